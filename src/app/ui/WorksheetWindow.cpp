@@ -1,0 +1,34 @@
+#include "app/ui/WorksheetWindow.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vx {
+
+TForm2::TForm2(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s) {
+    setWindowTitle("Vexil's Worksheet");
+    setObjectName("Form2");
+    auto* lay = new QVBoxLayout(this);
+    memo_ = new QPlainTextEdit(this);
+    memo_->setObjectName("Memo1");
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont f("Monospace");
+    f.setStyleHint(QFont::TypeWriter);
+    memo_->setFont(f);
+    auto* erase = new QPushButton("Erase", this);
+    erase->setObjectName("Erase");
+    lay->addWidget(memo_);
+    lay->addWidget(erase);
+    connect(erase, &QPushButton::clicked, this, [this] { s_.log.Clear(); });
+    for (const auto& l : s_.log.Lines()) memo_->appendPlainText(QString::fromStdString(l));
+    s_.log.OnAdd = [this](const std::string& line) { memo_->appendPlainText(QString::fromStdString(line)); };
+    s_.log.OnClear = [this] { memo_->clear(); };
+    resize(560, 420);
+}
+
+TForm2::~TForm2() {
+    s_.log.OnAdd = nullptr;
+    s_.log.OnClear = nullptr;
+}
+
+}  // namespace vx

@@ -1,0 +1,24 @@
+#pragma once
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include "app/Session.h"
+
+namespace vx {
+
+// The worksheet "Vexil's Worksheet" (Form2): the program's log as editable
+// text, cleared by "Erase".
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(Session& s, QWidget* parent = nullptr);
+    ~TForm2() override;
+    QPlainTextEdit* Memo1() const { return memo_; }
+    QString Text() const { return memo_->toPlainText(); }
+
+private:
+    Session& s_;
+    QPlainTextEdit* memo_;
+};
+
+}  // namespace vx

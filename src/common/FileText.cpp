@@ -1,0 +1,66 @@
+#include "common/FileText.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace vx {
+
+bool FileExists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+bool ReadWholeFile(const std::filesystem::path& p, std::string& out) {
+    out.clear();
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    out.resize(size_t(size));
+    if (size > 0 && !in.read(out.data(), size)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool LoadLines(const std::filesystem::path& p, StringList& out) {
+    std::string text;
+    if (!ReadWholeFile(p, text)) return false;
+    out = SplitLines(text);
+    return true;
+}
+
+bool WriteWholeFileAtomic(const std::filesystem::path& p, std::string_view content) {
+    std::error_code ec;
+    const auto dir = p.has_parent_path() ? p.parent_path() : std::filesystem::current_path(ec);
+    const auto tmp = dir / ("." + p.filename().string() + ".tmp" + std::to_string(::getpid()));
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(content.data(), std::streamsize(content.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(tmp, p, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool SaveLines(const std::filesystem::path& p, const StringList& lines, std::string_view eol) {
+    return WriteWholeFileAtomic(p, JoinLines(lines, eol));
+}
+
+}  // namespace vx

@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reading and writing. Files are read at once; writes go to a
+// temporary file beside the target that then replaces it, so a failed write
+// never leaves a half-written file.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "common/Text.h"
+
+namespace vx {
+
+bool FileExists(const std::filesystem::path& p);
+bool ReadWholeFile(const std::filesystem::path& p, std::string& out);
+// Reads a text file as lines (CR LF, LF or CR). False when it cannot be read.
+bool LoadLines(const std::filesystem::path& p, StringList& out);
+bool WriteWholeFileAtomic(const std::filesystem::path& p, std::string_view content);
+// Writes lines each followed by `eol` (CRLF unless a format says otherwise).
+bool SaveLines(const std::filesystem::path& p, const StringList& lines, std::string_view eol = "\r\n");
+
+}  // namespace vx

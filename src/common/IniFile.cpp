@@ -1,0 +1,255 @@
+#include "common/IniFile.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+#include <unordered_map>
+
+#include "common/FileText.h"
+#include "common/Text.h"
+
+namespace vx {
+
+namespace {
+
+struct Stamp {
+    bool exists = false;
+    uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const Stamp& o) const { return exists == o.exists && size == o.size && time == o.time; }
+};
+
+Stamp StampOf(const std::filesystem::path& p) {
+    Stamp s;
+    std::error_code ec;
+    auto st = std::filesystem::status(p, ec);
+    if (ec || !std::filesystem::is_regular_file(st)) return s;
+    s.exists = true;
+    s.size = std::filesystem::file_size(p, ec);
+    s.time = std::filesystem::last_write_time(p, ec);
+    return s;
+}
+
+bool IsSectionLine(std::string_view t) { return !t.empty() && t[0] == '['; }
+
+std::string SectionName(std::string_view t) {
+    t.remove_prefix(1);
+    const size_t e = t.find(']');
+    if (e != std::string_view::npos) t = t.substr(0, e);
+    return Trim(t);
+}
+
+// Splits "key = value" into its trimmed parts; false for lines without '='
+// and for comment lines.
+bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
+    const std::string_view t = TrimView(line);
+    if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+    const size_t eq = t.find('=');
+    if (eq == std::string_view::npos) return false;
+    key = TrimView(t.substr(0, eq));
+    value = TrimView(t.substr(eq + 1));
+    return !key.empty();
+}
+
+std::string Unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() > IniFile::kMaxValueLength) v = v.substr(0, IniFile::kMaxValueLength);
+    return std::string(v);
+}
+
+std::vector<std::string> ReadRawLines(const std::filesystem::path& p) {
+    std::string text;
+    if (!ReadWholeFile(p, text)) return {};
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
+        static_cast<unsigned char>(text[2]) == 0xBF)
+        text.erase(0, 3);
+    return SplitLines(text);
+}
+
+}  // namespace
+
+struct IniFile::Parsed {
+    Stamp stamp;
+    struct Section {
+        std::string name;
+        std::vector<std::string> keys;                      // in file order, first occurrence only
+        std::unordered_map<std::string, std::string> values;  // upper-case key -> value
+    };
+    std::vector<Section> sections;
+    std::unordered_map<std::string, size_t> index;  // upper-case section -> first section of that name
+};
+
+IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+bool IniFile::FileExists() const { return StampOf(path_).exists; }
+
+const IniFile::Parsed& IniFile::Load() const {
+    const Stamp now = StampOf(path_);
+    if (cache_ && cache_->stamp == now) return *cache_;
+    auto p = std::make_shared<Parsed>();
+    p->stamp = now;
+    if (now.exists) {
+        Parsed::Section* cur = nullptr;
+        for (const auto& line : ReadRawLines(path_)) {
+            const std::string_view t = TrimView(line);
+            if (IsSectionLine(t)) {
+                const std::string name = SectionName(t);
+                const std::string up = UpperCase(name);
+                auto it = p->index.find(up);
+                if (it == p->index.end()) {
+                    p->sections.push_back({name, {}, {}});
+                    p->index.emplace(up, p->sections.size() - 1);
+                    cur = &p->sections.back();
+                } else {
+                    cur = &p->sections[it->second];  // a repeated section continues the first
+                }
+                continue;
+            }
+            std::string_view k, v;
+            if (cur && SplitKeyLine(line, k, v)) {
+                std::string up = UpperCase(k);
+                if (cur->values.emplace(up, Unquote(v)).second) cur->keys.emplace_back(k);
+            }
+        }
+    }
+    cache_ = std::move(p);
+    return *cache_;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+    const Parsed& p = Load();
+    auto s = p.index.find(UpperCase(section));
+    if (s == p.index.end()) return std::string(def);
+    const auto& sec = p.sections[s->second];
+    auto k = sec.values.find(UpperCase(key));
+    if (k == sec.values.end()) return std::string(def);
+    return k->second;
+}
+
+int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
+    const std::string s = ReadString(section, key, "");
+    return StrToIntDef(s, def);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double IniFile::ReadFloat(std::string_view section, std::string_view key, double def) const {
+    const std::string s = ReadString(section, key, "");
+    if (s.empty()) return def;
+    return StrToFloatDef(s, def);
+}
+
+bool IniFile::SectionExists(std::string_view section) const {
+    const Parsed& p = Load();
+    return p.index.count(UpperCase(section)) != 0;
+}
+
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+    const Parsed& p = Load();
+    auto s = p.index.find(UpperCase(section));
+    if (s == p.index.end()) return false;
+    return p.sections[s->second].values.count(UpperCase(key)) != 0;
+}
+
+std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
+    const Parsed& p = Load();
+    auto s = p.index.find(UpperCase(section));
+    if (s == p.index.end()) return {};
+    return p.sections[s->second].keys;
+}
+
+std::vector<std::string> IniFile::ReadSections() const {
+    std::vector<std::string> r;
+    for (const auto& s : Load().sections) r.push_back(s.name);
+    return r;
+}
+
+bool IniFile::Store(const std::vector<std::string>& lines) {
+    const bool ok = WriteWholeFileAtomic(path_, JoinLines(lines, "\r\n"));
+    cache_.reset();
+    return ok;
+}
+
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    std::vector<std::string> lines = ReadRawLines(path_);
+    const std::string newLine = std::string(key) + "=" + std::string(value);
+    // Find the first section of that name.
+    size_t secStart = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = TrimView(lines[i]);
+        if (IsSectionLine(t) && SameText(SectionName(t), section)) {
+            secStart = i;
+            break;
+        }
+    }
+    if (secStart == lines.size()) {
+        if (!lines.empty() && !TrimView(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(newLine);
+        return Store(lines);
+    }
+    size_t lastContent = secStart;
+    for (size_t i = secStart + 1; i < lines.size(); ++i) {
+        const std::string_view t = TrimView(lines[i]);
+        if (IsSectionLine(t)) break;
+        std::string_view k, v;
+        if (SplitKeyLine(lines[i], k, v) && SameText(k, key)) {
+            lines[i] = newLine;
+            return Store(lines);
+        }
+        if (!t.empty()) lastContent = i;
+    }
+    lines.insert(lines.begin() + std::ptrdiff_t(lastContent + 1), newLine);
+    return Store(lines);
+}
+
+bool IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
+    return WriteString(section, key, IntToStr(value));
+}
+
+bool IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    return WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::WriteFloat(std::string_view section, std::string_view key, double value) {
+    return WriteString(section, key, FloatToStr(value));
+}
+
+bool IniFile::EraseSection(std::string_view section) {
+    std::vector<std::string> lines = ReadRawLines(path_);
+    std::vector<std::string> out;
+    bool skipping = false, changed = false;
+    for (auto& l : lines) {
+        const std::string_view t = TrimView(l);
+        if (IsSectionLine(t)) skipping = SameText(SectionName(t), section);
+        if (skipping) {
+            changed = true;
+            continue;
+        }
+        out.push_back(std::move(l));
+    }
+    return changed ? Store(out) : true;
+}
+
+bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
+    std::vector<std::string> lines = ReadRawLines(path_);
+    bool inSec = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = TrimView(lines[i]);
+        if (IsSectionLine(t)) {
+            inSec = SameText(SectionName(t), section);
+            continue;
+        }
+        std::string_view k, v;
+        if (inSec && SplitKeyLine(lines[i], k, v) && SameText(k, key)) {
+            lines.erase(lines.begin() + std::ptrdiff_t(i));
+            return Store(lines);
+        }
+    }
+    return true;
+}
+
+}  // namespace vx

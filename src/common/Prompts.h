@@ -1,0 +1,47 @@
+#pragma once
+// The message and confirmation service. Logic asks here; the program answers
+// with dialogs, tests with scripted replies.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+enum class Answer { Yes, No };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A centred message box with an OK button.
+    virtual void Message(std::string_view text) = 0;
+    // A Yes/No question ("... already exists. Overwrite?").
+    virtual Answer Ask(std::string_view text) = 0;
+    // The modal "Confirmation" dialogs: `which` names the dialog
+    // ("TOKBottomDlg2", "TOKBottomDlg3", "TOKBottomDlg4"), `text` its question.
+    virtual Answer Confirm(std::string_view which, std::string_view text) = 0;
+    // File dialogs: empty result when cancelled. `filter` is a list of
+    // "Caption|*.ext;*.ext2" entries separated by "||".
+    virtual std::string OpenFileName(std::string_view title, std::string_view filter, std::string_view initialDir) = 0;
+    virtual std::string SaveFileName(std::string_view title, std::string_view filter, std::string_view initialDir,
+                                     std::string_view defaultExt) = 0;
+};
+
+// Answers from a script, and keeps a record of every question and message.
+class ScriptedPrompts : public Prompts {
+public:
+    void Message(std::string_view text) override { messages.emplace_back(text); }
+    Answer Ask(std::string_view text) override;
+    Answer Confirm(std::string_view which, std::string_view text) override;
+    std::string OpenFileName(std::string_view title, std::string_view filter, std::string_view initialDir) override;
+    std::string SaveFileName(std::string_view title, std::string_view filter, std::string_view initialDir,
+                             std::string_view defaultExt) override;
+
+    std::deque<Answer> answers;        // replies to Ask/Confirm; No once empty
+    std::deque<std::string> fileNames; // replies to the file dialogs; "" once empty
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::vector<std::string> dialogs;  // titles and initial folders of file dialogs, "title|dir"
+};
+
+}  // namespace vx

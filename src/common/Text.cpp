@@ -1,0 +1,467 @@
+#include "common/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace vx {
+
+namespace {
+
+inline char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+inline char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+inline bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace
+
+std::string_view ColView(std::string_view line, int first, int last) {
+    if (first < 1) first = 1;
+    if (last < first) return {};
+    const size_t start = size_t(first - 1);
+    if (start >= line.size()) return {};
+    const size_t len = std::min(line.size() - start, size_t(last - first + 1));
+    return line.substr(start, len);
+}
+
+std::string Col(std::string_view line, int first, int last) { return std::string(ColView(line, first, last)); }
+
+std::string Copy(std::string_view s, int first, int count) {
+    if (count <= 0) return {};
+    return Col(s, first, first + count - 1);
+}
+
+std::string_view TrimView(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsTrimmed(s[b])) ++b;
+    while (e > b && IsTrimmed(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
+
+std::string TrimLeft(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size() && IsTrimmed(s[b])) ++b;
+    return std::string(s.substr(b));
+}
+
+std::string TrimRight(std::string_view s) {
+    size_t e = s.size();
+    while (e > 0 && IsTrimmed(s[e - 1])) --e;
+    return std::string(s.substr(0, e));
+}
+
+std::string UpperCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = ToUpperAscii(c);
+    return r;
+}
+
+std::string LowerCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = ToLowerAscii(c);
+    return r;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char ca = static_cast<unsigned char>(ToUpperAscii(a[i]));
+        const unsigned char cb = static_cast<unsigned char>(ToUpperAscii(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
+
+bool StartsText(std::string_view prefix, std::string_view s) {
+    return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+bool ContainsText(std::string_view s, std::string_view sub) {
+    if (sub.empty()) return true;
+    if (sub.size() > s.size()) return false;
+    for (size_t i = 0; i + sub.size() <= s.size(); ++i)
+        if (SameText(s.substr(i, sub.size()), sub)) return true;
+    return false;
+}
+
+int Pos(std::string_view sub, std::string_view s) {
+    if (sub.empty()) return 0;
+    const size_t p = s.find(sub);
+    return p == std::string_view::npos ? 0 : int(p) + 1;
+}
+
+void SortAsText(StringList& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+}
+
+StringList SplitLines(std::string_view text) {
+    StringList out;
+    size_t start = 0;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out.emplace_back(text.substr(start, i - start));
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+            ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n) out.emplace_back(text.substr(start));
+    return out;
+}
+
+std::string JoinLines(const StringList& lines, std::string_view eol) {
+    size_t total = 0;
+    for (const auto& l : lines) total += l.size() + eol.size();
+    std::string r;
+    r.reserve(total);
+    for (const auto& l : lines) {
+        r += l;
+        r += eol;
+    }
+    return r;
+}
+
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(s);
+    std::string r;
+    size_t pos = 0;
+    for (;;) {
+        const size_t p = s.find(from, pos);
+        if (p == std::string_view::npos) break;
+        r.append(s.substr(pos, p - pos));
+        r.append(to);
+        pos = p + from.size();
+    }
+    r.append(s.substr(pos));
+    return r;
+}
+
+// ---- parsing ---------------------------------------------------------------
+
+std::optional<int64_t> ParseInt64(std::string_view s) {
+    s = TrimView(s);
+    if (s.empty()) return std::nullopt;
+    bool neg = false;
+    if (s[0] == '+' || s[0] == '-') {
+        neg = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    } else if (s.size() > 1 && s[0] == '$') {
+        base = 16;
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return std::nullopt;
+    uint64_t v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    if (base == 10) {
+        if (v > uint64_t(INT64_MAX) + (neg ? 1u : 0u)) return std::nullopt;
+        return neg ? int64_t(0 - v) : int64_t(v);
+    }
+    // Hexadecimal text is a bit pattern, as with 32-bit settings values.
+    if (v > 0xFFFFFFFFFFFFFFFFull) return std::nullopt;
+    const int64_t sv = static_cast<int64_t>(v);
+    return neg ? -sv : sv;
+}
+
+std::optional<int> ParseInt(std::string_view s) {
+    auto t = TrimView(s);
+    const bool hex = (t.size() > 2 && (t[0] == '0' || ((t[0] == '-' || t[0] == '+') && t.size() > 3 && t[1] == '0')) &&
+                      (t.find('x') != std::string_view::npos || t.find('X') != std::string_view::npos)) ||
+                     (!t.empty() && (t[0] == '$' || ((t[0] == '-' || t[0] == '+') && t.size() > 1 && t[1] == '$')));
+    auto v = ParseInt64(s);
+    if (!v) return std::nullopt;
+    if (hex) {
+        // "0xFFFFFFFF" reads as -1, as a 32-bit integer does.
+        const int64_t x = *v;
+        if (x > 0xFFFFFFFFll || x < -0xFFFFFFFFll) return std::nullopt;
+        return static_cast<int>(static_cast<uint32_t>(x));
+    }
+    if (*v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+std::optional<double> ParseFloat(std::string_view s) {
+    s = TrimView(s);
+    if (s.empty()) return std::nullopt;
+    std::string_view body = s;
+    if (body[0] == '+') body.remove_prefix(1);
+    if (body.empty()) return std::nullopt;
+    // A bare "inf"/"nan" is not number text here.
+    const char c0 = body[0] == '-' ? (body.size() > 1 ? body[1] : '\0') : body[0];
+    if (!(std::isdigit(static_cast<unsigned char>(c0)) || c0 == '.')) return std::nullopt;
+    double v = 0;
+    auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    if (p != body.data() + body.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow gives 0, overflow is not a number.
+        if (std::fabs(v) < 1.0) return 0.0;
+        return std::nullopt;
+    }
+    if (ec != std::errc()) return std::nullopt;
+    return v;
+}
+
+int StrToIntDef(std::string_view s, int def) {
+    auto v = ParseInt(s);
+    return v ? *v : def;
+}
+
+double StrToFloatDef(std::string_view s, double def) {
+    auto v = ParseFloat(s);
+    return v ? *v : def;
+}
+
+bool TryStrToInt(std::string_view s, int& out) {
+    auto v = ParseInt(s);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+bool TryStrToFloat(std::string_view s, double& out) {
+    auto v = ParseFloat(s);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+// ---- number text -------------------------------------------------------------
+
+int64_t Round(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+
+std::string IntToStr(int64_t v) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    return std::string(buf, p);
+}
+
+namespace {
+
+std::string PadLeft(std::string s, int width, char fill = ' ') {
+    if (width > 0 && int(s.size()) < width) s.insert(s.begin(), size_t(width - int(s.size())), fill);
+    return s;
+}
+
+std::string PadRight(std::string s, int width) {
+    if (width > 0 && int(s.size()) < width) s.append(size_t(width - int(s.size())), ' ');
+    return s;
+}
+
+// Fixed text with halves rounded away from zero on the decimal value, as the
+// described number formatting does (0.125 -> "0.13").
+std::string FixedText(double v, int prec) {
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+    if (prec < 0) prec = 0;
+    if (prec > 40) prec = 40;
+    char buf[512];
+    // Detect an exact tie at the last kept digit: the exact expansion then
+    // ends in a single 5 right after it.
+    auto [q, ec1] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec + 30);
+    if (ec1 == std::errc()) {
+        std::string_view t(buf, size_t(q - buf));
+        const size_t dot = t.find('.');
+        if (dot != std::string_view::npos) {
+            const std::string_view tail = t.substr(dot + 1 + size_t(prec));
+            if (!tail.empty() && tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos)
+                v = std::nextafter(v, v < 0 ? -INFINITY : INFINITY);
+        }
+    }
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec);
+    if (ec != std::errc()) return "0";
+    std::string s(buf, p);
+    // A value that rounds to zero is written without a sign ("0.000").
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+// Splits v into up to `prec` significant decimal digits (trailing zeros removed)
+// and the decimal exponent e such that v = 0.d1d2... x 10^e.
+void Digits(double v, int prec, std::string& digits, int& exp10) {
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, prec - 1);
+    (void)ec;
+    std::string_view t(buf, size_t(p - buf));
+    const size_t e = t.find('e');
+    std::string_view mant = t.substr(0, e);
+    digits.clear();
+    for (char c : mant)
+        if (c != '.') digits.push_back(c);
+    int ex = 0;
+    std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), ex);
+    exp10 = ex + 1;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+}
+
+}  // namespace
+
+std::string FormatInt(int64_t v, int width) { return PadLeft(IntToStr(v), width); }
+
+std::string FormatFixed(double v, int width, int prec) { return PadLeft(FixedText(v, prec), width); }
+
+std::string FloatToStrF(double v, int digits) { return FixedText(v, digits); }
+
+std::string FloatToStrG(double v, int precision) {
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
+    if (v == 0) return "0";
+    if (precision < 1) precision = 1;
+    if (precision > 17) precision = 17;
+    std::string digits;
+    int e = 0;
+    Digits(v, precision, digits, e);
+    std::string r;
+    if (v < 0) r.push_back('-');
+    if (e > precision || e < -3) {
+        r.push_back(digits[0]);
+        if (digits.size() > 1) {
+            r.push_back('.');
+            r.append(digits, 1, std::string::npos);
+        }
+        r.push_back('E');
+        r += IntToStr(e - 1);
+    } else if (e <= 0) {
+        r += "0.";
+        r.append(size_t(-e), '0');
+        r += digits;
+    } else {
+        if (int(digits.size()) <= e) {
+            r += digits;
+            r.append(size_t(e - int(digits.size())), '0');
+        } else {
+            r.append(digits, 0, size_t(e));
+            r.push_back('.');
+            r.append(digits, size_t(e), std::string::npos);
+        }
+    }
+    return r;
+}
+
+std::string FloatToStr(double v) { return FloatToStrG(v, 15); }
+
+std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
+    std::string out;
+    auto it = args.begin();
+    size_t i = 0;
+    while (i < fmt.size()) {
+        const char c = fmt[i];
+        if (c != '%') {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i < fmt.size() && fmt[i] == '%') {
+            out.push_back('%');
+            ++i;
+            continue;
+        }
+        bool left = false, zero = false;
+        while (i < fmt.size() && (fmt[i] == '-' || fmt[i] == '0')) {
+            if (fmt[i] == '-') left = true; else zero = true;
+            ++i;
+        }
+        int width = -1, prec = -1;
+        if (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i]))) {
+            width = 0;
+            while (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i]))) width = width * 10 + (fmt[i++] - '0');
+        }
+        if (i < fmt.size() && fmt[i] == '.') {
+            ++i;
+            prec = 0;
+            while (i < fmt.size() && std::isdigit(static_cast<unsigned char>(fmt[i]))) prec = prec * 10 + (fmt[i++] - '0');
+        }
+        if (i >= fmt.size()) break;
+        const char conv = static_cast<char>(std::tolower(static_cast<unsigned char>(fmt[i++])));
+        std::string field;
+        FormatArg arg = (it != args.end()) ? (it++)->v : FormatArg(std::string_view(""));
+        auto asDouble = [&]() -> double {
+            if (auto d = std::get_if<double>(&arg)) return *d;
+            if (auto n = std::get_if<int64_t>(&arg)) return double(*n);
+            return StrToFloatDef(std::get<std::string_view>(arg), 0.0);
+        };
+        auto asInt = [&]() -> int64_t {
+            if (auto n = std::get_if<int64_t>(&arg)) return *n;
+            if (auto d = std::get_if<double>(&arg)) return Round(*d);
+            return ParseInt64(std::get<std::string_view>(arg)).value_or(0);
+        };
+        switch (conv) {
+            case 'd': {
+                const int64_t n = asInt();
+                std::string digits = IntToStr(n < 0 ? -n : n);
+                if (prec > 0 && int(digits.size()) < prec) digits.insert(0, size_t(prec - int(digits.size())), '0');
+                field = (n < 0 ? "-" : "") + digits;
+                if (zero && !left && width > 0 && int(field.size()) < width) {
+                    const size_t at = n < 0 ? 1 : 0;
+                    field.insert(at, size_t(width - int(field.size())), '0');
+                }
+                break;
+            }
+            case 'x': {
+                const uint64_t n = static_cast<uint64_t>(asInt());
+                char buf[32];
+                auto [p, ec] = std::to_chars(buf, buf + sizeof buf, n, 16);
+                (void)ec;
+                field = UpperCase(std::string_view(buf, size_t(p - buf)));
+                if (prec > 0 && int(field.size()) < prec) field.insert(0, size_t(prec - int(field.size())), '0');
+                break;
+            }
+            case 'f':
+                field = FixedText(asDouble(), prec < 0 ? 2 : prec);
+                break;
+            case 'g':
+                field = FloatToStrG(asDouble(), prec < 0 ? 15 : prec);
+                break;
+            case 'e': {
+                const double v = asDouble();
+                const int p = prec < 0 ? 15 : std::max(1, prec);
+                char buf[64];
+                auto [q, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, p - 1);
+                (void)ec;
+                std::string t(buf, q);
+                const size_t e = t.find('e');
+                if (e != std::string::npos) {
+                    std::string mant = t.substr(0, e);
+                    int ex = 0;
+                    std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), ex);
+                    std::string es = IntToStr(ex < 0 ? -ex : ex);
+                    while (es.size() < 3) es.insert(es.begin(), '0');
+                    field = mant + "E" + (ex < 0 ? "-" : "+") + es;
+                } else {
+                    field = t;
+                }
+                break;
+            }
+            case 's':
+            default: {
+                if (auto sv = std::get_if<std::string_view>(&arg)) field = std::string(*sv);
+                else if (auto n = std::get_if<int64_t>(&arg)) field = IntToStr(*n);
+                else field = FloatToStr(std::get<double>(arg));
+                if (prec >= 0 && int(field.size()) > prec) field.resize(size_t(prec));
+                break;
+            }
+        }
+        out += left ? PadRight(std::move(field), width) : PadLeft(std::move(field), width);
+    }
+    return out;
+}
+
+}  // namespace vx

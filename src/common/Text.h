@@ -1,0 +1,107 @@
+#pragma once
+// Text and number helpers used by every reader and writer.
+//
+// Record lines are addressed by 1-based columns (as PDB records are); a field
+// past the end of a line is short or empty, never an error. Numbers are always
+// written and read with "." as decimal separator, whatever the process locale.
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vx {
+
+using StringList = std::vector<std::string>;
+
+// ---- columns and trimming -------------------------------------------------
+
+// Columns first..last (1-based, inclusive) of a line; the part past the end of
+// the line is simply missing. first < 1 is treated as 1.
+std::string Col(std::string_view line, int first, int last);
+std::string_view ColView(std::string_view line, int first, int last);
+// The text from column `first` (1-based) for `count` characters (a Copy).
+std::string Copy(std::string_view s, int first, int count);
+
+// Trim removes every character up to and including the blank (tabs, CR and
+// other control characters) from both ends; TrimLeft/TrimRight from one end.
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+std::string_view TrimView(std::string_view s);
+
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+bool SameText(std::string_view a, std::string_view b);  // case-insensitive equality
+// Case-insensitive comparison: <0, 0, >0 ("sort as text").
+int CompareText(std::string_view a, std::string_view b);
+bool StartsText(std::string_view prefix, std::string_view s);  // case-insensitive
+bool ContainsText(std::string_view s, std::string_view sub);   // case-insensitive
+// 1-based position of sub in s, 0 when absent (case-sensitive).
+int Pos(std::string_view sub, std::string_view s);
+
+// Sorts a string list as the described lists sort: case-insensitively, stable.
+void SortAsText(StringList& list);
+
+// Splits text into lines at CR LF, LF or a lone CR; a final line break makes no
+// empty last line.
+StringList SplitLines(std::string_view text);
+// Joins lines, each followed by `eol`.
+std::string JoinLines(const StringList& lines, std::string_view eol = "\r\n");
+
+// Replaces every occurrence of `from` by `to`.
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+// ---- parsing (never throws) ----------------------------------------------
+
+// Strict parsing of trimmed text: the whole text must be a number. Integers
+// accept a leading sign and the hexadecimal forms "0x1F" and "$1F".
+std::optional<int> ParseInt(std::string_view s);
+std::optional<int64_t> ParseInt64(std::string_view s);
+std::optional<double> ParseFloat(std::string_view s);
+int StrToIntDef(std::string_view s, int def);
+double StrToFloatDef(std::string_view s, double def);
+bool TryStrToInt(std::string_view s, int& out);
+bool TryStrToFloat(std::string_view s, double& out);
+
+// ---- number text ----------------------------------------------------------
+
+// Integer in a field of `width` characters, right-aligned ("%5d").
+std::string IntToStr(int64_t v);
+std::string FormatInt(int64_t v, int width);
+// Fixed-point float in a field of `width` with `prec` decimals ("%8.3f").
+std::string FormatFixed(double v, int width, int prec);
+// The general float text: up to 15 significant digits, no trailing zeros,
+// "." as separator; exponent form ("1E-5", "1.5E20") for very small or large
+// values.
+std::string FloatToStr(double v);
+// The general float text with a given number of significant digits.
+std::string FloatToStrG(double v, int precision);
+// Fixed-point text with `digits` decimals and no field width ("%.3f").
+std::string FloatToStrF(double v, int digits);
+
+// A small printf-like formatter for the record formats: %[-][0][width][.prec]
+// followed by d, s, f, e, g or x; "%%" is a percent sign. Locale-independent.
+// A mismatched argument is written as text rather than being undefined.
+using FormatArg = std::variant<int64_t, double, std::string_view>;
+struct FmtArg {
+    FormatArg v;
+    FmtArg(int x) : v(int64_t(x)) {}
+    FmtArg(long x) : v(int64_t(x)) {}
+    FmtArg(long long x) : v(int64_t(x)) {}
+    FmtArg(unsigned x) : v(int64_t(x)) {}
+    FmtArg(unsigned long x) : v(int64_t(x)) {}
+    FmtArg(double x) : v(x) {}
+    FmtArg(float x) : v(double(x)) {}
+    FmtArg(const char* x) : v(std::string_view(x)) {}
+    FmtArg(const std::string& x) : v(std::string_view(x)) {}
+    FmtArg(std::string_view x) : v(x) {}
+};
+std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args);
+
+// Rounds halves to the even neighbour, as the described arithmetic does.
+int64_t Round(double v);
+
+}  // namespace vx

@@ -1,0 +1,45 @@
+#pragma once
+// Helpers shared by the tests: fixture paths, the shared real-file folder,
+// temporary folders.
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace vxtest {
+
+inline std::filesystem::path TestData(const std::string& name) {
+    return std::filesystem::path(VEXIL_TEST_DATA) / name;
+}
+
+// Real files written by other programs live beside the clone; tests that need
+// them skip (GTEST_SKIP) when the folder is absent.
+inline std::filesystem::path SharedData(const std::string& name) {
+    return std::filesystem::path(VEXIL_SHARED_DATA) / name;
+}
+inline bool HaveSharedData() { return std::filesystem::exists(VEXIL_SHARED_DATA); }
+
+// A fresh empty folder under the system temp folder, removed when the object dies.
+class TempDir {
+public:
+    TempDir() {
+        auto base = std::filesystem::temp_directory_path();
+        for (int i = 0;; ++i) {
+            path_ = base / ("vexil-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++) + "-" + std::to_string(i));
+            if (std::filesystem::create_directory(path_)) break;
+        }
+    }
+    ~TempDir() { std::error_code ec; std::filesystem::remove_all(path_, ec); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    static int& counter() { static int c = 0; return c; }
+    std::filesystem::path path_;
+};
+
+}  // namespace vxtest
+
