@@ -1,0 +1,22 @@
+#include "app/Commands.h"
+
+#include <iterator>
+
+namespace vx {
+
+namespace {
+
+// One row per menu item whose handler is core logic.
+const CommandRow kCommands[] = {
+    {"", nullptr},
+};
+
+}  // namespace
+
+CommandFn FindCommand(std::string_view itemName) {
+    for (const auto& row : kCommands)
+        if (row.Run && itemName == row.Name) return row.Run;
+    return nullptr;
+}
+
+}  // namespace vx

@@ -1,0 +1,51 @@
+#pragma once
+// The rebuild of the molecule from its record text, phase by phase, and the
+// routines around it. Every function works on one session's state.
+//
+// Call sequence of every loader: fill Mol.PdbRecordList; zero the record
+// counts and clear ProteinPDB; ExtractPDBdata (the PDB loader then
+// ExtractHelix, ExtractSheet, ExtractTurn); when MaxAtmNum is not 0, CloseLSV,
+// ResetArrays and BuildMoleculeFromPDB; then ResetProperties and
+// ResetEditButtons. Editing operations rebuild through Refresh instead.
+#include <string>
+
+namespace vx {
+
+struct Session;
+struct Molecule;
+
+// ---- extraction and reset ----------------------------------------------------
+void ExtractPDBdata(Session& s);
+void ExtractHelix(Session& s);
+void ExtractSheet(Session& s);
+void ExtractTurn(Session& s);
+void ResetArrays(Session& s);
+
+// ---- the six phases -------------------------------------------------------------
+// Phase 1: serials, elements, coordinates, radii and colours; optional
+// centring and zoom. Returns false on the invalid-format failure path.
+bool ParseAtomCoordinates(Session& s);
+// Phase 2: residue fields, residue lists, per-residue atom lists and the
+// template CONECT lines.
+bool ParseATOMRecord(Session& s);
+// Phase 3: the file's and the templates' CONECT lines merged, one per atom.
+void MakeRegularCONECT(Session& s);
+// Phase 4: ConRec, the bond list and the bond geometry.
+void ParseRegularCONECT(Session& s);
+// Phase 5: hydrogen bonds.
+void MakeHydrogenBondList(Session& s);
+// Phase 6: residues recognised from the bond graph.
+void MakeResidueSequence(Session& s);
+
+// The whole rebuild in six phases.
+void BuildMoleculeFromPDB(Session& s);
+// Rebuild from Mol.RebuildBuffer (editing operations).
+void Refresh(Session& s);
+void Undo1Click(Session& s);
+void ResetProperties(Session& s);
+
+// ---- element helpers -------------------------------------------------------------
+std::string AtomicNumberToAtomName(int z);
+int AtomNameToAtomicNumber(const std::string& symbol);
+
+}  // namespace vx
