@@ -1,0 +1,9 @@
+#include "edit/Picking.h"
+
+#include "app/Session.h"
+
+namespace vx {
+
+void AtomPicked(Session&, int) {}
+
+}  // namespace vx
