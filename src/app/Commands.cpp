@@ -2,13 +2,15 @@
 
 #include <iterator>
 
+#include "app/SettingsReader.h"
+
 namespace vx {
 
 namespace {
 
 // One row per menu item whose handler is core logic.
 const CommandRow kCommands[] = {
-    {"", nullptr},
+    {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
 };
 
 }  // namespace

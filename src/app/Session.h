@@ -15,6 +15,7 @@
 #include "common/Prompts.h"
 #include "model/Elements.h"
 #include "model/Molecule.h"
+#include "model/ResidueColors.h"
 #include "render/ViewState.h"
 
 namespace vx {
@@ -36,6 +37,7 @@ struct Session {
     ViewState View;
     MenuState Menu;
     Log log;
+    ResidueColorTable TQC;  // residue colours of the trapezoidal-quad display (TQC.ini)
 
     // The prompt service; a session without one answers from its own script.
     Prompts& prompt() { return prompts_ ? *prompts_ : scripted_; }
@@ -49,6 +51,13 @@ struct Session {
         ++RepaintCount;
         if (RepaintRequest) RepaintRequest();
     }
+
+    // Asked by the defaults reload ("Load Default Preferences"): hand the light
+    // positions of lights 0 and 1, the specular colour of light 0 and
+    // SHININESS to the main view's lights; place the main window and the
+    // worksheet from the PositionAndSize settings.
+    std::function<void()> ApplyLightState;
+    std::function<void()> ApplyWindowPlacement;
 
     bool Verbose() const { return Menu.Checked("Verbose1"); }
 

@@ -197,6 +197,31 @@ std::optional<int> ParseInt(std::string_view s) {
     return static_cast<int>(*v);
 }
 
+namespace {
+
+// The decimal exponent of the leading digit of a well-formed number text
+// ("123.4" -> 2, "0.01" -> -2, "5e300" -> 300).
+long OrderOfMagnitude(std::string_view t) {
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+    const size_t e = t.find_first_of("eE");
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view x = t.substr(e + 1);
+        const bool negative = !x.empty() && x[0] == '-';
+        if (!x.empty() && (x[0] == '-' || x[0] == '+')) x.remove_prefix(1);
+        for (char c : x) exponent = std::min(exponent * 10 + (c - '0'), 100000L);
+        if (negative) exponent = -exponent;
+        t = t.substr(0, e);
+    }
+    const size_t point = std::min(t.find('.'), t.size());
+    const size_t first = t.find_first_of("123456789");
+    if (first == std::string_view::npos) return -100000;  // zero
+    const long order = first < point ? long(point - first) - 1 : -long(first - point);
+    return order + exponent;
+}
+
+}  // namespace
+
 std::optional<double> ParseFloat(std::string_view s) {
     s = TrimView(s);
     if (s.empty()) return std::nullopt;
@@ -210,9 +235,10 @@ std::optional<double> ParseFloat(std::string_view s) {
     auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
     if (p != body.data() + body.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
-        // Underflow gives 0, overflow is not a number.
-        if (std::fabs(v) < 1.0) return 0.0;
-        return std::nullopt;
+        // Underflow gives 0, overflow is not a number. from_chars leaves the
+        // value untouched here, so the decimal order of magnitude is worked
+        // out from the text.
+        return OrderOfMagnitude(body) > 0 ? std::nullopt : std::optional<double>(0.0);
     }
     if (ec != std::errc()) return std::nullopt;
     return v;

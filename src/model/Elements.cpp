@@ -1,5 +1,7 @@
 #include "model/Elements.h"
 
+#include <cctype>
+
 #include "common/Text.h"
 
 namespace vx {
@@ -106,9 +108,13 @@ ElementTable::ElementTable() {
 }
 
 int ElementTable::IndexOf(std::string_view symbol) const {
+    // A two-letter symbol also matches in upper case ("CL"); "Du" only as written.
     for (int i = 0; i < kElementCount; ++i) {
         const std::string& s = E[size_t(i)].Symbol;
-        if (s == symbol || UpperCase(s) == symbol) return i;
+        if (s == symbol) return i;
+        if (i != kDu && s.size() == 2 && symbol.size() == 2 && symbol[0] == s[0] &&
+            symbol[1] == char(std::toupper(static_cast<unsigned char>(s[1]))))
+            return i;
     }
     return -1;
 }
