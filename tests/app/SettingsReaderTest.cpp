@@ -39,7 +39,11 @@ std::filesystem::path ShippedDefaults() {
 }
 
 // The shipped defaults file: every key of Vexil.ini but WineskinApp, with its
-// built-in default, sections in reading order, CRLF line ends.
+// built-in default, sections in reading order, CRLF line ends. After a change
+// of the key table, write it afresh with
+//   VEXIL_WRITE_DEFAULT_VEXIL_INI=$PWD/data/DefaultVexil.ini
+//     build/tests/vexil_core_tests --gtest_filter='DefaultPreferences.Shipped*'
+
 std::string DefaultVexilIniText() {
     std::string out, section;
     for (const auto& k : VexilIniKeys()) {
