@@ -2,13 +2,15 @@
 
 #include <iterator>
 
+#include "io/PdbLoader.h"
+
 namespace vx {
 
 namespace {
 
 // One row per menu item whose handler is core logic.
 const CommandRow kCommands[] = {
-    {"", nullptr},
+    {"New1", &New1Click},
 };
 
 }  // namespace

@@ -34,6 +34,10 @@ struct Settings {
     // [GraphicsQuality]
     int HdivBS = 16, VdivBS = 16, HdivCPK = 32, VdivCPK = 32;
 
+    // [CurrDir] of CurrDir.ini: the last folder of PDB files (start-up sets the
+    // default, the program folder followed by "PDB").
+    std::string PDB;
+
     // Derived at start.
     double StickAtomRadius = 0.17 * 0.95;
     int SphereSlices = 16, SphereStacks = 16;
