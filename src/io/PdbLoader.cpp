@@ -119,6 +119,8 @@ void LoadPDB(Session& s) {
         ResetArrays(s);
         try {
             BuildMoleculeFromPDB(s);
+            // A rebuild that reported the text as unreadable leaves no atoms.
+            failed = m.MaxAtmNum == 0;
         } catch (...) {
             failed = true;
             DropUnreadableModel(s);
