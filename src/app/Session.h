@@ -65,7 +65,6 @@ struct Session {
     bool QuietReload = false;        // frame playback: the PDB loader skips its separator and distance check
     bool MissingResidueWarning = false;
     bool ShowHighlightOnLoad = false;
-    bool DialogFolderReset = false;
     // Runs when a new model replaces the old one and the local structure
     // windows must close (the windows set it).
     std::function<void()> CloseLocalStructureWindows;
