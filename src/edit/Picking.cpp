@@ -89,6 +89,27 @@ SelectHit PickNearestHit(const std::vector<uint32_t>& buffer, int hits) {
 
 int RequiredSelectBufferWords(int objects) { return 4 * (std::max(objects, 0) + 1); }
 
+SelectHit RunPickPasses(const SelectPass& pass, int objects) {
+    std::vector<uint32_t> buffer(size_t(kSelectBufferWords), 0u);
+    SelectHit hit = PickNearestHit(buffer, pass(buffer));
+    const int needed = RequiredSelectBufferWords(objects);
+    if (hit.overflow && needed > kSelectBufferWords) {
+        buffer.assign(size_t(needed), 0u);
+        hit = PickNearestHit(buffer, pass(buffer));
+    }
+    return hit;
+}
+
+int GetSelectBufferHit(Session& s, const SelectPass& pass) {
+    int name = 0;
+    try {
+        name = RunPickPasses(pass, s.PickAtomsNotBonds ? s.Mol.MaxAtmNum : s.Mol.BondCount).name;
+    } catch (...) {
+        name = 0;
+    }
+    return ValidateSelectHit(s, name);
+}
+
 int ValidateSelectHit(Session& s, int name) {
     s.LastSelectHit = name;
     if (s.PickAtomsNotBonds) {

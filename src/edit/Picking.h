@@ -3,6 +3,7 @@
 // choice among the selection-buffer hit records, and the click dispatch to
 // the pick echo, the measurement chains and the edit modes.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vx {
@@ -30,6 +31,21 @@ SelectHit PickNearestHit(const std::vector<uint32_t>& buffer, int hits);
 // objects are drawn with a name stack of depth one (one record per name, plus
 // one for the initial name 0).
 int RequiredSelectBufferWords(int objects);
+
+// One drawing of the scene in selection mode into `buffer` (its size is the
+// selection buffer's); returns the hit count the render-mode switch reports
+// (negative on overflow).
+using SelectPass = std::function<int(std::vector<uint32_t>& buffer)>;
+
+// Runs the pick pass with the usual buffer and, when that overflows, once more
+// with a buffer large enough for `objects` named objects; returns the chosen
+// hit of the last pass.
+SelectHit RunPickPasses(const SelectPass& pass, int objects);
+
+// The whole choice of one click: the passes over the atoms (or, while bonds
+// are picked, the bonds), then the validation. A pass that throws counts as a
+// click on nothing.
+int GetSelectBufferHit(Session& s, const SelectPass& pass);
 
 // Stores the raw pick result in LastSelectHit and validates it: an atom name
 // above MaxAtmNum (or a bond name above BondCount while bonds are picked), or

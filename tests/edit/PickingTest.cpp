@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "app/Session.h"
 #include "edit/Picking.h"
 
@@ -162,4 +164,49 @@ TEST(Picking, BondNumbersAboveTheAtomCountNeverIndexAtoms) {
     AtomPicked(s, 41);
     EXPECT_EQ(s.log.Count(), 0u);
     EXPECT_EQ(s.SelectedAtom1, 0);
+}
+
+namespace {
+
+// A stand-in for the selection pass: `objects` atoms along the view axis, the
+// nearest being `nearest`; it overflows as a real selection buffer does.
+SelectPass FakePass(int objects, int nearest, int* calls) {
+    return [=](std::vector<uint32_t>& buffer) {
+        ++*calls;
+        const size_t capacity = buffer.size() / 4;
+        for (int i = 0; i < objects; ++i) {
+            if (size_t(i) >= capacity) return -1;
+            const uint32_t depth = i + 1 == nearest ? 1u : 1000u + uint32_t(i);
+            buffer[size_t(4 * i)] = 1;
+            buffer[size_t(4 * i + 1)] = depth;
+            buffer[size_t(4 * i + 2)] = depth;
+            buffer[size_t(4 * i + 3)] = uint32_t(i + 1);
+        }
+        return objects;
+    };
+}
+
+}  // namespace
+
+TEST(Picking, OverflowingPassIsRepeatedWithABufferLargeEnough) {
+    int calls = 0;
+    EXPECT_EQ(RunPickPasses(FakePass(40, 17, &calls), 40).name, 17);
+    EXPECT_EQ(calls, 1);
+    calls = 0;
+    const SelectHit h = RunPickPasses(FakePass(3000, 2500, &calls), 3000);
+    EXPECT_EQ(h.name, 2500);  // the first pass alone would have given atom 1
+    EXPECT_FALSE(h.overflow);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(Picking, GetSelectBufferHitValidatesAndSurvivesAThrowingPass) {
+    Session s;
+    Model(s, 3000);
+    int calls = 0;
+    EXPECT_EQ(GetSelectBufferHit(s, FakePass(3000, 2999, &calls)), 2999);
+    EXPECT_EQ(s.LastSelectHit, 2999);
+    Model(s, 10);  // a name beyond the model: warned, nothing picked
+    EXPECT_EQ(GetSelectBufferHit(s, FakePass(20, 15, &calls)), 0);
+    EXPECT_EQ(s.scripted().messages.size(), 1u);
+    EXPECT_EQ(GetSelectBufferHit(s, [](std::vector<uint32_t>&) -> int { throw std::runtime_error("lost context"); }), 0);
 }
