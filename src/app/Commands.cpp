@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/SettingsReader.h"
+#include "io/PdbLoader.h"
 
 namespace vx {
 
@@ -11,6 +12,7 @@ namespace {
 // One row per menu item whose handler is core logic.
 const CommandRow kCommands[] = {
     {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
+    {"New1", &New1Click},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MenuState.h"
 #include "app/Settings.h"
@@ -63,6 +64,48 @@ struct Session {
 
     // The settings files, opened on AppFolder.
     IniFile& Ini(const std::string& fileName);
+
+    // ---- loading: caption, folders, per-load flags ------------------------------
+    std::string MainCaption = ProgramTitle;  // the main window's caption (the window mirrors it)
+    std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
+    std::string LastDropFolder;      // folder of the last file dropped on the main window
+    std::string SaveFileName;        // the file "Save" rewrites: the last successfully loaded one; empty = none
+    StringList RawFileLines;         // untouched copy of the last PDB file's lines
+    bool QuietReload = false;        // frame playback: the PDB loader skips its separator and distance check
+    bool MissingResidueWarning = false;
+    bool ShowHighlightOnLoad = false;
+    // Runs when a new model replaces the old one and the local structure
+    // windows must close (the windows set it).
+    std::function<void()> CloseLocalStructureWindows;
+
+    // ---- state of the previous molecule, reset by every load -------------------------
+    int FirstBondCapacity = 0, SecondMaxAtmNum = 0, SecondBondCapacity = 0;
+    bool UseAltCoords = false;
+    StringList FrozenAtomList;       // atom numbers written as IFREEZ
+    std::string irest = "0";         // GAMESS restart option
+    StringList HessGroupLines, VecGroupLines;
+    bool HessGroupLoaded = false, VecGroupLoaded = false;
+    double SecondShiftX = 0, SecondShiftY = 0, SecondShiftZ = 0;
+    double SecondRotX = 0, SecondRotY = 0, SecondRotZ = 0;
+    double SecondRotStepX = 0, SecondRotStepY = 0, SecondRotStepZ = 0;
+    std::vector<double> OrientX, OrientY, OrientZ;
+
+    // ---- picking and the chain of picked atoms -----------------------------------------
+    bool PickingPass = false;
+    bool PickAtomsNotBonds = true;   // false while an FMO control panel picks bonds
+    int LastSelectHit = 0;
+    int PickedAtom = 0;
+    int CenterTargetAtom = 0;
+    int SelectedAtom1 = 0, SelectedAtom2 = 0, SelectedAtom3 = 0, SelectedAtom4 = 0;
+    bool LocalViewer1Open = false;
+    // Coordinates shown instead of the model's: an animation frame or a PES scan
+    // point ([frame][atom]).
+    bool MultiFrameMode = false;
+    int CurrentFrame = 0;
+    std::vector<std::vector<double>> FrameX, FrameY, FrameZ;
+    bool PESViewerOpen = false;
+    int PESCurrentPoint = 0;
+    std::vector<std::vector<double>> PESX, PESY, PESZ;
 
 private:
     Prompts* prompts_ = nullptr;

@@ -1,9 +1,181 @@
 #include "edit/Picking.h"
 
+#include <algorithm>
+
 #include "app/Session.h"
+#include "common/Text.h"
+#include "edit/Measurements.h"
 
 namespace vx {
 
-void AtomPicked(Session&, int) {}
+namespace {
+
+// The highest number the range-checked consumers of a click accept.
+constexpr unsigned kPickLimit = 1000000;
+
+bool InPickRange(int n) { return unsigned(n) - 1u < kPickLimit - 1u; }  // 1 <= n < limit, unsigned
+
+using Completion = void (*)(Session&);
+
+// A chain mode: the menu item that arms it and what the last pick does; a
+// null completion is an edit whose pick handling is not part of the program
+// yet (the chain then waits, as when no completion holds). `anyViewer` marks
+// the completions that run while local structure viewer 1 is open.
+struct ChainMode {
+    const char* item;
+    Completion complete;
+    bool anyViewer;
+};
+
+const ChainMode kTwoAtomModes[] = {
+    {"InteratomicDistance1", &CompleteInteratomicDistance, true},
+    {"MakeBond", nullptr, false},
+    {"DeleteBond", nullptr, false},
+    {"MoveGroupAlongBond1", nullptr, false},
+    {"RotateGroupAroundBond1", nullptr, false},
+    {"ModifyBondLength1", nullptr, false},
+};
+const ChainMode kThreeAtomModes[] = {
+    {"BondAngle1", &CompleteBondAngle, false},
+    {"MoveGroupwithAngleChange1", nullptr, false},
+    {"ModifyBondAngle1", nullptr, false},
+};
+const ChainMode kFourAtomModes[] = {
+    {"DihedralAngle1", &CompleteDihedralAngle, false},
+    {"AlignFourAtoms1", nullptr, true},
+    {"ModifyDihedralAngle", nullptr, false},
+};
+
+template <size_t N>
+bool AnyChecked(const Session& s, const ChainMode (&modes)[N]) {
+    return std::any_of(std::begin(modes), std::end(modes), [&](const ChainMode& m) { return s.Menu.Checked(m.item); });
+}
+
+// The first armed mode whose completion may run completes the chain.
+template <size_t N>
+void Complete(Session& s, const ChainMode (&modes)[N]) {
+    for (const auto& m : modes) {
+        if (!s.Menu.Checked(m.item)) continue;
+        if (!m.anyViewer && s.LocalViewer1Open) continue;
+        if (m.complete) m.complete(s);
+        return;
+    }
+}
+
+}  // namespace
+
+SelectHit PickNearestHit(const std::vector<uint32_t>& buffer, int hits) {
+    SelectHit r;
+    if (hits == 0) return r;
+    if (buffer.size() < 4) {
+        r.overflow = hits < 0;
+        return r;
+    }
+    uint32_t depth = buffer[1];
+    r.name = int(buffer[3]);
+    if (hits < 0) {
+        r.overflow = true;
+        return r;
+    }
+    const size_t records = std::min(size_t(hits), buffer.size() / 4);
+    for (size_t k = 0; k < records; ++k) {
+        if (buffer[4 * k + 1] < depth) {
+            depth = buffer[4 * k + 1];
+            r.name = int(buffer[4 * k + 3]);
+        }
+    }
+    return r;
+}
+
+int RequiredSelectBufferWords(int objects) { return 4 * (std::max(objects, 0) + 1); }
+
+SelectHit RunPickPasses(const SelectPass& pass, int objects) {
+    std::vector<uint32_t> buffer(size_t(kSelectBufferWords), 0u);
+    SelectHit hit = PickNearestHit(buffer, pass(buffer));
+    const int needed = RequiredSelectBufferWords(objects);
+    if (hit.overflow && needed > kSelectBufferWords) {
+        buffer.assign(size_t(needed), 0u);
+        hit = PickNearestHit(buffer, pass(buffer));
+    }
+    return hit;
+}
+
+int GetSelectBufferHit(Session& s, const SelectPass& pass) {
+    int name = 0;
+    try {
+        name = RunPickPasses(pass, s.PickAtomsNotBonds ? s.Mol.MaxAtmNum : s.Mol.BondCount).name;
+    } catch (...) {
+        name = 0;
+    }
+    return ValidateSelectHit(s, name);
+}
+
+int ValidateSelectHit(Session& s, int name) {
+    s.LastSelectHit = name;
+    if (s.PickAtomsNotBonds) {
+        if (name > s.Mol.MaxAtmNum || name < 0) {
+            s.prompt().Message("Warning : Invalid Atom Select Buffer Hit");
+            return 0;
+        }
+    } else if (name > s.Mol.BondCount || name < 0) {
+        s.prompt().Message("Warning : Invalid Bond Select Buffer Hit");
+        return 0;
+    }
+    return name;
+}
+
+void ResetSelectedAtom1234(Session& s) { s.SelectedAtom1 = s.SelectedAtom2 = s.SelectedAtom3 = s.SelectedAtom4 = 0; }
+
+void AtomPicked(Session& s, int name) {
+    // The picked atom's serial; after every load and rebuild it equals the
+    // atom number. A bond number is passed on as it is.
+    int picked = 0;
+    if (name > 0) {
+        if (!s.PickAtomsNotBonds)
+            picked = name;
+        else if (size_t(name) <= s.Mol.AtomSerial.size())
+            picked = s.Mol.AtomSerial[size_t(name - 1)];
+        else if (name <= s.Mol.MaxAtmNum)
+            picked = name;
+    }
+    s.PickedAtom = picked;
+
+    if (InPickRange(s.PickedAtom) && s.Menu.Checked("ShowSelectedAtomNumber1"))
+        s.log.Add("Selected Atom : #" + IntToStr(s.PickedAtom));
+    s.CenterTargetAtom = s.PickedAtom;
+
+    // Two-atom chain.
+    if (s.SelectedAtom1 == 0) {
+        if (AnyChecked(s, kTwoAtomModes)) s.SelectedAtom1 = s.PickedAtom;
+    } else if (s.SelectedAtom2 == 0) {
+        Complete(s, kTwoAtomModes);
+    }
+
+    // Three-atom chain, on the chain as the two-atom step left it.
+    if (AnyChecked(s, kThreeAtomModes)) {
+        if (s.SelectedAtom1 == 0)
+            s.SelectedAtom1 = s.PickedAtom;
+        else if (s.SelectedAtom2 == 0)
+            s.SelectedAtom2 = s.PickedAtom;
+        else if (s.SelectedAtom3 == 0)
+            Complete(s, kThreeAtomModes);
+    }
+
+    // Four-atom chain.
+    if (AnyChecked(s, kFourAtomModes)) {
+        if (s.SelectedAtom1 == 0)
+            s.SelectedAtom1 = s.PickedAtom;
+        else if (s.SelectedAtom2 == 0)
+            s.SelectedAtom2 = s.PickedAtom;
+        else if (s.SelectedAtom3 == 0)
+            s.SelectedAtom3 = s.PickedAtom;
+        else if (s.SelectedAtom4 == 0)
+            Complete(s, kFourAtomModes);
+    }
+
+    // The single-atom edit modes act here once their pick handling is built.
+
+    s.PickedAtom = 0;
+}
 
 }  // namespace vx

@@ -1,9 +1,46 @@
 #include "io/LoadDispatch.h"
 
+#include <filesystem>
+
 #include "app/Session.h"
+#include "io/LoadRules.h"
+#include "io/PdbLoader.h"
 
 namespace vx {
 
-void SelectLoadEngine(Session&) {}
+namespace {
+
+// The readers by extension, in the order they are tried. Each reader adds its
+// row here when it is built; until then its files count as of unknown type.
+const LoadRow kLoadRows[] = {
+    {{".pdb", ".PDB", ".ent", ".ENT"}, &LoadPDB, ContentTest::None},
+    {{".out", ".OUT"}, nullptr, ContentTest::Output},
+    {{".log", ".LOG"}, nullptr, ContentTest::OutputNoMopac},
+    {{".xyz", ".XYZ"}, nullptr, ContentTest::Xyz},
+};
+
+// The readers the content tests choose (null: not built yet).
+const ContentLoaders kContentLoaders{};
+
+}  // namespace
+
+void SelectLoadEngine(Session& s) {
+    RunLoadTable(s, ExtensionOf(s.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::Dispatch);
+    s.FormPaint();
+}
+
+void CommandLineWakeUp(Session& s, const std::string& firstArgument) {
+    s.CurrentFileName = firstArgument;
+    RunLoadTable(s, ExtensionOf(s.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::CommandLine);
+}
+
+void WMDropFiles(Session& s, const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    s.CurrentFileName = paths.front();
+    s.LastDropFolder = std::filesystem::path(s.CurrentFileName).parent_path().string();
+    s.log.Add(std::string(85, '-'));
+    s.log.Add(s.CurrentFileName);
+    SelectLoadEngine(s);
+}
 
 }  // namespace vx

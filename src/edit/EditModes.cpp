@@ -1,0 +1,33 @@
+#include "edit/EditModes.h"
+
+#include "app/Session.h"
+
+namespace vx {
+
+void ResetMeasurementButtons(Session& s) {
+    for (auto name : kMeasurementItems) s.Menu.SetChecked(name, false);
+}
+
+void ResetEditButtons(Session& s) {
+    for (auto name : kEditModeItems) {
+        if (name == "UserDefined1" && s.Mol.EditPerformed) continue;
+        s.Menu.SetChecked(name, false);
+    }
+    // The edit tool box (open while its menu item is disabled) mirrors the
+    // checked edit item, so with none checked it shows no selection.
+    s.Mol.EditModeActive = false;
+}
+
+namespace {
+void SetLockableEnabled(Session& s, bool on) {
+    for (auto name : kEditModeItems) {
+        if (name == "UserDefined1" || name == "AlignFourAtoms1") continue;
+        s.Menu.SetEnabled(name, on);
+    }
+}
+}  // namespace
+
+void DisableEditButtons(Session& s) { SetLockableEnabled(s, false); }
+void EnableEditButtons(Session& s) { SetLockableEnabled(s, true); }
+
+}  // namespace vx

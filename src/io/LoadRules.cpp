@@ -1,0 +1,119 @@
+#include "io/LoadRules.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/Session.h"
+#include "common/FileText.h"
+
+namespace vx {
+
+namespace {
+
+constexpr size_t kOutputScanLines = 31;
+
+void UnknownType(Session& s, LoadRoad road) {
+    if (road == LoadRoad::CommandLine) return;
+    s.Mol.MaxAtmNum = 0;
+    s.Mol.BondCount = 0;
+}
+
+// Runs a reader chosen by content; one that is not built counts as a file of
+// unknown type.
+void RunChosen(Session& s, LoaderFn fn, LoadRoad road) {
+    if (fn)
+        fn(s);
+    else
+        UnknownType(s, road);
+}
+
+bool ReadForContentTest(Session& s) {
+    s.Mol.WorkLines.clear();
+    if (!FileExists(s.CurrentFileName) || !LoadLines(s.CurrentFileName, s.Mol.WorkLines)) {
+        s.log.Add("Cannot open file \"" + s.CurrentFileName + "\".");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ExtensionOf(const std::string& path) {
+    return std::filesystem::path(path).extension().string();
+}
+
+std::string OutputProgramOf(const StringList& lines, bool allowMopac) {
+    const size_t n = std::min(lines.size(), kOutputScanLines);
+    for (size_t i = 0; i < n; ++i) {
+        if (ContainsText(lines[i], "GAMESS")) return "GAMESS";
+        if (ContainsText(lines[i], "Gaussian")) return "Gaussian";
+        if (allowMopac && ContainsText(lines[i], "MOPAC")) return "MOPAC";
+    }
+    return {};
+}
+
+bool IsFreeFormattedXyz(const StringList& lines) {
+    if (lines.empty()) return false;
+    // Only the blank separates fields here: a tab belongs to a field.
+    const std::string_view line = TrimView(lines.back());
+    const size_t firstEnd = line.find(' ');
+    if (firstEnd == std::string_view::npos) return false;
+    std::string_view rest = line.substr(firstEnd);
+    const size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) return false;
+    rest = rest.substr(start);
+    const std::string_view second = rest.substr(0, rest.find(' '));
+    return second.find('.') != std::string_view::npos;
+}
+
+void RunLoadTable(Session& s, std::string_view ext, std::span<const LoadRow> rows, const ContentLoaders& loaders,
+                  LoadRoad road) {
+    const LoadRow* row = nullptr;
+    for (const auto& r : rows) {
+        if (std::find(r.Extensions.begin(), r.Extensions.end(), ext) != r.Extensions.end()) {
+            row = &r;
+            break;
+        }
+    }
+    if (!row) {
+        UnknownType(s, road);
+        return;
+    }
+
+    switch (row->Test) {
+        case ContentTest::None:
+            RunChosen(s, row->Load, road);
+            break;
+        case ContentTest::Output:
+        case ContentTest::OutputNoMopac: {
+            if (!ReadForContentTest(s)) return;
+            const std::string program = OutputProgramOf(s.Mol.WorkLines, row->Test == ContentTest::Output);
+            if (program == "GAMESS")
+                RunChosen(s, loaders.LoadGAMESS, road);
+            else if (program == "Gaussian")
+                RunChosen(s, loaders.LoadGaussian, road);
+            else if (program == "MOPAC")
+                RunChosen(s, loaders.LoadMOPACOutput4OptGeometry, road);
+            break;
+        }
+        case ContentTest::Xyz: {
+            if (!ReadForContentTest(s)) return;
+            if (s.Mol.WorkLines.empty()) {
+                s.log.Add("Warning: Loaded XYZ file is empty.");
+                return;
+            }
+            if (IsFreeFormattedXyz(s.Mol.WorkLines)) {
+                s.log.Add("Loading XYZ file is a free-formatted/Weblab XYZ");
+                if (road == LoadRoad::CommandLine) s.log.Add("");
+                RunChosen(s, loaders.LoadFFXYZ, road);
+            } else {
+                s.log.Add("Loading XYZ file is a Tinker XYZ");
+                if (road == LoadRoad::CommandLine) s.log.Add("");
+                RunChosen(s, loaders.LoadTinker, road);
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,100 @@
+#include "io/LoaderCommon.h"
+
+#include "app/Session.h"
+
+namespace vx {
+
+namespace {
+
+constexpr const char* kCaptionGap = "     ";
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The last `count` characters of a UTF-8 text.
+std::string LastCharacters(const std::string& text, size_t count) {
+    size_t pos = text.size();
+    size_t seen = 0;
+    while (pos > 0 && seen < count) {
+        --pos;
+        while (pos > 0 && IsContinuation(text[pos])) --pos;
+        ++seen;
+    }
+    return text.substr(pos);
+}
+
+}  // namespace
+
+size_t Utf8Length(std::string_view text) {
+    size_t n = 0;
+    for (char c : text)
+        if (!IsContinuation(c)) ++n;
+    return n;
+}
+
+void SetCaptionToFile(Session& s, const std::string& path) {
+    s.CaptionFileName = path;
+    if (Utf8Length(path) <= kCaptionPathLength) {
+        s.MainCaption = std::string(ProgramTitle) + kCaptionGap + path;
+    } else {
+        s.CaptionFileName = LastCharacters(path, kCaptionPathLength);
+        s.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + s.CaptionFileName;
+    }
+}
+
+void RestoreCaption(Session& s, const std::string& oldCaptionPath) {
+    s.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + oldCaptionPath;
+}
+
+void ClearBeforeConvert(Session& s) {
+    Molecule& m = s.Mol;
+    m.AtomRecordCount = 0;
+    m.TerRecordCount = 0;
+    m.HetatmRecordCount = 0;
+    m.ConectRecordCount = 0;
+    m.FirstMaxAtmNum = 0;
+    s.FirstBondCapacity = 0;
+    s.SecondMaxAtmNum = 0;
+    s.SecondBondCapacity = 0;
+    m.ProteinPDB = false;
+    m.RebuildBuffer.clear();
+    m.UndoRecordList.clear();
+}
+
+void ResetPreviousMolecule(Session& s) {
+    Molecule& m = s.Mol;
+    m.HasStationaryPoint = false;
+    m.LongCoordsValid = false;
+    s.UseAltCoords = false;
+    s.FrozenAtomList.clear();
+    s.irest.assign(1, '0');
+    s.HessGroupLines.clear();
+    s.VecGroupLines.clear();
+    s.HessGroupLoaded = false;
+    s.VecGroupLoaded = false;
+    m.CenterPointX = m.CenterPointY = m.CenterPointZ = 0;
+    s.SecondShiftX = s.SecondShiftY = s.SecondShiftZ = 0;
+    s.SecondRotX = s.SecondRotY = s.SecondRotZ = 0;
+    s.SecondRotStepX = s.SecondRotStepY = s.SecondRotStepZ = 0;
+    s.OrientX.clear();
+    s.OrientY.clear();
+    s.OrientZ.clear();
+}
+
+void CloseLSV(Session& s) {
+    if (s.CloseLocalStructureWindows) s.CloseLocalStructureWindows();
+}
+
+void CheckExternalPrograms(Session& s) {
+    const bool atoms = s.Mol.MaxAtmNum > 0;
+    s.Menu.SetEnabled("InvokeMolekel1", atoms);
+    s.Menu.SetEnabled("UTChem1", atoms && s.Set.Linux);
+}
+
+void BindSaveToLoadedFile(Session& s, const std::string& path) { s.SaveFileName = path; }
+
+void UnbindSave(Session& s) {
+    s.SaveFileName.clear();
+    s.Menu.SetEnabled("Save", false);
+}
+
+}  // namespace vx

@@ -1,0 +1,47 @@
+#pragma once
+// What every structure reader shares: the caption rule, the clearing before a
+// conversion, the reset of the previous molecule's state and the steps around
+// the rebuild.
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+struct Session;
+
+// Paths of more characters than this are shown as "..." and their last
+// characters.
+inline constexpr size_t kCaptionPathLength = 45;
+
+// The caption for a loaded file: the program title, five blanks and the path,
+// or "..." and the path's last 45 characters for a longer path. Sets
+// CaptionFileName to the path as shown (without the dots) and MainCaption.
+void SetCaptionToFile(Session& s, const std::string& path);
+// The caption after a failed load: the title, five blanks, "..." and the
+// caption path that was current when the load started.
+void RestoreCaption(Session& s, const std::string& oldCaptionPath);
+
+// Before a conversion: record counters and two-molecule counts 0, ProteinPDB
+// cleared, RebuildBuffer and the undo copy emptied.
+void ClearBeforeConvert(Session& s);
+// After a successful rebuild: the state that belonged to the previous molecule
+// (coordinate-set flags, frozen atoms, restart option, punch groups, marker
+// point, second-molecule placement, output orientations).
+void ResetPreviousMolecule(Session& s);
+
+// Closes the local structure windows before a new model is built.
+void CloseLSV(Session& s);
+// Enables the items that run external programs by what the model and the
+// settings allow; called last by every loader.
+void CheckExternalPrograms(Session& s);
+
+// Marks the model as saved-from `path` (a successful load) or as not to be
+// saved over (a rejected file): "Save" is then disabled and SaveFileName
+// emptied, so no Save can overwrite a file that failed to load.
+void BindSaveToLoadedFile(Session& s, const std::string& path);
+void UnbindSave(Session& s);
+
+// The number of characters of a UTF-8 text (continuation bytes not counted).
+size_t Utf8Length(std::string_view text);
+
+}  // namespace vx

@@ -1,0 +1,164 @@
+#include "io/PdbLoader.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/Session.h"
+#include "common/FileText.h"
+#include "edit/EditModes.h"
+#include "io/LoaderCommon.h"
+#include "io/PdbRecords.h"
+#include "model/Rebuild.h"
+
+namespace vx {
+
+// The distance check of the molecule model.
+void CheckInteratomicDistance(Session& s);
+
+namespace {
+
+constexpr const char* kInvalidFormat = "Warning : Invalid format was found. Please check the loaded file.";
+
+void LogUnless(Session& s, bool quiet, const std::string& line) {
+    if (!quiet) s.log.Add(line);
+}
+
+// The failure path of a rebuild that could not read the text: an empty model.
+void DropUnreadableModel(Session& s) {
+    s.prompt().Message(kInvalidFormat);
+    s.Mol.AtomRecordList.clear();
+    s.Mol.MaxAtmNum = 0;
+    s.Mol.BondCount = 0;
+}
+
+}  // namespace
+
+void LoadPDB(Session& s) {
+    s.ShowHighlightOnLoad = false;
+    const std::string oldCaption = s.CaptionFileName;
+    const std::string path = s.CurrentFileName;
+
+    if (s.Verbose() && !path.empty()) s.log.Add("PDB File: " + path);
+
+    if (!FileExists(path)) {
+        if (!path.empty()) {
+            s.log.Add("Warning: File does not exist. : New PDB");
+            RestoreCaption(s, oldCaption);
+        }
+        CheckExternalPrograms(s);
+        return;
+    }
+
+    // Read the whole file first: a file that is too large or cannot be read
+    // leaves model, caption and folders as they were.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string text;
+    if (!ec && size > kMaxPdbFileBytes) {
+        s.log.Add("Warning: File is too large to be loaded as a PDB file. : " + path);
+        RestoreCaption(s, oldCaption);
+        CheckExternalPrograms(s);
+        return;
+    }
+    if (ec || !ReadWholeFile(path, text)) {
+        s.log.Add("Warning: File cannot be read. : " + path);
+        RestoreCaption(s, oldCaption);
+        CheckExternalPrograms(s);
+        return;
+    }
+
+    s.Set.PDB = std::filesystem::path(path).parent_path().string();
+    SetCaptionToFile(s, path);
+    LogUnless(s, s.QuietReload, "---------------------New PDB File-----------------------");
+
+    StringList lines = SplitLines(text);
+    text.clear();
+    text.shrink_to_fit();
+    s.RawFileLines = lines;
+    PdbPreparation prep = PreparePdbRecords(std::move(lines));
+    Molecule& m = s.Mol;
+    m.PdbRecordList = std::move(prep.Records);
+    if (prep.MissingResidueWarning) s.MissingResidueWarning = true;
+    if (prep.MultiModel) m.MultiModelFound = true;
+    for (const auto& line : prep.Messages) s.log.Add(line);
+
+    if (!prep.HasAtoms) {
+        s.log.Add("Warning: Loaded file is not a PDB file!");
+        RestoreCaption(s, oldCaption);
+        m.MaxAtmNum = 0;
+        m.BondCount = 0;
+        UnbindSave(s);
+        CheckExternalPrograms(s);
+        return;
+    }
+
+    ClearBeforeConvert(s);
+    bool failed = false;
+    try {
+        ExtractPDBdata(s);
+        ExtractHelix(s);
+        ExtractSheet(s);
+        ExtractTurn(s);
+    } catch (...) {
+        failed = true;
+    }
+
+    if (!failed && m.MaxAtmNum == 0) {
+        s.log.Add("MaxAtmNum = 0 : There is no atom.");
+        UnbindSave(s);
+        CheckExternalPrograms(s);
+        return;
+    }
+
+    CloseLSV(s);
+    if (failed) {
+        DropUnreadableModel(s);
+        ResetArrays(s);
+    } else {
+        ResetArrays(s);
+        try {
+            BuildMoleculeFromPDB(s);
+            // A rebuild that reported the text as unreadable leaves no atoms.
+            failed = m.MaxAtmNum == 0;
+        } catch (...) {
+            failed = true;
+            DropUnreadableModel(s);
+        }
+    }
+
+    ResetProperties(s);
+    ResetEditButtons(s);
+    s.Menu.SetChecked("AlignFourAtoms1", false);
+    ResetPreviousMolecule(s);
+
+    // "Save" rewrites the file the model came from, and only one that loaded.
+    if (failed)
+        UnbindSave(s);
+    else
+        BindSaveToLoadedFile(s, path);
+
+    if (s.Menu.Enabled("SummarizeEnergyChangesDuring1") && !s.Menu.Enabled("IRCDataViewer1")) {
+        if (!s.QuietReload) CheckInteratomicDistance(s);
+        if (!m.ResSeqPDB.empty()) {
+            s.Menu.SetEnabled("HighlightPDBResidue", true);
+            s.log.Add(std::string(87, '-'));
+            s.log.Add("FMO Menu >> PDB Utilities >>");
+            s.log.Add("Residue Sequence Viewer : Enabled");
+        }
+    }
+
+    CheckExternalPrograms(s);
+}
+
+void New1Click(Session& s) {
+    std::error_code ec;
+    const bool folderExists = !s.Set.PDB.empty() && std::filesystem::is_directory(s.Set.PDB, ec);
+    s.CurrentFileName = s.prompt().OpenFileName("Load new PDB File", "PDB files ( *.pdb/*.ent )|*.pdb;*.PDB;*.ent;*ENT",
+                                                folderExists ? s.Set.PDB : std::string());
+    LoadPDB(s);
+    // A rejected file empties the model without a rebuild: show that too.
+    s.FormPaint();
+}
+
+}  // namespace vx

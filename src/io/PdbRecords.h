@@ -1,0 +1,30 @@
+#pragma once
+// The clean-up of a PDB file's lines before the rebuild.
+#include <string>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct PdbPreparation {
+    StringList Records;             // the cleaned lines: the model text
+    bool MissingResidueWarning = false;  // a REMARK names MISSING RESIDUES or MISSING ATOM
+    bool MultiModel = false;        // an ENDMDL record was found
+    bool HasAtoms = false;          // some line is an ATOM or HETATM record
+    bool AtomWithoutTer = false;    // ATOM records and no TER record: rewritten as HETATM
+    StringList Messages;            // worksheet lines, in order
+};
+
+// True when the first six characters of `line` are `name` exactly.
+bool IsRecord(std::string_view line, std::string_view name);
+
+// Cleans a PDB file's lines:
+// - notes a REMARK that mentions missing residues or atoms;
+// - blanks TER records without a serial (shorter than 11 characters or blank
+//   columns 7-11), keeping the empty line in place;
+// - keeps the first model only (the lines before the first ENDMDL and those
+//   after the last one);
+// - rewrites ATOM as HETATM when the file has ATOM records and no TER record.
+PdbPreparation PreparePdbRecords(StringList lines);
+
+}  // namespace vx

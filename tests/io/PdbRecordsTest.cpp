@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "common/FileText.h"
+#include "io/PdbRecords.h"
+
+using namespace vx;
+
+namespace {
+
+StringList Fixture(const std::string& name) {
+    StringList lines;
+    EXPECT_TRUE(LoadLines(vxtest::TestData(name), lines)) << name;
+    return lines;
+}
+
+size_t CountRecords(const StringList& lines, std::string_view name) {
+    size_t n = 0;
+    for (const auto& l : lines) n += IsRecord(l, name) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST(PdbRecords, TerWithoutSerialIsBlankedInPlace) {
+    struct Case {
+        const char* line;
+        const char* after;
+    } cases[] = {
+        {"TER", "TER"},                            // not "TER" and three blanks: left alone
+        {"TER   ", ""},                            // shorter than 11 characters
+        {"TER      5", ""},                        // 10 characters, even with a digit
+        {"TER       5", "TER       5"},            // serial in columns 7-11
+        {"TER     123      GLY A   1", "TER     123      GLY A   1"},
+        {"TER              GLY A   1", ""},        // long, but columns 7-11 blank
+        {"TERM  ", "TERM  "},
+    };
+    for (const auto& c : cases) {
+        auto prep = PreparePdbRecords({"HETATM    1  O   HOH     1       0.000   0.000   0.000", c.line, "END"});
+        ASSERT_EQ(prep.Records.size(), 3u) << c.line;
+        EXPECT_EQ(prep.Records[1], c.after) << c.line;
+    }
+}
+
+TEST(PdbRecords, TwoModelsKeepTheFirstAndWhatFollowsTheLastEndmdl) {
+    auto prep = PreparePdbRecords(Fixture("pdb_two_models.pdb"));
+    EXPECT_TRUE(prep.MultiModel);
+    EXPECT_TRUE(prep.HasAtoms);
+    EXPECT_FALSE(prep.AtomWithoutTer);
+    const StringList expectedMessages = {"*** MODEL record was found in PDB file ***",
+                                         "Model #1 is selected and displayed. ", "Other models are omitted for clarity."};
+    EXPECT_EQ(prep.Messages, expectedMessages);
+    ASSERT_EQ(prep.Records.size(), 10u);
+    EXPECT_EQ(prep.Records[2], "MODEL        1");
+    EXPECT_EQ(CountRecords(prep.Records, "ATOM  "), 4u);
+    EXPECT_EQ(CountRecords(prep.Records, "ENDMDL"), 0u);
+    EXPECT_EQ(CountRecords(prep.Records, "MODEL "), 1u);
+    EXPECT_NE(prep.Records[3].find("   0.000   0.000   0.000"), std::string::npos);  // model 1's coordinates
+    EXPECT_EQ(prep.Records[8], "CONECT    1    2");
+    EXPECT_EQ(prep.Records[9], "END");
+}
+
+TEST(PdbRecords, EndmdlPlacementEdgeCases) {
+    const std::string atom = "HETATM    1  O   HOH     1       0.000   0.000   0.000";
+    // A single ENDMDL only disappears itself.
+    auto one = PreparePdbRecords({atom, "ENDMDL", "END"});
+    EXPECT_EQ(one.Records, (StringList{atom, "END"}));
+    EXPECT_TRUE(one.MultiModel);
+    // ENDMDL in the first line: logged, nothing cut.
+    auto first = PreparePdbRecords({"ENDMDL", atom, "ENDMDL", "END"});
+    EXPECT_TRUE(first.MultiModel);
+    EXPECT_EQ(first.Records.size(), 4u);
+    EXPECT_EQ(first.Messages.size(), 3u);
+}
+
+TEST(PdbRecords, AtomRecordsWithoutTerBecomeHetatm) {
+    auto prep = PreparePdbRecords(Fixture("pdb_atom_without_ter.pdb"));
+    EXPECT_TRUE(prep.AtomWithoutTer);
+    const StringList expectedMessages = {"##### Invalid PDB #####", "ATOM records should be terminated by TER record.",
+                                         "But I try to load it by changing record type ATOM with HETATM."};
+    EXPECT_EQ(prep.Messages, expectedMessages);
+    EXPECT_EQ(CountRecords(prep.Records, "ATOM  "), 0u);
+    EXPECT_EQ(CountRecords(prep.Records, "HETATM"), 5u);
+    EXPECT_EQ(prep.Records[1], "HETATM    2  CA  GLY A   1       1.458   0.000   0.000  1.00  0.00           C");
+}
+
+TEST(PdbRecords, TerWithoutSerialCountsAsNoTer) {
+    auto prep = PreparePdbRecords(Fixture("pdb_ter_without_serial.pdb"));
+    EXPECT_TRUE(prep.AtomWithoutTer);
+    EXPECT_EQ(CountRecords(prep.Records, "HETATM"), 4u);
+    // "TER" alone stays as it was; "TER   " became an empty line at its place.
+    ASSERT_EQ(prep.Records.size(), 8u);
+    EXPECT_EQ(prep.Records[5], "TER");
+    EXPECT_EQ(prep.Records[6], "");
+}
+
+TEST(PdbRecords, HetatmOnlyFileIsNotRewritten) {
+    const StringList lines = {"HETATM    1  O   HOH     1       0.000   0.000   0.000", "END"};
+    auto prep = PreparePdbRecords(lines);
+    EXPECT_TRUE(prep.HasAtoms);
+    EXPECT_FALSE(prep.AtomWithoutTer);
+    EXPECT_TRUE(prep.Messages.empty());
+    EXPECT_EQ(prep.Records, lines);
+}
+
+TEST(PdbRecords, MissingResidueRemark) {
+    EXPECT_TRUE(PreparePdbRecords(Fixture("pdb_remark465.pdb")).MissingResidueWarning);
+    EXPECT_TRUE(PreparePdbRecords({"REMARK 470 missing atom"}).MissingResidueWarning);
+    // The same words outside a REMARK record do not count.
+    EXPECT_FALSE(PreparePdbRecords({"HEADER    MISSING RESIDUES", "REMARK"}).MissingResidueWarning);
+    EXPECT_FALSE(PreparePdbRecords({"REMARK"}).MissingResidueWarning);
+}
+
+TEST(PdbRecords, TextWithoutAtomRecordsHasNoAtoms) {
+    auto text = PreparePdbRecords(Fixture("pdb_not_a_pdb.pdb"));
+    EXPECT_FALSE(text.HasAtoms);  // "ATOM" alone is not an ATOM record
+    EXPECT_EQ(text.Records.size(), 3u);
+
+    // Binary garbage never trips the clean-up.
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i) bytes.push_back(char((i * 37 + 11) % 256));
+    auto garbage = PreparePdbRecords(SplitLines(bytes));
+    EXPECT_FALSE(garbage.HasAtoms);
+}
