@@ -1,5 +1,5 @@
 #pragma once
-// Pieces of the record extraction that tests and tools reach directly. The
+// What tests and tools use of the record extraction directly. The
 // whole extraction is ExtractPDBdata (model/Rebuild.h).
 #include "common/Text.h"
 

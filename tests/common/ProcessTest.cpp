@@ -85,8 +85,8 @@ TEST(Process, StartDetachedReturnsAtOnce) {
     vxtest::TempDir dir;
     const auto out = dir / "detached.txt";
     const auto start = std::chrono::steady_clock::now();
-    const ProcessResult r = StartDetached("/bin/sh", {"-c", "sleep 0.3; printf %s \"$1\" > \"$2\"", "_", "x y", out.string()});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    const ProcessResult r = StartDetached("/bin/sh", {"-c", "sleep 1; printf %s \"$1\" > \"$2\"", "_", "x y", out.string()});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_TRUE(WaitForFile(out, "x y"));
 }
