@@ -200,7 +200,8 @@ void ExtractRecords(Session& s) {
             "Warning: Repeated atom serial numbers were found. The atoms are numbered serially; CONECT records refer "
             "to the first atom of each repeated serial.");
     }
-    if (largest > m.MaxAtmNum) {
+    // (A structure without atoms has nothing to check or report.)
+    if (largest > m.MaxAtmNum && m.MaxAtmNum > 0) {
         s.log.Add("Serial numbers are not serial in PDB file.");
         s.log.Add("Largest Serial Number : " + IntToStr(largest));
         s.log.Add("     Real Atom Number : " + IntToStr(m.MaxAtmNum));
@@ -216,7 +217,6 @@ void ExtractRecords(Session& s) {
             s.log.Add("It may take several minutes for a large protein.");
             s.log.Add("Please wait for a while.");
         }
-        for (int a = 0; a < m.MaxAtmNum; ++a) m.WorkLines3.push_back(Col(m.AtomRecordList[size_t(a)], 7, 11));
         s.log.Add("ordering Atom number...");
         RenumberAtomRecords(m.AtomRecordList, m.MaxAtmNum, m.ConectRecordCount, false);
         s.log.Add("Done");
@@ -234,7 +234,6 @@ void ExtractRecords(Session& s) {
             s.log.Add("It may take several minutes for a large protein.");
             s.log.Add("So, please wait patiently.");
         }
-        for (int a = 0; a < m.MaxAtmNum; ++a) m.WorkLines3.push_back(Col(m.AtomRecordList[size_t(a)], 7, 11));
         s.log.Add("RenumTable : Created");
         s.log.Add("renumbering ConRec...");
         RenumberAtomRecords(m.AtomRecordList, m.MaxAtmNum, m.ConectRecordCount, true);
@@ -249,7 +248,6 @@ void ExtractRecords(Session& s) {
         renumberVerbose();
         s.log.Add("Serialization of Atom Number : Done");
     }
-    m.WorkLines3.clear();
 
     // 9. The TER table: per TER record its serial in atom order.
     m.TerSerial.assign(size_t(m.TerRecordCount), 0);

@@ -276,6 +276,10 @@ TEST_F(Extraction, EmptyMasterListGivesEmptyModel) {
     EXPECT_EQ(s.Mol.MaxAtmNum, 0);
     EXPECT_EQ(s.Mol.BondCount, 0);
     EXPECT_TRUE(s.Mol.AtomRecordList.empty());
+    // Records without atoms: no serial messages about a structure that is not there.
+    Run({"REMARK no atoms", "CONECT    1    2"});
+    EXPECT_EQ(s.Mol.MaxAtmNum, 0);
+    EXPECT_TRUE(NewLog().empty());
 }
 
 // ---- mended faults ------------------------------------------------------------
