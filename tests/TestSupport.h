@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the tests: fixture paths, the shared real-file folder,
 // temporary folders.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,10 +15,14 @@ inline std::filesystem::path TestData(const std::string& name) {
 
 // Real files written by other programs live beside the clone; tests that need
 // them skip (GTEST_SKIP) when the folder is absent.
-inline std::filesystem::path SharedData(const std::string& name) {
-    return std::filesystem::path(VEXIL_SHARED_DATA) / name;
+// VEXIL_SHARED_DATA in the environment names another folder (a worktree
+// that does not sit beside it).
+inline std::filesystem::path SharedDataFolder() {
+    const char* env = std::getenv("VEXIL_SHARED_DATA");
+    return (env && *env) ? std::filesystem::path(env) : std::filesystem::path(VEXIL_SHARED_DATA);
 }
-inline bool HaveSharedData() { return std::filesystem::exists(VEXIL_SHARED_DATA); }
+inline std::filesystem::path SharedData(const std::string& name) { return SharedDataFolder() / name; }
+inline bool HaveSharedData() { return std::filesystem::exists(SharedDataFolder()); }
 
 // A fresh empty folder under the system temp folder, removed when the object dies.
 class TempDir {

@@ -13,21 +13,20 @@ namespace vx {
 
 namespace {
 
+// What the parse was made from: the file's bytes. Comparing them (rather than
+// size and time, which a quick rewrite of the same length can leave unchanged)
+// makes every read see the file as it is now.
 struct Stamp {
     bool exists = false;
-    uintmax_t size = 0;
-    std::filesystem::file_time_type time{};
-    bool operator==(const Stamp& o) const { return exists == o.exists && size == o.size && time == o.time; }
+    std::string raw;
+    bool operator==(const Stamp& o) const { return exists == o.exists && raw == o.raw; }
 };
 
 Stamp StampOf(const std::filesystem::path& p) {
     Stamp s;
     std::error_code ec;
-    auto st = std::filesystem::status(p, ec);
-    if (ec || !std::filesystem::is_regular_file(st)) return s;
-    s.exists = true;
-    s.size = std::filesystem::file_size(p, ec);
-    s.time = std::filesystem::last_write_time(p, ec);
+    if (!std::filesystem::is_regular_file(p, ec)) return s;
+    s.exists = ReadWholeFile(p, s.raw);
     return s;
 }
 
@@ -58,13 +57,24 @@ std::string Unquote(std::string_view v) {
     return std::string(v);
 }
 
-std::vector<std::string> ReadRawLines(const std::filesystem::path& p) {
-    std::string text;
-    if (!ReadWholeFile(p, text)) return {};
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF)
-        text.erase(0, 3);
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The file's lines without a leading UTF-8 byte order mark; `hadBom` tells
+// whether there was one, so that a rewrite keeps it.
+std::vector<std::string> SplitRawText(std::string text, bool* hadBom = nullptr) {
+    if (hadBom) *hadBom = false;
+    if (text.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0) {
+        text.erase(0, kUtf8Bom.size());
+        if (hadBom) *hadBom = true;
+    }
     return SplitLines(text);
+}
+
+std::vector<std::string> ReadRawLines(const std::filesystem::path& p, bool* hadBom = nullptr) {
+    std::string text;
+    if (hadBom) *hadBom = false;
+    if (!ReadWholeFile(p, text)) return {};
+    return SplitRawText(std::move(text), hadBom);
 }
 
 }  // namespace
@@ -82,16 +92,19 @@ struct IniFile::Parsed {
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-bool IniFile::FileExists() const { return StampOf(path_).exists; }
+bool IniFile::FileExists() const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path_, ec);
+}
 
 const IniFile::Parsed& IniFile::Load() const {
-    const Stamp now = StampOf(path_);
+    Stamp now = StampOf(path_);
     if (cache_ && cache_->stamp == now) return *cache_;
     auto p = std::make_shared<Parsed>();
-    p->stamp = now;
-    if (now.exists) {
+    p->stamp = std::move(now);
+    if (p->stamp.exists) {
         Parsed::Section* cur = nullptr;
-        for (const auto& line : ReadRawLines(path_)) {
+        for (const auto& line : SplitRawText(p->stamp.raw)) {
             const std::string_view t = TrimView(line);
             if (IsSectionLine(t)) {
                 const std::string name = SectionName(t);
@@ -167,14 +180,15 @@ std::vector<std::string> IniFile::ReadSections() const {
     return r;
 }
 
-bool IniFile::Store(const std::vector<std::string>& lines) {
-    const bool ok = WriteWholeFileAtomic(path_, JoinLines(lines, "\r\n"));
+bool IniFile::Store(const std::vector<std::string>& lines, bool bom) {
+    const bool ok = WriteWholeFileAtomic(path_, (bom ? std::string(kUtf8Bom) : std::string()) + JoinLines(lines, "\r\n"));
     cache_.reset();
     return ok;
 }
 
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    std::vector<std::string> lines = ReadRawLines(path_);
+    bool bom = false;
+    std::vector<std::string> lines = ReadRawLines(path_, &bom);
     const std::string newLine = std::string(key) + "=" + std::string(value);
     // Find the first section of that name.
     size_t secStart = lines.size();
@@ -189,7 +203,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         if (!lines.empty() && !TrimView(lines.back()).empty()) lines.emplace_back();
         lines.push_back("[" + std::string(section) + "]");
         lines.push_back(newLine);
-        return Store(lines);
+        return Store(lines, bom);
     }
     size_t lastContent = secStart;
     for (size_t i = secStart + 1; i < lines.size(); ++i) {
@@ -198,12 +212,12 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         std::string_view k, v;
         if (SplitKeyLine(lines[i], k, v) && SameText(k, key)) {
             lines[i] = newLine;
-            return Store(lines);
+            return Store(lines, bom);
         }
         if (!t.empty()) lastContent = i;
     }
     lines.insert(lines.begin() + std::ptrdiff_t(lastContent + 1), newLine);
-    return Store(lines);
+    return Store(lines, bom);
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -219,7 +233,8 @@ bool IniFile::WriteFloat(std::string_view section, std::string_view key, double 
 }
 
 bool IniFile::EraseSection(std::string_view section) {
-    std::vector<std::string> lines = ReadRawLines(path_);
+    bool bom = false;
+    std::vector<std::string> lines = ReadRawLines(path_, &bom);
     std::vector<std::string> out;
     bool skipping = false, changed = false;
     for (auto& l : lines) {
@@ -231,11 +246,12 @@ bool IniFile::EraseSection(std::string_view section) {
         }
         out.push_back(std::move(l));
     }
-    return changed ? Store(out) : true;
+    return changed ? Store(out, bom) : true;
 }
 
 bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
-    std::vector<std::string> lines = ReadRawLines(path_);
+    bool bom = false;
+    std::vector<std::string> lines = ReadRawLines(path_, &bom);
     bool inSec = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view t = TrimView(lines[i]);
@@ -246,7 +262,7 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
         std::string_view k, v;
         if (inSec && SplitKeyLine(lines[i], k, v) && SameText(k, key)) {
             lines.erase(lines.begin() + std::ptrdiff_t(i));
-            return Store(lines);
+            return Store(lines, bom);
         }
     }
     return true;

@@ -50,7 +50,7 @@ public:
 private:
     struct Parsed;
     const Parsed& Load() const;  // cached by file size and time, reloaded when the file changes
-    bool Store(const std::vector<std::string>& lines);
+    bool Store(const std::vector<std::string>& lines, bool bom);  // bom: start with a UTF-8 byte order mark
 
     std::filesystem::path path_;
     mutable std::shared_ptr<Parsed> cache_;

@@ -1,0 +1,148 @@
+// Sizes and empties the per-atom and per-bond arrays before a rebuild, and
+// brings the display style and the model's menu items into a known state.
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+#include "app/Session.h"
+#include "model/Rebuild.h"
+
+namespace vx {
+
+namespace {
+
+// The display-style items form one radio group: checking one unchecks the rest.
+constexpr std::string_view kStyleItems[] = {
+    "Wire1",        "RainbowWire1",     "WirecoloredbychainID1", "WirecoloredbySecondaryStructure1",
+    "DotSurfaceandWire1", "TrapezoidalQuad1", "Stick1",           "SeeThrough1",
+    "SeeThrough2",  "CPK1",             "BallAndStick1",
+};
+
+void CheckStyleItem(MenuState& menu, std::string_view name) {
+    for (std::string_view item : kStyleItems)
+        if (item != name) menu.SetChecked(item, false);
+    menu.SetChecked(name, true);
+}
+
+bool AnyChecked(const MenuState& menu, std::initializer_list<std::string_view> names) {
+    return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return menu.Checked(n); });
+}
+
+template <typename T>
+void Fill(std::vector<T>& v, size_t n, const T& value) {
+    v.assign(n, value);
+}
+
+}  // namespace
+
+void ResetArrays(Session& s) {
+    Molecule& m = s.Mol;
+    MenuState& menu = s.Menu;
+    const size_t n = size_t(std::max(0, m.MaxAtmNum));
+    const size_t bonds = size_t(std::max(0, m.BondCapacity));
+
+    // 1. Display style: a wire style stays; a stick or see-through style
+    //    becomes plain stick; then space filling; otherwise ball and stick.
+    if (AnyChecked(menu, {"Wire1", "RainbowWire1", "WirecoloredbychainID1", "WirecoloredbySecondaryStructure1",
+                          "DotSurfaceandWire1", "TrapezoidalQuad1"})) {
+        m.StyleBallAndStick = m.StyleCPK = m.StyleSeeThrough = m.StyleStick = false;
+    } else if (AnyChecked(menu, {"Stick1", "SeeThrough1", "SeeThrough2"})) {
+        m.StyleStick = true;
+        CheckStyleItem(menu, "Stick1");
+        m.StyleBallAndStick = m.StyleCPK = m.StyleSeeThrough = m.StyleWire = false;
+    } else if (menu.Checked("CPK1")) {
+        m.StyleCPK = true;
+        CheckStyleItem(menu, "CPK1");
+        m.StyleBallAndStick = m.StyleSeeThrough = m.StyleStick = m.StyleWire = false;
+    } else {
+        m.StyleBallAndStick = true;
+        CheckStyleItem(menu, "BallAndStick1");
+        m.StyleCPK = m.StyleSeeThrough = m.StyleStick = m.StyleWire = false;
+    }
+
+    // 2. Chain and secondary-structure colouring wait until a later phase
+    //    finds chains or secondary structure.
+    menu.SetChecked("WirecoloredbychainID1", false);
+    menu.SetEnabled("WirecoloredbychainID1", false);
+    menu.SetEnabled("WirecoloredbySecondaryStructure1", false);
+    menu.SetEnabled("WireColoredbyChainIDOptions1", false);
+    menu.SetEnabled("SecondaryStructureVisibility1", false);
+
+    // 3.
+    Fill(m.AtomSerial, n, 0);
+    Fill(m.AtomElement, n, std::string());
+    Fill(m.AtomRecordName, n, std::string());
+
+    // 4. Residue fields survive while they have just been parsed.
+    if (!m.ResidueFieldsParsed) {
+        Fill(m.ResidueName, n, std::string());
+        Fill(m.ChainID, n, std::string());
+        Fill(m.ResidueSeq, n, std::string());
+        Fill(m.AtomName, n, std::string());
+        m.CAPDB.clear();
+    }
+
+    // 5.
+    menu.SetEnabled("HighlightPDBResidue", false);
+    m.ResNamePDB.clear();
+    m.HighlightResidueList.clear();
+    m.ResSeqPDB.clear();
+
+    // 6.
+    Fill(m.AtomX, n, 0.0);
+    Fill(m.AtomY, n, 0.0);
+    Fill(m.AtomZ, n, 0.0);
+    Fill(m.AtomRadius, n, 0.0);
+    Fill(m.AtomBallRadius, n, 0.0);
+    Fill(m.AtomCPKRadius, n, 0.0);
+    Fill(m.AtomStickRadius, n, 0.0);
+    Fill(m.AtomColor, n, static_cast<RGBA*>(nullptr));
+
+    // 7. Connectivity table [9][MaxAtmNum].
+    m.ConRec.assign(9, std::vector<int>(n, 0));
+
+    // 8. Bond arrays.
+    m.BondList.assign(2, std::vector<int>(bonds, 0));
+    Fill(m.BondInGroup, bonds, false);
+    m.BondAngles.assign(2, std::vector<double>(bonds, 0.0));
+    Fill(m.BondLength, bonds, 0.0);
+
+    // 9.
+    Fill(m.OniomLayer, n, std::string("L"));
+    Fill(m.SimommLayer, n, std::string("L"));
+    m.SimommMMAtomList.clear();
+
+    // 10.
+    Fill(m.FragMarkA, n, std::string());
+    Fill(m.FragMarkB, n, std::string());
+    Fill(m.FragMarkC, n, std::string());
+
+    // 11. The local structure viewers size their own arrays again.
+    m.LSV1FragMember.clear();
+    m.LSV2FragMember.clear();
+    m.LSV3FragMember.clear();
+    m.LSV4FragMember.clear();
+    m.FMO_Frag.clear();
+
+    // 12.
+    Fill(m.AtomVisible, n, true);
+
+    // 13.
+    menu.SetEnabled("ShowatomsitelabelofCIF1", false);
+    if (menu.Checked("ShowatomsitelabelofCIF1")) {
+        menu.SetChecked("ShowatomsitelabelofCIF1", false);
+        m.ShowSiteLabels = false;
+    }
+
+    // 14.
+    m.ResSeqWork.clear();
+    m.TQResidueList.clear();
+    m.TQWork1.clear();
+    m.TQWork2.clear();
+    m.TQWork3.clear();
+    m.ResidueTQColor.clear();
+    m.TQResidueName.clear();
+    m.TQResidueVisible.clear();
+}
+
+}  // namespace vx

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "TestSupport.h"
+#include "common/FileText.h"
+#include "common/Process.h"
+
+using namespace vx;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::string t;
+    ReadWholeFile(p, t);
+    return t;
+}
+
+// Waits up to a few seconds for a detached program's file.
+bool WaitForFile(const std::filesystem::path& p, const std::string& content) {
+    for (int i = 0; i < 250; ++i) {
+        if (ReadAll(p) == content) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Process, RunAndWaitGivesTheExitCode) {
+    for (int code : {0, 3, 255}) {
+        const ProcessResult r = RunAndWait("/bin/sh", {"-c", "exit " + std::to_string(code)});
+        EXPECT_TRUE(r.started);
+        EXPECT_FALSE(r.signalled);
+        EXPECT_EQ(r.exitCode, code);
+    }
+    const ProcessResult killed = RunAndWait("/bin/sh", {"-c", "kill -9 $$"});
+    EXPECT_TRUE(killed.started);
+    EXPECT_TRUE(killed.signalled);
+}
+
+TEST(Process, RunAndWaitKeepsThePumpGoing) {
+    int pumped = 0;
+    const ProcessResult r = RunAndWait("/bin/sh", {"-c", "sleep 0.3"}, {}, [&] { ++pumped; });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_GE(pumped, 3);
+}
+
+TEST(Process, ArgumentsPassUnchanged) {
+    vxtest::TempDir dir;
+    const std::string tricky[] = {"a b'c", "say \"hi\" $HOME `id` ;|&", "  lead and trail  ", "", "back\\slash*?"};
+    for (const auto& arg : tricky) {
+        const auto out = dir / "out file.txt";
+        const ProcessResult r =
+            RunAndWait("/bin/sh", {"-c", "printf %s \"$1\" > \"$2\"", "_", arg, out.string()});
+        ASSERT_TRUE(r.started) << r.error;
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(ReadAll(out), arg);
+    }
+}
+
+TEST(Process, RunsInTheGivenFolder) {
+    vxtest::TempDir dir;
+    std::filesystem::create_directory(dir / "work dir");
+    const ProcessResult r = RunAndWait("/bin/sh", {"-c", "pwd > here.txt"}, (dir / "work dir").string());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ReadAll(dir / "work dir" / "here.txt"),
+              std::filesystem::canonical(dir / "work dir").string() + "\n");
+    const ProcessResult bad = RunAndWait("/bin/sh", {"-c", "true"}, (dir / "no such dir").string());
+    EXPECT_FALSE(bad.started);
+    EXPECT_FALSE(bad.error.empty());
+}
+
+TEST(Process, MissingProgramIsNotStarted) {
+    const ProcessResult waited = RunAndWait("/no/such/program", {"x"});
+    EXPECT_FALSE(waited.started);
+    EXPECT_FALSE(waited.error.empty());
+    const ProcessResult detached = StartDetached("no-such-program-for-vexil-tests", {});
+    EXPECT_FALSE(detached.started);
+    EXPECT_FALSE(detached.error.empty());
+}
+
+TEST(Process, StartDetachedReturnsAtOnce) {
+    vxtest::TempDir dir;
+    const auto out = dir / "detached.txt";
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult r = StartDetached("/bin/sh", {"-c", "sleep 1; printf %s \"$1\" > \"$2\"", "_", "x y", out.string()});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_TRUE(WaitForFile(out, "x y"));
+}
+
+TEST(Process, FindExecutableSearchesThePath) {
+    EXPECT_FALSE(FindExecutable("sh").empty());
+    EXPECT_EQ(FindExecutable("/bin/sh"), "/bin/sh");
+    EXPECT_TRUE(FindExecutable("no-such-program-for-vexil-tests").empty());
+    EXPECT_TRUE(FindExecutable("").empty());
+}
