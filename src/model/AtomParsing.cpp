@@ -131,6 +131,8 @@ bool ParseAtomCoordinates(Session& s) {
         m.AtomColor[i] = &e.Color;
         m.AtomRadius[i] = m.StyleBallAndStick ? e.Ball : m.StyleCPK ? e.CPK : stick;
 
+        // A line cut inside the coordinates would give a cut number: refused.
+        if (line.size() < 54) return false;
         const auto x = ParseFloat(ColView(line, 31, 38));
         const auto y = ParseFloat(ColView(line, 39, 46));
         const auto z = ParseFloat(ColView(line, 47, 54));
