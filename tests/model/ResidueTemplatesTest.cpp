@@ -1,6 +1,7 @@
 // Golden CONECT lines of the residue bond templates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Session.h"
@@ -225,4 +226,121 @@ TEST(ResidueTemplates, DnaAdenineOlderNaming) {
                   Conect({24, 7}), Conect({25, 7}), Conect({26, 8}), Conect({27, 10}), Conect({28, 12}),
                   Conect({29, 12}), Conect({0, 0}), Conect({30, 13}), Conect({31, 15}), Conect({32, 19}),
                   Conect({33, 19}), Conect({34, 21}), Conect({0, 11}), Conect({0, 6})}));
+}
+
+namespace {
+
+// One residue of the given atom names (serials from 1 or from 3 when a residue
+// before is given); P is placed next to the O3' before it, O3' next to the record after.
+Text Nucleotide(const char* res, const std::vector<std::string>& names, bool before, bool after) {
+    Text t;
+    if (before) {
+        t.Add(" O  ", "HOH", 9, NAN, 0, 0, "HETATM");  // index 0 stands for no link
+        t.Add(" O3'", res, 1, 0.0, 0.0, 0.0);
+    }
+    for (const std::string& n : names) {
+        if (n == " P  ")
+            t.Add(n, res, 2, 1.6, 0.0, 0.0);
+        else if (n == " O3'" || n == " O3*")
+            t.Add(n, res, 2, 50.0, 0.0, 0.0);
+        else
+            t.Add(n, res, 2);
+    }
+    if (after) t.Add(" P  ", res, 3, 51.6, 0.0, 0.0);
+    return t;
+}
+
+}  // namespace
+
+TEST(ResidueTemplates, RnaGuanineNewerNamingWithHydroxylHydrogen) {
+    // "HO2'" spells O2' in columns 14-16: it must not take the oxygen's place,
+    // and it is the 2'-hydroxyl hydrogen of the older naming.
+    Text t = Nucleotide("  G",
+                        {" P  ", " OP1", " OP2", " O5'", " C5'", " C4'", " O4'", " C3'", " O3'", " C2'", " O2'",
+                         " C1'", " N9 ", " C8 ", " N7 ", " C5 ", " C6 ", " O6 ", " N1 ", " C2 ", " N2 ", " N3 ",
+                         " C4 ", " H5'", "H5''", " H4'", " H3'", " H2'", "HO2'", " H1'", " H8 ", " H1 ", " H21",
+                         " H22"},
+                        false, false);
+    t.Ter("  G", 2);
+    Session s;
+    EXPECT_EQ(RunTemplate(t, "  G", 0, 0, 33, &s),
+              (Lines{Conect({1, 2, 3, 0, 4}), Conect({2, 1}), Conect({3, 1}), Conect({0, 1}), Conect({4, 1, 5, 0}),
+                     Conect({5, 4, 6, 0, 0}), Conect({6, 5, 7, 8, 26}), Conect({7, 6, 12}),
+                     Conect({8, 6, 9, 10, 27}), Conect({9, 8, 0, 0}), Conect({10, 8, 11, 12, 28, 0}),
+                     Conect({11, 10, 29}), Conect({12, 7, 10, 13, 30}),
+                     // base
+                     Conect({13, 12, 14, 23}), Conect({14, 13, 15, 31}), Conect({15, 14, 16}),
+                     Conect({16, 15, 17, 23}), Conect({17, 16, 18, 19}), Conect({18, 17}), Conect({19, 17, 20, 32}),
+                     Conect({20, 19, 21, 22}), Conect({21, 20, 0, 0}), Conect({22, 20, 23}), Conect({23, 13, 16, 22}),
+                     // hydrogens
+                     Conect({0, 5}), Conect({0, 5}), Conect({26, 6}), Conect({27, 8}), Conect({28, 10}),
+                     Conect({0, 10}), Conect({29, 11}), Conect({30, 12}), Conect({31, 14}), Conect({32, 19}),
+                     Conect({0, 21}), Conect({0, 21}), Conect({0, 9}), Conect({0, 4})}));
+    EXPECT_EQ(s.Mol.ResCountNucG, 1);
+}
+
+TEST(ResidueTemplates, DnaThymineNewerNaming) {
+    Text t = Nucleotide(" DT",
+                        {" P  ", " OP1", " OP2", " O5'", " C5'", " C4'", " O4'", " C3'", " O3'", " C2'", " C1'",
+                         " N1 ", " C2 ", " O2 ", " N3 ", " C4 ", " O4 ", " C5 ", " C7 ", " C6 ", " H5'", "H5''",
+                         " H4'", " H3'", " H2'", "H2''", " H1'", " H3 ", " H71", " H72", " H73", " H6 "},
+                        true, true);
+    EXPECT_EQ(RunTemplate(t, " DT", 1, 2, 33),
+              (Lines{Conect({3, 4, 5, 0, 6, 2}), Conect({4, 3}), Conect({5, 3}), Conect({0, 3}), Conect({6, 3, 7, 0}),
+                     Conect({7, 6, 8, 0, 0}), Conect({8, 7, 9, 10, 25}), Conect({9, 8, 13}),
+                     Conect({10, 8, 11, 12, 26}), Conect({11, 10, 35, 0}), Conect({12, 10, 13, 27, 0}),
+                     Conect({13, 9, 12, 14, 29}),
+                     // base
+                     Conect({14, 13, 15, 22}), Conect({15, 14, 16, 17}), Conect({16, 15}), Conect({17, 15, 18, 30}),
+                     Conect({18, 17, 19, 20}), Conect({19, 18}), Conect({20, 18, 21, 22}), Conect({21, 20, 0, 0, 0}),
+                     Conect({22, 20, 14, 34}),
+                     // hydrogens
+                     Conect({0, 7}), Conect({0, 7}), Conect({25, 8}), Conect({26, 10}), Conect({27, 12}),
+                     Conect({0, 12}), Conect({29, 13}), Conect({30, 17}), Conect({0, 21}), Conect({0, 21}),
+                     Conect({0, 21}), Conect({34, 22}), Conect({0, 11}), Conect({0, 6})}));
+}
+
+TEST(ResidueTemplates, RnaUracilOlderNaming) {
+    Text t = Nucleotide("  U",
+                        {" P  ", " O1P", " O2P", " O5*", " C5*", " C4*", " O4*", " C3*", " O3*", " C2*", " O2*",
+                         " C1*", " N1 ", " C2 ", " O2 ", " N3 ", " C4 ", " O4 ", " C5 ", " C6 ", "1H5*", "2H5*",
+                         " H4*", " H3*", "1H2*", "2HO*", " H1*", " H3 ", " H5 ", " H6 "},
+                        false, false);
+    // The residue ends the list: no record after it.
+    EXPECT_EQ(RunTemplate(t, "  U", 0, 0, 29),
+              (Lines{Conect({1, 2, 3, 0, 4}), Conect({2, 1}), Conect({3, 1}), Conect({0, 1}), Conect({4, 1, 5, 0}),
+                     Conect({5, 4, 6, 21, 22}), Conect({6, 5, 7, 8, 23}), Conect({7, 6, 12}),
+                     Conect({8, 6, 9, 10, 24}), Conect({9, 8, 0, 0}), Conect({10, 8, 11, 12, 25}),
+                     Conect({11, 10, 26}), Conect({12, 7, 10, 13, 27}),
+                     // base
+                     Conect({13, 12, 14, 20}), Conect({14, 13, 15, 16}), Conect({15, 14}), Conect({16, 14, 17, 28}),
+                     Conect({17, 16, 18, 19}), Conect({18, 17}), Conect({19, 17, 20, 29}), Conect({20, 19, 13, 30}),
+                     // hydrogens
+                     Conect({21, 5}), Conect({22, 5}), Conect({23, 6}), Conect({24, 8}), Conect({25, 10}),
+                     Conect({26, 11}), Conect({27, 12}), Conect({28, 16}), Conect({29, 19}), Conect({30, 20}),
+                     Conect({0, 9}), Conect({0, 4})}));
+}
+
+TEST(ResidueTemplates, LineCountsAndNames) {
+    const std::pair<const char*, size_t> counts[] = {{"  A", 37}, {" DA", 37}, {"  G", 38}, {" DG", 38}, {"  I", 36},
+                                                     {" DI", 36}, {"  C", 35}, {" DC", 35}, {"  T", 35}, {" DT", 35},
+                                                     {"  U", 33}};
+    for (const auto& [name, n] : counts) {
+        SCOPED_TRACE(name);
+        Text t;
+        t.Add(" C1'", name, 1);
+        EXPECT_EQ(RunTemplate(t, name, 0, 0, 0).size(), n);
+    }
+    for (const char* none : {" DU", "A  ", "ala", "Ala", "HOH", "", "UNKN"}) EXPECT_EQ(FindResidueTemplate(none), nullptr);
+    EXPECT_EQ(FindResidueTemplate("UNK"), FindResidueTemplate("ALA"));
+}
+
+TEST(ResidueTemplates, LaterAlternateLocationWins) {
+    Text t;
+    t.Add(" N  ", "SER", 1);
+    t.Add(" CA ", "SER", 1);
+    t.Add(" OG ", "SER", 1);
+    t.Add(" OG ", "SER", 1);
+    const Lines got = RunTemplate(t, "SER", 0, 0, 3);
+    EXPECT_NE(std::find(got.begin(), got.end(), Conect({4, 0, 0})), got.end());  // OG: CB, HG
 }
