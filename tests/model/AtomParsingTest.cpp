@@ -59,6 +59,30 @@ TEST(AtomParsing, ElementFromAtomNameField) {
     }
 }
 
+TEST(AtomParsing, ElementsOfManyAtomsInOneModel) {
+    // The same texts read once per model: each atom still gets its own element.
+    for (bool protein : {false, true}) {
+        Session s;
+        s.Set.AutoZoom = false;
+        std::vector<std::string> lines;
+        std::vector<const ElementCase*> cases;
+        for (int round = 0; round < 2; ++round)
+            for (const ElementCase& c : kElementCases)
+                if (c.protein == protein) {
+                    lines.push_back(AtomLine("HETATM", int(lines.size()) + 1, c.name4, "LIG", "A", 1, 0, 0, 0));
+                    cases.push_back(&c);
+                }
+        LoadAtomList(s, lines);
+        s.Mol.ProteinPDB = protein;
+        ASSERT_TRUE(ParseAtomCoordinates(s));
+        for (size_t i = 0; i < cases.size(); ++i) {
+            EXPECT_EQ(s.Mol.AtomElement[i], cases[i]->element) << cases[i]->name4;
+            EXPECT_EQ(s.Mol.AtomColor[i], &s.Elements.E[size_t(s.Elements.IndexOf(cases[i]->entry))].Color)
+                << cases[i]->name4;
+        }
+    }
+}
+
 TEST(AtomParsing, InternalHetatmLinesCarryTheBareSymbol) {
     Session s;
     // The converters' own HETATM lines: the symbol right-aligned in columns 12-14.

@@ -263,3 +263,17 @@ TEST(ResidueParsing, RealDnaDuplexGetsItsPhosphateLinks) {
     EXPECT_EQ(CountLinks(s, " O3'", 1, " O5'"), 0);
     EXPECT_EQ(s.Mol.ResCountNucA + s.Mol.ResCountNucG + s.Mol.ResCountNucC + s.Mol.ResCountNucT, 24);
 }
+
+TEST(ResidueParsing, ShortLinesGiveEmptyFieldsNeverAFault) {
+    const std::string full = AtomLine("ATOM  ", 1, " CA ", "GLY", "A", 7, 1, 2, 3);
+    for (size_t len = 6; len <= full.size(); ++len) {
+        SCOPED_TRACE(len);
+        Session s;
+        s.Set.AutoZoom = false;
+        LoadAtomList(s, {full, full.substr(0, len), TerLine(3, "GLY", "A", 7).substr(0, std::min<size_t>(len, 11))});
+        EXPECT_EQ(ParseAtomCoordinates(s), len >= 54);
+        EXPECT_TRUE(ParseATOMRecord(s));
+        EXPECT_EQ(s.Mol.ResidueSeq[1], len >= 26 ? "7" : len >= 23 ? Trim(Col(full, 23, int(len))) : "");
+        EXPECT_EQ(s.Mol.AtomName[1], Col(full, 13, std::min(16, int(len))));
+    }
+}
