@@ -142,6 +142,8 @@ bool ParseAtomCoordinates(Session& s) {
         m.AtomZ[i] = *z;
         ++i;
     }
+    // Fewer atom lines than atoms would leave atoms without element or colour.
+    if (i != count) return false;
 
     if (s.Menu.Checked("AutoCentering")) {
         MoveToCenter(s);

@@ -205,10 +205,13 @@ TEST(AtomParsing, InvalidFieldsTakeTheFailurePath) {
         EXPECT_FALSE(ParseAtomCoordinates(s));
     }
     {
-        // More atom lines than the arrays were sized for.
+        // More atom lines than the arrays were sized for, and fewer.
         Session s;
         LoadAtomList(s, {good});
         s.Mol.AtomRecordList.push_back(good);
+        EXPECT_FALSE(ParseAtomCoordinates(s));
+        LoadAtomList(s, {good, good});
+        s.Mol.AtomRecordList.pop_back();
         EXPECT_FALSE(ParseAtomCoordinates(s));
     }
     // A TER serial with leading blanks is read.
