@@ -344,3 +344,14 @@ TEST(ResidueTemplates, LaterAlternateLocationWins) {
     const Lines got = RunTemplate(t, "SER", 0, 0, 3);
     EXPECT_NE(std::find(got.begin(), got.end(), Conect({4, 0, 0})), got.end());  // OG: CB, HG
 }
+
+TEST(ResidueTemplates, TerminalHydroxylHydrogensKeepTheOxygensBonds) {
+    // 5' and 3' ends of the newer naming: "HO5'" and "HO3'" follow their oxygens.
+    Text t = Nucleotide("  A", {" O5'", "HO5'", " C5'", " O3'", "HO3'", " C3'"}, false, false);
+    const Lines got = RunTemplate(t, "  A", 0, 0, 5);
+    auto has = [&](const std::string& l) { return std::find(got.begin(), got.end(), l) != got.end(); };
+    EXPECT_TRUE(has(Conect({1, 0, 3, 2})));  // O5': P, C5', H5T
+    EXPECT_TRUE(has(Conect({4, 6, 0, 5})));  // O3': C3', following, H3T
+    EXPECT_TRUE(has(Conect({5, 4})));        // H3T: O3'
+    EXPECT_TRUE(has(Conect({2, 1})));        // H5T: O5'
+}
