@@ -1,0 +1,40 @@
+// Element symbols and atomic numbers, both ways, for the elements 1 (H) to 86 (Rn).
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/Rebuild.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::array<std::string_view, 87> kSymbols = {
+    "",   "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",  "Cl",
+    "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As", "Se", "Br",
+    "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb", "Te", "I",
+    "Xe", "Cs", "Ba", "La", "Ce", "Pr", "Nd", "Pm", "Sm", "Eu", "Gd", "Tb", "Dy", "Ho", "Er", "Tm", "Yb", "Lu",
+    "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn"};
+
+// A symbol's accepted forms: the standard one, and for two letters also all upper case.
+bool IsFormOf(std::string_view text, std::string_view symbol) {
+    if (text == symbol) return true;
+    return symbol.size() == 2 && text.size() == 2 && text[0] == symbol[0] && symbol[1] >= 'a' &&
+           symbol[1] <= 'z' && text[1] == char(symbol[1] - 'a' + 'A');
+}
+
+}  // namespace
+
+std::string AtomicNumberToAtomName(int z) {
+    if (z < 1 || z > 86) return "X";
+    return std::string(kSymbols[size_t(z)]);
+}
+
+int AtomNameToAtomicNumber(const std::string& symbol) {
+    if (symbol.empty() || symbol.size() > 2) return 0;
+    for (int z = 1; z <= 86; ++z)
+        if (IsFormOf(symbol, kSymbols[size_t(z)])) return z;
+    return 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,164 @@
+// Phase 2 of the rebuild: the residue fields of the atom lines, the residue
+// lists, the atoms of each residue number, the bond templates of the standard
+// residues and the residue counts report.
+#include <string>
+#include <string_view>
+
+#include "app/Session.h"
+#include "common/Text.h"
+#include "model/Rebuild.h"
+#include "model/ResidueTemplates.h"
+
+namespace vx {
+
+namespace {
+
+bool IsAtomRecord(std::string_view rec) { return rec == "ATOM  " || rec == "HETATM" || rec == "TER   "; }
+
+// The residue number as the decimal text of 1 to `count`, else 0.
+int ResidueNumberIndex(const std::string& text, size_t count) {
+    if (text.empty() || text.size() > 9 || text[0] == '0') return 0;
+    size_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        v = v * 10 + size_t(c - '0');
+    }
+    return v <= count ? int(v) : 0;
+}
+
+// Link atoms of the template walk: the C of an amino acid, the O3' of a
+// nucleotide; a hydrogen whose name goes on with these letters ("HO3'") is none.
+bool IsLinkAtomName(std::string_view line) {
+    const std::string_view c13 = ColView(line, 13, 13);
+    if (!c13.empty() && c13[0] != ' ') return false;
+    const std::string_view n = ColView(line, 14, 16);
+    return n == "C  " || n == "O3*" || n == "O3'";
+}
+
+void CountsReport(Session& s) {
+    const Molecule& m = s.Mol;
+    auto item = [](const char* label, int count, bool first = false) {
+        return std::string(first ? "" : "    ") + label + ": " + IntToStr(count);
+    };
+    s.log.Add(item("ILE", m.ResCountIle, true) + item("VAL", m.ResCountVal) + item("GLY", m.ResCountGly) +
+              item("ALA", m.ResCountAla) + item("TYR", m.ResCountTyr) + item("PHE", m.ResCountPhe) +
+              item("THR", m.ResCountThr));
+    s.log.Add(item("CYS", m.ResCountCys, true) + item("SER", m.ResCountSer) + item("TRP", m.ResCountTrp) +
+              item("ASN", m.ResCountAsn) + item("ASP", m.ResCountAsp) + item("LEU", m.ResCountLeu));
+    s.log.Add(item("MET", m.ResCountMet, true) + item("GLN", m.ResCountGln) + item("GLU", m.ResCountGlu) +
+              item("LYS", m.ResCountLys) + item("ARG", m.ResCountArg) + item("PRO", m.ResCountPro));
+    s.log.Add(item("HIS", m.ResCountHis, true));
+    s.log.Add(std::string(72, '-'));
+    s.log.Add(item("AMP", m.ResCountNucA, true) + item("GMP", m.ResCountNucG) + item("CMP", m.ResCountNucC) +
+              item("TMP", m.ResCountNucT) + item("UMP", m.ResCountNucU) + item("IMP", m.ResCountNucI));
+    s.log.Add(item("Unknown", m.ResCountUnknown, true));
+}
+
+}  // namespace
+
+bool ParseATOMRecord(Session& s) {
+    Molecule& m = s.Mol;
+    if (s.Verbose()) s.log.Add("parsing ATOM record...");
+    const size_t n = size_t(m.MaxAtmNum < 0 ? 0 : m.MaxAtmNum);
+    const StringList& lines = m.AtomRecordList;
+
+    // The retained path needs residue fields for every atom; arrays left by an
+    // earlier, smaller model send the phase down the fresh path instead.
+    bool retained = m.ResidueFieldsParsed;
+    if (m.AtomName.size() < n || m.ResidueName.size() < n || m.ChainID.size() < n || m.ResidueSeq.size() < n)
+        retained = false;
+    if (m.AtomRecordName.size() < n) m.AtomRecordName.resize(n);
+    if (m.AtomName.size() < n) m.AtomName.resize(n);
+    if (m.ResidueName.size() < n) m.ResidueName.resize(n);
+    if (m.ChainID.size() < n) m.ChainID.resize(n);
+    if (m.ResidueSeq.size() < n) m.ResidueSeq.resize(n);
+
+    if (!retained) {
+        for (size_t i = 0; i < n && i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const std::string_view rec = ColView(line, 1, 6);
+            if (!IsAtomRecord(rec)) continue;
+            m.AtomRecordName[i] = Trim(rec);
+            m.AtomName[i] = Col(line, 13, 16);
+            m.ResidueName[i] = Trim(ColView(line, 18, 20));
+            m.ChainID[i] = Trim(ColView(line, 22, 22));
+            m.ResidueSeq[i] = Trim(ColView(line, 23, 26));
+        }
+        m.ResidueFieldsParsed = true;
+    }
+
+    // Residue lists: a new residue number opens a residue; HETATM atoms open none.
+    m.ResSeqPDB.clear();
+    m.ResNamePDB.clear();
+    m.HighlightResidueList.clear();
+    std::string current;
+    for (size_t i = 0; i < n; ++i) {
+        if (m.ResidueSeq[i] == current || m.AtomRecordName[i] == "HETATM") continue;
+        m.ResSeqPDB.push_back(m.ResidueSeq[i]);
+        m.ResNamePDB.push_back(m.ResidueName[i]);
+        m.HighlightResidueList.push_back(m.ChainID[i]);
+        current = m.ResidueSeq[i];
+        if (!retained) continue;
+        // The CA line of the residue (its first atom when the model ends
+        // before the residue number changes); none when the number changes first.
+        size_t j = i;
+        while (j < n && m.ResidueSeq[j] == m.ResidueSeq[i]) {
+            if (Trim(m.AtomName[j]) == "CA") break;
+            ++j;
+        }
+        const std::string seq = m.ResidueSeq[i];
+        if (j < n && m.ResidueSeq[j] == seq)
+            m.CAPDB.push_back(Format("%5s%5s", {IntToStr(int64_t(j) + 1), seq}));
+        else if (j == n)
+            m.CAPDB.push_back(Format("%5s%5s", {IntToStr(int64_t(i) + 1), seq}));
+    }
+
+    // Atoms of each residue number 1 .. count, in one pass over the atoms.
+    const size_t residues = m.ResSeqPDB.size();
+    m.ResidueAtomLists.assign(residues, StringList{});
+    for (size_t a = 0; a < n; ++a) {
+        const int k = ResidueNumberIndex(m.ResidueSeq[a], residues);
+        if (k > 0) m.ResidueAtomLists[size_t(k - 1)].push_back(IntToStr(int64_t(a) + 1));
+    }
+
+    // Template walk over the ATOM and TER block.
+    const long long blockEnd = (long long)m.AtomRecordCount + m.TerRecordCount - 1;
+    const size_t total = lines.size();
+    int lastLink = 0, passLink = 0;
+    size_t i = 0;
+    while ((long long)i < blockEnd && i < total) {
+        const std::string& line = lines[i];
+        const std::string_view rec = ColView(line, 1, 6);
+        if (rec == "TER   ") {
+            passLink = 0;
+            ++i;
+            continue;
+        }
+        if (rec != "ATOM  ") {
+            ++i;
+            continue;
+        }
+        const std::string_view name = ColView(line, 18, 20);
+        const std::string_view chain = ColView(line, 22, 22);
+        const std::string_view seq = ColView(line, 23, 27);
+        size_t u = i;
+        while (u < total) {
+            const std::string& l = lines[u];
+            if (ColView(l, 1, 6) != "ATOM  " || ColView(l, 22, 22) != chain || ColView(l, 23, 27) != seq) break;
+            if (u + 1 < total && IsLinkAtomName(lines[u + 1])) lastLink = int(u + 1);
+            ++u;
+        }
+        if (const ResidueTemplate* t = FindResidueTemplate(name)) {
+            MakeResidueCONECT(s, *t, passLink, int(i), int(u) - 1);
+            if (name == "UNK") ++m.ResCountUnknown;
+        }
+        i = u;
+        passLink = lastLink;
+    }
+
+    if (s.Verbose()) s.log.Add("Phase 2: Done");
+    if (m.ProteinPDB) CountsReport(s);
+    return true;
+}
+
+}  // namespace vx

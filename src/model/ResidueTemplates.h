@@ -1,0 +1,75 @@
+#pragma once
+// Bond templates of the standard residues: the twenty amino acids and the
+// nucleotides of the bases A, G, C, T, U and I (both the older "*"/"O1P" and
+// the newer "'"/"OP1" atom naming). A template finds a residue's atoms by their
+// atom names and appends the residue's bonds, as internal CONECT lines
+// ("CONECT" and one "%5d" field per atom, 0 for an absent atom), to
+// Molecule::ConectRecordList, including the links to the residues before and
+// after it in the chain.
+//
+// All templates are data run by one engine (MakeResidueCONECT): a list of
+// recognised atom names, each filling a slot, and a list of lines whose fields
+// are slots, the link serial or the following serial, each line written only
+// under its conditions (link present, OXT found, ...).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/Molecule.h"
+
+namespace vx {
+
+struct Session;
+
+struct ResidueTemplate {
+    // A recognised atom name: columns 14-16 (three characters) and the
+    // characters allowed in column 13 (empty: any).
+    struct Name {
+        std::string Name3;
+        std::string Prefixes;
+        int Slot = 0;
+    };
+    // A field of a line: a slot (>= 0), the link serial or the following serial.
+    static constexpr int kLink = -1;
+    static constexpr int kFollow = -2;
+    enum class When { LinkSet, LinkZero, FollowSet, FollowZero, Found, Missing };
+    struct Cond {
+        When Kind;
+        int Slot = 0;
+    };
+    struct Line {
+        std::vector<int> Fields;
+        std::vector<Cond> Conds;  // all must hold
+    };
+
+    std::string Label;                   // "GLY", "A", ...
+    std::vector<std::string> SlotNames;  // template atom names, by slot
+    std::vector<Name> Names;             // tried in order; the first match fills its slot
+    std::vector<Line> Lines;             // in emission order
+    int LinkInSlot = -1;                 // N or P: the atom bonded to the link atom before
+    int LinkOutSlot = -1;                // C or O3': the atom bonded to the following record
+    int Molecule::*Counter = nullptr;    // ResCountGly, ResCountNucA, ...
+};
+
+// The template of a residue name as it stands in columns 18-20 (untrimmed,
+// exact): the twenty amino acids, "UNK" (the ALA template), "  A" and " DA",
+// "  G" and " DG", "  C" and " DC", "  T" and " DT", "  U", "  I" and " DI".
+// nullptr for any other name.
+const ResidueTemplate* FindResidueTemplate(std::string_view residueName);
+
+// Appends the CONECT lines of one residue to Mol.ConectRecordList and adds one
+// to the template's count. `linkIndex` is the index in Mol.AtomRecordList of
+// the link atom of the residue before (its C or O3'), 0 or less for none;
+// `first` and `last` are the indexes of the residue's first and last lines.
+// Serials, elements and coordinates come from phase 1 (AtomSerial, AtomElement,
+// AtomX/Y/Z). A link to the residue before or to the record after the residue
+// is written only when the two atoms are bonded by the element and distance
+// rule of the loaders; otherwise it counts as absent (0), as a TER record would
+// make it.
+void MakeResidueCONECT(Session& s, const ResidueTemplate& t, int linkIndex, int first, int last);
+
+// The element and distance rule by which loaders bond two atoms of the model
+// (indexes into the per-atom arrays).
+bool BondedByRule(const Session& s, int a, int b);
+
+}  // namespace vx
