@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "model/HydrogenBonds.h"
+
 namespace vx {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 // One row per menu item whose handler is core logic.
 const CommandRow kCommands[] = {
     {"", nullptr},
+    {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
 };
 
 }  // namespace

@@ -38,6 +38,23 @@ struct Settings {
     double StickAtomRadius = 0.17 * 0.95;
     int SphereSlices = 16, SphereStacks = 16;
     double Dot_Ball = 0.06;
+
+    // [AppControl], read by the rebuild
+    bool SkipHBondDetection = true;
+    int SafetyModeLevel = 300;
+    int AllowedIsolatedAtoms = 20;
+    double NearMissLength = 0.7;
+
+    // Residue-type colours of the trapezoidal-quad display (TQC.ini [Color]),
+    // in the order of the "TQ Representation" check boxes.
+    RGBA Gly_TQC{1.0f, 1.0f, 1.0f, 1.0f}, Ala_TQC{0.8f, 0.8f, 0.8f, 1.0f}, Val_TQC{0.6f, 0.9f, 0.6f, 1.0f};
+    RGBA Leu_TQC{0.4f, 0.8f, 0.4f, 1.0f}, Ile_TQC{0.2f, 0.7f, 0.2f, 1.0f}, Met_TQC{0.9f, 0.9f, 0.3f, 1.0f};
+    RGBA Pro_TQC{0.9f, 0.6f, 0.3f, 1.0f}, Phe_TQC{0.5f, 0.5f, 0.8f, 1.0f}, Trp_TQC{0.4f, 0.3f, 0.7f, 1.0f};
+    RGBA Ser_TQC{1.0f, 0.6f, 0.6f, 1.0f}, Thr_TQC{1.0f, 0.5f, 0.4f, 1.0f}, Asn_TQC{0.6f, 1.0f, 1.0f, 1.0f};
+    RGBA Gln_TQC{0.4f, 0.9f, 0.9f, 1.0f}, Tyr_TQC{0.6f, 0.4f, 0.6f, 1.0f}, Cys_TQC{1.0f, 1.0f, 0.0f, 1.0f};
+    RGBA Lys_TQC{0.3f, 0.3f, 1.0f, 1.0f}, Arg_TQC{0.1f, 0.1f, 0.9f, 1.0f}, His_TQC{0.5f, 0.6f, 1.0f, 1.0f};
+    RGBA Asp_TQC{1.0f, 0.2f, 0.2f, 1.0f}, Glu_TQC{0.8f, 0.1f, 0.1f, 1.0f}, Xaa_TQC{0.5f, 0.5f, 0.5f, 1.0f};
 };
+
 
 }  // namespace vx
