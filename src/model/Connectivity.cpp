@@ -87,11 +87,6 @@ std::optional<int> ParseConectField(std::string_view f) {
     return int(neg ? -v : v);
 }
 
-int ConRecColumn(const Molecule& m, int atom) {
-    if (atom < 1 || size_t(atom) >= m.ConRecColumnOf.size()) return -1;
-    return m.ConRecColumnOf[size_t(atom)];
-}
-
 void SortConectBySerialAndPartner(StringList& lines) {
     struct Key {
         int64_t serial, partner;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/Text.h"
+#include "model/Molecule.h"
 
 namespace vx {
 
@@ -37,7 +38,10 @@ void SortConectBySerialAndPartner(StringList& lines);
 void SortConectAsText(StringList& lines);
 
 // The ConRec column of atom `atom` (1-based), or -1 when it has none.
-int ConRecColumn(const Molecule& m, int atom);
+inline int ConRecColumn(const Molecule& m, int atom) {
+    if (atom < 1 || size_t(atom) >= m.ConRecColumnOf.size()) return -1;
+    return m.ConRecColumnOf[size_t(atom)];
+}
 
 // Recomputes ChainEndBondIndex and the secondary-structure bond indices from
 // the current bond list.
