@@ -20,6 +20,8 @@ std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const st
 // Raises IsolatedAtomCount, writes the structure with bonds by distance into
 // RebuildBuffer and rebuilds it (Refresh). No undo copy.
 void MakeBondToIsolatedAtoms(Session& s);
+// The same, run inside another rebuild: a failure propagates to it.
+void MakeBondToIsolatedAtoms(Session& s, bool nested);
 
 // Utilities > Complete > "Missing Bonds": the same, when a model is loaded.
 void CompleteMissingBonds1Click(Session& s);

@@ -61,18 +61,21 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
     std::vector<std::pair<int, int>> bonds;
     if (!(cutoff > 0)) return bonds;
     CellGrid grid(x, y, z, members, cutoff);
-    std::vector<int> partners;
-    for (int i : members) {
-        partners.clear();
+    // Partners of higher index per atom, found in grid order, emitted in the
+    // order of the pair scan.
+    std::vector<std::vector<int>> higher(static_cast<size_t>(n));
+    for (int i : grid.Order()) {
         const size_t si = size_t(i);
+        auto& partners = higher[si];
         grid.ForEachNear(x[si], y[si], z[si], [&](int j) {
             if (j <= i) return;
             const double d = Distance(x, y, z, si, size_t(j));
             if (BondedByRule(set, d, element[si], element[size_t(j)])) partners.push_back(j);
         });
         std::sort(partners.begin(), partners.end());
-        for (int j : partners) bonds.emplace_back(i, j);
     }
+    for (int i = 0; i < n; ++i)
+        for (int j : higher[size_t(i)]) bonds.emplace_back(i, j);
     return bonds;
 }
 
@@ -108,16 +111,20 @@ std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss) {
     for (int i = 0; i < n; ++i)
         if (m.AtomElement[size_t(i)] != "Du") members.push_back(i);
     CellGrid grid(m.AtomX, m.AtomY, m.AtomZ, members, nearMiss);
-    for (int i : members) {
+    // The first pair of the scan is the least (i, j): look at every atom, in
+    // grid order, for its closest-numbered partner above it.
+    std::pair<int, int> first{0, 0};
+    for (int i : grid.Order()) {
+        if (first.first != 0 && i + 1 > first.first) continue;
         int best = -1;
         const size_t si = size_t(i);
         grid.ForEachNear(m.AtomX[si], m.AtomY[si], m.AtomZ[si], [&](int j) {
             if (j <= i || (best >= 0 && j >= best)) return;
             if (Distance(m.AtomX, m.AtomY, m.AtomZ, si, size_t(j)) < nearMiss) best = j;
         });
-        if (best >= 0) return {i + 1, best + 1};
+        if (best >= 0 && (first.first == 0 || std::make_pair(i + 1, best + 1) < first)) first = {i + 1, best + 1};
     }
-    return {0, 0};
+    return first;
 }
 
 void CheckInteratomicDistance(Session& s) {

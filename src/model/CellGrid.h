@@ -1,11 +1,15 @@
 #pragma once
 // A uniform cell grid over atom coordinates for neighbour searches within a
 // cut-off. Cells are at least as wide as the cut-off, so every atom within the
-// cut-off of a point lies in the 27 cells around the point's cell. Atoms with
-// non-finite coordinates are left out (no distance to them is below anything).
+// cut-off of a point lies in the 27 cells around the point's cell. Only
+// occupied cells are stored (in a hash table), so a sparse or spread-out set
+// costs no more than a compact one. Atoms with non-finite coordinates are
+// left out (no distance to them is below anything).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -14,103 +18,139 @@ class CellGrid {
 public:
     // `members`: the atom indices to place; `cutoff`: the search radius.
     CellGrid(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
-             const std::vector<int>& members, double cutoff)
-        : x_(x), y_(y), z_(z) {
-        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+             const std::vector<int>& members, double cutoff) {
+        std::vector<int> placed;
+        placed.reserve(members.size());
         bool any = false;
         for (int i : members) {
             const double p[3] = {x[size_t(i)], y[size_t(i)], z[size_t(i)]};
             if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
             for (int k = 0; k < 3; ++k) {
-                if (!any || p[k] < lo[k]) lo[k] = p[k];
-                if (!any || p[k] > hi[k]) hi[k] = p[k];
+                if (!any || p[k] < lo_[k]) lo_[k] = p[k];
+                if (!any || p[k] > hi_[k]) hi_[k] = p[k];
             }
             any = true;
-        }
-        bool finiteExtent = true;
-        for (int k = 0; k < 3; ++k) finiteExtent = finiteExtent && std::isfinite(hi[k] - lo[k]);
-        if (!any || !(cutoff > 0) || !std::isfinite(cutoff) || !finiteExtent) {
-            cell_ = 1;
-            n_[0] = n_[1] = n_[2] = 1;
-            start_.assign(2, 0);
-            for (int i : members)
-                if (std::isfinite(x[size_t(i)]) && std::isfinite(y[size_t(i)]) && std::isfinite(z[size_t(i)]))
-                    sorted_.push_back(i);
-            start_[1] = int(sorted_.size());
-            single_ = true;
-            return;
+            placed.push_back(i);
         }
         cell_ = cutoff;
-        // Keep the number of cells in proportion to the atoms: widen the cells
-        // of a sparse or very spread-out set (still correct, only coarser).
-        const double limit = std::max(64.0, 4.0 * double(members.size()));
-        for (;;) {
-            double cells = 1;
-            for (int k = 0; k < 3; ++k) cells *= std::floor((hi[k] - lo[k]) / cell_) + 1;
-            if (cells <= limit || !std::isfinite(cell_)) break;
-            cell_ *= std::max(1.1, std::cbrt(cells / limit));
+        bool usable = any && cutoff > 0 && std::isfinite(cutoff);
+        for (int k = 0; k < 3 && usable; ++k) {
+            const double extent = hi_[k] - lo_[k];
+            if (!std::isfinite(extent)) usable = false;
+            else cell_ = std::max(cell_, extent / double(kMaxCoord - 2));  // cell coordinates fit 21 bits
         }
-        for (int k = 0; k < 3; ++k) {
-            lo_[k] = lo[k];
-            n_[k] = int(std::floor((hi[k] - lo[k]) / cell_)) + 1;
+        if (!usable || !std::isfinite(cell_)) {
+            // One cell holding every atom: still correct, only slow.
+            single_ = true;
+            sorted_ = std::move(placed);
+            return;
         }
-        const size_t total = size_t(n_[0]) * size_t(n_[1]) * size_t(n_[2]);
-        start_.assign(total + 1, 0);
-        std::vector<int> cellOf;
-        cellOf.reserve(members.size());
-        std::vector<int> placed;
-        placed.reserve(members.size());
-        for (int i : members) {
-            const double p[3] = {x[size_t(i)], y[size_t(i)], z[size_t(i)]};
-            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
-            const int c = CellIndex(Coord(p[0], 0), Coord(p[1], 1), Coord(p[2], 2));
-            cellOf.push_back(c);
-            placed.push_back(i);
-            ++start_[size_t(c) + 1];
+        std::vector<std::pair<uint64_t, int>> keyed;
+        keyed.reserve(placed.size());
+        for (int i : placed)
+            keyed.emplace_back(Key(Coord(x[size_t(i)], 0), Coord(y[size_t(i)], 1), Coord(z[size_t(i)], 2)), i);
+        std::sort(keyed.begin(), keyed.end());
+        sorted_.resize(keyed.size());
+        size_t distinct = 0;
+        for (size_t k = 0; k < keyed.size(); ++k) {
+            sorted_[k] = keyed[k].second;
+            if (k == 0 || keyed[k].first != keyed[k - 1].first) ++distinct;
         }
-        for (size_t c = 0; c < total; ++c) start_[c + 1] += start_[c];
-        sorted_.assign(placed.size(), 0);
-        std::vector<int> fill(start_.begin(), start_.end() - 1);
-        for (size_t k = 0; k < placed.size(); ++k) sorted_[size_t(fill[size_t(cellOf[k])]++)] = placed[k];
+        size_t cap = 16;
+        while (cap < 2 * distinct) cap <<= 1;
+        mask_ = cap - 1;
+        slots_.assign(cap, Slot{});
+        for (size_t k = 0; k < keyed.size();) {
+            size_t e = k + 1;
+            while (e < keyed.size() && keyed[e].first == keyed[k].first) ++e;
+            size_t h = Hash(keyed[k].first) & mask_;
+            while (slots_[h].end != 0) h = (h + 1) & mask_;
+            slots_[h] = {keyed[k].first, int(k), int(e)};
+            k = e;
+        }
     }
 
     // Calls f(atomIndex) for every placed atom in the cells around the point
     // (a superset of the atoms within the cut-off; order unspecified).
+    // Successive queries from one cell reuse its neighbourhood, so querying
+    // in Order() is fastest.
     template <class F>
     void ForEachNear(double px, double py, double pz, F&& f) const {
         if (single_) {
-            for (int k = start_[0]; k < start_[1]; ++k) f(sorted_[size_t(k)]);
+            for (int i : sorted_) f(i);
             return;
         }
         if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(pz)) return;
-        const int c[3] = {Coord(px, 0), Coord(py, 1), Coord(pz, 2)};
-        for (int ix = std::max(c[0] - 1, 0); ix <= std::min(c[0] + 1, n_[0] - 1); ++ix)
-            for (int iy = std::max(c[1] - 1, 0); iy <= std::min(c[1] + 1, n_[1] - 1); ++iy)
-                for (int iz = std::max(c[2] - 1, 0); iz <= std::min(c[2] + 1, n_[2] - 1); ++iz) {
-                    const size_t cell = size_t(CellIndex(ix, iy, iz));
-                    for (int k = start_[cell]; k < start_[cell + 1]; ++k) f(sorted_[size_t(k)]);
+        const int64_t c[3] = {Coord(px, 0), Coord(py, 1), Coord(pz, 2)};
+        const bool inside = c[0] >= 0 && c[1] >= 0 && c[2] >= 0 && c[0] < kMaxCoord && c[1] < kMaxCoord &&
+                            c[2] < kMaxCoord;
+        const uint64_t here = inside ? Key(c[0], c[1], c[2]) : ~uint64_t(0);
+        if (!inside || !cacheValid_ || here != cacheKey_) {
+            nRanges_ = 0;
+            for (int64_t ix = c[0] - 1; ix <= c[0] + 1; ++ix) {
+                if (ix < 0 || ix >= kMaxCoord) continue;
+                for (int64_t iy = c[1] - 1; iy <= c[1] + 1; ++iy) {
+                    if (iy < 0 || iy >= kMaxCoord) continue;
+                    for (int64_t iz = c[2] - 1; iz <= c[2] + 1; ++iz) {
+                        if (iz < 0 || iz >= kMaxCoord) continue;
+                        const uint64_t key = Key(ix, iy, iz);
+                        for (size_t h = Hash(key) & mask_; slots_[h].end != 0; h = (h + 1) & mask_)
+                            if (slots_[h].key == key) {
+                                ranges_[nRanges_++] = {slots_[h].begin, slots_[h].end};
+                                break;
+                            }
+                    }
                 }
+            }
+            cacheKey_ = here;
+            cacheValid_ = inside;
+        }
+        for (int r = 0; r < nRanges_; ++r)
+            for (int k = ranges_[size_t(r)].first; k < ranges_[size_t(r)].second; ++k) f(sorted_[size_t(k)]);
     }
+
+    // The placed atoms grouped by cell: the fastest order for queries.
+    const std::vector<int>& Order() const { return sorted_; }
 
 private:
-    // Cell coordinate of a value on axis k, clamped one cell beyond the grid.
-    int Coord(double v, int k) const {
-        const double t = std::floor((v - lo_[k]) / cell_);
-        if (t < -1) return -2;
-        if (t > n_[k]) return n_[k] + 1;
-        return int(t);
-    }
-    int CellIndex(int ix, int iy, int iz) const { return (ix * n_[1] + iy) * n_[2] + iz; }
+    static constexpr int64_t kMaxCoord = int64_t(1) << 21;
 
-    const std::vector<double>& x_;
-    const std::vector<double>& y_;
-    const std::vector<double>& z_;
+    struct Slot {
+        uint64_t key = 0;
+        int begin = 0, end = 0;  // end 0: empty slot
+    };
+
+    // Cell coordinate on axis k; values far outside the placed atoms clamp to
+    // a coordinate that matches no cell.
+    int64_t Coord(double v, int k) const {
+        const double t = std::floor((v - lo_[k]) / cell_);
+        if (!(t > -4)) return -4;
+        if (t > double(kMaxCoord + 4)) return kMaxCoord + 4;
+        return int64_t(t);
+    }
+    static uint64_t Key(int64_t ix, int64_t iy, int64_t iz) {
+        return uint64_t(ix) | (uint64_t(iy) << 21) | (uint64_t(iz) << 42);
+    }
+    static size_t Hash(uint64_t k) {
+        k ^= k >> 30;
+        k *= 0xbf58476d1ce4e5b9ull;
+        k ^= k >> 27;
+        k *= 0x94d049bb133111ebull;
+        k ^= k >> 31;
+        return size_t(k);
+    }
+
     double cell_ = 1;
-    double lo_[3] = {0, 0, 0};
-    int n_[3] = {1, 1, 1};
+    double lo_[3] = {0, 0, 0}, hi_[3] = {0, 0, 0};
     bool single_ = false;
-    std::vector<int> start_;
     std::vector<int> sorted_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    // The neighbourhood of the last queried cell.
+    mutable bool cacheValid_ = false;
+    mutable uint64_t cacheKey_ = 0;
+    mutable std::array<std::pair<int, int>, 27> ranges_{};
+    mutable int nRanges_ = 0;
 };
 
 }  // namespace vx

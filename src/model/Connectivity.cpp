@@ -469,25 +469,28 @@ void ParseRegularCONECT(Session& s) {
             const int atomRecords = m.AtomRecordCount, hetatmRecords = m.HetatmRecordCount;
             const int terRecords = m.TerRecordCount, conectRecords = m.ConectRecordCount;
             const bool protein = m.ProteinPDB;
-            StringList master = m.PdbRecordList;
+            StringList master = std::move(m.PdbRecordList);  // the rewrite replaces it
             std::vector<int> terSerial = m.TerSerial;
             const bool multiFrame = s.MultiFrameBonds;
             s.MultiFrameBonds = true;
             try {
-                MakeBondToIsolatedAtoms(s);
+                MakeBondToIsolatedAtoms(s, true);
             } catch (...) {
                 s.MultiFrameBonds = multiFrame;
+                s.Mol.RebuildBuffer = std::move(s.Mol.PdbRecordList);
+                s.Mol.PdbRecordList = std::move(master);
                 throw;
             }
             s.MultiFrameBonds = multiFrame;
             Molecule& mm = s.Mol;
+            mm.RebuildBuffer = std::move(mm.PdbRecordList);
+            mm.PdbRecordList = std::move(master);
             if (mm.MaxAtmNum == N) {
                 mm.AtomRecordCount = atomRecords;
                 mm.HetatmRecordCount = hetatmRecords;
                 mm.TerRecordCount = terRecords;
                 mm.ConectRecordCount = conectRecords;
                 mm.ProteinPDB = protein;
-                mm.PdbRecordList = std::move(master);
                 mm.TerSerial = std::move(terSerial);
                 mm.ChainEndBondIndex.assign(mm.TerSerial.size(), 0);
                 AssignChainAndStructureBonds(s);

@@ -8,6 +8,7 @@
 #include "edit/ModelGeometry.h"
 #include "model/Connectivity.h"
 #include "model/HydrogenBonds.h"
+#include "model/Pipeline.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -71,9 +72,14 @@ Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract) {
     return Outcome::Built;
 }
 
-Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewers, bool alwaysExtract) {
-    Molecule before = s.Mol;
+Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewers, bool alwaysExtract,
+                                bool rollback = true) {
     const bool extract = alwaysExtract || (!newText.empty() && !newText.front().empty());
+    if (!rollback) {
+        if (extract) s.Mol.PdbRecordList = std::move(newText);
+        return ExtractAndBuild(s, closeViewers, extract);
+    }
+    Molecule before = s.Mol;
     if (extract) s.Mol.PdbRecordList = std::move(newText);
     Outcome out;
     try {
@@ -124,10 +130,14 @@ void BuildMoleculeFromPDB(Session& s) {
     }
 }
 
-void Refresh(Session& s) {
+void Refresh(Session& s) { RefreshFromBuffer(s, true); }
+
+void RefreshFromBuffer(Session& s, bool rollback) {
     CloseAtomHighlight(s);
     s.Menu.SetEnabled("PickOutSpecifiedAtom1", true);
-    const Outcome out = RebuildKeepingOnFailure(s, s.Mol.RebuildBuffer, false, false);
+    // A nested rebuild lends the buffer to the text (its caller gives it back).
+    StringList text = rollback ? s.Mol.RebuildBuffer : std::move(s.Mol.RebuildBuffer);
+    const Outcome out = RebuildKeepingOnFailure(s, std::move(text), false, false, rollback);
     if (out == Outcome::NoAtoms) s.log.Add("MaxAtmNum = 0 : Refresh was not performed.");
     ApplyStyleRadii(s);
     if (s.Verbose()) s.log.Add("Refresh current structure.");
