@@ -51,21 +51,27 @@ public:
             keyed.emplace_back(Key(Coord(x[size_t(i)], 0), Coord(y[size_t(i)], 1), Coord(z[size_t(i)], 2)), i);
         std::sort(keyed.begin(), keyed.end());
         sorted_.resize(keyed.size());
-        size_t distinct = 0;
+        keys_.resize(keyed.size());
+        size_t rows = 0;
         for (size_t k = 0; k < keyed.size(); ++k) {
             sorted_[k] = keyed[k].second;
-            if (k == 0 || keyed[k].first != keyed[k - 1].first) ++distinct;
+            keys_[k] = keyed[k].first;
+            if (k == 0 || RowOf(keyed[k].first) != RowOf(keyed[k - 1].first)) ++rows;
         }
+        // Cells are ordered by z, then y, then x: the cells of one row (same
+        // y and z) stand together, so three neighbouring cells of a row are
+        // one range.
         size_t cap = 16;
-        while (cap < 2 * distinct) cap <<= 1;
+        while (cap < 2 * rows) cap <<= 1;
         mask_ = cap - 1;
         slots_.assign(cap, Slot{});
-        for (size_t k = 0; k < keyed.size();) {
+        for (size_t k = 0; k < keys_.size();) {
+            const uint64_t row = RowOf(keys_[k]);
             size_t e = k + 1;
-            while (e < keyed.size() && keyed[e].first == keyed[k].first) ++e;
-            size_t h = Hash(keyed[k].first) & mask_;
+            while (e < keys_.size() && RowOf(keys_[e]) == row) ++e;
+            size_t h = Hash(row) & mask_;
             while (slots_[h].end != 0) h = (h + 1) & mask_;
-            slots_[h] = {keyed[k].first, int(k), int(e)};
+            slots_[h] = {row, int(k), int(e)};
             k = e;
         }
     }
@@ -87,19 +93,23 @@ public:
         const uint64_t here = inside ? Key(c[0], c[1], c[2]) : ~uint64_t(0);
         if (!inside || !cacheValid_ || here != cacheKey_) {
             nRanges_ = 0;
-            for (int64_t ix = c[0] - 1; ix <= c[0] + 1; ++ix) {
-                if (ix < 0 || ix >= kMaxCoord) continue;
-                for (int64_t iy = c[1] - 1; iy <= c[1] + 1; ++iy) {
-                    if (iy < 0 || iy >= kMaxCoord) continue;
-                    for (int64_t iz = c[2] - 1; iz <= c[2] + 1; ++iz) {
-                        if (iz < 0 || iz >= kMaxCoord) continue;
-                        const uint64_t key = Key(ix, iy, iz);
-                        for (size_t h = Hash(key) & mask_; slots_[h].end != 0; h = (h + 1) & mask_)
-                            if (slots_[h].key == key) {
-                                ranges_[nRanges_++] = {slots_[h].begin, slots_[h].end};
-                                break;
-                            }
-                    }
+            for (int64_t iy = c[1] - 1; iy <= c[1] + 1; ++iy) {
+                if (iy < 0 || iy >= kMaxCoord) continue;
+                for (int64_t iz = c[2] - 1; iz <= c[2] + 1; ++iz) {
+                    if (iz < 0 || iz >= kMaxCoord) continue;
+                    const uint64_t row = RowOf(Key(0, iy, iz));
+                    for (size_t h = Hash(row) & mask_; slots_[h].end != 0; h = (h + 1) & mask_)
+                        if (slots_[h].key == row) {
+                            const auto b = keys_.begin() + slots_[h].begin, e = keys_.begin() + slots_[h].end;
+                            const int64_t x0 = std::clamp<int64_t>(c[0] - 1, 0, kMaxCoord - 1);
+                            const int64_t x1 = std::clamp<int64_t>(c[0] + 1, 0, kMaxCoord - 1);
+                            if (c[0] + 1 < 0 || c[0] - 1 >= kMaxCoord) break;
+                            const auto lo = std::lower_bound(b, e, Key(x0, iy, iz));
+                            const auto hi = std::upper_bound(lo, e, Key(x1, iy, iz));
+                            if (lo != hi)
+                                ranges_[nRanges_++] = {int(lo - keys_.begin()), int(hi - keys_.begin())};
+                            break;
+                        }
                 }
             }
             cacheKey_ = here;
@@ -131,6 +141,7 @@ private:
     static uint64_t Key(int64_t ix, int64_t iy, int64_t iz) {
         return uint64_t(ix) | (uint64_t(iy) << 21) | (uint64_t(iz) << 42);
     }
+    static uint64_t RowOf(uint64_t key) { return key >> 21; }
     static size_t Hash(uint64_t k) {
         k ^= k >> 30;
         k *= 0xbf58476d1ce4e5b9ull;
@@ -144,12 +155,13 @@ private:
     double lo_[3] = {0, 0, 0}, hi_[3] = {0, 0, 0};
     bool single_ = false;
     std::vector<int> sorted_;
-    std::vector<Slot> slots_;
+    std::vector<uint64_t> keys_;  // the cell key of each entry of sorted_
+    std::vector<Slot> slots_;     // rows (y, z) and their ranges in sorted_
     size_t mask_ = 0;
     // The neighbourhood of the last queried cell.
     mutable bool cacheValid_ = false;
     mutable uint64_t cacheKey_ = 0;
-    mutable std::array<std::pair<int, int>, 27> ranges_{};
+    mutable std::array<std::pair<int, int>, 9> ranges_{};
     mutable int nRanges_ = 0;
 };
 
