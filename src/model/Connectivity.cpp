@@ -270,9 +270,10 @@ void MakeRegularCONECT(Session& s) {
 void AssignChainAndStructureBonds(Session& s) {
     Molecule& m = s.Mol;
     const int N = std::max(m.MaxAtmNum, 0);
-    const int bc = std::max(0, std::min<int>(m.BondCount, m.BondList.size() >= 2 ? int(m.BondList[0].size()) : 0));
-    const auto& lo = m.BondList.size() >= 2 ? m.BondList[0] : std::vector<int>();
-    const auto& hi = m.BondList.size() >= 2 ? m.BondList[1] : std::vector<int>();
+    if (m.BondList.size() < 2) m.BondList.resize(2);
+    const auto& lo = m.BondList[0];
+    const auto& hi = m.BondList[1];
+    const int bc = std::max(0, std::min({m.BondCount, int(lo.size()), int(hi.size())}));
 
     // Chain ends: the last bond listed up to the atom before each TER record.
     const size_t nTer = std::min(m.TerSerial.size(), m.ChainEndBondIndex.size());
@@ -439,6 +440,8 @@ void ParseRegularCONECT(Session& s) {
     AssignChainAndStructureBonds(s);
 
     // ---- geometry -------------------------------------------------------------------
+    if (m.AtomX.size() < size_t(N) || m.AtomY.size() < size_t(N) || m.AtomZ.size() < size_t(N))
+        throw InvalidFormatError("Atom coordinates are missing");
     for (int b = 0; b < m.BondCount; ++b) {
         const size_t a = size_t(m.BondList[0][size_t(b)] - 1), c = size_t(m.BondList[1][size_t(b)] - 1);
         const double dx = m.AtomX[c] - m.AtomX[a], dy = m.AtomY[c] - m.AtomY[a], dz = m.AtomZ[c] - m.AtomZ[a];

@@ -83,6 +83,29 @@ TEST(BondRuleFastPath, GridMatchesAllPairs) {
     }
 }
 
+TEST(BondRuleFastPath, SpreadOutAndNonFiniteCoordinates) {
+    // Atoms along a long diagonal, in clusters far apart, some at infinity
+    // or not a number: the grid keeps only occupied cells and must still
+    // find exactly the pairs of the scan.
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int round = 0; round < 40; ++round) {
+        RandomModel r;
+        const char* elements[] = {"C", "H", "O", "Fe"};
+        const int n = 2 + int(rng() % 60);
+        for (int i = 0; i < n; ++i) {
+            const double t = double(rng() % 5) * (round % 2 ? 1e4 : 37.0);
+            r.e.push_back(elements[rng() % 4]);
+            r.x.push_back(t + 3 * u(rng));
+            r.y.push_back(-t + 3 * u(rng));
+            r.z.push_back(0.5 * t + 3 * u(rng));
+            if (rng() % 15 == 0) r.y.back() = (rng() % 2) ? INFINITY : NAN;
+        }
+        Settings set;
+        ASSERT_EQ(FindBondsByRule(set, r.e, r.x, r.y, r.z), AllPairsRule(set, r.e, r.x, r.y, r.z));
+    }
+}
+
 TEST(BondRule, ConectLinesListBothEndsEightAPartnerLine) {
     Settings set;
     std::vector<std::string> e = {"Fe"};

@@ -62,6 +62,7 @@ TEST(HydrogenBonds, WaterDimerTableReportAndDump) {
     const auto cmd = FindCommand("DumpHydrogenBonds1");
     ASSERT_NE(cmd, nullptr);
     cmd(s);
+    EXPECT_EQ(s.scripted().dialogs.back().substr(0, 24), "Save Hydrogen Bond List|");
     std::string text;
     ASSERT_TRUE(ReadWholeFile(file, text));
     EXPECT_EQ(text, JoinLines(expected, "\r\n"));
