@@ -1,6 +1,7 @@
 #include "model/HydrogenBonds.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -21,7 +22,15 @@ bool IsDonor(const std::string& e) {
 }
 bool IsAcceptor(const std::string& e) { return IsDonor(e) || e == "S"; }
 
-double ReadBack(double v) { return ParseFloat(FloatToStr(v)).value_or(v); }
+// The value as kept in text of 15 significant digits and read back.
+double ReadBack(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    if (r.ec != std::errc()) return v;
+    double out = v;
+    std::from_chars(buf, r.ptr, out);
+    return out;
+}
 
 }  // namespace
 
