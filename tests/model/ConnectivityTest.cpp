@@ -73,6 +73,28 @@ TEST(Connectivity, NinthPartnerIsReportedAndItsBondKept) {
     EXPECT_TRUE(s.log.Contains("Atom #1 has more than eight bonded partners: atom #10 is left out of its connectivity."));
 }
 
+TEST(Connectivity, RepeatsDoNotCountTowardsTheEightPartners) {
+    // Eight partners listed by the file and again by a template: all kept.
+    Session s;
+    s.Set.AllowedIsolatedAtoms = 1000;
+    FillModel(s, Carbons(9), {"CONECT    1    2    3    4    5", "CONECT    1    6    7    8    9"});
+    s.Mol.ConectRecordList = {"CONECT    1    2    3    4    5    6    7    8    9"};
+    RunConnectivity(s);
+    EXPECT_EQ(Partners(s.Mol, 1), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(s.Mol.BondCount, 8);
+    for (const auto& l : s.log.Lines()) EXPECT_EQ(l.find("more than eight"), std::string::npos) << l;
+}
+
+TEST(Connectivity, BondsBeyondTheCapacityAreDroppedWithAWarning) {
+    Session s;
+    s.Set.AllowedIsolatedAtoms = 1000;
+    FillModel(s, Carbons(4), {"CONECT    1    2    3    4", "CONECT    2    3"});
+    s.Mol.BondCapacity = 3;
+    RunConnectivity(s);
+    EXPECT_EQ(s.Mol.BondCount, 3);
+    EXPECT_TRUE(s.log.Contains("Warning : more bonds than the bond list holds (3); 1 bond(s) were dropped."));
+}
+
 TEST(Connectivity, CountLines) {
     struct Case {
         int atoms;
