@@ -4,6 +4,7 @@
 
 #include "app/SettingsReader.h"
 #include "io/PdbLoader.h"
+#include "model/HydrogenBonds.h"
 
 namespace vx {
 
@@ -13,6 +14,7 @@ namespace {
 const CommandRow kCommands[] = {
     {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
     {"New1", &New1Click},
+    {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the view, the menu items, the worksheet log and the prompt service. Core
 // functions take what they use from here by reference; tests build as many
 // independent sessions as they like.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -106,6 +107,57 @@ struct Session {
     bool PESViewerOpen = false;
     int PESCurrentPoint = 0;
     std::vector<std::vector<double>> PESX, PESY, PESZ;
+
+    // ---- rebuild and after-load state --------------------------------------------
+    bool MultiFrameBonds = false;   // a rebuild runs nested (or per frame): no phase messages
+    bool RebuildKeepBonds = false;  // bond-keeping mode of the merge windows: no redraw in phase 4
+    bool SafetyMode = false;
+    bool ModelLoaded = false;
+    bool ShowDistanceWarningOnLoad = false;
+    int IsolatedAtomCount = 0;
+    bool HBondBrokenLine = true;
+    int HBondLineWidth = 2;
+    int ScrollBar1Position = 0;     // the zoom scroll bar, -400..400
+
+    // The hidden "Checking Interatomic Distance" window: its labels and whether it is shown.
+    struct DistanceWarningWindow {
+        bool Visible = false;
+        std::string Label4, Label5;
+    } Form123;
+
+    // Check boxes of the "TQ Representation" window, in the order Gly, Ala, Val,
+    // Leu, Ile, Met, Pro, Phe, Trp, Ser, Thr, Asn, Gln, Tyr, Cys, Lys, Arg, His,
+    // Asp, Glu, Xaa; all checked at start.
+    std::array<bool, 21> TQRepresentationChecked{true, true, true, true, true, true, true, true, true, true, true,
+                                                 true, true, true, true, true, true, true, true, true, true};
+
+    // Windows that belong to the current structure, as open flags; a window
+    // closes itself when its flag is cleared.
+    bool ShowAtomHighlight = false;            // "Highlight Specified Atom" shown
+    std::array<bool, 4> LocalStructureViewerOpen{false, false, false, false};
+    bool LocalStructureDefinerOpen = false;
+    bool FMOPanelOpen = false;
+    bool MOViewerOpen = false;
+    bool AdjustPositionWindowOpen = false;     // "Adjust Position/Tilting Angles"
+    bool CloselyLocatedAtomsOpen = false;
+
+    // Per-structure state that the after-load reset returns to its start values.
+    bool IRCViewerActive = false, IsosurfaceShown = false, IsosurfaceShown2 = false;
+    bool NormalModesLoaded = false, PunchOrbitalsLoaded = false;
+    StringList GamessInputLines;               // the GAMESS input being composed
+    std::string PointGroup = "C1", PrincipalAxisOrder = "0";
+    bool GamessInputLoaded = false, DipoleLoaded = false;
+    double DipoleX = 0, DipoleY = 0, DipoleZ = 0, DipoleMagnifier = 1;
+    std::string GamessJobBaseName;
+    std::array<bool, 10> ChainVisible{true, true, true, true, true, true, true, true, true, true};
+    bool LSVClosed = false, FragmentSelectionMode = false;
+    int NumFrag = 0;
+    struct LSVRange {
+        int FirstAtom = 1, LastAtom = 1;
+        double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0, MinZ = 0, MaxZ = 0;
+    };
+    std::array<LSVRange, 4> LSVRanges{};
+    double LissajousTime = 0;
 
 private:
     Prompts* prompts_ = nullptr;

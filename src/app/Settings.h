@@ -278,4 +278,5 @@ struct Settings {
     int F156_T = 157, F156_L = 61, F156_W1 = 415, F156_W2 = 1036, F156_H = 700;
 };
 
+
 }  // namespace vx

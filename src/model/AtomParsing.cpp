@@ -74,7 +74,7 @@ bool SizedFor(const Molecule& m, size_t n) {
 
 bool ParseAtomCoordinates(Session& s) {
     Molecule& m = s.Mol;
-    if (!m.MultiFrameBonds && !m.QuietReload) s.log.Add("parsing new atom coordinates...");
+    if (!s.MultiFrameBonds && !s.QuietReload) s.log.Add("parsing new atom coordinates...");
     if (s.Verbose())
         s.log.Add("ATOM : " + IntToStr(m.AtomRecordCount) + "  HETATM : " + IntToStr(m.HetatmRecordCount) +
                   "  TER : " + IntToStr(m.TerRecordCount));

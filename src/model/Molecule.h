@@ -121,20 +121,27 @@ struct Molecule {
     bool EditModeActive = false;
     bool EditPerformed = false;
 
+    // ---- connectivity index, hydrogen bonds, template counters ------------------
+    // Per atom number n (1..MaxAtmNum) its ConRec column, -1 when the atom has
+    // none; built by phase 4. Consumers look columns up here.
+    std::vector<int> ConRecColumnOf;
+    int ConRecColumnCount = 0;  // filled ConRec columns
+
+    int HBondCount = 0;               // hydrogen atoms of the last detection
+    TConnectivity HBondTable;         // [8][HBondCount]: row 0 the hydrogen, rows 1-7 its acceptors
+    StringList HBondReportLines;      // the hydrogen-bond report
+    StringList HBondDonorList, HBondWork1, HBondWork2, HBondWork3;
+
+    // Residues handled by each bond template in the current rebuild.
+    int ResCountIle = 0, ResCountVal = 0, ResCountGly = 0, ResCountAla = 0, ResCountTyr = 0, ResCountPhe = 0;
+    int ResCountThr = 0, ResCountCys = 0, ResCountSer = 0, ResCountTrp = 0, ResCountAsn = 0, ResCountAsp = 0;
+    int ResCountLeu = 0, ResCountMet = 0, ResCountGln = 0, ResCountGlu = 0, ResCountLys = 0, ResCountArg = 0;
+    int ResCountPro = 0, ResCountHis = 0, ResCountNucA = 0, ResCountNucG = 0, ResCountNucC = 0;
+    int ResCountNucT = 0, ResCountNucU = 0, ResCountNucI = 0, ResCountUnknown = 0;
     // ---- residue parsing ---------------------------------------------------------------
     // Per entry of ResSeqPDB, the atom numbers (decimal text, from 1) of residue number k + 1.
     std::vector<StringList> ResidueAtomLists;
-    // Residues handled by each bond template in the current rebuild.
-    int ResCountIle = 0, ResCountVal = 0, ResCountGly = 0, ResCountAla = 0, ResCountTyr = 0;
-    int ResCountPhe = 0, ResCountThr = 0, ResCountCys = 0, ResCountSer = 0, ResCountTrp = 0;
-    int ResCountAsn = 0, ResCountAsp = 0, ResCountLeu = 0, ResCountMet = 0, ResCountGln = 0;
-    int ResCountGlu = 0, ResCountLys = 0, ResCountArg = 0, ResCountPro = 0, ResCountHis = 0;
-    int ResCountNucA = 0, ResCountNucG = 0, ResCountNucC = 0, ResCountNucT = 0, ResCountNucU = 0;
-    int ResCountNucI = 0, ResCountUnknown = 0;
-    // Quiet rebuilds: one nested inside the bond phase or a multi-frame load, and the
-    // frame reloads of the optimisation-step and IRC viewers.
-    bool MultiFrameBonds = false;
-    bool QuietReload = false;
 };
+
 
 }  // namespace vx

@@ -1,0 +1,56 @@
+#pragma once
+// Bonds by element and distance, and the check for nearly coinciding atoms.
+//
+// Every loader of a format without bonds decides its bonds with BondedByRule
+// (through FindBondsByRule / MakeConectLinesByRule) and writes them as CONECT
+// lines of the model text. CheckInteratomicDistance warns of two atoms that
+// nearly coincide and of a hydrogen atom with two bonds.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct Session;
+struct Settings;
+struct Molecule;
+
+// True when the pair may be bonded beyond the normal criterion up to
+// BondLimit: neither symbol is exactly "H" and one of them is an element of
+// the long-bond set (two-letter symbols in standard or upper case). `d` is not
+// used by the test.
+bool CheckBond(double d, std::string_view A1, std::string_view A2);
+
+// The bond rule: two atoms with elements a and b at distance d are bonded when
+// d < BondCriterion and neither is "H"; or d < BondCriterion, exactly one is
+// "H" and d < HX_Max; or d >= BondCriterion, d < BondLimit and CheckBond.
+bool BondedByRule(const Settings& set, double d, std::string_view a, std::string_view b);
+
+// All bonded pairs (i, j), i < j, 0-based atom indices, in the order of the
+// pair scan "for i, for j > i". Atoms of element "Du" never bond.
+std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std::vector<std::string>& element,
+                                                 const std::vector<double>& x, const std::vector<double>& y,
+                                                 const std::vector<double>& z);
+
+// The bonds of FindBondsByRule as internal CONECT lines: per atom with a
+// partner "CONECT" + "%5d" of its number (index + 1 + numberOffset) and
+// "%5d" of each partner in ascending order, at most eight partners a line (an
+// atom with more gets a further line of its own number).
+StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::string>& element,
+                                 const std::vector<double>& x, const std::vector<double>& y,
+                                 const std::vector<double>& z, int numberOffset = 0);
+
+// The first pair (i, j), 1-based, i < j, in the order of the all-pairs scan,
+// closer than `nearMiss` with neither atom a dummy "Du"; (0, 0) when none.
+std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss);
+
+// The model check: logs "Checking Interatomic Distances..." ... "Done.", the
+// first nearly coinciding pair (fills the labels of the "Checking Interatomic
+// Distance" window and sets ShowDistanceWarningOnLoad; the window is not
+// shown here) and the first hydrogen with two bonds.
+void CheckInteratomicDistance(Session& s);
+
+}  // namespace vx

@@ -1,0 +1,515 @@
+#include "model/Connectivity.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "app/Session.h"
+#include "edit/IsolatedAtoms.h"
+#include "model/Rebuild.h"
+
+namespace vx {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool IsBlankField(std::string_view f) {
+    for (char c : f)
+        if (c != ' ') return false;
+    return true;
+}
+
+bool IsConectLine(std::string_view line) { return line.size() >= 6 && line.substr(0, 6) == "CONECT"; }
+
+// Appends "%5d" of v.
+void AppendField(std::string& out, int v) {
+    char buf[16];
+    int n = 0;
+    const bool neg = v < 0;
+    int64_t u = neg ? -int64_t(v) : int64_t(v);
+    do {
+        buf[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (neg) buf[n++] = '-';
+    for (int k = n; k < 5; ++k) out += ' ';
+    while (n > 0) out += buf[--n];
+}
+
+// Atom numbers that some atom carries as its serial (1..MaxAtmNum).
+std::vector<char> AtomNumberSet(const Molecule& m) {
+    std::vector<char> is(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0);
+    const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomSerial.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int v = m.AtomSerial[i];
+        if (v >= 1 && v <= m.MaxAtmNum) is[size_t(v)] = 1;
+    }
+    return is;
+}
+
+bool IsAtomNumber(const std::vector<char>& is, int v) { return v >= 1 && size_t(v) < is.size() && is[size_t(v)]; }
+
+// Upper-case key of columns 7-11 for the text order of CONECT lines; missing
+// characters sort first, as a shorter text does.
+uint64_t SerialKey(std::string_view line) {
+    uint64_t k = 0;
+    for (size_t c = 6; c < 11; ++c) {
+        unsigned char ch = c < line.size() ? static_cast<unsigned char>(line[c]) : 0;
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 'a' + 'A');
+        k = (k << 9) | (c < line.size() ? uint64_t(ch) + 1 : 0);
+    }
+    return k;
+}
+
+}  // namespace
+
+std::optional<int> ParseConectField(std::string_view f) {
+    size_t b = 0, e = f.size();
+    while (b < e && IsBlankChar(f[b])) ++b;
+    while (e > b && IsBlankChar(f[e - 1])) --e;
+    if (b == e) return 0;
+    bool neg = false;
+    if (f[b] == '-' || f[b] == '+') {
+        neg = f[b] == '-';
+        ++b;
+    }
+    if (b == e) return std::nullopt;
+    int64_t v = 0;
+    for (; b < e; ++b) {
+        if (f[b] < '0' || f[b] > '9') return std::nullopt;
+        v = v * 10 + (f[b] - '0');
+        if (v > INT_MAX) return std::nullopt;
+    }
+    return int(neg ? -v : v);
+}
+
+void SortConectBySerialAndPartner(StringList& lines) {
+    struct Key {
+        int64_t serial, partner;
+        size_t index;
+    };
+    std::vector<Key> keys(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        keys[i] = {ParseConectField(ColView(lines[i], 7, 11)).value_or(0),
+                   ParseConectField(ColView(lines[i], 12, 16)).value_or(0), i};
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.serial != b.serial ? a.serial < b.serial : a.partner < b.partner;
+    });
+    StringList out;
+    out.reserve(lines.size());
+    for (const Key& k : keys) out.push_back(std::move(lines[k.index]));
+    lines = std::move(out);
+}
+
+void SortConectAsText(StringList& lines) {
+    bool allConect = true;
+    for (const auto& l : lines)
+        if (!IsConectLine(l)) {
+            allConect = false;
+            break;
+        }
+    if (!allConect) {
+        SortAsText(lines);
+        return;
+    }
+    // Every line starts with "CONECT": the text order is that of columns 7-11
+    // first, the rest of the line breaking ties.
+    std::vector<std::pair<uint64_t, size_t>> keys(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) keys[i] = {SerialKey(lines[i]), i};
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return CompareText(lines[a.second], lines[b.second]) < 0;
+    });
+    StringList out;
+    out.reserve(lines.size());
+    for (const auto& k : keys) out.push_back(std::move(lines[k.second]));
+    lines = std::move(out);
+}
+
+void GatherRegularCONECT(Session& s) {
+    Molecule& m = s.Mol;
+    m.MergedConectList.clear();
+    m.EditConectList.clear();
+
+    std::vector<const std::string*> conect;
+    bool hasConect = false;
+    for (const auto& line : m.AtomRecordList) {
+        if (!IsConectLine(line)) continue;
+        conect.push_back(&line);
+        if (!IsBlankField(ColView(line, 17, 21))) hasConect = true;
+    }
+
+    if (hasConect) {
+        // Several partners a line: keep the non-blank fields.
+        for (const std::string* l : conect) {
+            std::string out = "CONECT";
+            out += ColView(*l, 7, 11);
+            out += ColView(*l, 12, 16);
+            for (int c = 17; c <= 52; c += 5) {
+                auto f = ColView(*l, c, c + 4);
+                if (f != "     ") out += f;
+            }
+            m.MergedConectList.push_back(std::move(out));
+        }
+    } else {
+        // One partner a line: order by atom and partner, then join the lines
+        // of one atom, up to eight partners a line.
+        StringList lines;
+        lines.reserve(conect.size());
+        for (const std::string* l : conect) lines.push_back(*l);
+        SortConectBySerialAndPartner(lines);
+        size_t i = 0;
+        const size_t n = lines.size();
+        while (i < n) {
+            const auto serial = ColView(lines[i], 7, 11);
+            std::string out = "CONECT";
+            out += serial;
+            out += ColView(lines[i], 12, 16);
+            size_t joined = 0;
+            const size_t limit = std::min<size_t>(7, n - 1 - i);
+            for (size_t k = 1; k <= limit; ++k)
+                if (ColView(lines[i + k], 7, 11) == serial) {
+                    out += ColView(lines[i + k], 12, 16);
+                    ++joined;
+                }
+            m.MergedConectList.push_back(std::move(out));
+            i += 1 + joined;
+        }
+    }
+
+    m.EditConectList.reserve(m.ConectRecordList.size() + m.MergedConectList.size());
+    for (const auto& l : m.ConectRecordList)
+        if (ColView(l, 7, 11) != "    0") m.EditConectList.push_back(l);
+    for (const auto& l : m.MergedConectList) m.EditConectList.push_back(l);
+    SortConectAsText(m.EditConectList);
+    MakeRegularCONECT(s);
+
+    // One line per atom of the model; lines of serials that no atom carries
+    // have no place in ConectStrings and are dropped with a warning.
+    const auto isAtom = AtomNumberSet(m);
+    const size_t cap = size_t(std::max(m.MaxAtmNum, 0));
+    m.ConectStrings.assign(cap, std::string());
+    size_t j = 0;
+    int unknown = 0, excess = 0;
+    for (const auto& l : m.EditConectList) {
+        const auto own = ParseConectField(ColView(l, 7, 11));
+        if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + l);
+        if (!IsAtomNumber(isAtom, *own)) {
+            ++unknown;
+            continue;
+        }
+        if (j >= cap) {
+            ++excess;
+            continue;
+        }
+        m.ConectStrings[j++] = l;
+    }
+    if (unknown > 0)
+        s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
+    if (excess > 0)
+        s.log.Add("Warning : more CONECT records than atoms; " + IntToStr(excess) + " record(s) were ignored.");
+}
+
+void MakeRegularCONECT(Session& s) {
+    Molecule& m = s.Mol;
+    if (s.Verbose()) s.log.Add("making regular CONECT record...");
+    StringList& L = m.EditConectList;
+    StringList out;
+    out.reserve(L.size());
+    std::vector<int> partners;
+    bool stopped = false;
+    size_t i = 0;
+    while (i < L.size()) {
+        const auto key = ColView(L[i], 7, 11);
+        size_t j = i + 1;
+        while (j < L.size() && ColView(L[j], 7, 11) == key) ++j;
+        if (!stopped) {
+            // Every partner field of every line of the atom, sorted, without
+            // repeats and without 0.
+            partners.clear();
+            bool ok = true;
+            for (size_t r = i; r < j && ok; ++r) {
+                const std::string& line = L[r];
+                for (size_t c = 12; c < line.size(); c += 5) {
+                    const auto v = ParseConectField(ColView(line, int(c), int(c) + 4));
+                    if (!v) {
+                        ok = false;
+                        break;
+                    }
+                    if (*v != 0) partners.push_back(*v);
+                }
+            }
+            if (ok) {
+                std::sort(partners.begin(), partners.end());
+                partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
+                std::string line(ColView(L[i], 1, 11));
+                line.reserve(11 + 5 * partners.size());
+                for (int p : partners) AppendField(line, p);
+                out.push_back(std::move(line));
+            } else {
+                stopped = true;  // the rest stays as joined; phase 4 rejects it
+            }
+        }
+        if (stopped) {
+            std::string joined = L[i];
+            for (size_t r = i + 1; r < j; ++r) joined += ColView(L[r], 12, 56);
+            out.push_back(std::move(joined));
+        }
+        i = j;
+    }
+    L = std::move(out);
+    m.RegularConectList.clear();
+    if (s.Verbose()) s.log.Add("Phase 3: Done");
+}
+
+void AssignChainAndStructureBonds(Session& s) {
+    Molecule& m = s.Mol;
+    const int N = std::max(m.MaxAtmNum, 0);
+    if (m.BondList.size() < 2) m.BondList.resize(2);
+    const auto& lo = m.BondList[0];
+    const auto& hi = m.BondList[1];
+    const int bc = std::max(0, std::min({m.BondCount, int(lo.size()), int(hi.size())}));
+
+    // Chain ends: the last bond listed up to the atom before each TER record.
+    const size_t nTer = std::min(m.TerSerial.size(), m.ChainEndBondIndex.size());
+    for (size_t t = 0; t < nTer; ++t) {
+        const int e = m.TerSerial[t] - 1;
+        const auto it = std::upper_bound(lo.begin(), lo.begin() + bc, e);
+        m.ChainEndBondIndex[t] = int(it - lo.begin()) - 1;
+    }
+
+    // Secondary structure: the last bond whose first end is the start serial,
+    // and the last whose second end is the end serial.
+    std::vector<int> lastFirst(size_t(N) + 1, -1), lastSecond(size_t(N) + 1, -1);
+    for (int b = 0; b < bc; ++b) {
+        const int a = lo[size_t(b)], c = hi[size_t(b)];
+        if (a >= 1 && a <= N) lastFirst[size_t(a)] = b;
+        if (c >= 1 && c <= N) lastSecond[size_t(c)] = b;
+    }
+    auto assign = [&](const std::vector<int>& startSerial, const std::vector<int>& endSerial,
+                      std::vector<int>& startBond, std::vector<int>& endBond) {
+        const size_t n = std::min(startSerial.size(), startBond.size());
+        for (size_t h = 0; h < n; ++h) {
+            const int v = startSerial[h];
+            if (v >= 1 && v <= N && lastFirst[size_t(v)] >= 0) startBond[h] = lastFirst[size_t(v)];
+        }
+        const size_t ne = std::min(endSerial.size(), endBond.size());
+        for (size_t h = 0; h < ne; ++h) {
+            const int v = endSerial[h];
+            if (v >= 1 && v <= N && lastSecond[size_t(v)] >= 0) endBond[h] = lastSecond[size_t(v)];
+        }
+    };
+    assign(m.HelixStartSerial, m.HelixEndSerial, m.HelixStartBond, m.HelixEndBond);
+    assign(m.SheetStartSerial, m.SheetEndSerial, m.SheetStartBond, m.SheetEndBond);
+    assign(m.TurnStartSerial, m.TurnEndSerial, m.TurnStartBond, m.TurnEndBond);
+}
+
+void ParseRegularCONECT(Session& s) {
+    Molecule& m = s.Mol;
+    const int N = std::max(m.MaxAtmNum, 0);
+    if (s.Verbose()) s.log.Add("parsing regular CONECT record...");
+    if (m.ConectStrings.size() > 10000) {
+        s.log.Add("There are more than 10000 bonds in the molecule.");
+        s.log.Add("Now I'm parsing the connectivity. Please wait. ");
+    }
+
+    // ---- the listed pairs, both directions --------------------------------------
+    const auto isAtom = AtomNumberSet(m);
+    std::vector<char> hasLine(size_t(N) + 1, 0);
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(m.ConectStrings.size() * 4);
+    int unknown = 0;
+    for (const auto& line : m.ConectStrings) {
+        if (!IsConectLine(line)) continue;
+        const auto own = ParseConectField(ColView(line, 7, 11));
+        if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + line);
+        const bool ownOk = IsAtomNumber(isAtom, *own);
+        if (!ownOk) ++unknown;
+        else hasLine[size_t(*own)] = 1;
+        for (size_t c = 12; c <= line.size(); c += 5) {
+            const auto p = ParseConectField(ColView(line, int(c), int(c) + 4));
+            if (!p) throw InvalidFormatError("CONECT record with an invalid partner: " + line);
+            if (ownOk && *p != *own && IsAtomNumber(isAtom, *p)) pairs.emplace_back(*own, *p);
+        }
+    }
+    if (unknown > 0)
+        s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
+
+    // Adjacency in compressed rows: partners of each atom, ascending, unique.
+    std::vector<int> start(size_t(N) + 2, 0);
+    for (const auto& [a, p] : pairs) {
+        ++start[size_t(a) + 1];
+        ++start[size_t(p) + 1];
+    }
+    for (size_t a = 1; a < start.size(); ++a) start[a] += start[a - 1];
+    std::vector<int> adj(pairs.size() * 2);
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (const auto& [a, p] : pairs) {
+            adj[size_t(fill[size_t(a)]++)] = p;
+            adj[size_t(fill[size_t(p)]++)] = a;
+        }
+    }
+    std::vector<int> degree(size_t(N) + 1, 0);
+    for (int a = 1; a <= N; ++a) {
+        auto b = adj.begin() + start[size_t(a)], e = adj.begin() + start[size_t(a) + 1];
+        std::sort(b, e);
+        degree[size_t(a)] = int(std::unique(b, e) - b);
+    }
+
+    // ---- ConRec -----------------------------------------------------------------
+    m.ConRec.assign(9, std::vector<int>(size_t(N), 0));
+    m.ConRecColumnOf.assign(size_t(N) + 1, -1);
+    std::vector<char> overflow(size_t(N) + 1, 0);
+    int col = 0;
+    for (int a = 1; a <= N; ++a) {
+        const int deg = degree[size_t(a)];
+        if (!hasLine[size_t(a)] && deg == 0) continue;
+        m.ConRec[0][size_t(col)] = a;
+        m.ConRecColumnOf[size_t(a)] = col;
+        const int* p = adj.data() + start[size_t(a)];
+        for (int k = 0; k < deg && k < 8; ++k) m.ConRec[size_t(k) + 1][size_t(col)] = p[k];
+        if (deg > 8) {
+            overflow[size_t(a)] = 1;
+            for (int k = 8; k < deg; ++k)
+                s.log.Add("Atom #" + IntToStr(a) + " has more than eight bonded partners: atom #" + IntToStr(p[k]) +
+                          " is left out of its connectivity.");
+        }
+        ++col;
+    }
+    m.ConRecColumnCount = col;
+
+    // ---- bond list ----------------------------------------------------------------
+    // A pair is a bond when either end's column lists the other; each bond is
+    // listed once, from its lower-numbered end, in column and partner order.
+    const size_t need = size_t(std::max(m.BondCapacity, 0));
+    if (m.BondList.size() < 2) m.BondList.resize(2);
+    for (auto& row : m.BondList)
+        if (row.size() < need) row.resize(need, 0);
+    if (m.BondLength.size() < need) m.BondLength.resize(need, 0.0);
+    if (m.BondAngles.size() < 2) m.BondAngles.resize(2);
+    for (auto& row : m.BondAngles)
+        if (row.size() < need) row.resize(need, 0.0);
+    if (m.BondInGroup.size() < need) m.BondInGroup.resize(need, false);
+
+    auto listedIn = [&](int owner, int partner) {
+        const int c = m.ConRecColumnOf[size_t(owner)];
+        if (c < 0) return false;
+        for (int k = 1; k <= 8; ++k)
+            if (m.ConRec[size_t(k)][size_t(c)] == partner) return true;
+        return false;
+    };
+    m.BondCount = 0;
+    int droppedBonds = 0;
+    std::vector<int> ends;
+    for (int a = 1; a <= N; ++a) {
+        const int c = m.ConRecColumnOf[size_t(a)];
+        if (c < 0) continue;
+        ends.clear();
+        for (int k = 1; k <= 8; ++k) {
+            const int p = m.ConRec[size_t(k)][size_t(c)];
+            if (p > a) ends.push_back(p);
+        }
+        if (overflow[size_t(a)]) {
+            const int* p = adj.data() + start[size_t(a)];
+            for (int k = 8; k < degree[size_t(a)]; ++k)
+                if (p[k] > a && listedIn(p[k], a)) ends.push_back(p[k]);
+            std::sort(ends.begin(), ends.end());
+        }
+        for (int p : ends) {
+            if (size_t(m.BondCount) >= need) {
+                ++droppedBonds;
+                continue;
+            }
+            m.BondList[0][size_t(m.BondCount)] = a;
+            m.BondList[1][size_t(m.BondCount)] = p;
+            ++m.BondCount;
+        }
+    }
+    if (droppedBonds > 0)
+        s.log.Add("Warning : more bonds than the bond list holds (" + IntToStr(int64_t(need)) + "); " +
+                  IntToStr(droppedBonds) + " bond(s) were dropped.");
+    if (m.TerRecordCount > 1)
+        s.log.Add("--- " + IntToStr(m.TerRecordCount) + " Quaternary Structures were found ---");
+
+    AssignChainAndStructureBonds(s);
+
+    // ---- geometry -------------------------------------------------------------------
+    if (m.AtomX.size() < size_t(N) || m.AtomY.size() < size_t(N) || m.AtomZ.size() < size_t(N))
+        throw InvalidFormatError("Atom coordinates are missing");
+    for (int b = 0; b < m.BondCount; ++b) {
+        const size_t a = size_t(m.BondList[0][size_t(b)] - 1), c = size_t(m.BondList[1][size_t(b)] - 1);
+        const double dx = m.AtomX[c] - m.AtomX[a], dy = m.AtomY[c] - m.AtomY[a], dz = m.AtomZ[c] - m.AtomZ[a];
+        double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+        m.BondLength[size_t(b)] = len;
+        if (len == 0) len = 0.0001;
+        double e = std::sqrt(dx * dx + dy * dy);
+        if (e == 0) e = 0.0001;
+        double second = std::acos(std::clamp(dx / e, -1.0, 1.0)) * 180 / kPi;
+        if (dy < 0) second = -second;
+        m.BondAngles[0][size_t(b)] = std::acos(std::clamp(dz / len, -1.0, 1.0)) * 180 / kPi;
+        m.BondAngles[1][size_t(b)] = second;
+    }
+
+    // ---- atoms without bonds ----------------------------------------------------------
+    if (!s.QuietReload) {
+        const int allowed = s.Set.AllowedIsolatedAtoms;
+        int count = 0;
+        for (int l = 1; l <= N && count < allowed; ++l) {
+            if (m.ConRecColumnOf[size_t(l)] >= 0) continue;
+            s.log.Add("No bond to atom #" + IntToStr(l));
+            if (count == allowed - 1) s.log.Add("*** Further \"No bond to atom\" messages are suppressed.");
+            ++count;
+        }
+        if (count > 0 && count >= allowed && s.IsolatedAtomCount == 0) {
+            // Bonds by distance, through one nested rebuild. The outer load's
+            // counts, flags and master text are kept.
+            const int atomRecords = m.AtomRecordCount, hetatmRecords = m.HetatmRecordCount;
+            const int terRecords = m.TerRecordCount, conectRecords = m.ConectRecordCount;
+            const bool protein = m.ProteinPDB;
+            StringList master = std::move(m.PdbRecordList);  // the rewrite replaces it
+            std::vector<int> terSerial = m.TerSerial;
+            const bool multiFrame = s.MultiFrameBonds;
+            s.MultiFrameBonds = true;
+            try {
+                MakeBondToIsolatedAtoms(s, true);
+            } catch (...) {
+                s.MultiFrameBonds = multiFrame;
+                s.Mol.RebuildBuffer = std::move(s.Mol.PdbRecordList);
+                s.Mol.PdbRecordList = std::move(master);
+                throw;
+            }
+            s.MultiFrameBonds = multiFrame;
+            Molecule& mm = s.Mol;
+            mm.RebuildBuffer = std::move(mm.PdbRecordList);
+            mm.PdbRecordList = std::move(master);
+            if (mm.MaxAtmNum == N) {
+                mm.AtomRecordCount = atomRecords;
+                mm.HetatmRecordCount = hetatmRecords;
+                mm.TerRecordCount = terRecords;
+                mm.ConectRecordCount = conectRecords;
+                mm.ProteinPDB = protein;
+                mm.TerSerial = std::move(terSerial);
+                mm.ChainEndBondIndex.assign(mm.TerSerial.size(), 0);
+                AssignChainAndStructureBonds(s);
+            }
+        }
+    }
+
+    // ---- counts -------------------------------------------------------------------------
+    if (!s.MultiFrameBonds && !s.QuietReload) {
+        const int bc = m.BondCount, n = m.MaxAtmNum;
+        if (bc >= 2) s.log.Add(IntToStr(bc) + " bonds  :   " + IntToStr(n) + " atoms");
+        else if (bc == 0 && n == 1) s.log.Add(IntToStr(bc) + " bond   :   " + IntToStr(n) + " atom");
+        else s.log.Add(IntToStr(bc) + " bond   :   " + IntToStr(n) + " atoms");
+    }
+    if (s.Verbose()) s.log.Add("Phase 4: Done");
+    if (!s.Menu.Checked("ShowHydrogenBonds1") && !s.LocalStructureViewerOpen[0] && !s.RebuildKeepBonds) s.FormPaint();
+}
+
+}  // namespace vx

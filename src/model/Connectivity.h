@@ -1,0 +1,53 @@
+#pragma once
+// Phases 3 and 4 of the rebuild: the CONECT text merged into one line per
+// atom, then the connectivity table ConRec, the bond list and the per-bond
+// geometry. MakeRegularCONECT and ParseRegularCONECT are declared in
+// model/Rebuild.h; the pieces below are used by the rebuild and by tests.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "common/Text.h"
+#include "model/Molecule.h"
+
+namespace vx {
+
+struct Session;
+struct Molecule;
+
+// A structure's text that cannot be rebuilt (a CONECT field that is not a
+// number, for instance). The loader reports it and leaves an empty model.
+class InvalidFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Phase 3 as run by the rebuild: gathers the CONECT lines of AtomRecordList
+// into MergedConectList, combines them with the template lines of
+// ConectRecordList into EditConectList, merges it into one line per atom
+// (MakeRegularCONECT) and copies the lines into ConectStrings.
+void GatherRegularCONECT(Session& s);
+
+// Sorts one-partner CONECT lines ascending by serial (columns 7-11) and, for
+// equal serials, by partner (columns 12-16), as numbers; the order of equal
+// keys is kept.
+void SortConectBySerialAndPartner(StringList& lines);
+
+// Sorts lines as text (SortAsText), faster for CONECT lines.
+void SortConectAsText(StringList& lines);
+
+// The ConRec column of atom `atom` (1-based), or -1 when it has none.
+inline int ConRecColumn(const Molecule& m, int atom) {
+    if (atom < 1 || size_t(atom) >= m.ConRecColumnOf.size()) return -1;
+    return m.ConRecColumnOf[size_t(atom)];
+}
+
+// Recomputes ChainEndBondIndex and the secondary-structure bond indices from
+// the current bond list.
+void AssignChainAndStructureBonds(Session& s);
+
+// A five-column number field: nullopt when it is not a number; 0 when blank.
+std::optional<int> ParseConectField(std::string_view field);
+
+}  // namespace vx

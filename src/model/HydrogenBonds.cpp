@@ -1,0 +1,183 @@
+#include "model/HydrogenBonds.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "app/Session.h"
+#include "common/FileText.h"
+#include "model/CellGrid.h"
+#include "model/Connectivity.h"
+#include "model/Rebuild.h"
+
+namespace vx {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+bool IsDonor(const std::string& e) {
+    return e == "O" || e == "N" || e == "F" || e == "Cl" || e == "CL" || e == "Br" || e == "BR" || e == "I";
+}
+bool IsAcceptor(const std::string& e) { return IsDonor(e) || e == "S"; }
+
+// The value as kept in text of 15 significant digits and read back.
+double ReadBack(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    if (r.ec != std::errc()) return v;
+    double out = v;
+    std::from_chars(buf, r.ptr, out);
+    return out;
+}
+
+}  // namespace
+
+std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const std::string& hElement, int h,
+                                   const std::string& x2Element, int x2, double length, double angle) {
+    return Format("%2s%5d%5s%2s%5d%5s%2s%5d%5s%15.6f%18.6f",
+                  {x1Element, x1, "  -  ", hElement, h, "  -  ", x2Element, x2, "     ", length, angle});
+}
+
+void SetZoomScrollBar(Session& s) {
+    if (!std::isfinite(s.View.Zoom)) return;
+    int pos = int(std::clamp<int64_t>(Round(s.View.Zoom), -400, 400));
+    if (pos == s.ScrollBar1Position) return;
+    s.ScrollBar1Position = pos;
+    if (s.View.Orthographic && pos < 0) pos = 0;
+    s.View.Zoom = pos;
+    s.FormPaint();
+}
+
+void MakeHydrogenBondList(Session& s) {
+    Molecule& m = s.Mol;
+    const int N = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomElement.size(), m.AtomX.size(), m.AtomY.size(),
+                                                              m.AtomZ.size()})));
+    m.HBondCount = 0;
+    m.HBondDonorList.clear();
+    m.HBondReportLines.clear();
+    m.HBondWork1.clear();
+    m.HBondWork2.clear();
+    m.HBondWork3.clear();
+
+    auto& R = m.HBondReportLines;
+    R.push_back(std::string("***** Hydrogen Bond List created by ") + ProgramTitle + " *****");
+    R.push_back("");
+    R.push_back("Bond Criterion for X-H :  " + FloatToStr(s.Set.HX_Max) + " Angstroms");
+    R.push_back("       H-Bond Criterion:  " + FloatToStr(s.Set.H_BondCriterion) + " Angstroms");
+    R.push_back(" H-Bond Angle Criterion:  " + FloatToStr(s.Set.H_BondAngleCriterion) + " degrees");
+    R.push_back("");
+    R.push_back(" X1----------H -  -  -  -X2        H-Bond Length(H-X2)    Angle(X1-H-X2)");
+    R.push_back(std::string(73, '='));
+
+    if (m.TerRecordCount > 0) {
+        s.log.Add(std::string(48, '#'));
+        s.log.Add("Number of TER Record: " + IntToStr(m.TerRecordCount));
+        for (int i = 0; i < N; ++i)
+            if (m.AtomElement[size_t(i)] == "Du") s.log.Add("TER record exists as dummy atom #" + IntToStr(i + 1));
+        s.log.Add(std::string(48, '='));
+        s.log.Add("If you save this structure as HETATM/CONECT format PDB,");
+        s.log.Add("TER record dummy atom is automatically deleted.");
+        s.log.Add("Then the saved PDB file will be reloaded.");
+        s.log.Add(std::string(48, '#'));
+    }
+    s.log.Add("parsing hydrogen bonds...");
+
+    // Row-0 numbers of ConRec in ascending order (the columns are in that order).
+    if (!m.ConRec.empty())
+        for (size_t c = 0; c < m.ConRec[0].size(); ++c)
+            if (m.ConRec[0][c] != 0) m.HBondWork3.push_back(IntToStr(m.ConRec[0][c]));
+
+    std::vector<int> hydrogens;
+    for (int i = 0; i < N; ++i)
+        if (m.AtomElement[size_t(i)] == "H") {
+            hydrogens.push_back(i);
+            m.HBondDonorList.push_back(IntToStr(i));
+        }
+    m.HBondCount = int(hydrogens.size());
+    m.HBondTable.assign(8, std::vector<int>(hydrogens.size(), 0));
+
+    std::vector<int> acceptors;
+    for (int i = 0; i < N; ++i)
+        if (IsAcceptor(m.AtomElement[size_t(i)])) acceptors.push_back(i);
+    CellGrid grid(m.AtomX, m.AtomY, m.AtomZ, acceptors, s.Set.H_BondCriterion);
+
+    struct Accepted {
+        int x2;
+        double d, angle;
+    };
+    std::vector<Accepted> found;
+    int skipped = 0, firstSkipped = 0;
+    for (size_t e = 0; e < hydrogens.size(); ++e) {
+        const int h = hydrogens[e];
+        const size_t sh = size_t(h);
+        m.HBondWork1.clear();
+        m.HBondWork2.clear();
+        m.HBondTable[0][e] = h + 1;
+        const int col = ConRecColumn(m, h + 1);
+        const int x1 = col >= 0 && m.ConRec.size() > 1 ? m.ConRec[1][size_t(col)] : 0;
+        if (x1 < 1 || x1 > N) {
+            // No partner: this hydrogen is left out; the others are still searched.
+            if (skipped++ == 0) firstSkipped = h + 1;
+            continue;
+        }
+        const size_t s1 = size_t(x1 - 1);
+        if (!IsDonor(m.AtomElement[s1])) continue;
+        const double hx = m.AtomX[sh], hy = m.AtomY[sh], hz = m.AtomZ[sh];
+        const double ax = m.AtomX[s1] - hx, ay = m.AtomY[s1] - hy, az = m.AtomZ[s1] - hz;
+        const double u = std::sqrt(ax * ax + ay * ay + az * az);
+        found.clear();
+        grid.ForEachNear(hx, hy, hz, [&](int j) {
+            const size_t sj = size_t(j);
+            const double bx = m.AtomX[sj] - hx, by = m.AtomY[sj] - hy, bz = m.AtomZ[sj] - hz;
+            const double d = std::sqrt(bx * bx + by * by + bz * bz);
+            if (!(s.Set.HX_Max < d && d <= s.Set.H_BondCriterion)) return;
+            const double cosv = (ax * bx + ay * by + az * bz) / ((d == 0 ? 0.01 : d) * (u == 0 ? 0.01 : u));
+            const double angle = std::acos(std::clamp(cosv, -1.0, 1.0)) * 180 / kPi;
+            if (s.Set.H_BondAngleCriterion < angle && angle <= 180) found.push_back({j, d, angle});
+        });
+        std::sort(found.begin(), found.end(), [](const Accepted& a, const Accepted& b) { return a.x2 < b.x2; });
+        for (const auto& f : found) {
+            m.HBondWork1.push_back(FloatToStr(f.d));
+            m.HBondWork2.push_back(FloatToStr(f.angle));
+        }
+        for (size_t k = 0; k < found.size() && k < 7; ++k) {
+            const auto& f = found[k];
+            m.HBondTable[k + 1][e] = f.x2 + 1;
+            R.push_back(HydrogenBondReportLine(m.AtomElement[s1], x1, m.AtomElement[sh], h + 1,
+                                               m.AtomElement[size_t(f.x2)], f.x2 + 1, ReadBack(f.d),
+                                               ReadBack(f.angle)));
+        }
+    }
+    if (skipped > 0) {
+        s.log.Add("");
+        s.log.Add(std::string(46, '#'));
+        s.log.Add(IntToStr(skipped) + " hydrogen atom(s) without a bonded partner (first: #" + IntToStr(firstSkipped) +
+                  ") were left out of the hydrogen bond detection.");
+        s.log.Add(std::string(46, '#'));
+    }
+
+    s.Menu.SetEnabled("DumpHydrogenBonds1", R.size() > 8);
+    if (s.Verbose()) s.log.Add("Phase 5: Done");
+    SetZoomScrollBar(s);
+    s.FormPaint();
+}
+
+void SaveHydrogenBondList(Session& s) {
+    const std::string name = s.prompt().SaveFileName("Save Hydrogen Bond List",
+                                                     "Text file ( *.txt )|*.txt||PDB file ( *.pdb )|*.pdb",
+                                                     s.CurrentFolder.string(), "txt");
+    if (name.empty()) return;
+    const std::filesystem::path path(name);
+    if (FileExists(path) &&
+        s.prompt().Ask(path.filename().string() + " already exists. Overwrite?") != Answer::Yes)
+        return;
+    if (!SaveLines(path, s.Mol.HBondReportLines, "\r\n")) s.log.Add("Error : cannot write " + name);
+}
+
+void DumpHydrogenBonds1Click(Session& s) {
+    if (s.Mol.MaxAtmNum > 0) SaveHydrogenBondList(s);
+}
+
+}  // namespace vx

@@ -1,0 +1,24 @@
+#pragma once
+// Hydrogen bonds X1-H...X2 found from coordinates and connectivity (phase 5;
+// MakeHydrogenBondList is declared in model/Rebuild.h), their report, and the
+// saving of the report (Utilities > Dump > "Hydrogen Bonds").
+#include <string>
+
+namespace vx {
+
+struct Session;
+
+// One report line of a hydrogen bond.
+std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const std::string& hElement, int h,
+                                   const std::string& x2Element, int x2, double length, double angle);
+
+// Writes HBondReportLines to a file chosen in the save dialog (CRLF).
+void SaveHydrogenBondList(Session& s);
+// Utilities > Dump > "Hydrogen Bonds".
+void DumpHydrogenBonds1Click(Session& s);
+
+// Sets the zoom scroll bar to Zoom rounded; a change of position takes the
+// rounded value as the new Zoom and redraws.
+void SetZoomScrollBar(Session& s);
+
+}  // namespace vx

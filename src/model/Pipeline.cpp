@@ -1,0 +1,265 @@
+// The rebuild driver, the rebuild of edited text (Refresh), the one-level
+// undo and the after-load reset.
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "app/Session.h"
+#include "edit/ModelGeometry.h"
+#include "model/Connectivity.h"
+#include "model/HydrogenBonds.h"
+#include "model/Pipeline.h"
+#include "model/Rebuild.h"
+
+namespace vx {
+
+namespace {
+
+void ZeroTemplateCounters(Molecule& m) {
+    for (int* c : {&m.ResCountIle, &m.ResCountVal, &m.ResCountGly, &m.ResCountAla, &m.ResCountTyr, &m.ResCountPhe,
+                   &m.ResCountThr, &m.ResCountCys, &m.ResCountSer, &m.ResCountTrp, &m.ResCountAsn, &m.ResCountAsp,
+                   &m.ResCountLeu, &m.ResCountMet, &m.ResCountGln, &m.ResCountGlu, &m.ResCountLys, &m.ResCountArg,
+                   &m.ResCountPro, &m.ResCountHis, &m.ResCountNucA, &m.ResCountNucG, &m.ResCountNucC,
+                   &m.ResCountNucT, &m.ResCountNucU, &m.ResCountNucI, &m.ResCountUnknown})
+        *c = 0;
+}
+
+void ResetRecordCounts(Molecule& m) {
+    m.AtomRecordCount = 0;
+    m.TerRecordCount = 0;
+    m.HetatmRecordCount = 0;
+    m.ConectRecordCount = 0;
+    m.ProteinPDB = false;
+}
+
+void ApplyStyleRadii(Session& s) {
+    if (s.Mol.StyleStick) SetStickRadii(s);
+    else if (s.Mol.StyleCPK) SetCPKRadii(s);
+}
+
+// Closes the windows that show parts of the previous structure: the local
+// structure viewers and definer, and "Closely Located Atoms" while it is open.
+void CloseStructureViewers(Session& s) {
+    s.LocalStructureViewerOpen = {false, false, false, false};
+    s.LocalStructureDefinerOpen = false;
+    if (s.CloselyLocatedAtomsOpen || !s.Menu.Enabled("FindCloselyLocatedAtoms1")) {
+        s.CloselyLocatedAtomsOpen = false;
+        s.Menu.SetEnabled("FindCloselyLocatedAtoms1", true);
+    }
+}
+
+void CloseAtomHighlight(Session& s) {
+    if (s.ShowAtomHighlight) s.ShowAtomHighlight = false;
+}
+
+// Extracts the text now in PdbRecordList and rebuilds it. On failure the
+// molecule is returned to `before` (text and arrays together) and false is
+// returned; a text without atoms also leaves `before` in place.
+enum class Outcome { Built, NoAtoms, Failed };
+
+Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract) {
+    Molecule& m = s.Mol;
+    if (extract) {
+        ResetRecordCounts(m);
+        ExtractPDBdata(s);
+        m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
+        m.BondCapacity = 4 * m.MaxAtmNum;
+    }
+    if (m.MaxAtmNum == 0) return Outcome::NoAtoms;
+    if (closeViewers) CloseStructureViewers(s);
+    ResetArrays(s);
+    BuildMoleculeFromPDB(s);
+    return Outcome::Built;
+}
+
+Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewers, bool alwaysExtract,
+                                bool rollback = true) {
+    const bool extract = alwaysExtract || (!newText.empty() && !newText.front().empty());
+    if (!rollback) {
+        if (extract) s.Mol.PdbRecordList = std::move(newText);
+        return ExtractAndBuild(s, closeViewers, extract);
+    }
+    Molecule before = s.Mol;
+    if (extract) s.Mol.PdbRecordList = std::move(newText);
+    Outcome out;
+    try {
+        out = ExtractAndBuild(s, closeViewers, extract);
+    } catch (const std::exception&) {
+        out = Outcome::Failed;
+    }
+    if (out != Outcome::Built) {
+        s.Mol = std::move(before);
+        if (out == Outcome::Failed) s.log.Add("Warning : Invalid format was found. The structure was not changed.");
+        s.FormPaint();
+    }
+    return out;
+}
+
+}  // namespace
+
+void BuildMoleculeFromPDB(Session& s) {
+    Molecule& m = s.Mol;
+    if (!s.Menu.Has("SkipHydrogenBondDetection1")) {
+        auto& item = s.Menu["SkipHydrogenBondDetection1"];
+        item.Checkable = true;
+        item.Checked = true;  // checked at design
+    }
+    ZeroTemplateCounters(m);
+    try {
+        if (!ParseAtomCoordinates(s)) throw InvalidFormatError("Invalid atom records");
+        m.ConectStrings.assign(size_t(std::max(m.MaxAtmNum, 0)), std::string());
+        if (!ParseATOMRecord(s)) throw InvalidFormatError("Invalid residue records");
+        GatherRegularCONECT(s);
+        ParseRegularCONECT(s);
+        s.Mol.WorkLines.clear();
+        if (s.Menu.Checked("SkipHydrogenBondDetection1")) {
+            if (!s.QuietReload && !s.MultiFrameBonds) s.log.Add("Hydrogen Bond Detection : Skipped");
+            s.Menu.SetEnabled("ShowHydrogenBonds1", false);
+            SetZoomScrollBar(s);
+            s.FormPaint();
+        } else {
+            MakeHydrogenBondList(s);
+            s.Menu.SetEnabled("ShowHydrogenBonds1", true);
+        }
+        MakeResidueSequence(s);
+    } catch (...) {
+        // Residue fields of a half-built structure must not survive into the
+        // next rebuild.
+        s.Mol.ResidueFieldsParsed = false;
+        throw;
+    }
+}
+
+void Refresh(Session& s) { RefreshFromBuffer(s, true); }
+
+void RefreshFromBuffer(Session& s, bool rollback) {
+    CloseAtomHighlight(s);
+    s.Menu.SetEnabled("PickOutSpecifiedAtom1", true);
+    // A nested rebuild lends the buffer to the text (its caller gives it back).
+    StringList text = rollback ? s.Mol.RebuildBuffer : std::move(s.Mol.RebuildBuffer);
+    const Outcome out = RebuildKeepingOnFailure(s, std::move(text), false, false, rollback);
+    if (out == Outcome::NoAtoms) s.log.Add("MaxAtmNum = 0 : Refresh was not performed.");
+    ApplyStyleRadii(s);
+    if (s.Verbose()) s.log.Add("Refresh current structure.");
+}
+
+void Undo1Click(Session& s) {
+    Molecule& m = s.Mol;
+    const bool substituent = s.Menu.Checked("UserDefined1");
+    const StringList& copy = substituent ? m.UndoRecordList2 : m.UndoRecordList;
+    if (copy.empty()) return;
+    const Outcome out = RebuildKeepingOnFailure(s, copy, true, true);
+    if (out == Outcome::NoAtoms) s.log.Add("MaxAtmNum = 0 : Undo was not performed.");
+    if (out == Outcome::Failed) return;  // the copy stays for another try
+    Molecule& mm = s.Mol;
+    mm.FirstMaxAtmNum = mm.UndoFirstMaxAtmNum;
+    mm.CenterPointX = mm.UndoCenterPointX;
+    mm.CenterPointY = mm.UndoCenterPointY;
+    mm.CenterPointZ = mm.UndoCenterPointZ;
+    s.Menu.SetCaption("Undo1", "Undo");
+    s.Menu.SetEnabled("Undo1", false);
+    if (substituent) mm.UndoRecordList2.clear();
+}
+
+void ResetProperties(Session& s) {
+    Molecule& m = s.Mol;
+    MenuState& menu = s.Menu;
+    // 1-2
+    s.IsolatedAtomCount = 0;
+    s.GamessInputLines.clear();
+    CloseAtomHighlight(s);
+    // 3
+    for (const char* item : {"PickOutSpecifiedAtom1", "ONIOMLayers1", "SIMOMMLayers1", "AtomProperties1",
+                             "BondProperties1", "ShowCoordinateAxis1", "Rendezvous", "Rendezvous2",
+                             "SavePreferences1", "LoadDefaultPreferences1", "Save", "SaveAsPDB", "SaveasWebLab1",
+                             "SaveAsCC2", "SaveAsVCC", "Substituent1"})
+        menu.SetEnabled(item, true);
+    for (const char* item : {"Undo1", "AlignFourAtoms1", "DumpDiff1", "DumpDiff2", "LeastSquaresFit1",
+                             "CalculateRMSD1", "SeeThrough1", "SeeThrough2", "DotSurfaceandWire1",
+                             "DotSurfaceProperties1", "IsosurfaceProperties1", "NormalModeViewer1",
+                             "MolecularOrbitalViewer1", "ElDensandElPot1", "IRCDataViewer1", "CUBEMOViewer1",
+                             "ADMPBOMDTrajectoryViewer1", "PESScanViewer1"})
+        menu.SetEnabled(item, false);
+    s.IRCViewerActive = false;
+    s.IsosurfaceShown = false;
+    s.IsosurfaceShown2 = false;
+    s.ModelLoaded = true;
+    s.NormalModesLoaded = false;
+    s.PunchOrbitalsLoaded = false;
+    // 4
+    if (m.AtomRecordCount > 0) {
+        if (m.ProteinPDB) {
+            menu.SetEnabled("Save", false);
+            menu.SetEnabled("WirecoloredbychainID1", true);
+            menu.SetEnabled("WirecoloredbySecondaryStructure1", true);
+        } else {
+            menu.SetEnabled("WirecoloredbychainID1", false);
+            menu.SetEnabled("WirecoloredbySecondaryStructure1", false);
+        }
+        menu.SetEnabled("WireColoredbyChainIDOptions1", false);
+        menu.SetEnabled("SecondaryStructureVisibility1", false);
+    }
+    // 5
+    if (m.ProteinPDB || m.MaxAtmNum > s.Set.SafetyModeLevel) {
+        s.SafetyMode = true;
+        menu.SetChecked("EnableSafetyMode1", true);
+        menu.SetCaption("DeleteAtom", "Delete Atom  [ Safety Mode ]");
+        menu.SetCaption("AddHydrogen", "Add Hydrogen [ Safety Mode ]");
+        s.log.Add("Safety Mode is ON");
+        if (s.MissingResidueWarning) {
+            s.log.Add("##### WARNING #####");
+            s.log.Add("There exist missing residues and atoms.");
+            s.log.Add("Please check REMARK record of the PDB.");
+            s.log.Add("   ");
+            s.MissingResidueWarning = false;
+        }
+    } else {
+        s.SafetyMode = false;
+        menu.SetChecked("EnableSafetyMode1", false);
+        menu.SetCaption("DeleteAtom", "Delete Atom");
+        menu.SetCaption("AddHydrogen", "Add Hydrogen");
+        if (!s.QuietReload) s.log.Add("Safety Mode is OFF");
+    }
+    // 6
+    if (s.ShowDistanceWarningOnLoad) s.Form123.Visible = true;
+    // 7
+    ApplyStyleRadii(s);
+    // 8
+    for (const char* item : {"MoveAtom", "DeleteAtom", "ChangeAtom", "AddHydrogen", "MakeBond", "DeleteBond",
+                             "ModifyDihedralAngle", "AddMethyl", "AddSP2", "AddSP1", "AddPhenyl", "AddOH",
+                             "AddGlycosyl", "AddNH2"})
+        menu.SetChecked(item, false);
+    if (!m.EditPerformed) menu.SetChecked("UserDefined1", false);
+    // 9
+    s.ChainVisible.fill(true);
+    // 10
+    s.PointGroup = "C1";
+    s.PrincipalAxisOrder = "0";
+    s.GamessInputLoaded = false;
+    s.DipoleLoaded = false;
+    menu.SetEnabled("ShowDipoleMoment1", false);
+    menu.SetChecked("ShowDipoleMoment1", false);
+    s.DipoleMagnifier = 1;
+    s.GamessJobBaseName.clear();
+    // 11
+    s.LSVClosed = false;
+    s.FragmentSelectionMode = false;
+    s.NumFrag = 0;
+    for (auto& r : s.LSVRanges) r = Session::LSVRange{};
+    menu.SetEnabled("FMOInput1", true);
+    for (const char* item :
+         {"LocalStructureViewer1", "LocalStructureViewer2", "LocalStructureViewer3", "LocalStructureViewer4"})
+        menu.SetEnabled(item, true);
+    // 12
+    s.FMOPanelOpen = false;
+    s.MOViewerOpen = false;
+    if (!menu.Enabled("AdjustRelativeDistance1")) {
+        s.AdjustPositionWindowOpen = false;
+        menu.SetEnabled("AdjustRelativeDistance1", true);
+    }
+    // 13
+    s.LissajousTime = 0;
+    if (menu.Checked("MolecularBox")) menu.SetChecked("MolecularBox", false);
+}
+
+}  // namespace vx

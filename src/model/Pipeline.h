@@ -1,0 +1,13 @@
+#pragma once
+// Rebuild entry points beyond those of model/Rebuild.h.
+namespace vx {
+
+struct Session;
+
+// Refresh (rebuild from RebuildBuffer). With `rollback` a failed rebuild
+// returns text and arrays to the structure before the call and reports it in
+// the worksheet; without it the failure propagates to the caller (a rebuild
+// nested in another, whose own caller recovers).
+void RefreshFromBuffer(Session& s, bool rollback);
+
+}  // namespace vx

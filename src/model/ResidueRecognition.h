@@ -1,0 +1,24 @@
+#pragma once
+// Phase 6: amino-acid residues recognised from the bond graph alone, named by
+// the elements of their side chains, for the trapezoidal-quad display.
+// MakeResidueSequence is declared in model/Rebuild.h.
+#include <string>
+
+namespace vx {
+
+struct Session;
+
+// The residue name ("Gly" ... "Trp", or "Xaa") of the residue with C-alpha
+// CA and first side-chain atom SC (SC = CA for a residue without side chain).
+// Fills GroupMemberList with the side chain.
+std::string IdentifyResidue(Session& s, int CA, int SC);
+
+// Appends to GroupMemberList the side-chain atoms reached from SC without
+// passing CA; sets BetaBranched. Returns BetaBranched.
+bool FindSideChainMember(Session& s, int CA, int SC);
+
+// Index 0..20 of a residue name in the order of the "TQ Representation"
+// check boxes (Gly, Ala, Val, ... Xaa); 20 for an unknown name.
+int ResidueTypeIndex(const std::string& name);
+
+}  // namespace vx

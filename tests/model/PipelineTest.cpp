@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "edit/IsolatedAtoms.h"
+#include "ModelTestSupport.h"
+
+using namespace vx;
+using namespace vxtest;
+
+namespace {
+
+// Structure text as an editing operation writes it.
+StringList Text(const std::vector<TestAtom>& atoms, const StringList& conect = {}) {
+    StringList t;
+    for (size_t i = 0; i < atoms.size(); ++i) t.push_back(HetatmLine(int(i) + 1, atoms[i]));
+    t.insert(t.end(), conect.begin(), conect.end());
+    return t;
+}
+
+std::vector<TestAtom> Waters(int n) {
+    std::vector<TestAtom> a;
+    for (int i = 0; i < n; ++i) {
+        const double x = 4.0 * i;
+        a.push_back({"O", x, 0, 0});
+        a.push_back({"H", x + 0.96, 0, 0});
+        a.push_back({"H", x - 0.24, 0.93, 0});
+    }
+    return a;
+}
+
+TEST(ResetProperties, SafetyModeByAtomCountAndProtein) {
+    struct Case {
+        int atoms;
+        bool protein;
+        bool on;
+    };
+    for (const auto& c : {Case{300, false, false}, Case{301, false, true}, Case{50, true, true}}) {
+        Session s;
+        s.Mol.MaxAtmNum = c.atoms;
+        s.Mol.AtomRecordCount = c.atoms;
+        s.Mol.ProteinPDB = c.protein;
+        ResetProperties(s);
+        EXPECT_EQ(s.SafetyMode, c.on) << c.atoms;
+        EXPECT_EQ(s.Menu.Checked("EnableSafetyMode1"), c.on);
+        EXPECT_TRUE(s.log.Contains(c.on ? "Safety Mode is ON" : "Safety Mode is OFF"));
+        EXPECT_EQ(s.Menu["DeleteAtom"].Caption, c.on ? "Delete Atom  [ Safety Mode ]" : "Delete Atom");
+        EXPECT_EQ(s.Menu["AddHydrogen"].Caption, c.on ? "Add Hydrogen [ Safety Mode ]" : "Add Hydrogen");
+        EXPECT_EQ(s.Menu.Enabled("Save"), !c.protein);
+        EXPECT_EQ(s.Menu.Enabled("WirecoloredbychainID1"), c.protein);
+        EXPECT_TRUE(s.ModelLoaded);
+        EXPECT_FALSE(s.Menu.Enabled("Undo1"));
+    }
+}
+
+TEST(ResetProperties, MissingResidueWarningQuietReloadAndDistanceWindow) {
+    Session s;
+    s.Mol.MaxAtmNum = 10;
+    s.Mol.ProteinPDB = true;
+    s.MissingResidueWarning = true;
+    s.ShowDistanceWarningOnLoad = true;
+    s.IsolatedAtomCount = 1;
+    ResetProperties(s);
+    EXPECT_EQ(s.log.Lines(), (std::vector<std::string>{"Safety Mode is ON", "##### WARNING #####",
+                                                       "There exist missing residues and atoms.",
+                                                       "Please check REMARK record of the PDB.", "   "}));
+    EXPECT_FALSE(s.MissingResidueWarning);
+    EXPECT_TRUE(s.Form123.Visible);
+    EXPECT_EQ(s.IsolatedAtomCount, 0);
+
+    Session q;
+    q.QuietReload = true;
+    q.Mol.MaxAtmNum = 3;
+    ResetProperties(q);
+    EXPECT_EQ(q.log.Count(), 0u);
+}
+
+TEST(ResetProperties, ClosesTheWindowsOfThePreviousStructure) {
+    Session s;
+    s.FMOPanelOpen = s.MOViewerOpen = s.AdjustPositionWindowOpen = s.ShowAtomHighlight = true;
+    s.Menu.SetEnabled("AdjustRelativeDistance1", false);
+    s.Menu.SetChecked("MolecularBox", true);
+    s.ChainVisible[3] = false;
+    ResetProperties(s);
+    EXPECT_FALSE(s.FMOPanelOpen || s.MOViewerOpen || s.AdjustPositionWindowOpen || s.ShowAtomHighlight);
+    EXPECT_TRUE(s.Menu.Enabled("AdjustRelativeDistance1"));
+    EXPECT_FALSE(s.Menu.Checked("MolecularBox"));
+    EXPECT_TRUE(s.ChainVisible[3]);
+}
+
+TEST(Refresh, TextWithoutAtomsKeepsTheModel) {
+    Session s;
+    s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2}), Conect({2, 1})});
+    Refresh(s);
+    ASSERT_EQ(s.Mol.MaxAtmNum, 2);
+    ASSERT_EQ(s.Mol.BondCount, 1);
+    const StringList text = s.Mol.PdbRecordList;
+    s.Mol.RebuildBuffer = {"REMARK nothing here"};
+    Refresh(s);
+    EXPECT_TRUE(s.log.Contains("MaxAtmNum = 0 : Refresh was not performed."));
+    EXPECT_EQ(s.Mol.MaxAtmNum, 2);
+    EXPECT_EQ(s.Mol.BondCount, 1);
+    EXPECT_EQ(s.Mol.PdbRecordList, text);  // text and arrays still agree
+}
+
+TEST(Refresh, FailedRebuildLeavesTextAndArraysAsTheyWere) {
+    Session s;
+    s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2})});
+    Refresh(s);
+    const StringList text = s.Mol.PdbRecordList;
+    s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}, {"O", 2.4, 0, 0}}, {"CONECT    1    2    x"});
+    Refresh(s);
+    EXPECT_TRUE(s.log.Contains("Warning : Invalid format was found. The structure was not changed."));
+    EXPECT_EQ(s.Mol.PdbRecordList, text);
+    EXPECT_EQ(s.Mol.MaxAtmNum, 2);
+    EXPECT_EQ(s.Mol.AtomElement[1], "C");
+    EXPECT_FALSE(s.Mol.ResidueFieldsParsed);
+}
+
+TEST(Undo, RestoresOnceAndResetsTheCaption) {
+    Session s;
+    const StringList before = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 2.7, 0, 0}},
+                                   {Conect({1, 2}), Conect({2, 1, 3}), Conect({3, 2})});
+    s.Mol.RebuildBuffer = before;
+    Refresh(s);
+    // an edit: "Delete Atom" keeps the undo copy and captions the item
+    s.Mol.UndoRecordList = s.Mol.AtomRecordList;
+    s.Mol.UndoFirstMaxAtmNum = 0;
+    s.Mol.UndoCenterPointX = 1.5;
+    s.Menu.SetEnabled("Undo1", true);
+    s.Menu.SetCaption("Undo1", "Undo -- Delete Atom");
+    s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2})});
+    Refresh(s);
+    ASSERT_EQ(s.Mol.MaxAtmNum, 2);
+    s.LocalStructureViewerOpen[1] = true;
+
+    Undo1Click(s);
+    EXPECT_EQ(s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(s.Mol.BondCount, 2);
+    EXPECT_EQ(s.Mol.AtomElement[2], "O");
+    EXPECT_EQ(s.Mol.CenterPointX, 1.5);
+    EXPECT_EQ(s.Menu["Undo1"].Caption, "Undo");
+    EXPECT_FALSE(s.Menu.Enabled("Undo1"));
+    EXPECT_FALSE(s.LocalStructureViewerOpen[1]);
+}
+
+TEST(Undo, UserDefinedSubstituentCopyIsUsedAndEmptied) {
+    Session s;
+    s.Menu.SetChecked("UserDefined1", true);
+    s.Mol.UndoRecordList = Text({{"C"}});
+    s.Mol.UndoRecordList2 = Text({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}}, {Conect({1, 2})});
+    Undo1Click(s);
+    EXPECT_EQ(s.Mol.MaxAtmNum, 2);
+    EXPECT_TRUE(s.Mol.UndoRecordList2.empty());
+
+    Session empty;
+    Undo1Click(empty);  // no copy: nothing happens
+    EXPECT_EQ(empty.log.Count(), 0u);
+}
+
+TEST(Rebuild, HydrogenBondSkipLineOncePerLoad) {
+    Session s;
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    s.View.Zoom = -12.5;
+    s.Mol.RebuildBuffer = Text(Waters(1), {Conect({1, 2, 3})});
+    Refresh(s);
+    int skipped = 0;
+    for (const auto& l : s.log.Lines()) skipped += l == "Hydrogen Bond Detection : Skipped";
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(s.ScrollBar1Position, -12);
+    EXPECT_FALSE(s.Menu.Enabled("ShowHydrogenBonds1"));
+
+    Session d;
+    d.Menu.SetChecked("SkipHydrogenBondDetection1", false);
+    d.Mol.RebuildBuffer = s.Mol.RebuildBuffer;
+    Refresh(d);
+    EXPECT_TRUE(d.log.Contains("parsing hydrogen bonds..."));
+    EXPECT_TRUE(d.Menu.Enabled("ShowHydrogenBonds1"));
+}
+
+TEST(IsolatedAtoms, BondsByDistanceThroughOneNestedRebuild) {
+    Session s;
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    s.Mol.RebuildBuffer = Text(Waters(9));  // 27 atoms without any bond
+    Refresh(s);
+    EXPECT_EQ(s.IsolatedAtomCount, 1);
+    EXPECT_EQ(s.Mol.BondCount, 18);
+    int making = 0, skipped = 0, counts = 0;
+    for (const auto& l : s.log.Lines()) {
+        making += l == "Making bond to isolated atom...";
+        skipped += l == "Hydrogen Bond Detection : Skipped";
+        counts += l.find(" bonds  :   ") != std::string::npos;
+    }
+    EXPECT_EQ(making, 1);
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(counts, 1);
+    EXPECT_TRUE(s.log.Contains("18 bonds  :   27 atoms"));
+    EXPECT_TRUE(s.log.Contains("*** Further \"No bond to atom\" messages are suppressed."));
+    EXPECT_FALSE(s.MultiFrameBonds);
+}
+
+TEST(IsolatedAtoms, NestedRebuildKeepsTheOuterLoadsCountsAndText) {
+    Session s;
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    auto atoms = Waters(8);
+    atoms.insert(atoms.begin() + 3, TestAtom{"Du"});
+    FillModel(s, atoms);
+    s.Mol.ProteinPDB = true;
+    s.Mol.AtomRecordCount = 3;
+    s.Mol.HetatmRecordCount = 21;
+    s.Mol.PdbRecordList = {"SEQRES   1 A    1  GLY", "the file as it was read"};
+    RunConnectivity(s);
+    const Molecule& m = s.Mol;
+    EXPECT_EQ(s.IsolatedAtomCount, 1);
+    EXPECT_EQ(m.BondCount, 16);
+    EXPECT_TRUE(m.ProteinPDB);
+    EXPECT_EQ(m.AtomRecordCount, 3);
+    EXPECT_EQ(m.HetatmRecordCount, 21);
+    EXPECT_EQ(m.TerRecordCount, 1);
+    EXPECT_EQ(m.TerSerial, (std::vector<int>{4}));
+    EXPECT_EQ(m.ChainEndBondIndex, (std::vector<int>{1}));
+    EXPECT_EQ(m.PdbRecordList, (StringList{"SEQRES   1 A    1  GLY", "the file as it was read"}));
+    EXPECT_EQ(m.AtomElement[3], "Du");
+    EXPECT_EQ(ConRecColumn(m, 4), -1);
+}
+
+TEST(IsolatedAtoms, RewriteAsHetatmAndConect) {
+    Session s;
+    s.Set.AllowedIsolatedAtoms = 1000;
+    FillModel(s, {{"C", 0, 0, 0}, {"C", 1.54, 0, 0}, {"H", -1.09, 0, 0}, {"Du"}, {"H", 0, 5, 0}, {"H", 0, 5.74, 0}});
+    MakeBondToIsolatedAtoms(s);
+    const StringList expected = {
+        "HETATM    1  C                   0.000   0.000   0.000", "HETATM    2  C                   1.540   0.000   0.000",
+        "HETATM    3  H                  -1.090   0.000   0.000", "HETATM    4 Du                   0.000   0.000   0.000",
+        "HETATM    5  H                   0.000   5.000   0.000", "HETATM    6  H                   0.000   5.740   0.000",
+        "CONECT    1    2    3",                                   "CONECT    2    1",
+        "CONECT    3    1"};
+    EXPECT_EQ(s.Mol.RebuildBuffer, expected);
+    EXPECT_EQ(s.Mol.BondCount, 2);
+    EXPECT_EQ(s.IsolatedAtomCount, 1);
+}
+
+}  // namespace

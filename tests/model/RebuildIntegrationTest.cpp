@@ -1,0 +1,185 @@
+// Real PDB files rebuilt as the PDB loader rebuilds them: extraction,
+// secondary structure, reset, the six phases and the after-load reset.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/Session.h"
+#include "common/FileText.h"
+#include "edit/IsolatedAtoms.h"
+#include "model/Connectivity.h"
+#include "model/Rebuild.h"
+#include "TestSupport.h"
+
+using namespace vx;
+
+namespace {
+
+struct Loaded {
+    Session s;
+    int atomLines = 0, hetatmLines = 0, terLines = 0;
+};
+
+void LoadPdb(Loaded& l, const std::string& name) {
+    Session& s = l.s;
+    Molecule& m = s.Mol;
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    ASSERT_TRUE(LoadLines(vxtest::SharedData("pdb/" + name), m.PdbRecordList)) << name;
+    for (const auto& line : m.PdbRecordList) {
+        const std::string rec = Col(line, 1, 6);
+        if (rec == "ATOM  ") ++l.atomLines;
+        else if (rec == "HETATM") ++l.hetatmLines;
+        else if (rec == "TER   " && Trim(line).size() >= 10) ++l.terLines;
+    }
+    m.AtomRecordCount = m.TerRecordCount = m.HetatmRecordCount = m.ConectRecordCount = 0;
+    m.ProteinPDB = false;
+    m.RebuildBuffer.clear();
+    m.UndoRecordList.clear();
+    ExtractPDBdata(s);
+    ExtractHelix(s);
+    ExtractSheet(s);
+    ExtractTurn(s);
+    ASSERT_NE(m.MaxAtmNum, 0);
+    ResetArrays(s);
+    ASSERT_NO_THROW(BuildMoleculeFromPDB(s));
+    ResetProperties(s);
+}
+
+int Occurrences(const Log& log, const std::string& line) {
+    int n = 0;
+    for (const auto& l : log.Lines()) n += l == line;
+    return n;
+}
+
+// Every bond once, lower end first, in ascending order of the lower end, and
+// ConRec symmetric with the bond list.
+void ExpectConsistentBonds(const Molecule& m) {
+    std::set<std::pair<int, int>> seen;
+    for (int b = 0; b < m.BondCount; ++b) {
+        const int a = m.BondList[0][size_t(b)], c = m.BondList[1][size_t(b)];
+        ASSERT_TRUE(a >= 1 && a < c && c <= m.MaxAtmNum) << b;
+        ASSERT_TRUE(seen.insert({a, c}).second) << a << "-" << c;
+        if (b > 0) {
+            ASSERT_LE(m.BondList[0][size_t(b - 1)], a);
+        }
+        const int col = ConRecColumn(m, a);
+        ASSERT_GE(col, 0);
+    }
+    for (int a = 1; a <= m.MaxAtmNum; ++a) {
+        const int col = ConRecColumn(m, a);
+        if (col < 0) continue;
+        for (int k = 1; k <= 8; ++k) {
+            const int p = m.ConRec[size_t(k)][size_t(col)];
+            if (p == 0) break;
+            ASSERT_TRUE(seen.count({std::min(a, p), std::max(a, p)})) << a << "-" << p;
+        }
+    }
+}
+
+int DistanceBondCount(const Session& s) {
+    const auto p = DistanceBondPartners(s.Set, s.Mol.AtomElement, s.Mol.AtomX, s.Mol.AtomY, s.Mol.AtomZ);
+    size_t n = 0;
+    for (const auto& v : p) n += v.size();
+    return int(n / 2);
+}
+
+class RealPdb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder not present";
+    }
+};
+
+TEST_F(RealPdb, ProteinWithWatersAndLigands) {
+    Loaded l;
+    LoadPdb(l, "1DRF.pdb");
+    const Session& s = l.s;
+    const Molecule& m = s.Mol;
+    EXPECT_EQ(m.MaxAtmNum, l.atomLines + l.hetatmLines + l.terLines);
+    EXPECT_EQ(m.MaxAtmNum, 1789);
+    // 284 crystal waters have no bond: bonds by distance, once
+    EXPECT_EQ(Occurrences(s.log, "Making bond to isolated atom..."), 1);
+    EXPECT_EQ(Occurrences(s.log, "Hydrogen Bond Detection : Skipped"), 1);
+    EXPECT_EQ(m.BondCount, DistanceBondCount(s));
+    ExpectConsistentBonds(m);
+    // the load stays a protein: counts, master text, menus
+    EXPECT_TRUE(m.ProteinPDB);
+    EXPECT_EQ(m.AtomRecordCount, l.atomLines);
+    EXPECT_EQ(m.TerRecordCount, 1);
+    EXPECT_EQ(m.PdbRecordList.size(), SplitLines([&] {
+                                          std::string t;
+                                          ReadWholeFile(vxtest::SharedData("pdb/1DRF.pdb"), t);
+                                          return t;
+                                      }()).size());
+    EXPECT_FALSE(s.Menu.Enabled("Save"));
+    EXPECT_TRUE(s.Menu.Enabled("WirecoloredbychainID1"));
+    EXPECT_TRUE(s.SafetyMode);
+    EXPECT_TRUE(s.log.Contains("Done"));
+    EXPECT_TRUE(s.log.Contains(IntToStr(m.BondCount) + " bonds  :   1789 atoms"));
+}
+
+TEST_F(RealPdb, MultiChainProteinDnaWithLigands) {
+    Loaded l;
+    LoadPdb(l, "1d66.pdb");
+    const Molecule& m = l.s.Mol;
+    EXPECT_EQ(m.MaxAtmNum, 1766);
+    EXPECT_EQ(m.TerRecordCount, 4);
+    EXPECT_TRUE(l.s.log.Contains("--- 4 Quaternary Structures were found ---"));
+    ASSERT_EQ(m.ChainEndBondIndex.size(), 4u);
+    for (size_t t = 1; t < 4; ++t) EXPECT_LE(m.ChainEndBondIndex[t - 1], m.ChainEndBondIndex[t]);
+    EXPECT_LT(m.ChainEndBondIndex[3], m.BondCount);
+    EXPECT_GT(m.BondCount, 1600);
+    ExpectConsistentBonds(m);
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(m.AtomElement[size_t(m.TerSerial[size_t(t)] - 1)], "Du");
+}
+
+TEST_F(RealPdb, DnaDuplexWithWaters) {
+    Loaded l;
+    LoadPdb(l, "304d.pdb");
+    const Molecule& m = l.s.Mol;
+    EXPECT_EQ(m.MaxAtmNum, 238);
+    EXPECT_TRUE(m.TQWork1.empty());  // no protein residues
+    EXPECT_FALSE(l.s.Menu.Enabled("TrapezoidalQuad1"));
+    EXPECT_GT(m.BondCount, 150);
+    ExpectConsistentBonds(m);
+}
+
+TEST_F(RealPdb, ExplicitHydrogensGiveResidues) {
+    Loaded l;
+    LoadPdb(l, "2BEG.pdb");
+    const Molecule& m = l.s.Mol;
+    EXPECT_EQ(m.MaxAtmNum, 1860);
+    EXPECT_EQ(m.TerRecordCount, 5);
+    // residues 17-41 of each of the five chains (the last residue of a chain
+    // has no peptide nitrogen after it)
+    std::string codes;
+    for (const auto& c : m.TQResidueName) codes += c;
+    std::string expected;
+    for (int k = 0; k < 5; ++k) expected += "LVFFAEDVGSNKGAIIGLMVGGVVI";
+    EXPECT_EQ(codes, expected);
+    EXPECT_TRUE(l.s.Menu.Enabled("TrapezoidalQuad1"));
+    EXPECT_EQ(Occurrences(l.s.log, "Making bond to isolated atom..."), 0);
+    ExpectConsistentBonds(m);
+}
+
+TEST_F(RealPdb, LigandWithConectFromBothEnds) {
+    Loaded l;
+    LoadPdb(l, "00T_ideal_het.pdb");
+    const Molecule& m = l.s.Mol;
+    EXPECT_EQ(m.MaxAtmNum, 22);
+    std::set<std::pair<int, int>> listed;
+    for (const auto& line : m.PdbRecordList) {
+        if (Col(line, 1, 6) != "CONECT") continue;
+        const int a = StrToIntDef(Trim(Col(line, 7, 11)), 0);
+        for (int c = 12; c <= int(line.size()); c += 5) {
+            const int p = StrToIntDef(Trim(Col(line, c, c + 4)), 0);
+            if (p > 0) listed.insert({std::min(a, p), std::max(a, p)});
+        }
+    }
+    EXPECT_EQ(m.BondCount, int(listed.size()));
+    EXPECT_FALSE(m.ProteinPDB);
+    EXPECT_TRUE(l.s.log.Contains("Safety Mode is OFF"));
+    ExpectConsistentBonds(m);
+}
+
+}  // namespace
