@@ -96,7 +96,7 @@ TEST(PdbLoad, TwoModelFixtureLoadsTheFirstModel) {
     EXPECT_TRUE(t.s.log.Contains("*** MODEL record was found in PDB file ***"));
     EXPECT_TRUE(t.s.log.Contains("Model #1 is selected and displayed. "));
     EXPECT_TRUE(t.s.log.Contains("Other models are omitted for clarity."));
-    EXPECT_TRUE(t.s.Mol.MultiModelFound);
+    EXPECT_FALSE(t.s.Mol.MultiModelFound);  // the extraction consumes the flag
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 5);  // four atoms and the TER dummy
     ASSERT_GE(t.s.Mol.AtomX.size(), 2u);
     EXPECT_DOUBLE_EQ(t.s.Mol.AtomX[1] - t.s.Mol.AtomX[0], 1.458);
@@ -108,7 +108,7 @@ TEST(PdbLoad, RealMultiModelFileKeepsModelOne) {
     LoadSession t;
     const fs::path file = vxtest::SharedData("pdb/1LCD.pdb");
     t.Load(file);
-    EXPECT_TRUE(t.s.Mol.MultiModelFound);
+    EXPECT_FALSE(t.s.Mol.MultiModelFound);  // the extraction consumes the flag
     EXPECT_EQ(t.s.Mol.MaxAtmNum, FirstModelAtoms(file));
 }
 

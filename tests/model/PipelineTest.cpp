@@ -159,6 +159,7 @@ TEST(Undo, UserDefinedSubstituentCopyIsUsedAndEmptied) {
 TEST(Rebuild, HydrogenBondSkipLineOncePerLoad) {
     Session s;
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    s.Set.AutoZoom = false;
     s.View.Zoom = -12.5;
     s.Mol.RebuildBuffer = Text(Waters(1), {Conect({1, 2, 3})});
     Refresh(s);

@@ -158,7 +158,9 @@ TEST_F(RealPdb, ExplicitHydrogensGiveResidues) {
     for (int k = 0; k < 5; ++k) expected += "LVFFAEDVGSNKGAIIGLMVGGVVI";
     EXPECT_EQ(codes, expected);
     EXPECT_TRUE(l.s.Menu.Enabled("TrapezoidalQuad1"));
-    EXPECT_EQ(Occurrences(l.s.log, "Making bond to isolated atom..."), 0);
+    // The templates know no hydrogens of this naming (HB2, HD11...): they are
+    // bonded by distance in one nested rebuild.
+    EXPECT_EQ(Occurrences(l.s.log, "Making bond to isolated atom..."), 1);
     ExpectConsistentBonds(m);
 }
 
