@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "render/StyleCommands.h"
+#include "render/ViewControl.h"
+
 namespace vx {
 
 namespace {
@@ -9,6 +12,21 @@ namespace {
 // One row per menu item whose handler is core logic.
 const CommandRow kCommands[] = {
     {"", nullptr},
+    // The view
+    {"Zoom01", Zoom01Click},
+    {"ResetZoom1", ResetZoom1Click},
+    {"ResetTranslation1", ResetTranslation1Click},
+    {"AutoZoom1", AutoZoom1Click},
+    {"ViewalongXAxis1", ViewalongXAxis1Click},
+    {"ViewalongYAxis1", ViewalongYAxis1Click},
+    {"ViewalongZAxis1", ViewalongZAxis1Click},
+    {"OrthographicProjection1", OrthographicProjection1Click},
+    {"ShowCoordinateAxis1", ShowCoordinateAxis1Click},
+    {"ShowGuides1", ShowGuides1Click},
+    // Solid styles
+    {"BallAndStick1", BallAndStick1Click},
+    {"CPK1", CPK1Click},
+    {"Stick1", Stick1Click},
 };
 
 }  // namespace

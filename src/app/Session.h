@@ -15,6 +15,7 @@
 #include "common/Prompts.h"
 #include "model/Elements.h"
 #include "model/Molecule.h"
+#include "render/SceneState.h"
 #include "render/ViewState.h"
 
 namespace vx {
@@ -49,6 +50,9 @@ struct Session {
         ++RepaintCount;
         if (RepaintRequest) RepaintRequest();
     }
+
+    // What the scene renderer reads of other windows' marks.
+    SceneState Scene;
 
     bool Verbose() const { return Menu.Checked("Verbose1"); }
 

@@ -38,6 +38,20 @@ struct Settings {
     double StickAtomRadius = 0.17 * 0.95;
     int SphereSlices = 16, SphereStacks = 16;
     double Dot_Ball = 0.06;
+
+    // used by the view
+    double TransSens = 0.01;
+    RGBA Light0Position{0.0f, 0.0f, 10.0f, 0.0f};
+    RGBA Light1Position{0.0f, 0.0f, 0.0f, 0.0f};
+    RGBA Light2Position{0.0f, 0.0f, 0.0f, 0.0f};
+    RGBA Light3Position{0.0f, 0.0f, 0.0f, 0.0f};
+    RGBA Light4Position{0.0f, 0.0f, 0.0f, 0.0f};
+    RGBA Light0Specular{0.4f, 0.4f, 0.4f, 0.4f};
+    int SHININESS = 128;
+    int MFTop = 106, MFLeft = 411, MFWidth = 608, MFHeight = 586;
+    int F2Top = 106, F2Left = 27;
+    std::string FMOVersion = "5.5";
+    bool onlySymUnique = true;
 };
 
 }  // namespace vx

@@ -17,7 +17,7 @@ private slots:
         s.Set.BG_Red = 1.0;
         s.Set.BG_Green = 0.0;
         s.Set.BG_Blue = 0.0;
-        vx::TMainForm w(s);
+        vx::TMainForm w(s, nullptr, false);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QString("Vexil 25.1.2.64"));
