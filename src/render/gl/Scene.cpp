@@ -47,21 +47,21 @@ GLuint SceneContext::List(bool sphere, int slices, int stacks) {
 }
 
 void SceneContext::Sphere(double r, int slices, int stacks) {
-    const GLuint id = List(true, slices, stacks);
+    const GLuint id = Direct ? 0 : List(true, slices, stacks);
     glPushMatrix();
     glScaled(r, r, r);
     if (id) glCallList(id);
-    else gluSphere(QO, 1.0, slices, stacks);
+    else gluSphere(QO ? QO : (QO = gluNewQuadric()), 1.0, slices, stacks);
     glPopMatrix();
 }
 
 void SceneContext::Cylinder(double radius, double length, int slices, int stacks) {
     if (length == 0) return;  // zero height: nothing visible
-    const GLuint id = List(false, slices, stacks);
+    const GLuint id = Direct ? 0 : List(false, slices, stacks);
     glPushMatrix();
     glScaled(radius, radius, length);
     if (id) glCallList(id);
-    else gluCylinder(QO, 1.0, 1.0, 1.0, slices, stacks);
+    else gluCylinder(QO ? QO : (QO = gluNewQuadric()), 1.0, 1.0, 1.0, slices, stacks);
     glPopMatrix();
 }
 
@@ -215,7 +215,9 @@ int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, i
     glMatrixMode(GL_MODELVIEW);
 
     s.View.PickingPass = true;
+    ctx.Direct = true;
     DrawScene(s, ctx);
+    ctx.Direct = false;
     s.View.PickingPass = false;
 
     glMatrixMode(GL_PROJECTION);

@@ -33,6 +33,10 @@ public:
     // Draws a cylinder of the given radius from z = 0 to z = length.
     void Cylinder(double radius, double length, int slices, int stacks);
     int ListCount() const { return int(spheres_.size() + cylinders_.size()); }
+    // While set, spheres and cylinders are drawn by direct GLU calls, never
+    // from the lists (the selection pass: some drivers fail on display
+    // lists in GL_SELECT mode).
+    bool Direct = false;
 
 private:
     GLuint List(bool sphere, int slices, int stacks);
