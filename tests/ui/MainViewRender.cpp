@@ -17,6 +17,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/WorksheetWindow.h"
 #include "render/ViewMath.h"
+#include "render/gl/GlHeaders.h"
 #include "render/ui/MainView.h"
 
 using namespace vx;
@@ -76,6 +77,16 @@ class MainViewRender : public QObject {
     QColor Pixel(const QImage& img, QPoint p) {
         const qreal dpr = img.devicePixelRatio();
         return img.pixelColor(int(p.x() * dpr), int(p.y() * dpr));
+    }
+
+    // The pixel now in the view's frame buffer, without drawing again.
+    QColor ReadBack(QPoint p) {
+        view()->makeCurrent();
+        const qreal dpr = view()->devicePixelRatioF();
+        GLubyte px[4] = {0, 0, 0, 0};
+        glReadPixels(GLint(p.x() * dpr), GLint((view()->height() - p.y()) * dpr), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        view()->doneCurrent();
+        return QColor(px[0], px[1], px[2]);
     }
 
     QImage Frame() {
@@ -163,7 +174,9 @@ private slots:
     }
 
     void picksTheAtomUnderTheCursor() {
-        const QImage before = Frame();
+        Frame();
+        const QColor before = ReadBack(Project(1.5, 0, 0)), beforeBg = ReadBack(QPoint(5, 5));
+        QVERIFY(before.green() > 200);
         QCOMPARE(view()->PickAt(Project(1.5, 0, 0)), 2);
         QCOMPARE(view()->PickAt(Project(-1.5, 0, 0)), 1);
         QCOMPARE(view()->PickAt(Project(-1.5, 0.3, 0)), 1);
@@ -171,7 +184,8 @@ private slots:
         QCOMPARE(view()->PickAt(Project(0, 0, 0)), 0);  // the bond carries no atom's name
         QVERIFY(!s_->View.PickingPass);
         // The pick pass leaves the visible frame as it was.
-        QCOMPARE(view()->grabFramebuffer(), before);
+        QCOMPARE(ReadBack(Project(1.5, 0, 0)), before);
+        QCOMPARE(ReadBack(QPoint(5, 5)), beforeBg);
         // A click that ends a drag picks nothing.
         s_->View.MouseButtonDown = true;
         QCOMPARE(view()->PickAt(Project(1.5, 0, 0)), 0);

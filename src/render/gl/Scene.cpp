@@ -50,8 +50,12 @@ void SceneContext::Sphere(double r, int slices, int stacks) {
     const GLuint id = Direct ? 0 : List(true, slices, stacks);
     glPushMatrix();
     glScaled(r, r, r);
+    // A sphere is closed: its back faces never show through its front ones.
+    const bool cull = !glIsEnabled(GL_BLEND);
+    if (cull) glEnable(GL_CULL_FACE);
     if (id) glCallList(id);
     else gluSphere(QO ? QO : (QO = gluNewQuadric()), 1.0, slices, stacks);
+    if (cull) glDisable(GL_CULL_FACE);
     glPopMatrix();
 }
 
