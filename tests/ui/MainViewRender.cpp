@@ -157,6 +157,17 @@ private slots:
         QVERIFY(Near(Pixel(img, QPoint(5, 5)), Background()));
     }
 
+    void eyeInsideAnAtomSeesItsInside() {
+        // The eye at the centre of atom 1: the sphere around it still hides
+        // the background (its back faces are drawn when the near plane cuts it).
+        s_->View.ViewShiftX = -1.5;
+        s_->View.Zoom = -s_->View.EyeDistance;
+        const QImage img = Frame();
+        const QPoint centre(view()->width() / 2, view()->height() / 2);
+        QVERIFY2(!Near(Pixel(img, centre), Background()), qPrintable(Pixel(img, centre).name()));
+        QVERIFY(!Near(Pixel(img, QPoint(5, 5)), Background()));
+    }
+
     void stylesChangeTheRadii() {
         const QPoint rim = Project(-1.5 - 0.7, 0, 0);  // inside the CPK sphere, outside the ball
         QVERIFY(Near(Pixel(Frame(), rim), Background()));

@@ -1,6 +1,7 @@
 #include "render/gl/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vx {
@@ -46,12 +47,28 @@ GLuint SceneContext::List(bool sphere, int slices, int stacks) {
     return id;
 }
 
-void SceneContext::Sphere(double r, int slices, int stacks) {
+void SceneContext::SetViewDepth(const ViewState& v) {
+    depthRow_[0] = v.ViewRotation[2];
+    depthRow_[1] = v.ViewRotation[6];
+    depthRow_[2] = v.ViewRotation[10];
+    eyeZ_ = v.EyeDistance + v.Zoom;
+    ortho_ = v.OrthoProjection;
+}
+
+bool SceneContext::WhollyBeyondNearPlane(double x, double y, double z, double r) const {
+    // Distance of the centre in front of the eye along the view axis.
+    const double depth = eyeZ_ - (depthRow_[0] * x + depthRow_[1] * y + depthRow_[2] * z);
+    constexpr double margin = 1e-3;
+    if (ortho_) return depth - r > -500 + margin;
+    return depth - r > 0.1 + margin;
+}
+
+void SceneContext::SphereAt(double x, double y, double z, double r, int slices, int stacks) {
     const GLuint id = Direct ? 0 : List(true, slices, stacks);
     glPushMatrix();
+    glTranslatef(float(x), float(y), float(z));
     glScaled(r, r, r);
-    // A sphere is closed: its back faces never show through its front ones.
-    const bool cull = !glIsEnabled(GL_BLEND);
+    const bool cull = r > 0 && !glIsEnabled(GL_BLEND) && WhollyBeyondNearPlane(x, y, z, r);
     if (cull) glEnable(GL_CULL_FACE);
     if (id) glCallList(id);
     else gluSphere(QO ? QO : (QO = gluNewQuadric()), 1.0, slices, stacks);
@@ -126,6 +143,7 @@ void DrawScene(Session& s, SceneContext& ctx) {
     glPushMatrix();
     gluLookAt(v.ViewShiftX, v.ViewShiftY, v.EyeDistance + v.Zoom, v.ViewShiftX, v.ViewShiftY, v.Zoom, 0, 1, 0);
     glMultMatrixd(v.ViewRotation.data());
+    ctx.SetViewDepth(v);
 
     DrawOverlays(s, ctx);
 
@@ -153,10 +171,8 @@ void DrawPickGeometry(Session& s, SceneContext& ctx) {
                                                                 m.AtomRadius.size()})));
         for (int i = 0; i < n; ++i) {
             glLoadName(GLuint(i + 1));
-            glPushMatrix();
-            glTranslatef(float(m.AtomX[size_t(i)]), float(m.AtomY[size_t(i)]), float(m.AtomZ[size_t(i)]));
-            ctx.Sphere(m.AtomRadius[size_t(i)], slices, stacks);
-            glPopMatrix();
+            ctx.SphereAt(m.AtomX[size_t(i)], m.AtomY[size_t(i)], m.AtomZ[size_t(i)], m.AtomRadius[size_t(i)], slices,
+                         stacks);
         }
         return;
     }

@@ -28,8 +28,13 @@ public:
     void Release();
 
     GLUquadric* QO = nullptr;
-    // Draws a sphere of radius r at the current origin.
-    void Sphere(double r, int slices, int stacks);
+    // Takes the view's depth axis for the frame (which spheres the near
+    // plane may cut).
+    void SetViewDepth(const ViewState& v);
+    // Draws a sphere of radius r centred on a model point. An opaque sphere
+    // that lies wholly beyond the near plane is drawn without its back
+    // faces, which never show through its front ones.
+    void SphereAt(double x, double y, double z, double r, int slices, int stacks);
     // Draws a cylinder of the given radius from z = 0 to z = length.
     void Cylinder(double radius, double length, int slices, int stacks);
     int ListCount() const { return int(spheres_.size() + cylinders_.size()); }
@@ -40,6 +45,10 @@ public:
 
 private:
     GLuint List(bool sphere, int slices, int stacks);
+    bool WhollyBeyondNearPlane(double x, double y, double z, double r) const;
+    double depthRow_[3] = {0, 0, 1};
+    double eyeZ_ = 5;
+    bool ortho_ = false;
     std::map<std::pair<int, int>, GLuint> spheres_, cylinders_;
 };
 

@@ -27,10 +27,7 @@ struct Coords {
 };
 
 void AtomSphere(SceneContext& ctx, const Coords& c, int i, double r, int slices, int stacks) {
-    glPushMatrix();
-    glTranslatef(float((*c.X)[size_t(i)]), float((*c.Y)[size_t(i)]), float((*c.Z)[size_t(i)]));
-    ctx.Sphere(r, slices, stacks);
-    glPopMatrix();
+    ctx.SphereAt((*c.X)[size_t(i)], (*c.Y)[size_t(i)], (*c.Z)[size_t(i)], r, slices, stacks);
 }
 
 // The cylinder of bond b from end 0 along the stored angles.
@@ -170,19 +167,13 @@ void DrawLobes(Session& s, SceneContext& ctx) {
         Material(sc.PPhase_Color);
         Shininess(100.0f);
         for (size_t k = 0; k < np; ++k) {
-            glPushMatrix();
-            glTranslatef(float(sc.LobePlusX[k]), float(sc.LobePlusY[k]), float(sc.LobePlusZ[k]));
-            ctx.Sphere(sc.MODotSize, 4, 4);
-            glPopMatrix();
+            ctx.SphereAt(sc.LobePlusX[k], sc.LobePlusY[k], sc.LobePlusZ[k], sc.MODotSize, 4, 4);
         }
         const size_t nm = points(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ);
         Material(sc.NPhase_Color);
         Shininess(100.0f);
         for (size_t k = 0; k < nm; ++k) {
-            glPushMatrix();
-            glTranslatef(float(sc.LobeMinusX[k]), float(sc.LobeMinusY[k]), float(sc.LobeMinusZ[k]));
-            ctx.Sphere(sc.MODotSize, 4, 4);
-            glPopMatrix();
+            ctx.SphereAt(sc.LobeMinusX[k], sc.LobeMinusY[k], sc.LobeMinusZ[k], sc.MODotSize, 4, 4);
         }
     } else {
         glDisable(GL_LIGHTING);
