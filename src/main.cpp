@@ -1,22 +1,22 @@
 // Vexil: molecular modeling and visualization, and the front end of
 // computational chemistry programs.
-#include <QApplication>
 
 #include "app/AppFolder.h"
 #include "app/Session.h"
 #include "app/ui/ApplicationForms.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/VexilApplication.h"
 #include "render/ui/MainView.h"
 
 int main(int argc, char** argv) {
     vx::SetDefaultGLFormat();  // compatibility profile, double buffered, 24-bit depth
-    QApplication app(argc, argv);
+    vx::VexilApplication app(argc, argv);
     app.setApplicationName("Vexil");
-    app.setApplicationDisplayName(vx::ProgramTitle);
 
     const auto appFolder = vx::ResolveAppFolder(QCoreApplication::applicationDirPath().toStdString());
     vx::Session session(appFolder);
     vx::TMainForm main(session);  // reads the settings, writes the banner, creates the work folders
+    app.AppException = [&main](const QString& message) { main.AppException(message); };
     vx::CreateApplicationForms(main);
 
     // The file named on the command line is loaded once every window exists.

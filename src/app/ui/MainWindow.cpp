@@ -206,14 +206,16 @@ void TMainForm::Guarded(const std::function<void()>& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        lastException_ = QString::fromUtf8(e.what());
-        if (s_.Set.ExceptionMessage == "ON" || s_.Set.ExceptionMessage == "on")
-            QMessageBox::warning(nullptr, "Vexil", lastException_);
+        AppException(QString::fromUtf8(e.what()));
     } catch (...) {
-        lastException_ = "Unknown error";
-        if (s_.Set.ExceptionMessage == "ON" || s_.Set.ExceptionMessage == "on")
-            QMessageBox::warning(nullptr, "Vexil", lastException_);
+        AppException("Unknown error");
     }
+}
+
+void TMainForm::AppException(const QString& message) {
+    lastException_ = message;
+    if (s_.Set.ExceptionMessage == "ON" || s_.Set.ExceptionMessage == "on")
+        QMessageBox::warning(nullptr, ProgramTitle, message);
 }
 
 void TMainForm::CommandLineWakeUp(const QString& fileName) {

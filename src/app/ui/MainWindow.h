@@ -47,6 +47,9 @@ public:
     // its message when ExceptionMessage is "ON" or "on" and is dropped
     // otherwise; the program carries on either way.
     void Guarded(const std::function<void()>& f);
+    // TMainForm.AppException: shows the message of an exception in a box
+    // centred on the screen when ExceptionMessage is "ON" or "on".
+    void AppException(const QString& message);
     // The message of the last exception the policy caught (tests read it).
     QString LastException() const { return lastException_; }
 
