@@ -232,6 +232,11 @@ private slots:
         const QImage img = Frame();
         const QPoint centre(view()->width() / 2, view()->height() / 2);
         QVERIFY(Pixel(img, centre).green() > 200);
+        // Both atoms lie under the cursor: the nearer one is picked.
+        QCOMPARE(view()->PickAt(centre), 2);
+        w_->ChooseMenuItem("ViewalongXAxis1");
+        w_->ScrollBar2()->setValue(180);  // turned half round, atom 1 is the nearer
+        QCOMPARE(view()->PickAt(centre), 1);
     }
 
     void orthographicProjectionFromTheMenu() {
