@@ -95,4 +95,8 @@ struct SceneState {
     bool ShowBox = false;
 };
 
+// Steps the animation frame once after a frame is drawn, back and forth
+// (0, 1, ..., N - 1, N - 2, ..., 0, 1, ...), unless stepping is stopped.
+void StepAnimationFrame(SceneState& sc);
+
 }  // namespace vx

@@ -25,6 +25,21 @@ TEST(FragmentColors, IndexAndCycle) {
             << c.fragment << " of " << c.colours;
 }
 
+TEST(AnimationFrames, StepBackAndForth) {
+    SceneState sc;
+    sc.NumFrames = 5;
+    std::vector<int> shown;
+    for (int k = 0; k < 11; ++k) {
+        shown.push_back(sc.CurrentFrame);
+        StepAnimationFrame(sc);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2}));
+    sc.StopFrameByFrame = true;
+    const int now = sc.CurrentFrame;
+    StepAnimationFrame(sc);
+    EXPECT_EQ(sc.CurrentFrame, now);
+}
+
 TEST(StyleCommands, FlagsRadiiAndItems) {
     Session s;
     LoadMenuTable(s.Menu);

@@ -197,6 +197,14 @@ private slots:
         // The pick pass leaves the visible frame as it was.
         QCOMPARE(ReadBack(Project(1.5, 0, 0)), before);
         QCOMPARE(ReadBack(QPoint(5, 5)), beforeBg);
+        // While an FMO panel picks bonds, the bond is named by its number.
+        s_->Menu.SetEnabled("FMOInput1", false);
+        s_->View.PickAtomsNotBonds = false;
+        QCOMPARE(view()->PickAt(Project(0, 0, 0)), 1);
+        QCOMPARE(view()->PickAt(Project(0, 1.0, 0)), 0);
+        s_->View.PickAtomsNotBonds = true;
+        QCOMPARE(view()->PickAt(Project(0, 0, 0)), 0);
+        s_->Menu.SetEnabled("FMOInput1", true);
         // A click that ends a drag picks nothing.
         s_->View.MouseButtonDown = true;
         QCOMPARE(view()->PickAt(Project(1.5, 0, 0)), 0);

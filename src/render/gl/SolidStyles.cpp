@@ -77,20 +77,6 @@ void DrawFrame(Session& s, SceneContext& ctx, const Coords& c, const TDirectiona
     }
 }
 
-void StepAnimationFrame(SceneState& sc) {
-    if (sc.StopFrameByFrame) return;
-    const int last = sc.NumFrames - 1;
-    if (sc.CurrentFrame > 0 && sc.CurrentFrame < last) {
-        sc.CurrentFrame += sc.VibCaptureMode ? -1 : 1;
-    } else if (sc.CurrentFrame == 0) {
-        sc.VibCaptureMode = false;
-        sc.CurrentFrame = 1;
-    } else if (sc.CurrentFrame == last) {
-        sc.VibCaptureMode = true;
-        sc.CurrentFrame -= 1;
-    }
-}
-
 int FragmentOf(const SceneState& sc, int atomNumber) {
     const int* f = At(sc.AtomFragment, atomNumber - 1);
     return f ? *f : 0;
