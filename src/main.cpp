@@ -1,27 +1,27 @@
 // Vexil: molecular modeling and visualization, and the front end of
 // computational chemistry programs.
-#include <QApplication>
-#include <QDir>
 
 #include "app/AppFolder.h"
 #include "app/Session.h"
+#include "app/ui/ApplicationForms.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/WorksheetWindow.h"
+#include "app/ui/VexilApplication.h"
 #include "render/ui/MainView.h"
 
 int main(int argc, char** argv) {
-    vx::SetDefaultGLFormat();
-    QApplication app(argc, argv);
+    vx::SetDefaultGLFormat();  // compatibility profile, double buffered, 24-bit depth
+    vx::VexilApplication app(argc, argv);
     app.setApplicationName("Vexil");
 
     const auto appFolder = vx::ResolveAppFolder(QCoreApplication::applicationDirPath().toStdString());
     vx::Session session(appFolder);
-    vx::TMainForm main(session);
-    main.show();
-    main.Worksheet()->move(main.x() + main.width() + 10, main.y());
-    main.Worksheet()->show();
+    vx::TMainForm main(session);  // reads the settings, writes the banner, creates the work folders
+    app.AppException = [&main](const QString& message) { main.AppException(message); };
+    vx::CreateApplicationForms(main);
 
+    // The file named on the command line is loaded once every window exists.
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1) main.CommandLineWakeUp(args.at(1));
+    main.show();
     return app.exec();
 }

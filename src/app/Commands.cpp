@@ -5,6 +5,8 @@
 #include "app/SettingsReader.h"
 #include "io/PdbLoader.h"
 #include "model/HydrogenBonds.h"
+#include "render/StyleCommands.h"
+#include "render/ViewControl.h"
 
 namespace vx {
 
@@ -15,6 +17,21 @@ const CommandRow kCommands[] = {
     {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
     {"New1", &New1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
+    // The view
+    {"Zoom01", Zoom01Click},
+    {"ResetZoom1", ResetZoom1Click},
+    {"ResetTranslation1", ResetTranslation1Click},
+    {"AutoZoom1", AutoZoom1Click},
+    {"ViewalongXAxis1", ViewalongXAxis1Click},
+    {"ViewalongYAxis1", ViewalongYAxis1Click},
+    {"ViewalongZAxis1", ViewalongZAxis1Click},
+    {"OrthographicProjection1", OrthographicProjection1Click},
+    {"ShowCoordinateAxis1", ShowCoordinateAxis1Click},
+    {"ShowGuides1", ShowGuides1Click},
+    // Solid styles
+    {"BallAndStick1", BallAndStick1Click},
+    {"CPK1", CPK1Click},
+    {"Stick1", Stick1Click},
 };
 
 }  // namespace

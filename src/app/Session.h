@@ -18,6 +18,7 @@
 #include "model/Elements.h"
 #include "model/Molecule.h"
 #include "model/ResidueColors.h"
+#include "render/SceneState.h"
 #include "render/ViewState.h"
 
 namespace vx {
@@ -60,6 +61,8 @@ struct Session {
     // worksheet from the PositionAndSize settings.
     std::function<void()> ApplyLightState;
     std::function<void()> ApplyWindowPlacement;
+    // What the scene renderer reads of other windows' marks.
+    SceneState Scene;
 
     bool Verbose() const { return Menu.Checked("Verbose1"); }
 
@@ -117,7 +120,6 @@ struct Session {
     int IsolatedAtomCount = 0;
     bool HBondBrokenLine = true;
     int HBondLineWidth = 2;
-    int ScrollBar1Position = 0;     // the zoom scroll bar, -400..400
 
     // The hidden "Checking Interatomic Distance" window: its labels and whether it is shown.
     struct DistanceWarningWindow {

@@ -10,6 +10,7 @@
 #include "model/CellGrid.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
+#include "render/ViewControl.h"
 
 namespace vx {
 
@@ -42,12 +43,7 @@ std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const s
 
 void SetZoomScrollBar(Session& s) {
     if (!std::isfinite(s.View.Zoom)) return;
-    int pos = int(std::clamp<int64_t>(Round(s.View.Zoom), -400, 400));
-    if (pos == s.ScrollBar1Position) return;
-    s.ScrollBar1Position = pos;
-    if (s.View.Orthographic && pos < 0) pos = 0;
-    s.View.Zoom = pos;
-    s.FormPaint();
+    SetScrollBar1Position(s, int(std::clamp<int64_t>(Round(s.View.Zoom), -400, 400)));
 }
 
 void MakeHydrogenBondList(Session& s) {

@@ -166,7 +166,7 @@ TEST(Rebuild, HydrogenBondSkipLineOncePerLoad) {
     int skipped = 0;
     for (const auto& l : s.log.Lines()) skipped += l == "Hydrogen Bond Detection : Skipped";
     EXPECT_EQ(skipped, 1);
-    EXPECT_EQ(s.ScrollBar1Position, -12);
+    EXPECT_EQ(s.View.ScrollBar1.Position, -12);
     EXPECT_FALSE(s.Menu.Enabled("ShowHydrogenBonds1"));
 
     Session d;

@@ -1,5 +1,5 @@
 // The main window opens with its caption, the worksheet beside it, and a 3D
-// view cleared to the background colour.
+// view cleared to the background colour that Vexil.ini sets.
 #include <QOpenGLWidget>
 #include <QtTest>
 
@@ -13,11 +13,13 @@ class MainWindowSmoke : public QObject {
 private slots:
     void opensWithCaptionAndBackground() {
         QTemporaryDir dir;
+        // A Vexil.ini in the program folder sets the background.
+        QFile ini(dir.filePath("Vexil.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[BackgroundColor]\r\nBG_Red=1\r\nBG_Green=0\r\nBG_Blue=0\r\n");
+        ini.close();
         vx::Session s(dir.path().toStdString());
-        s.Set.BG_Red = 1.0;
-        s.Set.BG_Green = 0.0;
-        s.Set.BG_Blue = 0.0;
-        vx::TMainForm w(s);
+        vx::TMainForm w(s, nullptr, false);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), QString("Vexil 25.1.2.64"));

@@ -1,32 +1,255 @@
 #include "app/ui/MainWindow.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QUrl>
+#include <exception>
+
+#include "app/Banner.h"
+#include "app/Commands.h"
+#include "app/MainFormCreate.h"
+#include "app/MenuTable.h"
+#include "app/Startup.h"
 #include "app/ui/WorksheetWindow.h"
+#include "io/LoadDispatch.h"
+#include "render/ViewControl.h"
 #include "render/ui/MainView.h"
 
 namespace vx {
 
-TMainForm::TMainForm(Session& s, QWidget* parent) : QMainWindow(parent), s_(s), prompts_(this) {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QColor BannerQColor(BannerColor c) {
+    switch (c) {
+        case BannerColor::Navy: return QColor(0, 0, 128);
+        case BannerColor::Maroon: return QColor(128, 0, 0);
+        default: return QColor(0, 128, 128);
+    }
+}
+
+QScrollBar* MakeBar(Qt::Orientation o, const ScrollBarState& st, const char* name, QWidget* parent) {
+    auto* b = new QScrollBar(o, parent);
+    b->setObjectName(name);
+    b->setRange(st.Min, st.Max);
+    b->setSingleStep(1);
+    b->setPageStep(5);
+    b->setValue(st.Position);
+    b->setToolTip(Q(st.Hint));
+    return b;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
+    : QMainWindow(parent), s_(s), prompts_(this) {
     setObjectName("MainForm");
     setWindowTitle(ProgramTitle);
-    s_.SetPrompts(&prompts_);
-    view_ = new MainView(s_, this);
-    setCentralWidget(view_);
+    setAcceptDrops(true);
+    if (useQtPrompts) s_.SetPrompts(&prompts_);
+
+    // The 3D view between its three scroll bars.
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    view_ = new MainView(s_, central);
+    bar1_ = MakeBar(Qt::Vertical, s_.View.ScrollBar1, "ScrollBar1", central);
+    bar2_ = MakeBar(Qt::Horizontal, s_.View.ScrollBar2, "ScrollBar2", central);
+    bar3_ = MakeBar(Qt::Vertical, s_.View.ScrollBar3, "ScrollBar3", central);
+    grid->addWidget(bar1_, 0, 0);
+    grid->addWidget(view_, 0, 1);
+    grid->addWidget(bar3_, 0, 2);
+    grid->addWidget(bar2_, 1, 1);
+    setCentralWidget(central);
+    view_->ViewChanged = [this] { MirrorView(); };
+    view_->Guard = [this](const std::function<void()>& f) { Guarded(f); };
+
+    auto barMoved = [this](void (*set)(Session&, int)) {
+        return [this, set](int value) {
+            if (mirroring_) return;
+            Guarded([&] {
+                s_.View.ShiftKeyDown = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+                set(s_, value);
+            });
+            MirrorView();
+        };
+    };
+    connect(bar1_, &QScrollBar::valueChanged, this, barMoved(&SetScrollBar1Position));
+    connect(bar2_, &QScrollBar::valueChanged, this, barMoved(&SetScrollBar2Position));
+    connect(bar3_, &QScrollBar::valueChanged, this, barMoved(&SetScrollBar3Position));
+
     s_.RepaintRequest = [this] { FormPaint(); };
+
+    // The menu tree from the one table; the window mirrors every change.
+    LoadMenuTable(s_.Menu);
+    BuildMenus();
+    s_.Menu.OnChangeContext = this;
+    s_.Menu.OnChange = &TMainForm::OnMenuChange;
+
+    // The worksheet, then everything of the creation that is logic.
     form2_ = new TForm2(s_, this);
-    resize(800, 700);
+    Guarded([&] {
+        MainFormCreate(s_, int(QRandomGenerator::securelySeeded().bounded(kProverbCount)));
+    });
+    form2_->SetTextColor(BannerQColor(BannerModeColor(s_.Set)));
+    form2_->SetBackground(QColor(255, 255, 255));
+
+    // Places from the PositionAndSize settings.
+    move(s_.Set.MFLeft, s_.Set.MFTop);
+    resize(s_.Set.MFWidth, s_.Set.MFHeight);
+    form2_->move(s_.Set.F2Left, s_.Set.F2Top);
+    form2_->show();
+    MirrorView();
 }
 
 TMainForm::~TMainForm() {
+    s_.Menu.OnChange = nullptr;
+    s_.Menu.OnChangeContext = nullptr;
     s_.RepaintRequest = nullptr;
     s_.SetPrompts(nullptr);
+}
+
+void TMainForm::BuildMenus() {
+    for (const std::string& name : s_.Menu.Order()) {
+        const MenuItem* it = s_.Menu.Find(name);
+        if (!it) continue;
+        const QString qname = Q(name);
+        bool hasChildren = false;
+        for (const MenuRow& r : MenuTable())
+            if (name == r.Parent) {
+                hasChildren = true;
+                break;
+            }
+        QMenu* parentMenu = it->Parent.empty() ? nullptr : menus_.value(Q(it->Parent));
+        if (!it->Parent.empty() && !parentMenu) continue;
+        if (it->Caption == "-") {
+            if (parentMenu) parentMenu->addSeparator();
+            continue;
+        }
+        if (hasChildren || it->Parent.empty()) {
+            QMenu* m = parentMenu ? parentMenu->addMenu(Q(it->Caption)) : menuBar()->addMenu(Q(it->Caption));
+            m->setObjectName(qname);
+            menus_.insert(qname, m);
+            m->menuAction()->setObjectName(qname);
+            actions_.insert(qname, m->menuAction());
+            MirrorItem(*it);
+            continue;
+        }
+        auto* a = parentMenu->addAction(Q(it->Caption));
+        a->setObjectName(qname);
+        actions_.insert(qname, a);
+        connect(a, &QAction::triggered, this, [this, qname] { ChooseMenuItem(qname); });
+        MirrorItem(*it);
+    }
+}
+
+void TMainForm::OnMenuChange(void* ctx, const MenuItem& item) { static_cast<TMainForm*>(ctx)->MirrorItem(item); }
+
+void TMainForm::MirrorItem(const MenuItem& item) {
+    QAction* a = actions_.value(Q(item.Name));
+    if (!a) return;
+    const bool checkable = item.Checkable || item.Checked;
+    if (!menus_.contains(Q(item.Name))) {
+        a->setCheckable(checkable);
+        a->setChecked(item.Checked);
+    }
+    a->setEnabled(item.Enabled);
+    a->setVisible(item.Visible);
+    a->setText(Q(item.Caption));
+}
+
+void TMainForm::ChooseMenuItem(const QString& itemName) {
+    const std::string name = itemName.toStdString();
+    Guarded([&] {
+        ToggleMenuItem(s_.Menu, name.c_str());
+        if (CommandFn run = FindCommand(name)) run(s_);
+        else if (name == "Exit1") close();
+    });
+    // The action's own check follows the session, whatever the click did.
+    if (const MenuItem* it = s_.Menu.Find(name)) MirrorItem(*it);
+    MirrorView();
+}
+
+void TMainForm::MirrorView() {
+    mirroring_ = true;
+    const ViewState& v = s_.View;
+    const std::pair<QScrollBar*, const ScrollBarState*> bars[] = {
+        {bar1_, &v.ScrollBar1}, {bar2_, &v.ScrollBar2}, {bar3_, &v.ScrollBar3}};
+    for (auto [bar, st] : bars) {
+        if (bar->value() != st->Position) bar->setValue(st->Position);
+        bar->setToolTip(Q(st->Hint));
+        bar->setEnabled(st->Enabled && !v.ViewPointLock);
+    }
+    mirroring_ = false;
+    if (form2_) form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
 }
 
 void TMainForm::FormPaint() {
     if (view_) view_->update();
 }
 
+void TMainForm::Guarded(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        AppException(QString::fromUtf8(e.what()));
+    } catch (...) {
+        AppException("Unknown error");
+    }
+}
+
+void TMainForm::AppException(const QString& message) {
+    lastException_ = message;
+    if (s_.Set.ExceptionMessage == "ON" || s_.Set.ExceptionMessage == "on")
+        QMessageBox::warning(nullptr, ProgramTitle, message);
+}
+
 void TMainForm::CommandLineWakeUp(const QString& fileName) {
-    s_.CurrentFileName = fileName.toStdString();
+    if (!IsLoadableExtension(fileName.toStdString())) return;
+    Guarded([&] {
+        s_.CurrentFileName = fileName.toStdString();
+        SelectLoadEngine(s_);
+    });
+    MirrorView();
+}
+
+void TMainForm::LoadDroppedFile(const QString& fileName) {
+    Guarded([&] {
+        s_.CurrentFileName = fileName.toStdString();
+        SelectLoadEngine(s_);
+    });
+    MirrorView();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* e) {
+    const auto urls = e->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    e->acceptProposedAction();
+    LoadDroppedFile(urls.first().toLocalFile());
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    Guarded([&] { SaveSettingsOnClose(s_); });
+    if (form2_) form2_->close();
+    QMainWindow::closeEvent(e);
 }
 
 }  // namespace vx

@@ -1,36 +1,81 @@
 #pragma once
 #include <QMainWindow>
+#include <QMap>
+#include <functional>
 #include <memory>
 
 #include "app/Session.h"
 #include "app/ui/QtPrompts.h"
+
+class QAction;
+class QMenu;
+class QScrollBar;
 
 namespace vx {
 
 class MainView;
 class TForm2;
 
-// The main window: the 3D view, the menu tree and the scroll bars.
+// The main window: the 3D view with its three scroll bars (zoom on the left,
+// vertical rotation on the right, horizontal rotation below) and the menu bar
+// built from the menu table and mirrored from the session's menu state.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(Session& s, QWidget* parent = nullptr);
+    // With useQtPrompts false the session keeps its own prompt service
+    // (tests answer from a script).
+    explicit TMainForm(Session& s, QWidget* parent = nullptr, bool useQtPrompts = true);
     ~TMainForm() override;
 
     Session& session() { return s_; }
     MainView* View() const { return view_; }
     TForm2* Worksheet() const { return form2_; }
+    QAction* Action(const QString& itemName) const { return actions_.value(itemName); }
+    QMenu* Menu(const QString& itemName) const { return menus_.value(itemName); }
+    QScrollBar* ScrollBar1() const { return bar1_; }
+    QScrollBar* ScrollBar2() const { return bar2_; }
+    QScrollBar* ScrollBar3() const { return bar3_; }
 
-    // Loads the file named on the command line (by its extension, as a
-    // dropped file is).
+    // Loads the file named on the command line when its type is one the
+    // program reads; other files are ignored.
     void CommandLineWakeUp(const QString& fileName);
     void FormPaint();
+    // Chooses a menu item as the user does.
+    void ChooseMenuItem(const QString& itemName);
+
+    // Runs a piece of work under the exception policy: an exception shows
+    // its message when ExceptionMessage is "ON" or "on" and is dropped
+    // otherwise; the program carries on either way.
+    void Guarded(const std::function<void()>& f);
+    // TMainForm.AppException: shows the message of an exception in a box
+    // centred on the screen when ExceptionMessage is "ON" or "on".
+    void AppException(const QString& message);
+    // The message of the last exception the policy caught (tests read it).
+    QString LastException() const { return lastException_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
+    void BuildMenus();
+    void MirrorItem(const MenuItem& item);
+    void MirrorView();
+    void LoadDroppedFile(const QString& fileName);
+    static void OnMenuChange(void* ctx, const MenuItem& item);
+
     Session& s_;
     QtPrompts prompts_;
     MainView* view_ = nullptr;
     TForm2* form2_ = nullptr;
+    QScrollBar* bar1_ = nullptr;
+    QScrollBar* bar2_ = nullptr;
+    QScrollBar* bar3_ = nullptr;
+    QMap<QString, QAction*> actions_;
+    QMap<QString, QMenu*> menus_;
+    QString lastException_;
+    bool mirroring_ = false;
 };
 
 }  // namespace vx

@@ -12,9 +12,12 @@ TForm2::TForm2(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s)
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName("Memo1");
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont f("Monospace");
-    f.setStyleHint(QFont::TypeWriter);
+    QFont f("Arial");
+    f.setPixelSize(12);
+    f.setBold(true);
     memo_->setFont(f);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* erase = new QPushButton("Erase", this);
     erase->setObjectName("Erase");
     lay->addWidget(memo_);
@@ -23,7 +26,19 @@ TForm2::TForm2(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s)
     for (const auto& l : s_.log.Lines()) memo_->appendPlainText(QString::fromStdString(l));
     s_.log.OnAdd = [this](const std::string& line) { memo_->appendPlainText(QString::fromStdString(line)); };
     s_.log.OnClear = [this] { memo_->clear(); };
-    resize(560, 420);
+    setFixedSize(560, 420);
+}
+
+void TForm2::SetTextColor(const QColor& c) {
+    QPalette p = memo_->palette();
+    p.setColor(QPalette::Text, c);
+    memo_->setPalette(p);
+}
+
+void TForm2::SetBackground(const QColor& c) {
+    QPalette p = memo_->palette();
+    p.setColor(QPalette::Base, c);
+    memo_->setPalette(p);
 }
 
 TForm2::~TForm2() {

@@ -15,6 +15,10 @@ public:
     ~TForm2() override;
     QPlainTextEdit* Memo1() const { return memo_; }
     QString Text() const { return memo_->toPlainText(); }
+    // The colour of the whole text (it names the platform mode) and the
+    // background (white, or cream in orthographic projection).
+    void SetTextColor(const QColor& c);
+    void SetBackground(const QColor& c);
 
 private:
     Session& s_;

@@ -1,13 +1,260 @@
 #include "render/gl/Scene.h"
 
-#include "render/gl/GlHeaders.h"
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace vx {
 
-void DrawScene(Session& s, int width, int height) {
-    glViewport(0, 0, width > 0 ? width : 1, height > 0 ? height : 1);
-    glClearColor(float(s.Set.BG_Red), float(s.Set.BG_Green), float(s.Set.BG_Blue), 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void SceneContext::InitGL(const Settings& set) {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
+    glEnable(GL_LIGHT2);
+    glEnable(GL_LIGHT3);
+    glEnable(GL_LIGHT4);
+    glEnable(GL_NORMALIZE);
+    ApplyLights(set);
+    const GLfloat white[4] = {1, 1, 1, 1};
+    glMaterialf(GL_FRONT, GL_SHININESS, 120.0f);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, white);
+    if (!QO) QO = gluNewQuadric();
+}
+
+void SceneContext::Release() {
+    for (auto& [k, id] : spheres_) glDeleteLists(id, 1);
+    for (auto& [k, id] : cylinders_) glDeleteLists(id, 1);
+    spheres_.clear();
+    cylinders_.clear();
+    if (QO) gluDeleteQuadric(QO);
+    QO = nullptr;
+}
+
+GLuint SceneContext::List(bool sphere, int slices, int stacks) {
+    auto& cache = sphere ? spheres_ : cylinders_;
+    const auto key = std::make_pair(slices, stacks);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (!QO) QO = gluNewQuadric();
+    const GLuint id = glGenLists(1);
+    if (id == 0) return 0;
+    glNewList(id, GL_COMPILE);
+    if (sphere) gluSphere(QO, 1.0, slices, stacks);
+    else gluCylinder(QO, 1.0, 1.0, 1.0, slices, stacks);
+    glEndList();
+    cache.emplace(key, id);
+    return id;
+}
+
+void SceneContext::SetViewDepth(const ViewState& v) {
+    depthRow_[0] = v.ViewRotation[2];
+    depthRow_[1] = v.ViewRotation[6];
+    depthRow_[2] = v.ViewRotation[10];
+    eyeZ_ = v.EyeDistance + v.Zoom;
+    ortho_ = v.OrthoProjection;
+}
+
+bool SceneContext::WhollyBeyondNearPlane(double x, double y, double z, double r) const {
+    // Distance of the centre in front of the eye along the view axis.
+    const double depth = eyeZ_ - (depthRow_[0] * x + depthRow_[1] * y + depthRow_[2] * z);
+    constexpr double margin = 1e-3;
+    if (ortho_) return depth - r > -500 + margin;
+    return depth - r > 0.1 + margin;
+}
+
+void SceneContext::SphereAt(double x, double y, double z, double r, int slices, int stacks) {
+    const GLuint id = Direct ? 0 : List(true, slices, stacks);
+    glPushMatrix();
+    glTranslatef(float(x), float(y), float(z));
+    glScaled(r, r, r);
+    const bool cull = r > 0 && !glIsEnabled(GL_BLEND) && WhollyBeyondNearPlane(x, y, z, r);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (id) glCallList(id);
+    else gluSphere(QO ? QO : (QO = gluNewQuadric()), 1.0, slices, stacks);
+    if (cull) glDisable(GL_CULL_FACE);
+    glPopMatrix();
+}
+
+void SceneContext::Cylinder(double radius, double length, int slices, int stacks) {
+    if (length == 0) return;  // zero height: nothing visible
+    const GLuint id = Direct ? 0 : List(false, slices, stacks);
+    glPushMatrix();
+    glScaled(radius, radius, length);
+    if (id) glCallList(id);
+    else gluCylinder(QO ? QO : (QO = gluNewQuadric()), 1.0, 1.0, 1.0, slices, stacks);
+    glPopMatrix();
+}
+
+void ApplyLights(const Settings& set) {
+    const RGBA* pos[5] = {&set.Light0Position, &set.Light1Position, &set.Light2Position, &set.Light3Position,
+                          &set.Light4Position};
+    const GLfloat white[4] = {1, 1, 1, 1};
+    const GLfloat none[4] = {0, 0, 0, 1};
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (int i = 0; i < 5; ++i) {
+        const GLenum light = GLenum(GL_LIGHT0 + i);
+        glLightfv(light, GL_POSITION, pos[i]->data());
+        glLightfv(light, GL_DIFFUSE, white);
+        glLightfv(light, GL_SPECULAR, i == 0 ? set.Light0Specular.data() : none);
+    }
+    glPopMatrix();
+}
+
+void ApplyProjection(const Projection& p) {
+    if (!p.Valid) return;
+    if (p.Ortho) glOrtho(p.Left, p.Right, p.Bottom, p.Top, p.Near, p.Far);
+    else gluPerspective(p.FovY, p.Aspect, p.Near, p.Far);
+}
+
+void SetProjectionGL(const ViewState& v, int width, int height) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    ApplyProjection(SetProjection(v, width, height));
+    glMatrixMode(GL_MODELVIEW);
+}
+
+namespace {
+
+// The overlays drawn before the model, in their fixed order: highlight box,
+// Z-matrix, ONIOM and SIMOMM layers, fractioning points, local structure
+// boxes, vibration vectors, dipole, hydrogen bonds, labels, vertex numbers,
+// molecular box, guides, coordinate axes. Each leaves lighting enabled.
+void DrawOverlays(Session&, SceneContext&) {}
+
+void DrawSeeThrough(Session&, SceneContext&) {}
+void DrawWire(Session&, SceneContext&) {}
+void DrawTetrahedra(Session&, SceneContext&) {}
+void DrawBox(Session&, SceneContext&) {}
+
+}  // namespace
+
+void DrawScene(Session& s, SceneContext& ctx) {
+    const ViewState& v = s.View;
+    const Molecule& m = s.Mol;
+    glMatrixMode(GL_MODELVIEW);
+    if (!v.PickingPass) {
+        glClearColor(float(s.Set.BG_Red), float(s.Set.BG_Green), float(s.Set.BG_Blue), 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glLoadIdentity();
+    glPushMatrix();
+    gluLookAt(v.ViewShiftX, v.ViewShiftY, v.EyeDistance + v.Zoom, v.ViewShiftX, v.ViewShiftY, v.Zoom, 0, 1, 0);
+    glMultMatrixd(v.ViewRotation.data());
+    ctx.SetViewDepth(v);
+
+    DrawOverlays(s, ctx);
+
+    if (v.PickingPass && !v.AutoRotation && !v.MouseButtonDown) DrawPickGeometry(s, ctx);
+    else if (m.StyleSeeThrough && !v.PickingPass) DrawSeeThrough(s, ctx);
+    else if (m.StyleWire && !v.PickingPass) DrawWire(s, ctx);
+    else if (!m.StyleWire) DrawSolidStyles(s, ctx);
+
+    // What follows the model carries no atom's name: a hit on it picks nothing.
+    if (v.PickingPass) glLoadName(0);
+    if (s.Scene.ShowTetrahedra) DrawTetrahedra(s, ctx);
+    if (s.Scene.ShowBox && !m.StyleWire) DrawBox(s, ctx);
+
+    glPopMatrix();
+    glEnable(GL_LIGHTING);
+    glFlush();
+}
+
+void DrawPickGeometry(Session& s, SceneContext& ctx) {
+    const Molecule& m = s.Mol;
+    const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
+    const bool atoms = s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds;
+    if (atoms) {
+        const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(),
+                                                                m.AtomRadius.size()})));
+        for (int i = 0; i < n; ++i) {
+            glLoadName(GLuint(i + 1));
+            ctx.SphereAt(m.AtomX[size_t(i)], m.AtomY[size_t(i)], m.AtomZ[size_t(i)], m.AtomRadius[size_t(i)], slices,
+                         stacks);
+        }
+        return;
+    }
+    if (m.BondList.size() < 2 || m.BondAngles.size() < 2) return;
+    for (int b = 0; b < m.BondCount; ++b) {
+        const size_t bi = size_t(b);
+        if (bi >= m.BondList[0].size() || bi >= m.BondAngles[0].size() || bi >= m.BondAngles[1].size() ||
+            bi >= m.BondLength.size())
+            break;
+        const int e0 = m.BondList[0][bi] - 1;
+        if (e0 < 0 || e0 >= int(m.AtomX.size())) continue;
+        glLoadName(GLuint(b + 1));
+        glPushMatrix();
+        glTranslatef(float(m.AtomX[size_t(e0)]), float(m.AtomY[size_t(e0)]), float(m.AtomZ[size_t(e0)]));
+        glRotatef(float(m.BondAngles[1][bi]), 0, 0, 1);
+        glRotatef(float(m.BondAngles[0][bi]), 0, 1, 0);
+        ctx.Cylinder(s.Set.BondRadius, m.BondLength[bi], slices, stacks);
+        glPopMatrix();
+    }
+}
+
+int NearestHit(const GLuint* buffer, int hits, int bufferSize) {
+    int best = 0;
+    GLuint bestDepth = 0;
+    bool found = false;
+    int k = 0;
+    for (int h = 0; h < hits; ++h) {
+        if (k + 3 > bufferSize) break;
+        const GLuint count = buffer[k];
+        const GLuint zmin = buffer[k + 1];
+        if (k + 3 + int(count) > bufferSize) break;
+        if (count > 0 && (!found || zmin < bestDepth)) {
+            found = true;
+            bestDepth = zmin;
+            best = int(buffer[k + 3 + int(count) - 1]);
+        }
+        k += 3 + int(count);
+    }
+    return best;
+}
+
+int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    // Room for a record per atom or bond as well as the usual 5000 entries,
+    // so that a dense model never overflows the buffer.
+    const int size = std::max(5000, 4 * (std::max(s.Mol.MaxAtmNum, s.Mol.BondCount) + 64));
+    std::vector<GLuint> buffer(size_t(size), 0);
+    glSelectBuffer(size, buffer.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+
+    GLint viewport[4] = {0, 0, width, height};
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPickMatrix(double(x), double(height - y), 5.0, 5.0, viewport);
+    ApplyProjection(SetProjection(s.View, width, height));
+    glMatrixMode(GL_MODELVIEW);
+
+    s.View.PickingPass = true;
+    ctx.Direct = true;
+    DrawScene(s, ctx);
+    ctx.Direct = false;
+    s.View.PickingPass = false;
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    const int hits = glRenderMode(GL_RENDER);
+    int name = hits > 0 ? NearestHit(buffer.data(), hits, size) : 0;
+
+    const bool atoms = s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds;
+    if (atoms && (name < 0 || name > s.Mol.MaxAtmNum)) {
+        s.log.Add("Warning : Invalid Atom Select Buffer Hit");
+        name = 0;
+    } else if (!atoms && (name < 0 || name > s.Mol.BondCount)) {
+        s.log.Add("Warning : Invalid Bond Select Buffer Hit");
+        name = 0;
+    }
+    return name;
 }
 
 }  // namespace vx

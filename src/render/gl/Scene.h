@@ -1,10 +1,85 @@
 #pragma once
-// Drawing the main view with fixed-function OpenGL on the current context.
+// Drawing the main view with fixed-function OpenGL on the current context:
+// the context's fixed state, the projection, the frame with its passes, and
+// the selection pass that finds the atom under the cursor.
+#include <map>
+#include <utility>
+
 #include "app/Session.h"
+#include "render/ViewMath.h"
+#include "render/gl/GlHeaders.h"
 
 namespace vx {
 
-// Clears the frame to the background colour and draws the scene.
-void DrawScene(Session& s, int width, int height);
+// The GL objects of one rendering context: the quadric, and one display list
+// per distinct tessellation of the unit sphere and of the unit cylinder
+// (radius 1, height 1 along +Z), scaled per object when drawn.
+class SceneContext {
+public:
+    SceneContext() = default;
+    SceneContext(const SceneContext&) = delete;
+    SceneContext& operator=(const SceneContext&) = delete;
+
+    // The fixed state of a fresh context: depth test, lighting, five lights,
+    // normalisation, the front material's shininess and specular colour, and
+    // the quadric. The context must be current.
+    void InitGL(const Settings& set);
+    // Deletes the lists and the quadric; the context must be current.
+    void Release();
+
+    GLUquadric* QO = nullptr;
+    // Takes the view's depth axis for the frame (which spheres the near
+    // plane may cut).
+    void SetViewDepth(const ViewState& v);
+    // Draws a sphere of radius r centred on a model point. An opaque sphere
+    // that lies wholly beyond the near plane is drawn without its back
+    // faces, which never show through its front ones.
+    void SphereAt(double x, double y, double z, double r, int slices, int stacks);
+    // Draws a cylinder of the given radius from z = 0 to z = length.
+    void Cylinder(double radius, double length, int slices, int stacks);
+    int ListCount() const { return int(spheres_.size() + cylinders_.size()); }
+    // While set, spheres and cylinders are drawn by direct GLU calls, never
+    // from the lists (the selection pass: some drivers fail on display
+    // lists in GL_SELECT mode).
+    bool Direct = false;
+
+private:
+    GLuint List(bool sphere, int slices, int stacks);
+    bool WhollyBeyondNearPlane(double x, double y, double z, double r) const;
+    double depthRow_[3] = {0, 0, 1};
+    double eyeZ_ = 5;
+    bool ortho_ = false;
+    std::map<std::pair<int, int>, GLuint> spheres_, cylinders_;
+};
+
+// Sets the lights from the settings (positions in eye coordinates).
+void ApplyLights(const Settings& set);
+
+// Multiplies the projection of the view onto the current matrix
+// (GL_PROJECTION must be selected); does nothing for an empty client area.
+void ApplyProjection(const Projection& p);
+// TMainForm.SetProjection: loads the view's projection and leaves the
+// matrix mode at GL_MODELVIEW.
+void SetProjectionGL(const ViewState& v, int width, int height);
+
+// One frame of the main view. In a render pass it clears to the background
+// colour first; in a picking call (View.PickingPass) it leaves the visible
+// frame alone. Buffers are swapped by the caller's window system.
+void DrawScene(Session& s, SceneContext& ctx);
+
+// The solid styles' pass (ball and stick, CPK, stick) and the named pick
+// geometry (atoms, or bonds while an FMO panel picks bonds).
+void DrawSolidStyles(Session& s, SceneContext& ctx);
+void DrawPickGeometry(Session& s, SceneContext& ctx);
+
+// The selection pass of a click at device pixel (x, y) (origin at the top
+// left) in a view of width x height device pixels: the name of the nearest
+// hit in a 5 x 5 pixel box (the first on ties), 0 for none. Sets and clears
+// View.PickingPass around the pass. The context must be current.
+int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, int height);
+
+// Chooses the nearest hit of a selection buffer with `hits` records: the
+// smallest minimum depth wins, the first on ties; 0 for no hit.
+int NearestHit(const GLuint* buffer, int hits, int bufferSize);
 
 }  // namespace vx

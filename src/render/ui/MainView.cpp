@@ -1,7 +1,14 @@
 #include "render/ui/MainView.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QWheelEvent>
+#include <cmath>
 
+#include "edit/Picking.h"
+#include "render/ViewControl.h"
 #include "render/gl/Scene.h"
 
 namespace vx {
@@ -13,6 +20,7 @@ void SetDefaultGLFormat() {
     f.setVersion(2, 1);
     f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     f.setDepthBufferSize(24);
+    f.setStencilBufferSize(0);
     f.setRedBufferSize(8);
     f.setGreenBufferSize(8);
     f.setBlueBufferSize(8);
@@ -20,16 +28,108 @@ void SetDefaultGLFormat() {
     QSurfaceFormat::setDefaultFormat(f);
 }
 
-MainView::MainView(Session& s, QWidget* parent) : QOpenGLWidget(parent), s_(s) {
+MainView::MainView(Session& s, QWidget* parent)
+    : QOpenGLWidget(parent), s_(s), ctx_(std::make_unique<SceneContext>()) {
     setObjectName("MainView");
     setMinimumSize(200, 200);
+    setMouseTracking(true);  // every move updates the last mouse position
+    setFocusPolicy(Qt::StrongFocus);
 }
 
-void MainView::initializeGL() {}
+MainView::~MainView() {
+    ReleaseGL();
+    if (context()) disconnect(context(), nullptr, this, nullptr);
+    ctx_.reset();
+}
+
+void MainView::ReleaseGL() {
+    if (!ctx_ || !context()) return;
+    makeCurrent();
+    ctx_->Release();
+    doneCurrent();
+}
+
+void MainView::Run(const std::function<void()>& f) {
+    if (Guard) Guard(f);
+    else f();
+}
+
+void MainView::initializeGL() {
+    ctx_->InitGL(s_.Set);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseGL(); }, Qt::DirectConnection);
+}
+
+void MainView::resizeGL(int w, int h) {
+    const qreal dpr = devicePixelRatioF();
+    const int dw = int(std::lround(w * dpr)), dh = int(std::lround(h * dpr));
+    s_.View.FViewport = {0, 0, dw, dh};
+    if (dw > 0 && dh > 0) glViewport(0, 0, dw, dh);
+    SetProjectionGL(s_.View, dw, dh);
+}
 
 void MainView::paintGL() {
+    const TRectangle& vp = s_.View.FViewport;
+    if (vp.Width <= 0 || vp.Height <= 0) return;  // empty client area: nothing to draw
+    glViewport(0, 0, vp.Width, vp.Height);
+    SetProjectionGL(s_.View, vp.Width, vp.Height);
+    DrawScene(s_, *ctx_);
+}
+
+int MainView::PickAt(QPoint pos) {
     const qreal dpr = devicePixelRatioF();
-    DrawScene(s_, int(width() * dpr), int(height() * dpr));
+    const int dw = int(std::lround(width() * dpr)), dh = int(std::lround(height() * dpr));
+    if (dw <= 0 || dh <= 0) return 0;
+    makeCurrent();
+    const int hit = GetSelectBufferHit(s_, *ctx_, int(std::lround(pos.x() * dpr)), int(std::lround(pos.y() * dpr)),
+                                       dw, dh);
+    doneCurrent();
+    return hit;
+}
+
+void MainView::FormClick(QPoint pos) {
+    const int hit = PickAt(pos);
+    const bool atoms = s_.Menu.Enabled("FMOInput1") || s_.View.PickAtomsNotBonds;
+    if (atoms) AtomPicked(s_, hit);
+}
+
+void MainView::mouseMoveEvent(QMouseEvent* e) {
+    Run([&] {
+        MouseMoveEvent m;
+        m.X = int(std::lround(e->position().x()));
+        m.Y = int(std::lround(e->position().y()));
+        m.LeftHeldNow = QGuiApplication::mouseButtons() & Qt::LeftButton;
+        m.Left = e->buttons() & Qt::LeftButton;
+        m.Right = e->buttons() & Qt::RightButton;
+        m.Shift = e->modifiers() & Qt::ShiftModifier;
+        m.Alt = e->modifiers() & Qt::AltModifier;
+        FormMouseMove(s_, m);
+        if (ViewChanged) ViewChanged();
+    });
+}
+
+void MainView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) pressed_ = true;
+}
+
+void MainView::mouseReleaseEvent(QMouseEvent* e) {
+    Run([&] {
+        // The click comes before the release, so a click that ends a drag
+        // still sees the button held and picks nothing.
+        if (e->button() == Qt::LeftButton && pressed_ && rect().contains(e->position().toPoint()))
+            FormClick(e->position().toPoint());
+        pressed_ = false;
+        FormMouseUp(s_);
+    });
+}
+
+void MainView::wheelEvent(QWheelEvent* e) {
+    Run([&] {
+        const int dy = e->angleDelta().y();
+        if (dy < 0) FormMouseWheelDown(s_);
+        else if (dy > 0) FormMouseWheelUp(s_);
+        if (ViewChanged) ViewChanged();
+    });
+    e->accept();
 }
 
 }  // namespace vx

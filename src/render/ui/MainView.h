@@ -1,23 +1,52 @@
 #pragma once
 #include <QOpenGLWidget>
+#include <functional>
+#include <memory>
 
 #include "app/Session.h"
 
 namespace vx {
 
+class SceneContext;
+
 // The main 3D view: a compatibility-profile OpenGL context that draws the
-// scene with fixed-function calls.
+// scene with fixed-function calls, turns and shifts the view by mouse drags,
+// zooms by the wheel and picks atoms by clicks.
 class MainView : public QOpenGLWidget {
     Q_OBJECT
 public:
     explicit MainView(Session& s, QWidget* parent = nullptr);
+    ~MainView() override;
+
+    // The selection pass at a point in widget (logical) pixels: the picked
+    // name (atom number, or bond number while bonds are picked), 0 for none.
+    int PickAt(QPoint pos);
+    // What a click does (TMainForm.FormClick): pick, then hand the atom on.
+    void FormClick(QPoint pos);
+
+    // Runs after a mouse or wheel event changed the view state, so that the
+    // window mirrors its scroll bars.
+    std::function<void()> ViewChanged;
+    // Runs a piece of the window's work under the exception policy.
+    std::function<void(const std::function<void()>&)> Guard;
+
+    SceneContext* Context() const { return ctx_.get(); }
 
 protected:
     void initializeGL() override;
+    void resizeGL(int w, int h) override;
     void paintGL() override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
+    void Run(const std::function<void()>& f);
+    void ReleaseGL();
     Session& s_;
+    std::unique_ptr<SceneContext> ctx_;
+    bool pressed_ = false;
 };
 
 // The surface format every 3D view uses: compatibility profile, double

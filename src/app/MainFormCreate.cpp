@@ -1,0 +1,78 @@
+#include "app/MainFormCreate.h"
+
+#include <cctype>
+#include <cmath>
+#include <system_error>
+
+#include "app/Banner.h"
+#include "app/Session.h"
+#include "app/Startup.h"
+#include "render/ViewControl.h"
+
+namespace vx {
+
+void CreateWorkFolders(const std::filesystem::path& appFolder) {
+    std::error_code ec;
+    for (const char* sub : {"PDB", "PDB/OptResults", "PDB/IRCResults"}) {
+        const auto p = appFolder / sub;
+        if (!std::filesystem::exists(p, ec)) std::filesystem::create_directory(p, ec);
+    }
+}
+
+bool IsLoadableExtension(const std::string& fileName) {
+    const auto dot = fileName.find_last_of('.');
+    const auto slash = fileName.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    const std::string ext = fileName.substr(dot);
+    for (const char* e : {".pdb", ".ent", ".out", ".log", ".mol", ".mol2", ".cc1", ".cc2", ".cif", ".vcc", ".xyz"}) {
+        std::string upper = e;
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (ext == e || ext == upper) return true;
+    }
+    return false;
+}
+
+void MainFormCreate(Session& s, int proverbIndex) {
+    ViewState& v = s.View;
+    v.MouseDragRotating = false;
+    v.AutoRotation = false;
+    v.PickingPass = false;
+
+    ReadStartupSettings(s);
+
+    WriteBanner(s, proverbIndex);
+
+    // The zoom bar follows the saved zoom (its change handler runs when the
+    // position changes).
+    SetScrollBar1Position(s, int(std::nearbyint(v.Zoom)));
+    s.Scene.RefFragColor = {0, 0, 0, 1};
+    ResetViewOrientation(s);
+    CreateWorkFolders(s.AppFolder);
+    v.PickAtomsNotBonds = true;
+
+    s.Menu.SetChecked("AutoZoom1", s.Set.AutoZoom);
+    s.Menu.SetChecked("ShowOnlySymmetryUniqueforGAMESS1", s.Set.onlySymUnique);
+
+    // FMO menu: the panel's caption names the configured version; any
+    // version other than 4.1, 5.3 and 5.4 chooses 5.5.
+    s.Menu.SetCaption("FMOInput1", "FMO " + s.Set.FMOVersion + " (Gamess) Control Panel");
+    const char* version = "UseFMO55GUI1";
+    if (s.Set.FMOVersion == "4.1") version = "UseFMO41GUI1";
+    else if (s.Set.FMOVersion == "5.3") version = "UseFMO53GUI1";
+    else if (s.Set.FMOVersion == "5.4") version = "UseFMO54GUI1";
+    for (const char* it : {"UseFMO41GUI1", "UseFMO53GUI1", "UseFMO54GUI1", "UseFMO55GUI1"})
+        s.Menu.SetChecked(it, std::string_view(it) == version);
+
+    for (const char* it : {"NEDAPAA1", "NBOonSESUtilities1", "FireflyNEDAPAAUtility1"}) s.Menu.SetVisible(it, true);
+
+    if (s.Set.WineskinApp) {
+        s.Menu.SetChecked("LinuxMode1", false);
+        s.Menu.SetEnabled("LinuxMode1", false);
+        s.Menu.SetVisible("ResetCurrentDirectoryofPDB1", false);
+    } else if (s.Set.Linux) {
+        s.Menu.SetChecked("LinuxMode1", true);
+    }
+    s.FormPaint();
+}
+
+}  // namespace vx

@@ -1,0 +1,25 @@
+#pragma once
+// The main window's creation as logic: every start-up step that needs no
+// window, in the order the program runs them.
+#include <filesystem>
+#include <string>
+
+namespace vx {
+
+struct Session;
+
+// Reads the settings, resets the view state and the view orientation, writes
+// the banner with the proverb of that index, sets the zoom bar from the saved
+// zoom, creates the work folders and sets the start-up states of the menu
+// items. The menu table must be loaded.
+void MainFormCreate(Session& s, int proverbIndex);
+
+// Creates AppFolder/PDB, AppFolder/PDB/OptResults and AppFolder/PDB/IRCResults
+// where missing; a folder that cannot be created is not reported.
+void CreateWorkFolders(const std::filesystem::path& appFolder);
+
+// Whether a file named on the command line is of a type the program reads
+// (its extension, with dot, in lower or upper case).
+bool IsLoadableExtension(const std::string& fileName);
+
+}  // namespace vx

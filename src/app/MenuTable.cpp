@@ -1,0 +1,301 @@
+#include "app/MenuTable.h"
+
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "app/MenuState.h"
+
+namespace vx {
+
+namespace {
+
+// Menus of the menu bar first, then their items; a parent always comes
+// before its children. Items that later work adds go to their menu's block.
+const MenuRow kMenu[] = {
+    // ---- menu bar ----
+    {"File1", "File", "", "", ""},
+    {"Edit1", "Edit", "", "", ""},
+    {"Models1", "Models", "", "", ""},
+    {"Utilities1", "Utilities", "", "", ""},
+    {"Calculations1", "Calculations", "", "", ""},
+    {"FMO3", "FMO", "", "", ""},
+    {"Tools1", "Tools", "", "", ""},
+    {"Miscellaneous1", "Miscellaneous", "", "", ""},
+    {"Preferences1", "Preferences", "", "", ""},
+    {"About1", "About", "", "", ""},
+
+    // ---- File ----
+    {"New1", "Load New PDB File ( *.pdb )", "File1", "", ""},
+    {"LoadNewStructure1", "Load New Structure ( other than PDB )", "File1", "", ""},
+    {"LoadNewinMultiFileDragandDropMode1", "Multi File ( in Drag-and-Drop Mode )", "LoadNewStructure1", "", ""},
+    {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
+    {"LoadandAppend1", "Load and Append Another Molecule", "File1", "", ""},
+    {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},
+    {"Rendezvous", "by Drag and Drop ( for all readable format )", "LoadandAppend1", "", ""},
+    {"FileSep1", "-", "File1", "-", ""},
+    {"Save", "Save", "File1", "", ""},
+    {"SaveAs1", "Save As", "File1", "", ""},
+    {"SaveAsPDB", "(HETATM/CONECT) format PDB", "SaveAs1", "", ""},
+    {"SaveasWebLab1", "WebLab XYZ ( *.xyz )", "SaveAs1", "", ""},
+    {"SaveAsCC2", "Cartesian Coordinate 2 ( *.cc2 )", "SaveAs1", "", ""},
+    {"SaveAsVCC", "Vexil Cartesian Coordinate ( *.vcc )", "SaveAs1", "", ""},
+    {"SaveAsGamess", "GAMESS Input ( *.inp )", "SaveAs1", "", ""},
+    {"Substituent1", "User Defined Substituent ( *.pdb )", "SaveAs1", "", ""},
+    {"FileSep2", "-", "File1", "-", ""},
+    {"Exit1", "Exit", "File1", "", ""},
+
+    // ---- Edit ----
+    {"Undo1", "Undo", "Edit1", "d", ""},
+    {"EnableSafetyMode1", "Enable Safety Mode", "Edit1", "c", ""},
+    {"ShowEditToolBox1", "Open Edit Tool Box", "Edit1", "", ""},
+    {"EditSep1", "-", "Edit1", "-", ""},
+    {"Atom1", "Atom", "Edit1", "", ""},
+    {"MoveAtom", "Move Atom", "Atom1", "", ""},
+    {"DeleteAtom", "Delete Atom", "Atom1", "", ""},
+    {"ChangeAtom", "Change Atom", "Atom1", "", ""},
+    {"AddHydrogen", "Add Hydrogen", "Atom1", "", ""},
+    {"Bond1", "Bond", "Edit1", "", ""},
+    {"MakeBond", "Make Bond", "Bond1", "", ""},
+    {"DeleteBond", "Delete Bond", "Bond1", "", ""},
+    {"Group1", "Group", "Edit1", "", ""},
+    {"MoveGroupAlongBond1", "Move Gr. along ...", "Group1", "", ""},
+    {"MoveGroupwithAngleChange1", "Move Gr. with ... ", "Group1", "", ""},
+    {"RotateGroupAroundBond1", "Rotate Group ...", "Group1", "", ""},
+    {"ReplaceHwith1", "Replace H with", "Edit1", "", ""},
+    {"AddMethyl", "CH3", "ReplaceHwith1", "", ""},
+    {"AddSP2", "C(sp2)H2", "ReplaceHwith1", "", ""},
+    {"AddSP1", "C(sp)H", "ReplaceHwith1", "", ""},
+    {"AddPhenyl", "Phenyl", "ReplaceHwith1", "", ""},
+    {"AddGlycosyl", "Glycosyl", "ReplaceHwith1", "", ""},
+    {"AddOH", "OH", "ReplaceHwith1", "", ""},
+    {"AddFormyl", "Formyl ( CHO )", "ReplaceHwith1", "", ""},
+    {"AddNH2", "NH2", "ReplaceHwith1", "", ""},
+    {"UserDefined1", "User Defined Substituent", "ReplaceHwith1", "", ""},
+    {"Modify1", "Modify", "Edit1", "", ""},
+    {"AlignFourAtoms1", "Align Four Atoms", "Modify1", "", ""},
+    {"ModifyBondLength1", "Bond Length", "Modify1", "", ""},
+    {"ModifyBondAngle1", "Bond Angle", "Modify1", "", ""},
+    {"ModifyDihedralAngle", "Dihedral Angle", "Modify1", "", ""},
+
+    // ---- Models ----
+    {"BallAndStick1", "Ball and Stick", "Models1", "rx", "Models"},
+    {"CPK1", "CPK ( Space Filling )", "Models1", "r", "Models"},
+    {"StickMenu1", "Stick", "Models1", "", ""},
+    {"Stick1", "Plain", "StickMenu1", "r", "Stick"},
+    {"SeeThrough1", "With Dotted Molecular Surface", "StickMenu1", "rd", "Stick"},
+    {"SeeThrough2", "With Marbled Molecular Surface", "StickMenu1", "rd", "Stick"},
+    {"WireMenu1", "Wire", "Models1", "", ""},
+    {"Wire1", "Plain", "WireMenu1", "r", "Wire"},
+    {"RainbowWire1", "Rainbow", "WireMenu1", "r", "Wire"},
+    {"WirecoloredbychainID1", "Colored by Quaternary Structure", "WireMenu1", "rd", "Wire"},
+    {"WirecoloredbySecondaryStructure1", "Colored by Secondary Structure", "WireMenu1", "rd", "Wire"},
+    {"DotSurfaceandWire1", "With Dotted Molecular Surfacee", "WireMenu1", "rd", "Wire"},
+    {"TrapezoidalQuad1", "Trapezoidal Quad Representation for Protein", "Models1", "rd", "Models"},
+    {"ModelsSep1", "-", "Models1", "-", ""},
+    {"WireColoredbyChainIDOptions1", "Quaternary Structure Visibility", "Models1", "d", ""},
+    {"SecondaryStructureVisibility1", "Secondary Structure Visibility", "Models1", "d", ""},
+    {"ShowAlphaHelixRed1", "Show Alpha Helix --- (Red)", "SecondaryStructureVisibility1", "cx", ""},
+    {"ShowBetaSheetYellow1", "Show Beta Sheet --- (Yellow)", "SecondaryStructureVisibility1", "cx", ""},
+    {"ShowBetaTurnGreen1", "Show Beta Turn --- (Green)", "SecondaryStructureVisibility1", "cx", ""},
+    {"ShowBackbonewhite1", "Show Backbone --- (White)", "SecondaryStructureVisibility1", "cx", ""},
+    {"DifferentColorforEachMolecule1", "Different Colors for Two Molecules", "Models1", "c", ""},
+
+    // ---- Utilities ----
+    {"View1", "View", "Utilities1", "", ""},
+    {"ViewalongXAxis1", "Along X Axis ( yellow )", "View1", "", ""},
+    {"ViewalongYAxis1", "Along Y Axis ( cyan )", "View1", "", ""},
+    {"ViewalongZAxis1", "Along Z Axis ( green )", "View1", "", ""},
+    {"ViewSep1", "-", "View1", "-", ""},
+    {"Zoom01", "Zoom Position --> 0", "View1", "", ""},
+    {"ResetZoom1", "Reset Zoom", "View1", "", ""},
+    {"AutoZoom1", "Auto Zoom", "View1", "c", ""},
+    {"ResetTranslation1", "Reset Translation", "View1", "d", ""},
+    {"OrthographicProjection1", "Orthographic Projection", "View1", "c", ""},
+    {"ShowCoordinateAxis1", "Coordinate Axes", "View1", "c", ""},
+    {"ShowGuides1", "Guides", "View1", "c", ""},
+    {"ViewController1", "View Point Controller", "View1", "", ""},
+    {"SpinAbout1", "Spin About", "Utilities1", "", ""},
+    {"AutoRotationaboutX1", "X Axis", "SpinAbout1", "", ""},
+    {"AutoRotationaboutY1", "Y Axis", "SpinAbout1", "", ""},
+    {"AutoRotationaboutZ1", "Z Axis", "SpinAbout1", "", ""},
+    {"N111Axis1", "(1, 1, 1) Axis", "SpinAbout1", "", ""},
+    {"ViewAlong3DLissajousCurve1", "Lissajous Motion", "Utilities1", "", ""},
+    {"SpinningRate1", "Spinning Rate", "Utilities1", "", ""},
+    {"UtilSep1", "-", "Utilities1", "-", ""},
+    {"MoveWholeMolecule1", "Move Whole Molecule", "Utilities1", "", ""},
+    {"MoveToCenter1", "to Center", "MoveWholeMolecule1", "", ""},
+    {"ConverttoEnantiomer1", "Reflection in XY Plane ( mirror image )", "MoveWholeMolecule1", "", ""},
+    {"ReflectioninYZPlanemirrorimage1", "Reflection in YZ Plane ( mirror image )", "MoveWholeMolecule1", "", ""},
+    {"ReflectioninZXPlanemirrorimage1", "Reflection in ZX Plane ( mirror image )", "MoveWholeMolecule1", "", ""},
+    {"ToPrincipalAxes", "by Performing Principal Axes Transformation of Inertia Moment", "MoveWholeMolecule1", "", ""},
+    {"AutoCentering", "Auto Centering", "Utilities1", "c", ""},
+    {"AdjustRelativeDistance1", "Adjust Position and Tilting Angles", "Utilities1", "", ""},
+    {"ReassignAtomNumbers", "Reassign Atom Numbers", "Utilities1", "", ""},
+    {"GeometricComparison1", "Geometric Comparison", "Utilities1", "", ""},
+    {"DumpDiff1", "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )", "GeometricComparison1", "d", ""},
+    {"DumpDiff2", "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )", "GeometricComparison1", "d", ""},
+    {"LeastSquaresFit1", "RMS Fit by Quaternion Method", "GeometricComparison1", "d", ""},
+    {"CalculateRMSD1", "Calculate RMSD", "GeometricComparison1", "d", ""},
+    {"Complete1", "Complete", "Utilities1", "", ""},
+    {"CompleteMissingBonds1", "Missing Bonds", "Complete1", "", ""},
+    {"CompleteMissingH1", "Missing Hydrogen Atoms", "Complete1", "", ""},
+    {"Dump1", "Dump", "Utilities1", "", ""},
+    {"Dump", "Connectivity", "Dump1", "", ""},
+    {"DumpHydrogenBonds1", "Hydrogen Bonds", "Dump1", "d", ""},
+    {"Find1", "Find", "Utilities1", "", ""},
+    {"FindCloselyLocatedAtoms1", "Closely Located Atoms", "Find1", "", ""},
+    {"ShowTERRecord1", "TER Record in PDB", "Find1", "", ""},
+    {"FindIsolatedAtom1", "Isolated Atom", "Find1", "", ""},
+    {"SmallInteratomicDistance1", "Small Interatomic Distance", "Find1", "", ""},
+    {"Hatomwhichhastwobonds1", "H atom which has two bonds", "Find1", "", ""},
+
+    // ---- Calculations ----
+    {"Gamess1", "Firefly (PC GAMESS)", "Calculations1", "", ""},
+    {"Gaussian1", "Gaussian", "Calculations1", "", ""},
+    {"GaussianUtilities1", "Gaussian Utilities", "Calculations1", "", ""},
+    {"NEDAPAA1", "Firefly NBO/NEDA/PAA", "Calculations1", "h", ""},
+    {"ONIOMLayers1", "ONIOM Layers", "Calculations1", "", ""},
+    {"SIMOMMLayers1", "SIMOMM Layers", "Calculations1", "", ""},
+    {"Tinker1", "TINKER-MM3", "Calculations1", "", ""},
+    {"UTChem1", "UTChem", "Calculations1", "", ""},
+    {"Msms1", "MSMS", "Calculations1", "", ""},
+    {"MolecularBox", "Molecular Box", "Calculations1", "c", ""},
+    {"VanderWaalsVolume1", "Van der Waals Volume", "Calculations1", "", ""},
+
+    // ---- FMO ----
+    {"FMOInput1", "FMO 5.5 (Gamess) Control Panel", "FMO3", "", ""},
+    {"SelectFMOVersion1", "Select FMO Version", "FMO3", "", ""},
+    {"UseFMO41GUI1", "FMO 4.1 (GAMESS for 32bit Windows)", "SelectFMOVersion1", "r", "FMOVersion"},
+    {"UseFMO53GUI1", "FMO 5.3 (GAMESS)", "SelectFMOVersion1", "r", "FMOVersion"},
+    {"UseFMO54GUI1", "FMO 5.4 (since GAMESS 2020R1)", "SelectFMOVersion1", "r", "FMOVersion"},
+    {"UseFMO55GUI1", "FMO 5.5 (since GAMESS 2021R1)", "SelectFMOVersion1", "rx", "FMOVersion"},
+    {"FindNeighboringFragments1", "Find Neighboring Fragments", "FMO3", "", ""},
+    {"MakeFMODifferenceFile1", "Make FMO Output Difference", "FMO3", "", ""},
+    {"LocalStructureViewers1", "Local Structure Viewers", "FMO3", "", ""},
+    {"LocalStructureViewer1", "# 1", "LocalStructureViewers1", "", ""},
+    {"LocalStructureViewer2", "# 2", "LocalStructureViewers1", "", ""},
+    {"LocalStructureViewer3", "# 3", "LocalStructureViewers1", "", ""},
+    {"LocalStructureViewer4", "# 4", "LocalStructureViewers1", "", ""},
+    {"PDBUtilities1", "PDB Utilities", "FMO3", "", ""},
+    {"HighlightPDBResidue", "Residue Sequence Viewer", "PDBUtilities1", "d", ""},
+    {"FindContactingWater1", "Find Contacting Waters", "PDBUtilities1", "", ""},
+    {"FindContactingWatersMultiJobMode1", "Find Contacting Waters ( in Multi Job Mode )", "PDBUtilities1", "", ""},
+    {"ExtractMODEL1", "Extract MODEL", "PDBUtilities1", "", ""},
+    {"DeleteTERrecordserialnumberandRenumber1", "Delete TER Record Serial Number and Renumber", "PDBUtilities1", "", ""},
+    {"MakeSerialNumberSerial1", "Make Serial Number Serial", "PDBUtilities1", "", ""},
+
+    // ---- Tools ----
+    {"AMBERInputFileMaker1", "TINKER-MM Input File Maker", "Tools1", "", ""},
+    {"GaussianAMBERUtility1", "Gaussian/AMBER Utility", "Tools1", "", ""},
+    {"NBOonSESUtilities1", "Gaussian NBO/PAA Visualizer", "Tools1", "h", ""},
+    {"FireflyNEDAPAAUtility1", "Firefly NEDA/PAA Visualizer", "Tools1", "h", ""},
+    {"CrossSectionController1", "Cross Section Controller", "Tools1", "", ""},
+    {"LoadUTChemOutput1", "Load UTChem Output", "Tools1", "", ""},
+    {"Builders1", "Builders", "Tools1", "", ""},
+    {"PeptideSequencer1", "Polypeptide Builder", "Builders1", "", ""},
+    {"NucleotideSequencer1", "Polynucleotide Builder", "Builders1", "", ""},
+    {"LoadGaussian1", "Load Gaussian", "Tools1", "", ""},
+    {"LoadGaussianFormattedCheckpointforGeometry1", "Formatted Checkpoint for Geometry", "LoadGaussian1", "", ""},
+    {"LoadGaussianCubesforMOsinMultiFileMode1", "Cubes for MOs ( in Multi File Drag-and-Drop Mode )", "LoadGaussian1", "", ""},
+    {"LoadMOPAC1", "Load MOPAC", "Tools1", "", ""},
+    {"LoadMOPACOutputforNormalModeVib1", "Output for Normal Mode Vibration", "LoadMOPAC1", "", ""},
+    {"LoadMOPACOutputforOptimizedGeometry1", "Output for Optimized Geometry and MO", "LoadMOPAC1", "", ""},
+    {"MOLevels1", "MO Levels Graphical Viewer", "Tools1", "", ""},
+    {"GaussianMOLevelsGraphicalViewer1", "Alpha MO", "MOLevels1", "", ""},
+    {"GAMESSGaussianMOLevelsGraphicalViewerBeta1", "Beta MO", "MOLevels1", "", ""},
+    {"Viewers1", "Viewers", "Tools1", "", ""},
+    {"NormalModeViewer1", "Nornal Mode Vib. Viewer", "Viewers1", "d", ""},
+    {"MolecularOrbitalViewer1", "$VEC/Molecular Orbital Viewer", "Viewers1", "d", ""},
+    {"ElDensandElPot1", "ElDens and ElPot Viewer", "Viewers1", "d", ""},
+    {"CUBEMOViewer1", "CUBE/Molecular Orbital Viewer", "Viewers1", "d", ""},
+    {"IRCDataViewer1", "IRC Data Viewer", "Viewers1", "d", ""},
+    {"PESScanViewer1", "PES Scan Data Viewer", "Viewers1", "d", ""},
+    {"GamessMDTrajectoryViewer1", "Gamess MD Trajectory Viewer", "Viewers1", "d", ""},
+    {"ADMPBOMDTrajectoryViewer1", "Gaussian ADMP/BOMD Trajectory Viewer", "Viewers1", "d", ""},
+    {"NMRDataViewer1", "NMR Data Viewer", "Viewers1", "d", ""},
+
+    // ---- Miscellaneous ----
+    {"Verbose1", "Verbose", "Miscellaneous1", "c", ""},
+    {"ShowMenu1", "Show", "Miscellaneous1", "", ""},
+    {"ShowHydrogenBonds1", "Hydrogen Bonds", "ShowMenu1", "c", ""},
+    {"ShowDipoleMoment1", "Dipole Moment", "ShowMenu1", "c", ""},
+    {"ShowAtomNumber1", "Numeric Labels", "ShowMenu1", "c", ""},
+    {"ShowAtomSymbols1", "Atomic Symbols", "ShowMenu1", "c", ""},
+    {"ShowatomsitelabelofCIF1", "_atom_site_label of CIF", "ShowMenu1", "cd", ""},
+    {"SkipHydrogenBondDetection1", "Skip Hydrogen Bond Detection", "Miscellaneous1", "cx", ""},
+    {"PickOutSpecifiedAtom1", "Highlight Specified Atom", "Miscellaneous1", "d", ""},
+    {"SummarizeEnergyChangesDuring1", "Summarize Energy/Grad/Geometry Changes", "Miscellaneous1", "", ""},
+    {"InvokeMolekel1", "Invoke Molekel", "Miscellaneous1", "", ""},
+    {"TetrahedronDrawer1", "Tetrahedron Drawer", "Miscellaneous1", "", ""},
+    {"BoxDrawer1", "Box Drawer", "Miscellaneous1", "", ""},
+    {"PeriodicTable1", "Periodic Table of the Elements", "Miscellaneous1", "", ""},
+    {"ShowPeriodicTable1", "Ordinary Type", "PeriodicTable1", "", ""},
+    {"ShowPeriodicTable2", "In Kanji ( Traditional Chinese Characters )", "PeriodicTable1", "", ""},
+
+    // ---- Preferences ----
+    {"MolecularModel1", "Molecular Model", "Preferences1", "", ""},
+    {"AtomProperties1", "Atom Properties", "MolecularModel1", "", ""},
+    {"BondProperties1", "Bond Properties", "MolecularModel1", "", ""},
+    {"DotSurfaceProperties1", "Molecular Surface Properties", "Preferences1", "d", ""},
+    {"IsosurfaceProperties1", "Isosurface Properties", "Preferences1", "", ""},
+    {"MOProperties", "Molecular Orbital Properties", "Preferences1", "", ""},
+    {"OtherPreferences1", "Other Preferences", "Preferences1", "", ""},
+    {"OpenGL1", "OpenGL", "OtherPreferences1", "", ""},
+    {"MousePickingSensitivity1", "Mouse Picking Sensitivity", "OtherPreferences1", "", ""},
+    {"MetaballOption1", "Metaball Option", "OtherPreferences1", "", ""},
+    {"LocationofExternalPrograms1", "External Programs", "Preferences1", "", ""},
+    {"ShowOnlySymmetryUniqueforGAMESS1", "Show Only Symmetry Unique (for GAMESS)", "Preferences1", "c", ""},
+    {"GaussianOutputCoordinate1", "Gaussian Coordinate System : Input Orientation", "Preferences1", "rx", "GaussCoord"},
+    {"GaussianOutputCoordinate2", "Gaussian Coordinate System : Standard Orientation", "Preferences1", "r", "GaussCoord"},
+    {"LinuxMode1", "Linux-WINE Mode", "Preferences1", "c", ""},
+    {"ResetCurrentDirectoryofPDB1", "Reset Current Directory of PDB", "Preferences1", "", ""},
+    {"PrefSep1", "-", "Preferences1", "-", ""},
+    {"SavePreferences1", "Save Current Preferences to Vexil.ini", "Preferences1", "", ""},
+    {"LoadDefaultPreferences1", "Load Default Preferences ( DefaultVexil.ini )", "Preferences1", "", ""},
+
+    // ---- About ----
+    {"AboutVexil", "About Vexil", "About1", "", ""},
+    {"WineskinApp1", "Vexil on Mac", "About1", "", ""},
+    {"WithWINEonUbuntu1", "Vexil on Linux", "About1", "", ""},
+    {"OpenGLTest1", "OpenGL Test", "About1", "h", ""},
+};
+
+bool Has(const char* flags, char f) { return std::strchr(flags, f) != nullptr; }
+
+}  // namespace
+
+std::span<const MenuRow> MenuTable() { return {std::begin(kMenu), std::end(kMenu)}; }
+
+void LoadMenuTable(MenuState& menu) {
+    for (const MenuRow& r : kMenu) {
+        MenuItem it;
+        it.Name = r.Name;
+        it.Caption = r.Caption;
+        it.Parent = r.Parent;
+        it.Radio = Has(r.Flags, 'r');
+        it.Checkable = Has(r.Flags, 'c') || it.Radio;
+        it.Group = r.Group;
+        it.Checked = Has(r.Flags, 'x');
+        it.Enabled = !Has(r.Flags, 'd');
+        it.Visible = !Has(r.Flags, 'h');
+        menu.Define(it);
+    }
+}
+
+void ToggleMenuItem(MenuState& menu, const char* name) {
+    const MenuItem* it = menu.Find(name);
+    if (!it || !it->Checkable) return;
+    if (!it->Radio) {
+        menu.SetChecked(name, !it->Checked);
+        return;
+    }
+    const std::string group = it->Group;
+    for (const std::string& other : menu.Order()) {
+        const MenuItem* o = menu.Find(other);
+        if (o && o->Radio && o->Group == group && other != name) menu.SetChecked(other, false);
+    }
+    menu.SetChecked(name, true);
+}
+
+}  // namespace vx

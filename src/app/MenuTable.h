@@ -1,0 +1,31 @@
+#pragma once
+// The main menu as one table: every item's name, caption, parent, kind and
+// state at start. The window builds its menu bar from it; logic reads and
+// sets the items by name through the session's MenuState.
+#include <span>
+
+namespace vx {
+
+class MenuState;
+
+// Flags of a row: 'c' checks and unchecks itself when chosen; 'r' a radio
+// item of its group (checks itself, unchecks the others); 'x' checked at
+// start; 'd' disabled at start; 'h' hidden at start; '-' a separator.
+struct MenuRow {
+    const char* Name;
+    const char* Caption;
+    const char* Parent;  // "" for a menu of the menu bar
+    const char* Flags;
+    const char* Group;   // radio group, "" for none
+};
+
+std::span<const MenuRow> MenuTable();
+
+// Defines every row of the table in the menu state, in table order.
+void LoadMenuTable(MenuState& menu);
+
+// Chooses an item as a click does: a self-checking item toggles its check,
+// a radio item checks itself and unchecks the other items of its group.
+void ToggleMenuItem(MenuState& menu, const char* name);
+
+}  // namespace vx

@@ -1,0 +1,102 @@
+#pragma once
+// What the scene renderer reads besides the model, the settings and the view:
+// the switches and data that other windows set to have their marks drawn
+// (animation frames, scan points, fragment colourings, orbital lobes, the
+// local structure and residue highlights).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/Molecule.h"
+
+namespace vx {
+
+// Constant colours shared by the drawing passes.
+inline constexpr RGBA ColorWhite{1, 1, 1, 1};
+inline constexpr RGBA ColorRed{1, 0, 0, 1};
+inline constexpr RGBA ColorOrange{1, 0.5f, 0, 1};
+inline constexpr RGBA ColorYellow{1, 1, 0, 1};
+inline constexpr RGBA ColorLime{0, 1, 0, 1};
+inline constexpr RGBA ColorCyan{0, 1, 1, 1};
+inline constexpr RGBA ColorBlue{0, 0, 1, 1};
+inline constexpr RGBA ColorPurple{0.6f, 0, 0.7f, 1};
+inline constexpr RGBA ColorMagenta{0.9f, 0, 0.8f, 1};
+inline constexpr RGBA ColorTan{0.8f, 0.72f, 0.62f, 1};
+inline constexpr RGBA ColorFirebrick{0.7f, 0.13f, 0.13f, 1};
+inline constexpr RGBA ColorSalmon{1, 0.63f, 0.48f, 1};
+inline constexpr RGBA ColorGreen{0.13f, 0.55f, 0.13f, 1};
+inline constexpr RGBA ColorNavy{0, 0, 0.55f, 1};
+inline constexpr RGBA ColorLavender{0.8f, 0.8f, 1, 1};
+inline constexpr RGBA ColorKhaki{0.94f, 0.9f, 0.55f, 1};
+inline constexpr RGBA ColorViolet{0.93f, 0.51f, 0.93f, 1};
+inline constexpr RGBA ColorLightGrey{0.8f, 0.79f, 0.79f, 1};
+
+// The fragment rainbow: entry k for k = (fragment number - 1) mod colour
+// count; any k of 15 or more, and a negative k, is light grey.
+const RGBA& FragmentColorCycle(int k);
+// The rainbow index of a fragment number (from 1) with `colours` colours; the
+// remainder keeps the sign of the dividend (fragment 0 gives -1). A colour
+// count below 1 counts as 1.
+int FragmentColorIndex(int fragmentNumber, int colours);
+
+struct SceneState {
+    // Normal-mode animation frames (the vibration viewer).
+    bool NormalModeViewerOpen = false;
+    bool MultiFrameMode = false;
+    bool StopFrameByFrame = false;  // the viewer's "Stop frame by frame"
+    int NumFrames = 0;
+    int CurrentFrame = 0;
+    bool VibCaptureMode = false;  // stepping backwards
+    std::vector<std::vector<double>> FrameX, FrameY, FrameZ;  // [frame][atom]
+    std::vector<TDirectionalAngle> FrameBondAngles;           // [frame]
+    std::vector<std::vector<double>> FrameBondLength;         // [frame][bond]
+
+    // PES scan points (the scan data viewer).
+    bool PESViewerOpen = false;
+    int PESCurrentPoint = 0;
+    std::vector<std::vector<double>> PESX, PESY, PESZ;
+    std::vector<TDirectionalAngle> PESBondAngles;
+    std::vector<std::vector<double>> PESBondLength;
+
+    // FMO fragments: rainbow (local structure definer) and 2D map selection.
+    bool ShowFMOFragments = false;
+    int NumFrag = 0;
+    int LSVLabelMode = 7;            // rainbow colours, 2 to 16
+    std::vector<int> AtomFragment;   // per atom its fragment number from 1, 0 = none
+    bool ShowMapFragments = false;
+    std::vector<bool> FragSelected;  // per fragment
+    std::vector<RGBA> FragColor;     // per fragment
+    RGBA RefFragColor{0, 0, 0, 1};
+
+    // Orbital lobes, mesh and the cube cross-section.
+    bool ShowMOLobes = false, ShowLobePlus = false, ShowLobeMinus = false, ShowMesh = false;
+    std::vector<double> LobePlusX, LobePlusY, LobePlusZ, LobeMinusX, LobeMinusY, LobeMinusZ;
+    std::array<std::vector<double>, 2> MeshPlusX, MeshPlusY, MeshPlusZ, MeshMinusX, MeshMinusY, MeshMinusZ;
+    int MeshPlusCount = 0, MeshMinusCount = 0;
+    RGBA PPhase_Color{1, 0, 0, 1}, NPhase_Color{0, 0.7f, 1, 1};
+    double MODotSize = 0.03;
+    bool ShowCrossSection = false;
+    double CrossSectionAlpha = 0.5;
+    std::array<double, 8> CrossSectionPlane1{}, CrossSectionPlane2{}, CrossSectionPlane3{};
+
+    // Highlights: transparency of the unselected part, the residue of the
+    // residue sequence viewer, the local structures of the four viewers.
+    bool LSVUnselectedTransparent = false;
+    bool ResidueHighlightActive = false;
+    bool HighlightResidueChosen = false;  // the viewer's list has a current item
+    std::string HighlightResidueSeq;      // its text
+    std::array<bool, 4> LocalViewerOpen{};
+    bool LSVShowSelectedOnly = false;  // "Show Attached Hydrogen"
+    bool LSVFragmentMode = false;
+    std::array<int, 4> LSVFirstAtom{1, 1, 1, 1}, LSVLastAtom{1, 1, 1, 1};
+
+    // Overlays drawn after the model.
+    bool ShowTetrahedra = false;
+    bool ShowBox = false;
+};
+
+// Steps the animation frame once after a frame is drawn, back and forth
+// (0, 1, ..., N - 1, N - 2, ..., 0, 1, ...), unless stepping is stopped.
+void StepAnimationFrame(SceneState& sc);
+
+}  // namespace vx

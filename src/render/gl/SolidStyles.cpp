@@ -1,0 +1,334 @@
+// The solid styles: every atom a lit sphere, every bond a lit cylinder, with
+// the replacement modes (animation frame, scan point, fragment colourings)
+// and the highlight colourings of the plain model.
+#include <algorithm>
+
+#include "render/gl/Scene.h"
+
+namespace vx {
+
+namespace {
+
+void Material(const RGBA& c) { glMaterialfv(GL_FRONT, GL_DIFFUSE, c.data()); }
+void Shininess(float s) { glMaterialf(GL_FRONT, GL_SHININESS, s); }
+
+template <class T>
+const T* At(const std::vector<T>& v, int i) {
+    return i >= 0 && size_t(i) < v.size() ? &v[size_t(i)] : nullptr;
+}
+
+struct Coords {
+    const std::vector<double>* X;
+    const std::vector<double>* Y;
+    const std::vector<double>* Z;
+    bool Has(int i) const {
+        return i >= 0 && size_t(i) < X->size() && size_t(i) < Y->size() && size_t(i) < Z->size();
+    }
+};
+
+void AtomSphere(SceneContext& ctx, const Coords& c, int i, double r, int slices, int stacks) {
+    ctx.SphereAt((*c.X)[size_t(i)], (*c.Y)[size_t(i)], (*c.Z)[size_t(i)], r, slices, stacks);
+}
+
+// The cylinder of bond b from end 0 along the stored angles.
+void BondCylinder(SceneContext& ctx, const Molecule& m, const Coords& c, const TDirectionalAngle& angles,
+                  const std::vector<double>& length, int b, double radius, int slices, int stacks) {
+    const size_t bi = size_t(b);
+    if (m.BondList.size() < 2 || bi >= m.BondList[0].size()) return;
+    if (angles.size() < 2 || bi >= angles[0].size() || bi >= angles[1].size() || bi >= length.size()) return;
+    const int e0 = m.BondList[0][bi] - 1;
+    if (!c.Has(e0)) return;
+    glPushMatrix();
+    glTranslatef(float((*c.X)[size_t(e0)]), float((*c.Y)[size_t(e0)]), float((*c.Z)[size_t(e0)]));
+    glRotatef(float(angles[1][bi]), 0, 0, 1);
+    glRotatef(float(angles[0][bi]), 0, 1, 0);
+    ctx.Cylinder(radius, length[bi], slices, stacks);
+    glPopMatrix();
+}
+
+int AtomCount(const Molecule& m) {
+    return std::min<int>(m.MaxAtmNum, int(std::min({m.AtomRadius.size(), m.AtomColor.size()})));
+}
+
+int BondCountOf(const Molecule& m) {
+    return m.BondList.size() < 2 ? 0 : std::min<int>(m.BondCount, int(m.BondList[0].size()));
+}
+
+const RGBA& AtomColorOf(const Molecule& m, int i) {
+    const RGBA* c = m.AtomColor[size_t(i)];
+    return c ? *c : ColorWhite;
+}
+
+// A frame of coordinates, angles and lengths: the animation frame or the scan point.
+void DrawFrame(Session& s, SceneContext& ctx, const Coords& c, const TDirectionalAngle& angles,
+               const std::vector<double>& length) {
+    const Molecule& m = s.Mol;
+    const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
+    for (int i = 0; i < AtomCount(m); ++i) {
+        if (!c.Has(i)) break;
+        Material(AtomColorOf(m, i));
+        Shininess(128.0f);
+        AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], slices, stacks);
+    }
+    for (int b = 0; b < BondCountOf(m); ++b) {
+        Material(s.Set.Bond_Color);
+        Shininess(128.0f);
+        BondCylinder(ctx, m, c, angles, length, b, s.Set.BondRadius, slices, stacks);
+    }
+}
+
+int FragmentOf(const SceneState& sc, int atomNumber) {
+    const int* f = At(sc.AtomFragment, atomNumber - 1);
+    return f ? *f : 0;
+}
+
+// The member spheres of fragment f (atom numbers as decimal text).
+void FragmentSpheres(Session& s, SceneContext& ctx, const Coords& c, int f) {
+    const Molecule& m = s.Mol;
+    if (f < 0 || size_t(f) >= m.FMO_Frag.size()) return;
+    for (const std::string& member : m.FMO_Frag[size_t(f)]) {
+        const auto n = ParseInt(member);
+        if (!n) continue;
+        const int i = *n - 1;
+        if (!c.Has(i) || i >= int(m.AtomRadius.size())) continue;
+        Shininess(128.0f);
+        AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], s.Set.SphereSlices, s.Set.SphereStacks);
+    }
+}
+
+void DrawRainbowFragments(Session& s, SceneContext& ctx, const Coords& c) {
+    const Molecule& m = s.Mol;
+    const SceneState& sc = s.Scene;
+    const int colours = std::max(1, sc.LSVLabelMode);
+    for (int f = 0; f < sc.NumFrag; ++f) {
+        Material(FragmentColorCycle(f % colours));
+        FragmentSpheres(s, ctx, c, f);
+    }
+    for (int b = 0; b < BondCountOf(m); ++b) {
+        const int f0 = FragmentOf(sc, m.BondList[0][size_t(b)]);
+        const int f1 = FragmentOf(sc, m.BondList[1][size_t(b)]);
+        Material(f0 == f1 ? FragmentColorCycle(FragmentColorIndex(f0, colours)) : ColorWhite);
+        BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, s.Set.SphereSlices,
+                     s.Set.SphereStacks);
+    }
+}
+
+void DrawMapFragments(Session& s, SceneContext& ctx, const Coords& c) {
+    const Molecule& m = s.Mol;
+    const SceneState& sc = s.Scene;
+    auto selected = [&](int f) { return f >= 0 && size_t(f) < sc.FragSelected.size() && sc.FragSelected[size_t(f)]; };
+    for (int f = 0; f < sc.NumFrag; ++f) {
+        if (selected(f)) {
+            Material(size_t(f) < sc.FragColor.size() ? sc.FragColor[size_t(f)] : ColorWhite);
+            FragmentSpheres(s, ctx, c, f);
+        } else {
+            Material(sc.RefFragColor);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            FragmentSpheres(s, ctx, c, f);
+            glDisable(GL_BLEND);
+        }
+    }
+    for (int b = 0; b < BondCountOf(m); ++b) {
+        const int p = FragmentOf(sc, m.BondList[0][size_t(b)]) - 1;
+        const bool opaque = selected(p);
+        Material(opaque ? (size_t(p) < sc.FragColor.size() ? sc.FragColor[size_t(p)] : ColorWhite) : sc.RefFragColor);
+        if (!opaque) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, s.Set.SphereSlices,
+                     s.Set.SphereStacks);
+        if (!opaque) glDisable(GL_BLEND);
+    }
+}
+
+void DrawLobes(Session& s, SceneContext& ctx) {
+    const SceneState& sc = s.Scene;
+    auto points = [](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z) {
+        return std::min({x.size(), y.size(), z.size()});
+    };
+    if (sc.ShowLobePlus) {
+        const size_t np = points(sc.LobePlusX, sc.LobePlusY, sc.LobePlusZ);
+        Material(sc.PPhase_Color);
+        Shininess(100.0f);
+        for (size_t k = 0; k < np; ++k) {
+            ctx.SphereAt(sc.LobePlusX[k], sc.LobePlusY[k], sc.LobePlusZ[k], sc.MODotSize, 4, 4);
+        }
+        const size_t nm = points(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ);
+        Material(sc.NPhase_Color);
+        Shininess(100.0f);
+        for (size_t k = 0; k < nm; ++k) {
+            ctx.SphereAt(sc.LobeMinusX[k], sc.LobeMinusY[k], sc.LobeMinusZ[k], sc.MODotSize, 4, 4);
+        }
+    } else {
+        glDisable(GL_LIGHTING);
+        if (sc.ShowMesh) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBegin(GL_LINES);
+            auto segments = [](const std::array<std::vector<double>, 2>& x, const std::array<std::vector<double>, 2>& y,
+                               const std::array<std::vector<double>, 2>& z, int count) {
+                const size_t n = std::min({size_t(std::max(count, 0)), x[0].size(), x[1].size(), y[0].size(),
+                                           y[1].size(), z[0].size(), z[1].size()});
+                for (size_t k = 0; k < n; ++k) {
+                    glVertex3d(x[0][k], y[0][k], z[0][k]);
+                    glVertex3d(x[1][k], y[1][k], z[1][k]);
+                }
+            };
+            glColor4f(sc.PPhase_Color[0], sc.PPhase_Color[1], sc.PPhase_Color[2], 0.7f);
+            segments(sc.MeshPlusX, sc.MeshPlusY, sc.MeshPlusZ, sc.MeshPlusCount);
+            glColor4f(sc.NPhase_Color[0], sc.NPhase_Color[1], sc.NPhase_Color[2], 0.7f);
+            segments(sc.MeshMinusX, sc.MeshMinusY, sc.MeshMinusZ, sc.MeshMinusCount);
+            glEnd();
+            glDisable(GL_BLEND);
+        } else {
+            glColor4fv(sc.PPhase_Color.data());
+            glPointSize(sc.ShowLobeMinus ? 2.0f : 1.0f);
+            glBegin(GL_POINTS);
+            for (size_t k = 0; k < points(sc.LobePlusX, sc.LobePlusY, sc.LobePlusZ); ++k)
+                glVertex3d(sc.LobePlusX[k], sc.LobePlusY[k], sc.LobePlusZ[k]);
+            glColor4fv(sc.NPhase_Color.data());
+            for (size_t k = 0; k < points(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ); ++k)
+                glVertex3d(sc.LobeMinusX[k], sc.LobeMinusY[k], sc.LobeMinusZ[k]);
+            glEnd();
+        }
+        glEnable(GL_LIGHTING);
+    }
+    if (sc.ShowCrossSection) {
+        glDisable(GL_LIGHTING);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1, 1, 1, float(sc.CrossSectionAlpha));
+        glBegin(GL_QUADS);
+        for (size_t k = 0; k < 8; ++k)
+            glVertex3d(sc.CrossSectionPlane1[k], sc.CrossSectionPlane2[k], sc.CrossSectionPlane3[k]);
+        glEnd();
+        glDisable(GL_BLEND);
+        glEnable(GL_LIGHTING);
+    }
+}
+
+bool InRange(const SceneState& sc, int viewer, int atomNumber) {
+    return atomNumber >= sc.LSVFirstAtom[size_t(viewer)] && atomNumber <= sc.LSVLastAtom[size_t(viewer)];
+}
+
+const std::vector<bool>& FragMembers(const Molecule& m, int viewer) {
+    switch (viewer) {
+        case 0: return m.LSV1FragMember;
+        case 1: return m.LSV2FragMember;
+        case 2: return m.LSV3FragMember;
+        default: return m.LSV4FragMember;
+    }
+}
+
+bool Member(const Molecule& m, int viewer, int i) {
+    const auto& v = FragMembers(m, viewer);
+    return i >= 0 && size_t(i) < v.size() && v[size_t(i)];
+}
+
+bool IsHydrogen(const Molecule& m, int atomNumber) {
+    return atomNumber >= 1 && size_t(atomNumber - 1) < m.AtomElement.size() &&
+           m.AtomElement[size_t(atomNumber - 1)] == "H";
+}
+
+int ConRecAt(const Molecule& m, int row, int i) {
+    if (size_t(row) >= m.ConRec.size() || i < 0 || size_t(i) >= m.ConRec[size_t(row)].size()) return 0;
+    return m.ConRec[size_t(row)][size_t(i)];
+}
+
+bool ResidueChosen(const Session& s, int i) {
+    const SceneState& sc = s.Scene;
+    return sc.ResidueHighlightActive && sc.HighlightResidueChosen && i >= 0 &&
+           size_t(i) < s.Mol.ResidueSeq.size() && s.Mol.ResidueSeq[size_t(i)] == sc.HighlightResidueSeq;
+}
+
+void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
+    const Molecule& m = s.Mol;
+    const SceneState& sc = s.Scene;
+    if (sc.ShowMOLobes) DrawLobes(s, ctx);
+
+    static constexpr const RGBA* kAtomViewerColors[4] = {&ColorRed, &ColorLime, &ColorYellow, &ColorMagenta};
+    static constexpr const RGBA* kBondViewerColors[4] = {&ColorRed, &ColorGreen, &ColorYellow, &ColorMagenta};
+    const bool twoMolecules = s.Menu.Checked("DifferentColorforEachMolecule1") && m.FirstMaxAtmNum > 0;
+    const float shininess = float(s.Set.SHININESS);
+    const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
+
+    for (int i = 0; i < AtomCount(m); ++i) {
+        if (!c.Has(i)) break;
+        const RGBA* col = sc.LSVUnselectedTransparent ? &sc.RefFragColor : &AtomColorOf(m, i);
+        if (ResidueChosen(s, i)) col = &ColorYellow;
+        for (int n = 0; n < 4; ++n) {
+            if (!sc.LocalViewerOpen[size_t(n)]) continue;
+            bool in;
+            if (sc.LSVShowSelectedOnly)
+                in = InRange(sc, n, i + 1) ||
+                     (InRange(sc, n, ConRecAt(m, 1, i)) && IsHydrogen(m, ConRecAt(m, 0, i)));
+            else if (sc.LSVFragmentMode) in = Member(m, n, i);
+            else in = InRange(sc, n, i + 1);
+            if (in) col = kAtomViewerColors[n];
+        }
+        if (twoMolecules) col = i < m.FirstMaxAtmNum ? &ColorRed : &ColorLime;
+        Material(*col);
+        if (sc.LSVUnselectedTransparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        Shininess(shininess);
+        AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], slices, stacks);
+        if (sc.LSVUnselectedTransparent) glDisable(GL_BLEND);
+    }
+
+    for (int b = 0; b < BondCountOf(m); ++b) {
+        const int e0 = m.BondList[0][size_t(b)], e1 = m.BondList[1][size_t(b)];
+        const RGBA* col = sc.LSVUnselectedTransparent ? &sc.RefFragColor : &s.Set.Bond_Color;
+        if (ResidueChosen(s, e0 - 1) && ResidueChosen(s, e1 - 1)) col = &ColorYellow;
+        for (int n = 0; n < 4; ++n) {
+            if (!sc.LocalViewerOpen[size_t(n)]) continue;
+            bool in;
+            if (sc.LSVShowSelectedOnly)
+                in = (InRange(sc, n, e0) && InRange(sc, n, e1)) || (InRange(sc, n, e0) && IsHydrogen(m, e1));
+            else if (sc.LSVFragmentMode) in = Member(m, n, e0 - 1) && Member(m, n, e1 - 1);
+            else in = InRange(sc, n, e0) && InRange(sc, n, e1);
+            if (in) col = kBondViewerColors[n];
+        }
+        if (sc.LSVUnselectedTransparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        Shininess(128.0f);
+        if (twoMolecules) col = (e0 > m.FirstMaxAtmNum || e1 > m.FirstMaxAtmNum) ? &ColorLime : &ColorRed;
+        Material(*col);
+        BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, slices, stacks);
+        if (sc.LSVUnselectedTransparent) glDisable(GL_BLEND);
+    }
+}
+
+}  // namespace
+
+void DrawSolidStyles(Session& s, SceneContext& ctx) {
+    Molecule& m = s.Mol;
+    SceneState& sc = s.Scene;
+    const Coords model{&m.AtomX, &m.AtomY, &m.AtomZ};
+    if (sc.MultiFrameMode) {
+        const int f = sc.CurrentFrame;
+        if (At(sc.FrameX, f) && At(sc.FrameY, f) && At(sc.FrameZ, f) && At(sc.FrameBondAngles, f) &&
+            At(sc.FrameBondLength, f))
+            DrawFrame(s, ctx, {At(sc.FrameX, f), At(sc.FrameY, f), At(sc.FrameZ, f)}, *At(sc.FrameBondAngles, f),
+                      *At(sc.FrameBondLength, f));
+        StepAnimationFrame(sc);
+    } else if (sc.PESViewerOpen) {
+        const int p = sc.PESCurrentPoint;
+        if (At(sc.PESX, p) && At(sc.PESY, p) && At(sc.PESZ, p) && At(sc.PESBondAngles, p) && At(sc.PESBondLength, p))
+            DrawFrame(s, ctx, {At(sc.PESX, p), At(sc.PESY, p), At(sc.PESZ, p)}, *At(sc.PESBondAngles, p),
+                      *At(sc.PESBondLength, p));
+    } else if (sc.ShowFMOFragments) {
+        DrawRainbowFragments(s, ctx, model);
+    } else if (sc.ShowMapFragments) {
+        DrawMapFragments(s, ctx, model);
+    } else {
+        DrawPlainModel(s, ctx, model);
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,106 @@
+// The menu table: a well-formed tree with the exact captions, the start-up
+// states, radio groups, and a menu item behind every view command.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/Commands.h"
+#include "app/MenuState.h"
+#include "app/MenuTable.h"
+
+namespace vx {
+namespace {
+
+TEST(MenuTable, TreeIsWellFormed) {
+    std::set<std::string> seen;
+    for (const MenuRow& r : MenuTable()) {
+        EXPECT_TRUE(seen.insert(r.Name).second) << "duplicate " << r.Name;
+        if (*r.Parent) {
+            EXPECT_TRUE(seen.count(r.Parent)) << r.Name << " before its parent " << r.Parent;
+        }
+        if (std::string(r.Flags).find('r') != std::string::npos) {
+            EXPECT_STRNE(r.Group, "") << r.Name;
+        }
+    }
+}
+
+TEST(MenuTable, Captions) {
+    MenuState m;
+    LoadMenuTable(m);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Verbose1", "Verbose"},
+        {"Wire1", "Plain"},
+        {"Stick1", "Plain"},
+        {"BallAndStick1", "Ball and Stick"},
+        {"CPK1", "CPK ( Space Filling )"},
+        {"SeeThrough1", "With Dotted Molecular Surface"},
+        {"DotSurfaceandWire1", "With Dotted Molecular Surfacee"},
+        {"ShowHydrogenBonds1", "Hydrogen Bonds"},
+        {"SkipHydrogenBondDetection1", "Skip Hydrogen Bond Detection"},
+        {"AutoCentering", "Auto Centering"},
+        {"AutoZoom1", "Auto Zoom"},
+        {"Undo1", "Undo"},
+        {"AtomProperties1", "Atom Properties"},
+        {"BondProperties1", "Bond Properties"},
+        {"DumpHydrogenBonds1", "Hydrogen Bonds"},
+        {"LoadDefaultPreferences1", "Load Default Preferences ( DefaultVexil.ini )"},
+        {"New1", "Load New PDB File ( *.pdb )"},
+        {"Zoom01", "Zoom Position --> 0"},
+        {"ViewalongXAxis1", "Along X Axis ( yellow )"},
+        {"ViewalongYAxis1", "Along Y Axis ( cyan )"},
+        {"ViewalongZAxis1", "Along Z Axis ( green )"},
+        {"OrthographicProjection1", "Orthographic Projection"},
+        {"UseFMO55GUI1", "FMO 5.5 (since GAMESS 2021R1)"},
+    };
+    for (const auto& [name, caption] : cases) {
+        ASSERT_TRUE(m.Has(name)) << name;
+        EXPECT_EQ(m.Find(name)->Caption, caption) << name;
+    }
+}
+
+TEST(MenuTable, StartStates) {
+    MenuState m;
+    LoadMenuTable(m);
+    EXPECT_TRUE(m.Checked("BallAndStick1"));
+    EXPECT_TRUE(m.Checked("SkipHydrogenBondDetection1"));
+    EXPECT_FALSE(m.Checked("Verbose1"));
+    EXPECT_FALSE(m.Enabled("Undo1"));
+    EXPECT_FALSE(m.Enabled("TrapezoidalQuad1"));
+    EXPECT_FALSE(m.Enabled("ResetTranslation1"));
+    EXPECT_FALSE(m.Find("NEDAPAA1")->Visible);
+    EXPECT_TRUE(m.Find("Verbose1")->Checkable);
+    EXPECT_TRUE(m.Find("Stick1")->Radio);
+}
+
+TEST(MenuTable, ChoosingChecksAsAClickDoes) {
+    MenuState m;
+    LoadMenuTable(m);
+    ToggleMenuItem(m, "Verbose1");
+    EXPECT_TRUE(m.Checked("Verbose1"));
+    ToggleMenuItem(m, "Verbose1");
+    EXPECT_FALSE(m.Checked("Verbose1"));
+    ToggleMenuItem(m, "CPK1");
+    EXPECT_TRUE(m.Checked("CPK1"));
+    EXPECT_FALSE(m.Checked("BallAndStick1"));
+    ToggleMenuItem(m, "CPK1");  // a radio item stays checked
+    EXPECT_TRUE(m.Checked("CPK1"));
+    ToggleMenuItem(m, "RainbowWire1");  // other groups are left alone
+    EXPECT_TRUE(m.Checked("CPK1"));
+    ToggleMenuItem(m, "Zoom01");  // a plain command has no check
+    EXPECT_FALSE(m.Checked("Zoom01"));
+}
+
+TEST(MenuTable, ViewCommandsHaveItems) {
+    MenuState m;
+    LoadMenuTable(m);
+    for (const char* name : {"Zoom01", "ResetZoom1", "ResetTranslation1", "AutoZoom1", "ViewalongXAxis1",
+                             "ViewalongYAxis1", "ViewalongZAxis1", "OrthographicProjection1", "ShowCoordinateAxis1",
+                             "ShowGuides1", "BallAndStick1", "CPK1", "Stick1"}) {
+        EXPECT_TRUE(m.Has(name)) << name;
+        EXPECT_NE(FindCommand(name), nullptr) << name;
+    }
+}
+
+}  // namespace
+}  // namespace vx

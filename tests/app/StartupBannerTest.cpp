@@ -1,0 +1,123 @@
+// The start-up banner, the proverb table and the logic part of the main
+// window's creation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "TestSupport.h"
+#include "app/Banner.h"
+#include "app/MainFormCreate.h"
+#include "app/MenuTable.h"
+#include "app/Session.h"
+
+namespace vx {
+namespace {
+
+// Settings given both in memory and in Vexil.ini, so that they hold whether
+// the start-up reads the file or not.
+void WriteIni(const std::filesystem::path& dir, const std::string& text) {
+    std::ofstream(dir / "Vexil.ini") << text;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST(Banner, ProverbTable) {
+    EXPECT_STREQ(kProverbs.front(), "A fronte praecipitium a tergo lupi.");
+    EXPECT_STREQ(kProverbs.back(), "Vivamus, moriendum est.");
+    std::set<std::string> all(kProverbs.begin(), kProverbs.end());
+    EXPECT_EQ(all.size(), size_t(kProverbCount));
+    for (const char* p : {"Dum spiro, spero.", "Festina lente!", "Fiat lux."}) EXPECT_TRUE(all.count(p)) << p;
+    for (size_t i = 1; i < kProverbs.size(); ++i) EXPECT_LE(Lower(kProverbs[i - 1]), Lower(kProverbs[i])) << i;
+}
+
+TEST(Banner, LinesPerMode) {
+    Settings set;
+    set.Linux = true;
+    auto lines = BannerLines(set, 51);
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "###  Vexil 25.1.2.64  (64bit Linux-WINE mode)  ###");
+    EXPECT_EQ(lines[1], std::string("<< ") + kProverbs[51] + " >>");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "##############     mouse drag options     ###############");
+    EXPECT_EQ(lines[4], " with SHIFT key pressed :    Z-axis rotation");
+    EXPECT_EQ(lines[5], " with ALT key pressed :   translation in the monitor plane");
+    EXPECT_EQ(lines[6], " Right mouse drag :   rotation with a sensitivity of 1/10");
+    EXPECT_EQ(lines[7], "#################################################");
+    EXPECT_EQ(lines[8], "Windows/Linux-WINE mode is toggled by Preferences Menu");
+    EXPECT_EQ(lines[9], " ");
+    EXPECT_EQ(BannerModeColor(set), BannerColor::Maroon);
+
+    set.Linux = false;
+    EXPECT_EQ(BannerLines(set, 0)[0], "###  Vexil 25.1.2.64  (64bit Windows mode)  ###");
+    EXPECT_EQ(BannerModeColor(set), BannerColor::Teal);
+
+    set.WineskinApp = true;
+    lines = BannerLines(set, 0);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "###  Vexil 25.1.2.64  (64bit Wineskin App for Mac OS X 10.6 or later)  ###");
+    EXPECT_EQ(lines[5], " with COMMAND key pressed :   translation in the monitor plane");
+    EXPECT_EQ(lines.back(), " ");
+    EXPECT_EQ(BannerModeColor(set), BannerColor::Navy);
+    // An index outside the table falls back to the first proverb.
+    EXPECT_EQ(BannerLines(set, 142)[1], std::string("<< ") + kProverbs[0] + " >>");
+}
+
+TEST(MainFormCreate, FoldersMenuStatesAndBanner) {
+    vxtest::TempDir dir;
+    WriteIni(dir.path(), "[AppControl]\r\nEyeZdiff=12.5\r\nAutoZoom=0\r\n[FMO]\r\nFMOVersion=6.0\r\n");
+    Session s(dir.path());
+    LoadMenuTable(s.Menu);
+    s.Set.FMOVersion = "6.0";
+    s.Set.AutoZoom = false;
+    s.View.Zoom = 12.5;
+    MainFormCreate(s, 3);
+    for (const char* sub : {"PDB", "PDB/OptResults", "PDB/IRCResults"})
+        EXPECT_TRUE(std::filesystem::is_directory(dir.path() / sub)) << sub;
+    EXPECT_EQ(s.Menu.Find("FMOInput1")->Caption, "FMO 6.0 (Gamess) Control Panel");
+    EXPECT_TRUE(s.Menu.Checked("UseFMO55GUI1"));
+    EXPECT_FALSE(s.Menu.Checked("AutoZoom1"));
+    EXPECT_TRUE(s.Menu.Find("NEDAPAA1")->Visible);
+    EXPECT_EQ(s.View.ScrollBar1.Position, 12);  // halves go to the even neighbour
+    EXPECT_EQ(s.log.Lines().at(1), std::string("<< ") + kProverbs[3] + " >>");
+    EXPECT_EQ(s.View.ViewQuaternion, (TQuaternion{1, 0, 0, 0}));
+    // Running it again on existing folders is harmless.
+    MainFormCreate(s, 3);
+}
+
+TEST(MainFormCreate, VersionChoiceAndMacMode) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"4.1", "UseFMO41GUI1"}, {"5.3", "UseFMO53GUI1"}, {"5.4", "UseFMO54GUI1"}, {"5.5", "UseFMO55GUI1"}};
+    for (const auto& [version, item] : cases) {
+        vxtest::TempDir dir;
+        WriteIni(dir.path(), std::string("[AppControl]\r\nWineskinApp=1\r\n[FMO]\r\nFMOVersion=") + version + "\r\n");
+        Session s(dir.path());
+        LoadMenuTable(s.Menu);
+        s.Set.FMOVersion = version;
+        s.Set.WineskinApp = true;
+        MainFormCreate(s, 0);
+        EXPECT_TRUE(s.Menu.Checked(item)) << version;
+        int checked = 0;
+        for (const char* it : {"UseFMO41GUI1", "UseFMO53GUI1", "UseFMO54GUI1", "UseFMO55GUI1"})
+            checked += s.Menu.Checked(it);
+        EXPECT_EQ(checked, 1);
+        EXPECT_FALSE(s.Menu.Checked("LinuxMode1"));
+        EXPECT_FALSE(s.Menu.Enabled("LinuxMode1"));
+        EXPECT_FALSE(s.Menu.Find("ResetCurrentDirectoryofPDB1")->Visible);
+    }
+}
+
+TEST(MainFormCreate, LoadableExtensions) {
+    for (const char* f : {"a.pdb", "a.PDB", "x/b.ent", "c.mol2", "d.XYZ", "e.log", "f.cc1"})
+        EXPECT_TRUE(IsLoadableExtension(f)) << f;
+    for (const char* f : {"a.Pdb", "a.txt", "noext", "dir.pdb/file", "a."}) EXPECT_FALSE(IsLoadableExtension(f)) << f;
+}
+
+}  // namespace
+}  // namespace vx

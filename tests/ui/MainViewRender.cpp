@@ -1,0 +1,285 @@
+// The main window as the user meets it: the worksheet banner, a two-atom
+// model drawn in the solid styles and read back pixel by pixel, picking by a
+// click at an atom's projected centre, drags, the wheel, the scroll bars and
+// the menu.
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/Banner.h"
+#include "app/Session.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/WorksheetWindow.h"
+#include "render/ViewMath.h"
+#include "render/gl/GlHeaders.h"
+#include "render/ui/MainView.h"
+
+using namespace vx;
+
+namespace {
+
+// Two atoms on the X axis, 3 A apart, joined by one bond.
+void BuildTwoAtoms(Session& s) {
+    Molecule& m = s.Mol;
+    const int c = s.Elements.IndexOf("C"), o = s.Elements.IndexOf("O");
+    s.Elements.E[size_t(c)].Color = {1, 0, 0, 1};
+    s.Elements.E[size_t(o)].Color = {0, 1, 0, 1};
+    m.MaxAtmNum = 2;
+    m.AtomElement = {"C", "O"};
+    m.AtomX = {-1.5, 1.5};
+    m.AtomY = {0, 0};
+    m.AtomZ = {0, 0};
+    m.AtomBallRadius = {0.4, 0.4};
+    m.AtomCPKRadius = {1.0, 1.0};
+    m.AtomRadius = m.AtomBallRadius;
+    m.AtomColor = {&s.Elements.E[size_t(c)].Color, &s.Elements.E[size_t(o)].Color};
+    m.BondCapacity = 8;
+    m.BondCount = 1;
+    m.BondList = {std::vector<int>(8, 0), std::vector<int>(8, 0)};
+    m.BondList[0][0] = 1;
+    m.BondList[1][0] = 2;
+    m.BondLength = std::vector<double>(8, 0);
+    m.BondLength[0] = 3.0;
+    m.BondAngles = {std::vector<double>(8, 0), std::vector<double>(8, 0)};
+    m.BondAngles[0][0] = 90;  // from +Z down to +X
+    m.BondAngles[1][0] = 0;
+    m.StyleBallAndStick = true;
+}
+
+}  // namespace
+
+class MainViewRender : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Session> s_;
+    std::unique_ptr<TMainForm> w_;
+
+    MainView* view() { return w_->View(); }
+
+    // The device pixel of a model point at the current view (identity
+    // orientation, perspective, no shift).
+    QPoint Project(double x, double y, double z) {
+        const ViewState& v = s_->View;
+        const double wv = view()->width(), hv = view()->height();
+        const double f = 1 / std::tan(v.FieldOfViewY * kPi / 360);
+        const double depth = v.EyeDistance + v.Zoom - z;
+        const double nx = f / (wv / hv) * x / depth, ny = f * y / depth;
+        return QPoint(int(std::lround((nx + 1) / 2 * wv)), int(std::lround((1 - ny) / 2 * hv)));
+    }
+
+    QColor Pixel(const QImage& img, QPoint p) {
+        const qreal dpr = img.devicePixelRatio();
+        return img.pixelColor(int(p.x() * dpr), int(p.y() * dpr));
+    }
+
+    // The pixel now in the view's frame buffer, without drawing again.
+    QColor ReadBack(QPoint p) {
+        view()->makeCurrent();
+        const qreal dpr = view()->devicePixelRatioF();
+        GLubyte px[4] = {0, 0, 0, 0};
+        glReadPixels(GLint(p.x() * dpr), GLint((view()->height() - p.y()) * dpr), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        view()->doneCurrent();
+        return QColor(px[0], px[1], px[2]);
+    }
+
+    QImage Frame() {
+        view()->repaint();
+        return view()->grabFramebuffer();
+    }
+
+    QColor Background() {
+        return QColor::fromRgbF(float(s_->Set.BG_Red), float(s_->Set.BG_Green), float(s_->Set.BG_Blue));
+    }
+
+    static bool Near(const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    }
+
+    void SendMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), view()->mapToGlobal(QPointF(p)), Qt::NoButton, buttons, mods);
+        QApplication::sendEvent(view(), &e);
+    }
+
+private slots:
+    void init() {
+        s_ = std::make_unique<Session>(dir_.path().toStdString());
+        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
+        w_->resize(700, 600);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        BuildTwoAtoms(*s_);
+    }
+    void cleanup() {
+        w_.reset();
+        s_.reset();
+    }
+
+    void worksheetShowsTheBanner() {
+        const QStringList lines = w_->Worksheet()->Text().split('\n');
+        QVERIFY(lines.size() >= 10);
+        QCOMPARE(lines[0], QString("###  Vexil 25.1.2.64  (64bit Linux-WINE mode)  ###"));
+        QVERIFY(lines[1].startsWith("<< ") && lines[1].endsWith(" >>"));
+        const QString proverb = lines[1].mid(3, lines[1].size() - 6);
+        bool known = false;
+        for (const char* p : kProverbs) known = known || proverb == QString::fromUtf8(p);
+        QVERIFY2(known, qPrintable(proverb));
+        QCOMPARE(lines[2], QString());
+        QCOMPARE(lines[3], QString("##############     mouse drag options     ###############"));
+        QCOMPARE(lines[4], QString(" with SHIFT key pressed :    Z-axis rotation"));
+        QCOMPARE(lines[5], QString(" with ALT key pressed :   translation in the monitor plane"));
+        QCOMPARE(lines[6], QString(" Right mouse drag :   rotation with a sensitivity of 1/10"));
+        QCOMPARE(lines[7], QString("#################################################"));
+        QCOMPARE(lines[8], QString("Windows/Linux-WINE mode is toggled by Preferences Menu"));
+        QCOMPARE(lines[9], QString(" "));
+        QCOMPARE(w_->Worksheet()->windowTitle(), QString("Vexil's Worksheet"));
+        for (const char* sub : {"PDB", "PDB/OptResults", "PDB/IRCResults"}) QVERIFY(QDir(dir_.filePath(sub)).exists());
+    }
+
+    void rendersAtomsBondAndBackground() {
+        const QImage img = Frame();
+        const QColor left = Pixel(img, Project(-1.5, 0, 0)), right = Pixel(img, Project(1.5, 0, 0));
+        QVERIFY2(left.red() > 200 && left.red() - left.green() > 100 && left.red() - left.blue() > 100,
+                 qPrintable(left.name()));
+        QVERIFY2(right.green() > 200 && right.green() - right.red() > 100, qPrintable(right.name()));
+        // The bond is drawn between them, grey.
+        const QColor mid = Pixel(img, Project(0, 0, 0));
+        QVERIFY2(!Near(mid, Background()) && std::abs(mid.red() - mid.green()) < 30, qPrintable(mid.name()));
+        // Elsewhere the background.
+        QVERIFY(Near(Pixel(img, Project(0, 1.2, 0)), Background()));
+        QVERIFY(Near(Pixel(img, QPoint(5, 5)), Background()));
+    }
+
+    void eyeInsideAnAtomSeesItsInside() {
+        // The eye at the centre of atom 1: the sphere around it still hides
+        // the background (its back faces are drawn when the near plane cuts it).
+        s_->View.ViewShiftX = -1.5;
+        s_->View.Zoom = -s_->View.EyeDistance;
+        const QImage img = Frame();
+        const QPoint centre(view()->width() / 2, view()->height() / 2);
+        QVERIFY2(!Near(Pixel(img, centre), Background()), qPrintable(Pixel(img, centre).name()));
+        QVERIFY(!Near(Pixel(img, QPoint(5, 5)), Background()));
+    }
+
+    void stylesChangeTheRadii() {
+        const QPoint rim = Project(-1.5 - 0.7, 0, 0);  // inside the CPK sphere, outside the ball
+        QVERIFY(Near(Pixel(Frame(), rim), Background()));
+        w_->ChooseMenuItem("CPK1");
+        QVERIFY(s_->Mol.StyleCPK);
+        QVERIFY(w_->Action("CPK1")->isChecked());
+        QVERIFY(!w_->Action("BallAndStick1")->isChecked());
+        QVERIFY(Pixel(Frame(), rim).red() > 100);
+        w_->ChooseMenuItem("Stick1");
+        QVERIFY(s_->Mol.StyleStick);
+        QVERIFY(!w_->Action("CPK1")->isChecked());
+        QVERIFY(Near(Pixel(Frame(), Project(-1.5, 0.3, 0)), Background()));  // stick radius 0.16
+        w_->ChooseMenuItem("BallAndStick1");
+        QVERIFY(Near(Pixel(Frame(), rim), Background()));
+    }
+
+    void picksTheAtomUnderTheCursor() {
+        Frame();
+        const QColor before = ReadBack(Project(1.5, 0, 0)), beforeBg = ReadBack(QPoint(5, 5));
+        QVERIFY(before.green() > 200);
+        QCOMPARE(view()->PickAt(Project(1.5, 0, 0)), 2);
+        QCOMPARE(view()->PickAt(Project(-1.5, 0, 0)), 1);
+        QCOMPARE(view()->PickAt(Project(-1.5, 0.3, 0)), 1);
+        QCOMPARE(view()->PickAt(Project(0, 1.5, 0)), 0);
+        QCOMPARE(view()->PickAt(Project(0, 0, 0)), 0);  // the bond carries no atom's name
+        QVERIFY(!s_->View.PickingPass);
+        // The pick pass leaves the visible frame as it was.
+        QCOMPARE(ReadBack(Project(1.5, 0, 0)), before);
+        QCOMPARE(ReadBack(QPoint(5, 5)), beforeBg);
+        // While an FMO panel picks bonds, the bond is named by its number.
+        s_->Menu.SetEnabled("FMOInput1", false);
+        s_->View.PickAtomsNotBonds = false;
+        QCOMPARE(view()->PickAt(Project(0, 0, 0)), 1);
+        QCOMPARE(view()->PickAt(Project(0, 1.0, 0)), 0);
+        s_->View.PickAtomsNotBonds = true;
+        QCOMPARE(view()->PickAt(Project(0, 0, 0)), 0);
+        s_->Menu.SetEnabled("FMOInput1", true);
+        // A click that ends a drag picks nothing.
+        s_->View.MouseButtonDown = true;
+        QCOMPARE(view()->PickAt(Project(1.5, 0, 0)), 0);
+        s_->View.MouseButtonDown = false;
+        // A click runs the pick and releases the button state.
+        QTest::mouseClick(view(), Qt::LeftButton, Qt::NoModifier, Project(1.5, 0, 0));
+        QVERIFY(!s_->View.MouseButtonDown);
+    }
+
+    void dragWheelAndBarsTurnAndZoom() {
+        const QPoint p0(200, 200);
+        SendMove(p0, Qt::NoButton);
+        SendMove(p0 + QPoint(10, 0), Qt::LeftButton);
+        QVERIFY(std::fabs(2 * std::acos(s_->View.ViewQuaternion[0]) * 180 / kPi - 2.0) < 1e-9);
+        QVERIFY(s_->View.ViewQuaternion[2] > 0);
+
+        QWheelEvent down(QPointF(p0), view()->mapToGlobal(QPointF(p0)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view(), &down);
+        QCOMPARE(s_->View.Zoom, 1.0);
+        QCOMPARE(w_->ScrollBar1()->value(), 1);
+        QCOMPARE(w_->ScrollBar1()->toolTip(), QString("Zoom : 1"));
+
+        w_->ChooseMenuItem("ViewalongZAxis1");
+        QCOMPARE(s_->View.ViewQuaternion, (TQuaternion{1, 0, 0, 0}));
+        w_->ScrollBar2()->setValue(30);
+        QVERIFY(std::fabs(2 * std::acos(s_->View.ViewQuaternion[0]) * 180 / kPi - 30) < 1e-9);
+        QCOMPARE(w_->ScrollBar2()->toolTip(), QString("H : 30"));
+        w_->ChooseMenuItem("ViewalongXAxis1");
+        QCOMPARE(w_->ScrollBar2()->value(), 0);
+        // Viewed along X, both atoms lie on the view axis: the nearer one
+        // (at +1.5) hides the other.
+        const QImage img = Frame();
+        const QPoint centre(view()->width() / 2, view()->height() / 2);
+        QVERIFY(Pixel(img, centre).green() > 200);
+        // Both atoms lie under the cursor: the nearer one is picked.
+        QCOMPARE(view()->PickAt(centre), 2);
+        w_->ChooseMenuItem("ViewalongXAxis1");
+        w_->ScrollBar2()->setValue(180);  // turned half round, atom 1 is the nearer
+        QCOMPARE(view()->PickAt(centre), 1);
+    }
+
+    void orthographicProjectionFromTheMenu() {
+        w_->ScrollBar1()->setValue(-50);
+        QCOMPARE(s_->View.Zoom, -50.0);
+        w_->ChooseMenuItem("OrthographicProjection1");
+        QVERIFY(w_->Action("OrthographicProjection1")->isChecked());
+        QVERIFY(s_->View.OrthoProjection);
+        QCOMPARE(w_->ScrollBar1()->value(), 0);
+        QCOMPARE(s_->log.Lines().back(), std::string("###  Orthographic Projection  ###"));
+        QCOMPARE(w_->Worksheet()->Memo1()->palette().color(QPalette::Base), QColor(255, 251, 240));
+        QVERIFY(!Near(Pixel(Frame(), QPoint(view()->width() / 2, view()->height() / 2)), Background()));
+        w_->ChooseMenuItem("OrthographicProjection1");
+        QVERIFY(!s_->View.OrthoProjection);
+        QCOMPARE(w_->Worksheet()->Memo1()->palette().color(QPalette::Base), QColor(255, 255, 255));
+    }
+
+    void menuMirrorsTheSessionState() {
+        s_->Menu.SetEnabled("Undo1", true);
+        s_->Menu.SetCaption("Undo1", "Undo -- Delete Atom");
+        QVERIFY(w_->Action("Undo1")->isEnabled());
+        QCOMPARE(w_->Action("Undo1")->text(), QString("Undo -- Delete Atom"));
+        w_->Action("Verbose1")->trigger();
+        QVERIFY(s_->Verbose());
+        QVERIFY(w_->Action("Verbose1")->isChecked());
+        QCOMPARE(w_->Action("New1")->text(), QString("Load New PDB File ( *.pdb )"));
+    }
+
+    void exceptionsAreCaughtAndDroppedWhenOff() {
+        s_->Set.ExceptionMessage = "On";  // only "ON" and "on" show a message
+        w_->Guarded([] { throw std::runtime_error("bad number"); });
+        QCOMPARE(w_->LastException(), QString("bad number"));
+        QVERIFY(w_->isVisible());
+    }
+};
+
+QTEST_MAIN(MainViewRender)
+#include "MainViewRender.moc"
