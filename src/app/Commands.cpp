@@ -3,7 +3,10 @@
 #include <iterator>
 
 #include "app/SettingsReader.h"
+#include "edit/EditModes.h"
+#include "edit/IsolatedAtoms.h"
 #include "io/PdbLoader.h"
+#include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"
 #include "render/StyleCommands.h"
 #include "render/ViewControl.h"
@@ -17,6 +20,11 @@ const CommandRow kCommands[] = {
     {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
     {"New1", &New1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
+    {"Undo1", Undo1Click},
+    {"CompleteMissingBonds1", CompleteMissingBonds1Click},
+    {"InteratomicDistance1", InteratomicDistance1Click},
+    {"BondAngle1", BondAngle1Click},
+    {"DihedralAngle1", DihedralAngle1Click},
     // The view
     {"Zoom01", Zoom01Click},
     {"ResetZoom1", ResetZoom1Click},

@@ -19,19 +19,6 @@ void CreateWorkFolders(const std::filesystem::path& appFolder) {
     }
 }
 
-bool IsLoadableExtension(const std::string& fileName) {
-    const auto dot = fileName.find_last_of('.');
-    const auto slash = fileName.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    const std::string ext = fileName.substr(dot);
-    for (const char* e : {".pdb", ".ent", ".out", ".log", ".mol", ".mol2", ".cc1", ".cc2", ".cif", ".vcc", ".xyz"}) {
-        std::string upper = e;
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        if (ext == e || ext == upper) return true;
-    }
-    return false;
-}
-
 void MainFormCreate(Session& s, int proverbIndex) {
     ViewState& v = s.View;
     v.MouseDragRotating = false;

@@ -18,8 +18,6 @@ void MainFormCreate(Session& s, int proverbIndex);
 // where missing; a folder that cannot be created is not reported.
 void CreateWorkFolders(const std::filesystem::path& appFolder);
 
-// Whether a file named on the command line is of a type the program reads
-// (its extension, with dot, in lower or upper case).
-bool IsLoadableExtension(const std::string& fileName);
+
 
 }  // namespace vx

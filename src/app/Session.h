@@ -95,8 +95,6 @@ struct Session {
     std::vector<double> OrientX, OrientY, OrientZ;
 
     // ---- picking and the chain of picked atoms -----------------------------------------
-    bool PickingPass = false;
-    bool PickAtomsNotBonds = true;   // false while an FMO control panel picks bonds
     int LastSelectHit = 0;
     int PickedAtom = 0;
     int CenterTargetAtom = 0;

@@ -1,6 +1,7 @@
 #include "edit/EditModes.h"
 
 #include "app/Session.h"
+#include "edit/Picking.h"
 
 namespace vx {
 
@@ -26,6 +27,20 @@ void SetLockableEnabled(Session& s, bool on) {
     }
 }
 }  // namespace
+
+namespace {
+void MeasurementClick(Session& s, std::string_view item) {
+    ResetEditButtons(s);
+    ResetSelectedAtom1234(s);
+    if (!s.Menu.Checked(item)) return;
+    for (auto name : kMeasurementItems)
+        if (name != item) s.Menu.SetChecked(name, false);
+}
+}  // namespace
+
+void InteratomicDistance1Click(Session& s) { MeasurementClick(s, "InteratomicDistance1"); }
+void BondAngle1Click(Session& s) { MeasurementClick(s, "BondAngle1"); }
+void DihedralAngle1Click(Session& s) { MeasurementClick(s, "DihedralAngle1"); }
 
 void DisableEditButtons(Session& s) { SetLockableEnabled(s, false); }
 void EnableEditButtons(Session& s) { SetLockableEnabled(s, true); }

@@ -22,6 +22,13 @@ inline constexpr std::array<std::string_view, 22> kEditModeItems = {
 inline constexpr std::array<std::string_view, 3> kMeasurementItems = {"InteratomicDistance1", "BondAngle1",
                                                                        "DihedralAngle1"};
 
+// Handlers of the measurement items (the item has checked or unchecked
+// itself): end any edit mode, start a new chain of picked atoms; one
+// measurement is on at a time.
+void InteratomicDistance1Click(Session& s);
+void BondAngle1Click(Session& s);
+void DihedralAngle1Click(Session& s);
+
 // Unchecks the three measurement items.
 void ResetMeasurementButtons(Session& s);
 // Unchecks the edit items (all but "User Defined Substituent" while an edit

@@ -103,7 +103,7 @@ SelectHit RunPickPasses(const SelectPass& pass, int objects) {
 int GetSelectBufferHit(Session& s, const SelectPass& pass) {
     int name = 0;
     try {
-        name = RunPickPasses(pass, s.PickAtomsNotBonds ? s.Mol.MaxAtmNum : s.Mol.BondCount).name;
+        name = RunPickPasses(pass, s.View.PickAtomsNotBonds ? s.Mol.MaxAtmNum : s.Mol.BondCount).name;
     } catch (...) {
         name = 0;
     }
@@ -112,7 +112,7 @@ int GetSelectBufferHit(Session& s, const SelectPass& pass) {
 
 int ValidateSelectHit(Session& s, int name) {
     s.LastSelectHit = name;
-    if (s.PickAtomsNotBonds) {
+    if (s.View.PickAtomsNotBonds) {
         if (name > s.Mol.MaxAtmNum || name < 0) {
             s.prompt().Message("Warning : Invalid Atom Select Buffer Hit");
             return 0;
@@ -131,7 +131,7 @@ void AtomPicked(Session& s, int name) {
     // atom number. A bond number is passed on as it is.
     int picked = 0;
     if (name > 0) {
-        if (!s.PickAtomsNotBonds)
+        if (!s.View.PickAtomsNotBonds)
             picked = name;
         else if (size_t(name) <= s.Mol.AtomSerial.size())
             picked = s.Mol.AtomSerial[size_t(name - 1)];

@@ -113,11 +113,5 @@ TEST(MainFormCreate, VersionChoiceAndMacMode) {
     }
 }
 
-TEST(MainFormCreate, LoadableExtensions) {
-    for (const char* f : {"a.pdb", "a.PDB", "x/b.ent", "c.mol2", "d.XYZ", "e.log", "f.cc1"})
-        EXPECT_TRUE(IsLoadableExtension(f)) << f;
-    for (const char* f : {"a.Pdb", "a.txt", "noext", "dir.pdb/file", "a."}) EXPECT_FALSE(IsLoadableExtension(f)) << f;
-}
-
 }  // namespace
 }  // namespace vx

@@ -85,7 +85,7 @@ TEST(Picking, OutOfRangeNamesWarnAndGiveNothing) {
     EXPECT_EQ(ValidateSelectHit(s, 6), 0);
     EXPECT_EQ(s.LastSelectHit, 6);
     EXPECT_EQ(s.scripted().messages.back(), "Warning : Invalid Atom Select Buffer Hit");
-    s.PickAtomsNotBonds = false;
+    s.View.PickAtomsNotBonds = false;
     EXPECT_EQ(ValidateSelectHit(s, 2), 2);
     EXPECT_EQ(ValidateSelectHit(s, 3), 0);
     EXPECT_EQ(s.scripted().messages.back(), "Warning : Invalid Bond Select Buffer Hit");
@@ -158,7 +158,7 @@ TEST(Picking, BondNumbersAboveTheAtomCountNeverIndexAtoms) {
     Session s;
     Model(s, 2);
     s.Mol.BondCount = 50;
-    s.PickAtomsNotBonds = false;
+    s.View.PickAtomsNotBonds = false;
     s.Menu.SetChecked("InteratomicDistance1", true);
     AtomPicked(s, 40);
     AtomPicked(s, 41);

@@ -25,6 +25,7 @@
 #include "app/ui/WorksheetWindow.h"
 #include "io/LoadDispatch.h"
 #include "render/ViewControl.h"
+#include "render/gl/Scene.h"
 #include "render/ui/MainView.h"
 
 namespace vx {
@@ -93,6 +94,17 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     connect(bar3_, &QScrollBar::valueChanged, this, barMoved(&SetScrollBar3Position));
 
     s_.RepaintRequest = [this] { FormPaint(); };
+    s_.ApplyLightState = [this] {
+        if (!view_ || !view_->context()) return;
+        view_->makeCurrent();
+        ApplyLights(s_.Set);
+        view_->doneCurrent();
+    };
+    s_.ApplyWindowPlacement = [this] {
+        move(s_.Set.MFLeft, s_.Set.MFTop);
+        resize(s_.Set.MFWidth, s_.Set.MFHeight);
+        if (form2_) form2_->move(s_.Set.F2Left, s_.Set.F2Top);
+    };
 
     // The menu tree from the one table; the window mirrors every change.
     LoadMenuTable(s_.Menu);
@@ -195,6 +207,7 @@ void TMainForm::MirrorView() {
         bar->setEnabled(st->Enabled && !v.ViewPointLock);
     }
     mirroring_ = false;
+    if (windowTitle() != Q(s_.MainCaption)) setWindowTitle(Q(s_.MainCaption));
     if (form2_) form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
 }
 
@@ -219,19 +232,12 @@ void TMainForm::AppException(const QString& message) {
 }
 
 void TMainForm::CommandLineWakeUp(const QString& fileName) {
-    if (!IsLoadableExtension(fileName.toStdString())) return;
-    Guarded([&] {
-        s_.CurrentFileName = fileName.toStdString();
-        SelectLoadEngine(s_);
-    });
+    Guarded([&] { vx::CommandLineWakeUp(s_, fileName.toStdString()); });
     MirrorView();
 }
 
 void TMainForm::LoadDroppedFile(const QString& fileName) {
-    Guarded([&] {
-        s_.CurrentFileName = fileName.toStdString();
-        SelectLoadEngine(s_);
-    });
+    Guarded([&] { WMDropFiles(s_, {fileName.toStdString()}); });
     MirrorView();
 }
 

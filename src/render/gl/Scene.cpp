@@ -1,5 +1,7 @@
 #include "render/gl/Scene.h"
 
+#include "edit/Picking.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -194,67 +196,38 @@ void DrawPickGeometry(Session& s, SceneContext& ctx) {
     }
 }
 
-int NearestHit(const GLuint* buffer, int hits, int bufferSize) {
-    int best = 0;
-    GLuint bestDepth = 0;
-    bool found = false;
-    int k = 0;
-    for (int h = 0; h < hits; ++h) {
-        if (k + 3 > bufferSize) break;
-        const GLuint count = buffer[k];
-        const GLuint zmin = buffer[k + 1];
-        if (k + 3 + int(count) > bufferSize) break;
-        if (count > 0 && (!found || zmin < bestDepth)) {
-            found = true;
-            bestDepth = zmin;
-            best = int(buffer[k + 3 + int(count) - 1]);
-        }
-        k += 3 + int(count);
-    }
-    return best;
-}
-
 int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return 0;
-    // Room for a record per atom or bond as well as the usual 5000 entries,
-    // so that a dense model never overflows the buffer.
-    const int size = std::max(5000, 4 * (std::max(s.Mol.MaxAtmNum, s.Mol.BondCount) + 64));
-    std::vector<GLuint> buffer(size_t(size), 0);
-    glSelectBuffer(size, buffer.data());
-    glRenderMode(GL_SELECT);
-    glInitNames();
-    glPushName(0);
+    // One drawing of the scene in selection mode; the choice of the nearest
+    // hit, the re-pick after an overflow and the validation are the editing
+    // side's.
+    const SelectPass pass = [&](std::vector<uint32_t>& buffer) -> int {
+        glSelectBuffer(GLsizei(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(0);
 
-    GLint viewport[4] = {0, 0, width, height};
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluPickMatrix(double(x), double(height - y), 5.0, 5.0, viewport);
-    ApplyProjection(SetProjection(s.View, width, height));
-    glMatrixMode(GL_MODELVIEW);
+        GLint viewport[4] = {0, 0, width, height};
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        gluPickMatrix(double(x), double(height - y), 5.0, 5.0, viewport);
+        ApplyProjection(SetProjection(s.View, width, height));
+        glMatrixMode(GL_MODELVIEW);
 
-    s.View.PickingPass = true;
-    ctx.Direct = true;
-    DrawScene(s, ctx);
-    ctx.Direct = false;
-    s.View.PickingPass = false;
+        s.View.PickingPass = true;
+        ctx.Direct = true;
+        DrawScene(s, ctx);
+        ctx.Direct = false;
+        s.View.PickingPass = false;
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    const int hits = glRenderMode(GL_RENDER);
-    int name = hits > 0 ? NearestHit(buffer.data(), hits, size) : 0;
-
-    const bool atoms = s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds;
-    if (atoms && (name < 0 || name > s.Mol.MaxAtmNum)) {
-        s.log.Add("Warning : Invalid Atom Select Buffer Hit");
-        name = 0;
-    } else if (!atoms && (name < 0 || name > s.Mol.BondCount)) {
-        s.log.Add("Warning : Invalid Bond Select Buffer Hit");
-        name = 0;
-    }
-    return name;
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        return glRenderMode(GL_RENDER);
+    };
+    return GetSelectBufferHit(s, pass);
 }
 
 }  // namespace vx

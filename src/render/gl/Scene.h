@@ -78,8 +78,5 @@ void DrawPickGeometry(Session& s, SceneContext& ctx);
 // View.PickingPass around the pass. The context must be current.
 int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, int height);
 
-// Chooses the nearest hit of a selection buffer with `hits` records: the
-// smallest minimum depth wins, the first on ties; 0 for no hit.
-int NearestHit(const GLuint* buffer, int hits, int bufferSize);
 
 }  // namespace vx
