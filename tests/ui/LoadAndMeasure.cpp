@@ -1,0 +1,66 @@
+// A PDB file named on the command line is loaded and shown; two clicks in
+// "Interatomic Distance" mode write the distance line into the worksheet.
+#include <QFile>
+#include <QtTest>
+#include <cmath>
+
+#include "app/Session.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/WorksheetWindow.h"
+#include "render/ViewMath.h"
+#include "render/ui/MainView.h"
+
+using namespace vx;
+
+class LoadAndMeasure : public QObject {
+    Q_OBJECT
+
+    QPoint Project(const Session& s, const MainView* view, double x, double y, double z) {
+        const ViewState& v = s.View;
+        const double wv = view->width(), hv = view->height();
+        const double f = 1 / std::tan(v.FieldOfViewY * kPi / 360);
+        const double depth = v.EyeDistance + v.Zoom - z;
+        const double nx = f / (wv / hv) * x / depth, ny = f * y / depth;
+        return QPoint(int(std::lround((nx + 1) / 2 * wv)), int(std::lround((1 - ny) / 2 * hv)));
+    }
+
+private slots:
+    void commandLineFileThenTwoClicksMeasureTheDistance() {
+        QTemporaryDir dir;
+        const QString pdb = dir.filePath("pair.pdb");
+        QFile f(pdb);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("HETATM    1  O   HOH     1      -1.500   0.000   0.000  1.00  0.00           O\r\n"
+                "HETATM    2  O   HOH     2       1.500   0.000   0.000  1.00  0.00           O\r\n"
+                "END\r\n");
+        f.close();
+
+        Session s(dir.path().toStdString());
+        TMainForm w(s, nullptr, false);
+        w.resize(700, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.CommandLineWakeUp(pdb);
+        QCOMPARE(s.Mol.MaxAtmNum, 2);
+        QVERIFY(w.windowTitle().endsWith(pdb.right(45)));
+
+        w.ChooseMenuItem("InteratomicDistance1");
+        QVERIFY(s.Menu.Checked("InteratomicDistance1"));
+        w.View()->repaint();
+        QTest::mouseClick(w.View(), Qt::LeftButton, Qt::NoModifier,
+                          Project(s, w.View(), s.Mol.AtomX[0], s.Mol.AtomY[0], s.Mol.AtomZ[0]));
+        QTest::mouseClick(w.View(), Qt::LeftButton, Qt::NoModifier,
+                          Project(s, w.View(), s.Mol.AtomX[1], s.Mol.AtomY[1], s.Mol.AtomZ[1]));
+
+        const QStringList lines = w.Worksheet()->Text().split('\n');
+        QVERIFY(lines.contains("Selected Atom : #1"));
+        QVERIFY(lines.contains("Selected Atom : #2"));
+        bool found = false;
+        for (const QString& l : lines)
+            found = found || (l.startsWith("Interatomic Distance") && l.endsWith("= 3.0000 Angstrom"));
+        QVERIFY2(found, qPrintable(w.Worksheet()->Text()));
+    }
+};
+
+QTEST_MAIN(LoadAndMeasure)
+#include "LoadAndMeasure.moc"
