@@ -10,6 +10,7 @@
 
 #include "app/Session.h"
 #include "common/Text.h"
+#include "model/BondRule.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -407,22 +408,6 @@ void AppendField(std::string& out, int v) {
     out.append(buf, len);
 }
 
-// Elements that may bond beyond the normal criterion, up to the bond limit.
-bool LongBondElement(const std::string& symbol) {
-    switch (AtomNameToAtomicNumber(symbol)) {
-        case 4: case 5: case 13: case 14: case 15: case 16: case 17:
-        case 22: case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30:
-        case 31: case 32: case 33: case 34: case 35:
-        case 39: case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47:
-        case 48: case 49: case 50: case 51: case 52: case 53:
-        case 57: case 71: case 72: case 73: case 74: case 75: case 76: case 77: case 78:
-        case 79: case 80: case 81: case 82: case 83:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 const ResidueTemplate* FindResidueTemplate(std::string_view residueName) {
@@ -441,11 +426,7 @@ bool BondedByRule(const Session& s, int a, int b) {
         return false;
     const size_t i = size_t(a), j = size_t(b);
     const double dx = m.AtomX[i] - m.AtomX[j], dy = m.AtomY[i] - m.AtomY[j], dz = m.AtomZ[i] - m.AtomZ[j];
-    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const bool hi = m.AtomElement[i] == "H", hj = m.AtomElement[j] == "H";
-    if (d < s.Set.BondCriterion) return !(hi && hj) && (!(hi || hj) || d < s.Set.HX_Max);
-    if (hi || hj || !(d < s.Set.BondLimit)) return false;
-    return LongBondElement(m.AtomElement[i]) || LongBondElement(m.AtomElement[j]);
+    return BondedByRule(s.Set, std::sqrt(dx * dx + dy * dy + dz * dz), m.AtomElement[i], m.AtomElement[j]);
 }
 
 void MakeResidueCONECT(Session& s, const ResidueTemplate& t, int linkIndex, int first, int last) {
