@@ -3,6 +3,8 @@
 // temporary folders.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -23,6 +25,18 @@ inline std::filesystem::path SharedDataFolder() {
 }
 inline std::filesystem::path SharedData(const std::string& name) { return SharedDataFolder() / name; }
 inline bool HaveSharedData() { return std::filesystem::exists(SharedDataFolder()); }
+
+// Writes a file byte for byte.
+inline void WriteText(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream f(p, std::ios::binary);
+    f << text;
+}
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
 
 // A fresh empty folder under the system temp folder, removed when the object dies.
 class TempDir {

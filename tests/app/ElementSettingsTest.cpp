@@ -9,15 +9,7 @@
 #include "common/Text.h"
 
 using namespace vx;
-
-namespace {
-
-void WriteText(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
-
-}  // namespace
+using vxtest::WriteText;
 
 TEST(ElementTable, SymbolLookup) {
     const ElementTable t;

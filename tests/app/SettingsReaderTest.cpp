@@ -17,13 +17,9 @@
 #include "common/Text.h"
 
 using namespace vx;
+using vxtest::WriteText;
 
 namespace {
-
-void WriteText(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
 
 // A session on a fresh folder whose Vexil.ini holds `vexil` (no file when empty).
 struct Fixture {

@@ -10,15 +10,7 @@
 #include "common/IniFile.h"
 
 using namespace vx;
-
-namespace {
-
-void WriteText(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
-
-}  // namespace
+using vxtest::WriteText;
 
 TEST(Startup, EmptyProgramFolderRunsOnDefaults) {
     vxtest::TempDir dir;

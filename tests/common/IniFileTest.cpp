@@ -7,14 +7,9 @@
 #include "common/IniFile.h"
 
 using namespace vx;
+using vxtest::ReadAll;
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::string t;
-    ReadWholeFile(p, t);
-    return t;
-}
 
 void WriteAll(const std::filesystem::path& p, const std::string& text) { ASSERT_TRUE(WriteWholeFileAtomic(p, text)); }
 

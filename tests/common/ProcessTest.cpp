@@ -8,14 +8,9 @@
 #include "common/Process.h"
 
 using namespace vx;
+using vxtest::ReadAll;
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::string t;
-    ReadWholeFile(p, t);
-    return t;
-}
 
 // Waits up to a few seconds for a detached program's file.
 bool WaitForFile(const std::filesystem::path& p, const std::string& content) {
