@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     vx::VexilApplication app(argc, argv);
     app.setApplicationName("Vexil");
 
-    const auto appFolder = vx::ResolveAppFolder(QCoreApplication::applicationDirPath().toStdString());
+    const std::filesystem::path exeDir = QCoreApplication::applicationDirPath().toStdString();
+    const auto appFolder = vx::ResolveAppFolder(exeDir);
+    vx::InstallShippedFiles(exeDir, appFolder);
     vx::Session session(appFolder);
     vx::TMainForm main(session);  // reads the settings, writes the banner, creates the work folders
     app.AppException = [&main](const QString& message) { main.AppException(message); };

@@ -28,4 +28,18 @@ std::filesystem::path ResolveAppFolder(const std::filesystem::path& executableDi
     return p;
 }
 
+std::vector<std::string> InstallShippedFiles(const std::filesystem::path& shippedDir,
+                                             const std::filesystem::path& appFolder) {
+    std::vector<std::string> copied;
+    std::error_code ec;
+    if (std::filesystem::equivalent(shippedDir, appFolder, ec)) return copied;
+    for (const char* name : {"DefaultVexil.ini"}) {
+        const auto from = shippedDir / name, to = appFolder / name;
+        if (!std::filesystem::is_regular_file(from, ec) || std::filesystem::exists(to, ec)) continue;
+        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing, ec) && !ec)
+            copied.emplace_back(name);
+    }
+    return copied;
+}
+
 }  // namespace vx

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace vx {
 
@@ -8,5 +10,11 @@ namespace vx {
 // build from source); else $XDG_DATA_HOME/vexil (~/.local/share/vexil).
 // The folder is created when missing.
 std::filesystem::path ResolveAppFolder(const std::filesystem::path& executableDir);
+
+// The settings files shipped beside the program ("DefaultVexil.ini"), copied
+// into the program folder when it lies elsewhere and does not have them yet.
+// A user's own files are never overwritten. Returns the names copied.
+std::vector<std::string> InstallShippedFiles(const std::filesystem::path& shippedDir,
+                                             const std::filesystem::path& appFolder);
 
 }  // namespace vx
