@@ -42,6 +42,9 @@ public:
     // from the lists (the selection pass: some drivers fail on display
     // lists in GL_SELECT mode).
     bool Direct = false;
+    // The first of the 256 glyph lists of the label font; 0 while the
+    // context has no font.
+    GLuint FontListBase = 0;
 
 private:
     GLuint List(bool sphere, int slices, int stacks);
