@@ -8,21 +8,27 @@ namespace vx {
 
 namespace {
 
-// The tessellator's output goes straight into the list being compiled; the
-// vertices it makes at crossings live until the glyph is done.
-struct TessVertices {
+// The tessellator hands out independent triangles (an edge-flag callback is
+// set); their vertices, crossings included, are collected here.
+struct TessOutput {
+    std::vector<float>* tris = nullptr;
     std::deque<std::array<GLdouble, 3>> made;
 };
 
-void GLAPIENTRY TessBegin(GLenum type) { glBegin(type); }
-void GLAPIENTRY TessEnd() { glEnd(); }
-void GLAPIENTRY TessVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
+void GLAPIENTRY TessBegin(GLenum, void*) {}
+void GLAPIENTRY TessEnd(void*) {}
+void GLAPIENTRY TessEdgeFlag(GLboolean, void*) {}
+void GLAPIENTRY TessVertex(void* data, void* user) {
+    const auto* v = static_cast<const GLdouble*>(data);
+    auto* out = static_cast<TessOutput*>(user);
+    out->tris->insert(out->tris->end(), {float(v[0]), float(v[1]), float(v[2])});
+}
 void GLAPIENTRY TessCombine(const GLdouble coords[3], void*[4], const GLfloat[4], void** out, void* user) {
-    auto* store = static_cast<TessVertices*>(user);
+    auto* store = static_cast<TessOutput*>(user);
     store->made.push_back({coords[0], coords[1], coords[2]});
     *out = store->made.back().data();
 }
-void GLAPIENTRY TessError(GLenum) {}
+void GLAPIENTRY TessError(GLenum, void*) {}
 
 template <typename F>
 _GLUfuncptr Callback(F f) {
@@ -30,10 +36,9 @@ _GLUfuncptr Callback(F f) {
 }
 
 // The filled face of a glyph at depth z.
-void Face(GLUtesselator* tess, TessVertices& store, const GlyphOutline& g, double z, bool flip) {
+void Face(GLUtesselator* tess, TessOutput& out, const GlyphOutline& g, double z) {
     std::deque<std::array<GLdouble, 3>> points;
-    gluTessNormal(tess, 0, 0, flip ? -1 : 1);
-    gluTessBeginPolygon(tess, &store);
+    gluTessBeginPolygon(tess, &out);
     for (const auto& contour : g.Contours) {
         if (contour.size() < 3) continue;
         gluTessBeginContour(tess);
@@ -46,23 +51,34 @@ void Face(GLUtesselator* tess, TessVertices& store, const GlyphOutline& g, doubl
     gluTessEndPolygon(tess);
 }
 
-void Glyph(GLUtesselator* tess, const GlyphOutline& g) {
-    constexpr double extrusion = 0.01;
-    TessVertices store;
-    Face(tess, store, g, 0.0, false);
-    Face(tess, store, g, -extrusion, true);
-    // The sides of the extrusion.
+// The glyph's triangles: front face, back face 0.01 behind, and the sides.
+std::vector<float> GlyphTriangles(GLUtesselator* tess, const GlyphOutline& g) {
+    constexpr float extrusion = 0.01f;
+    std::vector<float> tris;
+    TessOutput out;
+    out.tris = &tris;
+    Face(tess, out, g, 0.0);
+    Face(tess, out, g, -extrusion);
     for (const auto& contour : g.Contours) {
         if (contour.size() < 3) continue;
-        glBegin(GL_QUAD_STRIP);
-        for (size_t k = 0; k <= contour.size(); ++k) {
-            const auto& p = contour[k % contour.size()];
-            glVertex3d(p[0], p[1], 0.0);
-            glVertex3d(p[0], p[1], -extrusion);
+        for (size_t k = 0; k < contour.size(); ++k) {
+            const auto& a = contour[k];
+            const auto& b = contour[(k + 1) % contour.size()];
+            const float ax = float(a[0]), ay = float(a[1]), bx = float(b[0]), by = float(b[1]);
+            tris.insert(tris.end(), {ax, ay, 0, bx, by, 0, bx, by, -extrusion});
+            tris.insert(tris.end(), {ax, ay, 0, bx, by, -extrusion, ax, ay, -extrusion});
         }
+    }
+    return tris;
+}
+
+void DrawGlyph(const std::vector<float>& tris, double advance) {
+    if (!tris.empty()) {
+        glBegin(GL_TRIANGLES);
+        for (size_t k = 0; k + 2 < tris.size(); k += 3) glVertex3f(tris[k], tris[k + 1], tris[k + 2]);
         glEnd();
     }
-    glTranslated(g.Advance, 0, 0);
+    glTranslated(advance, 0, 0);
 }
 
 }  // namespace
@@ -76,20 +92,26 @@ bool BuildFont(SceneContext& ctx, const GlyphOutlineSet& font) {
         glDeleteLists(base, 256);
         return false;
     }
-    gluTessCallback(tess, GLU_TESS_BEGIN, Callback(&TessBegin));
-    gluTessCallback(tess, GLU_TESS_END, Callback(&TessEnd));
-    gluTessCallback(tess, GLU_TESS_VERTEX, Callback(&TessVertex));
+    gluTessCallback(tess, GLU_TESS_BEGIN_DATA, Callback(&TessBegin));
+    gluTessCallback(tess, GLU_TESS_END_DATA, Callback(&TessEnd));
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, Callback(&TessEdgeFlag));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA, Callback(&TessVertex));
     gluTessCallback(tess, GLU_TESS_COMBINE_DATA, Callback(&TessCombine));
-    gluTessCallback(tess, GLU_TESS_ERROR, Callback(&TessError));
+    gluTessCallback(tess, GLU_TESS_ERROR_DATA, Callback(&TessError));
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+    gluTessNormal(tess, 0, 0, 1);
+    ctx.GlyphTriangles.assign(256, {});
+    ctx.GlyphAdvance.assign(256, 0.0);
     for (GLuint code = 0; code < 255; ++code) {
+        ctx.GlyphTriangles[code] = GlyphTriangles(tess, font.Glyphs[code]);
+        ctx.GlyphAdvance[code] = font.Glyphs[code].Advance;
+    }
+    gluDeleteTess(tess);
+    for (GLuint code = 0; code < 256; ++code) {
         glNewList(base + code, GL_COMPILE);
-        Glyph(tess, font.Glyphs[code]);
+        DrawGlyph(ctx.GlyphTriangles[code], ctx.GlyphAdvance[code]);
         glEndList();
     }
-    glNewList(base + 255, GL_COMPILE);
-    glEndList();
-    gluDeleteTess(tess);
     ctx.FontListBase = base;
     return true;
 }
@@ -97,10 +119,18 @@ bool BuildFont(SceneContext& ctx, const GlyphOutlineSet& font) {
 void KillFont(SceneContext& ctx) {
     if (ctx.FontListBase) glDeleteLists(ctx.FontListBase, 256);
     ctx.FontListBase = 0;
+    ctx.GlyphTriangles.clear();
+    ctx.GlyphAdvance.clear();
 }
 
 void GLPrint(const SceneContext& ctx, const std::vector<unsigned char>& codes) {
     if (codes.empty() || ctx.FontListBase == 0) return;
+    if (ctx.Direct) {
+        // The selection pass draws the same glyphs without the lists.
+        for (unsigned char c : codes)
+            if (c < ctx.GlyphTriangles.size()) DrawGlyph(ctx.GlyphTriangles[c], ctx.GlyphAdvance[c]);
+        return;
+    }
     glPushAttrib(GL_LIST_BIT);
     glListBase(ctx.FontListBase);
     glCallLists(GLsizei(codes.size()), GL_UNSIGNED_BYTE, codes.data());

@@ -4,6 +4,7 @@
 // the selection pass that finds the atom under the cursor.
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "app/Session.h"
 #include "render/ViewMath.h"
@@ -45,6 +46,10 @@ public:
     // The first of the 256 glyph lists of the label font; 0 while the
     // context has no font.
     GLuint FontListBase = 0;
+    // The same glyphs as triangles (x, y, z per vertex) with their advances,
+    // drawn without the lists while Direct is set.
+    std::vector<std::vector<float>> GlyphTriangles;
+    std::vector<double> GlyphAdvance;
 
 private:
     GLuint List(bool sphere, int slices, int stacks);
