@@ -150,8 +150,9 @@ int LabelBarMin(int bar) { return bar >= 4 && bar <= 6 ? -100 : 0; }
 int LabelBarMax(int) { return 100; }
 
 double LabelBarValue(const Session& s, int bar) {
-    const double* v = LabelSetting(const_cast<Settings&>(s.Set), bar);
-    return v ? *v : 0.0;
+    const Settings& t = s.Set;
+    const double values[7] = {t.LB_Red, t.LB_Green, t.LB_Blue, t.LB_dX, t.LB_dY, t.LB_dZ, t.LB_Size};
+    return bar >= 1 && bar <= 7 ? values[bar - 1] : 0.0;
 }
 
 int LabelBarPosition(const Session& s, int bar) { return BarPositionOf(LabelBarValue(s, bar)); }

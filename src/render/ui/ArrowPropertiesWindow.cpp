@@ -14,7 +14,7 @@
 
 namespace vx {
 
-TForm35::TForm35(Session& s, QWidget* owner) : QWidget(owner, Qt::Window), s_(s) {
+TForm35::TForm35(Session& s, QWidget* owner) : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), s_(s) {
     setObjectName("Form35");
     setWindowTitle("Arrow Properties");
     setAttribute(Qt::WA_DeleteOnClose);
