@@ -8,6 +8,7 @@
 #include "io/PdbLoader.h"
 #include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"
+#include "render/Labels.h"
 #include "render/StyleCommands.h"
 #include "render/ViewControl.h"
 
@@ -36,6 +37,10 @@ const CommandRow kCommands[] = {
     {"OrthographicProjection1", OrthographicProjection1Click},
     {"ShowCoordinateAxis1", ShowCoordinateAxis1Click},
     {"ShowGuides1", ShowGuides1Click},
+    // Atom labels
+    {"ShowAtomNumber1", ShowAtomNumber1Click},
+    {"ShowAtomSymbols1", ShowAtomSymbols1Click},
+    {"ShowatomsitelabelofCIF1", ShowatomsitelabelofCIF1Click},
     // Solid styles
     {"BallAndStick1", BallAndStick1Click},
     {"CPK1", CPK1Click},

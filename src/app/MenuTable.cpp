@@ -246,6 +246,8 @@ const MenuRow kMenu[] = {
     {"MOProperties", "Molecular Orbital Properties", "Preferences1", "", ""},
     {"OtherPreferences1", "Other Preferences", "Preferences1", "", ""},
     {"OpenGL1", "OpenGL", "OtherPreferences1", "", ""},
+    {"ArrowProperties1", "Arrow Properties", "OtherPreferences1", "", ""},
+    {"LabelProperties1", "Label Properties", "OtherPreferences1", "", ""},
     {"MousePickingSensitivity1", "Mouse Picking Sensitivity", "OtherPreferences1", "", ""},
     {"MetaballOption1", "Metaball Option", "OtherPreferences1", "", ""},
     {"LocationofExternalPrograms1", "External Programs", "Preferences1", "", ""},

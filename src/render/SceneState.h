@@ -93,6 +93,43 @@ struct SceneState {
     // Overlays drawn after the model.
     bool ShowTetrahedra = false;
     bool ShowBox = false;
+
+    // ---- marks that tool windows have drawn before the model ----------------------
+    // The selected row of a Z-matrix grid: its atom and its three reference
+    // atoms as atom indexes, -1 for a blank cell.
+    bool ZMatrixEditing = false;
+    bool ZMatrixConnectivityReady = false;
+    int GridPickCount = -1, GridPickAtom1 = -1, GridPickAtom2 = -1, GridPickAtom3 = -1;
+    // The layer windows assign atoms to layers by clicks while these are set.
+    bool OniomPickMode = false;
+    bool SimommPickMode = false;
+    // Options of the local structure definer (also set by the FMO panels).
+    bool ShowFractioningPointBox = false;
+    bool ShowLocalBox = false;
+    // The atom index of "Highlight Specified Atom" and the reference atom of
+    // "Closely Located Atoms" (-1: no selection).
+    int HighlightAtomIndex = -1;
+    int CloseContactAtomIndex = -1;
+    // Normal-mode displacement arrows, per atom: shaft length, head base
+    // point, and the polar and azimuthal angles (degrees).
+    bool ShowVibVectors = false;
+    std::vector<double> FrameWork1, FrameWork2, FrameWork3, FrameWork4;
+    TDirectionalAngle BondAnglesFrame;
+    // The dipole arrow's origin, length (Debye) and angles (degrees), set by
+    // the output readers together with the components and DipoleLoaded.
+    double DipoleOriginX = 0, DipoleOriginY = 0, DipoleOriginZ = 0;
+    double DipoleLength = 0, DipoleAngle1 = 0, DipoleAngle2 = 0;
+    // The molecular box of the box report.
+    double MolBoxMinX = 0, MolBoxMaxX = 0, MolBoxMinY = 0, MolBoxMaxY = 0, MolBoxMinZ = 0, MolBoxMaxZ = 0;
+    // Atom labels ("Numeric Labels", "Atomic Symbols"; the site labels' switch
+    // is the molecule's ShowSiteLabels).
+    bool ShowAtomNumbers = false;
+    bool ShowAtomSymbols = false;
+    // Vertex numbers of the probe-atom analysis; PAAThreshold scales them.
+    bool ShowPAAVertices = false;
+    int PAAVertexCount = 0;
+    std::vector<double> PAAVertexX, PAAVertexY, PAAVertexZ;
+    double PAAThreshold = 1.0;
 };
 
 // Steps the animation frame once after a frame is drawn, back and forth

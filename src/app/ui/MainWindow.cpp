@@ -26,6 +26,8 @@
 #include "io/LoadDispatch.h"
 #include "render/ViewControl.h"
 #include "render/gl/Scene.h"
+#include "render/ui/ArrowPropertiesWindow.h"
+#include "render/ui/LabelPropertiesWindow.h"
 #include "render/ui/MainView.h"
 
 namespace vx {
@@ -189,6 +191,8 @@ void TMainForm::ChooseMenuItem(const QString& itemName) {
     Guarded([&] {
         ToggleMenuItem(s_.Menu, name.c_str());
         if (CommandFn run = FindCommand(name)) run(s_);
+        else if (name == "ArrowProperties1") ArrowProperties1Click(s_, this);
+        else if (name == "LabelProperties1") LabelProperties1Click(s_, this);
         else if (name == "Exit1") close();
     });
     // The action's own check follows the session, whatever the click did.

@@ -1,6 +1,7 @@
 #include "render/gl/Scene.h"
 
 #include "edit/Picking.h"
+#include "render/gl/Overlays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,12 +120,6 @@ void SetProjectionGL(const ViewState& v, int width, int height) {
 }
 
 namespace {
-
-// The overlays drawn before the model, in their fixed order: highlight box,
-// Z-matrix, ONIOM and SIMOMM layers, fractioning points, local structure
-// boxes, vibration vectors, dipole, hydrogen bonds, labels, vertex numbers,
-// molecular box, guides, coordinate axes. Each leaves lighting enabled.
-void DrawOverlays(Session&, SceneContext&) {}
 
 void DrawSeeThrough(Session&, SceneContext&) {}
 void DrawWire(Session&, SceneContext&) {}

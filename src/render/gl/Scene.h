@@ -4,6 +4,7 @@
 // the selection pass that finds the atom under the cursor.
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "app/Session.h"
 #include "render/ViewMath.h"
@@ -42,6 +43,13 @@ public:
     // from the lists (the selection pass: some drivers fail on display
     // lists in GL_SELECT mode).
     bool Direct = false;
+    // The first of the 256 glyph lists of the label font; 0 while the
+    // context has no font.
+    GLuint FontListBase = 0;
+    // The same glyphs as triangles (x, y, z per vertex) with their advances,
+    // drawn without the lists while Direct is set.
+    std::vector<std::vector<float>> GlyphTriangles;
+    std::vector<double> GlyphAdvance;
 
 private:
     GLuint List(bool sphere, int slices, int stacks);

@@ -9,7 +9,9 @@
 
 #include "edit/Picking.h"
 #include "render/ViewControl.h"
+#include "render/gl/LabelsGL.h"
 #include "render/gl/Scene.h"
+#include "render/ui/LabelFont.h"
 
 namespace vx {
 
@@ -45,6 +47,7 @@ MainView::~MainView() {
 void MainView::ReleaseGL() {
     if (!ctx_ || !context()) return;
     makeCurrent();
+    KillFont(*ctx_);
     ctx_->Release();
     doneCurrent();
 }
@@ -56,6 +59,8 @@ void MainView::Run(const std::function<void()>& f) {
 
 void MainView::initializeGL() {
     ctx_->InitGL(s_.Set);
+    // The glyph lists come first among the context's lists.
+    BuildFont(*ctx_, LoadGlyphOutlines(s_.Set.LB_Font));
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseGL(); }, Qt::DirectConnection);
 }
 
