@@ -22,6 +22,7 @@
 #include "app/MainFormCreate.h"
 #include "app/MenuTable.h"
 #include "app/Startup.h"
+#include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
 #include "io/LoadDispatch.h"
 #include "render/ViewControl.h"
@@ -189,6 +190,7 @@ void TMainForm::ChooseMenuItem(const QString& itemName) {
     Guarded([&] {
         ToggleMenuItem(s_.Menu, name.c_str());
         if (CommandFn run = FindCommand(name)) run(s_);
+        else if (WindowOpener open = FindWindowOpener(name)) open(*this);
         else if (name == "Exit1") close();
     });
     // The action's own check follows the session, whatever the click did.
