@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/SettingsReader.h"
+#include "app/SettingsWriter.h"
 #include "edit/EditModes.h"
 #include "edit/IsolatedAtoms.h"
 #include "io/PdbLoader.h"
@@ -19,6 +20,7 @@ namespace {
 // One row per menu item whose handler is core logic.
 const CommandRow kCommands[] = {
     {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
+    {"SavePreferences1", [](Session& s) { SavePreferences1Click(s); }},
     {"New1", &New1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
     {"Undo1", Undo1Click},

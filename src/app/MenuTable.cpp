@@ -241,6 +241,7 @@ const MenuRow kMenu[] = {
     {"MolecularModel1", "Molecular Model", "Preferences1", "", ""},
     {"AtomProperties1", "Atom Properties", "MolecularModel1", "", ""},
     {"BondProperties1", "Bond Properties", "MolecularModel1", "", ""},
+    {"GraphicsQuality21", "Graphics Quality", "MolecularModel1", "", ""},
     {"DotSurfaceProperties1", "Molecular Surface Properties", "Preferences1", "d", ""},
     {"IsosurfaceProperties1", "Isosurface Properties", "Preferences1", "", ""},
     {"MOProperties", "Molecular Orbital Properties", "Preferences1", "", ""},
@@ -248,6 +249,7 @@ const MenuRow kMenu[] = {
     {"OpenGL1", "OpenGL", "OtherPreferences1", "", ""},
     {"ArrowProperties1", "Arrow Properties", "OtherPreferences1", "", ""},
     {"LabelProperties1", "Label Properties", "OtherPreferences1", "", ""},
+    {"Background1", "Background Color", "OtherPreferences1", "", ""},
     {"MousePickingSensitivity1", "Mouse Picking Sensitivity", "OtherPreferences1", "", ""},
     {"MetaballOption1", "Metaball Option", "OtherPreferences1", "", ""},
     {"LocationofExternalPrograms1", "External Programs", "Preferences1", "", ""},
@@ -259,6 +261,7 @@ const MenuRow kMenu[] = {
     {"PrefSep1", "-", "Preferences1", "-", ""},
     {"SavePreferences1", "Save Current Preferences to Vexil.ini", "Preferences1", "", ""},
     {"LoadDefaultPreferences1", "Load Default Preferences ( DefaultVexil.ini )", "Preferences1", "", ""},
+    {"SavePositionandSize1", "Save Position and Size of MainForm and Worksheet", "Preferences1", "", ""},
 
     // ---- About ----
     {"AboutVexil", "About Vexil", "About1", "", ""},

@@ -118,6 +118,7 @@ struct Session {
     int IsolatedAtomCount = 0;
     bool HBondBrokenLine = true;
     int HBondLineWidth = 2;
+    bool WireAntialias = true;     // smoothed lines in the wire styles; never saved
 
     // The hidden "Checking Interatomic Distance" window: its labels and whether it is shown.
     struct DistanceWarningWindow {

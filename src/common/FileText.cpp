@@ -15,6 +15,9 @@ bool FileExists(const std::filesystem::path& p) {
 
 bool ReadWholeFile(const std::filesystem::path& p, std::string& out) {
     out.clear();
+    // A folder opens as a stream here but has no text; its "size" is nonsense.
+    std::error_code ec;
+    if (std::filesystem::is_directory(p, ec)) return false;
     std::ifstream in(p, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);

@@ -18,7 +18,9 @@ public:
     // A Yes/No question ("... already exists. Overwrite?").
     virtual Answer Ask(std::string_view text) = 0;
     // The modal "Confirmation" dialogs: `which` names the dialog
-    // ("TOKBottomDlg2", "TOKBottomDlg3", "TOKBottomDlg4"), `text` its question.
+    // ("TOKBottomDlg2", "TOKBottomDlg3", "TOKBottomDlg4"), optionally followed
+    // by the two button captions for this question ("TOKBottomDlg3|Use|Discard");
+    // `text` is its question, one line per label ("\n" between them).
     virtual Answer Confirm(std::string_view which, std::string_view text) = 0;
     // File dialogs: empty result when cancelled. `filter` is a list of
     // "Caption|*.ext;*.ext2" entries separated by "||".

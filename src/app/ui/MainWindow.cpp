@@ -22,12 +22,11 @@
 #include "app/MainFormCreate.h"
 #include "app/MenuTable.h"
 #include "app/Startup.h"
+#include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
 #include "io/LoadDispatch.h"
 #include "render/ViewControl.h"
 #include "render/gl/Scene.h"
-#include "render/ui/ArrowPropertiesWindow.h"
-#include "render/ui/LabelPropertiesWindow.h"
 #include "render/ui/MainView.h"
 
 namespace vx {
@@ -191,8 +190,7 @@ void TMainForm::ChooseMenuItem(const QString& itemName) {
     Guarded([&] {
         ToggleMenuItem(s_.Menu, name.c_str());
         if (CommandFn run = FindCommand(name)) run(s_);
-        else if (name == "ArrowProperties1") ArrowProperties1Click(s_, this);
-        else if (name == "LabelProperties1") LabelProperties1Click(s_, this);
+        else if (WindowOpener open = FindWindowOpener(name)) open(*this);
         else if (name == "Exit1") close();
     });
     // The action's own check follows the session, whatever the click did.

@@ -1,8 +1,12 @@
 #include "app/ui/QtPrompts.h"
 
 #include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QStringList>
+
+#include "app/ui/ConfirmationDialogs.h"
 
 namespace vx {
 
@@ -35,11 +39,35 @@ Answer QtPrompts::Ask(std::string_view text) {
                : Answer::No;
 }
 
-Answer QtPrompts::Confirm(std::string_view, std::string_view text) {
-    return QMessageBox::question(parent_, "Confirmation", Q(text), QMessageBox::Yes | QMessageBox::No) ==
-                   QMessageBox::Yes
-               ? Answer::Yes
-               : Answer::No;
+Answer QtPrompts::Confirm(std::string_view which, std::string_view text) {
+    // "TOKBottomDlg3|Use|Discard": the dialog, then the captions its two
+    // buttons wear for this question only.
+    const QStringList parts = Q(which).split('|');
+    TOKBottomDlg* d = ConfirmationDialog(parent_, parts.value(0));
+    if (!d)
+        return QMessageBox::question(parent_, "Confirmation", Q(text), QMessageBox::Yes | QMessageBox::No) ==
+                       QMessageBox::Yes
+                   ? Answer::Yes
+                   : Answer::No;
+    // The question's lines go to the dialog's two labels; a caller's text
+    // stays until the next caller sets its own.
+    QString body = Q(text);
+    body.replace("\r\n", "\n");
+    const QStringList lines = body.split('\n');
+    if (!body.isEmpty()) {
+        d->Label1->setText(lines.value(0));
+        d->Label2->setText(lines.mid(1).join(' '));
+        d->Label2->setVisible(lines.size() > 1);
+    }
+    if (parts.size() >= 3) {
+        d->OKBtn->setText(parts[1]);
+        d->CancelBtn->setText(parts[2]);
+    }
+    const bool yes = d->exec() == QDialog::Accepted;
+    d->OKBtn->setText("Yes");
+    d->CancelBtn->setText("No");
+    if (!parent_) delete d;
+    return yes ? Answer::Yes : Answer::No;
 }
 
 std::string QtPrompts::OpenFileName(std::string_view title, std::string_view filter, std::string_view initialDir) {

@@ -1,0 +1,40 @@
+#pragma once
+// Writing the general settings back to Vexil.ini: "Save Current Preferences
+// to Vexil.ini" and "Save Position and Size of MainForm and Worksheet". Both
+// walk the key table of the start-up reader (VexilIniKeys), so a key is named
+// and typed in one place only.
+//
+// Numbers are written as the reader reads them back: single-precision values
+// widened to double in the general 15-digit text (0.93f -> "0.930000007152557"),
+// doubles in the general text, integers in decimal, booleans "1"/"0".
+#include <string>
+
+namespace vx {
+
+struct Session;
+struct SettingKey;
+
+// The text a key's current value is written as.
+std::string WrittenValueText(const SettingKey& key, const Session& s);
+
+// "Save Current Preferences to Vexil.ini": the lights, the display settings
+// of the preference windows, the program locations and GAMESS options as the
+// file holds them (a missing key gets the start-up reader's default), the
+// window places last read or saved, the label colour and the tetrahedron.
+// False when a write failed; the failure is reported in the worksheet and
+// the keys written before it stay written.
+bool SavePreferences1Click(Session& s);
+
+// The places "Save Position and Size" stores, taken from the windows.
+struct WindowPlaces {
+    int MFTop = 0, MFLeft = 0, MFWidth = 0, MFHeight = 0;
+    int F2Top = 0, F2Left = 0;
+    bool ToolBoxOpen = false;  // the edit tool box is open: its place is taken
+    int F41Top = 0, F41Left = 0;
+};
+// "Save Position and Size of MainForm and Worksheet". The saved places also
+// become the session's PositionAndSize values, so a later "Save Current
+// Preferences" keeps them.
+bool SavePositionandSize1Click(Session& s, const WindowPlaces& places);
+
+}  // namespace vx

@@ -1,0 +1,31 @@
+#pragma once
+// "Atom Properties" (TForm6): colour and ball radius of each element, edited
+// live in the element tables.
+#include <QComboBox>
+#include <QPushButton>
+
+#include "app/ui/PreferenceWindow.h"
+
+namespace vx {
+
+class TForm6 : public PreferenceWindow {
+    Q_OBJECT
+public:
+    explicit TForm6(TMainForm& main);
+    AtomPropertiesForm Form;
+
+    void Mirror() override;
+
+protected:
+    void FormClose() override { Form.FormClose(); }
+    bool FormClosed() const override { return Form.Closed; }
+
+private:
+    QComboBox* combo_ = nullptr;
+    BarRow bars_[4];
+};
+
+// TMainForm.AtomProperties1Click: opens the window unless no model is loaded.
+void OpenAtomPropertiesWindow(TMainForm& main);
+
+}  // namespace vx

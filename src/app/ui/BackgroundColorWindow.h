@@ -1,0 +1,29 @@
+#pragma once
+// "Background Color" (TForm5): the main view's background, by bars or presets.
+#include <QFrame>
+
+#include "app/ui/PreferenceWindow.h"
+
+namespace vx {
+
+class TForm5 : public PreferenceWindow {
+    Q_OBJECT
+public:
+    explicit TForm5(TMainForm& main);
+    BackgroundColorForm Form;
+    void Mirror() override;
+
+protected:
+    void FormClose() override { Form.FormClose(); }
+    bool FormClosed() const override { return Form.Closed; }
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    BarRow bars_[3];
+    QFrame* panels_[6] = {};
+};
+
+// TMainForm.Background1Click.
+void OpenBackgroundColorWindow(TMainForm& main);
+
+}  // namespace vx

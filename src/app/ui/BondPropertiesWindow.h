@@ -1,0 +1,30 @@
+#pragma once
+// "Bond Properties" (TForm7): bond colour and radius, the bond criteria, the
+// hydrogen-bond colour, line style and criteria.
+#include <QCheckBox>
+
+#include "app/ui/PreferenceWindow.h"
+
+namespace vx {
+
+class TForm7 : public PreferenceWindow {
+    Q_OBJECT
+public:
+    explicit TForm7(TMainForm& main);
+    BondPropertiesForm Form;
+
+    void Mirror() override;
+
+protected:
+    void FormClose() override { Form.FormClose(); }
+    bool FormClosed() const override { return Form.Closed; }
+
+private:
+    BarRow bars_[BondPropertiesForm::kBars];
+    QCheckBox* check_ = nullptr;
+};
+
+// TMainForm.BondProperties1Click.
+void OpenBondPropertiesWindow(TMainForm& main);
+
+}  // namespace vx

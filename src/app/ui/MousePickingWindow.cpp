@@ -1,0 +1,42 @@
+#include "app/ui/MousePickingWindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/MainWindow.h"
+
+namespace vx {
+
+TForm151::TForm151(TMainForm& main)
+    : PreferenceWindow(main, "Form151", "Mouse Picking Sensitivity", QColor(255, 251, 240)), Form(main.session()) {
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(new QLabel("Width and height of the mouse picking region", this));
+    auto* grid = new QGridLayout;
+    top->addLayout(grid);
+    bar_ = AddBarRow(grid, 0, "", 1, 1, [this](int v) { Form.MoveBar(v); });
+    auto* apply = new QPushButton("Apply", this);
+    apply->setObjectName("Button1");
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("Button2");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(apply);
+    buttons->addWidget(cancel);
+    top->addLayout(buttons);
+    connect(apply, &QPushButton::clicked, this, [this] { Run([&] { Form.Button1Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Run([&] { Form.Button2Click(); }); });
+    Mirror();
+}
+
+void TForm151::Mirror() { MirrorBar(bar_, Form.Bar); }
+
+void OpenMousePickingWindow(TMainForm& main) {
+    auto* w = new TForm151(main);
+    main.Guarded([&] { w->Form.Open(); });
+    w->Mirror();
+    w->show();
+}
+
+}  // namespace vx

@@ -1,0 +1,25 @@
+#pragma once
+// "Mouse Picking Sensitivity" (TForm151): the size of the picking region.
+#include "app/ui/PreferenceWindow.h"
+
+namespace vx {
+
+class TForm151 : public PreferenceWindow {
+    Q_OBJECT
+public:
+    explicit TForm151(TMainForm& main);
+    MousePickingForm Form;
+    void Mirror() override;
+
+protected:
+    void FormClose() override { Form.FormClose(); }
+    bool FormClosed() const override { return Form.Closed; }
+
+private:
+    BarRow bar_;
+};
+
+// TMainForm.MousePickingSensitivity1Click.
+void OpenMousePickingWindow(TMainForm& main);
+
+}  // namespace vx

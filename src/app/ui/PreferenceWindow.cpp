@@ -1,0 +1,65 @@
+#include "app/ui/PreferenceWindow.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "app/ui/MainWindow.h"
+
+namespace vx {
+
+PreferenceWindow::PreferenceWindow(TMainForm& main, const char* formName, const QString& caption,
+                                   const QColor& background)
+    : QWidget(&main, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      main_(main) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void PreferenceWindow::Run(const std::function<void()>& handler) {
+    main_.Guarded(handler);
+    Mirror();
+    if (FormClosed()) close();
+}
+
+BarRow PreferenceWindow::AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
+                                   std::function<void(int)> moved) {
+    BarRow r;
+    auto* l = new QLabel(label, this);
+    r.Bar = new QScrollBar(Qt::Horizontal, this);
+    r.Bar->setObjectName(QString("ScrollBar%1").arg(n));
+    r.Bar->setSingleStep(1);
+    r.Bar->setPageStep(largeStep);
+    r.Bar->setMinimumWidth(150);
+    r.Edit = new QLineEdit(this);
+    r.Edit->setObjectName(QString("Edit%1").arg(n));
+    r.Edit->setMaximumWidth(60);
+    grid->addWidget(l, row, 0);
+    grid->addWidget(r.Bar, row, 1);
+    grid->addWidget(r.Edit, row, 2);
+    connect(r.Bar, &QScrollBar::valueChanged, this, [this, moved](int v) { Run([&] { moved(v); }); });
+    return r;
+}
+
+void PreferenceWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {
+    const QSignalBlocker block(row.Bar);
+    row.Bar->setRange(st.Min, st.Max);
+    row.Bar->setValue(st.Position);
+    row.Bar->setEnabled(st.Enabled);
+    // The edit box only displays: typing changes nothing, the next mirror
+    // writes the form's text back.
+    if (row.Edit->text() != QString::fromStdString(st.Edit)) row.Edit->setText(QString::fromStdString(st.Edit));
+}
+
+void PreferenceWindow::closeEvent(QCloseEvent* e) {
+    if (!FormClosed()) main_.Guarded([&] { FormClose(); });
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vx

@@ -1,0 +1,51 @@
+#pragma once
+// What the preference windows share: a small tool window of the main window
+// whose controls mirror a core form object, scroll-bar rows with their
+// display-only edit boxes, and one way to run a handler (under the main
+// window's exception policy, then mirror, then close when the form closed).
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QWidget>
+#include <functional>
+
+#include "app/PreferenceForms.h"
+
+class QGridLayout;
+
+namespace vx {
+
+class TMainForm;
+
+// A scroll bar and the edit box to its right.
+struct BarRow {
+    QScrollBar* Bar = nullptr;
+    QLineEdit* Edit = nullptr;
+};
+
+class PreferenceWindow : public QWidget {
+    Q_OBJECT
+public:
+    PreferenceWindow(TMainForm& main, const char* formName, const QString& caption, const QColor& background);
+
+    // Mirrors the form's state into the controls (signals blocked).
+    virtual void Mirror() = 0;
+
+protected:
+    // The form's own close handler, run once whichever way the window closes.
+    virtual void FormClose() = 0;
+    virtual bool FormClosed() const = 0;
+
+    // Runs a handler of the form, mirrors the controls and closes the window
+    // when the handler closed the form.
+    void Run(const std::function<void()>& handler);
+    // A labelled bar row in `grid` at `row`; a user move calls `moved`.
+    BarRow AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
+                     std::function<void(int)> moved);
+    static void MirrorBar(const BarRow& row, const ScrollBarCtl& st);
+
+    void closeEvent(QCloseEvent* e) override;
+
+    TMainForm& main_;
+};
+
+}  // namespace vx
