@@ -141,22 +141,19 @@ void LoadDefaultAtomProperties(Session& s) {
 
 bool SaveAtomPropIni(Session& s) {
     IniFile& ini = s.Ini("AtomProp.ini");
-    auto fail = [&] {
-        s.log.Add("Cannot write " + ini.FileName().string());
-        return false;
-    };
+    ini.BeginUpdate();
     for (size_t i = 0; i < s.Elements.E.size(); ++i) {
         const std::string sym = kElementDefaults[i].Symbol;
         for (size_t c = 0; c < 4; ++c)
-            if (!ini.WriteString("Color", sym + "_Color[" + std::to_string(c) + "]",
-                                 FloatToStr(double(s.Elements.E[i].Color[c]))))
-                return fail();
+            ini.WriteString("Color", sym + "_Color[" + std::to_string(c) + "]", FloatToStr(double(s.Elements.E[i].Color[c])));
     }
     for (size_t i = 0; i < s.Elements.E.size(); ++i) {
         const std::string sym = kElementDefaults[i].Symbol;
-        if (!ini.WriteString("Ball", sym + "_Ball", FloatToStr(s.Elements.E[i].Ball))) return fail();
+        ini.WriteString("Ball", sym + "_Ball", FloatToStr(s.Elements.E[i].Ball));
     }
-    return true;
+    if (ini.EndUpdate()) return true;
+    s.log.Add("Cannot write " + ini.FileName().string());
+    return false;
 }
 
 // ---- "Bond Properties" ------------------------------------------------------------

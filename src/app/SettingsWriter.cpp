@@ -47,18 +47,25 @@ const SettingKey* FindKey(std::string_view key) {
     return nullptr;
 }
 
-// Writes into Vexil.ini and stops at the first failure, which is reported in
-// the worksheet once.
+// Writes into Vexil.ini, storing the file once at the end; a failure is
+// reported in the worksheet once and leaves the file as it was.
 class Writer {
 public:
-    explicit Writer(Session& s) : s_(s), ini_(s.Ini("Vexil.ini")) {}
+    explicit Writer(Session& s) : s_(s), ini_(s.Ini("Vexil.ini")) { ini_.BeginUpdate(); }
+    ~Writer() { Finish(); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    bool Finish() {
+        if (finished_) return ok_;
+        finished_ = true;
+        if (!ini_.EndUpdate() && ok_) Fail();
+        return ok_;
+    }
 
     bool Write(const std::string& section, const std::string& key, const std::string& text) {
         if (!ok_) return false;
-        if (!ini_.WriteString(section, key, text)) {
-            ok_ = false;
-            s_.log.Add("Cannot write " + ini_.FileName().string());
-        }
+        if (!ini_.WriteString(section, key, text)) Fail();
         return ok_;
     }
     // The key's current value under its own name or `name`.
@@ -78,9 +85,14 @@ public:
     IniFile& Ini() { return ini_; }
 
 private:
+    void Fail() {
+        ok_ = false;
+        s_.log.Add("Cannot write " + ini_.FileName().string());
+    }
     Session& s_;
     IniFile& ini_;
     bool ok_ = true;
+    bool finished_ = false;
 };
 
 }  // namespace
@@ -110,7 +122,7 @@ bool SavePreferences1Click(Session& s) {
         if (const SettingKey* k = FindKey("PositionAndSize", name)) w.Write(*k);
     w.WriteSection("LabelColor");
     w.WriteSection("Tetrahedron");
-    return w.Ok();
+    return w.Finish();
 }
 
 bool SavePositionandSize1Click(Session& s, const WindowPlaces& p) {
@@ -123,7 +135,7 @@ bool SavePositionandSize1Click(Session& s, const WindowPlaces& p) {
                                                   {"F41Top", f41Top},       {"F41Left", f41Left}};
     for (const auto& [key, value] : places) w.Write("PositionAndSize", key, IntToStr(value));
     w.WriteSection("LabelColor");
-    if (!w.Ok()) return false;
+    if (!w.Finish()) return false;
     // What was saved is now the program's idea of the places, so "Save
     // Current Preferences" writes these rather than the places of the start.
     t.MFTop = p.MFTop;

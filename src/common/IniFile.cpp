@@ -186,9 +186,39 @@ bool IniFile::Store(const std::vector<std::string>& lines, bool bom) {
     return ok;
 }
 
+std::vector<std::string> IniFile::Lines(bool& bom) const {
+    if (updating_ && pendingDirty_) {
+        bom = pendingBom_;
+        return pending_;
+    }
+    return ReadRawLines(path_, &bom);
+}
+
+bool IniFile::Commit(std::vector<std::string>& lines, bool bom) {
+    if (!updating_) return Store(lines, bom);
+    pending_ = std::move(lines);
+    pendingBom_ = bom;
+    pendingDirty_ = true;
+    return true;
+}
+
+void IniFile::BeginUpdate() {
+    updating_ = true;
+    pendingDirty_ = false;
+    pending_.clear();
+}
+
+bool IniFile::EndUpdate() {
+    if (!updating_) return true;
+    updating_ = false;
+    if (!pendingDirty_) return true;
+    pendingDirty_ = false;
+    return Store(pending_, pendingBom_);
+}
+
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     bool bom = false;
-    std::vector<std::string> lines = ReadRawLines(path_, &bom);
+    std::vector<std::string> lines = Lines(bom);
     const std::string newLine = std::string(key) + "=" + std::string(value);
     // Find the first section of that name.
     size_t secStart = lines.size();
@@ -203,7 +233,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         if (!lines.empty() && !TrimView(lines.back()).empty()) lines.emplace_back();
         lines.push_back("[" + std::string(section) + "]");
         lines.push_back(newLine);
-        return Store(lines, bom);
+        return Commit(lines, bom);
     }
     size_t lastContent = secStart;
     for (size_t i = secStart + 1; i < lines.size(); ++i) {
@@ -212,12 +242,12 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         std::string_view k, v;
         if (SplitKeyLine(lines[i], k, v) && SameText(k, key)) {
             lines[i] = newLine;
-            return Store(lines, bom);
+            return Commit(lines, bom);
         }
         if (!t.empty()) lastContent = i;
     }
     lines.insert(lines.begin() + std::ptrdiff_t(lastContent + 1), newLine);
-    return Store(lines, bom);
+    return Commit(lines, bom);
 }
 
 bool IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -234,7 +264,7 @@ bool IniFile::WriteFloat(std::string_view section, std::string_view key, double 
 
 bool IniFile::EraseSection(std::string_view section) {
     bool bom = false;
-    std::vector<std::string> lines = ReadRawLines(path_, &bom);
+    std::vector<std::string> lines = Lines(bom);
     std::vector<std::string> out;
     bool skipping = false, changed = false;
     for (auto& l : lines) {
@@ -246,12 +276,12 @@ bool IniFile::EraseSection(std::string_view section) {
         }
         out.push_back(std::move(l));
     }
-    return changed ? Store(out, bom) : true;
+    return changed ? Commit(out, bom) : true;
 }
 
 bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
     bool bom = false;
-    std::vector<std::string> lines = ReadRawLines(path_, &bom);
+    std::vector<std::string> lines = Lines(bom);
     bool inSec = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view t = TrimView(lines[i]);
@@ -262,7 +292,7 @@ bool IniFile::DeleteKey(std::string_view section, std::string_view key) {
         std::string_view k, v;
         if (inSec && SplitKeyLine(lines[i], k, v) && SameText(k, key)) {
             lines.erase(lines.begin() + std::ptrdiff_t(i));
-            return Store(lines, bom);
+            return Commit(lines, bom);
         }
     }
     return true;

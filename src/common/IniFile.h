@@ -47,13 +47,28 @@ public:
 
     static constexpr size_t kMaxValueLength = 2047;
 
+    // Many writes in a row: between BeginUpdate and EndUpdate the writes are
+    // made on the text in memory and stored once by EndUpdate, which returns
+    // false (leaving the file as it was) when the file cannot be written.
+    // Reads in between see the file as it was before the update.
+    void BeginUpdate();
+    bool EndUpdate();
+
 private:
     struct Parsed;
     const Parsed& Load() const;  // cached by file size and time, reloaded when the file changes
     bool Store(const std::vector<std::string>& lines, bool bom);  // bom: start with a UTF-8 byte order mark
+    // The current text: the pending update's, or the file's.
+    std::vector<std::string> Lines(bool& bom) const;
+    // Stores the text, or keeps it as the pending update's.
+    bool Commit(std::vector<std::string>& lines, bool bom);
 
     std::filesystem::path path_;
     mutable std::shared_ptr<Parsed> cache_;
+    bool updating_ = false;
+    bool pendingBom_ = false;
+    bool pendingDirty_ = false;
+    std::vector<std::string> pending_;
 };
 
 }  // namespace vx

@@ -146,6 +146,31 @@ TEST(IniFile, WritesTouchOnlyTheirOwnLine) {
     EXPECT_FALSE(ini.ReadBool("Third", "Off", true));
 }
 
+TEST(IniFile, AnUpdateStoresOnceWhatSingleWritesWouldStore) {
+    vxtest::TempDir dir;
+    const std::string original = "[First]\r\nA=1\r\n\r\n[Second]\r\nx=1\r\n";
+    WriteAll(dir / "one.ini", original);
+    WriteAll(dir / "many.ini", original);
+    IniFile one(dir / "one.ini"), many(dir / "many.ini");
+    auto writeAll = [](IniFile& ini) {
+        ini.WriteString("First", "A", "2");
+        ini.WriteString("Second", "y", "3");
+        ini.WriteString("Third", "z", "4");
+        ini.DeleteKey("Second", "x");
+    };
+    many.BeginUpdate();
+    writeAll(many);
+    EXPECT_EQ(ReadAll(dir / "many.ini"), original);  // nothing stored yet
+    ASSERT_TRUE(many.EndUpdate());
+    writeAll(one);
+    EXPECT_EQ(ReadAll(dir / "many.ini"), ReadAll(dir / "one.ini"));
+
+    IniFile bad(dir / "missing-folder" / "a.ini");
+    bad.BeginUpdate();
+    EXPECT_TRUE(bad.WriteString("S", "k", "v"));
+    EXPECT_FALSE(bad.EndUpdate());
+}
+
 TEST(IniFile, LfFileIsWrittenBackWithCrLf) {
     vxtest::TempDir dir;
     WriteAll(dir / "a.ini", "[S]\nk=1\nother=keep me  \n");
