@@ -7,6 +7,7 @@
 #include "app/Banner.h"
 #include "app/Session.h"
 #include "app/Startup.h"
+#include "common/FileText.h"
 #include "render/ViewControl.h"
 
 namespace vx {
@@ -52,6 +53,11 @@ void MainFormCreate(Session& s, int proverbIndex) {
 
     for (const char* it : {"NEDAPAA1", "NBOonSESUtilities1", "FireflyNEDAPAAUtility1"}) s.Menu.SetVisible(it, true);
 
+    // The builders need the TINKER programs and the parameter file.
+    const bool prm = FileExists(InFolder(s.Set.TinkerPrm, s.Set.TinkerPrmName));
+    s.Menu.SetEnabled("PeptideSequencer1", prm && FileExists(InFolder(s.Set.TinkerBase, "Protein.exe")));
+    s.Menu.SetEnabled("NucleotideSequencer1", prm && FileExists(InFolder(s.Set.TinkerBase, "Nucleic.exe")));
+
     if (s.Set.WineskinApp) {
         s.Menu.SetChecked("LinuxMode1", false);
         s.Menu.SetEnabled("LinuxMode1", false);
@@ -59,7 +65,14 @@ void MainFormCreate(Session& s, int proverbIndex) {
     } else if (s.Set.Linux) {
         s.Menu.SetChecked("LinuxMode1", true);
     }
+    s.GamessVersionText = GamessVersionText(s.Set.WinGamessExeName);
     s.FormPaint();
+}
+
+std::string GamessVersionText(const std::string& exeName) {
+    const size_t first = exeName.find('.'), last = exeName.rfind('.');
+    if (first == std::string::npos || last <= first) return {};
+    return exeName.substr(first + 1, last - first - 1);
 }
 
 }  // namespace vx

@@ -14,6 +14,11 @@ struct Session;
 // items. The menu table must be loaded.
 void MainFormCreate(Session& s, int proverbIndex);
 
+// The version part of the GAMESS (US) executable's name: the text between its
+// first and its last "." ("gamess.11-32.exe" gives "11-32"); empty when it
+// has fewer than two.
+std::string GamessVersionText(const std::string& exeName);
+
 // Creates AppFolder/PDB, AppFolder/PDB/OptResults and AppFolder/PDB/IRCResults
 // where missing; a folder that cannot be created is not reported.
 void CreateWorkFolders(const std::filesystem::path& appFolder);

@@ -33,6 +33,7 @@ struct Session {
     std::filesystem::path AppFolder;  // program folder: settings files and work folders
     std::filesystem::path CurrentFolder;  // where verbose debug files are written
     std::string CurrentFileName;      // the structure file a loader reads
+    std::string GamessVersionText;    // version argument of the GAMESS (US) run scripts, set at start
 
     Molecule Mol;
     Settings Set;

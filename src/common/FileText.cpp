@@ -13,6 +13,15 @@ bool FileExists(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(p, ec);
 }
 
+std::string InFolder(std::string_view folder, std::string_view name) {
+    std::string r(folder);
+    if (r.empty()) return std::string(name);
+    const char sep = (r.find('\\') != std::string::npos && r.find('/') == std::string::npos) ? '\\' : '/';
+    if (r.back() != '/' && r.back() != '\\') r.push_back(sep);
+    r.append(name);
+    return r;
+}
+
 bool ReadWholeFile(const std::filesystem::path& p, std::string& out) {
     out.clear();
     // A folder opens as a stream here but has no text; its "size" is nonsense.

@@ -11,6 +11,10 @@
 namespace vx {
 
 bool FileExists(const std::filesystem::path& p);
+// A file in a folder of the settings: the folder may be written in Linux
+// ("/usr/bin") or Windows form ("C:\\ff71g"), with or without a trailing
+// separator; the name is joined with the folder's own separator.
+std::string InFolder(std::string_view folder, std::string_view name);
 bool ReadWholeFile(const std::filesystem::path& p, std::string& out);
 // Reads a text file as lines (CR LF, LF or CR). False when it cannot be read.
 bool LoadLines(const std::filesystem::path& p, StringList& out);

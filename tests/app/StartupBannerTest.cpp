@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -114,4 +115,33 @@ TEST(MainFormCreate, VersionChoiceAndMacMode) {
 }
 
 }  // namespace
+TEST(MainFormCreate, BuildersNeedTheTinkerProgramsAndParameters) {
+    vxtest::TempDir dir;
+    const auto bin = dir / "tinker" / "bin", params = dir / "tinker" / "params";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(params);
+    WriteIni(dir.path(), "[ExternalProgram]\r\nTinkerBase=" + bin.string() + "\r\nTinkerPrm=" + params.string() +
+                             "\r\nTinkerPrmName=amber99.prm\r\n");
+    auto start = [&] {
+        auto s = std::make_unique<Session>(dir.path());
+        LoadMenuTable(s->Menu);
+        MainFormCreate(*s, 0);
+        return s;
+    };
+    vxtest::WriteText(bin / "Protein.exe", "");
+    EXPECT_FALSE(start()->Menu.Enabled("PeptideSequencer1"));  // no parameter file yet
+    vxtest::WriteText(params / "amber99.prm", "");
+    auto s = start();
+    EXPECT_TRUE(s->Menu.Enabled("PeptideSequencer1"));
+    EXPECT_FALSE(s->Menu.Enabled("NucleotideSequencer1"));
+    EXPECT_EQ(s->GamessVersionText, "11-32");
+}
+
+TEST(MainFormCreate, GamessVersionText) {
+    EXPECT_EQ(GamessVersionText("gamess.11-32.exe"), "11-32");
+    EXPECT_EQ(GamessVersionText("gamess.00.x.exe"), "00.x");
+    EXPECT_EQ(GamessVersionText("gamess.exe"), "");
+    EXPECT_EQ(GamessVersionText("gamess"), "");
+}
+
 }  // namespace vx
