@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Molecule.h"
+#include "render/StyleState.h"
 
 namespace vx {
 
@@ -93,6 +94,9 @@ struct SceneState {
     // Overlays drawn after the model.
     bool ShowTetrahedra = false;
     bool ShowBox = false;
+
+    // The wire and see-through styles: surfaces, isosurfaces, switches.
+    StyleState Styles;
 };
 
 // Steps the animation frame once after a frame is drawn, back and forth

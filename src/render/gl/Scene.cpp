@@ -126,8 +126,6 @@ namespace {
 // molecular box, guides, coordinate axes. Each leaves lighting enabled.
 void DrawOverlays(Session&, SceneContext&) {}
 
-void DrawSeeThrough(Session&, SceneContext&) {}
-void DrawWire(Session&, SceneContext&) {}
 void DrawTetrahedra(Session&, SceneContext&) {}
 void DrawBox(Session&, SceneContext&) {}
 
@@ -150,8 +148,8 @@ void DrawScene(Session& s, SceneContext& ctx) {
     DrawOverlays(s, ctx);
 
     if (v.PickingPass && !v.AutoRotation && !v.MouseButtonDown) DrawPickGeometry(s, ctx);
-    else if (m.StyleSeeThrough && !v.PickingPass) DrawSeeThrough(s, ctx);
-    else if (m.StyleWire && !v.PickingPass) DrawWire(s, ctx);
+    else if (m.StyleSeeThrough && !v.PickingPass) DrawSeeThroughStyle(s, ctx);
+    else if (m.StyleWire && !v.PickingPass) DrawWireStyles(s, ctx);
     else if (!m.StyleWire) DrawSolidStyles(s, ctx);
 
     // What follows the model carries no atom's name: a hit on it picks nothing.
