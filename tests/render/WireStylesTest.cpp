@@ -13,6 +13,7 @@
 #include "app/MenuTable.h"
 #include "app/Session.h"
 #include "io/LoadDispatch.h"
+#include "render/SeeThroughStyle.h"
 #include "render/StyleCommands.h"
 #include "render/TQRepresentation.h"
 #include "render/WireStyles.h"
@@ -253,6 +254,20 @@ TEST(TQRepresentation, GroupButtonsToggleTheirBoxes) {
     for (int g = 0; g < 4; ++g) TQGroupButtonClick(s, g);
     EXPECT_TRUE(s.TQRepresentationChecked[20]);
     EXPECT_FALSE(s.TQRepresentationChecked[0]);
+}
+
+TEST(SeeThrough, DottedWinsOverMarbledAndBothOverIsosurfaces) {
+    Session s;
+    LoadMenuTable(s.Menu);
+    EXPECT_EQ(ActiveSeeThroughVariant(s), SeeThroughVariant::None);  // the isosurface flag alone shows nothing
+    s.Scene.Styles.ShowIsoPot = true;
+    EXPECT_EQ(ActiveSeeThroughVariant(s), SeeThroughVariant::Potential);
+    s.Scene.Styles.ShowIsoDens = true;
+    EXPECT_EQ(ActiveSeeThroughVariant(s), SeeThroughVariant::Density);
+    s.Menu.SetChecked("SeeThrough2", true);
+    EXPECT_EQ(ActiveSeeThroughVariant(s), SeeThroughVariant::Marbled);
+    s.Menu.SetChecked("SeeThrough1", true);
+    EXPECT_EQ(ActiveSeeThroughVariant(s), SeeThroughVariant::Dotted);
 }
 
 // ---- style commands ----------------------------------------------------------

@@ -259,8 +259,15 @@ private slots:
         for (const char* item : styles) {
             w_->ChooseMenuItem(item);
             QVERIFY2(s_->Menu.Checked(item), item);
-            const int n = Drawn(Frame());
+            const QImage img = Frame();
+            const int n = Drawn(img);
             QVERIFY2(n > 500, qPrintable(QString("%1: %2 pixels").arg(item).arg(n)));
+            // Coloured by chain: the first chain red, the second yellow;
+            // by secondary structure: the strands yellow over white.
+            if (std::string(item) == "WirecoloredbychainID1")
+                QVERIFY(Count(img, Red) > 100 && Count(img, Yellow) > 100);
+            if (std::string(item) == "WirecoloredbySecondaryStructure1")
+                QVERIFY(Count(img, Yellow) > 100 && Count(img, White) > 100);
         }
         // Chains hidden one by one, then shown again.
         w_->ChooseMenuItem("WirecoloredbychainID1");

@@ -4,6 +4,7 @@
 // isosurfaces as points and translucent line meshes.
 #include <algorithm>
 
+#include "render/SeeThroughStyle.h"
 #include "render/gl/Scene.h"
 
 namespace vx {
@@ -252,11 +253,13 @@ void PotentialIsosurface(Session& s, SceneContext& ctx) {
 }  // namespace
 
 void DrawSeeThroughStyle(Session& s, SceneContext& ctx) {
-    const StyleState& st = s.Scene.Styles;
-    if (s.Menu.Checked("SeeThrough1")) DottedSurface(s, ctx);
-    else if (s.Menu.Checked("SeeThrough2")) MarbledSurface(s, ctx);
-    else if (st.ShowIsoDens) DensityIsosurface(s, ctx);
-    else if (st.ShowIsoPot) PotentialIsosurface(s, ctx);
+    switch (ActiveSeeThroughVariant(s)) {
+        case SeeThroughVariant::Dotted: DottedSurface(s, ctx); break;
+        case SeeThroughVariant::Marbled: MarbledSurface(s, ctx); break;
+        case SeeThroughVariant::Density: DensityIsosurface(s, ctx); break;
+        case SeeThroughVariant::Potential: PotentialIsosurface(s, ctx); break;
+        case SeeThroughVariant::None: break;
+    }
 }
 
 }  // namespace vx
