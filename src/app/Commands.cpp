@@ -47,6 +47,20 @@ const CommandRow kCommands[] = {
     {"BallAndStick1", BallAndStick1Click},
     {"CPK1", CPK1Click},
     {"Stick1", Stick1Click},
+    // See-through and wire styles, chain and secondary-structure visibility
+    {"SeeThrough1", SeeThrough1Click},
+    {"SeeThrough2", SeeThrough2Click},
+    {"Wire1", Wire1Click},
+    {"RainbowWire1", RainbowWire1Click},
+    {"WirecoloredbychainID1", WirecoloredbychainID1Click},
+    {"WirecoloredbySecondaryStructure1", WirecoloredbySecondaryStructure1Click},
+    {"DotSurfaceandWire1", DotSurfaceandWire1Click},
+    {"TrapezoidalQuad1", TrapezoidalQuad1Click},
+    {"WireColoredbyChainIDOptions1", WireColoredbyChainIDOptions1Click},
+    {"ShowAlphaHelixRed1", SecondaryStructureItemClick},
+    {"ShowBetaSheetYellow1", SecondaryStructureItemClick},
+    {"ShowBetaTurnGreen1", SecondaryStructureItemClick},
+    {"ShowBackbonewhite1", SecondaryStructureItemClick},
 };
 
 }  // namespace

@@ -62,6 +62,12 @@ struct Session {
     // worksheet from the PositionAndSize settings.
     std::function<void()> ApplyLightState;
     std::function<void()> ApplyWindowPlacement;
+    // Asks the window side to show a tool window by its form name ("Form20",
+    // "Form128"); tests record the names.
+    std::function<void(const std::string&)> ShowFormRequest;
+    void ShowForm(const std::string& formName) {
+        if (ShowFormRequest) ShowFormRequest(formName);
+    }
     // What the scene renderer reads of other windows' marks.
     SceneState Scene;
 

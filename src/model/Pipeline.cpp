@@ -10,6 +10,7 @@
 #include "model/HydrogenBonds.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
+#include "render/StyleCommands.h"
 
 namespace vx {
 
@@ -140,6 +141,7 @@ void RefreshFromBuffer(Session& s, bool rollback) {
     const Outcome out = RebuildKeepingOnFailure(s, std::move(text), false, false, rollback);
     if (out == Outcome::NoAtoms) s.log.Add("MaxAtmNum = 0 : Refresh was not performed.");
     ApplyStyleRadii(s);
+    KeepWireVisible(s);
     if (s.Verbose()) s.log.Add("Refresh current structure.");
 }
 
@@ -224,6 +226,7 @@ void ResetProperties(Session& s) {
     if (s.ShowDistanceWarningOnLoad) s.Form123.Visible = true;
     // 7
     ApplyStyleRadii(s);
+    KeepWireVisible(s);
     // 8
     for (const char* item : {"MoveAtom", "DeleteAtom", "ChangeAtom", "AddHydrogen", "MakeBond", "DeleteBond",
                              "ModifyDihedralAngle", "AddMethyl", "AddSP2", "AddSP1", "AddPhenyl", "AddOH",

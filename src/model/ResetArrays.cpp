@@ -61,7 +61,9 @@ void ResetArrays(Session& s) {
     }
 
     // 2. Chain and secondary-structure colouring wait until a later phase
-    //    finds chains or secondary structure.
+    //    finds chains or secondary structure. A chain-coloured wire gives
+    //    way to plain wire, so that the wire style keeps a variant to draw.
+    if (menu.Checked("WirecoloredbychainID1")) menu.SetChecked("Wire1", true);
     menu.SetChecked("WirecoloredbychainID1", false);
     menu.SetEnabled("WirecoloredbychainID1", false);
     menu.SetEnabled("WirecoloredbySecondaryStructure1", false);

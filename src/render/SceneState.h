@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Molecule.h"
+#include "render/StyleState.h"
 
 namespace vx {
 
@@ -125,11 +126,12 @@ struct SceneState {
     // is the molecule's ShowSiteLabels).
     bool ShowAtomNumbers = false;
     bool ShowAtomSymbols = false;
-    // Vertex numbers of the probe-atom analysis; PAAThreshold scales them.
+    // Vertex numbers of the probe-atom analysis (the vertices are the
+    // surface's, in Styles); PAAThreshold scales them.
     bool ShowPAAVertices = false;
-    int PAAVertexCount = 0;
-    std::vector<double> PAAVertexX, PAAVertexY, PAAVertexZ;
     double PAAThreshold = 1.0;
+    // The wire and see-through styles: surfaces, isosurfaces, switches.
+    StyleState Styles;
 };
 
 // Steps the animation frame once after a frame is drawn, back and forth

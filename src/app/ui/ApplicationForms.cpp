@@ -1,6 +1,7 @@
 #include "app/ui/ApplicationForms.h"
 
 #include "app/ui/MainWindow.h"
+#include "render/ui/StyleWindows.h"
 
 namespace vx {
 
@@ -11,7 +12,9 @@ const std::vector<ApplicationFormRow>& ApplicationForms() {
     // Form123 "Checking Interatomic Distance", Form128 "TQ Representation",
     // Form147 "Scale Color", Form152 "OpenGL Lights", confirmation dialog 4.
     // Rows are added as those windows are built.
-    static const std::vector<ApplicationFormRow> rows = {};
+    static const std::vector<ApplicationFormRow> rows = {
+        {"Form128", CreateTForm128},
+    };
     return rows;
 }
 

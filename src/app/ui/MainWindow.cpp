@@ -28,6 +28,7 @@
 #include "render/ViewControl.h"
 #include "render/gl/Scene.h"
 #include "render/ui/MainView.h"
+#include "render/ui/StyleWindows.h"
 
 namespace vx {
 
@@ -101,6 +102,7 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
         ApplyLights(s_.Set);
         view_->doneCurrent();
     };
+    s_.ShowFormRequest = [this](const std::string& formName) { OpenStyleForm(*this, formName); };
     s_.ApplyWindowPlacement = [this] {
         move(s_.Set.MFLeft, s_.Set.MFTop);
         resize(s_.Set.MFWidth, s_.Set.MFHeight);
@@ -133,6 +135,7 @@ TMainForm::~TMainForm() {
     s_.Menu.OnChange = nullptr;
     s_.Menu.OnChangeContext = nullptr;
     s_.RepaintRequest = nullptr;
+    s_.ShowFormRequest = nullptr;
     s_.SetPrompts(nullptr);
 }
 

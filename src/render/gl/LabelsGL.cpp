@@ -180,10 +180,11 @@ void DrawAtomLabels(Session& s, SceneContext& ctx) {
 void DrawVertexNumbers(Session& s, SceneContext& ctx) {
     const SceneState& sc = s.Scene;
     if (!sc.ShowPAAVertices || ctx.FontListBase == 0) return;
-    for (int k = 0; k < sc.PAAVertexCount; ++k) {
+    const StyleState& st = sc.Styles;
+    for (int k = 0; k < st.PAAVertexCount; ++k) {
         const size_t v = size_t(k);
-        if (v >= sc.PAAVertexX.size() || v >= sc.PAAVertexY.size() || v >= sc.PAAVertexZ.size()) break;
-        BeginLabel(s, sc.PAAVertexX[v], sc.PAAVertexY[v], sc.PAAVertexZ[v], s.Set.LB_Size * sc.PAAThreshold);
+        if (v >= st.PAAVertexX.size() || v >= st.PAAVertexY.size() || v >= st.PAAVertexZ.size()) break;
+        BeginLabel(s, st.PAAVertexX[v], st.PAAVertexY[v], st.PAAVertexZ[v], s.Set.LB_Size * sc.PAAThreshold);
         GLPrint(ctx, VertexLabelText(k));
         EndLabel();
     }

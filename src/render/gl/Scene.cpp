@@ -121,8 +121,6 @@ void SetProjectionGL(const ViewState& v, int width, int height) {
 
 namespace {
 
-void DrawSeeThrough(Session&, SceneContext&) {}
-void DrawWire(Session&, SceneContext&) {}
 void DrawTetrahedra(Session&, SceneContext&) {}
 void DrawBox(Session&, SceneContext&) {}
 
@@ -145,8 +143,8 @@ void DrawScene(Session& s, SceneContext& ctx) {
     DrawOverlays(s, ctx);
 
     if (v.PickingPass && !v.AutoRotation && !v.MouseButtonDown) DrawPickGeometry(s, ctx);
-    else if (m.StyleSeeThrough && !v.PickingPass) DrawSeeThrough(s, ctx);
-    else if (m.StyleWire && !v.PickingPass) DrawWire(s, ctx);
+    else if (m.StyleSeeThrough && !v.PickingPass) DrawSeeThroughStyle(s, ctx);
+    else if (m.StyleWire && !v.PickingPass) DrawWireStyles(s, ctx);
     else if (!m.StyleWire) DrawSolidStyles(s, ctx);
 
     // What follows the model carries no atom's name: a hit on it picks nothing.

@@ -8,6 +8,7 @@
 
 #include "app/Session.h"
 #include "render/ViewMath.h"
+#include "render/WireStyles.h"
 #include "render/gl/GlHeaders.h"
 
 namespace vx {
@@ -51,6 +52,11 @@ public:
     std::vector<std::vector<float>> GlyphTriangles;
     std::vector<double> GlyphAdvance;
 
+    // Geometry of the wire styles and point scratch of the surfaces, kept
+    // between frames so that a frame allocates nothing once they have grown.
+    WireGeometry Wire;
+    std::vector<float> Scratch;
+
 private:
     GLuint List(bool sphere, int slices, int stacks);
     bool WhollyBeyondNearPlane(double x, double y, double z, double r) const;
@@ -79,6 +85,11 @@ void DrawScene(Session& s, SceneContext& ctx);
 // geometry (atoms, or bonds while an FMO panel picks bonds).
 void DrawSolidStyles(Session& s, SceneContext& ctx);
 void DrawPickGeometry(Session& s, SceneContext& ctx);
+// The wire styles (bond lines, trapezoidal quads, dotted surface) and the
+// see-through style (stick model with a dotted or marbled surface, or the
+// isosurfaces).
+void DrawWireStyles(Session& s, SceneContext& ctx);
+void DrawSeeThroughStyle(Session& s, SceneContext& ctx);
 
 // The selection pass of a click at device pixel (x, y) (origin at the top
 // left) in a view of width x height device pixels: the name of the nearest
