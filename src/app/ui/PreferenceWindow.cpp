@@ -28,21 +28,26 @@ void PreferenceWindow::Run(const std::function<void()>& handler) {
     if (FormClosed()) close();
 }
 
-BarRow PreferenceWindow::AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
-                                   std::function<void(int)> moved) {
+BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& label, int n) {
     BarRow r;
-    auto* l = new QLabel(label, this);
-    r.Bar = new QScrollBar(Qt::Horizontal, this);
+    auto* l = new QLabel(label, parent);
+    r.Bar = new QScrollBar(Qt::Horizontal, parent);
     r.Bar->setObjectName(QString("ScrollBar%1").arg(n));
     r.Bar->setSingleStep(1);
-    r.Bar->setPageStep(largeStep);
     r.Bar->setMinimumWidth(150);
-    r.Edit = new QLineEdit(this);
+    r.Edit = new QLineEdit(parent);
     r.Edit->setObjectName(QString("Edit%1").arg(n));
     r.Edit->setMaximumWidth(60);
     grid->addWidget(l, row, 0);
     grid->addWidget(r.Bar, row, 1);
     grid->addWidget(r.Edit, row, 2);
+    return r;
+}
+
+BarRow PreferenceWindow::AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
+                                   std::function<void(int)> moved) {
+    BarRow r = MakeBarRow(this, grid, row, label, n);
+    r.Bar->setPageStep(largeStep);
     connect(r.Bar, &QScrollBar::valueChanged, this, [this, moved](int v) { Run([&] { moved(v); }); });
     return r;
 }

@@ -22,6 +22,10 @@ struct BarRow {
     QLineEdit* Edit = nullptr;
 };
 
+// Puts a labelled bar row into `grid` at `row`: the label, a horizontal bar
+// "ScrollBar<n>" and the edit box "Edit<n>" to its right, owned by `parent`.
+BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& label, int n);
+
 class PreferenceWindow : public QWidget {
     Q_OBJECT
 public:

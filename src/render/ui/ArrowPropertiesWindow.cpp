@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/ui/PreferenceWindow.h"
 #include "common/Text.h"
 
 namespace vx {
@@ -25,22 +26,13 @@ TForm35::TForm35(Session& s, QWidget* owner) : QWidget(owner, Qt::Window | Qt::C
         int r = 0;
         for (const auto& [k, caption] : rows) {
             const BarRange range = ArrowBarRange(k);
-            auto* bar = new QScrollBar(Qt::Horizontal, box);
-            bar->setObjectName(QString("ScrollBar%1").arg(k));
-            bar->setRange(range.Min, range.Max);
-            bar->setValue(range.Min);  // design position
-            bar->setMinimumWidth(200);
-            auto* edit = new QLineEdit(box);
-            edit->setObjectName(QString("Edit%1").arg(k));
-            edit->setReadOnly(true);
-            edit->setFixedWidth(60);
-            grid->addWidget(new QLabel(caption, box), r, 0);
-            grid->addWidget(bar, r, 1);
-            grid->addWidget(edit, r, 2);
-            ++r;
-            bars_[k - 1] = bar;
-            edits_[k - 1] = edit;
-            connect(bar, &QScrollBar::valueChanged, this, [this, k](int pos) {
+            const BarRow row = MakeBarRow(box, grid, r++, caption, k);
+            row.Bar->setRange(range.Min, range.Max);
+            row.Bar->setValue(range.Min);  // design position
+            row.Edit->setReadOnly(true);
+            bars_[k - 1] = row.Bar;
+            edits_[k - 1] = row.Edit;
+            connect(row.Bar, &QScrollBar::valueChanged, this, [this, k](int pos) {
                 edits_[k - 1]->setText(QString::fromStdString(ArrowBarChanged(s_, k, pos)));
             });
         }

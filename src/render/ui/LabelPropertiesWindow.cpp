@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "app/ui/PreferenceWindow.h"
 #include "common/Text.h"
 
 namespace vx {
@@ -27,22 +28,13 @@ TForm56::TForm56(Session& s, QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
         auto* grid = new QGridLayout(box);
         int r = 0;
         for (const auto& [k, caption] : rows) {
-            auto* bar = new QScrollBar(Qt::Horizontal, box);
-            bar->setObjectName(QString("ScrollBar%1").arg(k));
-            bar->setRange(LabelBarMin(k), LabelBarMax(k));
-            bar->setValue(k == 7 ? 50 : 0);  // design positions
-            bar->setMinimumWidth(200);
-            auto* edit = new QLineEdit(box);
-            edit->setObjectName(QString("Edit%1").arg(k));
-            edit->setReadOnly(true);
-            edit->setFixedWidth(60);
-            grid->addWidget(new QLabel(caption, box), r, 0);
-            grid->addWidget(bar, r, 1);
-            grid->addWidget(edit, r, 2);
-            ++r;
-            bars_[k - 1] = bar;
-            edits_[k - 1] = edit;
-            connect(bar, &QScrollBar::valueChanged, this, [this, k](int pos) {
+            const BarRow row = MakeBarRow(box, grid, r++, caption, k);
+            row.Bar->setRange(LabelBarMin(k), LabelBarMax(k));
+            row.Bar->setValue(k == 7 ? 50 : 0);  // design position
+            row.Edit->setReadOnly(true);
+            bars_[k - 1] = row.Bar;
+            edits_[k - 1] = row.Edit;
+            connect(row.Bar, &QScrollBar::valueChanged, this, [this, k](int pos) {
                 edits_[k - 1]->setText(QString::fromStdString(LabelBarChanged(s_, k, pos)));
             });
         }
