@@ -40,18 +40,9 @@ TForm5::TForm5(TMainForm& main)
     }
     top->addLayout(presets);
 
-    auto* apply = new QPushButton("Apply", this);
-    apply->setObjectName("Button1");
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("Button2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
+    top->addLayout(ApplyCancelRow([this] { Form.Button1Click(); }, [this] { Form.Button2Click(); }));
     top->addWidget(new QLabel("To save the changed color, please use", this));
     top->addWidget(new QLabel("\"Save Current Preferences\" in Preferences Menu.", this));
-    connect(apply, &QPushButton::clicked, this, [this] { Run([&] { Form.Button1Click(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Run([&] { Form.Button2Click(); }); });
     Mirror();
 }
 

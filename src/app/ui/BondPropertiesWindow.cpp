@@ -61,16 +61,7 @@ TForm7::TForm7(TMainForm& main)
                                 box),
                      7, 0, 1, 3);
 
-    auto* apply = new QPushButton("Apply", this);
-    apply->setObjectName("Button1");
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("Button2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
-    top->insertLayout(3, buttons);
-    connect(apply, &QPushButton::clicked, this, [this] { Run([&] { Form.Button1Click(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Run([&] { Form.Button2Click(); }); });
+    top->insertLayout(3, ApplyCancelRow([this] { Form.Button1Click(); }, [this] { Form.Button2Click(); }));
     move(114, 55);
     Mirror();
 }

@@ -27,16 +27,7 @@ TForm11::TForm11(TMainForm& main)
     top->addWidget(new QLabel("The sphere and sylinder are subdivided\n along the Z axis into the specified number of "
                               "stacks,\nand each stack is then sliced evenly\ninto the given number of slices.",
                               this));
-    auto* apply = new QPushButton("Apply", this);
-    apply->setObjectName("Button1");
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("Button2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
-    connect(apply, &QPushButton::clicked, this, [this] { Run([&] { Form.Button1Click(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Run([&] { Form.Button2Click(); }); });
+    top->addLayout(ApplyCancelRow([this] { Form.Button1Click(); }, [this] { Form.Button2Click(); }));
     Mirror();
 }
 

@@ -17,16 +17,7 @@ TForm151::TForm151(TMainForm& main)
     auto* grid = new QGridLayout;
     top->addLayout(grid);
     bar_ = AddBarRow(grid, 0, "", 1, 1, [this](int v) { Form.MoveBar(v); });
-    auto* apply = new QPushButton("Apply", this);
-    apply->setObjectName("Button1");
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("Button2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
-    connect(apply, &QPushButton::clicked, this, [this] { Run([&] { Form.Button1Click(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Run([&] { Form.Button2Click(); }); });
+    top->addLayout(ApplyCancelRow([this] { Form.Button1Click(); }, [this] { Form.Button2Click(); }));
     Mirror();
 }
 

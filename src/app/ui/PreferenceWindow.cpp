@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "app/ui/MainWindow.h"
@@ -50,6 +52,19 @@ BarRow PreferenceWindow::AddBarRow(QGridLayout* grid, int row, const QString& la
     r.Bar->setPageStep(largeStep);
     connect(r.Bar, &QScrollBar::valueChanged, this, [this, moved](int v) { Run([&] { moved(v); }); });
     return r;
+}
+
+QHBoxLayout* PreferenceWindow::ApplyCancelRow(std::function<void()> apply, std::function<void()> cancel) {
+    auto* a = new QPushButton("Apply", this);
+    a->setObjectName("Button1");
+    auto* c = new QPushButton("Cancel", this);
+    c->setObjectName("Button2");
+    auto* row = new QHBoxLayout;
+    row->addWidget(a);
+    row->addWidget(c);
+    connect(a, &QPushButton::clicked, this, [this, apply] { Run(apply); });
+    connect(c, &QPushButton::clicked, this, [this, cancel] { Run(cancel); });
+    return row;
 }
 
 void PreferenceWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {

@@ -11,6 +11,7 @@
 #include "app/PreferenceForms.h"
 
 class QGridLayout;
+class QHBoxLayout;
 
 namespace vx {
 
@@ -46,6 +47,9 @@ protected:
     BarRow AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
                      std::function<void(int)> moved);
     static void MirrorBar(const BarRow& row, const ScrollBarCtl& st);
+    // The "Apply" (Button1) and "Cancel" (Button2) buttons side by side,
+    // running the form's handlers.
+    QHBoxLayout* ApplyCancelRow(std::function<void()> apply, std::function<void()> cancel);
 
     void closeEvent(QCloseEvent* e) override;
 
