@@ -146,6 +146,13 @@ void BM_Rebuild(benchmark::State& state) {
     int atoms = 0;
     const StringList text = MakeProteinWithWaters(conect, &atoms);
     int bonds = 0;
+    {
+        // One untimed load first: the first touch of fresh memory is not
+        // part of the rebuild.
+        vx::Session warm;
+        warm.Menu.SetChecked("SkipHydrogenBondDetection1", !hbonds);
+        Load(warm, text);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         vx::Session s;

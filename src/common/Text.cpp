@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace vx {
 
@@ -67,10 +69,23 @@ std::string LowerCase(std::string_view s) {
 
 int CompareText(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    for (;;) {
+        // Skip the run of identical bytes, eight at a time; only a differing
+        // byte needs the case folding.
+        while (i + 8 <= n) {
+            uint64_t wa, wb;
+            std::memcpy(&wa, a.data() + i, 8);
+            std::memcpy(&wb, b.data() + i, 8);
+            if (wa != wb) break;
+            i += 8;
+        }
+        while (i < n && a[i] == b[i]) ++i;
+        if (i >= n) break;
         const unsigned char ca = static_cast<unsigned char>(ToUpperAscii(a[i]));
         const unsigned char cb = static_cast<unsigned char>(ToUpperAscii(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
+        ++i;
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
@@ -97,6 +112,10 @@ int Pos(std::string_view sub, std::string_view s) {
 }
 
 void SortAsText(StringList& list) {
+    // Lists that are already in order (atom records by serial) keep their
+    // order whatever the sort, so the check alone does.
+    const auto less = [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; };
+    if (std::is_sorted(list.begin(), list.end(), less)) return;
     std::stable_sort(list.begin(), list.end(),
                      [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
 }
@@ -281,15 +300,28 @@ std::string IntToStr(int64_t v) {
 
 namespace {
 
-std::string PadLeft(std::string s, int width, char fill = ' ') {
-    if (width > 0 && int(s.size()) < width) s.insert(s.begin(), size_t(width - int(s.size())), fill);
-    return s;
+// Up to this many decimals the binary test below finds exactly the ties that
+// the decimal expansion to 30 further digits shows (a double that is not a
+// tie stays more than 10^-(prec+30) away from one).
+constexpr int kMaxBinaryTiePrecision = 19;
+
+}  // namespace
+
+bool IsDecimalTie(double v, int prec) {
+    // v lies halfway between two numbers of `prec` decimals when 2 v 10^prec
+    // is an odd integer. With v = M 2^E (M odd) that product is
+    // M 5^prec 2^(E+prec+1): odd and whole exactly when E = -(prec+1), which
+    // is when v 2^(prec+1) is an odd integer. The scaling by a power of two
+    // is exact.
+    if (prec < 0 || !std::isfinite(v)) return false;
+    const double w = std::fabs(std::ldexp(v, prec + 1));
+    // From 2^53 on every double is an even integer.
+    if (!(w < 9007199254740992.0)) return false;
+    const auto k = static_cast<int64_t>(w);
+    return double(k) == w && (k & 1) != 0;
 }
 
-std::string PadRight(std::string s, int width) {
-    if (width > 0 && int(s.size()) < width) s.append(size_t(width - int(s.size())), ' ');
-    return s;
-}
+namespace {
 
 // Fixed text with halves rounded away from zero on the decimal value, as the
 // described number formatting does (0.125 -> "0.13").
@@ -301,8 +333,10 @@ std::string FixedText(double v, int prec) {
     char buf[512];
     // Detect an exact tie at the last kept digit: the exact expansion then
     // ends in a single 5 right after it.
-    auto [q, ec1] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec + 30);
-    if (ec1 == std::errc()) {
+    if (prec <= kMaxBinaryTiePrecision) {
+        if (IsDecimalTie(v, prec)) v = std::nextafter(v, v < 0 ? -INFINITY : INFINITY);
+    } else if (auto [q, ec1] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec + 30);
+               ec1 == std::errc()) {
         std::string_view t(buf, size_t(q - buf));
         const size_t dot = t.find('.');
         if (dot != std::string_view::npos) {
@@ -339,9 +373,24 @@ void Digits(double v, int prec, std::string& digits, int& exp10) {
 
 }  // namespace
 
-std::string FormatInt(int64_t v, int width) { return PadLeft(IntToStr(v), width); }
+std::string FormatInt(int64_t v, int width) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    const size_t n = size_t(p - buf);
+    std::string r;
+    const size_t pad = width > 0 && size_t(width) > n ? size_t(width) - n : 0;
+    r.reserve(pad + n);
+    r.append(pad, ' ');
+    r.append(buf, n);
+    return r;
+}
 
-std::string FormatFixed(double v, int width, int prec) { return PadLeft(FixedText(v, prec), width); }
+std::string FormatFixed(double v, int width, int prec) {
+    std::string t = FixedText(v, prec);
+    if (width > 0 && t.size() < size_t(width)) t.insert(0, size_t(width) - t.size(), ' ');
+    return t;
+}
 
 std::string FloatToStrF(double v, int digits) { return FixedText(v, digits); }
 
@@ -385,6 +434,7 @@ std::string FloatToStr(double v) { return FloatToStrG(v, 15); }
 
 std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
     std::string out;
+    out.reserve(fmt.size() + 8 * args.size());
     auto it = args.begin();
     size_t i = 0;
     while (i < fmt.size()) {
@@ -432,9 +482,9 @@ std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
         switch (conv) {
             case 'd': {
                 const int64_t n = asInt();
-                std::string digits = IntToStr(n < 0 ? -n : n);
-                if (prec > 0 && int(digits.size()) < prec) digits.insert(0, size_t(prec - int(digits.size())), '0');
-                field = (n < 0 ? "-" : "") + digits;
+                field = IntToStr(n < 0 ? -n : n);
+                if (prec > 0 && int(field.size()) < prec) field.insert(0, size_t(prec - int(field.size())), '0');
+                if (n < 0) field.insert(field.begin(), '-');
                 if (zero && !left && width > 0 && int(field.size()) < width) {
                     const size_t at = n < 0 ? 1 : 0;
                     field.insert(at, size_t(width - int(field.size())), '0');
@@ -485,7 +535,10 @@ std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
                 break;
             }
         }
-        out += left ? PadRight(std::move(field), width) : PadLeft(std::move(field), width);
+        const size_t pad = width > 0 && field.size() < size_t(width) ? size_t(width) - field.size() : 0;
+        if (!left) out.append(pad, ' ');
+        out += field;
+        if (left) out.append(pad, ' ');
     }
     return out;
 }

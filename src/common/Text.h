@@ -73,6 +73,9 @@ std::string IntToStr(int64_t v);
 std::string FormatInt(int64_t v, int width);
 // Fixed-point float in a field of `width` with `prec` decimals ("%8.3f").
 std::string FormatFixed(double v, int width, int prec);
+// True when the exact value of v lies halfway between two numbers of `prec`
+// decimals (such halves round away from zero in the fixed formats).
+bool IsDecimalTie(double v, int prec);
 // The general float text: up to 15 significant digits, no trailing zeros,
 // "." as separator; exponent form ("1E-5", "1.5E20") for very small or large
 // values.
