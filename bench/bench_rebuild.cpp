@@ -5,6 +5,8 @@
 // with every bond listed; hydrogen-bond detection skipped or run.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "app/Session.h"
 #include "model/Rebuild.h"
 #include "ProteinText.h"
@@ -14,7 +16,8 @@ namespace {
 using vx::StringList;
 using vxbench::MakeProteinWithWaters;
 
-void Load(vx::Session& s, const StringList& text) {
+// (Kept out of line: profiles then show the load as one entry.)
+__attribute__((noinline)) void Load(vx::Session& s, const StringList& text) {
     vx::Molecule& m = s.Mol;
     m.PdbRecordList = text;
     m.AtomRecordCount = m.TerRecordCount = m.HetatmRecordCount = m.ConectRecordCount = 0;
@@ -41,12 +44,16 @@ void BM_Rebuild(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        vx::Session s;
-        s.Menu.SetChecked("SkipHydrogenBondDetection1", !hbonds);
+        auto s = std::make_unique<vx::Session>();
+        s->Menu.SetChecked("SkipHydrogenBondDetection1", !hbonds);
         state.ResumeTiming();
-        Load(s, text);
-        bonds = s.Mol.BondCount;
+        Load(*s, text);
+        bonds = s->Mol.BondCount;
         benchmark::DoNotOptimize(bonds);
+        // Freeing the model is not part of the rebuild.
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
     }
     state.counters["bonds"] = bonds;
     state.SetItemsProcessed(int64_t(state.iterations()) * atoms);

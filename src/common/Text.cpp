@@ -323,6 +323,55 @@ bool IsDecimalTie(double v, int prec) {
 
 namespace {
 
+// Fixed text of a value below 2^53 with up to 15 decimals, exactly: with
+// v = M 2^-k (M below 2^53) the digits are M 10^prec / 2^k rounded to the
+// nearest, in 128-bit integer arithmetic. Exact halves are left to the
+// general road (false).
+bool ExactFixedText(double v, int prec, std::string& out) {
+    constexpr double kLimit = 9007199254740992.0;  // 2^53
+    if (prec < 0 || prec > 15 || !(std::fabs(v) < kLimit)) return false;
+    __extension__ typedef unsigned __int128 U128;
+    int e = 0;
+    const double frac = std::frexp(std::fabs(v), &e);  // |v| = frac 2^e, frac in [0.5, 1)
+    const auto mant = static_cast<uint64_t>(std::ldexp(frac, 53));  // exact: 53 bits
+    const int shift = 53 - e;  // |v| = mant 2^-shift, shift >= 0 below 2^53
+    uint64_t pow10 = 1;
+    for (int i = 0; i < prec; ++i) pow10 *= 10;
+    U128 q = 0;
+    if (v != 0 && shift < 120) {
+        const U128 scaled = U128(mant) * pow10;  // below 2^103
+        if (shift == 0) {
+            q = scaled;
+        } else {
+            q = scaled >> shift;
+            const U128 rest = scaled - (q << shift), half = U128(1) << (shift - 1);
+            // An exact half takes the general road, which moves the value to
+            // its neighbouring double first.
+            if (rest == half) return false;
+            if (rest > half) ++q;
+        }
+    }
+    // (from 2^120 on the scaled value is below one half: it rounds to 0)
+    const auto whole = static_cast<uint64_t>(q / pow10);
+    const auto part = static_cast<uint64_t>(q % pow10);
+    char buf[48];
+    char* p = buf;
+    if (v < 0 && q != 0) *p++ = '-';  // a value that rounds to zero has no sign
+    p = std::to_chars(p, buf + sizeof buf, whole).ptr;
+    if (prec > 0) {
+        *p++ = '.';
+        char* end = p + prec;
+        uint64_t d = part;
+        for (char* c = end; c > p;) {
+            *--c = char('0' + d % 10);
+            d /= 10;
+        }
+        p = end;
+    }
+    out.assign(buf, size_t(p - buf));
+    return true;
+}
+
 // Fixed text with halves rounded away from zero on the decimal value, as the
 // described number formatting does (0.125 -> "0.13").
 std::string FixedText(double v, int prec) {
@@ -330,6 +379,7 @@ std::string FixedText(double v, int prec) {
     if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
     if (prec < 0) prec = 0;
     if (prec > 40) prec = 40;
+    if (std::string fast; ExactFixedText(v, prec, fast)) return fast;
     char buf[512];
     // Detect an exact tie at the last kept digit: the exact expansion then
     // ends in a single 5 right after it.

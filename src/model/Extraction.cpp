@@ -24,7 +24,7 @@ struct ExtractionError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool IsRecord(std::string_view line, std::string_view name) { return ColView(line, 1, 6) == name; }
+bool IsRecord(std::string_view line, std::string_view name) { return line.substr(0, 6) == name; }
 
 // The serial of an atom or CONECT line (columns 7-11).
 int SerialOf(const std::string& line) {

@@ -1,0 +1,101 @@
+// The fast number text and text comparison against direct readings of the
+// described methods.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <random>
+
+#include "common/Text.h"
+
+using namespace vx;
+
+namespace {
+
+// Fixed text as described: halves of the exact decimal value go away from
+// zero, found from the decimal expansion to 30 further digits; a value that
+// rounds to zero has no sign.
+std::string ReferenceFixed(double v, int prec) {
+    char buf[512];
+    auto [q, ec1] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec + 30);
+    if (ec1 == std::errc()) {
+        std::string_view t(buf, size_t(q - buf));
+        const size_t dot = t.find('.');
+        if (dot != std::string_view::npos) {
+            const std::string_view tail = t.substr(dot + 1 + size_t(prec));
+            if (!tail.empty() && tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos)
+                v = std::nextafter(v, v < 0 ? -INFINITY : INFINITY);
+        }
+    }
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec);
+    std::string s(buf, p);
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+int ReferenceCompare(std::string_view a, std::string_view b) {
+    const auto up = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const auto ca = static_cast<unsigned char>(up(a[i])), cb = static_cast<unsigned char>(up(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+TEST(TextFastPath, FixedTextMatchesTheDecimalExpansion) {
+    std::vector<double> values = {0.0, -0.0, 0.125, -0.125, 2.5, -2.5, 0.0005, 2.0005, 1234.5625, -1234.5625,
+                                  0.4999999999999999, 0.5, 1.5, 99.9995, -99.9995, 1e-300, 5e-324, 4503599627370495.5,
+                                  9007199254740991.0, 9007199254740992.0, 1e17, -1e22, 123456789.0005, 0.015625};
+    std::mt19937_64 rng(12345);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> power(-25, 18);
+    for (int i = 0; i < 20000; ++i) values.push_back(unit(rng) * std::pow(10.0, power(rng)));
+    // Exact halves: odd multiples of 2^-(prec+1) for small prec.
+    for (int k = -2000; k <= 2000; k += 7)
+        for (int p = 0; p <= 6; ++p) values.push_back(std::ldexp(double(2 * k + 1), -(p + 1)));
+    // Coordinates as written in records.
+    for (int i = -5000; i <= 5000; ++i) values.push_back(i * 0.0005);
+    for (double v : values)
+        for (int prec = 0; prec <= 20; ++prec)
+            ASSERT_EQ(FormatFixed(v, 0, prec), ReferenceFixed(v, prec)) << v << " with " << prec << " decimals";
+}
+
+TEST(TextFastPath, DecimalTies) {
+    struct Case {
+        double v;
+        int prec;
+        bool tie;
+    };
+    const Case cases[] = {{0.5, 0, true},      {2.5, 0, true},     {0.125, 2, true},  {-0.125, 2, true},
+                          {0.125, 3, false},   {0.0005, 3, false}, {1.0, 0, false},   {0.0, 0, false},
+                          {0.25, 1, true},     {0.75, 2, false},   {1e300, 3, false}, {std::ldexp(1.0, -20), 19, true}};
+    for (const auto& c : cases) EXPECT_EQ(IsDecimalTie(c.v, c.prec), c.tie) << c.v << " " << c.prec;
+}
+
+TEST(TextFastPath, CompareAndSortMatchTheCharacterReading) {
+    std::mt19937 rng(7);
+    const std::string alphabet = "aAbB zZ09-_";
+    StringList list;
+    for (int i = 0; i < 3000; ++i) {
+        // Long common prefixes exercise the word-wise skip.
+        std::string s = (i % 3 == 0) ? "HETATM    1 " : (i % 3 == 1 ? "hetatm    1 " : "");
+        const int n = int(rng() % 24);
+        for (int k = 0; k < n; ++k) s += alphabet[rng() % alphabet.size()];
+        list.push_back(s);
+    }
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        ASSERT_EQ(Sign(CompareText(list[i], list[i + 1])), ReferenceCompare(list[i], list[i + 1]))
+            << list[i] << " | " << list[i + 1];
+    StringList expected = list;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const std::string& a, const std::string& b) { return ReferenceCompare(a, b) < 0; });
+    SortAsText(list);
+    EXPECT_EQ(list, expected);
+    SortAsText(list);  // already in order: unchanged
+    EXPECT_EQ(list, expected);
+}
