@@ -18,15 +18,6 @@ inline bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
-std::string_view ColView(std::string_view line, int first, int last) {
-    if (first < 1) first = 1;
-    if (last < first) return {};
-    const size_t start = size_t(first - 1);
-    if (start >= line.size()) return {};
-    const size_t len = std::min(line.size() - start, size_t(last - first + 1));
-    return line.substr(start, len);
-}
-
 std::string Col(std::string_view line, int first, int last) { return std::string(ColView(line, first, last)); }
 
 std::string Copy(std::string_view s, int first, int count) {
@@ -201,6 +192,17 @@ std::optional<int64_t> ParseInt64(std::string_view s) {
 
 std::optional<int> ParseInt(std::string_view s) {
     auto t = TrimView(s);
+    {
+        // Plain decimal digits (the record fields): read directly.
+        const bool neg = !t.empty() && t[0] == '-';
+        const std::string_view d = t.substr(neg ? 1 : 0);
+        if (!d.empty() && d.size() <= 9 &&
+            std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            int v = 0;
+            for (char c : d) v = v * 10 + (c - '0');
+            return neg ? -v : v;
+        }
+    }
     const bool hex = (t.size() > 2 && (t[0] == '0' || ((t[0] == '-' || t[0] == '+') && t.size() > 3 && t[1] == '0')) &&
                       (t.find('x') != std::string_view::npos || t.find('X') != std::string_view::npos)) ||
                      (!t.empty() && (t[0] == '$' || ((t[0] == '-' || t[0] == '+') && t.size() > 1 && t[1] == '$')));
@@ -250,6 +252,35 @@ std::optional<double> ParseFloat(std::string_view s) {
     // A bare "inf"/"nan" is not number text here.
     const char c0 = body[0] == '-' ? (body.size() > 1 ? body[1] : '\0') : body[0];
     if (!(std::isdigit(static_cast<unsigned char>(c0)) || c0 == '.')) return std::nullopt;
+    {
+        // Digits with an optional fraction and at most 15 digits in all: the
+        // whole-number mantissa and the power of ten are exact doubles, so
+        // one division gives the correctly rounded value, as the general
+        // reading does.
+        const bool neg = body[0] == '-';
+        const std::string_view d = body.substr(neg ? 1 : 0);
+        uint64_t mant = 0;
+        int digits = 0, fraction = -1;
+        bool plain = !d.empty();
+        for (size_t i = 0; i < d.size() && plain; ++i) {
+            const char c = d[i];
+            if (c >= '0' && c <= '9') {
+                mant = mant * 10 + uint64_t(c - '0');
+                ++digits;
+                if (fraction >= 0) ++fraction;
+            } else if (c == '.' && fraction < 0 && i > 0 && i + 1 < d.size()) {
+                fraction = 0;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && digits <= 15) {
+            static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double v = double(mant) / kPow10[fraction < 0 ? 0 : fraction];
+            return neg ? -v : v;
+        }
+    }
     double v = 0;
     auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
     if (p != body.data() + body.size()) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,7 +22,14 @@ using StringList = std::vector<std::string>;
 // Columns first..last (1-based, inclusive) of a line; the part past the end of
 // the line is simply missing. first < 1 is treated as 1.
 std::string Col(std::string_view line, int first, int last);
-std::string_view ColView(std::string_view line, int first, int last);
+inline std::string_view ColView(std::string_view line, int first, int last) {
+    if (first < 1) first = 1;
+    if (last < first) return {};
+    const size_t start = size_t(first - 1);
+    if (start >= line.size()) return {};
+    const size_t len = std::min(line.size() - start, size_t(last - first + 1));
+    return line.substr(start, len);
+}
 // The text from column `first` (1-based) for `count` characters (a Copy).
 std::string Copy(std::string_view s, int first, int count);
 

@@ -99,3 +99,52 @@ TEST(TextFastPath, CompareAndSortMatchTheCharacterReading) {
     SortAsText(list);  // already in order: unchanged
     EXPECT_EQ(list, expected);
 }
+
+TEST(TextFastPath, NumberFieldsReadAsTheGeneralReading) {
+    std::mt19937 rng(99);
+    std::vector<std::string> texts = {"0", "-0", "-0.000", "12.5", "  -7.125 ", "123456789012345",
+                                      "1234567890123456", "0.1", "99999.999", "1.", ".5", "-.5", "1.2.3",
+                                      "5e3", "+4.5", "0x10", "$1F", "  42", "-2147483648", "2147483647",
+                                      "2147483648", "000123", "-", "+", "", "1 2"};
+    const std::string chars = "0123456789.-+ e";
+    for (int i = 0; i < 20000; ++i) {
+        std::string t;
+        const int n = 1 + int(rng() % 18);
+        for (int k = 0; k < n; ++k) t += (k == 0 || rng() % 6) ? chars[rng() % 10] : chars[rng() % chars.size()];
+        texts.push_back(t);
+        char buf[32];
+        const double v = double(int64_t(rng() % 2000000) - 1000000) / 1000.0;
+        texts.emplace_back(buf, size_t(std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3).ptr - buf));
+    }
+    for (const auto& t : texts) {
+        // The general reading: from_chars over the trimmed text.
+        std::string_view b = TrimView(t);
+        std::optional<double> want;
+        bool outOfRange = false;  // (underflow and overflow have their own rule)
+        if (!b.empty() && b[0] == '+') b.remove_prefix(1);
+        const char c0 = b.empty() ? '\0' : (b[0] == '-' ? (b.size() > 1 ? b[1] : '\0') : b[0]);
+        if (!b.empty() && (std::isdigit(static_cast<unsigned char>(c0)) || c0 == '.')) {
+            double v = 0;
+            auto [p, ec] = std::from_chars(b.data(), b.data() + b.size(), v);
+            if (ec == std::errc() && p == b.data() + b.size()) want = v;
+            outOfRange = ec == std::errc::result_out_of_range;
+        }
+        const auto got = ParseFloat(t);
+        if (want && std::isfinite(*want)) {
+            ASSERT_TRUE(got.has_value()) << t;
+            ASSERT_EQ(std::signbit(*got), std::signbit(*want)) << t;
+            ASSERT_EQ(*got, *want) << t;
+        } else if (!want && !outOfRange) {
+            ASSERT_FALSE(got.has_value()) << t;
+        }
+        // Whole numbers: the 64-bit reading within the int range.
+        const auto wide = ParseInt64(t);
+        const auto narrow = ParseInt(t);
+        if (wide && *wide >= INT32_MIN && *wide <= INT32_MAX && b.find_first_of("xX$") == std::string_view::npos) {
+            ASSERT_TRUE(narrow.has_value()) << t;
+            ASSERT_EQ(*narrow, *wide) << t;
+        } else if (!wide) {
+            ASSERT_FALSE(narrow.has_value()) << t;
+        }
+    }
+}
