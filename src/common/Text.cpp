@@ -362,10 +362,13 @@ bool ExactFixedText(double v, int prec, std::string& out) {
     constexpr double kLimit = 9007199254740992.0;  // 2^53
     if (prec < 0 || prec > 15 || !(std::fabs(v) < kLimit)) return false;
     __extension__ typedef unsigned __int128 U128;
-    int e = 0;
-    const double frac = std::frexp(std::fabs(v), &e);  // |v| = frac 2^e, frac in [0.5, 1)
-    const auto mant = static_cast<uint64_t>(std::ldexp(frac, 53));  // exact: 53 bits
-    const int shift = 53 - e;  // |v| = mant 2^-shift, shift >= 0 below 2^53
+    // |v| = mant 2^-shift from the bits of the double; shift >= 0 below 2^53.
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = int((bits >> 52) & 0x7FF);
+    uint64_t mant = bits & ((uint64_t(1) << 52) - 1);
+    if (biased != 0) mant |= uint64_t(1) << 52;
+    const int shift = 1075 - (biased != 0 ? biased : 1);
     uint64_t pow10 = 1;
     for (int i = 0; i < prec; ++i) pow10 *= 10;
     U128 q = 0;
@@ -383,8 +386,14 @@ bool ExactFixedText(double v, int prec, std::string& out) {
         }
     }
     // (from 2^120 on the scaled value is below one half: it rounds to 0)
-    const auto whole = static_cast<uint64_t>(q / pow10);
-    const auto part = static_cast<uint64_t>(q % pow10);
+    uint64_t whole, part;
+    if (q <= U128(UINT64_MAX)) {
+        whole = uint64_t(q) / pow10;
+        part = uint64_t(q) % pow10;
+    } else {
+        whole = static_cast<uint64_t>(q / pow10);
+        part = static_cast<uint64_t>(q % pow10);
+    }
     char buf[48];
     char* p = buf;
     if (v < 0 && q != 0) *p++ = '-';  // a value that rounds to zero has no sign

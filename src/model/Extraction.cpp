@@ -103,6 +103,7 @@ void ExtractRecords(Session& s) {
     // 3. ATOM and TER lines in file order, then HETATM, then CONECT lines
     //    with at least one partner.
     StringList& ex = m.ExtractedRecordList;
+    ex.reserve(m.PdbRecordList.size());
     for (const auto& line : m.PdbRecordList) {
         if (IsRecord(line, "ATOM  ") || (IsRecord(line, "TER   ") && TrimView(line).size() >= 10)) ex.push_back(line);
     }
@@ -178,13 +179,21 @@ void ExtractRecords(Session& s) {
     bool disordered = false;
     bool repeated = false;
     {
-        std::unordered_set<int> seen;
-        seen.reserve(size_t(m.MaxAtmNum) * 2);
+        // A serial field has five columns: -9999..99999, one flag each.
+        constexpr int kLowest = -9999, kHighest = 99999;
+        std::vector<char> seen(size_t(kHighest - kLowest + 1), 0);
+        std::unordered_set<int> seenElse;  // (only for fields read otherwise)
         for (int a = 0; a < m.MaxAtmNum; ++a) {
             const int serial = SerialOf(m.AtomRecordList[size_t(a)]);
             largest = std::max(largest, serial);
             if (serial != a + 1) disordered = true;
-            if (!seen.insert(serial).second) repeated = true;
+            if (serial >= kLowest && serial <= kHighest) {
+                char& flag = seen[size_t(serial - kLowest)];
+                if (flag) repeated = true;
+                flag = 1;
+            } else if (!seenElse.insert(serial).second) {
+                repeated = true;
+            }
         }
     }
     const auto renumberVerbose = [&] {
