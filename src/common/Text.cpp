@@ -113,19 +113,22 @@ void SortAsText(StringList& list) {
 
 StringList SplitLines(std::string_view text) {
     StringList out;
-    size_t start = 0;
+    out.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    const char* const base = text.data();
     const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            ++i;
-            start = i;
-        } else {
-            ++i;
-        }
+    size_t start = 0;
+    while (start < n) {
+        // The line ends at the first CR or LF; CR LF counts as one end.
+        const size_t rest = n - start;
+        const char* lf = static_cast<const char*>(std::memchr(base + start, '\n', rest));
+        const size_t span = lf ? size_t(lf - (base + start)) : rest;
+        const char* cr = static_cast<const char*>(std::memchr(base + start, '\r', span));
+        const char* end = cr ? cr : lf;
+        if (!end) break;
+        const size_t e = size_t(end - base);
+        out.emplace_back(text.substr(start, e - start));
+        start = e + 1;
+        if (*end == '\r' && start < n && base[start] == '\n') ++start;
     }
     if (start < n) out.emplace_back(text.substr(start));
     return out;

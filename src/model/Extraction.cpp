@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,7 +25,11 @@ struct ExtractionError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool IsRecord(std::string_view line, std::string_view name) { return line.substr(0, 6) == name; }
+bool IsRecord(std::string_view line, std::string_view name) {
+    // Record names are six columns: one fixed-length comparison.
+    if (name.size() == 6) return line.size() >= 6 && std::memcmp(line.data(), name.data(), 6) == 0;
+    return line.substr(0, 6) == name;
+}
 
 // The serial of an atom or CONECT line (columns 7-11).
 int SerialOf(const std::string& line) {

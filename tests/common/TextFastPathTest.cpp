@@ -148,3 +148,27 @@ TEST(TextFastPath, NumberFieldsReadAsTheGeneralReading) {
         }
     }
 }
+
+TEST(TextFastPath, SplitLinesMatchesTheCharacterScan) {
+    std::mt19937 rng(3);
+    const std::string chars = "ab\r\n";
+    for (int t = 0; t < 2000; ++t) {
+        std::string text;
+        const int n = int(rng() % 40);
+        for (int k = 0; k < n; ++k) text += chars[rng() % chars.size()];
+        StringList want;
+        size_t start = 0, i = 0;
+        while (i < text.size()) {
+            const char c = text[i];
+            if (c == '\r' || c == '\n') {
+                want.push_back(text.substr(start, i - start));
+                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                start = ++i;
+            } else {
+                ++i;
+            }
+        }
+        if (start < text.size()) want.push_back(text.substr(start));
+        ASSERT_EQ(SplitLines(text), want);
+    }
+}
