@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace vx {
 
@@ -15,15 +17,6 @@ inline char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) 
 inline bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
-
-std::string_view ColView(std::string_view line, int first, int last) {
-    if (first < 1) first = 1;
-    if (last < first) return {};
-    const size_t start = size_t(first - 1);
-    if (start >= line.size()) return {};
-    const size_t len = std::min(line.size() - start, size_t(last - first + 1));
-    return line.substr(start, len);
-}
 
 std::string Col(std::string_view line, int first, int last) { return std::string(ColView(line, first, last)); }
 
@@ -67,10 +60,23 @@ std::string LowerCase(std::string_view s) {
 
 int CompareText(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    for (;;) {
+        // Skip the run of identical bytes, eight at a time; only a differing
+        // byte needs the case folding.
+        while (i + 8 <= n) {
+            uint64_t wa, wb;
+            std::memcpy(&wa, a.data() + i, 8);
+            std::memcpy(&wb, b.data() + i, 8);
+            if (wa != wb) break;
+            i += 8;
+        }
+        while (i < n && a[i] == b[i]) ++i;
+        if (i >= n) break;
         const unsigned char ca = static_cast<unsigned char>(ToUpperAscii(a[i]));
         const unsigned char cb = static_cast<unsigned char>(ToUpperAscii(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
+        ++i;
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
@@ -97,25 +103,32 @@ int Pos(std::string_view sub, std::string_view s) {
 }
 
 void SortAsText(StringList& list) {
+    // Lists that are already in order (atom records by serial) keep their
+    // order whatever the sort, so the check alone does.
+    const auto less = [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; };
+    if (std::is_sorted(list.begin(), list.end(), less)) return;
     std::stable_sort(list.begin(), list.end(),
                      [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
 }
 
 StringList SplitLines(std::string_view text) {
     StringList out;
-    size_t start = 0;
+    out.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    const char* const base = text.data();
     const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            ++i;
-            start = i;
-        } else {
-            ++i;
-        }
+    size_t start = 0;
+    while (start < n) {
+        // The line ends at the first CR or LF; CR LF counts as one end.
+        const size_t rest = n - start;
+        const char* lf = static_cast<const char*>(std::memchr(base + start, '\n', rest));
+        const size_t span = lf ? size_t(lf - (base + start)) : rest;
+        const char* cr = static_cast<const char*>(std::memchr(base + start, '\r', span));
+        const char* end = cr ? cr : lf;
+        if (!end) break;
+        const size_t e = size_t(end - base);
+        out.emplace_back(text.substr(start, e - start));
+        start = e + 1;
+        if (*end == '\r' && start < n && base[start] == '\n') ++start;
     }
     if (start < n) out.emplace_back(text.substr(start));
     return out;
@@ -182,6 +195,17 @@ std::optional<int64_t> ParseInt64(std::string_view s) {
 
 std::optional<int> ParseInt(std::string_view s) {
     auto t = TrimView(s);
+    {
+        // Plain decimal digits (the record fields): read directly.
+        const bool neg = !t.empty() && t[0] == '-';
+        const std::string_view d = t.substr(neg ? 1 : 0);
+        if (!d.empty() && d.size() <= 9 &&
+            std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            int v = 0;
+            for (char c : d) v = v * 10 + (c - '0');
+            return neg ? -v : v;
+        }
+    }
     const bool hex = (t.size() > 2 && (t[0] == '0' || ((t[0] == '-' || t[0] == '+') && t.size() > 3 && t[1] == '0')) &&
                       (t.find('x') != std::string_view::npos || t.find('X') != std::string_view::npos)) ||
                      (!t.empty() && (t[0] == '$' || ((t[0] == '-' || t[0] == '+') && t.size() > 1 && t[1] == '$')));
@@ -231,6 +255,35 @@ std::optional<double> ParseFloat(std::string_view s) {
     // A bare "inf"/"nan" is not number text here.
     const char c0 = body[0] == '-' ? (body.size() > 1 ? body[1] : '\0') : body[0];
     if (!(std::isdigit(static_cast<unsigned char>(c0)) || c0 == '.')) return std::nullopt;
+    {
+        // Digits with an optional fraction and at most 15 digits in all: the
+        // whole-number mantissa and the power of ten are exact doubles, so
+        // one division gives the correctly rounded value, as the general
+        // reading does.
+        const bool neg = body[0] == '-';
+        const std::string_view d = body.substr(neg ? 1 : 0);
+        uint64_t mant = 0;
+        int digits = 0, fraction = -1;
+        bool plain = !d.empty();
+        for (size_t i = 0; i < d.size() && plain; ++i) {
+            const char c = d[i];
+            if (c >= '0' && c <= '9') {
+                mant = mant * 10 + uint64_t(c - '0');
+                ++digits;
+                if (fraction >= 0) ++fraction;
+            } else if (c == '.' && fraction < 0 && i > 0 && i + 1 < d.size()) {
+                fraction = 0;
+            } else {
+                plain = false;
+            }
+        }
+        if (plain && digits <= 15) {
+            static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double v = double(mant) / kPow10[fraction < 0 ? 0 : fraction];
+            return neg ? -v : v;
+        }
+    }
     double v = 0;
     auto [p, ec] = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
     if (p != body.data() + body.size()) return std::nullopt;
@@ -281,14 +334,85 @@ std::string IntToStr(int64_t v) {
 
 namespace {
 
-std::string PadLeft(std::string s, int width, char fill = ' ') {
-    if (width > 0 && int(s.size()) < width) s.insert(s.begin(), size_t(width - int(s.size())), fill);
-    return s;
+// Up to this many decimals the binary test below finds exactly the ties that
+// the decimal expansion to 30 further digits shows (a double that is not a
+// tie stays more than 10^-(prec+30) away from one).
+constexpr int kMaxBinaryTiePrecision = 19;
+
+}  // namespace
+
+bool IsDecimalTie(double v, int prec) {
+    // v lies halfway between two numbers of `prec` decimals when 2 v 10^prec
+    // is an odd integer. With v = M 2^E (M odd) that product is
+    // M 5^prec 2^(E+prec+1): odd and whole exactly when E = -(prec+1), which
+    // is when v 2^(prec+1) is an odd integer. The scaling by a power of two
+    // is exact.
+    if (prec < 0 || !std::isfinite(v)) return false;
+    const double w = std::fabs(std::ldexp(v, prec + 1));
+    // From 2^53 on every double is an even integer.
+    if (!(w < 9007199254740992.0)) return false;
+    const auto k = static_cast<int64_t>(w);
+    return double(k) == w && (k & 1) != 0;
 }
 
-std::string PadRight(std::string s, int width) {
-    if (width > 0 && int(s.size()) < width) s.append(size_t(width - int(s.size())), ' ');
-    return s;
+namespace {
+
+// Fixed text of a value below 2^53 with up to 15 decimals, exactly: with
+// v = M 2^-k (M below 2^53) the digits are M 10^prec / 2^k rounded to the
+// nearest, in 128-bit integer arithmetic. Exact halves are left to the
+// general road (false).
+bool ExactFixedText(double v, int prec, std::string& out) {
+    constexpr double kLimit = 9007199254740992.0;  // 2^53
+    if (prec < 0 || prec > 15 || !(std::fabs(v) < kLimit)) return false;
+    __extension__ typedef unsigned __int128 U128;
+    // |v| = mant 2^-shift from the bits of the double; shift >= 0 below 2^53.
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = int((bits >> 52) & 0x7FF);
+    uint64_t mant = bits & ((uint64_t(1) << 52) - 1);
+    if (biased != 0) mant |= uint64_t(1) << 52;
+    const int shift = 1075 - (biased != 0 ? biased : 1);
+    uint64_t pow10 = 1;
+    for (int i = 0; i < prec; ++i) pow10 *= 10;
+    U128 q = 0;
+    if (v != 0 && shift < 120) {
+        const U128 scaled = U128(mant) * pow10;  // below 2^103
+        if (shift == 0) {
+            q = scaled;
+        } else {
+            q = scaled >> shift;
+            const U128 rest = scaled - (q << shift), half = U128(1) << (shift - 1);
+            // An exact half takes the general road, which moves the value to
+            // its neighbouring double first.
+            if (rest == half) return false;
+            if (rest > half) ++q;
+        }
+    }
+    // (from 2^120 on the scaled value is below one half: it rounds to 0)
+    uint64_t whole, part;
+    if (q <= U128(UINT64_MAX)) {
+        whole = uint64_t(q) / pow10;
+        part = uint64_t(q) % pow10;
+    } else {
+        whole = static_cast<uint64_t>(q / pow10);
+        part = static_cast<uint64_t>(q % pow10);
+    }
+    char buf[48];
+    char* p = buf;
+    if (v < 0 && q != 0) *p++ = '-';  // a value that rounds to zero has no sign
+    p = std::to_chars(p, buf + sizeof buf, whole).ptr;
+    if (prec > 0) {
+        *p++ = '.';
+        char* end = p + prec;
+        uint64_t d = part;
+        for (char* c = end; c > p;) {
+            *--c = char('0' + d % 10);
+            d /= 10;
+        }
+        p = end;
+    }
+    out.assign(buf, size_t(p - buf));
+    return true;
 }
 
 // Fixed text with halves rounded away from zero on the decimal value, as the
@@ -298,11 +422,14 @@ std::string FixedText(double v, int prec) {
     if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
     if (prec < 0) prec = 0;
     if (prec > 40) prec = 40;
+    if (std::string fast; ExactFixedText(v, prec, fast)) return fast;
     char buf[512];
     // Detect an exact tie at the last kept digit: the exact expansion then
     // ends in a single 5 right after it.
-    auto [q, ec1] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec + 30);
-    if (ec1 == std::errc()) {
+    if (prec <= kMaxBinaryTiePrecision) {
+        if (IsDecimalTie(v, prec)) v = std::nextafter(v, v < 0 ? -INFINITY : INFINITY);
+    } else if (auto [q, ec1] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec + 30);
+               ec1 == std::errc()) {
         std::string_view t(buf, size_t(q - buf));
         const size_t dot = t.find('.');
         if (dot != std::string_view::npos) {
@@ -339,9 +466,24 @@ void Digits(double v, int prec, std::string& digits, int& exp10) {
 
 }  // namespace
 
-std::string FormatInt(int64_t v, int width) { return PadLeft(IntToStr(v), width); }
+std::string FormatInt(int64_t v, int width) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    const size_t n = size_t(p - buf);
+    std::string r;
+    const size_t pad = width > 0 && size_t(width) > n ? size_t(width) - n : 0;
+    r.reserve(pad + n);
+    r.append(pad, ' ');
+    r.append(buf, n);
+    return r;
+}
 
-std::string FormatFixed(double v, int width, int prec) { return PadLeft(FixedText(v, prec), width); }
+std::string FormatFixed(double v, int width, int prec) {
+    std::string t = FixedText(v, prec);
+    if (width > 0 && t.size() < size_t(width)) t.insert(0, size_t(width) - t.size(), ' ');
+    return t;
+}
 
 std::string FloatToStrF(double v, int digits) { return FixedText(v, digits); }
 
@@ -385,6 +527,7 @@ std::string FloatToStr(double v) { return FloatToStrG(v, 15); }
 
 std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
     std::string out;
+    out.reserve(fmt.size() + 8 * args.size());
     auto it = args.begin();
     size_t i = 0;
     while (i < fmt.size()) {
@@ -432,9 +575,9 @@ std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
         switch (conv) {
             case 'd': {
                 const int64_t n = asInt();
-                std::string digits = IntToStr(n < 0 ? -n : n);
-                if (prec > 0 && int(digits.size()) < prec) digits.insert(0, size_t(prec - int(digits.size())), '0');
-                field = (n < 0 ? "-" : "") + digits;
+                field = IntToStr(n < 0 ? -n : n);
+                if (prec > 0 && int(field.size()) < prec) field.insert(0, size_t(prec - int(field.size())), '0');
+                if (n < 0) field.insert(field.begin(), '-');
                 if (zero && !left && width > 0 && int(field.size()) < width) {
                     const size_t at = n < 0 ? 1 : 0;
                     field.insert(at, size_t(width - int(field.size())), '0');
@@ -485,7 +628,10 @@ std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
                 break;
             }
         }
-        out += left ? PadRight(std::move(field), width) : PadLeft(std::move(field), width);
+        const size_t pad = width > 0 && field.size() < size_t(width) ? size_t(width) - field.size() : 0;
+        if (!left) out.append(pad, ' ');
+        out += field;
+        if (left) out.append(pad, ' ');
     }
     return out;
 }

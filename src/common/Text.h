@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,7 +22,14 @@ using StringList = std::vector<std::string>;
 // Columns first..last (1-based, inclusive) of a line; the part past the end of
 // the line is simply missing. first < 1 is treated as 1.
 std::string Col(std::string_view line, int first, int last);
-std::string_view ColView(std::string_view line, int first, int last);
+inline std::string_view ColView(std::string_view line, int first, int last) {
+    if (first < 1) first = 1;
+    if (last < first) return {};
+    const size_t start = size_t(first - 1);
+    if (start >= line.size()) return {};
+    const size_t len = std::min(line.size() - start, size_t(last - first + 1));
+    return line.substr(start, len);
+}
 // The text from column `first` (1-based) for `count` characters (a Copy).
 std::string Copy(std::string_view s, int first, int count);
 
@@ -73,6 +81,9 @@ std::string IntToStr(int64_t v);
 std::string FormatInt(int64_t v, int width);
 // Fixed-point float in a field of `width` with `prec` decimals ("%8.3f").
 std::string FormatFixed(double v, int width, int prec);
+// True when the exact value of v lies halfway between two numbers of `prec`
+// decimals (such halves round away from zero in the fixed formats).
+bool IsDecimalTie(double v, int prec);
 // The general float text: up to 15 significant digits, no trailing zeros,
 // "." as separator; exponent form ("1E-5", "1.5E20") for very small or large
 // values.

@@ -27,12 +27,14 @@ std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const st
     // below the criterion's square.
     const double crit2 = crit * crit * (1 + 1e-9);
     CellGrid grid(x, y, z, members, crit);
+    // The test is symmetric in the two atoms, so each pair is looked at once
+    // (from its lower index) and given to both.
+    std::vector<std::pair<int, int>> pairs;
     for (int i : grid.Order()) {
         const size_t si = size_t(i);
         const bool hi = isH[si];
-        auto& out = partners[si];
         grid.ForEachNear(x[si], y[si], z[si], [&](int j) {
-            if (j == i) return;
+            if (j <= i) return;
             const size_t sj = size_t(j);
             const double dx = x[sj] - x[si], dy = y[sj] - y[si], dz = z[sj] - z[si];
             const double d2 = dx * dx + dy * dy + dz * dz;
@@ -42,10 +44,20 @@ std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const st
             const double d = std::sqrt(d2);
             if (!(d < crit)) return;
             if ((hi || hj) && !(d < hx)) return;
-            out.push_back(j);
+            pairs.emplace_back(i, j);
         });
-        std::sort(out.begin(), out.end());
     }
+    std::vector<int> degree(size_t(n), 0);
+    for (const auto& [i, j] : pairs) {
+        ++degree[size_t(i)];
+        ++degree[size_t(j)];
+    }
+    for (int i = 0; i < n; ++i) partners[size_t(i)].reserve(size_t(degree[size_t(i)]));
+    for (const auto& [i, j] : pairs) {
+        partners[size_t(i)].push_back(j);
+        partners[size_t(j)].push_back(i);
+    }
+    for (auto& p : partners) std::sort(p.begin(), p.end());
     return partners;
 }
 
@@ -62,7 +74,10 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
         const size_t si = size_t(i);
         // "%6s%5d%3s%16s%8.3f%8.3f%8.3f"
         const std::string& e = m.AtomElement[si];
-        std::string line = "HETATM" + FormatInt(i + 1, 5);
+        std::string line;
+        line.reserve(56);
+        line += "HETATM";
+        line += FormatInt(i + 1, 5);
         if (e.size() < 3) line.append(3 - e.size(), ' ');
         line += e;
         line.append(16, ' ');
@@ -76,7 +91,10 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     for (int i = 0; i < n; ++i) {
         const auto& p = partners[size_t(i)];
         if (p.empty()) continue;
-        std::string line = "CONECT" + FormatInt(i + 1, 5);
+        std::string line;
+        line.reserve(11 + 5 * p.size());
+        line += "CONECT";
+        line += FormatInt(i + 1, 5);
         for (int j : p) line += FormatInt(j + 1, 5);
         buffer.push_back(std::move(line));
     }

@@ -28,16 +28,17 @@ bool IsConectLine(std::string_view line) { return line.size() >= 6 && line.subst
 // Appends "%5d" of v.
 void AppendField(std::string& out, int v) {
     char buf[16];
-    int n = 0;
+    char* const end = buf + sizeof buf;
+    char* p = end;
     const bool neg = v < 0;
     int64_t u = neg ? -int64_t(v) : int64_t(v);
     do {
-        buf[n++] = char('0' + u % 10);
+        *--p = char('0' + u % 10);
         u /= 10;
     } while (u > 0);
-    if (neg) buf[n++] = '-';
-    for (int k = n; k < 5; ++k) out += ' ';
-    while (n > 0) out += buf[--n];
+    if (neg) *--p = '-';
+    while (end - p < 5) *--p = ' ';
+    out.append(p, size_t(end - p));
 }
 
 // Atom numbers that some atom carries as its serial (1..MaxAtmNum).
@@ -147,7 +148,9 @@ void GatherRegularCONECT(Session& s) {
     if (hasConect) {
         // Several partners a line: keep the non-blank fields.
         for (const std::string* l : conect) {
-            std::string out = "CONECT";
+            std::string out;
+            out.reserve(l->size());
+            out += "CONECT";
             out += ColView(*l, 7, 11);
             out += ColView(*l, 12, 16);
             for (int c = 17; c <= 52; c += 5) {
@@ -247,8 +250,9 @@ void MakeRegularCONECT(Session& s) {
             if (ok) {
                 std::sort(partners.begin(), partners.end());
                 partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
-                std::string line(ColView(L[i], 1, 11));
+                std::string line;
                 line.reserve(11 + 5 * partners.size());
+                line += ColView(L[i], 1, 11);
                 for (int p : partners) AppendField(line, p);
                 out.push_back(std::move(line));
             } else {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,7 +25,11 @@ struct ExtractionError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-bool IsRecord(std::string_view line, std::string_view name) { return ColView(line, 1, 6) == name; }
+bool IsRecord(std::string_view line, std::string_view name) {
+    // Record names are six columns: one fixed-length comparison.
+    if (name.size() == 6) return line.size() >= 6 && std::memcmp(line.data(), name.data(), 6) == 0;
+    return line.substr(0, 6) == name;
+}
 
 // The serial of an atom or CONECT line (columns 7-11).
 int SerialOf(const std::string& line) {
@@ -103,6 +108,7 @@ void ExtractRecords(Session& s) {
     // 3. ATOM and TER lines in file order, then HETATM, then CONECT lines
     //    with at least one partner.
     StringList& ex = m.ExtractedRecordList;
+    ex.reserve(m.PdbRecordList.size());
     for (const auto& line : m.PdbRecordList) {
         if (IsRecord(line, "ATOM  ") || (IsRecord(line, "TER   ") && TrimView(line).size() >= 10)) ex.push_back(line);
     }
@@ -178,13 +184,21 @@ void ExtractRecords(Session& s) {
     bool disordered = false;
     bool repeated = false;
     {
-        std::unordered_set<int> seen;
-        seen.reserve(size_t(m.MaxAtmNum) * 2);
+        // A serial field has five columns: -9999..99999, one flag each.
+        constexpr int kLowest = -9999, kHighest = 99999;
+        std::vector<char> seen(size_t(kHighest - kLowest + 1), 0);
+        std::unordered_set<int> seenElse;  // (only for fields read otherwise)
         for (int a = 0; a < m.MaxAtmNum; ++a) {
             const int serial = SerialOf(m.AtomRecordList[size_t(a)]);
             largest = std::max(largest, serial);
             if (serial != a + 1) disordered = true;
-            if (!seen.insert(serial).second) repeated = true;
+            if (serial >= kLowest && serial <= kHighest) {
+                char& flag = seen[size_t(serial - kLowest)];
+                if (flag) repeated = true;
+                flag = 1;
+            } else if (!seenElse.insert(serial).second) {
+                repeated = true;
+            }
         }
     }
     const auto renumberVerbose = [&] {

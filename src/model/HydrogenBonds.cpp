@@ -37,8 +37,25 @@ double ReadBack(double v) {
 
 std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const std::string& hElement, int h,
                                    const std::string& x2Element, int x2, double length, double angle) {
-    return Format("%2s%5d%5s%2s%5d%5s%2s%5d%5s%15.6f%18.6f",
-                  {x1Element, x1, "  -  ", hElement, h, "  -  ", x2Element, x2, "     ", length, angle});
+    // "%2s%5d%5s%2s%5d%5s%2s%5d%5s%15.6f%18.6f", written field by field.
+    std::string line;
+    line.reserve(80);
+    auto element = [&](const std::string& e) {
+        if (e.size() < 2) line.append(2 - e.size(), ' ');
+        line += e;
+    };
+    element(x1Element);
+    line += FormatInt(x1, 5);
+    line += "  -  ";
+    element(hElement);
+    line += FormatInt(h, 5);
+    line += "  -  ";
+    element(x2Element);
+    line += FormatInt(x2, 5);
+    line += "     ";
+    line += FormatFixed(length, 15, 6);
+    line += FormatFixed(angle, 18, 6);
+    return line;
 }
 
 void SetZoomScrollBar(Session& s) {
@@ -134,10 +151,13 @@ void MakeHydrogenBondList(Session& s) {
             if (s.Set.H_BondAngleCriterion < angle && angle <= 180) found.push_back({j, d, angle});
         });
         std::sort(found.begin(), found.end(), [](const Accepted& a, const Accepted& b) { return a.x2 < b.x2; });
-        for (const auto& f : found) {
-            m.HBondWork1.push_back(FloatToStr(f.d));
-            m.HBondWork2.push_back(FloatToStr(f.angle));
-        }
+        // The work lists start afresh for every hydrogen: only the last
+        // hydrogen's texts stay, so only those are written.
+        if (e + 1 == hydrogens.size())
+            for (const auto& f : found) {
+                m.HBondWork1.push_back(FloatToStr(f.d));
+                m.HBondWork2.push_back(FloatToStr(f.angle));
+            }
         for (size_t k = 0; k < found.size() && k < 7; ++k) {
             const auto& f = found[k];
             m.HBondTable[k + 1][e] = f.x2 + 1;
