@@ -359,8 +359,7 @@ namespace {
 
 // Fixed text of a value below 2^53 with up to 15 decimals, exactly: with
 // v = M 2^-k (M below 2^53) the digits are M 10^prec / 2^k rounded to the
-// nearest, in 128-bit integer arithmetic. Exact halves are left to the
-// general road (false).
+// nearest (halves away from zero), in 128-bit integer arithmetic.
 bool ExactFixedText(double v, int prec, std::string& out) {
     constexpr double kLimit = 9007199254740992.0;  // 2^53
     if (prec < 0 || prec > 15 || !(std::fabs(v) < kLimit)) return false;
@@ -382,10 +381,7 @@ bool ExactFixedText(double v, int prec, std::string& out) {
         } else {
             q = scaled >> shift;
             const U128 rest = scaled - (q << shift), half = U128(1) << (shift - 1);
-            // An exact half takes the general road, which moves the value to
-            // its neighbouring double first.
-            if (rest == half) return false;
-            if (rest > half) ++q;
+            if (rest >= half) ++q;  // an exact half goes away from zero
         }
     }
     // (from 2^120 on the scaled value is below one half: it rounds to 0)
@@ -424,18 +420,41 @@ std::string FixedText(double v, int prec) {
     if (prec > 40) prec = 40;
     if (std::string fast; ExactFixedText(v, prec, fast)) return fast;
     char buf[512];
-    // Detect an exact tie at the last kept digit: the exact expansion then
-    // ends in a single 5 right after it.
+    // An exact tie at the last kept digit: the exact expansion ends in a
+    // single 5 right after it. Write that expansion and round its digits up.
+    bool tie = false;
     if (prec <= kMaxBinaryTiePrecision) {
-        if (IsDecimalTie(v, prec)) v = std::nextafter(v, v < 0 ? -INFINITY : INFINITY);
+        tie = IsDecimalTie(v, prec);
     } else if (auto [q, ec1] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec + 30);
                ec1 == std::errc()) {
         std::string_view t(buf, size_t(q - buf));
         const size_t dot = t.find('.');
         if (dot != std::string_view::npos) {
             const std::string_view tail = t.substr(dot + 1 + size_t(prec));
-            if (!tail.empty() && tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos)
-                v = std::nextafter(v, v < 0 ? -INFINITY : INFINITY);
+            tie = !tail.empty() && tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos;
+        }
+    }
+    if (tie) {
+        auto [q, ec2] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec + 1);
+        if (ec2 == std::errc()) {
+            std::string t(buf, q);
+            t.pop_back();                        // the 5
+            if (prec == 0) t.pop_back();         // the point
+            size_t i = t.size();
+            for (;;) {                           // add one unit of the last kept digit
+                if (i == 0 || t[i - 1] == '-') {
+                    t.insert(i, 1, '1');
+                    break;
+                }
+                char& c = t[--i];
+                if (c == '.') continue;
+                if (c != '9') {
+                    ++c;
+                    break;
+                }
+                c = '0';
+            }
+            return t;
         }
     }
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec);

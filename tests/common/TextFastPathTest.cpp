@@ -13,25 +13,35 @@ using namespace vx;
 
 namespace {
 
-// Fixed text as described: halves of the exact decimal value go away from
-// zero, found from the decimal expansion to 30 further digits; a value that
-// rounds to zero has no sign.
+// Fixed text as described, read straight off the exact decimal expansion of
+// the double: the digit after the last kept one decides, 5 and above (so
+// every half) rounding away from zero; a value that rounds to zero has no sign.
 std::string ReferenceFixed(double v, int prec) {
-    char buf[512];
-    auto [q, ec1] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec + 30);
-    if (ec1 == std::errc()) {
-        std::string_view t(buf, size_t(q - buf));
-        const size_t dot = t.find('.');
-        if (dot != std::string_view::npos) {
-            const std::string_view tail = t.substr(dot + 1 + size_t(prec));
-            if (!tail.empty() && tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string_view::npos)
-                v = std::nextafter(v, v < 0 ? -INFINITY : INFINITY);
+    std::string buf(2000, '\0');
+    auto [q, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, 1100);
+    std::string t(buf.data(), q);  // exact: every double has at most 1074 decimals
+    const size_t dot = t.find('.');
+    const bool up = t[dot + 1 + size_t(prec)] >= '5';
+    t.resize(prec == 0 ? dot : dot + 1 + size_t(prec));
+    if (up) {
+        size_t i = t.size();
+        for (;;) {
+            if (i == 0 || t[i - 1] == '-') {
+                t.insert(i, 1, '1');
+                break;
+            }
+            char& c = t[--i];
+            if (c == '.') continue;
+            if (c != '9') {
+                ++c;
+                break;
+            }
+            c = '0';
         }
     }
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec);
-    std::string s(buf, p);
-    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-    return s;
+    if (!t.empty() && t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);
+    (void)ec;
+    return t;
 }
 
 int ReferenceCompare(std::string_view a, std::string_view b) {
@@ -50,7 +60,8 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 TEST(TextFastPath, FixedTextMatchesTheDecimalExpansion) {
     std::vector<double> values = {0.0, -0.0, 0.125, -0.125, 2.5, -2.5, 0.0005, 2.0005, 1234.5625, -1234.5625,
                                   0.4999999999999999, 0.5, 1.5, 99.9995, -99.9995, 1e-300, 5e-324, 4503599627370495.5,
-                                  9007199254740991.0, 9007199254740992.0, 1e17, -1e22, 123456789.0005, 0.015625};
+                                  9007199254740991.0, 9007199254740992.0, 1e17, -1e22, 123456789.0005, 0.015625,
+                                  382551809231136.1875, -382551809231136.1875, 0.9995, 9.5};
     std::mt19937_64 rng(12345);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<int> power(-25, 18);
