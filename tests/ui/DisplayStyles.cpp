@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "TestSupport.h"
+#include "UiTestSupport.h"
 #include "app/Session.h"
 #include "app/ui/MainWindow.h"
 #include "render/WireStyles.h"
@@ -35,9 +36,7 @@ class DisplayStyles : public QObject {
         return view()->grabFramebuffer();
     }
 
-    QColor Background() const {
-        return QColor::fromRgbF(float(s_->Set.BG_Red), float(s_->Set.BG_Green), float(s_->Set.BG_Blue));
-    }
+    QColor Background() const { return vxtest::BackgroundColor(s_->Set); }
 
     static bool Near(const QColor& a, const QColor& b, int tol = 6) {
         return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
@@ -60,17 +59,7 @@ class DisplayStyles : public QObject {
     static bool White(const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }
 
     // The widget pixel of a model point at the current view (perspective).
-    QPoint Project(double x, double y, double z) {
-        const ViewState& v = s_->View;
-        const auto& R = v.ViewRotation;
-        const double rx = R[0] * x + R[4] * y + R[8] * z, ry = R[1] * x + R[5] * y + R[9] * z,
-                     rz = R[2] * x + R[6] * y + R[10] * z;
-        const double wv = view()->width(), hv = view()->height();
-        const double f = 1 / std::tan(v.FieldOfViewY * M_PI / 360);
-        const double depth = v.EyeDistance + v.Zoom - rz;
-        const double nx = f / (wv / hv) * (rx - v.ViewShiftX) / depth, ny = f * (ry - v.ViewShiftY) / depth;
-        return QPoint(int(std::lround((nx + 1) / 2 * wv)), int(std::lround((1 - ny) / 2 * hv)));
-    }
+    QPoint Project(double x, double y, double z) { return vxtest::ProjectToView(*s_, view(), x, y, z); }
 
     // Whether a pixel within two of p (device pixels) matches.
     bool Around(const QImage& img, QPoint p, const std::function<bool(const QColor&)>& match) {

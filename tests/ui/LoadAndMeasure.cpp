@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "UiTestSupport.h"
 #include "app/Session.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WorksheetWindow.h"
@@ -16,12 +17,7 @@ class LoadAndMeasure : public QObject {
     Q_OBJECT
 
     QPoint Project(const Session& s, const MainView* view, double x, double y, double z) {
-        const ViewState& v = s.View;
-        const double wv = view->width(), hv = view->height();
-        const double f = 1 / std::tan(v.FieldOfViewY * kPi / 360);
-        const double depth = v.EyeDistance + v.Zoom - z;
-        const double nx = f / (wv / hv) * x / depth, ny = f * y / depth;
-        return QPoint(int(std::lround((nx + 1) / 2 * wv)), int(std::lround((1 - ny) / 2 * hv)));
+        return vxtest::ProjectToView(s, view, x, y, z);
     }
 
 private slots:

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "UiTestSupport.h"
 #include "app/Banner.h"
 #include "app/Session.h"
 #include "app/ui/MainWindow.h"
@@ -65,14 +66,7 @@ class MainViewRender : public QObject {
 
     // The device pixel of a model point at the current view (identity
     // orientation, perspective, no shift).
-    QPoint Project(double x, double y, double z) {
-        const ViewState& v = s_->View;
-        const double wv = view()->width(), hv = view()->height();
-        const double f = 1 / std::tan(v.FieldOfViewY * kPi / 360);
-        const double depth = v.EyeDistance + v.Zoom - z;
-        const double nx = f / (wv / hv) * x / depth, ny = f * y / depth;
-        return QPoint(int(std::lround((nx + 1) / 2 * wv)), int(std::lround((1 - ny) / 2 * hv)));
-    }
+    QPoint Project(double x, double y, double z) { return vxtest::ProjectToView(*s_, view(), x, y, z); }
 
     QColor Pixel(const QImage& img, QPoint p) {
         const qreal dpr = img.devicePixelRatio();
@@ -94,9 +88,7 @@ class MainViewRender : public QObject {
         return view()->grabFramebuffer();
     }
 
-    QColor Background() {
-        return QColor::fromRgbF(float(s_->Set.BG_Red), float(s_->Set.BG_Green), float(s_->Set.BG_Blue));
-    }
+    QColor Background() { return vxtest::BackgroundColor(s_->Set); }
 
     static bool Near(const QColor& a, const QColor& b) {
         return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "UiTestSupport.h"
 #include "app/Session.h"
 #include "app/ui/MainWindow.h"
 #include "render/ViewMath.h"
@@ -68,14 +69,7 @@ class OverlayRender : public QObject {
     MainView* view() { return w_->View(); }
 
     // The logical pixel of a model point (identity orientation, perspective).
-    QPoint Project(double x, double y, double z) {
-        const ViewState& v = s_->View;
-        const double wv = view()->width(), hv = view()->height();
-        const double f = 1 / std::tan(v.FieldOfViewY * kPi / 360);
-        const double depth = v.EyeDistance + v.Zoom - z;
-        const double nx = f / (wv / hv) * x / depth, ny = f * y / depth;
-        return QPoint(int(std::lround((nx + 1) / 2 * wv)), int(std::lround((1 - ny) / 2 * hv)));
-    }
+    QPoint Project(double x, double y, double z) { return vxtest::ProjectToView(*s_, view(), x, y, z); }
 
     QImage Frame() {
         view()->repaint();
