@@ -54,17 +54,24 @@ BarRow PreferenceWindow::AddBarRow(QGridLayout* grid, int row, const QString& la
     return r;
 }
 
-QHBoxLayout* PreferenceWindow::ApplyCancelRow(std::function<void()> apply, std::function<void()> cancel) {
-    auto* a = new QPushButton("Apply", this);
-    a->setObjectName("Button1");
-    auto* c = new QPushButton("Cancel", this);
-    c->setObjectName("Button2");
+QHBoxLayout* MakeApplyCancelRow(QWidget* parent, const char* applyName, const char* cancelName,
+                                std::function<void()> apply, std::function<void()> cancel) {
+    auto* a = new QPushButton("Apply", parent);
+    a->setObjectName(applyName);
+    auto* c = new QPushButton("Cancel", parent);
+    c->setObjectName(cancelName);
     auto* row = new QHBoxLayout;
+    row->addStretch();
     row->addWidget(a);
     row->addWidget(c);
-    connect(a, &QPushButton::clicked, this, [this, apply] { Run(apply); });
-    connect(c, &QPushButton::clicked, this, [this, cancel] { Run(cancel); });
+    QObject::connect(a, &QPushButton::clicked, parent, std::move(apply));
+    QObject::connect(c, &QPushButton::clicked, parent, std::move(cancel));
     return row;
+}
+
+QHBoxLayout* PreferenceWindow::ApplyCancelRow(std::function<void()> apply, std::function<void()> cancel) {
+    return MakeApplyCancelRow(
+        this, "Button1", "Button2", [this, apply] { Run(apply); }, [this, cancel] { Run(cancel); });
 }
 
 void PreferenceWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {

@@ -27,6 +27,11 @@ struct BarRow {
 // "ScrollBar<n>" and the edit box "Edit<n>" to its right, owned by `parent`.
 BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& label, int n);
 
+// An "Apply" and a "Cancel" button side by side (after a stretch), named
+// `applyName` and `cancelName`, running `apply` and `cancel` when clicked.
+QHBoxLayout* MakeApplyCancelRow(QWidget* parent, const char* applyName, const char* cancelName,
+                                std::function<void()> apply, std::function<void()> cancel);
+
 class PreferenceWindow : public QWidget {
     Q_OBJECT
 public:

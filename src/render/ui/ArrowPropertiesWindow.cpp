@@ -41,20 +41,12 @@ TForm35::TForm35(Session& s, QWidget* owner) : QWidget(owner, Qt::Window | Qt::C
     group(" Arrow Shaft ", {{1, " Red "}, {2, " Green "}, {3, " Blue "}, {4, "Radius"}});
     group(" Arrowhead ", {{5, " Red "}, {6, " Green "}, {7, " Blue "}, {8, "Base Radius"}, {9, "Length"}});
     group("Dipole Moment", {{10, "Magnifying Factor"}});
-    auto* buttons = new QHBoxLayout;
-    auto* apply = new QPushButton("Apply", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    apply->setObjectName("Apply");
-    cancel->setObjectName("Cancel");
-    buttons->addStretch();
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
-    connect(apply, &QPushButton::clicked, this, [this] { close(); });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        ArrowPropertiesCancel(s_, Backup);
-        close();
-    });
+    top->addLayout(MakeApplyCancelRow(
+        this, "Apply", "Cancel", [this] { close(); },
+        [this] {
+            ArrowPropertiesCancel(s_, Backup);
+            close();
+        }));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

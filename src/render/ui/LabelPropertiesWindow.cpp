@@ -58,20 +58,12 @@ TForm56::TForm56(Session& s, QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     connect(from_, &QComboBox::currentIndexChanged, this, [this] { RangeChanged(); });
     connect(to_, &QComboBox::currentIndexChanged, this, [this] { RangeChanged(); });
 
-    auto* buttons = new QHBoxLayout;
-    auto* apply = new QPushButton("Apply", this);
-    auto* cancel = new QPushButton("Cancel", this);
-    apply->setObjectName("Apply");
-    cancel->setObjectName("Cancel");
-    buttons->addStretch();
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
-    connect(apply, &QPushButton::clicked, this, [this] { close(); });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        LabelPropertiesCancel(s_, Backup);
-        close();
-    });
+    top->addLayout(MakeApplyCancelRow(
+        this, "Apply", "Cancel", [this] { close(); },
+        [this] {
+            LabelPropertiesCancel(s_, Backup);
+            close();
+        }));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
