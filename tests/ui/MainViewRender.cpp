@@ -64,8 +64,7 @@ class MainViewRender : public QObject {
 
     MainView* view() { return w_->View(); }
 
-    // The device pixel of a model point at the current view (identity
-    // orientation, perspective, no shift).
+    // The widget pixel of a model point at the current view.
     QPoint Project(double x, double y, double z) { return vxtest::ProjectToView(*s_, view(), x, y, z); }
 
     QColor Pixel(const QImage& img, QPoint p) {

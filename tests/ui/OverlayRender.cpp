@@ -68,7 +68,7 @@ class OverlayRender : public QObject {
 
     MainView* view() { return w_->View(); }
 
-    // The logical pixel of a model point (identity orientation, perspective).
+    // The widget pixel of a model point at the current view.
     QPoint Project(double x, double y, double z) { return vxtest::ProjectToView(*s_, view(), x, y, z); }
 
     QImage Frame() {
