@@ -23,6 +23,8 @@ const CommandRow kCommands[] = {
     {"SavePreferences1", [](Session& s) { SavePreferences1Click(s); }},
     {"New1", &New1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
+    {"ShowHydrogenBonds1", ShowHydrogenBonds1Click},
+    {"SkipHydrogenBondDetection1", SkipHydrogenBondDetection1Click},
     {"Undo1", Undo1Click},
     {"CompleteMissingBonds1", CompleteMissingBonds1Click},
     {"InteratomicDistance1", InteratomicDistance1Click},

@@ -221,7 +221,7 @@ const MenuRow kMenu[] = {
     // ---- Miscellaneous ----
     {"Verbose1", "Verbose", "Miscellaneous1", "c", ""},
     {"ShowMenu1", "Show", "Miscellaneous1", "", ""},
-    {"ShowHydrogenBonds1", "Hydrogen Bonds", "ShowMenu1", "c", ""},
+    {"ShowHydrogenBonds1", "Hydrogen Bonds", "ShowMenu1", "cd", ""},
     {"ShowDipoleMoment1", "Dipole Moment", "ShowMenu1", "c", ""},
     {"ShowAtomNumber1", "Numeric Labels", "ShowMenu1", "c", ""},
     {"ShowSelectedAtomNumber1", "Selected Atom Number", "ShowMenu1", "cx", ""},

@@ -9,12 +9,10 @@
 #include "edit/EditModes.h"
 #include "io/LoaderCommon.h"
 #include "io/PdbRecords.h"
+#include "model/BondRule.h"
 #include "model/Rebuild.h"
 
 namespace vx {
-
-// The distance check of the molecule model.
-void CheckInteratomicDistance(Session& s);
 
 namespace {
 
@@ -127,6 +125,9 @@ void LoadPDB(Session& s) {
         }
     }
 
+    // A finding of the previous molecule's check is not this molecule's: the
+    // window shows this load's own finding, after the check below.
+    s.ShowDistanceWarningOnLoad = false;
     ResetProperties(s);
     ResetEditButtons(s);
     s.Menu.SetChecked("AlignFourAtoms1", false);
@@ -139,7 +140,10 @@ void LoadPDB(Session& s) {
         BindSaveToLoadedFile(s, path);
 
     if (s.Menu.Enabled("SummarizeEnergyChangesDuring1") && !s.Menu.Enabled("IRCDataViewer1")) {
-        if (!s.QuietReload) CheckInteratomicDistance(s);
+        if (!s.QuietReload) {
+            CheckInteratomicDistance(s);
+            if (s.ShowDistanceWarningOnLoad) s.Form123.Visible = true;
+        }
         if (!m.ResSeqPDB.empty()) {
             s.Menu.SetEnabled("HighlightPDBResidue", true);
             s.log.Add(std::string(87, '-'));

@@ -196,4 +196,10 @@ void DumpHydrogenBonds1Click(Session& s) {
     if (s.Mol.MaxAtmNum > 0) SaveHydrogenBondList(s);
 }
 
+void ShowHydrogenBonds1Click(Session& s) { s.FormPaint(); }
+
+void SkipHydrogenBondDetection1Click(Session& s) {
+    s.Menu.SetChecked("ShowHydrogenBonds1", !s.Menu.Checked("SkipHydrogenBondDetection1"));
+}
+
 }  // namespace vx

@@ -16,6 +16,11 @@ std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const s
 void SaveHydrogenBondList(Session& s);
 // Utilities > Dump > "Hydrogen Bonds".
 void DumpHydrogenBonds1Click(Session& s);
+// "Hydrogen Bonds" (checks itself): redraws, with or without the bonds.
+void ShowHydrogenBonds1Click(Session& s);
+// "Skip Hydrogen Bond Detection" (checks itself): switching detection off
+// unchecks "Hydrogen Bonds", switching it on checks it.
+void SkipHydrogenBondDetection1Click(Session& s);
 
 // Sets the zoom scroll bar to Zoom rounded; a change of position takes the
 // rounded value as the new Zoom and redraws.

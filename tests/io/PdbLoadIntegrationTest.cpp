@@ -296,3 +296,20 @@ TEST(PdbLoad, NinetyThousandAtomsLoadQuickly) {
     RecordProperty("load_seconds", std::to_string(seconds));
     EXPECT_LT(seconds, 10.0);  // about a second on an ordinary machine; the bound allows slow CI
 }
+
+TEST(PdbLoad, DistanceWarningWindowShowsThisLoadsFindingOnly) {
+    LoadSession t;
+    vxtest::WriteText(t.home / "close.pdb",
+                      "HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
+                      "HETATM    2  O   HOH     2       0.100   0.000   0.000  1.00  0.00           O\r\n");
+    vxtest::WriteText(t.home / "apart.pdb",
+                      "HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
+                      "HETATM    2  O   HOH     2       3.000   0.000   0.000  1.00  0.00           O\r\n");
+    t.Load(t.home / "close.pdb");
+    EXPECT_TRUE(t.s.Form123.Visible);
+    EXPECT_EQ(t.s.Form123.Label4, "1");
+    EXPECT_EQ(t.s.Form123.Label5, "2");
+    t.s.Form123.Visible = false;  // "O.K."
+    t.Load(t.home / "apart.pdb");
+    EXPECT_FALSE(t.s.Form123.Visible);  // no stale warning for the next molecule
+}

@@ -221,3 +221,17 @@ TEST(HydrogenBondsFastPath, GridMatchesFullScan) {
 }
 
 }  // namespace
+
+TEST(HydrogenBonds, MenuItemsFollowTheDetectionSwitch) {
+    Session s;
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", false);  // the user switches detection on
+    ASSERT_NE(FindCommand("SkipHydrogenBondDetection1"), nullptr);
+    FindCommand("SkipHydrogenBondDetection1")(s);
+    EXPECT_TRUE(s.Menu.Checked("ShowHydrogenBonds1"));
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);  // and off again
+    FindCommand("SkipHydrogenBondDetection1")(s);
+    EXPECT_FALSE(s.Menu.Checked("ShowHydrogenBonds1"));
+    const int paints = s.RepaintCount;
+    FindCommand("ShowHydrogenBonds1")(s);
+    EXPECT_EQ(s.RepaintCount, paints + 1);
+}

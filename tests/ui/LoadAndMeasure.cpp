@@ -1,13 +1,17 @@
 // A PDB file named on the command line is loaded and shown; two clicks in
 // "Interatomic Distance" mode write the distance line into the worksheet.
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 #include <cmath>
 
 #include "UiTestSupport.h"
 #include "app/Session.h"
+#include "app/ui/ApplicationForms.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WorksheetWindow.h"
+#include "model/ui/DistanceWarningWindow.h"
 #include "render/ViewMath.h"
 #include "render/ui/MainView.h"
 
@@ -55,6 +59,35 @@ private slots:
         for (const QString& l : lines)
             found = found || (l.startsWith("Interatomic Distance") && l.endsWith("= 3.0000 Angstrom"));
         QVERIFY2(found, qPrintable(w.Worksheet()->Text()));
+    }
+
+    void nearlyCoincidingAtomsShowTheDistanceWarning() {
+        QTemporaryDir dir;
+        const QString pdb = dir.filePath("close.pdb");
+        QFile f(pdb);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
+                "HETATM    2  O   HOH     2       0.100   0.000   0.000  1.00  0.00           O\r\n"
+                "HETATM    3  O   HOH     3       5.000   0.000   0.000  1.00  0.00           O\r\n"
+                "END\r\n");
+        f.close();
+
+        Session s(dir.path().toStdString());
+        TMainForm w(s, nullptr, false);
+        CreateApplicationForms(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* form = w.findChild<TForm123*>("Form123");
+        QVERIFY(form);
+        QVERIFY(!form->isVisible());  // created hidden at start
+
+        w.CommandLineWakeUp(pdb);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->findChild<QLabel*>("Label4")->text(), QString("1"));
+        QCOMPARE(form->findChild<QLabel*>("Label5")->text(), QString("2"));
+        QVERIFY(w.Worksheet()->Text().split('\n').contains("### Small Interatomic Distance Encountered! ###"));
+        QTest::mouseClick(form->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
     }
 };
 

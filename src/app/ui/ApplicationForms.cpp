@@ -1,6 +1,7 @@
 #include "app/ui/ApplicationForms.h"
 
 #include "app/ui/MainWindow.h"
+#include "model/ui/DistanceWarningWindow.h"
 #include "render/ui/StyleWindows.h"
 
 namespace vx {
@@ -13,6 +14,7 @@ const std::vector<ApplicationFormRow>& ApplicationForms() {
     // Form147 "Scale Color", Form152 "OpenGL Lights", confirmation dialog 4.
     // Rows are added as those windows are built.
     static const std::vector<ApplicationFormRow> rows = {
+        {"Form123", CreateTForm123},
         {"Form128", CreateTForm128},
     };
     return rows;

@@ -25,6 +25,7 @@
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
 #include "io/LoadDispatch.h"
+#include "model/ui/DistanceWarningWindow.h"
 #include "render/ViewControl.h"
 #include "render/gl/Scene.h"
 #include "render/ui/MainView.h"
@@ -202,6 +203,7 @@ void TMainForm::ChooseMenuItem(const QString& itemName) {
 }
 
 void TMainForm::MirrorView() {
+    if (auto* f123 = findChild<TForm123*>("Form123", Qt::FindDirectChildrenOnly)) f123->Mirror();
     mirroring_ = true;
     const ViewState& v = s_.View;
     const std::pair<QScrollBar*, const ScrollBarState*> bars[] = {

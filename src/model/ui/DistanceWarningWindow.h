@@ -1,0 +1,31 @@
+#pragma once
+#include <QLabel>
+#include <QWidget>
+
+#include "app/Session.h"
+
+namespace vx {
+
+class TMainForm;
+
+// "Checking Interatomic Distance" (Form123): created hidden at start and kept;
+// shown, always on top and without a close box, when a load finds two atoms
+// that nearly coincide; "O.K." hides it again.
+class TForm123 : public QWidget {
+    Q_OBJECT
+public:
+    TForm123(Session& s, QWidget* owner);
+    // Shows the window with the last pair found while the session asks for
+    // it; hides it otherwise.
+    void Mirror();
+    void Button1Click();
+
+private:
+    Session& s_;
+    QLabel* Label4_;
+    QLabel* Label5_;
+};
+
+QWidget* CreateTForm123(TMainForm& main);
+
+}  // namespace vx
