@@ -1,9 +1,13 @@
 #include "app/Session.h"
 
+#include "app/MenuTable.h"
+
 namespace vx {
 
 Session::Session(std::filesystem::path appFolder, Prompts* prompts)
-    : AppFolder(std::move(appFolder)), CurrentFolder(AppFolder), prompts_(prompts) {}
+    : AppFolder(std::move(appFolder)), CurrentFolder(AppFolder), prompts_(prompts) {
+    LoadMenuTable(Menu);  // every item at its state of design
+}
 
 IniFile& Session::Ini(const std::string& fileName) {
     auto it = inis_.find(fileName);

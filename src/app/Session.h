@@ -26,6 +26,7 @@ namespace vx {
 inline constexpr const char* ProgramTitle = "Vexil 25.1.2.64";
 
 struct Session {
+    // A session starts with every menu item at its state of design.
     explicit Session(std::filesystem::path appFolder = {}, Prompts* prompts = nullptr);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

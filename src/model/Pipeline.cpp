@@ -100,11 +100,6 @@ Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewer
 
 void BuildMoleculeFromPDB(Session& s) {
     Molecule& m = s.Mol;
-    if (!s.Menu.Has("SkipHydrogenBondDetection1")) {
-        auto& item = s.Menu["SkipHydrogenBondDetection1"];
-        item.Checkable = true;
-        item.Checked = true;  // checked at design
-    }
     ZeroTemplateCounters(m);
     try {
         if (!ParseAtomCoordinates(s)) throw InvalidFormatError("Invalid atom records");

@@ -26,8 +26,10 @@ void Fill(Session& s, const std::vector<Point3>& p) {
     }
 }
 
-// Clicks the atoms in order in the given mode and returns what was logged.
+// Clicks the atoms in order in the given mode and returns what was logged
+// (the "Selected Atom" echo off).
 std::vector<std::string> Measure(Session& s, const char* item, std::initializer_list<int> atoms) {
+    s.Menu.SetChecked("ShowSelectedAtomNumber1", false);
     s.Menu.SetChecked(item, true);
     const size_t mark = s.log.Count();
     for (int a : atoms) AtomPicked(s, a);

@@ -30,7 +30,10 @@ int DirectChoice(const std::vector<uint32_t>& b, int n) {
     return name;
 }
 
+// A model of `atoms` atoms; the "Selected Atom" echo is off so that only what
+// a test is about is logged.
 Session& Model(Session& s, int atoms) {
+    s.Menu.SetChecked("ShowSelectedAtomNumber1", false);
     s.Mol.MaxAtmNum = atoms;
     s.Mol.AtomSerial.resize(size_t(atoms));
     s.Mol.AtomX.assign(size_t(atoms), 0.0);
