@@ -45,16 +45,16 @@ std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const s
         line += e;
     };
     element(x1Element);
-    line += FormatInt(x1, 5);
+    AppendInt(line, x1, 5);
     line += "  -  ";
     element(hElement);
-    line += FormatInt(h, 5);
+    AppendInt(line, h, 5);
     line += "  -  ";
     element(x2Element);
-    line += FormatInt(x2, 5);
+    AppendInt(line, x2, 5);
     line += "     ";
-    line += FormatFixed(length, 15, 6);
-    line += FormatFixed(angle, 18, 6);
+    AppendFixed(line, length, 15, 6);
+    AppendFixed(line, angle, 18, 6);
     return line;
 }
 
