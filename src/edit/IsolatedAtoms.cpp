@@ -40,19 +40,32 @@ PartnerRows DistancePartnerRows(const Settings& set, const std::vector<std::stri
     CellGrid grid(x, y, z, members, crit);
     // The test is symmetric in the two atoms, so each pair is looked at once
     // (from its lower index) and given to both.
+    // The atoms' data in the grid's order: neighbours then lie close in memory.
+    const std::vector<int>& order = grid.Order();
+    const size_t placed = order.size();
+    std::vector<double> ox(placed), oy(placed), oz(placed);
+    std::vector<char> oh(placed);
+    for (size_t k = 0; k < placed; ++k) {
+        const size_t i = size_t(order[k]);
+        ox[k] = x[i];
+        oy[k] = y[i];
+        oz[k] = z[i];
+        oh[k] = isH[i];
+    }
     std::vector<std::pair<int, int>> pairs;
     pairs.reserve(size_t(n));
-    for (int i : grid.Order()) {
-        const size_t si = size_t(i);
-        const bool hi = isH[si];
-        const double xi = x[si], yi = y[si], zi = z[si];
-        grid.ForEachNear(xi, yi, zi, [&](int j) {
+    for (size_t a = 0; a < placed; ++a) {
+        const int i = order[a];
+        const bool hi = oh[a];
+        const double xi = ox[a], yi = oy[a], zi = oz[a];
+        grid.ForEachNearPosition(xi, yi, zi, [&](int b) {
+            const size_t sb = size_t(b);
+            const int j = order[sb];
             if (j <= i) return;
-            const size_t sj = size_t(j);
-            const double dx = x[sj] - xi, dy = y[sj] - yi, dz = z[sj] - zi;
+            const double dx = ox[sb] - xi, dy = oy[sb] - yi, dz = oz[sb] - zi;
             const double d2 = dx * dx + dy * dy + dz * dz;
             if (!(d2 <= crit2)) return;
-            const bool hj = isH[sj];
+            const bool hj = oh[sb];
             if (hi && hj) return;
             const double d = std::sqrt(d2);
             if (!(d < crit)) return;
