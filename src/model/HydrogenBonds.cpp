@@ -154,6 +154,16 @@ void MakeHydrogenBondList(Session& s) {
     for (int i = 0; i < N; ++i)
         if (IsAcceptor(m.AtomElement[size_t(i)])) acceptors.push_back(i);
     CellGrid grid(m.AtomX, m.AtomY, m.AtomZ, acceptors, s.Set.H_BondCriterion);
+    // The acceptors' coordinates in the grid's order: neighbours then lie
+    // close in memory.
+    const std::vector<int>& order = grid.Order();
+    std::vector<double> ox(order.size()), oy(order.size()), oz(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = size_t(order[k]);
+        ox[k] = m.AtomX[i];
+        oy[k] = m.AtomY[i];
+        oz[k] = m.AtomZ[i];
+    }
 
     struct Accepted {
         int x2;
@@ -180,9 +190,10 @@ void MakeHydrogenBondList(Session& s) {
         const double ax = m.AtomX[s1] - hx, ay = m.AtomY[s1] - hy, az = m.AtomZ[s1] - hz;
         const double u = std::sqrt(ax * ax + ay * ay + az * az);
         found.clear();
-        grid.ForEachNear(hx, hy, hz, [&](int j) {
-            const size_t sj = size_t(j);
-            const double bx = m.AtomX[sj] - hx, by = m.AtomY[sj] - hy, bz = m.AtomZ[sj] - hz;
+        grid.ForEachNearPosition(hx, hy, hz, [&](int b) {
+            const size_t sb = size_t(b);
+            const int j = order[sb];
+            const double bx = ox[sb] - hx, by = oy[sb] - hy, bz = oz[sb] - hz;
             const double d = std::sqrt(bx * bx + by * by + bz * bz);
             if (!(s.Set.HX_Max < d && d <= s.Set.H_BondCriterion)) return;
             const double cosv = (ax * bx + ay * by + az * bz) / ((d == 0 ? 0.01 : d) * (u == 0 ? 0.01 : u));
