@@ -360,9 +360,11 @@ namespace {
 // Fixed text of a value below 2^53 with up to 15 decimals, exactly: with
 // v = M 2^-k (M below 2^53) the digits are M 10^prec / 2^k rounded to the
 // nearest (halves away from zero), in 128-bit integer arithmetic.
-bool ExactFixedText(double v, int prec, std::string& out) {
+// Writes the text into buf (48 characters) and returns its end, or nullptr
+// when the value is out of the range handled here.
+char* ExactFixedChars(double v, int prec, char* buf) {
     constexpr double kLimit = 9007199254740992.0;  // 2^53
-    if (prec < 0 || prec > 15 || !(std::fabs(v) < kLimit)) return false;
+    if (prec < 0 || prec > 15 || !(std::fabs(v) < kLimit)) return nullptr;
     __extension__ typedef unsigned __int128 U128;
     // |v| = mant 2^-shift from the bits of the double; shift >= 0 below 2^53.
     uint64_t bits = 0;
@@ -393,10 +395,9 @@ bool ExactFixedText(double v, int prec, std::string& out) {
         whole = static_cast<uint64_t>(q / pow10);
         part = static_cast<uint64_t>(q % pow10);
     }
-    char buf[48];
     char* p = buf;
     if (v < 0 && q != 0) *p++ = '-';  // a value that rounds to zero has no sign
-    p = std::to_chars(p, buf + sizeof buf, whole).ptr;
+    p = std::to_chars(p, buf + 48, whole).ptr;
     if (prec > 0) {
         *p++ = '.';
         char* end = p + prec;
@@ -407,7 +408,14 @@ bool ExactFixedText(double v, int prec, std::string& out) {
         }
         p = end;
     }
-    out.assign(buf, size_t(p - buf));
+    return p;
+}
+
+bool ExactFixedText(double v, int prec, std::string& out) {
+    char buf[48];
+    const char* end = ExactFixedChars(v, prec, buf);
+    if (!end) return false;
+    out.assign(buf, size_t(end - buf));
     return true;
 }
 
@@ -496,6 +504,27 @@ std::string FormatInt(int64_t v, int width) {
     r.append(pad, ' ');
     r.append(buf, n);
     return r;
+}
+
+void AppendInt(std::string& out, int64_t v, int width) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    const size_t n = size_t(p - buf);
+    if (width > 0 && size_t(width) > n) out.append(size_t(width) - n, ' ');
+    out.append(buf, n);
+}
+
+void AppendFixed(std::string& out, double v, int width, int prec) {
+    char buf[48];
+    const char* end = std::isfinite(v) && prec >= 0 && prec <= 40 ? ExactFixedChars(v, prec, buf) : nullptr;
+    if (!end) {
+        out += FormatFixed(v, width, prec);
+        return;
+    }
+    const size_t n = size_t(end - buf);
+    if (width > 0 && size_t(width) > n) out.append(size_t(width) - n, ' ');
+    out.append(buf, n);
 }
 
 std::string FormatFixed(double v, int width, int prec) {

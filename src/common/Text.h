@@ -81,6 +81,10 @@ std::string IntToStr(int64_t v);
 std::string FormatInt(int64_t v, int width);
 // Fixed-point float in a field of `width` with `prec` decimals ("%8.3f").
 std::string FormatFixed(double v, int width, int prec);
+// FormatInt / FormatFixed appended to `out` (the same text, without a
+// temporary string).
+void AppendInt(std::string& out, int64_t v, int width);
+void AppendFixed(std::string& out, double v, int width, int prec);
 // True when the exact value of v lies halfway between two numbers of `prec`
 // decimals (such halves round away from zero in the fixed formats).
 bool IsDecimalTie(double v, int prec);

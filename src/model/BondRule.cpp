@@ -113,14 +113,26 @@ std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss) {
     CellGrid grid(m.AtomX, m.AtomY, m.AtomZ, members, nearMiss);
     // The first pair of the scan is the least (i, j): look at every atom, in
     // grid order, for its closest-numbered partner above it.
+    // (The coordinates are copied into the grid's order: neighbours then lie
+    // close in memory.)
+    const std::vector<int>& order = grid.Order();
+    const size_t placed = order.size();
+    std::vector<double> ox(placed), oy(placed), oz(placed);
+    for (size_t k = 0; k < placed; ++k) {
+        const size_t i = size_t(order[k]);
+        ox[k] = m.AtomX[i];
+        oy[k] = m.AtomY[i];
+        oz[k] = m.AtomZ[i];
+    }
     std::pair<int, int> first{0, 0};
-    for (int i : grid.Order()) {
+    for (size_t a = 0; a < placed; ++a) {
+        const int i = order[a];
         if (first.first != 0 && i + 1 > first.first) continue;
         int best = -1;
-        const size_t si = size_t(i);
-        grid.ForEachNear(m.AtomX[si], m.AtomY[si], m.AtomZ[si], [&](int j) {
+        grid.ForEachNearPosition(ox[a], oy[a], oz[a], [&](int b) {
+            const int j = order[size_t(b)];
             if (j <= i || (best >= 0 && j >= best)) return;
-            if (Distance(m.AtomX, m.AtomY, m.AtomZ, si, size_t(j)) < nearMiss) best = j;
+            if (Distance(ox, oy, oz, a, size_t(b)) < nearMiss) best = j;
         });
         if (best >= 0 && (first.first == 0 || std::make_pair(i + 1, best + 1) < first)) first = {i + 1, best + 1};
     }

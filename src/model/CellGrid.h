@@ -82,8 +82,15 @@ public:
     // in Order() is fastest.
     template <class F>
     void ForEachNear(double px, double py, double pz, F&& f) const {
+        ForEachNearPosition(px, py, pz, [&](int k) { f(sorted_[size_t(k)]); });
+    }
+
+    // The same, giving each atom's position in Order() instead of its index
+    // (for callers that keep per-atom data in that order).
+    template <class F>
+    void ForEachNearPosition(double px, double py, double pz, F&& f) const {
         if (single_) {
-            for (int i : sorted_) f(i);
+            for (int k = 0; k < int(sorted_.size()); ++k) f(k);
             return;
         }
         if (!std::isfinite(px) || !std::isfinite(py) || !std::isfinite(pz)) return;
@@ -116,7 +123,7 @@ public:
             cacheValid_ = inside;
         }
         for (int r = 0; r < nRanges_; ++r)
-            for (int k = ranges_[size_t(r)].first; k < ranges_[size_t(r)].second; ++k) f(sorted_[size_t(k)]);
+            for (int k = ranges_[size_t(r)].first; k < ranges_[size_t(r)].second; ++k) f(k);
     }
 
     // The placed atoms grouped by cell: the fastest order for queries.

@@ -66,6 +66,25 @@ uint64_t SerialKey(std::string_view line) {
     return k;
 }
 
+// True when the line already is what the regular form makes of it: full
+// five-column partner fields, each a positive number written as "%5d",
+// strictly ascending (so sorted, without repeats and without 0).
+bool IsRegularConectLine(const std::string& line) {
+    if (line.size() < 11 || (line.size() - 11) % 5 != 0) return false;
+    int previous = 0;
+    std::string field;
+    for (size_t c = 11; c < line.size(); c += 5) {
+        const std::string_view f(line.data() + c, 5);
+        const auto v = ParseConectField(f);
+        if (!v || *v <= previous) return false;
+        field.clear();
+        AppendField(field, *v);
+        if (field != f) return false;
+        previous = *v;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<int> ParseConectField(std::string_view f) {
@@ -122,6 +141,13 @@ void SortConectAsText(StringList& lines) {
     // first, the rest of the line breaking ties.
     std::vector<std::pair<uint64_t, size_t>> keys(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) keys[i] = {SerialKey(lines[i]), i};
+    // Lines already in order stay as they are (a stable sort keeps them).
+    bool ordered = true;
+    for (size_t i = 1; i < keys.size() && ordered; ++i) {
+        if (keys[i - 1].first != keys[i].first) ordered = keys[i - 1].first < keys[i].first;
+        else ordered = CompareText(lines[i - 1], lines[i]) <= 0;
+    }
+    if (ordered) return;
     std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first < b.first;
         return CompareText(lines[a.second], lines[b.second]) < 0;
@@ -231,7 +257,9 @@ void MakeRegularCONECT(Session& s) {
         const auto key = ColView(L[i], 7, 11);
         size_t j = i + 1;
         while (j < L.size() && ColView(L[j], 7, 11) == key) ++j;
-        if (!stopped) {
+        if (!stopped && j == i + 1 && IsRegularConectLine(L[i])) {
+            out.push_back(std::move(L[i]));
+        } else if (!stopped) {
             // Every partner field of every line of the atom, sorted, without
             // repeats and without 0.
             partners.clear();

@@ -45,16 +45,16 @@ std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const s
         line += e;
     };
     element(x1Element);
-    line += FormatInt(x1, 5);
+    AppendInt(line, x1, 5);
     line += "  -  ";
     element(hElement);
-    line += FormatInt(h, 5);
+    AppendInt(line, h, 5);
     line += "  -  ";
     element(x2Element);
-    line += FormatInt(x2, 5);
+    AppendInt(line, x2, 5);
     line += "     ";
-    line += FormatFixed(length, 15, 6);
-    line += FormatFixed(angle, 18, 6);
+    AppendFixed(line, length, 15, 6);
+    AppendFixed(line, angle, 18, 6);
     return line;
 }
 
@@ -63,10 +63,59 @@ void SetZoomScrollBar(Session& s) {
     SetScrollBar1Position(s, int(std::clamp<int64_t>(Round(s.View.Zoom), -400, 400)));
 }
 
+namespace {
+
+void LogTerRecords(Session& s, int n) {
+    const Molecule& m = s.Mol;
+    s.log.Add(std::string(48, '#'));
+    s.log.Add("Number of TER Record: " + IntToStr(m.TerRecordCount));
+    for (int i = 0; i < n; ++i)
+        if (m.AtomElement[size_t(i)] == "Du") s.log.Add("TER record exists as dummy atom #" + IntToStr(i + 1));
+    s.log.Add(std::string(48, '='));
+    s.log.Add("If you save this structure as HETATM/CONECT format PDB,");
+    s.log.Add("TER record dummy atom is automatically deleted.");
+    s.log.Add("Then the saved PDB file will be reloaded.");
+    s.log.Add(std::string(48, '#'));
+}
+
+void LogSkippedHydrogens(Session& s, int skipped, int firstSkipped) {
+    if (skipped == 0) return;
+    s.log.Add("");
+    s.log.Add(std::string(46, '#'));
+    s.log.Add(IntToStr(skipped) + " hydrogen atom(s) without a bonded partner (first: #" + IntToStr(firstSkipped) +
+              ") were left out of the hydrogen bond detection.");
+    s.log.Add(std::string(46, '#'));
+}
+
+int DetectionAtomCount(const Molecule& m) {
+    return std::min<int>(m.MaxAtmNum,
+                         int(std::min({m.AtomElement.size(), m.AtomX.size(), m.AtomY.size(), m.AtomZ.size()})));
+}
+
+}  // namespace
+
+void LogHydrogenBondDetection(Session& s) {
+    const Molecule& m = s.Mol;
+    const int N = DetectionAtomCount(m);
+    if (m.TerRecordCount > 0) LogTerRecords(s, N);
+    s.log.Add("parsing hydrogen bonds...");
+    int skipped = 0, firstSkipped = 0;
+    for (int h = 0; h < N; ++h) {
+        if (m.AtomElement[size_t(h)] != "H") continue;
+        const int col = ConRecColumn(m, h + 1);
+        const int x1 = col >= 0 && m.ConRec.size() > 1 ? m.ConRec[1][size_t(col)] : 0;
+        if (x1 < 1 || x1 > N)
+            if (skipped++ == 0) firstSkipped = h + 1;
+    }
+    LogSkippedHydrogens(s, skipped, firstSkipped);
+    if (s.Verbose()) s.log.Add("Phase 5: Done");
+    SetZoomScrollBar(s);
+    s.FormPaint();
+}
+
 void MakeHydrogenBondList(Session& s) {
     Molecule& m = s.Mol;
-    const int N = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomElement.size(), m.AtomX.size(), m.AtomY.size(),
-                                                              m.AtomZ.size()})));
+    const int N = DetectionAtomCount(m);
     m.HBondCount = 0;
     m.HBondDonorList.clear();
     m.HBondReportLines.clear();
@@ -84,17 +133,7 @@ void MakeHydrogenBondList(Session& s) {
     R.push_back(" X1----------H -  -  -  -X2        H-Bond Length(H-X2)    Angle(X1-H-X2)");
     R.push_back(std::string(73, '='));
 
-    if (m.TerRecordCount > 0) {
-        s.log.Add(std::string(48, '#'));
-        s.log.Add("Number of TER Record: " + IntToStr(m.TerRecordCount));
-        for (int i = 0; i < N; ++i)
-            if (m.AtomElement[size_t(i)] == "Du") s.log.Add("TER record exists as dummy atom #" + IntToStr(i + 1));
-        s.log.Add(std::string(48, '='));
-        s.log.Add("If you save this structure as HETATM/CONECT format PDB,");
-        s.log.Add("TER record dummy atom is automatically deleted.");
-        s.log.Add("Then the saved PDB file will be reloaded.");
-        s.log.Add(std::string(48, '#'));
-    }
+    if (m.TerRecordCount > 0) LogTerRecords(s, N);
     s.log.Add("parsing hydrogen bonds...");
 
     // Row-0 numbers of ConRec in ascending order (the columns are in that order).
@@ -115,6 +154,16 @@ void MakeHydrogenBondList(Session& s) {
     for (int i = 0; i < N; ++i)
         if (IsAcceptor(m.AtomElement[size_t(i)])) acceptors.push_back(i);
     CellGrid grid(m.AtomX, m.AtomY, m.AtomZ, acceptors, s.Set.H_BondCriterion);
+    // The acceptors' coordinates in the grid's order: neighbours then lie
+    // close in memory.
+    const std::vector<int>& order = grid.Order();
+    std::vector<double> ox(order.size()), oy(order.size()), oz(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const size_t i = size_t(order[k]);
+        ox[k] = m.AtomX[i];
+        oy[k] = m.AtomY[i];
+        oz[k] = m.AtomZ[i];
+    }
 
     struct Accepted {
         int x2;
@@ -141,9 +190,10 @@ void MakeHydrogenBondList(Session& s) {
         const double ax = m.AtomX[s1] - hx, ay = m.AtomY[s1] - hy, az = m.AtomZ[s1] - hz;
         const double u = std::sqrt(ax * ax + ay * ay + az * az);
         found.clear();
-        grid.ForEachNear(hx, hy, hz, [&](int j) {
-            const size_t sj = size_t(j);
-            const double bx = m.AtomX[sj] - hx, by = m.AtomY[sj] - hy, bz = m.AtomZ[sj] - hz;
+        grid.ForEachNearPosition(hx, hy, hz, [&](int b) {
+            const size_t sb = size_t(b);
+            const int j = order[sb];
+            const double bx = ox[sb] - hx, by = oy[sb] - hy, bz = oz[sb] - hz;
             const double d = std::sqrt(bx * bx + by * by + bz * bz);
             if (!(s.Set.HX_Max < d && d <= s.Set.H_BondCriterion)) return;
             const double cosv = (ax * bx + ay * by + az * bz) / ((d == 0 ? 0.01 : d) * (u == 0 ? 0.01 : u));
@@ -166,13 +216,7 @@ void MakeHydrogenBondList(Session& s) {
                                                ReadBack(f.angle)));
         }
     }
-    if (skipped > 0) {
-        s.log.Add("");
-        s.log.Add(std::string(46, '#'));
-        s.log.Add(IntToStr(skipped) + " hydrogen atom(s) without a bonded partner (first: #" + IntToStr(firstSkipped) +
-                  ") were left out of the hydrogen bond detection.");
-        s.log.Add(std::string(46, '#'));
-    }
+    LogSkippedHydrogens(s, skipped, firstSkipped);
 
     s.Menu.SetEnabled("DumpHydrogenBonds1", R.size() > 8);
     if (s.Verbose()) s.log.Add("Phase 5: Done");

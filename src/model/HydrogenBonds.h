@@ -12,6 +12,11 @@ struct Session;
 std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const std::string& hElement, int h,
                                    const std::string& x2Element, int x2, double length, double angle);
 
+// The log, scroll bar and repaint of the detection (MakeHydrogenBondList)
+// without the search: for a rebuild whose lists the detection of an
+// enclosing rebuild replaces.
+void LogHydrogenBondDetection(Session& s);
+
 // Writes HBondReportLines to a file chosen in the save dialog (CRLF).
 void SaveHydrogenBondList(Session& s);
 // Utilities > Dump > "Hydrogen Bonds".

@@ -142,6 +142,12 @@ struct Molecule {
     // ---- residue parsing ---------------------------------------------------------------
     // Per entry of ResSeqPDB, the atom numbers (decimal text, from 1) of residue number k + 1.
     std::vector<StringList> ResidueAtomLists;
+
+    // Set by a rebuild while its connectivity phase runs when that rebuild
+    // detects hydrogen bonds afterwards: a rebuild nested there (bonds by
+    // distance) then only writes the detection's log, as its lists are
+    // replaced by the enclosing rebuild's own detection.
+    bool HydrogenBondDetectionFollows = false;
 };
 
 

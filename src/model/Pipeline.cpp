@@ -106,7 +106,17 @@ void BuildMoleculeFromPDB(Session& s) {
         m.ConectStrings.assign(size_t(std::max(m.MaxAtmNum, 0)), std::string());
         if (!ParseATOMRecord(s)) throw InvalidFormatError("Invalid residue records");
         GatherRegularCONECT(s);
-        ParseRegularCONECT(s);
+        // A rebuild nested in phase 4 leaves the hydrogen-bond search to
+        // this one's phase 5 when that runs (the same menu check decides).
+        const bool follows = s.Mol.HydrogenBondDetectionFollows;
+        s.Mol.HydrogenBondDetectionFollows = !s.Menu.Checked("SkipHydrogenBondDetection1");
+        try {
+            ParseRegularCONECT(s);
+        } catch (...) {
+            s.Mol.HydrogenBondDetectionFollows = follows;
+            throw;
+        }
+        s.Mol.HydrogenBondDetectionFollows = follows;
         s.Mol.WorkLines.clear();
         if (s.Menu.Checked("SkipHydrogenBondDetection1")) {
             if (!s.QuietReload && !s.MultiFrameBonds) s.log.Add("Hydrogen Bond Detection : Skipped");
@@ -114,7 +124,8 @@ void BuildMoleculeFromPDB(Session& s) {
             SetZoomScrollBar(s);
             s.FormPaint();
         } else {
-            MakeHydrogenBondList(s);
+            if (follows) LogHydrogenBondDetection(s);
+            else MakeHydrogenBondList(s);
             s.Menu.SetEnabled("ShowHydrogenBonds1", true);
         }
         MakeResidueSequence(s);

@@ -76,6 +76,24 @@ TEST(TextFastPath, FixedTextMatchesTheDecimalExpansion) {
             ASSERT_EQ(FormatFixed(v, 0, prec), ReferenceFixed(v, prec)) << v << " with " << prec << " decimals";
 }
 
+TEST(TextFastPath, AppendedNumbersMatchTheFormattedText) {
+    const double values[] = {0.0,  -0.0,    0.125,  -0.125, 2.0005, -0.0004, -0.0005, 99.9995, -99.9995, 1e17,
+                             -1e22, 1e-300, 5e-324, 123456789.0005,  std::nan(""), HUGE_VAL, -HUGE_VAL, -12.3456};
+    for (double v : values)
+        for (int prec : {0, 3, 6, 15, 16, 20, 41})
+            for (int width : {0, 8, 15, 30}) {
+                std::string out = "ab";
+                AppendFixed(out, v, width, prec);
+                ASSERT_EQ(out, "ab" + FormatFixed(v, width, prec)) << v << " " << width << " " << prec;
+            }
+    for (int64_t v : {int64_t(0), int64_t(7), int64_t(-7), int64_t(99999), int64_t(123456), INT64_MIN, INT64_MAX})
+        for (int width : {0, 5, 25}) {
+            std::string out = "x";
+            AppendInt(out, v, width);
+            ASSERT_EQ(out, "x" + FormatInt(v, width)) << v << " " << width;
+        }
+}
+
 TEST(TextFastPath, DecimalTies) {
     struct Case {
         double v;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "model/Connectivity.h"
@@ -294,6 +295,69 @@ TEST(ConnectivityFastPath, ConectTextSortMatchesSortAsText) {
         SortConectAsText(a);
         SortAsText(b);
         ASSERT_EQ(a, b);
+        // Lines already in order (equal serials with different tails
+        // included) stay as they are.
+        StringList c = b;
+        SortConectAsText(c);
+        ASSERT_EQ(c, b);
+    }
+}
+
+// Direct reading of the regular form: per atom (a run of lines with the same
+// columns 7-11) every partner field read, sorted, without repeats or 0, and
+// written again as "%5d" after columns 1-11 of the run's first line.
+StringList RegularByReading(const StringList& lines) {
+    StringList out;
+    for (size_t i = 0; i < lines.size();) {
+        size_t j = i + 1;
+        while (j < lines.size() && Col(lines[j], 7, 11) == Col(lines[i], 7, 11)) ++j;
+        std::vector<int> p;
+        for (size_t r = i; r < j; ++r)
+            for (size_t c = 12; c < lines[r].size(); c += 5) {
+                const int v = StrToIntDef(Trim(Col(lines[r], int(c), int(c) + 4)), 0);
+                if (v != 0 && std::find(p.begin(), p.end(), v) == p.end()) p.push_back(v);
+            }
+        std::sort(p.begin(), p.end());
+        std::string line = Col(lines[i], 1, 11);
+        for (int v : p) line += Format("%5d", {v});
+        out.push_back(line);
+        i = j;
+    }
+    return out;
+}
+
+TEST(ConnectivityFastPath, RegularConectMatchesTheReading) {
+    std::mt19937 rng(5);
+    // Fields in the written form and in others that read as the same number
+    // (leading zeros, left-aligned, with a plus sign).
+    auto field = [&](int v) {
+        const std::string d = std::to_string(v);
+        switch (rng() % 8) {
+            case 0: return std::string(5 - d.size(), '0') + d;
+            case 1: return d + std::string(5 - d.size(), ' ');
+            case 2: return std::string(4 - d.size(), ' ') + "+" + d;
+            default: return std::string(5 - d.size(), ' ') + d;
+        }
+    };
+    for (int round = 0; round < 400; ++round) {
+        StringList lines;
+        int serial = 1;
+        const int n = int(rng() % 12);
+        for (int i = 0; i < n; ++i) {
+            if (rng() % 3 != 0) ++serial;  // some atoms get several lines
+            std::string l = "CONECT" + Format("%5d", {serial});
+            const int k = int(rng() % 6);
+            int v = int(rng() % 3);
+            for (int f = 0; f < k; ++f) {
+                v = rng() % 4 == 0 ? int(rng() % 9) : v + 1 + int(rng() % 3);  // mostly ascending
+                l += field(v);
+            }
+            lines.push_back(l);
+        }
+        Session s;
+        s.Mol.EditConectList = lines;
+        MakeRegularCONECT(s);
+        ASSERT_EQ(s.Mol.EditConectList, RegularByReading(lines)) << ::testing::PrintToString(lines);
     }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "app/Commands.h"
 #include "common/FileText.h"
 #include "model/HydrogenBonds.h"
+#include "model/Rebuild.h"
 #include "ModelTestSupport.h"
 #include "TestSupport.h"
 
@@ -161,6 +163,41 @@ TEST(HydrogenBonds, TerNotesBeforeParsing) {
 }
 
 // Direct reading of the detection: every hydrogen against every atom.
+// Atoms without bonds get theirs by distance in a rebuild nested in phase 4;
+// that rebuild only logs its detection, the enclosing one's detection gives
+// the lists.
+TEST(HydrogenBonds, NestedRebuildLogsItsDetectionOnce) {
+    Session s;
+    s.Set.AllowedIsolatedAtoms = 1;
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", false);
+    auto atoms = WaterDimer();
+    atoms.push_back({"H", 20, 20, 20});  // no partner, even by distance
+    Molecule& m = s.Mol;
+    for (size_t i = 0; i < atoms.size(); ++i) m.PdbRecordList.push_back(HetatmLine(int(i) + 1, atoms[i]));
+    ExtractPDBdata(s);
+    ResetArrays(s);
+    BuildMoleculeFromPDB(s);
+    const auto count = [&](const std::string& line) {
+        return std::count(s.log.Lines().begin(), s.log.Lines().end(), line);
+    };
+    EXPECT_EQ(count("Making bond to isolated atom..."), 1);
+    EXPECT_EQ(count("parsing hydrogen bonds..."), 2);
+    EXPECT_EQ(count("1 hydrogen atom(s) without a bonded partner (first: #7) were left out of the hydrogen bond "
+                    "detection."),
+              2);
+    EXPECT_FALSE(m.HydrogenBondDetectionFollows);
+    ASSERT_EQ(m.HBondReportLines.size(), 9u);
+    EXPECT_TRUE(s.Menu.Enabled("DumpHydrogenBonds1"));
+    // the lists are those of a detection on the final model
+    const StringList report = m.HBondReportLines, donors = m.HBondDonorList, work3 = m.HBondWork3;
+    const auto table = m.HBondTable;
+    MakeHydrogenBondList(s);
+    EXPECT_EQ(m.HBondReportLines, report);
+    EXPECT_EQ(m.HBondDonorList, donors);
+    EXPECT_EQ(m.HBondWork3, work3);
+    EXPECT_EQ(m.HBondTable, table);
+}
+
 TEST(HydrogenBondsFastPath, GridMatchesFullScan) {
     std::mt19937 rng(21);
     const char* elements[] = {"O", "N", "C", "S", "H", "H", "H", "F", "Cl"};
