@@ -5,6 +5,7 @@
 
 #include "app/Session.h"
 #include "model/CellGrid.h"
+#include "model/Connectivity.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
 
@@ -89,6 +90,21 @@ PartnerRows DistancePartnerRows(const Settings& set, const std::vector<std::stri
     return rows;
 }
 
+// Appends a coordinate in eight columns: three decimals, or fewer where the
+// value needs the room ("-1000.00"). False when even no decimal fits; the
+// model keeps the exact value either way (it is handed to the rebuild).
+bool AppendCoordinate(std::string& line, double v) {
+    for (int prec = 3; prec >= 0; --prec) {
+        std::string field;
+        AppendFixed(field, v, 8, prec);
+        if (field.size() == 8 && std::isfinite(v)) {
+            line += field;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
@@ -122,9 +138,15 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
         if (e.size() < 3) line.append(3 - e.size(), ' ');
         line += e;
         line.append(16, ' ');
-        AppendFixed(line, m.AtomX[si], 8, 3);
-        AppendFixed(line, m.AtomY[si], 8, 3);
-        AppendFixed(line, m.AtomZ[si], 8, 3);
+        for (double v : {m.AtomX[si], m.AtomY[si], m.AtomZ[si]}) {
+            if (AppendCoordinate(line, v)) continue;
+            const std::string why = "Atom #" + IntToStr(i + 1) + " has a coordinate (" + FloatToStrG(v, 15) +
+                                    ") too wide for the atom record; the structure was not changed.";
+            // Nested in a rebuild, its caller refuses the structure.
+            if (nested) throw UnwritableValueError(why);
+            s.log.Add("Warning : " + why);
+            return;
+        }
         buffer.push_back(std::move(line));
     }
     s.log.Add("Making bond to isolated atom...");
@@ -140,6 +162,10 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
         buffer.push_back(std::move(line));
     }
     m.RebuildBuffer = std::move(buffer);
+    // The rebuild takes the exact coordinates, not the rounded text.
+    m.HandedX.assign(m.AtomX.begin(), m.AtomX.begin() + n);
+    m.HandedY.assign(m.AtomY.begin(), m.AtomY.begin() + n);
+    m.HandedZ.assign(m.AtomZ.begin(), m.AtomZ.begin() + n);
     RefreshFromBuffer(s, !nested);
 }
 

@@ -81,6 +81,13 @@ bool ParseAtomCoordinates(Session& s) {
     const size_t count = size_t(m.MaxAtmNum < 0 ? 0 : m.MaxAtmNum);
     if (!SizedFor(m, count)) return false;
 
+    // Exact coordinates handed over by a rewrite of the structure.
+    std::vector<double> hx = std::move(m.HandedX), hy = std::move(m.HandedY), hz = std::move(m.HandedZ);
+    m.HandedX.clear();
+    m.HandedY.clear();
+    m.HandedZ.clear();
+    const bool handed = hx.size() == count && hy.size() == count && hz.size() == count;
+
     const double stick = s.Set.StickAtomRadius;
     // Element picks by text: few distinct texts in any model.
     std::unordered_map<uint32_t, ElementPick> picks;
@@ -137,9 +144,9 @@ bool ParseAtomCoordinates(Session& s) {
         const auto y = ParseFloat(ColView(line, 39, 46));
         const auto z = ParseFloat(ColView(line, 47, 54));
         if (!x || !y || !z) return false;
-        m.AtomX[i] = *x;
-        m.AtomY[i] = *y;
-        m.AtomZ[i] = *z;
+        m.AtomX[i] = handed ? hx[i] : *x;
+        m.AtomY[i] = handed ? hy[i] : *y;
+        m.AtomZ[i] = handed ? hz[i] : *z;
         ++i;
     }
     // Fewer atom lines than atoms would leave atoms without element or colour.

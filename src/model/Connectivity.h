@@ -23,6 +23,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value that the record layout cannot hold (a coordinate too wide for its
+// eight columns): the structure is refused rather than changed; the text
+// names the atom.
+class UnwritableValueError : public InvalidFormatError {
+public:
+    using InvalidFormatError::InvalidFormatError;
+};
+
 // Phase 3 as run by the rebuild: gathers the CONECT lines of AtomRecordList
 // into MergedConectList, combines them with the template lines of
 // ConectRecordList into EditConectList, merges it into one line per atom

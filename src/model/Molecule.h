@@ -149,6 +149,11 @@ struct Molecule {
     // replaced by the enclosing rebuild's own detection.
     bool HydrogenBondDetectionFollows = false;
 
+    // Coordinates handed to the next rebuild by a rewrite of the structure
+    // (bonds by distance): its phase 1 takes them instead of the rounded text,
+    // when there is one per atom, and empties them.
+    std::vector<double> HandedX, HandedY, HandedZ;
+
     // Field by field: two models are equal when text and arrays are.
     bool operator==(const Molecule&) const = default;
 };

@@ -83,14 +83,19 @@ Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewer
     Molecule before = s.Mol;
     if (extract) s.Mol.PdbRecordList = std::move(newText);
     Outcome out;
+    std::string why;
     try {
         out = ExtractAndBuild(s, closeViewers, extract);
+    } catch (const UnwritableValueError& e) {
+        out = Outcome::Failed;
+        why = e.what();
     } catch (const std::exception&) {
         out = Outcome::Failed;
     }
     if (out != Outcome::Built) {
         s.Mol = std::move(before);
         if (out == Outcome::Failed) s.log.Add("Warning : Invalid format was found. The structure was not changed.");
+        if (!why.empty()) s.log.Add(why);
         s.FormPaint();
     }
     return out;

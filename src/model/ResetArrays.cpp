@@ -73,10 +73,12 @@ void ResetArrays(Session& s) {
     // 3.
     Fill(m.AtomSerial, n, 0);
     Fill(m.AtomElement, n, std::string());
-    Fill(m.AtomRecordName, n, std::string());
 
-    // 4. Residue fields survive while they have just been parsed.
+    // 4. Residue fields survive while they have just been parsed. The record
+    //    names go with them: the residue list of a rebuild nested in another
+    //    tells the HETATM groups by them.
     if (!m.ResidueFieldsParsed) {
+        Fill(m.AtomRecordName, n, std::string());
         Fill(m.ResidueName, n, std::string());
         Fill(m.ChainID, n, std::string());
         Fill(m.ResidueSeq, n, std::string());

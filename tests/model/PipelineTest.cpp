@@ -239,4 +239,27 @@ TEST(IsolatedAtoms, RewriteAsHetatmAndConect) {
     EXPECT_EQ(s.IsolatedAtomCount, 1);
 }
 
+TEST(IsolatedAtoms, RewriteKeepsCoordinatesExactOrChangesNothing) {
+    Session s;
+    s.Set.AllowedIsolatedAtoms = 1000;
+    // Values "%8.3f" would round or widen: kept exactly, written in fewer decimals.
+    FillModel(s, {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3, 0, 0}});
+    const std::vector<double> x = {1.23456789, -1000.0, 99999999.0};
+    s.Mol.AtomX = x;
+    MakeBondToIsolatedAtoms(s);
+    EXPECT_EQ(s.Mol.AtomX, x);
+    ASSERT_GE(s.Mol.RebuildBuffer.size(), 3u);
+    EXPECT_EQ(Col(s.Mol.RebuildBuffer[0], 31, 38), "   1.235");
+    EXPECT_EQ(Col(s.Mol.RebuildBuffer[1], 31, 38), "-1000.00");
+    EXPECT_EQ(Col(s.Mol.RebuildBuffer[2], 31, 38), "99999999");
+
+    // A value no eight columns hold: nothing changes, the atom is named.
+    s.Mol.AtomY[1] = -2.5e7;
+    const Molecule before = s.Mol;
+    MakeBondToIsolatedAtoms(s);
+    EXPECT_TRUE(s.Mol == before);
+    EXPECT_TRUE(s.log.Contains("Warning : Atom #2 has a coordinate (-25000000) too wide for the atom record; the "
+                               "structure was not changed."));
+}
+
 }  // namespace

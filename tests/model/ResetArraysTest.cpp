@@ -93,8 +93,10 @@ TEST(ResetArrays, ParsedResidueFieldsAreKept) {
     Session s;
     FillOldModel(s, 3);
     s.Mol.ResidueFieldsParsed = true;
+    s.Mol.AtomRecordName.assign(7, "HETATM");
     ResetArrays(s);
     EXPECT_EQ(s.Mol.ResidueName, std::vector<std::string>(7, "ALA"));
+    EXPECT_EQ(s.Mol.AtomRecordName, std::vector<std::string>(7, "HETATM"));
     EXPECT_EQ(s.Mol.AtomName, std::vector<std::string>(7, " CA "));
     EXPECT_EQ(s.Mol.CAPDB, StringList{"x"});
     EXPECT_TRUE(s.Mol.ResNamePDB.empty());  // cleared either way
