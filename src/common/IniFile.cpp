@@ -57,6 +57,16 @@ std::string Unquote(std::string_view v) {
     return std::string(v);
 }
 
+// The text to write for a value so that a read gives it back: in double
+// quotes when it has outer blanks (a read trims them) or is itself wrapped in
+// a pair of quotes (a read drops one pair).
+std::string QuoteForReadBack(std::string_view v) {
+    const bool outerBlanks = TrimView(v).size() != v.size();
+    const bool wrapped = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+    if (!outerBlanks && !wrapped) return std::string(v);
+    return "\"" + std::string(v) + "\"";
+}
+
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The file's lines without a leading UTF-8 byte order mark; `hadBom` tells
@@ -219,7 +229,7 @@ bool IniFile::EndUpdate() {
 bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     bool bom = false;
     std::vector<std::string> lines = Lines(bom);
-    const std::string newLine = std::string(key) + "=" + std::string(value);
+    const std::string newLine = std::string(key) + "=" + QuoteForReadBack(value);
     // Find the first section of that name.
     size_t secStart = lines.size();
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -5,7 +5,8 @@
 // - a missing file, section or key gives the default passed to the read;
 // - section and key names match without regard to case; the first of
 //   duplicate keys wins; a value in a matching pair of quotes loses them;
-//   values are read up to 2047 characters;
+//   values are read up to 2047 characters; a write puts a value in quotes
+//   when a read would otherwise change it (outer blanks, outer quotes);
 // - every read and write goes straight to the file: a write replaces the key
 //   in place, appends a missing key to its section and a missing section to
 //   the file, keeps every other line byte for byte, and writes CRLF;

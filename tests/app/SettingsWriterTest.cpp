@@ -159,6 +159,18 @@ TEST(SavePreferences, KeepsWhatTheFileHoldsAndCompletesMissingKeys) {
     EXPECT_TRUE(next.Set.onlySymUnique);
 }
 
+TEST(SavePreferences, AKeptValueInQuotesReadsBackTheSame) {
+    const auto repro = vxtest::SharedData("bad/settings-quoted-spaces.ini");
+    if (!std::filesystem::exists(repro)) GTEST_SKIP() << "shared bad-input folder absent";
+    vxtest::TempDir dir;
+    vxtest::WriteText(dir / "Vexil.ini", vxtest::ReadAll(repro));
+    const std::string before = IniFile(dir / "Vexil.ini").ReadString("ExternalProgram", "TinkerBase", "");
+    ASSERT_EQ(before, " C:\\Tinker ");
+    Session s(dir.path());
+    ASSERT_TRUE(SavePreferences1Click(s));
+    EXPECT_EQ(IniFile(dir / "Vexil.ini").ReadString("ExternalProgram", "TinkerBase", ""), before);
+}
+
 TEST(SavePreferences, KeepsTheWindowPlacesSavedByPositionAndSize) {
     vxtest::TempDir dir;
     Session s(dir.path());

@@ -90,6 +90,24 @@ TEST(IniFile, ReadsValuesAsTheSettingsCodeExpects) {
     EXPECT_TRUE(ini.ValueExists("COLORS", "float"));
 }
 
+TEST(IniFile, WrittenValuesReadBackTheSame) {
+    vxtest::TempDir dir;
+    struct Case {
+        const char* value;
+        const char* line;  // as the file holds it
+    } cases[] = {
+        {" C:\\Tinker ", "k=\" C:\\Tinker \""}, {"plain", "k=plain"}, {"\"abc\"", "k=\"\"abc\"\""},
+        {"'x'", "k=\"'x'\""}, {"\"abc'", "k=\"abc'"}, {"", "k="}, {"a=b", "k=a=b"}, {"tab\t", "k=\"tab\t\""},
+    };
+    for (const auto& c : cases) {
+        IniFile ini(dir / "w.ini");
+        ASSERT_TRUE(ini.WriteString("S", "k", c.value));
+        EXPECT_EQ(ini.ReadString("S", "k", "?"), c.value) << c.value;
+        const std::string text = vxtest::ReadAll(dir / "w.ini");
+        EXPECT_NE(text.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << text;
+    }
+}
+
 TEST(IniFile, LongValuesAreCut) {
     vxtest::TempDir dir;
     WriteAll(dir / "a.ini", "[S]\nk=" + std::string(3000, 'x') + "\n");
