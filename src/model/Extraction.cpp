@@ -284,6 +284,96 @@ struct SecondaryRecord {
     std::string_view message;
 };
 
+// The lines that contain each key anywhere, without regard to case, found in
+// one pass over the lines: per key length, a rolling hash of every window of
+// that length is looked up among the keys' hashes.
+class KeyLineIndex {
+public:
+    KeyLineIndex(const StringList& lines, const std::vector<std::string>& keys) : keys_(keys), hits_(keys.size()) {
+        std::unordered_map<size_t, std::vector<int>> byLength;  // key length -> key ids
+        for (size_t k = 0; k < keys.size(); ++k) byLength[keys[k].size()].push_back(int(k));
+        std::string upper;
+        for (const auto& [len, ids] : byLength) {
+            if (len == 0) {  // the empty text is in every line
+                for (int id : ids) {
+                    hits_[size_t(id)].resize(lines.size());
+                    for (size_t i = 0; i < lines.size(); ++i) hits_[size_t(id)][i] = int(i);
+                }
+                continue;
+            }
+            std::unordered_map<uint64_t, std::vector<int>> byHash;
+            std::vector<uint64_t> filter(kFilterWords, 0);
+            for (int id : ids) {
+                const uint64_t h = Hash(keys[size_t(id)]);
+                byHash[h].push_back(id);
+                filter[(h >> 6) & (kFilterWords - 1)] |= uint64_t(1) << (h & 63);
+            }
+            uint64_t top = 1;  // kBase^(len-1)
+            for (size_t k = 1; k < len; ++k) top *= kBase;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const std::string& line = lines[i];
+                if (line.size() < len) continue;
+                upper.resize(line.size());
+                for (size_t c = 0; c < line.size(); ++c) upper[c] = Upper(line[c]);
+                uint64_t h = 0;
+                for (size_t c = 0; c < len; ++c) h = h * kBase + uint8_t(upper[c]);
+                for (size_t p = 0;; ++p) {
+                    if (filter[(h >> 6) & (kFilterWords - 1)] & (uint64_t(1) << (h & 63))) {
+                        auto it = byHash.find(h);
+                        if (it != byHash.end())
+                            for (int id : it->second) {
+                                auto& hit = hits_[size_t(id)];
+                                if ((hit.empty() || hit.back() != int(i)) &&
+                                    std::string_view(upper).substr(p, len) == keys[size_t(id)])
+                                    hit.push_back(int(i));
+                            }
+                    }
+                    if (p + len >= line.size()) break;
+                    h = (h - uint8_t(upper[p]) * top) * kBase + uint8_t(upper[p + len]);
+                }
+            }
+        }
+        // Per hit, the last hit of its run of consecutive lines.
+        runEnd_.resize(hits_.size());
+        for (size_t k = 0; k < hits_.size(); ++k) {
+            const auto& hit = hits_[k];
+            auto& end = runEnd_[k];
+            end.resize(hit.size());
+            for (size_t j = hit.size(); j-- > 0;)
+                end[j] = (j + 1 < hit.size() && hit[j + 1] == hit[j] + 1) ? end[j + 1] : int(j);
+        }
+    }
+
+    static constexpr int kNone = -1;
+    // The first line at or after `from` that holds key `id`; kNone when none.
+    int NextWith(int id, int from) const {
+        const auto& hit = hits_[size_t(id)];
+        auto it = std::lower_bound(hit.begin(), hit.end(), from);
+        return it == hit.end() ? kNone : *it;
+    }
+    bool Holds(int id, int line) const { return NextWith(id, line) == line; }
+    // The first line at or after `from` that does not hold key `id`.
+    int NextWithout(int id, int from) const {
+        const auto& hit = hits_[size_t(id)];
+        auto it = std::lower_bound(hit.begin(), hit.end(), from);
+        if (it == hit.end() || *it != from) return from;
+        return hit[size_t(runEnd_[size_t(id)][size_t(it - hit.begin())])] + 1;
+    }
+
+private:
+    static constexpr uint64_t kBase = 1099511628211ull;
+    static constexpr size_t kFilterWords = size_t(1) << 14;  // a 1 Mbit filter
+    static char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+    static uint64_t Hash(std::string_view k) {
+        uint64_t h = 0;
+        for (char c : k) h = h * kBase + uint8_t(c);
+        return h;
+    }
+    const std::vector<std::string>& keys_;
+    std::vector<std::vector<int>> hits_;
+    std::vector<std::vector<int>> runEnd_;
+};
+
 void ExtractSecondary(Session& s, const SecondaryRecord& r, std::vector<int>& startSerial, std::vector<int>& endSerial,
                       std::vector<int>& startBond, std::vector<int>& endBond) {
     Molecule& m = s.Mol;
@@ -296,29 +386,66 @@ void ExtractSecondary(Session& s, const SecondaryRecord& r, std::vector<int>& st
     endSerial.assign(n, 0);
     startBond.assign(n, 0);
     endBond.assign(n, 0);
+    if (n == 0) return;
 
-    // A key matches anywhere in a line, without regard to case.
-    std::vector<std::string> upper;
-    if (n > 0) {
-        upper.reserve(m.AtomRecordList.size());
-        for (const auto& line : m.AtomRecordList) upper.push_back(UpperCase(line));
+    // Each record walks every line: a line that holds the start key (anywhere,
+    // without regard to case) starts the element unless one is started; a
+    // line that holds the end key marks the end residue; the first other line
+    // after the end residue closes the element at the line before it. The two
+    // flags carry from record to record. The walk is done here by jumping
+    // between the lines that hold the keys, which the index lists.
+    std::vector<std::string> keys;
+    keys.reserve(2 * n);
+    for (const auto& rec : records) {
+        keys.push_back(UpperCase(Col(rec, r.startA, r.startB) + Col(rec, r.startC, r.startD)));
+        keys.push_back(UpperCase(Col(rec, r.endA, r.endB) + Col(rec, r.endC, r.endD)));
     }
+    const StringList& lines = m.AtomRecordList;
+    const KeyLineIndex index(lines, keys);
+    const int total = int(lines.size());
+    auto serial = [&](int i) { return StrToIntDef(ColView(lines[size_t(i)], 7, 11), 0); };
+
     std::vector<int> starts, ends;
     bool startFound = false, endResidue = false;  // carried from record to record
-    for (const auto& rec : records) {
-        const std::string startKey = UpperCase(Col(rec, r.startA, r.startB) + Col(rec, r.startC, r.startD));
-        const std::string endKey = UpperCase(Col(rec, r.endA, r.endB) + Col(rec, r.endC, r.endD));
-        for (size_t i = 0; i < upper.size(); ++i) {
-            const std::string& line = upper[i];
-            if (!startFound && line.find(startKey) != std::string::npos) {
-                starts.push_back(StrToIntDef(ColView(line, 7, 11), 0));
-                startFound = true;
-            } else if (line.find(endKey) != std::string::npos) {
-                endResidue = true;
-            } else if (endResidue && i > 0) {
-                ends.push_back(StrToIntDef(ColView(upper[i - 1], 7, 11), 0));
+    for (size_t k = 0; k < n; ++k) {
+        // Entries beyond the records' count are never stored.
+        if (starts.size() >= n && ends.size() >= n) break;
+        const int sk = int(2 * k), ek = int(2 * k + 1);
+        int i = 0;
+        while (i < total) {
+            if (!endResidue) {
+                // Only a start (when none is started) or an end-residue line acts.
+                const int e = index.NextWith(ek, i);
+                const int st = startFound ? KeyLineIndex::kNone : index.NextWith(sk, i);
+                if (st == KeyLineIndex::kNone && e == KeyLineIndex::kNone) break;
+                if (st != KeyLineIndex::kNone && (e == KeyLineIndex::kNone || st <= e)) {
+                    starts.push_back(serial(st));
+                    startFound = true;
+                    i = st + 1;
+                } else {
+                    endResidue = true;
+                    i = e + 1;
+                }
+                continue;
+            }
+            // After the end residue: the first line without the end key closes
+            // the element, unless a start line comes first.
+            const int other = index.NextWithout(ek, i);
+            if (!startFound) {
+                const int st = index.NextWith(sk, i);
+                if (st != KeyLineIndex::kNone && st <= other) {
+                    starts.push_back(serial(st));
+                    startFound = true;
+                    i = st + 1;
+                    continue;
+                }
+            }
+            if (other >= total) break;
+            if (other > 0) {
+                ends.push_back(serial(other - 1));
                 startFound = endResidue = false;
             }
+            i = other + 1;
         }
     }
     for (size_t k = 0; k < starts.size() && k < n; ++k) startSerial[k] = starts[k];

@@ -450,6 +450,76 @@ TEST_F(Extraction, HelixSheetAndTurnFindTheirResidues) {
     EXPECT_TRUE(s.Mol.WorkLines.empty());
 }
 
+// The walk over every line for every record, as described, for HELIX records.
+std::pair<std::vector<int>, std::vector<int>> DirectHelixReading(const StringList& master, const StringList& atoms) {
+    std::vector<std::string> records;
+    for (const auto& l : master)
+        if (l.rfind("HELIX ", 0) == 0) records.push_back(l);
+    std::vector<int> starts, ends;
+    bool startFound = false, endResidue = false;
+    for (const auto& rec : records) {
+        const std::string sk = UpperCase(Col(rec, 16, 20) + Col(rec, 22, 25));
+        const std::string ek = UpperCase(Col(rec, 28, 32) + Col(rec, 34, 37));
+        for (size_t i = 0; i < atoms.size(); ++i) {
+            const std::string line = UpperCase(atoms[i]);
+            if (line.find(sk) != std::string::npos && !startFound) {
+                starts.push_back(StrToIntDef(Trim(Col(line, 7, 11)), 0));
+                startFound = true;
+            } else if (line.find(ek) != std::string::npos) {
+                endResidue = true;
+            } else if (endResidue && i > 0) {
+                ends.push_back(StrToIntDef(Trim(Col(atoms[i - 1], 7, 11)), 0));
+                startFound = endResidue = false;
+            }
+        }
+    }
+    std::vector<int> st(records.size(), 0), en(records.size(), 0);
+    for (size_t k = 0; k < starts.size() && k < st.size(); ++k) st[k] = starts[k];
+    for (size_t k = 0; k < ends.size() && k < en.size(); ++k) en[k] = ends[k];
+    return {st, en};
+}
+
+TEST_F(Extraction, HelixRecordsGiveWhatTheWalkOverEveryLineGives) {
+    // Random chains of few residue names, chains and numbers, with records
+    // that name residues present, absent, in other letter case, or nothing.
+    const char* names[] = {"ALA", "GLY", "ala", "HOH"};
+    const char* chains[] = {"A", "B", " "};
+    int starts = 0, ends = 0;  // elements found, so the cases are not all empty
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+        StringList rec;
+        int serial = 1;
+        const int residues = 1 + pick(12);
+        for (int r = 1; r <= residues; ++r) {
+            const char* name = names[pick(4)];
+            const char* chain = chains[pick(3)];
+            const int seq = 1 + pick(6);
+            for (int a = pick(4); a >= 0; --a) rec.push_back(AtomLine("ATOM", serial++, "CA", name, chain, seq));
+            if (pick(5) == 0) rec.push_back(Ter(serial++, name, chain, seq));
+        }
+        rec.push_back(Ter(serial++));
+        for (int h = pick(8); h >= 0; --h) {
+            if (pick(6) == 0) {
+                rec.push_back("HELIX ");  // empty keys: in every line
+                continue;
+            }
+            rec.push_back(Format("HELIX  %3d %3s %3s %1s %4d%1s %3s %1s %4d",
+                                 {h, "H", names[pick(4)], chains[pick(3)], 1 + pick(7), " ", names[pick(4)],
+                                  chains[pick(3)], 1 + pick(7)}));
+        }
+        Run(rec);
+        ExtractHelix(s);
+        const auto [st, en] = DirectHelixReading(s.Mol.PdbRecordList, s.Mol.AtomRecordList);
+        EXPECT_EQ(s.Mol.HelixStartSerial, st) << seed;
+        EXPECT_EQ(s.Mol.HelixEndSerial, en) << seed;
+        starts += int(std::count_if(st.begin(), st.end(), [](int v) { return v != 0; }));
+        ends += int(std::count_if(en.begin(), en.end(), [](int v) { return v != 0; }));
+    }
+    EXPECT_GT(starts, 30);
+    EXPECT_GT(ends, 30);
+}
+
 TEST_F(Extraction, NoSecondaryRecordsLogsNothing) {
     Run({Atom(1), Atom(2)});
     const size_t before = s.log.Count();
