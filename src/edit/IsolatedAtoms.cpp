@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/Session.h"
-#include "model/CellGrid.h"
+#include "model/CappedPairs.h"
 #include "model/Connectivity.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
@@ -21,68 +21,33 @@ struct PartnerRows {
 
 PartnerRows DistancePartnerRows(const Settings& set, const std::vector<std::string>& element,
                                 const std::vector<double>& x, const std::vector<double>& y,
-                                const std::vector<double>& z) {
+                                const std::vector<double>& z, std::pair<int, int>* coincident = nullptr) {
     const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
     PartnerRows rows;
     rows.start.assign(size_t(n) + 1, 0);
+    if (coincident) *coincident = {-1, -1};
     if (!(set.BondCriterion > 0)) return rows;
-    std::vector<int> members;
-    members.reserve(size_t(n));
-    std::vector<char> isH(size_t(n), 0);
+    // Classes: 0 other elements, 1 hydrogen; dummy atoms left out.
+    std::vector<int> kind(size_t(n), 0);
     for (int i = 0; i < n; ++i) {
         const std::string& e = element[size_t(i)];
-        if (e != "Du") members.push_back(i);
-        isH[size_t(i)] = e == "H";
+        kind[size_t(i)] = e == "Du" ? -1 : e == "H" ? 1 : 0;
     }
     const double crit = set.BondCriterion, hx = set.HX_Max;
-    // A pair is looked at exactly only when its squared distance is near or
-    // below the criterion's square.
-    const double crit2 = crit * crit * (1 + 1e-9);
-    CellGrid grid(x, y, z, members, crit);
-    // The test is symmetric in the two atoms, so each pair is looked at once
-    // (from its lower index) and given to both.
-    // The atoms' data in the grid's order: neighbours then lie close in memory.
-    const std::vector<int>& order = grid.Order();
-    const size_t placed = order.size();
-    std::vector<double> ox(placed), oy(placed), oz(placed);
-    std::vector<char> oh(placed);
-    for (size_t k = 0; k < placed; ++k) {
-        const size_t i = size_t(order[k]);
-        ox[k] = x[i];
-        oy[k] = y[i];
-        oz[k] = z[i];
-        oh[k] = isH[i];
-    }
-    std::vector<std::pair<int, int>> pairs;
-    pairs.reserve(size_t(n));
-    for (size_t a = 0; a < placed; ++a) {
-        const int i = order[a];
-        const bool hi = oh[a];
-        const double xi = ox[a], yi = oy[a], zi = oz[a];
-        grid.ForEachNearPosition(xi, yi, zi, [&](int b) {
-            const size_t sb = size_t(b);
-            const int j = order[sb];
-            if (j <= i) return;
-            const double dx = ox[sb] - xi, dy = oy[sb] - yi, dz = oz[sb] - zi;
-            const double d2 = dx * dx + dy * dy + dz * dz;
-            if (!(d2 <= crit2)) return;
-            const bool hj = oh[sb];
-            if (hi && hj) return;
-            const double d = std::sqrt(d2);
-            if (!(d < crit)) return;
-            if ((hi || hj) && !(d < hx)) return;
-            pairs.emplace_back(i, j);
-        });
-    }
+    const CappedPairs found = FindCappedPairs(x, y, z, kind, crit, [&](int a, int b, double d) {
+        if (!(d < crit) || (a == 1 && b == 1)) return false;
+        return (a == 0 && b == 0) || d < hx;
+    });
+    if (coincident) *coincident = found.Coincident;
     std::vector<int>& start = rows.start;
-    for (const auto& [i, j] : pairs) {
+    for (const auto& [i, j] : found.Pairs) {
         ++start[size_t(i) + 1];
         ++start[size_t(j) + 1];
     }
     for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    rows.adj.resize(pairs.size() * 2);
+    rows.adj.resize(found.Pairs.size() * 2);
     std::vector<int> fill(start.begin(), start.end() - 1);
-    for (const auto& [i, j] : pairs) {
+    for (const auto& [i, j] : found.Pairs) {
         rows.adj[size_t(fill[size_t(i)]++)] = j;
         rows.adj[size_t(fill[size_t(j)]++)] = i;
     }
@@ -150,7 +115,11 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
         buffer.push_back(std::move(line));
     }
     s.log.Add("Making bond to isolated atom...");
-    const PartnerRows rows = DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ);
+    std::pair<int, int> coincident;
+    const PartnerRows rows = DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident);
+    if (coincident.first >= 0)
+        s.log.Add("Warning : Atoms #" + IntToStr(coincident.first + 1) + " and #" + IntToStr(coincident.second + 1) +
+                  " (and perhaps more) lie at one place; each atom keeps at most eight bonds.");
     for (int i = 0; i < n; ++i) {
         const int b = rows.start[size_t(i)], e = rows.start[size_t(i) + 1];
         if (b == e) continue;

@@ -12,7 +12,8 @@ struct Session;
 struct Settings;
 
 // Per atom (0-based) its partners by distance, ascending: d < BondCriterion,
-// a hydrogen only with d < HX_Max, never two hydrogens, never a dummy "Du".
+// a hydrogen only with d < HX_Max, never two hydrogens, never a dummy "Du";
+// at most eight per atom, nearest first (model/CappedPairs.h).
 std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
                                                    const std::vector<double>& x, const std::vector<double>& y,
                                                    const std::vector<double>& z);

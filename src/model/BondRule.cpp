@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Session.h"
+#include "model/CappedPairs.h"
 #include "model/CellGrid.h"
 
 namespace vx {
@@ -50,33 +51,25 @@ bool BondedByRule(const Settings& set, double d, std::string_view a, std::string
 
 std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std::vector<std::string>& element,
                                                  const std::vector<double>& x, const std::vector<double>& y,
-                                                 const std::vector<double>& z) {
+                                                 const std::vector<double>& z, std::pair<int, int>* coincident) {
     const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
-    std::vector<int> members;
-    members.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        if (element[size_t(i)] != "Du") members.push_back(i);
+    // Elements as small class numbers; dummy atoms are left out.
+    std::vector<std::string_view> names;
+    std::vector<int> kind(size_t(n), -1);
+    for (int i = 0; i < n; ++i) {
+        const std::string& e = element[size_t(i)];
+        if (e == "Du") continue;
+        auto it = std::find(names.begin(), names.end(), std::string_view(e));
+        kind[size_t(i)] = int(it - names.begin());
+        if (it == names.end()) names.push_back(e);
+    }
     // No pair is bonded at or beyond the larger of the two limits.
     const double cutoff = std::max(set.BondCriterion, set.BondLimit);
-    std::vector<std::pair<int, int>> bonds;
-    if (!(cutoff > 0)) return bonds;
-    CellGrid grid(x, y, z, members, cutoff);
-    // Partners of higher index per atom, found in grid order, emitted in the
-    // order of the pair scan.
-    std::vector<std::vector<int>> higher(static_cast<size_t>(n));
-    for (int i : grid.Order()) {
-        const size_t si = size_t(i);
-        auto& partners = higher[si];
-        grid.ForEachNear(x[si], y[si], z[si], [&](int j) {
-            if (j <= i) return;
-            const double d = Distance(x, y, z, si, size_t(j));
-            if (BondedByRule(set, d, element[si], element[size_t(j)])) partners.push_back(j);
-        });
-        std::sort(partners.begin(), partners.end());
-    }
-    for (int i = 0; i < n; ++i)
-        for (int j : higher[size_t(i)]) bonds.emplace_back(i, j);
-    return bonds;
+    CappedPairs found = FindCappedPairs(x, y, z, kind, cutoff, [&](int a, int b, double d) {
+        return BondedByRule(set, d, names[size_t(a)], names[size_t(b)]);
+    });
+    if (coincident) *coincident = found.Coincident;
+    return std::move(found.Pairs);
 }
 
 StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::string>& element,
@@ -93,11 +86,9 @@ StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::str
         auto& a = adj[i];
         if (a.empty()) continue;
         std::sort(a.begin(), a.end());
-        for (size_t k = 0; k < a.size(); k += 8) {
-            std::string line = "CONECT" + FormatInt(int64_t(i) + 1 + numberOffset, 5);
-            for (size_t m = k; m < a.size() && m < k + 8; ++m) line += FormatInt(int64_t(a[m]) + 1 + numberOffset, 5);
-            lines.push_back(std::move(line));
-        }
+        std::string line = "CONECT" + FormatInt(int64_t(i) + 1 + numberOffset, 5);
+        for (int p : a) line += FormatInt(int64_t(p) + 1 + numberOffset, 5);
+        lines.push_back(std::move(line));
     }
     return lines;
 }

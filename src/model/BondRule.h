@@ -29,16 +29,19 @@ bool CheckBond(double d, std::string_view A1, std::string_view A2);
 // "H" and d < HX_Max; or d >= BondCriterion, d < BondLimit and CheckBond.
 bool BondedByRule(const Settings& set, double d, std::string_view a, std::string_view b);
 
-// All bonded pairs (i, j), i < j, 0-based atom indices, in the order of the
-// pair scan "for i, for j > i". Atoms of element "Du" never bond.
+// The bonded pairs (i, j), i < j, 0-based atom indices, in the order of the
+// pair scan "for i, for j > i": every pair of the rule, but at most eight
+// partners per atom, nearest first (model/CappedPairs.h). Atoms of element
+// "Du" never bond. `coincident`, when given, receives the first two atoms at
+// one place, or (-1, -1).
 std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std::vector<std::string>& element,
                                                  const std::vector<double>& x, const std::vector<double>& y,
-                                                 const std::vector<double>& z);
+                                                 const std::vector<double>& z,
+                                                 std::pair<int, int>* coincident = nullptr);
 
 // The bonds of FindBondsByRule as internal CONECT lines: per atom with a
 // partner "CONECT" + "%5d" of its number (index + 1 + numberOffset) and
-// "%5d" of each partner in ascending order, at most eight partners a line (an
-// atom with more gets a further line of its own number).
+// "%5d" of each partner (at most eight) in ascending order.
 StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::string>& element,
                                  const std::vector<double>& x, const std::vector<double>& y,
                                  const std::vector<double>& z, int numberOffset = 0);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <random>
+#include <tuple>
 
 #include "edit/IsolatedAtoms.h"
 #include "model/BondRule.h"
@@ -39,19 +42,39 @@ TEST(BondRule, DistanceTableWithDefaults) {
         EXPECT_EQ(BondedByRule(set, c.d, c.a, c.b), c.expected) << c.a << "-" << c.b << " " << c.d;
 }
 
-// Direct reading: every pair i < j in order.
+// The eight-partner limit on the pairs of a scan (given in scan order with
+// their distances): nearest first, equal distances in scan order.
+std::vector<std::pair<int, int>> CapEight(std::vector<std::tuple<double, int, int>> all) {
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    std::map<int, int> degree;
+    std::vector<std::pair<int, int>> out;
+    for (const auto& [d, i, j] : all)
+        if (degree[i] < 8 && degree[j] < 8) {
+            ++degree[i];
+            ++degree[j];
+            out.emplace_back(i, j);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+double Dist(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z, size_t i,
+            size_t j) {
+    return std::sqrt((x[j] - x[i]) * (x[j] - x[i]) + (y[j] - y[i]) * (y[j] - y[i]) + (z[j] - z[i]) * (z[j] - z[i]));
+}
+
+// Direct reading: every pair i < j in order, then the eight-partner limit.
 std::vector<std::pair<int, int>> AllPairsRule(const Settings& set, const std::vector<std::string>& e,
                                               const std::vector<double>& x, const std::vector<double>& y,
                                               const std::vector<double>& z) {
-    std::vector<std::pair<int, int>> out;
+    std::vector<std::tuple<double, int, int>> all;
     for (size_t i = 0; i < e.size(); ++i)
         for (size_t j = i + 1; j < e.size(); ++j) {
             if (e[i] == "Du" || e[j] == "Du") continue;
-            const double d = std::sqrt((x[j] - x[i]) * (x[j] - x[i]) + (y[j] - y[i]) * (y[j] - y[i]) +
-                                       (z[j] - z[i]) * (z[j] - z[i]));
-            if (BondedByRule(set, d, e[i], e[j])) out.emplace_back(int(i), int(j));
+            const double d = Dist(x, y, z, i, j);
+            if (BondedByRule(set, d, e[i], e[j])) all.emplace_back(d, int(i), int(j));
         }
-    return out;
+    return CapEight(std::move(all));
 }
 
 struct RandomModel {
@@ -106,21 +129,76 @@ TEST(BondRuleFastPath, SpreadOutAndNonFiniteCoordinates) {
     }
 }
 
-TEST(BondRule, ConectLinesListBothEndsEightAPartnerLine) {
+TEST(BondRuleFastPath, FarAndCoincidentAtomsMatchTheDirectReading) {
+    // A small lattice, then atoms far away or piled at one place.
+    struct Case {
+        const char* name;
+        std::vector<std::array<double, 3>> extra;
+        int pile;  // atoms added at one lattice point
+    } cases[] = {
+        {"one far atom", {{99999999, 99999999, 99999999}}, 0},
+        {"far pair within reach", {{1e8, 1e8, 1e8}, {1e8 + 1.4, 1e8, 1e8}}, 0},
+        {"huge values", {{1e20, 0, 0}, {1e20, 0, 0}, {-1e300, 5, 5}, {1e300, 1e300, 1e300}, {1e300, 1e300, 1e300}}, 0},
+        {"tiny and denormal", {{1e-300, 0, 0}, {-0.0, 0, 0}, {4.9e-324, 0, 0}}, 0},
+        {"pile of twenty", {}, 20},
+        {"pile and far", {{-5e15, 3e15, 1e10}}, 13},
+    };
+    const char* elements[] = {"C", "H", "O", "Fe", "Du"};
+    std::mt19937 rng(3);
+    for (const auto& c : cases) {
+        RandomModel r;
+        for (int i = 0; i < 27; ++i) {
+            r.e.push_back(elements[rng() % 5]);
+            r.x.push_back(1.45 * (i % 3));
+            r.y.push_back(1.45 * (i / 3 % 3));
+            r.z.push_back(1.45 * (i / 9));
+        }
+        for (const auto& p : c.extra) {
+            r.e.push_back(elements[rng() % 4]);
+            r.x.push_back(p[0]);
+            r.y.push_back(p[1]);
+            r.z.push_back(p[2]);
+        }
+        for (int k = 0; k < c.pile; ++k) {
+            r.e.push_back(elements[rng() % 4]);
+            r.x.push_back(1.45);
+            r.y.push_back(1.45);
+            r.z.push_back(0);
+        }
+        Settings set;
+        EXPECT_EQ(FindBondsByRule(set, r.e, r.x, r.y, r.z), AllPairsRule(set, r.e, r.x, r.y, r.z)) << c.name;
+        Molecule m;
+        m.MaxAtmNum = int(r.e.size());
+        m.AtomElement = r.e;
+        m.AtomX = r.x;
+        m.AtomY = r.y;
+        m.AtomZ = r.z;
+        std::pair<int, int> first{0, 0};
+        for (size_t i = 0; i < r.e.size() && first.first == 0; ++i)
+            for (size_t j = i + 1; j < r.e.size(); ++j)
+                if (r.e[i] != "Du" && r.e[j] != "Du" && Dist(r.x, r.y, r.z, i, j) < 0.7) {
+                    first = {int(i) + 1, int(j) + 1};
+                    break;
+                }
+        EXPECT_EQ(FindFirstCloseContact(m, 0.7), first) << c.name;
+    }
+}
+
+TEST(BondRule, ConectLinesKeepTheEightNearestPartners) {
     Settings set;
     std::vector<std::string> e = {"Fe"};
     std::vector<double> x = {0}, y = {0}, z = {0};
-    for (int k = 0; k < 10; ++k) {  // ten oxygens on a circle of radius 2 around the iron
+    for (int k = 0; k < 10; ++k) {  // ten oxygens around the iron, atoms 2 and 5 farthest
+        const double r = (k == 0 || k == 3) ? 2.3 : 2.0;
         e.push_back("O");
-        x.push_back(2 * std::cos(k * 0.6283185307179586));
-        y.push_back(2 * std::sin(k * 0.6283185307179586));
+        x.push_back(r * std::cos(k * 0.6283185307179586));
+        y.push_back(r * std::sin(k * 0.6283185307179586));
         z.push_back(0);
     }
     const auto lines = MakeConectLinesByRule(set, e, x, y, z);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "CONECT    1    2    3    4    5    6    7    8    9");
-    EXPECT_EQ(lines[1], "CONECT    1   10   11");
-    EXPECT_EQ(lines[2].substr(0, 16), "CONECT    2    1");
+    EXPECT_EQ(lines[0], "CONECT    1    3    4    6    7    8    9   10   11");
+    for (const auto& l : lines) EXPECT_LE(l.size(), 11u + 8 * 5) << l;
 }
 
 TEST(BondRuleFastPath, DistanceBondsMatchDirectScan) {
@@ -129,22 +207,22 @@ TEST(BondRuleFastPath, DistanceBondsMatchDirectScan) {
         Settings set;
         const auto r = MakeRandom(rng, 1 + int(rng() % 70), 2 + double(rng() % 10));
         const auto fast = DistanceBondPartners(set, r.e, r.x, r.y, r.z);
-        for (size_t i = 0; i < r.e.size(); ++i) {
-            std::vector<int> direct;
-            for (size_t j = 0; j < r.e.size(); ++j) {
-                if (j == i || r.e[i] == "Du" || r.e[j] == "Du") continue;
-                const double d = std::sqrt((r.x[j] - r.x[i]) * (r.x[j] - r.x[i]) +
-                                           (r.y[j] - r.y[i]) * (r.y[j] - r.y[i]) +
-                                           (r.z[j] - r.z[i]) * (r.z[j] - r.z[i]));
-                if (d < set.BondCriterion) {
-                    const bool hi = r.e[i] == "H", hj = r.e[j] == "H";
-                    if (hi && hj) continue;
-                    if ((hi || hj) && !(d < set.HX_Max)) continue;
-                    direct.push_back(int(j));
-                }
+        std::vector<std::tuple<double, int, int>> all;
+        for (size_t i = 0; i < r.e.size(); ++i)
+            for (size_t j = i + 1; j < r.e.size(); ++j) {
+                if (r.e[i] == "Du" || r.e[j] == "Du") continue;
+                const double d = Dist(r.x, r.y, r.z, i, j);
+                const bool hi = r.e[i] == "H", hj = r.e[j] == "H";
+                if (!(d < set.BondCriterion) || (hi && hj) || ((hi || hj) && !(d < set.HX_Max))) continue;
+                all.emplace_back(d, int(i), int(j));
             }
-            ASSERT_EQ(fast[i], direct) << "atom " << i;
+        std::vector<std::vector<int>> direct(r.e.size());
+        for (const auto& [i, j] : CapEight(std::move(all))) {
+            direct[size_t(i)].push_back(j);
+            direct[size_t(j)].push_back(i);
         }
+        for (auto& d : direct) std::sort(d.begin(), d.end());
+        ASSERT_EQ(fast, direct) << "round " << round;
     }
 }
 

@@ -239,6 +239,24 @@ TEST(IsolatedAtoms, RewriteAsHetatmAndConect) {
     EXPECT_EQ(s.IsolatedAtomCount, 1);
 }
 
+TEST(IsolatedAtoms, CoincidentAtomsKeepEightPartnersAndWarnOnce) {
+    Session s;
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    s.Mol.RebuildBuffer = Text(std::vector<TestAtom>(40, TestAtom{"C", 1, 2, 3}));
+    Refresh(s);
+    const Molecule& m = s.Mol;
+    int warnings = 0;
+    for (const auto& l : s.log.Lines())
+        warnings += l == "Warning : Atoms #1 and #2 (and perhaps more) lie at one place; each atom keeps at most eight bonds.";
+    EXPECT_EQ(warnings, 1);
+    // Nearest first, ties by number: cliques of nine (1-9, 10-18, ...), the
+    // last four atoms among themselves.
+    EXPECT_EQ(m.BondCount, 4 * 36 + 6);
+    ASSERT_GE(ConRecColumn(m, 10), 0);
+    EXPECT_EQ(m.ConRec[1][size_t(ConRecColumn(m, 10))], 11);
+    EXPECT_EQ(m.ConRec[8][size_t(ConRecColumn(m, 10))], 18);
+}
+
 TEST(IsolatedAtoms, RewriteKeepsCoordinatesExactOrChangesNothing) {
     Session s;
     s.Set.AllowedIsolatedAtoms = 1000;
