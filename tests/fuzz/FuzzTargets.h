@@ -1,0 +1,157 @@
+#pragma once
+// What the fuzz targets run on one input, shared with the regression test
+// that runs their corpus in every test pass. Each runner returns an empty
+// text when the program handled the input soundly, else what went wrong.
+//
+// - The PDB road: a good model is loaded first; then the input, as a ".pdb"
+//   file through the reader dispatch. A refused input must leave the good
+//   model exactly as it was; an accepted one must give a consistent model,
+//   and so must "Missing Bonds" on it.
+// - The settings files: the input as Vexil.ini is read at start and saved by
+//   "Save Current Preferences"; a second start must read every text setting
+//   back the same, and saving again changes no setting.
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "app/Session.h"
+#include "app/SettingsReader.h"
+#include "app/SettingsWriter.h"
+#include "app/Startup.h"
+#include "common/FileText.h"
+#include "edit/IsolatedAtoms.h"
+#include "io/LoadDispatch.h"
+#include "model/Connectivity.h"
+
+namespace vxfuzz {
+
+namespace fs = std::filesystem;
+
+// The model's arrays agree with its counts and with each other: "" when so.
+inline std::string ModelProblem(const vx::Molecule& m) {
+    const int n = m.MaxAtmNum;
+    if (n < 0) return "negative atom count";
+    const size_t un = size_t(n);
+    auto sized = [&](size_t size, const char* name) -> std::string {
+        return size == un ? std::string() : std::string(name) + " has " + std::to_string(size) + " entries for " +
+                                                std::to_string(n) + " atoms";
+    };
+    for (const std::string& p :
+         {sized(m.AtomSerial.size(), "AtomSerial"), sized(m.AtomElement.size(), "AtomElement"),
+          sized(m.AtomRecordName.size(), "AtomRecordName"), sized(m.AtomName.size(), "AtomName"),
+          sized(m.ResidueName.size(), "ResidueName"), sized(m.ChainID.size(), "ChainID"),
+          sized(m.ResidueSeq.size(), "ResidueSeq"), sized(m.AtomX.size(), "AtomX"), sized(m.AtomY.size(), "AtomY"),
+          sized(m.AtomZ.size(), "AtomZ"), sized(m.AtomRadius.size(), "AtomRadius"),
+          sized(m.AtomColor.size(), "AtomColor"), sized(m.AtomVisible.size(), "AtomVisible"),
+          sized(m.OniomLayer.size(), "OniomLayer"), sized(m.FragMarkA.size(), "FragMarkA")})
+        if (!p.empty()) return p;
+    if (n == 0) return m.BondCount == 0 ? "" : "bonds without atoms";
+    if (m.MaxAtmNum != m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount) return "record counts";
+    for (size_t i = 0; i < un; ++i) {
+        if (!m.AtomColor[i]) return "atom " + std::to_string(i + 1) + " has no colour";
+        if (!std::isfinite(m.AtomX[i]) || !std::isfinite(m.AtomY[i]) || !std::isfinite(m.AtomZ[i]))
+            return "atom " + std::to_string(i + 1) + " has a coordinate that is not finite";
+    }
+    if (m.ConRec.size() != 9) return "ConRec rows";
+    for (const auto& row : m.ConRec)
+        if (row.size() != un) return "ConRec columns";
+    int last = 0;
+    for (size_t c = 0; c < un; ++c) {
+        const int a = m.ConRec[0][c];
+        if (a == 0) continue;
+        if (a <= last || a > n) return "ConRec column " + std::to_string(c) + " out of order";
+        last = a;
+        for (size_t k = 1; k <= 8; ++k)
+            if (m.ConRec[k][c] < 0 || m.ConRec[k][c] > n) return "ConRec partner";
+    }
+    if (m.BondCapacity != 4 * n || m.BondList.size() != 2 || m.BondList[0].size() != size_t(m.BondCapacity) ||
+        m.BondList[1].size() != size_t(m.BondCapacity) || m.BondLength.size() != size_t(m.BondCapacity))
+        return "bond arrays";
+    if (m.BondCount < 0 || m.BondCount > m.BondCapacity) return "bond count";
+    std::set<std::pair<int, int>> bonds;
+    for (int b = 0; b < m.BondCount; ++b) {
+        const int a = m.BondList[0][size_t(b)], c = m.BondList[1][size_t(b)];
+        if (!(a >= 1 && a < c && c <= n)) return "bond " + std::to_string(b) + " ends";
+        if (!bonds.insert({a, c}).second) return "bond " + std::to_string(a) + "-" + std::to_string(c) + " twice";
+    }
+    if (m.ResNamePDB.size() != m.ResSeqPDB.size() || m.HighlightResidueList.size() != m.ResSeqPDB.size() ||
+        m.ResidueAtomLists.size() != m.ResSeqPDB.size())
+        return "residue lists";
+    if (m.TerSerial.size() != size_t(m.TerRecordCount) || m.ChainEndBondIndex.size() != m.TerSerial.size())
+        return "TER tables";
+    if (m.HelixStartSerial.size() != m.HelixEndSerial.size() || m.HelixStartBond.size() != m.HelixStartSerial.size())
+        return "helix tables";
+    if (!m.HandedX.empty()) return "coordinates handed to a rebuild left behind";
+    return "";
+}
+
+// A small good model: a chain, a ligand and its CONECT records.
+inline const char* kGoodModel =
+    "HELIX    1   1 ALA A    1  GLY A    2  1\n"
+    "ATOM      1  N   ALA A   1       0.000   0.000   0.000  1.00  0.00           N\n"
+    "ATOM      2  CA  ALA A   1       1.458   0.000   0.000  1.00  0.00           C\n"
+    "ATOM      3  C   ALA A   1       2.009   1.420   0.000  1.00  0.00           C\n"
+    "ATOM      4  O   ALA A   1       1.251   2.390   0.000  1.00  0.00           O\n"
+    "ATOM      5  N   GLY A   2       3.332   1.536   0.000  1.00  0.00           N\n"
+    "ATOM      6  CA  GLY A   2       3.988   2.839   0.000  1.00  0.00           C\n"
+    "TER       7      GLY A   2\n"
+    "HETATM    8  O   HOH W   1      10.000  10.000  10.000  1.00  0.00           O\n"
+    "HETATM    9  C1  LIG L   1      -5.000   0.000   0.000  1.00  0.00           C\n"
+    "HETATM   10  C2  LIG L   1      -6.540   0.000   0.000  1.00  0.00           C\n"
+    "CONECT    9   10\n"
+    "CONECT   10    9\n"
+    "END\n";
+
+inline std::string RunPdbInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    fs::create_directories(dir / "home");
+    const fs::path good = dir / "good.pdb", input = dir / "input.pdb";
+    if (!vx::WriteWholeFileAtomic(good, kGoodModel) ||
+        !vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size)))
+        return "";  // nothing to test without the files
+    vx::Session s{dir / "home"};
+    s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
+    s.Menu.SetEnabled("IRCDataViewer1", false);
+    s.CurrentFileName = good.string();
+    vx::SelectLoadEngine(s);
+    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    const vx::Molecule before = s.Mol;
+    const std::string caption = s.MainCaption;
+    s.CurrentFileName = input.string();
+    vx::SelectLoadEngine(s);
+    if (s.SaveFileName != input.string()) {
+        if (!(s.Mol == before)) return "a refused file changed the model";
+        if (s.MainCaption != caption) return "a refused file changed the caption";
+        return "";
+    }
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+    vx::CompleteMissingBonds1Click(s);
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after Missing Bonds: " + p;
+    return "";
+}
+
+inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    fs::remove_all(dir / "home");
+    fs::create_directories(dir / "home");
+    if (!vx::WriteWholeFileAtomic(dir / "home" / "Vexil.ini", std::string(reinterpret_cast<const char*>(data), size)))
+        return "";
+    auto start = [&](vx::Session& s) {
+        vx::ReadStartupSettings(s);
+        return vx::SavePreferences1Click(s);
+    };
+    vx::Session first{dir / "home"}, second{dir / "home"}, third{dir / "home"};
+    if (!start(first)) return "";  // a file that cannot be written is reported, not tested here
+    if (!start(second)) return "the saved file could not be saved again";
+    vx::ReadStartupSettings(third);
+    for (const vx::SettingKey& k : vx::VexilIniKeys()) {
+        const std::string a = vx::WrittenValueText(k, first), b = vx::WrittenValueText(k, second),
+                          c = vx::WrittenValueText(k, third);
+        if (k.Type == vx::IniType::String && a != b)
+            return "[" + k.Section + "] " + k.Key + " read back as \"" + b + "\" after saving \"" + a + "\"";
+        if (b != c) return "[" + k.Section + "] " + k.Key + " changed by a second save: \"" + b + "\" -> \"" + c + "\"";
+    }
+    return "";
+}
+
+}  // namespace vxfuzz
