@@ -250,14 +250,12 @@ void ToPrincipalAxes(Session& s) {
     log.Add("  ");
     log.Add("*** Eigen values of Inertia Tensor ***");
 
-    // 10. One root by Newton's method, the other two by deflation. A step
-    // below 1e-11 of the root's size (at least 1e-11) ends the iteration:
-    // moments of large molecules are known only to their own precision.
+    // 10. One root by Newton's method, the other two by deflation.
     auto newton = [&](double v) {
         for (int k = 0; k < 10000; ++k) {
             const double next = v - f(v) / df(v);
             if (!std::isfinite(next)) return 0.0;
-            if (std::fabs(next - v) < 1e-11 * std::max(1.0, std::fabs(next))) return next;
+            if (std::fabs(next - v) < 1e-11) return next;
             v = next;
         }
         return 0.0;
