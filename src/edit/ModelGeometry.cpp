@@ -54,6 +54,19 @@ void ShiftSideSets(Session& s, double cx, double cy, double cz) {
     });
 }
 
+void ShiftWholeMolecule(Session& s, double cx, double cy, double cz) {
+    Molecule& m = s.Mol;
+    for (int i = 0; i < m.MaxAtmNum; ++i) {
+        m.AtomX[size_t(i)] -= cx;
+        m.AtomY[size_t(i)] -= cy;
+        m.AtomZ[size_t(i)] -= cz;
+    }
+    ShiftSideSets(s, cx, cy, cz);
+    m.CenterPointX -= cx;
+    m.CenterPointY -= cy;
+    m.CenterPointZ -= cz;
+}
+
 void SetAtomPropertiesByElement(Session& s) {
     Molecule& m = s.Mol;
     const size_t n = std::min({size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size(), m.AtomRadius.size(),
@@ -112,15 +125,7 @@ void MoveToCenter(Session& s) {
     }
     const CoordinateBox b = FindMaxMinCoord(m);
     const double cx = (b.minX + b.maxX) / 2, cy = (b.minY + b.maxY) / 2, cz = (b.minZ + b.maxZ) / 2;
-    for (int i = 0; i < m.MaxAtmNum; ++i) {
-        m.AtomX[size_t(i)] -= cx;
-        m.AtomY[size_t(i)] -= cy;
-        m.AtomZ[size_t(i)] -= cz;
-    }
-    ShiftSideSets(s, cx, cy, cz);
-    m.CenterPointX -= cx;
-    m.CenterPointY -= cy;
-    m.CenterPointZ -= cz;
+    ShiftWholeMolecule(s, cx, cy, cz);
 }
 
 void SetAutoZoom(Session& s) {

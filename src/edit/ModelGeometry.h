@@ -34,6 +34,9 @@ using CoordinateSetFn = std::function<void(std::vector<double>& x, std::vector<d
 void ForEachValidSideSet(Session& s, const CoordinateSetFn& f);
 // Subtracts (cx, cy, cz) from every point of each valid side set.
 void ShiftSideSets(Session& s, double cx, double cy, double cz);
+// Subtracts (cx, cy, cz) from every atom, from each valid side set and from
+// the marker point.
+void ShiftWholeMolecule(Session& s, double cx, double cy, double cz);
 
 void MoveToCenter(Session& s);
 void SetAutoZoom(Session& s);

@@ -103,15 +103,7 @@ void MoveSpecifiedAtomToCenter(Session& s, int atom) {
     }
     const size_t a = size_t(atom - 1);
     const double tx = m.AtomX[a], ty = m.AtomY[a], tz = m.AtomZ[a];
-    for (int i = 0; i < m.MaxAtmNum; ++i) {
-        m.AtomX[size_t(i)] -= tx;
-        m.AtomY[size_t(i)] -= ty;
-        m.AtomZ[size_t(i)] -= tz;
-    }
-    ShiftSideSets(s, tx, ty, tz);
-    m.CenterPointX -= tx;
-    m.CenterPointY -= ty;
-    m.CenterPointZ -= tz;
+    ShiftWholeMolecule(s, tx, ty, tz);
     s.FormPaint();
 }
 
