@@ -281,14 +281,15 @@ void FillGamessUS(Session& s, GamessOptionsForm& f);
 
 }  // namespace
 
+// Both handlers leave an open dialog (and its modes) alone.
 bool Gamess1Click(Session& s) {
-    if (s.Mol.MaxAtmNum <= 0) return false;
+    if (s.Mol.MaxAtmNum <= 0 || s.Gamess.Form12) return false;
     s.Gamess.UsePCGAMESS = true;
     return OpenFor(s, [&](GamessOptionsForm& f) { FillFirefly(s, f); });
 }
 
 bool WinGamess1Click(Session& s) {
-    if (s.Mol.MaxAtmNum <= 0) return false;
+    if (s.Mol.MaxAtmNum <= 0 || s.Gamess.Form12) return false;
     s.log.Add("Gamess Executable Version:  " + s.GamessVersionText);
     s.GamessInputLines.clear();
     s.Gamess.UsePCGAMESS = false;

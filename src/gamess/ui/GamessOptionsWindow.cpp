@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Session.h"
 #include "app/ui/MainWindow.h"
@@ -56,6 +57,9 @@ TForm12::TForm12(TMainForm& main)
     setAutoFillBackground(true);
     Build();
     Mirror();
+    // Tall enough for the first column where the screen allows; the rest scrolls.
+    const int wanted = scroll_->widget()->sizeHint().height() + 4;
+    resize(width(), std::max(GamessOptionsForm::DesignHeight, std::min(wanted, 900)));
 }
 
 GamessOptionsForm* TForm12::Form() const {
@@ -114,6 +118,7 @@ void TForm12::Build() {
             case ControlKind::ComboBox: {
                 auto* w = new QComboBox(parent);
                 w->setEditable(true);
+                w->setMaximumWidth(130);
                 w->setInsertPolicy(QComboBox::NoInsert);
                 auto* box = static_cast<ComboBoxCtl*>(c);
                 connect(w, &QComboBox::activated, this,
@@ -146,6 +151,7 @@ void TForm12::Build() {
             }
             case ControlKind::Edit: {
                 auto* w = new QLineEdit(parent);
+                w->setMaximumWidth(130);
                 auto* edit = static_cast<EditCtl*>(c);
                 connect(w, &QLineEdit::textEdited, this, [this, edit](const QString& t) {
                     Run([&](GamessOptionsForm& g) { g.UserEdit(*edit, t.toStdString()); });
@@ -200,7 +206,6 @@ void TForm12::Mirror() {
     pal.setColor(QPalette::Window, FromColorNumber(f->Color));
     setPalette(pal);
     setFixedWidth(f->Width);
-    if (height() < GamessOptionsForm::DesignHeight) resize(f->Width, GamessOptionsForm::DesignHeight);
 
     for (const Bound& b : bound_) {
         const QSignalBlocker block(b.Widget);
