@@ -92,33 +92,29 @@ bool OpenGamessInput(Session& s) {
     f.WholeAtoms.clear();
 
     // 2. Lists from the settings, compared exactly.
-    f.ComboBox1.SelectText(set.icharg);
-    f.ComboBox2.SelectText(set.mult);
-    f.ComboBox3.SelectText(set.scftyp);
+    struct ListFromSetting {
+        ComboBoxCtl GamessOptionsForm::*Box;
+        std::string Settings::*Value;
+    };
+    static const ListFromSetting kLists[] = {
+        {&GamessOptionsForm::ComboBox1, &Settings::icharg},   {&GamessOptionsForm::ComboBox2, &Settings::mult},
+        {&GamessOptionsForm::ComboBox3, &Settings::scftyp},   {&GamessOptionsForm::ComboBox4, &Settings::runtyp},
+        {&GamessOptionsForm::ComboBox5, &Settings::maxit},    {&GamessOptionsForm::ComboBox6, &Settings::opttol},
+        {&GamessOptionsForm::ComboBox7, &Settings::nstep},    {&GamessOptionsForm::ComboBox19, &Settings::method},
+        {&GamessOptionsForm::ComboBox22, &Settings::hess},    {&GamessOptionsForm::ComboBox8, &Settings::gbasis},
+        {&GamessOptionsForm::ComboBox18, &Settings::dfttyp},  {&GamessOptionsForm::ComboBox9, &Settings::ngauss},
+        {&GamessOptionsForm::ComboBox23, &Settings::ndfunc},  {&GamessOptionsForm::ComboBox25, &Settings::npfunc},
+        {&GamessOptionsForm::ComboBox24, &Settings::nffunc},  {&GamessOptionsForm::ComboBox10, &Settings::exetyp},
+        {&GamessOptionsForm::ComboBox11, &Settings::damp},    {&GamessOptionsForm::ComboBox12, &Settings::shift},
+        {&GamessOptionsForm::ComboBox26, &Settings::rstrct},  {&GamessOptionsForm::ComboBox34, &Settings::dirscf},
+        {&GamessOptionsForm::ComboBox13, &Settings::local},   {&GamessOptionsForm::ComboBox14, &Settings::guess},
+    };
+    for (const ListFromSetting& l : kLists) (f.*l.Box).SelectText(set.*l.Value);
     if (set.scftyp == "MCSCF") f.Button4.Enabled = true;
-    f.ComboBox4.SelectText(set.runtyp);
-    f.ComboBox5.SelectText(set.maxit);
     f.Edit1.Text = set.timlim;
     f.Edit2.Text = set.memory;
-    f.ComboBox6.SelectText(set.opttol);
-    f.ComboBox7.SelectText(set.nstep);
-    f.ComboBox19.SelectText(set.method);
-    f.ComboBox22.SelectText(set.hess);
-    f.ComboBox8.SelectText(set.gbasis);
-    f.ComboBox18.SelectText(set.dfttyp);
-    f.ComboBox9.SelectText(set.ngauss);
-    f.ComboBox23.SelectText(set.ndfunc);
-    f.ComboBox25.SelectText(set.npfunc);
-    f.ComboBox24.SelectText(set.nffunc);
     f.SetChecked(f.CheckBox3, set.diffsp == "1");
     f.SetChecked(f.CheckBox4, set.diffs == "1");
-    f.ComboBox10.SelectText(set.exetyp);
-    f.ComboBox11.SelectText(set.damp);
-    f.ComboBox12.SelectText(set.shift);
-    f.ComboBox26.SelectText(set.rstrct);
-    f.ComboBox34.SelectText(set.dirscf);
-    f.ComboBox13.SelectText(set.local);
-    f.ComboBox14.SelectText(set.guess);
 
     // 3. No restart: the first guess.
     if (set.irest == "0" && set.guess != "HUCKEL") f.ComboBox14.Select(0);
