@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Session.h"
+#include "edit/AtomEdits.h"
 #include "model/CappedPairs.h"
 #include "model/Connectivity.h"
 #include "model/Pipeline.h"
@@ -55,21 +56,6 @@ PartnerRows DistancePartnerRows(const Settings& set, const std::vector<std::stri
     return rows;
 }
 
-// Appends a coordinate in eight columns: three decimals, or fewer where the
-// value needs the room ("-1000.00"). False when even no decimal fits; the
-// model keeps the exact value either way (it is handed to the rebuild).
-bool AppendCoordinate(std::string& line, double v) {
-    for (int prec = 3; prec >= 0; --prec) {
-        std::string field;
-        AppendFixed(field, v, 8, prec);
-        if (field.size() == 8 && std::isfinite(v)) {
-            line += field;
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
@@ -94,18 +80,14 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     buffer.reserve(size_t(std::max(n, 0)) * 2);
     for (int i = 0; i < n; ++i) {
         const size_t si = size_t(i);
-        // "%6s%5d%3s%16s%8.3f%8.3f%8.3f"
-        const std::string& e = m.AtomElement[si];
         std::string line;
-        line.reserve(56);
-        line += "HETATM";
-        AppendInt(line, i + 1, 5);
-        if (e.size() < 3) line.append(3 - e.size(), ' ');
-        line += e;
-        line.append(16, ' ');
-        for (double v : {m.AtomX[si], m.AtomY[si], m.AtomZ[si]}) {
-            if (AppendCoordinate(line, v)) continue;
-            const std::string why = "Atom #" + IntToStr(i + 1) + " has a coordinate (" + FloatToStrG(v, 15) +
+        if (!TryRewrittenAtomLine(i + 1, m.AtomElement[si], m.AtomX[si], m.AtomY[si], m.AtomZ[si], line)) {
+            double wide = m.AtomX[si];
+            for (double v : {m.AtomZ[si], m.AtomY[si], m.AtomX[si]}) {
+                std::string field;
+                if (!AppendCoordinateField(field, v)) wide = v;
+            }
+            const std::string why = "Atom #" + IntToStr(i + 1) + " has a coordinate (" + FloatToStrG(wide, 15) +
                                     ") too wide for the atom record; the structure was not changed.";
             // Nested in a rebuild, its caller refuses the structure.
             if (nested) throw UnwritableValueError(why);
