@@ -323,7 +323,14 @@ bool TryStrToFloat(std::string_view s, double& out) {
 
 // ---- number text -------------------------------------------------------------
 
-int64_t Round(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+int64_t Round(double v) {
+    // Values beyond the integer range saturate; not a number gives 0.
+    const double r = std::nearbyint(v);
+    if (!(r == r)) return 0;
+    if (r >= 9223372036854775807.0) return INT64_MAX;
+    if (r <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(r);
+}
 
 std::string IntToStr(int64_t v) {
     char buf[32];

@@ -116,7 +116,8 @@ struct FmtArg {
 };
 std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args);
 
-// Rounds halves to the even neighbour, as the described arithmetic does.
+// Rounds halves to the even neighbour; values beyond the 64-bit range give
+// its end, not a number gives 0.
 int64_t Round(double v);
 
 }  // namespace vx

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 
 #include "common/Text.h"
 
@@ -92,4 +94,7 @@ TEST(Text, RoundTakesHalvesToEven) {
     EXPECT_EQ(Round(2.5), 2);
     EXPECT_EQ(Round(-2.5), -2);
     EXPECT_EQ(Round(2.6), 3);
+    EXPECT_EQ(Round(2.5e20), INT64_MAX);
+    EXPECT_EQ(Round(-1e300), INT64_MIN);
+    EXPECT_EQ(Round(NAN), 0);
 }
