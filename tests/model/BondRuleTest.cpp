@@ -95,6 +95,25 @@ RandomModel MakeRandom(std::mt19937& rng, int n, double box) {
     return r;
 }
 
+Molecule ModelOf(const RandomModel& r) {
+    Molecule m;
+    m.MaxAtmNum = int(r.e.size());
+    m.AtomElement = r.e;
+    m.AtomX = r.x;
+    m.AtomY = r.y;
+    m.AtomZ = r.z;
+    return m;
+}
+
+// Direct reading of the close-contact check: the first pair of the scan
+// closer than 0.7, 1-based; (0, 0) when none.
+std::pair<int, int> FirstCloseByScan(const RandomModel& r) {
+    for (size_t i = 0; i < r.e.size(); ++i)
+        for (size_t j = i + 1; j < r.e.size(); ++j)
+            if (r.e[i] != "Du" && r.e[j] != "Du" && Dist(r.x, r.y, r.z, i, j) < 0.7) return {int(i) + 1, int(j) + 1};
+    return {0, 0};
+}
+
 TEST(BondRuleFastPath, GridMatchesAllPairs) {
     std::mt19937 rng(5);
     for (int round = 0; round < 60; ++round) {
@@ -167,20 +186,7 @@ TEST(BondRuleFastPath, FarAndCoincidentAtomsMatchTheDirectReading) {
         }
         Settings set;
         EXPECT_EQ(FindBondsByRule(set, r.e, r.x, r.y, r.z), AllPairsRule(set, r.e, r.x, r.y, r.z)) << c.name;
-        Molecule m;
-        m.MaxAtmNum = int(r.e.size());
-        m.AtomElement = r.e;
-        m.AtomX = r.x;
-        m.AtomY = r.y;
-        m.AtomZ = r.z;
-        std::pair<int, int> first{0, 0};
-        for (size_t i = 0; i < r.e.size() && first.first == 0; ++i)
-            for (size_t j = i + 1; j < r.e.size(); ++j)
-                if (r.e[i] != "Du" && r.e[j] != "Du" && Dist(r.x, r.y, r.z, i, j) < 0.7) {
-                    first = {int(i) + 1, int(j) + 1};
-                    break;
-                }
-        EXPECT_EQ(FindFirstCloseContact(m, 0.7), first) << c.name;
+        EXPECT_EQ(FindFirstCloseContact(ModelOf(r), 0.7), FirstCloseByScan(r)) << c.name;
     }
 }
 
@@ -230,25 +236,7 @@ TEST(BondRuleFastPath, FirstCloseContactMatchesPairScan) {
     std::mt19937 rng(13);
     for (int round = 0; round < 200; ++round) {
         const auto r = MakeRandom(rng, int(rng() % 40), 1 + double(rng() % 6));
-        Molecule m;
-        m.MaxAtmNum = int(r.e.size());
-        m.AtomElement = r.e;
-        m.AtomX = r.x;
-        m.AtomY = r.y;
-        m.AtomZ = r.z;
-        std::pair<int, int> direct{0, 0};
-        for (int i = 0; i < m.MaxAtmNum && direct.first == 0; ++i)
-            for (int j = i + 1; j < m.MaxAtmNum; ++j) {
-                const size_t a = size_t(i), b = size_t(j);
-                const double d = std::sqrt((r.x[b] - r.x[a]) * (r.x[b] - r.x[a]) +
-                                           (r.y[b] - r.y[a]) * (r.y[b] - r.y[a]) +
-                                           (r.z[b] - r.z[a]) * (r.z[b] - r.z[a]));
-                if (d < 0.7 && r.e[a] != "Du" && r.e[b] != "Du") {
-                    direct = {i + 1, j + 1};
-                    break;
-                }
-            }
-        ASSERT_EQ(FindFirstCloseContact(m, 0.7), direct);
+        ASSERT_EQ(FindFirstCloseContact(ModelOf(r), 0.7), FirstCloseByScan(r));
     }
 }
 
