@@ -1,9 +1,12 @@
 #include "model/HydrogenBonds.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 
 #include "app/Session.h"
 #include "common/FileText.h"
@@ -150,20 +153,30 @@ void MakeHydrogenBondList(Session& s) {
     m.HBondCount = int(hydrogens.size());
     m.HBondTable.assign(8, std::vector<int>(hydrogens.size(), 0));
 
-    std::vector<int> acceptors;
-    for (int i = 0; i < N; ++i)
-        if (IsAcceptor(m.AtomElement[size_t(i)])) acceptors.push_back(i);
-    CellGrid grid(m.AtomX, m.AtomY, m.AtomZ, acceptors, s.Set.H_BondCriterion);
-    // The acceptors' coordinates in the grid's order: neighbours then lie
-    // close in memory.
-    const std::vector<int>& order = grid.Order();
-    std::vector<double> ox(order.size()), oy(order.size()), oz(order.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        const size_t i = size_t(order[k]);
-        ox[k] = m.AtomX[i];
-        oy[k] = m.AtomY[i];
-        oz[k] = m.AtomZ[i];
+    // Acceptors grouped by place: atoms at one place are one entry of the
+    // grid, looked at once per hydrogen (a pile of them costs no more).
+    std::vector<double> sx, sy, sz;
+    std::vector<std::vector<int>> siteMembers;  // per place its acceptors, ascending
+    {
+        std::map<std::array<double, 3>, int> siteOf;
+        for (int i = 0; i < N; ++i) {
+            if (!IsAcceptor(m.AtomElement[size_t(i)])) continue;
+            const std::array<double, 3> p = {m.AtomX[size_t(i)] + 0.0, m.AtomY[size_t(i)] + 0.0,
+                                             m.AtomZ[size_t(i)] + 0.0};
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
+            const auto [it, fresh] = siteOf.emplace(p, int(siteMembers.size()));
+            if (fresh) {
+                sx.push_back(p[0]);
+                sy.push_back(p[1]);
+                sz.push_back(p[2]);
+                siteMembers.emplace_back();
+            }
+            siteMembers[size_t(it->second)].push_back(i);
+        }
     }
+    std::vector<int> sites(siteMembers.size());
+    for (size_t k = 0; k < sites.size(); ++k) sites[k] = int(k);
+    CellGrid grid(sx, sy, sz, sites, s.Set.H_BondCriterion);
 
     struct Accepted {
         int x2;
@@ -190,15 +203,19 @@ void MakeHydrogenBondList(Session& s) {
         const double ax = m.AtomX[s1] - hx, ay = m.AtomY[s1] - hy, az = m.AtomZ[s1] - hz;
         const double u = std::sqrt(ax * ax + ay * ay + az * az);
         found.clear();
-        grid.ForEachNearPosition(hx, hy, hz, [&](int b) {
-            const size_t sb = size_t(b);
-            const int j = order[sb];
-            const double bx = ox[sb] - hx, by = oy[sb] - hy, bz = oz[sb] - hz;
+        // The table keeps the seven lowest-numbered acceptors, so a place
+        // gives at most seven (the last hydrogen's work lists take all).
+        const size_t perPlace = e + 1 == hydrogens.size() ? SIZE_MAX : 7;
+        grid.ForEachNear(hx, hy, hz, [&](int site) {
+            const size_t sb = size_t(site);
+            const double bx = sx[sb] - hx, by = sy[sb] - hy, bz = sz[sb] - hz;
             const double d = std::sqrt(bx * bx + by * by + bz * bz);
             if (!(s.Set.HX_Max < d && d <= s.Set.H_BondCriterion)) return;
             const double cosv = (ax * bx + ay * by + az * bz) / ((d == 0 ? 0.01 : d) * (u == 0 ? 0.01 : u));
             const double angle = std::acos(std::clamp(cosv, -1.0, 1.0)) * 180 / kPi;
-            if (s.Set.H_BondAngleCriterion < angle && angle <= 180) found.push_back({j, d, angle});
+            if (!(s.Set.H_BondAngleCriterion < angle && angle <= 180)) return;
+            const auto& members = siteMembers[sb];
+            for (size_t k = 0; k < members.size() && k < perPlace; ++k) found.push_back({members[k], d, angle});
         });
         std::sort(found.begin(), found.end(), [](const Accepted& a, const Accepted& b) { return a.x2 < b.x2; });
         // The work lists start afresh for every hydrogen: only the last

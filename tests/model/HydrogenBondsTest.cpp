@@ -206,6 +206,11 @@ TEST(HydrogenBondsFastPath, GridMatchesFullScan) {
         std::uniform_real_distribution<double> u(0, 3 + double(rng() % 6));
         std::vector<TestAtom> atoms;
         for (int i = 0; i < n; ++i) atoms.push_back({elements[rng() % 9], u(rng), u(rng), u(rng)});
+        // Some rounds pile the acceptors at one place, or put atoms far away.
+        for (auto& a : atoms) {
+            if (round % 3 == 1 && (a.element == "O" || a.element == "N")) a = {a.element, 1.0, 1.0, 1.0};
+            if (round % 3 == 2 && rng() % 8 == 0) a.x = 99999999;
+        }
         StringList conect;
         for (int i = 0; i < n; ++i)
             if (atoms[size_t(i)].element == "H" && rng() % 5 != 0) conect.push_back(Conect({i + 1, int(rng() % n) + 1}));
