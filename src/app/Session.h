@@ -95,7 +95,6 @@ struct Session {
     int FirstBondCapacity = 0, SecondMaxAtmNum = 0, SecondBondCapacity = 0;
     bool UseAltCoords = false;
     StringList FrozenAtomList;       // atom numbers written as IFREEZ
-    std::string irest = "0";         // GAMESS restart option
     StringList HessGroupLines, VecGroupLines;
     bool HessGroupLoaded = false, VecGroupLoaded = false;
     double SecondShiftX = 0, SecondShiftY = 0, SecondShiftZ = 0;

@@ -66,7 +66,7 @@ void ResetPreviousMolecule(Session& s) {
     m.LongCoordsValid = false;
     s.UseAltCoords = false;
     s.FrozenAtomList.clear();
-    s.irest.assign(1, '0');
+    s.Set.irest = "0";
     s.HessGroupLines.clear();
     s.VecGroupLines.clear();
     s.HessGroupLoaded = false;

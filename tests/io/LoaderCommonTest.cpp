@@ -33,7 +33,7 @@ TEST(LoaderCommon, PreviousMoleculeStateIsReset) {
     Session s;
     s.Mol.HasStationaryPoint = s.Mol.LongCoordsValid = s.UseAltCoords = true;
     s.FrozenAtomList = {"1", "2"};
-    s.irest = "1";
+    s.Set.irest = "1";
     s.HessGroupLines = {" $HESS"};
     s.VecGroupLoaded = true;
     s.Mol.CenterPointX = 3;
@@ -42,7 +42,7 @@ TEST(LoaderCommon, PreviousMoleculeStateIsReset) {
     ResetPreviousMolecule(s);
     EXPECT_FALSE(s.Mol.HasStationaryPoint || s.Mol.LongCoordsValid || s.UseAltCoords || s.VecGroupLoaded);
     EXPECT_TRUE(s.FrozenAtomList.empty() && s.HessGroupLines.empty() && s.OrientX.empty());
-    EXPECT_EQ(s.irest, "0");
+    EXPECT_EQ(s.Set.irest, "0");
     EXPECT_EQ(s.Mol.CenterPointX, 0);
     EXPECT_EQ(s.SecondRotStepZ, 0);
 }
