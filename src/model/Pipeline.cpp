@@ -244,6 +244,11 @@ void ResetProperties(Session& s) {
     // 10
     s.PointGroup = "C1";
     s.PrincipalAxisOrder = "0";
+    if (!s.GamessInputLoaded) {  // a loaded deck keeps its point group, NAXIS and DFTTYP for the dialog
+        s.Gamess.LoadedGamessInput1.clear();
+        s.Gamess.LoadedGamessInput2.clear();
+        s.Gamess.LoadedGamessInput3.clear();
+    }
     s.GamessInputLoaded = false;
     s.DipoleLoaded = false;
     menu.SetEnabled("ShowDipoleMoment1", false);
