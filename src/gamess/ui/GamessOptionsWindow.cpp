@@ -227,7 +227,7 @@ void TForm12::Mirror() {
                     w->clear();
                     w->addItems(items);
                 }
-                w->setCurrentIndex(c->ItemIndex);
+                if (w->currentIndex() != c->ItemIndex) w->setCurrentIndex(c->ItemIndex);
                 if (w->currentText() != Q(c->Text)) w->setEditText(Q(c->Text));
                 break;
             }
