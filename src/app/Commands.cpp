@@ -5,7 +5,7 @@
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "edit/EditModes.h"
-#include "edit/IsolatedAtoms.h"
+#include "model/IsolatedAtoms.h"
 #include "io/PdbLoader.h"
 #include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 
 namespace vx {
@@ -29,8 +29,8 @@ void RunChosen(Session& s, LoaderFn fn, LoadRoad road) {
 
 bool ReadForContentTest(Session& s) {
     s.Mol.WorkLines.clear();
-    if (!FileExists(s.CurrentFileName) || !LoadLines(s.CurrentFileName, s.Mol.WorkLines)) {
-        s.log.Add("Cannot open file \"" + s.CurrentFileName + "\".");
+    if (!FileExists(s.Load.CurrentFileName) || !LoadLines(s.Load.CurrentFileName, s.Mol.WorkLines)) {
+        s.log.Add("Cannot open file \"" + s.Load.CurrentFileName + "\".");
         return false;
     }
     return true;

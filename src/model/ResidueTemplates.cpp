@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/Text.h"
 #include "model/BondRule.h"
 #include "model/Rebuild.h"

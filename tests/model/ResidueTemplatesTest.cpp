@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/ModelFixture.h"
 #include "model/Rebuild.h"
 #include "model/ResidueTemplates.h"

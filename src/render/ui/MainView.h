@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 

@@ -1,9 +1,9 @@
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 
