@@ -98,6 +98,12 @@ Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewer
 
 }  // namespace
 
+void ExtractPDBdata(Session& s) { ExtractPDBdata(s.Mol, s.log, s.verbose()); }
+void ExtractHelix(Session& s) { ExtractHelix(s.Mol, s.log, s.verbose()); }
+void ExtractSheet(Session& s) { ExtractSheet(s.Mol, s.log, s.verbose()); }
+void ExtractTurn(Session& s) { ExtractTurn(s.Mol, s.log, s.verbose()); }
+bool ParseATOMRecord(Session& s) { return ParseATOMRecord(s.Mol, s.Set, s.log, s.Verbose()); }
+
 void BuildMoleculeFromPDB(Session& s) {
     Molecule& m = s.Mol;
     ZeroTemplateCounters(m);

@@ -80,6 +80,7 @@ struct Session {
     void ShowForm(const std::string& formName) { windows().ShowForm(formName); }
 
     bool Verbose() const { return Menu.Checked("Verbose1"); }
+    VerboseOutput verbose() const { return {Verbose(), CurrentFolder}; }
 
     // The settings files, opened on AppFolder.
     IniFile& Ini(const std::string& fileName);

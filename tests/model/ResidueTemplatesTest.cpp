@@ -42,7 +42,7 @@ Lines RunTemplate(const Text& t, const char* res, int link, int first, int last,
     const ResidueTemplate* tpl = FindResidueTemplate(res);
     EXPECT_NE(tpl, nullptr);
     if (!tpl) return {};
-    MakeResidueCONECT(s, *tpl, link, first, last);
+    MakeResidueCONECT(s.Mol, s.Set, *tpl, link, first, last);
     return s.Mol.ConectRecordList;
 }
 
