@@ -1,13 +1,15 @@
 #pragma once
 // The GAMESS job being composed and what its output left: the input lines,
-// restart and frozen atoms, $HESS and $VEC groups, symmetry, the dipole.
+// restart and frozen atoms, $HESS and $VEC groups, symmetry, the dipole; and
+// (from GamessDialogState) the options dialog and the modes it was opened with.
 #include <string>
 
 #include "common/Text.h"
+#include "gamess/GamessDialogState.h"
 
 namespace vx {
 
-struct GamessState {
+struct GamessState : GamessDialogState {
     std::string GamessVersionText;  // version argument of the GAMESS (US) run scripts, set at start
     StringList GamessInputLines;    // the GAMESS input being composed
     std::string GamessJobBaseName;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "session/ui/ScreenPlacement.h"
 #include "session/ui/WindowHost.h"
 
 namespace vx {
@@ -40,6 +41,11 @@ void TForm123::Mirror() {
     } else if (!s_.Rebuild.Form123.Visible && isVisible()) {
         hide();
     }
+}
+
+void TForm123::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    CentreOnScreen(this, parentWidget());
 }
 
 void TForm123::Button1Click() {
