@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "session/Session.h"
-#include "model/IsolatedAtoms.h"
+#include "edit/IsolatedAtoms.h"
 #include "model/Rebuild.h"
 
 namespace vx {

@@ -13,6 +13,7 @@
 #include "common/IniFile.h"
 #include "common/Log.h"
 #include "common/Prompts.h"
+#include "edit/EditState.h"
 #include "edit/PickState.h"
 #include "fmo/FmoState.h"
 #include "gamess/GamessState.h"
@@ -53,6 +54,7 @@ struct Session {
     RebuildState Rebuild;    // model: rebuild switches and after-load state
     FrameState Frames;       // model: animation frames and PES scan points
     PickState Pick;          // edit: the last pick and the chain of picked atoms
+    ChangeAtomState ChangeAtom;  // edit: the "Change Atom" window as the atom edits preset it
     GamessState Gamess;      // gamess: the job being composed and its results
     FmoState Fmo;            // fmo: fragments and local structure ranges
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces

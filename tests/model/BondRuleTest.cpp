@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "model/IsolatedAtoms.h"
+#include "edit/IsolatedAtoms.h"
 #include "model/BondRule.h"
 #include "ModelTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/IsolatedAtoms.h"
+#include "edit/IsolatedAtoms.h"
 #include "ModelTestSupport.h"
 
 using namespace vx;
