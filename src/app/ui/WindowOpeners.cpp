@@ -12,6 +12,7 @@
 #include "app/ui/MousePickingWindow.h"
 #include "app/ui/WorksheetWindow.h"
 #include "render/ui/ArrowPropertiesWindow.h"
+#include "render/ui/ConstructionAidWindows.h"
 #include "render/ui/LabelPropertiesWindow.h"
 
 namespace vx {
@@ -40,6 +41,14 @@ void SavePositionandSize(TMainForm& main) {
     main.Guarded([&] { SavePositionandSize1Click(main.session(), p); });
 }
 
+// Miscellaneous > Worksheet > "Show": the worksheet visible in its normal state.
+void ShowWorksheet(TMainForm& main) {
+    if (QWidget* f2 = main.Worksheet()) {
+        f2->showNormal();
+        f2->raise();
+    }
+}
+
 void OpenArrowPropertiesWindow(TMainForm& main) { ArrowProperties1Click(main.session(), &main); }
 void OpenLabelPropertiesWindow(TMainForm& main) { LabelProperties1Click(main.session(), &main); }
 
@@ -52,6 +61,10 @@ const WindowOpenerRow kOpeners[] = {
     {"SavePositionandSize1", SavePositionandSize},
     {"ArrowProperties1", OpenArrowPropertiesWindow},
     {"LabelProperties1", OpenLabelPropertiesWindow},
+    {"TetrahedronDrawer1", OpenTetrahedronDrawer},
+    {"BoxDrawer1", OpenBoxDrawer},
+    {"ShowWorksheet", ShowWorksheet},
+    {"Quit1", [](TMainForm& main) { main.close(); }},
 };
 
 }  // namespace
