@@ -19,7 +19,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 // ---- "Tetrahedron Drawer" -------------------------------------------------------
 
 TForm155::TForm155(TMainForm& main)
-    : PreferenceWindow(main, "Form155", "Tetrahedron Drawer", palette().color(QPalette::Window)),
+    : PreferenceWindow(main, "Form155", "Tetrahedron Drawer", main.palette().color(QPalette::Window)),
       Form(main.session()) {
     auto* top = new QVBoxLayout(this);
     auto* atoms = new QGridLayout;
@@ -113,7 +113,7 @@ void OpenTetrahedronDrawer(TMainForm& main) {
 // ---- "Box Drawer" -----------------------------------------------------------------
 
 TForm165::TForm165(TMainForm& main)
-    : PreferenceWindow(main, "Form165", "Box Drawer", palette().color(QPalette::Window)), Form(main.session()) {
+    : PreferenceWindow(main, "Form165", "Box Drawer", main.palette().color(QPalette::Window)), Form(main.session()) {
     auto* top = new QVBoxLayout(this);
     const char* axes[3] = {"X", "Y", "Z"};
     const char* groups[2] = {"Center Coordinates", "Edge Length"};
