@@ -201,12 +201,6 @@ void WithModel(Session& s, std::string_view caption) {
 }
 }  // namespace
 
-void ConverttoEnantiomer1Click(Session& s) { WithModel(s, "Reflection in XY Plane ( mirror image )"); }
-void ReflectioninYZPlanemirrorimage1Click(Session& s) { WithModel(s, "Reflection in YZ Plane ( mirror image )"); }
-void ReflectioninZXPlanemirrorimage1Click(Session& s) { WithModel(s, "Reflection in ZX Plane ( mirror image )"); }
-void ToPrincipalAxesClick(Session& s) {
-    WithModel(s, "by Performing Principal Axes Transformation of Inertia Moment");
-}
 void DumpDiff1Click(Session& s) { WithModel(s, "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )"); }
 void DumpDiff2Click(Session& s) { WithModel(s, "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )"); }
 void LeastSquaresFit1Click(Session& s) { WithModel(s, "RMS Fit by Quaternion Method"); }

@@ -50,11 +50,7 @@ void DifferentColorforEachMolecule1Click(Session& s);
 // Writes "### <caption> : this tool is not built yet. ###".
 void ToolNotBuiltYet(Session& s, std::string_view caption);
 
-// Whole-molecule transforms and geometry analysis (guard: a model is loaded).
-void ConverttoEnantiomer1Click(Session& s);
-void ReflectioninYZPlanemirrorimage1Click(Session& s);
-void ReflectioninZXPlanemirrorimage1Click(Session& s);
-void ToPrincipalAxesClick(Session& s);
+// Geometry analysis (guard: a model is loaded).
 void DumpDiff1Click(Session& s);
 void DumpDiff2Click(Session& s);
 void LeastSquaresFit1Click(Session& s);

@@ -15,6 +15,8 @@
 #include "common/IniFile.h"
 #include "common/Log.h"
 #include "common/Prompts.h"
+#include "edit/EditState.h"
+#include "gamess/GamessDialogState.h"
 #include "model/Elements.h"
 #include "model/Molecule.h"
 #include "model/ResidueColors.h"
@@ -106,6 +108,7 @@ struct Session {
     int LastSelectHit = 0;
     int PickedAtom = 0;
     int CenterTargetAtom = 0;
+    ChangeAtomState ChangeAtom;     // the "Change Atom" window as the atom edits preset it
     int SelectedAtom1 = 0, SelectedAtom2 = 0, SelectedAtom3 = 0, SelectedAtom4 = 0;
     bool LocalViewer1Open = false;
     // Coordinates shown instead of the model's: an animation frame or a PES scan
@@ -158,6 +161,8 @@ struct Session {
     bool GamessInputLoaded = false, DipoleLoaded = false;
     double DipoleX = 0, DipoleY = 0, DipoleZ = 0, DipoleMagnifier = 1;
     std::string GamessJobBaseName;
+    // The GAMESS options dialog and the modes it was opened with.
+    GamessDialogState Gamess;
     std::array<bool, 10> ChainVisible{true, true, true, true, true, true, true, true, true, true};
     bool LSVClosed = false, FragmentSelectionMode = false;
     int NumFrag = 0;

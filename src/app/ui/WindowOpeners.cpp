@@ -11,6 +11,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
 #include "app/ui/WorksheetWindow.h"
+#include "gamess/ui/GamessOptionsWindow.h"
 #include "render/ui/ArrowPropertiesWindow.h"
 #include "render/ui/ConstructionAidWindows.h"
 #include "render/ui/LabelPropertiesWindow.h"
@@ -65,6 +66,8 @@ const WindowOpenerRow kOpeners[] = {
     {"BoxDrawer1", OpenBoxDrawer},
     {"ShowWorksheet", ShowWorksheet},
     {"Quit1", [](TMainForm& main) { main.close(); }},
+    {"Gamess1", OpenFireflyOptions},
+    {"WinGamess1", OpenGamessUSOptions},
 };
 
 }  // namespace
