@@ -89,6 +89,11 @@ private slots:
         const QColor bg = Frame().pixelColor(inside);
         QVERIFY(NearRgb(bg, s_->Set.BG_Red, s_->Set.BG_Green, s_->Set.BG_Blue, 3));
 
+        // Atom 4 lies behind face 1-2-3: clicked, it is picked until the face covers it.
+        const QPoint atom4 = Project(m.AtomX[3], m.AtomY[3], m.AtomZ[3]);
+        Frame();
+        QCOMPARE(w_->View()->PickAt(atom4), 4);
+
         w_->ChooseMenuItem("TetrahedronDrawer1");
         auto* form = w_->findChild<TForm155*>("Form155");
         QVERIFY(form && form->isVisible());
@@ -110,6 +115,7 @@ private slots:
                                  Blend(t.TH_green, Blend(t.TH_green, bgG, a), a),
                                  Blend(t.TH_blue, Blend(t.TH_blue, bb, a), a), 6);
         QVERIFY2(one || two, qPrintable(c.name() + " over " + bg.name()));
+        QCOMPARE(w_->View()->PickAt(atom4), 0);
 
         form->close();
         QVERIFY(w_->Action("TetrahedronDrawer1")->isEnabled());
