@@ -5,7 +5,7 @@
 
 #include "ProteinText.h"
 #include "app/ModelTools.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/Rebuild.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "model/BondRule.h"
 #include "model/Connectivity.h"
@@ -44,7 +44,7 @@ StringList ConnectivityDumpLines(const Molecule& m) {
 }
 
 void DumpClick(Session& s) {
-    const std::filesystem::path current(s.CurrentFileName);
+    const std::filesystem::path current(s.Load.CurrentFileName);
     const std::string proposal = current.stem().string() + "_ConRec";
     const std::string name = SaveFileNameAskingOverwrite(s.prompt(), "Dump Connectivity", "Text file ( *.txt )|*.txt",
                                                          (current.parent_path() / proposal).string(), "txt");
@@ -246,12 +246,12 @@ ReassignPrefill ReassignAtomNumbersPrefill(int atomCount) {
 }
 
 std::optional<StringList> NeighboringFragmentsPrefill(Session& s) {
-    if (s.NumFrag <= 0) {
+    if (s.Fmo.NumFrag <= 0) {
         s.prompt().Message("No FMO fragment");
         return std::nullopt;
     }
     StringList items;
-    for (int k = 1; k <= s.NumFrag; ++k) items.push_back(IntToStr(k));
+    for (int k = 1; k <= s.Fmo.NumFrag; ++k) items.push_back(IntToStr(k));
     return items;
 }
 

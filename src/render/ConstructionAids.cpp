@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "render/Labels.h"
 
@@ -214,7 +214,7 @@ void BoxDrawerForm::CalcVert() {
 }
 
 void BoxDrawerForm::Button1Click() {
-    const std::string proposal = std::filesystem::path(s_.CurrentFileName).stem().string();
+    const std::string proposal = std::filesystem::path(s_.Load.CurrentFileName).stem().string();
     const std::string start = proposal.empty() ? s_.Set.PDB : InFolder(s_.Set.PDB, proposal);
     const std::string name =
         SaveFileNameAskingOverwrite(s_.prompt(), "Save As PDB", "PDB file ( *.pdb )|*.pdb", start, "pdb");

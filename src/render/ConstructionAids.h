@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PreferenceForms.h"
+#include "common/ScrollBarCtl.h"
 #include "common/Text.h"
 
 namespace vx {

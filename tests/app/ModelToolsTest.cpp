@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "app/MainServices.h"
 #include "app/ModelTools.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "io/LoaderCommon.h"
 #include "io/PdbLoader.h"
 #include "model/BondRule.h"
@@ -40,7 +40,7 @@ struct PdbSession {
     void Load(const std::string& text) {
         const auto file = home / "model.pdb";
         vxtest::WriteText(file, text);
-        s.CurrentFileName = file.string();
+        s.Load.CurrentFileName = file.string();
         LoadPDB(s);
     }
 };
@@ -233,7 +233,7 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
     EXPECT_TRUE(LogOf(empty, LeastSquaresFit1Click).empty());
     EXPECT_TRUE(LogOf(empty, FindNeighboringFragments1Click).empty());
     EXPECT_EQ(empty.scripted().messages, std::vector<std::string>{"No FMO fragment"});
-    empty.NumFrag = 3;
+    empty.Fmo.NumFrag = 3;
     EXPECT_EQ(NeighboringFragmentsPrefill(empty), (StringList{"1", "2", "3"}));
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "render/ConstructionAids.h"
 #include "render/Overlays.h"
 
@@ -157,7 +157,7 @@ TEST(BoxDrawer, CornersFollowTheBars) {
 TEST(BoxDrawer, SavedAsPdbWithCrlfAndTheOverwriteQuestion) {
     vxtest::TempDir dir;
     Session s(dir.path());
-    s.CurrentFileName = "/data/protein.pdb";
+    s.Load.CurrentFileName = "/data/protein.pdb";
     s.Set.PDB = dir.str();
     BoxDrawerForm f(s);
     f.Open();

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WorksheetWindow.h"
 #include "render/ui/ConstructionAidWindows.h"

@@ -62,12 +62,12 @@ const WindowOpenerRow kOpeners[] = {
     {"SavePositionandSize1", SavePositionandSize},
     {"ArrowProperties1", OpenArrowPropertiesWindow},
     {"LabelProperties1", OpenLabelPropertiesWindow},
-    {"TetrahedronDrawer1", OpenTetrahedronDrawer},
-    {"BoxDrawer1", OpenBoxDrawer},
+    {"TetrahedronDrawer1", [](TMainForm& main) { OpenTetrahedronDrawer(main); }},
+    {"BoxDrawer1", [](TMainForm& main) { OpenBoxDrawer(main); }},
     {"ShowWorksheet", ShowWorksheet},
     {"Quit1", [](TMainForm& main) { main.close(); }},
-    {"Gamess1", OpenFireflyOptions},
-    {"WinGamess1", OpenGamessUSOptions},
+    {"Gamess1", [](TMainForm& main) { OpenFireflyOptions(main); }},
+    {"WinGamess1", [](TMainForm& main) { OpenGamessUSOptions(main); }},
 };
 
 }  // namespace

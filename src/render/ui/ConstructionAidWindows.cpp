@@ -8,7 +8,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/ui/MainWindow.h"
+#include "session/Session.h"
 
 namespace vx {
 
@@ -18,9 +18,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // ---- "Tetrahedron Drawer" -------------------------------------------------------
 
-TForm155::TForm155(TMainForm& main)
-    : PreferenceWindow(main, "Form155", "Tetrahedron Drawer", main.palette().color(QPalette::Window)),
-      Form(main.session()) {
+TForm155::TForm155(WindowHost& host)
+    : ToolWindow(host, "Form155", "Tetrahedron Drawer", host.HostWidget()->palette().color(QPalette::Window)),
+      Form(host.session()) {
     auto* top = new QVBoxLayout(this);
     auto* atoms = new QGridLayout;
     for (int k = 0; k < 4; ++k) {
@@ -77,7 +77,7 @@ TForm155::TForm155(TMainForm& main)
 }
 
 void TForm155::Mirror() {
-    const Session& s = main_.session();
+    const Session& s = host_.session();
     for (int k = 0; k < 4; ++k) {
         QComboBox* c = combos_[k];
         const QSignalBlocker block(c);
@@ -100,9 +100,9 @@ void TForm155::Mirror() {
     draw_->setEnabled(Form.DrawEnabled);
 }
 
-void OpenTetrahedronDrawer(TMainForm& main) {
-    auto* w = new TForm155(main);
-    main.Guarded([&] { w->Form.Open(); });
+void OpenTetrahedronDrawer(WindowHost& host) {
+    auto* w = new TForm155(host);
+    host.Guarded([&] { w->Form.Open(); });
     // The lists start at the first atoms, as a fresh list shows its first entry.
     for (int k = 0; k < 4; ++k)
         w->Form.ComboText[size_t(k)] = w->Form.AtomItems.empty() ? "" : w->Form.AtomItems.front();
@@ -112,8 +112,9 @@ void OpenTetrahedronDrawer(TMainForm& main) {
 
 // ---- "Box Drawer" -----------------------------------------------------------------
 
-TForm165::TForm165(TMainForm& main)
-    : PreferenceWindow(main, "Form165", "Box Drawer", main.palette().color(QPalette::Window)), Form(main.session()) {
+TForm165::TForm165(WindowHost& host)
+    : ToolWindow(host, "Form165", "Box Drawer", host.HostWidget()->palette().color(QPalette::Window)),
+      Form(host.session()) {
     auto* top = new QVBoxLayout(this);
     const char* axes[3] = {"X", "Y", "Z"};
     const char* groups[2] = {"Center Coordinates", "Edge Length"};
@@ -140,9 +141,9 @@ void TForm165::Mirror() {
     for (int n = 0; n < 6; ++n) MirrorBar(bars_[n], Form.Bars[size_t(n)]);
 }
 
-void OpenBoxDrawer(TMainForm& main) {
-    auto* w = new TForm165(main);
-    main.Guarded([&] { w->Form.Open(); });
+void OpenBoxDrawer(WindowHost& host) {
+    auto* w = new TForm165(host);
+    host.Guarded([&] { w->Form.Open(); });
     w->Mirror();
     w->show();
 }

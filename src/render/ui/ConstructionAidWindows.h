@@ -6,15 +6,15 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/ui/PreferenceWindow.h"
+#include "session/ui/ToolWindow.h"
 #include "render/ConstructionAids.h"
 
 namespace vx {
 
-class TForm155 : public PreferenceWindow {
+class TForm155 : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TForm155(TMainForm& main);
+    explicit TForm155(WindowHost& host);
     TetrahedronDrawerForm Form;
     void Mirror() override;
 
@@ -31,10 +31,10 @@ private:
     QPushButton* draw_ = nullptr;
 };
 
-class TForm165 : public PreferenceWindow {
+class TForm165 : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TForm165(TMainForm& main);
+    explicit TForm165(WindowHost& host);
     BoxDrawerForm Form;
     void Mirror() override;
 
@@ -47,7 +47,7 @@ private:
 };
 
 // TMainForm.TetrahedronDrawer1Click and TMainForm.BoxDrawer1Click.
-void OpenTetrahedronDrawer(TMainForm& main);
-void OpenBoxDrawer(TMainForm& main);
+void OpenTetrahedronDrawer(WindowHost& host);
+void OpenBoxDrawer(WindowHost& host);
 
 }  // namespace vx
