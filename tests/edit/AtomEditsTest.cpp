@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "edit/AtomEdits.h"
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 #include "edit/WholeMolecule.h"
 #include "EditTestSupport.h"
 #include "model/ModelFixture.h"
