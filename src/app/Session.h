@@ -82,6 +82,7 @@ struct Session {
     std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
     std::string LastDropFolder;      // folder of the last file dropped on the main window
     std::string SaveFileName;        // the file "Save" rewrites: the last successfully loaded one; empty = none
+    bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
     StringList RawFileLines;         // untouched copy of the last PDB file's lines
     bool QuietReload = false;        // frame playback: the PDB loader skips its separator and distance check
     bool MissingResidueWarning = false;
