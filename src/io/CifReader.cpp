@@ -50,13 +50,15 @@ bool HasTag(std::string_view line, std::string_view tag) {
 // number or a "(" has no ")".
 std::optional<double> NumberWithoutUncertainty(std::string_view text) {
     text = TrimView(text);
-    std::string plain(text);
-    if (const size_t open = plain.find('('); open != std::string::npos) {
-        const size_t close = plain.find(')', open);
-        if (close == std::string::npos) return std::nullopt;
-        plain.erase(open, close - open + 1);
+    std::string plain;
+    if (const size_t open = text.find('('); open != std::string_view::npos) {
+        const size_t close = text.find(')', open);
+        if (close == std::string_view::npos) return std::nullopt;
+        plain.reserve(text.size());
+        plain.append(text.substr(0, open)).append(text.substr(close + 1));
+        text = plain;
     }
-    const auto v = ParseFloat(plain);
+    const auto v = ParseFloat(text);
     if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
@@ -167,8 +169,9 @@ ImportResult ParseCif(std::string_view text) {
     st.Element.reserve(n);
     st.SiteLabel.reserve(n);
     const Cell& c = *cell;
+    std::vector<std::string_view> f;
     for (std::string_view row : rows) {
-        const auto f = WhiteFields(row);
+        WhiteFields(row, f);
         auto field = [&](int k) { return k >= 0 && size_t(k) < f.size() ? f[size_t(k)] : std::string_view(); };
         const std::string_view lab = field(label), tx = field(fx), ty = field(fy), tz = field(fz);
         if (lab.empty() || tx.empty() || ty.empty() || tz.empty()) {

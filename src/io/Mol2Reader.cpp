@@ -78,37 +78,61 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines) {
     st.X.reserve(n);
     st.Y.reserve(n);
     st.Z.reserve(n);
+    // Atom ids: usually 1..n in order (then an id is its position); any
+    // others through a table.
+    bool serialIds = true;
     std::unordered_map<int, int> indexOfId;
-    indexOfId.reserve(n);
+    std::vector<std::string_view> f;
+    // Elements by name and type: few distinct pairs in any file.
+    std::unordered_map<std::string, std::string> elementOf;
+    std::string key;
     for (size_t k = atomBegin; k < atomEnd; ++k) {
-        const auto f = WhiteFields(rec[k]);
+        WhiteFields(rec[k], f);
         double x = 0, y = 0, z = 0;
         if (f.size() < 5 || !ReadCoordinate(f[2], x) || !ReadCoordinate(f[3], y) || !ReadCoordinate(f[4], z)) {
             r.Outcome = ImportOutcome::Invalid;
             return r;
         }
-        if (const auto id = ParseInt(f[0])) indexOfId.emplace(*id, int(st.Element.size()));
-        st.Element.push_back(Mol2Element(f[1], f.size() > 5 ? f[5] : std::string_view()));
+        const int index = int(st.Element.size());
+        const auto id = ParseInt(f[0]);
+        if (serialIds && !(id && *id == index + 1)) {
+            serialIds = false;
+            for (int j = 0; j < index; ++j) indexOfId.emplace(j + 1, j);
+        }
+        if (!serialIds && id) indexOfId.emplace(*id, index);
+        const std::string_view type = f.size() > 5 ? f[5] : std::string_view();
+        key.assign(f[1]);
+        key += ' ';
+        key += type;
+        auto it = elementOf.find(key);
+        if (it == elementOf.end()) it = elementOf.emplace(key, Mol2Element(f[1], type)).first;
+        st.Element.push_back(it->second);
         st.X.push_back(x);
         st.Y.push_back(y);
         st.Z.push_back(z);
     }
+    const int atoms = int(st.Element.size());
+    auto indexOf = [&](int id) {
+        if (serialIds) return id >= 1 && id <= atoms ? id - 1 : -1;
+        const auto it = indexOfId.find(id);
+        return it == indexOfId.end() ? -1 : it->second;
+    };
 
     const auto [bondBegin, bondEnd] = Section(rec, begin, end, kBondHeader);
     for (size_t k = bondBegin; k < bondEnd; ++k) {
-        const auto f = WhiteFields(rec[k]);
+        WhiteFields(rec[k], f);
         const auto a = f.size() >= 3 ? ParseInt(f[1]) : std::nullopt;
         const auto b = f.size() >= 3 ? ParseInt(f[2]) : std::nullopt;
         if (!a || !b) {
             r.Outcome = ImportOutcome::Invalid;
             return r;
         }
-        const auto ia = indexOfId.find(*a), ib = indexOfId.find(*b);
-        if (ia == indexOfId.end() || ib == indexOfId.end()) {
+        const int ia = indexOf(*a), ib = indexOf(*b);
+        if (ia < 0 || ib < 0) {
             r.Notes.push_back("Warning: A bond to an atom that does not exist was dropped. : " + Trim(rec[k]));
             continue;
         }
-        st.Bonds.emplace_back(ia->second, ib->second);
+        st.Bonds.emplace_back(ia, ib);
     }
     st.DebugFileName = "TriposMol2toPDB.pdb";
     return r;

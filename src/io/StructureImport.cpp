@@ -48,8 +48,8 @@ std::vector<std::string_view> LineViews(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string_view> WhiteFields(std::string_view line) {
-    std::vector<std::string_view> fields;
+void WhiteFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
     size_t i = 0;
     const size_t n = line.size();
     while (i < n) {
@@ -59,7 +59,6 @@ std::vector<std::string_view> WhiteFields(std::string_view line) {
         while (i < n && !IsWhite(line[i])) ++i;
         fields.push_back(line.substr(b, i - b));
     }
-    return fields;
 }
 
 void AppendHetatmLine(StringList& out, int number, std::string_view element, double x, double y, double z) {

@@ -59,8 +59,9 @@ inline constexpr const char* kNoAtomLine = "MaxAtmNum = 0 : There is no atom.";
 // The lines of a text as views: split at CR LF, LF or a lone CR; a final line
 // break makes no empty last line.
 std::vector<std::string_view> LineViews(std::string_view text);
-// Fields of a line separated by runs of blanks, tabs and other control characters.
-std::vector<std::string_view> WhiteFields(std::string_view line);
+// Fields of a line separated by runs of blanks, tabs and other control
+// characters, into `fields` (cleared first).
+void WhiteFields(std::string_view line, std::vector<std::string_view>& fields);
 
 // The internal atom record "%6s%5d%3s%16s%8.3f%8.3f%8.3f": "HETATM", the
 // number, the symbol right-aligned in three columns, sixteen blanks, X, Y, Z.
