@@ -196,14 +196,7 @@ ImportResult ParseCif(std::string_view text) {
 }
 
 void LoadCIF(Session& s) {
-    const std::string oldCaption = s.CaptionFileName;
-    std::string text;
-    if (OpenStructureFile(s, kCifWords, oldCaption, text)) {
-        ImportResult r = ParseCif(text);
-        text.clear();
-        text.shrink_to_fit();
-        if (CommitImport(s, kCifWords, oldCaption, std::move(r))) UnbindSave(s);
-    }
+    if (RunStructureReader(s, kCifWords, [](std::string& text) { return ParseCif(text); })) UnbindSave(s);
     FinishStructureLoad(s);
 }
 

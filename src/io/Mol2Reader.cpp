@@ -139,14 +139,8 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines) {
 }
 
 void LoadTriposMol2(Session& s) {
-    const std::string oldCaption = s.CaptionFileName;
-    std::string text;
-    if (OpenStructureFile(s, kMol2Words, oldCaption, text)) {
-        StringList lines = SplitLines(text);
-        text.clear();
-        text.shrink_to_fit();
-        if (CommitImport(s, kMol2Words, oldCaption, ConvertTriposMOL2toPDB(std::move(lines)))) UnbindSave(s);
-    }
+    if (RunStructureReader(s, kMol2Words, [](std::string& text) { return ConvertTriposMOL2toPDB(SplitLines(text)); }))
+        UnbindSave(s);
     FinishStructureLoad(s);
 }
 

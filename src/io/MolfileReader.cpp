@@ -82,14 +82,8 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines) {
 }
 
 void LoadMDLMol(Session& s) {
-    const std::string oldCaption = s.CaptionFileName;
-    std::string text;
-    if (OpenStructureFile(s, kMolfileWords, oldCaption, text)) {
-        StringList lines = SplitLines(text);
-        text.clear();
-        text.shrink_to_fit();
-        if (CommitImport(s, kMolfileWords, oldCaption, ConvertMDLMOLtoPDB(std::move(lines)))) UnbindSave(s);
-    }
+    if (RunStructureReader(s, kMolfileWords, [](std::string& text) { return ConvertMDLMOLtoPDB(SplitLines(text)); }))
+        UnbindSave(s);
     FinishStructureLoad(s);
 }
 

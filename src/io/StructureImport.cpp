@@ -1,11 +1,13 @@
 #include "io/StructureImport.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 #include "app/Session.h"
 #include "common/FileText.h"
 #include "edit/EditModes.h"
+#include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "model/BondRule.h"
 #include "model/Extraction.h"
@@ -17,6 +19,9 @@ namespace {
 
 // Larger files are refused before anything is read.
 constexpr uintmax_t kMaxStructureFileBytes = uintmax_t(1) << 30;
+
+// Said after every refusal.
+constexpr const char* kModelKept = "The model on the screen was kept.";
 
 // The length of a complete internal atom record.
 constexpr size_t kHetatmLineLength = 54;
@@ -106,104 +111,98 @@ StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& s
     return lines;
 }
 
-bool OpenStructureFile(Session& s, const ReaderWords& words, const std::string& oldCaption, std::string& text) {
+bool RunStructureReader(Session& s, const ReaderWords& words,
+                        const std::function<ImportResult(std::string&)>& convert) {
     s.ShowHighlightOnLoad = false;
-    const std::string& path = s.CurrentFileName;
+    const std::string path = s.CurrentFileName;
     if (s.Verbose() && !path.empty()) s.log.Add(std::string(words.VerboseLead) + path);
     if (!FileExists(path)) {
-        if (!path.empty()) {
-            s.log.Add(std::string(words.MissingWarning));
-            RestoreCaption(s, oldCaption);
-        }
+        if (!path.empty()) s.log.Add(std::string(words.MissingWarning));
         return false;
     }
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > kMaxStructureFileBytes) {
         s.log.Add("Warning: File is too large to be loaded. : " + path);
-        RestoreCaption(s, oldCaption);
         return false;
     }
+    std::string text;
     if (ec || !ReadWholeFile(path, text)) {
         s.log.Add("Warning: File cannot be read. : " + path);
-        RestoreCaption(s, oldCaption);
         return false;
     }
+    LoadFrame frame(s);
     SetCaptionToFile(s, path);
     s.log.Add(std::string(words.Separator));
-    return true;
+    ImportResult result = convert(text);
+    text.clear();
+    text.shrink_to_fit();
+    return CommitImport(s, frame, words, std::move(result));
 }
 
-bool CommitImport(Session& s, const ReaderWords& words, const std::string& oldCaption, ImportResult&& result) {
+bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, ImportResult&& result) {
     for (const auto& line : result.Notes) s.log.Add(line);
     ImportedStructure& st = result.Structure;
     if (result.Outcome == ImportOutcome::Converted && st.Element.empty()) result.Outcome = ImportOutcome::NoAtoms;
+    auto refuse = [&](const std::string& why) {
+        frame.Refuse(why);
+        s.log.Add(kModelKept);
+        return false;
+    };
     switch (result.Outcome) {
         case ImportOutcome::Converted:
             break;
         case ImportOutcome::NoAtoms:
-            s.log.Add(kNoAtomLine);
-            RestoreCaption(s, oldCaption);
-            return false;
+            return refuse(kNoAtomLine);
         case ImportOutcome::Refused:
-            s.log.Add(std::string(words.RefusalLine));
-            RestoreCaption(s, oldCaption);
-            return false;
+            return refuse(std::string(words.RefusalLine));
         case ImportOutcome::Invalid:
             s.prompt().Message(kInvalidFormatMessage);
-            RestoreCaption(s, oldCaption);
-            return false;
+            return refuse(kInvalidFormatMessage);
     }
 
     std::string problem;
     StringList lines = MakeImportedAtomLines(s.Set, st, problem);
-    if (!problem.empty()) {
-        s.log.Add(problem);
-        RestoreCaption(s, oldCaption);
-        return false;
-    }
+    if (!problem.empty()) return refuse(problem);
     if (s.Verbose() && !st.DebugFileName.empty()) {
         const auto debugPath = s.CurrentFolder / st.DebugFileName;
         if (!SaveLines(debugPath, lines)) s.log.Add("Warning: Cannot write file : " + debugPath.string());
     }
 
     const int n = int(st.Element.size());
-    Molecule before = s.Mol;
     Molecule& m = s.Mol;
-    bool built = false;
-    try {
-        ClearBeforeConvert(s);
-        m.PdbRecordList = std::move(st.Records);
-        m.AtomRecordList = std::move(lines);
-        for (StringList* l : {&m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList, &m.EditConectList,
-                              &m.RegularConectList, &m.SecondFileLines, &m.WorkLines3, &m.GroupMemberList,
-                              &m.GroupMemberList2})
-            l->clear();
-        m.HetatmRecordCount = n;
-        m.MaxAtmNum = n;
-        m.BondCapacity = 4 * n;
-        m.MultiModelFound = false;
-        CloseLSV(s);
-        ResetArrays(s);
-        if (!st.SiteLabel.empty()) {
-            m.AtomSiteLabel = std::move(st.SiteLabel);
-            s.Menu.SetEnabled("ShowatomsitelabelofCIF1", true);
-        } else {
-            m.AtomSiteLabel.clear();
-        }
-        BuildMoleculeFromPDB(s);
-        // A rebuild that found the text unreadable leaves no atoms.
-        built = m.MaxAtmNum == n;
-    } catch (const std::exception&) {
-        built = false;
+    ClearBeforeConvert(s);
+    m.PdbRecordList = std::move(st.Records);
+    m.AtomRecordList = std::move(lines);
+    for (StringList* l : {&m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList, &m.EditConectList,
+                          &m.RegularConectList, &m.SecondFileLines, &m.WorkLines3, &m.GroupMemberList,
+                          &m.GroupMemberList2})
+        l->clear();
+    m.HetatmRecordCount = n;
+    m.MaxAtmNum = n;
+    m.BondCapacity = 4 * n;
+    m.MultiModelFound = false;
+    CloseLSV(s);
+    ResetArrays(s);
+    if (!st.SiteLabel.empty()) {
+        m.AtomSiteLabel = std::move(st.SiteLabel);
+        s.Menu.SetEnabled("ShowatomsitelabelofCIF1", true);
+    } else {
+        m.AtomSiteLabel.clear();
     }
+    const bool built = frame.RunLoadStep(
+        [&] {
+            BuildMoleculeFromPDB(s);
+            // A rebuild that found the text unreadable leaves no atoms.
+            if (s.Mol.MaxAtmNum != n) throw std::runtime_error("the atoms were not built");
+        },
+        kInvalidFormatMessage);
     if (!built) {
-        s.Mol = std::move(before);
         s.prompt().Message(kInvalidFormatMessage);
-        RestoreCaption(s, oldCaption);
-        s.FormPaint();
+        s.log.Add(kModelKept);
         return false;
     }
+    frame.Commit();
 
     ResetProperties(s);
     ResetEditButtons(s);

@@ -5,6 +5,7 @@
 // structure, and the rebuild that makes it the model. A reader only parses;
 // nothing of the model changes until the whole file has been read, so a
 // refused or broken file leaves the model the user had.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 
 namespace vx {
 
+class LoadFrame;
 struct Session;
 struct Settings;
 
@@ -75,19 +77,21 @@ void AppendHetatmLine(StringList& out, int number, std::string_view element, dou
 // outside the "%8.3f" field).
 StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem);
 
-// The steps before a conversion: clears ShowHighlightOnLoad, writes the
-// verbose line, reports a missing or unreadable file (restoring the caption),
-// else shows the path in the caption, logs the separator and reads the file
-// into `text`. False when there is nothing to convert (also for an empty
-// path, which logs nothing).
-bool OpenStructureFile(Session& s, const ReaderWords& words, const std::string& oldCaption, std::string& text);
+// Reads the file named by CurrentFileName and makes it the model: clears
+// ShowHighlightOnLoad and writes the verbose line; a missing, unreadable or
+// oversized file is reported and changes nothing (an empty path logs
+// nothing). Otherwise, within a load frame, shows the path in the caption,
+// logs the separator, converts the text with `convert` and commits the
+// result (CommitImport). True when the file became the model.
+bool RunStructureReader(Session& s, const ReaderWords& words, const std::function<ImportResult(std::string&)>& convert);
 
-// Makes a reading the model: a converted structure is written as atom lines
-// and rebuilt, and the previous molecule's state is reset; anything else
-// (and a structure that does not fit the record layout) is reported and
-// leaves the model, its text and its coordinate sets as they were, with the
-// caption restored. True when the structure became the model.
-bool CommitImport(Session& s, const ReaderWords& words, const std::string& oldCaption, ImportResult&& result);
+// Makes a reading the model, inside the open `frame`: a converted structure
+// is written as atom lines and rebuilt, the frame committed and the previous
+// molecule's state reset; anything else (and a structure that does not fit
+// the record layout or whose rebuild fails) is reported and refused, so the
+// frame puts the model, its text, caption and coordinate sets back. True when
+// the structure became the model.
+bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, ImportResult&& result);
 
 // The steps every reader ends with: CheckExternalPrograms and DialogFolderReset.
 void FinishStructureLoad(Session& s);

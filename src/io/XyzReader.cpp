@@ -96,18 +96,11 @@ ImportResult ParseFreeFormattedXyz(std::string_view text) {
 }
 
 void LoadFFXYZ(Session& s) {
-    const std::string oldCaption = s.CaptionFileName;
-    std::string text;
-    if (OpenStructureFile(s, kXyzWords, oldCaption, text)) {
-        ImportResult r = ParseFreeFormattedXyz(text);
-        text.clear();
-        text.shrink_to_fit();
-        if (CommitImport(s, kXyzWords, oldCaption, std::move(r))) {
-            s.Mol.WorkLines.clear();
-            // "Save" rewrites the file in the WebLab XYZ layout.
-            BindSaveToLoadedFile(s, s.CurrentFileName);
-            s.Menu.SetEnabled("Save", true);
-        }
+    if (RunStructureReader(s, kXyzWords, [](std::string& text) { return ParseFreeFormattedXyz(text); })) {
+        s.Mol.WorkLines.clear();
+        // "Save" rewrites the file in the WebLab XYZ layout.
+        BindSaveToLoadedFile(s, s.CurrentFileName);
+        s.Menu.SetEnabled("Save", true);
     }
     FinishStructureLoad(s);
 }

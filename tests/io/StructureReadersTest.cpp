@@ -129,11 +129,11 @@ TEST(StructureReaders, ReaderLinesAndMissingFile) {
 
         // A missing file: the warning, the caption restored, the model kept.
         const auto atoms = t.s.Mol.AtomRecordList;
-        const std::string caption = t.s.CaptionFileName;
+        const std::string caption = t.s.MainCaption;
         t.s.log.Clear();
         t.Load(c.load, t.home / "none.file");
         EXPECT_EQ(t.s.log.Lines(), (std::vector<std::string>{c.lead + (t.home / "none.file").string(), c.missing}));
-        EXPECT_EQ(t.s.MainCaption, std::string(ProgramTitle) + "     ..." + caption);
+        EXPECT_EQ(t.s.MainCaption, caption);
         EXPECT_EQ(t.s.Mol.AtomRecordList, atoms);
 
         // A cancelled dialog (empty name) logs nothing.
@@ -294,7 +294,7 @@ TEST(StructureReaders, BrokenFilesLeaveThePreviousModel) {
         t.Load(LoadFFXYZ, vxtest::TestData("xyz_trailing_empty.xyz"));
         ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
         const Molecule before = t.s.Mol;
-        const std::string caption = t.s.CaptionFileName, save = t.s.SaveFileName;
+        const std::string caption = t.s.MainCaption, save = t.s.SaveFileName;
         t.s.log.Clear();
         t.LoadText(c.load, c.name, c.text);
         if (c.box)
@@ -310,7 +310,9 @@ TEST(StructureReaders, BrokenFilesLeaveThePreviousModel) {
         EXPECT_EQ(m.LongX, before.LongX) << c.name;
         EXPECT_TRUE(m.LongCoordsValid) << c.name;
         EXPECT_EQ(t.s.SaveFileName, save) << c.name;
-        EXPECT_EQ(t.s.MainCaption, std::string(ProgramTitle) + "     ..." + caption) << c.name;
+        EXPECT_EQ(t.s.MainCaption, caption) << c.name;
+        EXPECT_TRUE(t.s.Menu.Enabled("Save")) << c.name;
+        EXPECT_EQ(t.s.log.Lines().back(), "The model on the screen was kept.") << c.name;
     }
 }
 
