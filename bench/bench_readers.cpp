@@ -11,7 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "io/CifReader.h"
 #include "io/Mol2Reader.h"
@@ -106,7 +106,7 @@ void BM_Reader(benchmark::State& state, std::string (*make)(), const char* name)
     auto once = [&] {
         state.PauseTiming();
         auto s = std::make_unique<vx::Session>(dir.path);
-        s->CurrentFileName = file.string();
+        s->Load.CurrentFileName = file.string();
         state.ResumeTiming();
         Load(*s);
         atoms = s->Mol.MaxAtmNum;

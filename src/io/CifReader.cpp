@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "io/LoaderCommon.h"
 
 namespace vx {
@@ -202,7 +202,7 @@ void LoadCIF(Session& s) {
 
 void LoadNewCIFFilecif1Click(Session& s) {
     const std::string folder = CoordinateDialogFolder(s, "CIF");
-    s.CurrentFileName = s.prompt().OpenFileName("Load new CIF File", "CIF ( *.cif )|*.cif;*.CIF", folder);
+    s.Load.CurrentFileName = s.prompt().OpenFileName("Load new CIF File", "CIF ( *.cif )|*.cif;*.CIF", folder);
     LoadCIF(s);
     s.FormPaint();
 }

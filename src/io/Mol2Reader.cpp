@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "io/LoaderCommon.h"
 #include "model/Rebuild.h"
 
@@ -146,7 +146,7 @@ void LoadTriposMol2(Session& s) {
 
 void LoadNewTriposMol2Filemol21Click(Session& s) {
     const std::string folder = CoordinateDialogFolder(s, "Tripos_Mol2");
-    s.CurrentFileName =
+    s.Load.CurrentFileName =
         s.prompt().OpenFileName("Load new Tripos Mol2 file", "Tripos Mol2 files ( *.mol2 )|*.mol2;*.MOL2", folder);
     LoadTriposMol2(s);
     s.FormPaint();

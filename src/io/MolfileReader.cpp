@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "io/LoaderCommon.h"
 
 namespace vx {
@@ -89,7 +89,7 @@ void LoadMDLMol(Session& s) {
 
 void LoadNewMDLMOLFilemol1Click(Session& s) {
     const std::string folder = CoordinateDialogFolder(s, "MDL_Mol");
-    s.CurrentFileName = s.prompt().OpenFileName("Load new MDL Molfile", "MDL Molfile ( *.mol )|*.mol;*.MOL", folder);
+    s.Load.CurrentFileName = s.prompt().OpenFileName("Load new MDL Molfile", "MDL Molfile ( *.mol )|*.mol;*.MOL", folder);
     LoadMDLMol(s);
     s.FormPaint();
 }

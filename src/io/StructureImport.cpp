@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "edit/EditModes.h"
 #include "io/LoadFrame.h"
@@ -113,8 +113,8 @@ StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& s
 
 bool RunStructureReader(Session& s, const ReaderWords& words,
                         const std::function<ImportResult(std::string&)>& convert) {
-    s.ShowHighlightOnLoad = false;
-    const std::string path = s.CurrentFileName;
+    s.Load.ShowHighlightOnLoad = false;
+    const std::string path = s.Load.CurrentFileName;
     if (s.Verbose() && !path.empty()) s.log.Add(std::string(words.VerboseLead) + path);
     if (!FileExists(path)) {
         if (!path.empty()) s.log.Add(std::string(words.MissingWarning));
@@ -223,12 +223,12 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
 
 void FinishStructureLoad(Session& s) {
     CheckExternalPrograms(s);
-    s.DialogFolderReset = true;
+    s.Load.DialogFolderReset = true;
 }
 
 std::string CoordinateDialogFolder(Session& s, std::string_view sub) {
-    if (s.DialogFolderReset) {
-        s.DialogFolderReset = false;
+    if (s.Load.DialogFolderReset) {
+        s.Load.DialogFolderReset = false;
         return (s.AppFolder / std::string(sub)).string();
     }
     std::error_code ec;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "io/LoaderCommon.h"
 
 namespace vx {
@@ -99,7 +99,7 @@ void LoadFFXYZ(Session& s) {
     if (RunStructureReader(s, kXyzWords, [](std::string& text) { return ParseFreeFormattedXyz(text); })) {
         s.Mol.WorkLines.clear();
         // "Save" rewrites the file in the WebLab XYZ layout.
-        BindSaveToLoadedFile(s, s.CurrentFileName);
+        BindSaveToLoadedFile(s, s.Load.CurrentFileName);
         s.Menu.SetEnabled("Save", true);
     }
     FinishStructureLoad(s);
@@ -107,7 +107,7 @@ void LoadFFXYZ(Session& s) {
 
 void LoadNewFreeFormattedXYZFilexyz1Click(Session& s) {
     const std::string folder = CoordinateDialogFolder(s, "XYZ");
-    s.CurrentFileName = s.prompt().OpenFileName("Load new Free Formatted / WebLab XYZ File",
+    s.Load.CurrentFileName = s.prompt().OpenFileName("Load new Free Formatted / WebLab XYZ File",
                                                 "Free formatted / WebLab XYZ ( *.xyz )|*.xyz", folder);
     LoadFFXYZ(s);
     s.FormPaint();

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "io/CifReader.h"
@@ -148,7 +148,7 @@ TEST(ReaderCrossCheck, CountsAgreeWithOpenBabel) {
             continue;
         }
         Session s{dir.path()};
-        s.CurrentFileName = file.string();
+        s.Load.CurrentFileName = file.string();
         c.load(s);
         const Counts ob = OpenBabelCounts(obabel, dir, file);
         ASSERT_GE(ob.atoms, 0) << "Open Babel could not read " << c.file;
@@ -193,7 +193,7 @@ TEST(ReaderCrossCheck, CifCoordinatesAgreeWithGemmi) {
     for (const CrossCase* c : cif) {
         const std::string path = vxtest::SharedData(c->file).string();
         Session s{dir.path()};
-        s.CurrentFileName = path;
+        s.Load.CurrentFileName = path;
         LoadCIF(s);
         const auto& g = byFile[path];
         ASSERT_EQ(s.Mol.LongX.size(), g.size()) << c->file;

@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "app/Commands.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "io/CifReader.h"
 #include "io/LoadDispatch.h"
@@ -27,7 +27,7 @@ struct ReaderSession {
     vxtest::TempDir home;
     Session s{home.path()};
     void Load(Loader load, const fs::path& p) {
-        s.CurrentFileName = p.string();
+        s.Load.CurrentFileName = p.string();
         load(s);
     }
     // Writes `text` as `name` in the temporary folder and loads it.
@@ -90,7 +90,7 @@ TEST(StructureReaders, XyzCountTitleAndLongCoordinates) {
         EXPECT_EQ(t.s.Mol.BondCount, 1);
         EXPECT_TRUE(t.s.Mol.PdbRecordList.empty());
         EXPECT_TRUE(t.s.Menu.Enabled("Save"));
-        EXPECT_EQ(t.s.SaveFileName, (t.home / "w.xyz").string());
+        EXPECT_EQ(t.s.Load.SaveFileName, (t.home / "w.xyz").string());
     }
 }
 
@@ -125,15 +125,15 @@ TEST(StructureReaders, ReaderLinesAndMissingFile) {
         EXPECT_EQ(t.s.log.Lines()[1], c.separator);
         EXPECT_GT(t.s.Mol.MaxAtmNum, 0) << c.fixture;
         EXPECT_EQ(t.s.Menu.Enabled("Save"), c.save) << c.fixture;
-        EXPECT_TRUE(t.s.DialogFolderReset);
+        EXPECT_TRUE(t.s.Load.DialogFolderReset);
 
         // A missing file: the warning, the caption restored, the model kept.
         const auto atoms = t.s.Mol.AtomRecordList;
-        const std::string caption = t.s.MainCaption;
+        const std::string caption = t.s.Load.MainCaption;
         t.s.log.Clear();
         t.Load(c.load, t.home / "none.file");
         EXPECT_EQ(t.s.log.Lines(), (std::vector<std::string>{c.lead + (t.home / "none.file").string(), c.missing}));
-        EXPECT_EQ(t.s.MainCaption, caption);
+        EXPECT_EQ(t.s.Load.MainCaption, caption);
         EXPECT_EQ(t.s.Mol.AtomRecordList, atoms);
 
         // A cancelled dialog (empty name) logs nothing.
@@ -294,7 +294,7 @@ TEST(StructureReaders, BrokenFilesLeaveThePreviousModel) {
         t.Load(LoadFFXYZ, vxtest::TestData("xyz_trailing_empty.xyz"));
         ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
         const Molecule before = t.s.Mol;
-        const std::string caption = t.s.MainCaption, save = t.s.SaveFileName;
+        const std::string caption = t.s.Load.MainCaption, save = t.s.Load.SaveFileName;
         t.s.log.Clear();
         t.LoadText(c.load, c.name, c.text);
         if (c.box)
@@ -309,8 +309,8 @@ TEST(StructureReaders, BrokenFilesLeaveThePreviousModel) {
         EXPECT_EQ(m.AtomX, before.AtomX) << c.name;
         EXPECT_EQ(m.LongX, before.LongX) << c.name;
         EXPECT_TRUE(m.LongCoordsValid) << c.name;
-        EXPECT_EQ(t.s.SaveFileName, save) << c.name;
-        EXPECT_EQ(t.s.MainCaption, caption) << c.name;
+        EXPECT_EQ(t.s.Load.SaveFileName, save) << c.name;
+        EXPECT_EQ(t.s.Load.MainCaption, caption) << c.name;
         EXPECT_TRUE(t.s.Menu.Enabled("Save")) << c.name;
         EXPECT_EQ(t.s.log.Lines().back(), "The model on the screen was kept.") << c.name;
     }
@@ -350,15 +350,15 @@ TEST(StructureReaders, MenuItemsOpenTheirDialogFolders) {
         ReaderSession t;
         const CommandFn run = FindCommand(c.item);
         ASSERT_TRUE(run) << c.item;
-        t.s.DialogFolderReset = true;
+        t.s.Load.DialogFolderReset = true;
         run(t.s);  // cancelled
-        t.s.DialogFolderReset = false;
+        t.s.Load.DialogFolderReset = false;
         run(t.s);
         const std::string here = (fs::current_path() / c.folder).string();
         EXPECT_EQ(t.s.scripted().dialogs,
                   (std::vector<std::string>{std::string(c.title) + "|" + (t.home / c.folder).string(),
                                             std::string(c.title) + "|" + here}));
-        EXPECT_TRUE(t.s.DialogFolderReset);  // set again by the (cancelled) load
+        EXPECT_TRUE(t.s.Load.DialogFolderReset);  // set again by the (cancelled) load
         EXPECT_TRUE(t.s.log.Lines().empty());
         ASSERT_TRUE(t.s.Menu.Find(c.item));
         EXPECT_EQ(t.s.Menu.Find(c.item)->Parent, "LoadNewStructure1");
