@@ -10,7 +10,11 @@
 #include "edit/IsolatedAtoms.h"
 #include "edit/PrincipalAxes.h"
 #include "edit/WholeMolecule.h"
+#include "io/CifReader.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/XyzReader.h"
 #include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"
 #include "render/Labels.h"
@@ -26,6 +30,10 @@ const CommandRow kCommands[] = {
     {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
     {"SavePreferences1", [](Session& s) { SavePreferences1Click(s); }},
     {"New1", &New1Click},
+    {"LoadNewFreeFormattedXYZFilexyz1", LoadNewFreeFormattedXYZFilexyz1Click},
+    {"LoadNewMDLMOLFilemol1", LoadNewMDLMOLFilemol1Click},
+    {"LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click},
+    {"LoadNewCIFFilecif1", LoadNewCIFFilecif1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
     {"ShowHydrogenBonds1", ShowHydrogenBonds1Click},
     {"SkipHydrogenBondDetection1", SkipHydrogenBondDetection1Click},
