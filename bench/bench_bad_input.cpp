@@ -14,7 +14,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "common/Text.h"
 #include "io/PdbLoader.h"
@@ -94,7 +94,7 @@ void Load(benchmark::State& state, const StringList& text) {
         s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
         s.Menu.SetEnabled("IRCDataViewer1", false);
         s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-        s.CurrentFileName = file.string();
+        s.Load.CurrentFileName = file.string();
         vx::LoadPDB(s);
         atoms = s.Mol.MaxAtmNum;
         bonds = s.Mol.BondCount;

@@ -1,6 +1,9 @@
 #include "io/LoaderCommon.h"
 
-#include "app/Session.h"
+#include <cctype>
+
+#include "common/FileText.h"
+#include "session/Session.h"
 
 namespace vx {
 
@@ -32,17 +35,17 @@ size_t Utf8Length(std::string_view text) {
 }
 
 void SetCaptionToFile(Session& s, const std::string& path) {
-    s.CaptionFileName = path;
+    s.Load.CaptionFileName = path;
     if (Utf8Length(path) <= kCaptionPathLength) {
-        s.MainCaption = std::string(ProgramTitle) + kCaptionGap + path;
+        s.Load.MainCaption = std::string(ProgramTitle) + kCaptionGap + path;
     } else {
-        s.CaptionFileName = LastCharacters(path, kCaptionPathLength);
-        s.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + s.CaptionFileName;
+        s.Load.CaptionFileName = LastCharacters(path, kCaptionPathLength);
+        s.Load.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + s.Load.CaptionFileName;
     }
 }
 
 void RestoreCaption(Session& s, const std::string& oldCaptionPath) {
-    s.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + oldCaptionPath;
+    s.Load.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + oldCaptionPath;
 }
 
 void ClearBeforeConvert(Session& s) {
@@ -52,9 +55,9 @@ void ClearBeforeConvert(Session& s) {
     m.HetatmRecordCount = 0;
     m.ConectRecordCount = 0;
     m.FirstMaxAtmNum = 0;
-    s.FirstBondCapacity = 0;
-    s.SecondMaxAtmNum = 0;
-    s.SecondBondCapacity = 0;
+    s.Load.FirstBondCapacity = 0;
+    s.Load.SecondMaxAtmNum = 0;
+    s.Load.SecondBondCapacity = 0;
     m.ProteinPDB = false;
     m.RebuildBuffer.clear();
     m.UndoRecordList.clear();
@@ -64,36 +67,59 @@ void ResetPreviousMolecule(Session& s) {
     Molecule& m = s.Mol;
     m.HasStationaryPoint = false;
     m.LongCoordsValid = false;
-    s.UseAltCoords = false;
-    s.FrozenAtomList.clear();
-    s.irest.assign(1, '0');
-    s.HessGroupLines.clear();
-    s.VecGroupLines.clear();
-    s.HessGroupLoaded = false;
-    s.VecGroupLoaded = false;
+    s.Load.UseAltCoords = false;
+    s.Gamess.ClearPreviousJob();
+    s.Set.irest = "0";
     m.CenterPointX = m.CenterPointY = m.CenterPointZ = 0;
-    s.SecondShiftX = s.SecondShiftY = s.SecondShiftZ = 0;
-    s.SecondRotX = s.SecondRotY = s.SecondRotZ = 0;
-    s.SecondRotStepX = s.SecondRotStepY = s.SecondRotStepZ = 0;
-    s.OrientX.clear();
-    s.OrientY.clear();
-    s.OrientZ.clear();
+    s.Load.SecondShiftX = s.Load.SecondShiftY = s.Load.SecondShiftZ = 0;
+    s.Load.SecondRotX = s.Load.SecondRotY = s.Load.SecondRotZ = 0;
+    s.Load.SecondRotStepX = s.Load.SecondRotStepY = s.Load.SecondRotStepZ = 0;
+    s.Load.OrientX.clear();
+    s.Load.OrientY.clear();
+    s.Load.OrientZ.clear();
 }
 
-void CloseLSV(Session& s) {
-    if (s.CloseLocalStructureWindows) s.CloseLocalStructureWindows();
+void CloseLSV(Session& s) { s.windows().CloseLocalStructureWindows(); }
+
+namespace {
+
+// The drive of a path ("c:\\x" gives "C:"), empty for a path without one.
+std::string DriveText(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+        return UpperCase(path.substr(0, 2));
+    return {};
 }
+
+std::string Joined(const std::string& folder, std::string_view name) { return folder + "/" + std::string(name); }
+
+}  // namespace
 
 void CheckExternalPrograms(Session& s) {
+    Settings& t = s.Set;
     const bool atoms = s.Mol.MaxAtmNum > 0;
+    t.GamessDriveLine = DriveText(Joined(t.GamessBase, t.GamessExeName));
+    t.WinGamessDriveLine = DriveText(Joined(t.WinGamessBase, t.WinGamessExeName));
+    t.TinkerDriveLine = DriveText(Joined(t.TinkerBase, t.TinkerExeName));
+    // TINKER needs its optimizer and the MM3 parameters; MSMS its executable.
+    // With no atoms an item found usable keeps its state.
+    if (!FileExists(Joined(t.TinkerBase, "optimize.exe")) && !FileExists(Joined(t.TinkerBase, "minimize.exe")))
+        s.Menu.SetEnabled("Tinker1", false);
+    else if (!FileExists(Joined(t.TinkerPrm, "mm3.prm")))
+        s.Menu.SetEnabled("Tinker1", false);
+    else if (atoms)
+        s.Menu.SetEnabled("Tinker1", true);
+    t.MsmsDriveLine = DriveText(Joined(t.MsmsBase, t.MsmsExeName));
+    if (!FileExists(Joined(t.MsmsBase, t.MsmsExeName))) s.Menu.SetEnabled("Msms1", false);
+    else if (atoms) s.Menu.SetEnabled("Msms1", true);
+    t.MopacDriveLine = DriveText(Joined(t.MOPACBase, t.MOPACExeName));
     s.Menu.SetEnabled("InvokeMolekel1", atoms);
-    s.Menu.SetEnabled("UTChem1", atoms && s.Set.Linux);
+    s.Menu.SetEnabled("UTChem1", atoms && t.Linux);
 }
 
-void BindSaveToLoadedFile(Session& s, const std::string& path) { s.SaveFileName = path; }
+void BindSaveToLoadedFile(Session& s, const std::string& path) { s.Load.SaveFileName = path; }
 
 void UnbindSave(Session& s) {
-    s.SaveFileName.clear();
+    s.Load.SaveFileName.clear();
     s.Menu.SetEnabled("Save", false);
 }
 

@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "app/Startup.h"
@@ -113,16 +113,16 @@ inline std::string RunPdbInput(const uint8_t* data, size_t size, const fs::path&
     vx::Session s{dir / "home"};
     s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
     s.Menu.SetEnabled("IRCDataViewer1", false);
-    s.CurrentFileName = good.string();
+    s.Load.CurrentFileName = good.string();
     vx::SelectLoadEngine(s);
     if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
     const vx::Molecule before = s.Mol;
-    const std::string caption = s.MainCaption;
-    s.CurrentFileName = input.string();
+    const std::string caption = s.Load.MainCaption;
+    s.Load.CurrentFileName = input.string();
     vx::SelectLoadEngine(s);
-    if (s.SaveFileName != input.string()) {
+    if (s.Load.SaveFileName != input.string()) {
         if (!(s.Mol == before)) return "a refused file changed the model";
-        if (s.MainCaption != caption) return "a refused file changed the caption";
+        if (s.Load.MainCaption != caption) return "a refused file changed the caption";
         return "";
     }
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "gamess/ElectronCounts.h"
 #include "gamess/GamessOpening.h"
 #include "gamess/GamessOptionsForm.h"
+#include "model/Rebuild.h"
 
 using namespace vx;
 
@@ -26,9 +27,9 @@ struct Fixture {
     Fixture() {
         LoadMenuTable(s.Menu);
         Model({"O", "H", "H"});
-        s.ModelLoaded = true;
-        s.CurrentFileName = "/data/mols/water.pdb";
-        s.GamessVersionText = "11-32";
+        s.Rebuild.ModelLoaded = true;
+        s.Load.CurrentFileName = "/data/mols/water.pdb";
+        s.Gamess.GamessVersionText = "11-32";
         // Program folders that do not exist: "Execute Calculation" stays off.
         s.Set.GamessBase = (dir.path() / "ff").string();
         s.Set.WinGamessBase = (dir.path() / "gms").string();
@@ -235,8 +236,8 @@ const OpeningCase kOpenings[] = {
      }},
     {"an unknown point group falls back to C1", Program::Firefly,
      [](Fixture& x) {
-         x.s.PointGroup = "XX";
-         x.s.PrincipalAxisOrder = "9";
+         x.s.Gamess.PointGroup = "XX";
+         x.s.Gamess.PrincipalAxisOrder = "9";
      },
      [](Fixture& x) {
          EXPECT_EQ(x.F().ComboBox27.Text, "C1");
@@ -324,9 +325,9 @@ const OpeningCase kOpenings[] = {
      }},
     {"frozen atoms, stored coordinates and the job's base name", Program::Firefly,
      [](Fixture& x) {
-         x.s.FrozenAtomList = {"1", "3"};
+         x.s.Gamess.FrozenAtomList = {"1", "3"};
          x.s.Mol.LongCoordsValid = true;
-         x.s.GamessJobBaseName = "job7";
+         x.s.Gamess.GamessJobBaseName = "job7";
          x.s.Set.runtyp = "IRC";
      },
      [](Fixture& x) {
@@ -363,7 +364,7 @@ TEST(GamessOpening, NothingOpensWithoutAtomsOrModel) {
         x.Model({});
         EXPECT_FALSE(x.Open(p));
         x.Model({"O"});
-        x.s.ModelLoaded = false;
+        x.s.Rebuild.ModelLoaded = false;
         EXPECT_FALSE(x.Open(p));
         EXPECT_FALSE(x.s.Gamess.Form12);
         EXPECT_TRUE(x.s.Menu.Enabled("Gamess1"));
@@ -373,7 +374,7 @@ TEST(GamessOpening, NothingOpensWithoutAtomsOrModel) {
 
 TEST(GamessOpening, OneDialogAtATimeAndCloseGivesTheMenuBack) {
     Fixture x;
-    x.s.FrozenAtomList = {"2"};
+    x.s.Gamess.FrozenAtomList = {"2"};
     ASSERT_TRUE(x.Open(Program::Firefly));
     EXPECT_FALSE(x.Open(Program::GamessUS));
     EXPECT_TRUE(x.s.Gamess.UsePCGAMESS);
@@ -531,4 +532,19 @@ TEST(GamessOptionsCascade, FreezingShowsAtomNumbers) {
     EXPECT_FALSE(f.Memo1.Enabled);
     EXPECT_FALSE(x.s.Scene.ShowAtomNumbers);
     EXPECT_EQ(x.s.RepaintCount, painted + 2);
+}
+
+TEST(GamessOpening, AStructureLoadForgetsTheValuesOfAnEarlierDeck) {
+    for (bool deckLoad : {false, true}) {
+        Fixture x;
+        x.s.Gamess.LoadedGamessInput1 = "CNV";
+        x.s.Gamess.LoadedGamessInput2 = "2";
+        x.s.Gamess.LoadedGamessInput3 = "PBE0";
+        x.s.Gamess.GamessInputLoaded = deckLoad;
+        ResetProperties(x.s);
+        EXPECT_FALSE(x.s.Gamess.GamessInputLoaded);
+        ASSERT_TRUE(x.Open(Program::Firefly));
+        EXPECT_EQ(x.F().ComboBox27.Text, deckLoad ? "CNV" : "C1");
+        EXPECT_EQ(x.F().ComboBox18.Text, deckLoad ? "PBE0" : "B3LYP1");
+    }
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "io/PdbLoader.h"
 
@@ -19,7 +19,7 @@ struct LoadSession {
     Session s{home.path()};
     LoadSession() { s.Menu.SetChecked("SkipHydrogenBondDetection1", true); }
     void Load(const fs::path& p) {
-        s.CurrentFileName = p.string();
+        s.Load.CurrentFileName = p.string();
         LoadPDB(s);
     }
 };
@@ -62,7 +62,7 @@ TEST(BadInput, WideCoordinatesSurviveTheRewriteExactly) {
         EXPECT_EQ(m.AtomY[0], want[1]) << name;
         EXPECT_EQ(m.AtomZ[0], want[2]) << name;
         EXPECT_EQ(m.AtomX[1], 3.0) << name;
-        EXPECT_EQ(t.s.SaveFileName, file.string()) << name;
+        EXPECT_EQ(t.s.Load.SaveFileName, file.string()) << name;
     }
 }
 
@@ -70,7 +70,7 @@ TEST(BadInput, AValueTheRecordCannotHoldRefusesTheFileNamingTheAtom) {
     LoadSession t;
     t.Load(vxtest::TestData("pdb_two_models.pdb"));
     const Molecule before = t.s.Mol;
-    const std::string caption = t.s.MainCaption;
+    const std::string caption = t.s.Load.MainCaption;
     // 21 unbonded carbons 3 A apart; atom 4 at x = 1e20.
     std::string text;
     for (int i = 1; i <= 21; ++i)
@@ -80,7 +80,7 @@ TEST(BadInput, AValueTheRecordCannotHoldRefusesTheFileNamingTheAtom) {
     vxtest::WriteText(file, text);
     t.Load(file);
     EXPECT_TRUE(t.s.Mol == before);
-    EXPECT_EQ(t.s.MainCaption, caption);
+    EXPECT_EQ(t.s.Load.MainCaption, caption);
     bool named = false;
     for (const auto& l : t.s.log.Lines()) named = named || l.find("Atom #4 has a coordinate (1E20)") != std::string::npos;
     EXPECT_TRUE(named);

@@ -1,10 +1,10 @@
-#include "app/MenuTable.h"
+#include "session/MenuTable.h"
 
 #include <cstring>
 #include <iterator>
 #include <string>
 
-#include "app/MenuState.h"
+#include "session/MenuState.h"
 
 namespace vx {
 
@@ -29,6 +29,10 @@ const MenuRow kMenu[] = {
     {"New1", "Load New PDB File ( *.pdb )", "File1", "", ""},
     {"LoadNewStructure1", "Load New Structure ( other than PDB )", "File1", "", ""},
     {"LoadNewinMultiFileDragandDropMode1", "Multi File ( in Drag-and-Drop Mode )", "LoadNewStructure1", "", ""},
+    {"LoadNewFreeFormattedXYZFilexyz1", "Free Formatted / WebLab XYZ File ( *.xyz )", "LoadNewStructure1", "", ""},
+    {"LoadNewMDLMOLFilemol1", "MDL Molfile ( *.mol )", "LoadNewStructure1", "", ""},
+    {"LoadNewTriposMol2Filemol21", "Tripos Mol2 File ( *.mol2 )", "LoadNewStructure1", "", ""},
+    {"LoadNewCIFFilecif1", "CIF File ( *.cif )", "LoadNewStructure1", "", ""},
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
     {"LoadandAppend1", "Load and Append Another Molecule", "File1", "", ""},
     {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},
@@ -43,7 +47,7 @@ const MenuRow kMenu[] = {
     {"SaveAsGamess", "GAMESS Input ( *.inp )", "SaveAs1", "d", ""},
     {"Substituent1", "User Defined Substituent ( *.pdb )", "SaveAs1", "", ""},
     {"FileSep2", "-", "File1", "-", ""},
-    {"Exit1", "Exit", "File1", "", ""},
+    {"Quit1", "Quit", "File1", "", ""},
 
     // ---- Edit ----
     {"Undo1", "Undo", "Edit1", "d", ""},
@@ -142,6 +146,8 @@ const MenuRow kMenu[] = {
     {"AutoCentering", "Auto Centering", "Utilities1", "c", ""},
     {"AdjustRelativeDistance1", "Adjust Position and Tilting Angles", "Utilities1", "", ""},
     {"ReassignAtomNumbers", "Reassign Atom Numbers", "Utilities1", "", ""},
+    {"TetrahedronDrawer1", "Tetrahedron Drawer", "Utilities1", "", ""},
+    {"BoxDrawer1", "Box Drawer", "Utilities1", "", ""},
     {"GeometricComparison1", "Geometric Comparison", "Utilities1", "", ""},
     {"DumpDiff1", "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )", "GeometricComparison1", "d", ""},
     {"DumpDiff2", "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )", "GeometricComparison1", "d", ""},
@@ -235,12 +241,13 @@ const MenuRow kMenu[] = {
     {"ShowSelectedAtomNumber1", "Selected Atom Number", "ShowMenu1", "cx", ""},
     {"ShowAtomSymbols1", "Atomic Symbols", "ShowMenu1", "c", ""},
     {"ShowatomsitelabelofCIF1", "_atom_site_label of CIF", "ShowMenu1", "cd", ""},
+    {"Worksheet1", "Worksheet", "Miscellaneous1", "", ""},
+    {"ShowWorksheet", "Show", "Worksheet1", "", ""},
+    {"EraseWorksheet", "Erase", "Worksheet1", "", ""},
     {"SkipHydrogenBondDetection1", "Skip Hydrogen Bond Detection", "Miscellaneous1", "cx", ""},
     {"PickOutSpecifiedAtom1", "Highlight Specified Atom", "Miscellaneous1", "d", ""},
     {"SummarizeEnergyChangesDuring1", "Summarize Energy/Grad/Geometry Changes", "Miscellaneous1", "", ""},
     {"InvokeMolekel1", "Invoke Molekel", "Miscellaneous1", "", ""},
-    {"TetrahedronDrawer1", "Tetrahedron Drawer", "Miscellaneous1", "", ""},
-    {"BoxDrawer1", "Box Drawer", "Miscellaneous1", "", ""},
     {"PeriodicTable1", "Periodic Table of the Elements", "Miscellaneous1", "", ""},
     {"ShowPeriodicTable1", "Ordinary Type", "PeriodicTable1", "", ""},
     {"ShowPeriodicTable2", "In Kanji ( Traditional Chinese Characters )", "PeriodicTable1", "", ""},
