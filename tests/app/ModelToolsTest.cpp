@@ -238,6 +238,22 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
     EXPECT_EQ(NeighboringFragmentsPrefill(empty), (StringList{"1", "2", "3"}));
 }
 
+TEST(ModelTools, MirroredCheckItems) {
+    Session s;
+    for (bool on : {false, true}) {
+        s.Menu.SetChecked("ShowOnlySymmetryUniqueforGAMESS1", on);
+        ShowOnlySymmetryUniqueforGAMESS1Click(s);
+        EXPECT_EQ(s.Set.onlySymUnique, on);
+    }
+    // Two-molecule colours follow the item only while the adjust window is open.
+    s.Menu.SetChecked("DifferentColorforEachMolecule1", true);
+    DifferentColorforEachMolecule1Click(s);
+    EXPECT_FALSE(s.Scene.DifferentColorForEachMolecule);
+    s.Menu.SetEnabled("AdjustRelativeDistance1", false);
+    DifferentColorforEachMolecule1Click(s);
+    EXPECT_TRUE(s.Scene.DifferentColorForEachMolecule);
+}
+
 TEST(ModelTools, WindowPrefills) {
     Molecule m;
     SetAtoms(m, {"C", "O"}, {{{1.23456, -20.5, 0}, {0, 0, 0}}});

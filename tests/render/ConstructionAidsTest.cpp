@@ -100,10 +100,12 @@ TEST(TetrahedronDrawer, TransparencyBarAndSettingsRoundTrip) {
     EXPECT_EQ(s.Set.TH_red, 0.25);
     EXPECT_TRUE(s.Menu.Enabled("TetrahedronDrawer1"));
     EXPECT_FALSE(s.Scene.ShowTetrahedra);
+    f.CheckBox1Click(false);
 
     // Opening and closing without a move keeps every setting.
     TetrahedronDrawerForm again(s);
     again.Open();
+    EXPECT_TRUE(s.Scene.TetrahedronDrawEdge);  // a new window starts with "Draw Edge" checked
     again.FormClose();
     EXPECT_DOUBLE_EQ(s.Set.TH_al, 0.7);
     EXPECT_DOUBLE_EQ(s.Set.TH_green, 0.7);
