@@ -22,11 +22,11 @@
 #include <unistd.h>
 
 #include "../ProteinText.h"
-#include "app/Session.h"
 #include "common/FileText.h"
 #include "io/PdbLoader.h"
 #include "render/ScenePick.h"
 #include "render/StyleCommands.h"
+#include "session/Session.h"
 #include "render/gl/Scene.h"
 
 using namespace vx;
@@ -67,7 +67,7 @@ bool Load(Session& s, const fs::path& dir, int cut) {
     const fs::path file = dir / (cut ? "cut.pdb" : "protein.pdb");
     if (!SaveLines(file, text)) return false;
     s.Set.AutoZoom = true;
-    s.CurrentFileName = file.string();
+    s.Load.CurrentFileName = file.string();
     LoadPDB(s);
     return s.Mol.MaxAtmNum > 0;
 }

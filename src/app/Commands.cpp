@@ -6,7 +6,13 @@
 #include "app/SettingsWriter.h"
 #include "edit/EditModes.h"
 #include "edit/IsolatedAtoms.h"
+#include "edit/PrincipalAxes.h"
+#include "edit/WholeMolecule.h"
+#include "io/CifReader.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/XyzReader.h"
 #include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"
 #include "render/Labels.h"
@@ -22,11 +28,27 @@ const CommandRow kCommands[] = {
     {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
     {"SavePreferences1", [](Session& s) { SavePreferences1Click(s); }},
     {"New1", &New1Click},
+    {"LoadNewFreeFormattedXYZFilexyz1", LoadNewFreeFormattedXYZFilexyz1Click},
+    {"LoadNewMDLMOLFilemol1", LoadNewMDLMOLFilemol1Click},
+    {"LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click},
+    {"LoadNewCIFFilecif1", LoadNewCIFFilecif1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
     {"ShowHydrogenBonds1", ShowHydrogenBonds1Click},
     {"SkipHydrogenBondDetection1", SkipHydrogenBondDetection1Click},
     {"Undo1", Undo1Click},
     {"CompleteMissingBonds1", CompleteMissingBonds1Click},
+    // Whole-molecule transforms
+    {"MoveToCenter1", Movetocenter1Click},
+    {"Movespecifiedatomtocenter1", Movespecifiedatomtocenter1Click},
+    {"ConverttoEnantiomer1", ConverttoEnantiomer1Click},
+    {"ReflectioninYZPlanemirrorimage1", ReflectioninYZPlanemirrorimage1Click},
+    {"ReflectioninZXPlanemirrorimage1", ReflectioninZXPlanemirrorimage1Click},
+    {"ToPrincipalAxes", ToPrincipalAxesClick},
+    {"AdjusttoXYPlane", AdjusttoXYPlaneClick},
+    {"AdjusttoXZPlane", AdjusttoXZPlaneClick},
+    {"AdjusttoYZPlanesigmavplane1", AdjusttoYZPlanesigmavplane1Click},
+    {"AdjusttoXAxisprincipalrotationaxis1", AdjusttoXAxisprincipalrotationaxis1Click},
+    {"AdjusttoYXLine1", AdjusttoYXLine1Click},
     {"InteratomicDistance1", InteratomicDistance1Click},
     {"BondAngle1", BondAngle1Click},
     {"DihedralAngle1", DihedralAngle1Click},

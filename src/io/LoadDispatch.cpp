@@ -2,9 +2,13 @@
 
 #include <filesystem>
 
-#include "app/Session.h"
+#include "session/Session.h"
+#include "io/CifReader.h"
 #include "io/LoadRules.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/XyzReader.h"
 
 namespace vx {
 
@@ -16,30 +20,33 @@ const LoadRow kLoadRows[] = {
     {{".pdb", ".PDB", ".ent", ".ENT"}, &LoadPDB, ContentTest::None},
     {{".out", ".OUT"}, nullptr, ContentTest::Output},
     {{".log", ".LOG"}, nullptr, ContentTest::OutputNoMopac},
+    {{".mol", ".MOL"}, &LoadMDLMol, ContentTest::None},
+    {{".mol2", ".MOL2"}, &LoadTriposMol2, ContentTest::None},
     {{".xyz", ".XYZ"}, nullptr, ContentTest::Xyz},
+    {{".cif", ".CIF"}, &LoadCIF, ContentTest::None},
 };
 
 // The readers the content tests choose (null: not built yet).
-const ContentLoaders kContentLoaders{};
+const ContentLoaders kContentLoaders{.LoadFFXYZ = &LoadFFXYZ};
 
 }  // namespace
 
 void SelectLoadEngine(Session& s) {
-    RunLoadTable(s, ExtensionOf(s.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::Dispatch);
+    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::Dispatch);
     s.FormPaint();
 }
 
 void CommandLineWakeUp(Session& s, const std::string& firstArgument) {
-    s.CurrentFileName = firstArgument;
-    RunLoadTable(s, ExtensionOf(s.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::CommandLine);
+    s.Load.CurrentFileName = firstArgument;
+    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::CommandLine);
 }
 
 void WMDropFiles(Session& s, const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    s.CurrentFileName = paths.front();
-    s.LastDropFolder = std::filesystem::path(s.CurrentFileName).parent_path().string();
+    s.Load.CurrentFileName = paths.front();
+    s.Load.LastDropFolder = std::filesystem::path(s.Load.CurrentFileName).parent_path().string();
     s.log.Add(std::string(85, '-'));
-    s.log.Add(s.CurrentFileName);
+    s.log.Add(s.Load.CurrentFileName);
     SelectLoadEngine(s);
 }
 

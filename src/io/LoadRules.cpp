@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 
 namespace vx {
@@ -15,7 +15,7 @@ constexpr size_t kOutputScanLines = 31;
 // A file of a type no reader takes: the model on the screen stays.
 void UnknownType(Session& s, LoadRoad road) {
     if (road == LoadRoad::CommandLine) return;
-    s.log.Add("Warning: No reader for this type of file. : " + s.CurrentFileName);
+    s.log.Add("Warning: No reader for this type of file. : " + s.Load.CurrentFileName);
     s.log.Add("The model on the screen was kept.");
 }
 
@@ -28,10 +28,18 @@ void RunChosen(Session& s, LoaderFn fn, LoadRoad road) {
         UnknownType(s, road);
 }
 
+// The last line with more than white space; trailing empty lines are not the
+// file's last line.
+const std::string* LastNonBlankLine(const StringList& lines) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (!TrimView(*it).empty()) return &*it;
+    return nullptr;
+}
+
 bool ReadForContentTest(Session& s) {
     s.Mol.WorkLines.clear();
-    if (!FileExists(s.CurrentFileName) || !LoadLines(s.CurrentFileName, s.Mol.WorkLines)) {
-        s.log.Add("Cannot open file \"" + s.CurrentFileName + "\".");
+    if (!FileExists(s.Load.CurrentFileName) || !LoadLines(s.Load.CurrentFileName, s.Mol.WorkLines)) {
+        s.log.Add("Cannot open file \"" + s.Load.CurrentFileName + "\".");
         return false;
     }
     return true;
@@ -54,9 +62,10 @@ std::string OutputProgramOf(const StringList& lines, bool allowMopac) {
 }
 
 bool IsFreeFormattedXyz(const StringList& lines) {
-    if (lines.empty()) return false;
+    const std::string* last = LastNonBlankLine(lines);
+    if (!last) return false;
     // Only the blank separates fields here: a tab belongs to a field.
-    const std::string_view line = TrimView(lines.back());
+    const std::string_view line = TrimView(*last);
     const size_t firstEnd = line.find(' ');
     if (firstEnd == std::string_view::npos) return false;
     std::string_view rest = line.substr(firstEnd);
@@ -99,7 +108,7 @@ void RunLoadTable(Session& s, std::string_view ext, std::span<const LoadRow> row
         }
         case ContentTest::Xyz: {
             if (!ReadForContentTest(s)) return;
-            if (s.Mol.WorkLines.empty()) {
+            if (!LastNonBlankLine(s.Mol.WorkLines)) {
                 s.log.Add("Warning: Loaded XYZ file is empty.");
                 return;
             }

@@ -9,9 +9,9 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 #include "render/ViewMath.h"
 #include "render/gl/Scene.h"
 #include "render/ui/MainView.h"

@@ -1,10 +1,10 @@
-#include "app/MenuTable.h"
+#include "session/MenuTable.h"
 
 #include <cstring>
 #include <iterator>
 #include <string>
 
-#include "app/MenuState.h"
+#include "session/MenuState.h"
 
 namespace vx {
 
@@ -29,6 +29,10 @@ const MenuRow kMenu[] = {
     {"New1", "Load New PDB File ( *.pdb )", "File1", "", ""},
     {"LoadNewStructure1", "Load New Structure ( other than PDB )", "File1", "", ""},
     {"LoadNewinMultiFileDragandDropMode1", "Multi File ( in Drag-and-Drop Mode )", "LoadNewStructure1", "", ""},
+    {"LoadNewFreeFormattedXYZFilexyz1", "Free Formatted / WebLab XYZ File ( *.xyz )", "LoadNewStructure1", "", ""},
+    {"LoadNewMDLMOLFilemol1", "MDL Molfile ( *.mol )", "LoadNewStructure1", "", ""},
+    {"LoadNewTriposMol2Filemol21", "Tripos Mol2 File ( *.mol2 )", "LoadNewStructure1", "", ""},
+    {"LoadNewCIFFilecif1", "CIF File ( *.cif )", "LoadNewStructure1", "", ""},
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
     {"LoadandAppend1", "Load and Append Another Molecule", "File1", "", ""},
     {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},
@@ -128,10 +132,17 @@ const MenuRow kMenu[] = {
     {"BondAngle1", "Bond Angle", "Utilities1", "c", ""},
     {"DihedralAngle1", "Dihedral Angle", "Utilities1", "c", ""},
     {"MoveToCenter1", "to Center", "MoveWholeMolecule1", "", ""},
+    {"Movespecifiedatomtocenter1", "by Setting Specified Atom to Origin", "MoveWholeMolecule1", "", ""},
     {"ConverttoEnantiomer1", "Reflection in XY Plane ( mirror image )", "MoveWholeMolecule1", "", ""},
     {"ReflectioninYZPlanemirrorimage1", "Reflection in YZ Plane ( mirror image )", "MoveWholeMolecule1", "", ""},
     {"ReflectioninZXPlanemirrorimage1", "Reflection in ZX Plane ( mirror image )", "MoveWholeMolecule1", "", ""},
     {"ToPrincipalAxes", "by Performing Principal Axes Transformation of Inertia Moment", "MoveWholeMolecule1", "", ""},
+    {"ForcedMove1", "Forced Move", "Utilities1", "", ""},
+    {"AdjusttoXYPlane", "To XY Plane ( sigma-h plane )", "ForcedMove1", "", ""},
+    {"AdjusttoXZPlane", "To XZ Plane ( sigma-v plane )", "ForcedMove1", "", ""},
+    {"AdjusttoYZPlanesigmavplane1", "To YZ Plane ( sigma-v ' plane )", "ForcedMove1", "", ""},
+    {"AdjusttoXAxisprincipalrotationaxis1", "To Z Axis ( principal rotation axis )", "ForcedMove1", "", ""},
+    {"AdjusttoYXLine1", "To Y=X Plane", "ForcedMove1", "", ""},
     {"AutoCentering", "Auto Centering", "Utilities1", "c", ""},
     {"AdjustRelativeDistance1", "Adjust Position and Tilting Angles", "Utilities1", "", ""},
     {"ReassignAtomNumbers", "Reassign Atom Numbers", "Utilities1", "", ""},
