@@ -6,7 +6,9 @@
 #include "app/SettingsWriter.h"
 #include "edit/EditModes.h"
 #include "edit/IsolatedAtoms.h"
+#include "io/CartesianReaders.h"
 #include "io/PdbLoader.h"
+#include "io/SaveCommands.h"
 #include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"
 #include "render/Labels.h"
@@ -22,6 +24,14 @@ const CommandRow kCommands[] = {
     {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
     {"SavePreferences1", [](Session& s) { SavePreferences1Click(s); }},
     {"New1", &New1Click},
+    {"LoadNewVCC1", LoadNewVCC1Click},
+    {"LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click},
+    {"Save", SaveClick},
+    {"SaveAsPDB", SaveAsPDBClick},
+    {"SaveAsCC2", SaveAsCC2Click},
+    {"SaveasWebLab1", SaveasWebLab1Click},
+    {"SaveAsVCC", SaveAsVCCClick},
+    {"ShowDipoleMoment1", ShowDipoleMoment1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
     {"ShowHydrogenBonds1", ShowHydrogenBonds1Click},
     {"SkipHydrogenBondDetection1", SkipHydrogenBondDetection1Click},

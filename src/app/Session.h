@@ -81,7 +81,8 @@ struct Session {
     std::string MainCaption = ProgramTitle;  // the main window's caption (the window mirrors it)
     std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
     std::string LastDropFolder;      // folder of the last file dropped on the main window
-    std::string SaveFileName;        // the file "Save" rewrites: the last successfully loaded one; empty = none
+    std::string SaveFileName;        // the file "Save" rewrites: the last one loaded or saved as; empty = none
+    bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
     StringList RawFileLines;         // untouched copy of the last PDB file's lines
     bool QuietReload = false;        // frame playback: the PDB loader skips its separator and distance check
     bool MissingResidueWarning = false;
@@ -145,6 +146,7 @@ struct Session {
     bool ShowAtomHighlight = false;            // "Highlight Specified Atom" shown
     std::array<bool, 4> LocalStructureViewerOpen{false, false, false, false};
     bool LocalStructureDefinerOpen = false;
+    bool LSVFragmentMode = false;              // the definer defines the local structure "by FMO Fragment"
     bool FMOPanelOpen = false;
     bool MOViewerOpen = false;
     bool AdjustPositionWindowOpen = false;     // "Adjust Position/Tilting Angles"

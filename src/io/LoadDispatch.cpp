@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/Session.h"
+#include "io/CartesianReaders.h"
 #include "io/LoadRules.h"
 #include "io/PdbLoader.h"
 
@@ -17,6 +18,8 @@ const LoadRow kLoadRows[] = {
     {{".out", ".OUT"}, nullptr, ContentTest::Output},
     {{".log", ".LOG"}, nullptr, ContentTest::OutputNoMopac},
     {{".xyz", ".XYZ"}, nullptr, ContentTest::Xyz},
+    {{".cc1", ".cc2", ".CC1", ".CC2"}, &LoadCC12, ContentTest::None},
+    {{".vcc", ".VCC"}, &LoadVCC, ContentTest::None},
 };
 
 // The readers the content tests choose (null: not built yet).
