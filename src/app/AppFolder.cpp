@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -30,14 +31,20 @@ std::filesystem::path ResolveAppFolder(const std::filesystem::path& executableDi
 
 std::vector<std::string> InstallShippedFiles(const std::filesystem::path& shippedDir,
                                              const std::filesystem::path& appFolder) {
+    namespace fs = std::filesystem;
     std::vector<std::string> copied;
     std::error_code ec;
-    if (std::filesystem::equivalent(shippedDir, appFolder, ec)) return copied;
-    for (const char* name : {"DefaultVexil.ini"}) {
-        const auto from = shippedDir / name, to = appFolder / name;
-        if (!std::filesystem::is_regular_file(from, ec) || std::filesystem::exists(to, ec)) continue;
-        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing, ec) && !ec)
-            copied.emplace_back(name);
+    if (fs::equivalent(shippedDir, appFolder, ec)) return copied;
+    // Each shipped file, then the working copy that a fresh folder gets beside it.
+    static constexpr std::pair<const char*, const char*> kShipped[] = {{"DefaultVexil.ini", "Vexil.ini"}};
+    for (const auto& [name, workingCopy] : kShipped) {
+        const fs::path from = shippedDir / name;
+        if (!fs::is_regular_file(from, ec) || fs::exists(appFolder / name, ec)) continue;
+        if (!fs::copy_file(from, appFolder / name, fs::copy_options::skip_existing, ec) || ec) continue;
+        copied.emplace_back(name);
+        if (fs::exists(appFolder / workingCopy, ec)) continue;
+        if (fs::copy_file(from, appFolder / workingCopy, fs::copy_options::skip_existing, ec) && !ec)
+            copied.emplace_back(workingCopy);
     }
     return copied;
 }

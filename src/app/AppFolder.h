@@ -13,7 +13,11 @@ std::filesystem::path ResolveAppFolder(const std::filesystem::path& executableDi
 
 // The settings files shipped beside the program ("DefaultVexil.ini"), copied
 // into the program folder when it lies elsewhere and does not have them yet.
-// A user's own files are never overwritten. Returns the names copied.
+// A program folder set up so also gets "Vexil.ini" holding the same defaults,
+// as a distribution ships it, so that the first start is quiet; a folder that
+// already had "DefaultVexil.ini" gets nothing, so a Vexil.ini the user removed
+// later stays missing (and the start says so). A user's own files are never
+// overwritten. Returns the names written, in that order.
 std::vector<std::string> InstallShippedFiles(const std::filesystem::path& shippedDir,
                                              const std::filesystem::path& appFolder);
 

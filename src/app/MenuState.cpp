@@ -55,6 +55,15 @@ void MenuState::SetCaption(std::string_view name, std::string_view caption) {
     Changed(m);
 }
 
+void MenuState::RestoreStates(const MenuState& saved) {
+    for (const auto& [name, old] : saved.items_) {
+        SetChecked(name, old.Checked);
+        SetEnabled(name, old.Enabled);
+        SetVisible(name, old.Visible);
+        SetCaption(name, old.Caption);
+    }
+}
+
 MenuItem& MenuState::Define(const MenuItem& item) {
     auto it = items_.find(item.Name);
     if (it == items_.end()) {

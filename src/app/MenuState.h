@@ -43,6 +43,11 @@ public:
     MenuItem& Define(const MenuItem& item);
     const std::vector<std::string>& Order() const { return order_; }
 
+    // Puts every item's checked, enabled and visible state and caption back to
+    // those of `saved` (a copy taken earlier), through the setters, so the
+    // window mirrors each change. Items created since stay as they are.
+    void RestoreStates(const MenuState& saved);
+
     // Called after any change of an item's state (the window mirrors it).
     void (*OnChange)(void* ctx, const MenuItem&) = nullptr;
     void* OnChangeContext = nullptr;

@@ -9,8 +9,8 @@ namespace vx {
 struct Session;
 
 // Loads s.CurrentFileName with the reader its extension (and for ".out",
-// ".log" and ".xyz" its content) selects; a file of any other type leaves an
-// empty model. Repaints once at the end.
+// ".log" and ".xyz" its content) selects; a file of any other type keeps the
+// model on the screen and says so. Repaints once at the end.
 void SelectLoadEngine(Session& s);
 
 // The file named first on the command line: the same readers, but a file of

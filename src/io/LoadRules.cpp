@@ -12,10 +12,11 @@ namespace {
 
 constexpr size_t kOutputScanLines = 31;
 
+// A file of a type no reader takes: the model on the screen stays.
 void UnknownType(Session& s, LoadRoad road) {
     if (road == LoadRoad::CommandLine) return;
-    s.Mol.MaxAtmNum = 0;
-    s.Mol.BondCount = 0;
+    s.log.Add("Warning: No reader for this type of file. : " + s.CurrentFileName);
+    s.log.Add("The model on the screen was kept.");
 }
 
 // Runs a reader chosen by content; one that is not built counts as a file of

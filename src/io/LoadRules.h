@@ -59,8 +59,8 @@ bool IsFreeFormattedXyz(const StringList& lines);
 
 // Runs at most one reader for `ext` by the rows and content tests: the first
 // row listing the extension decides. A file of unknown type (no row, or a
-// content test that chose a reader not built) leaves an empty model on the
-// dispatch road and nothing on the command line. Content tests read the file
+// content test that chose a reader not built) keeps the model on the screen:
+// the dispatch road says so in the worksheet, the command line says nothing. Content tests read the file
 // into WorkLines; a file that cannot be read is reported and loads nothing.
 void RunLoadTable(Session& s, std::string_view ext, std::span<const LoadRow> rows, const ContentLoaders& loaders,
                   LoadRoad road);

@@ -1,12 +1,14 @@
 #include "io/PdbLoader.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "app/Session.h"
 #include "common/FileText.h"
 #include "edit/EditModes.h"
+#include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "io/PdbRecords.h"
 #include "model/BondRule.h"
@@ -17,33 +19,22 @@ namespace vx {
 namespace {
 
 constexpr const char* kInvalidFormat = "Warning : Invalid format was found. Please check the loaded file.";
+constexpr const char* kModelKept = "The model on the screen was kept.";
 
 void LogUnless(Session& s, bool quiet, const std::string& line) {
     if (!quiet) s.log.Add(line);
-}
-
-// The failure path of a rebuild that could not read the text: an empty model.
-void DropUnreadableModel(Session& s) {
-    s.prompt().Message(kInvalidFormat);
-    s.Mol.AtomRecordList.clear();
-    s.Mol.MaxAtmNum = 0;
-    s.Mol.BondCount = 0;
 }
 
 }  // namespace
 
 void LoadPDB(Session& s) {
     s.ShowHighlightOnLoad = false;
-    const std::string oldCaption = s.CaptionFileName;
     const std::string path = s.CurrentFileName;
 
     if (s.Verbose() && !path.empty()) s.log.Add("PDB File: " + path);
 
     if (!FileExists(path)) {
-        if (!path.empty()) {
-            s.log.Add("Warning: File does not exist. : New PDB");
-            RestoreCaption(s, oldCaption);
-        }
+        if (!path.empty()) s.log.Add("Warning: File does not exist. : New PDB");
         CheckExternalPrograms(s);
         return;
     }
@@ -55,17 +46,18 @@ void LoadPDB(Session& s) {
     std::string text;
     if (!ec && size > kMaxPdbFileBytes) {
         s.log.Add("Warning: File is too large to be loaded as a PDB file. : " + path);
-        RestoreCaption(s, oldCaption);
         CheckExternalPrograms(s);
         return;
     }
     if (ec || !ReadWholeFile(path, text)) {
         s.log.Add("Warning: File cannot be read. : " + path);
-        RestoreCaption(s, oldCaption);
         CheckExternalPrograms(s);
         return;
     }
 
+    // From here the new model is built in place of the user's one, which comes
+    // back whole when the file is refused or its rebuild fails.
+    LoadFrame frame(s);
     s.Set.PDB = std::filesystem::path(path).parent_path().string();
     SetCaptionToFile(s, path);
     LogUnless(s, s.QuietReload, "---------------------New PDB File-----------------------");
@@ -82,48 +74,49 @@ void LoadPDB(Session& s) {
     for (const auto& line : prep.Messages) s.log.Add(line);
 
     if (!prep.HasAtoms) {
-        s.log.Add("Warning: Loaded file is not a PDB file!");
-        RestoreCaption(s, oldCaption);
-        m.MaxAtmNum = 0;
-        m.BondCount = 0;
-        UnbindSave(s);
+        frame.Refuse("Warning: Loaded file is not a PDB file!");
+        s.log.Add(kModelKept);
         CheckExternalPrograms(s);
         return;
     }
 
     ClearBeforeConvert(s);
-    bool failed = false;
-    try {
-        ExtractPDBdata(s);
-        ExtractHelix(s);
-        ExtractSheet(s);
-        ExtractTurn(s);
-    } catch (...) {
-        failed = true;
+    const bool extracted = frame.RunLoadStep(
+        [&] {
+            ExtractPDBdata(s);
+            ExtractHelix(s);
+            ExtractSheet(s);
+            ExtractTurn(s);
+        },
+        kInvalidFormat);
+    if (!extracted) {
+        s.prompt().Message(kInvalidFormat);
+        s.log.Add(kModelKept);
+        CheckExternalPrograms(s);
+        return;
     }
-
-    if (!failed && m.MaxAtmNum == 0) {
-        s.log.Add("MaxAtmNum = 0 : There is no atom.");
-        UnbindSave(s);
+    if (m.MaxAtmNum == 0) {
+        frame.Refuse("MaxAtmNum = 0 : There is no atom.");
+        s.log.Add(kModelKept);
         CheckExternalPrograms(s);
         return;
     }
 
     CloseLSV(s);
-    if (failed) {
-        DropUnreadableModel(s);
-        ResetArrays(s);
-    } else {
-        ResetArrays(s);
-        try {
+    ResetArrays(s);
+    const bool built = frame.RunLoadStep(
+        [&] {
             BuildMoleculeFromPDB(s);
-            // A rebuild that reported the text as unreadable leaves no atoms.
-            failed = m.MaxAtmNum == 0;
-        } catch (...) {
-            failed = true;
-            DropUnreadableModel(s);
-        }
+            if (s.Mol.MaxAtmNum == 0) throw std::runtime_error("no atom was built");
+        },
+        kInvalidFormat);
+    if (!built) {
+        s.prompt().Message(kInvalidFormat);
+        s.log.Add(kModelKept);
+        CheckExternalPrograms(s);
+        return;
     }
+    frame.Commit();
 
     // A finding of the previous molecule's check is not this molecule's: the
     // window shows this load's own finding, after the check below.
@@ -133,18 +126,16 @@ void LoadPDB(Session& s) {
     s.Menu.SetChecked("AlignFourAtoms1", false);
     ResetPreviousMolecule(s);
 
-    // "Save" rewrites the file the model came from, and only one that loaded.
-    if (failed)
-        UnbindSave(s);
-    else
-        BindSaveToLoadedFile(s, path);
+    // "Save" rewrites the file the model came from.
+    BindSaveToLoadedFile(s, path);
 
+    Molecule& mm = s.Mol;
     if (s.Menu.Enabled("SummarizeEnergyChangesDuring1") && !s.Menu.Enabled("IRCDataViewer1")) {
         if (!s.QuietReload) {
             CheckInteratomicDistance(s);
             if (s.ShowDistanceWarningOnLoad) s.Form123.Visible = true;
         }
-        if (!m.ResSeqPDB.empty()) {
+        if (!mm.ResSeqPDB.empty()) {
             s.Menu.SetEnabled("HighlightPDBResidue", true);
             s.log.Add(std::string(87, '-'));
             s.log.Add("FMO Menu >> PDB Utilities >>");
@@ -161,7 +152,6 @@ void New1Click(Session& s) {
     s.CurrentFileName = s.prompt().OpenFileName("Load new PDB File", "PDB files ( *.pdb/*.ent )|*.pdb;*.PDB;*.ent;*ENT",
                                                 folderExists ? s.Set.PDB : std::string());
     LoadPDB(s);
-    // A rejected file empties the model without a rebuild: show that too.
     s.FormPaint();
 }
 

@@ -12,8 +12,9 @@ inline constexpr uintmax_t kMaxPdbFileBytes = uintmax_t(1) << 30;
 
 // Loads the PDB file named by CurrentFileName: the cleaned lines become the
 // model text, the model is rebuilt and the previous molecule's state reset.
-// An empty name does nothing; a missing, unreadable or oversized file leaves
-// the model as it was; a file without atom records leaves an empty model.
+// An empty name does nothing; a missing, unreadable, oversized or refused
+// file, or one whose rebuild fails, leaves the model as it was and says why in
+// the worksheet.
 void LoadPDB(Session& s);
 
 // File > "Load New PDB File ( *.pdb )": asks for a file, starting in the last

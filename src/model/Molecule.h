@@ -148,6 +148,9 @@ struct Molecule {
     // distance) then only writes the detection's log, as its lists are
     // replaced by the enclosing rebuild's own detection.
     bool HydrogenBondDetectionFollows = false;
+
+    // Field by field: two models are equal when text and arrays are.
+    bool operator==(const Molecule&) const = default;
 };
 
 

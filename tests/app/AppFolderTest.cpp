@@ -1,11 +1,43 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "TestSupport.h"
 #include "app/AppFolder.h"
+#include "app/Session.h"
+#include "app/Startup.h"
+#include "common/Process.h"
 
 using namespace vx;
+
+namespace {
+
+const char* const kMissing = "Vexil.ini does not exist. Thus, internal default settings are applied.";
+
+// The two ways a program folder is set up: the first start of a program whose
+// folder lies elsewhere, and the build that puts the shipped files beside the
+// executable.
+using Installer = std::function<void(const std::filesystem::path& shipped, const std::filesystem::path& app)>;
+
+void FirstStart(const std::filesystem::path& shipped, const std::filesystem::path& app) {
+    InstallShippedFiles(shipped, app);
+}
+
+void Build(const std::filesystem::path& shipped, const std::filesystem::path& app) {
+    const ProcessResult r = RunAndWait(VEXIL_CMAKE_COMMAND, {"-DSRC_DIR=" + shipped.string(), "-DDST_DIR=" + app.string(),
+                                                            "-P", VEXIL_COPY_SCRIPT});
+    ASSERT_TRUE(r.started && r.exitCode == 0) << r.error;
+}
+
+// What a start in `app` shows before the main window.
+std::vector<std::string> StartMessages(const std::filesystem::path& app) {
+    Session s(app);
+    ReadStartupSettings(s);
+    return s.scripted().messages;
+}
+
+}  // namespace
 
 TEST(AppFolder, EnvironmentNamesTheProgramFolder) {
     vxtest::TempDir dir;
@@ -17,14 +49,50 @@ TEST(AppFolder, EnvironmentNamesTheProgramFolder) {
     EXPECT_EQ(ResolveAppFolder(dir.path()), dir.path());  // a writable program folder
 }
 
-TEST(AppFolder, ShippedDefaultsReachAProgramFolderElsewhereButNeverOverwrite) {
-    vxtest::TempDir shipped, app;
-    vxtest::WriteText(shipped / "DefaultVexil.ini", "[AppControl]\r\nLinux=1\r\n");
-    EXPECT_EQ(InstallShippedFiles(shipped.path(), app.path()), std::vector<std::string>{"DefaultVexil.ini"});
-    EXPECT_EQ(vxtest::ReadAll(app / "DefaultVexil.ini"), "[AppControl]\r\nLinux=1\r\n");
+TEST(AppFolder, AFreshProgramFolderGetsTheShippedDefaultsAndStartsQuietly) {
+    const std::filesystem::path shipped = VEXIL_SOURCE_DATA;
+    const std::string defaults = vxtest::ReadAll(shipped / "DefaultVexil.ini");
+    ASSERT_FALSE(defaults.empty());
+    for (const auto& [how, install] : {std::pair<const char*, Installer>{"first start", FirstStart}, {"build", Build}}) {
+        SCOPED_TRACE(how);
+        vxtest::TempDir app;
+        install(shipped, app.path());
+        EXPECT_EQ(vxtest::ReadAll(app / "DefaultVexil.ini"), defaults);
+        EXPECT_EQ(vxtest::ReadAll(app / "Vexil.ini"), defaults);
+        EXPECT_TRUE(StartMessages(app.path()).empty());
 
-    vxtest::WriteText(app / "DefaultVexil.ini", "mine");
-    EXPECT_TRUE(InstallShippedFiles(shipped.path(), app.path()).empty());
-    EXPECT_EQ(vxtest::ReadAll(app / "DefaultVexil.ini"), "mine");
-    EXPECT_TRUE(InstallShippedFiles(shipped.path(), shipped.path()).empty());
+        // The user removes Vexil.ini: the folder is set up already, so the
+        // next start says it is missing.
+        std::filesystem::remove(app / "Vexil.ini");
+        install(shipped, app.path());
+        EXPECT_FALSE(std::filesystem::exists(app / "Vexil.ini"));
+        EXPECT_EQ(StartMessages(app.path()), std::vector<std::string>{kMissing});
+    }
+}
+
+TEST(AppFolder, ExistingSettingsFilesAreNeverTouched) {
+    vxtest::TempDir shipped;
+    vxtest::WriteText(shipped / "DefaultVexil.ini", "[AppControl]\r\nLinux=1\r\n");
+    struct Case {
+        const char* existing;  // the file the program folder holds already
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {{"Vexil.ini", {"DefaultVexil.ini"}}, {"DefaultVexil.ini", {}}};
+    for (const Case& c : cases) {
+        for (const auto& [how, install] : {std::pair<const char*, Installer>{"first start", FirstStart}, {"build", Build}}) {
+            SCOPED_TRACE(std::string(how) + " with " + c.existing);
+            vxtest::TempDir app;
+            vxtest::WriteText(app / c.existing, "mine");
+            install(shipped.path(), app.path());
+            EXPECT_EQ(vxtest::ReadAll(app / c.existing), "mine");
+            for (const char* name : {"DefaultVexil.ini", "Vexil.ini"}) {
+                const bool written = std::find(c.written.begin(), c.written.end(), name) != c.written.end();
+                if (written) EXPECT_EQ(vxtest::ReadAll(app / name), "[AppControl]\r\nLinux=1\r\n") << name;
+                else if (name != std::string(c.existing)) EXPECT_FALSE(std::filesystem::exists(app / name)) << name;
+            }
+        }
+    }
+    vxtest::TempDir app;
+    EXPECT_EQ(InstallShippedFiles(shipped.path(), app.path()), (std::vector<std::string>{"DefaultVexil.ini", "Vexil.ini"}));
+    EXPECT_TRUE(InstallShippedFiles(shipped.path(), shipped.path()).empty());  // the program's own folder
 }

@@ -106,8 +106,9 @@ TEST(LoadRules, ExtensionTableIsCaseExact) {
         Loaded d;
         RunLoadTable(d.s, c.ext, kRows, kAll, LoadRoad::Dispatch);
         EXPECT_EQ(Reads(d.s), c.pdb ? std::vector<std::string>{"PDB"} : std::vector<std::string>{}) << c.ext;
-        // An unknown type empties the view on the dispatch road ...
-        EXPECT_EQ(d.s.Mol.MaxAtmNum, c.pdb ? 3 : 0) << c.ext;
+        // An unknown type keeps the model and says so on the dispatch road ...
+        EXPECT_EQ(d.s.Mol.MaxAtmNum, 3) << c.ext;
+        EXPECT_EQ(d.s.log.Contains("The model on the screen was kept."), !c.pdb) << c.ext;
 
         // ... and is ignored on the command line.
         Loaded cl;
@@ -157,14 +158,15 @@ TEST(LoadRules, XyzKindLineAndTheCommandLinesEmptyLine) {
               (std::vector<std::string>{"Loading XYZ file is a free-formatted/Weblab XYZ", "", "read:FFXYZ"}));
 }
 
-TEST(LoadRules, ReaderNotBuiltCountsAsUnknownType) {
+TEST(LoadRules, ReaderNotBuiltCountsAsUnknownTypeAndKeepsTheModel) {
     vxtest::TempDir dir;
     Loaded d;
     d.s.CurrentFileName = (dir / "g.out").string();
     ASSERT_TRUE(SaveLines(d.s.CurrentFileName, {" GAMESS"}));
     RunLoadTable(d.s, ".out", kRows, ContentLoaders{}, LoadRoad::Dispatch);
-    EXPECT_EQ(d.s.Mol.MaxAtmNum, 0);
-    EXPECT_EQ(d.s.Mol.BondCount, 0);
+    EXPECT_EQ(d.s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(d.s.Mol.BondCount, 2);
+    EXPECT_TRUE(d.s.log.Contains("Warning: No reader for this type of file. : " + d.s.CurrentFileName));
 
     Loaded cl;
     cl.s.CurrentFileName = d.s.CurrentFileName;

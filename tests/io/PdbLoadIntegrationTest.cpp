@@ -137,9 +137,11 @@ TEST(PdbLoad, MissingFileAndEmptyName) {
     const int atoms = t.s.Mol.MaxAtmNum;
     const StringList text = t.s.Mol.PdbRecordList;
 
+    const std::string mainCaption = t.s.MainCaption;
     t.Load(t.home / "nothing-here.pdb");
     EXPECT_EQ(t.s.log.Lines().back(), "Warning: File does not exist. : New PDB");
-    EXPECT_EQ(t.s.MainCaption, std::string(ProgramTitle) + "     ..." + caption);
+    EXPECT_EQ(t.s.MainCaption, mainCaption);
+    EXPECT_EQ(t.s.CaptionFileName, caption);
     EXPECT_EQ(t.s.Mol.MaxAtmNum, atoms);
     EXPECT_EQ(t.s.Mol.PdbRecordList, text);
 
@@ -149,50 +151,76 @@ TEST(PdbLoad, MissingFileAndEmptyName) {
     EXPECT_EQ(t.s.Mol.MaxAtmNum, atoms);
 }
 
-TEST(PdbLoad, NotAPdbFileEmptiesTheModelAndNeverLeavesASaveOverIt) {
-    LoadSession t;
-    t.Load(vxtest::TestData("pdb_two_models.pdb"));
-    t.s.Menu.SetEnabled("Save", true);
-    const std::string oldCaption = t.s.CaptionFileName;
+// Everything a refused load must leave as it was.
+struct Kept {
+    Molecule mol;
+    StringList raw;
+    std::string caption, captionPath, saveFile;
+    bool saveEnabled;
+    explicit Kept(const Session& s)
+        : mol(s.Mol), raw(s.RawFileLines), caption(s.MainCaption), captionPath(s.CaptionFileName),
+          saveFile(s.SaveFileName), saveEnabled(s.Menu.Enabled("Save")) {}
+    void ExpectSame(const Session& s, const std::string& what) const {
+        EXPECT_TRUE(s.Mol == mol) << what;
+        EXPECT_EQ(s.Mol.PdbRecordList, mol.PdbRecordList) << what;
+        EXPECT_EQ(s.RawFileLines, raw) << what;
+        EXPECT_EQ(s.MainCaption, caption) << what;
+        EXPECT_EQ(s.CaptionFileName, captionPath) << what;
+        EXPECT_EQ(s.SaveFileName, saveFile) << what;
+        EXPECT_EQ(s.Menu.Enabled("Save"), saveEnabled) << what;
+    }
+};
 
-    const fs::path rejected = Copy(t.home, vxtest::TestData("pdb_not_a_pdb.pdb"), "note.pdb");
-    t.Load(rejected);
-    EXPECT_TRUE(t.s.log.Contains("Warning: Loaded file is not a PDB file!"));
-    EXPECT_EQ(t.s.Mol.MaxAtmNum, 0);
-    EXPECT_EQ(t.s.Mol.BondCount, 0);
-    EXPECT_EQ(t.s.MainCaption, std::string(ProgramTitle) + "     ..." + oldCaption);
-    EXPECT_EQ(t.s.Set.PDB, t.home.str());  // the folder follows the file that exists
-    EXPECT_FALSE(t.s.Menu.Enabled("Save"));
-    EXPECT_TRUE(t.s.SaveFileName.empty());
+TEST(PdbLoad, RefusedFilesLeaveTheGoodModelAsItWas) {
+    LoadSession t;
+    const fs::path good = Copy(t.home, vxtest::TestData("pdb_two_models.pdb"), "good.pdb");
+    t.Load(good);
+    ASSERT_GT(t.s.Mol.MaxAtmNum, 0);
+    t.s.Menu.SetEnabled("Save", true);
+    const Kept kept(t.s);
+
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i) garbage.push_back(char((i * 7919 + 13) % 251));
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string line;  // the worksheet line that says why
+    } cases[] = {
+        {"note.pdb", vxtest::ReadAll(vxtest::TestData("pdb_not_a_pdb.pdb")), "Warning: Loaded file is not a PDB file!"},
+        {"garbage.pdb", garbage, "Warning: Loaded file is not a PDB file!"},
+        {"letters.pdb", "HETATM    1  C   UNK     1       x.xxx   y.yyy   z.zzz\nEND\n", kInvalidFormat},
+        {"conect.pdb", "HETATM    1  C   UNK     1       0.000   0.000   0.000\nCONECT    1    x\n", kInvalidFormat},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = t.home / c.name;
+        vxtest::WriteText(file, c.text);
+        const size_t mark = t.s.log.Count();
+        t.Load(file);
+        kept.ExpectSame(t.s, c.name);
+        bool said = false;
+        for (const auto& l : t.s.log.Since(mark)) said = said || l.rfind(c.line, 0) == 0;
+        EXPECT_TRUE(said) << c.name;
+        EXPECT_TRUE(t.s.log.Contains("The model on the screen was kept.")) << c.name;
+        EXPECT_EQ(t.s.Set.PDB, t.home.str());  // the folder follows the file that exists
+    }
 }
 
-TEST(PdbLoad, UnreadableRecordsGiveTheInvalidFormatPathAndNoSave) {
+TEST(PdbLoad, UnreadableRecordsShowTheInvalidFormatMessage) {
     LoadSession t;
     const fs::path bad = t.home / "bad.pdb";
     ASSERT_TRUE(SaveLines(bad, {"HETATM    1  C   UNK     1       x.xxx   y.yyy   z.zzz", "END"}));
     t.Load(bad);
     int shown = 0;
     for (const auto& m : t.s.scripted().messages) shown += m == kInvalidFormat ? 1 : 0;
-    EXPECT_GE(shown, 1);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 0);
     EXPECT_TRUE(t.s.SaveFileName.empty());
-    EXPECT_FALSE(t.s.Menu.Enabled("Save"));
 }
 
-TEST(PdbLoad, GarbledAndOversizedFilesNeverCrash) {
+TEST(PdbLoad, OversizedFileIsRefusedBeforeReading) {
     LoadSession t;
     t.Load(vxtest::TestData("pdb_two_models.pdb"));
     const int atoms = t.s.Mol.MaxAtmNum;
-
-    const fs::path garbage = t.home / "garbage.pdb";
-    std::string bytes;
-    for (int i = 0; i < 200000; ++i) bytes.push_back(char((i * 7919 + 13) % 251));
-    ASSERT_TRUE(WriteWholeFileAtomic(garbage, bytes));
-    t.Load(garbage);
-    EXPECT_TRUE(t.s.log.Contains("Warning: Loaded file is not a PDB file!"));
-    EXPECT_EQ(t.s.Mol.MaxAtmNum, 0);
-
-    t.Load(vxtest::TestData("pdb_two_models.pdb"));
     const fs::path huge = t.home / "huge.pdb";
     { std::ofstream(huge).put('x'); }
     fs::resize_file(huge, kMaxPdbFileBytes + 1);  // sparse: no disk used
@@ -234,9 +262,12 @@ TEST(LoadDispatch, ExtensionsAndRoads) {
 
     const size_t mark = t.s.log.Count();
     WMDropFiles(t.s, {mixed.string(), upper.string(), ent.string()});
-    EXPECT_EQ(t.s.Mol.MaxAtmNum, 0);
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, FirstModelAtoms(upper));
     EXPECT_EQ(t.s.LastDropFolder, t.home.str());
-    EXPECT_EQ(t.s.log.Since(mark), (std::vector<std::string>{std::string(85, '-'), mixed.string()}));
+    EXPECT_EQ(t.s.log.Since(mark), (std::vector<std::string>{std::string(85, '-'), mixed.string(),
+                                                             "Warning: No reader for this type of file. : " +
+                                                                 mixed.string(),
+                                                             "The model on the screen was kept."}));
 
     WMDropFiles(t.s, {upper.string(), ent.string()});
     EXPECT_EQ(t.s.Mol.MaxAtmNum, FirstModelAtoms(upper));

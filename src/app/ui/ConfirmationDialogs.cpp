@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/ui/ScreenPlacement.h"
+
 namespace vx {
 
 TOKBottomDlg::TOKBottomDlg(QWidget* parent, const char* formName, const QString& line1, const QString& line2)
@@ -51,6 +53,11 @@ TOKBottomDlg::TOKBottomDlg(QWidget* parent, const char* formName, const QString&
     // Yes ends with result 1; No, Esc and the close box with anything else.
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOKBottomDlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    CentreOnScreen(this, parentWidget());
 }
 
 TOKBottomDlg2::TOKBottomDlg2(QWidget* parent)

@@ -18,6 +18,10 @@ public:
     QLabel* Label2 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+
+protected:
+    // Opens centred on the screen that holds the main window (the owner).
+    void showEvent(QShowEvent* e) override;
 };
 
 // "Are you sure that GAMESS was compiled with" / "MXATM larger than 2000 and

@@ -11,7 +11,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -23,6 +22,7 @@
 #include "app/MainFormCreate.h"
 #include "app/MenuTable.h"
 #include "app/Startup.h"
+#include "app/ui/ScreenPlacement.h"
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
 #include "io/LoadDispatch.h"
@@ -241,8 +241,9 @@ void TMainForm::Guarded(const std::function<void()>& f) {
 
 void TMainForm::AppException(const QString& message) {
     lastException_ = message;
-    if (s_.Set.ExceptionMessage == "ON" || s_.Set.ExceptionMessage == "on")
-        QMessageBox::warning(nullptr, ProgramTitle, message);
+    if (s_.Set.ExceptionMessage != "ON" && s_.Set.ExceptionMessage != "on") return;
+    CentredMessageBox box(QMessageBox::Warning, ProgramTitle, message, QMessageBox::Ok, this);
+    box.exec();
 }
 
 void TMainForm::CommandLineWakeUp(const QString& fileName) {

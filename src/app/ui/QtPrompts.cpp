@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "app/ui/ConfirmationDialogs.h"
+#include "app/ui/ScreenPlacement.h"
 
 namespace vx {
 
@@ -29,26 +30,26 @@ QString QtFilter(std::string_view filter) {
     return out.join(";;");
 }
 
+namespace {
+Answer YesNo(QWidget* mainWindow, const QString& title, const QString& text) {
+    CentredMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, mainWindow);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+}  // namespace
+
 void QtPrompts::Message(std::string_view text) {
-    QMessageBox::information(parent_, "Vexil", Q(text));
+    CentredMessageBox box(QMessageBox::Information, "Vexil", Q(text), QMessageBox::Ok, parent_);
+    box.exec();
 }
 
-Answer QtPrompts::Ask(std::string_view text) {
-    return QMessageBox::question(parent_, "Confirm", Q(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
-               ? Answer::Yes
-               : Answer::No;
-}
+Answer QtPrompts::Ask(std::string_view text) { return YesNo(parent_, "Confirm", Q(text)); }
 
 Answer QtPrompts::Confirm(std::string_view which, std::string_view text) {
     // "TOKBottomDlg3|Use|Discard": the dialog, then the captions its two
     // buttons wear for this question only.
     const QStringList parts = Q(which).split('|');
     TOKBottomDlg* d = ConfirmationDialog(parent_, parts.value(0));
-    if (!d)
-        return QMessageBox::question(parent_, "Confirmation", Q(text), QMessageBox::Yes | QMessageBox::No) ==
-                       QMessageBox::Yes
-                   ? Answer::Yes
-                   : Answer::No;
+    if (!d) return YesNo(parent_, "Confirmation", Q(text));
     // The question's lines go to the dialog's two labels; a caller's text
     // stays until the next caller sets its own.
     QString body = Q(text);

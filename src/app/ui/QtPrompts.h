@@ -5,7 +5,8 @@
 
 namespace vx {
 
-// The prompt service answered with Qt dialogs, centred on the main window.
+// The prompt service answered with Qt dialogs, centred on the screen that
+// holds the main window.
 class QtPrompts : public Prompts {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/ScreenPlacement.h"
 
 namespace vx {
 
@@ -40,6 +41,11 @@ void TForm123::Mirror() {
     } else if (!s_.Form123.Visible && isVisible()) {
         hide();
     }
+}
+
+void TForm123::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    CentreOnScreen(this, parentWidget());
 }
 
 void TForm123::Button1Click() {

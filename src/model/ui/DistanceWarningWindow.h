@@ -20,6 +20,10 @@ public:
     void Mirror();
     void Button1Click();
 
+protected:
+    // Opens centred on the screen that holds the main window.
+    void showEvent(QShowEvent* e) override;
+
 private:
     Session& s_;
     QLabel* Label4_;
