@@ -3,12 +3,14 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 
 #include "app/Session.h"
 #include "common/FileText.h"
 #include "edit/EditModes.h"
+#include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "io/PdbLoader.h"
 #include "model/Extraction.h"
@@ -226,10 +228,10 @@ const CartesianFormat kVcc{"Vexil Cartesian Coordinate File",
 const CartesianFormat kCc{"Cartesian Coordinate File", "Warning: Loaded file is not a Cartesian coordinate file!",
                           "CCtoPDB.pdb", &ConvertCCtoPDB};
 
-// The converted file becomes the model: records, counts, rebuild, the
-// after-load resets and the long-format set. False when the rebuild failed
-// (the model is then empty and "Save" unbound).
-bool InstallModel(Session& s, StringList fileLines, CartesianRecords rec, const CartesianFormat& f) {
+constexpr const char* kModelKept = "The model on the screen was kept.";
+
+// The converted file becomes the model: records and counts, then the rebuild.
+void InstallRecords(Session& s, StringList fileLines, CartesianRecords& rec, const CartesianFormat& f) {
     Molecule& m = s.Mol;
     ClearBeforeConvert(s);
     m.PdbRecordList = std::move(fileLines);
@@ -252,57 +254,27 @@ bool InstallModel(Session& s, StringList fileLines, CartesianRecords rec, const 
         const auto debug = s.CurrentFolder / f.DebugFile;
         if (!SaveLines(debug, m.AtomRecordList)) s.log.Add("Warning: Cannot write file : " + debug.string());
     }
-
-    CloseLSV(s);
-    ResetArrays(s);
-    bool failed = false;
-    try {
-        BuildMoleculeFromPDB(s);
-        failed = m.MaxAtmNum == 0;
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) {
-        s.prompt().Message(kInvalidFormat);
-        m.AtomRecordList.clear();
-        m.MaxAtmNum = 0;
-        m.BondCount = 0;
-    }
-    ResetProperties(s);
-    ResetEditButtons(s);
-    s.Menu.SetChecked("AlignFourAtoms1", false);
-    ResetPreviousMolecule(s);
-    if (failed) {
-        UnbindSave(s);
-        return false;
-    }
-    m.LongX = std::move(rec.X);
-    m.LongY = std::move(rec.Y);
-    m.LongZ = std::move(rec.Z);
-    m.LongCoordsValid = true;
-    return true;
 }
 
 void LoadCartesian(Session& s, const CartesianFormat& f) {
     s.ShowHighlightOnLoad = false;
-    const std::string oldCaption = s.CaptionFileName;
     const std::string path = s.CurrentFileName;
     const auto finish = [&] {
         CheckExternalPrograms(s);
         s.DialogFolderReset = true;
     };
+    // Everything up to the conversion leaves the model, its caption and the
+    // Save binding untouched.
     const auto refuse = [&](const std::string& line) {
         if (!line.empty()) s.log.Add(line);
-        RestoreCaption(s, oldCaption);
-        s.CaptionFileName = oldCaption;
+        s.log.Add(kModelKept);
         finish();
     };
 
     if (s.Verbose() && !path.empty()) s.log.Add(std::string(f.Kind) + ": " + path);
     if (!FileExists(path)) {
-        if (!path.empty()) refuse(std::string("Warning: File does not exist. : New ") + f.Kind);
-        else finish();
-        return;
+        if (!path.empty()) s.log.Add(std::string("Warning: File does not exist. : New ") + f.Kind);
+        return finish();
     }
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -310,12 +282,9 @@ void LoadCartesian(Session& s, const CartesianFormat& f) {
     std::string text;
     if (ec || !ReadWholeFile(path, text)) return refuse("Warning: File cannot be read. : " + path);
 
-    SetCaptionToFile(s, path);
     s.log.Add(std::string("---------------------New ") + f.Kind + "-----------------------");
     StringList lines = SplitLines(text);
     text = std::string();
-
-    // The file is converted aside; the model changes only when it converted.
     CartesianRecords rec;
     switch (f.Convert(lines, rec)) {
         case CartesianCheck::NotThisFormat:
@@ -328,7 +297,36 @@ void LoadCartesian(Session& s, const CartesianFormat& f) {
         case CartesianCheck::Accepted:
             break;
     }
-    if (InstallModel(s, std::move(lines), std::move(rec), f)) BindSaveToLoadedFile(s, path);
+
+    // The rebuild replaces the user's model only when it runs through.
+    LoadFrame frame(s);
+    SetCaptionToFile(s, path);
+    InstallRecords(s, std::move(lines), rec, f);
+    CloseLSV(s);
+    ResetArrays(s);
+    const bool built = frame.RunLoadStep(
+        [&] {
+            BuildMoleculeFromPDB(s);
+            if (s.Mol.MaxAtmNum == 0) throw std::runtime_error("no atom was built");
+        },
+        kInvalidFormat);
+    if (!built) {
+        s.prompt().Message(kInvalidFormat);
+        s.log.Add(kModelKept);
+        return finish();
+    }
+    frame.Commit();
+
+    ResetProperties(s);
+    ResetEditButtons(s);
+    s.Menu.SetChecked("AlignFourAtoms1", false);
+    ResetPreviousMolecule(s);
+    Molecule& m = s.Mol;
+    m.LongX = std::move(rec.X);
+    m.LongY = std::move(rec.Y);
+    m.LongZ = std::move(rec.Z);
+    m.LongCoordsValid = true;
+    BindSaveToLoadedFile(s, path);
     finish();
 }
 

@@ -245,7 +245,8 @@ TEST(CartesianReaders, RefusedAndInvalidFilesLeaveThePreviousModel) {
         EXPECT_EQ(t.s.Mol.LongX, before.LongX) << c.name;
         EXPECT_TRUE(t.s.Mol.LongCoordsValid) << c.name;
         EXPECT_EQ(t.s.SaveFileName, good.string()) << c.name;
-        EXPECT_EQ(t.s.MainCaption, std::string(ProgramTitle) + "     ..." + caption) << c.name;
+        EXPECT_EQ(t.s.CaptionFileName, caption) << c.name;
+        EXPECT_EQ(t.s.log.Lines().back(), "The model on the screen was kept.") << c.name;
     }
     t.Load(t.home / "missing.vcc");
     EXPECT_EQ(t.s.log.Lines().back(), "Warning: File does not exist. : New Vexil Cartesian Coordinate File");
