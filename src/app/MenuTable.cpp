@@ -42,7 +42,7 @@ const MenuRow kMenu[] = {
     {"SaveasWebLab1", "WebLab XYZ ( *.xyz )", "SaveAs1", "", ""},
     {"SaveAsCC2", "Cartesian Coordinate 2 ( *.cc2 )", "SaveAs1", "", ""},
     {"SaveAsVCC", "Vexil Cartesian Coordinate ( *.vcc )", "SaveAs1", "", ""},
-    {"SaveAsGamess", "GAMESS Input ( *.inp )", "SaveAs1", "", ""},
+    {"SaveAsGamess", "GAMESS Input ( *.inp )", "SaveAs1", "d", ""},
     {"Substituent1", "User Defined Substituent ( *.pdb )", "SaveAs1", "", ""},
     {"FileSep2", "-", "File1", "-", ""},
     {"Exit1", "Exit", "File1", "", ""},
@@ -157,6 +157,7 @@ const MenuRow kMenu[] = {
 
     // ---- Calculations ----
     {"Gamess1", "Firefly (PC GAMESS)", "Calculations1", "", ""},
+    {"WinGamess1", "GAMESS (US)", "Calculations1", "", ""},
     {"Gaussian1", "Gaussian", "Calculations1", "", ""},
     {"GaussianUtilities1", "Gaussian Utilities", "Calculations1", "", ""},
     {"NEDAPAA1", "Firefly NBO/NEDA/PAA", "Calculations1", "h", ""},

@@ -15,6 +15,7 @@
 #include "common/IniFile.h"
 #include "common/Log.h"
 #include "common/Prompts.h"
+#include "gamess/GamessDialogState.h"
 #include "model/Elements.h"
 #include "model/Molecule.h"
 #include "model/ResidueColors.h"
@@ -160,6 +161,8 @@ struct Session {
     bool GamessInputLoaded = false, DipoleLoaded = false;
     double DipoleX = 0, DipoleY = 0, DipoleZ = 0, DipoleMagnifier = 1;
     std::string GamessJobBaseName;
+    // The GAMESS options dialog and the modes it was opened with.
+    GamessDialogState Gamess;
     std::array<bool, 10> ChainVisible{true, true, true, true, true, true, true, true, true, true};
     bool LSVClosed = false, FragmentSelectionMode = false;
     int NumFrag = 0;

@@ -101,9 +101,15 @@ SelectHit RunPickPasses(const SelectPass& pass, int objects) {
 }
 
 int GetSelectBufferHit(Session& s, const SelectPass& pass) {
+    return GetPickHit(s, [&] {
+        return RunPickPasses(pass, s.View.PickAtomsNotBonds ? s.Mol.MaxAtmNum : s.Mol.BondCount).name;
+    });
+}
+
+int GetPickHit(Session& s, const std::function<int()>& nearestName) {
     int name = 0;
     try {
-        name = RunPickPasses(pass, s.View.PickAtomsNotBonds ? s.Mol.MaxAtmNum : s.Mol.BondCount).name;
+        name = nearestName();
     } catch (...) {
         name = 0;
     }

@@ -47,6 +47,11 @@ SelectHit RunPickPasses(const SelectPass& pass, int objects);
 // click on nothing.
 int GetSelectBufferHit(Session& s, const SelectPass& pass);
 
+// The same choice from a function that finds the raw name directly (the
+// pick on the CPU): a function that throws counts as a click on nothing, and
+// the name is validated.
+int GetPickHit(Session& s, const std::function<int()>& nearestName);
+
 // Stores the raw pick result in LastSelectHit and validates it: an atom name
 // above MaxAtmNum (or a bond name above BondCount while bonds are picked), or
 // a negative one, shows the warning and gives 0.

@@ -44,10 +44,14 @@ void FormMouseMove(Session& s, const MouseMoveEvent& e) {
     if (v.ViewPointLock) return;
     v.ShiftKeyDown = e.Shift;
     v.AltKeyDown = e.Alt;
+    // Only a drag that moves or turns the view changes the picture; any
+    // other move asks for no frame.
+    bool changed = false;
     if (e.Left || e.Right) {
         if (v.AltKeyDown) {
             v.DragShiftAccumX += v.LastMousePos.X - e.X;
             v.DragShiftAccumY += e.Y - v.LastMousePos.Y;
+            changed = e.X != v.LastMousePos.X || e.Y != v.LastMousePos.Y;
             v.ViewShiftX = v.DragShiftAccumX * s.Set.TransSens;
             v.ViewShiftY = v.DragShiftAccumY * s.Set.TransSens;
             s.Menu.SetEnabled("ResetTranslation1", true);
@@ -55,12 +59,14 @@ void FormMouseMove(Session& s, const MouseMoveEvent& e) {
             v.MouseDragRotating = true;
             const double sens = e.Left ? s.Set.MouseSens : s.Set.MouseSensRight;
             TQuaternion inc;
-            if (DragIncrement(e.X - v.LastMousePos.X, e.Y - v.LastMousePos.Y, sens, v.ShiftKeyDown, e.Left, inc))
+            if (DragIncrement(e.X - v.LastMousePos.X, e.Y - v.LastMousePos.Y, sens, v.ShiftKeyDown, e.Left, inc)) {
                 ComposeView(v, inc);
+                changed = true;
+            }
         }
     }
     v.LastMousePos = {e.X, e.Y};
-    s.FormPaint();
+    if (changed) s.FormPaint();
     v.MouseDragRotating = false;
 }
 

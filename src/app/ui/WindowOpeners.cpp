@@ -11,6 +11,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
 #include "app/ui/WorksheetWindow.h"
+#include "gamess/ui/GamessOptionsWindow.h"
 #include "render/ui/ArrowPropertiesWindow.h"
 #include "render/ui/LabelPropertiesWindow.h"
 
@@ -52,6 +53,8 @@ const WindowOpenerRow kOpeners[] = {
     {"SavePositionandSize1", SavePositionandSize},
     {"ArrowProperties1", OpenArrowPropertiesWindow},
     {"LabelProperties1", OpenLabelPropertiesWindow},
+    {"Gamess1", OpenFireflyOptions},
+    {"WinGamess1", OpenGamessUSOptions},
 };
 
 }  // namespace

@@ -189,7 +189,8 @@ void DrawPickGeometry(Session& s, SceneContext& ctx) {
     }
 }
 
-int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, int height) {
+int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, int height,
+                       std::vector<std::pair<int, uint32_t>>* records) {
     if (width <= 0 || height <= 0) return 0;
     // One drawing of the scene in selection mode; the choice of the nearest
     // hit, the re-pick after an overflow and the validation are the editing
@@ -218,7 +219,13 @@ int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, i
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
-        return glRenderMode(GL_RENDER);
+        const int hits = glRenderMode(GL_RENDER);
+        if (records) {
+            records->clear();
+            for (size_t k = 0; k < size_t(std::max(hits, 0)) && 4 * k + 3 < buffer.size(); ++k)
+                records->emplace_back(int(buffer[4 * k + 3]), buffer[4 * k + 1]);
+        }
+        return hits;
     };
     return GetSelectBufferHit(s, pass);
 }

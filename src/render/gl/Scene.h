@@ -95,7 +95,10 @@ void DrawSeeThroughStyle(Session& s, SceneContext& ctx);
 // left) in a view of width x height device pixels: the name of the nearest
 // hit in a 5 x 5 pixel box (the first on ties), 0 for none. Sets and clears
 // View.PickingPass around the pass. The context must be current.
-int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, int height);
+// When `records` is given it receives the hit records of the last pass
+// (name, minimum depth).
+int GetSelectBufferHit(Session& s, SceneContext& ctx, int x, int y, int width, int height,
+                       std::vector<std::pair<int, uint32_t>>* records = nullptr);
 
 
 }  // namespace vx

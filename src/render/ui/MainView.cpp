@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "edit/Picking.h"
+#include "render/ScenePick.h"
 #include "render/ViewControl.h"
 #include "render/gl/LabelsGL.h"
 #include "render/gl/Scene.h"
@@ -72,21 +73,48 @@ void MainView::resizeGL(int w, int h) {
     SetProjectionGL(s_.View, dw, dh);
 }
 
+void MainView::resizeEvent(QResizeEvent* e) {
+    inResize_ = true;
+    QOpenGLWidget::resizeEvent(e);
+    inResize_ = false;
+}
+
+void MainView::paintEvent(QPaintEvent* e) {
+    // The base class draws at once inside every resize, before the window
+    // shows the result; a paint follows the resize anyway, so the frame is
+    // asked for once, merged with that paint.
+    if (inResize_) {
+        update();
+        return;
+    }
+    QOpenGLWidget::paintEvent(e);
+}
+
 void MainView::paintGL() {
     const TRectangle& vp = s_.View.FViewport;
     if (vp.Width <= 0 || vp.Height <= 0) return;  // empty client area: nothing to draw
     glViewport(0, 0, vp.Width, vp.Height);
     SetProjectionGL(s_.View, vp.Width, vp.Height);
     DrawScene(s_, *ctx_);
+    ++frames_;
 }
 
 int MainView::PickAt(QPoint pos) {
     const qreal dpr = devicePixelRatioF();
     const int dw = int(std::lround(width() * dpr)), dh = int(std::lround(height() * dpr));
     if (dw <= 0 || dh <= 0) return 0;
+    const PickFont font{&ctx_->GlyphTriangles, &ctx_->GlyphAdvance};
+    const int x = int(std::lround(pos.x() * dpr)), y = int(std::lround(pos.y() * dpr));
+    return GetPickHit(s_, [&] { return ScenePickName(s_, x, y, dw, dh, ctx_->FontListBase ? font : PickFont{}); });
+}
+
+int MainView::SelectionPassPickAt(QPoint pos, std::vector<std::pair<int, uint32_t>>* records) {
+    const qreal dpr = devicePixelRatioF();
+    const int dw = int(std::lround(width() * dpr)), dh = int(std::lround(height() * dpr));
+    if (dw <= 0 || dh <= 0) return 0;
     makeCurrent();
     const int hit = GetSelectBufferHit(s_, *ctx_, int(std::lround(pos.x() * dpr)), int(std::lround(pos.y() * dpr)),
-                                       dw, dh);
+                                       dw, dh, records);
     doneCurrent();
     return hit;
 }

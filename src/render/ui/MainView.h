@@ -2,6 +2,8 @@
 #include <QOpenGLWidget>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/Session.h"
 
@@ -18,9 +20,13 @@ public:
     explicit MainView(Session& s, QWidget* parent = nullptr);
     ~MainView() override;
 
-    // The selection pass at a point in widget (logical) pixels: the picked
-    // name (atom number, or bond number while bonds are picked), 0 for none.
+    // The pick at a point in widget (logical) pixels: the picked name (atom
+    // number, or bond number while bonds are picked), 0 for none. Found on
+    // the CPU; draws nothing.
     int PickAt(QPoint pos);
+    // The same pick by a selection pass of OpenGL (for comparison); the hit
+    // records (name, minimum depth) go to `records` when given.
+    int SelectionPassPickAt(QPoint pos, std::vector<std::pair<int, uint32_t>>* records = nullptr);
     // What a click does (TMainForm.FormClick): pick, then hand the atom on.
     void FormClick(QPoint pos);
 
@@ -31,11 +37,15 @@ public:
     std::function<void(const std::function<void()>&)> Guard;
 
     SceneContext* Context() const { return ctx_.get(); }
+    // Frames drawn since the view was made.
+    int FramesDrawn() const { return frames_; }
 
 protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -47,6 +57,8 @@ private:
     Session& s_;
     std::unique_ptr<SceneContext> ctx_;
     bool pressed_ = false;
+    int frames_ = 0;
+    bool inResize_ = false;
 };
 
 // The surface format every 3D view uses: compatibility profile, double

@@ -1,0 +1,118 @@
+// The GAMESS options dialog as the user meets it: a small molecule loaded,
+// each dialog opened from the Calculations menu, a click carried into the
+// dialog's rules, and the close giving the menu items back.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/Session.h"
+#include "app/ui/MainWindow.h"
+#include "gamess/GamessOptionsForm.h"
+#include "gamess/ui/GamessOptionsWindow.h"
+
+using namespace vx;
+
+namespace {
+
+QStringList Items(const QComboBox* box) {
+    QStringList r;
+    for (int i = 0; i < box->count(); ++i) r << box->itemText(i);
+    return r;
+}
+
+}  // namespace
+
+class GamessOptionsDialog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Session> s_;
+    std::unique_ptr<TMainForm> w_;
+
+    TForm12* OpenFrom(const char* item) {
+        QAction* a = w_->Action(item);
+        if (!a || !a->isEnabled()) return nullptr;
+        a->trigger();
+        auto* f = w_->findChild<TForm12*>("Form12");
+        if (f && !QTest::qWaitForWindowExposed(f)) return nullptr;
+        return f;
+    }
+    bool Gone() {
+        for (int i = 0; i < 50 && w_->findChild<TForm12*>("Form12"); ++i) QTest::qWait(20);
+        return !w_->findChild<TForm12*>("Form12") && !s_->Gamess.Form12;
+    }
+    void CheckMenuAfterClose() {
+        QVERIFY(Gone());
+        QVERIFY(w_->Action("Gamess1")->isEnabled());
+        QVERIFY(w_->Action("WinGamess1")->isEnabled());
+        QVERIFY(!w_->Action("SaveAsGamess")->isEnabled());
+    }
+
+private slots:
+    void init() {
+        const QString pdb = dir_.filePath("water.pdb");
+        QFile f(pdb);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
+                "HETATM    2  H1  HOH     1       0.957   0.000   0.000  1.00  0.00           H\r\n"
+                "HETATM    3  H2  HOH     1      -0.240   0.927   0.000  1.00  0.00           H\r\n"
+                "END\r\n");
+        f.close();
+        s_ = std::make_unique<Session>(dir_.path().toStdString());
+        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        w_->CommandLineWakeUp(pdb);
+        QCOMPARE(s_->Mol.MaxAtmNum, 3);
+    }
+    void cleanup() {
+        w_.reset();
+        s_.reset();
+    }
+
+    void fireflyDialogFromTheMenu() {
+        QVERIFY(!w_->Action("SaveAsGamess")->isEnabled());
+        TForm12* f = OpenFrom("Gamess1");
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QString("Firefly (Windows Ver.) Input Options"));
+        QCOMPARE(Items(f->findChild<QComboBox*>("ComboBox4")).last(), QString("RSURFACE"));
+        auto* homo = f->findChild<QComboBox*>("ComboBox29");
+        QCOMPARE(Items(homo), (QStringList{"0", "1", "2", "3", "4"}));
+        QVERIFY(homo->isEnabled());
+        QCOMPARE(f->findChild<QComboBox*>("ComboBox18")->currentText(), QString("B3LYP1"));
+        QVERIFY(!w_->Action("Gamess1")->isEnabled());
+        QVERIFY(!w_->Action("WinGamess1")->isEnabled());
+        QVERIFY(w_->Action("SaveAsGamess")->isEnabled());
+
+        // A click on $ELDENS (scrolled out of the narrow window) runs its
+        // rule, which unchecks ICORBS.
+        f->findChild<QCheckBox*>("CheckBox1")->click();
+        QVERIFY(!s_->Gamess.Form12->CheckBox8.Checked);
+        QVERIFY(!f->findChild<QCheckBox*>("CheckBox8")->isChecked());
+        QCOMPARE(f->findChild<QComboBox*>("ComboBox17")->currentText(), QString("COARSE"));
+        QVERIFY(!homo->isEnabled());
+
+        QTest::mouseClick(f->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        CheckMenuAfterClose();
+    }
+
+    void gamessUSDialogFromTheMenu() {
+        TForm12* f = OpenFrom("WinGamess1");
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QString("GAMESS (Windows Ver.) Input Options"));
+        QCOMPARE(Items(f->findChild<QComboBox*>("ComboBox4")).last(), QString("NMR"));
+        auto* homo = f->findChild<QComboBox*>("ComboBox29");
+        QCOMPARE(Items(homo), (QStringList{"0", "1", "2", "3", "4"}));
+        QVERIFY(!homo->isEnabled());
+        QVERIFY(!f->findChild<QPushButton*>("Button5")->isEnabled());
+
+        f->close();  // the window's own close runs the same close handler
+        CheckMenuAfterClose();
+    }
+};
+
+QTEST_MAIN(GamessOptionsDialog)
+#include "GamessOptionsDialog.moc"
