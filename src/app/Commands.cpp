@@ -6,6 +6,8 @@
 #include "app/SettingsWriter.h"
 #include "edit/EditModes.h"
 #include "edit/IsolatedAtoms.h"
+#include "edit/PrincipalAxes.h"
+#include "edit/WholeMolecule.h"
 #include "io/CartesianReaders.h"
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
@@ -37,6 +39,18 @@ const CommandRow kCommands[] = {
     {"SkipHydrogenBondDetection1", SkipHydrogenBondDetection1Click},
     {"Undo1", Undo1Click},
     {"CompleteMissingBonds1", CompleteMissingBonds1Click},
+    // Whole-molecule transforms
+    {"MoveToCenter1", Movetocenter1Click},
+    {"Movespecifiedatomtocenter1", Movespecifiedatomtocenter1Click},
+    {"ConverttoEnantiomer1", ConverttoEnantiomer1Click},
+    {"ReflectioninYZPlanemirrorimage1", ReflectioninYZPlanemirrorimage1Click},
+    {"ReflectioninZXPlanemirrorimage1", ReflectioninZXPlanemirrorimage1Click},
+    {"ToPrincipalAxes", ToPrincipalAxesClick},
+    {"AdjusttoXYPlane", AdjusttoXYPlaneClick},
+    {"AdjusttoXZPlane", AdjusttoXZPlaneClick},
+    {"AdjusttoYZPlanesigmavplane1", AdjusttoYZPlanesigmavplane1Click},
+    {"AdjusttoXAxisprincipalrotationaxis1", AdjusttoXAxisprincipalrotationaxis1Click},
+    {"AdjusttoYXLine1", AdjusttoYXLine1Click},
     {"InteratomicDistance1", InteratomicDistance1Click},
     {"BondAngle1", BondAngle1Click},
     {"DihedralAngle1", DihedralAngle1Click},

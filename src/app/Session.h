@@ -15,6 +15,7 @@
 #include "common/IniFile.h"
 #include "common/Log.h"
 #include "common/Prompts.h"
+#include "edit/EditState.h"
 #include "gamess/GamessDialogState.h"
 #include "model/Elements.h"
 #include "model/Molecule.h"
@@ -108,6 +109,7 @@ struct Session {
     int LastSelectHit = 0;
     int PickedAtom = 0;
     int CenterTargetAtom = 0;
+    ChangeAtomState ChangeAtom;     // the "Change Atom" window as the atom edits preset it
     int SelectedAtom1 = 0, SelectedAtom2 = 0, SelectedAtom3 = 0, SelectedAtom4 = 0;
     bool LocalViewer1Open = false;
     // Coordinates shown instead of the model's: an animation frame or a PES scan

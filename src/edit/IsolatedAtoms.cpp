@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Session.h"
+#include "edit/AtomEdits.h"
 #include "model/CellGrid.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
@@ -113,19 +114,8 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     buffer.reserve(size_t(std::max(n, 0)) * 2);
     for (int i = 0; i < n; ++i) {
         const size_t si = size_t(i);
-        // "%6s%5d%3s%16s%8.3f%8.3f%8.3f"
-        const std::string& e = m.AtomElement[si];
-        std::string line;
-        line.reserve(56);
-        line += "HETATM";
-        AppendInt(line, i + 1, 5);
-        if (e.size() < 3) line.append(3 - e.size(), ' ');
-        line += e;
-        line.append(16, ' ');
-        AppendFixed(line, m.AtomX[si], 8, 3);
-        AppendFixed(line, m.AtomY[si], 8, 3);
-        AppendFixed(line, m.AtomZ[si], 8, 3);
-        buffer.push_back(std::move(line));
+        buffer.push_back(
+            RewrittenAtomLine(i + 1, m.AtomElement[si], m.AtomX[si], m.AtomY[si], m.AtomZ[si]));
     }
     s.log.Add("Making bond to isolated atom...");
     const PartnerRows rows = DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "app/Session.h"
 
@@ -14,14 +16,15 @@ void SetAll(Molecule& m, const std::vector<double>& from) {
         m.AtomRadius[size_t(i)] = from[size_t(i)];
 }
 
-struct Box {
-    double minX, maxX, minY, maxY, minZ, maxZ;
-};
+bool HasCoordinates(const Molecule& m) {
+    const size_t n = size_t(m.MaxAtmNum);
+    return m.AtomX.size() >= n && m.AtomY.size() >= n && m.AtomZ.size() >= n;
+}
 
-// Bounding box seeded with the first atom and widened by every further atom
-// that is not a dummy atom.
-Box BoundingBox(const Molecule& m) {
-    Box b{m.AtomX[0], m.AtomX[0], m.AtomY[0], m.AtomY[0], m.AtomZ[0], m.AtomZ[0]};
+}  // namespace
+
+CoordinateBox FindMaxMinCoord(const Molecule& m) {
+    CoordinateBox b{m.AtomX[0], m.AtomX[0], m.AtomY[0], m.AtomY[0], m.AtomZ[0], m.AtomZ[0]};
     for (int i = 1; i < m.MaxAtmNum; ++i) {
         if (size_t(i) < m.AtomElement.size() && m.AtomElement[size_t(i)] == "Du") continue;
         b.minX = std::min(b.minX, m.AtomX[size_t(i)]);
@@ -34,12 +37,62 @@ Box BoundingBox(const Molecule& m) {
     return b;
 }
 
-bool HasCoordinates(const Molecule& m) {
-    const size_t n = size_t(m.MaxAtmNum);
-    return m.AtomX.size() >= n && m.AtomY.size() >= n && m.AtomZ.size() >= n;
+void ForEachValidSideSet(Session& s, const CoordinateSetFn& f) {
+    Molecule& m = s.Mol;
+    if (m.HasStationaryPoint) f(m.StationaryX, m.StationaryY, m.StationaryZ);
+    if (m.LongCoordsValid) f(m.LongX, m.LongY, m.LongZ);
+    if (s.UseAltCoords) f(m.AltX, m.AltY, m.AltZ);
 }
 
-}  // namespace
+void ShiftSideSets(Session& s, double cx, double cy, double cz) {
+    ForEachValidSideSet(s, [&](std::vector<double>& x, std::vector<double>& y, std::vector<double>& z) {
+        for (size_t i = 0; i < x.size() && i < y.size() && i < z.size(); ++i) {
+            x[i] -= cx;
+            y[i] -= cy;
+            z[i] -= cz;
+        }
+    });
+}
+
+void ShiftWholeMolecule(Session& s, double cx, double cy, double cz) {
+    Molecule& m = s.Mol;
+    for (int i = 0; i < m.MaxAtmNum; ++i) {
+        m.AtomX[size_t(i)] -= cx;
+        m.AtomY[size_t(i)] -= cy;
+        m.AtomZ[size_t(i)] -= cz;
+    }
+    ShiftSideSets(s, cx, cy, cz);
+    m.CenterPointX -= cx;
+    m.CenterPointY -= cy;
+    m.CenterPointZ -= cz;
+}
+
+void SetAtomPropertiesByElement(Session& s) {
+    Molecule& m = s.Mol;
+    const size_t n = std::min({size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size(), m.AtomRadius.size(),
+                               m.AtomBallRadius.size(), m.AtomCPKRadius.size(), m.AtomStickRadius.size(),
+                               m.AtomColor.size()});
+    // Every accepted spelling of every entry, looked up once per atom.
+    std::unordered_map<std::string, int> index;
+    index.reserve(2 * kElementCount);
+    for (int i = 0; i < kElementCount; ++i) {
+        std::string e = s.Elements.E[size_t(i)].Symbol;
+        index.emplace(e, i);
+        if (e.size() == 2 && e[1] >= 'a' && e[1] <= 'z') {
+            e[1] = char(e[1] - 'a' + 'A');
+            index.emplace(e, i);
+        }
+    }
+    for (size_t a = 0; a < n; ++a) {
+        const auto it = index.find(m.AtomElement[a]);
+        ElementProps& e = s.Elements.E[size_t(it == index.end() ? ElementTable::kX : it->second)];
+        m.AtomRadius[a] = e.Ball;
+        m.AtomBallRadius[a] = e.Ball;
+        m.AtomCPKRadius[a] = e.CPK;
+        m.AtomStickRadius[a] = s.Set.StickAtomRadius;
+        m.AtomColor[a] = &e.Color;
+    }
+}
 
 void SetBallAndStickRadii(Session& s) {
     SetAll(s.Mol, s.Mol.AtomBallRadius);
@@ -65,34 +118,20 @@ void MoveToCenter(Session& s) {
     Molecule& m = s.Mol;
     if (m.MaxAtmNum == 0 || !HasCoordinates(m)) return;
     if (m.MaxAtmNum < 2) {
+        // The single atom to the origin; the side sets follow it.
+        ShiftSideSets(s, m.AtomX[0], m.AtomY[0], m.AtomZ[0]);
         m.AtomX[0] = m.AtomY[0] = m.AtomZ[0] = 0;
         return;
     }
-    const Box b = BoundingBox(m);
+    const CoordinateBox b = FindMaxMinCoord(m);
     const double cx = (b.minX + b.maxX) / 2, cy = (b.minY + b.maxY) / 2, cz = (b.minZ + b.maxZ) / 2;
-    for (int i = 0; i < m.MaxAtmNum; ++i) {
-        m.AtomX[size_t(i)] -= cx;
-        m.AtomY[size_t(i)] -= cy;
-        m.AtomZ[size_t(i)] -= cz;
-    }
-    auto shift = [&](std::vector<double>& x, std::vector<double>& y, std::vector<double>& z) {
-        for (size_t i = 0; i < x.size() && i < y.size() && i < z.size(); ++i) {
-            x[i] -= cx;
-            y[i] -= cy;
-            z[i] -= cz;
-        }
-    };
-    if (m.HasStationaryPoint) shift(m.StationaryX, m.StationaryY, m.StationaryZ);
-    if (m.LongCoordsValid) shift(m.LongX, m.LongY, m.LongZ);
-    m.CenterPointX -= cx;
-    m.CenterPointY -= cy;
-    m.CenterPointZ -= cz;
+    ShiftWholeMolecule(s, cx, cy, cz);
 }
 
 void SetAutoZoom(Session& s) {
     const Molecule& m = s.Mol;
     if (m.MaxAtmNum < 2 || !HasCoordinates(m)) return;
-    const Box b = BoundingBox(m);
+    const CoordinateBox b = FindMaxMinCoord(m);
     const double big = std::max({std::fabs(b.minX), std::fabs(b.maxX), std::fabs(b.minY), std::fabs(b.maxY),
                                  std::fabs(b.minZ), std::fabs(b.maxZ)});
     s.View.Zoom = 2.5 * big;
