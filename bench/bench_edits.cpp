@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/AtomEdits.h"
 #include "edit/PrincipalAxes.h"
 #include "edit/WholeMolecule.h"

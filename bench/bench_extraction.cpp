@@ -5,7 +5,7 @@
 // atom and rewrites 5 000 CONECT records.
 #include <benchmark/benchmark.h>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/Rebuild.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "io/PdbLoader.h"
 #include "ProteinText.h"
@@ -38,7 +38,7 @@ void LoadOnce(const fs::path& home, const fs::path& file, bool hbonds, int* atom
     s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
     s.Menu.SetEnabled("IRCDataViewer1", false);
     s.Menu.SetChecked("SkipHydrogenBondDetection1", !hbonds);
-    s.CurrentFileName = file.string();
+    s.Load.CurrentFileName = file.string();
     vx::LoadPDB(s);
     *atoms = s.Mol.MaxAtmNum;
     *bonds = s.Mol.BondCount;

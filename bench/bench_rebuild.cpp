@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/Rebuild.h"
 #include "ProteinText.h"
 

@@ -2,7 +2,7 @@
 // residue bond templates) on a generated protein of 90 000 atoms.
 #include <benchmark/benchmark.h>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/Text.h"
 #include "model/Rebuild.h"
 

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "io/CartesianReaders.h"
 #include "io/PdbLoader.h"
@@ -52,7 +52,7 @@ vx::StringList WaterGrid() {
 
 void Load(const fs::path& home, const fs::path& file, void (*loader)(vx::Session&), vx::Session& s) {
     (void)home;
-    s.CurrentFileName = file.string();
+    s.Load.CurrentFileName = file.string();
     loader(s);
 }
 

@@ -4,7 +4,7 @@
 #include <malloc.h>
 
 #include "app/AppFolder.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/ApplicationForms.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/VexilApplication.h"

@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Session.h"
-#include "edit/ModelGeometry.h"
+#include "session/Session.h"
+#include "model/ModelGeometry.h"
 #include "render/gl/Scene.h"
 
 using namespace vx;

@@ -1,6 +1,6 @@
 #include "app/Banner.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/IniFile.h"
 
 namespace vx {

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/Banner.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/Startup.h"
 #include "common/FileText.h"
 #include "render/ViewControl.h"
@@ -65,7 +65,7 @@ void MainFormCreate(Session& s, int proverbIndex) {
     } else if (s.Set.Linux) {
         s.Menu.SetChecked("LinuxMode1", true);
     }
-    s.GamessVersionText = GamessVersionText(s.Set.WinGamessExeName);
+    s.Gamess.GamessVersionText = GamessVersionText(s.Set.WinGamessExeName);
     s.FormPaint();
 }
 

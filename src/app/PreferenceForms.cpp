@@ -3,20 +3,13 @@
 #include <algorithm>
 
 #include "app/ElementSettings.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/IniFile.h"
 #include "common/Text.h"
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 #include "model/Rebuild.h"
 
 namespace vx {
-
-bool ScrollBarCtl::SetPosition(int p) {
-    p = std::clamp(p, Min, Max);
-    if (p == Position) return false;
-    Position = p;
-    return true;
-}
 
 namespace {
 
@@ -176,8 +169,8 @@ void BondPropertiesForm::Open() {
     Settings& t = s_.Set;
     // FormCreate: a check box set from code runs its click handler when its
     // state changes.
-    if (CheckBox1 != s_.HBondBrokenLine) CheckBox1Click(s_.HBondBrokenLine);
-    SetBarFromCode(13, s_.HBondLineWidth);
+    if (CheckBox1 != s_.Scene.HBondBrokenLine) CheckBox1Click(s_.Scene.HBondBrokenLine);
+    SetBarFromCode(13, s_.Scene.HBondLineWidth);
 
     Bond_ColorBackup = t.Bond_Color;
     BondRadiusBackup = t.BondRadius;
@@ -225,7 +218,7 @@ void BondPropertiesForm::ScrollBarChange(int n) {
         case 10: t.H_BondAngleCriterion = p; break;
         case 11: t.HX_Max = v; break;
         case 12: t.BondLimit = v; break;
-        case 13: s_.HBondLineWidth = p; break;
+        case 13: s_.Scene.HBondLineWidth = p; break;
         default: return;
     }
     if (n <= 4 || (n >= 6 && n <= 8) || n == 13) s_.FormPaint();
@@ -233,7 +226,7 @@ void BondPropertiesForm::ScrollBarChange(int n) {
 
 void BondPropertiesForm::CheckBox1Click(bool checked) {
     CheckBox1 = checked;
-    s_.HBondBrokenLine = checked;
+    s_.Scene.HBondBrokenLine = checked;
     s_.FormPaint();
 }
 
@@ -353,7 +346,7 @@ GraphicsQualityForm::GraphicsQualityForm(Session& s) : s_(s) {
     const bool cpk = CPKMode();
     Bars[0].Enabled = !cpk;
     Bars[1].Enabled = cpk;
-    CheckBox1 = s_.WireAntialias;
+    CheckBox1 = s_.Scene.Styles.WireAntialias;
 }
 
 bool GraphicsQualityForm::CPKMode() const { return s_.Menu.Checked("CPK1"); }
@@ -366,7 +359,7 @@ void GraphicsQualityForm::Open() {
     MoveBar(2, t.HdivCPK);
     Bars[1].Edit = IntToStr(t.HdivCPK);
     tmpDivCPK = t.HdivCPK;
-    if (CheckBox1 != s_.WireAntialias) CheckBox1Click(s_.WireAntialias);
+    if (CheckBox1 != s_.Scene.Styles.WireAntialias) CheckBox1Click(s_.Scene.Styles.WireAntialias);
     s_.Menu.SetEnabled("GraphicsQuality21", false);
 }
 
@@ -395,7 +388,7 @@ void GraphicsQualityForm::ScrollBarChange(int n) {
 
 void GraphicsQualityForm::CheckBox1Click(bool checked) {
     CheckBox1 = checked;
-    s_.WireAntialias = checked;
+    s_.Scene.Styles.WireAntialias = checked;
     s_.FormPaint();
 }
 

@@ -14,22 +14,12 @@
 #include <array>
 #include <string>
 
+#include "common/ScrollBarCtl.h"
 #include "model/Molecule.h"
 
 namespace vx {
 
 struct Session;
-
-struct ScrollBarCtl {
-    int Min = 0, Max = 100;
-    int Position = 0;
-    bool Enabled = true;
-    std::string Edit;  // the display-only edit box beside the bar
-
-    // Moves the bar (clamped to its range); true when the position changed,
-    // i.e. when the bar's change handler has to run.
-    bool SetPosition(int p);
-};
 
 // ---- "Atom Properties" ------------------------------------------------------------
 

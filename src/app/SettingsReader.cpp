@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "app/ElementSettings.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "common/IniFile.h"
 #include "common/Text.h"
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 
 namespace vx {
 
@@ -609,8 +609,8 @@ void LoadDefaultSettings(Session& s) {
         k.Set(s, ReadSettingValue(from, k, k.ReloadDefault ? *k.ReloadDefault : k.Default));
         if (k.After) k.After(s);
         // The reload hands the new lights and window places on at once.
-        if (k.Key == "L4CA" && s.ApplyLightState) s.ApplyLightState();
-        if (k.Key == "F41Left" && s.ApplyWindowPlacement) s.ApplyWindowPlacement();
+        if (k.Key == "L4CA") s.windows().ApplyLightState();
+        if (k.Key == "F41Left") s.windows().ApplyWindowPlacement();
     }
 }
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/SettingsReader.h"
 #include "common/IniFile.h"
 #include "common/Text.h"

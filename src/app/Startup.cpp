@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/ElementSettings.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/SettingsReader.h"
 #include "common/IniFile.h"
 

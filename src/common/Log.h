@@ -2,6 +2,7 @@
 // The worksheet log: the program's running record of what loaders, tools and
 // jobs did. Logic appends lines here; the worksheet window shows them. A line
 // holding line breaks is added as several lines.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ public:
 
 private:
     std::vector<std::string> lines_;
+};
+
+// Where a run writes its extra output while "Verbose" is on: more worksheet
+// lines, and debug files in Folder.
+struct VerboseOutput {
+    bool On = false;
+    std::filesystem::path Folder;
 };
 
 }  // namespace vx

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/HydrogenPlacement.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"

@@ -1,6 +1,6 @@
 #include "edit/EditModes.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/Picking.h"
 
 namespace vx {

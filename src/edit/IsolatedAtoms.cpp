@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/AtomEdits.h"
 #include "model/CellGrid.h"
 #include "model/Pipeline.h"
@@ -107,7 +107,7 @@ void MakeBondToIsolatedAtoms(Session& s) { MakeBondToIsolatedAtoms(s, false); }
 
 void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     Molecule& m = s.Mol;
-    ++s.IsolatedAtomCount;
+    ++s.Rebuild.IsolatedAtomCount;
     const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomElement.size(), m.AtomX.size(), m.AtomY.size(),
                                                               m.AtomZ.size()})));
     StringList buffer;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/Text.h"
 
 namespace vx {
@@ -59,8 +59,8 @@ double DihedralDegrees(const Point3& p1, const Point3& p2, const Point3& p3, con
 
 std::optional<Point3> MeasuredPosition(const Session& s, int atom) {
     if (atom < 1) return std::nullopt;
-    if (s.MultiFrameMode) return FromSet(s.FrameX, s.FrameY, s.FrameZ, s.CurrentFrame, atom);
-    if (s.PESViewerOpen) return FromSet(s.PESX, s.PESY, s.PESZ, s.PESCurrentPoint, atom);
+    if (s.Frames.MultiFrameMode) return FromSet(s.Frames.FrameX, s.Frames.FrameY, s.Frames.FrameZ, s.Frames.CurrentFrame, atom);
+    if (s.Frames.PESViewerOpen) return FromSet(s.Frames.PESX, s.Frames.PESY, s.Frames.PESZ, s.Frames.PESCurrentPoint, atom);
     const Molecule& m = s.Mol;
     const size_t i = size_t(atom - 1);
     if (atom > m.MaxAtmNum || i >= m.AtomX.size() || i >= m.AtomY.size() || i >= m.AtomZ.size()) return std::nullopt;
@@ -68,21 +68,21 @@ std::optional<Point3> MeasuredPosition(const Session& s, int atom) {
 }
 
 void CompleteInteratomicDistance(Session& s) {
-    s.SelectedAtom2 = s.PickedAtom;
-    if (s.SelectedAtom2 != 0) {
-        const auto p1 = MeasuredPosition(s, s.SelectedAtom1);
-        const auto p2 = MeasuredPosition(s, s.SelectedAtom2);
+    s.Pick.SelectedAtom2 = s.Pick.PickedAtom;
+    if (s.Pick.SelectedAtom2 != 0) {
+        const auto p1 = MeasuredPosition(s, s.Pick.SelectedAtom1);
+        const auto p2 = MeasuredPosition(s, s.Pick.SelectedAtom2);
         if (p1 && p2)
-            s.log.Add("Interatomic Distance " + AtomText(s.SelectedAtom1) + " - " + AtomText(s.SelectedAtom2) + " = " +
+            s.log.Add("Interatomic Distance " + AtomText(s.Pick.SelectedAtom1) + " - " + AtomText(s.Pick.SelectedAtom2) + " = " +
                       Format("%3.4f", {Distance(*p1, *p2)}) + " Angstrom");
     }
-    s.SelectedAtom1 = 0;
-    s.SelectedAtom2 = 0;
+    s.Pick.SelectedAtom1 = 0;
+    s.Pick.SelectedAtom2 = 0;
 }
 
 void CompleteBondAngle(Session& s) {
-    s.SelectedAtom3 = s.PickedAtom;
-    const int a1 = s.SelectedAtom1, a2 = s.SelectedAtom2, a3 = s.SelectedAtom3;
+    s.Pick.SelectedAtom3 = s.Pick.PickedAtom;
+    const int a1 = s.Pick.SelectedAtom1, a2 = s.Pick.SelectedAtom2, a3 = s.Pick.SelectedAtom3;
     if (a3 != 0 && a1 != a2 && a2 != a3 && a1 != a3) {
         const auto p1 = MeasuredPosition(s, a1), p2 = MeasuredPosition(s, a2), p3 = MeasuredPosition(s, a3);
         if (p1 && p2 && p3) {
@@ -91,14 +91,14 @@ void CompleteBondAngle(Session& s) {
                       Format("%3.4f", {BondAngleDegrees(*p1, *p2, *p3)}) + " degrees");
         }
     }
-    s.SelectedAtom1 = 0;
-    s.SelectedAtom2 = 0;
-    s.SelectedAtom3 = 0;
+    s.Pick.SelectedAtom1 = 0;
+    s.Pick.SelectedAtom2 = 0;
+    s.Pick.SelectedAtom3 = 0;
 }
 
 void CompleteDihedralAngle(Session& s) {
-    s.SelectedAtom4 = s.PickedAtom;
-    const int a[4] = {s.SelectedAtom1, s.SelectedAtom2, s.SelectedAtom3, s.SelectedAtom4};
+    s.Pick.SelectedAtom4 = s.Pick.PickedAtom;
+    const int a[4] = {s.Pick.SelectedAtom1, s.Pick.SelectedAtom2, s.Pick.SelectedAtom3, s.Pick.SelectedAtom4};
     bool distinct = a[3] != 0;
     for (int i = 0; i < 4 && distinct; ++i)
         for (int j = i + 1; j < 4; ++j)
@@ -112,7 +112,7 @@ void CompleteDihedralAngle(Session& s) {
                       AtomText(a[3]) + " = " + Format("%4.4f", {DihedralDegrees(*p[0], *p[1], *p[2], *p[3])}) +
                       " degrees");
     }
-    s.SelectedAtom1 = s.SelectedAtom2 = s.SelectedAtom3 = s.SelectedAtom4 = 0;
+    s.Pick.SelectedAtom1 = s.Pick.SelectedAtom2 = s.Pick.SelectedAtom3 = s.Pick.SelectedAtom4 = 0;
 }
 
 }  // namespace vx

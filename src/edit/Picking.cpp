@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/Text.h"
 #include "edit/Measurements.h"
 
@@ -56,7 +56,7 @@ template <size_t N>
 void Complete(Session& s, const ChainMode (&modes)[N]) {
     for (const auto& m : modes) {
         if (!s.Menu.Checked(m.item)) continue;
-        if (!m.anyViewer && s.LocalViewer1Open) continue;
+        if (!m.anyViewer && s.Windows.LocalViewer1Open) continue;
         if (m.complete) m.complete(s);
         return;
     }
@@ -117,7 +117,7 @@ int GetPickHit(Session& s, const std::function<int()>& nearestName) {
 }
 
 int ValidateSelectHit(Session& s, int name) {
-    s.LastSelectHit = name;
+    s.Pick.LastSelectHit = name;
     if (s.View.PickAtomsNotBonds) {
         if (name > s.Mol.MaxAtmNum || name < 0) {
             s.prompt().Message("Warning : Invalid Atom Select Buffer Hit");
@@ -130,7 +130,7 @@ int ValidateSelectHit(Session& s, int name) {
     return name;
 }
 
-void ResetSelectedAtom1234(Session& s) { s.SelectedAtom1 = s.SelectedAtom2 = s.SelectedAtom3 = s.SelectedAtom4 = 0; }
+void ResetSelectedAtom1234(Session& s) { s.Pick.SelectedAtom1 = s.Pick.SelectedAtom2 = s.Pick.SelectedAtom3 = s.Pick.SelectedAtom4 = 0; }
 
 void AtomPicked(Session& s, int name) {
     // The picked atom's serial; after every load and rebuild it equals the
@@ -144,44 +144,44 @@ void AtomPicked(Session& s, int name) {
         else if (name <= s.Mol.MaxAtmNum)
             picked = name;
     }
-    s.PickedAtom = picked;
+    s.Pick.PickedAtom = picked;
 
-    if (InPickRange(s.PickedAtom) && s.Menu.Checked("ShowSelectedAtomNumber1"))
-        s.log.Add("Selected Atom : #" + IntToStr(s.PickedAtom));
-    s.CenterTargetAtom = s.PickedAtom;
+    if (InPickRange(s.Pick.PickedAtom) && s.Menu.Checked("ShowSelectedAtomNumber1"))
+        s.log.Add("Selected Atom : #" + IntToStr(s.Pick.PickedAtom));
+    s.Pick.CenterTargetAtom = s.Pick.PickedAtom;
 
     // Two-atom chain.
-    if (s.SelectedAtom1 == 0) {
-        if (AnyChecked(s, kTwoAtomModes)) s.SelectedAtom1 = s.PickedAtom;
-    } else if (s.SelectedAtom2 == 0) {
+    if (s.Pick.SelectedAtom1 == 0) {
+        if (AnyChecked(s, kTwoAtomModes)) s.Pick.SelectedAtom1 = s.Pick.PickedAtom;
+    } else if (s.Pick.SelectedAtom2 == 0) {
         Complete(s, kTwoAtomModes);
     }
 
     // Three-atom chain, on the chain as the two-atom step left it.
     if (AnyChecked(s, kThreeAtomModes)) {
-        if (s.SelectedAtom1 == 0)
-            s.SelectedAtom1 = s.PickedAtom;
-        else if (s.SelectedAtom2 == 0)
-            s.SelectedAtom2 = s.PickedAtom;
-        else if (s.SelectedAtom3 == 0)
+        if (s.Pick.SelectedAtom1 == 0)
+            s.Pick.SelectedAtom1 = s.Pick.PickedAtom;
+        else if (s.Pick.SelectedAtom2 == 0)
+            s.Pick.SelectedAtom2 = s.Pick.PickedAtom;
+        else if (s.Pick.SelectedAtom3 == 0)
             Complete(s, kThreeAtomModes);
     }
 
     // Four-atom chain.
     if (AnyChecked(s, kFourAtomModes)) {
-        if (s.SelectedAtom1 == 0)
-            s.SelectedAtom1 = s.PickedAtom;
-        else if (s.SelectedAtom2 == 0)
-            s.SelectedAtom2 = s.PickedAtom;
-        else if (s.SelectedAtom3 == 0)
-            s.SelectedAtom3 = s.PickedAtom;
-        else if (s.SelectedAtom4 == 0)
+        if (s.Pick.SelectedAtom1 == 0)
+            s.Pick.SelectedAtom1 = s.Pick.PickedAtom;
+        else if (s.Pick.SelectedAtom2 == 0)
+            s.Pick.SelectedAtom2 = s.Pick.PickedAtom;
+        else if (s.Pick.SelectedAtom3 == 0)
+            s.Pick.SelectedAtom3 = s.Pick.PickedAtom;
+        else if (s.Pick.SelectedAtom4 == 0)
             Complete(s, kFourAtomModes);
     }
 
     // The single-atom edit modes act here once their pick handling is built.
 
-    s.PickedAtom = 0;
+    s.Pick.PickedAtom = 0;
 }
 
 }  // namespace vx

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/AtomEdits.h"
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 #include "model/Rebuild.h"
 
 namespace vx {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/AtomEdits.h"
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -124,7 +124,7 @@ void Movetocenter1Click(Session& s) {
 }
 void Movespecifiedatomtocenter1Click(Session& s) {
     if (s.Mol.MaxAtmNum == 0) return;
-    MoveSpecifiedAtomToCenter(s, s.CenterTargetAtom);
+    MoveSpecifiedAtomToCenter(s, s.Pick.CenterTargetAtom);
 }
 void ConverttoEnantiomer1Click(Session& s) {
     if (s.Mol.MaxAtmNum > 0) ConvertToEnantiomer(s);

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/Log.h"
 #include "gamess/GamessOptionsForm.h"
 #include "model/Rebuild.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <system_error>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "common/Text.h"
 #include "gamess/ElectronCounts.h"
@@ -82,7 +82,7 @@ std::string DftbSetName(std::string_view path, bool linuxMode) {
 }
 
 bool OpenGamessInput(Session& s) {
-    if (!s.ModelLoaded || s.Gamess.Form12) return false;
+    if (!s.Rebuild.ModelLoaded || s.Gamess.Form12) return false;
     const Settings& set = s.Set;
 
     // 1. A new dialog, narrow.
@@ -139,8 +139,8 @@ bool OpenGamessInput(Session& s) {
 
     // 6. Point group and principal-axis order: a loaded deck's, else the last composed.
     const bool loaded = !s.Gamess.LoadedGamessInput1.empty() && !s.Gamess.LoadedGamessInput2.empty();
-    if (!f.ComboBox27.SelectText(loaded ? s.Gamess.LoadedGamessInput1 : s.PointGroup)) f.ComboBox27.Select(0);
-    if (!f.ComboBox28.SelectText(loaded ? s.Gamess.LoadedGamessInput2 : s.PrincipalAxisOrder)) f.ComboBox28.Select(0);
+    if (!f.ComboBox27.SelectText(loaded ? s.Gamess.LoadedGamessInput1 : s.Gamess.PointGroup)) f.ComboBox27.Select(0);
+    if (!f.ComboBox28.SelectText(loaded ? s.Gamess.LoadedGamessInput2 : s.Gamess.PrincipalAxisOrder)) f.ComboBox28.Select(0);
     f.ComboBox28.Enabled = f.ComboBox28.ItemIndex != 0;
 
     // 7.
@@ -218,13 +218,13 @@ bool OpenGamessInput(Session& s) {
     f.Label39.Color = stored ? kColorBlue : kColorRed;
 
     // 16. Frozen atoms.
-    if (!s.FrozenAtomList.empty()) {
-        f.Memo1.Lines = s.FrozenAtomList;
+    if (!s.Gamess.FrozenAtomList.empty()) {
+        f.Memo1.Lines = s.Gamess.FrozenAtomList;
         f.SetChecked(f.CheckBox6, true);
     }
 
     // 17.
-    if (!s.VecGroupLoaded) f.ComboBox12.Select(0);
+    if (!s.Gamess.VecGroupLoaded) f.ComboBox12.Select(0);
 
     // 18. Large models.
     if (s.Mol.MaxAtmNum > 200) {
@@ -242,7 +242,7 @@ bool OpenGamessInput(Session& s) {
     selectOrFirst(f.ComboBox30, set.lumoplus);
 
     // 20. Base file name.
-    f.Edit7.Text = !s.GamessJobBaseName.empty() ? s.GamessJobBaseName : BaseName(s.CurrentFileName);
+    f.Edit7.Text = !s.Gamess.GamessJobBaseName.empty() ? s.Gamess.GamessJobBaseName : BaseName(s.Load.CurrentFileName);
 
     // 21. The executable of the chosen program.
     const std::string exe = s.Gamess.UsePCGAMESS ? InFolder(set.GamessBase, set.GamessExeName)
@@ -286,8 +286,8 @@ bool Gamess1Click(Session& s) {
 
 bool WinGamess1Click(Session& s) {
     if (s.Mol.MaxAtmNum <= 0 || s.Gamess.Form12) return false;
-    s.log.Add("Gamess Executable Version:  " + s.GamessVersionText);
-    s.GamessInputLines.clear();
+    s.log.Add("Gamess Executable Version:  " + s.Gamess.GamessVersionText);
+    s.Gamess.GamessInputLines.clear();
     s.Gamess.UsePCGAMESS = false;
     return OpenFor(s, [&](GamessOptionsForm& f) { FillGamessUS(s, f); });
 }
@@ -301,7 +301,7 @@ void FillFirefly(Session& s, GamessOptionsForm& f) {
     f.ComboBox4.Items.push_back("RSURFACE");
     if (s.Mol.MaxAtmNum == 1) f.Button5.Enabled = false;
     SelectDfttyp(s, f);
-    s.GamessInputLines.clear();
+    s.Gamess.GamessInputLines.clear();
     DeleteCopiedOutput(set.GamessBase);
 
     s.Gamess.UseWineBash = ContainsText(set.GamessExeName, ".exe");

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/Text.h"
 #include "gamess/ElectronCounts.h"
 

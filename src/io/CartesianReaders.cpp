@@ -7,7 +7,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "edit/EditModes.h"
 #include "io/LoadFrame.h"
@@ -257,11 +257,11 @@ void InstallRecords(Session& s, StringList fileLines, CartesianRecords& rec, con
 }
 
 void LoadCartesian(Session& s, const CartesianFormat& f) {
-    s.ShowHighlightOnLoad = false;
-    const std::string path = s.CurrentFileName;
+    s.Load.ShowHighlightOnLoad = false;
+    const std::string path = s.Load.CurrentFileName;
     const auto finish = [&] {
         CheckExternalPrograms(s);
-        s.DialogFolderReset = true;
+        s.Load.DialogFolderReset = true;
     };
     // Everything up to the conversion leaves the model, its caption and the
     // Save binding untouched.
@@ -334,8 +334,8 @@ void OpenCartesianFile(Session& s, const char* title, const char* filter, const 
                        void (*load)(Session&)) {
     // Either way the dialog opens in the program folder's sub-folder of the
     // format, where the program keeps such files.
-    s.DialogFolderReset = false;
-    s.CurrentFileName = s.prompt().OpenFileName(title, filter, (s.AppFolder / folder).string());
+    s.Load.DialogFolderReset = false;
+    s.Load.CurrentFileName = s.prompt().OpenFileName(title, filter, (s.AppFolder / folder).string());
     load(s);
     s.FormPaint();
 }

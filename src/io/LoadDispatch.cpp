@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/Session.h"
 #include "io/CartesianReaders.h"
+#include "session/Session.h"
 #include "io/LoadRules.h"
 #include "io/PdbLoader.h"
 
@@ -28,21 +28,21 @@ const ContentLoaders kContentLoaders{};
 }  // namespace
 
 void SelectLoadEngine(Session& s) {
-    RunLoadTable(s, ExtensionOf(s.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::Dispatch);
+    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::Dispatch);
     s.FormPaint();
 }
 
 void CommandLineWakeUp(Session& s, const std::string& firstArgument) {
-    s.CurrentFileName = firstArgument;
-    RunLoadTable(s, ExtensionOf(s.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::CommandLine);
+    s.Load.CurrentFileName = firstArgument;
+    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::CommandLine);
 }
 
 void WMDropFiles(Session& s, const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    s.CurrentFileName = paths.front();
-    s.LastDropFolder = std::filesystem::path(s.CurrentFileName).parent_path().string();
+    s.Load.CurrentFileName = paths.front();
+    s.Load.LastDropFolder = std::filesystem::path(s.Load.CurrentFileName).parent_path().string();
     s.log.Add(std::string(85, '-'));
-    s.log.Add(s.CurrentFileName);
+    s.log.Add(s.Load.CurrentFileName);
     SelectLoadEngine(s);
 }
 

@@ -8,7 +8,7 @@ namespace vx {
 
 struct Session;
 
-// Loads s.CurrentFileName with the reader its extension (and for ".out",
+// Loads s.Load.CurrentFileName with the reader its extension (and for ".out",
 // ".log" and ".xyz" its content) selects; a file of any other type keeps the
 // model on the screen and says so. Repaints once at the end.
 void SelectLoadEngine(Session& s);

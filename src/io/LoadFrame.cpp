@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 
@@ -16,26 +16,26 @@ struct LoadFrame::Kept {
     bool MissingResidueWarning = false, ShowDistanceWarningOnLoad = false, ShowHighlightOnLoad = false;
     bool MultiFrameBonds = false, UseAltCoords = false, SafetyMode = false, ModelLoaded = false;
     int IsolatedAtomCount = 0;
-    Session::DistanceWarningWindow Form123;
+    RebuildState::DistanceWarningWindow Form123;
 };
 
 LoadFrame::LoadFrame(Session& s) : s_(s), kept_(std::make_unique<Kept>()) {
     Kept& k = *kept_;
     k.Mol = s.Mol;
     k.Menu = s.Menu;
-    k.RawFileLines = s.RawFileLines;
-    k.MainCaption = s.MainCaption;
-    k.CaptionFileName = s.CaptionFileName;
-    k.SaveFileName = s.SaveFileName;
-    k.MissingResidueWarning = s.MissingResidueWarning;
-    k.ShowDistanceWarningOnLoad = s.ShowDistanceWarningOnLoad;
-    k.ShowHighlightOnLoad = s.ShowHighlightOnLoad;
-    k.MultiFrameBonds = s.MultiFrameBonds;
-    k.UseAltCoords = s.UseAltCoords;
-    k.SafetyMode = s.SafetyMode;
-    k.ModelLoaded = s.ModelLoaded;
-    k.IsolatedAtomCount = s.IsolatedAtomCount;
-    k.Form123 = s.Form123;
+    k.RawFileLines = s.Load.RawFileLines;
+    k.MainCaption = s.Load.MainCaption;
+    k.CaptionFileName = s.Load.CaptionFileName;
+    k.SaveFileName = s.Load.SaveFileName;
+    k.MissingResidueWarning = s.Rebuild.MissingResidueWarning;
+    k.ShowDistanceWarningOnLoad = s.Rebuild.ShowDistanceWarningOnLoad;
+    k.ShowHighlightOnLoad = s.Load.ShowHighlightOnLoad;
+    k.MultiFrameBonds = s.Rebuild.MultiFrameBonds;
+    k.UseAltCoords = s.Load.UseAltCoords;
+    k.SafetyMode = s.Rebuild.SafetyMode;
+    k.ModelLoaded = s.Rebuild.ModelLoaded;
+    k.IsolatedAtomCount = s.Rebuild.IsolatedAtomCount;
+    k.Form123 = s.Rebuild.Form123;
 }
 
 LoadFrame::~LoadFrame() {
@@ -68,19 +68,19 @@ void LoadFrame::PutBack() {
     Session& s = s_;
     s.Mol = std::move(k.Mol);
     s.Menu.RestoreStates(k.Menu);
-    s.RawFileLines = std::move(k.RawFileLines);
-    s.MainCaption = std::move(k.MainCaption);
-    s.CaptionFileName = std::move(k.CaptionFileName);
-    s.SaveFileName = std::move(k.SaveFileName);
-    s.MissingResidueWarning = k.MissingResidueWarning;
-    s.ShowDistanceWarningOnLoad = k.ShowDistanceWarningOnLoad;
-    s.ShowHighlightOnLoad = k.ShowHighlightOnLoad;
-    s.MultiFrameBonds = k.MultiFrameBonds;
-    s.UseAltCoords = k.UseAltCoords;
-    s.SafetyMode = k.SafetyMode;
-    s.ModelLoaded = k.ModelLoaded;
-    s.IsolatedAtomCount = k.IsolatedAtomCount;
-    s.Form123 = std::move(k.Form123);
+    s.Load.RawFileLines = std::move(k.RawFileLines);
+    s.Load.MainCaption = std::move(k.MainCaption);
+    s.Load.CaptionFileName = std::move(k.CaptionFileName);
+    s.Load.SaveFileName = std::move(k.SaveFileName);
+    s.Rebuild.MissingResidueWarning = k.MissingResidueWarning;
+    s.Rebuild.ShowDistanceWarningOnLoad = k.ShowDistanceWarningOnLoad;
+    s.Load.ShowHighlightOnLoad = k.ShowHighlightOnLoad;
+    s.Rebuild.MultiFrameBonds = k.MultiFrameBonds;
+    s.Load.UseAltCoords = k.UseAltCoords;
+    s.Rebuild.SafetyMode = k.SafetyMode;
+    s.Rebuild.ModelLoaded = k.ModelLoaded;
+    s.Rebuild.IsolatedAtomCount = k.IsolatedAtomCount;
+    s.Rebuild.Form123 = std::move(k.Form123);
     s.FormPaint();
 }
 

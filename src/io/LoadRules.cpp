@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 
 namespace vx {
@@ -15,7 +15,7 @@ constexpr size_t kOutputScanLines = 31;
 // A file of a type no reader takes: the model on the screen stays.
 void UnknownType(Session& s, LoadRoad road) {
     if (road == LoadRoad::CommandLine) return;
-    s.log.Add("Warning: No reader for this type of file. : " + s.CurrentFileName);
+    s.log.Add("Warning: No reader for this type of file. : " + s.Load.CurrentFileName);
     s.log.Add("The model on the screen was kept.");
 }
 
@@ -30,8 +30,8 @@ void RunChosen(Session& s, LoaderFn fn, LoadRoad road) {
 
 bool ReadForContentTest(Session& s) {
     s.Mol.WorkLines.clear();
-    if (!FileExists(s.CurrentFileName) || !LoadLines(s.CurrentFileName, s.Mol.WorkLines)) {
-        s.log.Add("Cannot open file \"" + s.CurrentFileName + "\".");
+    if (!FileExists(s.Load.CurrentFileName) || !LoadLines(s.Load.CurrentFileName, s.Mol.WorkLines)) {
+        s.log.Add("Cannot open file \"" + s.Load.CurrentFileName + "\".");
         return false;
     }
     return true;

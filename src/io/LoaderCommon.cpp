@@ -1,6 +1,6 @@
 #include "io/LoaderCommon.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 
@@ -31,17 +31,17 @@ size_t Utf8Length(std::string_view text) {
 }
 
 void SetCaptionToFile(Session& s, const std::string& path) {
-    s.CaptionFileName = path;
+    s.Load.CaptionFileName = path;
     if (Utf8Length(path) <= kCaptionPathLength) {
-        s.MainCaption = std::string(ProgramTitle) + kCaptionGap + path;
+        s.Load.MainCaption = std::string(ProgramTitle) + kCaptionGap + path;
     } else {
-        s.CaptionFileName = LastCharacters(path, kCaptionPathLength);
-        s.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + s.CaptionFileName;
+        s.Load.CaptionFileName = LastCharacters(path, kCaptionPathLength);
+        s.Load.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + s.Load.CaptionFileName;
     }
 }
 
 void RestoreCaption(Session& s, const std::string& oldCaptionPath) {
-    s.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + oldCaptionPath;
+    s.Load.MainCaption = std::string(ProgramTitle) + kCaptionGap + "..." + oldCaptionPath;
 }
 
 void ClearBeforeConvert(Session& s) {
@@ -51,9 +51,9 @@ void ClearBeforeConvert(Session& s) {
     m.HetatmRecordCount = 0;
     m.ConectRecordCount = 0;
     m.FirstMaxAtmNum = 0;
-    s.FirstBondCapacity = 0;
-    s.SecondMaxAtmNum = 0;
-    s.SecondBondCapacity = 0;
+    s.Load.FirstBondCapacity = 0;
+    s.Load.SecondMaxAtmNum = 0;
+    s.Load.SecondBondCapacity = 0;
     m.ProteinPDB = false;
     m.RebuildBuffer.clear();
     m.UndoRecordList.clear();
@@ -63,25 +63,18 @@ void ResetPreviousMolecule(Session& s) {
     Molecule& m = s.Mol;
     m.HasStationaryPoint = false;
     m.LongCoordsValid = false;
-    s.UseAltCoords = false;
-    s.FrozenAtomList.clear();
-    s.irest.assign(1, '0');
-    s.HessGroupLines.clear();
-    s.VecGroupLines.clear();
-    s.HessGroupLoaded = false;
-    s.VecGroupLoaded = false;
+    s.Load.UseAltCoords = false;
+    s.Gamess.ClearPreviousJob();
     m.CenterPointX = m.CenterPointY = m.CenterPointZ = 0;
-    s.SecondShiftX = s.SecondShiftY = s.SecondShiftZ = 0;
-    s.SecondRotX = s.SecondRotY = s.SecondRotZ = 0;
-    s.SecondRotStepX = s.SecondRotStepY = s.SecondRotStepZ = 0;
-    s.OrientX.clear();
-    s.OrientY.clear();
-    s.OrientZ.clear();
+    s.Load.SecondShiftX = s.Load.SecondShiftY = s.Load.SecondShiftZ = 0;
+    s.Load.SecondRotX = s.Load.SecondRotY = s.Load.SecondRotZ = 0;
+    s.Load.SecondRotStepX = s.Load.SecondRotStepY = s.Load.SecondRotStepZ = 0;
+    s.Load.OrientX.clear();
+    s.Load.OrientY.clear();
+    s.Load.OrientZ.clear();
 }
 
-void CloseLSV(Session& s) {
-    if (s.CloseLocalStructureWindows) s.CloseLocalStructureWindows();
-}
+void CloseLSV(Session& s) { s.windows().CloseLocalStructureWindows(); }
 
 void CheckExternalPrograms(Session& s) {
     const bool atoms = s.Mol.MaxAtmNum > 0;
@@ -89,10 +82,10 @@ void CheckExternalPrograms(Session& s) {
     s.Menu.SetEnabled("UTChem1", atoms && s.Set.Linux);
 }
 
-void BindSaveToLoadedFile(Session& s, const std::string& path) { s.SaveFileName = path; }
+void BindSaveToLoadedFile(Session& s, const std::string& path) { s.Load.SaveFileName = path; }
 
 void UnbindSave(Session& s) {
-    s.SaveFileName.clear();
+    s.Load.SaveFileName.clear();
     s.Menu.SetEnabled("Save", false);
 }
 

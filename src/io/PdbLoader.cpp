@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "edit/EditModes.h"
 #include "io/LoadFrame.h"
@@ -28,8 +28,8 @@ void LogUnless(Session& s, bool quiet, const std::string& line) {
 }  // namespace
 
 void LoadPDB(Session& s) {
-    s.ShowHighlightOnLoad = false;
-    const std::string path = s.CurrentFileName;
+    s.Load.ShowHighlightOnLoad = false;
+    const std::string path = s.Load.CurrentFileName;
 
     if (s.Verbose() && !path.empty()) s.log.Add("PDB File: " + path);
 
@@ -60,16 +60,16 @@ void LoadPDB(Session& s) {
     LoadFrame frame(s);
     s.Set.PDB = std::filesystem::path(path).parent_path().string();
     SetCaptionToFile(s, path);
-    LogUnless(s, s.QuietReload, "---------------------New PDB File-----------------------");
+    LogUnless(s, s.Rebuild.QuietReload, "---------------------New PDB File-----------------------");
 
     StringList lines = SplitLines(text);
     text.clear();
     text.shrink_to_fit();
-    s.RawFileLines = lines;
+    s.Load.RawFileLines = lines;
     PdbPreparation prep = PreparePdbRecords(std::move(lines));
     Molecule& m = s.Mol;
     m.PdbRecordList = std::move(prep.Records);
-    if (prep.MissingResidueWarning) s.MissingResidueWarning = true;
+    if (prep.MissingResidueWarning) s.Rebuild.MissingResidueWarning = true;
     if (prep.MultiModel) m.MultiModelFound = true;
     for (const auto& line : prep.Messages) s.log.Add(line);
 
@@ -120,7 +120,7 @@ void LoadPDB(Session& s) {
 
     // A finding of the previous molecule's check is not this molecule's: the
     // window shows this load's own finding, after the check below.
-    s.ShowDistanceWarningOnLoad = false;
+    s.Rebuild.ShowDistanceWarningOnLoad = false;
     ResetProperties(s);
     ResetEditButtons(s);
     s.Menu.SetChecked("AlignFourAtoms1", false);
@@ -131,9 +131,9 @@ void LoadPDB(Session& s) {
 
     Molecule& mm = s.Mol;
     if (s.Menu.Enabled("SummarizeEnergyChangesDuring1") && !s.Menu.Enabled("IRCDataViewer1")) {
-        if (!s.QuietReload) {
+        if (!s.Rebuild.QuietReload) {
             CheckInteratomicDistance(s);
-            if (s.ShowDistanceWarningOnLoad) s.Form123.Visible = true;
+            if (s.Rebuild.ShowDistanceWarningOnLoad) s.Rebuild.Form123.Visible = true;
         }
         if (!mm.ResSeqPDB.empty()) {
             s.Menu.SetEnabled("HighlightPDBResidue", true);
@@ -149,7 +149,7 @@ void LoadPDB(Session& s) {
 void New1Click(Session& s) {
     std::error_code ec;
     const bool folderExists = !s.Set.PDB.empty() && std::filesystem::is_directory(s.Set.PDB, ec);
-    s.CurrentFileName = s.prompt().OpenFileName("Load new PDB File", "PDB files ( *.pdb/*.ent )|*.pdb;*.PDB;*.ent;*ENT",
+    s.Load.CurrentFileName = s.prompt().OpenFileName("Load new PDB File", "PDB files ( *.pdb/*.ent )|*.pdb;*.PDB;*.ent;*ENT",
                                                 folderExists ? s.Set.PDB : std::string());
     LoadPDB(s);
     s.FormPaint();

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "io/LoaderCommon.h"
 #include "io/PdbLoader.h"
@@ -47,11 +47,11 @@ bool WriteOrReport(Session& s, const std::string& path, const StringList& lines)
 // else the display coordinates.
 CoordinateArrays ShownCoordinates(const Session& s) {
     const Molecule& m = s.Mol;
-    const size_t f = size_t(s.CurrentFrame);
+    const size_t f = size_t(s.Frames.CurrentFrame);
     const size_t n = size_t(std::max(m.MaxAtmNum, 0));
-    if (s.MultiFrameMode && s.CurrentFrame >= 0 && f < s.FrameX.size() && f < s.FrameY.size() &&
-        f < s.FrameZ.size() && s.FrameX[f].size() >= n && s.FrameY[f].size() >= n && s.FrameZ[f].size() >= n)
-        return {CoordinateSet::Display, &s.FrameX[f], &s.FrameY[f], &s.FrameZ[f]};
+    if (s.Frames.MultiFrameMode && s.Frames.CurrentFrame >= 0 && f < s.Frames.FrameX.size() && f < s.Frames.FrameY.size() &&
+        f < s.Frames.FrameZ.size() && s.Frames.FrameX[f].size() >= n && s.Frames.FrameY[f].size() >= n && s.Frames.FrameZ[f].size() >= n)
+        return {CoordinateSet::Display, &s.Frames.FrameX[f], &s.Frames.FrameY[f], &s.Frames.FrameZ[f]};
     return DisplayCoordinates(m);
 }
 
@@ -65,7 +65,7 @@ struct SaveAsDialog {
 // typed without one, and agreed to be overwritten; empty when the user
 // cancelled or declined, or when there is nothing to save.
 std::string ChooseSaveAsFile(Session& s, const SaveAsDialog& d, const std::string& folder) {
-    if (s.LSVFragmentMode) {
+    if (s.Scene.LSVFragmentMode) {
         s.prompt().Message("Select \"by Atom Number\" or close Local Structure Definer/Optimizer");
         return {};
     }
@@ -73,7 +73,7 @@ std::string ChooseSaveAsFile(Session& s, const SaveAsDialog& d, const std::strin
         s.log.Add("MaxAtmNum = 0 : There is no atom.");
         return {};
     }
-    const std::string name = fs::path(s.CurrentFileName).stem().string();
+    const std::string name = fs::path(s.Load.CurrentFileName).stem().string();
     std::string path = s.prompt().SaveFileName(d.Title, d.Filter, InFolder(folder, name), d.Extension + 1);
     if (path.empty()) return {};
     if (fs::path(path).extension().empty()) path += d.Extension;
@@ -85,16 +85,16 @@ std::string ChooseSaveAsFile(Session& s, const SaveAsDialog& d, const std::strin
 
 // After a Save As wrote `path`: it is the current file.
 void BindSavedFile(Session& s, const std::string& path) {
-    s.CurrentFileName = path;
+    s.Load.CurrentFileName = path;
     SetCaptionToFile(s, path);
     s.Menu.SetEnabled("Save", true);
     BindSaveToLoadedFile(s, path);
 }
 
 void SaveAsCartesian(Session& s, const SaveAsDialog& d, SaveFormat f) {
-    const std::string folder = s.LastDropFolder.empty() ? (s.AppFolder / "PDB").string() : s.LastDropFolder;
+    const std::string folder = s.Load.LastDropFolder.empty() ? (s.AppFolder / "PDB").string() : s.Load.LastDropFolder;
     // The ".vcc" header names the file the structure came from.
-    const std::string origin = LastCharacters(s.CurrentFileName, kCaptionPathLength);
+    const std::string origin = LastCharacters(s.Load.CurrentFileName, kCaptionPathLength);
     const std::string path = ChooseSaveAsFile(s, d, folder);
     if (path.empty()) return;
     CheckInteratomicDistance(s);
@@ -105,7 +105,7 @@ void SaveAsCartesian(Session& s, const SaveAsDialog& d, SaveFormat f) {
 }  // namespace
 
 void SaveClick(Session& s) {
-    const std::string path = s.SaveFileName;
+    const std::string path = s.Load.SaveFileName;
     if (path.empty() || !FileExists(path) || s.Mol.MaxAtmNum <= 0) return;
     const SaveFormat f = FormatOfExtension(fs::path(path).extension().string());
     if (f == SaveFormat::None) {

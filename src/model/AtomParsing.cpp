@@ -7,9 +7,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/Text.h"
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -74,7 +74,7 @@ bool SizedFor(const Molecule& m, size_t n) {
 
 bool ParseAtomCoordinates(Session& s) {
     Molecule& m = s.Mol;
-    if (!s.MultiFrameBonds && !s.QuietReload) s.log.Add("parsing new atom coordinates...");
+    if (!s.Rebuild.MultiFrameBonds && !s.Rebuild.QuietReload) s.log.Add("parsing new atom coordinates...");
     if (s.Verbose())
         s.log.Add("ATOM : " + IntToStr(m.AtomRecordCount) + "  HETATM : " + IntToStr(m.HetatmRecordCount) +
                   "  TER : " + IntToStr(m.TerRecordCount));

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/CellGrid.h"
 
 namespace vx {
@@ -141,14 +141,14 @@ std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss) {
 
 void CheckInteratomicDistance(Session& s) {
     Molecule& m = s.Mol;
-    s.ShowDistanceWarningOnLoad = false;
+    s.Rebuild.ShowDistanceWarningOnLoad = false;
     s.log.Add("Checking Interatomic Distances...");
     const auto [i, j] = FindFirstCloseContact(m, s.Set.NearMissLength);
     s.log.Add("Done.");
     if (i > 0) {
-        s.Form123.Label4 = IntToStr(i);
-        s.Form123.Label5 = IntToStr(j);
-        s.ShowDistanceWarningOnLoad = true;
+        s.Rebuild.Form123.Label4 = IntToStr(i);
+        s.Rebuild.Form123.Label5 = IntToStr(j);
+        s.Rebuild.ShowDistanceWarningOnLoad = true;
         s.log.Add("### Small Interatomic Distance Encountered! ###");
         s.log.Add("Check atoms #" + IntToStr(i) + " and #" + IntToStr(j) + ". (at least)");
     }

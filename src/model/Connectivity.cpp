@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/IsolatedAtoms.h"
 #include "model/Rebuild.h"
 
@@ -489,7 +489,7 @@ void ParseRegularCONECT(Session& s) {
     }
 
     // ---- atoms without bonds ----------------------------------------------------------
-    if (!s.QuietReload) {
+    if (!s.Rebuild.QuietReload) {
         const int allowed = s.Set.AllowedIsolatedAtoms;
         int count = 0;
         for (int l = 1; l <= N && count < allowed; ++l) {
@@ -498,7 +498,7 @@ void ParseRegularCONECT(Session& s) {
             if (count == allowed - 1) s.log.Add("*** Further \"No bond to atom\" messages are suppressed.");
             ++count;
         }
-        if (count > 0 && count >= allowed && s.IsolatedAtomCount == 0) {
+        if (count > 0 && count >= allowed && s.Rebuild.IsolatedAtomCount == 0) {
             // Bonds by distance, through one nested rebuild. The outer load's
             // counts, flags and master text are kept.
             const int atomRecords = m.AtomRecordCount, hetatmRecords = m.HetatmRecordCount;
@@ -506,17 +506,17 @@ void ParseRegularCONECT(Session& s) {
             const bool protein = m.ProteinPDB;
             StringList master = std::move(m.PdbRecordList);  // the rewrite replaces it
             std::vector<int> terSerial = m.TerSerial;
-            const bool multiFrame = s.MultiFrameBonds;
-            s.MultiFrameBonds = true;
+            const bool multiFrame = s.Rebuild.MultiFrameBonds;
+            s.Rebuild.MultiFrameBonds = true;
             try {
                 MakeBondToIsolatedAtoms(s, true);
             } catch (...) {
-                s.MultiFrameBonds = multiFrame;
+                s.Rebuild.MultiFrameBonds = multiFrame;
                 s.Mol.RebuildBuffer = std::move(s.Mol.PdbRecordList);
                 s.Mol.PdbRecordList = std::move(master);
                 throw;
             }
-            s.MultiFrameBonds = multiFrame;
+            s.Rebuild.MultiFrameBonds = multiFrame;
             Molecule& mm = s.Mol;
             mm.RebuildBuffer = std::move(mm.PdbRecordList);
             mm.PdbRecordList = std::move(master);
@@ -534,14 +534,14 @@ void ParseRegularCONECT(Session& s) {
     }
 
     // ---- counts -------------------------------------------------------------------------
-    if (!s.MultiFrameBonds && !s.QuietReload) {
+    if (!s.Rebuild.MultiFrameBonds && !s.Rebuild.QuietReload) {
         const int bc = m.BondCount, n = m.MaxAtmNum;
         if (bc >= 2) s.log.Add(IntToStr(bc) + " bonds  :   " + IntToStr(n) + " atoms");
         else if (bc == 0 && n == 1) s.log.Add(IntToStr(bc) + " bond   :   " + IntToStr(n) + " atom");
         else s.log.Add(IntToStr(bc) + " bond   :   " + IntToStr(n) + " atoms");
     }
     if (s.Verbose()) s.log.Add("Phase 4: Done");
-    if (!s.Menu.Checked("ShowHydrogenBonds1") && !s.LocalStructureViewerOpen[0] && !s.RebuildKeepBonds) s.FormPaint();
+    if (!s.Menu.Checked("ShowHydrogenBonds1") && !s.Windows.LocalStructureViewerOpen[0] && !s.Rebuild.RebuildKeepBonds) s.FormPaint();
 }
 
 }  // namespace vx

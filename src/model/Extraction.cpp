@@ -12,7 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/Session.h"
+#include "common/Log.h"
+#include "model/Molecule.h"
 #include "common/FileText.h"
 #include "model/Rebuild.h"
 
@@ -41,8 +42,16 @@ int SerialOf(const std::string& line) {
     return *v;
 }
 
-void SaveDebugList(Session& s, const std::string& fileName, const StringList& lines) {
-    const auto path = s.CurrentFolder / fileName;
+// What the extraction writes to: the molecule, the worksheet and the verbose output.
+struct Ctx {
+    Molecule& Mol;
+    Log& log;
+    const VerboseOutput& out;
+    bool Verbose() const { return out.On; }
+};
+
+void SaveDebugList(Ctx& s, const std::string& fileName, const StringList& lines) {
+    const auto path = s.out.Folder / fileName;
     if (!SaveLines(path, lines)) s.log.Add("Warning: Cannot write file : " + path.string());
 }
 
@@ -78,7 +87,7 @@ void AppendSorted(StringList& work, StringList& target) {
     work.clear();
 }
 
-void ExtractRecords(Session& s) {
+void ExtractRecords(Ctx& s) {
     Molecule& m = s.Mol;
     // 1. Start from empty lists.
     m.AtomRecordList.clear();
@@ -284,7 +293,7 @@ struct SecondaryRecord {
     std::string_view message;
 };
 
-void ExtractSecondary(Session& s, const SecondaryRecord& r, std::vector<int>& startSerial, std::vector<int>& endSerial,
+void ExtractSecondary(Ctx& s, const SecondaryRecord& r, std::vector<int>& startSerial, std::vector<int>& endSerial,
                       std::vector<int>& startBond, std::vector<int>& endBond) {
     Molecule& m = s.Mol;
     StringList& records = m.WorkLines;
@@ -371,8 +380,8 @@ void RenumberAtomRecords(StringList& list, int maxAtmNum, int conectCount, bool 
     list = std::move(out);
 }
 
-void ExtractPDBdata(Session& s) {
-    Molecule& m = s.Mol;
+void ExtractPDBdata(Molecule& m, Log& log, const VerboseOutput& out) {
+    Ctx s{m, log, out};
     try {
         ExtractRecords(s);
     } catch (const std::exception& e) {
@@ -385,24 +394,24 @@ void ExtractPDBdata(Session& s) {
     m.MultiModelFound = false;
 }
 
-void ExtractHelix(Session& s) {
+void ExtractHelix(Molecule& m, Log& log, const VerboseOutput& out) {
     static constexpr SecondaryRecord kHelix{"HELIX ", 16, 20, 22, 25, 28, 32, 34, 37,
                                             " Alpha helix structure(s) retrieved ---"};
-    Molecule& m = s.Mol;
+    Ctx s{m, log, out};
     ExtractSecondary(s, kHelix, m.HelixStartSerial, m.HelixEndSerial, m.HelixStartBond, m.HelixEndBond);
 }
 
-void ExtractSheet(Session& s) {
+void ExtractSheet(Molecule& m, Log& log, const VerboseOutput& out) {
     static constexpr SecondaryRecord kSheet{"SHEET ", 18, 22, 23, 26, 29, 33, 34, 37,
                                             " Beta sheet structure(s) retrieved ---"};
-    Molecule& m = s.Mol;
+    Ctx s{m, log, out};
     ExtractSecondary(s, kSheet, m.SheetStartSerial, m.SheetEndSerial, m.SheetStartBond, m.SheetEndBond);
 }
 
-void ExtractTurn(Session& s) {
+void ExtractTurn(Molecule& m, Log& log, const VerboseOutput& out) {
     static constexpr SecondaryRecord kTurn{"TURN  ", 16, 20, 21, 24, 27, 31, 32, 35,
                                            " Beta turn structure(s) retrieved ---"};
-    Molecule& m = s.Mol;
+    Ctx s{m, log, out};
     ExtractSecondary(s, kTurn, m.TurnStartSerial, m.TurnEndSerial, m.TurnStartBond, m.TurnEndBond);
 }
 

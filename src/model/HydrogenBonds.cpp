@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "model/CellGrid.h"
 #include "model/Connectivity.h"

@@ -4,8 +4,8 @@
 #include <exception>
 #include <utility>
 
-#include "app/Session.h"
-#include "edit/ModelGeometry.h"
+#include "session/Session.h"
+#include "model/ModelGeometry.h"
 #include "model/Connectivity.h"
 #include "model/HydrogenBonds.h"
 #include "model/Pipeline.h"
@@ -41,16 +41,16 @@ void ApplyStyleRadii(Session& s) {
 // Closes the windows that show parts of the previous structure: the local
 // structure viewers and definer, and "Closely Located Atoms" while it is open.
 void CloseStructureViewers(Session& s) {
-    s.LocalStructureViewerOpen = {false, false, false, false};
-    s.LocalStructureDefinerOpen = false;
-    if (s.CloselyLocatedAtomsOpen || !s.Menu.Enabled("FindCloselyLocatedAtoms1")) {
-        s.CloselyLocatedAtomsOpen = false;
+    s.Windows.LocalStructureViewerOpen = {false, false, false, false};
+    s.Windows.LocalStructureDefinerOpen = false;
+    if (s.Windows.CloselyLocatedAtomsOpen || !s.Menu.Enabled("FindCloselyLocatedAtoms1")) {
+        s.Windows.CloselyLocatedAtomsOpen = false;
         s.Menu.SetEnabled("FindCloselyLocatedAtoms1", true);
     }
 }
 
 void CloseAtomHighlight(Session& s) {
-    if (s.ShowAtomHighlight) s.ShowAtomHighlight = false;
+    if (s.Windows.ShowAtomHighlight) s.Windows.ShowAtomHighlight = false;
 }
 
 // Extracts the text now in PdbRecordList and rebuilds it. On failure the
@@ -98,6 +98,12 @@ Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewer
 
 }  // namespace
 
+void ExtractPDBdata(Session& s) { ExtractPDBdata(s.Mol, s.log, s.verbose()); }
+void ExtractHelix(Session& s) { ExtractHelix(s.Mol, s.log, s.verbose()); }
+void ExtractSheet(Session& s) { ExtractSheet(s.Mol, s.log, s.verbose()); }
+void ExtractTurn(Session& s) { ExtractTurn(s.Mol, s.log, s.verbose()); }
+bool ParseATOMRecord(Session& s) { return ParseATOMRecord(s.Mol, s.Set, s.log, s.Verbose()); }
+
 void BuildMoleculeFromPDB(Session& s) {
     Molecule& m = s.Mol;
     ZeroTemplateCounters(m);
@@ -119,7 +125,7 @@ void BuildMoleculeFromPDB(Session& s) {
         s.Mol.HydrogenBondDetectionFollows = follows;
         s.Mol.WorkLines.clear();
         if (s.Menu.Checked("SkipHydrogenBondDetection1")) {
-            if (!s.QuietReload && !s.MultiFrameBonds) s.log.Add("Hydrogen Bond Detection : Skipped");
+            if (!s.Rebuild.QuietReload && !s.Rebuild.MultiFrameBonds) s.log.Add("Hydrogen Bond Detection : Skipped");
             s.Menu.SetEnabled("ShowHydrogenBonds1", false);
             SetZoomScrollBar(s);
             s.FormPaint();
@@ -172,9 +178,11 @@ void Undo1Click(Session& s) {
 void ResetProperties(Session& s) {
     Molecule& m = s.Mol;
     MenuState& menu = s.Menu;
+    // Each subsystem resets its own state at the step where its first field
+    // is reset; nothing between the steps reads the state reset early.
     // 1-2
-    s.IsolatedAtomCount = 0;
-    s.GamessInputLines.clear();
+    s.Rebuild.ResetForNewModel();
+    s.Gamess.ResetForNewModel();
     CloseAtomHighlight(s);
     // 3
     for (const char* item : {"PickOutSpecifiedAtom1", "ONIOMLayers1", "SIMOMMLayers1", "AtomProperties1",
@@ -188,12 +196,9 @@ void ResetProperties(Session& s) {
                              "MolecularOrbitalViewer1", "ElDensandElPot1", "IRCDataViewer1", "CUBEMOViewer1",
                              "ADMPBOMDTrajectoryViewer1", "PESScanViewer1"})
         menu.SetEnabled(item, false);
-    s.IRCViewerActive = false;
-    s.IsosurfaceShown = false;
-    s.IsosurfaceShown2 = false;
-    s.ModelLoaded = true;
-    s.NormalModesLoaded = false;
-    s.PunchOrbitalsLoaded = false;
+    s.Windows.ResetForNewModel();
+    s.Orbitals.ResetForNewModel();
+    s.Rebuild.ModelLoaded = true;
     // 4
     if (m.AtomRecordCount > 0) {
         if (m.ProteinPDB) {
@@ -209,27 +214,27 @@ void ResetProperties(Session& s) {
     }
     // 5
     if (m.ProteinPDB || m.MaxAtmNum > s.Set.SafetyModeLevel) {
-        s.SafetyMode = true;
+        s.Rebuild.SafetyMode = true;
         menu.SetChecked("EnableSafetyMode1", true);
         menu.SetCaption("DeleteAtom", "Delete Atom  [ Safety Mode ]");
         menu.SetCaption("AddHydrogen", "Add Hydrogen [ Safety Mode ]");
         s.log.Add("Safety Mode is ON");
-        if (s.MissingResidueWarning) {
+        if (s.Rebuild.MissingResidueWarning) {
             s.log.Add("##### WARNING #####");
             s.log.Add("There exist missing residues and atoms.");
             s.log.Add("Please check REMARK record of the PDB.");
             s.log.Add("   ");
-            s.MissingResidueWarning = false;
+            s.Rebuild.MissingResidueWarning = false;
         }
     } else {
-        s.SafetyMode = false;
+        s.Rebuild.SafetyMode = false;
         menu.SetChecked("EnableSafetyMode1", false);
         menu.SetCaption("DeleteAtom", "Delete Atom");
         menu.SetCaption("AddHydrogen", "Add Hydrogen");
-        if (!s.QuietReload) s.log.Add("Safety Mode is OFF");
+        if (!s.Rebuild.QuietReload) s.log.Add("Safety Mode is OFF");
     }
     // 6
-    if (s.ShowDistanceWarningOnLoad) s.Form123.Visible = true;
+    if (s.Rebuild.ShowDistanceWarningOnLoad) s.Rebuild.Form123.Visible = true;
     // 7
     ApplyStyleRadii(s);
     KeepWireVisible(s);
@@ -240,34 +245,23 @@ void ResetProperties(Session& s) {
         menu.SetChecked(item, false);
     if (!m.EditPerformed) menu.SetChecked("UserDefined1", false);
     // 9
-    s.ChainVisible.fill(true);
-    // 10
-    s.PointGroup = "C1";
-    s.PrincipalAxisOrder = "0";
-    s.GamessInputLoaded = false;
-    s.DipoleLoaded = false;
+    s.Scene.ResetForNewModel();
+    // 10 (the job state was reset with 1-2)
     menu.SetEnabled("ShowDipoleMoment1", false);
     menu.SetChecked("ShowDipoleMoment1", false);
-    s.DipoleMagnifier = 1;
-    s.GamessJobBaseName.clear();
     // 11
-    s.LSVClosed = false;
-    s.FragmentSelectionMode = false;
-    s.NumFrag = 0;
-    for (auto& r : s.LSVRanges) r = Session::LSVRange{};
+    s.Fmo.ResetForNewModel();
     menu.SetEnabled("FMOInput1", true);
     for (const char* item :
          {"LocalStructureViewer1", "LocalStructureViewer2", "LocalStructureViewer3", "LocalStructureViewer4"})
         menu.SetEnabled(item, true);
-    // 12
-    s.FMOPanelOpen = false;
-    s.MOViewerOpen = false;
+    // 12 (the panel and viewer flags were reset with 3)
     if (!menu.Enabled("AdjustRelativeDistance1")) {
-        s.AdjustPositionWindowOpen = false;
+        s.Windows.AdjustPositionWindowOpen = false;
         menu.SetEnabled("AdjustRelativeDistance1", true);
     }
     // 13
-    s.LissajousTime = 0;
+    s.View.LissajousTime = 0;
     if (menu.Checked("MolecularBox")) menu.SetChecked("MolecularBox", false);
 }
 

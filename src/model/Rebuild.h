@@ -13,8 +13,17 @@ namespace vx {
 
 struct Session;
 struct Molecule;
+struct Settings;
+class Log;
+struct VerboseOutput;
 
 // ---- extraction and reset ----------------------------------------------------
+// The extraction works on the molecule and writes the worksheet; the session
+// forms hand over the session's parts.
+void ExtractPDBdata(Molecule& m, Log& log, const VerboseOutput& out);
+void ExtractHelix(Molecule& m, Log& log, const VerboseOutput& out);
+void ExtractSheet(Molecule& m, Log& log, const VerboseOutput& out);
+void ExtractTurn(Molecule& m, Log& log, const VerboseOutput& out);
 void ExtractPDBdata(Session& s);
 void ExtractHelix(Session& s);
 void ExtractSheet(Session& s);
@@ -27,6 +36,7 @@ void ResetArrays(Session& s);
 bool ParseAtomCoordinates(Session& s);
 // Phase 2: residue fields, residue lists, per-residue atom lists and the
 // template CONECT lines.
+bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose);
 bool ParseATOMRecord(Session& s);
 // Phase 3: the file's and the templates' CONECT lines merged, one per atom.
 void MakeRegularCONECT(Session& s);

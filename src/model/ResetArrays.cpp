@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/Rebuild.h"
 
 namespace vx {

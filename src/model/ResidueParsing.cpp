@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/Session.h"
+#include "common/Log.h"
+#include "session/Settings.h"
 #include "common/Text.h"
 #include "model/Rebuild.h"
 #include "model/ResidueTemplates.h"
@@ -35,7 +36,16 @@ bool IsLinkAtomName(std::string_view line) {
     return n == "C  " || n == "O3*" || n == "O3'";
 }
 
-void CountsReport(Session& s) {
+// What the residue parsing works on: the molecule, the settings, the worksheet.
+struct Ctx {
+    Molecule& Mol;
+    const Settings& Set;
+    Log& log;
+    bool verbose;
+    bool Verbose() const { return verbose; }
+};
+
+void CountsReport(Ctx& s) {
     const Molecule& m = s.Mol;
     auto item = [](const char* label, int count, bool first = false) {
         return std::string(first ? "" : "    ") + label + ": " + IntToStr(count);
@@ -56,8 +66,8 @@ void CountsReport(Session& s) {
 
 }  // namespace
 
-bool ParseATOMRecord(Session& s) {
-    Molecule& m = s.Mol;
+bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose) {
+    Ctx s{m, set, log, verbose};
     if (s.Verbose()) s.log.Add("parsing ATOM record...");
     const size_t n = size_t(m.MaxAtmNum < 0 ? 0 : m.MaxAtmNum);
     const StringList& lines = m.AtomRecordList;
@@ -149,7 +159,7 @@ bool ParseATOMRecord(Session& s) {
             ++u;
         }
         if (const ResidueTemplate* t = FindResidueTemplate(name)) {
-            MakeResidueCONECT(s, *t, passLink, int(i), int(u) - 1);
+            MakeResidueCONECT(m, s.Set, *t, passLink, int(i), int(u) - 1);
             if (name == "UNK") ++m.ResCountUnknown;
         }
         i = u;

@@ -4,7 +4,7 @@
 #include <array>
 #include <unordered_set>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
@@ -252,14 +252,14 @@ void MakeResidueSequence(Session& s) {
             const int t = ResidueTypeIndex(Identify(s, caList[k], scList[k], backboneN));
             if (const RGBA* c = s.TQC.Of(kResidueTypes[size_t(t)].Name)) m.ResidueTQColor[k] = *c;
             m.TQResidueName[k] = kResidueTypes[size_t(t)].Code;
-            m.TQResidueVisible[k] = s.TQRepresentationChecked[size_t(t)];
+            m.TQResidueVisible[k] = s.Windows.TQRepresentationChecked[size_t(t)];
         }
     } else {
         s.Menu.SetEnabled("TrapezoidalQuad1", false);
     }
 
     if (s.Verbose()) s.log.Add("Phase 6: Done");
-    else if (!s.MultiFrameBonds && !s.QuietReload) s.log.Add("Done");
+    else if (!s.Rebuild.MultiFrameBonds && !s.Rebuild.QuietReload) s.log.Add("Done");
 
     if (s.Verbose()) {
         const std::pair<const StringList*, const char*> files[] = {

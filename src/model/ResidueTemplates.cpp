@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "app/Session.h"
+#include "session/Settings.h"
 #include "common/Text.h"
 #include "model/BondRule.h"
 #include "model/Rebuild.h"
@@ -417,8 +417,7 @@ const ResidueTemplate* FindResidueTemplate(std::string_view residueName) {
     return nullptr;
 }
 
-bool BondedByRule(const Session& s, int a, int b) {
-    const Molecule& m = s.Mol;
+bool BondedByRule(const Molecule& m, const Settings& set, int a, int b) {
     const int n = m.MaxAtmNum;
     if (a < 0 || b < 0 || a >= n || b >= n || a == b) return false;
     const size_t need = size_t(n);
@@ -426,11 +425,11 @@ bool BondedByRule(const Session& s, int a, int b) {
         return false;
     const size_t i = size_t(a), j = size_t(b);
     const double dx = m.AtomX[i] - m.AtomX[j], dy = m.AtomY[i] - m.AtomY[j], dz = m.AtomZ[i] - m.AtomZ[j];
-    return BondedByRule(s.Set, std::sqrt(dx * dx + dy * dy + dz * dz), m.AtomElement[i], m.AtomElement[j]);
+    return BondedByRule(set, std::sqrt(dx * dx + dy * dy + dz * dz), m.AtomElement[i], m.AtomElement[j]);
 }
 
-void MakeResidueCONECT(Session& s, const ResidueTemplate& t, int linkIndex, int first, int last) {
-    Molecule& m = s.Mol;
+void MakeResidueCONECT(Molecule& m, const Settings& set, const ResidueTemplate& t, int linkIndex, int first,
+                       int last) {
     // Only atom lines with a phase-1 serial are read.
     const int atoms = std::min({m.MaxAtmNum, int(m.AtomRecordList.size()), int(m.AtomSerial.size())});
     std::array<int, kMaxSlots> serial{}, index{};
@@ -455,13 +454,13 @@ void MakeResidueCONECT(Session& s, const ResidueTemplate& t, int linkIndex, int 
     int linkSerial = 0;
     if (linkIndex >= 1 && linkIndex < atoms && t.LinkInSlot >= 0) {
         const int in = index[size_t(t.LinkInSlot)];
-        if (in >= 0 && BondedByRule(s, linkIndex, in)) linkSerial = m.AtomSerial[size_t(linkIndex)];
+        if (in >= 0 && BondedByRule(m, set, linkIndex, in)) linkSerial = m.AtomSerial[size_t(linkIndex)];
     }
     int followSerial = 0;
     const int next = last + 1;
     if (next >= 1 && next < atoms && ColView(m.AtomRecordList[size_t(next)], 1, 6) != "TER   " && t.LinkOutSlot >= 0) {
         const int out = index[size_t(t.LinkOutSlot)];
-        if (out >= 0 && BondedByRule(s, out, next)) followSerial = m.AtomSerial[size_t(next)];
+        if (out >= 0 && BondedByRule(m, set, out, next)) followSerial = m.AtomSerial[size_t(next)];
     }
 
     for (const ResidueTemplate::Line& l : t.Lines) {

@@ -19,7 +19,8 @@
 
 namespace vx {
 
-struct Session;
+struct Molecule;
+struct Settings;
 
 struct ResidueTemplate {
     // A recognised atom name: columns 14-16 (three characters) and the
@@ -66,10 +67,10 @@ const ResidueTemplate* FindResidueTemplate(std::string_view residueName);
 // is written only when the two atoms are bonded by the element and distance
 // rule of the loaders; otherwise it counts as absent (0), as a TER record would
 // make it.
-void MakeResidueCONECT(Session& s, const ResidueTemplate& t, int linkIndex, int first, int last);
+void MakeResidueCONECT(Molecule& m, const Settings& set, const ResidueTemplate& t, int linkIndex, int first, int last);
 
 // The element and distance rule by which loaders bond two atoms of the model
 // (indexes into the per-atom arrays).
-bool BondedByRule(const Session& s, int a, int b);
+bool BondedByRule(const Molecule& m, const Settings& set, int a, int b);
 
 }  // namespace vx

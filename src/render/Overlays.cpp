@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/Text.h"
 
 namespace vx {
@@ -56,8 +56,8 @@ bool ValidAtomIndex(const Molecule& m, int i) {
 LineGroup HighlightMarks(const Session& s) {
     LineGroup g;
     int atom = -1;
-    if (s.ShowAtomHighlight) atom = s.Scene.HighlightAtomIndex;
-    else if (s.CloselyLocatedAtomsOpen) atom = s.Scene.CloseContactAtomIndex;
+    if (s.Windows.ShowAtomHighlight) atom = s.Scene.HighlightAtomIndex;
+    else if (s.Windows.CloselyLocatedAtomsOpen) atom = s.Scene.CloseContactAtomIndex;
     else return g;
     MarkAtom(g, s.Mol, atom, {0, 1, 0, 1});
     return g;
@@ -97,7 +97,7 @@ LineGroup SimommLayerMarks(const Session& s) {
 
 LineGroup FractioningPointMarks(const Session& s) {
     LineGroup g;
-    if (!s.FMOPanelOpen || !s.Scene.ShowFractioningPointBox) return g;
+    if (!s.Windows.FMOPanelOpen || !s.Scene.ShowFractioningPointBox) return g;
     const Molecule& m = s.Mol;
     for (int i = 0; i < m.MaxAtmNum; ++i) {
         const std::string& a = At(m.FragMarkA, i);
@@ -110,9 +110,9 @@ LineGroup FractioningPointMarks(const Session& s) {
 
 LineGroup LocalStructureBox(const Session& s, int viewer) {
     LineGroup g;
-    if (viewer < 0 || viewer > 3 || !s.Scene.ShowLocalBox || !s.LocalStructureViewerOpen[size_t(viewer)]) return g;
+    if (viewer < 0 || viewer > 3 || !s.Scene.ShowLocalBox || !s.Windows.LocalStructureViewerOpen[size_t(viewer)]) return g;
     static constexpr RGBA colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0.9f, 0, 0.8f, 1}};
-    const Session::LSVRange& r = s.LSVRanges[size_t(viewer)];
+    const FmoState::LSVRange& r = s.Fmo.LSVRanges[size_t(viewer)];
     AppendBoxEdges(g, r.MinX, r.MaxX, r.MinY, r.MaxY, r.MinZ, r.MaxZ, colours[viewer]);
     return g;
 }
@@ -194,9 +194,9 @@ LineGroup CoordinateAxisLines(const Session& s) {
 }
 
 std::vector<ArrowShape> DipoleArrow(const Session& s) {
-    if (!s.Menu.Checked("ShowDipoleMoment1") || !s.DipoleLoaded) return {};
+    if (!s.Menu.Checked("ShowDipoleMoment1") || !s.Gamess.DipoleLoaded) return {};
     const SceneState& sc = s.Scene;
-    const double mag = s.DipoleMagnifier;
+    const double mag = s.Gamess.DipoleMagnifier;
     ArrowShape a;
     a.BaseX = sc.DipoleOriginX;
     a.BaseY = sc.DipoleOriginY;
@@ -204,9 +204,9 @@ std::vector<ArrowShape> DipoleArrow(const Session& s) {
     a.Polar = sc.DipoleAngle1;
     a.Azimuth = sc.DipoleAngle2;
     a.ShaftLength = sc.DipoleLength * mag;
-    a.HeadX = s.DipoleX * mag + sc.DipoleOriginX;
-    a.HeadY = s.DipoleY * mag + sc.DipoleOriginY;
-    a.HeadZ = s.DipoleZ * mag + sc.DipoleOriginZ;
+    a.HeadX = s.Gamess.DipoleX * mag + sc.DipoleOriginX;
+    a.HeadY = s.Gamess.DipoleY * mag + sc.DipoleOriginY;
+    a.HeadZ = s.Gamess.DipoleZ * mag + sc.DipoleOriginZ;
     return {a};
 }
 
@@ -257,7 +257,7 @@ ArrowPropertiesBackup ArrowPropertiesOpen(Session& s) {
     b.ArrowHead_ColorBackup = s.Set.ArrowHead_Color;
     b.ArrowHead_RadBackup = s.Set.ArrowHead_Rad;
     b.ArrowHead_LenBackup = s.Set.ArrowHead_Len;
-    b.ArrowMagnifierBackup = int(std::nearbyint(s.DipoleMagnifier));
+    b.ArrowMagnifierBackup = int(std::nearbyint(s.Gamess.DipoleMagnifier));
     s.Menu.SetEnabled("ArrowProperties1", false);
     return b;
 }
@@ -274,7 +274,7 @@ int ArrowBarPosition(const Session& s, int bar) {
         case 7: return BarPositionOf(t.ArrowHead_Color[2]);
         case 8: return BarPositionOf(t.ArrowHead_Rad);
         case 9: return BarPositionOf(t.ArrowHead_Len);
-        case 10: return int(std::nearbyint(s.DipoleMagnifier));
+        case 10: return int(std::nearbyint(s.Gamess.DipoleMagnifier));
         default: return 0;
     }
 }
@@ -294,7 +294,7 @@ std::string ArrowBarChanged(Session& s, int bar, int position) {
         case 8: t.ArrowHead_Rad = v; break;
         case 9: t.ArrowHead_Len = v; break;
         case 10:
-            s.DipoleMagnifier = position;
+            s.Gamess.DipoleMagnifier = position;
             text = IntToStr(position);
             break;
         default: return {};
@@ -309,7 +309,7 @@ void ArrowPropertiesCancel(Session& s, const ArrowPropertiesBackup& b) {
     s.Set.ArrowHead_Color = b.ArrowHead_ColorBackup;
     s.Set.ArrowHead_Rad = b.ArrowHead_RadBackup;
     s.Set.ArrowHead_Len = b.ArrowHead_LenBackup;
-    s.DipoleMagnifier = b.ArrowMagnifierBackup;
+    s.Gamess.DipoleMagnifier = b.ArrowMagnifierBackup;
     ArrowPropertiesClosed(s);
     s.FormPaint();
 }

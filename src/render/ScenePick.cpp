@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "render/Labels.h"
 #include "render/Overlays.h"
 #include "render/SceneTransform.h"

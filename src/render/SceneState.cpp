@@ -15,18 +15,4 @@ int FragmentColorIndex(int fragmentNumber, int colours) {
     return (fragmentNumber - 1) % colours;
 }
 
-void StepAnimationFrame(SceneState& sc) {
-    if (sc.StopFrameByFrame) return;
-    const int last = sc.NumFrames - 1;
-    if (sc.CurrentFrame > 0 && sc.CurrentFrame < last) {
-        sc.CurrentFrame += sc.VibCaptureMode ? -1 : 1;
-    } else if (sc.CurrentFrame == 0) {
-        sc.VibCaptureMode = false;
-        sc.CurrentFrame = 1;
-    } else if (sc.CurrentFrame == last) {
-        sc.VibCaptureMode = true;
-        sc.CurrentFrame -= 1;
-    }
-}
-
 }  // namespace vx

@@ -41,27 +41,8 @@ const RGBA& FragmentColorCycle(int k);
 int FragmentColorIndex(int fragmentNumber, int colours);
 
 struct SceneState {
-    // Normal-mode animation frames (the vibration viewer).
-    bool NormalModeViewerOpen = false;
-    bool MultiFrameMode = false;
-    bool StopFrameByFrame = false;  // the viewer's "Stop frame by frame"
-    int NumFrames = 0;
-    int CurrentFrame = 0;
-    bool VibCaptureMode = false;  // stepping backwards
-    std::vector<std::vector<double>> FrameX, FrameY, FrameZ;  // [frame][atom]
-    std::vector<TDirectionalAngle> FrameBondAngles;           // [frame]
-    std::vector<std::vector<double>> FrameBondLength;         // [frame][bond]
-
-    // PES scan points (the scan data viewer).
-    bool PESViewerOpen = false;
-    int PESCurrentPoint = 0;
-    std::vector<std::vector<double>> PESX, PESY, PESZ;
-    std::vector<TDirectionalAngle> PESBondAngles;
-    std::vector<std::vector<double>> PESBondLength;
-
     // FMO fragments: rainbow (local structure definer) and 2D map selection.
     bool ShowFMOFragments = false;
-    int NumFrag = 0;
     int LSVLabelMode = 7;            // rainbow colours, 2 to 16
     std::vector<int> AtomFragment;   // per atom its fragment number from 1, 0 = none
     bool ShowMapFragments = false;
@@ -90,6 +71,16 @@ struct SceneState {
     bool LSVShowSelectedOnly = false;  // "Show Attached Hydrogen"
     bool LSVFragmentMode = false;
     std::array<int, 4> LSVFirstAtom{1, 1, 1, 1}, LSVLastAtom{1, 1, 1, 1};
+
+    // Chain colours of the chain-coloured wire (0 = "Red" .. 9 = "White")
+    // shown by "Quaternary Structure Visibility".
+    std::array<bool, 10> ChainVisible{true, true, true, true, true, true, true, true, true, true};
+    // Hydrogen bonds as broken lines, and their width (never saved).
+    bool HBondBrokenLine = true;
+    int HBondLineWidth = 2;
+
+    // The after-load reset: every chain shown again.
+    void ResetForNewModel() { ChainVisible.fill(true); }
 
     // Overlays drawn after the model.
     bool ShowTetrahedra = false;
@@ -133,9 +124,5 @@ struct SceneState {
     // The wire and see-through styles: surfaces, isosurfaces, switches.
     StyleState Styles;
 };
-
-// Steps the animation frame once after a frame is drawn, back and forth
-// (0, 1, ..., N - 1, N - 2, ..., 0, 1, ...), unless stepping is stopped.
-void StepAnimationFrame(SceneState& sc);
 
 }  // namespace vx

@@ -1,6 +1,6 @@
 #include "render/SeeThroughStyle.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 

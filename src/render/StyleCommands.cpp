@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "app/Session.h"
-#include "edit/ModelGeometry.h"
+#include "session/Session.h"
+#include "model/ModelGeometry.h"
 #include "render/WireStyles.h"
 
 namespace vx {
@@ -121,8 +121,8 @@ void WireColoredbyChainIDOptions1Click(Session& s) {
 }
 
 void ChainVisibleClick(Session& s, int k, bool checked) {
-    if (k < 0 || k >= int(s.ChainVisible.size())) return;
-    s.ChainVisible[size_t(k)] = checked;
+    if (k < 0 || k >= int(s.Scene.ChainVisible.size())) return;
+    s.Scene.ChainVisible[size_t(k)] = checked;
     s.FormPaint();
 }
 

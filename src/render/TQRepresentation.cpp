@@ -1,6 +1,6 @@
 #include "render/TQRepresentation.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 
@@ -22,7 +22,7 @@ void TQApplySetting(Session& s) {
         bool visible = false;
         for (size_t b = 0; b < boxes.size(); ++b)
             if (m.TQResidueName[i] == boxes[b].Code) {
-                visible = s.TQRepresentationChecked[b];
+                visible = s.Windows.TQRepresentationChecked[b];
                 break;
             }
         m.TQResidueVisible[i] = visible;
@@ -31,8 +31,8 @@ void TQApplySetting(Session& s) {
 }
 
 void TQCheckBoxClick(Session& s, int box, bool checked) {
-    if (box < 0 || box >= int(s.TQRepresentationChecked.size())) return;
-    s.TQRepresentationChecked[size_t(box)] = checked;
+    if (box < 0 || box >= int(s.Windows.TQRepresentationChecked.size())) return;
+    s.Windows.TQRepresentationChecked[size_t(box)] = checked;
     TQApplySetting(s);
 }
 
@@ -48,8 +48,8 @@ std::string TQGroupButtonClick(Session& s, int group) {
     const auto& boxes = TQBoxes();
     bool changed = false;
     for (size_t b = 0; b < boxes.size(); ++b)
-        if (boxes[b].Group == group && s.TQRepresentationChecked[b] != check) {
-            s.TQRepresentationChecked[b] = check;
+        if (boxes[b].Group == group && s.Windows.TQRepresentationChecked[b] != check) {
+            s.Windows.TQRepresentationChecked[b] = check;
             changed = true;
         }
     // Each box that changes runs its own handler; one pass gives the same units.

@@ -2,7 +2,7 @@
 // The residue filter of the trapezoidal-quad representation ("TQ
 // Representation" window): one check box per residue type, in the order
 // Gly, Ala, Val, Leu, Ile, Met, Pro, Phe, Trp, Ser, Thr, Asn, Gln, Tyr, Cys,
-// Lys, Arg, His, Asp, Glu, Xaa, held in Session::TQRepresentationChecked, and
+// Lys, Arg, His, Asp, Glu, Xaa, held in the window flags' TQRepresentationChecked, and
 // four group buttons.
 #include <array>
 #include <string>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "render/ViewMath.h"
 
 namespace vx {

@@ -28,6 +28,8 @@ struct ScrollBarState {
 };
 
 struct ViewState {
+    // Time of the Lissajous figure animation; a new model starts it again.
+    double LissajousTime = 0;
     // Camera: the eye stands at z = EyeDistance + Zoom and looks at z = Zoom,
     // both shifted sideways by (ViewShiftX, ViewShiftY).
     double Zoom = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 
@@ -111,10 +111,10 @@ void ChainWire(const Session& s, Emitter& e) {
     int first = 0;
     for (int j = 0; j < chains; ++j) {
         const int last = m.ChainEndBondIndex[size_t(j)];
-        if (s.ChainVisible[size_t(ChainVisibleIndex(j))]) e.BondRange(first, last, ChainWireColor(j));
+        if (s.Scene.ChainVisible[size_t(ChainVisibleIndex(j))]) e.BondRange(first, last, ChainWireColor(j));
         first = last + 1;
     }
-    if (s.ChainVisible[9]) e.BondRange(first, e.Bonds() - 1, kWhite);
+    if (s.Scene.ChainVisible[9]) e.BondRange(first, e.Bonds() - 1, kWhite);
 }
 
 void Ranges(Emitter& e, const std::vector<int>& first, const std::vector<int>& last, const RGBA& c) {

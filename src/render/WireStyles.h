@@ -43,7 +43,7 @@ struct WireGeometry {
 void BuildWireGeometry(const Session& s, WireVariant v, WireGeometry& g);
 
 // Colour of chain j (from 0) of the chain wire and the index (0..9) of its
-// visibility flag in Session::ChainVisible; the rest after the last chain
+// visibility flag in the scene state's ChainVisible; the rest after the last chain
 // is index 9, white.
 const RGBA& ChainWireColor(int chain);
 int ChainVisibleIndex(int chain);

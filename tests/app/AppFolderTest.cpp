@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "app/AppFolder.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/Startup.h"
 #include "common/Process.h"
 

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "app/ElementSettings.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/Text.h"
 
 using namespace vx;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/Commands.h"
-#include "app/MenuState.h"
-#include "app/MenuTable.h"
+#include "session/MenuState.h"
+#include "session/MenuTable.h"
 
 namespace vx {
 namespace {

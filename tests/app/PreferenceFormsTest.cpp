@@ -5,8 +5,8 @@
 
 #include "TestSupport.h"
 #include "app/PreferenceForms.h"
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 #include "common/IniFile.h"
 
 using namespace vx;
@@ -194,15 +194,15 @@ TEST(BondProperties, OpeningRoundsToTheBarsAndCancelRestoresExactValues) {
     f.MoveBar(13, 7);
     f.CheckBox1Click(false);
     EXPECT_EQ(t.BondCriterion, 3.0);
-    EXPECT_EQ(x.s.HBondLineWidth, 7);
-    EXPECT_FALSE(x.s.HBondBrokenLine);
+    EXPECT_EQ(x.s.Scene.HBondLineWidth, 7);
+    EXPECT_FALSE(x.s.Scene.HBondBrokenLine);
     f.Button2Click();
     EXPECT_EQ(t.BondRadius, 1.37);
     EXPECT_EQ(t.BondCriterion, 2.1);
     EXPECT_EQ(t.H_BondAngleCriterion, 120.4);
     EXPECT_EQ(t.Bond_Color, (RGBA{0.333f, 0.5f, 0.5f, 0.25f}));
-    EXPECT_EQ(x.s.HBondLineWidth, 7);  // line style is not restored
-    EXPECT_FALSE(x.s.HBondBrokenLine);
+    EXPECT_EQ(x.s.Scene.HBondLineWidth, 7);  // line style is not restored
+    EXPECT_FALSE(x.s.Scene.HBondBrokenLine);
     EXPECT_TRUE(x.s.Menu.Enabled("BondProperties1"));
 }
 
@@ -318,7 +318,7 @@ TEST(GraphicsQuality, BarsFollowTheStyleAndCancelEqualisesStacksAndSlices) {
     GraphicsQualityForm h(x.s);
     h.Open();
     h.CheckBox1Click(false);
-    EXPECT_FALSE(x.s.WireAntialias);
+    EXPECT_FALSE(x.s.Scene.Styles.WireAntialias);
 }
 
 TEST(MousePicking, CancelRestoresApplyKeeps) {

@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "app/Commands.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/SettingsReader.h"
 #include "common/FileText.h"
 #include "common/IniFile.h"
@@ -378,10 +378,14 @@ TEST(DefaultPreferences, ReloadReadsTheDefaultsFileAndHandsOnLightsAndPlaces) {
               "[GraphicsQuality]\r\nHdivBS=24\r\n[SpinningRate]\r\nspinRate=0.1\r\n"
               "[PositionAndSize]\r\nMFWidth=900\r\n[Tetrahedron]\r\nTH_lw=7\r\n");
     std::vector<std::string> calls;
-    f.s.ApplyLightState = [&] { calls.push_back("lights L1x=" + FloatToStr(f.s.Set.Light1Position[0])); };
-    f.s.ApplyWindowPlacement = [&] {
-        calls.push_back("place " + IntToStr(f.s.Set.MFWidth) + " lw=" + IntToStr(f.s.Set.TH_lw));
-    };
+    struct Windows : RecordedWindows {
+        std::function<void()> lights, place;
+        void ApplyLightState() override { lights(); }
+        void ApplyWindowPlacement() override { place(); }
+    } windows;
+    windows.lights = [&] { calls.push_back("lights L1x=" + FloatToStr(f.s.Set.Light1Position[0])); };
+    windows.place = [&] { calls.push_back("place " + IntToStr(f.s.Set.MFWidth) + " lw=" + IntToStr(f.s.Set.TH_lw)); };
+    f.s.SetWindows(&windows);
     LoadDefaultSettings(f.s);
     EXPECT_TRUE(f.s.scripted().messages.empty());
     EXPECT_EQ(calls, (std::vector<std::string>{"lights L1x=3", "place 900 lw=3"}));

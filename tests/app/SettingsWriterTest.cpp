@@ -8,9 +8,9 @@
 
 #include "TestSupport.h"
 #include "app/Commands.h"
-#include "app/MenuTable.h"
+#include "session/MenuTable.h"
 #include "app/PreferenceForms.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/SettingsWriter.h"
 #include "app/Startup.h"
 #include "common/IniFile.h"

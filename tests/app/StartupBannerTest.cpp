@@ -12,8 +12,8 @@
 #include "TestSupport.h"
 #include "app/Banner.h"
 #include "app/MainFormCreate.h"
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 
 namespace vx {
 namespace {
@@ -134,7 +134,7 @@ TEST(MainFormCreate, BuildersNeedTheTinkerProgramsAndParameters) {
     auto s = start();
     EXPECT_TRUE(s->Menu.Enabled("PeptideSequencer1"));
     EXPECT_FALSE(s->Menu.Enabled("NucleotideSequencer1"));
-    EXPECT_EQ(s->GamessVersionText, "11-32");
+    EXPECT_EQ(s->Gamess.GamessVersionText, "11-32");
 }
 
 TEST(MainFormCreate, GamessVersionText) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/Startup.h"
 #include "common/FileText.h"
 #include "common/IniFile.h"

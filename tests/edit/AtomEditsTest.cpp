@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/AtomEdits.h"
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 #include "edit/WholeMolecule.h"
 #include "EditTestSupport.h"
 #include "model/ModelFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/EditModes.h"
 
 using namespace vx;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/Measurements.h"
 #include "edit/Picking.h"
 
@@ -60,8 +60,8 @@ TEST(Measurements, InteratomicDistanceLineAndChainCleared) {
     Fill(s, p);
     EXPECT_EQ(Measure(s, "InteratomicDistance1", {3, 7}),
               std::vector<std::string>{"Interatomic Distance #3 - #7 = 1.5000 Angstrom"});
-    EXPECT_EQ(s.SelectedAtom1, 0);
-    EXPECT_EQ(s.SelectedAtom2, 0);
+    EXPECT_EQ(s.Pick.SelectedAtom1, 0);
+    EXPECT_EQ(s.Pick.SelectedAtom2, 0);
     // The same atom twice measures 0.
     EXPECT_EQ(Measure(s, "InteratomicDistance1", {7, 7}),
               std::vector<std::string>{"Interatomic Distance #7 - #7 = 0.0000 Angstrom"});
@@ -74,7 +74,7 @@ TEST(Measurements, BondAngleLinesAndRefusals) {
               std::vector<std::string>{"Bond Angle #1 - #2 - #3 = 90.0000 degrees"});
     // The first atom again as the third: nothing, and the chain is clear.
     EXPECT_TRUE(Measure(s, "BondAngle1", {1, 2, 1}).empty());
-    EXPECT_EQ(s.SelectedAtom1 + s.SelectedAtom2 + s.SelectedAtom3, 0);
+    EXPECT_EQ(s.Pick.SelectedAtom1 + s.Pick.SelectedAtom2 + s.Pick.SelectedAtom3, 0);
     // A straight line is 180, never "NAN".
     EXPECT_EQ(Measure(s, "BondAngle1", {1, 2, 4}),
               std::vector<std::string>{"Bond Angle #1 - #2 - #4 = 180.0000 degrees"});
@@ -115,7 +115,7 @@ TEST(Measurements, DihedralSignsAndPlanarCases) {
     EXPECT_EQ(minus[0], "Dihedral Angle #1 - #2 - #3 - #7 = -90.0000 degrees");
     // A repeated atom ends the chain without a line.
     EXPECT_TRUE(Measure(s, "DihedralAngle1", {1, 2, 3, 1}).empty());
-    EXPECT_EQ(s.SelectedAtom1 + s.SelectedAtom2 + s.SelectedAtom3 + s.SelectedAtom4, 0);
+    EXPECT_EQ(s.Pick.SelectedAtom1 + s.Pick.SelectedAtom2 + s.Pick.SelectedAtom3 + s.Pick.SelectedAtom4, 0);
 }
 
 TEST(Measurements, DihedralAgreesWithTheAtan2Form) {
@@ -136,21 +136,21 @@ TEST(Measurements, DihedralAgreesWithTheAtan2Form) {
 TEST(Measurements, ShownFrameOrScanPointIsMeasured) {
     Session s;
     Fill(s, {{0, 0, 0}, {1, 0, 0}});
-    s.FrameX = {{0, 0}, {0, 3}};
-    s.FrameY = {{0, 0}, {0, 0}};
-    s.FrameZ = {{0, 0}, {0, 0}};
-    s.MultiFrameMode = true;
-    s.CurrentFrame = 1;
+    s.Frames.FrameX = {{0, 0}, {0, 3}};
+    s.Frames.FrameY = {{0, 0}, {0, 0}};
+    s.Frames.FrameZ = {{0, 0}, {0, 0}};
+    s.Frames.MultiFrameMode = true;
+    s.Frames.CurrentFrame = 1;
     EXPECT_EQ(Measure(s, "InteratomicDistance1", {1, 2}),
               std::vector<std::string>{"Interatomic Distance #1 - #2 = 3.0000 Angstrom"});
-    s.MultiFrameMode = false;
-    s.PESViewerOpen = true;
-    s.PESX = {{0, 2}};
-    s.PESY = {{0, 0}};
-    s.PESZ = {{0, 0}};
+    s.Frames.MultiFrameMode = false;
+    s.Frames.PESViewerOpen = true;
+    s.Frames.PESX = {{0, 2}};
+    s.Frames.PESY = {{0, 0}};
+    s.Frames.PESZ = {{0, 0}};
     EXPECT_EQ(Measure(s, "InteratomicDistance1", {1, 2}),
               std::vector<std::string>{"Interatomic Distance #1 - #2 = 2.0000 Angstrom"});
     // A frame that lacks the atom measures nothing and does not crash.
-    s.PESX = {{0}};
+    s.Frames.PESX = {{0}};
     EXPECT_TRUE(Measure(s, "InteratomicDistance1", {1, 2}).empty());
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "edit/Picking.h"
 
 using namespace vx;
@@ -86,7 +86,7 @@ TEST(Picking, OutOfRangeNamesWarnAndGiveNothing) {
     s.Mol.BondCount = 2;
     EXPECT_EQ(ValidateSelectHit(s, 5), 5);
     EXPECT_EQ(ValidateSelectHit(s, 6), 0);
-    EXPECT_EQ(s.LastSelectHit, 6);
+    EXPECT_EQ(s.Pick.LastSelectHit, 6);
     EXPECT_EQ(s.scripted().messages.back(), "Warning : Invalid Atom Select Buffer Hit");
     s.View.PickAtomsNotBonds = false;
     EXPECT_EQ(ValidateSelectHit(s, 2), 2);
@@ -104,12 +104,12 @@ TEST(Picking, SelectedAtomEchoFollowsItsItem) {
     AtomPicked(s, 4);
     AtomPicked(s, 0);  // nothing hit: nothing logged
     EXPECT_EQ(s.log.Lines(), std::vector<std::string>{"Selected Atom : #4"});
-    EXPECT_EQ(s.CenterTargetAtom, 0);
-    EXPECT_EQ(s.PickedAtom, 0);
+    EXPECT_EQ(s.Pick.CenterTargetAtom, 0);
+    EXPECT_EQ(s.Pick.PickedAtom, 0);
     s.Menu.SetChecked("ShowSelectedAtomNumber1", false);
     AtomPicked(s, 5);
     EXPECT_EQ(s.log.Count(), 1u);
-    EXPECT_EQ(s.CenterTargetAtom, 5);
+    EXPECT_EQ(s.Pick.CenterTargetAtom, 5);
 }
 
 TEST(Picking, ChainSlotsFillInOrderAndABackgroundClickWaits) {
@@ -120,13 +120,13 @@ TEST(Picking, ChainSlotsFillInOrderAndABackgroundClickWaits) {
     AtomPicked(s, 0);  // stores 0 in the second slot: it stays empty
     AtomPicked(s, 3);
     AtomPicked(s, 4);
-    EXPECT_EQ(s.SelectedAtom1, 2);
-    EXPECT_EQ(s.SelectedAtom2, 3);
-    EXPECT_EQ(s.SelectedAtom3, 4);
-    EXPECT_EQ(s.SelectedAtom4, 0);
+    EXPECT_EQ(s.Pick.SelectedAtom1, 2);
+    EXPECT_EQ(s.Pick.SelectedAtom2, 3);
+    EXPECT_EQ(s.Pick.SelectedAtom3, 4);
+    EXPECT_EQ(s.Pick.SelectedAtom4, 0);
     // A last pick of nothing ends the chain without a line.
     AtomPicked(s, 0);
-    EXPECT_EQ(s.SelectedAtom1 + s.SelectedAtom2 + s.SelectedAtom3 + s.SelectedAtom4, 0);
+    EXPECT_EQ(s.Pick.SelectedAtom1 + s.Pick.SelectedAtom2 + s.Pick.SelectedAtom3 + s.Pick.SelectedAtom4, 0);
     EXPECT_EQ(s.log.Count(), 0u);
 }
 
@@ -135,7 +135,7 @@ TEST(Picking, NoModeArmedLeavesTheChainEmpty) {
     Model(s, 3);
     AtomPicked(s, 1);
     AtomPicked(s, 2);
-    EXPECT_EQ(s.SelectedAtom1, 0);
+    EXPECT_EQ(s.Pick.SelectedAtom1, 0);
     EXPECT_EQ(s.log.Count(), 0u);
 }
 
@@ -143,12 +143,12 @@ TEST(Picking, LocalViewerBlocksAngleButNotDistance) {
     Session s;
     Model(s, 3);
     s.Mol.AtomX[1] = 2.0;
-    s.LocalViewer1Open = true;
+    s.Windows.LocalViewer1Open = true;
     s.Menu.SetChecked("BondAngle1", true);
     for (int a : {1, 2, 3}) AtomPicked(s, a);
     EXPECT_EQ(s.log.Count(), 0u);
-    EXPECT_EQ(s.SelectedAtom3, 0);  // the completion did not run: the chain waits
-    EXPECT_EQ(s.SelectedAtom1, 1);
+    EXPECT_EQ(s.Pick.SelectedAtom3, 0);  // the completion did not run: the chain waits
+    EXPECT_EQ(s.Pick.SelectedAtom1, 1);
     s.Menu.SetChecked("BondAngle1", false);
     ResetSelectedAtom1234(s);
     s.Menu.SetChecked("InteratomicDistance1", true);
@@ -166,7 +166,7 @@ TEST(Picking, BondNumbersAboveTheAtomCountNeverIndexAtoms) {
     AtomPicked(s, 40);
     AtomPicked(s, 41);
     EXPECT_EQ(s.log.Count(), 0u);
-    EXPECT_EQ(s.SelectedAtom1, 0);
+    EXPECT_EQ(s.Pick.SelectedAtom1, 0);
 }
 
 namespace {
@@ -207,7 +207,7 @@ TEST(Picking, GetSelectBufferHitValidatesAndSurvivesAThrowingPass) {
     Model(s, 3000);
     int calls = 0;
     EXPECT_EQ(GetSelectBufferHit(s, FakePass(3000, 2999, &calls)), 2999);
-    EXPECT_EQ(s.LastSelectHit, 2999);
+    EXPECT_EQ(s.Pick.LastSelectHit, 2999);
     Model(s, 10);  // a name beyond the model: warned, nothing picked
     EXPECT_EQ(GetSelectBufferHit(s, FakePass(20, 15, &calls)), 0);
     EXPECT_EQ(s.scripted().messages.size(), 1u);

@@ -6,7 +6,7 @@
 
 #include "app/Commands.h"
 #include "edit/AtomEdits.h"
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 #include "edit/WholeMolecule.h"
 #include "EditTestSupport.h"
 #include "model/ModelFixture.h"
@@ -96,7 +96,7 @@ TEST(SpecifiedAtomToOrigin, MovesMoleculeMarkerAndSideSet) {
     Build(s, atoms);
     SetLongCoords(s);
     s.Mol.CenterPointX = 1;
-    s.CenterTargetAtom = 5;
+    s.Pick.CenterTargetAtom = 5;
     Movespecifiedatomtocenter1Click(s);
     EXPECT_EQ(s.Mol.AtomX[4], 0);
     EXPECT_EQ(s.Mol.AtomY[4], 0);
@@ -110,7 +110,7 @@ TEST(SpecifiedAtomToOrigin, WithoutAClickedAtomNothingMoves) {
     for (int target : {0, 7}) {
         Session s;
         Build(s, {{"C", 1, 2, 3}, {"C", 2, 2, 3}});
-        s.CenterTargetAtom = target;
+        s.Pick.CenterTargetAtom = target;
         const size_t mark = s.log.Count();
         Movespecifiedatomtocenter1Click(s);
         EXPECT_DOUBLE_EQ(s.Mol.AtomX[0], 1) << target;

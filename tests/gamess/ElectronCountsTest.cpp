@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 #include "common/Text.h"
 #include "gamess/ElectronCounts.h"
 #include "gamess/GamessOptionsForm.h"

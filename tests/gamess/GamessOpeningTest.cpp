@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "gamess/ElectronCounts.h"
 #include "gamess/GamessOpening.h"
@@ -26,9 +26,9 @@ struct Fixture {
     Fixture() {
         LoadMenuTable(s.Menu);
         Model({"O", "H", "H"});
-        s.ModelLoaded = true;
-        s.CurrentFileName = "/data/mols/water.pdb";
-        s.GamessVersionText = "11-32";
+        s.Rebuild.ModelLoaded = true;
+        s.Load.CurrentFileName = "/data/mols/water.pdb";
+        s.Gamess.GamessVersionText = "11-32";
         // Program folders that do not exist: "Execute Calculation" stays off.
         s.Set.GamessBase = (dir.path() / "ff").string();
         s.Set.WinGamessBase = (dir.path() / "gms").string();
@@ -235,8 +235,8 @@ const OpeningCase kOpenings[] = {
      }},
     {"an unknown point group falls back to C1", Program::Firefly,
      [](Fixture& x) {
-         x.s.PointGroup = "XX";
-         x.s.PrincipalAxisOrder = "9";
+         x.s.Gamess.PointGroup = "XX";
+         x.s.Gamess.PrincipalAxisOrder = "9";
      },
      [](Fixture& x) {
          EXPECT_EQ(x.F().ComboBox27.Text, "C1");
@@ -324,9 +324,9 @@ const OpeningCase kOpenings[] = {
      }},
     {"frozen atoms, stored coordinates and the job's base name", Program::Firefly,
      [](Fixture& x) {
-         x.s.FrozenAtomList = {"1", "3"};
+         x.s.Gamess.FrozenAtomList = {"1", "3"};
          x.s.Mol.LongCoordsValid = true;
-         x.s.GamessJobBaseName = "job7";
+         x.s.Gamess.GamessJobBaseName = "job7";
          x.s.Set.runtyp = "IRC";
      },
      [](Fixture& x) {
@@ -363,7 +363,7 @@ TEST(GamessOpening, NothingOpensWithoutAtomsOrModel) {
         x.Model({});
         EXPECT_FALSE(x.Open(p));
         x.Model({"O"});
-        x.s.ModelLoaded = false;
+        x.s.Rebuild.ModelLoaded = false;
         EXPECT_FALSE(x.Open(p));
         EXPECT_FALSE(x.s.Gamess.Form12);
         EXPECT_TRUE(x.s.Menu.Enabled("Gamess1"));
@@ -373,7 +373,7 @@ TEST(GamessOpening, NothingOpensWithoutAtomsOrModel) {
 
 TEST(GamessOpening, OneDialogAtATimeAndCloseGivesTheMenuBack) {
     Fixture x;
-    x.s.FrozenAtomList = {"2"};
+    x.s.Gamess.FrozenAtomList = {"2"};
     ASSERT_TRUE(x.Open(Program::Firefly));
     EXPECT_FALSE(x.Open(Program::GamessUS));
     EXPECT_TRUE(x.s.Gamess.UsePCGAMESS);

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "io/CartesianReaders.h"
 #include "io/LoadDispatch.h"
@@ -70,7 +70,7 @@ struct SaveSession {
         return p;
     }
     void Load(const fs::path& p) {
-        s.CurrentFileName = p.string();
+        s.Load.CurrentFileName = p.string();
         SelectLoadEngine(s);
     }
     StringList Read(const fs::path& p) {
@@ -203,9 +203,9 @@ TEST(CartesianReaders, LoadKeepsEveryDigitAndBindsSave) {
     EXPECT_TRUE(m.LongCoordsValid);
     EXPECT_FALSE(m.HasStationaryPoint);
     EXPECT_EQ(m.LongX, (std::vector<double>{0.1234567891, 0.9876543219}));
-    EXPECT_EQ(t.s.SaveFileName, p.string());
+    EXPECT_EQ(t.s.Load.SaveFileName, p.string());
     EXPECT_TRUE(t.s.Menu.Enabled("Save"));
-    EXPECT_TRUE(t.s.DialogFolderReset);
+    EXPECT_TRUE(t.s.Load.DialogFolderReset);
     EXPECT_TRUE(t.s.log.Contains("Vexil Cartesian Coordinate File: " + p.string()));
     EXPECT_TRUE(t.s.log.Contains("---------------------New Vexil Cartesian Coordinate File-----------------------"));
     EXPECT_EQ(t.Read(t.home / "VCCtoPDB.pdb").size(), 4u);
@@ -217,7 +217,7 @@ TEST(CartesianReaders, RefusedAndInvalidFilesLeaveThePreviousModel) {
     t.Load(good);
     ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
     const Molecule before = t.s.Mol;
-    const std::string caption = t.s.CaptionFileName;
+    const std::string caption = t.s.Load.CaptionFileName;
 
     struct Case {
         const char* name;
@@ -244,8 +244,8 @@ TEST(CartesianReaders, RefusedAndInvalidFilesLeaveThePreviousModel) {
         EXPECT_EQ(t.s.Mol.PdbRecordList, before.PdbRecordList) << c.name;
         EXPECT_EQ(t.s.Mol.LongX, before.LongX) << c.name;
         EXPECT_TRUE(t.s.Mol.LongCoordsValid) << c.name;
-        EXPECT_EQ(t.s.SaveFileName, good.string()) << c.name;
-        EXPECT_EQ(t.s.CaptionFileName, caption) << c.name;
+        EXPECT_EQ(t.s.Load.SaveFileName, good.string()) << c.name;
+        EXPECT_EQ(t.s.Load.CaptionFileName, caption) << c.name;
         EXPECT_EQ(t.s.log.Lines().back(), "The model on the screen was kept.") << c.name;
     }
     t.Load(t.home / "missing.vcc");

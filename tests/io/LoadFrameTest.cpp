@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "io/LoadFrame.h"
 
 using namespace vx;
@@ -18,10 +18,10 @@ void Fill(Session& s) {
     s.Mol.AtomX = {1.5};
     s.Mol.LongCoordsValid = true;
     s.Mol.LongX = {1.23456789};
-    s.MainCaption = "Vexil     /a/old.pdb";
-    s.CaptionFileName = "/a/old.pdb";
-    s.SaveFileName = "/a/old.pdb";
-    s.RawFileLines = {"old"};
+    s.Load.MainCaption = "Vexil     /a/old.pdb";
+    s.Load.CaptionFileName = "/a/old.pdb";
+    s.Load.SaveFileName = "/a/old.pdb";
+    s.Load.RawFileLines = {"old"};
     s.Menu.SetEnabled("Save", true);
     s.Menu.SetChecked("BallAndStick1", true);
 }
@@ -32,13 +32,13 @@ void Scribble(Session& s) {
     s.Mol.MaxAtmNum = 0;
     s.Mol.AtomX.clear();
     s.Mol.LongCoordsValid = false;
-    s.MainCaption = "Vexil     /b/new.pdb";
-    s.CaptionFileName = "/b/new.pdb";
-    s.SaveFileName.clear();
-    s.RawFileLines = {"new"};
+    s.Load.MainCaption = "Vexil     /b/new.pdb";
+    s.Load.CaptionFileName = "/b/new.pdb";
+    s.Load.SaveFileName.clear();
+    s.Load.RawFileLines = {"new"};
     s.Menu.SetEnabled("Save", false);
     s.Menu.SetChecked("BallAndStick1", false);
-    s.IsolatedAtomCount = 1;
+    s.Rebuild.IsolatedAtomCount = 1;
 }
 
 }  // namespace
@@ -65,13 +65,13 @@ TEST(LoadFrame, EveryWayOutButCommitPutsTheModelBack) {
             }
         }
         EXPECT_TRUE(s.Mol == before);
-        EXPECT_EQ(s.MainCaption, "Vexil     /a/old.pdb");
-        EXPECT_EQ(s.CaptionFileName, "/a/old.pdb");
-        EXPECT_EQ(s.SaveFileName, "/a/old.pdb");
-        EXPECT_EQ(s.RawFileLines, StringList{"old"});
+        EXPECT_EQ(s.Load.MainCaption, "Vexil     /a/old.pdb");
+        EXPECT_EQ(s.Load.CaptionFileName, "/a/old.pdb");
+        EXPECT_EQ(s.Load.SaveFileName, "/a/old.pdb");
+        EXPECT_EQ(s.Load.RawFileLines, StringList{"old"});
         EXPECT_TRUE(s.Menu.Enabled("Save"));
         EXPECT_TRUE(s.Menu.Checked("BallAndStick1"));
-        EXPECT_EQ(s.IsolatedAtomCount, 0);
+        EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 0);
         EXPECT_GT(s.RepaintCount, paints);  // the view shows the model again
     }
 }
@@ -86,6 +86,6 @@ TEST(LoadFrame, CommitKeepsTheNewModel) {
         frame.Refuse("");  // nothing left to put back
     }
     EXPECT_EQ(s.Mol.PdbRecordList, StringList{"garbage"});
-    EXPECT_EQ(s.CaptionFileName, "/b/new.pdb");
+    EXPECT_EQ(s.Load.CaptionFileName, "/b/new.pdb");
     EXPECT_FALSE(s.Menu.Enabled("Save"));
 }

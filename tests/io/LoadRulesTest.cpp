@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "io/LoadRules.h"
 
@@ -134,9 +134,9 @@ TEST(LoadRules, ContentTestsChooseTheReader) {
     };
     for (const auto& c : cases) {
         Loaded d;
-        d.s.CurrentFileName = (dir / c.name).string();
-        ASSERT_TRUE(SaveLines(d.s.CurrentFileName, c.lines));
-        RunLoadTable(d.s, ExtensionOf(d.s.CurrentFileName), kRows, kAll, LoadRoad::Dispatch);
+        d.s.Load.CurrentFileName = (dir / c.name).string();
+        ASSERT_TRUE(SaveLines(d.s.Load.CurrentFileName, c.lines));
+        RunLoadTable(d.s, ExtensionOf(d.s.Load.CurrentFileName), kRows, kAll, LoadRoad::Dispatch);
         EXPECT_EQ(Reads(d.s), c.reads) << c.name;
         EXPECT_EQ(d.s.Mol.WorkLines, c.lines) << c.name;  // the lines stay in the work list
         EXPECT_EQ(d.s.Mol.MaxAtmNum, 3) << c.name;           // nothing here emptied the model
@@ -146,13 +146,13 @@ TEST(LoadRules, ContentTestsChooseTheReader) {
 TEST(LoadRules, XyzKindLineAndTheCommandLinesEmptyLine) {
     vxtest::TempDir dir;
     Loaded d;
-    d.s.CurrentFileName = (dir / "w.xyz").string();
-    ASSERT_TRUE(SaveLines(d.s.CurrentFileName, {"1", "", "O 0.0 0.0 0.0"}));
+    d.s.Load.CurrentFileName = (dir / "w.xyz").string();
+    ASSERT_TRUE(SaveLines(d.s.Load.CurrentFileName, {"1", "", "O 0.0 0.0 0.0"}));
     RunLoadTable(d.s, ".xyz", kRows, kAll, LoadRoad::Dispatch);
     EXPECT_EQ(d.s.log.Lines(), (std::vector<std::string>{"Loading XYZ file is a free-formatted/Weblab XYZ", "read:FFXYZ"}));
 
     Loaded cl;
-    cl.s.CurrentFileName = d.s.CurrentFileName;
+    cl.s.Load.CurrentFileName = d.s.Load.CurrentFileName;
     RunLoadTable(cl.s, ".xyz", kRows, kAll, LoadRoad::CommandLine);
     EXPECT_EQ(cl.s.log.Lines(),
               (std::vector<std::string>{"Loading XYZ file is a free-formatted/Weblab XYZ", "", "read:FFXYZ"}));
@@ -161,15 +161,15 @@ TEST(LoadRules, XyzKindLineAndTheCommandLinesEmptyLine) {
 TEST(LoadRules, ReaderNotBuiltCountsAsUnknownTypeAndKeepsTheModel) {
     vxtest::TempDir dir;
     Loaded d;
-    d.s.CurrentFileName = (dir / "g.out").string();
-    ASSERT_TRUE(SaveLines(d.s.CurrentFileName, {" GAMESS"}));
+    d.s.Load.CurrentFileName = (dir / "g.out").string();
+    ASSERT_TRUE(SaveLines(d.s.Load.CurrentFileName, {" GAMESS"}));
     RunLoadTable(d.s, ".out", kRows, ContentLoaders{}, LoadRoad::Dispatch);
     EXPECT_EQ(d.s.Mol.MaxAtmNum, 3);
     EXPECT_EQ(d.s.Mol.BondCount, 2);
-    EXPECT_TRUE(d.s.log.Contains("Warning: No reader for this type of file. : " + d.s.CurrentFileName));
+    EXPECT_TRUE(d.s.log.Contains("Warning: No reader for this type of file. : " + d.s.Load.CurrentFileName));
 
     Loaded cl;
-    cl.s.CurrentFileName = d.s.CurrentFileName;
+    cl.s.Load.CurrentFileName = d.s.Load.CurrentFileName;
     RunLoadTable(cl.s, ".out", kRows, ContentLoaders{}, LoadRoad::CommandLine);
     EXPECT_EQ(cl.s.Mol.MaxAtmNum, 3);
 }
@@ -178,16 +178,16 @@ TEST(LoadRules, UnreadableContentFileIsReportedAndLoadsNothing) {
     vxtest::TempDir dir;
     for (const char* name : {"missing.out", "missing.xyz"}) {
         Loaded d;
-        d.s.CurrentFileName = (dir / name).string();
-        RunLoadTable(d.s, ExtensionOf(d.s.CurrentFileName), kRows, kAll, LoadRoad::Dispatch);
+        d.s.Load.CurrentFileName = (dir / name).string();
+        RunLoadTable(d.s, ExtensionOf(d.s.Load.CurrentFileName), kRows, kAll, LoadRoad::Dispatch);
         EXPECT_TRUE(Reads(d.s).empty());
-        EXPECT_TRUE(d.s.log.Contains("Cannot open file \"" + d.s.CurrentFileName + "\"."));
+        EXPECT_TRUE(d.s.log.Contains("Cannot open file \"" + d.s.Load.CurrentFileName + "\"."));
         EXPECT_EQ(d.s.Mol.MaxAtmNum, 3);
     }
     // An empty XYZ file has no last line to test: reported, nothing loaded.
     Loaded e;
-    e.s.CurrentFileName = (dir / "empty.xyz").string();
-    ASSERT_TRUE(SaveLines(e.s.CurrentFileName, {}));
+    e.s.Load.CurrentFileName = (dir / "empty.xyz").string();
+    ASSERT_TRUE(SaveLines(e.s.Load.CurrentFileName, {}));
     RunLoadTable(e.s, ".xyz", kRows, kAll, LoadRoad::Dispatch);
     EXPECT_TRUE(Reads(e.s).empty());
     EXPECT_TRUE(e.s.log.Contains("Warning: Loaded XYZ file is empty."));

@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "app/Commands.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "edit/EditModes.h"
 #include "io/LoadDispatch.h"
@@ -34,7 +34,7 @@ struct LoadSession {
         s.Menu.SetEnabled("AlignFourAtoms1", false);
     }
     void Load(const fs::path& p) {
-        s.CurrentFileName = p.string();
+        s.Load.CurrentFileName = p.string();
         LoadPDB(s);
     }
 };
@@ -65,7 +65,7 @@ TEST(PdbLoad, RealProteinBecomesTheModel) {
     for (auto name : kEditModeItems) t.s.Menu.SetChecked(name, true);
     t.s.Mol.EditModeActive = true;
     t.s.Mol.HasStationaryPoint = true;
-    t.s.irest = "1";
+    t.s.Gamess.irest = "1";
     t.s.Menu.SetChecked("Verbose1", true);
     t.Load(file);
 
@@ -75,15 +75,15 @@ TEST(PdbLoad, RealProteinBecomesTheModel) {
     EXPECT_GT(t.s.Mol.BondCount, t.s.Mol.MaxAtmNum / 2);
     StringList raw;
     ASSERT_TRUE(LoadLines(file, raw));
-    EXPECT_EQ(t.s.RawFileLines, raw);
+    EXPECT_EQ(t.s.Load.RawFileLines, raw);
     EXPECT_EQ(t.s.Set.PDB, file.parent_path().string());
-    EXPECT_EQ(t.s.CaptionFileName.size(), std::min<size_t>(file.string().size(), 45));
-    EXPECT_EQ(t.s.MainCaption.rfind(std::string(ProgramTitle) + "     ", 0), 0u);
-    EXPECT_EQ(t.s.SaveFileName, file.string());
+    EXPECT_EQ(t.s.Load.CaptionFileName.size(), std::min<size_t>(file.string().size(), 45));
+    EXPECT_EQ(t.s.Load.MainCaption.rfind(std::string(ProgramTitle) + "     ", 0), 0u);
+    EXPECT_EQ(t.s.Load.SaveFileName, file.string());
     for (auto name : kEditModeItems) EXPECT_FALSE(t.s.Menu.Checked(name)) << name;
     EXPECT_FALSE(t.s.Mol.EditModeActive);
     EXPECT_FALSE(t.s.Mol.HasStationaryPoint);
-    EXPECT_EQ(t.s.irest, "0");
+    EXPECT_EQ(t.s.Gamess.irest, "0");
     // A protein: the residue viewer is offered.
     EXPECT_TRUE(t.s.Menu.Enabled("HighlightPDBResidue"));
     EXPECT_TRUE(t.s.log.Contains("Residue Sequence Viewer : Enabled"));
@@ -127,21 +127,21 @@ TEST(PdbLoad, MissingResidueRemarkIsReported) {
     LoadSession t;
     t.Load(vxtest::TestData("pdb_remark465.pdb"));
     EXPECT_TRUE(t.s.log.Contains("There exist missing residues and atoms."));
-    EXPECT_FALSE(t.s.MissingResidueWarning);  // reported once, then cleared
+    EXPECT_FALSE(t.s.Rebuild.MissingResidueWarning);  // reported once, then cleared
 }
 
 TEST(PdbLoad, MissingFileAndEmptyName) {
     LoadSession t;
     t.Load(vxtest::TestData("pdb_two_models.pdb"));
-    const std::string caption = t.s.CaptionFileName;
+    const std::string caption = t.s.Load.CaptionFileName;
     const int atoms = t.s.Mol.MaxAtmNum;
     const StringList text = t.s.Mol.PdbRecordList;
 
-    const std::string mainCaption = t.s.MainCaption;
+    const std::string mainCaption = t.s.Load.MainCaption;
     t.Load(t.home / "nothing-here.pdb");
     EXPECT_EQ(t.s.log.Lines().back(), "Warning: File does not exist. : New PDB");
-    EXPECT_EQ(t.s.MainCaption, mainCaption);
-    EXPECT_EQ(t.s.CaptionFileName, caption);
+    EXPECT_EQ(t.s.Load.MainCaption, mainCaption);
+    EXPECT_EQ(t.s.Load.CaptionFileName, caption);
     EXPECT_EQ(t.s.Mol.MaxAtmNum, atoms);
     EXPECT_EQ(t.s.Mol.PdbRecordList, text);
 
@@ -158,15 +158,15 @@ struct Kept {
     std::string caption, captionPath, saveFile;
     bool saveEnabled;
     explicit Kept(const Session& s)
-        : mol(s.Mol), raw(s.RawFileLines), caption(s.MainCaption), captionPath(s.CaptionFileName),
-          saveFile(s.SaveFileName), saveEnabled(s.Menu.Enabled("Save")) {}
+        : mol(s.Mol), raw(s.Load.RawFileLines), caption(s.Load.MainCaption), captionPath(s.Load.CaptionFileName),
+          saveFile(s.Load.SaveFileName), saveEnabled(s.Menu.Enabled("Save")) {}
     void ExpectSame(const Session& s, const std::string& what) const {
         EXPECT_TRUE(s.Mol == mol) << what;
         EXPECT_EQ(s.Mol.PdbRecordList, mol.PdbRecordList) << what;
-        EXPECT_EQ(s.RawFileLines, raw) << what;
-        EXPECT_EQ(s.MainCaption, caption) << what;
-        EXPECT_EQ(s.CaptionFileName, captionPath) << what;
-        EXPECT_EQ(s.SaveFileName, saveFile) << what;
+        EXPECT_EQ(s.Load.RawFileLines, raw) << what;
+        EXPECT_EQ(s.Load.MainCaption, caption) << what;
+        EXPECT_EQ(s.Load.CaptionFileName, captionPath) << what;
+        EXPECT_EQ(s.Load.SaveFileName, saveFile) << what;
         EXPECT_EQ(s.Menu.Enabled("Save"), saveEnabled) << what;
     }
 };
@@ -214,7 +214,7 @@ TEST(PdbLoad, UnreadableRecordsShowTheInvalidFormatMessage) {
     for (const auto& m : t.s.scripted().messages) shown += m == kInvalidFormat ? 1 : 0;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 0);
-    EXPECT_TRUE(t.s.SaveFileName.empty());
+    EXPECT_TRUE(t.s.Load.SaveFileName.empty());
 }
 
 TEST(PdbLoad, OversizedFileIsRefusedBeforeReading) {
@@ -233,7 +233,7 @@ TEST(PdbLoad, OversizedFileIsRefusedBeforeReading) {
 
 TEST(PdbLoad, QuietReloadSkipsOnlyTheSeparator) {
     LoadSession t;
-    t.s.QuietReload = true;
+    t.s.Rebuild.QuietReload = true;
     t.Load(vxtest::TestData("pdb_two_models.pdb"));
     EXPECT_FALSE(t.s.log.Contains(kSeparator));
     EXPECT_TRUE(t.s.log.Contains("*** MODEL record was found in PDB file ***"));
@@ -244,7 +244,7 @@ TEST(LoadDispatch, ExtensionsAndRoads) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     LoadSession t;
     const fs::path ent = vxtest::SharedData("pdb/pdb1gdr.ent");
-    t.s.CurrentFileName = ent.string();
+    t.s.Load.CurrentFileName = ent.string();
     const int paints = t.s.RepaintCount;
     SelectLoadEngine(t.s);
     EXPECT_EQ(t.s.Mol.MaxAtmNum, FirstModelAtoms(ent));
@@ -258,12 +258,12 @@ TEST(LoadDispatch, ExtensionsAndRoads) {
     const fs::path mixed = Copy(t.home, upper, "lig.Pdb");
     CommandLineWakeUp(t.s, mixed.string());
     EXPECT_EQ(t.s.Mol.MaxAtmNum, FirstModelAtoms(upper));
-    EXPECT_EQ(t.s.CurrentFileName, mixed.string());
+    EXPECT_EQ(t.s.Load.CurrentFileName, mixed.string());
 
     const size_t mark = t.s.log.Count();
     WMDropFiles(t.s, {mixed.string(), upper.string(), ent.string()});
     EXPECT_EQ(t.s.Mol.MaxAtmNum, FirstModelAtoms(upper));
-    EXPECT_EQ(t.s.LastDropFolder, t.home.str());
+    EXPECT_EQ(t.s.Load.LastDropFolder, t.home.str());
     EXPECT_EQ(t.s.log.Since(mark), (std::vector<std::string>{std::string(85, '-'), mixed.string(),
                                                              "Warning: No reader for this type of file. : " +
                                                                  mixed.string(),
@@ -271,7 +271,7 @@ TEST(LoadDispatch, ExtensionsAndRoads) {
 
     WMDropFiles(t.s, {upper.string(), ent.string()});
     EXPECT_EQ(t.s.Mol.MaxAtmNum, FirstModelAtoms(upper));
-    EXPECT_EQ(t.s.CurrentFileName, upper.string());
+    EXPECT_EQ(t.s.Load.CurrentFileName, upper.string());
 }
 
 TEST(LoadDispatch, LoadNewPdbFileStartsInTheLastPdbFolder) {
@@ -291,10 +291,10 @@ TEST(LoadDispatch, LoadNewPdbFileStartsInTheLastPdbFolder) {
     // A cancelled dialog: the name becomes empty and nothing else changes.
     const size_t lines = t.s.log.Count();
     cmd(t.s);
-    EXPECT_TRUE(t.s.CurrentFileName.empty());
+    EXPECT_TRUE(t.s.Load.CurrentFileName.empty());
     EXPECT_EQ(t.s.log.Count(), lines);
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 5);
-    EXPECT_EQ(t.s.SaveFileName, file.string());
+    EXPECT_EQ(t.s.Load.SaveFileName, file.string());
 
     // A folder that no longer exists is not offered.
     t.s.Set.PDB = (t.home / "gone").string();
@@ -337,10 +337,10 @@ TEST(PdbLoad, DistanceWarningWindowShowsThisLoadsFindingOnly) {
                       "HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
                       "HETATM    2  O   HOH     2       3.000   0.000   0.000  1.00  0.00           O\r\n");
     t.Load(t.home / "close.pdb");
-    EXPECT_TRUE(t.s.Form123.Visible);
-    EXPECT_EQ(t.s.Form123.Label4, "1");
-    EXPECT_EQ(t.s.Form123.Label5, "2");
-    t.s.Form123.Visible = false;  // "O.K."
+    EXPECT_TRUE(t.s.Rebuild.Form123.Visible);
+    EXPECT_EQ(t.s.Rebuild.Form123.Label4, "1");
+    EXPECT_EQ(t.s.Rebuild.Form123.Label5, "2");
+    t.s.Rebuild.Form123.Visible = false;  // "O.K."
     t.Load(t.home / "apart.pdb");
-    EXPECT_FALSE(t.s.Form123.Visible);  // no stale warning for the next molecule
+    EXPECT_FALSE(t.s.Rebuild.Form123.Visible);  // no stale warning for the next molecule
 }

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "io/CartesianReaders.h"
@@ -52,7 +52,7 @@ struct SaveSession {
         return p;
     }
     void Load(const fs::path& p) {
-        s.CurrentFileName = p.string();
+        s.Load.CurrentFileName = p.string();
         SelectLoadEngine(s);
     }
     StringList Read(const fs::path& p) {
@@ -78,18 +78,18 @@ TEST(SaveCommands, SaveWritesOnlyTheFileLastLoadedOrSavedAs) {
     t.Load(good);
     ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
     t.Load(refused);
-    EXPECT_EQ(t.s.CurrentFileName, refused.string());
+    EXPECT_EQ(t.s.Load.CurrentFileName, refused.string());
     SaveClick(t.s);
     EXPECT_EQ(t.Read(refused), (StringList{"not a coordinate file", "1", "  C      1"}));
 
-    t.s.CurrentFileName = good.string();
+    t.s.Load.CurrentFileName = good.string();
     t.s.scripted().fileNames = {declined.string()};
     t.s.scripted().answers = {Answer::No};
-    const std::string caption = t.s.MainCaption;
+    const std::string caption = t.s.Load.MainCaption;
     SaveAsVCCClick(t.s);
     EXPECT_EQ(t.s.scripted().questions, StringList{"declined.vcc already exists. Overwrite?"});
-    EXPECT_EQ(t.s.CurrentFileName, good.string());
-    EXPECT_EQ(t.s.MainCaption, caption);
+    EXPECT_EQ(t.s.Load.CurrentFileName, good.string());
+    EXPECT_EQ(t.s.Load.MainCaption, caption);
     SaveClick(t.s);
     EXPECT_EQ(t.Read(declined), StringList{"keep me"});
 
@@ -103,8 +103,8 @@ TEST(SaveCommands, SaveWritesOnlyTheFileLastLoadedOrSavedAs) {
     SaveAsVCCClick(t.s);
     SaveAsVCCClick(t.s);
     EXPECT_TRUE(t.s.log.Contains("Warning: Cannot write file : " + (t.home / "no-such-folder" / "x.vcc").string()));
-    EXPECT_EQ(t.s.CurrentFileName, good.string());
-    EXPECT_EQ(t.s.SaveFileName, good.string());
+    EXPECT_EQ(t.s.Load.CurrentFileName, good.string());
+    EXPECT_EQ(t.s.Load.SaveFileName, good.string());
 
     // A ".cc1" file loads but is not rewritten.
     const StringList cc1{"  1", "  C    1    0.000000    0.000000    0.000000   60"};
@@ -134,17 +134,17 @@ TEST(SaveCommands, SaveAsAddsTheFormatsExtensionAndBindsTheNewFile) {
         SaveSession t;
         const fs::path start = t.Write("water.vcc", kWater);
         t.Load(start);
-        t.s.LastDropFolder = t.home.str();
+        t.s.Load.LastDropFolder = t.home.str();
         t.s.Set.PDB = t.home.str();
         t.s.scripted().fileNames = {(t.home / "typed").string()};
         c.command(t.s);
         const fs::path saved = t.home / (std::string("typed") + c.ext);
         ASSERT_TRUE(FileExists(saved)) << c.ext;
         EXPECT_EQ(t.s.scripted().dialogs, StringList{std::string(c.title) + "|" + (t.home / "water").string()});
-        EXPECT_EQ(t.s.CurrentFileName, saved.string());
-        EXPECT_EQ(t.s.SaveFileName, saved.string());
+        EXPECT_EQ(t.s.Load.CurrentFileName, saved.string());
+        EXPECT_EQ(t.s.Load.SaveFileName, saved.string());
         EXPECT_TRUE(t.s.Menu.Enabled("Save"));
-        EXPECT_EQ(t.s.MainCaption, std::string(ProgramTitle) + "     " + saved.string().substr(0, 0) +
+        EXPECT_EQ(t.s.Load.MainCaption, std::string(ProgramTitle) + "     " + saved.string().substr(0, 0) +
                                        (saved.string().size() > 45 ? "..." + saved.string().substr(saved.string().size() - 45)
                                                                    : saved.string()));
         if (c.firstLine) {
@@ -214,7 +214,7 @@ TEST(SaveCommands, SaveAsPdbOfARealLigandReloadsAndOpenBabelAgrees) {
     const fs::path out = t.home / "ligand.pdb";
     t.s.scripted().fileNames = {out.string()};
     SaveAsPDBClick(t.s);
-    EXPECT_EQ(t.s.CurrentFileName, out.string());
+    EXPECT_EQ(t.s.Load.CurrentFileName, out.string());
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 22);
     EXPECT_EQ(t.s.Mol.BondCount, 22);
 
@@ -235,7 +235,7 @@ TEST(SaveCommands, SaveAsPdbOfARealLigandReloadsAndOpenBabelAgrees) {
 TEST(SaveCommands, LocalStructureByFragmentRefusesSaveAs) {
     SaveSession t;
     t.Load(t.Write("water.vcc", kWater));
-    t.s.LSVFragmentMode = true;
+    t.s.Scene.LSVFragmentMode = true;
     for (auto command : {SaveAsPDBClick, SaveAsCC2Click, SaveasWebLab1Click, SaveAsVCCClick}) command(t.s);
     EXPECT_EQ(t.s.scripted().messages,
               StringList(4, "Select \"by Atom Number\" or close Local Structure Definer/Optimizer"));

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/Rebuild.h"
 #include "model/ModelFixture.h"
 
@@ -142,7 +142,7 @@ TEST(AtomParsing, StickStyleAndQuietRebuild) {
     LoadAtomList(s, {AtomLine("ATOM  ", 1, " O  ", "HOH", "A", 1, 0, 0, 0)});
     s.Mol.StyleBallAndStick = false;
     s.Mol.StyleStick = true;
-    s.MultiFrameBonds = true;
+    s.Rebuild.MultiFrameBonds = true;
     const size_t mark = s.log.Count();
     ASSERT_TRUE(ParseAtomCoordinates(s));
     EXPECT_EQ(s.Mol.AtomRadius[0], s.Set.StickAtomRadius);

@@ -189,21 +189,21 @@ TEST(InteratomicDistance, ReportsFirstPairAndHydrogenWithTwoBonds) {
                                         "### Small Interatomic Distance Encountered! ###",
                                         "Check atoms #3 and #4. (at least)", "### Hydrogen atom #4 has two bonds. ###",
                                         "Check atom #4."}));
-    EXPECT_TRUE(s.ShowDistanceWarningOnLoad);
-    EXPECT_EQ(s.Form123.Label4, "3");
-    EXPECT_EQ(s.Form123.Label5, "4");
-    EXPECT_FALSE(s.Form123.Visible);  // shown only by the after-load reset
+    EXPECT_TRUE(s.Rebuild.ShowDistanceWarningOnLoad);
+    EXPECT_EQ(s.Rebuild.Form123.Label4, "3");
+    EXPECT_EQ(s.Rebuild.Form123.Label5, "4");
+    EXPECT_FALSE(s.Rebuild.Form123.Visible);  // shown only by the after-load reset
 }
 
 TEST(InteratomicDistance, ExactlyNearMissAndFewAtomsReportNothing) {
     for (const auto& atoms : {std::vector<TestAtom>{{"C", 0, 0, 0}, {"C", 0.7, 0, 0}}, std::vector<TestAtom>{{"C"}},
                               std::vector<TestAtom>{{"Du"}, {"C"}}}) {
         Session s;
-        s.ShowDistanceWarningOnLoad = true;
+        s.Rebuild.ShowDistanceWarningOnLoad = true;
         FillModel(s, atoms);
         CheckInteratomicDistance(s);
         EXPECT_EQ(s.log.Lines(), (std::vector<std::string>{"Checking Interatomic Distances...", "Done."}));
-        EXPECT_FALSE(s.ShowDistanceWarningOnLoad);
+        EXPECT_FALSE(s.Rebuild.ShowDistanceWarningOnLoad);
     }
 }
 

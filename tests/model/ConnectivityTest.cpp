@@ -185,7 +185,7 @@ TEST(Connectivity, BondGeometry) {
 TEST(Connectivity, IsolatedAtomMessagesAndQuietReload) {
     Session s;
     s.Set.AllowedIsolatedAtoms = 3;
-    s.IsolatedAtomCount = 1;  // no bonds by distance in this test
+    s.Rebuild.IsolatedAtomCount = 1;  // no bonds by distance in this test
     FillModel(s, Carbons(6), {"CONECT    1    2"});
     RunConnectivity(s);
     const auto& L = s.log.Lines();
@@ -197,7 +197,7 @@ TEST(Connectivity, IsolatedAtomMessagesAndQuietReload) {
     EXPECT_FALSE(s.log.Contains("No bond to atom #6"));
 
     Session q;
-    q.QuietReload = true;
+    q.Rebuild.QuietReload = true;
     FillModel(q, Carbons(3), {});
     RunConnectivity(q);
     EXPECT_EQ(q.log.Count(), 0u) << q.log.Text();

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "model/Extraction.h"
 #include "model/Rebuild.h"

@@ -39,14 +39,14 @@ TEST(ResetProperties, SafetyModeByAtomCountAndProtein) {
         s.Mol.AtomRecordCount = c.atoms;
         s.Mol.ProteinPDB = c.protein;
         ResetProperties(s);
-        EXPECT_EQ(s.SafetyMode, c.on) << c.atoms;
+        EXPECT_EQ(s.Rebuild.SafetyMode, c.on) << c.atoms;
         EXPECT_EQ(s.Menu.Checked("EnableSafetyMode1"), c.on);
         EXPECT_TRUE(s.log.Contains(c.on ? "Safety Mode is ON" : "Safety Mode is OFF"));
         EXPECT_EQ(s.Menu["DeleteAtom"].Caption, c.on ? "Delete Atom  [ Safety Mode ]" : "Delete Atom");
         EXPECT_EQ(s.Menu["AddHydrogen"].Caption, c.on ? "Add Hydrogen [ Safety Mode ]" : "Add Hydrogen");
         EXPECT_EQ(s.Menu.Enabled("Save"), !c.protein);
         EXPECT_EQ(s.Menu.Enabled("WirecoloredbychainID1"), c.protein);
-        EXPECT_TRUE(s.ModelLoaded);
+        EXPECT_TRUE(s.Rebuild.ModelLoaded);
         EXPECT_FALSE(s.Menu.Enabled("Undo1"));
     }
 }
@@ -55,19 +55,19 @@ TEST(ResetProperties, MissingResidueWarningQuietReloadAndDistanceWindow) {
     Session s;
     s.Mol.MaxAtmNum = 10;
     s.Mol.ProteinPDB = true;
-    s.MissingResidueWarning = true;
-    s.ShowDistanceWarningOnLoad = true;
-    s.IsolatedAtomCount = 1;
+    s.Rebuild.MissingResidueWarning = true;
+    s.Rebuild.ShowDistanceWarningOnLoad = true;
+    s.Rebuild.IsolatedAtomCount = 1;
     ResetProperties(s);
     EXPECT_EQ(s.log.Lines(), (std::vector<std::string>{"Safety Mode is ON", "##### WARNING #####",
                                                        "There exist missing residues and atoms.",
                                                        "Please check REMARK record of the PDB.", "   "}));
-    EXPECT_FALSE(s.MissingResidueWarning);
-    EXPECT_TRUE(s.Form123.Visible);
-    EXPECT_EQ(s.IsolatedAtomCount, 0);
+    EXPECT_FALSE(s.Rebuild.MissingResidueWarning);
+    EXPECT_TRUE(s.Rebuild.Form123.Visible);
+    EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 0);
 
     Session q;
-    q.QuietReload = true;
+    q.Rebuild.QuietReload = true;
     q.Mol.MaxAtmNum = 3;
     ResetProperties(q);
     EXPECT_EQ(q.log.Count(), 0u);
@@ -75,15 +75,15 @@ TEST(ResetProperties, MissingResidueWarningQuietReloadAndDistanceWindow) {
 
 TEST(ResetProperties, ClosesTheWindowsOfThePreviousStructure) {
     Session s;
-    s.FMOPanelOpen = s.MOViewerOpen = s.AdjustPositionWindowOpen = s.ShowAtomHighlight = true;
+    s.Windows.FMOPanelOpen = s.Windows.MOViewerOpen = s.Windows.AdjustPositionWindowOpen = s.Windows.ShowAtomHighlight = true;
     s.Menu.SetEnabled("AdjustRelativeDistance1", false);
     s.Menu.SetChecked("MolecularBox", true);
-    s.ChainVisible[3] = false;
+    s.Scene.ChainVisible[3] = false;
     ResetProperties(s);
-    EXPECT_FALSE(s.FMOPanelOpen || s.MOViewerOpen || s.AdjustPositionWindowOpen || s.ShowAtomHighlight);
+    EXPECT_FALSE(s.Windows.FMOPanelOpen || s.Windows.MOViewerOpen || s.Windows.AdjustPositionWindowOpen || s.Windows.ShowAtomHighlight);
     EXPECT_TRUE(s.Menu.Enabled("AdjustRelativeDistance1"));
     EXPECT_FALSE(s.Menu.Checked("MolecularBox"));
-    EXPECT_TRUE(s.ChainVisible[3]);
+    EXPECT_TRUE(s.Scene.ChainVisible[3]);
 }
 
 TEST(Refresh, TextWithoutAtomsKeepsTheModel) {
@@ -130,7 +130,7 @@ TEST(Undo, RestoresOnceAndResetsTheCaption) {
     s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2})});
     Refresh(s);
     ASSERT_EQ(s.Mol.MaxAtmNum, 2);
-    s.LocalStructureViewerOpen[1] = true;
+    s.Windows.LocalStructureViewerOpen[1] = true;
 
     Undo1Click(s);
     EXPECT_EQ(s.Mol.MaxAtmNum, 3);
@@ -139,7 +139,7 @@ TEST(Undo, RestoresOnceAndResetsTheCaption) {
     EXPECT_EQ(s.Mol.CenterPointX, 1.5);
     EXPECT_EQ(s.Menu["Undo1"].Caption, "Undo");
     EXPECT_FALSE(s.Menu.Enabled("Undo1"));
-    EXPECT_FALSE(s.LocalStructureViewerOpen[1]);
+    EXPECT_FALSE(s.Windows.LocalStructureViewerOpen[1]);
 }
 
 TEST(Undo, UserDefinedSubstituentCopyIsUsedAndEmptied) {
@@ -182,7 +182,7 @@ TEST(IsolatedAtoms, BondsByDistanceThroughOneNestedRebuild) {
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
     s.Mol.RebuildBuffer = Text(Waters(9));  // 27 atoms without any bond
     Refresh(s);
-    EXPECT_EQ(s.IsolatedAtomCount, 1);
+    EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 1);
     EXPECT_EQ(s.Mol.BondCount, 18);
     int making = 0, skipped = 0, counts = 0;
     for (const auto& l : s.log.Lines()) {
@@ -195,7 +195,7 @@ TEST(IsolatedAtoms, BondsByDistanceThroughOneNestedRebuild) {
     EXPECT_EQ(counts, 1);
     EXPECT_TRUE(s.log.Contains("18 bonds  :   27 atoms"));
     EXPECT_TRUE(s.log.Contains("*** Further \"No bond to atom\" messages are suppressed."));
-    EXPECT_FALSE(s.MultiFrameBonds);
+    EXPECT_FALSE(s.Rebuild.MultiFrameBonds);
 }
 
 TEST(IsolatedAtoms, NestedRebuildKeepsTheOuterLoadsCountsAndText) {
@@ -210,7 +210,7 @@ TEST(IsolatedAtoms, NestedRebuildKeepsTheOuterLoadsCountsAndText) {
     s.Mol.PdbRecordList = {"SEQRES   1 A    1  GLY", "the file as it was read"};
     RunConnectivity(s);
     const Molecule& m = s.Mol;
-    EXPECT_EQ(s.IsolatedAtomCount, 1);
+    EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 1);
     EXPECT_EQ(m.BondCount, 16);
     EXPECT_TRUE(m.ProteinPDB);
     EXPECT_EQ(m.AtomRecordCount, 3);
@@ -236,7 +236,7 @@ TEST(IsolatedAtoms, RewriteAsHetatmAndConect) {
         "CONECT    3    1"};
     EXPECT_EQ(s.Mol.RebuildBuffer, expected);
     EXPECT_EQ(s.Mol.BondCount, 2);
-    EXPECT_EQ(s.IsolatedAtomCount, 1);
+    EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 1);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "common/FileText.h"
 #include "edit/IsolatedAtoms.h"
 #include "model/Connectivity.h"
@@ -113,7 +113,7 @@ TEST_F(RealPdb, ProteinWithWatersAndLigands) {
                                       }()).size());
     EXPECT_FALSE(s.Menu.Enabled("Save"));
     EXPECT_TRUE(s.Menu.Enabled("WirecoloredbychainID1"));
-    EXPECT_TRUE(s.SafetyMode);
+    EXPECT_TRUE(s.Rebuild.SafetyMode);
     EXPECT_TRUE(s.log.Contains("Done"));
     EXPECT_TRUE(s.log.Contains(IntToStr(m.BondCount) + " bonds  :   1789 atoms"));
 }

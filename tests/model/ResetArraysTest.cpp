@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/Rebuild.h"
 
 using namespace vx;

@@ -126,7 +126,7 @@ TEST(ResidueRecognition, TwentyTypesByTheirSideChains) {
     const std::vector<std::string> names = {"Gly", "Ala", "Val", "Leu", "Ile", "Met", "Pro", "Phe", "Trp", "Ser", "Thr",
                                             "Asn", "Gln", "Tyr", "Cys", "Lys", "Arg", "His", "Asp", "Glu", "Ala"};
     Session s;
-    s.TQRepresentationChecked[size_t(ResidueTypeIndex("Pro"))] = false;
+    s.Windows.TQRepresentationChecked[size_t(ResidueTypeIndex("Pro"))] = false;
     Recognise(s, BuildChain(names));
     const auto& m = s.Mol;
     ASSERT_EQ(m.TQResidueName.size(), 20u);  // the last residue has no peptide nitrogen after it

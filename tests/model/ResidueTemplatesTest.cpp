@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "model/ModelFixture.h"
 #include "model/Rebuild.h"
 #include "model/ResidueTemplates.h"
@@ -42,7 +42,7 @@ Lines RunTemplate(const Text& t, const char* res, int link, int first, int last,
     const ResidueTemplate* tpl = FindResidueTemplate(res);
     EXPECT_NE(tpl, nullptr);
     if (!tpl) return {};
-    MakeResidueCONECT(s, *tpl, link, first, last);
+    MakeResidueCONECT(s.Mol, s.Set, *tpl, link, first, last);
     return s.Mol.ConectRecordList;
 }
 

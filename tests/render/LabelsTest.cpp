@@ -2,8 +2,8 @@
 // of the "Label Properties" window.
 #include <gtest/gtest.h>
 
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 #include "render/Labels.h"
 
 namespace vx {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 #include "render/Overlays.h"
 
 namespace vx {
@@ -106,15 +106,15 @@ TEST_F(ModelOverlays, LayersAndFractioningPoints) {
     m.FragMarkC = {"", "", "C", "C"};  // atom 3: the A mark wins
     s.Scene.ShowFractioningPointBox = true;
     EXPECT_TRUE(FractioningPointMarks(s).empty());  // no FMO panel open
-    s.FMOPanelOpen = true;
+    s.Windows.FMOPanelOpen = true;
     EXPECT_EQ(Boxes(FractioningPointMarks(s)),
               (std::vector<std::pair<double, RGBA>>{{0, kRed}, {10, kYellow}, {20, kCyan}, {30, kRed}}));
 }
 
 TEST_F(ModelOverlays, LocalBoxesPerOpenViewer) {
     s.Scene.ShowLocalBox = true;
-    s.LocalStructureViewerOpen = {true, false, true, true};
-    s.LSVRanges[3] = {1, 1, -1, 1, -2, 2, -3, 3};
+    s.Windows.LocalStructureViewerOpen = {true, false, true, true};
+    s.Fmo.LSVRanges[3] = {1, 1, -1, 1, -2, 2, -3, 3};
     EXPECT_EQ(LocalStructureBox(s, 0).size(), 24u);
     EXPECT_TRUE(LocalStructureBox(s, 1).empty());
     EXPECT_EQ(LocalStructureBox(s, 2)[0].Color, kYellow);
@@ -128,7 +128,7 @@ TEST_F(ModelOverlays, LocalBoxesPerOpenViewer) {
 
 TEST_F(ModelOverlays, HighlightAndHydrogenBonds) {
     s.Scene.HighlightAtomIndex = -1;
-    s.ShowAtomHighlight = true;
+    s.Windows.ShowAtomHighlight = true;
     EXPECT_TRUE(HighlightMarks(s).empty());  // no selection in the window's list
     s.Scene.HighlightAtomIndex = 2;
     EXPECT_EQ(Boxes(HighlightMarks(s)), (std::vector<std::pair<double, RGBA>>{{20, kGreen}}));
@@ -191,19 +191,19 @@ TEST_F(ModelOverlays, AxesAndMolecularBox) {
 
 TEST_F(ModelOverlays, DipoleArrowScalesWithTheMagnifier) {
     s.Scene.DipoleLength = 2.0;
-    s.DipoleZ = 2.0;
+    s.Gamess.DipoleZ = 2.0;
     s.Scene.DipoleOriginX = 1;
-    s.DipoleLoaded = true;
+    s.Gamess.DipoleLoaded = true;
     EXPECT_TRUE(DipoleArrow(s).empty());  // the item is not checked
     s.Menu.SetChecked("ShowDipoleMoment1", true);
     ASSERT_EQ(DipoleArrow(s).size(), 1u);
     EXPECT_DOUBLE_EQ(DipoleArrow(s)[0].ShaftLength, 2.0);
-    s.DipoleMagnifier = 10;
+    s.Gamess.DipoleMagnifier = 10;
     const ArrowShape a = DipoleArrow(s)[0];
     EXPECT_DOUBLE_EQ(a.ShaftLength, 20.0);
     EXPECT_DOUBLE_EQ(a.HeadZ, 20.0);
     EXPECT_DOUBLE_EQ(a.HeadX, 1.0);
-    s.DipoleLoaded = false;
+    s.Gamess.DipoleLoaded = false;
     EXPECT_TRUE(DipoleArrow(s).empty());
 }
 
@@ -211,7 +211,7 @@ TEST_F(ModelOverlays, ArrowWindowCancelRestoresExactly) {
     Settings& t = s.Set;
     t.Arrow_Color = {0.573f, 0.9f, 0.57f, 0.5f};
     t.ArrowHead_Len = 3.5;  // past the bar's range of 0 to 300
-    s.DipoleMagnifier = 1;
+    s.Gamess.DipoleMagnifier = 1;
     const Settings before = t;
     const ArrowPropertiesBackup b = ArrowPropertiesOpen(s);
     EXPECT_FALSE(s.Menu.Enabled("ArrowProperties1"));
@@ -222,7 +222,7 @@ TEST_F(ModelOverlays, ArrowWindowCancelRestoresExactly) {
     for (int k = 1; k <= 9; ++k) ArrowBarChanged(s, k, 42);
     EXPECT_EQ(ArrowBarChanged(s, 10, 7), "7");
     EXPECT_EQ(ArrowBarChanged(s, 4, 17), "0.17");
-    EXPECT_EQ(s.DipoleMagnifier, 7);
+    EXPECT_EQ(s.Gamess.DipoleMagnifier, 7);
     EXPECT_EQ(t.Arrow_Color[3], 0.5f);  // alpha has no bar
     ArrowPropertiesCancel(s, b);
     EXPECT_EQ(t.Arrow_Color, before.Arrow_Color);
@@ -230,7 +230,7 @@ TEST_F(ModelOverlays, ArrowWindowCancelRestoresExactly) {
     EXPECT_EQ(t.Arrow_Rad, before.Arrow_Rad);
     EXPECT_EQ(t.ArrowHead_Rad, before.ArrowHead_Rad);
     EXPECT_EQ(t.ArrowHead_Len, 3.5);
-    EXPECT_EQ(s.DipoleMagnifier, 1);
+    EXPECT_EQ(s.Gamess.DipoleMagnifier, 1);
     EXPECT_TRUE(s.Menu.Enabled("ArrowProperties1"));
 }
 

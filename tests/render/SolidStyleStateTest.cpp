@@ -1,8 +1,8 @@
 // The fragment rainbow index and the solid style commands.
 #include <gtest/gtest.h>
 
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 #include "render/SceneState.h"
 #include "render/StyleCommands.h"
 
@@ -26,7 +26,7 @@ TEST(FragmentColors, IndexAndCycle) {
 }
 
 TEST(AnimationFrames, StepBackAndForth) {
-    SceneState sc;
+    FrameState sc;
     sc.NumFrames = 5;
     std::vector<int> shown;
     for (int k = 0; k < 11; ++k) {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 #include "render/ViewControl.h"
 #include "render/ViewMath.h"
 

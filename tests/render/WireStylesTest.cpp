@@ -10,8 +10,8 @@
 
 #include "TestSupport.h"
 #include "app/Commands.h"
-#include "app/MenuTable.h"
-#include "app/Session.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
 #include "io/LoadDispatch.h"
 #include "render/SeeThroughStyle.h"
 #include "render/StyleCommands.h"
@@ -87,11 +87,11 @@ TEST(WireGeometry, ChainsColouredAndHiddenByTheirFlags) {
     auto c = Colors(s, WireVariant::Chain);
     EXPECT_EQ(c, (std::vector<RGBA>{kRed, kRed, kRed, kYellow, kYellow, kYellow, kOrange, kOrange, kWhite, kWhite,
                                     kWhite}));
-    s.ChainVisible[2] = false;  // "Orange": chain 2 only
+    s.Scene.ChainVisible[2] = false;  // "Orange": chain 2 only
     auto d = Drawn(s, WireVariant::Chain);
     ASSERT_EQ(d.size(), 9u);
     EXPECT_TRUE(std::none_of(d.begin(), d.end(), [](auto& p) { return p.first == 7 || p.first == 8; }));
-    s.ChainVisible[9] = false;  // "White": the rest
+    s.Scene.ChainVisible[9] = false;  // "White": the rest
     EXPECT_EQ(Drawn(s, WireVariant::Chain).size(), 6u);
 
     // No TER record: the whole list is the white rest.
@@ -211,7 +211,7 @@ TEST(WireGeometry, TrapezoidalQuadsAndTheirLinks) {
     EXPECT_EQ(d[4].first, 3);
     // Hiding the middle unit (a glycine) keeps the link from unit 0 to its N.
     s.Mol.TQResidueName[1] = "G";
-    s.TQRepresentationChecked[0] = false;  // "Gly"
+    s.Windows.TQRepresentationChecked[0] = false;  // "Gly"
     TQApplySetting(s);
     EXPECT_FALSE(s.Mol.TQResidueVisible[1]);
     EXPECT_EQ(Drawn(s, WireVariant::TrapezoidalQuad).size(), 5u + 4u);
@@ -244,16 +244,16 @@ TEST(TQRepresentation, GroupButtonsToggleTheirBoxes) {
     EXPECT_EQ(TQGroupButtonCaption(s, 2), "Uncheck");
     const int repaints = s.RepaintCount;
     EXPECT_EQ(TQGroupButtonClick(s, 2), "Check");
-    EXPECT_FALSE(s.TQRepresentationChecked[15] || s.TQRepresentationChecked[16] || s.TQRepresentationChecked[17]);
-    EXPECT_TRUE(s.TQRepresentationChecked[14] && s.TQRepresentationChecked[18]);
+    EXPECT_FALSE(s.Windows.TQRepresentationChecked[15] || s.Windows.TQRepresentationChecked[16] || s.Windows.TQRepresentationChecked[17]);
+    EXPECT_TRUE(s.Windows.TQRepresentationChecked[14] && s.Windows.TQRepresentationChecked[18]);
     EXPECT_EQ(s.Mol.TQResidueVisible, (std::vector<bool>{false, false, true}));
     EXPECT_GT(s.RepaintCount, repaints);
     EXPECT_EQ(TQGroupButtonClick(s, 2), "Uncheck");
     EXPECT_EQ(s.Mol.TQResidueVisible, (std::vector<bool>{true, true, true}));
     // Xaa belongs to no group.
     for (int g = 0; g < 4; ++g) TQGroupButtonClick(s, g);
-    EXPECT_TRUE(s.TQRepresentationChecked[20]);
-    EXPECT_FALSE(s.TQRepresentationChecked[0]);
+    EXPECT_TRUE(s.Windows.TQRepresentationChecked[20]);
+    EXPECT_FALSE(s.Windows.TQRepresentationChecked[0]);
 }
 
 TEST(SeeThrough, DottedWinsOverMarbledAndBothOverIsosurfaces) {
@@ -313,8 +313,6 @@ TEST(StyleCommands, FlagsAndMenuStateOfEveryStyleItem) {
         for (bool start : {false, true}) {
             Session s;
             LoadMenuTable(s.Menu);
-            std::vector<std::string> shown;
-            s.ShowFormRequest = [&](const std::string& f) { shown.push_back(f); };
             // Everything checked and every related item in the opposite state.
             for (const std::string& name : s.Menu.Order()) s.Menu.SetChecked(name, true);
             for (const char* it : related) s.Menu.SetEnabled(it, start);
@@ -336,7 +334,7 @@ TEST(StyleCommands, FlagsAndMenuStateOfEveryStyleItem) {
                     EXPECT_FALSE(s.Menu.Checked(it)) << r.Item << " leaves " << it;
                 }
             EXPECT_EQ(s.RepaintCount, repaints + 1) << r.Item;
-            EXPECT_EQ(shown, std::string(r.Item) == "TrapezoidalQuad1" ? std::vector<std::string>{"Form128"}
+            EXPECT_EQ(s.recorded().FormsShown(), std::string(r.Item) == "TrapezoidalQuad1" ? std::vector<std::string>{"Form128"}
                                                                        : std::vector<std::string>{})
                 << r.Item;
         }
@@ -361,12 +359,10 @@ TEST(StyleCommands, SeeThroughAppliesStickRadii) {
 TEST(StyleCommands, ChainVisibilityWindowItemAndFlags) {
     Session s;
     LoadMenuTable(s.Menu);
-    std::vector<std::string> shown;
-    s.ShowFormRequest = [&](const std::string& f) { shown.push_back(f); };
     WirecoloredbychainID1Click(s);
     ASSERT_TRUE(s.Menu.Enabled("WireColoredbyChainIDOptions1"));
     FindCommand("WireColoredbyChainIDOptions1")(s);
-    EXPECT_EQ(shown, std::vector<std::string>{"Form20"});
+    EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form20"});
     EXPECT_FALSE(s.Menu.Enabled("WireColoredbyChainIDOptions1"));
     // Choosing the chain colouring again enables the item: a second window may open.
     WirecoloredbychainID1Click(s);
@@ -376,7 +372,7 @@ TEST(StyleCommands, ChainVisibilityWindowItemAndFlags) {
     EXPECT_FALSE(s.Menu.Enabled("WireColoredbyChainIDOptions1"));
     const int repaints = s.RepaintCount;
     ChainVisibleClick(s, 2, false);
-    EXPECT_FALSE(s.ChainVisible[2]);
+    EXPECT_FALSE(s.Scene.ChainVisible[2]);
     EXPECT_EQ(s.RepaintCount, repaints + 1);
     ChainVisibilityWindowClosed(s);
     EXPECT_TRUE(s.Menu.Enabled("WireColoredbyChainIDOptions1"));

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "app/AppFolder.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/ApplicationForms.h"
 #include "app/ui/ConfirmationDialogs.h"
 #include "app/ui/MainWindow.h"

@@ -14,7 +14,7 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "render/WireStyles.h"
 #include "render/ui/MainView.h"
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(form->CheckBox(1)->text(), QString("Yellow"));
         QVERIFY(form->CheckBox(1)->isChecked());
         form->CheckBox(1)->click();  // hide the second chain
-        QVERIFY(!s_->ChainVisible[1]);
+        QVERIFY(!s_->Scene.ChainVisible[1]);
         img = Frame();
         QCOMPARE(Count(img, Yellow), 0);
         QVERIFY(Count(img, Red) > 50);
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(all > 100);
         // "Gly" off: fewer outlines; the first group off: none of Gly and Ala.
         form->CheckBox(0)->click();
-        QVERIFY(!s_->TQRepresentationChecked[0]);
+        QVERIFY(!s_->Windows.TQRepresentationChecked[0]);
         const int noGly = Drawn(Frame());
         QVERIFY2(noGly < all, qPrintable(QString("%1 %2").arg(noGly).arg(all)));
         form->Button(0)->click();

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "TestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "render/ui/MainView.h"
 

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "gamess/GamessOptionsForm.h"
 #include "gamess/ui/GamessOptionsWindow.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/ApplicationForms.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WorksheetWindow.h"

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "render/ViewMath.h"
 #include "render/ui/MainView.h"

@@ -14,7 +14,7 @@
 
 #include "UiTestSupport.h"
 #include "app/Banner.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WorksheetWindow.h"
 #include "render/ViewMath.h"

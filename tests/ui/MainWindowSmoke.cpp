@@ -3,7 +3,7 @@
 #include <QOpenGLWidget>
 #include <QtTest>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WorksheetWindow.h"
 #include "render/ui/MainView.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "UiTestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "render/ViewMath.h"
 #include "render/gl/Scene.h"
@@ -124,8 +124,8 @@ private slots:
         sc.DipoleLength = 2.0;
         sc.DipoleAngle1 = 90;  // from +Z down to +X
         sc.DipoleAngle2 = 0;
-        s_->DipoleX = 2.0;
-        s_->DipoleLoaded = true;
+        s_->Gamess.DipoleX = 2.0;
+        s_->Gamess.DipoleLoaded = true;
         s_->Set.Arrow_Rad = 0.1;
         const QPoint shaft = Project(1.0, 1.0, 0);
         const QColor bg = Frame().pixelColor(shaft);
@@ -134,7 +134,7 @@ private slots:
         const QColor c = Frame().pixelColor(shaft);
         QVERIFY2(c != bg && c.green() > c.blue(), qPrintable(c.name()));
         QCOMPARE(view()->PickAt(shaft), 0);
-        s_->DipoleLoaded = false;
+        s_->Gamess.DipoleLoaded = false;
         QCOMPARE(Frame().pixelColor(shaft), bg);
     }
 
@@ -199,14 +199,14 @@ private slots:
         QVERIFY(s_->Set.Arrow_Rad > 0.03);
         QCOMPARE(f->Edit(4)->text().toStdString(), FloatToStrForTest(s_->Set.Arrow_Rad));
         f->Bar(10)->setValue(12);
-        QCOMPARE(s_->DipoleMagnifier, 12.0);
+        QCOMPARE(s_->Gamess.DipoleMagnifier, 12.0);
         QCOMPARE(f->Edit(10)->text(), QString("12"));
         QVERIFY(s_->RepaintCount > paints);
 
         QTest::mouseClick(f->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
         QTRY_VERIFY(!w_->findChild<TForm35*>("Form35"));
         QCOMPARE(s_->Set.Arrow_Rad, 0.03);
-        QCOMPARE(s_->DipoleMagnifier, 1.0);
+        QCOMPARE(s_->Gamess.DipoleMagnifier, 1.0);
         QVERIFY(w_->Action("ArrowProperties1")->isEnabled());
 
         // "Apply" keeps the values.

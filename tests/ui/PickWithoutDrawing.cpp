@@ -10,7 +10,7 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "render/ViewMath.h"
 #include "render/gl/LabelsGL.h"

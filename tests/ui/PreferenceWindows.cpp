@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/AtomPropertiesWindow.h"
 #include "app/ui/BackgroundColorWindow.h"
 #include "app/ui/BondPropertiesWindow.h"
@@ -158,7 +158,7 @@ private slots:
         radius->triggerAction(QAbstractSlider::SliderPageStepSub);
         QCOMPARE(s_->Set.BondRadius, 0.9);
         Child<QCheckBox>(f, "CheckBox1")->click();
-        QVERIFY(!s_->HBondBrokenLine);
+        QVERIFY(!s_->Scene.HBondBrokenLine);
         Click(f, "Button2");
         QVERIFY(Gone<TForm7>("Form7"));
         QCOMPARE(s_->Set.BondRadius, 1.37);

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "app/ui/MainWindow.h"
 
 using namespace vx;

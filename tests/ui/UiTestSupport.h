@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vxtest {
 

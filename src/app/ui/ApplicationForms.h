@@ -8,10 +8,11 @@
 namespace vx {
 
 class TMainForm;
+class WindowHost;
 
 struct ApplicationFormRow {
     const char* FormName;  // e.g. "Form13"
-    QWidget* (*Create)(TMainForm& main);
+    QWidget* (*Create)(WindowHost& host);
 };
 
 const std::vector<ApplicationFormRow>& ApplicationForms();

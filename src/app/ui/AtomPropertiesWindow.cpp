@@ -11,7 +11,7 @@
 namespace vx {
 
 TForm6::TForm6(TMainForm& main)
-    : PreferenceWindow(main, "Form6", "Atom Properties", QColor(0, 0, 128)), Form(main.session()) {
+    : ToolWindow(main, "Form6", "Atom Properties", QColor(0, 0, 128)), Form(main.session()) {
     setStyleSheet("QLabel { color: white; }");
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Atom", this), 0, 0);

@@ -4,11 +4,14 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/ui/PreferenceWindow.h"
+#include "app/PreferenceForms.h"
+#include "session/ui/ToolWindow.h"
 
 namespace vx {
 
-class TForm6 : public PreferenceWindow {
+class TMainForm;
+
+class TForm6 : public ToolWindow {
     Q_OBJECT
 public:
     explicit TForm6(TMainForm& main);

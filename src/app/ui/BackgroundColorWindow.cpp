@@ -12,7 +12,7 @@
 namespace vx {
 
 TForm5::TForm5(TMainForm& main)
-    : PreferenceWindow(main, "Form5", "Background Color", QColor(255, 255, 0)), Form(main.session()) {
+    : ToolWindow(main, "Form5", "Background Color", QColor(255, 255, 0)), Form(main.session()) {
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     top->addLayout(grid);
@@ -53,7 +53,7 @@ bool TForm5::eventFilter(QObject* o, QEvent* e) {
                 Run([&] { Form.PanelClick(i + 1); });
                 return true;
             }
-    return PreferenceWindow::eventFilter(o, e);
+    return ToolWindow::eventFilter(o, e);
 }
 
 void TForm5::Mirror() {

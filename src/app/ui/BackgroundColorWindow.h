@@ -2,11 +2,14 @@
 // "Background Color" (TForm5): the main view's background, by bars or presets.
 #include <QFrame>
 
-#include "app/ui/PreferenceWindow.h"
+#include "app/PreferenceForms.h"
+#include "session/ui/ToolWindow.h"
 
 namespace vx {
 
-class TForm5 : public PreferenceWindow {
+class TMainForm;
+
+class TForm5 : public ToolWindow {
     Q_OBJECT
 public:
     explicit TForm5(TMainForm& main);

@@ -12,7 +12,7 @@
 namespace vx {
 
 TForm7::TForm7(TMainForm& main)
-    : PreferenceWindow(main, "Form7", "Bond Properties", QColor(192, 220, 192)), Form(main.session()) {
+    : ToolWindow(main, "Form7", "Bond Properties", QColor(192, 220, 192)), Form(main.session()) {
     setStyleSheet("QLabel { color: navy; }");
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;

@@ -3,11 +3,14 @@
 // hydrogen-bond colour, line style and criteria.
 #include <QCheckBox>
 
-#include "app/ui/PreferenceWindow.h"
+#include "app/PreferenceForms.h"
+#include "session/ui/ToolWindow.h"
 
 namespace vx {
 
-class TForm7 : public PreferenceWindow {
+class TMainForm;
+
+class TForm7 : public ToolWindow {
     Q_OBJECT
 public:
     explicit TForm7(TMainForm& main);

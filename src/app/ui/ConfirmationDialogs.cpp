@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/ScreenPlacement.h"
+#include "session/ui/ScreenPlacement.h"
 
 namespace vx {
 

@@ -12,7 +12,7 @@
 namespace vx {
 
 TForm11::TForm11(TMainForm& main)
-    : PreferenceWindow(main, "Form11", "Graphics Quality", QColor(0, 128, 128)), Form(main.session()) {
+    : ToolWindow(main, "Form11", "Graphics Quality", QColor(0, 128, 128)), Form(main.session()) {
     setStyleSheet("QLabel, QCheckBox { color: white; }");
     auto* top = new QVBoxLayout(this);
     top->addWidget(new QLabel("Stacks and Slices", this));

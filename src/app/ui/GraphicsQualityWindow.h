@@ -3,11 +3,14 @@
 // wire model's antialiasing.
 #include <QCheckBox>
 
-#include "app/ui/PreferenceWindow.h"
+#include "app/PreferenceForms.h"
+#include "session/ui/ToolWindow.h"
 
 namespace vx {
 
-class TForm11 : public PreferenceWindow {
+class TMainForm;
+
+class TForm11 : public ToolWindow {
     Q_OBJECT
 public:
     explicit TForm11(TMainForm& main);

@@ -20,9 +20,9 @@
 #include "app/Banner.h"
 #include "app/Commands.h"
 #include "app/MainFormCreate.h"
-#include "app/MenuTable.h"
+#include "session/MenuTable.h"
 #include "app/Startup.h"
-#include "app/ui/ScreenPlacement.h"
+#include "session/ui/ScreenPlacement.h"
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
 #include "io/LoadDispatch.h"
@@ -97,19 +97,7 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     connect(bar2_, &QScrollBar::valueChanged, this, barMoved(&SetScrollBar2Position));
     connect(bar3_, &QScrollBar::valueChanged, this, barMoved(&SetScrollBar3Position));
 
-    s_.RepaintRequest = [this] { FormPaint(); };
-    s_.ApplyLightState = [this] {
-        if (!view_ || !view_->context()) return;
-        view_->makeCurrent();
-        ApplyLights(s_.Set);
-        view_->doneCurrent();
-    };
-    s_.ShowFormRequest = [this](const std::string& formName) { OpenStyleForm(*this, formName); };
-    s_.ApplyWindowPlacement = [this] {
-        move(s_.Set.MFLeft, s_.Set.MFTop);
-        resize(s_.Set.MFWidth, s_.Set.MFHeight);
-        if (form2_) form2_->move(s_.Set.F2Left, s_.Set.F2Top);
-    };
+    s_.SetWindows(this);
 
     // The menu tree from the one table; the window mirrors every change.
     LoadMenuTable(s_.Menu);
@@ -136,8 +124,7 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
 TMainForm::~TMainForm() {
     s_.Menu.OnChange = nullptr;
     s_.Menu.OnChangeContext = nullptr;
-    s_.RepaintRequest = nullptr;
-    s_.ShowFormRequest = nullptr;
+    s_.SetWindows(nullptr);
     s_.SetPrompts(nullptr);
 }
 
@@ -221,8 +208,23 @@ void TMainForm::MirrorView() {
         bar->setEnabled(st->Enabled && !v.ViewPointLock);
     }
     mirroring_ = false;
-    if (windowTitle() != Q(s_.MainCaption)) setWindowTitle(Q(s_.MainCaption));
+    if (windowTitle() != Q(s_.Load.MainCaption)) setWindowTitle(Q(s_.Load.MainCaption));
     if (form2_) form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
+}
+
+void TMainForm::ShowForm(const std::string& formName) { OpenStyleForm(*this, formName); }
+
+void TMainForm::ApplyLightState() {
+    if (!view_ || !view_->context()) return;
+    view_->makeCurrent();
+    ApplyLights(s_.Set);
+    view_->doneCurrent();
+}
+
+void TMainForm::ApplyWindowPlacement() {
+    move(s_.Set.MFLeft, s_.Set.MFTop);
+    resize(s_.Set.MFWidth, s_.Set.MFHeight);
+    if (form2_) form2_->move(s_.Set.F2Left, s_.Set.F2Top);
 }
 
 void TMainForm::FormPaint() {

@@ -4,7 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/Session.h"
+#include "session/Session.h"
+#include "session/ui/WindowHost.h"
 #include "app/ui/QtPrompts.h"
 
 class QAction;
@@ -19,7 +20,7 @@ class TForm2;
 // The main window: the 3D view with its three scroll bars (zoom on the left,
 // vertical rotation on the right, horizontal rotation below) and the menu bar
 // built from the menu table and mirrored from the session's menu state.
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
     // With useQtPrompts false the session keeps its own prompt service
@@ -27,7 +28,8 @@ public:
     explicit TMainForm(Session& s, QWidget* parent = nullptr, bool useQtPrompts = true);
     ~TMainForm() override;
 
-    Session& session() { return s_; }
+    Session& session() override { return s_; }
+    QWidget* HostWidget() override { return this; }
     MainView* View() const { return view_; }
     TForm2* Worksheet() const { return form2_; }
     QAction* Action(const QString& itemName) const { return actions_.value(itemName); }
@@ -40,13 +42,19 @@ public:
     // program reads; other files are ignored.
     void CommandLineWakeUp(const QString& fileName);
     void FormPaint();
+    // The window service of the session.
+    void Repaint() override { FormPaint(); }
+    void ShowForm(const std::string& formName) override;
+    void ApplyLightState() override;
+    void ApplyWindowPlacement() override;
+    void CloseLocalStructureWindows() override {}
     // Chooses a menu item as the user does.
     void ChooseMenuItem(const QString& itemName);
 
     // Runs a piece of work under the exception policy: an exception shows
     // its message when ExceptionMessage is "ON" or "on" and is dropped
     // otherwise; the program carries on either way.
-    void Guarded(const std::function<void()>& f);
+    void Guarded(const std::function<void()>& f) override;
     // TMainForm.AppException: shows the message of an exception in a box
     // centred on the screen when ExceptionMessage is "ON" or "on".
     void AppException(const QString& message);

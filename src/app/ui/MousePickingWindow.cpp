@@ -11,7 +11,7 @@
 namespace vx {
 
 TForm151::TForm151(TMainForm& main)
-    : PreferenceWindow(main, "Form151", "Mouse Picking Sensitivity", QColor(255, 251, 240)), Form(main.session()) {
+    : ToolWindow(main, "Form151", "Mouse Picking Sensitivity", QColor(255, 251, 240)), Form(main.session()) {
     auto* top = new QVBoxLayout(this);
     top->addWidget(new QLabel("Width and height of the mouse picking region", this));
     auto* grid = new QGridLayout;

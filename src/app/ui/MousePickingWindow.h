@@ -1,10 +1,13 @@
 #pragma once
 // "Mouse Picking Sensitivity" (TForm151): the size of the picking region.
-#include "app/ui/PreferenceWindow.h"
+#include "app/PreferenceForms.h"
+#include "session/ui/ToolWindow.h"
 
 namespace vx {
 
-class TForm151 : public PreferenceWindow {
+class TMainForm;
+
+class TForm151 : public ToolWindow {
     Q_OBJECT
 public:
     explicit TForm151(TMainForm& main);

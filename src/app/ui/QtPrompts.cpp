@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "app/ui/ConfirmationDialogs.h"
-#include "app/ui/ScreenPlacement.h"
+#include "session/ui/ScreenPlacement.h"
 
 namespace vx {
 

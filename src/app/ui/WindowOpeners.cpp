@@ -53,8 +53,8 @@ const WindowOpenerRow kOpeners[] = {
     {"SavePositionandSize1", SavePositionandSize},
     {"ArrowProperties1", OpenArrowPropertiesWindow},
     {"LabelProperties1", OpenLabelPropertiesWindow},
-    {"Gamess1", OpenFireflyOptions},
-    {"WinGamess1", OpenGamessUSOptions},
+    {"Gamess1", [](TMainForm& main) { OpenFireflyOptions(main); }},
+    {"WinGamess1", [](TMainForm& main) { OpenGamessUSOptions(main); }},
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Session.h"
-#include "app/ui/MainWindow.h"
+#include "session/Session.h"
+#include "session/ui/WindowHost.h"
 #include "gamess/GamessOpening.h"
 
 namespace vx {
@@ -48,8 +48,8 @@ const BoxLook kBoxes[] = {
 
 }  // namespace
 
-TForm12::TForm12(TMainForm& main)
-    : QWidget(&main, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+TForm12::TForm12(WindowHost& main)
+    : QWidget(main.HostWidget(), Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                          Qt::WindowMinimizeButtonHint),
       main_(main), form_(main.session().Gamess.Form12.get()) {
     setObjectName("Form12");
@@ -292,7 +292,7 @@ void TForm12::closeEvent(QCloseEvent* e) {
 
 namespace {
 
-void ShowOptions(TMainForm& main, bool (*open)(Session&)) {
+void ShowOptions(WindowHost& main, bool (*open)(Session&)) {
     bool opened = false;
     main.Guarded([&] { opened = open(main.session()); });
     if (!opened) return;
@@ -302,7 +302,7 @@ void ShowOptions(TMainForm& main, bool (*open)(Session&)) {
 
 }  // namespace
 
-void OpenFireflyOptions(TMainForm& main) { ShowOptions(main, &Gamess1Click); }
-void OpenGamessUSOptions(TMainForm& main) { ShowOptions(main, &WinGamess1Click); }
+void OpenFireflyOptions(WindowHost& main) { ShowOptions(main, &Gamess1Click); }
+void OpenGamessUSOptions(WindowHost& main) { ShowOptions(main, &WinGamess1Click); }
 
 }  // namespace vx

@@ -13,12 +13,12 @@ class QScrollArea;
 
 namespace vx {
 
-class TMainForm;
+class WindowHost;
 
 class TForm12 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm12(TMainForm& main);
+    explicit TForm12(WindowHost& main);
     // Mirrors every control of the core dialog (signals blocked).
     void Mirror();
     // The core dialog this window shows; null once it was released.
@@ -37,14 +37,14 @@ private:
     void Build();
     void Run(const std::function<void(GamessOptionsForm&)>& handler);
 
-    TMainForm& main_;
+    WindowHost& main_;
     GamessOptionsForm* form_;
     QScrollArea* scroll_ = nullptr;
     std::vector<Bound> bound_;
 };
 
 // Calculations > "Firefly (PC GAMESS)" and "GAMESS (US)".
-void OpenFireflyOptions(TMainForm& main);
-void OpenGamessUSOptions(TMainForm& main);
+void OpenFireflyOptions(WindowHost& main);
+void OpenGamessUSOptions(WindowHost& main);
 
 }  // namespace vx

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ui/MainWindow.h"
-#include "app/ui/ScreenPlacement.h"
+#include "session/ui/ScreenPlacement.h"
+#include "session/ui/WindowHost.h"
 
 namespace vx {
 
@@ -33,12 +33,12 @@ TForm123::TForm123(Session& s, QWidget* owner)
 }
 
 void TForm123::Mirror() {
-    Label4_->setText(QString::fromStdString(s_.Form123.Label4));
-    Label5_->setText(QString::fromStdString(s_.Form123.Label5));
-    if (s_.Form123.Visible && !isVisible()) {
+    Label4_->setText(QString::fromStdString(s_.Rebuild.Form123.Label4));
+    Label5_->setText(QString::fromStdString(s_.Rebuild.Form123.Label5));
+    if (s_.Rebuild.Form123.Visible && !isVisible()) {
         show();
         raise();
-    } else if (!s_.Form123.Visible && isVisible()) {
+    } else if (!s_.Rebuild.Form123.Visible && isVisible()) {
         hide();
     }
 }
@@ -49,10 +49,10 @@ void TForm123::showEvent(QShowEvent* e) {
 }
 
 void TForm123::Button1Click() {
-    s_.Form123.Visible = false;
+    s_.Rebuild.Form123.Visible = false;
     hide();
 }
 
-QWidget* CreateTForm123(TMainForm& main) { return new TForm123(main.session(), &main); }
+QWidget* CreateTForm123(WindowHost& host) { return new TForm123(host.session(), host.HostWidget()); }
 
 }  // namespace vx

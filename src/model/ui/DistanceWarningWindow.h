@@ -2,11 +2,11 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 
-class TMainForm;
+class WindowHost;
 
 // "Checking Interatomic Distance" (Form123): created hidden at start and kept;
 // shown, always on top and without a close box, when a load finds two atoms
@@ -30,6 +30,6 @@ private:
     QLabel* Label5_;
 };
 
-QWidget* CreateTForm123(TMainForm& main);
+QWidget* CreateTForm123(WindowHost& host);
 
 }  // namespace vx

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "render/gl/Scene.h"
 
 namespace vx {

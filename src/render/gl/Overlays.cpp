@@ -48,14 +48,14 @@ void DrawHydrogenBonds(const Session& s) {
     const LineGroup g = HydrogenBondLines(s);
     if (g.empty()) return;
     glDisable(GL_LIGHTING);
-    if (s.HBondBrokenLine) {
+    if (s.Scene.HBondBrokenLine) {
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(1, 0xF0F0);
     }
-    glLineWidth(float(s.HBondLineWidth));
+    glLineWidth(float(s.Scene.HBondLineWidth));
     DrawLineGroup(g);
     glLineWidth(1.0f);
-    if (s.HBondBrokenLine) glDisable(GL_LINE_STIPPLE);
+    if (s.Scene.HBondBrokenLine) glDisable(GL_LINE_STIPPLE);
     glEnable(GL_LIGHTING);
 }
 

@@ -4,7 +4,7 @@
 // points, the four local structure boxes, normal-mode arrows, the dipole
 // arrow, hydrogen bonds, atom labels, vertex numbers, the molecular box,
 // guides and coordinate axes. Each leaves lighting enabled.
-#include "app/Session.h"
+#include "session/Session.h"
 #include "render/Overlays.h"
 #include "render/gl/Scene.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "render/ViewMath.h"
 #include "render/WireStyles.h"
 #include "render/gl/GlHeaders.h"

@@ -100,7 +100,7 @@ void DrawRainbowFragments(Session& s, SceneContext& ctx, const Coords& c) {
     const Molecule& m = s.Mol;
     const SceneState& sc = s.Scene;
     const int colours = std::max(1, sc.LSVLabelMode);
-    for (int f = 0; f < sc.NumFrag; ++f) {
+    for (int f = 0; f < s.Fmo.NumFrag; ++f) {
         Material(FragmentColorCycle(f % colours));
         FragmentSpheres(s, ctx, c, f);
     }
@@ -117,7 +117,7 @@ void DrawMapFragments(Session& s, SceneContext& ctx, const Coords& c) {
     const Molecule& m = s.Mol;
     const SceneState& sc = s.Scene;
     auto selected = [&](int f) { return f >= 0 && size_t(f) < sc.FragSelected.size() && sc.FragSelected[size_t(f)]; };
-    for (int f = 0; f < sc.NumFrag; ++f) {
+    for (int f = 0; f < s.Fmo.NumFrag; ++f) {
         if (selected(f)) {
             Material(size_t(f) < sc.FragColor.size() ? sc.FragColor[size_t(f)] : ColorWhite);
             FragmentSpheres(s, ctx, c, f);
@@ -309,19 +309,20 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
 void DrawSolidStyles(Session& s, SceneContext& ctx) {
     Molecule& m = s.Mol;
     SceneState& sc = s.Scene;
+    FrameState& fr = s.Frames;
     const Coords model{&m.AtomX, &m.AtomY, &m.AtomZ};
-    if (sc.MultiFrameMode) {
-        const int f = sc.CurrentFrame;
-        if (At(sc.FrameX, f) && At(sc.FrameY, f) && At(sc.FrameZ, f) && At(sc.FrameBondAngles, f) &&
-            At(sc.FrameBondLength, f))
-            DrawFrame(s, ctx, {At(sc.FrameX, f), At(sc.FrameY, f), At(sc.FrameZ, f)}, *At(sc.FrameBondAngles, f),
-                      *At(sc.FrameBondLength, f));
-        StepAnimationFrame(sc);
-    } else if (sc.PESViewerOpen) {
-        const int p = sc.PESCurrentPoint;
-        if (At(sc.PESX, p) && At(sc.PESY, p) && At(sc.PESZ, p) && At(sc.PESBondAngles, p) && At(sc.PESBondLength, p))
-            DrawFrame(s, ctx, {At(sc.PESX, p), At(sc.PESY, p), At(sc.PESZ, p)}, *At(sc.PESBondAngles, p),
-                      *At(sc.PESBondLength, p));
+    if (fr.MultiFrameMode) {
+        const int f = fr.CurrentFrame;
+        if (At(fr.FrameX, f) && At(fr.FrameY, f) && At(fr.FrameZ, f) && At(fr.FrameBondAngles, f) &&
+            At(fr.FrameBondLength, f))
+            DrawFrame(s, ctx, {At(fr.FrameX, f), At(fr.FrameY, f), At(fr.FrameZ, f)}, *At(fr.FrameBondAngles, f),
+                      *At(fr.FrameBondLength, f));
+        StepAnimationFrame(fr);
+    } else if (fr.PESViewerOpen) {
+        const int p = fr.PESCurrentPoint;
+        if (At(fr.PESX, p) && At(fr.PESY, p) && At(fr.PESZ, p) && At(fr.PESBondAngles, p) && At(fr.PESBondLength, p))
+            DrawFrame(s, ctx, {At(fr.PESX, p), At(fr.PESY, p), At(fr.PESZ, p)}, *At(fr.PESBondAngles, p),
+                      *At(fr.PESBondLength, p));
     } else if (sc.ShowFMOFragments) {
         DrawRainbowFragments(s, ctx, model);
     } else if (sc.ShowMapFragments) {

@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "app/ui/PreferenceWindow.h"
+#include "session/ui/ToolWindow.h"
 #include "common/Text.h"
 
 namespace vx {

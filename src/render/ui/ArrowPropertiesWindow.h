@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "app/Session.h"
+#include "session/Session.h"
 #include "render/Overlays.h"
 
 class QLineEdit;

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "app/ui/PreferenceWindow.h"
+#include "session/ui/ToolWindow.h"
 #include "common/Text.h"
 
 namespace vx {

@@ -8,8 +8,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/Session.h"
-#include "app/ui/MainWindow.h"
+#include "session/Session.h"
+#include "session/ui/WindowHost.h"
 #include "render/StyleCommands.h"
 #include "render/TQRepresentation.h"
 
@@ -28,7 +28,7 @@ TForm20::TForm20(Session& s, QWidget* owner) : QWidget(owner, Qt::Window), s_(s)
     for (int k = 0; k < 10; ++k) {
         auto* box = new QCheckBox(kCaptions[k], this);
         box->setObjectName(QString("CheckBox%1").arg(k + 1));
-        box->setChecked(s_.ChainVisible[size_t(k)]);
+        box->setChecked(s_.Scene.ChainVisible[size_t(k)]);
         connect(box, &QCheckBox::clicked, this, [this, k](bool on) { ChainVisibleClick(s_, k, on); });
         grid->addWidget(box, k / 5, k % 5);
         boxes_[size_t(k)] = box;
@@ -82,22 +82,22 @@ TForm128::TForm128(Session& s, QWidget* owner) : QWidget(owner, Qt::Window), s_(
 void TForm128::Mirror() {
     for (size_t k = 0; k < boxes_.size(); ++k) {
         const QSignalBlocker block(boxes_[k]);
-        boxes_[k]->setChecked(s_.TQRepresentationChecked[k]);
+        boxes_[k]->setChecked(s_.Windows.TQRepresentationChecked[k]);
     }
     for (int g = 0; g < 4; ++g) buttons_[size_t(g)]->setText(QString::fromStdString(TQGroupButtonCaption(s_, g)));
 }
 
-QWidget* CreateTForm128(TMainForm& main) { return new TForm128(main.session(), &main); }
+QWidget* CreateTForm128(WindowHost& host) { return new TForm128(host.session(), host.HostWidget()); }
 
-bool OpenStyleForm(TMainForm& main, const std::string& formName) {
+bool OpenStyleForm(WindowHost& host, const std::string& formName) {
     if (formName == "Form20") {
-        auto* w = new TForm20(main.session(), &main);
+        auto* w = new TForm20(host.session(), host.HostWidget());
         w->show();
         return true;
     }
     if (formName == "Form128") {
-        auto* w = main.findChild<TForm128*>("Form128");
-        if (!w) w = static_cast<TForm128*>(CreateTForm128(main));
+        auto* w = host.HostWidget()->findChild<TForm128*>("Form128");
+        if (!w) w = static_cast<TForm128*>(CreateTForm128(host));
         w->Mirror();
         w->show();
         w->raise();

@@ -13,7 +13,7 @@ class QPushButton;
 namespace vx {
 
 struct Session;
-class TMainForm;
+class WindowHost;
 
 class TForm20 : public QWidget {
     Q_OBJECT
@@ -45,10 +45,10 @@ private:
 };
 
 // Creates the hidden "TQ Representation" window of the main window.
-QWidget* CreateTForm128(TMainForm& main);
+QWidget* CreateTForm128(WindowHost& host);
 
 // Shows the style window of that form name ("Form20", "Form128"); false
 // for a name that is not one of them.
-bool OpenStyleForm(TMainForm& main, const std::string& formName);
+bool OpenStyleForm(WindowHost& host, const std::string& formName);
 
 }  // namespace vx

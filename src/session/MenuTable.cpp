@@ -1,10 +1,10 @@
-#include "app/MenuTable.h"
+#include "session/MenuTable.h"
 
 #include <cstring>
 #include <iterator>
 #include <string>
 
-#include "app/MenuState.h"
+#include "session/MenuState.h"
 
 namespace vx {
 

@@ -1,4 +1,4 @@
-#include "app/ui/ScreenPlacement.h"
+#include "session/ui/ScreenPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

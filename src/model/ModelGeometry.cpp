@@ -1,11 +1,11 @@
-#include "edit/ModelGeometry.h"
+#include "model/ModelGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vx {
 
@@ -41,7 +41,7 @@ void ForEachValidSideSet(Session& s, const CoordinateSetFn& f) {
     Molecule& m = s.Mol;
     if (m.HasStationaryPoint) f(m.StationaryX, m.StationaryY, m.StationaryZ);
     if (m.LongCoordsValid) f(m.LongX, m.LongY, m.LongZ);
-    if (s.UseAltCoords) f(m.AltX, m.AltY, m.AltZ);
+    if (s.Load.UseAltCoords) f(m.AltX, m.AltY, m.AltZ);
 }
 
 void ShiftSideSets(Session& s, double cx, double cy, double cz) {

@@ -1,4 +1,4 @@
-#include "app/MenuState.h"
+#include "session/MenuState.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the preference windows share: a small tool window of the main window
-// whose controls mirror a core form object, scroll-bar rows with their
+// What the tool windows share: a small window of the main window whose
+// controls mirror a core form object, scroll-bar rows with their
 // display-only edit boxes, and one way to run a handler (under the main
 // window's exception policy, then mirror, then close when the form closed).
 #include <QLineEdit>
@@ -8,14 +8,14 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/PreferenceForms.h"
+#include "common/ScrollBarCtl.h"
+#include "session/ui/WindowHost.h"
 
 class QGridLayout;
 class QHBoxLayout;
 
 namespace vx {
 
-class TMainForm;
 
 // A scroll bar and the edit box to its right.
 struct BarRow {
@@ -32,10 +32,10 @@ BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& la
 QHBoxLayout* MakeApplyCancelRow(QWidget* parent, const char* applyName, const char* cancelName,
                                 std::function<void()> apply, std::function<void()> cancel);
 
-class PreferenceWindow : public QWidget {
+class ToolWindow : public QWidget {
     Q_OBJECT
 public:
-    PreferenceWindow(TMainForm& main, const char* formName, const QString& caption, const QColor& background);
+    ToolWindow(WindowHost& host, const char* formName, const QString& caption, const QColor& background);
 
     // Mirrors the form's state into the controls (signals blocked).
     virtual void Mirror() = 0;
@@ -58,7 +58,7 @@ protected:
 
     void closeEvent(QCloseEvent* e) override;
 
-    TMainForm& main_;
+    WindowHost& host_;
 };
 
 }  // namespace vx

@@ -1,4 +1,4 @@
-#include "app/ui/PreferenceWindow.h"
+#include "session/ui/ToolWindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -7,14 +7,13 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/ui/MainWindow.h"
 
 namespace vx {
 
-PreferenceWindow::PreferenceWindow(TMainForm& main, const char* formName, const QString& caption,
+ToolWindow::ToolWindow(WindowHost& host, const char* formName, const QString& caption,
                                    const QColor& background)
-    : QWidget(&main, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      main_(main) {
+    : QWidget(host.HostWidget(), Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      host_(host) {
     setObjectName(formName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -24,8 +23,8 @@ PreferenceWindow::PreferenceWindow(TMainForm& main, const char* formName, const 
     setAutoFillBackground(true);
 }
 
-void PreferenceWindow::Run(const std::function<void()>& handler) {
-    main_.Guarded(handler);
+void ToolWindow::Run(const std::function<void()>& handler) {
+    host_.Guarded(handler);
     Mirror();
     if (FormClosed()) close();
 }
@@ -46,7 +45,7 @@ BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& la
     return r;
 }
 
-BarRow PreferenceWindow::AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
+BarRow ToolWindow::AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
                                    std::function<void(int)> moved) {
     BarRow r = MakeBarRow(this, grid, row, label, n);
     r.Bar->setPageStep(largeStep);
@@ -69,12 +68,12 @@ QHBoxLayout* MakeApplyCancelRow(QWidget* parent, const char* applyName, const ch
     return row;
 }
 
-QHBoxLayout* PreferenceWindow::ApplyCancelRow(std::function<void()> apply, std::function<void()> cancel) {
+QHBoxLayout* ToolWindow::ApplyCancelRow(std::function<void()> apply, std::function<void()> cancel) {
     return MakeApplyCancelRow(
         this, "Button1", "Button2", [this, apply] { Run(apply); }, [this, cancel] { Run(cancel); });
 }
 
-void PreferenceWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {
+void ToolWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {
     const QSignalBlocker block(row.Bar);
     row.Bar->setRange(st.Min, st.Max);
     row.Bar->setValue(st.Position);
@@ -84,8 +83,8 @@ void PreferenceWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {
     if (row.Edit->text() != QString::fromStdString(st.Edit)) row.Edit->setText(QString::fromStdString(st.Edit));
 }
 
-void PreferenceWindow::closeEvent(QCloseEvent* e) {
-    if (!FormClosed()) main_.Guarded([&] { FormClose(); });
+void ToolWindow::closeEvent(QCloseEvent* e) {
+    if (!FormClosed()) host_.Guarded([&] { FormClose(); });
     QWidget::closeEvent(e);
 }
 

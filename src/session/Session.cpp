@@ -1,6 +1,6 @@
-#include "app/Session.h"
+#include "session/Session.h"
 
-#include "app/MenuTable.h"
+#include "session/MenuTable.h"
 
 namespace vx {
 

@@ -1,0 +1,32 @@
+#pragma once
+// The loaders' state: the file being read and the one "Save" rewrites, the
+// caption, and what a load clears of the previous molecule.
+#include <string>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+inline constexpr const char* ProgramTitle = "Vexil 25.1.2.64";
+
+struct LoadState {
+    std::string CurrentFileName;     // the structure file a loader reads
+    std::string SaveFileName;        // the file "Save" rewrites: the last one loaded or saved as; empty = none
+    std::string MainCaption = ProgramTitle;  // the main window's caption (the window mirrors it)
+    std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
+    std::string LastDropFolder;      // folder of the last file dropped on the main window
+    StringList RawFileLines;         // untouched copy of the last PDB file's lines
+    bool ShowHighlightOnLoad = false;
+    bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
+
+    // State of the previous molecule, cleared by every load.
+    int FirstBondCapacity = 0, SecondMaxAtmNum = 0, SecondBondCapacity = 0;
+    bool UseAltCoords = false;
+    double SecondShiftX = 0, SecondShiftY = 0, SecondShiftZ = 0;
+    double SecondRotX = 0, SecondRotY = 0, SecondRotZ = 0;
+    double SecondRotStepX = 0, SecondRotStepY = 0, SecondRotStepZ = 0;
+    std::vector<double> OrientX, OrientY, OrientZ;
+};
+
+}  // namespace vx

@@ -1,0 +1,35 @@
+#pragma once
+// Coordinates shown instead of the model's: the frames of an animation
+// (normal modes, trajectories) and the points of a PES scan. Measurement and
+// drawing both read this one copy.
+#include <vector>
+
+#include "model/Molecule.h"
+
+namespace vx {
+
+struct FrameState {
+    // Normal-mode animation frames (the vibration viewer).
+    bool NormalModeViewerOpen = false;
+    bool MultiFrameMode = false;
+    bool StopFrameByFrame = false;  // the viewer's "Stop frame by frame"
+    int NumFrames = 0;
+    int CurrentFrame = 0;
+    bool VibCaptureMode = false;  // stepping backwards
+    std::vector<std::vector<double>> FrameX, FrameY, FrameZ;  // [frame][atom]
+    std::vector<TDirectionalAngle> FrameBondAngles;           // [frame]
+    std::vector<std::vector<double>> FrameBondLength;         // [frame][bond]
+
+    // PES scan points (the scan data viewer).
+    bool PESViewerOpen = false;
+    int PESCurrentPoint = 0;
+    std::vector<std::vector<double>> PESX, PESY, PESZ;  // [point][atom]
+    std::vector<TDirectionalAngle> PESBondAngles;
+    std::vector<std::vector<double>> PESBondLength;
+};
+
+// Steps the animation frame once after a frame is drawn, back and forth
+// (0, 1, ..., N - 1, N - 2, ..., 0, 1, ...), unless stepping is stopped.
+void StepAnimationFrame(FrameState& f);
+
+}  // namespace vx

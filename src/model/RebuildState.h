@@ -1,0 +1,30 @@
+#pragma once
+// The rebuild's switches and the after-load state it leaves: how quietly a
+// rebuild runs, the safety mode, the isolated-atom retry count and the
+// warnings shown once the model is loaded.
+#include <string>
+
+namespace vx {
+
+struct RebuildState {
+    bool QuietReload = false;       // frame playback: the PDB loader skips its separator and distance check
+    bool MultiFrameBonds = false;   // a rebuild runs nested (or per frame): no phase messages
+    bool RebuildKeepBonds = false;  // bond-keeping mode of the merge windows: no redraw in phase 4
+    bool SafetyMode = false;
+    bool ModelLoaded = false;
+    bool MissingResidueWarning = false;
+    bool ShowDistanceWarningOnLoad = false;
+    int IsolatedAtomCount = 0;
+
+    // The hidden "Checking Interatomic Distance" window: its labels and whether it is shown.
+    struct DistanceWarningWindow {
+        bool Visible = false;
+        std::string Label4, Label5;
+    } Form123;
+
+    // The after-load reset of this state (the rest of it is set by the reset's
+    // own rules).
+    void ResetForNewModel() { IsolatedAtomCount = 0; }
+};
+
+}  // namespace vx

@@ -1,0 +1,39 @@
+#pragma once
+// What logic asks of the window side: a repaint of the main view, a tool
+// window opened by its form name, the lights and window places handed on
+// after a settings reload, and the local structure windows closed when a new
+// model replaces the old one. The main window implements it; a session
+// without one records the requests (tests read them).
+#include <string>
+#include <vector>
+
+namespace vx {
+
+class WindowService {
+public:
+    virtual ~WindowService() = default;
+    virtual void Repaint() = 0;
+    // A tool window by its form name ("Form20", "Form128").
+    virtual void ShowForm(const std::string& formName) = 0;
+    // Lights 0 and 1 and SHININESS to the main view's lights.
+    virtual void ApplyLightState() = 0;
+    // The main window and the worksheet placed from the PositionAndSize settings.
+    virtual void ApplyWindowPlacement() = 0;
+    virtual void CloseLocalStructureWindows() = 0;
+};
+
+// The service of a session without windows: every request is written to
+// `Requests` ("Repaint", "ShowForm Form20", "ApplyLightState", ...).
+class RecordedWindows : public WindowService {
+public:
+    std::vector<std::string> Requests;
+    void Repaint() override { Requests.push_back("Repaint"); }
+    void ShowForm(const std::string& formName) override { Requests.push_back("ShowForm " + formName); }
+    void ApplyLightState() override { Requests.push_back("ApplyLightState"); }
+    void ApplyWindowPlacement() override { Requests.push_back("ApplyWindowPlacement"); }
+    void CloseLocalStructureWindows() override { Requests.push_back("CloseLocalStructureWindows"); }
+    // The form names of the ShowForm requests, in order.
+    std::vector<std::string> FormsShown() const;
+};
+
+}  // namespace vx

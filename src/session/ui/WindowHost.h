@@ -1,0 +1,23 @@
+#pragma once
+// What a tool window needs of the main window: the session, a parent widget,
+// and the exception policy every handler runs under. The main window is the
+// host; windows of every area are opened on it.
+#include <QWidget>
+#include <functional>
+
+#include "session/WindowService.h"
+
+namespace vx {
+
+struct Session;
+
+class WindowHost : public WindowService {
+public:
+    virtual Session& session() = 0;
+    virtual QWidget* HostWidget() = 0;
+    // Runs a handler: an exception is reported (or dropped) by the policy
+    // and the program carries on.
+    virtual void Guarded(const std::function<void()>& f) = 0;
+};
+
+}  // namespace vx
