@@ -9,8 +9,12 @@
 #include "edit/PrincipalAxes.h"
 #include "edit/WholeMolecule.h"
 #include "io/CartesianReaders.h"
+#include "io/CifReader.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
+#include "io/XyzReader.h"
 #include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"
 #include "render/Labels.h"
@@ -34,6 +38,10 @@ const CommandRow kCommands[] = {
     {"SaveasWebLab1", SaveasWebLab1Click},
     {"SaveAsVCC", SaveAsVCCClick},
     {"ShowDipoleMoment1", ShowDipoleMoment1Click},
+    {"LoadNewFreeFormattedXYZFilexyz1", LoadNewFreeFormattedXYZFilexyz1Click},
+    {"LoadNewMDLMOLFilemol1", LoadNewMDLMOLFilemol1Click},
+    {"LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click},
+    {"LoadNewCIFFilecif1", LoadNewCIFFilecif1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
     {"ShowHydrogenBonds1", ShowHydrogenBonds1Click},
     {"SkipHydrogenBondDetection1", SkipHydrogenBondDetection1Click},

@@ -4,8 +4,12 @@
 
 #include "io/CartesianReaders.h"
 #include "session/Session.h"
+#include "io/CifReader.h"
 #include "io/LoadRules.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/XyzReader.h"
 
 namespace vx {
 
@@ -17,13 +21,16 @@ const LoadRow kLoadRows[] = {
     {{".pdb", ".PDB", ".ent", ".ENT"}, &LoadPDB, ContentTest::None},
     {{".out", ".OUT"}, nullptr, ContentTest::Output},
     {{".log", ".LOG"}, nullptr, ContentTest::OutputNoMopac},
+    {{".mol", ".MOL"}, &LoadMDLMol, ContentTest::None},
+    {{".mol2", ".MOL2"}, &LoadTriposMol2, ContentTest::None},
     {{".xyz", ".XYZ"}, nullptr, ContentTest::Xyz},
+    {{".cif", ".CIF"}, &LoadCIF, ContentTest::None},
     {{".cc1", ".cc2", ".CC1", ".CC2"}, &LoadCC12, ContentTest::None},
     {{".vcc", ".VCC"}, &LoadVCC, ContentTest::None},
 };
 
 // The readers the content tests choose (null: not built yet).
-const ContentLoaders kContentLoaders{};
+const ContentLoaders kContentLoaders{.LoadFFXYZ = &LoadFFXYZ};
 
 }  // namespace
 

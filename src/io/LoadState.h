@@ -16,9 +16,9 @@ struct LoadState {
     std::string MainCaption = ProgramTitle;  // the main window's caption (the window mirrors it)
     std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
     std::string LastDropFolder;      // folder of the last file dropped on the main window
+    bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
     StringList RawFileLines;         // untouched copy of the last PDB file's lines
     bool ShowHighlightOnLoad = false;
-    bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
 
     // State of the previous molecule, cleared by every load.
     int FirstBondCapacity = 0, SecondMaxAtmNum = 0, SecondBondCapacity = 0;

@@ -105,32 +105,30 @@ TEST(CartesianReaders, VccChecks) {
     struct Case {
         const char* what;
         StringList lines;
-        CartesianCheck expected;
+        ImportOutcome expected;
     };
     StringList extraLine = VccFile(Star(2, true));
     extraLine.push_back("");
     StringList shifted = VccFile(Star(1, true));
     shifted[2] = " " + shifted[2].substr(0, shifted[2].size() - 1);
     const Case cases[] = {
-        {"written by the program", VccFile(Star(3, true)), CartesianCheck::Accepted},
-        {"header in lower case", VccFile(Star(1, true), "vexil cartesian coordinate : a"), CartesianCheck::Accepted},
-        {"first atom with eight partners", VccFile(Star(8, true)), CartesianCheck::Accepted},
-        {"no header", VccFile(Star(1, true), "Cartesian : a"), CartesianCheck::NotThisFormat},
-        {"one line more than the count", extraLine, CartesianCheck::NotThisFormat},
-        {"first atom line shifted", shifted, CartesianCheck::NotThisFormat},
-        {"count no number", {"Vexil Cartesian Coordinate", "two", VccAtom("C", 1, 0)}, CartesianCheck::InvalidFormat},
-        {"fewer than three lines", {"Vexil Cartesian Coordinate", "0"}, CartesianCheck::InvalidFormat},
+        {"written by the program", VccFile(Star(3, true)), ImportOutcome::Converted},
+        {"header in lower case", VccFile(Star(1, true), "vexil cartesian coordinate : a"), ImportOutcome::Converted},
+        {"first atom with eight partners", VccFile(Star(8, true)), ImportOutcome::Converted},
+        {"no header", VccFile(Star(1, true), "Cartesian : a"), ImportOutcome::Refused},
+        {"one line more than the count", extraLine, ImportOutcome::Refused},
+        {"first atom line shifted", shifted, ImportOutcome::Refused},
+        {"count no number", {"Vexil Cartesian Coordinate", "two", VccAtom("C", 1, 0)}, ImportOutcome::Invalid},
+        {"fewer than three lines", {"Vexil Cartesian Coordinate", "0"}, ImportOutcome::Invalid},
         {"coordinate no number",
          VccFile({VccAtom("C", 1, 0), "  H      2     1.x000000000     0.0000000000     0.0000000000"}),
-         CartesianCheck::InvalidFormat},
-        {"coordinate beyond the record layout", VccFile({VccAtom("C", 1, 0), VccAtom("C", 2, 12345.5)}),
-         CartesianCheck::InvalidFormat},
+         ImportOutcome::Invalid},
     };
     for (const Case& c : cases) {
-        CartesianRecords r;
-        EXPECT_EQ(ConvertVCCtoPDB(c.lines, r), c.expected) << c.what;
-        if (c.expected == CartesianCheck::InvalidFormat) {
-            EXPECT_FALSE(r.Problem.empty()) << c.what;
+        const ImportResult r = ConvertVCCtoPDB(c.lines);
+        EXPECT_EQ(r.Outcome, c.expected) << c.what;
+        if (c.expected == ImportOutcome::Invalid) {
+            EXPECT_EQ(r.Notes.size(), 1u) << c.what;  // where the file went wrong
         }
     }
 }
@@ -139,55 +137,61 @@ TEST(CartesianReaders, CcChecks) {
     struct Case {
         const char* what;
         StringList lines;
-        CartesianCheck expected;
+        ImportOutcome expected;
     };
     StringList thousand{"1000"};
     for (int k = 1; k <= 1000; ++k) thousand.push_back(CcAtom("C", k, k * 0.01));
     const Case cases[] = {
-        {"count in three columns", CcFile(Star(2, false), "  3"), CartesianCheck::Accepted},
-        {"count without leading blanks", CcFile(Star(2, false), "3"), CartesianCheck::NotThisFormat},
-        {"count with four leading blanks", CcFile(Star(2, false), "    3"), CartesianCheck::NotThisFormat},
-        {"count of four digits", thousand, CartesianCheck::Accepted},
-        {"first atom with six partners (79 characters)", CcFile(Star(6, false), "  7"), CartesianCheck::Accepted},
-        {"first atom with eight partners", CcFile(Star(8, false), "  9"), CartesianCheck::Accepted},
-        {"count of three characters but no number", CcFile(Star(2, false), " 3x"), CartesianCheck::InvalidFormat},
-        {"only a count of 0", {"  0"}, CartesianCheck::NoAtoms},
-        {"count larger than the lines", CcFile(Star(2, false), "  4"), CartesianCheck::NotThisFormat},
+        {"count in three columns", CcFile(Star(2, false), "  3"), ImportOutcome::Converted},
+        {"count without leading blanks", CcFile(Star(2, false), "3"), ImportOutcome::Refused},
+        {"count with four leading blanks", CcFile(Star(2, false), "    3"), ImportOutcome::Refused},
+        {"count of four digits", thousand, ImportOutcome::Converted},
+        {"first atom with six partners (79 characters)", CcFile(Star(6, false), "  7"), ImportOutcome::Converted},
+        {"first atom with eight partners", CcFile(Star(8, false), "  9"), ImportOutcome::Converted},
+        {"count of three characters but no number", CcFile(Star(2, false), " 3x"), ImportOutcome::Invalid},
+        {"only a count of 0", {"  0"}, ImportOutcome::NoAtoms},
+        {"count larger than the lines", CcFile(Star(2, false), "  4"), ImportOutcome::Refused},
         {"serial no number", CcFile({CcAtom("C", 1, 0), "  C    x    0.000000    0.000000    0.000000    0"}, "  2"),
-         CartesianCheck::InvalidFormat},
+         ImportOutcome::Invalid},
     };
     for (const Case& c : cases) {
-        CartesianRecords r;
-        EXPECT_EQ(ConvertCCtoPDB(c.lines, r), c.expected) << c.what;
+        EXPECT_EQ(ConvertCCtoPDB(c.lines).Outcome, c.expected) << c.what;
     }
 }
 
-TEST(CartesianReaders, RecordsFromPartnerColumns) {
-    CartesianRecords r;
+using Bonds = std::vector<std::pair<int, int>>;
+
+TEST(CartesianReaders, BondsFromPartnerColumns) {
     // More than eight partners: the first eight (columns 50-89) count.
     StringList star = Star(9, false);
     std::swap(star[0], star[1]);
-    StringList cc = CcFile(star, " 10");
-    ASSERT_EQ(ConvertCCtoPDB(cc, r), CartesianCheck::Accepted);
-    EXPECT_EQ(r.Records[1], "HETATM    2  C                   0.000   0.000   0.000");
-    EXPECT_EQ(r.Records[10], "CONECT    1    2");
-    EXPECT_EQ(r.Records[11], "CONECT    2    1    3    4    5    6    7    8    9");
+    star[9] = CcAtom("H", 10, 10);  // the ninth partner does not list the atom back
+    ImportResult r = ConvertCCtoPDB(CcFile(star, " 10"));
+    ASSERT_EQ(r.Outcome, ImportOutcome::Converted);
+    EXPECT_EQ(r.Structure.Element[1], "C");
+    EXPECT_EQ(r.Structure.Bonds, (Bonds{{0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}}));
+    EXPECT_TRUE(r.Structure.KeepLongCoords);
 
-    // Serials with gaps: the bonds stay with the atoms the serials name.
-    cc = {"  3", CcAtom("O", 1, 0, {5}), CcAtom("H", 5, 1, {1, 9}), CcAtom("H", 9, 2, {5})};
-    ASSERT_EQ(ConvertCCtoPDB(cc, r), CartesianCheck::Accepted);
-    EXPECT_EQ(r.Records[1].substr(6, 5), "    2");
-    EXPECT_EQ(r.Records[3], "CONECT    1    2");
-    EXPECT_EQ(r.Records[4], "CONECT    2    1    3");
-    EXPECT_EQ(r.Records[5], "CONECT    3    2");
+    // Serials with gaps: the bonds stay with the atoms the serials name; a
+    // partner that names no atom is left out.
+    r = ConvertCCtoPDB({"  3", CcAtom("O", 1, 0, {5}), CcAtom("H", 5, 1, {1, 9, 7}), CcAtom("H", 9, 2, {5})});
+    ASSERT_EQ(r.Outcome, ImportOutcome::Converted);
+    EXPECT_EQ(r.Structure.Bonds, (Bonds{{0, 1}, {1, 2}}));
+
+    // A partner field holding 12 right-aligned in five columns is atom 12.
+    StringList twelve;
+    for (int k = 1; k <= 12; ++k) twelve.push_back(CcAtom("H", k, k, k == 1 ? std::vector<int>{12} : std::vector<int>{}));
+    r = ConvertCCtoPDB(CcFile(twelve, " 12"));
+    EXPECT_EQ(r.Structure.Bonds, (Bonds{{0, 11}}));
 
     // A ".vcc" third atom with eight partners keeps all eight.
     StringList vcc = VccFile({VccAtom("H", 1, 0, {3}), VccAtom("H", 2, 1, {3}), VccAtom("C", 3, 2, {1, 2, 4, 5, 6, 7, 8, 9}),
                               VccAtom("H", 4, 3, {3}), VccAtom("H", 5, 4, {3}), VccAtom("H", 6, 5, {3}),
                               VccAtom("H", 7, 6, {3}), VccAtom("H", 8, 7, {3}), VccAtom("H", 9, 8, {3})});
-    ASSERT_EQ(ConvertVCCtoPDB(vcc, r), CartesianCheck::Accepted);
-    EXPECT_EQ(r.Records[11], "CONECT    3    1    2    4    5    6    7    8    9");
-    EXPECT_EQ(r.X[2], 2.0);
+    r = ConvertVCCtoPDB(vcc);
+    ASSERT_EQ(r.Outcome, ImportOutcome::Converted);
+    EXPECT_EQ(r.Structure.Bonds, (Bonds{{0, 2}, {1, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 8}}));
+    EXPECT_EQ(r.Structure.X[2], 2.0);
 }
 
 TEST(CartesianReaders, LoadKeepsEveryDigitAndBindsSave) {
@@ -230,6 +234,9 @@ TEST(CartesianReaders, RefusedAndInvalidFilesLeaveThePreviousModel) {
         {"count.cc2", CcFile(Star(1, false), " 2x"), nullptr},
         {"coordinate.vcc", VccFile({VccAtom("C", 1, 0), "  C      2             abc"}), nullptr},
         {"zero.cc1", {"  0"}, "MaxAtmNum = 0 : There is no atom."},
+        {"far.vcc", VccFile({VccAtom("C", 1, 0), VccAtom("C", 2, 12345.5)}),
+         "Warning: Atom #2 ( C ) does not fit the atom record: symbols have at most 3 characters and coordinates lie "
+         "between -999.999 and 9999.999 Angstrom."},
     };
     for (const Case& c : cases) {
         t.s.scripted().messages.clear();
