@@ -345,10 +345,8 @@ void OverlayDepth(const Session& s, Picker& pk, const PickFont& font, Nearest& b
 void ModelDepth(const Session& s, const PickBox& box, Picker& pk, Nearest& best) {
     const Molecule& m = s.Mol;
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
-    const bool atoms = s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds;
-    if (atoms) {
-        const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(),
-                                                                m.AtomRadius.size()})));
+    if (PickPassNamesAtoms(s)) {
+        const int n = PickPassAtomCount(s);
         const Mesh sphere = SphereMesh(slices, stacks);
         if (sphere.triangle.empty()) return;
         for (int i = 0; i < n; ++i) {
@@ -415,6 +413,14 @@ void AfterModelDepth(const Session& s, Picker& pk, Nearest& best) {
 }
 
 }  // namespace
+
+bool PickPassNamesAtoms(const Session& s) { return s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds; }
+
+int PickPassAtomCount(const Session& s) {
+    const Molecule& m = s.Mol;
+    return std::min<int>(m.MaxAtmNum,
+                         int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(), m.AtomRadius.size()})));
+}
 
 int ScenePickName(const Session& s, int x, int y, int width, int height, const PickFont& font) {
     if (width <= 0 || height <= 0) return 0;

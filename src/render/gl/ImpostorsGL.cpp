@@ -24,22 +24,20 @@ namespace {
 constexpr int kSphereFloats = 2 + 3 + 1 + 4;
 constexpr int kCylinderFloats = 2 + 3 + 3 + 1 + 4;
 
-const char* const kVertexSphere = R"(#version 120
+// What both vertex shaders do: place the corner, and give the fragments the
+// ends of their eye ray on the near and far planes (affine over the screen,
+// so interpolated exactly).
+const char* const kVertexCommon = R"(#version 120
 attribute vec2 corner;
-attribute vec3 centre;
 attribute float radius;
 attribute vec4 colour;
-varying vec3 vCentre;
 varying float vRadius;
 varying vec4 vColour;
 varying vec3 vNear;
 varying vec3 vFar;
-void main() {
-    vCentre = centre;
+void Corner() {
     vRadius = radius;
     vColour = colour;
-    // The eye ray's ends on the near and far planes: affine over the screen,
-    // so interpolated exactly.
     vec4 n = gl_ProjectionMatrixInverse * vec4(corner, -1.0, 1.0);
     vec4 f = gl_ProjectionMatrixInverse * vec4(corner, 1.0, 1.0);
     vNear = n.xyz / n.w;
@@ -48,28 +46,24 @@ void main() {
 }
 )";
 
-const char* const kVertexCylinder = R"(#version 120
-attribute vec2 corner;
+const char* const kVertexSphere = R"(
+attribute vec3 centre;
+varying vec3 vCentre;
+void main() {
+    vCentre = centre;
+    Corner();
+}
+)";
+
+const char* const kVertexCylinder = R"(
 attribute vec3 endA;
 attribute vec3 endB;
-attribute float radius;
-attribute vec4 colour;
 varying vec3 vA;
 varying vec3 vB;
-varying float vRadius;
-varying vec4 vColour;
-varying vec3 vNear;
-varying vec3 vFar;
 void main() {
     vA = endA;
     vB = endB;
-    vRadius = radius;
-    vColour = colour;
-    vec4 n = gl_ProjectionMatrixInverse * vec4(corner, -1.0, 1.0);
-    vec4 f = gl_ProjectionMatrixInverse * vec4(corner, 1.0, 1.0);
-    vNear = n.xyz / n.w;
-    vFar = f.xyz / f.w;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    Corner();
 }
 )";
 
@@ -253,7 +247,7 @@ GLuint Compile(GLenum type, const std::string& text) {
 }
 
 GLuint Link(const char* vertex, const char* fragment, const char* const* attributes, int count) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, std::string(kVertexCommon) + vertex);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kCommon) + fragment);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);

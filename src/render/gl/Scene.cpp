@@ -1,6 +1,7 @@
 #include "render/gl/Scene.h"
 
 #include "edit/Picking.h"
+#include "render/ScenePick.h"
 #include "render/gl/Overlays.h"
 
 #include <algorithm>
@@ -220,10 +221,8 @@ void DrawScene(Session& s, SceneContext& ctx) {
 void DrawPickGeometry(Session& s, SceneContext& ctx) {
     const Molecule& m = s.Mol;
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
-    const bool atoms = s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds;
-    if (atoms) {
-        const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(),
-                                                                m.AtomRadius.size()})));
+    if (PickPassNamesAtoms(s)) {
+        const int n = PickPassAtomCount(s);
         for (int i = 0; i < n; ++i) {
             glLoadName(GLuint(i + 1));
             ctx.SphereAt(m.AtomX[size_t(i)], m.AtomY[size_t(i)], m.AtomZ[size_t(i)], m.AtomRadius[size_t(i)], slices,
