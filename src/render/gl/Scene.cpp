@@ -230,14 +230,11 @@ void DrawPickGeometry(Session& s, SceneContext& ctx) {
         }
         return;
     }
-    if (m.BondList.size() < 2 || m.BondAngles.size() < 2) return;
-    for (int b = 0; b < m.BondCount; ++b) {
+    const int bonds = PickPassBondCount(s);
+    for (int b = 0; b < bonds; ++b) {
         const size_t bi = size_t(b);
-        if (bi >= m.BondList[0].size() || bi >= m.BondAngles[0].size() || bi >= m.BondAngles[1].size() ||
-            bi >= m.BondLength.size())
-            break;
-        const int e0 = m.BondList[0][bi] - 1;
-        if (e0 < 0 || e0 >= int(m.AtomX.size())) continue;
+        const int e0 = PickPassBondStart(s, b);
+        if (e0 < 0) continue;
         glLoadName(GLuint(b + 1));
         glPushMatrix();
         glTranslatef(float(m.AtomX[size_t(e0)]), float(m.AtomY[size_t(e0)]), float(m.AtomZ[size_t(e0)]));
