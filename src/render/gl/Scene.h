@@ -90,6 +90,9 @@ void DrawPickGeometry(Session& s, SceneContext& ctx);
 // isosurfaces).
 void DrawWireStyles(Session& s, SceneContext& ctx);
 void DrawSeeThroughStyle(Session& s, SceneContext& ctx);
+// The cube cross-section: a white quad pair (eight corners) blended with
+// CrossSectionAlpha, unlit; drawn by the see-through and the solid styles.
+void DrawCrossSection(const SceneState& sc);
 
 // The selection pass of a click at device pixel (x, y) (origin at the top
 // left) in a view of width x height device pixels: the name of the nearest
