@@ -1,90 +1,37 @@
 #include "app/Commands.h"
 
-#include <iterator>
-
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
-#include "edit/EditModes.h"
-#include "edit/IsolatedAtoms.h"
-#include "edit/PrincipalAxes.h"
-#include "edit/WholeMolecule.h"
-#include "io/PdbLoader.h"
-#include "model/Rebuild.h"
-#include "model/HydrogenBonds.h"
-#include "render/Labels.h"
-#include "render/StyleCommands.h"
-#include "render/ViewControl.h"
+#include "edit/EditCommands.h"
+#include "io/IoCommands.h"
+#include "model/ModelCommands.h"
+#include "render/RenderCommands.h"
 
 namespace vx {
 
 namespace {
 
-// One row per menu item whose handler is core logic.
-const CommandRow kCommands[] = {
-    {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
-    {"SavePreferences1", [](Session& s) { SavePreferences1Click(s); }},
-    {"New1", &New1Click},
-    {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
-    {"ShowHydrogenBonds1", ShowHydrogenBonds1Click},
-    {"SkipHydrogenBondDetection1", SkipHydrogenBondDetection1Click},
-    {"Undo1", Undo1Click},
-    {"CompleteMissingBonds1", CompleteMissingBonds1Click},
-    // Whole-molecule transforms
-    {"MoveToCenter1", Movetocenter1Click},
-    {"Movespecifiedatomtocenter1", Movespecifiedatomtocenter1Click},
-    {"ConverttoEnantiomer1", ConverttoEnantiomer1Click},
-    {"ReflectioninYZPlanemirrorimage1", ReflectioninYZPlanemirrorimage1Click},
-    {"ReflectioninZXPlanemirrorimage1", ReflectioninZXPlanemirrorimage1Click},
-    {"ToPrincipalAxes", ToPrincipalAxesClick},
-    {"AdjusttoXYPlane", AdjusttoXYPlaneClick},
-    {"AdjusttoXZPlane", AdjusttoXZPlaneClick},
-    {"AdjusttoYZPlanesigmavplane1", AdjusttoYZPlanesigmavplane1Click},
-    {"AdjusttoXAxisprincipalrotationaxis1", AdjusttoXAxisprincipalrotationaxis1Click},
-    {"AdjusttoYXLine1", AdjusttoYXLine1Click},
-    {"InteratomicDistance1", InteratomicDistance1Click},
-    {"BondAngle1", BondAngle1Click},
-    {"DihedralAngle1", DihedralAngle1Click},
-    // The view
-    {"Zoom01", Zoom01Click},
-    {"ResetZoom1", ResetZoom1Click},
-    {"ResetTranslation1", ResetTranslation1Click},
-    {"AutoZoom1", AutoZoom1Click},
-    {"ViewalongXAxis1", ViewalongXAxis1Click},
-    {"ViewalongYAxis1", ViewalongYAxis1Click},
-    {"ViewalongZAxis1", ViewalongZAxis1Click},
-    {"OrthographicProjection1", OrthographicProjection1Click},
-    {"ShowCoordinateAxis1", ShowCoordinateAxis1Click},
-    {"ShowGuides1", ShowGuides1Click},
-    // Atom labels
-    {"ShowAtomNumber1", ShowAtomNumber1Click},
-    {"ShowAtomSymbols1", ShowAtomSymbols1Click},
-    {"ShowatomsitelabelofCIF1", ShowatomsitelabelofCIF1Click},
-    // Solid styles
-    {"BallAndStick1", BallAndStick1Click},
-    {"CPK1", CPK1Click},
-    {"Stick1", Stick1Click},
-    // See-through and wire styles, chain and secondary-structure visibility
-    {"SeeThrough1", SeeThrough1Click},
-    {"SeeThrough2", SeeThrough2Click},
-    {"Wire1", Wire1Click},
-    {"RainbowWire1", RainbowWire1Click},
-    {"WirecoloredbychainID1", WirecoloredbychainID1Click},
-    {"WirecoloredbySecondaryStructure1", WirecoloredbySecondaryStructure1Click},
-    {"DotSurfaceandWire1", DotSurfaceandWire1Click},
-    {"TrapezoidalQuad1", TrapezoidalQuad1Click},
-    {"WireColoredbyChainIDOptions1", WireColoredbyChainIDOptions1Click},
-    {"ShowAlphaHelixRed1", SecondaryStructureItemClick},
-    {"ShowBetaSheetYellow1", SecondaryStructureItemClick},
-    {"ShowBetaTurnGreen1", SecondaryStructureItemClick},
-    {"ShowBackbonewhite1", SecondaryStructureItemClick},
-};
+void RegisterAppCommands(CommandTable& t) {
+    t.Add("LoadDefaultPreferences1", LoadDefaultPreferences1Click);
+    t.Add("SavePreferences1", [](Session& s) { SavePreferences1Click(s); });
+}
 
 }  // namespace
 
-CommandFn FindCommand(std::string_view itemName) {
-    for (const auto& row : kCommands)
-        if (row.Run && itemName == row.Name) return row.Run;
-    return nullptr;
+const CommandTable& Commands() {
+    // One line per area; a new area adds its line here.
+    static const CommandTable table = [] {
+        CommandTable t;
+        RegisterAppCommands(t);
+        RegisterIoCommands(t);
+        RegisterModelCommands(t);
+        RegisterEditCommands(t);
+        RegisterRenderCommands(t);
+        return t;
+    }();
+    return table;
 }
+
+CommandFn FindCommand(std::string_view itemName) { return Commands().Find(itemName); }
 
 }  // namespace vx
