@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "app/MainServices.h"
+#include "app/ModelTools.h"
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "edit/EditCommands.h"
@@ -14,6 +16,31 @@ namespace {
 void RegisterAppCommands(CommandTable& t) {
     t.Add("LoadDefaultPreferences1", LoadDefaultPreferences1Click);
     t.Add("SavePreferences1", [](Session& s) { SavePreferences1Click(s); });
+    // Model tools
+    t.Add("Dump", DumpClick);
+    t.Add("ShowTERRecord1", ShowTERRecord1Click);
+    t.Add("FindIsolatedAtom1", FindIsolatedAtom1Click);
+    t.Add("SmallInteratomicDistance1", SmallInteratomicDistance1Click);
+    t.Add("Hatomwhichhastwobonds1", Hatomwhichhastwobonds1Click);
+    t.Add("CalculateRMSD1", CalculateRMSD1Click);
+    t.Add("MolecularBox", MolecularBoxClick);
+    t.Add("ShowOnlySymmetryUniqueforGAMESS1", ShowOnlySymmetryUniqueforGAMESS1Click);
+    t.Add("DifferentColorforEachMolecule1", DifferentColorforEachMolecule1Click);
+    t.Add("EraseWorksheet", EraseWorksheetClick);
+    // Tools and windows that other parts of the program build
+    t.Add("DumpDiff1", DumpDiff1Click);
+    t.Add("DumpDiff2", DumpDiff2Click);
+    t.Add("LeastSquaresFit1", LeastSquaresFit1Click);
+    t.Add("VanderWaalsVolume1", VanderWaalsVolume1Click);
+    t.Add("PickOutSpecifiedAtom1", PickOutSpecifiedAtom1Click);
+    t.Add("ShowEditToolBox1", ShowEditToolBox1Click);
+    t.Add("ReassignAtomNumbers", ReassignAtomNumbersClick);
+    t.Add("FindContactingWater1", FindContactingWater1Click);
+    t.Add("FindContactingWatersMultiJobMode1", FindContactingWatersMultiJobMode1Click);
+    t.Add("ExtractMODEL1", ExtractMODEL1Click);
+    t.Add("DeleteTERrecordserialnumberandRenumber1", DeleteTERrecordserialnumberandRenumber1Click);
+    t.Add("MakeSerialNumberSerial1", MakeSerialNumberSerial1Click);
+    t.Add("FindNeighboringFragments1", FindNeighboringFragments1Click);
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include "io/IoCommands.h"
 
+#include "io/CifReader.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/XyzReader.h"
 #include "session/CommandTable.h"
 
 namespace vx {
 
 void RegisterIoCommands(CommandTable& t) {
     t.Add("New1", New1Click);
+    t.Add("LoadNewFreeFormattedXYZFilexyz1", LoadNewFreeFormattedXYZFilexyz1Click);
+    t.Add("LoadNewMDLMOLFilemol1", LoadNewMDLMOLFilemol1Click);
+    t.Add("LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click);
+    t.Add("LoadNewCIFFilecif1", LoadNewCIFFilecif1Click);
 }
 
 }  // namespace vx

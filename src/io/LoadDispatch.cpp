@@ -3,8 +3,12 @@
 #include <filesystem>
 
 #include "session/Session.h"
+#include "io/CifReader.h"
 #include "io/LoadRules.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/XyzReader.h"
 
 namespace vx {
 
@@ -16,11 +20,14 @@ const LoadRow kLoadRows[] = {
     {{".pdb", ".PDB", ".ent", ".ENT"}, &LoadPDB, ContentTest::None},
     {{".out", ".OUT"}, nullptr, ContentTest::Output},
     {{".log", ".LOG"}, nullptr, ContentTest::OutputNoMopac},
+    {{".mol", ".MOL"}, &LoadMDLMol, ContentTest::None},
+    {{".mol2", ".MOL2"}, &LoadTriposMol2, ContentTest::None},
     {{".xyz", ".XYZ"}, nullptr, ContentTest::Xyz},
+    {{".cif", ".CIF"}, &LoadCIF, ContentTest::None},
 };
 
 // The readers the content tests choose (null: not built yet).
-const ContentLoaders kContentLoaders{};
+const ContentLoaders kContentLoaders{.LoadFFXYZ = &LoadFFXYZ};
 
 }  // namespace
 

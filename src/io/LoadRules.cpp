@@ -28,6 +28,14 @@ void RunChosen(Session& s, LoaderFn fn, LoadRoad road) {
         UnknownType(s, road);
 }
 
+// The last line with more than white space; trailing empty lines are not the
+// file's last line.
+const std::string* LastNonBlankLine(const StringList& lines) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (!TrimView(*it).empty()) return &*it;
+    return nullptr;
+}
+
 bool ReadForContentTest(Session& s) {
     s.Mol.WorkLines.clear();
     if (!FileExists(s.Load.CurrentFileName) || !LoadLines(s.Load.CurrentFileName, s.Mol.WorkLines)) {
@@ -54,9 +62,10 @@ std::string OutputProgramOf(const StringList& lines, bool allowMopac) {
 }
 
 bool IsFreeFormattedXyz(const StringList& lines) {
-    if (lines.empty()) return false;
+    const std::string* last = LastNonBlankLine(lines);
+    if (!last) return false;
     // Only the blank separates fields here: a tab belongs to a field.
-    const std::string_view line = TrimView(lines.back());
+    const std::string_view line = TrimView(*last);
     const size_t firstEnd = line.find(' ');
     if (firstEnd == std::string_view::npos) return false;
     std::string_view rest = line.substr(firstEnd);
@@ -99,7 +108,7 @@ void RunLoadTable(Session& s, std::string_view ext, std::span<const LoadRow> row
         }
         case ContentTest::Xyz: {
             if (!ReadForContentTest(s)) return;
-            if (s.Mol.WorkLines.empty()) {
+            if (!LastNonBlankLine(s.Mol.WorkLines)) {
                 s.log.Add("Warning: Loaded XYZ file is empty.");
                 return;
             }

@@ -53,8 +53,9 @@ std::string ExtensionOf(const std::string& path);
 // before MOPAC within one line; empty when none.
 std::string OutputProgramOf(const StringList& lines, bool allowMopac);
 
-// True when an XYZ file's last line (trimmed) has a second blank-separated
-// field containing "." (free-formatted or WebLab); false for a Tinker XYZ.
+// True when an XYZ file's last line (trimmed; trailing empty lines do not
+// count) has a second blank-separated field containing "." (free-formatted
+// or WebLab); false for a Tinker XYZ.
 bool IsFreeFormattedXyz(const StringList& lines);
 
 // Runs at most one reader for `ext` by the rows and content tests: the first

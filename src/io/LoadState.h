@@ -16,6 +16,7 @@ struct LoadState {
     std::string MainCaption = ProgramTitle;  // the main window's caption (the window mirrors it)
     std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
     std::string LastDropFolder;      // folder of the last file dropped on the main window
+    bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
     StringList RawFileLines;         // untouched copy of the last PDB file's lines
     bool ShowHighlightOnLoad = false;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 #include "session/Session.h"
 #include "model/CellGrid.h"
@@ -48,95 +49,225 @@ bool BondedByRule(const Settings& set, double d, std::string_view a, std::string
     return d < set.BondLimit && CheckBond(d, a, b);
 }
 
+namespace {
+
+// Partners by the bond rule in compressed rows: the partners of atom i are
+// adj[start[i]] .. adj[start[i + 1] - 1], ascending.
+struct RuleRows {
+    std::vector<int> start, adj;
+};
+
+// Calls found(i, j, d) for every pair of `members` closer than `cutoff`
+// (within rounding: the caller tests d exactly) where `query(i)` and, when
+// both atoms query, i < j. Searches on a cell grid around the querying atoms.
+template <class Query, class Found>
+void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
+               const std::vector<int>& members, double cutoff, Query&& query, Found&& found) {
+    const double cut2 = cutoff * cutoff * (1 + 1e-9);
+    CellGrid grid(x, y, z, members, cutoff);
+    // The atoms' coordinates in the grid's order: neighbours then lie close in memory.
+    const std::vector<int>& order = grid.Order();
+    const size_t placed = order.size();
+    std::vector<double> ox(placed), oy(placed), oz(placed);
+    std::vector<char> oq(placed);
+    for (size_t k = 0; k < placed; ++k) {
+        const size_t i = size_t(order[k]);
+        ox[k] = x[i];
+        oy[k] = y[i];
+        oz[k] = z[i];
+        oq[k] = query(int(i)) ? 1 : 0;
+    }
+    for (size_t a = 0; a < placed; ++a) {
+        if (!oq[a]) continue;
+        const int i = order[a];
+        const double xi = ox[a], yi = oy[a], zi = oz[a];
+        grid.ForEachNearPosition(xi, yi, zi, [&](int b) {
+            const size_t sb = size_t(b);
+            const int j = order[sb];
+            if (j == i || (oq[sb] && j < i)) return;
+            const double dx = ox[sb] - xi, dy = oy[sb] - yi, dz = oz[sb] - zi;
+            const double d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 <= cut2) found(i, j, std::sqrt(d2));
+        });
+    }
+}
+
+RuleRows RulePartnerRows(const Settings& set, const std::vector<std::string>& element, const std::vector<double>& x,
+                         const std::vector<double>& y, const std::vector<double>& z) {
+    const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
+    RuleRows rows;
+    rows.start.assign(size_t(n) + 1, 0);
+    // Per atom: hydrogen, and an element of the long-bond set (looked up once
+    // per distinct symbol).
+    constexpr char kH = 1, kLong = 2;
+    std::vector<int> members, heavy;
+    members.reserve(size_t(n));
+    std::vector<char> kind(size_t(n), 0);
+    std::vector<std::pair<std::string_view, char>> seen;
+    bool anyLong = false;
+    for (int i = 0; i < n; ++i) {
+        const std::string& e = element[size_t(i)];
+        if (e == "Du") continue;
+        members.push_back(i);
+        const auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& p) { return p.first == e; });
+        char k = 0;
+        if (it != seen.end()) {
+            k = it->second;
+        } else {
+            k = char((e == "H" ? kH : 0) | (InLongBondSet(e) ? kLong : 0));
+            if (seen.size() < 64) seen.emplace_back(e, k);  // few distinct symbols in any file
+        }
+        kind[size_t(i)] = k;
+        anyLong = anyLong || (k & kLong);
+    }
+    const double crit = set.BondCriterion, hx = set.HX_Max, limit = set.BondLimit;
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(size_t(n));
+    auto keep = [&](int i, int j) { pairs.emplace_back(std::min(i, j), std::max(i, j)); };
+    // Closer than the criterion: bonded unless both are hydrogen; a hydrogen
+    // only below HX_Max.
+    if (crit > 0)
+        ScanPairs(x, y, z, members, crit, [](int) { return true; }, [&](int i, int j, double d) {
+            if (!(d < crit)) return;
+            const bool hi = kind[size_t(i)] & kH, hj = kind[size_t(j)] & kH;
+            if ((!hi && !hj) || (hi != hj && d < hx)) keep(i, j);
+        });
+    // From the criterion up to BondLimit: pairs without hydrogen of which one
+    // is of the long-bond set, searched around those atoms only.
+    if (anyLong && limit > crit) {
+        for (int i : members)
+            if (!(kind[size_t(i)] & kH)) heavy.push_back(i);
+        ScanPairs(x, y, z, heavy, limit, [&](int i) { return (kind[size_t(i)] & kLong) != 0; },
+                  [&](int i, int j, double d) {
+                      if (d >= crit && d < limit) keep(i, j);
+                  });
+    }
+    std::vector<int>& start = rows.start;
+    for (const auto& [i, j] : pairs) {
+        ++start[size_t(i) + 1];
+        ++start[size_t(j) + 1];
+    }
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    rows.adj.resize(pairs.size() * 2);
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (const auto& [i, j] : pairs) {
+        rows.adj[size_t(fill[size_t(i)]++)] = j;
+        rows.adj[size_t(fill[size_t(j)]++)] = i;
+    }
+    for (int i = 0; i < n; ++i) std::sort(rows.adj.begin() + start[size_t(i)], rows.adj.begin() + start[size_t(i) + 1]);
+    return rows;
+}
+
+}  // namespace
+
 std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std::vector<std::string>& element,
                                                  const std::vector<double>& x, const std::vector<double>& y,
                                                  const std::vector<double>& z) {
-    const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
-    std::vector<int> members;
-    members.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        if (element[size_t(i)] != "Du") members.push_back(i);
-    // No pair is bonded at or beyond the larger of the two limits.
-    const double cutoff = std::max(set.BondCriterion, set.BondLimit);
+    const RuleRows rows = RulePartnerRows(set, element, x, y, z);
     std::vector<std::pair<int, int>> bonds;
-    if (!(cutoff > 0)) return bonds;
-    CellGrid grid(x, y, z, members, cutoff);
-    // Partners of higher index per atom, found in grid order, emitted in the
-    // order of the pair scan.
-    std::vector<std::vector<int>> higher(static_cast<size_t>(n));
-    for (int i : grid.Order()) {
-        const size_t si = size_t(i);
-        auto& partners = higher[si];
-        grid.ForEachNear(x[si], y[si], z[si], [&](int j) {
-            if (j <= i) return;
-            const double d = Distance(x, y, z, si, size_t(j));
-            if (BondedByRule(set, d, element[si], element[size_t(j)])) partners.push_back(j);
-        });
-        std::sort(partners.begin(), partners.end());
-    }
-    for (int i = 0; i < n; ++i)
-        for (int j : higher[size_t(i)]) bonds.emplace_back(i, j);
+    bonds.reserve(rows.adj.size() / 2);
+    for (size_t i = 0; i + 1 < rows.start.size(); ++i)
+        for (int k = rows.start[i]; k < rows.start[i + 1]; ++k)
+            if (rows.adj[size_t(k)] > int(i)) bonds.emplace_back(int(i), rows.adj[size_t(k)]);
     return bonds;
 }
 
 StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::string>& element,
                                  const std::vector<double>& x, const std::vector<double>& y,
                                  const std::vector<double>& z, int numberOffset) {
-    const auto bonds = FindBondsByRule(set, element, x, y, z);
-    std::vector<std::vector<int>> adj(element.size());
-    for (const auto& [i, j] : bonds) {
-        adj[size_t(i)].push_back(j);
-        adj[size_t(j)].push_back(i);
-    }
+    const RuleRows rows = RulePartnerRows(set, element, x, y, z);
     StringList lines;
-    for (size_t i = 0; i < adj.size(); ++i) {
-        auto& a = adj[i];
-        if (a.empty()) continue;
-        std::sort(a.begin(), a.end());
-        for (size_t k = 0; k < a.size(); k += 8) {
-            std::string line = "CONECT" + FormatInt(int64_t(i) + 1 + numberOffset, 5);
-            for (size_t m = k; m < a.size() && m < k + 8; ++m) line += FormatInt(int64_t(a[m]) + 1 + numberOffset, 5);
+    for (size_t i = 0; i + 1 < rows.start.size(); ++i) {
+        const int b = rows.start[i], e = rows.start[i + 1];
+        for (int k = b; k < e; k += 8) {
+            std::string line;
+            line.reserve(51);
+            line += "CONECT";
+            AppendInt(line, int64_t(i) + 1 + numberOffset, 5);
+            for (int m = k; m < e && m < k + 8; ++m) AppendInt(line, int64_t(rows.adj[size_t(m)]) + 1 + numberOffset, 5);
             lines.push_back(std::move(line));
         }
     }
     return lines;
 }
 
+namespace {
+
+// The real atoms (no dummy "Du") in a cell grid of cell size `nearMiss`, with
+// their coordinates copied into the grid's order (neighbours then lie close in
+// memory).
+struct CloseContactGrid {
+    CloseContactGrid(const Molecule& m, int n, double nearMiss) : grid(m.AtomX, m.AtomY, m.AtomZ, Members(m, n), nearMiss) {
+        const std::vector<int>& order = grid.Order();
+        x.resize(order.size());
+        y.resize(order.size());
+        z.resize(order.size());
+        for (size_t k = 0; k < order.size(); ++k) {
+            const size_t i = size_t(order[k]);
+            x[k] = m.AtomX[i];
+            y[k] = m.AtomY[i];
+            z[k] = m.AtomZ[i];
+        }
+    }
+    static std::vector<int> Members(const Molecule& m, int n) {
+        std::vector<int> members;
+        members.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            if (m.AtomElement[size_t(i)] != "Du") members.push_back(i);
+        return members;
+    }
+    CellGrid grid;
+    std::vector<double> x, y, z;
+};
+
+int CheckedAtomCount(const Molecule& m) {
+    return std::min<int>(m.MaxAtmNum,
+                         int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(), m.AtomElement.size()})));
+}
+
+}  // namespace
+
 std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss) {
-    const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(),
-                                                              m.AtomElement.size()})));
+    const int n = CheckedAtomCount(m);
     if (n < 2 || !(nearMiss > 0)) return {0, 0};
-    std::vector<int> members;
-    members.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        if (m.AtomElement[size_t(i)] != "Du") members.push_back(i);
-    CellGrid grid(m.AtomX, m.AtomY, m.AtomZ, members, nearMiss);
+    const CloseContactGrid g(m, n, nearMiss);
     // The first pair of the scan is the least (i, j): look at every atom, in
     // grid order, for its closest-numbered partner above it.
-    // (The coordinates are copied into the grid's order: neighbours then lie
-    // close in memory.)
-    const std::vector<int>& order = grid.Order();
-    const size_t placed = order.size();
-    std::vector<double> ox(placed), oy(placed), oz(placed);
-    for (size_t k = 0; k < placed; ++k) {
-        const size_t i = size_t(order[k]);
-        ox[k] = m.AtomX[i];
-        oy[k] = m.AtomY[i];
-        oz[k] = m.AtomZ[i];
-    }
+    const std::vector<int>& order = g.grid.Order();
     std::pair<int, int> first{0, 0};
-    for (size_t a = 0; a < placed; ++a) {
+    for (size_t a = 0; a < order.size(); ++a) {
         const int i = order[a];
         if (first.first != 0 && i + 1 > first.first) continue;
         int best = -1;
-        grid.ForEachNearPosition(ox[a], oy[a], oz[a], [&](int b) {
+        g.grid.ForEachNearPosition(g.x[a], g.y[a], g.z[a], [&](int b) {
             const int j = order[size_t(b)];
             if (j <= i || (best >= 0 && j >= best)) return;
-            if (Distance(ox, oy, oz, a, size_t(b)) < nearMiss) best = j;
+            if (Distance(g.x, g.y, g.z, a, size_t(b)) < nearMiss) best = j;
         });
         if (best >= 0 && (first.first == 0 || std::make_pair(i + 1, best + 1) < first)) first = {i + 1, best + 1};
     }
     return first;
+}
+
+std::vector<CloseContact> FindCloseContacts(const Molecule& m, double nearMiss) {
+    std::vector<CloseContact> found;
+    const int n = CheckedAtomCount(m);
+    if (n < 2 || !(nearMiss > 0)) return found;
+    const CloseContactGrid g(m, n, nearMiss);
+    const std::vector<int>& order = g.grid.Order();
+    for (size_t a = 0; a < order.size(); ++a) {
+        const int i = order[a];
+        g.grid.ForEachNearPosition(g.x[a], g.y[a], g.z[a], [&](int b) {
+            const int j = order[size_t(b)];
+            if (j <= i) return;
+            const double d = Distance(g.x, g.y, g.z, a, size_t(b));
+            if (d < nearMiss) found.push_back({i + 1, j + 1, d});
+        });
+    }
+    // The order of the all-pairs walk: by the first atom, then the second.
+    std::sort(found.begin(), found.end(),
+              [](const CloseContact& p, const CloseContact& q) { return std::tie(p.i, p.j) < std::tie(q.i, q.j); });
+    return found;
 }
 
 void CheckInteratomicDistance(Session& s) {

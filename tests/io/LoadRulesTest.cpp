@@ -95,6 +95,8 @@ TEST(LoadRules, XyzKindFromTheLastLine) {
     };
     for (const auto& c : cases) EXPECT_EQ(IsFreeFormattedXyz({"3", "title", c.last}), c.free) << c.last;
     EXPECT_FALSE(IsFreeFormattedXyz({}));
+    // Trailing empty lines are not the last line.
+    EXPECT_TRUE(IsFreeFormattedXyz({"1", "", "C 0.0 0.0 0.0", "", "  \t", ""}));
 }
 
 TEST(LoadRules, ExtensionTableIsCaseExact) {
@@ -187,8 +189,11 @@ TEST(LoadRules, UnreadableContentFileIsReportedAndLoadsNothing) {
     // An empty XYZ file has no last line to test: reported, nothing loaded.
     Loaded e;
     e.s.Load.CurrentFileName = (dir / "empty.xyz").string();
-    ASSERT_TRUE(SaveLines(e.s.Load.CurrentFileName, {}));
-    RunLoadTable(e.s, ".xyz", kRows, kAll, LoadRoad::Dispatch);
-    EXPECT_TRUE(Reads(e.s).empty());
-    EXPECT_TRUE(e.s.log.Contains("Warning: Loaded XYZ file is empty."));
+    for (const StringList& lines : {StringList{}, StringList{"", "  "}}) {
+        e.s.log.Clear();
+        ASSERT_TRUE(SaveLines(e.s.Load.CurrentFileName, lines));
+        RunLoadTable(e.s, ".xyz", kRows, kAll, LoadRoad::Dispatch);
+        EXPECT_TRUE(Reads(e.s).empty());
+        EXPECT_TRUE(e.s.log.Contains("Warning: Loaded XYZ file is empty."));
+    }
 }

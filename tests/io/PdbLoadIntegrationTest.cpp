@@ -324,8 +324,9 @@ TEST(PdbLoad, NinetyThousandAtomsLoadQuickly) {
     t.Load(big);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(t.s.Mol.MaxAtmNum, 90000);
+    // The time is recorded, not asserted: under a loaded machine and the
+    // sanitizers it says nothing about the load (bench/bench_load measures it).
     RecordProperty("load_seconds", std::to_string(seconds));
-    EXPECT_LT(seconds, 10.0);  // about a second on an ordinary machine; the bound allows slow CI
 }
 
 TEST(PdbLoad, DistanceWarningWindowShowsThisLoadsFindingOnly) {

@@ -41,6 +41,14 @@ void SavePositionandSize(TMainForm& main) {
     main.Guarded([&] { SavePositionandSize1Click(main.session(), p); });
 }
 
+// Miscellaneous > Worksheet > "Show": the worksheet visible in its normal state.
+void ShowWorksheet(TMainForm& main) {
+    if (QWidget* f2 = main.Worksheet()) {
+        f2->showNormal();
+        f2->raise();
+    }
+}
+
 void RegisterAppWindows(WindowRegistry& r) {
     r.AddItem("AtomProperties1", OpenAtomPropertiesWindow);
     r.AddItem("BondProperties1", OpenBondPropertiesWindow);
@@ -49,6 +57,8 @@ void RegisterAppWindows(WindowRegistry& r) {
     r.AddItem("MousePickingSensitivity1", OpenMousePickingWindow);
     // The main window is the only host.
     r.AddItem("SavePositionandSize1", [](WindowHost& h) { SavePositionandSize(static_cast<TMainForm&>(h)); });
+    r.AddItem("ShowWorksheet", [](WindowHost& h) { ShowWorksheet(static_cast<TMainForm&>(h)); });
+    r.AddItem("Quit1", [](WindowHost& h) { h.HostWidget()->close(); });
 }
 
 }  // namespace

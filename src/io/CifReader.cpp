@@ -1,0 +1,210 @@
+#include "io/CifReader.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "session/Session.h"
+#include "io/LoaderCommon.h"
+
+namespace vx {
+
+namespace {
+
+const ReaderWords kCifWords{
+    "CIF File: ",
+    "------------------New CIF File--------------------",
+    "Warning: File does not exist. : New CIF File",
+    "Warning: No _atom_site_label of CIF in the loaded file!",
+};
+
+constexpr double kPi = 3.141592653589793;
+
+// The cell tags in the order a line is tested against them, and the words
+// of their worksheet lines.
+constexpr std::array<std::string_view, 6> kCellTags = {"_cell_length_a",   "_cell_length_b",   "_cell_length_c",
+                                                       "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
+constexpr std::array<std::string_view, 6> kCellWords = {"cell_length_a : ",    "cell_length_b : ",
+                                                        "cell_length_c : ",    "cell_angle_alpha : ",
+                                                        "cell_angle_beta  : ", "cell_angle_gamma : "};
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+// Position of `tag` (lower case) in `line` without regard to case; npos when absent.
+size_t FindTag(std::string_view line, std::string_view tag) {
+    if (tag.size() > line.size()) return std::string_view::npos;
+    for (size_t i = 0; i + tag.size() <= line.size(); ++i) {
+        size_t k = 0;
+        while (k < tag.size() && Lower(line[i + k]) == tag[k]) ++k;
+        if (k == tag.size()) return i;
+    }
+    return std::string_view::npos;
+}
+// Tags all begin with "_": a line without one holds none.
+bool HasTag(std::string_view line, std::string_view tag) {
+    return line.find('_') != std::string_view::npos && FindTag(line, tag) != std::string_view::npos;
+}
+
+// A number with its standard uncertainty ("4.488(2)"): the text from the
+// first "(" to the first ")" after it is dropped. Empty when the rest is no
+// number or a "(" has no ")".
+std::optional<double> NumberWithoutUncertainty(std::string_view text) {
+    text = TrimView(text);
+    std::string plain;
+    if (const size_t open = text.find('('); open != std::string_view::npos) {
+        const size_t close = text.find(')', open);
+        if (close == std::string_view::npos) return std::nullopt;
+        plain.reserve(text.size());
+        plain.append(text.substr(0, open)).append(text.substr(close + 1));
+        text = plain;
+    }
+    const auto v = ParseFloat(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+struct Cell {
+    double a = 0, b = 0, c = 0;
+    double cosAlpha = 0, cosBeta = 0, cosGamma = 0, sinGamma = 0;
+    double volumeRoot = 0;  // sqrt(1 - cos²α - cos²β - cos²γ + 2 cosα cosβ cosγ)
+};
+
+// The cell from the six values; empty when no crystal has it.
+std::optional<Cell> MakeCell(const std::array<double, 6>& v) {
+    Cell c;
+    c.a = v[0];
+    c.b = v[1];
+    c.c = v[2];
+    if (!(c.a > 0 && c.b > 0 && c.c > 0)) return std::nullopt;
+    for (int k = 3; k < 6; ++k)
+        if (!(v[size_t(k)] > 0 && v[size_t(k)] < 180)) return std::nullopt;
+    c.cosAlpha = std::cos(v[3] * kPi / 180);
+    c.cosBeta = std::cos(v[4] * kPi / 180);
+    c.cosGamma = std::cos(v[5] * kPi / 180);
+    c.sinGamma = std::sin(v[5] * kPi / 180);
+    const double inner = 1 - (c.cosAlpha * c.cosAlpha + c.cosBeta * c.cosBeta + c.cosGamma * c.cosGamma -
+                              2 * c.cosAlpha * c.cosBeta * c.cosGamma);
+    if (!(inner > 0) || !(c.sinGamma > 0)) return std::nullopt;
+    c.volumeRoot = std::sqrt(inner);
+    return c;
+}
+
+}  // namespace
+
+std::string CifElement(std::string_view label) {
+    size_t k = 0;
+    while (k < label.size() && ((label[k] >= 'A' && label[k] <= 'Z') || (label[k] >= 'a' && label[k] <= 'z'))) ++k;
+    return k == 0 ? std::string("X") : std::string(label.substr(0, k));
+}
+
+ImportResult ParseCif(std::string_view text) {
+    ImportResult r;
+    std::vector<std::string_view> lines = LineViews(text);
+    for (auto& l : lines) l = TrimView(l);
+
+    size_t labelLine = 0;
+    while (labelLine < lines.size() && !HasTag(lines[labelLine], "_atom_site_label")) ++labelLine;
+    if (labelLine == lines.size()) {
+        r.Outcome = ImportOutcome::Refused;
+        return r;
+    }
+
+    // Each cell value from the last line carrying its tag.
+    std::array<std::optional<double>, 6> value;
+    std::array<bool, 6> seen{};
+    for (std::string_view line : lines) {
+        if (line.find('_') == std::string_view::npos) continue;
+        for (size_t t = 0; t < kCellTags.size(); ++t) {
+            const size_t at = FindTag(line, kCellTags[t]);
+            if (at == std::string_view::npos) continue;
+            seen[t] = true;
+            value[t] = NumberWithoutUncertainty(line.substr(at + kCellTags[t].size()));
+            break;
+        }
+    }
+    std::array<double, 6> v{};
+    for (size_t t = 0; t < 6; ++t) {
+        if (!seen[t] || !value[t]) {
+            r.Outcome = ImportOutcome::Invalid;
+            return r;
+        }
+        v[t] = *value[t];
+        r.Notes.push_back(std::string(kCellWords[t]) + FloatToStr(v[t]));
+    }
+    const auto cell = MakeCell(v);
+    if (!cell) {
+        r.Outcome = ImportOutcome::Invalid;
+        return r;
+    }
+
+    // The loop's header starts after the nearest "loop_" above the label and
+    // the loop runs to the next "loop_".
+    size_t loopLine = labelLine;
+    while (loopLine > 0 && !HasTag(lines[loopLine - 1], "loop_")) --loopLine;
+    if (loopLine == 0) {
+        r.Outcome = ImportOutcome::Invalid;
+        return r;
+    }
+    std::vector<std::string_view> columns;
+    std::vector<std::string_view> rows;
+    for (size_t k = loopLine; k < lines.size(); ++k) {
+        const std::string_view line = lines[k];
+        if (k > labelLine && HasTag(line, "loop_")) break;
+        if (HasTag(line, "_atom_site"))
+            columns.push_back(line);
+        else if (!line.empty())
+            rows.push_back(line);
+    }
+    auto column = [&](std::string_view name) {
+        for (size_t k = 0; k < columns.size(); ++k)
+            if (SameText(columns[k], name)) return int(k);
+        return -1;
+    };
+    const int label = column("_atom_site_label"), fx = column("_atom_site_fract_x"), fy = column("_atom_site_fract_y"),
+              fz = column("_atom_site_fract_z");
+
+    ImportedStructure& st = r.Structure;
+    const size_t n = rows.size();
+    for (auto* a : {&st.X, &st.Y, &st.Z}) a->reserve(n);
+    st.Element.reserve(n);
+    st.SiteLabel.reserve(n);
+    const Cell& c = *cell;
+    std::vector<std::string_view> f;
+    for (std::string_view row : rows) {
+        WhiteFields(row, f);
+        auto field = [&](int k) { return k >= 0 && size_t(k) < f.size() ? f[size_t(k)] : std::string_view(); };
+        const std::string_view lab = field(label), tx = field(fx), ty = field(fy), tz = field(fz);
+        if (lab.empty() || tx.empty() || ty.empty() || tz.empty()) {
+            r.Outcome = ImportOutcome::Refused;
+            return r;
+        }
+        const auto x = NumberWithoutUncertainty(tx), y = NumberWithoutUncertainty(ty),
+                   z = NumberWithoutUncertainty(tz);
+        if (!x || !y || !z) {
+            r.Outcome = ImportOutcome::Invalid;
+            return r;
+        }
+        st.X.push_back(c.a * *x + c.b * c.cosGamma * *y + c.c * c.cosBeta * *z);
+        st.Y.push_back(c.b * c.sinGamma * *y + c.c * ((c.cosAlpha - c.cosBeta * c.cosGamma) / c.sinGamma) * *z);
+        st.Z.push_back(c.a * c.b * c.c * *z * c.volumeRoot / (c.a * c.b * c.sinGamma));
+        st.SiteLabel.emplace_back(lab);
+        st.Element.push_back(CifElement(lab));
+    }
+    st.BondsByDistance = true;
+    st.KeepLongCoords = true;
+    return r;
+}
+
+void LoadCIF(Session& s) {
+    if (RunStructureReader(s, kCifWords, [](std::string& text) { return ParseCif(text); })) UnbindSave(s);
+    FinishStructureLoad(s);
+}
+
+void LoadNewCIFFilecif1Click(Session& s) {
+    const std::string folder = CoordinateDialogFolder(s, "CIF");
+    s.Load.CurrentFileName = s.prompt().OpenFileName("Load new CIF File", "CIF ( *.cif )|*.cif;*.CIF", folder);
+    LoadCIF(s);
+    s.FormPaint();
+}
+
+}  // namespace vx

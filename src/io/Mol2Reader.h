@@ -1,0 +1,33 @@
+#pragma once
+// The reader of Tripos Mol2 files: the atoms and bonds of the first molecule.
+#include <string>
+#include <string_view>
+
+#include "io/StructureImport.h"
+
+namespace vx {
+
+struct Session;
+
+// The element of a Mol2 atom: the letters before "." of its atom type when
+// they are an element symbol ("C.3" C, "Cl" Cl, "N.am" N); otherwise (a
+// dummy, lone pair or wildcard type, or none) from the atom name: its first
+// character when the second is a digit 1-9 (C12 C), else its first two
+// characters (Cl1 Cl, CA CA).
+std::string Mol2Element(std::string_view name, std::string_view type);
+
+// Converts a Mol2 file's lines: accepted when a line begins with
+// "@<TRIPOS>MOLECULE"; the first molecule's ATOM and BOND sections, blank
+// lines ignored, each line split into its own fields (atom: id, name, X, Y,
+// Z, type; bond: id, origin id, target id). Bond ends are found through the
+// atom ids; a bond naming no atom is dropped with a worksheet line. The
+// non-blank lines are kept as the model text.
+ImportResult ConvertTriposMOL2toPDB(StringList lines);
+
+// Loads the Mol2 file named by CurrentFileName; "Save" is disabled after a load.
+void LoadTriposMol2(Session& s);
+
+// File > Load New Structure > "Tripos Mol2 File ( *.mol2 )".
+void LoadNewTriposMol2Filemol21Click(Session& s);
+
+}  // namespace vx

@@ -1,0 +1,97 @@
+#include "io/MolfileReader.h"
+
+#include <cmath>
+
+#include "session/Session.h"
+#include "io/LoaderCommon.h"
+
+namespace vx {
+
+namespace {
+
+const ReaderWords kMolfileWords{
+    "MDL Molfile: ",
+    "---------------------New MDL Molfile-----------------------",
+    "Warning: File does not exist. : New MDL Molfile",
+    "Warning: Loaded file is not a MDL Molfile!",
+};
+
+// The length of an atom line of a file without a version stamp.
+constexpr size_t kOldAtomLineLength = 69;
+
+bool ReadColumn(std::string_view line, int first, int last, double& out) {
+    const auto v = ParseFloat(ColView(line, first, last));
+    if (!v || !std::isfinite(*v)) return false;
+    out = *v;
+    return true;
+}
+
+}  // namespace
+
+ImportResult ConvertMDLMOLtoPDB(StringList lines) {
+    ImportResult r;
+    // Header block, counts line and at least one more line.
+    if (lines.size() < 5 ||
+        (ColView(lines[3], 35, 39) != "V2000" && Utf8Length(lines[4]) != kOldAtomLineLength)) {
+        r.Outcome = ImportOutcome::Refused;
+        return r;
+    }
+    const auto count = ParseInt(ColView(lines[3], 1, 3));
+    if (!count || *count < 0) {
+        r.Outcome = ImportOutcome::Invalid;
+        return r;
+    }
+    const size_t n = size_t(*count);
+    if (lines.size() < 4 + n) {
+        r.Outcome = ImportOutcome::Invalid;
+        return r;
+    }
+
+    ImportedStructure& st = r.Structure;
+    st.Element.reserve(n);
+    st.X.reserve(n);
+    st.Y.reserve(n);
+    st.Z.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string& line = lines[4 + i];
+        double x = 0, y = 0, z = 0;
+        if (!ReadColumn(line, 1, 10, x) || !ReadColumn(line, 11, 20, y) || !ReadColumn(line, 21, 30, z)) {
+            r.Outcome = ImportOutcome::Invalid;
+            return r;
+        }
+        st.Element.emplace_back(TrimView(ColView(line, 32, 34)));
+        st.X.push_back(x);
+        st.Y.push_back(y);
+        st.Z.push_back(z);
+    }
+
+    // The last line (the end line) is never a bond line.
+    for (size_t k = 4 + n; k + 1 < lines.size(); ++k) {
+        const auto a = ParseInt(ColView(lines[k], 1, 3));
+        const auto b = ParseInt(ColView(lines[k], 4, 6));
+        if (!a || !b) break;
+        if (*a < 1 || *b < 1 || size_t(*a) > n || size_t(*b) > n) {
+            r.Notes.push_back("Warning: A bond to an atom that does not exist was dropped. : " + TrimRight(lines[k]));
+            continue;
+        }
+        st.Bonds.emplace_back(*a - 1, *b - 1);
+    }
+    st.Records = std::move(lines);
+    st.DebugFileName = "MDLMOLtoPDB.pdb";
+    return r;
+}
+
+void LoadMDLMol(Session& s) {
+    if (RunStructureReader(s, kMolfileWords, [](std::string& text) { return ConvertMDLMOLtoPDB(SplitLines(text)); }))
+        UnbindSave(s);
+    FinishStructureLoad(s);
+}
+
+void LoadNewMDLMOLFilemol1Click(Session& s) {
+    const std::string folder = CoordinateDialogFolder(s, "MDL_Mol");
+    s.Load.CurrentFileName = s.prompt().OpenFileName("Load new MDL Molfile", "MDL Molfile ( *.mol )|*.mol;*.MOL", folder);
+    LoadMDLMol(s);
+    s.FormPaint();
+}
+
+}  // namespace vx

@@ -1,0 +1,28 @@
+#pragma once
+// The reader of MDL Molfiles in the V2000 layout: element symbols and
+// coordinates from the atom block, bonds from the bond block.
+#include <string_view>
+
+#include "io/StructureImport.h"
+
+namespace vx {
+
+struct Session;
+
+// Converts a Molfile's lines: accepted when columns 35-39 of the counts line
+// read "V2000" or line 5 is exactly 69 characters long; the atom count from
+// columns 1-3 of line 4; X, Y, Z from columns 1-10, 11-20, 21-30 and the
+// symbol from columns 32-34 of each atom line; the bond lines from line
+// 5 + n up to the second-to-last line (atom numbers in columns 1-3 and 4-6),
+// ending at the first line that is not a bond line. A bond naming an atom
+// outside 1..n is dropped with a worksheet line. The lines are kept as the
+// model text.
+ImportResult ConvertMDLMOLtoPDB(StringList lines);
+
+// Loads the Molfile named by CurrentFileName; "Save" is disabled after a load.
+void LoadMDLMol(Session& s);
+
+// File > Load New Structure > "MDL Molfile ( *.mol )".
+void LoadNewMDLMOLFilemol1Click(Session& s);
+
+}  // namespace vx

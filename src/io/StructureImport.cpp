@@ -1,0 +1,239 @@
+#include "io/StructureImport.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "session/Session.h"
+#include "common/FileText.h"
+#include "edit/EditModes.h"
+#include "io/LoadFrame.h"
+#include "io/LoaderCommon.h"
+#include "model/BondRule.h"
+#include "model/Extraction.h"
+#include "model/Rebuild.h"
+
+namespace vx {
+
+namespace {
+
+// Larger files are refused before anything is read.
+constexpr uintmax_t kMaxStructureFileBytes = uintmax_t(1) << 30;
+
+// Said after every refusal.
+constexpr const char* kModelKept = "The model on the screen was kept.";
+
+// The length of a complete internal atom record.
+constexpr size_t kHetatmLineLength = 54;
+
+bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+void AppendConectPair(StringList& out, int a, int b) {
+    std::string line;
+    line.reserve(16);
+    line += "CONECT";
+    AppendInt(line, a, 5);
+    AppendInt(line, b, 5);
+    out.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::vector<std::string_view> LineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    const size_t n = text.size();
+    while (start < n) {
+        size_t end = start;
+        while (end < n && text[end] != '\n' && text[end] != '\r') ++end;
+        lines.push_back(text.substr(start, end - start));
+        if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+void WhiteFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i < n) {
+        while (i < n && IsWhite(line[i])) ++i;
+        if (i == n) break;
+        const size_t b = i;
+        while (i < n && !IsWhite(line[i])) ++i;
+        fields.push_back(line.substr(b, i - b));
+    }
+}
+
+void AppendHetatmLine(StringList& out, int number, std::string_view element, double x, double y, double z) {
+    std::string line;
+    line.reserve(kHetatmLineLength);
+    line += "HETATM";
+    AppendInt(line, number, 5);
+    if (element.size() < 3) line.append(3 - element.size(), ' ');
+    line += element;
+    line.append(16, ' ');
+    AppendFixed(line, x, 8, 3);
+    AppendFixed(line, y, 8, 3);
+    AppendFixed(line, z, 8, 3);
+    out.push_back(std::move(line));
+}
+
+StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem) {
+    problem.clear();
+    StringList lines;
+    const size_t n = st.Element.size();
+    if (n > size_t(MaxExtractableAtoms)) {
+        problem = "Warning: The file holds " + IntToStr(int64_t(n)) + " atoms; at most " +
+                  IntToStr(MaxExtractableAtoms) + " atoms can be loaded.";
+        return {};
+    }
+    lines.reserve(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+        AppendHetatmLine(lines, int(i) + 1, st.Element[i], st.X[i], st.Y[i], st.Z[i]);
+        if (lines.back().size() != kHetatmLineLength) {
+            problem = "Warning: Atom #" + IntToStr(int64_t(i) + 1) + " ( " + st.Element[i] +
+                      " ) does not fit the atom record: symbols have at most 3 characters and coordinates lie "
+                      "between -999.999 and 9999.999 Angstrom.";
+            return {};
+        }
+    }
+    if (st.BondsByDistance) {
+        StringList conect = MakeConectLinesByRule(set, st.Element, st.X, st.Y, st.Z);
+        lines.insert(lines.end(), std::make_move_iterator(conect.begin()), std::make_move_iterator(conect.end()));
+    } else {
+        for (const auto& [a, b] : st.Bonds) {
+            AppendConectPair(lines, a + 1, b + 1);
+            AppendConectPair(lines, b + 1, a + 1);
+        }
+    }
+    return lines;
+}
+
+bool RunStructureReader(Session& s, const ReaderWords& words,
+                        const std::function<ImportResult(std::string&)>& convert) {
+    s.Load.ShowHighlightOnLoad = false;
+    const std::string path = s.Load.CurrentFileName;
+    if (s.Verbose() && !path.empty()) s.log.Add(std::string(words.VerboseLead) + path);
+    if (!FileExists(path)) {
+        if (!path.empty()) s.log.Add(std::string(words.MissingWarning));
+        return false;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxStructureFileBytes) {
+        s.log.Add("Warning: File is too large to be loaded. : " + path);
+        return false;
+    }
+    std::string text;
+    if (ec || !ReadWholeFile(path, text)) {
+        s.log.Add("Warning: File cannot be read. : " + path);
+        return false;
+    }
+    LoadFrame frame(s);
+    SetCaptionToFile(s, path);
+    s.log.Add(std::string(words.Separator));
+    ImportResult result = convert(text);
+    text.clear();
+    text.shrink_to_fit();
+    return CommitImport(s, frame, words, std::move(result));
+}
+
+bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, ImportResult&& result) {
+    for (const auto& line : result.Notes) s.log.Add(line);
+    ImportedStructure& st = result.Structure;
+    if (result.Outcome == ImportOutcome::Converted && st.Element.empty()) result.Outcome = ImportOutcome::NoAtoms;
+    auto refuse = [&](const std::string& why) {
+        frame.Refuse(why);
+        s.log.Add(kModelKept);
+        return false;
+    };
+    switch (result.Outcome) {
+        case ImportOutcome::Converted:
+            break;
+        case ImportOutcome::NoAtoms:
+            return refuse(kNoAtomLine);
+        case ImportOutcome::Refused:
+            return refuse(std::string(words.RefusalLine));
+        case ImportOutcome::Invalid:
+            s.prompt().Message(kInvalidFormatMessage);
+            return refuse(kInvalidFormatMessage);
+    }
+
+    std::string problem;
+    StringList lines = MakeImportedAtomLines(s.Set, st, problem);
+    if (!problem.empty()) return refuse(problem);
+    if (s.Verbose() && !st.DebugFileName.empty()) {
+        const auto debugPath = s.CurrentFolder / st.DebugFileName;
+        if (!SaveLines(debugPath, lines)) s.log.Add("Warning: Cannot write file : " + debugPath.string());
+    }
+
+    const int n = int(st.Element.size());
+    Molecule& m = s.Mol;
+    ClearBeforeConvert(s);
+    m.PdbRecordList = std::move(st.Records);
+    m.AtomRecordList = std::move(lines);
+    for (StringList* l : {&m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList, &m.EditConectList,
+                          &m.RegularConectList, &m.SecondFileLines, &m.WorkLines3, &m.GroupMemberList,
+                          &m.GroupMemberList2})
+        l->clear();
+    m.HetatmRecordCount = n;
+    m.MaxAtmNum = n;
+    m.BondCapacity = 4 * n;
+    m.MultiModelFound = false;
+    CloseLSV(s);
+    ResetArrays(s);
+    if (!st.SiteLabel.empty()) {
+        m.AtomSiteLabel = std::move(st.SiteLabel);
+        s.Menu.SetEnabled("ShowatomsitelabelofCIF1", true);
+    } else {
+        m.AtomSiteLabel.clear();
+    }
+    const bool built = frame.RunLoadStep(
+        [&] {
+            BuildMoleculeFromPDB(s);
+            // A rebuild that found the text unreadable leaves no atoms.
+            if (s.Mol.MaxAtmNum != n) throw std::runtime_error("the atoms were not built");
+        },
+        kInvalidFormatMessage);
+    if (!built) {
+        s.prompt().Message(kInvalidFormatMessage);
+        s.log.Add(kModelKept);
+        return false;
+    }
+    frame.Commit();
+
+    ResetProperties(s);
+    ResetEditButtons(s);
+    s.Menu.SetChecked("AlignFourAtoms1", false);
+    ResetPreviousMolecule(s);
+    if (st.KeepLongCoords) {
+        m.LongX = std::move(st.X);
+        m.LongY = std::move(st.Y);
+        m.LongZ = std::move(st.Z);
+        m.LongCoordsValid = true;
+    } else {
+        m.LongX.clear();
+        m.LongY.clear();
+        m.LongZ.clear();
+    }
+    return true;
+}
+
+void FinishStructureLoad(Session& s) {
+    CheckExternalPrograms(s);
+    s.Load.DialogFolderReset = true;
+}
+
+std::string CoordinateDialogFolder(Session& s, std::string_view sub) {
+    if (s.Load.DialogFolderReset) {
+        s.Load.DialogFolderReset = false;
+        return (s.AppFolder / std::string(sub)).string();
+    }
+    std::error_code ec;
+    const auto here = std::filesystem::current_path(ec);
+    return ec ? std::string(sub) : (here / std::string(sub)).string();
+}
+
+}  // namespace vx

@@ -1,0 +1,104 @@
+#pragma once
+// What the readers of other programs' structure files (XYZ, Molfile, Mol2,
+// CIF) share: the steps before the conversion (verbose line, missing file,
+// caption, separator), the internal HETATM and CONECT lines of a converted
+// structure, and the rebuild that makes it the model. A reader only parses;
+// nothing of the model changes until the whole file has been read, so a
+// refused or broken file leaves the model the user had.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+class LoadFrame;
+struct Session;
+struct Settings;
+
+// The words a reader writes to the worksheet.
+struct ReaderWords {
+    std::string_view VerboseLead;     // "MDL Molfile: " (followed by the path in Verbose mode)
+    std::string_view Separator;       // "---------------------New MDL Molfile-----------------------"
+    std::string_view MissingWarning;  // "Warning: File does not exist. : New MDL Molfile"
+    std::string_view RefusalLine;     // "Warning: Loaded file is not a MDL Molfile!"
+};
+
+// A structure as a reader converted it: per atom its element symbol and
+// coordinates at full precision; bonds from the file (0-based atom indices,
+// in file order) or, with BondsByDistance, by the distance bond rule.
+struct ImportedStructure {
+    StringList Records;                 // the text kept in PdbRecordList (empty for XYZ and CIF)
+    std::vector<std::string> Element;
+    std::vector<double> X, Y, Z;
+    std::vector<std::string> SiteLabel; // CIF site labels; empty for the other formats
+    std::vector<std::pair<int, int>> Bonds;
+    bool BondsByDistance = false;
+    bool KeepLongCoords = false;        // the coordinates become the long-format set
+    std::string DebugFileName;          // written in Verbose mode with the atom lines ("MDLMOLtoPDB.pdb")
+};
+
+// How a reading ended.
+enum class ImportOutcome {
+    Converted,  // Structure holds at least one atom
+    NoAtoms,    // a readable file of the right kind without atoms
+    Refused,    // a file of another kind: the reader's refusal line
+    Invalid,    // a number or a required part that cannot be read: the invalid-format message
+};
+
+struct ImportResult {
+    ImportOutcome Outcome = ImportOutcome::Converted;
+    ImportedStructure Structure;
+    StringList Notes;  // worksheet lines written in any case, in order (cell values, dropped bonds)
+};
+
+inline constexpr const char* kInvalidFormatMessage = "Warning : Invalid format was found. Please check the loaded file.";
+inline constexpr const char* kNoAtomLine = "MaxAtmNum = 0 : There is no atom.";
+
+// The lines of a text as views: split at CR LF, LF or a lone CR; a final line
+// break makes no empty last line.
+std::vector<std::string_view> LineViews(std::string_view text);
+// Fields of a line separated by runs of blanks, tabs and other control
+// characters, into `fields` (cleared first).
+void WhiteFields(std::string_view line, std::vector<std::string_view>& fields);
+
+// The internal atom record "%6s%5d%3s%16s%8.3f%8.3f%8.3f": "HETATM", the
+// number, the symbol right-aligned in three columns, sixteen blanks, X, Y, Z.
+void AppendHetatmLine(StringList& out, int number, std::string_view element, double x, double y, double z);
+
+// The atom lines of a structure (HETATM lines, then CONECT lines: two
+// one-partner lines per bond of the file, or one line per bonded atom with
+// its partners ascending when the bonds come from distances). Empty with
+// `problem` set when the structure cannot be written in the record layout
+// (too many atoms, a symbol longer than three characters, a coordinate
+// outside the "%8.3f" field).
+StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem);
+
+// Reads the file named by CurrentFileName and makes it the model: clears
+// ShowHighlightOnLoad and writes the verbose line; a missing, unreadable or
+// oversized file is reported and changes nothing (an empty path logs
+// nothing). Otherwise, within a load frame, shows the path in the caption,
+// logs the separator, converts the text with `convert` and commits the
+// result (CommitImport). True when the file became the model.
+bool RunStructureReader(Session& s, const ReaderWords& words, const std::function<ImportResult(std::string&)>& convert);
+
+// Makes a reading the model, inside the open `frame`: a converted structure
+// is written as atom lines and rebuilt, the frame committed and the previous
+// molecule's state reset; anything else (and a structure that does not fit
+// the record layout or whose rebuild fails) is reported and refused, so the
+// frame puts the model, its text, caption and coordinate sets back. True when
+// the structure became the model.
+bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, ImportResult&& result);
+
+// The steps every reader ends with: CheckExternalPrograms and DialogFolderReset.
+void FinishStructureLoad(Session& s);
+
+// The folder a coordinate-file dialog opens in: the program folder's
+// sub-folder `sub` once after a load (DialogFolderReset, which it clears),
+// else `sub` in the process's current folder.
+std::string CoordinateDialogFolder(Session& s, std::string_view sub);
+
+}  // namespace vx

@@ -1,0 +1,247 @@
+// The readers of XYZ, Molfile, Mol2 and CIF files against independent
+// readers on the real files in ../shared/data: atom and bond counts against
+// Open Babel, CIF Cartesian coordinates against gemmi, and the files each
+// reader refuses.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "TestSupport.h"
+#include "session/Session.h"
+#include "common/FileText.h"
+#include "common/Process.h"
+#include "io/CifReader.h"
+#include "io/LoadDispatch.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
+#include "io/XyzReader.h"
+#include "model/BondRule.h"
+
+using namespace vx;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Loader = void (*)(Session&);
+
+// Bonds: Open Babel's count, or this program's rule (a direct reading of the
+// distance bond rule over every pair), or a fixed number.
+enum class Bonds { OpenBabel, DistanceRule, Fixed, Unchecked };
+
+struct CrossCase {
+    const char* file;
+    Loader load;
+    Bonds bonds;
+    int fixedBonds = 0;
+    int fixedAtoms = -1;  // -1: Open Babel's count
+};
+
+const CrossCase kCases[] = {
+    {"xyz/1207.xyz", LoadFFXYZ, Bonds::OpenBabel},
+    {"xyz/5ala.xyz", LoadFFXYZ, Bonds::OpenBabel},
+    {"xyz/dvb_sp.xyz", LoadFFXYZ, Bonds::OpenBabel},
+    {"xyz/test2d.xyz", LoadFFXYZ, Bonds::OpenBabel},
+    {"xyz/test3d.xyz", LoadFFXYZ, Bonds::OpenBabel},
+    {"xyz/water.xyz", LoadFFXYZ, Bonds::OpenBabel},
+    {"xyz/watercluster4.xyz", LoadFFXYZ, Bonds::OpenBabel},
+    {"xyz/mgo.xyz", LoadFFXYZ, Bonds::Fixed, 0},
+    {"xyz/mini.xyz", LoadFFXYZ, Bonds::Fixed, 2},
+    {"xyz/water_number.xyz", LoadFFXYZ, Bonds::Fixed, 3},
+    {"mol/alanine.mol", LoadMDLMol, Bonds::OpenBabel},
+    // Open Babel expands the alias groups into atoms of their own: the atom
+    // block's eight atoms here.
+    {"mol/alias.mol", LoadMDLMol, Bonds::Unchecked, 0, 8},
+    {"mol/canon17.mol", LoadMDLMol, Bonds::OpenBabel},
+    {"mol/cubane.mdl", LoadMDLMol, Bonds::OpenBabel},
+    {"mol/culgi_00.mol", LoadMDLMol, Bonds::OpenBabel},
+    {"mol/esp.mol", LoadMDLMol, Bonds::OpenBabel},
+    {"mol/fullerene60.mdl", LoadMDLMol, Bonds::OpenBabel},
+    {"mol/mol24.mol", LoadMDLMol, Bonds::OpenBabel},
+    {"mol/nsc2dmol.mol", LoadMDLMol, Bonds::OpenBabel},
+    {"mol/nsc3dmol.mol", LoadMDLMol, Bonds::OpenBabel},
+    {"mol/regressiontest_numrotors.mol", LoadMDLMol, Bonds::OpenBabel},
+    {"mol2/5sun_protein.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/Molecule.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/Molecule_comments_header.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/Molecules.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/adrenalin.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/azulene.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/caffeine.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/culgi_00.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/mol24.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/silioh3.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/sodium_ion.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"mol2/zinc_856218.mol2", LoadTriposMol2, Bonds::OpenBabel},
+    {"cif/1011031.cif", LoadCIF, Bonds::DistanceRule},
+    {"cif/1519159.cif", LoadCIF, Bonds::DistanceRule},
+    {"cif/2013551.cif", LoadCIF, Bonds::DistanceRule},
+    {"cif/2242624.cif", LoadCIF, Bonds::DistanceRule},
+    {"cif/4003024.cif", LoadCIF, Bonds::DistanceRule},
+    {"cif/867861-core.cif", LoadCIF, Bonds::DistanceRule},
+    {"cif/Fe2O3_mp-715572_conventional_standard.cif", LoadCIF, Bonds::DistanceRule},
+    {"cif/test01.cif", LoadCIF, Bonds::DistanceRule},
+    {"cif/test05.cif", LoadCIF, Bonds::DistanceRule},
+};
+
+struct Counts {
+    int atoms = -1, bonds = -1;
+};
+
+// Open Babel's atom and bond counts of a file's first molecule ("title atoms
+// bonds" on the first line of its text output).
+Counts OpenBabelCounts(const std::string& obabel, const vxtest::TempDir& dir, const fs::path& file) {
+    const fs::path out = dir / "obabel.txt";
+    std::error_code ec;
+    fs::remove(out, ec);
+    const auto r = RunAndWait(obabel, {file.string(), "-l", "1", "-otxt", "--append", "atoms bonds", "---errorlevel", "0",
+                                      "-O", out.string()});
+    Counts c;
+    StringList lines;
+    if (!r.started || r.exitCode != 0 || !LoadLines(out, lines) || lines.empty()) return c;
+    std::istringstream words(lines[0]);
+    std::vector<std::string> w;
+    for (std::string x; words >> x;) w.push_back(x);
+    if (w.size() >= 2) {
+        c.atoms = StrToIntDef(w[w.size() - 2], -1);
+        c.bonds = StrToIntDef(w.back(), -1);
+    }
+    return c;
+}
+
+// Bonds of the distance bond rule over every pair of atoms, read directly.
+int DirectRuleBonds(const Session& s) {
+    const Molecule& m = s.Mol;
+    int n = 0;
+    for (size_t i = 0; i < m.LongX.size(); ++i)
+        for (size_t j = i + 1; j < m.LongX.size(); ++j) {
+            const double dx = m.LongX[j] - m.LongX[i], dy = m.LongY[j] - m.LongY[i], dz = m.LongZ[j] - m.LongZ[i];
+            if (BondedByRule(s.Set, std::sqrt(dx * dx + dy * dy + dz * dz), m.AtomElement[i], m.AtomElement[j])) ++n;
+        }
+    return n;
+}
+
+const char* kGemmiScript = R"(import sys
+import gemmi
+with open(sys.argv[1], 'w') as out:
+    for path in sys.argv[2:]:
+        st = gemmi.read_small_structure(path)
+        for site in st.sites:
+            p = st.cell.orthogonalize(site.fract)
+            out.write('%s %s %r %r %r\n' % (path, site.label, p.x, p.y, p.z))
+)";
+
+}  // namespace
+
+TEST(ReaderCrossCheck, CountsAgreeWithOpenBabel) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    const std::string obabel = FindExecutable("obabel");
+    if (obabel.empty()) GTEST_SKIP() << "Open Babel (obabel) is not installed: scripts/setup installs it";
+    vxtest::TempDir dir;
+    for (const auto& c : kCases) {
+        const fs::path file = vxtest::SharedData(c.file);
+        if (!fs::exists(file)) {
+            ADD_FAILURE() << "missing " << file;
+            continue;
+        }
+        Session s{dir.path()};
+        s.Load.CurrentFileName = file.string();
+        c.load(s);
+        const Counts ob = OpenBabelCounts(obabel, dir, file);
+        ASSERT_GE(ob.atoms, 0) << "Open Babel could not read " << c.file;
+        EXPECT_EQ(s.Mol.MaxAtmNum, c.fixedAtoms >= 0 ? c.fixedAtoms : ob.atoms) << c.file;
+        switch (c.bonds) {
+            case Bonds::OpenBabel: EXPECT_EQ(s.Mol.BondCount, ob.bonds) << c.file; break;
+            case Bonds::DistanceRule: EXPECT_EQ(s.Mol.BondCount, DirectRuleBonds(s)) << c.file; break;
+            case Bonds::Fixed: EXPECT_EQ(s.Mol.BondCount, c.fixedBonds) << c.file; break;
+            case Bonds::Unchecked: break;
+        }
+    }
+}
+
+TEST(ReaderCrossCheck, CifCoordinatesAgreeWithGemmi) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    const std::string python = "/usr/bin/python3";
+    if (!fs::exists(python)) GTEST_SKIP() << "Debian's python3 is not installed";
+    vxtest::TempDir dir;
+    vxtest::WriteText(dir / "sites.py", kGemmiScript);
+    std::vector<std::string> args{(dir / "sites.py").string(), (dir / "sites.txt").string()};
+    std::vector<const CrossCase*> cif;
+    for (const auto& c : kCases)
+        if (c.load == LoadCIF) {
+            cif.push_back(&c);
+            args.push_back(vxtest::SharedData(c.file).string());
+        }
+    const auto r = RunAndWait(python, args);
+    StringList sites;
+    if (!r.started || r.exitCode != 0 || !LoadLines(dir / "sites.txt", sites))
+        GTEST_SKIP() << "gemmi for Debian's python3 (python3-gemmi) is not installed: scripts/setup installs it";
+
+    std::map<std::string, std::vector<std::array<double, 3>>> byFile;
+    std::map<std::string, std::vector<std::string>> labels;
+    for (const auto& line : sites) {
+        std::istringstream w(line);
+        std::string path, label;
+        std::array<double, 3> p{};
+        w >> path >> label >> p[0] >> p[1] >> p[2];
+        byFile[path].push_back(p);
+        labels[path].push_back(label);
+    }
+    for (const CrossCase* c : cif) {
+        const std::string path = vxtest::SharedData(c->file).string();
+        Session s{dir.path()};
+        s.Load.CurrentFileName = path;
+        LoadCIF(s);
+        const auto& g = byFile[path];
+        ASSERT_EQ(s.Mol.LongX.size(), g.size()) << c->file;
+        EXPECT_EQ(s.Mol.AtomSiteLabel, labels[path]) << c->file;
+        for (size_t i = 0; i < g.size(); ++i) {
+            EXPECT_NEAR(s.Mol.LongX[i], g[i][0], 1e-6) << c->file << " site " << i;
+            EXPECT_NEAR(s.Mol.LongY[i], g[i][1], 1e-6) << c->file << " site " << i;
+            EXPECT_NEAR(s.Mol.LongZ[i], g[i][2], 1e-6) << c->file << " site " << i;
+        }
+    }
+}
+
+TEST(ReaderCrossCheck, RefusedFilesKeepTheModel) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    struct Case {
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {"xyz/water_trajectory.xyz", "Warning: Loaded file is not a free formatted/WebLab xyz file!"},
+        {"xyz/test.xyz", "Warning: Loaded file is not a free formatted/WebLab xyz file!"},
+        {"xyz/2r9r-1b.xyz", "Warning: Loaded file is not a free formatted/WebLab xyz file!"},
+        {"cif/test02.cif", "Warning: No _atom_site_label of CIF in the loaded file!"},
+        {"cif/1CRN.cif", "Warning: No _atom_site_label of CIF in the loaded file!"},
+        {"mol2/BrokenMolecule.mol2", "MaxAtmNum = 0 : There is no atom."},
+    };
+    for (const auto& c : cases) {
+        vxtest::TempDir dir;
+        Session s{dir.path()};
+        WMDropFiles(s, {vxtest::SharedData("xyz/water.xyz").string()});
+        ASSERT_EQ(s.Mol.MaxAtmNum, 3);
+        const StringList before = s.Mol.AtomRecordList;
+        WMDropFiles(s, {vxtest::SharedData(c.file).string()});
+        EXPECT_TRUE(s.log.Contains(c.line)) << c.file;
+        EXPECT_EQ(s.Mol.AtomRecordList, before) << c.file;
+        EXPECT_EQ(s.Mol.MaxAtmNum, 3) << c.file;
+    }
+    // The sodium ion: one Na without bonds.
+    vxtest::TempDir dir;
+    Session s{dir.path()};
+    WMDropFiles(s, {vxtest::SharedData("mol2/sodium_ion.mol2").string()});
+    EXPECT_EQ(s.Mol.AtomElement, (std::vector<std::string>{"Na"}));
+    EXPECT_EQ(s.Mol.BondCount, 0);
+}
+
+TEST(ReaderCrossCheck, V3000MolfileIsRefused) {
+    vxtest::TempDir dir;
+    Session s{dir.path()};
+    WMDropFiles(s, {vxtest::TestData("mol_v3000.mol").string()});
+    EXPECT_TRUE(s.log.Contains("Warning: Loaded file is not a MDL Molfile!"));
+    EXPECT_EQ(s.Mol.MaxAtmNum, 0);
+}

@@ -1,0 +1,366 @@
+// The readers of XYZ, Molfile, Mol2 and CIF files on small fixtures: their
+// worksheet lines, the bond rule on distances, the format quirks they mend,
+// and that a broken file leaves the model the user had.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "app/Commands.h"
+#include "session/Session.h"
+#include "common/FileText.h"
+#include "io/CifReader.h"
+#include "io/LoadDispatch.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
+#include "io/XyzReader.h"
+
+using namespace vx;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Loader = void (*)(Session&);
+
+struct ReaderSession {
+    vxtest::TempDir home;
+    Session s{home.path()};
+    void Load(Loader load, const fs::path& p) {
+        s.Load.CurrentFileName = p.string();
+        load(s);
+    }
+    // Writes `text` as `name` in the temporary folder and loads it.
+    void LoadText(Loader load, const std::string& name, const std::string& text) {
+        vxtest::WriteText(home / name, text);
+        Load(load, home / name);
+    }
+    // Atom pairs of the bond list, 1-based, lower number first.
+    std::vector<std::pair<int, int>> Bonds() const {
+        std::vector<std::pair<int, int>> b;
+        for (int k = 0; k < s.Mol.BondCount; ++k)
+            b.emplace_back(s.Mol.BondList[0][size_t(k)], s.Mol.BondList[1][size_t(k)]);
+        std::sort(b.begin(), b.end());
+        return b;
+    }
+};
+
+const char* kXyzRefusal = "Warning: Loaded file is not a free formatted/WebLab xyz file!";
+const char* kInvalid = "Warning : Invalid format was found. Please check the loaded file.";
+
+}  // namespace
+
+TEST(StructureReaders, DistanceBondRuleEdgeCases) {
+    struct Case {
+        const char* a;
+        const char* b;
+        double d;
+        int bonds;
+    } cases[] = {
+        {"C", "H", 1.0, 1},  {"C", "H", 1.6, 0},  {"C", "C", 2.05, 1}, {"C", "C", 2.1, 0},
+        {"C", "C", 2.2, 0},  {"Si", "C", 2.2, 1}, {"Si", "C", 2.7, 0}, {"h", "C", 1.6, 1},
+        {"H", "H", 0.74, 0}, {"C", "C", 0.0, 1},  {"H", "H", 0.0, 0},
+    };
+    for (const auto& c : cases) {
+        ReaderSession t;
+        t.LoadText(LoadFFXYZ, "pair.xyz",
+                   std::string(c.a) + " 0.0 0.0 0.0\n" + c.b + " " + FloatToStr(c.d) + " 0.0 0.0\n");
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 2) << c.a << c.b << c.d;
+        EXPECT_EQ(t.s.Mol.BondCount, c.bonds) << c.a << "-" << c.b << " at " << c.d;
+    }
+}
+
+TEST(StructureReaders, XyzCountTitleAndLongCoordinates) {
+    struct Case {
+        const char* text;
+        int atoms;
+    } cases[] = {
+        {"2\n\nO 0.0 0.0 0.0\nH 0.123456789 0.0 0.0\n", 2},   // WebLab: count and empty title
+        {"2\nO 0.0 0.0 0.0\nH 0.123456789 0.0 0.0\n", 2},     // count, no title
+        {"O 0.0 0.0 0.0\nH 0.123456789 0.0 0.0\n", 2},        // atom lines only
+        {"2\nwater\nO 0.0 0.0 0.0\nH 0.123456789 0.0 0.0\n\n \n", 2},  // trailing empty lines
+    };
+    for (const auto& c : cases) {
+        ReaderSession t;
+        t.LoadText(LoadFFXYZ, "w.xyz", c.text);
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, c.atoms) << c.text;
+        EXPECT_TRUE(t.s.Mol.LongCoordsValid);
+        EXPECT_EQ(t.s.Mol.LongX, (std::vector<double>{0.0, 0.123456789}));
+        EXPECT_EQ(t.s.Mol.AtomElement, (std::vector<std::string>{"O", "H"}));
+        EXPECT_EQ(t.s.Mol.BondCount, 1);
+        EXPECT_TRUE(t.s.Mol.PdbRecordList.empty());
+        EXPECT_TRUE(t.s.Menu.Enabled("Save"));
+        EXPECT_EQ(t.s.Load.SaveFileName, (t.home / "w.xyz").string());
+    }
+}
+
+TEST(StructureReaders, ReaderLinesAndMissingFile) {
+    struct Case {
+        Loader load;
+        const char* fixture;
+        const char* lead;
+        const char* separator;
+        const char* missing;
+        bool save;
+    } cases[] = {
+        {LoadFFXYZ, "xyz_trailing_empty.xyz", "Free Formatted / WebLab XYZ File: ",
+         "------------------New Free Formatted / WebLab XYZ File--------------------",
+         "Warning: File does not exist. : New Free Formatted / WebLab XYZ File", true},
+        {LoadMDLMol, "mol_water_charge.mol", "MDL Molfile: ",
+         "---------------------New MDL Molfile-----------------------",
+         "Warning: File does not exist. : New MDL Molfile", false},
+        {LoadTriposMol2, "mol2_ragged.mol2", "Tripos Mol2 File: ",
+         "---------------------New Tripos Mol2 File-----------------------",
+         "Warning: File does not exist. : New Tripos Mol2 File", false},
+        {LoadCIF, "cif_cubic.cif", "CIF File: ", "------------------New CIF File--------------------",
+         "Warning: File does not exist. : New CIF File", false},
+    };
+    for (const auto& c : cases) {
+        ReaderSession t;
+        t.s.Menu.SetChecked("Verbose1", true);
+        const fs::path file = vxtest::TestData(c.fixture);
+        t.Load(c.load, file);
+        ASSERT_GE(t.s.log.Lines().size(), 2u);
+        EXPECT_EQ(t.s.log.Lines()[0], c.lead + file.string());
+        EXPECT_EQ(t.s.log.Lines()[1], c.separator);
+        EXPECT_GT(t.s.Mol.MaxAtmNum, 0) << c.fixture;
+        EXPECT_EQ(t.s.Menu.Enabled("Save"), c.save) << c.fixture;
+        EXPECT_TRUE(t.s.Load.DialogFolderReset);
+
+        // A missing file: the warning, the caption restored, the model kept.
+        const auto atoms = t.s.Mol.AtomRecordList;
+        const std::string caption = t.s.Load.MainCaption;
+        t.s.log.Clear();
+        t.Load(c.load, t.home / "none.file");
+        EXPECT_EQ(t.s.log.Lines(), (std::vector<std::string>{c.lead + (t.home / "none.file").string(), c.missing}));
+        EXPECT_EQ(t.s.Load.MainCaption, caption);
+        EXPECT_EQ(t.s.Mol.AtomRecordList, atoms);
+
+        // A cancelled dialog (empty name) logs nothing.
+        t.s.log.Clear();
+        t.Load(c.load, "");
+        EXPECT_TRUE(t.s.log.Lines().empty());
+    }
+}
+
+TEST(StructureReaders, MolfileBondsChargesAndVerboseFile) {
+    ReaderSession t;
+    t.s.Menu.SetChecked("Verbose1", true);
+    t.s.CurrentFolder = t.home.path();
+    t.Load(LoadMDLMol, vxtest::TestData("mol_water_charge.mol"));
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(t.Bonds(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
+    EXPECT_TRUE(t.s.log.Contains("Warning: A bond to an atom that does not exist was dropped. :   1  9  1  0"));
+    StringList lines;
+    ASSERT_TRUE(LoadLines(vxtest::TestData("mol_water_charge.mol"), lines));
+    EXPECT_EQ(t.s.Mol.PdbRecordList, lines);  // the file's lines stay as the model text
+
+    StringList debug;
+    ASSERT_TRUE(LoadLines(t.home / "MDLMOLtoPDB.pdb", debug));
+    EXPECT_EQ(debug, (StringList{"HETATM    1  O                   0.000   0.000   0.000",
+                                 "HETATM    2  H                   0.957   0.000   0.000",
+                                 "HETATM    3  H                  -0.240   0.927   0.000", "CONECT    1    2",
+                                 "CONECT    2    1", "CONECT    1    3", "CONECT    3    1"}));
+}
+
+TEST(StructureReaders, MolfileWithoutVersionStampNeedsA69CharacterAtomLine) {
+    const std::string atom = Format("%10.4f%10.4f%10.4f %-3s%2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d",
+                                    {1.0, 2.0, 3.0, "C", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(atom.size(), 69u);
+    for (bool full : {true, false}) {
+        ReaderSession t;
+        t.LoadText(LoadMDLMol, "old.mol",
+                   "old\n\n\n  1  0  0  0  0  0  0  0  0  0  1\n" + (full ? atom : atom.substr(0, 40)) + "\nM  END\n");
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, full ? 1 : 0);
+        EXPECT_EQ(t.s.log.Contains("Warning: Loaded file is not a MDL Molfile!"), !full);
+    }
+}
+
+TEST(StructureReaders, Mol2FieldsPerLineIdsAndElements) {
+    ReaderSession t;
+    t.Load(LoadTriposMol2, vxtest::TestData("mol2_ragged.mol2"));
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
+    // One atom line without the optional columns moves no later atom.
+    EXPECT_EQ(t.s.Mol.AtomX, (std::vector<double>{0.0, 0.957, -0.240}));
+    EXPECT_EQ(t.s.Mol.AtomY, (std::vector<double>{0.0, 0.0, 0.927}));
+    EXPECT_EQ(t.s.Mol.AtomElement, (std::vector<std::string>{"O", "H", "H"}));
+    EXPECT_EQ(t.Bonds(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
+    EXPECT_FALSE(t.s.Menu.Enabled("Save"));
+
+    // Atom ids 10, 20, 30: bonds found through the ids; a bond to id 99 is
+    // dropped; the second molecule is not read.
+    ReaderSession u;
+    u.Load(LoadTriposMol2, vxtest::TestData("mol2_ids.mol2"));
+    ASSERT_EQ(u.s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(u.s.Mol.AtomElement, (std::vector<std::string>{"C", "N", "Cl"}));
+    EXPECT_EQ(u.Bonds(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
+    EXPECT_TRUE(u.s.log.Contains("Warning: A bond to an atom that does not exist was dropped. : 3    10    99    1"));
+}
+
+TEST(StructureReaders, ElementRules) {
+    struct Mol2Case {
+        const char* name;
+        const char* type;
+        const char* element;
+    } mol2[] = {{"CA", "C.3", "C"},  {"CA", "Ca", "Ca"}, {"N1", "N.am", "N"}, {"CL1", "Cl", "Cl"},
+                {"C12", "Du", "C"},  {"Cl1", "", "Cl"},  {"CA", "Any", "CA"}, {"C01", "LP", "C0"},
+                {"O", "Du.C", "O"},  {"H5", "H", "H"}};
+    for (const auto& c : mol2) EXPECT_EQ(Mol2Element(c.name, c.type), c.element) << c.name << " " << c.type;
+
+    struct CifCase {
+        const char* label;
+        const char* element;
+    } cif[] = {{"C12", "C"}, {"Fe1", "Fe"}, {"O2A", "O"}, {"H1A", "H"}, {"Cl", "Cl"},
+               {"C(1)", "C"}, {"H(1)", "H"}, {"1A", "X"}, {"_x", "X"}};
+    for (const auto& c : cif) EXPECT_EQ(CifElement(c.label), c.element) << c.label;
+}
+
+TEST(StructureReaders, CifCellsWithUncertainties) {
+    ReaderSession t;
+    t.Load(LoadCIF, vxtest::TestData("cif_cubic.cif"));
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 4);
+    for (const char* line : {"cell_length_a : 5", "cell_length_b : 5", "cell_length_c : 5", "cell_angle_alpha : 90",
+                             "cell_angle_beta  : 90", "cell_angle_gamma : 90"})
+        EXPECT_TRUE(t.s.log.Contains(line)) << line;
+    const double fx[] = {0.0, 0.5, 0.1, 0.1}, fy[] = {0.0, 0.5, 0.6, 0.6}, fz[] = {0.0, 0.5, 0.9, 0.7};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(t.s.Mol.LongX[i], 5 * fx[i], 1e-12);
+        EXPECT_NEAR(t.s.Mol.LongY[i], 5 * fy[i], 1e-12);
+        EXPECT_NEAR(t.s.Mol.LongZ[i], 5 * fz[i], 1e-12);
+    }
+    EXPECT_EQ(t.s.Mol.AtomSiteLabel, (std::vector<std::string>{"Na1", "Cl1", "C(1)", "H(1)"}));
+    EXPECT_EQ(t.s.Mol.AtomElement, (std::vector<std::string>{"Na", "Cl", "C", "H"}));
+    EXPECT_EQ(t.Bonds(), (std::vector<std::pair<int, int>>{{3, 4}}));  // C(1)-H(1) at 1.0
+    EXPECT_TRUE(t.s.Menu.Enabled("ShowatomsitelabelofCIF1"));
+    EXPECT_TRUE(t.s.Mol.LongCoordsValid);
+    EXPECT_FALSE(t.s.Menu.Enabled("Save"));
+
+    // Monoclinic: a along x, b along y, c in the xz plane at beta from a.
+    ReaderSession m;
+    m.Load(LoadCIF, vxtest::TestData("cif_monoclinic.cif"));
+    ASSERT_EQ(m.s.Mol.MaxAtmNum, 3);
+    EXPECT_TRUE(m.s.log.Contains("cell_angle_beta  : 105.99"));
+    const double a = 4.488, b = 31.886, c = 8.067, beta = 105.99 * M_PI / 180;
+    const double px[] = {0.2512, 0.1, 0.15}, py[] = {0.58210, 0.6, 0.62}, pz[] = {0.37420, 0.2, 0.25};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(m.s.Mol.LongX[i], a * px[i] + c * std::cos(beta) * pz[i], 1e-9);
+        EXPECT_NEAR(m.s.Mol.LongY[i], b * py[i], 1e-9);
+        EXPECT_NEAR(m.s.Mol.LongZ[i], c * std::sin(beta) * pz[i], 1e-9);
+    }
+}
+
+TEST(StructureReaders, BrokenFilesLeaveThePreviousModel) {
+    const std::string cell =
+        "_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 90\n_cell_angle_beta 90\n";
+    const std::string sites = "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
+    const std::string mol2 = "@<TRIPOS>MOLECULE\nm\n@<TRIPOS>ATOM\n1 C1 0.0 0.0 0.0 C.3\n2 C2 1.5 0.0 0.0 C.3\n";
+    struct Case {
+        Loader load;
+        const char* name;
+        std::string text;
+        const char* message;  // a message box, else this worksheet line
+        bool box;
+    } cases[] = {
+        {LoadFFXYZ, "count.xyz", "x2\n\nC 0 0 0\nC 1 0 0\n", kInvalid, true},
+        {LoadFFXYZ, "coord.xyz", "C 0 0 0\nC 1.0.0 0 0\n", kInvalid, true},
+        {LoadFFXYZ, "fields.xyz", "C 0 0 0\nC 1 0 0 0.5\n", kXyzRefusal, false},
+        {LoadFFXYZ, "tabs.xyz", "C\t0\t0\t0\n", kXyzRefusal, false},
+        {LoadFFXYZ, "far.xyz", "C 0 0 0\nC 12345.0 0 0\n",
+         "Warning: Atom #2 ( C ) does not fit the atom record: symbols have at most 3 characters and coordinates "
+         "lie between -999.999 and 9999.999 Angstrom.",
+         false},
+        {LoadFFXYZ, "none.xyz", "0\ntitle\n", "MaxAtmNum = 0 : There is no atom.", false},
+        {LoadMDLMol, "short.mol", "a\nb\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n", "Warning: Loaded file is not a MDL Molfile!", false},
+        {LoadMDLMol, "count.mol", "a\nb\n\n  x  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n", kInvalid, true},
+        {LoadMDLMol, "coord.mol",
+         "a\nb\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n    0.0000    x.0000    0.0000 C   0  0\nM  END\n",
+         kInvalid, true},
+        {LoadMDLMol, "missing.mol", "a\nb\n\n  2  0  0  0  0  0  0  0  0  0999 V2000\n    0.0000    0.0000    0.0000 C\n",
+         kInvalid, true},
+        {LoadTriposMol2, "none.mol2", "@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n", "Warning: Loaded file is not a Tripos Mol2 File!", false},
+        {LoadTriposMol2, "coord.mol2", "@<TRIPOS>MOLECULE\nm\n@<TRIPOS>ATOM\n1 C1 0.0 zero 0.0 C.3\n", kInvalid, true},
+        {LoadTriposMol2, "short.mol2", "@<TRIPOS>MOLECULE\nm\n@<TRIPOS>ATOM\n1 C1 0.0 0.0\n", kInvalid, true},
+        {LoadTriposMol2, "bond.mol2", mol2 + "@<TRIPOS>BOND\n1 1 two 1\n", kInvalid, true},
+        {LoadCIF, "gamma.cif", cell + sites + "C1 0 0 0\n", kInvalid, true},
+        {LoadCIF, "flat.cif", cell + "_cell_angle_gamma 180\n" + sites + "C1 0 0 0\n", kInvalid, true},
+        {LoadCIF, "noloop.cif", cell + "_cell_angle_gamma 90\n_atom_site_label C1\n", kInvalid, true},
+        {LoadCIF, "paren.cif", cell + "_cell_angle_gamma 90\n" + sites + "C1 0.1(2 0 0\n", kInvalid, true},
+        {LoadCIF, "tag.cif", cell + "_cell_angle_gamma 90\n" + sites + "C1 0.1 0 0\n_journal_doi x\n",
+         "Warning: No _atom_site_label of CIF in the loaded file!", false},
+        {LoadCIF, "nolabel.cif", cell + "_cell_angle_gamma 90\n", "Warning: No _atom_site_label of CIF in the loaded file!", false},
+    };
+    for (const auto& c : cases) {
+        ReaderSession t;
+        t.Load(LoadFFXYZ, vxtest::TestData("xyz_trailing_empty.xyz"));
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
+        const Molecule before = t.s.Mol;
+        const std::string caption = t.s.Load.MainCaption, save = t.s.Load.SaveFileName;
+        t.s.log.Clear();
+        t.LoadText(c.load, c.name, c.text);
+        if (c.box)
+            EXPECT_EQ(t.s.scripted().messages, (std::vector<std::string>{c.message})) << c.name;
+        else
+            EXPECT_TRUE(t.s.log.Contains(c.message)) << c.name;
+        const Molecule& m = t.s.Mol;
+        EXPECT_EQ(m.MaxAtmNum, 3) << c.name;
+        EXPECT_EQ(m.BondCount, before.BondCount) << c.name;
+        EXPECT_EQ(m.AtomRecordList, before.AtomRecordList) << c.name;
+        EXPECT_EQ(m.PdbRecordList, before.PdbRecordList) << c.name;
+        EXPECT_EQ(m.AtomX, before.AtomX) << c.name;
+        EXPECT_EQ(m.LongX, before.LongX) << c.name;
+        EXPECT_TRUE(m.LongCoordsValid) << c.name;
+        EXPECT_EQ(t.s.Load.SaveFileName, save) << c.name;
+        EXPECT_EQ(t.s.Load.MainCaption, caption) << c.name;
+        EXPECT_TRUE(t.s.Menu.Enabled("Save")) << c.name;
+        EXPECT_EQ(t.s.log.Lines().back(), "The model on the screen was kept.") << c.name;
+    }
+}
+
+TEST(StructureReaders, DroppedFilesReachTheirReaders) {
+    struct Case {
+        const char* fixture;
+        const char* separator;
+        int atoms;
+    } cases[] = {
+        {"xyz_trailing_empty.xyz", "------------------New Free Formatted / WebLab XYZ File--------------------", 3},
+        {"mol_water_charge.mol", "---------------------New MDL Molfile-----------------------", 3},
+        {"mol2_ragged.mol2", "---------------------New Tripos Mol2 File-----------------------", 3},
+        {"cif_cubic.cif", "------------------New CIF File--------------------", 4},
+    };
+    for (const auto& c : cases) {
+        ReaderSession t;
+        WMDropFiles(t.s, {vxtest::TestData(c.fixture).string()});
+        EXPECT_TRUE(t.s.log.Contains(c.separator)) << c.fixture;
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, c.atoms) << c.fixture;
+    }
+}
+
+TEST(StructureReaders, MenuItemsOpenTheirDialogFolders) {
+    struct Case {
+        const char* item;
+        const char* title;
+        const char* folder;
+    } cases[] = {
+        {"LoadNewFreeFormattedXYZFilexyz1", "Load new Free Formatted / WebLab XYZ File", "XYZ"},
+        {"LoadNewMDLMOLFilemol1", "Load new MDL Molfile", "MDL_Mol"},
+        {"LoadNewTriposMol2Filemol21", "Load new Tripos Mol2 file", "Tripos_Mol2"},
+        {"LoadNewCIFFilecif1", "Load new CIF File", "CIF"},
+    };
+    for (const auto& c : cases) {
+        ReaderSession t;
+        const CommandFn run = FindCommand(c.item);
+        ASSERT_TRUE(run) << c.item;
+        t.s.Load.DialogFolderReset = true;
+        run(t.s);  // cancelled
+        t.s.Load.DialogFolderReset = false;
+        run(t.s);
+        const std::string here = (fs::current_path() / c.folder).string();
+        EXPECT_EQ(t.s.scripted().dialogs,
+                  (std::vector<std::string>{std::string(c.title) + "|" + (t.home / c.folder).string(),
+                                            std::string(c.title) + "|" + here}));
+        EXPECT_TRUE(t.s.Load.DialogFolderReset);  // set again by the (cancelled) load
+        EXPECT_TRUE(t.s.log.Lines().empty());
+        ASSERT_TRUE(t.s.Menu.Find(c.item));
+        EXPECT_EQ(t.s.Menu.Find(c.item)->Parent, "LoadNewStructure1");
+    }
+}
