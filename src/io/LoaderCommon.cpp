@@ -1,5 +1,8 @@
 #include "io/LoaderCommon.h"
 
+#include <cctype>
+
+#include "common/FileText.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -10,7 +13,8 @@ constexpr const char* kCaptionGap = "     ";
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The last `count` characters of a UTF-8 text.
+}  // namespace
+
 std::string LastCharacters(const std::string& text, size_t count) {
     size_t pos = text.size();
     size_t seen = 0;
@@ -21,8 +25,6 @@ std::string LastCharacters(const std::string& text, size_t count) {
     }
     return text.substr(pos);
 }
-
-}  // namespace
 
 size_t Utf8Length(std::string_view text) {
     size_t n = 0;
@@ -66,6 +68,7 @@ void ResetPreviousMolecule(Session& s) {
     m.LongCoordsValid = false;
     s.Load.UseAltCoords = false;
     s.Gamess.ClearPreviousJob();
+    s.Set.irest = "0";
     m.CenterPointX = m.CenterPointY = m.CenterPointZ = 0;
     s.Load.SecondShiftX = s.Load.SecondShiftY = s.Load.SecondShiftZ = 0;
     s.Load.SecondRotX = s.Load.SecondRotY = s.Load.SecondRotZ = 0;
@@ -77,10 +80,39 @@ void ResetPreviousMolecule(Session& s) {
 
 void CloseLSV(Session& s) { s.windows().CloseLocalStructureWindows(); }
 
+namespace {
+
+// The drive of a path ("c:\\x" gives "C:"), empty for a path without one.
+std::string DriveText(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+        return UpperCase(path.substr(0, 2));
+    return {};
+}
+
+std::string Joined(const std::string& folder, std::string_view name) { return folder + "/" + std::string(name); }
+
+}  // namespace
+
 void CheckExternalPrograms(Session& s) {
+    Settings& t = s.Set;
     const bool atoms = s.Mol.MaxAtmNum > 0;
+    t.GamessDriveLine = DriveText(Joined(t.GamessBase, t.GamessExeName));
+    t.WinGamessDriveLine = DriveText(Joined(t.WinGamessBase, t.WinGamessExeName));
+    t.TinkerDriveLine = DriveText(Joined(t.TinkerBase, t.TinkerExeName));
+    // TINKER needs its optimizer and the MM3 parameters; MSMS its executable.
+    // With no atoms an item found usable keeps its state.
+    if (!FileExists(Joined(t.TinkerBase, "optimize.exe")) && !FileExists(Joined(t.TinkerBase, "minimize.exe")))
+        s.Menu.SetEnabled("Tinker1", false);
+    else if (!FileExists(Joined(t.TinkerPrm, "mm3.prm")))
+        s.Menu.SetEnabled("Tinker1", false);
+    else if (atoms)
+        s.Menu.SetEnabled("Tinker1", true);
+    t.MsmsDriveLine = DriveText(Joined(t.MsmsBase, t.MsmsExeName));
+    if (!FileExists(Joined(t.MsmsBase, t.MsmsExeName))) s.Menu.SetEnabled("Msms1", false);
+    else if (atoms) s.Menu.SetEnabled("Msms1", true);
+    t.MopacDriveLine = DriveText(Joined(t.MOPACBase, t.MOPACExeName));
     s.Menu.SetEnabled("InvokeMolekel1", atoms);
-    s.Menu.SetEnabled("UTChem1", atoms && s.Set.Linux);
+    s.Menu.SetEnabled("UTChem1", atoms && t.Linux);
 }
 
 void BindSaveToLoadedFile(Session& s, const std::string& path) { s.Load.SaveFileName = path; }

@@ -117,7 +117,7 @@ struct Molecule {
     std::vector<double> StationaryX, StationaryY, StationaryZ;
     bool LongCoordsValid = false;
     std::vector<double> LongX, LongY, LongZ;
-    std::vector<double> AltX, AltY, AltZ;  // the alternative set, valid while Session::UseAltCoords is set
+    std::vector<double> AltX, AltY, AltZ;  // the alternative set, valid while Load.UseAltCoords is set
 
     // Editing state read by the rebuild.
     bool EditModeActive = false;

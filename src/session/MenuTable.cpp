@@ -29,6 +29,8 @@ const MenuRow kMenu[] = {
     {"New1", "Load New PDB File ( *.pdb )", "File1", "", ""},
     {"LoadNewStructure1", "Load New Structure ( other than PDB )", "File1", "", ""},
     {"LoadNewinMultiFileDragandDropMode1", "Multi File ( in Drag-and-Drop Mode )", "LoadNewStructure1", "", ""},
+    {"LoadNewVCC1", "Vexil Cartesian Coordinate File ( *.vcc )", "LoadNewStructure1", "", ""},
+    {"LoadNewCartesianCoordinateFilecc1cc21", "Cartesian Coordinate File ( *.cc1/*.cc2 )", "LoadNewStructure1", "", ""},
     {"LoadNewFreeFormattedXYZFilexyz1", "Free Formatted / WebLab XYZ File ( *.xyz )", "LoadNewStructure1", "", ""},
     {"LoadNewMDLMOLFilemol1", "MDL Molfile ( *.mol )", "LoadNewStructure1", "", ""},
     {"LoadNewTriposMol2Filemol21", "Tripos Mol2 File ( *.mol2 )", "LoadNewStructure1", "", ""},
@@ -38,7 +40,7 @@ const MenuRow kMenu[] = {
     {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},
     {"Rendezvous", "by Drag and Drop ( for all readable format )", "LoadandAppend1", "", ""},
     {"FileSep1", "-", "File1", "-", ""},
-    {"Save", "Save", "File1", "", ""},
+    {"Save", "Save", "File1", "d", ""},
     {"SaveAs1", "Save As", "File1", "", ""},
     {"SaveAsPDB", "(HETATM/CONECT) format PDB", "SaveAs1", "", ""},
     {"SaveasWebLab1", "WebLab XYZ ( *.xyz )", "SaveAs1", "", ""},
@@ -47,7 +49,7 @@ const MenuRow kMenu[] = {
     {"SaveAsGamess", "GAMESS Input ( *.inp )", "SaveAs1", "d", ""},
     {"Substituent1", "User Defined Substituent ( *.pdb )", "SaveAs1", "", ""},
     {"FileSep2", "-", "File1", "-", ""},
-    {"Exit1", "Exit", "File1", "", ""},
+    {"Quit1", "Quit", "File1", "", ""},
 
     // ---- Edit ----
     {"Undo1", "Undo", "Edit1", "d", ""},
@@ -146,6 +148,8 @@ const MenuRow kMenu[] = {
     {"AutoCentering", "Auto Centering", "Utilities1", "c", ""},
     {"AdjustRelativeDistance1", "Adjust Position and Tilting Angles", "Utilities1", "", ""},
     {"ReassignAtomNumbers", "Reassign Atom Numbers", "Utilities1", "", ""},
+    {"TetrahedronDrawer1", "Tetrahedron Drawer", "Utilities1", "", ""},
+    {"BoxDrawer1", "Box Drawer", "Utilities1", "", ""},
     {"GeometricComparison1", "Geometric Comparison", "Utilities1", "", ""},
     {"DumpDiff1", "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )", "GeometricComparison1", "d", ""},
     {"DumpDiff2", "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )", "GeometricComparison1", "d", ""},
@@ -239,12 +243,13 @@ const MenuRow kMenu[] = {
     {"ShowSelectedAtomNumber1", "Selected Atom Number", "ShowMenu1", "cx", ""},
     {"ShowAtomSymbols1", "Atomic Symbols", "ShowMenu1", "c", ""},
     {"ShowatomsitelabelofCIF1", "_atom_site_label of CIF", "ShowMenu1", "cd", ""},
+    {"Worksheet1", "Worksheet", "Miscellaneous1", "", ""},
+    {"ShowWorksheet", "Show", "Worksheet1", "", ""},
+    {"EraseWorksheet", "Erase", "Worksheet1", "", ""},
     {"SkipHydrogenBondDetection1", "Skip Hydrogen Bond Detection", "Miscellaneous1", "cx", ""},
     {"PickOutSpecifiedAtom1", "Highlight Specified Atom", "Miscellaneous1", "d", ""},
     {"SummarizeEnergyChangesDuring1", "Summarize Energy/Grad/Geometry Changes", "Miscellaneous1", "", ""},
     {"InvokeMolekel1", "Invoke Molekel", "Miscellaneous1", "", ""},
-    {"TetrahedronDrawer1", "Tetrahedron Drawer", "Miscellaneous1", "", ""},
-    {"BoxDrawer1", "Box Drawer", "Miscellaneous1", "", ""},
     {"PeriodicTable1", "Periodic Table of the Elements", "Miscellaneous1", "", ""},
     {"ShowPeriodicTable1", "Ordinary Type", "PeriodicTable1", "", ""},
     {"ShowPeriodicTable2", "In Kanji ( Traditional Chinese Characters )", "PeriodicTable1", "", ""},
@@ -284,6 +289,16 @@ const MenuRow kMenu[] = {
 
 bool Has(const char* flags, char f) { return std::strchr(flags, f) != nullptr; }
 
+// Items with a shortcut key or a hint.
+struct MenuKeyRow {
+    const char* Name;
+    const char* Shortcut;
+    const char* Hint;
+};
+const MenuKeyRow kMenuKeys[] = {
+    {"Save", "Ctrl+S", "-- disabled for PDB containing ATOM record or non-PDB --"},
+};
+
 }  // namespace
 
 std::span<const MenuRow> MenuTable() { return {std::begin(kMenu), std::end(kMenu)}; }
@@ -300,6 +315,11 @@ void LoadMenuTable(MenuState& menu) {
         it.Checked = Has(r.Flags, 'x');
         it.Enabled = !Has(r.Flags, 'd');
         it.Visible = !Has(r.Flags, 'h');
+        for (const MenuKeyRow& k : kMenuKeys) {
+            if (std::strcmp(k.Name, r.Name) != 0) continue;
+            it.Shortcut = k.Shortcut;
+            it.Hint = k.Hint;
+        }
         menu.Define(it);
     }
 }

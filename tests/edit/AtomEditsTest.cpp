@@ -2,6 +2,8 @@
 // lone-atom rule, the undo copy and its caption, and the element properties.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "edit/AtomEdits.h"
 #include "model/ModelGeometry.h"
 #include "edit/WholeMolecule.h"
@@ -243,6 +245,50 @@ TEST(UndoCopy, AtomLinesTakeTheShownCoordinatesAndKeepTheirNames) {
     UpdateAtomRecordCoordinates(m);
     EXPECT_EQ(m.AtomRecordList[0], AtomLine("ATOM", 1, " CA ", "ALA", "A", 1, -10.25, 2, 3.5));
     EXPECT_EQ(m.AtomRecordList[1], "TER       2      ALA A   1");
+}
+
+}  // namespace
+
+namespace {
+
+// A residue read from a PDB file, its TER record and an isolated water
+// oxygen: deleting a bonded atom also takes out the dummy atom and the water.
+TEST(DeleteAtom, DummyAtomsAndIsolatedWatersOfAProteinGo) {
+    Session s;
+    s.Mol.RebuildBuffer = {AtomLine("ATOM", 1, " N  ", "GLY", "A", 1, 0, 0, 0),
+                           AtomLine("ATOM", 2, " CA ", "GLY", "A", 1, 1.45, 0, 0),
+                           AtomLine("ATOM", 3, " C  ", "GLY", "A", 1, 2.0, 1.4, 0),
+                           AtomLine("ATOM", 4, " O  ", "GLY", "A", 1, 1.3, 2.4, 0),
+                           TerLine(5, "GLY", "A", 1),
+                           AtomLine("HETATM", 6, " O  ", "HOH", " ", 2, 9, 9, 9)};
+    Refresh(s);
+    ASSERT_EQ(s.Mol.MaxAtmNum, 6);
+    ASSERT_EQ(s.Mol.BondCount, 3);
+    const size_t mark = s.log.Count();
+    ExecDeleteAtom(s, 4);
+    int lone = 0;
+    for (const auto& l : s.log.Since(mark)) lone += l == "Lone atom was found.";
+    EXPECT_EQ(lone, 2);
+    EXPECT_EQ(s.Mol.AtomElement, (std::vector<std::string>{"N", "C", "C"}));
+    EXPECT_EQ(s.Mol.BondCount, 2);
+}
+
+// The removals that copy atom lines as they are take the shown coordinates
+// first, so a move made in place survives them.
+TEST(UndoCopy, LineCopiesKeepMovesMadeInPlace) {
+    const std::pair<const char*, std::function<void(Session&)>> cases[] = {
+        {"record of an atom without CONECT", [](Session& s) { DeleteAtomRecord(s, 3); }},
+        {"atom of a model without bonds", [](Session& s) { ExecDeleteAtom(s, 3); }},
+    };
+    for (const auto& [what, remove] : cases) {
+        Session s;
+        Build(s, {{"C", 1, 1, 0.4}, {"C", 4, 1, 0.3}, {"Na", 8, 8, 8}});
+        AdjustToXYPlane(s);
+        remove(s);
+        ASSERT_EQ(s.Mol.MaxAtmNum, 2) << what;
+        EXPECT_EQ(s.Mol.AtomZ[0], 0) << what;
+        EXPECT_EQ(s.Mol.AtomZ[1], 0) << what;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -155,6 +156,12 @@ void TMainForm::BuildMenus() {
         }
         auto* a = parentMenu->addAction(Q(it->Caption));
         a->setObjectName(qname);
+        if (!it->Shortcut.empty()) a->setShortcut(QKeySequence(Q(it->Shortcut)));
+        if (!it->Hint.empty()) {
+            a->setToolTip(Q(it->Hint));
+            a->setStatusTip(Q(it->Hint));
+            parentMenu->setToolTipsVisible(true);
+        }
         actions_.insert(qname, a);
         connect(a, &QAction::triggered, this, [this, qname] { ChooseMenuItem(qname); });
         MirrorItem(*it);
@@ -182,7 +189,6 @@ void TMainForm::ChooseMenuItem(const QString& itemName) {
         ToggleMenuItem(s_.Menu, name.c_str());
         if (CommandFn run = FindCommand(name)) run(s_);
         else if (WindowOpener open = FindWindowOpener(name)) open(*this);
-        else if (name == "Exit1") close();
     });
     // The action's own check follows the session, whatever the click did.
     if (const MenuItem* it = s_.Menu.Find(name)) MirrorItem(*it);
