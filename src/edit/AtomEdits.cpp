@@ -143,14 +143,22 @@ bool AppendCoordinateField(std::string& line, double v) {
     return false;
 }
 
-bool TryRewrittenAtomLine(int serial, std::string_view element, double x, double y, double z, std::string& line) {
-    line.clear();
+namespace {
+
+void AppendAtomLineStart(std::string& line, int serial, std::string_view element) {
     line.reserve(56);
     line += "HETATM";
     AppendInt(line, serial, 5);
     if (element.size() < 3) line.append(3 - element.size(), ' ');
     line += element;
     line.append(16, ' ');
+}
+
+}  // namespace
+
+bool TryRewrittenAtomLine(int serial, std::string_view element, double x, double y, double z, std::string& line) {
+    line.clear();
+    AppendAtomLineStart(line, serial, element);
     bool fits = AppendCoordinateField(line, x);
     fits = AppendCoordinateField(line, y) && fits;
     return AppendCoordinateField(line, z) && fits;
@@ -158,7 +166,10 @@ bool TryRewrittenAtomLine(int serial, std::string_view element, double x, double
 
 std::string RewrittenAtomLine(int serial, std::string_view element, double x, double y, double z) {
     std::string line;
-    TryRewrittenAtomLine(serial, element, x, y, z, line);
+    AppendAtomLineStart(line, serial, element);
+    AppendFixed(line, x, 8, 3);
+    AppendFixed(line, y, 8, 3);
+    AppendFixed(line, z, 8, 3);
     return line;
 }
 

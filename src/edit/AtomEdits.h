@@ -29,11 +29,13 @@ void KeepUndoCopy(Molecule& m);
 void SaveUndoCopy(Session& s, std::string_view caption);
 
 // One atom line of a rewritten model: "%6s%5d%3s%16s%8.3f%8.3f%8.3f" from
-// "HETATM", the serial, the element symbol, sixteen blanks and X, Y, Z; a
-// coordinate that needs the room is written with fewer decimals ("-1000.00").
+// "HETATM", the serial, the element symbol, sixteen blanks and X, Y, Z.
 std::string RewrittenAtomLine(int serial, std::string_view element, double x, double y, double z);
-// The same into `line`; false when a coordinate does not fit its eight
-// columns even without decimals (or is not finite).
+// The same into `line`, but a coordinate that needs the room is written with
+// fewer decimals ("-1000.00"): for a rewrite that hands its exact coordinates
+// to the rebuild (the text then never rounds the model). False when a
+// coordinate does not fit its eight columns even without decimals (or is not
+// finite).
 bool TryRewrittenAtomLine(int serial, std::string_view element, double x, double y, double z, std::string& line);
 // Appends a coordinate in eight columns, with three decimals or as many as
 // fit; false (and "%8.3f" appended) when none fits.
