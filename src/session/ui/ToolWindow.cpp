@@ -17,10 +17,12 @@ ToolWindow::ToolWindow(WindowHost& host, const char* formName, const QString& ca
     setObjectName(formName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    if (background.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, background);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
 }
 
 void ToolWindow::Run(const std::function<void()>& handler) {

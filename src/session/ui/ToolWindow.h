@@ -32,13 +32,14 @@ BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& la
 QHBoxLayout* MakeApplyCancelRow(QWidget* parent, const char* applyName, const char* cancelName,
                                 std::function<void()> apply, std::function<void()> cancel);
 
-class ToolWindow : public QWidget {
+class ToolWindow : public QWidget, public MirroredWindow {
     Q_OBJECT
 public:
+    // An invalid `background` keeps the palette's.
     ToolWindow(WindowHost& host, const char* formName, const QString& caption, const QColor& background);
 
     // Mirrors the form's state into the controls (signals blocked).
-    virtual void Mirror() = 0;
+    void Mirror() override = 0;
 
 protected:
     // The form's own close handler, run once whichever way the window closes.
