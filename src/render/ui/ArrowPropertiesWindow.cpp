@@ -1,22 +1,14 @@
 #include "render/ui/ArrowPropertiesWindow.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QVBoxLayout>
 
 namespace vx {
 
 TForm35::TForm35(WindowHost& host) : ToolWindow(host, "Form35", "Arrow Properties", QColor()), Form(host.session()) {
     auto* top = new QVBoxLayout(this);
+    const auto moved = [this](int k, int v) { Form.MoveBar(k, v); };
     auto group = [&](const char* title, std::initializer_list<std::pair<int, const char*>> rows) {
-        auto* box = new QGroupBox(title, this);
-        auto* grid = new QGridLayout(box);
-        int r = 0;
-        for (const auto& [k, caption] : rows) {
-            bars_[k - 1] = AddBarRow(grid, r++, caption, k, 10, [this, k](int v) { Form.MoveBar(k, v); });
-            bars_[k - 1].Edit->setReadOnly(true);
-        }
-        top->addWidget(box);
+        AddBarGroup(top, title, rows, bars_, moved);
     };
     group(" Arrow Shaft ", {{1, " Red "}, {2, " Green "}, {3, " Blue "}, {4, "Radius"}});
     group(" Arrowhead ", {{5, " Red "}, {6, " Green "}, {7, " Blue "}, {8, "Base Radius"}, {9, "Length"}});

@@ -13,15 +13,9 @@ namespace vx {
 TForm56::TForm56(WindowHost& host) : ToolWindow(host, "Form56", "Label Properties", QColor()), Form(host.session()) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* top = new QVBoxLayout(this);
+    const auto moved = [this](int k, int v) { Form.MoveBar(k, v); };
     auto group = [&](const char* title, std::initializer_list<std::pair<int, const char*>> rows) {
-        auto* box = new QGroupBox(title, this);
-        auto* grid = new QGridLayout(box);
-        int r = 0;
-        for (const auto& [k, caption] : rows) {
-            bars_[k - 1] = AddBarRow(grid, r++, caption, k, 10, [this, k](int v) { Form.MoveBar(k, v); });
-            bars_[k - 1].Edit->setReadOnly(true);
-        }
-        top->addWidget(box);
+        AddBarGroup(top, title, rows, bars_, moved);
     };
     group("Label Color", {{1, " Red "}, {2, " Green "}, {3, " Blue "}});
     group("Label Position", {{4, "dX"}, {5, "dY"}, {6, "dZ"}});
