@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <exception>
 
@@ -27,6 +28,7 @@
 #include "app/ui/WorksheetWindow.h"
 #include "io/LoadDispatch.h"
 #include "model/ui/DistanceWarningWindow.h"
+#include "render/Animation.h"
 #include "render/ViewControl.h"
 #include "render/gl/Scene.h"
 #include "render/ui/MainView.h"
@@ -98,6 +100,10 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     connect(bar3_, &QScrollBar::valueChanged, this, barMoved(&SetScrollBar3Position));
 
     s_.SetWindows(this);
+
+    idle_ = new QTimer(this);
+    idle_->setInterval(0);
+    connect(idle_, &QTimer::timeout, this, &TMainForm::AppIdle);
 
     // The menu tree from the one table; the window mirrors every change.
     LoadMenuTable(s_.Menu);
@@ -209,6 +215,21 @@ void TMainForm::MirrorView() {
     mirroring_ = false;
     if (windowTitle() != Q(s_.Load.MainCaption)) setWindowTitle(Q(s_.Load.MainCaption));
     if (form2_) form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
+    if (IdleWanted(s_) && !idle_->isActive()) idle_->start();
+}
+
+bool TMainForm::IdleRunning() const { return idle_->isActive(); }
+
+void TMainForm::AppIdle() {
+    bool again = false;
+    Guarded([&] { again = vx::AppIdle(s_); });
+    if (!again) {
+        idle_->stop();
+        return;
+    }
+    ++idlePasses_;
+    // The frame is drawn now, so each pass costs exactly one frame.
+    if (view_->isVisible()) view_->repaint();
 }
 
 void TMainForm::ShowForm(const std::string& formName) {
