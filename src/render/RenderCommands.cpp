@@ -1,6 +1,7 @@
 #include "render/RenderCommands.h"
 
 #include "render/Animation.h"
+#include "render/Capture.h"
 #include "render/Labels.h"
 #include "render/StyleCommands.h"
 #include "render/ViewControl.h"
@@ -25,6 +26,7 @@ void RegisterRenderCommands(CommandTable& t) {
     t.Add("AutoRotationaboutY1", AutoRotationaboutY1Click);
     t.Add("AutoRotationaboutZ1", AutoRotationaboutZ1Click);
     t.Add("N111Axis1", N111Axis1Click);
+    t.Add("ShowCaptureScreenButton1", ShowCaptureScreenButton1Click);
     // Atom labels
     t.Add("ShowAtomNumber1", ShowAtomNumber1Click);
     t.Add("ShowAtomSymbols1", ShowAtomSymbols1Click);

@@ -128,6 +128,7 @@ const MenuRow kMenu[] = {
     {"N111Axis1", "(1, 1, 1) Axis", "SpinAbout1", "ru", "SpinAbout"},
     {"ViewAlong3DLissajousCurve1", "Lissajous Motion", "Utilities1", "", ""},
     {"SpinningRate1", "Spinning Rate", "Utilities1", "", ""},
+    {"ShowCaptureScreenButton1", "Screenshot Capture", "Utilities1", "", ""},
     {"UtilSep1", "-", "Utilities1", "-", ""},
     {"MoveWholeMolecule1", "Move Whole Molecule", "Utilities1", "", ""},
     {"InteratomicDistance1", "Interatomic Distance", "Utilities1", "c", ""},

@@ -49,6 +49,10 @@ public:
     void ApplyLightState() override;
     void ApplyWindowPlacement() override;
     void CloseLocalStructureWindows() override {}
+    // TMainForm.CaptureScreen: the view's picture less 3 pixels at the left,
+    // the right and the bottom, saved as PNG or BMP under a name the user
+    // chooses. A file that cannot be written raises an error.
+    void CaptureScreen() override;
     // TMainForm.AppIdle: the idle loop, a zero-interval timer that runs only
     // while a motion or an animated mark wants frames; one pass, one frame.
     bool IdleRunning() const;
