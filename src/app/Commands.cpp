@@ -13,6 +13,7 @@
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "io/Mol2Reader.h"
+#include "io/GamessOutput.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
@@ -42,6 +43,7 @@ const CommandRow kCommands[] = {
     {"ShowDipoleMoment1", ShowDipoleMoment1Click},
     {"LoadNewFreeFormattedXYZFilexyz1", LoadNewFreeFormattedXYZFilexyz1Click},
     {"LoadNewMDLMOLFilemol1", LoadNewMDLMOLFilemol1Click},
+    {"LoadNewGamessOutput", LoadNewGamessOutputClick},
     {"LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click},
     {"LoadNewCIFFilecif1", LoadNewCIFFilecif1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
