@@ -449,6 +449,44 @@ void LoadALLGamessGeom(Session& s, const GamessGeometry& g) {
     if (!names.empty() && !SaveLines(listPath, names)) s.log.Add("Warning: Cannot write file : " + listPath.string());
 }
 
+void CheckImgFreq(Session& s) {
+    const StringList& lines = s.Gamess.GamessOutputLines;
+    for (size_t k = lines.size(); k-- > 0;)
+        if (ContainsText(lines[k], "THIS IS NOT A STATIONARY POINT ON THE MOLECULAR PES")) {
+            const std::string stars(46, '*');
+            s.log.Add(stars);
+            s.log.Add("This is NOT a stationary point on the molecular PES");
+            s.log.Add("    The Vibrational Analysis is NOT Valid !!");
+            s.log.Add(stars);
+            break;
+        }
+    std::vector<const std::string*> freq;
+    for (const auto& line : lines)
+        if (ContainsText(line, "FREQUENCY:")) freq.push_back(&line);
+    if (freq.empty()) return;
+    // Up to five modes a line in fields of 12 characters after 20; an
+    // imaginary mode has "I" in its field's last column.
+    int count = 0;
+    int mode = 0;
+    for (size_t k = 0; k < freq.size(); ++k) {
+        const std::string& line = *freq[k];
+        const size_t len = line.size();
+        if (len >= 32 && len <= 80 && (len - 32) % 12 == 0)
+            for (size_t col = 32; col <= len; col += 12)
+                if (line[col - 1] == 'I') ++count;
+        const size_t first = line.find('I');
+        if (first != std::string::npos && first + 1 >= 32 && first + 1 <= 80 && (first + 1 - 32) % 12 == 0)
+            mode = int(5 * k + (first + 1 - 32) / 12 + 1);
+    }
+    s.log.Add("Number of Imaginary Frequency : " + IntToStr(count));
+    if (count == 1) {
+        const std::string stars(52, '*');
+        s.log.Add(stars);
+        s.log.Add("There is Only ONE Imaginary Frequency at Normal Mode #" + IntToStr(mode));
+        s.log.Add(stars);
+    }
+}
+
 void LoadGAMESS(Session& s) {
     GamessState& g = s.Gamess;
     g.GamessIrcRun = false;
@@ -510,6 +548,7 @@ void LoadGAMESS(Session& s) {
     }
     ReadSeries(s, lines);
     ReadProgramKind(s, lines);
+    CheckImgFreq(s);
     if (!stationary) ReadDiagnostics(s, lines);
 
     // Every block is parsed before the model or a step file changes.

@@ -63,6 +63,11 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
 // the old list names; fills EnergyChangeFiles and logs each step.
 void LoadALLGamessGeom(Session& s, const GamessGeometry& g);
 
+// Counts the imaginary frequencies of the "FREQUENCY:" lines of the output last
+// read (GamessOutputLines) and logs the count, the mode of a single one, and
+// the warning of an analysis away from a stationary point.
+void CheckImgFreq(Session& s);
+
 // The loader: reads CurrentFileName.
 void LoadGAMESS(Session& s);
 // The menu item: the GAMESS output dialog, then LoadGAMESS.

@@ -331,3 +331,60 @@ TEST(GamessOutput, TruncatedRealOutputsLoadTheirCompleteStepsOrReport) {
         }
     }
 }
+
+namespace {
+
+// A "FREQUENCY:" line of fields of 12 characters after 20; 'I' marks an
+// imaginary mode in its field's last column.
+std::string FrequencyLine(const std::string& modes) {
+    std::string line = "       FREQUENCY:   ";
+    for (char c : modes) line += c == 'I' ? "    825.18 I" : "    825.18  ";
+    return line;
+}
+
+}  // namespace
+
+TEST(GamessOutput, ImaginaryFrequencyCount) {
+    struct Case {
+        std::vector<std::string> lines;  // modes per line: 'I' imaginary, 'r' real
+        int count;
+        int mode;  // reported single mode, 0: none reported
+    } cases[] = {
+        {{"rrrrr", "rI"}, 1, 7},
+        {{"I"}, 1, 1},
+        {{"rrI"}, 1, 3},
+        {{"rrrI"}, 1, 4},
+        {{"rrrrI"}, 1, 5},
+        {{"II", "rrr"}, 2, 0},
+        {{"rrrrr", "rr"}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        vxtest::TempDir home;
+        Session s{home.path()};
+        for (const auto& m : c.lines) s.Gamess.GamessOutputLines.push_back(FrequencyLine(m));
+        CheckImgFreq(s);
+        EXPECT_TRUE(s.log.Contains("Number of Imaginary Frequency : " + std::to_string(c.count))) << c.lines[0];
+        const std::string single = "There is Only ONE Imaginary Frequency at Normal Mode #" + std::to_string(c.mode);
+        EXPECT_EQ(s.log.Contains(single), c.mode != 0) << c.lines[0];
+    }
+    // A line of another length counts nothing; an output without such lines
+    // writes nothing.
+    vxtest::TempDir home;
+    Session s{home.path()};
+    s.Gamess.GamessOutputLines = {FrequencyLine("rI") + " "};
+    CheckImgFreq(s);
+    EXPECT_TRUE(s.log.Contains("Number of Imaginary Frequency : 0"));
+    s.log.Clear();
+    s.Gamess.GamessOutputLines = {" NOTHING HERE"};
+    CheckImgFreq(s);
+    EXPECT_EQ(s.log.Count(), 0u);
+}
+
+TEST(GamessOutput, SaddlePointOutputReportsItsImaginaryMode) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    GamessSession g;
+    g.Load(vxtest::SharedData("gamess/nh3_ts_ir.out"));
+    EXPECT_TRUE(g.s.log.Contains("Number of Imaginary Frequency : 1"));
+    EXPECT_TRUE(g.s.log.Contains("There is Only ONE Imaginary Frequency at Normal Mode #1"));
+    EXPECT_EQ(g.s.Mol.MaxAtmNum, 4);
+}
