@@ -46,6 +46,10 @@ struct GamessState {
     double LastEnergy5 = 0, LastEnergy6 = 0, LastEnergy7 = 0, LastEnergy8 = 0;
     // Per step file: the line number (from 0) that introduces its block.
     StringList EnergyChangeFiles;
+    // The job last written: its run type and whether it really ran (not a
+    // check run); the post-job check's verdict on its termination.
+    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, ExeTypeRun = true;
+    bool GamessNormalTermination = false;
 
     // ---- the options dialog ---------------------------------------------------
     // True while the dialog is open for Firefly, false for GAMESS (US); apart

@@ -167,11 +167,14 @@ void ReadProgramKind(Session& s, const StringList& lines) {
     s.log.Add("*** GAMESS (US) Output ***");
 }
 
-void ReadDiagnostics(Session& s, const StringList& lines) {
+// GAMESS's own diagnostics, from the last line up; after a job the failure
+// line is written without the inner blanks and unconverged SCF is reported too.
+void ReadDiagnostics(Session& s, const StringList& lines, bool afterJob) {
     for (size_t k = lines.size(); k-- > 0;) {
         const std::string& line = lines[k];
         if (ContainsText(line, "FAILURE TO LOCATE STATIONARY POINT")) {
-            s.log.Add("*** Failure to Locate Stationary Point    ***");
+            s.log.Add(afterJob ? "*** Failure to Locate Stationary Point ***"
+                               : "*** Failure to Locate Stationary Point    ***");
             return;
         }
         if (ContainsText(line, "NO PARAMETERS ARE AVAILABLE")) {
@@ -191,6 +194,21 @@ void ReadDiagnostics(Session& s, const StringList& lines) {
         }
         if (ContainsText(line, "ILLEGAL EXTENDED BASIS FUNCTION REQUESTED"))
             s.log.Add("*** Illegal extended basis function requested. ***");
+        if (afterJob && ContainsText(line, "TOO MANY ITERATIONS"))
+            s.log.Add("*** SCF is unconverged. Too many iterations. ***");
+    }
+}
+
+// The last line with "FINAL" and "ENERGY IS", the "DFT" line after it, and
+// the line two below unless it is a rule or the step time.
+void EchoFinalEnergy(Session& s, const StringList& lines) {
+    for (size_t m = lines.size(); m-- > 0;) {
+        if (!ContainsText(lines[m], "FINAL") || !ContainsText(lines[m], "ENERGY IS")) continue;
+        s.log.Add(lines[m]);
+        if (ContainsText(LineAt(lines, m + 1), "DFT")) s.log.Add(LineAt(lines, m + 1));
+        const std::string& two = LineAt(lines, m + 2);
+        if (!ContainsText(two, "----------") && !ContainsText(two, "STEP CPU")) s.log.Add(two);
+        return;
     }
 }
 
@@ -538,18 +556,11 @@ void LoadGAMESS(Session& s) {
             break;
         }
     }
-    for (size_t m = lines.size(); m-- > 0;) {
-        if (!ContainsText(lines[m], "FINAL") || !ContainsText(lines[m], "ENERGY IS")) continue;
-        s.log.Add(lines[m]);
-        if (ContainsText(LineAt(lines, m + 1), "DFT")) s.log.Add(LineAt(lines, m + 1));
-        const std::string& two = LineAt(lines, m + 2);
-        if (!ContainsText(two, "----------") && !ContainsText(two, "STEP CPU")) s.log.Add(two);
-        break;
-    }
+    EchoFinalEnergy(s, lines);
     ReadSeries(s, lines);
     ReadProgramKind(s, lines);
     CheckImgFreq(s);
-    if (!stationary) ReadDiagnostics(s, lines);
+    if (!stationary) ReadDiagnostics(s, lines, false);
 
     // Every block is parsed before the model or a step file changes.
     GamessGeometry geom =
@@ -596,6 +607,127 @@ void LoadGAMESS(Session& s) {
     ClearDipole(s);
     ReadDipole(s, lines);
     CloseResultReader(s);
+}
+
+void ParseGamessOutput(Session& s) {
+    GamessState& g = s.Gamess;
+    const std::string folder = g.UsePCGAMESS ? s.Set.GamessBase : s.Set.WinGamessBase;
+    s.Load.CurrentFileName = (std::filesystem::path(folder) / "Vexil.out").string();
+    LoadGAMESS(s);
+    const StringList& lines = g.GamessOutputLines;
+    g.GamessNormalTermination = false;
+    bool stationary = false;
+    bool conopt = false;
+    auto fromEnd = [&](auto&& hit) {
+        for (size_t k = lines.size(); k-- > 0;)
+            if (hit(k)) return;
+    };
+    fromEnd([&](size_t k) {
+        const std::string& line = lines[k];
+        if (ContainsText(line, "TERMINATED NORMALLY")) {
+            s.log.Add("Execution of GAMESS terminated normally");
+            g.GamessNormalTermination = true;
+            return true;
+        }
+        if (ContainsText(line, "TERMINATED ABNORMALLY") || ContainsText(line, "TERMINATED -ABNORMALLY-")) {
+            s.log.Add("Execution of GAMESS terminated abnormally");
+            return true;
+        }
+        if (ContainsText(line, "CONVERGENCE ON GRADIENT AND STEPLENGTH")) {
+            conopt = ContainsText(LineAt(lines, k + 4), "COORDINATES OF ALL ATOMS ARE");
+            s.log.Add(conopt ? "GAMESS CONOPT saddle point search terminated normally."
+                             : "GAMESS CONOPT saddle point search terminated abnormally.");
+            return true;
+        }
+        return false;
+    });
+    if (!g.GamessNormalTermination) {
+        fromEnd([&](size_t k) {
+            if (ContainsText(lines[k], "EQUILIBRIUM GEOMETRY LOCATED")) {
+                s.log.Add("But Equilibeium Geometry Located");
+                g.GamessNormalTermination = true;
+                return true;
+            }
+            return false;
+        });
+        fromEnd([&](size_t k) {
+            if (!ContainsText(lines[k], "SCF HAS NOT CONVERGED")) return false;
+            s.log.Add("#####");
+            s.log.Add("##### SCF has not converged ");
+            s.log.Add("#####");
+            return true;
+        });
+    }
+    ReadProgramKind(s, lines);
+    if (g.GamessNormalTermination) {
+        if (g.RunTypeEnergy) {
+            EchoFinalEnergy(s, lines);
+        } else if (g.RunTypeOptimize) {
+            fromEnd([&](size_t k) {
+                const bool eq = ContainsText(lines[k], "EQUILIBRIUM GEOMETRY LOCATED");
+                if (!eq && !ContainsText(lines[k], "SADDLE POINT LOCATED")) return false;
+                s.log.Add(eq ? "*** Equilibrium Geometry Located ***" : "*** Saddle Point Located ***");
+                if (ContainsText(LineAt(lines, k + 1), "SUBJECT TO")) s.log.Add(LineAt(lines, k + 1));
+                s.Mol.HasStationaryPoint = true;
+                stationary = true;
+                return true;
+            });
+            fromEnd([&](size_t k) {
+                if (!ContainsText(lines[k], "NUCLEAR ENERGY")) return false;
+                s.log.Add(lines[k]);
+                s.log.Add(LineAt(lines, k + 1));
+                s.log.Add(LineAt(lines, k + 2));
+                return true;
+            });
+        } else if (g.RunTypeIRC) {
+            fromEnd([&](size_t k) {
+                if (!ContainsText(lines[k], "CONSTRAINED OPTIMIZATION STEPS WERE PERFORMED")) return false;
+                s.log.Add("*** IRC Calculation Performed ***");
+                return true;
+            });
+        }
+    } else if (conopt) {
+        fromEnd([&](size_t k) {
+            if (!ContainsText(lines[k], "CONVERGENCE ON GRADIENT AND STEPLENGTH")) return false;
+            s.Mol.HasStationaryPoint = true;
+            stationary = true;
+            return true;
+        });
+    } else {
+        if (g.RunTypeIRC)
+            fromEnd([&](size_t k) {
+                if (!ContainsText(lines[k], "YOU MAY JUST HAVE PASSED THROUGH A MINIMUM")) return false;
+                s.log.Add("*** IRC point has passed through a minimum ***");
+                return true;
+            });
+        fromEnd([&](size_t k) {
+            const std::string& line = lines[k];
+            if (ContainsText(line, "non-local drive")) {
+                const std::string stars(54, '*');
+                s.log.Add(stars);
+                s.log.Add(line);
+                s.log.Add(stars);
+                return true;
+            }
+            if (ContainsText(line, "DO NOT USE F WITH") ||
+                (ContainsText(line, "Error") && !ContainsText(line, "DIIS ERROR"))) {
+                const std::string stars(37, '*');
+                s.log.Add(stars);
+                s.log.Add(line);
+                s.log.Add(stars);
+                return true;
+            }
+            return false;
+        });
+    }
+    if (stationary) {
+        if (!g.ExeTypeRun) s.log.Add("*** CHECK Run is OK ***");
+        return;
+    }
+    ReadDiagnostics(s, lines, true);
+    // "Save" stays as the load left it: never bound to the file the structure
+    // came from, which a Save would overwrite with the job's geometry.
+    s.FormPaint();
 }
 
 void LoadNewGamessOutputClick(Session& s) {

@@ -70,6 +70,11 @@ void CheckImgFreq(Session& s);
 
 // The loader: reads CurrentFileName.
 void LoadGAMESS(Session& s);
+// The check after a job: loads "Vexil.out" of the program's folder (Firefly's
+// or GAMESS (US)'s) and writes the verdict on termination, geometry search by
+// run type, errors and SCF failures. Save is never bound to the file the
+// structure came from.
+void ParseGamessOutput(Session& s);
 // The menu item: the GAMESS output dialog, then LoadGAMESS.
 void LoadNewGamessOutputClick(Session& s);
 

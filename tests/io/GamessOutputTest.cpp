@@ -388,3 +388,62 @@ TEST(GamessOutput, SaddlePointOutputReportsItsImaginaryMode) {
     EXPECT_TRUE(g.s.log.Contains("There is Only ONE Imaginary Frequency at Normal Mode #1"));
     EXPECT_EQ(g.s.Mol.MaxAtmNum, 4);
 }
+
+TEST(GamessOutput, PostJobVerdictByRunType) {
+    enum Run { Energy, Optimize, Irc };
+    struct Case {
+        Run run;
+        bool realRun;
+        const char* tail;  // lines after the geometry blocks
+        std::vector<std::string> expected;
+        bool stationary;
+    } cases[] = {
+        {Energy, true, " EXECUTION OF GAMESS TERMINATED NORMALLY\n", {"Execution of GAMESS terminated normally"}, false},
+        {Optimize, true, "      ***** EQUILIBRIUM GEOMETRY LOCATED *****\n THE NUCLEAR ENERGY IS 9.1\n a\n b\n"
+                         " EXECUTION OF GAMESS TERMINATED NORMALLY\n",
+         {"*** Equilibrium Geometry Located ***", " THE NUCLEAR ENERGY IS 9.1", " a", " b"}, true},
+        {Optimize, false, "      ***** EQUILIBRIUM GEOMETRY LOCATED *****\n EXECUTION OF GAMESS TERMINATED NORMALLY\n",
+         {"*** CHECK Run is OK ***"}, true},
+        {Optimize, true, "      ***** EQUILIBRIUM GEOMETRY LOCATED *****\n EXECUTION OF GAMESS TERMINATED -ABNORMALLY-\n",
+         {"Execution of GAMESS terminated abnormally", "But Equilibeium Geometry Located",
+          "*** Equilibrium Geometry Located ***"}, true},
+        {Optimize, true, " Error: disk full\n DIIS ERROR = 0.1\n SCF HAS NOT CONVERGED\n"
+                         " EXECUTION OF GAMESS TERMINATED -ABNORMALLY-\n",
+         {"#####", "##### SCF has not converged ", "*************************************", " Error: disk full"}, false},
+        {Optimize, true, " FAILURE TO LOCATE STATIONARY POINT, TOO MANY STEPS\n EXECUTION OF GAMESS TERMINATED NORMALLY\n",
+         {"*** Failure to Locate Stationary Point ***"}, false},
+        {Irc, true, " 10 CONSTRAINED OPTIMIZATION STEPS WERE PERFORMED\n EXECUTION OF GAMESS TERMINATED NORMALLY\n",
+         {"*** IRC Calculation Performed ***"}, false},
+    };
+    for (const auto& c : cases) {
+        GamessSession g;
+        LoadWater(g);
+        const std::string xyz = g.s.Load.SaveFileName;
+        fs::create_directories(g.home / "ff");
+        g.s.Set.GamessBase = (g.home / "ff").string();
+        g.s.Gamess.UsePCGAMESS = true;
+        g.s.Gamess.RunTypeEnergy = c.run == Energy;
+        g.s.Gamess.RunTypeOptimize = c.run == Optimize;
+        g.s.Gamess.RunTypeIRC = c.run == Irc;
+        g.s.Gamess.ExeTypeRun = c.realRun;
+        vxtest::WriteText(g.home / "ff" / "Vexil.out", WaterOutput(2) + c.tail);
+        const size_t mark = g.s.log.Count();
+        ParseGamessOutput(g.s);
+        const auto added = g.s.log.Since(mark);
+        for (const auto& e : c.expected)
+            EXPECT_NE(std::find(added.begin(), added.end(), e), added.end()) << c.tail << " lacks " << e;
+        EXPECT_EQ(g.s.Mol.HasStationaryPoint, c.stationary) << c.tail;
+        EXPECT_EQ(std::count(added.begin(), added.end(), " DIIS ERROR = 0.1"), 0);
+        // The verdict never lets Save overwrite the file the structure came from.
+        EXPECT_FALSE(g.s.Menu.Enabled("Save")) << c.tail;
+        EXPECT_NE(g.s.Load.SaveFileName, xyz);
+    }
+    // An energy run's final energy is written by the loader and by the check.
+    GamessSession g;
+    g.s.Set.WinGamessBase = g.home.str();
+    g.s.Gamess.RunTypeEnergy = true;
+    vxtest::WriteText(g.home / "Vexil.out", WaterOutput(1) + " EXECUTION OF GAMESS TERMINATED NORMALLY\n");
+    ParseGamessOutput(g.s);
+    const auto& l = g.s.log.Lines();
+    EXPECT_EQ(std::count(l.begin(), l.end(), " FINAL RHF ENERGY IS      -74.960 AFTER  9 ITERATIONS"), 2);
+}
