@@ -36,6 +36,7 @@ const MenuRow kMenu[] = {
     {"LoadNewTriposMol2Filemol21", "Tripos Mol2 File ( *.mol2 )", "LoadNewStructure1", "", ""},
     {"LoadNewCIFFilecif1", "CIF File ( *.cif )", "LoadNewStructure1", "", ""},
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
+    {"LoadNewGamessOutput", "Output ( *.out ) for Optimized Geometry/Saddle Point/FMO", "LoadNewGAMESS1", "", ""},
     {"LoadandAppend1", "Load and Append Another Molecule", "File1", "", ""},
     {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},
     {"Rendezvous", "by Drag and Drop ( for all readable format )", "LoadandAppend1", "", ""},
