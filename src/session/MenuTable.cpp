@@ -36,6 +36,7 @@ const MenuRow kMenu[] = {
     {"LoadNewTriposMol2Filemol21", "Tripos Mol2 File ( *.mol2 )", "LoadNewStructure1", "", ""},
     {"LoadNewCIFFilecif1", "CIF File ( *.cif )", "LoadNewStructure1", "", ""},
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
+    {"LoadNewGamessOutput", "Output ( *.out ) for Optimized Geometry/Saddle Point/FMO", "LoadNewGAMESS1", "", ""},
     {"LoadandAppend1", "Load and Append Another Molecule", "File1", "", ""},
     {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},
     {"Rendezvous", "by Drag and Drop ( for all readable format )", "LoadandAppend1", "", ""},
@@ -122,12 +123,13 @@ const MenuRow kMenu[] = {
     {"ShowGuides1", "Guides", "View1", "c", ""},
     {"ViewController1", "View Point Controller", "View1", "", ""},
     {"SpinAbout1", "Spin About", "Utilities1", "", ""},
-    {"AutoRotationaboutX1", "X Axis", "SpinAbout1", "", ""},
-    {"AutoRotationaboutY1", "Y Axis", "SpinAbout1", "", ""},
-    {"AutoRotationaboutZ1", "Z Axis", "SpinAbout1", "", ""},
-    {"N111Axis1", "(1, 1, 1) Axis", "SpinAbout1", "", ""},
+    {"AutoRotationaboutX1", "X Axis", "SpinAbout1", "ru", "SpinAbout"},
+    {"AutoRotationaboutY1", "Y Axis", "SpinAbout1", "ru", "SpinAbout"},
+    {"AutoRotationaboutZ1", "Z Axis", "SpinAbout1", "ru", "SpinAbout"},
+    {"N111Axis1", "(1, 1, 1) Axis", "SpinAbout1", "ru", "SpinAbout"},
     {"ViewAlong3DLissajousCurve1", "Lissajous Motion", "Utilities1", "", ""},
     {"SpinningRate1", "Spinning Rate", "Utilities1", "", ""},
+    {"ShowCaptureScreenButton1", "Screenshot Capture", "Utilities1", "", ""},
     {"UtilSep1", "-", "Utilities1", "-", ""},
     {"MoveWholeMolecule1", "Move Whole Molecule", "Utilities1", "", ""},
     {"InteratomicDistance1", "Interatomic Distance", "Utilities1", "c", ""},
@@ -312,6 +314,7 @@ void LoadMenuTable(MenuState& menu) {
         it.Radio = Has(r.Flags, 'r');
         it.Checkable = Has(r.Flags, 'c') || it.Radio;
         it.Group = r.Group;
+        it.RadioUnchecks = it.Radio && Has(r.Flags, 'u');
         it.Checked = Has(r.Flags, 'x');
         it.Enabled = !Has(r.Flags, 'd');
         it.Visible = !Has(r.Flags, 'h');
@@ -329,6 +332,10 @@ void ToggleMenuItem(MenuState& menu, const char* name) {
     if (!it || !it->Checkable) return;
     if (!it->Radio) {
         menu.SetChecked(name, !it->Checked);
+        return;
+    }
+    if (it->RadioUnchecks && it->Checked) {
+        menu.SetChecked(name, false);
         return;
     }
     const std::string group = it->Group;
