@@ -16,6 +16,7 @@
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
+#include "io/TinkerReader.h"
 #include "io/XyzReader.h"
 #include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"
@@ -44,6 +45,7 @@ const CommandRow kCommands[] = {
     {"LoadNewMDLMOLFilemol1", LoadNewMDLMOLFilemol1Click},
     {"LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click},
     {"LoadNewCIFFilecif1", LoadNewCIFFilecif1Click},
+    {"LoadNewTinkerXYZ", LoadNewTinkerXYZClick},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
     {"ShowHydrogenBonds1", ShowHydrogenBonds1Click},
     {"SkipHydrogenBondDetection1", SkipHydrogenBondDetection1Click},

@@ -9,6 +9,7 @@
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/TinkerReader.h"
 #include "io/XyzReader.h"
 
 namespace vx {
@@ -30,7 +31,7 @@ const LoadRow kLoadRows[] = {
 };
 
 // The readers the content tests choose (null: not built yet).
-const ContentLoaders kContentLoaders{.LoadFFXYZ = &LoadFFXYZ};
+const ContentLoaders kContentLoaders{.LoadFFXYZ = &LoadFFXYZ, .LoadTinker = &LoadTinker};
 
 }  // namespace
 

@@ -86,7 +86,9 @@ StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& s
             return {};
         }
     }
-    if (st.BondsByDistance) {
+    if (!st.ConectLines.empty()) {
+        lines.insert(lines.end(), st.ConectLines.begin(), st.ConectLines.end());
+    } else if (st.BondsByDistance) {
         StringList conect = MakeConectLinesByRule(set, st.Element, st.X, st.Y, st.Z);
         lines.insert(lines.end(), std::make_move_iterator(conect.begin()), std::make_move_iterator(conect.end()));
     } else {

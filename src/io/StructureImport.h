@@ -36,6 +36,7 @@ struct ImportedStructure {
     std::vector<double> X, Y, Z;
     std::vector<std::string> SiteLabel; // CIF site labels; empty for the other formats
     std::vector<std::pair<int, int>> Bonds;
+    StringList ConectLines;             // one CONECT line per atom as the file lists its partners (used instead of Bonds)
     bool BondsByDistance = false;
     bool KeepLongCoords = false;        // the coordinates become the long-format set
     std::string DebugFileName;          // written in Verbose mode with the atom lines ("MDLMOLtoPDB.pdb")

@@ -35,6 +35,7 @@ const MenuRow kMenu[] = {
     {"LoadNewMDLMOLFilemol1", "MDL Molfile ( *.mol )", "LoadNewStructure1", "", ""},
     {"LoadNewTriposMol2Filemol21", "Tripos Mol2 File ( *.mol2 )", "LoadNewStructure1", "", ""},
     {"LoadNewCIFFilecif1", "CIF File ( *.cif )", "LoadNewStructure1", "", ""},
+    {"LoadNewTinkerXYZ", "Load New Tinker XYZ ( *.xyz )", "File1", "", ""},
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
     {"LoadandAppend1", "Load and Append Another Molecule", "File1", "", ""},
     {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},
