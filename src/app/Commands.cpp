@@ -17,6 +17,7 @@
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
 #include "io/TinkerReader.h"
+#include "io/UTChemReader.h"
 #include "io/XyzReader.h"
 #include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"
@@ -46,6 +47,9 @@ const CommandRow kCommands[] = {
     {"LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click},
     {"LoadNewCIFFilecif1", LoadNewCIFFilecif1Click},
     {"LoadNewTinkerXYZ", LoadNewTinkerXYZClick},
+    {"LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click},
+    {"LoadUTChemOutput1", LoadUTChemOutputatom1Click},
+    {"UTChem1", UTChem1Click},
     {"DumpHydrogenBonds1", DumpHydrogenBonds1Click},
     {"ShowHydrogenBonds1", ShowHydrogenBonds1Click},
     {"SkipHydrogenBondDetection1", SkipHydrogenBondDetection1Click},

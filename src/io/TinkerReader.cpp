@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "common/FileText.h"
 #include "edit/AtomEdits.h"
@@ -228,25 +229,91 @@ ImportResult NormaliseTinkerXyz(std::string_view text, std::string_view fileName
     return r;
 }
 
-void LoadTinker(Session& s) {
+namespace {
+
+// The frame of the file readers that hand TINKER lines to the converter:
+// `collect` fills Load.TinkerLines from the file's text (Converted) or says
+// why not; a loaded model has "Auto Centering" off and Save unbound.
+void RunTinkerFileReader(Session& s, const ReaderWords& words,
+                         const std::function<ImportResult(std::string_view, const std::string&)>& collect) {
     const std::string path = s.Load.CurrentFileName;
-    const bool loaded = RunStructureReader(s, kTinkerWords, [&](std::string& text) {
-        ImportResult pre = NormaliseTinkerXyz(text, path, s.Load.TinkerLines);
+    const bool loaded = RunStructureReader(s, words, [&](std::string& text) {
+        ImportResult pre = collect(text, path);
         if (pre.Outcome != ImportOutcome::Converted) return pre;
         ImportResult r = LoadTinkerOutput(s, path);
         pre.Notes.insert(pre.Notes.end(), r.Notes.begin(), r.Notes.end());
         r.Notes = std::move(pre.Notes);
+        // The model keeps the file's coordinates (a refusal puts the item back).
+        if (r.Outcome == ImportOutcome::Converted && s.Menu.Checked("AutoCentering")) {
+            s.Menu.SetChecked("AutoCentering", false);
+            r.Notes.push_back("*** Auto Centering : OFF ***");
+        }
         return r;
     });
     s.Load.TinkerLines.clear();
-    if (loaded) {
-        if (s.Menu.Checked("AutoCentering")) {
-            s.Menu.SetChecked("AutoCentering", false);
-            s.log.Add("*** Auto Centering : OFF ***");
-        }
-        UnbindSave(s);
-    }
+    s.Load.BulkModelLoaded = false;
+    if (loaded) UnbindSave(s);
     FinishStructureLoad(s);
+}
+
+const ReaderWords kBulkModelWords{
+    "WinGamess Output File: ",
+    "----------------New WinGamess Output File---------------",
+    "Warning: File does not exist : WinGamess Output",
+    "Warning: Loaded file is not WinGamess/SIMOMM Output File!",
+};
+
+bool IsHyphenLine(std::string_view line) { return line.find("----------") != std::string_view::npos; }
+
+}  // namespace
+
+void LoadTinker(Session& s) {
+    RunTinkerFileReader(s, kTinkerWords, [&](std::string_view text, const std::string& path) {
+        return NormaliseTinkerXyz(text, path, s.Load.TinkerLines);
+    });
+}
+
+ImportResult FindBulkModel(std::string_view text, std::string_view fileName, StringList& tinkerLines, bool& found) {
+    tinkerLines.clear();
+    found = false;
+    const std::vector<std::string_view> lines = LineViews(text);
+    ImportResult r;
+    size_t start = 0, count = 0;
+    for (size_t i = lines.size(); i-- > 1;) {
+        if (i + 1 >= lines.size() || !ContainsText(lines[i], "Bulk Model") || !IsHyphenLine(lines[i - 1]) ||
+            !IsHyphenLine(lines[i + 1]))
+            continue;
+        if (i + 2 >= lines.size())
+            return Invalid(LineNote(fileName, i + 1, "the bulk model ends with the file, before its atom count."));
+        const auto n = ParseInt(ColView(lines[i + 2], 1, 6));
+        if (!n || *n < 0)
+            return Invalid(LineNote(fileName, i + 3, "the bulk model's atom count is no integer."));
+        if (i + 2 + size_t(*n) >= lines.size())
+            return Invalid(LineNote(fileName, i + 3,
+                                    "the bulk model of " + IntToStr(*n) + " atoms is cut short by the end of the file."));
+        start = i + 2;
+        count = size_t(*n);
+        found = true;
+        break;
+    }
+    if (!lines.empty())
+        for (size_t k = start; k <= start + count; ++k) tinkerLines.emplace_back(lines[k]);
+    if (tinkerLines.size() < 2) r.Notes.push_back(kTinkerNoData);
+    if (tinkerLines.size() < 2 || !LooksLikeFirstTinkerAtom(tinkerLines[1])) r.Outcome = ImportOutcome::Refused;
+    return r;
+}
+
+void LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click(Session& s) {
+    s.Load.CurrentFileName = s.prompt().OpenFileName("Load new WinGamess Output (*.out) File",
+                                                     "Gamess output ( *out/*.log )|*.out;*.log", s.Set.Gamess);
+    s.Load.BulkModelLoaded = false;
+    RunTinkerFileReader(s, kBulkModelWords, [&](std::string_view text, const std::string& path) {
+        bool found = false;
+        ImportResult r = FindBulkModel(text, path, s.Load.TinkerLines, found);
+        s.Load.BulkModelLoaded = found;
+        return r;
+    });
+    s.FormPaint();
 }
 
 void LoadNewTinkerXYZClick(Session& s) {

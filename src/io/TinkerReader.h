@@ -57,6 +57,17 @@ void LoadTinker(Session& s);
 // File > "Load New Tinker XYZ ( *.xyz )".
 void LoadNewTinkerXYZClick(Session& s);
 
+// The last "Bulk Model" section of a GAMESS SIMOMM output (a line holding
+// "Bulk Model" with a line of ten hyphens directly above and below it; the
+// count in columns 1-6 of the line after, then that many atom lines) copied
+// unchanged into `tinkerLines`; `found` tells whether there was one. Refused
+// (after the no-data note when nothing was found) unless the first atom line
+// passes the column test; Invalid with a line naming the file and line for a
+// count that is no integer or a section cut short by the file's end.
+ImportResult FindBulkModel(std::string_view text, std::string_view fileName, StringList& tinkerLines, bool& found);
+// File > Load New GAMESS > "Gamess Output ( *.out ) for Bulk Model in SIMOMM Calc.".
+void LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click(Session& s);
+
 // TMainForm.ParseTinkerOutput: loads "Vexil.xyz" of the TINKER folder, left
 // by a TINKER job, as the new model. Save is bound to it only while an MM3
 // job's result is expected (TinkerJobFailed).

@@ -321,3 +321,77 @@ TEST(TinkerJobOutput, ReadFromTheTinkerFolder) {
     ParseTinkerOutput(s);
     EXPECT_EQ(s.Load.MainCaption, std::string(ProgramTitle) + "     .../data/x.pdb");
 }
+
+namespace {
+
+// A GAMESS output around bulk models: `sections` are the bulk models' atom
+// counts and first atoms' x, each framed by hyphen lines unless `framed` is off.
+std::string SimommOutput(std::initializer_list<std::pair<int, double>> sections, bool framed = true) {
+    std::string out = " GAMESS VERSION\n header\n";
+    for (const auto& [n, x] : sections) {
+        out += std::string(framed ? " ----------\n" : " text\n") + "  Bulk Model\n ----------\n";
+        out += FormatInt(n, 6) + "  bulk\n";
+        for (int i = 1; i <= n; ++i)
+            out += AtomLine(i, i == 1 ? "O" : "H", i == 1 ? x : x + 0.95, i == 3 ? 0.9 : 0, 0,
+                            i == 1 ? Fields({"1", "2", "3"}) : Fields({"2", "1"})) + "\n";
+        out += " more output\n";
+    }
+    return out + " EXECUTION OF GAMESS TERMINATED NORMALLY\n";
+}
+
+}  // namespace
+
+TEST(SimommBulkModel, LastFramedSectionLoads) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int atoms;    // 0: refused
+        double x1;    // x of atom 1
+    } cases[] = {
+        {"two bulk models: the last", SimommOutput({{3, 1.0}, {3, 2.0}}), 3, 2.0},
+        {"an unframed line is skipped", SimommOutput({{3, 1.0}}) + SimommOutput({{3, 4.0}}, false), 3, 1.0},
+        {"none", SimommOutput({{3, 1.0}}, false), 0, 0},
+    };
+    for (const auto& c : cases) {
+        TinkerSession t;
+        t.s.Menu.SetChecked("AutoCentering", true);
+        vxtest::WriteText(t.home / "job.out", c.text);
+        t.s.Set.Gamess = t.home.str();
+        t.s.scripted().fileNames.push_back((t.home / "job.out").string());
+        LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click(t.s);
+        EXPECT_EQ(t.s.scripted().dialogs.back(), "Load new WinGamess Output (*.out) File|" + t.home.str()) << c.what;
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, c.atoms) << c.what;
+        EXPECT_FALSE(t.s.Load.BulkModelLoaded) << c.what;
+        if (c.atoms > 0) {
+            ASSERT_FALSE(t.s.Mol.AtomX.empty()) << c.what;
+            EXPECT_DOUBLE_EQ(t.s.Mol.AtomX[0], c.x1) << c.what;
+            EXPECT_EQ(t.s.Mol.BondCount, 2) << c.what;
+            EXPECT_TRUE(t.s.log.Contains("parsing BulkModel in WinGamess/SIMOMM ...")) << c.what;
+            EXPECT_TRUE(t.s.log.Contains("*** Auto Centering : OFF ***")) << c.what;
+            EXPECT_FALSE(t.s.Menu.Enabled("Save")) << c.what;
+        } else {
+            EXPECT_TRUE(t.s.log.Contains(kTinkerNoData)) << c.what;
+            EXPECT_TRUE(t.s.log.Contains("Warning: Loaded file is not WinGamess/SIMOMM Output File!")) << c.what;
+        }
+    }
+}
+
+TEST(SimommBulkModel, ShortSectionsKeepTheModel) {
+    TinkerSession t;
+    t.LoadText("3 Water\n1 O 0 0 0 1 2 3\n2 H 0.95 0 0 2 1\n3 H -0.3 0.9 0 2 1\n");
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
+    const StringList before = t.s.Mol.AtomRecordList;
+    std::string cut = SimommOutput({{3, 1.0}});
+    cut = cut.substr(0, cut.find("     3  H"));  // the third atom line is missing
+    for (const std::string& text : {cut, std::string(" x\n ----------\n Bulk Model\n ----------\n"),
+                                    std::string(" ----------\n Bulk Model\n ----------\n   abc  x\n")}) {
+        t.s.log.Clear();
+        vxtest::WriteText(t.home / "job.out", text);
+        t.s.scripted().fileNames.push_back((t.home / "job.out").string());
+        LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click(t.s);
+        bool named = false;
+        for (const auto& l : t.s.log.Lines()) named = named || l.find(" of " + (t.home / "job.out").string() + ": ") != std::string::npos;
+        EXPECT_TRUE(named) << text;
+        EXPECT_EQ(t.s.Mol.AtomRecordList, before) << text;
+    }
+}
