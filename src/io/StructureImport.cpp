@@ -1,5 +1,6 @@
 #include "io/StructureImport.h"
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -65,6 +66,27 @@ void WhiteFields(std::string_view line, std::vector<std::string_view>& fields) {
         while (i < n && !IsWhite(line[i])) ++i;
         fields.push_back(line.substr(b, i - b));
     }
+}
+
+size_t BlankFields(std::string_view line, std::string_view* f, size_t max) {
+    size_t count = 0, i = 0;
+    const size_t n = line.size();
+    while (i < n) {
+        while (i < n && line[i] == ' ') ++i;
+        if (i == n) break;
+        if (count == max) return max + 1;
+        const size_t b = i;
+        while (i < n && line[i] != ' ') ++i;
+        f[count++] = line.substr(b, i - b);
+    }
+    return count;
+}
+
+bool ReadFiniteNumber(std::string_view text, double& out) {
+    const auto v = ParseFloat(text);
+    if (!v || !std::isfinite(*v)) return false;
+    out = *v;
+    return true;
 }
 
 StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem) {

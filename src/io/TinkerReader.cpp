@@ -70,27 +70,6 @@ void AppendRight(std::string& out, std::string_view field, size_t width) {
     out += field;
 }
 
-// Fields separated by runs of blanks (a tab belongs to a field), at most `max`.
-size_t BlankFields(std::string_view line, std::string_view* f, size_t max) {
-    size_t count = 0, i = 0;
-    const size_t n = line.size();
-    while (i < n && count < max) {
-        while (i < n && line[i] == ' ') ++i;
-        if (i == n) break;
-        const size_t b = i;
-        while (i < n && line[i] != ' ') ++i;
-        f[count++] = line.substr(b, i - b);
-    }
-    return count;
-}
-
-bool ReadNumber(std::string_view text, double& out) {
-    const auto v = ParseFloat(text);
-    if (!v || !std::isfinite(*v)) return false;
-    out = *v;
-    return true;
-}
-
 }  // namespace
 
 bool LooksLikeFirstTinkerAtom(std::string_view line) {
@@ -124,7 +103,7 @@ ImportResult ConvertTinkerLines(const StringList& lines, bool jobFailed, bool bu
         const std::string& line = lines[k];
         double xyz[3];
         for (int c = 0; c < 3; ++c) {
-            if (!ReadNumber(TrimView(ColView(line, 12 + 12 * c, 23 + 12 * c)), xyz[c]))
+            if (!ReadFiniteNumber(TrimView(ColView(line, 12 + 12 * c, 23 + 12 * c)), xyz[c]))
                 return Invalid(LineNote(fileName, k + 1, "a coordinate in columns 12-47 is no number."));
         }
         st.Element.push_back(ElementOfName(line, polymer));
@@ -188,11 +167,11 @@ ImportResult NormaliseTinkerXyz(std::string_view text, std::string_view fileName
         for (; k < lines.size(); ++k) {
             const std::string_view line = TrimView(lines[k]);
             std::string_view f[5 + kMaxFurtherFields];
-            const size_t count = BlankFields(line, f, std::size(f));
+            const size_t count = std::min(BlankFields(line, f, std::size(f)), std::size(f));
             if (count < 5) break;
             const auto serial = ParseInt(f[0]);
             double xyz[3];
-            if (!serial || !ReadNumber(f[2], xyz[0]) || !ReadNumber(f[3], xyz[1]) || !ReadNumber(f[4], xyz[2])) break;
+            if (!serial || !ReadFiniteNumber(f[2], xyz[0]) || !ReadFiniteNumber(f[3], xyz[1]) || !ReadFiniteNumber(f[4], xyz[2])) break;
 
             const auto misfit = [&](std::string_view field) {
                 return Invalid(LineNote(fileName, k + 1,

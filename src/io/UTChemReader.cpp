@@ -19,22 +19,6 @@ const ReaderWords kUTChemWords{
 // The title field shows at most this many characters of the path.
 constexpr size_t kTitlePathLength = 40;
 
-// Splits at runs of blanks (a tab belongs to a field); true when there are
-// exactly six fields.
-bool SixFields(std::string_view line, std::string_view (&f)[6]) {
-    size_t count = 0, i = 0;
-    const size_t n = line.size();
-    while (i < n) {
-        while (i < n && line[i] == ' ') ++i;
-        if (i == n) break;
-        const size_t b = i;
-        while (i < n && line[i] != ' ') ++i;
-        if (count == 6) return false;
-        f[count++] = line.substr(b, i - b);
-    }
-    return count == 6;
-}
-
 }  // namespace
 
 ImportResult ParseUTChemGeometry(std::string_view text, std::string_view fileName, bool& atomKind) {
@@ -52,20 +36,18 @@ ImportResult ParseUTChemGeometry(std::string_view text, std::string_view fileNam
     ImportedStructure& st = r.Structure;
     for (size_t k = 1; k < end; ++k) {
         std::string_view f[6];
-        if (!SixFields(TrimView(lines[k]), f)) {
+        if (BlankFields(TrimView(lines[k]), f, 6) != 6) {
             r.Outcome = ImportOutcome::Refused;
             return r;
         }
         double xyz[3];
         for (int c = 0; c < 3; ++c) {
-            const auto v = ParseFloat(f[2 + c]);
-            if (!v || !std::isfinite(*v)) {
+            if (!ReadFiniteNumber(f[2 + c], xyz[c])) {
                 r.Outcome = ImportOutcome::Invalid;
                 r.Notes.push_back("Warning: Line " + IntToStr(int64_t(k) + 1) + " of " + std::string(fileName) +
                                   ": the coordinate \"" + std::string(f[2 + c]) + "\" is no number.");
                 return r;
             }
-            xyz[c] = *v;
         }
         st.Element.emplace_back(f[0]);
         st.X.push_back(xyz[0]);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <cstring>
 
+#include "OpenBabelCounts.h"
 #include "TestSupport.h"
 #include "common/FileText.h"
 #include "common/Process.h"
@@ -207,33 +208,6 @@ TEST(TinkerXyz, MenuItemAndDispatch) {
     EXPECT_EQ(d.Mol.BondCount, 2);
 }
 
-namespace {
-
-struct Counts {
-    int atoms = -1, bonds = -1;
-};
-
-Counts OpenBabelTinkerCounts(const std::string& obabel, const vxtest::TempDir& dir, const fs::path& file) {
-    const fs::path out = dir / "obabel.txt";
-    std::error_code ec;
-    fs::remove(out, ec);
-    const auto r = RunAndWait(obabel, {"-itxyz", file.string(), "-l", "1", "-otxt", "--append", "atoms bonds",
-                                      "---errorlevel", "0", "-O", out.string()});
-    Counts c;
-    StringList lines;
-    if (!r.started || r.exitCode != 0 || !LoadLines(out, lines) || lines.empty()) return c;
-    std::istringstream words(lines[0]);
-    std::vector<std::string> w;
-    for (std::string x; words >> x;) w.push_back(x);
-    if (w.size() >= 2) {
-        c.atoms = StrToIntDef(w[w.size() - 2], -1);
-        c.bonds = StrToIntDef(w.back(), -1);
-    }
-    return c;
-}
-
-}  // namespace
-
 TEST(TinkerXyz, CountsAgreeWithOpenBabel) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     const std::string obabel = FindExecutable("obabel");
@@ -245,7 +219,7 @@ TEST(TinkerXyz, CountsAgreeWithOpenBabel) {
         Session s{dir.path()};
         s.Load.CurrentFileName = path.string();
         LoadTinker(s);
-        const Counts ob = OpenBabelTinkerCounts(obabel, dir, path);
+        const vxtest::ObCounts ob = vxtest::OpenBabelCounts(obabel, dir, path, {"-itxyz"});
         ASSERT_GE(ob.atoms, 0) << "Open Babel could not read " << file;
         EXPECT_EQ(s.Mol.MaxAtmNum, ob.atoms) << file;
         EXPECT_EQ(s.Mol.BondCount, ob.bonds) << file;
