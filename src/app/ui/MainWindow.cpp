@@ -196,7 +196,9 @@ void TMainForm::ChooseMenuItem(const QString& itemName) {
 }
 
 void TMainForm::MirrorView() {
-    if (auto* f123 = findChild<TForm123*>("Form123", Qt::FindDirectChildrenOnly)) f123->Mirror();
+    // Every window of core state shows it as it is now.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* m = dynamic_cast<MirroredWindow*>(w)) m->Mirror();
     mirroring_ = true;
     const ViewState& v = s_.View;
     const std::pair<QScrollBar*, const ScrollBarState*> bars[] = {
