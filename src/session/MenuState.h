@@ -17,6 +17,7 @@ struct MenuItem {
     bool Checkable = false;  // checks and unchecks itself when chosen
     bool Radio = false;      // one of a group; `Group` names it
     std::string Group;
+    bool RadioUnchecks = false;  // a radio item that unchecks when chosen while checked
     bool Checked = false;
     bool Enabled = true;
     bool Visible = true;

@@ -125,12 +125,13 @@ const MenuRow kMenu[] = {
     {"ShowGuides1", "Guides", "View1", "c", ""},
     {"ViewController1", "View Point Controller", "View1", "", ""},
     {"SpinAbout1", "Spin About", "Utilities1", "", ""},
-    {"AutoRotationaboutX1", "X Axis", "SpinAbout1", "", ""},
-    {"AutoRotationaboutY1", "Y Axis", "SpinAbout1", "", ""},
-    {"AutoRotationaboutZ1", "Z Axis", "SpinAbout1", "", ""},
-    {"N111Axis1", "(1, 1, 1) Axis", "SpinAbout1", "", ""},
+    {"AutoRotationaboutX1", "X Axis", "SpinAbout1", "ru", "SpinAbout"},
+    {"AutoRotationaboutY1", "Y Axis", "SpinAbout1", "ru", "SpinAbout"},
+    {"AutoRotationaboutZ1", "Z Axis", "SpinAbout1", "ru", "SpinAbout"},
+    {"N111Axis1", "(1, 1, 1) Axis", "SpinAbout1", "ru", "SpinAbout"},
     {"ViewAlong3DLissajousCurve1", "Lissajous Motion", "Utilities1", "", ""},
     {"SpinningRate1", "Spinning Rate", "Utilities1", "", ""},
+    {"ShowCaptureScreenButton1", "Screenshot Capture", "Utilities1", "", ""},
     {"UtilSep1", "-", "Utilities1", "-", ""},
     {"MoveWholeMolecule1", "Move Whole Molecule", "Utilities1", "", ""},
     {"InteratomicDistance1", "Interatomic Distance", "Utilities1", "c", ""},
@@ -315,6 +316,7 @@ void LoadMenuTable(MenuState& menu) {
         it.Radio = Has(r.Flags, 'r');
         it.Checkable = Has(r.Flags, 'c') || it.Radio;
         it.Group = r.Group;
+        it.RadioUnchecks = it.Radio && Has(r.Flags, 'u');
         it.Checked = Has(r.Flags, 'x');
         it.Enabled = !Has(r.Flags, 'd');
         it.Visible = !Has(r.Flags, 'h');
@@ -332,6 +334,10 @@ void ToggleMenuItem(MenuState& menu, const char* name) {
     if (!it || !it->Checkable) return;
     if (!it->Radio) {
         menu.SetChecked(name, !it->Checked);
+        return;
+    }
+    if (it->RadioUnchecks && it->Checked) {
+        menu.SetChecked(name, false);
         return;
     }
     const std::string group = it->Group;

@@ -59,24 +59,15 @@ bool Cyan(const QColor& c) { return c.red() < 60 && c.green() > 200 && c.blue() 
 
 }  // namespace
 
-class OverlayRender : public QObject {
+class OverlayRender : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
-
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> s_;
-    std::unique_ptr<TMainForm> w_;
 
     MainView* view() { return w_->View(); }
 
     // The widget pixel of a model point at the current view.
     QPoint Project(double x, double y, double z) { return vxtest::ProjectToView(*s_, view(), x, y, z); }
 
-    QImage Frame() {
-        view()->repaint();
-        QImage img = view()->grabFramebuffer();
-        img.setDevicePixelRatio(1);
-        return img.scaled(view()->size());
-    }
+    QImage Frame() { return vxtest::GrabViewAtWidgetSize(view()); }
 
     // The yellow pixels in a logical rectangle.
     QList<QPoint> YellowPixels(const QImage& img, QRect r) {
@@ -97,16 +88,11 @@ class OverlayRender : public QObject {
 
 private slots:
     void init() {
-        s_ = std::make_unique<Session>(dir_.path().toStdString());
-        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
-        w_->resize(700, 600);
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QVERIFY(OpenMainWindow(700, 600));
         BuildTwoAtoms(*s_);
     }
     void cleanup() {
-        w_.reset();
-        s_.reset();
+        CloseMainWindow();
     }
 
     void contextHasTheLabelFont() {
