@@ -420,6 +420,7 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
         if (lastBlock && cut) {
             g.Notes.push_back("Warning: The last geometry (step " + IntToStr(int64_t(n) + 1) +
                               ") was cut off by the end of the file and was not loaded.");
+            g.LastCut = true;
             break;
         }
         if (st.Element.empty()) {
@@ -590,9 +591,10 @@ void LoadGAMESS(Session& s) {
         RestoreCaption(s, entry.OldCaptionPath);
         return CloseResultReader(s);
     }
-    // The last step is the stationary point, or else the long-format set.
+    // The last step is the stationary point, or else the long-format set; a
+    // step before a cut-off last block is not the stationary point.
     Molecule& m = s.Mol;
-    if (geom.StationaryVerdict > 0) {
+    if (geom.StationaryVerdict > 0 && !geom.LastCut) {
         m.StationaryX = last.X;
         m.StationaryY = last.Y;
         m.StationaryZ = last.Z;

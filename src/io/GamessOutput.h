@@ -51,6 +51,7 @@ struct GamessGeometry {
     std::string StationaryLine;  // "*** Equilibrium Geometry Located *** : Line n" or empty
     int StationaryVerdict = 0;   // 1: a stationary point, -1: CONOPT failed, 0: no marker
     std::string Error;           // a field that is not a number, naming the line; no steps then
+    bool LastCut = false;        // the last block was cut off by the end of the file and dropped
 };
 
 // The step search of an output: stationary marker, block layout, the step

@@ -447,3 +447,30 @@ TEST(GamessOutput, PostJobVerdictByRunType) {
     const auto& l = g.s.log.Lines();
     EXPECT_EQ(std::count(l.begin(), l.end(), " FINAL RHF ENERGY IS      -74.960 AFTER  9 ITERATIONS"), 2);
 }
+
+TEST(GamessOutput, ProgramKindAndUnconvergedRuns) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    struct Case {
+        const char* file;
+        const char* kind;
+        bool us;
+        bool stationary;
+    } cases[] = {
+        {"gamess/WinGAMESS.log", "*** WinGamess Output ***", true, false},
+        {"gamess/dvb_gopt_a.out", "*** GAMESS (US) Output ***", true, true},
+        {"firefly/dvb_gopt_a.out", "*** Firefly Output ***", false, true},
+        {"firefly/dvb_gopt_a_pcgamess.out", "*** PC GAMESS Output ***", false, true},
+        {"gamess/dvb_gopt_a_unconverged.out", "*** GAMESS (US) Output ***", true, false},
+        {"firefly/dvb_gopt_a_unconverged.out", "*** Firefly Output ***", false, false},
+    };
+    for (const auto& c : cases) {
+        GamessSession g;
+        g.Load(vxtest::SharedData(c.file));
+        EXPECT_TRUE(g.s.log.Contains(c.kind)) << c.file;
+        EXPECT_EQ(g.s.Gamess.IsGamessUSOutput, c.us) << c.file;
+        EXPECT_GT(g.s.Mol.MaxAtmNum, 0) << c.file;
+        // The last geometry goes to the stationary set or, unconverged, to the long-format set.
+        EXPECT_EQ(g.s.Mol.HasStationaryPoint, c.stationary) << c.file;
+        EXPECT_EQ(g.s.Mol.LongCoordsValid, !c.stationary) << c.file;
+    }
+}
