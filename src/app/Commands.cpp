@@ -5,6 +5,7 @@
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "edit/EditModes.h"
+#include "edit/EditToolBox.h"
 #include "edit/IsolatedAtoms.h"
 #include "edit/PrincipalAxes.h"
 #include "edit/WholeMolecule.h"
@@ -49,6 +50,31 @@ const CommandRow kCommands[] = {
     {"AdjusttoYZPlanesigmavplane1", AdjusttoYZPlanesigmavplane1Click},
     {"AdjusttoXAxisprincipalrotationaxis1", AdjusttoXAxisprincipalrotationaxis1Click},
     {"AdjusttoYXLine1", AdjusttoYXLine1Click},
+    // Edit modes
+    {"MoveAtom", [](Session& s) { EditModeItemClick(s, "MoveAtom"); }},
+    {"DeleteAtom", [](Session& s) { EditModeItemClick(s, "DeleteAtom"); }},
+    {"ChangeAtom", [](Session& s) { EditModeItemClick(s, "ChangeAtom"); }},
+    {"AddHydrogen", [](Session& s) { EditModeItemClick(s, "AddHydrogen"); }},
+    {"MakeBond", [](Session& s) { EditModeItemClick(s, "MakeBond"); }},
+    {"DeleteBond", [](Session& s) { EditModeItemClick(s, "DeleteBond"); }},
+    {"MoveGroupAlongBond1", [](Session& s) { EditModeItemClick(s, "MoveGroupAlongBond1"); }},
+    {"MoveGroupwithAngleChange1", [](Session& s) { EditModeItemClick(s, "MoveGroupwithAngleChange1"); }},
+    {"RotateGroupAroundBond1", [](Session& s) { EditModeItemClick(s, "RotateGroupAroundBond1"); }},
+    {"AddMethyl", [](Session& s) { EditModeItemClick(s, "AddMethyl"); }},
+    {"AddSP2", [](Session& s) { EditModeItemClick(s, "AddSP2"); }},
+    {"AddSP1", [](Session& s) { EditModeItemClick(s, "AddSP1"); }},
+    {"AddPhenyl", [](Session& s) { EditModeItemClick(s, "AddPhenyl"); }},
+    {"AddGlycosyl", [](Session& s) { EditModeItemClick(s, "AddGlycosyl"); }},
+    {"AddOH", [](Session& s) { EditModeItemClick(s, "AddOH"); }},
+    {"AddFormyl", [](Session& s) { EditModeItemClick(s, "AddFormyl"); }},
+    {"AddNH2", [](Session& s) { EditModeItemClick(s, "AddNH2"); }},
+    {"UserDefined1", [](Session& s) { EditModeItemClick(s, "UserDefined1"); }},
+    {"ModifyBondLength1", [](Session& s) { EditModeItemClick(s, "ModifyBondLength1"); }},
+    {"ModifyBondAngle1", [](Session& s) { EditModeItemClick(s, "ModifyBondAngle1"); }},
+    {"ModifyDihedralAngle", [](Session& s) { EditModeItemClick(s, "ModifyDihedralAngle"); }},
+    {"AlignFourAtoms1", AlignFourAtoms1Click},
+    {"EnableSafetyMode1", EnableSafetyMode1Click},
+    {"ShowEditToolBox1", ShowEditToolBox1Click},
     {"InteratomicDistance1", InteratomicDistance1Click},
     {"BondAngle1", BondAngle1Click},
     {"DihedralAngle1", DihedralAngle1Click},

@@ -55,32 +55,32 @@ const MenuRow kMenu[] = {
     {"ShowEditToolBox1", "Open Edit Tool Box", "Edit1", "", ""},
     {"EditSep1", "-", "Edit1", "-", ""},
     {"Atom1", "Atom", "Edit1", "", ""},
-    {"MoveAtom", "Move Atom", "Atom1", "", ""},
-    {"DeleteAtom", "Delete Atom", "Atom1", "", ""},
-    {"ChangeAtom", "Change Atom", "Atom1", "", ""},
-    {"AddHydrogen", "Add Hydrogen", "Atom1", "", ""},
+    {"MoveAtom", "Move Atom", "Atom1", "cr", "EditAtom"},
+    {"DeleteAtom", "Delete Atom", "Atom1", "cr", "EditAtom"},
+    {"ChangeAtom", "Change Atom", "Atom1", "cr", "EditAtom"},
+    {"AddHydrogen", "Add Hydrogen", "Atom1", "cr", "EditAtom"},
     {"Bond1", "Bond", "Edit1", "", ""},
-    {"MakeBond", "Make Bond", "Bond1", "", ""},
-    {"DeleteBond", "Delete Bond", "Bond1", "", ""},
+    {"MakeBond", "Make Bond", "Bond1", "cr", "EditBond"},
+    {"DeleteBond", "Delete Bond", "Bond1", "cr", "EditBond"},
     {"Group1", "Group", "Edit1", "", ""},
-    {"MoveGroupAlongBond1", "Move Gr. along ...", "Group1", "", ""},
-    {"MoveGroupwithAngleChange1", "Move Gr. with ... ", "Group1", "", ""},
-    {"RotateGroupAroundBond1", "Rotate Group ...", "Group1", "", ""},
+    {"MoveGroupAlongBond1", "Move Group Along Bond", "Group1", "cr", "EditGroup"},
+    {"MoveGroupwithAngleChange1", "Move Group with Angle Change", "Group1", "cr", "EditGroup"},
+    {"RotateGroupAroundBond1", "Rotate Group Around Bond", "Group1", "cr", "EditGroup"},
     {"ReplaceHwith1", "Replace H with", "Edit1", "", ""},
-    {"AddMethyl", "CH3", "ReplaceHwith1", "", ""},
-    {"AddSP2", "C(sp2)H2", "ReplaceHwith1", "", ""},
-    {"AddSP1", "C(sp)H", "ReplaceHwith1", "", ""},
-    {"AddPhenyl", "Phenyl", "ReplaceHwith1", "", ""},
-    {"AddGlycosyl", "Glycosyl", "ReplaceHwith1", "", ""},
-    {"AddOH", "OH", "ReplaceHwith1", "", ""},
-    {"AddFormyl", "Formyl ( CHO )", "ReplaceHwith1", "", ""},
-    {"AddNH2", "NH2", "ReplaceHwith1", "", ""},
-    {"UserDefined1", "User Defined Substituent", "ReplaceHwith1", "", ""},
+    {"AddMethyl", "CH3", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"AddSP2", "C(sp2)H2", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"AddSP1", "C(sp)H", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"AddPhenyl", "Phenyl", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"AddGlycosyl", "Glycosyl", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"AddOH", "OH", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"AddFormyl", "Formyl ( CHO )", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"AddNH2", "NH2", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"UserDefined1", "User Defined Substituent", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"AlignFourAtoms1", "Align Four Atoms", "Edit1", "cd", ""},
     {"Modify1", "Modify", "Edit1", "", ""},
-    {"AlignFourAtoms1", "Align Four Atoms", "Modify1", "", ""},
-    {"ModifyBondLength1", "Bond Length", "Modify1", "", ""},
-    {"ModifyBondAngle1", "Bond Angle", "Modify1", "", ""},
-    {"ModifyDihedralAngle", "Dihedral Angle", "Modify1", "", ""},
+    {"ModifyBondLength1", "Bond Length", "Modify1", "cr", "EditModify"},
+    {"ModifyBondAngle1", "Bond Angle", "Modify1", "cr", "EditModify"},
+    {"ModifyDihedralAngle", "Dihedral Angle", "Modify1", "cr", "EditModify"},
 
     // ---- Models ----
     {"BallAndStick1", "Ball and Stick", "Models1", "rx", "Models"},
@@ -295,7 +295,8 @@ void LoadMenuTable(MenuState& menu) {
         it.Caption = r.Caption;
         it.Parent = r.Parent;
         it.Radio = Has(r.Flags, 'r');
-        it.Checkable = Has(r.Flags, 'c') || it.Radio;
+        it.AutoCheck = Has(r.Flags, 'c');
+        it.Checkable = it.AutoCheck || it.Radio;
         it.Group = r.Group;
         it.Checked = Has(r.Flags, 'x');
         it.Enabled = !Has(r.Flags, 'd');
@@ -309,6 +310,11 @@ void ToggleMenuItem(MenuState& menu, const char* name) {
     if (!it || !it->Checkable) return;
     if (!it->Radio) {
         menu.SetChecked(name, !it->Checked);
+        return;
+    }
+    // A radio item that checks itself also unchecks itself when chosen checked.
+    if (it->AutoCheck && it->Checked) {
+        menu.SetChecked(name, false);
         return;
     }
     const std::string group = it->Group;

@@ -9,7 +9,8 @@ namespace vx {
 class MenuState;
 
 // Flags of a row: 'c' checks and unchecks itself when chosen; 'r' a radio
-// item of its group (checks itself, unchecks the others); 'x' checked at
+// item of its group (checks itself, unchecks the others; with 'c' too a
+// second choice unchecks it); 'x' checked at
 // start; 'd' disabled at start; 'h' hidden at start; '-' a separator.
 struct MenuRow {
     const char* Name;
