@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "app/MainServices.h"
+#include "app/ModelTools.h"
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "edit/EditModes.h"
@@ -78,6 +80,31 @@ const CommandRow kCommands[] = {
     {"InteratomicDistance1", InteratomicDistance1Click},
     {"BondAngle1", BondAngle1Click},
     {"DihedralAngle1", DihedralAngle1Click},
+    // Model tools
+    {"Dump", DumpClick},
+    {"ShowTERRecord1", ShowTERRecord1Click},
+    {"FindIsolatedAtom1", FindIsolatedAtom1Click},
+    {"SmallInteratomicDistance1", SmallInteratomicDistance1Click},
+    {"Hatomwhichhastwobonds1", Hatomwhichhastwobonds1Click},
+    {"CalculateRMSD1", CalculateRMSD1Click},
+    {"MolecularBox", MolecularBoxClick},
+    {"ShowOnlySymmetryUniqueforGAMESS1", ShowOnlySymmetryUniqueforGAMESS1Click},
+    {"DifferentColorforEachMolecule1", DifferentColorforEachMolecule1Click},
+    {"EraseWorksheet", EraseWorksheetClick},
+    // Tools and windows that other parts of the program build
+    {"DumpDiff1", DumpDiff1Click},
+    {"DumpDiff2", DumpDiff2Click},
+    {"LeastSquaresFit1", LeastSquaresFit1Click},
+    {"VanderWaalsVolume1", VanderWaalsVolume1Click},
+    {"PickOutSpecifiedAtom1", PickOutSpecifiedAtom1Click},
+    {"ShowEditToolBox1", ShowEditToolBox1Click},
+    {"ReassignAtomNumbers", ReassignAtomNumbersClick},
+    {"FindContactingWater1", FindContactingWater1Click},
+    {"FindContactingWatersMultiJobMode1", FindContactingWatersMultiJobMode1Click},
+    {"ExtractMODEL1", ExtractMODEL1Click},
+    {"DeleteTERrecordserialnumberandRenumber1", DeleteTERrecordserialnumberandRenumber1Click},
+    {"MakeSerialNumberSerial1", MakeSerialNumberSerial1Click},
+    {"FindNeighboringFragments1", FindNeighboringFragments1Click},
     // The view
     {"Zoom01", Zoom01Click},
     {"ResetZoom1", ResetZoom1Click},

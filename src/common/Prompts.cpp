@@ -1,5 +1,7 @@
 #include "common/Prompts.h"
 
+#include <filesystem>
+
 namespace vx {
 
 Answer ScriptedPrompts::Ask(std::string_view text) {
@@ -25,6 +27,18 @@ std::string ScriptedPrompts::OpenFileName(std::string_view title, std::string_vi
 std::string ScriptedPrompts::SaveFileName(std::string_view title, std::string_view filter, std::string_view initialDir,
                                           std::string_view) {
     return OpenFileName(title, filter, initialDir);
+}
+
+std::string SaveFileNameAskingOverwrite(Prompts& p, std::string_view title, std::string_view filter,
+                                        std::string_view initialDir, std::string_view defaultExt) {
+    std::string name = p.SaveFileName(title, filter, initialDir, defaultExt);
+    if (name.empty()) return {};
+    const std::filesystem::path path(name);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        p.Ask(path.filename().string() + " already exists. Overwrite?") != Answer::Yes)
+        return {};
+    return name;
 }
 
 }  // namespace vx

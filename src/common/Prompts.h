@@ -29,6 +29,12 @@ public:
                                      std::string_view defaultExt) = 0;
 };
 
+// The save dialog, then for a file that exists the question "<name> already
+// exists. Overwrite?" (name without its folder). The chosen file, or empty when
+// the dialog was cancelled or the answer was No.
+std::string SaveFileNameAskingOverwrite(Prompts& p, std::string_view title, std::string_view filter,
+                                        std::string_view initialDir, std::string_view defaultExt);
+
 // Answers from a script, and keeps a record of every question and message.
 class ScriptedPrompts : public Prompts {
 public:

@@ -1,5 +1,8 @@
 #include "io/LoaderCommon.h"
 
+#include <cctype>
+
+#include "common/FileText.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -77,10 +80,39 @@ void ResetPreviousMolecule(Session& s) {
 
 void CloseLSV(Session& s) { s.windows().CloseLocalStructureWindows(); }
 
+namespace {
+
+// The drive of a path ("c:\\x" gives "C:"), empty for a path without one.
+std::string DriveText(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+        return UpperCase(path.substr(0, 2));
+    return {};
+}
+
+std::string Joined(const std::string& folder, std::string_view name) { return folder + "/" + std::string(name); }
+
+}  // namespace
+
 void CheckExternalPrograms(Session& s) {
+    Settings& t = s.Set;
     const bool atoms = s.Mol.MaxAtmNum > 0;
+    t.GamessDriveLine = DriveText(Joined(t.GamessBase, t.GamessExeName));
+    t.WinGamessDriveLine = DriveText(Joined(t.WinGamessBase, t.WinGamessExeName));
+    t.TinkerDriveLine = DriveText(Joined(t.TinkerBase, t.TinkerExeName));
+    // TINKER needs its optimizer and the MM3 parameters; MSMS its executable.
+    // With no atoms an item found usable keeps its state.
+    if (!FileExists(Joined(t.TinkerBase, "optimize.exe")) && !FileExists(Joined(t.TinkerBase, "minimize.exe")))
+        s.Menu.SetEnabled("Tinker1", false);
+    else if (!FileExists(Joined(t.TinkerPrm, "mm3.prm")))
+        s.Menu.SetEnabled("Tinker1", false);
+    else if (atoms)
+        s.Menu.SetEnabled("Tinker1", true);
+    t.MsmsDriveLine = DriveText(Joined(t.MsmsBase, t.MsmsExeName));
+    if (!FileExists(Joined(t.MsmsBase, t.MsmsExeName))) s.Menu.SetEnabled("Msms1", false);
+    else if (atoms) s.Menu.SetEnabled("Msms1", true);
+    t.MopacDriveLine = DriveText(Joined(t.MOPACBase, t.MOPACExeName));
     s.Menu.SetEnabled("InvokeMolekel1", atoms);
-    s.Menu.SetEnabled("UTChem1", atoms && s.Set.Linux);
+    s.Menu.SetEnabled("UTChem1", atoms && t.Linux);
 }
 
 void BindSaveToLoadedFile(Session& s, const std::string& path) { s.Load.SaveFileName = path; }

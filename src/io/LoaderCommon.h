@@ -31,8 +31,11 @@ void ResetPreviousMolecule(Session& s);
 
 // Closes the local structure windows before a new model is built.
 void CloseLSV(Session& s);
-// Enables the items that run external programs by what the model and the
-// settings allow; called last by every loader.
+// TMainForm.CheckExternalPrograms: the drive texts of the program paths and
+// the items that run external programs by what is installed, the model and
+// the mode ("TINKER-MM3": optimize.exe or minimize.exe and mm3.prm; "MSMS":
+// its executable; "UTChem" in the Linux-Wine mode); called last by every
+// loader. Paths join folder and name with "/".
 void CheckExternalPrograms(Session& s);
 
 // Marks the model as saved-from `path` (a successful load) or as not to be

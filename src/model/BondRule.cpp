@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 
 #include "session/Session.h"
 #include "model/CellGrid.h"
@@ -190,41 +191,83 @@ StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::str
     return lines;
 }
 
+namespace {
+
+// The real atoms (no dummy "Du") in a cell grid of cell size `nearMiss`, with
+// their coordinates copied into the grid's order (neighbours then lie close in
+// memory).
+struct CloseContactGrid {
+    CloseContactGrid(const Molecule& m, int n, double nearMiss) : grid(m.AtomX, m.AtomY, m.AtomZ, Members(m, n), nearMiss) {
+        const std::vector<int>& order = grid.Order();
+        x.resize(order.size());
+        y.resize(order.size());
+        z.resize(order.size());
+        for (size_t k = 0; k < order.size(); ++k) {
+            const size_t i = size_t(order[k]);
+            x[k] = m.AtomX[i];
+            y[k] = m.AtomY[i];
+            z[k] = m.AtomZ[i];
+        }
+    }
+    static std::vector<int> Members(const Molecule& m, int n) {
+        std::vector<int> members;
+        members.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            if (m.AtomElement[size_t(i)] != "Du") members.push_back(i);
+        return members;
+    }
+    CellGrid grid;
+    std::vector<double> x, y, z;
+};
+
+int CheckedAtomCount(const Molecule& m) {
+    return std::min<int>(m.MaxAtmNum,
+                         int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(), m.AtomElement.size()})));
+}
+
+}  // namespace
+
 std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss) {
-    const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(),
-                                                              m.AtomElement.size()})));
+    const int n = CheckedAtomCount(m);
     if (n < 2 || !(nearMiss > 0)) return {0, 0};
-    std::vector<int> members;
-    members.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        if (m.AtomElement[size_t(i)] != "Du") members.push_back(i);
-    CellGrid grid(m.AtomX, m.AtomY, m.AtomZ, members, nearMiss);
+    const CloseContactGrid g(m, n, nearMiss);
     // The first pair of the scan is the least (i, j): look at every atom, in
     // grid order, for its closest-numbered partner above it.
-    // (The coordinates are copied into the grid's order: neighbours then lie
-    // close in memory.)
-    const std::vector<int>& order = grid.Order();
-    const size_t placed = order.size();
-    std::vector<double> ox(placed), oy(placed), oz(placed);
-    for (size_t k = 0; k < placed; ++k) {
-        const size_t i = size_t(order[k]);
-        ox[k] = m.AtomX[i];
-        oy[k] = m.AtomY[i];
-        oz[k] = m.AtomZ[i];
-    }
+    const std::vector<int>& order = g.grid.Order();
     std::pair<int, int> first{0, 0};
-    for (size_t a = 0; a < placed; ++a) {
+    for (size_t a = 0; a < order.size(); ++a) {
         const int i = order[a];
         if (first.first != 0 && i + 1 > first.first) continue;
         int best = -1;
-        grid.ForEachNearPosition(ox[a], oy[a], oz[a], [&](int b) {
+        g.grid.ForEachNearPosition(g.x[a], g.y[a], g.z[a], [&](int b) {
             const int j = order[size_t(b)];
             if (j <= i || (best >= 0 && j >= best)) return;
-            if (Distance(ox, oy, oz, a, size_t(b)) < nearMiss) best = j;
+            if (Distance(g.x, g.y, g.z, a, size_t(b)) < nearMiss) best = j;
         });
         if (best >= 0 && (first.first == 0 || std::make_pair(i + 1, best + 1) < first)) first = {i + 1, best + 1};
     }
     return first;
+}
+
+std::vector<CloseContact> FindCloseContacts(const Molecule& m, double nearMiss) {
+    std::vector<CloseContact> found;
+    const int n = CheckedAtomCount(m);
+    if (n < 2 || !(nearMiss > 0)) return found;
+    const CloseContactGrid g(m, n, nearMiss);
+    const std::vector<int>& order = g.grid.Order();
+    for (size_t a = 0; a < order.size(); ++a) {
+        const int i = order[a];
+        g.grid.ForEachNearPosition(g.x[a], g.y[a], g.z[a], [&](int b) {
+            const int j = order[size_t(b)];
+            if (j <= i) return;
+            const double d = Distance(g.x, g.y, g.z, a, size_t(b));
+            if (d < nearMiss) found.push_back({i + 1, j + 1, d});
+        });
+    }
+    // The order of the all-pairs walk: by the first atom, then the second.
+    std::sort(found.begin(), found.end(),
+              [](const CloseContact& p, const CloseContact& q) { return std::tie(p.i, p.j) < std::tie(q.i, q.j); });
+    return found;
 }
 
 void CheckInteratomicDistance(Session& s) {

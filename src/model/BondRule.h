@@ -47,6 +47,15 @@ StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::str
 // closer than `nearMiss` with neither atom a dummy "Du"; (0, 0) when none.
 std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss);
 
+// Every pair (i, j), 1-based, i < j, closer than `nearMiss` (strictly) with
+// neither atom a dummy "Du", in the order of the all-pairs scan "for i, for
+// j > i", with its distance. Found through a cell grid.
+struct CloseContact {
+    int i = 0, j = 0;
+    double d = 0;
+};
+std::vector<CloseContact> FindCloseContacts(const Molecule& m, double nearMiss);
+
 // The model check: logs "Checking Interatomic Distances..." ... "Done.", the
 // first nearly coinciding pair (fills the labels of the "Checking Interatomic
 // Distance" window and sets ShowDistanceWarningOnLoad; the window is not

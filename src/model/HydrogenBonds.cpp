@@ -225,15 +225,11 @@ void MakeHydrogenBondList(Session& s) {
 }
 
 void SaveHydrogenBondList(Session& s) {
-    const std::string name = s.prompt().SaveFileName("Save Hydrogen Bond List",
-                                                     "Text file ( *.txt )|*.txt||PDB file ( *.pdb )|*.pdb",
-                                                     s.CurrentFolder.string(), "txt");
+    const std::string name = SaveFileNameAskingOverwrite(s.prompt(), "Save Hydrogen Bond List",
+                                                         "Text file ( *.txt )|*.txt||PDB file ( *.pdb )|*.pdb",
+                                                         s.CurrentFolder.string(), "txt");
     if (name.empty()) return;
-    const std::filesystem::path path(name);
-    if (FileExists(path) &&
-        s.prompt().Ask(path.filename().string() + " already exists. Overwrite?") != Answer::Yes)
-        return;
-    if (!SaveLines(path, s.Mol.HBondReportLines, "\r\n")) s.log.Add("Error : cannot write " + name);
+    if (!SaveLines(name, s.Mol.HBondReportLines, "\r\n")) s.log.Add("Error : cannot write " + name);
 }
 
 void DumpHydrogenBonds1Click(Session& s) {

@@ -74,10 +74,14 @@ void SiteLabelsOff(Session& s) {
 
 }  // namespace
 
+void SetNumericLabels(Session& s, bool on) {
+    s.Scene.ShowAtomNumbers = on;
+    s.Menu.SetChecked("ShowAtomNumber1", on);
+    if (on) SiteLabelsOff(s);
+}
+
 void ShowAtomNumber1Click(Session& s) {
-    s.Scene.ShowAtomNumbers = !s.Scene.ShowAtomNumbers;
-    s.Menu.SetChecked("ShowAtomNumber1", s.Scene.ShowAtomNumbers);
-    if (s.Scene.ShowAtomNumbers) SiteLabelsOff(s);
+    SetNumericLabels(s, !s.Scene.ShowAtomNumbers);
     s.FormPaint();
 }
 

@@ -27,6 +27,10 @@ std::string VertexLabelText(int k);
 // stand for themselves.
 std::vector<unsigned char> LabelGlyphCodes(std::string_view utf8);
 
+// Numeric labels on (checks "Numeric Labels", turns the CIF site labels off
+// and unchecks their item) or off (unchecks "Numeric Labels"); no repaint.
+void SetNumericLabels(Session& s, bool on);
+
 // The menu commands; each runs after its item toggled its own check.
 void ShowAtomNumber1Click(Session& s);
 void ShowAtomSymbols1Click(Session& s);

@@ -147,6 +147,20 @@ LineGroup MolecularBoxLines(const Session& s) {
     return g;
 }
 
+LineGroup DrawerBoxLines(const Session& s) {
+    LineGroup g;
+    if (!s.Scene.ShowBox) return g;
+    static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    const auto& c = s.Scene.BoxCorners;
+    for (const auto& e : kEdges) {
+        const auto& a = c[size_t(e[0])];
+        const auto& b = c[size_t(e[1])];
+        Line(g, a[0], a[1], a[2], b[0], b[1], b[2], ColorRed);
+    }
+    return g;
+}
+
 LineGroup GuideLines(const Session& s) {
     LineGroup g;
     if (!s.Menu.Checked("ShowGuides1")) return g;

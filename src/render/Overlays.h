@@ -45,6 +45,11 @@ LineGroup MolecularBoxLines(const Session& s);
 LineGroup GuideLines(const Session& s);
 LineGroup CoordinateAxisLines(const Session& s);
 
+// The box of the "Box Drawer": its twelve edges in red, 0-1, 1-2, 2-3, 3-0,
+// 4-5, 5-6, 6-7, 7-4, 0-4, 1-5, 2-6, 3-7 of its corners; empty while the box
+// is off.
+LineGroup DrawerBoxLines(const Session& s);
+
 // One lit arrow: a shaft from the base along the direction given by the
 // polar angle (from +Z) and the azimuth (from +X), and a cone of the arrow
 // head settings from the head point on.

@@ -341,27 +341,16 @@ void OverlayDepth(const Session& s, Picker& pk, const PickFont& font, Nearest& b
     lines(CoordinateAxisLines(s));
 }
 
-}  // namespace
-
-int ScenePickName(const Session& s, int x, int y, int width, int height, const PickFont& font) {
-    if (width <= 0 || height <= 0) return 0;
-    const ViewState& v = s.View;
-    // While the view turns by itself or the button is held, the pass draws
-    // the model unnamed: whatever lies under the cursor carries name 0.
-    if (v.AutoRotation || v.MouseButtonDown) return 0;
-    const PickBox box(ProjectionMatrix(SetProjection(v, width, height)) * ViewModelMatrix(v), x, y, width, height);
-    Picker pk(box);
-    Nearest best;
-    OverlayDepth(s, pk, font, best);
-
+// The model as the pass draws it: atoms by index + 1, or bonds by index + 1.
+void ModelDepth(const Session& s, const PickBox& box, Picker& pk, Nearest& best) {
     const Molecule& m = s.Mol;
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
-    const bool atoms = s.Menu.Enabled("FMOInput1") || v.PickAtomsNotBonds;
+    const bool atoms = s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds;
     if (atoms) {
         const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(),
                                                                 m.AtomRadius.size()})));
         const Mesh sphere = SphereMesh(slices, stacks);
-        if (sphere.triangle.empty()) return best.name;
+        if (sphere.triangle.empty()) return;
         for (int i = 0; i < n; ++i) {
             const size_t k = size_t(i);
             // The sphere is placed at single-precision coordinates, as drawn.
@@ -370,11 +359,11 @@ int ScenePickName(const Session& s, int x, int y, int width, int height, const P
             float d = 0;
             if (pk.MeshDepth(sphere, TranslateMatrix(cx, cy, cz) * ScaleMatrix(r, r, r), d)) best.Offer(d, i + 1);
         }
-        return best.name;
+        return;
     }
-    if (m.BondList.size() < 2 || m.BondAngles.size() < 2) return best.name;
+    if (m.BondList.size() < 2 || m.BondAngles.size() < 2) return;
     const Mesh tube = TubeMesh(1, 1, 1, slices, stacks);
-    if (tube.triangle.empty()) return best.name;
+    if (tube.triangle.empty()) return;
     const double radius = s.Set.BondRadius;
     for (int b = 0; b < m.BondCount; ++b) {
         const size_t bi = size_t(b);
@@ -394,6 +383,51 @@ int ScenePickName(const Session& s, int x, int y, int width, int height, const P
         float d = 0;
         if (pk.MeshDepth(tube, place * ScaleMatrix(radius, radius, length), d)) best.Offer(d, b + 1);
     }
+}
+
+// What the frame draws after the model, under name 0 as well: the tetrahedra
+// (edges while "Draw Edge" is checked, then faces) and, outside the wire
+// styles, the Box Drawer's box.
+void AfterModelDepth(const Session& s, Picker& pk, Nearest& best) {
+    const SceneState& sc = s.Scene;
+    if (sc.ShowTetrahedra)
+        for (const auto& t : sc.Tetrahedra) {
+            Mesh mesh;
+            for (int k = 0; k < 4; ++k)
+                mesh.vertex.push_back({float(t[size_t(3 * k)]), float(t[size_t(3 * k + 1)]), float(t[size_t(3 * k + 2)])});
+            float d = 0;
+            if (sc.TetrahedronDrawEdge)
+                for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}) {
+                    const auto& p = mesh.vertex[size_t(a)];
+                    const auto& q = mesh.vertex[size_t(b)];
+                    if (pk.SegmentDepth({p[0], p[1], p[2]}, {q[0], q[1], q[2]}, d)) best.Offer(d, 0);
+                }
+            mesh.triangle = {{0, 1, 2}, {3, 0, 1}, {2, 3, 0}, {1, 2, 3}};
+            if (pk.MeshDepth(mesh, Mat4{}, d)) best.Offer(d, 0);
+        }
+    if (!s.Mol.StyleWire) {
+        const LineGroup g = DrawerBoxLines(s);
+        for (size_t k = 0; k + 1 < g.size(); k += 2) {
+            float d = 0;
+            if (pk.SegmentDepth(g[k], g[k + 1], d)) best.Offer(d, 0);
+        }
+    }
+}
+
+}  // namespace
+
+int ScenePickName(const Session& s, int x, int y, int width, int height, const PickFont& font) {
+    if (width <= 0 || height <= 0) return 0;
+    const ViewState& v = s.View;
+    // While the view turns by itself or the button is held, the pass draws
+    // the model unnamed: whatever lies under the cursor carries name 0.
+    if (v.AutoRotation || v.MouseButtonDown) return 0;
+    const PickBox box(ProjectionMatrix(SetProjection(v, width, height)) * ViewModelMatrix(v), x, y, width, height);
+    Picker pk(box);
+    Nearest best;
+    OverlayDepth(s, pk, font, best);
+    ModelDepth(s, box, pk, best);
+    AfterModelDepth(s, pk, best);
     return best.name;
 }
 

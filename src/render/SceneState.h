@@ -82,9 +82,20 @@ struct SceneState {
     // The after-load reset: every chain shown again.
     void ResetForNewModel() { ChainVisible.fill(true); }
 
-    // Overlays drawn after the model.
+    // Overlays drawn after the model: the tetrahedra of the "Tetrahedron
+    // Drawer" (per tetrahedron X, Y, Z of its four vertices, copies taken when
+    // drawn; edges drawn while its "Draw Edge" is checked) and the box of the
+    // "Box Drawer" (centre, edge lengths and the eight corners it keeps).
     bool ShowTetrahedra = false;
+    std::vector<std::array<double, 12>> Tetrahedra;
+    bool TetrahedronDrawEdge = true;
     bool ShowBox = false;
+    // "Different Colors for Two Molecules" of the "Adjust Position/Tilting
+    // Angles" window (first molecule red, second light green).
+    bool DifferentColorForEachMolecule = false;
+    double BoxCentreX = 0, BoxCentreY = 0, BoxCentreZ = 0;
+    double BoxEdgeX = 15.0, BoxEdgeY = 15.0, BoxEdgeZ = 15.0;
+    std::array<std::array<double, 3>, 8> BoxCorners{};
 
     // ---- marks that tool windows have drawn before the model ----------------------
     // The selected row of a Z-matrix grid: its atom and its three reference

@@ -216,6 +216,10 @@ struct Settings {
     bool onlySymUnique = true;
     std::string MOPACBase = "/usr/bin";
     std::string MOPACExeName = "mopac";
+    // Derived (no keys): the upper-cased drive ("C:") of each program's
+    // executable path, the drive-change line of its job scripts; empty for a
+    // path without a drive. Set by CheckExternalPrograms.
+    std::string GamessDriveLine, WinGamessDriveLine, TinkerDriveLine, MsmsDriveLine, MopacDriveLine;
 
     // ---- [GamessOptions] ------------------------------------------------------
     std::string icharg = "0", mult = "1", scftyp = "RHF", runtyp = "OPTIMIZE", maxit = "100", timlim = "600",

@@ -87,8 +87,11 @@ TEST(AppFolder, ExistingSettingsFilesAreNeverTouched) {
             EXPECT_EQ(vxtest::ReadAll(app / c.existing), "mine");
             for (const char* name : {"DefaultVexil.ini", "Vexil.ini"}) {
                 const bool written = std::find(c.written.begin(), c.written.end(), name) != c.written.end();
-                if (written) EXPECT_EQ(vxtest::ReadAll(app / name), "[AppControl]\r\nLinux=1\r\n") << name;
-                else if (name != std::string(c.existing)) EXPECT_FALSE(std::filesystem::exists(app / name)) << name;
+                if (written) {
+                    EXPECT_EQ(vxtest::ReadAll(app / name), "[AppControl]\r\nLinux=1\r\n") << name;
+                } else if (name != std::string(c.existing)) {
+                    EXPECT_FALSE(std::filesystem::exists(app / name)) << name;
+                }
             }
         }
     }

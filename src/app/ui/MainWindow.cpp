@@ -182,7 +182,6 @@ void TMainForm::ChooseMenuItem(const QString& itemName) {
         ToggleMenuItem(s_.Menu, name.c_str());
         if (CommandFn run = FindCommand(name)) run(s_);
         else if (WindowOpener open = FindWindowOpener(name)) open(*this);
-        else if (name == "Exit1") close();
     });
     // The action's own check follows the session, whatever the click did.
     if (const MenuItem* it = s_.Menu.Find(name)) MirrorItem(*it);

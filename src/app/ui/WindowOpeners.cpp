@@ -13,6 +13,7 @@
 #include "app/ui/WorksheetWindow.h"
 #include "gamess/ui/GamessOptionsWindow.h"
 #include "render/ui/ArrowPropertiesWindow.h"
+#include "render/ui/ConstructionAidWindows.h"
 #include "render/ui/LabelPropertiesWindow.h"
 
 namespace vx {
@@ -41,6 +42,14 @@ void SavePositionandSize(TMainForm& main) {
     main.Guarded([&] { SavePositionandSize1Click(main.session(), p); });
 }
 
+// Miscellaneous > Worksheet > "Show": the worksheet visible in its normal state.
+void ShowWorksheet(TMainForm& main) {
+    if (QWidget* f2 = main.Worksheet()) {
+        f2->showNormal();
+        f2->raise();
+    }
+}
+
 void OpenArrowPropertiesWindow(TMainForm& main) { ArrowProperties1Click(main.session(), &main); }
 void OpenLabelPropertiesWindow(TMainForm& main) { LabelProperties1Click(main.session(), &main); }
 
@@ -53,6 +62,10 @@ const WindowOpenerRow kOpeners[] = {
     {"SavePositionandSize1", SavePositionandSize},
     {"ArrowProperties1", OpenArrowPropertiesWindow},
     {"LabelProperties1", OpenLabelPropertiesWindow},
+    {"TetrahedronDrawer1", [](TMainForm& main) { OpenTetrahedronDrawer(main); }},
+    {"BoxDrawer1", [](TMainForm& main) { OpenBoxDrawer(main); }},
+    {"ShowWorksheet", ShowWorksheet},
+    {"Quit1", [](TMainForm& main) { main.close(); }},
     {"Gamess1", [](TMainForm& main) { OpenFireflyOptions(main); }},
     {"WinGamess1", [](TMainForm& main) { OpenGamessUSOptions(main); }},
 };

@@ -4,6 +4,8 @@
 #include "render/gl/Overlays.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -119,10 +121,64 @@ void SetProjectionGL(const ViewState& v, int width, int height) {
     glMatrixMode(GL_MODELVIEW);
 }
 
+void DrawBoxDrawerEdges(const Session& s) {
+    const LineGroup g = DrawerBoxLines(s);
+    if (g.empty()) return;
+    glBegin(GL_LINES);
+    for (const LineVertex& v : g) {
+        glColor4f(v.Color[0], v.Color[1], v.Color[2], v.Color[3]);
+        glVertex3f(float(v.X), float(v.Y), float(v.Z));
+    }
+    glEnd();
+}
+
 namespace {
 
-void DrawTetrahedra(Session&, SceneContext&) {}
-void DrawBox(Session&, SceneContext&) {}
+// The tetrahedra of the "Tetrahedron Drawer": black edges (while "Draw Edge"
+// is checked), then the translucent faces. Line smoothing stays on.
+void DrawTetrahedra(Session& s, SceneContext&) {
+    const Settings& t = s.Set;
+    glDisable(GL_LIGHTING);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    for (const auto& th : s.Scene.Tetrahedra) {
+        auto vertex = [&th](int k) {
+            glVertex3f(float(th[size_t(3 * k)]), float(th[size_t(3 * k + 1)]), float(th[size_t(3 * k + 2)]));
+        };
+        if (s.Scene.TetrahedronDrawEdge) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glColor4f(0, 0, 0, 1);
+            glLineWidth(float(t.TH_lw));
+            glBegin(GL_LINES);
+            for (const auto& e : {std::pair{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}}) {
+                vertex(e.first);
+                vertex(e.second);
+            }
+            glEnd();
+        }
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(float(t.TH_red), float(t.TH_green), float(t.TH_blue), float(t.TH_al));
+        glBegin(GL_TRIANGLES);
+        for (const auto& f : {std::array{0, 1, 2}, {3, 0, 1}, {2, 3, 0}, {1, 2, 3}})
+            for (int k : f) vertex(k);
+        glEnd();
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+}
+
+// The box of the "Box Drawer" outside the wire styles (the wire pass draws it
+// itself).
+void DrawBox(Session& s, SceneContext&) {
+    glDisable(GL_LIGHTING);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glLineWidth(2.0f);
+    DrawBoxDrawerEdges(s);
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+}
 
 }  // namespace
 

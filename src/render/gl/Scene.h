@@ -89,6 +89,9 @@ void DrawPickGeometry(Session& s, SceneContext& ctx);
 // see-through style (stick model with a dotted or marbled surface, or the
 // isosurfaces).
 void DrawWireStyles(Session& s, SceneContext& ctx);
+// The twelve red edges of the "Box Drawer" box (while it is shown) as lines,
+// vertices in single precision, in the current line state.
+void DrawBoxDrawerEdges(const Session& s);
 void DrawSeeThroughStyle(Session& s, SceneContext& ctx);
 
 // The selection pass of a click at device pixel (x, y) (origin at the top

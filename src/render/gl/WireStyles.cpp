@@ -38,6 +38,7 @@ void DrawWireStyles(Session& s, SceneContext& ctx) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (s.Scene.Styles.WireAntialias) glEnable(GL_LINE_SMOOTH);
     else glDisable(GL_LINE_SMOOTH);
+    DrawBoxDrawerEdges(s);
 
     const WireVariant v = ActiveWireVariant(s);
     BuildWireGeometry(s, v, ctx.Wire);
