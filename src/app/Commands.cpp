@@ -97,7 +97,6 @@ const CommandRow kCommands[] = {
     {"LeastSquaresFit1", LeastSquaresFit1Click},
     {"VanderWaalsVolume1", VanderWaalsVolume1Click},
     {"PickOutSpecifiedAtom1", PickOutSpecifiedAtom1Click},
-    {"ShowEditToolBox1", ShowEditToolBox1Click},
     {"ReassignAtomNumbers", ReassignAtomNumbersClick},
     {"FindContactingWater1", FindContactingWater1Click},
     {"FindContactingWatersMultiJobMode1", FindContactingWatersMultiJobMode1Click},

@@ -169,12 +169,13 @@ bool EditToolBoxOpen(const Session& s) { return !s.Menu.Enabled("ShowEditToolBox
 
 void RefreshEditBox(Session& s) {
     if (!EditToolBoxOpen(s)) return;
-    s.Modes.ToolBoxItemIndex = -1;
+    s.Modes.ToolBoxItemIndex = EditToolBoxIndex(s.Menu);
+}
+
+int EditToolBoxIndex(const MenuState& menu) {
     for (int k = 0; k < kToolBoxEntries; ++k)
-        if (s.Menu.Checked(kEditModeItems[size_t(k)])) {
-            s.Modes.ToolBoxItemIndex = k;
-            break;
-        }
+        if (menu.Checked(kEditModeItems[size_t(k)])) return k;
+    return -1;
 }
 
 void DisableEditButtons(Session& s) { SetLockableEnabled(s, false); }

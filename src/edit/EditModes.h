@@ -8,6 +8,7 @@
 namespace vx {
 
 struct Session;
+class MenuState;
 
 // The 22 edit mode items (Edit > Atom, Bond, Group, Replace H with, Modify,
 // and "Align Four Atoms"); the first 18 are the entries of the edit tool box,
@@ -60,6 +61,9 @@ void ResetEditButtons(Session& s);
 void DisableEditButtons(Session& s);
 void EnableEditButtons(Session& s);
 
+// The tool box's entry of the first checked edit item, in the order "Move
+// Atom" 0 ... "User Defined Substituent" 17; -1 when none is checked.
+int EditToolBoxIndex(const MenuState& menu);
 // The edit tool box is open (its menu item "Open Edit Tool Box" is disabled).
 bool EditToolBoxOpen(const Session& s);
 // Selects the tool box's entry of the checked edit item (none: -1) while the
