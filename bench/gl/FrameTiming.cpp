@@ -1,9 +1,13 @@
-// Frames per second of the main view's scene for a generated 90 000-atom
-// model in the ball-and-stick and CPK styles, drawn into an off-screen frame
-// buffer. Run under a virtual X server with the software renderer:
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing [frames] [atoms]
-// Each style is timed with the sphere and cylinder display lists and with a
-// GLU call per object (as the selection pass draws).
+// Frames per second of the main view's scene and the time of one click, for
+// the generated protein of the load benchmark (about 90 000 atoms) and for a
+// cut of its first 5 000 atoms, in ball and stick, CPK and stick, drawn into
+// an 800 x 600 off-screen frame buffer. Run under a virtual X server with the
+// software renderer:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing [frames] [selection] [fixed]
+// Each style is timed with the shaders (when the context has them) and, unless
+// the third argument is 0, with the fixed-function path; a click is timed on
+// the CPU and, when the second argument is 1, also by the selection pass of
+// OpenGL.
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -13,60 +17,80 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
+#include "../ProteinText.h"
+#include "common/FileText.h"
+#include "io/PdbLoader.h"
+#include "render/ScenePick.h"
+#include "render/StyleCommands.h"
 #include "session/Session.h"
-#include "model/ModelGeometry.h"
 #include "render/gl/Scene.h"
 
 using namespace vx;
 
 namespace {
 
-// Chains of atoms along X on a square lattice of rows, 1.5 A apart, bonded
-// along each row: a protein-sized model with one bond per atom.
-void BuildModel(Session& s, int atoms) {
-    Molecule& m = s.Mol;
-    const char* symbols[] = {"C", "N", "C", "O", "H", "C", "S", "H"};
-    const int side = int(std::ceil(std::cbrt(double(atoms))));
-    m.MaxAtmNum = atoms;
-    m.BondCapacity = 4 * atoms;
-    m.BondList = {std::vector<int>(size_t(m.BondCapacity)), std::vector<int>(size_t(m.BondCapacity))};
-    m.BondAngles = {std::vector<double>(size_t(m.BondCapacity)), std::vector<double>(size_t(m.BondCapacity))};
-    m.BondLength.assign(size_t(m.BondCapacity), 0);
-    for (int i = 0; i < atoms; ++i) {
-        const int x = i % side, y = (i / side) % side, z = i / (side * side);
-        const double h = (side - 1) * 1.5 / 2;
-        m.AtomX.push_back(x * 1.5 - h);
-        m.AtomY.push_back(y * 1.5 - h);
-        m.AtomZ.push_back(z * 1.5 - h);
-        const char* sym = symbols[i % 8];
-        m.AtomElement.push_back(sym);
-        ElementProps& e = s.Elements.Of(sym);
-        m.AtomBallRadius.push_back(e.Ball);
-        m.AtomCPKRadius.push_back(e.CPK);
-        m.AtomColor.push_back(&e.Color);
-        if (x > 0) {
-            const size_t b = size_t(m.BondCount++);
-            m.BondList[0][b] = i;  // atom numbers count from 1: i is the previous atom
-            m.BondList[1][b] = i + 1;
-            m.BondLength[b] = 1.5;
-            m.BondAngles[0][b] = 90;
-            m.BondAngles[1][b] = 0;
-        }
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
     }
-    m.AtomRadius = m.AtomBallRadius;
-    SetAutoZoom(s);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-double TimeFrames(Session& s, SceneContext& ctx, int frames, int w, int h) {
+// The generated protein, or its first `cut` atoms (without CONECT records),
+// loaded as File > "Load New PDB File" does.
+bool Load(Session& s, const fs::path& dir, int cut) {
+    int generated = 0;
+    StringList text = vxbench::MakeProteinWithWaters(cut == 0, &generated);
+    if (cut > 0) {
+        StringList kept;
+        int atoms = 0;
+        for (const std::string& line : text) {
+            const bool atom = line.rfind("ATOM", 0) == 0 || line.rfind("HETATM", 0) == 0;
+            if (line.rfind("CONECT", 0) == 0) continue;
+            if (atom && ++atoms > cut) break;
+            kept.push_back(line);
+        }
+        text = std::move(kept);
+    }
+    text.push_back("END");
+    const fs::path file = dir / (cut ? "cut.pdb" : "protein.pdb");
+    if (!SaveLines(file, text)) return false;
+    s.Set.AutoZoom = true;
+    s.Load.CurrentFileName = file.string();
+    LoadPDB(s);
+    return s.Mol.MaxAtmNum > 0;
+}
+
+// Frames per second over `frames` frames after one untimed frame; the time
+// of that first frame goes to `first`.
+double TimeFrames(Session& s, SceneContext& ctx, int frames, int w, int h, double* first) {
     SetProjectionGL(s.View, w, h);
-    DrawScene(s, ctx);  // warm-up: builds the lists
+    auto t0 = Clock::now();
+    DrawScene(s, ctx);
     glFinish();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) DrawScene(s, ctx);
+    if (first) *first = Seconds(t0);
+    const TRotmat start = s.View.ViewRotation;
+    t0 = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        // A small turn about Y per frame, as a drag gives.
+        const double c = std::cos(0.02 * f), sn = std::sin(0.02 * f);
+        s.View.ViewRotation = {c, 0, -sn, 0, 0, 1, 0, 0, sn, 0, c, 0, 0, 0, 0, 1};
+        DrawScene(s, ctx);
+    }
     glFinish();
-    const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return frames / sec;
+    s.View.ViewRotation = start;
+    return frames / Seconds(t0);
 }
 
 }  // namespace
@@ -79,8 +103,9 @@ int main(int argc, char** argv) {
     f.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(f);
     QGuiApplication app(argc, argv);
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const int atoms = argc > 2 ? std::max(2, std::atoi(argv[2])) : 90000;
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const bool selection = argc > 2 && std::atoi(argv[2]) == 1;
+    const bool fixedToo = !(argc > 3 && std::atoi(argv[3]) == 0);
 
     QOffscreenSurface surface;
     surface.create();
@@ -93,29 +118,64 @@ int main(int argc, char** argv) {
     QOpenGLFramebufferObject fbo(w, h, QOpenGLFramebufferObject::Depth);
     fbo.bind();
     glViewport(0, 0, w, h);
-
-    Session s;
-    BuildModel(s, atoms);
-    SceneContext ctx;
-    ctx.InitGL(s.Set);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    std::printf("model: %d atoms, %d bonds, %dx%d pixels, %d frames per figure\n", s.Mol.MaxAtmNum, s.Mol.BondCount,
-                w, h, frames);
 
-    struct Style {
-        const char* name;
-        void (*apply)(Session&);
-    } styles[] = {{"ball and stick", SetBallAndStickRadii}, {"CPK", SetCPKRadii}};
-    for (const Style& st : styles) {
-        st.apply(s);
-        const double lists = TimeFrames(s, ctx, frames, w, h);
-        ctx.Direct = true;
-        const double direct = TimeFrames(s, ctx, frames, w, h);
-        ctx.Direct = false;
-        std::printf("%-15s (%2dx%2d): %7.3f frames/s with display lists, %7.3f frames/s with a GLU call per object\n",
-                    st.name, s.Set.SphereSlices, s.Set.SphereStacks, lists, direct);
+    const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "home");
+    for (int cut : {0, 5000}) {
+        Session s{dir / "home"};
+        s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+        const auto t0 = Clock::now();
+        if (!Load(s, dir, cut)) {
+            std::fprintf(stderr, "the model did not load\n");
+            return 1;
+        }
+        const double load = Seconds(t0);
+        SceneContext ctx;
+        ctx.InitGL(s.Set);
+        std::printf("model: %d atoms, %d bonds (loaded in %.2f s), %dx%d pixels, %d frames per figure, shaders %s\n",
+                    s.Mol.MaxAtmNum, s.Mol.BondCount, load, w, h, frames, ctx.ImpostorsAvailable() ? "yes" : "no");
+        struct Style {
+            const char* name;
+            void (*apply)(Session&);
+        } styles[] = {{"ball and stick", BallAndStick1Click}, {"CPK", CPK1Click}, {"stick", Stick1Click}};
+        for (const Style& st : styles) {
+            st.apply(s);
+            double firstShaders = 0, firstFixed = 0;
+            const double shaders = TimeFrames(s, ctx, frames, w, h, &firstShaders);
+            double fixed = 0;
+            if (fixedToo) {
+                ctx.ForceFixedFunction = true;
+                fixed = TimeFrames(s, ctx, frames, w, h, &firstFixed);
+                ctx.ForceFixedFunction = false;
+            }
+
+            // Clicks on a small grid around the centre.
+            const long before = ResidentKb();
+            const PickFont font{&ctx.GlyphTriangles, &ctx.GlyphAdvance};
+            auto t1 = Clock::now();
+            int named = 0, clicks = 0;
+            for (int y = h / 2 - 40; y <= h / 2 + 40; y += 40)
+                for (int x = w / 2 - 40; x <= w / 2 + 40; x += 40, ++clicks)
+                    named += ScenePickName(s, x, y, w, h, font) != 0;
+            const double click = Seconds(t1) / clicks;
+            const long grown = ResidentKb() - before;
+            std::printf("%-15s %8.2f frames/s with shaders (first %.2f s), %8.2f frames/s fixed function (first "
+                        "%.2f s); click %.1f ms (%d of %d named, resident memory %+ld kB)\n",
+                        st.name, shaders, firstShaders, fixed, firstFixed, 1000 * click, named, clicks, grown);
+            if (selection) {
+                const long before2 = ResidentKb();
+                t1 = Clock::now();
+                const int hit = GetSelectBufferHit(s, ctx, w / 2, h / 2, w, h);
+                std::printf("%-15s selection pass click %.1f ms (name %d, resident memory %+ld kB)\n", st.name,
+                            1000 * Seconds(t1), hit, ResidentKb() - before2);
+                glViewport(0, 0, w, h);
+            }
+        }
+        ctx.Release();
     }
-    ctx.Release();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
     fbo.release();
     gl.doneCurrent();
     return 0;

@@ -11,10 +11,12 @@
 #include "edit/IsolatedAtoms.h"
 #include "edit/PrincipalAxes.h"
 #include "edit/WholeMolecule.h"
+#include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/SaveCommands.h"
 #include "io/XyzReader.h"
 #include "model/Rebuild.h"
 #include "model/HydrogenBonds.h"
@@ -31,6 +33,14 @@ const CommandRow kCommands[] = {
     {"LoadDefaultPreferences1", LoadDefaultPreferences1Click},
     {"SavePreferences1", [](Session& s) { SavePreferences1Click(s); }},
     {"New1", &New1Click},
+    {"LoadNewVCC1", LoadNewVCC1Click},
+    {"LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click},
+    {"Save", SaveClick},
+    {"SaveAsPDB", SaveAsPDBClick},
+    {"SaveAsCC2", SaveAsCC2Click},
+    {"SaveasWebLab1", SaveasWebLab1Click},
+    {"SaveAsVCC", SaveAsVCCClick},
+    {"ShowDipoleMoment1", ShowDipoleMoment1Click},
     {"LoadNewFreeFormattedXYZFilexyz1", LoadNewFreeFormattedXYZFilexyz1Click},
     {"LoadNewMDLMOLFilemol1", LoadNewMDLMOLFilemol1Click},
     {"LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click},

@@ -1,21 +1,30 @@
 #pragma once
 // The GAMESS job being composed and what its output left: the input lines,
-// restart and frozen atoms, $HESS and $VEC groups, symmetry, the dipole; and
-// (from GamessDialogState) the options dialog and the modes it was opened with.
+// frozen atoms, $HESS and $VEC groups, symmetry, the dipole; the options
+// dialog (at most one at a time) with the program and platform modes it was
+// opened with, the Unix forms of the program folders, values taken from a
+// loaded input deck and the Z-matrix state. The GAMESS options themselves
+// (irest, gbasis, ...) are settings (Settings, section GamessOptions).
+#include <memory>
 #include <string>
 
 #include "common/Text.h"
-#include "gamess/GamessDialogState.h"
 
 namespace vx {
 
-struct GamessState : GamessDialogState {
+class GamessOptionsForm;
+
+struct GamessState {
+    GamessState();
+    ~GamessState();
+    GamessState(const GamessState&) = delete;
+    GamessState& operator=(const GamessState&) = delete;
+
     std::string GamessVersionText;  // version argument of the GAMESS (US) run scripts, set at start
     StringList GamessInputLines;    // the GAMESS input being composed
     std::string GamessJobBaseName;
     bool GamessInputLoaded = false;
     StringList FrozenAtomList;  // atom numbers written as IFREEZ
-    std::string irest = "0";    // restart option
     StringList HessGroupLines, VecGroupLines;
     bool HessGroupLoaded = false, VecGroupLoaded = false;
     std::string PointGroup = "C1", PrincipalAxisOrder = "0";
@@ -23,21 +32,47 @@ struct GamessState : GamessDialogState {
     bool DipoleLoaded = false;
     double DipoleX = 0, DipoleY = 0, DipoleZ = 0, DipoleMagnifier = 1;
 
-    // What a load clears of the previous molecule's job.
+    // ---- the options dialog ---------------------------------------------------
+    // True while the dialog is open for Firefly, false for GAMESS (US); apart
+    // from the setting usePCGAMESS (the program in use by default).
+    bool UsePCGAMESS = false;
+    bool UseWineBash = false;        // the Firefly executable is a Windows program (".exe")
+    bool WinGamessSelected = false;  // the GAMESS (US) executable is a Windows program
+    std::string FireflyAppName;      // the Firefly folder as the shell scripts name it
+    std::string GamessUSAppName;     // the GAMESS (US) folder as the shell scripts name it
+
+    // Point group, NAXIS and DFTTYP of a loaded input deck; empty when none was loaded.
+    std::string LoadedGamessInput1, LoadedGamessInput2, LoadedGamessInput3;
+    std::string GamessInputWork2;          // $PCM solvent of the last composed input
+    bool GamessOptionsInitialised = false; // NOSYM of the last composed input
+
+    bool ZMatrixInputReady = false, ZMatrixEditing = false;
+    StringList ZMatrixLines;
+
+    // The open options dialog (TForm12); empty when none is open.
+    std::unique_ptr<GamessOptionsForm> Form12;
+
+    // What a load clears of the previous molecule's job (the loader also sets
+    // the restart option irest to "0").
     void ClearPreviousJob() {
         FrozenAtomList.clear();
-        irest.assign(1, '0');
         HessGroupLines.clear();
         VecGroupLines.clear();
         HessGroupLoaded = false;
         VecGroupLoaded = false;
     }
-    // The after-load reset: the composed input, symmetry and dipole.
+    // The after-load reset: the composed input, symmetry and dipole; the
+    // values of a loaded deck stay only for the load of that deck.
     void ResetForNewModel() {
         GamessInputLines.clear();
         NormalModesLoaded = false;
         PointGroup = "C1";
         PrincipalAxisOrder = "0";
+        if (!GamessInputLoaded) {
+            LoadedGamessInput1.clear();
+            LoadedGamessInput2.clear();
+            LoadedGamessInput3.clear();
+        }
         GamessInputLoaded = false;
         DipoleLoaded = false;
         DipoleMagnifier = 1;

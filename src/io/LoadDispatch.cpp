@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "io/CartesianReaders.h"
 #include "session/Session.h"
 #include "io/CifReader.h"
 #include "io/LoadRules.h"
@@ -24,6 +25,8 @@ const LoadRow kLoadRows[] = {
     {{".mol2", ".MOL2"}, &LoadTriposMol2, ContentTest::None},
     {{".xyz", ".XYZ"}, nullptr, ContentTest::Xyz},
     {{".cif", ".CIF"}, &LoadCIF, ContentTest::None},
+    {{".cc1", ".cc2", ".CC1", ".CC2"}, &LoadCC12, ContentTest::None},
+    {{".vcc", ".VCC"}, &LoadVCC, ContentTest::None},
 };
 
 // The readers the content tests choose (null: not built yet).

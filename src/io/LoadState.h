@@ -12,7 +12,7 @@ inline constexpr const char* ProgramTitle = "Vexil 25.1.2.64";
 
 struct LoadState {
     std::string CurrentFileName;     // the structure file a loader reads
-    std::string SaveFileName;        // the file "Save" rewrites: the last successfully loaded one; empty = none
+    std::string SaveFileName;        // the file "Save" rewrites: the last one loaded or saved as; empty = none
     std::string MainCaption = ProgramTitle;  // the main window's caption (the window mirrors it)
     std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
     std::string LastDropFolder;      // folder of the last file dropped on the main window

@@ -13,7 +13,8 @@ constexpr const char* kCaptionGap = "     ";
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The last `count` characters of a UTF-8 text.
+}  // namespace
+
 std::string LastCharacters(const std::string& text, size_t count) {
     size_t pos = text.size();
     size_t seen = 0;
@@ -24,8 +25,6 @@ std::string LastCharacters(const std::string& text, size_t count) {
     }
     return text.substr(pos);
 }
-
-}  // namespace
 
 size_t Utf8Length(std::string_view text) {
     size_t n = 0;
@@ -69,6 +68,7 @@ void ResetPreviousMolecule(Session& s) {
     m.LongCoordsValid = false;
     s.Load.UseAltCoords = false;
     s.Gamess.ClearPreviousJob();
+    s.Set.irest = "0";
     m.CenterPointX = m.CenterPointY = m.CenterPointZ = 0;
     s.Load.SecondShiftX = s.Load.SecondShiftY = s.Load.SecondShiftZ = 0;
     s.Load.SecondRotX = s.Load.SecondRotY = s.Load.SecondRotZ = 0;

@@ -46,5 +46,7 @@ void UnbindSave(Session& s);
 
 // The number of characters of a UTF-8 text (continuation bytes not counted).
 size_t Utf8Length(std::string_view text);
+// The last `count` characters of a UTF-8 text (all of a shorter one).
+std::string LastCharacters(const std::string& text, size_t count);
 
 }  // namespace vx

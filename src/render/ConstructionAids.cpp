@@ -41,6 +41,7 @@ void TetrahedronDrawerForm::Open() {
     DrawEnabled = false;
     s_.Scene.Tetrahedra.clear();
     s_.Scene.ShowTetrahedra = false;
+    s_.Scene.TetrahedronDrawEdge = true;  // "Draw Edge" starts checked
     s_.Menu.SetEnabled("TetrahedronDrawer1", false);
 }
 

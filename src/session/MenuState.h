@@ -21,6 +21,8 @@ struct MenuItem {
     bool Checked = false;
     bool Enabled = true;
     bool Visible = true;
+    std::string Shortcut;    // key sequence in its portable text form ("Ctrl+S"); empty for none
+    std::string Hint;        // the item's hint
 };
 
 class MenuState {

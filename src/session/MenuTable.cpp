@@ -29,6 +29,8 @@ const MenuRow kMenu[] = {
     {"New1", "Load New PDB File ( *.pdb )", "File1", "", ""},
     {"LoadNewStructure1", "Load New Structure ( other than PDB )", "File1", "", ""},
     {"LoadNewinMultiFileDragandDropMode1", "Multi File ( in Drag-and-Drop Mode )", "LoadNewStructure1", "", ""},
+    {"LoadNewVCC1", "Vexil Cartesian Coordinate File ( *.vcc )", "LoadNewStructure1", "", ""},
+    {"LoadNewCartesianCoordinateFilecc1cc21", "Cartesian Coordinate File ( *.cc1/*.cc2 )", "LoadNewStructure1", "", ""},
     {"LoadNewFreeFormattedXYZFilexyz1", "Free Formatted / WebLab XYZ File ( *.xyz )", "LoadNewStructure1", "", ""},
     {"LoadNewMDLMOLFilemol1", "MDL Molfile ( *.mol )", "LoadNewStructure1", "", ""},
     {"LoadNewTriposMol2Filemol21", "Tripos Mol2 File ( *.mol2 )", "LoadNewStructure1", "", ""},
@@ -38,7 +40,7 @@ const MenuRow kMenu[] = {
     {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},
     {"Rendezvous", "by Drag and Drop ( for all readable format )", "LoadandAppend1", "", ""},
     {"FileSep1", "-", "File1", "-", ""},
-    {"Save", "Save", "File1", "", ""},
+    {"Save", "Save", "File1", "d", ""},
     {"SaveAs1", "Save As", "File1", "", ""},
     {"SaveAsPDB", "(HETATM/CONECT) format PDB", "SaveAs1", "", ""},
     {"SaveasWebLab1", "WebLab XYZ ( *.xyz )", "SaveAs1", "", ""},
@@ -287,6 +289,16 @@ const MenuRow kMenu[] = {
 
 bool Has(const char* flags, char f) { return std::strchr(flags, f) != nullptr; }
 
+// Items with a shortcut key or a hint.
+struct MenuKeyRow {
+    const char* Name;
+    const char* Shortcut;
+    const char* Hint;
+};
+const MenuKeyRow kMenuKeys[] = {
+    {"Save", "Ctrl+S", "-- disabled for PDB containing ATOM record or non-PDB --"},
+};
+
 }  // namespace
 
 std::span<const MenuRow> MenuTable() { return {std::begin(kMenu), std::end(kMenu)}; }
@@ -304,6 +316,11 @@ void LoadMenuTable(MenuState& menu) {
         it.Checked = Has(r.Flags, 'x');
         it.Enabled = !Has(r.Flags, 'd');
         it.Visible = !Has(r.Flags, 'h');
+        for (const MenuKeyRow& k : kMenuKeys) {
+            if (std::strcmp(k.Name, r.Name) != 0) continue;
+            it.Shortcut = k.Shortcut;
+            it.Hint = k.Hint;
+        }
         menu.Define(it);
     }
 }

@@ -2,8 +2,8 @@
 // main window services and the external program check.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
-
 #include <random>
 
 #include "TestSupport.h"
@@ -240,6 +240,22 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
     EXPECT_EQ(NeighboringFragmentsPrefill(empty), (StringList{"1", "2", "3"}));
 }
 
+TEST(ModelTools, MirroredCheckItems) {
+    Session s;
+    for (bool on : {false, true}) {
+        s.Menu.SetChecked("ShowOnlySymmetryUniqueforGAMESS1", on);
+        ShowOnlySymmetryUniqueforGAMESS1Click(s);
+        EXPECT_EQ(s.Set.onlySymUnique, on);
+    }
+    // Two-molecule colours follow the item only while the adjust window is open.
+    s.Menu.SetChecked("DifferentColorforEachMolecule1", true);
+    DifferentColorforEachMolecule1Click(s);
+    EXPECT_FALSE(s.Scene.DifferentColorForEachMolecule);
+    s.Menu.SetEnabled("AdjustRelativeDistance1", false);
+    DifferentColorforEachMolecule1Click(s);
+    EXPECT_TRUE(s.Scene.DifferentColorForEachMolecule);
+}
+
 TEST(ModelTools, WindowPrefills) {
     Molecule m;
     SetAtoms(m, {"C", "O"}, {{{1.23456, -20.5, 0}, {0, 0, 0}}});
@@ -326,4 +342,35 @@ TEST(MainServices, ExternalProgramsByInstalledFiles) {
     t.Linux = false;
     CheckExternalPrograms(s);
     EXPECT_FALSE(s.Menu.Enabled("UTChem1"));
+}
+
+TEST(ModelTools, RealProteinFindsAndDump) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no ../shared/data";
+    PdbSession p;
+    p.s.Load.CurrentFileName = vxtest::SharedData("pdb/1orc.pdb").string();
+    LoadPDB(p.s);
+    Session& s = p.s;
+    ASSERT_GT(s.Mol.MaxAtmNum, 500);
+    const auto ter = LogOf(s, ShowTERRecord1Click);
+    ASSERT_FALSE(ter.empty());
+    EXPECT_EQ(ter[0].rfind("TER record exists as dummy atom #", 0), 0u);
+    EXPECT_EQ(ConnectivityDumpLines(s.Mol).size(), size_t(s.Mol.MaxAtmNum));
+    // The search's lines against a direct reading of every pair, at a limit
+    // wide enough to meet the bonded neighbours.
+    s.Set.NearMissLength = 1.2;
+    const Molecule& m = s.Mol;
+    std::vector<std::string> direct{"Finding Small Interatomic Distances..."};
+    for (int i = 0; i < m.MaxAtmNum - 1; ++i)
+        for (int j = i + 1; j < m.MaxAtmNum; ++j) {
+            const double dx = m.AtomX[size_t(j)] - m.AtomX[size_t(i)], dy = m.AtomY[size_t(j)] - m.AtomY[size_t(i)],
+                         dz = m.AtomZ[size_t(j)] - m.AtomZ[size_t(i)];
+            const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (d >= 1.2 || m.AtomElement[size_t(i)] == "Du" || m.AtomElement[size_t(j)] == "Du") continue;
+            if (direct.size() == 1) direct.push_back("### Small Interatomic Distance Encountered! ###");
+            direct.push_back("atoms #" + std::to_string(i + 1) + " --- #" + std::to_string(j + 1) + " :    " +
+                             FormatFixed(d, 3, 4) + " Angstroms");
+        }
+    direct.push_back("Done.");
+    EXPECT_GT(direct.size(), 3u);
+    EXPECT_EQ(LogOf(s, SmallInteratomicDistance1Click), direct);
 }

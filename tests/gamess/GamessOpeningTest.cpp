@@ -13,6 +13,7 @@
 #include "gamess/ElectronCounts.h"
 #include "gamess/GamessOpening.h"
 #include "gamess/GamessOptionsForm.h"
+#include "model/Rebuild.h"
 
 using namespace vx;
 
@@ -531,4 +532,19 @@ TEST(GamessOptionsCascade, FreezingShowsAtomNumbers) {
     EXPECT_FALSE(f.Memo1.Enabled);
     EXPECT_FALSE(x.s.Scene.ShowAtomNumbers);
     EXPECT_EQ(x.s.RepaintCount, painted + 2);
+}
+
+TEST(GamessOpening, AStructureLoadForgetsTheValuesOfAnEarlierDeck) {
+    for (bool deckLoad : {false, true}) {
+        Fixture x;
+        x.s.Gamess.LoadedGamessInput1 = "CNV";
+        x.s.Gamess.LoadedGamessInput2 = "2";
+        x.s.Gamess.LoadedGamessInput3 = "PBE0";
+        x.s.Gamess.GamessInputLoaded = deckLoad;
+        ResetProperties(x.s);
+        EXPECT_FALSE(x.s.Gamess.GamessInputLoaded);
+        ASSERT_TRUE(x.Open(Program::Firefly));
+        EXPECT_EQ(x.F().ComboBox27.Text, deckLoad ? "CNV" : "C1");
+        EXPECT_EQ(x.F().ComboBox18.Text, deckLoad ? "PBE0" : "B3LYP1");
+    }
 }

@@ -33,7 +33,7 @@ TEST(LoaderCommon, PreviousMoleculeStateIsReset) {
     Session s;
     s.Mol.HasStationaryPoint = s.Mol.LongCoordsValid = s.Load.UseAltCoords = true;
     s.Gamess.FrozenAtomList = {"1", "2"};
-    s.Gamess.irest = "1";
+    s.Set.irest = "1";
     s.Gamess.HessGroupLines = {" $HESS"};
     s.Gamess.VecGroupLoaded = true;
     s.Mol.CenterPointX = 3;
@@ -42,7 +42,7 @@ TEST(LoaderCommon, PreviousMoleculeStateIsReset) {
     ResetPreviousMolecule(s);
     EXPECT_FALSE(s.Mol.HasStationaryPoint || s.Mol.LongCoordsValid || s.Load.UseAltCoords || s.Gamess.VecGroupLoaded);
     EXPECT_TRUE(s.Gamess.FrozenAtomList.empty() && s.Gamess.HessGroupLines.empty() && s.Load.OrientX.empty());
-    EXPECT_EQ(s.Gamess.irest, "0");
+    EXPECT_EQ(s.Set.irest, "0");
     EXPECT_EQ(s.Mol.CenterPointX, 0);
     EXPECT_EQ(s.Load.SecondRotStepZ, 0);
 }

@@ -65,7 +65,7 @@ TEST(PdbLoad, RealProteinBecomesTheModel) {
     for (auto name : kEditModeItems) t.s.Menu.SetChecked(name, true);
     t.s.Mol.EditModeActive = true;
     t.s.Mol.HasStationaryPoint = true;
-    t.s.Gamess.irest = "1";
+    t.s.Set.irest = "1";
     t.s.Menu.SetChecked("Verbose1", true);
     t.Load(file);
 
@@ -83,7 +83,7 @@ TEST(PdbLoad, RealProteinBecomesTheModel) {
     for (auto name : kEditModeItems) EXPECT_FALSE(t.s.Menu.Checked(name)) << name;
     EXPECT_FALSE(t.s.Mol.EditModeActive);
     EXPECT_FALSE(t.s.Mol.HasStationaryPoint);
-    EXPECT_EQ(t.s.Gamess.irest, "0");
+    EXPECT_EQ(t.s.Set.irest, "0");
     // A protein: the residue viewer is offered.
     EXPECT_TRUE(t.s.Menu.Enabled("HighlightPDBResidue"));
     EXPECT_TRUE(t.s.log.Contains("Residue Sequence Viewer : Enabled"));

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "session/Session.h"
+#include "io/PdbLoader.h"
 #include "render/ConstructionAids.h"
 #include "render/Overlays.h"
 
@@ -99,10 +100,12 @@ TEST(TetrahedronDrawer, TransparencyBarAndSettingsRoundTrip) {
     EXPECT_EQ(s.Set.TH_red, 0.25);
     EXPECT_TRUE(s.Menu.Enabled("TetrahedronDrawer1"));
     EXPECT_FALSE(s.Scene.ShowTetrahedra);
+    f.CheckBox1Click(false);
 
     // Opening and closing without a move keeps every setting.
     TetrahedronDrawerForm again(s);
     again.Open();
+    EXPECT_TRUE(s.Scene.TetrahedronDrawEdge);  // a new window starts with "Draw Edge" checked
     again.FormClose();
     EXPECT_DOUBLE_EQ(s.Set.TH_al, 0.7);
     EXPECT_DOUBLE_EQ(s.Set.TH_green, 0.7);
@@ -177,4 +180,21 @@ TEST(BoxDrawer, SavedAsPdbWithCrlfAndTheOverwriteQuestion) {
     f.Button1Click();
     EXPECT_EQ(vxtest::ReadAll(out), "mine");
     EXPECT_EQ(s.scripted().questions, std::vector<std::string>{"box.pdb already exists. Overwrite?"});
+}
+
+TEST(BoxDrawer, SavedBoxLoadsBackAsEightNitrogensWithTwelveBonds) {
+    vxtest::TempDir dir;
+    Session s(dir.path());
+    BoxDrawerForm f(s);
+    f.Open();
+    const auto out = dir / "box.pdb";
+    s.scripted().fileNames = {out.string()};
+    f.Button1Click();
+    Session back(dir.path());
+    back.Load.CurrentFileName = out.string();
+    LoadPDB(back);
+    ASSERT_EQ(back.Mol.MaxAtmNum, 8);
+    EXPECT_EQ(back.Mol.BondCount, 12);
+    for (const std::string& e : back.Mol.AtomElement) EXPECT_EQ(e, "N");
+    EXPECT_DOUBLE_EQ(back.Mol.AtomX[0] - back.Mol.AtomX[1], 15.0);
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -94,6 +95,12 @@ private slots:
         QVERIFY(!f->findChild<QCheckBox*>("CheckBox8")->isChecked());
         QCOMPARE(f->findChild<QComboBox*>("ComboBox17")->currentText(), QString("COARSE"));
         QVERIFY(!homo->isEnabled());
+
+        // A DFTB set typed for Firefly is refused and the list shows "NONE" again.
+        auto* dftb = f->findChild<QComboBox*>("ComboBox35");
+        QTest::keyClicks(dftb->lineEdit(), "X");
+        QCOMPARE(s_->scripted().messages.back(), std::string("DFTB is not supported in Firefly"));
+        QCOMPARE(dftb->currentText(), QString("NONE"));
 
         QTest::mouseClick(f->findChild<QPushButton*>("Button2"), Qt::LeftButton);
         CheckMenuAfterClose();

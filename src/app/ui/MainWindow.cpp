@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -155,6 +156,12 @@ void TMainForm::BuildMenus() {
         }
         auto* a = parentMenu->addAction(Q(it->Caption));
         a->setObjectName(qname);
+        if (!it->Shortcut.empty()) a->setShortcut(QKeySequence(Q(it->Shortcut)));
+        if (!it->Hint.empty()) {
+            a->setToolTip(Q(it->Hint));
+            a->setStatusTip(Q(it->Hint));
+            parentMenu->setToolTipsVisible(true);
+        }
         actions_.insert(qname, a);
         connect(a, &QAction::triggered, this, [this, qname] { ChooseMenuItem(qname); });
         MirrorItem(*it);

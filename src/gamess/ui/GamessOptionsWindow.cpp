@@ -49,12 +49,8 @@ const BoxLook kBoxes[] = {
 }  // namespace
 
 TForm12::TForm12(WindowHost& main)
-    : QWidget(main.HostWidget(), Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
-                         Qt::WindowMinimizeButtonHint),
-      main_(main), form_(main.session().Gamess.Form12.get()) {
-    setObjectName("Form12");
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAutoFillBackground(true);
+    : ToolWindow(main, "Form12", "", FromColorNumber(kColorCream)), form_(main.session().Gamess.Form12.get()) {
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
     Build();
     Mirror();
     // Tall enough for the first column where the screen allows; the rest scrolls.
@@ -63,7 +59,7 @@ TForm12::TForm12(WindowHost& main)
 }
 
 GamessOptionsForm* TForm12::Form() const {
-    const auto& held = main_.session().Gamess.Form12;
+    const auto& held = host_.session().Gamess.Form12;
     return held && held.get() == form_ ? form_ : nullptr;
 }
 
@@ -122,9 +118,9 @@ void TForm12::Build() {
                 w->setInsertPolicy(QComboBox::NoInsert);
                 auto* box = static_cast<ComboBoxCtl*>(c);
                 connect(w, &QComboBox::activated, this,
-                        [this, box](int i) { Run([&](GamessOptionsForm& g) { g.UserSelect(*box, i); }); });
+                        [this, box](int i) { RunOnForm([&](GamessOptionsForm& g) { g.UserSelect(*box, i); }); });
                 connect(w->lineEdit(), &QLineEdit::textEdited, this, [this, box](const QString& t) {
-                    Run([&](GamessOptionsForm& g) { g.UserType(*box, t.toStdString()); });
+                    RunOnForm([&](GamessOptionsForm& g) { g.UserType(*box, t.toStdString()); });
                 });
                 b.Widget = w;
                 labelled(w);
@@ -134,7 +130,7 @@ void TForm12::Build() {
                 auto* w = new QCheckBox(Q(c->Caption), parent);
                 auto* box = static_cast<CheckBoxCtl*>(c);
                 connect(w, &QCheckBox::clicked, this,
-                        [this, box](bool on) { Run([&](GamessOptionsForm& g) { g.SetChecked(*box, on); }); });
+                        [this, box](bool on) { RunOnForm([&](GamessOptionsForm& g) { g.SetChecked(*box, on); }); });
                 b.Widget = w;
                 grid->addWidget(w, row, 0, 1, 2);
                 break;
@@ -144,7 +140,7 @@ void TForm12::Build() {
                 w->setAutoExclusive(false);
                 auto* radio = static_cast<RadioButtonCtl*>(c);
                 connect(w, &QRadioButton::clicked, this,
-                        [this, radio] { Run([&](GamessOptionsForm& g) { g.UserCheck(*radio); }); });
+                        [this, radio] { RunOnForm([&](GamessOptionsForm& g) { g.UserCheck(*radio); }); });
                 b.Widget = w;
                 grid->addWidget(w, row, 0, 1, 2);
                 break;
@@ -154,7 +150,7 @@ void TForm12::Build() {
                 w->setMaximumWidth(130);
                 auto* edit = static_cast<EditCtl*>(c);
                 connect(w, &QLineEdit::textEdited, this, [this, edit](const QString& t) {
-                    Run([&](GamessOptionsForm& g) { g.UserEdit(*edit, t.toStdString()); });
+                    RunOnForm([&](GamessOptionsForm& g) { g.UserEdit(*edit, t.toStdString()); });
                 });
                 b.Widget = w;
                 labelled(w);
@@ -166,7 +162,7 @@ void TForm12::Build() {
                 auto* memo = static_cast<MemoCtl*>(c);
                 connect(w, &QPlainTextEdit::textChanged, this, [this, w, memo] {
                     const std::string text = w->toPlainText().toStdString();
-                    Run([&](GamessOptionsForm& g) { g.UserEdit(*memo, SplitLines(text)); });
+                    RunOnForm([&](GamessOptionsForm& g) { g.UserEdit(*memo, SplitLines(text)); });
                 });
                 b.Widget = w;
                 b.Label = new QLabel(Q(c->Caption), parent);
@@ -178,7 +174,7 @@ void TForm12::Build() {
                 auto* w = new QPushButton(Q(c->Caption), parent);
                 auto* button = static_cast<ButtonCtl*>(c);
                 connect(w, &QPushButton::clicked, this,
-                        [this, button] { Run([&](GamessOptionsForm& g) { g.Click(*button); }); });
+                        [this, button] { RunOnForm([&](GamessOptionsForm& g) { g.Click(*button); }); });
                 b.Widget = w;
                 grid->addWidget(w, row, 0, 1, 2);
                 break;
@@ -227,7 +223,7 @@ void TForm12::Mirror() {
                     w->clear();
                     w->addItems(items);
                 }
-                w->setCurrentIndex(c->ItemIndex);
+                if (w->currentIndex() != c->ItemIndex) w->setCurrentIndex(c->ItemIndex);
                 if (w->currentText() != Q(c->Text)) w->setEditText(Q(c->Text));
                 break;
             }
@@ -274,8 +270,8 @@ void TForm12::Mirror() {
     }
 }
 
-void TForm12::Run(const std::function<void(GamessOptionsForm&)>& handler) {
-    if (GamessOptionsForm* f = Form()) main_.Guarded([&] { handler(*f); });
+void TForm12::RunOnForm(const std::function<void(GamessOptionsForm&)>& handler) {
+    if (GamessOptionsForm* f = Form()) host_.Guarded([&] { handler(*f); });
     GamessOptionsForm* f = Form();
     if (!f || f->Closed) {
         close();
@@ -284,10 +280,9 @@ void TForm12::Run(const std::function<void(GamessOptionsForm&)>& handler) {
     Mirror();
 }
 
-void TForm12::closeEvent(QCloseEvent* e) {
-    if (Form()) main_.Guarded([&] { ReleaseGamessOptions(main_.session()); });
+void TForm12::FormClose() {
+    ReleaseGamessOptions(host_.session());
     form_ = nullptr;
-    e->accept();
 }
 
 namespace {

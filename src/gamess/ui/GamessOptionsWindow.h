@@ -2,30 +2,30 @@
 // The GAMESS options dialog window (TForm12): mirrors the core dialog
 // (gamess/GamessOptionsForm.h) and feeds the user's choices, clicks and
 // typing into it. Closing the window releases the core dialog.
-#include <QWidget>
 #include <functional>
 #include <vector>
 
 #include "gamess/GamessOptionsForm.h"
+#include "session/ui/ToolWindow.h"
 
 class QLabel;
 class QScrollArea;
 
 namespace vx {
 
-class WindowHost;
-
-class TForm12 : public QWidget {
+class TForm12 : public ToolWindow {
     Q_OBJECT
 public:
     explicit TForm12(WindowHost& main);
     // Mirrors every control of the core dialog (signals blocked).
-    void Mirror();
+    void Mirror() override;
     // The core dialog this window shows; null once it was released.
     GamessOptionsForm* Form() const;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Every close of the window runs the dialog's close handler and frees it.
+    void FormClose() override;
+    bool FormClosed() const override { return Form() == nullptr; }
 
 private:
     struct Bound {
@@ -35,9 +35,10 @@ private:
         QLabel* Label;  // beside a list, edit or memo box
     };
     void Build();
-    void Run(const std::function<void(GamessOptionsForm&)>& handler);
+    // Runs a handler of the dialog, then mirrors, or closes the window when
+    // the handler closed the dialog.
+    void RunOnForm(const std::function<void(GamessOptionsForm&)>& handler);
 
-    WindowHost& main_;
     GamessOptionsForm* form_;
     QScrollArea* scroll_ = nullptr;
     std::vector<Bound> bound_;

@@ -25,9 +25,11 @@ void SceneContext::InitGL(const Settings& set) {
     glMaterialf(GL_FRONT, GL_SHININESS, 120.0f);
     glMaterialfv(GL_FRONT, GL_SPECULAR, white);
     if (!QO) QO = gluNewQuadric();
+    CompilePrograms();
 }
 
 void SceneContext::Release() {
+    ReleasePrograms();
     for (auto& [k, id] : spheres_) glDeleteLists(id, 1);
     for (auto& [k, id] : cylinders_) glDeleteLists(id, 1);
     spheres_.clear();
@@ -198,10 +200,12 @@ void DrawScene(Session& s, SceneContext& ctx) {
 
     DrawOverlays(s, ctx);
 
+    ctx.BeginModelPass(v.PickingPass);
     if (v.PickingPass && !v.AutoRotation && !v.MouseButtonDown) DrawPickGeometry(s, ctx);
     else if (m.StyleSeeThrough && !v.PickingPass) DrawSeeThroughStyle(s, ctx);
     else if (m.StyleWire && !v.PickingPass) DrawWireStyles(s, ctx);
     else if (!m.StyleWire) DrawSolidStyles(s, ctx);
+    ctx.EndModelPass();
 
     // What follows the model carries no atom's name: a hit on it picks nothing.
     if (v.PickingPass) glLoadName(0);

@@ -30,6 +30,35 @@ public:
     void Release();
 
     GLUquadric* QO = nullptr;
+
+    // ---- atoms and bonds -----------------------------------------------------
+    // Where the context offers GLSL 1.20, atom spheres and bond cylinders are
+    // drawn by shaders that find the exact surface per fragment: gathered in
+    // drawing order into vertex arrays and drawn once per run of equal state
+    // (blending, shininess). Elsewhere, in the selection pass, or while
+    // VEXIL_FIXED_FUNCTION is set (or ForceFixedFunction), they are the
+    // tessellated quadrics of the fixed-function path.
+    bool ImpostorsAvailable() const { return programs_[0] != 0 && programs_[1] != 0 && !ForceFixedFunction; }
+    bool ForceFixedFunction = false;
+    // Starts the model pass of a frame: takes the current matrices, viewport,
+    // blending and material; atoms and bonds are gathered from here on when
+    // the shaders are available and the pass is not a selection pass.
+    void BeginModelPass(bool picking);
+    // Draws what was gathered, in order, and leaves the GL state as the
+    // fixed path would have left it.
+    void FlushImpostors();
+    // Flushes and ends the gathering.
+    void EndModelPass();
+    // Material and blending of what follows (set on the GL state at once, or
+    // kept with the gathered objects).
+    void SetDiffuse(const RGBA& c);
+    void SetShininess(float s);
+    void SetBlend(bool on);
+    // An atom sphere at a model point; a bond cylinder from a model point
+    // along the bond's stored angles (degrees, about Z then Y).
+    void AtomSphere(double x, double y, double z, double r, int slices, int stacks);
+    void BondCylinder(double x, double y, double z, double angle0, double angle1, double radius, double length,
+                      int slices, int stacks);
     // Takes the view's depth axis for the frame (which spheres the near
     // plane may cut).
     void SetViewDepth(const ViewState& v);
@@ -58,6 +87,25 @@ public:
     std::vector<float> Scratch;
 
 private:
+    struct Batch {
+        bool cylinders = false, blend = false;
+        float shininess = 0;
+        size_t first = 0, count = 0;
+    };
+    void CompilePrograms();
+    void ReleasePrograms();
+    void Append(bool cylinders);
+    GLuint programs_[2] = {0, 0};  // spheres, cylinders
+    bool gathering_ = false;
+    double modelView_[16] = {}, projection_[16] = {};
+    GLint viewport_[4] = {0, 0, 0, 0};
+    RGBA diffuse_{0.8f, 0.8f, 0.8f, 1};
+    float shininess_ = 0;
+    bool blend_ = false;
+    std::vector<float> sphereVertices_, cylinderVertices_;
+    size_t sphereCount_ = 0, cylinderCount_ = 0;
+    std::vector<Batch> batches_;
+
     GLuint List(bool sphere, int slices, int stacks);
     bool WhollyBeyondNearPlane(double x, double y, double z, double r) const;
     double depthRow_[3] = {0, 0, 1};

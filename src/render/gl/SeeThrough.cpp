@@ -21,24 +21,25 @@ void StickModel(Session& s, SceneContext& ctx) {
                                                                m.AtomRadius.size(), m.AtomColor.size()})));
     for (int i = 0; i < atoms; ++i) {
         const size_t k = size_t(i);
-        Material(m.AtomColor[k] ? *m.AtomColor[k] : ColorWhite);
-        glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
-        ctx.SphereAt(m.AtomX[k], m.AtomY[k], m.AtomZ[k], m.AtomRadius[k], slices, stacks);
+        ctx.SetDiffuse(m.AtomColor[k] ? *m.AtomColor[k] : ColorWhite);
+        ctx.SetShininess(128.0f);
+        ctx.AtomSphere(m.AtomX[k], m.AtomY[k], m.AtomZ[k], m.AtomRadius[k], slices, stacks);
     }
-    if (m.BondList.size() < 2 || m.BondAngles.size() < 2) return;
+    if (m.BondList.size() < 2 || m.BondAngles.size() < 2) {
+        ctx.FlushImpostors();
+        return;
+    }
     const size_t bonds = std::min({size_t(std::max(m.BondCount, 0)), m.BondList[0].size(), m.BondAngles[0].size(),
                                    m.BondAngles[1].size(), m.BondLength.size()});
     for (size_t b = 0; b < bonds; ++b) {
         const int e0 = m.BondList[0][b] - 1;
         if (e0 < 0 || e0 >= atoms) continue;
-        Material(s.Set.Bond_Color);
-        glPushMatrix();
-        glTranslatef(float(m.AtomX[size_t(e0)]), float(m.AtomY[size_t(e0)]), float(m.AtomZ[size_t(e0)]));
-        glRotatef(float(m.BondAngles[1][b]), 0, 0, 1);
-        glRotatef(float(m.BondAngles[0][b]), 0, 1, 0);
-        ctx.Cylinder(s.Set.BondRadius, m.BondLength[b], slices, stacks);
-        glPopMatrix();
+        ctx.SetDiffuse(s.Set.Bond_Color);
+        ctx.BondCylinder(m.AtomX[size_t(e0)], m.AtomY[size_t(e0)], m.AtomZ[size_t(e0)], m.BondAngles[0][b],
+                         m.BondAngles[1][b], s.Set.BondRadius, m.BondLength[b], slices, stacks);
     }
+    // What the surface styles draw next is tessellated: the model goes first.
+    ctx.FlushImpostors();
 }
 
 size_t Count(int count, const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z) {

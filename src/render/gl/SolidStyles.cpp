@@ -9,8 +9,6 @@ namespace vx {
 
 namespace {
 
-void Material(const RGBA& c) { glMaterialfv(GL_FRONT, GL_DIFFUSE, c.data()); }
-void Shininess(float s) { glMaterialf(GL_FRONT, GL_SHININESS, s); }
 
 template <class T>
 const T* At(const std::vector<T>& v, int i) {
@@ -27,7 +25,7 @@ struct Coords {
 };
 
 void AtomSphere(SceneContext& ctx, const Coords& c, int i, double r, int slices, int stacks) {
-    ctx.SphereAt((*c.X)[size_t(i)], (*c.Y)[size_t(i)], (*c.Z)[size_t(i)], r, slices, stacks);
+    ctx.AtomSphere((*c.X)[size_t(i)], (*c.Y)[size_t(i)], (*c.Z)[size_t(i)], r, slices, stacks);
 }
 
 // The cylinder of bond b from end 0 along the stored angles.
@@ -38,12 +36,8 @@ void BondCylinder(SceneContext& ctx, const Molecule& m, const Coords& c, const T
     if (angles.size() < 2 || bi >= angles[0].size() || bi >= angles[1].size() || bi >= length.size()) return;
     const int e0 = m.BondList[0][bi] - 1;
     if (!c.Has(e0)) return;
-    glPushMatrix();
-    glTranslatef(float((*c.X)[size_t(e0)]), float((*c.Y)[size_t(e0)]), float((*c.Z)[size_t(e0)]));
-    glRotatef(float(angles[1][bi]), 0, 0, 1);
-    glRotatef(float(angles[0][bi]), 0, 1, 0);
-    ctx.Cylinder(radius, length[bi], slices, stacks);
-    glPopMatrix();
+    ctx.BondCylinder((*c.X)[size_t(e0)], (*c.Y)[size_t(e0)], (*c.Z)[size_t(e0)], angles[0][bi], angles[1][bi], radius,
+                     length[bi], slices, stacks);
 }
 
 int AtomCount(const Molecule& m) {
@@ -66,13 +60,13 @@ void DrawFrame(Session& s, SceneContext& ctx, const Coords& c, const TDirectiona
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
     for (int i = 0; i < AtomCount(m); ++i) {
         if (!c.Has(i)) break;
-        Material(AtomColorOf(m, i));
-        Shininess(128.0f);
+        ctx.SetDiffuse(AtomColorOf(m, i));
+        ctx.SetShininess(128.0f);
         AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], slices, stacks);
     }
     for (int b = 0; b < BondCountOf(m); ++b) {
-        Material(s.Set.Bond_Color);
-        Shininess(128.0f);
+        ctx.SetDiffuse(s.Set.Bond_Color);
+        ctx.SetShininess(128.0f);
         BondCylinder(ctx, m, c, angles, length, b, s.Set.BondRadius, slices, stacks);
     }
 }
@@ -91,7 +85,7 @@ void FragmentSpheres(Session& s, SceneContext& ctx, const Coords& c, int f) {
         if (!n) continue;
         const int i = *n - 1;
         if (!c.Has(i) || i >= int(m.AtomRadius.size())) continue;
-        Shininess(128.0f);
+        ctx.SetShininess(128.0f);
         AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], s.Set.SphereSlices, s.Set.SphereStacks);
     }
 }
@@ -101,13 +95,13 @@ void DrawRainbowFragments(Session& s, SceneContext& ctx, const Coords& c) {
     const SceneState& sc = s.Scene;
     const int colours = std::max(1, sc.LSVLabelMode);
     for (int f = 0; f < s.Fmo.NumFrag; ++f) {
-        Material(FragmentColorCycle(f % colours));
+        ctx.SetDiffuse(FragmentColorCycle(f % colours));
         FragmentSpheres(s, ctx, c, f);
     }
     for (int b = 0; b < BondCountOf(m); ++b) {
         const int f0 = FragmentOf(sc, m.BondList[0][size_t(b)]);
         const int f1 = FragmentOf(sc, m.BondList[1][size_t(b)]);
-        Material(f0 == f1 ? FragmentColorCycle(FragmentColorIndex(f0, colours)) : ColorWhite);
+        ctx.SetDiffuse(f0 == f1 ? FragmentColorCycle(FragmentColorIndex(f0, colours)) : ColorWhite);
         BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, s.Set.SphereSlices,
                      s.Set.SphereStacks);
     }
@@ -119,29 +113,29 @@ void DrawMapFragments(Session& s, SceneContext& ctx, const Coords& c) {
     auto selected = [&](int f) { return f >= 0 && size_t(f) < sc.FragSelected.size() && sc.FragSelected[size_t(f)]; };
     for (int f = 0; f < s.Fmo.NumFrag; ++f) {
         if (selected(f)) {
-            Material(size_t(f) < sc.FragColor.size() ? sc.FragColor[size_t(f)] : ColorWhite);
+            ctx.SetDiffuse(size_t(f) < sc.FragColor.size() ? sc.FragColor[size_t(f)] : ColorWhite);
             FragmentSpheres(s, ctx, c, f);
         } else {
-            Material(sc.RefFragColor);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            ctx.SetDiffuse(sc.RefFragColor);
+            ctx.SetBlend(true);
             FragmentSpheres(s, ctx, c, f);
-            glDisable(GL_BLEND);
+            ctx.SetBlend(false);
         }
     }
     for (int b = 0; b < BondCountOf(m); ++b) {
         const int p = FragmentOf(sc, m.BondList[0][size_t(b)]) - 1;
         const bool opaque = selected(p);
-        Material(opaque ? (size_t(p) < sc.FragColor.size() ? sc.FragColor[size_t(p)] : ColorWhite) : sc.RefFragColor);
-        if (!opaque) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
+        ctx.SetDiffuse(opaque ? (size_t(p) < sc.FragColor.size() ? sc.FragColor[size_t(p)] : ColorWhite) : sc.RefFragColor);
+        if (!opaque) ctx.SetBlend(true);
         BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, s.Set.SphereSlices,
                      s.Set.SphereStacks);
-        if (!opaque) glDisable(GL_BLEND);
+        if (!opaque) ctx.SetBlend(false);
     }
 }
+
+// The lobes are tessellated in every path: their material goes to the GL
+// state at once.
+void LobeMaterial(const RGBA& c) { glMaterialfv(GL_FRONT, GL_DIFFUSE, c.data()); }
 
 void DrawLobes(Session& s, SceneContext& ctx) {
     const SceneState& sc = s.Scene;
@@ -150,22 +144,21 @@ void DrawLobes(Session& s, SceneContext& ctx) {
     };
     if (sc.ShowLobePlus) {
         const size_t np = points(sc.LobePlusX, sc.LobePlusY, sc.LobePlusZ);
-        Material(sc.PPhase_Color);
-        Shininess(100.0f);
+        LobeMaterial(sc.PPhase_Color);
+        glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
         for (size_t k = 0; k < np; ++k) {
             ctx.SphereAt(sc.LobePlusX[k], sc.LobePlusY[k], sc.LobePlusZ[k], sc.MODotSize, 4, 4);
         }
         const size_t nm = points(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ);
-        Material(sc.NPhase_Color);
-        Shininess(100.0f);
+        LobeMaterial(sc.NPhase_Color);
+        glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
         for (size_t k = 0; k < nm; ++k) {
             ctx.SphereAt(sc.LobeMinusX[k], sc.LobeMinusY[k], sc.LobeMinusZ[k], sc.MODotSize, 4, 4);
         }
     } else {
         glDisable(GL_LIGHTING);
         if (sc.ShowMesh) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            ctx.SetBlend(true);
             glBegin(GL_LINES);
             auto segments = [](const std::array<std::vector<double>, 2>& x, const std::array<std::vector<double>, 2>& y,
                                const std::array<std::vector<double>, 2>& z, int count) {
@@ -181,7 +174,7 @@ void DrawLobes(Session& s, SceneContext& ctx) {
             glColor4f(sc.NPhase_Color[0], sc.NPhase_Color[1], sc.NPhase_Color[2], 0.7f);
             segments(sc.MeshMinusX, sc.MeshMinusY, sc.MeshMinusZ, sc.MeshMinusCount);
             glEnd();
-            glDisable(GL_BLEND);
+            ctx.SetBlend(false);
         } else {
             glColor4fv(sc.PPhase_Color.data());
             glPointSize(sc.ShowLobeMinus ? 2.0f : 1.0f);
@@ -197,14 +190,13 @@ void DrawLobes(Session& s, SceneContext& ctx) {
     }
     if (sc.ShowCrossSection) {
         glDisable(GL_LIGHTING);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        ctx.SetBlend(true);
         glColor4f(1, 1, 1, float(sc.CrossSectionAlpha));
         glBegin(GL_QUADS);
         for (size_t k = 0; k < 8; ++k)
             glVertex3d(sc.CrossSectionPlane1[k], sc.CrossSectionPlane2[k], sc.CrossSectionPlane3[k]);
         glEnd();
-        glDisable(GL_BLEND);
+        ctx.SetBlend(false);
         glEnable(GL_LIGHTING);
     }
 }
@@ -269,14 +261,11 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
             if (in) col = kAtomViewerColors[n];
         }
         if (twoMolecules) col = i < m.FirstMaxAtmNum ? &ColorRed : &ColorLime;
-        Material(*col);
-        if (sc.LSVUnselectedTransparent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        Shininess(shininess);
+        ctx.SetDiffuse(*col);
+        if (sc.LSVUnselectedTransparent) ctx.SetBlend(true);
+        ctx.SetShininess(shininess);
         AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], slices, stacks);
-        if (sc.LSVUnselectedTransparent) glDisable(GL_BLEND);
+        if (sc.LSVUnselectedTransparent) ctx.SetBlend(false);
     }
 
     for (int b = 0; b < BondCountOf(m); ++b) {
@@ -292,15 +281,12 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
             else in = InRange(sc, n, e0) && InRange(sc, n, e1);
             if (in) col = kBondViewerColors[n];
         }
-        if (sc.LSVUnselectedTransparent) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        Shininess(128.0f);
+        if (sc.LSVUnselectedTransparent) ctx.SetBlend(true);
+        ctx.SetShininess(128.0f);
         if (twoMolecules) col = (e0 > m.FirstMaxAtmNum || e1 > m.FirstMaxAtmNum) ? &ColorLime : &ColorRed;
-        Material(*col);
+        ctx.SetDiffuse(*col);
         BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, slices, stacks);
-        if (sc.LSVUnselectedTransparent) glDisable(GL_BLEND);
+        if (sc.LSVUnselectedTransparent) ctx.SetBlend(false);
     }
 }
 

@@ -1,0 +1,138 @@
+#include "render/Impostors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+
+constexpr double kEdge = 1.0005;  // just past the edge of the view
+
+// Whether a ball lies wholly beyond side plane k (0 to 3) of the view.
+bool BeyondSidePlane(const Mat4& p, int k, const std::array<double, 3>& c, double r) {
+    const int row = k / 2;
+    const double sign = k % 2 ? -1.0 : 1.0;
+    double n[4];
+    for (int j = 0; j < 4; ++j) n[j] = p(3, j) + sign * p(row, j);
+    const double d = n[0] * c[0] + n[1] * c[1] + n[2] * c[2] + n[3];
+    return d < -r * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+}
+
+// The projected extent of a sphere: centre and half sizes in device
+// coordinates. `whole` when it reaches the eye's plane (an unbounded
+// image); `depth` -1 when it lies wholly nearer than the near plane, +1
+// wholly beyond the far plane, 0 otherwise; `beside` the side planes it lies
+// wholly beyond (bits 0 to 3). Not a number counts as beyond the far plane.
+struct Extent {
+    double cx = 0, cy = 0, hx = 0, hy = 0;
+    bool whole = false;
+    int depth = 0;
+    int beside = 0;
+    bool Hidden() const { return depth != 0 || beside != 0; }
+};
+
+bool Orthographic(const Mat4& p) { return p(3, 3) != 0; }
+
+Extent SphereExtent(const Mat4& p, const std::array<double, 3>& c, double r) {
+    Extent e;
+    r = std::fabs(r);
+    if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2]) || !std::isfinite(r)) {
+        e.depth = 1;
+        return e;
+    }
+    for (int k = 0; k < 4; ++k)
+        if (BeyondSidePlane(p, k, c, r)) e.beside |= 1 << k;
+    if (Orthographic(p)) {
+        // Depth range of the box: z_ndc = p22 z + p23 within [-1, 1].
+        const double z0 = p(2, 2) * (c[2] - r) + p(2, 3), z1 = p(2, 2) * (c[2] + r) + p(2, 3);
+        if (std::max(z0, z1) < -1) e.depth = -1;
+        if (std::min(z0, z1) > 1) e.depth = 1;
+        e.cx = p(0, 0) * c[0] + p(0, 3);
+        e.cy = p(1, 1) * c[1] + p(1, 3);
+        e.hx = std::fabs(p(0, 0)) * r;
+        e.hy = std::fabs(p(1, 1)) * r;
+        return e;
+    }
+    // Perspective: near = p23 / (p22 - 1), far = p23 / (p22 + 1).
+    const double nearD = p(2, 3) / (p(2, 2) - 1), farD = p(2, 3) / (p(2, 2) + 1);
+    const double depth = -c[2];
+    if (depth + r < nearD) e.depth = -1;
+    if (depth - r > farD) e.depth = 1;
+    if (depth <= r * (1 + 1e-9)) {
+        e.whole = true;
+        return e;
+    }
+    // The tangent lines from the eye in the x-z and y-z planes bound the image.
+    const double d2 = depth * depth - r * r;
+    auto range = [&](double u, double scale, double shift, double& mid, double& half) {
+        const double root = r * std::sqrt(u * u + d2);
+        const double lo = (u * depth - root) / d2, hi = (u * depth + root) / d2;
+        mid = scale * (lo + hi) / 2 - shift;
+        half = std::fabs(scale) * (hi - lo) / 2;
+    };
+    range(c[0], p(0, 0), p(0, 2), e.cx, e.hx);
+    range(c[1], p(1, 1), p(1, 2), e.cy, e.hy);
+    return e;
+}
+
+void WholeView(ScreenQuad& q) { q = {-float(kEdge), -float(kEdge), float(kEdge), -float(kEdge), float(kEdge), float(kEdge), -float(kEdge), float(kEdge)}; }
+
+bool OutsideView(const ScreenQuad& q) {
+    float x0 = q[0], x1 = q[0], y0 = q[1], y1 = q[1];
+    for (size_t k = 2; k < 8; k += 2) {
+        x0 = std::min(x0, q[k]);
+        x1 = std::max(x1, q[k]);
+        y0 = std::min(y0, q[k + 1]);
+        y1 = std::max(y1, q[k + 1]);
+    }
+    return x1 < -1 || x0 > 1 || y1 < -1 || y0 > 1;
+}
+
+}  // namespace
+
+bool SphereQuad(const Mat4& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad) {
+    const Extent e = SphereExtent(projection, c, r);
+    if (e.Hidden()) return false;
+    if (e.whole) {
+        WholeView(quad);
+        return true;
+    }
+    // A little wider than the image, so that rounding never cuts an edge.
+    const double hx = e.hx * 1.001 + 1e-6, hy = e.hy * 1.001 + 1e-6;
+    const float x0 = float(std::max(e.cx - hx, -kEdge)), x1 = float(std::min(e.cx + hx, kEdge));
+    const float y0 = float(std::max(e.cy - hy, -kEdge)), y1 = float(std::min(e.cy + hy, kEdge));
+    quad = {x0, y0, x1, y0, x1, y1, x0, y1};
+    return x0 < x1 && y0 < y1;
+}
+
+bool CylinderQuad(const Mat4& projection, const std::array<double, 3>& a, const std::array<double, 3>& b, double r,
+                  ScreenQuad& quad) {
+    const Extent ea = SphereExtent(projection, a, r), eb = SphereExtent(projection, b, r);
+    // Both end spheres beyond the same depth limit or side plane: so is all
+    // between them.
+    if ((ea.depth != 0 && ea.depth == eb.depth) || (ea.beside & eb.beside) != 0) return false;
+    // An end whose sphere reaches the eye's plane: the whole view.
+    if (ea.whole || eb.whole) {
+        WholeView(quad);
+        return true;
+    }
+    const double ra = std::hypot(ea.hx, ea.hy), rb = std::hypot(eb.hx, eb.hy);
+    const double e = std::max(ra, rb) * 1.001 + 1e-6;
+    double ux = eb.cx - ea.cx, uy = eb.cy - ea.cy;
+    const double len = std::hypot(ux, uy);
+    if (len > 1e-12) {
+        ux /= len;
+        uy /= len;
+    } else {
+        ux = 1;
+        uy = 0;
+    }
+    const double nx = -uy, ny = ux;
+    const double ax = ea.cx - e * ux, ay = ea.cy - e * uy, bx = eb.cx + e * ux, by = eb.cy + e * uy;
+    quad = {float(ax - e * nx), float(ay - e * ny), float(bx - e * nx), float(by - e * ny),
+            float(bx + e * nx), float(by + e * ny), float(ax + e * nx), float(ay + e * ny)};
+    return !OutsideView(quad);
+}
+
+}  // namespace vx

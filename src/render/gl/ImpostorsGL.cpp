@@ -1,0 +1,504 @@
+// Atom spheres and bond cylinders drawn by GLSL 1.20 shaders: one screen
+// quad per object from vertex arrays (corner, eye-space geometry, colour);
+// the fragment shader intersects its eye ray with the exact sphere or capped
+// cylinder, writes the depth of the hit and lights it with the context's five
+// lights, the front material and the fog as the fixed-function path does.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "render/Impostors.h"
+#include "render/gl/Scene.h"
+
+namespace vx {
+
+namespace {
+
+// Vertex components: corner (2), then the object, then the colour (4).
+constexpr int kSphereFloats = 2 + 3 + 1 + 4;
+constexpr int kCylinderFloats = 2 + 3 + 3 + 1 + 4;
+
+const char* const kVertexSphere = R"(#version 120
+attribute vec2 corner;
+attribute vec3 centre;
+attribute float radius;
+attribute vec4 colour;
+varying vec3 vCentre;
+varying float vRadius;
+varying vec4 vColour;
+varying vec3 vNear;
+varying vec3 vFar;
+void main() {
+    vCentre = centre;
+    vRadius = radius;
+    vColour = colour;
+    // The eye ray's ends on the near and far planes: affine over the screen,
+    // so interpolated exactly.
+    vec4 n = gl_ProjectionMatrixInverse * vec4(corner, -1.0, 1.0);
+    vec4 f = gl_ProjectionMatrixInverse * vec4(corner, 1.0, 1.0);
+    vNear = n.xyz / n.w;
+    vFar = f.xyz / f.w;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kVertexCylinder = R"(#version 120
+attribute vec2 corner;
+attribute vec3 endA;
+attribute vec3 endB;
+attribute float radius;
+attribute vec4 colour;
+varying vec3 vA;
+varying vec3 vB;
+varying float vRadius;
+varying vec4 vColour;
+varying vec3 vNear;
+varying vec3 vFar;
+void main() {
+    vA = endA;
+    vB = endB;
+    vRadius = radius;
+    vColour = colour;
+    vec4 n = gl_ProjectionMatrixInverse * vec4(corner, -1.0, 1.0);
+    vec4 f = gl_ProjectionMatrixInverse * vec4(corner, 1.0, 1.0);
+    vNear = n.xyz / n.w;
+    vFar = f.xyz / f.w;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+// The eye ray of the fragment (from the near plane), the depth of an eye
+// point, and the fixed-function lighting of a surface point.
+const char* const kCommon = R"(#version 120
+uniform int lightCount;
+// Per light in use: its direction (unit) or, for a positional light, its
+// eye position; the half vector of a directional light; whether it is
+// positional and whether it has a specular part.
+uniform vec4 lightVec[5];
+uniform vec3 halfVec[5];
+uniform int lightIndex[5];
+uniform bool specularOn[5];
+uniform int fogMode;  // 0 none, 1 linear, 2 exp, 3 exp2
+varying vec3 vNear;
+varying vec3 vFar;
+
+void EyeRay(out vec3 origin, out vec3 dir) {
+    origin = vNear;
+    dir = normalize(vFar - vNear);
+}
+
+float WindowDepth(vec3 p) {
+    vec4 q = vec4(p, 1.0);
+    float z = dot(vec4(gl_ProjectionMatrix[0].z, gl_ProjectionMatrix[1].z, gl_ProjectionMatrix[2].z,
+                       gl_ProjectionMatrix[3].z), q);
+    float w = dot(vec4(gl_ProjectionMatrix[0].w, gl_ProjectionMatrix[1].w, gl_ProjectionMatrix[2].w,
+                       gl_ProjectionMatrix[3].w), q);
+    return 0.5 * (gl_DepthRange.diff * (z / w) + gl_DepthRange.near + gl_DepthRange.far);
+}
+
+vec4 Shade(vec3 p, vec3 n, vec4 diffuse) {
+    vec4 c = gl_FrontMaterial.emission + gl_LightModel.ambient * gl_FrontMaterial.ambient;
+    for (int k = 0; k < 5; ++k) {
+        if (k >= lightCount) break;
+        int i = lightIndex[k];
+        vec3 l = lightVec[k].xyz;
+        vec3 h = halfVec[k];
+        float att = 1.0;
+        if (lightVec[k].w != 0.0) {
+            l = l - p;
+            float d = length(l);
+            att = 1.0 / (gl_LightSource[i].constantAttenuation + gl_LightSource[i].linearAttenuation * d +
+                         gl_LightSource[i].quadraticAttenuation * d * d);
+            l /= d;
+            h = normalize(l + vec3(0.0, 0.0, 1.0));
+        }
+        vec4 term = gl_LightSource[i].ambient * gl_FrontMaterial.ambient;
+        float nl = dot(n, l);
+        if (nl > 0.0) {
+            term += nl * gl_LightSource[i].diffuse * diffuse;
+            if (specularOn[k]) {
+                float nh = max(dot(n, h), 0.0);
+                float s = gl_FrontMaterial.shininess > 0.0 ? pow(nh, gl_FrontMaterial.shininess) : 1.0;
+                term += s * gl_LightSource[i].specular * gl_FrontMaterial.specular;
+            }
+        }
+        c += att * term;
+    }
+    c = clamp(c, 0.0, 1.0);
+    c.a = diffuse.a;
+    if (fogMode != 0) {
+        float z = abs(p.z), f;
+        if (fogMode == 1) f = (gl_Fog.end - z) * gl_Fog.scale;
+        else if (fogMode == 2) f = exp(-gl_Fog.density * z);
+        else f = exp(-(gl_Fog.density * z) * (gl_Fog.density * z));
+        c.rgb = mix(gl_Fog.color.rgb, c.rgb, clamp(f, 0.0, 1.0));
+    }
+    return c;
+}
+)";
+
+const char* const kFragmentSphere = R"(
+varying vec3 vCentre;
+varying float vRadius;
+varying vec4 vColour;
+void main() {
+    vec3 o, d;
+    EyeRay(o, d);
+    // From the point of the ray nearest the centre, so that the far near
+    // plane of an orthographic view costs no precision.
+    float tm = dot(vCentre - o, d);
+    vec3 q = o + tm * d - vCentre;
+    float h = vRadius * vRadius - dot(q, q);
+    if (h < 0.0) discard;
+    h = sqrt(h);
+    float t = tm - h;
+    if (t < 0.0) {
+        // Cut by the near plane: the inside shows.
+        t = tm + h;
+        if (t < 0.0) discard;
+    }
+    vec3 p = o + t * d;
+    vec3 n = (p - vCentre) / vRadius;
+    gl_FragDepth = WindowDepth(p);
+    gl_FragColor = Shade(p, n, vColour);
+}
+)";
+
+const char* const kFragmentCylinder = R"(
+varying vec3 vA;
+varying vec3 vB;
+varying float vRadius;
+varying vec4 vColour;
+void main() {
+    vec3 o0, d;
+    EyeRay(o0, d);
+    vec3 axis = vB - vA;
+    float len = length(axis);
+    if (len <= 0.0) discard;
+    vec3 u = axis / len;
+    // From the point of the ray nearest the middle of the axis; the near
+    // plane lies tn along the ray from there.
+    vec3 mid = 0.5 * (vA + vB);
+    vec3 o = o0 + dot(mid - o0, d) * d;
+    float tn = dot(o0 - o, d);
+    vec3 w = o - vA;
+    float wu = dot(w, u), du = dot(d, u);
+    // Along the ray: inside the infinite cylinder for t in [t0, t1] ...
+    vec3 wp = w - wu * u, dp = d - du * u;
+    float a = dot(dp, dp), b = dot(wp, dp), c = dot(wp, wp) - vRadius * vRadius;
+    float t0, t1;
+    if (a < 1e-12) {
+        if (c > 0.0) discard;
+        t0 = -1e30;
+        t1 = 1e30;
+    } else {
+        float h = b * b - a * c;
+        if (h < 0.0) discard;
+        h = sqrt(h);
+        t0 = (-b - h) / a;
+        t1 = (-b + h) / a;
+    }
+    // ... and between the caps for t in [s0, s1].
+    float s0, s1;
+    if (abs(du) < 1e-12) {
+        if (wu < 0.0 || wu > len) discard;
+        s0 = -1e30;
+        s1 = 1e30;
+    } else {
+        s0 = (0.0 - wu) / du;
+        s1 = (len - wu) / du;
+        if (s0 > s1) { float k = s0; s0 = s1; s1 = k; }
+    }
+    float enter = max(t0, s0), leave = min(t1, s1);
+    if (enter > leave) discard;
+    float t = enter;
+    bool cap = s0 > t0;
+    if (t < tn) {
+        t = leave;
+        cap = s1 < t1;
+        if (t < tn) discard;
+    }
+    vec3 p = o + t * d;
+    vec3 n;
+    if (cap) n = (dot(p - vA, u) < 0.5 * len) ? -u : u;
+    else {
+        vec3 r = p - vA;
+        n = normalize(r - dot(r, u) * u);
+    }
+    gl_FragDepth = WindowDepth(p);
+    gl_FragColor = Shade(p, n, vColour);
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& text) {
+    const GLuint sh = glCreateShader(type);
+    const char* src = text.c_str();
+    glShaderSource(sh, 1, &src, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(sh);
+        return 0;
+    }
+    return sh;
+}
+
+GLuint Link(const char* vertex, const char* fragment, const char* const* attributes, int count) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kCommon) + fragment);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    for (int k = 0; k < count; ++k) glBindAttribLocation(prog, GLuint(k), attributes[k]);
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(prog);
+        return 0;
+    }
+    return prog;
+}
+
+// GLSL 1.20 or later on an OpenGL 2 context.
+bool ContextHasShaders() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* glsl = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
+    if (!version || !glsl || std::atoi(version) < 2) return false;
+    int major = 0, minor = 0;
+    if (std::sscanf(glsl, "%d.%d", &major, &minor) != 2) return false;
+    return major > 1 || (major == 1 && minor >= 20);
+}
+
+bool FixedFunctionForced() {
+    const char* v = std::getenv("VEXIL_FIXED_FUNCTION");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+}  // namespace
+
+void SceneContext::CompilePrograms() {
+    if (programs_[0] || FixedFunctionForced() || !ContextHasShaders()) return;
+    static const char* const sphereAttributes[] = {"corner", "centre", "radius", "colour"};
+    static const char* const cylinderAttributes[] = {"corner", "endA", "endB", "radius", "colour"};
+    programs_[0] = Link(kVertexSphere, kFragmentSphere, sphereAttributes, 4);
+    programs_[1] = Link(kVertexCylinder, kFragmentCylinder, cylinderAttributes, 5);
+    if (!programs_[0] || !programs_[1]) {
+        if (programs_[0]) glDeleteProgram(programs_[0]);
+        if (programs_[1]) glDeleteProgram(programs_[1]);
+        programs_[0] = programs_[1] = 0;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+void SceneContext::ReleasePrograms() {
+    for (GLuint& p : programs_) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+    }
+}
+
+void SceneContext::BeginModelPass(bool picking) {
+    gathering_ = ImpostorsAvailable() && !picking && !Direct;
+    sphereVertices_.clear();
+    cylinderVertices_.clear();
+    sphereCount_ = cylinderCount_ = 0;
+    batches_.clear();
+    if (!gathering_) return;
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection_);
+    glGetIntegerv(GL_VIEWPORT, viewport_);
+    blend_ = glIsEnabled(GL_BLEND);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_.data());
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess_);
+}
+
+void SceneContext::SetDiffuse(const RGBA& c) {
+    diffuse_ = c;
+    if (!gathering_) glMaterialfv(GL_FRONT, GL_DIFFUSE, c.data());
+}
+
+void SceneContext::SetShininess(float s) {
+    shininess_ = s;
+    if (!gathering_) glMaterialf(GL_FRONT, GL_SHININESS, s);
+}
+
+void SceneContext::SetBlend(bool on) {
+    // At once in every path: blending is cheap to switch and what is drawn
+    // without the shaders in between must see it.
+    blend_ = on;
+    if (on) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void SceneContext::Append(bool cylinders) {
+    size_t& count = cylinders ? cylinderCount_ : sphereCount_;
+    if (batches_.empty() || batches_.back().cylinders != cylinders || batches_.back().blend != blend_ ||
+        batches_.back().shininess != shininess_)
+        batches_.push_back({cylinders, blend_, shininess_, count, 0});
+    ++batches_.back().count;
+    ++count;
+}
+
+void SceneContext::AtomSphere(double x, double y, double z, double r, int slices, int stacks) {
+    if (!gathering_) {
+        SphereAt(x, y, z, r, slices, stacks);
+        return;
+    }
+    Mat4 mv, p;
+    std::memcpy(mv.m.data(), modelView_, sizeof modelView_);
+    std::memcpy(p.m.data(), projection_, sizeof projection_);
+    const auto c = Transform(mv, x, y, z);
+    ScreenQuad q;
+    if (!SphereQuad(p, {c[0], c[1], c[2]}, r, q)) return;
+    for (int k = 0; k < 4; ++k)
+        sphereVertices_.insert(sphereVertices_.end(),
+                               {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]), float(c[2]),
+                                float(std::fabs(r)), diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]});
+    Append(false);
+}
+
+void SceneContext::BondCylinder(double x, double y, double z, double angle0, double angle1, double radius,
+                                double length, int slices, int stacks) {
+    if (!gathering_) {
+        glPushMatrix();
+        glTranslatef(float(x), float(y), float(z));
+        glRotatef(float(angle1), 0, 0, 1);
+        glRotatef(float(angle0), 0, 1, 0);
+        Cylinder(radius, length, slices, stacks);
+        glPopMatrix();
+        return;
+    }
+    if (length == 0) return;  // as the quadric: nothing of no height
+    // The bond's axis: +Z turned by angle0 about Y, then angle1 about Z.
+    const double a0 = angle0 * kPi / 180, a1 = angle1 * kPi / 180;
+    const double dx = std::sin(a0) * std::cos(a1), dy = std::sin(a0) * std::sin(a1), dz = std::cos(a0);
+    Mat4 mv, p;
+    std::memcpy(mv.m.data(), modelView_, sizeof modelView_);
+    std::memcpy(p.m.data(), projection_, sizeof projection_);
+    const auto a = Transform(mv, x, y, z);
+    const auto b = Transform(mv, x + length * dx, y + length * dy, z + length * dz);
+    ScreenQuad q;
+    const double r = std::fabs(radius);
+    if (!CylinderQuad(p, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
+    for (int k = 0; k < 4; ++k)
+        cylinderVertices_.insert(cylinderVertices_.end(),
+                                 {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]), float(a[2]),
+                                  float(b[0]), float(b[1]), float(b[2]), float(r), diffuse_[0], diffuse_[1],
+                                  diffuse_[2], diffuse_[3]});
+    Append(true);
+}
+
+void SceneContext::FlushImpostors() {
+    if (!gathering_) return;
+    if (!batches_.empty()) {
+        // The lights in use, with what every fragment would compute alike.
+        GLint count = 0, index[5] = {0, 0, 0, 0, 0}, specularOn[5] = {0, 0, 0, 0, 0};
+        GLfloat vec[5][4] = {}, half[5][3] = {};
+        for (int i = 0; i < 5; ++i) {
+            if (!glIsEnabled(GLenum(GL_LIGHT0 + i))) continue;
+            GLfloat pos[4] = {0, 0, 1, 0}, spec[4] = {0, 0, 0, 0};
+            glGetLightfv(GLenum(GL_LIGHT0 + i), GL_POSITION, pos);  // eye coordinates
+            glGetLightfv(GLenum(GL_LIGHT0 + i), GL_SPECULAR, spec);
+            index[count] = i;
+            specularOn[count] = spec[0] != 0 || spec[1] != 0 || spec[2] != 0 || spec[3] != 0;
+            if (pos[3] != 0) {
+                for (int k = 0; k < 3; ++k) vec[count][k] = pos[k] / pos[3];
+                vec[count][3] = 1;
+            } else {
+                const double len = std::sqrt(double(pos[0]) * pos[0] + double(pos[1]) * pos[1] + double(pos[2]) * pos[2]);
+                const double l[3] = {len > 0 ? pos[0] / len : 0, len > 0 ? pos[1] / len : 0, len > 0 ? pos[2] / len : 0};
+                const double h[3] = {l[0], l[1], l[2] + 1};
+                const double hl = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+                for (int k = 0; k < 3; ++k) {
+                    vec[count][k] = float(l[k]);
+                    half[count][k] = hl > 0 ? float(h[k] / hl) : 0;
+                }
+            }
+            ++count;
+        }
+        GLint fogMode = 0;
+        if (glIsEnabled(GL_FOG)) {
+            GLint mode = GL_EXP;
+            glGetIntegerv(GL_FOG_MODE, &mode);
+            fogMode = mode == GL_LINEAR ? 1 : mode == GL_EXP ? 2 : 3;
+        }
+        for (int k = 0; k < 2; ++k) {
+            glUseProgram(programs_[k]);
+            const GLuint pr = programs_[k];
+            glUniform1i(glGetUniformLocation(pr, "lightCount"), count);
+            glUniform4fv(glGetUniformLocation(pr, "lightVec"), 5, &vec[0][0]);
+            glUniform3fv(glGetUniformLocation(pr, "halfVec"), 5, &half[0][0]);
+            glUniform1iv(glGetUniformLocation(pr, "lightIndex"), 5, index);
+            glUniform1iv(glGetUniformLocation(pr, "specularOn"), 5, specularOn);
+            glUniform1i(glGetUniformLocation(programs_[k], "fogMode"), fogMode);
+        }
+        int bound = -1;
+        for (const Batch& b : batches_) {
+            if (b.blend) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glMaterialf(GL_FRONT, GL_SHININESS, b.shininess);
+            const int kind = b.cylinders ? 1 : 0;
+            if (kind != bound) {
+                for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
+                glUseProgram(programs_[kind]);
+                const float* base = kind ? cylinderVertices_.data() : sphereVertices_.data();
+                const GLsizei stride = GLsizei(sizeof(float)) * (kind ? kCylinderFloats : kSphereFloats);
+                const int sizes[2][5] = {{2, 3, 1, 4, 0}, {2, 3, 3, 1, 4}};
+                int offset = 0;
+                for (GLuint a = 0; a < 5 && sizes[kind][a]; ++a) {
+                    glEnableVertexAttribArray(a);
+                    glVertexAttribPointer(a, sizes[kind][a], GL_FLOAT, GL_FALSE, stride, base + offset);
+                    offset += sizes[kind][a];
+                }
+                bound = kind;
+            }
+            glDrawArrays(GL_QUADS, GLint(4 * b.first), GLsizei(4 * b.count));
+        }
+        for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
+        glUseProgram(0);
+    }
+    batches_.clear();
+    sphereVertices_.clear();
+    cylinderVertices_.clear();
+    sphereCount_ = cylinderCount_ = 0;
+    // The state the fixed path leaves behind.
+    if (blend_) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_.data());
+    glMaterialf(GL_FRONT, GL_SHININESS, shininess_);
+}
+
+void SceneContext::EndModelPass() {
+    FlushImpostors();
+    gathering_ = false;
+}
+
+}  // namespace vx

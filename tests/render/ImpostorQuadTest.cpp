@@ -1,0 +1,186 @@
+// The screen quads of the sphere and cylinder shaders hold every visible
+// point of the exact surface they stand for, in perspective and orthographic
+// views, near the eye and beside the view; what cannot show gets no quad.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/Impostors.h"
+
+using namespace vx;
+
+namespace {
+
+using P3 = std::array<double, 3>;
+
+Mat4 Perspective() {
+    Projection p;
+    p.Valid = true;
+    p.FovY = 45;
+    p.Aspect = 4.0 / 3.0;
+    p.Near = 0.1;
+    p.Far = 500;
+    return ProjectionMatrix(p);
+}
+
+Mat4 Orthographic() {
+    Projection p;
+    p.Valid = true;
+    p.Ortho = true;
+    p.Left = -10;
+    p.Right = 10;
+    p.Bottom = -7.5;
+    p.Top = 7.5;
+    p.Near = -500;
+    p.Far = 500;
+    return ProjectionMatrix(p);
+}
+
+// Whether a device point lies in the convex quad (either winding).
+bool Inside(const ScreenQuad& q, double x, double y) {
+    int sign = 0;
+    for (int k = 0; k < 4; ++k) {
+        const double ax = q[size_t(2 * k)], ay = q[size_t(2 * k + 1)];
+        const double bx = q[size_t((2 * k + 2) % 8)], by = q[size_t((2 * k + 3) % 8)];
+        const double c = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+        if (std::fabs(c) < 1e-9) continue;
+        const int s = c > 0 ? 1 : -1;
+        if (sign && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+// Projects eye point p; false when it is not in the view volume.
+bool Project(const Mat4& proj, const P3& p, double& x, double& y) {
+    const auto c = Transform(proj, p[0], p[1], p[2]);
+    if (c[3] <= 0) return false;
+    x = c[0] / c[3];
+    y = c[1] / c[3];
+    const double z = c[2] / c[3];
+    return std::fabs(x) <= 1 && std::fabs(y) <= 1 && std::fabs(z) <= 1;
+}
+
+// Points spread over a sphere's surface.
+std::vector<P3> SpherePoints(const P3& c, double r) {
+    std::vector<P3> pts;
+    for (int i = 0; i <= 24; ++i)
+        for (int j = 0; j < 48; ++j) {
+            const double th = M_PI * i / 24, ph = 2 * M_PI * j / 48;
+            pts.push_back({c[0] + r * std::sin(th) * std::cos(ph), c[1] + r * std::sin(th) * std::sin(ph),
+                           c[2] + r * std::cos(th)});
+        }
+    return pts;
+}
+
+// Points over a capped cylinder's side and caps.
+std::vector<P3> CylinderPoints(const P3& a, const P3& b, double r) {
+    P3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double len = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& v : u) v /= len;
+    P3 e1 = std::fabs(u[0]) < 0.9 ? P3{1, 0, 0} : P3{0, 1, 0};
+    const double d = e1[0] * u[0] + e1[1] * u[1] + e1[2] * u[2];
+    for (int k = 0; k < 3; ++k) e1[size_t(k)] -= d * u[size_t(k)];
+    const double n1 = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
+    for (double& v : e1) v /= n1;
+    const P3 e2{u[1] * e1[2] - u[2] * e1[1], u[2] * e1[0] - u[0] * e1[2], u[0] * e1[1] - u[1] * e1[0]};
+    std::vector<P3> pts;
+    for (int i = 0; i <= 20; ++i)
+        for (int j = 0; j < 36; ++j)
+            for (double rr : {r, r * i / 20.0}) {
+                const double t = len * i / 20, ph = 2 * M_PI * j / 36;
+                const double cx = rr * std::cos(ph), cy = rr * std::sin(ph);
+                for (double along : {t, rr < r ? 0.0 : t, rr < r ? len : t})
+                    pts.push_back({a[0] + along * u[0] + cx * e1[0] + cy * e2[0],
+                                   a[1] + along * u[1] + cx * e1[1] + cy * e2[1],
+                                   a[2] + along * u[2] + cx * e1[2] + cy * e2[2]});
+            }
+    return pts;
+}
+
+}  // namespace
+
+TEST(ImpostorQuads, SphereQuadHoldsEveryVisiblePoint) {
+    struct Case {
+        const char* what;
+        bool ortho;
+        P3 c;
+        double r;
+    } cases[] = {
+        {"ahead", false, {0, 0, -20}, 1.5},
+        {"off axis", false, {9, -6, -15}, 2},
+        {"close, wide", false, {0.5, 0.3, -1.2}, 1},
+        {"cut by the near plane", false, {0.2, 0, -0.5}, 0.45},
+        {"around the eye", false, {0.1, 0.1, 0.2}, 1},
+        {"at the edge of the view", false, {8.6, 0, -20}, 1},
+        {"orthographic", true, {3, -2, 40}, 1.5},
+        {"orthographic, edge", true, {9.5, 7, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        const Mat4 proj = c.ortho ? Orthographic() : Perspective();
+        ScreenQuad q;
+        ASSERT_TRUE(SphereQuad(proj, c.c, c.r, q)) << c.what;
+        int seen = 0;
+        for (const P3& p : SpherePoints(c.c, c.r)) {
+            double x, y;
+            if (!Project(proj, p, x, y)) continue;
+            ++seen;
+            EXPECT_TRUE(Inside(q, x, y)) << c.what << ": " << x << ", " << y;
+        }
+        EXPECT_GT(seen, 0) << c.what;
+    }
+}
+
+TEST(ImpostorQuads, SphereQuadIsTight) {
+    // A sphere straight ahead: its image is a disc; the quad's half width is
+    // the disc's radius within a thousandth.
+    const Mat4 proj = Perspective();
+    ScreenQuad q;
+    ASSERT_TRUE(SphereQuad(proj, {0, 0, -20}, 2, q));
+    const double f = proj(1, 1), half = f * 2 / std::sqrt(400.0 - 4.0);
+    EXPECT_NEAR(q[5] - q[1], 2 * half, 4e-3 * half);
+}
+
+TEST(ImpostorQuads, WhatCannotShowGetsNoQuad) {
+    const Mat4 persp = Perspective(), ortho = Orthographic();
+    ScreenQuad q;
+    EXPECT_FALSE(SphereQuad(persp, {0, 0, 5}, 1, q));       // behind the eye
+    EXPECT_FALSE(SphereQuad(persp, {0, 0, -0.05}, 0.01, q));  // nearer than the near plane
+    EXPECT_FALSE(SphereQuad(persp, {0, 0, -600}, 1, q));      // beyond the far plane
+    EXPECT_FALSE(SphereQuad(persp, {30, 0, -10}, 1, q));      // beside the view
+    EXPECT_FALSE(SphereQuad(persp, {20, 0, 0.5}, 1, q));      // in the eye's plane, far aside
+    EXPECT_FALSE(SphereQuad(ortho, {0, 0, 600}, 1, q));
+    EXPECT_FALSE(SphereQuad(persp, {NAN, 0, -10}, 1, q));
+    EXPECT_FALSE(CylinderQuad(persp, {30, 0, -10}, {40, 5, -12}, 0.2, q));
+    EXPECT_FALSE(CylinderQuad(persp, {0, 0, 2}, {1, 0, 3}, 0.2, q));
+}
+
+TEST(ImpostorQuads, CylinderQuadHoldsEveryVisiblePoint) {
+    struct Case {
+        const char* what;
+        bool ortho;
+        P3 a, b;
+        double r;
+    } cases[] = {
+        {"across the view", false, {-3, 1, -20}, {4, -2, -22}, 0.3},
+        {"towards the eye", false, {0.5, 0.2, -30}, {0.4, 0.2, -5}, 0.25},
+        {"short and thick", false, {2, 2, -10}, {2.3, 2.1, -10.2}, 0.8},
+        {"through the near plane", false, {0.3, 0, -2}, {0.3, 0.1, 0.5}, 0.2},
+        {"beyond the far plane at one end", false, {0, 0, -499}, {0, 1, -503}, 0.2},
+        {"partly beside the view", false, {7, 0, -15}, {12, 0, -15}, 0.3},
+        {"orthographic", true, {-5, 2, 10}, {3, -1, -30}, 0.4},
+    };
+    for (const Case& c : cases) {
+        const Mat4 proj = c.ortho ? Orthographic() : Perspective();
+        ScreenQuad q;
+        ASSERT_TRUE(CylinderQuad(proj, c.a, c.b, c.r, q)) << c.what;
+        int seen = 0;
+        for (const P3& p : CylinderPoints(c.a, c.b, c.r)) {
+            double x, y;
+            if (!Project(proj, p, x, y)) continue;
+            ++seen;
+            EXPECT_TRUE(Inside(q, x, y)) << c.what << ": " << x << ", " << y;
+        }
+        EXPECT_GT(seen, 0) << c.what;
+    }
+}

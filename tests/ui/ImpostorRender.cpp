@@ -1,0 +1,143 @@
+// Atoms and bonds drawn by the sphere and cylinder shaders against the
+// tessellated fixed-function drawing: a real protein in the solid styles
+// shows the same colour at the projected centre of every atom seen there,
+// and the two pictures differ only along outlines (the facets of the
+// tessellated spheres).
+#include <QtTest>
+#include <cmath>
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "session/Session.h"
+#include "app/ui/MainWindow.h"
+#include "model/ModelGeometry.h"
+#include "render/ViewMath.h"
+#include "render/gl/Scene.h"
+#include "render/ui/MainView.h"
+
+using namespace vx;
+
+class ImpostorRender : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Session> s_;
+    std::unique_ptr<TMainForm> w_;
+
+    MainView* view() { return w_->View(); }
+
+    QImage Frame(bool fixed) {
+        view()->Context()->ForceFixedFunction = fixed;
+        view()->repaint();
+        QImage img = view()->grabFramebuffer();
+        view()->Context()->ForceFixedFunction = false;
+        return img;
+    }
+
+    static int Diff(const QColor& a, const QColor& b) {
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    }
+
+    // Colours compared up to added white (the highlight): the difference of
+    // their hues in degrees; two greys match, a grey and a colour do not.
+    static int Hue(const QColor& a, const QColor& b) {
+        const bool greyA = a.hsvSaturation() < 40, greyB = b.hsvSaturation() < 40;
+        if (greyA || greyB) return greyA == greyB ? 0 : 180;
+        const int d = std::abs(a.hsvHue() - b.hsvHue());
+        return std::min(d, 360 - d);
+    }
+
+private slots:
+    void init() {
+        s_ = std::make_unique<Session>(dir_.path().toStdString());
+        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
+        w_->resize(640, 520);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+    }
+    void cleanup() {
+        w_.reset();
+        s_.reset();
+    }
+
+    void realProteinLooksTheSameBothWays() {
+        if (!view()->Context()->ImpostorsAvailable()) QSKIP("the context offers no shaders");
+        const auto path = vxtest::SharedData("pdb/1DRF.pdb");
+        if (!std::filesystem::exists(path)) QSKIP("shared data absent");
+        s_->Set.AutoZoom = true;
+        w_->CommandLineWakeUp(path.c_str());
+        QVERIFY(s_->Mol.MaxAtmNum > 1000);
+        MoveToCenter(*s_);
+        SetAutoZoom(*s_);
+        const double n = std::sqrt(0.9 * 0.9 + 0.3 * 0.3 + 0.25 * 0.25 + 0.1 * 0.1);
+        ComposeView(s_->View, {0.9 / n, 0.3 / n, 0.25 / n, 0.1 / n});
+        const double zoom = s_->View.Zoom;
+        const Molecule& m = s_->Mol;
+        for (const char* style : {"BallAndStick1", "CPK1", "Stick1"}) {
+            w_->ChooseMenuItem(style);
+            s_->View.Zoom = zoom * (style[0] == 'S' ? 0.3 : 0.6);  // stick atoms are small
+            const QImage shaded = Frame(false), fixed = Frame(true);
+            QCOMPARE(shaded.size(), fixed.size());
+            const qreal dpr = shaded.devicePixelRatio();
+            // Every atom whose own sphere lies under its projected centre.
+            int compared = 0;
+            for (int i = 0; i < m.MaxAtmNum; ++i) {
+                const size_t k = size_t(i);
+                const QPoint p = vxtest::ProjectToView(*s_, view(), m.AtomX[k], m.AtomY[k], m.AtomZ[k]);
+                if (!view()->rect().adjusted(3, 3, -3, -3).contains(p) || view()->PickAt(p) != i + 1) continue;
+                // Large enough that the centre pixel lies well inside the
+                // central facets of the tessellated sphere.
+                const QPoint rim = vxtest::ProjectToView(*s_, view(), m.AtomX[k] + m.AtomRadius[k], m.AtomY[k], m.AtomZ[k]);
+                if ((rim - p).manhattanLength() < 6) continue;
+                const QPoint d(int(p.x() * dpr), int(p.y() * dpr));
+                // The nearest hue within a pixel: the
+                // tessellated sphere's lighting is interpolated from the
+                // corners of its facets, which blurs the white specular
+                // highlight that the shaders keep sharp.
+                int diff = 255;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        diff = std::min(diff, Hue(shaded.pixelColor(d), fixed.pixelColor(d + QPoint(dx, dy))));
+                QVERIFY2(diff <= 12, qPrintable(QString("%1: atom %2 at (%3, %4): %5 against %6")
+                                                    .arg(style)
+                                                    .arg(i + 1)
+                                                    .arg(p.x())
+                                                    .arg(p.y())
+                                                    .arg(shaded.pixelColor(d).name(), fixed.pixelColor(d).name())));
+                ++compared;
+            }
+            QVERIFY2(compared > 50, qPrintable(QString("%1: %2 atoms compared").arg(style).arg(compared)));
+            // Differences lie along outlines: few, and each beside a pixel of
+            // the fixed picture that differs from its neighbour.
+            const QColor bg = vxtest::BackgroundColor(s_->Set);
+            int drawn = 0, differ = 0, inside = 0;
+            for (int y = 1; y + 1 < fixed.height(); ++y)
+                for (int x = 1; x + 1 < fixed.width(); ++x) {
+                    const QColor f = fixed.pixelColor(x, y);
+                    if (Diff(f, bg) > 2 || Diff(shaded.pixelColor(x, y), bg) > 2) ++drawn;
+                    if (Diff(f, shaded.pixelColor(x, y)) <= 24) continue;
+                    ++differ;
+                    bool edge = false;
+                    for (int dy = -1; dy <= 1 && !edge; ++dy)
+                        for (int dx = -1; dx <= 1 && !edge; ++dx)
+                            edge = Diff(fixed.pixelColor(x + dx, y + dy), f) > 40;
+                    if (!edge) ++inside;
+                }
+            QVERIFY(drawn > 10000);
+            QVERIFY2(differ * 100 <= 5 * drawn && inside * 100 <= drawn,
+                     qPrintable(QString("%1: %2 of %3 drawn pixels differ, %4 away from outlines")
+                                    .arg(style)
+                                    .arg(differ)
+                                    .arg(drawn)
+                                    .arg(inside)));
+            if (qEnvironmentVariableIsSet("VEXIL_KEEP_FRAMES")) {
+                shaded.save(QString("/tmp/%1-shaders.png").arg(style));
+                fixed.save(QString("/tmp/%1-fixed.png").arg(style));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ImpostorRender)
+#include "ImpostorRender.moc"
