@@ -107,7 +107,7 @@ void ResetDerivedData(Session& s) {
     s.Mol.LongCoordsValid = false;
     s.Load.UseAltCoords = false;
     s.Gamess.FrozenAtomList.clear();
-    s.Gamess.irest = "0";
+    s.Set.irest = "0";
 }
 
 void ResetAfterEdit(Session& s) {

@@ -29,14 +29,14 @@ void Methane(Session& s) {
 void MarkDerivedData(Session& s) {
     s.Mol.HasStationaryPoint = s.Mol.LongCoordsValid = s.Load.UseAltCoords = true;
     s.Gamess.FrozenAtomList = {"2"};
-    s.Gamess.irest = "1";
+    s.Set.irest = "1";
     s.Mol.FirstMaxAtmNum = 3;
     s.Mol.CenterPointX = 1;
 }
 
 bool DerivedDataCleared(const Session& s) {
     return !s.Mol.HasStationaryPoint && !s.Mol.LongCoordsValid && !s.Load.UseAltCoords &&
-           s.Gamess.FrozenAtomList.empty() && s.Gamess.irest == "0" && s.Mol.FirstMaxAtmNum == 0 &&
+           s.Gamess.FrozenAtomList.empty() && s.Set.irest == "0" && s.Mol.FirstMaxAtmNum == 0 &&
            s.Mol.CenterPointX == 0;
 }
 
