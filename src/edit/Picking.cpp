@@ -63,6 +63,22 @@ void Complete(Session& s, const ChainMode (&modes)[N]) {
     }
 }
 
+// While a mode of the chain is checked: the picked atom takes the first empty
+// place of a chain of `atoms` picked atoms; with every place before the last
+// taken, the pick completes the chain's measurement or edit.
+template <size_t N>
+void ExtendChain(Session& s, int atoms, const ChainMode (&modes)[N]) {
+    if (!AnyChecked(s, modes)) return;
+    PickState& p = s.Pick;
+    int* const chain[] = {&p.SelectedAtom1, &p.SelectedAtom2, &p.SelectedAtom3, &p.SelectedAtom4};
+    for (int k = 0; k < atoms - 1; ++k)
+        if (*chain[k] == 0) {
+            *chain[k] = p.PickedAtom;
+            return;
+        }
+    if (*chain[atoms - 1] == 0) Complete(s, modes);
+}
+
 }  // namespace
 
 SelectHit PickNearestHit(const std::vector<uint32_t>& buffer, int hits) {
@@ -151,34 +167,11 @@ void AtomPicked(Session& s, int name) {
         s.log.Add("Selected Atom : #" + IntToStr(s.Pick.PickedAtom));
     s.Pick.CenterTargetAtom = s.Pick.PickedAtom;
 
-    // Two-atom chain.
-    if (s.Pick.SelectedAtom1 == 0) {
-        if (AnyChecked(s, kTwoAtomModes)) s.Pick.SelectedAtom1 = s.Pick.PickedAtom;
-    } else if (s.Pick.SelectedAtom2 == 0) {
-        Complete(s, kTwoAtomModes);
-    }
-
-    // Three-atom chain, on the chain as the two-atom step left it.
-    if (AnyChecked(s, kThreeAtomModes)) {
-        if (s.Pick.SelectedAtom1 == 0)
-            s.Pick.SelectedAtom1 = s.Pick.PickedAtom;
-        else if (s.Pick.SelectedAtom2 == 0)
-            s.Pick.SelectedAtom2 = s.Pick.PickedAtom;
-        else if (s.Pick.SelectedAtom3 == 0)
-            Complete(s, kThreeAtomModes);
-    }
-
-    // Four-atom chain.
-    if (AnyChecked(s, kFourAtomModes)) {
-        if (s.Pick.SelectedAtom1 == 0)
-            s.Pick.SelectedAtom1 = s.Pick.PickedAtom;
-        else if (s.Pick.SelectedAtom2 == 0)
-            s.Pick.SelectedAtom2 = s.Pick.PickedAtom;
-        else if (s.Pick.SelectedAtom3 == 0)
-            s.Pick.SelectedAtom3 = s.Pick.PickedAtom;
-        else if (s.Pick.SelectedAtom4 == 0)
-            Complete(s, kFourAtomModes);
-    }
+    // The two-, three- and four-atom chains in turn; each step sees the chain
+    // as the step before left it.
+    ExtendChain(s, 2, kTwoAtomModes);
+    ExtendChain(s, 3, kThreeAtomModes);
+    ExtendChain(s, 4, kFourAtomModes);
 
     SingleAtomPicked(s);
 

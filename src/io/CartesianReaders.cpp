@@ -52,7 +52,6 @@ ImportResult ReadAtoms(const StringList& lines, size_t first, int n, const AtomL
                        std::string_view debugFile) {
     ImportResult r;
     ImportedStructure& st = r.Structure;
-    st.Records = lines;
     st.KeepLongCoords = true;
     st.DebugFileName = debugFile;
     st.Element.resize(size_t(n));
@@ -116,6 +115,12 @@ ImportResult ReadAtoms(const StringList& lines, size_t first, int n, const AtomL
     return r;
 }
 
+// The file's lines stay the model's text.
+ImportResult KeepText(ImportResult r, StringList lines) {
+    if (r.Outcome == ImportOutcome::Converted) r.Structure.Records = std::move(lines);
+    return r;
+}
+
 const ReaderWords kVccWords{"Vexil Cartesian Coordinate File: ",
                             "---------------------New Vexil Cartesian Coordinate File-----------------------",
                             "Warning: File does not exist. : New Vexil Cartesian Coordinate File",
@@ -125,11 +130,11 @@ const ReaderWords kCcWords{"Cartesian Coordinate File: ",
                            "Warning: File does not exist. : New Cartesian Coordinate File",
                            "Warning: Loaded file is not a Cartesian coordinate file!"};
 
-void LoadCartesian(Session& s, const ReaderWords& words, ImportResult (*convert)(const StringList&)) {
+void LoadCartesian(Session& s, const ReaderWords& words, ImportResult (*convert)(StringList)) {
     const bool loaded = RunStructureReader(s, words, [convert](std::string& text) {
-        const StringList lines = SplitLines(text);
+        StringList lines = SplitLines(text);
         text = std::string();
-        return convert(lines);
+        return convert(std::move(lines));
     });
     // "Save" rewrites the file in its own format (a ".cc1" file is not rewritten).
     if (loaded) BindSaveToLoadedFile(s, s.Load.CurrentFileName);
@@ -148,7 +153,7 @@ void OpenCartesianFile(Session& s, const char* title, const char* filter, const 
 
 }  // namespace
 
-ImportResult ConvertVCCtoPDB(const StringList& lines) {
+ImportResult ConvertVCCtoPDB(StringList lines) {
     if (lines.size() < 3) return Outcome(ImportOutcome::Invalid, "The file has fewer than three lines.");
     if (!ContainsText(lines[0], "Vexil Cartesian Coordinate")) return Outcome(ImportOutcome::Refused);
     const auto count = ParseInt(lines[1]);
@@ -159,10 +164,11 @@ ImportResult ConvertVCCtoPDB(const StringList& lines) {
     if (!BlankAt(firstAtom, 4) || !BlankAt(firstAtom, 11) || !BlankAt(firstAtom, 28) || !BlankAt(firstAtom, 45) ||
         !AllowedLength(firstAtom, kVccLayout))
         return Outcome(ImportOutcome::Refused);
-    return ReadAtoms(lines, 2, n, kVccLayout, "VCCtoPDB.pdb");
+    ImportResult r = ReadAtoms(lines, 2, n, kVccLayout, "VCCtoPDB.pdb");
+    return KeepText(std::move(r), std::move(lines));
 }
 
-ImportResult ConvertCCtoPDB(const StringList& lines) {
+ImportResult ConvertCCtoPDB(StringList lines) {
     if (lines.empty()) return Outcome(ImportOutcome::Refused);
     // The count right-aligned in three columns, or without blanks when it
     // needs four digits or more.
@@ -179,7 +185,8 @@ ImportResult ConvertCCtoPDB(const StringList& lines) {
     if (!BlankAt(firstAtom, 4) || !BlankAt(firstAtom, 9) || !BlankAt(firstAtom, 21) || !BlankAt(firstAtom, 33) ||
         !BlankAt(firstAtom, 45) || !AllowedLength(firstAtom, kCcLayout))
         return Outcome(ImportOutcome::Refused);
-    return ReadAtoms(lines, 1, n, kCcLayout, "CCtoPDB.pdb");
+    ImportResult r = ReadAtoms(lines, 1, n, kCcLayout, "CCtoPDB.pdb");
+    return KeepText(std::move(r), std::move(lines));
 }
 
 void LoadVCC(Session& s) { LoadCartesian(s, kVccWords, &ConvertVCCtoPDB); }

@@ -19,11 +19,11 @@ struct Session;
 // ".vcc": a header containing "Vexil Cartesian Coordinate", the count, then
 // exactly that many atom lines; the first one has blanks in columns 4, 11,
 // 28 and 45 and 0 to 8 partners of 7 columns.
-ImportResult ConvertVCCtoPDB(const StringList& lines);
+ImportResult ConvertVCCtoPDB(StringList lines);
 // ".cc1"/".cc2": the count right-aligned in three columns (or a number of
 // four digits and more), then exactly that many atom lines; the first one has
 // blanks in columns 4, 9, 21, 33 and 45 and 0 to 8 partners of 5 columns.
-ImportResult ConvertCCtoPDB(const StringList& lines);
+ImportResult ConvertCCtoPDB(StringList lines);
 
 // The loaders: read CurrentFileName, and on success make its atoms the model
 // with the long-format set filled and "Save" bound to the file. A missing,

@@ -49,15 +49,11 @@ void RestoreCaption(Session& s, const std::string& oldCaptionPath) {
 
 void ClearBeforeConvert(Session& s) {
     Molecule& m = s.Mol;
-    m.AtomRecordCount = 0;
-    m.TerRecordCount = 0;
-    m.HetatmRecordCount = 0;
-    m.ConectRecordCount = 0;
+    m.ResetRecordCounts();
     m.FirstMaxAtmNum = 0;
     s.Load.FirstBondCapacity = 0;
     s.Load.SecondMaxAtmNum = 0;
     s.Load.SecondBondCapacity = 0;
-    m.ProteinPDB = false;
     m.RebuildBuffer.clear();
     m.UndoRecordList.clear();
 }

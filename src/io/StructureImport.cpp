@@ -6,6 +6,7 @@
 
 #include "session/Session.h"
 #include "common/FileText.h"
+#include "edit/AtomEdits.h"
 #include "edit/EditModes.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
@@ -66,20 +67,6 @@ void WhiteFields(std::string_view line, std::vector<std::string_view>& fields) {
     }
 }
 
-void AppendHetatmLine(StringList& out, int number, std::string_view element, double x, double y, double z) {
-    std::string line;
-    line.reserve(kHetatmLineLength);
-    line += "HETATM";
-    AppendInt(line, number, 5);
-    if (element.size() < 3) line.append(3 - element.size(), ' ');
-    line += element;
-    line.append(16, ' ');
-    AppendFixed(line, x, 8, 3);
-    AppendFixed(line, y, 8, 3);
-    AppendFixed(line, z, 8, 3);
-    out.push_back(std::move(line));
-}
-
 StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem) {
     problem.clear();
     StringList lines;
@@ -91,7 +78,7 @@ StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& s
     }
     lines.reserve(n * 2);
     for (size_t i = 0; i < n; ++i) {
-        AppendHetatmLine(lines, int(i) + 1, st.Element[i], st.X[i], st.Y[i], st.Z[i]);
+        lines.push_back(RewrittenAtomLine(int(i) + 1, st.Element[i], st.X[i], st.Y[i], st.Z[i]));
         if (lines.back().size() != kHetatmLineLength) {
             problem = "Warning: Atom #" + IntToStr(int64_t(i) + 1) + " ( " + st.Element[i] +
                       " ) does not fit the atom record: symbols have at most 3 characters and coordinates lie "

@@ -65,10 +65,6 @@ std::vector<std::string_view> LineViews(std::string_view text);
 // characters, into `fields` (cleared first).
 void WhiteFields(std::string_view line, std::vector<std::string_view>& fields);
 
-// The internal atom record "%6s%5d%3s%16s%8.3f%8.3f%8.3f": "HETATM", the
-// number, the symbol right-aligned in three columns, sixteen blanks, X, Y, Z.
-void AppendHetatmLine(StringList& out, int number, std::string_view element, double x, double y, double z);
-
 // The atom lines of a structure (HETATM lines, then CONECT lines: two
 // one-partner lines per bond of the file, or one line per bonded atom with
 // its partners ascending when the bonds come from distances). Empty with

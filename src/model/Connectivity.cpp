@@ -107,22 +107,37 @@ std::optional<int> ParseConectField(std::string_view f) {
     return int(neg ? -v : v);
 }
 
-void SortConectBySerialAndPartner(StringList& lines) {
+namespace {
+
+// The order of n one-partner CONECT lines (lineAt(i) the i-th) by atom, then
+// partner; lines of equal numbers keep their order.
+template <class LineAt>
+std::vector<size_t> OrderBySerialAndPartner(size_t n, LineAt lineAt) {
     struct Key {
         int64_t serial, partner;
         size_t index;
     };
-    std::vector<Key> keys(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        keys[i] = {ParseConectField(ColView(lines[i], 7, 11)).value_or(0),
-                   ParseConectField(ColView(lines[i], 12, 16)).value_or(0), i};
+    std::vector<Key> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string& l = lineAt(i);
+        keys[i] = {ParseConectField(ColView(l, 7, 11)).value_or(0), ParseConectField(ColView(l, 12, 16)).value_or(0),
+                   i};
     }
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         return a.serial != b.serial ? a.serial < b.serial : a.partner < b.partner;
     });
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = keys[i].index;
+    return order;
+}
+
+}  // namespace
+
+void SortConectBySerialAndPartner(StringList& lines) {
+    const auto order = OrderBySerialAndPartner(lines.size(), [&](size_t i) -> const std::string& { return lines[i]; });
     StringList out;
     out.reserve(lines.size());
-    for (const Key& k : keys) out.push_back(std::move(lines[k.index]));
+    for (size_t k : order) out.push_back(std::move(lines[k]));
     lines = std::move(out);
 }
 
@@ -187,23 +202,25 @@ void GatherRegularCONECT(Session& s) {
         }
     } else {
         // One partner a line: order by atom and partner, then join the lines
-        // of one atom, up to eight partners a line.
-        StringList lines;
-        lines.reserve(conect.size());
-        for (const std::string* l : conect) lines.push_back(*l);
-        SortConectBySerialAndPartner(lines);
+        // of one atom, up to eight partners a line. (The lines are taken in
+        // that order where they are, not copied.)
+        const auto order =
+            OrderBySerialAndPartner(conect.size(), [&](size_t i) -> const std::string& { return *conect[i]; });
+        auto line = [&](size_t i) -> const std::string& { return *conect[order[i]]; };
         size_t i = 0;
-        const size_t n = lines.size();
+        const size_t n = order.size();
         while (i < n) {
-            const auto serial = ColView(lines[i], 7, 11);
-            std::string out = "CONECT";
+            const auto serial = ColView(line(i), 7, 11);
+            std::string out;
+            out.reserve(51);
+            out += "CONECT";
             out += serial;
-            out += ColView(lines[i], 12, 16);
+            out += ColView(line(i), 12, 16);
             size_t joined = 0;
             const size_t limit = std::min<size_t>(7, n - 1 - i);
             for (size_t k = 1; k <= limit; ++k)
-                if (ColView(lines[i + k], 7, 11) == serial) {
-                    out += ColView(lines[i + k], 12, 16);
+                if (ColView(line(i + k), 7, 11) == serial) {
+                    out += ColView(line(i + k), 12, 16);
                     ++joined;
                 }
             m.MergedConectList.push_back(std::move(out));

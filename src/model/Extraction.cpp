@@ -71,11 +71,10 @@ void ClearExtraction(Molecule& m) {
     m.WorkLines.clear();
     m.WorkLines3.clear();
     m.MissingHLines.clear();
-    m.AtomRecordCount = m.HetatmRecordCount = m.TerRecordCount = m.ConectRecordCount = 0;
+    m.ResetRecordCounts();
     m.MaxAtmNum = 0;
     m.BondCapacity = 0;
     m.BondCount = 0;
-    m.ProteinPDB = false;
     m.TerSerial.clear();
     m.ChainEndBondIndex.clear();
 }

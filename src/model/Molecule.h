@@ -54,6 +54,13 @@ struct Molecule {
     int UndoFirstMaxAtmNum = 0;
 
     bool ProteinPDB = false;        // residues were found in the records
+
+    // Zeroes the record counts and clears ProteinPDB before records are
+    // counted again (every load, extraction and rebuild from text).
+    void ResetRecordCounts() {
+        AtomRecordCount = HetatmRecordCount = TerRecordCount = ConectRecordCount = 0;
+        ProteinPDB = false;
+    }
     bool MultiModelFound = false;   // set by the PDB loader when the file holds several models
     bool ResidueFieldsParsed = false;
 

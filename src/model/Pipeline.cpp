@@ -25,14 +25,6 @@ void ZeroTemplateCounters(Molecule& m) {
         *c = 0;
 }
 
-void ResetRecordCounts(Molecule& m) {
-    m.AtomRecordCount = 0;
-    m.TerRecordCount = 0;
-    m.HetatmRecordCount = 0;
-    m.ConectRecordCount = 0;
-    m.ProteinPDB = false;
-}
-
 // Closes the windows that show parts of the previous structure: the local
 // structure viewers and definer, and "Closely Located Atoms" while it is open.
 void CloseStructureViewers(Session& s) {
@@ -56,7 +48,7 @@ enum class Outcome { Built, NoAtoms, Failed };
 Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract) {
     Molecule& m = s.Mol;
     if (extract) {
-        ResetRecordCounts(m);
+        m.ResetRecordCounts();
         ExtractPDBdata(s);
         m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
         m.BondCapacity = 4 * m.MaxAtmNum;

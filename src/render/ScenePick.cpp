@@ -345,10 +345,8 @@ void OverlayDepth(const Session& s, Picker& pk, const PickFont& font, Nearest& b
 void ModelDepth(const Session& s, const PickBox& box, Picker& pk, Nearest& best) {
     const Molecule& m = s.Mol;
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
-    const bool atoms = s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds;
-    if (atoms) {
-        const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(),
-                                                                m.AtomRadius.size()})));
+    if (PickPassNamesAtoms(s)) {
+        const int n = PickPassAtomCount(s);
         const Mesh sphere = SphereMesh(slices, stacks);
         if (sphere.triangle.empty()) return;
         for (int i = 0; i < n; ++i) {
@@ -361,17 +359,14 @@ void ModelDepth(const Session& s, const PickBox& box, Picker& pk, Nearest& best)
         }
         return;
     }
-    if (m.BondList.size() < 2 || m.BondAngles.size() < 2) return;
     const Mesh tube = TubeMesh(1, 1, 1, slices, stacks);
     if (tube.triangle.empty()) return;
     const double radius = s.Set.BondRadius;
-    for (int b = 0; b < m.BondCount; ++b) {
+    const int bonds = PickPassBondCount(s);
+    for (int b = 0; b < bonds; ++b) {
         const size_t bi = size_t(b);
-        if (bi >= m.BondList[0].size() || bi >= m.BondAngles[0].size() || bi >= m.BondAngles[1].size() ||
-            bi >= m.BondLength.size())
-            break;
-        const int e0 = m.BondList[0][bi] - 1;
-        if (e0 < 0 || e0 >= int(m.AtomX.size()) || e0 >= int(m.AtomY.size()) || e0 >= int(m.AtomZ.size())) continue;
+        const int e0 = PickPassBondStart(s, b);
+        if (e0 < 0) continue;
         const double length = m.BondLength[bi];
         if (length == 0) continue;  // a cylinder of no height draws nothing
         const Mat4 place = TranslateMatrix(float(m.AtomX[size_t(e0)]), float(m.AtomY[size_t(e0)]),
@@ -415,6 +410,28 @@ void AfterModelDepth(const Session& s, Picker& pk, Nearest& best) {
 }
 
 }  // namespace
+
+bool PickPassNamesAtoms(const Session& s) { return s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds; }
+
+int PickPassAtomCount(const Session& s) {
+    const Molecule& m = s.Mol;
+    return std::min<int>(m.MaxAtmNum,
+                         int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(), m.AtomRadius.size()})));
+}
+
+int PickPassBondCount(const Session& s) {
+    const Molecule& m = s.Mol;
+    if (m.BondList.size() < 2 || m.BondAngles.size() < 2) return 0;
+    return std::max(0, std::min<int>(m.BondCount, int(std::min({m.BondList[0].size(), m.BondAngles[0].size(),
+                                                                 m.BondAngles[1].size(), m.BondLength.size()}))));
+}
+
+int PickPassBondStart(const Session& s, int b) {
+    const Molecule& m = s.Mol;
+    const int e0 = m.BondList[0][size_t(b)] - 1;
+    const bool placed = e0 >= 0 && e0 < int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size()}));
+    return placed ? e0 : -1;
+}
 
 int ScenePickName(const Session& s, int x, int y, int width, int height, const PickFont& font) {
     if (width <= 0 || height <= 0) return 0;

@@ -21,6 +21,15 @@ struct PickFont {
     const std::vector<double>* Advance = nullptr;
 };
 
+// Whether the pick pass names atoms (else bonds, while an FMO control panel
+// picks bonds), and how many atoms it draws.
+bool PickPassNamesAtoms(const Session& s);
+int PickPassAtomCount(const Session& s);
+// The bonds it draws: those below the first whose arrays run short; the index
+// of bond b's first atom, -1 when it has none with coordinates.
+int PickPassBondCount(const Session& s);
+int PickPassBondStart(const Session& s, int b);
+
 // The raw name at device pixel (x, y) (origin top left) of a view of
 // width x height device pixels: an atom number, or a bond number while bonds
 // are picked, 0 for nothing. Not validated (see ValidateSelectHit). Only the

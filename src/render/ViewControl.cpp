@@ -111,20 +111,27 @@ void ScrollBar1Change(Session& s) {
     s.FormPaint();
 }
 
-void ScrollBar2Change(Session& s) {
+namespace {
+
+// A rotation bar moved: the view turns by the step since the bar's previous
+// position (about the vertical axis for the horizontal bar), the hint shows
+// the position, and the view repaints unless a mouse drag is turning it.
+void RotationBarChange(Session& s, ScrollBarState& bar, int& previous, bool horizontal, const char* hint) {
     ViewState& v = s.View;
-    ComposeView(v, ScrollIncrement(v.PrevScrollBar2Pos, v.ScrollBar2.Position, true, v.ShiftKeyDown));
-    v.PrevScrollBar2Pos = v.ScrollBar2.Position;
-    v.ScrollBar2.Hint = "H : " + std::to_string(v.ScrollBar2.Position);
+    ComposeView(v, ScrollIncrement(previous, bar.Position, horizontal, v.ShiftKeyDown));
+    previous = bar.Position;
+    bar.Hint = hint + std::to_string(bar.Position);
     if (!v.MouseDragRotating) s.FormPaint();
 }
 
+}  // namespace
+
+void ScrollBar2Change(Session& s) {
+    RotationBarChange(s, s.View.ScrollBar2, s.View.PrevScrollBar2Pos, true, "H : ");
+}
+
 void ScrollBar3Change(Session& s) {
-    ViewState& v = s.View;
-    ComposeView(v, ScrollIncrement(v.PrevScrollBar3Pos, v.ScrollBar3.Position, false, v.ShiftKeyDown));
-    v.PrevScrollBar3Pos = v.ScrollBar3.Position;
-    v.ScrollBar3.Hint = "V : " + std::to_string(v.ScrollBar3.Position);
-    if (!v.MouseDragRotating) s.FormPaint();
+    RotationBarChange(s, s.View.ScrollBar3, s.View.PrevScrollBar3Pos, false, "V : ");
 }
 
 void Zoom01Click(Session& s) {

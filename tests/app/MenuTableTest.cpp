@@ -104,3 +104,17 @@ TEST(MenuTable, ViewCommandsHaveItems) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// A command registered under a name the menu table lacks could never run.
+TEST(MenuTable, EveryRegisteredCommandHasItsItem) {
+    MenuState m;
+    LoadMenuTable(m);
+    ASSERT_FALSE(Commands().Items().empty());
+    for (const std::string& name : Commands().Items()) EXPECT_TRUE(m.Has(name)) << name;
+}
+
+}  // namespace
+}  // namespace vx

@@ -206,6 +206,26 @@ TEST(SaveCommands, PdbWithTwoDummyAtoms) {
     EXPECT_EQ(t.s.Set.PDB, t.home.str());
 }
 
+TEST(SaveCommands, SaveAsPdbWritesTheAnimationFrameShownAndSaveTheModel) {
+    SaveSession t;
+    const fs::path start = t.Write("water.pdb", {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
+                                                 "HETATM    2  H   HOH     1       0.960   0.000   0.000", "END"});
+    t.Load(start);
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
+    t.s.Frames.MultiFrameMode = true;
+    t.s.Frames.CurrentFrame = 1;
+    t.s.Frames.FrameX = {{0, 0}, {0.5, 1.5}};
+    t.s.Frames.FrameY = t.s.Frames.FrameZ = {{0, 0}, {0, 0}};
+    SaveClick(t.s);
+    EXPECT_EQ(t.Read(start)[1].substr(30, 8), "   0.960");
+    const fs::path as = t.home / "frame.pdb";
+    t.s.scripted().fileNames = {as.string()};
+    SaveAsPDBClick(t.s);
+    const StringList saved = t.Read(as);
+    EXPECT_EQ(saved[0].substr(30, 8), "   0.500");
+    EXPECT_EQ(saved[1].substr(30, 8), "   1.500");
+}
+
 TEST(SaveCommands, SaveAsPdbOfARealLigandReloadsAndOpenBabelAgrees) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     SaveSession t;

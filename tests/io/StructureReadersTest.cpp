@@ -14,6 +14,7 @@
 #include "io/LoadDispatch.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
+#include "io/SaveCommands.h"
 #include "io/XyzReader.h"
 
 using namespace vx;
@@ -92,6 +93,31 @@ TEST(StructureReaders, XyzCountTitleAndLongCoordinates) {
         EXPECT_TRUE(t.s.Menu.Enabled("Save"));
         EXPECT_EQ(t.s.Load.SaveFileName, (t.home / "w.xyz").string());
     }
+}
+
+TEST(StructureReaders, WebLabRoundTripKeepsDigitsAtomsAndBonds) {
+    ReaderSession t;
+    t.LoadText(LoadFFXYZ, "in.xyz",
+               "C   0.12345678  -1.23456789   2.00000001\n"
+               "C   1.65432109  -1.23456789   2.00000001\n"
+               "H  -0.44444444  -0.30000007   2.00000001\n"
+               "Cl  2.33333333   0.55555555   2.00000001\n");
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 4);
+    const fs::path out = t.home / "out.xyz";
+    t.s.scripted().fileNames.push_back(out.string());
+    SaveasWebLab1Click(t.s);
+    ASSERT_TRUE(fs::exists(out));
+
+    ReaderSession u;
+    u.Load(LoadFFXYZ, out);
+    ASSERT_EQ(u.s.Mol.MaxAtmNum, 4);
+    EXPECT_EQ(u.s.Mol.AtomElement, t.s.Mol.AtomElement);
+    EXPECT_EQ(u.s.Mol.LongX, t.s.Mol.LongX);
+    EXPECT_EQ(u.s.Mol.LongY, t.s.Mol.LongY);
+    EXPECT_EQ(u.s.Mol.LongZ, t.s.Mol.LongZ);
+    EXPECT_EQ(u.s.Mol.LongX[0], 0.12345678);
+    EXPECT_EQ(u.Bonds(), t.Bonds());
+    EXPECT_EQ(u.Bonds(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {2, 4}}));
 }
 
 TEST(StructureReaders, ReaderLinesAndMissingFile) {

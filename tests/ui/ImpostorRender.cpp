@@ -131,10 +131,6 @@ private slots:
                                     .arg(differ)
                                     .arg(drawn)
                                     .arg(inside)));
-            if (qEnvironmentVariableIsSet("VEXIL_KEEP_FRAMES")) {
-                shaded.save(QString("/tmp/%1-shaders.png").arg(style));
-                fixed.save(QString("/tmp/%1-fixed.png").arg(style));
-            }
         }
     }
 };

@@ -1,30 +1,22 @@
 #include "app/ui/ApplicationForms.h"
 
+#include <QWidget>
+
 #include "app/ui/MainWindow.h"
-#include "model/ui/DistanceWarningWindow.h"
-#include "render/ui/StyleWindows.h"
+#include "app/ui/WindowOpeners.h"
 
 namespace vx {
 
-const std::vector<ApplicationFormRow>& ApplicationForms() {
-    // In creation order: Form13 "Change Atom", Form17 "Angle / Length
-    // Modification Panel", Form19 "Move Atom", the confirmation dialogs 1 to 3,
-    // Form117 "Column Chart Color", Form122 "Closely Located Atoms Viewer",
-    // Form123 "Checking Interatomic Distance", Form128 "TQ Representation",
-    // Form147 "Scale Color", Form152 "OpenGL Lights", confirmation dialog 4.
-    // Rows are added as those windows are built.
-    static const std::vector<ApplicationFormRow> rows = {
-        {"Form123", CreateTForm123},
-        {"Form128", CreateTForm128},
-    };
-    return rows;
-}
-
+// In creation order when built: Form13 "Change Atom", Form17 "Angle / Length
+// Modification Panel", Form19 "Move Atom", the confirmation dialogs 1 to 3,
+// Form117 "Column Chart Color", Form122 "Closely Located Atoms Viewer",
+// Form123 "Checking Interatomic Distance", Form128 "TQ Representation",
+// Form147 "Scale Color", Form152 "OpenGL Lights", confirmation dialog 4.
 void CreateApplicationForms(TMainForm& main) {
-    for (const ApplicationFormRow& row : ApplicationForms()) {
-        QWidget* w = row.Create(main);
+    for (const auto& [formName, create] : Windows().StartupForms()) {
+        QWidget* w = create(main);
         if (!w) continue;
-        w->setObjectName(row.FormName);
+        w->setObjectName(QString::fromStdString(formName));
         w->hide();
     }
 }

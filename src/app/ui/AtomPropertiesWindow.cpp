@@ -10,7 +10,7 @@
 
 namespace vx {
 
-TForm6::TForm6(TMainForm& main)
+TForm6::TForm6(WindowHost& main)
     : ToolWindow(main, "Form6", "Atom Properties", QColor(0, 0, 128)), Form(main.session()) {
     setStyleSheet("QLabel { color: white; }");
     auto* grid = new QGridLayout(this);
@@ -63,7 +63,7 @@ void TForm6::Mirror() {
     for (int k = 0; k < 4; ++k) MirrorBar(bars_[k], Form.Bars[size_t(k)]);
 }
 
-void OpenAtomPropertiesWindow(TMainForm& main) {
+void OpenAtomPropertiesWindow(WindowHost& main) {
     auto* w = new TForm6(main);
     bool ok = false;
     main.Guarded([&] { ok = w->Form.Open(); });

@@ -9,12 +9,11 @@
 
 namespace vx {
 
-class TMainForm;
 
 class TForm6 : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TForm6(TMainForm& main);
+    explicit TForm6(WindowHost& main);
     AtomPropertiesForm Form;
 
     void Mirror() override;
@@ -29,6 +28,6 @@ private:
 };
 
 // TMainForm.AtomProperties1Click: opens the window unless no model is loaded.
-void OpenAtomPropertiesWindow(TMainForm& main);
+void OpenAtomPropertiesWindow(WindowHost& main);
 
 }  // namespace vx

@@ -11,7 +11,7 @@
 
 namespace vx {
 
-TForm5::TForm5(TMainForm& main)
+TForm5::TForm5(WindowHost& main)
     : ToolWindow(main, "Form5", "Background Color", QColor(255, 255, 0)), Form(main.session()) {
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -60,7 +60,7 @@ void TForm5::Mirror() {
     for (int n = 0; n < 3; ++n) MirrorBar(bars_[n], Form.Bars[size_t(n)]);
 }
 
-void OpenBackgroundColorWindow(TMainForm& main) {
+void OpenBackgroundColorWindow(WindowHost& main) {
     auto* w = new TForm5(main);
     main.Guarded([&] { w->Form.Open(); });
     w->Mirror();

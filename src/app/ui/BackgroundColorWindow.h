@@ -7,12 +7,11 @@
 
 namespace vx {
 
-class TMainForm;
 
 class TForm5 : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TForm5(TMainForm& main);
+    explicit TForm5(WindowHost& main);
     BackgroundColorForm Form;
     void Mirror() override;
 
@@ -27,6 +26,6 @@ private:
 };
 
 // TMainForm.Background1Click.
-void OpenBackgroundColorWindow(TMainForm& main);
+void OpenBackgroundColorWindow(WindowHost& main);
 
 }  // namespace vx

@@ -11,7 +11,7 @@
 
 namespace vx {
 
-TForm7::TForm7(TMainForm& main)
+TForm7::TForm7(WindowHost& main)
     : ToolWindow(main, "Form7", "Bond Properties", QColor(192, 220, 192)), Form(main.session()) {
     setStyleSheet("QLabel { color: navy; }");
     auto* top = new QVBoxLayout(this);
@@ -72,7 +72,7 @@ void TForm7::Mirror() {
     check_->setChecked(Form.CheckBox1);
 }
 
-void OpenBondPropertiesWindow(TMainForm& main) {
+void OpenBondPropertiesWindow(WindowHost& main) {
     auto* w = new TForm7(main);
     main.Guarded([&] { w->Form.Open(); });
     w->Mirror();

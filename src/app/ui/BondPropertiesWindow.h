@@ -8,12 +8,11 @@
 
 namespace vx {
 
-class TMainForm;
 
 class TForm7 : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TForm7(TMainForm& main);
+    explicit TForm7(WindowHost& main);
     BondPropertiesForm Form;
 
     void Mirror() override;
@@ -28,6 +27,6 @@ private:
 };
 
 // TMainForm.BondProperties1Click.
-void OpenBondPropertiesWindow(TMainForm& main);
+void OpenBondPropertiesWindow(WindowHost& main);
 
 }  // namespace vx

@@ -11,7 +11,7 @@
 
 namespace vx {
 
-TForm11::TForm11(TMainForm& main)
+TForm11::TForm11(WindowHost& main)
     : ToolWindow(main, "Form11", "Graphics Quality", QColor(0, 128, 128)), Form(main.session()) {
     setStyleSheet("QLabel, QCheckBox { color: white; }");
     auto* top = new QVBoxLayout(this);
@@ -40,7 +40,7 @@ void TForm11::Mirror() {
     check_->setChecked(Form.CheckBox1);
 }
 
-void OpenGraphicsQualityWindow(TMainForm& main) {
+void OpenGraphicsQualityWindow(WindowHost& main) {
     auto* w = new TForm11(main);
     main.Guarded([&] { w->Form.Open(); });
     w->Mirror();

@@ -8,12 +8,11 @@
 
 namespace vx {
 
-class TMainForm;
 
 class TForm11 : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TForm11(TMainForm& main);
+    explicit TForm11(WindowHost& main);
     GraphicsQualityForm Form;
     void Mirror() override;
 
@@ -27,6 +26,6 @@ private:
 };
 
 // TMainForm.GraphicsQuality21Click.
-void OpenGraphicsQualityWindow(TMainForm& main);
+void OpenGraphicsQualityWindow(WindowHost& main);
 
 }  // namespace vx

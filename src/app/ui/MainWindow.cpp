@@ -211,7 +211,9 @@ void TMainForm::MirrorView() {
     if (form2_) form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
 }
 
-void TMainForm::ShowForm(const std::string& formName) { OpenStyleForm(*this, formName); }
+void TMainForm::ShowForm(const std::string& formName) {
+    if (WindowOpener show = Windows().FindForm(formName)) show(*this);
+}
 
 void TMainForm::ApplyLightState() {
     if (!view_ || !view_->context()) return;

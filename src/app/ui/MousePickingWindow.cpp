@@ -10,7 +10,7 @@
 
 namespace vx {
 
-TForm151::TForm151(TMainForm& main)
+TForm151::TForm151(WindowHost& main)
     : ToolWindow(main, "Form151", "Mouse Picking Sensitivity", QColor(255, 251, 240)), Form(main.session()) {
     auto* top = new QVBoxLayout(this);
     top->addWidget(new QLabel("Width and height of the mouse picking region", this));
@@ -23,7 +23,7 @@ TForm151::TForm151(TMainForm& main)
 
 void TForm151::Mirror() { MirrorBar(bar_, Form.Bar); }
 
-void OpenMousePickingWindow(TMainForm& main) {
+void OpenMousePickingWindow(WindowHost& main) {
     auto* w = new TForm151(main);
     main.Guarded([&] { w->Form.Open(); });
     w->Mirror();

@@ -5,12 +5,11 @@
 
 namespace vx {
 
-class TMainForm;
 
 class TForm151 : public ToolWindow {
     Q_OBJECT
 public:
-    explicit TForm151(TMainForm& main);
+    explicit TForm151(WindowHost& main);
     MousePickingForm Form;
     void Mirror() override;
 
@@ -23,6 +22,6 @@ private:
 };
 
 // TMainForm.MousePickingSensitivity1Click.
-void OpenMousePickingWindow(TMainForm& main);
+void OpenMousePickingWindow(WindowHost& main);
 
 }  // namespace vx

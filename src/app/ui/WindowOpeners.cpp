@@ -11,10 +11,9 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
 #include "app/ui/WorksheetWindow.h"
-#include "gamess/ui/GamessOptionsWindow.h"
-#include "render/ui/ArrowPropertiesWindow.h"
-#include "render/ui/ConstructionAidWindows.h"
-#include "render/ui/LabelPropertiesWindow.h"
+#include "gamess/ui/GamessWindows.h"
+#include "model/ui/ModelWindows.h"
+#include "render/ui/RenderWindows.h"
 
 namespace vx {
 
@@ -50,32 +49,34 @@ void ShowWorksheet(TMainForm& main) {
     }
 }
 
-void OpenArrowPropertiesWindow(TMainForm& main) { ArrowProperties1Click(main.session(), &main); }
-void OpenLabelPropertiesWindow(TMainForm& main) { LabelProperties1Click(main.session(), &main); }
-
-const WindowOpenerRow kOpeners[] = {
-    {"AtomProperties1", OpenAtomPropertiesWindow},
-    {"BondProperties1", OpenBondPropertiesWindow},
-    {"GraphicsQuality21", OpenGraphicsQualityWindow},
-    {"Background1", OpenBackgroundColorWindow},
-    {"MousePickingSensitivity1", OpenMousePickingWindow},
-    {"SavePositionandSize1", SavePositionandSize},
-    {"ArrowProperties1", OpenArrowPropertiesWindow},
-    {"LabelProperties1", OpenLabelPropertiesWindow},
-    {"TetrahedronDrawer1", [](TMainForm& main) { OpenTetrahedronDrawer(main); }},
-    {"BoxDrawer1", [](TMainForm& main) { OpenBoxDrawer(main); }},
-    {"ShowWorksheet", ShowWorksheet},
-    {"Quit1", [](TMainForm& main) { main.close(); }},
-    {"Gamess1", [](TMainForm& main) { OpenFireflyOptions(main); }},
-    {"WinGamess1", [](TMainForm& main) { OpenGamessUSOptions(main); }},
-};
+void RegisterAppWindows(WindowRegistry& r) {
+    r.AddItem("AtomProperties1", OpenAtomPropertiesWindow);
+    r.AddItem("BondProperties1", OpenBondPropertiesWindow);
+    r.AddItem("GraphicsQuality21", OpenGraphicsQualityWindow);
+    r.AddItem("Background1", OpenBackgroundColorWindow);
+    r.AddItem("MousePickingSensitivity1", OpenMousePickingWindow);
+    // The main window is the only host.
+    r.AddItem("SavePositionandSize1", [](WindowHost& h) { SavePositionandSize(static_cast<TMainForm&>(h)); });
+    r.AddItem("ShowWorksheet", [](WindowHost& h) { ShowWorksheet(static_cast<TMainForm&>(h)); });
+    r.AddItem("Quit1", [](WindowHost& h) { h.HostWidget()->close(); });
+}
 
 }  // namespace
 
-WindowOpener FindWindowOpener(std::string_view itemName) {
-    for (const auto& row : kOpeners)
-        if (row.Open && itemName == row.Name) return row.Open;
-    return nullptr;
+const WindowRegistry& Windows() {
+    // One line per area; a new area adds its line here. The windows created
+    // at start come up in this order.
+    static const WindowRegistry registry = [] {
+        WindowRegistry r;
+        RegisterAppWindows(r);
+        RegisterModelWindows(r);
+        RegisterRenderWindows(r);
+        RegisterGamessWindows(r);
+        return r;
+    }();
+    return registry;
 }
+
+WindowOpener FindWindowOpener(std::string_view itemName) { return Windows().FindItem(itemName); }
 
 }  // namespace vx

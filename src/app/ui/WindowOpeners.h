@@ -1,21 +1,18 @@
 #pragma once
-// Menu items the main window handles itself because they open a window or
-// read a window's place: one row per item, name to handler. The main window
-// runs an item's row when the core command table has no command for it.
-// Each window's work adds its row in WindowOpeners.cpp.
+// The window registry of the program: every area's windows, keyed by menu
+// item name and by form name, and the windows created hidden at start. Each
+// area registers its windows from its own ui folder; WindowOpeners.cpp holds
+// the one list of those registrations.
 #include <string_view>
+
+#include "session/ui/WindowRegistry.h"
 
 namespace vx {
 
-class TMainForm;
-using WindowOpener = void (*)(TMainForm&);
-
-struct WindowOpenerRow {
-    const char* Name;  // the menu item's name, e.g. "AtomProperties1"
-    WindowOpener Open;
-};
-
-// The handler of a menu item, or nullptr.
+// Every area's windows, built on first use.
+const WindowRegistry& Windows();
+// The opener of a menu item, or nullptr (the main window tries it when no
+// core command exists for the item).
 WindowOpener FindWindowOpener(std::string_view itemName);
 
 }  // namespace vx

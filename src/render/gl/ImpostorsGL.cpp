@@ -24,22 +24,20 @@ namespace {
 constexpr int kSphereFloats = 2 + 3 + 1 + 4;
 constexpr int kCylinderFloats = 2 + 3 + 3 + 1 + 4;
 
-const char* const kVertexSphere = R"(#version 120
+// What both vertex shaders do: place the corner, and give the fragments the
+// ends of their eye ray on the near and far planes (affine over the screen,
+// so interpolated exactly).
+const char* const kVertexCommon = R"(#version 120
 attribute vec2 corner;
-attribute vec3 centre;
 attribute float radius;
 attribute vec4 colour;
-varying vec3 vCentre;
 varying float vRadius;
 varying vec4 vColour;
 varying vec3 vNear;
 varying vec3 vFar;
-void main() {
-    vCentre = centre;
+void Corner() {
     vRadius = radius;
     vColour = colour;
-    // The eye ray's ends on the near and far planes: affine over the screen,
-    // so interpolated exactly.
     vec4 n = gl_ProjectionMatrixInverse * vec4(corner, -1.0, 1.0);
     vec4 f = gl_ProjectionMatrixInverse * vec4(corner, 1.0, 1.0);
     vNear = n.xyz / n.w;
@@ -48,42 +46,43 @@ void main() {
 }
 )";
 
-const char* const kVertexCylinder = R"(#version 120
-attribute vec2 corner;
+const char* const kVertexSphere = R"(
+attribute vec3 centre;
+varying vec3 vCentre;
+void main() {
+    vCentre = centre;
+    Corner();
+}
+)";
+
+const char* const kVertexCylinder = R"(
 attribute vec3 endA;
 attribute vec3 endB;
-attribute float radius;
-attribute vec4 colour;
 varying vec3 vA;
 varying vec3 vB;
-varying float vRadius;
-varying vec4 vColour;
-varying vec3 vNear;
-varying vec3 vFar;
 void main() {
     vA = endA;
     vB = endB;
-    vRadius = radius;
-    vColour = colour;
-    vec4 n = gl_ProjectionMatrixInverse * vec4(corner, -1.0, 1.0);
-    vec4 f = gl_ProjectionMatrixInverse * vec4(corner, 1.0, 1.0);
-    vNear = n.xyz / n.w;
-    vFar = f.xyz / f.w;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    Corner();
 }
 )";
 
 // The eye ray of the fragment (from the near plane), the depth of an eye
 // point, and the fixed-function lighting of a surface point.
 const char* const kCommon = R"(#version 120
+// The lights in use, with everything that is the same for every fragment
+// worked out once per draw: direction (unit; w = 0) or eye position (w = 1),
+// the half vector of a directional light, the diffuse colour, the specular
+// and ambient colours times the material's, and the attenuation factors.
 uniform int lightCount;
-// Per light in use: its direction (unit) or, for a positional light, its
-// eye position; the half vector of a directional light; whether it is
-// positional and whether it has a specular part.
 uniform vec4 lightVec[5];
 uniform vec3 halfVec[5];
-uniform int lightIndex[5];
-uniform bool specularOn[5];
+uniform vec4 lightDiffuse[5];
+uniform vec4 lightSpecular[5];
+uniform vec4 lightAmbient[5];
+uniform vec3 lightAttenuation[5];
+uniform vec4 baseColour;  // emission + scene ambient times the material's
+uniform float shininess;
 uniform int fogMode;  // 0 none, 1 linear, 2 exp, 3 exp2
 varying vec3 vNear;
 varying vec3 vFar;
@@ -103,29 +102,26 @@ float WindowDepth(vec3 p) {
 }
 
 vec4 Shade(vec3 p, vec3 n, vec4 diffuse) {
-    vec4 c = gl_FrontMaterial.emission + gl_LightModel.ambient * gl_FrontMaterial.ambient;
+    vec4 c = baseColour;
     for (int k = 0; k < 5; ++k) {
         if (k >= lightCount) break;
-        int i = lightIndex[k];
         vec3 l = lightVec[k].xyz;
         vec3 h = halfVec[k];
         float att = 1.0;
         if (lightVec[k].w != 0.0) {
             l = l - p;
             float d = length(l);
-            att = 1.0 / (gl_LightSource[i].constantAttenuation + gl_LightSource[i].linearAttenuation * d +
-                         gl_LightSource[i].quadraticAttenuation * d * d);
+            att = 1.0 / dot(lightAttenuation[k], vec3(1.0, d, d * d));
             l /= d;
             h = normalize(l + vec3(0.0, 0.0, 1.0));
         }
-        vec4 term = gl_LightSource[i].ambient * gl_FrontMaterial.ambient;
+        vec4 term = lightAmbient[k];
         float nl = dot(n, l);
         if (nl > 0.0) {
-            term += nl * gl_LightSource[i].diffuse * diffuse;
-            if (specularOn[k]) {
+            term += nl * lightDiffuse[k] * diffuse;
+            if (lightSpecular[k] != vec4(0.0)) {
                 float nh = max(dot(n, h), 0.0);
-                float s = gl_FrontMaterial.shininess > 0.0 ? pow(nh, gl_FrontMaterial.shininess) : 1.0;
-                term += s * gl_LightSource[i].specular * gl_FrontMaterial.specular;
+                term += (shininess > 0.0 ? pow(nh, shininess) : 1.0) * lightSpecular[k];
             }
         }
         c += att * term;
@@ -251,7 +247,7 @@ GLuint Compile(GLenum type, const std::string& text) {
 }
 
 GLuint Link(const char* vertex, const char* fragment, const char* const* attributes, int count) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, std::string(kVertexCommon) + vertex);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kCommon) + fragment);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
@@ -412,15 +408,30 @@ void SceneContext::FlushImpostors() {
     if (!gathering_) return;
     if (!batches_.empty()) {
         // The lights in use, with what every fragment would compute alike.
-        GLint count = 0, index[5] = {0, 0, 0, 0, 0}, specularOn[5] = {0, 0, 0, 0, 0};
-        GLfloat vec[5][4] = {}, half[5][3] = {};
+        GLfloat emission[4], ambient[4], specular[4], sceneAmbient[4];
+        glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+        glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+        glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+        glGetFloatv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
+        GLfloat base[4];
+        for (int k = 0; k < 4; ++k) base[k] = emission[k] + sceneAmbient[k] * ambient[k];
+        GLint count = 0;
+        GLfloat vec[5][4] = {}, half[5][3] = {}, diffuse[5][4] = {}, spec[5][4] = {}, amb[5][4] = {}, att[5][3] = {};
         for (int i = 0; i < 5; ++i) {
-            if (!glIsEnabled(GLenum(GL_LIGHT0 + i))) continue;
-            GLfloat pos[4] = {0, 0, 1, 0}, spec[4] = {0, 0, 0, 0};
-            glGetLightfv(GLenum(GL_LIGHT0 + i), GL_POSITION, pos);  // eye coordinates
-            glGetLightfv(GLenum(GL_LIGHT0 + i), GL_SPECULAR, spec);
-            index[count] = i;
-            specularOn[count] = spec[0] != 0 || spec[1] != 0 || spec[2] != 0 || spec[3] != 0;
+            const GLenum light = GLenum(GL_LIGHT0 + i);
+            if (!glIsEnabled(light)) continue;
+            GLfloat pos[4] = {0, 0, 1, 0}, ls[4], la[4];
+            glGetLightfv(light, GL_POSITION, pos);  // eye coordinates
+            glGetLightfv(light, GL_DIFFUSE, diffuse[count]);
+            glGetLightfv(light, GL_SPECULAR, ls);
+            glGetLightfv(light, GL_AMBIENT, la);
+            glGetLightfv(light, GL_CONSTANT_ATTENUATION, &att[count][0]);
+            glGetLightfv(light, GL_LINEAR_ATTENUATION, &att[count][1]);
+            glGetLightfv(light, GL_QUADRATIC_ATTENUATION, &att[count][2]);
+            for (int k = 0; k < 4; ++k) {
+                spec[count][k] = ls[k] * specular[k];
+                amb[count][k] = la[k] * ambient[k];
+            }
             if (pos[3] != 0) {
                 for (int k = 0; k < 3; ++k) vec[count][k] = pos[k] / pos[3];
                 vec[count][3] = 1;
@@ -448,8 +459,11 @@ void SceneContext::FlushImpostors() {
             glUniform1i(glGetUniformLocation(pr, "lightCount"), count);
             glUniform4fv(glGetUniformLocation(pr, "lightVec"), 5, &vec[0][0]);
             glUniform3fv(glGetUniformLocation(pr, "halfVec"), 5, &half[0][0]);
-            glUniform1iv(glGetUniformLocation(pr, "lightIndex"), 5, index);
-            glUniform1iv(glGetUniformLocation(pr, "specularOn"), 5, specularOn);
+            glUniform4fv(glGetUniformLocation(pr, "lightDiffuse"), 5, &diffuse[0][0]);
+            glUniform4fv(glGetUniformLocation(pr, "lightSpecular"), 5, &spec[0][0]);
+            glUniform4fv(glGetUniformLocation(pr, "lightAmbient"), 5, &amb[0][0]);
+            glUniform3fv(glGetUniformLocation(pr, "lightAttenuation"), 5, &att[0][0]);
+            glUniform4fv(glGetUniformLocation(pr, "baseColour"), 1, base);
             glUniform1i(glGetUniformLocation(programs_[k], "fogMode"), fogMode);
         }
         int bound = -1;
@@ -476,6 +490,7 @@ void SceneContext::FlushImpostors() {
                 }
                 bound = kind;
             }
+            glUniform1f(glGetUniformLocation(programs_[kind], "shininess"), b.shininess);
             glDrawArrays(GL_QUADS, GLint(4 * b.first), GLsizei(4 * b.count));
         }
         for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);

@@ -1,6 +1,7 @@
 #include "render/gl/Scene.h"
 
 #include "edit/Picking.h"
+#include "render/ScenePick.h"
 #include "render/gl/Overlays.h"
 
 #include <algorithm>
@@ -220,10 +221,8 @@ void DrawScene(Session& s, SceneContext& ctx) {
 void DrawPickGeometry(Session& s, SceneContext& ctx) {
     const Molecule& m = s.Mol;
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
-    const bool atoms = s.Menu.Enabled("FMOInput1") || s.View.PickAtomsNotBonds;
-    if (atoms) {
-        const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(),
-                                                                m.AtomRadius.size()})));
+    if (PickPassNamesAtoms(s)) {
+        const int n = PickPassAtomCount(s);
         for (int i = 0; i < n; ++i) {
             glLoadName(GLuint(i + 1));
             ctx.SphereAt(m.AtomX[size_t(i)], m.AtomY[size_t(i)], m.AtomZ[size_t(i)], m.AtomRadius[size_t(i)], slices,
@@ -231,14 +230,11 @@ void DrawPickGeometry(Session& s, SceneContext& ctx) {
         }
         return;
     }
-    if (m.BondList.size() < 2 || m.BondAngles.size() < 2) return;
-    for (int b = 0; b < m.BondCount; ++b) {
+    const int bonds = PickPassBondCount(s);
+    for (int b = 0; b < bonds; ++b) {
         const size_t bi = size_t(b);
-        if (bi >= m.BondList[0].size() || bi >= m.BondAngles[0].size() || bi >= m.BondAngles[1].size() ||
-            bi >= m.BondLength.size())
-            break;
-        const int e0 = m.BondList[0][bi] - 1;
-        if (e0 < 0 || e0 >= int(m.AtomX.size())) continue;
+        const int e0 = PickPassBondStart(s, b);
+        if (e0 < 0) continue;
         glLoadName(GLuint(b + 1));
         glPushMatrix();
         glTranslatef(float(m.AtomX[size_t(e0)]), float(m.AtomY[size_t(e0)]), float(m.AtomZ[size_t(e0)]));

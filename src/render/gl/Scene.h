@@ -141,6 +141,9 @@ void DrawWireStyles(Session& s, SceneContext& ctx);
 // vertices in single precision, in the current line state.
 void DrawBoxDrawerEdges(const Session& s);
 void DrawSeeThroughStyle(Session& s, SceneContext& ctx);
+// The cube cross-section: a white quad pair (eight corners) blended with
+// CrossSectionAlpha, unlit; drawn by the see-through and the solid styles.
+void DrawCrossSection(SceneContext& ctx, const SceneState& sc);
 
 // The selection pass of a click at device pixel (x, y) (origin at the top
 // left) in a view of width x height device pixels: the name of the nearest

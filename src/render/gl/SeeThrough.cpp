@@ -195,23 +195,10 @@ void MarbledSurface(Session& s, SceneContext& ctx) {
         ctx.SphereAt(st.PAAVertexX[k], st.PAAVertexY[k], st.PAAVertexZ[k], s.Set.DotRadius, 8, 8);
 }
 
-void CrossSection(const SceneState& sc) {
-    glDisable(GL_LIGHTING);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1, 1, 1, float(sc.CrossSectionAlpha));
-    glBegin(GL_QUADS);
-    for (size_t k = 0; k < 8; ++k)
-        glVertex3f(float(sc.CrossSectionPlane1[k]), float(sc.CrossSectionPlane2[k]), float(sc.CrossSectionPlane3[k]));
-    glEnd();
-    glDisable(GL_BLEND);
-    glEnable(GL_LIGHTING);
-}
-
 void DensityIsosurface(Session& s, SceneContext& ctx) {
     const StyleState& st = s.Scene.Styles;
     StickModel(s, ctx);
-    if (s.Scene.ShowCrossSection) CrossSection(s.Scene);
+    if (s.Scene.ShowCrossSection) DrawCrossSection(ctx, s.Scene);
     if (!st.IsoDensAsMesh) return;
     glDisable(GL_LIGHTING);
     glColor4fv(s.Set.ElDensColor.data());
@@ -252,6 +239,18 @@ void PotentialIsosurface(Session& s, SceneContext& ctx) {
 }
 
 }  // namespace
+
+void DrawCrossSection(SceneContext& ctx, const SceneState& sc) {
+    glDisable(GL_LIGHTING);
+    ctx.SetBlend(true);
+    glColor4f(1, 1, 1, float(sc.CrossSectionAlpha));
+    glBegin(GL_QUADS);
+    for (size_t k = 0; k < 8; ++k)
+        glVertex3d(sc.CrossSectionPlane1[k], sc.CrossSectionPlane2[k], sc.CrossSectionPlane3[k]);
+    glEnd();
+    ctx.SetBlend(false);
+    glEnable(GL_LIGHTING);
+}
 
 void DrawSeeThroughStyle(Session& s, SceneContext& ctx) {
     switch (ActiveSeeThroughVariant(s)) {

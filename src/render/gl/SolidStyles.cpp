@@ -188,17 +188,7 @@ void DrawLobes(Session& s, SceneContext& ctx) {
         }
         glEnable(GL_LIGHTING);
     }
-    if (sc.ShowCrossSection) {
-        glDisable(GL_LIGHTING);
-        ctx.SetBlend(true);
-        glColor4f(1, 1, 1, float(sc.CrossSectionAlpha));
-        glBegin(GL_QUADS);
-        for (size_t k = 0; k < 8; ++k)
-            glVertex3d(sc.CrossSectionPlane1[k], sc.CrossSectionPlane2[k], sc.CrossSectionPlane3[k]);
-        glEnd();
-        ctx.SetBlend(false);
-        glEnable(GL_LIGHTING);
-    }
+    if (sc.ShowCrossSection) DrawCrossSection(ctx, sc);
 }
 
 bool InRange(const SceneState& sc, int viewer, int atomNumber) {

@@ -89,21 +89,17 @@ void TForm128::Mirror() {
 
 QWidget* CreateTForm128(WindowHost& host) { return new TForm128(host.session(), host.HostWidget()); }
 
-bool OpenStyleForm(WindowHost& host, const std::string& formName) {
-    if (formName == "Form20") {
-        auto* w = new TForm20(host.session(), host.HostWidget());
-        w->show();
-        return true;
-    }
-    if (formName == "Form128") {
-        auto* w = host.HostWidget()->findChild<TForm128*>("Form128");
-        if (!w) w = static_cast<TForm128*>(CreateTForm128(host));
-        w->Mirror();
-        w->show();
-        w->raise();
-        return true;
-    }
-    return false;
+void ShowTForm20(WindowHost& host) {
+    auto* w = new TForm20(host.session(), host.HostWidget());
+    w->show();
+}
+
+void ShowTForm128(WindowHost& host) {
+    auto* w = host.HostWidget()->findChild<TForm128*>("Form128");
+    if (!w) w = static_cast<TForm128*>(CreateTForm128(host));
+    w->Mirror();
+    w->show();
+    w->raise();
 }
 
 }  // namespace vx

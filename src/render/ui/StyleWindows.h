@@ -47,8 +47,10 @@ private:
 // Creates the hidden "TQ Representation" window of the main window.
 QWidget* CreateTForm128(WindowHost& host);
 
-// Shows the style window of that form name ("Form20", "Form128"); false
-// for a name that is not one of them.
-bool OpenStyleForm(WindowHost& host, const std::string& formName);
+// Show the style windows when core asks for them: a new "Quaternary
+// Structure Visibility" window each time; the one "TQ Representation" window
+// (created when missing), mirrored and raised.
+void ShowTForm20(WindowHost& host);
+void ShowTForm128(WindowHost& host);
 
 }  // namespace vx

@@ -1,0 +1,8 @@
+#pragma once
+// The menu commands of this area, added to the application's command table.
+namespace vx {
+
+class CommandTable;
+void RegisterEditCommands(CommandTable& t);
+
+}  // namespace vx

@@ -1,0 +1,22 @@
+#include "render/ui/RenderWindows.h"
+
+#include "render/ui/ArrowPropertiesWindow.h"
+#include "render/ui/ConstructionAidWindows.h"
+#include "render/ui/LabelPropertiesWindow.h"
+#include "render/ui/StyleWindows.h"
+#include "session/ui/WindowHost.h"
+#include "session/ui/WindowRegistry.h"
+
+namespace vx {
+
+void RegisterRenderWindows(WindowRegistry& r) {
+    r.AddItem("ArrowProperties1", [](WindowHost& h) { ArrowProperties1Click(h.session(), h.HostWidget()); });
+    r.AddItem("LabelProperties1", [](WindowHost& h) { LabelProperties1Click(h.session(), h.HostWidget()); });
+    r.AddItem("TetrahedronDrawer1", OpenTetrahedronDrawer);
+    r.AddItem("BoxDrawer1", OpenBoxDrawer);
+    r.AddForm("Form20", ShowTForm20);
+    r.AddForm("Form128", ShowTForm128);
+    r.AddStartupForm("Form128", CreateTForm128);
+}
+
+}  // namespace vx
