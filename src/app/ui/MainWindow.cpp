@@ -25,6 +25,7 @@
 #include "session/ui/ScreenPlacement.h"
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
+#include "edit/ui/EditWindows.h"
 #include "io/LoadDispatch.h"
 #include "model/ui/DistanceWarningWindow.h"
 #include "render/ViewControl.h"
@@ -208,6 +209,7 @@ void TMainForm::MirrorView() {
     }
     mirroring_ = false;
     if (windowTitle() != Q(s_.Load.MainCaption)) setWindowTitle(Q(s_.Load.MainCaption));
+    MirrorEditForms(*this);
     if (form2_) form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
 }
 
