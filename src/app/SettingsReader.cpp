@@ -85,6 +85,20 @@ public:
                    [m](Session& s, const SettingValue& v) { s.Set.*m = std::get<double>(v); },
                    [m](const Session& s) -> SettingValue { return s.Set.*m; });
     }
+    // A key of a group of settings (Settings::Label, Settings::Arrow).
+    template <class G>
+    SettingKey& Dbl(std::string key, G Settings::*g, double G::*m) {
+        return Add(std::move(key), IniType::Double, def_.*g.*m,
+                   [g, m](Session& s, const SettingValue& v) { s.Set.*g.*m = std::get<double>(v); },
+                   [g, m](const Session& s) -> SettingValue { return s.Set.*g.*m; });
+    }
+    template <class G>
+    void Color(const std::string& name, G Settings::*g, RGBA G::*m) {
+        for (size_t i = 0; i < 4; ++i)
+            Add(name + "[" + std::to_string(i) + "]", IniType::Single, double((def_.*g.*m)[i]),
+                [g, m, i](Session& s, const SettingValue& v) { (s.Set.*g.*m)[i] = float(std::get<double>(v)); },
+                [g, m, i](const Session& s) -> SettingValue { return double((s.Set.*g.*m)[i]); });
+    }
     // A colour: four single-precision keys, the name with the index 0 to 3 in
     // square brackets.
     void Color(const std::string& name, RGBA Settings::*m) {
@@ -169,10 +183,10 @@ std::vector<SettingKey> BuildVexilIniKeys() {
     b.Str("ExceptionMessage", &S::ExceptionMessage);
     b.Bool("F41StayOnTop", &S::F41StayOnTop);
     b.Bool("Linux", &S::Linux);
-    b.Dbl("LB_dX", &S::LB_dX);
-    b.Dbl("LB_dY", &S::LB_dY);
-    b.Dbl("LB_dZ", &S::LB_dZ);
-    b.Dbl("LB_Size", &S::LB_Size);
+    b.Dbl("LB_dX", &S::Label, &LabelSettings::LB_dX);
+    b.Dbl("LB_dY", &S::Label, &LabelSettings::LB_dY);
+    b.Dbl("LB_dZ", &S::Label, &LabelSettings::LB_dZ);
+    b.Dbl("LB_Size", &S::Label, &LabelSettings::LB_Size);
     b.Str("LB_Font", &S::LB_Font);
     b.Bool("EM64T", &S::EM64T);
     b.Dbl("MBoxMargin", &S::MBoxMargin).Reload = ReloadSource::VexilIni;
@@ -291,11 +305,11 @@ std::vector<SettingKey> BuildVexilIniKeys() {
     b.Dbl("BG_Blue", &S::BG_Blue);
 
     b.Section("ArrowProperties");
-    b.Color("Arrow_Color", &S::Arrow_Color);
-    b.Dbl("Arrow_Rad", &S::Arrow_Rad);
-    b.Color("ArrowHead_Color", &S::ArrowHead_Color);
-    b.Dbl("ArrowHead_Rad", &S::ArrowHead_Rad);
-    b.Dbl("ArrowHead_Len", &S::ArrowHead_Len);
+    b.Color("Arrow_Color", &S::Arrow, &ArrowSettings::Arrow_Color);
+    b.Dbl("Arrow_Rad", &S::Arrow, &ArrowSettings::Arrow_Rad);
+    b.Color("ArrowHead_Color", &S::Arrow, &ArrowSettings::ArrowHead_Color);
+    b.Dbl("ArrowHead_Rad", &S::Arrow, &ArrowSettings::ArrowHead_Rad);
+    b.Dbl("ArrowHead_Len", &S::Arrow, &ArrowSettings::ArrowHead_Len);
 
     b.Section("GraphicsQuality");
     b.Int("HdivBS", &S::HdivBS).Reload = ReloadSource::VexilIni;
@@ -385,9 +399,9 @@ std::vector<SettingKey> BuildVexilIniKeys() {
     b.Int("F41Left", &S::F41Left);
 
     b.Section("LabelColor");
-    b.Dbl("LB_Red", &S::LB_Red);
-    b.Dbl("LB_Green", &S::LB_Green);
-    b.Dbl("LB_Blue", &S::LB_Blue);
+    b.Dbl("LB_Red", &S::Label, &LabelSettings::LB_Red);
+    b.Dbl("LB_Green", &S::Label, &LabelSettings::LB_Green);
+    b.Dbl("LB_Blue", &S::Label, &LabelSettings::LB_Blue);
 
     b.Section("Tetrahedron");
     b.Dbl("TH_red", &S::TH_red);

@@ -91,8 +91,19 @@ bool StartsText(std::string_view prefix, std::string_view s) {
 bool ContainsText(std::string_view s, std::string_view sub) {
     if (sub.empty()) return true;
     if (sub.size() > s.size()) return false;
-    for (size_t i = 0; i + sub.size() <= s.size(); ++i)
-        if (SameText(s.substr(i, sub.size()), sub)) return true;
+    // Candidates start where the first character matches in either case; only
+    // those are compared further.
+    const char first = sub[0];
+    const char upper = ToUpperAscii(first);
+    const char lower = ToLowerAscii(upper);
+    const size_t last = s.size() - sub.size();
+    for (size_t i = 0; i <= last; ++i) {
+        const char c = s[i];
+        if (c != upper && c != lower) continue;
+        size_t k = 1;
+        while (k < sub.size() && (s[i + k] == sub[k] || ToUpperAscii(s[i + k]) == ToUpperAscii(sub[k]))) ++k;
+        if (k == sub.size()) return true;
+    }
     return false;
 }
 

@@ -31,6 +31,25 @@ struct GamessState {
     bool NormalModesLoaded = false;
     bool DipoleLoaded = false;
     double DipoleX = 0, DipoleY = 0, DipoleZ = 0, DipoleMagnifier = 1;
+    double DipoleTotal = 0;
+    double DipoleArrowWork1 = 0, DipoleArrowWork2 = 0, DipoleArrowWork3 = 0;
+
+    // ---- the last GAMESS/Firefly output loaded ----------------------------------
+    StringList GamessOutputLines;      // the whole output, one entry per line
+    bool GamessIrcRun = false;         // "ENTIRE $IRC GROUP FOLLOW"
+    bool GamessSaddleLocated = false;  // "SADDLE POINT LOCATED"
+    bool IsGamessUSOutput = false;     // GAMESS (US) or WinGamess; false for Firefly and PC GAMESS
+    // Per optimisation step: total energy, MP2 energy, maximum and RMS
+    // gradient (numbers as printed), and their ranges.
+    StringList EnergyChangeList1, EnergyChangeList2, EnergyChangeList3, EnergyChangeList4;
+    double LastTotalEnergy = 0, LastEnergy2 = 0, LastEnergy3 = 0, LastEnergy4 = 0;
+    double LastEnergy5 = 0, LastEnergy6 = 0, LastEnergy7 = 0, LastEnergy8 = 0;
+    // Per step file: the line number (from 0) that introduces its block.
+    StringList EnergyChangeFiles;
+    // The job last written: its run type and whether it really ran (not a
+    // check run); the post-job check's verdict on its termination.
+    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, ExeTypeRun = true;
+    bool GamessNormalTermination = false;
 
     // ---- the options dialog ---------------------------------------------------
     // True while the dialog is open for Firefly, false for GAMESS (US); apart

@@ -1,5 +1,6 @@
 #include "io/CifReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -50,13 +51,17 @@ bool HasTag(std::string_view line, std::string_view tag) {
 // number or a "(" has no ")".
 std::optional<double> NumberWithoutUncertainty(std::string_view text) {
     text = TrimView(text);
-    std::string plain;
+    // The number without its uncertainty; number texts are short, so it is
+    // put together on the stack.
+    char buffer[64];
     if (const size_t open = text.find('('); open != std::string_view::npos) {
         const size_t close = text.find(')', open);
         if (close == std::string_view::npos) return std::nullopt;
-        plain.reserve(text.size());
-        plain.append(text.substr(0, open)).append(text.substr(close + 1));
-        text = plain;
+        const std::string_view head = text.substr(0, open), tail = text.substr(close + 1);
+        if (head.size() + tail.size() > sizeof buffer) return std::nullopt;
+        std::copy(head.begin(), head.end(), buffer);
+        std::copy(tail.begin(), tail.end(), buffer + head.size());
+        text = std::string_view(buffer, head.size() + tail.size());
     }
     const auto v = ParseFloat(text);
     if (!v || !std::isfinite(*v)) return std::nullopt;

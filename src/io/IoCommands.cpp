@@ -2,6 +2,7 @@
 
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
+#include "io/GamessOutput.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
@@ -17,6 +18,7 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewMDLMOLFilemol1", LoadNewMDLMOLFilemol1Click);
     t.Add("LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click);
     t.Add("LoadNewCIFFilecif1", LoadNewCIFFilecif1Click);
+    t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
     t.Add("LoadNewVCC1", LoadNewVCC1Click);
     t.Add("LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click);
     // Saving

@@ -5,6 +5,7 @@
 #include "io/CartesianReaders.h"
 #include "session/Session.h"
 #include "io/CifReader.h"
+#include "io/GamessOutput.h"
 #include "io/LoadRules.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
@@ -30,7 +31,7 @@ const LoadRow kLoadRows[] = {
 };
 
 // The readers the content tests choose (null: not built yet).
-const ContentLoaders kContentLoaders{.LoadFFXYZ = &LoadFFXYZ};
+const ContentLoaders kContentLoaders{.LoadGAMESS = &LoadGAMESS, .LoadFFXYZ = &LoadFFXYZ};
 
 }  // namespace
 

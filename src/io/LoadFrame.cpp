@@ -17,25 +17,31 @@ struct LoadFrame::Kept {
     bool MultiFrameBonds = false, UseAltCoords = false, SafetyMode = false, ModelLoaded = false;
     int IsolatedAtomCount = 0;
     RebuildState::DistanceWarningWindow Form123;
+
+    // Calls f(live, saved) for every field above but the menu, whose states
+    // are put back by the menu itself.
+    template <class F>
+    void EachField(Session& s, F&& f) {
+        f(s.Mol, Mol);
+        f(s.Load.RawFileLines, RawFileLines);
+        f(s.Load.MainCaption, MainCaption);
+        f(s.Load.CaptionFileName, CaptionFileName);
+        f(s.Load.SaveFileName, SaveFileName);
+        f(s.Rebuild.MissingResidueWarning, MissingResidueWarning);
+        f(s.Rebuild.ShowDistanceWarningOnLoad, ShowDistanceWarningOnLoad);
+        f(s.Load.ShowHighlightOnLoad, ShowHighlightOnLoad);
+        f(s.Rebuild.MultiFrameBonds, MultiFrameBonds);
+        f(s.Load.UseAltCoords, UseAltCoords);
+        f(s.Rebuild.SafetyMode, SafetyMode);
+        f(s.Rebuild.ModelLoaded, ModelLoaded);
+        f(s.Rebuild.IsolatedAtomCount, IsolatedAtomCount);
+        f(s.Rebuild.Form123, Form123);
+    }
 };
 
 LoadFrame::LoadFrame(Session& s) : s_(s), kept_(std::make_unique<Kept>()) {
-    Kept& k = *kept_;
-    k.Mol = s.Mol;
-    k.Menu = s.Menu;
-    k.RawFileLines = s.Load.RawFileLines;
-    k.MainCaption = s.Load.MainCaption;
-    k.CaptionFileName = s.Load.CaptionFileName;
-    k.SaveFileName = s.Load.SaveFileName;
-    k.MissingResidueWarning = s.Rebuild.MissingResidueWarning;
-    k.ShowDistanceWarningOnLoad = s.Rebuild.ShowDistanceWarningOnLoad;
-    k.ShowHighlightOnLoad = s.Load.ShowHighlightOnLoad;
-    k.MultiFrameBonds = s.Rebuild.MultiFrameBonds;
-    k.UseAltCoords = s.Load.UseAltCoords;
-    k.SafetyMode = s.Rebuild.SafetyMode;
-    k.ModelLoaded = s.Rebuild.ModelLoaded;
-    k.IsolatedAtomCount = s.Rebuild.IsolatedAtomCount;
-    k.Form123 = s.Rebuild.Form123;
+    kept_->Menu = s.Menu;
+    kept_->EachField(s, [](const auto& live, auto& saved) { saved = live; });
 }
 
 LoadFrame::~LoadFrame() {
@@ -64,24 +70,9 @@ bool LoadFrame::RunLoadStep(const std::function<void()>& step, const std::string
 
 void LoadFrame::PutBack() {
     std::unique_ptr<Kept> kept = std::move(kept_);
-    Kept& k = *kept;
-    Session& s = s_;
-    s.Mol = std::move(k.Mol);
-    s.Menu.RestoreStates(k.Menu);
-    s.Load.RawFileLines = std::move(k.RawFileLines);
-    s.Load.MainCaption = std::move(k.MainCaption);
-    s.Load.CaptionFileName = std::move(k.CaptionFileName);
-    s.Load.SaveFileName = std::move(k.SaveFileName);
-    s.Rebuild.MissingResidueWarning = k.MissingResidueWarning;
-    s.Rebuild.ShowDistanceWarningOnLoad = k.ShowDistanceWarningOnLoad;
-    s.Load.ShowHighlightOnLoad = k.ShowHighlightOnLoad;
-    s.Rebuild.MultiFrameBonds = k.MultiFrameBonds;
-    s.Load.UseAltCoords = k.UseAltCoords;
-    s.Rebuild.SafetyMode = k.SafetyMode;
-    s.Rebuild.ModelLoaded = k.ModelLoaded;
-    s.Rebuild.IsolatedAtomCount = k.IsolatedAtomCount;
-    s.Rebuild.Form123 = std::move(k.Form123);
-    s.FormPaint();
+    s_.Menu.RestoreStates(kept->Menu);
+    kept->EachField(s_, [](auto& live, auto& saved) { live = std::move(saved); });
+    s_.FormPaint();
 }
 
 }  // namespace vx

@@ -58,38 +58,106 @@ struct RuleRows {
 };
 
 // Calls found(i, j, d) for every pair of `members` closer than `cutoff`
-// (within rounding: the caller tests d exactly) where `query(i)` and, when
-// both atoms query, i < j. Searches on a cell grid around the querying atoms.
+// (within rounding: the caller tests d exactly) of which at least one atom
+// answers `query`, each pair once. Atoms with a non-finite coordinate take no
+// part. A compact set of atoms is searched on a dense grid of cells as wide
+// as the cut-off, each cell against itself and its 13 neighbours ahead; a
+// spread-out one (few atoms in a large box) on the hashed cell grid.
 template <class Query, class Found>
 void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                const std::vector<int>& members, double cutoff, Query&& query, Found&& found) {
     const double cut2 = cutoff * cutoff * (1 + 1e-9);
-    CellGrid grid(x, y, z, members, cutoff);
-    // The atoms' coordinates in the grid's order: neighbours then lie close in memory.
-    const std::vector<int>& order = grid.Order();
-    const size_t placed = order.size();
-    std::vector<double> ox(placed), oy(placed), oz(placed);
-    std::vector<char> oq(placed);
-    for (size_t k = 0; k < placed; ++k) {
-        const size_t i = size_t(order[k]);
-        ox[k] = x[i];
-        oy[k] = y[i];
-        oz[k] = z[i];
-        oq[k] = query(int(i)) ? 1 : 0;
+    std::vector<int> placed;
+    placed.reserve(members.size());
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    for (int i : members) {
+        const double p[3] = {x[size_t(i)], y[size_t(i)], z[size_t(i)]};
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
+        for (int k = 0; k < 3; ++k) {
+            if (placed.empty() || p[k] < lo[k]) lo[k] = p[k];
+            if (placed.empty() || p[k] > hi[k]) hi[k] = p[k];
+        }
+        placed.push_back(i);
     }
-    for (size_t a = 0; a < placed; ++a) {
-        if (!oq[a]) continue;
-        const int i = order[a];
-        const double xi = ox[a], yi = oy[a], zi = oz[a];
-        grid.ForEachNearPosition(xi, yi, zi, [&](int b) {
-            const size_t sb = size_t(b);
-            const int j = order[sb];
-            if (j == i || (oq[sb] && j < i)) return;
-            const double dx = ox[sb] - xi, dy = oy[sb] - yi, dz = oz[sb] - zi;
+    if (placed.empty()) return;
+    double dims[3];
+    for (int k = 0; k < 3; ++k) dims[k] = std::floor((hi[k] - lo[k]) / cutoff) + 1;
+    if (!(dims[0] * dims[1] * dims[2] <= 8.0 * double(placed.size()) + 64)) {
+        // Spread out: the hashed grid around every atom that queries.
+        CellGrid grid(x, y, z, placed, cutoff);
+        const std::vector<int>& order = grid.Order();
+        std::vector<char> q(order.size());
+        for (size_t k = 0; k < order.size(); ++k) q[k] = query(order[k]) ? 1 : 0;
+        for (size_t a = 0; a < order.size(); ++a) {
+            if (!q[a]) continue;
+            const int i = order[a];
+            const double xi = x[size_t(i)], yi = y[size_t(i)], zi = z[size_t(i)];
+            grid.ForEachNearPosition(xi, yi, zi, [&](int b) {
+                const int j = order[size_t(b)];
+                if (j == i || (q[size_t(b)] && j < i)) return;
+                const double dx = x[size_t(j)] - xi, dy = y[size_t(j)] - yi, dz = z[size_t(j)] - zi;
+                const double d2 = dx * dx + dy * dy + dz * dz;
+                if (d2 <= cut2) found(i, j, std::sqrt(d2));
+            });
+        }
+        return;
+    }
+    const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]);
+    auto cellIndex = [&](size_t k, double v, size_t n) { return std::min(n - 1, size_t((v - lo[k]) / cutoff)); };
+    // Atoms sorted by cell (a counting sort), with their data in that order.
+    std::vector<uint32_t> cellOf(placed.size());
+    std::vector<int> start(nx * ny * nz + 1, 0);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const size_t i = size_t(placed[k]);
+        cellOf[k] = uint32_t((cellIndex(2, z[i], nz) * ny + cellIndex(1, y[i], ny)) * nx + cellIndex(0, x[i], nx));
+        ++start[cellOf[k] + 1];
+    }
+    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    const size_t m = placed.size();
+    std::vector<int> atom(m);
+    std::vector<double> sx(m), sy(m), sz(m);
+    std::vector<char> sq(m);
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (size_t k = 0; k < m; ++k) {
+            const size_t to = size_t(fill[cellOf[k]]++);
+            const int i = placed[k];
+            atom[to] = i;
+            sx[to] = x[size_t(i)];
+            sy[to] = y[size_t(i)];
+            sz[to] = z[size_t(i)];
+            sq[to] = query(i) ? 1 : 0;
+        }
+    }
+    auto pairsWith = [&](size_t a, size_t from, size_t to) {
+        const double xa = sx[a], ya = sy[a], za = sz[a];
+        const bool qa = sq[a];
+        for (size_t b = from; b < to; ++b) {
+            if (!qa && !sq[b]) continue;
+            const double dx = sx[b] - xa, dy = sy[b] - ya, dz = sz[b] - za;
             const double d2 = dx * dx + dy * dy + dz * dz;
-            if (d2 <= cut2) found(i, j, std::sqrt(d2));
-        });
-    }
+            if (d2 <= cut2) found(atom[a], atom[b], std::sqrt(d2));
+        }
+    };
+    for (size_t iz = 0; iz < nz; ++iz)
+        for (size_t iy = 0; iy < ny; ++iy)
+            for (size_t ix = 0; ix < nx; ++ix) {
+                const size_t c = (iz * ny + iy) * nx + ix;
+                const size_t b0 = size_t(start[c]), e0 = size_t(start[c + 1]);
+                if (b0 == e0) continue;
+                for (size_t a = b0; a < e0; ++a) {
+                    pairsWith(a, a + 1, e0);
+                    // The 13 neighbouring cells ahead: each pair of cells once.
+                    for (int dz = 0; dz <= 1; ++dz)
+                        for (int dy = (dz ? -1 : 0); dy <= 1; ++dy)
+                            for (int dx = (dz || dy ? -1 : 1); dx <= 1; ++dx) {
+                                const size_t jx = ix + size_t(dx), jy = iy + size_t(dy), jz = iz + size_t(dz);
+                                if (jx >= nx || jy >= ny || jz >= nz) continue;  // also wraps below 0
+                                const size_t n = (jz * ny + jy) * nx + jx;
+                                pairsWith(a, size_t(start[n]), size_t(start[n + 1]));
+                            }
+                }
+            }
 }
 
 RuleRows RulePartnerRows(const Settings& set, const std::vector<std::string>& element, const std::vector<double>& x,

@@ -118,15 +118,37 @@ std::vector<size_t> OrderBySerialAndPartner(size_t n, LineAt lineAt) {
         size_t index;
     };
     std::vector<Key> keys(n);
+    int64_t lo = 0, hi = 0;
     for (size_t i = 0; i < n; ++i) {
         const std::string& l = lineAt(i);
         keys[i] = {ParseConectField(ColView(l, 7, 11)).value_or(0), ParseConectField(ColView(l, 12, 16)).value_or(0),
                    i};
+        if (i == 0 || keys[i].serial < lo) lo = keys[i].serial;
+        if (i == 0 || keys[i].serial > hi) hi = keys[i].serial;
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return a.serial != b.serial ? a.serial < b.serial : a.partner < b.partner;
-    });
+    const auto byPartner = [](const Key& a, const Key& b) { return a.partner < b.partner; };
     std::vector<size_t> order(n);
+    if (n > 0 && uint64_t(hi - lo) <= 4 * uint64_t(n) + 1024) {
+        // Atom numbers in a narrow range (the usual case): a stable counting
+        // sort by atom, then each atom's few lines by partner.
+        std::vector<size_t> start(size_t(hi - lo) + 2, 0);
+        for (const Key& k : keys) ++start[size_t(k.serial - lo) + 1];
+        for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+        std::vector<Key> sorted(n);
+        {
+            std::vector<size_t> fill(start.begin(), start.end() - 1);
+            for (const Key& k : keys) sorted[fill[size_t(k.serial - lo)]++] = k;
+        }
+        for (size_t c = 0; c + 1 < start.size(); ++c)
+            if (start[c + 1] - start[c] > 1)
+                std::stable_sort(sorted.begin() + ptrdiff_t(start[c]), sorted.begin() + ptrdiff_t(start[c + 1]),
+                                 byPartner);
+        for (size_t i = 0; i < n; ++i) order[i] = sorted[i].index;
+        return order;
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        return a.serial != b.serial ? a.serial < b.serial : byPartner(a, b);
+    });
     for (size_t i = 0; i < n; ++i) order[i] = keys[i].index;
     return order;
 }

@@ -110,13 +110,13 @@ namespace {
 
 double* LabelSetting(Settings& t, int bar) {
     switch (bar) {
-        case 1: return &t.LB_Red;
-        case 2: return &t.LB_Green;
-        case 3: return &t.LB_Blue;
-        case 4: return &t.LB_dX;
-        case 5: return &t.LB_dY;
-        case 6: return &t.LB_dZ;
-        case 7: return &t.LB_Size;
+        case 1: return &t.Label.LB_Red;
+        case 2: return &t.Label.LB_Green;
+        case 3: return &t.Label.LB_Blue;
+        case 4: return &t.Label.LB_dX;
+        case 5: return &t.Label.LB_dY;
+        case 6: return &t.Label.LB_dZ;
+        case 7: return &t.Label.LB_Size;
         default: return nullptr;
     }
 }
@@ -131,13 +131,7 @@ void SetVisibleRange(Molecule& m, int lo, int hi) {
 LabelPropertiesBackup LabelPropertiesOpen(Session& s) {
     LabelPropertiesBackup b;
     const Settings& t = s.Set;
-    b.tmpLB_Red = t.LB_Red;
-    b.tmpLB_Green = t.LB_Green;
-    b.tmpLB_Blue = t.LB_Blue;
-    b.tmpLB_dX = t.LB_dX;
-    b.tmpLB_dY = t.LB_dY;
-    b.tmpLB_dZ = t.LB_dZ;
-    b.tmpLB_Size = t.LB_Size;
+    b.Label = t.Label;
     const Molecule& m = s.Mol;
     const int n = std::min<int>(m.MaxAtmNum, int(m.AtomVisible.size()));
     for (int i = 0; i < n; ++i) {
@@ -155,7 +149,7 @@ int LabelBarMax(int) { return 100; }
 
 double LabelBarValue(const Session& s, int bar) {
     const Settings& t = s.Set;
-    const double values[7] = {t.LB_Red, t.LB_Green, t.LB_Blue, t.LB_dX, t.LB_dY, t.LB_dZ, t.LB_Size};
+    const double values[7] = {t.Label.LB_Red, t.Label.LB_Green, t.Label.LB_Blue, t.Label.LB_dX, t.Label.LB_dY, t.Label.LB_dZ, t.Label.LB_Size};
     return bar >= 1 && bar <= 7 ? values[bar - 1] : 0.0;
 }
 
@@ -180,13 +174,7 @@ bool SetLabelRange(Session& s, const std::string& from, const std::string& to) {
 
 void LabelPropertiesCancel(Session& s, const LabelPropertiesBackup& b) {
     Settings& t = s.Set;
-    t.LB_Red = b.tmpLB_Red;
-    t.LB_Green = b.tmpLB_Green;
-    t.LB_Blue = b.tmpLB_Blue;
-    t.LB_dX = b.tmpLB_dX;
-    t.LB_dY = b.tmpLB_dY;
-    t.LB_dZ = b.tmpLB_dZ;
-    t.LB_Size = b.tmpLB_Size;
+    t.Label = b.Label;
     if (b.AnyLabelled) SetVisibleRange(s.Mol, b.tmpL, b.tmpH);
     else SetVisibleRange(s.Mol, 0, -1);
     LabelPropertiesClosed(s);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "session/Settings.h"
+
 namespace vx {
 
 struct Session;
@@ -39,8 +41,7 @@ void ShowatomsitelabelofCIF1Click(Session& s);
 // ---- "Label Properties" ---------------------------------------------------------
 // The seven settings and the labelled range as the window found them.
 struct LabelPropertiesBackup {
-    double tmpLB_Red = 0, tmpLB_Green = 0, tmpLB_Blue = 0;
-    double tmpLB_dX = 0, tmpLB_dY = 0, tmpLB_dZ = 0, tmpLB_Size = 0;
+    LabelSettings Label;
     int tmpL = 0, tmpH = 0;     // first and last labelled atom index
     bool AnyLabelled = false;  // no atom labelled: both stay 0 and nothing is selected
 };

@@ -266,11 +266,7 @@ BarRange ArrowBarRange(int bar) {
 
 ArrowPropertiesBackup ArrowPropertiesOpen(Session& s) {
     ArrowPropertiesBackup b;
-    b.Arrow_ColorBackup = s.Set.Arrow_Color;
-    b.Arrow_RadBackup = s.Set.Arrow_Rad;
-    b.ArrowHead_ColorBackup = s.Set.ArrowHead_Color;
-    b.ArrowHead_RadBackup = s.Set.ArrowHead_Rad;
-    b.ArrowHead_LenBackup = s.Set.ArrowHead_Len;
+    b.Arrow = s.Set.Arrow;
     b.ArrowMagnifierBackup = int(std::nearbyint(s.Gamess.DipoleMagnifier));
     s.Menu.SetEnabled("ArrowProperties1", false);
     return b;
@@ -279,15 +275,15 @@ ArrowPropertiesBackup ArrowPropertiesOpen(Session& s) {
 int ArrowBarPosition(const Session& s, int bar) {
     const Settings& t = s.Set;
     switch (bar) {
-        case 1: return BarPositionOf(t.Arrow_Color[0]);
-        case 2: return BarPositionOf(t.Arrow_Color[1]);
-        case 3: return BarPositionOf(t.Arrow_Color[2]);
-        case 4: return BarPositionOf(t.Arrow_Rad);
-        case 5: return BarPositionOf(t.ArrowHead_Color[0]);
-        case 6: return BarPositionOf(t.ArrowHead_Color[1]);
-        case 7: return BarPositionOf(t.ArrowHead_Color[2]);
-        case 8: return BarPositionOf(t.ArrowHead_Rad);
-        case 9: return BarPositionOf(t.ArrowHead_Len);
+        case 1: return BarPositionOf(t.Arrow.Arrow_Color[0]);
+        case 2: return BarPositionOf(t.Arrow.Arrow_Color[1]);
+        case 3: return BarPositionOf(t.Arrow.Arrow_Color[2]);
+        case 4: return BarPositionOf(t.Arrow.Arrow_Rad);
+        case 5: return BarPositionOf(t.Arrow.ArrowHead_Color[0]);
+        case 6: return BarPositionOf(t.Arrow.ArrowHead_Color[1]);
+        case 7: return BarPositionOf(t.Arrow.ArrowHead_Color[2]);
+        case 8: return BarPositionOf(t.Arrow.ArrowHead_Rad);
+        case 9: return BarPositionOf(t.Arrow.ArrowHead_Len);
         case 10: return int(std::nearbyint(s.Gamess.DipoleMagnifier));
         default: return 0;
     }
@@ -298,15 +294,15 @@ std::string ArrowBarChanged(Session& s, int bar, int position) {
     const double v = position / 100.0;
     std::string text = FloatToStr(v);
     switch (bar) {
-        case 1: t.Arrow_Color[0] = float(v); break;
-        case 2: t.Arrow_Color[1] = float(v); break;
-        case 3: t.Arrow_Color[2] = float(v); break;
-        case 4: t.Arrow_Rad = v; break;
-        case 5: t.ArrowHead_Color[0] = float(v); break;
-        case 6: t.ArrowHead_Color[1] = float(v); break;
-        case 7: t.ArrowHead_Color[2] = float(v); break;
-        case 8: t.ArrowHead_Rad = v; break;
-        case 9: t.ArrowHead_Len = v; break;
+        case 1: t.Arrow.Arrow_Color[0] = float(v); break;
+        case 2: t.Arrow.Arrow_Color[1] = float(v); break;
+        case 3: t.Arrow.Arrow_Color[2] = float(v); break;
+        case 4: t.Arrow.Arrow_Rad = v; break;
+        case 5: t.Arrow.ArrowHead_Color[0] = float(v); break;
+        case 6: t.Arrow.ArrowHead_Color[1] = float(v); break;
+        case 7: t.Arrow.ArrowHead_Color[2] = float(v); break;
+        case 8: t.Arrow.ArrowHead_Rad = v; break;
+        case 9: t.Arrow.ArrowHead_Len = v; break;
         case 10:
             s.Gamess.DipoleMagnifier = position;
             text = IntToStr(position);
@@ -318,11 +314,7 @@ std::string ArrowBarChanged(Session& s, int bar, int position) {
 }
 
 void ArrowPropertiesCancel(Session& s, const ArrowPropertiesBackup& b) {
-    s.Set.Arrow_Color = b.Arrow_ColorBackup;
-    s.Set.Arrow_Rad = b.Arrow_RadBackup;
-    s.Set.ArrowHead_Color = b.ArrowHead_ColorBackup;
-    s.Set.ArrowHead_Rad = b.ArrowHead_RadBackup;
-    s.Set.ArrowHead_Len = b.ArrowHead_LenBackup;
+    s.Set.Arrow = b.Arrow;
     s.Gamess.DipoleMagnifier = b.ArrowMagnifierBackup;
     ArrowPropertiesClosed(s);
     s.FormPaint();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Molecule.h"
+#include "session/Settings.h"
 
 namespace vx {
 
@@ -68,11 +69,7 @@ std::vector<ArrowShape> VibrationArrows(const Session& s);
 // ---- "Arrow Properties" ---------------------------------------------------------
 // The settings as the window found them; "Cancel" puts them back.
 struct ArrowPropertiesBackup {
-    RGBA Arrow_ColorBackup{};
-    double Arrow_RadBackup = 0;
-    RGBA ArrowHead_ColorBackup{};
-    double ArrowHead_RadBackup = 0;
-    double ArrowHead_LenBackup = 0;
+    ArrowSettings Arrow;
     int ArrowMagnifierBackup = 1;
 };
 // The bars of the window, 1 to 10: ranges and positions.

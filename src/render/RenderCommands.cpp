@@ -1,5 +1,7 @@
 #include "render/RenderCommands.h"
 
+#include "render/Animation.h"
+#include "render/Capture.h"
 #include "render/Labels.h"
 #include "render/StyleCommands.h"
 #include "render/ViewControl.h"
@@ -19,6 +21,12 @@ void RegisterRenderCommands(CommandTable& t) {
     t.Add("OrthographicProjection1", OrthographicProjection1Click);
     t.Add("ShowCoordinateAxis1", ShowCoordinateAxis1Click);
     t.Add("ShowGuides1", ShowGuides1Click);
+    // Motion
+    t.Add("AutoRotationaboutX1", AutoRotationaboutX1Click);
+    t.Add("AutoRotationaboutY1", AutoRotationaboutY1Click);
+    t.Add("AutoRotationaboutZ1", AutoRotationaboutZ1Click);
+    t.Add("N111Axis1", N111Axis1Click);
+    t.Add("ShowCaptureScreenButton1", ShowCaptureScreenButton1Click);
     // Atom labels
     t.Add("ShowAtomNumber1", ShowAtomNumber1Click);
     t.Add("ShowAtomSymbols1", ShowAtomSymbols1Click);

@@ -255,10 +255,10 @@ void OverlayDepth(const Session& s, Picker& pk, const PickFont& font, Nearest& b
     for (const ArrowShape& a : arrows) {
         const Mat4 turn = RotateMatrix(a.Azimuth, 0, 0, 1) * RotateMatrix(a.Polar, 0, 1, 0);
         float d = 0;
-        if (pk.MeshDepth(TubeMesh(s.Set.Arrow_Rad, s.Set.Arrow_Rad, a.ShaftLength, 8, 8),
+        if (pk.MeshDepth(TubeMesh(s.Set.Arrow.Arrow_Rad, s.Set.Arrow.Arrow_Rad, a.ShaftLength, 8, 8),
                          TranslateMatrix(a.BaseX, a.BaseY, a.BaseZ) * turn, d))
             best.Offer(d, 0);
-        if (pk.MeshDepth(TubeMesh(s.Set.ArrowHead_Rad, 0.0, s.Set.ArrowHead_Len, 16, 8),
+        if (pk.MeshDepth(TubeMesh(s.Set.Arrow.ArrowHead_Rad, 0.0, s.Set.Arrow.ArrowHead_Len, 16, 8),
                          TranslateMatrix(a.HeadX, a.HeadY, a.HeadZ) * turn, d))
             best.Offer(d, 0);
     }
@@ -302,7 +302,7 @@ void OverlayDepth(const Session& s, Picker& pk, const PickFont& font, Nearest& b
                 pen += c < adv.size() ? adv[c] : 0;
             }
             const Mat4 place = TranslateMatrix(x, y, z) * unturn *
-                               TranslateMatrix(s.Set.LB_dX, s.Set.LB_dY, s.Set.LB_dZ) *
+                               TranslateMatrix(s.Set.Label.LB_dX, s.Set.Label.LB_dY, s.Set.Label.LB_dZ) *
                                ScaleMatrix(scale, scale, scale);
             const auto mid = Transform(place, (x0 + x1) / 2, (y0 + y1) / 2, 0);
             const double half = 0.5 * std::hypot(x1 - x0, y1 - y0, 0.02) * std::fabs(scale) + 1e-6;
@@ -321,7 +321,7 @@ void OverlayDepth(const Session& s, Picker& pk, const PickFont& font, Nearest& b
             for (int i = 0; i < m.MaxAtmNum && size_t(i) < texts.size(); ++i) {
                 const size_t k = size_t(i);
                 if (texts[k].empty() || k >= m.AtomX.size() || k >= m.AtomY.size() || k >= m.AtomZ.size()) continue;
-                label(m.AtomX[k], m.AtomY[k], m.AtomZ[k], s.Set.LB_Size, texts[k]);
+                label(m.AtomX[k], m.AtomY[k], m.AtomZ[k], s.Set.Label.LB_Size, texts[k]);
             }
         }
         const SceneState& sc = s.Scene;
@@ -330,7 +330,7 @@ void OverlayDepth(const Session& s, Picker& pk, const PickFont& font, Nearest& b
             for (int k = 0; k < st.PAAVertexCount; ++k) {
                 const size_t v = size_t(k);
                 if (v >= st.PAAVertexX.size() || v >= st.PAAVertexY.size() || v >= st.PAAVertexZ.size()) break;
-                label(st.PAAVertexX[v], st.PAAVertexY[v], st.PAAVertexZ[v], s.Set.LB_Size * sc.PAAThreshold,
+                label(st.PAAVertexX[v], st.PAAVertexY[v], st.PAAVertexZ[v], s.Set.Label.LB_Size * sc.PAAThreshold,
                       VertexLabelText(k));
             }
         }

@@ -17,17 +17,19 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
 
 Mat4 TranslateMatrix(double x, double y, double z) {
     Mat4 r;
-    r.m[12] = x;
-    r.m[13] = y;
-    r.m[14] = z;
+    r.m = {1, 0, 0, 0,  // column 0
+           0, 1, 0, 0,  // column 1
+           0, 0, 1, 0,  // column 2
+           x, y, z, 1};
     return r;
 }
 
 Mat4 ScaleMatrix(double x, double y, double z) {
     Mat4 r;
-    r.m[0] = x;
-    r.m[5] = y;
-    r.m[10] = z;
+    r.m = {x, 0, 0, 0,  // column 0
+           0, y, 0, 0,  // column 1
+           0, 0, z, 0,  // column 2
+           0, 0, 0, 1};
     return r;
 }
 

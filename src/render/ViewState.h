@@ -62,6 +62,9 @@ struct ViewState {
     bool PickingPass = false;        // the selection pass of a click runs
     bool AutoRotation = false;       // automatic rotation or Lissajous motion runs
     bool AutoRotX = false, AutoRotY = false, AutoRotZ = false, AutoRot111 = false;
+    // Spin parameter: grows by spinRate at each idle pass of a spin; the model
+    // stands at SpinAngle / 10 radians about the spin axis. Never reset.
+    double SpinAngle = 0;
     bool ViewPointLock = false;      // "Lock View Point" of the view point controller
     bool PickAtomsNotBonds = true;
 

@@ -16,8 +16,8 @@ struct MenuItem {
     std::string Parent;      // name of the parent item; empty for a top-level menu
     bool Checkable = false;  // checks and unchecks itself when chosen
     bool Radio = false;      // one of a group; `Group` names it
-    bool AutoCheck = false;  // a radio item that also unchecks itself when chosen checked
     std::string Group;
+    bool RadioUnchecks = false;  // a radio item that unchecks when chosen while checked
     bool Checked = false;
     bool Enabled = true;
     bool Visible = true;

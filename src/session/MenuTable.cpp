@@ -36,6 +36,7 @@ const MenuRow kMenu[] = {
     {"LoadNewTriposMol2Filemol21", "Tripos Mol2 File ( *.mol2 )", "LoadNewStructure1", "", ""},
     {"LoadNewCIFFilecif1", "CIF File ( *.cif )", "LoadNewStructure1", "", ""},
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
+    {"LoadNewGamessOutput", "Output ( *.out ) for Optimized Geometry/Saddle Point/FMO", "LoadNewGAMESS1", "", ""},
     {"LoadandAppend1", "Load and Append Another Molecule", "File1", "", ""},
     {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},
     {"Rendezvous", "by Drag and Drop ( for all readable format )", "LoadandAppend1", "", ""},
@@ -57,32 +58,32 @@ const MenuRow kMenu[] = {
     {"ShowEditToolBox1", "Open Edit Tool Box", "Edit1", "", ""},
     {"EditSep1", "-", "Edit1", "-", ""},
     {"Atom1", "Atom", "Edit1", "", ""},
-    {"MoveAtom", "Move Atom", "Atom1", "cr", "EditAtom"},
-    {"DeleteAtom", "Delete Atom", "Atom1", "cr", "EditAtom"},
-    {"ChangeAtom", "Change Atom", "Atom1", "cr", "EditAtom"},
-    {"AddHydrogen", "Add Hydrogen", "Atom1", "cr", "EditAtom"},
+    {"MoveAtom", "Move Atom", "Atom1", "ru", "EditAtom"},
+    {"DeleteAtom", "Delete Atom", "Atom1", "ru", "EditAtom"},
+    {"ChangeAtom", "Change Atom", "Atom1", "ru", "EditAtom"},
+    {"AddHydrogen", "Add Hydrogen", "Atom1", "ru", "EditAtom"},
     {"Bond1", "Bond", "Edit1", "", ""},
-    {"MakeBond", "Make Bond", "Bond1", "cr", "EditBond"},
-    {"DeleteBond", "Delete Bond", "Bond1", "cr", "EditBond"},
+    {"MakeBond", "Make Bond", "Bond1", "ru", "EditBond"},
+    {"DeleteBond", "Delete Bond", "Bond1", "ru", "EditBond"},
     {"Group1", "Group", "Edit1", "", ""},
-    {"MoveGroupAlongBond1", "Move Group Along Bond", "Group1", "cr", "EditGroup"},
-    {"MoveGroupwithAngleChange1", "Move Group with Angle Change", "Group1", "cr", "EditGroup"},
-    {"RotateGroupAroundBond1", "Rotate Group Around Bond", "Group1", "cr", "EditGroup"},
+    {"MoveGroupAlongBond1", "Move Group Along Bond", "Group1", "ru", "EditGroup"},
+    {"MoveGroupwithAngleChange1", "Move Group with Angle Change", "Group1", "ru", "EditGroup"},
+    {"RotateGroupAroundBond1", "Rotate Group Around Bond", "Group1", "ru", "EditGroup"},
     {"ReplaceHwith1", "Replace H with", "Edit1", "", ""},
-    {"AddMethyl", "CH3", "ReplaceHwith1", "cr", "EditReplaceH"},
-    {"AddSP2", "C(sp2)H2", "ReplaceHwith1", "cr", "EditReplaceH"},
-    {"AddSP1", "C(sp)H", "ReplaceHwith1", "cr", "EditReplaceH"},
-    {"AddPhenyl", "Phenyl", "ReplaceHwith1", "cr", "EditReplaceH"},
-    {"AddGlycosyl", "Glycosyl", "ReplaceHwith1", "cr", "EditReplaceH"},
-    {"AddOH", "OH", "ReplaceHwith1", "cr", "EditReplaceH"},
-    {"AddFormyl", "Formyl ( CHO )", "ReplaceHwith1", "cr", "EditReplaceH"},
-    {"AddNH2", "NH2", "ReplaceHwith1", "cr", "EditReplaceH"},
-    {"UserDefined1", "User Defined Substituent", "ReplaceHwith1", "cr", "EditReplaceH"},
+    {"AddMethyl", "CH3", "ReplaceHwith1", "ru", "EditReplaceH"},
+    {"AddSP2", "C(sp2)H2", "ReplaceHwith1", "ru", "EditReplaceH"},
+    {"AddSP1", "C(sp)H", "ReplaceHwith1", "ru", "EditReplaceH"},
+    {"AddPhenyl", "Phenyl", "ReplaceHwith1", "ru", "EditReplaceH"},
+    {"AddGlycosyl", "Glycosyl", "ReplaceHwith1", "ru", "EditReplaceH"},
+    {"AddOH", "OH", "ReplaceHwith1", "ru", "EditReplaceH"},
+    {"AddFormyl", "Formyl ( CHO )", "ReplaceHwith1", "ru", "EditReplaceH"},
+    {"AddNH2", "NH2", "ReplaceHwith1", "ru", "EditReplaceH"},
+    {"UserDefined1", "User Defined Substituent", "ReplaceHwith1", "ru", "EditReplaceH"},
     {"AlignFourAtoms1", "Align Four Atoms", "Edit1", "cd", ""},
     {"Modify1", "Modify", "Edit1", "", ""},
-    {"ModifyBondLength1", "Bond Length", "Modify1", "cr", "EditModify"},
-    {"ModifyBondAngle1", "Bond Angle", "Modify1", "cr", "EditModify"},
-    {"ModifyDihedralAngle", "Dihedral Angle", "Modify1", "cr", "EditModify"},
+    {"ModifyBondLength1", "Bond Length", "Modify1", "ru", "EditModify"},
+    {"ModifyBondAngle1", "Bond Angle", "Modify1", "ru", "EditModify"},
+    {"ModifyDihedralAngle", "Dihedral Angle", "Modify1", "ru", "EditModify"},
 
     // ---- Models ----
     {"BallAndStick1", "Ball and Stick", "Models1", "rx", "Models"},
@@ -122,12 +123,13 @@ const MenuRow kMenu[] = {
     {"ShowGuides1", "Guides", "View1", "c", ""},
     {"ViewController1", "View Point Controller", "View1", "", ""},
     {"SpinAbout1", "Spin About", "Utilities1", "", ""},
-    {"AutoRotationaboutX1", "X Axis", "SpinAbout1", "", ""},
-    {"AutoRotationaboutY1", "Y Axis", "SpinAbout1", "", ""},
-    {"AutoRotationaboutZ1", "Z Axis", "SpinAbout1", "", ""},
-    {"N111Axis1", "(1, 1, 1) Axis", "SpinAbout1", "", ""},
+    {"AutoRotationaboutX1", "X Axis", "SpinAbout1", "ru", "SpinAbout"},
+    {"AutoRotationaboutY1", "Y Axis", "SpinAbout1", "ru", "SpinAbout"},
+    {"AutoRotationaboutZ1", "Z Axis", "SpinAbout1", "ru", "SpinAbout"},
+    {"N111Axis1", "(1, 1, 1) Axis", "SpinAbout1", "ru", "SpinAbout"},
     {"ViewAlong3DLissajousCurve1", "Lissajous Motion", "Utilities1", "", ""},
     {"SpinningRate1", "Spinning Rate", "Utilities1", "", ""},
+    {"ShowCaptureScreenButton1", "Screenshot Capture", "Utilities1", "", ""},
     {"UtilSep1", "-", "Utilities1", "-", ""},
     {"MoveWholeMolecule1", "Move Whole Molecule", "Utilities1", "", ""},
     {"InteratomicDistance1", "Interatomic Distance", "Utilities1", "c", ""},
@@ -310,9 +312,9 @@ void LoadMenuTable(MenuState& menu) {
         it.Caption = r.Caption;
         it.Parent = r.Parent;
         it.Radio = Has(r.Flags, 'r');
-        it.AutoCheck = Has(r.Flags, 'c');
-        it.Checkable = it.AutoCheck || it.Radio;
+        it.Checkable = Has(r.Flags, 'c') || it.Radio;
         it.Group = r.Group;
+        it.RadioUnchecks = it.Radio && Has(r.Flags, 'u');
         it.Checked = Has(r.Flags, 'x');
         it.Enabled = !Has(r.Flags, 'd');
         it.Visible = !Has(r.Flags, 'h');
@@ -332,8 +334,7 @@ void ToggleMenuItem(MenuState& menu, const char* name) {
         menu.SetChecked(name, !it->Checked);
         return;
     }
-    // A radio item that checks itself also unchecks itself when chosen checked.
-    if (it->AutoCheck && it->Checked) {
+    if (it->RadioUnchecks && it->Checked) {
         menu.SetChecked(name, false);
         return;
     }

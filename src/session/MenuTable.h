@@ -9,8 +9,8 @@ namespace vx {
 class MenuState;
 
 // Flags of a row: 'c' checks and unchecks itself when chosen; 'r' a radio
-// item of its group (checks itself, unchecks the others; with 'c' too a
-// second choice unchecks it); 'x' checked at
+// item of its group (checks itself, unchecks the others); 'u' with 'r': the
+// checked item unchecks when chosen again; 'x' checked at
 // start; 'd' disabled at start; 'h' hidden at start; '-' a separator.
 struct MenuRow {
     const char* Name;
@@ -26,7 +26,8 @@ std::span<const MenuRow> MenuTable();
 void LoadMenuTable(MenuState& menu);
 
 // Chooses an item as a click does: a self-checking item toggles its check,
-// a radio item checks itself and unchecks the other items of its group.
+// a radio item checks itself and unchecks the other items of its group (or,
+// flagged 'u' and already checked, unchecks itself).
 void ToggleMenuItem(MenuState& menu, const char* name);
 
 }  // namespace vx

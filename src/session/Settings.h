@@ -18,6 +18,28 @@
 
 namespace vx {
 
+// Keys that one window backs up and restores together are grouped, so that
+// a backup is one copy.
+
+// [ArrowProperties]: the arrows' colours and sizes ("Arrow Properties").
+struct ArrowSettings {
+    RGBA Arrow_Color{0.57f, 0.9f, 0.57f, 1.0f};
+    double Arrow_Rad = 0.03;
+    RGBA ArrowHead_Color{0.95f, 0.24f, 0.0f, 1.0f};
+    double ArrowHead_Rad = 0.1;
+    double ArrowHead_Len = 0.2;
+    bool operator==(const ArrowSettings&) const = default;
+};
+
+// The atom labels' colour ([LabelColor]), offset and size ([AppControl]):
+// what "Label Properties" edits.
+struct LabelSettings {
+    double LB_Red = 1.0, LB_Green = 1.0, LB_Blue = 0.0;
+    double LB_dX = 0.1, LB_dY = 0.0, LB_dZ = 0.6;
+    double LB_Size = 0.2;
+    bool operator==(const LabelSettings&) const = default;
+};
+
 struct Settings {
     // ---- [OpenGL] -------------------------------------------------------------
     float L0x = 0.0f, L0y = 0.0f, L0z = 10.0f, L0w = 0.0f;
@@ -51,8 +73,7 @@ struct Settings {
     // On by default: the program runs natively here, and the native-executable
     // forms of the job files are the ones of the Linux-Wine mode.
     bool Linux = true;
-    double LB_dX = 0.1, LB_dY = 0.0, LB_dZ = 0.6;
-    double LB_Size = 0.2;
+    // LB_dX, LB_dY, LB_dZ and LB_Size are read here; they live in Label below.
     std::string LB_Font = "Arial";
     bool EM64T = false;
     double MBoxMargin = 1.587;
@@ -166,11 +187,7 @@ struct Settings {
     double BG_Red = 0.0, BG_Green = 0.38, BG_Blue = 0.67;
 
     // ---- [ArrowProperties] ----------------------------------------------------
-    RGBA Arrow_Color{0.57f, 0.9f, 0.57f, 1.0f};
-    double Arrow_Rad = 0.03;
-    RGBA ArrowHead_Color{0.95f, 0.24f, 0.0f, 1.0f};
-    double ArrowHead_Rad = 0.1;
-    double ArrowHead_Len = 0.2;
+    ArrowSettings Arrow;
 
     // ---- [GraphicsQuality] ----------------------------------------------------
     int HdivBS = 16, VdivBS = 16, HdivCPK = 32, VdivCPK = 32;
@@ -239,8 +256,8 @@ struct Settings {
     int F2Top = 106, F2Left = 27;
     int F41Top = 250, F41Left = 437;
 
-    // ---- [LabelColor] ---------------------------------------------------------
-    double LB_Red = 1.0, LB_Green = 1.0, LB_Blue = 0.0;
+    // ---- [LabelColor], with the label offset and size of [AppControl] -----------
+    LabelSettings Label;
 
     // ---- [Tetrahedron] --------------------------------------------------------
     double TH_red = 0.6, TH_green = 0.7, TH_blue = 0.9;

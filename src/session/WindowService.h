@@ -20,6 +20,8 @@ public:
     // The main window and the worksheet placed from the PositionAndSize settings.
     virtual void ApplyWindowPlacement() = 0;
     virtual void CloseLocalStructureWindows() = 0;
+    // One screenshot of the main view, saved where the user chooses.
+    virtual void CaptureScreen() = 0;
 };
 
 // The service of a session without windows: every request is written to
@@ -32,6 +34,7 @@ public:
     void ApplyLightState() override { Requests.push_back("ApplyLightState"); }
     void ApplyWindowPlacement() override { Requests.push_back("ApplyWindowPlacement"); }
     void CloseLocalStructureWindows() override { Requests.push_back("CloseLocalStructureWindows"); }
+    void CaptureScreen() override { Requests.push_back("CaptureScreen"); }
     // The form names of the ShowForm requests, in order.
     std::vector<std::string> FormsShown() const;
 };

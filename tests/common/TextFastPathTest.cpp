@@ -201,3 +201,25 @@ TEST(TextFastPath, SplitLinesMatchesTheCharacterScan) {
         ASSERT_EQ(SplitLines(text), want);
     }
 }
+
+// The case-insensitive search against the direct reading: both texts upper-cased, then searched.
+TEST(TextFastPath, ContainsTextMatchesUpperCasedSearch) {
+    std::mt19937 rng(30);
+    const std::string alphabet = "aAbBzZ =.-_1\xC3\xA9";
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> len(0, 12);
+    auto random = [&](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += alphabet[pick(rng)];
+        return t;
+    };
+    for (int trial = 0; trial < 20000; ++trial) {
+        const std::string s = random(len(rng) * 3);
+        const std::string sub = trial % 3 == 0 && !s.empty() ? s.substr(s.size() / 3, size_t(len(rng)) % 4 + 1)
+                                                             : random(len(rng) % 4);
+        const bool want = UpperCase(s).find(UpperCase(sub)) != std::string::npos;
+        ASSERT_EQ(ContainsText(s, sub), want) << "'" << s << "' '" << sub << "'";
+    }
+    EXPECT_TRUE(ContainsText(" ***** equilibrium GEOMETRY located *****", "EQUILIBRIUM GEOMETRY LOCATED"));
+    EXPECT_FALSE(ContainsText(" DIIS ERR0R", "DIIS ERROR"));
+}

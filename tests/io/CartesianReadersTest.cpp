@@ -13,6 +13,7 @@
 #include "io/LoadDispatch.h"
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
+#include "io/SessionForLoads.h"
 #include "io/StructureWriters.h"
 
 using namespace vx;
@@ -56,29 +57,7 @@ StringList CcFile(StringList atoms, const std::string& count) {
     return f;
 }
 
-// A session whose loads reach the same steps as from the main window.
-struct SaveSession {
-    vxtest::TempDir home;
-    Session s{home.path()};
-    SaveSession() {
-        s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
-        s.Menu.SetEnabled("IRCDataViewer1", false);
-    }
-    fs::path Write(const std::string& name, const StringList& lines) {
-        const fs::path p = home / name;
-        EXPECT_TRUE(SaveLines(p, lines));
-        return p;
-    }
-    void Load(const fs::path& p) {
-        s.Load.CurrentFileName = p.string();
-        SelectLoadEngine(s);
-    }
-    StringList Read(const fs::path& p) {
-        StringList l;
-        EXPECT_TRUE(LoadLines(p, l));
-        return l;
-    }
-};
+using vxtest::SaveSession;
 
 // Atoms, bonds and coordinates of the model, for comparisons.
 struct ModelShape {

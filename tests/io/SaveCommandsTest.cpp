@@ -13,6 +13,7 @@
 #include "io/LoadDispatch.h"
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
+#include "io/SessionForLoads.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -39,28 +40,7 @@ const StringList kTwoChains{
     "CONECT    5    4",
     "END"};
 
-struct SaveSession {
-    vxtest::TempDir home;
-    Session s{home.path()};
-    SaveSession() {
-        s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
-        s.Menu.SetEnabled("IRCDataViewer1", false);
-    }
-    fs::path Write(const std::string& name, const StringList& lines) {
-        const fs::path p = home / name;
-        EXPECT_TRUE(SaveLines(p, lines));
-        return p;
-    }
-    void Load(const fs::path& p) {
-        s.Load.CurrentFileName = p.string();
-        SelectLoadEngine(s);
-    }
-    StringList Read(const fs::path& p) {
-        StringList l;
-        EXPECT_TRUE(LoadLines(p, l));
-        return l;
-    }
-};
+using vxtest::SaveSession;
 
 }  // namespace
 

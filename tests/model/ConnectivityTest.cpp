@@ -267,8 +267,10 @@ TEST(ConnectivityFastPath, SerialPartnerSortMatchesExchangeSort) {
     for (int round = 0; round < 200; ++round) {
         StringList lines;
         const int n = int(rng() % 30);
+        // Atom numbers close together, or far apart (another way of sorting).
+        const int spread = round % 2 ? 9000 : 1;
         for (int i = 0; i < n; ++i) {
-            std::string l = Conect({int(rng() % 8) + 1, int(rng() % 6)});
+            std::string l = Conect({(int(rng() % 8) + 1) * spread, int(rng() % 6)});
             if (rng() % 4 == 0) l += "  " + std::to_string(i);  // tell equal keys apart
             lines.push_back(l);
         }

@@ -122,9 +122,9 @@ TEST_F(AtomLabels, RangeTakesEitherOrder) {
 }
 
 TEST_F(AtomLabels, WindowOpensAndCancelRestores) {
-    s.Set.LB_Size = 0.2;
-    s.Set.LB_dX = 0.125;  // 12.5 rounds to 12
-    s.Set.LB_Red = 1.5;   // past the bar's range
+    s.Set.Label.LB_Size = 0.2;
+    s.Set.Label.LB_dX = 0.125;  // 12.5 rounds to 12
+    s.Set.Label.LB_Red = 1.5;   // past the bar's range
     SetLabelRange(s, "3", "7");
     const LabelPropertiesBackup b = LabelPropertiesOpen(s);
     EXPECT_FALSE(s.Menu.Enabled("LabelProperties1"));
@@ -138,17 +138,17 @@ TEST_F(AtomLabels, WindowOpensAndCancelRestores) {
     EXPECT_EQ(LabelBarChanged(s, 7, 55), "0.55");
     EXPECT_EQ(LabelBarChanged(s, 2, 40), "40");
     EXPECT_EQ(LabelBarChanged(s, 5, -30), "-0.3");
-    EXPECT_DOUBLE_EQ(s.Set.LB_Size, 0.55);
-    EXPECT_DOUBLE_EQ(s.Set.LB_Green, 0.4);
-    EXPECT_DOUBLE_EQ(s.Set.LB_dY, -0.3);
+    EXPECT_DOUBLE_EQ(s.Set.Label.LB_Size, 0.55);
+    EXPECT_DOUBLE_EQ(s.Set.Label.LB_Green, 0.4);
+    EXPECT_DOUBLE_EQ(s.Set.Label.LB_dY, -0.3);
     SetLabelRange(s, "1", "12");
 
     LabelPropertiesCancel(s, b);
-    EXPECT_EQ(s.Set.LB_Size, 0.2);
-    EXPECT_EQ(s.Set.LB_Green, 1.0);
-    EXPECT_EQ(s.Set.LB_dY, 0.0);
-    EXPECT_EQ(s.Set.LB_dX, 0.125);
-    EXPECT_EQ(s.Set.LB_Red, 1.5);
+    EXPECT_EQ(s.Set.Label.LB_Size, 0.2);
+    EXPECT_EQ(s.Set.Label.LB_Green, 1.0);
+    EXPECT_EQ(s.Set.Label.LB_dY, 0.0);
+    EXPECT_EQ(s.Set.Label.LB_dX, 0.125);
+    EXPECT_EQ(s.Set.Label.LB_Red, 1.5);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(bool(s.Mol.AtomVisible[size_t(i)]), i >= 2 && i <= 6) << i;
     EXPECT_TRUE(s.Menu.Enabled("LabelProperties1"));
 }

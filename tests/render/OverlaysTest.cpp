@@ -209,8 +209,8 @@ TEST_F(ModelOverlays, DipoleArrowScalesWithTheMagnifier) {
 
 TEST_F(ModelOverlays, ArrowWindowCancelRestoresExactly) {
     Settings& t = s.Set;
-    t.Arrow_Color = {0.573f, 0.9f, 0.57f, 0.5f};
-    t.ArrowHead_Len = 3.5;  // past the bar's range of 0 to 300
+    t.Arrow.Arrow_Color = {0.573f, 0.9f, 0.57f, 0.5f};
+    t.Arrow.ArrowHead_Len = 3.5;  // past the bar's range of 0 to 300
     s.Gamess.DipoleMagnifier = 1;
     const Settings before = t;
     const ArrowPropertiesBackup b = ArrowPropertiesOpen(s);
@@ -223,13 +223,13 @@ TEST_F(ModelOverlays, ArrowWindowCancelRestoresExactly) {
     EXPECT_EQ(ArrowBarChanged(s, 10, 7), "7");
     EXPECT_EQ(ArrowBarChanged(s, 4, 17), "0.17");
     EXPECT_EQ(s.Gamess.DipoleMagnifier, 7);
-    EXPECT_EQ(t.Arrow_Color[3], 0.5f);  // alpha has no bar
+    EXPECT_EQ(t.Arrow.Arrow_Color[3], 0.5f);  // alpha has no bar
     ArrowPropertiesCancel(s, b);
-    EXPECT_EQ(t.Arrow_Color, before.Arrow_Color);
-    EXPECT_EQ(t.ArrowHead_Color, before.ArrowHead_Color);
-    EXPECT_EQ(t.Arrow_Rad, before.Arrow_Rad);
-    EXPECT_EQ(t.ArrowHead_Rad, before.ArrowHead_Rad);
-    EXPECT_EQ(t.ArrowHead_Len, 3.5);
+    EXPECT_EQ(t.Arrow.Arrow_Color, before.Arrow.Arrow_Color);
+    EXPECT_EQ(t.Arrow.ArrowHead_Color, before.Arrow.ArrowHead_Color);
+    EXPECT_EQ(t.Arrow.Arrow_Rad, before.Arrow.Arrow_Rad);
+    EXPECT_EQ(t.Arrow.ArrowHead_Rad, before.Arrow.ArrowHead_Rad);
+    EXPECT_EQ(t.Arrow.ArrowHead_Len, 3.5);
     EXPECT_EQ(s.Gamess.DipoleMagnifier, 1);
     EXPECT_TRUE(s.Menu.Enabled("ArrowProperties1"));
 }

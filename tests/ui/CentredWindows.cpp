@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "UiTestSupport.h"
 #include "app/AppFolder.h"
 #include "session/Session.h"
 #include "app/ui/ApplicationForms.h"
@@ -103,12 +104,10 @@ private slots:
     void distanceCheckWindowIsCentred() {
         QTemporaryDir dir;
         const QString pdb = dir.filePath("close.pdb");
-        QFile f(pdb);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
-                "HETATM    2  O   HOH     2       0.100   0.000   0.000  1.00  0.00           O\r\n"
-                "END\r\n");
-        f.close();
+        QVERIFY(vxtest::WriteFile(pdb,
+                                  "HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
+                                  "HETATM    2  O   HOH     2       0.100   0.000   0.000  1.00  0.00           O\r\n"
+                                  "END\r\n"));
         Session s(dir.path().toStdString());
         TMainForm w(s, nullptr, false);
         CreateApplicationForms(w);

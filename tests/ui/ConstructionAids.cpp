@@ -3,7 +3,6 @@
 // in ball and stick and in wire; the worksheet's Show and Erase, and Quit.
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -37,19 +36,10 @@ bool NearRgb(const QColor& c, double r, double g, double b, int tol) {
 
 }  // namespace
 
-class ConstructionAids : public QObject {
+class ConstructionAids : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> s_;
-    std::unique_ptr<TMainForm> w_;
-
-    QImage Frame() {
-        w_->View()->repaint();
-        QImage img = w_->View()->grabFramebuffer();
-        img.setDevicePixelRatio(1);
-        return img.scaled(w_->View()->size());
-    }
+    QImage Frame() { return vxtest::GrabViewAtWidgetSize(w_->View()); }
     QPoint Project(double x, double y, double z) { return vxtest::ProjectToView(*s_, w_->View(), x, y, z); }
     // A reddish pixel within a pixel or two of p.
     bool RedNear(const QImage& img, QPoint p) {
@@ -63,22 +53,14 @@ class ConstructionAids : public QObject {
 
 private slots:
     void init() {
-        s_ = std::make_unique<Session>(dir_.path().toStdString());
-        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
-        w_->resize(700, 600);
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QVERIFY(OpenMainWindow(700, 600));
         const QString pdb = dir_.filePath("four.pdb");
-        QFile f(pdb);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(kFourAtoms);
-        f.close();
+        QVERIFY(vxtest::WriteFile(pdb, kFourAtoms));
         w_->CommandLineWakeUp(pdb);
         QCOMPARE(s_->Mol.MaxAtmNum, 4);
     }
     void cleanup() {
-        w_.reset();
-        s_.reset();
+        CloseMainWindow();
     }
 
     void tetrahedronIsTranslucent() {

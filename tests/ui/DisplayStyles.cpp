@@ -22,26 +22,16 @@
 
 using namespace vx;
 
-class DisplayStyles : public QObject {
+class DisplayStyles : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
-
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> s_;
-    std::unique_ptr<TMainForm> w_;
 
     MainView* view() { return w_->View(); }
 
-    QImage Frame() {
-        view()->repaint();
-        return view()->grabFramebuffer();
-    }
+    QImage Frame() { return vxtest::GrabView(view()); }
 
     QColor Background() const { return vxtest::BackgroundColor(s_->Set); }
 
-    static bool Near(const QColor& a, const QColor& b, int tol = 6) {
-        return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
-               std::abs(a.blue() - b.blue()) <= tol;
-    }
+    static bool Near(const QColor& a, const QColor& b, int tol = 6) { return vxtest::NearColor(a, b, tol); }
 
     int Count(const QImage& img, const std::function<bool(const QColor&)>& match) {
         int n = 0;
@@ -89,15 +79,10 @@ class DisplayStyles : public QObject {
 
 private slots:
     void init() {
-        s_ = std::make_unique<Session>(dir_.path().toStdString());
-        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
-        w_->resize(700, 600);
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QVERIFY(OpenMainWindow(700, 600));
     }
     void cleanup() {
-        w_.reset();
-        s_.reset();
+        CloseMainWindow();
     }
 
     void plainWireDrawsLinesThroughTheAtoms() {

@@ -18,19 +18,14 @@
 
 using namespace vx;
 
-class ImpostorRender : public QObject {
+class ImpostorRender : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
-
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> s_;
-    std::unique_ptr<TMainForm> w_;
 
     MainView* view() { return w_->View(); }
 
     QImage Frame(bool fixed) {
         view()->Context()->ForceFixedFunction = fixed;
-        view()->repaint();
-        QImage img = view()->grabFramebuffer();
+        QImage img = vxtest::GrabView(view());
         view()->Context()->ForceFixedFunction = false;
         return img;
     }
@@ -50,15 +45,10 @@ class ImpostorRender : public QObject {
 
 private slots:
     void init() {
-        s_ = std::make_unique<Session>(dir_.path().toStdString());
-        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
-        w_->resize(640, 520);
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QVERIFY(OpenMainWindow(640, 520));
     }
     void cleanup() {
-        w_.reset();
-        s_.reset();
+        CloseMainWindow();
     }
 
     void realProteinLooksTheSameBothWays() {

@@ -1,6 +1,5 @@
 // A PDB file named on the command line is loaded and shown; two clicks in
 // "Interatomic Distance" mode write the distance line into the worksheet.
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -28,12 +27,10 @@ private slots:
     void commandLineFileThenTwoClicksMeasureTheDistance() {
         QTemporaryDir dir;
         const QString pdb = dir.filePath("pair.pdb");
-        QFile f(pdb);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("HETATM    1  O   HOH     1      -1.500   0.000   0.000  1.00  0.00           O\r\n"
-                "HETATM    2  O   HOH     2       1.500   0.000   0.000  1.00  0.00           O\r\n"
-                "END\r\n");
-        f.close();
+        QVERIFY(vxtest::WriteFile(pdb,
+                                  "HETATM    1  O   HOH     1      -1.500   0.000   0.000  1.00  0.00           O\r\n"
+                                  "HETATM    2  O   HOH     2       1.500   0.000   0.000  1.00  0.00           O\r\n"
+                                  "END\r\n"));
 
         Session s(dir.path().toStdString());
         TMainForm w(s, nullptr, false);
@@ -64,13 +61,11 @@ private slots:
     void nearlyCoincidingAtomsShowTheDistanceWarning() {
         QTemporaryDir dir;
         const QString pdb = dir.filePath("close.pdb");
-        QFile f(pdb);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
-                "HETATM    2  O   HOH     2       0.100   0.000   0.000  1.00  0.00           O\r\n"
-                "HETATM    3  O   HOH     3       5.000   0.000   0.000  1.00  0.00           O\r\n"
-                "END\r\n");
-        f.close();
+        QVERIFY(vxtest::WriteFile(pdb,
+                                  "HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
+                                  "HETATM    2  O   HOH     2       0.100   0.000   0.000  1.00  0.00           O\r\n"
+                                  "HETATM    3  O   HOH     3       5.000   0.000   0.000  1.00  0.00           O\r\n"
+                                  "END\r\n"));
 
         Session s(dir.path().toStdString());
         TMainForm w(s, nullptr, false);

@@ -55,12 +55,8 @@ void BuildTwoAtoms(Session& s) {
 
 }  // namespace
 
-class MainViewRender : public QObject {
+class MainViewRender : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
-
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> s_;
-    std::unique_ptr<TMainForm> w_;
 
     MainView* view() { return w_->View(); }
 
@@ -82,17 +78,11 @@ class MainViewRender : public QObject {
         return QColor(px[0], px[1], px[2]);
     }
 
-    QImage Frame() {
-        view()->repaint();
-        return view()->grabFramebuffer();
-    }
+    QImage Frame() { return vxtest::GrabView(view()); }
 
     QColor Background() { return vxtest::BackgroundColor(s_->Set); }
 
-    static bool Near(const QColor& a, const QColor& b) {
-        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
-               std::abs(a.blue() - b.blue()) <= 2;
-    }
+    static bool Near(const QColor& a, const QColor& b) { return vxtest::NearColor(a, b, 2); }
 
     void SendMove(QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QMouseEvent e(QEvent::MouseMove, QPointF(p), view()->mapToGlobal(QPointF(p)), Qt::NoButton, buttons, mods);
@@ -101,16 +91,11 @@ class MainViewRender : public QObject {
 
 private slots:
     void init() {
-        s_ = std::make_unique<Session>(dir_.path().toStdString());
-        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
-        w_->resize(700, 600);
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QVERIFY(OpenMainWindow(700, 600));
         BuildTwoAtoms(*s_);
     }
     void cleanup() {
-        w_.reset();
-        s_.reset();
+        CloseMainWindow();
     }
 
     void worksheetShowsTheBanner() {

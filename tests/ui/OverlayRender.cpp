@@ -59,24 +59,15 @@ bool Cyan(const QColor& c) { return c.red() < 60 && c.green() > 200 && c.blue() 
 
 }  // namespace
 
-class OverlayRender : public QObject {
+class OverlayRender : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
-
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> s_;
-    std::unique_ptr<TMainForm> w_;
 
     MainView* view() { return w_->View(); }
 
     // The widget pixel of a model point at the current view.
     QPoint Project(double x, double y, double z) { return vxtest::ProjectToView(*s_, view(), x, y, z); }
 
-    QImage Frame() {
-        view()->repaint();
-        QImage img = view()->grabFramebuffer();
-        img.setDevicePixelRatio(1);
-        return img.scaled(view()->size());
-    }
+    QImage Frame() { return vxtest::GrabViewAtWidgetSize(view()); }
 
     // The yellow pixels in a logical rectangle.
     QList<QPoint> YellowPixels(const QImage& img, QRect r) {
@@ -91,22 +82,17 @@ class OverlayRender : public QObject {
     // one em up and a few em to the right.
     QRect LabelBox() {
         const Settings& t = s_->Set;
-        const double x0 = -1.5 + t.LB_dX, y0 = t.LB_dY, z0 = t.LB_dZ;
-        return QRect(Project(x0 - 0.1, y0 + 1.2 * t.LB_Size, z0), Project(x0 + 2 * t.LB_Size, y0 - 0.3 * t.LB_Size, z0));
+        const double x0 = -1.5 + t.Label.LB_dX, y0 = t.Label.LB_dY, z0 = t.Label.LB_dZ;
+        return QRect(Project(x0 - 0.1, y0 + 1.2 * t.Label.LB_Size, z0), Project(x0 + 2 * t.Label.LB_Size, y0 - 0.3 * t.Label.LB_Size, z0));
     }
 
 private slots:
     void init() {
-        s_ = std::make_unique<Session>(dir_.path().toStdString());
-        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
-        w_->resize(700, 600);
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QVERIFY(OpenMainWindow(700, 600));
         BuildTwoAtoms(*s_);
     }
     void cleanup() {
-        w_.reset();
-        s_.reset();
+        CloseMainWindow();
     }
 
     void contextHasTheLabelFont() {
@@ -126,7 +112,7 @@ private slots:
         sc.DipoleAngle2 = 0;
         s_->Gamess.DipoleX = 2.0;
         s_->Gamess.DipoleLoaded = true;
-        s_->Set.Arrow_Rad = 0.1;
+        s_->Set.Arrow.Arrow_Rad = 0.1;
         const QPoint shaft = Project(1.0, 1.0, 0);
         const QColor bg = Frame().pixelColor(shaft);
         s_->Menu.SetEnabled("ShowDipoleMoment1", true);
@@ -155,7 +141,7 @@ private slots:
     }
 
     void labelDrawsBesideItsAtomAndHidesItFromClicks() {
-        s_->Set.LB_Size = 0.8;
+        s_->Set.Label.LB_Size = 0.8;
         QVERIFY(YellowPixels(Frame(), LabelBox()).isEmpty());
         w_->ChooseMenuItem("ShowAtomSymbols1");
         QVERIFY(w_->Action("ShowAtomSymbols1")->isChecked());
@@ -182,7 +168,7 @@ private slots:
     }
 
     void arrowPropertiesWindow() {
-        s_->Set.Arrow_Rad = 0.03;
+        s_->Set.Arrow.Arrow_Rad = 0.03;
         w_->ChooseMenuItem("ArrowProperties1");
         auto* f = w_->findChild<TForm35*>("Form35");
         QVERIFY(f);
@@ -196,8 +182,8 @@ private slots:
 
         const int paints = s_->RepaintCount;
         f->Bar(4)->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QVERIFY(s_->Set.Arrow_Rad > 0.03);
-        QCOMPARE(f->Edit(4)->text().toStdString(), FloatToStrForTest(s_->Set.Arrow_Rad));
+        QVERIFY(s_->Set.Arrow.Arrow_Rad > 0.03);
+        QCOMPARE(f->Edit(4)->text().toStdString(), FloatToStrForTest(s_->Set.Arrow.Arrow_Rad));
         f->Bar(10)->setValue(12);
         QCOMPARE(s_->Gamess.DipoleMagnifier, 12.0);
         QCOMPARE(f->Edit(10)->text(), QString("12"));
@@ -205,7 +191,7 @@ private slots:
 
         QTest::mouseClick(f->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
         QTRY_VERIFY(!w_->findChild<TForm35*>("Form35"));
-        QCOMPARE(s_->Set.Arrow_Rad, 0.03);
+        QCOMPARE(s_->Set.Arrow.Arrow_Rad, 0.03);
         QCOMPARE(s_->Gamess.DipoleMagnifier, 1.0);
         QVERIFY(w_->Action("ArrowProperties1")->isEnabled());
 
@@ -216,12 +202,12 @@ private slots:
         f->Bar(9)->setValue(150);
         QTest::mouseClick(f->findChild<QPushButton*>("Apply"), Qt::LeftButton);
         QTRY_VERIFY(!w_->findChild<TForm35*>("Form35"));
-        QCOMPARE(s_->Set.ArrowHead_Len, 1.5);
+        QCOMPARE(s_->Set.Arrow.ArrowHead_Len, 1.5);
         QVERIFY(w_->Action("ArrowProperties1")->isEnabled());
     }
 
     void labelPropertiesWindow() {
-        s_->Set.LB_Size = 0.2;
+        s_->Set.Label.LB_Size = 0.2;
         s_->Mol.AtomVisible = {false, true};
         w_->ChooseMenuItem("LabelProperties1");
         auto* f = w_->findChild<TForm56*>("Form56");
@@ -236,17 +222,17 @@ private slots:
         QCOMPARE(f->ComboBox2()->currentText(), QString("2"));
 
         f->Bar(7)->setValue(45);
-        QCOMPARE(s_->Set.LB_Size, 0.45);
+        QCOMPARE(s_->Set.Label.LB_Size, 0.45);
         QCOMPARE(f->Edit(7)->text(), QString("0.45"));
         f->Bar(4)->setValue(-20);
-        QCOMPARE(s_->Set.LB_dX, -0.2);
+        QCOMPARE(s_->Set.Label.LB_dX, -0.2);
         f->ComboBox1()->setCurrentIndex(0);
         QCOMPARE(s_->Mol.AtomVisible, (std::vector<bool>{true, true}));
 
         QTest::mouseClick(f->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
         QTRY_VERIFY(!w_->findChild<TForm56*>("Form56"));
-        QCOMPARE(s_->Set.LB_Size, 0.2);
-        QCOMPARE(s_->Set.LB_dX, 0.1);
+        QCOMPARE(s_->Set.Label.LB_Size, 0.2);
+        QCOMPARE(s_->Set.Label.LB_dX, 0.1);
         QCOMPARE(s_->Mol.AtomVisible, (std::vector<bool>{false, true}));
         QVERIFY(w_->Action("LabelProperties1")->isEnabled());
 
@@ -257,7 +243,7 @@ private slots:
         f->Bar(1)->setValue(30);
         f->close();
         QTRY_VERIFY(!w_->findChild<TForm56*>("Form56"));
-        QCOMPARE(s_->Set.LB_Red, 0.3);
+        QCOMPARE(s_->Set.Label.LB_Red, 0.3);
         QVERIFY(w_->Action("LabelProperties1")->isEnabled());
     }
 

@@ -66,14 +66,10 @@ private:
     std::unique_ptr<SceneContext> ctx_;
 };
 
-class PickWithoutDrawing : public QObject {
+class PickWithoutDrawing : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
     ReferencePicker reference_;
-
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> s_;
-    std::unique_ptr<TMainForm> w_;
 
     MainView* view() { return w_->View(); }
 
@@ -127,15 +123,10 @@ class PickWithoutDrawing : public QObject {
 
 private slots:
     void init() {
-        s_ = std::make_unique<Session>(dir_.path().toStdString());
-        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
-        w_->resize(640, 480);
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QVERIFY(OpenMainWindow(640, 480));
     }
     void cleanup() {
-        w_.reset();
-        s_.reset();
+        CloseMainWindow();
     }
 
     void samePickAsTheSelectionPass() {

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "UiTestSupport.h"
 #include "session/Session.h"
 #include "app/ui/AtomPropertiesWindow.h"
 #include "app/ui/BackgroundColorWindow.h"
@@ -49,12 +50,8 @@ void OneCarbon(Session& s) {
 
 }  // namespace
 
-class PreferenceWindows : public QObject {
+class PreferenceWindows : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
-
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> s_;
-    std::unique_ptr<TMainForm> w_;
 
     template <class T>
     T* Open(const char* item, const char* formName) {
@@ -82,9 +79,7 @@ class PreferenceWindows : public QObject {
         return w_->findChild<T*>(formName) == nullptr;
     }
     QColor Centre() {
-        MainView* v = w_->View();
-        v->repaint();
-        const QImage img = v->grabFramebuffer();
+        const QImage img = vxtest::GrabView(w_->View());
         return img.pixelColor(img.width() / 2, img.height() / 2);
     }
     QColor Corner() {
@@ -95,16 +90,11 @@ class PreferenceWindows : public QObject {
 
 private slots:
     void init() {
-        s_ = std::make_unique<Session>(dir_.path().toStdString());
-        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
-        w_->resize(600, 500);
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QVERIFY(OpenMainWindow(600, 500));
         OneCarbon(*s_);
     }
     void cleanup() {
-        w_.reset();
-        s_.reset();
+        CloseMainWindow();
         QFile::remove(dir_.filePath("Vexil.ini"));
         QFile::remove(dir_.filePath("AtomProp.ini"));
     }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "UiTestSupport.h"
 #include "session/Session.h"
 #include "app/ui/MainWindow.h"
 
@@ -16,13 +17,11 @@ private slots:
     void saveAsVccThenReloadFromTheMenu() {
         QTemporaryDir dir;
         const QString pdb = dir.filePath("ligand.pdb");
-        QFile f(pdb);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("HETATM    1  C1  LIG A   1       0.000   0.000   0.000  1.00  0.00           C\r\n"
-                "HETATM    2  O1  LIG A   1       1.230   0.000   0.000  1.00  0.00           O\r\n"
-                "HETATM    3 CL1  LIG A   1      -1.760   0.000   0.000  1.00  0.00          CL\r\n"
-                "CONECT    1    2    3\r\nCONECT    2    1\r\nCONECT    3    1\r\nEND\r\n");
-        f.close();
+        QVERIFY(vxtest::WriteFile(pdb,
+                                  "HETATM    1  C1  LIG A   1       0.000   0.000   0.000  1.00  0.00           C\r\n"
+                                  "HETATM    2  O1  LIG A   1       1.230   0.000   0.000  1.00  0.00           O\r\n"
+                                  "HETATM    3 CL1  LIG A   1      -1.760   0.000   0.000  1.00  0.00          CL\r\n"
+                                  "CONECT    1    2    3\r\nCONECT    2    1\r\nCONECT    3    1\r\nEND\r\n"));
 
         Session s(dir.path().toStdString());
         TMainForm w(s, nullptr, false);

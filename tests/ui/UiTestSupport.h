@@ -1,15 +1,68 @@
 #pragma once
-// What the window tests share: where a model point appears in the main view,
-// and colour comparisons.
+// What the window tests share: a shown main window over a fresh session,
+// small files written for it, the view's picture, where a model point appears
+// in the main view, and colour comparisons.
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
+#include <QImage>
 #include <QPoint>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <QtTest>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
+#include "app/ui/MainWindow.h"
+#include "render/ui/MainView.h"
 #include "session/Session.h"
 
 namespace vxtest {
+
+// A session in a temporary folder and its main window, for tests that open
+// one in init() and close it in cleanup().
+class MainWindowFixture {
+protected:
+    QTemporaryDir dir_;
+    std::unique_ptr<vx::Session> s_;
+    std::unique_ptr<vx::TMainForm> w_;
+
+    // A fresh session and its main window at the given size, shown; false
+    // when the window never appears.
+    bool OpenMainWindow(int width, int height) {
+        s_ = std::make_unique<vx::Session>(dir_.path().toStdString());
+        w_ = std::make_unique<vx::TMainForm>(*s_, nullptr, false);
+        w_->resize(width, height);
+        w_->show();
+        return QTest::qWaitForWindowExposed(w_.get());
+    }
+    void CloseMainWindow() {
+        w_.reset();
+        s_.reset();
+    }
+};
+
+// Writes bytes to a new file at path; false when it cannot be opened.
+inline bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(bytes);
+    return true;
+}
+
+// The view drawn afresh, as its frame buffer holds it (device pixels).
+inline QImage GrabView(vx::MainView* view) {
+    view->repaint();
+    return view->grabFramebuffer();
+}
+
+// The view drawn afresh, scaled to its size in widget pixels.
+inline QImage GrabViewAtWidgetSize(vx::MainView* view) {
+    QImage img = GrabView(view);
+    img.setDevicePixelRatio(1);
+    return img.scaled(view->size());
+}
 
 // The widget pixel of a model point at the current view: the view rotation,
 // the shift and the perspective projection of the main view.

@@ -13,9 +13,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
+#include <cmath>
 #include <exception>
+#include <stdexcept>
 
 #include "app/Banner.h"
 #include "app/Commands.h"
@@ -28,6 +32,8 @@
 #include "edit/ui/EditWindows.h"
 #include "io/LoadDispatch.h"
 #include "model/ui/DistanceWarningWindow.h"
+#include "render/Animation.h"
+#include "render/Capture.h"
 #include "render/ViewControl.h"
 #include "render/gl/Scene.h"
 #include "render/ui/MainView.h"
@@ -99,6 +105,10 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     connect(bar3_, &QScrollBar::valueChanged, this, barMoved(&SetScrollBar3Position));
 
     s_.SetWindows(this);
+
+    idle_ = new QTimer(this);
+    idle_->setInterval(0);
+    connect(idle_, &QTimer::timeout, this, &TMainForm::AppIdle);
 
     // The menu tree from the one table; the window mirrors every change.
     LoadMenuTable(s_.Menu);
@@ -197,7 +207,9 @@ void TMainForm::ChooseMenuItem(const QString& itemName) {
 }
 
 void TMainForm::MirrorView() {
-    if (auto* f123 = findChild<TForm123*>("Form123", Qt::FindDirectChildrenOnly)) f123->Mirror();
+    // Every window of core state shows it as it is now.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* m = dynamic_cast<MirroredWindow*>(w)) m->Mirror();
     mirroring_ = true;
     const ViewState& v = s_.View;
     const std::pair<QScrollBar*, const ScrollBarState*> bars[] = {
@@ -211,6 +223,38 @@ void TMainForm::MirrorView() {
     if (windowTitle() != Q(s_.Load.MainCaption)) setWindowTitle(Q(s_.Load.MainCaption));
     MirrorEditForms(*this);
     if (form2_) form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
+    if (IdleWanted(s_) && !idle_->isActive()) idle_->start();
+}
+
+void TMainForm::CaptureScreen() {
+    // The picture as the view shows it now (device pixels), then the dialog.
+    const QImage frame = view_->grabFramebuffer();
+    const int margin = int(std::lround(3 * view_->devicePixelRatioF()));
+    const TRectangle a = ScreenshotArea(frame.width(), frame.height(), margin);
+    if (a.Width == 0) return;
+    const QImage picture = frame.copy(a.Left, a.Top, a.Width, a.Height).convertToFormat(QImage::Format_RGB32);
+    const std::string name = AskCaptureScreenFileName(s_);
+    if (name.empty()) return;
+    // Written under a temporary name and renamed, so a failed save leaves
+    // any file of that name as it was.
+    QSaveFile file(QString::fromStdString(name));
+    const char* format = CaptureScreenDialog(s_.Set.asPNG).Extension;
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format) || !file.commit())
+        throw std::runtime_error("Cannot write " + name);
+}
+
+bool TMainForm::IdleRunning() const { return idle_->isActive(); }
+
+void TMainForm::AppIdle() {
+    bool again = false;
+    Guarded([&] { again = vx::AppIdle(s_); });
+    if (!again) {
+        idle_->stop();
+        return;
+    }
+    ++idlePasses_;
+    // The frame is drawn now, so each pass costs exactly one frame.
+    if (view_->isVisible()) view_->repaint();
 }
 
 void TMainForm::ShowForm(const std::string& formName) {

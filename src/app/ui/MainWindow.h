@@ -11,6 +11,7 @@
 class QAction;
 class QMenu;
 class QScrollBar;
+class QTimer;
 
 namespace vx {
 
@@ -48,6 +49,14 @@ public:
     void ApplyLightState() override;
     void ApplyWindowPlacement() override;
     void CloseLocalStructureWindows() override {}
+    // TMainForm.CaptureScreen: the view's picture less 3 pixels at the left,
+    // the right and the bottom, saved as PNG or BMP under a name the user
+    // chooses. A file that cannot be written raises an error.
+    void CaptureScreen() override;
+    // TMainForm.AppIdle: the idle loop, a zero-interval timer that runs only
+    // while a motion or an animated mark wants frames; one pass, one frame.
+    bool IdleRunning() const;
+    int IdlePasses() const { return idlePasses_; }
     // Chooses a menu item as the user does.
     void ChooseMenuItem(const QString& itemName);
 
@@ -70,6 +79,7 @@ private:
     void BuildMenus();
     void MirrorItem(const MenuItem& item);
     void MirrorView();
+    void AppIdle();
     void LoadDroppedFile(const QString& fileName);
     static void OnMenuChange(void* ctx, const MenuItem& item);
 
@@ -84,6 +94,8 @@ private:
     QMap<QString, QMenu*> menus_;
     QString lastException_;
     bool mirroring_ = false;
+    QTimer* idle_ = nullptr;
+    int idlePasses_ = 0;
 };
 
 }  // namespace vx

@@ -181,6 +181,12 @@ void TForm12::Build() {
             }
             case ControlKind::Label: {
                 auto* w = new QLabel(Q(c->Caption), parent);
+                if (c == &f.Label10) {  // the program's name
+                    QFont font = w->font();
+                    font.setBold(true);
+                    font.setItalic(true);
+                    w->setFont(font);
+                }
                 b.Widget = w;
                 grid->addWidget(w, row, 0, 1, 2);
                 break;

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "session/Session.h"
+#include "session/ui/WindowHost.h"
 
 namespace vx {
 
@@ -11,13 +12,13 @@ class WindowHost;
 // "Checking Interatomic Distance" (Form123): created hidden at start and kept;
 // shown, always on top and without a close box, when a load finds two atoms
 // that nearly coincide; "O.K." hides it again.
-class TForm123 : public QWidget {
+class TForm123 : public QWidget, public MirroredWindow {
     Q_OBJECT
 public:
     TForm123(Session& s, QWidget* owner);
     // Shows the window with the last pair found while the session asks for
     // it; hides it otherwise.
-    void Mirror();
+    void Mirror() override;
     void Button1Click();
 
 protected:

@@ -151,10 +151,10 @@ void BeginLabel(const Session& s, double x, double y, double z, double scale) {
     glPushMatrix();
     glTranslated(x, y, z);
     glMultMatrixd(inv);
-    glTranslated(s.Set.LB_dX, s.Set.LB_dY, s.Set.LB_dZ);
+    glTranslated(s.Set.Label.LB_dX, s.Set.Label.LB_dY, s.Set.Label.LB_dZ);
     glDisable(GL_LIGHTING);
     glScaled(scale, scale, scale);
-    glColor4f(float(s.Set.LB_Red), float(s.Set.LB_Green), float(s.Set.LB_Blue), 1.0f);
+    glColor4f(float(s.Set.Label.LB_Red), float(s.Set.Label.LB_Green), float(s.Set.Label.LB_Blue), 1.0f);
 }
 
 void EndLabel() {
@@ -171,7 +171,7 @@ void DrawAtomLabels(Session& s, SceneContext& ctx) {
     for (int i = 0; i < m.MaxAtmNum; ++i) {
         const size_t k = size_t(i);
         if (texts[k].empty() || k >= m.AtomX.size() || k >= m.AtomY.size() || k >= m.AtomZ.size()) continue;
-        BeginLabel(s, m.AtomX[k], m.AtomY[k], m.AtomZ[k], s.Set.LB_Size);
+        BeginLabel(s, m.AtomX[k], m.AtomY[k], m.AtomZ[k], s.Set.Label.LB_Size);
         GLPrint(ctx, texts[k]);
         EndLabel();
     }
@@ -184,7 +184,7 @@ void DrawVertexNumbers(Session& s, SceneContext& ctx) {
     for (int k = 0; k < st.PAAVertexCount; ++k) {
         const size_t v = size_t(k);
         if (v >= st.PAAVertexX.size() || v >= st.PAAVertexY.size() || v >= st.PAAVertexZ.size()) break;
-        BeginLabel(s, st.PAAVertexX[v], st.PAAVertexY[v], st.PAAVertexZ[v], s.Set.LB_Size * sc.PAAThreshold);
+        BeginLabel(s, st.PAAVertexX[v], st.PAAVertexY[v], st.PAAVertexZ[v], s.Set.Label.LB_Size * sc.PAAThreshold);
         GLPrint(ctx, VertexLabelText(k));
         EndLabel();
     }

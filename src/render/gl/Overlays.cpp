@@ -31,16 +31,16 @@ void DrawArrow(const Session& s, SceneContext& ctx, const ArrowShape& a) {
     glTranslated(a.BaseX, a.BaseY, a.BaseZ);
     glRotated(a.Azimuth, 0, 0, 1);
     glRotated(a.Polar, 0, 1, 0);
-    SetArrowMaterial(s.Set.Arrow_Color);
-    gluCylinder(ctx.QO, s.Set.Arrow_Rad, s.Set.Arrow_Rad, a.ShaftLength, 8, 8);
+    SetArrowMaterial(s.Set.Arrow.Arrow_Color);
+    gluCylinder(ctx.QO, s.Set.Arrow.Arrow_Rad, s.Set.Arrow.Arrow_Rad, a.ShaftLength, 8, 8);
     glPopMatrix();
 
     glPushMatrix();
     glTranslated(a.HeadX, a.HeadY, a.HeadZ);
     glRotated(a.Azimuth, 0, 0, 1);
     glRotated(a.Polar, 0, 1, 0);
-    SetArrowMaterial(s.Set.ArrowHead_Color);
-    gluCylinder(ctx.QO, s.Set.ArrowHead_Rad, 0.0, s.Set.ArrowHead_Len, 16, 8);
+    SetArrowMaterial(s.Set.Arrow.ArrowHead_Color);
+    gluCylinder(ctx.QO, s.Set.Arrow.ArrowHead_Rad, 0.0, s.Set.Arrow.ArrowHead_Len, 16, 8);
     glPopMatrix();
 }
 

@@ -1,36 +1,31 @@
 #pragma once
-#include <QWidget>
-
-#include "session/Session.h"
-#include "render/Overlays.h"
-
-class QLineEdit;
-class QScrollBar;
+// "Arrow Properties" (TForm35): colours and sizes of the arrow shaft and head
+// and the dipole's magnifying factor. Each bar writes its setting at once;
+// "Cancel" restores what the window found, "Apply" and the close box keep
+// the values. The window mirrors ArrowPropertiesForm.
+#include "render/PropertyForms.h"
+#include "session/ui/ToolWindow.h"
 
 namespace vx {
 
-// "Arrow Properties": colours and sizes of the arrow shaft and head and the
-// dipole's magnifying factor. Each bar writes its setting at once; "Cancel"
-// restores what the window found, "Apply" and the close box keep the values.
-class TForm35 : public QWidget {
+class TForm35 : public ToolWindow {
     Q_OBJECT
 public:
-    TForm35(Session& s, QWidget* owner);
-    QScrollBar* Bar(int k) const { return bars_[k - 1]; }
-    QLineEdit* Edit(int k) const { return edits_[k - 1]; }
-    ArrowPropertiesBackup Backup;
+    explicit TForm35(WindowHost& host);
+    ArrowPropertiesForm Form;
+    void Mirror() override;
+    QScrollBar* Bar(int k) const { return bars_[k - 1].Bar; }
+    QLineEdit* Edit(int k) const { return bars_[k - 1].Edit; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    void FormClose() override { Form.FormClose(); }
+    bool FormClosed() const override { return Form.Closed; }
 
 private:
-    Session& s_;
-    QScrollBar* bars_[10] = {};
-    QLineEdit* edits_[10] = {};
+    BarRow bars_[ArrowPropertiesForm::kBars];
 };
 
-// TMainForm.ArrowProperties1Click: opens the window (owned by `owner`,
-// named "Form35") with its bars set from the settings.
-TForm35* ArrowProperties1Click(Session& s, QWidget* owner);
+// TMainForm.ArrowProperties1Click.
+void OpenArrowPropertiesWindow(WindowHost& host);
 
 }  // namespace vx

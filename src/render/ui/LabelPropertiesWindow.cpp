@@ -1,44 +1,21 @@
 #include "render/ui/LabelPropertiesWindow.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStringList>
 #include <QVBoxLayout>
-
-#include "session/ui/ToolWindow.h"
-#include "common/Text.h"
 
 namespace vx {
 
-TForm56::TForm56(Session& s, QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint), s_(s) {
-    setObjectName("Form56");
-    setWindowTitle("Label Properties");
-    setAttribute(Qt::WA_DeleteOnClose);
+TForm56::TForm56(WindowHost& host) : ToolWindow(host, "Form56", "Label Properties", QColor()), Form(host.session()) {
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* top = new QVBoxLayout(this);
+    const auto moved = [this](int k, int v) { Form.MoveBar(k, v); };
     auto group = [&](const char* title, std::initializer_list<std::pair<int, const char*>> rows) {
-        auto* box = new QGroupBox(title, this);
-        auto* grid = new QGridLayout(box);
-        int r = 0;
-        for (const auto& [k, caption] : rows) {
-            const BarRow row = MakeBarRow(box, grid, r++, caption, k);
-            row.Bar->setRange(LabelBarMin(k), LabelBarMax(k));
-            row.Bar->setValue(k == 7 ? 50 : 0);  // design position
-            row.Edit->setReadOnly(true);
-            bars_[k - 1] = row.Bar;
-            edits_[k - 1] = row.Edit;
-            connect(row.Bar, &QScrollBar::valueChanged, this, [this, k](int pos) {
-                edits_[k - 1]->setText(QString::fromStdString(LabelBarChanged(s_, k, pos)));
-            });
-        }
-        top->addWidget(box);
+        AddBarGroup(top, title, rows, bars_, moved);
     };
     group("Label Color", {{1, " Red "}, {2, " Green "}, {3, " Blue "}});
     group("Label Position", {{4, "dX"}, {5, "dY"}, {6, "dZ"}});
@@ -55,55 +32,40 @@ TForm56::TForm56(Session& s, QWidget* owner) : QWidget(owner, Qt::Window | Qt::W
     row->addWidget(new QLabel("to", range));
     row->addWidget(to_);
     top->addWidget(range);
-    connect(from_, &QComboBox::currentIndexChanged, this, [this] { RangeChanged(); });
-    connect(to_, &QComboBox::currentIndexChanged, this, [this] { RangeChanged(); });
+    const auto rangeChanged = [this] {
+        Run([this] { Form.RangeChange(from_->currentIndex(), to_->currentIndex()); });
+    };
+    connect(from_, &QComboBox::currentIndexChanged, this, rangeChanged);
+    connect(to_, &QComboBox::currentIndexChanged, this, rangeChanged);
 
     top->addLayout(MakeApplyCancelRow(
-        this, "Apply", "Cancel", [this] { close(); },
-        [this] {
-            LabelPropertiesCancel(s_, Backup);
-            close();
-        }));
+        this, "Apply", "Cancel", [this] { Run([this] { Form.Button1Click(); }); },
+        [this] { Run([this] { Form.Button2Click(); }); }));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Mirror();
 }
 
-void TForm56::FillRange() {
+void TForm56::Mirror() {
+    for (int k = 1; k <= LabelPropertiesForm::kBars; ++k) MirrorBar(bars_[k - 1], Form.Bar(k));
     const QSignalBlocker b1(from_), b2(to_);
-    QStringList numbers;
-    numbers.reserve(std::max(0, s_.Mol.MaxAtmNum));
-    for (int n = 1; n <= s_.Mol.MaxAtmNum; ++n) numbers << QString::number(n);
-    from_->clear();
-    to_->clear();
-    from_->addItems(numbers);
-    to_->addItems(numbers);
-    from_->setCurrentIndex(Backup.AnyLabelled ? Backup.tmpL : -1);
-    to_->setCurrentIndex(Backup.AnyLabelled ? Backup.tmpH : -1);
-}
-
-void TForm56::RangeChanged() {
-    // Both lists need a choice before the range means anything.
-    if (from_->currentIndex() < 0 || to_->currentIndex() < 0) return;
-    SetLabelRange(s_, from_->currentText().toStdString(), to_->currentText().toStdString());
-}
-
-void TForm56::closeEvent(QCloseEvent* e) {
-    LabelPropertiesClosed(s_);
-    e->accept();
-}
-
-TForm56* LabelProperties1Click(Session& s, QWidget* owner) {
-    auto* w = new TForm56(s, owner);
-    w->Backup = LabelPropertiesOpen(s);
-    int pos[7];
-    for (int k = 1; k <= 7; ++k) pos[k - 1] = LabelBarPosition(s, k);
-    for (int k = 1; k <= 7; ++k) {
-        w->Bar(k)->setValue(pos[k - 1]);
-        const int p = w->Bar(k)->value();
-        w->Edit(k)->setText(QString::fromStdString(k <= 3 ? IntToStr(p) : FloatToStr(LabelBarValue(s, k))));
+    if (from_->count() != int(Form.RangeItems.size())) {
+        QStringList numbers;
+        numbers.reserve(int(Form.RangeItems.size()));
+        for (const std::string& n : Form.RangeItems) numbers << QString::fromStdString(n);
+        from_->clear();
+        to_->clear();
+        from_->addItems(numbers);
+        to_->addItems(numbers);
     }
-    w->FillRange();
+    from_->setCurrentIndex(Form.From);
+    to_->setCurrentIndex(Form.To);
+}
+
+void OpenLabelPropertiesWindow(WindowHost& host) {
+    auto* w = new TForm56(host);
+    host.Guarded([&] { w->Form.Open(); });
+    w->Mirror();
     w->show();
-    return w;
 }
 
 }  // namespace vx

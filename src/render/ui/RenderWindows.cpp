@@ -10,8 +10,8 @@
 namespace vx {
 
 void RegisterRenderWindows(WindowRegistry& r) {
-    r.AddItem("ArrowProperties1", [](WindowHost& h) { ArrowProperties1Click(h.session(), h.HostWidget()); });
-    r.AddItem("LabelProperties1", [](WindowHost& h) { LabelProperties1Click(h.session(), h.HostWidget()); });
+    r.AddItem("ArrowProperties1", OpenArrowPropertiesWindow);
+    r.AddItem("LabelProperties1", OpenLabelPropertiesWindow);
     r.AddItem("TetrahedronDrawer1", OpenTetrahedronDrawer);
     r.AddItem("BoxDrawer1", OpenBoxDrawer);
     r.AddForm("Form20", ShowTForm20);

@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "session/ui/WindowHost.h"
+
 class QCheckBox;
 class QPushButton;
 
@@ -29,12 +31,12 @@ private:
     std::array<QCheckBox*, 10> boxes_{};
 };
 
-class TForm128 : public QWidget {
+class TForm128 : public QWidget, public MirroredWindow {
     Q_OBJECT
 public:
     TForm128(Session& s, QWidget* owner);
     // Sets the boxes and the group button captions from the session.
-    void Mirror();
+    void Mirror() override;
     QCheckBox* CheckBox(int k) const { return boxes_[size_t(k)]; }  // 0..20 = CheckBox1..CheckBox21
     QPushButton* Button(int g) const { return buttons_[size_t(g)]; }  // 0..3 = Button1..Button4
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,10 +18,12 @@ ToolWindow::ToolWindow(WindowHost& host, const char* formName, const QString& ca
     setObjectName(formName);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, background);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    if (background.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, background);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
 }
 
 void ToolWindow::Run(const std::function<void()>& handler) {
@@ -71,6 +74,18 @@ QHBoxLayout* MakeApplyCancelRow(QWidget* parent, const char* applyName, const ch
 QHBoxLayout* ToolWindow::ApplyCancelRow(std::function<void()> apply, std::function<void()> cancel) {
     return MakeApplyCancelRow(
         this, "Button1", "Button2", [this, apply] { Run(apply); }, [this, cancel] { Run(cancel); });
+}
+
+void ToolWindow::AddBarGroup(QBoxLayout* top, const char* title, std::initializer_list<std::pair<int, const char*>> rows,
+                             BarRow* bars, const std::function<void(int, int)>& moved) {
+    auto* box = new QGroupBox(title, this);
+    auto* grid = new QGridLayout(box);
+    int r = 0;
+    for (const auto& [k, caption] : rows) {
+        bars[k - 1] = AddBarRow(grid, r++, caption, k, 10, [moved, k](int v) { moved(k, v); });
+        bars[k - 1].Edit->setReadOnly(true);
+    }
+    top->addWidget(box);
 }
 
 void ToolWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {

@@ -7,11 +7,14 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 #include "common/ScrollBarCtl.h"
 #include "session/ui/WindowHost.h"
 
 class QGridLayout;
+class QBoxLayout;
 class QHBoxLayout;
 
 namespace vx {
@@ -32,13 +35,14 @@ BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& la
 QHBoxLayout* MakeApplyCancelRow(QWidget* parent, const char* applyName, const char* cancelName,
                                 std::function<void()> apply, std::function<void()> cancel);
 
-class ToolWindow : public QWidget {
+class ToolWindow : public QWidget, public MirroredWindow {
     Q_OBJECT
 public:
+    // An invalid `background` keeps the palette's.
     ToolWindow(WindowHost& host, const char* formName, const QString& caption, const QColor& background);
 
     // Mirrors the form's state into the controls (signals blocked).
-    virtual void Mirror() = 0;
+    void Mirror() override = 0;
 
 protected:
     // The form's own close handler, run once whichever way the window closes.
@@ -51,6 +55,10 @@ protected:
     // A labelled bar row in `grid` at `row`; a user move calls `moved`.
     BarRow AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
                      std::function<void(int)> moved);
+    // A titled box of read-only bar rows added to `top`: the row of bar k
+    // (caption) lands in bars[k - 1]; a user move runs moved(k, position).
+    void AddBarGroup(QBoxLayout* top, const char* title, std::initializer_list<std::pair<int, const char*>> rows,
+                     BarRow* bars, const std::function<void(int, int)>& moved);
     static void MirrorBar(const BarRow& row, const ScrollBarCtl& st);
     // The "Apply" (Button1) and "Cancel" (Button2) buttons side by side,
     // running the form's handlers.

@@ -20,4 +20,13 @@ public:
     virtual void Guarded(const std::function<void()>& f) = 0;
 };
 
+// A window that shows core state. The main window's refresh calls Mirror() on
+// every open one, so no window shows stale state.
+class MirroredWindow {
+public:
+    virtual ~MirroredWindow() = default;
+    // Copies the state into the controls, signals blocked.
+    virtual void Mirror() = 0;
+};
+
 }  // namespace vx

@@ -1,0 +1,82 @@
+#pragma once
+// The GAMESS/Firefly output loader: File > "Load New GAMESS" > "Output ( *.out )
+// for Optimized Geometry/Saddle Point/FMO", the dispatch of ".out"/".log" files
+// naming GAMESS, and the step reader that turns every coordinate block of an
+// optimisation into a replayable PDB file under PDB/OptResults.
+//
+// The whole output is parsed before anything changes: a garbled number is
+// reported with its line and leaves the model and the old step files as they
+// were; a last block cut off by the end of the file is dropped with a
+// worksheet line and the complete steps load.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct Session;
+
+// One atom line of a GAMESS coordinate block.
+struct GamessAtomLine {
+    std::string Element;
+    double X = 0, Y = 0, Z = 0;  // Angstrom
+};
+
+// The element of a labelled atom: the label when it is an element symbol
+// whose atomic number is the nuclear charge of the line, else the element of
+// that charge ("C1" and "CARBON" with 6.0 are carbon; "CA" with 6.0 is not
+// calcium); a charge of no element (ghost or dummy) keeps the label's first
+// three characters.
+std::string GamessElement(std::string_view label, double charge);
+
+// Parses one coordinate line: label and nuclear charge in columns 1-16, then
+// X, Y, Z in columns 17/15, 32/15, 47/15 (Angstrom) or 17/17, 34/20, 54/20
+// (bohr, converted with 0.529177249). False with `why` naming the field when a
+// number cannot be read.
+bool ParseGamessCoordinateLine(std::string_view line, bool bohr, GamessAtomLine& out, std::string& why);
+
+// One step: the line that introduces its block (from 0) and its atoms.
+struct GamessStep {
+    size_t HeaderLine = 0;
+    std::vector<std::string> Element;
+    std::vector<double> X, Y, Z;
+};
+
+// Every coordinate block of an output, parsed in memory.
+struct GamessGeometry {
+    std::vector<GamessStep> Steps;
+    StringList Notes;            // worksheet lines of the search, in order
+    std::string StationaryLine;  // "*** Equilibrium Geometry Located *** : Line n" or empty
+    int StationaryVerdict = 0;   // 1: a stationary point, -1: CONOPT failed, 0: no marker
+    std::string Error;           // a field that is not a number, naming the line; no steps then
+    bool LastCut = false;        // the last block was cut off by the end of the file and dropped
+};
+
+// The step search of an output: stationary marker, block layout, the step
+// list and every block's atoms.
+GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool ircRun, bool saddleLocated,
+                                  bool onlySymUnique);
+
+// Writes the steps of `g` as PDB/OptResults/Opt_<n>.pdb with the list
+// OptResultsList.txt (CRLF) under the program folder, after deleting the files
+// the old list names; fills EnergyChangeFiles and logs each step.
+void LoadALLGamessGeom(Session& s, const GamessGeometry& g);
+
+// Counts the imaginary frequencies of the "FREQUENCY:" lines of the output last
+// read (GamessOutputLines) and logs the count, the mode of a single one, and
+// the warning of an analysis away from a stationary point.
+void CheckImgFreq(Session& s);
+
+// The loader: reads CurrentFileName.
+void LoadGAMESS(Session& s);
+// The check after a job: loads "Vexil.out" of the program's folder (Firefly's
+// or GAMESS (US)'s) and writes the verdict on termination, geometry search by
+// run type, errors and SCF failures. Save is never bound to the file the
+// structure came from.
+void ParseGamessOutput(Session& s);
+// The menu item: the GAMESS output dialog, then LoadGAMESS.
+void LoadNewGamessOutputClick(Session& s);
+
+}  // namespace vx

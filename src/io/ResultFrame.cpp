@@ -1,0 +1,42 @@
+#include "io/ResultFrame.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/FileText.h"
+#include "io/LoaderCommon.h"
+#include "io/StructureImport.h"
+#include "session/Session.h"
+
+namespace vx {
+
+void ResultDialog(Session& s, const ResultReaderParams& p) {
+    std::string folder = s.Set.*p.Folder;
+    std::error_code ec;
+    if (p.FolderOnlyWhenExists && !std::filesystem::is_directory(folder, ec)) folder.clear();
+    s.Load.CurrentFileName = s.prompt().OpenFileName(p.DialogTitle, p.Filter, folder);
+}
+
+bool OpenResultFile(Session& s, const ResultReaderParams& p, ResultEntry& entry) {
+    entry.OldCaptionPath = s.Load.CaptionFileName;
+    entry.Lines.clear();
+    const std::string path = s.Load.CurrentFileName;
+    if (s.Verbose() && !path.empty()) s.log.Add(std::string(p.HeaderPrefix) + path);
+    if (!FileExists(path)) {
+        if (!path.empty()) {
+            s.log.Add(std::string(p.MissingMessage));
+            RestoreCaption(s, entry.OldCaptionPath);
+        }
+        return false;
+    }
+    if (p.FolderFollowsFile) s.Set.*p.Folder = std::filesystem::path(path).parent_path().string();
+    SetCaptionToFile(s, path);
+    s.log.Add(std::string(p.Separator));
+    std::string text;
+    if (ReadWholeFile(path, text)) entry.Lines = SplitLines(text);
+    return true;
+}
+
+void CloseResultReader(Session& s) { FinishStructureLoad(s); }
+
+}  // namespace vx

@@ -1,0 +1,128 @@
+// The idle loop in the window: choosing a "Spin About" item starts a timer
+// that turns the view one step per drawn frame; choosing it again stops it.
+// "Screenshot Capture" saves the view's picture as PNG or BMP.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "app/ui/MainWindow.h"
+#include "render/ui/MainView.h"
+#include "session/Session.h"
+
+using namespace vx;
+
+class SpinAndCapture : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Session> s_;
+    std::unique_ptr<TMainForm> w_;
+
+private slots:
+    void init() {
+        s_ = std::make_unique<Session>(dir_.path().toStdString());
+        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
+        w_->resize(700, 600);
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
+        QVERIFY(s_->Mol.MaxAtmNum > 0);
+    }
+    void cleanup() {
+        w_.reset();
+        s_.reset();
+    }
+
+    void spinRunsOnePassPerFrameUntilChosenAgain() {
+        QVERIFY(!w_->IdleRunning());
+        QTRY_VERIFY(w_->View()->FramesDrawn() >= 1);
+        w_->Action("AutoRotationaboutY1")->trigger();
+        QVERIFY(w_->Action("AutoRotationaboutY1")->isChecked());
+        QVERIFY(w_->IdleRunning());
+        QTRY_VERIFY(w_->IdlePasses() >= 10);
+        w_->Action("AutoRotationaboutY1")->trigger();
+        QVERIFY(!w_->Action("AutoRotationaboutY1")->isChecked());
+        QTRY_VERIFY(!w_->IdleRunning());
+        const int passes = w_->IdlePasses();
+        const int frames = w_->View()->FramesDrawn();
+        // Every pass turned the view by one step and drew it.
+        QCOMPARE(s_->View.SpinAngle, passes * s_->Set.spinRate);
+        QVERIFY(frames >= passes);
+        // Stopped: no more passes, no more turning.
+        const auto held = s_->View.ViewRotation;
+        for (int k = 0; k < 5; ++k) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+        QCOMPARE(w_->IdlePasses(), passes);
+        QVERIFY(s_->View.ViewRotation == held);
+    }
+
+    void screenshotSavesTheViewAsPngOrBitmap() {
+        s_->Set.BG_Red = s_->Set.BG_Green = s_->Set.BG_Blue = 0;
+        s_->FormPaint();
+        QTRY_VERIFY(w_->View()->FramesDrawn() >= 1);
+        MainView* view = w_->View();
+        const QImage frame = view->grabFramebuffer();
+        const double dpr = view->devicePixelRatioF();
+        const int margin = int(std::lround(3 * dpr));
+        // The first atom's projected centre, in device pixels of the view.
+        const Molecule& m = s_->Mol;
+        const QPoint p = vxtest::ProjectToView(*s_, view, m.AtomX[0], m.AtomY[0], m.AtomZ[0]);
+        const QPoint d(int(std::lround(p.x() * dpr)), int(std::lround(p.y() * dpr)));
+        const QColor atom = frame.pixelColor(d);
+        QVERIFY2(!vxtest::NearColor(atom, vxtest::BackgroundColor(s_->Set), 30), qPrintable(atom.name()));
+
+        QTemporaryDir shots;
+        struct Case {
+            bool png;
+            const char* file;
+            const char* title;
+            const char* format;
+        } cases[] = {{true, "shot.png", "Save As PNG", "PNG"}, {false, "shot.bmp", "Save As Bitmap", "BMP"}};
+        for (const Case& c : cases) {
+            s_->Set.asPNG = c.png;
+            const QString path = shots.filePath(c.file);
+            s_->scripted().fileNames = {path.toStdString()};
+            s_->scripted().dialogs.clear();
+            w_->ChooseMenuItem("ShowCaptureScreenButton1");
+            QVERIFY(s_->scripted().dialogs.at(0).rfind(c.title, 0) == 0);
+            QImageReader reader(path);
+            QCOMPARE(reader.format().toUpper(), QByteArray(c.format));
+            const QImage saved = reader.read();
+            QCOMPARE(saved.size(), QSize(frame.width() - 2 * margin, frame.height() - margin));
+            QVERIFY2(vxtest::NearColor(saved.pixelColor(d - QPoint(margin, 0)), atom, 2),
+                     qPrintable(saved.pixelColor(d - QPoint(margin, 0)).name() + " " + atom.name()));
+        }
+
+        // An existing file: "No" keeps it as it was, "Yes" writes it over.
+        s_->Set.asPNG = true;
+        const QString path = shots.filePath("shot.png");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        s_->scripted().fileNames = {path.toStdString()};
+        s_->scripted().answers = {Answer::No};
+        w_->ChooseMenuItem("ShowCaptureScreenButton1");
+        QCOMPARE(s_->scripted().questions.back(), std::string("shot.png already exists. Overwrite?"));
+        QCOMPARE(QFileInfo(path).size(), qint64(3));
+        s_->scripted().fileNames = {path.toStdString()};
+        s_->scripted().answers = {Answer::Yes};
+        w_->ChooseMenuItem("ShowCaptureScreenButton1");
+        QCOMPARE(QImage(path).size(), QSize(frame.width() - 2 * margin, frame.height() - margin));
+        // A cancelled dialog writes nothing.
+        s_->scripted().fileNames.clear();
+        w_->ChooseMenuItem("ShowCaptureScreenButton1");
+        QCOMPARE(QDir(shots.path()).entryList(QDir::Files).size(), qsizetype(2));
+    }
+};
+
+QTEST_MAIN(SpinAndCapture)
+#include "SpinAndCapture.moc"
