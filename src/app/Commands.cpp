@@ -40,6 +40,7 @@ void RegisterAppCommands(CommandTable& t) {
     t.Add("DeleteTERrecordserialnumberandRenumber1", DeleteTERrecordserialnumberandRenumber1Click);
     t.Add("MakeSerialNumberSerial1", MakeSerialNumberSerial1Click);
     t.Add("FindNeighboringFragments1", FindNeighboringFragments1Click);
+    t.Add("UTChem1", UTChem1Click);
 }
 
 }  // namespace

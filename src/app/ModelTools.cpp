@@ -5,6 +5,7 @@
 
 #include "session/Session.h"
 #include "common/FileText.h"
+#include "io/UTChemReader.h"
 #include "model/BondRule.h"
 #include "model/Connectivity.h"
 
@@ -214,6 +215,11 @@ void FindContactingWatersMultiJobMode1Click(Session& s) {
 void ExtractMODEL1Click(Session& s) { ToolNotBuiltYet(s, "Extract MODEL"); }
 void DeleteTERrecordserialnumberandRenumber1Click(Session& s) {
     ToolNotBuiltYet(s, "Delete TER Record Serial Number and Renumber");
+}
+void UTChem1Click(Session& s) {
+    // Until the window is built the texts it would open with are computed and nothing changes.
+    (void)MakeUTChemInputTexts(s);
+    ToolNotBuiltYet(s, "UTChem Input");
 }
 void MakeSerialNumberSerial1Click(Session& s) { ToolNotBuiltYet(s, "Make Serial Number Serial"); }
 void FindNeighboringFragments1Click(Session& s) {

@@ -64,6 +64,9 @@ void ExtractMODEL1Click(Session& s);
 void DeleteTERrecordserialnumberandRenumber1Click(Session& s);
 void MakeSerialNumberSerial1Click(Session& s);
 void FindNeighboringFragments1Click(Session& s);
+// Calculations > "UTChem": the "UTChem Input" window (Form54) opens with
+// MakeUTChemInputTexts (io/UTChemReader.h) and disables the item.
+void UTChem1Click(Session& s);
 
 // What those windows are opened with.
 struct HighlightAtomPrefill {

@@ -7,6 +7,8 @@
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
+#include "io/TinkerReader.h"
+#include "io/UTChemReader.h"
 #include "io/XyzReader.h"
 #include "session/CommandTable.h"
 
@@ -21,6 +23,9 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
     t.Add("LoadNewVCC1", LoadNewVCC1Click);
     t.Add("LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click);
+    t.Add("LoadNewTinkerXYZ", LoadNewTinkerXYZClick);
+    t.Add("LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click);
+    t.Add("LoadUTChemOutput1", LoadUTChemOutputatom1Click);
     // Saving
     t.Add("Save", SaveClick);
     t.Add("SaveAsPDB", SaveAsPDBClick);

@@ -10,6 +10,7 @@
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/TinkerReader.h"
 #include "io/XyzReader.h"
 
 namespace vx {
@@ -31,7 +32,7 @@ const LoadRow kLoadRows[] = {
 };
 
 // The readers the content tests choose (null: not built yet).
-const ContentLoaders kContentLoaders{.LoadGAMESS = &LoadGAMESS, .LoadFFXYZ = &LoadFFXYZ};
+const ContentLoaders kContentLoaders{.LoadGAMESS = &LoadGAMESS, .LoadFFXYZ = &LoadFFXYZ, .LoadTinker = &LoadTinker};
 
 }  // namespace
 

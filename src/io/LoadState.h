@@ -20,6 +20,11 @@ struct LoadState {
     StringList RawFileLines;         // untouched copy of the last PDB file's lines
     bool ShowHighlightOnLoad = false;
 
+    // TINKER geometries.
+    StringList TinkerLines;          // header and atom lines in the TINKER xyz layout, for the line converter
+    bool TinkerJobFailed = false;    // set while the result of a TINKER MM3 job is expected
+    bool BulkModelLoaded = false;    // the TINKER lines come from a SIMOMM bulk model
+
     // State of the previous molecule, cleared by every load.
     int FirstBondCapacity = 0, SecondMaxAtmNum = 0, SecondBondCapacity = 0;
     bool UseAltCoords = false;

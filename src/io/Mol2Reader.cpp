@@ -38,12 +38,6 @@ std::pair<size_t, size_t> Section(const StringList& lines, size_t begin, size_t 
     return {end, end};
 }
 
-bool ReadCoordinate(std::string_view text, double& out) {
-    const auto v = ParseFloat(text);
-    if (!v || !std::isfinite(*v)) return false;
-    out = *v;
-    return true;
-}
 
 }  // namespace
 
@@ -89,7 +83,7 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines) {
     for (size_t k = atomBegin; k < atomEnd; ++k) {
         WhiteFields(rec[k], f);
         double x = 0, y = 0, z = 0;
-        if (f.size() < 5 || !ReadCoordinate(f[2], x) || !ReadCoordinate(f[3], y) || !ReadCoordinate(f[4], z)) {
+        if (f.size() < 5 || !ReadFiniteNumber(f[2], x) || !ReadFiniteNumber(f[3], y) || !ReadFiniteNumber(f[4], z)) {
             r.Outcome = ImportOutcome::Invalid;
             return r;
         }

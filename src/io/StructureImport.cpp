@@ -1,5 +1,6 @@
 #include "io/StructureImport.h"
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -67,6 +68,27 @@ void WhiteFields(std::string_view line, std::vector<std::string_view>& fields) {
     }
 }
 
+size_t BlankFields(std::string_view line, std::string_view* f, size_t max) {
+    size_t count = 0, i = 0;
+    const size_t n = line.size();
+    while (i < n) {
+        while (i < n && line[i] == ' ') ++i;
+        if (i == n) break;
+        if (count == max) return max + 1;
+        const size_t b = i;
+        while (i < n && line[i] != ' ') ++i;
+        f[count++] = line.substr(b, i - b);
+    }
+    return count;
+}
+
+bool ReadFiniteNumber(std::string_view text, double& out) {
+    const auto v = ParseFloat(text);
+    if (!v || !std::isfinite(*v)) return false;
+    out = *v;
+    return true;
+}
+
 StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem) {
     problem.clear();
     StringList lines;
@@ -86,7 +108,9 @@ StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& s
             return {};
         }
     }
-    if (st.BondsByDistance) {
+    if (!st.ConectLines.empty()) {
+        lines.insert(lines.end(), st.ConectLines.begin(), st.ConectLines.end());
+    } else if (st.BondsByDistance) {
         StringList conect = MakeConectLinesByRule(set, st.Element, st.X, st.Y, st.Z);
         lines.insert(lines.end(), std::make_move_iterator(conect.begin()), std::make_move_iterator(conect.end()));
     } else {

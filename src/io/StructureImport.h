@@ -36,6 +36,7 @@ struct ImportedStructure {
     std::vector<double> X, Y, Z;
     std::vector<std::string> SiteLabel; // CIF site labels; empty for the other formats
     std::vector<std::pair<int, int>> Bonds;
+    StringList ConectLines;             // one CONECT line per atom as the file lists its partners (used instead of Bonds)
     bool BondsByDistance = false;
     bool KeepLongCoords = false;        // the coordinates become the long-format set
     std::string DebugFileName;          // written in Verbose mode with the atom lines ("MDLMOLtoPDB.pdb")
@@ -64,6 +65,12 @@ std::vector<std::string_view> LineViews(std::string_view text);
 // Fields of a line separated by runs of blanks, tabs and other control
 // characters, into `fields` (cleared first).
 void WhiteFields(std::string_view line, std::vector<std::string_view>& fields);
+// Fields of a line separated by runs of blanks only (a tab belongs to a
+// field): at most `max` into `f`; the count stored, or max + 1 when the line
+// holds more.
+size_t BlankFields(std::string_view line, std::string_view* f, size_t max);
+// A finite number ("." as the decimal separator) into `out`.
+bool ReadFiniteNumber(std::string_view text, double& out);
 
 // The atom lines of a structure (HETATM lines, then CONECT lines: two
 // one-partner lines per bond of the file, or one line per bonded atom with

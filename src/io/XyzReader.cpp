@@ -19,29 +19,6 @@ const ReaderWords kXyzWords{
 // A count line has at most this many characters.
 constexpr size_t kCountLineLength = 6;
 
-// Splits a trimmed line at runs of blanks (only U+0020: a tab belongs to a
-// field) into at most five fields; true when there are exactly four.
-bool FourFields(std::string_view line, std::string_view (&f)[4]) {
-    size_t count = 0, i = 0;
-    const size_t n = line.size();
-    while (i < n) {
-        while (i < n && line[i] == ' ') ++i;
-        if (i == n) break;
-        const size_t b = i;
-        while (i < n && line[i] != ' ') ++i;
-        if (count == 4) return false;
-        f[count++] = line.substr(b, i - b);
-    }
-    return count == 4;
-}
-
-bool ReadCoordinate(std::string_view text, double& out) {
-    const auto v = ParseFloat(text);
-    if (!v || !std::isfinite(*v)) return false;
-    out = *v;
-    return true;
-}
-
 }  // namespace
 
 ImportResult ParseFreeFormattedXyz(std::string_view text) {
@@ -76,12 +53,12 @@ ImportResult ParseFreeFormattedXyz(std::string_view text) {
     st.Z.reserve(atoms);
     for (size_t k = first; k < lines.size(); ++k) {
         std::string_view f[4];
-        if (!FourFields(lines[k], f)) {
+        if (BlankFields(lines[k], f, 4) != 4) {
             r.Outcome = ImportOutcome::Refused;
             return r;
         }
         double x = 0, y = 0, z = 0;
-        if (!ReadCoordinate(f[1], x) || !ReadCoordinate(f[2], y) || !ReadCoordinate(f[3], z)) {
+        if (!ReadFiniteNumber(f[1], x) || !ReadFiniteNumber(f[2], y) || !ReadFiniteNumber(f[3], z)) {
             r.Outcome = ImportOutcome::Invalid;
             return r;
         }

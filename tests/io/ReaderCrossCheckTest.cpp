@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "OpenBabelCounts.h"
 #include "TestSupport.h"
 #include "session/Session.h"
 #include "common/FileText.h"
@@ -87,31 +88,6 @@ const CrossCase kCases[] = {
     {"cif/test05.cif", LoadCIF, Bonds::DistanceRule},
 };
 
-struct Counts {
-    int atoms = -1, bonds = -1;
-};
-
-// Open Babel's atom and bond counts of a file's first molecule ("title atoms
-// bonds" on the first line of its text output).
-Counts OpenBabelCounts(const std::string& obabel, const vxtest::TempDir& dir, const fs::path& file) {
-    const fs::path out = dir / "obabel.txt";
-    std::error_code ec;
-    fs::remove(out, ec);
-    const auto r = RunAndWait(obabel, {file.string(), "-l", "1", "-otxt", "--append", "atoms bonds", "---errorlevel", "0",
-                                      "-O", out.string()});
-    Counts c;
-    StringList lines;
-    if (!r.started || r.exitCode != 0 || !LoadLines(out, lines) || lines.empty()) return c;
-    std::istringstream words(lines[0]);
-    std::vector<std::string> w;
-    for (std::string x; words >> x;) w.push_back(x);
-    if (w.size() >= 2) {
-        c.atoms = StrToIntDef(w[w.size() - 2], -1);
-        c.bonds = StrToIntDef(w.back(), -1);
-    }
-    return c;
-}
-
 // Bonds of the distance bond rule over every pair of atoms, read directly.
 int DirectRuleBonds(const Session& s) {
     const Molecule& m = s.Mol;
@@ -150,7 +126,7 @@ TEST(ReaderCrossCheck, CountsAgreeWithOpenBabel) {
         Session s{dir.path()};
         s.Load.CurrentFileName = file.string();
         c.load(s);
-        const Counts ob = OpenBabelCounts(obabel, dir, file);
+        const vxtest::ObCounts ob = vxtest::OpenBabelCounts(obabel, dir, file);
         ASSERT_GE(ob.atoms, 0) << "Open Babel could not read " << c.file;
         EXPECT_EQ(s.Mol.MaxAtmNum, c.fixedAtoms >= 0 ? c.fixedAtoms : ob.atoms) << c.file;
         switch (c.bonds) {
