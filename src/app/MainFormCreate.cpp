@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "common/FileText.h"
 #include "render/ViewControl.h"
+#include "render/ViewMath.h"
 
 namespace vx {
 
@@ -35,6 +36,8 @@ void MainFormCreate(Session& s, int proverbIndex) {
     SetScrollBar1Position(s, int(std::nearbyint(v.Zoom)));
     s.Scene.RefFragColor = {0, 0, 0, 1};
     ResetViewOrientation(s);
+    // The "Move Atom" window turns the view through the view maths.
+    s.Modes.ViewOrientationChanged = [](Session& s) { Qrot(s.View.ViewRotation, s.View.ViewQuaternion); };
     CreateWorkFolders(s.AppFolder);
     v.PickAtomsNotBonds = true;
 

@@ -207,7 +207,6 @@ void DumpDiff2Click(Session& s) { WithModel(s, "Geom. Diff. of 1st and 2nd Molec
 void LeastSquaresFit1Click(Session& s) { WithModel(s, "RMS Fit by Quaternion Method"); }
 void VanderWaalsVolume1Click(Session& s) { ToolNotBuiltYet(s, "Van der Waals Volume"); }
 void PickOutSpecifiedAtom1Click(Session& s) { ToolNotBuiltYet(s, "Highlight Specified Atom"); }
-void ShowEditToolBox1Click(Session& s) { ToolNotBuiltYet(s, "Open Edit Tool Box"); }
 void ReassignAtomNumbersClick(Session& s) { ToolNotBuiltYet(s, "Reassign Atom Numbers"); }
 void FindContactingWater1Click(Session& s) { ToolNotBuiltYet(s, "Find Contacting Waters"); }
 void FindContactingWatersMultiJobMode1Click(Session& s) {

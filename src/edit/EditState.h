@@ -1,8 +1,19 @@
 #pragma once
-// Editing state kept between a pick and the window that finishes the edit.
+// Editing state kept between a pick and the window that finishes the edit:
+// the "Change Atom" and "Move Atom" windows as plain forms, the mode panels of
+// the two windows that run the modes on typed atom numbers, the edit tool box,
+// the "Glycosyl Set" choice, and the hooks through which edits reach routines
+// and windows of other areas.
+#include <array>
+#include <functional>
+#include <map>
 #include <string>
 
+#include "common/ScrollBarCtl.h"
+
 namespace vx {
+
+struct Session;
 
 // The "Change Atom" window (Form13) as the atom edits preset it: the checked
 // element button (1 "H", 2 "C", 3 "N", 4 "O", 5 "Si", 6 "P", 7 "S", 8 "F",
@@ -13,6 +24,93 @@ struct ChangeAtomState {
     std::string Edit1;
     std::string ChangeAtomElement;
     int ChangeAtomSerial = 0;
+    bool Visible = false;  // created hidden at start
+
+    // A load or rebuild replaces the atoms: the window is hidden and holds no
+    // atom number.
+    void ResetForNewModel() {
+        Visible = false;
+        ChangeAtomSerial = 0;
+    }
+};
+
+// The "Move Atom" window (Form19) and the state of a move: three bars of
+// -200..200 (0.01 Angstrom a unit) with their boxes.
+struct MoveAtomState {
+    int MoveAtomSerial = 0;  // the atom the bars move
+    int MoveAtomIndex = 0;   // the atom the window was opened for
+    bool MoveAtomIdle = true;
+    std::array<int, 3> MoveAtomBar{0, 0, 0};         // remembered bar positions (X, Y, Z)
+    std::array<double, 3> MoveAtomShift{0, 0, 0};    // the step of the last bar event
+    std::array<double, 3> MoveAtomTotal{0, 0, 0};    // displacement since the last reset
+    std::array<ScrollBarCtl, 3> ScrollBar{ScrollBarCtl{-200, 200, 0, true, ""}, ScrollBarCtl{-200, 200, 0, true, ""},
+                                          ScrollBarCtl{-200, 200, 0, true, ""}};  // Edit1..Edit3 in .Edit
+    bool Visible = false;  // created hidden at start
+
+    // Ends a move: steps, displacements and remembered positions zero, the
+    // bars at 0 and their boxes "0.0", ready for the next pick.
+    void EndMove() {
+        MoveAtomIdle = true;
+        MoveAtomBar = {0, 0, 0};
+        MoveAtomShift = {0, 0, 0};
+        MoveAtomTotal = {0, 0, 0};
+        for (ScrollBarCtl& b : ScrollBar) {
+            b.Position = 0;
+            b.Edit = "0.0";
+        }
+    }
+    // A load or rebuild replaces the atoms: the window is hidden, a move
+    // under way ends where it is, and no atom number is kept.
+    void ResetForNewModel() {
+        if (!MoveAtomIdle || Visible) EndMove();
+        Visible = false;
+        MoveAtomSerial = MoveAtomIndex = 0;
+    }
+};
+
+// The " Edit and Measure Molecule " panel of a window that runs the modes on
+// typed atom numbers: the mode label, the four atom-number fields and the
+// "Execute" button.
+struct ModePanel {
+    std::string Label = "-----------";
+    std::array<bool, 4> FieldEnabled{false, false, false, false};
+    bool ButtonEnabled = false;
+};
+
+// A substituent routine: the picked atom and, for the sugars, the sugar's
+// index within its family (0 for the others).
+using SubstituentFn = std::function<void(Session&, int atom, int index)>;
+
+struct EditModeState {
+    // "Local Structure Definer" (Form105: Label18, Edit3..Edit6, Button3),
+    // kept in step while LSVControlOpen.
+    bool LSVControlOpen = false;
+    ModePanel DefinerPanel;
+    // "Closely Located Atoms" (Form121: Label8, Edit2..Edit5), kept in step
+    // while its menu item FindCloselyLocatedAtoms1 is disabled.
+    ModePanel CloselyLocatedPanel;
+
+    // The edit tool box (Form41), open while "Open Edit Tool Box" is disabled:
+    // the selected entry of RadioGroup1 (-1 none) and its place.
+    int ToolBoxItemIndex = -1;
+    bool ToolBoxOnTop = true;
+    int ToolBoxTop = 0, ToolBoxLeft = 0;
+
+    // The "Glycosyl Set" window (Form30): open mark, anomer, checked sugar
+    // button (1..16, 0 none).
+    bool GlycosylSetOpen = false;
+    std::string GlycosylAnomer;
+    int GlycosylSugar = 3;
+
+    // Routines of other areas, by name ("SubstituteMethyl" ..
+    // "SubstituteGlycosyl3"); a missing one is reported when its mode acts.
+    std::map<std::string, SubstituentFn, std::less<>> Substituents;
+    // Refreshes of windows of other areas after an atom moved or changed:
+    // local structure viewer 1 and the closely-located list.
+    std::function<void(Session&)> RefreshLocalViewer1;
+    std::function<void(Session&)> FindCLA;
+    // Turns the view rotation to a new ViewQuaternion (the main view's maths).
+    std::function<void(Session&)> ViewOrientationChanged;
 };
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include "session/Session.h"
 #include "common/Text.h"
 #include "edit/Measurements.h"
+#include "edit/SingleAtomEdits.h"
 
 namespace vx {
 
@@ -172,7 +173,7 @@ void AtomPicked(Session& s, int name) {
     ExtendChain(s, 3, kThreeAtomModes);
     ExtendChain(s, 4, kFourAtomModes);
 
-    // The single-atom edit modes act here once their pick handling is built.
+    SingleAtomPicked(s);
 
     s.Pick.PickedAtom = 0;
 }

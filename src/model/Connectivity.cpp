@@ -513,19 +513,7 @@ void ParseRegularCONECT(Session& s) {
     // ---- geometry -------------------------------------------------------------------
     if (m.AtomX.size() < size_t(N) || m.AtomY.size() < size_t(N) || m.AtomZ.size() < size_t(N))
         throw InvalidFormatError("Atom coordinates are missing");
-    for (int b = 0; b < m.BondCount; ++b) {
-        const size_t a = size_t(m.BondList[0][size_t(b)] - 1), c = size_t(m.BondList[1][size_t(b)] - 1);
-        const double dx = m.AtomX[c] - m.AtomX[a], dy = m.AtomY[c] - m.AtomY[a], dz = m.AtomZ[c] - m.AtomZ[a];
-        double len = std::sqrt(dx * dx + dy * dy + dz * dz);
-        m.BondLength[size_t(b)] = len;
-        if (len == 0) len = 0.0001;
-        double e = std::sqrt(dx * dx + dy * dy);
-        if (e == 0) e = 0.0001;
-        double second = std::acos(std::clamp(dx / e, -1.0, 1.0)) * 180 / kPi;
-        if (dy < 0) second = -second;
-        m.BondAngles[0][size_t(b)] = std::acos(std::clamp(dz / len, -1.0, 1.0)) * 180 / kPi;
-        m.BondAngles[1][size_t(b)] = second;
-    }
+    for (int b = 0; b < m.BondCount; ++b) OrientBond(m, b);
 
     // ---- atoms without bonds ----------------------------------------------------------
     if (!s.Rebuild.QuietReload) {
@@ -581,6 +569,20 @@ void ParseRegularCONECT(Session& s) {
     }
     if (s.Verbose()) s.log.Add("Phase 4: Done");
     if (!s.Menu.Checked("ShowHydrogenBonds1") && !s.Windows.LocalStructureViewerOpen[0] && !s.Rebuild.RebuildKeepBonds) s.FormPaint();
+}
+
+void OrientBond(Molecule& m, int b) {
+    const size_t a = size_t(m.BondList[0][size_t(b)] - 1), c = size_t(m.BondList[1][size_t(b)] - 1);
+    const double dx = m.AtomX[c] - m.AtomX[a], dy = m.AtomY[c] - m.AtomY[a], dz = m.AtomZ[c] - m.AtomZ[a];
+    double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+    m.BondLength[size_t(b)] = len;
+    if (len == 0) len = 0.0001;
+    double e = std::sqrt(dx * dx + dy * dy);
+    if (e == 0) e = 0.0001;
+    double second = std::acos(std::clamp(dx / e, -1.0, 1.0)) * 180 / kPi;
+    if (dy < 0) second = -second;
+    m.BondAngles[0][size_t(b)] = std::acos(std::clamp(dz / len, -1.0, 1.0)) * 180 / kPi;
+    m.BondAngles[1][size_t(b)] = second;
 }
 
 }  // namespace vx

@@ -58,4 +58,8 @@ void AssignChainAndStructureBonds(Session& s);
 // A five-column number field: nullopt when it is not a number; 0 when blank.
 std::optional<int> ParseConectField(std::string_view field);
 
+// The length and the two orientation angles of bond `b` (from 0) from the
+// positions of its ends; 0.0001 stands in for a zero length or projection.
+void OrientBond(Molecule& m, int b);
+
 }  // namespace vx

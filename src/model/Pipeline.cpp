@@ -25,11 +25,6 @@ void ZeroTemplateCounters(Molecule& m) {
         *c = 0;
 }
 
-void ApplyStyleRadii(Session& s) {
-    if (s.Mol.StyleStick) SetStickRadii(s);
-    else if (s.Mol.StyleCPK) SetCPKRadii(s);
-}
-
 // Closes the windows that show parts of the previous structure: the local
 // structure viewers and definer, and "Closely Located Atoms" while it is open.
 void CloseStructureViewers(Session& s) {
@@ -60,6 +55,9 @@ Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract) {
     }
     if (m.MaxAtmNum == 0) return Outcome::NoAtoms;
     if (closeViewers) CloseStructureViewers(s);
+    // The windows that hold an atom number of the old model let it go.
+    s.ChangeAtom.ResetForNewModel();
+    s.MoveAtom.ResetForNewModel();
     ResetArrays(s);
     BuildMoleculeFromPDB(s);
     return Outcome::Built;
@@ -138,6 +136,11 @@ void BuildMoleculeFromPDB(Session& s) {
         s.Mol.ResidueFieldsParsed = false;
         throw;
     }
+}
+
+void ApplyStyleRadii(Session& s) {
+    if (s.Mol.StyleStick) SetStickRadii(s);
+    else if (s.Mol.StyleCPK) SetCPKRadii(s);
 }
 
 void Refresh(Session& s) { RefreshFromBuffer(s, true); }

@@ -10,4 +10,8 @@ struct Session;
 // nested in another, whose own caller recovers).
 void RefreshFromBuffer(Session& s, bool rollback);
 
+// The display radii of the current style: stick radii in the stick style,
+// CPK radii in the space-filling style (ball and stick keeps the element's).
+void ApplyStyleRadii(Session& s);
+
 }  // namespace vx

@@ -55,6 +55,8 @@ struct Session {
     FrameState Frames;       // model: animation frames and PES scan points
     PickState Pick;          // edit: the last pick and the chain of picked atoms
     ChangeAtomState ChangeAtom;  // edit: the "Change Atom" window as the atom edits preset it
+    MoveAtomState MoveAtom;      // edit: the "Move Atom" window and the move under way
+    EditModeState Modes;         // edit: mode panels, tool box, glycosyl choice, hooks to other areas
     GamessState Gamess;      // gamess: the job being composed and its results
     FmoState Fmo;            // fmo: fragments and local structure ranges
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces

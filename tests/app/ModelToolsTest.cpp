@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "TestSupport.h"
 #include "app/MainServices.h"
+#include "edit/EditModes.h"
 #include "app/ModelTools.h"
 #include "session/Session.h"
 #include "io/LoaderCommon.h"
@@ -275,6 +277,12 @@ TEST(ModelTools, WindowPrefills) {
 
 TEST(MainServices, EditToolBoxFollowsTheFirstCheckedEditItem) {
     Session s;
+    // The entry the open tool box selects; nothing while it is closed.
+    auto RefreshEditBox = [](Session& s) -> std::optional<int> {
+        if (!EditToolBoxOpen(s)) return std::nullopt;
+        vx::RefreshEditBox(s);
+        return s.Modes.ToolBoxItemIndex;
+    };
     EXPECT_EQ(RefreshEditBox(s), std::nullopt);  // the tool box is closed
     s.Menu.SetChecked("DeleteBond", true);
     EXPECT_EQ(RefreshEditBox(s), std::nullopt);

@@ -29,6 +29,7 @@
 #include "session/ui/ScreenPlacement.h"
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
+#include "edit/ui/EditWindows.h"
 #include "io/LoadDispatch.h"
 #include "model/ui/DistanceWarningWindow.h"
 #include "render/Animation.h"
@@ -220,6 +221,7 @@ void TMainForm::MirrorView() {
     }
     mirroring_ = false;
     if (windowTitle() != Q(s_.Load.MainCaption)) setWindowTitle(Q(s_.Load.MainCaption));
+    MirrorEditForms(*this);
     if (form2_) form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
     if (IdleWanted(s_) && !idle_->isActive()) idle_->start();
 }

@@ -11,6 +11,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
 #include "app/ui/WorksheetWindow.h"
+#include "edit/ui/EditWindows.h"
 #include "gamess/ui/GamessWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "render/ui/RenderWindows.h"
@@ -69,6 +70,7 @@ const WindowRegistry& Windows() {
     static const WindowRegistry registry = [] {
         WindowRegistry r;
         RegisterAppWindows(r);
+        RegisterEditWindows(r);
         RegisterModelWindows(r);
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);

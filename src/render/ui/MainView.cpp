@@ -152,6 +152,8 @@ void MainView::mouseReleaseEvent(QMouseEvent* e) {
             FormClick(e->position().toPoint());
         pressed_ = false;
         FormMouseUp(s_);
+        // A click may have shown or hidden an edit window.
+        if (ViewChanged) ViewChanged();
     });
 }
 
