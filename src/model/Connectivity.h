@@ -2,7 +2,7 @@
 // Phases 3 and 4 of the rebuild: the CONECT text merged into one line per
 // atom, then the connectivity table ConRec, the bond list and the per-bond
 // geometry. MakeRegularCONECT and ParseRegularCONECT are declared in
-// model/Rebuild.h; the pieces below are used by the rebuild and by tests.
+// model/Rebuild.h; the functions below are used by the rebuild and by tests.
 #include <optional>
 #include <stdexcept>
 #include <string>

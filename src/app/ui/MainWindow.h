@@ -60,7 +60,7 @@ public:
     // Chooses a menu item as the user does.
     void ChooseMenuItem(const QString& itemName);
 
-    // Runs a piece of work under the exception policy: an exception shows
+    // Runs a task under the exception policy: an exception shows
     // its message when ExceptionMessage is "ON" or "on" and is dropped
     // otherwise; the program carries on either way.
     void Guarded(const std::function<void()>& f) override;

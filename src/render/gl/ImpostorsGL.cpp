@@ -416,7 +416,7 @@ void SceneContext::FlushImpostors() {
         GLfloat base[4];
         for (int k = 0; k < 4; ++k) base[k] = emission[k] + sceneAmbient[k] * ambient[k];
         GLint count = 0;
-        GLfloat vec[5][4] = {}, half[5][3] = {}, diffuse[5][4] = {}, spec[5][4] = {}, amb[5][4] = {}, att[5][3] = {};
+        GLfloat vec[5][4] = {}, half[5][3] = {}, diffuse[5][4] = {}, highlight[5][4] = {}, amb[5][4] = {}, att[5][3] = {};
         for (int i = 0; i < 5; ++i) {
             const GLenum light = GLenum(GL_LIGHT0 + i);
             if (!glIsEnabled(light)) continue;
@@ -429,7 +429,7 @@ void SceneContext::FlushImpostors() {
             glGetLightfv(light, GL_LINEAR_ATTENUATION, &att[count][1]);
             glGetLightfv(light, GL_QUADRATIC_ATTENUATION, &att[count][2]);
             for (int k = 0; k < 4; ++k) {
-                spec[count][k] = ls[k] * specular[k];
+                highlight[count][k] = ls[k] * specular[k];
                 amb[count][k] = la[k] * ambient[k];
             }
             if (pos[3] != 0) {
@@ -460,7 +460,7 @@ void SceneContext::FlushImpostors() {
             glUniform4fv(glGetUniformLocation(pr, "lightVec"), 5, &vec[0][0]);
             glUniform3fv(glGetUniformLocation(pr, "halfVec"), 5, &half[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "lightDiffuse"), 5, &diffuse[0][0]);
-            glUniform4fv(glGetUniformLocation(pr, "lightSpecular"), 5, &spec[0][0]);
+            glUniform4fv(glGetUniformLocation(pr, "lightSpecular"), 5, &highlight[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "lightAmbient"), 5, &amb[0][0]);
             glUniform3fv(glGetUniformLocation(pr, "lightAttenuation"), 5, &att[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "baseColour"), 1, base);

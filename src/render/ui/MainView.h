@@ -33,7 +33,7 @@ public:
     // Runs after a mouse or wheel event changed the view state, so that the
     // window mirrors its scroll bars.
     std::function<void()> ViewChanged;
-    // Runs a piece of the window's work under the exception policy.
+    // Runs part of the window's work under the exception policy.
     std::function<void(const std::function<void()>&)> Guard;
 
     SceneContext* Context() const { return ctx_.get(); }
