@@ -5,6 +5,7 @@
 #include "render/ui/LabelPropertiesWindow.h"
 #include "render/ui/OpenGLTestWindow.h"
 #include "render/ui/StyleWindows.h"
+#include "render/ui/ViewPointControllerWindow.h"
 #include "session/ui/WindowHost.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -17,6 +18,7 @@ void RegisterRenderWindows(WindowRegistry& r) {
     r.AddItem("BoxDrawer1", OpenBoxDrawer);
     r.AddItem("OpenGLTest1", OpenOpenGLTestWindow);
     r.AddItem("MetaballOption1", OpenMetaballOptionsWindow);
+    r.AddItem("ViewController1", OpenViewPointController);
     r.AddForm("Form20", ShowTForm20);
     r.AddForm("Form128", ShowTForm128);
     r.AddStartupForm("Form128", CreateTForm128);
