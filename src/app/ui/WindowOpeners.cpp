@@ -15,6 +15,7 @@
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
 #include "gamess/ui/GamessWindows.h"
+#include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "render/ui/RenderWindows.h"
 
@@ -80,6 +81,7 @@ const WindowRegistry& Windows() {
         RegisterModelWindows(r);
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);
+        RegisterIoWindows(r);
         return r;
     }();
     return registry;
