@@ -1,8 +1,13 @@
 #include "app/Commands.h"
 
+#include "app/FmoMenu.h"
+#include "app/LoaderMenu.h"
 #include "app/MainServices.h"
 #include "app/ModelTools.h"
+#include "app/Molekel.h"
+#include "app/OutsideCommands.h"
 #include "app/PlatformModes.h"
+#include "app/ResultOpeners.h"
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "edit/EditCommands.h"
@@ -44,6 +49,27 @@ void RegisterAppCommands(CommandTable& t) {
     t.Add("MakeSerialNumberSerial1", MakeSerialNumberSerial1Click);
     t.Add("FindNeighboringFragments1", FindNeighboringFragments1Click);
     t.Add("UTChem1", UTChem1Click);
+    // Outside programs, the FMO menu, result viewers and loaders: each hands
+    // over to the window or reader of its area once that is built.
+    t.Add("InvokeMolekel1", InvokeMolekel1Click);
+    t.Add("Gaussian1", Gaussian1Click);
+    t.Add("GaussianUtilities1", GaussianUtilities1Click);
+    t.Add("ONIOMLayers1", ONIOMLayers1Click);
+    t.Add("SIMOMMLayers1", SIMOMMLayers1Click);
+    t.Add("AMBERInputFileMaker1", AMBERInputFileMaker1Click);
+    t.Add("GaussianAMBERUtility1", GaussianAMBERUtility1Click);
+    t.Add("NBOonSESUtilities1", NBOonSESUtilities1Click);
+    t.Add("NEDAPAA1", NEDAPAA1Click);
+    t.Add("FireflyNEDAPAAUtility1", FireflyNEDAPAAUtility1Click);
+    t.Add("CompleteMissingH1", CompleteMissingH1Click);
+    t.Add("FMOInput1", FMOInput1Click);
+    t.Add("UseFMO41GUI1", UseFMO41GUI1Click);
+    t.Add("UseFMO53GUI1", UseFMO53GUI1Click);
+    t.Add("UseFMO54GUI1", UseFMO54GUI1Click);
+    t.Add("UseFMO55GUI1", UseFMO55GUI1Click);
+    t.Add("MakeFMODifferenceFile1", MakeFMODifferenceFile1Click);
+    RegisterResultCommands(t);
+    RegisterLoaderMenuCommands(t);
 }
 
 }  // namespace

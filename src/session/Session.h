@@ -28,6 +28,7 @@
 #include "render/SceneState.h"
 #include "render/ViewState.h"
 #include "session/MenuState.h"
+#include "session/OutsideProgramState.h"
 #include "session/Settings.h"
 #include "session/WindowFlags.h"
 #include "session/WindowService.h"
@@ -65,6 +66,7 @@ struct Session {
     SceneState Scene;        // render: what the scene renderer reads of other windows' marks
     AnimationState Anim;     // render: view point controller, Lissajous motion, capture series
     WindowFlags Windows;     // open flags of the windows of the current structure
+    OutsideProgramState Outside;  // the outside-program commands: QST geometries, ONIOM layers, reader modes
 
     // The prompt service; a session without one answers from its own script.
     Prompts& prompt() { return prompts_ ? *prompts_ : scripted_; }

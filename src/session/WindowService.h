@@ -4,6 +4,7 @@
 // after a settings reload, and the local structure windows closed when a new
 // model replaces the old one. The main window implements it; a session
 // without one records the requests (tests read them).
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
     virtual void Repaint() = 0;
     // A tool window by its form name ("Form20", "Form128").
     virtual void ShowForm(const std::string& formName) = 0;
+    // Whether a window of that form name is built (ShowForm would open it).
+    virtual bool HasForm(const std::string& formName) = 0;
     // Lights 0 and 1 and SHININESS to the main view's lights.
     virtual void ApplyLightState() = 0;
     // The main window and the worksheet placed from the PositionAndSize settings.
@@ -31,6 +34,9 @@ public:
     std::vector<std::string> Requests;
     void Repaint() override { Requests.push_back("Repaint"); }
     void ShowForm(const std::string& formName) override { Requests.push_back("ShowForm " + formName); }
+    // The forms this stand-in treats as built (none unless a test adds them).
+    std::set<std::string> Forms;
+    bool HasForm(const std::string& formName) override { return Forms.count(formName) > 0; }
     void ApplyLightState() override { Requests.push_back("ApplyLightState"); }
     void ApplyWindowPlacement() override { Requests.push_back("ApplyWindowPlacement"); }
     void CloseLocalStructureWindows() override { Requests.push_back("CloseLocalStructureWindows"); }

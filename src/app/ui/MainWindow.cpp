@@ -258,6 +258,8 @@ void TMainForm::ShowForm(const std::string& formName) {
     if (WindowOpener show = Windows().FindForm(formName)) show(*this);
 }
 
+bool TMainForm::HasForm(const std::string& formName) { return Windows().FindForm(formName) != nullptr; }
+
 void TMainForm::ApplyLightState() {
     if (!view_ || !view_->context()) return;
     view_->makeCurrent();

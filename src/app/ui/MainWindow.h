@@ -46,6 +46,7 @@ public:
     // The window service of the session.
     void Repaint() override { FormPaint(); }
     void ShowForm(const std::string& formName) override;
+    bool HasForm(const std::string& formName) override;
     void ApplyLightState() override;
     void ApplyWindowPlacement() override;
     void CloseLocalStructureWindows() override {}

@@ -1,0 +1,43 @@
+#include "app/Handover.h"
+
+#include <string>
+
+#include "session/Session.h"
+
+namespace vx {
+
+const CommandTable& Routines() {
+    // One row per routine of another area, added when that area builds it.
+    static const CommandTable table;
+    return table;
+}
+
+bool RoutineAvailable(std::string_view routine) { return Routines().Find(routine) != nullptr; }
+
+bool FormAvailable(Session& s, std::string_view formName) { return s.windows().HasForm(std::string(formName)); }
+
+bool RunRoutine(Session& s, std::string_view routine, std::string_view caption) {
+    if (CommandFn run = Routines().Find(routine)) {
+        run(s);
+        return true;
+    }
+    ToolNotBuiltYet(s, caption);
+    return false;
+}
+
+bool OpenForm(Session& s, std::string_view formName, std::string_view caption) {
+    if (FormAvailable(s, formName)) {
+        s.ShowForm(std::string(formName));
+        return true;
+    }
+    ToolNotBuiltYet(s, caption);
+    return false;
+}
+
+bool OpenFormDisabling(Session& s, std::string_view formName, const char* item, std::string_view caption) {
+    if (!OpenForm(s, formName, caption)) return false;
+    s.Menu.SetEnabled(item, false);
+    return true;
+}
+
+}  // namespace vx

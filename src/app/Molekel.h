@@ -1,0 +1,25 @@
+#pragma once
+// Miscellaneous > "Invoke Molekel": the current molecule handed to Molekel as
+// "Vexil.pdb" in the Molekel folder, started there without waiting.
+#include "common/Text.h"
+
+namespace vx {
+
+struct Molecule;
+struct Session;
+
+// The lines of "Vexil.pdb": one HETATM line per atom, the non-empty merged
+// CONECT lines when there is more than one atom, "END".
+StringList MolekelPdbLines(const Molecule& m);
+
+// TMainForm.InvokeMolekel1Click: with the program present, InvokeMolekel;
+// otherwise the "Location of Molekel" window (Form38), which lets the user
+// set the path.
+void InvokeMolekel1Click(Session& s);
+// TMainForm.InvokeMolekel: writes "Vexil.pdb" (CRLF) and, once, "Vexil.bat"
+// in the Molekel folder, then starts the program there with "-pdb" and the
+// file, detached. A file that cannot be written or a program that cannot
+// start is said in the worksheet; false then.
+bool InvokeMolekel(Session& s);
+
+}  // namespace vx

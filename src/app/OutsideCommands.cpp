@@ -1,0 +1,151 @@
+#include "app/OutsideCommands.h"
+
+#include "app/Handover.h"
+#include "common/FileText.h"
+#include "edit/EditModes.h"
+#include "io/LoaderCommon.h"
+#include "session/Session.h"
+
+namespace vx {
+
+namespace {
+
+std::vector<std::string> Numbers(int from, int to) {
+    std::vector<std::string> v;
+    for (int k = from; k <= to; ++k) v.push_back(IntToStr(k));
+    return v;
+}
+
+
+}  // namespace
+
+ComboChoice ChooseComboValue(const std::vector<std::string>& items, const std::string& value) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == value) return {int(i), value};
+    return {-1, value};
+}
+
+const std::vector<std::string>& ChargeItems() {
+    static const std::vector<std::string> items = Numbers(-5, 5);
+    return items;
+}
+
+const std::vector<std::string>& MultiplicityItems() {
+    static const std::vector<std::string> items = Numbers(1, 6);
+    return items;
+}
+
+std::string ChkBaseName(std::string_view path) {
+    const size_t slash = path.find_last_of("/\\");
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+GaussianPrefill MakeGaussianPrefill(const Session& s) {
+    const Settings& t = s.Set;
+    const OutsideProgramState& o = s.Outside;
+    GaussianPrefill p;
+    if (!t.Ssh.SshBatchScript.empty()) {
+        const std::string script = (s.AppFolder / t.Ssh.SshBatchScript).string();
+        if (FileExists(script) && LoadLines(script, p.BatchScript)) p.BatchScriptLabel = t.Ssh.SshBatchScript;
+    }
+    if (s.Mol.MaxAtmNum != 0) {
+        const std::string base = ChkBaseName(s.Load.CurrentFileName);
+        p.Link0 = {base.empty() || base == " " ? "%Chk=ChkFile" : "%Chk=" + base, "%Mem=" + t.Mem,
+                   "%NProcShared=" + t.Nproc};
+        p.Route = {t.CustomRoute1.empty() || t.CustomRoute1 == " " ? "#T RHF/6-31G(d) Opt Test" : t.CustomRoute1};
+        p.Title = {"*** " + LastCharacters(s.Load.CurrentFileName, 40) + " ***"};
+        p.SaveEnabled = p.SaveAndRunEnabled = true;
+        p.QstButtonsEnabled = true;
+    }
+    p.SshHost = t.Ssh.SshServer;
+    p.SshUser = t.Ssh.SshUser;
+    p.ConnectEnabled = !(p.SshHost.empty() || p.SshHost == "Set_Host" || p.SshUser.empty() || p.SshUser == "Set_Username");
+    p.ReactantLabel = o.QstReactant.empty() ? "-----" : "OK";
+    p.ProductLabel = o.QstProduct.empty() ? "-----" : "OK";
+    p.InitialTSLabel = o.QstInitialTS.empty() ? "-----" : "OK";
+    p.Charge = ChooseComboValue(ChargeItems(), o.OniomChargeReal);
+    p.Multiplicity = ChooseComboValue(MultiplicityItems(), o.OniomMultReal);
+    if (t.WineskinApp || t.Linux) p.SaveAndRunEnabled = false;
+    return p;
+}
+
+OniomPrefill MakeOniomPrefill(const Session& s) {
+    const OutsideProgramState& o = s.Outside;
+    OniomPrefill p;
+    const std::string* values[] = {&o.OniomChargeReal, &o.OniomChargeInter, &o.OniomChargeModel,
+                                   &o.OniomMultReal,   &o.OniomMultInter,   &o.OniomMultModel};
+    for (size_t k = 0; k < 6; ++k) p.Combos[k] = ChooseComboValue(k < 3 ? ChargeItems() : MultiplicityItems(), *values[k]);
+    p.ThreeLayer = o.OniomThreeLayer;
+    p.Backup = s.Mol.OniomLayer;
+    return p;
+}
+
+NedaPrefill MakeNedaPrefill(const Session& s) {
+    NedaPrefill p;
+    for (const std::string& l : s.Set.FireflyLines)
+        if (!l.empty()) p.FireflyKeywords.push_back(l);
+    for (const std::string& l : s.Set.AdditionalLines)
+        if (!l.empty()) p.AdditionalKeywords.push_back(l);
+    return p;
+}
+
+MissingHPrefill MakeMissingHPrefill(const Session& s) {
+    const StringList& lines = s.Mol.MissingHLines;
+    return {"Number of atoms in HETATM record : " + IntToStr(int64_t(lines.size())), !lines.empty()};
+}
+
+void Gaussian1Click(Session& s) {
+    if (!OpenForm(s, "Form36", "Gaussian Input")) return;
+    s.Outside.GaussianWindowOpen = true;
+    s.Menu.SetEnabled("Gaussian1", false);
+}
+
+void ONIOMLayers1Click(Session& s) {
+    if (!FormAvailable(s, "Form48")) {
+        ToolNotBuiltYet(s, "ONIOM Layers Specification");
+        return;
+    }
+    ResetEditButtons(s);
+    if (OpenForm(s, "Form48", "ONIOM Layers Specification")) s.Scene.OniomPickMode = true;
+}
+
+void SIMOMMLayers1Click(Session& s) {
+    if (!FormAvailable(s, "Form101")) {
+        ToolNotBuiltYet(s, "SIMOMM Layers Specification");
+        return;
+    }
+    ResetEditButtons(s);
+    if (OpenForm(s, "Form101", "SIMOMM Layers Specification")) s.Scene.SimommPickMode = true;
+}
+
+void NEDAPAA1Click(Session& s) {
+    const StyleState& st = s.Scene.Styles;
+    if (st.PAAVertexCount < 1 || st.PAAVertexX.empty()) {
+        s.prompt().Message(kNedaNeedsSurface);
+        return;
+    }
+    OpenFormDisabling(s, "Form145", "NEDAPAA1", "NBO/NEDA/PAA (Probe Atom Analysis)");
+}
+
+void CompleteMissingH1Click(Session& s) {
+    if (s.Mol.MaxAtmNum == 0) return;
+    OpenFormDisabling(s, "Form114", "CompleteMissingH1", "Completion of Missing Hydrogen");
+}
+
+void GaussianUtilities1Click(Session& s) { OpenFormDisabling(s, "Form37", "GaussianUtilities1", "Gaussian Utilities"); }
+void AMBERInputFileMaker1Click(Session& s) {
+    OpenFormDisabling(s, "Form60", "AMBERInputFileMaker1", "TINKER-AMBER/CHARMM/OPLSAAL Input File Maker");
+}
+void GaussianAMBERUtility1Click(Session& s) {
+    OpenFormDisabling(s, "Form143", "GaussianAMBERUtility1", "Gaussian/AMBER Utility for Polypeptide");
+}
+void NBOonSESUtilities1Click(Session& s) {
+    OpenFormDisabling(s, "Form144", "NBOonSESUtilities1", "Gaussian NBO/PAA Visualizer");
+}
+void FireflyNEDAPAAUtility1Click(Session& s) {
+    OpenFormDisabling(s, "Form146", "FireflyNEDAPAAUtility1", "Firefly NEDA/PAA Visualizer");
+}
+
+}  // namespace vx

@@ -1,0 +1,86 @@
+#pragma once
+// The main-menu commands that open the windows of the outside programs
+// (Gaussian, ONIOM and SIMOMM layers, NBO/NEDA/PAA, the AMBER and NBO
+// utilities, the completion of missing hydrogens). Each runs its guards and
+// computes what its window opens with; the windows themselves are built by
+// the areas of those programs and reached by form name.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct Session;
+
+// A combo box set from a value: the matching item selected, or the value put
+// in as text when no item matches.
+struct ComboChoice {
+    int ItemIndex = -1;
+    std::string Text;
+};
+ComboChoice ChooseComboValue(const std::vector<std::string>& items, const std::string& value);
+// The charge items "-5" .. "5" and the multiplicity items "1" .. "6".
+const std::vector<std::string>& ChargeItems();
+const std::vector<std::string>& MultiplicityItems();
+
+// What "Gaussian Input" (TForm36) and its hidden "Batch Job Script for
+// Gaussian" (TForm125) open with.
+struct GaussianPrefill {
+    StringList Link0, Route, Title;  // the three memos
+    bool SaveEnabled = false;        // "Save as Gaussian Job File ( *.gjf / *.com)"
+    bool SaveAndRunEnabled = false;  // "Save as *.gjf and Execute the Job"
+    std::string SshHost, SshUser;
+    bool ConnectEnabled = false;     // "Connect to SSH server"
+    std::string ReactantLabel, ProductLabel, InitialTSLabel;  // "OK" or "-----"
+    bool QstButtonsEnabled = false;  // "Reactant", "Product", "Initial_TS", "Reset All"
+    ComboChoice Charge, Multiplicity;
+    bool NboVisible = true;          // "NBO / PAA"
+    StringList BatchScript;          // the memo of TForm125
+    std::string BatchScriptLabel;    // the script's name, when it exists
+};
+GaussianPrefill MakeGaussianPrefill(const Session& s);
+// The base name for "%Chk=": the file name without folder and extension.
+std::string ChkBaseName(std::string_view path);
+
+// "ONIOM Layers Specification" (TForm48).
+struct OniomPrefill {
+    std::array<ComboChoice, 6> Combos;  // charge real, inter, model; multiplicity real, inter, model
+    bool ThreeLayer = false;            // "ONIOM 3 Layer", "Medium" and the intermediate boxes
+    std::vector<std::string> Backup;    // tmpONIOMLayer
+};
+OniomPrefill MakeOniomPrefill(const Session& s);
+
+// The keyword memos of "NBO/NEDA/PAA (Probe Atom Analysis)" (TForm145): the
+// non-empty lines of FireflyLines and of AdditionalLines.
+struct NedaPrefill {
+    StringList FireflyKeywords, AdditionalKeywords;
+};
+NedaPrefill MakeNedaPrefill(const Session& s);
+inline constexpr const char* kNedaNeedsSurface =
+    "Please be sure to calculate Solvent Excluded Surface by MSMS, \r\nbefore performing NEDA/PAA (Probe Atom Analysis)";
+
+// "Completion of Missing Hydrogen" (TForm114): its count label and check box.
+struct MissingHPrefill {
+    std::string CountLabel;  // "Number of atoms in HETATM record : " and the count
+    bool HetatmOnlyEnabled = false;
+};
+MissingHPrefill MakeMissingHPrefill(const Session& s);
+
+void Gaussian1Click(Session& s);
+void ONIOMLayers1Click(Session& s);
+void SIMOMMLayers1Click(Session& s);
+void NEDAPAA1Click(Session& s);
+void CompleteMissingH1Click(Session& s);
+// The plain openers: Gaussian Utilities (Form37), TINKER-MM Input File Maker
+// (Form60), Gaussian/AMBER Utility (Form143), the Gaussian NBO/PAA (Form144)
+// and Firefly NEDA/PAA (Form146) visualisers.
+void GaussianUtilities1Click(Session& s);
+void AMBERInputFileMaker1Click(Session& s);
+void GaussianAMBERUtility1Click(Session& s);
+void NBOonSESUtilities1Click(Session& s);
+void FireflyNEDAPAAUtility1Click(Session& s);
+
+}  // namespace vx

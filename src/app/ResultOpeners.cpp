@@ -1,0 +1,221 @@
+#include "app/ResultOpeners.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "app/Handover.h"
+#include "common/FileText.h"
+#include "session/CommandTable.h"
+#include "session/Session.h"
+
+namespace vx {
+
+std::optional<IrcViewerStart> MakeIrcViewerStart(const std::vector<double>& energy, const std::vector<double>& gradient,
+                                                 bool gaussian) {
+    // An empty result leaves the viewer closed (the first point would not exist).
+    if (energy.empty() || gradient.size() < energy.size()) return std::nullopt;
+    IrcViewerStart v;
+    v.BarMax = int(energy.size());
+    for (int k = 1; k <= v.BarMax; ++k) v.IRCOrderList.push_back(IntToStr(k));
+    const size_t first = size_t(StrToIntDef(v.IRCOrderList[0], 1) - 1);
+    v.Energy = FloatToStr(energy[first]);
+    v.Gradient = FloatToStr(gradient[first]);
+    if (gaussian) {
+        v.GradientLabel = "              IRC";
+        v.GradientUnit.clear();
+    }
+    return v;
+}
+
+std::optional<PesViewerStart> MakePesViewerStart(const StringList& energies) {
+    if (energies.empty()) return std::nullopt;
+    PesViewerStart v;
+    bool any = false;
+    for (const std::string& e : energies)
+        if (const std::optional<double> x = ParseFloat(e)) {
+            v.PESEnergyMin = any ? std::min(v.PESEnergyMin, *x) : *x;
+            v.PESEnergyMax = any ? std::max(v.PESEnergyMax, *x) : *x;
+            any = true;
+        }
+    v.BarMax = int(energies.size());
+    v.Energy = energies[0];
+    v.Relative = FormatFixed(StrToFloatDef(energies[0], 0) - v.PESEnergyMin, 3, 10);
+    return v;
+}
+
+namespace {
+
+std::optional<TrajectoryViewerStart> TrajectoryStart(const std::vector<std::vector<double>>& series, int first) {
+    if (series.empty() || series[0].empty()) return std::nullopt;
+    TrajectoryViewerStart v;
+    v.BarMin = first;
+    v.BarMax = int(series[0].size()) - 1 + first;
+    v.StepText = IntToStr(first);
+    for (const std::vector<double>& values : series) v.Boxes.push_back(values.empty() ? "" : FloatToStr(values[0]));
+    return v;
+}
+
+}  // namespace
+
+std::optional<TrajectoryViewerStart> MakeMdViewerStart(const std::vector<std::vector<double>>& series) {
+    auto v = TrajectoryStart(series, 0);
+    if (v) v->Interval = "0.5";
+    return v;
+}
+
+std::optional<TrajectoryViewerStart> MakeAdmpViewerStart(const std::vector<std::vector<double>>& series) {
+    return TrajectoryStart(series, 1);
+}
+
+BuilderPrefill MakeBuilderPrefill(const Session& s, bool peptide) {
+    BuilderPrefill b;
+    b.Heads = peptide ? StringList{" Res ", " Phi ", " Psi ", "Omega"} : StringList{" Res "};
+    b.ForceField = s.Set.TinkerPrmName;
+    return b;
+}
+
+StringList NmrShiftLines(const std::vector<std::pair<int, double>>& shieldings, double reference) {
+    StringList lines;
+    for (const auto& [atom, shielding] : shieldings)
+        lines.push_back(FormatInt(atom, 5) + "     " + FormatFixed(reference - shielding, 3, 4));
+    return lines;
+}
+
+CrossSectionStart MakeCrossSectionStart(const Session& s, int nx, int ny, int nz, double stepX, double stepY,
+                                        double stepZ) {
+    CrossSectionStart c;
+    const double a = c.Contour1, t = c.Contour2;
+    const double corners[8][3] = {{-a, a, t},  {a, a, t},  {a, -a, t},  {-a, -a, t},
+                                  {-a, a, -t}, {a, a, -t}, {a, -a, -t}, {-a, -a, -t}};
+    for (size_t k = 0; k < 8; ++k) {
+        c.Plane1[k] = corners[k][0];
+        c.Plane2[k] = corners[k][1];
+        c.Plane3[k] = corners[k][2];
+    }
+    const double edge = std::max({nx * stepX, ny * stepY, nz * stepZ}) * 0.529177249;
+    c.EdgeBar = int(std::clamp<int64_t>(Round(edge * 5), 1, 500));
+    c.EdgeText = FloatToStr(c.EdgeBar / 10.0);
+    c.ThicknessBar = int(std::clamp<int64_t>(Round(stepX * 52.9177249), 1, 100));
+    c.ThicknessText = FloatToStr(c.ThicknessBar / 100.0);
+    const Settings& set = s.Set;
+    c.GnuplotPath = set.GnuplotBase + (set.Linux ? "/" : "\\") + set.GnuplotExeName;
+    c.ContourButtonEnabled = FileExists(c.GnuplotPath);
+    return c;
+}
+
+EnergySummary MakeEnergySummary(const Session& s) {
+    const GamessState& g = s.Gamess;
+    EnergySummary e;
+    e.Caption = "Energy/Grad/Geometry Changes during Optimization  [ " +
+                std::filesystem::path(s.Load.CurrentFileName).filename().string() + " ]";
+    e.Mp2Enabled = e.Mp2Checked = !g.EnergyChangeList1.empty() && g.EnergyChangeList2.size() == g.EnergyChangeList1.size();
+    // Checking the MP2 box fills the list with the MP2 energies.
+    e.Steps = e.Mp2Checked ? g.EnergyChangeList2 : g.EnergyChangeList1;
+    auto count = [](const StringList& l) { return IntToStr(int64_t(l.size())); };
+    e.LogLines = {"----------------------------", "FinalEnergyList.Count : " + count(g.EnergyChangeList1),
+                  "MP2EnergyList.Count : " + count(g.EnergyChangeList2), "MaxGradList.Count : " + count(g.EnergyChangeList3),
+                  "RMSGradList.Count : " + count(g.EnergyChangeList4)};
+    return e;
+}
+
+void SummarizeEnergyChanges(Session& s) {
+    const EnergySummary e = MakeEnergySummary(s);
+    if (!OpenForm(s, "Form100", "Energy/Grad/Geometry Changes during Optimization")) return;
+    for (const std::string& l : e.LogLines) s.log.Add(l);
+    s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", false);
+}
+
+void SummarizeEnergyChangesDuring1Click(Session& s) { SummarizeEnergyChanges(s); }
+
+void IRCDataViewer1Click(Session& s) { OpenFormDisabling(s, "Form27", "IRCDataViewer1", "IRC Data Viewer"); }
+void PESScanViewer1Click(Session& s) { OpenFormDisabling(s, "Form87", "PESScanViewer1", "PES Scan Data Viewer"); }
+void GamessMDTrajectoryViewer1Click(Session& s) {
+    OpenFormDisabling(s, "Form157", "GamessMDTrajectoryViewer1", "Gamess MD Trajectory Viewer");
+}
+void ADMPBOMDTrajectoryViewer1Click(Session& s) {
+    OpenFormDisabling(s, "Form50", "ADMPBOMDTrajectoryViewer1", "Gaussian Trajectory Viewer");
+}
+void NMRDataViewer1Click(Session& s) {
+    if (!OpenForm(s, "Form53", "NMR Data Viewer")) return;
+    for (const char* item : {"NMRDataViewer1", "LoadWinGamessOutputforGIAOChemicalShiftShieldingTensor1",
+                             "LoadGaussianOutputforNMRShieldingTensor1"})
+        s.Menu.SetEnabled(item, false);
+}
+void CrossSectionController1Click(Session& s) {
+    if (!OpenForm(s, "Form33", "Cross Section Controller")) return;
+    s.Menu.SetEnabled("CrossSectionController1", false);
+    s.Menu.SetChecked("ShowCoordinateAxis1", true);
+}
+void GaussianMOLevelsGraphicalViewer1Click(Session& s) {
+    OpenFormDisabling(s, "Form40", "GaussianMOLevelsGraphicalViewer1", "Alpha MO Levels");
+}
+void GAMESSGaussianMOLevelsGraphicalViewerBeta1Click(Session& s) {
+    OpenFormDisabling(s, "Form88", "GAMESSGaussianMOLevelsGraphicalViewerBeta1", "Beta MO Levels");
+}
+void PeptideSequencer1Click(Session& s) { OpenFormDisabling(s, "Form29", "PeptideSequencer1", "Polypeptide Builder"); }
+void NucleotideSequencer1Click(Session& s) {
+    OpenFormDisabling(s, "Form32", "NucleotideSequencer1", "Polynucleotide Builder");
+}
+
+void GaussianNormalModeVibViewer1Click(Session& s) {
+    if (!RoutineAvailable("LoadGaussianOutput4NormalMode")) {
+        ToolNotBuiltYet(s, "Load Gaussian Output for Normal Mode Vib.");
+        return;
+    }
+    // An open normal-mode viewer closes first, so it never shows stale modes.
+    s.Frames.NormalModeViewerOpen = false;
+    RunRoutine(s, "LoadGaussianOutput4NormalMode", "Load Gaussian Output for Normal Mode Vib.");
+}
+
+namespace {
+
+// The loads that only call their reader.
+void GamessMDxyztrj1Click(Session& s) { RunRoutine(s, "LoadGamessMDTrajectory", "Load Gamess MD Trajectory"); }
+void GaussianCubeMOViewer1Click(Session& s) { RunRoutine(s, "LoadGaussianCube4MO", "Load Gaussian Cube for MO(s)"); }
+void GaussianCubeDensityViewer1Click(Session& s) {
+    RunRoutine(s, "LoadGaussianCube4ElDens", "Load Gaussian Cube for Electron Density");
+}
+void GaussianCubeElectrostaticPotViewer1Click(Session& s) {
+    RunRoutine(s, "LoadGaussianCube4ElPot", "Load Gaussian Cube for Electrostatic Potential");
+}
+void LoadGaussianCubeforIRCdata1Click(Session& s) {
+    RunRoutine(s, "LoadGaussianFChk4IRC", "Load Gaussian Formatted Checkpoint for IRC");
+}
+void LoadGaussianFormattedCheckFileforTrajectory1Click(Session& s) {
+    RunRoutine(s, "LoadGaussianFChk4Trajectory", "Load Gaussian Formatted Checkpoint for Trajectory");
+}
+void LoadWinGamessOutputforGIAOChemicalShiftShieldingTensor1Click(Session& s) {
+    RunRoutine(s, "LoadGamessOutput4NMRShielding", "Load GAMESS Output for NMR Shielding Tensor");
+}
+void LoadGaussianOutputforNMRShieldingTensor1Click(Session& s) {
+    RunRoutine(s, "LoadGaussianOutput4NMRShielding", "Load Gaussian Output for NMR Shielding Tensor");
+}
+
+}  // namespace
+
+void RegisterResultCommands(CommandTable& t) {
+    t.Add("GamessMDxyztrj1", GamessMDxyztrj1Click);
+    t.Add("GaussianCubeMOViewer1", GaussianCubeMOViewer1Click);
+    t.Add("GaussianNormalModeVibViewer1", GaussianNormalModeVibViewer1Click);
+    t.Add("GaussianCubeDensityViewer1", GaussianCubeDensityViewer1Click);
+    t.Add("GaussianCubeElectrostaticPotViewer1", GaussianCubeElectrostaticPotViewer1Click);
+    t.Add("LoadGaussianCubeforIRCdata1", LoadGaussianCubeforIRCdata1Click);
+    t.Add("LoadGaussianFormattedCheckFileforTrajectory1", LoadGaussianFormattedCheckFileforTrajectory1Click);
+    t.Add("LoadWinGamessOutputforGIAOChemicalShiftShieldingTensor1",
+          LoadWinGamessOutputforGIAOChemicalShiftShieldingTensor1Click);
+    t.Add("LoadGaussianOutputforNMRShieldingTensor1", LoadGaussianOutputforNMRShieldingTensor1Click);
+    t.Add("SummarizeEnergyChangesDuring1", SummarizeEnergyChangesDuring1Click);
+    t.Add("IRCDataViewer1", IRCDataViewer1Click);
+    t.Add("PESScanViewer1", PESScanViewer1Click);
+    t.Add("GamessMDTrajectoryViewer1", GamessMDTrajectoryViewer1Click);
+    t.Add("ADMPBOMDTrajectoryViewer1", ADMPBOMDTrajectoryViewer1Click);
+    t.Add("NMRDataViewer1", NMRDataViewer1Click);
+    t.Add("CrossSectionController1", CrossSectionController1Click);
+    t.Add("GaussianMOLevelsGraphicalViewer1", GaussianMOLevelsGraphicalViewer1Click);
+    t.Add("GAMESSGaussianMOLevelsGraphicalViewerBeta1", GAMESSGaussianMOLevelsGraphicalViewerBeta1Click);
+    t.Add("PeptideSequencer1", PeptideSequencer1Click);
+    t.Add("NucleotideSequencer1", NucleotideSequencer1Click);
+}
+
+}  // namespace vx

@@ -1,0 +1,118 @@
+#pragma once
+// The main-menu commands that show computed results and those that hand a
+// file to a result reader: what each viewer opens with is computed here;
+// the viewers and the readers are built by the areas that own them and are
+// reached by form and routine name.
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct Session;
+
+// "IRC Data Viewer" (TForm27) at its first point: the display order, the
+// energy and gradient boxes, the labels of the gradient row. Nothing for an
+// empty result.
+struct IrcViewerStart {
+    StringList IRCOrderList;  // "1" .. point count
+    int BarMax = 0;           // the point bar runs from 1
+    std::string Energy, Gradient;
+    std::string GradientLabel = "RMS Gradient", GradientUnit = "Hartree/Bohr";
+};
+std::optional<IrcViewerStart> MakeIrcViewerStart(const std::vector<double>& energy, const std::vector<double>& gradient,
+                                                 bool gaussian);
+
+// "PES Scan Data Viewer" (TForm87) at point 1. Nothing for an empty list.
+struct PesViewerStart {
+    double PESEnergyMin = 0, PESEnergyMax = 0;
+    int BarMax = 0;
+    std::string Energy;    // the first energy as stored
+    std::string Relative;  // first - minimum, "%3.10f"
+};
+std::optional<PesViewerStart> MakePesViewerStart(const StringList& energies);
+
+// A trajectory viewer at its first step: the step bar's range and the boxes
+// of step 0 in general decimal text ("Gamess MD Trajectory Viewer" TForm157:
+// bar 0 .. count - 1, step box "0", potential, kinetic, temperature, time and
+// interval "0.5"; "Gaussian Trajectory Viewer" TForm50: bar 1 .. count, step
+// box "1", time and the four energies). Nothing for an empty trajectory.
+struct TrajectoryViewerStart {
+    int BarMin = 0, BarMax = 0;
+    std::string StepText;
+    StringList Boxes;  // in the order of the series given
+    std::string Interval;
+};
+std::optional<TrajectoryViewerStart> MakeMdViewerStart(const std::vector<std::vector<double>>& series);
+std::optional<TrajectoryViewerStart> MakeAdmpViewerStart(const std::vector<std::vector<double>>& series);
+
+// The builders' grids: "Polypeptide Builder" (TForm29) heads " Res ", " Phi ",
+// " Psi ", "Omega"; "Polynucleotide Builder" (TForm32) " Res "; both show the
+// TINKER parameter file as their force field.
+struct BuilderPrefill {
+    StringList Heads;
+    std::string ForceField;
+};
+BuilderPrefill MakeBuilderPrefill(const Session& s, bool peptide);
+
+// The lines of the NMR memos: "%5d%5s%3.4f" of the atom number, five blanks
+// and reference - shielding.
+StringList NmrShiftLines(const std::vector<std::pair<int, double>>& shieldings, double reference);
+
+// "Cross Section Controller" (TForm33) for a cube of nx x ny x nz points with
+// the steps in bohr.
+struct CrossSectionStart {
+    double Contour1 = 4.0, Contour2 = 0.05;
+    std::array<double, 8> Plane1{}, Plane2{}, Plane3{};  // x, y, z of the plate's corners
+    double Alpha = 0.5;
+    std::array<double, 9> Frame{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int EdgeBar = 0;  // 1..500, the edge length x 5
+    std::string EdgeText;
+    int ThicknessBar = 0;  // 1..100
+    std::string ThicknessText;
+    std::string GnuplotPath;
+    bool ContourButtonEnabled = false;
+};
+CrossSectionStart MakeCrossSectionStart(const Session& s, int nx, int ny, int nz, double stepX, double stepY,
+                                        double stepZ);
+inline constexpr const char* kNoGnuplot =
+    "*** WARNING ***\r\n  \r\nVexil cannot find GNUPLOT executable!\r\nInstall GNUPLOT first.\r\nIf you have "
+    "installed GNUPLOT, then set correctly\r\nGnuplotBase and GnuplotExeName in Vexil.ini.";
+
+// "Energy/Grad/Geometry Changes during Optimization" (TForm100).
+struct EnergySummary {
+    std::string Caption;
+    bool Mp2Enabled = false, Mp2Checked = false;
+    StringList Steps;     // the step list without MP2
+    StringList LogLines;  // the worksheet lines
+};
+EnergySummary MakeEnergySummary(const Session& s);
+
+// TMainForm.SummarizeEnergyChanges (also the GAMESS options window's
+// "Monitor Energy Conv."): the window with its worksheet lines.
+void SummarizeEnergyChanges(Session& s);
+
+// The commands of the viewer items, the builders, the MO level viewers, the
+// cross-section controller and the result loads of the Tools and File menus.
+void SummarizeEnergyChangesDuring1Click(Session& s);
+void IRCDataViewer1Click(Session& s);
+void PESScanViewer1Click(Session& s);
+void GamessMDTrajectoryViewer1Click(Session& s);
+void ADMPBOMDTrajectoryViewer1Click(Session& s);
+void NMRDataViewer1Click(Session& s);
+void CrossSectionController1Click(Session& s);
+void GaussianMOLevelsGraphicalViewer1Click(Session& s);
+void GAMESSGaussianMOLevelsGraphicalViewerBeta1Click(Session& s);
+void PeptideSequencer1Click(Session& s);
+void NucleotideSequencer1Click(Session& s);
+void GaussianNormalModeVibViewer1Click(Session& s);
+
+// Registers the result loads that only call a reader (item -> routine).
+class CommandTable;
+void RegisterResultCommands(CommandTable& t);
+
+}  // namespace vx
