@@ -32,6 +32,23 @@ void ComboBoxCtl::SetItems(StringList items) {
     Text.clear();
 }
 
+void FormEvents::SetChecked(CheckBoxCtl& box, bool on) {
+    if (box.Checked == on) return;
+    box.Checked = on;
+    Clicked(box);
+}
+
+void FormEvents::UserSelect(ComboBoxCtl& box, int index) {
+    box.Select(index);
+    Changed(box);
+}
+
+void FormEvents::UserType(ComboBoxCtl& box, std::string text) {
+    box.ItemIndex = box.IndexOf(text);
+    box.Text = std::move(text);
+    Changed(box);
+}
+
 int IntValue(std::string_view text) {
     if (auto v = ParseInt(text)) return *v;
     throw std::runtime_error("'" + std::string(text) + "' is not a valid integer value");

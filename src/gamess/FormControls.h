@@ -88,17 +88,19 @@ struct ControlEntry {
     std::string Box;
 };
 
-// The user's events on a form's controls, as a window hands them in.
+// The user's events on a form's controls, as a window hands them in, and the
+// toolkit's cascade for check boxes and lists; a form names its rules in
+// Clicked and Changed.
 class FormEvents {
 public:
     virtual ~FormEvents() = default;
     // Puts a check box in a state; a change runs its click rule.
-    virtual void SetChecked(CheckBoxCtl& box, bool on) = 0;
+    void SetChecked(CheckBoxCtl& box, bool on);
     // A list item chosen by the user: selected, then the list's change rule.
-    virtual void UserSelect(ComboBoxCtl& box, int index) = 0;
+    void UserSelect(ComboBoxCtl& box, int index);
     // Text typed into a list's edit field: the matching item (exact) is
     // selected or none, then the list's change rule.
-    virtual void UserType(ComboBoxCtl& box, std::string text) = 0;
+    void UserType(ComboBoxCtl& box, std::string text);
     virtual void UserEdit(EditCtl& edit, std::string text) = 0;
     virtual void UserEdit(MemoCtl& memo, StringList lines) = 0;
     // A radio button chosen: checked, the other ones of its panel unchecked.
@@ -106,6 +108,10 @@ public:
     // A radio group's button clicked: the group's selection, then its rule.
     virtual void UserClick(RadioGroupCtl& group, int index) = 0;
     virtual void Click(ButtonCtl& button) = 0;
+
+protected:
+    virtual void Clicked(CheckBoxCtl& box) = 0;  // the box's click rule
+    virtual void Changed(ComboBoxCtl& box) = 0;  // the list's change rule
 };
 
 // A control's text as a number, with "." as the decimal separator; text that

@@ -181,12 +181,6 @@ bool GamessOptionsForm::Firefly() const { return s_.Gamess.UsePCGAMESS; }
 
 // ---- events ---------------------------------------------------------------------------
 
-void GamessOptionsForm::SetChecked(CheckBoxCtl& box, bool on) {
-    if (box.Checked == on) return;
-    box.Checked = on;
-    Clicked(box);
-}
-
 void GamessOptionsForm::Clicked(CheckBoxCtl& box) {
     if (&box == &CheckBox1) CheckBox1Click();
     else if (&box == &CheckBox2) CheckBox2Click();
@@ -196,17 +190,6 @@ void GamessOptionsForm::Clicked(CheckBoxCtl& box) {
     else if (&box == &CheckBox10) CheckBox10Click();
     else if (&box == &CheckBox12) CheckBox12Click();
     else if (&box == &CheckBox13) CheckBox13Click();
-}
-
-void GamessOptionsForm::UserSelect(ComboBoxCtl& box, int index) {
-    box.Select(index);
-    Changed(box);
-}
-
-void GamessOptionsForm::UserType(ComboBoxCtl& box, std::string text) {
-    box.ItemIndex = box.IndexOf(text);
-    box.Text = std::move(text);
-    Changed(box);
 }
 
 void GamessOptionsForm::Changed(ComboBoxCtl& box) {

@@ -34,9 +34,7 @@ public:
     GamessOptionsForm& operator=(const GamessOptionsForm&) = delete;
 
     // ---- user events (and code that acts as a user does) ----------------------
-    void SetChecked(CheckBoxCtl& box, bool on) override;
-    void UserSelect(ComboBoxCtl& box, int index) override;
-    void UserType(ComboBoxCtl& box, std::string text) override;
+    // SetChecked, UserSelect and UserType: FormEvents.
     void UserEdit(EditCtl& edit, std::string text) override;
     void UserEdit(MemoCtl& memo, StringList lines) override;
     void UserCheck(RadioButtonCtl& radio) override;
@@ -169,9 +167,11 @@ public:
 
     Session& session() { return s_; }
 
+protected:
+    void Changed(ComboBoxCtl& box) override;
+    void Clicked(CheckBoxCtl& box) override;
+
 private:
-    void Changed(ComboBoxCtl& box);
-    void Clicked(CheckBoxCtl& box);
     void SetOrbitalListsEnabled(bool on);
     void FillOrbitalLists(int electrons, int orbitals);
     void UpdateIfolow();

@@ -78,26 +78,9 @@ McscfOptionsForm::McscfOptionsForm(Session& s, GamessOptionsForm& owner) : s_(s)
 
 // ---- events ---------------------------------------------------------------------------
 
-void McscfOptionsForm::SetChecked(CheckBoxCtl& box, bool on) {
-    if (box.Checked == on) return;
-    box.Checked = on;
-    Clicked(box);
-}
-
 void McscfOptionsForm::Clicked(CheckBoxCtl& box) {
     if (&box == &CheckBox1) CheckBox1Click();
     else if (&box == &CheckBox2) CheckBox2Click();
-}
-
-void McscfOptionsForm::UserSelect(ComboBoxCtl& box, int index) {
-    box.Select(index);
-    Changed(box);
-}
-
-void McscfOptionsForm::UserType(ComboBoxCtl& box, std::string text) {
-    box.ItemIndex = box.IndexOf(text);
-    box.Text = std::move(text);
-    Changed(box);
 }
 
 void McscfOptionsForm::Changed(ComboBoxCtl& box) {
@@ -225,7 +208,7 @@ void McscfOptionsForm::Open() {
 }
 
 void McscfOptionsForm::Refill(int homo, int electrons, int virtuals) {
-    Button1.Enabled = true;
+    Unapplied();
     FillOrbitalLists(homo, virtuals);
     ComboBox4.Select(0);
     ComboBox14.Select(0);
@@ -239,7 +222,7 @@ void McscfOptionsForm::Refill(int homo, int electrons, int virtuals) {
 }
 
 void McscfOptionsForm::MultChanged(int multPosition) {
-    Button1.Enabled = true;
+    Unapplied();
     const int old = ComboBox10.ItemIndex;
     ComboBox10.Select(multPosition);
     const int d = ComboBox10.ItemIndex - old;
@@ -348,24 +331,21 @@ void McscfOptionsForm::Weights(const ComboBoxCtl& nstate, const ComboBoxCtl& iro
     for (int k = 1; k <= states; ++k) Memo1.Lines.push_back(k == root ? "1.0" : "0.0");
 }
 
-void McscfOptionsForm::ComboBox1Change() {
+void McscfOptionsForm::StatesChanged(const ComboBoxCtl& nstate, ComboBoxCtl& iroot) {
     Unapplied();
-    ComboBox2.SetItems(NumberItems(1, IntValue(ComboBox1.Text)));
-    ComboBox2.Select(0);
-    Weights(ComboBox1, ComboBox2);
+    iroot.SetItems(NumberItems(1, IntValue(nstate.Text)));
+    iroot.Select(0);
+    Weights(nstate, iroot);
 }
+
+void McscfOptionsForm::ComboBox1Change() { StatesChanged(ComboBox1, ComboBox2); }
 
 void McscfOptionsForm::ComboBox2Change() {
     Unapplied();
     Weights(ComboBox1, ComboBox2);
 }
 
-void McscfOptionsForm::ComboBox9Change() {
-    Unapplied();
-    ComboBox11.SetItems(NumberItems(1, IntValue(ComboBox9.Text)));
-    ComboBox11.Select(0);
-    Weights(ComboBox9, ComboBox11);
-}
+void McscfOptionsForm::ComboBox9Change() { StatesChanged(ComboBox9, ComboBox11); }
 
 void McscfOptionsForm::ComboBox11Change() {
     Unapplied();

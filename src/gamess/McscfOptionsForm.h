@@ -35,9 +35,7 @@ public:
     McscfOptionsForm& operator=(const McscfOptionsForm&) = delete;
 
     // ---- user events ------------------------------------------------------------
-    void SetChecked(CheckBoxCtl& box, bool on) override;
-    void UserSelect(ComboBoxCtl& box, int index) override;
-    void UserType(ComboBoxCtl& box, std::string text) override;
+    // SetChecked, UserSelect and UserType: FormEvents.
     void UserEdit(EditCtl& edit, std::string text) override;
     void UserEdit(MemoCtl& memo, StringList lines) override;
     void UserCheck(RadioButtonCtl& radio) override;
@@ -51,7 +49,9 @@ public:
     // program, MRMP2 from the settings, "Apply" off, the "Verbose" advice.
     void Open();
     // The orbital lists again from the dialog's new HOMO number, electrons
-    // and virtual orbitals (after a charge or point-group change).
+    // and virtual orbitals (after a charge or point-group change). Like every
+    // change of a count it leaves the values unapplied: "Apply" on, the
+    // dialog's "Execute Calculation" off.
     void Refill(int homo, int electrons, int virtuals);
     // The dialog's MULT moved to position `multPosition`: NALP follows and
     // NMCC moves by half the difference.
@@ -111,15 +111,19 @@ public:
 
     const std::vector<ControlEntry>& Controls() const { return controls_; }
 
+protected:
+    void Changed(ComboBoxCtl& box) override;
+    void Clicked(CheckBoxCtl& box) override;
+
 private:
-    void Changed(ComboBoxCtl& box);
-    void Clicked(CheckBoxCtl& box);
     void GroupClicked(RadioGroupCtl& group);
     // A rule ran: "Apply" on, the dialog's "Execute Calculation" off.
     void Unapplied();
     void ShowGugaForm(bool guga);
-    // The weights memo: `states` lines, "1.0" on line `root`, "0.0" elsewhere.
+    // The weights memo: NSTATE lines, "1.0" on the line IROOT names, "0.0" elsewhere.
     void Weights(const ComboBoxCtl& nstate, const ComboBoxCtl& iroot);
+    // NSTATE changed: IROOT offers "1" .. NSTATE with "1" chosen, and the weights follow.
+    void StatesChanged(const ComboBoxCtl& nstate, ComboBoxCtl& iroot);
     void FillOrbitalLists(int homo, int virtuals);
 
     Session& s_;

@@ -284,11 +284,14 @@ TEST(McscfOptions, TheDialogsChangesReachTheWindow) {
     Mcscf x;
     GamessOptionsForm& d = x.d();
     McscfOptionsForm& m = x.m();
+    m.Button1Click();  // applied as opened: the job may run
+    ASSERT_TRUE(d.Button1.Enabled);
     d.UserType(d.ComboBox2, "3");  // MULT: NALP follows, one core orbital fewer
     EXPECT_EQ(d.ComboBox3.Text, "MCSCF");
     EXPECT_EQ(m.ComboBox10.Text, "2");
     EXPECT_EQ(m.ComboBox4.Text, "3");
     EXPECT_TRUE(m.Button1.Enabled);
+    EXPECT_FALSE(d.Button1.Enabled);  // unapplied values: no job
 
     d.UserType(d.ComboBox1, "2");  // 8 electrons, HOMO 4
     EXPECT_EQ(m.ComboBox4.Items, (StringList{"3", "2", "1"}));
