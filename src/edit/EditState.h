@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/ScrollBarCtl.h"
 
@@ -65,6 +66,44 @@ struct MoveAtomState {
         if (!MoveAtomIdle || Visible) EndMove();
         Visible = false;
         MoveAtomSerial = MoveAtomIndex = 0;
+    }
+};
+
+// The group of a group edit and the frame of its bond, as the set-ups leave
+// them (the lists themselves are Mol.GroupMemberList and GroupMemberList2).
+struct GroupEditState {
+    bool GroupSearchFailed = false;
+    double thetaG = 0, phiG = 0, kappaG = 0;
+    double SideX = 1, SideKappa = 1;  // the X side sign and the kappa side sign
+    std::vector<int> Members;         // GroupMemberList as numbers, in list order
+    std::vector<char> InGroup;        // per atom number (index n, from 1): a member
+};
+
+// The "Angle / Length Modification Panel" (Form17): created hidden at start;
+// the openers fill it after a set-up, its bars move the group.
+struct AnglePanelState {
+    ScrollBarCtl ScrollBar1{-180, 180, 0, false, "0"};  // angle bar; Edit1 in .Edit
+    ScrollBarCtl ScrollBar2{-100, 100, 0, true, "0"};   // length bar; Edit2 in .Edit
+    std::string Edit3;                                  // "Current Value"
+    bool CheckBox1 = false;                             // "Fine adjustment"
+    int atom1 = 0, atom2 = 0, atom3 = 0, atom4 = 0;
+    double currentValue = 0;  // Angstrom in the length modes, radians in the angle modes
+    int PrevBarPosition = 0;
+    double TotalAngle = 0, TotalLength = 0, TotalShiftX = 0, TotalShiftY = 0, TotalShiftZ = 0;
+    bool Visible = false;
+
+    // Totals and the shared bar position back to zero (the change made stays).
+    void ZeroTotals() {
+        PrevBarPosition = 0;
+        TotalAngle = TotalLength = TotalShiftX = TotalShiftY = TotalShiftZ = 0;
+    }
+    // A load or rebuild replaces the atoms: hidden, no atom number kept, the
+    // bars at 0.
+    void ResetForNewModel() {
+        ZeroTotals();
+        Visible = false;
+        atom1 = atom2 = atom3 = atom4 = 0;
+        ScrollBar1.Position = ScrollBar2.Position = 0;
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "session/Session.h"
 #include "common/Text.h"
+#include "edit/ChainEdits.h"
 #include "edit/Measurements.h"
 #include "edit/SingleAtomEdits.h"
 
@@ -18,10 +19,9 @@ bool InPickRange(int n) { return unsigned(n) - 1u < kPickLimit - 1u; }  // 1 <= 
 
 using Completion = void (*)(Session&);
 
-// A chain mode: the menu item that arms it and what the last pick does; a
-// null completion is an edit whose pick handling is not part of the program
-// yet (the chain then waits, as when no completion holds). `anyViewer` marks
-// the completions that run while local structure viewer 1 is open.
+// A chain mode: the menu item that arms it and what the last pick does.
+// `anyViewer` marks the completions that run while local structure viewer 1
+// is open.
 struct ChainMode {
     const char* item;
     Completion complete;
@@ -30,21 +30,21 @@ struct ChainMode {
 
 const ChainMode kTwoAtomModes[] = {
     {"InteratomicDistance1", &CompleteInteratomicDistance, true},
-    {"MakeBond", nullptr, false},
-    {"DeleteBond", nullptr, false},
-    {"MoveGroupAlongBond1", nullptr, false},
-    {"RotateGroupAroundBond1", nullptr, false},
-    {"ModifyBondLength1", nullptr, false},
+    {"MakeBond", &CompleteMakeBond, false},
+    {"DeleteBond", &CompleteDeleteBond, false},
+    {"MoveGroupAlongBond1", &CompleteMoveGroupAlongBond, false},
+    {"RotateGroupAroundBond1", &CompleteRotateGroupAroundBond, false},
+    {"ModifyBondLength1", &CompleteModifyBondLength, false},
 };
 const ChainMode kThreeAtomModes[] = {
     {"BondAngle1", &CompleteBondAngle, false},
-    {"MoveGroupwithAngleChange1", nullptr, false},
-    {"ModifyBondAngle1", nullptr, false},
+    {"MoveGroupwithAngleChange1", &CompleteMoveGroupWithAngleChange, false},
+    {"ModifyBondAngle1", &CompleteModifyBondAngle, false},
 };
 const ChainMode kFourAtomModes[] = {
     {"DihedralAngle1", &CompleteDihedralAngle, false},
-    {"AlignFourAtoms1", nullptr, true},
-    {"ModifyDihedralAngle", nullptr, false},
+    {"AlignFourAtoms1", &CompleteAlignFourAtoms, true},
+    {"ModifyDihedralAngle", &CompleteModifyDihedralAngle, false},
 };
 
 template <size_t N>
@@ -58,7 +58,7 @@ void Complete(Session& s, const ChainMode (&modes)[N]) {
     for (const auto& m : modes) {
         if (!s.Menu.Checked(m.item)) continue;
         if (!m.anyViewer && s.Windows.LocalViewer1Open) continue;
-        if (m.complete) m.complete(s);
+        m.complete(s);
         return;
     }
 }

@@ -58,6 +58,7 @@ Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract) {
     // The windows that hold an atom number of the old model let it go.
     s.ChangeAtom.ResetForNewModel();
     s.MoveAtom.ResetForNewModel();
+    s.AnglePanel.ResetForNewModel();
     ResetArrays(s);
     BuildMoleculeFromPDB(s);
     return Outcome::Built;
@@ -183,6 +184,7 @@ void ResetProperties(Session& s) {
     // 1-2
     s.Rebuild.ResetForNewModel();
     s.Gamess.ResetForNewModel();
+    s.AnglePanel.ResetForNewModel();
     CloseAtomHighlight(s);
     // 3
     for (const char* item : {"PickOutSpecifiedAtom1", "ONIOMLayers1", "SIMOMMLayers1", "AtomProperties1",

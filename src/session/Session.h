@@ -58,6 +58,8 @@ struct Session {
     ChangeAtomState ChangeAtom;  // edit: the "Change Atom" window as the atom edits preset it
     MoveAtomState MoveAtom;      // edit: the "Move Atom" window and the move under way
     EditModeState Modes;         // edit: mode panels, tool box, glycosyl choice, hooks to other areas
+    GroupEditState Group;        // edit: the group of a group edit and its bond frame
+    AnglePanelState AnglePanel;  // edit: the "Angle / Length Modification Panel"
     GamessState Gamess;      // gamess: the job being composed and its results
     FmoState Fmo;            // fmo: fragments and local structure ranges
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces
