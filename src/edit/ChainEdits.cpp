@@ -61,45 +61,39 @@ double AngleOf(const Session& s, int a, int b, int c) {
 void CompleteMakeBond(Session& s) { CompletePair(s, ExecMakeBond); }
 void CompleteDeleteBond(Session& s) { CompletePair(s, ExecDeleteBond); }
 
+void PrepareMoveGroupAlongBond(Session& s, int a, int b) {
+    SetupMoveGroupAlongBond(s, a, b);
+    ShowAnglePanel(s, true, a, b, 0, 0);
+    AnglePanelState& panel = s.AnglePanel;
+    panel.currentValue = DistanceOf(s, a, b);
+    panel.ScrollBar2.Edit = "0.0";
+    panel.Edit3 = FloatToStr(panel.currentValue);
+}
+
 void CompleteMoveGroupAlongBond(Session& s) {
-    CompleteTwo(s, [&](int a, int b) {
-        SetupMoveGroupAlongBond(s, a, b);
-        ShowAnglePanel(s, true, a, b, 0, 0);
-        AnglePanelState& panel = s.AnglePanel;
-        panel.currentValue = DistanceOf(s, a, b);
-        panel.ScrollBar2.Edit = "0.0";
-        panel.Edit3 = FloatToStr(panel.currentValue);
-    });
+    CompleteTwo(s, [&](int a, int b) { PrepareMoveGroupAlongBond(s, a, b); });
 }
 
-void CompleteRotateGroupAroundBond(Session& s) {
-    CompleteTwo(s, [&](int a, int b) {
-        SetupRotateGroupAroundBond(s, a, b);
-        if (s.Group.GroupSearchFailed) return;
-        ShowAnglePanel(s, false, a, b, 0, 0);
-        s.AnglePanel.ScrollBar1.Edit = "0.0";
-        s.AnglePanel.Edit3.clear();
-    });
-    s.Group.GroupSearchFailed = false;
+bool PrepareRotateGroupAroundBond(Session& s, int a, int b) {
+    SetupRotateGroupAroundBond(s, a, b);
+    if (s.Group.GroupSearchFailed) return false;
+    ShowAnglePanel(s, false, a, b, 0, 0);
+    s.AnglePanel.ScrollBar1.Edit = "0.0";
+    s.AnglePanel.Edit3.clear();
+    return true;
 }
 
-void CompleteModifyBondLength(Session& s) {
-    CompleteTwo(s, [&](int a, int b) {
-        SetupModifyBondLength(s, a, b);
-        const std::string edit2 = s.AnglePanel.ScrollBar2.Edit;  // kept as it was
-        ShowAnglePanel(s, true, a, b, 0, 0);
-        AnglePanelState& panel = s.AnglePanel;
-        panel.ScrollBar2.Edit = edit2;
-        panel.currentValue = DistanceOf(s, a, b);
-        panel.Edit3 = FloatToStr(panel.currentValue);
-    });
+void PrepareModifyBondLength(Session& s, int a, int b) {
+    SetupModifyBondLength(s, a, b);
+    const std::string edit2 = s.AnglePanel.ScrollBar2.Edit;  // kept as it was
+    ShowAnglePanel(s, true, a, b, 0, 0);
+    AnglePanelState& panel = s.AnglePanel;
+    panel.ScrollBar2.Edit = edit2;
+    panel.currentValue = DistanceOf(s, a, b);
+    panel.Edit3 = FloatToStr(panel.currentValue);
 }
 
-void CompleteMoveGroupWithAngleChange(Session& s) {
-    PickState& p = s.Pick;
-    p.SelectedAtom3 = p.PickedAtom;
-    const int a = p.SelectedAtom1, b = p.SelectedAtom2, c = p.SelectedAtom3;
-    if (!Valid({a, b, c})) return;  // the chain waits (or, full, stays until the mode is chosen again)
+void PrepareMoveGroupWithAngleChange(Session& s, int a, int b, int c) {
     SetupMoveGroupWithAngleChange(s, a, b, c);
     ShowAnglePanel(s, false, a, b, c, 0);
     if (DistanceOf(s, b, c) == 0) s.log.Add("SelectedAtom3 = SelectedAtom2");
@@ -107,6 +101,38 @@ void CompleteMoveGroupWithAngleChange(Session& s) {
     panel.currentValue = AngleOf(s, a, b, c);
     panel.ScrollBar1.Edit = "0.0";
     panel.Edit3 = FloatToStr(panel.currentValue * 180 / kPi);
+}
+
+void PrepareModifyBondAngle(Session& s, int a, int b, int c) {
+    SetupModifyBondAngle(s, a, b, c);
+    ShowAnglePanel(s, false, a, b, c, 0);
+    AnglePanelState& panel = s.AnglePanel;
+    panel.currentValue = AngleOf(s, a, b, c);
+    panel.Edit3 = FloatToStr(panel.currentValue * 180 / kPi);
+}
+
+void PrepareModifyDihedralAngle(Session& s, int a, int b, int c, int d) {
+    SetupModifyDihedralAngle(s, a, b, c, d);
+    ShowAnglePanel(s, false, a, b, c, d);
+    CalcDihedralAngle(s);
+    s.AnglePanel.Edit3 = FloatToStr(s.AnglePanel.currentValue * 180 / kPi);
+}
+
+void CompleteRotateGroupAroundBond(Session& s) {
+    CompleteTwo(s, [&](int a, int b) { PrepareRotateGroupAroundBond(s, a, b); });
+    s.Group.GroupSearchFailed = false;
+}
+
+void CompleteModifyBondLength(Session& s) {
+    CompleteTwo(s, [&](int a, int b) { PrepareModifyBondLength(s, a, b); });
+}
+
+void CompleteMoveGroupWithAngleChange(Session& s) {
+    PickState& p = s.Pick;
+    p.SelectedAtom3 = p.PickedAtom;
+    const int a = p.SelectedAtom1, b = p.SelectedAtom2, c = p.SelectedAtom3;
+    if (!Valid({a, b, c})) return;  // the chain waits (or, full, stays until the mode is chosen again)
+    PrepareMoveGroupWithAngleChange(s, a, b, c);
     ClearChain(s);
 }
 
@@ -114,13 +140,7 @@ void CompleteModifyBondAngle(Session& s) {
     PickState& p = s.Pick;
     p.SelectedAtom3 = p.PickedAtom;
     const int a = p.SelectedAtom1, b = p.SelectedAtom2, c = p.SelectedAtom3;
-    if (Valid({a, b, c})) {
-        SetupModifyBondAngle(s, a, b, c);
-        ShowAnglePanel(s, false, a, b, c, 0);
-        AnglePanelState& panel = s.AnglePanel;
-        panel.currentValue = AngleOf(s, a, b, c);
-        panel.Edit3 = FloatToStr(panel.currentValue * 180 / kPi);
-    }
+    if (Valid({a, b, c})) PrepareModifyBondAngle(s, a, b, c);
     ClearChain(s);
 }
 
@@ -137,12 +157,7 @@ void CompleteModifyDihedralAngle(Session& s) {
     PickState& p = s.Pick;
     p.SelectedAtom4 = p.PickedAtom;
     const int a = p.SelectedAtom1, b = p.SelectedAtom2, c = p.SelectedAtom3, d = p.SelectedAtom4;
-    if (Valid({a, b, c, d})) {
-        SetupModifyDihedralAngle(s, a, b, c, d);
-        ShowAnglePanel(s, false, a, b, c, d);
-        CalcDihedralAngle(s);
-        s.AnglePanel.Edit3 = FloatToStr(s.AnglePanel.currentValue * 180 / kPi);
-    }
+    if (Valid({a, b, c, d})) PrepareModifyDihedralAngle(s, a, b, c, d);
     ClearChain(s);
 }
 

@@ -7,6 +7,17 @@ namespace vx {
 
 struct Session;
 
+// The set-up of "Move Group Along Bond" for the bond a-b and the panel shown
+// with the length bar at 0 and the distance as the current value.
+void PrepareMoveGroupAlongBond(Session& s, int a, int b);
+// The other set-ups with the panel prepared and shown as their modes need it
+// (the rotation only when the group search found a group; false otherwise).
+bool PrepareRotateGroupAroundBond(Session& s, int a, int b);
+void PrepareModifyBondLength(Session& s, int a, int b);
+void PrepareMoveGroupWithAngleChange(Session& s, int a, int b, int c);
+void PrepareModifyBondAngle(Session& s, int a, int b, int c);
+void PrepareModifyDihedralAngle(Session& s, int a, int b, int c, int d);
+
 void CompleteMakeBond(Session& s);
 void CompleteDeleteBond(Session& s);
 void CompleteMoveGroupAlongBond(Session& s);

@@ -160,7 +160,8 @@ void RefreshFromBuffer(Session& s, bool rollback) {
 
 void Undo1Click(Session& s) {
     Molecule& m = s.Mol;
-    const bool substituent = s.Menu.Checked("UserDefined1");
+    // The substituent placement's copy, while there is one, undoes the whole placement.
+    const bool substituent = !m.UndoRecordList2.empty();
     const StringList& copy = substituent ? m.UndoRecordList2 : m.UndoRecordList;
     if (copy.empty()) return;
     const Outcome out = RebuildKeepingOnFailure(s, copy, true, true);

@@ -60,6 +60,8 @@ struct Session {
     EditModeState Modes;         // edit: mode panels, tool box, glycosyl choice, hooks to other areas
     GroupEditState Group;        // edit: the group of a group edit and its bond frame
     AnglePanelState AnglePanel;  // edit: the "Angle / Length Modification Panel"
+    ReassignFormState Reassign;  // edit: "Reassign Atom Numbers"
+    PickConsumersState PickConsumers;  // edit: FMO panel boxes and layer windows that take clicks
     GamessState Gamess;      // gamess: the job being composed and its results
     FmoState Fmo;            // fmo: fragments and local structure ranges
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces
