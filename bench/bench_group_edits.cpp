@@ -1,7 +1,8 @@
 // A chain of 90 000 carbons snaking through a lattice: the group search of
 // the bond in the middle (45 000 atoms on the far side, lists in text order),
-// and one step of the modification panel's length bar and of its angle bar
-// moving those 45 000 atoms with their bonds (no repaint).
+// one step of the modification panel's length bar and of its angle bar
+// moving those 45 000 atoms with their bonds (no repaint), and "Reassign Atom
+// Numbers" with a few clicked atoms (table, file written, model reloaded).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "common/Text.h"
 #include "edit/AnglePanel.h"
 #include "edit/GroupEdits.h"
+#include "edit/Picking.h"
+#include "io/AtomRenumbering.h"
 #include "io/PdbLoader.h"
 #include "session/Session.h"
 
@@ -76,5 +79,19 @@ void BM_PanelStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAtoms / 2);
 }
 BENCHMARK(BM_PanelStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReassignAtomNumbers(benchmark::State& state) {
+    Loaded l;
+    l.s.Menu.SetChecked("ShowSelectedAtomNumber1", false);
+    for (auto _ : state) {
+        vx::ReassignAtomNumbersClick(l.s);
+        for (int a : {kAtoms, 7, kAtoms / 2, 1}) vx::AtomPicked(l.s, a);
+        vx::ReassignExecute(l.s);
+        vx::ReassignClose(l.s);
+        l.s.log.Clear();
+    }
+    state.SetItemsProcessed(state.iterations() * kAtoms);
+}
+BENCHMARK(BM_ReassignAtomNumbers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
