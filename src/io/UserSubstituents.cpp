@@ -12,6 +12,7 @@
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "io/PdbLoader.h"
+#include "io/SaveCommands.h"
 #include "io/SecondMolecule.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"
@@ -29,18 +30,6 @@ int FirstPartner(const Molecule& m, int n) {
     return m.ConRec[1][size_t(c)];
 }
 
-// The coordinates a substituent file takes: the shown animation frame, else the model's.
-const std::vector<double>* Coordinates(const Session& s, int axis) {
-    const FrameState& f = s.Frames;
-    const size_t n = size_t(std::max(s.Mol.MaxAtmNum, 0));
-    if (f.MultiFrameMode && f.CurrentFrame >= 0) {
-        const auto& sets = axis == 0 ? f.FrameX : axis == 1 ? f.FrameY : f.FrameZ;
-        if (size_t(f.CurrentFrame) < sets.size() && sets[size_t(f.CurrentFrame)].size() >= n)
-            return &sets[size_t(f.CurrentFrame)];
-    }
-    return axis == 0 ? &s.Mol.AtomX : axis == 1 ? &s.Mol.AtomY : &s.Mol.AtomZ;
-}
-
 // EditPerformed is set for the whole placement.
 struct Performing {
     Session& s;
@@ -52,9 +41,9 @@ struct Performing {
 
 StringList SubstituentFileLines(const Session& s, bool& dummySkipped) {
     const Molecule& m = s.Mol;
-    const std::vector<double>&x = *Coordinates(s, 0), &y = *Coordinates(s, 1), &z = *Coordinates(s, 2);
-    const size_t n = std::min({size_t(std::max(m.MaxAtmNum, 0)), m.AtomSerial.size(), m.AtomElement.size(), x.size(),
-                               y.size(), z.size()});
+    const CoordinateArrays c = ShownCoordinates(s);
+    const size_t n = std::min({size_t(std::max(m.MaxAtmNum, 0)), m.AtomSerial.size(), m.AtomElement.size(),
+                               c.X ? c.X->size() : 0, c.Y ? c.Y->size() : 0, c.Z ? c.Z->size() : 0});
     StringList lines;
     dummySkipped = false;
     for (size_t i = 0; i < n; ++i) {
@@ -62,7 +51,7 @@ StringList SubstituentFileLines(const Session& s, bool& dummySkipped) {
             dummySkipped = true;
             continue;
         }
-        lines.push_back(RewrittenAtomLine(m.AtomSerial[i], i == 0 ? "X" : m.AtomElement[i], x[i], y[i], z[i]));
+        lines.push_back(RewrittenAtomLine(m.AtomSerial[i], i == 0 ? "X" : m.AtomElement[i], c.x(i), c.y(i), c.z(i)));
     }
     if (m.MaxAtmNum >= 2) AppendConectRecords(m, 0, lines);
     lines.push_back("END");
@@ -92,13 +81,7 @@ void Substituent1Click(Session& s) {
     s.Load.CurrentFileName = name;
     SetCaptionToFile(s, name);
     s.Menu.SetEnabled("Save", true);
-    if (dummySkipped) {
-        const std::string hashes(61, '#');
-        s.log.Add(hashes);
-        s.log.Add("TER record (dummy atom) was deleted during Save As procedure.");
-        s.log.Add("And the saved file will be automatically reloaded.");
-        s.log.Add(hashes);
-    }
+    if (dummySkipped) LogDummyAtomsDeleted(s);
     LoadPDB(s);
 }
 

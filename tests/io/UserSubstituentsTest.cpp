@@ -121,6 +121,23 @@ TEST(UserSubstituents, SaveAsWritesReloadsAndARefusalChangesNothing) {
     EXPECT_EQ(s.Load.CurrentFileName, (t.home / "other.pdb").string());
 }
 
+TEST(UserSubstituents, DummyAtomsAreDroppedWithFourLines) {
+    Substituents t;
+    Session& s = t.s;
+    t.Load(t.Write("chains.pdb", {"ATOM      1  C   ALA A   1       0.000   0.000   0.000", "TER       2      ALA A   1",
+                                  "ATOM      3  N   ALA B   2       1.400   0.000   0.000", "TER       4      ALA B   2",
+                                  "CONECT    1    3"}));
+    ASSERT_EQ(s.Mol.MaxAtmNum, 4);
+    t.SaveAs("two.pdb");
+    const auto& l = s.log.Lines();
+    const auto at = std::find(l.begin(), l.end(), "TER record (dummy atom) was deleted during Save As procedure.");
+    ASSERT_NE(at, l.end());
+    EXPECT_EQ(*(at - 1), std::string(61, '#'));
+    EXPECT_EQ(*(at + 1), "And the saved file will be automatically reloaded.");
+    EXPECT_EQ(*(at + 2), std::string(61, '#'));
+    EXPECT_EQ(s.Mol.MaxAtmNum, 2);  // reloaded without them
+}
+
 TEST(UserSubstituents, MethylOnEthaneGivesPropaneAndOneUndoTakesItBack) {
     Substituents t;
     Session& s = t.s;
