@@ -1,5 +1,6 @@
 #include "io/GamessMdTrajectory.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -31,11 +32,22 @@ bool IsEnergyLine(const std::string& line) { return ContainsText(line, "P=") && 
 
 std::string LineText(size_t k) { return "Line " + IntToStr(int64_t(k) + 1); }
 
-// A coordinate as the step file's "%8.3f" field gives it back.
+// A coordinate as the step file's "%8.3f" field gives it back: k / 1000 for
+// the integer k the field shows (the quotient is the double nearest to the
+// decimal text, as reading the text gives). Values near a half take the text.
 double AsWritten(double v) {
+    const double scaled = v * 1000;
+    const double k = std::nearbyint(scaled);
+    if (std::fabs(std::fabs(scaled - k) - 0.5) > 1e-6 && std::fabs(k) < 1e15) return k / 1000;
     std::string text;
     AppendFixed(text, v, 8, 3);
     return StrToFloatDef(text, v);
+}
+
+std::vector<double> AsWritten(const std::vector<double>& v) {
+    std::vector<double> out(v.size());
+    for (size_t i = 0; i < v.size(); ++i) out[i] = AsWritten(v[i]);
+    return out;
 }
 
 }  // namespace
@@ -104,10 +116,10 @@ MdStepBonds ComputeMdStepBonds(const Settings& set, const std::vector<std::strin
     b.Length.resize(count);
     b.Angles[0].resize(count);
     b.Angles[1].resize(count);
+    const std::vector<double> wx = AsWritten(x), wy = AsWritten(y), wz = AsWritten(z);
     for (size_t k = 0; k < count; ++k) {
         const size_t i = size_t(b.Pairs[k].first), j = size_t(b.Pairs[k].second);
-        BondOrientation(AsWritten(x[j]) - AsWritten(x[i]), AsWritten(y[j]) - AsWritten(y[i]),
-                        AsWritten(z[j]) - AsWritten(z[i]), b.Length[k], b.Angles[0][k], b.Angles[1][k]);
+        BondOrientation(wx[j] - wx[i], wy[j] - wy[i], wz[j] - wz[i], b.Length[k], b.Angles[0][k], b.Angles[1][k]);
     }
     return b;
 }

@@ -133,11 +133,19 @@ TEST(GamessMd, StepBondsEqualARebuildOfEachStepFile) {
         }
         steps.push_back(st);
     }
+    // A step whose coordinates lie halfway between two values of the step
+    // file's three decimals.
+    Step halves = steps.back();
+    for (auto& a : halves) {
+        a.x = std::round(a.x * 1000) / 1000 + 0.0005;
+        a.y = std::round(a.y * 1000) / 1000 - 0.0005;
+    }
+    steps.push_back(halves);
     MdSession g;
     g.Load(g.Write("c.trj", Trajectory(steps)));
     const MdTables& t = g.s.Md;
-    ASSERT_EQ(t.MDStepCount, 6);
-    for (int k = 0; k < 6; ++k) {
+    ASSERT_EQ(t.MDStepCount, 7);
+    for (int k = 0; k < 7; ++k) {
         vxtest::TempDir other;
         Session r{other.path()};
         r.Load.CurrentFileName = (fs::path(t.MDFileName) / ("MD_" + std::to_string(k) + ".pdb")).string();
