@@ -7,9 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
+#include "BenchFolder.h"
 #include "common/FileText.h"
 #include "io/GamessMdTrajectory.h"
 #include "session/Session.h"
@@ -40,18 +39,10 @@ std::string Trajectory() {
 }
 
 struct Fixture {
-    fs::path dir;
-    fs::path file;
-    Fixture() {
-        dir = fs::temp_directory_path() / ("vexil-bench-md-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        file = dir / "big.trj";
-        vx::WriteWholeFileAtomic(file, Trajectory());
-    }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    vxbench::BenchFolder folder{"md"};
+    fs::path dir = folder.dir;
+    fs::path file = dir / "big.trj";
+    Fixture() { vx::WriteWholeFileAtomic(file, Trajectory()); }
 };
 
 Fixture& Shared() {

@@ -229,15 +229,7 @@ void LoadGamessMdFile(Session& s) {
     result.Structure.Y = t.MDY.back();
     result.Structure.Z = t.MDZ.back();
     result.Structure.ConectLines = std::move(lastConect);
-    if (s.Menu.Checked("AutoCentering")) {
-        s.Menu.SetChecked("AutoCentering", false);
-        s.log.Add("*** Auto Centering : OFF ***");
-    }
-    if (!CommitImport(s, frame, kMdWords, std::move(result))) {
-        RestoreCaption(s, oldCaption);
-        return close();
-    }
-    UnbindSave(s);
+    if (!CommitResult(s, frame, kMdWords, std::move(result), oldCaption)) return;
     t.MDLines = std::move(lines);
     t.MDFileName = folder.string();
     t.MDCurrentStep = 0;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 #include <system_error>
 
 #include "common/FileText.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
+#include "io/ResultFiles.h"
 #include "io/ResultFrame.h"
 #include "io/StructureImport.h"
 #include "model/Rebuild.h"
@@ -59,31 +59,10 @@ size_t FirstLine(const StringList& lines, std::string_view text, size_t from = 0
 // The character in column `col` (from 1) is a decimal point.
 bool DotAt(std::string_view line, size_t col) { return line.size() >= col && line[col - 1] == '.'; }
 
-// The token that starts after `pos`, blanks skipped.
-std::string TokenAfter(std::string_view line, size_t pos) {
-    while (pos < line.size() && line[pos] == ' ') ++pos;
-    size_t end = pos;
-    while (end < line.size() && line[end] != ' ') ++end;
-    return Trim(line.substr(pos, end - pos));
-}
-
 // Field c/w: `w` characters from column `c`, trimmed (shorter at the line's end).
 std::string Field(std::string_view line, size_t c, size_t w) {
     if (c < 1 || c > line.size()) return {};
     return Trim(line.substr(c - 1, w));
-}
-
-// Largest and smallest value of a series of more than one entry.
-void SeriesRange(const StringList& list, double& hi, double& lo) {
-    if (list.size() < 2) return;
-    double mx = StrToFloatDef(list[0], 0), mn = mx;
-    for (size_t i = 1; i < list.size(); ++i) {
-        const double v = StrToFloatDef(list[i], 0);
-        if (v > mx) mx = v;
-        if (v < mn) mn = v;
-    }
-    hi = mx;
-    lo = mn;
 }
 
 // The gradient pair of a "MAXIMUM GRADIENT ... RMS GRADIENT" line.
@@ -246,16 +225,7 @@ void ReadDipole(Session& s, const StringList& lines) {
     s.log.Add("dY : " + FloatToStr(g.DipoleY));
     s.log.Add("dZ : " + FloatToStr(g.DipoleZ));
     s.log.Add("Total : " + FloatToStr(g.DipoleTotal) + " Debye");
-    const double len = std::sqrt(g.DipoleX * g.DipoleX + g.DipoleY * g.DipoleY + g.DipoleZ * g.DipoleZ);
-    sc.DipoleLength = len;
-    g.DipoleArrowWork1 = sc.DipoleOriginX + g.DipoleX;
-    g.DipoleArrowWork2 = sc.DipoleOriginY + g.DipoleY;
-    g.DipoleArrowWork3 = sc.DipoleOriginZ + g.DipoleZ;
-    constexpr double deg = 180.0 / std::numbers::pi;
-    sc.DipoleAngle1 = std::acos(g.DipoleZ / (len == 0 ? 0.0001 : len)) * deg;
-    const double m = std::sqrt(g.DipoleX * g.DipoleX + g.DipoleY * g.DipoleY);
-    sc.DipoleAngle2 = std::acos(g.DipoleX / (m == 0 ? 0.0001 : m)) * deg;
-    if (g.DipoleY < 0) sc.DipoleAngle2 = -sc.DipoleAngle2;
+    SetDipoleArrow(s);
 }
 
 void ClearDipole(Session& s) {
@@ -437,16 +407,7 @@ void LoadALLGamessGeom(Session& s, const GamessGeometry& g) {
     for (const auto& line : g.Notes) s.log.Add(line);
     const std::filesystem::path folder = s.AppFolder / "PDB" / "OptResults";
     const std::filesystem::path listPath = folder / "OptResultsList.txt";
-    StringList old;
-    if (FileExists(listPath) && LoadLines(listPath, old)) {
-        std::error_code ec;
-        for (const auto& name : old) {
-            const std::string file = Trim(name);
-            // Only plain names in the folder, never a path elsewhere.
-            if (file.empty() || file.find_first_of("/\\") != std::string::npos || file == "." || file == "..") continue;
-            std::filesystem::remove(folder / file, ec);
-        }
-    }
+    DeleteListedFiles(folder, "OptResultsList.txt");
     s.Gamess.EnergyChangeFiles.clear();
     StringList names;
     std::error_code ec;
@@ -526,13 +487,7 @@ void LoadGAMESS(Session& s) {
             isGamess = true;
             break;
         }
-    auto refuse = [&](std::initializer_list<std::string> why) {
-        for (const auto& w : why) s.log.Add(w);
-        frame.Refuse("");
-        s.log.Add("The model on the screen was kept.");
-        RestoreCaption(s, entry.OldCaptionPath);
-        CloseResultReader(s);
-    };
+    auto refuse = [&](std::initializer_list<std::string> why) { RefuseResult(s, frame, entry.OldCaptionPath, why); };
     if (!isGamess) return refuse({"Warning: Loaded file is not a GAMESS Output!", "Warning: There is no optimized geometry!"});
 
     const bool fmo = FirstLine(lines, kFmoCreditLine) != std::string::npos;
@@ -583,14 +538,7 @@ void LoadGAMESS(Session& s) {
     result.Structure.Records = text;
 
     LoadALLGamessGeom(s, geom);
-    if (s.Menu.Checked("AutoCentering")) {
-        s.Menu.SetChecked("AutoCentering", false);
-        s.log.Add("*** Auto Centering : OFF ***");
-    }
-    if (!CommitImport(s, frame, kGamessWords, std::move(result))) {
-        RestoreCaption(s, entry.OldCaptionPath);
-        return CloseResultReader(s);
-    }
+    if (!CommitResult(s, frame, kGamessWords, std::move(result), entry.OldCaptionPath)) return;
     // The last step is the stationary point, or else the long-format set; a
     // step before a cut-off last block is not the stationary point.
     Molecule& m = s.Mol;
@@ -605,7 +553,6 @@ void LoadGAMESS(Session& s) {
         m.LongZ = last.Z;
         m.LongCoordsValid = true;
     }
-    UnbindSave(s);
     ClearDipole(s);
     ReadDipole(s, lines);
     CloseResultReader(s);

@@ -56,30 +56,13 @@ size_t LastWith(const StringList& lines, std::string_view a, std::string_view b 
     return std::string::npos;
 }
 
-// The first token after the first `mark` of a line: blanks skipped, then up
-// to the next blank or the end.
-std::string TokenAfter(std::string_view line, std::string_view mark) {
-    size_t p = line.find(mark);
-    if (p == std::string_view::npos) return {};
-    p += mark.size();
-    while (p < line.size() && line[p] == ' ') ++p;
-    size_t e = p;
-    while (e < line.size() && line[e] != ' ') ++e;
-    return std::string(line.substr(p, e - p));
+// The first token after the first `mark` of a line.
+std::string TokenAfterMark(std::string_view line, std::string_view mark) {
+    const size_t p = line.find(mark);
+    return p == std::string_view::npos ? std::string() : TokenAfter(line, p + mark.size());
 }
 
 bool IsEnergyLine(const std::string& line) { return ContainsText(line, "SCF Done:") || line.starts_with(" Energy="); }
-
-// Largest and smallest value of a series of more than one entry.
-void SeriesRange(const StringList& list, double& hi, double& lo) {
-    if (list.size() < 2) return;
-    hi = lo = StrToFloatDef(list[0], 0);
-    for (const auto& v : list) {
-        const double x = StrToFloatDef(v, 0);
-        hi = std::max(hi, x);
-        lo = std::min(lo, x);
-    }
-}
 
 // The atom lines of the table whose header is line `e`.
 bool ReadTable(const StringList& lines, size_t e, bool oldOutput, GaussianStep& st, std::string& why) {
@@ -201,7 +184,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
         }
     for (const auto& line : lines) {
         if (!IsEnergyLine(line)) continue;
-        g.Energy.push_back(TokenAfter(line, "="));
+        g.Energy.push_back(TokenAfterMark(line, "="));
         if (verbose) notes.push_back("Final Energy : " + g.Energy.back());
     }
     if (g.Energy.empty())
@@ -209,7 +192,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
             if (!ContainsText(lines[k], "MCSCF converged")) continue;
             for (size_t i = k + 1; i-- > 0;)
                 if (ContainsText(lines[i], "ITN=")) {
-                    g.Energy.push_back(TokenAfter(lines[i], "E="));
+                    g.Energy.push_back(TokenAfterMark(lines[i], "E="));
                     if (verbose) notes.push_back("Final Energy : " + g.Energy.back());
                     break;
                 }
@@ -295,13 +278,7 @@ void LoadGaussian(Session& s) {
     gs.OutputLines = std::move(entry.Lines);
     const StringList& lines = gs.OutputLines;
     LoadFrame frame(s);
-    auto refuse = [&](std::initializer_list<std::string> why) {
-        for (const auto& w : why) s.log.Add(w);
-        frame.Refuse("");
-        s.log.Add("The model on the screen was kept.");
-        RestoreCaption(s, entry.OldCaptionPath);
-        CloseResultReader(s);
-    };
+    auto refuse = [&](std::initializer_list<std::string> why) { RefuseResult(s, frame, entry.OldCaptionPath, why); };
 
     int version = 0;
     for (const auto& line : lines) {
@@ -385,15 +362,7 @@ void LoadGaussian(Session& s) {
     SeriesRange(rec.EnergyChangeList3, rec.LastEnergy5, rec.LastEnergy6);
     SeriesRange(rec.EnergyChangeList4, rec.LastEnergy7, rec.LastEnergy8);
 
-    if (s.Menu.Checked("AutoCentering")) {
-        s.Menu.SetChecked("AutoCentering", false);
-        s.log.Add("*** Auto Centering : OFF ***");
-    }
-    if (!CommitImport(s, frame, kGaussianWords, std::move(result))) {
-        RestoreCaption(s, entry.OldCaptionPath);
-        return CloseResultReader(s);
-    }
-    UnbindSave(s);
+    if (!CommitResult(s, frame, kGaussianWords, std::move(result), entry.OldCaptionPath)) return;
     s.Load.OrientX = last.X;
     s.Load.OrientY = last.Y;
     s.Load.OrientZ = last.Z;

@@ -135,26 +135,14 @@ void LoadGamessIrcData(Session& s) {
     if (n > 0 && !ReadIrcPacket(lines, first, t.IRCLoadMode, n, false, packet, why)) {
         const std::string message = "Warning: " + why;
         s.prompt().Message(message);
-        s.log.Add(message);
-        frame.Refuse("");
-        s.log.Add("The model on the screen was kept.");
-        RestoreCaption(s, entry.OldCaptionPath);
-        return CloseResultReader(s);
+        return RefuseResult(s, frame, entry.OldCaptionPath, {message});
     }
     result.Structure.Element = std::move(packet.Element);
     result.Structure.X = std::move(packet.X);
     result.Structure.Y = std::move(packet.Y);
     result.Structure.Z = std::move(packet.Z);
     result.Structure.BondsByDistance = true;
-    if (n > 0 && s.Menu.Checked("AutoCentering")) {
-        s.Menu.SetChecked("AutoCentering", false);
-        s.log.Add("*** Auto Centering : OFF ***");
-    }
-    if (!CommitImport(s, frame, kIrcWords, std::move(result))) {
-        RestoreCaption(s, entry.OldCaptionPath);
-        return CloseResultReader(s);
-    }
-    UnbindSave(s);
+    if (!CommitResult(s, frame, kIrcWords, std::move(result), entry.OldCaptionPath)) return;
     for (const char* item : {"NormalModeViewer1", "MolecularOrbitalViewer1", "ElDensandElPot1", "CUBEMOViewer1",
                              "ADMPBOMDTrajectoryViewer1"})
         s.Menu.SetEnabled(item, false);

@@ -1,5 +1,6 @@
 #include "io/ResultFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -14,6 +15,25 @@ bool ColumnNumber(std::string_view line, int first, int last, double& out) {
     if (!v || !std::isfinite(*v)) return false;
     out = *v;
     return true;
+}
+
+std::string TokenAfter(std::string_view line, size_t pos) {
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    size_t end = pos;
+    while (end < line.size() && line[end] != ' ') ++end;
+    return Trim(line.substr(std::min(pos, line.size()), end - std::min(pos, line.size())));
+}
+
+void SeriesRange(const StringList& list, double& hi, double& lo) {
+    if (list.size() < 2) return;
+    double mx = StrToFloatDef(list[0], 0), mn = mx;
+    for (size_t i = 1; i < list.size(); ++i) {
+        const double v = StrToFloatDef(list[i], 0);
+        if (v > mx) mx = v;
+        if (v < mn) mn = v;
+    }
+    hi = mx;
+    lo = mn;
 }
 
 void DeleteListedFiles(const std::filesystem::path& folder, std::string_view listName) {

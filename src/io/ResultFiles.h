@@ -16,6 +16,14 @@ struct Session;
 // decimal separator; false when the field is empty or not a finite number.
 bool ColumnNumber(std::string_view line, int first, int last, double& out);
 
+// The token that starts after position `pos` of a line: blanks skipped, then
+// up to the next blank or the end, trimmed.
+std::string TokenAfter(std::string_view line, size_t pos);
+
+// The largest and smallest value of a series of more than one entry (numbers
+// as text); a shorter series leaves both as they are.
+void SeriesRange(const StringList& list, double& hi, double& lo);
+
 // Deletes from `folder` every file that its list file `listName` names, one
 // name a line. Only plain names count: a line holding a path cannot delete a
 // file elsewhere. Missing or locked files are skipped without a message.

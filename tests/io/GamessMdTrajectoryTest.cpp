@@ -10,21 +10,13 @@
 #include "common/FileText.h"
 #include "io/GamessMdTrajectory.h"
 #include "io/LoadDispatch.h"
+#include "io/SessionForLoads.h"
 #include "session/Session.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string At(std::initializer_list<std::pair<int, std::string>> fields) {
-    std::string line;
-    for (const auto& [col, text] : fields) {
-        if (line.size() < size_t(col - 1)) line.resize(size_t(col - 1), ' ');
-        line.replace(size_t(col - 1), text.size(), text);
-    }
-    return line;
-}
 
 struct MdAtom {
     int z;
@@ -36,8 +28,8 @@ using Step = std::vector<MdAtom>;
 StringList Trajectory(const std::vector<Step>& steps) {
     StringList l;
     for (size_t s = 0; s < steps.size(); ++s) {
-        l.push_back(At({{1, FormatInt(int64_t(steps[s].size()), 11)}}));
-        l.push_back(At({{1, "P="},
+        l.push_back(vxtest::At({{1, FormatInt(int64_t(steps[s].size()), 11)}}));
+        l.push_back(vxtest::At({{1, "P="},
                         {5, FormatFixed(-76.0 - 0.001 * double(s), 20, 10)},
                         {33, "K="},
                         {36, FormatFixed(0.01 * double(s), 15, 8)},
@@ -46,7 +38,7 @@ StringList Trajectory(const std::vector<Step>& steps) {
                         {70, "t="},
                         {73, FormatFixed(0.5 * double(s), 7, 2)}}));
         for (const auto& a : steps[s])
-            l.push_back(At({{1, FormatInt(a.z, 3)},
+            l.push_back(vxtest::At({{1, FormatInt(a.z, 3)},
                             {5, FormatFixed(a.x, 15, 10)},
                             {20, FormatFixed(a.y, 15, 10)},
                             {35, FormatFixed(a.z2, 15, 10)}}));
@@ -62,14 +54,7 @@ std::vector<Step> WaterSteps() {
     return v;
 }
 
-struct MdSession {
-    vxtest::TempDir home;
-    Session s{home.path()};
-    fs::path Write(const std::string& name, const StringList& lines) {
-        const fs::path p = home / name;
-        EXPECT_TRUE(SaveLines(p, lines));
-        return p;
-    }
+struct MdSession : vxtest::SaveSession {
     void Load(const fs::path& p) {
         s.Load.CurrentFileName = p.string();
         LoadGamessMdFile(s);

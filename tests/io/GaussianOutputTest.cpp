@@ -11,9 +11,10 @@
 
 #include "TestSupport.h"
 #include "common/FileText.h"
-#include "common/Process.h"
+#include "io/CclibScript.h"
 #include "io/GaussianOutput.h"
 #include "io/LoadDispatch.h"
+#include "io/SessionForLoads.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -21,30 +22,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GaussianSession {
-    vxtest::TempDir home;
-    Session s{home.path()};
+struct GaussianSession : vxtest::SaveSession {
     explicit GaussianSession(bool standard = false) {
         s.Menu.SetChecked("GaussianOutputCoordinate1", !standard);
         s.Menu.SetChecked("GaussianOutputCoordinate2", standard);
-    }
-    fs::path Write(const std::string& name, const StringList& lines) {
-        const fs::path p = home / name;
-        EXPECT_TRUE(SaveLines(p, lines));
-        return p;
     }
     void Load(const fs::path& p) {
         s.Load.CurrentFileName = p.string();
         LoadGaussian(s);
     }
     fs::path Steps() const { return home / "PDB" / "OptResults"; }
-    int StepFiles() const {
-        int n = 0;
-        if (fs::exists(Steps()))
-            for (const auto& e : fs::directory_iterator(Steps()))
-                if (e.path().filename().string().starts_with("Opt_")) ++n;
-        return n;
-    }
+    int StepFiles() const { return vxtest::CountFiles(Steps(), "Opt_"); }
 };
 
 // An orientation table of water shifted by `dx` (Gaussian 03 and later
@@ -93,17 +81,10 @@ struct CclibResult {
 // What Debian's cclib reads of the shared outputs; empty when it cannot run.
 std::map<std::string, CclibResult> Cclib(const std::vector<std::string>& files) {
     std::map<std::string, CclibResult> cc;
-    const std::string python = "/usr/bin/python3";
-    if (!fs::exists(python)) return cc;
-    vxtest::TempDir dir;
-    vxtest::WriteText(dir / "cc.py", kCclibScript);
-    std::vector<std::string> args{(dir / "cc.py").string(), (dir / "cc.txt").string()};
-    for (const auto& f : files) args.push_back(vxtest::SharedData(f).string());
-    const auto r = RunAndWait(python, args);
-    StringList out;
-    if (!r.started || r.exitCode != 0 || !LoadLines(dir / "cc.txt", out)) return cc;
+    const auto out = vxtest::RunCclibScript(kCclibScript, files);
+    if (!out) return cc;
     CclibResult* cur = nullptr;
-    for (const auto& line : out) {
+    for (const auto& line : *out) {
         std::istringstream w(line);
         std::string kind;
         w >> kind;

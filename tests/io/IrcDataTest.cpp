@@ -9,6 +9,7 @@
 #include "common/FileText.h"
 #include "io/IrcData.h"
 #include "io/LoadDispatch.h"
+#include "io/SessionForLoads.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -17,16 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kBohr = 0.529177249;
-
-// A line with each text starting at its column (from 1).
-std::string At(std::initializer_list<std::pair<int, std::string>> fields) {
-    std::string line;
-    for (const auto& [col, text] : fields) {
-        if (line.size() < size_t(col - 1)) line.resize(size_t(col - 1), ' ');
-        line.replace(size_t(col - 1), text.size(), text);
-    }
-    return line;
-}
 
 struct Atom {
     const char* element;
@@ -39,10 +30,10 @@ std::string Num(double v) { return FormatFixed(v, 12, 6); }
 // A Firefly packet (2N + 4 lines); coordinates in bohr.
 void Firefly(StringList& l, const Point& atoms, double energy, double gradient) {
     l.push_back(" ***** BEGIN IRC INFORMATION PACKET *****");
-    l.push_back(At({{1, "POINT=   1  STOTAL=  0.10000"}, {33, Num(energy)}}));
+    l.push_back(vxtest::At({{1, "POINT=   1  STOTAL=  0.10000"}, {33, Num(energy)}}));
     l.push_back("         X                   Y                   Z");
-    for (const auto& a : atoms) l.push_back(At({{1, a.element}, {16, Num(a.x)}, {36, Num(a.y)}, {56, Num(a.z)}}));
-    l.push_back(At({{1, "MASS-WEIGHTED GRADIENT"}, {36, Num(gradient)}}));
+    for (const auto& a : atoms) l.push_back(vxtest::At({{1, a.element}, {16, Num(a.x)}, {36, Num(a.y)}, {56, Num(a.z)}}));
+    l.push_back(vxtest::At({{1, "MASS-WEIGHTED GRADIENT"}, {36, Num(gradient)}}));
     for (size_t k = 0; k < atoms.size(); ++k) l.push_back("   0.0001   0.0002   0.0003");
 }
 
@@ -50,35 +41,22 @@ void Firefly(StringList& l, const Point& atoms, double energy, double gradient) 
 void GamessUS(StringList& l, const Point& atoms, double energy, double gradient) {
     l.push_back(" ===== IRC DATA PACKET FOR STEP    1 =====");
     l.push_back(" POINT    1 ON THE REACTION PATH");
-    l.push_back(At({{1, " TOTAL ENERGY ="}, {43, Num(energy)}}));
+    l.push_back(vxtest::At({{1, " TOTAL ENERGY ="}, {43, Num(energy)}}));
     l.push_back(" CARTESIAN COORDINATES (ANGS)");
-    for (const auto& a : atoms) l.push_back(At({{1, a.element}, {16, Num(a.x)}, {36, Num(a.y)}, {56, Num(a.z)}}));
-    l.push_back(At({{1, " QM MASS-WTD GRAD"}, {35, Num(gradient)}}));
+    for (const auto& a : atoms) l.push_back(vxtest::At({{1, a.element}, {16, Num(a.x)}, {36, Num(a.y)}, {56, Num(a.z)}}));
+    l.push_back(vxtest::At({{1, " QM MASS-WTD GRAD"}, {35, Num(gradient)}}));
     for (size_t k = 0; k < atoms.size(); ++k) l.push_back("   0.0001   0.0002   0.0003");
 }
 
 Point Water(double shift) { return {{"O", 0, 0, shift}, {"H", 0.96, 0, shift}, {"H", 0, 0.96, shift}}; }
 
-struct IrcSession {
-    vxtest::TempDir home;
-    Session s{home.path()};
-    fs::path Write(const std::string& name, const StringList& lines) {
-        const fs::path p = home / name;
-        EXPECT_TRUE(SaveLines(p, lines));
-        return p;
-    }
+struct IrcSession : vxtest::SaveSession {
     void Load(const fs::path& p) {
         s.Load.CurrentFileName = p.string();
         LoadGamessIrcData(s);
     }
     fs::path Points() const { return home / "PDB" / "IRCResults"; }
-    int PointFiles() const {
-        int n = 0;
-        if (fs::exists(Points()))
-            for (const auto& e : fs::directory_iterator(Points()))
-                if (e.path().filename().string().starts_with("IRC_")) ++n;
-        return n;
-    }
+    int PointFiles() const { return vxtest::CountFiles(Points(), "IRC_"); }
 };
 
 void LoadOtherModel(IrcSession& g) {
