@@ -123,6 +123,8 @@ void ReadSeries(Session& s, const StringList& lines) {
     SeriesRange(g.EnergyChangeList4, g.LastEnergy7, g.LastEnergy8);
 }
 
+}  // namespace
+
 void ReadProgramKind(Session& s, const StringList& lines) {
     const size_t n = std::min(lines.size(), kProgramKindLines);
     for (size_t i = 0; i < n; ++i) {
@@ -146,14 +148,12 @@ void ReadProgramKind(Session& s, const StringList& lines) {
     s.log.Add("*** GAMESS (US) Output ***");
 }
 
-// GAMESS's own diagnostics, from the last line up; after a job the failure
-// line is written without the inner blanks and unconverged SCF is reported too.
-void ReadDiagnostics(Session& s, const StringList& lines, bool afterJob) {
+void ReadDiagnostics(Session& s, const StringList& lines, DiagnosticsOf of) {
     for (size_t k = lines.size(); k-- > 0;) {
         const std::string& line = lines[k];
         if (ContainsText(line, "FAILURE TO LOCATE STATIONARY POINT")) {
-            s.log.Add(afterJob ? "*** Failure to Locate Stationary Point ***"
-                               : "*** Failure to Locate Stationary Point    ***");
+            s.log.Add(of == DiagnosticsOf::Job ? "*** Failure to Locate Stationary Point ***"
+                                               : "*** Failure to Locate Stationary Point    ***");
             return;
         }
         if (ContainsText(line, "NO PARAMETERS ARE AVAILABLE")) {
@@ -173,10 +173,32 @@ void ReadDiagnostics(Session& s, const StringList& lines, bool afterJob) {
         }
         if (ContainsText(line, "ILLEGAL EXTENDED BASIS FUNCTION REQUESTED"))
             s.log.Add("*** Illegal extended basis function requested. ***");
-        if (afterJob && ContainsText(line, "TOO MANY ITERATIONS"))
+        if (of != DiagnosticsOf::Loader && ContainsText(line, "TOO MANY ITERATIONS"))
             s.log.Add("*** SCF is unconverged. Too many iterations. ***");
     }
 }
+
+void ReportRunErrors(Session& s, const StringList& lines) {
+    for (size_t k = lines.size(); k-- > 0;) {
+        const std::string& line = lines[k];
+        if (ContainsText(line, "non-local drive")) {
+            const std::string stars(54, '*');
+            s.log.Add(stars);
+            s.log.Add(line);
+            s.log.Add(stars);
+            return;
+        }
+        if (ContainsText(line, "DO NOT USE F WITH") || (ContainsText(line, "Error") && !ContainsText(line, "DIIS ERROR"))) {
+            const std::string stars(37, '*');
+            s.log.Add(stars);
+            s.log.Add(line);
+            s.log.Add(stars);
+            return;
+        }
+    }
+}
+
+namespace {
 
 // The last line with "FINAL" and "ENERGY IS", the "DFT" line after it, and
 // the line two below unless it is a rule or the step time.
@@ -516,7 +538,7 @@ void LoadGAMESS(Session& s) {
     ReadSeries(s, lines);
     ReadProgramKind(s, lines);
     CheckImgFreq(s);
-    if (!stationary) ReadDiagnostics(s, lines, false);
+    if (!stationary) ReadDiagnostics(s, lines, DiagnosticsOf::Loader);
 
     // Every block is parsed before the model or a step file changes.
     GamessGeometry geom =
@@ -649,31 +671,13 @@ void ParseGamessOutput(Session& s) {
                 s.log.Add("*** IRC point has passed through a minimum ***");
                 return true;
             });
-        fromEnd([&](size_t k) {
-            const std::string& line = lines[k];
-            if (ContainsText(line, "non-local drive")) {
-                const std::string stars(54, '*');
-                s.log.Add(stars);
-                s.log.Add(line);
-                s.log.Add(stars);
-                return true;
-            }
-            if (ContainsText(line, "DO NOT USE F WITH") ||
-                (ContainsText(line, "Error") && !ContainsText(line, "DIIS ERROR"))) {
-                const std::string stars(37, '*');
-                s.log.Add(stars);
-                s.log.Add(line);
-                s.log.Add(stars);
-                return true;
-            }
-            return false;
-        });
+        ReportRunErrors(s, lines);
     }
     if (stationary) {
         if (!g.ExeTypeRun) s.log.Add("*** CHECK Run is OK ***");
         return;
     }
-    ReadDiagnostics(s, lines, true);
+    ReadDiagnostics(s, lines, DiagnosticsOf::Job);
     // "Save" stays as the load left it: never bound to the file the structure
     // came from, which a Save would overwrite with the job's geometry.
     s.FormPaint();

@@ -4,6 +4,7 @@
 #include "io/CifReader.h"
 #include "io/GamessMdTrajectory.h"
 #include "io/GamessOutput.h"
+#include "io/GamessInputReader.h"
 #include "io/GaussianOutput.h"
 #include "io/IrcData.h"
 #include "io/Mol2Reader.h"
@@ -27,6 +28,7 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click);
     t.Add("LoadNewCIFFilecif1", LoadNewCIFFilecif1Click);
     t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
+    t.Add("LoadNewGAMESSInput1", LoadNewGAMESSInput1Click);
     t.Add("LoadNewGAMESSIRCdatairc1", LoadNewGAMESSIRCdatairc1Click);
     t.Add("GamessMDxyztrj1", LoadGamessMDTrajectory);
     t.Add("LoadNewGaussian", LoadNewGaussianClick);
