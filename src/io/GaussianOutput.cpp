@@ -327,7 +327,8 @@ void LoadGaussian(Session& s) {
         if (!problem.empty()) return refuse({problem});
     }
 
-    // The step files replace the old set.
+    // The chart of the old steps closes; the step files replace the old set.
+    if (!s.Menu.Enabled("SummarizeEnergyChangesDuring1") && s.Gamess.Form100Close) s.Gamess.Form100Close();
     const std::filesystem::path folder = s.AppFolder / "PDB" / "OptResults";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
