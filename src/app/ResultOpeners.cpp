@@ -171,7 +171,6 @@ void GaussianNormalModeVibViewer1Click(Session& s) {
 namespace {
 
 // The loads that only call their reader.
-void GamessMDxyztrj1Click(Session& s) { RunRoutine(s, "LoadGamessMDTrajectory", "Load Gamess MD Trajectory"); }
 void GaussianCubeMOViewer1Click(Session& s) { RunRoutine(s, "LoadGaussianCube4MO", "Load Gaussian Cube for MO(s)"); }
 void GaussianCubeDensityViewer1Click(Session& s) {
     RunRoutine(s, "LoadGaussianCube4ElDens", "Load Gaussian Cube for Electron Density");
@@ -195,7 +194,6 @@ void LoadGaussianOutputforNMRShieldingTensor1Click(Session& s) {
 }  // namespace
 
 void RegisterResultCommands(CommandTable& t) {
-    t.Add("GamessMDxyztrj1", GamessMDxyztrj1Click);
     t.Add("GaussianCubeMOViewer1", GaussianCubeMOViewer1Click);
     t.Add("GaussianNormalModeVibViewer1", GaussianNormalModeVibViewer1Click);
     t.Add("GaussianCubeDensityViewer1", GaussianCubeDensityViewer1Click);
