@@ -54,7 +54,8 @@ struct GamessState {
     std::function<void()> Form100Close;
     // The job last written: its run type and whether it really ran (not a
     // check run); the post-job check's verdict on its termination.
-    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, ExeTypeRun = true;
+    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, RunTypeHessian = false,
+         ExeTypeRun = true;
     bool GamessNormalTermination = false;
 
     // ---- the options dialog ---------------------------------------------------

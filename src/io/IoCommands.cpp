@@ -3,6 +3,7 @@
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "io/GamessOutput.h"
+#include "io/GamessPunch.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
@@ -21,6 +22,7 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click);
     t.Add("LoadNewCIFFilecif1", LoadNewCIFFilecif1Click);
     t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
+    t.Add("LoadNewGAMESSPunch", LoadNewGAMESSPunchClick);
     t.Add("LoadNewVCC1", LoadNewVCC1Click);
     t.Add("LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click);
     t.Add("LoadNewTinkerXYZ", LoadNewTinkerXYZClick);

@@ -183,6 +183,7 @@ void ResetProperties(Session& s) {
     // 1-2
     s.Rebuild.ResetForNewModel();
     s.Gamess.ResetForNewModel();
+    s.Load.PunchForMO = false;
     CloseAtomHighlight(s);
     // 3
     for (const char* item : {"PickOutSpecifiedAtom1", "ONIOMLayers1", "SIMOMMLayers1", "AtomProperties1",

@@ -38,6 +38,7 @@ const MenuRow kMenu[] = {
     {"LoadNewTinkerXYZ", "Load New Tinker XYZ ( *.xyz )", "File1", "", ""},
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
     {"LoadNewGamessOutput", "Output ( *.out ) for Optimized Geometry/Saddle Point/FMO", "LoadNewGAMESS1", "", ""},
+    {"LoadNewGAMESSPunch", "Punch ( *.pun/*.dat ) for Normal Mode Vibration", "LoadNewGAMESS1", "", ""},
     {"LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", "Gamess Output ( *.out ) for Bulk Model in SIMOMM Calc.", "LoadNewGAMESS1", "", ""},
     {"LoadandAppend1", "Load and Append Another Molecule", "File1", "", ""},
     {"Rendezvous2", "with Open Dialog ( for PDB only )", "LoadandAppend1", "", ""},

@@ -18,6 +18,7 @@
 #include "fmo/FmoState.h"
 #include "gamess/GamessState.h"
 #include "io/LoadState.h"
+#include "io/VibrationTables.h"
 #include "model/Elements.h"
 #include "model/FrameState.h"
 #include "model/Molecule.h"
@@ -63,6 +64,7 @@ struct Session {
     ViewState View;          // render: camera, orientation, scroll bars
     SceneState Scene;        // render: what the scene renderer reads of other windows' marks
     WindowFlags Windows;     // open flags of the windows of the current structure
+    VibrationTables Vib;     // io: the normal modes of the last vibration read
 
     // The prompt service; a session without one answers from its own script.
     Prompts& prompt() { return prompts_ ? *prompts_ : scripted_; }
