@@ -254,6 +254,8 @@ void GamessOptionsForm::UserCheck(RadioButtonCtl& radio) {
 void GamessOptionsForm::Click(ButtonCtl& button) {
     if (!button.Enabled) return;
     if (&button == &Button2) Button2Click();
+    else if (&button == &Button1 && s_.Gamess.Button1Click) s_.Gamess.Button1Click(s_);
+    else if (&button == &Button9 && s_.Gamess.Button9Click) s_.Gamess.Button9Click(s_);
 }
 
 // ---- check-box rules ----------------------------------------------------------------

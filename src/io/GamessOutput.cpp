@@ -669,10 +669,11 @@ void LoadGAMESS(Session& s) {
     CloseResultReader(s);
 }
 
-void ParseGamessOutput(Session& s) {
+void ParseGamessOutput(Session& s, const std::filesystem::path& jobFolder) {
     GamessState& g = s.Gamess;
-    const std::string folder = g.UsePCGAMESS ? s.Set.GamessBase : s.Set.WinGamessBase;
-    s.Load.CurrentFileName = (std::filesystem::path(folder) / "Vexil.out").string();
+    s.Load.CurrentFileName =
+        jobFolder.empty() ? InFolder(g.UsePCGAMESS ? s.Set.GamessBase : s.Set.WinGamessBase, "Vexil.out")
+                          : (jobFolder / "Vexil.out").string();
     LoadGAMESS(s);
     const StringList& lines = g.GamessOutputLines;
     g.GamessNormalTermination = false;

@@ -8,6 +8,7 @@
 // reported with its line and leaves the model and the old step files as they
 // were; a last block cut off by the end of the file is dropped with a
 // worksheet line and the complete steps load.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,7 +98,8 @@ void LoadGAMESS(Session& s);
 // or GAMESS (US)'s) and writes the verdict on termination, geometry search by
 // run type, errors and SCF failures. Save is never bound to the file the
 // structure came from.
-void ParseGamessOutput(Session& s);
+// `jobFolder`, when given, is the folder the job ran in.
+void ParseGamessOutput(Session& s, const std::filesystem::path& jobFolder = {});
 // The menu item: the GAMESS output dialog, then LoadGAMESS.
 void LoadNewGamessOutputClick(Session& s);
 
