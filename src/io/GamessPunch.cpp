@@ -74,6 +74,7 @@ bool ReadIntensityLines(const std::vector<const std::string*>& lines, size_t mod
 void CommitNormalModes(Session& s, NormalModes&& modes) {
     VibrationTables& v = s.Vib;
     v.ClearModes();
+    v.ClearIntensities();  // no value of another molecule's modes stays
     v.VibFrequency = std::move(modes.Frequency);
     v.VibModeDX = std::move(modes.DX);
     v.VibModeDY = std::move(modes.DY);

@@ -14,7 +14,7 @@ struct VibrationTables {
     std::vector<std::vector<double>> VibModeDX, VibModeDY, VibModeDZ;
     std::vector<double> VibIRIntensity;       // per mode; empty: not available
     std::vector<double> VibRamanActivity;     // per mode; empty: not available
-    std::vector<double> VibRotatoryStrength;  // per mode (Gaussian); the GAMESS readers leave it
+    std::vector<double> VibRotatoryStrength;  // per mode (Gaussian); emptied by every normal-mode load
     // Closes the normal-mode viewer (Form21); set by the viewer while it is open.
     std::function<void()> Form21Close;
 
@@ -27,6 +27,7 @@ struct VibrationTables {
     void ClearIntensities() {
         VibIRIntensity.clear();
         VibRamanActivity.clear();
+        VibRotatoryStrength.clear();
     }
 };
 

@@ -140,7 +140,7 @@ TEST(GamessPunch, C1PunchWithBasisLinesAndItsOutput) {
     vxtest::WriteText(p.home / "w.out",
                       IntensityLine("    IR INTENSITY:", {1, 2, 3, 4, 5}) + "\n" +
                           IntensityLine("    IR INTENSITY:", {6, 7, 8, 9}) + "\n");
-    p.s.Vib.VibRamanActivity = {1};
+    p.s.Vib.VibRamanActivity = p.s.Vib.VibRotatoryStrength = {1};
     p.LoadPunch(p.home / "w.dat");
     ASSERT_EQ(p.s.Mol.MaxAtmNum, 3);
     EXPECT_EQ(p.s.Mol.AtomElement[0], "O");
@@ -149,6 +149,7 @@ TEST(GamessPunch, C1PunchWithBasisLinesAndItsOutput) {
     EXPECT_EQ(p.s.Vib.VibFrequency.size(), 9u);
     EXPECT_EQ(p.s.Vib.VibIRIntensity, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(p.s.Vib.VibRamanActivity.empty());
+    EXPECT_TRUE(p.s.Vib.VibRotatoryStrength.empty());
     EXPECT_TRUE(p.s.Menu.Enabled("NormalModeViewer1"));
     EXPECT_FALSE(p.s.Menu.Enabled("CUBEMOViewer1"));
     EXPECT_FALSE(p.s.Gamess.NormalModesLoaded);
