@@ -2,6 +2,7 @@
 
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
+#include "io/GamessCube.h"
 #include "io/GamessOutput.h"
 #include "io/GamessPunch.h"
 #include "io/Mol2Reader.h"
@@ -26,6 +27,7 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewCIFFilecif1", LoadNewCIFFilecif1Click);
     t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
     t.Add("LoadNewGAMESSPunch", LoadNewGAMESSPunchClick);
+    t.Add("LoadNewGAMESSPunchpunforElDensElPot1", LoadNewGAMESSPunchpunforElDensElPot1Click);
     t.Add("LoadNewVCC1", LoadNewVCC1Click);
     t.Add("LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click);
     t.Add("LoadNewTinkerXYZ", LoadNewTinkerXYZClick);
