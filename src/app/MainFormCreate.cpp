@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "app/Startup.h"
 #include "common/FileText.h"
+#include "io/UserSubstituents.h"
 #include "render/ViewControl.h"
 #include "render/ViewMath.h"
 
@@ -53,6 +54,7 @@ void MainFormCreate(Session& s, int proverbIndex) {
         });
     };
     s.Gamess.Button9Click = MonitorEnergyConvergence;
+    s.Modes.UserDefinedSubstituent = PlaceUserDefinedSubstituent;
     CreateWorkFolders(s.AppFolder);
     v.PickAtomsNotBonds = true;
 

@@ -1,10 +1,15 @@
 #include "io/IoCommands.h"
 
+#include "io/AtomRenumbering.h"
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "io/GamessCube.h"
 #include "io/GamessOutput.h"
 #include "io/GamessPunch.h"
+#include "io/GamessMdTrajectory.h"
+#include "io/GamessInputReader.h"
+#include "io/GaussianOutput.h"
+#include "io/IrcData.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
@@ -14,6 +19,7 @@
 #include "io/TinkerReader.h"
 #include "io/TwoMoleculeDrop.h"
 #include "io/UTChemReader.h"
+#include "io/UserSubstituents.h"
 #include "io/XyzReader.h"
 #include "session/CommandTable.h"
 
@@ -28,6 +34,10 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
     t.Add("LoadNewGAMESSPunch", LoadNewGAMESSPunchClick);
     t.Add("LoadNewGAMESSPunchpunforElDensElPot1", LoadNewGAMESSPunchpunforElDensElPot1Click);
+    t.Add("LoadNewGAMESSInput1", LoadNewGAMESSInput1Click);
+    t.Add("LoadNewGAMESSIRCdatairc1", LoadNewGAMESSIRCdatairc1Click);
+    t.Add("GamessMDxyztrj1", LoadGamessMDTrajectory);
+    t.Add("LoadNewGaussian", LoadNewGaussianClick);
     t.Add("LoadNewVCC1", LoadNewVCC1Click);
     t.Add("LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click);
     t.Add("LoadNewTinkerXYZ", LoadNewTinkerXYZClick);
@@ -45,6 +55,8 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("SaveasWebLab1", SaveasWebLab1Click);
     t.Add("SaveAsCC2", SaveAsCC2Click);
     t.Add("SaveAsVCC", SaveAsVCCClick);
+    t.Add("Substituent1", Substituent1Click);
+    t.Add("ReassignAtomNumbers", ReassignAtomNumbersClick);
     t.Add("ShowDipoleMoment1", ShowDipoleMoment1Click);
 }
 

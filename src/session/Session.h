@@ -19,6 +19,7 @@
 #include "gamess/GamessState.h"
 #include "io/LoadState.h"
 #include "io/VibrationTables.h"
+#include "io/PathTables.h"
 #include "model/Elements.h"
 #include "model/FrameState.h"
 #include "model/Molecule.h"
@@ -59,7 +60,14 @@ struct Session {
     ChangeAtomState ChangeAtom;  // edit: the "Change Atom" window as the atom edits preset it
     MoveAtomState MoveAtom;      // edit: the "Move Atom" window and the move under way
     EditModeState Modes;         // edit: mode panels, tool box, glycosyl choice, hooks to other areas
+    GroupEditState Group;        // edit: the group of a group edit and its bond frame
+    AnglePanelState AnglePanel;  // edit: the "Angle / Length Modification Panel"
+    ReassignFormState Reassign;  // edit: "Reassign Atom Numbers"
+    PickConsumersState PickConsumers;  // edit: FMO panel boxes and layer windows that take clicks
     GamessState Gamess;      // gamess: the job being composed and its results
+    IrcTables Irc;           // io: the points of the last IRC path
+    MdTables Md;             // io: the steps of the last GAMESS MD trajectory
+    GaussianState Gaussian;  // io: the last Gaussian output
     FmoState Fmo;            // fmo: fragments and local structure ranges
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces
     ViewState View;          // render: camera, orientation, scroll bars
