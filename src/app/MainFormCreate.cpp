@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/Banner.h"
+#include "app/GamessJobRunner.h"
 #include "app/PlatformModes.h"
 #include "session/Session.h"
 #include "app/Startup.h"
@@ -43,6 +44,16 @@ void MainFormCreate(Session& s, int proverbIndex) {
     ResetViewOrientation(s);
     // The "Move Atom" window turns the view through the view maths.
     s.Modes.ViewOrientationChanged = [](Session& s) { Qrot(s.View.ViewRotation, s.View.ViewQuaternion); };
+    // The GAMESS job runner and its monitor, for the options dialog. Until the
+    // deck composer exists a run writes the scripts and says that no deck
+    // could be written.
+    s.Gamess.Button1Click = [](Session& s) {
+        RunGamessJob(s, [](Session& s) {
+            s.log.Add("The GAMESS input deck cannot be written: its composer is not built yet. No job was started.");
+            return false;
+        });
+    };
+    s.Gamess.Button9Click = MonitorEnergyConvergence;
     s.Modes.UserDefinedSubstituent = PlaceUserDefinedSubstituent;
     CreateWorkFolders(s.AppFolder);
     v.PickAtomsNotBonds = true;

@@ -230,6 +230,8 @@ void GamessOptionsForm::UserClick(RadioGroupCtl& group, int index) { group.ItemI
 void GamessOptionsForm::Click(ButtonCtl& button) {
     if (!button.Enabled) return;
     if (&button == &Button2) Button2Click();
+    else if (&button == &Button1 && s_.Gamess.Button1Click) s_.Gamess.Button1Click(s_);
+    else if (&button == &Button9 && s_.Gamess.Button9Click) s_.Gamess.Button9Click(s_);
     else if (&button == &Button3) Button3Click();
     else if (&button == &Button4) Button4Click();
     else if (&button == &Button7) Button7Click();

@@ -14,6 +14,7 @@
 namespace vx {
 
 class GamessOptionsForm;
+struct Session;
 
 // The MCSCF settings that "Apply" (and "Close") of the "MCSCF Options"
 // window write and every later deck reads; they keep their last applied
@@ -79,9 +80,18 @@ struct GamessState {
     // window while it is open ("Summarize Energy/Grad/Geometry Changes" is
     // then disabled). A loader calls it before it replaces them.
     std::function<void()> Form100Close;
+    // "Execute Calculation" and "Monitor Energy Conv." of the options dialog:
+    // the job runner and its monitor, which read the job's output back through
+    // the result readers (set at start by the application).
+    std::function<void(Session&)> Button1Click, Button9Click;
+    // Shows the energy-change chart (SummarizeEnergyChanges); set by the
+    // chart's window once it exists.
+    std::function<void(Session&)> SummarizeEnergyChanges;
+    bool JobRunning = false;  // a waited job is running: the dialog does not close
     // The job last written: its run type and whether it really ran (not a
     // check run); the post-job check's verdict on its termination.
-    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, ExeTypeRun = true;
+    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, RunTypeHessian = false,
+         ExeTypeRun = true;
     bool GamessNormalTermination = false;
 
     // ---- the options dialog ---------------------------------------------------

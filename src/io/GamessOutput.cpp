@@ -289,9 +289,9 @@ std::string GamessElement(std::string_view label, double charge) {
     return Trim(name.substr(0, std::min<size_t>(3, name.size())));
 }
 
-bool ParseGamessCoordinateLine(std::string_view line, bool bohr, GamessAtomLine& out, std::string& why) {
+bool ParseGamessAtomColumns(std::string_view line, const GamessColumns& col, GamessAtomLine& out, std::string& why) {
     std::vector<std::string_view> head;
-    WhiteFields(ColView(line, 1, 16), head);
+    WhiteFields(ColView(line, 1, int(col.X) - 1), head);
     if (head.size() < 2) {
         why = "no label and nuclear charge";
         return false;
@@ -301,8 +301,8 @@ bool ParseGamessCoordinateLine(std::string_view line, bool bohr, GamessAtomLine&
         why = "the nuclear charge is not a number";
         return false;
     }
-    const size_t c[3] = {17, bohr ? size_t(34) : size_t(32), bohr ? size_t(54) : size_t(47)};
-    const size_t w[3] = {bohr ? size_t(17) : size_t(15), bohr ? size_t(20) : size_t(15), bohr ? size_t(20) : size_t(15)};
+    const size_t c[3] = {col.X, col.Y, col.Z};
+    const size_t w[3] = {col.XW, col.YW, col.ZW};
     double v[3];
     for (int k = 0; k < 3; ++k) {
         const auto x = ParseFloat(Field(line, c[k], w[k]));
@@ -310,7 +310,7 @@ bool ParseGamessCoordinateLine(std::string_view line, bool bohr, GamessAtomLine&
             why = std::string("the ") + "XYZ"[k] + " coordinate is not a number";
             return false;
         }
-        v[k] = bohr ? *x * kBohr : *x;
+        v[k] = col.Scale == 1.0 ? *x : *x * col.Scale;
     }
     // The label is everything before the charge.
     const size_t chargeAt = head.back().data() - line.data();
@@ -638,10 +638,11 @@ void LoadGAMESS(Session& s) {
     CloseResultReader(s);
 }
 
-void ParseGamessOutput(Session& s) {
+void ParseGamessOutput(Session& s, const std::filesystem::path& jobFolder) {
     GamessState& g = s.Gamess;
-    const std::string folder = g.UsePCGAMESS ? s.Set.GamessBase : s.Set.WinGamessBase;
-    s.Load.CurrentFileName = (std::filesystem::path(folder) / "Vexil.out").string();
+    s.Load.CurrentFileName =
+        jobFolder.empty() ? InFolder(g.UsePCGAMESS ? s.Set.GamessBase : s.Set.WinGamessBase, "Vexil.out")
+                          : (jobFolder / "Vexil.out").string();
     LoadGAMESS(s);
     const StringList& lines = g.GamessOutputLines;
     g.GamessNormalTermination = false;

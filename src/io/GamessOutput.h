@@ -8,6 +8,7 @@
 // reported with its line and leaves the model and the old step files as they
 // were; a last block cut off by the end of the file is dropped with a
 // worksheet line and the complete steps load.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,26 @@ struct GamessAtomLine {
 // three characters.
 std::string GamessElement(std::string_view label, double charge);
 
-// Parses one coordinate line: label and nuclear charge in columns 1-16, then
-// X, Y, Z in columns 17/15, 32/15, 47/15 (Angstrom) or 17/17, 34/20, 54/20
-// (bohr, converted with 0.529177249). False with `why` naming the field when a
-// number cannot be read.
-bool ParseGamessCoordinateLine(std::string_view line, bool bohr, GamessAtomLine& out, std::string& why);
+// Where the coordinates of an atom line stand (column/width) and the factor
+// to Angstrom; the label and nuclear charge fill the columns before X.
+struct GamessColumns {
+    size_t X, XW, Y, YW, Z, ZW;
+    double Scale;
+};
+inline constexpr GamessColumns kGamessAngstromColumns{17, 15, 32, 15, 47, 15, 1.0};
+inline constexpr GamessColumns kGamessBohrColumns{17, 17, 34, 20, 54, 20, 0.529177249};
+inline constexpr GamessColumns kPunchDataColumns{16, 18, 34, 18, 52, 18, 1.0};  // a punch file's $DATA group
+
+// Parses one atom line laid out by `c`. False with `why` naming the field
+// when a number cannot be read.
+bool ParseGamessAtomColumns(std::string_view line, const GamessColumns& c, GamessAtomLine& out, std::string& why);
+
+// Parses one coordinate line of an output: label and nuclear charge in
+// columns 1-16, then X, Y, Z in columns 17/15, 32/15, 47/15 (Angstrom) or
+// 17/17, 34/20, 54/20 (bohr, converted with 0.529177249).
+inline bool ParseGamessCoordinateLine(std::string_view line, bool bohr, GamessAtomLine& out, std::string& why) {
+    return ParseGamessAtomColumns(line, bohr ? kGamessBohrColumns : kGamessAngstromColumns, out, why);
+}
 
 // One step: the line that introduces its block (from 0) and its atoms.
 struct GamessStep {
@@ -97,7 +113,8 @@ void LoadGAMESS(Session& s);
 // or GAMESS (US)'s) and writes the verdict on termination, geometry search by
 // run type, errors and SCF failures. Save is never bound to the file the
 // structure came from.
-void ParseGamessOutput(Session& s);
+// `jobFolder`, when given, is the folder the job ran in.
+void ParseGamessOutput(Session& s, const std::filesystem::path& jobFolder = {});
 // The menu item: the GAMESS output dialog, then LoadGAMESS.
 void LoadNewGamessOutputClick(Session& s);
 

@@ -3,8 +3,10 @@
 #include "io/AtomRenumbering.h"
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
-#include "io/GamessMdTrajectory.h"
+#include "io/GamessCube.h"
 #include "io/GamessOutput.h"
+#include "io/GamessPunch.h"
+#include "io/GamessMdTrajectory.h"
 #include "io/GamessInputReader.h"
 #include "io/GaussianOutput.h"
 #include "io/IrcData.h"
@@ -30,6 +32,8 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click);
     t.Add("LoadNewCIFFilecif1", LoadNewCIFFilecif1Click);
     t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
+    t.Add("LoadNewGAMESSPunch", LoadNewGAMESSPunchClick);
+    t.Add("LoadNewGAMESSPunchpunforElDensElPot1", LoadNewGAMESSPunchpunforElDensElPot1Click);
     t.Add("LoadNewGAMESSInput1", LoadNewGAMESSInput1Click);
     t.Add("LoadNewGAMESSIRCdatairc1", LoadNewGAMESSIRCdatairc1Click);
     t.Add("GamessMDxyztrj1", LoadGamessMDTrajectory);

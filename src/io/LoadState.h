@@ -20,6 +20,9 @@ struct LoadState {
     bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
     StringList RawFileLines;         // untouched copy of the last PDB file's lines
     bool ShowHighlightOnLoad = false;
+    // A punch reader run from its menu item reads CurrentFileName; otherwise
+    // the punch file of the job that just ran. Cleared by the after-load reset.
+    bool PunchForMO = false;
 
     // TINKER geometries.
     StringList TinkerLines;          // header and atom lines in the TINKER xyz layout, for the line converter

@@ -185,6 +185,7 @@ void ResetProperties(Session& s) {
     // 1-2
     s.Rebuild.ResetForNewModel();
     s.Gamess.ResetForNewModel();
+    s.Load.PunchForMO = false;
     s.AnglePanel.ResetForNewModel();
     CloseAtomHighlight(s);
     // 3

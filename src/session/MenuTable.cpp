@@ -38,6 +38,8 @@ const MenuRow kMenu[] = {
     {"LoadNewTinkerXYZ", "Load New Tinker XYZ ( *.xyz )", "File1", "", ""},
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
     {"LoadNewGamessOutput", "Output ( *.out ) for Optimized Geometry/Saddle Point/FMO", "LoadNewGAMESS1", "", ""},
+    {"LoadNewGAMESSPunch", "Punch ( *.pun/*.dat ) for Normal Mode Vibration", "LoadNewGAMESS1", "", ""},
+    {"LoadNewGAMESSPunchpunforElDensElPot1", "Punch ( *.pun/*.dat ) for $CUBE( ElDens and ElPot )", "LoadNewGAMESS1", "", ""},
     {"LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", "Gamess Output ( *.out ) for Bulk Model in SIMOMM Calc.", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSInput1", "Input ( *.inp ) for Cartesian Coordinates", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSIRCdatairc1", "Firefly IRC ( *.irc) and Gamess IRC (*.trj )", "LoadNewGAMESS1", "", ""},

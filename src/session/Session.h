@@ -18,6 +18,7 @@
 #include "fmo/FmoState.h"
 #include "gamess/GamessState.h"
 #include "io/LoadState.h"
+#include "io/VibrationTables.h"
 #include "io/PathTables.h"
 #include "model/Elements.h"
 #include "model/FrameState.h"
@@ -75,6 +76,7 @@ struct Session {
     AnimationState Anim;     // render: view point controller, Lissajous motion, capture series
     WindowFlags Windows;     // open flags of the windows of the current structure
     OutsideProgramState Outside;  // the outside-program commands: QST geometries, ONIOM layers, reader modes
+    VibrationTables Vib;     // io: the normal modes of the last vibration read
 
     // The prompt service; a session without one answers from its own script.
     Prompts& prompt() { return prompts_ ? *prompts_ : scripted_; }

@@ -25,6 +25,9 @@ public:
     virtual void CloseLocalStructureWindows() = 0;
     // One screenshot of the main view, saved where the user chooses.
     virtual void CaptureScreen() = 0;
+    // Handles the pending window events while logic waits (a running job),
+    // so the windows stay usable.
+    virtual void ProcessEvents() {}
 };
 
 // The service of a session without windows: every request is written to

@@ -223,6 +223,8 @@ void TMainForm::MirrorView() {
     if (IdleWanted(s_) && !idle_->isActive()) idle_->start();
 }
 
+void TMainForm::ProcessEvents() { QApplication::processEvents(); }
+
 void TMainForm::CaptureScreen() {
     // The picture as the view shows it now (device pixels), then the dialog.
     const QImage frame = view_->grabFramebuffer();

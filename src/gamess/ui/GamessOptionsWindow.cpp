@@ -151,6 +151,14 @@ void TForm12::RunOnForm(const std::function<void(GamessOptionsForm&)>& handler) 
     Mirror();
 }
 
+void TForm12::closeEvent(QCloseEvent* e) {
+    if (host_.session().Gamess.JobRunning) {
+        e->ignore();
+        return;
+    }
+    ToolWindow::closeEvent(e);
+}
+
 void TForm12::FormClose() {
     ReleaseGamessOptions(host_.session());
     form_ = nullptr;

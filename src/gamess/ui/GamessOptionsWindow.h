@@ -31,6 +31,9 @@ protected:
     // Every close of the window runs the dialog's close handler and frees it.
     void FormClose() override;
     bool FormClosed() const override { return Form() == nullptr; }
+    // Refused while a job started from the dialog runs: its handler still
+    // uses the dialog.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Build();

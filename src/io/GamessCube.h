@@ -1,0 +1,42 @@
+#pragma once
+// Electron density and electrostatic potential tabulated in the $CUBE groups
+// of a GAMESS punch file: File > "Load New GAMESS" > "Punch ( *.pun/*.dat )
+// for $CUBE( ElDens and ElPot )". The cube group's atoms become the model and
+// the grids the density and potential grids of the isosurface viewer.
+//
+// Everything is read before anything changes: a group cut short, too few
+// value lines or a field that is not a number leaves the model and the grids
+// as they were, with a message naming the file.
+#include <string>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct Session;
+
+// The head of a $CUBE group: atom count, origin and steps (bohr, as in the
+// file), point counts.
+struct CubeHeader {
+    int N = 0, NX = 0, NY = 0, NZ = 0;
+    double Origin[3] = {0, 0, 0}, Step[3] = {0, 0, 0};
+};
+
+// The head of the group whose "$CUBE" line is `marker`. False with `why`.
+bool ReadCubeHeader(const StringList& lines, size_t marker, CubeHeader& h, std::string& why);
+
+// The NX * NY * NZ values from line `first` on (rows of NZ values in fields of
+// 13 columns, six to a line, each row on new lines), X outermost and Z
+// fastest, into `values`; `lo` and `hi` are the smallest and largest value,
+// both starting at 0. False with `why` when a line is missing or a field is
+// not a number.
+bool ReadCubeValues(const StringList& lines, size_t first, const CubeHeader& h, std::vector<double>& values,
+                    double& lo, double& hi, std::string& why);
+
+// The menu item.
+void LoadNewGAMESSPunchpunforElDensElPot1Click(Session& s);
+// The reader on CurrentFileName (after the dialog).
+void LoadGamessPunchElDensElPot(Session& s);
+
+}  // namespace vx
