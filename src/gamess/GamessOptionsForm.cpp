@@ -254,6 +254,8 @@ void GamessOptionsForm::UserCheck(RadioButtonCtl& radio) {
 void GamessOptionsForm::Click(ButtonCtl& button) {
     if (!button.Enabled) return;
     if (&button == &Button2) Button2Click();
+    else if (&button == &Button6) Button6Click();
+    else if (&button == &Button8) Button8Click();
 }
 
 // ---- check-box rules ----------------------------------------------------------------

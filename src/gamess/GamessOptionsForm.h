@@ -109,6 +109,8 @@ public:
     // Enables or disables the controls that a DFTB parameter set excludes.
     void DFTBreset();
     void Button2Click();     // "Close"
+    void Button6Click();     // "Preview / Edit Input" (gamess/GamessPreview.cpp)
+    void Button8Click();     // "Save As Gamess Input" (gamess/GamessPreview.cpp)
     // Run by every close: menu items back, Z-matrix state and atom-number
     // labels off. The dialog is then released (ReleaseGamessOptions).
     void FormClose();

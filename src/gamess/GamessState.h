@@ -5,6 +5,7 @@
 // opened with, the Unix forms of the program folders, values taken from a
 // loaded input deck and the Z-matrix state. The GAMESS options themselves
 // (irest, gbasis, ...) are settings (Settings, section GamessOptions).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@
 namespace vx {
 
 class GamessOptionsForm;
+class GamessPreviewForm;
+struct Session;
 
 struct GamessState {
     GamessState();
@@ -48,7 +51,8 @@ struct GamessState {
     StringList EnergyChangeFiles;
     // The job last written: its run type and whether it really ran (not a
     // check run); the post-job check's verdict on its termination.
-    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, ExeTypeRun = true;
+    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, RunTypeHessian = false,
+         ExeTypeRun = true;
     bool GamessNormalTermination = false;
 
     // ---- the options dialog ---------------------------------------------------
@@ -67,9 +71,30 @@ struct GamessState {
 
     bool ZMatrixInputReady = false, ZMatrixEditing = false;
     StringList ZMatrixLines;
+    std::string ZMatrixText;   // NZVAR of the Z-matrix deck
+    StringList ZMatrixLines2;  // the scan group ($SURF) of the Z-matrix window
+
+    // ---- what the deck composer reads of the other windows ------------------------
+    // The MCSCF options window (TForm34) as its "Apply" left them: NSTATE,
+    // IROOT, CISTEP, FCORE, converger, NMCC, NDOC, NVAL, NAOS/NBOS, NALP, CI
+    // space, NCORE, NACT, NELS, ISTSYM, ISTSYM of $MCQDPT, NMOFZC, NMODOC, NMOACT.
+    std::string McscfOption1, McscfOption2, McscfOption3, McscfOption4, McscfOption5, McscfOption6,
+        McscfOption7, McscfOption8, McscfOption9, McscfOption10, McscfOption11, McscfOption12, McscfOption13,
+        McscfOption14, McscfOption15, McscfOption16, McscfOption17, McscfOption18, McscfOption19;
+    StringList McscfLines;      // one state weight per line
+    bool McscfEnabled = false;  // its "MRMP2" box
+    // SIMOMM: the molecule in TINKER xyz form for $TINXYZ, refreshed by
+    // MakeMM3Input, which the TINKER inputs provide; empty until they do.
+    StringList SimommLines;
+    std::function<void(Session&)> MakeMM3Input;
+    std::string GamessInputTitle;  // the DFTB parameter folder of the last deck
+    std::string VecGroupNorb;      // orbitals of the held $VEC group (NORB of GUESS=MOREAD)
+    StringList PunchLines;         // the punch file last read for a group
 
     // The open options dialog (TForm12); empty when none is open.
     std::unique_ptr<GamessOptionsForm> Form12;
+    // The open preview of its deck (TForm57, owned by the dialog); empty when none is open.
+    std::unique_ptr<GamessPreviewForm> Form57;
 
     // What a load clears of the previous molecule's job (the loader also sets
     // the restart option irest to "0").

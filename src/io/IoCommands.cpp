@@ -3,6 +3,7 @@
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "io/GamessOutput.h"
+#include "io/GamessPunchGroups.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
@@ -25,6 +26,8 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click);
     t.Add("LoadNewTinkerXYZ", LoadNewTinkerXYZClick);
     t.Add("LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click);
+    t.Add("GetHESSgroupfromGAMESSPunchpun1", GetHESSgroupfromGAMESSPunchpun1Click);
+    t.Add("GetVECgroupMolecularOrbitalfromGAMESSPunchpun1", GetVECgroupMolecularOrbitalfromGAMESSPunchpun1Click);
     t.Add("LoadUTChemOutput1", LoadUTChemOutputatom1Click);
     // Saving
     t.Add("Save", SaveClick);
