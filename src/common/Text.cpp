@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace vx {
 
@@ -330,6 +331,12 @@ bool TryStrToFloat(std::string_view s, double& out) {
     if (!v) return false;
     out = *v;
     return true;
+}
+
+double StrToFloat(std::string_view s) {
+    auto v = ParseFloat(s);
+    if (!v) throw std::runtime_error("'" + std::string(s) + "' is not a valid floating point value");
+    return *v;
 }
 
 // ---- number text -------------------------------------------------------------

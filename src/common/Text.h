@@ -78,6 +78,9 @@ int StrToIntDef(std::string_view s, int def);
 double StrToFloatDef(std::string_view s, double def);
 bool TryStrToInt(std::string_view s, int& out);
 bool TryStrToFloat(std::string_view s, double& out);
+// A number typed into a box: throws "'<text>' is not a valid floating point
+// value" when the trimmed text is not a number.
+double StrToFloat(std::string_view s);
 
 // ---- number text ----------------------------------------------------------
 

@@ -38,6 +38,8 @@ bool AppIdle(Session& s) {
 
 namespace {
 
+constexpr const char* kSpinItems[] = {"AutoRotationaboutX1", "AutoRotationaboutY1", "AutoRotationaboutZ1", "N111Axis1"};
+
 void SpinItemClick(Session& s, const char* item, bool ViewState::*axis) {
     ViewState& v = s.View;
     if (v.ViewPointLock) return;
@@ -53,5 +55,12 @@ void AutoRotationaboutX1Click(Session& s) { SpinItemClick(s, "AutoRotationaboutX
 void AutoRotationaboutY1Click(Session& s) { SpinItemClick(s, "AutoRotationaboutY1", &ViewState::AutoRotY); }
 void AutoRotationaboutZ1Click(Session& s) { SpinItemClick(s, "AutoRotationaboutZ1", &ViewState::AutoRotZ); }
 void N111Axis1Click(Session& s) { SpinItemClick(s, "N111Axis1", &ViewState::AutoRot111); }
+
+void StopMotion(Session& s) {
+    ViewState& v = s.View;
+    v.AutoRotX = v.AutoRotY = v.AutoRotZ = v.AutoRot111 = false;
+    for (const char* item : kSpinItems) s.Menu.SetChecked(item, false);
+    v.AutoRotation = false;
+}
 
 }  // namespace vx

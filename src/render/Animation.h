@@ -31,4 +31,8 @@ void AutoRotationaboutY1Click(Session& s);
 void AutoRotationaboutZ1Click(Session& s);
 void N111Axis1Click(Session& s);
 
+// Ends every motion: the spin axes cleared and their items unchecked,
+// AutoRotation off.
+void StopMotion(Session& s);
+
 }  // namespace vx

@@ -6,6 +6,7 @@
 
 #include "session/Session.h"
 #include "render/ViewMath.h"
+#include "render/ViewPointController.h"
 
 namespace vx {
 
@@ -108,6 +109,7 @@ void ScrollBar1Change(Session& s) {
         v.ScrollBar1.Hint = "Zoom : 0 (Minimum in Orthographic Projection)";
     else
         v.ScrollBar1.Hint = "Zoom : " + std::to_string(v.ScrollBar1.Position);
+    FollowMainZoomBar(s, v.ScrollBar1.Position);
     s.FormPaint();
 }
 

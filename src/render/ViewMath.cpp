@@ -1,5 +1,6 @@
 #include "render/ViewMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -110,6 +111,23 @@ Projection SetProjection(const ViewState& v, int w, int h) {
         p.Far = 500;
     }
     return p;
+}
+
+bool ViewFromDirection(double x, double y, double z, TQuaternion& q) {
+    const double n = std::sqrt(x * x + y * y + z * z);
+    if (!(n > 0) || !std::isfinite(n)) return false;
+    const double dx = x / n, dy = y / n, dz = z / n;
+    const double m = std::sqrt(dy * dy + dx * dx);
+    if (m == 0) {
+        // On the Z axis the turn axis is undefined: +Z needs no turn, -Z a
+        // half turn, taken about Y.
+        q = dz > 0 ? TQuaternion{1, 0, 0, 0} : TQuaternion{0, 0, 1, 0};
+        return true;
+    }
+    const double phi = std::acos(std::clamp(dz, -1.0, 1.0));
+    const double sh = std::sin(phi / 2);
+    q = {std::cos(phi / 2), dy * sh / m, -dx * sh / m, 0};
+    return true;
 }
 
 }  // namespace vx

@@ -16,6 +16,13 @@ void Qrot(TRotmat& m, const TQuaternion& q);
 // q := the quaternion of the rotation matrix m.
 void Rot2Quat(TQuaternion& q, const TRotmat& m);
 
+// The orientation that shows the model as seen from the direction (x, y, z):
+// the turn by the direction's polar angle about (y, -x, 0), which brings the
+// direction onto the viewer's +Z axis. A direction along +Z gives the
+// identity, one along -Z a half turn about Y. False, q untouched, for the
+// zero vector or a direction that is not finite.
+bool ViewFromDirection(double x, double y, double z, TQuaternion& q);
+
 // DragQuaternion := increment * ViewQuaternion; ViewQuaternion := DragQuaternion;
 // ViewRotation := Qrot(ViewQuaternion). The increment turns the model about
 // the screen axes (X right, Y up, Z towards the viewer).

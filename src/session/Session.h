@@ -24,6 +24,7 @@
 #include "model/RebuildState.h"
 #include "model/ResidueColors.h"
 #include "orbitals/OrbitalState.h"
+#include "render/AnimationState.h"
 #include "render/SceneState.h"
 #include "render/ViewState.h"
 #include "session/MenuState.h"
@@ -62,6 +63,7 @@ struct Session {
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces
     ViewState View;          // render: camera, orientation, scroll bars
     SceneState Scene;        // render: what the scene renderer reads of other windows' marks
+    AnimationState Anim;     // render: view point controller, Lissajous motion, capture series
     WindowFlags Windows;     // open flags of the windows of the current structure
 
     // The prompt service; a session without one answers from its own script.

@@ -64,6 +64,7 @@ public:
     // its message when ExceptionMessage is "ON" or "on" and is dropped
     // otherwise; the program carries on either way.
     void Guarded(const std::function<void()>& f) override;
+    void MirrorWindows() override { MirrorView(); }
     // TMainForm.AppException: shows the message of an exception in a box
     // centred on the screen when ExceptionMessage is "ON" or "on".
     void AppException(const QString& message);

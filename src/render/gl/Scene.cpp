@@ -2,6 +2,7 @@
 
 #include "edit/Picking.h"
 #include "render/ScenePick.h"
+#include "render/ViewPointController.h"
 #include "render/gl/Overlays.h"
 
 #include <algorithm>
@@ -198,6 +199,7 @@ void DrawScene(Session& s, SceneContext& ctx) {
     gluLookAt(v.ViewShiftX, v.ViewShiftY, v.EyeDistance + v.Zoom, v.ViewShiftX, v.ViewShiftY, v.Zoom, 0, 1, 0);
     glMultMatrixd(v.ViewRotation.data());
     ctx.SetViewDepth(v);
+    if (s.Anim.ViewControllerOpen && s.Anim.Form84 && !v.PickingPass) s.Anim.Form84->FillReadouts();
 
     DrawOverlays(s, ctx);
 

@@ -4,6 +4,7 @@
 #include "render/ui/ConstructionAidWindows.h"
 #include "render/ui/LabelPropertiesWindow.h"
 #include "render/ui/StyleWindows.h"
+#include "render/ui/ViewPointControllerWindow.h"
 #include "session/ui/WindowHost.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -14,6 +15,7 @@ void RegisterRenderWindows(WindowRegistry& r) {
     r.AddItem("LabelProperties1", OpenLabelPropertiesWindow);
     r.AddItem("TetrahedronDrawer1", OpenTetrahedronDrawer);
     r.AddItem("BoxDrawer1", OpenBoxDrawer);
+    r.AddItem("ViewController1", OpenViewPointController);
     r.AddForm("Form20", ShowTForm20);
     r.AddForm("Form128", ShowTForm128);
     r.AddStartupForm("Form128", CreateTForm128);

@@ -18,6 +18,10 @@ public:
     // Runs a handler: an exception is reported (or dropped) by the policy
     // and the program carries on.
     virtual void Guarded(const std::function<void()>& f) = 0;
+    // Brings the main window and every open window up to the session's
+    // state, as after a menu command (a window whose handler changed state
+    // that other windows show calls it).
+    virtual void MirrorWindows() {}
 };
 
 // A window that shows core state. The main window's refresh calls Mirror() on

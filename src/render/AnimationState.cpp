@@ -1,0 +1,10 @@
+#include "render/AnimationState.h"
+
+#include "render/ViewPointController.h"
+
+namespace vx {
+
+AnimationState::AnimationState() = default;
+AnimationState::~AnimationState() = default;
+
+}  // namespace vx

@@ -1,0 +1,25 @@
+#pragma once
+// State of the main view's motion and capture windows: the view point
+// controller with its lock, the Lissajous motion, the numbered frame series
+// and the windows that run them (each at most once; empty when closed). The
+// Qt windows mirror these forms; logic reaches them here.
+#include <memory>
+#include <string>
+
+namespace vx {
+
+class ViewPointControllerForm;
+
+struct AnimationState {
+    AnimationState();
+    ~AnimationState();
+    AnimationState(const AnimationState&) = delete;
+    AnimationState& operator=(const AnimationState&) = delete;
+
+    // "View Point Controller" (Form84): open while ViewControllerOpen.
+    bool ViewControllerOpen = false;
+    std::unique_ptr<ViewPointControllerForm> Form84;
+
+};
+
+}  // namespace vx
