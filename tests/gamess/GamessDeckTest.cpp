@@ -85,23 +85,19 @@ std::string Text(const StringList& lines, const char* eol) { return JoinLines(li
 // ---- golden decks ---------------------------------------------------------------------
 
 void Mcscf(Deck& d, const char* cistep) {
-    GamessState& g = d.s.Gamess;
     d.F().ComboBox3.SelectText("MCSCF");
-    g.McscfOption1 = "1";
-    g.McscfOption2 = "1";
-    g.McscfOption3 = cistep;
-    g.McscfOption4 = ".FALSE.";
-    g.McscfOption5 = "SOSCF";
-    g.McscfOption6 = "3";
-    g.McscfOption7 = "1";
-    g.McscfOption8 = "2";
-    g.McscfOption9 = "1";
-    g.McscfOption10 = "0";
-    g.McscfOption11 = "FORS";
-    g.McscfOption12 = "3";
-    g.McscfOption13 = "4";
-    g.McscfOption14 = "4";
-    g.McscfOption15 = "1";
+    GamessState& g = d.s.Gamess;
+    // NSTATE, IROOT, CISTEP, FCORE, converger, NMCC, NDOC, NVAL, NAOS, NALP, CI space, NCORE, NACT, NELS, ISTSYM
+    const std::pair<std::string GamessState::*, const char*> values[] = {
+        {&GamessState::McscfOption1, "1"},       {&GamessState::McscfOption2, "1"},
+        {&GamessState::McscfOption3, cistep},    {&GamessState::McscfOption4, ".FALSE."},
+        {&GamessState::McscfOption5, "SOSCF"},   {&GamessState::McscfOption6, "3"},
+        {&GamessState::McscfOption7, "1"},       {&GamessState::McscfOption8, "2"},
+        {&GamessState::McscfOption9, "1"},       {&GamessState::McscfOption10, "0"},
+        {&GamessState::McscfOption11, "FORS"},   {&GamessState::McscfOption12, "3"},
+        {&GamessState::McscfOption13, "4"},      {&GamessState::McscfOption14, "4"},
+        {&GamessState::McscfOption15, "1"}};
+    for (const auto& [field, value] : values) g.*field = value;
     g.McscfLines = {"1.0"};
 }
 

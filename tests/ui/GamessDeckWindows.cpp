@@ -3,8 +3,8 @@
 // saved with "Save As Gamess Input" (CR LF), then GAMESS (US) writing its job
 // deck with LF and the fourteen-blank last line, with a $HESS group taken from
 // a real punch file for an IRC run.
-#include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,9 +12,7 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "session/Session.h"
-#include "app/ui/MainWindow.h"
-#include "common/FileText.h"
+#include "UiTestSupport.h"
 #include "gamess/GamessDeck.h"
 #include "gamess/ui/GamessOptionsWindow.h"
 #include "gamess/ui/GamessPreviewWindow.h"
@@ -28,63 +26,51 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The shared punch file, or empty when the shared data folder is absent.
+QString SharedPunch(const char* name) {
+    const char* env = std::getenv("VEXIL_SHARED_DATA");
+    const QString path = QString(env && *env ? env : VEXIL_SHARED_DATA) + "/gamess/" + name;
+    return QFile::exists(path) ? path : QString();
+}
+
 }  // namespace
 
-class GamessDeckWindows : public QObject {
+class GamessDeckWindows : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    std::unique_ptr<Session> s_;
-    std::unique_ptr<TMainForm> w_;
-
-    TForm12* OpenFrom(const char* item) {
-        QAction* a = w_->Action(item);
-        if (!a || !a->isEnabled()) return nullptr;
-        a->trigger();
-        auto* f = w_->findChild<TForm12*>("Form12");
-        if (f && !QTest::qWaitForWindowExposed(f)) return nullptr;
-        return f;
-    }
     TForm57* Preview(TForm12* dialog) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("Button6"), Qt::LeftButton);
         auto* p = dialog->findChild<TForm57*>("Form57");
-        if (p && !QTest::qWaitForWindowExposed(p)) return nullptr;
-        return p;
+        return p && QTest::qWaitForWindowExposed(p) ? p : nullptr;
+    }
+    void Press(QWidget* w, const char* button) {
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
     }
     void CloseDialog(TForm12* f) {
-        QTest::mouseClick(f->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        Press(f, "Button2");
         for (int i = 0; i < 50 && w_->findChild<TForm12*>("Form12"); ++i) QTest::qWait(20);
     }
 
 private slots:
     void init() {
         const QString pdb = dir_.filePath("water.pdb");
-        QFile f(pdb);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("HETATM    1  O   HOH     1       0.000   0.000   0.117  1.00  0.00           O\r\n"
-                "HETATM    2  H1  HOH     1       0.000   0.757  -0.469  1.00  0.00           H\r\n"
-                "HETATM    3  H2  HOH     1       0.000  -0.757  -0.469  1.00  0.00           H\r\n"
-                "END\r\n");
-        f.close();
+        QVERIFY(vxtest::WriteFile(pdb, "HETATM    1  O   HOH     1       0.000   0.000   0.117  1.00  0.00           O\r\n"
+                                       "HETATM    2  H1  HOH     1       0.000   0.757  -0.469  1.00  0.00           H\r\n"
+                                       "HETATM    3  H2  HOH     1       0.000  -0.757  -0.469  1.00  0.00           H\r\n"
+                                       "END\r\n"));
         QDir(dir_.path()).mkdir("ff");
         QDir(dir_.path()).mkdir("gms");
-        s_ = std::make_unique<Session>(dir_.path().toStdString());
-        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
+        QVERIFY(OpenMainWindow(600, 500));
         s_->Set.GamessBase = dir_.filePath("ff").toStdString();
         s_->Set.WinGamessBase = dir_.filePath("gms").toStdString();
         s_->Set.Linux = s_->Set.WineskinApp = false;
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
         w_->CommandLineWakeUp(pdb);
         QCOMPARE(s_->Mol.MaxAtmNum, 3);
     }
-    void cleanup() {
-        w_.reset();
-        s_.reset();
-    }
+    void cleanup() { CloseMainWindow(); }
 
     void previewApplySaveAsThenGamessUS() {
-        TForm12* f = OpenFrom("Gamess1");
+        TForm12* f = vxtest::WindowOpenedBy<TForm12>(*w_, "Gamess1", "Form12");
         QVERIFY(f);
         TForm57* p = Preview(f);
         QVERIFY(p);
@@ -104,43 +90,40 @@ private slots:
         QVERIFY(!f->findChild<QPushButton*>("Button1")->isEnabled());
         QTest::mouseClick(apply, Qt::LeftButton);
         QCOMPARE(s_->Gamess.GamessInputLines.back(), std::string(" $FORCE METHOD=SEMINUM $END"));
-        QTest::mouseClick(p->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        Press(p, "Button2");
         QTRY_VERIFY(!f->findChild<TForm57*>("Form57"));
         QVERIFY(f->findChild<QPushButton*>("Button6")->isEnabled());
 
         // "Save As Gamess Input": the applied text, CR LF.
         const QString saved = dir_.filePath("water.inp");
         s_->scripted().fileNames = {saved.toStdString()};
-        QTest::mouseClick(f->findChild<QPushButton*>("Button8"), Qt::LeftButton);
+        Press(f, "Button8");
         const QByteArray firefly = ReadFile(saved);
         QVERIFY(firefly.startsWith("!*** Firefly INPUT generated by Vexil 25.1.2.64 ***\r\n"));
         QVERIFY(firefly.endsWith(" $FORCE METHOD=SEMINUM $END\r\n"));
         CloseDialog(f);
 
         // GAMESS (US) with a $HESS group from a real punch and RUNTYP IRC.
-        const char* env = std::getenv("VEXIL_SHARED_DATA");
-        QString punch = QString(env && *env ? env : VEXIL_SHARED_DATA) + "/gamess/nh3_ts_ir.dat";
-        if (!QFile::exists(punch)) punch.clear();  // the shared data folder is absent
+        const QString punch = SharedPunch("nh3_ts_ir.dat");
         if (!punch.isEmpty()) {
             s_->scripted().fileNames = {punch.toStdString()};
             w_->Action("GetHESSgroupfromGAMESSPunchpun1")->trigger();
             QVERIFY(s_->Gamess.HessGroupLoaded);
         }
-        f = OpenFrom("WinGamess1");
+        f = vxtest::WindowOpenedBy<TForm12>(*w_, "WinGamess1", "Form12");
         QVERIFY(f);
         auto* runtyp = f->findChild<QComboBox*>("ComboBox4");
         runtyp->setCurrentIndex(runtyp->findText("IRC"));
         emit runtyp->activated(runtyp->currentIndex());
-        p = Preview(f);
-        QVERIFY(p);
-        const QByteArray us = ReadFile(QString::fromStdString(GamessDeckPath(*s_)));
-        QVERIFY(QString::fromStdString(GamessDeckPath(*s_)).endsWith("/Vexil.inp"));
+        QVERIFY(Preview(f));
+        const QString deck = QString::fromStdString(GamessDeckPath(*s_));
+        const QByteArray us = ReadFile(deck);
+        QVERIFY(deck.endsWith("/Vexil.inp"));
         QVERIFY(us.startsWith("!*** GAMESS (US) INPUT generated by Vexil 25.1.2.64 ***\n"));
         QVERIFY(!us.contains('\r'));
         QVERIFY(us.endsWith("\n              \n"));
-        if (!punch.isEmpty()) {
+        if (!punch.isEmpty())
             QVERIFY(us.contains("\n $HESS\nENERGY IS       -9.1286961082 E(NUC) IS        6.9005995655\n"));
-        }
         CloseDialog(f);
         QVERIFY(!s_->Gamess.Form57);
     }
