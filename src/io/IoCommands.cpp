@@ -8,7 +8,10 @@
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
+#include "io/SecondMolecule.h"
+#include "io/SecondPlacement.h"
 #include "io/TinkerReader.h"
+#include "io/TwoMoleculeDrop.h"
 #include "io/UTChemReader.h"
 #include "io/XyzReader.h"
 #include "session/CommandTable.h"
@@ -29,6 +32,12 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("GetHESSgroupfromGAMESSPunchpun1", GetHESSgroupfromGAMESSPunchpun1Click);
     t.Add("GetVECgroupMolecularOrbitalfromGAMESSPunchpun1", GetVECgroupMolecularOrbitalfromGAMESSPunchpun1Click);
     t.Add("LoadUTChemOutput1", LoadUTChemOutputatom1Click);
+    // A second molecule
+    t.Add("Rendezvous2", Rendezvous2Click);
+    t.Add("Rendezvous", RendezvousClick);
+    t.Add("AdjustRelativeDistance1", AdjustRelativeDistance1Click);
+    t.Add("LoadTwoFilesforGeometryComparison1", LoadTwoFilesforGeometryComparison1Click);
+    t.Add("LoadOneFileforGeometricInformation1", LoadOneFileforGeometricInformation1Click);
     // Saving
     t.Add("Save", SaveClick);
     t.Add("SaveAsPDB", SaveAsPDBClick);

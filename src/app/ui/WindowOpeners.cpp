@@ -13,6 +13,7 @@
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
 #include "gamess/ui/GamessWindows.h"
+#include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "render/ui/RenderWindows.h"
 
@@ -74,6 +75,7 @@ const WindowRegistry& Windows() {
         RegisterModelWindows(r);
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);
+        RegisterIoWindows(r);
         return r;
     }();
     return registry;
