@@ -100,7 +100,7 @@ public:
             Add(" $IRC PACE=" + set_.pace + " SADDLE=" + set_.saddle + " FORWRD=" + set_.forwrd +
                 " NPOINT=" + set_.npoint + " STRIDE=" + set_.stride + " $END");
         if (set_.scftyp == "MCSCF") Mcscf();
-        if (g_.McscfEnabled) Mrmp2();
+        if (g_.Mcscf.McscfEnabled) Mrmp2();
         if (f_.CheckBox9.Checked)
             Add(firefly_ ? " $TDDFT NSTATE=3 ISTATE=1 MULT=1 TDA=.FALSE. $END" : " $TDDFT NSTATE=3 IROOT=1 MULT=1 $END");
         if (f_.CheckBox11.Checked) {
@@ -282,11 +282,11 @@ private:
     }
 
     void Mcscf() {
-        const std::string& conv = g_.McscfOption5;
-        std::string line = " $MCSCF CISTEP=" + g_.McscfOption3;
+        const std::string& conv = g_.Mcscf.McscfOption5;
+        std::string line = " $MCSCF CISTEP=" + g_.Mcscf.McscfOption3;
         if (conv == "FOCAS") line += " FOCAS=.TRUE.";
         else if (conv == "SOSCF") line += " SOSCF=.TRUE.";
-        else if (conv == "FULLNR") line += " FULLNR=.TRUE. FCORE=" + g_.McscfOption4;
+        else if (conv == "FULLNR") line += " FULLNR=.TRUE. FCORE=" + g_.Mcscf.McscfOption4;
         else if (conv == "QUAD") line += " QUAD=.TRUE.";
         line += " MAXIT=" + set_.maxit;
         if (conv == "FULLNR") line += " LINSER=.TRUE.";
@@ -294,32 +294,32 @@ private:
         Add("        ACURCY=1.0E-5 ENGTOL=1.0E-10 CANONC=.TRUE.");
         Add(" $END");
 
-        const std::string weights = Join(g_.McscfLines, ", ");
-        if (g_.McscfOption3 == "GUGA") {
-            Add(" $DRT GROUP=" + DrtGroup(g_.PointGroup, g_.PrincipalAxisOrder) + " NMCC=" + g_.McscfOption6 +
-                " NDOC=" + g_.McscfOption7 + " NVAL=" + g_.McscfOption8 + " ISTSYM=" + g_.McscfOption15);
-            const std::string& space = g_.McscfOption11;
+        const std::string weights = Join(g_.Mcscf.McscfLines, ", ");
+        if (g_.Mcscf.McscfOption3 == "GUGA") {
+            Add(" $DRT GROUP=" + DrtGroup(g_.PointGroup, g_.PrincipalAxisOrder) + " NMCC=" + g_.Mcscf.McscfOption6 +
+                " NDOC=" + g_.Mcscf.McscfOption7 + " NVAL=" + g_.Mcscf.McscfOption8 + " ISTSYM=" + g_.Mcscf.McscfOption15);
+            const std::string& space = g_.Mcscf.McscfOption11;
             std::string ci;
             if (space == "FORS" || space == "FOCI" || space == "SOCI") ci = " " + space + "=.TRUE.";
             else ci = " IEXCIT=" + space;
-            Add("      NAOS=" + g_.McscfOption9 + " NBOS=" + g_.McscfOption9 + " NALP=" + g_.McscfOption10 + ci +
+            Add("      NAOS=" + g_.Mcscf.McscfOption9 + " NBOS=" + g_.Mcscf.McscfOption9 + " NALP=" + g_.Mcscf.McscfOption10 + ci +
                 " $END");
-            Add(" $GUGDIA NSTATE=" + g_.McscfOption1 + " $END");
-            if (!g_.McscfEnabled) Add(" $GUGDM IROOT=" + g_.McscfOption2 + " $END");
+            Add(" $GUGDIA NSTATE=" + g_.Mcscf.McscfOption1 + " $END");
+            if (!g_.Mcscf.McscfEnabled) Add(" $GUGDM IROOT=" + g_.Mcscf.McscfOption2 + " $END");
             Add(" $GUGDM2 WSTATE(1)=" + weights + " $END");
-        } else if (g_.McscfOption3 == "ALDET") {
-            std::string det = " $DET NCORE=" + g_.McscfOption12 + " NACT=" + g_.McscfOption13;
-            if (mode_ != DeckMode::SaveAs) det += " ISTSYM=" + g_.McscfOption15;
-            Add(det + " NELS=" + g_.McscfOption14 + " NSTATE=" + g_.McscfOption1 + " IROOT=" + g_.McscfOption2);
+        } else if (g_.Mcscf.McscfOption3 == "ALDET") {
+            std::string det = " $DET NCORE=" + g_.Mcscf.McscfOption12 + " NACT=" + g_.Mcscf.McscfOption13;
+            if (mode_ != DeckMode::SaveAs) det += " ISTSYM=" + g_.Mcscf.McscfOption15;
+            Add(det + " NELS=" + g_.Mcscf.McscfOption14 + " NSTATE=" + g_.Mcscf.McscfOption1 + " IROOT=" + g_.Mcscf.McscfOption2);
             Add("      WSTATE(1)=" + weights + " $END");
         }
     }
 
     void Mrmp2() {
         Add(" $MRMP MRPT=MCQDPT $END");
-        Add(" $MCQDPT NMOFZC=" + g_.McscfOption17 + " NMODOC=" + g_.McscfOption18 + " NMOACT=" + g_.McscfOption19 +
-            " NSTATE=" + g_.McscfOption1 + " ISTSYM=" + g_.McscfOption16);
-        Add(kNine + "KSTATE(1)=" + Join(g_.McscfLines, ", ") + " MAXROW=10000 $END");
+        Add(" $MCQDPT NMOFZC=" + g_.Mcscf.McscfOption17 + " NMODOC=" + g_.Mcscf.McscfOption18 + " NMOACT=" + g_.Mcscf.McscfOption19 +
+            " NSTATE=" + g_.Mcscf.McscfOption1 + " ISTSYM=" + g_.Mcscf.McscfOption16);
+        Add(kNine + "KSTATE(1)=" + Join(g_.Mcscf.McscfLines, ", ") + " MAXROW=10000 $END");
         if (firefly_) {
             Add(" $MOORTH SYMVEC=1 TOLSYM=1D-7 $END");
             Add(" $MCQFIT $END");

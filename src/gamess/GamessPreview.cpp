@@ -4,6 +4,7 @@
 
 #include "session/Session.h"
 #include "gamess/GamessDeck.h"
+#include "gamess/GamessOptionsForm.h"
 
 namespace vx {
 
@@ -33,7 +34,7 @@ void GamessPreviewForm::Edit1Change(std::string text) {
 
 void GamessPreviewForm::Button1Click() {
     if (GamessOptionsForm* d = Dialog()) {
-        d->Button1.Enabled = ExecuteEnabled;
+        d->EnableExecute();
         d->Edit7.Text = Edit1.Text;
     }
     s_.Gamess.GamessInputLines = Memo1.Lines;
@@ -48,7 +49,7 @@ void GamessPreviewForm::FormClose() {
     Closed = true;
     if (GamessOptionsForm* d = Dialog()) {
         d->Button6.Enabled = true;
-        d->Button1.Enabled = ExecuteEnabled;
+        d->EnableExecute();
     }
 }
 
@@ -64,7 +65,6 @@ void GamessOptionsForm::Button6Click() {
     if (s_.Gamess.Form57) return;
     s_.Gamess.Form57 = std::make_unique<GamessPreviewForm>(s_);
     GamessPreviewForm& p = *s_.Gamess.Form57;
-    p.ExecuteEnabled = Button1.Enabled;
     try {
         MakeGamessInput(s_, true);
     } catch (...) {

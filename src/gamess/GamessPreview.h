@@ -8,11 +8,12 @@
 #include <string>
 
 #include "common/Text.h"
-#include "gamess/GamessOptionsForm.h"
+#include "gamess/FormControls.h"
 
 namespace vx {
 
 struct Session;
+class GamessOptionsForm;
 
 class GamessPreviewForm {
 public:
@@ -35,11 +36,6 @@ public:
     // Run by every close: the dialog's "Preview / Edit Input" and "Execute
     // Calculation" back. The preview is then released (ReleaseGamessPreview).
     void FormClose();
-
-    // "Execute Calculation" as it was when the preview opened: what "Apply"
-    // and the close give back (a dialog without the program's executable
-    // keeps it disabled).
-    bool ExecuteEnabled = true;
 
 private:
     GamessOptionsForm* Dialog();

@@ -17,6 +17,33 @@ class GamessOptionsForm;
 class GamessPreviewForm;
 struct Session;
 
+// The MCSCF settings that "Apply" (and "Close") of the "MCSCF Options"
+// window write and every later deck reads; they keep their last applied
+// values after the window is gone. All counts are decimal texts.
+struct McscfSettings {
+    std::string McscfOption1;   // NSTATE ($GUGDIA for GUGA, $DET for ALDET)
+    std::string McscfOption2;   // IROOT ($GUGDM for GUGA, $DET for ALDET)
+    std::string McscfOption3;   // CISTEP: "GUGA" or "ALDET"
+    std::string McscfOption4;   // FCORE: ".TRUE." or ".FALSE."
+    std::string McscfOption5;   // converger: "FOCAS", "SOSCF", "FULLNR" or "QUAD"
+    std::string McscfOption6;   // NMCC
+    std::string McscfOption7;   // NDOC
+    std::string McscfOption8;   // NVAL
+    std::string McscfOption9;   // NAOS and NBOS
+    std::string McscfOption10;  // NALP
+    std::string McscfOption11;  // CI space "FORS", "FOCI", "SOCI", or the IEXCIT text
+    std::string McscfOption12;  // NCORE
+    std::string McscfOption13;  // NACT
+    std::string McscfOption14;  // NELS
+    std::string McscfOption15;  // ISTSYM
+    std::string McscfOption16;  // ISTSYM of $MCQDPT (Firefly, "CNH" 2: 2->4, 3->2, 4->3)
+    std::string McscfOption17;  // NMOFZC: chemical core orbitals, when MRMP2 is on
+    std::string McscfOption18;  // NMODOC
+    std::string McscfOption19;  // NMOACT
+    StringList McscfLines;      // the state weights (WSTATE), one per line
+    bool McscfEnabled = false;  // "MRMP2" is checked: the $MRMP and $MCQDPT groups
+};
+
 struct GamessState {
     GamessState();
     ~GamessState();
@@ -49,6 +76,11 @@ struct GamessState {
     double LastEnergy5 = 0, LastEnergy6 = 0, LastEnergy7 = 0, LastEnergy8 = 0;
     // Per step file: the line number (from 0) that introduces its block.
     StringList EnergyChangeFiles;
+    // Closes the "Energy/Grad/Geometry Changes during Optimization" window
+    // (Form100), which plays back the series and step files; set by that
+    // window while it is open ("Summarize Energy/Grad/Geometry Changes" is
+    // then disabled). A loader calls it before it replaces them.
+    std::function<void()> Form100Close;
     // The job last written: its run type and whether it really ran (not a
     // check run); the post-job check's verdict on its termination.
     bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, RunTypeHessian = false,
@@ -75,14 +107,6 @@ struct GamessState {
     StringList ZMatrixLines2;  // the scan group ($SURF) of the Z-matrix window
 
     // ---- what the deck composer reads of the other windows ------------------------
-    // The MCSCF options window (TForm34) as its "Apply" left them: NSTATE,
-    // IROOT, CISTEP, FCORE, converger, NMCC, NDOC, NVAL, NAOS/NBOS, NALP, CI
-    // space, NCORE, NACT, NELS, ISTSYM, ISTSYM of $MCQDPT, NMOFZC, NMODOC, NMOACT.
-    std::string McscfOption1, McscfOption2, McscfOption3, McscfOption4, McscfOption5, McscfOption6,
-        McscfOption7, McscfOption8, McscfOption9, McscfOption10, McscfOption11, McscfOption12, McscfOption13,
-        McscfOption14, McscfOption15, McscfOption16, McscfOption17, McscfOption18, McscfOption19;
-    StringList McscfLines;      // one state weight per line
-    bool McscfEnabled = false;  // its "MRMP2" box
     // SIMOMM: the molecule in TINKER xyz form for $TINXYZ, refreshed by
     // MakeMM3Input, which the TINKER inputs provide; empty until they do.
     StringList SimommLines;
@@ -90,6 +114,8 @@ struct GamessState {
     std::string GamessInputTitle;  // the DFTB parameter folder of the last deck
     std::string VecGroupNorb;      // orbitals of the held $VEC group (NORB of GUESS=MOREAD)
     StringList PunchLines;         // the punch file last read for a group
+
+    McscfSettings Mcscf;  // written by the "MCSCF Options" window
 
     // The open options dialog (TForm12); empty when none is open.
     std::unique_ptr<GamessOptionsForm> Form12;

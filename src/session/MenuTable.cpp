@@ -276,7 +276,6 @@ const MenuRow kMenu[] = {
     {"LabelProperties1", "Label Properties", "OtherPreferences1", "", ""},
     {"Background1", "Background Color", "OtherPreferences1", "", ""},
     {"MousePickingSensitivity1", "Mouse Picking Sensitivity", "OtherPreferences1", "", ""},
-    {"MetaballOption1", "Metaball Option", "OtherPreferences1", "", ""},
     {"LocationofExternalPrograms1", "External Programs", "Preferences1", "", ""},
     {"ShowOnlySymmetryUniqueforGAMESS1", "Show Only Symmetry Unique (for GAMESS)", "Preferences1", "c", ""},
     {"GaussianOutputCoordinate1", "Gaussian Coordinate System : Input Orientation", "Preferences1", "rx", "GaussCoord"},
@@ -292,7 +291,8 @@ const MenuRow kMenu[] = {
     {"AboutVexil", "About Vexil", "About1", "", ""},
     {"WineskinApp1", "Vexil on Mac", "About1", "", ""},
     {"WithWINEonUbuntu1", "Vexil on Linux", "About1", "", ""},
-    {"OpenGLTest1", "OpenGL Test", "About1", "h", ""},
+    {"OpenGLTest1", "OpenGL Test", "About1", "", ""},
+    {"MetaballOption1", "Metaball Option", "About1", "", ""},
 };
 
 bool Has(const char* flags, char f) { return std::strchr(flags, f) != nullptr; }

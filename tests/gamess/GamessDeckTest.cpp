@@ -86,17 +86,17 @@ std::string Text(const StringList& lines, const char* eol) { return JoinLines(li
 
 void Mcscf(Deck& d, const char* cistep) {
     d.F().ComboBox3.SelectText("MCSCF");
-    GamessState& g = d.s.Gamess;
+    McscfSettings& g = d.s.Gamess.Mcscf;
     // NSTATE, IROOT, CISTEP, FCORE, converger, NMCC, NDOC, NVAL, NAOS, NALP, CI space, NCORE, NACT, NELS, ISTSYM
-    const std::pair<std::string GamessState::*, const char*> values[] = {
-        {&GamessState::McscfOption1, "1"},       {&GamessState::McscfOption2, "1"},
-        {&GamessState::McscfOption3, cistep},    {&GamessState::McscfOption4, ".FALSE."},
-        {&GamessState::McscfOption5, "SOSCF"},   {&GamessState::McscfOption6, "3"},
-        {&GamessState::McscfOption7, "1"},       {&GamessState::McscfOption8, "2"},
-        {&GamessState::McscfOption9, "1"},       {&GamessState::McscfOption10, "0"},
-        {&GamessState::McscfOption11, "FORS"},   {&GamessState::McscfOption12, "3"},
-        {&GamessState::McscfOption13, "4"},      {&GamessState::McscfOption14, "4"},
-        {&GamessState::McscfOption15, "1"}};
+    const std::pair<std::string McscfSettings::*, const char*> values[] = {
+        {&McscfSettings::McscfOption1, "1"},       {&McscfSettings::McscfOption2, "1"},
+        {&McscfSettings::McscfOption3, cistep},    {&McscfSettings::McscfOption4, ".FALSE."},
+        {&McscfSettings::McscfOption5, "SOSCF"},   {&McscfSettings::McscfOption6, "3"},
+        {&McscfSettings::McscfOption7, "1"},       {&McscfSettings::McscfOption8, "2"},
+        {&McscfSettings::McscfOption9, "1"},       {&McscfSettings::McscfOption10, "0"},
+        {&McscfSettings::McscfOption11, "FORS"},   {&McscfSettings::McscfOption12, "3"},
+        {&McscfSettings::McscfOption13, "4"},      {&McscfSettings::McscfOption14, "4"},
+        {&McscfSettings::McscfOption15, "1"}};
     for (const auto& [field, value] : values) g.*field = value;
     g.McscfLines = {"1.0"};
 }
@@ -117,12 +117,12 @@ const GoldenCase kGolden[] = {
      [](Deck& d) {
          Mcscf(d, "ALDET");
          GamessState& g = d.s.Gamess;
-         g.McscfEnabled = true;
-         g.McscfOption16 = "1";
-         g.McscfOption17 = "1";
-         g.McscfOption18 = "2";
-         g.McscfOption19 = "4";
-         g.McscfLines = {"1.0", "0.0"};
+         g.Mcscf.McscfEnabled = true;
+         g.Mcscf.McscfOption16 = "1";
+         g.Mcscf.McscfOption17 = "1";
+         g.Mcscf.McscfOption18 = "2";
+         g.Mcscf.McscfOption19 = "4";
+         g.Mcscf.McscfLines = {"1.0", "0.0"};
      }},
     {"CNV 2 with the unique atoms", "deck_cnv2_firefly.inp", Program::Firefly,
      [](Deck& d) {
@@ -224,7 +224,7 @@ const LineCase kLines[] = {
     {"Firefly MCSCF groups and FULLNR", Program::Firefly,
      [](Deck& d) {
          Mcscf(d, "GUGA");
-         d.s.Gamess.McscfOption5 = "FULLNR";
+         d.s.Gamess.Mcscf.McscfOption5 = "FULLNR";
      },
      {"         FSTINT=.TRUE. GENCON=.TRUE.", " $END", " $SYSTEM TIMLIM=600 MEMORY=20000000 KDIAG=0 NOJAC=100 $END",
       " $P2P P2P=.TRUE. DLB=.TRUE. $END"},
@@ -232,7 +232,7 @@ const LineCase kLines[] = {
     {"FULLNR in $MCSCF", Program::Firefly,
      [](Deck& d) {
          Mcscf(d, "GUGA");
-         d.s.Gamess.McscfOption5 = "FULLNR";
+         d.s.Gamess.Mcscf.McscfOption5 = "FULLNR";
      },
      {" $MCSCF CISTEP=GUGA FULLNR=.TRUE. FCORE=.FALSE. MAXIT=100 LINSER=.TRUE.",
       "        ACURCY=1.0E-5 ENGTOL=1.0E-10 CANONC=.TRUE.", " $END"},
@@ -530,7 +530,7 @@ TEST(GamessDeck, SaveAsButtonWantsABaseName) {
 
 TEST(GamessDeck, PreviewTextIsTheDeckOfLaterCompositions) {
     Deck d;
-    d.F().Button1.Enabled = true;  // as with the program's executable present
+    d.F().ExecuteAllowed = d.F().Button1.Enabled = true;  // as with the program's executable present
     d.F().Edit7.Text = "water";
     d.F().Click(d.F().Button6);
     ASSERT_TRUE(d.s.Gamess.Form57);

@@ -3,6 +3,7 @@
 #include "render/ui/ArrowPropertiesWindow.h"
 #include "render/ui/ConstructionAidWindows.h"
 #include "render/ui/LabelPropertiesWindow.h"
+#include "render/ui/OpenGLTestWindow.h"
 #include "render/ui/StyleWindows.h"
 #include "render/ui/ViewPointControllerWindow.h"
 #include "session/ui/WindowHost.h"
@@ -15,6 +16,8 @@ void RegisterRenderWindows(WindowRegistry& r) {
     r.AddItem("LabelProperties1", OpenLabelPropertiesWindow);
     r.AddItem("TetrahedronDrawer1", OpenTetrahedronDrawer);
     r.AddItem("BoxDrawer1", OpenBoxDrawer);
+    r.AddItem("OpenGLTest1", OpenOpenGLTestWindow);
+    r.AddItem("MetaballOption1", OpenMetaballOptionsWindow);
     r.AddItem("ViewController1", OpenViewPointController);
     r.AddForm("Form20", ShowTForm20);
     r.AddForm("Form128", ShowTForm128);
