@@ -449,3 +449,30 @@ TEST(GamessOptionsSaving, AFileThatCannotBeWrittenChangesNothing) {
     EXPECT_THROW(d.f().Click(d.f().Button3), std::runtime_error);
     EXPECT_EQ(d.s.Set.maxit, "100");
 }
+
+TEST(GamessOptionsSaving, AReopenedDialogShowsTheSavedChoices) {
+    Dialog d;
+    GamessOptionsForm& f = d.f();
+    d.Type(f.ComboBox1, "1");
+    d.Type(f.ComboBox2, "2");
+    d.Type(f.ComboBox4, "ENERGY");
+    d.Type(f.ComboBox8, "DZV");
+    d.Type(f.ComboBox11, ".FALSE.");
+    f.SetChecked(f.CheckBox1, true);
+    f.Edit1.Text = "1200";
+    f.Click(f.Button3);
+    f.Click(f.Button2);
+    ReleaseGamessOptions(d.s);
+
+    ASSERT_TRUE(Gamess1Click(d.s));
+    GamessOptionsForm& g = d.f();
+    EXPECT_EQ(g.ComboBox1.Text, "1");
+    EXPECT_EQ(g.ComboBox2.Text, "2");
+    EXPECT_EQ(g.ComboBox3.Text, "ROHF");
+    EXPECT_EQ(g.ComboBox4.Text, "ENERGY");
+    EXPECT_EQ(g.ComboBox8.Text, "DZV");
+    EXPECT_EQ(g.ComboBox11.Text, ".FALSE.");
+    EXPECT_EQ(g.Edit1.Text, "1200");
+    // $ELDENS is a deck choice: written to the file, read at the next start.
+    EXPECT_EQ(IniFile(d.dir.path() / "Vexil.ini").ReadString("GamessOptions", "ieden", "?"), "1");
+}

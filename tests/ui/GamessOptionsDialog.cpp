@@ -15,6 +15,7 @@
 #include "gamess/GamessOptionsForm.h"
 #include "gamess/ui/GamessOptionsWindow.h"
 #include "gamess/ui/McscfOptionsWindow.h"
+#include "UiTestSupport.h"
 
 using namespace vx;
 
@@ -57,13 +58,10 @@ class GamessOptionsDialog : public QObject {
 private slots:
     void init() {
         const QString pdb = dir_.filePath("water.pdb");
-        QFile f(pdb);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
-                "HETATM    2  H1  HOH     1       0.957   0.000   0.000  1.00  0.00           H\r\n"
-                "HETATM    3  H2  HOH     1      -0.240   0.927   0.000  1.00  0.00           H\r\n"
-                "END\r\n");
-        f.close();
+        QVERIFY(vxtest::WriteFile(pdb, "HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
+                                       "HETATM    2  H1  HOH     1       0.957   0.000   0.000  1.00  0.00           H\r\n"
+                                       "HETATM    3  H2  HOH     1      -0.240   0.927   0.000  1.00  0.00           H\r\n"
+                                       "END\r\n"));
         s_ = std::make_unique<Session>(dir_.path().toStdString());
         w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
         w_->show();
@@ -126,12 +124,9 @@ private slots:
     void pointGroupAndMcscfOptions() {
         // The symmetry-unique atoms of water in the standard orientation.
         const QString pdb = dir_.filePath("unique.pdb");
-        QFile file(pdb);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("HETATM    1  O   HOH     1       0.000   0.000   0.119  1.00  0.00           O\r\n"
-                   "HETATM    2  H1  HOH     1       0.757   0.000  -0.477  1.00  0.00           H\r\n"
-                   "END\r\n");
-        file.close();
+        QVERIFY(vxtest::WriteFile(pdb, "HETATM    1  O   HOH     1       0.000   0.000   0.119  1.00  0.00           O\r\n"
+                                       "HETATM    2  H1  HOH     1       0.757   0.000  -0.477  1.00  0.00           H\r\n"
+                                       "END\r\n"));
         w_->CommandLineWakeUp(pdb);
         QCOMPARE(s_->Mol.MaxAtmNum, 2);
         TForm12* f = OpenFrom("Gamess1");

@@ -13,6 +13,8 @@ class QScrollArea;
 
 namespace vx {
 
+class TForm34;
+
 class TForm12 : public ToolWindow {
     Q_OBJECT
 public:
@@ -39,7 +41,7 @@ private:
     GamessOptionsForm* form_;
     ControlBinder binder_;
     QScrollArea* scroll_ = nullptr;
-    QPointer<class TForm34> mcscf_;
+    QPointer<TForm34> mcscf_;  // the open "MCSCF Options" window
 };
 
 // Calculations > "Firefly (PC GAMESS)" and "GAMESS (US)".
