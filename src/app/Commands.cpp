@@ -11,6 +11,7 @@
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "edit/EditCommands.h"
+#include "gamess/GamessCommands.h"
 #include "io/IoCommands.h"
 #include "model/ModelCommands.h"
 #include "render/RenderCommands.h"
@@ -82,6 +83,7 @@ const CommandTable& Commands() {
         RegisterModelCommands(t);
         RegisterEditCommands(t);
         RegisterRenderCommands(t);
+        RegisterGamessCommands(t);
         return t;
     }();
     return table;

@@ -115,6 +115,7 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
     spec.RunTyp = f.ComboBox4.Text;
     spec.ScfTyp = f.ComboBox3.Text;
     spec.GBasis = f.ComboBox8.Text;
+    spec.CiStep = g.Mcscf.McscfOption3;
 
     // 6. Scripts: refused names and unwritable folders stop here, the dialog open.
     const JobScripts scripts = MakeJobScripts(spec);

@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "app/Startup.h"
 #include "common/FileText.h"
+#include "gamess/GamessDeck.h"
 #include "io/UserSubstituents.h"
 #include "render/ViewControl.h"
 #include "render/ViewMath.h"
@@ -44,14 +45,10 @@ void MainFormCreate(Session& s, int proverbIndex) {
     ResetViewOrientation(s);
     // The "Move Atom" window turns the view through the view maths.
     s.Modes.ViewOrientationChanged = [](Session& s) { Qrot(s.View.ViewRotation, s.View.ViewQuaternion); };
-    // The GAMESS job runner and its monitor, for the options dialog. Until the
-    // deck composer exists a run writes the scripts and says that no deck
-    // could be written.
+    // The GAMESS job runner and its monitor, for the options dialog: the deck
+    // is composed once per run, and a deck that cannot be written starts nothing.
     s.Gamess.Button1Click = [](Session& s) {
-        RunGamessJob(s, [](Session& s) {
-            s.log.Add("The GAMESS input deck cannot be written: its composer is not built yet. No job was started.");
-            return false;
-        });
+        RunGamessJob(s, [](Session& s) { return MakeGamessInput(s); });
     };
     s.Gamess.Button9Click = MonitorEnergyConvergence;
     s.Modes.UserDefinedSubstituent = PlaceUserDefinedSubstituent;

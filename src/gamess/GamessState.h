@@ -14,6 +14,7 @@
 namespace vx {
 
 class GamessOptionsForm;
+class GamessPreviewForm;
 struct Session;
 
 // The MCSCF settings that "Apply" (and "Close") of the "MCSCF Options"
@@ -110,11 +111,24 @@ struct GamessState {
 
     bool ZMatrixInputReady = false, ZMatrixEditing = false;
     StringList ZMatrixLines;
+    std::string ZMatrixText;   // NZVAR of the Z-matrix deck
+    StringList ZMatrixLines2;  // the scan group ($SURF) of the Z-matrix window
+
+    // ---- what the deck composer reads of the other windows ------------------------
+    // SIMOMM: the molecule in TINKER xyz form for $TINXYZ, refreshed by
+    // MakeMM3Input, which the TINKER inputs provide; empty until they do.
+    StringList SimommLines;
+    std::function<void(Session&)> MakeMM3Input;
+    std::string GamessInputTitle;  // the DFTB parameter folder of the last deck
+    std::string VecGroupNorb;      // orbitals of the held $VEC group (NORB of GUESS=MOREAD)
+    StringList PunchLines;         // the punch file last read for a group
 
     McscfSettings Mcscf;  // written by the "MCSCF Options" window
 
     // The open options dialog (TForm12); empty when none is open.
     std::unique_ptr<GamessOptionsForm> Form12;
+    // The open preview of its deck (TForm57, owned by the dialog); empty when none is open.
+    std::unique_ptr<GamessPreviewForm> Form57;
 
     // What a load clears of the previous molecule's job (the loader also sets
     // the restart option irest to "0").
