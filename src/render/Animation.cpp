@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "render/MotionForms.h"
 #include "render/ViewMath.h"
 #include "session/Session.h"
 
@@ -29,7 +30,11 @@ bool IdleWanted(const Session& s) {
 bool AppIdle(Session& s) {
     bool again = false;
     if (s.View.AutoRotation) {
-        SpinStep(s.View, s.Set.spinRate);
+        // The Lissajous motion runs while its window is open (the item
+        // disabled) and not halted.
+        if (!SpinStep(s.View, s.Set.spinRate) && !s.Menu.Enabled("ViewAlong3DLissajousCurve1") &&
+            s.Anim.LissajousRunning)
+            LissajousStep(s);
         again = true;
     }
     if (s.Frames.MultiFrameMode || s.Windows.ShowAtomHighlight) again = true;
@@ -61,6 +66,7 @@ void StopMotion(Session& s) {
     v.AutoRotX = v.AutoRotY = v.AutoRotZ = v.AutoRot111 = false;
     for (const char* item : kSpinItems) s.Menu.SetChecked(item, false);
     v.AutoRotation = false;
+    CloseLissajousWindow(s);
 }
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 namespace vx {
 
 class ViewPointControllerForm;
+class LissajousForm;
 
 struct AnimationState {
     AnimationState();
@@ -19,6 +20,11 @@ struct AnimationState {
     // "View Point Controller" (Form84): open while ViewControllerOpen.
     bool ViewControllerOpen = false;
     std::unique_ptr<ViewPointControllerForm> Form84;
+
+    // "3D Lissajous Curve Parameters" (Form141): the motion advances while
+    // LissajousRunning; its parameters are settings (Lissajous.ini).
+    bool LissajousRunning = false;
+    std::unique_ptr<LissajousForm> Form141;
 
 };
 

@@ -254,7 +254,7 @@ void TMainForm::AppIdle() {
     }
     ++idlePasses_;
     // The frame is drawn now, so each pass costs exactly one frame.
-    if (view_->isVisible()) view_->repaint();
+    view_->DrawNow();
 }
 
 void TMainForm::ShowForm(const std::string& formName) {
@@ -275,7 +275,10 @@ void TMainForm::ApplyWindowPlacement() {
 }
 
 void TMainForm::FormPaint() {
-    if (view_) view_->update();
+    if (!view_) return;
+    // Every change of what is shown draws at once; a view that is not on
+    // the screen draws when it shows.
+    view_->DrawNow();
 }
 
 void TMainForm::Guarded(const std::function<void()>& f) {

@@ -84,7 +84,7 @@ TForm84::TForm84(WindowHost& host) : ToolWindow(host, "Form84", "View Point Cont
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (auto* view = host.HostWidget()->findChild<MainView*>())
-        connect(view, &QOpenGLWidget::frameSwapped, this, &TForm84::MirrorReadouts);
+        connect(view, &MainView::FrameDrawn, this, &TForm84::MirrorReadouts);
 }
 
 ViewPointControllerForm* TForm84::Form() const { return host_.session().Anim.Form84.get(); }
@@ -110,6 +110,7 @@ void TForm84::Mirror() {
     const QSignalBlocker block(lock_);
     lock_->setChecked(f->CheckBox1);
     default_->setEnabled(f->Button1Enabled);
+    MirrorReadouts();
 }
 
 void TForm84::MirrorReadouts() {
