@@ -4,10 +4,20 @@
 // after a settings reload, and the local structure windows closed when a new
 // model replaces the old one. The main window implements it; a session
 // without one records the requests (tests read them).
+#include <array>
 #include <string>
 #include <vector>
 
 namespace vx {
+
+// One value sent to the main view's lights: a light's position, colour or
+// constant attenuation (glLightfv / glLightf), or the material shininess.
+enum class LightParam { Position, Specular, Ambient, Diffuse, ConstantAttenuation, Shininess };
+struct LightCall {
+    int Light = 0;  // 0..4; unused for the shininess
+    LightParam Param = LightParam::Position;
+    std::array<float, 4> Value{};  // one value for the attenuation and the shininess
+};
 
 class WindowService {
 public:
@@ -22,6 +32,9 @@ public:
     virtual void CloseLocalStructureWindows() = 0;
     // One screenshot of the main view, saved where the user chooses.
     virtual void CaptureScreen() = 0;
+    // Values to the main view's lights, in order, now (a view without its
+    // context yet takes every light value from the settings when it gets one).
+    virtual void SendLights(const std::vector<LightCall>& calls) = 0;
 };
 
 // The service of a session without windows: every request is written to
@@ -35,6 +48,11 @@ public:
     void ApplyWindowPlacement() override { Requests.push_back("ApplyWindowPlacement"); }
     void CloseLocalStructureWindows() override { Requests.push_back("CloseLocalStructureWindows"); }
     void CaptureScreen() override { Requests.push_back("CaptureScreen"); }
+    void SendLights(const std::vector<LightCall>& calls) override {
+        Requests.push_back("SendLights");
+        Lights.insert(Lights.end(), calls.begin(), calls.end());
+    }
+    std::vector<LightCall> Lights;  // every light value sent, in order
     // The form names of the ShowForm requests, in order.
     std::vector<std::string> FormsShown() const;
 };

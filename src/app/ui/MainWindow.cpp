@@ -268,6 +268,14 @@ void TMainForm::ApplyLightState() {
     view_->doneCurrent();
 }
 
+void TMainForm::SendLights(const std::vector<LightCall>& calls) {
+    // A view without its context takes the settings when it gets one.
+    if (!view_ || !view_->context()) return;
+    view_->makeCurrent();
+    SendLightCalls(calls);
+    view_->doneCurrent();
+}
+
 void TMainForm::ApplyWindowPlacement() {
     move(s_.Set.MFLeft, s_.Set.MFTop);
     resize(s_.Set.MFWidth, s_.Set.MFHeight);

@@ -53,6 +53,7 @@ public:
     // the right and the bottom, saved as PNG or BMP under a name the user
     // chooses. A file that cannot be written raises an error.
     void CaptureScreen() override;
+    void SendLights(const std::vector<LightCall>& calls) override;
     // TMainForm.AppIdle: the idle loop, a zero-interval timer that runs only
     // while a motion or an animated mark wants frames; one pass, one frame.
     bool IdleRunning() const;

@@ -3,6 +3,7 @@
 #include "render/ui/ArrowPropertiesWindow.h"
 #include "render/ui/ConstructionAidWindows.h"
 #include "render/ui/LabelPropertiesWindow.h"
+#include "render/ui/LightsWindow.h"
 #include "render/ui/MotionWindows.h"
 #include "render/ui/StyleWindows.h"
 #include "render/ui/ViewPointControllerWindow.h"
@@ -19,9 +20,11 @@ void RegisterRenderWindows(WindowRegistry& r) {
     r.AddItem("ViewController1", OpenViewPointController);
     r.AddItem("ViewAlong3DLissajousCurve1", OpenLissajousWindow);
     r.AddItem("SpinningRate1", OpenSpinningRateWindow);
+    r.AddItem("OpenGL1", OpenLightsWindow);
     r.AddForm("Form20", ShowTForm20);
     r.AddForm("Form128", ShowTForm128);
     r.AddStartupForm("Form128", CreateTForm128);
+    r.AddStartupForm("Form152", CreateTForm152);
 }
 
 }  // namespace vx
