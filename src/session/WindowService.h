@@ -35,6 +35,10 @@ public:
     // Values to the main view's lights, in order, now (a view without its
     // context yet takes every light value from the settings when it gets one).
     virtual void SendLights(const std::vector<LightCall>& calls) = 0;
+    // The whole main view as it shows now, written as PNG or BMP to `file`
+    // (written whole or not at all).
+    enum class FrameSave { Saved, NoPicture, WriteFailed };
+    virtual FrameSave SaveViewFrame(const std::string& file, bool png) = 0;
 };
 
 // The service of a session without windows: every request is written to
@@ -53,6 +57,13 @@ public:
         Lights.insert(Lights.end(), calls.begin(), calls.end());
     }
     std::vector<LightCall> Lights;  // every light value sent, in order
+    FrameSave SaveViewFrame(const std::string& file, bool) override {
+        Requests.push_back("SaveViewFrame " + file);
+        Frames.push_back(file);
+        return FrameResult;
+    }
+    std::vector<std::string> Frames;         // the files of SaveViewFrame, in order
+    FrameSave FrameResult = FrameSave::Saved;  // what SaveViewFrame answers
     // The form names of the ShowForm requests, in order.
     std::vector<std::string> FormsShown() const;
 };

@@ -243,18 +243,34 @@ void TMainForm::CaptureScreen() {
         throw std::runtime_error("Cannot write " + name);
 }
 
+TMainForm::FrameSave TMainForm::SaveViewFrame(const std::string& file, bool png) {
+    if (!view_ || !view_->isVisible()) return FrameSave::NoPicture;
+    const QImage frame = view_->DrawAndRead();
+    if (frame.isNull()) return FrameSave::NoPicture;
+    QSaveFile out(QString::fromStdString(file));
+    const QImage picture = frame.convertToFormat(QImage::Format_RGB32);
+    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, png ? "png" : "bmp") || !out.commit())
+        return FrameSave::WriteFailed;
+    return FrameSave::Saved;
+}
+
 bool TMainForm::IdleRunning() const { return idle_->isActive(); }
 
 void TMainForm::AppIdle() {
     bool again = false;
+    const bool series = s_.Anim.CaptureRotSeries;
+    const int captured = s_.Anim.CaptureFrameCount;
     Guarded([&] { again = vx::AppIdle(s_); });
+    // The capture window shows when a series ends.
+    if (series != s_.Anim.CaptureRotSeries) MirrorView();
     if (!again) {
         idle_->stop();
         return;
     }
     ++idlePasses_;
-    // The frame is drawn now, so each pass costs exactly one frame.
-    view_->DrawNow();
+    // The frame is drawn now, so each pass costs exactly one frame; a pass
+    // that took a frame of a series drew it already.
+    if (!series || s_.Anim.CaptureFrameCount == captured) view_->DrawNow();
 }
 
 void TMainForm::ShowForm(const std::string& formName) {

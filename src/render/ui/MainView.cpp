@@ -111,6 +111,20 @@ void MainView::DrawNow() {
     update();
 }
 
+QImage MainView::DrawAndRead() {
+    if (!isVisible() || !context() || !context()->isValid()) return {};
+    DrawNow();
+    const TRectangle& vp = s_.View.FViewport;
+    if (vp.Width <= 0 || vp.Height <= 0) return {};
+    QImage img(vp.Width, vp.Height, QImage::Format_RGBA8888);
+    makeCurrent();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, vp.Width, vp.Height, GL_RGBA, GL_UNSIGNED_BYTE, img.bits());
+    doneCurrent();
+    // OpenGL rows run bottom up.
+    return img.mirrored();
+}
+
 void MainView::paintGL() {
     if (composingAhead_) return;
     const TRectangle& vp = s_.View.FViewport;

@@ -40,6 +40,9 @@ public:
     // next flush without drawing it again. A view without its context yet
     // (never shown) draws when it shows.
     void DrawNow();
+    // Draws the frame now and reads it back from the frame buffer (device
+    // pixels); a null image when the view has no context yet.
+    QImage DrawAndRead();
 
     SceneContext* Context() const { return ctx_.get(); }
     // Frames drawn since the view was made.

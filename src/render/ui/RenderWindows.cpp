@@ -1,6 +1,7 @@
 #include "render/ui/RenderWindows.h"
 
 #include "render/ui/ArrowPropertiesWindow.h"
+#include "render/ui/CaptureWindow.h"
 #include "render/ui/ConstructionAidWindows.h"
 #include "render/ui/LabelPropertiesWindow.h"
 #include "render/ui/LightsWindow.h"
@@ -21,6 +22,8 @@ void RegisterRenderWindows(WindowRegistry& r) {
     r.AddItem("ViewAlong3DLissajousCurve1", OpenLissajousWindow);
     r.AddItem("SpinningRate1", OpenSpinningRateWindow);
     r.AddItem("OpenGL1", OpenLightsWindow);
+    r.AddItem("ShowCaptureScreenButton1", OpenCaptureWindow);
+    r.AddForm("Form47", ShowCaptureWindow);
     r.AddForm("Form20", ShowTForm20);
     r.AddForm("Form128", ShowTForm128);
     r.AddStartupForm("Form128", CreateTForm128);

@@ -1,0 +1,45 @@
+#pragma once
+// "Screenshot Capture" (TForm47): mirrors the session's capture form
+// (s.Anim.Form47). "Capture and Save" is disabled while a series runs.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "render/Capture.h"
+#include "session/ui/ToolWindow.h"
+
+namespace vx {
+
+class TForm47 : public ToolWindow {
+    Q_OBJECT
+public:
+    explicit TForm47(WindowHost& host);
+    void Mirror() override;
+    CaptureForm* Form() const;
+    QPushButton* CaptureButton() const { return button1_; }
+    QRadioButton* AsPNG() const { return png_; }
+    QRadioButton* AsBitmap() const { return bmp_; }
+    QComboBox* Frames() const { return frames_; }
+    QLineEdit* Folder() const { return folder_; }
+
+protected:
+    void FormClose() override;
+    bool FormClosed() const override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Act(const std::function<void(CaptureForm&)>& handler);
+    QPushButton* button1_ = nullptr;
+    QRadioButton* png_ = nullptr;
+    QRadioButton* bmp_ = nullptr;
+    QComboBox* frames_ = nullptr;
+    QLineEdit* folder_ = nullptr;
+};
+
+// TMainForm.ShowCaptureScreenButton1Click, and the window a viewer set up
+// for its series (OpenCaptureForSeries, then ShowForm("Form47")).
+void OpenCaptureWindow(WindowHost& host);
+void ShowCaptureWindow(WindowHost& host);
+
+}  // namespace vx
