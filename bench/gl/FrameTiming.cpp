@@ -21,7 +21,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "../ProteinText.h"
+#include "BenchModel.h"
 #include "common/FileText.h"
 #include "io/PdbLoader.h"
 #include "render/ScenePick.h"
@@ -34,10 +34,9 @@ using namespace vx;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
+using vxbench::Clock;
+using vxbench::Load;
+using vxbench::Seconds;
 long ResidentKb() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -45,31 +44,6 @@ long ResidentKb() {
         std::fclose(f);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The generated protein, or its first `cut` atoms (without CONECT records),
-// loaded as File > "Load New PDB File" does.
-bool Load(Session& s, const fs::path& dir, int cut) {
-    int generated = 0;
-    StringList text = vxbench::MakeProteinWithWaters(cut == 0, &generated);
-    if (cut > 0) {
-        StringList kept;
-        int atoms = 0;
-        for (const std::string& line : text) {
-            const bool atom = line.rfind("ATOM", 0) == 0 || line.rfind("HETATM", 0) == 0;
-            if (line.rfind("CONECT", 0) == 0) continue;
-            if (atom && ++atoms > cut) break;
-            kept.push_back(line);
-        }
-        text = std::move(kept);
-    }
-    text.push_back("END");
-    const fs::path file = dir / (cut ? "cut.pdb" : "protein.pdb");
-    if (!SaveLines(file, text)) return false;
-    s.Set.AutoZoom = true;
-    s.Load.CurrentFileName = file.string();
-    LoadPDB(s);
-    return s.Mol.MaxAtmNum > 0;
 }
 
 // Frames per second over `frames` frames after one untimed frame; the time

@@ -1,0 +1,46 @@
+#pragma once
+// What the OpenGL benchmarks share: the generated protein of the load
+// benchmark (or a cut of its first atoms) loaded as File > "Load New PDB
+// File" does, and a stopwatch.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "../ProteinText.h"
+#include "common/FileText.h"
+#include "io/PdbLoader.h"
+#include "session/Session.h"
+
+namespace vxbench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// The generated protein, or its first `cut` atoms (without CONECT records),
+// loaded as File > "Load New PDB File" does.
+inline bool Load(vx::Session& s, const std::filesystem::path& dir, int cut) {
+    int generated = 0;
+    vx::StringList text = vxbench::MakeProteinWithWaters(cut == 0, &generated);
+    if (cut > 0) {
+        vx::StringList kept;
+        int atoms = 0;
+        for (const std::string& line : text) {
+            const bool atom = line.rfind("ATOM", 0) == 0 || line.rfind("HETATM", 0) == 0;
+            if (line.rfind("CONECT", 0) == 0) continue;
+            if (atom && ++atoms > cut) break;
+            kept.push_back(line);
+        }
+        text = std::move(kept);
+    }
+    text.push_back("END");
+    const std::filesystem::path file = dir / (cut ? "cut.pdb" : "protein.pdb");
+    if (!vx::SaveLines(file, text)) return false;
+    s.Set.AutoZoom = true;
+    s.Load.CurrentFileName = file.string();
+    vx::LoadPDB(s);
+    return s.Mol.MaxAtmNum > 0;
+}
+
+}  // namespace vxbench
