@@ -2,6 +2,7 @@
 
 #include "app/MainServices.h"
 #include "app/ModelTools.h"
+#include "app/PlatformModes.h"
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "edit/EditCommands.h"
@@ -16,6 +17,8 @@ namespace {
 void RegisterAppCommands(CommandTable& t) {
     t.Add("LoadDefaultPreferences1", LoadDefaultPreferences1Click);
     t.Add("SavePreferences1", [](Session& s) { SavePreferences1Click(s); });
+    t.Add("LinuxMode1", LinuxMode1Click);
+    t.Add("ResetCurrentDirectoryofPDB1", ResetCurrentDirectoryofPDB1Click);
     // Model tools
     t.Add("Dump", DumpClick);
     t.Add("ShowTERRecord1", ShowTERRecord1Click);

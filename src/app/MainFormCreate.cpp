@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/Banner.h"
+#include "app/PlatformModes.h"
 #include "session/Session.h"
 #include "app/Startup.h"
 #include "common/FileText.h"
@@ -30,6 +31,9 @@ void MainFormCreate(Session& s, int proverbIndex) {
     ReadStartupSettings(s);
 
     WriteBanner(s, proverbIndex);
+    // The worksheet's text names the mode in the banner's colour.
+    const BannerColor mode = BannerModeColor(s.Set);
+    s.Set.WorksheetTextColor = mode == BannerColor::Navy ? kNavy : mode == BannerColor::Maroon ? kMaroon : kTeal;
 
     // The zoom bar follows the saved zoom (its change handler runs when the
     // position changes).

@@ -200,10 +200,18 @@ namespace {
 void WithModel(Session& s, std::string_view caption) {
     if (s.Mol.MaxAtmNum > 0) ToolNotBuiltYet(s, caption);
 }
+// The geometry dump pairing the two molecules' atoms by connectivity or by
+// proximity, once the geometry tools register it.
+void DumpDiff(Session& s, bool byConnectivity, std::string_view caption) {
+    if (s.Mol.MaxAtmNum <= 0) return;
+    s.Load.Two.DumpDiffMode = byConnectivity;
+    if (s.Load.Two.DumpGeometry) s.Load.Two.DumpGeometry(s);
+    else ToolNotBuiltYet(s, caption);
+}
 }  // namespace
 
-void DumpDiff1Click(Session& s) { WithModel(s, "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )"); }
-void DumpDiff2Click(Session& s) { WithModel(s, "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )"); }
+void DumpDiff1Click(Session& s) { DumpDiff(s, false, "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )"); }
+void DumpDiff2Click(Session& s) { DumpDiff(s, true, "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )"); }
 void LeastSquaresFit1Click(Session& s) { WithModel(s, "RMS Fit by Quaternion Method"); }
 void VanderWaalsVolume1Click(Session& s) { ToolNotBuiltYet(s, "Van der Waals Volume"); }
 void PickOutSpecifiedAtom1Click(Session& s) { ToolNotBuiltYet(s, "Highlight Specified Atom"); }

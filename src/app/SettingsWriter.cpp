@@ -1,5 +1,6 @@
 #include "app/SettingsWriter.h"
 
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,19 +20,27 @@ constexpr std::string_view kDisplaySections[] = {
     "BondProperties", "BackgroundColor", "ArrowProperties",      "GraphicsQuality",
     "SpinningRate",   "DotSurfaceProperties", "IsoSurfaceProperties", "MOProperties"};
 
-// Keys the save copies from the file back into the file, so the file is
+// Keys the saves copy from the file back into the file, so the file is
 // complete; in writing order.
-constexpr std::string_view kKeptKeys[] = {
+constexpr std::string_view kProgramKeys[] = {
     "TinkerBase", "TinkerPrm", "GamessBase", "MsmsBase", "WinGamessBase", "GaussianBase", "MOPACBase",
     "TinkerExeName", "TinkerPrmName", "GamessExeName", "MsmsExeName", "WinGamessExeName", "GaussianExeName",
-    "MOPACExeName", "usePCGAMESS", "onlySymUnique",
-    // GamessOptions
+    "MOPACExeName", "usePCGAMESS", "onlySymUnique"};
+constexpr std::string_view kGamessOptionKeys[] = {
     "icharg", "mult", "scftyp", "runtyp", "maxit", "timlim", "memory", "opttol", "nstep", "method", "hess",
     "gbasis", "dftb", "ngauss", "exetyp", "damp", "shift", "rstrct", "dirscf", "local", "guess", "irest", "mesh",
     "pace", "saddle", "forwrd", "npoint", "stride", "dfttyp", "ieden", "iepot", "homominus", "lumoplus",
-    "ndfunc", "npfunc", "nffunc", "diffsp", "diffs",
-    // Miscellaneous
-    "MolekelBase", "MolekelExeName"};
+    "ndfunc", "npfunc", "nffunc", "diffsp", "diffs"};
+constexpr std::string_view kMolekelKeys[] = {"MolekelBase", "MolekelExeName"};
+
+// [ExternalProgram] in the order "Location of External Programs" writes it.
+constexpr std::string_view kLocationKeys[] = {
+    "TinkerBase", "TinkerPrm", "GamessBase", "MsmsBase", "WinGamessBase", "GaussianBase", "TinkerExeName",
+    "TinkerPrmName", "GamessExeName", "MsmsExeName", "WinGamessExeName", "USERSCR", "GaussianExeName",
+    "usePCGAMESS", "onlySymUnique", "MOPACBase", "MOPACExeName"};
+
+constexpr std::string_view kAllPlaces[] = {"MFTop",  "MFLeft", "MFWidth", "MFHeight",
+                                           "F2Top", "F2Left", "F41Top",  "F41Left"};
 
 constexpr std::string_view kSavedPlaces[] = {"MFTop", "MFLeft", "MFWidth", "MFHeight", "F2Top", "F2Left"};
 
@@ -95,6 +104,17 @@ private:
     bool finished_ = false;
 };
 
+using Kept = std::vector<std::pair<const SettingKey*, std::string>>;
+
+// The values of `keys` as the file holds them now, a missing key at the
+// start-up reader's default, so that writing them back never changes what
+// the next start reads.
+void Keep(Writer& w, std::span<const std::string_view> keys, Kept& kept) {
+    for (std::string_view name : keys)
+        if (const SettingKey* k = FindKey(name))
+            kept.emplace_back(k, SettingValueText(*k, ReadSettingValue(w.Ini(), *k, k->Default)));
+}
+
 }  // namespace
 
 std::string WrittenValueText(const SettingKey& k, const Session& s) {
@@ -110,10 +130,10 @@ bool SavePreferences1Click(Session& s) {
     // The program locations and GAMESS options as the file holds them; a
     // missing key takes the default the start-up reader would take, so the
     // save never changes what the next start reads.
-    std::vector<std::pair<const SettingKey*, std::string>> kept;
-    for (std::string_view name : kKeptKeys)
-        if (const SettingKey* k = FindKey(name))
-            kept.emplace_back(k, SettingValueText(*k, ReadSettingValue(w.Ini(), *k, k->Default)));
+    Kept kept;
+    Keep(w, kProgramKeys, kept);
+    Keep(w, kGamessOptionKeys, kept);
+    Keep(w, kMolekelKeys, kept);
 
     if (const SettingKey* k = FindKey("AppControl", "Linux")) w.Write(*k);
     for (std::string_view section : kDisplaySections) w.WriteSection(section);
@@ -122,6 +142,30 @@ bool SavePreferences1Click(Session& s) {
         if (const SettingKey* k = FindKey("PositionAndSize", name)) w.Write(*k);
     w.WriteSection("LabelColor");
     w.WriteSection("Tetrahedron");
+    return w.Finish();
+}
+
+bool SaveExternalProgramSettings(Session& s, const std::array<std::string, 4>* dftbPaths) {
+    Writer w(s);
+    // Read before anything is written.
+    Kept kept;
+    Keep(w, kGamessOptionKeys, kept);
+    Keep(w, kMolekelKeys, kept);
+    for (std::string_view name : kLocationKeys)
+        if (const SettingKey* k = FindKey("ExternalProgram", name)) w.Write(*k);
+    if (dftbPaths)
+        for (size_t i = 0; i < dftbPaths->size(); ++i)
+            w.Write("ExternalProgram", "DFTBpath" + std::to_string(i + 1), (*dftbPaths)[i]);
+    for (const auto& [k, text] : kept) w.Write(k->Section, k->Key, text);
+    for (std::string_view name : kAllPlaces)
+        if (const SettingKey* k = FindKey("PositionAndSize", name)) w.Write(*k);
+    w.WriteSection("LabelColor");
+    return w.Finish();
+}
+
+bool SaveLabelColor(Session& s) {
+    Writer w(s);
+    w.WriteSection("LabelColor");
     return w.Finish();
 }
 

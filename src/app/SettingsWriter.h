@@ -7,6 +7,7 @@
 // Numbers are written as the reader reads them back: single-precision values
 // widened to double in the general 15-digit text (0.93f -> "0.930000007152557"),
 // doubles in the general text, integers in decimal, booleans "1"/"0".
+#include <array>
 #include <string>
 
 namespace vx {
@@ -24,6 +25,16 @@ std::string WrittenValueText(const SettingKey& key, const Session& s);
 // False when a write failed; the failure is reported in the worksheet and
 // the keys written before it stay written.
 bool SavePreferences1Click(Session& s);
+
+// "Apply and Save to Vexil.ini" of "Location of External Programs":
+// [ExternalProgram] from the settings (with DFTBpath1..4 from `dftbPaths`
+// when given), [GamessOptions] and the two Molekel keys of [Miscellaneous] as
+// the file holds them (a missing key at the start-up reader's default),
+// [PositionAndSize] from the settings and [LabelColor]. False when a write
+// failed (reported in the worksheet).
+bool SaveExternalProgramSettings(Session& s, const std::array<std::string, 4>* dftbPaths);
+// [LabelColor] alone ("Apply and Save" of the SSH / SFTP window).
+bool SaveLabelColor(Session& s);
 
 // The places "Save Position and Size" stores, taken from the windows.
 struct WindowPlaces {

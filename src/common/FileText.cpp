@@ -1,5 +1,6 @@
 #include "common/FileText.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -20,6 +21,12 @@ std::string InFolder(std::string_view folder, std::string_view name) {
     if (r.back() != '/' && r.back() != '\\') r.push_back(sep);
     r.append(name);
     return r;
+}
+
+std::string DriveText(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+        return UpperCase(path.substr(0, 2));
+    return {};
 }
 
 bool ReadWholeFile(const std::filesystem::path& p, std::string& out) {

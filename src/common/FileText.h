@@ -15,6 +15,9 @@ bool FileExists(const std::filesystem::path& p);
 // ("/usr/bin") or Windows form ("C:\\ff71g"), with or without a trailing
 // separator; the name is joined with the folder's own separator.
 std::string InFolder(std::string_view folder, std::string_view name);
+// The upper-cased drive of a path ("c:\\x" gives "C:"), empty for a path
+// without one (every Linux path).
+std::string DriveText(std::string_view path);
 bool ReadWholeFile(const std::filesystem::path& p, std::string& out);
 // Reads a text file as lines (CR LF, LF or CR). False when it cannot be read.
 bool LoadLines(const std::filesystem::path& p, StringList& out);

@@ -27,6 +27,9 @@ public:
     virtual std::string OpenFileName(std::string_view title, std::string_view filter, std::string_view initialDir) = 0;
     virtual std::string SaveFileName(std::string_view title, std::string_view filter, std::string_view initialDir,
                                      std::string_view defaultExt) = 0;
+    // The folder selection dialog, starting at `root`: the chosen folder, or
+    // empty when cancelled.
+    virtual std::string SelectFolder(std::string_view caption, std::string_view root) = 0;
 };
 
 // The save dialog, then for a file that exists the question "<name> already
@@ -44,12 +47,18 @@ public:
     std::string OpenFileName(std::string_view title, std::string_view filter, std::string_view initialDir) override;
     std::string SaveFileName(std::string_view title, std::string_view filter, std::string_view initialDir,
                              std::string_view defaultExt) override;
+    // Records "caption|root" in `dialogs` and answers from `fileNames`.
+    std::string SelectFolder(std::string_view caption, std::string_view root) override;
 
     std::deque<Answer> answers;        // replies to Ask/Confirm; No once empty
     std::deque<std::string> fileNames; // replies to the file dialogs; "" once empty
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::vector<std::string> dialogs;  // titles and initial folders of file dialogs, "title|dir"
+    std::vector<std::string> filters;  // the filter of each file dialog, in order
+
+private:
+    std::string NextFileName();
 };
 
 }  // namespace vx

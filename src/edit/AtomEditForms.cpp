@@ -61,12 +61,7 @@ void ChangeAtomApply(Session& s) {
     m.AtomElement[size_t(a - 1)] = symbol;
     SetAtomPropertiesByElement(s);
 
-    m.AtomRecordList.clear();
-    for (int k = 0; k < m.MaxAtmNum && size_t(k) < m.AtomSerial.size(); ++k)
-        m.AtomRecordList.push_back(RewrittenAtomLine(m.AtomSerial[size_t(k)], m.AtomElement[size_t(k)],
-                                                     m.AtomX[size_t(k)], m.AtomY[size_t(k)], m.AtomZ[size_t(k)]));
-    for (const std::string& line : m.ConectStrings)
-        if (!line.empty()) m.AtomRecordList.push_back(line);
+    RewriteAtomRecordList(m);
     ApplyStyleRadii(s);
     f.Edit1.clear();
 
@@ -91,17 +86,8 @@ void ChangeAtomClose(Session& s) { s.ChangeAtom.Visible = false; }
 // ---- Move Atom -------------------------------------------------------------------
 
 void MoveAtomRecalcBond(Session& s) {
-    Molecule& m = s.Mol;
     const int a = s.MoveAtom.MoveAtomSerial;
-    if (m.BondList.size() < 2) return;
-    const size_t n = std::min({size_t(std::max(m.BondCount, 0)), m.BondList[0].size(), m.BondList[1].size(),
-                               m.BondLength.size()});
-    if (m.BondInGroup.size() < n) m.BondInGroup.resize(n, false);
-    for (size_t b = 0; b < n; ++b) {
-        const bool mine = m.BondList[0][b] == a || m.BondList[1][b] == a;
-        m.BondInGroup[b] = mine;
-        if (mine) OrientBond(m, int(b));
-    }
+    OrientBondsOf(s.Mol, [a](int end) { return end == a; });
 }
 
 void MoveAtomBarChange(Session& s, int axis, int position) {

@@ -175,6 +175,18 @@ std::string RewrittenAtomLine(int serial, std::string_view element, double x, do
 
 void AppendConectField(std::string& line, int number) { AppendInt(line, number, 5); }
 
+void RewriteAtomRecordList(Molecule& m) {
+    const size_t n = std::min({size_t(std::max(m.MaxAtmNum, 0)), m.AtomSerial.size(), m.AtomElement.size(),
+                               m.AtomX.size(), m.AtomY.size(), m.AtomZ.size()});
+    StringList& out = m.AtomRecordList;
+    out.clear();
+    out.reserve(n + m.ConectStrings.size());
+    for (size_t k = 0; k < n; ++k)
+        out.push_back(RewrittenAtomLine(m.AtomSerial[k], m.AtomElement[k], m.AtomX[k], m.AtomY[k], m.AtomZ[k]));
+    for (const std::string& line : m.ConectStrings)
+        if (!line.empty()) out.push_back(line);
+}
+
 void RewriteModel(Session& s, const StringList& conect) {
     StringList lines = RewrittenAtomLines(s.Mol, conect.size());
     lines.insert(lines.end(), conect.begin(), conect.end());

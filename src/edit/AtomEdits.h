@@ -43,6 +43,10 @@ bool AppendCoordinateField(std::string& line, double v);
 // "CONECT" and "%5d" of each number.
 void AppendConectField(std::string& line, int number);
 
+// AtomRecordList := one rewritten atom line per atom, then the non-empty
+// ConectStrings: the atom lines follow atoms moved or changed in place.
+void RewriteAtomRecordList(Molecule& m);
+
 // The model rewrite: RebuildBuffer := one rewritten atom line per atom, then
 // `conect`; then Refresh.
 void RewriteModel(Session& s, const StringList& conect);

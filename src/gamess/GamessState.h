@@ -5,6 +5,7 @@
 // opened with, the Unix forms of the program folders, values taken from a
 // loaded input deck and the Z-matrix state. The GAMESS options themselves
 // (irest, gbasis, ...) are settings (Settings, section GamessOptions).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,11 @@ struct GamessState {
     double LastEnergy5 = 0, LastEnergy6 = 0, LastEnergy7 = 0, LastEnergy8 = 0;
     // Per step file: the line number (from 0) that introduces its block.
     StringList EnergyChangeFiles;
+    // Closes the "Energy/Grad/Geometry Changes during Optimization" window
+    // (Form100), which plays back the series and step files; set by that
+    // window while it is open ("Summarize Energy/Grad/Geometry Changes" is
+    // then disabled). A loader calls it before it replaces them.
+    std::function<void()> Form100Close;
     // The job last written: its run type and whether it really ran (not a
     // check run); the post-job check's verdict on its termination.
     bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, ExeTypeRun = true;

@@ -96,6 +96,19 @@ bool GradientPair(std::string_view line, std::string& maxGrad, std::string& rmsG
     return true;
 }
 
+// Every gradient line's maximum and RMS gradient.
+void GradientSeries(const StringList& lines, StringList& maxGrad, StringList& rmsGrad) {
+    maxGrad.clear();
+    rmsGrad.clear();
+    for (const auto& line : lines) {
+        std::string mx, rms;
+        if (!ContainsText(line, "MAXIMUM GRADIENT") || !ContainsText(line, "RMS GRADIENT")) continue;
+        if (!GradientPair(line, mx, rms)) continue;
+        maxGrad.push_back(std::move(mx));
+        rmsGrad.push_back(std::move(rms));
+    }
+}
+
 // The energy and gradient series with their ranges.
 void ReadSeries(Session& s, const StringList& lines) {
     GamessState& g = s.Gamess;
@@ -121,15 +134,7 @@ void ReadSeries(Session& s, const StringList& lines) {
         g.EnergyChangeList2.push_back(value);
         if (s.Verbose()) s.log.Add("E(MP2)= " + value);
     }
-    g.EnergyChangeList3.clear();
-    g.EnergyChangeList4.clear();
-    for (const auto& line : lines) {
-        std::string mx, rms;
-        if (!ContainsText(line, "MAXIMUM GRADIENT") || !ContainsText(line, "RMS GRADIENT")) continue;
-        if (!GradientPair(line, mx, rms)) continue;
-        g.EnergyChangeList3.push_back(mx);
-        g.EnergyChangeList4.push_back(rms);
-    }
+    GradientSeries(lines, g.EnergyChangeList3, g.EnergyChangeList4);
     if (g.EnergyChangeList3.empty())
         for (size_t i = 0; i < g.EnergyChangeList1.size(); ++i) {
             g.EnergyChangeList3.push_back("0");
@@ -142,6 +147,11 @@ void ReadSeries(Session& s, const StringList& lines) {
     }
     SeriesRange(g.EnergyChangeList3, g.LastEnergy5, g.LastEnergy6);
     SeriesRange(g.EnergyChangeList4, g.LastEnergy7, g.LastEnergy8);
+}
+
+// The chart of the series and step files closes before they are replaced.
+void CloseEnergyChangeWindow(Session& s) {
+    if (!s.Menu.Enabled("SummarizeEnergyChangesDuring1") && s.Gamess.Form100Close) s.Gamess.Form100Close();
 }
 
 void ReadProgramKind(Session& s, const StringList& lines) {
@@ -430,11 +440,58 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
         }
         g.Steps.push_back(std::move(st));
     }
+
+    // An FMO geometry optimisation: RUNTYP=OPTIMIZE above the first mention of
+    // the method.
+    const size_t fmoLine = FirstLine(lines, "Fragment Molecular Orbital");
+    if (fmoLine != std::string::npos)
+        for (size_t k = fmoLine + 1; k-- > 0;)
+            if (ContainsText(lines[k], "RUNTYP=OPTIMIZE")) {
+                g.FmoOptimization = true;
+                break;
+            }
+    if (g.FmoOptimization) {
+        // Each step's energy: the nearest energy line above its block, down to
+        // the previous step's block.
+        size_t floor = 0;
+        for (const GamessStep& st : g.Steps) {
+            for (size_t k = st.HeaderLine + 1; k-- > floor;) {
+                const std::string& line = lines[k];
+                std::string e;
+                if (ContainsText(line, "NSERCH:") && ContainsText(line, "E="))
+                    e = Field(line, 17, 20);
+                else if (ContainsText(line, "NSERCH=") && ContainsText(line, "ENERGY="))
+                    e = Field(line, 33, 16);
+                if (!e.empty()) {
+                    g.FmoEnergies.push_back(std::move(e));
+                    break;
+                }
+            }
+            floor = st.HeaderLine;
+        }
+        GradientSeries(lines, g.FmoMaxGradients, g.FmoRmsGradients);
+    }
     return g;
 }
 
 void LoadALLGamessGeom(Session& s, const GamessGeometry& g) {
     for (const auto& line : g.Notes) s.log.Add(line);
+    GamessState& gs = s.Gamess;
+    if (g.FmoOptimization) {
+        gs.EnergyChangeList1.clear();
+        gs.EnergyChangeList2.clear();
+        s.log.Add("Retrieving Final Energy for FMO Normal Gamess Optimization...");
+        s.log.Add("  ");
+        for (const auto& e : g.FmoEnergies) {
+            gs.EnergyChangeList1.push_back(e);
+            if (s.Verbose()) s.log.Add("Final Energy : " + e);
+        }
+        gs.EnergyChangeList3 = g.FmoMaxGradients;
+        gs.EnergyChangeList4 = g.FmoRmsGradients;
+        SeriesRange(gs.EnergyChangeList1, gs.LastTotalEnergy, gs.LastEnergy2);
+        SeriesRange(gs.EnergyChangeList3, gs.LastEnergy5, gs.LastEnergy6);
+        SeriesRange(gs.EnergyChangeList4, gs.LastEnergy7, gs.LastEnergy8);
+    }
     const std::filesystem::path folder = s.AppFolder / "PDB" / "OptResults";
     const std::filesystem::path listPath = folder / "OptResultsList.txt";
     StringList old;
@@ -559,6 +616,7 @@ void LoadGAMESS(Session& s) {
     }
     EchoFinalEnergy(s, lines);
     ReadSeries(s, lines);
+    CloseEnergyChangeWindow(s);
     ReadProgramKind(s, lines);
     CheckImgFreq(s);
     if (!stationary) ReadDiagnostics(s, lines, false);

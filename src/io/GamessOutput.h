@@ -52,6 +52,11 @@ struct GamessGeometry {
     int StationaryVerdict = 0;   // 1: a stationary point, -1: CONOPT failed, 0: no marker
     std::string Error;           // a field that is not a number, naming the line; no steps then
     bool LastCut = false;        // the last block was cut off by the end of the file and dropped
+    // An FMO geometry optimisation: the energy found above each step's block
+    // (a step without one adds nothing) and every gradient line's maximum and
+    // RMS gradient, as printed.
+    bool FmoOptimization = false;
+    StringList FmoEnergies, FmoMaxGradients, FmoRmsGradients;
 };
 
 // The step search of an output: stationary marker, block layout, the step
@@ -61,7 +66,9 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
 
 // Writes the steps of `g` as PDB/OptResults/Opt_<n>.pdb with the list
 // OptResultsList.txt (CRLF) under the program folder, after deleting the files
-// the old list names; fills EnergyChangeFiles and logs each step.
+// the old list names; fills EnergyChangeFiles and logs each step. For an FMO
+// optimisation the energy and gradient series with their ranges come from the
+// steps first.
 void LoadALLGamessGeom(Session& s, const GamessGeometry& g);
 
 // Counts the imaginary frequencies of the "FREQUENCY:" lines of the output last

@@ -7,7 +7,10 @@
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
 #include "io/SaveCommands.h"
+#include "io/SecondMolecule.h"
+#include "io/SecondPlacement.h"
 #include "io/TinkerReader.h"
+#include "io/TwoMoleculeDrop.h"
 #include "io/UTChemReader.h"
 #include "io/XyzReader.h"
 #include "session/CommandTable.h"
@@ -26,6 +29,12 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewTinkerXYZ", LoadNewTinkerXYZClick);
     t.Add("LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click);
     t.Add("LoadUTChemOutput1", LoadUTChemOutputatom1Click);
+    // A second molecule
+    t.Add("Rendezvous2", Rendezvous2Click);
+    t.Add("Rendezvous", RendezvousClick);
+    t.Add("AdjustRelativeDistance1", AdjustRelativeDistance1Click);
+    t.Add("LoadTwoFilesforGeometryComparison1", LoadTwoFilesforGeometryComparison1Click);
+    t.Add("LoadOneFileforGeometricInformation1", LoadOneFileforGeometricInformation1Click);
     // Saving
     t.Add("Save", SaveClick);
     t.Add("SaveAsPDB", SaveAsPDBClick);

@@ -48,7 +48,10 @@ LoadFrame::~LoadFrame() {
     if (kept_) PutBack();
 }
 
-void LoadFrame::Commit() { kept_.reset(); }
+void LoadFrame::Commit() {
+    if (kept_) ++s_.Load.CommittedLoads;
+    kept_.reset();
+}
 
 void LoadFrame::Refuse(const std::string& why) {
     if (!why.empty()) s_.log.Add(why);

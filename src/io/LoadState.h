@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "io/TwoMoleculeState.h"
 
 namespace vx {
 
@@ -32,6 +33,12 @@ struct LoadState {
     double SecondRotX = 0, SecondRotY = 0, SecondRotZ = 0;
     double SecondRotStepX = 0, SecondRotStepY = 0, SecondRotStepZ = 0;
     std::vector<double> OrientX, OrientY, OrientZ;
+
+    // A second molecule beside the first and the windows that build and place it.
+    TwoMoleculeState Two;
+    // Loads that kept their model (LoadFrame::Commit), counted: a caller
+    // learns whether a load it started made a model.
+    long CommittedLoads = 0;
 };
 
 }  // namespace vx

@@ -78,13 +78,6 @@ void CloseLSV(Session& s) { s.windows().CloseLocalStructureWindows(); }
 
 namespace {
 
-// The drive of a path ("c:\\x" gives "C:"), empty for a path without one.
-std::string DriveText(std::string_view path) {
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
-        return UpperCase(path.substr(0, 2));
-    return {};
-}
-
 std::string Joined(const std::string& folder, std::string_view name) { return folder + "/" + std::string(name); }
 
 }  // namespace

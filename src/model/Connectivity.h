@@ -3,6 +3,7 @@
 // atom, then the connectivity table ConRec, the bond list and the per-bond
 // geometry. MakeRegularCONECT and ParseRegularCONECT are declared in
 // model/Rebuild.h; the functions below are used by the rebuild and by tests.
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,5 +62,20 @@ std::optional<int> ParseConectField(std::string_view field);
 // The length and the two orientation angles of bond `b` (from 0) from the
 // positions of its ends; 0.0001 stands in for a zero length or projection.
 void OrientBond(Molecule& m, int b);
+// Marks in BondInGroup every bond for which `moved(atom)` holds of either
+// end (atoms from 1), clears the others' marks, and orients the marked bonds
+// (OrientBond): the bond update after atoms moved in place.
+template <class Moved>
+void OrientBondsOf(Molecule& m, Moved&& moved) {
+    if (m.BondList.size() < 2) return;
+    const size_t n = std::min({size_t(std::max(m.BondCount, 0)), m.BondList[0].size(), m.BondList[1].size(),
+                               m.BondLength.size()});
+    if (m.BondInGroup.size() < n) m.BondInGroup.resize(n, false);
+    for (size_t b = 0; b < n; ++b) {
+        const bool mine = moved(m.BondList[0][b]) || moved(m.BondList[1][b]);
+        m.BondInGroup[b] = mine;
+        if (mine) OrientBond(m, int(b));
+    }
+}
 
 }  // namespace vx

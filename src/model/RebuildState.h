@@ -10,6 +10,7 @@ struct RebuildState {
     bool QuietReload = false;       // frame playback: the PDB loader skips its separator and distance check
     bool MultiFrameBonds = false;   // a rebuild runs nested (or per frame): no phase messages
     bool RebuildKeepBonds = false;  // bond-keeping mode of the merge windows: no redraw in phase 4
+    bool SuppressBondPhaseRepaint = false;  // a two-molecule load: no redraw in phase 4 until the merge
     bool SafetyMode = false;
     bool ModelLoaded = false;
     bool MissingResidueWarning = false;

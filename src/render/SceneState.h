@@ -40,7 +40,18 @@ const RGBA& FragmentColorCycle(int k);
 // count below 1 counts as 1.
 int FragmentColorIndex(int fragmentNumber, int colours);
 
+// The options of the "OpenGL Test" window, shared with "Metaball Options":
+// wireframe metaballs, per-triangle colours, the grid size (5 to 50) and the
+// window's zoom (its scroll bar, -400 to 400).
+struct GLTestSettings {
+    bool GLTestOption1 = true;   // "Wireframe"
+    bool GLTestOption2 = false;  // "Smooth Shading"
+    int GLTestAngle = 31;        // "Grid Size"
+    double GLTestZoom = 0;
+};
+
 struct SceneState {
+    GLTestSettings GLTest;
     // FMO fragments: rainbow (local structure definer) and 2D map selection.
     bool ShowFMOFragments = false;
     int LSVLabelMode = 7;            // rainbow colours, 2 to 16

@@ -154,6 +154,7 @@ const MenuRow kMenu[] = {
     {"TetrahedronDrawer1", "Tetrahedron Drawer", "Utilities1", "", ""},
     {"BoxDrawer1", "Box Drawer", "Utilities1", "", ""},
     {"GeometricComparison1", "Geometric Comparison", "Utilities1", "", ""},
+    {"LoadTwoFilesforGeometryComparison1", "Load Two Molecules for Geometry Comparison", "GeometricComparison1", "", ""},
     {"DumpDiff1", "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )", "GeometricComparison1", "d", ""},
     {"DumpDiff2", "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )", "GeometricComparison1", "d", ""},
     {"LeastSquaresFit1", "RMS Fit by Quaternion Method", "GeometricComparison1", "d", ""},
@@ -164,6 +165,7 @@ const MenuRow kMenu[] = {
     {"Dump1", "Dump", "Utilities1", "", ""},
     {"Dump", "Connectivity", "Dump1", "", ""},
     {"DumpHydrogenBonds1", "Hydrogen Bonds", "Dump1", "d", ""},
+    {"LoadOneFileforGeometricInformation1", "Geometric Information", "Dump1", "", ""},
     {"Find1", "Find", "Utilities1", "", ""},
     {"FindCloselyLocatedAtoms1", "Closely Located Atoms", "Find1", "", ""},
     {"ShowTERRecord1", "TER Record in PDB", "Find1", "", ""},
@@ -272,7 +274,6 @@ const MenuRow kMenu[] = {
     {"Background1", "Background Color", "OtherPreferences1", "", ""},
     {"MousePickingSensitivity1", "Mouse Picking Sensitivity", "OtherPreferences1", "", ""},
     {"SpinningRate1", "Spinning Rate", "OtherPreferences1", "", ""},
-    {"MetaballOption1", "Metaball Option", "OtherPreferences1", "", ""},
     {"LocationofExternalPrograms1", "External Programs", "Preferences1", "", ""},
     {"ShowOnlySymmetryUniqueforGAMESS1", "Show Only Symmetry Unique (for GAMESS)", "Preferences1", "c", ""},
     {"GaussianOutputCoordinate1", "Gaussian Coordinate System : Input Orientation", "Preferences1", "rx", "GaussCoord"},
@@ -288,7 +289,8 @@ const MenuRow kMenu[] = {
     {"AboutVexil", "About Vexil", "About1", "", ""},
     {"WineskinApp1", "Vexil on Mac", "About1", "", ""},
     {"WithWINEonUbuntu1", "Vexil on Linux", "About1", "", ""},
-    {"OpenGLTest1", "OpenGL Test", "About1", "h", ""},
+    {"OpenGLTest1", "OpenGL Test", "About1", "", ""},
+    {"MetaballOption1", "Metaball Option", "About1", "", ""},
 };
 
 bool Has(const char* flags, char f) { return std::strchr(flags, f) != nullptr; }

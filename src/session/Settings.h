@@ -40,6 +40,13 @@ struct LabelSettings {
     bool operator==(const LabelSettings&) const = default;
 };
 
+// The SSH / SFTP connection properties (TForm42): kept in memory only,
+// empty and off at start.
+struct SshSettings {
+    std::string SshServer, SshPort, SshUser, SshKeyFile, SshBatchScript;
+    bool SshUseV1 = false, SshUseV2 = false, SftpUseV2 = false, SftpUseV3 = false, SftpUseV4 = false;
+};
+
 struct Settings {
     // ---- [OpenGL] -------------------------------------------------------------
     float L0x = 0.0f, L0y = 0.0f, L0z = 10.0f, L0w = 0.0f;
@@ -268,6 +275,15 @@ struct Settings {
     double StickAtomRadius = 0.17 * 0.95;  // BondRadius x 0.95
     int SphereSlices = 16, SphereStacks = 16;  // the subdivisions in use
     double DotRadius = 0.06;  // the dot radius in use, copied from Dot_Ball at start
+
+    // ---- kept in memory only ----------------------------------------------------
+    std::string AppDrive;  // drive of the program's own folder ("C:"); empty here
+    // The worksheet's text colour (0x00BBGGRR), which names the platform
+    // mode: maroon Linux-Wine, teal Windows, navy Mac.
+    unsigned WorksheetTextColor = 0x000080;
+    // The last place of either periodic-table window, shared by both.
+    int PeriodicTableTop = 0, PeriodicTableLeft = 0;
+    SshSettings Ssh;
 
     // ---- VdwRadii.ini [Radii] -------------------------------------------------
     double vdw_H = 1.2, vdw_C = 1.7, vdw_N = 1.55, vdw_O = 1.52, vdw_F = 1.47, vdw_P = 1.8, vdw_S = 1.8,

@@ -474,3 +474,212 @@ TEST(GamessOutput, ProgramKindAndUnconvergedRuns) {
         EXPECT_EQ(g.s.Mol.LongCoordsValid, !c.stationary) << c.file;
     }
 }
+
+namespace {
+
+// An electrostatic-moments block as GAMESS prints it: origin in bohr, moment
+// in Debye.
+std::string MomentsBlock(std::array<double, 3> origin, std::array<double, 4> moment) {
+    char o[64], m[64];
+    std::snprintf(o, sizeof o, "%13s%12.6f%12.6f%12.6f", "", origin[0], origin[1], origin[2]);
+    std::snprintf(m, sizeof m, " %12.6f%12.6f%12.6f%12.6f", moment[0], moment[1], moment[2], moment[3]);
+    return "          ELECTROSTATIC MOMENTS\n          ---------------------\n\n"
+           " POINT   1           X           Y           Z (BOHR)    CHARGE\n" +
+           std::string(o) + "\n         DX          DY          DZ         /D/  (DEBYE)\n" + m + "\n\n";
+}
+
+}  // namespace
+
+TEST(GamessOutput, IrcMp2AndGradientSeriesWithRanges) {
+    const std::string grad1 = "          MAXIMUM GRADIENT = 0.0300000    RMS GRADIENT = 0.0100000";
+    const std::string grad2 = "          MAXIMUM GRADIENT = 0.0050000    RMS GRADIENT = 0.0020000";
+    struct Case {
+        std::string text;
+        StringList energies, mp2, maxGrad, rmsGrad;
+    } cases[] = {
+        // An IRC run: the series comes from the total-energy lines, not from the final energies.
+        {" EXECUTION OF GAMESS BEGUN\n ENTIRE $IRC GROUP FOLLOW\n" + Block({kO, kH1, kH2}) +
+             " TOTAL ENERGY            =     -74.9601000\n FINAL RHF ENERGY IS  -1.0 AFTER 9 ITERATIONS\n" +
+             Block({kO, kH1, kH2}) + " TOTAL ENERGY            =     -74.9655000\n",
+         {"-74.9601000", "-74.9655000"}, {}, {"0", "0"}, {"0", "0"}},
+        // MP2 energies and gradient lines.
+        {WaterOutput(1) + "          E(MP2)=      -76.0100000000\n" + grad1 + "\n" + Block({kO, kH1, kH2}) +
+             " FINAL RHF ENERGY IS      -74.970 AFTER  9 ITERATIONS\n          E(MP2)=      -76.0300000000\n" +
+             grad2 + "\n" + Block({kO, kH1, kH2}) + "          E(MP2)=      -76.0200000000\n",
+         {"-74.960", "-74.970"}, {"-76.0100000000", "-76.0300000000", "-76.0200000000"},
+         {"0.0300000", "0.0050000"}, {"0.0100000", "0.0020000"}},
+    };
+    for (const auto& c : cases) {
+        GamessSession g;
+        vxtest::WriteText(g.home / "s.out", c.text);
+        g.Load(g.home / "s.out");
+        const GamessState& gs = g.s.Gamess;
+        ASSERT_EQ(g.s.Mol.MaxAtmNum, 3) << c.text;
+        EXPECT_EQ(gs.EnergyChangeList1, c.energies) << c.text;
+        EXPECT_EQ(gs.EnergyChangeList2, c.mp2) << c.text;
+        EXPECT_EQ(gs.EnergyChangeList3, c.maxGrad) << c.text;
+        EXPECT_EQ(gs.EnergyChangeList4, c.rmsGrad) << c.text;
+        auto range = [](const StringList& l) {
+            std::vector<double> v;
+            for (const auto& e : l) v.push_back(StrToFloatDef(e, 0));
+            return std::pair{*std::max_element(v.begin(), v.end()), *std::min_element(v.begin(), v.end())};
+        };
+        EXPECT_EQ(std::pair(gs.LastTotalEnergy, gs.LastEnergy2), range(c.energies));
+        EXPECT_EQ(std::pair(gs.LastEnergy5, gs.LastEnergy6), range(c.maxGrad));
+        EXPECT_EQ(std::pair(gs.LastEnergy7, gs.LastEnergy8), range(c.rmsGrad));
+        if (!c.mp2.empty()) {
+            EXPECT_EQ(std::pair(gs.LastEnergy3, gs.LastEnergy4), range(c.mp2));
+            EXPECT_TRUE(g.s.log.Contains(" E(MP2)= " + c.mp2.back()));
+        }
+    }
+}
+
+TEST(GamessOutput, LoaderDiagnosticsFromTheEnd) {
+    struct Case {
+        const char* tail;
+        std::vector<std::string> expected;  // in this order among the added lines
+        std::vector<std::string> absent;
+    } cases[] = {
+        {" FAILURE TO LOCATE STATIONARY POINT, TOO MANY STEPS\n",
+         {"*** Failure to Locate Stationary Point    ***"}, {}},
+        {" THERE ARE ATOMS FOR WHICH NO PARAMETERS ARE AVAILABLE\n",
+         {"*** Some elements have been specified", "*** for which NO PARAMETERS are available."}, {}},
+        {" SCFTYP=RHF MUST HAVE MULT=1\n", {"*** SCFTYP=RHF must have MULT=1 ***"}, {}},
+        {" PLEASE CHECK YOUR INPUT CHARGE AND MULTIPLICITY\n  NE=11\n  MULT=1\n",
+         {"*** Check your input charge and multiplicity ***", "  NE=11", "  MULT=1"}, {}},
+        // The basis line does not end the scan: the failure above it is still found.
+        {" FAILURE TO LOCATE STATIONARY POINT\n ILLEGAL EXTENDED BASIS FUNCTION REQUESTED\n",
+         {"*** Illegal extended basis function requested. ***", "*** Failure to Locate Stationary Point    ***"},
+         {}},
+        // The scan ends at the last diagnostic: an earlier one is not reported.
+        {" SCFTYP=RHF MUST HAVE MULT=1\n FAILURE TO LOCATE STATIONARY POINT\n",
+         {"*** Failure to Locate Stationary Point    ***"}, {"*** SCFTYP=RHF must have MULT=1 ***"}},
+        // A stationary point: no diagnostics.
+        {" FAILURE TO LOCATE STATIONARY POINT\n      ***** EQUILIBRIUM GEOMETRY LOCATED *****\n", {},
+         {"*** Failure to Locate Stationary Point    ***"}},
+    };
+    for (const auto& c : cases) {
+        GamessSession g;
+        vxtest::WriteText(g.home / "d.out", WaterOutput(2) + c.tail);
+        g.Load(g.home / "d.out");
+        EXPECT_EQ(g.s.Mol.MaxAtmNum, 3) << c.tail;
+        const auto& l = g.s.log.Lines();
+        auto at = l.begin();
+        for (const auto& e : c.expected) {
+            at = std::find(at, l.end(), e);
+            EXPECT_NE(at, l.end()) << c.tail << " lacks " << e;
+        }
+        for (const auto& e : c.absent) EXPECT_FALSE(g.s.log.Contains(e)) << c.tail << " has " << e;
+    }
+}
+
+TEST(GamessOutput, DipoleOfTheLastMomentsBlock) {
+    struct Case {
+        std::array<double, 3> origin;  // bohr
+        std::array<double, 4> moment;  // Debye
+        double angle1, angle2;
+    } cases[] = {
+        {{1, 2, 3}, {0, 0, 0, 0}, 90, 90},  // zero dipole: both angles 90, tip at the origin
+        {{0, 0, 0}, {0, -1, 1, std::sqrt(2.0)}, 45, -90},
+        {{0, 0, -2}, {1, 0, 0, 1}, 90, 0},
+    };
+    for (const auto& c : cases) {
+        GamessSession g;
+        vxtest::WriteText(g.home / "m.out", WaterOutput(2) + MomentsBlock({9, 9, 9}, {5, 5, 5, 8.66}) +
+                                                MomentsBlock(c.origin, c.moment));
+        g.Load(g.home / "m.out");
+        const GamessState& gs = g.s.Gamess;
+        const SceneState& sc = g.s.Scene;
+        ASSERT_TRUE(gs.DipoleLoaded);
+        const double ox = c.origin[0] * 0.529177249, oy = c.origin[1] * 0.529177249, oz = c.origin[2] * 0.529177249;
+        EXPECT_NEAR(sc.DipoleOriginX, ox, 1e-12);
+        EXPECT_NEAR(sc.DipoleOriginZ, oz, 1e-12);
+        EXPECT_NEAR(gs.DipoleTotal, c.moment[3], 1e-6);
+        EXPECT_NEAR(gs.DipoleArrowWork1, ox + c.moment[0], 1e-12);
+        EXPECT_NEAR(gs.DipoleArrowWork2, oy + c.moment[1], 1e-12);
+        EXPECT_NEAR(gs.DipoleArrowWork3, oz + c.moment[2], 1e-12);
+        EXPECT_NEAR(sc.DipoleAngle1, c.angle1, 1e-9);
+        EXPECT_NEAR(sc.DipoleAngle2, c.angle2, 1e-9);
+    }
+}
+
+TEST(GamessOutput, OneConectLinePerBondedAtom) {
+    // Sulphur with six fluorines at 1.56 Angstrom (the fluorines 2.21 apart)
+    // and a helium atom far away.
+    const std::vector<std::string> atoms = {
+        " S          16.0   0.0000000000   0.0000000000   0.0000000000",
+        " F           9.0   1.5600000000   0.0000000000   0.0000000000",
+        " F           9.0  -1.5600000000   0.0000000000   0.0000000000",
+        " F           9.0   0.0000000000   1.5600000000   0.0000000000",
+        " F           9.0   0.0000000000  -1.5600000000   0.0000000000",
+        " F           9.0   0.0000000000   0.0000000000   1.5600000000",
+        " F           9.0   0.0000000000   0.0000000000  -1.5600000000",
+        " HE          2.0   9.0000000000   0.0000000000   0.0000000000",
+    };
+    GamessSession g;
+    vxtest::WriteText(g.home / "sf6.out", " EXECUTION OF GAMESS BEGUN\n" + Block(atoms) + Block(atoms));
+    g.Load(g.home / "sf6.out");
+    ASSERT_EQ(g.s.Mol.MaxAtmNum, 8);
+    StringList step;
+    ASSERT_TRUE(LoadLines(g.StepFolder() / "Opt_1.pdb", step));
+    StringList conect;
+    for (const auto& l : step)
+        if (l.starts_with("CONECT")) conect.push_back(l);
+    ASSERT_EQ(conect.size(), 7u);
+    EXPECT_EQ(conect[0], "CONECT    1    2    3    4    5    6    7");
+    for (size_t i = 1; i < 7; ++i) EXPECT_EQ(conect[i], "CONECT" + std::string(4, ' ') + std::to_string(i + 1) + "    1");
+    EXPECT_EQ(g.s.Mol.BondCount, 6);
+}
+
+TEST(GamessOutput, EnergyChangeWindowClosesBeforeTheStepsAreReplaced) {
+    for (bool open : {false, true}) {
+        GamessSession g;
+        int closed = 0;
+        g.s.Gamess.Form100Close = [&] {
+            ++closed;
+            g.s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
+        };
+        g.s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", !open);
+        vxtest::WriteText(g.home / "w.out", WaterOutput(3));
+        g.Load(g.home / "w.out");
+        EXPECT_EQ(closed, open ? 1 : 0);
+        EXPECT_EQ(g.StepFiles(), 2);
+    }
+}
+
+TEST(GamessOutput, FmoOptimisationEnergiesAndGradients) {
+    const std::string geometry = Block({kO, kH1, kH2});
+    const std::string fmo =
+        " $CONTRL RUNTYP=OPTIMIZE $END\n   Fragment Molecular Orbital (FMO) method\n"
+        " NSERCH:   0  E=     -228.2837744811  GRAD. MAX=  0.0227530  R.M.S.=  0.0081880\n" +
+        geometry + " NSERCH:   1  E=     -228.2900000000\n"
+        "          MAXIMUM GRADIENT = 0.0200000    RMS GRADIENT = 0.0080000\n" +
+        geometry + "          MAXIMUM GRADIENT = 0.0100000    RMS GRADIENT = 0.0040000\n" + geometry +
+        " NSERCH=   2  ENERGY=" + std::string(11, ' ') + "-228.2950000000\n" + geometry;
+    // RUNTYP below the first mention of the method does not make an FMO optimisation.
+    const std::string notOptimisation =
+        "   Fragment Molecular Orbital (FMO) method\n $CONTRL RUNTYP=OPTIMIZE $END\n" + geometry + geometry;
+    EXPECT_FALSE(ParseAllGamessGeom(SplitLines(notOptimisation), true, false, false, false).FmoOptimization);
+
+    const GamessGeometry geom = ParseAllGamessGeom(SplitLines(fmo), true, false, false, false);
+    ASSERT_TRUE(geom.FmoOptimization);
+    ASSERT_EQ(geom.Steps.size(), 3u);
+    vxtest::TempDir home;
+    Session s{home.path()};
+    s.Menu.SetChecked("Verbose1", true);
+    s.Gamess.EnergyChangeList2 = {"-1"};
+    LoadALLGamessGeom(s, geom);
+    const GamessState& gs = s.Gamess;
+    // The third step finds no energy line above it before the second step's block.
+    EXPECT_EQ(gs.EnergyChangeList1, (StringList{"-228.2900000000", "-228.2950000000"}));
+    EXPECT_TRUE(gs.EnergyChangeList2.empty());
+    EXPECT_EQ(gs.EnergyChangeList3, (StringList{"0.0200000", "0.0100000"}));
+    EXPECT_EQ(gs.EnergyChangeList4, (StringList{"0.0080000", "0.0040000"}));
+    EXPECT_EQ(gs.LastTotalEnergy, -228.29);
+    EXPECT_EQ(gs.LastEnergy2, -228.295);
+    EXPECT_EQ(gs.LastEnergy5, 0.02);
+    EXPECT_EQ(gs.LastEnergy8, 0.004);
+    EXPECT_TRUE(s.log.Contains("Retrieving Final Energy for FMO Normal Gamess Optimization..."));
+    EXPECT_TRUE(s.log.Contains("Final Energy : -228.2950000000"));
+    EXPECT_EQ(gs.EnergyChangeFiles.size(), 3u);
+}

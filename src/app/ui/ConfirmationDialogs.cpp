@@ -60,6 +60,12 @@ void TOKBottomDlg::showEvent(QShowEvent* e) {
     CentreOnScreen(this, parentWidget());
 }
 
+TOKBottomDlg1::TOKBottomDlg1(QWidget* parent)
+    : TOKBottomDlg(parent, "OKBottomDlg1", "Do you really want to delete the file or directory?", "") {
+    OKBtn->setText("OK");
+    CancelBtn->setText("Cancel");
+}
+
 TOKBottomDlg2::TOKBottomDlg2(QWidget* parent)
     : TOKBottomDlg(parent, "OKBottomDlg2", "Are you sure that GAMESS was compiled with",
                    "MXATM larger than 2000 and related parameters?") {}

@@ -46,6 +46,14 @@ public:
     explicit TOKBottomDlg4(QWidget* parent);
 };
 
+// "Do you really want to delete the file or directory?" with "OK" and
+// "Cancel": made hidden at start; no command shows it.
+class TOKBottomDlg1 : public TOKBottomDlg {
+    Q_OBJECT
+public:
+    explicit TOKBottomDlg1(QWidget* parent);
+};
+
 // The dialog `which` names ("TOKBottomDlg2" ...), kept as a hidden child of
 // `owner` once made; nullptr for an unknown name.
 TOKBottomDlg* ConfirmationDialog(QWidget* owner, const QString& which);

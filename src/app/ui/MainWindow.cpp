@@ -45,13 +45,8 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QColor BannerQColor(BannerColor c) {
-    switch (c) {
-        case BannerColor::Navy: return QColor(0, 0, 128);
-        case BannerColor::Maroon: return QColor(128, 0, 0);
-        default: return QColor(0, 128, 128);
-    }
-}
+// A colour number 0x00BBGGRR.
+QColor FromBgr(unsigned c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
 
 QScrollBar* MakeBar(Qt::Orientation o, const ScrollBarState& st, const char* name, QWidget* parent) {
     auto* b = new QScrollBar(o, parent);
@@ -121,7 +116,6 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     Guarded([&] {
         MainFormCreate(s_, int(QRandomGenerator::securelySeeded().bounded(kProverbCount)));
     });
-    form2_->SetTextColor(BannerQColor(BannerModeColor(s_.Set)));
     form2_->SetBackground(QColor(255, 255, 255));
 
     // Places from the PositionAndSize settings.
@@ -222,7 +216,10 @@ void TMainForm::MirrorView() {
     mirroring_ = false;
     if (windowTitle() != Q(s_.Load.MainCaption)) setWindowTitle(Q(s_.Load.MainCaption));
     MirrorEditForms(*this);
-    if (form2_) form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
+    if (form2_) {
+        form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
+        form2_->SetTextColor(FromBgr(s_.Set.WorksheetTextColor));
+    }
     if (IdleWanted(s_) && !idle_->isActive()) idle_->start();
 }
 

@@ -75,6 +75,10 @@ std::string QtPrompts::OpenFileName(std::string_view title, std::string_view fil
     return QFileDialog::getOpenFileName(parent_, Q(title), Q(initialDir), QtFilter(filter)).toStdString();
 }
 
+std::string QtPrompts::SelectFolder(std::string_view caption, std::string_view root) {
+    return QFileDialog::getExistingDirectory(parent_, Q(caption), Q(root)).toStdString();
+}
+
 std::string QtPrompts::SaveFileName(std::string_view title, std::string_view filter, std::string_view initialDir,
                                     std::string_view defaultExt) {
     QFileDialog dlg(parent_, Q(title), Q(initialDir), QtFilter(filter));

@@ -17,6 +17,7 @@ public:
     std::string OpenFileName(std::string_view title, std::string_view filter, std::string_view initialDir) override;
     std::string SaveFileName(std::string_view title, std::string_view filter, std::string_view initialDir,
                              std::string_view defaultExt) override;
+    std::string SelectFolder(std::string_view caption, std::string_view root) override;
 
 private:
     QWidget* parent_;

@@ -7,12 +7,15 @@
 #include "app/ui/AtomPropertiesWindow.h"
 #include "app/ui/BackgroundColorWindow.h"
 #include "app/ui/BondPropertiesWindow.h"
+#include "app/ui/ExternalProgramsWindow.h"
 #include "app/ui/GraphicsQualityWindow.h"
+#include "app/ui/InformationWindows.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
 #include "gamess/ui/GamessWindows.h"
+#include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "render/ui/RenderWindows.h"
 
@@ -56,6 +59,7 @@ void RegisterAppWindows(WindowRegistry& r) {
     r.AddItem("GraphicsQuality21", OpenGraphicsQualityWindow);
     r.AddItem("Background1", OpenBackgroundColorWindow);
     r.AddItem("MousePickingSensitivity1", OpenMousePickingWindow);
+    r.AddItem("LocationofExternalPrograms1", OpenExternalProgramsWindow);
     // The main window is the only host.
     r.AddItem("SavePositionandSize1", [](WindowHost& h) { SavePositionandSize(static_cast<TMainForm&>(h)); });
     r.AddItem("ShowWorksheet", [](WindowHost& h) { ShowWorksheet(static_cast<TMainForm&>(h)); });
@@ -71,9 +75,13 @@ const WindowRegistry& Windows() {
         WindowRegistry r;
         RegisterAppWindows(r);
         RegisterEditWindows(r);
+        // The delete question of the information windows is made after the
+        // edit windows.
+        RegisterInformationWindows(r);
         RegisterModelWindows(r);
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);
+        RegisterIoWindows(r);
         return r;
     }();
     return registry;

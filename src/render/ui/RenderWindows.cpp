@@ -6,6 +6,7 @@
 #include "render/ui/LabelPropertiesWindow.h"
 #include "render/ui/LightsWindow.h"
 #include "render/ui/MotionWindows.h"
+#include "render/ui/OpenGLTestWindow.h"
 #include "render/ui/StyleWindows.h"
 #include "render/ui/ViewPointControllerWindow.h"
 #include "session/ui/WindowHost.h"
@@ -18,6 +19,8 @@ void RegisterRenderWindows(WindowRegistry& r) {
     r.AddItem("LabelProperties1", OpenLabelPropertiesWindow);
     r.AddItem("TetrahedronDrawer1", OpenTetrahedronDrawer);
     r.AddItem("BoxDrawer1", OpenBoxDrawer);
+    r.AddItem("OpenGLTest1", OpenOpenGLTestWindow);
+    r.AddItem("MetaballOption1", OpenMetaballOptionsWindow);
     r.AddItem("ViewController1", OpenViewPointController);
     r.AddItem("ViewAlong3DLissajousCurve1", OpenLissajousWindow);
     r.AddItem("SpinningRate1", OpenSpinningRateWindow);

@@ -1,0 +1,59 @@
+#pragma once
+// The information windows: "About Vexil" (TAboutBox), the two notes on
+// running under Wine (TForm148, TForm149), the periodic tables (TForm55,
+// TForm134), "SSH / SFTP Connection Properties" (TForm42) and the
+// confirmation dialog TOKBottomDlg1, made hidden at start. Their pictures are
+// drawn by the program.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QWidget>
+#include <array>
+
+#include "app/PlatformModes.h"
+#include "session/ui/ToolWindow.h"
+
+namespace vx {
+
+class WindowRegistry;
+
+// A periodic table drawn from the element table: symbol, atomic number and,
+// in the Kanji table, the name in traditional Chinese characters; each cell
+// in its element's colour.
+class PeriodicTableView : public QWidget {
+    Q_OBJECT
+public:
+    PeriodicTableView(const Session& s, bool kanji, QWidget* parent);
+    QSize sizeHint() const override { return {927, 612}; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    const Session& s_;
+    bool kanji_;
+};
+
+class TForm42 : public ToolWindow {
+    Q_OBJECT
+public:
+    explicit TForm42(WindowHost& host);
+    SshForm Form;
+    void Mirror() override;
+    QLineEdit* Box(int k) const { return boxes_[size_t(k)]; }
+    QCheckBox* Check(int k) const { return checks_[size_t(k)]; }
+
+protected:
+    void FormClose() override { Form.Close(); }
+    bool FormClosed() const override { return Form.Closed; }
+
+private:
+    std::array<QLineEdit*, 5> boxes_{};
+    std::array<QCheckBox*, 5> checks_{};
+};
+
+// TMainForm.SSHSFTPConnection1Click (no menu item: the form "Form42").
+void OpenSshWindow(WindowHost& host);
+
+void RegisterInformationWindows(WindowRegistry& r);
+
+}  // namespace vx

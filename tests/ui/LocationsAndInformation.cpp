@@ -1,0 +1,133 @@
+// "External Programs", the platform mode switch and the information windows
+// as the user meets them: a MOPAC chosen in the locations window, the
+// worksheet colour of the mode, the About box, the Wine notes, the two
+// periodic tables and the SSH window.
+#include <QAction>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "app/ui/ApplicationForms.h"
+#include "app/ui/ConfirmationDialogs.h"
+#include "app/ui/ExternalProgramsWindow.h"
+#include "app/ui/InformationWindows.h"
+#include "app/ui/WorksheetWindow.h"
+#include "common/IniFile.h"
+
+using namespace vx;
+
+class LocationsAndInformation : public QObject, vxtest::MainWindowFixture {
+    Q_OBJECT
+
+    QWidget* Open(const char* item, const char* formName) {
+        w_->Action(item)->trigger();
+        auto* f = w_->findChild<QWidget*>(formName, Qt::FindDirectChildrenOnly);
+        if (!f || !QTest::qWaitForWindowExposed(f)) return nullptr;
+        return f;
+    }
+
+private slots:
+    void init() { QVERIFY(OpenMainWindow(500, 400)); }
+    void cleanup() {
+        CloseMainWindow();
+        QFile::remove(dir_.filePath("Vexil.ini"));
+    }
+
+    void chosenMopacIsKeptAndOnlyMissingProgramsWarn() {
+        auto* f = static_cast<TForm9*>(Open("LocationofExternalPrograms1", "Form9"));
+        QVERIFY(f);
+        QVERIFY(!w_->Action("LocationofExternalPrograms1")->isEnabled());
+        s_->scripted().fileNames = {"/usr/bin/mopac"};
+        QTest::mouseClick(f->findChild<QPushButton*>("Button9"), Qt::LeftButton);
+        QCOMPARE(f->Edit(7)->text(), QString("/usr/bin/mopac"));
+        // Typing reaches the form too.
+        f->Edit(6)->clear();
+        QTest::keyClicks(f->Edit(6), "/nowhere/g16");
+        // The menu item and the box follow each other while the window is open.
+        const bool sym = f->findChild<QCheckBox*>("CheckBox2")->isChecked();
+        w_->Action("ShowOnlySymmetryUniqueforGAMESS1")->trigger();
+        QCOMPARE(f->findChild<QCheckBox*>("CheckBox2")->isChecked(), !sym);
+
+        s_->scripted().messages.clear();  // the start-up note on the missing Vexil.ini
+        QTest::mouseClick(f->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        // The start-up TINKER folder lies under "Program Files": its note, then the warning.
+        QCOMPARE(s_->scripted().messages.size(), size_t(2));
+        QVERIFY(s_->scripted().messages[0].find("C:\\Program Files.") != std::string::npos);
+        const std::string& warning = s_->scripted().messages[1];
+        QVERIFY(warning.find("Gaussian executable does not exist") != std::string::npos);
+        QVERIFY(warning.find("MOPAC") == std::string::npos);
+        QVERIFY(f->isVisible());  // a warning keeps the window open
+        QCOMPARE(s_->Set.MOPACBase, std::string("/usr/bin"));
+        QCOMPARE(s_->Set.GaussianBase, std::string("/nowhere"));
+        IniFile ini(dir_.filePath("Vexil.ini").toStdString());
+        QCOMPARE(ini.ReadString("ExternalProgram", "MOPACExeName", ""), std::string("mopac"));
+        QTest::mouseClick(f->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QTRY_VERIFY(w_->Action("LocationofExternalPrograms1")->isEnabled());
+    }
+
+    void linuxWineModeColoursTheWorksheet() {
+        auto colour = [&] { return w_->Worksheet()->Memo1()->palette().color(QPalette::Text); };
+        QCOMPARE(colour(), QColor(128, 0, 0));  // the Linux-Wine mode of the start
+        w_->Action("LinuxMode1")->trigger();
+        QCOMPARE(colour(), QColor(0, 128, 128));
+        QVERIFY(w_->Worksheet()->Text().endsWith("*** Windows mode ***"));
+        w_->Action("LinuxMode1")->trigger();
+        QCOMPARE(colour(), QColor(128, 0, 0));
+    }
+
+    void informationWindowsOpenOnceAndGiveTheirItemBack() {
+        const std::pair<const char*, const char*> windows[] = {{"AboutVexil", "AboutBox"},
+                                                               {"WineskinApp1", "Form148"},
+                                                               {"WithWINEonUbuntu1", "Form149"},
+                                                               {"ShowPeriodicTable1", "Form55"},
+                                                               {"ShowPeriodicTable2", "Form134"}};
+        for (const auto& [item, form] : windows) {
+            QWidget* f = Open(item, form);
+            QVERIFY2(f, item);
+            QVERIFY2(!w_->Action(item)->isEnabled(), item);
+            f->close();
+            QVERIFY2(w_->Action(item)->isEnabled(), item);
+        }
+    }
+
+    void periodicTablesShareTheirPlaceAndDrawKanji() {
+        QWidget* ordinary = Open("ShowPeriodicTable1", "Form55");
+        QVERIFY(ordinary);
+        ordinary->move(150, 90);
+        QTRY_COMPARE(ordinary->pos(), QPoint(150, 90));
+        ordinary->close();
+        QWidget* kanji = Open("ShowPeriodicTable2", "Form134");
+        QVERIFY(kanji);
+        QCOMPARE(kanji->pos(), QPoint(150, 90));
+        QVERIFY(QFontInfo(QFont("WenQuanYi Zen Hei")).family().contains("WenQuanYi"));
+        const QImage picture = kanji->findChild<QWidget*>("PeriodicTableView")->grab().toImage();
+        QCOMPARE(picture.size(), QSize(927, 612));
+        kanji->close();
+    }
+
+    void sshWindowOpensEmptyAndTheDeleteQuestionIsMadeHidden() {
+        s_->ShowForm("Form42");
+        auto* f = w_->findChild<TForm42*>("Form42");
+        QVERIFY(f && QTest::qWaitForWindowExposed(f));
+        for (int k = 0; k < 5; ++k) {
+            QVERIFY(f->Box(k)->text().isEmpty());
+            QVERIFY(!f->Check(k)->isChecked());
+        }
+        QTest::keyClicks(f->Box(0), "server");
+        QTest::mouseClick(f->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        QCOMPARE(s_->Set.Ssh.SshServer, std::string("server"));
+        IniFile ini(dir_.filePath("Vexil.ini").toStdString());
+        QVERIFY(ini.SectionExists("LabelColor"));
+        QVERIFY(!ini.SectionExists("ExternalProgram"));
+        CreateApplicationForms(*w_);
+        auto* dlg = w_->findChild<TOKBottomDlg*>("OKBottomDlg1");
+        QVERIFY(dlg && !dlg->isVisible());
+        QCOMPARE(dlg->OKBtn->text(), QString("OK"));
+    }
+};
+
+QTEST_MAIN(LocationsAndInformation)
+#include "LocationsAndInformation.moc"
