@@ -1,8 +1,14 @@
 #pragma once
-// What the OpenGL benchmarks share: the generated protein of the load
-// benchmark (or a cut of its first atoms) loaded as File > "Load New PDB
-// File" does, and a stopwatch.
+// What the OpenGL benchmarks share: an off-screen OpenGL frame, the generated
+// protein of the load benchmark (or a cut of its first atoms) loaded as
+// File > "Load New PDB File" does, and a stopwatch.
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -17,6 +23,44 @@ namespace vxbench {
 using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+// The default surface format of the benches: compatibility profile 2.1 with
+// a depth buffer. Set before the application is made.
+inline void SetBenchFormat() {
+    QSurfaceFormat f;
+    f.setRenderableType(QSurfaceFormat::OpenGL);
+    f.setProfile(QSurfaceFormat::CompatibilityProfile);
+    f.setVersion(2, 1);
+    f.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(f);
+}
+
+// A current OpenGL context drawing into a w x h frame buffer with depth;
+// Ok() is false when no context could be made.
+class OffscreenFrame {
+public:
+    OffscreenFrame(int w, int h) {
+        surface_.create();
+        if (!gl_.create() || !gl_.makeCurrent(&surface_)) {
+            std::fprintf(stderr, "no OpenGL context\n");
+            return;
+        }
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(w, h, QOpenGLFramebufferObject::Depth);
+        fbo_->bind();
+        glViewport(0, 0, w, h);
+        std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    }
+    ~OffscreenFrame() {
+        if (fbo_) fbo_->release();
+        gl_.doneCurrent();
+    }
+    bool Ok() const { return fbo_ != nullptr; }
+
+private:
+    QOffscreenSurface surface_;
+    QOpenGLContext gl_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+};
 
 // The generated protein, or its first `cut` atoms (without CONECT records),
 // loaded as File > "Load New PDB File" does.

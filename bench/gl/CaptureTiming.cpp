@@ -6,11 +6,7 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/capture_timing [frames]
 #include <QGuiApplication>
 #include <QImage>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QSaveFile>
-#include <QSurfaceFormat>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -61,27 +57,13 @@ double SpinFrames(Session& s, SceneContext& ctx, int frames, int w, int h, const
 }  // namespace
 
 int main(int argc, char** argv) {
-    QSurfaceFormat f;
-    f.setRenderableType(QSurfaceFormat::OpenGL);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    f.setVersion(2, 1);
-    f.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(f);
+    vxbench::SetBenchFormat();
     QGuiApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext gl;
-    if (!gl.create() || !gl.makeCurrent(&surface)) {
-        std::fprintf(stderr, "no OpenGL context\n");
-        return 1;
-    }
     const int w = 800, h = 600;
-    QOpenGLFramebufferObject fbo(w, h, QOpenGLFramebufferObject::Depth);
-    fbo.bind();
-    glViewport(0, 0, w, h);
-    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    vxbench::OffscreenFrame frame(w, h);
+    if (!frame.Ok()) return 1;
 
     const fs::path dir = fs::temp_directory_path() / ("vexil-bench-capture-" + std::to_string(::getpid()));
     fs::create_directories(dir / "home");
@@ -109,7 +91,5 @@ int main(int argc, char** argv) {
     ctx.Release();
     std::error_code ec;
     fs::remove_all(dir, ec);
-    fbo.release();
-    gl.doneCurrent();
     return 0;
 }

@@ -9,10 +9,6 @@
 // the CPU and, when the second argument is 1, also by the selection pass of
 // OpenGL.
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -70,29 +66,15 @@ double TimeFrames(Session& s, SceneContext& ctx, int frames, int w, int h, doubl
 }  // namespace
 
 int main(int argc, char** argv) {
-    QSurfaceFormat f;
-    f.setRenderableType(QSurfaceFormat::OpenGL);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    f.setVersion(2, 1);
-    f.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(f);
+    vxbench::SetBenchFormat();
     QGuiApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const bool selection = argc > 2 && std::atoi(argv[2]) == 1;
     const bool fixedToo = !(argc > 3 && std::atoi(argv[3]) == 0);
 
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext gl;
-    if (!gl.create() || !gl.makeCurrent(&surface)) {
-        std::fprintf(stderr, "no OpenGL context\n");
-        return 1;
-    }
     const int w = 800, h = 600;
-    QOpenGLFramebufferObject fbo(w, h, QOpenGLFramebufferObject::Depth);
-    fbo.bind();
-    glViewport(0, 0, w, h);
-    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    vxbench::OffscreenFrame frame(w, h);
+    if (!frame.Ok()) return 1;
 
     const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
     fs::create_directories(dir / "home");
@@ -150,7 +132,5 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    fbo.release();
-    gl.doneCurrent();
     return 0;
 }

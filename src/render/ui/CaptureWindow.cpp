@@ -11,7 +11,12 @@
 
 namespace vx {
 
-TForm47::TForm47(WindowHost& host) : ToolWindow(host, "Form47", "Screenshot Capture", QColor()) {
+namespace {
+CaptureForm* HeldForm47(Session& s) { return s.Anim.Form47.get(); }
+}  // namespace
+
+TForm47::TForm47(WindowHost& host)
+    : HeldFormWindow(host, "Form47", "Screenshot Capture", HeldForm47, CloseCaptureWindow) {
     auto* top = new QVBoxLayout(this);
     button1_ = new QPushButton("Capture and Save", this);
     button1_->setObjectName("Button1");
@@ -47,21 +52,9 @@ TForm47::TForm47(WindowHost& host) : ToolWindow(host, "Form47", "Screenshot Capt
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-CaptureForm* TForm47::Form() const { return host_.session().Anim.Form47.get(); }
-
-void TForm47::Act(const std::function<void(CaptureForm&)>& handler) {
-    Run([&] {
-        if (CaptureForm* f = Form()) handler(*f);
-    });
-    host_.MirrorWindows();
-}
-
 void TForm47::Mirror() {
-    CaptureForm* f = Form();
-    if (!f || f->Closed) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+    CaptureForm* f = MirroredForm();
+    if (!f) return;
     button1_->setText(QString::fromStdString(f->Button1Caption));
     button1_->setEnabled(f->CaptureEnabled());
     png_->setChecked(f->RadioButton1);
@@ -72,19 +65,6 @@ void TForm47::Mirror() {
     if (frames_->currentText() != QString::fromStdString(f->ComboBox1))
         frames_->setEditText(QString::fromStdString(f->ComboBox1));
     if (folder_->text() != QString::fromStdString(f->Edit1)) folder_->setText(QString::fromStdString(f->Edit1));
-}
-
-void TForm47::FormClose() { CloseCaptureWindow(host_.session()); }
-
-bool TForm47::FormClosed() const {
-    const CaptureForm* f = Form();
-    return !f || f->Closed;
-}
-
-void TForm47::closeEvent(QCloseEvent* e) {
-    ToolWindow::closeEvent(e);
-    CloseCaptureWindow(host_.session());
-    host_.MirrorWindows();
 }
 
 void ShowCaptureWindow(WindowHost& host) {

@@ -11,25 +11,18 @@
 
 namespace vx {
 
-class TForm47 : public ToolWindow {
+class TForm47 : public HeldFormWindow<CaptureForm> {
     Q_OBJECT
 public:
     explicit TForm47(WindowHost& host);
     void Mirror() override;
-    CaptureForm* Form() const;
     QPushButton* CaptureButton() const { return button1_; }
     QRadioButton* AsPNG() const { return png_; }
     QRadioButton* AsBitmap() const { return bmp_; }
     QComboBox* Frames() const { return frames_; }
     QLineEdit* Folder() const { return folder_; }
 
-protected:
-    void FormClose() override;
-    bool FormClosed() const override;
-    void closeEvent(QCloseEvent* e) override;
-
 private:
-    void Act(const std::function<void(CaptureForm&)>& handler);
     QPushButton* button1_ = nullptr;
     QRadioButton* png_ = nullptr;
     QRadioButton* bmp_ = nullptr;

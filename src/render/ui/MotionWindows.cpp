@@ -13,7 +13,12 @@ namespace vx {
 
 // ---- "3D Lissajous Curve Parameters" --------------------------------------------
 
-TForm141::TForm141(WindowHost& host) : ToolWindow(host, "Form141", "3D Lissajous Curve Parameters", QColor()) {
+namespace {
+LissajousForm* HeldForm141(Session& s) { return s.Anim.Form141.get(); }
+}  // namespace
+
+TForm141::TForm141(WindowHost& host)
+    : HeldFormWindow(host, "Form141", "3D Lissajous Curve Parameters", HeldForm141, CloseLissajousWindow) {
     auto* top = new QVBoxLayout(this);
     auto group = [&](const char* title, std::initializer_list<std::pair<int, const char*>> rows) {
         auto* box = new QGroupBox(title, this);
@@ -54,22 +59,10 @@ TForm141::TForm141(WindowHost& host) : ToolWindow(host, "Form141", "3D Lissajous
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-LissajousForm* TForm141::Form() const { return host_.session().Anim.Form141.get(); }
-
-void TForm141::Act(const std::function<void(LissajousForm&)>& handler) {
-    Run([&] {
-        if (LissajousForm* f = Form()) handler(*f);
-    });
-    host_.MirrorWindows();
-}
-
 void TForm141::Mirror() {
-    LissajousForm* f = Form();
-    if (!f || f->Closed) {
-        // Logic closed the window (a locked view point ends the motion).
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+    // Logic may have closed it (a locked view point ends the motion).
+    LissajousForm* f = MirroredForm();
+    if (!f) return;
     for (int k : LissajousForm::kBars) {
         const BarRow& row = bars_[size_t(k - 1)];
         const QSignalBlocker block(row.Edit);
@@ -78,20 +71,6 @@ void TForm141::Mirror() {
     Button(1)->setEnabled(f->Button1Enabled);
     Button(4)->setEnabled(f->Button4Enabled);
     Button(5)->setText(QString::fromStdString(f->Button5Caption));
-}
-
-void TForm141::FormClose() { CloseLissajousWindow(host_.session()); }
-
-bool TForm141::FormClosed() const {
-    const LissajousForm* f = Form();
-    return !f || f->Closed;
-}
-
-void TForm141::closeEvent(QCloseEvent* e) {
-    ToolWindow::closeEvent(e);
-    // A form closed by "Close" is freed here.
-    CloseLissajousWindow(host_.session());
-    host_.MirrorWindows();
 }
 
 void OpenLissajousWindow(WindowHost& host) {

@@ -10,23 +10,16 @@
 
 namespace vx {
 
-class TForm141 : public ToolWindow {
+class TForm141 : public HeldFormWindow<LissajousForm> {
     Q_OBJECT
 public:
     explicit TForm141(WindowHost& host);
     void Mirror() override;
-    LissajousForm* Form() const;
     QScrollBar* Bar(int k) const { return bars_[size_t(k - 1)].Bar; }
     QLineEdit* Edit(int k) const { return bars_[size_t(k - 1)].Edit; }
     QPushButton* Button(int k) const { return buttons_[size_t(k - 1)]; }
 
-protected:
-    void FormClose() override;
-    bool FormClosed() const override;
-    void closeEvent(QCloseEvent* e) override;
-
 private:
-    void Act(const std::function<void(LissajousForm&)>& handler);
     std::array<BarRow, 7> bars_{};
     std::array<QPushButton*, 5> buttons_{};
 };
