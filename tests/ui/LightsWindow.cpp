@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/ApplicationForms.h"
 #include "render/gl/GlHeaders.h"
@@ -82,6 +83,25 @@ private slots:
         QCOMPARE(Shininess(), 128.0f);
         QVERIFY(w_->Action("OpenGL1")->isEnabled());
         QTRY_VERIFY(!w_->findChild<TForm152*>("Form152"));
+    }
+
+    void shadingFollowsTheBarsAndCancel() {
+        QVERIFY(Start(0.4f));
+        w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
+        const Molecule& m = s_->Mol;
+        QVERIFY(m.MaxAtmNum > 0);
+        const QPoint p = vxtest::ProjectToView(*s_, w_->View(), m.AtomX[0], m.AtomY[0], m.AtomZ[0]);
+        const QColor lit = vxtest::GrabViewAtWidgetSize(w_->View()).pixelColor(p);
+        w_->ChooseMenuItem("OpenGL1");
+        auto* f = w_->findChild<TForm152*>("Form152");
+        QVERIFY(f);
+        // Light 0's diffuse colour to black: the atom darkens.
+        for (int bar : {30, 31, 32}) f->Bar(bar)->setValue(0);
+        const QColor dark = vxtest::GrabViewAtWidgetSize(w_->View()).pixelColor(p);
+        QVERIFY2(dark.lightness() + 30 < lit.lightness(), qPrintable(dark.name() + " " + lit.name()));
+        f->findChild<QPushButton*>("Button1")->click();  // "Cancel"
+        const QColor back = vxtest::GrabViewAtWidgetSize(w_->View()).pixelColor(p);
+        QVERIFY2(vxtest::NearColor(back, lit, 3), qPrintable(back.name() + " " + lit.name()));
     }
 };
 
