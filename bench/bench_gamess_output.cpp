@@ -6,9 +6,8 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
+#include "BenchFolder.h"
 #include "common/FileText.h"
 #include "io/GamessOutput.h"
 #include "session/Session.h"
@@ -42,20 +41,14 @@ std::string Output() {
 }
 
 struct Fixture {
-    fs::path dir;
-    fs::path file;
+    vxbench::BenchFolder folder{"gamess"};
+    fs::path dir = folder.dir;
+    fs::path file = dir / "opt.out";
     size_t bytes = 0;
     Fixture() {
-        dir = fs::temp_directory_path() / ("vexil-bench-gamess-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        file = dir / "opt.out";
         const std::string text = Output();
         bytes = text.size();
         vx::WriteWholeFileAtomic(file, text);
-    }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 

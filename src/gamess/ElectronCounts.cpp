@@ -4,6 +4,7 @@
 
 #include "session/Session.h"
 #include "common/Log.h"
+#include "gamess/FormControls.h"
 #include "gamess/GamessOptionsForm.h"
 #include "model/Rebuild.h"
 
@@ -94,10 +95,7 @@ int SumOrbitals(const std::vector<std::string>& symbols, size_t count, Log& log)
 
 int HomoOf(int electrons) { return electrons / 2 + (electrons % 2 == 1 ? 1 : 0); }
 
-int ChargeValue(std::string_view text) {
-    if (auto v = ParseInt(text)) return *v;
-    throw std::runtime_error("'" + std::string(text) + "' is not a valid integer value");
-}
+int ChargeValue(std::string_view text) { return IntValue(text); }
 
 std::string CountBasis(const Session& s) {
     if (s.Gamess.Form12) return s.Gamess.Form12->ComboBox8.Text;

@@ -265,6 +265,8 @@ bool OpenFor(Session& s, const std::function<void(GamessOptionsForm&)>& fill) {
     try {
         if (!OpenGamessInput(s)) return false;
         fill(*s.Gamess.Form12);
+        // What the opening allowed: later rules enable "Execute Calculation" only then.
+        s.Gamess.Form12->ExecuteAllowed = s.Gamess.Form12->Button1.Enabled;
     } catch (...) {
         ReleaseGamessOptions(s);  // its close handler gives the menu items back
         throw;

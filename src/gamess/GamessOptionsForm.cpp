@@ -5,50 +5,17 @@
 #include "session/Session.h"
 #include "common/Text.h"
 #include "gamess/ElectronCounts.h"
+#include "gamess/McscfOptionsForm.h"
+#include "gamess/SymmetryExpansion.h"
 
 namespace vx {
 
 namespace {
 
-StringList Range(int first, int last, int step = 1) {
-    StringList r;
-    for (int v = first; step > 0 ? v <= last : v >= last; v += step) r.push_back(std::to_string(v));
-    return r;
-}
-
 const StringList kTrueFalse = {".TRUE.", ".FALSE."};
 const StringList kFalseTrue = {".FALSE.", ".TRUE."};
 
 }  // namespace
-
-// ---- controls -----------------------------------------------------------------------
-
-int ComboBoxCtl::IndexOf(std::string_view text) const {
-    for (size_t i = 0; i < Items.size(); ++i)
-        if (Items[i] == text) return int(i);
-    return -1;
-}
-
-void ComboBoxCtl::Select(int index) {
-    if (index < 0 || index >= int(Items.size())) {
-        ItemIndex = -1;
-        Text.clear();
-        return;
-    }
-    ItemIndex = index;
-    Text = Items[size_t(index)];
-}
-
-bool ComboBoxCtl::SelectText(std::string_view text) {
-    Select(IndexOf(text));
-    return ItemIndex >= 0;
-}
-
-void ComboBoxCtl::SetItems(StringList items) {
-    Items = std::move(items);
-    ItemIndex = -1;
-    Text.clear();
-}
 
 bool IsSemiEmpirical(std::string_view gbasis) { return gbasis == "PM3" || gbasis == "AM1" || gbasis == "MNDO"; }
 
@@ -86,8 +53,8 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
     };
 
     // $CONTRL
-    combo(ComboBox1, "$CONTRL", "ComboBox1", "ICHARG", Range(-12, 12), "0");
-    combo(ComboBox2, "$CONTRL", "ComboBox2", "MULT", Range(1, 9), "1");
+    combo(ComboBox1, "$CONTRL", "ComboBox1", "ICHARG", NumberItems(-12, 12), "0");
+    combo(ComboBox2, "$CONTRL", "ComboBox2", "MULT", NumberItems(1, 9), "1");
     combo(ComboBox3, "$CONTRL", "ComboBox3", "SCFTYP", {"RHF", "ROHF", "UHF", "MCSCF"}, "RHF");
     combo(ComboBox4, "$CONTRL", "ComboBox4", "RUNTYP", {"OPTIMIZE", "ENERGY", "HESSIAN", "RAMAN", "SADPOINT", "IRC"},
           "OPTIMIZE");
@@ -103,7 +70,7 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
     check(CheckBox7, "$CONTRL", "CheckBox7", "NOSYM", false);
 
     // $STATPT
-    combo(ComboBox6, "$STATPT", "ComboBox6", "OPTTOL   10**-", Range(10, 2, -1), "3");
+    combo(ComboBox6, "$STATPT", "ComboBox6", "OPTTOL   10**-", NumberItems(10, 2, -1), "3");
     combo(ComboBox7, "$STATPT", "ComboBox7", "NSTEP", {"10", "25", "50", "100", "200", "300"}, "100");
     combo(ComboBox19, "$STATPT", "ComboBox19", "METHOD", {"QA", "NR", "RFO", "CONOPT"}, "QA");
     combo(ComboBox22, "$STATPT", "ComboBox22", "HESS", {"GUESS", "READ", "CALC"}, "GUESS");
@@ -122,10 +89,10 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
           {"PM3", "AM1", "MNDO", "STO", "N21", "N31", "N311", "MINI", "MIDI", "DZV", "DH", "TZV", "MC", "SBKJC",
            "HW"},
           "PM3");
-    combo(ComboBox9, "$BASIS", "ComboBox9", "NGAUSS", Range(2, 6), "3");
-    combo(ComboBox23, "$BASIS", "ComboBox23", "NDFUNC", Range(0, 3), "0", false);
-    combo(ComboBox24, "$BASIS", "ComboBox24", "NFFUNC", Range(0, 1), "0", false);
-    combo(ComboBox25, "$BASIS", "ComboBox25", "NPFUNC", Range(0, 3), "0", false);
+    combo(ComboBox9, "$BASIS", "ComboBox9", "NGAUSS", NumberItems(2, 6), "3");
+    combo(ComboBox23, "$BASIS", "ComboBox23", "NDFUNC", NumberItems(0, 3), "0", false);
+    combo(ComboBox24, "$BASIS", "ComboBox24", "NFFUNC", NumberItems(0, 1), "0", false);
+    combo(ComboBox25, "$BASIS", "ComboBox25", "NPFUNC", NumberItems(0, 3), "0", false);
     check(CheckBox3, "$BASIS", "CheckBox3", "DIFFSP", false, false);
     check(CheckBox4, "$BASIS", "CheckBox4", "DIFFS", false, false);
 
@@ -133,7 +100,7 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
     combo(ComboBox11, "$SCF", "ComboBox11", "DAMP", kFalseTrue, ".FALSE.");
     combo(ComboBox12, "$SCF", "ComboBox12", "SHIFT", kFalseTrue, ".FALSE.");
     combo(ComboBox26, "$SCF", "ComboBox26", "RSTRCT", kFalseTrue, ".FALSE.");
-    combo(ComboBox31, "$SCF", "ComboBox31", "      NCONV", Range(3, 8), "5");
+    combo(ComboBox31, "$SCF", "ComboBox31", "      NCONV", NumberItems(3, 8), "5");
     combo(ComboBox34, "$SCF", "ComboBox34", "DIRSCF", kFalseTrue, ".FALSE.");
 
     // $SYSTEM
@@ -175,7 +142,7 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
     combo(ComboBox35, "", "ComboBox35", "DFTB", {}, "");
     check(CheckBox9, "", "CheckBox9", "CITYP=TDDFT", false);
     check(CheckBox10, "", "CheckBox10", "MPLEVL=2", false);
-    combo(ComboBox33, "", "ComboBox33", "Method", Range(1, 3), "1");
+    combo(ComboBox33, "", "ComboBox33", "Method", NumberItems(1, 3), "1");
     check(CheckBox11, "", "CheckBox11", "SIMOMM", false, false);
     button(Button4, "", "Button4", "MCSCF Options", false);
     button(Button5, "", "Button5", "PES Scan");
@@ -202,6 +169,8 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
     button(Button2, "", "Button2", "Close");
 }
 
+GamessOptionsForm::~GamessOptionsForm() = default;
+
 FormControl* GamessOptionsForm::Find(std::string_view name) const {
     for (const Entry& e : controls_)
         if (e.Control->Name == name) return e.Control;
@@ -212,34 +181,39 @@ bool GamessOptionsForm::Firefly() const { return s_.Gamess.UsePCGAMESS; }
 
 // ---- events ---------------------------------------------------------------------------
 
-void GamessOptionsForm::SetChecked(CheckBoxCtl& box, bool on) {
-    if (box.Checked == on) return;
-    box.Checked = on;
-    Clicked(box);
-}
-
 void GamessOptionsForm::Clicked(CheckBoxCtl& box) {
     if (&box == &CheckBox1) CheckBox1Click();
     else if (&box == &CheckBox2) CheckBox2Click();
     else if (&box == &CheckBox6) CheckBox6Click();
     else if (&box == &CheckBox8) CheckBox8Click();
+    else if (&box == &CheckBox9) CheckBox9Click();
+    else if (&box == &CheckBox10) CheckBox10Click();
     else if (&box == &CheckBox12) CheckBox12Click();
     else if (&box == &CheckBox13) CheckBox13Click();
 }
 
-void GamessOptionsForm::UserSelect(ComboBoxCtl& box, int index) {
-    box.Select(index);
-    Changed(box);
-}
-
-void GamessOptionsForm::UserType(ComboBoxCtl& box, std::string text) {
-    box.ItemIndex = box.IndexOf(text);
-    box.Text = std::move(text);
-    Changed(box);
-}
-
 void GamessOptionsForm::Changed(ComboBoxCtl& box) {
-    if (&box == &ComboBox35) ComboBox35Change();
+    struct Rule {
+        ComboBoxCtl GamessOptionsForm::*Box;
+        void (GamessOptionsForm::*Change)();
+    };
+    static const Rule kRules[] = {
+        {&GamessOptionsForm::ComboBox1, &GamessOptionsForm::ComboBox1Change},
+        {&GamessOptionsForm::ComboBox2, &GamessOptionsForm::ComboBox2Change},
+        {&GamessOptionsForm::ComboBox3, &GamessOptionsForm::ComboBox3Change},
+        {&GamessOptionsForm::ComboBox4, &GamessOptionsForm::ComboBox4Change},
+        {&GamessOptionsForm::ComboBox8, &GamessOptionsForm::ComboBox8Change},
+        {&GamessOptionsForm::ComboBox14, &GamessOptionsForm::ComboBox14Change},
+        {&GamessOptionsForm::ComboBox15, &GamessOptionsForm::ComboBox15Change},
+        {&GamessOptionsForm::ComboBox16, &GamessOptionsForm::ComboBox16Change},
+        {&GamessOptionsForm::ComboBox19, &GamessOptionsForm::ComboBox19Change},
+        {&GamessOptionsForm::ComboBox22, &GamessOptionsForm::ComboBox22Change},
+        {&GamessOptionsForm::ComboBox27, &GamessOptionsForm::ComboBox27Change},
+        {&GamessOptionsForm::ComboBox28, &GamessOptionsForm::ComboBox28Change},
+        {&GamessOptionsForm::ComboBox35, &GamessOptionsForm::ComboBox35Change},
+    };
+    for (const Rule& r : kRules)
+        if (&box == &(this->*r.Box)) return (this->*r.Change)();
 }
 
 void GamessOptionsForm::UserEdit(EditCtl& edit, std::string text) { edit.Text = std::move(text); }
@@ -251,9 +225,15 @@ void GamessOptionsForm::UserCheck(RadioButtonCtl& radio) {
     RadioButton2.Checked = &radio == &RadioButton2;
 }
 
+void GamessOptionsForm::UserClick(RadioGroupCtl& group, int index) { group.ItemIndex = index; }
+
 void GamessOptionsForm::Click(ButtonCtl& button) {
     if (!button.Enabled) return;
     if (&button == &Button2) Button2Click();
+    else if (&button == &Button3) Button3Click();
+    else if (&button == &Button4) Button4Click();
+    else if (&button == &Button7) Button7Click();
+    else if (&button == &Button10) Button10Click();
 }
 
 // ---- check-box rules ----------------------------------------------------------------

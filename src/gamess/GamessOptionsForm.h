@@ -5,119 +5,114 @@
 // user's events in; the opener, the input composer and the job runner drive
 // it directly, and tests do the same without a display.
 //
-// The cascade of the window toolkit is explicit here:
-//  - SetChecked() puts a check box in a state; when the state changes its
-//    click rule runs at once, whether the change came from code or from a
-//    click (setting the state it already has runs nothing);
-//  - ComboBoxCtl::Select / SelectText set a list's selection and run nothing;
-//    only UserSelect / UserType, a user's choice, run the list's change rule;
-//  - edit boxes have no change rule.
+// The cascade of the window toolkit is explicit (gamess/FormControls.h);
+// edit boxes have no change rule. A rule's message goes to the prompt
+// service; a number that does not convert throws the conversion error that
+// the caller's exception policy reports.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/Text.h"
+#include "gamess/FormControls.h"
 
 namespace vx {
 
 struct Session;
+class McscfOptionsForm;
 
-// Colours are kept as the platform's colour numbers: 0x00BBGGRR.
-inline constexpr int kColorDefault = -1;
-inline constexpr int kColorBlue = 0xFF0000;
-inline constexpr int kColorRed = 0x0000FF;
-inline constexpr int kColorCream = 0xF0FBFF;
-inline constexpr int kColorGamessUS = 15780518;  // red 166, green 202, blue 240
-
-struct FormControl {
-    std::string Name;     // "ComboBox1", "CheckBox8", ...
-    std::string Caption;  // a button's or check box's caption; the label beside a list or edit box
-    std::string Hint;
-    bool Enabled = true;
-    bool LabelEnabled = true;  // the label beside a list or edit box
-    int Color = kColorDefault; // text colour of a label
-};
-
-struct ComboBoxCtl : FormControl {
-    StringList Items;
-    int ItemIndex = -1;
-    std::string Text;
-
-    int IndexOf(std::string_view text) const;  // exact comparison; -1 when absent
-    // Selects item `index`; an index outside the items selects nothing and
-    // empties the text.
-    void Select(int index);
-    // Selects the item equal to `text` (exact); none: no selection, empty text.
-    bool SelectText(std::string_view text);
-    // Replaces the items; nothing is selected afterwards and the text is empty.
-    void SetItems(StringList items);
-};
-
-struct CheckBoxCtl : FormControl {
-    bool Checked = false;
-};
-
-struct RadioButtonCtl : FormControl {
-    bool Checked = false;
-};
-
-struct EditCtl : FormControl {
-    std::string Text;
-};
-
-struct MemoCtl : FormControl {
-    StringList Lines;
-};
-
-struct ButtonCtl : FormControl {};
-struct LabelCtl : FormControl {};
-
-enum class ControlKind { ComboBox, CheckBox, RadioButton, Edit, Memo, Button, Label };
-
-class GamessOptionsForm {
+class GamessOptionsForm : public FormEvents {
 public:
     static constexpr int DesignWidth = 537;
     static constexpr int DesignHeight = 581;
 
     // Every control in its designed state.
     explicit GamessOptionsForm(Session& s);
+    ~GamessOptionsForm() override;
     GamessOptionsForm(const GamessOptionsForm&) = delete;
     GamessOptionsForm& operator=(const GamessOptionsForm&) = delete;
 
     // ---- user events (and code that acts as a user does) ----------------------
-    // Puts a check box in a state; a change runs its click rule.
-    void SetChecked(CheckBoxCtl& box, bool on);
-    // A list item chosen by the user: selected, then the list's change rule.
-    void UserSelect(ComboBoxCtl& box, int index);
-    // Text typed into a list's edit field: the matching item (exact) is
-    // selected or none, then the list's change rule.
-    void UserType(ComboBoxCtl& box, std::string text);
-    void UserEdit(EditCtl& edit, std::string text);
-    void UserEdit(MemoCtl& memo, StringList lines);
-    // A radio button chosen: checked, the other one of its panel unchecked.
-    void UserCheck(RadioButtonCtl& radio);
-    void Click(ButtonCtl& button);
+    // SetChecked, UserSelect and UserType: FormEvents.
+    void UserEdit(EditCtl& edit, std::string text) override;
+    void UserEdit(MemoCtl& memo, StringList lines) override;
+    void UserCheck(RadioButtonCtl& radio) override;
+    void UserClick(RadioGroupCtl& group, int index) override;
+    // A click on an enabled button runs its handler.
+    void Click(ButtonCtl& button) override;
 
-    // ---- handlers ---------------------------------------------------------------
+    // ---- list rules (run by a user's choice) -----------------------------------
+    void ComboBox1Change();   // ICHARG: the orbital lists follow the charge
+    void ComboBox2Change();   // MULT: SCFTYP, and NALP/NMCC of an open MCSCF window
+    void ComboBox3Change();   // SCFTYP: "MCSCF" opens the MCSCF window
+    void ComboBox4Change();   // RUNTYP: HESS, the Hessian warnings, IFOLOW, the $IRC box
+    void ComboBox8Change();   // GBASIS: what a semi-empirical method excludes
+    void ComboBox14Change();  // GUESS: IREST; MOREAD needs a $VEC group
+    void ComboBox15Change();  // IREST: GUESS
+    void ComboBox16Change();  // PACE: the STRIDE advice
+    void ComboBox19Change();  // METHOD: IFOLOW
+    void ComboBox22Change();  // HESS: READ needs a $HESS group
+    void ComboBox27Change();  // GROUP: runs ChangeGroup
+    void ComboBox28Change();  // NAXIS: runs ChangeNaxis
+    void ComboBox35Change();  // DFTB list
+    // GROUP changed: NAXIS allowed or reset, the whole molecule expanded
+    // (every group but "C1"), the orbital lists refilled.
+    void ChangeGroup();
+    // NAXIS changed: the whole molecule expanded for any group, the orbital
+    // lists (and an open MCSCF window's) refilled from the whole molecule.
+    void ChangeNaxis();
+    // The HOMO-/LUMO+ lists from the model ("C1") or the whole molecule,
+    // then an open MCSCF window's lists; takes `icharg` from ICHARG first.
+    void RefillOrbitalLists();
+    // Enables or disables the controls that a DFTB parameter set excludes.
+    void DFTBreset();
+
+    // ---- check-box rules ------------------------------------------------------
     void CheckBox1Click();   // $ELDENS
     void CheckBox2Click();   // $ELPOT
     void CheckBox6Click();   // IFREEZ
     void CheckBox8Click();   // ICORBS
+    void CheckBox9Click();   // "CITYP=TDDFT" / "TDDFT=EXCITE": unchecked again with a warning when implausible
+    void CheckBox10Click();  // "MPLEVL=2": unchecked again with a warning when implausible
     void CheckBox12Click();  // "More Options": wide or narrow layout
     void CheckBox13Click();  // input and script only, or execute
-    void ComboBox35Change(); // DFTB list
-    // Enables or disables the controls that a DFTB parameter set excludes.
-    void DFTBreset();
+
+    // ---- buttons ------------------------------------------------------------------
     void Button2Click();     // "Close"
+    void Button3Click();     // "Save Options": the choices become the defaults (Vexil.ini and in memory)
+    void Button4Click();     // "MCSCF Options"
+    void Button7Click();     // "Clear ifreez"
+    void Button10Click();    // "Invert ifreez": every atom not listed, ascending
     // Run by every close: menu items back, Z-matrix state and atom-number
     // labels off. The dialog is then released (ReleaseGamessOptions).
     void FormClose();
     bool Closed = false;
 
-    // ---- counts over the whole molecule (WholeAtoms) ----------------------------
+    // "Execute Calculation" enabled again (after the MCSCF window or a
+    // preview), unless the opening found that the program cannot run from
+    // here (no executable, a Windows GAMESS (US) in the Linux-Wine mode).
+    void EnableExecute();
+    bool ExecuteAllowed = true;  // set by the opening from Button1's state
+
+    // ---- the whole molecule -------------------------------------------------------
+    // Rebuilds WholeAtoms from the model's atoms (the symmetry-unique ones)
+    // by the GROUP and NAXIS texts.
+    void SymUnique2Whole();
     int FindWholeNumElec();  // minus the ICHARG box's value
     int FindWholeHOMO();
     int FindWholeNumMO();    // never logs the count
+
+    // ---- the "MCSCF Options" window (TForm34) ------------------------------------
+    // Creates, fills and shows it; nothing when it is open already.
+    void ShowMCSCFOptions();
+    // Electrons as the MCSCF window counts them: `icharg` from ICHARG, then
+    // the model ("C1") or the whole molecule, expanded anew.
+    int McscfElectronCount();
+    // The open MCSCF window; empty when none is open. Owned by the dialog.
+    std::unique_ptr<McscfOptionsForm> Form34;
+    // Frees a closed MCSCF window (its close handler has run).
+    void ReleaseMCSCFOptions();
 
     // ---- window ------------------------------------------------------------------
     std::string Caption = "Firefly (PC GAMESS) Input Options";
@@ -166,20 +161,20 @@ public:
 
     // Every control in window order, with its kind and its box ("$CONTRL" ...
     // "$DATA"; "" outside the boxes). The window builds itself from this.
-    struct Entry {
-        FormControl* Control;
-        ControlKind Kind;
-        std::string Box;
-    };
+    using Entry = ControlEntry;
     const std::vector<Entry>& Controls() const { return controls_; }
     FormControl* Find(std::string_view name) const;
 
     Session& session() { return s_; }
 
+protected:
+    void Changed(ComboBoxCtl& box) override;
+    void Clicked(CheckBoxCtl& box) override;
+
 private:
-    void Changed(ComboBoxCtl& box);
-    void Clicked(CheckBoxCtl& box);
     void SetOrbitalListsEnabled(bool on);
+    void FillOrbitalLists(int electrons, int orbitals);
+    void UpdateIfolow();
     bool Firefly() const;
 
     Session& s_;

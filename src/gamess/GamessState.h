@@ -15,6 +15,33 @@ namespace vx {
 
 class GamessOptionsForm;
 
+// The MCSCF settings that "Apply" (and "Close") of the "MCSCF Options"
+// window write and every later deck reads; they keep their last applied
+// values after the window is gone. All counts are decimal texts.
+struct McscfSettings {
+    std::string McscfOption1;   // NSTATE ($GUGDIA for GUGA, $DET for ALDET)
+    std::string McscfOption2;   // IROOT ($GUGDM for GUGA, $DET for ALDET)
+    std::string McscfOption3;   // CISTEP: "GUGA" or "ALDET"
+    std::string McscfOption4;   // FCORE: ".TRUE." or ".FALSE."
+    std::string McscfOption5;   // converger: "FOCAS", "SOSCF", "FULLNR" or "QUAD"
+    std::string McscfOption6;   // NMCC
+    std::string McscfOption7;   // NDOC
+    std::string McscfOption8;   // NVAL
+    std::string McscfOption9;   // NAOS and NBOS
+    std::string McscfOption10;  // NALP
+    std::string McscfOption11;  // CI space "FORS", "FOCI", "SOCI", or the IEXCIT text
+    std::string McscfOption12;  // NCORE
+    std::string McscfOption13;  // NACT
+    std::string McscfOption14;  // NELS
+    std::string McscfOption15;  // ISTSYM
+    std::string McscfOption16;  // ISTSYM of $MCQDPT (Firefly, "CNH" 2: 2->4, 3->2, 4->3)
+    std::string McscfOption17;  // NMOFZC: chemical core orbitals, when MRMP2 is on
+    std::string McscfOption18;  // NMODOC
+    std::string McscfOption19;  // NMOACT
+    StringList McscfLines;      // the state weights (WSTATE), one per line
+    bool McscfEnabled = false;  // "MRMP2" is checked: the $MRMP and $MCQDPT groups
+};
+
 struct GamessState {
     GamessState();
     ~GamessState();
@@ -73,6 +100,8 @@ struct GamessState {
 
     bool ZMatrixInputReady = false, ZMatrixEditing = false;
     StringList ZMatrixLines;
+
+    McscfSettings Mcscf;  // written by the "MCSCF Options" window
 
     // The open options dialog (TForm12); empty when none is open.
     std::unique_ptr<GamessOptionsForm> Form12;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <numbers>
 #include <system_error>
 
 #include "common/FileText.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
+#include "io/ResultFiles.h"
 #include "io/ResultFrame.h"
 #include "io/StructureImport.h"
 #include "model/Rebuild.h"
@@ -59,31 +59,10 @@ size_t FirstLine(const StringList& lines, std::string_view text, size_t from = 0
 // The character in column `col` (from 1) is a decimal point.
 bool DotAt(std::string_view line, size_t col) { return line.size() >= col && line[col - 1] == '.'; }
 
-// The token that starts after `pos`, blanks skipped.
-std::string TokenAfter(std::string_view line, size_t pos) {
-    while (pos < line.size() && line[pos] == ' ') ++pos;
-    size_t end = pos;
-    while (end < line.size() && line[end] != ' ') ++end;
-    return Trim(line.substr(pos, end - pos));
-}
-
 // Field c/w: `w` characters from column `c`, trimmed (shorter at the line's end).
 std::string Field(std::string_view line, size_t c, size_t w) {
     if (c < 1 || c > line.size()) return {};
     return Trim(line.substr(c - 1, w));
-}
-
-// Largest and smallest value of a series of more than one entry.
-void SeriesRange(const StringList& list, double& hi, double& lo) {
-    if (list.size() < 2) return;
-    double mx = StrToFloatDef(list[0], 0), mn = mx;
-    for (size_t i = 1; i < list.size(); ++i) {
-        const double v = StrToFloatDef(list[i], 0);
-        if (v > mx) mx = v;
-        if (v < mn) mn = v;
-    }
-    hi = mx;
-    lo = mn;
 }
 
 // The gradient pair of a "MAXIMUM GRADIENT ... RMS GRADIENT" line.
@@ -154,6 +133,8 @@ void CloseEnergyChangeWindow(Session& s) {
     if (!s.Menu.Enabled("SummarizeEnergyChangesDuring1") && s.Gamess.Form100Close) s.Gamess.Form100Close();
 }
 
+}  // namespace
+
 void ReadProgramKind(Session& s, const StringList& lines) {
     const size_t n = std::min(lines.size(), kProgramKindLines);
     for (size_t i = 0; i < n; ++i) {
@@ -177,14 +158,12 @@ void ReadProgramKind(Session& s, const StringList& lines) {
     s.log.Add("*** GAMESS (US) Output ***");
 }
 
-// GAMESS's own diagnostics, from the last line up; after a job the failure
-// line is written without the inner blanks and unconverged SCF is reported too.
-void ReadDiagnostics(Session& s, const StringList& lines, bool afterJob) {
+void ReadDiagnostics(Session& s, const StringList& lines, DiagnosticsOf of) {
     for (size_t k = lines.size(); k-- > 0;) {
         const std::string& line = lines[k];
         if (ContainsText(line, "FAILURE TO LOCATE STATIONARY POINT")) {
-            s.log.Add(afterJob ? "*** Failure to Locate Stationary Point ***"
-                               : "*** Failure to Locate Stationary Point    ***");
+            s.log.Add(of == DiagnosticsOf::Job ? "*** Failure to Locate Stationary Point ***"
+                                               : "*** Failure to Locate Stationary Point    ***");
             return;
         }
         if (ContainsText(line, "NO PARAMETERS ARE AVAILABLE")) {
@@ -204,10 +183,32 @@ void ReadDiagnostics(Session& s, const StringList& lines, bool afterJob) {
         }
         if (ContainsText(line, "ILLEGAL EXTENDED BASIS FUNCTION REQUESTED"))
             s.log.Add("*** Illegal extended basis function requested. ***");
-        if (afterJob && ContainsText(line, "TOO MANY ITERATIONS"))
+        if (of != DiagnosticsOf::Loader && ContainsText(line, "TOO MANY ITERATIONS"))
             s.log.Add("*** SCF is unconverged. Too many iterations. ***");
     }
 }
+
+void ReportRunErrors(Session& s, const StringList& lines) {
+    for (size_t k = lines.size(); k-- > 0;) {
+        const std::string& line = lines[k];
+        if (ContainsText(line, "non-local drive")) {
+            const std::string stars(54, '*');
+            s.log.Add(stars);
+            s.log.Add(line);
+            s.log.Add(stars);
+            return;
+        }
+        if (ContainsText(line, "DO NOT USE F WITH") || (ContainsText(line, "Error") && !ContainsText(line, "DIIS ERROR"))) {
+            const std::string stars(37, '*');
+            s.log.Add(stars);
+            s.log.Add(line);
+            s.log.Add(stars);
+            return;
+        }
+    }
+}
+
+namespace {
 
 // The last line with "FINAL" and "ENERGY IS", the "DFT" line after it, and
 // the line two below unless it is a rule or the step time.
@@ -256,16 +257,7 @@ void ReadDipole(Session& s, const StringList& lines) {
     s.log.Add("dY : " + FloatToStr(g.DipoleY));
     s.log.Add("dZ : " + FloatToStr(g.DipoleZ));
     s.log.Add("Total : " + FloatToStr(g.DipoleTotal) + " Debye");
-    const double len = std::sqrt(g.DipoleX * g.DipoleX + g.DipoleY * g.DipoleY + g.DipoleZ * g.DipoleZ);
-    sc.DipoleLength = len;
-    g.DipoleArrowWork1 = sc.DipoleOriginX + g.DipoleX;
-    g.DipoleArrowWork2 = sc.DipoleOriginY + g.DipoleY;
-    g.DipoleArrowWork3 = sc.DipoleOriginZ + g.DipoleZ;
-    constexpr double deg = 180.0 / std::numbers::pi;
-    sc.DipoleAngle1 = std::acos(g.DipoleZ / (len == 0 ? 0.0001 : len)) * deg;
-    const double m = std::sqrt(g.DipoleX * g.DipoleX + g.DipoleY * g.DipoleY);
-    sc.DipoleAngle2 = std::acos(g.DipoleX / (m == 0 ? 0.0001 : m)) * deg;
-    if (g.DipoleY < 0) sc.DipoleAngle2 = -sc.DipoleAngle2;
+    SetDipoleArrow(s);
 }
 
 void ClearDipole(Session& s) {
@@ -494,16 +486,7 @@ void LoadALLGamessGeom(Session& s, const GamessGeometry& g) {
     }
     const std::filesystem::path folder = s.AppFolder / "PDB" / "OptResults";
     const std::filesystem::path listPath = folder / "OptResultsList.txt";
-    StringList old;
-    if (FileExists(listPath) && LoadLines(listPath, old)) {
-        std::error_code ec;
-        for (const auto& name : old) {
-            const std::string file = Trim(name);
-            // Only plain names in the folder, never a path elsewhere.
-            if (file.empty() || file.find_first_of("/\\") != std::string::npos || file == "." || file == "..") continue;
-            std::filesystem::remove(folder / file, ec);
-        }
-    }
+    DeleteListedFiles(folder, "OptResultsList.txt");
     s.Gamess.EnergyChangeFiles.clear();
     StringList names;
     std::error_code ec;
@@ -583,13 +566,7 @@ void LoadGAMESS(Session& s) {
             isGamess = true;
             break;
         }
-    auto refuse = [&](std::initializer_list<std::string> why) {
-        for (const auto& w : why) s.log.Add(w);
-        frame.Refuse("");
-        s.log.Add("The model on the screen was kept.");
-        RestoreCaption(s, entry.OldCaptionPath);
-        CloseResultReader(s);
-    };
+    auto refuse = [&](std::initializer_list<std::string> why) { RefuseResult(s, frame, entry.OldCaptionPath, why); };
     if (!isGamess) return refuse({"Warning: Loaded file is not a GAMESS Output!", "Warning: There is no optimized geometry!"});
 
     const bool fmo = FirstLine(lines, kFmoCreditLine) != std::string::npos;
@@ -619,7 +596,7 @@ void LoadGAMESS(Session& s) {
     CloseEnergyChangeWindow(s);
     ReadProgramKind(s, lines);
     CheckImgFreq(s);
-    if (!stationary) ReadDiagnostics(s, lines, false);
+    if (!stationary) ReadDiagnostics(s, lines, DiagnosticsOf::Loader);
 
     // Every block is parsed before the model or a step file changes.
     GamessGeometry geom =
@@ -641,14 +618,7 @@ void LoadGAMESS(Session& s) {
     result.Structure.Records = text;
 
     LoadALLGamessGeom(s, geom);
-    if (s.Menu.Checked("AutoCentering")) {
-        s.Menu.SetChecked("AutoCentering", false);
-        s.log.Add("*** Auto Centering : OFF ***");
-    }
-    if (!CommitImport(s, frame, kGamessWords, std::move(result))) {
-        RestoreCaption(s, entry.OldCaptionPath);
-        return CloseResultReader(s);
-    }
+    if (!CommitResult(s, frame, kGamessWords, std::move(result), entry.OldCaptionPath)) return;
     // The last step is the stationary point, or else the long-format set; a
     // step before a cut-off last block is not the stationary point.
     Molecule& m = s.Mol;
@@ -663,7 +633,6 @@ void LoadGAMESS(Session& s) {
         m.LongZ = last.Z;
         m.LongCoordsValid = true;
     }
-    UnbindSave(s);
     ClearDipole(s);
     ReadDipole(s, lines);
     CloseResultReader(s);
@@ -760,31 +729,13 @@ void ParseGamessOutput(Session& s) {
                 s.log.Add("*** IRC point has passed through a minimum ***");
                 return true;
             });
-        fromEnd([&](size_t k) {
-            const std::string& line = lines[k];
-            if (ContainsText(line, "non-local drive")) {
-                const std::string stars(54, '*');
-                s.log.Add(stars);
-                s.log.Add(line);
-                s.log.Add(stars);
-                return true;
-            }
-            if (ContainsText(line, "DO NOT USE F WITH") ||
-                (ContainsText(line, "Error") && !ContainsText(line, "DIIS ERROR"))) {
-                const std::string stars(37, '*');
-                s.log.Add(stars);
-                s.log.Add(line);
-                s.log.Add(stars);
-                return true;
-            }
-            return false;
-        });
+        ReportRunErrors(s, lines);
     }
     if (stationary) {
         if (!g.ExeTypeRun) s.log.Add("*** CHECK Run is OK ***");
         return;
     }
-    ReadDiagnostics(s, lines, true);
+    ReadDiagnostics(s, lines, DiagnosticsOf::Job);
     // "Save" stays as the load left it: never bound to the file the structure
     // came from, which a Save would overwrite with the job's geometry.
     s.FormPaint();

@@ -76,6 +76,21 @@ void LoadALLGamessGeom(Session& s, const GamessGeometry& g);
 // the warning of an analysis away from a stationary point.
 void CheckImgFreq(Session& s);
 
+// The program that wrote an output, from its first 37 lines: sets
+// IsGamessUSOutput and logs the program-kind line.
+void ReadProgramKind(Session& s, const StringList& lines);
+
+// GAMESS's own diagnostics, from the last line up. The output loader writes
+// the failure to locate a stationary point with four inner blanks; after a
+// job the line has none and unconverged SCF is reported too; after a fragment
+// optimisation both the spaced line and unconverged SCF.
+enum class DiagnosticsOf { Loader, Job, FragmentJob };
+void ReadDiagnostics(Session& s, const StringList& lines, DiagnosticsOf of);
+
+// The last error line a failed run left ("non-local drive", "DO NOT USE F
+// WITH", "Error" but not "DIIS ERROR"), framed by asterisks.
+void ReportRunErrors(Session& s, const StringList& lines);
+
 // The loader: reads CurrentFileName.
 void LoadGAMESS(Session& s);
 // The check after a job: loads "Vexil.out" of the program's folder (Firefly's

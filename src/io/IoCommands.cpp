@@ -2,7 +2,11 @@
 
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
+#include "io/GamessMdTrajectory.h"
 #include "io/GamessOutput.h"
+#include "io/GamessInputReader.h"
+#include "io/GaussianOutput.h"
+#include "io/IrcData.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
@@ -24,6 +28,10 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewTriposMol2Filemol21", LoadNewTriposMol2Filemol21Click);
     t.Add("LoadNewCIFFilecif1", LoadNewCIFFilecif1Click);
     t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
+    t.Add("LoadNewGAMESSInput1", LoadNewGAMESSInput1Click);
+    t.Add("LoadNewGAMESSIRCdatairc1", LoadNewGAMESSIRCdatairc1Click);
+    t.Add("GamessMDxyztrj1", LoadGamessMDTrajectory);
+    t.Add("LoadNewGaussian", LoadNewGaussianClick);
     t.Add("LoadNewVCC1", LoadNewVCC1Click);
     t.Add("LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click);
     t.Add("LoadNewTinkerXYZ", LoadNewTinkerXYZClick);

@@ -6,6 +6,7 @@
 #include "session/Session.h"
 #include "io/CifReader.h"
 #include "io/GamessOutput.h"
+#include "io/GaussianOutput.h"
 #include "io/LoadRules.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
@@ -32,7 +33,7 @@ const LoadRow kLoadRows[] = {
 };
 
 // The readers the content tests choose (null: not built yet).
-const ContentLoaders kContentLoaders{.LoadGAMESS = &LoadGAMESS, .LoadFFXYZ = &LoadFFXYZ, .LoadTinker = &LoadTinker};
+const ContentLoaders kContentLoaders{.LoadGAMESS = &LoadGAMESS, .LoadGaussian = &LoadGaussian, .LoadFFXYZ = &LoadFFXYZ, .LoadTinker = &LoadTinker};
 
 }  // namespace
 

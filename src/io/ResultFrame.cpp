@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/FileText.h"
+#include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "io/StructureImport.h"
 #include "session/Session.h"
@@ -38,5 +39,29 @@ bool OpenResultFile(Session& s, const ResultReaderParams& p, ResultEntry& entry)
 }
 
 void CloseResultReader(Session& s) { FinishStructureLoad(s); }
+
+void RefuseResult(Session& s, LoadFrame& frame, const std::string& oldCaptionPath,
+                  std::initializer_list<std::string> why) {
+    for (const auto& w : why) s.log.Add(w);
+    frame.Refuse("");
+    s.log.Add("The model on the screen was kept.");
+    RestoreCaption(s, oldCaptionPath);
+    CloseResultReader(s);
+}
+
+bool CommitResult(Session& s, LoadFrame& frame, const ReaderWords& words, ImportResult&& result,
+                  const std::string& oldCaptionPath) {
+    if (s.Menu.Checked("AutoCentering")) {
+        s.Menu.SetChecked("AutoCentering", false);
+        s.log.Add("*** Auto Centering : OFF ***");
+    }
+    if (!CommitImport(s, frame, words, std::move(result))) {
+        RestoreCaption(s, oldCaptionPath);
+        CloseResultReader(s);
+        return false;
+    }
+    UnbindSave(s);
+    return true;
+}
 
 }  // namespace vx

@@ -12,6 +12,7 @@
 //         ... parse entry.Lines completely, refuse (FailResultLoad) or commit ...
 //         CloseResultReader(s);
 //     }
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@
 
 namespace vx {
 
+class LoadFrame;
+struct ImportResult;
+struct ReaderWords;
 struct Session;
 
 struct ResultReaderParams {
@@ -55,5 +59,18 @@ bool OpenResultFile(Session& s, const ResultReaderParams& p, ResultEntry& entry)
 // The closing steps, always: the coordinate dialogs start once in their
 // sample folders, then the external-program check.
 void CloseResultReader(Session& s);
+
+// A refused result: the reasons in the worksheet, the set-aside model back,
+// the failure caption and the closing steps.
+void RefuseResult(Session& s, LoadFrame& frame, const std::string& oldCaptionPath,
+                  std::initializer_list<std::string> why);
+
+// Makes a parsed result the model: "Auto Centering" off (with its line), so
+// the file's own coordinates stay, then CommitImport; Save is left unbound,
+// so no Save writes the result over the file the structure came from. A
+// refused commit gets the failure caption and the closing steps. True when
+// the result became the model.
+bool CommitResult(Session& s, LoadFrame& frame, const ReaderWords& words, ImportResult&& result,
+                  const std::string& oldCaptionPath);
 
 }  // namespace vx

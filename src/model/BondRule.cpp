@@ -250,10 +250,12 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
 StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::string>& element,
                                  const std::vector<double>& x, const std::vector<double>& y,
                                  const std::vector<double>& z, int numberOffset) {
-    const auto bonds = FindBondsByRule(set, element, x, y, z);
+    return ConectLinesOfBonds(element.size(), FindBondsByRule(set, element, x, y, z), numberOffset);
+}
+
+StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset) {
     // Partners in compressed rows: those of atom i are adj[start[i]] ..
     // adj[start[i + 1] - 1].
-    const size_t n = element.size();
     std::vector<int> start(n + 1, 0), adj(bonds.size() * 2);
     for (const auto& [i, j] : bonds) {
         ++start[size_t(i) + 1];

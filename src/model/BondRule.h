@@ -46,6 +46,11 @@ StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::str
                                  const std::vector<double>& x, const std::vector<double>& y,
                                  const std::vector<double>& z, int numberOffset = 0);
 
+// The CONECT lines of bonded pairs (0-based indices) among `n` atoms, as
+// MakeConectLinesByRule writes them: one line per atom with a partner, the
+// partners ascending.
+StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset = 0);
+
 // The first pair (i, j), 1-based, i < j, in the order of the all-pairs scan,
 // closer than `nearMiss` with neither atom a dummy "Du"; (0, 0) when none.
 std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss);

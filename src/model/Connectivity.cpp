@@ -573,18 +573,20 @@ void ParseRegularCONECT(Session& s) {
         s.FormPaint();
 }
 
-void OrientBond(Molecule& m, int b) {
-    const size_t a = size_t(m.BondList[0][size_t(b)] - 1), c = size_t(m.BondList[1][size_t(b)] - 1);
-    const double dx = m.AtomX[c] - m.AtomX[a], dy = m.AtomY[c] - m.AtomY[a], dz = m.AtomZ[c] - m.AtomZ[a];
-    double len = std::sqrt(dx * dx + dy * dy + dz * dz);
-    m.BondLength[size_t(b)] = len;
-    if (len == 0) len = 0.0001;
+void BondOrientation(double dx, double dy, double dz, double& length, double& polar, double& azimuth) {
+    length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double len = length == 0 ? 0.0001 : length;
     double e = std::sqrt(dx * dx + dy * dy);
     if (e == 0) e = 0.0001;
-    double second = std::acos(std::clamp(dx / e, -1.0, 1.0)) * 180 / kPi;
-    if (dy < 0) second = -second;
-    m.BondAngles[0][size_t(b)] = std::acos(std::clamp(dz / len, -1.0, 1.0)) * 180 / kPi;
-    m.BondAngles[1][size_t(b)] = second;
+    azimuth = std::acos(std::clamp(dx / e, -1.0, 1.0)) * 180 / kPi;
+    if (dy < 0) azimuth = -azimuth;
+    polar = std::acos(std::clamp(dz / len, -1.0, 1.0)) * 180 / kPi;
+}
+
+void OrientBond(Molecule& m, int b) {
+    const size_t a = size_t(m.BondList[0][size_t(b)] - 1), c = size_t(m.BondList[1][size_t(b)] - 1);
+    BondOrientation(m.AtomX[c] - m.AtomX[a], m.AtomY[c] - m.AtomY[a], m.AtomZ[c] - m.AtomZ[a],
+                    m.BondLength[size_t(b)], m.BondAngles[0][size_t(b)], m.BondAngles[1][size_t(b)]);
 }
 
 }  // namespace vx

@@ -59,6 +59,12 @@ void AssignChainAndStructureBonds(Session& s);
 // A five-column number field: nullopt when it is not a number; 0 when blank.
 std::optional<int> ParseConectField(std::string_view field);
 
+// The length of the vector (dx, dy, dz) from a bond's first to its second
+// end and the two angles (degrees) that orient its cylinder: the polar angle
+// from the Z axis and the azimuth in the XY plane (negative below the X
+// axis); 0.0001 stands in for a zero length or projection.
+void BondOrientation(double dx, double dy, double dz, double& length, double& polar, double& azimuth);
+
 // The length and the two orientation angles of bond `b` (from 0) from the
 // positions of its ends; 0.0001 stands in for a zero length or projection.
 void OrientBond(Molecule& m, int b);

@@ -18,6 +18,7 @@
 #include "fmo/FmoState.h"
 #include "gamess/GamessState.h"
 #include "io/LoadState.h"
+#include "io/PathTables.h"
 #include "model/Elements.h"
 #include "model/FrameState.h"
 #include "model/Molecule.h"
@@ -59,6 +60,9 @@ struct Session {
     MoveAtomState MoveAtom;      // edit: the "Move Atom" window and the move under way
     EditModeState Modes;         // edit: mode panels, tool box, glycosyl choice, hooks to other areas
     GamessState Gamess;      // gamess: the job being composed and its results
+    IrcTables Irc;           // io: the points of the last IRC path
+    MdTables Md;             // io: the steps of the last GAMESS MD trajectory
+    GaussianState Gaussian;  // io: the last Gaussian output
     FmoState Fmo;            // fmo: fragments and local structure ranges
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces
     ViewState View;          // render: camera, orientation, scroll bars

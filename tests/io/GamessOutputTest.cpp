@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "common/FileText.h"
-#include "common/Process.h"
+#include "io/CclibScript.h"
 #include "io/GamessOutput.h"
 #include "io/LoadDispatch.h"
 #include "session/Session.h"
@@ -216,8 +216,6 @@ TEST(GamessOutput, MenuItemOpensItsOwnDialog) {
 
 TEST(GamessOutput, RealOutputsAgreeWithCclib) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    const std::string python = "/usr/bin/python3";
-    if (!fs::exists(python)) GTEST_SKIP() << "Debian's python3 is not installed";
     struct Case {
         const char* file;
         int steps;
@@ -228,17 +226,13 @@ TEST(GamessOutput, RealOutputsAgreeWithCclib) {
         {"firefly/dvb_gopt_a_pcgamess.out", 24, true},
         {"gamess/water_mp2.out", 1, false},
     };
-    vxtest::TempDir dir;
-    vxtest::WriteText(dir / "cc.py", kCclibScript);
-    std::vector<std::string> args{(dir / "cc.py").string(), (dir / "cc.txt").string()};
-    for (const auto& c : cases) args.push_back(vxtest::SharedData(c.file).string());
-    const auto r = RunAndWait(python, args);
-    StringList out;
-    if (!r.started || r.exitCode != 0 || !LoadLines(dir / "cc.txt", out))
-        GTEST_SKIP() << "cclib for Debian's python3 (python3-cclib) is not installed: scripts/setup installs it";
+    std::vector<std::string> files;
+    for (const auto& c : cases) files.push_back(c.file);
+    const auto out = vxtest::RunCclibScript(kCclibScript, files);
+    if (!out) GTEST_SKIP() << "cclib for Debian's python3 (python3-cclib) is not installed: scripts/setup installs it";
     std::map<std::string, CclibResult> cc;
     CclibResult* cur = nullptr;
-    for (const auto& line : out) {
+    for (const auto& line : *out) {
         std::istringstream w(line);
         std::string kind;
         w >> kind;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "TestSupport.h"
 #include "common/FileText.h"
@@ -12,6 +14,25 @@
 #include "session/Session.h"
 
 namespace vxtest {
+
+// Files in `folder` whose names start with `prefix`; 0 for a missing folder.
+inline int CountFiles(const std::filesystem::path& folder, const std::string& prefix) {
+    int n = 0;
+    if (std::filesystem::exists(folder))
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().starts_with(prefix)) ++n;
+    return n;
+}
+
+// A line with each text starting at its column (from 1), blanks between.
+inline std::string At(std::initializer_list<std::pair<int, std::string>> fields) {
+    std::string line;
+    for (const auto& [col, text] : fields) {
+        if (line.size() < size_t(col - 1)) line.resize(size_t(col - 1), ' ');
+        line.replace(size_t(col - 1), text.size(), text);
+    }
+    return line;
+}
 
 struct SaveSession {
     TempDir home;

@@ -1,6 +1,7 @@
 // The GAMESS options dialog as the user meets it: a small molecule loaded,
 // each dialog opened from the Calculations menu, a click carried into the
-// dialog's rules, and the close giving the menu items back.
+// dialog's rules, the point group expanding the symmetry-unique atoms, the
+// "MCSCF Options" window, and the close giving the menu items back.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include "app/ui/MainWindow.h"
 #include "gamess/GamessOptionsForm.h"
 #include "gamess/ui/GamessOptionsWindow.h"
+#include "gamess/ui/McscfOptionsWindow.h"
+#include "UiTestSupport.h"
 
 using namespace vx;
 
@@ -55,13 +58,10 @@ class GamessOptionsDialog : public QObject {
 private slots:
     void init() {
         const QString pdb = dir_.filePath("water.pdb");
-        QFile f(pdb);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
-                "HETATM    2  H1  HOH     1       0.957   0.000   0.000  1.00  0.00           H\r\n"
-                "HETATM    3  H2  HOH     1      -0.240   0.927   0.000  1.00  0.00           H\r\n"
-                "END\r\n");
-        f.close();
+        QVERIFY(vxtest::WriteFile(pdb, "HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
+                                       "HETATM    2  H1  HOH     1       0.957   0.000   0.000  1.00  0.00           H\r\n"
+                                       "HETATM    3  H2  HOH     1      -0.240   0.927   0.000  1.00  0.00           H\r\n"
+                                       "END\r\n"));
         s_ = std::make_unique<Session>(dir_.path().toStdString());
         w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
         w_->show();
@@ -117,6 +117,63 @@ private slots:
         QVERIFY(!f->findChild<QPushButton*>("Button5")->isEnabled());
 
         f->close();  // the window's own close runs the same close handler
+        CheckMenuAfterClose();
+    }
+
+
+    void pointGroupAndMcscfOptions() {
+        // The symmetry-unique atoms of water in the standard orientation.
+        const QString pdb = dir_.filePath("unique.pdb");
+        QVERIFY(vxtest::WriteFile(pdb, "HETATM    1  O   HOH     1       0.000   0.000   0.119  1.00  0.00           O\r\n"
+                                       "HETATM    2  H1  HOH     1       0.757   0.000  -0.477  1.00  0.00           H\r\n"
+                                       "END\r\n"));
+        w_->CommandLineWakeUp(pdb);
+        QCOMPARE(s_->Mol.MaxAtmNum, 2);
+        TForm12* f = OpenFrom("Gamess1");
+        QVERIFY(f);
+        auto* homo = f->findChild<QComboBox*>("ComboBox29");
+        QCOMPARE(homo->count(), 5);  // 9 electrons of the unique atoms
+
+        auto* group = f->findChild<QComboBox*>("ComboBox27");
+        emit group->activated(group->findText("CNV"));
+        QCOMPARE(f->findChild<QComboBox*>("ComboBox28")->currentText(), QString("2"));
+        QCOMPARE(s_->Gamess.Form12->WholeAtoms.size(), size_t(3));
+        QCOMPARE(Items(homo), (QStringList{"0", "1", "2", "3", "4"}));  // 10 electrons of the whole molecule
+
+        // SCFTYP "MCSCF" opens the window, on top and owned by the dialog.
+        auto* scftyp = f->findChild<QComboBox*>("ComboBox3");
+        emit scftyp->activated(scftyp->findText("MCSCF"));
+        auto* m = f->findChild<TForm34*>("Form34");
+        QVERIFY(m);
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QCOMPARE(m->windowTitle(), QString("MCSCF Options"));
+        QVERIFY(m->windowFlags() & Qt::WindowStaysOnTopHint);
+        auto* nmcc = m->findChild<QComboBox*>("ComboBox4");
+        QCOMPARE(nmcc->currentText(), QString("4"));
+
+        // One pair of open shells more: one core orbital fewer; until applied
+        // the job cannot start.
+        auto* naos = m->findChild<QComboBox*>("ComboBox8");
+        emit naos->activated(1);
+        QCOMPARE(nmcc->currentText(), QString("3"));
+        auto* apply = m->findChild<QPushButton*>("Button1");
+        QVERIFY(apply->isEnabled());
+        QVERIFY(!f->findChild<QPushButton*>("Button1")->isEnabled());
+        const size_t shown = s_->scripted().messages.size();
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(s_->scripted().messages.size(), shown);  // 2 x (3 + 1 + 1) = 10 electrons
+        QVERIFY(!apply->isEnabled());
+        QCOMPARE(s_->Gamess.Mcscf.McscfOption6, std::string("3"));
+        QCOMPARE(s_->Gamess.Mcscf.McscfOption9, std::string("1"));
+
+        // Its "Close" gives the dialog's buttons back and the window goes.
+        QTest::mouseClick(m->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        for (int i = 0; i < 50 && f->findChild<TForm34*>("Form34"); ++i) QTest::qWait(20);
+        QVERIFY(!f->findChild<TForm34*>("Form34"));
+        QVERIFY(!s_->Gamess.Form12->Form34);
+        QVERIFY(f->findChild<QPushButton*>("Button4")->isEnabled());
+
+        QTest::mouseClick(f->findChild<QPushButton*>("Button2"), Qt::LeftButton);
         CheckMenuAfterClose();
     }
 };

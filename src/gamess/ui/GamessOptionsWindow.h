@@ -2,16 +2,18 @@
 // The GAMESS options dialog window (TForm12): mirrors the core dialog
 // (gamess/GamessOptionsForm.h) and feeds the user's choices, clicks and
 // typing into it. Closing the window releases the core dialog.
+#include <QPointer>
 #include <functional>
-#include <vector>
 
 #include "gamess/GamessOptionsForm.h"
+#include "gamess/ui/ControlBinder.h"
 #include "session/ui/ToolWindow.h"
 
-class QLabel;
 class QScrollArea;
 
 namespace vx {
+
+class TForm34;
 
 class TForm12 : public ToolWindow {
     Q_OBJECT
@@ -21,6 +23,9 @@ public:
     void Mirror() override;
     // The core dialog this window shows; null once it was released.
     GamessOptionsForm* Form() const;
+    // Runs a handler of the dialog, then mirrors (the MCSCF window too), or
+    // closes the window when the handler closed the dialog.
+    void RunOnForm(const std::function<void(GamessOptionsForm&)>& handler);
 
 protected:
     // Every close of the window runs the dialog's close handler and frees it.
@@ -28,20 +33,15 @@ protected:
     bool FormClosed() const override { return Form() == nullptr; }
 
 private:
-    struct Bound {
-        FormControl* Control;
-        ControlKind Kind;
-        QWidget* Widget;
-        QLabel* Label;  // beside a list, edit or memo box
-    };
     void Build();
-    // Runs a handler of the dialog, then mirrors, or closes the window when
-    // the handler closed the dialog.
-    void RunOnForm(const std::function<void(GamessOptionsForm&)>& handler);
+    // The "MCSCF Options" window follows the dialog's Form34: shown while it
+    // is open, closed and the form freed once it closed.
+    void MirrorMcscfWindow();
 
     GamessOptionsForm* form_;
+    ControlBinder binder_;
     QScrollArea* scroll_ = nullptr;
-    std::vector<Bound> bound_;
+    QPointer<TForm34> mcscf_;  // the open "MCSCF Options" window
 };
 
 // Calculations > "Firefly (PC GAMESS)" and "GAMESS (US)".

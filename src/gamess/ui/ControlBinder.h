@@ -1,0 +1,45 @@
+#pragma once
+// Widgets for the controls of a core GAMESS form (gamess/FormControls.h): one
+// widget per control entry, the user's events handed to the form through
+// FormEvents, and the form's state mirrored back into the widgets with their
+// signals blocked. The options dialog and the "MCSCF Options" window share it.
+#include <QColor>
+#include <functional>
+#include <vector>
+
+#include "gamess/FormControls.h"
+
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+namespace vx {
+
+class ControlBinder {
+public:
+    // `run` runs an event on the form when it still exists (and mirrors after).
+    using Runner = std::function<void(const std::function<void(FormEvents&)>&)>;
+    explicit ControlBinder(Runner run) : run_(std::move(run)) {}
+
+    // The widget of `e` (with its label beside a list, edit box or memo) in
+    // the next row of `grid`, owned by the grid's widget.
+    void Add(const ControlEntry& e, QGridLayout* grid);
+    // Copies every control's state into its widget; `textColor` is the colour
+    // of labels that have none of their own.
+    void Mirror(const QColor& textColor);
+
+private:
+    struct Bound {
+        FormControl* Control;
+        ControlKind Kind;
+        QWidget* Widget;
+        QLabel* Label;
+    };
+    Runner run_;
+    std::vector<Bound> bound_;
+};
+
+// A colour number 0x00BBGGRR as a Qt colour.
+QColor FromColorNumber(int c);
+
+}  // namespace vx

@@ -1,0 +1,24 @@
+#pragma once
+// The output of a single-fragment optimisation (GAMESS (US), "Vexil.out" in
+// the GAMESS (US) folder): the verdict on the run and, for a located
+// stationary point, the fragment's optimised coordinates moved into the
+// molecule in place (frozen and capping atoms stay), with the cylinders of
+// the fragment's bonds recomputed. The fragment optimisation window calls it
+// after each job; any failure sets s.Fmo.FragOptRunning so that a series of
+// fragments stops.
+namespace vx {
+
+struct Session;
+
+// TMainForm.ParseGamessOutput4FMOFrag. Every coordinate and atom number is
+// read and checked before an atom moves: a missing output, a field that is
+// not a number, an XRef entry outside the model or coordinate lines past the
+// end of the output is reported, moves nothing and sets FragOptRunning.
+void ParseGamessOutput4FMOFrag(Session& s);
+
+// The cylinders of every bond whose first atom is a fragment atom (an XRef
+// entry that is not a capping atom): length and both angles; those bonds are
+// marked in BondInGroup.
+void RecalcBondInFrag(Session& s);
+
+}  // namespace vx

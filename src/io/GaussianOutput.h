@@ -1,0 +1,52 @@
+#pragma once
+// Gaussian outputs: File > "Load New Gaussian Output ( *.out/*.log )" and the
+// dispatch of ".out"/".log" files naming Gaussian. The version from the
+// banner, every optimisation step as PDB/OptResults/Opt_<n>.pdb (the same
+// step record the GAMESS loader writes), the energies, MP2 energies and
+// forces of every step, the optimised (or else the last) geometry as the
+// model and the long-format set, and the dipole moment.
+//
+// The whole output is parsed before anything changes: a table cut by the end
+// of the file, a number that cannot be read or a last "Dipole moment" line
+// with nothing after it is reported and leaves the model and the step files
+// as they were.
+#include <string>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct Session;
+
+// One orientation table.
+struct GaussianStep {
+    size_t HeaderLine = 0;  // the table's header line (from 0)
+    std::vector<std::string> Element;
+    std::vector<double> X, Y, Z;  // Angstrom, as printed
+};
+
+// What the geometry reader finds in an output, in memory.
+struct GaussianGeometry {
+    StringList Notes;             // worksheet lines up to the step files, in order
+    bool Located = false;         // a geometry was found (else "Warning: No stationary point found")
+    bool InputOrientation = true; // the tables read: input (true) or standard orientation
+    std::string StationaryText;   // the last "Stationary point found! : Line n" (empty when none)
+    StringList Energy, Mp2, MaxForce, RmsForce;  // per step, as printed (MP2 in the general format)
+    std::vector<GaussianStep> Steps;  // the tables kept, in order
+    std::string Error;            // a table that cannot be read, naming its line; no steps then
+};
+
+// The geometry reader on the lines of an output: the orientation tables
+// chosen by `inputOrientation` (the Preferences pair), the stationary-point
+// search with its fallbacks, the energies and forces, and the tables kept as
+// steps (the last table dropped, the "Entering Link 1" rule). `oldOutput`:
+// the Gaussian 90/94 columns. With `verbose` the notes hold every energy.
+GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrientation, bool oldOutput, bool verbose);
+
+// The loader: reads CurrentFileName.
+void LoadGaussian(Session& s);
+// The menu item: its own dialog, then the loader.
+void LoadNewGaussianClick(Session& s);
+
+}  // namespace vx
