@@ -9,6 +9,7 @@
 #include "session/Session.h"
 #include "app/Startup.h"
 #include "common/FileText.h"
+#include "io/UserSubstituents.h"
 #include "render/ViewControl.h"
 #include "render/ViewMath.h"
 
@@ -42,6 +43,7 @@ void MainFormCreate(Session& s, int proverbIndex) {
     ResetViewOrientation(s);
     // The "Move Atom" window turns the view through the view maths.
     s.Modes.ViewOrientationChanged = [](Session& s) { Qrot(s.View.ViewRotation, s.View.ViewQuaternion); };
+    s.Modes.UserDefinedSubstituent = PlaceUserDefinedSubstituent;
     CreateWorkFolders(s.AppFolder);
     v.PickAtomsNotBonds = true;
 

@@ -215,7 +215,6 @@ void DumpDiff2Click(Session& s) { DumpDiff(s, true, "Geom. Diff. of 1st and 2nd 
 void LeastSquaresFit1Click(Session& s) { WithModel(s, "RMS Fit by Quaternion Method"); }
 void VanderWaalsVolume1Click(Session& s) { ToolNotBuiltYet(s, "Van der Waals Volume"); }
 void PickOutSpecifiedAtom1Click(Session& s) { ToolNotBuiltYet(s, "Highlight Specified Atom"); }
-void ReassignAtomNumbersClick(Session& s) { ToolNotBuiltYet(s, "Reassign Atom Numbers"); }
 void FindContactingWater1Click(Session& s) { ToolNotBuiltYet(s, "Find Contacting Waters"); }
 void FindContactingWatersMultiJobMode1Click(Session& s) {
     ToolNotBuiltYet(s, "Find Contacting Waters ( in Multi Job Mode )");

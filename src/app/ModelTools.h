@@ -57,7 +57,6 @@ void LeastSquaresFit1Click(Session& s);
 void VanderWaalsVolume1Click(Session& s);  // no guard
 // Windows of other parts.
 void PickOutSpecifiedAtom1Click(Session& s);
-void ReassignAtomNumbersClick(Session& s);
 void FindContactingWater1Click(Session& s);
 void FindContactingWatersMultiJobMode1Click(Session& s);
 void ExtractMODEL1Click(Session& s);

@@ -20,11 +20,6 @@ bool IsModelAtom(const Session& s, int a) {
            size_t(a) <= m.AtomY.size() && size_t(a) <= m.AtomZ.size();
 }
 
-// After an atom moved or changed: local structure viewer 1 and the
-// closely-located list follow.
-void RefreshLocalViewer(Session& s) {
-    if (s.Windows.LocalViewer1Open && s.Modes.RefreshLocalViewer1) s.Modes.RefreshLocalViewer1(s);
-}
 void RefreshCloselyLocated(Session& s) {
     if (!s.Menu.Enabled("FindCloselyLocatedAtoms1") && s.Modes.FindCLA) s.Modes.FindCLA(s);
 }
@@ -38,6 +33,12 @@ void InvalidateSideSets(Session& s) {
 }
 
 }  // namespace
+
+void RefreshAfterMove(Session& s) {
+    if (s.Windows.LocalViewer1Open && s.Modes.RefreshLocalViewer1) s.Modes.RefreshLocalViewer1(s);
+    s.FormPaint();
+    RefreshCloselyLocated(s);
+}
 
 // ---- Change Atom ----------------------------------------------------------------
 
@@ -69,9 +70,7 @@ void ChangeAtomApply(Session& s) {
     s.Menu.SetEnabled("Undo1", false);
     m.UndoRecordList.clear();
     ResetAfterEdit(s);
-    RefreshLocalViewer(s);
-    s.FormPaint();
-    RefreshCloselyLocated(s);
+    RefreshAfterMove(s);
     f.Visible = false;
 }
 
@@ -105,9 +104,7 @@ void MoveAtomBarChange(Session& s, int axis, int position) {
     if (IsModelAtom(s, f.MoveAtomSerial)) Axis(s.Mol, axis)[size_t(f.MoveAtomSerial - 1)] += step;
     f.MoveAtomBar[k] = position;
     MoveAtomRecalcBond(s);
-    RefreshLocalViewer(s);
-    s.FormPaint();
-    RefreshCloselyLocated(s);
+    RefreshAfterMove(s);
 }
 
 void MoveAtomViewAlong(Session& s, int button) {

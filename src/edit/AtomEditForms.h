@@ -10,6 +10,10 @@ namespace vx {
 
 struct Session;
 
+// After atoms moved or changed: local structure viewer 1 (when open), the
+// main view, and the closely-located list (while its window is open) follow.
+void RefreshAfterMove(Session& s);
+
 // ---- Change Atom ----------------------------------------------------------------
 // Captions of RadioButton1..RadioButton12.
 inline constexpr std::array<std::string_view, 12> kChangeAtomButtons = {"H", "C", "N", "O", "Si", "P",

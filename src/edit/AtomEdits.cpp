@@ -119,6 +119,8 @@ void UpdateAtomRecordCoordinates(Molecule& m) {
 void KeepUndoCopy(Molecule& m) {
     UpdateAtomRecordCoordinates(m);
     m.UndoRecordList = m.AtomRecordList;
+    // The substituent placement's copy belongs to an older structure now.
+    m.UndoRecordList2.clear();
     m.UndoFirstMaxAtmNum = m.FirstMaxAtmNum;
     m.UndoCenterPointX = m.CenterPointX;
     m.UndoCenterPointY = m.CenterPointY;
@@ -193,6 +195,26 @@ void RewriteModel(Session& s, const StringList& conect) {
     RebuildFrom(s, std::move(lines));
 }
 
+std::vector<int> NumbersAfterDeletion(const Molecule& m, int a) {
+    const int n0 = std::max(m.MaxAtmNum, 0);
+    std::vector<int> newNumber(size_t(n0) + 1, 0);
+    int kept = 0;
+    for (int i = 1; i <= n0; ++i) {
+        if (i == a) continue;
+        // Lone atoms: no partner left (only in a model of more than three atoms).
+        bool partner = false;
+        const int c = ConRecColumn(m, i);
+        if (m.BondCount >= 1 && c >= 0 && m.ConRec.size() >= 9)
+            for (size_t r = 1; r <= 8; ++r) {
+                const int p = m.ConRec[r][size_t(c)];
+                if (p != 0 && p != a) partner = true;
+            }
+        if (m.BondCount >= 1 && n0 > 3 && !partner) continue;
+        newNumber[size_t(i)] = ++kept;
+    }
+    return newNumber;
+}
+
 void ExecDeleteAtom(Session& s, int a) {
     Molecule& m = s.Mol;
     if (!IsAtom(m, a)) return;
@@ -222,16 +244,11 @@ void ExecDeleteAtom(Session& s, int a) {
         Pack(col);
         partners[size_t(i)] = col;
     }
-    // Lone atoms: no partner left (only in a model of more than three atoms).
-    std::vector<int> newNumber(size_t(n0) + 1, 0);
+    const std::vector<int> newNumber = NumbersAfterDeletion(m, a);
     int kept = 0;
     for (int i = 1; i <= n0; ++i) {
-        if (i == a) continue;
-        if (n0 > 3 && partners[size_t(i)][1] == 0) {
-            s.log.Add("Lone atom was found.");
-            continue;
-        }
-        newNumber[size_t(i)] = ++kept;
+        if (newNumber[size_t(i)] != 0) ++kept;
+        else if (i != a) s.log.Add("Lone atom was found.");
     }
     if (kept == 0) return LeaveEmptyModel(s);
 

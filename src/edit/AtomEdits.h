@@ -6,6 +6,7 @@
 // CONECT text and rebuilds it (Refresh).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Text.h"
 
@@ -21,7 +22,8 @@ struct Molecule;
 void UpdateAtomRecordCoordinates(Molecule& m);
 
 // The undo copy alone: the atom lines (coordinates brought up to date) copied
-// into UndoRecordList with FirstMaxAtmNum and the marker point.
+// into UndoRecordList with FirstMaxAtmNum and the marker point; the
+// substituent placement's copy (UndoRecordList2) is dropped.
 void KeepUndoCopy(Molecule& m);
 // The undo save: the atom lines (coordinates brought up to date) copied into
 // UndoRecordList with FirstMaxAtmNum and the marker point; the "Undo" item
@@ -55,6 +57,9 @@ void RewriteModel(Session& s, const StringList& conect);
 // atom left without a partner ("Lone atom was found." each); undo "Undo --
 // Delete Atom".
 void ExecDeleteAtom(Session& s, int a);
+// The number each atom has after ExecDeleteAtom(a) (index: the number
+// before, from 1), 0 for a and for every lone atom the deletion removes.
+std::vector<int> NumbersAfterDeletion(const Molecule& m, int a);
 // Drops the record lines (atom line and own CONECT line) of serial `serial`
 // and rebuilds; no undo copy.
 void DeleteAtomRecord(Session& s, int serial);

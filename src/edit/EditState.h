@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/ScrollBarCtl.h"
 
@@ -68,12 +69,83 @@ struct MoveAtomState {
     }
 };
 
+// The group of a group edit and the frame of its bond, as the set-ups leave
+// them (the lists themselves are Mol.GroupMemberList and GroupMemberList2).
+struct GroupEditState {
+    bool GroupSearchFailed = false;
+    double thetaG = 0, phiG = 0, kappaG = 0;
+    double SideX = 1, SideKappa = 1;  // the X side sign and the kappa side sign
+    std::vector<int> Members;         // GroupMemberList as numbers, in list order
+    std::vector<char> InGroup;        // per atom number (index n, from 1): a member
+};
+
+// The "Angle / Length Modification Panel" (Form17): created hidden at start;
+// the openers fill it after a set-up, its bars move the group.
+struct AnglePanelState {
+    ScrollBarCtl ScrollBar1{-180, 180, 0, false, "0"};  // angle bar; Edit1 in .Edit
+    ScrollBarCtl ScrollBar2{-100, 100, 0, true, "0"};   // length bar; Edit2 in .Edit
+    std::string Edit3;                                  // "Current Value"
+    bool CheckBox1 = false;                             // "Fine adjustment"
+    int atom1 = 0, atom2 = 0, atom3 = 0, atom4 = 0;
+    double currentValue = 0;  // Angstrom in the length modes, radians in the angle modes
+    int PrevBarPosition = 0;
+    double TotalAngle = 0, TotalLength = 0, TotalShiftX = 0, TotalShiftY = 0, TotalShiftZ = 0;
+    bool Visible = false;
+
+    // Totals and the shared bar position back to zero (the change made stays).
+    void ZeroTotals() {
+        PrevBarPosition = 0;
+        TotalAngle = TotalLength = TotalShiftX = TotalShiftY = TotalShiftZ = 0;
+    }
+    // A load or rebuild replaces the atoms: hidden, no atom number kept, the
+    // bars at 0.
+    void ResetForNewModel() {
+        ZeroTotals();
+        Visible = false;
+        atom1 = atom2 = atom3 = atom4 = 0;
+        ScrollBar1.Position = ScrollBar2.Position = 0;
+    }
+};
+
+// "Reassign Atom Numbers" (Form63), open while Open is set: the table's
+// column of new numbers (row 0 " New", row k the new number of old atom k,
+// empty until assigned), the last number given by a click, the button and
+// the "Start From" list.
+struct ReassignFormState {
+    bool Open = false;  // ReassignWindowOpen
+    std::vector<std::string> NewNumbers;
+    int HitCounter = 0;
+    bool Button1Enabled = false;
+    bool ComboBox1Enabled = true;
+    int StartFrom = 1;
+};
+
+// What the windows that take clicked atoms hold of them, kept here for those
+// windows to mirror: the BDA/BAA boxes (Edit3, Edit4) of the FMO control
+// panels by version ("4.1", "5.3", "5.4", "5.5"), the layer windows' pick
+// modes and radio buttons, and each panel version's fractioning-point routine.
+struct PickConsumersState {
+    bool EchoPickToFMOPanel = false;
+    struct BondBoxes {
+        std::string Edit3, Edit4;  // Bond Detached Atom, Bond Attached Atom
+    };
+    std::map<std::string, BondBoxes, std::less<>> FmoPanel;
+    std::map<std::string, std::function<void(Session&)>, std::less<>> ManualDefineFP;
+    // "ONIOM Layers Specification" (Form48): RadioButton1 "High", 2 "Medium", 3 "Low".
+    bool OniomPickMode = false;
+    bool OniomHigh = false, OniomMedium = false, OniomLow = false;
+    // "SIMOMM Layers Specification" (Form101): RadioButton1 "High" (checked at first), 2 "Low".
+    bool SimommPickMode = false;
+    bool SimommHigh = true, SimommLow = false;
+};
+
 // The " Edit and Measure Molecule " panel of a window that runs the modes on
 // typed atom numbers: the mode label, the four atom-number fields and the
 // "Execute" button.
 struct ModePanel {
     std::string Label = "-----------";
     std::array<bool, 4> FieldEnabled{false, false, false, false};
+    std::array<std::string, 4> Fields;  // the typed atom numbers, Atom1 .. Atom4
     bool ButtonEnabled = false;
 };
 
@@ -109,6 +181,12 @@ struct EditModeState {
     // local structure viewer 1 and the closely-located list.
     std::function<void(Session&)> RefreshLocalViewer1;
     std::function<void(Session&)> FindCLA;
+    // The local structure definer's refreshes after a typed edit: its atom
+    // ranges refilled (ResetComboBox1_8) and the open local structure viewers.
+    std::function<void(Session&)> ResetComboBox1_8;
+    std::function<void(Session&)> RefreshLSV;
+    // The "User Defined Substituent" placement on a clicked atom (the loaders' area).
+    std::function<void(Session&, int atom)> UserDefinedSubstituent;
     // Turns the view rotation to a new ViewQuaternion (the main view's maths).
     std::function<void(Session&)> ViewOrientationChanged;
 };

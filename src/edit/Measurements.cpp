@@ -67,14 +67,29 @@ std::optional<Point3> MeasuredPosition(const Session& s, int atom) {
     return Point3{m.AtomX[i], m.AtomY[i], m.AtomZ[i]};
 }
 
+std::string DistanceLine(int a, int b, const Point3& pa, const Point3& pb) {
+    return "Interatomic Distance " + AtomText(a) + " - " + AtomText(b) + " = " + Format("%3.4f", {Distance(pa, pb)}) +
+           " Angstrom";
+}
+
+void LogBondAngle(Session& s, int a, int b, int c, const Point3& pa, const Point3& pb, const Point3& pc) {
+    if (Distance(pc, pb) == 0) s.log.Add("SelectedAtom3 = SelectedAtom2");
+    s.log.Add("Bond Angle " + AtomText(a) + " - " + AtomText(b) + " - " + AtomText(c) + " = " +
+              Format("%3.4f", {BondAngleDegrees(pa, pb, pc)}) + " degrees");
+}
+
+std::string DihedralLine(const int (&a)[4], const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p4) {
+    return "Dihedral Angle " + AtomText(a[0]) + " - " + AtomText(a[1]) + " - " + AtomText(a[2]) + " - " +
+           AtomText(a[3]) + " = " + Format("%4.4f", {DihedralDegrees(p1, p2, p3, p4)}) + " degrees";
+}
+
 void CompleteInteratomicDistance(Session& s) {
     s.Pick.SelectedAtom2 = s.Pick.PickedAtom;
     if (s.Pick.SelectedAtom2 != 0) {
         const auto p1 = MeasuredPosition(s, s.Pick.SelectedAtom1);
         const auto p2 = MeasuredPosition(s, s.Pick.SelectedAtom2);
         if (p1 && p2)
-            s.log.Add("Interatomic Distance " + AtomText(s.Pick.SelectedAtom1) + " - " + AtomText(s.Pick.SelectedAtom2) + " = " +
-                      Format("%3.4f", {Distance(*p1, *p2)}) + " Angstrom");
+            s.log.Add(DistanceLine(s.Pick.SelectedAtom1, s.Pick.SelectedAtom2, *p1, *p2));
     }
     s.Pick.SelectedAtom1 = 0;
     s.Pick.SelectedAtom2 = 0;
@@ -86,9 +101,7 @@ void CompleteBondAngle(Session& s) {
     if (a3 != 0 && a1 != a2 && a2 != a3 && a1 != a3) {
         const auto p1 = MeasuredPosition(s, a1), p2 = MeasuredPosition(s, a2), p3 = MeasuredPosition(s, a3);
         if (p1 && p2 && p3) {
-            if (Distance(*p3, *p2) == 0) s.log.Add("SelectedAtom3 = SelectedAtom2");
-            s.log.Add("Bond Angle " + AtomText(a1) + " - " + AtomText(a2) + " - " + AtomText(a3) + " = " +
-                      Format("%3.4f", {BondAngleDegrees(*p1, *p2, *p3)}) + " degrees");
+            LogBondAngle(s, a1, a2, a3, *p1, *p2, *p3);
         }
     }
     s.Pick.SelectedAtom1 = 0;
@@ -108,9 +121,7 @@ void CompleteDihedralAngle(Session& s) {
         bool all = true;
         for (int i = 0; i < 4; ++i) all = (p[i] = MeasuredPosition(s, a[i])).has_value() && all;
         if (all)
-            s.log.Add("Dihedral Angle " + AtomText(a[0]) + " - " + AtomText(a[1]) + " - " + AtomText(a[2]) + " - " +
-                      AtomText(a[3]) + " = " + Format("%4.4f", {DihedralDegrees(*p[0], *p[1], *p[2], *p[3])}) +
-                      " degrees");
+            s.log.Add(DihedralLine(a, *p[0], *p[1], *p[2], *p[3]));
     }
     s.Pick.SelectedAtom1 = s.Pick.SelectedAtom2 = s.Pick.SelectedAtom3 = s.Pick.SelectedAtom4 = 0;
 }

@@ -28,6 +28,12 @@ double DihedralDegrees(const Point3& p1, const Point3& p2, const Point3& p3, con
 // coordinates. Empty when that set has no such atom.
 std::optional<Point3> MeasuredPosition(const Session& s, int atom);
 
+// The worksheet lines of the three measurements; the bond angle is preceded
+// by "SelectedAtom3 = SelectedAtom2" when the third atom sits on the second.
+std::string DistanceLine(int a, int b, const Point3& pa, const Point3& pb);
+void LogBondAngle(Session& s, int a, int b, int c, const Point3& pa, const Point3& pb, const Point3& pc);
+std::string DihedralLine(const int (&a)[4], const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p4);
+
 // Completions of the three measurements: take the last pick, write the line to
 // the worksheet (when the pick is an atom and the atoms are distinct as the
 // measurement needs) and clear the chain.

@@ -4,6 +4,8 @@
 
 #include "session/Session.h"
 #include "common/Text.h"
+#include "model/Connectivity.h"
+#include "edit/ChainEdits.h"
 #include "edit/Measurements.h"
 #include "edit/SingleAtomEdits.h"
 
@@ -18,10 +20,9 @@ bool InPickRange(int n) { return unsigned(n) - 1u < kPickLimit - 1u; }  // 1 <= 
 
 using Completion = void (*)(Session&);
 
-// A chain mode: the menu item that arms it and what the last pick does; a
-// null completion is an edit whose pick handling is not part of the program
-// yet (the chain then waits, as when no completion holds). `anyViewer` marks
-// the completions that run while local structure viewer 1 is open.
+// A chain mode: the menu item that arms it and what the last pick does.
+// `anyViewer` marks the completions that run while local structure viewer 1
+// is open.
 struct ChainMode {
     const char* item;
     Completion complete;
@@ -30,21 +31,21 @@ struct ChainMode {
 
 const ChainMode kTwoAtomModes[] = {
     {"InteratomicDistance1", &CompleteInteratomicDistance, true},
-    {"MakeBond", nullptr, false},
-    {"DeleteBond", nullptr, false},
-    {"MoveGroupAlongBond1", nullptr, false},
-    {"RotateGroupAroundBond1", nullptr, false},
-    {"ModifyBondLength1", nullptr, false},
+    {"MakeBond", &CompleteMakeBond, false},
+    {"DeleteBond", &CompleteDeleteBond, false},
+    {"MoveGroupAlongBond1", &CompleteMoveGroupAlongBond, false},
+    {"RotateGroupAroundBond1", &CompleteRotateGroupAroundBond, false},
+    {"ModifyBondLength1", &CompleteModifyBondLength, false},
 };
 const ChainMode kThreeAtomModes[] = {
     {"BondAngle1", &CompleteBondAngle, false},
-    {"MoveGroupwithAngleChange1", nullptr, false},
-    {"ModifyBondAngle1", nullptr, false},
+    {"MoveGroupwithAngleChange1", &CompleteMoveGroupWithAngleChange, false},
+    {"ModifyBondAngle1", &CompleteModifyBondAngle, false},
 };
 const ChainMode kFourAtomModes[] = {
     {"DihedralAngle1", &CompleteDihedralAngle, false},
-    {"AlignFourAtoms1", nullptr, true},
-    {"ModifyDihedralAngle", nullptr, false},
+    {"AlignFourAtoms1", &CompleteAlignFourAtoms, true},
+    {"ModifyDihedralAngle", &CompleteModifyDihedralAngle, false},
 };
 
 template <size_t N>
@@ -58,7 +59,7 @@ void Complete(Session& s, const ChainMode (&modes)[N]) {
     for (const auto& m : modes) {
         if (!s.Menu.Checked(m.item)) continue;
         if (!m.anyViewer && s.Windows.LocalViewer1Open) continue;
-        if (m.complete) m.complete(s);
+        m.complete(s);
         return;
     }
 }
@@ -77,6 +78,67 @@ void ExtendChain(Session& s, int atoms, const ChainMode (&modes)[N]) {
             return;
         }
     if (*chain[atoms - 1] == 0) Complete(s, modes);
+}
+
+bool IsCarbon(const Molecule& m, int a) { return a >= 1 && size_t(a) <= m.AtomElement.size() && m.AtomElement[size_t(a - 1)] == "C"; }
+
+// Atom `a` has a third bonded partner.
+bool HasThirdPartner(const Molecule& m, int a) {
+    const int c = ConRecColumn(m, a);
+    return c >= 0 && m.ConRec.size() > 3 && size_t(c) < m.ConRec[3].size() && m.ConRec[3][size_t(c)] != 0;
+}
+
+// The open FMO control panel takes the click: in atom mode the atom goes to
+// the BDA box, then the BAA box, then starts a new pair; in bond mode the
+// bond's two atoms go to the boxes (the carbon, or the carbon with a third
+// partner, as the BDA) and the panel's fractioning-point routine runs.
+void HandToFmoPanel(Session& s) {
+    PickConsumersState& c = s.PickConsumers;
+    const int picked = s.Pick.PickedAtom;
+    if (s.Menu.Enabled("FMOInput1") || picked == 0 || !c.EchoPickToFMOPanel) return;
+    const std::string& version = s.Set.FMOVersion;
+    const bool known = version == "4.1" || version == "5.3" || version == "5.4" || version == "5.5";
+    const Molecule& m = s.Mol;
+    if (s.View.PickAtomsNotBonds) {
+        s.log.Add("Selected Atom : #" + IntToStr(picked));
+        if (!known || picked < 1 || picked > m.MaxAtmNum) return;
+        auto& boxes = c.FmoPanel[version];
+        if (boxes.Edit3.empty() && boxes.Edit4.empty()) boxes.Edit3 = IntToStr(picked);
+        else if (!boxes.Edit3.empty() && boxes.Edit4.empty()) boxes.Edit4 = IntToStr(picked);
+        else if (!boxes.Edit3.empty()) {
+            boxes.Edit3 = IntToStr(picked);
+            boxes.Edit4.clear();
+        }
+        return;
+    }
+    s.Pick.PickedAtom = 0;
+    if (picked < 1 || picked > m.BondCount || m.BondList.size() < 2 || size_t(picked) > m.BondList[0].size()) return;
+    const int p = m.BondList[0][size_t(picked - 1)], q = m.BondList[1][size_t(picked - 1)];
+    int bda = p;
+    if (!(IsCarbon(m, p) && IsCarbon(m, q))) bda = IsCarbon(m, p) ? p : IsCarbon(m, q) ? q : p;
+    else bda = HasThirdPartner(m, p) ? p : HasThirdPartner(m, q) ? q : p;
+    const int baa = bda == p ? q : p;
+    if (!known) return;
+    auto& boxes = c.FmoPanel[version];
+    boxes.Edit3 = IntToStr(bda);
+    boxes.Edit4 = IntToStr(baa);
+    const auto it = c.ManualDefineFP.find(version);
+    if (it != c.ManualDefineFP.end() && it->second) it->second(s);
+    else s.log.Add("The fractioning point cannot be defined here yet: the FMO " + version + " panel is not available.");
+}
+
+// The ONIOM and SIMOMM layer windows give the clicked atom their checked layer.
+void HandToLayerWindows(Session& s) {
+    const int a = s.Pick.PickedAtom;
+    Molecule& m = s.Mol;
+    if (!InPickRange(a) || a > m.MaxAtmNum) return;
+    const PickConsumersState& c = s.PickConsumers;
+    const size_t i = size_t(a - 1);
+    if (c.OniomPickMode && i < m.OniomLayer.size()) m.OniomLayer[i] = c.OniomHigh ? "H" : c.OniomMedium ? "M" : "L";
+    if (c.SimommPickMode && i < m.SimommLayer.size()) {
+        if (c.SimommHigh) m.SimommLayer[i] = "H";
+        else if (c.SimommLow) m.SimommLayer[i] = "L";
+    }
 }
 
 }  // namespace
@@ -162,6 +224,23 @@ void AtomPicked(Session& s, int name) {
             picked = name;
     }
     s.Pick.PickedAtom = picked;
+
+    HandToFmoPanel(s);
+
+    // The renumbering window takes the click: the atom's row gets the next
+    // new number unless it has one (a click on nothing meets the header row).
+    ReassignFormState& r = s.Reassign;
+    if (r.Open) {
+        const int a = s.Pick.PickedAtom;
+        if (a >= 0 && size_t(a) < r.NewNumbers.size() && r.NewNumbers[size_t(a)].empty())
+            r.NewNumbers[size_t(a)] = IntToStr(++r.HitCounter);
+        if (r.HitCounter >= 1) {
+            r.Button1Enabled = true;
+            r.ComboBox1Enabled = false;
+        }
+    }
+
+    HandToLayerWindows(s);
 
     if (InPickRange(s.Pick.PickedAtom) && s.Menu.Checked("ShowSelectedAtomNumber1"))
         s.log.Add("Selected Atom : #" + IntToStr(s.Pick.PickedAtom));

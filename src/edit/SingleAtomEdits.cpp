@@ -134,7 +134,11 @@ void SingleAtomPicked(Session& s) {
             SubstituentPicked(s, sub, a);
             return;
         }
-    // "User Defined Substituent" takes its place here when it is built.
+    if (Armed(s, "UserDefined1")) {
+        if (s.Modes.UserDefinedSubstituent) s.Modes.UserDefinedSubstituent(s, a);
+        else s.log.Add("This substituent cannot be placed yet: the user-defined substituent is not available.");
+        return;
+    }
     if (Armed(s, "DeleteAtom")) DeleteAtomPicked(s, a);
     else if (Armed(s, "ChangeAtom")) ChangeAtomPicked(s, a);
     else if (Armed(s, "AddHydrogen")) AddHydrogenPicked(s, a);

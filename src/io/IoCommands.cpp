@@ -1,5 +1,6 @@
 #include "io/IoCommands.h"
 
+#include "io/AtomRenumbering.h"
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "io/GamessMdTrajectory.h"
@@ -16,6 +17,7 @@
 #include "io/TinkerReader.h"
 #include "io/TwoMoleculeDrop.h"
 #include "io/UTChemReader.h"
+#include "io/UserSubstituents.h"
 #include "io/XyzReader.h"
 #include "session/CommandTable.h"
 
@@ -49,6 +51,8 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("SaveasWebLab1", SaveasWebLab1Click);
     t.Add("SaveAsCC2", SaveAsCC2Click);
     t.Add("SaveAsVCC", SaveAsVCCClick);
+    t.Add("Substituent1", Substituent1Click);
+    t.Add("ReassignAtomNumbers", ReassignAtomNumbersClick);
     t.Add("ShowDipoleMoment1", ShowDipoleMoment1Click);
 }
 

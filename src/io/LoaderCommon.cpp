@@ -56,6 +56,7 @@ void ClearBeforeConvert(Session& s) {
     s.Load.SecondBondCapacity = 0;
     m.RebuildBuffer.clear();
     m.UndoRecordList.clear();
+    m.UndoRecordList2.clear();
 }
 
 void ResetPreviousMolecule(Session& s) {

@@ -43,8 +43,8 @@ bool WriteOrReport(Session& s, const std::string& path, const StringList& lines)
     return false;
 }
 
-// The coordinates shown: the animation frame during a normal-mode animation,
-// else the display coordinates.
+}  // namespace
+
 CoordinateArrays ShownCoordinates(const Session& s) {
     const Molecule& m = s.Mol;
     const size_t f = size_t(s.Frames.CurrentFrame);
@@ -54,6 +54,8 @@ CoordinateArrays ShownCoordinates(const Session& s) {
         return {CoordinateSet::Display, &s.Frames.FrameX[f], &s.Frames.FrameY[f], &s.Frames.FrameZ[f]};
     return DisplayCoordinates(m);
 }
+
+namespace {
 
 struct SaveAsDialog {
     const char* Title;
@@ -119,6 +121,14 @@ void SaveClick(Session& s) {
     WriteOrReport(s, path, lines);
 }
 
+void LogDummyAtomsDeleted(Session& s) {
+    const std::string hashes(61, '#');
+    s.log.Add(hashes);
+    s.log.Add("TER record (dummy atom) was deleted during Save As procedure.");
+    s.log.Add("And the saved file will be automatically reloaded.");
+    s.log.Add(hashes);
+}
+
 void SaveAsPDBClick(Session& s) {
     static constexpr SaveAsDialog kPdb{"Save As PDB", "PDB file ( *.pdb )|*.pdb", ".pdb"};
     const std::string path = ChooseSaveAsFile(s, kPdb, s.Set.PDB);
@@ -127,13 +137,7 @@ void SaveAsPDBClick(Session& s) {
     if (!WriteOrReport(s, path, MakePdbLines(s.Mol, ShownCoordinates(s), false, &dummySkipped))) return;
     s.Set.PDB = fs::path(path).parent_path().string();
     BindSavedFile(s, path);
-    if (dummySkipped) {
-        const std::string hashes(61, '#');
-        s.log.Add(hashes);
-        s.log.Add("TER record (dummy atom) was deleted during Save As procedure.");
-        s.log.Add("And the saved file will be automatically reloaded.");
-        s.log.Add(hashes);
-    }
+    if (dummySkipped) LogDummyAtomsDeleted(s);
     LoadPDB(s);
     s.FormPaint();
 }

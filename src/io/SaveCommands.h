@@ -3,6 +3,8 @@
 // display item.
 #include <string>
 
+#include "model/CoordinateSets.h"
+
 namespace vx {
 
 struct Session;
@@ -21,6 +23,13 @@ void SaveAsPDBClick(Session& s);
 void SaveAsCC2Click(Session& s);
 void SaveasWebLab1Click(Session& s);
 void SaveAsVCCClick(Session& s);
+
+// The coordinates shown: the animation frame during a normal-mode animation,
+// else the display coordinates.
+CoordinateArrays ShownCoordinates(const Session& s);
+// The four worksheet lines after a saved file lost its dummy atoms (TER
+// records) and is about to be reloaded.
+void LogDummyAtomsDeleted(Session& s);
 
 // Miscellaneous > Show > "Dipole Moment", after the item toggled itself.
 void ShowDipoleMoment1Click(Session& s);

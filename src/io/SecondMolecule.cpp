@@ -65,8 +65,14 @@ StringList MoleculeRecords(const Molecule& m, int shift, bool skipUnnamed, std::
         y.push_back(m.AtomY[i]);
         z.push_back(m.AtomZ[i]);
     }
-    for (size_t i = 0; i < n; ++i) {
-        const int c = ConRecColumn(m, int(i) + 1);
+    AppendConectRecords(m, shift, lines);
+    return lines;
+}
+
+void AppendConectRecords(const Molecule& m, int shift, StringList& lines) {
+    std::string line;
+    for (int n = 1; n <= m.MaxAtmNum; ++n) {
+        const int c = ConRecColumn(m, n);
         const int own = ConRecAt(m, 0, c);
         if (own == 0) continue;
         line = "CONECT";
@@ -75,7 +81,6 @@ StringList MoleculeRecords(const Molecule& m, int shift, bool skipUnnamed, std::
             if (const int p = ConRecAt(m, r, c); p != 0) AppendConectField(line, p + shift);
         lines.push_back(line);
     }
-    return lines;
 }
 
 void MakeFirstPDB(Session& s) {

@@ -27,6 +27,10 @@ struct Molecule;
 StringList MoleculeRecords(const Molecule& m, int shift, bool skipUnnamed, std::vector<double>& x,
                            std::vector<double>& y, std::vector<double>& z);
 
+// The CONECT lines of MoleculeRecords: per atom with a connectivity column
+// its own number and its partners, each + shift.
+void AppendConectRecords(const Molecule& m, int shift, StringList& lines);
+
 // FirstMoleculeRecords from the model as it stands.
 void MakeFirstPDB(Session& s);
 // SecondMoleculeRecords from the model, numbers shifted by FirstMaxSerNum.

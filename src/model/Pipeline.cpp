@@ -58,6 +58,7 @@ Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract) {
     // The windows that hold an atom number of the old model let it go.
     s.ChangeAtom.ResetForNewModel();
     s.MoveAtom.ResetForNewModel();
+    s.AnglePanel.ResetForNewModel();
     ResetArrays(s);
     BuildMoleculeFromPDB(s);
     return Outcome::Built;
@@ -159,7 +160,8 @@ void RefreshFromBuffer(Session& s, bool rollback) {
 
 void Undo1Click(Session& s) {
     Molecule& m = s.Mol;
-    const bool substituent = s.Menu.Checked("UserDefined1");
+    // The substituent placement's copy, while there is one, undoes the whole placement.
+    const bool substituent = !m.UndoRecordList2.empty();
     const StringList& copy = substituent ? m.UndoRecordList2 : m.UndoRecordList;
     if (copy.empty()) return;
     const Outcome out = RebuildKeepingOnFailure(s, copy, true, true);
@@ -183,6 +185,7 @@ void ResetProperties(Session& s) {
     // 1-2
     s.Rebuild.ResetForNewModel();
     s.Gamess.ResetForNewModel();
+    s.AnglePanel.ResetForNewModel();
     CloseAtomHighlight(s);
     // 3
     for (const char* item : {"PickOutSpecifiedAtom1", "ONIOMLayers1", "SIMOMMLayers1", "AtomProperties1",

@@ -59,6 +59,10 @@ struct Session {
     ChangeAtomState ChangeAtom;  // edit: the "Change Atom" window as the atom edits preset it
     MoveAtomState MoveAtom;      // edit: the "Move Atom" window and the move under way
     EditModeState Modes;         // edit: mode panels, tool box, glycosyl choice, hooks to other areas
+    GroupEditState Group;        // edit: the group of a group edit and its bond frame
+    AnglePanelState AnglePanel;  // edit: the "Angle / Length Modification Panel"
+    ReassignFormState Reassign;  // edit: "Reassign Atom Numbers"
+    PickConsumersState PickConsumers;  // edit: FMO panel boxes and layer windows that take clicks
     GamessState Gamess;      // gamess: the job being composed and its results
     IrcTables Irc;           // io: the points of the last IRC path
     MdTables Md;             // io: the steps of the last GAMESS MD trajectory

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "edit/AnglePanel.h"
 #include "edit/AtomEditForms.h"
 #include "edit/EditModes.h"
 #include "edit/EditToolBox.h"
@@ -140,6 +141,56 @@ bool TForm19::FormClosed() const { return !host_.session().MoveAtom.Visible; }
 
 QWidget* CreateTForm19(WindowHost& host) { return new TForm19(host); }
 
+// ---- Angle / Length Modification Panel ----------------------------------------------
+
+TForm17::TForm17(WindowHost& host) : KeptToolWindow(host, "Form17", "Angle / Length Modification Panel") {
+    auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+    auto* grid = new QGridLayout;
+    auto* diff = new QLabel("Differentials", this);
+    diff->setObjectName("Label5");
+    grid->addWidget(diff, 0, 2);
+    angle_ = AddBarRow(grid, 1, "Bond, Dihedral\nor Rotation Angle", 1, 10,
+                       [this](int v) { AnglePanelScrollBar1Change(host_.session(), v); });
+    grid->addWidget(new QLabel("degrees", this), 1, 3);
+    length_ = AddBarRow(grid, 2, "Bond Length or\nInteratomic Distance", 2, 10,
+                        [this](int v) { AnglePanelScrollBar2Change(host_.session(), v); });
+    grid->addWidget(new QLabel("Angstrom", this), 2, 3);
+    angle_.Edit->setReadOnly(true);
+    length_.Edit->setReadOnly(true);
+    top->addLayout(grid);
+    auto* current = new QHBoxLayout;
+    current->addWidget(new QLabel("Current Value", this));
+    edit3_ = new QLineEdit(this);
+    edit3_->setObjectName("Edit3");
+    edit3_->setReadOnly(true);
+    current->addWidget(edit3_);
+    fine_ = new QCheckBox("Fine adjustment", this);
+    fine_->setObjectName("CheckBox1");
+    current->addWidget(fine_);
+    top->addLayout(current);
+    top->addLayout(ApplyCancelRow([this] { ExecApply(host_.session()); },
+                                  [this] { AnglePanelCancel(host_.session()); }));
+    connect(fine_, &QCheckBox::toggled, this,
+            [this](bool on) { Run([&] { AnglePanelFineAdjustment(host_.session(), on); }); });
+    Mirror();
+}
+
+void TForm17::Mirror() {
+    const AnglePanelState& f = host_.session().AnglePanel;
+    MirrorBar(angle_, f.ScrollBar1);
+    MirrorBar(length_, f.ScrollBar2);
+    if (edit3_->text() != QString::fromStdString(f.Edit3)) edit3_->setText(QString::fromStdString(f.Edit3));
+    const QSignalBlocker block(fine_);
+    fine_->setChecked(f.CheckBox1);
+    MirrorVisible(f.Visible);
+}
+
+void TForm17::FormClose() { AnglePanelClose(host_.session()); }
+bool TForm17::FormClosed() const { return !host_.session().AnglePanel.Visible; }
+
+QWidget* CreateTForm17(WindowHost& host) { return new TForm17(host); }
+
 // ---- the edit tool box -------------------------------------------------------------
 
 TForm41::TForm41(WindowHost& host) : ToolWindow(host, "Form41", "Edit Tool Box", kFormColour) {
@@ -208,13 +259,15 @@ void ShowTForm41(WindowHost& host) {
 void RegisterEditWindows(WindowRegistry& r) {
     r.AddForm("Form13", [](WindowHost& h) { ShowKept<CreateTForm13>(h, "Form13"); });
     r.AddForm("Form19", [](WindowHost& h) { ShowKept<CreateTForm19>(h, "Form19"); });
+    r.AddForm("Form17", [](WindowHost& h) { ShowKept<CreateTForm17>(h, "Form17"); });
     r.AddForm("Form41", ShowTForm41);
     r.AddStartupForm("Form13", CreateTForm13);
+    r.AddStartupForm("Form17", CreateTForm17);
     r.AddStartupForm("Form19", CreateTForm19);
 }
 
 void MirrorEditForms(WindowHost& host) {
-    for (const char* name : {"Form13", "Form19", "Form41"})
+    for (const char* name : {"Form13", "Form17", "Form19", "Form41"})
         if (auto* w = host.HostWidget()->findChild<ToolWindow*>(name, Qt::FindDirectChildrenOnly)) w->Mirror();
 }
 

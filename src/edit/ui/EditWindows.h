@@ -5,6 +5,7 @@
 // mirrors its core form (s.ChangeAtom, s.MoveAtom, s.Modes) and runs the
 // core handlers.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <array>
 #include <string>
@@ -54,6 +55,23 @@ private:
     std::array<BarRow, 3> bars_;
 };
 
+// "Angle / Length Modification Panel": created hidden at start, fixed in size.
+class TForm17 : public KeptToolWindow {
+    Q_OBJECT
+public:
+    explicit TForm17(WindowHost& host);
+    void Mirror() override;
+
+protected:
+    void FormClose() override;
+    bool FormClosed() const override;
+
+private:
+    BarRow angle_, length_;
+    QLineEdit* edit3_ = nullptr;
+    QCheckBox* fine_ = nullptr;
+};
+
 class TForm41 : public ToolWindow {
     Q_OBJECT
 public:
@@ -70,10 +88,11 @@ private:
 
 QWidget* CreateTForm13(WindowHost& host);
 QWidget* CreateTForm19(WindowHost& host);
+QWidget* CreateTForm17(WindowHost& host);
 
 // The edit windows in the application's registry: the forms core asks for
-// ("Form13", "Form19", "Form41", shown from their core state) and the two
-// created hidden at start.
+// ("Form13", "Form17", "Form19", "Form41", shown from their core state) and
+// the three created hidden at start.
 class WindowRegistry;
 void RegisterEditWindows(WindowRegistry& r);
 // Mirrors the edit windows that exist (after a click or a menu command).
