@@ -6,6 +6,7 @@
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "edit/EditCommands.h"
+#include "gamess/GamessCommands.h"
 #include "io/IoCommands.h"
 #include "model/ModelCommands.h"
 #include "render/RenderCommands.h"
@@ -56,6 +57,7 @@ const CommandTable& Commands() {
         RegisterModelCommands(t);
         RegisterEditCommands(t);
         RegisterRenderCommands(t);
+        RegisterGamessCommands(t);
         return t;
     }();
     return table;

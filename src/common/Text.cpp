@@ -709,4 +709,28 @@ std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args) {
     return out;
 }
 
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+size_t Utf8Length(std::string_view text) {
+    size_t n = 0;
+    for (char c : text)
+        if (!IsContinuation(c)) ++n;
+    return n;
+}
+
+std::string LastCharacters(const std::string& text, size_t count) {
+    size_t pos = text.size();
+    size_t seen = 0;
+    while (pos > 0 && seen < count) {
+        --pos;
+        while (pos > 0 && IsContinuation(text[pos])) --pos;
+        ++seen;
+    }
+    return text.substr(pos);
+}
+
 }  // namespace vx

@@ -59,6 +59,11 @@ StringList SplitLines(std::string_view text);
 // Joins lines, each followed by `eol`.
 std::string JoinLines(const StringList& lines, std::string_view eol = "\r\n");
 
+// The number of characters of a UTF-8 text (continuation bytes not counted).
+size_t Utf8Length(std::string_view text);
+// The last `count` characters of a UTF-8 text (all of a shorter one).
+std::string LastCharacters(const std::string& text, size_t count);
+
 // Replaces every occurrence of `from` by `to`.
 std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to);
 

@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "gamess/ElectronCounts.h"
 #include "gamess/GamessOptionsForm.h"
+#include "gamess/GamessPreview.h"
 
 namespace vx {
 
@@ -384,6 +385,7 @@ void FillGamessUS(Session& s, GamessOptionsForm& f) {
 
 void ReleaseGamessOptions(Session& s) {
     if (!s.Gamess.Form12) return;
+    ReleaseGamessPreview(s);  // the dialog owns its preview
     s.Gamess.Form12->FormClose();
     s.Gamess.Form12.reset();
 }

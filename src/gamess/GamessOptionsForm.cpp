@@ -234,6 +234,8 @@ void GamessOptionsForm::Click(ButtonCtl& button) {
     else if (&button == &Button4) Button4Click();
     else if (&button == &Button7) Button7Click();
     else if (&button == &Button10) Button10Click();
+    else if (&button == &Button6) Button6Click();
+    else if (&button == &Button8) Button8Click();
 }
 
 // ---- check-box rules ----------------------------------------------------------------

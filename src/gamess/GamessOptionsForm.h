@@ -84,6 +84,8 @@ public:
     void Button4Click();     // "MCSCF Options"
     void Button7Click();     // "Clear ifreez"
     void Button10Click();    // "Invert ifreez": every atom not listed, ascending
+    void Button6Click();     // "Preview / Edit Input" (gamess/GamessPreview.cpp)
+    void Button8Click();     // "Save As Gamess Input" (gamess/GamessPreview.cpp)
     // Run by every close: menu items back, Z-matrix state and atom-number
     // labels off. The dialog is then released (ReleaseGamessOptions).
     void FormClose();

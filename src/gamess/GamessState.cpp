@@ -1,6 +1,7 @@
 #include "gamess/GamessState.h"
 
 #include "gamess/GamessOptionsForm.h"
+#include "gamess/GamessPreview.h"
 
 namespace vx {
 

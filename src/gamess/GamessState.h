@@ -14,6 +14,8 @@
 namespace vx {
 
 class GamessOptionsForm;
+class GamessPreviewForm;
+struct Session;
 
 // The MCSCF settings that "Apply" (and "Close") of the "MCSCF Options"
 // window write and every later deck reads; they keep their last applied
@@ -81,7 +83,8 @@ struct GamessState {
     std::function<void()> Form100Close;
     // The job last written: its run type and whether it really ran (not a
     // check run); the post-job check's verdict on its termination.
-    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, ExeTypeRun = true;
+    bool RunTypeEnergy = false, RunTypeOptimize = false, RunTypeIRC = false, RunTypeHessian = false,
+         ExeTypeRun = true;
     bool GamessNormalTermination = false;
 
     // ---- the options dialog ---------------------------------------------------
@@ -100,11 +103,24 @@ struct GamessState {
 
     bool ZMatrixInputReady = false, ZMatrixEditing = false;
     StringList ZMatrixLines;
+    std::string ZMatrixText;   // NZVAR of the Z-matrix deck
+    StringList ZMatrixLines2;  // the scan group ($SURF) of the Z-matrix window
+
+    // ---- what the deck composer reads of the other windows ------------------------
+    // SIMOMM: the molecule in TINKER xyz form for $TINXYZ, refreshed by
+    // MakeMM3Input, which the TINKER inputs provide; empty until they do.
+    StringList SimommLines;
+    std::function<void(Session&)> MakeMM3Input;
+    std::string GamessInputTitle;  // the DFTB parameter folder of the last deck
+    std::string VecGroupNorb;      // orbitals of the held $VEC group (NORB of GUESS=MOREAD)
+    StringList PunchLines;         // the punch file last read for a group
 
     McscfSettings Mcscf;  // written by the "MCSCF Options" window
 
     // The open options dialog (TForm12); empty when none is open.
     std::unique_ptr<GamessOptionsForm> Form12;
+    // The open preview of its deck (TForm57, owned by the dialog); empty when none is open.
+    std::unique_ptr<GamessPreviewForm> Form57;
 
     // What a load clears of the previous molecule's job (the loader also sets
     // the restart option irest to "0").

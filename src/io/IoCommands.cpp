@@ -5,6 +5,7 @@
 #include "io/CifReader.h"
 #include "io/GamessMdTrajectory.h"
 #include "io/GamessOutput.h"
+#include "io/GamessPunchGroups.h"
 #include "io/GamessInputReader.h"
 #include "io/GaussianOutput.h"
 #include "io/IrcData.h"
@@ -38,6 +39,8 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewCartesianCoordinateFilecc1cc21", LoadNewCartesianCoordinateFilecc1cc21Click);
     t.Add("LoadNewTinkerXYZ", LoadNewTinkerXYZClick);
     t.Add("LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click);
+    t.Add("GetHESSgroupfromGAMESSPunchpun1", GetHESSgroupfromGAMESSPunchpun1Click);
+    t.Add("GetVECgroupMolecularOrbitalfromGAMESSPunchpun1", GetVECgroupMolecularOrbitalfromGAMESSPunchpun1Click);
     t.Add("LoadUTChemOutput1", LoadUTChemOutputatom1Click);
     // A second molecule
     t.Add("Rendezvous2", Rendezvous2Click);

@@ -11,27 +11,7 @@ namespace {
 
 constexpr const char* kCaptionGap = "     ";
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 }  // namespace
-
-std::string LastCharacters(const std::string& text, size_t count) {
-    size_t pos = text.size();
-    size_t seen = 0;
-    while (pos > 0 && seen < count) {
-        --pos;
-        while (pos > 0 && IsContinuation(text[pos])) --pos;
-        ++seen;
-    }
-    return text.substr(pos);
-}
-
-size_t Utf8Length(std::string_view text) {
-    size_t n = 0;
-    for (char c : text)
-        if (!IsContinuation(c)) ++n;
-    return n;
-}
 
 void SetCaptionToFile(Session& s, const std::string& path) {
     s.Load.CaptionFileName = path;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Text.h"
+
 namespace vx {
 
 struct Session;
@@ -43,10 +45,5 @@ void CheckExternalPrograms(Session& s);
 // emptied, so no Save can overwrite a file that failed to load.
 void BindSaveToLoadedFile(Session& s, const std::string& path);
 void UnbindSave(Session& s);
-
-// The number of characters of a UTF-8 text (continuation bytes not counted).
-size_t Utf8Length(std::string_view text);
-// The last `count` characters of a UTF-8 text (all of a shorter one).
-std::string LastCharacters(const std::string& text, size_t count);
 
 }  // namespace vx

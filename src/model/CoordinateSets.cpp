@@ -26,6 +26,13 @@ CoordinateArrays PreferredCoordinates(const Molecule& m) {
     return DisplayCoordinates(m);
 }
 
+CoordinateArrays DeckCoordinates(const Molecule& m) {
+    if (LongSetUsable(m)) return {CoordinateSet::Long, &m.LongX, &m.LongY, &m.LongZ};
+    if (StationarySetUsable(m))
+        return {CoordinateSet::Stationary, &m.StationaryX, &m.StationaryY, &m.StationaryZ};
+    return DisplayCoordinates(m);
+}
+
 CoordinateArrays DisplayCoordinates(const Molecule& m) {
     return {CoordinateSet::Display, &m.AtomX, &m.AtomY, &m.AtomZ};
 }

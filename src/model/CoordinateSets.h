@@ -33,6 +33,9 @@ bool LongSetUsable(const Molecule& m);
 // The preference rule of the coordinate writers: the stationary-point set,
 // else the long-format set, else the display coordinates.
 CoordinateArrays PreferredCoordinates(const Molecule& m);
+// The rule of the GAMESS input decks: the long-format set, else the
+// stationary-point set, else the display coordinates.
+CoordinateArrays DeckCoordinates(const Molecule& m);
 // The display coordinates AtomX, AtomY, AtomZ.
 CoordinateArrays DisplayCoordinates(const Molecule& m);
 

@@ -39,6 +39,8 @@ const MenuRow kMenu[] = {
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
     {"LoadNewGamessOutput", "Output ( *.out ) for Optimized Geometry/Saddle Point/FMO", "LoadNewGAMESS1", "", ""},
     {"LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", "Gamess Output ( *.out ) for Bulk Model in SIMOMM Calc.", "LoadNewGAMESS1", "", ""},
+    {"GetHESSgroupfromGAMESSPunchpun1", "Get $HESS group ( Hessian Matrix ) from Gamess Punch ( *.pun/*.dat )", "LoadNewGAMESS1", "", ""},
+    {"GetVECgroupMolecularOrbitalfromGAMESSPunchpun1", "Get $VEC group ( MO coefficients ) from Gamess Punch ( *.pun/*.dat )", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSInput1", "Input ( *.inp ) for Cartesian Coordinates", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSIRCdatairc1", "Firefly IRC ( *.irc) and Gamess IRC (*.trj )", "LoadNewGAMESS1", "", ""},
     {"GamessMDxyztrj1", "Gamess MD ( *.trj )", "LoadNewGAMESS1", "", ""},

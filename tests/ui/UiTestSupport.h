@@ -2,6 +2,7 @@
 // What the window tests share: a shown main window over a fresh session,
 // small files written for it, the view's picture, where a model point appears
 // in the main view, and colour comparisons.
+#include <QAction>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -42,6 +43,17 @@ protected:
         s_.reset();
     }
 };
+
+// Runs a menu item and waits for the window of form `formName` it opens;
+// null when the item is disabled or no such window shows.
+template <class W>
+W* WindowOpenedBy(vx::TMainForm& main, const char* item, const char* formName) {
+    QAction* a = main.Action(item);
+    if (!a || !a->isEnabled()) return nullptr;
+    a->trigger();
+    auto* w = main.findChild<W*>(formName);
+    return w && QTest::qWaitForWindowExposed(w) ? w : nullptr;
+}
 
 // Writes bytes to a new file at path; false when it cannot be opened.
 inline bool WriteFile(const QString& path, const QByteArray& bytes) {

@@ -1,6 +1,7 @@
 #include "gamess/ui/GamessWindows.h"
 
 #include "gamess/ui/GamessOptionsWindow.h"
+#include "gamess/ui/GamessPreviewWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -8,6 +9,7 @@ namespace vx {
 void RegisterGamessWindows(WindowRegistry& r) {
     r.AddItem("Gamess1", OpenFireflyOptions);
     r.AddItem("WinGamess1", OpenGamessUSOptions);
+    r.AddForm("Form57", ShowTForm57);
 }
 
 }  // namespace vx
