@@ -9,10 +9,6 @@
 // the CPU and, when the second argument is 1, also by the selection pass of
 // OpenGL.
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +17,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "../ProteinText.h"
+#include "BenchModel.h"
 #include "common/FileText.h"
 #include "io/PdbLoader.h"
 #include "render/ScenePick.h"
@@ -34,10 +30,9 @@ using namespace vx;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
+using vxbench::Clock;
+using vxbench::Load;
+using vxbench::Seconds;
 long ResidentKb() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
@@ -45,31 +40,6 @@ long ResidentKb() {
         std::fclose(f);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The generated protein, or its first `cut` atoms (without CONECT records),
-// loaded as File > "Load New PDB File" does.
-bool Load(Session& s, const fs::path& dir, int cut) {
-    int generated = 0;
-    StringList text = vxbench::MakeProteinWithWaters(cut == 0, &generated);
-    if (cut > 0) {
-        StringList kept;
-        int atoms = 0;
-        for (const std::string& line : text) {
-            const bool atom = line.rfind("ATOM", 0) == 0 || line.rfind("HETATM", 0) == 0;
-            if (line.rfind("CONECT", 0) == 0) continue;
-            if (atom && ++atoms > cut) break;
-            kept.push_back(line);
-        }
-        text = std::move(kept);
-    }
-    text.push_back("END");
-    const fs::path file = dir / (cut ? "cut.pdb" : "protein.pdb");
-    if (!SaveLines(file, text)) return false;
-    s.Set.AutoZoom = true;
-    s.Load.CurrentFileName = file.string();
-    LoadPDB(s);
-    return s.Mol.MaxAtmNum > 0;
 }
 
 // Frames per second over `frames` frames after one untimed frame; the time
@@ -96,29 +66,15 @@ double TimeFrames(Session& s, SceneContext& ctx, int frames, int w, int h, doubl
 }  // namespace
 
 int main(int argc, char** argv) {
-    QSurfaceFormat f;
-    f.setRenderableType(QSurfaceFormat::OpenGL);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    f.setVersion(2, 1);
-    f.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(f);
+    vxbench::SetBenchFormat();
     QGuiApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const bool selection = argc > 2 && std::atoi(argv[2]) == 1;
     const bool fixedToo = !(argc > 3 && std::atoi(argv[3]) == 0);
 
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext gl;
-    if (!gl.create() || !gl.makeCurrent(&surface)) {
-        std::fprintf(stderr, "no OpenGL context\n");
-        return 1;
-    }
     const int w = 800, h = 600;
-    QOpenGLFramebufferObject fbo(w, h, QOpenGLFramebufferObject::Depth);
-    fbo.bind();
-    glViewport(0, 0, w, h);
-    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    vxbench::OffscreenFrame frame(w, h);
+    if (!frame.Ok()) return 1;
 
     const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
     fs::create_directories(dir / "home");
@@ -176,7 +132,5 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
-    fbo.release();
-    gl.doneCurrent();
     return 0;
 }

@@ -4,6 +4,10 @@ namespace vx {
 
 void StepAnimationFrame(FrameState& f) {
     if (f.StopFrameByFrame) return;
+    AdvanceAnimationFrame(f);
+}
+
+void AdvanceAnimationFrame(FrameState& f) {
     const int last = f.NumFrames - 1;
     if (f.CurrentFrame > 0 && f.CurrentFrame < last) {
         f.CurrentFrame += f.VibCaptureMode ? -1 : 1;

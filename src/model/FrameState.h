@@ -31,5 +31,8 @@ struct FrameState {
 // Steps the animation frame once after a frame is drawn, back and forth
 // (0, 1, ..., N - 1, N - 2, ..., 0, 1, ...), unless stepping is stopped.
 void StepAnimationFrame(FrameState& f);
+// The same step whether or not stepping is stopped (the frame capture steps
+// the frames itself).
+void AdvanceAnimationFrame(FrameState& f);
 
 }  // namespace vx

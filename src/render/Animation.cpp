@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "render/Capture.h"
+#include "render/MotionForms.h"
 #include "render/ViewMath.h"
 #include "session/Session.h"
 
@@ -29,9 +31,17 @@ bool IdleWanted(const Session& s) {
 bool AppIdle(Session& s) {
     bool again = false;
     if (s.View.AutoRotation) {
-        SpinStep(s.View, s.Set.spinRate);
+        // The Lissajous motion runs while its window is open (the item
+        // disabled) and not halted.
+        if (!SpinStep(s.View, s.Set.spinRate) && !s.Menu.Enabled("ViewAlong3DLissajousCurve1") &&
+            s.Anim.LissajousRunning)
+            LissajousStep(s);
+        // A frame of a rotation series shows the orientation just set.
+        RotationSeriesStep(s);
         again = true;
     }
+    // A rotation series whose spin was stopped ends with the rate of before.
+    if (!s.View.AutoRotation) EndRotationSeries(s);
     if (s.Frames.MultiFrameMode || s.Windows.ShowAtomHighlight) again = true;
     return again;
 }
@@ -47,6 +57,7 @@ void SpinItemClick(Session& s, const char* item, bool ViewState::*axis) {
     v.AutoRotX = v.AutoRotY = v.AutoRotZ = v.AutoRot111 = false;
     v.*axis = on;
     v.AutoRotation = on;
+    if (!on) EndRotationSeries(s);
 }
 
 }  // namespace
@@ -61,6 +72,8 @@ void StopMotion(Session& s) {
     v.AutoRotX = v.AutoRotY = v.AutoRotZ = v.AutoRot111 = false;
     for (const char* item : kSpinItems) s.Menu.SetChecked(item, false);
     v.AutoRotation = false;
+    EndRotationSeries(s);
+    CloseLissajousWindow(s);
 }
 
 }  // namespace vx

@@ -32,7 +32,7 @@ void AutoRotationaboutZ1Click(Session& s);
 void N111Axis1Click(Session& s);
 
 // Ends every motion: the spin axes cleared and their items unchecked,
-// AutoRotation off.
+// AutoRotation off, the Lissajous window closed.
 void StopMotion(Session& s);
 
 }  // namespace vx

@@ -1,5 +1,7 @@
 #include "render/AnimationState.h"
 
+#include "render/Capture.h"
+#include "render/MotionForms.h"
 #include "render/ViewPointController.h"
 
 namespace vx {

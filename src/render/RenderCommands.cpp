@@ -26,7 +26,6 @@ void RegisterRenderCommands(CommandTable& t) {
     t.Add("AutoRotationaboutY1", AutoRotationaboutY1Click);
     t.Add("AutoRotationaboutZ1", AutoRotationaboutZ1Click);
     t.Add("N111Axis1", N111Axis1Click);
-    t.Add("ShowCaptureScreenButton1", ShowCaptureScreenButton1Click);
     // Atom labels
     t.Add("ShowAtomNumber1", ShowAtomNumber1Click);
     t.Add("ShowAtomSymbols1", ShowAtomSymbols1Click);

@@ -143,6 +143,9 @@ void ViewController1Click(Session& s) {
     s.Anim.Form84->FormCreate();
     s.Anim.ViewControllerOpen = true;
     s.Menu.SetEnabled("ViewController1", false);
+    // The read-outs show the orientation from the start, not only from the
+    // next frame.
+    s.Anim.Form84->FillReadouts();
 }
 
 void CloseViewPointController(Session& s) {

@@ -5,10 +5,20 @@
 // model replaces the old one. The main window implements it; a session
 // without one records the requests (tests read them).
 #include <set>
+#include <array>
 #include <string>
 #include <vector>
 
 namespace vx {
+
+// One value sent to the main view's lights: a light's position, colour or
+// constant attenuation (glLightfv / glLightf), or the material shininess.
+enum class LightParam { Position, Specular, Ambient, Diffuse, ConstantAttenuation, Shininess };
+struct LightCall {
+    int Light = 0;  // 0..4; unused for the shininess
+    LightParam Param = LightParam::Position;
+    std::array<float, 4> Value{};  // one value for the attenuation and the shininess
+};
 
 class WindowService {
 public:
@@ -28,6 +38,13 @@ public:
     // Handles the pending window events while logic waits (a running job),
     // so the windows stay usable.
     virtual void ProcessEvents() {}
+    // Values to the main view's lights, in order, now (a view without its
+    // context yet takes every light value from the settings when it gets one).
+    virtual void SendLights(const std::vector<LightCall>& calls) = 0;
+    // The whole main view as it shows now, written as PNG or BMP to `file`
+    // (written whole or not at all).
+    enum class FrameSave { Saved, NoPicture, WriteFailed };
+    virtual FrameSave SaveViewFrame(const std::string& file, bool png) = 0;
 };
 
 // The service of a session without windows: every request is written to
@@ -44,6 +61,18 @@ public:
     void ApplyWindowPlacement() override { Requests.push_back("ApplyWindowPlacement"); }
     void CloseLocalStructureWindows() override { Requests.push_back("CloseLocalStructureWindows"); }
     void CaptureScreen() override { Requests.push_back("CaptureScreen"); }
+    void SendLights(const std::vector<LightCall>& calls) override {
+        Requests.push_back("SendLights");
+        Lights.insert(Lights.end(), calls.begin(), calls.end());
+    }
+    std::vector<LightCall> Lights;  // every light value sent, in order
+    FrameSave SaveViewFrame(const std::string& file, bool) override {
+        Requests.push_back("SaveViewFrame " + file);
+        Frames.push_back(file);
+        return FrameResult;
+    }
+    std::vector<std::string> Frames;         // the files of SaveViewFrame, in order
+    FrameSave FrameResult = FrameSave::Saved;  // what SaveViewFrame answers
     // The form names of the ShowForm requests, in order.
     std::vector<std::string> FormsShown() const;
 };

@@ -1,6 +1,6 @@
 // Frames the main view draws: the first picture after a load named on the
 // command line costs one frame, a mouse move that changes nothing draws
-// none, and a drag draws.
+// none, a drag draws, and a repaint request draws at once.
 #include <QApplication>
 #include <QMouseEvent>
 #include <QtTest>
@@ -75,6 +75,22 @@ private slots:
         QVERIFY(s_->View.ViewRotation != before);
         QVERIFY(view()->FramesDrawn() > frames);
         QVERIFY(view()->FramesDrawn() <= frames + 5);
+    }
+
+    void repaintRequestDrawsAtOnce() {
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        Settle();
+        // Each request draws before it returns, with no event processed.
+        const int frames = view()->FramesDrawn();
+        s_->FormPaint();
+        QCOMPARE(view()->FramesDrawn(), frames + 1);
+        s_->FormPaint();
+        QCOMPARE(view()->FramesDrawn(), frames + 2);
+        // A hidden view draws nothing until it shows.
+        w_->hide();
+        s_->FormPaint();
+        QCOMPARE(view()->FramesDrawn(), frames + 2);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
+#include "render/ui/CaptureWindow.h"
 #include "render/ui/MainView.h"
 #include "session/Session.h"
 
@@ -23,6 +24,14 @@ class SpinAndCapture : public QObject {
     QTemporaryDir dir_;
     std::unique_ptr<Session> s_;
     std::unique_ptr<TMainForm> w_;
+
+    // "Capture and Save" of the "Screenshot Capture" window while nothing spins.
+    void Shot() {
+        if (!w_->findChild<TForm47*>("Form47")) w_->ChooseMenuItem("ShowCaptureScreenButton1");
+        auto* f = w_->findChild<TForm47*>("Form47");
+        QVERIFY(f);
+        f->CaptureButton()->click();
+    }
 
 private slots:
     void init() {
@@ -91,7 +100,7 @@ private slots:
             const QString path = shots.filePath(c.file);
             s_->scripted().fileNames = {path.toStdString()};
             s_->scripted().dialogs.clear();
-            w_->ChooseMenuItem("ShowCaptureScreenButton1");
+            Shot();
             QVERIFY(s_->scripted().dialogs.at(0).rfind(c.title, 0) == 0);
             QImageReader reader(path);
             QCOMPARE(reader.format().toUpper(), QByteArray(c.format));
@@ -110,17 +119,56 @@ private slots:
         old.close();
         s_->scripted().fileNames = {path.toStdString()};
         s_->scripted().answers = {Answer::No};
-        w_->ChooseMenuItem("ShowCaptureScreenButton1");
+        Shot();
         QCOMPARE(s_->scripted().questions.back(), std::string("shot.png already exists. Overwrite?"));
         QCOMPARE(QFileInfo(path).size(), qint64(3));
         s_->scripted().fileNames = {path.toStdString()};
         s_->scripted().answers = {Answer::Yes};
-        w_->ChooseMenuItem("ShowCaptureScreenButton1");
+        Shot();
         QCOMPARE(QImage(path).size(), QSize(frame.width() - 2 * margin, frame.height() - margin));
         // A cancelled dialog writes nothing.
         s_->scripted().fileNames.clear();
-        w_->ChooseMenuItem("ShowCaptureScreenButton1");
+        Shot();
         QCOMPARE(QDir(shots.path()).entryList(QDir::Files).size(), qsizetype(2));
+    }
+
+    void rotationSeriesWritesNumberedFramesOfTheWholeView() {
+        // The frames go into the folder named by the structure file.
+        const QString pdb = dir_.filePath("spin.pdb");
+        QVERIFY(QFile::copy(QString::fromStdString(vxtest::TestData("styles_two_chains.pdb")), pdb));
+        w_->CommandLineWakeUp(pdb);
+        const QDir folder(dir_.filePath("spin"));
+        w_->Action("AutoRotationaboutY1")->trigger();
+        w_->ChooseMenuItem("ShowCaptureScreenButton1");
+        auto* f = w_->findChild<TForm47*>("Form47");
+        QVERIFY(f);
+        QCOMPARE(f->Folder()->text(), dir_.filePath("spin"));
+        QCOMPARE(f->Frames()->currentText(), QString("50"));
+        f->CaptureButton()->click();
+        QVERIFY(!f->CaptureButton()->isEnabled());
+        QCOMPARE(s_->Set.spinRate, 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!s_->Anim.CaptureRotSeries, 60000);
+        QCOMPARE(s_->Set.spinRate, 0.3);
+        QVERIFY(f->CaptureButton()->isEnabled());
+        const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), qsizetype(50));
+        QCOMPARE(files.front(), QString("00.png"));
+        QCOMPARE(files.back(), QString("49.png"));
+        // A frame is the whole view in device pixels.
+        const QImage frame(folder.filePath("17.png"));
+        const double dpr = w_->View()->devicePixelRatioF();
+        QCOMPARE(frame.size(), QSize(int(std::lround(w_->View()->width() * dpr)),
+                                     int(std::lround(w_->View()->height() * dpr))));
+        QVERIFY(QImage(folder.filePath("00.png")) != QImage(folder.filePath("25.png")));  // the view turned
+
+        // "as Bitmap" and a typed count.
+        f->AsBitmap()->click();
+        QVERIFY(!s_->Set.asPNG);
+        f->Frames()->setEditText("3");
+        f->CaptureButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!s_->Anim.CaptureRotSeries, 60000);
+        QVERIFY(QImageReader(folder.filePath("2.bmp")).format().toUpper() == "BMP");
+        QCOMPARE(folder.entryList({"*.bmp"}, QDir::Files).size(), qsizetype(3));
     }
 };
 

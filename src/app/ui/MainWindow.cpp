@@ -242,18 +242,34 @@ void TMainForm::CaptureScreen() {
         throw std::runtime_error("Cannot write " + name);
 }
 
+TMainForm::FrameSave TMainForm::SaveViewFrame(const std::string& file, bool png) {
+    if (!view_ || !view_->isVisible()) return FrameSave::NoPicture;
+    const QImage frame = view_->DrawAndRead();
+    if (frame.isNull()) return FrameSave::NoPicture;
+    QSaveFile out(QString::fromStdString(file));
+    const QImage picture = frame.convertToFormat(QImage::Format_RGB32);
+    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, png ? "png" : "bmp") || !out.commit())
+        return FrameSave::WriteFailed;
+    return FrameSave::Saved;
+}
+
 bool TMainForm::IdleRunning() const { return idle_->isActive(); }
 
 void TMainForm::AppIdle() {
     bool again = false;
+    const bool series = s_.Anim.CaptureRotSeries;
+    const int captured = s_.Anim.CaptureFrameCount;
     Guarded([&] { again = vx::AppIdle(s_); });
+    // The capture window shows when a series ends.
+    if (series != s_.Anim.CaptureRotSeries) MirrorView();
     if (!again) {
         idle_->stop();
         return;
     }
     ++idlePasses_;
-    // The frame is drawn now, so each pass costs exactly one frame.
-    if (view_->isVisible()) view_->repaint();
+    // The frame is drawn now, so each pass costs exactly one frame; a pass
+    // that took a frame of a series drew it already.
+    if (!series || s_.Anim.CaptureFrameCount == captured) view_->DrawNow();
 }
 
 void TMainForm::ShowForm(const std::string& formName) {
@@ -269,6 +285,14 @@ void TMainForm::ApplyLightState() {
     view_->doneCurrent();
 }
 
+void TMainForm::SendLights(const std::vector<LightCall>& calls) {
+    // A view without its context takes the settings when it gets one.
+    if (!view_ || !view_->context()) return;
+    view_->makeCurrent();
+    SendLightCalls(calls);
+    view_->doneCurrent();
+}
+
 void TMainForm::ApplyWindowPlacement() {
     move(s_.Set.MFLeft, s_.Set.MFTop);
     resize(s_.Set.MFWidth, s_.Set.MFHeight);
@@ -276,7 +300,10 @@ void TMainForm::ApplyWindowPlacement() {
 }
 
 void TMainForm::FormPaint() {
-    if (view_) view_->update();
+    if (!view_) return;
+    // Every change of what is shown draws at once; a view that is not on
+    // the screen draws when it shows.
+    view_->DrawNow();
 }
 
 void TMainForm::Guarded(const std::function<void()>& f) {

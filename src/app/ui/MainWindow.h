@@ -55,6 +55,9 @@ public:
     // chooses. A file that cannot be written raises an error.
     void CaptureScreen() override;
     void ProcessEvents() override;
+    void SendLights(const std::vector<LightCall>& calls) override;
+    // A frame of a series: the whole view (device pixels) as it shows now.
+    FrameSave SaveViewFrame(const std::string& file, bool png) override;
     // TMainForm.AppIdle: the idle loop, a zero-interval timer that runs only
     // while a motion or an animated mark wants frames; one pass, one frame.
     bool IdleRunning() const;

@@ -1,6 +1,7 @@
 #include "render/gl/Scene.h"
 
 #include "edit/Picking.h"
+#include "render/LightsForm.h"
 #include "render/ScenePick.h"
 #include "render/ViewPointController.h"
 #include "render/gl/Overlays.h"
@@ -22,9 +23,10 @@ void SceneContext::InitGL(const Settings& set) {
     glEnable(GL_LIGHT3);
     glEnable(GL_LIGHT4);
     glEnable(GL_NORMALIZE);
+    // Every light value and the shininess come from the settings, as the
+    // start-up rounding of the lights window left them.
     ApplyLights(set);
     const GLfloat white[4] = {1, 1, 1, 1};
-    glMaterialf(GL_FRONT, GL_SHININESS, 120.0f);
     glMaterialfv(GL_FRONT, GL_SPECULAR, white);
     if (!QO) QO = gluNewQuadric();
     CompilePrograms();
@@ -95,21 +97,37 @@ void SceneContext::Cylinder(double radius, double length, int slices, int stacks
     glPopMatrix();
 }
 
-void ApplyLights(const Settings& set) {
-    const RGBA* pos[5] = {&set.Light0Position, &set.Light1Position, &set.Light2Position, &set.Light3Position,
-                          &set.Light4Position};
-    const GLfloat white[4] = {1, 1, 1, 1};
-    const GLfloat none[4] = {0, 0, 0, 1};
+void SendLightCalls(const std::vector<LightCall>& calls) {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+    // Positions are taken in eye coordinates, as the view's camera sees them.
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    for (int i = 0; i < 5; ++i) {
-        const GLenum light = GLenum(GL_LIGHT0 + i);
-        glLightfv(light, GL_POSITION, pos[i]->data());
-        glLightfv(light, GL_DIFFUSE, white);
-        glLightfv(light, GL_SPECULAR, i == 0 ? set.Light0Specular.data() : none);
+    for (const LightCall& c : calls) {
+        const GLenum light = GLenum(GL_LIGHT0 + std::clamp(c.Light, 0, 4));
+        switch (c.Param) {
+            case LightParam::Shininess: glMaterialf(GL_FRONT, GL_SHININESS, c.Value[0]); continue;
+            case LightParam::ConstantAttenuation: glLightf(light, GL_CONSTANT_ATTENUATION, c.Value[0]); break;
+            case LightParam::Position: glLightfv(light, GL_POSITION, c.Value.data()); break;
+            case LightParam::Specular: glLightfv(light, GL_SPECULAR, c.Value.data()); break;
+            case LightParam::Ambient: glLightfv(light, GL_AMBIENT, c.Value.data()); break;
+            case LightParam::Diffuse: glLightfv(light, GL_DIFFUSE, c.Value.data()); break;
+        }
+        glEnable(light);
     }
     glPopMatrix();
+}
+
+void ApplyLights(const Settings& set) {
+    const GLfloat white[4] = {1, 1, 1, 1};
+    const GLfloat none[4] = {0, 0, 0, 1};
+    for (int i = 1; i < 5; ++i) {
+        glLightfv(GLenum(GL_LIGHT0 + i), GL_DIFFUSE, white);
+        glLightfv(GLenum(GL_LIGHT0 + i), GL_SPECULAR, none);
+    }
+    SendLightCalls(AllLightCalls(set));
 }
 
 void ApplyProjection(const Projection& p) {

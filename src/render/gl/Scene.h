@@ -114,8 +114,13 @@ private:
     std::map<std::pair<int, int>, GLuint> spheres_, cylinders_;
 };
 
-// Sets the lights from the settings (positions in eye coordinates).
+// Sets every light value and the shininess from the settings (positions in
+// eye coordinates).
 void ApplyLights(const Settings& set);
+// Sends values to the lights of the current context: each light named is
+// enabled with lighting, depth test and normalising, as the lights window
+// does; positions are taken in eye coordinates.
+void SendLightCalls(const std::vector<LightCall>& calls);
 
 // Multiplies the projection of the view onto the current matrix
 // (GL_PROJECTION must be selected); does nothing for an empty client area.

@@ -37,6 +37,9 @@ MainView::MainView(Session& s, QWidget* parent)
     setMinimumSize(200, 200);
     setMouseTracking(true);  // every move updates the last mouse position
     setFocusPolicy(Qt::StrongFocus);
+    // The frame buffer keeps its frame between paints, so a frame drawn
+    // ahead by DrawNow is what the window shows.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
 }
 
 MainView::~MainView() {
@@ -66,6 +69,7 @@ void MainView::initializeGL() {
 }
 
 void MainView::resizeGL(int w, int h) {
+    drawnAhead_ = false;  // a new frame buffer holds no frame
     const qreal dpr = devicePixelRatioF();
     const int dw = int(std::lround(w * dpr)), dh = int(std::lround(h * dpr));
     s_.View.FViewport = {0, 0, dw, dh};
@@ -87,16 +91,49 @@ void MainView::paintEvent(QPaintEvent* e) {
         update();
         return;
     }
+    // A frame drawn ahead is shown as it is; a grab of the frame buffer
+    // (which runs no paint event) always draws afresh.
+    composingAhead_ = drawnAhead_;
     QOpenGLWidget::paintEvent(e);
+    composingAhead_ = drawnAhead_ = false;
+}
+
+void MainView::DrawNow() {
+    if (!isVisible() || !context() || !context()->isValid()) {
+        update();
+        return;
+    }
+    makeCurrent();
+    drawnAhead_ = false;
+    paintGL();
+    doneCurrent();
+    drawnAhead_ = true;
+    update();
+}
+
+QImage MainView::DrawAndRead() {
+    if (!isVisible() || !context() || !context()->isValid()) return {};
+    DrawNow();
+    const TRectangle& vp = s_.View.FViewport;
+    if (vp.Width <= 0 || vp.Height <= 0) return {};
+    QImage img(vp.Width, vp.Height, QImage::Format_RGBA8888);
+    makeCurrent();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, vp.Width, vp.Height, GL_RGBA, GL_UNSIGNED_BYTE, img.bits());
+    doneCurrent();
+    // OpenGL rows run bottom up.
+    return img.mirrored();
 }
 
 void MainView::paintGL() {
+    if (composingAhead_) return;
     const TRectangle& vp = s_.View.FViewport;
     if (vp.Width <= 0 || vp.Height <= 0) return;  // empty client area: nothing to draw
     glViewport(0, 0, vp.Width, vp.Height);
     SetProjectionGL(s_.View, vp.Width, vp.Height);
     DrawScene(s_, *ctx_);
     ++frames_;
+    emit FrameDrawn();
 }
 
 int MainView::PickAt(QPoint pos) {

@@ -36,9 +36,22 @@ public:
     // Runs part of the window's work under the exception policy.
     std::function<void(const std::function<void()>&)> Guard;
 
+    // Draws the frame now (TMainForm.FormPaint); the window shows it at its
+    // next flush without drawing it again. A view without its context yet
+    // (never shown) draws when it shows.
+    void DrawNow();
+    // Draws the frame now and reads it back from the frame buffer (device
+    // pixels); a null image when the view has no context yet.
+    QImage DrawAndRead();
+
     SceneContext* Context() const { return ctx_.get(); }
     // Frames drawn since the view was made.
     int FramesDrawn() const { return frames_; }
+
+signals:
+    // A frame of the scene was drawn (windows that show the view state
+    // refresh from it).
+    void FrameDrawn();
 
 protected:
     void initializeGL() override;
@@ -59,6 +72,8 @@ private:
     bool pressed_ = false;
     int frames_ = 0;
     bool inResize_ = false;
+    bool drawnAhead_ = false;      // the frame buffer holds the frame DrawNow drew
+    bool composingAhead_ = false;  // the paint event shows that frame
 };
 
 // The surface format every 3D view uses: compatibility profile, double

@@ -11,7 +11,12 @@
 
 namespace vx {
 
-TForm84::TForm84(WindowHost& host) : ToolWindow(host, "Form84", "View Point Controller", QColor()) {
+namespace {
+ViewPointControllerForm* HeldForm84(Session& s) { return s.Anim.Form84.get(); }
+}  // namespace
+
+TForm84::TForm84(WindowHost& host)
+    : HeldFormWindow(host, "Form84", "View Point Controller", HeldForm84, CloseViewPointController) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* top = new QVBoxLayout(this);
     top->addWidget(new QLabel("Model is veiwed along a line passes \nthrough the origin and the specified point.", this));
@@ -84,10 +89,8 @@ TForm84::TForm84(WindowHost& host) : ToolWindow(host, "Form84", "View Point Cont
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (auto* view = host.HostWidget()->findChild<MainView*>())
-        connect(view, &QOpenGLWidget::frameSwapped, this, &TForm84::MirrorReadouts);
+        connect(view, &MainView::FrameDrawn, this, &TForm84::MirrorReadouts);
 }
-
-ViewPointControllerForm* TForm84::Form() const { return host_.session().Anim.Form84.get(); }
 
 QLineEdit* TForm84::Edit(int n) const {
     if (n >= 1 && n <= 4) return bars_[size_t(n - 1)].Edit;
@@ -95,21 +98,15 @@ QLineEdit* TForm84::Edit(int n) const {
     return nullptr;
 }
 
-void TForm84::Act(const std::function<void(ViewPointControllerForm&)>& handler) {
-    Run([&] {
-        if (ViewPointControllerForm* f = Form()) handler(*f);
-    });
-    host_.MirrorWindows();
-}
-
 void TForm84::Mirror() {
-    ViewPointControllerForm* f = Form();
+    ViewPointControllerForm* f = MirroredForm();
     if (!f) return;
     for (int k = 1; k <= 4; ++k) MirrorBar(bars_[size_t(k - 1)], f->Bar(k));
     for (int k = 0; k < 4; ++k) bars_[size_t(k)].Edit->setEnabled(f->Bar(k + 1).Enabled);
     const QSignalBlocker block(lock_);
     lock_->setChecked(f->CheckBox1);
     default_->setEnabled(f->Button1Enabled);
+    MirrorReadouts();
 }
 
 void TForm84::MirrorReadouts() {
@@ -119,16 +116,6 @@ void TForm84::MirrorReadouts() {
         const QString text = QString::fromStdString(f->Readout(n));
         if (!text.isEmpty() && readouts_[size_t(n - 5)]->text() != text) readouts_[size_t(n - 5)]->setText(text);
     }
-}
-
-void TForm84::FormClose() {
-    CloseViewPointController(host_.session());
-    host_.MirrorWindows();
-}
-
-bool TForm84::FormClosed() const {
-    const ViewPointControllerForm* f = Form();
-    return !f || f->Closed;
 }
 
 void OpenViewPointController(WindowHost& host) {

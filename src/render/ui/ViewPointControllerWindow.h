@@ -11,26 +11,18 @@
 
 namespace vx {
 
-class TForm84 : public ToolWindow {
+class TForm84 : public HeldFormWindow<ViewPointControllerForm> {
     Q_OBJECT
 public:
     explicit TForm84(WindowHost& host);
     void Mirror() override;
     // The read-out boxes Edit5 .. Edit27 from the form.
     void MirrorReadouts();
-    ViewPointControllerForm* Form() const;
     QScrollBar* Bar(int k) const { return bars_[size_t(k - 1)].Bar; }
     QLineEdit* Edit(int n) const;
     QCheckBox* LockBox() const { return lock_; }
 
-protected:
-    void FormClose() override;
-    bool FormClosed() const override;
-
 private:
-    // Runs a handler and brings every window (the main window's bars and
-    // items included) up to date.
-    void Act(const std::function<void(ViewPointControllerForm&)>& handler);
     std::array<BarRow, 4> bars_;
     std::array<QLineEdit*, ViewPointControllerForm::kReadouts> readouts_{};
     QCheckBox* lock_ = nullptr;

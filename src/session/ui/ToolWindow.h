@@ -3,7 +3,9 @@
 // controls mirror a core form object, scroll-bar rows with their
 // display-only edit boxes, and one way to run a handler (under the main
 // window's exception policy, then mirror, then close when the form closed).
+#include <QColor>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
@@ -19,6 +21,7 @@ class QHBoxLayout;
 
 namespace vx {
 
+struct Session;
 
 // A scroll bar and the edit box to its right.
 struct BarRow {
@@ -67,6 +70,50 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
     WindowHost& host_;
+};
+
+// A tool window over a form that the session holds, so that logic reaches
+// it and may close it (the form is then freed by `release`, and the window
+// closes at its next mirror). Closing the window by any route runs the
+// form's close handler and frees it.
+template <class F>
+class HeldFormWindow : public ToolWindow {
+public:
+    using FormOf = F* (*)(Session&);
+    using Release = void (*)(Session&);
+    HeldFormWindow(WindowHost& host, const char* formName, const QString& caption, FormOf form, Release release)
+        : ToolWindow(host, formName, caption, QColor()), form_(form), release_(release) {}
+    F* Form() const { return form_(host_.session()); }
+
+protected:
+    // Runs a handler of the form, then brings every window up to date.
+    void Act(const std::function<void(F&)>& handler) {
+        Run([&] {
+            if (F* f = Form()) handler(*f);
+        });
+        host_.MirrorWindows();
+    }
+    // The open form, or null after closing the window when logic closed it.
+    F* MirroredForm() {
+        F* f = Form();
+        if (f && !f->Closed) return f;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return nullptr;
+    }
+    void FormClose() override { release_(host_.session()); }
+    bool FormClosed() const override {
+        const F* f = Form();
+        return !f || f->Closed;
+    }
+    void closeEvent(QCloseEvent* e) override {
+        ToolWindow::closeEvent(e);
+        release_(host_.session());  // a form closed by its own button is freed here
+        host_.MirrorWindows();
+    }
+
+private:
+    FormOf form_;
+    Release release_;
 };
 
 }  // namespace vx

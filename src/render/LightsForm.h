@@ -1,0 +1,57 @@
+#pragma once
+// "OpenGL Lights" (TForm152): forty bars for the positions of the five
+// lights, the specular, ambient and diffuse colours of light 0, the constant
+// attenuations, the shininess, the field of view and the eye distance. Each
+// bar writes its setting, sends it to the main view's lights and repaints;
+// "Cancel" restores the values found at opening. The form object holds the
+// controls' state; its methods are the window's handlers.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/ScrollBarCtl.h"
+#include "session/Settings.h"
+#include "session/WindowService.h"
+
+namespace vx {
+
+struct Session;
+
+class OpenGLLightsForm {
+public:
+    static constexpr int kBars = 40;
+    explicit OpenGLLightsForm(Session& s);
+
+    // FormCreate: keeps the values for "Cancel", then moves every bar to its
+    // value (each change handler runs when its bar moves), so values off the
+    // bars' grid or range become the bars' values and are sent.
+    void FormCreate();
+    void MoveBar(int k, int position);  // bars 1..40
+    void Button1Click();  // "Cancel"
+    void Button2Click();  // "Apply"
+    void FormClose();
+
+    ScrollBarCtl& Bar(int k) { return Bars[size_t(k - 1)]; }
+    std::array<ScrollBarCtl, kBars> Bars;
+    // The "Constant Attenuation" label and box of lights 0..4 (enabled while
+    // the light is positional); their bars have their own Enabled.
+    std::array<bool, 5> AttenuationEnabled{};
+    bool Closed = false;
+
+private:
+    void Changed(int k);
+    Session& ses_;
+    // The value behind each bar at opening (tmpL0x .. tmpL4CA, tmpSHININESS,
+    // tmpFovy, tmpEyeZ0).
+    std::array<double, kBars> tmp_{};
+};
+
+// The bar of each light's "W" (0..4) and its attenuation bar.
+int LightWBar(int light);
+int LightAttenuationBar(int light);
+
+// Every light setting sent as the main view's context takes them: the five
+// positions, light 0's colours, the attenuations and the shininess.
+std::vector<LightCall> AllLightCalls(const Settings& set);
+
+}  // namespace vx

@@ -1,0 +1,82 @@
+#include "render/ui/LightsWindow.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "session/Session.h"
+
+namespace vx {
+
+TForm152::TForm152(WindowHost& host) : ToolWindow(host, "Form152", "OpenGL Lights", QColor(255, 255, 255)), Form(host.session()) {
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+    auto* top = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    top->addLayout(left);
+    top->addLayout(right);
+    const auto addRows = [this](QGridLayout* grid, int& row, const char* heading,
+                                std::initializer_list<std::pair<int, const char*>> bars, int largeStep) {
+        if (heading) grid->addWidget(new QLabel(heading, this), row++, 0, 1, 3);
+        for (const auto& [k, caption] : bars) {
+            BarRow r = AddBarRow(grid, row++, caption, k, largeStep, [this, k = k](int v) { Form.MoveBar(k, v); });
+            r.Edit->setReadOnly(true);
+            bars_[size_t(k - 1)] = r;
+        }
+    };
+    const int positionBars[5] = {1, 5, 18, 14, 22};
+    for (int light = 0; light < 5; ++light) {
+        auto* box = new QGroupBox(QString("Light %1").arg(light), this);
+        auto* grid = new QGridLayout(box);
+        int row = 0;
+        const int p = positionBars[light];
+        addRows(grid, row, "Position", {{p, "X"}, {p + 1, "Y"}, {p + 2, "Z"}, {p + 3, "W"}}, 10);
+        if (light == 0) {
+            addRows(grid, row, "Specular", {{10, "R"}, {11, "G"}, {12, "B"}, {13, "A"}}, 1);
+            addRows(grid, row, "Ambient", {{26, "R"}, {27, "G"}, {28, "B"}, {29, "A"}}, 1);
+            addRows(grid, row, "Diffuse", {{30, "R"}, {31, "G"}, {32, "B"}, {33, "A"}}, 1);
+        }
+        const int att = LightAttenuationBar(light);
+        addRows(grid, row, nullptr, {{att, ""}}, 10);
+        attenuationLabels_[size_t(light)] = new QLabel("Constant Attenuation", box);
+        grid->addWidget(attenuationLabels_[size_t(light)], row - 1, 0);
+        (light == 0 ? left : right)->addWidget(box);
+    }
+    auto* other = new QGroupBox(this);
+    auto* grid = new QGridLayout(other);
+    int row = 0;
+    addRows(grid, row, nullptr, {{9, "Shininess"}}, 1);
+    addRows(grid, row, nullptr, {{39, "Fovy"}, {40, "EyeZ"}}, 10);
+    right->addWidget(other);
+    right->addLayout(MakeApplyCancelRow(
+        this, "Button2", "Button1", [this] { Run([this] { Form.Button2Click(); }); },
+        [this] { Run([this] { Form.Button1Click(); }); }));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Mirror();
+}
+
+void TForm152::Mirror() {
+    for (int k = 1; k <= OpenGLLightsForm::kBars; ++k) MirrorBar(bars_[size_t(k - 1)], Form.Bar(k));
+    for (int light = 0; light < 5; ++light) {
+        const bool on = Form.AttenuationEnabled[size_t(light)];
+        attenuationLabels_[size_t(light)]->setEnabled(on);
+        Edit(LightAttenuationBar(light))->setEnabled(on);
+    }
+}
+
+void OpenLightsWindow(WindowHost& host) {
+    auto* w = new TForm152(host);
+    host.Guarded([&] { w->Form.FormCreate(); });
+    w->Mirror();
+    w->show();
+    host.session().Menu.SetEnabled("OpenGL1", false);
+}
+
+QWidget* CreateTForm152(WindowHost& host) {
+    OpenGLLightsForm form(host.session());
+    host.Guarded([&] { form.FormCreate(); });
+    return nullptr;
+}
+
+}  // namespace vx

@@ -1,0 +1,109 @@
+// "OpenGL Lights" in the window, read back from the main view's context: the
+// start rounds the lights onto the bars (shininess 128 after a start without
+// a model), a bar sends its value at once, and "Cancel" restores.
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "app/ui/ApplicationForms.h"
+#include "render/gl/GlHeaders.h"
+#include "render/ui/LightsWindow.h"
+
+using namespace vx;
+
+class LightsWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Session> s_;
+    std::unique_ptr<TMainForm> w_;
+
+    // Starts as the program does: the window, the start-up forms, then show.
+    bool Start(float l0sr) {
+        s_ = std::make_unique<Session>(dir_.path().toStdString());
+        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
+        s_->Set.L0SR = s_->Set.Light0Specular[0] = l0sr;
+        CreateApplicationForms(*w_);
+        w_->resize(500, 400);
+        w_->show();
+        return QTest::qWaitForWindowExposed(w_.get());
+    }
+    GLfloat Light(GLenum light, GLenum what) {
+        GLfloat v[4] = {};
+        w_->View()->makeCurrent();
+        glGetLightfv(light, what, v);
+        w_->View()->doneCurrent();
+        return v[0];
+    }
+    GLfloat Shininess() {
+        GLfloat v = 0;
+        w_->View()->makeCurrent();
+        glGetMaterialfv(GL_FRONT, GL_SHININESS, &v);
+        w_->View()->doneCurrent();
+        return v;
+    }
+
+private slots:
+    void cleanup() {
+        w_.reset();
+        s_.reset();
+    }
+
+    void startRoundsTheLightsOntoTheBars() {
+        QVERIFY(Start(0.45f));
+        QTRY_VERIFY(w_->View()->FramesDrawn() >= 1);
+        QCOMPARE(Shininess(), 128.0f);
+        QCOMPARE(s_->Set.L0SR, 0.4f);
+        QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.4f);
+        QVERIFY(!w_->findChild<TForm152*>());
+    }
+
+    void barsSendAtOnceAndCancelRestores() {
+        QVERIFY(Start(0.4f));
+        QTRY_VERIFY(w_->View()->FramesDrawn() >= 1);
+        s_->Set.L0SR = s_->Set.Light0Specular[0] = 0.45f;
+        w_->ChooseMenuItem("OpenGL1");
+        auto* f = w_->findChild<TForm152*>("Form152");
+        QVERIFY(f && f->isVisible());
+        QVERIFY(!w_->Action("OpenGL1")->isEnabled());
+        QCOMPARE(f->Bar(10)->value(), 4);
+        QCOMPARE(f->Edit(10)->text(), QString("0.4"));
+        QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.4f);
+        f->Bar(36)->setValue(150);
+        QCOMPARE(Light(GL_LIGHT2, GL_CONSTANT_ATTENUATION), 1.5f);
+        f->Bar(9)->setValue(40);
+        QCOMPARE(Shininess(), 40.0f);
+        f->findChild<QPushButton*>("Button1")->click();  // "Cancel"
+        QCOMPARE(s_->Set.L0SR, 0.45f);
+        QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.45f);
+        QCOMPARE(Light(GL_LIGHT2, GL_CONSTANT_ATTENUATION), 1.0f);
+        QCOMPARE(Shininess(), 128.0f);
+        QVERIFY(w_->Action("OpenGL1")->isEnabled());
+        QTRY_VERIFY(!w_->findChild<TForm152*>("Form152"));
+    }
+
+    void shadingFollowsTheBarsAndCancel() {
+        QVERIFY(Start(0.4f));
+        w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
+        const Molecule& m = s_->Mol;
+        QVERIFY(m.MaxAtmNum > 0);
+        const QPoint p = vxtest::ProjectToView(*s_, w_->View(), m.AtomX[0], m.AtomY[0], m.AtomZ[0]);
+        const QColor lit = vxtest::GrabViewAtWidgetSize(w_->View()).pixelColor(p);
+        w_->ChooseMenuItem("OpenGL1");
+        auto* f = w_->findChild<TForm152*>("Form152");
+        QVERIFY(f);
+        // Light 0's diffuse colour to black: the atom darkens.
+        for (int bar : {30, 31, 32}) f->Bar(bar)->setValue(0);
+        const QColor dark = vxtest::GrabViewAtWidgetSize(w_->View()).pixelColor(p);
+        QVERIFY2(dark.lightness() + 30 < lit.lightness(), qPrintable(dark.name() + " " + lit.name()));
+        f->findChild<QPushButton*>("Button1")->click();  // "Cancel"
+        const QColor back = vxtest::GrabViewAtWidgetSize(w_->View()).pixelColor(p);
+        QVERIFY2(vxtest::NearColor(back, lit, 3), qPrintable(back.name() + " " + lit.name()));
+    }
+};
+
+QTEST_MAIN(LightsWindow)
+#include "LightsWindow.moc"
