@@ -107,18 +107,18 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
     const bool linuxWine = set.Linux && !mac;
     const bool firefly = g.UsePCGAMESS;
     const bool windowsExe = firefly ? g.UseWineBash : g.WinGamessSelected;
-    JobScriptSpec spec = JobScriptSpecFromSettings(set, g.GamessVersionText);
-    spec.Program = firefly ? GamessProgram::Firefly : GamessProgram::GamessUS;
-    spec.ShellForm = mac || (linuxWine && !windowsExe);
-    spec.MacMode = mac;
-    spec.BaseName = linuxWine && base.find('/') != std::string::npos ? "Vexil" : base;
-    spec.RunTyp = f.ComboBox4.Text;
-    spec.ScfTyp = f.ComboBox3.Text;
-    spec.GBasis = f.ComboBox8.Text;
-    spec.CiStep = g.Mcscf.McscfOption3;
+    JobScriptOptions opts = JobScriptOptionsFromSettings(set, g.GamessVersionText);
+    opts.Program = firefly ? GamessProgram::Firefly : GamessProgram::GamessUS;
+    opts.ShellForm = mac || (linuxWine && !windowsExe);
+    opts.MacMode = mac;
+    opts.BaseName = linuxWine && base.find('/') != std::string::npos ? "Vexil" : base;
+    opts.RunTyp = f.ComboBox4.Text;
+    opts.ScfTyp = f.ComboBox3.Text;
+    opts.GBasis = f.ComboBox8.Text;
+    opts.CiStep = g.Mcscf.McscfOption3;
 
     // 6. Scripts: refused names and unwritable folders stop here, the dialog open.
-    const JobScripts scripts = MakeJobScripts(spec);
+    const JobScripts scripts = MakeJobScripts(opts);
     AddLines(s, scripts.LogLines);
     std::string why = scripts.Refusal;
     if (why.empty()) WriteJobScripts(scripts, why);
@@ -141,7 +141,7 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
             l->clear();
         std::error_code ec;
         for (const char* old : {"Vexil.out", "Vexil.out_2", "CopyVexil.out"}) fs::remove(folder / old, ec);
-        if (!spec.ShellForm) {
+        if (!opts.ShellForm) {
             const std::string msg = kBatchNotRun + folder.string();
             s.log.Add(msg);
             s.prompt().Message(msg);
@@ -172,7 +172,7 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
         s.Load.CaptionFileName = oldCaptionPath;
     } else if (f.RadioButton2.Checked && !justWrite) {
         // 13. Detached: started and left alone.
-        if (spec.ShellForm) {
+        if (opts.ShellForm) {
             StartDetached("/bin/bash", {(folder / "Vexil.sh").string()}, folder.string());
         } else {
             const std::string msg = kBatchNotRun + folder.string();

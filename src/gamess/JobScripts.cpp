@@ -51,7 +51,7 @@ struct Conditions {
     std::string NP;
 };
 
-Conditions ConditionsOf(const JobScriptSpec& p) {
+Conditions ConditionsOf(const JobScriptOptions& p) {
     Conditions c;
     c.R4 = p.RunTyp == "HESSIAN" || p.RunTyp == "SADPOINT" || p.RunTyp == "IRC" || p.RunTyp == "RAMAN";
     c.CI = p.ScfTyp == "MCSCF" && p.CiStep == "GUGA";
@@ -59,7 +59,7 @@ Conditions ConditionsOf(const JobScriptSpec& p) {
     return c;
 }
 
-StringList FireflyMac(const JobScriptSpec& p, const std::string& F, const Conditions& c) {
+StringList FireflyMac(const JobScriptOptions& p, const std::string& F, const Conditions& c) {
     const std::string& B = p.BaseName;
     StringList l{"#!/bin/bash", "cd " + Q(F) + " || exit 1", "mkdir -pv " + Q(F + "/Vexil"),
                  "mkdir -pv " + Q(F + "/scr/ff8.0"), "mkdir -pv " + Q(F + "/scr/ff8.1"),
@@ -72,7 +72,7 @@ StringList FireflyMac(const JobScriptSpec& p, const std::string& F, const Condit
     return l;
 }
 
-StringList FireflyLinux(const JobScriptSpec& p, const std::string& F, const Conditions& c) {
+StringList FireflyLinux(const JobScriptOptions& p, const std::string& F, const Conditions& c) {
     const std::string& B = p.BaseName;
     StringList l{"#!/bin/bash", "cd " + Q(F) + " || exit 1", "rm -f Vexil.out_2", "rm -f PUNCH.OLD",
                  "mv PUNCH PUNCH.OLD"};
@@ -94,7 +94,7 @@ StringList FireflyLinux(const JobScriptSpec& p, const std::string& F, const Cond
     return l;
 }
 
-StringList FireflyBatch(const JobScriptSpec& p, const std::string& FW, const Conditions& c) {
+StringList FireflyBatch(const JobScriptOptions& p, const std::string& FW, const Conditions& c) {
     const std::string& B = p.BaseName;
     StringList l{Drive(FW), "cd " + Q(FW), "del PUNCH.OLD", "ren PUNCH PUNCH.OLD"};
     if (c.R4) {
@@ -114,7 +114,7 @@ StringList FireflyBatch(const JobScriptSpec& p, const std::string& FW, const Con
     return l;
 }
 
-StringList GamessUSShell(const JobScriptSpec& p, const std::string& G, const Conditions& c) {
+StringList GamessUSShell(const JobScriptOptions& p, const std::string& G, const Conditions& c) {
     const std::string& B = p.BaseName;
     const std::string scr = "./" + p.ScratchFolder;
     StringList l{"#!/bin/bash",
@@ -133,7 +133,7 @@ StringList GamessUSShell(const JobScriptSpec& p, const std::string& G, const Con
     return l;
 }
 
-StringList GamessUSBatch(const JobScriptSpec& p, const std::string& GW, const Conditions& c) {
+StringList GamessUSBatch(const JobScriptOptions& p, const std::string& GW, const Conditions& c) {
     const std::string& B = p.BaseName;
     StringList l{Drive(GW), "@echo off", "echo Gamess job created by " + p.Title};
     for (std::string_view sub : {"scr", "scratch", "tmp", "temp", "restart"}) {
@@ -159,8 +159,8 @@ StringList GamessUSBatch(const JobScriptSpec& p, const std::string& GW, const Co
 
 }  // namespace
 
-JobScriptSpec JobScriptSpecFromSettings(const Settings& set, const std::string& version) {
-    JobScriptSpec p;
+JobScriptOptions JobScriptOptionsFromSettings(const Settings& set, const std::string& version) {
+    JobScriptOptions p;
     p.FireflyFolder = set.GamessBase;
     p.GamessUSFolder = set.WinGamessBase;
     p.FireflyExe = set.GamessExeName;
@@ -172,7 +172,7 @@ JobScriptSpec JobScriptSpecFromSettings(const Settings& set, const std::string& 
     return p;
 }
 
-JobScripts MakeJobScripts(const JobScriptSpec& p) {
+JobScripts MakeJobScripts(const JobScriptOptions& p) {
     JobScripts out;
     const bool firefly = p.Program == GamessProgram::Firefly;
     const std::string& configured = firefly ? p.FireflyFolder : p.GamessUSFolder;

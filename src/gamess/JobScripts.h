@@ -21,7 +21,7 @@ struct Settings;
 
 enum class GamessProgram { Firefly, GamessUS };
 
-struct JobScriptSpec {
+struct JobScriptOptions {
     GamessProgram Program = GamessProgram::Firefly;
     bool ShellForm = true;   // bash scripts with LF; false: batch files with CR LF
     bool MacMode = false;    // the Firefly shell script of the Mac mode
@@ -48,14 +48,14 @@ struct JobScripts {
     std::string Refusal;           // a name no script can hold: nothing is written
 };
 
-// The settings' side of a spec: folders, executables, scratch folder, CPUs,
+// The settings' side of the options: folders, executables, scratch folder, CPUs,
 // title and version; the caller adds program, form, base name and the run's
-// options.
-JobScriptSpec JobScriptSpecFromSettings(const Settings& set, const std::string& version);
+// choices from the dialog.
+JobScriptOptions JobScriptOptionsFromSettings(const Settings& set, const std::string& version);
 
 // The scripts of a run. Folder-existence lines are decided now (at the time
 // of writing).
-JobScripts MakeJobScripts(const JobScriptSpec& spec);
+JobScripts MakeJobScripts(const JobScriptOptions& opts);
 
 // Writes the files (each whole or not at all); shell scripts get mode 0775.
 // False with `why` naming the file that could not be written.

@@ -22,12 +22,12 @@ std::string FileText(const JobScripts& j, const std::string& name) {
     return "(no " + name + ")";
 }
 
-JobScriptSpec Spec(const std::string& folder, GamessProgram program, bool shell) {
+JobScriptOptions Options(const std::string& folder, GamessProgram program, bool shell) {
     Settings set;
     set.GamessBase = set.WinGamessBase = folder;
     set.GamessExeName = "firefly";
     set.NumCPU = 8;
-    JobScriptSpec p = JobScriptSpecFromSettings(set, "11-32");
+    JobScriptOptions p = JobScriptOptionsFromSettings(set, "11-32");
     p.Program = program;
     p.ShellForm = shell;
     p.BaseName = "job 1";
@@ -120,7 +120,7 @@ TEST(JobScripts, EveryVariantLineByLine) {
     for (const auto& c : cases) {
         vxtest::TempDir job;
         for (const char* sub : c.folders) fs::create_directories(job / sub);
-        JobScriptSpec p = Spec(job.str(), c.program, c.shell);
+        JobScriptOptions p = Options(job.str(), c.program, c.shell);
         p.MacMode = c.mac;
         p.RunTyp = c.runtyp;
         p.ScfTyp = c.scftyp;
@@ -154,14 +154,14 @@ TEST(JobScripts, NamesAScriptCannotQuoteAreRefused) {
     for (const auto& c : cases) {
         const std::string folder = job.str() + c.folderSuffix;
         fs::create_directories(folder);
-        JobScriptSpec p = Spec(folder, GamessProgram::Firefly, c.shell);
+        JobScriptOptions p = Options(folder, GamessProgram::Firefly, c.shell);
         p.BaseName = c.base;
         const JobScripts j = MakeJobScripts(p);
         EXPECT_EQ(!j.Refusal.empty(), c.refused) << c.base << c.folderSuffix;
         EXPECT_EQ(j.Files.empty(), c.refused) << c.base;
     }
     // A folder that does not exist: nothing is written, the reason given.
-    JobScriptSpec p = Spec(job.str() + "/missing", GamessProgram::Firefly, true);
+    JobScriptOptions p = Options(job.str() + "/missing", GamessProgram::Firefly, true);
     std::string why;
     EXPECT_FALSE(WriteJobScripts(MakeJobScripts(p), why));
     EXPECT_NE(why.find("missing"), std::string::npos);

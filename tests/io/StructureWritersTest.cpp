@@ -11,14 +11,14 @@ using namespace vx;
 
 namespace {
 
-struct AtomSpec {
+struct AtomRow {
     std::string element;
     double x, y, z;
     std::vector<int> partners;  // ConRec rows 1.. of the atom's column, zeros kept
 };
 
 // Atom k (from 1) has ConRec column k - 1, own number k when it has partners.
-Molecule Model(const std::vector<AtomSpec>& atoms) {
+Molecule Model(const std::vector<AtomRow>& atoms) {
     Molecule m;
     const size_t n = atoms.size();
     m.MaxAtmNum = int(n);
@@ -108,7 +108,7 @@ TEST(StructureWriters, Cc2TypeCodesPartnersAndDummyAtoms) {
 }
 
 TEST(StructureWriters, EightPartnersGiveLinesOf89And117Characters) {
-    std::vector<AtomSpec> atoms{{"C", 0, 0, 0, Eight()}};
+    std::vector<AtomRow> atoms{{"C", 0, 0, 0, Eight()}};
     for (int k = 2; k <= 9; ++k) atoms.push_back({"H", double(k), 0, 0, {1}});
     Molecule m = Model(atoms);
     const StringList cc2 = MakeCc2Lines(m, DisplayCoordinates(m));
