@@ -39,8 +39,11 @@ private slots:
         QVERIFY(f);
         QVERIFY(!w_->Action("OpenGLTest1")->isEnabled());
         QCOMPARE(f->Timer1()->interval(), 1000);
+        // The clock may already have ticked while the window came up: wait
+        // for the tick after the first picture.
+        const int shown = f->Form.ElapsedTime;
         const QImage first = f->View()->grabFramebuffer();
-        QTRY_VERIFY_WITH_TIMEOUT(f->Form.ElapsedTime >= 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->Form.ElapsedTime > shown, 5000);
         const QImage second = f->View()->grabFramebuffer();
         QCOMPARE(first.size(), second.size());
         QVERIFY(first != second);
