@@ -100,10 +100,16 @@ size_t AllAtomStart(const StringList& lines, size_t e) {
     return h != std::string::npos ? h + 3 : e + 4;
 }
 
-void PointGroupNotes(const StringList& lines, StringList& notes) {
+// The notes of a symmetry-unique point: the first point-group line of the
+// output and the line after it (`pg`: npos until searched, then the line or
+// the size of the output when there is none).
+void PointGroupNotes(const StringList& lines, size_t& pg, StringList& notes) {
     notes.push_back("*** Only SYMMETRY UNIQUE ATOMS are shown ***");
-    const size_t pg = FindWithin(lines, 0, lines.size(), {"THE POINT GROUP OF THE MOLECULE IS"});
-    if (pg == std::string::npos) return;
+    if (pg == std::string::npos) {
+        pg = FindWithin(lines, 0, lines.size(), {"THE POINT GROUP OF THE MOLECULE IS"});
+        if (pg == std::string::npos) pg = lines.size();
+    }
+    if (pg >= lines.size()) return;
     notes.push_back(lines[pg]);
     notes.push_back(LineAt(lines, pg + 1));
 }
@@ -184,6 +190,7 @@ PesScan LoadGamessOutput4PESScan(const StringList& lines, bool onlySymUnique) {
 
     r.Notes.push_back("parsing Gamess.out ...");
     bool symLayout = false;
+    size_t pointGroup = std::string::npos;
     for (size_t i = 0; i < marks.size(); ++i) {
         PesScanPoint& p = marks[i];
         const size_t b = p.BaseLine;
@@ -207,7 +214,7 @@ PesScan LoadGamessOutput4PESScan(const StringList& lines, bool onlySymUnique) {
         Block block = CopyBlock(lines, header != std::string::npos ? header + 3 : b + (symLayout ? 6 : 7));
         if (sym && !block.Cut) {
             if (onlySymUnique)
-                PointGroupNotes(lines, r.Notes);
+                PointGroupNotes(lines, pointGroup, r.Notes);
             else
                 block = CopyBlock(lines, AllAtomStart(lines, block.End));
         }
