@@ -142,6 +142,11 @@ TEST(PesScan, RefusedOutputsKeepTheModelFilesAndTables) {
          {"Warning: Line 60 of the output cannot be read (the X coordinate is not a number):  H           1.0   "
           "1.00000x0000   0.0000000000   0.0000000000"},
          true},
+        {"unequal-points",
+         Replaced(Replaced(good, " H           1.0  -0.2400000000   0.9300000000   0.0000000000\n\n", "\n"),
+                  " H           1.0  -0.2400000000   0.9300000000   0.0000000000\n\n", "\n"),
+         {"Warning: Scan point 3 at Line 51 holds 3 atoms, the first point 2."},
+         true},
         {"energy-not-a-number",
          Replaced(good, "-76.0100000000 AFTER", "**************** AFTER"),
          {},
@@ -367,5 +372,29 @@ TEST(LastGeometry, UnconvergedRealOutputsGiveCclibsLastGeometry) {
             EXPECT_TRUE(g.s.log.Contains("*** Only SYMMETRY UNIQUE ATOMS are shown ***"));
             EXPECT_NEAR(m.AtomX[0], -0.2897261350, 5e-4);  // the unique block's first atom
         }
+    }
+}
+
+TEST(PesScan, RealFireflyOptimisationIsOnePointOfTheSymmetryUniqueLayout) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    const fs::path file = vxtest::SharedData("firefly/dvb_gopt_a.out");
+    for (const bool onlySymUnique : {false, true}) {
+        // The output loader's model of the same output is the yardstick.
+        PesSession want;
+        want.s.Set.onlySymUnique = onlySymUnique;
+        want.s.Load.CurrentFileName = file.string();
+        SelectLoadEngine(want.s);
+        PesSession g;
+        g.s.Set.onlySymUnique = onlySymUnique;
+        g.Load(file);
+        const Molecule& m = g.s.Mol;
+        ASSERT_EQ(m.MaxAtmNum, onlySymUnique ? 10 : 20);
+        EXPECT_EQ(m.AtomX, want.s.Mol.AtomX);
+        EXPECT_EQ(m.AtomY, want.s.Mol.AtomY);
+        EXPECT_EQ(m.StationaryX, want.s.Mol.StationaryX);
+        EXPECT_TRUE(g.s.log.Contains("*** Coordinates of Symmetry Unique were found. ***"));
+        EXPECT_EQ(g.s.log.Contains("*** Only SYMMETRY UNIQUE ATOMS are shown ***"), onlySymUnique);
+        EXPECT_EQ(g.s.Frames.PESLines.size(), 1u);
+        EXPECT_EQ(g.PointFiles(), 0);
     }
 }
