@@ -135,7 +135,7 @@ void CloseEnergyChangeWindow(Session& s) {
 
 }  // namespace
 
-void ReadProgramKind(Session& s, const StringList& lines) {
+void ReadProgramKind(Session& s, const StringList& lines, std::string_view gamessUsLine) {
     const size_t n = std::min(lines.size(), kProgramKindLines);
     for (size_t i = 0; i < n; ++i) {
         if (ContainsText(lines[i], "WinGamess")) {
@@ -155,7 +155,7 @@ void ReadProgramKind(Session& s, const StringList& lines) {
         }
     }
     s.Gamess.IsGamessUSOutput = true;
-    s.log.Add("*** GAMESS (US) Output ***");
+    s.log.Add(std::string(gamessUsLine));
 }
 
 void ReadDiagnostics(Session& s, const StringList& lines, DiagnosticsOf of) {
@@ -208,10 +208,6 @@ void ReportRunErrors(Session& s, const StringList& lines) {
     }
 }
 
-namespace {
-
-// The last line with "FINAL" and "ENERGY IS", the "DFT" line after it, and
-// the line two below unless it is a rule or the step time.
 void EchoFinalEnergy(Session& s, const StringList& lines) {
     for (size_t m = lines.size(); m-- > 0;) {
         if (!ContainsText(lines[m], "FINAL") || !ContainsText(lines[m], "ENERGY IS")) continue;
@@ -222,6 +218,27 @@ void EchoFinalEnergy(Session& s, const StringList& lines) {
         return;
     }
 }
+
+bool IsGamessOutputText(const StringList& lines) {
+    for (const auto& line : lines)
+        if (ContainsText(line, "EXECUTION OF PC GAMESS BEGUN") || ContainsText(line, "EXECUTION OF GAMESS BEGUN") ||
+            ContainsText(line, "EXECUTION OF FIREFLY BEGUN"))
+            return true;
+    return false;
+}
+
+bool HasStationaryMarker(const StringList& lines) {
+    for (size_t m = lines.size(); m-- > 0;) {
+        const std::string& line = lines[m];
+        if (ContainsText(line, "EQUILIBRIUM GEOMETRY LOCATED") || ContainsText(line, "SADDLE POINT LOCATED") ||
+            (ContainsText(line, "CONVERGENCE ON GRADIENT AND STEPLENGTH") &&
+             ContainsText(LineAt(lines, m + 4), "COORDINATES OF ALL ATOMS ARE")))
+            return true;
+    }
+    return false;
+}
+
+namespace {
 
 // The last electrostatic-moments block: origin and dipole, the arrow and the
 // worksheet lines. The model is already the new one.
@@ -559,13 +576,7 @@ void LoadGAMESS(Session& s) {
     g.GamessOutputLines = std::move(entry.Lines);
     const StringList& lines = g.GamessOutputLines;
 
-    bool isGamess = false;
-    for (const auto& line : lines)
-        if (ContainsText(line, "EXECUTION OF PC GAMESS BEGUN") || ContainsText(line, "EXECUTION OF GAMESS BEGUN") ||
-            ContainsText(line, "EXECUTION OF FIREFLY BEGUN")) {
-            isGamess = true;
-            break;
-        }
+    const bool isGamess = IsGamessOutputText(lines);
     auto refuse = [&](std::initializer_list<std::string> why) { RefuseResult(s, frame, entry.OldCaptionPath, why); };
     if (!isGamess) return refuse({"Warning: Loaded file is not a GAMESS Output!", "Warning: There is no optimized geometry!"});
 
@@ -581,16 +592,7 @@ void LoadGAMESS(Session& s) {
     }
 
     // A stationary point found: the diagnostics are not needed.
-    bool stationary = false;
-    for (size_t m = lines.size(); m-- > 0;) {
-        const std::string& line = lines[m];
-        if (ContainsText(line, "EQUILIBRIUM GEOMETRY LOCATED") || ContainsText(line, "SADDLE POINT LOCATED") ||
-            (ContainsText(line, "CONVERGENCE ON GRADIENT AND STEPLENGTH") &&
-             ContainsText(LineAt(lines, m + 4), "COORDINATES OF ALL ATOMS ARE"))) {
-            stationary = true;
-            break;
-        }
-    }
+    const bool stationary = HasStationaryMarker(lines);
     EchoFinalEnergy(s, lines);
     ReadSeries(s, lines);
     CloseEnergyChangeWindow(s);

@@ -93,8 +93,21 @@ void LoadALLGamessGeom(Session& s, const GamessGeometry& g);
 void CheckImgFreq(Session& s);
 
 // The program that wrote an output, from its first 37 lines: sets
-// IsGamessUSOutput and logs the program-kind line.
-void ReadProgramKind(Session& s, const StringList& lines);
+// IsGamessUSOutput and logs the program-kind line (`gamessUsLine` when the
+// lines name none of the PC programs).
+void ReadProgramKind(Session& s, const StringList& lines,
+                     std::string_view gamessUsLine = "*** GAMESS (US) Output ***");
+
+// The recognition steps the output readers share. A GAMESS-family output
+// holds the line that starts the run.
+bool IsGamessOutputText(const StringList& lines);
+// A stationary point was located: from the last line up, "EQUILIBRIUM
+// GEOMETRY LOCATED", "SADDLE POINT LOCATED", or "CONVERGENCE ON GRADIENT AND
+// STEPLENGTH" with "COORDINATES OF ALL ATOMS ARE" four lines below it.
+bool HasStationaryMarker(const StringList& lines);
+// Echoes the last final-energy line with its "DFT" line and the line two
+// below it (unless a rule or the step time).
+void EchoFinalEnergy(Session& s, const StringList& lines);
 
 // GAMESS's own diagnostics, from the last line up. The output loader writes
 // the failure to locate a stationary point with four inner blanks; after a

@@ -14,6 +14,7 @@
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "io/PdbLoader.h"
+#include "io/PesScanOutput.h"
 #include "io/SaveCommands.h"
 #include "io/SecondMolecule.h"
 #include "io/SecondPlacement.h"
@@ -37,6 +38,7 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewGAMESSPunchpunforElDensElPot1", LoadNewGAMESSPunchpunforElDensElPot1Click);
     t.Add("LoadNewGAMESSInput1", LoadNewGAMESSInput1Click);
     t.Add("LoadNewGAMESSIRCdatairc1", LoadNewGAMESSIRCdatairc1Click);
+    t.Add("LoadNewPCGAMESSOutputoutforPESScan1", LoadNewPCGAMESSOutputoutforPESScan1Click);
     t.Add("GamessMDxyztrj1", LoadGamessMDTrajectory);
     t.Add("LoadNewGaussian", LoadNewGaussianClick);
     t.Add("LoadNewVCC1", LoadNewVCC1Click);

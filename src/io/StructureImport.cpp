@@ -189,6 +189,9 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
                           &m.RegularConectList, &m.SecondFileLines, &m.WorkLines3, &m.GroupMemberList,
                           &m.GroupMemberList2})
         l->clear();
+    // The new atoms carry no TER records: no chain ends of the previous model stay.
+    m.TerSerial.clear();
+    m.ChainEndBondIndex.clear();
     m.HetatmRecordCount = n;
     m.MaxAtmNum = n;
     m.BondCapacity = 4 * n;

@@ -4,6 +4,7 @@
 // drawing both read this one copy.
 #include <vector>
 
+#include "common/Text.h"
 #include "model/Molecule.h"
 
 namespace vx {
@@ -20,7 +21,12 @@ struct FrameState {
     std::vector<TDirectionalAngle> FrameBondAngles;           // [frame]
     std::vector<std::vector<double>> FrameBondLength;         // [frame][bond]
 
-    // PES scan points (the scan data viewer).
+    // PES scan points (the scan data viewer): the base line (from 0) of each
+    // point of the last extraction, one energy per point as printed, and the
+    // point count the tables were built for.
+    StringList PESLines;
+    StringList PESEnergyList;
+    int PESPointCount = 0;
     bool PESViewerOpen = false;
     int PESCurrentPoint = 0;
     std::vector<std::vector<double>> PESX, PESY, PESZ;  // [point][atom]

@@ -45,6 +45,7 @@ const MenuRow kMenu[] = {
     {"GetVECgroupMolecularOrbitalfromGAMESSPunchpun1", "Get $VEC group ( MO coefficients ) from Gamess Punch ( *.pun/*.dat )", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSInput1", "Input ( *.inp ) for Cartesian Coordinates", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSIRCdatairc1", "Firefly IRC ( *.irc) and Gamess IRC (*.trj )", "LoadNewGAMESS1", "", ""},
+    {"LoadNewPCGAMESSOutputoutforPESScan1", "Extract Optimized Geometries from Firefly Relaxed PES Scan ( *.out ) ", "LoadNewGAMESS1", "", ""},
     {"GamessMDxyztrj1", "Gamess MD ( *.trj )", "LoadNewGAMESS1", "", ""},
     {"LoadNewGaussian", "Load New Gaussian Output ( *.out/*.log )", "File1", "", ""},
     {"LoadandAppend1", "Load and Append Another Molecule", "File1", "", ""},

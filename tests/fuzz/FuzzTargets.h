@@ -7,6 +7,10 @@
 //   file through the reader dispatch. A refused input must leave the good
 //   model exactly as it was; an accepted one must give a consistent model,
 //   and so must "Missing Bonds" on it.
+// - The Firefly relaxed PES scan road: after the good model, the input as a
+//   ".out" file through the scan loader. A refused input must leave the
+//   model, the scan tables and the point files as they were; an accepted one
+//   must give a consistent model and scan tables that fit it.
 // - The settings files: the input as Vexil.ini is read at start and saved by
 //   "Save Current Preferences"; a second start must read every text setting
 //   back the same, and saving again changes no setting.
@@ -23,6 +27,7 @@
 #include "common/FileText.h"
 #include "edit/IsolatedAtoms.h"
 #include "io/LoadDispatch.h"
+#include "io/PesScanOutput.h"
 #include "model/Connectivity.h"
 
 namespace vxfuzz {
@@ -128,6 +133,41 @@ inline std::string RunPdbInput(const uint8_t* data, size_t size, const fs::path&
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
     vx::CompleteMissingBonds1Click(s);
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after Missing Bonds: " + p;
+    return "";
+}
+
+inline std::string RunPesScanInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    fs::remove_all(dir / "home");
+    fs::create_directories(dir / "home");
+    const fs::path good = dir / "good.pdb", input = dir / "input.out";
+    if (!vx::WriteWholeFileAtomic(good, kGoodModel) ||
+        !vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size)))
+        return "";
+    vx::Session s{dir / "home"};
+    s.Load.CurrentFileName = good.string();
+    vx::SelectLoadEngine(s);
+    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    const vx::Molecule before = s.Mol;
+    const fs::path list = dir / "home" / "PDB" / "PESResults" / "PESResultsList.txt";
+    s.Load.CurrentFileName = input.string();
+    vx::LoadGAMESS_PESScan(s);
+    const vx::FrameState& f = s.Frames;
+    if (s.Mol == before) {
+        if (!f.PESLines.empty() || !f.PESX.empty()) return "a refused file changed the scan tables";
+        if (fs::exists(list)) return "a refused file wrote point files";
+        return "";
+    }
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+    if (f.PESEnergyList.size() != f.PESLines.size()) return "not one energy per point";
+    for (const std::string& e : f.PESEnergyList)
+        if (!vx::ParseFloat(e)) return "an energy that is not a number: " + e;
+    if (f.PESPointCount != int(f.PESLines.size())) return "the point count differs from the point list";
+    if (f.PESPointCount > 1 && !f.PESX.empty()) {
+        if (f.PESX.size() != size_t(f.PESPointCount)) return "the tables hold another number of points";
+        for (size_t i = 0; i < f.PESX.size(); ++i)
+            if (f.PESX[i].size() != size_t(s.Mol.MaxAtmNum) || f.PESBondLength[i].size() != size_t(s.Mol.BondCount))
+                return "a point's table does not fit the model";
+    }
     return "";
 }
 

@@ -27,3 +27,5 @@ void RunCorpus(const std::string& target,
 TEST(FuzzCorpus, PdbRoad) { RunCorpus("pdb", &vxfuzz::RunPdbInput); }
 
 TEST(FuzzCorpus, SettingsFiles) { RunCorpus("settings", &vxfuzz::RunSettingsInput); }
+
+TEST(FuzzCorpus, PesScanRoad) { RunCorpus("pes", &vxfuzz::RunPesScanInput); }
