@@ -2,6 +2,8 @@
 // layers, fractioning-point marks, the deck's atoms, and what refuses.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "TestSupport.h"
 #include "common/FileText.h"
 #include "io/FmoInputParser.h"
@@ -143,4 +145,34 @@ TEST(FmoInput, RealDecks) {
             for (const auto& a : frag) ++seen[size_t(std::stoi(a) - 1)];
         for (size_t a = 0; a < seen.size(); ++a) EXPECT_EQ(seen[a], 1) << c.file << " atom " << a + 1;
     }
+}
+
+// The fractioning points of a real deck: each $FMOBND pair marks its detached
+// atom "A" and its attached atom "B"; no other atom is marked.
+TEST(FmoInput, RealDeckBondMarks) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    FmoSession f;
+    StringList lines;
+    ASSERT_TRUE(LoadLines(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"), lines));
+    f.s.Fmo.FMOInputList4 = lines;
+    ASSERT_TRUE(ParseFMOInput(f.s));
+    std::vector<std::string> expected(size_t(f.s.Mol.MaxAtmNum));
+    bool inBonds = false;
+    int pairs = 0;
+    for (const std::string& l : lines) {
+        if (ContainsText(l, "$FMOBND")) {
+            inBonds = true;
+            continue;
+        }
+        if (!inBonds) continue;
+        if (ContainsText(l, "$END")) break;
+        std::istringstream words(l);
+        int detached = 0, attached = 0;
+        ASSERT_TRUE(words >> detached >> attached) << l;
+        expected[size_t(-detached - 1)] = "A";
+        expected[size_t(attached - 1)] = "B";
+        ++pairs;
+    }
+    EXPECT_EQ(pairs, 32);
+    EXPECT_EQ(f.s.Mol.FragMarkA, expected);
 }

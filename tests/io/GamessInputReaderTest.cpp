@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 
 #include "TestSupport.h"
 #include "common/FileText.h"
+#include "gamess/GamessDeck.h"
 #include "gamess/GamessOpening.h"
 #include "gamess/GamessOptionsForm.h"
 #include "io/GamessInputReader.h"
@@ -197,4 +200,85 @@ TEST(GamessInput, MenuItemOpensItsOwnDialog) {
     EXPECT_EQ(d.s.scripted().dialogs[0], "Load GAMESS input file|" + (d.home / "nowhere").string());
     EXPECT_EQ(d.s.Mol.MaxAtmNum, 3);
     EXPECT_EQ(d.s.Set.Gamess, (d.home / "nowhere").string());
+}
+
+// Decks the composer wrote, loaded back: the same atoms (the long-format
+// coordinates exactly), option keys and point group; the Firefly dialog then
+// opens with the deck's GROUP, NAXIS and DFTTYP.
+TEST(GamessInput, ComposedDecksComeBackAsTheyWere) {
+    struct Case {
+        const char* what;
+        const char* start;  // the model's own deck (C1, ten decimals)
+        int atoms;
+        const char* group;
+        const char* axis;
+        const char* icharg;
+        const char* mult;
+        const char* scftyp;
+        const char* runtyp;
+        const char* gbasis;
+        const char* dfttyp;
+        const char* opttol;
+        bool diffuse;
+    } cases[] = {
+        {"Firefly C1 water",
+         " $DATA\nw\nC1\n O 8.0 0.0000000000 0.0000000000 0.1173012345\n"
+         " H 1.0 0.0000000000 0.7572987654 -0.4692000001\n H 1.0 0.0000000000 -0.7572987654 -0.4692000001\n $END\n",
+         3, "C1", "0", "0", "1", "RHF", "HESSIAN", "N31", "PBE0", "5", true},
+        {"CNV 2 with two unique atoms",
+         " $DATA\nw\nC1\n O 8.0 0.0000000000 0.0000000000 0.1173012345\n"
+         " H 1.0 0.0000000000 0.7572987654 -0.4692000001\n $END\n",
+         2, "CNV", "2", "1", "2", "UHF", "OPTIMIZE", "N311", "B3LYP1", "4", false},
+    };
+    for (const auto& c : cases) {
+        DeckSession a;
+        a.s.Set.GamessBase = (a.home / "ff").string();
+        fs::create_directories(a.home / "ff");
+        a.s.Set.Linux = a.s.Set.WineskinApp = false;
+        a.LoadDeck(c.start);
+        ASSERT_EQ(a.s.Mol.MaxAtmNum, c.atoms) << c.what;
+        ASSERT_TRUE(a.s.Mol.LongCoordsValid) << c.what;
+        ASSERT_TRUE(Gamess1Click(a.s)) << c.what;
+        GamessOptionsForm& f = *a.s.Gamess.Form12;
+        ASSERT_TRUE(f.ComboBox8.SelectText(c.gbasis)) << c.what;
+        f.ComboBox8Change();
+        using Choice = std::pair<ComboBoxCtl*, const char*>;
+        for (auto [box, value] : std::initializer_list<Choice>{
+                 {&f.ComboBox1, c.icharg}, {&f.ComboBox2, c.mult}, {&f.ComboBox3, c.scftyp}, {&f.ComboBox4, c.runtyp},
+                 {&f.ComboBox9, "6"}, {&f.ComboBox18, c.dfttyp}, {&f.ComboBox6, c.opttol}, {&f.ComboBox27, c.group},
+                 {&f.ComboBox28, c.axis}, {&f.ComboBox23, c.diffuse ? "1" : "2"},
+                 {&f.ComboBox25, c.diffuse ? "1" : "0"}, {&f.ComboBox24, c.diffuse ? "0" : "1"}})
+            EXPECT_TRUE(box->SelectText(value)) << c.what << " " << value;
+        f.CheckBox3.Checked = c.diffuse;
+        f.CheckBox4.Checked = !c.diffuse;
+        ASSERT_TRUE(MakeGamessInput(a.s)) << c.what;
+        const fs::path deck = GamessDeckPath(a.s);
+
+        DeckSession b;
+        b.Load(deck);
+        ASSERT_EQ(b.s.Mol.MaxAtmNum, c.atoms) << c.what;
+        EXPECT_EQ(b.s.Mol.AtomElement, a.s.Mol.AtomElement) << c.what;
+        ASSERT_TRUE(b.s.Mol.LongCoordsValid) << c.what;
+        EXPECT_EQ(b.s.Mol.LongX, a.s.Mol.LongX) << c.what;
+        EXPECT_EQ(b.s.Mol.LongY, a.s.Mol.LongY) << c.what;
+        EXPECT_EQ(b.s.Mol.LongZ, a.s.Mol.LongZ) << c.what;
+        for (auto key : {&Settings::icharg, &Settings::mult, &Settings::scftyp, &Settings::runtyp, &Settings::guess,
+                         &Settings::gbasis, &Settings::ngauss, &Settings::ndfunc, &Settings::npfunc, &Settings::nffunc,
+                         &Settings::diffsp, &Settings::diffs, &Settings::opttol})
+            EXPECT_EQ(b.s.Set.*key, a.s.Set.*key) << c.what << ": " << a.s.Set.*key;
+        EXPECT_EQ(b.s.Gamess.LoadedGamessInput1, c.group) << c.what;
+        EXPECT_EQ(b.s.Gamess.LoadedGamessInput2, c.axis) << c.what;
+        EXPECT_EQ(b.s.Gamess.LoadedGamessInput3, c.dfttyp) << c.what;
+
+        ASSERT_TRUE(Gamess1Click(b.s)) << c.what;
+        const GamessOptionsForm& g = *b.s.Gamess.Form12;
+        EXPECT_EQ(g.ComboBox27.Text, c.group) << c.what;
+        EXPECT_EQ(g.ComboBox28.Text, c.axis) << c.what;
+        EXPECT_EQ(g.ComboBox28.Enabled, std::string(c.group) != "C1") << c.what;
+        EXPECT_EQ(g.ComboBox18.Text, c.dfttyp) << c.what;
+        EXPECT_EQ(g.ComboBox1.Text, c.icharg) << c.what;
+        EXPECT_EQ(g.ComboBox8.Text, c.gbasis) << c.what;
+        ReleaseGamessOptions(b.s);
+        ReleaseGamessOptions(a.s);
+    }
 }
