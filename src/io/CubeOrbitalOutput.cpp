@@ -42,8 +42,8 @@ bool SymmetryLine(std::string_view line) {
 
 }  // namespace
 
-OutputGeometry ReadOutputGeometry(const StringList& output) {
-    OutputGeometry g;
+CubeOutputGeometry ReadCubeOutputGeometry(const StringList& output) {
+    CubeOutputGeometry g;
     const bool mark = HasGamessMark(output);
     if (const size_t b = First(output, "BASIS OPTIONS"); b != npos)
         for (size_t k : {b + 3, b + 4})
@@ -71,7 +71,7 @@ OutputGeometry ReadOutputGeometry(const StringList& output) {
     return g;
 }
 
-bool ReadOutputEnergies(const StringList& output, bool uhf, OutputEnergies& out, std::string& why) {
+bool ReadCubeOutputEnergies(const StringList& output, bool uhf, CubeOutputEnergies& out, std::string& why) {
     out = {};
     const bool mark = HasGamessMark(output);
     // Program kind, from the first lines.

@@ -15,18 +15,18 @@ namespace vx {
 // table, else of its first "COORDINATES (BOHR)" table (FromBohrTable), up to
 // the first empty line; none for a failed search ("FAILURE TO LOCATE") or a
 // file that is not a GAMESS output.
-struct OutputGeometry {
+struct CubeOutputGeometry {
     StringList Geometry;
     bool FromBohrTable = false;
     bool PolDiffuse = false;  // the basis options show polarization or diffuse functions
     StringList Log;           // worksheet lines, in order
 };
-OutputGeometry ReadOutputGeometry(const StringList& output);
+CubeOutputGeometry ReadCubeOutputGeometry(const StringList& output);
 
 // The orbital listing of an output: energies and labels of every printed
 // orbital (alpha, then beta for an unrestricted run), and the electron count
 // less the core electrons an ECP removes.
-struct OutputEnergies {
+struct CubeOutputEnergies {
     std::vector<double> Energy;
     StringList Symmetry;
     int Electrons = 0;
@@ -34,9 +34,9 @@ struct OutputEnergies {
     StringList Log;
 };
 // False with `why` when a listed energy is not a number.
-bool ReadOutputEnergies(const StringList& output, bool uhf, OutputEnergies& out, std::string& why);
+bool ReadCubeOutputEnergies(const StringList& output, bool uhf, CubeOutputEnergies& out, std::string& why);
 
 // The line written when the output beside a punch file does not exist.
-inline constexpr const char* kNoCorrespondingOutput = "Warning: The corresponding GAMESS Output does not exist.";
+inline constexpr const char* kCubeNoOutputLine = "Warning: The corresponding GAMESS Output does not exist.";
 
 }  // namespace vx

@@ -215,14 +215,14 @@ void LoadGamessPunchCubeMO(Session& s) {
     const std::string outputPath = OutputPathOf(punchPath);
     StringList output;
     bool outputRead = false;
-    OutputGeometry fromOutput;
+    CubeOutputGeometry fromOutput;
     if (found) {
         if (s.Verbose()) s.log.Add("GAMESS Output: " + outputPath);
         if (!FileExists(outputPath)) {
-            s.log.Add(kNoCorrespondingOutput);
+            s.log.Add(kCubeNoOutputLine);
         } else if (LoadLines(outputPath, output)) {
             outputRead = true;
-            fromOutput = ReadOutputGeometry(output);
+            fromOutput = ReadCubeOutputGeometry(output);
             for (const auto& line : fromOutput.Log) s.log.Add(line);
         } else {
             s.log.Add("Warning: Cannot read file : " + outputPath);
@@ -282,13 +282,13 @@ void LoadGamessPunchCubeMO(Session& s) {
 
     // The grid and the energies are read before the model changes.
     CubeOrbitalPunch punch;
-    OutputEnergies energies;
+    CubeOutputEnergies energies;
     std::string energyWhy;
     bool energiesOk = false;
     if (!st.Element.empty()) {
         if (!ParseGamessPunch4CubeMO(L, C, index.size(), header - C - 2, punch, why)) return broken(why);
         punch.Index = std::move(index);
-        if (outputRead) energiesOk = ReadOutputEnergies(output, uhf, energies, energyWhy);
+        if (outputRead) energiesOk = ReadCubeOutputEnergies(output, uhf, energies, energyWhy);
     }
 
     if (!CommitResult(s, frame, kCubeMOWords, std::move(result), entry.OldCaptionPath)) return;
@@ -335,7 +335,7 @@ void LoadGamessPunchCubeMO(Session& s) {
     o.NumMOsInVec = 0;
     if (s.Verbose()) s.log.Add("GAMESS Output: " + outputPath);
     if (!outputRead) {
-        if (!FileExists(outputPath)) s.log.Add(kNoCorrespondingOutput);
+        if (!FileExists(outputPath)) s.log.Add(kCubeNoOutputLine);
     } else {
         s.Gamess.GamessOutputLines = std::move(output);
         for (const auto& line : energies.Log) s.log.Add(line);
