@@ -97,8 +97,8 @@ bool ReadCubeRows(const StringList& lines, size_t first, int64_t rows, int64_t r
     const int64_t perRow = rowLength / 6 + (rowLength % 6 ? 1 : 0);
     // The lines are counted before anything is allocated.
     if (first > lines.size() || rows < 0 || rowLength < 0 || (perRow > 0 && rows > int64_t(lines.size() - first) / perRow)) {
-        why = IntToStr(rows) + " rows of " + IntToStr(rowLength) + " values need " + IntToStr(rows * perRow) +
-              " value lines from " + LineNo(first) + "; the file ends before";
+        why = "the file ends before the " + IntToStr(rows) + " rows of " + IntToStr(rowLength) +
+              " values from " + LineNo(first) + " are complete";
         return false;
     }
     values.resize(size_t(rows) * size_t(rowLength));

@@ -252,6 +252,10 @@ TEST(GamessCubeOrbitals, CutShortOrGarbledChangesNothing) {
         std::string header = p;
         header[head + 8] = '#';
         bad.push_back(header);
+        // A grid far larger than the file: refused before anything is sized.
+        std::string huge = p;
+        huge.replace(huge.find("   2   0.250000"), 4, "9999");
+        bad.push_back(huge);
         for (size_t k = 0; k < bad.size(); ++k) {
             const size_t messages = g.s.scripted().messages.size();
             g.Load({bad[k], good.output});
