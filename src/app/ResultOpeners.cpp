@@ -6,6 +6,7 @@
 
 #include "app/Handover.h"
 #include "common/FileText.h"
+#include "io/GamessCubeOrbitals.h"
 #include "session/CommandTable.h"
 #include "session/Session.h"
 
@@ -168,6 +169,19 @@ void GaussianNormalModeVibViewer1Click(Session& s) {
     RunRoutine(s, "LoadGaussianOutput4NormalMode", "Load Gaussian Output for Normal Mode Vib.");
 }
 
+void CUBEMOViewer1Click(Session& s) {
+    constexpr std::string_view kCaption = "$CUBE/Molecular Orbital Viewer";
+    if (!FormAvailable(s, "Form31")) {
+        ToolNotBuiltYet(s, kCaption);
+        return;
+    }
+    OrbitalState& o = s.Orbitals;
+    o.Form31 = MakeCubeMOViewerForm(o, s.Set.asPNG);
+    o.CrossSectionMO = o.Form31->ComboBox1Index;
+    o.NumOccupiedMO = CubeMOHomo(o);
+    OpenFormDisabling(s, "Form31", "CUBEMOViewer1", kCaption);
+}
+
 namespace {
 
 // The loads that only call their reader.
@@ -205,6 +219,7 @@ void RegisterResultCommands(CommandTable& t) {
     t.Add("LoadGaussianOutputforNMRShieldingTensor1", LoadGaussianOutputforNMRShieldingTensor1Click);
     t.Add("SummarizeEnergyChangesDuring1", SummarizeEnergyChangesDuring1Click);
     t.Add("IRCDataViewer1", IRCDataViewer1Click);
+    t.Add("CUBEMOViewer1", CUBEMOViewer1Click);
     t.Add("PESScanViewer1", PESScanViewer1Click);
     t.Add("GamessMDTrajectoryViewer1", GamessMDTrajectoryViewer1Click);
     t.Add("ADMPBOMDTrajectoryViewer1", ADMPBOMDTrajectoryViewer1Click);

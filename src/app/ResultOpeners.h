@@ -110,6 +110,10 @@ void GAMESSGaussianMOLevelsGraphicalViewerBeta1Click(Session& s);
 void PeptideSequencer1Click(Session& s);
 void NucleotideSequencer1Click(Session& s);
 void GaussianNormalModeVibViewer1Click(Session& s);
+// "CUBE/Molecular Orbital Viewer": the window's controls as it opens on the
+// loaded cube orbitals (s.Orbitals.Form31), the HOMO number and the list
+// position, then the window; the item is disabled while it is open.
+void CUBEMOViewer1Click(Session& s);
 
 // Registers the result loads that only call a reader (item -> routine).
 class CommandTable;

@@ -35,19 +35,6 @@ const ReaderWords kElDensWords{
     "Warning: Loaded file does not contain",
 };
 
-// A field of a line: blanks around a number with an optional exponent.
-bool NumberField(std::string_view line, size_t col0, size_t width, double& v) {
-    if (col0 >= line.size()) return false;
-    const char* b = line.data() + col0;
-    const char* e = line.data() + std::min(line.size(), col0 + width);
-    while (b < e && *b == ' ') ++b;
-    while (e > b && e[-1] == ' ') --e;
-    if (b < e && *b == '+') ++b;
-    if (b == e) return false;
-    const auto [p, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && p == e && std::isfinite(v);
-}
-
 bool IntField(std::string_view line, int first, int last, int& v) {
     const auto x = ParseInt(Trim(ColView(line, first, last)));
     if (!x) return false;
@@ -81,43 +68,70 @@ bool ReadCubeHeader(const StringList& lines, size_t m, CubeHeader& h, std::strin
     }
     const std::string& head = lines[m + 3];
     bool ok = IntField(head, 1, 5, h.N) && h.N >= 0;
-    for (int k = 0; k < 3 && ok; ++k) ok = NumberField(head, 5 + 12 * size_t(k), 12, h.Origin[k]);
+    for (int k = 0; k < 3 && ok; ++k) ok = CubeNumberField(head, 5 + 12 * size_t(k), 12, h.Origin[k]);
     int* count[3] = {&h.NX, &h.NY, &h.NZ};
     for (int k = 0; k < 3 && ok; ++k) {
         const std::string& axis = lines[m + 4 + size_t(k)];
-        ok = IntField(axis, 1, 5, *count[k]) && *count[k] >= 1 && NumberField(axis, 5 + 12 * size_t(k), 12, h.Step[k]);
+        ok = IntField(axis, 1, 5, *count[k]) && *count[k] >= 1 && CubeNumberField(axis, 5 + 12 * size_t(k), 12, h.Step[k]);
     }
     if (!ok) why = "the grid description below " + LineNo(m) + " cannot be read";
     return ok;
 }
 
-bool ReadCubeValues(const StringList& lines, size_t first, const CubeHeader& h, std::vector<double>& values,
-                    double& lo, double& hi, std::string& why) {
-    const int64_t rows = int64_t(h.NX) * h.NY;
-    const int64_t perRow = h.NZ / 6 + (h.NZ % 6 ? 1 : 0);
+bool CubeNumberField(std::string_view line, size_t col0, size_t width, double& v) {
+    if (col0 >= line.size()) return false;
+    const char* b = line.data() + col0;
+    const char* e = line.data() + std::min(line.size(), col0 + width);
+    while (b < e && *b == ' ') ++b;
+    while (e > b && e[-1] == ' ') --e;
+    if (b < e && *b == '+') ++b;
+    if (b == e) return false;
+    const auto [p, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && p == e && std::isfinite(v);
+}
+
+bool ReadCubeRows(const StringList& lines, size_t first, int64_t rows, int64_t rowLength, std::vector<double>& values,
+                  double& lo, double& hi, std::string& why) {
+    values.clear();
+    lo = hi = 0;
+    const int64_t perRow = rowLength / 6 + (rowLength % 6 ? 1 : 0);
     // The lines are counted before anything is allocated.
-    if (first > lines.size() || rows * perRow > int64_t(lines.size() - first)) {
-        why = "the grid of " + Shape(h) + " points needs " + IntToStr(rows * perRow) + " value lines from " +
-              LineNo(first) + "; the file ends before";
+    if (first > lines.size() || rows < 0 || rowLength < 0 || (perRow > 0 && rows > int64_t(lines.size() - first) / perRow)) {
+        why = "the file ends before the " + IntToStr(rows) + " rows of " + IntToStr(rowLength) +
+              " values from " + LineNo(first) + " are complete";
         return false;
     }
-    values.assign(size_t(rows) * size_t(h.NZ), 0.0);
-    lo = hi = 0;
+    values.resize(size_t(rows) * size_t(rowLength));
     double* out = values.data();
+    double l = 0, h = 0;
     size_t k = first;
-    for (int64_t r = 0; r < rows; ++r, k += size_t(perRow))
-        for (int z = 0; z < h.NZ; ++z) {
-            const std::string& line = lines[k + size_t(z / 6)];
-            double v;
-            if (!NumberField(line, size_t(z % 6) * 13, 13, v)) {
-                why = "a value of " + LineNo(k + size_t(z / 6)) + " is not a number";
-                values.clear();
-                return false;
+    for (int64_t r = 0; r < rows; ++r)
+        for (int64_t left = rowLength; left > 0; left -= 6, ++k) {
+            const std::string& line = lines[k];
+            const size_t n = size_t(std::min<int64_t>(left, 6));
+            for (size_t f = 0; f < n; ++f) {
+                double v;
+                if (!CubeNumberField(line, f * 13, 13, v)) {
+                    why = "a value of " + LineNo(k) + " is not a number";
+                    values.clear();
+                    return false;
+                }
+                if (v >= h) h = v;
+                if (v < l) l = v;
+                *out++ = v;
             }
-            if (v >= hi) hi = v;
-            if (v < lo) lo = v;
-            *out++ = v;
         }
+    lo = l;
+    hi = h;
+    return true;
+}
+
+bool ReadCubeValues(const StringList& lines, size_t first, const CubeHeader& h, std::vector<double>& values,
+                    double& lo, double& hi, std::string& why) {
+    if (!ReadCubeRows(lines, first, int64_t(h.NX) * h.NY, h.NZ, values, lo, hi, why)) {
+        why = "the grid of " + Shape(h) + " points: " + why;
+        return false;
+    }
     return true;
 }
 
@@ -176,8 +190,8 @@ void LoadGamessPunchElDensElPot(Session& s) {
         const std::string& line = LineAt(L, k);
         int z = 0;
         double c[3];
-        if (k >= L.size() || !IntField(line, 1, 5, z) || !NumberField(line, 17, 12, c[0]) ||
-            !NumberField(line, 29, 12, c[1]) || !NumberField(line, 41, 12, c[2]))
+        if (k >= L.size() || !IntField(line, 1, 5, z) || !CubeNumberField(line, 17, 12, c[0]) ||
+            !CubeNumberField(line, 29, 12, c[1]) || !CubeNumberField(line, 41, 12, c[2]))
             return broken("the atom on " + LineNo(k) + " cannot be read");
         st.Element.push_back(AtomicNumberToAtomName(z));
         st.X.push_back(c[0] * kBohr);
@@ -232,6 +246,7 @@ void LoadGamessPunchElDensElPot(Session& s) {
     o.ElDensMax = dHi;
     o.ElPotMin = pLo;
     o.ElPotMax = pHi;
+    o.DropGridsOfOtherShape();  // cube orbitals of another grid
     if (s.Verbose()) {
         s.log.Add("nxcube : " + IntToStr(h.NX));
         s.log.Add("nycube : " + IntToStr(h.NY));

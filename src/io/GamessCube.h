@@ -7,7 +7,9 @@
 // Everything is read before anything changes: a group cut short, too few
 // value lines or a field that is not a number leaves the model and the grids
 // as they were, with a message naming the file.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Text.h"
@@ -33,6 +35,19 @@ bool ReadCubeHeader(const StringList& lines, size_t marker, CubeHeader& h, std::
 // not a number.
 bool ReadCubeValues(const StringList& lines, size_t first, const CubeHeader& h, std::vector<double>& values,
                     double& lo, double& hi, std::string& why);
+
+// The reader under both grids: `rows` rows of `rowLength` values each, every
+// row starting on a new line and filling lines of six 13-column fields (the
+// last line of a row holds the rest), into `values` in file order. The lines
+// are counted before the array is sized, once; `values` is left empty when a
+// line is missing or a field is not a number.
+bool ReadCubeRows(const StringList& lines, size_t first, int64_t rows, int64_t rowLength, std::vector<double>& values,
+                  double& lo, double& hi, std::string& why);
+
+// A number in the columns [col0, col0 + width) of a line (counted from 0),
+// blanks around it allowed, an exponent too; false for anything else and for
+// a field past the end of the line.
+bool CubeNumberField(std::string_view line, size_t col0, size_t width, double& v);
 
 // The menu item.
 void LoadNewGAMESSPunchpunforElDensElPot1Click(Session& s);

@@ -4,6 +4,7 @@
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "io/GamessCube.h"
+#include "io/GamessCubeOrbitals.h"
 #include "io/GamessOutput.h"
 #include "io/GamessPunch.h"
 #include "io/GamessMdTrajectory.h"
@@ -36,6 +37,7 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
     t.Add("LoadNewGAMESSPunch", LoadNewGAMESSPunchClick);
     t.Add("LoadNewGAMESSPunchpunforElDensElPot1", LoadNewGAMESSPunchpunforElDensElPot1Click);
+    t.Add("LoadNewGAMESSPunchpunforCubeMO", LoadNewGAMESSPunchpunforCubeMOClick);
     t.Add("LoadNewGAMESSInput1", LoadNewGAMESSInput1Click);
     t.Add("LoadNewGAMESSIRCdatairc1", LoadNewGAMESSIRCdatairc1Click);
     t.Add("LoadNewPCGAMESSOutputoutforPESScan1", LoadNewPCGAMESSOutputoutforPESScan1Click);

@@ -1,9 +1,32 @@
 #pragma once
 // Orbitals and surfaces of the current structure: the punch file's orbitals,
 // the density and potential grids, and the shown isosurfaces.
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vx {
+
+// What the "$CUBE/Molecular Orbital Viewer" (TForm31) shows when it opens,
+// control by control: the orbital list ("MO #"), energy and symmetry of the
+// selected orbital, the isosurface value and thickness bars with their texts,
+// the HOMO hint and the image format of "Save All MO Lobes". The window reads
+// it when it is shown; the items are the texts of CubeMOIndex at that time,
+// so a window must look an item up in the current CubeMOIndex (which a later
+// load may shorten) before it indexes the grid.
+struct CubeMOViewerForm {
+    std::vector<std::string> ComboBox1;  // orbital numbers as decimal text
+    int ComboBox1Index = -1;             // the selected item (-1: none)
+    std::string Edit3, Edit4;            // energy (Hartree), symmetry label
+    int ScrollBar1 = 60;
+    std::string Edit1 = "0.006";  // isosurface value
+    int ScrollBar2 = 3;
+    std::string Edit2 = "0.003";  // surface thickness
+    std::string Label6;           // "cf. HOMO: #" n, or empty
+    bool RadioButton4 = true;     // "As PNG"
+    bool RadioButton5 = false;    // "As Bitmap"
+};
 
 struct OrbitalState {
     bool PunchOrbitalsLoaded = false;
@@ -18,6 +41,59 @@ struct OrbitalState {
     int ElDensPotPunchKind = 0;  // orbital of an orbital density shown (0: total density)
     double ElDensMin = 0, ElDensMax = 0, ElPotMin = 0, ElPotMax = 0;
     bool IsosurfaceShown = false, IsosurfaceShown2 = false;
+
+    // Orbitals tabulated in a $CUBE punch: their numbers in list order
+    // (negative: a beta orbital of an unrestricted run) and their values
+    // [ix][iy][iz][orbital] on the grid of the counts above, the orbital
+    // fastest. The list and the grid are replaced together, so the grid always
+    // holds CubeNX * CubeNY * CubeNZ * CubeMOIndex.size() values.
+    bool CubeMOFound = false;
+    std::vector<int> CubeMOIndex;
+    std::vector<double> CubeMOGrid;
+    // The value of orbital `m` (a position in CubeMOIndex) at a grid point.
+    double CubeMOValue(int ix, int iy, int iz, size_t m) const {
+        return CubeMOGrid[((size_t(ix) * size_t(CubeNY) + size_t(iy)) * size_t(CubeNZ) + size_t(iz)) *
+                              CubeMOIndex.size() +
+                          m];
+    }
+
+    // What a punch file and its output tell of the orbitals: the run was
+    // unrestricted, the basis set's name, polarization or diffuse functions,
+    // whether the output's geometry was its bohr table; the energies and
+    // symmetry labels of the output's listing (alpha, then beta) and its
+    // electron count less the ECP core electrons.
+    bool MOIsUHF = false;
+    std::string MOBasisName;
+    bool PolDiffuseBasis = false;
+    bool GeometryFromBohrTable = false;
+    std::vector<double> MOEnergy;
+    std::vector<std::string> MOSymmetry;
+    int NumMOsInVec = 0;
+
+    // The cube orbital viewer: its controls as opened, the HOMO it hints at
+    // and the orbital list position it started on.
+    std::optional<CubeMOViewerForm> Form31;
+    int NumOccupiedMO = 0;
+    int CrossSectionMO = 0;
+
+    // Drops every grid that does not have the shape of the counts (a load of
+    // one kind of grid leaves no other grid of another shape behind).
+    void DropGridsOfOtherShape() {
+        const size_t points = size_t(CubeNX) * size_t(CubeNY) * size_t(CubeNZ);
+        if (CubeGrid.size() != points) {
+            CubeGrid.clear();
+            CubeDensityLoaded = false;
+        }
+        if (PotentialGrid.size() != points) {
+            PotentialGrid.clear();
+            PotentialLoaded = false;
+        }
+        if (CubeMOGrid.size() != points * CubeMOIndex.size()) {
+            CubeMOGrid.clear();
+            CubeMOIndex.clear();
+            CubeMOFound = false;
+        }
+    }
 
     void ResetForNewModel() {
         IsosurfaceShown = false;

@@ -40,6 +40,7 @@ const MenuRow kMenu[] = {
     {"LoadNewGamessOutput", "Output ( *.out ) for Optimized Geometry/Saddle Point/FMO", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSPunch", "Punch ( *.pun/*.dat ) for Normal Mode Vibration", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSPunchpunforElDensElPot1", "Punch ( *.pun/*.dat ) for $CUBE( ElDens and ElPot )", "LoadNewGAMESS1", "", ""},
+    {"LoadNewGAMESSPunchpunforCubeMO", "Punch ( *.pun ) for $CUBE( Molecular Orbitals )   ", "LoadNewGAMESS1", "", ""},
     {"LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", "Gamess Output ( *.out ) for Bulk Model in SIMOMM Calc.", "LoadNewGAMESS1", "", ""},
     {"GetHESSgroupfromGAMESSPunchpun1", "Get $HESS group ( Hessian Matrix ) from Gamess Punch ( *.pun/*.dat )", "LoadNewGAMESS1", "", ""},
     {"GetVECgroupMolecularOrbitalfromGAMESSPunchpun1", "Get $VEC group ( MO coefficients ) from Gamess Punch ( *.pun/*.dat )", "LoadNewGAMESS1", "", ""},
