@@ -92,7 +92,11 @@ void LoadALLGamessGeom(Session& s, const GamessGeometry& g);
 // the warning of an analysis away from a stationary point.
 void CheckImgFreq(Session& s);
 
-// The program that wrote an output, from its first 37 lines: sets
+// The program that wrote an output, from its first 37 lines: true for
+// GAMESS (US) and WinGamess, false for Firefly and PC GAMESS; `kindLine` is
+// the worksheet line that names it.
+bool OutputIsGamessUS(const StringList& lines, std::string& kindLine);
+// The same on the session: sets
 // IsGamessUSOutput and logs the program-kind line.
 void ReadProgramKind(Session& s, const StringList& lines);
 
