@@ -365,3 +365,30 @@ TEST(GamessOrbitals, RealPunchWithoutItsOutput) {
     EXPECT_EQ(v.s.Orbitals.MOCoef.size(), 60u);
     EXPECT_TRUE(v.s.Orbitals.MOEnergy.empty());
 }
+
+TEST(GamessOrbitals, OptimisationPunchWithAndWithoutItsOutput) {
+    if (!HaveShared({"gamess/dvb_gopt_a.dat", "gamess/dvb_gopt_a.out"}))
+        GTEST_SKIP() << "gamess/dvb_gopt_a is not in the shared data";
+    // The output's last angstrom block and its final listing of 45 orbitals.
+    VecSession v;
+    v.LoadShared("gamess/dvb_gopt_a.dat");
+    const OrbitalState& o = v.s.Orbitals;
+    EXPECT_EQ(v.s.Mol.MaxAtmNum, 20);
+    EXPECT_NEAR(v.s.Mol.AtomX[0], 1.4168673288, 1e-3);
+    EXPECT_FALSE(o.GeometryFromBohrTable);
+    ASSERT_EQ(o.MOCoef.size(), 60u);
+    EXPECT_EQ(o.MOCoef[0][0], 0.699286903);  // the last $VEC group
+    ASSERT_EQ(o.MOEnergy.size(), 60u);
+    EXPECT_EQ(o.MOEnergy[2], -10.0041);
+    EXPECT_NE(o.MOSymmetry[44], "---");
+    EXPECT_EQ(o.MOSymmetry[45], "---");
+    EXPECT_EQ(o.MOEnergy[59], 0.0);
+    EXPECT_TRUE(v.s.log.Contains("15 dummy values (0.0000) are added to MO Energy List."));
+    // Alone: the symmetry-unique atoms of the geometry-search block.
+    fs::copy_file(vxtest::SharedData("gamess/dvb_gopt_a.dat"), v.home / "alone.dat");
+    v.s.Load.CurrentFileName = (v.home / "alone.dat").string();
+    LoadGamessPunch4MO(v.s);
+    EXPECT_EQ(v.s.Mol.MaxAtmNum, 10);
+    EXPECT_NEAR(v.s.Mol.AtomX[0], -1.4168673288, 1e-3);
+    EXPECT_EQ(o.MOCoef.size(), 60u);
+}
