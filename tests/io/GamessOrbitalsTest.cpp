@@ -47,17 +47,20 @@ std::string Punch(int numAO, int orbitals, bool c1, const std::string& basis = "
     return t + " $END   \n";
 }
 
-std::string CountLine(const std::string& label, int v) {
+// GAMESS (US) prints the counts in columns 49-52, Firefly in 40-43.
+std::string CountLine(const std::string& label, int v, bool firefly = false) {
     std::string l = " " + label;
-    l.resize(46, ' ');
+    l.resize(firefly ? 37 : 46, ' ');
     return l + "=" + Fmt("%5.0f", v);
 }
 
 // An output whose listing prints `printed` orbitals of `numAO` basis
 // functions in blocks of five; three atoms in its bohr table; `ndfunc` on
 // the line three below the basis options.
-std::string Output(int numAO, int printed, int ndfunc = 0) {
-    std::string t = " GAMESS VERSION = test\n EXECUTION OF GAMESS BEGUN today\n\n     BASIS OPTIONS\n     -------------\n";
+std::string Output(int numAO, int printed, int ndfunc = 0, bool firefly = false) {
+    std::string t = firefly ? " Firefly version 8.0\n EXECUTION OF FIREFLY BEGUN today\n"
+                            : " GAMESS VERSION = test\n EXECUTION OF GAMESS BEGUN today\n";
+    t += "\n     BASIS OPTIONS\n     -------------\n";
     t += "     GBASIS=STO          IGAUSS=       3      POLAR=NONE\n";
     t += "     NDFUNC=       " + std::to_string(ndfunc) + "     NFFUNC=       0     DIFFSP=       F\n";
     t += "     NPFUNC=       0      DIFFS=       F     BASNAM=\n\n";
@@ -66,11 +69,12 @@ std::string Output(int numAO, int printed, int ndfunc = 0) {
     t += " C           6.0     0.0000000000        0.0000000000        0.0000000000\n";
     t += " H           1.0     2.0598010000        0.0000000000        0.0000000000\n";
     t += " H           1.0    -2.0598010000        0.0000000000        0.0000000000\n\n";
-    t += CountLine("TOTAL NUMBER OF BASIS SET SHELLS", 5) + "\n";
-    t += CountLine("NUMBER OF CARTESIAN GAUSSIAN BASIS FUNCTIONS", numAO) + "\n";
-    t += CountLine("NUMBER OF ELECTRONS", 8) + "\n";
-    t += CountLine("NUMBER OF OCCUPIED ORBITALS (ALPHA)", 4) + "\n";
-    t += CountLine("NUMBER OF OCCUPIED ORBITALS (BETA )", 4) + "\n";
+    t += CountLine(firefly ? "TOTAL NUMBER OF SHELLS" : "TOTAL NUMBER OF BASIS SET SHELLS", 5, firefly) + "\n";
+    t += CountLine(firefly ? "TOTAL NUMBER OF BASIS FUNCTIONS" : "NUMBER OF CARTESIAN GAUSSIAN BASIS FUNCTIONS", numAO,
+                   firefly) + "\n";
+    t += CountLine("NUMBER OF ELECTRONS", 8, firefly) + "\n";
+    t += CountLine("NUMBER OF OCCUPIED ORBITALS (ALPHA)", 4, firefly) + "\n";
+    t += CountLine("NUMBER OF OCCUPIED ORBITALS (BETA )", 4, firefly) + "\n";
     t += "\n          ------------\n          EIGENVECTORS\n          ------------\n\n";
     for (int b = 0; b * 5 < printed; ++b) {
         std::string numbers(15, ' '), energies(15, ' '), labels(15, ' ');
@@ -209,10 +213,11 @@ TEST(GamessOrbitals, EnergiesInBlocksOfFive) {
     struct Case {
         int printed;
         size_t dummies;
-    } cases[] = {{13, 0}, {10, 3}};
+        bool firefly;
+    } cases[] = {{13, 0, false}, {10, 3, false}, {13, 0, true}};
     for (const auto& c : cases) {
         VecSession v;
-        v.Load(Punch(13, 13, true), Output(13, c.printed));
+        v.Load(Punch(13, 13, true), Output(13, c.printed, 0, c.firefly));
         const OrbitalState& o = v.s.Orbitals;
         ASSERT_EQ(v.s.Mol.MaxAtmNum, 3) << "the output's geometry";
         EXPECT_TRUE(o.GeometryFromBohrTable);
@@ -229,7 +234,8 @@ TEST(GamessOrbitals, EnergiesInBlocksOfFive) {
         EXPECT_EQ(o.NumOccMOAlpha, 13);
         EXPECT_EQ(o.NumMOsInVec, 8);
         EXPECT_TRUE(o.OrbitalEnergiesRead);
-        EXPECT_TRUE(v.s.Gamess.IsGamessUSOutput);
+        EXPECT_EQ(v.s.Gamess.IsGamessUSOutput, !c.firefly);
+        EXPECT_TRUE(v.s.log.Contains(c.firefly ? "*** Firefly Output ***" : "*** GAMESS (US) Output ***"));
         EXPECT_EQ(fs::path(v.s.Load.CurrentFileName).filename(), "v.out");
     }
 }
@@ -391,4 +397,32 @@ TEST(GamessOrbitals, OptimisationPunchWithAndWithoutItsOutput) {
     EXPECT_EQ(v.s.Mol.MaxAtmNum, 10);
     EXPECT_NEAR(v.s.Mol.AtomX[0], -1.4168673288, 1e-3);
     EXPECT_EQ(o.MOCoef.size(), 60u);
+}
+
+TEST(GamessOrbitals, UnrestrictedFireflyOutput) {
+    if (!HaveShared({"gamess/dvb_un_sp.dat", "firefly/dvb_un_sp.out"}))
+        GTEST_SKIP() << "gamess/dvb_un_sp.dat and firefly/dvb_un_sp.out are not in the shared data";
+    // The same run's punch beside Firefly's output of it.
+    VecSession v;
+    fs::copy_file(vxtest::SharedData("gamess/dvb_un_sp.dat"), v.home / "un.dat");
+    fs::copy_file(vxtest::SharedData("firefly/dvb_un_sp.out"), v.home / "un.out");
+    v.s.Load.CurrentFileName = (v.home / "un.dat").string();
+    LoadGamessPunch4MO(v.s);
+    const OrbitalState& o = v.s.Orbitals;
+    EXPECT_TRUE(v.s.log.Contains("*** Firefly Output ***"));
+    EXPECT_FALSE(v.s.Gamess.IsGamessUSOutput);
+    EXPECT_EQ(o.NumOccMOAlpha, 60);
+    EXPECT_EQ(o.NumMOsInVec, 69);
+    EXPECT_EQ(o.NumOccMOBeta, 35);
+    ASSERT_EQ(o.MOEnergy.size(), 120u);
+    const auto cc = vxtest::RunCclibScript(kCclibEnergies, {"firefly/dvb_un_sp.out"});
+    if (!cc) GTEST_SKIP() << "cclib for Debian's python3 (python3-cclib) is not installed";
+    ASSERT_EQ(cc->size(), 3u);
+    const auto a = Numbers((*cc)[1]), b = Numbers((*cc)[2]);
+    ASSERT_EQ(a.size(), 60u);
+    ASSERT_EQ(b.size(), 60u);
+    for (size_t k = 0; k < 60; ++k) {
+        EXPECT_NEAR(o.MOEnergy[k], a[k], 1e-4) << k;
+        EXPECT_NEAR(o.MOEnergy[60 + k], b[k], 1e-4) << k;
+    }
 }
