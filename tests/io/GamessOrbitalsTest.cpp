@@ -426,3 +426,40 @@ TEST(GamessOrbitals, UnrestrictedFireflyOutput) {
         EXPECT_NEAR(o.MOEnergy[60 + k], b[k], 1e-4) << k;
     }
 }
+
+TEST(GamessOrbitals, MenuItemDialog) {
+    VecSession v;
+    v.s.Set.Gamess = (v.home / "no such folder").string();
+    v.s.Orbitals.MOBetaSelected = true;
+    vxtest::WriteText(v.home / "m.pun", Punch(5, 5, true));
+    v.s.scripted().fileNames = {(v.home / "m.pun").string(), ""};
+    LoadNewGAMESSPunchpunforMolecularOrbitals1Click(v.s);
+    EXPECT_FALSE(v.s.Orbitals.MOBetaSelected);
+    ASSERT_EQ(v.s.scripted().dialogs.size(), 1u);
+    // The folder is offered even when it does not exist, and does not follow the file.
+    EXPECT_EQ(v.s.scripted().dialogs[0],
+              "Load new GAMESS Punch File for Molecular Orbitals|" + (v.home / "no such folder").string());
+    EXPECT_EQ(v.s.Set.Gamess, (v.home / "no such folder").string());
+    EXPECT_EQ(v.s.Orbitals.NumAO, 5);
+    // A cancelled dialog changes nothing and says nothing.
+    const size_t lines = v.s.log.Count();
+    LoadNewGAMESSPunchpunforMolecularOrbitals1Click(v.s);
+    EXPECT_EQ(v.s.log.Count(), lines);
+    EXPECT_EQ(v.s.Orbitals.NumAO, 5);
+}
+
+TEST(GamessOrbitals, McscfStateSummary) {
+    std::string out = Output(7, 7);
+    out.replace(out.find("          EIGENVECTORS"), 22, "          MCSCF OPTIMIZED ORBITALS");
+    out.replace(out.find(" ...... END"), 0,
+                " STATE #    1  ENERGY =     -75.012345\n   CSF      COEF\n      1   0.987654\n\n"
+                "     ENERGY COMPONENTS\n");
+    VecSession v;
+    v.Load(Punch(7, 7, true), out);
+    EXPECT_TRUE(v.s.log.Contains("*** MCSCF calculation ***"));
+    EXPECT_TRUE(v.s.log.Contains(" STATE #    1  ENERGY =     -75.012345"));
+    EXPECT_TRUE(v.s.log.Contains("      1   0.987654"));
+    EXPECT_FALSE(v.s.log.Contains("     ENERGY COMPONENTS"));
+    ASSERT_EQ(v.s.Orbitals.MOEnergy.size(), 7u);
+    EXPECT_EQ(v.s.Orbitals.MOEnergy[6], Energy(6));
+}
