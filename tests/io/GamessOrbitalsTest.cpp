@@ -298,7 +298,9 @@ TEST(GamessOrbitals, RealPunchesBesideTheirOutputs) {
     EXPECT_EQ(o.MOSymmetry[0], "BU");
     if (rhf) {
         ASSERT_EQ(rhf->size(), 2u);
-        EXPECT_EQ(Numbers((*rhf)[0]), std::vector<double>{34}) << "HOMO " << o.NumMOsInVec / 2 << " is the 35th";
+        const auto homos = Numbers((*rhf)[0]);  // from 0
+        ASSERT_EQ(homos.size(), 1u);
+        EXPECT_EQ(o.NumMOsInVec / 2, int(homos[0]) + 1) << "the HOMO the viewers take";
         const auto cc = Numbers((*rhf)[1]);
         ASSERT_EQ(cc.size(), 60u);
         for (size_t k = 0; k < 60; ++k) EXPECT_NEAR(o.MOEnergy[k], cc[k], 1e-4) << k;
