@@ -129,6 +129,10 @@ void SummarizeEnergyChanges(Session& s) {
 
 void SummarizeEnergyChangesDuring1Click(Session& s) { SummarizeEnergyChanges(s); }
 
+// The orbitals of a $VEC punch (s.Orbitals) are the viewer's data.
+void MolecularOrbitalViewer1Click(Session& s) {
+    OpenFormDisabling(s, "Form22", "MolecularOrbitalViewer1", "$VEC/Molecular Orbital Viewer");
+}
 void IRCDataViewer1Click(Session& s) { OpenFormDisabling(s, "Form27", "IRCDataViewer1", "IRC Data Viewer"); }
 void PESScanViewer1Click(Session& s) { OpenFormDisabling(s, "Form87", "PESScanViewer1", "PES Scan Data Viewer"); }
 void GamessMDTrajectoryViewer1Click(Session& s) {
@@ -218,6 +222,7 @@ void RegisterResultCommands(CommandTable& t) {
           LoadWinGamessOutputforGIAOChemicalShiftShieldingTensor1Click);
     t.Add("LoadGaussianOutputforNMRShieldingTensor1", LoadGaussianOutputforNMRShieldingTensor1Click);
     t.Add("SummarizeEnergyChangesDuring1", SummarizeEnergyChangesDuring1Click);
+    t.Add("MolecularOrbitalViewer1", MolecularOrbitalViewer1Click);
     t.Add("IRCDataViewer1", IRCDataViewer1Click);
     t.Add("CUBEMOViewer1", CUBEMOViewer1Click);
     t.Add("PESScanViewer1", PESScanViewer1Click);

@@ -99,6 +99,7 @@ void SummarizeEnergyChanges(Session& s);
 // The commands of the viewer items, the builders, the MO level viewers, the
 // cross-section controller and the result loads of the Tools and File menus.
 void SummarizeEnergyChangesDuring1Click(Session& s);
+void MolecularOrbitalViewer1Click(Session& s);
 void IRCDataViewer1Click(Session& s);
 void PESScanViewer1Click(Session& s);
 void GamessMDTrajectoryViewer1Click(Session& s);

@@ -135,27 +135,30 @@ void CloseEnergyChangeWindow(Session& s) {
 
 }  // namespace
 
-void ReadProgramKind(Session& s, const StringList& lines, std::string_view gamessUsLine) {
+bool OutputIsGamessUS(const StringList& lines, std::string& kindLine, std::string_view gamessUsLine) {
     const size_t n = std::min(lines.size(), kProgramKindLines);
     for (size_t i = 0; i < n; ++i) {
         if (ContainsText(lines[i], "WinGamess")) {
-            s.Gamess.IsGamessUSOutput = true;
-            s.log.Add("*** WinGamess Output ***");
-            return;
+            kindLine = "*** WinGamess Output ***";
+            return true;
         }
         if (ContainsText(lines[i], "Firefly")) {
-            s.Gamess.IsGamessUSOutput = false;
-            s.log.Add("*** Firefly Output ***");
-            return;
+            kindLine = "*** Firefly Output ***";
+            return false;
         }
         if (ContainsText(lines[i], "PC GAMESS")) {
-            s.Gamess.IsGamessUSOutput = false;
-            s.log.Add("*** PC GAMESS Output ***");
-            return;
+            kindLine = "*** PC GAMESS Output ***";
+            return false;
         }
     }
-    s.Gamess.IsGamessUSOutput = true;
-    s.log.Add(std::string(gamessUsLine));
+    kindLine = std::string(gamessUsLine);
+    return true;
+}
+
+void ReadProgramKind(Session& s, const StringList& lines, std::string_view gamessUsLine) {
+    std::string kindLine;
+    s.Gamess.IsGamessUSOutput = OutputIsGamessUS(lines, kindLine, gamessUsLine);
+    s.log.Add(kindLine);
 }
 
 void ReadDiagnostics(Session& s, const StringList& lines, DiagnosticsOf of) {

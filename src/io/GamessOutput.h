@@ -92,9 +92,14 @@ void LoadALLGamessGeom(Session& s, const GamessGeometry& g);
 // the warning of an analysis away from a stationary point.
 void CheckImgFreq(Session& s);
 
-// The program that wrote an output, from its first 37 lines: sets
-// IsGamessUSOutput and logs the program-kind line (`gamessUsLine` when the
-// lines name none of the PC programs).
+// The program that wrote an output, from its first 37 lines: true for
+// GAMESS (US) and WinGamess, false for Firefly and PC GAMESS; `kindLine` is
+// the worksheet line that names it (`gamessUsLine` when the lines name none
+// of the other programs).
+bool OutputIsGamessUS(const StringList& lines, std::string& kindLine,
+                      std::string_view gamessUsLine = "*** GAMESS (US) Output ***");
+// The same on the session: sets IsGamessUSOutput and logs the program-kind
+// line.
 void ReadProgramKind(Session& s, const StringList& lines,
                      std::string_view gamessUsLine = "*** GAMESS (US) Output ***");
 

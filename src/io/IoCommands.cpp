@@ -5,6 +5,7 @@
 #include "io/CifReader.h"
 #include "io/GamessCube.h"
 #include "io/GamessCubeOrbitals.h"
+#include "io/GamessOrbitals.h"
 #include "io/GamessOutput.h"
 #include "io/GamessPunch.h"
 #include "io/GamessMdTrajectory.h"
@@ -36,6 +37,7 @@ void RegisterIoCommands(CommandTable& t) {
     t.Add("LoadNewCIFFilecif1", LoadNewCIFFilecif1Click);
     t.Add("LoadNewGamessOutput", LoadNewGamessOutputClick);
     t.Add("LoadNewGAMESSPunch", LoadNewGAMESSPunchClick);
+    t.Add("LoadNewGAMESSPunchpunforMolecularOrbitals1", LoadNewGAMESSPunchpunforMolecularOrbitals1Click);
     t.Add("LoadNewGAMESSPunchpunforElDensElPot1", LoadNewGAMESSPunchpunforElDensElPot1Click);
     t.Add("LoadNewGAMESSPunchpunforCubeMO", LoadNewGAMESSPunchpunforCubeMOClick);
     t.Add("LoadNewGAMESSInput1", LoadNewGAMESSInput1Click);

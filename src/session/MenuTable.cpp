@@ -39,6 +39,7 @@ const MenuRow kMenu[] = {
     {"LoadNewGAMESS1", "Load New GAMESS", "File1", "", ""},
     {"LoadNewGamessOutput", "Output ( *.out ) for Optimized Geometry/Saddle Point/FMO", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSPunch", "Punch ( *.pun/*.dat ) for Normal Mode Vibration", "LoadNewGAMESS1", "", ""},
+    {"LoadNewGAMESSPunchpunforMolecularOrbitals1", "Punch ( *.pun/*.dat ) for $VEC/Molecular Orbitals", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSPunchpunforElDensElPot1", "Punch ( *.pun/*.dat ) for $CUBE( ElDens and ElPot )", "LoadNewGAMESS1", "", ""},
     {"LoadNewGAMESSPunchpunforCubeMO", "Punch ( *.pun ) for $CUBE( Molecular Orbitals )   ", "LoadNewGAMESS1", "", ""},
     {"LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1", "Gamess Output ( *.out ) for Bulk Model in SIMOMM Calc.", "LoadNewGAMESS1", "", ""},
