@@ -257,7 +257,11 @@ void ZMatrixForm::Button2Click() {
     };
     StringList lines;
     for (int r = 1; r <= n; ++r) {
-        const std::string& symbol = StringGrid1.Cell(1, r);
+        // The symbol fills columns 3 to 5 of the line.
+        const std::string symbol = Trim(StringGrid1.Cell(1, r));
+        if (symbol.empty() || symbol.size() > 3)
+            return s_.prompt().Message("Z-matrix row " + IntToStr(r) + ": \"" + symbol +
+                                       "\" is not an element symbol.");
         std::string line = Format("  %-3s", {symbol});
         const int pairs = r == 1 ? 0 : r == 2 ? 1 : r == 3 ? 2 : 3;
         for (int k = 0; k < pairs; ++k) {
@@ -433,6 +437,7 @@ void GamessOptionsForm::Button5Click() {
     s_.Gamess.Form86 = std::move(f);
     s_.ShowForm("Form86");
     Button5.Enabled = false;
+    s_.FormPaint();  // the atom numbers
 }
 
 }  // namespace vx

@@ -39,6 +39,20 @@ void Press(QWidget* w, const char* button) {
 class ZMatrixWindowTest : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
+    // Pure red pixels of the view within 40 pixels of a model point.
+    int RedNear(double x, double y, double zc) {
+        const QImage img = vxtest::GrabViewAtWidgetSize(w_->View());
+        const QPoint p = vxtest::ProjectToView(*s_, w_->View(), x, y, zc);
+        int n = 0;
+        for (int py = p.y() - 40; py <= p.y() + 40; ++py)
+            for (int px = p.x() - 40; px <= p.x() + 40; ++px) {
+                if (!img.rect().contains(px, py)) continue;
+                const QColor c = img.pixelColor(px, py);
+                n += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        return n;
+    }
+
 private slots:
     void init() {
         const QString pdb = dir_.filePath("ammonia.pdb");
@@ -76,13 +90,17 @@ private slots:
         auto* var1 = z->findChild<QComboBox*>("ComboBox3");
         QCOMPARE(var1->count(), 6);
 
-        // The bond of atom 4: coordinate 4, its atom and references boxed.
+        // The bond of atom 4: coordinate 4, its atom and references boxed
+        // (the red box around its bond reference, the nitrogen).
+        const int redBefore = RedNear(0, 0, 0);
         const QRect cell = grid->visualItemRect(grid->item(3, 3));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(z->findChild<QLineEdit*>("Edit1")->text(), QString("4"));
         QVERIFY(s_->Scene.ZMatrixEditing);
         QCOMPARE(s_->Scene.GridPickCount, 3);
-        QCOMPARE(s_->Scene.GridPickAtom1, grid->item(3, 2)->text().toInt() - 1);
+        QCOMPARE(s_->Scene.GridPickAtom1, 0);
+        QCOMPARE(grid->item(3, 2)->text(), QString("1"));
+        QVERIFY2(RedNear(0, 0, 0) > redBefore + 10, qPrintable(QString("%1 red pixels before").arg(redBefore)));
 
         var1->setCurrentIndex(var1->findText("4"));
         emit var1->activated(var1->currentIndex());
