@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -130,6 +131,17 @@ void TForm86::MirrorGrid(const ZMatrixForm& f) {
     }
     if (g.Row >= 1 && g.Row <= rows && (grid_->currentRow() != g.Row - 1 || grid_->currentColumn() != g.Col))
         grid_->setCurrentCell(g.Row - 1, g.Col);
+    // The designed widths, wider where the texts need it; a dozen rows in view.
+    int width = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < ZMatrixGrid::ColCount; ++c) {
+        grid_->resizeColumnToContents(c);
+        if (grid_->columnWidth(c) < ZMatrixGrid::ColWidths[size_t(c)])
+            grid_->setColumnWidth(c, ZMatrixGrid::ColWidths[size_t(c)]);
+        width += grid_->columnWidth(c);
+    }
+    grid_->setMinimumWidth(width);
+    grid_->setMinimumHeight(grid_->horizontalHeader()->height() + 2 * grid_->frameWidth() +
+                            std::min(rows, 12) * g.DefaultRowHeight);
 }
 
 void TForm86::Mirror() {
