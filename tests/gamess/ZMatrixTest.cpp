@@ -151,19 +151,22 @@ TEST(ZMatrixRule, EqualDistancesGoToTheHigherNumberedAtom) {
 }
 
 TEST(ZMatrixRule, CollinearAndTransAtomsGiveStraightAngles) {
-    // Steps that no double holds exactly: the cosines fall just outside -1..1.
-    for (const double t : {0.1, 0.7, 1.3, 2.9}) {
-        const std::vector<double> x = {0, 0.1 * t, 0.2 * t}, y = {0, 0.7 * t, 1.4 * t}, z = {0, 0.3 * t, 0.6 * t};
-        const double angle = BuildZMatrix(x, y, z, 3)[2].Angle;
-        EXPECT_EQ(FormatFixed(angle, 12, 5), "   180.00000") << t;
+    // Atoms on one line whose cosine comes out as -1.0000000000000002.
+    const double lines[][4] = {{0.1, 0.1, 0.3, 1.1}, {0.1, 0.1, 1.3, 2.1}, {0.1, 0.1, 2.3, 1.7}};
+    for (const auto& l : lines) {
+        const std::vector<double> x = {0, l[0], l[0] * l[3]}, y = {0, l[1], l[1] * l[3]}, z = {0, l[2], l[2] * l[3]};
+        EXPECT_EQ(FormatFixed(BuildZMatrix(x, y, z, 3)[2].Angle, 12, 5), "   180.00000") << l[2] << " " << l[3];
     }
-    // A planar zig-zag: the torsion is trans, whatever the rounding.
-    for (const double t : {0.1, 0.7, 1.3}) {
-        const std::vector<double> x = {0, 1.1 * t, 1.6 * t, 2.7 * t}, y = {0.3 * t, 0, 0.9 * t, 0.6 * t},
-                                  z = {0, 0, 0, 0};
+    // Trans chains in a tilted plane, the same rounding in the torsion.
+    const double chains[][4] = {{0.1, 0.1, 0.3, 0.7}, {0.1, 0.1, 0.3, 1.1}};
+    for (const auto& c : chains) {
+        const double p1y = c[0], p2x = c[1], p3 = c[2], p4 = c[3];
+        const std::vector<double> x = {0, p2x, p2x + p3, p2x + p3 + p4}, y = {p1y, 0, p3 * 0.9, p3 * 0.9 - p4 * 0.3};
+        std::vector<double> z;
+        for (size_t i = 0; i < 4; ++i) z.push_back(0.3 * x[i] + 0.7 * y[i]);
         const double torsion = ZTorsion(x, y, z, 0, 1, 2, 3);
-        EXPECT_FALSE(std::isnan(torsion));
-        EXPECT_EQ(FormatFixed(std::fabs(torsion), 12, 5), "   180.00000") << t;
+        EXPECT_FALSE(std::isnan(torsion)) << p4;
+        EXPECT_EQ(FormatFixed(std::fabs(torsion), 12, 5), "   180.00000") << p4;
     }
 }
 
