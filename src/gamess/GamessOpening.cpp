@@ -10,6 +10,7 @@
 #include "gamess/ElectronCounts.h"
 #include "gamess/GamessOptionsForm.h"
 #include "gamess/GamessPreview.h"
+#include "gamess/ZMatrixForm.h"
 
 namespace vx {
 
@@ -385,7 +386,8 @@ void FillGamessUS(Session& s, GamessOptionsForm& f) {
 
 void ReleaseGamessOptions(Session& s) {
     if (!s.Gamess.Form12) return;
-    ReleaseGamessPreview(s);  // the dialog owns its preview
+    ReleaseGamessPreview(s);  // the dialog owns its preview and its Z-matrix window
+    ReleaseZMatrixForm(s);
     s.Gamess.Form12->FormClose();
     s.Gamess.Form12.reset();
 }

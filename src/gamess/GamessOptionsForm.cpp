@@ -238,6 +238,7 @@ void GamessOptionsForm::Click(ButtonCtl& button) {
     else if (&button == &Button10) Button10Click();
     else if (&button == &Button6) Button6Click();
     else if (&button == &Button8) Button8Click();
+    else if (&button == &Button5) Button5Click();
 }
 
 // ---- check-box rules ----------------------------------------------------------------
@@ -357,7 +358,7 @@ void GamessOptionsForm::FormClose() {
     s_.Menu.SetEnabled("Gamess1", true);
     s_.Menu.SetEnabled("WinGamess1", true);
     s_.Gamess.ZMatrixInputReady = false;
-    s_.Gamess.ZMatrixEditing = false;
+    s_.Scene.ZMatrixEditing = false;
     s_.Menu.SetChecked("ShowAtomNumber1", false);
     s_.Scene.ShowAtomNumbers = false;
     s_.Gamess.ZMatrixLines.clear();

@@ -86,6 +86,10 @@ public:
     void Button10Click();    // "Invert ifreez": every atom not listed, ascending
     void Button6Click();     // "Preview / Edit Input" (gamess/GamessPreview.cpp)
     void Button8Click();     // "Save As Gamess Input" (gamess/GamessPreview.cpp)
+    // "PES Scan" (Firefly, two atoms or more): RUNTYP "RSURFACE", IFREEZ
+    // cleared, "Execute Calculation" off until "Apply", and the Z-matrix
+    // window opened on the model (gamess/ZMatrixForm.cpp).
+    void Button5Click();
     // Run by every close: menu items back, Z-matrix state and atom-number
     // labels off. The dialog is then released (ReleaseGamessOptions).
     void FormClose();

@@ -2,6 +2,7 @@
 
 #include "gamess/GamessOptionsForm.h"
 #include "gamess/GamessPreview.h"
+#include "gamess/ZMatrixForm.h"
 
 namespace vx {
 

@@ -15,6 +15,7 @@ namespace vx {
 
 class GamessOptionsForm;
 class GamessPreviewForm;
+class ZMatrixForm;
 struct Session;
 
 // The MCSCF settings that "Apply" (and "Close") of the "MCSCF Options"
@@ -109,8 +110,11 @@ struct GamessState {
     std::string GamessInputWork2;          // $PCM solvent of the last composed input
     bool GamessOptionsInitialised = false; // NOSYM of the last composed input
 
-    bool ZMatrixInputReady = false, ZMatrixEditing = false;
-    StringList ZMatrixLines;
+    // The Z-matrix window's products ("Apply"): the deck composer writes a
+    // Z-matrix scan deck from them while ZMatrixInputReady is set. The
+    // selected row's marks are the view's (s.Scene.ZMatrixEditing, GridPick...).
+    bool ZMatrixInputReady = false;
+    StringList ZMatrixLines;   // the Z-matrix lines of $DATA
     std::string ZMatrixText;   // NZVAR of the Z-matrix deck
     StringList ZMatrixLines2;  // the scan group ($SURF) of the Z-matrix window
 
@@ -129,6 +133,8 @@ struct GamessState {
     std::unique_ptr<GamessOptionsForm> Form12;
     // The open preview of its deck (TForm57, owned by the dialog); empty when none is open.
     std::unique_ptr<GamessPreviewForm> Form57;
+    // The open Z-matrix window of its "PES Scan" (TForm86, owned by the dialog); empty when none is open.
+    std::unique_ptr<ZMatrixForm> Form86;
 
     // What a load clears of the previous molecule's job (the loader also sets
     // the restart option irest to "0").

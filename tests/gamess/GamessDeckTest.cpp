@@ -17,6 +17,7 @@
 #include "gamess/GamessOpening.h"
 #include "gamess/GamessOptionsForm.h"
 #include "gamess/GamessPreview.h"
+#include "gamess/ZMatrixForm.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -143,6 +144,19 @@ const GoldenCase kGolden[] = {
          d.F().ComboBox19.SelectText("QA");
          d.F().SetChecked(d.F().CheckBox6, true);
          d.F().Memo1.Lines = {"1", "3"};
+     }},
+    {"PES scan of the angle through the Z-matrix window", "deck_pes_scan_firefly.inp", Program::Firefly,
+     [](Deck& d) {
+         d.F().Click(d.F().Button5);
+         ASSERT_TRUE(d.s.Gamess.Form86);
+         ZMatrixForm& z = *d.s.Gamess.Form86;
+         z.StringGrid1SelectCell(5, 3);  // the angle: coordinate 3
+         z.UserSelect(z.ComboBox3, z.ComboBox3.IndexOf(z.Edit1.Text));
+         z.UserSelect(z.ComboBox1, z.ComboBox1.IndexOf("10"));
+         z.UserEdit(z.Edit2, "2.0");
+         z.UserEdit(z.Edit4, "-10.0");
+         z.Click(z.Button2);
+         ASSERT_TRUE(d.s.scripted().messages.empty());
      }},
 };
 

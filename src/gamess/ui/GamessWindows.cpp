@@ -3,6 +3,7 @@
 #include "gamess/ui/GamessOptionsWindow.h"
 #include "gamess/ui/GamessPreviewWindow.h"
 #include "gamess/ui/SimommLayersWindow.h"
+#include "gamess/ui/ZMatrixWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -12,6 +13,7 @@ void RegisterGamessWindows(WindowRegistry& r) {
     r.AddItem("WinGamess1", OpenGamessUSOptions);
     r.AddForm("Form57", ShowTForm57);
     r.AddForm("Form101", ShowSimommLayersWindow);
+    r.AddForm("Form86", ShowTForm86);
 }
 
 }  // namespace vx
