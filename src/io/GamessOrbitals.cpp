@@ -117,8 +117,12 @@ size_t LastTitleBefore(const StringList& lines, size_t end) {
 void ParseGamessOutput4Geometry(const std::string& outputPath, bool verbose, OutputGeometry& g, StringList& log) {
     g = {};
     if (verbose && !outputPath.empty()) log.push_back("GAMESS Output: " + outputPath);
-    if (!FileExists(outputPath) || !LoadLines(outputPath, g.OutputLines)) {
+    if (!FileExists(outputPath)) {
         if (!outputPath.empty()) log.push_back(kNoOutput);
+        return;
+    }
+    if (!LoadLines(outputPath, g.OutputLines)) {
+        log.push_back("Warning: Cannot read file : " + outputPath);
         g.OutputLines.clear();
         return;
     }
@@ -162,7 +166,8 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
     e = {};
     if (verbose && !outputPath.empty()) log.push_back("GAMESS Output: " + outputPath);
     if (!g.Exists) {
-        if (!outputPath.empty()) log.push_back(kNoOutput);
+        // An output that exists but could not be read was named by the geometry reader.
+        if (!outputPath.empty() && !FileExists(outputPath)) log.push_back(kNoOutput);
         return true;
     }
     const StringList& L = g.OutputLines;
@@ -321,6 +326,21 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
         e.MOSymmetry.push_back(x.Symmetry);
     }
     return true;
+}
+
+void StoreOrbitalEnergies(Session& s, OrbitalEnergies&& en) {
+    OrbitalState& o = s.Orbitals;
+    if (en.KindRead) s.Gamess.IsGamessUSOutput = en.IsGamessUS;
+    o.MOEnergy = std::move(en.MOEnergy);
+    o.MOSymmetry = std::move(en.MOSymmetry);
+    o.NumMO = en.NumMO;
+    o.NumOccMOAlpha = en.NumOccMOAlpha;
+    o.NumMOsInVec = en.NumMOsInVec;
+    o.NumOccMOBeta = en.NumOccMOBeta;
+    o.NumMOBeta = en.NumMOBeta;
+    o.NumElectrons = en.NumElectrons;
+    o.IsUHF = en.IsUHF;
+    o.OrbitalEnergiesRead = en.OrbitalEnergiesRead;
 }
 
 // ---- the punch --------------------------------------------------------------------
@@ -547,7 +567,6 @@ void LoadGamessPunch4MO(Session& s) {
     s.Load.PunchForMO = true;
     s.Load.CurrentFileName = outputPath;
     if (og.Exists) s.Gamess.GamessOutputLines = std::move(og.OutputLines);
-    if (en.KindRead) s.Gamess.IsGamessUSOutput = en.IsGamessUS;
     o.MOIsUHF = uhf;
     o.PolDiffuseBasis = og.PolDiffuseBasis;
     o.GeometryFromBohrTable = og.FromBohrTable && fromOutput;
@@ -556,16 +575,7 @@ void LoadGamessPunch4MO(Session& s) {
     // Without readable coefficients none of another molecule's stay.
     o.NumAO = mo.NumAO;
     o.MOCoef = std::move(mo.MOCoef);
-    o.MOEnergy = std::move(en.MOEnergy);
-    o.MOSymmetry = std::move(en.MOSymmetry);
-    o.NumMO = en.NumMO;
-    o.NumOccMOAlpha = en.NumOccMOAlpha;
-    o.NumMOsInVec = en.NumMOsInVec;
-    o.NumOccMOBeta = en.NumOccMOBeta;
-    o.NumMOBeta = en.NumMOBeta;
-    o.NumElectrons = en.NumElectrons;
-    o.IsUHF = en.IsUHF;
-    o.OrbitalEnergiesRead = en.OrbitalEnergiesRead;
+    StoreOrbitalEnergies(s, std::move(en));
     o.PunchOrbitalsLoaded = mo.Accepted;
     if (mo.Accepted) {
         s.Menu.SetEnabled("MolecularOrbitalViewer1", true);
