@@ -264,16 +264,9 @@ void LoadGamessPunchCubeMO(Session& s) {
     ImportResult result;
     ImportedStructure& st = result.Structure;
     st.BondsByDistance = true;
-    for (size_t i = 0; i < work.size(); ++i) {
-        GamessAtomLine atom;
-        if (!ParseGamessAtomColumns(work[i], *columns, atom, why))
-            return broken("atom #" + IntToStr(int64_t(i) + 1) + " (" + why + "): \"" + TrimRight(work[i]) + "\"",
-                          og.Lines.empty() ? "$CUBE orbitals" : "geometry", og.Lines.empty() ? "" : outputPath);
-        st.Element.push_back(std::move(atom.Element));
-        st.X.push_back(atom.X);
-        st.Y.push_back(atom.Y);
-        st.Z.push_back(atom.Z);
-    }
+    if (size_t bad = 0; !AppendGamessAtoms(work, *columns, st, bad, why))
+        return broken("atom #" + IntToStr(int64_t(bad) + 1) + " (" + why + "): \"" + TrimRight(work[bad]) + "\"",
+                      og.Lines.empty() ? "$CUBE orbitals" : "geometry", og.Lines.empty() ? "" : outputPath);
 
     // The grid and the energies are read before the model changes. The
     // energy list is completed against the NumAO of the last $VEC load; an
@@ -309,15 +302,7 @@ void LoadGamessPunchCubeMO(Session& s) {
         s.log.Add("nycube : " + IntToStr(h.NY));
         s.log.Add("nzcube : " + IntToStr(h.NZ));
     }
-    o.CubeNX = h.NX;
-    o.CubeNY = h.NY;
-    o.CubeNZ = h.NZ;
-    o.CubeOriginX = h.Origin[0];
-    o.CubeOriginY = h.Origin[1];
-    o.CubeOriginZ = h.Origin[2];
-    o.CubeStepX = h.Step[0];
-    o.CubeStepY = h.Step[1];
-    o.CubeStepZ = h.Step[2];
+    StoreCubeShape(h, o);
     o.CubeMOFound = true;
     o.CubeMOIndex = std::move(punch.Index);
     o.CubeMOGrid = std::move(punch.Grid);

@@ -128,11 +128,7 @@ void ParseGamessOutput4Geometry(const std::string& outputPath, bool verbose, Out
     }
     g.Exists = true;
     const StringList& L = g.OutputLines;
-    size_t mark = npos;
-    for (size_t k = 0; k < L.size() && mark == npos; ++k)
-        if (ContainsText(L[k], "EXECUTION OF PC GAMESS BEGUN") || ContainsText(L[k], "EXECUTION OF GAMESS BEGUN") ||
-            ContainsText(L[k], "EXECUTION OF FIREFLY BEGUN"))
-            mark = k;
+    const bool mark = IsGamessOutputText(L);
     if (const size_t b = FirstFrom(L, 0, "BASIS OPTIONS"); b != npos)
         for (size_t k : {b + 3, b + 4})
             for (const char* t : {"1", "2", "3", "T"})
@@ -147,13 +143,13 @@ void ParseGamessOutput4Geometry(const std::string& outputPath, bool verbose, Out
         start = b + 2;
         g.FromBohrTable = true;
     }
-    if (mark != npos && start != npos && failure == npos) {
+    if (mark && start != npos && failure == npos) {
         // The start line always, then up to the first empty line.
         g.Lines.push_back(LineAt(L, start));
         for (size_t k = start + 1; k < L.size() && !TrimView(L[k]).empty(); ++k) g.Lines.push_back(L[k]);
         return;
     }
-    if (mark == npos) log.push_back("Warning: Loaded file is not a GAMESS Output!");
+    if (!mark) log.push_back("Warning: Loaded file is not a GAMESS Output!");
     if (start == npos) {
         log.push_back("Reading the corresponding GAMESS Output");
         log.push_back("to get Molecular Geometry.");
@@ -171,11 +167,7 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
         return true;
     }
     const StringList& L = g.OutputLines;
-    size_t mark = npos;
-    for (size_t k = 0; k < L.size() && mark == npos; ++k)
-        if (ContainsText(L[k], "EXECUTION OF PC GAMESS BEGUN") || ContainsText(L[k], "EXECUTION OF GAMESS BEGUN") ||
-            ContainsText(L[k], "EXECUTION OF FIREFLY BEGUN"))
-            mark = k;
+    const bool mark = IsGamessOutputText(L);
     std::string kindLine;
     e.IsGamessUS = OutputIsGamessUS(L, kindLine);
     e.KindRead = true;
@@ -225,7 +217,7 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
                 for (size_t k = first; k < stop; ++k) log.push_back(L[k]);
         }
     }
-    if (mark == npos) {
+    if (!mark) {
         log.push_back("Warning: Loaded file is not a GAMESS Output!");
         if (header == npos) {
             log.push_back("Reading the corresponding GAMESS Output");
@@ -537,24 +529,17 @@ void LoadGamessPunch4MO(Session& s) {
     ImportResult result;
     ImportedStructure& st = result.Structure;
     st.BondsByDistance = true;
-    for (size_t i = 0; i < geometry.size(); ++i) {
-        GamessAtomLine atom;
-        std::string why;
-        if (!ParseGamessAtomColumns(geometry[i], columns, atom, why))
-            return broken(fromOutput ? outputPath : punchPath, "geometry",
-                          "atom #" + IntToStr(int64_t(i) + 1) + " (" + why + "): " + TrimRight(geometry[i]));
-        st.Element.push_back(std::move(atom.Element));
-        st.X.push_back(atom.X);
-        st.Y.push_back(atom.Y);
-        st.Z.push_back(atom.Z);
-    }
+    size_t bad = 0;
+    std::string why;
+    if (!AppendGamessAtoms(geometry, columns, st, bad, why))
+        return broken(fromOutput ? outputPath : punchPath, "geometry",
+                      "atom #" + IntToStr(int64_t(bad) + 1) + " (" + why + "): " + TrimRight(geometry[bad]));
     if (st.Element.empty())
         return RefuseResult(s, frame, entry.OldCaptionPath, {std::string(kVecParams.NoAtomMessage)});
 
     // Orbitals and energies are read before the model changes.
     OrbitalState& o = s.Orbitals;
     PunchOrbitals mo;
-    std::string why;
     if (!ParseGamessPunch4MO(P, vec, uhf, og.PolDiffuseBasis, o.MOBasisName, mo, log, why))
         return broken(punchPath, "$VEC data", why);
     if (mo.Accepted) log.push_back("Extraction of $VEC : Done");
