@@ -61,6 +61,18 @@ std::string Shape(const CubeHeader& h) {
 
 }  // namespace
 
+void StoreCubeShape(const CubeHeader& h, OrbitalState& o) {
+    o.CubeNX = h.NX;
+    o.CubeNY = h.NY;
+    o.CubeNZ = h.NZ;
+    o.CubeOriginX = h.Origin[0];
+    o.CubeOriginY = h.Origin[1];
+    o.CubeOriginZ = h.Origin[2];
+    o.CubeStepX = h.Step[0];
+    o.CubeStepY = h.Step[1];
+    o.CubeStepZ = h.Step[2];
+}
+
 bool ReadCubeHeader(const StringList& lines, size_t m, CubeHeader& h, std::string& why) {
     if (m + 6 >= lines.size()) {
         why = "the group at " + LineNo(m) + " ends before its grid is described";
@@ -228,15 +240,7 @@ void LoadGamessPunchElDensElPot(Session& s) {
     for (const auto& n : notes) s.log.Add(n);
 
     OrbitalState& o = s.Orbitals;
-    o.CubeNX = h.NX;
-    o.CubeNY = h.NY;
-    o.CubeNZ = h.NZ;
-    o.CubeOriginX = h.Origin[0];
-    o.CubeOriginY = h.Origin[1];
-    o.CubeOriginZ = h.Origin[2];
-    o.CubeStepX = h.Step[0];
-    o.CubeStepY = h.Step[1];
-    o.CubeStepZ = h.Step[2];
+    StoreCubeShape(h, o);
     o.CubeGrid = std::move(dens);
     o.PotentialGrid = std::move(pot);
     o.CubeDensityLoaded = density;

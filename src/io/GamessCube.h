@@ -25,6 +25,12 @@ struct CubeHeader {
     double Origin[3] = {0, 0, 0}, Step[3] = {0, 0, 0};
 };
 
+struct OrbitalState;
+
+// The grid counts, origin and steps of `h` as the grid variables of `o`, in
+// bohr as read.
+void StoreCubeShape(const CubeHeader& h, OrbitalState& o);
+
 // The head of the group whose "$CUBE" line is `marker`. False with `why`.
 bool ReadCubeHeader(const StringList& lines, size_t marker, CubeHeader& h, std::string& why);
 

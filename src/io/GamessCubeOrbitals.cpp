@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "common/FileText.h"
-#include "io/CubeOrbitalOutput.h"
+#include "io/GamessOrbitals.h"
 #include "io/GamessOutput.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
@@ -184,8 +183,12 @@ void LoadGamessPunchCubeMO(Session& s) {
     }
 
     LoadFrame frame(s);
-    auto broken = [&](const std::string& why) {
-        const std::string msg = "Warning: The $CUBE orbitals of " + punchPath + " cannot be read: " + why + ".";
+    // What cannot be read is named with its file: the orbitals and the punch's
+    // atoms with the punch, atoms taken from the output with the output.
+    auto broken = [&](const std::string& why, const std::string& what = "$CUBE orbitals",
+                      const std::string& file = {}) {
+        const std::string msg =
+            "Warning: The " + what + " of " + (file.empty() ? punchPath : file) + " cannot be read: " + why + ".";
         s.prompt().Message(msg);
         RefuseResult(s, frame, entry.OldCaptionPath, {msg});
     };
@@ -211,22 +214,13 @@ void LoadGamessPunchCubeMO(Session& s) {
         s.log.Add("Number of MO : " + IntToStr(int64_t(index.size())));
     }
 
-    // The output's geometry.
+    // The output's geometry, with the lines the output reader writes.
     const std::string outputPath = OutputPathOf(punchPath);
-    StringList output;
-    bool outputRead = false;
-    CubeOutputGeometry fromOutput;
+    OutputGeometry og;
     if (found) {
-        if (s.Verbose()) s.log.Add("GAMESS Output: " + outputPath);
-        if (!FileExists(outputPath)) {
-            s.log.Add(kCubeNoOutputLine);
-        } else if (LoadLines(outputPath, output)) {
-            outputRead = true;
-            fromOutput = ReadCubeOutputGeometry(output);
-            for (const auto& line : fromOutput.Log) s.log.Add(line);
-        } else {
-            s.log.Add("Warning: Cannot read file : " + outputPath);
-        }
+        StringList log;
+        ParseGamessOutput4Geometry(outputPath, s.Verbose(), og, log);
+        for (const auto& line : log) s.log.Add(line);
     }
 
     // The geometry in the punch: the block of the geometry search, else the
@@ -256,9 +250,9 @@ void LoadGamessPunchCubeMO(Session& s) {
     // The atom lines and their columns.
     StringList work;
     const GamessColumns* columns = &kLayoutA;
-    if (!fromOutput.Geometry.empty()) {
-        work = fromOutput.Geometry;
-        columns = fromOutput.FromBohrTable ? &kLayoutB : &kLayoutP;
+    if (!og.Lines.empty()) {
+        work = og.Lines;
+        columns = og.FromBohrTable ? &kLayoutB : &kLayoutP;
     } else if (R != npos) {
         if (end == npos) return broken("the geometry block from " + LineNo(start) + " runs to the end of the file");
         work.assign(L.begin() + std::ptrdiff_t(std::min(start, end)), L.begin() + std::ptrdiff_t(end));
@@ -270,25 +264,24 @@ void LoadGamessPunchCubeMO(Session& s) {
     ImportResult result;
     ImportedStructure& st = result.Structure;
     st.BondsByDistance = true;
-    for (size_t i = 0; i < work.size(); ++i) {
-        GamessAtomLine atom;
-        if (!ParseGamessAtomColumns(work[i], *columns, atom, why))
-            return broken("atom #" + IntToStr(int64_t(i) + 1) + " (" + why + "): \"" + TrimRight(work[i]) + "\"");
-        st.Element.push_back(std::move(atom.Element));
-        st.X.push_back(atom.X);
-        st.Y.push_back(atom.Y);
-        st.Z.push_back(atom.Z);
-    }
+    if (size_t bad = 0; !AppendGamessAtoms(work, *columns, st, bad, why))
+        return broken("atom #" + IntToStr(int64_t(bad) + 1) + " (" + why + "): \"" + TrimRight(work[bad]) + "\"",
+                      og.Lines.empty() ? "$CUBE orbitals" : "geometry", og.Lines.empty() ? "" : outputPath);
 
-    // The grid and the energies are read before the model changes.
+    // The grid and the energies are read before the model changes. The
+    // energy list is completed against the NumAO of the last $VEC load; an
+    // output whose energies cannot be read leaves the list empty and is
+    // named in the worksheet, and the orbitals are loaded still.
     CubeOrbitalPunch punch;
-    CubeOutputEnergies energies;
+    OrbitalEnergies energies;
+    StringList energyLog;
     std::string energyWhy;
-    bool energiesOk = false;
+    bool energiesOk = true;
     if (!st.Element.empty()) {
         if (!ParseGamessPunch4CubeMO(L, C, index.size(), header - C - 2, punch, why)) return broken(why);
         punch.Index = std::move(index);
-        if (outputRead) energiesOk = ReadCubeOutputEnergies(output, uhf, energies, energyWhy);
+        energiesOk = ParseGamessOutput4Energy(og, outputPath, s.Verbose(), uhf, s.Orbitals.NumAO, energies,
+                                              energyLog, energyWhy);
     }
 
     if (!CommitResult(s, frame, kCubeMOWords, std::move(result), entry.OldCaptionPath)) return;
@@ -296,7 +289,7 @@ void LoadGamessPunchCubeMO(Session& s) {
     OrbitalState& o = s.Orbitals;
     s.Load.PunchForMO = true;
     o.MOIsUHF = uhf;
-    o.PolDiffuseBasis = outputRead && fromOutput.PolDiffuse;
+    o.PolDiffuseBasis = og.PolDiffuseBasis;
     o.GeometryFromBohrTable = false;
     if (punch.HasBasis) o.MOBasisName = punch.BasisName;
     s.log.Add(BasisSetLine(o.MOBasisName));
@@ -309,15 +302,7 @@ void LoadGamessPunchCubeMO(Session& s) {
         s.log.Add("nycube : " + IntToStr(h.NY));
         s.log.Add("nzcube : " + IntToStr(h.NZ));
     }
-    o.CubeNX = h.NX;
-    o.CubeNY = h.NY;
-    o.CubeNZ = h.NZ;
-    o.CubeOriginX = h.Origin[0];
-    o.CubeOriginY = h.Origin[1];
-    o.CubeOriginZ = h.Origin[2];
-    o.CubeStepX = h.Step[0];
-    o.CubeStepY = h.Step[1];
-    o.CubeStepZ = h.Step[2];
+    StoreCubeShape(h, o);
     o.CubeMOFound = true;
     o.CubeMOIndex = std::move(punch.Index);
     o.CubeMOGrid = std::move(punch.Grid);
@@ -329,24 +314,12 @@ void LoadGamessPunchCubeMO(Session& s) {
          {"NormalModeViewer1", "MolecularOrbitalViewer1", "ElDensandElPot1", "IRCDataViewer1", "ADMPBOMDTrajectoryViewer1"})
         s.Menu.SetEnabled(item, false);
 
-    // The energies, labels and electron count of the output.
-    o.MOEnergy.clear();
-    o.MOSymmetry.clear();
-    o.NumMOsInVec = 0;
-    if (s.Verbose()) s.log.Add("GAMESS Output: " + outputPath);
-    if (!outputRead) {
-        if (!FileExists(outputPath)) s.log.Add(kCubeNoOutputLine);
-    } else {
-        s.Gamess.GamessOutputLines = std::move(output);
-        for (const auto& line : energies.Log) s.log.Add(line);
-        o.NumMOsInVec = energies.Electrons;
-        if (energiesOk) {
-            o.MOEnergy = std::move(energies.Energy);
-            o.MOSymmetry = std::move(energies.Symmetry);
-        } else {
-            s.log.Add("Warning: The orbital energies of " + outputPath + " cannot be read: " + energyWhy + ".");
-        }
-    }
+    // The energies, labels and counts of the output.
+    for (const auto& line : energyLog) s.log.Add(line);
+    if (!energiesOk)
+        s.log.Add("Warning: The orbital energies of " + outputPath + " cannot be read: " + energyWhy + ".");
+    if (og.Exists) s.Gamess.GamessOutputLines = std::move(og.OutputLines);
+    StoreOrbitalEnergies(s, std::move(energies));
     s.Load.CurrentFileName = outputPath;
     s.FormPaint();
     CloseResultReader(s);

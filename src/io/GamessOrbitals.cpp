@@ -117,18 +117,18 @@ size_t LastTitleBefore(const StringList& lines, size_t end) {
 void ParseGamessOutput4Geometry(const std::string& outputPath, bool verbose, OutputGeometry& g, StringList& log) {
     g = {};
     if (verbose && !outputPath.empty()) log.push_back("GAMESS Output: " + outputPath);
-    if (!FileExists(outputPath) || !LoadLines(outputPath, g.OutputLines)) {
+    if (!FileExists(outputPath)) {
         if (!outputPath.empty()) log.push_back(kNoOutput);
+        return;
+    }
+    if (!LoadLines(outputPath, g.OutputLines)) {
+        log.push_back("Warning: Cannot read file : " + outputPath);
         g.OutputLines.clear();
         return;
     }
     g.Exists = true;
     const StringList& L = g.OutputLines;
-    size_t mark = npos;
-    for (size_t k = 0; k < L.size() && mark == npos; ++k)
-        if (ContainsText(L[k], "EXECUTION OF PC GAMESS BEGUN") || ContainsText(L[k], "EXECUTION OF GAMESS BEGUN") ||
-            ContainsText(L[k], "EXECUTION OF FIREFLY BEGUN"))
-            mark = k;
+    const bool mark = IsGamessOutputText(L);
     if (const size_t b = FirstFrom(L, 0, "BASIS OPTIONS"); b != npos)
         for (size_t k : {b + 3, b + 4})
             for (const char* t : {"1", "2", "3", "T"})
@@ -143,13 +143,13 @@ void ParseGamessOutput4Geometry(const std::string& outputPath, bool verbose, Out
         start = b + 2;
         g.FromBohrTable = true;
     }
-    if (mark != npos && start != npos && failure == npos) {
+    if (mark && start != npos && failure == npos) {
         // The start line always, then up to the first empty line.
         g.Lines.push_back(LineAt(L, start));
         for (size_t k = start + 1; k < L.size() && !TrimView(L[k]).empty(); ++k) g.Lines.push_back(L[k]);
         return;
     }
-    if (mark == npos) log.push_back("Warning: Loaded file is not a GAMESS Output!");
+    if (!mark) log.push_back("Warning: Loaded file is not a GAMESS Output!");
     if (start == npos) {
         log.push_back("Reading the corresponding GAMESS Output");
         log.push_back("to get Molecular Geometry.");
@@ -162,15 +162,12 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
     e = {};
     if (verbose && !outputPath.empty()) log.push_back("GAMESS Output: " + outputPath);
     if (!g.Exists) {
-        if (!outputPath.empty()) log.push_back(kNoOutput);
+        // An output that exists but could not be read was named by the geometry reader.
+        if (!outputPath.empty() && !FileExists(outputPath)) log.push_back(kNoOutput);
         return true;
     }
     const StringList& L = g.OutputLines;
-    size_t mark = npos;
-    for (size_t k = 0; k < L.size() && mark == npos; ++k)
-        if (ContainsText(L[k], "EXECUTION OF PC GAMESS BEGUN") || ContainsText(L[k], "EXECUTION OF GAMESS BEGUN") ||
-            ContainsText(L[k], "EXECUTION OF FIREFLY BEGUN"))
-            mark = k;
+    const bool mark = IsGamessOutputText(L);
     std::string kindLine;
     e.IsGamessUS = OutputIsGamessUS(L, kindLine);
     e.KindRead = true;
@@ -220,7 +217,7 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
                 for (size_t k = first; k < stop; ++k) log.push_back(L[k]);
         }
     }
-    if (mark == npos) {
+    if (!mark) {
         log.push_back("Warning: Loaded file is not a GAMESS Output!");
         if (header == npos) {
             log.push_back("Reading the corresponding GAMESS Output");
@@ -321,6 +318,21 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
         e.MOSymmetry.push_back(x.Symmetry);
     }
     return true;
+}
+
+void StoreOrbitalEnergies(Session& s, OrbitalEnergies&& en) {
+    OrbitalState& o = s.Orbitals;
+    if (en.KindRead) s.Gamess.IsGamessUSOutput = en.IsGamessUS;
+    o.MOEnergy = std::move(en.MOEnergy);
+    o.MOSymmetry = std::move(en.MOSymmetry);
+    o.NumMO = en.NumMO;
+    o.NumOccMOAlpha = en.NumOccMOAlpha;
+    o.NumMOsInVec = en.NumMOsInVec;
+    o.NumOccMOBeta = en.NumOccMOBeta;
+    o.NumMOBeta = en.NumMOBeta;
+    o.NumElectrons = en.NumElectrons;
+    o.IsUHF = en.IsUHF;
+    o.OrbitalEnergiesRead = en.OrbitalEnergiesRead;
 }
 
 // ---- the punch --------------------------------------------------------------------
@@ -517,24 +529,17 @@ void LoadGamessPunch4MO(Session& s) {
     ImportResult result;
     ImportedStructure& st = result.Structure;
     st.BondsByDistance = true;
-    for (size_t i = 0; i < geometry.size(); ++i) {
-        GamessAtomLine atom;
-        std::string why;
-        if (!ParseGamessAtomColumns(geometry[i], columns, atom, why))
-            return broken(fromOutput ? outputPath : punchPath, "geometry",
-                          "atom #" + IntToStr(int64_t(i) + 1) + " (" + why + "): " + TrimRight(geometry[i]));
-        st.Element.push_back(std::move(atom.Element));
-        st.X.push_back(atom.X);
-        st.Y.push_back(atom.Y);
-        st.Z.push_back(atom.Z);
-    }
+    size_t bad = 0;
+    std::string why;
+    if (!AppendGamessAtoms(geometry, columns, st, bad, why))
+        return broken(fromOutput ? outputPath : punchPath, "geometry",
+                      "atom #" + IntToStr(int64_t(bad) + 1) + " (" + why + "): " + TrimRight(geometry[bad]));
     if (st.Element.empty())
         return RefuseResult(s, frame, entry.OldCaptionPath, {std::string(kVecParams.NoAtomMessage)});
 
     // Orbitals and energies are read before the model changes.
     OrbitalState& o = s.Orbitals;
     PunchOrbitals mo;
-    std::string why;
     if (!ParseGamessPunch4MO(P, vec, uhf, og.PolDiffuseBasis, o.MOBasisName, mo, log, why))
         return broken(punchPath, "$VEC data", why);
     if (mo.Accepted) log.push_back("Extraction of $VEC : Done");
@@ -547,7 +552,6 @@ void LoadGamessPunch4MO(Session& s) {
     s.Load.PunchForMO = true;
     s.Load.CurrentFileName = outputPath;
     if (og.Exists) s.Gamess.GamessOutputLines = std::move(og.OutputLines);
-    if (en.KindRead) s.Gamess.IsGamessUSOutput = en.IsGamessUS;
     o.MOIsUHF = uhf;
     o.PolDiffuseBasis = og.PolDiffuseBasis;
     o.GeometryFromBohrTable = og.FromBohrTable && fromOutput;
@@ -556,16 +560,7 @@ void LoadGamessPunch4MO(Session& s) {
     // Without readable coefficients none of another molecule's stay.
     o.NumAO = mo.NumAO;
     o.MOCoef = std::move(mo.MOCoef);
-    o.MOEnergy = std::move(en.MOEnergy);
-    o.MOSymmetry = std::move(en.MOSymmetry);
-    o.NumMO = en.NumMO;
-    o.NumOccMOAlpha = en.NumOccMOAlpha;
-    o.NumMOsInVec = en.NumMOsInVec;
-    o.NumOccMOBeta = en.NumOccMOBeta;
-    o.NumMOBeta = en.NumMOBeta;
-    o.NumElectrons = en.NumElectrons;
-    o.IsUHF = en.IsUHF;
-    o.OrbitalEnergiesRead = en.OrbitalEnergiesRead;
+    StoreOrbitalEnergies(s, std::move(en));
     o.PunchOrbitalsLoaded = mo.Accepted;
     if (mo.Accepted) {
         s.Menu.SetEnabled("MolecularOrbitalViewer1", true);

@@ -29,7 +29,8 @@ struct OutputGeometry {
 
 // Reads the output at `outputPath`: its final geometry lines (the last
 // "COORDINATES OF" block, else the input table in bohr) and its basis
-// options. Worksheet lines are appended to `log`.
+// options. Worksheet lines are appended to `log`; an output that does not
+// exist or cannot be read leaves `g` empty (Exists false).
 void ParseGamessOutput4Geometry(const std::string& outputPath, bool verbose, OutputGeometry& g, StringList& log);
 
 // The layout of the last $VEC group of a punch file.
@@ -79,6 +80,10 @@ struct OrbitalEnergies {
 // is not a number.
 bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& outputPath, bool verbose, bool moIsUHF,
                               int numAO, OrbitalEnergies& e, StringList& log, std::string& why);
+
+// Puts what ParseGamessOutput4Energy read into the MO tables of `s.Orbitals`
+// and, when it was read, the output's program kind into `s.Gamess`.
+void StoreOrbitalEnergies(Session& s, OrbitalEnergies&& en);
 
 // The menu item.
 void LoadNewGAMESSPunchpunforMolecularOrbitals1Click(Session& s);

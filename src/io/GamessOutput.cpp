@@ -341,6 +341,22 @@ bool ParseGamessAtomColumns(std::string_view line, const GamessColumns& col, Gam
     return true;
 }
 
+bool AppendGamessAtoms(const StringList& lines, const GamessColumns& c, ImportedStructure& st, size_t& bad,
+                       std::string& why) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        GamessAtomLine atom;
+        if (!ParseGamessAtomColumns(lines[i], c, atom, why)) {
+            bad = i;
+            return false;
+        }
+        st.Element.push_back(std::move(atom.Element));
+        st.X.push_back(atom.X);
+        st.Y.push_back(atom.Y);
+        st.Z.push_back(atom.Z);
+    }
+    return true;
+}
+
 GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool ircRun, bool saddleLocated,
                                   bool onlySymUnique) {
     GamessGeometry g;

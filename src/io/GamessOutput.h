@@ -46,6 +46,15 @@ inline constexpr GamessColumns kPunchDataColumns{16, 18, 34, 18, 52, 18, 1.0};  
 // when a number cannot be read.
 bool ParseGamessAtomColumns(std::string_view line, const GamessColumns& c, GamessAtomLine& out, std::string& why);
 
+struct ImportedStructure;
+
+// Appends the atoms of `lines`, one atom a line laid out by `c`, to the
+// element and coordinate lists of `st`. False when a line cannot be read,
+// with `bad` its index in `lines` and `why` the field; the atoms before it
+// stay appended.
+bool AppendGamessAtoms(const StringList& lines, const GamessColumns& c, ImportedStructure& st, size_t& bad,
+                       std::string& why);
+
 // Parses one coordinate line of an output: label and nuclear charge in
 // columns 1-16, then X, Y, Z in columns 17/15, 32/15, 47/15 (Angstrom) or
 // 17/17, 34/20, 54/20 (bohr, converted with 0.529177249).

@@ -281,19 +281,13 @@ void LoadNewGAMESSPunchClick(Session& s) {
     ImportResult result;
     ImportedStructure& st = result.Structure;
     st.BondsByDistance = true;
-    for (size_t i = 0; i < work.size(); ++i) {
-        GamessAtomLine atom;
-        std::string why;
-        if (!ParseGamessAtomColumns(work[i], columns, atom, why)) {
-            const std::string msg = "Warning: Atom #" + IntToStr(int64_t(i) + 1) + " cannot be read (" + why +
-                                    "): " + TrimRight(work[i]);
-            s.prompt().Message(msg);
-            return refuse(msg);
-        }
-        st.Element.push_back(std::move(atom.Element));
-        st.X.push_back(atom.X);
-        st.Y.push_back(atom.Y);
-        st.Z.push_back(atom.Z);
+    size_t bad = 0;
+    std::string why;
+    if (!AppendGamessAtoms(work, columns, st, bad, why)) {
+        const std::string msg =
+            "Warning: Atom #" + IntToStr(int64_t(bad) + 1) + " cannot be read (" + why + "): " + TrimRight(work[bad]);
+        s.prompt().Message(msg);
+        return refuse(msg);
     }
     const std::string outputPath = WithExtension(s.Load.CurrentFileName, ".out");
     if (st.Element.empty()) {
@@ -303,7 +297,6 @@ void LoadNewGAMESSPunchClick(Session& s) {
     }
     // The modes are read before the model changes: a broken section keeps it.
     NormalModes parsed;
-    std::string why;
     if (!ParseNormalModes(punch, int(st.Element.size()), parsed, why)) {
         const std::string msg = "Warning: The normal modes cannot be read: " + why + ".";
         s.prompt().Message(msg);

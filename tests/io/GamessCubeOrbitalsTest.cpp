@@ -366,3 +366,51 @@ TEST(GamessCubeOrbitals, EnergiesFromARealOutput) {
     EXPECT_EQ(o.MOSymmetry[0], "BU");
     EXPECT_EQ(CubeMOHomo(o), 35);
 }
+
+TEST(GamessCubeOrbitals, OutputReadAsForVecOrbitals) {
+    // Five orbitals printed for seven basis functions; the energy list is
+    // completed against the NumAO an earlier $VEC load left.
+    CubeMOSession g;
+    g.s.Orbitals.NumAO = 7;
+    const Files five{DataGroup() + CubeGroup({1, 2}, 1, 1, 1), Output(10, 7, 5)};
+    g.Load(five);
+    const OrbitalState& o = g.s.Orbitals;
+    ASSERT_TRUE(g.s.log.Contains("Extraction of CUBE MO : Done")) << g.s.log.Text();
+    ASSERT_EQ(o.MOEnergy.size(), 7u);
+    EXPECT_DOUBLE_EQ(o.MOEnergy[4], -0.6);
+    EXPECT_EQ(o.MOEnergy[6], 0.0);
+    EXPECT_EQ(o.MOSymmetry[6], "---");
+    EXPECT_TRUE(g.s.log.Contains("2 dummy values (0.0000) are added to MO Energy List."));
+    EXPECT_EQ(o.NumOccMOAlpha, 7);
+    EXPECT_EQ(o.NumMOsInVec, 10);
+    EXPECT_EQ(o.NumOccMOBeta, 5);
+    EXPECT_TRUE(o.OrbitalEnergiesRead);
+    EXPECT_EQ(o.NumAO, 7);
+    EXPECT_TRUE(g.s.Gamess.IsGamessUSOutput);
+    EXPECT_FALSE(g.s.Gamess.GamessOutputLines.empty());
+
+    // An energy that is not a number: the orbitals load, the list stays
+    // empty and the output is named.
+    std::string garbled = five.output;
+    garbled.replace(garbled.find(" -1.0000"), 8, " -1.0x00");
+    g.Load({five.punch, garbled});
+    ASSERT_EQ(o.CubeMOIndex, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(o.MOEnergy.empty());
+    EXPECT_EQ(o.NumMOsInVec, 10);
+    EXPECT_TRUE(g.s.log.Contains("Warning: The orbital energies of " + (g.home / "c.out").string() +
+                                 " cannot be read: the orbital energy \"-1.0x00\" of line 57 is not a number."))
+        << g.s.log.Text();
+
+    // An atom line of the output that cannot be read names the output and
+    // changes nothing.
+    const auto x = g.s.Mol.AtomX;
+    std::string atom = five.output;
+    atom.replace(atom.find("0.0000000000"), 3, "x.x");
+    const size_t messages = g.s.scripted().messages.size();
+    g.Load({DataGroup() + CubeGroup({3}, 1, 1, 1), atom});
+    ASSERT_EQ(g.s.scripted().messages.size(), messages + 1);
+    EXPECT_EQ(g.s.scripted().messages.back().rfind("Warning: The geometry of " + (g.home / "c.out").string(), 0), 0u)
+        << g.s.scripted().messages.back();
+    EXPECT_EQ(o.CubeMOIndex, (std::vector<int>{1, 2}));
+    EXPECT_EQ(g.s.Mol.AtomX, x);
+}
