@@ -23,6 +23,8 @@ struct FrameState {
     // PES scan points (the scan data viewer).
     bool PESViewerOpen = false;
     int PESCurrentPoint = 0;
+    StringList PESEnergyList;                 // [point], hartree as the output gives it
+    double PESEnergyMin = 0, PESEnergyMax = 0;  // over the numeric entries, set when the viewer opens
     std::vector<std::vector<double>> PESX, PESY, PESZ;  // [point][atom]
     std::vector<TDirectionalAngle> PESBondAngles;
     std::vector<std::vector<double>> PESBondLength;
