@@ -275,6 +275,17 @@ TEST(ResultOpeners, CrossSectionPesNmrAndSummary) {
     e = MakeEnergySummary(s);
     EXPECT_TRUE(e.Mp2Enabled && e.Mp2Checked);
     EXPECT_EQ(e.Steps, s.Gamess.EnergyChangeList2);
+
+    // The command with its window: the count lines, the item waits for the close.
+    LoadMenuTable(s.Menu);
+    s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
+    s.recorded().Forms = {"Form100"};
+    const size_t mark = s.log.Count();
+    Choose(s, "SummarizeEnergyChangesDuring1");
+    EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form100"});
+    EXPECT_EQ(s.log.Since(mark), (StringList{"----------------------------", "FinalEnergyList.Count : 2",
+                                             "MP2EnergyList.Count : 2", "MaxGradList.Count : 0", "RMSGradList.Count : 0"}));
+    EXPECT_FALSE(s.Menu.Enabled("SummarizeEnergyChangesDuring1"));
 }
 
 TEST(ResultOpeners, PesAndGaussianTrajectoryViewersStartAtTheFirstPoint) {
