@@ -96,6 +96,20 @@ EnergySummary MakeEnergySummary(const Session& s);
 // "Monitor Energy Conv."): the window with its worksheet lines.
 void SummarizeEnergyChanges(Session& s);
 
+// What the viewer items do before their windows show, each false (and
+// nothing changed) when there is nothing to show:
+// StartIrcViewer: the GAMESS point reader unless the path came from
+// Gaussian, IRCOrderList "1".., IRCCurrentPoint 0, the model and LongX.. at
+// point 0, then "IRC_1.pdb" of the point files loaded and later loads quiet.
+// StartPesViewer: PESEnergyMin/Max, PESCurrentPoint 0, PESViewerOpen, the
+// stationary and full-precision sets dropped; the model stays.
+// StartMdViewer: step 0 of the MD tables with its own bonds.
+// StartAdmpViewer: step 0 of the Gaussian trajectory on the model's bonds.
+bool StartIrcViewer(Session& s);
+bool StartPesViewer(Session& s);
+bool StartMdViewer(Session& s);
+bool StartAdmpViewer(Session& s);
+
 // The commands of the viewer items, the builders, the MO level viewers, the
 // cross-section controller and the result loads of the Tools and File menus.
 void SummarizeEnergyChangesDuring1Click(Session& s);

@@ -39,8 +39,24 @@ struct LoadFrame::Kept {
     }
 };
 
-LoadFrame::LoadFrame(Session& s) : s_(s), kept_(std::make_unique<Kept>()) {
+LoadFrame::LoadFrame(Session& s, Text text) : s_(s), kept_(std::make_unique<Kept>()) {
     kept_->Menu = s.Menu;
+    if (text == Text::Refilled) {
+        // The large lists move aside first; the copy below then takes them empty.
+        Molecule& m = s.Mol;
+        StringList records = std::move(m.PdbRecordList), atoms = std::move(m.AtomRecordList),
+                   conect = std::move(m.ConectStrings), raw = std::move(s.Load.RawFileLines);
+        m.PdbRecordList.clear();
+        m.AtomRecordList.clear();
+        m.ConectStrings.clear();
+        s.Load.RawFileLines.clear();
+        kept_->EachField(s, [](const auto& live, auto& saved) { saved = live; });
+        kept_->Mol.PdbRecordList = std::move(records);
+        kept_->Mol.AtomRecordList = std::move(atoms);
+        kept_->Mol.ConectStrings = std::move(conect);
+        kept_->RawFileLines = std::move(raw);
+        return;
+    }
     kept_->EachField(s, [](const auto& live, auto& saved) { saved = live; });
 }
 

@@ -30,7 +30,12 @@ struct Session;
 
 class LoadFrame {
 public:
-    explicit LoadFrame(Session& s);
+    // Refilled: the loader fills the model's record lists (PdbRecordList,
+    // AtomRecordList, ConectStrings) and RawFileLines anew before anything
+    // reads them, so they are set aside by moving instead of copying (the
+    // model's lists are empty meanwhile).
+    enum class Text { Kept, Refilled };
+    explicit LoadFrame(Session& s, Text text = Text::Kept);
     ~LoadFrame();
     LoadFrame(const LoadFrame&) = delete;
     LoadFrame& operator=(const LoadFrame&) = delete;

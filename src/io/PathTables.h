@@ -41,6 +41,17 @@ struct MdTables {
     std::string MDFileName;       // the step folder: the trajectory's path followed by "_MD"
 };
 
+// Per step s (from 0) of a Gaussian ADMP/BOMD trajectory (the checkpoint
+// trajectory reader fills them); the bonds are the model's bond list.
+struct TrajTables {
+    int TrajStepCount = 0;
+    int TrajCurrentStep = 0;
+    std::vector<std::vector<double>> TrajX, TrajY, TrajZ;            // [step][atom], Angstrom
+    std::vector<std::vector<double>> TrajBondLength;                 // [step][bond]
+    std::vector<std::array<std::vector<double>, 2>> TrajBondAngles;  // [step][0: polar, 1: azimuth][bond]
+    std::vector<double> TrajTime, Traj_NKE, Traj_EKE, Traj_PE, Traj_TE;  // [step]
+};
+
 // The Gaussian output last loaded.
 struct GaussianState {
     StringList OutputLines;                    // the whole output

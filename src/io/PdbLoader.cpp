@@ -56,8 +56,9 @@ void LoadPDB(Session& s) {
     }
 
     // From here the new model is built in place of the user's one, which comes
-    // back whole when the file is refused or its rebuild fails.
-    LoadFrame frame(s);
+    // back whole when the file is refused or its rebuild fails. The file's
+    // lines replace the record lists before anything reads them.
+    LoadFrame frame(s, LoadFrame::Text::Refilled);
     s.Set.PDB = std::filesystem::path(path).parent_path().string();
     SetCaptionToFile(s, path);
     LogUnless(s, s.Rebuild.QuietReload, "---------------------New PDB File-----------------------");

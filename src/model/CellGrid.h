@@ -48,7 +48,10 @@ public:
             const size_t si = size_t(i);
             keyed.push_back({Index(z[si]), Index(y[si]), Index(x[si]), i});
         }
-        std::sort(keyed.begin(), keyed.end());
+        // A merge sort: the coordinates of a model come in long runs already in
+        // cell order (chains, layers), which defeat the quicksort's pivots. The
+        // atom in the key makes the order total: both sorts give the same one.
+        std::stable_sort(keyed.begin(), keyed.end());
         sorted_.resize(keyed.size());
         cellX_.resize(keyed.size());
         size_t rows = 0;

@@ -253,7 +253,9 @@ void GatherRegularCONECT(Session& s) {
     m.EditConectList.reserve(m.ConectRecordList.size() + m.MergedConectList.size());
     for (const auto& l : m.ConectRecordList)
         if (ColView(l, 7, 11) != "    0") m.EditConectList.push_back(l);
-    for (const auto& l : m.MergedConectList) m.EditConectList.push_back(l);
+    // The merged lines are scratch from here: moved, not copied.
+    for (auto& l : m.MergedConectList) m.EditConectList.push_back(std::move(l));
+    m.MergedConectList.clear();
     SortConectAsText(m.EditConectList);
     MakeRegularCONECT(s);
 
@@ -264,7 +266,7 @@ void GatherRegularCONECT(Session& s) {
     m.ConectStrings.assign(cap, std::string());
     size_t j = 0;
     int unknown = 0, excess = 0;
-    for (const auto& l : m.EditConectList) {
+    for (auto& l : m.EditConectList) {
         const auto own = ParseConectField(ColView(l, 7, 11));
         if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + l);
         if (!IsAtomNumber(isAtom, *own)) {
@@ -275,8 +277,10 @@ void GatherRegularCONECT(Session& s) {
             ++excess;
             continue;
         }
-        m.ConectStrings[j++] = l;
+        m.ConectStrings[j++] = std::move(l);
     }
+    // The regular lines now live in ConectStrings.
+    m.EditConectList.clear();
     if (unknown > 0)
         s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
     if (excess > 0)

@@ -143,13 +143,13 @@ void ExtractRecords(Ctx& s) {
         }
         size_t j = i;
         while (j < count && IsRecord(ex[j], "ATOM  ")) {
-            work.push_back(ex[j]);
+            work.push_back(std::move(ex[j]));
             ++m.AtomRecordCount;
             ++j;
         }
         SortAsText(work);
         if (j < count && IsRecord(ex[j], "TER   ")) {
-            work.push_back(ex[j]);
+            work.push_back(std::move(ex[j]));
             ++m.TerRecordCount;
             ++j;
         }
@@ -159,10 +159,11 @@ void ExtractRecords(Ctx& s) {
         i = j;
     }
 
-    // 5. HETATM records.
-    for (const auto& line : ex) {
+    // 5. HETATM records. (The lines are moved out of the extracted list,
+    //    which is scratch: a taken line is left empty and matches no record.)
+    for (auto& line : ex) {
         if (IsRecord(line, "HETATM")) {
-            work.push_back(line);
+            work.push_back(std::move(line));
             ++m.HetatmRecordCount;
         }
     }
@@ -177,6 +178,7 @@ void ExtractRecords(Ctx& s) {
         ++m.ConectRecordCount;
     }
     AppendSorted(work, m.AtomRecordList);
+    ex.clear();
 
     // 7. Counts.
     m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;

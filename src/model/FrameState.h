@@ -25,10 +25,11 @@ struct FrameState {
     // point of the last extraction, one energy per point as printed, and the
     // point count the tables were built for.
     StringList PESLines;
-    StringList PESEnergyList;
+    StringList PESEnergyList;  // [point], hartree as the output gives it
     int PESPointCount = 0;
     bool PESViewerOpen = false;
     int PESCurrentPoint = 0;
+    double PESEnergyMin = 0, PESEnergyMax = 0;  // over the numeric entries, set when the viewer opens
     std::vector<std::vector<double>> PESX, PESY, PESZ;  // [point][atom]
     std::vector<TDirectionalAngle> PESBondAngles;
     std::vector<std::vector<double>> PESBondLength;

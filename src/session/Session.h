@@ -68,6 +68,7 @@ struct Session {
     GamessState Gamess;      // gamess: the job being composed and its results
     IrcTables Irc;           // io: the points of the last IRC path
     MdTables Md;             // io: the steps of the last GAMESS MD trajectory
+    TrajTables Traj;         // io: the steps of the last Gaussian ADMP/BOMD trajectory
     GaussianState Gaussian;  // io: the last Gaussian output
     FmoState Fmo;            // fmo: fragments and local structure ranges
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces

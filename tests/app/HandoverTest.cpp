@@ -275,6 +275,66 @@ TEST(ResultOpeners, CrossSectionPesNmrAndSummary) {
     e = MakeEnergySummary(s);
     EXPECT_TRUE(e.Mp2Enabled && e.Mp2Checked);
     EXPECT_EQ(e.Steps, s.Gamess.EnergyChangeList2);
+
+    // The command with its window: the count lines, the item waits for the close.
+    LoadMenuTable(s.Menu);
+    s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
+    s.recorded().Forms = {"Form100"};
+    const size_t mark = s.log.Count();
+    Choose(s, "SummarizeEnergyChangesDuring1");
+    EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form100"});
+    EXPECT_EQ(s.log.Since(mark), (StringList{"----------------------------", "FinalEnergyList.Count : 2",
+                                             "MP2EnergyList.Count : 2", "MaxGradList.Count : 0", "RMSGradList.Count : 0"}));
+    EXPECT_FALSE(s.Menu.Enabled("SummarizeEnergyChangesDuring1"));
+}
+
+TEST(ResultOpeners, PesAndGaussianTrajectoryViewersStartAtTheFirstPoint) {
+    Session s;
+    LoadMenuTable(s.Menu);
+    vxtest::Build(s, {{"O", 0, 0, 0}, {"H", 0.96, 0, 0}}, {vxtest::Conect({1, 2})});
+    ASSERT_EQ(s.Mol.BondCount, 1);
+    s.recorded().Forms = {"Form87", "Form50"};
+    for (const char* item : {"PESScanViewer1", "ADMPBOMDTrajectoryViewer1"}) s.Menu.SetEnabled(item, true);
+
+    // Empty tables: no window, nothing changed.
+    Choose(s, "PESScanViewer1");
+    Choose(s, "ADMPBOMDTrajectoryViewer1");
+    EXPECT_TRUE(s.recorded().FormsShown().empty());
+    EXPECT_FALSE(s.Frames.PESViewerOpen);
+    EXPECT_TRUE(s.Menu.Enabled("PESScanViewer1") && s.Menu.Enabled("ADMPBOMDTrajectoryViewer1"));
+
+    // The scan: extremes over the list, point 0, the side sets dropped, the model kept.
+    s.Frames.PESEnergyList = {"-76.01", "-76.03", "-75.99"};
+    s.Frames.PESCurrentPoint = 2;
+    s.Mol.HasStationaryPoint = s.Mol.LongCoordsValid = true;
+    Choose(s, "PESScanViewer1");
+    EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form87"});
+    EXPECT_TRUE(s.Frames.PESViewerOpen);
+    EXPECT_EQ(s.Frames.PESCurrentPoint, 0);
+    EXPECT_EQ(s.Frames.PESEnergyMin, -76.03);
+    EXPECT_EQ(s.Frames.PESEnergyMax, -75.99);
+    EXPECT_FALSE(s.Mol.HasStationaryPoint || s.Mol.LongCoordsValid);
+    EXPECT_FALSE(s.Menu.Enabled("PESScanViewer1"));
+    EXPECT_EQ(s.Mol.AtomX[1], 0.96);
+
+    // The trajectory: step 0 on the model's own bond list.
+    TrajTables& t = s.Traj;
+    t.TrajStepCount = 2;
+    t.TrajTime = {0, 0.1};
+    t.Traj_NKE = t.Traj_EKE = t.Traj_PE = t.Traj_TE = {1, 2};
+    t.TrajX = {{0, 1.0}, {0, 1.2}};
+    t.TrajY = t.TrajZ = {{0, 0}, {0, 0}};
+    t.TrajBondLength = {{1.0}, {1.2}};
+    t.TrajBondAngles = {{{{90}, {0}}}, {{{90}, {0}}}};
+    t.TrajCurrentStep = 1;
+    Choose(s, "ADMPBOMDTrajectoryViewer1");
+    EXPECT_EQ(s.recorded().FormsShown(), (std::vector<std::string>{"Form87", "Form50"}));
+    EXPECT_EQ(t.TrajCurrentStep, 0);
+    EXPECT_EQ(s.Mol.AtomX[1], 1.0);
+    EXPECT_EQ(s.Mol.BondLength[0], 1.0);
+    EXPECT_EQ(s.Mol.BondAngles[0][0], 90);
+    EXPECT_EQ(s.Mol.BondCount, 1);
+    EXPECT_FALSE(s.Menu.Enabled("ADMPBOMDTrajectoryViewer1"));
 }
 
 TEST(LoaderMenu, CancelledMopacDialogAndGaussianCoordinates) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "TestSupport.h"
+#include "app/ResultOpeners.h"
 #include "common/FileText.h"
 #include "io/GamessMdTrajectory.h"
 #include "io/LoadDispatch.h"
@@ -198,4 +199,42 @@ TEST(GamessMd, RefusedFilesKeepModelAndTables) {
     LoadGamessMDTrajectory(g.s);
     EXPECT_EQ(g.s.log.Lines().size(), before);
     EXPECT_EQ(g.s.scripted().dialogs.back().substr(0, 31), "Load new Gamess MD Trajectoryt|");
+}
+
+TEST(GamessMd, ViewerOpensAtStepZeroWithItsOwnBonds) {
+    MdSession g;
+    Session& s = g.s;
+    g.Load(g.Write("water.trj", Trajectory(WaterSteps())));
+    ASSERT_EQ(s.Mol.BondCount, 2);
+
+    // Without its window nothing moves.
+    GamessMDTrajectoryViewer1Click(s);
+    EXPECT_EQ(s.log.Lines().back(), "### Gamess MD Trajectory Viewer : this tool is not built yet. ###");
+    EXPECT_EQ(s.Mol.BondCount, 2);
+    EXPECT_TRUE(s.Menu.Enabled("GamessMDTrajectoryViewer1"));
+
+    s.recorded().Forms = {"Form157"};
+    s.Md.MDCurrentStep = 3;
+    GamessMDTrajectoryViewer1Click(s);
+    EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form157"});
+    EXPECT_FALSE(s.Menu.Enabled("GamessMDTrajectoryViewer1"));
+    EXPECT_EQ(s.Md.MDCurrentStep, 0);
+    EXPECT_DOUBLE_EQ(s.Mol.AtomY[2], 3.0);
+    // Step 0 has only the first O-H bond.
+    ASSERT_EQ(s.Mol.BondCount, 1);
+    EXPECT_EQ(s.Mol.BondList[0][0], 1);
+    EXPECT_EQ(s.Mol.BondList[1][0], 2);
+    EXPECT_DOUBLE_EQ(s.Mol.BondLength[0], s.Md.MDBondLength[0][0]);
+    EXPECT_DOUBLE_EQ(s.Mol.BondAngles[1][0], s.Md.MDBondAngles[0][1][0]);
+
+    // A trajectory of another model (edited since the load) is not shown.
+    MdSession other;
+    other.s.recorded().Forms = {"Form157"};
+    other.s.Md = s.Md;
+    vxtest::WriteText(other.home / "m.xyz", "2\n\nC 0 0 0\nO 1.2 0 0\n");
+    other.s.Load.CurrentFileName = (other.home / "m.xyz").string();
+    SelectLoadEngine(other.s);
+    GamessMDTrajectoryViewer1Click(other.s);
+    EXPECT_TRUE(other.s.recorded().FormsShown().empty());
+    EXPECT_EQ(other.s.Mol.AtomX[1], 1.2);
 }

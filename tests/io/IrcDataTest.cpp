@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
+#include "app/ResultOpeners.h"
 #include "common/FileText.h"
 #include "io/IrcData.h"
 #include "io/LoadDispatch.h"
@@ -216,4 +217,77 @@ TEST(IrcData, MenuItemOpensItsOwnDialog) {
     EXPECT_EQ(g.s.scripted().dialogs[0], "Load new Firefly/WinGamess IRC Data|" + (g.home / "nowhere").string());
     EXPECT_EQ(g.s.Mol.MaxAtmNum, 3);
     EXPECT_EQ(g.s.Set.Gamess, g.home.str());
+}
+
+TEST(IrcData, ViewerOpensAtPointZeroThroughTheFirstPointFile) {
+    IrcSession g;
+    StringList l;
+    for (int p = 0; p < 3; ++p) Firefly(l, Water(0.1 + 0.25 * p), -76.0 - 0.01 * p, 0.003 + 0.001 * p);
+    g.Load(g.Write("w.irc", l));
+    ASSERT_EQ(g.s.Mol.MaxAtmNum, 3);
+    Session& s = g.s;
+    s.Mol.AtomZ[0] = 9;
+
+    // Without its window the item reads nothing and moves nothing.
+    size_t mark = s.log.Count();
+    IRCDataViewer1Click(s);
+    EXPECT_EQ(s.log.Since(mark), StringList{"### IRC Data Viewer : this tool is not built yet. ###"});
+    EXPECT_EQ(g.PointFiles(), 0);
+    EXPECT_TRUE(s.Irc.IRCOrderList.empty());
+    EXPECT_EQ(s.Mol.AtomZ[0], 9);
+
+    s.recorded().Forms = {"Form27"};
+    mark = s.log.Count();
+    IRCDataViewer1Click(s);
+    EXPECT_EQ(s.recorded().FormsShown(), StringList{"Form27"});
+    EXPECT_FALSE(s.Menu.Enabled("IRCDataViewer1"));
+    const IrcTables& t = s.Irc;
+    EXPECT_EQ(t.IRCOrderList, (StringList{"1", "2", "3"}));
+    EXPECT_EQ(t.IRCCurrentPoint, 0);
+    EXPECT_EQ(g.PointFiles(), 3);
+    // The model is point 1's file, loaded as a new PDB file; the next loads are quiet.
+    EXPECT_EQ(s.Load.CurrentFileName, (g.Points() / "IRC_1.pdb").string());
+    EXPECT_TRUE(s.log.Contains("---------------------New PDB File-----------------------"));
+    EXPECT_TRUE(s.Rebuild.QuietReload);
+    ASSERT_EQ(s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(s.Mol.BondCount, 2);
+    EXPECT_NEAR(s.Mol.AtomZ[0], 0.1 * kBohr, 5e-4);
+    ASSERT_EQ(s.Mol.LongZ.size(), 3u);
+    EXPECT_DOUBLE_EQ(s.Mol.LongZ[0], t.IRCZ[0][0]);
+    EXPECT_GT(s.RepaintCount, 0);
+}
+
+TEST(IrcData, ViewerOfAGaussianPathAndOfNothing) {
+    IrcSession g;
+    Session& s = g.s;
+    vxtest::WriteText(g.home / "m.xyz", "2\n\nC 0 0 0\nO 1.2 0 0\n");
+    s.Load.CurrentFileName = (g.home / "m.xyz").string();
+    SelectLoadEngine(s);
+    ASSERT_EQ(s.Mol.BondCount, 1);
+    s.recorded().Forms = {"Form27"};
+    s.Menu.SetEnabled("IRCDataViewer1", true);
+
+    // An empty Gaussian path: no window, nothing changed.
+    s.Irc.IRCIsGaussian = true;
+    IRCDataViewer1Click(s);
+    EXPECT_TRUE(s.recorded().FormsShown().empty());
+    EXPECT_TRUE(s.Menu.Enabled("IRCDataViewer1"));
+    EXPECT_EQ(s.Mol.AtomX[1], 1.2);
+
+    // A Gaussian path is taken as it is: no GAMESS point reader, point 0 shown.
+    IrcTables& t = s.Irc;
+    t.IRCEnergy = {-113.2, -113.1};
+    t.IRCGradient = {0, 0.1};
+    t.IRCX = {{0, 1.1}, {0, 1.3}};
+    t.IRCY = t.IRCZ = {{0, 0}, {0, 0}};
+    t.IRCBondLength = {{1.1}, {1.3}};
+    t.IRCBondAngles = {{{{90}, {0}}}, {{{90}, {0}}}};
+    IRCDataViewer1Click(s);
+    EXPECT_EQ(s.recorded().FormsShown(), StringList{"Form27"});
+    EXPECT_EQ(g.PointFiles(), 0);
+    EXPECT_EQ(s.Mol.AtomX[1], 1.1);
+    EXPECT_EQ(s.Mol.BondLength[0], 1.1);
+    EXPECT_EQ(s.Mol.LongX, (std::vector<double>{0, 1.1}));
+    EXPECT_EQ(t.IRCOrderList, (StringList{"1", "2"}));
+    EXPECT_FALSE(s.Menu.Enabled("IRCDataViewer1"));
 }

@@ -45,13 +45,16 @@ void Scribble(Session& s) {
 
 TEST(LoadFrame, EveryWayOutButCommitPutsTheModelBack) {
     enum class Way { Refuse, Destroy, Throw };
+    for (const LoadFrame::Text text : {LoadFrame::Text::Kept, LoadFrame::Text::Refilled})
     for (Way way : {Way::Refuse, Way::Destroy, Way::Throw}) {
         Session s;
         Fill(s);
+        s.Mol.AtomRecordList = s.Mol.PdbRecordList;
+        s.Mol.ConectStrings = {""};
         const Molecule before = s.Mol;
         const int paints = s.RepaintCount;
         {
-            LoadFrame frame(s);
+            LoadFrame frame(s, text);
             if (way == Way::Throw) {
                 EXPECT_FALSE(frame.RunLoadStep([&] { Scribble(s); throw std::runtime_error("bad field"); }, "Warning: x"));
                 EXPECT_TRUE(s.log.Contains("Warning: x (bad field)"));
