@@ -99,9 +99,12 @@ int MirrorMode(const fs::path& dir, int frames) {
         OpenLocalViewer(s, n);
         s.Fmo.LSVRanges[size_t(n - 1)].LastAtom = s.Mol.MaxAtmNum;
         MoveSelectedAtomsToCenter(s, n);
-        s.Scene.LocalViewers[size_t(n - 1)].ViewerZoom = 2.5 * 20;
+        s.Scene.LocalViewers[size_t(n - 1)].ViewerZoom = 50;
         InitMirrorGL(viewers[n - 1], s.Set);
     }
+    // The main view as far away as the viewers, so that it too shows every atom.
+    s.View.Zoom = 50;
+    s.View.ViewShiftX = s.View.ViewShiftY = 0;
     std::printf("mirror mode: %d atoms, %d bonds, main view %dx%d, 4 viewers %dx%d, %d frames, shaders %s\n",
                 s.Mol.MaxAtmNum, s.Mol.BondCount, w, h, vw, vh, frames, main.ImpostorsAvailable() ? "yes" : "no");
     for (bool fixed : {false, true}) {
