@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 
@@ -44,7 +45,10 @@ class LocalStructureViewers : public QObject, vxtest::MainWindowFixture {
 
     LocalStructureViewerWindow* Open(int n) {
         w_->ChooseMenuItem(QString("LocalStructureViewer%1").arg(n));
-        auto* v = w_->findChild<LocalStructureViewerWindow*>(LocalViewerFormName(n));
+        // The newest window of that name (a closed one may await its deletion).
+        LocalStructureViewerWindow* v = nullptr;
+        for (auto* c : w_->findChildren<LocalStructureViewerWindow*>(LocalViewerFormName(n)))
+            if (c->isVisible()) v = c;
         return v && QTest::qWaitForWindowExposed(v) ? v : nullptr;
     }
 
@@ -94,6 +98,28 @@ private slots:
         const double angle = 2 * std::acos(std::min(1.0, s_->View.ViewQuaternion[0])) * 180 / 3.14159265358979;
         QVERIFY2(std::fabs(angle - 2.0) < 1e-6, qPrintable(QString::number(angle)));
         QVERIFY(w_->View()->FramesDrawn() > mainFrames);
+    }
+
+    void WheelMovesTheViewersOwnBarUnlessLocked() {
+        auto* v = Open(3);
+        QVERIFY(v);
+        MirrorView* view = v->View();
+        const QPointF at(60, 60);
+        auto wheel = [&](int dy) {
+            QWheelEvent e(at, view->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &e);
+        };
+        wheel(-120);
+        wheel(-120);
+        QCOMPARE(v->ScrollBar1()->value(), 2);
+        QCOMPARE(s_->Scene.LocalViewers[2].ViewerZoom, 2.0);
+        QCOMPARE(s_->View.Zoom, 0.0);  // the main view keeps its zoom
+        s_->View.ViewPointLock = true;
+        wheel(-120);
+        QCOMPARE(v->ScrollBar1()->value(), 2);
+        v->ScrollBar1()->setValue(100);  // the bar still zooms
+        QCOMPARE(s_->Scene.LocalViewers[2].ViewerZoom, 100.0);
     }
 
     void CloseWritesThePlaceAndResetsTheRange() {
