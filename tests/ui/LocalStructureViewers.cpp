@@ -78,6 +78,19 @@ private slots:
             const QColor p = img.pixelColor(x, img.height() / 2);
             QVERIFY2(!(p.red() > 100 && p.red() > p.green() + 60), qPrintable(QString::number(x)));
         }
+        // "Show Numeric Labels": the label "1" in the label colour (yellow).
+        auto yellow = [](const QImage& im) {
+            int k = 0;
+            for (int y = 0; y < im.height(); ++y)
+                for (int x = 0; x < im.width(); ++x) {
+                    const QColor p = im.pixelColor(x, y);
+                    k += p.red() > 150 && p.green() > 150 && p.blue() < 80;
+                }
+            return k;
+        };
+        QCOMPARE(yellow(img), 0);
+        s_->Scene.LocalViewerShowsSelection = true;
+        QVERIFY(yellow(v->View()->DrawAndRead()) > 0);
         // The main view's paint repaints the viewer.
         const int frames = v->View()->FramesDrawn();
         s_->FormPaint();
