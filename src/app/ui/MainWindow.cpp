@@ -30,6 +30,7 @@
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
+#include "render/ui/LocalStructureViewerWindow.h"
 #include "io/LoadDispatch.h"
 #include "model/ui/DistanceWarningWindow.h"
 #include "render/Animation.h"
@@ -299,11 +300,15 @@ void TMainForm::ApplyWindowPlacement() {
     if (form2_) form2_->move(s_.Set.F2Left, s_.Set.F2Top);
 }
 
+void TMainForm::CloseLocalStructureWindows() { vx::CloseLocalStructureWindows(*this); }
+
 void TMainForm::FormPaint() {
     if (!view_) return;
     // Every change of what is shown draws at once; a view that is not on
-    // the screen draws when it shows.
+    // the screen draws when it shows. Then every open mirror window: the
+    // multi-file display windows 1 to 10, then the local structure viewers 1 to 4.
     view_->DrawNow();
+    mirrors_.PaintAll();
 }
 
 void TMainForm::Guarded(const std::function<void()>& f) {

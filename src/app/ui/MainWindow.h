@@ -49,7 +49,9 @@ public:
     bool HasForm(const std::string& formName) override;
     void ApplyLightState() override;
     void ApplyWindowPlacement() override;
-    void CloseLocalStructureWindows() override {}
+    // TMainForm.CloseLSV: the local structure viewers, the definer and
+    // "Closely Located Atoms".
+    void CloseLocalStructureWindows() override;
     // TMainForm.CaptureScreen: the view's picture less 3 pixels at the left,
     // the right and the bottom, saved as PNG or BMP under a name the user
     // chooses. A file that cannot be written raises an error.
@@ -70,6 +72,8 @@ public:
     // otherwise; the program carries on either way.
     void Guarded(const std::function<void()>& f) override;
     void MirrorWindows() override { MirrorView(); }
+    // The mirror windows FormPaint repaints after the main view.
+    MirrorRegistry* Mirrors() override { return &mirrors_; }
     // TMainForm.AppException: shows the message of an exception in a box
     // centred on the screen when ExceptionMessage is "ON" or "on".
     void AppException(const QString& message);
@@ -102,6 +106,7 @@ private:
     bool mirroring_ = false;
     QTimer* idle_ = nullptr;
     int idlePasses_ = 0;
+    MirrorRegistry mirrors_;
 };
 
 }  // namespace vx
