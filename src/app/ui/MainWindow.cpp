@@ -302,8 +302,10 @@ void TMainForm::ApplyWindowPlacement() {
 void TMainForm::FormPaint() {
     if (!view_) return;
     // Every change of what is shown draws at once; a view that is not on
-    // the screen draws when it shows.
+    // the screen draws when it shows. Then every open mirror window: the
+    // multi-file display windows 1 to 10, then the local structure viewers 1 to 4.
     view_->DrawNow();
+    mirrors_.PaintAll();
 }
 
 void TMainForm::Guarded(const std::function<void()>& f) {

@@ -70,6 +70,8 @@ public:
     // otherwise; the program carries on either way.
     void Guarded(const std::function<void()>& f) override;
     void MirrorWindows() override { MirrorView(); }
+    // The mirror windows FormPaint repaints after the main view.
+    MirrorRegistry* Mirrors() override { return &mirrors_; }
     // TMainForm.AppException: shows the message of an exception in a box
     // centred on the screen when ExceptionMessage is "ON" or "on".
     void AppException(const QString& message);
@@ -102,6 +104,7 @@ private:
     bool mirroring_ = false;
     QTimer* idle_ = nullptr;
     int idlePasses_ = 0;
+    MirrorRegistry mirrors_;
 };
 
 }  // namespace vx

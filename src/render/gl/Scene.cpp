@@ -28,6 +28,10 @@ void SceneContext::InitGL(const Settings& set) {
     ApplyLights(set);
     const GLfloat white[4] = {1, 1, 1, 1};
     glMaterialfv(GL_FRONT, GL_SPECULAR, white);
+    InitObjects();
+}
+
+void SceneContext::InitObjects() {
     if (!QO) QO = gluNewQuadric();
     CompilePrograms();
 }
@@ -59,11 +63,15 @@ GLuint SceneContext::List(bool sphere, int slices, int stacks) {
 }
 
 void SceneContext::SetViewDepth(const ViewState& v) {
-    depthRow_[0] = v.ViewRotation[2];
-    depthRow_[1] = v.ViewRotation[6];
-    depthRow_[2] = v.ViewRotation[10];
-    eyeZ_ = v.EyeDistance + v.Zoom;
-    ortho_ = v.OrthoProjection;
+    SetViewDepth(v.ViewRotation, v.EyeDistance + v.Zoom, v.OrthoProjection);
+}
+
+void SceneContext::SetViewDepth(const TRotmat& rotation, double eyeZ, bool ortho) {
+    depthRow_[0] = rotation[2];
+    depthRow_[1] = rotation[6];
+    depthRow_[2] = rotation[10];
+    eyeZ_ = eyeZ;
+    ortho_ = ortho;
 }
 
 bool SceneContext::WhollyBeyondNearPlane(double x, double y, double z, double r) const {

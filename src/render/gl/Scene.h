@@ -26,6 +26,9 @@ public:
     // normalisation, the front material's shininess and specular colour, and
     // the quadric. The context must be current.
     void InitGL(const Settings& set);
+    // The quadric and the sphere and cylinder programs alone (a context whose
+    // lights and material its window sets itself); the context must be current.
+    void InitObjects();
     // Deletes the lists and the quadric; the context must be current.
     void Release();
 
@@ -62,6 +65,8 @@ public:
     // Takes the view's depth axis for the frame (which spheres the near
     // plane may cut).
     void SetViewDepth(const ViewState& v);
+    // The same for a camera at z = eyeZ on the view axis turned by `rotation`.
+    void SetViewDepth(const TRotmat& rotation, double eyeZ, bool ortho);
     // Draws a sphere of radius r centred on a model point. An opaque sphere
     // that lies wholly beyond the near plane is drawn without its back
     // faces, which never show through its front ones.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "session/WindowService.h"
+#include "session/ui/MirrorRegistry.h"
 
 namespace vx {
 
@@ -22,6 +23,9 @@ public:
     // state, as after a menu command (a window whose handler changed state
     // that other windows show calls it).
     virtual void MirrorWindows() {}
+    // The windows that TMainForm.FormPaint repaints after the main view; none
+    // for a host without a main view.
+    virtual MirrorRegistry* Mirrors() { return nullptr; }
 };
 
 // A window that shows core state. The main window's refresh calls Mirror() on
