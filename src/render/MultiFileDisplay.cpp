@@ -96,6 +96,7 @@ void MultiFileForm::OpenDisplay(int n) {
     slot.FName_M = ses_.Load.CurrentFileName;
     slot.Caption = std::filesystem::path(slot.FName_M).filename().string();
     slot.Place = DispPlacement[size_t(n - 1)];
+    TakeSnapshot(slot.Snapshot, ses_.Mol, ses_.Elements, SnapRadius::Display);
     m.MultiDispOpen[size_t(n - 1)] = true;
     ses_.ShowForm(DisplayFormName(n));
 }

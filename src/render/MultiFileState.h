@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "render/DisplaySnapshot.h"
+
 namespace vx {
 
 struct Session;
@@ -29,6 +31,9 @@ struct MultiDispSlot {
     std::string Caption;  // the file name without folder
     DispRect Place;       // set when it opens; the window reports its moves and resizes here
     int Generation = 0;   // counts the openings: a window of an older opening closes itself
+    // The copy of the model taken when the window opened (display radii of
+    // the style then current); never refreshed.
+    DisplaySnapshot Snapshot;
 };
 
 struct MultiFileState {

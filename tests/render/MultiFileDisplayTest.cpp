@@ -17,13 +17,19 @@ namespace {
 using vx::DispRect;
 using vx::MultiFileForm;
 
-// A PDB file of `atoms` carbon atoms on a line, 1.5 Angstrom apart.
+// A PDB file of `atoms` carbon atoms on a line, 1.5 Angstrom apart, each
+// bonded to the next.
 std::string PdbText(int atoms) {
     std::string t;
     for (int i = 1; i <= atoms; ++i) {
         char line[90];
         std::snprintf(line, sizeof line, "HETATM%5d  C   MOL A   1    %8.3f%8.3f%8.3f  1.00  0.00           C\n", i,
                       1.5 * (i - 1), 0.0, 0.0);
+        t += line;
+    }
+    for (int i = 1; i < atoms; ++i) {
+        char line[40];
+        std::snprintf(line, sizeof line, "CONECT%5d%5d\n", i, i + 1);
         t += line;
     }
     return t + "END\n";
@@ -128,6 +134,9 @@ TEST(MultiFileDisplay, LoadAllAndShowOpensOneWindowPerFileAndEndsOnTheLast) {
         EXPECT_EQ(t.s.MultiFile.Slot(n).FName_M, files[n - 1]);
         EXPECT_EQ(t.s.MultiFile.Slot(n).Caption, captions[n - 1]);
         EXPECT_EQ(t.s.MultiFile.Slot(n).Place, vx::DefaultDispPlacement()[size_t(n - 1)]);
+        // Each window holds the copy of its own file: n atoms, n - 1 bonds.
+        EXPECT_EQ(t.s.MultiFile.Slot(n).Snapshot.SnapAtomCount, n);
+        EXPECT_EQ(t.s.MultiFile.Slot(n).Snapshot.SnapBondCount, n - 1);
     }
     // The main view repaints after the last window opened.
     EXPECT_GT(t.s.RepaintCount, paints);
@@ -141,6 +150,7 @@ TEST(MultiFileDisplay, LoadAllAndShowOpensOneWindowPerFileAndEndsOnTheLast) {
     EXPECT_EQ(t.s.Load.CurrentFileName, b);
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 2);
     EXPECT_TRUE(t.s.MultiFile.Open(1) && t.s.MultiFile.Open(2) && t.s.MultiFile.Open(3));
+    EXPECT_EQ(t.s.MultiFile.Slot(3).Snapshot.SnapAtomCount, 3);
     // A closed window takes no clicks.
     vx::DisplayWindowClose(t.s, 1);
     vx::DisplayWindowClick(t.s, 1);

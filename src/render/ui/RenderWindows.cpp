@@ -6,6 +6,7 @@
 #include "render/ui/LabelPropertiesWindow.h"
 #include "render/ui/LightsWindow.h"
 #include "render/ui/MotionWindows.h"
+#include "render/ui/MultiFileWindows.h"
 #include "render/ui/OpenGLTestWindow.h"
 #include "render/ui/StyleWindows.h"
 #include "render/ui/ViewPointControllerWindow.h"
@@ -31,6 +32,7 @@ void RegisterRenderWindows(WindowRegistry& r) {
     r.AddForm("Form128", ShowTForm128);
     r.AddStartupForm("Form128", CreateTForm128);
     r.AddStartupForm("Form152", CreateTForm152);
+    RegisterMultiFileWindows(r);
 }
 
 }  // namespace vx
