@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/FmoMenu.h"
+#include "app/LocalStructureMenu.h"
 #include "app/LoaderMenu.h"
 #include "app/MainServices.h"
 #include "app/ModelTools.h"
@@ -68,6 +69,11 @@ void RegisterAppCommands(CommandTable& t) {
     t.Add("UseFMO54GUI1", UseFMO54GUI1Click);
     t.Add("UseFMO55GUI1", UseFMO55GUI1Click);
     t.Add("MakeFMODifferenceFile1", MakeFMODifferenceFile1Click);
+    t.Add("LocalStructureViewer1", LocalStructureViewer1Click);
+    t.Add("LocalStructureViewer2", LocalStructureViewer2Click);
+    t.Add("LocalStructureViewer3", LocalStructureViewer3Click);
+    t.Add("LocalStructureViewer4", LocalStructureViewer4Click);
+    t.Add("HighlightPDBResidue", HighlightPDBResidueClick);
     RegisterResultCommands(t);
     RegisterLoaderMenuCommands(t);
 }

@@ -13,6 +13,7 @@
 #include "gamess/GamessDeck.h"
 #include "io/LoadDispatch.h"
 #include "io/UserSubstituents.h"
+#include "render/LocalStructureViewers.h"
 #include "render/ViewControl.h"
 #include "render/ViewMath.h"
 
@@ -46,6 +47,11 @@ void MainFormCreate(Session& s, int proverbIndex) {
     ResetViewOrientation(s);
     // The "Move Atom" window turns the view through the view maths.
     s.Modes.ViewOrientationChanged = [](Session& s) { Qrot(s.View.ViewRotation, s.View.ViewQuaternion); };
+    // The local structure viewers take edits: viewer 1 after each change of
+    // the editing windows, every open viewer after a typed edit or a
+    // fragment optimisation.
+    s.Modes.RefreshLocalViewer1 = [](Session& s) { RefreshLocalViewer(s, 1); };
+    s.Modes.RefreshLSV = RefreshOpenLocalViewers;
     // The GAMESS job runner and its monitor, for the options dialog: the deck
     // is composed once per run, and a deck that cannot be written starts nothing.
     s.Gamess.Button1Click = [](Session& s) {

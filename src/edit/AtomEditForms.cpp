@@ -35,7 +35,7 @@ void InvalidateSideSets(Session& s) {
 }  // namespace
 
 void RefreshAfterMove(Session& s) {
-    if (s.Windows.LocalViewer1Open && s.Modes.RefreshLocalViewer1) s.Modes.RefreshLocalViewer1(s);
+    if (s.Fmo.LSVRanges[0].Open && s.Modes.RefreshLocalViewer1) s.Modes.RefreshLocalViewer1(s);
     s.FormPaint();
     RefreshCloselyLocated(s);
 }

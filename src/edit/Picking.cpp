@@ -58,7 +58,7 @@ template <size_t N>
 void Complete(Session& s, const ChainMode (&modes)[N]) {
     for (const auto& m : modes) {
         if (!s.Menu.Checked(m.item)) continue;
-        if (!m.anyViewer && s.Windows.LocalViewer1Open) continue;
+        if (!m.anyViewer && s.Fmo.LSVRanges[0].Open) continue;
         m.complete(s);
         return;
     }

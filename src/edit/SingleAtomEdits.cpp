@@ -18,7 +18,7 @@ bool IsModelAtom(const Session& s, int a) {
 // A mode acts only while its item is checked, local structure viewer 1 is
 // closed and the "Closely Located Atoms" window is closed (its item enabled).
 bool Armed(const Session& s, std::string_view item) {
-    return s.Menu.Checked(item) && !s.Windows.LocalViewer1Open && s.Menu.Enabled("FindCloselyLocatedAtoms1");
+    return s.Menu.Checked(item) && !s.Fmo.LSVRanges[0].Open && s.Menu.Enabled("FindCloselyLocatedAtoms1");
 }
 
 void MoveAtomPicked(Session& s, int a) {

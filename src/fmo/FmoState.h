@@ -28,11 +28,18 @@ struct FmoState {
     std::vector<std::string> XRef, CapAtoms;
     bool FragOptRunning = false;
     std::vector<double> FragOptX, FragOptY, FragOptZ;
+    // Per local structure viewer (1 to 4 at 0 to 3) the one open flag, atom
+    // range (atom numbers from 1, inclusive) and bounding box that the
+    // viewer, the styles, the overlays, picking and the rebuild read.
     struct LSVRange {
+        bool Open = false;
         int FirstAtom = 1, LastAtom = 1;
         double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0, MinZ = 0, MaxZ = 0;
     };
     std::array<LSVRange, 4> LSVRanges{};
+    // The viewer (1 to 4) whose opener opened the local structure definer
+    // last: the definer's place defaults depend on it.
+    int LSVOpeningViewer = 0;
 
     void ResetForNewModel() {
         LSVClosed = false;

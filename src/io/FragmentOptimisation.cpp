@@ -134,10 +134,9 @@ void ParseGamessOutput4FMOFrag(Session& s) {
         m.AtomZ[a] = z[k];
     }
     RecalcBondInFrag(s);
+    // Every open local structure viewer takes the moved atoms.
+    if (s.Modes.RefreshLSV) s.Modes.RefreshLSV(s);
     s.FormPaint();
-    // The open local structure viewers take the moved atoms (the first
-    // viewer's hook is the one the viewers offer so far).
-    if (s.Windows.LocalViewer1Open && s.Modes.RefreshLocalViewer1) s.Modes.RefreshLocalViewer1(s);
 }
 
 }  // namespace vx

@@ -568,7 +568,7 @@ void ParseRegularCONECT(Session& s) {
         else s.log.Add(IntToStr(bc) + " bond   :   " + IntToStr(n) + " atoms");
     }
     if (s.Verbose()) s.log.Add("Phase 4: Done");
-    if (!s.Menu.Checked("ShowHydrogenBonds1") && !s.Windows.LocalStructureViewerOpen[0] && !s.Rebuild.RebuildKeepBonds &&
+    if (!s.Menu.Checked("ShowHydrogenBonds1") && !s.Fmo.LSVRanges[0].Open && !s.Rebuild.RebuildKeepBonds &&
         !s.Rebuild.SuppressBondPhaseRepaint)
         s.FormPaint();
 }

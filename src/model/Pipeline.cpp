@@ -28,8 +28,7 @@ void ZeroTemplateCounters(Molecule& m) {
 // Closes the windows that show parts of the previous structure: the local
 // structure viewers and definer, and "Closely Located Atoms" while it is open.
 void CloseStructureViewers(Session& s) {
-    s.Windows.LocalStructureViewerOpen = {false, false, false, false};
-    s.Windows.LocalStructureDefinerOpen = false;
+    for (auto& v : s.Fmo.LSVRanges) v.Open = false;
     if (s.Windows.CloselyLocatedAtomsOpen || !s.Menu.Enabled("FindCloselyLocatedAtoms1")) {
         s.Windows.CloselyLocatedAtomsOpen = false;
         s.Menu.SetEnabled("FindCloselyLocatedAtoms1", true);

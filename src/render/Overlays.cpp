@@ -110,7 +110,7 @@ LineGroup FractioningPointMarks(const Session& s) {
 
 LineGroup LocalStructureBox(const Session& s, int viewer) {
     LineGroup g;
-    if (viewer < 0 || viewer > 3 || !s.Scene.ShowLocalBox || !s.Windows.LocalStructureViewerOpen[size_t(viewer)]) return g;
+    if (viewer < 0 || viewer > 3 || !s.Scene.ShowLocalBox || !s.Fmo.LSVRanges[size_t(viewer)].Open) return g;
     static constexpr RGBA colours[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {0.9f, 0, 0.8f, 1}};
     const FmoState::LSVRange& r = s.Fmo.LSVRanges[size_t(viewer)];
     AppendBoxEdges(g, r.MinX, r.MaxX, r.MinY, r.MaxY, r.MinZ, r.MaxZ, colours[viewer]);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Molecule.h"
+#include "render/LocalViewerState.h"
 #include "render/StyleState.h"
 
 namespace vx {
@@ -73,15 +74,20 @@ struct SceneState {
     std::array<double, 8> CrossSectionPlane1{}, CrossSectionPlane2{}, CrossSectionPlane3{};
 
     // Highlights: transparency of the unselected part, the residue of the
-    // residue sequence viewer, the local structures of the four viewers.
+    // residue sequence viewer. The local structures' open flags, ranges and
+    // boxes are FmoState::LSVRanges; the definer's options read at every
+    // paint of the viewers and of the main view are these.
     bool LSVUnselectedTransparent = false;
     bool ResidueHighlightActive = false;
     bool HighlightResidueChosen = false;  // the viewer's list has a current item
     std::string HighlightResidueSeq;      // its text
-    std::array<bool, 4> LocalViewerOpen{};
     bool LSVShowSelectedOnly = false;  // "Show Attached Hydrogen"
-    bool LSVFragmentMode = false;
-    std::array<int, 4> LSVFirstAtom{1, 1, 1, 1}, LSVLastAtom{1, 1, 1, 1};
+    bool LSVFragmentMode = false;      // " Define Local Structure " on "by FMO Fragment"
+    bool LocalViewerShowsSelection = false;  // "Show Numeric Labels"
+    bool LSVShowActiveFragment = true;       // "Show Active Fragment" (CheckBox13)
+    bool LSVShowPolarizableBuffer = true;    // "Show Polarizable Buffer" (CheckBox14)
+    // The four local structure viewers' zoom, centre and snapshot.
+    std::array<LocalViewerState, 4> LocalViewers;
 
     // Chain colours of the chain-coloured wire (0 = "Red" .. 9 = "White")
     // shown by "Quaternary Structure Visibility".

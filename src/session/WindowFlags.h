@@ -8,9 +8,6 @@ namespace vx {
 
 struct WindowFlags {
     bool ShowAtomHighlight = false;  // "Highlight Specified Atom" shown
-    bool LocalViewer1Open = false;
-    std::array<bool, 4> LocalStructureViewerOpen{false, false, false, false};
-    bool LocalStructureDefinerOpen = false;
     bool FMOPanelOpen = false;
     bool MOViewerOpen = false;
     bool IRCViewerActive = false;

@@ -388,7 +388,7 @@ TEST(AlignFourAtoms, SecondPairLinesUpWithTheFirst) {
         const double first0 = s.Mol.BondAngles[1][0];
         s.Menu.SetEnabled("AlignFourAtoms1", true);
         s.Menu.SetChecked("AlignFourAtoms1", true);
-        s.Windows.LocalViewer1Open = true;  // works while viewer 1 is open
+        s.Fmo.LSVRanges[0].Open = true;  // works while viewer 1 is open
         s.Mol.LongCoordsValid = true;
         for (int a : k.picks) AtomPicked(s, a);
         const Point3 c = AtomPoint(s, 3), d = AtomPoint(s, 4);

@@ -143,7 +143,7 @@ TEST(Picking, LocalViewerBlocksAngleButNotDistance) {
     Session s;
     Model(s, 3);
     s.Mol.AtomX[1] = 2.0;
-    s.Windows.LocalViewer1Open = true;
+    s.Fmo.LSVRanges[0].Open = true;
     s.Menu.SetChecked("BondAngle1", true);
     for (int a : {1, 2, 3}) AtomPicked(s, a);
     EXPECT_EQ(s.log.Count(), 0u);

@@ -77,7 +77,7 @@ TEST(SingleAtomEdits, FirstArmedModeActsOnlyWhileTheOtherWindowsAreClosed) {
         Methane(s);
         RegisterRecordingHooks(s);
         for (const char* item : c.checked) s.Menu.SetChecked(item, true);
-        s.Windows.LocalViewer1Open = c.viewerOpen;
+        s.Fmo.LSVRanges[0].Open = c.viewerOpen;
         s.Menu.SetEnabled("FindCloselyLocatedAtoms1", !c.closelyLocatedOpen);
         AtomPicked(s, 2);
         EXPECT_EQ(s.Mol.MaxAtmNum, c.atoms);

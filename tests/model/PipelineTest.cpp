@@ -130,7 +130,7 @@ TEST(Undo, RestoresOnceAndResetsTheCaption) {
     s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2})});
     Refresh(s);
     ASSERT_EQ(s.Mol.MaxAtmNum, 2);
-    s.Windows.LocalStructureViewerOpen[1] = true;
+    s.Fmo.LSVRanges[1].Open = true;
 
     Undo1Click(s);
     EXPECT_EQ(s.Mol.MaxAtmNum, 3);
@@ -139,7 +139,7 @@ TEST(Undo, RestoresOnceAndResetsTheCaption) {
     EXPECT_EQ(s.Mol.CenterPointX, 1.5);
     EXPECT_EQ(s.Menu["Undo1"].Caption, "Undo");
     EXPECT_FALSE(s.Menu.Enabled("Undo1"));
-    EXPECT_FALSE(s.Windows.LocalStructureViewerOpen[1]);
+    EXPECT_FALSE(s.Fmo.LSVRanges[1].Open);
 }
 
 TEST(Undo, UserDefinedSubstituentCopyIsUsedAndEmptied) {

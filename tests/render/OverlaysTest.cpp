@@ -113,8 +113,8 @@ TEST_F(ModelOverlays, LayersAndFractioningPoints) {
 
 TEST_F(ModelOverlays, LocalBoxesPerOpenViewer) {
     s.Scene.ShowLocalBox = true;
-    s.Windows.LocalStructureViewerOpen = {true, false, true, true};
-    s.Fmo.LSVRanges[3] = {1, 1, -1, 1, -2, 2, -3, 3};
+    for (int n : {0, 2, 3}) s.Fmo.LSVRanges[size_t(n)].Open = true;
+    s.Fmo.LSVRanges[3] = {true, 1, 1, -1, 1, -2, 2, -3, 3};
     EXPECT_EQ(LocalStructureBox(s, 0).size(), 24u);
     EXPECT_TRUE(LocalStructureBox(s, 1).empty());
     EXPECT_EQ(LocalStructureBox(s, 2)[0].Color, kYellow);

@@ -30,6 +30,7 @@
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
+#include "render/ui/LocalStructureViewerWindow.h"
 #include "io/LoadDispatch.h"
 #include "model/ui/DistanceWarningWindow.h"
 #include "render/Animation.h"
@@ -298,6 +299,8 @@ void TMainForm::ApplyWindowPlacement() {
     resize(s_.Set.MFWidth, s_.Set.MFHeight);
     if (form2_) form2_->move(s_.Set.F2Left, s_.Set.F2Top);
 }
+
+void TMainForm::CloseLocalStructureWindows() { vx::CloseLocalStructureWindows(*this); }
 
 void TMainForm::FormPaint() {
     if (!view_) return;

@@ -49,7 +49,9 @@ public:
     bool HasForm(const std::string& formName) override;
     void ApplyLightState() override;
     void ApplyWindowPlacement() override;
-    void CloseLocalStructureWindows() override {}
+    // TMainForm.CloseLSV: the local structure viewers, the definer and
+    // "Closely Located Atoms".
+    void CloseLocalStructureWindows() override;
     // TMainForm.CaptureScreen: the view's picture less 3 pixels at the left,
     // the right and the bottom, saved as PNG or BMP under a name the user
     // chooses. A file that cannot be written raises an error.

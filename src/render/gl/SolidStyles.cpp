@@ -3,6 +3,7 @@
 // and the highlight colourings of the plain model.
 #include <algorithm>
 
+#include "render/LocalStructureViewers.h"
 #include "render/gl/Scene.h"
 
 namespace vx {
@@ -191,34 +192,6 @@ void DrawLobes(Session& s, SceneContext& ctx) {
     if (sc.ShowCrossSection) DrawCrossSection(ctx, sc);
 }
 
-bool InRange(const SceneState& sc, int viewer, int atomNumber) {
-    return atomNumber >= sc.LSVFirstAtom[size_t(viewer)] && atomNumber <= sc.LSVLastAtom[size_t(viewer)];
-}
-
-const std::vector<bool>& FragMembers(const Molecule& m, int viewer) {
-    switch (viewer) {
-        case 0: return m.LSV1FragMember;
-        case 1: return m.LSV2FragMember;
-        case 2: return m.LSV3FragMember;
-        default: return m.LSV4FragMember;
-    }
-}
-
-bool Member(const Molecule& m, int viewer, int i) {
-    const auto& v = FragMembers(m, viewer);
-    return i >= 0 && size_t(i) < v.size() && v[size_t(i)];
-}
-
-bool IsHydrogen(const Molecule& m, int atomNumber) {
-    return atomNumber >= 1 && size_t(atomNumber - 1) < m.AtomElement.size() &&
-           m.AtomElement[size_t(atomNumber - 1)] == "H";
-}
-
-int ConRecAt(const Molecule& m, int row, int i) {
-    if (size_t(row) >= m.ConRec.size() || i < 0 || size_t(i) >= m.ConRec[size_t(row)].size()) return 0;
-    return m.ConRec[size_t(row)][size_t(i)];
-}
-
 bool ResidueChosen(const Session& s, int i) {
     const SceneState& sc = s.Scene;
     return sc.ResidueHighlightActive && sc.HighlightResidueChosen && i >= 0 &&
@@ -240,16 +213,8 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
         if (!c.Has(i)) break;
         const RGBA* col = sc.LSVUnselectedTransparent ? &sc.RefFragColor : &AtomColorOf(m, i);
         if (ResidueChosen(s, i)) col = &ColorYellow;
-        for (int n = 0; n < 4; ++n) {
-            if (!sc.LocalViewerOpen[size_t(n)]) continue;
-            bool in;
-            if (sc.LSVShowSelectedOnly)
-                in = InRange(sc, n, i + 1) ||
-                     (InRange(sc, n, ConRecAt(m, 1, i)) && IsHydrogen(m, ConRecAt(m, 0, i)));
-            else if (sc.LSVFragmentMode) in = Member(m, n, i);
-            else in = InRange(sc, n, i + 1);
-            if (in) col = kAtomViewerColors[n];
-        }
+        for (int n = 0; n < kLocalViewers; ++n)
+            if (s.Fmo.LSVRanges[size_t(n)].Open && LocalStructureHasAtom(s, n + 1, i + 1)) col = kAtomViewerColors[n];
         if (twoMolecules) col = i < m.FirstMaxAtmNum ? &ColorRed : &ColorLime;
         ctx.SetDiffuse(*col);
         if (sc.LSVUnselectedTransparent) ctx.SetBlend(true);
@@ -262,13 +227,12 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
         const int e0 = m.BondList[0][size_t(b)], e1 = m.BondList[1][size_t(b)];
         const RGBA* col = sc.LSVUnselectedTransparent ? &sc.RefFragColor : &s.Set.Bond_Color;
         if (ResidueChosen(s, e0 - 1) && ResidueChosen(s, e1 - 1)) col = &ColorYellow;
-        for (int n = 0; n < 4; ++n) {
-            if (!sc.LocalViewerOpen[size_t(n)]) continue;
-            bool in;
-            if (sc.LSVShowSelectedOnly)
-                in = (InRange(sc, n, e0) && InRange(sc, n, e1)) || (InRange(sc, n, e0) && IsHydrogen(m, e1));
-            else if (sc.LSVFragmentMode) in = Member(m, n, e0 - 1) && Member(m, n, e1 - 1);
-            else in = InRange(sc, n, e0) && InRange(sc, n, e1);
+        // The main view marks a fragment-mode bond whose two ends are members.
+        const bool bothEnds = sc.LSVFragmentMode && !sc.LSVShowSelectedOnly;
+        for (int n = 0; n < kLocalViewers; ++n) {
+            if (!s.Fmo.LSVRanges[size_t(n)].Open) continue;
+            const bool in = bothEnds ? LocalStructureHasAtom(s, n + 1, e0) && LocalStructureHasAtom(s, n + 1, e1)
+                                     : LocalStructureHasBond(s, n + 1, e0, e1);
             if (in) col = kBondViewerColors[n];
         }
         if (sc.LSVUnselectedTransparent) ctx.SetBlend(true);

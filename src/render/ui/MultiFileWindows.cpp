@@ -197,11 +197,11 @@ namespace {
 // a window left from an earlier opening of the slot goes.
 void ShowDisplayWindow(WindowHost& host, int n) {
     const QString name = Q(DisplayFormName(n));
-    for (auto* w : host.HostWidget()->findChildren<TMultiDisplayWindow*>(name, Qt::FindDirectChildrenOnly))
-        if (!w->Current() || w->isVisible()) {
-            w->hide();
-            w->deleteLater();
-        }
+    for (auto* w : host.HostWidget()->findChildren<TMultiDisplayWindow*>(name, Qt::FindDirectChildrenOnly)) {
+        w->View()->LeaveFormPaint();
+        w->hide();
+        w->deleteLater();
+    }
     auto* w = new TMultiDisplayWindow(host, n);
     w->show();
 }

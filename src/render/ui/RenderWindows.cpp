@@ -5,6 +5,7 @@
 #include "render/ui/ConstructionAidWindows.h"
 #include "render/ui/LabelPropertiesWindow.h"
 #include "render/ui/LightsWindow.h"
+#include "render/ui/LocalStructureViewerWindow.h"
 #include "render/ui/MotionWindows.h"
 #include "render/ui/MultiFileWindows.h"
 #include "render/ui/OpenGLTestWindow.h"
@@ -30,6 +31,10 @@ void RegisterRenderWindows(WindowRegistry& r) {
     r.AddForm("Form47", ShowCaptureWindow);
     r.AddForm("Form20", ShowTForm20);
     r.AddForm("Form128", ShowTForm128);
+    r.AddForm("Form104", ShowTForm104);
+    r.AddForm("Form106", ShowTForm106);
+    r.AddForm("Form107", ShowTForm107);
+    r.AddForm("Form108", ShowTForm108);
     r.AddStartupForm("Form128", CreateTForm128);
     r.AddStartupForm("Form152", CreateTForm152);
     RegisterMultiFileWindows(r);
