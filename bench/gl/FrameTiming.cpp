@@ -5,9 +5,9 @@
 // software renderer:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing [frames] [selection] [fixed]
 // The mirror mode times one TMainForm.FormPaint on a 2 000-atom cut in ball
-// and stick: the main view (800 x 600) and then four local structure
-// viewers (386 x 356) showing the whole cut, each on its own scene context,
-// against the main view alone:
+// and stick: the main view (800 x 600), then ten multi-file display windows
+// (180 x 180) and four local structure viewers (386 x 356) showing the whole
+// cut, each on its own scene context, against the main view alone:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing mirror [frames]
 // Each style is timed with the shaders (when the context has them) and, unless
 // the third argument is 0, with the fixed-function path; a click is timed on
@@ -29,6 +29,7 @@
 #include "render/StyleCommands.h"
 #include "session/Session.h"
 #include "render/LocalStructureViewers.h"
+#include "render/MultiFileState.h"
 #include "render/gl/MirrorScene.h"
 #include "render/gl/Scene.h"
 
@@ -80,8 +81,18 @@ void PaintViewer(Session& s, SceneContext& ctx, int n, MirrorDrawList& list, int
     DrawMirrorScene(ctx, s.Set, s.View, v.ViewerZoom, v.Snap, list);
 }
 
+// One paint of multi-file display window n as its window draws it: the
+// whole snapshot in ball and stick at the main view's zoom.
+void PaintDisplay(Session& s, SceneContext& ctx, int n, MirrorDrawList& list, int w, int h) {
+    const DisplaySnapshot& snap = s.MultiFile.Slot(n).Snapshot;
+    ListWholeSnapshot(snap, s.Elements, s.Set.Bond_Color, false, list);
+    glViewport(0, 0, w, h);
+    SetMirrorProjection(s.View.OrthoProjection, s.View.Zoom, w, h);
+    DrawMirrorScene(ctx, s.Set, s.View, s.View.Zoom, snap, list);
+}
+
 int MirrorMode(const fs::path& dir, int frames) {
-    const int w = 800, h = 600, vw = 386, vh = 356;
+    const int w = 800, h = 600, vw = 386, vh = 356, dw = 180, dh = 180;
     vxbench::OffscreenFrame frame(w, h);
     if (!frame.Ok()) return 1;
     Session s{dir / "home"};
@@ -102,14 +113,23 @@ int MirrorMode(const fs::path& dir, int frames) {
         s.Scene.LocalViewers[size_t(n - 1)].ViewerZoom = 50;
         InitMirrorGL(viewers[n - 1], s.Set);
     }
+    SceneContext displays[kMultiDispSlots];
+    MirrorDrawList displayLists[kMultiDispSlots];
+    for (int n = 1; n <= kMultiDispSlots; ++n) {
+        TakeSnapshot(s.MultiFile.Slot(n).Snapshot, s.Mol, s.Elements, SnapRadius::Display);
+        InitMirrorGL(displays[n - 1], s.Set);
+    }
     // The main view as far away as the viewers, so that it too shows every atom.
     s.View.Zoom = 50;
     s.View.ViewShiftX = s.View.ViewShiftY = 0;
-    std::printf("mirror mode: %d atoms, %d bonds, main view %dx%d, 4 viewers %dx%d, %d frames, shaders %s\n",
-                s.Mol.MaxAtmNum, s.Mol.BondCount, w, h, vw, vh, frames, main.ImpostorsAvailable() ? "yes" : "no");
+    std::printf("mirror mode: %d atoms, %d bonds, main view %dx%d, 10 display windows %dx%d, 4 viewers %dx%d, "
+                "%d frames, shaders %s\n",
+                s.Mol.MaxAtmNum, s.Mol.BondCount, w, h, dw, dh, vw, vh, frames,
+                main.ImpostorsAvailable() ? "yes" : "no");
     for (bool fixed : {false, true}) {
         main.ForceFixedFunction = fixed;
         for (SceneContext& c : viewers) c.ForceFixedFunction = fixed;
+        for (SceneContext& c : displays) c.ForceFixedFunction = fixed;
         auto turn = [&](int f) {
             const double c = std::cos(0.02 * f), sn = std::sin(0.02 * f);
             s.View.ViewRotation = {c, 0, -sn, 0, 0, 1, 0, 0, sn, 0, c, 0, 0, 0, 0, 1};
@@ -121,10 +141,12 @@ int MirrorMode(const fs::path& dir, int frames) {
         };
         // Warm: lists and programs built, list storage grown.
         paintMain();
+        for (int n = 1; n <= kMultiDispSlots; ++n) PaintDisplay(s, displays[n - 1], n, displayLists[n - 1], dw, dh);
         for (int n = 1; n <= kLocalViewers; ++n) PaintViewer(s, viewers[n - 1], n, lists[n - 1], vw, vh);
         glFinish();
         size_t capacity = 0;
         for (const MirrorDrawList& l : lists) capacity += l.Atoms.capacity() + l.Bonds.capacity();
+        for (const MirrorDrawList& l : displayLists) capacity += l.Atoms.capacity() + l.Bonds.capacity();
 
         auto t0 = Clock::now();
         for (int f = 0; f < frames; ++f) {
@@ -143,18 +165,29 @@ int MirrorMode(const fs::path& dir, int frames) {
         t0 = Clock::now();
         for (int f = 0; f < frames; ++f) {
             turn(f);
+            PaintDisplay(s, displays[0], 1, displayLists[0], dw, dh);
+        }
+        glFinish();
+        const double oneDisplay = Seconds(t0) / frames;
+        t0 = Clock::now();
+        for (int f = 0; f < frames; ++f) {
+            turn(f);
             paintMain();
+            for (int n = 1; n <= kMultiDispSlots; ++n)
+                PaintDisplay(s, displays[n - 1], n, displayLists[n - 1], dw, dh);
             for (int n = 1; n <= kLocalViewers; ++n) PaintViewer(s, viewers[n - 1], n, lists[n - 1], vw, vh);
         }
         glFinish();
         const double formPaint = Seconds(t0) / frames;
         size_t after = 0;
         for (const MirrorDrawList& l : lists) after += l.Atoms.capacity() + l.Bonds.capacity();
-        std::printf("%-15s main view %7.1f ms, one viewer %7.1f ms, FormPaint (main + 4 viewers) %7.1f ms; "
-                    "list storage %s\n",
-                    fixed ? "fixed function" : "shaders", 1000 * mainOnly, 1000 * oneViewer, 1000 * formPaint,
-                    after == capacity ? "unchanged" : "grew");
+        for (const MirrorDrawList& l : displayLists) after += l.Atoms.capacity() + l.Bonds.capacity();
+        std::printf("%-15s main view %7.1f ms, one display window %7.1f ms, one viewer %7.1f ms, "
+                    "FormPaint (main + 10 display windows + 4 viewers) %7.1f ms; list storage %s\n",
+                    fixed ? "fixed function" : "shaders", 1000 * mainOnly, 1000 * oneDisplay, 1000 * oneViewer,
+                    1000 * formPaint, after == capacity ? "unchanged" : "grew");
     }
+    for (SceneContext& c : displays) c.Release();
     for (SceneContext& c : viewers) c.Release();
     main.Release();
     return 0;

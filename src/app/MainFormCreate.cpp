@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "common/FileText.h"
 #include "gamess/GamessDeck.h"
+#include "io/LoadDispatch.h"
 #include "io/UserSubstituents.h"
 #include "render/LocalStructureViewers.h"
 #include "render/ViewControl.h"
@@ -58,6 +59,8 @@ void MainFormCreate(Session& s, int proverbIndex) {
     };
     s.Gamess.Button9Click = MonitorEnergyConvergence;
     s.Modes.UserDefinedSubstituent = PlaceUserDefinedSubstituent;
+    // The multi-file display loads its files through the ordinary dispatch.
+    s.MultiFile.SelectLoadEngine = SelectLoadEngine;
     CreateWorkFolders(s.AppFolder);
     v.PickAtomsNotBonds = true;
 

@@ -27,6 +27,7 @@
 #include "model/ResidueColors.h"
 #include "orbitals/OrbitalState.h"
 #include "render/AnimationState.h"
+#include "render/MultiFileState.h"
 #include "render/SceneState.h"
 #include "render/ViewState.h"
 #include "session/MenuState.h"
@@ -75,6 +76,7 @@ struct Session {
     ViewState View;          // render: camera, orientation, scroll bars
     SceneState Scene;        // render: what the scene renderer reads of other windows' marks
     AnimationState Anim;     // render: view point controller, Lissajous motion, capture series
+    MultiFileState MultiFile;  // render: the multi-file controller and its ten display windows
     WindowFlags Windows;     // open flags of the windows of the current structure
     OutsideProgramState Outside;  // the outside-program commands: QST geometries, ONIOM layers, reader modes
     VibrationTables Vib;     // io: the normal modes of the last vibration read

@@ -7,6 +7,7 @@
 #include "render/ui/LightsWindow.h"
 #include "render/ui/LocalStructureViewerWindow.h"
 #include "render/ui/MotionWindows.h"
+#include "render/ui/MultiFileWindows.h"
 #include "render/ui/OpenGLTestWindow.h"
 #include "render/ui/StyleWindows.h"
 #include "render/ui/ViewPointControllerWindow.h"
@@ -36,6 +37,7 @@ void RegisterRenderWindows(WindowRegistry& r) {
     r.AddForm("Form108", ShowTForm108);
     r.AddStartupForm("Form128", CreateTForm128);
     r.AddStartupForm("Form152", CreateTForm152);
+    RegisterMultiFileWindows(r);
 }
 
 }  // namespace vx
