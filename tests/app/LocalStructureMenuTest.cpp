@@ -15,6 +15,12 @@ struct LocalMenu : ::testing::Test {
     Session s{dir.path()};
     LocalMenu() {
         LoadMenuTable(s.Menu);
+        // Disabled until a model is loaded; the after-load reset enables them.
+        for (const char* item :
+             {"LocalStructureViewer1", "LocalStructureViewer2", "LocalStructureViewer3", "LocalStructureViewer4"}) {
+            EXPECT_FALSE(s.Menu.Enabled(item)) << item;
+            s.Menu.SetEnabled(item, true);
+        }
         Molecule& m = s.Mol;
         m.MaxAtmNum = 2;
         m.AtomX = {1, 3};
