@@ -127,6 +127,41 @@ private slots:
         CloseDialog(f);
         QVERIFY(!s_->Gamess.Form57);
     }
+
+    // "Close" frees the preview, so that "Preview / Edit Input" opens it
+    // again with the deck composed afresh from the dialog's current options.
+    void previewClosedThenOpenedAgain() {
+        TForm12* f = vxtest::WindowOpenedBy<TForm12>(*w_, "Gamess1", "Form12");
+        QVERIFY(f);
+        auto* execute = f->findChild<QPushButton*>("Button1");
+        const bool executable = execute->isEnabled();
+        TForm57* p = Preview(f);
+        QVERIFY(p);
+        QVERIFY(!p->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("RUNTYP=IRC"));
+        Press(p, "Button2");
+        QTRY_VERIFY(!f->findChild<TForm57*>("Form57"));
+        QVERIFY(!s_->Gamess.Form57);
+        QVERIFY(f->findChild<QPushButton*>("Button6")->isEnabled());
+        QCOMPARE(execute->isEnabled(), executable);
+
+        auto* runtyp = f->findChild<QComboBox*>("ComboBox4");
+        runtyp->setCurrentIndex(runtyp->findText("IRC"));
+        emit runtyp->activated(runtyp->currentIndex());
+        p = Preview(f);
+        QVERIFY(p);
+        QVERIFY(p->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("RUNTYP=IRC"));
+        QVERIFY(!f->findChild<QPushButton*>("Button6")->isEnabled());
+        QVERIFY(!execute->isEnabled());
+
+        // Closed by its title bar this time: freed all the same.
+        p->close();
+        QTRY_VERIFY(!f->findChild<TForm57*>("Form57"));
+        QVERIFY(!s_->Gamess.Form57);
+        QVERIFY(f->findChild<QPushButton*>("Button6")->isEnabled());
+        QVERIFY(Preview(f));
+        CloseDialog(f);
+        QVERIFY(!s_->Gamess.Form57);
+    }
 };
 
 QTEST_MAIN(GamessDeckWindows)

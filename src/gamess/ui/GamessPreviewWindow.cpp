@@ -105,6 +105,12 @@ void TForm57::FormClose() {
     if (auto* dialog = dynamic_cast<MirroredWindow*>(parentWidget())) dialog->Mirror();
 }
 
+// "Close" closed the preview without freeing it: freed here, so that
+// "Preview / Edit Input" can compose and open a new one.
+void TForm57::FormRelease() {
+    if (Form()) FormClose();
+}
+
 void ShowTForm57(WindowHost& host) {
     if (!host.session().Gamess.Form57) return;
     QWidget* dialog = host.HostWidget()->findChild<QWidget*>("Form12", Qt::FindDirectChildrenOnly);

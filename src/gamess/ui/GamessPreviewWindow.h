@@ -24,6 +24,7 @@ public:
 protected:
     void FormClose() override;
     bool FormClosed() const override;
+    void FormRelease() override;
 
 private:
     // Runs a handler of the preview, then mirrors it and the options dialog.

@@ -99,7 +99,10 @@ void ToolWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {
 }
 
 void ToolWindow::closeEvent(QCloseEvent* e) {
-    if (!FormClosed()) host_.Guarded([&] { FormClose(); });
+    host_.Guarded([&] {
+        if (!FormClosed()) FormClose();
+        FormRelease();
+    });
     QWidget::closeEvent(e);
 }
 

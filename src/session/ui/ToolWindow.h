@@ -51,6 +51,10 @@ protected:
     // The form's own close handler, run once whichever way the window closes.
     virtual void FormClose() = 0;
     virtual bool FormClosed() const = 0;
+    // Frees a form that the session holds. Run at every close of the window,
+    // also when the form's own button already closed it (its close handler
+    // is then skipped, but the closed form must not stay held).
+    virtual void FormRelease() {}
 
     // Runs a handler of the form, mirrors the controls and closes the window
     // when the handler closed the form.
@@ -105,9 +109,9 @@ protected:
         const F* f = Form();
         return !f || f->Closed;
     }
+    void FormRelease() override { release_(host_.session()); }
     void closeEvent(QCloseEvent* e) override {
         ToolWindow::closeEvent(e);
-        release_(host_.session());  // a form closed by its own button is freed here
         host_.MirrorWindows();
     }
 
