@@ -4,12 +4,11 @@
 // file's size (the values' share for the reader), so the figures read as MB/s.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
+#include "CubePunchText.h"
 #include "common/FileText.h"
 #include "io/GamessCube.h"
 #include "session/Session.h"
@@ -22,39 +21,20 @@ constexpr int kN = 100;
 
 std::string Group(const char* title) {
     std::string t = " $CUBE\n " + std::string(title) + "\n\n";
-    char l[128];
-    std::snprintf(l, sizeof l, "%5d%12.6f%12.6f%12.6f\n", 1, -5.0, -5.0, -5.0);
-    t += l;
-    for (int k = 0; k < 3; ++k) {
-        std::snprintf(l, sizeof l, "%5d%12.6f%12.6f%12.6f\n", kN, k == 0 ? 0.1 : 0.0, k == 1 ? 0.1 : 0.0,
-                      k == 2 ? 0.1 : 0.0);
-        t += l;
-    }
+    vxbench::AppendCubeAxes(t, kN, "%5d%12.6f%12.6f%12.6f\n", "%5d%12.6f%12.6f%12.6f\n");
     t += "    6    6.000000    0.000000    0.000000    0.000000\n";
-    t.reserve(t.size() + size_t(kN) * kN * (kN * 13 + 20));
-    for (int x = 0; x < kN; ++x)
-        for (int y = 0; y < kN; ++y)
-            for (int z = 0; z < kN; ++z) {
-                std::snprintf(l, sizeof l, "%13.5E", 1.0 / (1 + x * x + y * y + z * z));
-                t += l;
-                if (z % 6 == 5 || z == kN - 1) t += '\n';
-            }
+    vxbench::AppendCubeValues(t, kN, 1);
     return t + " $END\n";
 }
 
 struct Fixture {
-    fs::path dir = fs::temp_directory_path() / ("vexil-bench-cube-" + std::to_string(::getpid()));
-    fs::path file = dir / "grid.pun";
+    vxbench::BenchFolder folder{"cube"};
+    fs::path file = folder.dir / "grid.pun";
     size_t bytes = 0;
     Fixture() {
-        fs::create_directories(dir);
         const std::string text = Group("ELECTRON DENSITY") + Group("ES POTENTIAL");
         bytes = text.size();
         vx::WriteWholeFileAtomic(file, text);
-    }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 
@@ -83,7 +63,7 @@ BENCHMARK(BM_CubeValues)->Unit(benchmark::kMillisecond);
 void BM_CubeLoad(benchmark::State& state) {
     Fixture& f = Shared();
     for (auto _ : state) {
-        vx::Session s{f.dir};
+        vx::Session s{f.folder.dir};
         s.Load.CurrentFileName = f.file.string();
         vx::LoadGamessPunchElDensElPot(s);
         benchmark::DoNotOptimize(s.Orbitals.CubeGrid.data());

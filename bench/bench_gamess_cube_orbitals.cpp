@@ -4,12 +4,11 @@
 // whole load (bytes: the file), so the figures read as MB/s.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
+#include "CubePunchText.h"
 #include "common/FileText.h"
 #include "io/GamessCubeOrbitals.h"
 #include "session/Session.h"
@@ -22,43 +21,20 @@ constexpr int kN = 100;
 constexpr int kM = 4;
 
 struct Fixture {
-    fs::path dir = fs::temp_directory_path() / ("vexil-bench-cubemo-" + std::to_string(::getpid()));
-    fs::path file = dir / "orbitals.pun";
+    vxbench::BenchFolder folder{"cubemo"};
+    fs::path file = folder.dir / "orbitals.pun";
     size_t bytes = 0, valueBytes = 0;
     Fixture() {
-        fs::create_directories(dir);
         std::string t = " $DATA\ncarbon\nC1       0\nC           6.0      0.0000000000      0.0000000000      0.0000000000\n"
                         "   STO     3\n        \n $END\n $CUBE\n orbitals\n Orbitals #     1    2    3    4\n";
-        char l[128];
-        std::snprintf(l, sizeof l, "%4d%13.6f%13.6f%13.6f\n", 1, -5.0, -5.0, -5.0);
-        t += l;
-        for (int k = 0; k < 3; ++k) {
-            std::snprintf(l, sizeof l, "%4d%11.6f%11.6f%11.6f\n", kN, k == 0 ? 0.1 : 0.0, k == 1 ? 0.1 : 0.0,
-                          k == 2 ? 0.1 : 0.0);
-            t += l;
-        }
+        vxbench::AppendCubeAxes(t, kN, "%4d%13.6f%13.6f%13.6f\n", "%4d%11.6f%11.6f%11.6f\n");
         t += "   6    6.0000     0.000000     0.000000     0.000000\n";
         const size_t head = t.size();
-        t.reserve(head + size_t(kN) * kN * (kN * kM * 13 + 80));
-        for (int x = 0; x < kN; ++x)
-            for (int y = 0; y < kN; ++y) {
-                int n = 0;
-                for (int z = 0; z < kN; ++z)
-                    for (int m = 0; m < kM; ++m) {
-                        std::snprintf(l, sizeof l, "%13.5E", (m % 2 ? -1.0 : 1.0) / (1 + x * x + y * y + z * z + m));
-                        t += l;
-                        if (++n % 6 == 0) t += '\n';
-                    }
-                if (n % 6) t += '\n';
-            }
+        vxbench::AppendCubeValues(t, kN, kM);
         valueBytes = t.size() - head;
         t += " $END\n";
         bytes = t.size();
         vx::WriteWholeFileAtomic(file, t);
-    }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 
@@ -84,7 +60,7 @@ BENCHMARK(BM_CubeOrbitalValues)->Unit(benchmark::kMillisecond);
 void BM_CubeOrbitalLoad(benchmark::State& state) {
     Fixture& f = Shared();
     for (auto _ : state) {
-        vx::Session s{f.dir};
+        vx::Session s{f.folder.dir};
         s.Load.CurrentFileName = f.file.string();
         vx::LoadGamessPunchCubeMO(s);
         if (s.Orbitals.CubeMOGrid.size() != size_t(kN) * kN * kN * kM) state.SkipWithError("the orbitals were not read");

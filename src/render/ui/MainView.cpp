@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 #include <cmath>
@@ -31,102 +30,40 @@ void SetDefaultGLFormat() {
     QSurfaceFormat::setDefaultFormat(f);
 }
 
-MainView::MainView(Session& s, QWidget* parent)
-    : QOpenGLWidget(parent), s_(s), ctx_(std::make_unique<SceneContext>()) {
+MainView::MainView(Session& s, QWidget* parent) : SceneViewBase(parent), s_(s) {
     setObjectName("MainView");
     setMinimumSize(200, 200);
-    setMouseTracking(true);  // every move updates the last mouse position
     setFocusPolicy(Qt::StrongFocus);
-    // The frame buffer keeps its frame between paints, so a frame drawn
-    // ahead by DrawNow is what the window shows.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
 }
 
-MainView::~MainView() {
-    ReleaseGL();
-    if (context()) disconnect(context(), nullptr, this, nullptr);
-    ctx_.reset();
-}
-
-void MainView::ReleaseGL() {
-    if (!ctx_ || !context()) return;
-    makeCurrent();
-    KillFont(*ctx_);
-    ctx_->Release();
-    doneCurrent();
-}
-
-void MainView::Run(const std::function<void()>& f) {
-    if (Guard) Guard(f);
-    else f();
-}
+MainView::~MainView() = default;
 
 void MainView::initializeGL() {
     ctx_->InitGL(s_.Set);
     // The glyph lists come first among the context's lists.
     BuildFont(*ctx_, LoadGlyphOutlines(s_.Set.LB_Font));
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseGL(); }, Qt::DirectConnection);
+    ReleaseWithContext();
 }
 
 void MainView::resizeGL(int w, int h) {
-    drawnAhead_ = false;  // a new frame buffer holds no frame
-    const qreal dpr = devicePixelRatioF();
-    const int dw = int(std::lround(w * dpr)), dh = int(std::lround(h * dpr));
-    s_.View.FViewport = {0, 0, dw, dh};
-    if (dw > 0 && dh > 0) glViewport(0, 0, dw, dh);
-    SetProjectionGL(s_.View, dw, dh);
+    ForgetAhead();  // a new frame buffer holds no frame
+    const QSize d = DevicePixels(w, h);
+    s_.View.FViewport = {0, 0, d.width(), d.height()};
+    if (d.width() > 0 && d.height() > 0) glViewport(0, 0, d.width(), d.height());
+    SetProjectionGL(s_.View, d.width(), d.height());
 }
 
-void MainView::resizeEvent(QResizeEvent* e) {
-    inResize_ = true;
-    QOpenGLWidget::resizeEvent(e);
-    inResize_ = false;
-}
-
-void MainView::paintEvent(QPaintEvent* e) {
-    // The base class draws at once inside every resize, before the window
-    // shows the result; a paint follows the resize anyway, so the frame is
-    // asked for once, merged with that paint.
-    if (inResize_) {
-        update();
-        return;
-    }
-    // A frame drawn ahead is shown as it is; a grab of the frame buffer
-    // (which runs no paint event) always draws afresh.
-    composingAhead_ = drawnAhead_;
-    QOpenGLWidget::paintEvent(e);
-    composingAhead_ = drawnAhead_ = false;
-}
-
-void MainView::DrawNow() {
-    if (!isVisible() || !context() || !context()->isValid()) {
-        update();
-        return;
-    }
-    makeCurrent();
-    drawnAhead_ = false;
-    paintGL();
-    doneCurrent();
-    drawnAhead_ = true;
-    update();
-}
+void MainView::DrawNow() { DrawAhead(); }
 
 QImage MainView::DrawAndRead() {
-    if (!isVisible() || !context() || !context()->isValid()) return {};
+    if (!HasLiveContext()) return {};
     DrawNow();
     const TRectangle& vp = s_.View.FViewport;
-    if (vp.Width <= 0 || vp.Height <= 0) return {};
-    QImage img(vp.Width, vp.Height, QImage::Format_RGBA8888);
-    makeCurrent();
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, vp.Width, vp.Height, GL_RGBA, GL_UNSIGNED_BYTE, img.bits());
-    doneCurrent();
-    // OpenGL rows run bottom up.
-    return img.mirrored();
+    return ReadFrame(vp.Width, vp.Height);
 }
 
 void MainView::paintGL() {
-    if (composingAhead_) return;
+    if (ComposingAhead()) return;
     const TRectangle& vp = s_.View.FViewport;
     if (vp.Width <= 0 || vp.Height <= 0) return;  // empty client area: nothing to draw
     glViewport(0, 0, vp.Width, vp.Height);
@@ -138,7 +75,8 @@ void MainView::paintGL() {
 
 int MainView::PickAt(QPoint pos) {
     const qreal dpr = devicePixelRatioF();
-    const int dw = int(std::lround(width() * dpr)), dh = int(std::lround(height() * dpr));
+    const QSize d = DevicePixels(width(), height());
+    const int dw = d.width(), dh = d.height();
     if (dw <= 0 || dh <= 0) return 0;
     const PickFont font{&ctx_->GlyphTriangles, &ctx_->GlyphAdvance};
     const int x = int(std::lround(pos.x() * dpr)), y = int(std::lround(pos.y() * dpr));
@@ -147,7 +85,8 @@ int MainView::PickAt(QPoint pos) {
 
 int MainView::SelectionPassPickAt(QPoint pos, std::vector<std::pair<int, uint32_t>>* records) {
     const qreal dpr = devicePixelRatioF();
-    const int dw = int(std::lround(width() * dpr)), dh = int(std::lround(height() * dpr));
+    const QSize d = DevicePixels(width(), height());
+    const int dw = d.width(), dh = d.height();
     if (dw <= 0 || dh <= 0) return 0;
     makeCurrent();
     const int hit = GetSelectBufferHit(s_, *ctx_, int(std::lround(pos.x() * dpr)), int(std::lround(pos.y() * dpr)),

@@ -1,20 +1,17 @@
 #pragma once
-#include <QOpenGLWidget>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
+#include "render/ui/SceneViewBase.h"
 #include "session/Session.h"
 
 namespace vx {
 
-class SceneContext;
-
 // The main 3D view: a compatibility-profile OpenGL context that draws the
 // scene with fixed-function calls, turns and shifts the view by mouse drags,
 // zooms by the wheel and picks atoms by clicks.
-class MainView : public QOpenGLWidget {
+class MainView : public SceneViewBase {
     Q_OBJECT
 public:
     explicit MainView(Session& s, QWidget* parent = nullptr);
@@ -33,8 +30,6 @@ public:
     // Runs after a mouse or wheel event changed the view state, so that the
     // window mirrors its scroll bars.
     std::function<void()> ViewChanged;
-    // Runs part of the window's work under the exception policy.
-    std::function<void(const std::function<void()>&)> Guard;
 
     // Draws the frame now (TMainForm.FormPaint); the window shows it at its
     // next flush without drawing it again. A view without its context yet
@@ -43,10 +38,6 @@ public:
     // Draws the frame now and reads it back from the frame buffer (device
     // pixels); a null image when the view has no context yet.
     QImage DrawAndRead();
-
-    SceneContext* Context() const { return ctx_.get(); }
-    // Frames drawn since the view was made.
-    int FramesDrawn() const { return frames_; }
 
 signals:
     // A frame of the scene was drawn (windows that show the view state
@@ -57,23 +48,13 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
-    void resizeEvent(QResizeEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 
 private:
-    void Run(const std::function<void()>& f);
-    void ReleaseGL();
     Session& s_;
-    std::unique_ptr<SceneContext> ctx_;
-    bool pressed_ = false;
-    int frames_ = 0;
-    bool inResize_ = false;
-    bool drawnAhead_ = false;      // the frame buffer holds the frame DrawNow drew
-    bool composingAhead_ = false;  // the paint event shows that frame
 };
 
 // The surface format every 3D view uses: compatibility profile, double
