@@ -166,12 +166,16 @@ bool TryRewrittenAtomLine(int serial, std::string_view element, double x, double
     return AppendCoordinateField(line, z) && fits;
 }
 
+void AppendRewrittenAtomLine(std::string& out, int serial, std::string_view element, double x, double y, double z) {
+    AppendAtomLineStart(out, serial, element);
+    AppendFixed(out, x, 8, 3);
+    AppendFixed(out, y, 8, 3);
+    AppendFixed(out, z, 8, 3);
+}
+
 std::string RewrittenAtomLine(int serial, std::string_view element, double x, double y, double z) {
     std::string line;
-    AppendAtomLineStart(line, serial, element);
-    AppendFixed(line, x, 8, 3);
-    AppendFixed(line, y, 8, 3);
-    AppendFixed(line, z, 8, 3);
+    AppendRewrittenAtomLine(line, serial, element, x, y, z);
     return line;
 }
 

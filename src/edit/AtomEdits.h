@@ -33,6 +33,8 @@ void SaveUndoCopy(Session& s, std::string_view caption);
 // One atom line of a rewritten model: "%6s%5d%3s%16s%8.3f%8.3f%8.3f" from
 // "HETATM", the serial, the element symbol, sixteen blanks and X, Y, Z.
 std::string RewrittenAtomLine(int serial, std::string_view element, double x, double y, double z);
+// The same line appended to `out`.
+void AppendRewrittenAtomLine(std::string& out, int serial, std::string_view element, double x, double y, double z);
 // The same into `line`, but a coordinate that needs the room is written with
 // fewer decimals ("-1000.00"): for a rewrite that hands its exact coordinates
 // to the rebuild (the text then never rounds the model). False when a

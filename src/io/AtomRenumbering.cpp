@@ -1,5 +1,6 @@
 #include "io/AtomRenumbering.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -78,29 +79,29 @@ void ReassignClearAll(Session& s) {
     for (size_t k = 1; k < r.NewNumbers.size(); ++k) r.NewNumbers[k].clear();
 }
 
-StringList ReassignedLines(const Session& s, const std::vector<int>& newOf, const std::vector<int>& oldOf) {
+std::string ReassignedText(const Session& s, const std::vector<int>& newOf, const std::vector<int>& oldOf) {
     const Molecule& m = s.Mol;
     const int n = m.MaxAtmNum;
-    StringList lines;
-    lines.reserve(2 * size_t(n));
+    std::string text;
+    // An atom line is 54 characters and a CONECT line 6 + 5 per partner.
+    text.reserve(size_t(std::max(n, 0)) * 80);
     for (int k = 1; k <= n; ++k) {
         const size_t i = size_t(oldOf[size_t(k)] - 1);
-        lines.push_back(RewrittenAtomLine(k, m.AtomElement[i], m.AtomX[i], m.AtomY[i], m.AtomZ[i]));
+        AppendRewrittenAtomLine(text, k, m.AtomElement[i], m.AtomX[i], m.AtomY[i], m.AtomZ[i]);
+        text += "\r\n";
     }
-    std::string line;
     for (int k = 1; k <= n; ++k) {
         const int c = ConRecColumn(m, k);
-        line = "CONECT";
-        int count = 0;
+        if (ConRecAt(m, 0, c) == 0) continue;  // no CONECT line for an atom without one
+        text += "CONECT";
         for (size_t r = 0; r <= 8; ++r) {
             const int v = ConRecAt(m, r, c);
             if (v == 0) break;
-            AppendConectField(line, v >= 1 && v <= n ? newOf[size_t(v)] : v);
-            ++count;
+            AppendConectField(text, v >= 1 && v <= n ? newOf[size_t(v)] : v);
         }
-        if (count >= 1) lines.push_back(line);
+        text += "\r\n";
     }
-    return lines;
+    return text;
 }
 
 void ReassignExecute(Session& s) {
@@ -139,13 +140,13 @@ void ReassignExecute(Session& s) {
                 pz.push_back(sz[i]);
             }
     }
-    const StringList lines = ReassignedLines(s, newOf, oldOf);
+    const std::string text = ReassignedText(s, newOf, oldOf);
     // A work folder of the program, never a user's folder.
     const fs::path folder = s.AppFolder / "Work";
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path file = folder / "Reassigned.pdb";
-    if (!SaveLines(file, lines, "\r\n")) {
+    if (!WriteWholeFileAtomic(file, text)) {
         s.log.Add("Error : cannot write " + file.string());
         return;
     }

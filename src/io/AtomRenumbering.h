@@ -29,8 +29,10 @@ void ReassignExecute(Session& s);
 // The window closes: the items and the atom-number labels back.
 void ReassignClose(Session& s);
 
-// The lines of the renumbered model for the new number of each old atom
-// (`newOf[k]`, k = 1..MaxAtmNum); the old atom of each new number in `oldOf`.
-StringList ReassignedLines(const Session& s, const std::vector<int>& newOf, const std::vector<int>& oldOf);
+// The text of the renumbered model for the new number of each old atom
+// (`newOf[k]`, k = 1..MaxAtmNum; the old atom of each new number in `oldOf`):
+// the atom lines in the new order, then a CONECT line of each atom that has
+// partners, every line ended by CR LF.
+std::string ReassignedText(const Session& s, const std::vector<int>& newOf, const std::vector<int>& oldOf);
 
 }  // namespace vx

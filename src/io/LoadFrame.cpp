@@ -11,7 +11,7 @@ namespace vx {
 struct LoadFrame::Kept {
     Molecule Mol;
     MenuState Menu;
-    StringList RawFileLines;
+    FileTextLines RawFileLines;
     std::string MainCaption, CaptionFileName, SaveFileName;
     bool MissingResidueWarning = false, ShowDistanceWarningOnLoad = false, ShowHighlightOnLoad = false;
     bool MultiFrameBonds = false, UseAltCoords = false, SafetyMode = false, ModelLoaded = false;
@@ -45,7 +45,8 @@ LoadFrame::LoadFrame(Session& s, Text text) : s_(s), kept_(std::make_unique<Kept
         // The large lists move aside first; the copy below then takes them empty.
         Molecule& m = s.Mol;
         StringList records = std::move(m.PdbRecordList), atoms = std::move(m.AtomRecordList),
-                   conect = std::move(m.ConectStrings), raw = std::move(s.Load.RawFileLines);
+                   conect = std::move(m.ConectStrings);
+        FileTextLines raw = std::move(s.Load.RawFileLines);
         m.PdbRecordList.clear();
         m.AtomRecordList.clear();
         m.ConectStrings.clear();

@@ -2,6 +2,7 @@
 // The loaders' state: the file being read and the one "Save" rewrites, the
 // caption, and what a load clears of the previous molecule.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Text.h"
@@ -11,6 +12,22 @@ namespace vx {
 
 inline constexpr const char* ProgramTitle = "Vexil 25.1.2.64";
 
+// A file's lines kept as the file's text, one block instead of a string per
+// line; Lines() splits them as the loaders do.
+class FileTextLines {
+public:
+    FileTextLines() = default;
+    explicit FileTextLines(std::string text) : text_(std::move(text)) {}
+    StringList Lines() const { return SplitLines(text_); }
+    const std::string& Text() const { return text_; }
+    bool empty() const { return text_.empty(); }  // a text of any byte has a line
+    void clear() { text_.clear(); }
+    bool operator==(const FileTextLines&) const = default;
+
+private:
+    std::string text_;
+};
+
 struct LoadState {
     std::string CurrentFileName;     // the structure file a loader reads
     std::string SaveFileName;        // the file "Save" rewrites: the last one loaded or saved as; empty = none
@@ -18,7 +35,7 @@ struct LoadState {
     std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
     std::string LastDropFolder;      // folder of the last file dropped on the main window
     bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
-    StringList RawFileLines;         // untouched copy of the last PDB file's lines
+    FileTextLines RawFileLines;      // untouched copy of the last PDB file's lines
     bool ShowHighlightOnLoad = false;
     // A punch reader run from its menu item reads CurrentFileName; otherwise
     // the punch file of the job that just ran. Cleared by the after-load reset.

@@ -64,9 +64,7 @@ void LoadPDB(Session& s) {
     LogUnless(s, s.Rebuild.QuietReload, "---------------------New PDB File-----------------------");
 
     StringList lines = SplitLines(text);
-    text.clear();
-    text.shrink_to_fit();
-    s.Load.RawFileLines = lines;
+    s.Load.RawFileLines = FileTextLines(std::move(text));
     PdbPreparation prep = PreparePdbRecords(std::move(lines));
     Molecule& m = s.Mol;
     m.PdbRecordList = std::move(prep.Records);

@@ -21,7 +21,7 @@ void Fill(Session& s) {
     s.Load.MainCaption = "Vexil     /a/old.pdb";
     s.Load.CaptionFileName = "/a/old.pdb";
     s.Load.SaveFileName = "/a/old.pdb";
-    s.Load.RawFileLines = {"old"};
+    s.Load.RawFileLines = FileTextLines("old\n");
     s.Menu.SetEnabled("Save", true);
     s.Menu.SetChecked("BallAndStick1", true);
 }
@@ -35,7 +35,7 @@ void Scribble(Session& s) {
     s.Load.MainCaption = "Vexil     /b/new.pdb";
     s.Load.CaptionFileName = "/b/new.pdb";
     s.Load.SaveFileName.clear();
-    s.Load.RawFileLines = {"new"};
+    s.Load.RawFileLines = FileTextLines("new\n");
     s.Menu.SetEnabled("Save", false);
     s.Menu.SetChecked("BallAndStick1", false);
     s.Rebuild.IsolatedAtomCount = 1;
@@ -71,7 +71,7 @@ TEST(LoadFrame, EveryWayOutButCommitPutsTheModelBack) {
         EXPECT_EQ(s.Load.MainCaption, "Vexil     /a/old.pdb");
         EXPECT_EQ(s.Load.CaptionFileName, "/a/old.pdb");
         EXPECT_EQ(s.Load.SaveFileName, "/a/old.pdb");
-        EXPECT_EQ(s.Load.RawFileLines, StringList{"old"});
+        EXPECT_EQ(s.Load.RawFileLines.Lines(), StringList{"old"});
         EXPECT_TRUE(s.Menu.Enabled("Save"));
         EXPECT_TRUE(s.Menu.Checked("BallAndStick1"));
         EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 0);

@@ -75,7 +75,7 @@ TEST(PdbLoad, RealProteinBecomesTheModel) {
     EXPECT_GT(t.s.Mol.BondCount, t.s.Mol.MaxAtmNum / 2);
     StringList raw;
     ASSERT_TRUE(LoadLines(file, raw));
-    EXPECT_EQ(t.s.Load.RawFileLines, raw);
+    EXPECT_EQ(t.s.Load.RawFileLines.Lines(), raw);
     EXPECT_EQ(t.s.Set.PDB, file.parent_path().string());
     EXPECT_EQ(t.s.Load.CaptionFileName.size(), std::min<size_t>(file.string().size(), 45));
     EXPECT_EQ(t.s.Load.MainCaption.rfind(std::string(ProgramTitle) + "     ", 0), 0u);
@@ -154,7 +154,7 @@ TEST(PdbLoad, MissingFileAndEmptyName) {
 // Everything a refused load must leave as it was.
 struct Kept {
     Molecule mol;
-    StringList raw;
+    FileTextLines raw;
     std::string caption, captionPath, saveFile;
     bool saveEnabled;
     explicit Kept(const Session& s)

@@ -303,6 +303,32 @@ TEST(Reassign, EightPartnersAtomRecordsAndTheLongSet) {
     EXPECT_EQ(s.Mol.LongX[1], 0.125);
 }
 
+// The file written: the atoms in the new order with their new numbers, then
+// a CONECT line of each atom that has partners, in the old order, numbers
+// renumbered, CR LF.
+TEST(Reassign, FileHoldsTheRenumberedLines) {
+    SaveSession t;
+    Session& s = t.s;
+    StringList lines = Chain(3);
+    lines.insert(lines.begin() + 3, "HETATM    4  O   MOL     1       9.000   9.000   9.000");
+    t.Load(t.Write("lone.pdb", lines));
+    ASSERT_EQ(s.Mol.MaxAtmNum, 4);
+    ReassignAtomNumbersClick(s);
+    AtomPicked(s, 3);
+    AtomPicked(s, 4);
+    ReassignExecute(s);
+    std::string written;
+    ASSERT_TRUE(ReadWholeFile(s.AppFolder / "Work" / "Reassigned.pdb", written));
+    const std::string blanks(16, ' ');
+    EXPECT_EQ(written, "HETATM    1  C" + blanks + "   4.500   0.000   0.000\r\n"
+                       "HETATM    2  O" + blanks + "   9.000   9.000   9.000\r\n"
+                       "HETATM    3  C" + blanks + "   1.500   0.000   0.000\r\n"
+                       "HETATM    4  C" + blanks + "   3.000   0.000   0.000\r\n"
+                       "CONECT    3    4\r\n"
+                       "CONECT    4    3    1\r\n"
+                       "CONECT    1    4\r\n");
+}
+
 TEST(Reassign, TableThatIsNoPermutationIsRefused) {
     SaveSession t;
     Session& s = t.s;
