@@ -51,7 +51,7 @@ class EditWindows : public QObject {
         CreateApplicationForms(*w);
         w->resize(700, 600);
         w->show();
-        QTest::qWaitForWindowExposed(w.get());
+        if (!QTest::qWaitForWindowExposed(w.get())) QTest::qFail("the main window was not shown", __FILE__, __LINE__);
         const QString pdb = dir_.filePath("methane.pdb");
         QFile f(pdb);
         f.open(QIODevice::WriteOnly);
