@@ -1,0 +1,164 @@
+#pragma once
+// Every pair of atoms in neighbouring cells of a uniform grid, found row by
+// row: the atoms are sorted by cell (z, y, x) with a radix sort, and each row
+// of cells (same y and z) is swept in x order against itself and its four
+// rows ahead ((y+1, z), (y-1..y+1, z+1)) with pointers that only move
+// forward: no hashing and no search per atom, and rows that lie apart cost
+// nothing. Cells are a hair wider than the cut-off, so that two atoms whose
+// computed distance is below the cut-off always lie in neighbouring cells,
+// whatever the rounding of the cell numbers. That holds while cell numbers
+// stay well inside 32 bits; for coordinates beyond that (or a cut-off near
+// the limits of a double, or cells spread over more than 2^63 of them) the
+// sweep declines (`Ok()` false) and the caller searches with CellGrid.
+// Atoms with a non-finite coordinate are left out.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace vx {
+
+class PairSweep {
+public:
+    // `members`: the atom indices to place; `cutoff`: the search radius.
+    PairSweep(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
+              const std::vector<int>& members, double cutoff) {
+        if (!(cutoff >= 1e-150 && cutoff <= 1e150)) return;
+        const double inv = 1.0 / (cutoff * (1 + kGuard));
+        const size_t n = members.size();
+        std::vector<int32_t> q[3];
+        for (auto& v : q) v.reserve(n);
+        std::vector<int> placed;
+        placed.reserve(n);
+        int32_t lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        for (int i : members) {
+            const size_t si = size_t(i);
+            const double p[3] = {x[si], y[si], z[si]};
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
+            for (int k = 0; k < 3; ++k) {
+                const double c = std::floor(p[k] * inv);
+                if (!(std::fabs(c) < kLimit)) return;  // too far out for the sweep
+                const int32_t ci = int32_t(c);
+                if (placed.empty() || ci < lo[k]) lo[k] = ci;
+                if (placed.empty() || ci > hi[k]) hi[k] = ci;
+                q[k].push_back(ci);
+            }
+            placed.push_back(i);
+        }
+        const size_t m = placed.size();
+        // Cells numbered from the lowest corner: key = (z * ny + y) * nx + x.
+        const uint64_t nx = uint64_t(int64_t(hi[0]) - lo[0]) + 1, ny = uint64_t(int64_t(hi[1]) - lo[1]) + 1,
+                       nz = uint64_t(int64_t(hi[2]) - lo[2]) + 1;
+        if (double(nx) * double(ny) * double(nz) >= 0x1p63) return;
+        ny_ = ny;
+        std::vector<uint64_t> key(m), keyTmp(m);
+        std::vector<uint32_t> at(m), atTmp(m);
+        for (size_t k = 0; k < m; ++k) {
+            key[k] = (uint64_t(q[2][k] - lo[2]) * ny + uint64_t(q[1][k] - lo[1])) * nx + uint64_t(q[0][k] - lo[0]);
+            at[k] = uint32_t(k);
+        }
+        // Least significant digit first; each pass is stable, so equal keys
+        // keep the order of `members`.
+        int bits = 0;
+        for (uint64_t top = nx * ny * nz - 1; top != 0; top >>= 1) ++bits;
+        const int passes = (bits + kDigitBits - 1) / kDigitBits;
+        const int width = passes > 0 ? (bits + passes - 1) / passes : 0;
+        std::vector<uint32_t> count;
+        for (int p = 0; p < passes; ++p) {
+            const int shift = p * width;
+            const uint64_t mask = (uint64_t(1) << width) - 1;
+            count.assign(size_t(mask) + 2, 0);
+            for (size_t k = 0; k < m; ++k) ++count[size_t((key[k] >> shift) & mask) + 1];
+            if (count[size_t((key[0] >> shift) & mask) + 1] == m) continue;  // one digit for all
+            for (size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
+            for (size_t k = 0; k < m; ++k) {
+                const size_t to = count[size_t((key[k] >> shift) & mask)]++;
+                keyTmp[to] = key[k];
+                atTmp[to] = at[k];
+            }
+            key.swap(keyTmp);
+            at.swap(atTmp);
+        }
+        order_.resize(m);
+        x_.resize(m);
+        y_.resize(m);
+        z_.resize(m);
+        cellX_.resize(m);
+        for (size_t k = 0; k < m; ++k) {
+            const size_t from = at[k];
+            const size_t i = size_t(placed[from]);
+            order_[k] = int(i);
+            x_[k] = x[i];
+            y_[k] = y[i];
+            z_[k] = z[i];
+            cellX_[k] = uint32_t(q[0][from] - lo[0]);
+            const uint32_t cy = uint32_t(q[1][from] - lo[1]), cz = uint32_t(q[2][from] - lo[2]);
+            if (rows_.empty() || rows_.back().y != cy || rows_.back().z != cz)
+                rows_.push_back({uint64_t(cz) * ny + cy, cy, cz, uint32_t(k), uint32_t(k)});
+            ++rows_.back().end;
+        }
+        ok_ = true;
+    }
+
+    // False when the sweep declined: nothing is placed then.
+    bool Ok() const { return ok_; }
+
+    // The placed atoms in sweep order, and their coordinates in that order.
+    const std::vector<int>& Order() const { return order_; }
+    const std::vector<double>& X() const { return x_; }
+    const std::vector<double>& Y() const { return y_; }
+    const std::vector<double>& Z() const { return z_; }
+
+    // Calls f(a, b) with positions in Order() for every pair of atoms in the
+    // same or neighbouring cells (a superset of the pairs closer than the
+    // cut-off), each pair once, in no particular orientation.
+    template <class F>
+    void ForEachPair(F&& f) const {
+        // The rows ahead: (dy, dz).
+        constexpr int kAhead[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        size_t next[4] = {0, 0, 0, 0};
+        const size_t rows = rows_.size();
+        for (size_t r = 0; r < rows; ++r) {
+            const Row& row = rows_[r];
+            for (uint32_t a = row.begin; a < row.end; ++a) {
+                const uint32_t reach = cellX_[a] + 1;
+                for (uint32_t b = a + 1; b < row.end && cellX_[b] <= reach; ++b) f(size_t(a), size_t(b));
+            }
+            for (int o = 0; o < 4; ++o) {
+                const int dy = kAhead[o][0], dz = kAhead[o][1];
+                if ((dy < 0 && row.y == 0) || (dy > 0 && uint64_t(row.y) + 1 >= ny_)) continue;
+                const uint64_t target = row.key + uint64_t(dz) * ny_ + uint64_t(int64_t(dy));
+                size_t& p = next[o];
+                while (p < rows && rows_[p].key < target) ++p;
+                if (p == rows || rows_[p].key != target) continue;
+                const Row& other = rows_[p];
+                uint32_t from = other.begin;
+                for (uint32_t a = row.begin; a < row.end; ++a) {
+                    const uint32_t cx = cellX_[a];
+                    while (from < other.end && cellX_[from] + 1 < cx) ++from;
+                    for (uint32_t b = from; b < other.end && cellX_[b] <= cx + 1; ++b) f(size_t(a), size_t(b));
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr double kGuard = 1e-5;     // cells this much wider than the cut-off
+    static constexpr double kLimit = 0x1p30;   // cell numbers beyond this are left to CellGrid
+    static constexpr int kDigitBits = 11;      // radix sort digits
+
+    struct Row {
+        uint64_t key;     // z * ny + y
+        uint32_t y, z;    // cell numbers from the lowest corner
+        uint32_t begin, end;  // positions in Order()
+    };
+
+    bool ok_ = false;
+    uint64_t ny_ = 1;
+    std::vector<int> order_;
+    std::vector<double> x_, y_, z_;
+    std::vector<uint32_t> cellX_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace vx
