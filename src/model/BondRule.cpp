@@ -290,7 +290,8 @@ std::vector<int> CloseContactMembers(const Molecule& m, int n) {
     std::vector<int> members;
     members.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
-        if (m.AtomElement[size_t(i)] != "Du") members.push_back(i);
+        if (const std::string& e = m.AtomElement[size_t(i)]; !(e.size() == 2 && e[0] == 'D' && e[1] == 'u'))
+            members.push_back(i);
     return members;
 }
 
@@ -315,6 +316,14 @@ struct CloseContactGrid {
     std::vector<double> x, y, z;
 };
 
+// Whether atoms a and b of the sweep may lie closer than `limit`: their
+// squared distance against a bound a little above limit squared, before
+// the square root of Distance decides.
+bool MaybeCloser(const PairSweep& sweep, size_t a, size_t b, double limit) {
+    const double dx = sweep.X()[b] - sweep.X()[a], dy = sweep.Y()[b] - sweep.Y()[a], dz = sweep.Z()[b] - sweep.Z()[a];
+    return dx * dx + dy * dy + dz * dz < limit * limit * (1 + 1e-9);
+}
+
 int CheckedAtomCount(const Molecule& m) {
     return std::min<int>(m.MaxAtmNum,
                          int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size(), m.AtomElement.size()})));
@@ -338,7 +347,7 @@ std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss) {
                 std::swap(a, b);
             }
             if (bi >= 0 && (i > bi || (i == bi && j >= bj))) return;
-            if (Distance(sweep.X(), sweep.Y(), sweep.Z(), a, b) < nearMiss) {
+            if (MaybeCloser(sweep, a, b, nearMiss) && Distance(sweep.X(), sweep.Y(), sweep.Z(), a, b) < nearMiss) {
                 bi = i;
                 bj = j;
             }
@@ -377,6 +386,7 @@ std::vector<CloseContact> FindCloseContacts(const Molecule& m, double nearMiss) 
                 std::swap(i, j);
                 std::swap(a, b);
             }
+            if (!MaybeCloser(sweep, a, b, nearMiss)) return;
             const double d = Distance(sweep.X(), sweep.Y(), sweep.Z(), a, b);
             if (d < nearMiss) found.push_back({i + 1, j + 1, d});
         });

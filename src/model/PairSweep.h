@@ -13,6 +13,7 @@
 // Atoms with a non-finite coordinate are left out.
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -27,25 +28,27 @@ public:
         const double inv = 1.0 / (cutoff * (1 + kGuard));
         const size_t n = members.size();
         std::vector<int32_t> q[3];
-        for (auto& v : q) v.reserve(n);
-        std::vector<int> placed;
-        placed.reserve(n);
-        int32_t lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        for (auto& v : q) v.resize(n);
+        std::vector<int> placed(n);
+        int32_t lo[3] = {INT32_MAX, INT32_MAX, INT32_MAX}, hi[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
+        size_t m = 0;
         for (int i : members) {
             const size_t si = size_t(i);
-            const double p[3] = {x[si], y[si], z[si]};
-            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
-            for (int k = 0; k < 3; ++k) {
-                const double c = std::floor(p[k] * inv);
-                if (!(std::fabs(c) < kLimit)) return;  // too far out for the sweep
-                const int32_t ci = int32_t(c);
-                if (placed.empty() || ci < lo[k]) lo[k] = ci;
-                if (placed.empty() || ci > hi[k]) hi[k] = ci;
-                q[k].push_back(ci);
+            const double t[3] = {x[si] * inv, y[si] * inv, z[si] * inv};
+            if (!(std::fabs(t[0]) < kLimit && std::fabs(t[1]) < kLimit && std::fabs(t[2]) < kLimit)) {
+                if (std::isfinite(x[si]) && std::isfinite(y[si]) && std::isfinite(z[si])) return;  // too far out
+                continue;  // close to nothing
             }
-            placed.push_back(i);
+            for (int k = 0; k < 3; ++k) {
+                int32_t c = int32_t(t[k]);  // towards zero, then down
+                c -= double(c) > t[k] ? 1 : 0;
+                lo[k] = std::min(lo[k], c);
+                hi[k] = std::max(hi[k], c);
+                q[k][m] = c;
+            }
+            placed[m++] = i;
         }
-        const size_t m = placed.size();
+        if (m == 0) lo[0] = lo[1] = lo[2] = hi[0] = hi[1] = hi[2] = 0;
         // Cells numbered from the lowest corner: key = (z * ny + y) * nx + x.
         const uint64_t nx = uint64_t(int64_t(hi[0]) - lo[0]) + 1, ny = uint64_t(int64_t(hi[1]) - lo[1]) + 1,
                        nz = uint64_t(int64_t(hi[2]) - lo[2]) + 1;
@@ -54,7 +57,8 @@ public:
         std::vector<uint64_t> key(m), keyTmp(m);
         std::vector<uint32_t> at(m), atTmp(m);
         for (size_t k = 0; k < m; ++k) {
-            key[k] = (uint64_t(q[2][k] - lo[2]) * ny + uint64_t(q[1][k] - lo[1])) * nx + uint64_t(q[0][k] - lo[0]);
+            key[k] = (uint64_t(int64_t(q[2][k]) - lo[2]) * ny + uint64_t(int64_t(q[1][k]) - lo[1])) * nx +
+                     uint64_t(int64_t(q[0][k]) - lo[0]);
             at[k] = uint32_t(k);
         }
         // Least significant digit first; each pass is stable, so equal keys
@@ -84,18 +88,26 @@ public:
         y_.resize(m);
         z_.resize(m);
         cellX_.resize(m);
+        int* order = order_.data();
+        double *sx = x_.data(), *sy = y_.data(), *sz = z_.data();
+        uint32_t* cellX = cellX_.data();
+        const int32_t *qx = q[0].data(), *qy = q[1].data(), *qz = q[2].data();
+        uint32_t rowY = 0, rowZ = 0;
         for (size_t k = 0; k < m; ++k) {
             const size_t from = at[k];
             const size_t i = size_t(placed[from]);
-            order_[k] = int(i);
-            x_[k] = x[i];
-            y_[k] = y[i];
-            z_[k] = z[i];
-            cellX_[k] = uint32_t(q[0][from] - lo[0]);
-            const uint32_t cy = uint32_t(q[1][from] - lo[1]), cz = uint32_t(q[2][from] - lo[2]);
-            if (rows_.empty() || rows_.back().y != cy || rows_.back().z != cz)
-                rows_.push_back({uint64_t(cz) * ny + cy, cy, cz, uint32_t(k), uint32_t(k)});
-            ++rows_.back().end;
+            order[k] = int(i);
+            sx[k] = x[i];
+            sy[k] = y[i];
+            sz[k] = z[i];
+            cellX[k] = uint32_t(qx[from] - lo[0]);
+            const uint32_t cy = uint32_t(qy[from] - lo[1]), cz = uint32_t(qz[from] - lo[2]);
+            if (k == 0 || cy != rowY || cz != rowZ) {
+                if (k != 0) rows_.back().end = uint32_t(k);
+                rows_.push_back({uint64_t(cz) * ny + cy, cy, cz, uint32_t(k), uint32_t(m)});
+                rowY = cy;
+                rowZ = cz;
+            }
         }
         ok_ = true;
     }
