@@ -15,6 +15,7 @@
 #include <cmath>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vx {
@@ -27,38 +28,46 @@ public:
         if (!(cutoff >= 1e-150 && cutoff <= 1e150)) return;
         const double inv = 1.0 / (cutoff * (1 + kGuard));
         const size_t n = members.size();
-        std::vector<int32_t> q[3];
-        for (auto& v : q) v.resize(n);
-        std::vector<int> placed(n);
-        int32_t lo[3] = {INT32_MAX, INT32_MAX, INT32_MAX}, hi[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
+        // Cell numbers and atom of each placed member.
+        struct Placed {
+            int32_t c[3];
+            int atom;
+        };
+        const std::unique_ptr<Placed[]> placed(new Placed[n]);
+        int32_t lo0 = INT32_MAX, lo1 = INT32_MAX, lo2 = INT32_MAX, hi0 = INT32_MIN, hi1 = INT32_MIN, hi2 = INT32_MIN;
         size_t m = 0;
         for (int i : members) {
             const size_t si = size_t(i);
-            const double t[3] = {x[si] * inv, y[si] * inv, z[si] * inv};
-            if (!(std::fabs(t[0]) < kLimit && std::fabs(t[1]) < kLimit && std::fabs(t[2]) < kLimit)) {
+            const double t0 = x[si] * inv, t1 = y[si] * inv, t2 = z[si] * inv;
+            if (!(std::fabs(t0) < kLimit && std::fabs(t1) < kLimit && std::fabs(t2) < kLimit)) {
                 if (std::isfinite(x[si]) && std::isfinite(y[si]) && std::isfinite(z[si])) return;  // too far out
                 continue;  // close to nothing
             }
-            for (int k = 0; k < 3; ++k) {
-                int32_t c = int32_t(t[k]);  // towards zero, then down
-                c -= double(c) > t[k] ? 1 : 0;
-                lo[k] = std::min(lo[k], c);
-                hi[k] = std::max(hi[k], c);
-                q[k][m] = c;
-            }
-            placed[m++] = i;
+            Placed& p = placed[m++];
+            p.c[0] = Floor(t0);
+            p.c[1] = Floor(t1);
+            p.c[2] = Floor(t2);
+            p.atom = i;
+            lo0 = std::min(lo0, p.c[0]);
+            lo1 = std::min(lo1, p.c[1]);
+            lo2 = std::min(lo2, p.c[2]);
+            hi0 = std::max(hi0, p.c[0]);
+            hi1 = std::max(hi1, p.c[1]);
+            hi2 = std::max(hi2, p.c[2]);
         }
+        int32_t lo[3] = {lo0, lo1, lo2}, hi[3] = {hi0, hi1, hi2};
         if (m == 0) lo[0] = lo[1] = lo[2] = hi[0] = hi[1] = hi[2] = 0;
         // Cells numbered from the lowest corner: key = (z * ny + y) * nx + x.
         const uint64_t nx = uint64_t(int64_t(hi[0]) - lo[0]) + 1, ny = uint64_t(int64_t(hi[1]) - lo[1]) + 1,
                        nz = uint64_t(int64_t(hi[2]) - lo[2]) + 1;
         if (double(nx) * double(ny) * double(nz) >= 0x1p63) return;
         ny_ = ny;
-        std::vector<uint64_t> key(m), keyTmp(m);
-        std::vector<uint32_t> at(m), atTmp(m);
+        std::unique_ptr<uint64_t[]> key(new uint64_t[m]), keyTmp(new uint64_t[m]);
+        std::unique_ptr<uint32_t[]> at(new uint32_t[m]), atTmp(new uint32_t[m]);
         for (size_t k = 0; k < m; ++k) {
-            key[k] = (uint64_t(int64_t(q[2][k]) - lo[2]) * ny + uint64_t(int64_t(q[1][k]) - lo[1])) * nx +
-                     uint64_t(int64_t(q[0][k]) - lo[0]);
+            const int32_t* c = placed[k].c;
+            key[k] = (uint64_t(int64_t(c[2]) - lo[2]) * ny + uint64_t(int64_t(c[1]) - lo[1])) * nx +
+                     uint64_t(int64_t(c[0]) - lo[0]);
             at[k] = uint32_t(k);
         }
         // Least significant digit first; each pass is stable, so equal keys
@@ -91,17 +100,16 @@ public:
         int* order = order_.data();
         double *sx = x_.data(), *sy = y_.data(), *sz = z_.data();
         uint32_t* cellX = cellX_.data();
-        const int32_t *qx = q[0].data(), *qy = q[1].data(), *qz = q[2].data();
         uint32_t rowY = 0, rowZ = 0;
         for (size_t k = 0; k < m; ++k) {
-            const size_t from = at[k];
-            const size_t i = size_t(placed[from]);
+            const Placed& from = placed[at[k]];
+            const size_t i = size_t(from.atom);
             order[k] = int(i);
             sx[k] = x[i];
             sy[k] = y[i];
             sz[k] = z[i];
-            cellX[k] = uint32_t(qx[from] - lo[0]);
-            const uint32_t cy = uint32_t(qy[from] - lo[1]), cz = uint32_t(qz[from] - lo[2]);
+            cellX[k] = uint32_t(from.c[0] - lo[0]);
+            const uint32_t cy = uint32_t(from.c[1] - lo[1]), cz = uint32_t(from.c[2] - lo[2]);
             if (k == 0 || cy != rowY || cz != rowZ) {
                 if (k != 0) rows_.back().end = uint32_t(k);
                 rows_.push_back({uint64_t(cz) * ny + cy, cy, cz, uint32_t(k), uint32_t(m)});
@@ -158,6 +166,12 @@ private:
     static constexpr double kGuard = 1e-5;     // cells this much wider than the cut-off
     static constexpr double kLimit = 0x1p30;   // cell numbers beyond this are left to CellGrid
     static constexpr int kDigitBits = 11;      // radix sort digits
+
+    // floor(t) for |t| < kLimit.
+    static int32_t Floor(double t) {
+        const int32_t c = int32_t(t);  // towards zero
+        return double(c) > t ? c - 1 : c;
+    }
 
     struct Row {
         uint64_t key;     // z * ny + y
