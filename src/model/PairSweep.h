@@ -12,8 +12,8 @@
 // sweep declines (`Ok()` false) and the caller searches with CellGrid.
 // Atoms with a non-finite coordinate are left out.
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -163,7 +163,11 @@ public:
     }
 
 private:
-    static constexpr double kGuard = 1e-5;     // cells this much wider than the cut-off
+    // Cells this much wider than the cut-off: two atoms whose computed
+    // distance is below the cut-off lie less than (1 + 1e-15) / (1 + kGuard)
+    // cells apart on each axis, and each computed cell coordinate (below
+    // kLimit) is off by less than 2^-22: their cell numbers differ by one at most.
+    static constexpr double kGuard = 1e-5;
     static constexpr double kLimit = 0x1p30;   // cell numbers beyond this are left to CellGrid
     static constexpr int kDigitBits = 11;      // radix sort digits
 
