@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "model/CappedPairs.h"
 #include "model/CellGrid.h"
+#include "model/PairSweep.h"
 
 namespace vx {
 
@@ -284,11 +285,22 @@ StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& 
 
 namespace {
 
-// The real atoms (no dummy "Du") in a cell grid of cell size `nearMiss`, with
-// their coordinates copied into the grid's order (neighbours then lie close in
+// The real atoms (no dummy "Du") among the first `n`.
+std::vector<int> CloseContactMembers(const Molecule& m, int n) {
+    std::vector<int> members;
+    members.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        if (const std::string& e = m.AtomElement[size_t(i)]; !(e.size() == 2 && e[0] == 'D' && e[1] == 'u'))
+            members.push_back(i);
+    return members;
+}
+
+// The real atoms in a cell grid of cell size `nearMiss`, with their
+// coordinates copied into the grid's order (neighbours then lie close in
 // memory).
 struct CloseContactGrid {
-    CloseContactGrid(const Molecule& m, int n, double nearMiss) : grid(m.AtomX, m.AtomY, m.AtomZ, Members(m, n), nearMiss) {
+    CloseContactGrid(const Molecule& m, int n, double nearMiss)
+        : grid(m.AtomX, m.AtomY, m.AtomZ, CloseContactMembers(m, n), nearMiss) {
         const std::vector<int>& order = grid.Order();
         x.resize(order.size());
         y.resize(order.size());
@@ -300,16 +312,17 @@ struct CloseContactGrid {
             z[k] = m.AtomZ[i];
         }
     }
-    static std::vector<int> Members(const Molecule& m, int n) {
-        std::vector<int> members;
-        members.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            if (m.AtomElement[size_t(i)] != "Du") members.push_back(i);
-        return members;
-    }
     CellGrid grid;
     std::vector<double> x, y, z;
 };
+
+// Whether atoms a and b of the sweep may lie closer than `limit`: their
+// squared distance against a bound a little above limit squared, before
+// the square root of Distance decides.
+bool MaybeCloser(const PairSweep& sweep, size_t a, size_t b, double limit) {
+    const double dx = sweep.X()[b] - sweep.X()[a], dy = sweep.Y()[b] - sweep.Y()[a], dz = sweep.Z()[b] - sweep.Z()[a];
+    return dx * dx + dy * dy + dz * dz < limit * limit * (1 + 1e-9);
+}
 
 int CheckedAtomCount(const Molecule& m) {
     return std::min<int>(m.MaxAtmNum,
@@ -321,11 +334,31 @@ int CheckedAtomCount(const Molecule& m) {
 std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss) {
     const int n = CheckedAtomCount(m);
     if (n < 2 || !(nearMiss > 0)) return {0, 0};
-    const CloseContactGrid g(m, n, nearMiss);
-    // The first pair of the scan is the least (i, j): look at every atom, in
-    // grid order, for its closest-numbered partner above it.
-    const std::vector<int>& order = g.grid.Order();
     std::pair<int, int> first{0, 0};
+    // The first pair of the scan is the least (i, j) of all close pairs.
+    const PairSweep sweep(m.AtomX, m.AtomY, m.AtomZ, CloseContactMembers(m, n), nearMiss);
+    if (sweep.Ok()) {
+        const std::vector<int>& order = sweep.Order();
+        int bi = -1, bj = -1;
+        sweep.ForEachPair([&](size_t a, size_t b) {
+            int i = order[a], j = order[b];
+            if (i > j) {
+                std::swap(i, j);
+                std::swap(a, b);
+            }
+            if (bi >= 0 && (i > bi || (i == bi && j >= bj))) return;
+            if (MaybeCloser(sweep, a, b, nearMiss) && Distance(sweep.X(), sweep.Y(), sweep.Z(), a, b) < nearMiss) {
+                bi = i;
+                bj = j;
+            }
+        });
+        if (bi >= 0) first = {bi + 1, bj + 1};
+        return first;
+    }
+    // Far-out coordinates: look at every atom, in grid order, for its
+    // closest-numbered partner above it.
+    const CloseContactGrid g(m, n, nearMiss);
+    const std::vector<int>& order = g.grid.Order();
     for (size_t a = 0; a < order.size(); ++a) {
         const int i = order[a];
         if (first.first != 0 && i + 1 > first.first) continue;
@@ -344,16 +377,32 @@ std::vector<CloseContact> FindCloseContacts(const Molecule& m, double nearMiss) 
     std::vector<CloseContact> found;
     const int n = CheckedAtomCount(m);
     if (n < 2 || !(nearMiss > 0)) return found;
-    const CloseContactGrid g(m, n, nearMiss);
-    const std::vector<int>& order = g.grid.Order();
-    for (size_t a = 0; a < order.size(); ++a) {
-        const int i = order[a];
-        g.grid.ForEachNearPosition(g.x[a], g.y[a], g.z[a], [&](int b) {
-            const int j = order[size_t(b)];
-            if (j <= i) return;
-            const double d = Distance(g.x, g.y, g.z, a, size_t(b));
+    const PairSweep sweep(m.AtomX, m.AtomY, m.AtomZ, CloseContactMembers(m, n), nearMiss);
+    if (sweep.Ok()) {
+        const std::vector<int>& order = sweep.Order();
+        sweep.ForEachPair([&](size_t a, size_t b) {
+            int i = order[a], j = order[b];
+            if (i > j) {
+                std::swap(i, j);
+                std::swap(a, b);
+            }
+            if (!MaybeCloser(sweep, a, b, nearMiss)) return;
+            const double d = Distance(sweep.X(), sweep.Y(), sweep.Z(), a, b);
             if (d < nearMiss) found.push_back({i + 1, j + 1, d});
         });
+    } else {
+        // Far-out coordinates: the hashed grid around every atom.
+        const CloseContactGrid g(m, n, nearMiss);
+        const std::vector<int>& order = g.grid.Order();
+        for (size_t a = 0; a < order.size(); ++a) {
+            const int i = order[a];
+            g.grid.ForEachNearPosition(g.x[a], g.y[a], g.z[a], [&](int b) {
+                const int j = order[size_t(b)];
+                if (j <= i) return;
+                const double d = Distance(g.x, g.y, g.z, a, size_t(b));
+                if (d < nearMiss) found.push_back({i + 1, j + 1, d});
+            });
+        }
     }
     // The order of the all-pairs walk: by the first atom, then the second.
     std::sort(found.begin(), found.end(),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -105,13 +106,32 @@ Molecule ModelOf(const RandomModel& r) {
     return m;
 }
 
-// Direct reading of the close-contact check: the first pair of the scan
-// closer than 0.7, 1-based; (0, 0) when none.
-std::pair<int, int> FirstCloseByScan(const RandomModel& r) {
+// Direct reading of the close-contact search: every pair of the scan
+// closer than `limit`, 1-based, with its distance.
+std::vector<std::tuple<int, int, double>> CloseByScan(const RandomModel& r, double limit) {
+    std::vector<std::tuple<int, int, double>> out;
+    for (size_t i = 0; i < r.e.size(); ++i)
+        for (size_t j = i + 1; j < r.e.size(); ++j) {
+            if (r.e[i] == "Du" || r.e[j] == "Du") continue;
+            const double d = Dist(r.x, r.y, r.z, i, j);
+            if (d < limit) out.emplace_back(int(i) + 1, int(j) + 1, d);
+        }
+    return out;
+}
+
+// The close-contact check read directly: the first pair of the scan closer
+// than `limit`, 1-based; (0, 0) when none.
+std::pair<int, int> FirstCloseByScan(const RandomModel& r, double limit = 0.7) {
     for (size_t i = 0; i < r.e.size(); ++i)
         for (size_t j = i + 1; j < r.e.size(); ++j)
-            if (r.e[i] != "Du" && r.e[j] != "Du" && Dist(r.x, r.y, r.z, i, j) < 0.7) return {int(i) + 1, int(j) + 1};
+            if (r.e[i] != "Du" && r.e[j] != "Du" && Dist(r.x, r.y, r.z, i, j) < limit) return {int(i) + 1, int(j) + 1};
     return {0, 0};
+}
+
+std::vector<std::tuple<int, int, double>> CloseByGrid(const RandomModel& r, double limit) {
+    std::vector<std::tuple<int, int, double>> out;
+    for (const CloseContact& c : FindCloseContacts(ModelOf(r), limit)) out.emplace_back(c.i, c.j, c.d);
+    return out;
 }
 
 TEST(BondRuleFastPath, GridMatchesAllPairs) {
@@ -236,7 +256,108 @@ TEST(BondRuleFastPath, FirstCloseContactMatchesPairScan) {
     std::mt19937 rng(13);
     for (int round = 0; round < 200; ++round) {
         const auto r = MakeRandom(rng, int(rng() % 40), 1 + double(rng() % 6));
-        ASSERT_EQ(FindFirstCloseContact(ModelOf(r), 0.7), FirstCloseByScan(r));
+        const double limit = round % 4 == 3 ? 1.3 : 0.7;
+        ASSERT_EQ(FindFirstCloseContact(ModelOf(r), limit), FirstCloseByScan(r, limit)) << "round " << round;
+        ASSERT_EQ(CloseByGrid(r, limit), CloseByScan(r, limit)) << "round " << round;
+    }
+}
+
+// Awkward models for both close-contact searches: pairs at and around the
+// limit on cell boundaries, far-out and non-finite coordinates, dummies.
+TEST(BondRuleFastPath, CloseContactsMatchPairScanOnAwkwardModels) {
+    constexpr double kLimit = 0.7;
+    auto add = [](RandomModel& r, const char* e, double x, double y, double z) {
+        r.e.push_back(e);
+        r.x.push_back(x);
+        r.y.push_back(y);
+        r.z.push_back(z);
+    };
+    // Shuffled atom numbers, so that the first pair is not the first placed.
+    auto shuffled = [](RandomModel r, unsigned seed) {
+        std::vector<size_t> p(r.e.size());
+        for (size_t k = 0; k < p.size(); ++k) p[k] = k;
+        std::shuffle(p.begin(), p.end(), std::mt19937(seed));
+        RandomModel out;
+        for (size_t k : p) {
+            out.e.push_back(r.e[k]);
+            out.x.push_back(r.x[k]);
+            out.y.push_back(r.y[k]);
+            out.z.push_back(r.z[k]);
+        }
+        return out;
+    };
+    // Pairs whose separation is the limit one or two steps of a double
+    // either way, along the axes and the diagonals, from corners on and
+    // next to the cell boundaries, positive and negative, far apart.
+    auto aroundTheLimit = [&](double scale, double shift) {
+        RandomModel r;
+        const double dirs[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, -1, 1}, {-1, 1, 1}, {0.6, 0.8, 0}};
+        int k = 0;
+        for (const auto& d : dirs) {
+            const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (double sep : {std::nextafter(std::nextafter(kLimit, 0.0), 0.0), std::nextafter(kLimit, 0.0), kLimit,
+                               std::nextafter(kLimit, 1.0), std::nextafter(std::nextafter(kLimit, 1.0), 1.0)})
+                for (double corner : {0.0, kLimit, kLimit * (1 + 1e-5), std::nextafter(kLimit * (1 + 1e-5), 0.0),
+                                      -kLimit * (1 + 1e-5), 2 * kLimit * (1 + 1e-5)}) {
+                    const double o = shift + scale * (10 * (k++ % 9) + corner);
+                    const double ox = o, oy = o + 20 * (k / 9), oz = -o;
+                    add(r, "C", ox, oy, oz);
+                    add(r, "O", ox + sep * d[0] / len, oy + sep * d[1] / len, oz + sep * d[2] / len);
+                }
+        }
+        return r;
+    };
+    auto cloud = [&](unsigned seed, int n, double box, double shift) {
+        std::mt19937 rng(seed);
+        RandomModel r = MakeRandom(rng, n, box);
+        for (auto* v : {&r.x, &r.y, &r.z})
+            for (double& c : *v) c += shift;
+        return r;
+    };
+    auto withExtras = [&](RandomModel r, std::vector<std::array<double, 3>> extra, unsigned seed) {
+        for (const auto& p : extra) add(r, "N", p[0], p[1], p[2]);
+        return shuffled(std::move(r), seed);
+    };
+    auto lattice = [&](double step) {
+        RandomModel r;
+        for (int i = 0; i < 6 * 6 * 6; ++i) add(r, "C", step * (i % 6), step * (i / 6 % 6), step * (i / 36));
+        return r;
+    };
+    auto pair = [&](double d) {
+        RandomModel r;
+        add(r, "C", -3, -3, -3);
+        add(r, "C", -3 + d, -3, -3);
+        return r;
+    };
+    const double inf = INFINITY, nan = NAN;
+    const struct Case {
+        const char* name;
+        RandomModel r;
+    } cases[] = {
+        {"cloud", cloud(1, 300, 9, 0)},
+        {"negative cloud", cloud(2, 300, 9, -1000.5)},
+        {"dense cluster", cloud(3, 200, 1.2, 3)},
+        {"at the limit", shuffled(aroundTheLimit(1, 0), 4)},
+        {"at the limit, negative", shuffled(aroundTheLimit(-1, -0.35), 5)},
+        {"at the limit, far out", shuffled(aroundTheLimit(1, 5e8), 6)},
+        {"non-finite", withExtras(cloud(7, 60, 4, 0), {{nan, 0, 0}, {inf, 1, 1}, {inf, 1, 1}, {1, -inf, 1}, {0.1, 0.1, nan}}, 7)},
+        {"huge", withExtras(cloud(8, 60, 4, 0), {{1e300, 0, 0}, {1e300, 0, 0}, {-1e300, 1, 1}, {2, 2, 1e300}}, 8)},
+        {"1e17", withExtras(cloud(9, 60, 4, 0), {{1e17, 0, 0}, {1e17 + 16, 0, 0}, {1e17, 0, 0}, {1, 1, -1e17}}, 9)},
+        {"beyond the sweep", withExtras(cloud(10, 60, 4, 7.6e8), {{7.6e8, 7.6e8, 7.6e8}}, 10)},
+        {"within the sweep", withExtras(cloud(11, 60, 4, 7.4e8), {{-7.4e8, 7.4e8, -7.4e8}}, 11)},
+        {"spread over a huge box", withExtras(cloud(12, 40, 3, 0), {{5e8, 5e8, 5e8}, {-5e8, -5e8, -5e8}}, 12)},
+        {"two atoms closer", pair(std::nextafter(kLimit, 0.0))},
+        {"two atoms at the limit", pair(kLimit)},
+        {"no contact", lattice(1.5)},
+        {"lattice at the limit", lattice(kLimit)},
+    };
+    for (const Case& c : cases) {
+        RandomModel r = c.r;
+        for (size_t k = 0; k < r.e.size(); k += 7) r.e[k] = "Du";
+        for (const RandomModel& model : {c.r, r}) {
+            EXPECT_EQ(FindFirstCloseContact(ModelOf(model), kLimit), FirstCloseByScan(model, kLimit)) << c.name;
+            EXPECT_EQ(CloseByGrid(model, kLimit), CloseByScan(model, kLimit)) << c.name;
+        }
     }
 }
 
