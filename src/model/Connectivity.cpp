@@ -109,48 +109,69 @@ std::optional<int> ParseConectField(std::string_view f) {
 
 namespace {
 
+// The stable order of n items by their numbers (number(i) of item i, all in
+// lo..hi) through a counting sort; the items of one number are then put in
+// order by `tieLess` (stably).
+template <class Number, class TieLess>
+std::vector<size_t> CountingOrder(size_t n, int64_t lo, int64_t hi, Number number, TieLess tieLess) {
+    std::vector<size_t> start(size_t(hi - lo) + 2, 0);
+    for (size_t i = 0; i < n; ++i) ++start[size_t(number(i) - lo) + 1];
+    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::vector<size_t> order(n);
+    {
+        std::vector<size_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < n; ++i) order[fill[size_t(number(i) - lo)]++] = i;
+    }
+    for (size_t c = 0; c + 1 < start.size(); ++c)
+        if (start[c + 1] - start[c] > 1)
+            std::stable_sort(order.begin() + ptrdiff_t(start[c]), order.begin() + ptrdiff_t(start[c + 1]), tieLess);
+    return order;
+}
+
+// True when a counting sort over lo..hi suits n items: the numbers lie in a
+// narrow range (the usual case for atom numbers).
+bool NarrowRange(size_t n, int64_t lo, int64_t hi) { return n > 0 && uint64_t(hi - lo) <= 4 * uint64_t(n) + 1024; }
+
 // The order of n one-partner CONECT lines (lineAt(i) the i-th) by atom, then
 // partner; lines of equal numbers keep their order.
 template <class LineAt>
 std::vector<size_t> OrderBySerialAndPartner(size_t n, LineAt lineAt) {
     struct Key {
         int64_t serial, partner;
-        size_t index;
     };
     std::vector<Key> keys(n);
     int64_t lo = 0, hi = 0;
     for (size_t i = 0; i < n; ++i) {
         const std::string& l = lineAt(i);
-        keys[i] = {ParseConectField(ColView(l, 7, 11)).value_or(0), ParseConectField(ColView(l, 12, 16)).value_or(0),
-                   i};
+        keys[i] = {ParseConectField(ColView(l, 7, 11)).value_or(0), ParseConectField(ColView(l, 12, 16)).value_or(0)};
         if (i == 0 || keys[i].serial < lo) lo = keys[i].serial;
         if (i == 0 || keys[i].serial > hi) hi = keys[i].serial;
     }
-    const auto byPartner = [](const Key& a, const Key& b) { return a.partner < b.partner; };
+    const auto byPartner = [&](size_t a, size_t b) { return keys[a].partner < keys[b].partner; };
+    if (NarrowRange(n, lo, hi))
+        return CountingOrder(n, lo, hi, [&](size_t i) { return keys[i].serial; }, byPartner);
     std::vector<size_t> order(n);
-    if (n > 0 && uint64_t(hi - lo) <= 4 * uint64_t(n) + 1024) {
-        // Atom numbers in a narrow range (the usual case): a stable counting
-        // sort by atom, then each atom's few lines by partner.
-        std::vector<size_t> start(size_t(hi - lo) + 2, 0);
-        for (const Key& k : keys) ++start[size_t(k.serial - lo) + 1];
-        for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-        std::vector<Key> sorted(n);
-        {
-            std::vector<size_t> fill(start.begin(), start.end() - 1);
-            for (const Key& k : keys) sorted[fill[size_t(k.serial - lo)]++] = k;
-        }
-        for (size_t c = 0; c + 1 < start.size(); ++c)
-            if (start[c + 1] - start[c] > 1)
-                std::stable_sort(sorted.begin() + ptrdiff_t(start[c]), sorted.begin() + ptrdiff_t(start[c + 1]),
-                                 byPartner);
-        for (size_t i = 0; i < n; ++i) order[i] = sorted[i].index;
-        return order;
-    }
-    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        return a.serial != b.serial ? a.serial < b.serial : byPartner(a, b);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return keys[a].serial != keys[b].serial ? keys[a].serial < keys[b].serial : byPartner(a, b);
     });
-    for (size_t i = 0; i < n; ++i) order[i] = keys[i].index;
     return order;
+}
+
+// The number of columns 7-11 when they hold it as "%5d" writes 0..99999
+// (blanks, then digits without a leading zero); -1 for any other text. Among
+// such lines the text order of the field is the order of the numbers.
+int PlainSerial(std::string_view line) {
+    if (line.size() < 11) return -1;
+    size_t c = 6;
+    while (c < 10 && line[c] == ' ') ++c;
+    if (c < 10 && line[c] == '0') return -1;
+    int v = 0;
+    for (; c < 11; ++c) {
+        if (line[c] < '0' || line[c] > '9') return -1;
+        v = v * 10 + (line[c] - '0');
+    }
+    return v;
 }
 
 }  // namespace
@@ -176,22 +197,41 @@ void SortConectAsText(StringList& lines) {
     }
     // Every line starts with "CONECT": the text order is that of columns 7-11
     // first, the rest of the line breaking ties.
-    std::vector<std::pair<uint64_t, size_t>> keys(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) keys[i] = {SerialKey(lines[i]), i};
+    const size_t n = lines.size();
+    std::vector<uint64_t> keys(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = SerialKey(lines[i]);
     // Lines already in order stay as they are (a stable sort keeps them).
     bool ordered = true;
-    for (size_t i = 1; i < keys.size() && ordered; ++i) {
-        if (keys[i - 1].first != keys[i].first) ordered = keys[i - 1].first < keys[i].first;
+    for (size_t i = 1; i < n && ordered; ++i) {
+        if (keys[i - 1] != keys[i]) ordered = keys[i - 1] < keys[i];
         else ordered = CompareText(lines[i - 1], lines[i]) <= 0;
     }
     if (ordered) return;
-    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return CompareText(lines[a.second], lines[b.second]) < 0;
-    });
+    const auto tieLess = [&](size_t a, size_t b) { return CompareText(lines[a], lines[b]) < 0; };
+    // Serial fields written as numbers (the usual case) are sorted by their
+    // numbers; others by their text keys.
+    std::vector<int> serial(n);
+    int64_t lo = 0, hi = 0;
+    bool plain = true;
+    for (size_t i = 0; i < n && plain; ++i) {
+        serial[i] = PlainSerial(lines[i]);
+        plain = serial[i] >= 0;
+        if (i == 0 || serial[i] < lo) lo = serial[i];
+        if (i == 0 || serial[i] > hi) hi = serial[i];
+    }
+    std::vector<size_t> order;
+    if (plain && NarrowRange(n, lo, hi)) {
+        order = CountingOrder(n, lo, hi, [&](size_t i) { return serial[i]; }, tieLess);
+    } else {
+        order.resize(n);
+        for (size_t i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return keys[a] != keys[b] ? keys[a] < keys[b] : tieLess(a, b);
+        });
+    }
     StringList out;
-    out.reserve(lines.size());
-    for (const auto& k : keys) out.push_back(std::move(lines[k.second]));
+    out.reserve(n);
+    for (size_t k : order) out.push_back(std::move(lines[k]));
     lines = std::move(out);
 }
 

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "common/Log.h"
+#include "model/Connectivity.h"
 #include "model/Molecule.h"
 #include "common/FileText.h"
 #include "model/Rebuild.h"
@@ -79,11 +80,14 @@ void ClearExtraction(Molecule& m) {
     m.ChainEndBondIndex.clear();
 }
 
-// Moves the sorted scratch list to the end of the atom list.
-void AppendSorted(StringList& work, StringList& target) {
-    SortAsText(work);
-    target.insert(target.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
-    work.clear();
+// Copies the lines in [first, last) to the end of the atom list, sorted as
+// text (SortAsText's order). Only the pointers are sorted, and only when the
+// lines are out of order.
+void AppendSortedCopies(std::vector<const std::string*>::iterator first,
+                        std::vector<const std::string*>::iterator last, StringList& target) {
+    const auto less = [](const std::string* a, const std::string* b) { return CompareText(*a, *b) < 0; };
+    if (!std::is_sorted(first, last, less)) std::stable_sort(first, last, less);
+    for (auto it = first; it != last; ++it) target.push_back(**it);
 }
 
 void ExtractRecords(Ctx& s) {
@@ -102,85 +106,74 @@ void ExtractRecords(Ctx& s) {
     m.GroupMemberList2.clear();
     m.MissingHLines.clear();
 
-    // 2. A protein or nucleic acid is recognised from its sequence records
-    //    or from a residue name that only amino acids carry.
+    // 2. One pass over the records. A protein or nucleic acid is recognised
+    //    from its sequence records or from a residue name that only amino
+    //    acids carry. The ATOM and TER lines (in file order), the HETATM
+    //    lines and the CONECT lines with at least one partner are picked
+    //    out where they are; each is copied once, into the atom list.
+    std::vector<const std::string*> atomTer, hetatm, conect;
+    bool proteinFound = false;
     for (const auto& line : m.PdbRecordList) {
-        const std::string_view res = ColView(line, 18, 20);
-        if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
-            m.ProteinPDB = true;
-            s.log.Add("*** Sequential Residues were found.");
-            break;
+        if (!proteinFound) {
+            const std::string_view res = ColView(line, 18, 20);
+            if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
+                proteinFound = true;
+                m.ProteinPDB = true;
+                s.log.Add("*** Sequential Residues were found.");
+            }
         }
-    }
-
-    // 3. ATOM and TER lines in file order, then HETATM, then CONECT lines
-    //    with at least one partner.
-    StringList& ex = m.ExtractedRecordList;
-    ex.reserve(m.PdbRecordList.size());
-    for (const auto& line : m.PdbRecordList) {
-        if (IsRecord(line, "ATOM  ") || (IsRecord(line, "TER   ") && TrimView(line).size() >= 10)) ex.push_back(line);
-    }
-    for (const auto& line : m.PdbRecordList) {
-        if (IsRecord(line, "HETATM")) {
-            ex.push_back(line);
+        if (IsRecord(line, "ATOM  ") || (IsRecord(line, "TER   ") && TrimView(line).size() >= 10)) {
+            atomTer.push_back(&line);
+        } else if (IsRecord(line, "HETATM")) {
+            hetatm.push_back(&line);
             m.MissingHLines.push_back(Trim(ColView(line, 7, 11)));
+        } else if (IsRecord(line, "CONECT") && TrimView(line).size() > 11) {
+            conect.push_back(&line);
         }
     }
-    for (const auto& line : m.PdbRecordList) {
-        if (IsRecord(line, "CONECT") && TrimView(line).size() > 11) ex.push_back(line);
-    }
+    StringList& list = m.AtomRecordList;
+    list.reserve(atomTer.size() + hetatm.size() + conect.size());
 
-    // 4. ATOM runs, each sorted by serial and followed by the TER record that
+    // 3. ATOM runs, each sorted by serial and followed by the TER record that
     //    closes it. A run that no TER closes ends at the first record of
     //    another kind and makes no dummy atom.
-    StringList& work = m.WorkLines;
-    const size_t count = ex.size();
+    const size_t count = atomTer.size();
     size_t i = 0;
     while (i < count) {
-        if (!IsRecord(ex[i], "ATOM  ")) {
+        if (!IsRecord(*atomTer[i], "ATOM  ")) {
             ++i;
             continue;
         }
         size_t j = i;
-        while (j < count && IsRecord(ex[j], "ATOM  ")) {
-            work.push_back(std::move(ex[j]));
-            ++m.AtomRecordCount;
-            ++j;
-        }
-        SortAsText(work);
-        if (j < count && IsRecord(ex[j], "TER   ")) {
-            work.push_back(std::move(ex[j]));
+        while (j < count && IsRecord(*atomTer[j], "ATOM  ")) ++j;
+        AppendSortedCopies(atomTer.begin() + ptrdiff_t(i), atomTer.begin() + ptrdiff_t(j), list);
+        m.AtomRecordCount += int(j - i);
+        if (j < count && IsRecord(*atomTer[j], "TER   ")) {
+            list.push_back(*atomTer[j]);
             ++m.TerRecordCount;
             ++j;
         }
-        m.AtomRecordList.insert(m.AtomRecordList.end(), std::make_move_iterator(work.begin()),
-                                std::make_move_iterator(work.end()));
-        work.clear();
         i = j;
     }
 
-    // 5. HETATM records. (The lines are moved out of the extracted list,
-    //    which is scratch: a taken line is left empty and matches no record.)
-    for (auto& line : ex) {
-        if (IsRecord(line, "HETATM")) {
-            work.push_back(std::move(line));
-            ++m.HetatmRecordCount;
-        }
-    }
-    AppendSorted(work, m.AtomRecordList);
+    // 4. HETATM records.
+    AppendSortedCopies(hetatm.begin(), hetatm.end(), list);
+    m.HetatmRecordCount += int(hetatm.size());
 
-    // 6. CONECT records; of a multi-model file only those of the first model.
+    // 5. CONECT records without their trailing blanks, sorted as text; of a
+    //    multi-model file only those of the first model.
     const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
-    for (const auto& line : ex) {
-        if (!IsRecord(line, "CONECT")) continue;
-        if (m.MultiModelFound && SerialOf(line) > atomsSoFar) continue;
-        work.push_back(TrimRight(line));
+    StringList conectLines;
+    conectLines.reserve(conect.size());
+    for (const std::string* line : conect) {
+        if (m.MultiModelFound && SerialOf(*line) > atomsSoFar) continue;
+        conectLines.emplace_back(TrimRightView(*line));
         ++m.ConectRecordCount;
     }
-    AppendSorted(work, m.AtomRecordList);
-    ex.clear();
+    SortConectAsText(conectLines);
+    list.insert(list.end(), std::make_move_iterator(conectLines.begin()), std::make_move_iterator(conectLines.end()));
 
-    // 7. Counts.
+    // 6. Counts.
     m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
     m.BondCapacity = 4 * m.MaxAtmNum;
     if (m.MaxAtmNum > MaxExtractableAtoms) {
@@ -189,7 +182,7 @@ void ExtractRecords(Ctx& s) {
     }
     if (s.Verbose()) SaveDebugList(s, "ExtractedPDB.txt", m.AtomRecordList);
 
-    // 8. Serial check and renumbering.
+    // 7. Serial check and renumbering.
     int largest = 1;
     bool disordered = false;
     bool repeated = false;
@@ -273,7 +266,7 @@ void ExtractRecords(Ctx& s) {
         s.log.Add("Serialization of Atom Number : Done");
     }
 
-    // 9. The TER table: per TER record its serial in atom order.
+    // 8. The TER table: per TER record its serial in atom order.
     m.TerSerial.assign(size_t(m.TerRecordCount), 0);
     m.ChainEndBondIndex.assign(size_t(m.TerRecordCount), 0);
     size_t t = 0;

@@ -305,6 +305,36 @@ TEST(ConnectivityFastPath, ConectTextSortMatchesSortAsText) {
     }
 }
 
+TEST(ConnectivityFastPath, ConectTextSortOfNumberedSerialsMatchesSortAsText) {
+    // Serial fields mostly written as numbers (sorted by their numbers), with
+    // repeats told apart by their tails, trailing blanks, case and a few
+    // fields written otherwise (sorted by their text).
+    std::mt19937 rng(13);
+    const StringList odd = {"  012", "12   ", "   -3", "     ", "  1 2", "   1a", "   1A", "  0  "};
+    for (int round = 0; round < 300; ++round) {
+        StringList lines;
+        const int n = int(rng() % 40);
+        const int spread = round % 3 == 0 ? 30000 : 20;  // narrow or wide range of numbers
+        for (int i = 0; i < n; ++i) {
+            std::string l = "CONECT";
+            if (round % 4 == 0 && rng() % 10 == 0) l += odd[rng() % odd.size()];
+            else l += Format("%5d", {int(rng() % spread)});
+            switch (rng() % 5) {
+                case 0: break;
+                case 1: l += Format("%5d", {int(rng() % 50)}); break;
+                case 2: l += Format("%5d%5d", {int(rng() % 50), int(rng() % 50)}); break;
+                case 3: l += "    a"; break;
+                default: l += "    A  "; break;
+            }
+            lines.push_back(l);
+        }
+        StringList a = lines, b = lines;
+        SortConectAsText(a);
+        SortAsText(b);
+        ASSERT_EQ(a, b) << ::testing::PrintToString(lines);
+    }
+}
+
 // Direct reading of the regular form: per atom (a run of lines with the same
 // columns 7-11) every partner field read, sorted, without repeats or 0, and
 // written again as "%5d" after columns 1-11 of the run's first line.
