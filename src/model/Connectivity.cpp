@@ -66,21 +66,31 @@ uint64_t SerialKey(std::string_view line) {
     return k;
 }
 
+// The number of a five-column field written as "%5d" writes 0..99999
+// (blanks, then digits without a leading zero); -1 for any other text.
+int PlainField(std::string_view f) {
+    if (f.size() != 5) return -1;
+    size_t c = 0;
+    while (c < 4 && f[c] == ' ') ++c;
+    if (c < 4 && f[c] == '0') return -1;
+    int v = 0;
+    for (; c < 5; ++c) {
+        if (f[c] < '0' || f[c] > '9') return -1;
+        v = v * 10 + (f[c] - '0');
+    }
+    return v;
+}
+
 // True when the line already is what the regular form makes of it: full
 // five-column partner fields, each a positive number written as "%5d",
 // strictly ascending (so sorted, without repeats and without 0).
-bool IsRegularConectLine(const std::string& line) {
+bool IsRegularConectLine(std::string_view line) {
     if (line.size() < 11 || (line.size() - 11) % 5 != 0) return false;
     int previous = 0;
-    std::string field;
     for (size_t c = 11; c < line.size(); c += 5) {
-        const std::string_view f(line.data() + c, 5);
-        const auto v = ParseConectField(f);
-        if (!v || *v <= previous) return false;
-        field.clear();
-        AppendField(field, *v);
-        if (field != f) return false;
-        previous = *v;
+        const int v = PlainField(line.substr(c, 5));
+        if (v <= previous) return false;
+        previous = v;
     }
     return true;
 }
@@ -108,6 +118,12 @@ std::optional<int> ParseConectField(std::string_view f) {
 }
 
 namespace {
+
+// ParseConectField, with a field written as "%5d" writes it read directly.
+std::optional<int> ReadConectField(std::string_view f) {
+    const int v = PlainField(f);
+    return v >= 0 ? std::optional<int>(v) : ParseConectField(f);
+}
 
 // The stable order of n items by their numbers (number(i) of item i, all in
 // lo..hi) through a counting sort; the items of one number are then put in
@@ -158,21 +174,10 @@ std::vector<size_t> OrderBySerialAndPartner(size_t n, LineAt lineAt) {
     return order;
 }
 
-// The number of columns 7-11 when they hold it as "%5d" writes 0..99999
-// (blanks, then digits without a leading zero); -1 for any other text. Among
-// such lines the text order of the field is the order of the numbers.
-int PlainSerial(std::string_view line) {
-    if (line.size() < 11) return -1;
-    size_t c = 6;
-    while (c < 10 && line[c] == ' ') ++c;
-    if (c < 10 && line[c] == '0') return -1;
-    int v = 0;
-    for (; c < 11; ++c) {
-        if (line[c] < '0' || line[c] > '9') return -1;
-        v = v * 10 + (line[c] - '0');
-    }
-    return v;
-}
+// The number of columns 7-11 when they hold it as "%5d" writes it (see
+// PlainField); -1 otherwise. Among such lines the text order of the field is
+// the order of the numbers.
+int PlainSerial(std::string_view line) { return line.size() < 11 ? -1 : PlainField(line.substr(6, 5)); }
 
 }  // namespace
 
@@ -235,6 +240,21 @@ void SortConectAsText(StringList& lines) {
     lines = std::move(out);
 }
 
+std::string GatheredConectLine(std::string_view line) {
+    bool blankField = false;
+    for (int c = 17; c <= 52 && !blankField; c += 5) blankField = ColView(line, c, c + 4) == "     ";
+    // A line without a blank field is its own gathered form.
+    if (!blankField) return std::string(line.substr(0, 56));
+    std::string out;
+    out.reserve(line.size());
+    out += ColView(line, 1, 16);
+    for (int c = 17; c <= 52; c += 5) {
+        const auto f = ColView(line, c, c + 4);
+        if (f != "     ") out += f;
+    }
+    return out;
+}
+
 void GatherRegularCONECT(Session& s) {
     Molecule& m = s.Mol;
     m.MergedConectList.clear();
@@ -250,18 +270,7 @@ void GatherRegularCONECT(Session& s) {
 
     if (hasConect) {
         // Several partners a line: keep the non-blank fields.
-        for (const std::string* l : conect) {
-            std::string out;
-            out.reserve(l->size());
-            out += "CONECT";
-            out += ColView(*l, 7, 11);
-            out += ColView(*l, 12, 16);
-            for (int c = 17; c <= 52; c += 5) {
-                auto f = ColView(*l, c, c + 4);
-                if (f != "     ") out += f;
-            }
-            m.MergedConectList.push_back(std::move(out));
-        }
+        for (const std::string* l : conect) m.MergedConectList.push_back(GatheredConectLine(*l));
     } else {
         // One partner a line: order by atom and partner, then join the lines
         // of one atom, up to eight partners a line. (The lines are taken in
@@ -307,7 +316,7 @@ void GatherRegularCONECT(Session& s) {
     size_t j = 0;
     int unknown = 0, excess = 0;
     for (auto& l : m.EditConectList) {
-        const auto own = ParseConectField(ColView(l, 7, 11));
+        const auto own = ReadConectField(ColView(l, 7, 11));
         if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + l);
         if (!IsAtomNumber(isAtom, *own)) {
             ++unknown;
@@ -350,7 +359,7 @@ void MakeRegularCONECT(Session& s) {
             for (size_t r = i; r < j && ok; ++r) {
                 const std::string& line = L[r];
                 for (size_t c = 12; c < line.size(); c += 5) {
-                    const auto v = ParseConectField(ColView(line, int(c), int(c) + 4));
+                    const auto v = ReadConectField(ColView(line, int(c), int(c) + 4));
                     if (!v) {
                         ok = false;
                         break;
@@ -441,13 +450,13 @@ void ParseRegularCONECT(Session& s) {
     int unknown = 0;
     for (const auto& line : m.ConectStrings) {
         if (!IsConectLine(line)) continue;
-        const auto own = ParseConectField(ColView(line, 7, 11));
+        const auto own = ReadConectField(ColView(line, 7, 11));
         if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + line);
         const bool ownOk = IsAtomNumber(isAtom, *own);
         if (!ownOk) ++unknown;
         else hasLine[size_t(*own)] = 1;
         for (size_t c = 12; c <= line.size(); c += 5) {
-            const auto p = ParseConectField(ColView(line, int(c), int(c) + 4));
+            const auto p = ReadConectField(ColView(line, int(c), int(c) + 4));
             if (!p) throw InvalidFormatError("CONECT record with an invalid partner: " + line);
             if (ownOk && *p != *own && IsAtomNumber(isAtom, *p)) pairs.emplace_back(*own, *p);
         }
