@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -27,8 +26,10 @@ size_t CountByte(std::string_view text, char c) {
         uint64_t w;
         std::memcpy(&w, text.data() + i, 8);
         const uint64_t x = w ^ pattern;  // a zero byte where `c` is
-        // The high bit of each zero byte of x, and no other bit.
-        n += size_t(std::popcount(~(((x & kLow7) + kLow7) | x | kLow7)));
+        // 1 in each byte where x has a zero byte, 0 in the others; the
+        // multiplication adds the eight bytes up in the top byte.
+        const uint64_t found = (~(((x & kLow7) + kLow7) | x | kLow7)) >> 7;
+        n += size_t((found * kOnes) >> 56);
     }
     for (; i < text.size(); ++i) n += text[i] == c ? 1 : 0;
     return n;

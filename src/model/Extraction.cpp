@@ -126,7 +126,7 @@ void ExtractRecords(Ctx& s) {
             atomTer.push_back(&line);
         } else if (IsRecord(line, "HETATM")) {
             hetatm.push_back(&line);
-            m.MissingHLines.push_back(Trim(ColView(line, 7, 11)));
+            m.MissingHLines.emplace_back(TrimView(ColView(line, 7, 11)));
         } else if (IsRecord(line, "CONECT") && TrimView(line).size() > 11) {
             conect.push_back(&line);
         }
