@@ -66,8 +66,8 @@ uint64_t SerialKey(std::string_view line) {
     return k;
 }
 
-// The number of a five-column field written as "%5d" writes 0..99999
-// (blanks, then digits without a leading zero); -1 for any other text.
+// The number of a five-column field in the form "%5d" gives 0..99999 (blanks,
+// then digits without a leading zero); -1 for any other text.
 int PlainField(std::string_view f) {
     if (f.size() != 5) return -1;
     size_t c = 0;
@@ -119,7 +119,7 @@ std::optional<int> ParseConectField(std::string_view f) {
 
 namespace {
 
-// ParseConectField, with a field written as "%5d" writes it read directly.
+// ParseConectField; a field in the "%5d" form is read directly.
 std::optional<int> ReadConectField(std::string_view f) {
     const int v = PlainField(f);
     return v >= 0 ? std::optional<int>(v) : ParseConectField(f);
@@ -174,7 +174,7 @@ std::vector<size_t> OrderBySerialAndPartner(size_t n, LineAt lineAt) {
     return order;
 }
 
-// The number of columns 7-11 when they hold it as "%5d" writes it (see
+// The number in columns 7-11 when they are in the "%5d" form (see
 // PlainField); -1 otherwise. Among such lines the text order of the field is
 // the order of the numbers.
 int PlainSerial(std::string_view line) { return line.size() < 11 ? -1 : PlainField(line.substr(6, 5)); }
@@ -201,20 +201,11 @@ void SortConectAsText(StringList& lines) {
         return;
     }
     // Every line starts with "CONECT": the text order is that of columns 7-11
-    // first, the rest of the line breaking ties.
+    // first, the rest of the line breaking ties. Serial fields in the "%5d"
+    // form (the usual case) are compared as their numbers, others by text
+    // keys. Lines already in order stay as they are (a stable sort keeps them).
     const size_t n = lines.size();
-    std::vector<uint64_t> keys(n);
-    for (size_t i = 0; i < n; ++i) keys[i] = SerialKey(lines[i]);
-    // Lines already in order stay as they are (a stable sort keeps them).
-    bool ordered = true;
-    for (size_t i = 1; i < n && ordered; ++i) {
-        if (keys[i - 1] != keys[i]) ordered = keys[i - 1] < keys[i];
-        else ordered = CompareText(lines[i - 1], lines[i]) <= 0;
-    }
-    if (ordered) return;
     const auto tieLess = [&](size_t a, size_t b) { return CompareText(lines[a], lines[b]) < 0; };
-    // Serial fields written as numbers (the usual case) are sorted by their
-    // numbers; others by their text keys.
     std::vector<int> serial(n);
     int64_t lo = 0, hi = 0;
     bool plain = true;
@@ -224,15 +215,26 @@ void SortConectAsText(StringList& lines) {
         if (i == 0 || serial[i] < lo) lo = serial[i];
         if (i == 0 || serial[i] > hi) hi = serial[i];
     }
+    std::vector<uint64_t> keys;
+    if (!plain) {
+        keys.resize(n);
+        for (size_t i = 0; i < n; ++i) keys[i] = SerialKey(lines[i]);
+    }
+    const auto key = [&](size_t i) { return plain ? uint64_t(serial[i]) : keys[i]; };
+    bool ordered = true;
+    for (size_t i = 1; i < n && ordered; ++i) {
+        if (key(i - 1) != key(i)) ordered = key(i - 1) < key(i);
+        else ordered = !tieLess(i, i - 1);
+    }
+    if (ordered) return;
     std::vector<size_t> order;
     if (plain && NarrowRange(n, lo, hi)) {
         order = CountingOrder(n, lo, hi, [&](size_t i) { return serial[i]; }, tieLess);
     } else {
         order.resize(n);
         for (size_t i = 0; i < n; ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return keys[a] != keys[b] ? keys[a] < keys[b] : tieLess(a, b);
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return key(a) != key(b) ? key(a) < key(b) : tieLess(a, b); });
     }
     StringList out;
     out.reserve(n);
