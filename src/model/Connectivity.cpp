@@ -138,9 +138,21 @@ std::vector<size_t> CountingOrder(size_t n, int64_t lo, int64_t hi, Number numbe
         std::vector<size_t> fill(start.begin(), start.end() - 1);
         for (size_t i = 0; i < n; ++i) order[fill[size_t(number(i) - lo)]++] = i;
     }
-    for (size_t c = 0; c + 1 < start.size(); ++c)
-        if (start[c + 1] - start[c] > 1)
-            std::stable_sort(order.begin() + ptrdiff_t(start[c]), order.begin() + ptrdiff_t(start[c + 1]), tieLess);
+    for (size_t c = 0; c + 1 < start.size(); ++c) {
+        const auto b = order.begin() + ptrdiff_t(start[c]), e = order.begin() + ptrdiff_t(start[c + 1]);
+        if (e - b > 16) {
+            std::stable_sort(b, e, tieLess);
+            continue;
+        }
+        // A few items (the usual case): an insertion sort, stable and without
+        // a buffer.
+        for (auto i = b + 1; i < e; ++i) {
+            const size_t item = *i;
+            auto j = i;
+            for (; j > b && tieLess(item, *(j - 1)); --j) *j = *(j - 1);
+            *j = item;
+        }
+    }
     return order;
 }
 

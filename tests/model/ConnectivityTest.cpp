@@ -314,7 +314,8 @@ TEST(ConnectivityFastPath, ConectTextSortOfNumberedSerialsMatchesSortAsText) {
     for (int round = 0; round < 300; ++round) {
         StringList lines;
         const int n = int(rng() % 40);
-        const int spread = round % 3 == 0 ? 30000 : 20;  // narrow or wide range of numbers
+        // A wide range of numbers, a narrow one, or a few numbers many times.
+        const int spread = round % 3 == 0 ? 30000 : round % 3 == 1 ? 20 : 2;
         for (int i = 0; i < n; ++i) {
             std::string l = "CONECT";
             if (round % 4 == 0 && rng() % 10 == 0) l += odd[rng() % odd.size()];
