@@ -17,6 +17,24 @@ inline char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) 
 inline char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 inline bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// The number of bytes of `text` equal to `c`, counted eight bytes at a time.
+size_t CountByte(std::string_view text, char c) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7f7f7f7f7f7f7f7full;
+    const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    size_t n = 0, i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        const uint64_t x = w ^ pattern;  // a zero byte where `c` is
+        // 1 in each byte where x has a zero byte, 0 in the others; the
+        // multiplication adds the eight bytes up in the top byte.
+        const uint64_t found = (~(((x & kLow7) + kLow7) | x | kLow7)) >> 7;
+        n += size_t((found * kOnes) >> 56);
+    }
+    for (; i < text.size(); ++i) n += text[i] == c ? 1 : 0;
+    return n;
+}
+
 }  // namespace
 
 std::string Col(std::string_view line, int first, int last) { return std::string(ColView(line, first, last)); }
@@ -41,11 +59,13 @@ std::string TrimLeft(std::string_view s) {
     return std::string(s.substr(b));
 }
 
-std::string TrimRight(std::string_view s) {
+std::string_view TrimRightView(std::string_view s) {
     size_t e = s.size();
     while (e > 0 && IsTrimmed(s[e - 1])) --e;
-    return std::string(s.substr(0, e));
+    return s.substr(0, e);
 }
+
+std::string TrimRight(std::string_view s) { return std::string(TrimRightView(s)); }
 
 std::string UpperCase(std::string_view s) {
     std::string r(s);
@@ -125,7 +145,7 @@ void SortAsText(StringList& list) {
 
 StringList SplitLines(std::string_view text) {
     StringList out;
-    out.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    out.reserve(CountByte(text, '\n') + 1);
     const char* const base = text.data();
     const size_t n = text.size();
     size_t start = 0;

@@ -39,6 +39,7 @@ std::string Trim(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 std::string_view TrimView(std::string_view s);
+std::string_view TrimRightView(std::string_view s);
 
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);

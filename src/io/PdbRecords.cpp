@@ -4,50 +4,58 @@
 
 namespace vx {
 
-bool IsRecord(std::string_view line, std::string_view name) { return line.substr(0, 6) == name && line.size() >= 6; }
+namespace {
+
+// The kinds of record a list holds, as the preparation needs them.
+struct RecordKinds {
+    bool AtomRecord = false, HetatmRecord = false, Ter = false;
+    void Note(std::string_view line) {
+        if (IsRecord(line, "ATOM  ")) AtomRecord = true;
+        else if (IsRecord(line, "HETATM")) HetatmRecord = true;
+        else if (IsRecord(line, "TER   ")) Ter = true;
+    }
+};
+
+}  // namespace
 
 PdbPreparation PreparePdbRecords(StringList lines) {
     PdbPreparation r;
 
-    for (const auto& line : lines) {
-        if (IsRecord(line, "REMARK") && (ContainsText(line, "MISSING RESIDUES") || ContainsText(line, "MISSING ATOM"))) {
-            r.MissingResidueWarning = true;
-            break;
+    // One pass: the REMARK note, the blanking of TER records without a
+    // serial, the first and the last ENDMDL and the kinds of records.
+    constexpr size_t kNone = size_t(-1);
+    size_t firstEndmdl = kNone, lastEndmdl = kNone;
+    RecordKinds kinds;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        if (IsRecord(line, "REMARK")) {
+            if (!r.MissingResidueWarning &&
+                (ContainsText(line, "MISSING RESIDUES") || ContainsText(line, "MISSING ATOM")))
+                r.MissingResidueWarning = true;
+        } else if (IsRecord(line, "TER   ") && (line.size() < 11 || TrimView(ColView(line, 7, 11)).empty())) {
+            line.clear();
+        } else if (IsRecord(line, "ENDMDL")) {
+            if (firstEndmdl == kNone) firstEndmdl = i;
+            lastEndmdl = i;
         }
+        kinds.Note(line);
     }
 
-    for (auto& line : lines) {
-        if (IsRecord(line, "TER   ") && (line.size() < 11 || Trim(Col(line, 7, 11)).empty())) line.clear();
-    }
-
-    const auto isEndmdl = [](const std::string& line) { return IsRecord(line, "ENDMDL"); };
-    const auto first = std::find_if(lines.begin(), lines.end(), isEndmdl);
-    if (first != lines.end()) {
+    if (firstEndmdl != kNone) {
         r.Messages.push_back("*** MODEL record was found in PDB file ***");
         r.Messages.push_back("Model #1 is selected and displayed. ");
         r.Messages.push_back("Other models are omitted for clarity.");
         r.MultiModel = true;
-        const auto f = first - lines.begin();
-        if (f > 0) {
-            const auto last = std::find_if(lines.rbegin(), lines.rend(), isEndmdl);
-            const auto l = (lines.rend() - last) - 1;
-            if (l > 0) lines.erase(lines.begin() + f, lines.begin() + l + 1);
+        if (firstEndmdl > 0) {
+            lines.erase(lines.begin() + ptrdiff_t(firstEndmdl), lines.begin() + ptrdiff_t(lastEndmdl) + 1);
+            // The kinds are those of the lines kept.
+            kinds = RecordKinds{};
+            for (const auto& line : lines) kinds.Note(line);
         }
     }
 
-    bool hasAtomRecord = false, hasTer = false;
-    for (const auto& line : lines) {
-        if (IsRecord(line, "ATOM  ")) {
-            hasAtomRecord = true;
-            r.HasAtoms = true;
-        } else if (IsRecord(line, "HETATM")) {
-            r.HasAtoms = true;
-        } else if (IsRecord(line, "TER   ")) {
-            hasTer = true;
-        }
-    }
-
-    if (hasAtomRecord && !hasTer) {
+    r.HasAtoms = kinds.AtomRecord || kinds.HetatmRecord;
+    if (kinds.AtomRecord && !kinds.Ter) {
         r.AtomWithoutTer = true;
         r.Messages.push_back("##### Invalid PDB #####");
         r.Messages.push_back("ATOM records should be terminated by TER record.");

@@ -1,6 +1,7 @@
 #pragma once
 // The clean-up of a PDB file's lines before the rebuild.
 #include <string>
+#include <string_view>
 
 #include "common/Text.h"
 
@@ -16,7 +17,9 @@ struct PdbPreparation {
 };
 
 // True when the first six characters of `line` are `name` exactly.
-bool IsRecord(std::string_view line, std::string_view name);
+inline bool IsRecord(std::string_view line, std::string_view name) {
+    return name.size() == 6 && line.size() >= 6 && line.substr(0, 6) == name;
+}
 
 // Cleans a PDB file's lines:
 // - notes a REMARK that mentions missing residues or atoms;

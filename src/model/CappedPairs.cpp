@@ -74,6 +74,7 @@ CappedPairs FindCappedPairs(const std::vector<double>& x, const std::vector<doub
 
     // ---- sites: the atoms of each place, in atom order ---------------------------
     std::vector<Site> sites;
+    sites.reserve(size_t(n));  // at most one per atom: the list never grows anew
     std::vector<int> siteOf(size_t(n), -1);
     {
         std::unordered_map<PlaceKey, int, PlaceHash> index;

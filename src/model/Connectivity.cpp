@@ -66,21 +66,31 @@ uint64_t SerialKey(std::string_view line) {
     return k;
 }
 
+// The number of a five-column field in the form "%5d" gives 0..99999 (blanks,
+// then digits without a leading zero); -1 for any other text.
+int PlainField(std::string_view f) {
+    if (f.size() != 5) return -1;
+    size_t c = 0;
+    while (c < 4 && f[c] == ' ') ++c;
+    if (c < 4 && f[c] == '0') return -1;
+    int v = 0;
+    for (; c < 5; ++c) {
+        if (f[c] < '0' || f[c] > '9') return -1;
+        v = v * 10 + (f[c] - '0');
+    }
+    return v;
+}
+
 // True when the line already is what the regular form makes of it: full
 // five-column partner fields, each a positive number written as "%5d",
 // strictly ascending (so sorted, without repeats and without 0).
-bool IsRegularConectLine(const std::string& line) {
+bool IsRegularConectLine(std::string_view line) {
     if (line.size() < 11 || (line.size() - 11) % 5 != 0) return false;
     int previous = 0;
-    std::string field;
     for (size_t c = 11; c < line.size(); c += 5) {
-        const std::string_view f(line.data() + c, 5);
-        const auto v = ParseConectField(f);
-        if (!v || *v <= previous) return false;
-        field.clear();
-        AppendField(field, *v);
-        if (field != f) return false;
-        previous = *v;
+        const int v = PlainField(line.substr(c, 5));
+        if (v <= previous) return false;
+        previous = v;
     }
     return true;
 }
@@ -109,49 +119,77 @@ std::optional<int> ParseConectField(std::string_view f) {
 
 namespace {
 
+// ParseConectField; a field in the "%5d" form is read directly.
+std::optional<int> ReadConectField(std::string_view f) {
+    const int v = PlainField(f);
+    return v >= 0 ? std::optional<int>(v) : ParseConectField(f);
+}
+
+// The stable order of n items by their numbers (number(i) of item i, all in
+// lo..hi) through a counting sort; the items of one number are then put in
+// order by `tieLess` (stably).
+template <class Number, class TieLess>
+std::vector<size_t> CountingOrder(size_t n, int64_t lo, int64_t hi, Number number, TieLess tieLess) {
+    std::vector<size_t> start(size_t(hi - lo) + 2, 0);
+    for (size_t i = 0; i < n; ++i) ++start[size_t(number(i) - lo) + 1];
+    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::vector<size_t> order(n);
+    {
+        std::vector<size_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < n; ++i) order[fill[size_t(number(i) - lo)]++] = i;
+    }
+    for (size_t c = 0; c + 1 < start.size(); ++c) {
+        const auto b = order.begin() + ptrdiff_t(start[c]), e = order.begin() + ptrdiff_t(start[c + 1]);
+        if (e - b > 16) {
+            std::stable_sort(b, e, tieLess);
+            continue;
+        }
+        // A few items (the usual case): an insertion sort, stable and without
+        // a buffer.
+        for (auto i = b + 1; i < e; ++i) {
+            const size_t item = *i;
+            auto j = i;
+            for (; j > b && tieLess(item, *(j - 1)); --j) *j = *(j - 1);
+            *j = item;
+        }
+    }
+    return order;
+}
+
+// True when a counting sort over lo..hi suits n items: the numbers lie in a
+// narrow range (the usual case for atom numbers).
+bool NarrowRange(size_t n, int64_t lo, int64_t hi) { return n > 0 && uint64_t(hi - lo) <= 4 * uint64_t(n) + 1024; }
+
 // The order of n one-partner CONECT lines (lineAt(i) the i-th) by atom, then
 // partner; lines of equal numbers keep their order.
 template <class LineAt>
 std::vector<size_t> OrderBySerialAndPartner(size_t n, LineAt lineAt) {
     struct Key {
         int64_t serial, partner;
-        size_t index;
     };
     std::vector<Key> keys(n);
     int64_t lo = 0, hi = 0;
     for (size_t i = 0; i < n; ++i) {
         const std::string& l = lineAt(i);
-        keys[i] = {ParseConectField(ColView(l, 7, 11)).value_or(0), ParseConectField(ColView(l, 12, 16)).value_or(0),
-                   i};
+        keys[i] = {ParseConectField(ColView(l, 7, 11)).value_or(0), ParseConectField(ColView(l, 12, 16)).value_or(0)};
         if (i == 0 || keys[i].serial < lo) lo = keys[i].serial;
         if (i == 0 || keys[i].serial > hi) hi = keys[i].serial;
     }
-    const auto byPartner = [](const Key& a, const Key& b) { return a.partner < b.partner; };
+    const auto byPartner = [&](size_t a, size_t b) { return keys[a].partner < keys[b].partner; };
+    if (NarrowRange(n, lo, hi))
+        return CountingOrder(n, lo, hi, [&](size_t i) { return keys[i].serial; }, byPartner);
     std::vector<size_t> order(n);
-    if (n > 0 && uint64_t(hi - lo) <= 4 * uint64_t(n) + 1024) {
-        // Atom numbers in a narrow range (the usual case): a stable counting
-        // sort by atom, then each atom's few lines by partner.
-        std::vector<size_t> start(size_t(hi - lo) + 2, 0);
-        for (const Key& k : keys) ++start[size_t(k.serial - lo) + 1];
-        for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-        std::vector<Key> sorted(n);
-        {
-            std::vector<size_t> fill(start.begin(), start.end() - 1);
-            for (const Key& k : keys) sorted[fill[size_t(k.serial - lo)]++] = k;
-        }
-        for (size_t c = 0; c + 1 < start.size(); ++c)
-            if (start[c + 1] - start[c] > 1)
-                std::stable_sort(sorted.begin() + ptrdiff_t(start[c]), sorted.begin() + ptrdiff_t(start[c + 1]),
-                                 byPartner);
-        for (size_t i = 0; i < n; ++i) order[i] = sorted[i].index;
-        return order;
-    }
-    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        return a.serial != b.serial ? a.serial < b.serial : byPartner(a, b);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return keys[a].serial != keys[b].serial ? keys[a].serial < keys[b].serial : byPartner(a, b);
     });
-    for (size_t i = 0; i < n; ++i) order[i] = keys[i].index;
     return order;
 }
+
+// The number in columns 7-11 when they are in the "%5d" form (see
+// PlainField); -1 otherwise. Among such lines the text order of the field is
+// the order of the numbers.
+int PlainSerial(std::string_view line) { return line.size() < 11 ? -1 : PlainField(line.substr(6, 5)); }
 
 }  // namespace
 
@@ -175,24 +213,60 @@ void SortConectAsText(StringList& lines) {
         return;
     }
     // Every line starts with "CONECT": the text order is that of columns 7-11
-    // first, the rest of the line breaking ties.
-    std::vector<std::pair<uint64_t, size_t>> keys(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) keys[i] = {SerialKey(lines[i]), i};
-    // Lines already in order stay as they are (a stable sort keeps them).
+    // first, the rest of the line breaking ties. Serial fields in the "%5d"
+    // form (the usual case) are compared as their numbers, others by text
+    // keys. Lines already in order stay as they are (a stable sort keeps them).
+    const size_t n = lines.size();
+    const auto tieLess = [&](size_t a, size_t b) { return CompareText(lines[a], lines[b]) < 0; };
+    std::vector<int> serial(n);
+    int64_t lo = 0, hi = 0;
+    bool plain = true;
+    for (size_t i = 0; i < n && plain; ++i) {
+        serial[i] = PlainSerial(lines[i]);
+        plain = serial[i] >= 0;
+        if (i == 0 || serial[i] < lo) lo = serial[i];
+        if (i == 0 || serial[i] > hi) hi = serial[i];
+    }
+    std::vector<uint64_t> keys;
+    if (!plain) {
+        keys.resize(n);
+        for (size_t i = 0; i < n; ++i) keys[i] = SerialKey(lines[i]);
+    }
+    const auto key = [&](size_t i) { return plain ? uint64_t(serial[i]) : keys[i]; };
     bool ordered = true;
-    for (size_t i = 1; i < keys.size() && ordered; ++i) {
-        if (keys[i - 1].first != keys[i].first) ordered = keys[i - 1].first < keys[i].first;
-        else ordered = CompareText(lines[i - 1], lines[i]) <= 0;
+    for (size_t i = 1; i < n && ordered; ++i) {
+        if (key(i - 1) != key(i)) ordered = key(i - 1) < key(i);
+        else ordered = !tieLess(i, i - 1);
     }
     if (ordered) return;
-    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        return CompareText(lines[a.second], lines[b.second]) < 0;
-    });
+    std::vector<size_t> order;
+    if (plain && NarrowRange(n, lo, hi)) {
+        order = CountingOrder(n, lo, hi, [&](size_t i) { return serial[i]; }, tieLess);
+    } else {
+        order.resize(n);
+        for (size_t i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return key(a) != key(b) ? key(a) < key(b) : tieLess(a, b); });
+    }
     StringList out;
-    out.reserve(lines.size());
-    for (const auto& k : keys) out.push_back(std::move(lines[k.second]));
+    out.reserve(n);
+    for (size_t k : order) out.push_back(std::move(lines[k]));
     lines = std::move(out);
+}
+
+std::string GatheredConectLine(std::string_view line) {
+    bool blankField = false;
+    for (int c = 17; c <= 52 && !blankField; c += 5) blankField = ColView(line, c, c + 4) == "     ";
+    // A line without a blank field is its own gathered form.
+    if (!blankField) return std::string(line.substr(0, 56));
+    std::string out;
+    out.reserve(line.size());
+    out += ColView(line, 1, 16);
+    for (int c = 17; c <= 52; c += 5) {
+        const auto f = ColView(line, c, c + 4);
+        if (f != "     ") out += f;
+    }
+    return out;
 }
 
 void GatherRegularCONECT(Session& s) {
@@ -210,18 +284,7 @@ void GatherRegularCONECT(Session& s) {
 
     if (hasConect) {
         // Several partners a line: keep the non-blank fields.
-        for (const std::string* l : conect) {
-            std::string out;
-            out.reserve(l->size());
-            out += "CONECT";
-            out += ColView(*l, 7, 11);
-            out += ColView(*l, 12, 16);
-            for (int c = 17; c <= 52; c += 5) {
-                auto f = ColView(*l, c, c + 4);
-                if (f != "     ") out += f;
-            }
-            m.MergedConectList.push_back(std::move(out));
-        }
+        for (const std::string* l : conect) m.MergedConectList.push_back(GatheredConectLine(*l));
     } else {
         // One partner a line: order by atom and partner, then join the lines
         // of one atom, up to eight partners a line. (The lines are taken in
@@ -267,7 +330,7 @@ void GatherRegularCONECT(Session& s) {
     size_t j = 0;
     int unknown = 0, excess = 0;
     for (auto& l : m.EditConectList) {
-        const auto own = ParseConectField(ColView(l, 7, 11));
+        const auto own = ReadConectField(ColView(l, 7, 11));
         if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + l);
         if (!IsAtomNumber(isAtom, *own)) {
             ++unknown;
@@ -310,7 +373,7 @@ void MakeRegularCONECT(Session& s) {
             for (size_t r = i; r < j && ok; ++r) {
                 const std::string& line = L[r];
                 for (size_t c = 12; c < line.size(); c += 5) {
-                    const auto v = ParseConectField(ColView(line, int(c), int(c) + 4));
+                    const auto v = ReadConectField(ColView(line, int(c), int(c) + 4));
                     if (!v) {
                         ok = false;
                         break;
@@ -401,13 +464,13 @@ void ParseRegularCONECT(Session& s) {
     int unknown = 0;
     for (const auto& line : m.ConectStrings) {
         if (!IsConectLine(line)) continue;
-        const auto own = ParseConectField(ColView(line, 7, 11));
+        const auto own = ReadConectField(ColView(line, 7, 11));
         if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + line);
         const bool ownOk = IsAtomNumber(isAtom, *own);
         if (!ownOk) ++unknown;
         else hasLine[size_t(*own)] = 1;
         for (size_t c = 12; c <= line.size(); c += 5) {
-            const auto p = ParseConectField(ColView(line, int(c), int(c) + 4));
+            const auto p = ReadConectField(ColView(line, int(c), int(c) + 4));
             if (!p) throw InvalidFormatError("CONECT record with an invalid partner: " + line);
             if (ownOk && *p != *own && IsAtomNumber(isAtom, *p)) pairs.emplace_back(*own, *p);
         }

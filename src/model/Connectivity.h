@@ -38,6 +38,10 @@ public:
 // (MakeRegularCONECT) and copies the lines into ConectStrings.
 void GatherRegularCONECT(Session& s);
 
+// A CONECT line of several partners as phase 3 gathers it: columns 1-16,
+// then those five-column fields of columns 17-56 that are not blank.
+std::string GatheredConectLine(std::string_view line);
+
 // Sorts one-partner CONECT lines ascending by serial (columns 7-11) and, for
 // equal serials, by partner (columns 12-16), as numbers; the order of equal
 // keys is kept.

@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "common/Log.h"
+#include "model/Connectivity.h"
 #include "model/Molecule.h"
 #include "common/FileText.h"
 #include "model/Rebuild.h"
@@ -79,11 +80,12 @@ void ClearExtraction(Molecule& m) {
     m.ChainEndBondIndex.clear();
 }
 
-// Moves the sorted scratch list to the end of the atom list.
-void AppendSorted(StringList& work, StringList& target) {
-    SortAsText(work);
-    target.insert(target.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
-    work.clear();
+// Sorts the lines of `list` from index `first` on as text (SortAsText's
+// order); lines already in order are left as they are.
+void SortTail(StringList& list, size_t first) {
+    const auto less = [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; };
+    const auto from = list.begin() + ptrdiff_t(first);
+    if (!std::is_sorted(from, list.end(), less)) std::stable_sort(from, list.end(), less);
 }
 
 void ExtractRecords(Ctx& s) {
@@ -103,84 +105,68 @@ void ExtractRecords(Ctx& s) {
     m.MissingHLines.clear();
 
     // 2. A protein or nucleic acid is recognised from its sequence records
-    //    or from a residue name that only amino acids carry.
+    //    or from a residue name that only amino acids carry. The ATOM and TER
+    //    lines, in file order, give the ATOM runs: each run sorted by serial
+    //    and followed by the TER record that closes it (a TER record that
+    //    closes no run is left out). A run that no TER closes ends with the
+    //    last ATOM record and makes no dummy atom. The lines are copied
+    //    once, straight into the atom list.
+    StringList& list = m.AtomRecordList;
+    list.reserve(m.PdbRecordList.size());
+    constexpr size_t kNoRun = size_t(-1);
+    size_t runStart = kNoRun;
+    bool proteinFound = false;
     for (const auto& line : m.PdbRecordList) {
-        const std::string_view res = ColView(line, 18, 20);
-        if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
-            m.ProteinPDB = true;
-            s.log.Add("*** Sequential Residues were found.");
-            break;
+        if (!proteinFound) {
+            const std::string_view res = ColView(line, 18, 20);
+            if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
+                proteinFound = true;
+                m.ProteinPDB = true;
+                s.log.Add("*** Sequential Residues were found.");
+            }
         }
-    }
-
-    // 3. ATOM and TER lines in file order, then HETATM, then CONECT lines
-    //    with at least one partner.
-    StringList& ex = m.ExtractedRecordList;
-    ex.reserve(m.PdbRecordList.size());
-    for (const auto& line : m.PdbRecordList) {
-        if (IsRecord(line, "ATOM  ") || (IsRecord(line, "TER   ") && TrimView(line).size() >= 10)) ex.push_back(line);
-    }
-    for (const auto& line : m.PdbRecordList) {
-        if (IsRecord(line, "HETATM")) {
-            ex.push_back(line);
-            m.MissingHLines.push_back(Trim(ColView(line, 7, 11)));
-        }
-    }
-    for (const auto& line : m.PdbRecordList) {
-        if (IsRecord(line, "CONECT") && TrimView(line).size() > 11) ex.push_back(line);
-    }
-
-    // 4. ATOM runs, each sorted by serial and followed by the TER record that
-    //    closes it. A run that no TER closes ends at the first record of
-    //    another kind and makes no dummy atom.
-    StringList& work = m.WorkLines;
-    const size_t count = ex.size();
-    size_t i = 0;
-    while (i < count) {
-        if (!IsRecord(ex[i], "ATOM  ")) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < count && IsRecord(ex[j], "ATOM  ")) {
-            work.push_back(std::move(ex[j]));
+        if (IsRecord(line, "ATOM  ")) {
+            if (runStart == kNoRun) runStart = list.size();
+            list.push_back(line);
             ++m.AtomRecordCount;
-            ++j;
-        }
-        SortAsText(work);
-        if (j < count && IsRecord(ex[j], "TER   ")) {
-            work.push_back(std::move(ex[j]));
+        } else if (IsRecord(line, "TER   ") && TrimView(line).size() >= 10) {
+            if (runStart == kNoRun) continue;
+            SortTail(list, runStart);
+            runStart = kNoRun;
+            list.push_back(line);
             ++m.TerRecordCount;
-            ++j;
+        } else if (IsRecord(line, "HETATM")) {
+            m.MissingHLines.emplace_back(TrimView(ColView(line, 7, 11)));
         }
-        m.AtomRecordList.insert(m.AtomRecordList.end(), std::make_move_iterator(work.begin()),
-                                std::make_move_iterator(work.end()));
-        work.clear();
-        i = j;
     }
+    if (runStart != kNoRun) SortTail(list, runStart);
 
-    // 5. HETATM records. (The lines are moved out of the extracted list,
-    //    which is scratch: a taken line is left empty and matches no record.)
-    for (auto& line : ex) {
+    // 3. HETATM records.
+    const size_t hetatmStart = list.size();
+    for (const auto& line : m.PdbRecordList) {
         if (IsRecord(line, "HETATM")) {
-            work.push_back(std::move(line));
+            list.push_back(line);
             ++m.HetatmRecordCount;
         }
     }
-    AppendSorted(work, m.AtomRecordList);
+    SortTail(list, hetatmStart);
 
-    // 6. CONECT records; of a multi-model file only those of the first model.
+    // 4. CONECT records with at least one partner, without their trailing
+    //    blanks, sorted as text; of a multi-model file only those of the
+    //    first model.
     const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
-    for (const auto& line : ex) {
-        if (!IsRecord(line, "CONECT")) continue;
+    StringList& work = m.WorkLines;
+    for (const auto& line : m.PdbRecordList) {
+        if (!IsRecord(line, "CONECT") || TrimView(line).size() <= 11) continue;
         if (m.MultiModelFound && SerialOf(line) > atomsSoFar) continue;
-        work.push_back(TrimRight(line));
+        work.emplace_back(TrimRightView(line));
         ++m.ConectRecordCount;
     }
-    AppendSorted(work, m.AtomRecordList);
-    ex.clear();
+    SortConectAsText(work);
+    list.insert(list.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
+    work.clear();
 
-    // 7. Counts.
+    // 5. Counts.
     m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
     m.BondCapacity = 4 * m.MaxAtmNum;
     if (m.MaxAtmNum > MaxExtractableAtoms) {
@@ -189,7 +175,7 @@ void ExtractRecords(Ctx& s) {
     }
     if (s.Verbose()) SaveDebugList(s, "ExtractedPDB.txt", m.AtomRecordList);
 
-    // 8. Serial check and renumbering.
+    // 6. Serial check and renumbering.
     int largest = 1;
     bool disordered = false;
     bool repeated = false;
@@ -273,7 +259,7 @@ void ExtractRecords(Ctx& s) {
         s.log.Add("Serialization of Atom Number : Done");
     }
 
-    // 9. The TER table: per TER record its serial in atom order.
+    // 7. The TER table: per TER record its serial in atom order.
     m.TerSerial.assign(size_t(m.TerRecordCount), 0);
     m.ChainEndBondIndex.assign(size_t(m.TerRecordCount), 0);
     size_t t = 0;
@@ -482,12 +468,21 @@ void RenumberAtomRecords(StringList& list, int maxAtmNum, int conectCount, bool 
         return "    0";
     };
 
-    StringList out;
-    out.reserve(size_t(maxAtmNum + conectCount));
+    // The atom lines are rewritten in place: columns 1-6, the new serial,
+    // columns 12-91.
     for (int a = 0; a < maxAtmNum; ++a) {
-        const std::string& line = list[size_t(a)];
-        out.push_back(Col(line, 1, 6) + FormatInt(a + 1, 5) + Col(line, 12, 91));
+        std::string& line = list[size_t(a)];
+        if (line.size() > 91) line.resize(91);
+        const std::string serial = FormatInt(a + 1, 5);
+        if (line.size() >= 11) {
+            line.replace(6, 5, serial);
+        } else {
+            line.resize(std::min<size_t>(line.size(), 6));
+            line += serial;
+        }
     }
+    // The CONECT lines follow them; a line left without fields is dropped.
+    size_t kept = size_t(maxAtmNum);
     for (int k = 0; k < conectCount; ++k) {
         const std::string& line = list[size_t(maxAtmNum + k)];
         const std::string_view t = TrimView(ColView(line, 1, 52));
@@ -502,10 +497,10 @@ void RenumberAtomRecords(StringList& list, int maxAtmNum, int conectCount, bool 
         }
         std::string conect = "CONECT";
         for (const auto& fld : fields) conect += fld;
-        conect = TrimRight(conect);
-        if (conect != "CONECT") out.push_back(std::move(conect));
+        conect.resize(TrimRightView(conect).size());
+        if (conect != "CONECT") list[kept++] = std::move(conect);
     }
-    list = std::move(out);
+    list.resize(kept);
 }
 
 void ExtractPDBdata(Molecule& m, Log& log, const VerboseOutput& out) {

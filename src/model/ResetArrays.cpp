@@ -2,6 +2,7 @@
 // brings the display style and the model's menu items into a known state.
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "session/Session.h"
@@ -31,6 +32,16 @@ bool AnyChecked(const MenuState& menu, std::initializer_list<std::string_view> n
 template <typename T>
 void Fill(std::vector<T>& v, size_t n, const T& value) {
     v.assign(n, value);
+}
+
+// n texts equal to `value`; the strings already there are reused.
+void Fill(std::vector<std::string>& v, size_t n, std::string_view value) {
+    v.resize(n);
+    if (value.empty()) {
+        for (auto& t : v) t.clear();
+    } else {
+        for (auto& t : v) t.assign(value);
+    }
 }
 
 }  // namespace
@@ -72,17 +83,17 @@ void ResetArrays(Session& s) {
 
     // 3.
     Fill(m.AtomSerial, n, 0);
-    Fill(m.AtomElement, n, std::string());
+    Fill(m.AtomElement, n, "");
 
     // 4. Residue fields survive while they have just been parsed. The record
     //    names go with them: the residue list of a rebuild nested in another
     //    tells the HETATM groups by them.
     if (!m.ResidueFieldsParsed) {
-        Fill(m.AtomRecordName, n, std::string());
-        Fill(m.ResidueName, n, std::string());
-        Fill(m.ChainID, n, std::string());
-        Fill(m.ResidueSeq, n, std::string());
-        Fill(m.AtomName, n, std::string());
+        Fill(m.AtomRecordName, n, "");
+        Fill(m.ResidueName, n, "");
+        Fill(m.ChainID, n, "");
+        Fill(m.ResidueSeq, n, "");
+        Fill(m.AtomName, n, "");
         m.CAPDB.clear();
     }
 
@@ -112,14 +123,14 @@ void ResetArrays(Session& s) {
     Fill(m.BondLength, bonds, 0.0);
 
     // 9.
-    Fill(m.OniomLayer, n, std::string("L"));
-    Fill(m.SimommLayer, n, std::string("L"));
+    Fill(m.OniomLayer, n, "L");
+    Fill(m.SimommLayer, n, "L");
     m.SimommMMAtomList.clear();
 
     // 10.
-    Fill(m.FragMarkA, n, std::string());
-    Fill(m.FragMarkB, n, std::string());
-    Fill(m.FragMarkC, n, std::string());
+    Fill(m.FragMarkA, n, "");
+    Fill(m.FragMarkB, n, "");
+    Fill(m.FragMarkC, n, "");
 
     // 11. The local structure viewers size their own arrays again.
     m.LSV1FragMember.clear();

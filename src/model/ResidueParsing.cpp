@@ -88,11 +88,11 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose) {
             const std::string& line = lines[i];
             const std::string_view rec = ColView(line, 1, 6);
             if (!IsAtomRecord(rec)) continue;
-            m.AtomRecordName[i] = Trim(rec);
-            m.AtomName[i] = Col(line, 13, 16);
-            m.ResidueName[i] = Trim(ColView(line, 18, 20));
-            m.ChainID[i] = Trim(ColView(line, 22, 22));
-            m.ResidueSeq[i] = Trim(ColView(line, 23, 26));
+            m.AtomRecordName[i].assign(TrimView(rec));
+            m.AtomName[i].assign(ColView(line, 13, 16));
+            m.ResidueName[i].assign(TrimView(ColView(line, 18, 20)));
+            m.ChainID[i].assign(TrimView(ColView(line, 22, 22)));
+            m.ResidueSeq[i].assign(TrimView(ColView(line, 23, 26)));
         }
         m.ResidueFieldsParsed = true;
     }

@@ -94,6 +94,31 @@ TEST(PdbRecords, TerWithoutSerialCountsAsNoTer) {
     EXPECT_EQ(prep.Records[6], "");
 }
 
+TEST(PdbRecords, RecordKindsAreThoseOfTheLinesKept) {
+    const std::string atom = "ATOM      1  N   GLY A   1       0.000   0.000   0.000";
+    const std::string het = "HETATM    2  O   HOH     2       1.000   0.000   0.000";
+    struct Case {
+        StringList lines;
+        bool hasAtoms, atomWithoutTer;
+    } cases[] = {
+        // The only TER lies in the models cut out: the kept ATOM lines have none.
+        {{atom, "ENDMDL", atom, "TER       2", "ENDMDL", "END"}, true, true},
+        // A TER kept after the last ENDMDL still counts.
+        {{atom, "ENDMDL", atom, "ENDMDL", "TER       2", "END"}, true, false},
+        // The only ATOM lines lie in the models cut out: nothing is rewritten.
+        {{het, "ENDMDL", atom, "ENDMDL", "END"}, true, false},
+        // Only the cut-out models hold atoms.
+        {{"MODEL        1", "ENDMDL", het, "ENDMDL", "END"}, false, false},
+        // ENDMDL in the first line cuts nothing: its models' records count.
+        {{"ENDMDL", atom, "TER       2", "ENDMDL"}, true, false},
+    };
+    for (const auto& c : cases) {
+        const auto prep = PreparePdbRecords(c.lines);
+        EXPECT_EQ(prep.HasAtoms, c.hasAtoms) << ::testing::PrintToString(c.lines);
+        EXPECT_EQ(prep.AtomWithoutTer, c.atomWithoutTer) << ::testing::PrintToString(c.lines);
+    }
+}
+
 TEST(PdbRecords, HetatmOnlyFileIsNotRewritten) {
     const StringList lines = {"HETATM    1  O   HOH     1       0.000   0.000   0.000", "END"};
     auto prep = PreparePdbRecords(lines);

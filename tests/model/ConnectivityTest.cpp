@@ -305,6 +305,67 @@ TEST(ConnectivityFastPath, ConectTextSortMatchesSortAsText) {
     }
 }
 
+TEST(ConnectivityFastPath, ConectTextSortOfNumberedSerialsMatchesSortAsText) {
+    // Serial fields mostly written as numbers (sorted by their numbers), with
+    // repeats told apart by their tails, trailing blanks, case and a few
+    // fields written otherwise (sorted by their text).
+    std::mt19937 rng(13);
+    const StringList odd = {"  012", "12   ", "   -3", "     ", "  1 2", "   1a", "   1A", "  0  "};
+    for (int round = 0; round < 300; ++round) {
+        StringList lines;
+        const int n = int(rng() % 40);
+        // A wide range of numbers, a narrow one, or a few numbers many times.
+        const int spread = round % 3 == 0 ? 30000 : round % 3 == 1 ? 20 : 2;
+        for (int i = 0; i < n; ++i) {
+            std::string l = "CONECT";
+            if (round % 4 == 0 && rng() % 10 == 0) l += odd[rng() % odd.size()];
+            else l += Format("%5d", {int(rng() % spread)});
+            switch (rng() % 5) {
+                case 0: break;
+                case 1: l += Format("%5d", {int(rng() % 50)}); break;
+                case 2: l += Format("%5d%5d", {int(rng() % 50), int(rng() % 50)}); break;
+                case 3: l += "    a"; break;
+                default: l += "    A  "; break;
+            }
+            lines.push_back(l);
+        }
+        StringList a = lines, b = lines;
+        SortConectAsText(a);
+        SortAsText(b);
+        ASSERT_EQ(a, b) << ::testing::PrintToString(lines);
+    }
+}
+
+// Direct reading of a gathered line: columns 1-16, then every five-column
+// field of columns 17-56 that is not five blanks.
+std::string GatheredByReading(const std::string& line) {
+    std::string out = Col(line, 1, 16);
+    for (int c = 17; c <= 52; c += 5)
+        if (Col(line, c, c + 4) != "     ") out += Col(line, c, c + 4);
+    return out;
+}
+
+TEST(ConnectivityFastPath, GatheredLineMatchesTheReading) {
+    // Lines kept as they are (no blank field) and lines rebuilt (a blank field).
+    const StringList lines = {
+        "CONECT    1    2    3    4",              // no blank field
+        "CONECT    1    2         4",              // blank field in the middle
+        "CONECT    1    2    3     ",              // blank last field
+        "CONECT    1    2    3   ",                // trailing blanks short of a field
+        "CONECT    1    2    3    4    5    6    7    8    9   10   11",  // past column 56
+        "CONECT    1    2    3    4    5    6    7    8         10   11",
+        "CONECT    7   12  123 1234123451234",    // serials of different widths
+        "CONECT12345    1    1    2    2",        // repeated partners
+        "CONECT    3    2    1         0    0",   // out of order, zeros
+        "CONECT    1    2     ",                  // first partner field only
+        "CONECT    1    2",
+        "CONECT    1",
+        "CONECT    1              ",
+        "CONECT    1    2\t\t   3",
+    };
+    for (const auto& l : lines) EXPECT_EQ(GatheredConectLine(l), GatheredByReading(l)) << "\"" << l << "\"";
+}
+
 // Direct reading of the regular form: per atom (a run of lines with the same
 // columns 7-11) every partner field read, sorted, without repeats or 0, and
 // written again as "%5d" after columns 1-11 of the run's first line.

@@ -404,6 +404,26 @@ TEST(Renumbering, HashLookupMatchesLinearSearch) {
     }
 }
 
+TEST(Renumbering, AtomLinesOfEveryLengthMatchTheReading) {
+    // Shorter than the record name, than the serial field, exactly to it,
+    // and past column 91; CONECT lines that keep or lose their fields.
+    const StringList list = {"",
+                             "HET",
+                             "HETATM",
+                             "HETATM  7",
+                             "HETATM    9",
+                             "HETATM    8 O",
+                             "HETATM   12" + std::string(85, 'y'),
+                             "CONECT    9    8   12",
+                             "CONECT   77",
+                             "CONECT    8   99    9  "};
+    for (bool keepBlank : {false, true}) {
+        StringList fast = list;
+        RenumberAtomRecords(fast, 7, 3, keepBlank);
+        EXPECT_EQ(fast, ReferenceRenumber(list, 7, 3, keepBlank));
+    }
+}
+
 TEST(Renumbering, BlankFieldsStayBlankOnlyInTheSerialVariant) {
     const StringList list = {"HETATM    3", "HETATM    1", "CONECT    1         3"};
     StringList ordered = list, serial = list;
