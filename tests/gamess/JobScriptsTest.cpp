@@ -134,8 +134,9 @@ TEST(JobScripts, EveryVariantLineByLine) {
         std::string why;
         ASSERT_TRUE(WriteJobScripts(j, why)) << why;
         EXPECT_EQ(vxtest::ReadAll(job / c.file), WithFolder(c.text, job.str())) << c.what;
-        if (c.shell)
+        if (c.shell) {
             EXPECT_EQ(fs::status(job / c.file).permissions() & fs::perms::all, fs::perms(0775)) << c.what;
+        }
         const bool version = c.program == GamessProgram::GamessUS && !c.shell;
         EXPECT_EQ(j.LogLines, version ? StringList{"WinGamessExeVer: 11-32"} : StringList{}) << c.what;
     }

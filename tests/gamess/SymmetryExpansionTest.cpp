@@ -101,7 +101,9 @@ TEST(SymmetryExpansion, SevenfoldAndEightfoldCounts) {
         const bool s2n = std::string(group) == "S2N";
         SymUnique2Whole(Model({{"C", 1, s2n ? 2.0 : 0.0, s2n ? 3.0 : 0.0}}), group, s2n ? "4" : "7", whole);
         EXPECT_EQ(whole.size(), n) << group;
-        if (s2n) EXPECT_EQ(whole[4], WholeAtomLine("C", -1, -2, 3));  // the half turn keeps z
+        if (s2n) {
+            EXPECT_EQ(whole[4], WholeAtomLine("C", -1, -2, 3));  // the half turn keeps z
+        }
     }
 }
 

@@ -87,7 +87,9 @@ TEST(GamessCube, DensityAndPotentialGrids) {
                 for (int z = 0; z < c.nz; ++z) {
                     const size_t i = (size_t(x) * 3 + size_t(y)) * size_t(c.nz) + size_t(z);
                     ASSERT_NEAR(o.CubeGrid[i], Dens(x, y, z), 1e-3) << x << y << z;
-                    if (c.potential) ASSERT_NEAR(o.PotentialGrid[i], Pot(x, y, z), 1e-6) << x << y << z;
+                    if (c.potential) {
+                        ASSERT_NEAR(o.PotentialGrid[i], Pot(x, y, z), 1e-6) << x << y << z;
+                    }
                 }
         EXPECT_TRUE(o.PotentialGrid.empty() != c.potential);
         EXPECT_EQ(o.ElDensMin, -3.0);

@@ -128,7 +128,9 @@ TEST(Capture, SeriesFileNamesArePaddedToTheLargestIndex) {
             EXPECT_EQ(names.back(), c.last + ext);
             // The padded names sort in the order they were written (the
             // chart's are the fragment numbers as they are).
-            if (c.first[0] == '0') EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+            if (c.first[0] == '0') {
+                EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+            }
         }
     EXPECT_EQ(SeriesFileName("/a/b", 7, 3, true), "/a/b/007.png");
 }

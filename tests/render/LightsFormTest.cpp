@@ -88,7 +88,9 @@ TEST(OpenGLLights, EachBarSetsAndSendsItsValue) {
         ASSERT_FALSE(Sent(s).empty());
         const LightCall& last = Sent(s).back();
         EXPECT_EQ(last.Param, c.param);
-        if (c.param != LightParam::Shininess) EXPECT_EQ(last.Light, c.light);
+        if (c.param != LightParam::Shininess) {
+            EXPECT_EQ(last.Light, c.light);
+        }
         EXPECT_EQ(last.Value, c.sent);
         EXPECT_EQ(f.Bar(c.bar).Edit, c.edit);
     }
