@@ -45,7 +45,7 @@ GaussianPrefill MakeGaussianPrefill(const Session& s);
 // The base name for "%Chk=": the file name without folder and extension.
 std::string ChkBaseName(std::string_view path);
 
-// "ONIOM Layers Specification" (TForm48).
+// The ONIOM layer window (TForm48).
 struct OniomPrefill {
     std::array<ComboChoice, 6> Combos;  // charge real, inter, model; multiplicity real, inter, model
     bool ThreeLayer = false;            // "ONIOM 3 Layer", "Medium" and the intermediate boxes

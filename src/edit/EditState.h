@@ -131,10 +131,10 @@ struct PickConsumersState {
     };
     std::map<std::string, BondBoxes, std::less<>> FmoPanel;
     std::map<std::string, std::function<void(Session&)>, std::less<>> ManualDefineFP;
-    // "ONIOM Layers Specification" (Form48): RadioButton1 "High", 2 "Medium", 3 "Low".
+    // The ONIOM layer window (Form48): RadioButton1 "High", 2 "Medium", 3 "Low".
     bool OniomPickMode = false;
     bool OniomHigh = false, OniomMedium = false, OniomLow = false;
-    // "SIMOMM Layers Specification" (Form101): RadioButton1 "High" (checked at first), 2 "Low".
+    // The SIMOMM layer window (Form101): RadioButton1 "High" (checked at first), 2 "Low".
     bool SimommPickMode = false;
     bool SimommHigh = true, SimommLow = false;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// "SIMOMM Layers Specification" (TForm101, the form owned by its window):
+// The SIMOMM layer window (TForm101, the form owned by its window):
 // every atom marked high ("H") or low ("L") by clicks in the main view while
 // the window is open; "Apply"
 // turns the marks into the high-layer atom list (SimommMMAtomList) that the

@@ -1,4 +1,4 @@
-// "SIMOMM Layers Specification": the high-layer list "Apply" writes, the
+// The SIMOMM layer window: the high-layer list "Apply" writes, the
 // dialog's "SIMOMM" box, the pick mode and what "Cancel" puts back.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// "SIMOMM Layers Specification" as the user meets it: four atoms loaded, the
+// The SIMOMM layer window as the user meets it: four atoms loaded, the
 // GAMESS (US) dialog open, Calculations > "SIMOMM Layers", every atom made
 // high, "Low" checked and two atoms clicked in the main view, "Apply": the
 // high-layer list holds the other two and the dialog's "SIMOMM" box is ticked.

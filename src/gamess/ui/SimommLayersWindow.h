@@ -1,5 +1,5 @@
 #pragma once
-// "SIMOMM Layers Specification" (TForm101): mirrors its SIMOMM layer form.
+// The SIMOMM layer window (TForm101): mirrors its SIMOMM layer form.
 // While it is open, clicks on atoms in the main view mark them with the
 // checked layer and the view draws red boxes around the high-layer atoms.
 #include <QRadioButton>
