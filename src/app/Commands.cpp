@@ -16,6 +16,7 @@
 #include "io/IoCommands.h"
 #include "model/ModelCommands.h"
 #include "render/RenderCommands.h"
+#include "tools/ToolsCommands.h"
 
 namespace vx {
 
@@ -40,8 +41,6 @@ void RegisterAppCommands(CommandTable& t) {
     // Tools and windows that other parts of the program build
     t.Add("DumpDiff1", DumpDiff1Click);
     t.Add("DumpDiff2", DumpDiff2Click);
-    t.Add("LeastSquaresFit1", LeastSquaresFit1Click);
-    t.Add("VanderWaalsVolume1", VanderWaalsVolume1Click);
     t.Add("PickOutSpecifiedAtom1", PickOutSpecifiedAtom1Click);
     t.Add("FindContactingWater1", FindContactingWater1Click);
     t.Add("FindContactingWatersMultiJobMode1", FindContactingWatersMultiJobMode1Click);
@@ -90,6 +89,7 @@ const CommandTable& Commands() {
         RegisterEditCommands(t);
         RegisterRenderCommands(t);
         RegisterGamessCommands(t);
+        RegisterToolsCommands(t);
         return t;
     }();
     return table;

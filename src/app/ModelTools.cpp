@@ -191,11 +191,8 @@ void ToolNotBuiltYet(Session& s, std::string_view caption) {
 }
 
 namespace {
-void WithModel(Session& s, std::string_view caption) {
-    if (s.Mol.MaxAtmNum > 0) ToolNotBuiltYet(s, caption);
-}
 // The geometry dump pairing the two molecules' atoms by connectivity or by
-// proximity, once the geometry tools register it.
+// proximity (the session sets the hook at start).
 void DumpDiff(Session& s, bool byConnectivity, std::string_view caption) {
     if (s.Mol.MaxAtmNum <= 0) return;
     s.Load.Two.DumpDiffMode = byConnectivity;
@@ -206,8 +203,6 @@ void DumpDiff(Session& s, bool byConnectivity, std::string_view caption) {
 
 void DumpDiff1Click(Session& s) { DumpDiff(s, false, "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )"); }
 void DumpDiff2Click(Session& s) { DumpDiff(s, true, "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )"); }
-void LeastSquaresFit1Click(Session& s) { WithModel(s, "RMS Fit by Quaternion Method"); }
-void VanderWaalsVolume1Click(Session& s) { ToolNotBuiltYet(s, "Van der Waals Volume"); }
 void PickOutSpecifiedAtom1Click(Session& s) { ToolNotBuiltYet(s, "Highlight Specified Atom"); }
 void FindContactingWater1Click(Session& s) { ToolNotBuiltYet(s, "Find Contacting Waters"); }
 void FindContactingWatersMultiJobMode1Click(Session& s) {

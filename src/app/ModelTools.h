@@ -53,8 +53,6 @@ void ToolNotBuiltYet(Session& s, std::string_view caption);
 // Geometry analysis (guard: a model is loaded).
 void DumpDiff1Click(Session& s);
 void DumpDiff2Click(Session& s);
-void LeastSquaresFit1Click(Session& s);
-void VanderWaalsVolume1Click(Session& s);  // no guard
 // Windows of other parts.
 void PickOutSpecifiedAtom1Click(Session& s);
 void FindContactingWater1Click(Session& s);

@@ -323,6 +323,9 @@ struct MenuKeyRow {
 };
 const MenuKeyRow kMenuKeys[] = {
     {"Save", "Ctrl+S", "-- disabled for PDB containing ATOM record or non-PDB --"},
+    {"DumpDiff1", "", "Superimpose two molecules as closely as possible, before dump."},
+    {"DumpDiff2", "", "Two molecules should have identical connectivity. "},
+    {"DifferentColorforEachMolecule1", "", "1st molecule = Red,  2nd molecule = Light Green"},
 };
 
 }  // namespace

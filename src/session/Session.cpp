@@ -5,6 +5,7 @@
 #include "io/UserSubstituents.h"
 #include "gamess/GaussianOutput.h"
 #include "session/MenuTable.h"
+#include "tools/GeometryDump.h"
 
 namespace vx {
 
@@ -17,6 +18,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     // The edits that reload or merge a PDB file reach the loaders through these.
     Modes.Loaders.LoadPDB = LoadPDB;
     Modes.Loaders.MergeSecondPdb = MergeSecondPdb;
+    // The two-molecule windows and the "Geom. Diff." items report through the geometry dump.
+    Load.Two.DumpGeometry = DumpGeometry;
 }
 
 IniFile& Session::Ini(const std::string& fileName) {

@@ -219,10 +219,6 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
     SetAtoms(s.Mol, {"C"}, {{{0, 0, 0}}});
     const Molecule before = s.Mol;
     const std::pair<void (*)(Session&), const char*> cases[] = {
-        {DumpDiff1Click, "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )"},
-        {DumpDiff2Click, "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )"},
-        {LeastSquaresFit1Click, "RMS Fit by Quaternion Method"},
-        {VanderWaalsVolume1Click, "Van der Waals Volume"},
         {PickOutSpecifiedAtom1Click, "Highlight Specified Atom"},
         {ExtractMODEL1Click, "Extract MODEL"},
     };
@@ -233,7 +229,7 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
     EXPECT_EQ(s.RepaintCount, 0);
     // Guards: no model, no line; no fragments, the message and no line.
     Session empty;
-    EXPECT_TRUE(LogOf(empty, LeastSquaresFit1Click).empty());
+    EXPECT_TRUE(LogOf(empty, DumpDiff1Click).empty());
     EXPECT_TRUE(LogOf(empty, FindNeighboringFragments1Click).empty());
     EXPECT_EQ(empty.scripted().messages, std::vector<std::string>{"No FMO fragment"});
     empty.Fmo.NumFrag = 3;

@@ -1,0 +1,9 @@
+#pragma once
+// The menu commands of the geometry analysis tools.
+namespace vx {
+
+class CommandTable;
+
+void RegisterToolsCommands(CommandTable& t);
+
+}  // namespace vx
