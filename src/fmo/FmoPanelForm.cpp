@@ -226,6 +226,7 @@ void FmoPanelForm::FormClose() {
     s_.Scene.ShowFMOFragments = false;
     s_.View.PickAtomsNotBonds = true;
     s_.PickConsumers.EchoPickToFMOPanel = false;
+    s_.PickConsumers.ManualDefineFP.erase(Profile.Version);
     Closed = true;
 }
 
@@ -409,6 +410,8 @@ void FmoPanelForm::RunAction(PanelAction action, const ButtonCtl& button) {
     else s_.log.Add("\"" + button.Caption + "\" of the " + Caption + " is not built yet.");
 }
 
+void FmoPanelForm::ManualDefineFP() { RunAction(Profile.Actions.ManualDefineFP, Button10); }
+
 void FmoPanelForm::Click(ButtonCtl& b) {
     if (!b.Enabled) return;
     const PanelActions& a = Profile.Actions;
@@ -423,7 +426,7 @@ void FmoPanelForm::Click(ButtonCtl& b) {
     else if (&b == &Button14) RunAction(a.Skip, b);
     else if (&b == &Button3) RunAction(a.FindGroupMember, b);
     else if (&b == &Button8) RunAction(a.MakeInput, b);
-    else if (&b == &Button10) RunAction(a.ManualDefineFP, b);
+    else if (&b == &Button10) ManualDefineFP();
     else if (&b == &Button11) RunAction(a.ManualUndefineFP, b);
     else if (&b == &Button15) RunAction(a.Exchange, b);
     else if (&b == &Button5) RunAction(a.LoadDef, b);
@@ -454,6 +457,10 @@ FmoPanelForm* OpenFmoPanel(Session& s, std::string_view formName) {
     f->RadioGroup3.ItemIndex = p.RadioGroup3;
     s.Fmo.Panel = std::move(f);
     s.Fmo.ClosePanel = ReleaseFmoPanel;
+    // A bond clicked in the view defines a fractioning point on the open panel.
+    s.PickConsumers.ManualDefineFP[profile->Version] = [](Session& session) {
+        if (const auto& panel = session.Fmo.Panel; panel && !panel->Closed) panel->ManualDefineFP();
+    };
     return s.Fmo.Panel.get();
 }
 

@@ -92,6 +92,8 @@ public:
     void FindInitFragMember(int S, int P);
     bool IsIn_List_A(int atom) const;
     bool IsIn_List_B(int atom) const;
+    // "Define" of "  Manual Definition  ", also run by a bond clicked in the view.
+    void ManualDefineFP();
     void Button24Click();  // "Add IFP"
     void Button22Click();  // "Del IFP"
     void Button23Click();  // "Define Domain"

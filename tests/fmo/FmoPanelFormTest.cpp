@@ -59,6 +59,10 @@ TEST(FmoPanel, CreationResetAndClose) {
     // A later step's button says it is not there yet.
     f->Click(f->Button4);
     EXPECT_EQ(p.s.log.Lines().back(), "\"Peptide\" of the FMO 5.5 (Gamess)  Control Panel  is not built yet.");
+    // A clicked bond reaches the panel's "Define" while it is open.
+    ASSERT_TRUE(p.s.PickConsumers.ManualDefineFP.count("5.5"));
+    p.s.PickConsumers.ManualDefineFP["5.5"](p.s);
+    EXPECT_EQ(p.s.log.Lines().back(), "\"Define\" of the FMO 5.5 (Gamess)  Control Panel  is not built yet.");
 
     p.s.Mol.FragMarkA[0] = "A";
     p.s.Fmo.FMOBND_List = {"         1         2"};
@@ -79,6 +83,7 @@ TEST(FmoPanel, CreationResetAndClose) {
     EXPECT_TRUE(p.s.Menu.Enabled("FMOInput1"));
     EXPECT_FALSE(p.s.Menu.Enabled("FindNeighboringFragments1"));
     EXPECT_FALSE(p.s.Windows.FMOPanelOpen || p.s.Scene.ShowFMOFragments || p.s.PickConsumers.EchoPickToFMOPanel);
+    EXPECT_FALSE(p.s.PickConsumers.ManualDefineFP.count("5.5"));
     IniFile& ini = p.s.Ini("WinPos.ini");
     EXPECT_EQ(ini.ReadInteger("Form156", "F156_T", 0), 11);
     EXPECT_EQ(ini.ReadInteger("Form156", "F156_L", 0), 22);
@@ -110,7 +115,9 @@ TEST(FmoPanel, FourVersionsDifferOnlyWhereTheirRowsSay) {
         EXPECT_EQ(f->Caption, c.caption);
         EXPECT_EQ(f->CheckBox7.Checked, c.detachChecked) << c.form;
         EXPECT_EQ(f->ComboBox34.Items.size(), c.dftbItems) << c.form;
-        if (c.dftbItems == 5) EXPECT_EQ(f->ComboBox34.Items[1], "3ob-3-1");
+        if (c.dftbItems == 5) {
+            EXPECT_EQ(f->ComboBox34.Items[1], "3ob-3-1");
+        }
         EXPECT_EQ(f->GroupBox10Visible, c.groupBox10) << c.form;
         f->UnsupportedBDA_List = {"1"};
         f->InitStep();

@@ -133,6 +133,13 @@ TEST(InitialFragments, RingsGiveInvalidPairs) {
         ASSERT_FALSE(f->DomList.empty());
         EXPECT_EQ(f->DomList[0].front(), "1") << c.what;
         EXPECT_EQ(std::count(f->DomList[0].begin(), f->DomList[0].end(), "2"), 0) << c.what;
+        // The user marks the last atom and defines the domain by hand.
+        f->ComboBox19.Select(int(f->ComboBox19.Items.size()) - 1);
+        f->Click(f->Button24);
+        f->Click(f->Button23);
+        EXPECT_EQ(f->DomList.size(), 1u) << c.what;
+        EXPECT_EQ(f->DomList[0].size(), c.elements.size()) << c.what;
+        EXPECT_TRUE(f->Button4.Enabled && p.s.PickConsumers.EchoPickToFMOPanel) << c.what;
     }
 }
 
@@ -155,7 +162,9 @@ TEST(InitialFragments, IsolatedAtoms) {
         const bool any = std::any_of(p.s.log.Lines().begin(), p.s.log.Lines().end(),
                                      [](const std::string& l) { return l.ends_with(" : isolated atom"); });
         EXPECT_EQ(any, c.line != nullptr) << c.form;
-        if (c.line) EXPECT_TRUE(HasLine(p.s, c.line));
+        if (c.line) {
+            EXPECT_TRUE(HasLine(p.s, c.line));
+        }
         EXPECT_EQ(p.s.scripted().messages.size(), c.box ? 1u : 0u) << c.form;
         EXPECT_EQ(f->DomList.size(), 2u);
     }
@@ -199,6 +208,7 @@ namespace {
 // The search read word for word: the remaining atoms as a text list sorted
 // again each iteration, the walk's layers as text lists with binary searches.
 struct Literal {
+    explicit Literal(const Molecule& model) : m(model) {}
     const Molecule& m;
     StringList initA, initB;
     std::vector<Ints> domains;
@@ -314,7 +324,7 @@ TEST(InitialFragments, MatchTheWordForWordSearchOn400Waters) {
     vxtest::PanelSession p;
     FmoPanelForm* f = p.Open(e, b);
     f->InitStep();
-    Literal lit{p.s.Mol};
+    Literal lit(p.s.Mol);
     lit.Run();
     EXPECT_EQ(vxtest::Domains(*f), lit.domains);
     EXPECT_EQ(p.s.Fmo.List_InitA, lit.initA);
