@@ -8,7 +8,7 @@
 #include "FmoTestModels.h"
 #include "common/FileText.h"
 #include "fmo/AtomLists.h"
-#include "io/GamessInputReader.h"
+#include "gamess/GamessInputReader.h"
 #include "io/SessionForLoads.h"
 #include "model/Connectivity.h"
 
