@@ -8,6 +8,7 @@
 #include "io/UTChemReader.h"
 #include "model/BondRule.h"
 #include "model/Connectivity.h"
+#include "tools/HighlightAtom.h"
 
 namespace vx {
 
@@ -203,7 +204,20 @@ void DumpDiff(Session& s, bool byConnectivity, std::string_view caption) {
 
 void DumpDiff1Click(Session& s) { DumpDiff(s, false, "Geom. Diff. of 1st and 2nd Molecules ( by Approximity )"); }
 void DumpDiff2Click(Session& s) { DumpDiff(s, true, "Geom. Diff. of 1st and 2nd Molecules ( by Connectivity )"); }
-void PickOutSpecifiedAtom1Click(Session& s) { ToolNotBuiltYet(s, "Highlight Specified Atom"); }
+// Without atoms the item does nothing.
+void PickOutSpecifiedAtom1Click(Session& s) {
+    if (s.Mol.MaxAtmNum <= 0) return;
+    const HighlightAtomPrefill p = PickOutSpecifiedAtomPrefill(s.Mol);
+    HighlightForm f;
+    f.ComboItems = p.Items;
+    f.ItemIndex = p.ItemIndex;
+    f.Label7 = p.Label7;
+    f.Label8 = p.Label8;
+    f.Label9 = p.Label9;
+    f.RadioButton2Enabled = p.RadioButton2Enabled;
+    f.RadioButton3Enabled = p.RadioButton3Enabled;
+    OpenHighlightAtom(s, std::move(f));
+}
 void FindContactingWater1Click(Session& s) { ToolNotBuiltYet(s, "Find Contacting Waters"); }
 void FindContactingWatersMultiJobMode1Click(Session& s) {
     ToolNotBuiltYet(s, "Find Contacting Waters ( in Multi Job Mode )");

@@ -86,6 +86,9 @@ struct MirrorDrawList {
 struct MirrorFrame {
     const DisplaySnapshot* Snapshot = nullptr;
     double Zoom = 0;
+    // A rotation of the window's own (16 values, column-major), or the main
+    // view's when null.
+    const std::array<double, 16>* Rotation = nullptr;
     MirrorDrawList List;
 };
 

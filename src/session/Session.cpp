@@ -5,6 +5,7 @@
 #include "io/UserSubstituents.h"
 #include "gamess/GaussianOutput.h"
 #include "session/MenuTable.h"
+#include "tools/CloselyLocatedAtoms.h"
 #include "tools/GeometryDump.h"
 
 namespace vx {
@@ -20,6 +21,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Modes.Loaders.MergeSecondPdb = MergeSecondPdb;
     // The two-molecule windows and the "Geom. Diff." items report through the geometry dump.
     Load.Two.DumpGeometry = DumpGeometry;
+    // The editing windows run the closely-located search again after a change.
+    Modes.FindCLA = FindCLA;
 }
 
 IniFile& Session::Ini(const std::string& fileName) {

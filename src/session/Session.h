@@ -35,6 +35,7 @@
 #include "session/Settings.h"
 #include "session/WindowFlags.h"
 #include "session/WindowService.h"
+#include "tools/ToolsState.h"
 
 namespace vx {
 
@@ -80,6 +81,7 @@ struct Session {
     WindowFlags Windows;     // open flags of the windows of the current structure
     OutsideProgramState Outside;  // the outside-program commands: QST geometries, ONIOM layers, reader modes
     VibrationTables Vib;     // io: the normal modes of the last vibration read
+    ToolsState Tools;        // tools: the closely-located-atoms windows and the atom highlight
 
     // The prompt service; a session without one answers from its own script.
     Prompts& prompt() { return prompts_ ? *prompts_ : scripted_; }

@@ -219,7 +219,6 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
     SetAtoms(s.Mol, {"C"}, {{{0, 0, 0}}});
     const Molecule before = s.Mol;
     const std::pair<void (*)(Session&), const char*> cases[] = {
-        {PickOutSpecifiedAtom1Click, "Highlight Specified Atom"},
         {ExtractMODEL1Click, "Extract MODEL"},
     };
     for (const auto& [command, caption] : cases)
@@ -230,6 +229,8 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
     // Guards: no model, no line; no fragments, the message and no line.
     Session empty;
     EXPECT_TRUE(LogOf(empty, DumpDiff1Click).empty());
+    EXPECT_TRUE(LogOf(empty, PickOutSpecifiedAtom1Click).empty());
+    EXPECT_TRUE(empty.recorded().FormsShown().empty());
     EXPECT_TRUE(LogOf(empty, FindNeighboringFragments1Click).empty());
     EXPECT_EQ(empty.scripted().messages, std::vector<std::string>{"No FMO fragment"});
     empty.Fmo.NumFrag = 3;

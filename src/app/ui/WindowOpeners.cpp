@@ -19,6 +19,7 @@
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "render/ui/RenderWindows.h"
+#include "tools/ui/ToolsWindows.h"
 
 namespace vx {
 
@@ -82,6 +83,7 @@ const WindowRegistry& Windows() {
         RegisterModelWindows(r);
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);
+        RegisterToolsWindows(r);
         RegisterIoWindows(r);
         RegisterFmoWindows(r);
         return r;

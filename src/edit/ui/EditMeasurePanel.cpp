@@ -12,8 +12,8 @@ namespace vx {
 
 EditMeasurePanel::EditMeasurePanel(WindowHost& host, std::function<ModePanel&(Session&)> panel,
                                    std::array<const char*, 4> fields, const char* label, const char* button,
-                                   QWidget* parent)
-    : QGroupBox(" Edit and Measure Molecule ", parent), host_(host), panel_(std::move(panel)) {
+                                   QWidget* parent, const char* note, std::function<void(Session&, ModePanel&)> run)
+    : QGroupBox(" Edit and Measure Molecule ", parent), host_(host), panel_(std::move(panel)), run_(std::move(run)) {
     auto* top = new QVBoxLayout(this);
     mode_ = new QLabel(this);
     mode_->setObjectName(label);
@@ -28,9 +28,9 @@ EditMeasurePanel::EditMeasurePanel(WindowHost& host, std::function<ModePanel&(Se
         grid->addWidget(fields_[size_t(k)], 1, k);
     }
     top->addLayout(grid);
-    auto* note = new QLabel("--- Editable only when local structures are defined by atom number. ---", this);
-    note->setObjectName("Label28");
-    top->addWidget(note);
+    auto* hint = new QLabel(note, this);
+    hint->setObjectName("Label28");
+    top->addWidget(hint);
     execute_ = new QPushButton("Execute", this);
     execute_->setObjectName(button);
     top->addWidget(execute_);
@@ -47,7 +47,8 @@ void EditMeasurePanel::Execute() {
     Session& s = host_.session();
     ModePanel& p = panel_(s);
     for (size_t k = 0; k < 4; ++k) p.Fields[k] = fields_[k]->text().toStdString();
-    host_.Guarded([&] { ExecuteTypedEdit(s, p); });
+    if (run_) run_(s, p);
+    else host_.Guarded([&] { ExecuteTypedEdit(s, p); });
     // An error leaves the button usable and the fields emptied.
     p.ButtonEnabled = true;
     for (std::string& f : p.Fields) f.clear();

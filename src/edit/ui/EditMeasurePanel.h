@@ -21,8 +21,12 @@ class EditMeasurePanel : public QGroupBox, public MirroredWindow {
 public:
     // `panel` names the ModePanel of the hosting window (for instance
     // s.Modes.DefinerPanel); `fields` the object names of the four fields.
+    // `note` is the line above "Execute"; `run` what "Execute" does (the
+    // typed edit itself when empty).
     EditMeasurePanel(WindowHost& host, std::function<ModePanel&(Session&)> panel,
-                     std::array<const char*, 4> fields, const char* label, const char* button, QWidget* parent);
+                     std::array<const char*, 4> fields, const char* label, const char* button, QWidget* parent,
+                     const char* note = "--- Editable only when local structures are defined by atom number. ---",
+                     std::function<void(Session&, ModePanel&)> run = {});
     void Mirror() override;
 
 private:
@@ -30,6 +34,7 @@ private:
 
     WindowHost& host_;
     std::function<ModePanel&(Session&)> panel_;
+    std::function<void(Session&, ModePanel&)> run_;
     QLabel* mode_ = nullptr;
     std::array<QLineEdit*, 4> fields_{};
     QPushButton* execute_ = nullptr;

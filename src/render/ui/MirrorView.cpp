@@ -53,8 +53,14 @@ void MirrorView::paintGL() {
         SetMirrorProjection(s_.View.OrthoProjection, frame_.Zoom, w_, h_);
         static const DisplaySnapshot kEmpty;
         if (!frame_.Snapshot) frame_.List.Clear();
-        DrawMirrorScene(*ctx_, s_.Set, s_.View, frame_.Zoom, frame_.Snapshot ? *frame_.Snapshot : kEmpty,
-                        frame_.List);
+        const DisplaySnapshot& snap = frame_.Snapshot ? *frame_.Snapshot : kEmpty;
+        if (frame_.Rotation) {
+            ViewState view = s_.View;
+            view.ViewRotation = *frame_.Rotation;
+            DrawMirrorScene(*ctx_, s_.Set, view, frame_.Zoom, snap, frame_.List);
+        } else {
+            DrawMirrorScene(*ctx_, s_.Set, s_.View, frame_.Zoom, snap, frame_.List);
+        }
     });
     ++frames_;
 }

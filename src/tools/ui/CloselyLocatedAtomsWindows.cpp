@@ -1,0 +1,276 @@
+#include "tools/ui/CloselyLocatedAtomsWindows.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "edit/ui/EditMeasurePanel.h"
+#include "session/Session.h"
+#include "session/ui/NamedWidgets.h"
+#include "tools/CloselyLocatedAtoms.h"
+
+namespace vx {
+
+namespace {
+
+const QColor kMaroon(128, 0, 0);
+constexpr int kBarWidth = 16;
+
+TForm122* Viewer(WindowHost& host) {
+    return host.HostWidget() ? host.HostWidget()->findChild<TForm122*>("Form122", Qt::FindDirectChildrenOnly)
+                             : nullptr;
+}
+
+}  // namespace
+
+// ---- the viewer ------------------------------------------------------------------------------
+
+TForm122::TForm122(WindowHost& host) : ToolWindow(host, "Form122", "Closely Located Atoms Viewer", QColor()) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);  // no close box
+    Session& s = host.session();
+    view_ = new MirrorView(s, true, this);
+    view_->Guard = [this](const std::function<void()>& f) { host_.Guarded(f); };
+    view_->Compose = [this](MirrorFrame& f) {
+        const Session& s = host_.session();
+        const ClaViewerState& v = s.Tools.Viewer;
+        f.Snapshot = &v.Snapshot;
+        f.Zoom = v.ScrollBar1.Position;
+        f.Rotation = &v.Rotation;
+        ListWholeSnapshot(v.Snapshot, s.Elements, s.Set.Bond_Color, false, f.List);
+        if (v.ShowLabels)
+            for (int i = 0; i < v.Snapshot.SnapAtomCount && size_t(i) < v.AtomNumbers.size(); ++i) {
+                const size_t a = size_t(v.AtomNumbers[size_t(i)] - 1);
+                f.List.Labels.push_back({i, a < s.Mol.AtomSerial.size() ? s.Mol.AtomSerial[a] : int(a + 1)});
+            }
+    };
+    view_->MouseMoved = [this](QMouseEvent* e) {
+        Run([&] {
+            ClaViewerMouseMove(host_.session(), int(std::lround(e->position().x())), int(std::lround(e->position().y())),
+                               e->buttons() & Qt::LeftButton, e->modifiers() & Qt::ShiftModifier,
+                               e->modifiers() & Qt::AltModifier);
+        });
+    };
+    view_->Wheel = [this](QWheelEvent* e) {
+        const int dy = e->angleDelta().y();
+        if (dy != 0) Run([&] { ClaViewerWheel(host_.session(), dy < 0); });
+    };
+    bar_ = new QScrollBar(Qt::Vertical, this);
+    bar_->setObjectName("ScrollBar1");
+    bar_->setRange(0, 50);
+    bar_->setPageStep(0);
+    connect(bar_, &QScrollBar::valueChanged, this, [this](int v) { Run([&] { ClaViewerZoomBar(host_.session(), v); }); });
+    resize(305, 277);
+}
+
+void TForm122::resizeEvent(QResizeEvent* e) {
+    ToolWindow::resizeEvent(e);
+    view_->setGeometry(rect());
+    bar_->setGeometry(0, 0, kBarWidth - 1, height());
+    bar_->raise();
+}
+
+void TForm122::closeEvent(QCloseEvent* e) {
+    // Closed by the system: hidden, kept for the next search.
+    e->ignore();
+    hide();
+    host_.session().Tools.Viewer.Visible = false;
+}
+
+void TForm122::Mirror() {
+    const ClaViewerState& v = host_.session().Tools.Viewer;
+    if (v.Visible && !isVisible()) show();
+    if (!v.Visible && isVisible()) hide();
+    {
+        const QSignalBlocker block(bar_);
+        bar_->setValue(v.ScrollBar1.Position);
+        bar_->setEnabled(!host_.session().View.ViewPointLock);
+    }
+    if (generation_ != v.Generation && isVisible()) {
+        generation_ = v.Generation;
+        view_->DrawNow();
+    }
+}
+
+QImage TForm122::Picture() {
+    const QImage all = view_->DrawAndRead();
+    if (all.isNull()) return {};
+    const double ratio = view_->devicePixelRatioF();
+    const int skip = int(std::lround(kBarWidth * ratio));
+    QImage cut = all.copy(skip, 0, std::max(1, all.width() - skip), all.height());
+    cut.setDevicePixelRatio(1);
+    return cut.scaled(std::max(1, width() - kBarWidth), height());
+}
+
+QWidget* CreateTForm122(WindowHost& host) {
+    auto* w = new TForm122(host);
+    w->hide();
+    return w;
+}
+
+// ---- the search window -----------------------------------------------------------------------
+
+TForm121::TForm121(WindowHost& host)
+    : HeldFormWindow<CloselyLocatedForm>(host, "Form121", "Closely Located Atoms", ClaForm, ClaClose) {
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kMaroon);
+    pal.setColor(QPalette::WindowText, Qt::yellow);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QFont f("Arial");
+    f.setPixelSize(12);
+    setFont(f);
+
+    auto* top = new QVBoxLayout(this);
+    auto* refRow = new QHBoxLayout;
+    refRow->addWidget(new QLabel("Reference Atom #", this));
+    reference_ = new QComboBox(this);
+    reference_->setObjectName("ComboBox1");
+    reference_->setEditable(true);
+    reference_->setInsertPolicy(QComboBox::NoInsert);
+    refRow->addWidget(reference_);
+    top->addLayout(refRow);
+
+    auto* grid = new QGridLayout;
+    distance_ = AddBarRow(grid, 0, "Max Distance", 1, 10, [this](int v) { ClaScrollBarChange(host_.session(), v); });
+    grid->addWidget(new QLabel("( Angstroms )", this), 0, 3);
+    top->addLayout(grid);
+
+    bonded_ = new QCheckBox("Include Bonded Atom(s)", this);
+    bonded_->setObjectName("CheckBox1");
+    top->addWidget(bonded_);
+    auto* buttons = new QHBoxLayout;
+    find_ = AddButton(this, buttons, "Button1", "Find");
+    viewer_ = AddButton(this, buttons, "Button3", "Open Viewer");
+    top->addLayout(buttons);
+
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName("StringGrid1");
+    grid_->setColumnCount(4);
+    grid_->setHorizontalHeaderLabels({"", "  Atom #", " Atom", "  Distance"});
+    const int widths[4] = {40, 53, 39, 65};
+    for (int c = 0; c < 4; ++c) grid_->setColumnWidth(c, widths[c]);
+    grid_->verticalHeader()->setVisible(false);
+    // 18 pixels at 96 and 120 pixels per inch, 36 at 144 and 192 (the
+    // quotient rounded, halves to even).
+    const int rowHeight = 18 * int(std::nearbyint(logicalDpiX() / 96.0));
+    grid_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setMinimumHeight(11 * rowHeight);
+    top->addWidget(grid_);
+
+    panel_ = new EditMeasurePanel(
+        host, [](Session& s) -> ModePanel& { return s.Modes.CloselyLocatedPanel; }, {"Edit2", "Edit3", "Edit4", "Edit5"},
+        "Label8", "Button4", this, "Select mode from Edit menu before execution.",
+        [this](Session&, ModePanel&) { Act([&](CloselyLocatedForm&) { ClaExecute(host_.session()); }); });
+    panel_->setStyleSheet("QGroupBox { background-color: rgb(255, 251, 240); color: black; }"
+                          " QLabel { color: black; }");
+    top->addWidget(panel_);
+
+    labels_ = new QCheckBox("Show Numeric Labels", this);
+    labels_->setObjectName("CheckBox2");
+    top->addWidget(labels_);
+    auto* saveRow = new QHBoxLayout;
+    saveAs_ = AddButton(this, saveRow, "Button5", "Save As");
+    format_ = new QButtonGroup(this);
+    auto* png = new QRadioButton("PNG", this);
+    png->setObjectName("RadioButton1");
+    auto* bmp = new QRadioButton("Bit Map", this);
+    bmp->setObjectName("RadioButton2");
+    format_->addButton(png, 0);
+    format_->addButton(bmp, 1);
+    saveRow->addWidget(png);
+    saveRow->addWidget(bmp);
+    top->addLayout(saveRow);
+    savePdb_ = AddButton(this, top, "Button6", "Save Closely Located Atoms As PDB");
+
+    connect(reference_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        Act([&](CloselyLocatedForm&) { ClaReferenceChange(host_.session(), t.toStdString()); });
+    });
+    // A typed distance searches nothing but names the saved files.
+    connect(distance_.Edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (CloselyLocatedForm* f = Form()) f->ScrollBar1.Edit = t.toStdString();
+    });
+    connect(bonded_, &QCheckBox::toggled, this,
+            [this](bool on) { Act([&](CloselyLocatedForm&) { ClaIncludeBonded(host_.session(), on); }); });
+    connect(find_, &QPushButton::clicked, this, [this] { Act([&](CloselyLocatedForm&) { FindCLA(host_.session()); }); });
+    connect(viewer_, &QPushButton::clicked, this,
+            [this] { Act([&](CloselyLocatedForm&) { ClaViewerButton(host_.session()); }); });
+    connect(labels_, &QCheckBox::toggled, this,
+            [this](bool on) { Act([&](CloselyLocatedForm&) { ClaShowLabels(host_.session(), on); }); });
+    connect(format_, &QButtonGroup::idClicked, this,
+            [this](int id) { Act([&](CloselyLocatedForm&) { ClaPictureFormat(host_.session(), id == 1); }); });
+    connect(saveAs_, &QPushButton::clicked, this, [this] { SavePicture(); });
+    connect(savePdb_, &QPushButton::clicked, this,
+            [this] { Act([&](CloselyLocatedForm&) { SaveCLAAsPDB(host_.session()); }); });
+    Mirror();
+}
+
+void TForm121::SavePicture() {
+    TForm122* viewer = Viewer(host_);
+    if (!viewer) return;
+    Act([&](CloselyLocatedForm& f) {
+        const std::string name = ClaPictureFileName(host_.session());
+        if (name.empty()) return;
+        const QImage picture = viewer->Picture();
+        if (picture.isNull() || !picture.save(QString::fromStdString(name), f.Bitmap ? "BMP" : "PNG"))
+            host_.session().log.Add("Error : cannot write " + name);
+    });
+}
+
+void TForm121::Mirror() {
+    const CloselyLocatedForm* f = MirroredForm();
+    if (!f) return;
+    {
+        const QSignalBlocker b(reference_);
+        if (reference_->count() != int(f->ComboItems.size())) {
+            reference_->clear();
+            QStringList items;
+            for (const std::string& t : f->ComboItems) items << QString::fromStdString(t);
+            reference_->addItems(items);
+        }
+        if (f->ItemIndex >= 0 && reference_->currentIndex() != f->ItemIndex) reference_->setCurrentIndex(f->ItemIndex);
+        if (reference_->currentText() != QString::fromStdString(f->ComboText))
+            reference_->setEditText(QString::fromStdString(f->ComboText));
+    }
+    MirrorBar(distance_, f->ScrollBar1);
+    {
+        const QSignalBlocker b1(bonded_), b2(labels_), b3(format_);
+        bonded_->setChecked(f->IncludeBonded);
+        labels_->setChecked(f->ShowLabels);
+        if (QAbstractButton* b = format_->button(f->Bitmap ? 1 : 0)) b->setChecked(true);
+    }
+    find_->setEnabled(f->FindEnabled);
+    viewer_->setEnabled(f->ViewerButtonEnabled);
+    viewer_->setText(QString::fromStdString(f->ViewerButtonCaption));
+    saveAs_->setEnabled(f->SaveAsEnabled);
+    savePdb_->setEnabled(f->SavePdbEnabled);
+    grid_->setRowCount(int(f->Rows.size()));
+    for (int r = 0; r < int(f->Rows.size()); ++r)
+        for (int c = 0; c < 4; ++c) {
+            const QString text = QString::fromStdString(f->Rows[size_t(r)][size_t(c)]);
+            QTableWidgetItem* item = grid_->item(r, c);
+            if (!item) grid_->setItem(r, c, item = new QTableWidgetItem);
+            if (item->text() != text) item->setText(text);
+        }
+    panel_->Mirror();
+    if (TForm122* v = Viewer(host_)) v->Mirror();
+}
+
+void ShowTForm121(WindowHost& host) {
+    if (!ClaForm(host.session())) return;
+    auto* w = new TForm121(host);
+    w->show();
+    w->raise();
+}
+
+}  // namespace vx
