@@ -1,20 +1,17 @@
-// Memory of a load: the resident memory a 99 999-atom load adds at its peak
-// and keeps after it, per format (PDB without CONECT records, XYZ, Mol2 with
+// Memory of a load: the resident memory a 99 999-atom load adds at its peak,
+// per format (PDB without CONECT records, XYZ, Mol2 with
 // its bonds, CIF), for a solvated protein (four-site waters and ions)
 // repeated along the edges of its periodic box. Reads pdb/cobrotoxin.pdb from
 // the shared real-file folder beside the clone (VEXIL_SHARED_DATA names
 // another); skips when it is absent. Each figure is one load in a fresh
-// session of a child process (the peak is reset before it, through
-// /proc/self/clear_refs); the counters are in MiB and kB per atom.
+// session of a child process (PeakMemory.h); the counters are in MiB and kB
+// per atom.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +24,7 @@
 #include "model/BondRule.h"
 #include "session/Session.h"
 #include "BenchFolder.h"
+#include "PeakMemory.h"
 
 namespace {
 
@@ -122,62 +120,23 @@ std::string Cif(const Model& m) {
     return t;
 }
 
-long StatusKb(const char* field) {
-    std::ifstream f("/proc/self/status");
-    for (std::string l; std::getline(f, l);)
-        if (l.rfind(field, 0) == 0) return std::atol(l.c_str() + std::string(field).size());
-    return 0;
-}
-
-void ResetPeak() {
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-}
-
-// One load in a child process, so that no memory freed by an earlier load
-// is reused: its peak resident memory over the resident memory it started
-// with, and what it keeps while the model stays, in kB; the model's atoms
-// and bonds.
+// One load in a child process: the atoms and bonds of the model, and the
+// memory (kB) the load adds at its peak.
 struct Measured {
-    long peakKb = -1, keptKb = -1;
+    long peakKb = -1;
     int atoms = 0, bonds = 0;
 };
 
 template <void (*Load)(vx::Session&)>
 Measured LoadInChild(const std::filesystem::path& home, const std::filesystem::path& file) {
-    int fd[2];
-    Measured out;
-    if (::pipe(fd) != 0) return out;
-    ::malloc_trim(0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fd[0]);
-        Measured r;
-        const long before = StatusKb("VmRSS:");
-        ResetPeak();
-        {
-            vx::Session s{home};
-            s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-            s.Load.CurrentFileName = file.string();
-            Load(s);
-            r.atoms = s.Mol.MaxAtmNum;
-            r.bonds = s.Mol.BondCount;
-            r.keptKb = StatusKb("VmRSS:") - before;
-            r.peakKb = StatusKb("VmHWM:") - before;
-        }
-        if (::write(fd[1], &r, sizeof r) != ssize_t(sizeof r)) ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(fd[1]);
-    if (pid > 0) {
-        if (::read(fd[0], &out, sizeof out) != ssize_t(sizeof out)) out = Measured{};
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }
-    ::close(fd[0]);
-    return out;
+    return vxbench::PeakInChild<Measured>([&](Measured& r) {
+        vx::Session s{home};
+        s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+        s.Load.CurrentFileName = file.string();
+        Load(s);
+        r.atoms = s.Mol.MaxAtmNum;
+        r.bonds = s.Mol.BondCount;
+    });
 }
 
 template <void (*Load)(vx::Session&)>
@@ -199,7 +158,6 @@ void BM_LoadMemory(benchmark::State& state, std::string (*make)(const Model&), c
     state.counters["atoms"] = r.atoms;
     state.counters["bonds"] = r.bonds;
     state.counters["peak_MiB"] = double(r.peakKb) / 1024;
-    state.counters["kept_MiB"] = double(r.keptKb) / 1024;
     state.counters["peak_kB_per_atom"] = double(r.peakKb) / kAtoms;
 }
 
