@@ -11,7 +11,7 @@
 #include "CubePunchText.h"
 #include "PeakMemory.h"
 #include "common/FileText.h"
-#include "io/GamessCube.h"
+#include "gamess/GamessCube.h"
 #include "session/Session.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <tuple>
 
-#include "edit/IsolatedAtoms.h"
 #include "model/CappedPairs.h"
+#include "model/DistanceBonds.h"
 #include "model/BondRule.h"
 #include "ModelTestSupport.h"
 #include "TestSupport.h"
