@@ -1,5 +1,5 @@
 #pragma once
-// The resident memory a piece of work adds at its peak, measured in a child
+// The resident memory some work adds at its peak, measured in a child
 // process (so that no memory freed by earlier work is reused): the peak
 // resident memory over what the child started with, reset through
 // /proc/self/clear_refs. The work may hand back a few numbers through `Out`.

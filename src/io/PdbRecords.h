@@ -34,7 +34,7 @@ PdbPreparation PreparePdbRecords(StringList lines);
 
 // The ATOM and HETATM records that PreparePdbRecords keeps of a file (those
 // of the first model of a multi-model file), counted while the file is read
-// in pieces, so that a file beyond the atom limit is known without holding
+// in blocks, so that a file beyond the atom limit is known without holding
 // its text; -1 when it cannot be read. Lines end at CR, LF or CR LF.
 int64_t CountKeptAtomRecords(const std::filesystem::path& file);
 

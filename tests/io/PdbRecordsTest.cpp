@@ -150,7 +150,7 @@ TEST(PdbRecords, TextWithoutAtomRecordsHasNoAtoms) {
 
 TEST(PdbRecords, AtomRecordsCountedWhileReadingEqualThoseKept) {
     // Each text as written to a file, with LF, CR LF or CR line ends: the
-    // count read in pieces equals the atom records of the lines kept.
+    // count read in blocks equals the atom records of the lines kept.
     const std::string atom = "ATOM      1  O   HOH     1       0.000   0.000   0.000";
     const std::string het = "HETATM    2  O   HOH     2       0.000   0.000   0.000";
     const std::vector<StringList> texts = {
