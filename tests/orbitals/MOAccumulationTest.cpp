@@ -9,7 +9,7 @@
 #include "DirectSlater.h"
 #include "TestSupport.h"
 #include "common/Log.h"
-#include "io/GamessOrbitals.h"
+#include "gamess/GamessOrbitals.h"
 #include "model/Molecule.h"
 #include "orbitals/MOAccumulation.h"
 #include "orbitals/OrbitalState.h"
