@@ -184,7 +184,9 @@ void BM_TableWalkFirstAtoms(benchmark::State& state) {
     DirectCase& c = Case();
     const TableGrid tg{"PM6", 80, 0.0625, 0};
     for (auto _ : state) {
+        state.PauseTiming();
         std::fill(c.o.MOBoxGrid.Values.begin(), c.o.MOBoxGrid.Values.end(), 0.0);
+        state.ResumeTiming();
         MOAccumulation acc{c.o.Tables, tg, c.mol, c.o.Box, c.o.MOCoef[0], 0, {}};
         for (int a = 0; a < kDirectAtoms; ++a) {
             const std::string& e = c.mol.AtomElement[size_t(a)];
@@ -202,7 +204,9 @@ void BM_DirectFirstAtoms(benchmark::State& state) {
     DirectCase& c = Case();
     BoxGrid direct = c.o.MOBoxGrid;
     for (auto _ : state) {
+        state.PauseTiming();
         std::fill(direct.Values.begin(), direct.Values.end(), 0.0);
+        state.ResumeTiming();
         DirectEvaluation(direct, c.o.Box, c.mol, c.o.MOCoef[0], 80, kDirectAtoms);
     }
     // Against the table walk on the same atoms (the box the last run left).
