@@ -3,6 +3,7 @@
 #include <string>
 
 #include "results/FormattedCheckpoint.h"
+#include "results/GaussianCube.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -14,6 +15,9 @@ const CommandTable& Routines() {
         t.Add("LoadGaussianFChk4Geometry", LoadGaussianFChk4Geometry);
         t.Add("LoadGaussianFChk4IRC", LoadGaussianFChk4IRC);
         t.Add("LoadGaussianFChk4Trajectory", LoadGaussianFChk4Trajectory);
+        t.Add("LoadGaussianCube4MO", LoadGaussianCube4MO);
+        t.Add("LoadGaussianCube4ElDens", LoadGaussianCube4ElDens);
+        t.Add("LoadGaussianCube4ElPot", LoadGaussianCube4ElPot);
         return t;
     }();
     return table;

@@ -186,7 +186,7 @@ void ChooseOutputFile(Session& s, const OutputReaderRow& row) {
     s.Load.CurrentFileName = s.prompt().OpenFileName(row.Entry.DialogTitle, row.Entry.Filter, folder);
 }
 
-bool OpenOutputFile(Session& s, const OutputReaderRow& row, OutputEntry& entry) {
+bool EnterOutputFile(Session& s, const OutputReaderRow& row, OutputEntry& entry) {
     entry.OldCaptionPath = s.Load.CaptionFileName;
     entry.Text.clear();
     const std::string path = s.Load.CurrentFileName;
@@ -201,6 +201,12 @@ bool OpenOutputFile(Session& s, const OutputReaderRow& row, OutputEntry& entry) 
     if (row.Entry.FolderFollowsFile) s.Set.*row.Entry.Folder = std::filesystem::path(path).parent_path().string();
     SetCaptionToFile(s, path);
     s.log.Add(std::string(row.Entry.Separator));
+    return true;
+}
+
+bool OpenOutputFile(Session& s, const OutputReaderRow& row, OutputEntry& entry) {
+    if (!EnterOutputFile(s, row, entry)) return false;
+    const std::string& path = s.Load.CurrentFileName;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > kMaxOutputFileBytes) {

@@ -63,6 +63,11 @@ struct OutputEntry {
 // CurrentFileName.
 void ChooseOutputFile(Session& s, const OutputReaderRow& row);
 
+// The entry steps of the result frame on CurrentFileName: the Verbose line,
+// a missing file (its warning and the old caption; false), the last folder,
+// the caption and the header line. The reader reads the file itself.
+bool EnterOutputFile(Session& s, const OutputReaderRow& row, OutputEntry& entry);
+
 // The entry steps of the result frame on CurrentFileName, the file read as
 // one text. False when there is nothing to parse: a cancelled dialog, a
 // missing file (its warning and the old caption), a file that cannot be read
