@@ -16,6 +16,10 @@
 //   input must leave the model, the IRC and trajectory tables and the point
 //   files as they were; an accepted one must give a consistent model and
 //   tables that fit it.
+// - The Gaussian cube roads (orbitals, density, potential): after the good
+//   model, the input as a ".cube" file through the reader. A refused input
+//   must leave the model and every grid as they were; an accepted one must
+//   give a consistent model and a grid of the counts' shape.
 // - The settings files: the input as Vexil.ini is read at start and saved by
 //   "Save Current Preferences"; a second start must read every text setting
 //   back the same, and saving again changes no setting.
@@ -37,6 +41,7 @@
 #include "io/PesScanOutput.h"
 #include "model/Connectivity.h"
 #include "results/FormattedCheckpoint.h"
+#include "results/GaussianCube.h"
 
 namespace vxfuzz {
 
@@ -247,6 +252,49 @@ inline std::string RunFchkIrcInput(const uint8_t* data, size_t size, const fs::p
 }
 inline std::string RunFchkTrajectoryInput(const uint8_t* data, size_t size, const fs::path& dir) {
     return RunCheckpointInput(data, size, dir, 2);
+}
+
+// `kind`: 0 orbitals, 1 density, 2 potential.
+inline std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, int kind) {
+    fs::remove_all(dir / "home");
+    fs::create_directories(dir / "home");
+    const fs::path good = dir / "good.pdb", input = dir / "input.cube";
+    if (!vx::WriteWholeFileAtomic(good, kGoodModel) ||
+        !vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size)))
+        return "";
+    vx::Session s{dir / "home"};
+    s.Load.CurrentFileName = good.string();
+    vx::SelectLoadEngine(s);
+    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    const vx::Molecule before = s.Mol;
+    s.scripted().fileNames.push_back(input.string());
+    if (kind == 0) vx::LoadGaussianCube4MO(s);
+    if (kind == 1) vx::LoadGaussianCube4ElDens(s);
+    if (kind == 2) vx::LoadGaussianCube4ElPot(s);
+    const vx::OrbitalState& o = s.Orbitals;
+    if (s.Mol == before) {
+        if (!o.CubeMOGrid.empty() || !o.CubeMOIndex.empty() || !o.CubeGrid.empty() || !o.PotentialGrid.empty() ||
+            o.CubeNX != 0)
+            return "a refused file changed the grids";
+        return "";
+    }
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+    const size_t points = size_t(o.CubeNX) * size_t(o.CubeNY) * size_t(o.CubeNZ);
+    if (kind == 0 && (o.CubeMOIndex.empty() || o.CubeMOGrid.size() != points * o.CubeMOIndex.size()))
+        return "the orbital grid does not have the counts' shape";
+    if (kind == 1 && o.CubeGrid.size() != points) return "the density grid does not have the counts' shape";
+    if (kind == 2 && o.PotentialGrid.size() != points) return "the potential grid does not have the counts' shape";
+    return "";
+}
+
+inline std::string RunCubeOrbitalInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunCubeInput(data, size, dir, 0);
+}
+inline std::string RunCubeDensityInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunCubeInput(data, size, dir, 1);
+}
+inline std::string RunCubePotentialInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunCubeInput(data, size, dir, 2);
 }
 
 inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::path& dir) {

@@ -35,3 +35,9 @@ TEST(FuzzCorpus, CheckpointGeometryRoad) { RunCorpus("fchk_geometry", &vxfuzz::R
 TEST(FuzzCorpus, CheckpointIrcRoad) { RunCorpus("fchk_irc", &vxfuzz::RunFchkIrcInput); }
 
 TEST(FuzzCorpus, CheckpointTrajectoryRoad) { RunCorpus("fchk_traj", &vxfuzz::RunFchkTrajectoryInput); }
+
+TEST(FuzzCorpus, CubeOrbitalRoad) { RunCorpus("cube_mo", &vxfuzz::RunCubeOrbitalInput); }
+
+TEST(FuzzCorpus, CubeDensityRoad) { RunCorpus("cube_density", &vxfuzz::RunCubeDensityInput); }
+
+TEST(FuzzCorpus, CubePotentialRoad) { RunCorpus("cube_potential", &vxfuzz::RunCubePotentialInput); }
