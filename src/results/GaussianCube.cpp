@@ -23,12 +23,14 @@ namespace {
 
 constexpr double kBohr = 0.529177249;
 
-enum class CubeKind { Orbital, Density, Potential };
+enum class CubeKind { Orbital, Density, Potential, ListOrbital };
 
 struct Unusable {
     std::string Why;
 };
-struct NotThisKind {};
+struct NotThisKind {
+    bool TooShort = false;  // six lines or fewer
+};
 
 // The lines of a file read in pieces: a line stays valid until the next one
 // is asked for, and no more than a piece of the file is held at a time.
@@ -103,14 +105,7 @@ private:
     bool eof_ = false, skipLF_ = false, failed_ = false;
 };
 
-struct CubeRead {
-    OutputAtoms Atoms;
-    int N[3] = {0, 0, 0};
-    double Origin[3] = {0, 0, 0}, Step[3] = {0, 0, 0};
-    std::vector<int> MOIndex;
-    std::vector<double> Values;
-    bool Ffses = false;
-};
+using CubeRead = CubeFile;
 
 class CubeParser {
 public:
@@ -152,19 +147,22 @@ public:
         // readers, the lengths of lines 3 to 7 for the orbital reader.
         std::string head[8];
         for (int k = 1; k <= 7; ++k) {
-            if (!Next()) throw NotThisKind{};
+            if (!Next()) throw NotThisKind{true};
             head[k] = line_;
         }
         if (kind == CubeKind::Density && !ContainsText(head[1], "Density")) throw NotThisKind{};
         if (kind == CubeKind::Potential && !ContainsText(head[1], "Potential")) throw NotThisKind{};
         c.Ffses = kind == CubeKind::Potential && ContainsText(head[1], "FFSES");
-        if (kind == CubeKind::Orbital) {
-            for (int k = 3; k <= 6; ++k)
+        const bool orbitals = kind == CubeKind::Orbital || kind == CubeKind::ListOrbital;
+        if (orbitals) {
+            // The list window does not test line 3 (a fifth field is taken).
+            for (int k = kind == CubeKind::Orbital ? 3 : 4; k <= 6; ++k)
                 if (head[k].size() != 41) throw NotThisKind{};
             if (head[7].size() != 53) throw NotThisKind{};
         }
         Use(head[3], 3);
         const int atoms = std::abs(Int(1, 5, "the atom count"));
+        c.AtomCount = atoms;
         std::vector<std::string> atomLines;
         if (atoms > 0) atomLines.push_back(head[7]);
         while (atomLines.size() < size_t(atoms)) {
@@ -173,10 +171,13 @@ public:
         }
         if (atoms == 0) Use(head[7], 7);
         bool pending = false;  // line_ holds the first value line
-        if (kind == CubeKind::Orbital) {
+        if (orbitals) {
             // A value where the orbital list belongs: not an orbital cube.
             if (atoms > 0 && !Next()) Fail(Number() + 1, "the file ends before the orbital list.");
-            if (ColView(line_, 1, 5).find('.') != std::string_view::npos) throw NotThisKind{};
+            if (ColView(line_, 1, 5).find('.') != std::string_view::npos) {
+                if (kind == CubeKind::Orbital) throw NotThisKind{};
+                Fail(cur_, "a value stands where the orbital list belongs: the file holds no orbitals.");
+            }
         } else if (atoms == 0) {
             pending = true;  // line 7 is the first value line
         }
@@ -221,8 +222,9 @@ public:
         }
         atomLines.clear();
         Use(listStart, listLine);
-        if (kind == CubeKind::Orbital) {
-            Int(1, 5, "the orbital count");
+        if (orbitals) {
+            c.MOCount = Int(1, 5, "the orbital count");
+            const size_t countLine = cur_;
             std::vector<int> fields;
             while (line_.size() < 52) {
                 const size_t len = line_.size();
@@ -233,6 +235,9 @@ public:
             pending = true;
             if (fields.size() < 2) Fail(cur_ - 1, "the orbital list names no orbital.");
             c.MOIndex.assign(fields.begin() + 1, fields.end());
+            if (kind == CubeKind::ListOrbital && c.MOIndex.size() != size_t(c.MOCount))
+                Fail(countLine, "the file counts " + IntToStr(c.MOCount) + " orbitals and lists " +
+                                    IntToStr(int64_t(c.MOIndex.size())) + ".");
             s_.log.Add("Extracting Gaussian Cube MO ...");
             s_.log.Add("Please wait. It may take a while.");
         } else if (!pending) {
@@ -244,7 +249,7 @@ public:
         }
 
         // The values: NZ x K of every (x, y) column, six to a line.
-        const uint64_t k = kind == CubeKind::Orbital ? c.MOIndex.size() : 1;
+        const uint64_t k = orbitals ? c.MOIndex.size() : 1;
         const uint64_t row = uint64_t(c.N[2]) * k, columns = uint64_t(c.N[0]) * uint64_t(c.N[1]);
         const uint64_t total = columns * row;
         // Each value takes at least 13 characters: a grid larger than the
@@ -373,6 +378,20 @@ void LoadCube(Session& s, CubeKind kind, std::string_view member) {
 }
 
 }  // namespace
+
+CubeFileOutcome ReadCubeForList(Session& s, const std::filesystem::path& path, CubeFile& c, std::string& why) {
+    c = CubeFile{};
+    try {
+        CubeParser p(path, s);
+        p.Read(CubeKind::ListOrbital, c);
+    } catch (const NotThisKind& n) {
+        return n.TooShort ? CubeFileOutcome::TooShort : CubeFileOutcome::NoCubeMO;
+    } catch (const Unusable& u) {
+        why = u.Why;
+        return CubeFileOutcome::Unusable;
+    }
+    return CubeFileOutcome::Read;
+}
 
 void ScalePotentialLogarithmically(std::vector<double>& v, bool& linearPositive, bool& linearNegative) {
     double P = 1.0, N = -1.0;

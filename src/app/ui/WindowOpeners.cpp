@@ -18,6 +18,7 @@
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "render/ui/RenderWindows.h"
+#include "results/ui/ResultsWindows.h"
 
 namespace vx {
 
@@ -82,6 +83,7 @@ const WindowRegistry& Windows() {
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);
         RegisterIoWindows(r);
+        RegisterResultsWindows(r);
         return r;
     }();
     return registry;
