@@ -10,7 +10,7 @@
 
 #include "common/FileText.h"
 #include "common/Text.h"
-#include "io/GamessCube.h"
+#include "gamess/GamessCube.h"
 #include "io/LoadFrame.h"
 #include "model/Rebuild.h"
 #include "orbitals/OrbitalState.h"

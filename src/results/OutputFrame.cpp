@@ -167,13 +167,13 @@ bool Fits(double v) { return v > -999.9995 && v < 9999.9995; }
 
 }  // namespace
 
-const std::vector<OutputReaderRow>& OutputReaders() {
+const std::vector<OutputReaderRow>& OutputReaderRows() {
     static const std::vector<OutputReaderRow> rows = MakeRows();
     return rows;
 }
 
 const OutputReaderRow& OutputReader(std::string_view member) {
-    for (const OutputReaderRow& r : OutputReaders())
+    for (const OutputReaderRow& r : OutputReaderRows())
         if (r.Member == member) return r;
     throw std::logic_error("no output reader row for " + std::string(member));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The frame of the readers of Gaussian, GAMESS (US) NMR and MOPAC outputs,
 // formatted checkpoints and cube files. Every reader is one row of
-// OutputReaders(): its dialog, folders, worksheet words, the items its
+// OutputReaderRows(): its dialog, folders, worksheet words, the items its
 // failure path disables, its no-atom line and what it keeps of the previous
 // load. The steps are those of the result frame (dialog, entry, refusal,
 // commit) with what these readers do differently:
@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "common/Text.h"
-#include "io/ResultFrame.h"
+#include "gamess/ResultFrame.h"
 
 namespace vx {
 
@@ -47,7 +47,7 @@ struct OutputReaderRow {
 };
 
 // The rows of every member, in menu order.
-const std::vector<OutputReaderRow>& OutputReaders();
+const std::vector<OutputReaderRow>& OutputReaderRows();
 // The row of `member`; a name without a row is a programming error (throws).
 const OutputReaderRow& OutputReader(std::string_view member);
 

@@ -38,7 +38,7 @@
 #include "common/FileText.h"
 #include "edit/IsolatedAtoms.h"
 #include "io/LoadDispatch.h"
-#include "io/PesScanOutput.h"
+#include "gamess/PesScanOutput.h"
 #include "model/Connectivity.h"
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
