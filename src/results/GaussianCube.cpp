@@ -274,10 +274,10 @@ public:
                 }
                 pending = false;
                 const size_t n = size_t(std::min<uint64_t>(left, 6));
-                for (size_t f = 0; f < n; ++f)
-                    if (!CubeNumberField(cur, f * 13, 13, *out++))
-                        Fail(Number(), "value " + IntToStr(int64_t(f) + 1) + " (columns " + IntToStr(int64_t(f) * 13 + 1) +
-                                           "-" + IntToStr(int64_t(f) * 13 + 13) + ") is no number.");
+                if (const size_t f = ReadCubeValueLine(cur, n, out); f != n)
+                    Fail(Number(), "value " + IntToStr(int64_t(f) + 1) + " (columns " + IntToStr(int64_t(f) * 13 + 1) +
+                                       "-" + IntToStr(int64_t(f) * 13 + 13) + ") is no number.");
+                out += n;
                 left -= n;
             }
         if (in_.Failed()) Fail(Number(), "the file cannot be read on.");
