@@ -105,6 +105,12 @@ bool CubeNumberField(std::string_view line, size_t col0, size_t width, double& v
     return ec == std::errc() && p == e && std::isfinite(v);
 }
 
+size_t ReadCubeValueLine(std::string_view line, size_t n, double* out) {
+    for (size_t f = 0; f < n; ++f)
+        if (!CubeNumberField(line, f * 13, 13, out[f])) return f;
+    return n;
+}
+
 template <class Lines>
 bool ReadCubeRows(const Lines& lines, size_t first, int64_t rows, int64_t rowLength, std::vector<double>& values,
                   double& lo, double& hi, std::string& why) {
@@ -123,18 +129,15 @@ bool ReadCubeRows(const Lines& lines, size_t first, int64_t rows, int64_t rowLen
     size_t k = first;
     for (int64_t r = 0; r < rows; ++r)
         for (int64_t left = rowLength; left > 0; left -= 6, ++k) {
-            const std::string_view line = lines[k];
             const size_t n = size_t(std::min<int64_t>(left, 6));
-            for (size_t f = 0; f < n; ++f) {
-                double v;
-                if (!CubeNumberField(line, f * 13, 13, v)) {
-                    why = "a value of " + LineNo(k) + " is not a number";
-                    values.clear();
-                    return false;
-                }
-                if (v >= h) h = v;
-                if (v < l) l = v;
-                *out++ = v;
+            if (ReadCubeValueLine(lines[k], n, out) != n) {
+                why = "a value of " + LineNo(k) + " is not a number";
+                values.clear();
+                return false;
+            }
+            for (size_t f = 0; f < n; ++f, ++out) {
+                if (*out >= h) h = *out;
+                if (*out < l) l = *out;
             }
         }
     lo = l;

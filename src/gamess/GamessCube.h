@@ -56,6 +56,12 @@ template <class Lines>
 bool ReadCubeRows(const Lines& lines, size_t first, int64_t rows, int64_t rowLength, std::vector<double>& values,
                   double& lo, double& hi, std::string& why);
 
+// The first `n` (at most six) values of a cube value line, fields of 13
+// columns from column 1, into out[0] .. out[n - 1]; the number of fields read
+// before one that is no number (n when all are). The punch grids and the
+// Gaussian cube readers read their value lines with it.
+size_t ReadCubeValueLine(std::string_view line, size_t n, double* out);
+
 // A number in the columns [col0, col0 + width) of a line (counted from 0),
 // blanks around it allowed, an exponent too; false for anything else and for
 // a field past the end of the line.

@@ -19,6 +19,7 @@
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "render/ui/RenderWindows.h"
+#include "results/ui/ResultsWindows.h"
 
 namespace vx {
 
@@ -84,6 +85,7 @@ const WindowRegistry& Windows() {
         RegisterGamessWindows(r);
         RegisterIoWindows(r);
         RegisterFmoWindows(r);
+        RegisterResultsWindows(r);
         return r;
     }();
     return registry;
