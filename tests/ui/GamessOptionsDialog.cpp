@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
@@ -133,10 +134,17 @@ private slots:
             const QColor panel = box->palette().color(QPalette::Window);
             for (QWidget* c : box->findChildren<QWidget*>()) {
                 if (c->isEnabled()) continue;
-                const bool input = qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c);
-                const QColor text = c->palette().color(QPalette::Disabled, input ? QPalette::Text : QPalette::WindowText);
-                const QColor ground = input ? c->palette().color(QPalette::Disabled, QPalette::Base) : panel;
-                QVERIFY2(Contrast(text, ground) >= 4.5,
+                const bool input = qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c) ||
+                                   qobject_cast<QPlainTextEdit*>(c);
+                const QPalette& pal = c->palette();
+                const QPalette::ColorRole fg = input ? QPalette::Text : QPalette::WindowText;
+                const QColor text = pal.color(QPalette::Disabled, fg);
+                const QColor ground = input ? pal.color(QPalette::Disabled, QPalette::Base) : panel;
+                const QColor designGround = input ? pal.color(QPalette::Active, QPalette::Base) : panel;
+                // As readable as body text, or as the panel's own text where its
+                // colours give less.
+                const double design = Contrast(pal.color(QPalette::Active, fg), designGround);
+                QVERIFY2(Contrast(text, ground) >= std::min(4.5, design) - 1e-9,
                          qPrintable(name + " " + c->objectName() + ": " + text.name() + " on " + ground.name()));
             }
         }

@@ -4,6 +4,10 @@
 // window it opens fits the screen and shows its controls without scrolling.
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -34,17 +38,35 @@ QSet<QWidget*> VisibleWindows() {
     return shown;
 }
 
-// What the user can see of the program besides the 3D view.
+// The files of the program folder with their sizes and times.
+QStringList FolderFiles(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        files << f.filePath() + " " + QString::number(f.size()) + " " +
+                     QString::number(f.lastModified().toMSecsSinceEpoch());
+    }
+    files.sort();
+    return files;
+}
+
+// What the user can see of the program: windows, dialogs, item states, the
+// worksheet, the 3D view asked to redraw, the files written.
 struct Trace {
     MenuState menu;
     std::vector<std::string> log;
     size_t messages = 0, questions = 0, dialogs = 0;
+    int repaints = 0;
     QSet<QWidget*> windows;
+    QString folder;
+    QStringList files;
 
-    explicit Trace(Session& s)
+    Trace(Session& s, const QString& programFolder)
         : menu(s.Menu), log(s.log.Lines()), messages(s.scripted().messages.size()),
           questions(s.scripted().questions.size()), dialogs(s.scripted().dialogs.size()),
-          windows(VisibleWindows()) {}
+          repaints(s.RepaintCount), windows(VisibleWindows()), folder(programFolder),
+          files(FolderFiles(programFolder)) {}
 
     bool MenuDiffers(const MenuState& now) const {
         for (const std::string& name : now.Order()) {
@@ -60,7 +82,7 @@ struct Trace {
     bool Answered(Session& s) const {
         return MenuDiffers(s.Menu) || s.log.Lines() != log || s.scripted().messages.size() != messages ||
                s.scripted().questions.size() != questions || s.scripted().dialogs.size() != dialogs ||
-               VisibleWindows() != windows;
+               s.RepaintCount != repaints || VisibleWindows() != windows || FolderFiles(folder) != files;
     }
 };
 
@@ -128,7 +150,9 @@ private slots:
             QAction* a = w_->Action(name);
             if (!a || !a->isEnabled() || !a->isVisible()) continue;
             if (s_->Mol.MaxAtmNum != 6) LoadModel();
-            const Trace before(*s_);
+            if (name == "ShowWorksheet") w_->Worksheet()->hide();  // "Show" brings it back
+            QTest::qWait(5);  // file times step on
+            const Trace before(*s_, dir_.path());
             w_->ChooseMenuItem(name);
             ++walked;
             if (!before.Answered(*s_)) silent << name + " (" + row.Caption + ")";

@@ -61,14 +61,16 @@ double Contrast(const QColor& a, const QColor& b) {
 }
 
 // The colour of disabled text on a panel: the panel's text moved toward the
-// panel's colour as far as it stays readable (contrast 4.5), so disabled
-// controls look dimmed on every panel and can still be read.
+// panel's colour as far as it stays readable (contrast 4.5, or the panel's own
+// text's where that is lower), so disabled controls look dimmed on every
+// panel and can still be read.
 QColor DisabledText(const QColor& text, const QColor& panel) {
+    const double readable = std::min(4.5, Contrast(text, panel));
     for (double f = 0.5; f > 0; f -= 0.05) {
         const QColor c = QColor::fromRgbF(float(text.redF() + f * (panel.redF() - text.redF())),
                                           float(text.greenF() + f * (panel.greenF() - text.greenF())),
                                           float(text.blueF() + f * (panel.blueF() - text.blueF())));
-        if (Contrast(c, panel) >= 4.5) return c;
+        if (Contrast(c, panel) >= readable) return c;
     }
     return text;
 }
