@@ -108,6 +108,7 @@ class MenuWalk : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
     QString model_;
+    int atoms_ = 0;
 
     void LoadModel() {
         w_->CommandLineWakeUp(model_);
@@ -129,11 +130,23 @@ private slots:
         QVERIFY(OpenMainWindow(608, 586));
         model_ = QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb";
         LoadModel();
-        QCOMPARE(s_->Mol.MaxAtmNum, 6);
+        atoms_ = s_->Mol.MaxAtmNum;
+        QCOMPARE(atoms_, 6);
     }
     void cleanup() { CloseMainWindow(); }
 
+    void everyEnabledItemAnswers_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("small molecule") << "styles_two_waters.pdb";
+        QTest::newRow("protein") << "styles_two_chains.pdb";
+    }
     void everyEnabledItemAnswers() {
+        QFETCH(QString, file);
+        model_ = QString(VEXIL_TEST_DATA) + "/" + file;
+        LoadModel();
+        atoms_ = s_->Mol.MaxAtmNum;
+        QVERIFY(atoms_ > 0);
+
         // A modal window that an item opens is answered with Escape.
         QTimer closer;
         connect(&closer, &QTimer::timeout, [] {
@@ -149,7 +162,7 @@ private slots:
                 continue;  // left out, a submenu or a separator
             QAction* a = w_->Action(name);
             if (!a || !a->isEnabled() || !a->isVisible()) continue;
-            if (s_->Mol.MaxAtmNum != 6) LoadModel();
+            if (s_->Mol.MaxAtmNum != atoms_) LoadModel();
             if (name == "ShowWorksheet") w_->Worksheet()->hide();  // "Show" brings it back
             QTest::qWait(5);  // file times step on
             const Trace before(*s_, dir_.path());
