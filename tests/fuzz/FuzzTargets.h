@@ -27,7 +27,7 @@
 #include "common/FileText.h"
 #include "edit/IsolatedAtoms.h"
 #include "io/LoadDispatch.h"
-#include "io/PesScanOutput.h"
+#include "gamess/PesScanOutput.h"
 #include "model/Connectivity.h"
 
 namespace vxfuzz {
