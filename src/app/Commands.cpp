@@ -43,6 +43,7 @@ void RegisterAppCommands(CommandTable& t) {
     t.Add("LeastSquaresFit1", LeastSquaresFit1Click);
     t.Add("VanderWaalsVolume1", VanderWaalsVolume1Click);
     t.Add("PickOutSpecifiedAtom1", PickOutSpecifiedAtom1Click);
+    t.Add("FindCloselyLocatedAtoms1", FindCloselyLocatedAtoms1Click);
     t.Add("FindContactingWater1", FindContactingWater1Click);
     t.Add("FindContactingWatersMultiJobMode1", FindContactingWatersMultiJobMode1Click);
     t.Add("ExtractMODEL1", ExtractMODEL1Click);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/Handover.h"
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "io/UTChemReader.h"
@@ -209,6 +210,9 @@ void DumpDiff2Click(Session& s) { DumpDiff(s, true, "Geom. Diff. of 1st and 2nd 
 void LeastSquaresFit1Click(Session& s) { WithModel(s, "RMS Fit by Quaternion Method"); }
 void VanderWaalsVolume1Click(Session& s) { ToolNotBuiltYet(s, "Van der Waals Volume"); }
 void PickOutSpecifiedAtom1Click(Session& s) { ToolNotBuiltYet(s, "Highlight Specified Atom"); }
+void FindCloselyLocatedAtoms1Click(Session& s) {
+    OpenFormDisabling(s, "Form121", "FindCloselyLocatedAtoms1", "Closely Located Atoms");
+}
 void FindContactingWater1Click(Session& s) { ToolNotBuiltYet(s, "Find Contacting Waters"); }
 void FindContactingWatersMultiJobMode1Click(Session& s) {
     ToolNotBuiltYet(s, "Find Contacting Waters ( in Multi Job Mode )");

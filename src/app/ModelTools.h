@@ -57,6 +57,9 @@ void LeastSquaresFit1Click(Session& s);
 void VanderWaalsVolume1Click(Session& s);  // no guard
 // Windows of other parts.
 void PickOutSpecifiedAtom1Click(Session& s);
+// Utilities > Find > "Closely Located Atoms": its window ("Form121"), which
+// keeps the item disabled while it is open.
+void FindCloselyLocatedAtoms1Click(Session& s);
 void FindContactingWater1Click(Session& s);
 void FindContactingWatersMultiJobMode1Click(Session& s);
 void ExtractMODEL1Click(Session& s);

@@ -671,6 +671,12 @@ std::vector<CloseContact> FindCloseContacts(const Molecule& m, double nearMiss) 
     return found;
 }
 
+void ClearDistanceWarning(Session& s) {
+    if (s.Rebuild.QuietReload) return;
+    s.Rebuild.ShowDistanceWarningOnLoad = false;
+    s.Rebuild.Form123 = {};
+}
+
 void CheckInteratomicDistance(Session& s) {
     Molecule& m = s.Mol;
     s.Rebuild.ShowDistanceWarningOnLoad = false;

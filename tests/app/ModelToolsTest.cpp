@@ -224,6 +224,7 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
         {LeastSquaresFit1Click, "RMS Fit by Quaternion Method"},
         {VanderWaalsVolume1Click, "Van der Waals Volume"},
         {PickOutSpecifiedAtom1Click, "Highlight Specified Atom"},
+        {FindCloselyLocatedAtoms1Click, "Closely Located Atoms"},
         {ExtractMODEL1Click, "Extract MODEL"},
     };
     for (const auto& [command, caption] : cases)
