@@ -2,13 +2,24 @@
 
 #include <string>
 
+#include "results/FormattedCheckpoint.h"
+#include "results/GaussianCube.h"
 #include "session/Session.h"
 
 namespace vx {
 
 const CommandTable& Routines() {
     // One row per routine of another area, added when that area builds it.
-    static const CommandTable table;
+    static const CommandTable table = [] {
+        CommandTable t;
+        t.Add("LoadGaussianFChk4Geometry", LoadGaussianFChk4Geometry);
+        t.Add("LoadGaussianFChk4IRC", LoadGaussianFChk4IRC);
+        t.Add("LoadGaussianFChk4Trajectory", LoadGaussianFChk4Trajectory);
+        t.Add("LoadGaussianCube4MO", LoadGaussianCube4MO);
+        t.Add("LoadGaussianCube4ElDens", LoadGaussianCube4ElDens);
+        t.Add("LoadGaussianCube4ElPot", LoadGaussianCube4ElPot);
+        return t;
+    }();
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/Handover.h"
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "io/UTChemReader.h"

@@ -461,4 +461,135 @@ void MousePickingForm::FormClose() {
     s_.FormPaint();
 }
 
+// ---- "Molecular Surface Properties" -----------------------------------------------
+
+SurfacePropertiesForm::SurfacePropertiesForm(Session& s) : s_(s) {
+    for (int n = 1; n <= 4; ++n) Bar(n) = MakeBar(0, 100, 0);
+    Bar(5) = MakeBar(1, 10, 1);
+}
+
+void SurfacePropertiesForm::Open() {
+    const Settings& t = s_.Set;
+    Dot_ColorBackup = t.Dot_Color;
+    Dot_BallBackup = t.Dot_Ball;
+    DotPointSizeBackup = s_.Scene.Styles.DotPointSize;
+    for (int c = 0; c < 3; ++c) {
+        MoveBar(1 + c, Hundredths(double(Dot_ColorBackup[size_t(c)])));
+        Bar(1 + c).Edit = FloatToStr(Bar(1 + c).Position / 100.0);
+    }
+    MoveBar(4, Hundredths(Dot_BallBackup));
+    Bar(4).Edit = FloatToStr(Bar(4).Position / 100.0);
+    MoveBar(5, Whole(DotPointSizeBackup));
+    Bar(5).Edit = IntToStr(Bar(5).Position);
+    s_.Menu.SetEnabled("DotSurfaceProperties1", false);
+}
+
+void SurfacePropertiesForm::MoveBar(int n, int position) {
+    if (n < 1 || n > kBars) return;
+    if (Bar(n).SetPosition(position)) ScrollBarChange(n);
+}
+
+void SurfacePropertiesForm::ScrollBarChange(int n) {
+    Settings& t = s_.Set;
+    const int p = Bar(n).Position;
+    if (n <= 3) {
+        t.Dot_Color[size_t(n - 1)] = float(p / 100.0);
+    } else if (n == 4) {
+        t.Dot_Ball = t.DotRadius = p / 100.0;
+    } else {
+        s_.Scene.Styles.DotPointSize = p;
+    }
+    Bar(n).Edit = n == 5 ? IntToStr(p) : FloatToStr(p / 100.0);
+    s_.FormPaint();
+}
+
+void SurfacePropertiesForm::Button1Click() { FormClose(); }
+
+void SurfacePropertiesForm::Button2Click() {
+    Settings& t = s_.Set;
+    t.Dot_Color = Dot_ColorBackup;
+    t.Dot_Ball = t.DotRadius = Dot_BallBackup;
+    s_.Scene.Styles.DotPointSize = DotPointSizeBackup;
+    s_.Menu.SetEnabled("DotSurfaceProperties1", true);
+    s_.FormPaint();
+    FormClose();
+}
+
+void SurfacePropertiesForm::FormClose() {
+    if (Closed) return;
+    Closed = true;
+    s_.Menu.SetEnabled("DotSurfaceProperties1", true);
+}
+
+// ---- "Molecular Orbital Properties" -----------------------------------------------
+
+OrbitalPropertiesForm::OrbitalPropertiesForm(Session& s) : s_(s) {
+    for (auto& b : Bars) b = MakeBar(0, 100, 0);
+}
+
+RGBA& OrbitalPropertiesForm::EditedColor() { return RadioButton2 ? s_.Set.NPhase_Color : s_.Set.PPhase_Color; }
+
+void OrbitalPropertiesForm::ColorBarsFrom(const RGBA& c) {
+    // A copy: a bar that moves writes into the colour it was read from.
+    const RGBA from = c;
+    for (int k = 0; k < 3; ++k) {
+        MoveBar(1 + k, Hundredths(double(from[size_t(k)])));
+        Bar(1 + k).Edit = IntToStr(Bar(1 + k).Position);
+    }
+}
+
+void OrbitalPropertiesForm::Open() {
+    const Settings& t = s_.Set;
+    PPhase_ColorBackup = t.PPhase_Color;
+    NPhase_ColorBackup = t.NPhase_Color;
+    MODotSizeBackup = t.MODotSize;
+    ColorBarsFrom(t.PPhase_Color);
+    MoveBar(4, Hundredths(t.MODotSize));
+    Bar(4).Edit = FloatToStr(Bar(4).Position / 100.0);
+    RadioButton1 = true;
+    RadioButton2 = false;
+    s_.Menu.SetEnabled("MOProperties", false);
+}
+
+void OrbitalPropertiesForm::MoveBar(int n, int position) {
+    if (n < 1 || n > kBars) return;
+    if (Bar(n).SetPosition(position)) ScrollBarChange(n);
+}
+
+void OrbitalPropertiesForm::ScrollBarChange(int n) {
+    const int p = Bar(n).Position;
+    if (n <= 3) {
+        EditedColor()[size_t(n - 1)] = float(p / 100.0);
+        Bar(n).Edit = IntToStr(p);
+    } else {
+        s_.Set.MODotSize = p / 100.0;
+        Bar(n).Edit = FloatToStr(p / 100.0);
+    }
+    s_.FormPaint();
+}
+
+void OrbitalPropertiesForm::RadioButtonClick(bool positive) {
+    RadioButton1 = positive;
+    RadioButton2 = !positive;
+    ColorBarsFrom(EditedColor());
+}
+
+void OrbitalPropertiesForm::Button1Click() { FormClose(); }
+
+void OrbitalPropertiesForm::Button2Click() {
+    Settings& t = s_.Set;
+    t.PPhase_Color = PPhase_ColorBackup;
+    t.NPhase_Color = NPhase_ColorBackup;
+    t.MODotSize = MODotSizeBackup;
+    s_.Menu.SetEnabled("MOProperties", true);
+    s_.FormPaint();
+    FormClose();
+}
+
+void OrbitalPropertiesForm::FormClose() {
+    if (Closed) return;
+    Closed = true;
+    s_.Menu.SetEnabled("MOProperties", true);
+}
+
 }  // namespace vx

@@ -1,7 +1,8 @@
 #pragma once
 // The logic of the preference windows: "Atom Properties" (TForm6), "Bond
 // Properties" (TForm7), "Background Color" (TForm5), "Graphics Quality"
-// (TForm11) and "Mouse Picking Sensitivity" (TForm151).
+// (TForm11), "Mouse Picking Sensitivity" (TForm151), "Molecular Surface
+// Properties" (TForm15) and "Molecular Orbital Properties" (TForm24).
 //
 // Each form is a plain object holding the state of its controls (scroll-bar
 // positions, edit texts, check boxes) and the values it restores on Cancel.
@@ -166,6 +167,72 @@ public:
     bool Closed = false;
 
 private:
+    Session& s_;
+};
+
+// ---- "Molecular Surface Properties" -----------------------------------------------
+
+class SurfacePropertiesForm {
+public:
+    // Bars as on the window: 1 to 3 the dot colour (red, green, blue), 4 the
+    // bead radius, 5 the point size in pixels.
+    static constexpr int kBars = 5;
+    explicit SurfacePropertiesForm(Session& s);
+
+    // TMainForm.DotSurfaceProperties1Click: the Cancel copies, every bar moved
+    // to its setting (a bar that moves runs its handler), the item disabled.
+    void Open();
+    void MoveBar(int n, int position);  // n = 1..5; the handler runs when the position changes
+    void ScrollBarChange(int n);
+    void Button1Click();  // "Apply": the values stay
+    void Button2Click();  // "Cancel": the values found at opening come back
+    void FormClose();     // the close box: the values stay
+
+    ScrollBarCtl& Bar(int n) { return Bars[size_t(n - 1)]; }
+    const ScrollBarCtl& Bar(int n) const { return Bars[size_t(n - 1)]; }
+    std::array<ScrollBarCtl, kBars> Bars;
+    RGBA Dot_ColorBackup{};
+    double Dot_BallBackup = 0, DotPointSizeBackup = 0;
+    bool Closed = false;
+
+private:
+    Session& s_;
+};
+
+// ---- "Molecular Orbital Properties" -----------------------------------------------
+
+class OrbitalPropertiesForm {
+public:
+    // Bars as on the window: 1 to 3 the red, green and blue of the phase
+    // colour chosen by the radio buttons, 4 the bead size of the lobes.
+    static constexpr int kBars = 4;
+    explicit OrbitalPropertiesForm(Session& s);
+
+    // TMainForm.MOPropertiesClick: the Cancel copies, the colour bars from the
+    // positive phase, the size bar, "Positive Phase Color" chosen, the item
+    // disabled.
+    void Open();
+    void MoveBar(int n, int position);  // n = 1..4
+    void ScrollBarChange(int n);
+    // "Positive Phase Color" (true) or "Negative Phase Color": the colour bars
+    // move to the chosen colour.
+    void RadioButtonClick(bool positive);
+    void Button1Click();  // "Apply"
+    void Button2Click();  // "Cancel"
+    void FormClose();
+
+    ScrollBarCtl& Bar(int n) { return Bars[size_t(n - 1)]; }
+    const ScrollBarCtl& Bar(int n) const { return Bars[size_t(n - 1)]; }
+    std::array<ScrollBarCtl, kBars> Bars;
+    bool RadioButton1 = true;   // "Positive Phase Color"
+    bool RadioButton2 = false;  // "Negative Phase Color"
+    RGBA PPhase_ColorBackup{}, NPhase_ColorBackup{};
+    double MODotSizeBackup = 0;
+    bool Closed = false;
+
+private:
+    RGBA& EditedColor();
+    void ColorBarsFrom(const RGBA& c);
     Session& s_;
 };
 

@@ -52,6 +52,16 @@ void DeriveSphereDivisions(Session& s) {
     s.Set.SphereStacks = s.Set.VdivBS;
 }
 
+// The programs' folders default to job folders under the program folder,
+// which a user can write (a Windows folder such as "C:\\ff71g" exists on no
+// Linux machine). The program's own path is set in "External Programs".
+constexpr char kFireflyJobs[] = "Firefly", kGamessUSJobs[] = "GAMESS", kGaussianJobs[] = "Gaussian",
+               kTinkerJobs[] = "TINKER", kMsmsJobs[] = "MSMS";
+template <const char* Name>
+SettingValue JobFolderDefault(const Session& s) {
+    return (s.AppFolder / "Jobs" / Name).string();
+}
+
 // ---- building the tables --------------------------------------------------------
 
 class TableBuilder {
@@ -341,12 +351,12 @@ std::vector<SettingKey> BuildVexilIniKeys() {
     b.Dbl("MODotSize", &S::MODotSize).Reload = ReloadSource::VexilIni;
 
     b.Section("ExternalProgram");
-    b.Str("TinkerBase", &S::TinkerBase);
+    b.Str("TinkerBase", &S::TinkerBase).DefaultIn = JobFolderDefault<kTinkerJobs>;
     b.Str("TinkerPrm", &S::TinkerPrm);
-    b.Str("GamessBase", &S::GamessBase);
-    b.Str("MsmsBase", &S::MsmsBase);
-    b.Str("WinGamessBase", &S::WinGamessBase);
-    b.Str("GaussianBase", &S::GaussianBase);
+    b.Str("GamessBase", &S::GamessBase).DefaultIn = JobFolderDefault<kFireflyJobs>;
+    b.Str("MsmsBase", &S::MsmsBase).DefaultIn = JobFolderDefault<kMsmsJobs>;
+    b.Str("WinGamessBase", &S::WinGamessBase).DefaultIn = JobFolderDefault<kGamessUSJobs>;
+    b.Str("GaussianBase", &S::GaussianBase).DefaultIn = JobFolderDefault<kGaussianJobs>;
     b.Str("TinkerExeName", &S::TinkerExeName);
     b.Str("TinkerPrmName", &S::TinkerPrmName);
     b.Str("GamessExeName", &S::GamessExeName);
@@ -597,9 +607,13 @@ std::string SettingValueText(const SettingKey& k, const SettingValue& v) {
     return {};
 }
 
+SettingValue DefaultOf(const SettingKey& key, const Session& s) {
+    return key.DefaultIn ? key.DefaultIn(s) : key.Default;
+}
+
 void ReadKeys(Session& s, const IniFile& ini, const std::vector<SettingKey>& keys) {
     for (const SettingKey& k : keys) {
-        k.Set(s, ReadSettingValue(ini, k, k.Default));
+        k.Set(s, ReadSettingValue(ini, k, DefaultOf(k, s)));
         if (k.After) k.After(s);
     }
 }
@@ -620,7 +634,7 @@ void LoadDefaultSettings(Session& s) {
     for (const SettingKey& k : VexilIniKeys()) {
         if (k.Reload == ReloadSource::NotRead) continue;
         const IniFile& from = k.Reload == ReloadSource::VexilIni ? vexil : defaults;
-        k.Set(s, ReadSettingValue(from, k, k.ReloadDefault ? *k.ReloadDefault : k.Default));
+        k.Set(s, ReadSettingValue(from, k, k.ReloadDefault ? *k.ReloadDefault : DefaultOf(k, s)));
         if (k.After) k.After(s);
         // The reload hands the new lights and window places on at once.
         if (k.Key == "L4CA") s.windows().ApplyLightState();

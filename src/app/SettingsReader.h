@@ -42,7 +42,13 @@ struct SettingKey {
     // Values derived right after this key was read (light vectors, sphere
     // subdivisions, ...); run by both readers.
     void (*After)(Session&) = nullptr;
+    // A built-in default that depends on the session (a folder under the
+    // program folder); when set it takes the place of Default.
+    SettingValue (*DefaultIn)(const Session&) = nullptr;
 };
+
+// The built-in default of a key in this session.
+SettingValue DefaultOf(const SettingKey& key, const Session& s);
 
 // The keys of Vexil.ini in reading order.
 const std::vector<SettingKey>& VexilIniKeys();

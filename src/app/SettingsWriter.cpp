@@ -72,6 +72,7 @@ public:
         return ok_;
     }
 
+    const Session& session() const { return s_; }
     bool Write(const std::string& section, const std::string& key, const std::string& text) {
         if (!ok_) return false;
         if (!ini_.WriteString(section, key, text)) Fail();
@@ -112,7 +113,7 @@ using Kept = std::vector<std::pair<const SettingKey*, std::string>>;
 void Keep(Writer& w, std::span<const std::string_view> keys, Kept& kept) {
     for (std::string_view name : keys)
         if (const SettingKey* k = FindKey(name))
-            kept.emplace_back(k, SettingValueText(*k, ReadSettingValue(w.Ini(), *k, k->Default)));
+            kept.emplace_back(k, SettingValueText(*k, ReadSettingValue(w.Ini(), *k, DefaultOf(*k, w.session()))));
 }
 
 }  // namespace

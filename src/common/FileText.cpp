@@ -78,6 +78,13 @@ bool WriteWholeFileAtomic(const std::filesystem::path& p, std::string_view conte
     return true;
 }
 
+bool MakeFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    std::filesystem::create_directories(folder, ec);
+    return std::filesystem::is_directory(folder, ec);
+}
+
 bool SaveLines(const std::filesystem::path& p, const StringList& lines, std::string_view eol) {
     return WriteWholeFileAtomic(p, JoinLines(lines, eol));
 }

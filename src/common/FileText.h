@@ -22,6 +22,8 @@ bool ReadWholeFile(const std::filesystem::path& p, std::string& out);
 // Reads a text file as lines (CR LF, LF or CR). False when it cannot be read.
 bool LoadLines(const std::filesystem::path& p, StringList& out);
 bool WriteWholeFileAtomic(const std::filesystem::path& p, std::string_view content);
+// Makes `folder` and its missing parents; true when it is a folder afterwards.
+bool MakeFolder(const std::filesystem::path& folder);
 // Writes lines each followed by `eol` (CRLF unless a format says otherwise).
 bool SaveLines(const std::filesystem::path& p, const StringList& lines, std::string_view eol = "\r\n");
 

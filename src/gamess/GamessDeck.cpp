@@ -417,6 +417,12 @@ std::string GamessDeckPath(const Session& s) {
     return InFolder(GamessJobFolder(s), s.Gamess.UsePCGAMESS ? "INPUT" : "Vexil.inp");
 }
 
+std::string JobFolderAdvice(const std::string& folder) {
+    return "The job folder \"" + folder +
+           "\" is missing and cannot be made, or cannot be written. Choose the program's location in "
+           "Preferences > External Programs.";
+}
+
 std::string_view GamessDeckLineEnd(const Session& s, DeckMode mode) {
     if (!s.Gamess.UsePCGAMESS) return "\n";
     if (mode == DeckMode::SaveAs) return "\r\n";
@@ -501,6 +507,18 @@ bool WriteDeck(Session& s, const std::string& path, const StringList& composed, 
     return false;
 }
 
+// The job deck goes into the program's job folder, made when first needed;
+// a folder that cannot be made or written is named with where to change it.
+bool WriteJobDeck(Session& s, const std::string& path, const StringList& composed, DeckMode mode) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (MakeFolder(folder) && SaveLines(path, GamessDeckFileLines(s, composed), GamessDeckLineEnd(s, mode)))
+        return true;
+    const std::string message = "The GAMESS input file could not be written: " + path + "\r\n" + JobFolderAdvice(folder);
+    s.log.Add(message);
+    s.prompt().Message(message);
+    return false;
+}
+
 }  // namespace
 
 bool MakeGamessInput(Session& s, bool preview) {
@@ -513,7 +531,7 @@ bool MakeGamessInput(Session& s, bool preview) {
     const std::optional<StringList> deck = ComposeGamessDeck(s, *f, preview ? DeckMode::Preview : DeckMode::Job);
     if (!deck) return false;
     if (preview) s.Gamess.GamessInputLines = *deck;
-    return WriteDeck(s, path, *deck, preview ? DeckMode::Preview : DeckMode::Job);
+    return WriteJobDeck(s, path, *deck, preview ? DeckMode::Preview : DeckMode::Job);
 }
 
 bool SaveAsGamessInput(Session& s) {

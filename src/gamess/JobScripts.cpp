@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/FileText.h"
+#include "gamess/GamessDeck.h"
 #include "gamess/GamessOpening.h"
 #include "gamess/GamessOptionsForm.h"
 #include "session/Session.h"
@@ -224,8 +225,10 @@ JobScripts MakeJobScripts(const JobScriptOptions& p) {
 
 bool WriteJobScripts(const JobScripts& scripts, std::string& why) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(scripts.Folder, ec)) {
-        why = "Warning: The job folder does not exist : " + scripts.Folder.string();
+    // The job folder is made when a job first needs it.
+    if (!MakeFolder(scripts.Folder)) {
+        why = "Warning: The job folder does not exist : " + scripts.Folder.string() + "\r\n" +
+              JobFolderAdvice(scripts.Folder.string());
         return false;
     }
     for (const auto& f : scripts.Files) {
@@ -234,7 +237,7 @@ bool WriteJobScripts(const JobScripts& scripts, std::string& why) {
         for (const auto& line : f.Lines) text += line + (f.Shell ? "\n" : "\r\n");
         if (f.Shell) text += "\n";
         if (!WriteWholeFileAtomic(path, text)) {
-            why = "Warning: Cannot write file : " + path.string();
+            why = "Warning: Cannot write file : " + path.string() + "\r\n" + JobFolderAdvice(scripts.Folder.string());
             return false;
         }
         if (f.Shell) {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "model/BondRule.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -56,9 +57,12 @@ LoadFrame::LoadFrame(Session& s, Text text) : s_(s), kept_(std::make_unique<Kept
         kept_->Mol.AtomRecordList = std::move(atoms);
         kept_->Mol.ConectStrings = std::move(conect);
         kept_->RawFileLines = std::move(raw);
-        return;
+    } else {
+        kept_->EachField(s, [](const auto& live, auto& saved) { saved = live; });
     }
-    kept_->EachField(s, [](const auto& live, auto& saved) { saved = live; });
+    // Every load starts without the previous molecule's distance warning; a
+    // refused load puts it back with the rest.
+    ClearDistanceWarning(s);
 }
 
 LoadFrame::~LoadFrame() {

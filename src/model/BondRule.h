@@ -69,5 +69,10 @@ std::vector<CloseContact> FindCloseContacts(const Molecule& m, double nearMiss);
 // Distance" window and sets ShowDistanceWarningOnLoad; the window is not
 // shown here) and the first hydrogen with two bonds.
 void CheckInteratomicDistance(Session& s);
+// The state a new load starts from: no finding of an earlier check and the
+// "Checking Interatomic Distance" window hidden with empty labels, so a
+// warning of the previous molecule never comes back over the next one.
+// Frame playback (QuietReload) keeps the molecule's warning as it is.
+void ClearDistanceWarning(Session& s);
 
 }  // namespace vx

@@ -67,8 +67,6 @@ struct SceneState {
     std::vector<double> LobePlusX, LobePlusY, LobePlusZ, LobeMinusX, LobeMinusY, LobeMinusZ;
     std::array<std::vector<double>, 2> MeshPlusX, MeshPlusY, MeshPlusZ, MeshMinusX, MeshMinusY, MeshMinusZ;
     int MeshPlusCount = 0, MeshMinusCount = 0;
-    RGBA PPhase_Color{1, 0, 0, 1}, NPhase_Color{0, 0.7f, 1, 1};
-    double MODotSize = 0.03;
     bool ShowCrossSection = false;
     double CrossSectionAlpha = 0.5;
     std::array<double, 8> CrossSectionPlane1{}, CrossSectionPlane2{}, CrossSectionPlane3{};

@@ -218,7 +218,10 @@ struct Settings {
 
     // ---- [ExternalProgram] ----------------------------------------------------
     // Program folders in Windows form stay as written; they are plain text to
-    // every reader. MOPAC defaults to where the Debian package installs it.
+    // every reader. The start-up reader defaults the folders of Firefly,
+    // GAMESS (US), Gaussian, TINKER and MSMS to job folders under the program
+    // folder ("Jobs/Firefly", ...), made when a job first needs them; MOPAC
+    // defaults to where the Debian package installs it.
     std::string TinkerBase = "C:\\Program Files\\VazaruvidOdevo\\tinker\\bin";
     std::string TinkerPrm = "C:\\Program Files\\VazaruvidOdevo\\tinker\\params";
     std::string GamessBase = "C:\\ff71g";

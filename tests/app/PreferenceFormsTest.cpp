@@ -5,9 +5,11 @@
 
 #include "TestSupport.h"
 #include "app/PreferenceForms.h"
+#include "app/SettingsWriter.h"
 #include "session/MenuTable.h"
 #include "session/Session.h"
 #include "common/IniFile.h"
+#include "common/Text.h"
 
 using namespace vx;
 
@@ -338,4 +340,101 @@ TEST(MousePicking, CancelRestoresApplyKeeps) {
     g.MoveBar(40);  // clamped to the end
     g.Button1Click();
     EXPECT_EQ(x.s.Set.MousePickSize, 15.0);
+}
+
+TEST(SurfaceProperties, OpeningRoundsToTheBarsCancelRestoresExactValues) {
+    Fixture x;
+    Settings& t = x.s.Set;
+    t.Dot_Color = {0.333f, 0.5f, 1.0f, 0.7f};
+    t.Dot_Ball = t.DotRadius = 0.065;
+    x.s.Scene.Styles.DotPointSize = 2.4;
+    SurfacePropertiesForm f(x.s);
+    f.Open();
+    EXPECT_FALSE(x.s.Menu.Enabled("DotSurfaceProperties1"));
+    // Each bar takes the value at its resolution (halves to even).
+    const int pos[] = {33, 50, 100, 6, 2};
+    const char* edit[] = {"0.33", "0.5", "1", "0.06", "2"};
+    for (int n = 1; n <= SurfacePropertiesForm::kBars; ++n) {
+        EXPECT_EQ(f.Bar(n).Position, pos[n - 1]) << n;
+        EXPECT_EQ(f.Bar(n).Edit, edit[n - 1]) << n;
+    }
+    EXPECT_EQ(t.Dot_Color[0], 0.33f);
+    EXPECT_EQ(t.Dot_Ball, 0.06);
+    EXPECT_EQ(t.DotRadius, 0.06);
+    EXPECT_EQ(x.s.Scene.Styles.DotPointSize, 2.0);
+
+    const int paints = x.s.RepaintCount;
+    f.MoveBar(2, 20);
+    f.MoveBar(4, 25);
+    f.MoveBar(5, 40);  // clamped to the end
+    EXPECT_EQ(x.s.RepaintCount, paints + 3);
+    EXPECT_EQ(t.Dot_Color[1], 0.2f);
+    EXPECT_EQ(t.Dot_Ball, 0.25);
+    EXPECT_EQ(t.DotRadius, 0.25);
+    EXPECT_EQ(f.Bar(4).Edit, "0.25");
+    EXPECT_EQ(x.s.Scene.Styles.DotPointSize, 10.0);
+    EXPECT_EQ(f.Bar(5).Edit, "10");
+
+    f.Button2Click();
+    EXPECT_TRUE(f.Closed);
+    EXPECT_EQ(t.Dot_Color, (RGBA{0.333f, 0.5f, 1.0f, 0.7f}));
+    EXPECT_EQ(t.Dot_Ball, 0.065);
+    EXPECT_EQ(t.DotRadius, 0.065);
+    EXPECT_EQ(x.s.Scene.Styles.DotPointSize, 2.4);
+    EXPECT_TRUE(x.s.Menu.Enabled("DotSurfaceProperties1"));
+}
+
+TEST(OrbitalProperties, RadioButtonsChooseTheColourTheBarsEditAndCancelRestoresBoth) {
+    Fixture x;
+    Settings& t = x.s.Set;
+    t.PPhase_Color = {1.0f, 0.0f, 0.5f, 1.0f};
+    t.NPhase_Color = {0.0f, 0.7f, 1.0f, 0.9f};
+    t.MODotSize = 0.03;
+    OrbitalPropertiesForm f(x.s);
+    f.Open();
+    EXPECT_FALSE(x.s.Menu.Enabled("MOProperties"));
+    EXPECT_TRUE(f.RadioButton1);
+    EXPECT_FALSE(f.RadioButton2);
+    // The colour bars' boxes show the position itself, 0 to 100.
+    EXPECT_EQ((std::vector<std::string>{f.Bar(1).Edit, f.Bar(2).Edit, f.Bar(3).Edit, f.Bar(4).Edit}),
+              (std::vector<std::string>{"100", "0", "50", "0.03"}));
+
+    f.MoveBar(2, 40);
+    EXPECT_EQ(t.PPhase_Color[1], 0.4f);
+    EXPECT_EQ(t.NPhase_Color[1], 0.7f);
+
+    f.RadioButtonClick(false);
+    EXPECT_TRUE(f.RadioButton2);
+    EXPECT_EQ((std::vector<int>{f.Bar(1).Position, f.Bar(2).Position, f.Bar(3).Position}),
+              (std::vector<int>{0, 70, 100}));
+    f.MoveBar(1, 25);
+    f.MoveBar(4, 10);
+    EXPECT_EQ(t.NPhase_Color, (RGBA{0.25f, 0.7f, 1.0f, 0.9f}));
+    EXPECT_EQ(t.PPhase_Color, (RGBA{1.0f, 0.4f, 0.5f, 1.0f}));
+    EXPECT_EQ(t.MODotSize, 0.1);
+
+    f.Button2Click();
+    EXPECT_EQ(t.PPhase_Color, (RGBA{1.0f, 0.0f, 0.5f, 1.0f}));
+    EXPECT_EQ(t.NPhase_Color, (RGBA{0.0f, 0.7f, 1.0f, 0.9f}));
+    EXPECT_EQ(t.MODotSize, 0.03);
+    EXPECT_TRUE(x.s.Menu.Enabled("MOProperties"));
+}
+
+TEST(SurfaceAndOrbitalProperties, ApplyKeepsTheValuesForSavePreferences) {
+    Fixture x;
+    SurfacePropertiesForm surface(x.s);
+    surface.Open();
+    surface.MoveBar(4, 12);
+    surface.Button1Click();
+    OrbitalPropertiesForm orbital(x.s);
+    orbital.Open();
+    orbital.RadioButtonClick(false);
+    orbital.MoveBar(3, 30);
+    orbital.FormClose();  // the close box keeps the values too
+    EXPECT_TRUE(x.s.Menu.Enabled("DotSurfaceProperties1"));
+    EXPECT_TRUE(x.s.Menu.Enabled("MOProperties"));
+    ASSERT_TRUE(SavePreferences1Click(x.s));
+    const IniFile ini(x.dir.path() / "Vexil.ini");
+    EXPECT_EQ(ini.ReadString("DotSurfaceProperties", "Dot_Ball", ""), "0.12");
+    EXPECT_EQ(ini.ReadString("MOProperties", "NPhase_Color[2]", ""), FloatToStr(double(0.3f)));
 }

@@ -34,7 +34,8 @@ std::filesystem::path ShippedDefaults() {
     return std::filesystem::path(VEXIL_TEST_DATA).parent_path().parent_path() / "data" / "DefaultVexil.ini";
 }
 
-// The shipped defaults file: every key of Vexil.ini but WineskinApp, with its
+// The shipped defaults file: every key of Vexil.ini but WineskinApp and the
+// keys whose default lies in the program folder (the job folders), with its
 // built-in default, sections in reading order, CRLF line ends. After a change
 // of the key table, write it afresh with
 //   VEXIL_WRITE_DEFAULT_VEXIL_INI=$PWD/data/DefaultVexil.ini
@@ -43,7 +44,7 @@ std::filesystem::path ShippedDefaults() {
 std::string DefaultVexilIniText() {
     std::string out, section;
     for (const auto& k : VexilIniKeys()) {
-        if (k.Key == "WineskinApp") continue;
+        if (k.Key == "WineskinApp" || k.DefaultIn) continue;
         if (k.Section != section) {
             if (!section.empty()) out += "\r\n";
             section = k.Section;
@@ -95,16 +96,17 @@ TEST(SettingsReader, NoFileGivesEveryDefault) {
     EXPECT_TRUE(t.Linux);
     EXPECT_EQ(t.MOPACBase + "/" + t.MOPACExeName, "/usr/bin/mopac");
     EXPECT_EQ(t.GnuplotBase + "/" + t.GnuplotExeName, "/usr/bin/gnuplot");
-    EXPECT_EQ(t.TinkerBase, "C:\\Program Files\\VazaruvidOdevo\\tinker\\bin");
+    // The programs' folders are job folders under the program folder.
+    EXPECT_EQ(t.TinkerBase, (f.dir.path() / "Jobs" / "TINKER").string());
     EXPECT_TRUE(f.s.Menu.Checked("SkipHydrogenBondDetection1"));
     EXPECT_FALSE(f.s.Menu.Checked("ShowHydrogenBonds1"));
     EXPECT_FALSE(f.s.Menu.Checked("AutoCentering"));
     EXPECT_TRUE(f.s.scripted().messages.empty());
     // Companion files missing too.
     EXPECT_EQ(t.PDB, (f.dir.path() / "PDB").string());
-    EXPECT_EQ(t.Gaussian, "C:\\G09W");
-    EXPECT_EQ(t.NEDAPAA, "C:\\G09W");
-    EXPECT_EQ(t.Gamess, "C:\\ff71g");
+    EXPECT_EQ(t.Gaussian, (f.dir.path() / "Jobs" / "Gaussian").string());
+    EXPECT_EQ(t.NEDAPAA, (f.dir.path() / "Jobs" / "Gaussian").string());
+    EXPECT_EQ(t.Gamess, (f.dir.path() / "Jobs" / "Firefly").string());
     EXPECT_EQ(t.vdw_X, 2.0);
     EXPECT_EQ(t.FireflyLines[14], "");
 }
@@ -343,7 +345,9 @@ TEST(DefaultPreferences, ShippedFileHoldsTheBuiltInDefaults) {
     LoadDefaultSettings(reloaded.s);
     LoadSettings(fresh.s);
     EXPECT_TRUE(reloaded.s.scripted().messages.empty());
-    for (const auto& k : VexilIniKeys()) EXPECT_EQ(k.Get(reloaded.s), k.Get(fresh.s)) << k.Key;
+    // (A job folder lies in each session's own program folder.)
+    for (const auto& k : VexilIniKeys())
+        EXPECT_EQ(k.Get(reloaded.s), k.DefaultIn ? DefaultOf(k, reloaded.s) : k.Get(fresh.s)) << k.Key;
     EXPECT_DOUBLE_EQ(reloaded.s.Set.StickAtomRadius, fresh.s.Set.StickAtomRadius);
 }
 

@@ -77,9 +77,9 @@ const char* const kExpected[] = {
     // Missing program locations and GAMESS options take the start-up
     // reader's defaults, so the next start reads what it read before.
     "[ExternalProgram]",
-    "TinkerBase=C:\\Program Files\\VazaruvidOdevo\\tinker\\bin",
+    "TinkerBase=<jobs>/TINKER",
     "TinkerPrm=C:\\Program Files\\VazaruvidOdevo\\tinker\\params",
-    "GamessBase=C:\\ff71g", "MsmsBase=C:\\msms", "WinGamessBase=C:\\gamess.32", "GaussianBase=C:\\G09W",
+    "GamessBase=<jobs>/Firefly", "MsmsBase=<jobs>/MSMS", "WinGamessBase=<jobs>/GAMESS", "GaussianBase=<jobs>/Gaussian",
     "MOPACBase=/usr/bin",
     "TinkerExeName=minimize.exe", "TinkerPrmName=amber99.prm", "GamessExeName=firefly.exe",
     "MsmsExeName=msms.exe", "WinGamessExeName=gamess.11-32.exe", "GaussianExeName=g16w.exe",
@@ -118,7 +118,11 @@ TEST(SavePreferences, EmptyFileGetsEveryKeyInOrderWithItsNumberText) {
     ASSERT_NE(run, nullptr);
     run(s);
     const std::vector<std::string> got = NonEmptyLines(dir / "Vexil.ini");
-    const std::vector<std::string> want(std::begin(kExpected), std::end(kExpected));
+    // The programs' folders default to job folders under the program folder.
+    std::vector<std::string> want(std::begin(kExpected), std::end(kExpected));
+    for (std::string& line : want)
+        if (const size_t at = line.find("<jobs>"); at != std::string::npos)
+            line.replace(at, 6, (dir.path() / "Jobs").string());
     for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
     EXPECT_EQ(got.size(), want.size());
     EXPECT_EQ(s.RepaintCount, 0);

@@ -92,7 +92,7 @@ TEST(Startup, CloseSavesFoldersAndPlatformMode) {
               (std::vector<std::string>{"PDB", "Gamess", "Gaussian", "GaussianScr", "NBOPAA", "NEDAPAA"}));
     EXPECT_EQ(dirs.ReadString("CurrDir", "PDB", ""), "/home/u/pdb");
     EXPECT_EQ(dirs.ReadString("CurrDir", "Gamess", ""), "C:\\ff71g\\jobs");
-    EXPECT_EQ(dirs.ReadString("CurrDir", "NEDAPAA", ""), "C:\\G09W");
+    EXPECT_EQ(dirs.ReadString("CurrDir", "NEDAPAA", ""), (dir.path() / "Jobs" / "Gaussian").string());
     std::string vexil;
     ASSERT_TRUE(ReadWholeFile(dir / "Vexil.ini", vexil));
     EXPECT_EQ(vexil, "[AppControl]\r\nLinux=0\r\nAutoZoom=0\r\n");

@@ -11,9 +11,20 @@
 //   ".out" file through the scan loader. A refused input must leave the
 //   model, the scan tables and the point files as they were; an accepted one
 //   must give a consistent model and scan tables that fit it.
+// - The formatted checkpoint roads (geometry, IRC, trajectory): after the
+//   good model, the input as a ".fchk" file through the reader. A refused
+//   input must leave the model, the IRC and trajectory tables and the point
+//   files as they were; an accepted one must give a consistent model and
+//   tables that fit it.
+// - The Gaussian cube roads (orbitals, density, potential): after the good
+//   model, the input as a ".cube" file through the reader. A refused input
+//   must leave the model and every grid as they were; an accepted one must
+//   give a consistent model and a grid of the counts' shape.
 // - The settings files: the input as Vexil.ini is read at start and saved by
 //   "Save Current Preferences"; a second start must read every text setting
 //   back the same, and saving again changes no setting.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +40,8 @@
 #include "io/LoadDispatch.h"
 #include "gamess/PesScanOutput.h"
 #include "model/Connectivity.h"
+#include "results/FormattedCheckpoint.h"
+#include "results/GaussianCube.h"
 
 namespace vxfuzz {
 
@@ -169,6 +182,119 @@ inline std::string RunPesScanInput(const uint8_t* data, size_t size, const fs::p
                 return "a point's table does not fit the model";
     }
     return "";
+}
+
+// The tables of one path or trajectory fit the model: one row per point of
+// MaxAtmNum atoms and BondCount bonds.
+inline std::string PathTablesProblem(const vx::Molecule& m, size_t points, const std::vector<std::vector<double>>& x,
+                                     const std::vector<std::vector<double>>& length,
+                                     const std::vector<std::array<std::vector<double>, 2>>& angles) {
+    if (x.size() != points || length.size() != points || angles.size() != points) return "tables of another length";
+    for (size_t p = 0; p < points; ++p) {
+        if (x[p].size() != size_t(m.MaxAtmNum)) return "a point's atoms do not fit the model";
+        if (length[p].size() != size_t(m.BondCount) || angles[p][0].size() != size_t(m.BondCount))
+            return "a point's bonds do not fit the model";
+    }
+    return "";
+}
+
+// `kind`: 0 geometry, 1 IRC, 2 trajectory.
+inline std::string RunCheckpointInput(const uint8_t* data, size_t size, const fs::path& dir, int kind) {
+    fs::remove_all(dir / "home");
+    fs::create_directories(dir / "home");
+    const fs::path good = dir / "good.pdb", input = dir / "input.fchk";
+    if (!vx::WriteWholeFileAtomic(good, kGoodModel) ||
+        !vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size)))
+        return "";
+    vx::Session s{dir / "home"};
+    s.Load.CurrentFileName = good.string();
+    vx::SelectLoadEngine(s);
+    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    const vx::Molecule before = s.Mol;
+    const fs::path points = dir / "home" / "PDB" / "IRCResults";
+    s.scripted().fileNames.push_back(input.string());
+    if (kind == 0) vx::LoadGaussianFChk4Geometry(s);
+    if (kind == 1) vx::LoadGaussianFChk4IRC(s);
+    if (kind == 2) vx::LoadGaussianFChk4Trajectory(s);
+    if (s.Mol == before) {
+        if (s.Irc.IRCPointCount != 0 || !s.Irc.IRCX.empty() || s.Traj.TrajStepCount != 0 || !s.Traj.TrajX.empty())
+            return "a refused file changed the tables";
+        if (fs::exists(points / "IRC_CrossRef.txt")) return "a refused file wrote point files";
+        return "";
+    }
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+    if (kind == 1) {
+        const vx::IrcTables& t = s.Irc;
+        const size_t n = size_t(t.IRCPointCount);
+        if (std::string p = PathTablesProblem(s.Mol, n, t.IRCX, t.IRCBondLength, t.IRCBondAngles); !p.empty())
+            return "IRC: " + p;
+        if (t.IRCEnergy.size() != n || t.IRCGradient.size() != n || t.IRCOrderList.size() != n)
+            return "IRC values of another length";
+        if (!std::is_sorted(t.IRCGradient.begin(), t.IRCGradient.end())) return "IRC values out of order";
+        for (size_t p = 1; p <= n; ++p)
+            if (!fs::exists(points / ("IRC_" + std::to_string(p) + ".pdb"))) return "a point file is missing";
+    }
+    if (kind == 2) {
+        const vx::TrajTables& t = s.Traj;
+        const size_t n = size_t(t.TrajStepCount);
+        if (std::string p = PathTablesProblem(s.Mol, n, t.TrajX, t.TrajBondLength, t.TrajBondAngles); !p.empty())
+            return "trajectory: " + p;
+        if (t.TrajTime.size() != n || t.Traj_TE.size() != n) return "trajectory values of another length";
+    }
+    return "";
+}
+
+inline std::string RunFchkGeometryInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunCheckpointInput(data, size, dir, 0);
+}
+inline std::string RunFchkIrcInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunCheckpointInput(data, size, dir, 1);
+}
+inline std::string RunFchkTrajectoryInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunCheckpointInput(data, size, dir, 2);
+}
+
+// `kind`: 0 orbitals, 1 density, 2 potential.
+inline std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, int kind) {
+    fs::remove_all(dir / "home");
+    fs::create_directories(dir / "home");
+    const fs::path good = dir / "good.pdb", input = dir / "input.cube";
+    if (!vx::WriteWholeFileAtomic(good, kGoodModel) ||
+        !vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size)))
+        return "";
+    vx::Session s{dir / "home"};
+    s.Load.CurrentFileName = good.string();
+    vx::SelectLoadEngine(s);
+    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    const vx::Molecule before = s.Mol;
+    s.scripted().fileNames.push_back(input.string());
+    if (kind == 0) vx::LoadGaussianCube4MO(s);
+    if (kind == 1) vx::LoadGaussianCube4ElDens(s);
+    if (kind == 2) vx::LoadGaussianCube4ElPot(s);
+    const vx::OrbitalState& o = s.Orbitals;
+    if (s.Mol == before) {
+        if (!o.CubeMOGrid.empty() || !o.CubeMOIndex.empty() || !o.CubeGrid.empty() || !o.PotentialGrid.empty() ||
+            o.CubeNX != 0)
+            return "a refused file changed the grids";
+        return "";
+    }
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+    const size_t points = size_t(o.CubeNX) * size_t(o.CubeNY) * size_t(o.CubeNZ);
+    if (kind == 0 && (o.CubeMOIndex.empty() || o.CubeMOGrid.size() != points * o.CubeMOIndex.size()))
+        return "the orbital grid does not have the counts' shape";
+    if (kind == 1 && o.CubeGrid.size() != points) return "the density grid does not have the counts' shape";
+    if (kind == 2 && o.PotentialGrid.size() != points) return "the potential grid does not have the counts' shape";
+    return "";
+}
+
+inline std::string RunCubeOrbitalInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunCubeInput(data, size, dir, 0);
+}
+inline std::string RunCubeDensityInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunCubeInput(data, size, dir, 1);
+}
+inline std::string RunCubePotentialInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunCubeInput(data, size, dir, 2);
 }
 
 inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::path& dir) {

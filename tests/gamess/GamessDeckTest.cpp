@@ -439,11 +439,14 @@ TEST(GamessDeck, LineEndsByProgramAndPlatform) {
 
 TEST(GamessDeck, AFolderThatCannotBeWrittenLeavesNoDeckAndSaysWhere) {
     Deck d;
+    // A missing folder is made; one that cannot be made (a file stands in its
+    // way) leaves nothing written.
     fs::remove_all(d.dir.path() / "ff");
+    ASSERT_TRUE(WriteWholeFileAtomic(d.dir.path() / "ff", "x"));
     EXPECT_FALSE(MakeGamessInput(d.s));
     ASSERT_EQ(d.s.scripted().messages.size(), 1u);
     EXPECT_NE(d.s.scripted().messages[0].find(GamessDeckPath(d.s)), std::string::npos);
-    EXPECT_FALSE(fs::exists(d.dir.path() / "ff"));
+    EXPECT_EQ(vxtest::ReadAll(d.dir.path() / "ff"), "x");
     EXPECT_TRUE(d.s.Gamess.Form12);  // the dialog stays
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
+#include "common/FileText.h"
 #include "gamess/JobScripts.h"
 #include "session/Settings.h"
 
@@ -161,10 +162,16 @@ TEST(JobScripts, NamesAScriptCannotQuoteAreRefused) {
         EXPECT_EQ(!j.Refusal.empty(), c.refused) << c.base << c.folderSuffix;
         EXPECT_EQ(j.Files.empty(), c.refused) << c.base;
     }
-    // A folder that does not exist: nothing is written, the reason given.
+    // A folder that does not exist is made; one that cannot be made (a file
+    // stands in its way): nothing is written, the reason given.
     JobScriptOptions p = Options(job.str() + "/missing", GamessProgram::Firefly, true);
+    p.BaseName = "water";
     std::string why;
+    EXPECT_TRUE(WriteJobScripts(MakeJobScripts(p), why)) << why;
+    EXPECT_TRUE(fs::exists(job / "missing" / "Vexil.sh"));
+    ASSERT_TRUE(WriteWholeFileAtomic(job / "taken", "x"));
+    p = Options(job.str() + "/taken/sub", GamessProgram::Firefly, true);
     EXPECT_FALSE(WriteJobScripts(MakeJobScripts(p), why));
-    EXPECT_NE(why.find("missing"), std::string::npos);
-    EXPECT_FALSE(fs::exists(job / "missing"));
+    EXPECT_NE(why.find("taken/sub"), std::string::npos);
+    EXPECT_EQ(vxtest::ReadAll(job / "taken"), "x");
 }

@@ -29,3 +29,15 @@ TEST(FuzzCorpus, PdbRoad) { RunCorpus("pdb", &vxfuzz::RunPdbInput); }
 TEST(FuzzCorpus, SettingsFiles) { RunCorpus("settings", &vxfuzz::RunSettingsInput); }
 
 TEST(FuzzCorpus, PesScanRoad) { RunCorpus("pes", &vxfuzz::RunPesScanInput); }
+
+TEST(FuzzCorpus, CheckpointGeometryRoad) { RunCorpus("fchk_geometry", &vxfuzz::RunFchkGeometryInput); }
+
+TEST(FuzzCorpus, CheckpointIrcRoad) { RunCorpus("fchk_irc", &vxfuzz::RunFchkIrcInput); }
+
+TEST(FuzzCorpus, CheckpointTrajectoryRoad) { RunCorpus("fchk_traj", &vxfuzz::RunFchkTrajectoryInput); }
+
+TEST(FuzzCorpus, CubeOrbitalRoad) { RunCorpus("cube_mo", &vxfuzz::RunCubeOrbitalInput); }
+
+TEST(FuzzCorpus, CubeDensityRoad) { RunCorpus("cube_density", &vxfuzz::RunCubeDensityInput); }
+
+TEST(FuzzCorpus, CubePotentialRoad) { RunCorpus("cube_potential", &vxfuzz::RunCubePotentialInput); }

@@ -7,8 +7,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 #include "session/Session.h"
 #include "app/ui/MainWindow.h"
@@ -25,6 +28,17 @@ QStringList Items(const QComboBox* box) {
     QStringList r;
     for (int i = 0; i < box->count(); ++i) r << box->itemText(i);
     return r;
+}
+
+// The contrast ratio of two colours as the accessibility guidelines define it
+// (1 to 21; 4.5 reads as body text).
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace
@@ -88,8 +102,7 @@ private slots:
         QVERIFY(!w_->Action("WinGamess1")->isEnabled());
         QVERIFY(w_->Action("SaveAsGamess")->isEnabled());
 
-        // A click on $ELDENS (scrolled out of the narrow window) runs its
-        // rule, which unchecks ICORBS.
+        // A click on $ELDENS runs its rule, which unchecks ICORBS.
         f->findChild<QCheckBox*>("CheckBox1")->click();
         QVERIFY(!s_->Gamess.Form12->CheckBox8.Checked);
         QVERIFY(!f->findChild<QCheckBox*>("CheckBox8")->isChecked());
@@ -104,6 +117,39 @@ private slots:
 
         QTest::mouseClick(f->findChild<QPushButton*>("Button2"), Qt::LeftButton);
         CheckMenuAfterClose();
+    }
+
+    void opensWithEveryPanelInViewAndDisabledTextLegible() {
+        TForm12* f = OpenFrom("Gamess1");
+        QVERIFY(f);
+        QTest::qWait(50);
+        const QStringList boxes = {"Box_CONTRL", "Box_STATPT", "Box_BASIS", "Box_SCF", "Box_SYSTEM",
+                                   "Box_GUESS",  "Box_CUBE",   "Box_IRC",   "Box_DATA"};
+        for (const QString& name : boxes) {
+            auto* box = f->findChild<QWidget*>(name);
+            QVERIFY2(box, qPrintable(name));
+            const QRect inWindow(box->mapTo(f, QPoint(0, 0)), box->size());
+            QVERIFY2(f->rect().contains(inWindow), qPrintable(name + " is not in view"));
+            // Every disabled text of the panel against the panel's colour.
+            const QColor panel = box->palette().color(QPalette::Window);
+            for (QWidget* c : box->findChildren<QWidget*>()) {
+                if (c->isEnabled()) continue;
+                const bool input = qobject_cast<QComboBox*>(c) || qobject_cast<QLineEdit*>(c) ||
+                                   qobject_cast<QPlainTextEdit*>(c);
+                const QPalette& pal = c->palette();
+                const QPalette::ColorRole fg = input ? QPalette::Text : QPalette::WindowText;
+                const QColor text = pal.color(QPalette::Disabled, fg);
+                const QColor ground = input ? pal.color(QPalette::Disabled, QPalette::Base) : panel;
+                const QColor designGround = input ? pal.color(QPalette::Active, QPalette::Base) : panel;
+                // As readable as body text, or as the panel's own text where its
+                // colours give less.
+                const double design = Contrast(pal.color(QPalette::Active, fg), designGround);
+                QVERIFY2(Contrast(text, ground) >= std::min(4.5, design) - 1e-9,
+                         qPrintable(name + " " + c->objectName() + ": " + text.name() + " on " + ground.name()));
+            }
+        }
+        f->close();
+        QVERIFY(Gone());
     }
 
     void gamessUSDialogFromTheMenu() {

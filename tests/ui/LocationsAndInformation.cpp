@@ -53,10 +53,11 @@ private slots:
 
         s_->scripted().messages.clear();  // the start-up note on the missing Vexil.ini
         QTest::mouseClick(f->findChild<QPushButton*>("Button1"), Qt::LeftButton);
-        // The start-up TINKER folder lies under "Program Files": its note, then the warning.
-        QCOMPARE(s_->scripted().messages.size(), size_t(2));
-        QVERIFY(s_->scripted().messages[0].find("C:\\Program Files.") != std::string::npos);
-        const std::string& warning = s_->scripted().messages[1];
+        // The start-up TINKER folder is a job folder under the program folder
+        // (no note on "Program Files"): the warning alone.
+        QCOMPARE(s_->scripted().messages.size(), size_t(1));
+        const std::string& warning = s_->scripted().messages[0];
+        QVERIFY(warning.find("Program Files") == std::string::npos);
         QVERIFY(warning.find("Gaussian executable does not exist") != std::string::npos);
         QVERIFY(warning.find("MOPAC") == std::string::npos);
         QVERIFY(f->isVisible());  // a warning keeps the window open

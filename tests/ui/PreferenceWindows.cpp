@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +22,8 @@
 #include "app/ui/GraphicsQualityWindow.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
+#include "app/ui/OrbitalPropertiesWindow.h"
+#include "app/ui/SurfacePropertiesWindow.h"
 #include "app/ui/QtPrompts.h"
 #include "common/IniFile.h"
 #include "render/ui/MainView.h"
@@ -208,6 +211,70 @@ private slots:
         QVERIFY(Gone<TForm151>("Form151"));
         QCOMPARE(s_->Set.MousePickSize, 5.0);
         QVERIFY(w_->Action("MousePickingSensitivity1")->isEnabled());
+    }
+
+    void surfacePropertiesCancelRestoresApplyKeeps() {
+        s_->Menu.SetEnabled("DotSurfaceProperties1", true);  // as once a surface is shown
+        s_->Set.Dot_Ball = s_->Set.DotRadius = 0.065;
+        auto* f = Open<TForm15>("DotSurfaceProperties1", "Form15");
+        QVERIFY(f);
+        QCOMPARE(Child<QScrollBar>(f, "ScrollBar4")->value(), 6);
+        QCOMPARE(Child<QLineEdit>(f, "Edit4")->text(), QString("0.06"));
+        Child<QScrollBar>(f, "ScrollBar1")->setValue(30);
+        Child<QScrollBar>(f, "ScrollBar5")->setValue(4);
+        QCOMPARE(s_->Set.Dot_Color[0], 0.3f);
+        QCOMPARE(s_->Scene.Styles.DotPointSize, 4.0);
+        Click(f, "Button2");
+        QVERIFY(Gone<TForm15>("Form15"));
+        QCOMPARE(s_->Set.Dot_Color[0], 1.0f);
+        QCOMPARE(s_->Set.DotRadius, 0.065);
+        QCOMPARE(s_->Scene.Styles.DotPointSize, 1.0);
+        QVERIFY(w_->Action("DotSurfaceProperties1")->isEnabled());
+
+        f = Open<TForm15>("DotSurfaceProperties1", "Form15");
+        QVERIFY(f);
+        Child<QScrollBar>(f, "ScrollBar4")->setValue(20);
+        Click(f, "Button1");
+        QVERIFY(Gone<TForm15>("Form15"));
+        QCOMPARE(s_->Set.DotRadius, 0.2);
+        w_->Action("SavePreferences1")->trigger();
+        IniFile ini(dir_.filePath("Vexil.ini").toStdString());
+        QCOMPARE(QString::fromStdString(ini.ReadString("DotSurfaceProperties", "Dot_Ball", "")), QString("0.2"));
+    }
+
+    void orbitalPropertiesColourTheLobesAndCancelRestores() {
+        // One large positive-phase bead at the origin, in front of the atom.
+        s_->Mol.MaxAtmNum = 0;
+        SceneState& sc = s_->Scene;
+        sc.ShowMOLobes = sc.ShowLobePlus = true;
+        sc.LobePlusX = {0};
+        sc.LobePlusY = {0};
+        sc.LobePlusZ = {0};
+        s_->Set.MODotSize = 1.0;
+        s_->Set.PPhase_Color = {1.0f, 0.0f, 0.0f, 1.0f};
+        s_->Set.NPhase_Color = {0.0f, 0.7f, 1.0f, 1.0f};
+        const QColor before = Centre();
+        auto* f = Open<TForm24>("MOProperties", "Form24");
+        QVERIFY(f);
+        QVERIFY(Child<QRadioButton>(f, "RadioButton1")->isChecked());
+        QCOMPARE(Child<QLineEdit>(f, "Edit1")->text(), QString("100"));  // positions, 0 to 100
+        QCOMPARE(Child<QLineEdit>(f, "Edit4")->text(), QString("1"));
+        Child<QScrollBar>(f, "ScrollBar1")->setValue(0);
+        Child<QScrollBar>(f, "ScrollBar2")->setValue(100);
+        const QColor green = Centre();
+        QVERIFY2(green.green() > green.red() && before.red() > before.green(),
+                 qPrintable(before.name() + " then " + green.name()));
+
+        Child<QRadioButton>(f, "RadioButton2")->click();
+        QCOMPARE(Child<QScrollBar>(f, "ScrollBar2")->value(), 70);  // the negative phase's green
+        Child<QScrollBar>(f, "ScrollBar3")->setValue(0);
+        QCOMPARE(s_->Set.NPhase_Color[2], 0.0f);
+        Click(f, "Button2");
+        QVERIFY(Gone<TForm24>("Form24"));
+        QCOMPARE(s_->Set.PPhase_Color, (RGBA{1.0f, 0.0f, 0.0f, 1.0f}));
+        QCOMPARE(s_->Set.NPhase_Color[2], 1.0f);
+        QCOMPARE(Centre(), before);
+        QVERIFY(w_->Action("MOProperties")->isEnabled());
     }
 
     void savePreferencesAndPlacesFromTheMenu() {

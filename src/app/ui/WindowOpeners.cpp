@@ -12,6 +12,8 @@
 #include "app/ui/InformationWindows.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
+#include "app/ui/OrbitalPropertiesWindow.h"
+#include "app/ui/SurfacePropertiesWindow.h"
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
 #include "fmo/ui/FmoWindows.h"
@@ -20,6 +22,7 @@
 #include "model/ui/ModelWindows.h"
 #include "render/ui/RenderWindows.h"
 #include "tools/ui/ToolsWindows.h"
+#include "results/ui/ResultsWindows.h"
 
 namespace vx {
 
@@ -61,6 +64,8 @@ void RegisterAppWindows(WindowRegistry& r) {
     r.AddItem("GraphicsQuality21", OpenGraphicsQualityWindow);
     r.AddItem("Background1", OpenBackgroundColorWindow);
     r.AddItem("MousePickingSensitivity1", OpenMousePickingWindow);
+    r.AddItem("DotSurfaceProperties1", OpenSurfacePropertiesWindow);
+    r.AddItem("MOProperties", OpenOrbitalPropertiesWindow);
     r.AddItem("LocationofExternalPrograms1", OpenExternalProgramsWindow);
     // The main window is the only host.
     r.AddItem("SavePositionandSize1", [](WindowHost& h) { SavePositionandSize(static_cast<TMainForm&>(h)); });
@@ -86,6 +91,7 @@ const WindowRegistry& Windows() {
         RegisterToolsWindows(r);
         RegisterIoWindows(r);
         RegisterFmoWindows(r);
+        RegisterResultsWindows(r);
         return r;
     }();
     return registry;

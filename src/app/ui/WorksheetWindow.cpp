@@ -26,7 +26,10 @@ TForm2::TForm2(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s)
     for (const auto& l : s_.log.Lines()) memo_->appendPlainText(QString::fromStdString(l));
     s_.log.OnAdd = [this](const std::string& line) { memo_->appendPlainText(QString::fromStdString(line)); };
     s_.log.OnClear = [this] { memo_->clear(); };
-    setFixedSize(560, 420);
+    // Narrow enough to stand beside the main window at the default places
+    // (worksheet at left 27, main window at 411), so the main window's menus
+    // are never covered at first start.
+    setFixedSize(kDesignedWidth, kDesignedHeight);
 }
 
 void TForm2::SetTextColor(const QColor& c) {

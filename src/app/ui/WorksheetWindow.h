@@ -11,6 +11,8 @@ namespace vx {
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
+    // The designed size, beside the main window at the default places.
+    static constexpr int kDesignedWidth = 376, kDesignedHeight = 420;
     explicit TForm2(Session& s, QWidget* parent = nullptr);
     ~TForm2() override;
     QPlainTextEdit* Memo1() const { return memo_; }

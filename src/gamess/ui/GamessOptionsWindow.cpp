@@ -12,12 +12,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 #include "session/ui/WindowHost.h"
 #include "gamess/GamessOpening.h"
 #include "gamess/McscfOptionsForm.h"
@@ -45,6 +49,32 @@ const BoxLook kBoxes[] = {
     {"$DATA", QColor(255, 255, 255), Qt::black, 3},
 };
 
+// The contrast ratio of two colours (1 to 21) by the accessibility
+// guidelines' relative luminance.
+double Contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour of disabled text on a panel: the panel's text moved toward the
+// panel's colour as far as it stays readable (contrast 4.5, or the panel's own
+// text's where that is lower), so disabled controls look dimmed on every
+// panel and can still be read.
+QColor DisabledText(const QColor& text, const QColor& panel) {
+    const double readable = std::min(4.5, Contrast(text, panel));
+    for (double f = 0.5; f > 0; f -= 0.05) {
+        const QColor c = QColor::fromRgbF(float(text.redF() + f * (panel.redF() - text.redF())),
+                                          float(text.greenF() + f * (panel.greenF() - text.greenF())),
+                                          float(text.blueF() + f * (panel.blueF() - text.blueF())));
+        if (Contrast(c, panel) >= readable) return c;
+    }
+    return text;
+}
+
 }  // namespace
 
 TForm12::TForm12(WindowHost& main)
@@ -56,9 +86,16 @@ TForm12::TForm12(WindowHost& main)
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     Build();
     Mirror();
-    // Tall enough for the first column where the screen allows; the rest scrolls.
-    const int wanted = scroll_->widget()->sizeHint().height() + 4;
-    resize(width(), std::max(GamessOptionsForm::DesignHeight, std::min(wanted, 900)));
+    resize(FittedSize());
+}
+
+QSize TForm12::FittedSize() const {
+    const QSize content = scroll_->widget()->sizeHint();
+    const QRect screen = MainWindowScreen(host_.HostWidget())->availableGeometry();
+    QSize size(content.width(), std::max(GamessOptionsForm::DesignHeight, content.height()));
+    // A content taller than the screen scrolls down; its bar takes room beside it.
+    if (size.height() > screen.height()) size.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+    return size.boundedTo(screen.size());
 }
 
 GamessOptionsForm* TForm12::Form() const {
@@ -95,6 +132,11 @@ void TForm12::Build() {
         QPalette pal = box->palette();
         pal.setColor(QPalette::Window, b.Background);
         pal.setColor(QPalette::WindowText, b.Text);
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, DisabledText(b.Text, b.Background));
+        // Disabled lists and boxes: dark grey on light grey, on every panel.
+        pal.setColor(QPalette::Disabled, QPalette::Base, QColor(232, 232, 232));
+        pal.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
+        pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(80, 80, 80));
         box->setPalette(pal);
         grids[b.Name] = new QGridLayout(box);
         column[b.Column]->addWidget(box);
@@ -119,7 +161,9 @@ void TForm12::Mirror() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, FromColorNumber(f->Color));
     setPalette(pal);
-    setFixedWidth(f->Width);
+    // The narrow and the wide layout ("More Options", f->Width) both show
+    // every panel: a window narrower than its panels hides them off to the side.
+    setFixedWidth(FittedSize().width());
     binder_.Mirror(palette().color(QPalette::WindowText));
     MirrorMcscfWindow();
 }

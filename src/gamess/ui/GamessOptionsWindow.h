@@ -40,6 +40,9 @@ private:
     // The "MCSCF Options" window follows the dialog's Form34: shown while it
     // is open, closed and the form freed once it closed.
     void MirrorMcscfWindow();
+    // The window's size: what its panels need, within the available area of
+    // the main window's screen (only a smaller screen scrolls).
+    QSize FittedSize() const;
 
     GamessOptionsForm* form_;
     ControlBinder binder_;

@@ -141,21 +141,23 @@ void LobeMaterial(const RGBA& c) { glMaterialfv(GL_FRONT, GL_DIFFUSE, c.data());
 
 void DrawLobes(Session& s, SceneContext& ctx) {
     const SceneState& sc = s.Scene;
+    // Colours and bead size are the settings of "Molecular Orbital Properties".
+    const Settings& set = s.Set;
     auto points = [](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z) {
         return std::min({x.size(), y.size(), z.size()});
     };
     if (sc.ShowLobePlus) {
         const size_t np = points(sc.LobePlusX, sc.LobePlusY, sc.LobePlusZ);
-        LobeMaterial(sc.PPhase_Color);
+        LobeMaterial(set.PPhase_Color);
         glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
         for (size_t k = 0; k < np; ++k) {
-            ctx.SphereAt(sc.LobePlusX[k], sc.LobePlusY[k], sc.LobePlusZ[k], sc.MODotSize, 4, 4);
+            ctx.SphereAt(sc.LobePlusX[k], sc.LobePlusY[k], sc.LobePlusZ[k], set.MODotSize, 4, 4);
         }
         const size_t nm = points(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ);
-        LobeMaterial(sc.NPhase_Color);
+        LobeMaterial(set.NPhase_Color);
         glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
         for (size_t k = 0; k < nm; ++k) {
-            ctx.SphereAt(sc.LobeMinusX[k], sc.LobeMinusY[k], sc.LobeMinusZ[k], sc.MODotSize, 4, 4);
+            ctx.SphereAt(sc.LobeMinusX[k], sc.LobeMinusY[k], sc.LobeMinusZ[k], set.MODotSize, 4, 4);
         }
     } else {
         glDisable(GL_LIGHTING);
@@ -171,19 +173,19 @@ void DrawLobes(Session& s, SceneContext& ctx) {
                     glVertex3d(x[1][k], y[1][k], z[1][k]);
                 }
             };
-            glColor4f(sc.PPhase_Color[0], sc.PPhase_Color[1], sc.PPhase_Color[2], 0.7f);
+            glColor4f(set.PPhase_Color[0], set.PPhase_Color[1], set.PPhase_Color[2], 0.7f);
             segments(sc.MeshPlusX, sc.MeshPlusY, sc.MeshPlusZ, sc.MeshPlusCount);
-            glColor4f(sc.NPhase_Color[0], sc.NPhase_Color[1], sc.NPhase_Color[2], 0.7f);
+            glColor4f(set.NPhase_Color[0], set.NPhase_Color[1], set.NPhase_Color[2], 0.7f);
             segments(sc.MeshMinusX, sc.MeshMinusY, sc.MeshMinusZ, sc.MeshMinusCount);
             glEnd();
             ctx.SetBlend(false);
         } else {
-            glColor4fv(sc.PPhase_Color.data());
+            glColor4fv(set.PPhase_Color.data());
             glPointSize(sc.ShowLobeMinus ? 2.0f : 1.0f);
             glBegin(GL_POINTS);
             for (size_t k = 0; k < points(sc.LobePlusX, sc.LobePlusY, sc.LobePlusZ); ++k)
                 glVertex3d(sc.LobePlusX[k], sc.LobePlusY[k], sc.LobePlusZ[k]);
-            glColor4fv(sc.NPhase_Color.data());
+            glColor4fv(set.NPhase_Color.data());
             for (size_t k = 0; k < points(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ); ++k)
                 glVertex3d(sc.LobeMinusX[k], sc.LobeMinusY[k], sc.LobeMinusZ[k]);
             glEnd();

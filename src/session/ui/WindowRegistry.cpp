@@ -36,4 +36,11 @@ void WindowRegistry::AddStartupForm(std::string_view formName, FormCreator creat
 WindowOpener WindowRegistry::FindItem(std::string_view item) const { return FindIn(items_, item); }
 WindowOpener WindowRegistry::FindForm(std::string_view formName) const { return FindIn(forms_, formName); }
 
+std::vector<std::string> WindowRegistry::Items() const {
+    std::vector<std::string> names;
+    names.reserve(items_.size());
+    for (const auto& row : items_) names.push_back(row.first);
+    return names;
+}
+
 }  // namespace vx

@@ -29,6 +29,8 @@ public:
     WindowOpener FindItem(std::string_view item) const;
     WindowOpener FindForm(std::string_view formName) const;
     const std::vector<std::pair<std::string, FormCreator>>& StartupForms() const { return startup_; }
+    // The menu items that open a window, in name order.
+    std::vector<std::string> Items() const;
 
 private:
     std::map<std::string, WindowOpener, std::less<>> items_, forms_;

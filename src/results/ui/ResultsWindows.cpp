@@ -1,0 +1,13 @@
+#include "results/ui/ResultsWindows.h"
+
+#include "results/ui/CubeMOListWindow.h"
+#include "session/ui/WindowRegistry.h"
+
+namespace vx {
+
+void RegisterResultsWindows(WindowRegistry& r) {
+    // Tools > Load Gaussian > "Cubes for MOs ( in Multi File Drag-and-Drop Mode )".
+    r.AddForm("Form85", OpenCubeMOListWindow);
+}
+
+}  // namespace vx
