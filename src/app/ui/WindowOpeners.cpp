@@ -85,10 +85,11 @@ const WindowRegistry& Windows() {
         // The delete question of the information windows is made after the
         // edit windows.
         RegisterInformationWindows(r);
+        // The closely-located viewer is made before "Checking Interatomic Distance".
+        RegisterToolsWindows(r);
         RegisterModelWindows(r);
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);
-        RegisterToolsWindows(r);
         RegisterIoWindows(r);
         RegisterFmoWindows(r);
         RegisterResultsWindows(r);
