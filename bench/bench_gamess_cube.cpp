@@ -10,7 +10,7 @@
 #include "BenchFolder.h"
 #include "CubePunchText.h"
 #include "common/FileText.h"
-#include "io/GamessCube.h"
+#include "gamess/GamessCube.h"
 #include "session/Session.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "BenchFolder.h"
 #include "CubePunchText.h"
 #include "common/FileText.h"
-#include "io/GamessCubeOrbitals.h"
+#include "gamess/GamessCubeOrbitals.h"
 #include "session/Session.h"
 
 namespace {

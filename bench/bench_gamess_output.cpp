@@ -9,7 +9,7 @@
 
 #include "BenchFolder.h"
 #include "common/FileText.h"
-#include "io/GamessOutput.h"
+#include "gamess/GamessOutput.h"
 #include "session/Session.h"
 
 namespace {

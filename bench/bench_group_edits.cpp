@@ -15,7 +15,7 @@
 #include "edit/AnglePanel.h"
 #include "edit/GroupEdits.h"
 #include "edit/Picking.h"
-#include "io/AtomRenumbering.h"
+#include "edit/AtomRenumbering.h"
 #include "io/PdbLoader.h"
 #include "session/Session.h"
 

@@ -10,7 +10,7 @@
 
 #include "BenchFolder.h"
 #include "common/FileText.h"
-#include "io/GamessMdTrajectory.h"
+#include "gamess/GamessMdTrajectory.h"
 #include "session/Session.h"
 
 namespace {

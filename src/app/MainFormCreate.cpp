@@ -5,14 +5,14 @@
 #include <system_error>
 
 #include "app/Banner.h"
-#include "app/GamessJobRunner.h"
+#include "gamess/GamessJobRunner.h"
 #include "app/PlatformModes.h"
 #include "session/Session.h"
 #include "app/Startup.h"
 #include "common/FileText.h"
 #include "gamess/GamessDeck.h"
 #include "io/LoadDispatch.h"
-#include "io/UserSubstituents.h"
+#include "edit/SubstituentPlacement.h"
 #include "render/LocalStructureViewers.h"
 #include "render/ViewControl.h"
 #include "render/ViewMath.h"

@@ -18,12 +18,6 @@ int AtomCount(const Molecule& m) {
                                                       m.AtomElement.size()})));
 }
 
-// The ConRec entry of row r in column c, 0 where the table has none.
-int ConRecAt(const Molecule& m, size_t r, int c) {
-    if (c < 0 || r >= m.ConRec.size() || size_t(c) >= m.ConRec[r].size()) return 0;
-    return m.ConRec[r][size_t(c)];
-}
-
 }  // namespace
 
 // ---- the connectivity dump ------------------------------------------------------------

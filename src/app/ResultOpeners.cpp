@@ -6,8 +6,8 @@
 
 #include "app/Handover.h"
 #include "common/FileText.h"
-#include "io/GamessCubeOrbitals.h"
-#include "io/IrcData.h"
+#include "gamess/GamessCubeOrbitals.h"
+#include "gamess/IrcData.h"
 #include "io/PdbLoader.h"
 #include "session/CommandTable.h"
 #include "session/Session.h"

@@ -9,6 +9,7 @@
 #include "session/Session.h"
 #include "edit/HydrogenPlacement.h"
 #include "model/Connectivity.h"
+#include "model/RecordLines.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -132,64 +133,6 @@ void SaveUndoCopy(Session& s, std::string_view caption) {
     s.Menu.SetEnabled("Undo1", true);
     s.Menu.SetCaption("Undo1", caption);
 }
-
-bool AppendCoordinateField(std::string& line, double v) {
-    if (std::isfinite(v))
-        for (int prec = 3; prec >= 0; --prec) {
-            const size_t at = line.size();
-            AppendFixed(line, v, 8, prec);
-            if (line.size() - at == 8) return true;
-            line.resize(at);
-        }
-    AppendFixed(line, v, 8, 3);
-    return false;
-}
-
-bool FitsCoordinateField(double v) {
-    std::string field;
-    return AppendCoordinateField(field, v);
-}
-
-std::string CoordinateTooWide(int atom, double v) {
-    return "Atom #" + IntToStr(atom) + " has a coordinate (" + FloatToStrG(v, 15) +
-           ") too wide for the atom record; the structure was not changed.";
-}
-
-namespace {
-
-void AppendAtomLineStart(std::string& line, int serial, std::string_view element) {
-    line.reserve(56);
-    line += "HETATM";
-    AppendInt(line, serial, 5);
-    if (element.size() < 3) line.append(3 - element.size(), ' ');
-    line += element;
-    line.append(16, ' ');
-}
-
-}  // namespace
-
-bool TryRewrittenAtomLine(int serial, std::string_view element, double x, double y, double z, std::string& line) {
-    line.clear();
-    AppendAtomLineStart(line, serial, element);
-    bool fits = AppendCoordinateField(line, x);
-    fits = AppendCoordinateField(line, y) && fits;
-    return AppendCoordinateField(line, z) && fits;
-}
-
-void AppendRewrittenAtomLine(std::string& out, int serial, std::string_view element, double x, double y, double z) {
-    AppendAtomLineStart(out, serial, element);
-    AppendFixed(out, x, 8, 3);
-    AppendFixed(out, y, 8, 3);
-    AppendFixed(out, z, 8, 3);
-}
-
-std::string RewrittenAtomLine(int serial, std::string_view element, double x, double y, double z) {
-    std::string line;
-    AppendRewrittenAtomLine(line, serial, element, x, y, z);
-    return line;
-}
-
-void AppendConectField(std::string& line, int number) { AppendInt(line, number, 5); }
 
 void RewriteAtomRecordList(Molecule& m) {
     const size_t n = std::min({size_t(std::max(m.MaxAtmNum, 0)), m.AtomSerial.size(), m.AtomElement.size(),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "model/RecordLines.h"
 
 namespace vx {
 
@@ -29,27 +30,6 @@ void KeepUndoCopy(Molecule& m);
 // UndoRecordList with FirstMaxAtmNum and the marker point; the "Undo" item
 // enabled and captioned `caption`.
 void SaveUndoCopy(Session& s, std::string_view caption);
-
-// One atom line of a rewritten model: "%6s%5d%3s%16s%8.3f%8.3f%8.3f" from
-// "HETATM", the serial, the element symbol, sixteen blanks and X, Y, Z.
-std::string RewrittenAtomLine(int serial, std::string_view element, double x, double y, double z);
-// The same line appended to `out`.
-void AppendRewrittenAtomLine(std::string& out, int serial, std::string_view element, double x, double y, double z);
-// The same into `line`, but a coordinate that needs the room is written with
-// fewer decimals ("-1000.00"): for a rewrite that hands its exact coordinates
-// to the rebuild (the text then never rounds the model). False when a
-// coordinate does not fit its eight columns even without decimals (or is not
-// finite).
-bool TryRewrittenAtomLine(int serial, std::string_view element, double x, double y, double z, std::string& line);
-// Appends a coordinate in eight columns, with three decimals or as many as
-// fit; false (and "%8.3f" appended) when none fits.
-bool AppendCoordinateField(std::string& line, double v);
-// True when `v` fits its eight columns as AppendCoordinateField writes it.
-bool FitsCoordinateField(double v);
-// The line that names an atom whose coordinate `v` does not fit its columns.
-std::string CoordinateTooWide(int atom, double v);
-// "CONECT" and "%5d" of each number.
-void AppendConectField(std::string& line, int number);
 
 // AtomRecordList := one rewritten atom line per atom, then the non-empty
 // ConectStrings: the atom lines follow atoms moved or changed in place.

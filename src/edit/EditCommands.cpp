@@ -1,5 +1,6 @@
 #include "edit/EditCommands.h"
 
+#include "edit/AtomRenumbering.h"
 #include "edit/EditModes.h"
 #include "edit/EditToolBox.h"
 #include "edit/IsolatedAtoms.h"
@@ -11,6 +12,7 @@ namespace vx {
 
 void RegisterEditCommands(CommandTable& t) {
     t.Add("CompleteMissingBonds1", CompleteMissingBonds1Click);
+    t.Add("ReassignAtomNumbers", ReassignAtomNumbersClick);
     // Whole-molecule transforms
     t.Add("MoveToCenter1", Movetocenter1Click);
     t.Add("Movespecifiedatomtocenter1", Movespecifiedatomtocenter1Click);

@@ -185,8 +185,20 @@ struct EditModeState {
     // ranges refilled (ResetComboBox1_8) and the open local structure viewers.
     std::function<void(Session&)> ResetComboBox1_8;
     std::function<void(Session&)> RefreshLSV;
-    // The "User Defined Substituent" placement on a clicked atom (the loaders' area).
+    // The "User Defined Substituent" placement on a clicked atom.
     std::function<void(Session&, int atom)> UserDefinedSubstituent;
+    // What the edits need of the loaders, set by the session when it is made:
+    // the PDB loader (of CurrentFileName) and the merge of a second PDB file
+    // chosen in a dialog, inside a load frame: `place` gets the merged
+    // structure (false when nothing merged) and returns empty to keep it, or
+    // the worksheet line with which the structure before the merge comes back.
+    // MergeSecondPdb is true when the placement was kept.
+    struct LoaderHooks {
+        std::function<void(Session&)> LoadPDB;
+        std::function<bool(Session&, const std::string& caption,
+                           const std::function<std::string(Session&, bool merged)>& place)>
+            MergeSecondPdb;
+    } Loaders;
     // Turns the view rotation to a new ViewQuaternion (the main view's maths).
     std::function<void(Session&)> ViewOrientationChanged;
 };

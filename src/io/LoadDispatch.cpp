@@ -5,8 +5,6 @@
 #include "io/CartesianReaders.h"
 #include "session/Session.h"
 #include "io/CifReader.h"
-#include "io/GamessOutput.h"
-#include "io/GaussianOutput.h"
 #include "io/LoadRules.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
@@ -32,19 +30,26 @@ const LoadRow kLoadRows[] = {
     {{".vcc", ".VCC"}, &LoadVCC, ContentTest::None},
 };
 
-// The readers the content tests choose (null: not built yet).
-const ContentLoaders kContentLoaders{.LoadGAMESS = &LoadGAMESS, .LoadGaussian = &LoadGaussian, .LoadFFXYZ = &LoadFFXYZ, .LoadTinker = &LoadTinker};
+// The readers the content tests choose (null: not built yet); the output
+// readers of GAMESS, Firefly, Gaussian and MOPAC are the session's.
+ContentLoaders ContentLoadersOf(const Session& s) {
+    return {.LoadGAMESS = s.Load.Outputs.LoadGAMESS,
+            .LoadGaussian = s.Load.Outputs.LoadGaussian,
+            .LoadMOPACOutput4OptGeometry = s.Load.Outputs.LoadMOPACOutput4OptGeometry,
+            .LoadFFXYZ = &LoadFFXYZ,
+            .LoadTinker = &LoadTinker};
+}
 
 }  // namespace
 
 void SelectLoadEngine(Session& s) {
-    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::Dispatch);
+    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, ContentLoadersOf(s), LoadRoad::Dispatch);
     s.FormPaint();
 }
 
 void CommandLineWakeUp(Session& s, const std::string& firstArgument) {
     s.Load.CurrentFileName = firstArgument;
-    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, kContentLoaders, LoadRoad::CommandLine);
+    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, ContentLoadersOf(s), LoadRoad::CommandLine);
 }
 
 void WMDropFiles(Session& s, const std::vector<std::string>& paths) {

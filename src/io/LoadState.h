@@ -28,7 +28,20 @@ private:
     std::string text_;
 };
 
+struct Session;
+
+// The readers of program outputs that other areas build (GAMESS, Firefly and
+// Gaussian outputs in gamess; MOPAC outputs when its reader exists). The
+// session fills them when it is made, so the load dispatch reaches them by
+// these pointers; a null reader means its files count as of unknown type.
+struct OutputReaders {
+    void (*LoadGAMESS)(Session&) = nullptr;
+    void (*LoadGaussian)(Session&) = nullptr;
+    void (*LoadMOPACOutput4OptGeometry)(Session&) = nullptr;
+};
+
 struct LoadState {
+    OutputReaders Outputs;           // the output readers of the load dispatch (set by the session)
     std::string CurrentFileName;     // the structure file a loader reads
     std::string SaveFileName;        // the file "Save" rewrites: the last one loaded or saved as; empty = none
     std::string MainCaption = ProgramTitle;  // the main window's caption (the window mirrors it)

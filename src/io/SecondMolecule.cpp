@@ -26,11 +26,6 @@ namespace {
 
 constexpr const char* kMergeFailed = "Warning : the second molecule was not merged; the first molecule was kept.";
 
-int ConRecAt(const Molecule& m, size_t row, int column) {
-    if (column < 0 || row >= m.ConRec.size() || size_t(column) >= m.ConRec[row].size()) return 0;
-    return m.ConRec[row][size_t(column)];
-}
-
 bool StartsWith(const std::string& line, std::string_view head) { return line.compare(0, head.size(), head) == 0; }
 
 }  // namespace
@@ -40,47 +35,6 @@ BondPhaseQuiet::~BondPhaseQuiet() { s_.Rebuild.SuppressBondPhaseRepaint = false;
 
 std::string NotLoadableMessage(const std::string& path) {
     return "WARNING : " + std::filesystem::path(path).filename().string() + " is not a loadable file.";
-}
-
-StringList MoleculeRecords(const Molecule& m, int shift, bool skipUnnamed, std::vector<double>& x,
-                           std::vector<double>& y, std::vector<double>& z) {
-    const size_t n = std::min({size_t(std::max(m.MaxAtmNum, 0)), m.AtomSerial.size(), m.AtomElement.size(),
-                               m.AtomX.size(), m.AtomY.size(), m.AtomZ.size()});
-    StringList lines;
-    lines.reserve(2 * n);
-    x.clear();
-    y.clear();
-    z.clear();
-    x.reserve(n);
-    y.reserve(n);
-    z.reserve(n);
-    std::string line;
-    for (size_t i = 0; i < n; ++i) {
-        if (skipUnnamed && m.AtomElement[i].empty()) continue;
-        if (!TryRewrittenAtomLine(m.AtomSerial[i] + shift, m.AtomElement[i], m.AtomX[i], m.AtomY[i], m.AtomZ[i], line))
-            throw UnwritableValueError("Atom #" + IntToStr(int64_t(i) + 1) +
-                                       " has a coordinate that the atom record cannot hold.");
-        lines.push_back(line);
-        x.push_back(m.AtomX[i]);
-        y.push_back(m.AtomY[i]);
-        z.push_back(m.AtomZ[i]);
-    }
-    AppendConectRecords(m, shift, lines);
-    return lines;
-}
-
-void AppendConectRecords(const Molecule& m, int shift, StringList& lines) {
-    std::string line;
-    for (int n = 1; n <= m.MaxAtmNum; ++n) {
-        const int c = ConRecColumn(m, n);
-        const int own = ConRecAt(m, 0, c);
-        if (own == 0) continue;
-        line = "CONECT";
-        AppendConectField(line, own + shift);
-        for (size_t r = 1; r <= 8; ++r)
-            if (const int p = ConRecAt(m, r, c); p != 0) AppendConectField(line, p + shift);
-        lines.push_back(line);
-    }
 }
 
 void MakeFirstPDB(Session& s) {

@@ -13,23 +13,12 @@
 #include <string_view>
 
 #include "common/Text.h"
+#include "model/RecordLines.h"
 
 namespace vx {
 
 struct Session;
 struct Molecule;
-
-// The text of the model's atoms: one HETATM line per atom (serial + shift,
-// element, coordinates), then one CONECT line per atom that has a
-// connectivity column (its own number and partners, each + shift). With
-// `skipUnnamed` an atom without element symbol gets no atom line. The exact
-// coordinates of the written atom lines go to x, y, z.
-StringList MoleculeRecords(const Molecule& m, int shift, bool skipUnnamed, std::vector<double>& x,
-                           std::vector<double>& y, std::vector<double>& z);
-
-// The CONECT lines of MoleculeRecords: per atom with a connectivity column
-// its own number and its partners, each + shift.
-void AppendConectRecords(const Molecule& m, int shift, StringList& lines);
 
 // FirstMoleculeRecords from the model as it stands.
 void MakeFirstPDB(Session& s);

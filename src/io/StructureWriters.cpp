@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/Connectivity.h"
 #include "model/Molecule.h"
 #include "model/Rebuild.h"
 
@@ -27,12 +28,6 @@ void AppendRight(std::string& out, std::string_view text, size_t width) {
 void AppendLeft(std::string& out, std::string_view text, size_t width) {
     out.append(text);
     if (text.size() < width) out.append(width - text.size(), ' ');
-}
-
-// The ConRec entry of row `row` in column `col`, 0 where the table is short.
-int ConRecAt(const Molecule& m, size_t row, int col) {
-    if (col < 0 || row >= m.ConRec.size() || size_t(col) >= m.ConRec[row].size()) return 0;
-    return m.ConRec[row][size_t(col)];
 }
 
 // Per atom number k (1..MaxAtmNum) the ConRec column filed under it: the

@@ -2,8 +2,11 @@
 // User-defined substituents: File > Save As > "User Defined Substituent (
 // *.pdb )" stores the model as a group whose atom 1 (written "X") marks where
 // it attaches, in the program folder's "UserDefinedSubstituents"; the "User
-// Defined Substituent" edit mode puts such a group in place of a clicked
-// hydrogen.
+// Defined Substituent" edit mode (edit/SubstituentPlacement.h) puts such a
+// group in place of a clicked hydrogen through MergeSecondPdb.
+#include <functional>
+#include <string>
+
 #include "common/Text.h"
 
 namespace vx {
@@ -22,12 +25,12 @@ StringList SubstituentFileLines(const Session& s, bool& dummySkipped);
 // overwrite question changes nothing.
 void Substituent1Click(Session& s);
 
-// The placement on a click on atom `n` with "User Defined Substituent" armed:
-// the file chosen in "Load User Defined Substituents" is merged as a second
-// molecule, aligned onto the bond of `n`, its marker and `n` are deleted, the
-// group bonded and pulled 1 Angstrom towards the anchor; one Undo takes it
-// all back. A cancelled dialog, an atom or marker without partner, or a file
-// that merged nothing leave the structure as it was.
-void PlaceUserDefinedSubstituent(Session& s, int n);
+// The merge of a second PDB file for an edit (EditModeState::LoaderHooks):
+// the file chosen in a dialog titled `caption` is merged as a second molecule
+// inside a load frame; `place` then works on the merged structure and returns
+// empty to keep it, or the line with which the structure before comes back.
+// A cancelled dialog changes nothing. True when the result was kept.
+using SecondPdbPlacement = std::function<std::string(Session&, bool merged)>;
+bool MergeSecondPdb(Session& s, const std::string& caption, const SecondPdbPlacement& place);
 
 }  // namespace vx

@@ -9,7 +9,7 @@
 
 #include "session/Session.h"
 #include "common/Text.h"
-#include "edit/AtomEdits.h"
+#include "model/RecordLines.h"
 #include "model/Connectivity.h"
 #include "model/ModelGeometry.h"
 #include "model/Rebuild.h"

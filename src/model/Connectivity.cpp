@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "session/Session.h"
-#include "edit/IsolatedAtoms.h"
+#include "model/DistanceBonds.h"
 #include "model/Rebuild.h"
 
 namespace vx {

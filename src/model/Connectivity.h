@@ -56,6 +56,13 @@ inline int ConRecColumn(const Molecule& m, int atom) {
     return m.ConRecColumnOf[size_t(atom)];
 }
 
+// Row `row` of ConRec column `column` (row 0 the atom itself, 1-8 its
+// partners), 0 outside the table.
+inline int ConRecAt(const Molecule& m, size_t row, int column) {
+    if (column < 0 || row >= m.ConRec.size() || size_t(column) >= m.ConRec[row].size()) return 0;
+    return m.ConRec[row][size_t(column)];
+}
+
 // Recomputes ChainEndBondIndex and the secondary-structure bond indices from
 // the current bond list.
 void AssignChainAndStructureBonds(Session& s);

@@ -1,5 +1,9 @@
 #include "session/Session.h"
 
+#include "gamess/GamessOutput.h"
+#include "io/PdbLoader.h"
+#include "io/UserSubstituents.h"
+#include "gamess/GaussianOutput.h"
 #include "session/MenuTable.h"
 
 namespace vx {
@@ -7,6 +11,12 @@ namespace vx {
 Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     : AppFolder(std::move(appFolder)), CurrentFolder(AppFolder), prompts_(prompts) {
     LoadMenuTable(Menu);  // every item at its state of design
+    // The load dispatch reaches the output readers of the gamess area through these.
+    Load.Outputs.LoadGAMESS = &LoadGAMESS;
+    Load.Outputs.LoadGaussian = &LoadGaussian;
+    // The edits that reload or merge a PDB file reach the loaders through these.
+    Modes.Loaders.LoadPDB = LoadPDB;
+    Modes.Loaders.MergeSecondPdb = MergeSecondPdb;
 }
 
 IniFile& Session::Ini(const std::string& fileName) {

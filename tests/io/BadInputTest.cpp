@@ -9,7 +9,7 @@
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "fmo/FmoState.h"
-#include "io/FmoInputParser.h"
+#include "fmo/FmoInputParser.h"
 #include "io/LoadDispatch.h"
 #include "io/PdbLoader.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <tuple>
 
-#include "edit/IsolatedAtoms.h"
+#include "model/DistanceBonds.h"
 #include "model/BondRule.h"
 #include "ModelTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "edit/IsolatedAtoms.h"
+#include "model/DistanceBonds.h"
 #include "ModelTestSupport.h"
 
 using namespace vx;

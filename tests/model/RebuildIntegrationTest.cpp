@@ -6,7 +6,7 @@
 
 #include "session/Session.h"
 #include "common/FileText.h"
-#include "edit/IsolatedAtoms.h"
+#include "model/DistanceBonds.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
 #include "TestSupport.h"

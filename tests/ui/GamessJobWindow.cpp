@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/GamessJobRunner.h"
+#include "gamess/GamessJobRunner.h"
 #include "app/ui/MainWindow.h"
 #include "common/FileText.h"
 #include "gamess/GamessOpening.h"

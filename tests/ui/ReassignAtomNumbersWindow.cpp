@@ -9,7 +9,7 @@
 
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "io/ui/IoWindows.h"
+#include "edit/ui/ReassignAtomNumbersWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

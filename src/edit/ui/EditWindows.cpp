@@ -14,6 +14,7 @@
 #include "edit/AtomEditForms.h"
 #include "edit/EditModes.h"
 #include "edit/EditToolBox.h"
+#include "edit/ui/ReassignAtomNumbersWindow.h"
 #include "session/Session.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -261,6 +262,7 @@ void RegisterEditWindows(WindowRegistry& r) {
     r.AddForm("Form19", [](WindowHost& h) { ShowKept<CreateTForm19>(h, "Form19"); });
     r.AddForm("Form17", [](WindowHost& h) { ShowKept<CreateTForm17>(h, "Form17"); });
     r.AddForm("Form41", ShowTForm41);
+    r.AddForm("Form63", ShowTForm63);
     r.AddStartupForm("Form13", CreateTForm13);
     r.AddStartupForm("Form17", CreateTForm17);
     r.AddStartupForm("Form19", CreateTForm19);

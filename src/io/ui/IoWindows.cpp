@@ -14,10 +14,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "io/AtomRenumbering.h"
 #include "io/SecondPlacement.h"
 #include "io/TwoMoleculeDrop.h"
 #include "session/Session.h"
+#include "session/ui/NamedWidgets.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -25,20 +25,6 @@ namespace vx {
 namespace {
 
 const QColor kFormColour(240, 240, 240);
-
-QLabel* AddLabel(QWidget* parent, QBoxLayout* box, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    box->addWidget(l);
-    return l;
-}
-
-QPushButton* AddButton(QWidget* parent, QBoxLayout* box, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    box->addWidget(b);
-    return b;
-}
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -278,74 +264,6 @@ bool TForm111::FormClosed() const {
 }
 void TForm111::FilesDropped(const std::vector<std::string>& paths) { CompareDropFiles(host_.session(), paths); }
 
-// ---- Reassign Atom Numbers ------------------------------------------------------------------
-
-TForm63::TForm63(WindowHost& host) : ToolWindow(host, "Form63", "", kFormColour) {
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    auto* top = new QVBoxLayout(this);
-    AddLabel(this, top, "Label4", "Click atoms.");
-    AddLabel(this, top, "Label3", "New atom numbers");
-    AddLabel(this, top, "Label1", "will be reassigned");
-    AddLabel(this, top, "Label2", "in that order. ");
-    grid_ = new QTableWidget(this);
-    grid_->setObjectName("StringGrid1");
-    grid_->setColumnCount(1);
-    grid_->setHorizontalHeaderLabels({" New"});
-    grid_->setColumnWidth(0, 40);
-    grid_->setMinimumHeight(200);
-    grid_->setToolTip("You don't have to fulfill the whole table. Not clicked atoms will be automatically reassigned.");
-    top->addWidget(grid_);
-    auto* row = new QHBoxLayout;
-    auto* label5 = new QLabel("Start From", this);
-    label5->setObjectName("Label5");
-    row->addWidget(label5);
-    start_ = new QComboBox(this);
-    start_->setObjectName("ComboBox1");
-    row->addWidget(start_);
-    top->addLayout(row);
-    auto* clear = AddButton(this, top, "Button2", "Clear Table");
-    reassign_ = AddButton(this, top, "Button1", "Reassign Atom #");
-    connect(clear, &QPushButton::clicked, this, [this] { Run([&] { ReassignClearAll(host_.session()); }); });
-    connect(reassign_, &QPushButton::clicked, this, [this] { Run([&] { ReassignExecute(host_.session()); }); });
-    connect(start_, &QComboBox::activated, this,
-            [this](int i) { Run([&] { ReassignStartFrom(host_.session(), i + 1); }); });
-    connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int) {
-        const std::string text = grid_->item(r, 0) ? grid_->item(r, 0)->text().toStdString() : std::string();
-        Run([&] { ReassignSetCell(host_.session(), r + 1, text); });
-    });
-    Mirror();
-}
-
-void TForm63::Mirror() {
-    const ReassignFormState& r = host_.session().Reassign;
-    if (!r.Open) {
-        if (isVisible()) close();
-        return;
-    }
-    const QSignalBlocker b1(grid_), b2(start_);
-    const int rows = int(r.NewNumbers.size()) - 1;
-    if (grid_->rowCount() != rows) {
-        grid_->setRowCount(rows);
-        QStringList old;
-        for (int k = 1; k <= rows; ++k) old << QString::number(k);
-        grid_->setVerticalHeaderLabels(old);
-        start_->clear();
-        start_->addItems(old);
-    }
-    for (int k = 1; k <= rows; ++k) {
-        const QString text = Q(r.NewNumbers[size_t(k)]);
-        QTableWidgetItem* item = grid_->item(k - 1, 0);
-        if (!item) grid_->setItem(k - 1, 0, item = new QTableWidgetItem);
-        if (item->text() != text) item->setText(text);
-    }
-    start_->setCurrentIndex(r.StartFrom - 1);
-    start_->setEnabled(r.ComboBox1Enabled);
-    reassign_->setEnabled(r.Button1Enabled);
-}
-
-void TForm63::FormClose() { ReassignClose(host_.session()); }
-bool TForm63::FormClosed() const { return !host_.session().Reassign.Open; }
-
 // ---- showing them ------------------------------------------------------------------------
 
 namespace {
@@ -366,7 +284,6 @@ void ShowWindow(WindowHost& host, const char* name) {
 
 void RegisterIoWindows(WindowRegistry& r) {
     r.AddForm("Form18", [](WindowHost& h) { ShowWindow<TForm18>(h, "Form18"); });
-    r.AddForm("Form63", [](WindowHost& h) { ShowWindow<TForm63>(h, "Form63"); });
     r.AddForm("Form133", [](WindowHost& h) { ShowWindow<TForm133>(h, "Form133"); });
     r.AddForm("Form111", [](WindowHost& h) { ShowWindow<TForm111>(h, "Form111"); });
 }

@@ -89,24 +89,7 @@ private:
     QWidget* legend_ = nullptr;
 };
 
-// "Reassign Atom Numbers": the table of old and new numbers that clicks fill.
-class TForm63 : public ToolWindow {
-    Q_OBJECT
-public:
-    explicit TForm63(WindowHost& host);
-    void Mirror() override;
-
-protected:
-    void FormClose() override;
-    bool FormClosed() const override;
-
-private:
-    QTableWidget* grid_ = nullptr;
-    QComboBox* start_ = nullptr;
-    QPushButton* reassign_ = nullptr;
-};
-
-// The forms core asks for ("Form18", "Form63", "Form133", "Form111").
+// The forms core asks for ("Form18", "Form133", "Form111").
 void RegisterIoWindows(WindowRegistry& r);
 
 }  // namespace vx

@@ -12,6 +12,7 @@
 
 #include "render/ui/MirrorView.h"
 #include "session/Session.h"
+#include "session/ui/NamedWidgets.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -21,13 +22,6 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 MultiFileForm* HeldForm89(Session& s) { return s.MultiFile.Form89.get(); }
-
-QPushButton* AddButton(QWidget* parent, QBoxLayout* box, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    box->addWidget(b);
-    return b;
-}
 
 }  // namespace
 

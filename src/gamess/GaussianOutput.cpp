@@ -1,0 +1,438 @@
+#include "gamess/GaussianOutput.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "common/FileText.h"
+#include "io/LoadFrame.h"
+#include "io/LoaderCommon.h"
+#include "gamess/ResultFiles.h"
+#include "gamess/ResultFrame.h"
+#include "io/StructureImport.h"
+#include "model/Rebuild.h"
+#include "session/Session.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::string_view kInput = "Input orientation:";
+constexpr std::string_view kStandard = "Standard orientation:";
+constexpr std::string_view kZMatrix = "Z-Matrix orientation:";
+constexpr std::string_view kStationary = "Stationary point found";
+constexpr std::string_view kTableEnd = "----------------------";
+
+const ResultReaderParams kGaussianParams{
+    .DialogTitle = "Load new Gaussian Output File for Optimized Geometry",
+    .Filter = "Gaussian output ( *.out/*.log )|*.out;*.log",
+    .Folder = &Settings::Gaussian,
+    .FolderOnlyWhenExists = true,
+    .FolderFollowsFile = true,
+    .HeaderPrefix = "Gaussian Output: ",
+    .MissingMessage = "Warning: File does not exist : Gaussian Output",
+    .Separator = "---------New Gaussian Output for Optimized Geometry--------",
+    .NoAtomMessage = "MaxAtmNum = 0 : There is no atom!",
+};
+
+const ReaderWords kGaussianWords{
+    "Gaussian Output: ",
+    "---------New Gaussian Output for Optimized Geometry--------",
+    "Warning: File does not exist : Gaussian Output",
+    "Warning: Loaded file is not a Gaussian Output!",
+};
+
+std::string LineText(size_t k) { return "Line " + IntToStr(int64_t(k) + 1); }
+
+size_t FirstFrom(const StringList& lines, std::string_view text, size_t from) {
+    for (size_t k = from; k < lines.size(); ++k)
+        if (ContainsText(lines[k], text)) return k;
+    return std::string::npos;
+}
+
+size_t LastWith(const StringList& lines, std::string_view a, std::string_view b = {}) {
+    for (size_t k = lines.size(); k-- > 0;)
+        if (ContainsText(lines[k], a) || (!b.empty() && ContainsText(lines[k], b))) return k;
+    return std::string::npos;
+}
+
+// The first token after the first `mark` of a line.
+std::string TokenAfterMark(std::string_view line, std::string_view mark) {
+    const size_t p = line.find(mark);
+    return p == std::string_view::npos ? std::string() : TokenAfter(line, p + mark.size());
+}
+
+bool IsEnergyLine(const std::string& line) { return ContainsText(line, "SCF Done:") || line.starts_with(" Energy="); }
+
+// The atom lines of the table whose header is line `e`.
+bool ReadTable(const StringList& lines, size_t e, bool oldOutput, GaussianStep& st, std::string& why) {
+    st = GaussianStep{};
+    st.HeaderLine = e;
+    const int nc[2] = {oldOutput ? 12 : 13, oldOutput ? 16 : 19};
+    const int xc = oldOutput ? 24 : 35;
+    for (size_t k = e + 5;; ++k) {
+        if (k >= lines.size()) {
+            why = "The orientation table at " + LineText(e) + " is cut off by the end of the file.";
+            return false;
+        }
+        const std::string& line = lines[k];
+        if (ContainsText(line, kTableEnd)) return true;
+        const auto z = ParseInt(TrimView(ColView(line, nc[0], nc[1])));
+        double v[3];
+        bool ok = z.has_value();
+        for (int c = 0; c < 3 && ok; ++c) ok = ColumnNumber(line, xc + 12 * c, xc + 12 * c + 11, v[c]);
+        if (!ok) {
+            why = LineText(k) + " of the output cannot be read (an orientation table line): " + TrimRight(line);
+            return false;
+        }
+        st.Element.push_back(AtomicNumberToAtomName(*z));
+        st.X.push_back(v[0]);
+        st.Y.push_back(v[1]);
+        st.Z.push_back(v[2]);
+    }
+}
+
+// The last dipole moment of an output.
+struct GaussianDipole {
+    bool Loaded = false;
+    double X = 0, Y = 0, Z = 0, Total = 0;
+};
+
+bool ReadDipole(const StringList& lines, bool newColumns, GaussianDipole& d, std::string& why) {
+    const size_t k = LastWith(lines, "Dipole moment");
+    if (k == std::string::npos) return true;
+    if (k + 1 >= lines.size()) {
+        why = "The last \"Dipole moment\" line (" + LineText(k) + ") ends the file: the output is cut off.";
+        return false;
+    }
+    const std::string& next = lines[k + 1];
+    if (ColView(next, 5, 6) != "X=") return true;
+    static constexpr int kNew[4] = {17, 43, 69, 95}, kOld[4] = {8, 25, 42, 59};
+    const int* c = newColumns ? kNew : kOld;
+    double* v[4] = {&d.X, &d.Y, &d.Z, &d.Total};
+    for (int i = 0; i < 4; ++i)
+        if (!ColumnNumber(next, c[i], c[i] + 9, *v[i])) {
+            why = LineText(k + 1) + " of the output cannot be read (the dipole moment): " + TrimRight(next);
+            return false;
+        }
+    d.Loaded = true;
+    return true;
+}
+
+}  // namespace
+
+GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrientation, bool oldOutput, bool verbose) {
+    GaussianGeometry g;
+    StringList& notes = g.Notes;
+    std::string_view m = inputOrientation ? kInput : kStandard;
+    auto other = [&] { return m == kInput ? kStandard : kInput; };
+
+    // The stationary points and the table after them.
+    bool located = false, followed = false, anyStationary = false;
+    for (size_t s = 0; s < lines.size(); ++s) {
+        if (!ContainsText(lines[s], kStationary)) continue;
+        anyStationary = true;
+        g.StationaryText = "Stationary point found! : Line " + IntToStr(int64_t(s));
+        notes.push_back(g.StationaryText);
+        const size_t e = FirstFrom(lines, m, s);
+        if (e != std::string::npos) {
+            located = followed = true;
+            notes.push_back(std::string(m) + " Line " + IntToStr(int64_t(e)));
+        } else if (!followed) {
+            if (m == kInput) {
+                notes.push_back("There is no Input Orientation Coordinates.");
+                notes.push_back("Thus I try to read Standard Orientation Coordinates.");
+            } else {
+                notes.push_back("There is no Standard Orientation Coordinates.");
+                notes.push_back("Thus I try to read Input Orientation Coordinates.");
+            }
+            if (FirstFrom(lines, other(), s) != std::string::npos) {
+                m = other();
+                located = followed = true;
+            }
+        }
+    }
+    if (!located) {
+        if (anyStationary) {
+            notes.push_back("*** Probably, the initial structure is already optimized. ***");
+        } else {
+            notes.push_back("**************************************");
+            notes.push_back(" Stationary point was NOT found.");
+            notes.push_back(" But I try to retrieve the last data.");
+            notes.push_back("**************************************");
+        }
+        if (LastWith(lines, m, kZMatrix) != std::string::npos) {
+            located = true;
+        } else if (LastWith(lines, other()) != std::string::npos) {
+            m = other();
+            located = true;
+        }
+    }
+    g.InputOrientation = m == kInput;
+    if (!located) {
+        notes.push_back("Warning: No stationary point found");
+        return g;
+    }
+    g.Located = true;
+
+    // Energies, MP2 energies and forces.
+    notes.push_back("parsing Gaussian output ...");
+    for (size_t k = lines.size(); k-- > 0;)
+        if (IsEnergyLine(lines[k])) {
+            notes.push_back(lines[k]);
+            break;
+        }
+    for (const auto& line : lines) {
+        if (!IsEnergyLine(line)) continue;
+        g.Energy.push_back(TokenAfterMark(line, "="));
+        if (verbose) notes.push_back("Final Energy : " + g.Energy.back());
+    }
+    if (g.Energy.empty())
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (!ContainsText(lines[k], "MCSCF converged")) continue;
+            for (size_t i = k + 1; i-- > 0;)
+                if (ContainsText(lines[i], "ITN=")) {
+                    g.Energy.push_back(TokenAfterMark(lines[i], "E="));
+                    if (verbose) notes.push_back("Final Energy : " + g.Energy.back());
+                    break;
+                }
+        }
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        if (!ContainsText(line, "EUMP2 =")) continue;
+        const size_t at = UpperCase(line).find("EUMP2 =");
+        const std::string text = ReplaceAll(Trim(ColView(line, int(at) + 9, int(at) + 48)), "D", "E");
+        double v = 0;
+        if (!ReadFiniteNumber(text, v)) {
+            g.Error = LineText(k) + " of the output cannot be read (the MP2 energy): " + TrimRight(line);
+            g.Steps.clear();
+            return g;
+        }
+        g.Mp2.push_back(FloatToStr(v));
+        if (verbose) notes.push_back("EUMP2 = " + g.Mp2.back());
+    }
+    for (const auto& line : lines) {
+        if (!ContainsText(line, "Cartesian Forces:")) continue;
+        g.MaxForce.push_back(Trim(ColView(line, 24, 39)));
+        g.RmsForce.push_back(Trim(ColView(line, 44, 59)));
+    }
+    if (g.Mp2.size() > 1) notes.push_back(" EUMP2 = " + g.Mp2.back());
+
+    // The tables kept.
+    std::vector<size_t> files, links;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (ContainsText(lines[k], m) || ContainsText(lines[k], kZMatrix))
+            files.push_back(k);
+        else if (ContainsText(lines[k], "Entering Link 1"))
+            links.push_back(k);
+    }
+    // A last table cut by the end of the file means a cut output, although
+    // the last table is not kept.
+    size_t lastTable = std::string::npos;
+    if (!files.empty()) {
+        GaussianStep last;
+        if (!ReadTable(lines, files.back(), oldOutput, last, g.Error)) {
+            g.Steps.clear();
+            return g;
+        }
+        lastTable = files.back();
+        // The table after a located stationary point repeats the last step.
+        // A run without one (a scan, a search that stopped) ends on a
+        // geometry of its own: its last table is a step when an energy
+        // follows it.
+        bool energyAfter = false;
+        if (!anyStationary && files.size() > 1)
+            for (size_t k = lastTable + 1; k < lines.size() && !energyAfter; ++k) energyAfter = IsEnergyLine(lines[k]);
+        if (!energyAfter) files.pop_back();
+    }
+    // A trajectory (BOMD, ADMP) prints a table for every trial point of its
+    // integrator too: a step is a table that a step summary follows before
+    // the next table, and its energy the one between them.
+    std::vector<size_t> summaries;
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (ContainsText(lines[k], "Summary information for step")) summaries.push_back(k);
+    if (!summaries.empty() && lastTable != std::string::npos) {
+        std::vector<size_t> all;
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (ContainsText(lines[k], m) || ContainsText(lines[k], kZMatrix)) all.push_back(k);
+        std::vector<size_t> steps;
+        StringList energies;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const size_t next = i + 1 < all.size() ? all[i + 1] : lines.size();
+            const auto sum = std::lower_bound(summaries.begin(), summaries.end(), all[i]);
+            if (sum == summaries.end() || *sum >= next) continue;
+            steps.push_back(all[i]);
+            for (size_t k = all[i] + 1; k < *sum; ++k)
+                if (IsEnergyLine(lines[k])) {
+                    energies.push_back(TokenAfterMark(lines[k], "="));
+                    break;
+                }
+        }
+        files = std::move(steps);
+        links.clear();
+        g.Energy = std::move(energies);
+    }
+    auto dropAfter = [&](size_t link) {
+        const auto it = std::upper_bound(files.begin(), files.end(), link);
+        if (it != files.end()) files.erase(it);
+    };
+    if (files.size() < 2) {
+        if (files.empty()) {
+            notes.push_back(m == kInput ? "*** No Input orientation" : "*** No Standard orientation");
+            for (size_t k = 0; k < lines.size(); ++k)
+                if (ContainsText(lines[k], other())) files.push_back(k);
+            // An output that prints one table of one orientation only (a
+            // single point in the standard orientation): that table is the
+            // geometry.
+            if (files.empty() && lastTable != std::string::npos) files.push_back(lastTable);
+        }
+        if (files.size() > 1)
+            for (size_t link : links) dropAfter(link);
+    } else {
+        for (size_t link : links)
+            if (link > 80) dropAfter(link);
+    }
+    if (inputOrientation && m == kStandard)
+        notes.push_back("*** The output prints no Input orientation: the Standard orientation is read. ***");
+    notes.push_back(m == kInput ? "### Gaussian Coordinate System : Input Orientation"
+                                : "### Gaussian Coordinate System : Standard Orientation");
+    for (size_t i = 0; i < files.size(); ++i) {
+        GaussianStep st;
+        if (!ReadTable(lines, files[i], oldOutput, st, g.Error)) {
+            g.Steps.clear();
+            return g;
+        }
+        notes.push_back(files.size() == 1 ? "* Retrieving initial geometry ..."
+                                          : "* Retrieving intermediate geometry " + IntToStr(int64_t(i) + 1) + " ...");
+        g.Steps.push_back(std::move(st));
+    }
+    if (!g.Steps.empty()) notes.push_back(g.StationaryText);
+    return g;
+}
+
+void LoadGaussian(Session& s) {
+    GaussianState& gs = s.Gaussian;
+    gs.GaussianOldOutput = false;
+    gs.GaussianStandardOrientation = false;
+    gs.OutputLines.clear();
+    ResultEntry entry;
+    if (!OpenResultFile(s, kGaussianParams, entry)) return CloseResultReader(s);
+    gs.OutputLines = std::move(entry.Lines);
+    const StringList& lines = gs.OutputLines;
+    LoadFrame frame(s);
+    auto refuse = [&](std::initializer_list<std::string> why) { RefuseResult(s, frame, entry.OldCaptionPath, why); };
+
+    int version = 0;
+    for (const auto& line : lines) {
+        if (ContainsText(line, "Gaussian 03:") || ContainsText(line, "Gaussian 98:"))
+            version = 3;
+        else if (ContainsText(line, "Gaussian 09:") || ContainsText(line, "Gaussian 16:"))
+            version = 9;
+        else if (ContainsText(line, "Gaussian 94:") || ContainsText(line, "Gaussian 90:"))
+            version = 94;
+        if (version != 0) break;
+    }
+    if (version == 0)
+        return refuse({std::string(kGaussianWords.RefusalLine), "Warning: There is no optimized geometry!"});
+    gs.GaussianStandardOrientation = version == 9;
+    gs.GaussianOldOutput = version == 94;
+    if (gs.GaussianOldOutput) s.log.Add("### Gaussian 90 and 94 are not fully supported. ###");
+
+    bool input = s.Menu.Checked("GaussianOutputCoordinate1");
+    if (!input && !s.Menu.Checked("GaussianOutputCoordinate2")) {
+        input = true;
+        s.Menu.SetChecked("GaussianOutputCoordinate1", true);
+    }
+    GaussianGeometry g = ParseGaussianGeometry(lines, input, gs.GaussianOldOutput, s.Verbose());
+    GaussianDipole dipole;
+    std::string why;
+    if (g.Error.empty() && g.Located && !g.Steps.empty() && !ReadDipole(lines, gs.GaussianStandardOrientation, dipole, why))
+        g.Error = why;
+    if (!g.Error.empty()) {
+        const std::string message = "Warning: " + g.Error;
+        s.prompt().Message(message);
+        return refuse({message});
+    }
+    for (const auto& line : g.Notes) s.log.Add(line);
+    if (g.Steps.empty()) return refuse({std::string(kGaussianParams.NoAtomMessage)});
+    const GaussianStep& last = g.Steps.back();
+    ImportResult result;
+    result.Structure.Element = last.Element;
+    result.Structure.X = last.X;
+    result.Structure.Y = last.Y;
+    result.Structure.Z = last.Z;
+    result.Structure.BondsByDistance = true;
+    result.Structure.KeepLongCoords = true;
+    {
+        std::string problem;
+        MakeImportedAtomLines(s.Set, result.Structure, problem);
+        if (!problem.empty()) return refuse({problem});
+    }
+
+    // The chart of the old steps closes; the step files replace the old set.
+    if (!s.Menu.Enabled("SummarizeEnergyChangesDuring1") && s.Gamess.Form100Close) s.Gamess.Form100Close();
+    const std::filesystem::path folder = s.AppFolder / "PDB" / "OptResults";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    DeleteListedFiles(folder, "OptResultsList.txt");
+    StringList names;
+    GamessState& rec = s.Gamess;
+    rec.EnergyChangeFiles.clear();
+    ImportedStructure step;
+    step.BondsByDistance = true;
+    for (size_t i = 0; i < g.Steps.size(); ++i) {
+        const GaussianStep& st = g.Steps[i];
+        rec.EnergyChangeFiles.push_back(IntToStr(int64_t(st.HeaderLine)));
+        step.Element = st.Element;
+        step.X = st.X;
+        step.Y = st.Y;
+        step.Z = st.Z;
+        std::string problem;
+        const StringList text = MakeImportedAtomLines(s.Set, step, problem);
+        const std::string name = "Opt_" + IntToStr(int64_t(i) + 1) + ".pdb";
+        if (!problem.empty())
+            s.log.Add(problem);
+        else if (SaveResultFile(s, folder / name, text))
+            names.push_back(name);
+    }
+    if (!names.empty()) SaveResultFile(s, folder / "OptResultsList.txt", names);
+    rec.EnergyChangeList1 = std::move(g.Energy);
+    rec.EnergyChangeList2 = std::move(g.Mp2);
+    rec.EnergyChangeList3 = std::move(g.MaxForce);
+    rec.EnergyChangeList4 = std::move(g.RmsForce);
+    SeriesRange(rec.EnergyChangeList1, rec.LastTotalEnergy, rec.LastEnergy2);
+    SeriesRange(rec.EnergyChangeList2, rec.LastEnergy3, rec.LastEnergy4);
+    SeriesRange(rec.EnergyChangeList3, rec.LastEnergy5, rec.LastEnergy6);
+    SeriesRange(rec.EnergyChangeList4, rec.LastEnergy7, rec.LastEnergy8);
+
+    if (!CommitResult(s, frame, kGaussianWords, std::move(result), entry.OldCaptionPath)) return;
+    s.Load.OrientX = last.X;
+    s.Load.OrientY = last.Y;
+    s.Load.OrientZ = last.Z;
+
+    // The dipole group of the previous molecule goes; the output's own comes.
+    rec.DipoleLoaded = dipole.Loaded;
+    rec.DipoleX = dipole.X;
+    rec.DipoleY = dipole.Y;
+    rec.DipoleZ = dipole.Z;
+    rec.DipoleTotal = dipole.Total;
+    s.Scene.DipoleOriginX = s.Scene.DipoleOriginY = s.Scene.DipoleOriginZ = 0;
+    if (dipole.Loaded) {
+        s.Menu.SetEnabled("ShowDipoleMoment1", true);
+        s.log.Add("*** Dipole moment ***");
+        s.log.Add("X : " + FloatToStr(dipole.X));
+        s.log.Add("Y : " + FloatToStr(dipole.Y));
+        s.log.Add("Z : " + FloatToStr(dipole.Z));
+        s.log.Add("Total : " + FloatToStr(dipole.Total) + " Debye");
+        SetDipoleArrow(s);
+    }
+    CloseResultReader(s);
+}
+
+void LoadNewGaussianClick(Session& s) {
+    ResultDialog(s, kGaussianParams);
+    LoadGaussian(s);
+    s.FormPaint();
+}
+
+}  // namespace vx

@@ -1,0 +1,122 @@
+#include "model/DistanceBonds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "session/Session.h"
+#include "model/RecordLines.h"
+#include "model/CappedPairs.h"
+#include "model/Connectivity.h"
+#include "model/Pipeline.h"
+#include "model/Rebuild.h"
+
+namespace vx {
+
+namespace {
+
+// Partners by distance in compressed rows: the partners of atom i are
+// adj[start[i]] .. adj[start[i + 1] - 1], ascending.
+struct PartnerRows {
+    std::vector<int> start, adj;
+};
+
+PartnerRows DistancePartnerRows(const Settings& set, const std::vector<std::string>& element,
+                                const std::vector<double>& x, const std::vector<double>& y,
+                                const std::vector<double>& z, std::pair<int, int>* coincident = nullptr) {
+    const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
+    PartnerRows rows;
+    rows.start.assign(size_t(n) + 1, 0);
+    if (coincident) *coincident = {-1, -1};
+    if (!(set.BondCriterion > 0)) return rows;
+    // Classes: 0 other elements, 1 hydrogen; dummy atoms left out.
+    std::vector<int> kind(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const std::string& e = element[size_t(i)];
+        kind[size_t(i)] = e == "Du" ? -1 : e == "H" ? 1 : 0;
+    }
+    const double crit = set.BondCriterion, hx = set.HX_Max;
+    const CappedPairs found = FindCappedPairs(x, y, z, kind, crit, [&](int a, int b, double d) {
+        if (!(d < crit) || (a == 1 && b == 1)) return false;
+        return (a == 0 && b == 0) || d < hx;
+    });
+    if (coincident) *coincident = found.Coincident;
+    std::vector<int>& start = rows.start;
+    for (const auto& [i, j] : found.Pairs) {
+        ++start[size_t(i) + 1];
+        ++start[size_t(j) + 1];
+    }
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    rows.adj.resize(found.Pairs.size() * 2);
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (const auto& [i, j] : found.Pairs) {
+        rows.adj[size_t(fill[size_t(i)]++)] = j;
+        rows.adj[size_t(fill[size_t(j)]++)] = i;
+    }
+    for (int i = 0; i < n; ++i) std::sort(rows.adj.begin() + start[size_t(i)], rows.adj.begin() + start[size_t(i) + 1]);
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
+                                                   const std::vector<double>& x, const std::vector<double>& y,
+                                                   const std::vector<double>& z) {
+    const PartnerRows rows = DistancePartnerRows(set, element, x, y, z);
+    const size_t n = rows.start.size() - 1;
+    std::vector<std::vector<int>> partners(n);
+    for (size_t i = 0; i < n; ++i)
+        partners[i].assign(rows.adj.begin() + rows.start[i], rows.adj.begin() + rows.start[i + 1]);
+    return partners;
+}
+
+void MakeBondToIsolatedAtoms(Session& s) { MakeBondToIsolatedAtoms(s, false); }
+
+void MakeBondToIsolatedAtoms(Session& s, bool nested) {
+    Molecule& m = s.Mol;
+    ++s.Rebuild.IsolatedAtomCount;
+    const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomElement.size(), m.AtomX.size(), m.AtomY.size(),
+                                                              m.AtomZ.size()})));
+    StringList buffer;
+    buffer.reserve(size_t(std::max(n, 0)) * 2);
+    for (int i = 0; i < n; ++i) {
+        const size_t si = size_t(i);
+        std::string line;
+        if (!TryRewrittenAtomLine(i + 1, m.AtomElement[si], m.AtomX[si], m.AtomY[si], m.AtomZ[si], line)) {
+            double wide = m.AtomX[si];
+            for (double v : {m.AtomZ[si], m.AtomY[si], m.AtomX[si]}) {
+                std::string field;
+                if (!AppendCoordinateField(field, v)) wide = v;
+            }
+            const std::string why = CoordinateTooWide(i + 1, wide);
+            // Nested in a rebuild, its caller refuses the structure.
+            if (nested) throw UnwritableValueError(why);
+            s.log.Add("Warning : " + why);
+            return;
+        }
+        buffer.push_back(std::move(line));
+    }
+    s.log.Add("Making bond to isolated atom...");
+    std::pair<int, int> coincident;
+    const PartnerRows rows = DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident);
+    if (coincident.first >= 0)
+        s.log.Add("Warning : Atoms #" + IntToStr(coincident.first + 1) + " and #" + IntToStr(coincident.second + 1) +
+                  " (and perhaps more) lie at one place; each atom keeps at most eight bonds.");
+    for (int i = 0; i < n; ++i) {
+        const int b = rows.start[size_t(i)], e = rows.start[size_t(i) + 1];
+        if (b == e) continue;
+        std::string line;
+        line.reserve(11 + 5 * size_t(e - b));
+        line += "CONECT";
+        AppendInt(line, i + 1, 5);
+        for (int k = b; k < e; ++k) AppendInt(line, rows.adj[size_t(k)] + 1, 5);
+        buffer.push_back(std::move(line));
+    }
+    m.RebuildBuffer = std::move(buffer);
+    // The rebuild takes the exact coordinates, not the rounded text.
+    m.HandedX.assign(m.AtomX.begin(), m.AtomX.begin() + n);
+    m.HandedY.assign(m.AtomY.begin(), m.AtomY.begin() + n);
+    m.HandedZ.assign(m.AtomZ.begin(), m.AtomZ.begin() + n);
+    RefreshFromBuffer(s, !nested);
+}
+
+}  // namespace vx
