@@ -55,8 +55,11 @@ const char* kGemmiAtoms = R"(import sys
 import gemmi
 with open(sys.argv[1], 'w') as out:
     for path in sys.argv[2:]:
-        st = gemmi.read_structure(path)
-        out.write('%s %d\n' % (path, st[0].count_atom_sites()))
+        try:
+            n = gemmi.read_structure(path)[0].count_atom_sites()
+        except Exception:
+            n = -1
+        out.write('%s %d\n' % (path, n))
 )";
 
 // Structure files whose atoms differ from Open Babel's on purpose: -1 where
@@ -77,6 +80,8 @@ const AtomException kAtomExceptions[] = {
     {"mol/alias.mol", 8, "Open Babel expands the alias groups into atoms of their own"},
     // Not valid PDB: the fields stand in their fixed columns.
     {"pdb/pbc.pdb", -1, "residue numbers of five digits shift every field after them one column"},
+    {"pdb/a_structure.pdb", 900,
+     "atoms after the first MODEL block's ENDMDL: gemmi counts that block's 9, Open Babel cannot read the file"},
     {"pdb/xl_serial.pdb", -1, "atom serials past 99999 written as \"*****\""},
 };
 
@@ -128,7 +133,8 @@ TEST(RealFilesTable, EveryStructureFileHasOpenBabelsAtoms) {
             f.load(s);
             const auto ex = exceptions.find(name);
             if (ex != exceptions.end()) {
-                EXPECT_EQ(s.Mol.MaxAtmNum, std::max(ex->second->atoms, 0)) << name << ": " << ex->second->why;
+                EXPECT_EQ(ex->second->atoms < 0 ? s.Mol.MaxAtmNum : ModelAtoms(s), std::max(ex->second->atoms, 0))
+                    << name << ": " << ex->second->why;
                 continue;
             }
             const auto gemmi = byGemmi.find(path.string());
