@@ -198,6 +198,7 @@ TEST(BadInput, OneColumnFmoBondLineRefusesTheDeck) {
         "Warning: The $FMOBND line \"-1\" does not fit the group: each line holds two atom numbers."));
     EXPECT_TRUE(s.Mol == before);
     EXPECT_EQ(s.Fmo.NumFrag, 0);
+}
 
 // A file with more atom records than a model holds is refused before it is
 // read whole; the model on the screen stays.
