@@ -17,6 +17,7 @@
 #include "gamess/ui/GamessWindows.h"
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
+#include "orbitals/ui/OrbitalsWindows.h"
 #include "render/ui/RenderWindows.h"
 
 namespace vx {
@@ -82,6 +83,7 @@ const WindowRegistry& Windows() {
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);
         RegisterIoWindows(r);
+        RegisterOrbitalsWindows(r);
         return r;
     }();
     return registry;
