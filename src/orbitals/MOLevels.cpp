@@ -284,13 +284,14 @@ void MOLevelsForm::Button2Click(Session& s) {
 }
 
 MOLevelsForm* HeldMOLevelsForm(Session& s, Spin spin) {
-    return (spin == Spin::Alpha ? s.Orbitals.Form40 : s.Orbitals.Form88).get();
+    std::optional<MOLevelsForm>& held = spin == Spin::Alpha ? s.Orbitals.Form40 : s.Orbitals.Form88;
+    return held ? &*held : nullptr;
 }
 
 MOLevelsForm& OpenMOLevelsForm(Session& s, Spin spin) {
-    std::unique_ptr<MOLevelsForm>& held = spin == Spin::Alpha ? s.Orbitals.Form40 : s.Orbitals.Form88;
+    std::optional<MOLevelsForm>& held = spin == Spin::Alpha ? s.Orbitals.Form40 : s.Orbitals.Form88;
     if (!held) {
-        held = std::make_unique<MOLevelsForm>(spin);
+        held.emplace(spin);
         held->ScrollBar1.Enabled = false;
         held->ScrollBar2.Enabled = false;
         held->ScrollBar3.Enabled = false;
@@ -301,7 +302,7 @@ MOLevelsForm& OpenMOLevelsForm(Session& s, Spin spin) {
 }
 
 void ReleaseMOLevelsForm(Session& s, Spin spin) {
-    std::unique_ptr<MOLevelsForm>& held = spin == Spin::Alpha ? s.Orbitals.Form40 : s.Orbitals.Form88;
+    std::optional<MOLevelsForm>& held = spin == Spin::Alpha ? s.Orbitals.Form40 : s.Orbitals.Form88;
     if (held && !held->Closed) held->FormClose(s);
     held.reset();
 }

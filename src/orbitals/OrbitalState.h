@@ -2,7 +2,6 @@
 // Orbitals and surfaces of the current structure: the punch file's orbitals,
 // the density and potential grids, and the shown isosurfaces.
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,7 +99,7 @@ struct OrbitalState {
     std::vector<double> MOLevelEnergy, MOLevelEnergyBeta;
     std::vector<double> MOEnergyBeta;
     std::vector<std::string> MOSymmetryBeta;
-    std::unique_ptr<MOLevelsForm> Form40, Form88;
+    std::optional<MOLevelsForm> Form40, Form88;
 
     // Drops every grid that does not have the shape of the counts (a load of
     // one kind of grid leaves no other grid of another shape behind).

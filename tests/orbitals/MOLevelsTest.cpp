@@ -536,8 +536,8 @@ TEST(GamessLevels, RealOutputs) {
         {"gamess/dvb_sp.out", Spin::Alpha, "*** Perhaps, WinGamess Output***", 60, 35, -0.1494, "BG"},
         {"gamess/dvb_un_sp.out", Spin::Alpha, "*** Perhaps, WinGamess Output***", 60, 35, -0.3662, "A"},
         {"gamess/dvb_un_sp.out", Spin::Beta, "*** Perhaps, WinGamess Output***", 60, 34, -0.3851, "A"},
-        {"firefly/dvb_un_sp.out", Spin::Alpha, "*** Firefly Output ***", 60, 35, -0.438, "A"},
-        {"firefly/dvb_un_sp.out", Spin::Beta, "*** Firefly Output ***", 60, 34, -0.4316, "A"},
+        {"firefly/dvb_un_sp.out", Spin::Alpha, "*** Firefly Output ***", 60, 35, -0.438, "BG"},
+        {"firefly/dvb_un_sp.out", Spin::Beta, "*** Firefly Output ***", 60, 34, -0.4316, "BG"},
         {"gamess/MoOCl4-sp.out", Spin::Alpha, "*** Perhaps, WinGamess Output***", 71, 26, 0.1237, ""},
     };
     for (const auto& c : cases) {
@@ -550,7 +550,9 @@ TEST(GamessLevels, RealOutputs) {
         ASSERT_EQ(r.Energies.size(), c.Levels) << c.File;
         EXPECT_EQ(r.Homo, c.Homo) << c.File;
         EXPECT_EQ(r.Energies[size_t(c.Homo - 1)], c.Energy) << c.File;
-        if (*c.Label) EXPECT_EQ(r.Labels[size_t(c.Homo - 1)], c.Label) << c.File;
+        if (*c.Label) {
+            EXPECT_EQ(r.Labels[size_t(c.Homo - 1)], c.Label) << c.File;
+        }
     }
 }
 

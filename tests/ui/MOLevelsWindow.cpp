@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "orbitals/ui/MOLevelsWindow.h"
 #include "session/Session.h"

@@ -31,7 +31,7 @@ W* Place(W* w, const char* name, int left, int top, int width, int height) {
     return w;
 }
 
-void MirrorBar(QScrollBar* bar, const ScrollBarCtl& c) {
+void MirrorScrollBar(QScrollBar* bar, const ScrollBarCtl& c) {
     const QSignalBlocker block(bar);
     bar->setRange(c.Min, c.Max);
     bar->setValue(c.Position);
@@ -158,9 +158,9 @@ void TMOLevelsWindow::Mirror() {
     label4_->setText(Q(f->Label4));
     MirrorText(edit3_, f->Edit3);
     button4_->setEnabled(f->Button4Enabled);
-    MirrorBar(bar1_, f->ScrollBar1);
-    MirrorBar(bar2_, f->ScrollBar2);
-    MirrorBar(bar3_, f->ScrollBar3);
+    MirrorScrollBar(bar1_, f->ScrollBar1);
+    MirrorScrollBar(bar2_, f->ScrollBar2);
+    MirrorScrollBar(bar3_, f->ScrollBar3);
     MirrorText(edit1_, f->Edit1);
     MirrorText(edit2_, f->Edit2);
     edit2_->setToolTip(Q(f->Edit2Hint));
