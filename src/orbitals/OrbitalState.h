@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "orbitals/GridBox.h"
 #include "orbitals/MOLevels.h"
+#include "orbitals/SlaterTables.h"
 
 namespace vx {
 
@@ -83,6 +85,15 @@ struct OrbitalState {
                               CubeMOIndex.size() +
                           m];
     }
+
+    // Semi-empirical orbitals on a grid: the grid of the last MO evaluation
+    // (the density evaluation reuses it), the AO octant tables, the
+    // description of the last box laid, and the MO and density boxes.
+    GridParams Grid;
+    AOTables Tables;
+    GridBox Box;
+    BoxGrid MOBoxGrid;
+    BoxGrid DensityBoxGrid;
 
     // The cube orbital viewer: its controls as opened, the HOMO it hints at
     // and the orbital list position it started on.

@@ -14,6 +14,7 @@
 #include "app/ui/MousePickingWindow.h"
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
+#include "fmo/ui/FmoWindows.h"
 #include "gamess/ui/GamessWindows.h"
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
@@ -83,6 +84,7 @@ const WindowRegistry& Windows() {
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);
         RegisterIoWindows(r);
+        RegisterFmoWindows(r);
         RegisterOrbitalsWindows(r);
         return r;
     }();
