@@ -1,7 +1,5 @@
 #include "app/FmoMenu.h"
 
-#include <filesystem>
-
 #include "app/Handover.h"
 #include "common/Text.h"
 #include "edit/EditModes.h"
@@ -17,28 +15,6 @@ void ChooseVersion(Session& s, const char* version) {
 }
 
 }  // namespace
-
-FmoPanelPrefill FmoPanelFor(const Session& s) {
-    const Settings& t = s.Set;
-    FmoPanelPrefill p;
-    const auto place = [&p](const char* form, int width, int height, int top, int left) {
-        p.FormName = form;
-        p.Width = width;
-        p.Height = height;
-        p.Top = top;
-        p.Left = left;
-    };
-    if (t.FMOVersion == "4.1") place("Form140", t.F140_W1, t.F140_H1, t.F140_T, t.F140_L);
-    else if (t.FMOVersion == "5.3") place("Form103", t.F103_W1, t.F103_H, t.F103_T, t.F103_L);
-    else if (t.FMOVersion == "5.4") place("Form154", t.F154_W1, t.F154_H, t.F154_T, t.F154_L);
-    else place("Form156", t.F156_W1, t.F156_H, t.F156_T, t.F156_L);
-    p.Edit2 = std::filesystem::path(s.Load.CurrentFileName).filename().string();
-    p.Edit6 = IntToStr(t.NumNodes);
-    p.Edit7 = IntToStr(t.NumCPU);
-    p.Edit1 = IntToStr(t.MemPerNode);
-    if (s.Mol.MaxAtmNum > 500) p.RadioGroup3 = 1;
-    return p;
-}
 
 std::string DummyAtomMessage(int n) {
     return "Atom #" + IntToStr(n) +

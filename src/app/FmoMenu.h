@@ -4,22 +4,14 @@
 // built by the FMO areas; the menu reaches them by form name.
 #include <string>
 
+#include "fmo/FmoPanelProfile.h"
+
 namespace vx {
 
 struct Session;
 
-// The panel of a version ("4.1" TForm140, "5.3" TForm103, "5.4" TForm154,
-// anything else TForm156 of 5.5) with its place and the values it opens with.
-struct FmoPanelPrefill {
-    std::string FormName;  // "Form140", "Form103", "Form154", "Form156"
-    int Width = 0, Height = 0, Top = 0, Left = 0;
-    std::string Edit2;      // the current file's name without its folder
-    std::string Edit6;      // NumNodes
-    std::string Edit7;      // NumCPU
-    std::string Edit1;      // MemPerNode
-    int RadioGroup3 = 2;    // " Optimization Method ": 1 "Simple Hessian Update" above 500 atoms
-};
-FmoPanelPrefill FmoPanelFor(const Session& s);
+// The panel of a version with its place and prefill: FmoPanelFor
+// (fmo/FmoPanelProfile.h).
 
 // The message for a model whose first dummy atom is atom number n.
 std::string DummyAtomMessage(int n);

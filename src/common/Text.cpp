@@ -166,6 +166,25 @@ StringList SplitLines(std::string_view text) {
     return out;
 }
 
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
+    std::vector<std::string_view> out;
+    out.reserve(CountByte(text, '\n') + 1);
+    size_t start = 0;
+    const size_t n = text.size();
+    while (start < n) {
+        const size_t lf = text.find('\n', start);
+        const size_t span = (lf == std::string_view::npos ? n : lf) - start;
+        const size_t cr = text.substr(start, span).find('\r');
+        const size_t end = cr != std::string_view::npos ? start + cr : lf;
+        if (end == std::string_view::npos) break;
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < n && text[start] == '\n') ++start;
+    }
+    if (start < n) out.push_back(text.substr(start));
+    return out;
+}
+
 std::string JoinLines(const StringList& lines, std::string_view eol) {
     size_t total = 0;
     for (const auto& l : lines) total += l.size() + eol.size();

@@ -57,6 +57,9 @@ void SortAsText(StringList& list);
 // Splits text into lines at CR LF, LF or a lone CR; a final line break makes no
 // empty last line.
 StringList SplitLines(std::string_view text);
+
+// The lines of SplitLines as views into `text` (which must outlive them).
+std::vector<std::string_view> SplitLineViews(std::string_view text);
 // Joins lines, each followed by `eol`.
 std::string JoinLines(const StringList& lines, std::string_view eol = "\r\n");
 

@@ -1,23 +1,58 @@
 #pragma once
-// Fragments of an FMO calculation and the ranges of the local structure
-// viewers.
+// Fragments of an FMO calculation, the fractioning points they are cut at,
+// the open control panel and the ranges of the local structure viewers.
+// Lists of atom numbers hold canonical decimal text ("7", never "07").
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vx {
 
+struct Session;
+class FmoPanelForm;
+
 struct FmoState {
     bool LSVClosed = false, FragmentSelectionMode = false;
+    // The number of fragments: the domains after a reset, the FMO fragments
+    // after a definition or a parsed deck; 0 when there are none.
     int NumFrag = 0;
     // The fragment definition (per fragment, NumFrag entries): member atom
-    // numbers (from 1, as text), charge, name, layer (1 low, 2 high), active
-    // flag. The per-atom marks of the fractioning points are Molecule::FragMarkA.
+    // numbers (from 1, as text, ascending), charge, name, layer (1 low, 2
+    // high), active flag. The per-atom marks of the fractioning points are
+    // Molecule::FragMarkA/B/C; the fragment of each atom is Scene.AtomFragment.
     std::vector<std::vector<std::string>> FMO_Frag;
     std::vector<int> FMO_Charge;
     std::vector<std::string> FMO_FragName;
     std::vector<int> FMO_FragLayer;
     std::vector<int> FMO_ActiveFrag;
+    std::vector<int> FMO_ActiveAtom;          // atoms (from 1, ascending) of the active fragments
+    std::vector<std::string> AtomFragLayer;   // per atom "1" or "2", set by the local structure definer
+    std::vector<int> AFOCharge;               // per FMOBND_List item, for the AFO bond detachment
+
+    // Fractioning points: FMOBND_List items "%10d%10d" (BDA, BAA) of the
+    // deck's bond list; List_A / List_B the detached and attached atoms of
+    // the fractioned bonds; List_InitA / List_InitB the two sides of each
+    // initial fractioning point (entry k links domain k to domain k + 1).
+    std::vector<std::string> FMOBND_List, List_A, List_B, List_InitA, List_InitB;
+
+    // The $FMO text lines a definition builds and the input writers copy.
+    std::vector<std::string> FMO_IndatLines, FMO_IndatP, FMO_ChargeLines, FMO_FragNameLines, FMO_LayerLines,
+        FMO_ActiveFragList, FMO_ActiveFragLines, FMO_ActiveAtomLines;
+
+    // The sections of a loaded fragment definition file, per fragment (per
+    // active atom for preFMO_ActiveAtom); used when their count matches.
+    std::vector<int> preFMO_Charge, preFMO_FragLayer, preFMO_ActiveFrag, preFMO_ActiveAtom;
+    std::vector<std::string> preFMO_FragName;
+    bool FMOPreDefLoaded = false;  // a fragment of the definition is in layer 2
+
+    // What the peptide finder recognised: alpha carbons, amide nitrogens, residues.
+    std::vector<std::string> AlphaC, AmideN, ResidueList;
+
+    // The open control panel (one at a time), and its close, which the
+    // after-load reset runs while FMOPanelOpen (set when a panel opens).
+    std::shared_ptr<FmoPanelForm> Panel;
+    void (*ClosePanel)(Session&) = nullptr;
     // The FMO deck last parsed, and whether its FMO output gave the geometry.
     std::vector<std::string> FMOInputList4;
     bool FMOOutputLoaded = false;

@@ -26,6 +26,7 @@ const ResultReaderParams kElDensParams{
     .MissingMessage = "Warning: File does not exist : GAMESS Punch for ElDens and ElPot",
     .Separator = "----------New GAMESS Punch for ElDens and ElPot----------",
     .NoAtomMessage = "MaxAtmNum = 0 : There is no atom.",
+    .LineViews = true,  // two grids of a large cube are many lines: no copy of each beside the text
 };
 
 const ReaderWords kElDensWords{
@@ -44,12 +45,13 @@ bool IntField(std::string_view line, int first, int last, int& v) {
 
 std::string LineNo(size_t k) { return "line " + IntToStr(int64_t(k) + 1); }
 
-const std::string& LineAt(const StringList& lines, size_t k) {
-    static const std::string empty;
-    return k < lines.size() ? lines[k] : empty;
+template <class Lines>
+std::string_view LineAt(const Lines& lines, size_t k) {
+    return k < lines.size() ? std::string_view(lines[k]) : std::string_view();
 }
 
-size_t FirstFrom(const StringList& lines, size_t from, std::string_view text) {
+template <class Lines>
+size_t FirstFrom(const Lines& lines, size_t from, std::string_view text) {
     for (size_t k = from; k < lines.size(); ++k)
         if (ContainsText(lines[k], text)) return k;
     return std::string::npos;
@@ -73,17 +75,18 @@ void StoreCubeShape(const CubeHeader& h, OrbitalState& o) {
     o.CubeStepZ = h.Step[2];
 }
 
-bool ReadCubeHeader(const StringList& lines, size_t m, CubeHeader& h, std::string& why) {
+template <class Lines>
+bool ReadCubeHeader(const Lines& lines, size_t m, CubeHeader& h, std::string& why) {
     if (m + 6 >= lines.size()) {
         why = "the group at " + LineNo(m) + " ends before its grid is described";
         return false;
     }
-    const std::string& head = lines[m + 3];
+    const std::string_view head = lines[m + 3];
     bool ok = IntField(head, 1, 5, h.N) && h.N >= 0;
     for (int k = 0; k < 3 && ok; ++k) ok = CubeNumberField(head, 5 + 12 * size_t(k), 12, h.Origin[k]);
     int* count[3] = {&h.NX, &h.NY, &h.NZ};
     for (int k = 0; k < 3 && ok; ++k) {
-        const std::string& axis = lines[m + 4 + size_t(k)];
+        const std::string_view axis = lines[m + 4 + size_t(k)];
         ok = IntField(axis, 1, 5, *count[k]) && *count[k] >= 1 && CubeNumberField(axis, 5 + 12 * size_t(k), 12, h.Step[k]);
     }
     if (!ok) why = "the grid description below " + LineNo(m) + " cannot be read";
@@ -102,7 +105,8 @@ bool CubeNumberField(std::string_view line, size_t col0, size_t width, double& v
     return ec == std::errc() && p == e && std::isfinite(v);
 }
 
-bool ReadCubeRows(const StringList& lines, size_t first, int64_t rows, int64_t rowLength, std::vector<double>& values,
+template <class Lines>
+bool ReadCubeRows(const Lines& lines, size_t first, int64_t rows, int64_t rowLength, std::vector<double>& values,
                   double& lo, double& hi, std::string& why) {
     values.clear();
     lo = hi = 0;
@@ -119,7 +123,7 @@ bool ReadCubeRows(const StringList& lines, size_t first, int64_t rows, int64_t r
     size_t k = first;
     for (int64_t r = 0; r < rows; ++r)
         for (int64_t left = rowLength; left > 0; left -= 6, ++k) {
-            const std::string& line = lines[k];
+            const std::string_view line = lines[k];
             const size_t n = size_t(std::min<int64_t>(left, 6));
             for (size_t f = 0; f < n; ++f) {
                 double v;
@@ -138,7 +142,8 @@ bool ReadCubeRows(const StringList& lines, size_t first, int64_t rows, int64_t r
     return true;
 }
 
-bool ReadCubeValues(const StringList& lines, size_t first, const CubeHeader& h, std::vector<double>& values,
+template <class Lines>
+bool ReadCubeValues(const Lines& lines, size_t first, const CubeHeader& h, std::vector<double>& values,
                     double& lo, double& hi, std::string& why) {
     if (!ReadCubeRows(lines, first, int64_t(h.NX) * h.NY, h.NZ, values, lo, hi, why)) {
         why = "the grid of " + Shape(h) + " points: " + why;
@@ -146,6 +151,17 @@ bool ReadCubeValues(const StringList& lines, size_t first, const CubeHeader& h, 
     }
     return true;
 }
+
+template bool ReadCubeHeader(const StringList&, size_t, CubeHeader&, std::string&);
+template bool ReadCubeHeader(const std::vector<std::string_view>&, size_t, CubeHeader&, std::string&);
+template bool ReadCubeRows(const StringList&, size_t, int64_t, int64_t, std::vector<double>&, double&, double&,
+                           std::string&);
+template bool ReadCubeRows(const std::vector<std::string_view>&, size_t, int64_t, int64_t, std::vector<double>&,
+                           double&, double&, std::string&);
+template bool ReadCubeValues(const StringList&, size_t, const CubeHeader&, std::vector<double>&, double&, double&,
+                             std::string&);
+template bool ReadCubeValues(const std::vector<std::string_view>&, size_t, const CubeHeader&, std::vector<double>&,
+                             double&, double&, std::string&);
 
 void LoadNewGAMESSPunchpunforElDensElPot1Click(Session& s) {
     ResultDialog(s, kElDensParams);
@@ -160,7 +176,7 @@ void LoadGamessPunchElDensElPot(Session& s) {
     }
     ResultEntry entry;
     if (!OpenResultFile(s, kElDensParams, entry)) return CloseResultReader(s);
-    const StringList& L = entry.Lines;
+    const std::vector<std::string_view>& L = entry.Views;
 
     // The first group may be the density; the potential is looked for from
     // three lines below it.
@@ -199,7 +215,7 @@ void LoadGamessPunchElDensElPot(Session& s) {
     st.BondsByDistance = true;
     for (int i = 0; i < h.N; ++i) {
         const size_t k = base + 7 + size_t(i);
-        const std::string& line = LineAt(L, k);
+        const std::string_view line = LineAt(L, k);
         int z = 0;
         double c[3];
         if (k >= L.size() || !IntField(line, 1, 5, z) || !CubeNumberField(line, 17, 12, c[0]) ||

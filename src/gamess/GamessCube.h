@@ -31,15 +31,20 @@ struct OrbitalState;
 // bohr as read.
 void StoreCubeShape(const CubeHeader& h, OrbitalState& o);
 
+// The line readers take the lines as a StringList or as views into the
+// file's text (std::vector<std::string_view>).
+
 // The head of the group whose "$CUBE" line is `marker`. False with `why`.
-bool ReadCubeHeader(const StringList& lines, size_t marker, CubeHeader& h, std::string& why);
+template <class Lines>
+bool ReadCubeHeader(const Lines& lines, size_t marker, CubeHeader& h, std::string& why);
 
 // The NX * NY * NZ values from line `first` on (rows of NZ values in fields of
 // 13 columns, six to a line, each row on new lines), X outermost and Z
 // fastest, into `values`; `lo` and `hi` are the smallest and largest value,
 // both starting at 0. False with `why` when a line is missing or a field is
 // not a number.
-bool ReadCubeValues(const StringList& lines, size_t first, const CubeHeader& h, std::vector<double>& values,
+template <class Lines>
+bool ReadCubeValues(const Lines& lines, size_t first, const CubeHeader& h, std::vector<double>& values,
                     double& lo, double& hi, std::string& why);
 
 // The reader under both grids: `rows` rows of `rowLength` values each, every
@@ -47,7 +52,8 @@ bool ReadCubeValues(const StringList& lines, size_t first, const CubeHeader& h, 
 // last line of a row holds the rest), into `values` in file order. The lines
 // are counted before the array is sized, once; `values` is left empty when a
 // line is missing or a field is not a number.
-bool ReadCubeRows(const StringList& lines, size_t first, int64_t rows, int64_t rowLength, std::vector<double>& values,
+template <class Lines>
+bool ReadCubeRows(const Lines& lines, size_t first, int64_t rows, int64_t rowLength, std::vector<double>& values,
                   double& lo, double& hi, std::string& why);
 
 // A number in the columns [col0, col0 + width) of a line (counted from 0),

@@ -21,6 +21,8 @@ void ResultDialog(Session& s, const ResultReaderParams& p) {
 bool OpenResultFile(Session& s, const ResultReaderParams& p, ResultEntry& entry) {
     entry.OldCaptionPath = s.Load.CaptionFileName;
     entry.Lines.clear();
+    entry.Text.clear();
+    entry.Views.clear();
     const std::string path = s.Load.CurrentFileName;
     if (s.Verbose() && !path.empty()) s.log.Add(std::string(p.HeaderPrefix) + path);
     if (!FileExists(path)) {
@@ -34,7 +36,14 @@ bool OpenResultFile(Session& s, const ResultReaderParams& p, ResultEntry& entry)
     SetCaptionToFile(s, path);
     s.log.Add(std::string(p.Separator));
     std::string text;
-    if (ReadWholeFile(path, text)) entry.Lines = SplitLines(text);
+    if (ReadWholeFile(path, text)) {
+        if (p.LineViews) {
+            entry.Text = std::move(text);
+            entry.Views = SplitLineViews(entry.Text);
+        } else {
+            entry.Lines = SplitLines(text);
+        }
+    }
     return true;
 }
 

@@ -36,12 +36,17 @@ struct ResultReaderParams {
     std::string_view MissingMessage;     // "Warning: File does not exist : GAMESS Output"
     std::string_view Separator;          // the framed title line
     std::string_view NoAtomMessage;      // "MaxAtmNum = 0 : There is no atom!"
+    bool LineViews = false;              // the file is held once, its lines as views (Text, Views)
 };
 
 // What the entry steps hand the reader.
 struct ResultEntry {
     std::string OldCaptionPath;  // CaptionFileName on entry, for the failure caption
     StringList Lines;            // the whole file, one entry per line
+    // With ResultReaderParams::LineViews instead: the file's text and its
+    // lines as views into it (no copy of each line beside the text).
+    std::string Text;
+    std::vector<std::string_view> Views;
 };
 
 // The reader's file dialog: its title, filter and folder; the chosen name

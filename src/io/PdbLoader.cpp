@@ -12,6 +12,7 @@
 #include "io/LoaderCommon.h"
 #include "io/PdbRecords.h"
 #include "model/BondRule.h"
+#include "model/Extraction.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -48,6 +49,20 @@ void LoadPDB(Session& s) {
         s.log.Add("Warning: File is too large to be loaded as a PDB file. : " + path);
         CheckExternalPrograms(s);
         return;
+    }
+    // A file with more atom records than a model holds is refused before its
+    // text is read whole (it would cost many times the memory of the model).
+    // Seven characters at least make an atom record and its line end.
+    if (!ec && size > 7 * uintmax_t(MaxExtractableAtoms)) {
+        const int64_t atoms = CountKeptAtomRecords(path);
+        if (atoms > MaxExtractableAtoms) {
+            s.log.Add("Warning: The atom records could not be read: " + IntToStr(atoms) +
+                      " atom records exceed the limit of " + IntToStr(MaxExtractableAtoms) +
+                      " atoms. No structure was loaded.");
+            s.log.Add(kModelKept);
+            CheckExternalPrograms(s);
+            return;
+        }
     }
     if (ec || !ReadWholeFile(path, text)) {
         s.log.Add("Warning: File cannot be read. : " + path);

@@ -1,6 +1,8 @@
 #include "io/PdbRecords.h"
 
 #include <algorithm>
+#include <fstream>
+#include <vector>
 
 namespace vx {
 
@@ -66,6 +68,49 @@ PdbPreparation PreparePdbRecords(StringList lines) {
 
     r.Records = std::move(lines);
     return r;
+}
+
+int64_t CountKeptAtomRecords(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return -1;
+    // Atom records before the first ENDMDL, since the last one, and in all.
+    int64_t before = 0, since = 0, all = 0, line = 0;
+    bool endmdl = false, endmdlFirst = false;
+    char head[6];
+    size_t headLength = 0;
+    bool open = false;  // the current line has a character
+    auto endLine = [&] {
+        const std::string_view h(head, headLength);
+        if (IsRecord(h, "ATOM  ") || IsRecord(h, "HETATM")) {
+            ++all;
+            ++(endmdl ? since : before);
+        } else if (IsRecord(h, "ENDMDL")) {
+            if (!endmdl) endmdlFirst = line == 0;
+            endmdl = true;
+            since = 0;
+        }
+        ++line;
+        headLength = 0;
+        open = false;
+    };
+    std::vector<char> buffer(size_t(1) << 20);
+    while (in) {
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        const size_t got = size_t(in.gcount());
+        for (size_t k = 0; k < got; ++k) {
+            const char c = buffer[k];
+            if (c == '\n' || c == '\r') {
+                endLine();
+            } else {
+                if (headLength < 6) head[headLength++] = c;
+                open = true;
+            }
+        }
+    }
+    if (in.bad()) return -1;
+    if (open) endLine();
+    if (!endmdl || endmdlFirst) return all;
+    return before + since;
 }
 
 }  // namespace vx

@@ -1,5 +1,7 @@
 #pragma once
 // The clean-up of a PDB file's lines before the rebuild.
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,11 @@ inline bool IsRecord(std::string_view line, std::string_view name) {
 //   after the last one);
 // - rewrites ATOM as HETATM when the file has ATOM records and no TER record.
 PdbPreparation PreparePdbRecords(StringList lines);
+
+// The ATOM and HETATM records that PreparePdbRecords keeps of a file (those
+// of the first model of a multi-model file), counted while the file is read
+// in blocks, so that a file beyond the atom limit is known without holding
+// its text; -1 when it cannot be read. Lines end at CR, LF or CR LF.
+int64_t CountKeptAtomRecords(const std::filesystem::path& file);
 
 }  // namespace vx

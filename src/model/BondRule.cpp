@@ -4,7 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <cstring>
+#include <unordered_map>
 #include <tuple>
 
 #include "session/Session.h"
@@ -36,16 +37,69 @@ double Distance(const std::vector<double>& x, const std::vector<double>& y, cons
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// Calls found(i, j, d) for every pair of `members` closer than `cutoff`
-// (within rounding: the caller tests d exactly) of which at least one atom
-// answers `query`, each pair once. Atoms with a non-finite coordinate take no
-// part. A compact set of atoms is searched on a dense grid of cells as wide
-// as the cut-off, each cell against itself and its 13 neighbours ahead; a
-// spread-out one (few atoms in a large box) on the hashed cell grid. Ends
-// early once `stop` is set.
-template <class Query, class Found>
+// Atoms of a scan placed by exact place: entry k of the scan stands for the
+// atoms member[from[k] .. from[k + 1]) (ascending) when `from` is filled, and
+// for its own atom alone otherwise (no two atoms share a place, the common
+// case). -0 and +0 are one place.
+struct PlaceGroups {
+    std::vector<int> from, member;
+    bool Shared() const { return !from.empty(); }
+};
+
+// Orders the entries [b, e) of one cell by place, then atom, and tells
+// whether two of them share a place. Cells hold a handful of atoms.
+bool SortCellByPlace(std::vector<double>& sx, std::vector<double>& sy, std::vector<double>& sz, std::vector<int>& atom,
+                     size_t b, size_t e) {
+    auto less = [&](size_t p, size_t q) {
+        if (sx[p] != sx[q]) return sx[p] < sx[q];
+        if (sy[p] != sy[q]) return sy[p] < sy[q];
+        if (sz[p] != sz[q]) return sz[p] < sz[q];
+        return atom[p] < atom[q];
+    };
+    if (e - b > 24) {
+        // A crowded cell (a pile of atoms, say): sorted through an index.
+        std::vector<size_t> idx(e - b);
+        for (size_t k = 0; k < idx.size(); ++k) idx[k] = b + k;
+        std::sort(idx.begin(), idx.end(), less);
+        std::vector<double> tx(idx.size()), ty(idx.size()), tz(idx.size());
+        std::vector<int> ta(idx.size());
+        for (size_t k = 0; k < idx.size(); ++k) {
+            tx[k] = sx[idx[k]];
+            ty[k] = sy[idx[k]];
+            tz[k] = sz[idx[k]];
+            ta[k] = atom[idx[k]];
+        }
+        std::copy(tx.begin(), tx.end(), sx.begin() + long(b));
+        std::copy(ty.begin(), ty.end(), sy.begin() + long(b));
+        std::copy(tz.begin(), tz.end(), sz.begin() + long(b));
+        std::copy(ta.begin(), ta.end(), atom.begin() + long(b));
+    } else {
+        for (size_t k = b + 1; k < e; ++k)
+            for (size_t j = k; j > b && less(j, j - 1); --j) {
+                std::swap(sx[j], sx[j - 1]);
+                std::swap(sy[j], sy[j - 1]);
+                std::swap(sz[j], sz[j - 1]);
+                std::swap(atom[j], atom[j - 1]);
+            }
+    }
+    for (size_t k = b + 1; k < e; ++k)
+        if (sx[k] == sx[k - 1] && sy[k] == sy[k - 1] && sz[k] == sz[k - 1]) return true;
+    return false;
+}
+
+// Calls found(i, j, d) for every pair of atoms of `members` at different
+// places closer than `cutoff` (within rounding: the caller tests d exactly)
+// of which at least one answers `query`, each pair once, and shared(atoms,
+// count) once for every place that holds more than one of them (atoms
+// ascending). Atoms with a non-finite coordinate take no part. Atoms at one
+// place are searched as one, so a pile of them costs time in proportion to
+// the atoms, not to their pairs. A compact set of atoms is searched on a
+// dense grid of cells as wide as the cut-off, each cell against itself and
+// its 13 neighbours ahead; a spread-out one (few atoms in a large box) on
+// the hashed cell grid.
+template <class Query, class Found, class Shared>
 void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
-               const std::vector<int>& members, double cutoff, const bool& stop, Query&& query, Found&& found) {
+               const std::vector<int>& members, double cutoff, Query&& query, Found&& found, Shared&& shared) {
     const double cut2 = cutoff * cutoff * (1 + 1e-9);
     std::vector<int> placed;
     placed.reserve(members.size());
@@ -60,24 +114,99 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
         placed.push_back(i);
     }
     if (placed.empty()) return;
+    PlaceGroups places;
+    // Entry pairs (a, b) closer than the cut-off: every atom of a with every
+    // atom of b.
+    auto expand = [&](int ea, int eb, int ia, int ib, double d) {
+        if (!places.Shared()) {
+            found(ia, ib, d);
+            return;
+        }
+        for (int p = places.from[size_t(ea)]; p < places.from[size_t(ea) + 1]; ++p)
+            for (int q = places.from[size_t(eb)]; q < places.from[size_t(eb) + 1]; ++q)
+                found(places.member[size_t(p)], places.member[size_t(q)], d);
+    };
+    auto reportShared = [&] {
+        for (size_t k = 0; k + 1 < places.from.size(); ++k) {
+            const int b = places.from[k], e = places.from[k + 1];
+            if (e - b > 1) shared(places.member.data() + b, size_t(e - b));
+        }
+    };
     double dims[3];
     for (int k = 0; k < 3; ++k) dims[k] = std::floor((hi[k] - lo[k]) / cutoff) + 1;
     if (!(dims[0] * dims[1] * dims[2] <= 8.0 * double(placed.size()) + 64)) {
-        // Spread out: the hashed grid around every atom that queries.
-        CellGrid grid(x, y, z, placed, cutoff);
+        // Spread out: atoms grouped by place through a hash, then the hashed
+        // grid around every place that queries.
+        std::vector<int> reps;
+        {
+            struct Key {
+                double x, y, z;
+                bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
+            };
+            struct Hash {
+                size_t operator()(const Key& k) const {
+                    auto bits = [](double v) {
+                        v += 0.0;  // -0 and +0 are one place
+                        uint64_t b;
+                        std::memcpy(&b, &v, sizeof b);
+                        return b;
+                    };
+                    uint64_t h = bits(k.x) * 0x9e3779b97f4a7c15ull;
+                    h ^= (bits(k.y) + 0x632be59bd9b4e019ull) * 0xbf58476d1ce4e5b9ull;
+                    h ^= (bits(k.z) + 0x94d049bb133111ebull) * 0x2545f4914f6cdd1dull;
+                    return size_t(h ^ (h >> 31));
+                }
+            };
+            std::unordered_map<Key, int, Hash> index;
+            index.reserve(placed.size());
+            std::vector<int> placeOf(placed.size());
+            for (size_t k = 0; k < placed.size(); ++k) {
+                const size_t i = size_t(placed[k]);
+                const auto [it, fresh] = index.emplace(Key{x[i], y[i], z[i]}, int(reps.size()));
+                if (fresh) reps.push_back(placed[k]);
+                placeOf[k] = it->second;
+            }
+            if (reps.size() < placed.size()) {
+                places.from.assign(reps.size() + 1, 0);
+                for (int p : placeOf) ++places.from[size_t(p) + 1];
+                for (size_t k = 1; k < places.from.size(); ++k) places.from[k] += places.from[k - 1];
+                places.member.resize(placed.size());
+                std::vector<int> fill(places.from.begin(), places.from.end() - 1);
+                for (size_t k = 0; k < placed.size(); ++k)  // `placed` ascends: members do too
+                    places.member[size_t(fill[size_t(placeOf[k])]++)] = placed[k];
+            }
+        }
+        reportShared();
+        // Whether any atom of each place queries.
+        std::vector<char> q(reps.size());
+        for (size_t k = 0; k < reps.size(); ++k) {
+            if (!places.Shared()) {
+                q[k] = query(reps[k]) ? 1 : 0;
+            } else {
+                for (int p = places.from[k]; p < places.from[k + 1] && !q[k]; ++p)
+                    q[k] = query(places.member[size_t(p)]) ? 1 : 0;
+            }
+        }
+        std::vector<int> entries(reps.size());
+        for (size_t k = 0; k < reps.size(); ++k) entries[k] = int(k);
+        std::vector<double> rx(reps.size()), ry(reps.size()), rz(reps.size());
+        for (size_t k = 0; k < reps.size(); ++k) {
+            rx[k] = x[size_t(reps[k])];
+            ry[k] = y[size_t(reps[k])];
+            rz[k] = z[size_t(reps[k])];
+        }
+        CellGrid grid(rx, ry, rz, entries, cutoff);
         const std::vector<int>& order = grid.Order();
-        std::vector<char> q(order.size());
-        for (size_t k = 0; k < order.size(); ++k) q[k] = query(order[k]) ? 1 : 0;
-        for (size_t a = 0; a < order.size() && !stop; ++a) {
-            if (!q[a]) continue;
-            const int i = order[a];
-            const double xi = x[size_t(i)], yi = y[size_t(i)], zi = z[size_t(i)];
+        for (size_t a = 0; a < order.size(); ++a) {
+            const int ea = order[a];
+            if (!q[size_t(ea)]) continue;
+            const double xi = rx[size_t(ea)], yi = ry[size_t(ea)], zi = rz[size_t(ea)];
             grid.ForEachNearPosition(xi, yi, zi, [&](int b) {
-                const int j = order[size_t(b)];
-                if (j == i || (q[size_t(b)] && j < i)) return;
-                const double dx = x[size_t(j)] - xi, dy = y[size_t(j)] - yi, dz = z[size_t(j)] - zi;
+                const int eb = order[size_t(b)];
+                if (eb == ea || (q[size_t(eb)] && eb < ea)) return;
+                const double dx = rx[size_t(eb)] - xi, dy = ry[size_t(eb)] - yi, dz = rz[size_t(eb)] - zi;
                 const double d2 = dx * dx + dy * dy + dz * dz;
-                if (d2 <= cut2) found(i, j, std::sqrt(d2));
+                if (d2 <= cut2) expand(ea, eb, reps[size_t(ea)], reps[size_t(eb)], std::sqrt(d2));
             });
         }
         return;
@@ -93,10 +222,9 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
         ++start[cellOf[k] + 1];
     }
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    const size_t m = placed.size();
+    size_t m = placed.size();
     std::vector<int> atom(m);
     std::vector<double> sx(m), sy(m), sz(m);
-    std::vector<char> sq(m);
     {
         std::vector<int> fill(start.begin(), start.end() - 1);
         for (size_t k = 0; k < m; ++k) {
@@ -106,7 +234,47 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
             sx[to] = x[size_t(i)];
             sy[to] = y[size_t(i)];
             sz[to] = z[size_t(i)];
-            sq[to] = query(i) ? 1 : 0;
+        }
+    }
+    // Atoms at one place lie in one cell: sort each cell by place and fold
+    // every place into one entry.
+    bool anyShared = false;
+    for (size_t c = 0; c + 1 < start.size(); ++c) {
+        const size_t b = size_t(start[c]), e = size_t(start[c + 1]);
+        if (e - b < 2) continue;
+        anyShared |= SortCellByPlace(sx, sy, sz, atom, b, e);
+    }
+    if (anyShared) {
+        places.member = atom;
+        size_t to = 0;
+        int cellFrom = 0;
+        for (size_t c = 0; c + 1 < start.size(); ++c) {
+            const size_t b = size_t(cellFrom), e = size_t(start[c + 1]);
+            cellFrom = start[c + 1];
+            start[c] = int(to);
+            for (size_t k = b; k < e; ++k) {
+                if (k > b && sx[k] == sx[k - 1] && sy[k] == sy[k - 1] && sz[k] == sz[k - 1]) continue;
+                places.from.push_back(int(k));
+                sx[to] = sx[k];
+                sy[to] = sy[k];
+                sz[to] = sz[k];
+                atom[to] = atom[k];
+                ++to;
+            }
+        }
+        start.back() = int(to);
+        places.from.push_back(int(m));
+        m = to;
+        // Within a place the atoms ascend already (sorted by place, then atom).
+        reportShared();
+    }
+    std::vector<char> sq(m);
+    for (size_t k = 0; k < m; ++k) {
+        if (!anyShared) {
+            sq[k] = query(atom[k]) ? 1 : 0;
+        } else {
+            for (int p = places.from[k]; p < places.from[k + 1] && !sq[k]; ++p)
+                sq[k] = query(places.member[size_t(p)]) ? 1 : 0;
         }
     }
     auto pairsWith = [&](size_t a, size_t from, size_t to) {
@@ -116,12 +284,12 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
             if (!qa && !sq[b]) continue;
             const double dx = sx[b] - xa, dy = sy[b] - ya, dz = sz[b] - za;
             const double d2 = dx * dx + dy * dy + dz * dz;
-            if (d2 <= cut2) found(atom[a], atom[b], std::sqrt(d2));
+            if (d2 <= cut2) expand(int(a), int(b), atom[a], atom[b], std::sqrt(d2));
         }
     };
-    for (size_t iz = 0; iz < nz && !stop; ++iz)
-        for (size_t iy = 0; iy < ny && !stop; ++iy)
-            for (size_t ix = 0; ix < nx && !stop; ++ix) {
+    for (size_t iz = 0; iz < nz; ++iz)
+        for (size_t iy = 0; iy < ny; ++iy)
+            for (size_t ix = 0; ix < nx; ++ix) {
                 const size_t c = (iz * ny + iy) * nx + ix;
                 const size_t b0 = size_t(start[c]), e0 = size_t(start[c + 1]);
                 if (b0 == e0) continue;
@@ -140,68 +308,33 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
             }
 }
 
-// Every pair of the bond rule, (i, j) ascending, when no atom has more than
-// `cap` partners and no two atoms lie at one place (the common case, where
-// the eight-partner search gives the same pairs); empty otherwise, and then
-// that search decides. Two passes: pairs closer than BondCriterion among all
-// atoms, then pairs up to BondLimit of which one is of the long-bond set.
-std::optional<std::vector<std::pair<int, int>>> UncappedRulePairs(const Settings& set,
-                                                                  const std::vector<std::string>& element,
-                                                                  const std::vector<double>& x,
-                                                                  const std::vector<double>& y,
-                                                                  const std::vector<double>& z, int cap) {
-    const double crit = set.BondCriterion, hx = set.HX_Max, limit = set.BondLimit;
-    if (!(crit > 0) || !std::isfinite(crit) || !std::isfinite(limit)) return std::nullopt;
-    const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
-    // Per atom: hydrogen, and an element of the long-bond set (looked up once
-    // per distinct symbol).
-    constexpr char kH = 1, kLong = 2;
-    std::vector<int> members;
-    members.reserve(size_t(n));
-    std::vector<char> kind(size_t(n), 0);
-    std::vector<std::pair<std::string_view, char>> seen;
-    bool anyLong = false;
-    for (int i = 0; i < n; ++i) {
-        const std::string& e = element[size_t(i)];
-        if (e == "Du") continue;
-        members.push_back(i);
-        const auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& p) { return p.first == e; });
-        char k = 0;
-        if (it != seen.end()) {
-            k = it->second;
-        } else {
-            k = char((e == "H" ? kH : 0) | (InLongBondSet(e) ? kLong : 0));
-            if (seen.size() < 64) seen.emplace_back(e, k);  // few distinct symbols in any file
+// Skips atoms that have all their partners: Find(p) is the first position at
+// or after p still open.
+struct OpenList {
+    std::vector<int> next;
+    explicit OpenList(size_t n) : next(n + 1) {
+        for (size_t i = 0; i <= n; ++i) next[i] = int(i);
+    }
+    int Find(int p) {
+        int r = p;
+        while (next[size_t(r)] != r) r = next[size_t(r)];
+        while (next[size_t(p)] != r) {
+            const int n = next[size_t(p)];
+            next[size_t(p)] = r;
+            p = n;
         }
-        kind[size_t(i)] = k;
-        anyLong = anyLong || (k & kLong);
+        return r;
     }
-    std::vector<std::pair<int, int>> pairs;
-    pairs.reserve(size_t(n));
-    std::vector<int> degree(size_t(n), 0);
-    bool stop = false;
-    auto keep = [&](int i, int j) {
-        if (++degree[size_t(i)] > cap || ++degree[size_t(j)] > cap) stop = true;
-        pairs.emplace_back(std::min(i, j), std::max(i, j));
-    };
-    ScanPairs(x, y, z, members, crit, stop, [](int) { return true; }, [&](int i, int j, double d) {
-        if (d == 0) stop = true;  // atoms at one place: grouped by the eight-partner search
-        if (stop || !(d < crit)) return;
-        const bool hi = kind[size_t(i)] & kH, hj = kind[size_t(j)] & kH;
-        if ((!hi && !hj) || (hi != hj && d < hx)) keep(i, j);
-    });
-    if (!stop && anyLong && limit > crit) {
-        std::vector<int> heavy;
-        for (int i : members)
-            if (!(kind[size_t(i)] & kH)) heavy.push_back(i);
-        ScanPairs(x, y, z, heavy, limit, stop, [&](int i) { return (kind[size_t(i)] & kLong) != 0; },
-                  [&](int i, int j, double d) {
-                      if (!stop && d >= crit && d < limit) keep(i, j);
-                  });
-    }
-    if (stop) return std::nullopt;
-    std::sort(pairs.begin(), pairs.end());
-    return pairs;
+    void Close(int p) { next[size_t(p)] = p + 1; }
+};
+
+constexpr char kH = 1, kLong = 2;  // atom kinds: hydrogen, an element of the long-bond set
+
+// The bond rule on atom kinds (BondedByRule with the elements' kinds).
+bool RuleOnKinds(double crit, double hx, double limit, double d, char a, char b) {
+    const bool ha = a & kH, hb = b & kH;
+    if (d < crit) return (!ha && !hb) || (ha != hb && d < hx);
+    return d < limit && !ha && !hb && ((a | b) & kLong);
 }
 
 }  // namespace
@@ -224,28 +357,156 @@ bool BondedByRule(const Settings& set, double d, std::string_view a, std::string
 std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std::vector<std::string>& element,
                                                  const std::vector<double>& x, const std::vector<double>& y,
                                                  const std::vector<double>& z, std::pair<int, int>* coincident) {
-    if (auto pairs = UncappedRulePairs(set, element, x, y, z, kMaxBondPartners)) {
-        if (coincident) *coincident = {-1, -1};
-        return std::move(*pairs);
-    }
     const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
-    // Elements as small class numbers; dummy atoms are left out.
-    std::vector<std::string_view> names;
-    std::vector<int> kind(size_t(n), -1);
+    const double crit = set.BondCriterion, hx = set.HX_Max, limit = set.BondLimit;
+    if (!(crit > 0) || !std::isfinite(crit) || !std::isfinite(limit)) {
+        // Criteria outside any sense (from a hand-edited settings file): the
+        // general search, whose cut-off is the larger of the two.
+        std::vector<std::string_view> names;
+        std::vector<int> kind(size_t(n), -1);
+        for (int i = 0; i < n; ++i) {
+            const std::string& e = element[size_t(i)];
+            if (e == "Du") continue;
+            auto it = std::find(names.begin(), names.end(), std::string_view(e));
+            kind[size_t(i)] = int(it - names.begin());
+            if (it == names.end()) names.push_back(e);
+        }
+        CappedPairs found = FindCappedPairs(x, y, z, kind, std::max(crit, limit), [&](int a, int b, double d) {
+            return BondedByRule(set, d, names[size_t(a)], names[size_t(b)]);
+        });
+        if (coincident) *coincident = found.Coincident;
+        return std::move(found.Pairs);
+    }
+    // Per atom its kind (looked up once per distinct symbol); dummy atoms
+    // take no part.
+    std::vector<int> members;
+    members.reserve(size_t(n));
+    std::vector<char> kind(size_t(n), 0);
+    std::vector<std::pair<std::string_view, char>> seen;
+    bool anyLong = false;
     for (int i = 0; i < n; ++i) {
         const std::string& e = element[size_t(i)];
         if (e == "Du") continue;
-        auto it = std::find(names.begin(), names.end(), std::string_view(e));
-        kind[size_t(i)] = int(it - names.begin());
-        if (it == names.end()) names.push_back(e);
+        members.push_back(i);
+        const auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& p) { return p.first == e; });
+        char k = 0;
+        if (it != seen.end()) {
+            k = it->second;
+        } else {
+            k = char((e == "H" ? kH : 0) | (InLongBondSet(e) ? kLong : 0));
+            if (seen.size() < 64) seen.emplace_back(e, k);  // few distinct symbols in any file
+        }
+        kind[size_t(i)] = k;
+        anyLong = anyLong || (k & kLong);
     }
-    // No pair is bonded at or beyond the larger of the two limits.
-    const double cutoff = std::max(set.BondCriterion, set.BondLimit);
-    CappedPairs found = FindCappedPairs(x, y, z, kind, cutoff, [&](int a, int b, double d) {
-        return BondedByRule(set, d, names[size_t(a)], names[size_t(b)]);
-    });
-    if (coincident) *coincident = found.Coincident;
-    return std::move(found.Pairs);
+    // Every pair of the rule between atoms at different places, and the
+    // places that hold more than one atom. Two passes: pairs closer than
+    // BondCriterion among all atoms, then pairs up to BondLimit of which one
+    // is of the long-bond set.
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(size_t(n) + size_t(n) / 4);
+    std::vector<uint8_t> degree(size_t(n), 0);
+    bool crowded = false;  // an atom with more than its share of partners
+    auto keep = [&](int i, int j) {
+        if (degree[size_t(i)] <= kMaxBondPartners) ++degree[size_t(i)];
+        if (degree[size_t(j)] <= kMaxBondPartners) ++degree[size_t(j)];
+        crowded = crowded || degree[size_t(i)] > kMaxBondPartners || degree[size_t(j)] > kMaxBondPartners;
+        pairs.emplace_back(std::min(i, j), std::max(i, j));
+    };
+    std::vector<int> sharedFrom{0}, sharedAtoms;  // the places of several atoms, one after another
+    ScanPairs(
+        x, y, z, members, crit, [](int) { return true; },
+        [&](int i, int j, double d) {
+            if (d < crit && RuleOnKinds(crit, hx, limit, d, kind[size_t(i)], kind[size_t(j)])) keep(i, j);
+        },
+        [&](const int* atoms, size_t count) {
+            sharedAtoms.insert(sharedAtoms.end(), atoms, atoms + count);
+            sharedFrom.push_back(int(sharedAtoms.size()));
+        });
+    if (anyLong && limit > crit) {
+        std::vector<int> heavy;
+        for (int i : members)
+            if (!(kind[size_t(i)] & kH)) heavy.push_back(i);
+        ScanPairs(
+            x, y, z, heavy, limit, [&](int i) { return (kind[size_t(i)] & kLong) != 0; },
+            [&](int i, int j, double d) {
+                if (d >= crit && d < limit && ((kind[size_t(i)] | kind[size_t(j)]) & kLong)) keep(i, j);
+            },
+            [](const int*, size_t) {});  // pairs at one place are closer than the criterion
+    }
+    if (coincident) {
+        *coincident = {-1, -1};
+        for (size_t p = 0; p + 1 < sharedFrom.size(); ++p) {
+            const std::pair<int, int> first{sharedAtoms[size_t(sharedFrom[p])], sharedAtoms[size_t(sharedFrom[p]) + 1]};
+            if (coincident->first < 0 || first < *coincident) *coincident = first;
+        }
+    }
+    if (!crowded && sharedAtoms.empty()) {
+        // No atom has more than eight partners: every pair of the rule.
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    }
+    // Eight partners at most: atoms at one place first (the pairs of each
+    // place in scan order), then the other pairs nearest first, equal
+    // distances in scan order; a pair is taken unless one of its atoms has
+    // its eight partners already.
+    std::vector<std::pair<int, int>> taken;
+    taken.reserve(pairs.size());
+    std::fill(degree.begin(), degree.end(), 0);
+    constexpr int cap = kMaxBondPartners;
+    for (size_t p = 0; p + 1 < sharedFrom.size(); ++p) {
+        const int* atoms = sharedAtoms.data() + sharedFrom[p];
+        const int count = sharedFrom[p + 1] - sharedFrom[p];
+        // The atoms of the place by kind (ascending), each list with the
+        // atoms that still take partners.
+        std::vector<int> byKind[3];
+        for (int k = 0; k < count; ++k) byKind[size_t(kind[size_t(atoms[k])])].push_back(atoms[k]);
+        std::vector<OpenList> open;
+        for (const auto& list : byKind) open.emplace_back(list.size());
+        for (int k = 0; k < count; ++k) {
+            const int i = atoms[k];
+            const char ki = kind[size_t(i)];
+            // The next open atom above the last one taken, of every kind
+            // that bonds to i's here.
+            for (int last = i; degree[size_t(i)] < cap;) {
+                int best = -1, bestKind = -1, bestPos = -1;
+                for (int g = 0; g < 3; ++g) {
+                    const auto& list = byKind[g];
+                    if (list.empty() || !RuleOnKinds(crit, hx, limit, 0.0, ki, char(g))) continue;
+                    const int from = int(std::upper_bound(list.begin(), list.end(), last) - list.begin());
+                    const int pos = from < int(list.size()) ? open[size_t(g)].Find(from) : int(list.size());
+                    if (pos < int(list.size()) && (best < 0 || list[size_t(pos)] < best)) {
+                        best = list[size_t(pos)];
+                        bestKind = g;
+                        bestPos = pos;
+                    }
+                }
+                if (best < 0) break;
+                taken.emplace_back(i, best);
+                ++degree[size_t(i)];
+                if (++degree[size_t(best)] >= cap) open[size_t(bestKind)].Close(bestPos);
+                last = best;
+            }
+        }
+    }
+    // The pairs between places, nearest first.
+    struct Far {
+        double d;
+        int i, j;
+        bool operator<(const Far& o) const { return std::tie(d, i, j) < std::tie(o.d, o.i, o.j); }
+    };
+    std::vector<Far> far;
+    far.reserve(pairs.size());
+    for (const auto& [i, j] : pairs) far.push_back({Distance(x, y, z, size_t(i), size_t(j)), i, j});
+    std::sort(far.begin(), far.end());
+    for (const Far& f : far) {
+        if (degree[size_t(f.i)] >= cap || degree[size_t(f.j)] >= cap) continue;
+        taken.emplace_back(f.i, f.j);
+        ++degree[size_t(f.i)];
+        ++degree[size_t(f.j)];
+    }
+    std::sort(taken.begin(), taken.end());
+    return taken;
 }
 
 StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::string>& element,

@@ -106,7 +106,6 @@ struct Molecule {
     // ---- other per-molecule state ------------------------------------------------
     StringList SimommMMAtomList;
     std::vector<bool> LSV1FragMember, LSV2FragMember, LSV3FragMember, LSV4FragMember;
-    std::vector<StringList> FMO_Frag;  // per fragment its member list
     bool ShowSiteLabels = false;
     std::vector<std::string> AtomSiteLabel;  // the CIF _atom_site_label per atom (the CIF loader fills it)
 

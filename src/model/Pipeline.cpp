@@ -252,13 +252,17 @@ void ResetProperties(Session& s) {
     // 10 (the job state was reset with 1-2)
     menu.SetEnabled("ShowDipoleMoment1", false);
     menu.SetChecked("ShowDipoleMoment1", false);
-    // 11
+    // 11 The open FMO panel closes (its close clears the flag).
+    if (s.Windows.FMOPanelOpen) {
+        if (s.Fmo.ClosePanel) s.Fmo.ClosePanel(s);
+        s.Windows.FMOPanelOpen = false;
+    }
     s.Fmo.ResetForNewModel();
     menu.SetEnabled("FMOInput1", true);
     for (const char* item :
          {"LocalStructureViewer1", "LocalStructureViewer2", "LocalStructureViewer3", "LocalStructureViewer4"})
         menu.SetEnabled(item, true);
-    // 12 (the panel and viewer flags were reset with 3)
+    // 12 (the viewer flags were reset with 3)
     if (!menu.Enabled("AdjustRelativeDistance1")) {
         s.Windows.AdjustPositionWindowOpen = false;
         menu.SetEnabled("AdjustRelativeDistance1", true);

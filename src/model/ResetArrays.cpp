@@ -137,7 +137,7 @@ void ResetArrays(Session& s) {
     m.LSV2FragMember.clear();
     m.LSV3FragMember.clear();
     m.LSV4FragMember.clear();
-    m.FMO_Frag.clear();
+    s.Fmo.FMO_Frag.clear();
 
     // 12.
     Fill(m.AtomVisible, n, true);

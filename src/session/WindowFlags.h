@@ -21,10 +21,9 @@ struct WindowFlags {
                                                  true, true, true, true, true, true, true, true, true, true};
 
     // The after-load reset of the flags it clears unconditionally (the
-    // highlight and the position window close by their own rules).
+    // highlight, the position window and the FMO panel close by their own rules).
     void ResetForNewModel() {
         IRCViewerActive = false;
-        FMOPanelOpen = false;
         MOViewerOpen = false;
     }
 };

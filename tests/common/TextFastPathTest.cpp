@@ -199,6 +199,8 @@ TEST(TextFastPath, SplitLinesMatchesTheCharacterScan) {
         }
         if (start < text.size()) want.push_back(text.substr(start));
         ASSERT_EQ(SplitLines(text), want);
+        const auto views = SplitLineViews(text);
+        ASSERT_EQ(StringList(views.begin(), views.end()), want);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "io/PdbLoader.h"
+#include "model/Extraction.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -104,4 +105,27 @@ TEST(BadInput, ResidueListAfterTheRewriteEqualsTheOneWithout) {
         EXPECT_TRUE(Residues(nested.s.Mol) == Residues(plain.s.Mol)) << c.file;
 
     }
+}
+
+// A file with more atom records than a model holds is refused before it is
+// read whole; the model on the screen stays.
+TEST(BadInput, FileBeyondTheAtomLimitIsRefusedAndTheModelKept) {
+    LoadSession t;
+    const fs::path water = t.home.path() / "water.pdb";
+    ASSERT_TRUE(SaveLines(water, {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
+                                  "HETATM    2  H   HOH     1       0.957   0.000   0.000", "END"}));
+    t.Load(water);
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
+    const auto caption = t.s.Load.MainCaption;
+    std::string text;
+    for (int i = 1; i <= MaxExtractableAtoms + 1; ++i)
+        text += "HETATM" + FormatInt(i % 100000, 5) + "  O   HOH     1       0.000   0.000   0.000\n";
+    const fs::path big = t.home.path() / "big.pdb";
+    vxtest::WriteText(big, text);
+    t.Load(big);
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, 2);
+    EXPECT_EQ(t.s.Load.MainCaption, caption);
+    EXPECT_TRUE(t.s.log.Contains("Warning: The atom records could not be read: 100000 atom records exceed the limit of "
+                                 "99999 atoms. No structure was loaded."));
+    EXPECT_TRUE(t.s.log.Contains("The model on the screen was kept."));
 }

@@ -147,3 +147,32 @@ TEST(PdbRecords, TextWithoutAtomRecordsHasNoAtoms) {
     auto garbage = PreparePdbRecords(SplitLines(bytes));
     EXPECT_FALSE(garbage.HasAtoms);
 }
+
+TEST(PdbRecords, AtomRecordsCountedWhileReadingEqualThoseKept) {
+    // Each text as written to a file, with LF, CR LF or CR line ends: the
+    // count read in blocks equals the atom records of the lines kept.
+    const std::string atom = "ATOM      1  O   HOH     1       0.000   0.000   0.000";
+    const std::string het = "HETATM    2  O   HOH     2       0.000   0.000   0.000";
+    const std::vector<StringList> texts = {
+        {atom, het, "TER       3", "END"},
+        {"MODEL        1", atom, het, "ENDMDL", "MODEL        2", atom, het, "ENDMDL", het, "END"},
+        {"ENDMDL", atom, "ENDMDL", het},                    // ENDMDL first: nothing cut
+        {atom, "ENDMDL", het, het, "ENDMDL", het, "ENDMDL"},  // what follows the last ENDMDL only
+        {"ATOM", "HETAT", " ATOM      3", ""},
+        {},
+    };
+    vxtest::TempDir dir;
+    for (size_t t = 0; t < texts.size(); ++t)
+        for (const std::string eol : {"\n", "\r\n", "\r"}) {
+            std::string text;
+            for (const auto& l : texts[t]) text += l + eol;
+            if (t == 0) text.pop_back();  // no line end after the last line
+            const auto file = dir.path() / "count.pdb";
+            vxtest::WriteText(file, text);
+            const auto kept = PreparePdbRecords(SplitLines(text)).Records;
+            EXPECT_EQ(CountKeptAtomRecords(file),
+                      int64_t(CountRecords(kept, "ATOM  ") + CountRecords(kept, "HETATM")))
+                << "text " << t << " line end " << int(eol.back());
+        }
+    EXPECT_EQ(CountKeptAtomRecords(dir.path() / "absent.pdb"), -1);
+}

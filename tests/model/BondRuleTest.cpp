@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <random>
 #include <tuple>
 
+#include "model/CappedPairs.h"
 #include "model/DistanceBonds.h"
 #include "model/BondRule.h"
 #include "ModelTestSupport.h"
+#include "TestSupport.h"
 
 using namespace vx;
 using namespace vxtest;
@@ -207,6 +210,80 @@ TEST(BondRuleFastPath, FarAndCoincidentAtomsMatchTheDirectReading) {
         Settings set;
         EXPECT_EQ(FindBondsByRule(set, r.e, r.x, r.y, r.z), AllPairsRule(set, r.e, r.x, r.y, r.z)) << c.name;
         EXPECT_EQ(FindFirstCloseContact(ModelOf(r), 0.7), FirstCloseByScan(r)) << c.name;
+    }
+}
+
+// The general capped search, one rule test per pair, as the reference of
+// the bond search on large models.
+CappedPairs ByGeneralSearch(const Settings& set, const RandomModel& r) {
+    std::vector<std::string> names;
+    std::vector<int> kind;
+    for (const auto& e : r.e) {
+        auto it = std::find(names.begin(), names.end(), e);
+        if (it == names.end()) it = names.insert(names.end(), e);
+        kind.push_back(e == "Du" ? -1 : int(it - names.begin()));
+    }
+    return FindCappedPairs(r.x, r.y, r.z, kind, std::max(set.BondCriterion, set.BondLimit),
+                           [&](int a, int b, double d) { return BondedByRule(set, d, names[size_t(a)], names[size_t(b)]); });
+}
+
+TEST(BondRuleFastPath, TiledSolvatedProteinMatchesTheGeneralSearch) {
+    // A solvated protein (with four-site waters and ions) repeated along the
+    // edges of its periodic box, cut at the given number of atoms; some cuts
+    // also get a pile of atoms at one place and an atom crowded by partners.
+    if (!HaveSharedData()) GTEST_SKIP() << "no ../shared/data";
+    std::ifstream f(SharedData("pdb/cobrotoxin.pdb"));
+    ASSERT_TRUE(f) << "pdb/cobrotoxin.pdb";
+    RandomModel box;
+    double edge = 0;
+    for (std::string l; std::getline(f, l);) {
+        if (l.rfind("CRYST1", 0) == 0) edge = std::stod(l.substr(6, 9));
+        if ((l.rfind("ATOM", 0) != 0 && l.rfind("HETATM", 0) != 0) || l.size() < 54) continue;
+        const std::string res = l.substr(17, 3);
+        std::string e = res == "CL " ? "Cl" : res == "NA " ? "Na" : "";
+        for (char c : l.substr(12, 4))
+            if (e.empty() && std::isalpha(static_cast<unsigned char>(c))) e = std::string(1, c);
+        box.e.push_back(e);
+        box.x.push_back(std::stod(l.substr(30, 8)));
+        box.y.push_back(std::stod(l.substr(38, 8)));
+        box.z.push_back(std::stod(l.substr(46, 8)));
+    }
+    ASSERT_GT(edge, 0);
+    struct Case {
+        int atoms;
+        bool pile;  // ten atoms moved onto atom 6, twelve oxygens around an iron
+    };
+    for (const Case c : {Case{16384, false}, Case{16385, false}, Case{17000, false}, Case{40000, false},
+                         Case{17000, true}}) {
+        RandomModel r;
+        for (int k = 0; int(r.e.size()) < c.atoms; ++k)
+            for (size_t i = 0; i < box.e.size() && int(r.e.size()) < c.atoms; ++i) {
+                r.e.push_back(box.e[i]);
+                r.x.push_back(box.x[i] + edge * (k % 2));
+                r.y.push_back(box.y[i] + edge * (k / 2 % 2));
+                r.z.push_back(box.z[i] + edge * (k / 4));
+            }
+        if (c.pile) {
+            for (size_t i = 100; i < 110; ++i) {
+                r.x[i] = r.x[5];
+                r.y[i] = r.y[5];
+                r.z[i] = r.z[5];
+            }
+            r.e[200] = "Fe";
+            for (size_t k = 0; k < 12; ++k) {
+                r.e[201 + k] = "O";
+                r.x[201 + k] = r.x[200] + 1.9 + 0.01 * double(k);
+                r.y[201 + k] = r.y[200] + 0.3 * std::cos(double(k));
+                r.z[201 + k] = r.z[200] + 0.3 * std::sin(double(k));
+            }
+        }
+        Settings set;
+        std::pair<int, int> coincident;
+        const auto bonds = FindBondsByRule(set, r.e, r.x, r.y, r.z, &coincident);
+        const CappedPairs reference = ByGeneralSearch(set, r);
+        EXPECT_EQ(bonds, reference.Pairs) << c.atoms << (c.pile ? " with a pile" : "");
+        EXPECT_EQ(coincident, reference.Coincident) << c.atoms;
+        EXPECT_GT(bonds.size(), size_t(c.atoms) / 2) << c.atoms;
     }
 }
 

@@ -25,7 +25,7 @@ void FillOldModel(Session& s, int atoms) {
     m.OniomLayer.assign(7, "H");
     m.FragMarkA.assign(7, "*");
     m.LSV1FragMember.assign(7, true);
-    m.FMO_Frag.resize(2);
+    s.Fmo.FMO_Frag.resize(2);
     m.AtomVisible.assign(7, false);
     m.SimommMMAtomList = {"1"};
     m.TQResidueName = {"ALA"};
@@ -62,7 +62,7 @@ TEST(ResetArrays, SizesEveryArrayForTheNewStructure) {
     EXPECT_TRUE(m.SimommMMAtomList.empty());
     EXPECT_EQ(m.FragMarkA, std::vector<std::string>(3));
     EXPECT_TRUE(m.LSV1FragMember.empty());
-    EXPECT_TRUE(m.FMO_Frag.empty());
+    EXPECT_TRUE(s.Fmo.FMO_Frag.empty());
     EXPECT_EQ(m.AtomVisible, std::vector<bool>(3, true));
     EXPECT_TRUE(m.TQResidueName.empty());
     EXPECT_TRUE(m.ResidueTQColor.empty());

@@ -14,6 +14,7 @@
 #include "app/ui/MousePickingWindow.h"
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
+#include "fmo/ui/FmoWindows.h"
 #include "gamess/ui/GamessWindows.h"
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
@@ -82,6 +83,7 @@ const WindowRegistry& Windows() {
         RegisterRenderWindows(r);
         RegisterGamessWindows(r);
         RegisterIoWindows(r);
+        RegisterFmoWindows(r);
         return r;
     }();
     return registry;

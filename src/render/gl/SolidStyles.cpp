@@ -80,8 +80,9 @@ int FragmentOf(const SceneState& sc, int atomNumber) {
 // The member spheres of fragment f (atom numbers as decimal text).
 void FragmentSpheres(Session& s, SceneContext& ctx, const Coords& c, int f) {
     const Molecule& m = s.Mol;
-    if (f < 0 || size_t(f) >= m.FMO_Frag.size()) return;
-    for (const std::string& member : m.FMO_Frag[size_t(f)]) {
+    const auto& fragments = s.Fmo.FMO_Frag;
+    if (f < 0 || size_t(f) >= fragments.size()) return;
+    for (const std::string& member : fragments[size_t(f)]) {
         const auto n = ParseInt(member);
         if (!n) continue;
         const int i = *n - 1;

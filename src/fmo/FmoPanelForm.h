@@ -1,0 +1,143 @@
+#pragma once
+// An FMO control panel as plain state: the controls of its left half (the
+// fragmentation controls) and the few options the opener fills, the panel
+// state of the fragmentation engine, and the handlers of its frame (creation,
+// close, the reset "Reset and Find Initial Fractioning Points" with its search
+// of domains and initial fractioning points, the manual initial points, the
+// layout rules). One form serves the four versions through its profile; the
+// session holds it (s.Fmo.Panel) while the panel is open.
+#include <string>
+#include <vector>
+
+#include "common/Text.h"
+#include "fmo/FmoPanelProfile.h"
+#include "gamess/FormControls.h"
+
+namespace vx {
+
+struct Session;
+
+class FmoPanelForm : public FormEvents {
+public:
+    // FormCreate on the session's model.
+    FmoPanelForm(Session& s, const PanelProfile& profile);
+    FmoPanelForm(const FmoPanelForm&) = delete;
+    FmoPanelForm& operator=(const FmoPanelForm&) = delete;
+
+    const PanelProfile& Profile;
+    Session& session() { return s_; }
+    std::string Caption;
+    bool Closed = false;
+    // The window's place; a rule that sets the size counts SizeRequests up,
+    // and the window follows.
+    int Top = 0, Left = 0, Width = 0, Height = 0;
+    int SizeRequests = 0;
+
+    // ---- controls -----------------------------------------------------------------
+    ButtonCtl Button7, Button2;          // "Reset and Find Initial Fractioning Points", "Cancel"
+    ButtonCtl Button3, Button8;          // "Find Group Member and Charge in Each Fragment", "Make FMO Input"
+    ButtonCtl Button4, Button1, Button13, Button14;  // "  Automatic Definition  "
+    RadioGroupCtl RadioGroup2;           // fragment size
+    CheckBoxCtl CheckBox16, CheckBox7;   // "Combine GLY to the neighbor", "Detach at N-Terminus "
+    EditCtl Edit3, Edit4;                // BDA, BAA of "  Manual Definition  " (text: PickConsumers)
+    ButtonCtl Button10, Button11, Button15;  // "Define", "Undefine", "Exchange"
+    RadioGroupCtl RadioGroup4;           // " by clicking ": "Atoms", "Bond"
+    ButtonCtl Button5, Button6;          // " Predefined Frag. "
+    ButtonCtl Button16, Button17, Button18, Button19;  // non-bonded fractioning points
+    bool GroupBox10Visible = true;
+    ButtonCtl Button20;                  // "Load RSQ File"
+    LabelCtl Label9, Label31;            // "Residue Sequence File : ", the file or "none"
+    ComboBoxCtl ComboBox19;              // " Manual Definition of Initial Fractioning Points "
+    ButtonCtl Button24, Button22, Button23;  // "Add IFP", "Del IFP", "Define Domain"
+    RadioGroupCtl RadioGroup5;           // " Bond Detachment ": "HOP", "AFO"
+    CheckBoxCtl CheckBox10, CheckBox1;   // "Expert Mode", "Show FMO Input Options"
+    // Filled by the opener: the comment (Edit2), the computer resources and
+    // the optimisation method, and the DFTB choice.
+    EditCtl Edit2, Edit6, Edit7, Edit1;
+    RadioGroupCtl RadioGroup3;
+    ComboBoxCtl ComboBox34;
+
+    // The controls in window order: the left half, then the input options.
+    std::vector<ControlEntry> LeftControls();
+    std::vector<ControlEntry> OptionControls();
+
+    // ---- panel state --------------------------------------------------------------
+    StringList List_Member, List_Prev, List_Current, List_Next;  // the member walk
+    StringList List_Remaining, List_RemainingWork;               // atoms without a domain
+    StringList List_EncounteredFP;
+    std::vector<StringList> DomList, DomFPList;  // per domain its atoms, its fractioning-point atoms
+    std::vector<int> AtomVisited;
+    int FragCount = 0;
+    bool InvalidFPFound = false;
+    bool ExpertMode = false;
+    bool MXATMAccepted = false;
+    bool BetaBranched = false;
+    bool NoBondFractioning = false;
+    bool FMOResSeqLoaded = false, NameFromResSeq = false;
+    bool Sp2BDAWarning = false;
+    StringList FMO_Electrons, List_SSBond, List_AutoA, List_AutoB, List_BasePair, UnsupportedBDA_List;
+    StringList Carboxylate_C, Carboxylate_O;
+    StringList Paired1, Paired2, PseudoPair1, PseudoPair2;
+    StringList NonBondedFP_List, EFPWaterLines, List_ContiguousBDA, List_DeleteBDA;
+    int PanelW1 = 0, PanelW2 = 0;
+
+    // ---- handlers -------------------------------------------------------------------
+    void Button2Click();  // "Cancel"
+    // The close, whichever way the panel closes: places written, marks and
+    // lists cleared, the menu items and pick flags given back.
+    void FormClose();
+    void Button7Click();  // "Reset and Find Initial Fractioning Points"
+    void InitStep();
+    void FindInitialFragment();
+    void FindInitFragMember(int S, int P);
+    bool IsIn_List_A(int atom) const;
+    bool IsIn_List_B(int atom) const;
+    // "Define" of "  Manual Definition  ", also run by a bond clicked in the view.
+    void ManualDefineFP();
+    void Button24Click();  // "Add IFP"
+    void Button22Click();  // "Del IFP"
+    void Button23Click();  // "Define Domain"
+    void DefineDomain();
+    void CheckBox1Click();   // "Show FMO Input Options"
+    void CheckBox10Click();  // "Expert Mode"
+    void RadioGroup2Click();
+    void RadioGroup4Click();
+    // The window's size changed (also when a rule set it): outer size in pixels.
+    void FormResize(int width, int height);
+    // The window moved.
+    void FormMove(int top, int left) { Top = top, Left = left; }
+
+    // The BDA and BAA boxes as the click dispatch last wrote them.
+    std::string& Bda();
+    std::string& Baa();
+
+    // FormEvents: what the window hands in.
+    void UserEdit(EditCtl& edit, std::string text) override;
+    void UserEdit(MemoCtl&, StringList) override {}
+    void UserCheck(RadioButtonCtl&) override {}
+    void UserClick(RadioGroupCtl& group, int index) override;
+    void Click(ButtonCtl& button) override;
+
+protected:
+    void Clicked(CheckBoxCtl& box) override;
+    void Changed(ComboBoxCtl&) override {}
+
+private:
+    // A button whose work a later step does: its action, or one worksheet line.
+    void RunAction(PanelAction action, const ButtonCtl& button);
+    void SetEnabled(std::initializer_list<FormControl*> controls, bool on);
+    void SaveDump(const std::string& name, const StringList& lines);
+    // The chosen atom of ComboBox19; 0 when none is chosen.
+    int ChosenAtom() const;
+
+    Session& s_;
+};
+
+// Creates the panel of form `formName` (nothing for another name) on the
+// session's model, placed and filled as the opener fills it, and holds it in
+// s.Fmo.Panel; the panel already open is kept.
+FmoPanelForm* OpenFmoPanel(Session& s, std::string_view formName);
+// Runs the close of the held panel (once) and frees it.
+void ReleaseFmoPanel(Session& s);
+
+}  // namespace vx

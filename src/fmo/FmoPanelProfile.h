@@ -1,0 +1,94 @@
+#pragma once
+// The four FMO control panels (5.5, 5.4, 5.3, 4.1) share one engine and one
+// form; what differs between them is one row of the profile table. Code asks
+// the profile, never the version.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+struct Session;
+struct Settings;
+class FmoPanelForm;
+
+// A button of the panel whose work another step of the engine does (the
+// finders, the fragment definition, the manual points and files, the input
+// writer). A missing one writes one worksheet line that it is not built yet.
+using PanelAction = void (*)(FmoPanelForm&);
+
+struct PanelActions {
+    PanelAction Peptide = nullptr;     // Button4
+    PanelAction Nucleotide = nullptr;  // Button1
+    PanelAction Saccharide = nullptr;  // Button13
+    PanelAction Skip = nullptr;        // Button14
+    PanelAction FindGroupMember = nullptr;  // Button3 "Find Group Member and Charge in Each Fragment"
+    PanelAction MakeInput = nullptr;   // Button8
+    PanelAction ManualDefineFP = nullptr;    // Button10, also a bond clicked in the view
+    PanelAction ManualUndefineFP = nullptr;  // Button11
+    PanelAction Exchange = nullptr;    // Button15
+    PanelAction LoadDef = nullptr;     // Button5
+    PanelAction SaveDef = nullptr;     // Button6
+    PanelAction DefineNbf = nullptr;   // Button16
+    PanelAction UndefineNbf = nullptr; // Button17
+    PanelAction LoadNbf = nullptr;     // Button18
+    PanelAction SaveNbf = nullptr;     // Button19
+    PanelAction LoadRsq = nullptr;     // Button20
+};
+
+// What "DFTB" (ComboBox34) lists after "None".
+enum class DftbChoice { None, ThreeSets, TwoSets, FromSettings };
+
+struct PanelProfile {
+    const char* Version;   // "5.5", the key of the pick boxes (PickConsumers.FmoPanel)
+    const char* FormName;  // "Form156": the window's name and its WinPos.ini section
+    const char* Caption;
+    const char* KeyPrefix;  // "F156_": the WinPos.ini keys T, L, W1, W2, H
+    // The place read at start: width without and with the input options,
+    // height (in expert mode ExpertH), with the key names the size line shows.
+    int Settings::*W1;
+    int Settings::*W2;
+    int Settings::*H;
+    int Settings::*ExpertH;
+    const char* HeightKey;
+    const char* ExpertHeightKey;
+    int Settings::*Top;
+    int Settings::*Left;
+    // The panel keeps its two widths and its height (PanelW1/PanelW2) and
+    // writes them at close; otherwise only top and left are written.
+    bool KeepsWidths;
+    DftbChoice Dftb;
+    const char* DetachCaption;  // CheckBox7
+    bool DetachChecked;         // CheckBox7 checked when created
+    // The reset clears the sp2-BDA warning, the unsupported-BDA list, the
+    // active fragments and atoms of a definition file and the contiguous BDAs.
+    bool ResetsNewerLists;
+    bool ReportsIsolatedAtom;   // the search's isolated-atom line and note
+    bool DefineDomainWorkingLine;  // "Define Domain" logs "-----working"
+    bool NonBondedGroupOnlyInExpertMode;  // GroupBox10 shown only in expert mode
+    const char* FragmentSizeCaption;      // RadioGroup2
+    std::vector<std::string> FragmentSizes;
+    PanelActions Actions;
+};
+
+// The rows of the table: 5.5, 5.4, 5.3, 4.1.
+const std::vector<PanelProfile>& PanelProfiles();
+// The row of a version ("4.1", "5.3", "5.4"; anything else is 5.5).
+const PanelProfile& ProfileForVersion(std::string_view version);
+// The row of a form name; null when no panel has that name.
+const PanelProfile* ProfileForForm(std::string_view formName);
+
+// The panel of the configured version with its place and the values it
+// opens with.
+struct FmoPanelPrefill {
+    std::string FormName;  // "Form140", "Form103", "Form154", "Form156"
+    int Width = 0, Height = 0, Top = 0, Left = 0;
+    std::string Edit2;      // the current file's name without its folder
+    std::string Edit6;      // NumNodes
+    std::string Edit7;      // NumCPU
+    std::string Edit1;      // MemPerNode
+    int RadioGroup3 = 2;    // " Optimization Method ": 1 "Simple Hessian Update" above 500 atoms
+};
+FmoPanelPrefill FmoPanelFor(const Session& s);
+
+}  // namespace vx

@@ -1,0 +1,16 @@
+#include "fmo/ui/FmoWindows.h"
+
+#include "fmo/ui/FmoPanelWindow.h"
+#include "session/ui/WindowRegistry.h"
+
+namespace vx {
+
+void RegisterFmoWindows(WindowRegistry& r) {
+    // The control panels, by the form name of each version.
+    r.AddForm("Form156", [](WindowHost& h) { ShowFmoPanel(h, "Form156"); });
+    r.AddForm("Form154", [](WindowHost& h) { ShowFmoPanel(h, "Form154"); });
+    r.AddForm("Form103", [](WindowHost& h) { ShowFmoPanel(h, "Form103"); });
+    r.AddForm("Form140", [](WindowHost& h) { ShowFmoPanel(h, "Form140"); });
+}
+
+}  // namespace vx

@@ -1,0 +1,121 @@
+// The FMO control panel as the user meets it: two waters loaded, the FMO menu
+// item opens the panel of the configured version, "Reset and Find Initial
+// Fractioning Points" marks the points and enables the definition buttons,
+// expert mode with "Define Domain", "Cancel" takes everything back, and a new
+// load closes an open panel.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "app/ui/MainWindow.h"
+#include "fmo/ui/FmoPanelWindow.h"
+#include "session/Session.h"
+
+using namespace vx;
+
+namespace {
+
+const char* kWaters =
+    "HETATM    1  O   HOH     1       0.000   0.000   0.000\r\n"
+    "HETATM    2  H1  HOH     1       0.957   0.000   0.000\r\n"
+    "HETATM    3  H2  HOH     1      -0.240   0.927   0.000\r\n"
+    "HETATM    4  O   HOH     2       5.000   0.000   0.000\r\n"
+    "HETATM    5  H1  HOH     2       5.957   0.000   0.000\r\n"
+    "HETATM    6  H2  HOH     2       4.760   0.927   0.000\r\n"
+    "CONECT    1    2    3\r\n"
+    "CONECT    2    1\r\n"
+    "CONECT    3    1\r\n"
+    "CONECT    4    5    6\r\n"
+    "CONECT    5    4\r\n"
+    "CONECT    6    4\r\n"
+    "END\r\n";
+
+}  // namespace
+
+class FmoPanelWindow : public QObject, vxtest::MainWindowFixture {
+    Q_OBJECT
+
+    static void Press(QWidget* w, const char* name) {
+        auto* b = w->findChild<QAbstractButton*>(name);
+        QVERIFY(b);
+        QVERIFY2(b->isEnabled(), name);
+        b->click();
+    }
+    static bool Enabled(QWidget* w, const char* name) {
+        auto* c = w->findChild<QWidget*>(name);
+        return c && c->isEnabled();
+    }
+    void Load() {
+        const QString path = dir_.filePath("waters.pdb");
+        QVERIFY(vxtest::WriteFile(path, kWaters));
+        w_->CommandLineWakeUp(path);
+        QCOMPARE(s_->Mol.MaxAtmNum, 6);
+    }
+
+private slots:
+    void init() {
+        QVERIFY(OpenMainWindow(700, 600));
+        Load();
+    }
+    void cleanup() { CloseMainWindow(); }
+
+    void resetDefineDomainAndCancel() {
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        QCOMPARE(panel->windowTitle(), QString("FMO 5.5 (Gamess)  Control Panel "));
+        QVERIFY(s_->Windows.FMOPanelOpen);
+        QVERIFY(!s_->Menu.Enabled("FMOInput1"));
+        QCOMPARE(panel->width(), s_->Set.F156_W1);
+        QVERIFY(!Enabled(panel, "Button4") && !Enabled(panel, "Button3") && Enabled(panel, "Button7"));
+
+        Press(panel, "Button7");  // "Reset and Find Initial Fractioning Points"
+        QVERIFY(s_->log.Contains("Number of FMO Initial Fragment : 2"));
+        QCOMPARE(s_->Mol.FragMarkC, (std::vector<std::string>{"C", "", "", "C", "", ""}));
+        QVERIFY(Enabled(panel, "Button4") && Enabled(panel, "Edit3") && !Enabled(panel, "Button3"));
+        QVERIFY(s_->PickConsumers.EchoPickToFMOPanel);
+
+        Press(panel, "CheckBox10");  // "Expert Mode"
+        QVERIFY(Enabled(panel, "Button23") && Enabled(panel, "ComboBox19"));
+        Press(panel, "Button23");  // "Define Domain": domains end at the marked atoms 1 and 4
+        QCOMPARE(s_->log.Lines().back(), std::string("NumDom : 3"));
+        QCOMPARE(s_->Fmo.Panel->DomList.back(), (StringList{"5", "6"}));
+
+        Press(panel, "Button2");  // "Cancel"
+        QTRY_VERIFY(!w_->findChild<TFmoPanelWindow*>("Form156"));
+        QCOMPARE(s_->Mol.FragMarkC, std::vector<std::string>(6));
+        QVERIFY(s_->Menu.Enabled("FMOInput1"));
+        QVERIFY(!s_->Windows.FMOPanelOpen && !s_->Fmo.Panel);
+        QVERIFY(s_->Ini("WinPos.ini").ValueExists("Form156", "F156_T"));
+    }
+
+    void theFourVersionsOpenTheirOwnPanel() {
+        const struct {
+            const char* item;
+            const char* form;
+        } versions[] = {{"UseFMO41GUI1", "Form140"}, {"UseFMO53GUI1", "Form103"}, {"UseFMO54GUI1", "Form154"}};
+        for (const auto& v : versions) {
+            w_->ChooseMenuItem(v.item);
+            auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", v.form);
+            QVERIFY2(panel, v.form);
+            Press(panel, "Button7");
+            QVERIFY(s_->log.Contains("Number of FMO Initial Fragment : 2"));
+            panel->close();
+            QTRY_VERIFY(!w_->findChild<TFmoPanelWindow*>(v.form));
+            QVERIFY(s_->Menu.Enabled("FMOInput1"));
+        }
+    }
+
+    void aNewLoadClosesThePanel() {
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        Press(panel, "Button7");
+        Load();
+        QTRY_VERIFY(!w_->findChild<TFmoPanelWindow*>("Form156"));
+        QVERIFY(!s_->Windows.FMOPanelOpen && !s_->Fmo.Panel);
+        QVERIFY(s_->Menu.Enabled("FMOInput1"));
+    }
+};
+
+QTEST_MAIN(FmoPanelWindow)
+#include "FmoPanelWindow.moc"
