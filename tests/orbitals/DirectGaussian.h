@@ -103,13 +103,6 @@ inline std::vector<GaussAO> TypedAOs(const std::string& element) {
     return out;
 }
 
-inline double GaussValue(const GaussAO& f, double x, double y, double z) {
-    const double r2 = x * x + y * y + z * z;
-    double radial = 0;
-    for (int p = 0; p < 3; ++p) radial += f.c[size_t(p)] * PrimitiveNorm(f.lx, f.ly, f.lz, f.a[size_t(p)]) * std::exp(-f.a[size_t(p)] * r2);
-    return std::pow(x, f.lx) * std::pow(y, f.ly) * std::pow(z, f.lz) * radial;
-}
-
 // One atom on the box (its grid indices) with its AOs in column order.
 struct GaussAtom {
     int IX, IY, IZ;
