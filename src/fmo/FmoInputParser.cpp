@@ -123,12 +123,24 @@ bool ParseFMOInput(Session& s) {
         StringList columns;
         Tokenizer(Trim(lines[bh + 1]), columns);
         if (columns.empty()) return refuse("The first bond line of the $FMOBND group is blank.");
+        // Every bond line holds the detached and the attached atom (and
+        // perhaps a basis name), as many fields as the first.
+        const size_t width = columns.size();
+        for (size_t k = bh + 1; k < be; ++k) {
+            StringList fields;
+            Tokenizer(Trim(lines[k]), fields);
+            if (fields.empty()) continue;
+            if (width < 2 || fields.size() != width)
+                return refuse("The $FMOBND line \"" + Trim(lines[k]) + "\" does not fit the group: each line holds " +
+                              (width < 2 ? std::string("two atom numbers") : IntToStr(int64_t(width)) + " fields") + ".");
+        }
         const StringList tokens = GroupTokens(lines, bh, be, 7);
-        if (tokens.size() % columns.size() == 0)
-            for (size_t r = 0; r * columns.size() < tokens.size(); ++r) {
-                bonds.push_back(tokens[r * columns.size()]);
-                bonds.push_back(tokens[r * columns.size() + 1]);
-            }
+        if (tokens.size() % width != 0)
+            return refuse("The $FMOBND group ends with a line that does not fit it: \"" + Trim(lines[be]) + "\".");
+        for (size_t r = 0; r * width < tokens.size(); ++r) {
+            bonds.push_back(tokens[r * width]);
+            bonds.push_back(tokens[r * width + 1]);
+        }
     }
 
     // The deck's atoms, when the output gave none.

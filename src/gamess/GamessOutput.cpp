@@ -413,6 +413,20 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
         entries.erase(entries.begin());
     }
 
+    // The atoms every block holds: the output's own count where it states one
+    // and every atom is shown, else the first block's.
+    size_t stated = 0;
+    if (!symOnly) {
+        const size_t t = FirstLine(lines, "TOTAL NUMBER OF ATOMS");
+        if (t != std::string::npos) {
+            const std::string& line = lines[t];
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos)
+                if (const auto v = ParseInt(TrimView(std::string_view(line).substr(eq + 1))); v && *v > 0)
+                    stated = size_t(*v);
+        }
+    }
+
     for (size_t n = 0; n < entries.size(); ++n) {
         const size_t e = entries[n];
         GamessStep st;
@@ -450,12 +464,20 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
             st.Y.push_back(atom.Y);
             st.Z.push_back(atom.Z);
         }
-        // The last block is cut when the file ends inside it (or on its
-        // unfinished line), or when it holds fewer atoms than the first.
+        // The last block is cut when the file ends inside it: on an
+        // unfinished line (even one of blanks only; a block ends with an
+        // empty line).
         const bool lastBlock = n + 1 == entries.size();
-        const bool cut = !stopped || (k + 1 == lines.size() && !TrimView(lines[k]).empty()) ||
-                         (!g.Steps.empty() && st.Element.size() < g.Steps.front().Element.size());
+        const bool cut = !stopped || (k + 1 == lines.size() && !lines[k].empty());
+        const size_t want = stated ? stated : g.Steps.empty() ? 0 : g.Steps.front().Element.size();
         if (lastBlock && cut) {
+            if (g.Steps.empty()) {
+                g.Error = "Warning: Line " + IntToStr(int64_t(std::min(k, lines.size() - 1)) + 1) +
+                          " of the output: the file ends inside the geometry of line " + IntToStr(int64_t(e) + 1) +
+                          ", after " + IntToStr(int64_t(st.Element.size())) +
+                          (want ? " of " + IntToStr(int64_t(want)) : std::string()) + " atoms.";
+                return g;
+            }
             g.Notes.push_back("Warning: The last geometry (step " + IntToStr(int64_t(n) + 1) +
                               ") was cut off by the end of the file and was not loaded.");
             g.LastCut = true;
@@ -463,6 +485,14 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
         }
         if (st.Element.empty()) {
             g.Error = "Warning: Line " + IntToStr(int64_t(e) + 1) + " of the output starts a geometry without atoms.";
+            g.Steps.clear();
+            return g;
+        }
+        // A line that is no atom line ended the block early.
+        if (st.Element.size() < want) {
+            g.Error = "Warning: Line " + IntToStr(int64_t(k) + 1) + " of the output ends the geometry of line " +
+                      IntToStr(int64_t(e) + 1) + " after " + IntToStr(int64_t(st.Element.size())) + " of " +
+                      IntToStr(int64_t(want)) + " atoms: " + TrimRight(lines[k]);
             g.Steps.clear();
             return g;
         }

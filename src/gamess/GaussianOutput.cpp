@@ -228,13 +228,49 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
     }
     // A last table cut by the end of the file means a cut output, although
     // the last table is not kept.
+    size_t lastTable = std::string::npos;
     if (!files.empty()) {
         GaussianStep last;
         if (!ReadTable(lines, files.back(), oldOutput, last, g.Error)) {
             g.Steps.clear();
             return g;
         }
-        files.pop_back();
+        lastTable = files.back();
+        // The table after a located stationary point repeats the last step.
+        // A run without one (a scan, a search that stopped) ends on a
+        // geometry of its own: its last table is a step when an energy
+        // follows it.
+        bool energyAfter = false;
+        if (!anyStationary && files.size() > 1)
+            for (size_t k = lastTable + 1; k < lines.size() && !energyAfter; ++k) energyAfter = IsEnergyLine(lines[k]);
+        if (!energyAfter) files.pop_back();
+    }
+    // A trajectory (BOMD, ADMP) prints a table for every trial point of its
+    // integrator too: a step is a table that a step summary follows before
+    // the next table, and its energy the one between them.
+    std::vector<size_t> summaries;
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (ContainsText(lines[k], "Summary information for step")) summaries.push_back(k);
+    if (!summaries.empty() && lastTable != std::string::npos) {
+        std::vector<size_t> all;
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (ContainsText(lines[k], m) || ContainsText(lines[k], kZMatrix)) all.push_back(k);
+        std::vector<size_t> steps;
+        StringList energies;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const size_t next = i + 1 < all.size() ? all[i + 1] : lines.size();
+            const auto sum = std::lower_bound(summaries.begin(), summaries.end(), all[i]);
+            if (sum == summaries.end() || *sum >= next) continue;
+            steps.push_back(all[i]);
+            for (size_t k = all[i] + 1; k < *sum; ++k)
+                if (IsEnergyLine(lines[k])) {
+                    energies.push_back(TokenAfterMark(lines[k], "="));
+                    break;
+                }
+        }
+        files = std::move(steps);
+        links.clear();
+        g.Energy = std::move(energies);
     }
     auto dropAfter = [&](size_t link) {
         const auto it = std::upper_bound(files.begin(), files.end(), link);
@@ -245,6 +281,10 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
             notes.push_back(m == kInput ? "*** No Input orientation" : "*** No Standard orientation");
             for (size_t k = 0; k < lines.size(); ++k)
                 if (ContainsText(lines[k], other())) files.push_back(k);
+            // An output that prints one table of one orientation only (a
+            // single point in the standard orientation): that table is the
+            // geometry.
+            if (files.empty() && lastTable != std::string::npos) files.push_back(lastTable);
         }
         if (files.size() > 1)
             for (size_t link : links) dropAfter(link);
@@ -252,6 +292,8 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
         for (size_t link : links)
             if (link > 80) dropAfter(link);
     }
+    if (inputOrientation && m == kStandard)
+        notes.push_back("*** The output prints no Input orientation: the Standard orientation is read. ***");
     notes.push_back(m == kInput ? "### Gaussian Coordinate System : Input Orientation"
                                 : "### Gaussian Coordinate System : Standard Orientation");
     for (size_t i = 0; i < files.size(); ++i) {

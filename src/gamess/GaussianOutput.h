@@ -40,8 +40,11 @@ struct GaussianGeometry {
 // The geometry reader on the lines of an output: the orientation tables
 // chosen by `inputOrientation` (the Preferences pair), the stationary-point
 // search with its fallbacks, the energies and forces, and the tables kept as
-// steps (the last table dropped, the "Entering Link 1" rule). `oldOutput`:
-// the Gaussian 90/94 columns. With `verbose` the notes hold every energy.
+// steps (the last table dropped unless the run located no stationary point
+// and an energy follows it, the "Entering Link 1" rule; for a trajectory the
+// tables a step summary follows, with their energies; an output with a single
+// table of the other orientation only reads that table). `oldOutput`: the
+// Gaussian 90/94 columns. With `verbose` the notes hold every energy.
 GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrientation, bool oldOutput, bool verbose);
 
 // The loader: reads CurrentFileName.

@@ -36,6 +36,24 @@ const std::string* LastNonBlankLine(const StringList& lines) {
     return nullptr;
 }
 
+// The dispatch reads a file into the work lines for its content test; unless
+// the chosen reader makes it the model, the work lines are put back as they
+// were, so a refused file leaves no trace in the molecule.
+class WorkLinesKept {
+public:
+    explicit WorkLinesKept(Session& s) : s_(s), loads_(s.Load.CommittedLoads), kept_(std::move(s.Mol.WorkLines)) {}
+    ~WorkLinesKept() {
+        if (s_.Load.CommittedLoads == loads_) s_.Mol.WorkLines = std::move(kept_);
+    }
+    WorkLinesKept(const WorkLinesKept&) = delete;
+    WorkLinesKept& operator=(const WorkLinesKept&) = delete;
+
+private:
+    Session& s_;
+    long loads_;
+    StringList kept_;
+};
+
 bool ReadForContentTest(Session& s) {
     s.Mol.WorkLines.clear();
     if (!FileExists(s.Load.CurrentFileName) || !LoadLines(s.Load.CurrentFileName, s.Mol.WorkLines)) {
@@ -54,7 +72,9 @@ std::string ExtensionOf(const std::string& path) {
 std::string OutputProgramOf(const StringList& lines, bool allowMopac) {
     const size_t n = std::min(lines.size(), kOutputScanLines);
     for (size_t i = 0; i < n; ++i) {
-        if (ContainsText(lines[i], "GAMESS")) return "GAMESS";
+        // Firefly names itself in its banner; the word GAMESS may come only
+        // after a run's start-up lines.
+        if (ContainsText(lines[i], "GAMESS") || ContainsText(lines[i], "Firefly version")) return "GAMESS";
         if (ContainsText(lines[i], "Gaussian")) return "Gaussian";
         if (allowMopac && ContainsText(lines[i], "MOPAC")) return "MOPAC";
     }
@@ -90,6 +110,7 @@ void RunLoadTable(Session& s, std::string_view ext, std::span<const LoadRow> row
         return;
     }
 
+    WorkLinesKept work(s);
     switch (row->Test) {
         case ContentTest::None:
             RunChosen(s, row->Load, road);

@@ -48,9 +48,10 @@ enum class LoadRoad { Dispatch, CommandLine };
 // empty when the file name has none.
 std::string ExtensionOf(const std::string& path);
 
-// The program an output names first in its first 31 lines: "GAMESS",
-// "Gaussian" or (when allowed) "MOPAC", ignoring case, GAMESS before Gaussian
-// before MOPAC within one line; empty when none.
+// The program an output names first in its first 31 lines: "GAMESS" (also
+// for Firefly's banner, "Firefly version"), "Gaussian" or (when allowed)
+// "MOPAC", ignoring case, GAMESS before Gaussian before MOPAC within one line;
+// empty when none.
 std::string OutputProgramOf(const StringList& lines, bool allowMopac);
 
 // True when an XYZ file's last line (trimmed; trailing empty lines do not

@@ -48,11 +48,36 @@ std::string Mol2Element(std::string_view name, std::string_view type) {
     return std::string(name.substr(0, 2));
 }
 
-ImportResult ConvertTriposMOL2toPDB(StringList lines) {
+ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName) {
     ImportResult r;
     ImportedStructure& st = r.Structure;
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const std::string& l) { return TrimView(l).empty(); }),
-                lines.end());
+    // The counts the first MOLECULE record states (two lines below its
+    // header: atoms, then bonds), -1 where none.
+    int64_t statedAtoms = -1, statedBonds = -1;
+    std::vector<std::string_view> f;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (!Begins(lines[k], kMoleculeHeader)) continue;
+        if (k + 2 < lines.size()) {
+            WhiteFields(lines[k + 2], f);
+            if (!f.empty())
+                if (const auto a = ParseInt(f[0]); a && *a >= 0) statedAtoms = *a;
+            if (f.size() > 1)
+                if (const auto b = ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
+        }
+        break;
+    }
+    // Blank lines go; each kept line remembers its number in the file.
+    std::vector<size_t> lineNumber;
+    lineNumber.reserve(lines.size());
+    size_t kept = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (TrimView(lines[k]).empty()) continue;
+        lineNumber.push_back(k + 1);
+        if (kept != k) lines[kept] = std::move(lines[k]);
+        ++kept;
+    }
+    const size_t fileLines = lines.size();
+    lines.resize(kept);
     st.Records = std::move(lines);
     const StringList& rec = st.Records;
 
@@ -76,7 +101,6 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines) {
     // others through a table.
     bool serialIds = true;
     std::unordered_map<int, int> indexOfId;
-    std::vector<std::string_view> f;
     // Elements by name and type: few distinct pairs in any file.
     std::unordered_map<std::string, std::string> elementOf;
     std::string key;
@@ -85,6 +109,8 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines) {
         double x = 0, y = 0, z = 0;
         if (f.size() < 5 || !ReadFiniteNumber(f[2], x) || !ReadFiniteNumber(f[3], y) || !ReadFiniteNumber(f[4], z)) {
             r.Outcome = ImportOutcome::Invalid;
+            r.Notes.push_back("Warning: Line " + IntToStr(int64_t(lineNumber[k])) + " of " + std::string(fileName) +
+                              ": the atom line does not hold an id, a name and three coordinates.");
             return r;
         }
         const int index = int(st.Element.size());
@@ -106,6 +132,17 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines) {
         st.Z.push_back(z);
     }
     const int atoms = int(st.Element.size());
+    // The line after the last atom (or the file's last line) ended the list.
+    auto noteOfLine = [&](size_t filtered, const std::string& what) {
+        const size_t line = filtered < lineNumber.size() ? lineNumber[filtered] : fileLines;
+        return "Warning: Line " + IntToStr(int64_t(line)) + " of " + std::string(fileName) + ": " + what;
+    };
+    if (atoms > 0 && statedAtoms > atoms) {
+        r.Outcome = ImportOutcome::Invalid;
+        r.Notes.push_back(noteOfLine(atomEnd, "the atom list ends after " + IntToStr(atoms) + " of the " +
+                                                  IntToStr(statedAtoms) + " atoms the MOLECULE record states."));
+        return r;
+    }
     auto indexOf = [&](int id) {
         if (serialIds) return id >= 1 && id <= atoms ? id - 1 : -1;
         const auto it = indexOfId.find(id);
@@ -128,12 +165,18 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines) {
         }
         st.Bonds.emplace_back(ia, ib);
     }
+    const int64_t bondLines = int64_t(bondEnd - bondBegin);
+    if (statedBonds > bondLines)
+        r.Notes.push_back("Warning: The bond list of " + std::string(fileName) + " holds " + IntToStr(bondLines) +
+                          " of the " + IntToStr(statedBonds) + " bonds the MOLECULE record states.");
     st.DebugFileName = "TriposMol2toPDB.pdb";
     return r;
 }
 
 void LoadTriposMol2(Session& s) {
-    if (RunStructureReader(s, kMol2Words, [](std::string& text) { return ConvertTriposMOL2toPDB(SplitLines(text)); }))
+    if (RunStructureReader(s, kMol2Words, [&](std::string& text) {
+            return ConvertTriposMOL2toPDB(SplitLines(text), s.Load.CurrentFileName);
+        }))
         UnbindSave(s);
     FinishStructureLoad(s);
 }

@@ -21,8 +21,11 @@ std::string Mol2Element(std::string_view name, std::string_view type);
 // lines ignored, each line split into its own fields (atom: id, name, X, Y,
 // Z, type; bond: id, origin id, target id). Bond ends are found through the
 // atom ids; a bond naming no atom is dropped with a worksheet line. The
-// non-blank lines are kept as the model text.
-ImportResult ConvertTriposMOL2toPDB(StringList lines);
+// non-blank lines are kept as the model text. The MOLECULE record's atom and
+// bond counts are held against the sections: fewer atoms than stated is
+// Invalid with a line naming `fileName`, the line that ended the atom list
+// and both counts; fewer bond lines than stated adds a worksheet line.
+ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName = {});
 
 // Loads the Mol2 file named by CurrentFileName; "Save" is disabled after a load.
 void LoadTriposMol2(Session& s);

@@ -70,7 +70,23 @@ void AppendRight(std::string& out, std::string_view field, size_t width) {
     out += field;
 }
 
+// Six numbers and nothing else: the periodic box of a Tinker XYZ file.
+bool IsBoxLine(std::string_view line) {
+    std::string_view f[7];
+    if (BlankFields(line, f, std::size(f)) != 6) return false;
+    double v = 0;
+    for (size_t i = 0; i < 6; ++i)
+        if (!ReadFiniteNumber(f[i], v)) return false;
+    return true;
+}
+
 }  // namespace
+
+int64_t TinkerHeaderCount(std::string_view header) {
+    const std::string_view h = TrimView(header);
+    const auto count = ParseInt(h.substr(0, h.find(' ')));
+    return count ? *count : -1;
+}
 
 bool LooksLikeFirstTinkerAtom(std::string_view line) {
     return line.size() >= 41 && line[5] == '1' && line[16] == '.' && line[28] == '.' && line[40] == '.';
@@ -149,6 +165,8 @@ ImportResult NormaliseTinkerXyz(std::string_view text, std::string_view fileName
     ImportResult r;
     bool ranToEnd = false;
     bool headerHasTitle = false;
+    int64_t stated = 0;
+    size_t endLine = 0;  // the line (from 1) that ended the atom list, or the last line
     if (!lines.empty()) {
         const std::string_view header = TrimView(lines[0]);
         const size_t blank = header.find(' ');
@@ -164,6 +182,9 @@ ImportResult NormaliseTinkerXyz(std::string_view text, std::string_view fileName
         tinkerLines.push_back(std::move(head));
 
         size_t k = 1;
+        // A periodic box line (six numbers: the cell lengths and angles) may
+        // follow the header; it is no atom.
+        if (k < lines.size() && IsBoxLine(TrimView(lines[k]))) ++k;
         for (; k < lines.size(); ++k) {
             const std::string_view line = TrimView(lines[k]);
             std::string_view f[5 + kMaxFurtherFields];
@@ -200,11 +221,25 @@ ImportResult NormaliseTinkerXyz(std::string_view text, std::string_view fileName
             tinkerLines.push_back(std::move(out));
         }
         ranToEnd = k == lines.size();
+        stated = *count;
+        endLine = std::min(k, lines.size() - 1) + 1;
     }
     if (tinkerLines.size() < 2) r.Notes.push_back(kTinkerNoData);
     const bool accepted =
         (ranToEnd && headerHasTitle) || (tinkerLines.size() >= 2 && LooksLikeFirstTinkerAtom(tinkerLines[1]));
-    if (!accepted || tinkerLines.size() < 2) r.Outcome = accepted ? ImportOutcome::NoAtoms : ImportOutcome::Refused;
+    if (!accepted || tinkerLines.size() < 2) {
+        r.Outcome = accepted ? ImportOutcome::NoAtoms : ImportOutcome::Refused;
+        return r;
+    }
+    // A line that is no atom ends the list as the end of a frame does: fewer
+    // atoms than the header states means the list was cut there.
+    const int64_t read = int64_t(tinkerLines.size()) - 1;
+    if (read < stated) {
+        tinkerLines.clear();
+        return Invalid(LineNote(fileName, endLine, (ranToEnd ? "the file ends after " : "the atom list ends after ") +
+                                                       IntToStr(read) + " of the " + IntToStr(stated) +
+                                                       " atoms its header states."));
+    }
     return r;
 }
 
@@ -348,8 +383,19 @@ void ParseTinkerOutput(Session& s) {
         s.log.Add(std::string(kTinkerWords.Separator));
         s.Load.TinkerLines = SplitLines(text);
         text.clear();
-        if (s.Load.TinkerLines.size() < 2 || !LooksLikeFirstTinkerAtom(s.Load.TinkerLines[1])) {
+        const StringList& tl = s.Load.TinkerLines;
+        size_t atoms = tl.size();
+        while (atoms > 1 && TrimView(tl[atoms - 1]).empty()) --atoms;
+        atoms = atoms > 0 ? atoms - 1 : 0;
+        const int64_t stated = tl.empty() ? -1 : TinkerHeaderCount(tl[0]);
+        if (tl.size() < 2 || !LooksLikeFirstTinkerAtom(tl[1])) {
             frame.Refuse(kTinkerRefusal);
+        } else if (int64_t(atoms) < stated) {
+            // A job output cut short: its header still states every atom.
+            frame.Refuse(LineNote(path, atoms + 1,
+                                  "the file ends after " + IntToStr(int64_t(atoms)) + " of the " + IntToStr(stated) +
+                                      " atoms its header states."));
+            s.log.Add("The model on the screen was kept.");
         } else if (CommitImport(s, frame, kTinkerWords, LoadTinkerOutput(s, path))) {
             if (s.Load.TinkerJobFailed) {
                 BindSaveToLoadedFile(s, path);

@@ -21,6 +21,10 @@ inline constexpr const char* kTinkerRefusal = "Warning: Loaded file is not a Tin
 inline constexpr const char* kTinkerMissing = "Warning: File does not exist : Tinker XYZ";
 inline constexpr const char* kTinkerNoData = "Warning: There is no data.";
 
+// The atom count at the start of a TINKER header line, or -1 when it is no
+// integer.
+int64_t TinkerHeaderCount(std::string_view header);
+
 // True when an atom line in the TINKER layout starts as a first atom does:
 // "1" in column 6 and "." in columns 17, 29 and 41.
 bool LooksLikeFirstTinkerAtom(std::string_view line);
@@ -44,9 +48,13 @@ ImportResult ConvertTinkerLines(const StringList& lines, bool jobFailed, bool bu
 ImportResult LoadTinkerOutput(Session& s, std::string_view fileName);
 
 // The free-format lines of a Tinker XYZ file normalised into `tinkerLines`.
-// The atom list ends at the first line whose first five blank-separated fields
-// are not a serial, a name and three numbers (a blank line, a box line, the
-// header of a following frame). Converted when the file is accepted; Refused
+// A periodic box line (six numbers) right after the header is skipped. The
+// atom list ends at the first line whose first five blank-separated fields
+// are not a serial, a name and three numbers (a blank line, a cut or garbled
+// line, the header of a following frame). Converted when the file is accepted
+// and holds at least the atoms its header states; Invalid with a line naming
+// the file, the line that ended the list and both counts when it holds fewer;
+// Refused
 // (after the no-data note when no atom was found) when not; Invalid with a line
 // naming the file and line for a count that is no integer or a field that does
 // not fit its normalised columns.

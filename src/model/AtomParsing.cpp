@@ -9,6 +9,8 @@
 
 #include "session/Session.h"
 #include "common/Text.h"
+#include "model/RecordLines.h"
+#include "model/Connectivity.h"
 #include "model/ModelGeometry.h"
 #include "model/Rebuild.h"
 
@@ -144,6 +146,12 @@ bool ParseAtomCoordinates(Session& s) {
         const auto y = ParseFloat(ColView(line, 39, 46));
         const auto z = ParseFloat(ColView(line, 47, 54));
         if (!x || !y || !z) return false;
+        // A value the eight columns cannot hold again (1e30, nan) would be
+        // changed by the next rewrite of the structure: refused here.
+        if (!handed)
+            for (double v : {*x, *y, *z})
+                if (!(v > -9999.0 && v < 9999.0) && !FitsCoordinateField(v))
+                    throw UnwritableValueError(CoordinateTooWide(int(i) + 1, v));
         m.AtomX[i] = handed ? hx[i] : *x;
         m.AtomY[i] = handed ? hy[i] : *y;
         m.AtomZ[i] = handed ? hz[i] : *z;

@@ -87,8 +87,7 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
                 std::string field;
                 if (!AppendCoordinateField(field, v)) wide = v;
             }
-            const std::string why = "Atom #" + IntToStr(i + 1) + " has a coordinate (" + FloatToStrG(wide, 15) +
-                                    ") too wide for the atom record; the structure was not changed.";
+            const std::string why = CoordinateTooWide(i + 1, wide);
             // Nested in a rebuild, its caller refuses the structure.
             if (nested) throw UnwritableValueError(why);
             s.log.Add("Warning : " + why);

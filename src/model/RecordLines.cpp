@@ -21,6 +21,16 @@ bool AppendCoordinateField(std::string& line, double v) {
     return false;
 }
 
+bool FitsCoordinateField(double v) {
+    std::string field;
+    return AppendCoordinateField(field, v);
+}
+
+std::string CoordinateTooWide(int atom, double v) {
+    return "Atom #" + IntToStr(atom) + " has a coordinate (" + FloatToStrG(v, 15) +
+           ") too wide for the atom record; the structure was not changed.";
+}
+
 namespace {
 
 void AppendAtomLineStart(std::string& line, int serial, std::string_view element) {

@@ -26,6 +26,10 @@ bool TryRewrittenAtomLine(int serial, std::string_view element, double x, double
 // Appends a coordinate in eight columns, with three decimals or as many as
 // fit; false (and "%8.3f" appended) when none fits.
 bool AppendCoordinateField(std::string& line, double v);
+// True when `v` fits its eight columns as AppendCoordinateField writes it.
+bool FitsCoordinateField(double v);
+// The line that names an atom whose coordinate `v` does not fit its columns.
+std::string CoordinateTooWide(int atom, double v);
 // "CONECT" and "%5d" of each number.
 void AppendConectField(std::string& line, int number);
 

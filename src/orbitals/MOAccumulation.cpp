@@ -49,9 +49,14 @@ uint8_t OddAxes(AOKind k) {
 }
 
 uint8_t VanishAxes(AOKind k) {
-    if (k == AOKind::Dx2y2) return kAxisX | kAxisY;
-    if (k == AOKind::Dz2) return kAxisX | kAxisY | kAxisZ;
-    return 0;
+    switch (k) {
+        case AOKind::Dx2y2: return kAxisX | kAxisY;
+        case AOKind::Dz2: return kAxisX | kAxisY | kAxisZ;
+        case AOKind::Dxx: return kAxisX;
+        case AOKind::Dyy: return kAxisY;
+        case AOKind::Dzz: return kAxisZ;
+        default: return 0;
+    }
 }
 
 bool Skipped(const AOTerm& t, uint8_t zeroAxes) {
@@ -72,8 +77,12 @@ void AddSegment(double* row, int lo, int hi, const double* const* tr, const doub
     }
 }
 
+// More than nine terms go in passes of nine: a point reads back the value
+// the pass before stored, so it takes its terms in the same order, and with
+// the same roundings, as in one pass.
 template <int Dir>
 void AddSegment(int n, double* row, int lo, int hi, const double* const* tr, const double* c) {
+    for (; n > 9; n -= 9, tr += 9, c += 9) AddSegment<9, Dir>(row, lo, hi, tr, c);
     switch (n) {
         case 1: AddSegment<1, Dir>(row, lo, hi, tr, c); break;
         case 2: AddSegment<2, Dir>(row, lo, hi, tr, c); break;
@@ -96,8 +105,8 @@ void WalkPlane(BoxGrid& box, int m, const AtomShare& s, int X) {
     const int upLo = std::max(1, -s.IZ), upHi = std::min(m - 1, box.NZ - 1 - s.IZ);
     const int downLo = std::max(1, s.IZ - (box.NZ - 1)), downHi = std::min(m - 1, s.IZ);
     const bool centre = s.IZ >= 0 && s.IZ < box.NZ;
-    const double* tr[9];
-    double up[9], down[9];
+    const double* tr[kMaxAOTerms];
+    double up[kMaxAOTerms], down[kMaxAOTerms];
     for (int b = bLo; b <= bHi; ++b) {
         const int ib = std::abs(b);
         const uint8_t zeroXY = uint8_t((a == 0 ? kAxisX : 0) | (b == 0 ? kAxisY : 0));

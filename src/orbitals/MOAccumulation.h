@@ -28,7 +28,8 @@ inline constexpr uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4;
 
 // One AO of an atom as the walk takes it. A term is not added where an odd
 // axis has offset 0, nor where every axis of `VanishOn` has offset 0
-// (d(x2-y2) on the z axis, d(z2) at the nucleus): the AO is zero there.
+// (d(x2-y2) on the z axis, d(z2) at the nucleus, a Cartesian xx wherever x
+// is 0): the AO is zero there.
 struct AOTerm {
     const double* Table = nullptr;  // M^3 values, [i][j][k] with k fastest
     double Coef = 0;
@@ -37,11 +38,13 @@ struct AOTerm {
 };
 AOTerm MakeAOTerm(AOKind kind, const TGridBoxArray& table, double coef);
 
-// One atom's share: its grid point and its AO terms in column order.
+// One atom's share: its grid point and its AO terms in column order (29 for
+// an STO-3G atom of yttrium to xenon, the most of any basis walked here).
+inline constexpr int kMaxAOTerms = 29;
 struct AtomShare {
     int IX = 0, IY = 0, IZ = 0;
     int Count = 0;
-    std::array<AOTerm, 9> Terms{};
+    std::array<AOTerm, kMaxAOTerms> Terms{};
 };
 
 // Adds the shares, in their order, into `box` (tables of m points per axis).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orbitals/GridBox.h"
+#include "orbitals/MOLevels.h"
 #include "orbitals/SlaterTables.h"
 
 namespace vx {
@@ -99,6 +100,17 @@ struct OrbitalState {
     std::optional<CubeMOViewerForm> Form31;
     int NumOccupiedMO = 0;
     int CrossSectionMO = 0;
+
+    // The MO level diagrams: the energies (Hartree) of the alpha and the beta
+    // orbitals, one entry per orbital, as the level windows' readers left them;
+    // they outlive the windows. The beta window's GAMESS reader fills
+    // MOEnergyBeta / MOSymmetryBeta as the alpha one fills MOEnergy /
+    // MOSymmetry. The open windows "Alpha MO Levels" (Form40) and "Beta MO
+    // Levels" (Form88); empty when closed.
+    std::vector<double> MOLevelEnergy, MOLevelEnergyBeta;
+    std::vector<double> MOEnergyBeta;
+    std::vector<std::string> MOSymmetryBeta;
+    std::optional<MOLevelsForm> Form40, Form88;
 
     // Drops every grid that does not have the shape of the counts (a load of
     // one kind of grid leaves no other grid of another shape behind).

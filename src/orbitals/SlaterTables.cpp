@@ -196,6 +196,9 @@ void FillShell(AOTables& t, const TableGrid& g, std::string_view element, const 
                             case AOKind::Dz2: v *= 2 * z * z - x * x - y * y; break;
                             case AOKind::Dyz: v *= y * z; break;
                             case AOKind::Dxy: v *= x * y; break;
+                            case AOKind::Dxx: v *= x * x; break;
+                            case AOKind::Dyy: v *= y * y; break;
+                            case AOKind::Dzz: v *= z * z; break;
                         }
                         tables[a].Values[row + size_t(k)] = v * e;
                     }
@@ -306,6 +309,7 @@ double SlaterNormalisation(AOKind kind, int n, double zeta) {
         case AOKind::Dxz: case AOKind::Dyz: case AOKind::Dxy: angular = 15; break;
         case AOKind::Dx2y2: angular = 15.0 / 4; break;
         case AOKind::Dz2: angular = 5.0 / 4; break;
+        case AOKind::Dxx: case AOKind::Dyy: case AOKind::Dzz: angular = 5; break;
     }
     return std::sqrt(radial * angular / (4 * std::numbers::pi));
 }
@@ -324,6 +328,9 @@ double SlaterValue(AOKind kind, int n, double zeta, double norm, double x, doubl
         case AOKind::Dz2: v *= 2 * z * z - x * x - y * y; break;
         case AOKind::Dyz: v *= y * z; break;
         case AOKind::Dxy: v *= x * y; break;
+        case AOKind::Dxx: v *= x * x; break;
+        case AOKind::Dyy: v *= y * y; break;
+        case AOKind::Dzz: v *= z * z; break;
     }
     return v * std::exp(-zeta * r);
 }

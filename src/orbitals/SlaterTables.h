@@ -24,8 +24,10 @@ namespace vx {
 
 inline constexpr double kBohrInAngstrom = 0.529177249;
 
-// The AOs of one atom in the column order of the orbital coefficients.
-enum class AOKind : uint8_t { S, Px, Py, Pz, Dx2y2, Dxz, Dz2, Dyz, Dxy };
+// The AOs of one atom in the column order of the orbital coefficients: the
+// semi-empirical d are the five real functions, the minimal bases' d the six
+// Cartesian ones xx, yy, zz, xy, xz, yz (Dxy, Dxz, Dyz serving both).
+enum class AOKind : uint8_t { S, Px, Py, Pz, Dx2y2, Dxz, Dz2, Dyz, Dxy, Dxx, Dyy, Dzz };
 
 // One octant table: M^3 values, [i][j][k] with k fastest.
 struct TGridBoxArray {

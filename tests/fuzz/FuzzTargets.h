@@ -20,16 +20,26 @@
 //   model, the input as a ".cube" file through the reader. A refused input
 //   must leave the model and every grid as they were; an accepted one must
 //   give a consistent model and a grid of the counts' shape.
+// - Every other reader road (RunReaderInput): after the good model, the input
+//   as that road's file through the reader as its menu item or the dispatch
+//   reaches it. A file the reader refuses must leave the model exactly as it
+//   was (and, for a structure file, write no file); an accepted one must give
+//   a consistent model holding the atoms the file states where its format
+//   states a count (XYZ, Molfile, Mol2, Tinker XYZ, GAMESS output), and the
+//   tables the road fills must fit their counts.
 // - The settings files: the input as Vexil.ini is read at start and saved by
 //   "Save Current Preferences"; a second start must read every text setting
 //   back the same, and saving again changes no setting.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 #include "session/Session.h"
 #include "app/SettingsReader.h"
@@ -37,8 +47,27 @@
 #include "app/Startup.h"
 #include "common/FileText.h"
 #include "edit/IsolatedAtoms.h"
+#include "fmo/FmoState.h"
+#include "io/CartesianReaders.h"
+#include "io/CifReader.h"
+#include "fmo/FmoInputParser.h"
+#include "gamess/GamessCube.h"
+#include "gamess/GamessCubeOrbitals.h"
+#include "gamess/GamessInputReader.h"
+#include "gamess/GamessMdTrajectory.h"
+#include "gamess/GamessOrbitals.h"
+#include "gamess/GamessOutput.h"
+#include "gamess/GamessPunch.h"
+#include "gamess/GamessPunchGroups.h"
+#include "gamess/GaussianOutput.h"
+#include "gamess/IrcData.h"
 #include "io/LoadDispatch.h"
+#include "io/Mol2Reader.h"
+#include "io/MolfileReader.h"
 #include "gamess/PesScanOutput.h"
+#include "io/TinkerReader.h"
+#include "io/UTChemReader.h"
+#include "io/XyzReader.h"
 #include "model/Connectivity.h"
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
@@ -320,4 +349,212 @@ inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::
     return "";
 }
 
+
+// The reader roads behind a fuzz target each.
+enum class Road {
+    Xyz, Molfile, Mol2, Cif, Vcc, Cc, Tinker, TinkerJob, Simomm, UTChem, GamessOutput, GaussianOutput, GamessInput,
+    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md
+};
+
+namespace detail {
+
+// Every regular file below `dir` with its size.
+inline std::set<std::pair<std::string, uintmax_t>> Listing(const fs::path& dir) {
+    std::set<std::pair<std::string, uintmax_t>> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec)) files.emplace(it->path().string(), it->file_size(ec));
+    return files;
+}
+
+// The first integer of a text (after blanks), or -1.
+inline long long LeadingInt(std::string_view text) {
+    const std::string_view t = vx::TrimView(text);
+    const auto v = vx::ParseInt(t.substr(0, t.find_first_of(" \t")));
+    return v && *v >= 0 ? *v : -1;
+}
+
+// The atoms a file of `road` states, or -1 where it states none (or where
+// the reader does not read the count as such).
+inline long long StatedAtoms(Road road, const std::string& text) {
+    const std::vector<std::string_view> lines = vx::LineViews(text);
+    auto line = [&](size_t k) { return k < lines.size() ? lines[k] : std::string_view(); };
+    switch (road) {
+        case Road::Xyz: {
+            // The count line counts only where it is one (at most six characters).
+            size_t k = 0;
+            while (k < lines.size() && vx::TrimView(lines[k]).empty()) ++k;
+            return k == 0 && vx::TrimView(line(0)).size() <= 6 ? LeadingInt(line(0)) : -1;
+        }
+        case Road::Molfile: return lines.size() > 3 ? LeadingInt(vx::ColView(line(3), 1, 3)) : -1;
+        case Road::Mol2:
+            for (size_t k = 0; k < lines.size(); ++k)
+                if (line(k).substr(0, 17) == "@<TRIPOS>MOLECULE") return LeadingInt(line(k + 2));
+            return -1;
+        case Road::GamessOutput:
+            for (std::string_view l : lines)
+                if (vx::ContainsText(l, "TOTAL NUMBER OF ATOMS")) {
+                    const size_t eq = l.find('=');
+                    return eq == std::string_view::npos ? -1 : LeadingInt(l.substr(eq + 1));
+                }
+            return -1;
+        default: return -1;
+    }
+}
+
+inline bool StructureRoad(Road road) {
+    switch (road) {
+        case Road::Xyz: case Road::Molfile: case Road::Mol2: case Road::Cif: case Road::Vcc: case Road::Cc:
+        case Road::Tinker: case Road::TinkerJob: case Road::Simomm: case Road::UTChem: case Road::GamessInput:
+            return true;
+        default: return false;
+    }
+}
+
+inline const char* InputName(Road road) {
+    switch (road) {
+        case Road::Xyz: case Road::Tinker: return "input.xyz";
+        case Road::Molfile: return "input.mol";
+        case Road::Mol2: return "input.mol2";
+        case Road::Cif: return "input.cif";
+        case Road::Vcc: return "input.vcc";
+        case Road::Cc: return "input.cc1";
+        case Road::TinkerJob: return "tinker/Vexil.xyz";
+        case Road::UTChem: return "input.fullatom";
+        case Road::GaussianOutput: return "input.log";
+        case Road::GamessInput: case Road::FmoDeck: return "input.inp";
+        case Road::NormalModePunch: case Road::CubeDensity: case Road::CubeOrbitals: case Road::VecOrbitals:
+        case Road::PunchGroups: return "input.pun";
+        case Road::Irc: return "input.irc";
+        case Road::Md: return "input.trj";
+        default: return "input.out";
+    }
+}
+
+// Runs the reader of `road` on `input` as its menu item or the dispatch does.
+inline void RunRoad(vx::Session& s, Road road, const fs::path& input, const std::string& text) {
+    s.Load.CurrentFileName = input.string();
+    auto answer = [&](std::initializer_list<std::string> names) {
+        for (const auto& n : names) s.scripted().fileNames.push_back(n);
+    };
+    switch (road) {
+        case Road::Xyz: vx::LoadFFXYZ(s); break;
+        case Road::Molfile: vx::LoadMDLMol(s); break;
+        case Road::Mol2: vx::LoadTriposMol2(s); break;
+        case Road::Cif: vx::LoadCIF(s); break;
+        case Road::Vcc: vx::LoadVCC(s); break;
+        case Road::Cc: vx::LoadCC12(s); break;
+        case Road::Tinker: vx::LoadTinker(s); break;
+        case Road::TinkerJob:
+            s.Set.TinkerBase = input.parent_path().string();
+            vx::ParseTinkerOutput(s);
+            break;
+        case Road::Simomm:
+            answer({input.string()});
+            vx::LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click(s);
+            break;
+        case Road::UTChem:
+            answer({input.string()});
+            vx::LoadUTChemOutputatom1Click(s);
+            break;
+        case Road::GamessOutput: vx::LoadGAMESS(s); break;
+        case Road::GaussianOutput: vx::LoadGaussian(s); break;
+        case Road::GamessInput: vx::LoadGamessInput(s); break;
+        case Road::FmoDeck:
+            s.Fmo.FMOInputList4 = vx::SplitLines(text);
+            vx::ParseFMOInput(s);
+            break;
+        case Road::NormalModePunch:
+            answer({input.string(), ""});
+            vx::LoadNewGAMESSPunchClick(s);
+            break;
+        case Road::CubeDensity: vx::LoadGamessPunchElDensElPot(s); break;
+        case Road::CubeOrbitals: vx::LoadGamessPunchCubeMO(s); break;
+        case Road::VecOrbitals: vx::LoadGamessPunch4MO(s); break;
+        case Road::PunchGroups:
+            answer({input.string(), input.string()});
+            vx::GetHESSgroupfromGAMESSPunchpun1Click(s);
+            vx::GetVECgroupMolecularOrbitalfromGAMESSPunchpun1Click(s);
+            break;
+        case Road::Irc: vx::LoadGamessIrcData(s); break;
+        case Road::Md: vx::LoadGamessMdFile(s); break;
+    }
+}
+
+// The tables a road fills fit their counts and the model: "" when so.
+inline std::string TableProblem(const vx::Session& s) {
+    const vx::OrbitalState& o = s.Orbitals;
+    const size_t points = size_t(std::max(o.CubeNX, 0)) * size_t(std::max(o.CubeNY, 0)) * size_t(std::max(o.CubeNZ, 0));
+    if (o.CubeDensityLoaded && o.CubeGrid.size() != points) return "density grid does not fit its counts";
+    if (o.PotentialLoaded && o.PotentialGrid.size() != points) return "potential grid does not fit its counts";
+    if (!o.CubeMOIndex.empty() && o.CubeMOGrid.size() != points * o.CubeMOIndex.size())
+        return "orbital grid does not fit its counts";
+    const vx::VibrationTables& v = s.Vib;
+    const size_t modes = v.VibFrequency.size();
+    if (v.VibModeDX.size() != modes || v.VibModeDY.size() != modes || v.VibModeDZ.size() != modes)
+        return "normal modes without a frequency each";
+    for (size_t m = 0; m < modes; ++m)
+        if (v.VibModeDX[m].size() != size_t(s.Mol.MaxAtmNum) || v.VibModeDY[m].size() != size_t(s.Mol.MaxAtmNum) ||
+            v.VibModeDZ[m].size() != size_t(s.Mol.MaxAtmNum))
+            return "a normal mode does not fit the model";
+    if (!v.VibIRIntensity.empty() && v.VibIRIntensity.size() != modes) return "IR intensities do not fit the modes";
+    if (!v.VibRamanActivity.empty() && v.VibRamanActivity.size() != modes) return "Raman activities do not fit the modes";
+    return "";
+}
+
+}  // namespace detail
+
+inline std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs::path& dir) {
+    fs::remove_all(dir / "home");
+    fs::remove_all(dir / "tinker");
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "tinker");
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const fs::path good = dir / "good.pdb", input = dir / detail::InputName(road);
+    if (!vx::WriteWholeFileAtomic(good, kGoodModel) || !vx::WriteWholeFileAtomic(input, text)) return "";
+    vx::Session s{dir / "home"};
+    s.Load.CurrentFileName = good.string();
+    vx::SelectLoadEngine(s);
+    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    const vx::Molecule before = s.Mol;
+    const std::string caption = s.Load.MainCaption;
+    const auto files = detail::Listing(dir / "home");
+    detail::RunRoad(s, road, input, text);
+    if (s.Mol == before) {
+        if (detail::StructureRoad(road)) {
+            if (detail::Listing(dir / "home") != files) return "a refused file wrote files";
+        }
+    } else {
+        if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+        const long long stated = detail::StatedAtoms(road, text);
+        if (stated >= 0 && s.Mol.MaxAtmNum != stated)
+            return "the model holds " + std::to_string(s.Mol.MaxAtmNum) + " atoms; the file states " +
+                   std::to_string(stated);
+        const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
+        if ((road == Road::Tinker || road == Road::TinkerJob) && s.Mol.MaxAtmNum < detail::LeadingInt(first))
+            return "the model holds fewer atoms than the Tinker header states";
+        // The IRC viewer reads every packet of the file the model came from.
+        if (road == Road::Irc) vx::ParseIRCdata(s);
+    }
+    if (std::string p = detail::TableProblem(s); !p.empty()) return p;
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+    return "";
+}
+
 }  // namespace vxfuzz
+
+// The entry point of a reader road's fuzz target (tests/fuzz/targets): the
+// road on every input in a temporary folder of its own; a failed check aborts
+// with what went wrong.
+#define VEXIL_READER_FUZZ_TARGET(TAG, ROAD)                                                                       \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {                                    \
+        static const auto dir =                                                                                  \
+            std::filesystem::temp_directory_path() / ("vexil-fuzz-" TAG "-" + std::to_string(::getpid()));     \
+        const std::string problem = vxfuzz::RunReaderInput(vxfuzz::Road::ROAD, data, size, dir);               \
+        if (!problem.empty()) {                                                                                  \
+            std::fprintf(stderr, "model check failed: %s\n", problem.c_str());                                   \
+            std::abort();                                                                                        \
+        }                                                                                                        \
+        return 0;                                                                                                \
+    }

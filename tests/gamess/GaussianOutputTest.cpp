@@ -198,9 +198,10 @@ TEST(GaussianOutput, LinkLinesDropTheTableAfterThem) {
         int steps;
         double lastShift;
     } cases[] = {
-        {"link before line 80", {10}, 4, 0.3},
-        {"second link after line 80", {10, 150}, 3, 0.2},
-        {"link at line 80", {80}, 4, 0.3},
+        // No stationary point: the last table, an energy after it, is a step.
+        {"link before line 80", {10}, 5, 0.4},
+        {"second link after line 80", {10, 150}, 4, 0.4},
+        {"link at line 80", {80}, 5, 0.4},
     };
     for (const auto& c : cases) {
         StringList l = Banner();

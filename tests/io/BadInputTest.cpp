@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "TestSupport.h"
 #include "session/Session.h"
 #include "common/FileText.h"
+#include "fmo/FmoState.h"
+#include "fmo/FmoInputParser.h"
+#include "io/LoadDispatch.h"
 #include "io/PdbLoader.h"
 #include "model/Extraction.h"
 
@@ -105,6 +109,95 @@ TEST(BadInput, ResidueListAfterTheRewriteEqualsTheOneWithout) {
         EXPECT_TRUE(Residues(nested.s.Mol) == Residues(plain.s.Mol)) << c.file;
 
     }
+}
+
+namespace {
+
+// Every file below `dir` with its size: what a refused load must not change.
+std::set<std::pair<std::string, uintmax_t>> FilesBelow(const fs::path& dir) {
+    std::set<std::pair<std::string, uintmax_t>> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) files.emplace(e.path().string(), e.file_size());
+    return files;
+}
+
+}  // namespace
+
+// Files that once lost atoms silently: each is refused with a line that says
+// why, and the model, its text and the files on disk stay as they were.
+TEST(BadInput, ShortAtomListsAreRefusedNamingTheLine) {
+    if (!HaveBad()) GTEST_SKIP() << "shared bad-input folder absent";
+    vxtest::TempDir work;
+    // nacl cut after its first atom, and a PDB with a coordinate the record
+    // cannot hold again.
+    const std::string nacl = vxtest::ReadAll(vxtest::SharedData("tinker/nacl.xyz"));
+    ASSERT_FALSE(nacl.empty());
+    const size_t second = nacl.find('\n', nacl.find('\n') + 1);
+    vxtest::WriteText(work / "nacl-cut.xyz", nacl.substr(0, second + 20));
+    vxtest::WriteText(work / "wide.pdb",
+                      "HETATM    1  C   UNK     1        1e30   0.000   0.000  1.00  0.00           C\n"
+                      "HETATM    2  C   UNK     1       1.500   0.000   0.000  1.00  0.00           C\n");
+    struct Case {
+        fs::path file;
+        std::string says;  // a piece of the worksheet line that names the fault
+    } cases[] = {
+        {vxtest::SharedData("bad/tinker-nan-truncates.xyz"), ": the atom list ends after 7 of the 14 atoms its header states."},
+        {vxtest::SharedData("bad/tinker-letter-truncates.xyz"), "Line 9 of "},
+        {work / "nacl-cut.xyz", "Line 3 of " + (work / "nacl-cut.xyz").string() + ": the atom list ends after 1 of the 8 atoms"},
+        {vxtest::SharedData("bad/gamess-bohr-table-nan-water.out"),
+         "Line 137 of the output ends the geometry of line 134 after 1 of 3 atoms"},
+        {vxtest::SharedData("bad/gamess-cut-in-bohr-table.out"), "the file ends inside the geometry of line "},
+        {vxtest::SharedData("bad/mol2-cut-caffeine.mol2"), "the atom list ends after 14 of the 24 atoms the MOLECULE record states."},
+        {vxtest::SharedData("bad/xyz-refused-worklines.xyz"), "does not fit the atom record"},
+        {work / "wide.pdb", "Atom #1 has a coordinate (1E30) too wide for the atom record"},
+    };
+    for (const auto& c : cases) {
+        vxtest::TempDir home;
+        Session s{home.path()};
+        WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
+        ASSERT_GT(s.Mol.MaxAtmNum, 0);
+        const Molecule before = s.Mol;
+        const auto files = FilesBelow(home.path());
+        WMDropFiles(s, {c.file.string()});
+        bool said = false;
+        for (const auto& l : s.log.Lines()) said = said || l.find(c.says) != std::string::npos;
+        EXPECT_TRUE(said) << c.file << "\n" << s.log.Text();
+        EXPECT_TRUE(s.Mol == before) << c.file;
+        EXPECT_EQ(FilesBelow(home.path()), files) << c.file;
+    }
+}
+
+// A Mol2 file whose bond list is shorter than its MOLECULE record states
+// loads its atoms and says that bonds are missing.
+TEST(BadInput, Mol2WithFewerBondsThanStatedSaysSo) {
+    vxtest::TempDir home;
+    Session s{home.path()};
+    vxtest::WriteText(home / "w.mol2",
+                      "@<TRIPOS>MOLECULE\nwater\n 3 2 0 0 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n"
+                      "      1 O1    0.0000  0.0000  0.1170 O.3  1 WAT 0.0\n"
+                      "      2 H2    0.0000  0.7570 -0.4670 H    1 WAT 0.0\n"
+                      "      3 H3    0.0000 -0.7570 -0.4670 H    1 WAT 0.0\n"
+                      "@<TRIPOS>BOND\n     1     1     2 1\n");
+    WMDropFiles(s, {(home / "w.mol2").string()});
+    EXPECT_EQ(s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(s.Mol.BondCount, 1);
+    EXPECT_TRUE(s.log.Contains("Warning: The bond list of " + (home / "w.mol2").string() +
+                               " holds 1 of the 2 bonds the MOLECULE record states."));
+}
+
+// The FMO deck whose $FMOBND line holds one number: refused with the line,
+// nothing read past the line's fields (the sanitizer pass runs this too).
+TEST(BadInput, OneColumnFmoBondLineRefusesTheDeck) {
+    if (!HaveBad()) GTEST_SKIP() << "shared bad-input folder absent";
+    vxtest::TempDir home;
+    Session s{home.path()};
+    ASSERT_TRUE(LoadLines(vxtest::SharedData("bad/fmo-fmobnd-one-column.inp"), s.Fmo.FMOInputList4));
+    const Molecule before = s.Mol;
+    EXPECT_FALSE(ParseFMOInput(s));
+    EXPECT_TRUE(s.log.Contains(
+        "Warning: The $FMOBND line \"-1\" does not fit the group: each line holds two atom numbers."));
+    EXPECT_TRUE(s.Mol == before);
+    EXPECT_EQ(s.Fmo.NumFrag, 0);
 }
 
 // A file with more atom records than a model holds is refused before it is

@@ -2,13 +2,16 @@
 // regression tests: every file through the target's runner and its checks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestSupport.h"
 #include "fuzz/FuzzTargets.h"
 
 namespace {
 
-void RunCorpus(const std::string& target,
-               std::string (*run)(const uint8_t*, size_t, const std::filesystem::path&)) {
+using Runner = std::function<std::string(const uint8_t*, size_t, const std::filesystem::path&)>;
+
+void RunCorpus(const std::string& target, const Runner& run) {
     const auto corpus = std::filesystem::path(VEXIL_TEST_DATA) / ".." / "fuzz" / "corpus" / target;
     vxtest::TempDir dir;
     int files = 0;
@@ -36,8 +39,64 @@ TEST(FuzzCorpus, CheckpointIrcRoad) { RunCorpus("fchk_irc", &vxfuzz::RunFchkIrcI
 
 TEST(FuzzCorpus, CheckpointTrajectoryRoad) { RunCorpus("fchk_traj", &vxfuzz::RunFchkTrajectoryInput); }
 
-TEST(FuzzCorpus, CubeOrbitalRoad) { RunCorpus("cube_mo", &vxfuzz::RunCubeOrbitalInput); }
+TEST(FuzzCorpus, GaussianCubeOrbitalRoad) { RunCorpus("gaussian_cube_mo", &vxfuzz::RunCubeOrbitalInput); }
 
-TEST(FuzzCorpus, CubeDensityRoad) { RunCorpus("cube_density", &vxfuzz::RunCubeDensityInput); }
+TEST(FuzzCorpus, GaussianCubeDensityRoad) { RunCorpus("gaussian_cube_density", &vxfuzz::RunCubeDensityInput); }
 
-TEST(FuzzCorpus, CubePotentialRoad) { RunCorpus("cube_potential", &vxfuzz::RunCubePotentialInput); }
+TEST(FuzzCorpus, GaussianCubePotentialRoad) { RunCorpus("gaussian_cube_potential", &vxfuzz::RunCubePotentialInput); }
+
+// The reader roads, each with its corpus folder.
+const std::pair<const char*, vxfuzz::Road> kRoads[] = {
+    {"xyz", vxfuzz::Road::Xyz},
+    {"molfile", vxfuzz::Road::Molfile},
+    {"mol2", vxfuzz::Road::Mol2},
+    {"cif", vxfuzz::Road::Cif},
+    {"vcc", vxfuzz::Road::Vcc},
+    {"cc", vxfuzz::Road::Cc},
+    {"tinker", vxfuzz::Road::Tinker},
+    {"tinker_job", vxfuzz::Road::TinkerJob},
+    {"simomm", vxfuzz::Road::Simomm},
+    {"utchem", vxfuzz::Road::UTChem},
+    {"gamess_output", vxfuzz::Road::GamessOutput},
+    {"gaussian_output", vxfuzz::Road::GaussianOutput},
+    {"gamess_input", vxfuzz::Road::GamessInput},
+    {"fmo_deck", vxfuzz::Road::FmoDeck},
+    {"normal_mode_punch", vxfuzz::Road::NormalModePunch},
+    {"cube_density", vxfuzz::Road::CubeDensity},
+    {"cube_orbitals", vxfuzz::Road::CubeOrbitals},
+    {"vec_orbitals", vxfuzz::Road::VecOrbitals},
+    {"punch_groups", vxfuzz::Road::PunchGroups},
+    {"irc", vxfuzz::Road::Irc},
+    {"md", vxfuzz::Road::Md},
+};
+
+TEST(FuzzCorpus, ReaderRoads) {
+    for (const auto& [corpus, road] : kRoads) {
+        SCOPED_TRACE(corpus);
+        RunCorpus(corpus, [road = road](const uint8_t* d, size_t n, const std::filesystem::path& dir) {
+            return vxfuzz::RunReaderInput(road, d, n, dir);
+        });
+    }
+}
+
+// The shared repro files of bad input through their roads, with the same checks.
+TEST(FuzzCorpus, SharedReproFiles) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    const std::pair<const char*, vxfuzz::Road> files[] = {
+        {"bad/tinker-nan-truncates.xyz", vxfuzz::Road::Tinker},
+        {"bad/tinker-letter-truncates.xyz", vxfuzz::Road::Tinker},
+        {"bad/gamess-bohr-table-nan-water.out", vxfuzz::Road::GamessOutput},
+        {"bad/gamess-cut-in-bohr-table.out", vxfuzz::Road::GamessOutput},
+        {"bad/mol2-cut-caffeine.mol2", vxfuzz::Road::Mol2},
+        {"bad/xyz-refused-worklines.xyz", vxfuzz::Road::Xyz},
+        {"bad/fmo-fmobnd-one-column.inp", vxfuzz::Road::FmoDeck},
+    };
+    vxtest::TempDir dir;
+    for (const auto& [file, road] : files) {
+        const std::string bytes = vxtest::ReadAll(vxtest::SharedData(file));
+        ASSERT_FALSE(bytes.empty()) << file;
+        EXPECT_EQ(vxfuzz::RunReaderInput(road, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), dir.path()),
+                  "")
+            << file;
+    }
+}

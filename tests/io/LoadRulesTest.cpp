@@ -9,13 +9,19 @@ using namespace vx;
 
 namespace {
 
-// Stand-in readers: each leaves its name in the log.
-void FakePdb(Session& s) { s.log.Add("read:PDB"); }
-void FakeGamess(Session& s) { s.log.Add("read:GAMESS"); }
-void FakeGaussian(Session& s) { s.log.Add("read:Gaussian"); }
-void FakeMopac(Session& s) { s.log.Add("read:MOPAC"); }
-void FakeFFXYZ(Session& s) { s.log.Add("read:FFXYZ"); }
-void FakeTinker(Session& s) { s.log.Add("read:Tinker"); }
+// Stand-in readers: each leaves its name in the log and keeps the work lines
+// it was handed; none makes a model.
+StringList g_seen;
+void Read(Session& s, const char* name) {
+    s.log.Add(std::string("read:") + name);
+    g_seen = s.Mol.WorkLines;
+}
+void FakePdb(Session& s) { Read(s, "PDB"); }
+void FakeGamess(Session& s) { Read(s, "GAMESS"); }
+void FakeGaussian(Session& s) { Read(s, "Gaussian"); }
+void FakeMopac(Session& s) { Read(s, "MOPAC"); }
+void FakeFFXYZ(Session& s) { Read(s, "FFXYZ"); }
+void FakeTinker(Session& s) { Read(s, "Tinker"); }
 
 const LoadRow kRows[] = {
     {{".pdb", ".PDB", ".ent", ".ENT"}, &FakePdb, ContentTest::None},
@@ -75,6 +81,13 @@ TEST(LoadRules, OutputProgramIsTheEarliestLineThatNamesOne) {
         EXPECT_EQ(OutputProgramOf(l, true), "");
         l[30] = "gaussian";
         EXPECT_EQ(OutputProgramOf(l, true), "Gaussian");
+    }
+    {
+        // Firefly's banner names it before the word GAMESS does.
+        StringList l = Numbered(40);
+        l[8] = "          *      Firefly version 8.0.0, build number 7651      *";
+        l[37] = "          *  PARTIALLY BASED ON  US GAMESS VERSION 6 JUN 1999, *";
+        EXPECT_EQ(OutputProgramOf(l, true), "GAMESS");
     }
     EXPECT_EQ(OutputProgramOf({"MOPAC only"}, false), "");
     EXPECT_EQ(OutputProgramOf({}, true), "");
@@ -136,11 +149,16 @@ TEST(LoadRules, ContentTestsChooseTheReader) {
     };
     for (const auto& c : cases) {
         Loaded d;
+        d.s.Mol.WorkLines = {"the model's own"};
+        g_seen.clear();
         d.s.Load.CurrentFileName = (dir / c.name).string();
         ASSERT_TRUE(SaveLines(d.s.Load.CurrentFileName, c.lines));
         RunLoadTable(d.s, ExtensionOf(d.s.Load.CurrentFileName), kRows, kAll, LoadRoad::Dispatch);
         EXPECT_EQ(Reads(d.s), c.reads) << c.name;
-        EXPECT_EQ(d.s.Mol.WorkLines, c.lines) << c.name;  // the lines stay in the work list
+        // The reader is handed the lines in the work list; as it made no
+        // model, the list is the model's own again.
+        if (!c.reads.empty()) EXPECT_EQ(g_seen, c.lines) << c.name;
+        EXPECT_EQ(d.s.Mol.WorkLines, StringList{"the model's own"}) << c.name;
         EXPECT_EQ(d.s.Mol.MaxAtmNum, 3) << c.name;           // nothing here emptied the model
     }
 }

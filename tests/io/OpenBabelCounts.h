@@ -19,14 +19,18 @@ struct ObCounts {
 };
 
 // "title atoms bonds" on the first line of Open Babel's text output; -1 when
-// it cannot read the file. `before` goes ahead of the file name ("-itxyz").
+// it cannot read the file. `before` goes ahead of the file name ("-itxyz"),
+// `after` right after it (read options: "-ab").
 inline ObCounts OpenBabelCounts(const std::string& obabel, const TempDir& dir, const std::filesystem::path& file,
-                                std::initializer_list<std::string> before = {}) {
+                                std::initializer_list<std::string> before = {},
+                                std::initializer_list<std::string> after = {}) {
     const std::filesystem::path out = dir / "obabel.txt";
     std::error_code ec;
     std::filesystem::remove(out, ec);
     std::vector<std::string> args(before);
-    for (std::string a : {file.string(), std::string("-l"), std::string("1"), std::string("-otxt"),
+    args.push_back(file.string());
+    args.insert(args.end(), after.begin(), after.end());
+    for (std::string a : {std::string("-l"), std::string("1"), std::string("-otxt"),
                           std::string("--append"), std::string("atoms bonds"), std::string("---errorlevel"),
                           std::string("0"), std::string("-O"), out.string()})
         args.push_back(std::move(a));

@@ -135,7 +135,8 @@ TEST(TinkerXyz, FreeFormatLinesAndAcceptance) {
         {"no title, first serial 11", "2\n11 O 0 0 0 1 12\n12 H 0.95 0 0 2 11\n", 2, 0},
         {"second frame not read", "2 a\n1 O 0 0 0 1 2\n2 H 0.95 0 0 2 1\n2 a\n1 O 0 0 0 1 2\n2 H 0.9 0 0 2 1\n", 2, 1},
         {"tabs are no separators", "2 a\n1\tO\t0\t0\t0\n2\tH\t1\t0\t0\n", -1, 0},
-        {"box line after the header", "2 a\n20.0 20.0 20.0 90.0 90.0 90.0\n1 O 0 0 0 1 2\n2 H 0.95 0 0 2 1\n", -1, 0},
+        {"box line after the header", "2 a\n20.0 20.0 20.0 90.0 90.0 90.0\n1 O 0 0 0 1 2\n2 H 0.95 0 0 2 1\n", 2, 1},
+        {"five numbers are no box line", "2 a\n20.0 20.0 20.0 90.0 90.0\n1 O 0 0 0 1 2\n2 H 0.95 0 0 2 1\n", -1, 0},
     };
     for (const auto& c : cases) {
         TinkerSession t;
@@ -230,14 +231,14 @@ TEST(TinkerXyz, CountsAgreeWithOpenBabel) {
     std::set<std::string> elements(s.Mol.AtomElement.begin(), s.Mol.AtomElement.end());
     EXPECT_EQ(elements, (std::set<std::string>{"C", "H", "N", "O", "S"}));
     EXPECT_GT(s.Mol.BondCount, 600);
-    // Files with a box line after the header are refused; the model stays.
-    for (const char* file : {"tinker/adipic.xyz", "tinker/new_hexane.arc"}) {
+    // Files with a periodic box line after the header: the box line is
+    // skipped and every atom of the first frame read.
+    for (const auto& [file, atoms] : {std::pair{"tinker/adipic.xyz", 1080}, std::pair{"tinker/new_hexane.arc", 6}}) {
         s.log.Clear();
         s.Load.CurrentFileName = vxtest::SharedData(file).string();
         LoadTinker(s);
-        EXPECT_TRUE(s.log.Contains(kTinkerNoData)) << file;
-        EXPECT_TRUE(s.log.Contains(kTinkerRefusal)) << file;
-        EXPECT_EQ(s.Mol.MaxAtmNum, 642) << file;
+        EXPECT_FALSE(s.log.Contains(kTinkerRefusal)) << file;
+        EXPECT_EQ(s.Mol.MaxAtmNum, atoms) << file;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "gamess/ui/GamessWindows.h"
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
+#include "orbitals/ui/OrbitalsWindows.h"
 #include "render/ui/RenderWindows.h"
 #include "tools/ui/ToolsWindows.h"
 #include "results/ui/ResultsWindows.h"
@@ -93,6 +94,7 @@ const WindowRegistry& Windows() {
         RegisterIoWindows(r);
         RegisterFmoWindows(r);
         RegisterResultsWindows(r);
+        RegisterOrbitalsWindows(r);
         return r;
     }();
     return registry;

@@ -1,17 +1,4 @@
-// libFuzzer target: any bytes as a density cube after a good model (scripts/fuzz).
-#include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
-
+// libFuzzer target: any bytes through the CubeDensity reader road after a good model (scripts/fuzz).
 #include "fuzz/FuzzTargets.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const auto dir =
-        std::filesystem::temp_directory_path() / ("vexil-fuzz-cube-density-" + std::to_string(::getpid()));
-    const std::string problem = vxfuzz::RunCubeDensityInput(data, size, dir);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "model check failed: %s\n", problem.c_str());
-        std::abort();
-    }
-    return 0;
-}
+VEXIL_READER_FUZZ_TARGET("cube_density", CubeDensity)

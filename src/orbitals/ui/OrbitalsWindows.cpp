@@ -1,0 +1,13 @@
+#include "orbitals/ui/OrbitalsWindows.h"
+
+#include "orbitals/ui/MOLevelsWindow.h"
+#include "session/ui/WindowRegistry.h"
+
+namespace vx {
+
+void RegisterOrbitalsWindows(WindowRegistry& r) {
+    r.AddForm("Form40", ShowTForm40);
+    r.AddForm("Form88", ShowTForm88);
+}
+
+}  // namespace vx
