@@ -392,13 +392,18 @@ inline long long StatedAtoms(Road road, const std::string& text) {
             for (size_t k = 0; k < lines.size(); ++k)
                 if (line(k).substr(0, 17) == "@<TRIPOS>MOLECULE") return LeadingInt(line(k + 2));
             return -1;
-        case Road::GamessOutput:
+        case Road::GamessOutput: {
+            // A file that states two different counts states none the check can hold the reader to.
+            long long stated = -1;
             for (std::string_view l : lines)
                 if (vx::ContainsText(l, "TOTAL NUMBER OF ATOMS")) {
                     const size_t eq = l.find('=');
-                    return eq == std::string_view::npos ? -1 : LeadingInt(l.substr(eq + 1));
+                    const long long n = eq == std::string_view::npos ? -1 : LeadingInt(l.substr(eq + 1));
+                    if (stated >= 0 && n != stated) return -1;
+                    stated = n;
                 }
-            return -1;
+            return stated;
+        }
         default: return -1;
     }
 }
