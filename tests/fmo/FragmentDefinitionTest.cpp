@@ -615,6 +615,39 @@ TEST(FragmentDefinition, ElectronCheckCountsBorderAtoms) {
     EXPECT_EQ(p.s.Fmo.FMO_IndatLines, (StringList{"      1      4     -6      0", "      2      3      7    -11      0"}));
 }
 
+// Per residue an INDAT entry on the 5.5 panel; residues without atoms give
+// none, and the other panels leave the entries alone.
+TEST(FragmentDefinition, ResidueEntries) {
+    for (const char* form : {"Form156", "Form154"}) {
+        const auto [e, b] = vxtest::Waters(2);
+        Defined d(e, b, {{1, 2, 3}, {4, 5, 6}}, form);
+        d.p.s.Mol.ResSeqPDB = {"1", "2", "3"};
+        d.p.s.Mol.ResidueAtomLists = {{"1", "2", "3"}, {}, {"4", "5", "6"}};
+        d.fmo().FMO_IndatP = {"old"};
+        ASSERT_TRUE(d.Run());
+        const StringList expected = std::string(form) == "Form156"
+                                        ? StringList{"      1     -3      0", "      4     -6      0"}
+                                        : StringList{"old"};
+        EXPECT_EQ(d.fmo().FMO_IndatP, expected) << form;
+    }
+}
+
+TEST(FragmentDefinition, VerboseDumpsAndLines) {
+    vxtest::PanelSession p;
+    FmoPanelForm* f = p.Open(Chain(4), ChainBonds(4));
+    f->InitStep();
+    Mark(p.s, {{2, "A"}, {3, "B"}});
+    p.s.Menu.SetChecked("Verbose1", true);
+    EXPECT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_TRUE(HasRun(LogOf(p.s), {"Finding Fragment Member : 3 ==> 2"}));
+    EXPECT_TRUE(HasRun(LogOf(p.s), {"Finding Fragment Member : 2 ==> 3"}));
+    EXPECT_EQ(vxtest::ReadAll(p.home / "FMO_Frag.txt"), "1\r\n2\r\n**********\r\n3\r\n4\r\n**********\r\n");
+    EXPECT_EQ(vxtest::ReadAll(p.home / "FMOBND_List.txt"), "         2         3\r\n");
+    for (const char* file : {"Paired1.txt", "PseudoPair2.txt", "DomFPList_1.txt", "List_A.txt", "EncounteredFP_0.txt",
+                             "EncounteredFP_1.txt", "FMO_Indat.txt", "Carboxylate_C.txt", "FMO_Charge.txt"})
+        EXPECT_TRUE(std::filesystem::exists(p.home / file)) << file;
+}
+
 // ---- the run ------------------------------------------------------------------------------------
 
 TEST(FragmentDefinitionRun, Outcomes) {
@@ -706,6 +739,25 @@ TEST(FragmentDefinitionRun, OneSlotPerFragment) {
     EXPECT_EQ(p.s.Fmo.FMO_Frag, (std::vector<StringList>{{"1"}, {"2", "3"}, {"4"}, {"5", "6"}}));
     EXPECT_EQ(p.s.Fmo.NumFrag, 4);
     EXPECT_EQ(f->FMO_Electrons.size(), 4u);
+}
+
+namespace {
+int definerRefills = 0;
+}
+
+// The local structure definer offers the new fragments while it is open.
+TEST(FragmentDefinitionRun, RefillsTheOpenDefiner) {
+    for (const bool open : {false, true}) {
+        vxtest::PanelSession p;
+        const auto [e, b] = vxtest::Waters(2);
+        FmoPanelForm* f = p.Open(e, b);
+        f->InitStep();
+        definerRefills = 0;
+        p.s.Fmo.Reset_FragMem_1234 = [](Session&) { ++definerRefills; };
+        p.s.Modes.LSVControlOpen = open;
+        EXPECT_TRUE(f->FindGroupMemberAndCharge());
+        EXPECT_EQ(definerRefills, open ? 1 : 0);
+    }
 }
 
 TEST(FragmentDefinitionRun, Faults) {
