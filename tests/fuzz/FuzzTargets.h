@@ -30,6 +30,10 @@
 // - The settings files: the input as Vexil.ini is read at start and saved by
 //   "Save Current Preferences"; a second start must read every text setting
 //   back the same, and saving again changes no setting.
+// - The FMO panel files (RunPanelFileInput): after the good model, an FMO
+//   5.5 panel is reset and the input is loaded through its button. The model
+//   must stay consistent, the marks must fit it, the paired lists must stay
+//   in step and every non-bonded point must name two atoms of the model.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -47,7 +51,9 @@
 #include "app/Startup.h"
 #include "common/FileText.h"
 #include "edit/IsolatedAtoms.h"
+#include "fmo/FmoPanelForm.h"
 #include "fmo/FmoState.h"
+#include "fmo/ManualPoints.h"
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "fmo/FmoInputParser.h"
@@ -541,6 +547,36 @@ inline std::string RunReaderInput(Road road, const uint8_t* data, size_t size, c
     return "";
 }
 
+// The files an FMO panel loads through its buttons.
+enum class PanelFile { Nbf };
+
+inline std::string RunPanelFileInput(PanelFile which, const uint8_t* data, size_t size, const fs::path& dir) {
+    const fs::path input = dir / "input.nbf";
+    if (!WriteGoodModelAndInput(dir, input, data, size)) return "";
+    vx::Session s{dir / "home"};
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
+    s.Windows.FMOPanelOpen = true;
+    vx::FmoPanelForm* f = vx::OpenFmoPanel(s, "Form156");
+    if (!f) return "the panel did not open";
+    f->InitStep();
+    s.scripted().fileNames.push_back(input.string());
+    switch (which) {
+        case PanelFile::Nbf: vx::LoadNbfFile(*f); break;
+    }
+    const vx::Molecule& m = s.Mol;
+    if (std::string p = ModelProblem(m); !p.empty()) return "after the load: " + p;
+    const size_t n = size_t(m.MaxAtmNum);
+    if (m.FragMarkA.size() != n || m.FragMarkB.size() != n || m.FragMarkC.size() != n) return "marks do not fit the model";
+    if (f->Paired1.size() != f->Paired2.size()) return "the paired lists are out of step";
+    for (const std::string& line : f->NonBondedFP_List) {
+        const auto pair = vx::PairOfLine(line);
+        if (!pair || pair->first < 1 || size_t(pair->first) > n || pair->second < 1 || size_t(pair->second) > n)
+            return "a non-bonded point outside the model: " + line;
+    }
+    vx::ReleaseFmoPanel(s);
+    return "";
+}
+
 }  // namespace vxfuzz
 
 // The entry point of a reader road's fuzz target (tests/fuzz/targets): the
@@ -553,6 +589,19 @@ inline std::string RunReaderInput(Road road, const uint8_t* data, size_t size, c
         const std::string problem = vxfuzz::RunReaderInput(vxfuzz::Road::ROAD, data, size, dir);               \
         if (!problem.empty()) {                                                                                  \
             std::fprintf(stderr, "model check failed: %s\n", problem.c_str());                                   \
+            std::abort();                                                                                        \
+        }                                                                                                        \
+        return 0;                                                                                                \
+    }
+
+// The entry point of a panel file's fuzz target.
+#define VEXIL_PANEL_FILE_FUZZ_TARGET(TAG, FILE)                                                                  \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {                                    \
+        static const auto dir =                                                                                  \
+            std::filesystem::temp_directory_path() / ("vexil-fuzz-" TAG "-" + std::to_string(::getpid()));     \
+        const std::string problem = vxfuzz::RunPanelFileInput(vxfuzz::PanelFile::FILE, data, size, dir);        \
+        if (!problem.empty()) {                                                                                  \
+            std::fprintf(stderr, "panel check failed: %s\n", problem.c_str());                                   \
             std::abort();                                                                                        \
         }                                                                                                        \
         return 0;                                                                                                \
