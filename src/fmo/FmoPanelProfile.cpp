@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "common/Text.h"
+#include "fmo/FmoInputOptions.h"
+#include "fmo/FmoInputWriter.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -51,6 +53,9 @@ std::vector<PanelProfile> MakeProfiles() {
                     .FragmentSizeCaption = " Fragment Size ",
                     .FragmentSizes = {"1 Residue per Fragment", "2 Residues per Fragment"}, .IntrafragmentCheck = false, .ActiveFragments = false, .OptionsAfterDefinition = false,
                     .ResidueIndat = false, .LogsNameCounts = true, .Actions = {}});
+    // The 5.5 panel's input options and its input writer.
+    rows[0].Options = FmoOptionRows55;
+    rows[0].Actions.MakeInput = MakeFmoInput;
     return rows;
 }
 

@@ -36,6 +36,11 @@ struct PanelActions {
 };
 
 // What "DFTB" (ComboBox34) lists after "None".
+// The panel's input options as a table (fmo/FmoInputOptions.h); a profile
+// without one keeps the few options of the panel frame.
+struct OptionRow;
+using OptionTable = const std::vector<OptionRow>& (*)();
+
 enum class DftbChoice { None, ThreeSets, TwoSets, FromSettings };
 
 struct PanelProfile {
@@ -78,6 +83,7 @@ struct PanelProfile {
     bool ResidueIndat;
     bool LogsNameCounts;
     PanelActions Actions;
+    OptionTable Options = nullptr;
 };
 
 // The rows of the table: 5.5, 5.4, 5.3, 4.1.
