@@ -5,6 +5,8 @@
 #include "common/Text.h"
 #include "fmo/FmoFiles.h"
 #include "fmo/ManualPoints.h"
+#include "fmo/FmoInputOptions.h"
+#include "fmo/FmoInputWriter.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -59,6 +61,9 @@ std::vector<PanelProfile> MakeProfiles() {
         AddManualPointActions(row.Actions);
         AddFmoFileActions(row.Actions);
     }
+    // The 5.5 panel's input options and its input writer.
+    rows[0].Options = FmoOptionRows55;
+    rows[0].Actions.MakeInput = MakeFmoInput;
     return rows;
 }
 

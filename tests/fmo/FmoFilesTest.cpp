@@ -216,6 +216,7 @@ TEST(DefFile, PanelSaveAndLoad) {
     EXPECT_EQ(st.preFMO_FragLayer, (std::vector<int>{1, 2, 1}));
     EXPECT_EQ(st.preFMO_ActiveAtom, ex.FMO_ActiveAtom);
     EXPECT_TRUE(st.FMOPreDefLoaded);
+    EXPECT_TRUE(f->ComboBox13.Enabled && f->ComboBox24.Enabled && !f->CheckBox2.Checked);
     EXPECT_TRUE(f->Button3.Enabled);
     // A second load of the same file appends the pairs again; the BDA is listed once.
     p.s.scripted().fileNames = {def.string()};
