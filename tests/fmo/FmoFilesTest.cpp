@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "FmoTestModels.h"
@@ -396,4 +397,69 @@ TEST(FmoFilesReal, ProteinSiteDefinitionSavedResetAndLoaded) {
     t.s.Fmo.FMO_IndatLines.clear();
     ASSERT_TRUE(f->FindGroupMemberAndCharge());
     EXPECT_EQ(DefinedNow(t.s.Fmo), first);
+}
+
+TEST(FmoFilesReal, ProteinSiteNamedByResidueSequence) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    // The residue sequence of the PDB: number, name, and the CA or else the
+    // first atom of each residue, "%5d%5s%5d".
+    StringList pdb;
+    ASSERT_TRUE(LoadLines(vxtest::SharedData(kSitePdb), pdb));
+    StringList rsq, keys;
+    std::vector<bool> haveCa;
+    for (const std::string& l : pdb) {
+        if (!(l.starts_with("ATOM  ") || l.starts_with("HETATM")) || l.size() < 26) continue;
+        const std::string key = l.substr(17, 10), serial = Trim(l.substr(6, 5));
+        char line[32];
+        std::snprintf(line, sizeof line, "%5s%5s%5s", Trim(l.substr(22, 4)).c_str(), Trim(l.substr(17, 3)).c_str(),
+                      serial.c_str());
+        if (keys.empty() || keys.back() != key) {
+            keys.push_back(key);
+            rsq.push_back(line);
+            haveCa.push_back(false);
+        }
+        if (Trim(l.substr(12, 4)) == "CA" && !haveCa.back()) {
+            rsq.back() = line;
+            haveCa.back() = true;
+        }
+    }
+    ASSERT_EQ(rsq.size(), 41u);
+    vxtest::SaveSession t;
+    const auto file = t.Write("7JY4_W47_A_702_FMO_5_H.rsq", rsq);
+    // The deck's names as the table should give them.
+    StringList deck, expected;
+    ASSERT_TRUE(LoadLines(vxtest::SharedData(kSiteDeck), deck));
+    bool in = false;
+    for (std::string l : deck) {
+        if (l.find("FRGNAM(1)=") != std::string::npos) {
+            in = true;
+            l = l.substr(l.find('=') + 1);
+        } else if (l.find("INDAT(1)=") != std::string::npos) in = false;
+        if (!in) continue;
+        std::replace(l.begin(), l.end(), ',', ' ');
+        std::istringstream row(l);
+        for (std::string n; row >> n;) expected.push_back(n == "LIG" ? "LIG-9999" : n.substr(0, 3) + "-" + n.substr(4));
+    }
+    ASSERT_EQ(expected.size(), 41u);
+    EXPECT_EQ(expected.front(), "GLY-1121");
+    EXPECT_EQ(expected[38], "PHE-1271");
+    EXPECT_EQ(expected[39], "HOH-9997");
+
+    t.Load(vxtest::SharedData(kSitePdb));
+    const std::vector<std::string> residueNames = t.s.Mol.ResidueName;
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->InitStep();
+    t.s.scripted().fileNames = {file.string()};
+    f->Click(f->Button20);
+    ASSERT_TRUE(f->FMOResSeqLoaded);
+    EXPECT_EQ(f->Label31.Caption, "7JY4_W47_A_702_FMO_5_H.rsq");
+    for (const auto& [a, b] : DeckBonds(vxtest::SharedData(kSiteDeck))) {
+        t.s.Mol.FragMarkA[size_t(a - 1)] = "A";
+        t.s.Mol.FragMarkA[size_t(b - 1)] = "B";
+    }
+    ASSERT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_TRUE(t.s.log.Contains("Number of Fragments(41) = Length(PDB_ResName)(41)"));
+    EXPECT_EQ(t.s.Fmo.FMO_FragName, expected);
+    EXPECT_EQ(t.s.Mol.ResidueName, residueNames);
 }
