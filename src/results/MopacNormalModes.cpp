@@ -143,6 +143,11 @@ std::optional<ReadModes> ReadTable(const MopacLines& f, size_t header, const For
         for (int k = 0; k < 7; ++k)
             if (c.Partial[size_t(k)] != 0 && int(line.size()) == c.Partial[size_t(k)]) partial = k + 1;
     }
+    // A block takes its frequency and vector lines; the next one starts after them.
+    const size_t span = c.VecOffset + 3 * atoms;
+    for (size_t j = 1; j < roots.size(); ++j)
+        if (roots[j] - roots[j - 1] < span)
+            f.Fail(list[roots[j]], "this \"Root No.\" line lies inside the block before it.");
     const size_t modes = fullRoots.size() * size_t(c.Columns) + size_t(partial);
     ReadModes r;
     r.Frequency.assign(modes, 0.0);

@@ -350,6 +350,8 @@ ReadOrbitals ReadEigenvectors(Session& s, const MopacLines& f) {
     size_t n = 0;
     while (h0 + 6 + n < L.size() && L[h0 + 6 + n].size() > 10) ++n;
     if (h0 + 6 + n >= L.size()) f.Fail(L.size() - 1, "the AO lines of the first block run to the end of the file.");
+    if (alpha.size() > 1 && alpha[1] - alpha[0] < n + 6)
+        f.Fail(alpha[1], "this block header lies inside the AO lines of the block before it.");
     o.First = f.Int(h0, lay.RootFirst(), 4, "the first root number");
     const int lastCol = partial > 0 ? partial - 1 : 7;
     o.LastAlpha = f.Int(alpha.back(), lay.RootFirst() + lay.Step() * lastCol, 4, "the last root number");
