@@ -263,8 +263,8 @@ TEST(MopacOutput, ChargeAndMethod) {
 }
 
 TEST(MopacOutput, ListingsThatDoNotFitLeaveTheTables) {
-    // A d-shell on carbon, labels of another molecule, blocks cut off, no
-    // block at all.
+    // A d-shell on carbon, labels of another molecule, blocks cut off or
+    // packed, no block at all.
     std::vector<vxtest::MopacAtom> dOnCarbon = kCH4;
     dOnCarbon[0].AORows = 9;
     std::vector<vxtest::MopacAtom> other = kCH4;
@@ -272,10 +272,14 @@ TEST(MopacOutput, ListingsThatDoNotFitLeaveTheTables) {
     other[1].AORows = 4;
     std::string cut = vxtest::EigenBlocks(kCH4, 1, 8, true);
     cut = cut.substr(0, cut.find("  S   H    3"));
+    // The second header right under the AO lines of the first.
+    std::string packed = vxtest::EigenBlocks(kCH4, 1, 16, true);
+    packed.replace(packed.rfind("\n\n\n   Root No."), 14, "\n   Root No.");
     struct Case {
         const char* name;
         std::string eigen, line;
     } cases[] = {
+        {"packed", packed, "lies inside the AO lines"},
         {"d rows", vxtest::EigenBlocks(dOnCarbon, 1, 8, true), "does not fit the molecule"},
         {"other atoms", vxtest::EigenBlocks(other, 1, 8, true), "does not fit the molecule"},
         {"cut", cut, "Warning: MOPAC output"},
