@@ -77,6 +77,7 @@
 #include "model/Connectivity.h"
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
+#include "results/MopacOutput.h"
 
 namespace vxfuzz {
 
@@ -357,7 +358,7 @@ inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::
 // The reader roads behind a fuzz target each.
 enum class Road {
     Xyz, Molfile, Mol2, Cif, Vcc, Cc, Tinker, TinkerJob, Simomm, UTChem, GamessOutput, GaussianOutput, GamessInput,
-    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md
+    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md, MopacOutput, MopacForce
 };
 
 namespace detail {
@@ -488,6 +489,11 @@ inline void RunRoad(vx::Session& s, Road road, const fs::path& input, const std:
             break;
         case Road::Irc: vx::LoadGamessIrcData(s); break;
         case Road::Md: vx::LoadGamessMdFile(s); break;
+        case Road::MopacOutput: vx::LoadMOPACOutput4OptGeometry(s); break;
+        case Road::MopacForce:
+            answer({input.string()});
+            vx::LoadMOPACOutput4NormalMode(s);
+            break;
     }
 }
 
@@ -509,6 +515,16 @@ inline std::string TableProblem(const vx::Session& s) {
             return "a normal mode does not fit the model";
     if (!v.VibIRIntensity.empty() && v.VibIRIntensity.size() != modes) return "IR intensities do not fit the modes";
     if (!v.VibRamanActivity.empty() && v.VibRamanActivity.size() != modes) return "Raman activities do not fit the modes";
+    if (o.MOBetaSelected) {
+        const size_t rows = size_t(std::max(o.NumAO, 0)) * (o.MOIsUHF ? 2 : 1);
+        if (o.MOCoef.size() != rows || o.MOEnergy.size() != rows || o.MOSymmetry.size() != rows)
+            return "MOPAC orbitals do not fit their count";
+        size_t aos = 0;
+        for (int r : o.MOAtomAORows) aos += size_t(r);
+        if (o.MOAtomAORows.size() != size_t(s.Mol.MaxAtmNum)) return "MOPAC AO rows do not fit the model";
+        for (const auto& row : o.MOCoef)
+            if (row.size() != aos) return "a MOPAC orbital does not fit its AO rows";
+    }
     return "";
 }
 

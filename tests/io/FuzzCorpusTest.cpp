@@ -74,6 +74,8 @@ const std::pair<const char*, vxfuzz::Road> kRoads[] = {
     {"punch_groups", vxfuzz::Road::PunchGroups},
     {"irc", vxfuzz::Road::Irc},
     {"md", vxfuzz::Road::Md},
+    {"mopac_output", vxfuzz::Road::MopacOutput},
+    {"mopac_force", vxfuzz::Road::MopacForce},
 };
 
 TEST(FuzzCorpus, ReaderRoads) {
