@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "fmo/FmoOutputLoader.h"
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
 #include "io/UserSubstituents.h"
@@ -16,6 +17,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     // The load dispatch reaches the output readers of the gamess area through these.
     Load.Outputs.LoadGAMESS = &LoadGAMESS;
     Load.Outputs.LoadGaussian = &LoadGaussian;
+    // The GAMESS output loader hands FMO outputs to the FMO output reader.
+    Gamess.FmoOutputReader = &LoadFmoFromGamessOutput;
     // The edits that reload or merge a PDB file reach the loaders through these.
     Modes.Loaders.LoadPDB = LoadPDB;
     Modes.Loaders.MergeSecondPdb = MergeSecondPdb;

@@ -51,6 +51,7 @@
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "fmo/FmoInputParser.h"
+#include "fmo/FmoOutputLoader.h"
 #include "gamess/GamessCube.h"
 #include "gamess/GamessCubeOrbitals.h"
 #include "gamess/GamessInputReader.h"
@@ -353,7 +354,7 @@ inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::
 // The reader roads behind a fuzz target each.
 enum class Road {
     Xyz, Molfile, Mol2, Cif, Vcc, Cc, Tinker, TinkerJob, Simomm, UTChem, GamessOutput, GaussianOutput, GamessInput,
-    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md
+    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md, FmoOutput
 };
 
 namespace detail {
@@ -484,6 +485,7 @@ inline void RunRoad(vx::Session& s, Road road, const fs::path& input, const std:
             break;
         case Road::Irc: vx::LoadGamessIrcData(s); break;
         case Road::Md: vx::LoadGamessMdFile(s); break;
+        case Road::FmoOutput: vx::LoadGamessOutput4FMO(s); break;
     }
 }
 
@@ -505,6 +507,14 @@ inline std::string TableProblem(const vx::Session& s) {
             return "a normal mode does not fit the model";
     if (!v.VibIRIntensity.empty() && v.VibIRIntensity.size() != modes) return "IR intensities do not fit the modes";
     if (!v.VibRamanActivity.empty() && v.VibRamanActivity.size() != modes) return "Raman activities do not fit the modes";
+    const vx::FmoAnalysisData& f = s.FmoData;
+    const size_t n = size_t(std::max(f.PIEDANumFrag, 0));
+    if (f.PairTot.Rows() != n || f.PairQ.Rows() != n || f.PIEDAFragName.size() != n || f.FragDeltaQ.size() != n)
+        return "the FMO pair data does not fit its fragment count";
+    for (const auto& p : f.FragPCM)
+        if (p.size() != n) return "the FMO PCM terms do not fit the fragment count";
+    if (f.PANumFrag > 0 && (f.PAFragName.size() != size_t(f.PANumFrag) || f.PAMatrix[0].Rows() != size_t(f.PANumFrag)))
+        return "the partition analysis does not fit its segment count";
     return "";
 }
 

@@ -68,6 +68,7 @@ const std::pair<const char*, vxfuzz::Road> kRoads[] = {
     {"punch_groups", vxfuzz::Road::PunchGroups},
     {"irc", vxfuzz::Road::Irc},
     {"md", vxfuzz::Road::Md},
+    {"fmo_output", vxfuzz::Road::FmoOutput},
 };
 
 TEST(FuzzCorpus, ReaderRoads) {
