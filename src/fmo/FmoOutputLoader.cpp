@@ -139,7 +139,15 @@ void ReadFmoOutput(Session& s, const std::string& oldCaption) {
     GamessGeometry alt;
     const bool blocks = !geom.Steps.empty();
     if (!blocks) {
-        alt = ParseAllGamessGeom(lines, gamessUS, false, false, s.Set.onlySymUnique);
+        // The GAMESS geometry reader scans the whole output several times;
+        // an output without any of its block markers gives it nothing to read.
+        const bool markers = lm.First("COORDINATES OF ALL ATOMS ARE") != OutputLandmarks::npos ||
+                             lm.First("COORDINATES (BOHR)") != OutputLandmarks::npos ||
+                             lm.First("COORDINATES OF SYMMETRY UNIQUE ATOMS") != OutputLandmarks::npos;
+        if (markers)
+            alt = ParseAllGamessGeom(lines, gamessUS, false, false, s.Set.onlySymUnique);
+        else
+            alt.Notes.push_back("*** No \"COORDINATES OF ALL ATOMS\" Line");
         if (!alt.Error.empty()) return refuse(alt.Error);
     }
     const GamessGeometry steps = blocks ? StepsOf(geom) : alt;
