@@ -419,6 +419,14 @@ TEST(FmoOutputLoad, WaterTrimerWithoutDecomposition) {
     EXPECT_DOUBLE_EQ(d.PairdDV(1, 0), -0.00050765);
     EXPECT_DOUBLE_EQ(d.PairTot(1, 0), -4.981);
     EXPECT_TRUE(d.PairEnergiesInHartree);
+    // Saved in kcal/mol, as the decomposition tables are.
+    f.s.scripted().fileNames.push_back((f.home.path() / "trimer.out").string());
+    SavePIEDA1Click(f.s);
+    FmoLoad k;
+    k.LoadOutput(f.home.path() / "trimer.out");
+    EXPECT_FALSE(k.s.FmoData.PairEnergiesInHartree);
+    EXPECT_NEAR(k.s.FmoData.PairEEE(1, 0), -0.00743082 * FmoAnalysisData::kHartreeToKcal, 5e-4);
+    EXPECT_DOUBLE_EQ(k.s.FmoData.PairTot(1, 0), -4.981);
 
     // A Firefly copy: both warnings, the data as it was.
     StringList lines;
