@@ -57,6 +57,7 @@
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "fmo/FmoInputParser.h"
+#include "fmo/FmoOutputLoader.h"
 #include "gamess/GamessCube.h"
 #include "gamess/GamessCubeOrbitals.h"
 #include "gamess/GamessInputReader.h"
@@ -358,7 +359,8 @@ inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::
 // The reader roads behind a fuzz target each.
 enum class Road {
     Xyz, Molfile, Mol2, Cif, Vcc, Cc, Tinker, TinkerJob, Simomm, UTChem, GamessOutput, GaussianOutput, GamessInput,
-    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md, MopacOutput, MopacForce
+    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md, MopacOutput, MopacForce,
+    FmoOutput
 };
 
 namespace detail {
@@ -494,6 +496,7 @@ inline void RunRoad(vx::Session& s, Road road, const fs::path& input, const std:
             answer({input.string()});
             vx::LoadMOPACOutput4NormalMode(s);
             break;
+        case Road::FmoOutput: vx::LoadGamessOutput4FMO(s); break;
     }
 }
 
@@ -525,6 +528,14 @@ inline std::string TableProblem(const vx::Session& s) {
         for (const auto& row : o.MOCoef)
             if (row.size() != aos) return "a MOPAC orbital does not fit its AO rows";
     }
+    const vx::FmoAnalysisData& f = s.FmoData;
+    const size_t n = size_t(std::max(f.PIEDANumFrag, 0));
+    if (f.PairTot.Rows() != n || f.PairQ.Rows() != n || f.PIEDAFragName.size() != n || f.FragDeltaQ.size() != n)
+        return "the FMO pair data does not fit its fragment count";
+    for (const auto& p : f.FragPCM)
+        if (p.size() != n) return "the FMO PCM terms do not fit the fragment count";
+    if (f.PANumFrag > 0 && (f.PAFragName.size() != size_t(f.PANumFrag) || f.PAMatrix[0].Rows() != size_t(f.PANumFrag)))
+        return "the partition analysis does not fit its segment count";
     return "";
 }
 

@@ -76,6 +76,7 @@ const std::pair<const char*, vxfuzz::Road> kRoads[] = {
     {"md", vxfuzz::Road::Md},
     {"mopac_output", vxfuzz::Road::MopacOutput},
     {"mopac_force", vxfuzz::Road::MopacForce},
+    {"fmo_output", vxfuzz::Road::FmoOutput},
 };
 
 TEST(FuzzCorpus, ReaderRoads) {
