@@ -63,6 +63,7 @@
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "fmo/FmoInputParser.h"
+#include "fmo/FmoOutputLoader.h"
 #include "gamess/GamessCube.h"
 #include "gamess/GamessCubeOrbitals.h"
 #include "gamess/GamessInputReader.h"
@@ -83,6 +84,7 @@
 #include "model/Connectivity.h"
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
+#include "results/MopacOutput.h"
 
 namespace vxfuzz {
 
@@ -363,7 +365,8 @@ inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::
 // The reader roads behind a fuzz target each.
 enum class Road {
     Xyz, Molfile, Mol2, Cif, Vcc, Cc, Tinker, TinkerJob, Simomm, UTChem, GamessOutput, GaussianOutput, GamessInput,
-    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md
+    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md, MopacOutput, MopacForce,
+    FmoOutput
 };
 
 namespace detail {
@@ -494,6 +497,12 @@ inline void RunRoad(vx::Session& s, Road road, const fs::path& input, const std:
             break;
         case Road::Irc: vx::LoadGamessIrcData(s); break;
         case Road::Md: vx::LoadGamessMdFile(s); break;
+        case Road::MopacOutput: vx::LoadMOPACOutput4OptGeometry(s); break;
+        case Road::MopacForce:
+            answer({input.string()});
+            vx::LoadMOPACOutput4NormalMode(s);
+            break;
+        case Road::FmoOutput: vx::LoadGamessOutput4FMO(s); break;
     }
 }
 
@@ -515,6 +524,24 @@ inline std::string TableProblem(const vx::Session& s) {
             return "a normal mode does not fit the model";
     if (!v.VibIRIntensity.empty() && v.VibIRIntensity.size() != modes) return "IR intensities do not fit the modes";
     if (!v.VibRamanActivity.empty() && v.VibRamanActivity.size() != modes) return "Raman activities do not fit the modes";
+    if (o.MOBetaSelected) {
+        const size_t rows = size_t(std::max(o.NumAO, 0)) * (o.MOIsUHF ? 2 : 1);
+        if (o.MOCoef.size() != rows || o.MOEnergy.size() != rows || o.MOSymmetry.size() != rows)
+            return "MOPAC orbitals do not fit their count";
+        size_t aos = 0;
+        for (int r : o.MOAtomAORows) aos += size_t(r);
+        if (o.MOAtomAORows.size() != size_t(s.Mol.MaxAtmNum)) return "MOPAC AO rows do not fit the model";
+        for (const auto& row : o.MOCoef)
+            if (row.size() != aos) return "a MOPAC orbital does not fit its AO rows";
+    }
+    const vx::FmoAnalysisData& f = s.FmoData;
+    const size_t n = size_t(std::max(f.PIEDANumFrag, 0));
+    if (f.PairTot.Rows() != n || f.PairQ.Rows() != n || f.PIEDAFragName.size() != n || f.FragDeltaQ.size() != n)
+        return "the FMO pair data does not fit its fragment count";
+    for (const auto& p : f.FragPCM)
+        if (p.size() != n) return "the FMO PCM terms do not fit the fragment count";
+    if (f.PANumFrag > 0 && (f.PAFragName.size() != size_t(f.PANumFrag) || f.PAMatrix[0].Rows() != size_t(f.PANumFrag)))
+        return "the partition analysis does not fit its segment count";
     return "";
 }
 

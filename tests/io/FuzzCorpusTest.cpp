@@ -86,6 +86,9 @@ const std::pair<const char*, vxfuzz::Road> kRoads[] = {
     {"punch_groups", vxfuzz::Road::PunchGroups},
     {"irc", vxfuzz::Road::Irc},
     {"md", vxfuzz::Road::Md},
+    {"mopac_output", vxfuzz::Road::MopacOutput},
+    {"mopac_force", vxfuzz::Road::MopacForce},
+    {"fmo_output", vxfuzz::Road::FmoOutput},
 };
 
 TEST(FuzzCorpus, ReaderRoads) {
