@@ -211,20 +211,16 @@ int SemiEmpAOCount(std::string_view method, std::string_view symbol) {
     return 4;
 }
 
-bool EvaluateSemiEmpiricalMO(OrbitalState& o, const Molecule& mol, int row, int gridLimit, int pointsPerAngstrom,
-                             Log& log, int threads) {
+bool SemiEmpAtomsFit(const OrbitalState& o, const Molecule& mol, Log& log, std::vector<std::string>& elements) {
     const std::string& method = o.MOBasisName;
-    if (gridLimit < 1 || pointsPerAngstrom < 1) {
-        log.Add("Orbital grid: Grid Limit and Grid Points per Angstrom must be 1 or more.");
-        return false;
-    }
     if (!IsSemiEmpiricalMethod(method)) {
         log.Add("Orbital grid: \"" + method + "\" is not MNDO, AM1, PM3 or PM6.");
         return false;
     }
     const int atoms = GridAtomCount(mol);
     // Elements without parameters, each named once; the AO columns the atoms take.
-    std::vector<std::string> refused, elements;
+    std::vector<std::string> refused;
+    elements.clear();
     int columns = 0, real = 0;
     for (int i = 0; i < atoms; ++i) {
         const std::string& sym = mol.AtomElement[size_t(i)];
@@ -253,6 +249,20 @@ bool EvaluateSemiEmpiricalMO(OrbitalState& o, const Molecule& mol, int row, int 
                 std::to_string(o.NumAO) + ".");
         return false;
     }
+    return true;
+}
+
+bool EvaluateSemiEmpiricalMO(OrbitalState& o, const Molecule& mol, int row, int gridLimit, int pointsPerAngstrom,
+                             Log& log, int threads) {
+    const std::string& method = o.MOBasisName;
+    if (gridLimit < 1 || pointsPerAngstrom < 1) {
+        log.Add("Orbital grid: Grid Limit and Grid Points per Angstrom must be 1 or more.");
+        return false;
+    }
+    std::vector<std::string> elements;
+    if (!SemiEmpAtomsFit(o, mol, log, elements)) return false;
+    const int atoms = GridAtomCount(mol);
+    const int columns = o.NumAO;
     if (row < 0 || size_t(row) >= o.MOCoef.size() || o.MOCoef[size_t(row)].size() < size_t(columns)) {
         log.Add("Orbital grid: there is no orbital in row " + std::to_string(row + 1) + " of " +
                 std::to_string(o.MOCoef.size()) + ".");

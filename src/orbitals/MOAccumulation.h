@@ -86,6 +86,12 @@ void AddSemiEmpMOPM6SPD(MOAccumulation& a, int atom);
 // dummy atom, 1 for "H", 9 for a PM6 atom of the d list, else 4.
 int SemiEmpAOCount(std::string_view method, std::string_view symbol);
 
+// The atoms' side of a semi-empirical evaluation: the method is one of the
+// four, there is a real atom, every element has parameters under the method
+// and the atoms take NumAO coefficients; otherwise worksheet lines and false.
+// `elements` receives the canonical symbols present, each once.
+bool SemiEmpAtomsFit(const OrbitalState& o, const Molecule& mol, Log& log, std::vector<std::string>& elements);
+
 // Grid boxes above this many points are refused.
 inline constexpr int64_t kMaxGridPoints = 200'000'000;
 

@@ -99,6 +99,12 @@ struct OrbitalState {
     // and the orbital list position it started on.
     std::optional<CubeMOViewerForm> Form31;
     int NumOccupiedMO = 0;
+    // The occupied beta orbitals of an unrestricted set (the density sums
+    // NumOccupiedMO alpha rows and these beta rows); the number of the
+    // orbital in row 0 of MOCoef (a listing that starts later cannot give
+    // the density).
+    int NumOccupiedBetaMO = 0;
+    int MOFirstListed = 1;
     int CrossSectionMO = 0;
 
     // The MO level diagrams: the energies (Hartree) of the alpha and the beta
