@@ -44,6 +44,10 @@ uint8_t OddAxes(AOKind k) {
         case AOKind::Dxz: return kAxisX | kAxisZ;
         case AOKind::Dyz: return kAxisY | kAxisZ;
         case AOKind::Dxy: return kAxisX | kAxisY;
+        case AOKind::Fxxx: case AOKind::Fyyx: case AOKind::Fzzx: return kAxisX;
+        case AOKind::Fyyy: case AOKind::Fxxy: case AOKind::Fzzy: return kAxisY;
+        case AOKind::Fzzz: case AOKind::Fxxz: case AOKind::Fyyz: return kAxisZ;
+        case AOKind::Fxyz: return kAxisX | kAxisY | kAxisZ;
         default: return 0;
     }
 }
@@ -55,6 +59,9 @@ uint8_t VanishAxes(AOKind k) {
         case AOKind::Dxx: return kAxisX;
         case AOKind::Dyy: return kAxisY;
         case AOKind::Dzz: return kAxisZ;
+        case AOKind::Fxxy: case AOKind::Fxxz: return kAxisX;
+        case AOKind::Fyyx: case AOKind::Fyyz: return kAxisY;
+        case AOKind::Fzzx: case AOKind::Fzzy: return kAxisZ;
         default: return 0;
     }
 }
@@ -211,42 +218,54 @@ int SemiEmpAOCount(std::string_view method, std::string_view symbol) {
     return 4;
 }
 
-bool SemiEmpAtomsFit(const OrbitalState& o, const Molecule& mol, Log& log, std::vector<std::string>& elements) {
-    const std::string& method = o.MOBasisName;
-    if (!IsSemiEmpiricalMethod(method)) {
-        log.Add("Orbital grid: \"" + method + "\" is not MNDO, AM1, PM3 or PM6.");
-        return false;
-    }
+SemiEmpAtoms CountSemiEmpAtoms(std::string_view method, const Molecule& mol) {
+    SemiEmpAtoms c;
+    std::vector<std::string> refused;  // symbols without parameters, each named once
     const int atoms = GridAtomCount(mol);
-    // Elements without parameters, each named once; the AO columns the atoms take.
-    std::vector<std::string> refused;
-    elements.clear();
-    int columns = 0, real = 0;
     for (int i = 0; i < atoms; ++i) {
         const std::string& sym = mol.AtomElement[size_t(i)];
         if (sym == "Du") continue;
-        ++real;
-        columns += SemiEmpAOCount(method, sym);
+        ++c.Real;
+        c.Columns += SemiEmpAOCount(method, sym);
         const std::string el = CanonicalElement(sym);
         const bool covered = !el.empty() &&
                              int(SemiEmpAOs(method, el).size()) == SemiEmpAOCount(method, sym);
         if (!covered) {
             if (std::find(refused.begin(), refused.end(), sym) == refused.end()) refused.push_back(sym);
-        } else if (std::find(elements.begin(), elements.end(), el) == elements.end()) {
-            elements.push_back(el);
+        } else if (std::find(c.Elements.begin(), c.Elements.end(), el) == c.Elements.end()) {
+            c.Elements.push_back(el);
         }
     }
-    if (real == 0) {
+    for (const std::string& sym : refused)
+        c.Refusals.push_back("Orbital grid: no " + std::string(method) + " parameters for " + sym + ".");
+    return c;
+}
+
+bool AcceptMOEvaluation(const OrbitalState& o, const Molecule& mol, int row, int realAtoms,
+                        std::span<const std::string> refusals, int columns, const GridParams& params, GridBox& box,
+                        Log& log) {
+    if (realAtoms == 0) {
         log.Add("Orbital grid: there is no atom.");
         return false;
     }
-    if (!refused.empty()) {
-        for (const std::string& sym : refused) log.Add("Orbital grid: no " + method + " parameters for " + sym + ".");
+    if (!refusals.empty()) {
+        for (const std::string& line : refusals) log.Add(line);
         return false;
     }
     if (columns != o.NumAO) {
         log.Add("Orbital grid: the atoms take " + std::to_string(columns) + " orbital coefficients, the orbitals have " +
                 std::to_string(o.NumAO) + ".");
+        return false;
+    }
+    if (row < 0 || size_t(row) >= o.MOCoef.size() || o.MOCoef[size_t(row)].size() < size_t(columns)) {
+        log.Add("Orbital grid: there is no orbital in row " + std::to_string(row + 1) + " of " +
+                std::to_string(o.MOCoef.size()) + ".");
+        return false;
+    }
+    LayGridBox(box, mol, params);
+    if (box.Points() > kMaxGridPoints) {
+        log.Add("Orbital grid: a box of " + std::to_string(box.Points()) +
+                " points is too large; reduce Grid Points per Angstrom or Grid Limit.");
         return false;
     }
     return true;
@@ -259,23 +278,17 @@ bool EvaluateSemiEmpiricalMO(OrbitalState& o, const Molecule& mol, int row, int 
         log.Add("Orbital grid: Grid Limit and Grid Points per Angstrom must be 1 or more.");
         return false;
     }
-    std::vector<std::string> elements;
-    if (!SemiEmpAtomsFit(o, mol, log, elements)) return false;
-    const int atoms = GridAtomCount(mol);
-    const int columns = o.NumAO;
-    if (row < 0 || size_t(row) >= o.MOCoef.size() || o.MOCoef[size_t(row)].size() < size_t(columns)) {
-        log.Add("Orbital grid: there is no orbital in row " + std::to_string(row + 1) + " of " +
-                std::to_string(o.MOCoef.size()) + ".");
+    if (!IsSemiEmpiricalMethod(method)) {
+        log.Add("Orbital grid: \"" + method + "\" is not MNDO, AM1, PM3 or PM6.");
         return false;
     }
+    const int atoms = GridAtomCount(mol);
+    const SemiEmpAtoms counted = CountSemiEmpAtoms(method, mol);
+    const std::vector<std::string>& elements = counted.Elements;
     const GridParams params = MakeGridParams(gridLimit, pointsPerAngstrom);
     GridBox box;
-    LayGridBox(box, mol, params);
-    if (box.Points() > kMaxGridPoints) {
-        log.Add("Orbital grid: a box of " + std::to_string(box.Points()) +
-                " points is too large; reduce Grid Points per Angstrom or Grid Limit.");
+    if (!AcceptMOEvaluation(o, mol, row, counted.Real, counted.Refusals, counted.Columns, params, box, log))
         return false;
-    }
 
     // Tables, box, accumulation.
     o.Grid = params;

@@ -38,9 +38,9 @@ struct AOTerm {
 };
 AOTerm MakeAOTerm(AOKind kind, const TGridBoxArray& table, double coef);
 
-// One atom's share: its grid point and its AO terms in column order (29 for
-// an STO-3G atom of yttrium to xenon, the most of any basis walked here).
-inline constexpr int kMaxAOTerms = 29;
+// One atom's share: its grid point and its AO terms in column order (49 for
+// a MINI atom of thallium to radon, the most of any basis walked here).
+inline constexpr int kMaxAOTerms = 49;
 struct AtomShare {
     int IX = 0, IY = 0, IZ = 0;
     int Count = 0;
@@ -86,14 +86,26 @@ void AddSemiEmpMOPM6SPD(MOAccumulation& a, int atom);
 // dummy atom, 1 for "H", 9 for a PM6 atom of the d list, else 4.
 int SemiEmpAOCount(std::string_view method, std::string_view symbol);
 
-// The atoms' side of a semi-empirical evaluation: the method is one of the
-// four, there is a real atom, every element has parameters under the method
-// and the atoms take NumAO coefficients; otherwise worksheet lines and false.
-// `elements` receives the canonical symbols present, each once.
-bool SemiEmpAtomsFit(const OrbitalState& o, const Molecule& mol, Log& log, std::vector<std::string>& elements);
-
 // Grid boxes above this many points are refused.
 inline constexpr int64_t kMaxGridPoints = 200'000'000;
+
+// The atoms of a semi-empirical evaluation: the real atoms (dummies left
+// out), the coefficient columns they take, the canonical symbols present
+// with parameters (each once) and one refusal line per symbol without them.
+struct SemiEmpAtoms {
+    int Real = 0, Columns = 0;
+    std::vector<std::string> Elements, Refusals;
+};
+SemiEmpAtoms CountSemiEmpAtoms(std::string_view method, const Molecule& mol);
+
+// The refusals every MO evaluation makes once it has counted its atoms: no
+// real atom, symbols without a basis (`refusals`, one worksheet line each),
+// atoms that do not take NumAO coefficients, a row outside MOCoef, or a box
+// above kMaxGridPoints. Writes the lines of the first that applies and
+// returns false; otherwise lays `box` for `params` and returns true.
+bool AcceptMOEvaluation(const OrbitalState& o, const Molecule& mol, int row, int realAtoms,
+                        std::span<const std::string> refusals, int columns, const GridParams& params, GridBox& box,
+                        Log& log);
 
 // The MO evaluation of the orbital viewer for a semi-empirical method: the
 // AO tables of the atoms' elements, the box, and orbital `row` of MOCoef

@@ -154,8 +154,15 @@ bool EvaluateSemiEmpiricalDensity(OrbitalState& o, const Molecule& mol, Log& log
         log.Add("the output lists orbitals from #" + std::to_string(o.MOFirstListed) + "; run with ALLVEC");
         return false;
     }
-    std::vector<std::string> elements;
-    if (!SemiEmpAtomsFit(o, mol, log, elements)) return false;
+    const std::string& method = o.MOBasisName;
+    if (!IsSemiEmpiricalMethod(method)) {
+        log.Add("Orbital grid: \"" + method + "\" is not MNDO, AM1, PM3 or PM6.");
+        return false;
+    }
+    const SemiEmpAtoms counted = CountSemiEmpAtoms(method, mol);
+    GridBox box;
+    if (!AcceptMOEvaluation(o, mol, 0, counted.Real, counted.Refusals, counted.Columns, params, box, log))
+        return false;
 
     // The occupied rows: alpha from 0, beta from NumAO for unrestricted orbitals.
     std::vector<int> rows;
@@ -173,18 +180,10 @@ bool EvaluateSemiEmpiricalDensity(OrbitalState& o, const Molecule& mol, Log& log
                 " occupied orbitals; the loaded set has " + std::to_string(o.MOCoef.size()) + " rows.");
         return false;
     }
-    GridBox box;
-    LayGridBox(box, mol, params);
-    if (box.Points() > kMaxGridPoints) {
-        log.Add("Orbital grid: a box of " + std::to_string(box.Points()) +
-                " points is too large; reduce Grid Points per Angstrom or Grid Limit.");
-        return false;
-    }
 
-    const std::string& method = o.MOBasisName;
     const TableGrid tg{method, params.GridPointsPerAxis, params.GridStep};
     o.Tables.KeepOnly(method, tg.M, tg.H);
-    BuildSemiEmpTables(o.Tables, tg, elements);
+    BuildSemiEmpTables(o.Tables, tg, counted.Elements);
     SetupElDensGridBox(o, mol);
 
     // Each AO column weighted by the sum of 2 c^2 over the occupied rows.
