@@ -117,11 +117,8 @@ struct OrbitalState {
     std::optional<CubeMOViewerForm> Form31;
     int NumOccupiedMO = 0;
     // The occupied beta orbitals of an unrestricted set (the density sums
-    // NumOccupiedMO alpha rows and these beta rows); the number of the
-    // orbital in row 0 of MOCoef (a listing that starts later cannot give
-    // the density).
+    // NumOccupiedMO alpha rows and these beta rows).
     int NumOccupiedBetaMO = 0;
-    int MOFirstListed = 1;
     int CrossSectionMO = 0;
 
     // The MO level diagrams: the energies (Hartree) of the alpha and the beta

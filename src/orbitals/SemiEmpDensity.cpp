@@ -150,8 +150,9 @@ bool EvaluateSemiEmpiricalDensity(OrbitalState& o, const Molecule& mol, Log& log
         log.Add("Orbital grid: no grid is chosen yet; calculate an MO lobe first.");
         return false;
     }
-    if (o.MOFirstListed != 1) {
-        log.Add("the output lists orbitals from #" + std::to_string(o.MOFirstListed) + "; run with ALLVEC");
+    // A MOPAC listing that starts above orbital 1 lacks occupied rows.
+    if (o.MOBetaSelected && o.MOBetaRowOffset != 1) {
+        log.Add("the output lists orbitals from #" + std::to_string(o.MOBetaRowOffset) + "; run with ALLVEC");
         return false;
     }
     const std::string& method = o.MOBasisName;

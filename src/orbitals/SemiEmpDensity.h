@@ -60,7 +60,7 @@ void AccumulateDensityShares(BoxGrid& box, int m, std::span<const DensityShare> 
 // and the beta rows NumAO to NumAO + NumOccupiedBetaMO - 1, each with
 // occupation 1 (weighted 2 here and halved by the copy). Refused with
 // worksheet lines, leaving `o` as it was, when no grid was chosen, the
-// orbitals were listed from an orbital other than the first, the atoms do
+// orbitals are a MOPAC listing from an orbital other than the first, the atoms do
 // not fit the method (AcceptMOEvaluation, with row 0), an occupied row is
 // missing or the box would be too large.
 bool EvaluateSemiEmpiricalDensity(OrbitalState& o, const Molecule& mol, Log& log, int threads = 0);

@@ -213,7 +213,7 @@ TEST(SemiEmpDensity, RefusalsLeaveTheCubeGridAsItWas) {
         std::function<void(OrbitalState&)> change;
         const char* line;
     } cases[] = {
-        {"listing from #3", [](OrbitalState& o) { o.MOFirstListed = 3; },
+        {"listing from #3", [](OrbitalState& o) { o.MOBetaSelected = true; o.MOBetaRowOffset = 3; },
          "the output lists orbitals from #3; run with ALLVEC"},
         {"no grid", [](OrbitalState& o) { o.Grid = {}; }, "Orbital grid: no grid is chosen yet; calculate an MO lobe first."},
         {"columns", [](OrbitalState& o) { o.NumAO = 5; },
