@@ -22,7 +22,6 @@ struct PanelActions {
     PanelAction Nucleotide = nullptr;  // Button1
     PanelAction Saccharide = nullptr;  // Button13
     PanelAction Skip = nullptr;        // Button14
-    PanelAction FindGroupMember = nullptr;  // Button3 "Find Group Member and Charge in Each Fragment"
     PanelAction MakeInput = nullptr;   // Button8
     PanelAction ManualDefineFP = nullptr;    // Button10, also a bond clicked in the view
     PanelAction ManualUndefineFP = nullptr;  // Button11
@@ -68,6 +67,16 @@ struct PanelProfile {
     bool NonBondedGroupOnlyInExpertMode;  // GroupBox10 shown only in expert mode
     const char* FragmentSizeCaption;      // RadioGroup2
     std::vector<std::string> FragmentSizes;
+    // The fragment definition: the check of fractioned bonds left inside one
+    // fragment, active fragments (flags, IACTFG and IACTAT lines, the atoms'
+    // fragments), the input options shown and the non-RHF fragment list
+    // filled after a definition, the per-residue INDAT entries, and the two
+    // lines of name counts before preloaded names apply.
+    bool IntrafragmentCheck;
+    bool ActiveFragments;
+    bool OptionsAfterDefinition;
+    bool ResidueIndat;
+    bool LogsNameCounts;
     PanelActions Actions;
 };
 
