@@ -3,6 +3,10 @@
 #include <filesystem>
 
 #include "common/Text.h"
+#include "fmo/FmoFiles.h"
+#include "fmo/ManualPoints.h"
+#include "fmo/FmoInputOptions.h"
+#include "fmo/FmoInputWriter.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -50,7 +54,16 @@ std::vector<PanelProfile> MakeProfiles() {
                     .DefineDomainWorkingLine = true, .NonBondedGroupOnlyInExpertMode = true,
                     .FragmentSizeCaption = " Fragment Size ",
                     .FragmentSizes = {"1 Residue per Fragment", "2 Residues per Fragment"}, .IntrafragmentCheck = false, .ActiveFragments = false, .OptionsAfterDefinition = false,
-                    .ResidueIndat = false, .LogsNameCounts = true, .Actions = {}});
+                    .ResidueIndat = false, .LogsNameCounts = true, .Actions = {},
+                    .ExpertBdaRules = false, .UnsupportedBdaText = ") is nsupported element for BDA.",
+                    .DefHeader = "FMO fragment definition file created by "});
+    for (PanelProfile& row : rows) {
+        AddManualPointActions(row.Actions);
+        AddFmoFileActions(row.Actions);
+    }
+    // The 5.5 panel's input options and its input writer.
+    rows[0].Options = FmoOptionRows55;
+    rows[0].Actions.MakeInput = MakeFmoInput;
     return rows;
 }
 
