@@ -4,6 +4,8 @@
 
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
+#include "results/GaussianModes.h"
+#include "results/NmrShielding.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -18,6 +20,9 @@ const CommandTable& Routines() {
         t.Add("LoadGaussianCube4MO", LoadGaussianCube4MO);
         t.Add("LoadGaussianCube4ElDens", LoadGaussianCube4ElDens);
         t.Add("LoadGaussianCube4ElPot", LoadGaussianCube4ElPot);
+        t.Add("LoadGaussianOutput4NormalMode", LoadGaussianOutput4NormalMode);
+        t.Add("LoadGamessOutput4NMRShielding", LoadGamessOutput4NMRShielding);
+        t.Add("LoadGaussianOutput4NMRShielding", LoadGaussianOutput4NMRShielding);
         return t;
     }();
     return table;

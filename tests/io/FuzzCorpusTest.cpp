@@ -68,6 +68,9 @@ const std::pair<const char*, vxfuzz::Road> kRoads[] = {
     {"punch_groups", vxfuzz::Road::PunchGroups},
     {"irc", vxfuzz::Road::Irc},
     {"md", vxfuzz::Road::Md},
+    {"gaussian_modes", vxfuzz::Road::GaussianModes},
+    {"gaussian_nmr", vxfuzz::Road::GaussianNmr},
+    {"gamess_nmr", vxfuzz::Road::GamessNmr},
 };
 
 TEST(FuzzCorpus, ReaderRoads) {
