@@ -200,7 +200,7 @@ void Direct(benchmark::State& state, Case& c, int atoms) {
     BoxGrid walk = c.o.MOBoxGrid;
     std::fill(walk.Values.begin(), walk.Values.end(), 0.0);
     const TableGrid tg{kSTO3GBasis, 80, 0.0625, 0};
-    MinimalBasisAccumulation acc{c.o.Tables, tg, c.o.Box, c.o.MOCoef[size_t(c.row)], {}, 0, {}, {}};
+    MinimalBasisAccumulation acc{c.o.Tables, tg, c.o.Box, c.o.MOCoef[size_t(c.row)], {}, 0, {}, {}, {}};
     for (const std::string& e : c.mol.AtomElement) acc.Elements.push_back(MinimalBasisElement(e));
     for (int a = 0; a < atoms; ++a) AddSTO3GAtom(acc, a);
     AccumulateAtomShares(walk, 80, acc.Shares);
@@ -226,7 +226,7 @@ void Walk(benchmark::State& state, Case& c, int atoms) {
         state.PauseTiming();
         std::fill(c.o.MOBoxGrid.Values.begin(), c.o.MOBoxGrid.Values.end(), 0.0);
         state.ResumeTiming();
-        MinimalBasisAccumulation acc{c.o.Tables, tg, c.o.Box, c.o.MOCoef[size_t(c.row)], {}, 0, {}, {}};
+        MinimalBasisAccumulation acc{c.o.Tables, tg, c.o.Box, c.o.MOCoef[size_t(c.row)], {}, 0, {}, {}, {}};
         for (const std::string& e : c.mol.AtomElement) acc.Elements.push_back(MinimalBasisElement(e));
         for (int a = 0; a < atoms; ++a) AddSTO3GAtom(acc, a);
         AccumulateAtomShares(c.o.MOBoxGrid, 80, acc.Shares, int(state.range(0)));

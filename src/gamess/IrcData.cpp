@@ -163,7 +163,6 @@ bool ParseIRCdata(Session& s) {
     const StringList& lines = t.IRCLines;
     const bool firefly = t.IRCLoadMode;
     const int n = m.MaxAtmNum;
-    const int bonds = m.BondCount;
     auto refuse = [&](const std::string& why) {
         s.log.Add("Warning: " + why);
         s.log.Add("The IRC points were not read; the IRC tables and point files are as they were.");
@@ -193,16 +192,7 @@ bool ParseIRCdata(Session& s) {
         if (!ReadIrcPacket(lines, heads[p], firefly, n, true, packet, why)) return refuse(why);
         got.IRCEnergy[p] = packet.Energy;
         got.IRCGradient[p] = packet.Gradient;
-        auto& length = got.IRCBondLength[p];
-        auto& angles = got.IRCBondAngles[p];
-        length.assign(size_t(bonds), 0.0);
-        angles[0].assign(size_t(bonds), 0.0);
-        angles[1].assign(size_t(bonds), 0.0);
-        for (int b = 0; b < bonds; ++b) {
-            const size_t i = size_t(m.BondList[0][size_t(b)] - 1), j = size_t(m.BondList[1][size_t(b)] - 1);
-            BondOrientation(packet.X[j] - packet.X[i], packet.Y[j] - packet.Y[i], packet.Z[j] - packet.Z[i],
-                            length[size_t(b)], angles[0][size_t(b)], angles[1][size_t(b)]);
-        }
+        MeasureBonds(m, packet.X, packet.Y, packet.Z, got.IRCBondLength[p], got.IRCBondAngles[p]);
         got.IRCX[p] = std::move(packet.X);
         got.IRCY[p] = std::move(packet.Y);
         got.IRCZ[p] = std::move(packet.Z);

@@ -63,4 +63,16 @@ void SetDipoleArrow(Session& s) {
     g.DipoleArrowWork3 = sc.DipoleOriginZ + g.DipoleZ;
 }
 
+void MeasureBonds(const Molecule& m, const std::vector<double>& x, const std::vector<double>& y,
+                  const std::vector<double>& z, std::vector<double>& length, std::array<std::vector<double>, 2>& angles) {
+    const size_t bonds = size_t(std::max(m.BondCount, 0));
+    length.resize(bonds);
+    angles[0].resize(bonds);
+    angles[1].resize(bonds);
+    for (size_t b = 0; b < bonds; ++b) {
+        const size_t i = size_t(m.BondList[0][b] - 1), j = size_t(m.BondList[1][b] - 1);
+        BondOrientation(x[j] - x[i], y[j] - y[i], z[j] - z[i], length[b], angles[0][b], angles[1][b]);
+    }
+}
+
 }  // namespace vx

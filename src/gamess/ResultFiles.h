@@ -2,14 +2,17 @@
 // What the result readers that write numbered sets of files share (the
 // optimisation steps in PDB/OptResults, the IRC points in PDB/IRCResults) and
 // the dipole arrow of a loaded dipole moment.
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Text.h"
 
 namespace vx {
 
+struct Molecule;
 struct Session;
 
 // The number in columns first..last (from 1) of a line, trimmed, "." as the
@@ -28,6 +31,11 @@ void SeriesRange(const StringList& list, double& hi, double& lo);
 // name a line. Only plain names count: a line holding a path cannot delete a
 // file elsewhere. Missing or locked files are skipped without a message.
 void DeleteListedFiles(const std::filesystem::path& folder, std::string_view listName);
+
+// The length and the two angles of every bond of the model's bond list at
+// one point of a path or trajectory (coordinates [atom]).
+void MeasureBonds(const Molecule& m, const std::vector<double>& x, const std::vector<double>& y,
+                  const std::vector<double>& z, std::vector<double>& length, std::array<std::vector<double>, 2>& angles);
 
 // Writes `lines` to `path` (CRLF); a failure is reported in the worksheet.
 // True when written.

@@ -44,6 +44,10 @@ uint8_t OddAxes(AOKind k) {
         case AOKind::Dxz: return kAxisX | kAxisZ;
         case AOKind::Dyz: return kAxisY | kAxisZ;
         case AOKind::Dxy: return kAxisX | kAxisY;
+        case AOKind::Fxxx: case AOKind::Fyyx: case AOKind::Fzzx: return kAxisX;
+        case AOKind::Fyyy: case AOKind::Fxxy: case AOKind::Fzzy: return kAxisY;
+        case AOKind::Fzzz: case AOKind::Fxxz: case AOKind::Fyyz: return kAxisZ;
+        case AOKind::Fxyz: return kAxisX | kAxisY | kAxisZ;
         default: return 0;
     }
 }
@@ -55,6 +59,9 @@ uint8_t VanishAxes(AOKind k) {
         case AOKind::Dxx: return kAxisX;
         case AOKind::Dyy: return kAxisY;
         case AOKind::Dzz: return kAxisZ;
+        case AOKind::Fxxy: case AOKind::Fxxz: return kAxisX;
+        case AOKind::Fyyx: case AOKind::Fyyz: return kAxisY;
+        case AOKind::Fzzx: case AOKind::Fzzy: return kAxisZ;
         default: return 0;
     }
 }
@@ -211,6 +218,36 @@ int SemiEmpAOCount(std::string_view method, std::string_view symbol) {
     return 4;
 }
 
+bool AcceptMOEvaluation(const OrbitalState& o, const Molecule& mol, int row, int realAtoms,
+                        std::span<const std::string> refusals, int columns, const GridParams& params, GridBox& box,
+                        Log& log) {
+    if (realAtoms == 0) {
+        log.Add("Orbital grid: there is no atom.");
+        return false;
+    }
+    if (!refusals.empty()) {
+        for (const std::string& line : refusals) log.Add(line);
+        return false;
+    }
+    if (columns != o.NumAO) {
+        log.Add("Orbital grid: the atoms take " + std::to_string(columns) + " orbital coefficients, the orbitals have " +
+                std::to_string(o.NumAO) + ".");
+        return false;
+    }
+    if (row < 0 || size_t(row) >= o.MOCoef.size() || o.MOCoef[size_t(row)].size() < size_t(columns)) {
+        log.Add("Orbital grid: there is no orbital in row " + std::to_string(row + 1) + " of " +
+                std::to_string(o.MOCoef.size()) + ".");
+        return false;
+    }
+    LayGridBox(box, mol, params);
+    if (box.Points() > kMaxGridPoints) {
+        log.Add("Orbital grid: a box of " + std::to_string(box.Points()) +
+                " points is too large; reduce Grid Points per Angstrom or Grid Limit.");
+        return false;
+    }
+    return true;
+}
+
 bool EvaluateSemiEmpiricalMO(OrbitalState& o, const Molecule& mol, int row, int gridLimit, int pointsPerAngstrom,
                              Log& log, int threads) {
     const std::string& method = o.MOBasisName;
@@ -240,32 +277,11 @@ bool EvaluateSemiEmpiricalMO(OrbitalState& o, const Molecule& mol, int row, int 
             elements.push_back(el);
         }
     }
-    if (real == 0) {
-        log.Add("Orbital grid: there is no atom.");
-        return false;
-    }
-    if (!refused.empty()) {
-        for (const std::string& sym : refused) log.Add("Orbital grid: no " + method + " parameters for " + sym + ".");
-        return false;
-    }
-    if (columns != o.NumAO) {
-        log.Add("Orbital grid: the atoms take " + std::to_string(columns) + " orbital coefficients, the orbitals have " +
-                std::to_string(o.NumAO) + ".");
-        return false;
-    }
-    if (row < 0 || size_t(row) >= o.MOCoef.size() || o.MOCoef[size_t(row)].size() < size_t(columns)) {
-        log.Add("Orbital grid: there is no orbital in row " + std::to_string(row + 1) + " of " +
-                std::to_string(o.MOCoef.size()) + ".");
-        return false;
-    }
+    std::vector<std::string> lines;
+    for (const std::string& sym : refused) lines.push_back("Orbital grid: no " + method + " parameters for " + sym + ".");
     const GridParams params = MakeGridParams(gridLimit, pointsPerAngstrom);
     GridBox box;
-    LayGridBox(box, mol, params);
-    if (box.Points() > kMaxGridPoints) {
-        log.Add("Orbital grid: a box of " + std::to_string(box.Points()) +
-                " points is too large; reduce Grid Points per Angstrom or Grid Limit.");
-        return false;
-    }
+    if (!AcceptMOEvaluation(o, mol, row, real, lines, columns, params, box, log)) return false;
 
     // Tables, box, accumulation.
     o.Grid = params;

@@ -38,9 +38,9 @@ struct AOTerm {
 };
 AOTerm MakeAOTerm(AOKind kind, const TGridBoxArray& table, double coef);
 
-// One atom's share: its grid point and its AO terms in column order (29 for
-// an STO-3G atom of yttrium to xenon, the most of any basis walked here).
-inline constexpr int kMaxAOTerms = 29;
+// One atom's share: its grid point and its AO terms in column order (49 for
+// a MINI atom of thallium to radon, the most of any basis walked here).
+inline constexpr int kMaxAOTerms = 49;
 struct AtomShare {
     int IX = 0, IY = 0, IZ = 0;
     int Count = 0;
@@ -88,6 +88,15 @@ int SemiEmpAOCount(std::string_view method, std::string_view symbol);
 
 // Grid boxes above this many points are refused.
 inline constexpr int64_t kMaxGridPoints = 200'000'000;
+
+// The refusals every MO evaluation makes once it has counted its atoms: no
+// real atom, symbols without a basis (`refusals`, one worksheet line each),
+// atoms that do not take NumAO coefficients, a row outside MOCoef, or a box
+// above kMaxGridPoints. Writes the lines of the first that applies and
+// returns false; otherwise lays `box` for `params` and returns true.
+bool AcceptMOEvaluation(const OrbitalState& o, const Molecule& mol, int row, int realAtoms,
+                        std::span<const std::string> refusals, int columns, const GridParams& params, GridBox& box,
+                        Log& log);
 
 // The MO evaluation of the orbital viewer for a semi-empirical method: the
 // AO tables of the atoms' elements, the box, and orbital `row` of MOCoef

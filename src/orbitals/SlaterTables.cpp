@@ -199,6 +199,7 @@ void FillShell(AOTables& t, const TableGrid& g, std::string_view element, const 
                             case AOKind::Dxx: v *= x * x; break;
                             case AOKind::Dyy: v *= y * y; break;
                             case AOKind::Dzz: v *= z * z; break;
+                            default: break;  // no Slater f
                         }
                         tables[a].Values[row + size_t(k)] = v * e;
                     }
@@ -310,6 +311,7 @@ double SlaterNormalisation(AOKind kind, int n, double zeta) {
         case AOKind::Dx2y2: angular = 15.0 / 4; break;
         case AOKind::Dz2: angular = 5.0 / 4; break;
         case AOKind::Dxx: case AOKind::Dyy: case AOKind::Dzz: angular = 5; break;
+        default: break;  // no Slater f
     }
     return std::sqrt(radial * angular / (4 * std::numbers::pi));
 }
@@ -331,6 +333,7 @@ double SlaterValue(AOKind kind, int n, double zeta, double norm, double x, doubl
         case AOKind::Dxx: v *= x * x; break;
         case AOKind::Dyy: v *= y * y; break;
         case AOKind::Dzz: v *= z * z; break;
+        default: break;  // no Slater f
     }
     return v * std::exp(-zeta * r);
 }

@@ -26,8 +26,13 @@ inline constexpr double kBohrInAngstrom = 0.529177249;
 
 // The AOs of one atom in the column order of the orbital coefficients: the
 // semi-empirical d are the five real functions, the minimal bases' d the six
-// Cartesian ones xx, yy, zz, xy, xz, yz (Dxy, Dxz, Dyz serving both).
-enum class AOKind : uint8_t { S, Px, Py, Pz, Dx2y2, Dxz, Dz2, Dyz, Dxy, Dxx, Dyy, Dzz };
+// Cartesian ones xx, yy, zz, xy, xz, yz (Dxy, Dxz, Dyz serving both); the
+// minimal bases' f the ten Cartesian ones xxx, yyy, zzz, xxy, xxz, yyx, yyz,
+// zzx, zzy, xyz.
+enum class AOKind : uint8_t {
+    S, Px, Py, Pz, Dx2y2, Dxz, Dz2, Dyz, Dxy, Dxx, Dyy, Dzz,
+    Fxxx, Fyyy, Fzzz, Fxxy, Fxxz, Fyyx, Fyyz, Fzzx, Fzzy, Fxyz
+};
 
 // One octant table: M^3 values, [i][j][k] with k fastest.
 struct TGridBoxArray {

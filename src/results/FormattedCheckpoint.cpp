@@ -205,19 +205,6 @@ int SectionInteger(const Checkpoint& c, size_t k, std::string_view name) {
     return CountField(c.Lines[k + 1], k + 1, 3, 12, Quoted(name));
 }
 
-// The bond lengths and angles of one point over the model's bonds.
-void MeasureBonds(const Molecule& m, const std::vector<double>& x, const std::vector<double>& y,
-                  const std::vector<double>& z, std::vector<double>& length, std::array<std::vector<double>, 2>& angles) {
-    const size_t bonds = size_t(std::max(m.BondCount, 0));
-    length.resize(bonds);
-    angles[0].resize(bonds);
-    angles[1].resize(bonds);
-    for (size_t b = 0; b < bonds; ++b) {
-        const size_t i = size_t(m.BondList[0][b] - 1), j = size_t(m.BondList[1][b] - 1);
-        BondOrientation(x[j] - x[i], y[j] - y[i], z[j] - z[i], length[b], angles[0][b], angles[1][b]);
-    }
-}
-
 std::string_view AtomsWord(size_t n) { return n == 1 ? "atom" : "atoms"; }
 
 // The atoms of one point: symbols and its coordinates.

@@ -154,6 +154,22 @@ inline const char* kGoodModel =
     "CONECT   10    9\n"
     "END\n";
 
+// A fresh home folder in `dir`, the good model and the fuzz bytes as `input`;
+// false when the files could not be written (nothing to test then).
+inline bool WriteGoodModelAndInput(const fs::path& dir, const fs::path& input, const uint8_t* data, size_t size) {
+    fs::remove_all(dir / "home");
+    fs::create_directories(dir / "home");
+    return vx::WriteWholeFileAtomic(dir / "good.pdb", kGoodModel) &&
+           vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size));
+}
+
+// Loads the good model written by WriteGoodModelAndInput; false when it did not load.
+inline bool LoadGoodModel(vx::Session& s, const fs::path& dir) {
+    s.Load.CurrentFileName = (dir / "good.pdb").string();
+    vx::SelectLoadEngine(s);
+    return s.Mol.MaxAtmNum == 10;
+}
+
 inline std::string RunPdbInput(const uint8_t* data, size_t size, const fs::path& dir) {
     fs::create_directories(dir / "home");
     const fs::path good = dir / "good.pdb", input = dir / "input.pdb";
@@ -182,16 +198,10 @@ inline std::string RunPdbInput(const uint8_t* data, size_t size, const fs::path&
 }
 
 inline std::string RunPesScanInput(const uint8_t* data, size_t size, const fs::path& dir) {
-    fs::remove_all(dir / "home");
-    fs::create_directories(dir / "home");
-    const fs::path good = dir / "good.pdb", input = dir / "input.out";
-    if (!vx::WriteWholeFileAtomic(good, kGoodModel) ||
-        !vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size)))
-        return "";
+    const fs::path input = dir / "input.out";
+    if (!WriteGoodModelAndInput(dir, input, data, size)) return "";
     vx::Session s{dir / "home"};
-    s.Load.CurrentFileName = good.string();
-    vx::SelectLoadEngine(s);
-    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
     const vx::Molecule before = s.Mol;
     const fs::path list = dir / "home" / "PDB" / "PESResults" / "PESResultsList.txt";
     s.Load.CurrentFileName = input.string();
@@ -232,16 +242,10 @@ inline std::string PathTablesProblem(const vx::Molecule& m, size_t points, const
 
 // `kind`: 0 geometry, 1 IRC, 2 trajectory.
 inline std::string RunCheckpointInput(const uint8_t* data, size_t size, const fs::path& dir, int kind) {
-    fs::remove_all(dir / "home");
-    fs::create_directories(dir / "home");
-    const fs::path good = dir / "good.pdb", input = dir / "input.fchk";
-    if (!vx::WriteWholeFileAtomic(good, kGoodModel) ||
-        !vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size)))
-        return "";
+    const fs::path input = dir / "input.fchk";
+    if (!WriteGoodModelAndInput(dir, input, data, size)) return "";
     vx::Session s{dir / "home"};
-    s.Load.CurrentFileName = good.string();
-    vx::SelectLoadEngine(s);
-    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
     const vx::Molecule before = s.Mol;
     const fs::path points = dir / "home" / "PDB" / "IRCResults";
     s.scripted().fileNames.push_back(input.string());
@@ -288,16 +292,10 @@ inline std::string RunFchkTrajectoryInput(const uint8_t* data, size_t size, cons
 
 // `kind`: 0 orbitals, 1 density, 2 potential.
 inline std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, int kind) {
-    fs::remove_all(dir / "home");
-    fs::create_directories(dir / "home");
-    const fs::path good = dir / "good.pdb", input = dir / "input.cube";
-    if (!vx::WriteWholeFileAtomic(good, kGoodModel) ||
-        !vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size)))
-        return "";
+    const fs::path input = dir / "input.cube";
+    if (!WriteGoodModelAndInput(dir, input, data, size)) return "";
     vx::Session s{dir / "home"};
-    s.Load.CurrentFileName = good.string();
-    vx::SelectLoadEngine(s);
-    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
     const vx::Molecule before = s.Mol;
     s.scripted().fileNames.push_back(input.string());
     if (kind == 0) vx::LoadGaussianCube4MO(s);
@@ -540,17 +538,13 @@ inline std::string TableProblem(const vx::Session& s) {
 }  // namespace detail
 
 inline std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs::path& dir) {
-    fs::remove_all(dir / "home");
     fs::remove_all(dir / "tinker");
-    fs::create_directories(dir / "home");
     fs::create_directories(dir / "tinker");
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const fs::path good = dir / "good.pdb", input = dir / detail::InputName(road);
-    if (!vx::WriteWholeFileAtomic(good, kGoodModel) || !vx::WriteWholeFileAtomic(input, text)) return "";
+    const fs::path input = dir / detail::InputName(road);
+    if (!WriteGoodModelAndInput(dir, input, data, size)) return "";
     vx::Session s{dir / "home"};
-    s.Load.CurrentFileName = good.string();
-    vx::SelectLoadEngine(s);
-    if (s.Mol.MaxAtmNum != 10) return "the good model did not load";
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
     const vx::Molecule before = s.Mol;
     const std::string caption = s.Load.MainCaption;
     const auto files = detail::Listing(dir / "home");

@@ -237,7 +237,7 @@ TEST(STO3GOrbital, MirrorImagesAndSigns) {
         GridBox box;
         EXPECT_TRUE(LayGridBox(box, mol, p));
         BoxGrid g = ZeroBoxGrid(box, p);
-        MinimalBasisAccumulation acc{tables, tg, box, coef, {}, 0, {}, {}};
+        MinimalBasisAccumulation acc{tables, tg, box, coef, {}, 0, {}, {}, {}};
         for (const std::string& e : mol.AtomElement) acc.Elements.push_back(MinimalBasisElement(e));
         for (int a = 0; a < mol.MaxAtmNum; ++a) AddSTO3GAtom(acc, a);
         AccumulateAtomShares(g, tg.M, acc.Shares, 1);
@@ -308,7 +308,7 @@ TEST(STO3GOrbital, ColumnsAndWorkSlots) {
         ASSERT_TRUE(LayGridBox(box, mol, p));
         std::vector<double> coef(80);
         for (size_t i = 0; i < coef.size(); ++i) coef[i] = double(i);
-        MinimalBasisAccumulation acc{tables, tg, box, coef, {}, 0, {}, {}};
+        MinimalBasisAccumulation acc{tables, tg, box, coef, {}, 0, {}, {}, {}};
         for (const auto& a : c.atoms) acc.Elements.push_back(MinimalBasisElement(std::get<0>(a)));
         for (int atom = 0; atom < mol.MaxAtmNum; ++atom) {
             const int first = c.firstColumns[size_t(atom)];
@@ -327,7 +327,7 @@ TEST(STO3GOrbital, ColumnsAndWorkSlots) {
         // Strontium, then scandium: slots 0-18 are scandium's, 35-38 still
         // strontium's 5s and 5p, read from column 19 on.
         if (c.atoms.size() == 5) {
-            MinimalBasisAccumulation two{tables, tg, box, coef, acc.Elements, 0, {}, {}};
+            MinimalBasisAccumulation two{tables, tg, box, coef, acc.Elements, 0, {}, {}, {}};
             AddSTO3GMORbSr(two, 0);
             ASSERT_EQ(two.Shares.size(), 1u);
             EXPECT_EQ(two.Shares[0].Terms[19].Coef, 19);
@@ -365,7 +365,7 @@ TEST(STO3GOrbital, RefusedWithALineAndNothingChanged) {
         {"STO3", water, 7, 7, 7, 2, 8, {"Orbital grid: there is no orbital in row 8 of 7."}},
         {"STO3", water, 7, 7, 0, 0, 8, {"Orbital grid: Grid Limit and Grid Points per Angstrom must be 1 or more."}},
         {"STO3", {{"Du", 0, 0, 0}}, 0, 1, 0, 2, 8, {"Orbital grid: there is no atom."}},
-        {"MINI", water, 7, 7, 0, 2, 8, {"Orbital grid: \"MINI\" is not the STO-3G basis (\"STO3\")."}},
+        {"N316", water, 7, 7, 0, 2, 8, {"Orbital grid: \"N316\" is neither the STO-3G (\"STO3\") nor the MINI basis."}},
         {"STO3", {{"H", 0, 0, 0}, {"H", 300, 300, 300}}, 2, 2, 0, 5, 16,
          {"Orbital grid: a box of 122097755681 points is too large; reduce Grid Points per Angstrom or Grid Limit."}},
     };
