@@ -6,6 +6,7 @@
 #include "results/GaussianCube.h"
 #include "results/GaussianModes.h"
 #include "results/NmrShielding.h"
+#include "results/MopacOutput.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -23,6 +24,9 @@ const CommandTable& Routines() {
         t.Add("LoadGaussianOutput4NormalMode", LoadGaussianOutput4NormalMode);
         t.Add("LoadGamessOutput4NMRShielding", LoadGamessOutput4NMRShielding);
         t.Add("LoadGaussianOutput4NMRShielding", LoadGaussianOutput4NMRShielding);
+        t.Add("LoadMOPACOutput4OptGeometry", LoadMOPACOutput4OptGeometry);
+        t.Add("LoadMOPACOutput4ReactionPath", LoadMOPACOutput4ReactionPath);
+        t.Add("LoadMOPACOutput4NormalMode", LoadMOPACOutput4NormalMode);
         return t;
     }();
     return table;

@@ -4,6 +4,7 @@
 
 #include "common/FileText.h"
 #include "fmo/AtomLists.h"
+#include "fmo/EfpWater.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -45,6 +46,7 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     Named(CheckBox16, "CheckBox16", "Combine GLY to the neighbor", false);
     Named(CheckBox7, "CheckBox7", profile.DetachCaption);
     CheckBox7.Checked = profile.DetachChecked;
+    Named(CheckBox4, "CheckBox4", "1-Letter Code for Amino Acid");
     Named(Edit3, "Edit3", "BDA", false);
     Edit3.Hint = "Bond Detached Atom";
     Named(Edit4, "Edit4", "BAA", false);
@@ -95,6 +97,7 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     RadioGroup3.Items = {"Conjugate Gradient", "Simple Hessian Update", "GAMESS Standard Optimizer"};
     RadioGroup3.ItemIndex = 2;
     Named(ComboBox34, "ComboBox34", "DFTB");
+    Named(ComboBox29, "ComboBox29", "non-RHF Fragment");
 
     // FormCreate.
     ExpertMode = false;
@@ -126,6 +129,7 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
         PanelW1 = s_.Set.*profile.W1;
         PanelW2 = s_.Set.*profile.W2;
     }
+    ApplyOptionTable(*this);
 }
 
 std::vector<ControlEntry> FmoPanelForm::LeftControls() {
@@ -139,6 +143,7 @@ std::vector<ControlEntry> FmoPanelForm::LeftControls() {
         {&RadioGroup2, K::RadioGroup, "  Automatic Definition  "},
         {&CheckBox16, K::CheckBox, "  Automatic Definition  "},
         {&CheckBox7, K::CheckBox, "  Automatic Definition  "},
+        {&CheckBox4, K::CheckBox, "  Automatic Definition  "},
         {&Edit3, K::Edit, "  Manual Definition  "},
         {&Edit4, K::Edit, "  Manual Definition  "},
         {&RadioGroup4, K::RadioGroup, "  Manual Definition  "},
@@ -159,20 +164,24 @@ std::vector<ControlEntry> FmoPanelForm::LeftControls() {
         {&Label9, K::Label, ""},
         {&Label31, K::Label, ""},
         {&RadioGroup5, K::RadioGroup, ""},
+        {&RadioGroup6, K::RadioGroup, ""},
         {&CheckBox10, K::CheckBox, ""},
         {&CheckBox1, K::CheckBox, ""},
         {&Button3, K::Button, ""},
         {&Button8, K::Button, ""},
         {&Button2, K::Button, ""},
     };
+    if (!Profile.Options) std::erase_if(c, [&](const ControlEntry& e) { return e.Control == &RadioGroup6; });
     return c;
 }
 
 std::vector<ControlEntry> FmoPanelForm::OptionControls() {
+    if (Profile.Options) return OptionTableEntries(*this);
     using K = ControlKind;
     std::vector<ControlEntry> c = {{&Edit2, K::Edit, ""}, {&RadioGroup3, K::RadioGroup, ""}};
     if (Profile.Dftb != DftbChoice::None) c.push_back({&ComboBox34, K::ComboBox, ""});
     for (EditCtl* e : {&Edit6, &Edit7, &Edit1}) c.push_back({e, K::Edit, ""});
+    if (Profile.OptionsAfterDefinition) c.push_back({&ComboBox29, K::ComboBox, ""});
     return c;
 }
 
@@ -424,7 +433,7 @@ void FmoPanelForm::Click(ButtonCtl& b) {
     else if (&b == &Button1) RunAction(a.Nucleotide, b);
     else if (&b == &Button13) RunAction(a.Saccharide, b);
     else if (&b == &Button14) RunAction(a.Skip, b);
-    else if (&b == &Button3) RunAction(a.FindGroupMember, b);
+    else if (&b == &Button3) Button3Click();
     else if (&b == &Button8) RunAction(a.MakeInput, b);
     else if (&b == &Button10) ManualDefineFP();
     else if (&b == &Button11) RunAction(a.ManualUndefineFP, b);
@@ -436,6 +445,7 @@ void FmoPanelForm::Click(ButtonCtl& b) {
     else if (&b == &Button18) RunAction(a.LoadNbf, b);
     else if (&b == &Button19) RunAction(a.SaveNbf, b);
     else if (&b == &Button20) RunAction(a.LoadRsq, b);
+    else if (&b == &Button21) Button21Click(*this);
 }
 
 // ---- the held panel ---------------------------------------------------------------------

@@ -6,10 +6,12 @@
 // of domains and initial fractioning points, the manual initial points, the
 // layout rules). One form serves the four versions through its profile; the
 // session holds it (s.Fmo.Panel) while the panel is open.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Text.h"
+#include "fmo/FmoInputOptions.h"
 #include "fmo/FmoPanelProfile.h"
 #include "gamess/FormControls.h"
 
@@ -17,7 +19,7 @@ namespace vx {
 
 struct Session;
 
-class FmoPanelForm : public FormEvents {
+class FmoPanelForm : public FormEvents, public FmoInputOptions {
 public:
     // FormCreate on the session's model.
     FmoPanelForm(Session& s, const PanelProfile& profile);
@@ -39,6 +41,7 @@ public:
     ButtonCtl Button4, Button1, Button13, Button14;  // "  Automatic Definition  "
     RadioGroupCtl RadioGroup2;           // fragment size
     CheckBoxCtl CheckBox16, CheckBox7;   // "Combine GLY to the neighbor", "Detach at N-Terminus "
+    CheckBoxCtl CheckBox4;               // "1-Letter Code for Amino Acid": fragment names A12 instead of Ala-12
     EditCtl Edit3, Edit4;                // BDA, BAA of "  Manual Definition  " (text: PickConsumers)
     ButtonCtl Button10, Button11, Button15;  // "Define", "Undefine", "Exchange"
     RadioGroupCtl RadioGroup4;           // " by clicking ": "Atoms", "Bond"
@@ -56,6 +59,7 @@ public:
     EditCtl Edit2, Edit6, Edit7, Edit1;
     RadioGroupCtl RadioGroup3;
     ComboBoxCtl ComboBox34;
+    ComboBoxCtl ComboBox29;  // "non-RHF Fragment": the fragments 1..NumFrag after a definition
 
     // The controls in window order: the left half, then the input options.
     std::vector<ControlEntry> LeftControls();
@@ -102,6 +106,26 @@ public:
     void CheckBox10Click();  // "Expert Mode"
     void RadioGroup2Click();
     void RadioGroup4Click();
+
+    // ---- the fragment definition (fmo/FragmentDefinition.cpp) ----------------------
+    void Button3Click();  // "Find Group Member and Charge in Each Fragment"
+    // The whole run of that button: bond fractioning, the definition and its
+    // checks, the controls switched. True when a definition completed in this
+    // run with at least one fragment (the finders and manual points call it).
+    bool FindGroupMemberAndCharge();
+    // The marks and paired points into FMOBND_List, List_A/List_B, the pseudo
+    // pairs and the domains' seeds; false when the definition must not run.
+    bool ExecuteBondFactioning();
+    // The atoms of one fragment from `seed`, not crossing its fractioned bond
+    // to `partner` (0: none), into List_Member (ascending) and the
+    // fractioning-point atoms met into List_EncounteredFP.
+    void FindFragMember(int partner, int seed);
+    // Members, INDAT entries, names, charges, layers, active flags, the $FMO
+    // lines and the electron check; true when the run reached its end. A fault
+    // outside the guarded charge block throws.
+    bool DefineFMOFragment();
+    // Reports fractioned bonds whose two atoms ended in one fragment.
+    void CheckIntrafragment();
     // The window's size changed (also when a rule set it): outer size in pixels.
     void FormResize(int width, int height);
     // The window moved.
@@ -131,7 +155,15 @@ private:
     int ChosenAtom() const;
 
     Session& s_;
+    // The fractioning-point flags and pseudo-pair positions of the member
+    // walks of one definition run (absent outside a run).
+    struct WalkIndex;
+    std::shared_ptr<WalkIndex> walk_;
 };
+
+// "Find Group Member and Charge in Each Fragment" on the open panel; false
+// without one or when no definition completed.
+bool FindGroupMemberAndCharge(Session& s);
 
 // Creates the panel of form `formName` (nothing for another name) on the
 // session's model, placed and filled as the opener fills it, and holds it in

@@ -22,7 +22,6 @@ struct PanelActions {
     PanelAction Nucleotide = nullptr;  // Button1
     PanelAction Saccharide = nullptr;  // Button13
     PanelAction Skip = nullptr;        // Button14
-    PanelAction FindGroupMember = nullptr;  // Button3 "Find Group Member and Charge in Each Fragment"
     PanelAction MakeInput = nullptr;   // Button8
     PanelAction ManualDefineFP = nullptr;    // Button10, also a bond clicked in the view
     PanelAction ManualUndefineFP = nullptr;  // Button11
@@ -37,6 +36,11 @@ struct PanelActions {
 };
 
 // What "DFTB" (ComboBox34) lists after "None".
+// The panel's input options as a table (fmo/FmoInputOptions.h); a profile
+// without one keeps the few options of the panel frame.
+struct OptionRow;
+using OptionTable = const std::vector<OptionRow>& (*)();
+
 enum class DftbChoice { None, ThreeSets, TwoSets, FromSettings };
 
 struct PanelProfile {
@@ -68,7 +72,25 @@ struct PanelProfile {
     bool NonBondedGroupOnlyInExpertMode;  // GroupBox10 shown only in expert mode
     const char* FragmentSizeCaption;      // RadioGroup2
     std::vector<std::string> FragmentSizes;
+    // The fragment definition: the check of fractioned bonds left inside one
+    // fragment, active fragments (flags, IACTFG and IACTAT lines, the atoms'
+    // fragments), the input options shown and the non-RHF fragment list
+    // filled after a definition, the per-residue INDAT entries, and the two
+    // lines of name counts before preloaded names apply.
+    bool IntrafragmentCheck;
+    bool ActiveFragments;
+    bool OptionsAfterDefinition;
+    bool ResidueIndat;
+    bool LogsNameCounts;
     PanelActions Actions;
+    // The manual BDA checks: expert mode may take other elements and sp2
+    // atoms (with a warning); the text after "Atom #n(X" in the box that
+    // reports an unsupported element.
+    bool ExpertBdaRules = true;
+    const char* UnsupportedBdaText = ") is unsupported element for BDA.";
+    // The first line of a saved fragment definition file (the title follows).
+    const char* DefHeader = "FMO fragment definition file for FMO 5.2 or later created by ";
+    OptionTable Options = nullptr;
 };
 
 // The rows of the table: 5.5, 5.4, 5.3, 4.1.

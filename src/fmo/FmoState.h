@@ -48,6 +48,14 @@ struct FmoState {
 
     // What the peptide finder recognised: alpha carbons, amide nitrogens, residues.
     std::vector<std::string> AlphaC, AmideN, ResidueList;
+    // The residue sequence of a loaded ".rsq" file, one entry per line: the
+    // residue number, its name and its alpha carbon's atom number (trimmed
+    // text). It names the fragments while the panel's FMOResSeqLoaded is set.
+    std::vector<std::string> RsqResidueSeq, RsqResName, RsqCAPDB;
+    // The local structure definer's refill after a fragment definition
+    // (fragments 1..NumFrag offered, its four structures set to fragment 1);
+    // run while the definer is open, once the definer sets it.
+    void (*Reset_FragMem_1234)(Session&) = nullptr;
 
     // The open control panel (one at a time), and its close, which the
     // after-load reset runs while FMOPanelOpen (set when a panel opens).

@@ -1,8 +1,9 @@
 // The FMO control panel as the user meets it: two waters loaded, the FMO menu
 // item opens the panel of the configured version, "Reset and Find Initial
 // Fractioning Points" marks the points and enables the definition buttons,
-// expert mode with "Define Domain", "Cancel" takes everything back, and a new
-// load closes an open panel.
+// expert mode with "Define Domain", "Find Group Member and Charge in Each
+// Fragment" defines the fragments and widens the panel, "Cancel" takes
+// everything back, and a new load closes an open panel.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QtTest>
@@ -87,6 +88,25 @@ private slots:
         QVERIFY(s_->Menu.Enabled("FMOInput1"));
         QVERIFY(!s_->Windows.FMOPanelOpen && !s_->Fmo.Panel);
         QVERIFY(s_->Ini("WinPos.ini").ValueExists("Form156", "F156_T"));
+    }
+
+    void theDefinitionEnablesTheInputAndWidensThePanel() {
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        Press(panel, "Button7");
+        QVERIFY(!Enabled(panel, "Button8"));
+        // No finder: the definition goes on without fractioning points.
+        s_->Fmo.Panel->Button3.Enabled = true;
+        panel->Mirror();
+        Press(panel, "Button3");  // "Find Group Member and Charge in Each Fragment"
+        QVERIFY(s_->log.Contains("### No Fractioning Point Defined ###"));
+        QVERIFY(s_->log.Contains("*** Number of Fragment :  2"));
+        QCOMPARE(s_->log.Lines().back(), std::string("Find Group Member and Charge in Each Fragment : Done"));
+        QCOMPARE(s_->Fmo.FMO_FragName, (std::vector<std::string>{"HOH1", "HOH2"}));
+        QVERIFY(Enabled(panel, "Button8") && Enabled(panel, "Button3") && Enabled(panel, "Button7"));
+        QVERIFY(panel->findChild<QCheckBox*>("CheckBox1")->isChecked());
+        QTRY_COMPARE(panel->width(), s_->Set.F156_W2);
+        QVERIFY(s_->Menu.Enabled("FindNeighboringFragments1"));
     }
 
     void theFourVersionsOpenTheirOwnPanel() {
