@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "fmo/FmoOutputLoader.h"
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
 #include "io/UserSubstituents.h"
@@ -18,6 +19,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Load.Outputs.LoadGAMESS = &LoadGAMESS;
     Load.Outputs.LoadGaussian = &LoadGaussian;
     Load.Outputs.LoadMOPACOutput4OptGeometry = &LoadMOPACOutput4OptGeometry;
+    // The GAMESS output loader hands FMO outputs to the FMO output reader.
+    Gamess.FmoOutputReader = &LoadFmoFromGamessOutput;
     // The edits that reload or merge a PDB file reach the loaders through these.
     Modes.Loaders.LoadPDB = LoadPDB;
     Modes.Loaders.MergeSecondPdb = MergeSecondPdb;
