@@ -4,6 +4,8 @@
 
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
+#include "results/GaussianModes.h"
+#include "results/NmrShielding.h"
 #include "results/MopacOutput.h"
 #include "session/Session.h"
 
@@ -19,6 +21,9 @@ const CommandTable& Routines() {
         t.Add("LoadGaussianCube4MO", LoadGaussianCube4MO);
         t.Add("LoadGaussianCube4ElDens", LoadGaussianCube4ElDens);
         t.Add("LoadGaussianCube4ElPot", LoadGaussianCube4ElPot);
+        t.Add("LoadGaussianOutput4NormalMode", LoadGaussianOutput4NormalMode);
+        t.Add("LoadGamessOutput4NMRShielding", LoadGamessOutput4NMRShielding);
+        t.Add("LoadGaussianOutput4NMRShielding", LoadGaussianOutput4NMRShielding);
         t.Add("LoadMOPACOutput4OptGeometry", LoadMOPACOutput4OptGeometry);
         t.Add("LoadMOPACOutput4ReactionPath", LoadMOPACOutput4ReactionPath);
         t.Add("LoadMOPACOutput4NormalMode", LoadMOPACOutput4NormalMode);

@@ -314,6 +314,7 @@ void GaussianNormalModeVibViewer1Click(Session& s) {
         return;
     }
     // An open normal-mode viewer closes first, so it never shows stale modes.
+    if (s.Frames.NormalModeViewerOpen && s.Vib.Form21Close) s.Vib.Form21Close();
     s.Frames.NormalModeViewerOpen = false;
     RunRoutine(s, "LoadGaussianOutput4NormalMode", "Load Gaussian Output for Normal Mode Vib.");
 }

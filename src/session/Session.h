@@ -31,6 +31,7 @@
 #include "render/MultiFileState.h"
 #include "render/SceneState.h"
 #include "render/ViewState.h"
+#include "results/NmrTables.h"
 #include "session/MenuState.h"
 #include "session/OutsideProgramState.h"
 #include "session/Settings.h"
@@ -83,6 +84,7 @@ struct Session {
     WindowFlags Windows;     // open flags of the windows of the current structure
     OutsideProgramState Outside;  // the outside-program commands: QST geometries, ONIOM layers, reader modes
     VibrationTables Vib;     // io: the normal modes of the last vibration read
+    NmrTables Nmr;           // results: the shieldings and couplings of the last NMR load
     ToolsState Tools;        // tools: the closely-located-atoms windows and the atom highlight
 
     // The prompt service; a session without one answers from its own script.

@@ -26,7 +26,8 @@
 //   was (and, for a structure file, write no file); an accepted one must give
 //   a consistent model holding the atoms the file states where its format
 //   states a count (XYZ, Molfile, Mol2, Tinker XYZ, GAMESS output), and the
-//   tables the road fills must fit their counts.
+//   tables the road fills must fit their counts (the normal modes and the
+//   NMR tables of the Gaussian and GAMESS output roads among them).
 // - The settings files: the input as Vexil.ini is read at start and saved by
 //   "Save Current Preferences"; a second start must read every text setting
 //   back the same, and saving again changes no setting.
@@ -84,6 +85,8 @@
 #include "model/Connectivity.h"
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
+#include "results/GaussianModes.h"
+#include "results/NmrShielding.h"
 #include "results/MopacOutput.h"
 
 namespace vxfuzz {
@@ -366,7 +369,7 @@ inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::
 enum class Road {
     Xyz, Molfile, Mol2, Cif, Vcc, Cc, Tinker, TinkerJob, Simomm, UTChem, GamessOutput, GaussianOutput, GamessInput,
     FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md, MopacOutput, MopacForce,
-    FmoOutput
+    GaussianModes, GaussianNmr, GamessNmr, FmoOutput
 };
 
 namespace detail {
@@ -440,7 +443,7 @@ inline const char* InputName(Road road) {
         case Road::Cc: return "input.cc1";
         case Road::TinkerJob: return "tinker/Vexil.xyz";
         case Road::UTChem: return "input.fullatom";
-        case Road::GaussianOutput: return "input.log";
+        case Road::GaussianOutput: case Road::GaussianModes: case Road::GaussianNmr: return "input.log";
         case Road::GamessInput: case Road::FmoDeck: return "input.inp";
         case Road::NormalModePunch: case Road::CubeDensity: case Road::CubeOrbitals: case Road::VecOrbitals:
         case Road::PunchGroups: return "input.pun";
@@ -497,6 +500,18 @@ inline void RunRoad(vx::Session& s, Road road, const fs::path& input, const std:
             break;
         case Road::Irc: vx::LoadGamessIrcData(s); break;
         case Road::Md: vx::LoadGamessMdFile(s); break;
+        case Road::GaussianModes:
+            answer({input.string()});
+            vx::LoadGaussianOutput4NormalMode(s);
+            break;
+        case Road::GaussianNmr:
+            answer({input.string()});
+            vx::LoadGaussianOutput4NMRShielding(s);
+            break;
+        case Road::GamessNmr:
+            answer({input.string()});
+            vx::LoadGamessOutput4NMRShielding(s);
+            break;
         case Road::MopacOutput: vx::LoadMOPACOutput4OptGeometry(s); break;
         case Road::MopacForce:
             answer({input.string()});
@@ -524,6 +539,19 @@ inline std::string TableProblem(const vx::Session& s) {
             return "a normal mode does not fit the model";
     if (!v.VibIRIntensity.empty() && v.VibIRIntensity.size() != modes) return "IR intensities do not fit the modes";
     if (!v.VibRamanActivity.empty() && v.VibRamanActivity.size() != modes) return "Raman activities do not fit the modes";
+    if (!v.VibRotatoryStrength.empty() && v.VibRotatoryStrength.size() != modes)
+        return "rotatory strengths do not fit the modes";
+    const vx::NmrTables& nmr = s.Nmr;
+    if (nmr.NMRShielding.size() != nmr.NMRAtomIndex.size() || nmr.NMRHShielding.size() != nmr.NMRHAtomIndex.size())
+        return "NMR shieldings without an atom each";
+    for (const std::vector<int>* index : {&nmr.NMRAtomIndex, &nmr.NMRHAtomIndex})
+        for (int a : *index)
+            if (a < 1 || a > s.Mol.MaxAtmNum) return "an NMR entry names no atom of the model";
+    if (nmr.NMRTensorFound) {
+        if (nmr.NMRTensor.size() != size_t(s.Mol.MaxAtmNum)) return "the J table does not fit the model";
+        for (const auto& row : nmr.NMRTensor)
+            if (row.size() != nmr.NMRTensor.size()) return "the J table is not square";
+    }
     if (o.MOBetaSelected) {
         const size_t rows = size_t(std::max(o.NumAO, 0)) * (o.MOIsUHF ? 2 : 1);
         if (o.MOCoef.size() != rows || o.MOEnergy.size() != rows || o.MOSymmetry.size() != rows)
