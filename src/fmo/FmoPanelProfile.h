@@ -35,6 +35,10 @@ struct PanelActions {
     PanelAction LoadRsq = nullptr;     // Button20
 };
 
+// The peptide finder's check of bonded alpha-carbon candidates: the pair list
+// emptied at every run, kept until the reset, or no such check.
+enum class ContiguousStep { EachRun, KeptUntilReset, None };
+
 // What "DFTB" (ComboBox34) lists after "None".
 enum class DftbChoice { None, ThreeSets, TwoSets, FromSettings };
 
@@ -78,6 +82,7 @@ struct PanelProfile {
     bool ResidueIndat;
     bool LogsNameCounts;
     PanelActions Actions;
+    ContiguousStep Contiguous = ContiguousStep::EachRun;
 };
 
 // The rows of the table: 5.5, 5.4, 5.3, 4.1.
