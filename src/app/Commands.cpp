@@ -12,6 +12,7 @@
 #include "app/SettingsReader.h"
 #include "app/SettingsWriter.h"
 #include "edit/EditCommands.h"
+#include "fmo/FmoCommands.h"
 #include "gamess/GamessCommands.h"
 #include "io/IoCommands.h"
 #include "model/ModelCommands.h"
@@ -90,6 +91,7 @@ const CommandTable& Commands() {
         RegisterRenderCommands(t);
         RegisterGamessCommands(t);
         RegisterToolsCommands(t);
+        RegisterFmoCommands(t);
         return t;
     }();
     return table;

@@ -4,6 +4,7 @@
 
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
+#include "results/MopacOutput.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -18,6 +19,9 @@ const CommandTable& Routines() {
         t.Add("LoadGaussianCube4MO", LoadGaussianCube4MO);
         t.Add("LoadGaussianCube4ElDens", LoadGaussianCube4ElDens);
         t.Add("LoadGaussianCube4ElPot", LoadGaussianCube4ElPot);
+        t.Add("LoadMOPACOutput4OptGeometry", LoadMOPACOutput4OptGeometry);
+        t.Add("LoadMOPACOutput4ReactionPath", LoadMOPACOutput4ReactionPath);
+        t.Add("LoadMOPACOutput4NormalMode", LoadMOPACOutput4NormalMode);
         return t;
     }();
     return table;

@@ -124,7 +124,6 @@ void HandToFmoPanel(Session& s) {
     boxes.Edit4 = IntToStr(baa);
     const auto it = c.ManualDefineFP.find(version);
     if (it != c.ManualDefineFP.end() && it->second) it->second(s);
-    else s.log.Add("The fractioning point cannot be defined here yet: the FMO " + version + " panel is not available.");
 }
 
 // The ONIOM and SIMOMM layer windows give the clicked atom their checked layer.

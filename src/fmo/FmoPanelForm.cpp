@@ -4,6 +4,7 @@
 
 #include "common/FileText.h"
 #include "fmo/AtomLists.h"
+#include "fmo/EfpWater.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -129,6 +130,7 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
         PanelW1 = s_.Set.*profile.W1;
         PanelW2 = s_.Set.*profile.W2;
     }
+    ApplyOptionTable(*this);
 }
 
 std::vector<ControlEntry> FmoPanelForm::LeftControls() {
@@ -164,16 +166,19 @@ std::vector<ControlEntry> FmoPanelForm::LeftControls() {
         {&Label9, K::Label, ""},
         {&Label31, K::Label, ""},
         {&RadioGroup5, K::RadioGroup, ""},
+        {&RadioGroup6, K::RadioGroup, ""},
         {&CheckBox10, K::CheckBox, ""},
         {&CheckBox1, K::CheckBox, ""},
         {&Button3, K::Button, ""},
         {&Button8, K::Button, ""},
         {&Button2, K::Button, ""},
     };
+    if (!Profile.Options) std::erase_if(c, [&](const ControlEntry& e) { return e.Control == &RadioGroup6; });
     return c;
 }
 
 std::vector<ControlEntry> FmoPanelForm::OptionControls() {
+    if (Profile.Options) return OptionTableEntries(*this);
     using K = ControlKind;
     std::vector<ControlEntry> c = {{&Edit2, K::Edit, ""}, {&RadioGroup3, K::RadioGroup, ""}};
     if (Profile.Dftb != DftbChoice::None) c.push_back({&ComboBox34, K::ComboBox, ""});
@@ -442,6 +447,7 @@ void FmoPanelForm::Click(ButtonCtl& b) {
     else if (&b == &Button18) RunAction(a.LoadNbf, b);
     else if (&b == &Button19) RunAction(a.SaveNbf, b);
     else if (&b == &Button20) RunAction(a.LoadRsq, b);
+    else if (&b == &Button21) Button21Click(*this);
 }
 
 // ---- the held panel ---------------------------------------------------------------------

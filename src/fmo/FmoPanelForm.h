@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "fmo/FmoInputOptions.h"
 #include "fmo/FmoPanelProfile.h"
 #include "gamess/FormControls.h"
 
@@ -18,7 +19,7 @@ namespace vx {
 
 struct Session;
 
-class FmoPanelForm : public FormEvents {
+class FmoPanelForm : public FormEvents, public FmoInputOptions {
 public:
     // FormCreate on the session's model.
     FmoPanelForm(Session& s, const PanelProfile& profile);

@@ -4,6 +4,10 @@
 
 #include "common/Text.h"
 #include "fmo/AutomaticFinders.h"
+#include "fmo/FmoFiles.h"
+#include "fmo/ManualPoints.h"
+#include "fmo/FmoInputOptions.h"
+#include "fmo/FmoInputWriter.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -51,9 +55,19 @@ std::vector<PanelProfile> MakeProfiles() {
                     .DefineDomainWorkingLine = true, .NonBondedGroupOnlyInExpertMode = true,
                     .FragmentSizeCaption = " Fragment Size ",
                     .FragmentSizes = {"1 Residue per Fragment", "2 Residues per Fragment"}, .IntrafragmentCheck = false, .ActiveFragments = false, .OptionsAfterDefinition = false,
-                    .ResidueIndat = false, .LogsNameCounts = true, .Actions = {}, .Contiguous = ContiguousStep::None});
-    // The automatic finders are one handler each for every panel.
-    for (PanelProfile& r : rows) r.Actions.Peptide = PeptideButton4Click;
+                    .ResidueIndat = false, .LogsNameCounts = true, .Actions = {},
+                    .ExpertBdaRules = false, .UnsupportedBdaText = ") is nsupported element for BDA.",
+                    .DefHeader = "FMO fragment definition file created by ",
+                    .Contiguous = ContiguousStep::None});
+    for (PanelProfile& row : rows) {
+        AddManualPointActions(row.Actions);
+        AddFmoFileActions(row.Actions);
+        // The automatic finders are one handler each for every panel.
+        row.Actions.Peptide = PeptideButton4Click;
+    }
+    // The 5.5 panel's input options and its input writer.
+    rows[0].Options = FmoOptionRows55;
+    rows[0].Actions.MakeInput = MakeFmoInput;
     return rows;
 }
 

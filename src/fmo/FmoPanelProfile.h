@@ -40,6 +40,11 @@ struct PanelActions {
 enum class ContiguousStep { EachRun, KeptUntilReset, None };
 
 // What "DFTB" (ComboBox34) lists after "None".
+// The panel's input options as a table (fmo/FmoInputOptions.h); a profile
+// without one keeps the few options of the panel frame.
+struct OptionRow;
+using OptionTable = const std::vector<OptionRow>& (*)();
+
 enum class DftbChoice { None, ThreeSets, TwoSets, FromSettings };
 
 struct PanelProfile {
@@ -82,6 +87,14 @@ struct PanelProfile {
     bool ResidueIndat;
     bool LogsNameCounts;
     PanelActions Actions;
+    // The manual BDA checks: expert mode may take other elements and sp2
+    // atoms (with a warning); the text after "Atom #n(X" in the box that
+    // reports an unsupported element.
+    bool ExpertBdaRules = true;
+    const char* UnsupportedBdaText = ") is unsupported element for BDA.";
+    // The first line of a saved fragment definition file (the title follows).
+    const char* DefHeader = "FMO fragment definition file for FMO 5.2 or later created by ";
+    OptionTable Options = nullptr;
     ContiguousStep Contiguous = ContiguousStep::EachRun;
 };
 

@@ -19,6 +19,7 @@
 
 #include "fmo/AtomLists.h"
 #include "fmo/FmoPanelForm.h"
+#include "fmo/ManualPoints.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"
 
@@ -203,6 +204,20 @@ bool FmoPanelForm::ExecuteBondFactioning() {
     PseudoPair2.clear();
     Carboxylate_C.clear();
     Carboxylate_O.clear();
+    // The atoms of non-bonded points take no part in the bond pairing; their
+    // lines follow the bond lines.
+    std::vector<char> nonBonded(size_t(n) + 1, 0);
+    for (const std::string& line : NonBondedFP_List)
+        if (const auto p = PairOfLine(line))
+            for (const int a : {p->first, p->second})
+                if (a >= 1 && a <= n) nonBonded[size_t(a)] = 1;
+    const auto bondPoint = [&](const std::string& item) {
+        const int a = CanonicalAtom(item, n);
+        return !a || !nonBonded[size_t(a)];
+    };
+    const auto appendNonBonded = [&] {
+        f.FMOBND_List.insert(f.FMOBND_List.end(), NonBondedFP_List.begin(), NonBondedFP_List.end());
+    };
 
     // 2. Pseudo pairs: the BDA of paired point j bonded to the BAA of another
     // paired point k, j then k ascending.
@@ -213,7 +228,7 @@ bool FmoPanelForm::ExecuteBondFactioning() {
         std::vector<size_t> ks;
         for (size_t j = 0; j < Paired1.size(); ++j) {
             const auto a = ParseInt(Paired1[j]);
-            if (!a) continue;
+            if (!a || !bondPoint(Paired1[j])) continue;
             ks.clear();
             bool emptyRow = false;
             for (int row = 1; row <= 8; ++row) {
@@ -227,7 +242,7 @@ bool FmoPanelForm::ExecuteBondFactioning() {
             }
             std::sort(ks.begin(), ks.end());
             for (const size_t k : ks)
-                if (k != j) {
+                if (k != j && bondPoint(Paired2[k])) {
                     PseudoPair1.push_back(Paired1[j]);
                     PseudoPair2.push_back(Paired2[k]);
                 }
@@ -241,8 +256,10 @@ bool FmoPanelForm::ExecuteBondFactioning() {
         SaveDump("PseudoPair2.txt", PseudoPair2);
     }
     // 4. Count the marks.
-    const auto markOf = [&m](int a) -> std::string_view {
-        return a >= 1 && size_t(a) <= m.FragMarkA.size() ? std::string_view(m.FragMarkA[size_t(a - 1)]) : "";
+    const auto markOf = [&](int a) -> std::string_view {
+        return a >= 1 && size_t(a) <= m.FragMarkA.size() && !nonBonded[size_t(a)]
+                   ? std::string_view(m.FragMarkA[size_t(a - 1)])
+                   : "";
     };
     int nA = 0, nB = 0;
     for (int a = 1; a <= n; ++a) {
@@ -263,6 +280,7 @@ bool FmoPanelForm::ExecuteBondFactioning() {
             s_.log.Add("### Thus, each fragment consists of one molecule. ###");
             s_.log.Add("");
             NoBondFractioning = true;
+            appendNonBonded();
             return true;
         }
         return fail();
@@ -283,7 +301,9 @@ bool FmoPanelForm::ExecuteBondFactioning() {
         for (size_t d = 0; d < DomFPList.size(); ++d)
             SaveDump("DomFPList_" + IntToStr(int(d + 1)) + ".txt", DomFPList[d]);
     // 6.3 The bond list, ascending BDA.
-    const std::vector<int> pairedAt = FirstPositions(Paired1, n);
+    std::vector<int> pairedAt = FirstPositions(Paired1, n);
+    for (int a = 1; a <= n; ++a)
+        if (nonBonded[size_t(a)]) pairedAt[size_t(a)] = -1;
     std::vector<int> withoutBaa;
     for (int a = 1; a <= n; ++a) {
         if (const int i = pairedAt[size_t(a)]; i >= 0) {
@@ -340,6 +360,7 @@ bool FmoPanelForm::ExecuteBondFactioning() {
         return fail();
     }
     NoBondFractioning = false;
+    appendNonBonded();
     s_.log.Add("*** Bond Fraction : Done");
     return true;
 }
@@ -834,6 +855,7 @@ void FmoPanelForm::CheckIntrafragment() {
     std::vector<char> wanted(size_t(n) + 1, 0);
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const std::string& line : f.FMOBND_List) {
+        if (std::find(NonBondedFP_List.begin(), NonBondedFP_List.end(), line) != NonBondedFP_List.end()) continue;
         pairs.emplace_back(Trim(Copy(line, 1, 10)), line.size() > 10 ? Trim(line.substr(10)) : std::string());
         for (const std::string* t : {&pairs.back().first, &pairs.back().second})
             if (const int a = CanonicalAtom(*t, n)) wanted[size_t(a)] = 1;

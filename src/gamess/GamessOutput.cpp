@@ -39,9 +39,6 @@ const ReaderWords kGamessWords{
     "Warning: Loaded file is not a GAMESS Output!",
 };
 
-// The credit line of the FMO banner, printed in every GAMESS FMO output.
-constexpr std::string_view kFmoCreditLine = "coded by D. G. Fedorov and K. Kitaura";
-
 constexpr size_t kProgramKindLines = 37;
 
 const std::string& LineAt(const StringList& lines, size_t k) {
@@ -636,8 +633,13 @@ void LoadGAMESS(Session& s) {
     if (g.GamessIrcRun) s.log.Add("### Gamess/IRC Output ###");
     if (g.GamessSaddleLocated) s.log.Add("### Gamess/Saddle Output ###");
     if (fmo) {
+        // The FMO reader takes the output from here, in the line buffer
+        // already read; the model stays until that reader has a geometry.
+        frame.Refuse("");
+        if (g.FmoOutputReader) return g.FmoOutputReader(s, entry.OldCaptionPath);
         s.log.Add("FMO outputs need the FMO output reader, which is not built yet.");
-        return refuse({});
+        RestoreCaption(s, entry.OldCaptionPath);
+        return CloseResultReader(s);
     }
 
     // A stationary point found: the diagnostics are not needed.

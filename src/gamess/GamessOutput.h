@@ -116,6 +116,10 @@ bool OutputIsGamessUS(const StringList& lines, std::string& kindLine,
 void ReadProgramKind(Session& s, const StringList& lines,
                      std::string_view gamessUsLine = "*** GAMESS (US) Output ***");
 
+// The credit line of the FMO banner, printed in every GAMESS FMO output: the
+// GAMESS loader hands an output holding it to the FMO output reader.
+inline constexpr std::string_view kFmoCreditLine = "coded by D. G. Fedorov and K. Kitaura";
+
 // The recognition steps the output readers share. A GAMESS-family output
 // holds the line that starts the run.
 bool IsGamessOutputText(const StringList& lines);

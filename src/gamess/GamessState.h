@@ -82,6 +82,10 @@ struct GamessState {
     // window while it is open ("Summarize Energy/Grad/Geometry Changes" is
     // then disabled). A loader calls it before it replaces them.
     std::function<void()> Form100Close;
+    // The FMO output reader the output loader hands an FMO output to, with
+    // the output in GamessOutputLines and the caption path the load started
+    // with (set by the session).
+    void (*FmoOutputReader)(Session&, const std::string& oldCaptionPath) = nullptr;
     // "Execute Calculation" and "Monitor Energy Conv." of the options dialog:
     // the job runner and its monitor, which read the job's output back through
     // the result readers (set at start by the application).

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orbitals/GridBox.h"
@@ -11,6 +12,8 @@
 #include "orbitals/SlaterTables.h"
 
 namespace vx {
+
+struct Session;
 
 // What the "$CUBE/Molecular Orbital Viewer" (TForm31) shows when it opens,
 // control by control: the orbital list ("MO #"), energy and symmetry of the
@@ -58,7 +61,21 @@ struct OrbitalState {
     bool OrbitalEnergiesRead = false;   // the output holds an orbital listing
     bool PolDiffuseBasis = false;       // the output's basis has polarization or diffuse functions
     bool GeometryFromBohrTable = false; // the geometry came from the output's bohr table
-    bool MOBetaSelected = false;        // the $VEC viewer shows the beta orbitals
+    bool MOBetaSelected = false;        // the orbitals come from a MOPAC output (numbered from MOBetaRowOffset, eV)
+    // MOPAC orbitals: the MO number of row 0 and of the last alpha (or only)
+    // orbital held; the molecular charge the output names; whether an element
+    // symbol was outside the valence electron table; the AO rows the listing
+    // gives each atom in atom order (1, 4 or 9; what the grid code walks).
+    int MOBetaRowOffset = 0, NumMOAlpha = 0;
+    int MopacEigenCount = 0;
+    bool UnrecognizableAtomFound = false;
+    std::vector<int> MOAtomAORows;
+    // The last MOPAC output names MOPAC2007 or a later version near its top:
+    // its orbitals are read by the reader of the newer layouts.
+    bool MopacModernOutput = false;
+    // The orbital reader of MOPAC 6 outputs, given the output's lines; none
+    // while it is not built.
+    void (*ParseMOPAC6Eigenvectors)(Session&, const std::vector<std::string_view>&) = nullptr;
     // Grids of a $CUBE punch: point counts, origin and steps in bohr as in
     // the file; values [ix][iy][iz] with iz fastest. A grid is empty unless
     // its flag is set, and both have the shape of the counts.

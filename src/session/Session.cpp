@@ -1,9 +1,11 @@
 #include "session/Session.h"
 
 #include "edit/GroupEdits.h"
+#include "fmo/FmoOutputLoader.h"
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
 #include "io/UserSubstituents.h"
+#include "results/MopacOutput.h"
 #include "gamess/GaussianOutput.h"
 #include "session/MenuTable.h"
 #include "tools/CloselyLocatedAtoms.h"
@@ -17,6 +19,9 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     // The load dispatch reaches the output readers of the gamess area through these.
     Load.Outputs.LoadGAMESS = &LoadGAMESS;
     Load.Outputs.LoadGaussian = &LoadGaussian;
+    Load.Outputs.LoadMOPACOutput4OptGeometry = &LoadMOPACOutput4OptGeometry;
+    // The GAMESS output loader hands FMO outputs to the FMO output reader.
+    Gamess.FmoOutputReader = &LoadFmoFromGamessOutput;
     // The edits that reload or merge a PDB file reach the loaders through these.
     Modes.Loaders.LoadPDB = LoadPDB;
     Modes.Loaders.MergeSecondPdb = MergeSecondPdb;

@@ -15,6 +15,7 @@
 #include "common/Prompts.h"
 #include "edit/EditState.h"
 #include "edit/PickState.h"
+#include "fmo/FmoAnalysis.h"
 #include "fmo/FmoState.h"
 #include "gamess/GamessState.h"
 #include "io/LoadState.h"
@@ -73,6 +74,7 @@ struct Session {
     TrajTables Traj;         // io: the steps of the last Gaussian ADMP/BOMD trajectory
     GaussianState Gaussian;  // io: the last Gaussian output
     FmoState Fmo;            // fmo: fragments and local structure ranges
+    FmoAnalysisData FmoData; // fmo: pair tables, PCM terms and partition analysis of the last FMO output
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces
     ViewState View;          // render: camera, orientation, scroll bars
     SceneState Scene;        // render: what the scene renderer reads of other windows' marks

@@ -62,7 +62,8 @@ TEST(FmoPanel, CreationResetAndClose) {
     // A clicked bond reaches the panel's "Define" while it is open.
     ASSERT_TRUE(p.s.PickConsumers.ManualDefineFP.count("5.5"));
     p.s.PickConsumers.ManualDefineFP["5.5"](p.s);
-    EXPECT_EQ(p.s.log.Lines().back(), "\"Define\" of the FMO 5.5 (Gamess)  Control Panel  is not built yet.");
+    ASSERT_FALSE(p.s.scripted().messages.empty());  // the boxes are empty: an invalid pair
+    EXPECT_EQ(p.s.scripted().messages.back().rfind("WARNING: Specified fractioning points are invalid.", 0), 0u);
 
     p.s.Mol.FragMarkA[0] = "A";
     p.s.Fmo.FMOBND_List = {"         1         2"};

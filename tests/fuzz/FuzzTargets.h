@@ -30,6 +30,10 @@
 // - The settings files: the input as Vexil.ini is read at start and saved by
 //   "Save Current Preferences"; a second start must read every text setting
 //   back the same, and saving again changes no setting.
+// - The FMO panel files (RunPanelFileInput): after the good model, an FMO
+//   5.5 panel is reset and the input is loaded through its button. The model
+//   must stay consistent, the marks must fit it, the paired lists must stay
+//   in step and every non-bonded point must name two atoms of the model.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -47,10 +51,13 @@
 #include "app/Startup.h"
 #include "common/FileText.h"
 #include "edit/IsolatedAtoms.h"
+#include "fmo/FmoPanelForm.h"
 #include "fmo/FmoState.h"
+#include "fmo/ManualPoints.h"
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
 #include "fmo/FmoInputParser.h"
+#include "fmo/FmoOutputLoader.h"
 #include "gamess/GamessCube.h"
 #include "gamess/GamessCubeOrbitals.h"
 #include "gamess/GamessInputReader.h"
@@ -71,6 +78,7 @@
 #include "model/Connectivity.h"
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
+#include "results/MopacOutput.h"
 
 namespace vxfuzz {
 
@@ -351,7 +359,8 @@ inline std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::
 // The reader roads behind a fuzz target each.
 enum class Road {
     Xyz, Molfile, Mol2, Cif, Vcc, Cc, Tinker, TinkerJob, Simomm, UTChem, GamessOutput, GaussianOutput, GamessInput,
-    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md
+    FmoDeck, NormalModePunch, CubeDensity, CubeOrbitals, VecOrbitals, PunchGroups, Irc, Md, MopacOutput, MopacForce,
+    FmoOutput
 };
 
 namespace detail {
@@ -482,6 +491,12 @@ inline void RunRoad(vx::Session& s, Road road, const fs::path& input, const std:
             break;
         case Road::Irc: vx::LoadGamessIrcData(s); break;
         case Road::Md: vx::LoadGamessMdFile(s); break;
+        case Road::MopacOutput: vx::LoadMOPACOutput4OptGeometry(s); break;
+        case Road::MopacForce:
+            answer({input.string()});
+            vx::LoadMOPACOutput4NormalMode(s);
+            break;
+        case Road::FmoOutput: vx::LoadGamessOutput4FMO(s); break;
     }
 }
 
@@ -503,6 +518,24 @@ inline std::string TableProblem(const vx::Session& s) {
             return "a normal mode does not fit the model";
     if (!v.VibIRIntensity.empty() && v.VibIRIntensity.size() != modes) return "IR intensities do not fit the modes";
     if (!v.VibRamanActivity.empty() && v.VibRamanActivity.size() != modes) return "Raman activities do not fit the modes";
+    if (o.MOBetaSelected) {
+        const size_t rows = size_t(std::max(o.NumAO, 0)) * (o.MOIsUHF ? 2 : 1);
+        if (o.MOCoef.size() != rows || o.MOEnergy.size() != rows || o.MOSymmetry.size() != rows)
+            return "MOPAC orbitals do not fit their count";
+        size_t aos = 0;
+        for (int r : o.MOAtomAORows) aos += size_t(r);
+        if (o.MOAtomAORows.size() != size_t(s.Mol.MaxAtmNum)) return "MOPAC AO rows do not fit the model";
+        for (const auto& row : o.MOCoef)
+            if (row.size() != aos) return "a MOPAC orbital does not fit its AO rows";
+    }
+    const vx::FmoAnalysisData& f = s.FmoData;
+    const size_t n = size_t(std::max(f.PIEDANumFrag, 0));
+    if (f.PairTot.Rows() != n || f.PairQ.Rows() != n || f.PIEDAFragName.size() != n || f.FragDeltaQ.size() != n)
+        return "the FMO pair data does not fit its fragment count";
+    for (const auto& p : f.FragPCM)
+        if (p.size() != n) return "the FMO PCM terms do not fit the fragment count";
+    if (f.PANumFrag > 0 && (f.PAFragName.size() != size_t(f.PANumFrag) || f.PAMatrix[0].Rows() != size_t(f.PANumFrag)))
+        return "the partition analysis does not fit its segment count";
     return "";
 }
 
@@ -541,6 +574,36 @@ inline std::string RunReaderInput(Road road, const uint8_t* data, size_t size, c
     return "";
 }
 
+// The files an FMO panel loads through its buttons.
+enum class PanelFile { Nbf };
+
+inline std::string RunPanelFileInput(PanelFile which, const uint8_t* data, size_t size, const fs::path& dir) {
+    const fs::path input = dir / "input.nbf";
+    if (!WriteGoodModelAndInput(dir, input, data, size)) return "";
+    vx::Session s{dir / "home"};
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
+    s.Windows.FMOPanelOpen = true;
+    vx::FmoPanelForm* f = vx::OpenFmoPanel(s, "Form156");
+    if (!f) return "the panel did not open";
+    f->InitStep();
+    s.scripted().fileNames.push_back(input.string());
+    switch (which) {
+        case PanelFile::Nbf: vx::LoadNbfFile(*f); break;
+    }
+    const vx::Molecule& m = s.Mol;
+    if (std::string p = ModelProblem(m); !p.empty()) return "after the load: " + p;
+    const size_t n = size_t(m.MaxAtmNum);
+    if (m.FragMarkA.size() != n || m.FragMarkB.size() != n || m.FragMarkC.size() != n) return "marks do not fit the model";
+    if (f->Paired1.size() != f->Paired2.size()) return "the paired lists are out of step";
+    for (const std::string& line : f->NonBondedFP_List) {
+        const auto pair = vx::PairOfLine(line);
+        if (!pair || pair->first < 1 || size_t(pair->first) > n || pair->second < 1 || size_t(pair->second) > n)
+            return "a non-bonded point outside the model: " + line;
+    }
+    vx::ReleaseFmoPanel(s);
+    return "";
+}
+
 }  // namespace vxfuzz
 
 // The entry point of a reader road's fuzz target (tests/fuzz/targets): the
@@ -553,6 +616,19 @@ inline std::string RunReaderInput(Road road, const uint8_t* data, size_t size, c
         const std::string problem = vxfuzz::RunReaderInput(vxfuzz::Road::ROAD, data, size, dir);               \
         if (!problem.empty()) {                                                                                  \
             std::fprintf(stderr, "model check failed: %s\n", problem.c_str());                                   \
+            std::abort();                                                                                        \
+        }                                                                                                        \
+        return 0;                                                                                                \
+    }
+
+// The entry point of a panel file's fuzz target.
+#define VEXIL_PANEL_FILE_FUZZ_TARGET(TAG, FILE)                                                                  \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {                                    \
+        static const auto dir =                                                                                  \
+            std::filesystem::temp_directory_path() / ("vexil-fuzz-" TAG "-" + std::to_string(::getpid()));     \
+        const std::string problem = vxfuzz::RunPanelFileInput(vxfuzz::PanelFile::FILE, data, size, dir);        \
+        if (!problem.empty()) {                                                                                  \
+            std::fprintf(stderr, "panel check failed: %s\n", problem.c_str());                                   \
             std::abort();                                                                                        \
         }                                                                                                        \
         return 0;                                                                                                \

@@ -31,6 +31,12 @@ TEST(FuzzCorpus, PdbRoad) { RunCorpus("pdb", &vxfuzz::RunPdbInput); }
 
 TEST(FuzzCorpus, SettingsFiles) { RunCorpus("settings", &vxfuzz::RunSettingsInput); }
 
+TEST(FuzzCorpus, NonBondedPointFile) {
+    RunCorpus("nbf", [](const uint8_t* d, size_t n, const std::filesystem::path& dir) {
+        return vxfuzz::RunPanelFileInput(vxfuzz::PanelFile::Nbf, d, n, dir);
+    });
+}
+
 TEST(FuzzCorpus, PesScanRoad) { RunCorpus("pes", &vxfuzz::RunPesScanInput); }
 
 TEST(FuzzCorpus, CheckpointGeometryRoad) { RunCorpus("fchk_geometry", &vxfuzz::RunFchkGeometryInput); }
@@ -68,6 +74,9 @@ const std::pair<const char*, vxfuzz::Road> kRoads[] = {
     {"punch_groups", vxfuzz::Road::PunchGroups},
     {"irc", vxfuzz::Road::Irc},
     {"md", vxfuzz::Road::Md},
+    {"mopac_output", vxfuzz::Road::MopacOutput},
+    {"mopac_force", vxfuzz::Road::MopacForce},
+    {"fmo_output", vxfuzz::Road::FmoOutput},
 };
 
 TEST(FuzzCorpus, ReaderRoads) {

@@ -1,6 +1,9 @@
 #include "fmo/ui/FmoPanelWindow.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -37,6 +40,44 @@ void AddControls(QWidget* parent, QVBoxLayout* top, const std::vector<ControlEnt
     }
 }
 
+// The input options in columns beside each other: each box (an uncaptioned
+// run cut every `perHolder` controls) goes into the first column it fits
+// below `columnHeight`, else a new column.
+void AddOptionColumns(QWidget* parent, QHBoxLayout* top, const std::vector<ControlEntry>& entries,
+                      ControlBinder& binder, int columnHeight) {
+    constexpr int perHolder = 14;
+    std::vector<QWidget*> holders;
+    QGridLayout* grid = nullptr;
+    std::string box = "\x01";
+    int inHolder = 0;
+    for (const ControlEntry& e : entries) {
+        if (!grid || e.Box != box || (box.empty() && inHolder == perHolder)) {
+            box = e.Box;
+            inHolder = 0;
+            QWidget* holder = box.empty() ? new QWidget(parent) : new QGroupBox(QString::fromStdString(box), parent);
+            grid = new QGridLayout(holder);
+            grid->setContentsMargins(4, 2, 4, 2);
+            grid->setVerticalSpacing(1);
+            holders.push_back(holder);
+        }
+        binder.Add(e, grid);
+        ++inHolder;
+    }
+    std::vector<std::pair<QVBoxLayout*, int>> columns;
+    for (QWidget* holder : holders) {
+        const int h = holder->sizeHint().height();
+        if (columns.empty() || columns.back().second + h > columnHeight) {
+            auto* column = new QVBoxLayout;
+            column->setSpacing(2);
+            top->addLayout(column);
+            columns.push_back({column, 0});
+        }
+        columns.back().first->addWidget(holder);
+        columns.back().second += h;
+    }
+    for (auto& column : columns) column.first->addStretch();
+}
+
 }  // namespace
 
 TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
@@ -65,9 +106,9 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
 
     auto* optionsHalf = new QGroupBox(" FMO Input Options ", this);
     optionsHalf->setObjectName("GroupBox1");
-    auto* optionsTop = new QVBoxLayout(optionsHalf);
-    AddControls(optionsHalf, optionsTop, f->OptionControls(), options_, nullptr);
-    optionsTop->addStretch();
+    auto* optionsTop = new QHBoxLayout(optionsHalf);
+    optionsTop->setContentsMargins(4, 4, 4, 4);
+    AddOptionColumns(optionsHalf, optionsTop, f->OptionControls(), options_, std::max(f->Height - 80, 300));
     optionsHalf->adjustSize();
     optionsHalf->move(leftHalf->width(), 0);
 

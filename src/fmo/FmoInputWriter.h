@@ -1,0 +1,76 @@
+#pragma once
+// "Make FMO Input": one run of the FMO input writer. It reads the resource
+// fields and checks the fragments first, asks for the deck's file, checks the
+// model, rebuilds the atoms' layers, derives the values the groups share,
+// composes the deck in memory (header, the groups in their fixed order, seven
+// blanks) and writes it in one piece with LF line ends; then it points out
+// fractioned bonds that need hybrid orbitals of the user's own.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct Session;
+struct Molecule;
+class FmoPanelForm;
+
+// The computer resources as numbers.
+struct FmoResources {
+    double MemoryPerNode = 0;  // "Memory / Node" (MB)
+    double CoresPerNode = 0;   // "Number of CPU Core / Node"
+    int Nodes = 0;             // "Number of Node"
+};
+// The three fields read; a text that is not a number, or a value of 0 or
+// less, gives `why` naming the field and no result.
+std::optional<FmoResources> ReadFmoResources(const FmoPanelForm& f, std::string& why);
+
+// Values of one run, derived once before the first group.
+struct FmoRunValues {
+    std::string IspherText;  // "1" or "-1"
+    std::string RuntypText;
+    int LowLayerFragCount = 0, HighLayerFragCount = 0;
+    int64_t MemWordsPerCore = 0;  // millions of 8-byte words per core
+    int64_t NinticWords = 0;
+    int GroupsMonomer1 = 1, GroupsDimer1 = 1, GroupsTrimer1 = 1;
+    int GroupsMonomer2 = 1, GroupsDimer2 = 1, GroupsTrimer2 = 1;
+    bool RobustScf = false;
+};
+
+// ISPHER: "1" for a polarised basis set in either layer or an element from
+// scandium on (not the lanthanides) in the model, else "-1".
+std::string IspherTextFor(const FmoPanelForm& f, const Molecule& m);
+std::string RuntypTextFor(const FmoPanelForm& f);
+// Memory per node x 0.9 / (cores x 8), rounded half to even.
+int64_t MemWordsPerCoreFor(double memoryPerNode, double coresPerNode);
+int64_t NinticWordsFor(int64_t memWordsPerCore);
+// The node count bounded by `bound`, at least 1, rounded.
+int GroupCountFor(int nodes, double bound);
+FmoRunValues DeriveFmoValues(const FmoPanelForm& f, const Session& s, const FmoResources& r);
+
+// What the group composers work on in one run.
+struct FmoDeckRun {
+    Session& s;
+    FmoPanelForm& f;
+    FmoRunValues v;
+    StringList DeckLines;
+};
+// One row of the deck's group table: the groups in deck order, each written
+// when its condition holds by its composer (null: not built yet).
+struct FmoGroupRow {
+    int Order;
+    const char* Name;
+    bool (*When)(const FmoDeckRun&);
+    void (*Compose)(FmoDeckRun&);
+};
+const std::vector<FmoGroupRow>& FmoGroupRows55();
+// The names of the rows whose condition holds in `run`, in deck order.
+StringList FmoGroupsFor(const FmoDeckRun& run);
+
+// The click of "Make FMO Input".
+void MakeFmoInput(FmoPanelForm& f);
+
+}  // namespace vx

@@ -1,0 +1,309 @@
+// The fragment definition file: its text, its reading, and the panel's
+// "Save As Def. File" and "Load Def. File".
+#include <gtest/gtest.h>
+
+#include "FmoTestModels.h"
+#include "common/FileText.h"
+#include "fmo/FmoFiles.h"
+#include "fmo/ManualPoints.h"
+#include "io/SessionForLoads.h"
+
+using namespace vx;
+
+namespace {
+
+const std::string k55 = "FMO fragment definition file for FMO 5.2 or later created by ";
+const std::string k41 = "FMO fragment definition file created by ";
+
+// The worked example: three fragments, (40, 52) a non-bonded point.
+FmoState Example() {
+    FmoState f;
+    f.FMOBND_List = {PairText(9, 11), PairText(27, 29), PairText(40, 52)};
+    f.FMO_Charge = {1, 0, -1};
+    f.FMO_FragName = {"MET1", "ALA2", "ASP3"};
+    f.FMO_FragLayer = {1, 1, 1};
+    f.FMO_ActiveFrag = {0, 1, 0};
+    for (int a = 10; a <= 21; ++a) f.FMO_ActiveAtom.push_back(a);
+    return f;
+}
+
+}  // namespace
+
+TEST(DefFile, Text) {
+    const FmoState f = Example();
+    const DefText d = DefFileText(f, {PairText(40, 52)}, k55, true);
+    EXPECT_EQ(d.Text,
+              "FMO fragment definition file for FMO 5.2 or later created by Vexil 25.1.2.64\r\n"
+              "----+----+----+----+----+----+----+----+----+----+\r\n"
+              "[Bond Fractioning Point] : format 2I10\r\n"
+              "         9        11\r\n"
+              "        27        29\r\n"
+              "\r\n"
+              "[Fragment Charge] : format 10I5\r\n"
+              "    1    0   -1\r\n"
+              "\r\n"
+              "[Fragment Name] : format 5(2X, A8) : Up to 8 characters long name is allowed.\r\n"
+              "      MET1      ALA2      ASP3\r\n"
+              "\r\n"
+              "[Fragment Layer] : format 10I5\r\n"
+              "    1    1    1\r\n"
+              "\r\n"
+              "[Active Fragment] : format 10I5\r\n"
+              "    0    1    0\r\n"
+              "\r\n"
+              "[Active Atom] : format 10I5\r\n"
+              "   10   11   12   13   14   15   16   17   18   19\r\n"
+              "   20   21\r\n"
+              "\r\n"
+              "[End of Definition]\r\n");
+    EXPECT_EQ(d.Text.size(), 600u);
+    FmoState none = f;
+    none.FMO_ActiveFrag = {0, 0, 0};
+    none.FMO_ActiveAtom.clear();
+    const std::string noActive = DefFileText(none, {PairText(40, 52)}, k55, true).Text;
+    EXPECT_EQ(noActive.size(), 538u);
+    EXPECT_EQ(SplitLines(noActive).size(), 22u);
+    const std::string old = DefFileText(f, {PairText(40, 52)}, k41, false).Text;
+    EXPECT_EQ(old.size(), 432u);
+    EXPECT_EQ(SplitLines(old).size(), 16u);
+
+    const struct Case {
+        const char* what;
+        int fragments;
+        StringList fmobnd, names;
+        std::vector<int> activeAtoms;
+        StringList expectLines;  // lines that must stand in the text
+        size_t invalid;
+        const char* refusal;
+    } cases[] = {
+        {"ten fragments", 10, {}, {}, {}, {"    0    0    0    0    0    0    0    0    0    0"}, 0, ""},
+        {"eleven fragments", 11, {}, {}, {}, {"    0", "      Frag"}, 0, ""},
+        {"empty bond list", 1, {}, {}, {}, {"[Bond Fractioning Point] : format 2I10", ""}, 0, ""},
+        {"items of 19 and 21", 1, {"        9        11", "          9        11", PairText(1, 2)}, {}, {},
+         {PairText(1, 2)}, 2, ""},
+        {"nine characters", 1, {}, {"ABCDEFGHI"}, {}, {" ABCDEFGHI"}, 0, ""},
+        {"name of eleven", 1, {}, {"ABCDEFGHIJK"}, {}, {}, 0,
+         "The fragment name \"ABCDEFGHIJK\" is longer than ten characters."},
+        {"active atom 100000", 1, {}, {}, {100000}, {}, 0, "The active atom 100000 does not fit its five columns."},
+    };
+    for (const Case& c : cases) {
+        FmoState g;
+        g.FMOBND_List = c.fmobnd;
+        g.FMO_Charge.assign(size_t(c.fragments), 0);
+        g.FMO_FragName = c.names.empty() ? StringList(size_t(c.fragments), "Frag") : c.names;
+        g.FMO_FragLayer.assign(size_t(c.fragments), 1);
+        g.FMO_ActiveFrag.assign(size_t(c.fragments), 0);
+        g.FMO_ActiveAtom = c.activeAtoms;
+        const DefText d = DefFileText(g, {}, k55, true);
+        EXPECT_EQ(d.Refusal, c.refusal) << c.what;
+        EXPECT_EQ(d.Invalid.size(), c.invalid) << c.what;
+        if (*c.refusal) {
+            EXPECT_TRUE(d.Text.empty()) << c.what;
+            continue;
+        }
+        const StringList lines = SplitLines(d.Text);
+        for (const std::string& l : c.expectLines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), l), lines.end()) << c.what << ": " << l;
+        for (const std::string& l : lines) EXPECT_LE(l.size(), 77u) << c.what;
+    }
+    FmoState charge;
+    charge.FMO_Charge = {-10000};
+    EXPECT_EQ(DefFileText(charge, {}, k55, true).Refusal, "The fragment charge -10000 does not fit its five columns.");
+}
+
+TEST(DefFile, Reading) {
+    const StringList written = SplitLines(DefFileText(Example(), {PairText(40, 52)}, k55, true).Text);
+    const auto with = [&](size_t at, const std::string& line) {
+        StringList l = written;
+        l[at] = line;
+        return l;
+    };
+    const auto without = [&](const char* header) {
+        StringList l;
+        bool skip = false;
+        for (const std::string& x : written) {
+            if (ContainsText(x, header)) skip = true;
+            else if (skip && x.empty()) {
+                skip = false;
+                continue;
+            }
+            if (!skip) l.push_back(x);
+        }
+        return l;
+    };
+    using O = DefContent::Outcome;
+    const struct Case {
+        const char* what;
+        StringList lines;
+        bool active;
+        O result;
+        size_t pairs, charges, names, layers, activeAtoms;
+    } cases[] = {
+        {"written file", written, true, O::Read, 2, 3, 3, 3, 12},
+        {"written file, 4.1 reading", written, false, O::Read, 2, 3, 3, 3, 0},
+        {"header in other case", with(0, "fmo FRAGMENT definition"), true, O::Read, 2, 3, 3, 3, 12},
+        {"header on line 2", [&] { StringList l = written; l.insert(l.begin(), "title"); return l; }(), true, O::NotDef,
+         0, 0, 0, 0, 0},
+        {"4.1 file in a 5.5 panel", without("[Active"), true, O::Read, 2, 3, 3, 3, 0},
+        {"blank line after the bond header", with(3, ""), true, O::Read, 0, 3, 3, 3, 12},
+        {"16-character charge line", with(7, "    1    0   -1 "), true, O::Read, 2, 0, 3, 3, 12},
+        {"non-numeric charge", with(7, "    1    x   -1"), true, O::BadField, 0, 0, 0, 0, 0},
+        {"atom 0", with(3, PairText(0, 11)), true, O::BadField, 0, 0, 0, 0, 0},
+        {"atom beyond the model", with(3, PairText(9, 53)), true, O::BadField, 0, 0, 0, 0, 0},
+        {"short pair", with(3, "         9"), true, O::BadField, 0, 0, 0, 0, 0},
+        {"ends inside a section", StringList(written.begin(), written.begin() + 20), true, O::Read, 2, 3, 3, 3, 10},
+        {"empty", {}, true, O::NotDef, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const DefContent d = ReadDef(c.lines, 52, c.active);
+        EXPECT_EQ(d.Result, c.result) << c.what;
+        EXPECT_EQ(d.Bda.size(), c.pairs) << c.what;
+        EXPECT_EQ(d.Baa.size(), c.pairs) << c.what;
+        EXPECT_EQ(d.Charge.size(), c.charges) << c.what;
+        EXPECT_EQ(d.Names.size(), c.names) << c.what;
+        EXPECT_EQ(d.Layer.size(), c.layers) << c.what;
+        EXPECT_EQ(d.ActiveAtom.size(), c.activeAtoms) << c.what;
+    }
+    const DefContent d = ReadDef(written, 52, true);
+    EXPECT_EQ(d.Bda, (std::vector<int>{9, 27}));
+    EXPECT_EQ(d.Baa, (std::vector<int>{11, 29}));
+    EXPECT_EQ(d.Charge, (std::vector<int>{1, 0, -1}));
+    EXPECT_EQ(d.Names, (StringList{"MET1", "ALA2", "ASP3"}));
+    EXPECT_EQ(d.ActiveFrag, (std::vector<int>{0, 1, 0}));
+}
+
+TEST(DefFile, PanelSaveAndLoad) {
+    vxtest::PanelSession p;
+    std::vector<std::string> e(52, "C");
+    e[26] = "N";  // atom 27 a nitrogen BDA
+    FmoPanelForm* f = p.Open(e, {});
+    p.s.Load.CurrentFileName = (p.home / "site.pdb").string();
+    FmoState& st = p.s.Fmo;
+    const FmoState ex = Example();
+    st.FMOBND_List = ex.FMOBND_List;
+    st.FMO_Charge = ex.FMO_Charge;
+    st.FMO_FragName = ex.FMO_FragName;
+    st.FMO_FragLayer = {1, 2, 1};
+    st.FMO_ActiveFrag = ex.FMO_ActiveFrag;
+    st.FMO_ActiveAtom = ex.FMO_ActiveAtom;
+    f->NonBondedFP_List = {PairText(40, 52)};
+    // A bare name gets ".def".
+    p.s.scripted().fileNames = {(p.home / "site").string()};
+    f->Button6.Enabled = true;
+    f->Click(f->Button6);
+    const auto def = p.home / "site.def";
+    ASSERT_TRUE(FileExists(def));
+    EXPECT_EQ(p.s.scripted().dialogs.back(), "Save As FMO Fractioning Point Definition File|" + (p.home / "site").string());
+    // "No" keeps the file.
+    p.s.scripted().fileNames = {def.string()};
+    st.FMO_Charge = {5, 5, 5};
+    f->Click(f->Button6);
+    EXPECT_EQ(p.s.scripted().questions.back(), "site.def already exists. Overwrite?");
+    EXPECT_NE(vxtest::ReadAll(def).find("    1    0   -1\r\n"), std::string::npos);
+
+    f->InitStep();
+    f->RadioGroup5.ItemIndex = 0;
+    p.s.scripted().fileNames = {def.string()};
+    f->Button5.Enabled = true;
+    f->Click(f->Button5);
+    EXPECT_EQ(f->Paired1, (StringList{"9", "27"}));
+    EXPECT_EQ(f->Paired2, (StringList{"11", "29"}));
+    EXPECT_EQ(p.s.Mol.FragMarkA[8] + p.s.Mol.FragMarkA[10] + p.s.Mol.FragMarkA[39], "AB");
+    EXPECT_EQ(f->UnsupportedBDA_List, StringList{"27"});
+    EXPECT_TRUE(p.s.log.Contains("### Unsupported element for BDA is found in def file. ###"));
+    EXPECT_EQ(st.preFMO_Charge, (std::vector<int>{1, 0, -1}));
+    EXPECT_EQ(st.preFMO_FragName, (StringList{"MET1", "ALA2", "ASP3"}));
+    EXPECT_EQ(st.preFMO_FragLayer, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(st.preFMO_ActiveAtom, ex.FMO_ActiveAtom);
+    EXPECT_TRUE(st.FMOPreDefLoaded);
+    EXPECT_TRUE(f->ComboBox13.Enabled && f->ComboBox24.Enabled && !f->CheckBox2.Checked);
+    EXPECT_TRUE(f->Button3.Enabled);
+    // A second load of the same file appends the pairs again; the BDA is listed once.
+    p.s.scripted().fileNames = {def.string()};
+    f->Click(f->Button5);
+    EXPECT_EQ(f->Paired1.size(), 4u);
+    EXPECT_EQ(f->UnsupportedBDA_List, StringList{"27"});
+
+    // A non-numeric charge: the message and the reset, nothing of the file taken.
+    StringList lines = SplitLines(vxtest::ReadAll(def));
+    lines[7] = "    1    ?   -1";
+    ASSERT_TRUE(SaveLines(def, lines));
+    p.s.scripted().fileNames = {def.string()};
+    f->Click(f->Button5);
+    const StringList& shown = p.s.scripted().messages;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Warning : Invalid format was found. Please check the loaded file."),
+              shown.end());
+    EXPECT_TRUE(f->Paired1.empty() && st.preFMO_Charge.empty() && !st.FMOPreDefLoaded);
+    // Cancelled.
+    f->Click(f->Button5);
+    EXPECT_EQ(p.s.scripted().messages.back(), "Warning: Specify Fragment Definition File.");
+}
+
+// Text as UTF-16 little-endian with its byte-order mark.
+std::string Utf16(const std::string& text) {
+    std::string out = "\xFF\xFE";
+    for (char ch : text) {
+        out += ch;
+        out += '\0';
+    }
+    return out;
+}
+
+TEST(RsqFile, Reading) {
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        bool valid;
+        StringList seq, names, atoms;
+    } cases[] = {
+        {"three lines", "   12  ALA  105\r\n   13  GLY  115\r\n 1150  LYS 1201\r\n", true, {"12", "13", "1150"},
+         {"ALA", "GLY", "LYS"}, {"105", "115", "1201"}},
+        {"no line break at the end, blanks", "    1  HOH     ", true, {"1"}, {"HOH"}, {""}},
+        {"empty file", "", true, {}, {}, {}},
+        {"a blank line", "   12  ALA  105\r\n\r\n   13  GLY  115\r\n", false, {}, {}, {}},
+        {"16 characters", "   12  ALA  105 \r\n", false, {}, {}, {}},
+        {"14 characters", "   12  ALA 105\r\n", false, {}, {}, {}},
+        {"letters in the number fields", "   ab  ALA  1x5\n", true, {"ab"}, {"ALA"}, {"1x5"}},
+        {"LF with a UTF-8 mark", "\xEF\xBB\xBF   12  ALA  105\n   13  GLY  115\n", true, {"12", "13"}, {"ALA", "GLY"},
+         {"105", "115"}},
+        {"UTF-16 with its mark", Utf16("   12  ALA   99\r\n"), true, {"12"}, {"ALA"}, {"99"}},
+    };
+    for (const Case& c : cases) {
+        const RsqContent r = ReadRsq(c.bytes);
+        EXPECT_EQ(r.Valid, c.valid) << c.what;
+        EXPECT_EQ(r.ResidueSeq, c.seq) << c.what;
+        EXPECT_EQ(r.ResName, c.names) << c.what;
+        EXPECT_EQ(r.CAPDB, c.atoms) << c.what;
+    }
+}
+
+TEST(RsqFile, PanelLoad) {
+    vxtest::PanelSession p;
+    FmoPanelForm* f = p.Open({"C", "C"}, {{1, 2}});
+    const std::vector<std::string> residueNames = p.s.Mol.ResidueName;
+    const auto good = p.home / "site.rsq", bad = p.home / "bad.rsq";
+    vxtest::WriteText(good, "   12  ALA    1\r\n   13  GLY    2\r\n");
+    vxtest::WriteText(bad, "   12  ALA    1 \r\n");
+    p.s.scripted().fileNames = {good.string()};
+    f->Click(f->Button20);
+    EXPECT_EQ(p.s.scripted().dialogs.back(), "Load Residue Sequence File|");
+    EXPECT_TRUE(f->FMOResSeqLoaded);
+    EXPECT_EQ(f->Label31.Caption, "site.rsq");
+    EXPECT_EQ(p.s.Fmo.RsqResName, (StringList{"ALA", "GLY"}));
+    EXPECT_EQ(p.s.Mol.ResidueName, residueNames);
+    // A refused file: the message, the reset; the table stays.
+    p.s.scripted().fileNames = {bad.string()};
+    f->Click(f->Button20);
+    EXPECT_EQ(p.s.scripted().messages.back(),
+              "Format of RSQ(Residue Sequence) file has been \r\nchanged to (I5,A5,I5) since Vexil 18.4.1.");
+    EXPECT_FALSE(f->FMOResSeqLoaded);
+    EXPECT_EQ(p.s.Fmo.RsqCAPDB, (StringList{"1", "2"}));
+    // Cancel after a load: "none", the table still there.
+    p.s.scripted().fileNames = {good.string()};
+    f->Click(f->Button20);
+    f->Click(f->Button20);
+    EXPECT_EQ(p.s.scripted().messages.back(), "Warning: Specify Residue Sequence File.");
+    EXPECT_EQ(f->Label31.Caption, "none");
+    EXPECT_FALSE(f->FMOResSeqLoaded);
+    EXPECT_EQ(p.s.Fmo.RsqResName.size(), 2u);
+}
