@@ -12,13 +12,17 @@
 // Each style is timed with the shaders (when the context has them) and, unless
 // the third argument is 0, with the fixed-function path; a click is timed on
 // the CPU and, when the second argument is 1, also by the selection pass of
-// OpenGL.
+// OpenGL. Where Debian's python3 has PyMOL (python3-pymol), PyMOL turns the
+// same file in the same styles in an 800 x 600 window (gl/pymol_frames.py),
+// and its frame rates follow ours with the ratio of the two.
 #include <QGuiApplication>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
@@ -89,6 +93,26 @@ void PaintDisplay(Session& s, SceneContext& ctx, int n, MirrorDrawList& list, in
     glViewport(0, 0, w, h);
     SetMirrorProjection(s.View.OrthoProjection, s.View.Zoom, w, h);
     DrawMirrorScene(ctx, s.Set, s.View, s.View.Zoom, snap, list);
+}
+
+// PyMOL's frames per second per style for `file`, empty when Debian's python3
+// has no PyMOL.
+std::map<std::string, double> PymolFrames(const fs::path& file, int frames) {
+    std::map<std::string, double> fps;
+    if (std::system("/usr/bin/python3 -c 'import pymol' >/dev/null 2>&1") != 0) return fps;
+    const std::string cmd = "/usr/bin/python3 '" VEXIL_PYMOL_FRAMES "' '" + file.string() + "' " +
+                            std::to_string(frames) + " 2>/dev/null";
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, p)) {
+            std::string l(line);
+            if (l.rfind("pymol ", 0) != 0) continue;
+            const size_t last = l.find_last_of(' ');
+            fps[l.substr(6, last - 6)] = std::atof(l.c_str() + last + 1);
+        }
+        ::pclose(p);
+    }
+    return fps;
 }
 
 int MirrorMode(const fs::path& dir, int frames) {
@@ -217,6 +241,7 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
     fs::create_directories(dir / "home");
     for (int cut : {0, 5000}) {
+        std::map<std::string, double> ours;
         Session s{dir / "home"};
         s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
         const auto t0 = Clock::now();
@@ -254,6 +279,7 @@ int main(int argc, char** argv) {
                     named += ScenePickName(s, x, y, w, h, font) != 0;
             const double click = Seconds(t1) / clicks;
             const long grown = ResidentKb() - before;
+            ours[st.name] = shaders;
             std::printf("%-15s %8.2f frames/s with shaders (first %.2f s), %8.2f frames/s fixed function (first "
                         "%.2f s); click %.1f ms (%d of %d named, resident memory %+ld kB)\n",
                         st.name, shaders, firstShaders, fixed, firstFixed, 1000 * click, named, clicks, grown);
@@ -267,6 +293,13 @@ int main(int argc, char** argv) {
             }
         }
         ctx.Release();
+        if (cut == 0) {
+            const auto pymol = PymolFrames(dir / "protein.pdb", frames);
+            for (const auto& [name, fps] : pymol)
+                std::printf("PyMOL %-15s %8.2f frames/s; ours with shaders %.2f times that\n", name.c_str(), fps,
+                            fps > 0 ? ours[name] / fps : 0.0);
+            if (pymol.empty()) std::printf("PyMOL: not available to Debian's python3 (python3-pymol)\n");
+        }
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

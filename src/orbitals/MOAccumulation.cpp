@@ -218,6 +218,29 @@ int SemiEmpAOCount(std::string_view method, std::string_view symbol) {
     return 4;
 }
 
+SemiEmpAtoms CountSemiEmpAtoms(std::string_view method, const Molecule& mol) {
+    SemiEmpAtoms c;
+    std::vector<std::string> refused;  // symbols without parameters, each named once
+    const int atoms = GridAtomCount(mol);
+    for (int i = 0; i < atoms; ++i) {
+        const std::string& sym = mol.AtomElement[size_t(i)];
+        if (sym == "Du") continue;
+        ++c.Real;
+        c.Columns += SemiEmpAOCount(method, sym);
+        const std::string el = CanonicalElement(sym);
+        const bool covered = !el.empty() &&
+                             int(SemiEmpAOs(method, el).size()) == SemiEmpAOCount(method, sym);
+        if (!covered) {
+            if (std::find(refused.begin(), refused.end(), sym) == refused.end()) refused.push_back(sym);
+        } else if (std::find(c.Elements.begin(), c.Elements.end(), el) == c.Elements.end()) {
+            c.Elements.push_back(el);
+        }
+    }
+    for (const std::string& sym : refused)
+        c.Refusals.push_back("Orbital grid: no " + std::string(method) + " parameters for " + sym + ".");
+    return c;
+}
+
 bool AcceptMOEvaluation(const OrbitalState& o, const Molecule& mol, int row, int realAtoms,
                         std::span<const std::string> refusals, int columns, const GridParams& params, GridBox& box,
                         Log& log) {
@@ -260,28 +283,12 @@ bool EvaluateSemiEmpiricalMO(OrbitalState& o, const Molecule& mol, int row, int 
         return false;
     }
     const int atoms = GridAtomCount(mol);
-    // Elements without parameters, each named once; the AO columns the atoms take.
-    std::vector<std::string> refused, elements;
-    int columns = 0, real = 0;
-    for (int i = 0; i < atoms; ++i) {
-        const std::string& sym = mol.AtomElement[size_t(i)];
-        if (sym == "Du") continue;
-        ++real;
-        columns += SemiEmpAOCount(method, sym);
-        const std::string el = CanonicalElement(sym);
-        const bool covered = !el.empty() &&
-                             int(SemiEmpAOs(method, el).size()) == SemiEmpAOCount(method, sym);
-        if (!covered) {
-            if (std::find(refused.begin(), refused.end(), sym) == refused.end()) refused.push_back(sym);
-        } else if (std::find(elements.begin(), elements.end(), el) == elements.end()) {
-            elements.push_back(el);
-        }
-    }
-    std::vector<std::string> lines;
-    for (const std::string& sym : refused) lines.push_back("Orbital grid: no " + method + " parameters for " + sym + ".");
+    const SemiEmpAtoms counted = CountSemiEmpAtoms(method, mol);
+    const std::vector<std::string>& elements = counted.Elements;
     const GridParams params = MakeGridParams(gridLimit, pointsPerAngstrom);
     GridBox box;
-    if (!AcceptMOEvaluation(o, mol, row, real, lines, columns, params, box, log)) return false;
+    if (!AcceptMOEvaluation(o, mol, row, counted.Real, counted.Refusals, counted.Columns, params, box, log))
+        return false;
 
     // Tables, box, accumulation.
     o.Grid = params;

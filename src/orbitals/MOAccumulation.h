@@ -89,6 +89,15 @@ int SemiEmpAOCount(std::string_view method, std::string_view symbol);
 // Grid boxes above this many points are refused.
 inline constexpr int64_t kMaxGridPoints = 200'000'000;
 
+// The atoms of a semi-empirical evaluation: the real atoms (dummies left
+// out), the coefficient columns they take, the canonical symbols present
+// with parameters (each once) and one refusal line per symbol without them.
+struct SemiEmpAtoms {
+    int Real = 0, Columns = 0;
+    std::vector<std::string> Elements, Refusals;
+};
+SemiEmpAtoms CountSemiEmpAtoms(std::string_view method, const Molecule& mol);
+
 // The refusals every MO evaluation makes once it has counted its atoms: no
 // real atom, symbols without a basis (`refusals`, one worksheet line each),
 // atoms that do not take NumAO coefficients, a row outside MOCoef, or a box

@@ -116,6 +116,9 @@ struct OrbitalState {
     // and the orbital list position it started on.
     std::optional<CubeMOViewerForm> Form31;
     int NumOccupiedMO = 0;
+    // The occupied beta orbitals of an unrestricted set (the density sums
+    // NumOccupiedMO alpha rows and these beta rows).
+    int NumOccupiedBetaMO = 0;
     int CrossSectionMO = 0;
 
     // The MO level diagrams: the energies (Hartree) of the alpha and the beta

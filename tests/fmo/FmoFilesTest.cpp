@@ -2,6 +2,10 @@
 // "Save As Def. File" and "Load Def. File".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
 #include "FmoTestModels.h"
 #include "common/FileText.h"
 #include "fmo/FmoFiles.h"
@@ -306,4 +310,156 @@ TEST(RsqFile, PanelLoad) {
     EXPECT_EQ(f->Label31.Caption, "none");
     EXPECT_FALSE(f->FMOResSeqLoaded);
     EXPECT_EQ(p.s.Fmo.RsqResName.size(), 2u);
+}
+
+// ---- the protein site of the shared data ---------------------------------------------------
+
+namespace {
+
+const char* kSitePdb = "fmo/7JY4_W47_A_702_FMO_5_H.pdb";
+const char* kSiteDeck = "fmo/7JY4_W47_A_702_FMO_5_H.inp";
+
+// The $FMOBND pairs of a GAMESS deck (sign dropped).
+std::vector<std::pair<int, int>> DeckBonds(const std::filesystem::path& file) {
+    StringList lines;
+    EXPECT_TRUE(LoadLines(file, lines));
+    std::vector<std::pair<int, int>> bonds;
+    bool in = false;
+    for (const std::string& line : lines) {
+        if (line.starts_with(" $FMOBND")) in = true;
+        else if (line.starts_with(" $END")) in = false;
+        else if (in) {
+            std::istringstream row(line);
+            int a = 0, b = 0;
+            if (row >> a >> b) bonds.push_back({std::abs(a), b});
+        }
+    }
+    return bonds;
+}
+
+// What a definition left behind, to compare two runs.
+struct Defined {
+    int count;
+    StringList bonds, indat, names;
+    std::vector<int> charges, layers;
+    bool operator==(const Defined&) const = default;
+};
+Defined DefinedNow(const FmoState& st) {
+    return {st.NumFrag, st.FMOBND_List, st.FMO_IndatLines, st.FMO_FragName, st.FMO_Charge, st.FMO_FragLayer};
+}
+
+}  // namespace
+
+TEST(FmoFilesReal, ProteinSiteDefinitionSavedResetAndLoaded) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    const auto bonds = DeckBonds(vxtest::SharedData(kSiteDeck));
+    ASSERT_EQ(bonds.size(), 32u);
+    vxtest::SaveSession t;
+    t.Load(vxtest::SharedData(kSitePdb));
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->InitStep();
+    for (const auto& [a, b] : bonds) {
+        t.s.Mol.FragMarkA[size_t(a - 1)] = "A";
+        t.s.Mol.FragMarkA[size_t(b - 1)] = "B";
+    }
+    ASSERT_TRUE(f->FindGroupMemberAndCharge());
+    const Defined first = DefinedNow(t.s.Fmo);
+    ASSERT_EQ(first.count, 41);
+
+    const auto def = t.home / "7JY4_W47_A_702_FMO_5_H.def";
+    t.s.scripted().fileNames = {def.string()};
+    ASSERT_TRUE(f->Button6.Enabled);
+    f->Click(f->Button6);
+    const StringList lines = SplitLines(vxtest::ReadAll(def));
+    const auto section = [&](const char* header) {
+        const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(header); });
+        EXPECT_NE(at, lines.end()) << header;
+        return StringList(at == lines.end() ? at : at + 1, std::find(at, lines.end(), std::string()));
+    };
+    EXPECT_EQ(section("[Bond Fractioning Point]"), first.bonds);
+    EXPECT_EQ(section("[Fragment Charge]").size(), 5u);  // 41 charges, ten a line
+    EXPECT_EQ(section("[Fragment Name]").size(), 9u);
+    EXPECT_EQ(section("[Fragment Layer]").size(), 5u);
+
+    f->Click(f->Button7);  // Reset
+    EXPECT_TRUE(std::all_of(t.s.Mol.FragMarkA.begin(), t.s.Mol.FragMarkA.end(), [](const auto& m) { return m.empty(); }));
+    t.s.scripted().fileNames = {def.string()};
+    ASSERT_TRUE(f->Button5.Enabled);
+    f->Click(f->Button5);
+    EXPECT_EQ(f->Paired1.size(), 32u);
+    EXPECT_EQ(t.s.Fmo.preFMO_Charge, first.charges);
+    EXPECT_EQ(t.s.Fmo.preFMO_FragName, first.names);
+    ASSERT_TRUE(f->Button3.Enabled);
+    t.s.Fmo.FMOBND_List.clear();
+    t.s.Fmo.FMO_Charge.clear();
+    t.s.Fmo.FMO_FragName.clear();
+    t.s.Fmo.FMO_IndatLines.clear();
+    ASSERT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_EQ(DefinedNow(t.s.Fmo), first);
+}
+
+TEST(FmoFilesReal, ProteinSiteNamedByResidueSequence) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    // The residue sequence of the PDB: number, name, and the CA or else the
+    // first atom of each residue, "%5d%5s%5d".
+    StringList pdb;
+    ASSERT_TRUE(LoadLines(vxtest::SharedData(kSitePdb), pdb));
+    StringList rsq, keys;
+    std::vector<bool> haveCa;
+    for (const std::string& l : pdb) {
+        if (!(l.starts_with("ATOM  ") || l.starts_with("HETATM")) || l.size() < 26) continue;
+        const std::string key = l.substr(17, 10), serial = Trim(l.substr(6, 5));
+        char line[32];
+        std::snprintf(line, sizeof line, "%5s%5s%5s", Trim(l.substr(22, 4)).c_str(), Trim(l.substr(17, 3)).c_str(),
+                      serial.c_str());
+        if (keys.empty() || keys.back() != key) {
+            keys.push_back(key);
+            rsq.push_back(line);
+            haveCa.push_back(false);
+        }
+        if (Trim(l.substr(12, 4)) == "CA" && !haveCa.back()) {
+            rsq.back() = line;
+            haveCa.back() = true;
+        }
+    }
+    ASSERT_EQ(rsq.size(), 41u);
+    vxtest::SaveSession t;
+    const auto file = t.Write("7JY4_W47_A_702_FMO_5_H.rsq", rsq);
+    // The deck's names as the table should give them.
+    StringList deck, expected;
+    ASSERT_TRUE(LoadLines(vxtest::SharedData(kSiteDeck), deck));
+    bool in = false;
+    for (std::string l : deck) {
+        if (l.find("FRGNAM(1)=") != std::string::npos) {
+            in = true;
+            l = l.substr(l.find('=') + 1);
+        } else if (l.find("INDAT(1)=") != std::string::npos) in = false;
+        if (!in) continue;
+        std::replace(l.begin(), l.end(), ',', ' ');
+        std::istringstream row(l);
+        for (std::string n; row >> n;) expected.push_back(n == "LIG" ? "LIG-9999" : n.substr(0, 3) + "-" + n.substr(4));
+    }
+    ASSERT_EQ(expected.size(), 41u);
+    EXPECT_EQ(expected.front(), "GLY-1121");
+    EXPECT_EQ(expected[38], "PHE-1271");
+    EXPECT_EQ(expected[39], "HOH-9997");
+
+    t.Load(vxtest::SharedData(kSitePdb));
+    const std::vector<std::string> residueNames = t.s.Mol.ResidueName;
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->InitStep();
+    t.s.scripted().fileNames = {file.string()};
+    f->Click(f->Button20);
+    ASSERT_TRUE(f->FMOResSeqLoaded);
+    EXPECT_EQ(f->Label31.Caption, "7JY4_W47_A_702_FMO_5_H.rsq");
+    for (const auto& [a, b] : DeckBonds(vxtest::SharedData(kSiteDeck))) {
+        t.s.Mol.FragMarkA[size_t(a - 1)] = "A";
+        t.s.Mol.FragMarkA[size_t(b - 1)] = "B";
+    }
+    ASSERT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_TRUE(t.s.log.Contains("Number of Fragments(41) = Length(PDB_ResName)(41)"));
+    EXPECT_EQ(t.s.Fmo.FMO_FragName, expected);
+    EXPECT_EQ(t.s.Mol.ResidueName, residueNames);
 }

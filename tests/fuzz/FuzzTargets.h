@@ -33,7 +33,12 @@
 // - The FMO panel files (RunPanelFileInput): after the good model, an FMO
 //   5.5 panel is reset and the input is loaded through its button. The model
 //   must stay consistent, the marks must fit it, the paired lists must stay
-//   in step and every non-bonded point must name two atoms of the model.
+//   in step and every non-bonded point must name two atoms of the model. A
+//   fragment definition file may change the model only in its marks, names
+//   only atoms of the model and, refused, leaves nothing of itself; a residue
+//   sequence file leaves the model as it was and its three lists in step.
+//   After either the definition runs and must give one name and one charge
+//   per fragment.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -51,6 +56,7 @@
 #include "app/Startup.h"
 #include "common/FileText.h"
 #include "edit/IsolatedAtoms.h"
+#include "fmo/FmoFiles.h"
 #include "fmo/FmoPanelForm.h"
 #include "fmo/FmoState.h"
 #include "fmo/ManualPoints.h"
@@ -575,10 +581,51 @@ inline std::string RunReaderInput(Road road, const uint8_t* data, size_t size, c
 }
 
 // The files an FMO panel loads through its buttons.
-enum class PanelFile { Nbf };
+enum class PanelFile { Nbf, Def, Rsq };
+
+namespace detail {
+
+inline bool AtomOf(const std::string& text, size_t atoms) {
+    const auto v = vx::ParseInt(text);
+    return v && *v >= 1 && size_t(*v) <= atoms;
+}
+
+// What a definition file may leave in the panel: pairs and active atoms of
+// the model; a refused file leaves nothing of itself.
+inline std::string DefProblem(vx::Session& s, const vx::FmoPanelForm& f, const vx::Molecule& before) {
+    const size_t n = size_t(s.Mol.MaxAtmNum);
+    for (const vx::StringList* list : {&f.Paired1, &f.Paired2, &f.UnsupportedBDA_List})
+        for (const std::string& a : *list)
+            if (!AtomOf(a, n)) return "a paired atom outside the model: " + a;
+    for (const int a : s.Fmo.preFMO_ActiveAtom)
+        if (a < 1 || size_t(a) > n) return "an active atom outside the model: " + std::to_string(a);
+    vx::Molecule marksAside = s.Mol;
+    marksAside.FragMarkA = before.FragMarkA;
+    marksAside.FragMarkB = before.FragMarkB;
+    if (!(marksAside == before)) return "the load changed the model beyond its marks";
+    const vx::StringList& shown = s.scripted().messages;
+    if (std::find(shown.begin(), shown.end(), "Warning : Invalid format was found. Please check the loaded file.") !=
+            shown.end() &&
+        (!f.Paired1.empty() || !s.Fmo.preFMO_Charge.empty() || !s.Fmo.preFMO_FragName.empty() ||
+         !s.Fmo.preFMO_FragLayer.empty() || s.Fmo.FMOPreDefLoaded))
+        return "a refused definition file left some of itself";
+    return "";
+}
+
+inline std::string RsqProblem(const vx::Session& s, const vx::FmoPanelForm& f, const vx::Molecule& before) {
+    if (!(s.Mol == before)) return "the residue sequence changed the model";
+    const vx::FmoState& st = s.Fmo;
+    if (st.RsqResName.size() != st.RsqResidueSeq.size() || st.RsqCAPDB.size() != st.RsqResidueSeq.size())
+        return "the residue sequence lists are out of step";
+    if (f.FMOResSeqLoaded == (f.Label31.Caption == "none")) return "the file label does not tell the load";
+    return "";
+}
+
+}  // namespace detail
 
 inline std::string RunPanelFileInput(PanelFile which, const uint8_t* data, size_t size, const fs::path& dir) {
-    const fs::path input = dir / "input.nbf";
+    const char* ext = which == PanelFile::Nbf ? ".nbf" : which == PanelFile::Def ? ".def" : ".rsq";
+    const fs::path input = dir / (std::string("input") + ext);
     if (!WriteGoodModelAndInput(dir, input, data, size)) return "";
     vx::Session s{dir / "home"};
     if (!LoadGoodModel(s, dir)) return "the good model did not load";
@@ -586,9 +633,12 @@ inline std::string RunPanelFileInput(PanelFile which, const uint8_t* data, size_
     vx::FmoPanelForm* f = vx::OpenFmoPanel(s, "Form156");
     if (!f) return "the panel did not open";
     f->InitStep();
+    const vx::Molecule before = s.Mol;
     s.scripted().fileNames.push_back(input.string());
     switch (which) {
         case PanelFile::Nbf: vx::LoadNbfFile(*f); break;
+        case PanelFile::Def: vx::LoadDefFile(*f); break;
+        case PanelFile::Rsq: vx::LoadRsqFile(*f); break;
     }
     const vx::Molecule& m = s.Mol;
     if (std::string p = ModelProblem(m); !p.empty()) return "after the load: " + p;
@@ -599,6 +649,18 @@ inline std::string RunPanelFileInput(PanelFile which, const uint8_t* data, size_
         const auto pair = vx::PairOfLine(line);
         if (!pair || pair->first < 1 || size_t(pair->first) > n || pair->second < 1 || size_t(pair->second) > n)
             return "a non-bonded point outside the model: " + line;
+    }
+    if (which == PanelFile::Def)
+        if (std::string p = detail::DefProblem(s, *f, before); !p.empty()) return p;
+    if (which == PanelFile::Rsq)
+        if (std::string p = detail::RsqProblem(s, *f, before); !p.empty()) return p;
+    // The definition then runs on what the file left.
+    if (which != PanelFile::Nbf && f->FindGroupMemberAndCharge()) {
+        const vx::FmoState& st = s.Fmo;
+        const size_t frags = st.FMO_Frag.size();
+        if (size_t(st.NumFrag) != frags || st.FMO_FragName.size() != frags || st.FMO_Charge.size() != frags)
+            return "the definition after the load gave lists of different lengths";
+        if (std::string p = ModelProblem(m); !p.empty()) return "after the definition: " + p;
     }
     vx::ReleaseFmoPanel(s);
     return "";

@@ -37,6 +37,18 @@ TEST(FuzzCorpus, NonBondedPointFile) {
     });
 }
 
+TEST(FuzzCorpus, FragmentDefinitionFile) {
+    RunCorpus("def", [](const uint8_t* d, size_t n, const std::filesystem::path& dir) {
+        return vxfuzz::RunPanelFileInput(vxfuzz::PanelFile::Def, d, n, dir);
+    });
+}
+
+TEST(FuzzCorpus, ResidueSequenceFile) {
+    RunCorpus("rsq", [](const uint8_t* d, size_t n, const std::filesystem::path& dir) {
+        return vxfuzz::RunPanelFileInput(vxfuzz::PanelFile::Rsq, d, n, dir);
+    });
+}
+
 TEST(FuzzCorpus, PesScanRoad) { RunCorpus("pes", &vxfuzz::RunPesScanInput); }
 
 TEST(FuzzCorpus, CheckpointGeometryRoad) { RunCorpus("fchk_geometry", &vxfuzz::RunFchkGeometryInput); }

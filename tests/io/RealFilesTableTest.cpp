@@ -182,14 +182,19 @@ struct CclibRead {
 };
 
 // Outputs read differently from cclib on purpose: the steps written (0: as
-// many as cclib's geometries, -1: not loaded at all) and the tolerance of
-// distances and energies.
+// many as cclib's geometries, -1: not loaded at all), the tolerance of
+// distances and energies, what cclib's coordinates are to be multiplied by to
+// be Angstroms, and a tolerance of the energies alone (0: from `tolerance`).
 struct OutputException {
     const char* file;
     int steps;
     double tolerance;
     const char* why;
+    double cclibLength = 1;
+    double energyTolerance = 0;
 };
+
+constexpr double kBohrInAngstrom = 0.52917721092;
 
 const OutputException kOutputExceptions[] = {
     {"fmo/exam37.log", -1, 0, "an FMO output: the FMO output reader is not built yet, the GAMESS loader refuses it"},
@@ -205,12 +210,12 @@ const OutputException kOutputExceptions[] = {
     // Three jobs: the tables of the later ones stay steps, less the first
     // after each "Entering Link 1" line beyond line 80.
     {"gaussian/tms_nmr.log", 9, 1e-5, "the later jobs' tables are steps"},
-    // A trajectory: cclib takes each step's corrected positions and energy
-    // from its step summary, this reader the step's orientation table and the
-    // energy computed there (1e-3 hartree apart); the steps are as many, but
-    // the final geometries are not compared: cclib's last one matches none of
-    // the step tables to print precision.
-    {"gaussian/dvb_bomd.out", 0, 1e3, "orientation tables, not step summaries"},
+    // A trajectory: cclib takes each step's corrected positions and potential
+    // energy from its step summary, this reader the step's orientation table
+    // and the energy computed there (2e-4 apart in both). The summaries give
+    // the positions in bohr, which cclib hands on unconverted; converted, the
+    // last summary is the last orientation table, the model.
+    {"gaussian/dvb_bomd.out", 0, 2e-4, "orientation tables, not step summaries", kBohrInAngstrom, 2e-4},
 };
 
 // The exact coordinates of a loaded result: the stationary point, else the
@@ -294,7 +299,7 @@ TEST(RealFilesTable, EveryOutputHasCclibsGeometryAndEnergies) {
                 const auto& a = want.atoms[i];
                 const auto& b = want.atoms[j];
                 const double d = std::hypot(x[i] - x[j], y[i] - y[j], z[i] - z[j]);
-                const double e = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+                const double e = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]) * (why ? why->cclibLength : 1);
                 if (std::fabs(d - e) > tolerance) ++off;
             }
         EXPECT_EQ(off, 0) << file << ": distances that differ from cclib's final geometry";
@@ -302,9 +307,11 @@ TEST(RealFilesTable, EveryOutputHasCclibsGeometryAndEnergies) {
             << file << (why ? std::string(": ") + why->why : std::string());
         const StringList& energies = s.Gamess.EnergyChangeList1;
         EXPECT_EQ(energies.size(), want.energies.size()) << file;
+        const double energyTolerance =
+            why && why->energyTolerance > 0 ? why->energyTolerance : std::min(std::max(tolerance / 10, 1e-6), 1e-3);
         int wrong = 0;
         for (size_t k = 0; k < std::min(energies.size(), want.energies.size()); ++k)
-            if (std::fabs(StrToFloatDef(energies[k], 0) - want.energies[k]) > std::min(std::max(tolerance / 10, 1e-6), 1e-3)) ++wrong;
+            if (std::fabs(StrToFloatDef(energies[k], 0) - want.energies[k]) > energyTolerance) ++wrong;
         EXPECT_EQ(wrong, 0) << file << ": step energies that differ from cclib's";
     }
 }

@@ -3,9 +3,14 @@
 // Fractioning Points" marks the points and enables the definition buttons,
 // expert mode with "Define Domain", "Find Group Member and Charge in Each
 // Fragment" defines the fragments and widens the panel, "Cancel" takes
-// everything back, and a new load closes an open panel.
+// everything back, and a new load closes an open panel; on propanal two
+// typed atom numbers and "Define" set a bond fractioning point (a carbonyl
+// carbon refused with its box), and the definition goes out to a ".def" file
+// and comes back after "Reset" through the file dialog.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "UiTestSupport.h"
@@ -30,6 +35,30 @@ const char* kWaters =
     "CONECT    4    5    6\r\n"
     "CONECT    5    4\r\n"
     "CONECT    6    4\r\n"
+    "END\r\n";
+
+// Propanal: C1 and C2 sp3, C3 the carbonyl carbon.
+const char* kPropanal =
+    "HETATM    1  C1  LIG     1       0.000   0.000   0.000\r\n"
+    "HETATM    2  C2  LIG     1       1.530   0.000   0.000\r\n"
+    "HETATM    3  C3  LIG     1       2.040   1.440   0.000\r\n"
+    "HETATM    4  O4  LIG     1       1.350   2.430   0.000\r\n"
+    "HETATM    5  H5  LIG     1       3.130   1.550   0.000\r\n"
+    "HETATM    6  H6  LIG     1      -0.360   1.030   0.000\r\n"
+    "HETATM    7  H7  LIG     1      -0.360  -0.510   0.890\r\n"
+    "HETATM    8  H8  LIG     1      -0.360  -0.510  -0.890\r\n"
+    "HETATM    9  H9  LIG     1       1.890  -0.510   0.890\r\n"
+    "HETATM   10  H10 LIG     1       1.890  -0.510  -0.890\r\n"
+    "CONECT    1    2    6    7    8\r\n"
+    "CONECT    2    1    3    9   10\r\n"
+    "CONECT    3    2    4    5\r\n"
+    "CONECT    4    3\r\n"
+    "CONECT    5    3\r\n"
+    "CONECT    6    1\r\n"
+    "CONECT    7    1\r\n"
+    "CONECT    8    1\r\n"
+    "CONECT    9    2\r\n"
+    "CONECT   10    2\r\n"
     "END\r\n";
 
 }  // namespace
@@ -124,6 +153,80 @@ private slots:
             QTRY_VERIFY(!w_->findChild<TFmoPanelWindow*>(v.form));
             QVERIFY(s_->Menu.Enabled("FMOInput1"));
         }
+    }
+
+    void typedDefineAndTheDefinitionFile() {
+        const QString path = dir_.filePath("propanal.pdb");
+        QVERIFY(vxtest::WriteFile(path, kPropanal));
+        w_->CommandLineWakeUp(path);
+        QCOMPARE(s_->Mol.MaxAtmNum, 10);
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        Press(panel, "Button7");
+        auto* bda = panel->findChild<QLineEdit*>("Edit3");
+        auto* baa = panel->findChild<QLineEdit*>("Edit4");
+        QVERIFY(bda && baa);
+        const auto type = [&](const char* a, const char* b) {
+            bda->clear();
+            QTest::keyClicks(bda, a);
+            baa->clear();
+            QTest::keyClicks(baa, b);
+        };
+        // The carbonyl carbon as BDA: the box, no line, no marks.
+        const size_t shown = s_->scripted().messages.size();
+        type("3", "2");
+        Press(panel, "Button10");  // "Define"
+        QCOMPARE(s_->scripted().messages.size(), shown + 1);
+        QCOMPARE(s_->scripted().messages.back(),
+                 std::string("WARNING: Specified fractioning points are invalid.\r\nBond Detached Atom should be sp3 carbon."));
+        QVERIFY(!s_->log.Contains("New Fractioning Points : 3 - 2"));
+        QCOMPARE(s_->Mol.FragMarkA[1] + s_->Mol.FragMarkA[2], std::string());
+        // The sp3 carbon: marked, logged, the definition enabled.
+        type("2", "3");
+        Press(panel, "Button10");
+        QVERIFY(s_->log.Contains("New Fractioning Points : 2 - 3"));
+        QCOMPARE(s_->Mol.FragMarkA[1] + s_->Mol.FragMarkA[2], std::string("AB"));
+        QCOMPARE(s_->scripted().messages.size(), shown + 1);
+        Press(panel, "Button3");  // "Find Group Member and Charge in Each Fragment"
+        QCOMPARE(s_->Fmo.NumFrag, 2);
+        const std::vector<StringList> fragments = s_->Fmo.FMO_Frag;
+
+        // Out to a file through the dialog, then "Reset" and back in.
+        const QString def = dir_.filePath("propanal.def");
+        s_->scripted().fileNames = {def.toStdString()};
+        Press(panel, "Button6");  // "Save As Def. File"
+        QVERIFY(s_->scripted().dialogs.back().starts_with("Save As FMO Fractioning Point Definition File|"));
+        const auto contents = [&] {
+            QFile file(def);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray written = contents();
+        QVERIFY(written.contains("[Bond Fractioning Point] : format 2I10\r\n         2         3\r\n\r\n"));
+        // Saved again over it with another name, the question answered "No": the file stays.
+        const std::string name = s_->Fmo.FMO_FragName[0];
+        s_->Fmo.FMO_FragName[0] = "Other";
+        s_->scripted().fileNames = {def.toStdString()};
+        Press(panel, "Button6");
+        QCOMPARE(s_->scripted().questions.back(), std::string("propanal.def already exists. Overwrite?"));
+        QCOMPARE(contents(), written);
+        s_->Fmo.FMO_FragName[0] = name;
+        Press(panel, "Button7");  // "Reset and Find Initial Fractioning Points"
+        QCOMPARE(s_->Mol.FragMarkA[1] + s_->Mol.FragMarkA[2], std::string());
+        QVERIFY(!Enabled(panel, "Button3"));
+        s_->scripted().fileNames = {def.toStdString()};
+        Press(panel, "Button5");  // "Load Def. File"
+        QVERIFY(s_->scripted().dialogs.back().starts_with("Load FMO Fractioning Point Definition File|"));
+        QCOMPARE(s_->Mol.FragMarkA[1] + s_->Mol.FragMarkA[2], std::string("AB"));
+        QVERIFY(Enabled(panel, "Button3"));
+        Press(panel, "Button3");
+        QCOMPARE(s_->Fmo.FMO_Frag, fragments);
+
+        // A residue sequence file names itself under the button.
+        const QString rsq = dir_.filePath("propanal.rsq");
+        QVERIFY(vxtest::WriteFile(rsq, "    1  LIG    1\r\n"));
+        s_->scripted().fileNames = {rsq.toStdString()};
+        Press(panel, "Button20");  // "Load RSQ File"
+        QTRY_COMPARE(panel->findChild<QLabel*>("Label31")->text(), QString("propanal.rsq"));
     }
 
     void aNewLoadClosesThePanel() {

@@ -1,0 +1,5 @@
+// libFuzzer target: any bytes as a fragment definition (".def") file loaded by an FMO panel after a good model,
+// then the definition (scripts/fuzz).
+#include "fuzz/FuzzTargets.h"
+
+VEXIL_PANEL_FILE_FUZZ_TARGET("def", Def)
