@@ -47,6 +47,7 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     Named(CheckBox7, "CheckBox7", profile.DetachCaption);
     CheckBox7.Checked = profile.DetachChecked;
     Named(CheckBox4, "CheckBox4", "1-Letter Code for Amino Acid");
+    Named(CheckBox5, "CheckBox5", "Break S-S");
     Named(Edit3, "Edit3", "BDA", false);
     Edit3.Hint = "Bond Detached Atom";
     Named(Edit4, "Edit4", "BAA", false);
@@ -144,6 +145,7 @@ std::vector<ControlEntry> FmoPanelForm::LeftControls() {
         {&CheckBox16, K::CheckBox, "  Automatic Definition  "},
         {&CheckBox7, K::CheckBox, "  Automatic Definition  "},
         {&CheckBox4, K::CheckBox, "  Automatic Definition  "},
+        {&CheckBox5, K::CheckBox, "  Automatic Definition  "},
         {&Edit3, K::Edit, "  Manual Definition  "},
         {&Edit4, K::Edit, "  Manual Definition  "},
         {&RadioGroup4, K::RadioGroup, "  Manual Definition  "},

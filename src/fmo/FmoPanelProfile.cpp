@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/Text.h"
+#include "fmo/AutomaticFinders.h"
 #include "fmo/FmoFiles.h"
 #include "fmo/ManualPoints.h"
 #include "fmo/FmoInputOptions.h"
@@ -25,7 +26,7 @@ std::vector<PanelProfile> MakeProfiles() {
                     .DetachChecked = true, .ResetsNewerLists = true, .ReportsIsolatedAtom = true,
                     .DefineDomainWorkingLine = false, .NonBondedGroupOnlyInExpertMode = false,
                     .FragmentSizeCaption = " Fragment Size (*) ", .FragmentSizes = SizesOneToSix(), .IntrafragmentCheck = true, .ActiveFragments = true, .OptionsAfterDefinition = true,
-                    .ResidueIndat = true, .LogsNameCounts = false, .Actions = {}});
+                    .ResidueIndat = true, .LogsNameCounts = false, .Actions = {}, .Contiguous = ContiguousStep::EachRun});
     rows.push_back({.Version = "5.4", .FormName = "Form154", .Caption = "FMO 5.4 (Gamess)  Control Panel ",
                     .KeyPrefix = "F154_", .W1 = &Settings::F154_W1, .W2 = &Settings::F154_W2,
                     .H = &Settings::F154_H, .ExpertH = &Settings::F154_H, .HeightKey = "F154_H",
@@ -34,7 +35,7 @@ std::vector<PanelProfile> MakeProfiles() {
                     .DetachChecked = false, .ResetsNewerLists = true, .ReportsIsolatedAtom = true,
                     .DefineDomainWorkingLine = false, .NonBondedGroupOnlyInExpertMode = false,
                     .FragmentSizeCaption = " Fragment Size (*) ", .FragmentSizes = SizesOneToSix(), .IntrafragmentCheck = true, .ActiveFragments = true, .OptionsAfterDefinition = true,
-                    .ResidueIndat = false, .LogsNameCounts = false, .Actions = {}});
+                    .ResidueIndat = false, .LogsNameCounts = false, .Actions = {}, .Contiguous = ContiguousStep::EachRun});
     rows.push_back({.Version = "5.3", .FormName = "Form103", .Caption = "FMO 5.3 (Gamess)  Control Panel ",
                     .KeyPrefix = "F103_", .W1 = &Settings::F103_W1, .W2 = &Settings::F103_W2,
                     .H = &Settings::F103_H, .ExpertH = &Settings::F103_H, .HeightKey = "F103_H",
@@ -44,7 +45,7 @@ std::vector<PanelProfile> MakeProfiles() {
                     .ReportsIsolatedAtom = true, .DefineDomainWorkingLine = false,
                     .NonBondedGroupOnlyInExpertMode = false, .FragmentSizeCaption = " Fragment Size (*) ",
                     .FragmentSizes = SizesOneToSix(), .IntrafragmentCheck = true, .ActiveFragments = true, .OptionsAfterDefinition = true,
-                    .ResidueIndat = false, .LogsNameCounts = false, .Actions = {}});
+                    .ResidueIndat = false, .LogsNameCounts = false, .Actions = {}, .Contiguous = ContiguousStep::KeptUntilReset});
     rows.push_back({.Version = "4.1", .FormName = "Form140", .Caption = "FMO 4.1 (Gamess)  Control Panel",
                     .KeyPrefix = "F140_", .W1 = &Settings::F140_W1, .W2 = &Settings::F140_W2,
                     .H = &Settings::F140_H1, .ExpertH = &Settings::F140_H2, .HeightKey = "F140_H1",
@@ -56,10 +57,13 @@ std::vector<PanelProfile> MakeProfiles() {
                     .FragmentSizes = {"1 Residue per Fragment", "2 Residues per Fragment"}, .IntrafragmentCheck = false, .ActiveFragments = false, .OptionsAfterDefinition = false,
                     .ResidueIndat = false, .LogsNameCounts = true, .Actions = {},
                     .ExpertBdaRules = false, .UnsupportedBdaText = ") is nsupported element for BDA.",
-                    .DefHeader = "FMO fragment definition file created by "});
+                    .DefHeader = "FMO fragment definition file created by ",
+                    .Contiguous = ContiguousStep::None});
     for (PanelProfile& row : rows) {
         AddManualPointActions(row.Actions);
         AddFmoFileActions(row.Actions);
+        // The automatic finders are one handler each for every panel.
+        row.Actions.Peptide = PeptideButton4Click;
     }
     // The 5.5 panel's input options and its input writer.
     rows[0].Options = FmoOptionRows55;

@@ -35,6 +35,10 @@ struct PanelActions {
     PanelAction LoadRsq = nullptr;     // Button20
 };
 
+// The peptide finder's check of bonded alpha-carbon candidates: the pair list
+// emptied at every run, kept until the reset, or no such check.
+enum class ContiguousStep { EachRun, KeptUntilReset, None };
+
 // What "DFTB" (ComboBox34) lists after "None".
 // The panel's input options as a table (fmo/FmoInputOptions.h); a profile
 // without one keeps the few options of the panel frame.
@@ -91,6 +95,7 @@ struct PanelProfile {
     // The first line of a saved fragment definition file (the title follows).
     const char* DefHeader = "FMO fragment definition file for FMO 5.2 or later created by ";
     OptionTable Options = nullptr;
+    ContiguousStep Contiguous = ContiguousStep::EachRun;
 };
 
 // The rows of the table: 5.5, 5.4, 5.3, 4.1.

@@ -56,6 +56,10 @@ struct FmoState {
     // (fragments 1..NumFrag offered, its four structures set to fragment 1);
     // run while the definer is open, once the definer sets it.
     void (*Reset_FragMem_1234)(Session&) = nullptr;
+    // The group search of the editing tools (split at the bond a-b into
+    // GroupMemberList / GroupMemberList2); the peptide finder weighs the two
+    // sides of a bond between alpha-carbon candidates with it.
+    void (*FindGroupMember)(Session&, int a, int b) = nullptr;
 
     // The open control panel (one at a time), and its close, which the
     // after-load reset runs while FMOPanelOpen (set when a panel opens).

@@ -47,8 +47,8 @@ const std::string& ElementOf(const Molecule& m, int atom) {
 // Sorted as decimal text ("10" before "9").
 bool TextLess(int a, int b) { return IntToStr(a) < IntToStr(b); }
 
-// The walk; `backboneN` tells whether an atom number stands in ResSeqWork.
-bool Walk(Session& s, int CA, int SC, const std::unordered_set<int>& backboneN) {
+// The walk; `stops` flags (by atom number) the backbone nitrogens it ends at.
+bool Walk(Session& s, int CA, int SC, const std::vector<char>& stops) {
     const Molecule& m = s.Mol;
     std::vector<int> previous{SC}, current, next;
     std::unordered_set<int> found;
@@ -86,7 +86,7 @@ bool Walk(Session& s, int CA, int SC, const std::unordered_set<int>& backboneN) 
                 bool hit = false;
                 const auto p = Partners(m, a);
                 for (size_t k = 0; k < 4; ++k)
-                    if (p[k] != 0 && backboneN.count(p[k])) {
+                    if (p[k] > 0 && size_t(p[k]) < stops.size() && stops[size_t(p[k])]) {
                         found.insert(p[k]);
                         hit = true;
                         break;
@@ -111,21 +111,22 @@ bool Walk(Session& s, int CA, int SC, const std::unordered_set<int>& backboneN) 
     return betaBranched;
 }
 
-std::unordered_set<int> BackboneNitrogens(const Molecule& m) {
-    std::unordered_set<int> set;
-    for (const auto& t : m.ResSeqWork) set.insert(StrToIntDef(t, 0));
-    return set;
+std::vector<char> BackboneNitrogens(const Molecule& m) {
+    std::vector<char> flags(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0);
+    for (const auto& t : m.ResSeqWork)
+        if (const int a = StrToIntDef(t, 0); a > 0 && a <= m.MaxAtmNum) flags[size_t(a)] = 1;
+    return flags;
 }
 
-std::string Identify(Session& s, int CA, int SC, const std::unordered_set<int>& backboneN) {
+std::string Identify(Session& s, int CA, int SC, const std::vector<char>& stops, bool oneLetter, bool& beta) {
     Molecule& m = s.Mol;
     std::string name = "Xaa";
     m.GroupMemberList.clear();
-    bool beta = false;
+    beta = false;
     if (SC == CA) {
         name = "Gly";
     } else {
-        beta = Walk(s, CA, SC, backboneN);
+        beta = Walk(s, CA, SC, stops);
         m.GroupMemberList.push_back(IntToStr(SC));
     }
     int nC = 0, nN = 0, nO = 0, nS = 0;
@@ -172,6 +173,7 @@ std::string Identify(Session& s, int CA, int SC, const std::unordered_set<int>& 
         default: break;
     }
     if (pick) name = pick;
+    if (oneLetter) name = kResidueTypes[size_t(ResidueTypeIndex(name))].Code;
     if (s.Verbose())
         s.log.Add("AlphaC = " + IntToStr(CA) + " ### C : " + IntToStr(nC) + "   N : " + IntToStr(nN) + "   O : " +
                   IntToStr(nO) + "   S : " + IntToStr(nS) + "   ### " + name);
@@ -188,7 +190,15 @@ int ResidueTypeIndex(const std::string& name) {
 
 bool FindSideChainMember(Session& s, int CA, int SC) { return Walk(s, CA, SC, BackboneNitrogens(s.Mol)); }
 
-std::string IdentifyResidue(Session& s, int CA, int SC) { return Identify(s, CA, SC, BackboneNitrogens(s.Mol)); }
+std::string IdentifyResidue(Session& s, int CA, int SC) {
+    bool beta = false;
+    return Identify(s, CA, SC, BackboneNitrogens(s.Mol), false, beta);
+}
+
+std::string EstimateResidue(Session& s, int CA, int SC, const std::vector<char>& stops, bool oneLetter,
+                            bool& betaBranched) {
+    return Identify(s, CA, SC, stops, oneLetter, betaBranched);
+}
 
 void MakeResidueSequence(Session& s) {
     Molecule& m = s.Mol;
@@ -249,7 +259,8 @@ void MakeResidueSequence(Session& s) {
         m.TQResidueVisible.assign(n, false);
         const auto backboneN = BackboneNitrogens(m);
         for (size_t k = 0; k < n; ++k) {
-            const int t = ResidueTypeIndex(Identify(s, caList[k], scList[k], backboneN));
+            bool beta = false;
+            const int t = ResidueTypeIndex(Identify(s, caList[k], scList[k], backboneN, false, beta));
             if (const RGBA* c = s.TQC.Of(kResidueTypes[size_t(t)].Name)) m.ResidueTQColor[k] = *c;
             m.TQResidueName[k] = kResidueTypes[size_t(t)].Code;
             m.TQResidueVisible[k] = s.Windows.TQRepresentationChecked[size_t(t)];

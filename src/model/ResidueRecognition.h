@@ -3,6 +3,7 @@
 // the elements of their side chains, for the trapezoidal-quad display.
 // MakeResidueSequence is declared in model/Rebuild.h.
 #include <string>
+#include <vector>
 
 namespace vx {
 
@@ -12,6 +13,14 @@ struct Session;
 // CA and first side-chain atom SC (SC = CA for a residue without side chain).
 // Fills GroupMemberList with the side chain.
 std::string IdentifyResidue(Session& s, int CA, int SC);
+
+// The same naming with the walk ending at the atoms flagged in `stops` (per
+// atom number, index 0 unused; the peptide finder's amide nitrogens) instead
+// of the rebuild's backbone nitrogens, as the one-letter code ("G" ... "W",
+// "X") when `oneLetter`; `betaBranched` tells whether SC carries two heavy
+// atoms besides CA. Fills GroupMemberList with the side chain and SC.
+std::string EstimateResidue(Session& s, int CA, int SC, const std::vector<char>& stops, bool oneLetter,
+                            bool& betaBranched);
 
 // Appends to GroupMemberList the side-chain atoms reached from SC without
 // passing CA; sets BetaBranched. Returns BetaBranched.

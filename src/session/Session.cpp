@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "edit/GroupEdits.h"
 #include "fmo/FmoOutputLoader.h"
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
@@ -28,6 +29,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Load.Two.DumpGeometry = DumpGeometry;
     // The editing windows run the closely-located search again after a change.
     Modes.FindCLA = FindCLA;
+    // The peptide finder splits the molecule at a bond with the group search.
+    Fmo.FindGroupMember = FindGroupMember;
 }
 
 IniFile& Session::Ini(const std::string& fileName) {

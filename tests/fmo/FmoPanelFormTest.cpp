@@ -57,8 +57,8 @@ TEST(FmoPanel, CreationResetAndClose) {
     EXPECT_EQ(f->Label31.Caption, "none");
 
     // A later step's button says it is not there yet.
-    f->Click(f->Button4);
-    EXPECT_EQ(p.s.log.Lines().back(), "\"Peptide\" of the FMO 5.5 (Gamess)  Control Panel  is not built yet.");
+    f->Click(f->Button1);
+    EXPECT_EQ(p.s.log.Lines().back(), "\"Nucleotide\" of the FMO 5.5 (Gamess)  Control Panel  is not built yet.");
     // A clicked bond reaches the panel's "Define" while it is open.
     ASSERT_TRUE(p.s.PickConsumers.ManualDefineFP.count("5.5"));
     p.s.PickConsumers.ManualDefineFP["5.5"](p.s);

@@ -1,0 +1,46 @@
+#pragma once
+// The buttons of "  Automatic Definition  ": finders that mark bond
+// fractioning points ("A" on the detached, "B" on the attached atom) by
+// molecule class from elements and bonds alone, and the frame every run of
+// them shares (controls off and on, the count of all marks, the report).
+// One implementation serves the four panels; what differs is in the profile.
+#include <string>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct Session;
+class FmoPanelForm;
+
+// ---- the frame of one automatic run --------------------------------------------------
+
+// Empties the fragment values preloaded from a definition file and turns the
+// four automatic buttons off.
+void BeginAutomaticRun(FmoPanelForm& f);
+// Counts the "A" and "B" marks of all atoms: equal, the found line, a
+// repaint, "Automatic Definition of Fractioning Points for <molecule>" and
+// ": Done", "Find Group Member ..." on; unequal, the warning and every mark
+// cleared. The four automatic buttons come back on either way. True on success.
+bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule);
+// "*** n Fractioning Point(s) : Found" with the singular for 0 and 1.
+std::string FoundLine(int count);
+
+// ---- peptides ---------------------------------------------------------------------------
+
+// The cap tests, on 0-based atom indices: the carbonyl carbon and its carbon
+// partner (true when that is the methyl of an acetyl cap), the carbonyl carbon
+// and its nitrogen partner (true when the nitrogen carries a methyl). Each
+// writes its worksheet line when true.
+bool IsNTermAcetyl(Session& s, int baseatom1, int baseatom2);
+bool IsCTermAmide(Session& s, int baseatom1, int baseatom2);
+// Appends to `out` one "%10s%5s%10s" line per entry of `alphaC` bonded
+// (through its partners 1-4) to a later entry: the first such later entry.
+void CheckContiguousBDA(const Session& s, const StringList& alphaC, StringList& out);
+// "Peptide": the alpha-carbon/carbonyl bond of every residue, the end caps and
+// primary amides left uncut, contiguous candidates resolved, residues named
+// into s.Fmo.AlphaC / AmideN / ResidueList, points kept by fragment size,
+// disulfides with "Break S-S".
+void PeptideButton4Click(FmoPanelForm& f);
+
+}  // namespace vx
