@@ -742,7 +742,8 @@ bool FmoPanelForm::DefineFMOFragment() {
                     found = true;
                 }
                 const int v = CanonicalAtom(a, n);
-                const std::string_view el = v && size_t(v) <= m.AtomElement.size() ? m.AtomElement[size_t(v - 1)] : "";
+                const std::string_view el =
+                    v && size_t(v) <= m.AtomElement.size() ? std::string_view(m.AtomElement[size_t(v - 1)]) : "";
                 (el == "H" ? h : el == "O" ? o : other) += 1;
             }
             if (!found) name = h == 2 && o == 1 && other == 0 ? "HOH" + IntToStr(w++) : "Frag" + IntToStr(c++);
