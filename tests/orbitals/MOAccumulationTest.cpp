@@ -13,38 +13,17 @@
 #include "model/Molecule.h"
 #include "orbitals/MOAccumulation.h"
 #include "orbitals/OrbitalState.h"
+#include "OrbitalTestModels.h"
 #include "session/Session.h"
 
 using namespace vx;
+using vxtest::Atoms;
+using vxtest::Mol;
+using vxtest::MaxAbs;
+using vxtest::MaxDiff;
 using vxtest::DirectAtom;
 
 namespace {
-
-using Atoms = std::vector<std::tuple<std::string, double, double, double>>;
-
-Molecule Mol(const Atoms& atoms) {
-    Molecule m;
-    for (const auto& [el, x, y, z] : atoms) {
-        m.AtomElement.push_back(el);
-        m.AtomX.push_back(x);
-        m.AtomY.push_back(y);
-        m.AtomZ.push_back(z);
-    }
-    m.MaxAtmNum = int(atoms.size());
-    return m;
-}
-
-double MaxAbs(const std::vector<double>& v) {
-    double m = 0;
-    for (double x : v) m = std::max(m, std::abs(x));
-    return m;
-}
-
-double MaxDiff(const std::vector<double>& a, const std::vector<double>& b) {
-    double m = 0;
-    for (size_t i = 0; i < a.size(); ++i) m = std::max(m, std::abs(a[i] - b[i]));
-    return m;
-}
 
 // An orbital set of `numAO` columns and `rows` rows of spread coefficients.
 void Orbitals(OrbitalState& o, const std::string& method, int numAO, int rows, unsigned seed = 7) {

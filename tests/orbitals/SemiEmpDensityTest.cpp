@@ -15,26 +15,15 @@
 #include "model/Molecule.h"
 #include "orbitals/MOAccumulation.h"
 #include "orbitals/OrbitalState.h"
+#include "OrbitalTestModels.h"
 #include "orbitals/SemiEmpDensity.h"
 #include "session/Session.h"
 
 using namespace vx;
+using vxtest::Atoms;
+using vxtest::Mol;
 
 namespace {
-
-using Atoms = std::vector<std::tuple<std::string, double, double, double>>;
-
-Molecule Mol(const Atoms& atoms) {
-    Molecule m;
-    for (const auto& [el, x, y, z] : atoms) {
-        m.AtomElement.push_back(el);
-        m.AtomX.push_back(x);
-        m.AtomY.push_back(y);
-        m.AtomZ.push_back(z);
-    }
-    m.MaxAtmNum = int(atoms.size());
-    return m;
-}
 
 void Orbitals(OrbitalState& o, const std::string& method, int numAO, int rows, unsigned seed) {
     std::mt19937 rng(seed);
