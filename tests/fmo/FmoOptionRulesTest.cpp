@@ -8,6 +8,7 @@
 #include <random>
 
 #include "FmoTestModels.h"
+#include "io/SessionForLoads.h"
 #include "fmo/FmoOptionRules.h"
 #include "model/Rebuild.h"
 
@@ -470,4 +471,40 @@ TEST(FmoOptionRules, RandomChangesStayInTheirListsAndRepeat) {
             const std::string a = Sweep(form, seed, 400);
             EXPECT_EQ(a, Sweep(form, seed, 400)) << form << " seed " << seed;
         }
+}
+
+TEST(FmoOptionRulesReal, ProteinSiteOnTheThreePanels) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    for (const char* form : {"Form156", "Form154", "Form103"}) {
+        vxtest::SaveSession t;
+        OrderedPrompts prompts;
+        t.s.SetPrompts(&prompts);
+        t.Load(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.pdb"));
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 653);
+        FmoPanelForm* f = OpenFmoPanel(t.s, form);
+        ASSERT_TRUE(f);
+        const std::string row = std::string("protein site ") + form;
+        if (std::string(form) == "Form156") {
+            Act(*f, "ComboBox5=HF-3c");
+            Expect(*f, "ComboBox18=3c", row);
+            Act(*f, "ComboBox5=cc-pVTZ");
+            for (const char* e : {"RadioGroup5=AFO", "CheckBox10=1", "ComboBox18=None"}) Expect(*f, e, row);
+            Act(*f, "ComboBox34=3OB-3-1");
+            for (const char* e : {"ComboBox15=None", "ComboBox15-", "ComboBox21-", "ComboBox22-", "ComboBox4-",
+                                  "ComboBox28-", "ComboBox5-", "ComboBox18|UFF", "ComboBox18=None"})
+                Expect(*f, e, row);
+            prompts.said.clear();
+            Act(*f, "ComboBox3=OPTIMIZE");
+            Act(*f, "RadioGroup3=GAMESS Standard Optimizer");
+            EXPECT_EQ(prompts.said, std::vector<std::string>{kLarge});
+            EXPECT_TRUE(f->StdOptimizerAccepted);
+            continue;
+        }
+        for (const ControlEntry& e : f->OptionControls())
+            for (const char* absent : {"CheckBox24", "CheckBox23", "ComboBox40", "ComboBox38", "ComboBox39", "ComboBox41"})
+                EXPECT_NE(e.Control->Name, absent) << row;
+        Act(*f, "CheckBox2=1");
+        Act(*f, "RadioGroup1=3");
+        for (const char* e : {"CheckBox2=0", "CheckBox2-"}) Expect(*f, e, row);
+    }
 }
