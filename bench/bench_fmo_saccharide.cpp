@@ -20,18 +20,23 @@ using vxbench::Vec;
 
 // Residue r of the chain: a pyranose ring in the y-z plane with its C1 at +y
 // and O4 at -y, so that residue r + 1, 5.8 Angstrom further along y, holds
-// its O4 1.45 Angstrom from this C1. Hydrogens point along +x (and -x).
+// its O4 1.45 Angstrom from this C1. Hydrogens point along +x (and -x). The
+// chain runs in rows of 100 residues, 8 Angstrom apart in x, so that the
+// coordinates fit their columns; the bond from one row to the next is long
+// and stands in the CONECT records only.
 vx::StringList Glucan(int residues, int* atoms) {
     vxbench::Builder b;
     const double R = 1.45;
+    double x0 = 0;
     const auto ring = [&](int k, double radius, double y0) {
         const double t = k * M_PI / 3;
-        return Vec{0, y0 + radius * std::cos(t), radius * std::sin(t)};
+        return Vec{x0, y0 + radius * std::cos(t), radius * std::sin(t)};
     };
     const auto plusX = [](Vec p, double d) { return Vec{p[0] + d, p[1], p[2]}; };
     int prevC1 = 0;
     for (int r = 1; r <= residues; ++r) {
-        const double y0 = 5.8 * (r - 1);
+        const double y0 = 5.8 * ((r - 1) % 100);
+        x0 = 8.0 * ((r - 1) / 100);
         const int c1 = b.Atom("HETATM", " C1", "GLC", 'A', r % 10000, ring(0, R, y0), "C");
         const int c2 = b.Atom("HETATM", " C2", "GLC", 'A', r % 10000, ring(1, R, y0), "C");
         const int c3 = b.Atom("HETATM", " C3", "GLC", 'A', r % 10000, ring(2, R, y0), "C");
