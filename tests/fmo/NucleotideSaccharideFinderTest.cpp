@@ -392,6 +392,29 @@ TEST(SaccharideFinder, WhichOxygen) {
         EXPECT_EQ(r.f->List_AutoA, (StringList{"4"}));
         EXPECT_EQ(r.f->List_AutoB, (StringList{"3"}));
     }
+    // alpha-Cyclodextrin: both oxygens of each anomeric carbon on a ring,
+    // the farther one taken, the later partner on equal distances.
+    {
+        const Mol mol = ReadMolfile("sac_alpha_cyclodextrin.mol");
+        FinderRun r(mol);
+        r.f->Click(r.f->Button13);
+        ASSERT_EQ(r.f->List_AutoA.size(), 6u);
+        const Molecule& m = r.s().Mol;
+        const auto d = [&](int a, int b) {
+            return std::hypot(mol.x[size_t(a - 1)] - mol.x[size_t(b - 1)], mol.y[size_t(a - 1)] - mol.y[size_t(b - 1)],
+                              mol.z[size_t(a - 1)] - mol.z[size_t(b - 1)]);
+        };
+        for (size_t k = 0; k < 6; ++k) {
+            const int C = std::stoi(r.f->List_AutoA[k]);
+            Ints oxygens;
+            for (size_t row = 1; row <= 4; ++row)
+                if (const int q = m.ConRec[row][size_t(ConRecColumn(m, C))]; mol.e[size_t(q - 1)] == "O")
+                    oxygens.push_back(q);
+            ASSERT_EQ(oxygens.size(), 2u);
+            const int farther = d(C, oxygens[0]) > d(C, oxygens[1]) ? oxygens[0] : oxygens[1];
+            EXPECT_EQ(r.f->List_AutoB[k], std::to_string(farther)) << "C " << C;
+        }
+    }
     // Both oxygens on rings (a 1,3-dioxolane, C1 bonded to O2 first, O5
     // second): the farther one, the later one on equal distances.
     const struct {
