@@ -259,7 +259,8 @@ TEST(FmoHybridSets, StandardTextAndTheSetsNotBuiltIn) {
     // Six carbon sets have a sulphur counterpart, no other set has one.
     for (const HybridOrbitalSet& set : HybridOrbitalSets()) {
         const std::string_view n = set.Name;
-        const bool has = n == "STO-3G" || n == "3-21G" || n == "6-31G" || n == "6-31G*" || n == "6-311G*" || n == "MINI";
+        const bool has =
+            n == "STO-3G" || n == "3-21G" || n == "6-31G" || n == "6-31G*" || n == "6-311G*" || n == "MINI";
         const HybridOrbitalSet* sulfur = SulfurSetOf(n);
         EXPECT_EQ(sulfur != nullptr, has) << n;
         if (sulfur) {
@@ -401,7 +402,8 @@ TEST(FmoDeckGroups, FmoGroupCases) {
         {"coupled cluster in one layer, MP2 in the other",
          [](Deck& d) { d.TwoLayers(), d.f->ComboBox21.Select(3), d.f->ComboBox23.Select(1); },
          {"      CCTYP(1)=CCSD, MP2", "      MPLEVL(1)=0, 2"}, {}},
-        {"TDDFT gradient", [](Deck& d) { d.f->ComboBox22.Select(2), d.f->ComboBox3.Select(1), d.f->ComboBox29.Text = "2"; },
+        {"TDDFT gradient",
+         [](Deck& d) { d.f->ComboBox22.Select(2), d.f->ComboBox3.Select(1), d.f->ComboBox29.Text = "2"; },
          {"      IEXCIT(1)=2,2,1,2"}, {}},
     };
     for (const auto& c : cases) {
@@ -650,7 +652,8 @@ TEST(FmoDeckGroups, AfoChargesAndRows) {
     d.TwoLayers();
     d.f->UnsupportedBDA_List = {"8"};
     got = Compose(d);
-    EXPECT_EQ(got.Rows, (StringList{" $FMOBND", "        -1         2", "        -9         8   NONE  NONE 1", " $END"}));
+    EXPECT_EQ(got.Rows,
+              (StringList{" $FMOBND", "        -1         2", "        -9         8   NONE  NONE 1", " $END"}));
 }
 
 // ---- the run -----------------------------------------------------------------------------------------
@@ -765,7 +768,8 @@ TEST(FmoDeckGroups, TheProteinSiteDeckWithDftb) {
                              "      MAXBND=33", "      NLAYER=1", "      NFRAG=41"})
         EXPECT_TRUE(Has(ours, line)) << line;
     const StringList theirFmo = GroupOf(deck, " $FMO");
-    EXPECT_EQ(Between(ours, "      FRGNAM(1)=", "      INDAT(1)="), Between(theirFmo, "      FRGNAM(1)=", "      INDAT(1)="));
+    EXPECT_EQ(Between(ours, "      FRGNAM(1)=", "      INDAT(1)="),
+              Between(theirFmo, "      FRGNAM(1)=", "      INDAT(1)="));
     const StringList indat = Between(ours, "      INDAT(1)=", " $END");
     EXPECT_EQ(indat.size(), 42u);
     EXPECT_EQ(indat, Between(theirFmo, "      INDAT(1)=", " $END"));
@@ -785,6 +789,26 @@ TEST(FmoDeckGroups, TheProteinSiteDeckWithDftb) {
               values(Between(theirFmo, "      ICHARG(1)=", "      FRGNAM(1)=")));
     EXPECT_EQ(GroupOf(ours, " $FMOLMO"), GroupOf(deck, " $FMOLMO"));
     EXPECT_EQ(GroupOf(ours, " $FMOBND"), GroupOf(deck, " $FMOBND"));
+
+    // HOP with 6-31G*: the 6-31G* and MINI sets whole, every row naming both.
+    f->ComboBox34.Select(0);
+    f->ComboBox5.Select(3);
+    FmoDeckRun hop{s, *f, {}, {}};
+    for (const FmoGroupRow& row : FmoGroupRows55())
+        if (row.Order >= 25 && row.Order <= 27 && row.When(hop)) row.Compose(hop);
+    StringList sets = GroupOf(hop.DeckLines, " $FMOHYB");
+    StringList expected = {" $FMOHYB"};
+    for (const char* name : {"6-31G*", "MINI"})
+        for (std::string_view l : FindHybridOrbitalSet(name)->Lines) expected.emplace_back(l);
+    expected.push_back(" $END");
+    EXPECT_EQ(sets, expected);
+    const StringList rows = GroupOf(hop.DeckLines, " $FMOBND");
+    ASSERT_EQ(rows.size(), 34u);
+    for (size_t i = 1; i + 1 < rows.size(); ++i) EXPECT_TRUE(rows[i].ends_with("  6-31G*      MINI")) << rows[i];
+    EXPECT_TRUE(hop.Frag.MissingHybridSets.empty());
+
+    // AFO: the backbone cuts lie between neutral atoms.
+    EXPECT_EQ(FindAFOCharge(s.Mol, s.Fmo.FMOBND_List, true), std::vector<int>(32, 0));
 }
 
 TEST(FmoDeckGroups, TheAlanineDeckWithAfo) {
