@@ -115,7 +115,7 @@ int CentreCharge(const Molecule& m, int atom) {
 
 }  // namespace
 
-bool FmoTwoLayerDeck(const FmoDeckRun& run) { return run.s.Fmo.FMOPreDefLoaded; }
+bool FmoTwoLayerDeck(const FmoDeckRun& run) { return run.v.HighLayerFragCount > 0; }
 
 // ---- $FMO -------------------------------------------------------------------------------------
 

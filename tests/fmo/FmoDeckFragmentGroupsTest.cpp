@@ -293,6 +293,13 @@ TEST(FmoHybridSets, OrbitalsAfterTheBondHybridAreThePublicTables) {
 
 namespace {
 
+// A composer run on the session's fragments, the high-layer count as the run derives it.
+FmoDeckRun DeckRun(Session& s, FmoPanelForm& f) {
+    FmoDeckRun r{s, f, {}, {}};
+    r.v.HighLayerFragCount = int(std::count(s.Fmo.FMO_FragLayer.begin(), s.Fmo.FMO_FragLayer.end(), 2));
+    return r;
+}
+
 StringList Bonds(std::initializer_list<std::pair<int, int>> pairs) {
     StringList list;
     for (const auto& [a, b] : pairs) list.push_back(FormatInt(a, 10) + FormatInt(b, 10));
@@ -322,8 +329,8 @@ struct Deck : vxtest::PanelSession {
         s.Fmo.FMO_LayerLines = PackLines(layers, 10, ",");
         s.Fmo.FMO_FragNameLines = PackLines(names, 5, ", ");
     }
-    void TwoLayers() { s.Fmo.FMOPreDefLoaded = true; }
-    FmoDeckRun Run() { return FmoDeckRun{s, *f, {}, {}}; }
+    void TwoLayers() { s.Fmo.FMO_FragLayer = {2, 1}; }
+    FmoDeckRun Run() { return DeckRun(s, *f); }
     StringList Fmo() {
         FmoDeckRun r = Run();
         ComposeFmoGroup(r);
@@ -760,7 +767,7 @@ TEST(FmoDeckGroups, TheProteinSiteDeckWithDftb) {
     ASSERT_EQ(s.Fmo.FMOBND_List.size(), 32u);
     f->ComboBox34.Select(1);
 
-    FmoDeckRun r{s, *f, {}, {}};
+    FmoDeckRun r = DeckRun(s, *f);
     for (const FmoGroupRow& row : FmoGroupRows55())
         if (row.Order >= 25 && row.Order <= 27 && row.When(r)) row.Compose(r);
     const StringList& ours = r.DeckLines;
@@ -793,7 +800,7 @@ TEST(FmoDeckGroups, TheProteinSiteDeckWithDftb) {
     // HOP with 6-31G*: the 6-31G* and MINI sets whole, every row naming both.
     f->ComboBox34.Select(0);
     f->ComboBox5.Select(3);
-    FmoDeckRun hop{s, *f, {}, {}};
+    FmoDeckRun hop = DeckRun(s, *f);
     for (const FmoGroupRow& row : FmoGroupRows55())
         if (row.Order >= 25 && row.Order <= 27 && row.When(hop)) row.Compose(hop);
     StringList sets = GroupOf(hop.DeckLines, " $FMOHYB");
@@ -823,10 +830,9 @@ TEST(FmoDeckGroups, TheAlanineDeckWithAfo) {
     FmoPanelForm* f = OpenFmoPanel(s, "Form156");
     ASSERT_TRUE(f);
     PackDefinition(s, *f, deck);
-    s.Fmo.FMOPreDefLoaded = true;
     f->RadioGroup5.ItemIndex = 1;
     f->RadioGroup6.ItemIndex = 0;
-    FmoDeckRun r{s, *f, {}, {}};
+    FmoDeckRun r = DeckRun(s, *f);
     for (const FmoGroupRow& row : FmoGroupRows55())
         if (row.Order >= 25 && row.Order <= 27 && row.When(r)) row.Compose(r);
     EXPECT_EQ(s.Fmo.AFOCharge, (std::vector<int>{0, 0, 0}));
