@@ -118,6 +118,12 @@ struct PanelProfile {
     OptionRuleTable Rules = nullptr;
     RuleSteps Steps;
     ContiguousStep Contiguous = ContiguousStep::EachRun;
+    // The nucleotide finder: "Conventional Nucleotide" (CheckBox25) shown
+    // and read, the caption of CheckBox6, and whether a run empties the
+    // unsupported-BDA list.
+    bool ConventionalNucleotide = false;
+    const char* BaseBreakCaption = "Break Nucleobase";
+    bool NucleotideEmptiesUnsupported = false;
 };
 
 // The rows of the table: 5.5, 5.4, 5.3, 4.1.
