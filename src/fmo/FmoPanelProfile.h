@@ -116,7 +116,7 @@ struct PanelProfile {
     const char* DefHeader = "FMO fragment definition file for FMO 5.2 or later created by ";
     OptionTable Options = nullptr;
     OptionRuleTable Rules = nullptr;
-    RuleSteps Steps;
+    RuleSteps Steps = {};
     ContiguousStep Contiguous = ContiguousStep::EachRun;
     // The nucleotide finder: "Conventional Nucleotide" (CheckBox25) shown
     // and read, the caption of CheckBox6, and whether a run empties the
