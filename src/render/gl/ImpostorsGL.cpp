@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,29 @@ namespace vx {
 
 namespace {
 
-// Vertex components: corner (2), then the object, then the colour (4).
-constexpr int kSphereFloats = 2 + 3 + 1 + 4;
-constexpr int kCylinderFloats = 2 + 3 + 3 + 1 + 4;
+constexpr int kSphereFloats = kSphereVertexFloats;
+constexpr int kCylinderFloats = kCylinderVertexFloats;
+
+// Removes the objects marked hidden from one kind's vertices, keeping the
+// order of the rest, and shrinks that kind's batches to match.
+template <class Batches>
+void DropHidden(std::vector<float>& vertices, const std::vector<uint8_t>& hidden, int floats, bool cylinders,
+                Batches& batches) {
+    const size_t size = size_t(4 * floats);
+    size_t kept = 0;
+    for (auto& b : batches) {
+        if (b.cylinders != cylinders) continue;
+        const size_t first = kept;
+        for (size_t k = b.first; k < b.first + b.count; ++k) {
+            if (hidden[k]) continue;
+            if (kept != k) std::memmove(vertices.data() + kept * size, vertices.data() + k * size, size * sizeof(float));
+            ++kept;
+        }
+        b.first = first;
+        b.count = kept - first;
+    }
+    vertices.resize(kept * size);
+}
 
 // What both vertex shaders do: place the corner, and give the fragments the
 // ends of their eye ray on the near and far planes (affine over the screen,
@@ -67,14 +88,13 @@ void main() {
 }
 )";
 
-// The eye ray of the fragment (from the near plane), the depth of an eye
-// point, and the fixed-function lighting of a surface point.
+// The eye ray of the fragment (from the near plane) and the depth of an eye
+// point; the lighting follows (ShadeFunction).
 const char* const kCommon = R"(#version 120
 // The lights in use, with everything that is the same for every fragment
 // worked out once per draw: direction (unit; w = 0) or eye position (w = 1),
 // the half vector of a directional light, the diffuse colour, the specular
 // and ambient colours times the material's, and the attenuation factors.
-uniform int lightCount;
 uniform vec4 lightVec[5];
 uniform vec3 halfVec[5];
 uniform vec4 lightDiffuse[5];
@@ -83,7 +103,6 @@ uniform vec4 lightAmbient[5];
 uniform vec3 lightAttenuation[5];
 uniform vec4 baseColour;  // emission + scene ambient times the material's
 uniform float shininess;
-uniform int fogMode;  // 0 none, 1 linear, 2 exp, 3 exp2
 varying vec3 vNear;
 varying vec3 vFar;
 
@@ -101,42 +120,6 @@ float WindowDepth(vec3 p) {
     return 0.5 * (gl_DepthRange.diff * (z / w) + gl_DepthRange.near + gl_DepthRange.far);
 }
 
-vec4 Shade(vec3 p, vec3 n, vec4 diffuse) {
-    vec4 c = baseColour;
-    for (int k = 0; k < 5; ++k) {
-        if (k >= lightCount) break;
-        vec3 l = lightVec[k].xyz;
-        vec3 h = halfVec[k];
-        float att = 1.0;
-        if (lightVec[k].w != 0.0) {
-            l = l - p;
-            float d = length(l);
-            att = 1.0 / dot(lightAttenuation[k], vec3(1.0, d, d * d));
-            l /= d;
-            h = normalize(l + vec3(0.0, 0.0, 1.0));
-        }
-        vec4 term = lightAmbient[k];
-        float nl = dot(n, l);
-        if (nl > 0.0) {
-            term += nl * lightDiffuse[k] * diffuse;
-            if (lightSpecular[k] != vec4(0.0)) {
-                float nh = max(dot(n, h), 0.0);
-                term += (shininess > 0.0 ? pow(nh, shininess) : 1.0) * lightSpecular[k];
-            }
-        }
-        c += att * term;
-    }
-    c = clamp(c, 0.0, 1.0);
-    c.a = diffuse.a;
-    if (fogMode != 0) {
-        float z = abs(p.z), f;
-        if (fogMode == 1) f = (gl_Fog.end - z) * gl_Fog.scale;
-        else if (fogMode == 2) f = exp(-gl_Fog.density * z);
-        else f = exp(-(gl_Fog.density * z) * (gl_Fog.density * z));
-        c.rgb = mix(gl_Fog.color.rgb, c.rgb, clamp(f, 0.0, 1.0));
-    }
-    return c;
-}
 )";
 
 const char* const kFragmentSphere = R"(
@@ -232,6 +215,49 @@ void main() {
 }
 )";
 
+// The fixed-function lighting of a surface point written out for one set of
+// lights: `lights` in use, each directional or at an eye position and with or
+// without a specular colour, and the fog mode (0 none, 1 linear, 2 exp,
+// 3 exp2). A light without a specular colour adds nothing to the lit colour
+// through its highlight, so it computes none.
+std::string ShadeFunction(const ImpostorLighting& k) {
+    std::string f = "vec4 Shade(vec3 p, vec3 n, vec4 diffuse) {\n    vec4 c = baseColour;\n";
+    for (int i = 0; i < k.Lights; ++i) {
+        const std::string n = std::to_string(i);
+        const bool positional = k.Positional & (1 << i), specular = k.Specular & (1 << i);
+        f += "    {\n";
+        if (positional) {
+            f += "        vec3 l = lightVec[" + n + "].xyz - p;\n"
+                 "        float d = length(l);\n"
+                 "        float att = 1.0 / dot(lightAttenuation[" + n + "], vec3(1.0, d, d * d));\n"
+                 "        l /= d;\n";
+            if (specular) f += "        vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));\n";
+        } else {
+            f += "        vec3 l = lightVec[" + n + "].xyz;\n";
+            if (specular) f += "        vec3 h = halfVec[" + n + "];\n";
+        }
+        f += "        vec4 term = lightAmbient[" + n + "];\n"
+             "        float nl = dot(n, l);\n"
+             "        if (nl > 0.0) {\n"
+             "            term += nl * lightDiffuse[" + n + "] * diffuse;\n";
+        if (specular)
+            f += "            float nh = max(dot(n, h), 0.0);\n"
+                 "            term += (shininess > 0.0 ? pow(nh, shininess) : 1.0) * lightSpecular[" + n + "];\n";
+        f += "        }\n";
+        f += positional ? "        c += att * term;\n" : "        c += term;\n";
+        f += "    }\n";
+    }
+    f += "    c = clamp(c, 0.0, 1.0);\n    c.a = diffuse.a;\n";
+    if (k.Fog != 0) {
+        f += "    float z = abs(p.z);\n";
+        f += k.Fog == 1 ? "    float f = (gl_Fog.end - z) * gl_Fog.scale;\n"
+             : k.Fog == 2 ? "    float f = exp(-gl_Fog.density * z);\n"
+                          : "    float f = exp(-(gl_Fog.density * z) * (gl_Fog.density * z));\n";
+        f += "    c.rgb = mix(gl_Fog.color.rgb, c.rgb, clamp(f, 0.0, 1.0));\n";
+    }
+    return f + "    return c;\n}\n";
+}
+
 GLuint Compile(GLenum type, const std::string& text) {
     const GLuint sh = glCreateShader(type);
     const char* src = text.c_str();
@@ -246,9 +272,10 @@ GLuint Compile(GLenum type, const std::string& text) {
     return sh;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* const* attributes, int count) {
+GLuint Link(const char* vertex, const char* fragment, const ImpostorLighting& lighting, const char* const* attributes,
+           int count) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, std::string(kVertexCommon) + vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kCommon) + fragment);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kCommon) + ShadeFunction(lighting) + fragment);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -287,26 +314,35 @@ bool FixedFunctionForced() {
 
 }  // namespace
 
-void SceneContext::CompilePrograms() {
-    if (programs_[0] || FixedFunctionForced() || !ContextHasShaders()) return;
+GLuint SceneContext::Program(int kind, const ImpostorLighting& lighting) {
+    const int key = 2 * lighting.Key() + kind;
+    const auto it = compiled_.find(key);
+    if (it != compiled_.end()) return it->second;
     static const char* const sphereAttributes[] = {"corner", "centre", "radius", "colour"};
     static const char* const cylinderAttributes[] = {"corner", "endA", "endB", "radius", "colour"};
-    programs_[0] = Link(kVertexSphere, kFragmentSphere, sphereAttributes, 4);
-    programs_[1] = Link(kVertexCylinder, kFragmentCylinder, cylinderAttributes, 5);
-    if (!programs_[0] || !programs_[1]) {
-        if (programs_[0]) glDeleteProgram(programs_[0]);
-        if (programs_[1]) glDeleteProgram(programs_[1]);
-        programs_[0] = programs_[1] = 0;
-    }
+    const GLuint prog = kind ? Link(kVertexCylinder, kFragmentCylinder, lighting, cylinderAttributes, 5)
+                             : Link(kVertexSphere, kFragmentSphere, lighting, sphereAttributes, 4);
     while (glGetError() != GL_NO_ERROR) {
     }
+    compiled_[key] = prog;
+    return prog;
+}
+
+void SceneContext::CompilePrograms() {
+    if (programs_[0] || FixedFunctionForced() || !ContextHasShaders()) return;
+    // Whether the context takes the shaders at all, tried on the lighting
+    // that reaches every branch; the lighting of a frame gets its own.
+    const ImpostorLighting every{5, 0x1f, 0x1f, 3};
+    programs_[0] = Program(0, every);
+    programs_[1] = Program(1, every);
+    if (!programs_[0] || !programs_[1]) ReleasePrograms();
 }
 
 void SceneContext::ReleasePrograms() {
-    for (GLuint& p : programs_) {
+    for (auto& [key, p] : compiled_)
         if (p) glDeleteProgram(p);
-        p = 0;
-    }
+    compiled_.clear();
+    programs_[0] = programs_[1] = 0;
 }
 
 void SceneContext::BeginModelPass(bool picking) {
@@ -404,8 +440,32 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     Append(true);
 }
 
+void SceneContext::DropHiddenImpostors() {
+    // Only an opaque set drawn with a depth test that keeps the nearest
+    // surface, and writes it, hides what lies behind it.
+    for (const Batch& b : batches_)
+        if (b.blend) return;
+    // The test looks at pixel centres only: no multisampling.
+    GLboolean depthWrites = GL_FALSE;
+    GLint depthFunc = GL_LESS, samples = 0;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (!glIsEnabled(GL_DEPTH_TEST) || !depthWrites || (depthFunc != GL_LESS && depthFunc != GL_LEQUAL) || samples != 0)
+        return;
+    Mat4 p;
+    std::memcpy(p.m.data(), projection_, sizeof projection_);
+    MarkHiddenImpostors(p, {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}, sphereVertices_,
+                        cylinderVertices_, sphereHidden_, cylinderHidden_, occlusion_);
+    DropHidden(sphereVertices_, sphereHidden_, kSphereFloats, false, batches_);
+    DropHidden(cylinderVertices_, cylinderHidden_, kCylinderFloats, true, batches_);
+    batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.count == 0; }),
+                   batches_.end());
+}
+
 void SceneContext::FlushImpostors() {
     if (!gathering_) return;
+    DropHiddenImpostors();
     if (!batches_.empty()) {
         // The lights in use, with what every fragment would compute alike.
         GLfloat emission[4], ambient[4], specular[4], sceneAmbient[4];
@@ -415,7 +475,8 @@ void SceneContext::FlushImpostors() {
         glGetFloatv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
         GLfloat base[4];
         for (int k = 0; k < 4; ++k) base[k] = emission[k] + sceneAmbient[k] * ambient[k];
-        GLint count = 0;
+        ImpostorLighting lighting;
+        int& count = lighting.Lights;
         GLfloat vec[5][4] = {}, half[5][3] = {}, diffuse[5][4] = {}, highlight[5][4] = {}, amb[5][4] = {}, att[5][3] = {};
         for (int i = 0; i < 5; ++i) {
             const GLenum light = GLenum(GL_LIGHT0 + i);
@@ -432,7 +493,10 @@ void SceneContext::FlushImpostors() {
                 highlight[count][k] = ls[k] * specular[k];
                 amb[count][k] = la[k] * ambient[k];
             }
+            if (highlight[count][0] != 0 || highlight[count][1] != 0 || highlight[count][2] != 0)
+                lighting.Specular |= 1 << count;
             if (pos[3] != 0) {
+                lighting.Positional |= 1 << count;
                 for (int k = 0; k < 3; ++k) vec[count][k] = pos[k] / pos[3];
                 vec[count][3] = 1;
             } else {
@@ -447,16 +511,16 @@ void SceneContext::FlushImpostors() {
             }
             ++count;
         }
-        GLint fogMode = 0;
         if (glIsEnabled(GL_FOG)) {
             GLint mode = GL_EXP;
             glGetIntegerv(GL_FOG_MODE, &mode);
-            fogMode = mode == GL_LINEAR ? 1 : mode == GL_EXP ? 2 : 3;
+            lighting.Fog = mode == GL_LINEAR ? 1 : mode == GL_EXP ? 2 : 3;
         }
+        GLuint programs[2] = {Program(0, lighting), Program(1, lighting)};
         for (int k = 0; k < 2; ++k) {
-            glUseProgram(programs_[k]);
-            const GLuint pr = programs_[k];
-            glUniform1i(glGetUniformLocation(pr, "lightCount"), count);
+            if (!programs[k]) programs[k] = programs_[k];  // the lighting that reaches every branch
+            const GLuint pr = programs[k];
+            glUseProgram(pr);
             glUniform4fv(glGetUniformLocation(pr, "lightVec"), 5, &vec[0][0]);
             glUniform3fv(glGetUniformLocation(pr, "halfVec"), 5, &half[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "lightDiffuse"), 5, &diffuse[0][0]);
@@ -464,7 +528,6 @@ void SceneContext::FlushImpostors() {
             glUniform4fv(glGetUniformLocation(pr, "lightAmbient"), 5, &amb[0][0]);
             glUniform3fv(glGetUniformLocation(pr, "lightAttenuation"), 5, &att[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "baseColour"), 1, base);
-            glUniform1i(glGetUniformLocation(programs_[k], "fogMode"), fogMode);
         }
         int bound = -1;
         for (const Batch& b : batches_) {
@@ -478,7 +541,7 @@ void SceneContext::FlushImpostors() {
             const int kind = b.cylinders ? 1 : 0;
             if (kind != bound) {
                 for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
-                glUseProgram(programs_[kind]);
+                glUseProgram(programs[kind]);
                 const float* base = kind ? cylinderVertices_.data() : sphereVertices_.data();
                 const GLsizei stride = GLsizei(sizeof(float)) * (kind ? kCylinderFloats : kSphereFloats);
                 const int sizes[2][5] = {{2, 3, 1, 4, 0}, {2, 3, 3, 1, 4}};
@@ -490,7 +553,7 @@ void SceneContext::FlushImpostors() {
                 }
                 bound = kind;
             }
-            glUniform1f(glGetUniformLocation(programs_[kind], "shininess"), b.shininess);
+            glUniform1f(glGetUniformLocation(programs[kind], "shininess"), b.shininess);
             glDrawArrays(GL_QUADS, GLint(4 * b.first), GLsizei(4 * b.count));
         }
         for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
