@@ -11,13 +11,10 @@ namespace {
 constexpr double kEdge = 1.0005;  // just past the edge of the view
 
 // Whether a ball lies wholly beyond side plane k (0 to 3) of the view.
-bool BeyondSidePlane(const Mat4& p, int k, const std::array<double, 3>& c, double r) {
-    const int row = k / 2;
-    const double sign = k % 2 ? -1.0 : 1.0;
-    double n[4];
-    for (int j = 0; j < 4; ++j) n[j] = p(3, j) + sign * p(row, j);
+bool BeyondSidePlane(const QuadProjection& p, int k, const std::array<double, 3>& c, double r) {
+    const auto& n = p.Side[size_t(k)];
     const double d = n[0] * c[0] + n[1] * c[1] + n[2] * c[2] + n[3];
-    return d < -r * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    return d < -r * p.SideLength[size_t(k)];
 }
 
 // The projected extent of a sphere: centre and half sizes in device
@@ -35,7 +32,8 @@ struct Extent {
 
 bool Orthographic(const Mat4& p) { return p(3, 3) != 0; }
 
-Extent SphereExtent(const Mat4& p, const std::array<double, 3>& c, double r) {
+Extent SphereExtent(const QuadProjection& q, const std::array<double, 3>& c, double r) {
+    const Mat4& p = q.P;
     Extent e;
     r = std::fabs(r);
     if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2]) || !std::isfinite(r)) {
@@ -43,7 +41,7 @@ Extent SphereExtent(const Mat4& p, const std::array<double, 3>& c, double r) {
         return e;
     }
     for (int k = 0; k < 4; ++k)
-        if (BeyondSidePlane(p, k, c, r)) e.beside |= 1 << k;
+        if (BeyondSidePlane(q, k, c, r)) e.beside |= 1 << k;
     if (Orthographic(p)) {
         // Depth range of the box: z_ndc = p22 z + p23 within [-1, 1].
         const double z0 = p(2, 2) * (c[2] - r) + p(2, 3), z1 = p(2, 2) * (c[2] + r) + p(2, 3);
@@ -92,7 +90,26 @@ bool OutsideView(const ScreenQuad& q) {
 
 }  // namespace
 
+QuadProjection::QuadProjection(const Mat4& p) : P(p) {
+    for (int k = 0; k < 4; ++k) {
+        const int row = k / 2;
+        const double sign = k % 2 ? -1.0 : 1.0;
+        auto& n = Side[size_t(k)];
+        for (int j = 0; j < 4; ++j) n[size_t(j)] = p(3, j) + sign * p(row, j);
+        SideLength[size_t(k)] = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    }
+}
+
 bool SphereQuad(const Mat4& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad) {
+    return SphereQuad(QuadProjection(projection), c, r, quad);
+}
+
+bool CylinderQuad(const Mat4& projection, const std::array<double, 3>& a, const std::array<double, 3>& b, double r,
+                  ScreenQuad& quad) {
+    return CylinderQuad(QuadProjection(projection), a, b, r, quad);
+}
+
+bool SphereQuad(const QuadProjection& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad) {
     const Extent e = SphereExtent(projection, c, r);
     if (e.Hidden()) return false;
     if (e.whole) {
@@ -107,8 +124,8 @@ bool SphereQuad(const Mat4& projection, const std::array<double, 3>& c, double r
     return x0 < x1 && y0 < y1;
 }
 
-bool CylinderQuad(const Mat4& projection, const std::array<double, 3>& a, const std::array<double, 3>& b, double r,
-                  ScreenQuad& quad) {
+bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>& a, const std::array<double, 3>& b,
+                  double r, ScreenQuad& quad) {
     const Extent ea = SphereExtent(projection, a, r), eb = SphereExtent(projection, b, r);
     // Both end spheres beyond the same depth limit or side plane: so is all
     // between them.

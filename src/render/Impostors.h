@@ -15,17 +15,30 @@ namespace vx {
 // Four corners (x, y) in normalised device coordinates, counter-clockwise.
 using ScreenQuad = std::array<float, 8>;
 
+// A projection with what the quads of one frame share worked out once: its
+// four side planes (left, right, bottom, top) in eye coordinates, each with
+// the length of its normal.
+struct QuadProjection {
+    explicit QuadProjection(const Mat4& p);
+    Mat4 P;
+    std::array<std::array<double, 4>, 4> Side{};
+    std::array<double, 4> SideLength{};
+};
+
 // The quad of a sphere of radius r around eye point c: its projected
 // bounding rectangle, or the whole view when the sphere reaches the eye's
 // plane. False when nothing of it can show (wholly behind the near plane or
 // beside the view).
 bool SphereQuad(const Mat4& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad);
+bool SphereQuad(const QuadProjection& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad);
 
 // The quad of the cylinder of radius r from eye point a to eye point b,
 // capped at both ends: a rectangle along the projected axis that holds both
 // end spheres. False when nothing of it can show.
 bool CylinderQuad(const Mat4& projection, const std::array<double, 3>& a, const std::array<double, 3>& b, double r,
                   ScreenQuad& quad);
+bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>& a, const std::array<double, 3>& b,
+                  double r, ScreenQuad& quad);
 
 // The vertex layouts of the two shaders, four vertices per object: the
 // corner (x, y) in device coordinates; then a sphere's eye-space centre and

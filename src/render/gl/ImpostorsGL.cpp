@@ -26,10 +26,9 @@ constexpr int kCylinderFloats = kCylinderVertexFloats;
 
 // Removes the objects marked hidden from one kind's vertices, keeping the
 // order of the rest, and shrinks that kind's batches to match.
-template <class Batches>
-void DropHidden(std::vector<float>& vertices, const std::vector<uint8_t>& hidden, int floats, bool cylinders,
-                Batches& batches) {
-    const size_t size = size_t(4 * floats);
+template <int floats, class Batches>
+void DropHidden(std::vector<float>& vertices, const std::vector<uint8_t>& hidden, bool cylinders, Batches& batches) {
+    constexpr size_t size = size_t(4 * floats);
     size_t kept = 0;
     for (auto& b : batches) {
         if (b.cylinders != cylinders) continue;
@@ -354,6 +353,10 @@ void SceneContext::BeginModelPass(bool picking) {
     if (!gathering_) return;
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
     glGetDoublev(GL_PROJECTION_MATRIX, projection_);
+    std::memcpy(eyeFromModel_.m.data(), modelView_, sizeof modelView_);
+    Mat4 p;
+    std::memcpy(p.m.data(), projection_, sizeof projection_);
+    quads_ = QuadProjection(p);
     glGetIntegerv(GL_VIEWPORT, viewport_);
     blend_ = glIsEnabled(GL_BLEND);
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_.data());
@@ -396,16 +399,18 @@ void SceneContext::AtomSphere(double x, double y, double z, double r, int slices
         SphereAt(x, y, z, r, slices, stacks);
         return;
     }
-    Mat4 mv, p;
-    std::memcpy(mv.m.data(), modelView_, sizeof modelView_);
-    std::memcpy(p.m.data(), projection_, sizeof projection_);
-    const auto c = Transform(mv, x, y, z);
+    const auto c = Transform(eyeFromModel_, x, y, z);
     ScreenQuad q;
-    if (!SphereQuad(p, {c[0], c[1], c[2]}, r, q)) return;
-    for (int k = 0; k < 4; ++k)
-        sphereVertices_.insert(sphereVertices_.end(),
-                               {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]), float(c[2]),
-                                float(std::fabs(r)), diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]});
+    if (!SphereQuad(quads_, {c[0], c[1], c[2]}, r, q)) return;
+    const size_t at = sphereVertices_.size();
+    sphereVertices_.resize(at + 4 * kSphereFloats);
+    float* v = sphereVertices_.data() + at;
+    for (int k = 0; k < 4; ++k, v += kSphereFloats) {
+        const float vertex[kSphereFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]),
+                                             float(c[2]), float(std::fabs(r)), diffuse_[0], diffuse_[1],
+                                             diffuse_[2], diffuse_[3]};
+        std::memcpy(v, vertex, sizeof vertex);
+    }
     Append(false);
 }
 
@@ -424,19 +429,20 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     // The bond's axis: +Z turned by angle0 about Y, then angle1 about Z.
     const double a0 = angle0 * kPi / 180, a1 = angle1 * kPi / 180;
     const double dx = std::sin(a0) * std::cos(a1), dy = std::sin(a0) * std::sin(a1), dz = std::cos(a0);
-    Mat4 mv, p;
-    std::memcpy(mv.m.data(), modelView_, sizeof modelView_);
-    std::memcpy(p.m.data(), projection_, sizeof projection_);
-    const auto a = Transform(mv, x, y, z);
-    const auto b = Transform(mv, x + length * dx, y + length * dy, z + length * dz);
+    const auto a = Transform(eyeFromModel_, x, y, z);
+    const auto b = Transform(eyeFromModel_, x + length * dx, y + length * dy, z + length * dz);
     ScreenQuad q;
     const double r = std::fabs(radius);
-    if (!CylinderQuad(p, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
-    for (int k = 0; k < 4; ++k)
-        cylinderVertices_.insert(cylinderVertices_.end(),
-                                 {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]), float(a[2]),
-                                  float(b[0]), float(b[1]), float(b[2]), float(r), diffuse_[0], diffuse_[1],
-                                  diffuse_[2], diffuse_[3]});
+    if (!CylinderQuad(quads_, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
+    const size_t at = cylinderVertices_.size();
+    cylinderVertices_.resize(at + 4 * kCylinderFloats);
+    float* v = cylinderVertices_.data() + at;
+    for (int k = 0; k < 4; ++k, v += kCylinderFloats) {
+        const float vertex[kCylinderFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]),
+                                               float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
+                                               diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
+        std::memcpy(v, vertex, sizeof vertex);
+    }
     Append(true);
 }
 
@@ -457,8 +463,8 @@ void SceneContext::DropHiddenImpostors() {
     std::memcpy(p.m.data(), projection_, sizeof projection_);
     MarkHiddenImpostors(p, {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}, sphereVertices_,
                         cylinderVertices_, sphereHidden_, cylinderHidden_, occlusion_);
-    DropHidden(sphereVertices_, sphereHidden_, kSphereFloats, false, batches_);
-    DropHidden(cylinderVertices_, cylinderHidden_, kCylinderFloats, true, batches_);
+    DropHidden<kSphereFloats>(sphereVertices_, sphereHidden_, false, batches_);
+    DropHidden<kCylinderFloats>(cylinderVertices_, cylinderHidden_, true, batches_);
     batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.count == 0; }),
                    batches_.end());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "session/Session.h"
+#include "render/Impostors.h"
 #include "render/ViewMath.h"
 #include "render/WireStyles.h"
 #include "render/gl/GlHeaders.h"
@@ -119,6 +120,8 @@ private:
     GLuint programs_[2] = {0, 0};  // spheres, cylinders
     bool gathering_ = false;
     double modelView_[16] = {}, projection_[16] = {};
+    Mat4 eyeFromModel_;
+    QuadProjection quads_{Mat4{}};
     GLint viewport_[4] = {0, 0, 0, 0};
     RGBA diffuse_{0.8f, 0.8f, 0.8f, 1};
     float shininess_ = 0;
