@@ -524,7 +524,9 @@ void SceneContext::FlushImpostors() {
         }
         GLuint programs[2] = {Program(0, lighting), Program(1, lighting)};
         for (int k = 0; k < 2; ++k) {
-            if (!programs[k]) programs[k] = programs_[k];  // the lighting that reaches every branch
+            // A context that takes the fullest lighting takes its parts; the
+            // fullest stands in should one ever be refused.
+            if (!programs[k]) programs[k] = programs_[k];
             const GLuint pr = programs[k];
             glUseProgram(pr);
             glUniform4fv(glGetUniformLocation(pr, "lightVec"), 5, &vec[0][0]);
