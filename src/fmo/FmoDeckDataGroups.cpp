@@ -7,6 +7,7 @@
 
 #include "common/FileText.h"
 #include "fmo/FmoDataShells.h"
+#include "fmo/FmoDeckFragmentGroups.h"
 #include "fmo/FmoInputWriter.h"
 #include "fmo/FmoPanelForm.h"
 #include "io/LoadState.h"
@@ -27,7 +28,6 @@ bool PlainDiffuseSet(const ComboBoxCtl& c) { return At(c, 1) || At(c, 2) || At(c
 // "STO-3G" to "6-311G**": the sets whose entries end with a separator line.
 bool PopleSet(const ComboBoxCtl& c) { return c.ItemIndex >= 0 && c.ItemIndex <= 6; }
 bool Dftb(const FmoPanelForm& f) { return f.ComboBox34.ItemIndex != 0; }
-bool TwoLayers(const FmoDeckRun& r) { return r.v.HighLayerFragCount > 0; }
 
 void Add(FmoDeckRun& r, std::string line) { r.DeckLines.push_back(std::move(line)); }
 void Add(FmoDeckRun& r, std::string_view line) { r.DeckLines.emplace_back(line); }
@@ -137,7 +137,8 @@ void CarboxylateEntries(FmoDeckRun& r, std::string_view suffix, const std::strin
 }
 
 // The entry of an AP element (hydrogen, carbon, nitrogen, oxygen).
-void ApEntry(FmoDeckRun& r, const std::string& label, const std::string& t, const FmoDataBasis& b, bool separator) {
+void ApEntry(FmoDeckRun& r, const std::string& label, const std::string& t, const FmoFragmentValues& b,
+             bool separator) {
     Add(r, label);
     if (b.HybName1 == "6-31G**") {
         Add(r, kSix + b.BasisCode1);
@@ -163,7 +164,7 @@ bool HasAny(const StringList& atoms, std::initializer_list<std::string_view> sym
 }
 
 // GAMESS's own definition stands for these elements' several published variants.
-bool DefaultBasisRemark(const StringList& atoms, const FmoDataBasis& b) {
+bool DefaultBasisRemark(const StringList& atoms, const FmoFragmentValues& b) {
     auto either = [&](std::string_view name) { return b.HybName1 == name || b.HybName2 == name; };
     if (HasAny(atoms, {"Si"})) return either("6-31G") || either("STO-3G");
     if (HasAny(atoms, {"Na", "Mg", "Al", "P", "S", "Cl"})) return b.HybName1 == "STO-3G";
@@ -178,32 +179,6 @@ void AppendRight(std::string& out, std::string_view text, size_t width) {
 }
 
 }  // namespace
-
-// ---- basis names ------------------------------------------------------------------------------
-
-FmoDataBasis DataBasisOf(const FmoDeckRun& r) {
-    static const char* const kNames[] = {"STO-3G", "3-21G",    "6-31G",    "6-31G*",
-                                         "6-31G**", "6-311G*", "6-311G**", "cc-pVDZ"};
-    static const char* const kCodes[] = {"STO 3", "N21 3", "N31 6", "N31 6", "N31 6", "N311 6", "N311 6", "ccd"};
-    const FmoPanelForm& f = r.f;
-    FmoDataBasis b;
-    const bool hop = f.RadioGroup5.ItemIndex == 0;
-    const int i1 = f.ComboBox5.ItemIndex;
-    if (hop && Dftb(f)) {
-        b.HybName1 = "DFTB-C";
-    } else if (i1 >= 0 && i1 <= 7) {
-        b.HybName1 = kNames[i1];
-        b.BasisCode1 = kCodes[i1];
-    } else if (hop && (i1 == 8 || i1 == 9) && f.ComboBox18.Text == "3c") {
-        b.HybName1 = "CSP3HYB";
-    }
-    const int i2 = f.ComboBox14.ItemIndex;
-    if (TwoLayers(r) && i2 >= 0 && i2 <= 7) {
-        b.HybName2 = kNames[i2];
-        b.BasisCode2 = kCodes[i2];
-    }
-    return b;
-}
 
 // ---- element labels ----------------------------------------------------------------------------
 
@@ -238,8 +213,8 @@ DataElementLists DataElementLabels(const Molecule& m, bool dftb, bool ap) {
 
 void ComposeDataGroup(FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
-    const FmoDataBasis b = DataBasisOf(r);
-    const bool two = TwoLayers(r);
+    const FmoFragmentValues& b = r.Frag;
+    const bool two = FmoTwoLayerDeck(r);
     Add(r, std::string_view(" $DATA"));
     Add(r, " FMO calculation : " + f.Edit2.Text);
     Add(r, std::string_view(" C1 "));

@@ -4,7 +4,8 @@
 // carboxylate and layer-2 entries) and the default-basis remark, the $ECP or
 // $MCP skeleton for core potentials read from the deck, the atoms in
 // $FMOXYZ, the PDB file in $PDB for the partition analysis by PDB segments
-// and the EFP waters in $EFRAG. Each composer appends to the run's DeckLines
+// and the EFP waters in $EFRAG. $DATA takes the basis set names and keywords
+// the hybrid orbital or AFO row fixed (FmoDeckRun::Frag). Each composer appends to the run's DeckLines
 // from its row of the writer's group table; a field that stops the run
 // throws, and the writer then writes no deck.
 #include <string>
@@ -16,13 +17,6 @@ namespace vx {
 struct FmoDeckRun;
 struct Molecule;
 struct Session;
-
-// The basis set names and GAMESS keywords of the two layers that $DATA
-// writes its entries from.
-struct FmoDataBasis {
-    std::string HybName1, BasisCode1, HybName2, BasisCode2;
-};
-FmoDataBasis DataBasisOf(const FmoDeckRun& r);
 
 // The label lines of $DATA for the elements of the model, in the order they
 // first occur among the atoms, with their symbols (mixed case): basis set 1

@@ -10,6 +10,7 @@
 #include "common/FileText.h"
 #include "common/Prompts.h"
 #include "fmo/FmoDeckDataGroups.h"
+#include "fmo/FmoDeckFragmentGroups.h"
 #include "fmo/FmoDeckMethodGroups.h"
 #include "fmo/FmoPanelForm.h"
 #include "io/LoadState.h"
@@ -80,21 +81,21 @@ const std::vector<FmoGroupRow>& Rows() {
         {22, "$BASIS (HF-3c)", [](R r) { return Index(r.f.ComboBox5, 9); }, ComposeHf3cBasis},
         {23, "$FMOPRP", Always, ComposeFmoprp},
         {24, "$GRID", [](R r) { return !Index(r.f.ComboBox41, 0); }, ComposeGrid},
-        {25, "$FMO", Always, nullptr},
+        {25, "$FMO", Always, ComposeFmoGroup},
         {26, "$FMOLMO",
          [](R r) {
              return r.f.RadioGroup5.ItemIndex == 0 && (!Index(r.f.ComboBox34, 0) || Index(r.f.ComboBox5, 9));
          },
-         nullptr},
+         ComposeHybridOrbitalGroup},
         {26, "$FMOHYB",
          [](R r) {
              return r.f.RadioGroup5.ItemIndex == 0 && Index(r.f.ComboBox34, 0) && !Index(r.f.ComboBox5, 9);
          },
-         nullptr},
+         ComposeHybridOrbitalGroup},
         // With AFO the charges of the fractioned bonds (AFOCharge, one per
         // FMOBND_List entry) are found here; no line is written.
-        {26, "AFO charges", [](R r) { return r.f.RadioGroup5.ItemIndex == 1; }, nullptr},
-        {27, "$FMOBND", [](R r) { return r.s.Fmo.NumFrag >= 2; }, nullptr},
+        {26, "AFO charges", [](R r) { return r.f.RadioGroup5.ItemIndex == 1; }, ComposeAfoCharges},
+        {27, "$FMOBND", [](R r) { return r.s.Fmo.NumFrag >= 2; }, ComposeFmoBndGroup},
         {28, "$DATA", Always, ComposeDataGroup},
         {29, "$ECP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 2); }, ComposeCorePotential},
         {29, "$MCP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 3); }, ComposeCorePotential},
@@ -234,6 +235,7 @@ void MakeFmoInput(FmoPanelForm& f) {
     std::string why;
     const std::optional<FmoResources> resources = ReadFmoResources(f, why);
     if (why.empty()) why = MemberOutsideModel(s);
+    if (why.empty()) why = FmoBondOutsideModel(s);
     // FMO/FDD names the active fragments' atoms; without any the deck is invalid.
     if (why.empty() && f.CheckBox20.Checked && fmo.FMO_ActiveFragList.empty())
         why = "WARNING: No Active Fragment is defined.";
@@ -288,16 +290,24 @@ void MakeFmoInput(FmoPanelForm& f) {
         return;
     }
 
-    // 14. Fractioned bonds whose BDA has no built-in hybrid orbitals.
+    // 14. Fractioned bonds whose BDA has no built-in hybrid orbitals, and
+    // hybrid sets the deck names but could not give: one message a run.
+    bool askForOrbitals = false;
     if (f.RadioGroup5.ItemIndex == 0)
         for (const std::string& mark : s.Mol.FragMarkB)
             if (!mark.empty() && mark != "C" && mark != "S") {
                 s.log.Add("### Unsupported FMO BND : " + mark);
-                s.prompt().Message(
-                    "Please provide hybridized molecular orbitals\r\nfor the covalent bonds, you fractioned.\r\n  "
-                    "\r\nFor details, see the FMO input file created.");
+                askForOrbitals = true;
                 break;
             }
+    for (const std::string& set : run.Frag.MissingHybridSets) {
+        s.log.Add("### Hybrid orbital set not built in : " + set);
+        askForOrbitals = true;
+    }
+    if (askForOrbitals)
+        s.prompt().Message(
+            "Please provide hybridized molecular orbitals\r\nfor the covalent bonds, you fractioned.\r\n  "
+            "\r\nFor details, see the FMO input file created.");
     // 15.
     s.log.Add("Make FMO Input : Done");
 }

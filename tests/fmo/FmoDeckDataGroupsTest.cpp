@@ -12,6 +12,7 @@
 #include "common/FileText.h"
 #include "fmo/FmoDataShells.h"
 #include "fmo/FmoDeckDataGroups.h"
+#include "fmo/FmoDeckFragmentGroups.h"
 #include "fmo/FmoInputWriter.h"
 #include "fmo/FmoPanelForm.h"
 #include "io/LoadDispatch.h"
@@ -41,8 +42,12 @@ struct DataDeck : vxtest::PanelSession {
         EXPECT_TRUE(r) << why;
         return FmoDeckRun{s, *f, DeriveFmoValues(*f, s, *r), {}};
     }
+    // The basis names come from the hybrid orbital (or AFO) row before.
     StringList Compose(void (*composer)(FmoDeckRun&)) {
         FmoDeckRun run = Run();
+        if (f->RadioGroup5.ItemIndex == 0) ComposeHybridOrbitalGroup(run);
+        else ComposeAfoCharges(run);
+        run.DeckLines.clear();
         composer(run);
         return run.DeckLines;
     }
