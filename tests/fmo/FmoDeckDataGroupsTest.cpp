@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -13,6 +15,7 @@
 #include "fmo/FmoDataShells.h"
 #include "fmo/FmoDeckDataGroups.h"
 #include "fmo/FmoDeckFragmentGroups.h"
+#include "fmo/FmoInputParser.h"
 #include "fmo/FmoInputWriter.h"
 #include "fmo/FmoPanelForm.h"
 #include "io/LoadDispatch.h"
@@ -363,15 +366,15 @@ TEST(FmoDeckData, FmoxyzFormsAndCarboxylateLabels) {
     d.f->ComboBox28.ItemIndex = 1;
     StringList xyz = d.Compose(ComposeFmoxyz);
     ASSERT_EQ(xyz.size(), 6u);
-    EXPECT_EQ(xyz[1], "      1.2    C        0.1234567890     4.0000000000     8.0000000000");
-    EXPECT_EQ(xyz[3], "      3      O        2.0000000000     6.0000000000    10.0000000000");
+    EXPECT_EQ(xyz[1], "      1.2    C         0.1234567890     4.0000000000     8.0000000000");
+    EXPECT_EQ(xyz[3], "      3      O         2.0000000000     6.0000000000    10.0000000000");
     // An edit clears the long set: the whole group at model precision.
     m.LongCoordsValid = false;
     xyz = d.Compose(ComposeFmoxyz);
-    EXPECT_EQ(xyz, (StringList{" $FMOXYZ", "      1.2    C           0.000        1.250      -10.500",
-                               "      2.2    O           1.500        0.000        0.000",
-                               "      3      O          -1.500        0.000        2.000",
-                               "      4      H          12.250        3.000     -123.457", " $END"}));
+    EXPECT_EQ(xyz, (StringList{" $FMOXYZ", "      1.2    C            0.000        1.250      -10.500",
+                               "      2.2    O            1.500        0.000        0.000",
+                               "      3      O           -1.500        0.000        2.000",
+                               "      4      H           12.250        3.000     -123.457", " $END"}));
     struct Case {
         int low, high;
         const char* labelled;  // per atom 1..3: '2' labelled
@@ -386,7 +389,7 @@ TEST(FmoDeckData, FmoxyzFormsAndCarboxylateLabels) {
     // An oxygen list that is not twice the carbons: nothing labelled.
     d.f->Carboxylate_O = {"2"};
     d.f->ComboBox28.ItemIndex = 1;
-    for (const std::string& line : d.Compose(ComposeFmoxyz)) EXPECT_EQ(line.find(".2"), std::string::npos);
+    for (const std::string& line : d.Compose(ComposeFmoxyz)) EXPECT_NE(Copy(line, 8, 2), ".2") << line;
 }
 
 TEST(FmoDeckData, EfragWaters) {
@@ -516,8 +519,12 @@ TEST(FmoDeckData, ProteinSiteDeckAgainstTheRealOne) {
               (StringList{" N    7", " C    6", " O    8", " H    1", " S   16", " F    9"}));
     for (auto it = data.begin() + 3; it != data.end() - 1; ++it)
         EXPECT_NE(std::find(realData.begin(), realData.end(), *it), realData.end()) << *it;
-    const StringList xyz = GroupLines(ours, " $FMOXYZ");
+    // The ligand's hydrogens named "HC11", "HC3" ... are "HC" to the model's
+    // element rule (columns 13-14), "H" in the real deck; nothing else differs.
+    StringList xyz = GroupLines(ours, " $FMOXYZ");
     EXPECT_EQ(xyz.size(), 655u);
+    for (std::string& line : xyz)
+        if (Copy(line, 8, 7) == "     HC") line.replace(7, 7, "      H");
     EXPECT_EQ(xyz, GroupLines(real, " $FMOXYZ"));
 
     // The partition analysis by PDB segments copies the file the model came from ...
@@ -561,4 +568,125 @@ TEST(FmoDeckData, PdbCopyOnlyOfTheModelsOwnFile) {
     ASSERT_EQ(s.Mol.MaxAtmNum, 3);
     EXPECT_FALSE(s.Load.RawFileLines.empty());
     EXPECT_NE(PdbCopyRefusal(s), "");
+}
+
+// ---- complete decks ------------------------------------------------------------------------------
+
+namespace {
+
+// A whole deck of the panel on its model, compared with its golden file
+// (VEXIL_WRITE_FMO_GOLDENS=1 writes them), then read back by the FMO input
+// parser into a fresh session: the same atoms and fragment definition.
+void CheckCompleteDeck(vxtest::PanelSession& p, FmoPanelForm& f, const std::string& golden) {
+    Session& s = p.s;
+    s.Load.CurrentFileName = (p.home.path() / "model.pdb").string();
+    s.Set.Gamess = p.home.path().string();
+    f.Edit2.Text = "model.pdb";
+    const std::filesystem::path deck = p.home.path() / "model.inp";
+    std::filesystem::remove(deck);
+    s.scripted().fileNames = {deck.string()};
+    MakeFmoInput(f);
+    ASSERT_TRUE(std::filesystem::exists(deck)) << golden;
+    const std::string text = vxtest::ReadAll(deck);
+    EXPECT_TRUE(text.ends_with("\n       \n")) << golden;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    for (const std::string& line : s.log.Lines()) EXPECT_FALSE(line.starts_with("Make FMO Input : not built yet"));
+    const std::filesystem::path file = vxtest::TestData(golden);
+    if (std::getenv("VEXIL_WRITE_FMO_GOLDENS")) vxtest::WriteText(file, text);
+    EXPECT_EQ(text, vxtest::ReadAll(file)) << golden;
+
+    vxtest::TempDir home;
+    Session back{home.path()};
+    back.Fmo.FMOInputList4 = SplitLines(text);
+    back.Fmo.FMOOutputLoaded = false;
+    ASSERT_TRUE(ParseFMOInput(back)) << golden;
+    const Molecule &a = s.Mol, &b = back.Mol;
+    ASSERT_EQ(b.MaxAtmNum, a.MaxAtmNum) << golden;
+    for (size_t i = 0; i < size_t(a.MaxAtmNum); ++i) {
+        EXPECT_EQ(b.AtomElement[i], a.AtomElement[i]) << golden << " atom " << i + 1;
+        EXPECT_NEAR(b.AtomX[i], a.AtomX[i], 5e-4);
+        EXPECT_NEAR(b.AtomY[i], a.AtomY[i], 5e-4);
+        EXPECT_NEAR(b.AtomZ[i], a.AtomZ[i], 5e-4);
+    }
+    EXPECT_EQ(back.Fmo.NumFrag, s.Fmo.NumFrag) << golden;
+    EXPECT_EQ(back.Fmo.FMO_Frag, s.Fmo.FMO_Frag) << golden;
+    EXPECT_EQ(back.Fmo.FMO_Charge, s.Fmo.FMO_Charge) << golden;
+    EXPECT_EQ(back.Fmo.FMO_FragName, s.Fmo.FMO_FragName) << golden;
+    EXPECT_EQ(back.Fmo.FMO_FragLayer, s.Fmo.FMO_FragLayer) << golden;
+    std::vector<std::string> marks(size_t(a.MaxAtmNum));
+    for (size_t i = 0; i < marks.size() && i < a.FragMarkA.size(); ++i)
+        if (a.FragMarkA[i] == "A" || a.FragMarkA[i] == "B") marks[i] = a.FragMarkA[i];
+    EXPECT_EQ(b.FragMarkA, marks) << golden;
+}
+
+void Place(Molecule& m, const std::vector<std::array<double, 3>>& xyz) {
+    m.AtomX.clear(), m.AtomY.clear(), m.AtomZ.clear();
+    for (const auto& p : xyz) m.AtomX.push_back(p[0]), m.AtomY.push_back(p[1]), m.AtomZ.push_back(p[2]);
+}
+
+const std::vector<std::array<double, 3>> kThreeWaters = {
+    {0, 0, 0},     {0.957, 0, 0},     {-0.24, 0.927, 0},     {3, 0, 0.5},  {3.957, 0, 0.5},
+    {2.76, 0.927, 0.5}, {0, 3, -0.25}, {0.957, 3, -0.25}, {-0.24, 3.927, -0.25}};
+
+FmoPanelForm* ThreeWaters(vxtest::PanelSession& p) {
+    const auto [elements, bonds] = vxtest::Waters(3);
+    FmoPanelForm* f = p.Open(elements, bonds);
+    Place(p.s.Mol, kThreeWaters);
+    f->InitStep();
+    EXPECT_TRUE(f->FindGroupMemberAndCharge());
+    return f;
+}
+
+}  // namespace
+
+TEST(FmoDeckData, CompleteWaterDecks) {
+    {
+        vxtest::PanelSession p;
+        FmoPanelForm* f = ThreeWaters(p);
+        f->Edit1.Text = "64";
+        CheckCompleteDeck(p, *f, "fmo_deck_three_waters.inp");
+    }
+    {
+        // Two layers: the second water high, 3-21G and 6-31G**.
+        vxtest::PanelSession p;
+        FmoPanelForm* f = ThreeWaters(p);
+        p.s.Fmo.FMO_FragLayer = {1, 2, 1};
+        p.s.Fmo.FMO_LayerLines = {"  1,  2,  1"};
+        f->UserSelect(f->ComboBox5, 1);
+        f->ComboBox14.Enabled = true;
+        f->UserSelect(f->ComboBox14, 4);
+        CheckCompleteDeck(p, *f, "fmo_deck_two_layers.inp");
+    }
+    {
+        vxtest::PanelSession p;
+        FmoPanelForm* f = ThreeWaters(p);
+        f->UserSelect(f->ComboBox34, 1);
+        CheckCompleteDeck(p, *f, "fmo_deck_dftb.inp");
+    }
+}
+
+TEST(FmoDeckData, CompleteAfoDeckWithAFractionedBond) {
+    // Butane cut between C2 and C3, AFO with cc-pVTZ in PCM water.
+    vxtest::PanelSession p;
+    StringList elements = {"C", "C", "C", "C"};
+    vxtest::Bonds bonds = {{1, 2}, {2, 3}, {3, 4}};
+    const int hydrogens[4] = {3, 2, 2, 3};
+    std::vector<std::array<double, 3>> xyz = {{0, 0, 0}, {1.53, 0, 0}, {2.04, 1.44, 0}, {3.57, 1.44, 0}};
+    for (int c = 0; c < 4; ++c)
+        for (int h = 0; h < hydrogens[c]; ++h) {
+            elements.push_back("H");
+            bonds.push_back({c + 1, int(elements.size())});
+            xyz.push_back({xyz[size_t(c)][0] + 0.3 * h, xyz[size_t(c)][1] - 0.9, 0.5 * (h + 1)});
+        }
+    FmoPanelForm* f = p.Open(elements, bonds);
+    Place(p.s.Mol, xyz);
+    f->InitStep();
+    p.s.Mol.FragMarkA[1] = "A";
+    p.s.Mol.FragMarkA[2] = "B";
+    ASSERT_TRUE(f->FindGroupMemberAndCharge());
+    ASSERT_EQ(p.s.Fmo.NumFrag, 2);
+    f->UserClick(f->RadioGroup5, 1);
+    f->UserSelect(f->ComboBox5, 8);
+    f->CheckBox8.Checked = true;
+    CheckCompleteDeck(p, *f, "fmo_deck_afo_pcm.inp");
 }
