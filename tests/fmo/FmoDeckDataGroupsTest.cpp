@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "FmoTestModels.h"
@@ -526,6 +527,30 @@ TEST(FmoDeckData, ProteinSiteDeckAgainstTheRealOne) {
     for (std::string& line : xyz)
         if (Copy(line, 8, 7) == "     HC") line.replace(7, 7, "      H");
     EXPECT_EQ(xyz, GroupLines(real, " $FMOXYZ"));
+
+    // 6-31G* with "Carboxylate": the basis-set-2 entries, their atoms labelled ".2", read back whole.
+    f->UserSelect(f->ComboBox34, 0);
+    f->UserSelect(f->ComboBox5, 3);
+    f->UserSelect(f->ComboBox28, 1);
+    ASSERT_FALSE(f->Carboxylate_C.empty());
+    const StringList carboxylate = run();
+    const StringList data2 = GroupLines(carboxylate, " $DATA");
+    EXPECT_NE(std::find(data2.begin(), data2.end(), " C.2-1    6"), data2.end());
+    EXPECT_NE(std::find(data2.begin(), data2.end(), " O.2-1    8"), data2.end());
+    std::set<std::string> labelled;
+    for (const std::string& line : GroupLines(carboxylate, " $FMOXYZ"))
+        if (Copy(line, 8, 2) == ".2") labelled.insert(Trim(Copy(line, 1, 7)));
+    std::set<std::string> listed(f->Carboxylate_C.begin(), f->Carboxylate_C.end());
+    listed.insert(f->Carboxylate_O.begin(), f->Carboxylate_O.end());
+    EXPECT_EQ(labelled, listed);
+    {
+        vxtest::TempDir other;
+        Session back{other.path()};
+        back.Fmo.FMOInputList4 = carboxylate;
+        ASSERT_TRUE(ParseFMOInput(back));
+        EXPECT_EQ(back.Mol.AtomElement, StringList(s.Mol.AtomElement.begin(), s.Mol.AtomElement.begin() + 653));
+        EXPECT_EQ(back.Fmo.FMO_Frag, s.Fmo.FMO_Frag);
+    }
 
     // The partition analysis by PDB segments copies the file the model came from ...
     f->CheckBox23.Checked = true;
