@@ -9,6 +9,7 @@
 
 #include "common/FileText.h"
 #include "common/Prompts.h"
+#include "fmo/FmoDeckDataGroups.h"
 #include "fmo/FmoDeckFragmentGroups.h"
 #include "fmo/FmoDeckMethodGroups.h"
 #include "fmo/FmoPanelForm.h"
@@ -95,18 +96,17 @@ const std::vector<FmoGroupRow>& Rows() {
         // FMOBND_List entry) are found here; no line is written.
         {26, "AFO charges", [](R r) { return r.f.RadioGroup5.ItemIndex == 1; }, ComposeAfoCharges},
         {27, "$FMOBND", [](R r) { return r.s.Fmo.NumFrag >= 2; }, ComposeFmoBndGroup},
-        {28, "$DATA", Always, nullptr},
-        {29, "$ECP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 2); }, nullptr},
-        {29, "$MCP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 3); }, nullptr},
-        {30, "$FMOXYZ", Always, nullptr},
+        {28, "$DATA", Always, ComposeDataGroup},
+        {29, "$ECP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 2); }, ComposeCorePotential},
+        {29, "$MCP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 3); }, ComposeCorePotential},
+        {30, "$FMOXYZ", Always, ComposeFmoxyz},
+        // Without the model's own PDB lines the composer stops the run: $FMO
+        // already points its segments at this copy.
         {31, "$PDB",
-         [](R r) {
-             return r.f.CheckBox23.Checked && r.s.Fmo.NumFrag >= 2 && !r.s.Load.RawFileLines.empty() &&
-                    Index(r.f.ComboBox40, 2);
-         },
-         nullptr},
+         [](R r) { return r.f.CheckBox23.Checked && r.s.Fmo.NumFrag >= 2 && Index(r.f.ComboBox40, 2); },
+         ComposePdbCopy},
         {32, "$EFRAG",
-         [](R r) { return !r.f.EFPWaterLines.empty() && r.f.EFPWaterLines.size() % 3 == 0; }, nullptr},
+         [](R r) { return !r.f.EFPWaterLines.empty() && r.f.EFPWaterLines.size() % 3 == 0; }, ComposeEfrag},
     };
     return rows;
 }

@@ -101,6 +101,7 @@ bool ParseATOMRecord(Session& s) { return ParseATOMRecord(s.Mol, s.Set, s.log, s
 
 void BuildMoleculeFromPDB(Session& s) {
     Molecule& m = s.Mol;
+    s.Rebuild.ModelBuild = ++s.Rebuild.Builds;
     ZeroTemplateCounters(m);
     try {
         if (!ParseAtomCoordinates(s)) throw InvalidFormatError("Invalid atom records");
