@@ -225,14 +225,14 @@ TEST(Fmo41Deck, HybridsAndBonds) {
     EXPECT_TRUE(Has(lines, " 6-31G*      15   5"));
     EXPECT_TRUE(Has(lines, "        -3         4  3-21G   6-31G*      MINI"));
     // AFO: no hybrids, the charge only where there is one.
-    Deck41 a({"N", "C", "H", "H", "H", "C"});
-    vxtest::SetModel(a.s, {"N", "C", "H", "H", "H", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}});
+    Deck41 a;
+    vxtest::SetModel(a.s, {"N", "C", "H", "H", "H", "C", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}, {6, 7}});
     a.f->RadioGroup5.ItemIndex = 1;
-    a.s.Fmo.FMOBND_List = {"         2         1", "         6         2"};
+    a.s.Fmo.FMOBND_List = {"         2         1", "         7         6"};
     lines = a.Rows(16);
     EXPECT_FALSE(Has(lines, " $FMOHYB"));
     EXPECT_TRUE(Has(lines, "        -2         1   NONE 1"));
-    EXPECT_TRUE(Has(lines, "        -6         2"));
+    EXPECT_TRUE(Has(lines, "        -7         6"));
 }
 
 // The whole run: a deck written with LF, the unsupported BDA named once.

@@ -241,7 +241,7 @@ TEST(Fmo41Panel, SizeLineReplacesOnlyASizeLine) {
     log.Add("Error : something");
     x.f->FormResize(406, 560);
     EXPECT_EQ(log.Lines()[log.Count() - 2], "Error : something");
-    EXPECT_EQ(log.Lines().back(), "FMO Control Panel       F140_W2 : 406        F140_H2 : 656");
+    EXPECT_EQ(log.Lines().back(), "FMO Control Panel       F140_W2 : 406        F140_H2 : 560");
 }
 
 // Water for EFP fills the list and leaves the 4.1 panel's PCM controls alone.
