@@ -23,6 +23,7 @@ struct Deck41 : vxtest::PanelSession {
         auto [e, b] = vxtest::Waters(2);
         if (!elements.empty()) e = std::move(elements);
         f = Open(e, b, "Form140");
+        f->Edit1.Text = "64", f->Edit6.Text = "1", f->Edit7.Text = "1";
         Fragments({{"1", "2", "3"}, {"4", "5", "6"}}, {1, 1});
         s.Fmo.FMO_ChargeLines = {"  0,  0"};
         s.Fmo.FMO_FragNameLines = {"     HOH01,     HOH02"};

@@ -58,14 +58,26 @@ void Act(FmoPanelForm& f, const std::string& step) {
 // "Name=Item", "Name+" / "Name-" (enabled or not), "Accepted=1", "Height=656",
 // "GroupBox10=1" (shown).
 void Expect(FmoPanelForm& f, const std::string& e, const std::string& row) {
-    if (e.starts_with("Accepted=")) return EXPECT_EQ(f.StdOptimizerAccepted, e.back() == '1') << row;
-    if (e.starts_with("Height=")) return EXPECT_EQ(IntToStr(f.Height), e.substr(7)) << row;
-    if (e.starts_with("GroupBox10=")) return EXPECT_EQ(f.GroupBox10Visible, e.back() == '1') << row;
+    if (e.starts_with("Accepted=")) {
+        EXPECT_EQ(f.StdOptimizerAccepted, e.back() == '1') << row;
+        return;
+    }
+    if (e.starts_with("Height=")) {
+        EXPECT_EQ(IntToStr(f.Height), e.substr(7)) << row;
+        return;
+    }
+    if (e.starts_with("GroupBox10=")) {
+        EXPECT_EQ(f.GroupBox10Visible, e.back() == '1') << row;
+        return;
+    }
     const size_t cut = e.find_first_of("=+-");
     const std::string name = e.substr(0, cut);
     FormControl* c = Control(f, name);
     ASSERT_TRUE(c) << row << ": " << e;
-    if (e[cut] != '=') return EXPECT_EQ(c->Enabled, e[cut] == '+') << row << ": " << e;
+    if (e[cut] != '=') {
+        EXPECT_EQ(c->Enabled, e[cut] == '+') << row << ": " << e;
+        return;
+    }
     const std::string value = e.substr(cut + 1);
     if (name.starts_with("ComboBox")) {
         auto* box = static_cast<ComboBoxCtl*>(c);
