@@ -221,9 +221,9 @@ TEST(MOLobes, TextThatIsNotANumberChangesNothing) {
         const size_t mark = log.Count();
         EXPECT_FALSE(ExtractMOLobePoints(Grid(3, 3, 3), c.iso, c.thickness, 25, true, sc, log));
         EXPECT_EQ(log.Since(mark), std::vector<std::string>{c.line});
-        EXPECT_EQ(sc.Lobes.LobePlusX, before.LobePlusX);
-        EXPECT_EQ(sc.Lobes.MeshPlusX, before.MeshPlusX);
-        EXPECT_EQ(sc.Lobes.MeshPlusCount, before.MeshPlusCount);
+        EXPECT_EQ(sc.Lobes.LobePlusX, before.Lobes.LobePlusX);
+        EXPECT_EQ(sc.Lobes.MeshPlusX, before.Lobes.MeshPlusX);
+        EXPECT_EQ(sc.Lobes.MeshPlusCount, before.Lobes.MeshPlusCount);
         EXPECT_FALSE(sc.ShowMOLobes);
     }
 }

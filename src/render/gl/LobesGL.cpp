@@ -1,6 +1,6 @@
 // The orbital lobes of one lobe set. Points and mesh segments go to the GPU
 // once per change of the set (vertex buffers kept by its Generation) and are
-// drawn with one call per lobe; marbled lobes are tessellated spheres.
+// drawn with one call per lobe; marbled lobes are spheres drawn as atoms are.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -84,13 +84,15 @@ void SceneContext::ReleaseLobeBuffers() {
 
 void DrawLobeSet(const LobeSet& l, const SceneState& sc, const Settings& set, SceneContext& ctx) {
     if (sc.ShowLobePlus) {
-        // Lit spheres in the phase colours; the material goes to the GL state at once.
+        // Lit spheres in the phase colours, drawn as the atoms are: exact
+        // spheres by the shaders where the context has them, else
+        // tessellated with 4 slices and 4 stacks.
         auto spheres = [&](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                            const RGBA& colour) {
-            glMaterialfv(GL_FRONT, GL_DIFFUSE, colour.data());
-            glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
+            ctx.SetDiffuse(colour);
+            ctx.SetShininess(100.0f);
             const size_t n = PointCount(x, y, z);
-            for (size_t k = 0; k < n; ++k) ctx.SphereAt(x[k], y[k], z[k], set.MODotSize, 4, 4);
+            for (size_t k = 0; k < n; ++k) ctx.AtomSphere(x[k], y[k], z[k], set.MODotSize, 4, 4);
         };
         spheres(l.LobePlusX, l.LobePlusY, l.LobePlusZ, set.PPhase_Color);
         spheres(l.LobeMinusX, l.LobeMinusY, l.LobeMinusZ, set.NPhase_Color);
