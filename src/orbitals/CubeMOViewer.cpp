@@ -210,11 +210,15 @@ CubeMOViewer& OpenCubeMOViewer(Session& s) {
     f->Step[0] = o.CubeStepX;
     f->Step[1] = o.CubeStepY;
     f->Step[2] = o.CubeStepZ;
-    // The list shows the orbitals of this set only.
-    if (f->ComboBox1.size() != o.CubeMOIndex.size()) {
-        f->ComboBox1.clear();
-        for (int n : o.CubeMOIndex) f->ComboBox1.push_back(IntToStr(n));
+    // The list shows the orbitals of this set only (opening values of an
+    // earlier set give way).
+    std::vector<std::string> items;
+    for (int n : o.CubeMOIndex) items.push_back(IntToStr(n));
+    if (f->ComboBox1 != items) {
+        f->ComboBox1 = std::move(items);
         f->ComboBox1Index = f->ComboBox1.empty() ? -1 : 0;
+        f->Edit3 = "Not available";
+        f->Edit4 = "---";
     }
     o.Viewer31 = std::move(f);
     return *o.Viewer31;

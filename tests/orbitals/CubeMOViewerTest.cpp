@@ -145,7 +145,11 @@ TEST(CubeMOViewerTest, CalculateShowsTheChosenOrbitalAndEnablesTheCrossSection) 
     EXPECT_EQ(x.s.Orbitals.CrossSectionMO, 1);
     EXPECT_TRUE(x.s.Menu.Enabled("CrossSectionController1"));
     EXPECT_TRUE(f.Button1Enabled && f.Button3Enabled);
-    EXPECT_EQ(x.s.scripted().messages.size(), 1u);  // a small orbital: a thin mesh
+    EXPECT_EQ(sc.Lobes.MeshPlusCount, 136);
+    EXPECT_TRUE(x.s.scripted().messages.empty());
+    f.MoveScrollBar3(2);  // 0.2 Angstrom: a thin mesh
+    f.Button1Click(x.s);
+    EXPECT_EQ(x.s.scripted().messages.size(), 1u);
 
     // A text that is not a number: a worksheet line, the lobes stay.
     f.Edit1 = "abc";
