@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CubeOrbitalTestGrid.h"
+#include "orbitals/BenzeneCubePunch.h"
 #include "TestSupport.h"
 #include "common/Prompts.h"
 #include "gamess/GamessCubeOrbitals.h"
@@ -226,59 +227,10 @@ TEST(CubeMOLobesTest, WithoutTheMeshTheLastMeshAndSlotsStay) {
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& t) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (at < t.size()) {
-        size_t end = t.find('\n', at);
-        if (end == std::string::npos) end = t.size();
-        out.push_back(t.substr(at, end - at));
-        at = end + 1;
-    }
-    return out;
-}
-
-// The benzene HOMO of a Gaussian cube file as the $CUBE group of a punch:
-// the same header numbers and the value lines as they stand (one orbital,
-// so a row of z values is one punch row).
-std::string PunchOfCube(const std::vector<std::string>& L) {
-    char line[160];
-    std::string t = " $DATA\nbenzene homo\nC1       0\n";
-    const int atoms = -std::stoi(L[2].substr(0, 5));
-    for (int k = 0; k < atoms; ++k) {
-        double z, charge, x, y, zz;
-        std::sscanf(L[size_t(6 + k)].c_str(), "%lf %lf %lf %lf %lf", &z, &charge, &x, &y, &zz);
-        std::snprintf(line, sizeof line, "%-10s%5.1f%18.10f%18.10f%18.10f\n   STO     3\n        \n",
-                      z == 6 ? "C" : "H", z, x * kBohrToAngstrom, y * kBohrToAngstrom, zz * kBohrToAngstrom);
-        t += line;
-    }
-    t += " $END\n $CUBE\n molecular orbitals\n Orbitals #    21\n";
-    double ox, oy, oz;
-    std::sscanf(L[2].c_str(), "%*d %lf %lf %lf", &ox, &oy, &oz);
-    std::snprintf(line, sizeof line, "%4d%13.6f%13.6f%13.6f\n", atoms, ox, oy, oz);
-    t += line;
-    for (int a = 0; a < 3; ++a) {
-        int n;
-        double sx, sy, sz;
-        std::sscanf(L[size_t(3 + a)].c_str(), "%d %lf %lf %lf", &n, &sx, &sy, &sz);
-        std::snprintf(line, sizeof line, "%4d%11.6f%11.6f%11.6f\n", n, sx, sy, sz);
-        t += line;
-    }
-    for (int k = 0; k < atoms; ++k) {
-        double z, charge, x, y, zz;
-        std::sscanf(L[size_t(6 + k)].c_str(), "%lf %lf %lf %lf %lf", &z, &charge, &x, &y, &zz);
-        std::snprintf(line, sizeof line, "%4d%10.4f%13.6f%13.6f%13.6f\n", int(z), charge, x, y, zz);
-        t += line;
-    }
-    for (size_t k = size_t(7 + atoms); k < L.size(); ++k)
-        if (!L[k].empty()) t += L[k] + "\n";
-    return t + " $END\n";
-}
-
 TEST(CubeMOLobesTest, BenzeneHomoThroughThePunchReader) {
     const auto path = vxtest::SharedData("cube/benzene-homo.cube");
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
-    const std::vector<std::string> L = SplitLines(vxtest::ReadAll(path));
+    const std::vector<std::string> L = vxtest::SplitLines(vxtest::ReadAll(path));
     // The cube file's own values, z fastest, for the band check.
     std::vector<double> raw;
     for (size_t k = 19; k < L.size(); ++k)
@@ -287,7 +239,7 @@ TEST(CubeMOLobesTest, BenzeneHomoThroughThePunchReader) {
 
     vxtest::TempDir home;
     Session s{home.path()};
-    vxtest::WriteText(home.path() / "benzene.pun", PunchOfCube(L));
+    vxtest::WriteText(home.path() / "benzene.pun", vxtest::PunchOfCube(L));
     s.Load.CurrentFileName = (home.path() / "benzene.pun").string();
     LoadGamessPunchCubeMO(s);
     ASSERT_EQ(s.Orbitals.CubeMOIndex, std::vector<int>{21}) << s.log.Text();
