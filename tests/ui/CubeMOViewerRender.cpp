@@ -66,10 +66,40 @@ class CubeMOViewerRender : public QObject, vxtest::MainWindowFixture {
         return front;
     }
 
-    // The share of the spots whose pixel is `colour`.
+    // The share of the spots with a pixel of `colour` within one pixel of
+    // their projection (a point lands on the pixel its centre rounds to).
     double ColourShare(const QImage& img, const Spots& spots, const QColor& colour) {
         int hit = 0;
-        for (const auto& p : spots) hit += vxtest::NearColor(img.pixelColor(vxtest::ProjectToView(*s_, view(), p[0], p[1], p[2])), colour, 3);
+        for (const auto& p : spots) {
+            const QPoint q = vxtest::ProjectToView(*s_, view(), p[0], p[1], p[2]);
+            bool found = false;
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    found = vxtest::NearColor(img.pixelColor(q.x() + dx, q.y() + dy), colour, 3);
+            hit += found;
+        }
+        return spots.empty() ? 0 : double(hit) / double(spots.size());
+    }
+
+    // The share of the spots near a pixel of the lobe's dominant hue that is
+    // not the background: red for the positive phase colour (1, 0, 0.5),
+    // blue for the negative one (0, 0, 0.5); mesh lines are shaded.
+    double HueShare(const QImage& img, const Spots& spots, bool positive) {
+        const QColor bg = vxtest::BackgroundColor(s_->Set);
+        int hit = 0;
+        for (const auto& p : spots) {
+            // A one-pixel line passes the projected midpoint within a pixel.
+            const QPoint q = vxtest::ProjectToView(*s_, view(), p[0], p[1], p[2]);
+            bool found = false;
+            for (int dx = -1; dx <= 1 && !found; ++dx)
+                for (int dy = -1; dy <= 1 && !found; ++dy) {
+                    const QColor c = img.pixelColor(q.x() + dx, q.y() + dy);
+                    if (vxtest::NearColor(c, bg, 8)) continue;
+                    found = positive ? c.red() > c.blue() && c.red() > c.green()
+                                     : c.blue() > c.red() + 10 && c.blue() > c.green() + 10;
+                }
+            hit += found;
+        }
         return spots.empty() ? 0 : double(hit) / double(spots.size());
     }
 
@@ -128,8 +158,8 @@ private slots:
         const QImage meshImg = Picture("mesh.png");
         const auto mid = FrontSpots({plusMid, minusMid});
         QVERIFY(mid[0].size() > 50 && mid[1].size() > 50);
-        QVERIFY2(ColourShare(meshImg, mid[0], plus) > 0.8, qPrintable(QString::number(ColourShare(meshImg, mid[0], plus))));
-        QVERIFY2(ColourShare(meshImg, mid[1], minus) > 0.8, qPrintable(QString::number(ColourShare(meshImg, mid[1], minus))));
+        QVERIFY2(HueShare(meshImg, mid[0], true) > 0.9, qPrintable(QString::number(HueShare(meshImg, mid[0], true))));
+        QVERIFY2(HueShare(meshImg, mid[1], false) > 0.9, qPrintable(QString::number(HueShare(meshImg, mid[1], false))));
 
         // Points: the front-most points of each lobe in its phase colour.
         mesh->click();
@@ -141,8 +171,8 @@ private slots:
         const QImage img = Picture("points.png");
         const auto front = FrontSpots({plusPts, minusPts});
         QVERIFY(front[0].size() > 50 && front[1].size() > 50);
-        QVERIFY2(ColourShare(img, front[0], plus) > 0.8, qPrintable(QString::number(ColourShare(img, front[0], plus))));
-        QVERIFY2(ColourShare(img, front[1], minus) > 0.8, qPrintable(QString::number(ColourShare(img, front[1], minus))));
+        QVERIFY2(ColourShare(img, front[0], plus) > 0.95, qPrintable(QString::number(ColourShare(img, front[0], plus))));
+        QVERIFY2(ColourShare(img, front[1], minus) > 0.95, qPrintable(QString::number(ColourShare(img, front[1], minus))));
 
         // "Close": the window goes and the lobes with it.
         w->findChild<QPushButton*>("Button2")->click();
