@@ -22,6 +22,7 @@
 #include "orbitals/MOAccumulation.h"
 #include "orbitals/OrbitalState.h"
 #include "orbitals/SemiEmpDensity.h"
+#include "orbitals/VecMOViewer.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -435,4 +436,61 @@ TEST(CalcElDens, AmmoniaFileReadBackByAScriptAndByThePunchReader) {
         EXPECT_EQ(r.s.Mol.AtomElement[size_t(a)], b.s.Mol.AtomElement[size_t(a)]);
         EXPECT_NEAR(r.s.Mol.AtomX[size_t(a)], b.s.Mol.AtomX[size_t(a)], 1e-6);
     }
+}
+
+TEST(CalcElDens, TheViewerButtonsOnTheGridOfTheLastLobeRun) {
+    struct Case {
+        int electrons, rows;  // an odd count counts its half-filled orbital
+    } cases[] = {{7, 4}, {6, 3}};
+    for (const Case& c : cases) {
+        Bench b;
+        if (!b.LoadAmmonia()) GTEST_SKIP() << "gamess/nh3_ts_ir.dat is not in the shared data";
+        b.s.Orbitals.NumMOsInVec = c.electrons;
+        VecMOViewerForm& f = OpenVecMOViewer(b.s);
+        EXPECT_EQ(b.s.Orbitals.NumOccupiedMO, c.rows);
+        f.ComboBox2.Choose(0);  // Grid Limit 2
+        f.ComboBox1.Choose(1);  // 4 per Angstrom
+        f.Button1Click(b.s);
+        ASSERT_TRUE(f.Button3Enabled);
+        EXPECT_FALSE(f.Button4Enabled);  // no density yet
+        const GridParams lobes = b.s.Orbitals.Grid;
+        f.ComboBox1.Choose(7);  // 16 per Angstrom, without a new lobe run
+        f.Button3Click(b.s);
+        EXPECT_TRUE(f.Button1Enabled && f.Button3Enabled && f.Button4Enabled);
+        EXPECT_TRUE(b.s.Menu.Enabled("ElDensandElPot1"));
+        const OrbitalState& o = b.s.Orbitals;
+        EXPECT_EQ(o.DensityBoxGrid.Step, lobes.GridStep);
+        const std::vector<double> want = DirectDensity(o, b.s.Mol, c.rows);
+        for (size_t n = 0; n < want.size(); ++n)
+            ASSERT_LE(std::abs(o.CubeGrid[n] - want[n]), 1e-10 * want[n]) << c.electrons << " " << n;
+        // A later lobe run keeps the save button.
+        f.Button1Click(b.s);
+        EXPECT_TRUE(f.Button4Enabled);
+        ReleaseVecMOViewer(b.s);
+    }
+}
+
+TEST(CalcElDens, MopacListingOfTheFirstOrbitalsOnly) {
+    // Orbitals 1 to 4 of a basis of 6 (VECTORS, not ALLVEC): the rows are as
+    // wide as the basis, NumAO counts the orbitals listed.
+    Bench b;
+    b.s.Mol = Mol({{"O", 0, 0, 0}, {"H", 0.96, 0, 0}, {"H", -0.24, 0.93, 0}});
+    OrbitalState& o = b.s.Orbitals;
+    RandomOrbitals(o, "PM3", 6, 4, 8);
+    o.NumAO = 4;
+    o.MOBetaSelected = true;
+    o.MOBetaRowOffset = 1;
+    o.MOAtomAORows = {4, 1, 1};
+    o.NumOccupiedMO = 4;
+    o.Grid = MakeGridParams(2, 4);
+    ASSERT_TRUE(CalculateElDensWithSemiEmpMO(b.s)) << JoinLines(b.s.log.Lines(), "\n");
+    OrbitalState full = o;
+    full.NumAO = 6;
+    full.MOBetaSelected = false;
+    Log log;
+    ASSERT_TRUE(EvaluateSemiEmpiricalDensity(full, b.s.Mol, log));
+    EXPECT_EQ(o.CubeGrid, full.CubeGrid);
+    // One occupied orbital more than listed.
+    o.NumOccupiedMO = 5;
+    EXPECT_FALSE(CalculateElDensWithSemiEmpMO(b.s));
 }
