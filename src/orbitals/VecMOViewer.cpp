@@ -5,6 +5,7 @@
 
 #include "common/Log.h"
 #include "common/Text.h"
+#include "orbitals/CalcElDens.h"
 #include "orbitals/MOAccumulation.h"
 #include "orbitals/MOLobes.h"
 #include "orbitals/MinimalBasisMO.h"
@@ -196,7 +197,8 @@ void VecMOViewerForm::FinishLobeRun(Session& s) {
         Repaint(s);
     }
     Button1Enabled = true;
-    Button3Enabled = Button4Enabled = run->Evaluated && run->SemiEmpirical;
+    Button3Enabled = run->Evaluated && run->SemiEmpirical;
+    Button4Enabled = Button3Enabled && DensityComputed;
     ComboBox1.Enabled = true;
 }
 
@@ -218,11 +220,16 @@ void VecMOViewerForm::WaitForRun(Session& s) {
 }
 
 void VecMOViewerForm::Button3Click(Session& s) {
-    s.log.Add("### Calculate Electron Density with Semiempirical MO : this tool is not built yet. ###");
+    WaitForRun(s);
+    Button1Enabled = Button3Enabled = Button4Enabled = false;
+    if (CalculateElDensWithSemiEmpMO(s)) DensityComputed = true;
+    Button1Enabled = Button3Enabled = true;
+    Button4Enabled = DensityComputed;
 }
 
 void VecMOViewerForm::Button4Click(Session& s) {
-    s.log.Add("### Save calculated ElDens to 'CalcElDens.txt' : this tool is not built yet. ###");
+    // Enabled only once a density was computed; the density keeps its box.
+    if (DensityComputed) SaveCalculatedElDens(s);
 }
 
 void VecMOViewerForm::Button2Click(Session& s) {

@@ -120,10 +120,12 @@ struct VecMOViewerForm {
     void FinishLobeRun(Session& s);
     // Waits for a run under way and takes its result.
     void WaitForRun(Session& s);
-    // The density buttons (the density calculation and its export are not
-    // built yet: one worksheet line each).
+    // "Calculate Electron Density with Semiempirical MO" on the grid of the
+    // last lobe run, and "Save calculated ElDens to 'CalcElDens.txt'", which
+    // is enabled only once this window has computed a density.
     void Button3Click(Session& s);
     void Button4Click(Session& s);
+    bool DensityComputed = false;
     // "Close" and the close box.
     void Button2Click(Session& s);
     void FormClose(Session& s);

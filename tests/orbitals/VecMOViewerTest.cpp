@@ -234,7 +234,7 @@ TEST(VecMOViewer, EachAtomTakesItsColumnsInModelOrder) {
                 EXPECT_TRUE(sc.ShowMOLobes) << c.basis << " " << c.columns;
                 EXPECT_GT(sc.Lobes.PlusPoints() + sc.Lobes.MinusPoints(), 0u) << c.basis << " " << c.columns;
                 EXPECT_EQ(v.Button3Enabled, c.densityButtons) << c.basis;
-                EXPECT_EQ(v.Button4Enabled, c.densityButtons) << c.basis;
+                EXPECT_FALSE(v.Button4Enabled) << c.basis;  // Save waits for a computed density
             } else {
                 EXPECT_TRUE(f.s.log.Contains("Warning: the orbitals do not match the model on the screen."))
                     << c.basis << " " << c.columns << " " << f.s.log.Text();
