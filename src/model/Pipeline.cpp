@@ -206,6 +206,8 @@ void ResetProperties(Session& s) {
         s.Orbitals.ReleaseForm22(s);
         menu.SetEnabled("MolecularOrbitalViewer1", false);
     }
+    // An open cube orbital viewer no longer shows this model's orbitals.
+    if (s.Orbitals.ModelReplaced31) s.Orbitals.ModelReplaced31(s);
     s.Windows.ResetForNewModel();
     s.Orbitals.ResetForNewModel();
     s.Rebuild.ModelLoaded = true;
