@@ -6,6 +6,7 @@
 #include "app/Handover.h"
 #include "session/Session.h"
 #include "common/FileText.h"
+#include "fmo/NeighborFragments.h"
 #include "io/UTChemReader.h"
 #include "model/BondRule.h"
 #include "model/Connectivity.h"
@@ -234,7 +235,14 @@ void UTChem1Click(Session& s) {
 }
 void MakeSerialNumberSerial1Click(Session& s) { ToolNotBuiltYet(s, "Make Serial Number Serial"); }
 void FindNeighboringFragments1Click(Session& s) {
-    if (NeighboringFragmentsPrefill(s)) ToolNotBuiltYet(s, "Find Neighboring Fragments");
+    auto items = NeighboringFragmentsPrefill(s);
+    if (!items) return;
+    if (!FormAvailable(s, "Form137")) {
+        ToolNotBuiltYet(s, "Find Neighboring Fragments");
+        return;
+    }
+    OpenNeighborFragments(s, std::move(*items));
+    OpenFormDisabling(s, "Form137", "FindNeighboringFragments1", "Find Neighboring Fragments");
 }
 
 HighlightAtomPrefill PickOutSpecifiedAtomPrefill(const Molecule& m) {

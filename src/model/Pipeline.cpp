@@ -26,13 +26,15 @@ void ZeroTemplateCounters(Molecule& m) {
 }
 
 // Closes the windows that show parts of the previous structure: the local
-// structure viewers and definer, and "Closely Located Atoms" while it is open.
+// structure viewers and definer, "Closely Located Atoms" and "Find Neighboring
+// Fragments" with its viewer while they are open.
 void CloseStructureViewers(Session& s) {
     for (auto& v : s.Fmo.LSVRanges) v.Open = false;
     if (s.Windows.CloselyLocatedAtomsOpen || !s.Menu.Enabled("FindCloselyLocatedAtoms1")) {
         s.Windows.CloselyLocatedAtomsOpen = false;
         s.Menu.SetEnabled("FindCloselyLocatedAtoms1", true);
     }
+    if (s.Fmo.NF.CloseForNewModel()) s.Menu.SetEnabled("FindNeighboringFragments1", true);
 }
 
 void CloseAtomHighlight(Session& s) {
