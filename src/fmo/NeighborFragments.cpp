@@ -126,7 +126,7 @@ std::optional<std::vector<std::vector<int>>> FragmentAtomLists(const std::vector
                 " fragments.";
         return std::nullopt;
     }
-    std::vector<std::vector<int>> frags(size_t(numFrag));
+    std::vector<std::vector<int>> frags(static_cast<size_t>(numFrag));
     for (size_t j = 0; j < frags.size(); ++j) {
         frags[j].reserve(lists[j].size());
         for (const std::string& t : lists[j]) {
@@ -147,7 +147,7 @@ NfResult FindNeighborFragments(const Molecule& m, const std::vector<std::vector<
     NfResult r;
     const int nf = int(frags.size());
     if (ref < 0 || ref >= nf) return r;
-    std::vector<Box> boxes(size_t(nf));
+    std::vector<Box> boxes(static_cast<size_t>(nf));
     for (size_t j = 0; j < boxes.size(); ++j) {
         Box& b = boxes[j];
         bool first = true;
@@ -160,7 +160,7 @@ NfResult FindNeighborFragments(const Molecule& m, const std::vector<std::vector<
             first = false;
         }
     }
-    std::vector<char> selected(size_t(nf), 0);
+    std::vector<char> selected(static_cast<size_t>(nf), 0);
     for (int s : frags[size_t(ref)]) {
         for (int j = 0; j < nf; ++j) {
             const std::vector<int>& atoms = frags[size_t(j)];
