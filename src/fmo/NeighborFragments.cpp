@@ -91,16 +91,20 @@ void ViewerChanged(Session& s) { ++s.Fmo.NF.Viewer.Generation; }
 
 // The bars' change handlers; `Run*` is the handler, run by the user's move or
 // by a position set from code that changed it.
+// A bar that cannot push the other far enough (the other at the end of its
+// range) stops a whole Angstrom short of it.
 void RunMinBar(Session& s, NeighborFragmentsForm& f);
 void RunMaxBar(Session& s, NeighborFragmentsForm& f) {
     if (f.ScrollBar2.Position - f.ScrollBar1.Position < 10 && f.ScrollBar1.SetPosition(f.ScrollBar2.Position - 10))
         RunMinBar(s, f);
+    if (f.ScrollBar2.Position - f.ScrollBar1.Position < 10) f.ScrollBar2.SetPosition(f.ScrollBar1.Position + 10);
     f.MaxD = f.ScrollBar2.Position / 10.0;
     f.ScrollBar2.Edit = FloatToStr(f.MaxD);
 }
 void RunMinBar(Session& s, NeighborFragmentsForm& f) {
     if (f.ScrollBar2.Position - f.ScrollBar1.Position < 10 && f.ScrollBar2.SetPosition(f.ScrollBar1.Position + 10))
         RunMaxBar(s, f);
+    if (f.ScrollBar2.Position - f.ScrollBar1.Position < 10) f.ScrollBar1.SetPosition(f.ScrollBar2.Position - 10);
     f.MinD = f.ScrollBar1.Position / 10.0;
     f.ScrollBar1.Edit = FloatToStr(f.MinD);
     f.SaveEnabled = false;

@@ -259,6 +259,8 @@ void ResetProperties(Session& s) {
         if (s.Fmo.ClosePanel) s.Fmo.ClosePanel(s);
         s.Windows.FMOPanelOpen = false;
     }
+    // "Find Neighboring Fragments" and its viewer close with the old model.
+    if (s.Fmo.NF.CloseForNewModel()) menu.SetEnabled("FindNeighboringFragments1", true);
     s.Fmo.ResetForNewModel();
     menu.SetEnabled("FMOInput1", true);
     for (const char* item :

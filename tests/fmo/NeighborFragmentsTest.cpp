@@ -258,6 +258,7 @@ TEST(NeighborFragments, BarsStayATenthApartAndReachTheirRange) {
     EXPECT_DOUBLE_EQ(f.MaxD, 4);
     NfLongRange(m.s, true);
     EXPECT_EQ(f.ScrollBar1.Max, 2000);
+    // Min Distance at the end of the range stops a whole Angstrom short.
     NfMaxBar(m.s, 2000);
     NfMinBar(m.s, 2000);
     EXPECT_EQ(f.ScrollBar2.Position, 2000);
@@ -404,12 +405,12 @@ TEST(NeighborFragments, SavedAsPdb) {
     EXPECT_EQ(NfProposedName(m.s), "lysozyme_NF(ref_3)-3A");
     NfInBetween(m.s, true);
     m.Find("1");
-    // Serials with gaps, as a model after edits may hold.
+    // Serials with gaps, as a model after edits may hold. Atom 1 has no
+    // partner and no connection record: no CONECT line.
     m.s.Mol.AtomSerial = {5, 9, 12, 20};
     const StringList plain = {"HETATM    5  C                   0.000   0.000   0.000",
                               "HETATM    9  C                   5.000   0.000   0.000",
                               "HETATM   12  C                   6.500   0.000   0.000",
-                              "CONECT    5",
                               "CONECT    9   12",
                               "CONECT   12    9",
                               "END"};
@@ -417,7 +418,6 @@ TEST(NeighborFragments, SavedAsPdb) {
     const StringList renumbered = {"HETATM    1  C                   0.000   0.000   0.000",
                                    "HETATM    2  C                   5.000   0.000   0.000",
                                    "HETATM    3  C                   6.500   0.000   0.000",
-                                   "CONECT    1",
                                    "CONECT    2    3",
                                    "CONECT    3    2",
                                    "END"};

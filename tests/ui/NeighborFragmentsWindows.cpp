@@ -47,12 +47,16 @@ void BuildFragments(Session& s) {
 bool IsRed(const QColor& c) { return c.red() > 120 && c.red() > 2 * c.green() + 20 && c.red() > 2 * c.blue() + 20; }
 bool IsYellow(const QColor& c) { return c.red() > 120 && c.green() > 120 && c.blue() < c.red() / 2; }
 
-int Count(const QImage& img, bool (*test)(const QColor&)) {
+// Whether most pixels within 5 of `at` pass (a specular spot aside).
+bool Mostly(const QImage& img, QPoint at, bool (*test)(const QColor&)) {
     int k = 0;
-    for (int y = 0; y < img.height(); y += 2)
-        for (int x = 0; x < img.width(); x += 2) k += test(img.pixelColor(x, y));
-    return k;
+    for (int dy = -5; dy <= 5; ++dy)
+        for (int dx = -5; dx <= 5; ++dx) k += test(img.pixelColor(at + QPoint(dx, dy)));
+    return k > 60;
 }
+
+bool IsBlue(const QColor& c) { return c.blue() > 120 && c.red() < 60 && c.green() < 60; }
+bool IsBackground(const QColor& c) { return c.red() < 20 && c.green() < 20 && c.blue() < 20; }
 
 }  // namespace
 
@@ -99,25 +103,20 @@ private slots:
         ++s_->Fmo.NF.Viewer.Generation;
         const QImage img = viewer->View()->DrawAndRead();
         QVERIFY(!img.isNull());
-        const double ratio = viewer->View()->devicePixelRatioF();
         // The reference at the centre is red; fragment 2 above is yellow;
         // fragment 3 below keeps its blue; fragment 4 on the left is not drawn.
         const QPoint centre(img.width() / 2, img.height() / 2);
         const int step = int(std::lround(img.height() / 2 * 5 / (35 * std::tan(22.5 * M_PI / 180))));
-        QVERIFY2(IsRed(img.pixelColor(centre)), qPrintable(img.pixelColor(centre).name()));
-        QVERIFY2(IsYellow(img.pixelColor(centre - QPoint(0, step))), qPrintable(img.pixelColor(centre - QPoint(0, step)).name()));
-        const QColor below = img.pixelColor(centre + QPoint(0, step));
-        QVERIFY2(below.blue() > 120 && below.red() < 60, qPrintable(below.name()));
-        const QColor left = img.pixelColor(centre - QPoint(2 * step, 0));
-        QVERIFY2(left.red() < 20 && left.green() < 20 && left.blue() < 20, qPrintable(left.name()));
-        QVERIFY(Count(img, IsYellow) > 0);
-        Q_UNUSED(ratio);
+        QVERIFY(Mostly(img, centre, IsRed));
+        QVERIFY(Mostly(img, centre - QPoint(0, step), IsYellow));
+        QVERIFY(Mostly(img, centre + QPoint(0, step), IsBlue));
+        QVERIFY(Mostly(img, centre - QPoint(2 * step, 0), IsBackground));
 
         // Fragment 3 chosen: it turns yellow, fragment 2 goes back to blue.
         form->findChild<QComboBox*>("ComboBox2")->setCurrentIndex(1);
         const QImage img3 = viewer->View()->DrawAndRead();
-        QVERIFY(IsYellow(img3.pixelColor(centre + QPoint(0, step))));
-        QVERIFY(!IsYellow(img3.pixelColor(centre - QPoint(0, step))));
+        QVERIFY(Mostly(img3, centre + QPoint(0, step), IsYellow));
+        QVERIFY(Mostly(img3, centre - QPoint(0, step), IsBlue));
 
         // A 10-pixel drag turns the viewer's picture by 20 degrees; the main
         // view keeps its orientation.
@@ -133,7 +132,7 @@ private slots:
         QCOMPARE(s_->View.ViewQuaternion, main);
         const QImage turned = viewer->View()->DrawAndRead();
         QVERIFY(turned != img3);
-        QVERIFY(IsRed(turned.pixelColor(centre)));
+        QVERIFY(Mostly(turned, centre, IsRed));
 
         // A new load closes both windows and gives the menu item back.
         const QString file = dir_.filePath("one.pdb");
