@@ -48,6 +48,9 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     CheckBox7.Checked = profile.DetachChecked;
     Named(CheckBox4, "CheckBox4", "1-Letter Code for Amino Acid");
     Named(CheckBox5, "CheckBox5", "Break S-S");
+    Named(CheckBox25, "CheckBox25", "Conventional Nucleotide");
+    CheckBox25.Hint = "No : C5'--O5' ; Yes: C3'--O3'";
+    Named(CheckBox6, "CheckBox6", profile.BaseBreakCaption);
     Named(Edit3, "Edit3", "BDA", false);
     Edit3.Hint = "Bond Detached Atom";
     Named(Edit4, "Edit4", "BAA", false);
@@ -146,6 +149,8 @@ std::vector<ControlEntry> FmoPanelForm::LeftControls() {
         {&CheckBox7, K::CheckBox, "  Automatic Definition  "},
         {&CheckBox4, K::CheckBox, "  Automatic Definition  "},
         {&CheckBox5, K::CheckBox, "  Automatic Definition  "},
+        {&CheckBox25, K::CheckBox, "  Automatic Definition  "},
+        {&CheckBox6, K::CheckBox, "  Automatic Definition  "},
         {&Edit3, K::Edit, "  Manual Definition  "},
         {&Edit4, K::Edit, "  Manual Definition  "},
         {&RadioGroup4, K::RadioGroup, "  Manual Definition  "},
@@ -174,6 +179,8 @@ std::vector<ControlEntry> FmoPanelForm::LeftControls() {
         {&Button2, K::Button, ""},
     };
     if (!Profile.Options) std::erase_if(c, [&](const ControlEntry& e) { return e.Control == &RadioGroup6; });
+    if (!Profile.ConventionalNucleotide)
+        std::erase_if(c, [&](const ControlEntry& e) { return e.Control == &CheckBox25; });
     return c;
 }
 

@@ -43,6 +43,8 @@ public:
     CheckBoxCtl CheckBox16, CheckBox7;   // "Combine GLY to the neighbor", "Detach at N-Terminus "
     CheckBoxCtl CheckBox4;               // "1-Letter Code for Amino Acid": fragment names A12 instead of Ala-12
     CheckBoxCtl CheckBox5;               // "Break S-S": the peptide finder cuts disulfides too
+    CheckBoxCtl CheckBox25;              // "Conventional Nucleotide": C3'-O3' in place of C5'-O5'
+    CheckBoxCtl CheckBox6;               // "Break Nucleobase": the nucleotide finder cuts C1'-N too
     EditCtl Edit3, Edit4;                // BDA, BAA of "  Manual Definition  " (text: PickConsumers)
     ButtonCtl Button10, Button11, Button15;  // "Define", "Undefine", "Exchange"
     RadioGroupCtl RadioGroup4;           // " by clicking ": "Atoms", "Bond"

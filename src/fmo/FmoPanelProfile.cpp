@@ -64,7 +64,13 @@ std::vector<PanelProfile> MakeProfiles() {
         AddFmoFileActions(row.Actions);
         // The automatic finders are one handler each for every panel.
         row.Actions.Peptide = PeptideButton4Click;
+        row.Actions.Nucleotide = NucleotideButton1Click;
+        row.Actions.Saccharide = SaccharideButton13Click;
+        row.Actions.Skip = SkipButton14Click;
     }
+    rows[0].ConventionalNucleotide = true;
+    rows[3].BaseBreakCaption = "Break Base";
+    rows[3].NucleotideEmptiesUnsupported = true;
     // The 5.5 panel's input options and its input writer.
     rows[0].Options = FmoOptionRows55;
     rows[0].Actions.MakeInput = MakeFmoInput;

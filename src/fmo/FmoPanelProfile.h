@@ -96,6 +96,12 @@ struct PanelProfile {
     const char* DefHeader = "FMO fragment definition file for FMO 5.2 or later created by ";
     OptionTable Options = nullptr;
     ContiguousStep Contiguous = ContiguousStep::EachRun;
+    // The nucleotide finder: "Conventional Nucleotide" (CheckBox25) shown
+    // and read, the caption of CheckBox6, and whether a run empties the
+    // unsupported-BDA list.
+    bool ConventionalNucleotide = false;
+    const char* BaseBreakCaption = "Break Nucleobase";
+    bool NucleotideEmptiesUnsupported = false;
 };
 
 // The rows of the table: 5.5, 5.4, 5.3, 4.1.

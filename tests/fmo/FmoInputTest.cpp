@@ -406,7 +406,7 @@ TEST(FmoInputWriter, WritesTheFrameWithLfEnds) {
     const auto& log = w.s.log.Lines();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.back(), "Make FMO Input : Done");
-    EXPECT_TRUE(log[log.size() - 2].starts_with("Make FMO Input : not built yet, left out of the deck: $CONTRL, "));
+    EXPECT_TRUE(log[log.size() - 2].starts_with("Make FMO Input : not built yet, left out of the deck: $DATA, "));
     EXPECT_TRUE(w.s.log.Contains("Checking Interatomic Distances..."));
 }
 

@@ -56,9 +56,10 @@ TEST(FmoPanel, CreationResetAndClose) {
     EXPECT_TRUE(p.s.Fmo.preFMO_Charge.empty() && !p.s.Fmo.FMOPreDefLoaded && f->Paired1.empty());
     EXPECT_EQ(f->Label31.Caption, "none");
 
-    // A later step's button says it is not there yet.
+    // "Nucleotide" finds no linkage in ethanol and succeeds with none.
     f->Click(f->Button1);
-    EXPECT_EQ(p.s.log.Lines().back(), "\"Nucleotide\" of the FMO 5.5 (Gamess)  Control Panel  is not built yet.");
+    EXPECT_TRUE(p.s.log.Contains("*** 0 Fractioning Point : Found"));
+    EXPECT_EQ(p.s.log.Lines().back(), ": Done");
     // A clicked bond reaches the panel's "Define" while it is open.
     ASSERT_TRUE(p.s.PickConsumers.ManualDefineFP.count("5.5"));
     p.s.PickConsumers.ManualDefineFP["5.5"](p.s);

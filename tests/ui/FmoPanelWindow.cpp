@@ -6,16 +6,19 @@
 // everything back, and a new load closes an open panel; on propanal two
 // typed atom numbers and "Define" set a bond fractioning point (a carbonyl
 // carbon refused with its box), and the definition goes out to a ".def" file
-// and comes back after "Reset" through the file dialog.
+// and comes back after "Reset" through the file dialog; on the B-DNA
+// dodecamer "Nucleotide" marks the phosphate cuts and the definition follows.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
 #include "fmo/ui/FmoPanelWindow.h"
+#include "render/Overlays.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -227,6 +230,31 @@ private slots:
         s_->scripted().fileNames = {rsq.toStdString()};
         Press(panel, "Button20");  // "Load RSQ File"
         QTRY_COMPARE(panel->findChild<QLabel*>("Label31")->text(), QString("propanal.rsq"));
+    }
+
+    void nucleotideThenTheDefinition() {
+        const auto path = vxtest::SharedData("pdb/bdna.pdb");
+        if (!std::filesystem::exists(path)) QSKIP("shared data absent");
+        w_->CommandLineWakeUp(QString::fromStdString(path.string()));
+        QVERIFY(s_->Mol.MaxAtmNum > 700);
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        QVERIFY(panel->findChild<QCheckBox*>("CheckBox25") && panel->findChild<QCheckBox*>("CheckBox6"));
+        Press(panel, "Button7");  // "Reset and Find Initial Fractioning Points"
+        Press(panel, "Button1");  // "Nucleotide"
+        QVERIFY(s_->log.Contains("*** 22 Fractioning Points : Found"));
+        QVERIFY(Enabled(panel, "Button3") && Enabled(panel, "Button1") && Enabled(panel, "Button14"));
+        // 22 red and 22 yellow boxes in the view.
+        int red = 0, yellow = 0;
+        for (const LineVertex& v : FractioningPointMarks(*s_)) {
+            if (v.Color[0] == 1 && v.Color[1] == 0) ++red;
+            if (v.Color[0] == 1 && v.Color[1] == 1) ++yellow;
+        }
+        QCOMPARE(red, 22 * 24);
+        QCOMPARE(yellow, 22 * 24);
+        Press(panel, "Button3");  // "Find Group Member and Charge in Each Fragment"
+        QCOMPARE(s_->Fmo.NumFrag, 24);
+        QVERIFY(Enabled(panel, "Button8"));
     }
 
     void aNewLoadClosesThePanel() {
