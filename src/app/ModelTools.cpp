@@ -237,6 +237,11 @@ void MakeSerialNumberSerial1Click(Session& s) { ToolNotBuiltYet(s, "Make Serial 
 void FindNeighboringFragments1Click(Session& s) {
     auto items = NeighboringFragmentsPrefill(s);
     if (!items) return;
+    if (NfForm(s)) {
+        // Open already (a fragment definition gave the item back): one window.
+        s.Menu.SetEnabled("FindNeighboringFragments1", false);
+        return;
+    }
     if (!FormAvailable(s, "Form137")) {
         ToolNotBuiltYet(s, "Find Neighboring Fragments");
         return;

@@ -111,6 +111,12 @@ TEST(NeighborFragments, ProteinLigandRunMatchesThePlainReading) {
     FindNeighboringFragments1Click(f.s);
     ASSERT_TRUE(NfForm(f.s));
     EXPECT_FALSE(f.s.Menu.Enabled("FindNeighboringFragments1"));
+    // The item given back while the window is open opens no second one.
+    f.s.Menu.SetEnabled("FindNeighboringFragments1", true);
+    FindNeighboringFragments1Click(f.s);
+    const auto shown = f.s.recorded().FormsShown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Form137"), 1);
+    EXPECT_FALSE(f.s.Menu.Enabled("FindNeighboringFragments1"));
     std::string error;
     const auto frags = FragmentAtomLists(f.s.Fmo.FMO_Frag, 41, f.s.Mol.MaxAtmNum, error);
     ASSERT_TRUE(frags) << error;
@@ -398,9 +404,8 @@ TEST(NeighborFragments, SavedAsPdb) {
     NfModel m({{10, 0, 0}, {15, 0, 0}, {16.5, 0, 0}, {30, 0, 0}}, {{1}, {2, 3}, {4}}, {{2, 3}, {3, 4}});
     m.s.Load.CurrentFileName = (m.home.path() / "lysozyme.pdb").string();
     m.Open();
-    NfReferenceChange(m.s, "1");
-    EXPECT_EQ(NfProposedName(m.s), "lysozyme_NF(ref_1)_3-8A");
     NfReferenceChange(m.s, "3");
+    EXPECT_EQ(NfProposedName(m.s), "lysozyme_NF(ref_3)_3-8A");
     NfInBetween(m.s, false);
     EXPECT_EQ(NfProposedName(m.s), "lysozyme_NF(ref_3)-3A");
     NfInBetween(m.s, true);
