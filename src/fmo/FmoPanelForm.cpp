@@ -5,6 +5,7 @@
 #include "common/FileText.h"
 #include "fmo/AtomLists.h"
 #include "fmo/EfpWater.h"
+#include "fmo/FmoOptionRules.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -115,7 +116,7 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
         if (size_t(a) > m.AtomElement.size() || m.AtomElement[size_t(a - 1)] != "H") heavy.push_back(IntToStr(a));
     ComboBox19.SetItems(std::move(heavy));
     ComboBox19.Select(0);
-    MXATMAccepted = true;
+    StdOptimizerAccepted = true;
     StringList dftb;
     switch (profile.Dftb) {
         case DftbChoice::ThreeSets: dftb = {"None", "3OB-3-1", "MATSCI03", "OB2W0PT3"}; break;
@@ -290,7 +291,7 @@ void FmoPanelForm::InitStep() {
         f.preFMO_ActiveFrag.clear();
         f.preFMO_ActiveAtom.clear();
     }
-    f.FMOPreDefLoaded = false;
+    f.FMOHighLayerUsed = false;
     Paired1.clear();
     Paired2.clear();
     Button7.Enabled = true;
@@ -412,16 +413,30 @@ void FmoPanelForm::UserEdit(EditCtl& edit, std::string text) {
     edit.Text = std::move(text);
 }
 
+void FmoPanelForm::RadioGroupClicked(RadioGroupCtl& group) {
+    if (&group == &RadioGroup2) RadioGroup2Click();
+    else if (&group == &RadioGroup4) RadioGroup4Click();
+    else RunOptionRule(*this, group);
+}
+
 void FmoPanelForm::UserClick(RadioGroupCtl& group, int index) {
     group.ItemIndex = index;
-    if (&group == &RadioGroup2) RadioGroup2Click();
-    if (&group == &RadioGroup4) RadioGroup4Click();
+    RadioGroupClicked(group);
+}
+
+void FmoPanelForm::SetItemIndex(RadioGroupCtl& group, int index) {
+    if (index < -1 || index >= int(group.Items.size()) || group.ItemIndex == index) return;
+    group.ItemIndex = index;
+    RadioGroupClicked(group);
 }
 
 void FmoPanelForm::Clicked(CheckBoxCtl& box) {
     if (&box == &CheckBox1) CheckBox1Click();
-    if (&box == &CheckBox10) CheckBox10Click();
+    else if (&box == &CheckBox10) CheckBox10Click();
+    else RunOptionRule(*this, box);
 }
+
+void FmoPanelForm::Changed(ComboBoxCtl& box) { RunOptionRule(*this, box); }
 
 void FmoPanelForm::RunAction(PanelAction action, const ButtonCtl& button) {
     if (action) action(*this);

@@ -77,7 +77,6 @@ public:
     int FragCount = 0;
     bool InvalidFPFound = false;
     bool ExpertMode = false;
-    bool MXATMAccepted = false;
     bool BetaBranched = false;
     bool NoBondFractioning = false;
     bool FMOResSeqLoaded = false, NameFromResSeq = false;
@@ -138,6 +137,10 @@ public:
     std::string& Bda();
     std::string& Baa();
 
+    // A radio group's selection set from code: a change runs the group's
+    // rule, as a user's click does (a check box's is SetChecked).
+    void SetItemIndex(RadioGroupCtl& group, int index);
+
     // FormEvents: what the window hands in.
     void UserEdit(EditCtl& edit, std::string text) override;
     void UserEdit(MemoCtl&, StringList) override {}
@@ -147,7 +150,7 @@ public:
 
 protected:
     void Clicked(CheckBoxCtl& box) override;
-    void Changed(ComboBoxCtl&) override {}
+    void Changed(ComboBoxCtl& box) override;
 
 private:
     // A button whose work a later step does: its action, or one worksheet line.
@@ -156,6 +159,9 @@ private:
     void SaveDump(const std::string& name, const StringList& lines);
     // The chosen atom of ComboBox19; 0 when none is chosen.
     int ChosenAtom() const;
+    // The frame's rule of a radio group (fragment size, click mode), then
+    // the group's option rule.
+    void RadioGroupClicked(RadioGroupCtl& group);
 
     Session& s_;
     // The fractioning-point flags and pseudo-pair positions of the member

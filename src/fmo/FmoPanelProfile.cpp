@@ -8,6 +8,7 @@
 #include "fmo/ManualPoints.h"
 #include "fmo/FmoInputOptions.h"
 #include "fmo/FmoInputWriter.h"
+#include "fmo/FmoOptionRules.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -74,6 +75,17 @@ std::vector<PanelProfile> MakeProfiles() {
     // The 5.5 panel's input options and its input writer.
     rows[0].Options = FmoOptionRows55;
     rows[0].Actions.MakeInput = MakeFmoInput;
+    // The 5.4 and 5.3 panels: their own option tables, the same rules with
+    // their own steps.
+    rows[1].Options = FmoOptionRows54;
+    rows[2].Options = FmoOptionRows53;
+    for (PanelProfile* row : {&rows[0], &rows[1], &rows[2]}) row->Rules = FmoOptionRules5x;
+    for (PanelProfile* row : {&rows[1], &rows[2]}) {
+        row->Steps.ScreeningByRunType = false;
+        row->Steps.ExactGradientForMotion = false;
+        row->Steps.ThreeBodyClearsPieda = true;
+    }
+    rows[2].Steps.DispersionRefillSelectsNone = false;
     return rows;
 }
 

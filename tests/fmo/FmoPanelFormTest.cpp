@@ -40,7 +40,7 @@ TEST(FmoPanel, CreationResetAndClose) {
               (std::vector<bool>{true, true, false, false, false, false, false, false, false, false, false}));
 
     p.s.Fmo.preFMO_Charge = {1};
-    p.s.Fmo.FMOPreDefLoaded = true;
+    p.s.Fmo.FMOHighLayerUsed = true;
     f->Paired1 = {"2"};
     f->Label31.Caption = "x.rsq";
     const int paints = p.s.RepaintCount;
@@ -53,7 +53,7 @@ TEST(FmoPanel, CreationResetAndClose) {
                                  true, false}));
     EXPECT_TRUE(p.s.PickConsumers.EchoPickToFMOPanel);
     EXPECT_TRUE(p.s.Scene.ShowFractioningPointBox && p.s.Scene.ShowLocalBox);
-    EXPECT_TRUE(p.s.Fmo.preFMO_Charge.empty() && !p.s.Fmo.FMOPreDefLoaded && f->Paired1.empty());
+    EXPECT_TRUE(p.s.Fmo.preFMO_Charge.empty() && !p.s.Fmo.FMOHighLayerUsed && f->Paired1.empty());
     EXPECT_EQ(f->Label31.Caption, "none");
 
     // "Nucleotide" finds no linkage in ethanol and succeeds with none.

@@ -10,8 +10,10 @@
 // dodecamer "Nucleotide" marks the phosphate cuts and the definition follows.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -139,6 +141,31 @@ private slots:
         QVERIFY(panel->findChild<QCheckBox*>("CheckBox1")->isChecked());
         QTRY_COMPARE(panel->width(), s_->Set.F156_W2);
         QVERIFY(s_->Menu.Enabled("FindNeighboringFragments1"));
+    }
+
+    // The option rules reach the widgets: "cc-pVTZ" takes "AFO" with expert
+    // mode, a DFTB set greys the method lists and offers "UFF".
+    void optionRulesShowInTheWidgets() {
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        const auto choose = [&](const char* name, int index) {
+            auto* box = panel->findChild<QComboBox*>(name);
+            QVERIFY2(box, name);
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+        };
+        choose("ComboBox5", 8);  // "cc-pVTZ"
+        QTRY_VERIFY(panel->findChild<QRadioButton*>("RadioGroup5_1")->isChecked());
+        QVERIFY(!panel->findChild<QRadioButton*>("RadioGroup5_0")->isChecked());
+        QVERIFY(panel->findChild<QCheckBox*>("CheckBox10")->isChecked());
+        QVERIFY(Enabled(panel, "ComboBox19"));
+
+        choose("ComboBox34", 1);  // "3OB-3-1"
+        for (const char* name : {"ComboBox4", "ComboBox5", "ComboBox15", "ComboBox21", "ComboBox22", "ComboBox28"})
+            QTRY_VERIFY2(!Enabled(panel, name), name);
+        auto* dispersion = panel->findChild<QComboBox*>("ComboBox18");
+        QCOMPARE(dispersion->itemText(dispersion->count() - 1), QString("UFF"));
+        QCOMPARE(dispersion->currentText(), QString("None"));
     }
 
     void theFourVersionsOpenTheirOwnPanel() {
