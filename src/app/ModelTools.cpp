@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/Handover.h"
+#include "app/NeighborFragmentViewer.h"
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "fmo/NeighborFragments.h"

@@ -1,16 +1,16 @@
 #pragma once
 // "Find Neighboring Fragments" (Form137) and its viewer (Form138) as plain
-// state: the search window's controls and result rows, the atoms the viewer
-// draws, and the viewer's snapshot, orientation and zoom, which outlive the
-// window until the next search.
+// state: the search window's controls and result rows, and what the viewer
+// shows of the last search (the atoms it draws, their fragments, the centre
+// and the coordinates at the search), which outlive the window until the next
+// search. The viewer's snapshot, orientation and zoom are
+// SceneState::NeighborViewer.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/ScrollBarCtl.h"
 #include "common/Text.h"
-#include "render/DisplaySnapshot.h"
-#include "render/ViewState.h"
 
 namespace vx {
 
@@ -50,20 +50,17 @@ struct NeighborFragmentsForm {
 
 struct NfViewerState {
     bool Visible = false;
-    // The whole model at the last search (at the opening, uncentred), less
-    // the centre of the reference fragment's bounding box.
-    DisplaySnapshot Snapshot;
+    // The centre of the reference fragment's bounding box at the last search.
     double CenterX = 0, CenterY = 0, CenterZ = 0;
     // Which atoms are drawn (per atom of the model at the search), and per
     // atom the fragment index (from 0, -1 none) of the definition searched.
     std::vector<char> NeighborFragMember;
     std::vector<int> AtomFrag;
+    // Per atom, its position at the search less the centre: what the viewer
+    // shows and the PDB file writes.
+    std::vector<double> X, Y, Z;
     int Ref = -1, Neig = -1;        // fragment indexes from 0: red and yellow
     bool ShowNL = false;            // numeric labels
-    TQuaternion Quaternion{1, 0, 0, 0};
-    TRotmat Rotation{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    ScrollBarCtl ScrollBar1{-400, 400, 0, true, ""};  // the zoom (NFZoom)
-    int LastX = 0, LastY = 0;
     std::string FName_M;            // the PDB file chosen last
     int Generation = 0;             // counts changes of the picture
 };
@@ -79,6 +76,9 @@ struct NeighborFragmentState {
         Viewer.Visible = false;
         Viewer.NeighborFragMember.clear();
         Viewer.AtomFrag.clear();
+        Viewer.X.clear();
+        Viewer.Y.clear();
+        Viewer.Z.clear();
         ++Viewer.Generation;
         return open;
     }

@@ -7,8 +7,6 @@
 
 #include "common/FileText.h"
 #include "model/Connectivity.h"
-#include "render/DisplaySnapshot.h"
-#include "render/ViewMath.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -20,8 +18,6 @@ constexpr const char* kItem = "FindNeighboringFragments1";
 // last decimal; outside this margin the raw distance decides a comparison
 // with a bound of one decimal exactly as the rounded one would.
 constexpr double kMargin = 1e-3;
-
-const RGBA kRed{1, 0, 0, 1}, kYellow{1, 1, 0, 1}, kMagenta{0.9f, 0, 0.8f, 1};
 
 int CoordinateCount(const Molecule& m) {
     return std::max(0, std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size()}))));
@@ -186,20 +182,15 @@ NeighborFragmentsForm* NfForm(Session& s) {
     return f && !f->Closed ? &*f : nullptr;
 }
 
-void OpenNeighborFragments(Session& s, StringList items) {
+void OpenNfForm(Session& s, StringList items) {
     NeighborFragmentsForm f;
     f.ComboItems = std::move(items);
     f.ComboText = f.ComboItems.empty() ? "" : f.ComboItems.front();
     f.ItemIndex = f.ComboItems.empty() ? -1 : 0;
     s.Fmo.NF.Form137 = std::move(f);
-    // A new viewer: its own orientation and zoom, the model as it is now.
     NfViewerState& v = s.Fmo.NF.Viewer;
     v.Visible = false;
-    v.Quaternion = {1, 0, 0, 0};
-    Qrot(v.Rotation, v.Quaternion);
-    v.ScrollBar1.Position = 0;
     v.CenterX = v.CenterY = v.CenterZ = 0;
-    TakeSnapshot(v.Snapshot, s.Mol, s.Elements, SnapRadius::Display);
     ViewerChanged(s);
 }
 
@@ -212,26 +203,27 @@ void NfClose(Session& s) {
     ViewerChanged(s);
 }
 
-void FindNF(Session& s) {
+bool FindNF(Session& s) {
     NeighborFragmentsForm* f = NfForm(s);
-    if (!f) return;
-    const int atomCount = CoordinateCount(s.Mol);
+    if (!f) return false;
+    const Molecule& m = s.Mol;
+    const int atomCount = CoordinateCount(m);
     const int ref = WholeNumber(f->ComboText, s.Fmo.NumFrag);
     if (ref == 0) {
         s.prompt().Message("\"" + Trim(f->ComboText) + "\" is not an FMO fragment number (1 to " +
                            IntToStr(s.Fmo.NumFrag) + ").");
-        return;
+        return false;
     }
     std::string error;
     const auto frags = FragmentAtomLists(s.Fmo.FMO_Frag, s.Fmo.NumFrag, atomCount, error);
     if (!frags) {
         s.prompt().Message(error);
-        return;
+        return false;
     }
     f->FindEnabled = f->SaveEnabled = false;
     NfViewerState& v = s.Fmo.NF.Viewer;
     v.Ref = ref - 1;
-    NfResult result = FindNeighborFragments(s.Mol, *frags, ref - 1, f->MinD, f->MaxD, f->InBetween);
+    NfResult result = FindNeighborFragments(m, *frags, ref - 1, f->MinD, f->MaxD, f->InBetween);
     f->Rows = std::move(result.Rows);
     ++f->RowsGeneration;
     v.NeighborFragMember.assign(size_t(atomCount), 0);
@@ -252,31 +244,39 @@ void FindNF(Session& s) {
             for (int a : (*frags)[size_t(j - 1)]) v.NeighborFragMember[size_t(a - 1)] = 1;
         f->ViewerButtonEnabled = true;
     }
-    RefreshNF(s);
-    f->FindEnabled = f->SaveEnabled = true;
-}
-
-void RefreshNF(Session& s) {
-    NfViewerState& v = s.Fmo.NF.Viewer;
-    const Molecule& m = s.Mol;
-    const int n = CoordinateCount(m);
+    // The centre of the reference fragment's bounding box, and every atom
+    // less it.
     bool any = false;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    if (v.Ref >= 0 && v.AtomFrag.size() == size_t(n))
-        for (size_t i = 0; i < size_t(n); ++i) {
-            if (v.AtomFrag[i] != v.Ref) continue;
-            const double p[3] = {m.AtomX[i], m.AtomY[i], m.AtomZ[i]};
-            for (int c = 0; c < 3; ++c) {
-                lo[c] = any ? std::min(lo[c], p[c]) : p[c];
-                hi[c] = any ? std::max(hi[c], p[c]) : p[c];
-            }
-            any = true;
+    for (int a : (*frags)[size_t(ref - 1)]) {
+        const size_t i = size_t(a - 1);
+        const double p[3] = {m.AtomX[i], m.AtomY[i], m.AtomZ[i]};
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = any ? std::min(lo[c], p[c]) : p[c];
+            hi[c] = any ? std::max(hi[c], p[c]) : p[c];
         }
+        any = true;
+    }
     v.CenterX = (lo[0] + hi[0]) / 2;
     v.CenterY = (lo[1] + hi[1]) / 2;
     v.CenterZ = (lo[2] + hi[2]) / 2;
-    TakeSnapshot(v.Snapshot, m, s.Elements, SnapRadius::Display, v.CenterX, v.CenterY, v.CenterZ);
+    v.X.resize(size_t(atomCount));
+    v.Y.resize(size_t(atomCount));
+    v.Z.resize(size_t(atomCount));
+    for (size_t i = 0; i < size_t(atomCount); ++i) {
+        v.X[i] = m.AtomX[i] - v.CenterX;
+        v.Y[i] = m.AtomY[i] - v.CenterY;
+        v.Z[i] = m.AtomZ[i] - v.CenterZ;
+    }
     ViewerChanged(s);
+    f->FindEnabled = f->SaveEnabled = true;
+    return true;
+}
+
+bool NfSearchFits(const NfViewerState& v, const Molecule& m) {
+    const size_t n = v.NeighborFragMember.size();
+    return m.MaxAtmNum >= 0 && n == size_t(m.MaxAtmNum) && v.AtomFrag.size() == n && v.X.size() == n &&
+           v.Y.size() == n && v.Z.size() == n;
 }
 
 void NfReferenceChange(Session& s, const std::string& text) {
@@ -346,47 +346,6 @@ void NfRenumber(Session& s, bool checked) {
     if (NeighborFragmentsForm* f = NfForm(s)) f->Renumber = checked;
 }
 
-namespace {
-
-// Whether the viewer's arrays still describe the model's atoms.
-bool SnapshotFits(const NfViewerState& v, const Molecule& m) {
-    const size_t n = size_t(std::max(v.Snapshot.SnapAtomCount, 0));
-    return v.Snapshot.SnapAtomCount == m.MaxAtmNum && v.NeighborFragMember.size() == n && v.AtomFrag.size() == n;
-}
-
-std::string_view Mark(const Molecule& m, int atomIndex) {
-    return size_t(atomIndex) < m.FragMarkA.size() ? std::string_view(m.FragMarkA[size_t(atomIndex)]) : std::string_view();
-}
-
-}  // namespace
-
-void NfDrawList(const Session& s, MirrorDrawList& out) {
-    out.Clear();
-    const NfViewerState& v = s.Fmo.NF.Viewer;
-    const Molecule& m = s.Mol;
-    if (!SnapshotFits(v, m)) return;
-    const DisplaySnapshot& snap = v.Snapshot;
-    const auto inRef = [&](int i) { return v.Ref >= 0 && v.AtomFrag[size_t(i)] == v.Ref; };
-    const auto inNeig = [&](int i) { return v.Neig >= 0 && v.AtomFrag[size_t(i)] == v.Neig; };
-    for (int i = 0; i < snap.SnapAtomCount; ++i) {
-        if (!v.NeighborFragMember[size_t(i)]) continue;
-        out.Atoms.push_back(i);
-        out.AtomColors.push_back(inRef(i) ? kRed : inNeig(i) ? kYellow : SnapColorOf(snap, s.Elements, i));
-        if (v.ShowNL) out.Labels.push_back({i, size_t(i) < m.AtomSerial.size() ? m.AtomSerial[size_t(i)] : i + 1});
-    }
-    for (int b = 0; b < snap.SnapBondCount; ++b) {
-        const int e1 = snap.SnapBondList[0][size_t(b)] - 1, e2 = snap.SnapBondList[1][size_t(b)] - 1;
-        if (!v.NeighborFragMember[size_t(e1)] && !v.NeighborFragMember[size_t(e2)]) continue;
-        const std::string_view a1 = Mark(m, e1), a2 = Mark(m, e2);
-        const bool fractioned = (a1 == "A" && a2 == "B") || (a1 == "B" && a2 == "A");
-        out.Bonds.push_back(b);
-        out.BondColors.push_back(fractioned                 ? kMagenta
-                                 : inRef(e1) || inRef(e2)   ? kRed
-                                 : inNeig(e1) || inNeig(e2) ? kYellow
-                                                            : s.Set.Bond_Color);
-    }
-}
-
 std::string NfProposedName(const Session& s) {
     const NeighborFragmentsForm* f = s.Fmo.NF.Form137 ? &*s.Fmo.NF.Form137 : nullptr;
     if (!f) return {};
@@ -400,9 +359,8 @@ StringList NfPdbLines(const Session& s, bool renumber) {
     const NfViewerState& v = s.Fmo.NF.Viewer;
     const Molecule& m = s.Mol;
     StringList lines;
-    if (SnapshotFits(v, m)) {
-        const DisplaySnapshot& snap = v.Snapshot;
-        const int n = snap.SnapAtomCount;
+    if (NfSearchFits(v, m)) {
+        const int n = int(v.NeighborFragMember.size());
         // The number each atom of the set is written with.
         std::vector<int> number(size_t(n), 0);
         int serial = 0;
@@ -410,8 +368,9 @@ StringList NfPdbLines(const Session& s, bool renumber) {
             if (!v.NeighborFragMember[size_t(i)]) continue;
             number[size_t(i)] = renumber ? ++serial : size_t(i) < m.AtomSerial.size() ? m.AtomSerial[size_t(i)] : i + 1;
             lines.push_back(Format("%6s%5d%3s%16s%8.3f%8.3f%8.3f",
-                                   {"HETATM", number[size_t(i)], m.AtomElement[size_t(i)], "", snap.SnapX[size_t(i)],
-                                    snap.SnapY[size_t(i)], snap.SnapZ[size_t(i)]}));
+                                   {"HETATM", number[size_t(i)],
+                                    size_t(i) < m.AtomElement.size() ? m.AtomElement[size_t(i)] : std::string(), "",
+                                    v.X[size_t(i)], v.Y[size_t(i)], v.Z[size_t(i)]}));
         }
         if (n > 1) {
             for (int i = 0; i < n; ++i) {
@@ -444,50 +403,6 @@ void SaveNFasPDB(Session& s) {
     s.Fmo.NF.Viewer.FName_M = name;
     if (f->Renumber) s.log.Add("Renumbering HETATM serial numbers...");
     if (!SaveLines(name, NfPdbLines(s, f->Renumber), "\r\n")) s.log.Add("Error : cannot write " + name);
-}
-
-// ---- the viewer's mouse ------------------------------------------------------------------------
-
-void NfViewerMouseMove(Session& s, int x, int y, bool leftButton, bool shift, bool alt) {
-    ViewState& view = s.View;
-    if (view.ViewPointLock) return;
-    NfViewerState& v = s.Fmo.NF.Viewer;
-    view.ShiftKeyDown = shift;
-    view.AltKeyDown = alt;
-    if (leftButton && !alt) {
-        view.MouseDragRotating = true;
-        const double dx = x - v.LastX, dy = y - v.LastY;
-        const double c = std::sqrt(dx * dx + dy * dy);
-        if (c > 0) {
-            TQuaternion step;
-            if (shift) {
-                step = {0.996194698, 0, 0, dy > 0 || dx < 0 ? -0.087155742 : 0.087155742};
-            } else {
-                const double e = c * 3.14159265358979 / 180;
-                step = {std::cos(e), dy * std::sin(e) / c, dx * std::sin(e) / c, 0};
-            }
-            TQuaternion q;
-            Qmul(q, step, v.Quaternion);
-            Qrot(v.Rotation, q);
-            v.Quaternion = q;
-        }
-    }
-    v.LastX = x;
-    v.LastY = y;
-    view.MouseDragRotating = false;
-    ViewerChanged(s);
-}
-
-void NfViewerZoomBar(Session& s, int position) {
-    ScrollBarCtl& bar = s.Fmo.NF.Viewer.ScrollBar1;
-    bar.SetPosition(position);
-    if (s.View.OrthoProjection && bar.Position < 0) bar.Position = 0;
-    ViewerChanged(s);
-}
-
-void NfViewerWheel(Session& s, bool down) {
-    if (s.View.ViewPointLock) return;
-    NfViewerZoomBar(s, s.Fmo.NF.Viewer.ScrollBar1.Position + (down ? 1 : -1));
 }
 
 }  // namespace vx

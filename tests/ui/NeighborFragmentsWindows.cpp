@@ -14,8 +14,8 @@
 
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/NeighborFragmentsWindows.h"
 #include "fmo/NeighborFragments.h"
-#include "fmo/ui/NeighborFragmentsWindows.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -99,7 +99,7 @@ private slots:
         QTRY_VERIFY(viewer->isVisible());
         QCOMPARE(open->text(), QString("Close Viewer"));
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
-        s_->Fmo.NF.Viewer.ScrollBar1.Position = 30;  // far enough back to see all four
+        s_->Scene.NeighborViewer.ScrollBar1.Position = 30;  // far enough back to see all four
         ++s_->Fmo.NF.Viewer.Generation;
         const QImage img = viewer->View()->DrawAndRead();
         QVERIFY(!img.isNull());
@@ -127,7 +127,7 @@ private slots:
         QApplication::sendEvent(view, &move0);
         QMouseEvent move1(QEvent::MouseMove, b, view->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move1);
-        const double angle = 2 * std::acos(std::min(1.0, s_->Fmo.NF.Viewer.Quaternion[0])) * 180 / M_PI;
+        const double angle = 2 * std::acos(std::min(1.0, s_->Scene.NeighborViewer.Quaternion[0])) * 180 / M_PI;
         QVERIFY2(std::fabs(angle - 20.0) < 1e-6, qPrintable(QString::number(angle)));
         QCOMPARE(s_->View.ViewQuaternion, main);
         const QImage turned = viewer->View()->DrawAndRead();

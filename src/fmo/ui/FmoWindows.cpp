@@ -1,7 +1,6 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
-#include "fmo/ui/NeighborFragmentsWindows.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -12,8 +11,6 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form154", [](WindowHost& h) { ShowFmoPanel(h, "Form154"); });
     r.AddForm("Form103", [](WindowHost& h) { ShowFmoPanel(h, "Form103"); });
     r.AddForm("Form140", [](WindowHost& h) { ShowFmoPanel(h, "Form140"); });
-    // "Find Neighboring Fragments", which makes its viewer (Form138) with it.
-    r.AddForm("Form137", ShowTForm137);
 }
 
 }  // namespace vx

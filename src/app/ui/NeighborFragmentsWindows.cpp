@@ -1,4 +1,4 @@
-#include "fmo/ui/NeighborFragmentsWindows.h"
+#include "app/ui/NeighborFragmentsWindows.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "app/NeighborFragmentViewer.h"
 #include "fmo/NeighborFragments.h"
 #include "session/Session.h"
 #include "session/ui/NamedWidgets.h"
@@ -70,7 +71,7 @@ TForm138::TForm138(WindowHost& host) : ToolWindow(host, "Form138", "Neighboring 
     view_->Guard = [this](const std::function<void()>& f) { host_.Guarded(f); };
     view_->Compose = [this](MirrorFrame& f) {
         const Session& s = host_.session();
-        const NfViewerState& v = s.Fmo.NF.Viewer;
+        const NeighborViewerScene& v = s.Scene.NeighborViewer;
         f.Snapshot = &v.Snapshot;
         f.Zoom = v.ScrollBar1.Position;
         f.Rotation = &v.Rotation;
@@ -120,7 +121,7 @@ void TForm138::Mirror() {
     if (!v.Visible && isVisible()) hide();
     {
         const QSignalBlocker block(bar_);
-        bar_->setValue(v.ScrollBar1.Position);
+        bar_->setValue(s.Scene.NeighborViewer.ScrollBar1.Position);
         bar_->setEnabled(!s.View.ViewPointLock);
     }
     if (generation_ != v.Generation && isVisible()) {
@@ -207,7 +208,7 @@ TForm137::TForm137(WindowHost& host)
             [this](bool on) { Act([&](NeighborFragmentsForm&) { NfLongRange(host_.session(), on); }); });
     connect(inBetween_, &QCheckBox::toggled, this,
             [this](bool on) { Act([&](NeighborFragmentsForm&) { NfInBetween(host_.session(), on); }); });
-    connect(find_, &QPushButton::clicked, this, [this] { Act([&](NeighborFragmentsForm&) { FindNF(host_.session()); }); });
+    connect(find_, &QPushButton::clicked, this, [this] { Act([&](NeighborFragmentsForm&) { NfFindButton(host_.session()); }); });
     connect(viewer_, &QPushButton::clicked, this,
             [this] { Act([&](NeighborFragmentsForm&) { NfViewerButton(host_.session()); }); });
     connect(labels_, &QCheckBox::toggled, this,

@@ -2,7 +2,8 @@
 // "Find Neighboring Fragments" (Form137) and its viewer (Form138, created
 // hidden with each opening of the search window, replacing the one of an
 // earlier opening; shown and hidden by the search window). Both mirror
-// s.Fmo.NF and run the handlers of fmo/NeighborFragments.h.
+// s.Fmo.NF and s.Scene.NeighborViewer and run the handlers of
+// fmo/NeighborFragments.h and app/NeighborFragmentViewer.h.
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
