@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "app/Handover.h"
+#include "app/NeighborFragmentViewer.h"
 #include "session/Session.h"
 #include "common/FileText.h"
+#include "fmo/NeighborFragments.h"
 #include "io/UTChemReader.h"
 #include "model/BondRule.h"
 #include "model/Connectivity.h"
@@ -234,7 +236,19 @@ void UTChem1Click(Session& s) {
 }
 void MakeSerialNumberSerial1Click(Session& s) { ToolNotBuiltYet(s, "Make Serial Number Serial"); }
 void FindNeighboringFragments1Click(Session& s) {
-    if (NeighboringFragmentsPrefill(s)) ToolNotBuiltYet(s, "Find Neighboring Fragments");
+    auto items = NeighboringFragmentsPrefill(s);
+    if (!items) return;
+    if (NfForm(s)) {
+        // Open already (a fragment definition gave the item back): one window.
+        s.Menu.SetEnabled("FindNeighboringFragments1", false);
+        return;
+    }
+    if (!FormAvailable(s, "Form137")) {
+        ToolNotBuiltYet(s, "Find Neighboring Fragments");
+        return;
+    }
+    OpenNeighborFragments(s, std::move(*items));
+    OpenFormDisabling(s, "Form137", "FindNeighboringFragments1", "Find Neighboring Fragments");
 }
 
 HighlightAtomPrefill PickOutSpecifiedAtomPrefill(const Molecule& m) {

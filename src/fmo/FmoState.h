@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fmo/NeighborFragmentState.h"
+
 namespace vx {
 
 struct Session;
@@ -91,6 +93,8 @@ struct FmoState {
     // The viewer (1 to 4) whose opener opened the local structure definer
     // last: the definer's place defaults depend on it.
     int LSVOpeningViewer = 0;
+    // "Find Neighboring Fragments" and its viewer.
+    NeighborFragmentState NF;
 
     void ResetForNewModel() {
         LSVClosed = false;

@@ -27,13 +27,15 @@ void ZeroTemplateCounters(Molecule& m) {
 }
 
 // Closes the windows that show parts of the previous structure: the local
-// structure viewers and definer, and "Closely Located Atoms" while it is open.
+// structure viewers and definer, "Closely Located Atoms" and "Find Neighboring
+// Fragments" with its viewer while they are open.
 void CloseStructureViewers(Session& s) {
     for (auto& v : s.Fmo.LSVRanges) v.Open = false;
     if (s.Windows.CloselyLocatedAtomsOpen || !s.Menu.Enabled("FindCloselyLocatedAtoms1")) {
         s.Windows.CloselyLocatedAtomsOpen = false;
         s.Menu.SetEnabled("FindCloselyLocatedAtoms1", true);
     }
+    if (s.Fmo.NF.CloseForNewModel()) s.Menu.SetEnabled("FindNeighboringFragments1", true);
 }
 
 void CloseAtomHighlight(Session& s) {
@@ -272,6 +274,8 @@ void ResetProperties(Session& s) {
         if (s.Fmo.ClosePanel) s.Fmo.ClosePanel(s);
         s.Windows.FMOPanelOpen = false;
     }
+    // "Find Neighboring Fragments" and its viewer close with the old model.
+    if (s.Fmo.NF.CloseForNewModel()) menu.SetEnabled("FindNeighboringFragments1", true);
     s.Fmo.ResetForNewModel();
     menu.SetEnabled("FMOInput1", true);
     for (const char* item :

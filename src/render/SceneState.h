@@ -10,6 +10,7 @@
 #include "model/Molecule.h"
 #include "render/LobeSet.h"
 #include "render/LocalViewerState.h"
+#include "render/NeighborViewerScene.h"
 #include "render/StyleState.h"
 
 namespace vx {
@@ -96,6 +97,8 @@ struct SceneState {
     bool LSVShowPolarizableBuffer = true;    // "Show Polarizable Buffer" (CheckBox14)
     // The four local structure viewers' zoom, centre and snapshot.
     std::array<LocalViewerState, 4> LocalViewers;
+    // The neighbouring fragments viewer's snapshot, orientation and zoom.
+    NeighborViewerScene NeighborViewer;
 
     // Chain colours of the chain-coloured wire (0 = "Red" .. 9 = "White")
     // shown by "Quaternary Structure Visibility".

@@ -12,6 +12,7 @@
 #include "app/ui/InformationWindows.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
+#include "app/ui/NeighborFragmentsWindows.h"
 #include "app/ui/OrbitalPropertiesWindow.h"
 #include "app/ui/SurfacePropertiesWindow.h"
 #include "app/ui/WorksheetWindow.h"
@@ -68,6 +69,8 @@ void RegisterAppWindows(WindowRegistry& r) {
     r.AddItem("DotSurfaceProperties1", OpenSurfacePropertiesWindow);
     r.AddItem("MOProperties", OpenOrbitalPropertiesWindow);
     r.AddItem("LocationofExternalPrograms1", OpenExternalProgramsWindow);
+    // FMO > "Find Neighboring Fragments", which makes its viewer (Form138) with it.
+    r.AddForm("Form137", ShowTForm137);
     // The main window is the only host.
     r.AddItem("SavePositionandSize1", [](WindowHost& h) { SavePositionandSize(static_cast<TMainForm&>(h)); });
     r.AddItem("ShowWorksheet", [](WindowHost& h) { ShowWorksheet(static_cast<TMainForm&>(h)); });
