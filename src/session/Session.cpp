@@ -5,6 +5,8 @@
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
 #include "io/UserSubstituents.h"
+#include "render/Capture.h"
+#include "render/LocalStructureViewers.h"
 #include "results/MopacOutput.h"
 #include "gamess/GaussianOutput.h"
 #include "session/MenuTable.h"
@@ -31,6 +33,14 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Modes.FindCLA = FindCLA;
     // The peptide finder splits the molecule at a bond with the group search.
     Fmo.FindGroupMember = FindGroupMember;
+    // The PIEDA chart re-centres the local structure viewers and runs its
+    // picture series through the capture window.
+    Fmo.MoveSelectedAtomsToCenter = MoveSelectedAtomsToCenter;
+    Fmo.OpenCaptureWindow = [](Session& s) {
+        CaptureForm& f = OpenCaptureForSeries(s);
+        f.RadioButton1Click();
+    };
+    Fmo.PIEDACapture = PIEDACapture;
 }
 
 IniFile& Session::Ini(const std::string& fileName) {
