@@ -315,7 +315,9 @@ TEST(PiedaChartOutput, ProteinLigandComplex) {
     for (int k = 0; k < 6; ++k) EXPECT_EQ(f.Edit[size_t(edits[k])].Text, want[k]) << edits[k];
     f.SetPosition(4, 26);
     EXPECT_EQ(f.Edit[5].Text, "-16.687");
-    // The two strongest partners of the ligand: the lowest columns.
+    // The two strongest partners of the ligand: the lowest columns (at the
+    // largest magnification, so that close values differ in pixels).
+    f.SetPosition(3, 100);
     ChartDisplayList l;
     BuildPiedaChart(f, t.s.FmoData, t.s.Fmo.Colors, false, l);
     std::vector<std::pair<int, int>> depth;  // (rows below the base line, fragment)
@@ -324,8 +326,13 @@ TEST(PiedaChartOutput, ProteinLigandComplex) {
             depth.push_back({o.y2 - 200, (o.x1 - 51) / 10 + 1});
     std::sort(depth.rbegin(), depth.rend());
     ASSERT_GE(depth.size(), 2u);
-    EXPECT_EQ(depth[0], std::make_pair(17, 5));
-    EXPECT_EQ(depth[1].second, 26);
+    EXPECT_EQ(depth[0], std::make_pair(1687, 5));
+    EXPECT_EQ(depth[1], std::make_pair(1669, 26));
+    f.SetPosition(3, 1);
+    BuildPiedaChart(f, t.s.FmoData, t.s.Fmo.Colors, false, l);
+    const auto fifth = Rects(l, 91);
+    ASSERT_FALSE(fifth.empty());
+    EXPECT_EQ(fifth[0]->y2, 217);
     EXPECT_EQ(t.s.FmoData.PIEDAFragName[25], "ASPA1203");
     // The ligand's own slot holds no column.
     EXPECT_TRUE(Rects(l, 451).empty());
@@ -343,7 +350,7 @@ TEST(PiedaChartOutput, ProteinLigandComplex) {
     EXPECT_EQ(atom37.substr(17, 3), "GLY");
     EXPECT_EQ(atom37.substr(25, 1), "5");
     EXPECT_EQ(atom37.substr(56, 2), "41");
-    EXPECT_EQ(atom37.substr(60, 8), "-16.873");
+    EXPECT_EQ(atom37.substr(60, 8), " -16.873");
     const std::string& last = lines[8 + 652];  // an atom of the ligand
     EXPECT_EQ(last.substr(17, 3), "LIG");
     EXPECT_EQ(last.substr(60, 8), "   0.000");
@@ -372,8 +379,7 @@ TEST(PiedaChartOutput, SeriesAndSynchronisation) {
     f.SetCheck(10, true);
     EXPECT_FALSE(f.CheckBox[10].Checked);
     EXPECT_FALSE(t.s.Fmo.SyncWithLocalStructure);
-    EXPECT_EQ(t.s.scripted().messages.back().substr(0, 61),
-              "WARNING : To synchronize with Local Structure Viewers 1 and 2");
+    EXPECT_TRUE(t.s.scripted().messages.back().starts_with("WARNING : To synchronize with Local Structure Viewers 1 and 2,\r\n"));
     // "Save As Graphics": one picture per fragment, reference 1 first.
     std::vector<std::string> files;
     std::vector<int> refs;
