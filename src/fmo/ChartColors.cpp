@@ -112,7 +112,6 @@ const KeyTable& Table() {
     return t;
 }
 
-const char* const kIniName = "FMOColumnChart.ini";
 
 }  // namespace
 

@@ -41,10 +41,10 @@ const std::array<ChartColorKey, kChartColorCount>& ChartColorKeys();
 // Index of a key (exact, case-sensitive), -1 for none.
 int ChartColorIndex(std::string_view key);
 
-inline int ComposeColor(int r, int g, int b) { return (r & 255) + 256 * (g & 255) + 65536 * (b & 255); }
-inline int RedOf(int c) { return c & 255; }
-inline int GreenOf(int c) { return (c >> 8) & 255; }
-inline int BlueOf(int c) { return (c >> 16) & 255; }
+constexpr int ComposeColor(int r, int g, int b) { return (r & 255) + 256 * (g & 255) + 65536 * (b & 255); }
+constexpr int RedOf(int c) { return c & 255; }
+constexpr int GreenOf(int c) { return (c >> 8) & 255; }
+constexpr int BlueOf(int c) { return (c >> 16) & 255; }
 
 // The chart colour dialog and the process-wide colour variables.
 struct ChartColorState {
