@@ -374,8 +374,10 @@ void PiedaChartForm::CheckBoxClick(int box) {
             break;
         }
         case 14:
+            // The map window, once built, shows while Map.Visible.
             Map.Visible = CheckBox[14].Checked;
             ++Map.Repaints;
+            if (Map.Visible && ses_.windows().HasForm("Form118")) ses_.ShowForm("Form118");
             break;
         default: break;
     }
