@@ -11,6 +11,7 @@
 
 #include "../TestSupport.h"
 #include "UiTestSupport.h"
+#include "app/ui/ApplicationForms.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/Session.h"
 
@@ -39,6 +40,7 @@ private slots:
     void init() {
         if (!vxtest::HaveSharedData()) QSKIP("shared data folder absent");
         QVERIFY(OpenMainWindow(700, 600));
+        CreateApplicationForms(*w_);  // the colour dialog is made hidden at start
         w_->CommandLineWakeUp(QString::fromStdString(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.log").string()));
         chart_ = w_->findChild<TForm110*>("Form110");
         QVERIFY(chart_);
