@@ -66,33 +66,42 @@ PiedaMaxima ComputePiedaMaxima(const FmoAnalysisData& d, bool dispersion, bool b
         const double a = Abs(v);
         if (a < 1000 && a > max) max = a;
     };
-    for (size_t i = 0; i + 1 < n; ++i) {
-        for (size_t j = i + 1; j < n; ++j) {
-            if (fits(d.PairEEE, n) && d.PairEEE(i, j) > m.EEE) m.EEE = d.PairEEE(i, j);
-            if (fits(d.PairdDV, n) && d.PairdDV(i, j) > m.dDV) m.dDV = d.PairdDV(i, j);
-            if (!hasBase || !(d.PairR(i, j) > 0)) continue;
-            keep(m.Tot, d.PairTot(i, j));
-            const double q = Abs(d.PairQ(i, j));
-            if (q > m.Qij) m.Qij = q;
-            if (hasG) keep(m.Gsol, d.PairGsol(i, j));
-            if (hasD) keep(m.Edisp, d.PairEdisp(i, j));
-            if (extra) keep(ebs ? m.Ebs : m.Erc, (*extra)(i, j));
-            if (!hasE) continue;
-            const double es = d.PairEes(i, j), ex = d.PairEex(i, j), ct = d.PairEctmix(i, j);
-            keep(m.Ees, es);
-            keep(m.Eex, ex);
-            keep(m.Ectmix, ct);
-            if (Abs(es) >= 1000 || Abs(ex) >= 1000 || Abs(ct) >= 1000) continue;
-            double pos = 0, neg = 0;
-            auto take = [&](double v) { (v > 0 ? pos : neg) += v > 0 ? v : -v; };
-            take(es);
-            take(ex);
-            take(ct);
-            if (hasD && Abs(d.PairEdisp(i, j)) < 1000) take(d.PairEdisp(i, j));
-            if (extra && Abs((*extra)(i, j)) < 1000) take((*extra)(i, j));
-            if (hasG) take(d.PairGsol(i, j));
-            m.StackCol = std::max(m.StackCol, std::max(pos, neg));
-        }
+    // Every matrix stores its lower triangle in the same order, so one index
+    // walks all of them; the maxima do not depend on the order of the pairs,
+    // and |Q| is the same from either side.
+    const size_t pairs = n < 2 ? 0 : n * (n - 1) / 2;
+    auto data = [&](const PairMatrix<double>& mat) { return mat.Rows() >= n ? mat.Triangle().data() : nullptr; };
+    const double *R = data(d.PairR), *Tot = data(d.PairTot), *Q = data(d.PairQ), *EEE = data(d.PairEEE),
+                 *DV = data(d.PairdDV), *G = hasG ? data(d.PairGsol) : nullptr, *D = hasD ? data(d.PairEdisp) : nullptr,
+                 *X = extra ? data(*extra) : nullptr, *Es = hasE ? data(d.PairEes) : nullptr,
+                 *Ex = hasE ? data(d.PairEex) : nullptr, *Ct = hasE ? data(d.PairEctmix) : nullptr;
+    double& xMax = ebs ? m.Ebs : m.Erc;
+    for (size_t k = 0; k < pairs; ++k) {
+        if (EEE && EEE[k] > m.EEE) m.EEE = EEE[k];
+        if (DV && DV[k] > m.dDV) m.dDV = DV[k];
+        if (!hasBase || !(R[k] > 0)) continue;
+        keep(m.Tot, Tot[k]);
+        const double q = Abs(Q[k]);
+        if (q > m.Qij) m.Qij = q;
+        if (G) keep(m.Gsol, G[k]);
+        if (D) keep(m.Edisp, D[k]);
+        if (X) keep(xMax, X[k]);
+        if (!Es) continue;
+        const double es = Es[k], ex = Ex[k], ct = Ct[k];
+        keep(m.Ees, es);
+        keep(m.Eex, ex);
+        keep(m.Ectmix, ct);
+        if (Abs(es) >= 1000 || Abs(ex) >= 1000 || Abs(ct) >= 1000) continue;
+        double pos = 0, neg = 0;
+        auto take = [&](double v) { (v > 0 ? pos : neg) += v > 0 ? v : -v; };
+        take(es);
+        take(ex);
+        take(ct);
+        if (D && Abs(D[k]) < 1000) take(D[k]);
+        if (X && Abs(X[k]) < 1000) take(X[k]);
+        if (G) take(G[k]);
+        if (pos > m.StackCol) m.StackCol = pos;
+        if (neg > m.StackCol) m.StackCol = neg;
     }
     for (size_t i = 0; i < n && i < d.FragDeltaQ.size(); ++i) m.DeltaQ = std::max(m.DeltaQ, Abs(d.FragDeltaQ[i]));
     return m;
