@@ -5,6 +5,7 @@
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
 #include "io/UserSubstituents.h"
+#include "orbitals/VecMOViewer.h"
 #include "render/Capture.h"
 #include "render/LocalStructureViewers.h"
 #include "results/MopacOutput.h"
@@ -41,6 +42,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
         f.RadioButton1Click();
     };
     Fmo.PIEDACapture = PIEDACapture;
+    // The after-load reset closes the $VEC orbital viewer through this.
+    Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
 }
 
 IniFile& Session::Ini(const std::string& fileName) {
