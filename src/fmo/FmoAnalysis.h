@@ -31,6 +31,9 @@ public:
         v_.shrink_to_fit();
     }
     size_t Rows() const { return n_; }
+    // The stored triangle, pair by pair in the order (1,0), (2,0), (2,1), ...
+    // (n(n-1)/2 values): (i, j) for i > j as stored.
+    const std::vector<T>& Triangle() const { return v_; }
     bool Empty() const { return n_ == 0; }
 
     T operator()(size_t i, size_t j) const {

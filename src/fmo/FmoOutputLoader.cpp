@@ -7,6 +7,7 @@
 #include "common/FileText.h"
 #include "fmo/FmoInputParser.h"
 #include "fmo/FmoOutputTables.h"
+#include "fmo/PiedaChart.h"
 #include "gamess/GamessOutput.h"
 #include "gamess/ResultFiles.h"
 #include "gamess/ResultFrame.h"
@@ -232,7 +233,7 @@ void ReadFmoOutput(Session& s, const std::string& oldCaption) {
         for (const auto& line : table.Notes) s.log.Add(line);
         TakeTables(d, std::move(data));
         if (!d.FMODiffMode) {
-            forms.push_back("Form110");
+            OpenPiedaWindows(s, table.IsPIEDA);
             if (pcm) forms.push_back("Form142");
         }
     }
@@ -254,6 +255,7 @@ void ReadFmoOutput(Session& s, const std::string& oldCaption) {
         s.Fmo.FMOInputList4 = std::move(deck);
         ParseFMOInput(s);
     }
+    EnablePiedaSaveAsPdb(s);
     if (scfFailed) s.prompt().Message("WARNING :  SCF is unconverged. Check the output file.");
     CloseResultReader(s);
     s.FormPaint();

@@ -3,16 +3,28 @@
 // the open control panel and the ranges of the local structure viewers.
 // Lists of atom numbers hold canonical decimal text ("7", never "07").
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fmo/NeighborFragmentState.h"
+#include "fmo/ChartColors.h"
 
 namespace vx {
 
 struct Session;
 class FmoPanelForm;
+class PiedaChartForm;
+
+// What the PIEDA chart's synchronisation asks of the local structure definer
+// (Form105); empty while the definer is not built or not open.
+struct LocalDefinerLink {
+    std::function<bool()> ByFmoFragment;                 // RadioGroup1 on "by FMO Fragment"
+    std::function<int()> FragmentItems;                  // the items of its ComboBox9
+    std::function<void(int viewer, int item)> SelectFragment;  // From and To boxes of a viewer
+    std::function<void()> CheckSyncBoxes;                // its two "Sync." boxes checked
+};
 
 struct FmoState {
     bool LSVClosed = false, FragmentSelectionMode = false;
@@ -95,6 +107,20 @@ struct FmoState {
     int LSVOpeningViewer = 0;
     // "Find Neighboring Fragments" and its viewer.
     NeighborFragmentState NF;
+    // First and last fragment (from 1) of the local structures of viewers 1 to 4.
+    std::array<int, 4> LSVFragFirst{1, 1, 1, 1}, LSVFragLast{1, 1, 1, 1};
+    LocalDefinerLink Definer;
+    // TForm104/TForm106.MoveSelectedAtomsToCenter of viewer n (set by the session).
+    void (*MoveSelectedAtomsToCenter)(Session&, int n) = nullptr;
+    // The screenshot capture window opened for a chart series ("as PNG"
+    // checked), and its series of one picture per fragment (set by the session).
+    void (*OpenCaptureWindow)(Session&) = nullptr;
+    void (*PIEDACapture)(Session&, int fragments, const std::function<bool(int, const std::string&)>& paint) = nullptr;
+
+    // ---- the FMO charts ----
+    ChartColorState Colors;              // the chart colours and their dialog (Form117)
+    std::shared_ptr<PiedaChartForm> Form110;  // the open PIEDA chart
+    bool SyncWithLocalStructure = false;  // a chart drives local structure viewers 1 and 2
 
     void ResetForNewModel() {
         LSVClosed = false;

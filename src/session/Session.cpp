@@ -7,6 +7,8 @@
 #include "io/UserSubstituents.h"
 #include "orbitals/CubeMOViewer.h"
 #include "orbitals/VecMOViewer.h"
+#include "render/Capture.h"
+#include "render/LocalStructureViewers.h"
 #include "results/MopacOutput.h"
 #include "gamess/GaussianOutput.h"
 #include "session/MenuTable.h"
@@ -33,6 +35,14 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Modes.FindCLA = FindCLA;
     // The peptide finder splits the molecule at a bond with the group search.
     Fmo.FindGroupMember = FindGroupMember;
+    // The PIEDA chart re-centres the local structure viewers and runs its
+    // picture series through the capture window.
+    Fmo.MoveSelectedAtomsToCenter = MoveSelectedAtomsToCenter;
+    Fmo.OpenCaptureWindow = [](Session& s) {
+        CaptureForm& f = OpenCaptureForSeries(s);
+        f.RadioButton1Click();
+    };
+    Fmo.PIEDACapture = PIEDACapture;
     // The after-load reset closes the $VEC orbital viewer through this.
     Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
     Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;

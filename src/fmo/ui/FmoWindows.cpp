@@ -1,6 +1,7 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
+#include "fmo/ui/PiedaChartWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -11,6 +12,9 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form154", [](WindowHost& h) { ShowFmoPanel(h, "Form154"); });
     r.AddForm("Form103", [](WindowHost& h) { ShowFmoPanel(h, "Form103"); });
     r.AddForm("Form140", [](WindowHost& h) { ShowFmoPanel(h, "Form140"); });
+    // The PIEDA column chart, and the chart colour dialog that lives from start to exit.
+    r.AddForm("Form110", ShowPiedaChart);
+    r.AddStartupForm("Form117", CreateTForm117);
 }
 
 }  // namespace vx
