@@ -94,7 +94,10 @@ MapPicture PartialMapForm::Picture() const {
 
 std::string PartialMapForm::ProposedName() const {
     const std::string pieda = ses_.Fmo.Form110 ? ses_.Fmo.Form110->PIEDA : std::string();
-    return pieda + "_C" + ComboBox[1] + "-" + ComboBox[2] + "_R" + ComboBox[3] + "-" + ComboBox[4];
+    // The ranges the picture shows (a box set back after a refused choice
+    // may show another number).
+    return pieda + "_C" + IntToStr(FromF_x + 1) + "-" + IntToStr(ToF_x + 1) + "_R" + IntToStr(FromF_y + 1) + "-" +
+           IntToStr(ToF_y + 1);
 }
 
 void PartialMapForm::Button1Click() {

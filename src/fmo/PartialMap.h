@@ -46,7 +46,7 @@ public:
     // the data), and its picture.
     void Update();
     MapPicture Picture() const;
-    // The proposed file name: "<PIEDA>_C<a>-<b>_R<c>-<d>".
+    // The proposed file name: "<PIEDA>_C<a>-<b>_R<c>-<d>" of the ranges shown.
     std::string ProposedName() const;
 
     // The Qt side: the picture painted off screen and written; its repaint.
