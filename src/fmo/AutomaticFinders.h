@@ -5,11 +5,14 @@
 // them shares (controls off and on, the count of all marks, the report).
 // One implementation serves the four panels; what differs is in the profile.
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "common/Text.h"
 
 namespace vx {
 
+struct Molecule;
 struct Session;
 class FmoPanelForm;
 
@@ -42,5 +45,35 @@ void CheckContiguousBDA(const Session& s, const StringList& alphaC, StringList& 
 // into s.Fmo.AlphaC / AmideN / ResidueList, points kept by fragment size,
 // disulfides with "Break S-S".
 void PeptideButton4Click(FmoPanelForm& f);
+
+// ---- nucleotides, saccharides, "Skip" --------------------------------------------------------
+
+// "Nucleotide": one cut per phosphodiester phosphorus between a bridging
+// oxygen and its CH2 carbon (C5'-O5'; the other side, C3'-O3', with
+// "Conventional Nucleotide" where the profile has it), and with "Break
+// Nucleobase" every C1'-N bond. Cuts into List_AutoA / List_AutoB in the
+// order found, bases into List_BasePair (carbon, nitrogen), then marked.
+void NucleotideButton1Click(FmoPanelForm& f);
+// "Saccharide": the bond from every anomeric carbon (two ether oxygens) to
+// the oxygen outside its ring, or to the farther one when both are on rings.
+void SaccharideButton13Click(FmoPanelForm& f);
+// "Skip": the fragment definition goes on with the points set so far.
+void SkipButton14Click(FmoPanelForm& f);
+
+// The bonds of the model that lie on a ring of any size, from the bridges of
+// the bond graph found once (a bond is on a ring exactly when it is no bridge).
+class RingBonds {
+public:
+    explicit RingBonds(const Molecule& m);
+    // True when `baseatom1` is reached from its partner `baseatom2` without
+    // the bond between them.
+    bool IsInRingStructure(int baseatom1, int baseatom2) const;
+
+private:
+    static long long Key(int a, int b) {
+        return a < b ? (long long)a << 32 | unsigned(b) : (long long)b << 32 | unsigned(a);
+    }
+    std::unordered_set<long long> bridges_;
+};
 
 }  // namespace vx

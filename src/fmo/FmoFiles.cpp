@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/FileText.h"
+#include "fmo/FmoOptionRules.h"
 #include "fmo/FmoPanelForm.h"
 #include "fmo/ManualPoints.h"
 #include "io/LoadState.h"
@@ -286,12 +287,7 @@ void LoadDefFile(FmoPanelForm& f) {
                            "Check data format of the fragment definition file.");
     st.preFMO_FragLayer = c.Layer;
     if (std::find(c.LayerText.begin(), c.LayerText.end(), "2") != c.LayerText.end()) {
-        st.FMOPreDefLoaded = true;
-        // PIEDA off, the high layer's boxes on (the 4.1 panel has two of them).
-        f.CheckBox2.Checked = false;
-        for (ComboBoxCtl* c : {&f.ComboBox13, &f.ComboBox14}) c->Enabled = true;
-        if (f.Profile.ActiveFragments)
-            for (ComboBoxCtl* c : {&f.ComboBox33, &f.ComboBox16, &f.ComboBox23, &f.ComboBox24}) c->Enabled = true;
+        HighLayerChanged(f, true);
     }
     if (verbose) Dump(s, "preFMO_FragLayer.txt", c.LayerText);
     if (active) {

@@ -138,6 +138,39 @@ std::vector<OptionRow> MakeRows55() {
     return r;
 }
 
+// The 5.4 rows: the 5.5 rows without the controls the panel lacks, with its
+// own start values and labels; the FMO/EFP strip lies in the options box.
+std::vector<OptionRow> MakeRows54() {
+    std::vector<OptionRow> r = MakeRows55();
+    std::erase_if(r, [](const OptionRow& row) {
+        for (const char* absent : {"CheckBox23", "ComboBox40", "CheckBox24", "ComboBox38", "ComboBox39", "ComboBox41",
+                                   "ComboBox37", "Edit13", "Edit14"})
+            if (std::string_view(row.Name) == absent) return true;
+        return false;
+    });
+    for (OptionRow& row : r) {
+        const std::string_view n = row.Name;
+        if (row.Box == kEfp) row.Box = kMain;
+        if (n == "CheckBox21") row.Checked = false;
+        if (n == "ComboBox2") row.Index = -1, row.Text = "C-PCM";
+        if (n == "ComboBox9") row.Index = -1, row.Text = "1";
+        if (n == "ComboBox31") row.Index = 0;
+        if (n == "ComboBox36") row.Index = 0;
+        if (n == "Edit7") row.Caption = "Number of CPU Core per Node";
+        if (n == "Edit1") row.Caption = "Memory per Node (MB)";
+    }
+    return r;
+}
+
+// The 5.3 rows: the 5.4 rows without "Screening", "IDISP" at "1".
+std::vector<OptionRow> MakeRows53() {
+    std::vector<OptionRow> r = MakeRows54();
+    std::erase_if(r, [](const OptionRow& row) { return std::string_view(row.Name) == "ComboBox36"; });
+    for (OptionRow& row : r)
+        if (std::string_view(row.Name) == "ComboBox9") row.Index = 1, row.Text = "";
+    return r;
+}
+
 template <class F>
 void ForEachOption(FmoPanelForm& f, F&& visit) {
     FmoInputOptions& o = f;
@@ -183,6 +216,16 @@ const std::vector<OptionRow>& FmoOptionRows55() {
     return rows;
 }
 
+const std::vector<OptionRow>& FmoOptionRows54() {
+    static const std::vector<OptionRow> rows = MakeRows54();
+    return rows;
+}
+
+const std::vector<OptionRow>& FmoOptionRows53() {
+    static const std::vector<OptionRow> rows = MakeRows53();
+    return rows;
+}
+
 FormControl* OptionControl(FmoPanelForm& f, std::string_view name) {
     FormControl* found = nullptr;
     ForEachOption(f, [&](const char* n, FormControl* c) {
@@ -204,6 +247,7 @@ void ApplyOptionTable(FmoPanelForm& f) {
                 auto& box = static_cast<ComboBoxCtl&>(c);
                 if (!row.Items.empty()) box.SetItems(row.Items);
                 box.Select(row.Index);
+                if (box.ItemIndex < 0) box.Text = row.Text;
                 break;
             }
             case K::RadioGroup: {

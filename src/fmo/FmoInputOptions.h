@@ -93,13 +93,19 @@ struct OptionRow {
     StringList Items;
     int Index = -1;           // lists and radio groups
     bool Checked = false;     // check boxes
-    const char* Text = "";    // edit fields
+    const char* Text = "";    // edit fields; a list with no item selected shows it
     bool Enabled = true;
     const char* Hint = "";
 };
 
-// The option table of the 5.5 panel, in window order.
+// The option tables of the 5.5, 5.4 and 5.3 panels, in window order. The
+// 5.4 panel lacks "AP", PA, "Segmentation", "Hessian", "Output", "Cube" and
+// the molecular orbital box and starts a few controls otherwise; the 5.3
+// panel also lacks "Screening". A control a table does not hold keeps an
+// empty name, and the option rules leave it alone.
 const std::vector<OptionRow>& FmoOptionRows55();
+const std::vector<OptionRow>& FmoOptionRows54();
+const std::vector<OptionRow>& FmoOptionRows53();
 
 // The control of the panel named `name`; null when the panel has none.
 FormControl* OptionControl(FmoPanelForm& f, std::string_view name);

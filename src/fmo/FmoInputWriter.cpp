@@ -4,10 +4,13 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <string_view>
 
 #include "common/FileText.h"
 #include "common/Prompts.h"
+#include "fmo/FmoDeckFragmentGroups.h"
+#include "fmo/FmoDeckMethodGroups.h"
 #include "fmo/FmoPanelForm.h"
 #include "io/LoadState.h"
 #include "model/BondRule.h"
@@ -43,62 +46,55 @@ bool Index(const ComboBoxCtl& c, int i) { return c.ItemIndex == i; }
 bool CorrelationCc(const FmoPanelForm& f) {
     return Index(f.ComboBox5, 7) || Index(f.ComboBox5, 8) || Index(f.ComboBox14, 7) || Index(f.ComboBox14, 8);
 }
-bool Functional(const ComboBoxCtl& c) { return c.ItemIndex >= 1; }
 
 const std::vector<FmoGroupRow>& Rows() {
     using R = const FmoDeckRun&;
     static const std::vector<FmoGroupRow> rows = {
-        {2, "$CONTRL", Always, nullptr},
+        {2, "$CONTRL", Always, ComposeContrl},
         {3, "$MP2 $RIMP2 $AUXBAS",
-         [](R r) { return Index(r.f.ComboBox21, 1) && r.f.CheckBox19.Checked && Index(r.f.ComboBox4, 0); }, nullptr},
-        {4, "$MP2 (SCS)", [](R r) { return Index(r.f.ComboBox21, 2); }, nullptr},
-        {5, "$CIS", [](R r) { return Index(r.f.ComboBox22, 1) || Index(r.f.ComboBox24, 1); }, nullptr},
-        {6, "$TDDFT", [](R r) { return Index(r.f.ComboBox22, 2) || Index(r.f.ComboBox24, 2); }, nullptr},
-        {7, "$MD", [](R r) { return Index(r.f.ComboBox3, 3); }, nullptr},
-        {8, "$SYSTEM", Always, nullptr},
-        {9, "$STATPT", [](R r) { return r.v.RuntypText == "OPTIMIZE"; }, nullptr},
-        {10, "$GDDI", Always, nullptr},
-        {11, "$INTGRL",
-         [](R r) { return r.v.MemWordsPerCore >= 20 && !r.f.CheckBox21.Checked && Index(r.f.ComboBox34, 0); },
-         nullptr},
-        {12, "$SCF", Always, nullptr},
-        {13, "$FORCE", [](R r) { return Index(r.f.ComboBox3, 4); }, nullptr},
+         [](R r) { return Index(r.f.ComboBox21, 1) && r.f.CheckBox19.Checked && Index(r.f.ComboBox4, 0); },
+         ComposeRiMp2},
+        {4, "$MP2 (SCS)", [](R r) { return Index(r.f.ComboBox21, 2); }, ComposeScsMp2},
+        {5, "$CIS", [](R r) { return Index(r.f.ComboBox22, 1) || Index(r.f.ComboBox24, 1); }, ComposeCis},
+        {6, "$TDDFT", [](R r) { return Index(r.f.ComboBox22, 2) || Index(r.f.ComboBox24, 2); }, ComposeTddft},
+        {7, "$MD", [](R r) { return Index(r.f.ComboBox3, 3); }, ComposeMd},
+        {8, "$SYSTEM", Always, ComposeSystem},
+        {9, "$STATPT", [](R r) { return r.v.RuntypText == "OPTIMIZE"; }, ComposeStatpt},
+        {10, "$GDDI", Always, ComposeGddi},
+        {11, "$INTGRL", ConventionalScf, ComposeIntgrl},
+        {12, "$SCF", Always, ComposeScf},
+        {13, "$FORCE", [](R r) { return Index(r.f.ComboBox3, 4); }, ComposeForce},
         {14, "$BASIS",
          [](R r) {
              return (Index(r.f.ComboBox28, 0) && (CorrelationCc(r.f) || r.f.ComboBox34.ItemIndex >= 1)) ||
                     (Index(r.f.ComboBox28, 3) && CorrelationCc(r.f));
          },
-         nullptr},
-        {15, "$GUESS", [](R r) { return Index(r.f.ComboBox4, 2) || Index(r.f.ComboBox13, 2); }, nullptr},
-        {16, "resource comment", Always, nullptr},
-        {17, "$OPTFMO", [](R r) { return r.v.RuntypText == "OPTFMO"; }, nullptr},
-        {18, "$DFT",
-         [](R r) {
-             const bool grimme = r.f.ComboBox18.ItemIndex >= 1 && r.f.ComboBox18.ItemIndex <= 3;
-             return Functional(r.f.ComboBox15) || Functional(r.f.ComboBox16) || grimme;
-         },
-         nullptr},
-        {19, "$PCM $PCMCAV $TESCAV", [](R r) { return r.f.CheckBox8.Checked; }, nullptr},
-        {20, "$PCMITR", [](R r) { return !r.f.CheckBox9.Checked; }, nullptr},
-        {21, "$FMOEFP", [](R r) { return r.f.CheckBox18.Enabled; }, nullptr},
-        {22, "$BASIS (HF-3c)", [](R r) { return Index(r.f.ComboBox5, 9); }, nullptr},
-        {23, "$FMOPRP", Always, nullptr},
-        {24, "$GRID", [](R r) { return !Index(r.f.ComboBox41, 0); }, nullptr},
-        {25, "$FMO", Always, nullptr},
+         ComposeBasis},
+        {15, "$GUESS", [](R r) { return Index(r.f.ComboBox4, 2) || Index(r.f.ComboBox13, 2); }, ComposeGuess},
+        {16, "resource comment", Always, ComposeResourceComment},
+        {17, "$OPTFMO", [](R r) { return r.v.RuntypText == "OPTFMO"; }, ComposeOptfmo},
+        {18, "$DFT", WantsDft, ComposeDft},
+        {19, "$PCM $PCMCAV $TESCAV", [](R r) { return r.f.CheckBox8.Checked; }, ComposePcm},
+        {20, "$PCMITR", [](R r) { return !r.f.CheckBox9.Checked; }, ComposePcmitr},
+        {21, "$FMOEFP", [](R r) { return r.f.CheckBox18.Enabled; }, ComposeFmoefp},
+        {22, "$BASIS (HF-3c)", [](R r) { return Index(r.f.ComboBox5, 9); }, ComposeHf3cBasis},
+        {23, "$FMOPRP", Always, ComposeFmoprp},
+        {24, "$GRID", [](R r) { return !Index(r.f.ComboBox41, 0); }, ComposeGrid},
+        {25, "$FMO", Always, ComposeFmoGroup},
         {26, "$FMOLMO",
          [](R r) {
              return r.f.RadioGroup5.ItemIndex == 0 && (!Index(r.f.ComboBox34, 0) || Index(r.f.ComboBox5, 9));
          },
-         nullptr},
+         ComposeHybridOrbitalGroup},
         {26, "$FMOHYB",
          [](R r) {
              return r.f.RadioGroup5.ItemIndex == 0 && Index(r.f.ComboBox34, 0) && !Index(r.f.ComboBox5, 9);
          },
-         nullptr},
+         ComposeHybridOrbitalGroup},
         // With AFO the charges of the fractioned bonds (AFOCharge, one per
         // FMOBND_List entry) are found here; no line is written.
-        {26, "AFO charges", [](R r) { return r.f.RadioGroup5.ItemIndex == 1; }, nullptr},
-        {27, "$FMOBND", [](R r) { return r.s.Fmo.NumFrag >= 2; }, nullptr},
+        {26, "AFO charges", [](R r) { return r.f.RadioGroup5.ItemIndex == 1; }, ComposeAfoCharges},
+        {27, "$FMOBND", [](R r) { return r.s.Fmo.NumFrag >= 2; }, ComposeFmoBndGroup},
         {28, "$DATA", Always, nullptr},
         {29, "$ECP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 2); }, nullptr},
         {29, "$MCP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 3); }, nullptr},
@@ -239,6 +235,10 @@ void MakeFmoInput(FmoPanelForm& f) {
     std::string why;
     const std::optional<FmoResources> resources = ReadFmoResources(f, why);
     if (why.empty()) why = MemberOutsideModel(s);
+    if (why.empty()) why = FmoBondOutsideModel(s);
+    // FMO/FDD names the active fragments' atoms; without any the deck is invalid.
+    if (why.empty() && f.CheckBox20.Checked && fmo.FMO_ActiveFragList.empty())
+        why = "WARNING: No Active Fragment is defined.";
     if (!resources || !why.empty()) {
         s.prompt().Message(why);
         return;
@@ -269,10 +269,16 @@ void MakeFmoInput(FmoPanelForm& f) {
     // 10.-12.
     run.DeckLines.push_back("!*** FMO " + s.Set.FMOVersion + " (Gamess) INPUT generated by " + ProgramTitle + " ***");
     StringList notBuilt;
-    for (const FmoGroupRow& row : FmoGroupRows55()) {
-        if (!row.When(run)) continue;
-        if (row.Compose) row.Compose(run);
-        else notBuilt.push_back(row.Name);
+    try {
+        for (const FmoGroupRow& row : FmoGroupRows55()) {
+            if (!row.When(run)) continue;
+            if (row.Compose) row.Compose(run);
+            else notBuilt.push_back(row.Name);
+        }
+    } catch (const std::exception& e) {
+        // A number a group needs did not convert: no deck.
+        s.prompt().Message(e.what());
+        return;
     }
     run.DeckLines.push_back("       ");
     if (!notBuilt.empty())
@@ -284,16 +290,24 @@ void MakeFmoInput(FmoPanelForm& f) {
         return;
     }
 
-    // 14. Fractioned bonds whose BDA has no built-in hybrid orbitals.
+    // 14. Fractioned bonds whose BDA has no built-in hybrid orbitals, and
+    // hybrid sets the deck names but could not give: one message a run.
+    bool askForOrbitals = false;
     if (f.RadioGroup5.ItemIndex == 0)
         for (const std::string& mark : s.Mol.FragMarkB)
             if (!mark.empty() && mark != "C" && mark != "S") {
                 s.log.Add("### Unsupported FMO BND : " + mark);
-                s.prompt().Message(
-                    "Please provide hybridized molecular orbitals\r\nfor the covalent bonds, you fractioned.\r\n  "
-                    "\r\nFor details, see the FMO input file created.");
+                askForOrbitals = true;
                 break;
             }
+    for (const std::string& set : run.Frag.MissingHybridSets) {
+        s.log.Add("### Hybrid orbital set not built in : " + set);
+        askForOrbitals = true;
+    }
+    if (askForOrbitals)
+        s.prompt().Message(
+            "Please provide hybridized molecular orbitals\r\nfor the covalent bonds, you fractioned.\r\n  "
+            "\r\nFor details, see the FMO input file created.");
     // 15.
     s.log.Add("Make FMO Input : Done");
 }

@@ -51,12 +51,21 @@ int64_t NinticWordsFor(int64_t memWordsPerCore);
 int GroupCountFor(int nodes, double bound);
 FmoRunValues DeriveFmoValues(const FmoPanelForm& f, const Session& s, const FmoResources& r);
 
+// Values fixed by the $FMO and hybrid orbital groups for the later groups.
+struct FmoFragmentValues {
+    bool SulfurBDA = false, ThirdRowBDA = false;
+    std::string AFOScaleText;
+    std::string HybName1, BasisCode1, HybName2, BasisCode2, APHybName;
+    StringList MissingHybridSets;  // sets the deck needs but the catalogue cannot give
+};
+
 // What the group composers work on in one run.
 struct FmoDeckRun {
     Session& s;
     FmoPanelForm& f;
     FmoRunValues v;
     StringList DeckLines;
+    FmoFragmentValues Frag{};
 };
 // One row of the deck's group table: the groups in deck order, each written
 // when its condition holds by its composer (null: not built yet).

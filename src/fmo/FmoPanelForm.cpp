@@ -5,6 +5,7 @@
 #include "common/FileText.h"
 #include "fmo/AtomLists.h"
 #include "fmo/EfpWater.h"
+#include "fmo/FmoOptionRules.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -48,6 +49,9 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     CheckBox7.Checked = profile.DetachChecked;
     Named(CheckBox4, "CheckBox4", "1-Letter Code for Amino Acid");
     Named(CheckBox5, "CheckBox5", "Break S-S");
+    Named(CheckBox25, "CheckBox25", "Conventional Nucleotide");
+    CheckBox25.Hint = "No : C5'--O5' ; Yes: C3'--O3'";
+    Named(CheckBox6, "CheckBox6", profile.BaseBreakCaption);
     Named(Edit3, "Edit3", "BDA", false);
     Edit3.Hint = "Bond Detached Atom";
     Named(Edit4, "Edit4", "BAA", false);
@@ -112,7 +116,7 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
         if (size_t(a) > m.AtomElement.size() || m.AtomElement[size_t(a - 1)] != "H") heavy.push_back(IntToStr(a));
     ComboBox19.SetItems(std::move(heavy));
     ComboBox19.Select(0);
-    MXATMAccepted = true;
+    StdOptimizerAccepted = true;
     StringList dftb;
     switch (profile.Dftb) {
         case DftbChoice::ThreeSets: dftb = {"None", "3OB-3-1", "MATSCI03", "OB2W0PT3"}; break;
@@ -146,6 +150,8 @@ std::vector<ControlEntry> FmoPanelForm::LeftControls() {
         {&CheckBox7, K::CheckBox, "  Automatic Definition  "},
         {&CheckBox4, K::CheckBox, "  Automatic Definition  "},
         {&CheckBox5, K::CheckBox, "  Automatic Definition  "},
+        {&CheckBox25, K::CheckBox, "  Automatic Definition  "},
+        {&CheckBox6, K::CheckBox, "  Automatic Definition  "},
         {&Edit3, K::Edit, "  Manual Definition  "},
         {&Edit4, K::Edit, "  Manual Definition  "},
         {&RadioGroup4, K::RadioGroup, "  Manual Definition  "},
@@ -174,6 +180,8 @@ std::vector<ControlEntry> FmoPanelForm::LeftControls() {
         {&Button2, K::Button, ""},
     };
     if (!Profile.Options) std::erase_if(c, [&](const ControlEntry& e) { return e.Control == &RadioGroup6; });
+    if (!Profile.ConventionalNucleotide)
+        std::erase_if(c, [&](const ControlEntry& e) { return e.Control == &CheckBox25; });
     return c;
 }
 
@@ -283,7 +291,7 @@ void FmoPanelForm::InitStep() {
         f.preFMO_ActiveFrag.clear();
         f.preFMO_ActiveAtom.clear();
     }
-    f.FMOPreDefLoaded = false;
+    f.FMOHighLayerUsed = false;
     Paired1.clear();
     Paired2.clear();
     Button7.Enabled = true;
@@ -405,16 +413,30 @@ void FmoPanelForm::UserEdit(EditCtl& edit, std::string text) {
     edit.Text = std::move(text);
 }
 
+void FmoPanelForm::RadioGroupClicked(RadioGroupCtl& group) {
+    if (&group == &RadioGroup2) RadioGroup2Click();
+    else if (&group == &RadioGroup4) RadioGroup4Click();
+    else RunOptionRule(*this, group);
+}
+
 void FmoPanelForm::UserClick(RadioGroupCtl& group, int index) {
     group.ItemIndex = index;
-    if (&group == &RadioGroup2) RadioGroup2Click();
-    if (&group == &RadioGroup4) RadioGroup4Click();
+    RadioGroupClicked(group);
+}
+
+void FmoPanelForm::SetItemIndex(RadioGroupCtl& group, int index) {
+    if (index < -1 || index >= int(group.Items.size()) || group.ItemIndex == index) return;
+    group.ItemIndex = index;
+    RadioGroupClicked(group);
 }
 
 void FmoPanelForm::Clicked(CheckBoxCtl& box) {
     if (&box == &CheckBox1) CheckBox1Click();
-    if (&box == &CheckBox10) CheckBox10Click();
+    else if (&box == &CheckBox10) CheckBox10Click();
+    else RunOptionRule(*this, box);
 }
+
+void FmoPanelForm::Changed(ComboBoxCtl& box) { RunOptionRule(*this, box); }
 
 void FmoPanelForm::RunAction(PanelAction action, const ButtonCtl& button) {
     if (action) action(*this);

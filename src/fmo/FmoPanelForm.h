@@ -43,6 +43,8 @@ public:
     CheckBoxCtl CheckBox16, CheckBox7;   // "Combine GLY to the neighbor", "Detach at N-Terminus "
     CheckBoxCtl CheckBox4;               // "1-Letter Code for Amino Acid": fragment names A12 instead of Ala-12
     CheckBoxCtl CheckBox5;               // "Break S-S": the peptide finder cuts disulfides too
+    CheckBoxCtl CheckBox25;              // "Conventional Nucleotide": C3'-O3' in place of C5'-O5'
+    CheckBoxCtl CheckBox6;               // "Break Nucleobase": the nucleotide finder cuts C1'-N too
     EditCtl Edit3, Edit4;                // BDA, BAA of "  Manual Definition  " (text: PickConsumers)
     ButtonCtl Button10, Button11, Button15;  // "Define", "Undefine", "Exchange"
     RadioGroupCtl RadioGroup4;           // " by clicking ": "Atoms", "Bond"
@@ -75,7 +77,6 @@ public:
     int FragCount = 0;
     bool InvalidFPFound = false;
     bool ExpertMode = false;
-    bool MXATMAccepted = false;
     bool BetaBranched = false;
     bool NoBondFractioning = false;
     bool FMOResSeqLoaded = false, NameFromResSeq = false;
@@ -136,6 +137,10 @@ public:
     std::string& Bda();
     std::string& Baa();
 
+    // A radio group's selection set from code: a change runs the group's
+    // rule, as a user's click does (a check box's is SetChecked).
+    void SetItemIndex(RadioGroupCtl& group, int index);
+
     // FormEvents: what the window hands in.
     void UserEdit(EditCtl& edit, std::string text) override;
     void UserEdit(MemoCtl&, StringList) override {}
@@ -145,7 +150,7 @@ public:
 
 protected:
     void Clicked(CheckBoxCtl& box) override;
-    void Changed(ComboBoxCtl&) override {}
+    void Changed(ComboBoxCtl& box) override;
 
 private:
     // A button whose work a later step does: its action, or one worksheet line.
@@ -154,6 +159,9 @@ private:
     void SaveDump(const std::string& name, const StringList& lines);
     // The chosen atom of ComboBox19; 0 when none is chosen.
     int ChosenAtom() const;
+    // The frame's rule of a radio group (fragment size, click mode), then
+    // the group's option rule.
+    void RadioGroupClicked(RadioGroupCtl& group);
 
     Session& s_;
     // The fractioning-point flags and pseudo-pair positions of the member

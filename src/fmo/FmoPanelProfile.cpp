@@ -8,6 +8,7 @@
 #include "fmo/ManualPoints.h"
 #include "fmo/FmoInputOptions.h"
 #include "fmo/FmoInputWriter.h"
+#include "fmo/FmoOptionRules.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -64,10 +65,27 @@ std::vector<PanelProfile> MakeProfiles() {
         AddFmoFileActions(row.Actions);
         // The automatic finders are one handler each for every panel.
         row.Actions.Peptide = PeptideButton4Click;
+        row.Actions.Nucleotide = NucleotideButton1Click;
+        row.Actions.Saccharide = SaccharideButton13Click;
+        row.Actions.Skip = SkipButton14Click;
     }
+    rows[0].ConventionalNucleotide = true;
+    rows[3].BaseBreakCaption = "Break Base";
+    rows[3].NucleotideEmptiesUnsupported = true;
     // The 5.5 panel's input options and its input writer.
     rows[0].Options = FmoOptionRows55;
     rows[0].Actions.MakeInput = MakeFmoInput;
+    // The 5.4 and 5.3 panels: their own option tables, the same rules with
+    // their own steps.
+    rows[1].Options = FmoOptionRows54;
+    rows[2].Options = FmoOptionRows53;
+    for (PanelProfile* row : {&rows[0], &rows[1], &rows[2]}) row->Rules = FmoOptionRules5x;
+    for (PanelProfile* row : {&rows[1], &rows[2]}) {
+        row->Steps.ScreeningByRunType = false;
+        row->Steps.ExactGradientForMotion = false;
+        row->Steps.ThreeBodyClearsPieda = true;
+    }
+    rows[2].Steps.DispersionRefillSelectsNone = false;
     return rows;
 }
 

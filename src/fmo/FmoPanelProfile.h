@@ -47,6 +47,26 @@ using OptionTable = const std::vector<OptionRow>& (*)();
 
 enum class DftbChoice { None, ThreeSets, TwoSets, FromSettings };
 
+// The option rules, one per control by name (fmo/FmoOptionRules.h).
+struct OptionRule;
+using OptionRuleTable = const std::vector<OptionRule>& (*)();
+
+// The steps of the option rules that differ between the versions beyond the
+// controls a panel lacks.
+struct RuleSteps {
+    // RUNTYP sets the screening list by run type ("Partial" for ENERGY and
+    // GRADIENT, else "Local"); otherwise the list is enabled for ENERGY only
+    // and always set to "Local".
+    bool ScreeningByRunType = true;
+    // RUNTYP OPTIMIZE and MD (and FMOHESS with the first DFTB set) ask for
+    // the "Exact" gradient.
+    bool ExactGradientForMotion = true;
+    // "n-Body Expansion" "3" clears and disables PIEDA.
+    bool ThreeBodyClearsPieda = false;
+    // The refilled "Dispersion + CP" selects "None"; otherwise no item.
+    bool DispersionRefillSelectsNone = true;
+};
+
 struct PanelProfile {
     const char* Version;   // "5.5", the key of the pick boxes (PickConsumers.FmoPanel)
     const char* FormName;  // "Form156": the window's name and its WinPos.ini section
@@ -95,7 +115,15 @@ struct PanelProfile {
     // The first line of a saved fragment definition file (the title follows).
     const char* DefHeader = "FMO fragment definition file for FMO 5.2 or later created by ";
     OptionTable Options = nullptr;
+    OptionRuleTable Rules = nullptr;
+    RuleSteps Steps = {};
     ContiguousStep Contiguous = ContiguousStep::EachRun;
+    // The nucleotide finder: "Conventional Nucleotide" (CheckBox25) shown
+    // and read, the caption of CheckBox6, and whether a run empties the
+    // unsupported-BDA list.
+    bool ConventionalNucleotide = false;
+    const char* BaseBreakCaption = "Break Nucleobase";
+    bool NucleotideEmptiesUnsupported = false;
 };
 
 // The rows of the table: 5.5, 5.4, 5.3, 4.1.

@@ -60,7 +60,11 @@ struct FmoState {
     // active atom for preFMO_ActiveAtom); used when their count matches.
     std::vector<int> preFMO_Charge, preFMO_FragLayer, preFMO_ActiveFrag, preFMO_ActiveAtom;
     std::vector<std::string> preFMO_FragName;
-    bool FMOPreDefLoaded = false;  // a fragment of the definition is in layer 2
+    // The two-layer switch: a fragment lies in layer 2 (set by a definition
+    // file with a layer-2 fragment and by the local structure definer's layer
+    // edits through FmoLayersEdited, cleared by the panel's reset). The
+    // option rules and the input writers read it.
+    bool FMOHighLayerUsed = false;
 
     // What the peptide finder recognised: alpha carbons, amide nitrogens, residues.
     std::vector<std::string> AlphaC, AmideN, ResidueList;

@@ -26,20 +26,6 @@ int32_t I32(const std::string& b, size_t o) {
                    uint32_t(uint8_t(b[o + 3])) << 24);
 }
 
-// Which pair of the analysis data a term charts.
-const PairMatrix<double>& TermMatrix(const FmoAnalysisData& d, int t) {
-    switch (t) {
-        case kTot: return d.PairTot;
-        case kEes: return d.PairEes;
-        case kEex: return d.PairEex;
-        case kEctmix: return d.PairEctmix;
-        case kEdisp: return d.PairEdisp;
-        case kQij: return d.PairQ;
-        case kGsol: return d.PairGsol;
-        default: return d.PIEDAHasEbs ? d.PairEbs : d.PairErc;
-    }
-}
-
 double Abs(double v) { return v < 0 ? -v : v; }
 
 // Floor of a quotient as a scroll-bar position: a maximum of 0 (an infinite

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vx {
 
@@ -10,13 +11,10 @@ namespace {
 constexpr double kEdge = 1.0005;  // just past the edge of the view
 
 // Whether a ball lies wholly beyond side plane k (0 to 3) of the view.
-bool BeyondSidePlane(const Mat4& p, int k, const std::array<double, 3>& c, double r) {
-    const int row = k / 2;
-    const double sign = k % 2 ? -1.0 : 1.0;
-    double n[4];
-    for (int j = 0; j < 4; ++j) n[j] = p(3, j) + sign * p(row, j);
+bool BeyondSidePlane(const QuadProjection& p, int k, const std::array<double, 3>& c, double r) {
+    const auto& n = p.Side[size_t(k)];
     const double d = n[0] * c[0] + n[1] * c[1] + n[2] * c[2] + n[3];
-    return d < -r * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    return d < -r * p.SideLength[size_t(k)];
 }
 
 // The projected extent of a sphere: centre and half sizes in device
@@ -34,7 +32,8 @@ struct Extent {
 
 bool Orthographic(const Mat4& p) { return p(3, 3) != 0; }
 
-Extent SphereExtent(const Mat4& p, const std::array<double, 3>& c, double r) {
+Extent SphereExtent(const QuadProjection& q, const std::array<double, 3>& c, double r) {
+    const Mat4& p = q.P;
     Extent e;
     r = std::fabs(r);
     if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2]) || !std::isfinite(r)) {
@@ -42,7 +41,7 @@ Extent SphereExtent(const Mat4& p, const std::array<double, 3>& c, double r) {
         return e;
     }
     for (int k = 0; k < 4; ++k)
-        if (BeyondSidePlane(p, k, c, r)) e.beside |= 1 << k;
+        if (BeyondSidePlane(q, k, c, r)) e.beside |= 1 << k;
     if (Orthographic(p)) {
         // Depth range of the box: z_ndc = p22 z + p23 within [-1, 1].
         const double z0 = p(2, 2) * (c[2] - r) + p(2, 3), z1 = p(2, 2) * (c[2] + r) + p(2, 3);
@@ -91,7 +90,26 @@ bool OutsideView(const ScreenQuad& q) {
 
 }  // namespace
 
+QuadProjection::QuadProjection(const Mat4& p) : P(p) {
+    for (int k = 0; k < 4; ++k) {
+        const int row = k / 2;
+        const double sign = k % 2 ? -1.0 : 1.0;
+        auto& n = Side[size_t(k)];
+        for (int j = 0; j < 4; ++j) n[size_t(j)] = p(3, j) + sign * p(row, j);
+        SideLength[size_t(k)] = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    }
+}
+
 bool SphereQuad(const Mat4& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad) {
+    return SphereQuad(QuadProjection(projection), c, r, quad);
+}
+
+bool CylinderQuad(const Mat4& projection, const std::array<double, 3>& a, const std::array<double, 3>& b, double r,
+                  ScreenQuad& quad) {
+    return CylinderQuad(QuadProjection(projection), a, b, r, quad);
+}
+
+bool SphereQuad(const QuadProjection& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad) {
     const Extent e = SphereExtent(projection, c, r);
     if (e.Hidden()) return false;
     if (e.whole) {
@@ -106,8 +124,8 @@ bool SphereQuad(const Mat4& projection, const std::array<double, 3>& c, double r
     return x0 < x1 && y0 < y1;
 }
 
-bool CylinderQuad(const Mat4& projection, const std::array<double, 3>& a, const std::array<double, 3>& b, double r,
-                  ScreenQuad& quad) {
+bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>& a, const std::array<double, 3>& b,
+                  double r, ScreenQuad& quad) {
     const Extent ea = SphereExtent(projection, a, r), eb = SphereExtent(projection, b, r);
     // Both end spheres beyond the same depth limit or side plane: so is all
     // between them.
@@ -133,6 +151,117 @@ bool CylinderQuad(const Mat4& projection, const std::array<double, 3>& a, const 
     quad = {float(ax - e * nx), float(ay - e * ny), float(bx - e * nx), float(by - e * ny),
             float(bx + e * nx), float(by + e * ny), float(ax + e * nx), float(ay + e * ny)};
     return !OutsideView(quad);
+}
+
+namespace {
+
+
+// The window mapping of the grid, a cell per pixel: device coordinates to
+// pixels from the viewport's corner.
+struct GridMap {
+    double sx, sy;  // pixels per device unit
+    int w, h;       // pixels
+    double X(double ndc) const { return (ndc + 1) * sx; }
+    double Y(double ndc) const { return (ndc + 1) * sy; }
+};
+
+// Whether the projection maps eye x and y each by themselves and depth along
+// -z, as glFrustum, gluPerspective and glOrtho do; `perspective` tells which.
+bool PlainProjection(const Mat4& p, bool& perspective) {
+    if (p(0, 1) != 0 || p(1, 0) != 0 || p(2, 0) != 0 || p(2, 1) != 0 || p(3, 0) != 0 || p(3, 1) != 0) return false;
+    if (p(3, 2) == -1 && p(3, 3) == 0) perspective = true;
+    else if (p(3, 2) == 0 && p(3, 3) == 1) perspective = false;
+    else return false;
+    return p(2, 2) != 0 && std::isfinite(p(2, 2)) && std::isfinite(p(2, 3));
+}
+
+// The pixels touched by the bounding box of a quad, clipped to the grid;
+// false when none is.
+bool QuadCells(const GridMap& g, const float* vertices, int stride, int& i0, int& i1, int& j0, int& j1) {
+    double x0 = vertices[0], x1 = x0, y0 = vertices[1], y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, double(vertices[k * stride]));
+        x1 = std::max(x1, double(vertices[k * stride]));
+        y0 = std::min(y0, double(vertices[k * stride + 1]));
+        y1 = std::max(y1, double(vertices[k * stride + 1]));
+    }
+    i0 = std::max(0, int(std::floor(g.X(x0))));
+    i1 = std::min(g.w - 1, int(std::floor(g.X(x1))));
+    j0 = std::max(0, int(std::floor(g.Y(y0))));
+    j1 = std::min(g.h - 1, int(std::floor(g.Y(y1))));
+    return i0 <= i1 && j0 <= j1 && std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+}
+
+// Whether every pixel of the range holds a depth nearer than `nearest`, by a
+// margin that no rounding of depths reaches.
+bool Covered(const std::vector<float>& grid, const GridMap& g, int i0, int i1, int j0, int j1, double nearest) {
+    nearest -= 1e-5 * (std::fabs(nearest) + 1);
+    for (int j = j0; j <= j1; ++j) {
+        const float* row = grid.data() + size_t(j) * size_t(g.w);
+        for (int i = i0; i <= i1; ++i)
+            if (!(row[i] < nearest)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, const std::vector<float>& sphereVertices,
+                         const std::vector<float>& cylinderVertices, std::vector<uint8_t>& sphereHidden,
+                         std::vector<uint8_t>& cylinderHidden, std::vector<float>& grid) {
+    const size_t spheres = sphereVertices.size() / (4 * kSphereVertexFloats);
+    const size_t cylinders = cylinderVertices.size() / (4 * kCylinderVertexFloats);
+    sphereHidden.assign(spheres, 0);
+    cylinderHidden.assign(cylinders, 0);
+    bool perspective = false;
+    if (spheres == 0 || viewport[2] <= 0 || viewport[3] <= 0 || !PlainProjection(p, perspective)) return;
+    const GridMap g{viewport[2] / 2.0, viewport[3] / 2.0, viewport[2], viewport[3]};
+    // The depth range as distances along -z.
+    const double nearD = perspective ? p(2, 3) / (p(2, 2) - 1) : (1 + p(2, 3)) / p(2, 2);
+    const double farD = perspective ? p(2, 3) / (p(2, 2) + 1) : (p(2, 3) - 1) / p(2, 2);
+    grid.assign(size_t(g.w) * size_t(g.h), std::numeric_limits<float>::infinity());
+
+    // The occluders: spheres wholly inside the depth range.
+    const double inset = std::sqrt(0.5);
+    for (size_t k = 0; k < spheres; ++k) {
+        const float* v = sphereVertices.data() + k * 4 * kSphereVertexFloats;
+        const double cx = v[2], cy = v[3], cz = v[4], r = v[5], d = -cz;
+        if (!(d - r > nearD && d + r < farD) || !(r > 0)) continue;
+        const double a = r * inset;
+        const double w = perspective ? d : 1.0;
+        const double xa = (p(0, 0) * (cx - a) + p(0, 2) * cz + p(0, 3)) / w;
+        const double xb = (p(0, 0) * (cx + a) + p(0, 2) * cz + p(0, 3)) / w;
+        const double ya = (p(1, 1) * (cy - a) + p(1, 2) * cz + p(1, 3)) / w;
+        const double yb = (p(1, 1) * (cy + a) + p(1, 2) * cz + p(1, 3)) / w;
+        // The pixels whose centres the square's image holds.
+        const int i0 = std::max(0, int(std::ceil(g.X(std::min(xa, xb)) - 0.5)));
+        const int i1 = std::min(g.w - 1, int(std::floor(g.X(std::max(xa, xb)) - 0.5)));
+        const int j0 = std::max(0, int(std::ceil(g.Y(std::min(ya, yb)) - 0.5)));
+        const int j1 = std::min(g.h - 1, int(std::floor(g.Y(std::max(ya, yb)) - 0.5)));
+        float depth = float(d);
+        if (depth < d) depth = std::nextafter(depth, std::numeric_limits<float>::infinity());
+        for (int j = j0; j <= j1; ++j) {
+            float* row = grid.data() + size_t(j) * size_t(g.w);
+            for (int i = i0; i <= i1; ++i) row[i] = std::min(row[i], depth);
+        }
+    }
+    // The tests, against every occluder (none hides its own sphere, whose
+    // nearest point lies a radius before its centre). The float depths of
+    // the grid round by far less than the margin between a square and the
+    // surface in front of it.
+    int i0, i1, j0, j1;
+    for (size_t k = 0; k < spheres; ++k) {
+        const float* v = sphereVertices.data() + k * 4 * kSphereVertexFloats;
+        const double nearest = -double(v[4]) - double(v[5]);
+        if (QuadCells(g, v, kSphereVertexFloats, i0, i1, j0, j1) && Covered(grid, g, i0, i1, j0, j1, nearest))
+            sphereHidden[k] = 1;
+    }
+    for (size_t k = 0; k < cylinders; ++k) {
+        const float* v = cylinderVertices.data() + k * 4 * kCylinderVertexFloats;
+        const double nearest = std::min(-double(v[4]), -double(v[7])) - double(v[8]);
+        if (QuadCells(g, v, kCylinderVertexFloats, i0, i1, j0, j1) && Covered(grid, g, i0, i1, j0, j1, nearest))
+            cylinderHidden[k] = 1;
+    }
 }
 
 }  // namespace vx

@@ -5,6 +5,8 @@
 // coordinates (the eye at the origin looking down -Z) and in normalised
 // device coordinates of the projection.
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "render/SceneTransform.h"
 
@@ -13,16 +15,53 @@ namespace vx {
 // Four corners (x, y) in normalised device coordinates, counter-clockwise.
 using ScreenQuad = std::array<float, 8>;
 
+// A projection with what the quads of one frame share worked out once: its
+// four side planes (left, right, bottom, top) in eye coordinates, each with
+// the length of its normal.
+struct QuadProjection {
+    explicit QuadProjection(const Mat4& p);
+    Mat4 P;
+    std::array<std::array<double, 4>, 4> Side{};
+    std::array<double, 4> SideLength{};
+};
+
 // The quad of a sphere of radius r around eye point c: its projected
 // bounding rectangle, or the whole view when the sphere reaches the eye's
 // plane. False when nothing of it can show (wholly behind the near plane or
 // beside the view).
 bool SphereQuad(const Mat4& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad);
+bool SphereQuad(const QuadProjection& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad);
 
 // The quad of the cylinder of radius r from eye point a to eye point b,
 // capped at both ends: a rectangle along the projected axis that holds both
 // end spheres. False when nothing of it can show.
 bool CylinderQuad(const Mat4& projection, const std::array<double, 3>& a, const std::array<double, 3>& b, double r,
                   ScreenQuad& quad);
+bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>& a, const std::array<double, 3>& b,
+                  double r, ScreenQuad& quad);
+
+// The vertex layouts of the two shaders, four vertices per object: the
+// corner (x, y) in device coordinates; then a sphere's eye-space centre and
+// radius, or a cylinder's two eye-space ends and radius; then the colour.
+constexpr int kSphereVertexFloats = 2 + 3 + 1 + 4;
+constexpr int kCylinderVertexFloats = 2 + 3 + 3 + 1 + 4;
+
+// Marks the gathered opaque spheres and cylinders that no pixel of the frame
+// can show, because nearer spheres of the same set cover every pixel centre
+// of their quad (one sample per pixel, at its centre, as the shaders see
+// it). Each sphere stands in as an occluder by the square inscribed in its
+// cross section through the centre facing the eye, at the centre's depth:
+// the eye ray through any point of that square meets the sphere's surface
+// nearer still. The squares go into a grid over the viewport (x, y, width,
+// height in window pixels) that keeps, per pixel centre inside some square,
+// the nearest such depth; an object is hidden when every pixel its quad
+// touches holds a depth nearer than the object's own nearest point. Drawing
+// the others alone with the depth test gives the same picture. Marks nothing
+// when the projection is not a plain perspective or orthographic one. `grid`
+// is scratch kept between frames.
+void MarkHiddenImpostors(const Mat4& projection, const std::array<int, 4>& viewport,
+                         const std::vector<float>& sphereVertices, const std::vector<float>& cylinderVertices,
+                         std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
+                         std::vector<float>& grid);
 
 }  // namespace vx

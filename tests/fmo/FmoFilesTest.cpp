@@ -219,7 +219,7 @@ TEST(DefFile, PanelSaveAndLoad) {
     EXPECT_EQ(st.preFMO_FragName, (StringList{"MET1", "ALA2", "ASP3"}));
     EXPECT_EQ(st.preFMO_FragLayer, (std::vector<int>{1, 2, 1}));
     EXPECT_EQ(st.preFMO_ActiveAtom, ex.FMO_ActiveAtom);
-    EXPECT_TRUE(st.FMOPreDefLoaded);
+    EXPECT_TRUE(st.FMOHighLayerUsed);
     EXPECT_TRUE(f->ComboBox13.Enabled && f->ComboBox24.Enabled && !f->CheckBox2.Checked);
     EXPECT_TRUE(f->Button3.Enabled);
     // A second load of the same file appends the pairs again; the BDA is listed once.
@@ -237,7 +237,7 @@ TEST(DefFile, PanelSaveAndLoad) {
     const StringList& shown = p.s.scripted().messages;
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Warning : Invalid format was found. Please check the loaded file."),
               shown.end());
-    EXPECT_TRUE(f->Paired1.empty() && st.preFMO_Charge.empty() && !st.FMOPreDefLoaded);
+    EXPECT_TRUE(f->Paired1.empty() && st.preFMO_Charge.empty() && !st.FMOHighLayerUsed);
     // Cancelled.
     f->Click(f->Button5);
     EXPECT_EQ(p.s.scripted().messages.back(), "Warning: Specify Fragment Definition File.");

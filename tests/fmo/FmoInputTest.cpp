@@ -406,7 +406,7 @@ TEST(FmoInputWriter, WritesTheFrameWithLfEnds) {
     const auto& log = w.s.log.Lines();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.back(), "Make FMO Input : Done");
-    EXPECT_TRUE(log[log.size() - 2].starts_with("Make FMO Input : not built yet, left out of the deck: $CONTRL, "));
+    EXPECT_TRUE(log[log.size() - 2].starts_with("Make FMO Input : not built yet, left out of the deck: $DATA, "));
     EXPECT_TRUE(w.s.log.Contains("Checking Interatomic Distances..."));
 }
 
@@ -606,7 +606,7 @@ TEST(FmoInputWriter, GroupsChosenForTheDeck) {
     m.f->UserSelect(m.f->ComboBox21, 1);
     m.f->CheckBox19.Checked = true;
     m.f->UserSelect(m.f->ComboBox5, 7);
-    m.f->UserSelect(m.f->ComboBox15, 1);
+    m.f->ComboBox15.Select(1);  // B3LYP beside MP2: set from code, past the rules
     m.f->CheckBox8.Checked = true;
     m.f->CheckBox9.Checked = false;
     m.f->UserSelect(m.f->ComboBox41, 1);

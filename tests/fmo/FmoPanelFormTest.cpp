@@ -40,7 +40,7 @@ TEST(FmoPanel, CreationResetAndClose) {
               (std::vector<bool>{true, true, false, false, false, false, false, false, false, false, false}));
 
     p.s.Fmo.preFMO_Charge = {1};
-    p.s.Fmo.FMOPreDefLoaded = true;
+    p.s.Fmo.FMOHighLayerUsed = true;
     f->Paired1 = {"2"};
     f->Label31.Caption = "x.rsq";
     const int paints = p.s.RepaintCount;
@@ -53,12 +53,13 @@ TEST(FmoPanel, CreationResetAndClose) {
                                  true, false}));
     EXPECT_TRUE(p.s.PickConsumers.EchoPickToFMOPanel);
     EXPECT_TRUE(p.s.Scene.ShowFractioningPointBox && p.s.Scene.ShowLocalBox);
-    EXPECT_TRUE(p.s.Fmo.preFMO_Charge.empty() && !p.s.Fmo.FMOPreDefLoaded && f->Paired1.empty());
+    EXPECT_TRUE(p.s.Fmo.preFMO_Charge.empty() && !p.s.Fmo.FMOHighLayerUsed && f->Paired1.empty());
     EXPECT_EQ(f->Label31.Caption, "none");
 
-    // A later step's button says it is not there yet.
+    // "Nucleotide" finds no linkage in ethanol and succeeds with none.
     f->Click(f->Button1);
-    EXPECT_EQ(p.s.log.Lines().back(), "\"Nucleotide\" of the FMO 5.5 (Gamess)  Control Panel  is not built yet.");
+    EXPECT_TRUE(p.s.log.Contains("*** 0 Fractioning Point : Found"));
+    EXPECT_EQ(p.s.log.Lines().back(), ": Done");
     // A clicked bond reaches the panel's "Define" while it is open.
     ASSERT_TRUE(p.s.PickConsumers.ManualDefineFP.count("5.5"));
     p.s.PickConsumers.ManualDefineFP["5.5"](p.s);

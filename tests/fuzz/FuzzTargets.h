@@ -635,7 +635,7 @@ inline std::string DefProblem(vx::Session& s, const vx::FmoPanelForm& f, const v
     if (std::find(shown.begin(), shown.end(), "Warning : Invalid format was found. Please check the loaded file.") !=
             shown.end() &&
         (!f.Paired1.empty() || !s.Fmo.preFMO_Charge.empty() || !s.Fmo.preFMO_FragName.empty() ||
-         !s.Fmo.preFMO_FragLayer.empty() || s.Fmo.FMOPreDefLoaded))
+         !s.Fmo.preFMO_FragLayer.empty() || s.Fmo.FMOHighLayerUsed))
         return "a refused definition file left some of itself";
     return "";
 }

@@ -184,3 +184,127 @@ TEST(ImpostorQuads, CylinderQuadHoldsEveryVisiblePoint) {
         EXPECT_GT(seen, 0) << c.what;
     }
 }
+
+namespace {
+
+// The eye-ray distance (along -z) of the surface of sphere (c, r) that the
+// sphere shader shows on the ray towards eye point p, or infinity: the
+// entry point, or the exit point where the near plane cuts the entry.
+double ShownDepth(bool ortho, double nearD, const P3& p, const P3& c, double r) {
+    P3 o{0, 0, 0}, d = p;
+    if (ortho) {
+        o = {p[0], p[1], 0};
+        d = {0, 0, -1};
+    }
+    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (double& v : d) v /= len;
+    const P3 oc{o[0] - c[0], o[1] - c[1], o[2] - c[2]};
+    const double b = oc[0] * d[0] + oc[1] * d[1] + oc[2] * d[2];
+    const double h = b * b - (oc[0] * oc[0] + oc[1] * oc[1] + oc[2] * oc[2] - r * r);
+    if (h < 0) return INFINITY;
+    for (double t : {-b - std::sqrt(h), -b + std::sqrt(h)}) {
+        const double depth = -(o[2] + t * d[2]);
+        if (depth >= nearD) return depth;
+    }
+    return INFINITY;
+}
+
+void AddSphere(std::vector<float>& v, const Mat4& proj, const P3& c, double r) {
+    ScreenQuad q;
+    if (!SphereQuad(proj, c, r, q)) return;
+    for (int k = 0; k < 4; ++k)
+        v.insert(v.end(), {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]), float(c[2]), float(r), 1,
+                           1, 1, 1});
+}
+
+void AddCylinder(std::vector<float>& v, const Mat4& proj, const P3& a, const P3& b, double r) {
+    ScreenQuad q;
+    if (!CylinderQuad(proj, a, b, r, q)) return;
+    for (int k = 0; k < 4; ++k)
+        v.insert(v.end(), {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]), float(a[2]),
+                           float(b[0]), float(b[1]), float(b[2]), float(r), 1, 1, 1, 1});
+}
+
+P3 SphereAt(const std::vector<float>& v, size_t k) {
+    const float* f = v.data() + k * 4 * kSphereVertexFloats;
+    return {f[2], f[3], f[4]};
+}
+
+}  // namespace
+
+// A block of overlapping atoms with buried bonds, a sphere cut by the near
+// plane with a small one inside it, a sphere in front of the block and a
+// lone one with small spheres behind it across its outline:
+// what is marked hidden has no point that any shown sphere leaves in view,
+// and most of the block's inside is marked.
+TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
+    for (bool ortho : {false, true}) {
+        const Mat4 proj = ortho ? Orthographic() : Perspective();
+        const double nearD = ortho ? -500 : 0.1;
+        const double z0 = ortho ? 20 : -30;
+        std::vector<float> spheres, cylinders;
+        std::vector<double> radius;
+        auto sphere = [&](const P3& c, double r) {
+            const size_t before = spheres.size();
+            AddSphere(spheres, proj, c, r);
+            if (spheres.size() != before) radius.push_back(r);
+        };
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j)
+                for (int k = 0; k < 5; ++k) {
+                    const P3 c{1.4 * (i - 3.5), 1.4 * (j - 3.5), z0 - 1.4 * k};
+                    sphere(c, 1.0 + 0.1 * ((i + j + k) % 3));
+                    if (i < 7) AddCylinder(cylinders, proj, c, {c[0] + 1.4, c[1], c[2]}, 0.2);
+                }
+        sphere({1, 1, z0 + 4}, 2);  // in front of the block
+        // A lone sphere with small ones behind it across its outline.
+        const P3 lone{-10, 7, z0 + 5};
+        sphere(lone, 2);
+        const double spread = ortho ? 1 : (z0 - 10) / lone[2];
+        for (int i = -4; i <= 4; ++i)
+            for (int j = -4; j <= 4; ++j)
+                sphere({spread * (lone[0] + 0.7 * i), spread * (lone[1] + 0.7 * j), z0 - 10}, 0.1);
+        if (!ortho) {
+            sphere({0.2, 0, -0.5}, 0.45);  // cut by the near plane: its inside shows
+            sphere({0.2, 0, -0.8}, 0.05);  // inside it, in front of its far wall
+        }
+        std::vector<uint8_t> sphereHidden, cylinderHidden;
+        std::vector<float> grid;
+        MarkHiddenImpostors(proj, {0, 0, 320, 240}, spheres, cylinders, sphereHidden, cylinderHidden, grid);
+        ASSERT_EQ(sphereHidden.size(), radius.size());
+        ASSERT_EQ(cylinderHidden.size(), cylinders.size() / (4 * kCylinderVertexFloats));
+
+        // Every point of a hidden object has a shown sphere in front of it.
+        auto covered = [&](const P3& p) {
+            const double depth = -p[2];
+            for (size_t s = 0; s < radius.size(); ++s)
+                if (!sphereHidden[s] && ShownDepth(ortho, nearD, p, SphereAt(spheres, s), radius[s]) < depth)
+                    return true;
+            return false;
+        };
+        int hidden = 0;
+        for (size_t s = 0; s < radius.size(); ++s) {
+            if (!sphereHidden[s]) continue;
+            ++hidden;
+            for (const P3& p : SpherePoints(SphereAt(spheres, s), radius[s])) {
+                double x, y;
+                if (Project(proj, p, x, y) && -p[2] >= nearD) ASSERT_TRUE(covered(p)) << "sphere " << s;
+            }
+        }
+        int hiddenBonds = 0;
+        for (size_t c = 0; c < cylinderHidden.size(); ++c) {
+            if (!cylinderHidden[c]) continue;
+            ++hiddenBonds;
+            const float* f = cylinders.data() + c * 4 * kCylinderVertexFloats;
+            for (const P3& p : CylinderPoints({f[2], f[3], f[4]}, {f[5], f[6], f[7]}, f[8])) {
+                double x, y;
+                if (Project(proj, p, x, y) && -p[2] >= nearD) ASSERT_TRUE(covered(p)) << "cylinder " << c;
+            }
+        }
+        // The block's hidden layers: at least the inner six by six of its
+        // back three of five.
+        EXPECT_GE(hidden, 3 * 36) << (ortho ? "orthographic" : "perspective");
+        EXPECT_GE(hiddenBonds, 3 * 56) << (ortho ? "orthographic" : "perspective");
+        if (!ortho) EXPECT_FALSE(sphereHidden.back()) << "the sphere inside the cut one";
+    }
+}

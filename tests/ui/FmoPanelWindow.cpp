@@ -6,16 +6,21 @@
 // everything back, and a new load closes an open panel; on propanal two
 // typed atom numbers and "Define" set a bond fractioning point (a carbonyl
 // carbon refused with its box), and the definition goes out to a ".def" file
-// and comes back after "Reset" through the file dialog.
+// and comes back after "Reset" through the file dialog; on the B-DNA
+// dodecamer "Nucleotide" marks the phosphate cuts and the definition follows.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
 #include "fmo/ui/FmoPanelWindow.h"
+#include "render/Overlays.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -138,6 +143,31 @@ private slots:
         QVERIFY(s_->Menu.Enabled("FindNeighboringFragments1"));
     }
 
+    // The option rules reach the widgets: "cc-pVTZ" takes "AFO" with expert
+    // mode, a DFTB set greys the method lists and offers "UFF".
+    void optionRulesShowInTheWidgets() {
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        const auto choose = [&](const char* name, int index) {
+            auto* box = panel->findChild<QComboBox*>(name);
+            QVERIFY2(box, name);
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+        };
+        choose("ComboBox5", 8);  // "cc-pVTZ"
+        QTRY_VERIFY(panel->findChild<QRadioButton*>("RadioGroup5_1")->isChecked());
+        QVERIFY(!panel->findChild<QRadioButton*>("RadioGroup5_0")->isChecked());
+        QVERIFY(panel->findChild<QCheckBox*>("CheckBox10")->isChecked());
+        QVERIFY(Enabled(panel, "ComboBox19"));
+
+        choose("ComboBox34", 1);  // "3OB-3-1"
+        for (const char* name : {"ComboBox4", "ComboBox5", "ComboBox15", "ComboBox21", "ComboBox22", "ComboBox28"})
+            QTRY_VERIFY2(!Enabled(panel, name), name);
+        auto* dispersion = panel->findChild<QComboBox*>("ComboBox18");
+        QCOMPARE(dispersion->itemText(dispersion->count() - 1), QString("UFF"));
+        QCOMPARE(dispersion->currentText(), QString("None"));
+    }
+
     void theFourVersionsOpenTheirOwnPanel() {
         const struct {
             const char* item;
@@ -227,6 +257,31 @@ private slots:
         s_->scripted().fileNames = {rsq.toStdString()};
         Press(panel, "Button20");  // "Load RSQ File"
         QTRY_COMPARE(panel->findChild<QLabel*>("Label31")->text(), QString("propanal.rsq"));
+    }
+
+    void nucleotideThenTheDefinition() {
+        const auto path = vxtest::SharedData("pdb/bdna.pdb");
+        if (!std::filesystem::exists(path)) QSKIP("shared data absent");
+        w_->CommandLineWakeUp(QString::fromStdString(path.string()));
+        QVERIFY(s_->Mol.MaxAtmNum > 700);
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        QVERIFY(panel->findChild<QCheckBox*>("CheckBox25") && panel->findChild<QCheckBox*>("CheckBox6"));
+        Press(panel, "Button7");  // "Reset and Find Initial Fractioning Points"
+        Press(panel, "Button1");  // "Nucleotide"
+        QVERIFY(s_->log.Contains("*** 22 Fractioning Points : Found"));
+        QVERIFY(Enabled(panel, "Button3") && Enabled(panel, "Button1") && Enabled(panel, "Button14"));
+        // 22 red and 22 yellow boxes in the view.
+        int red = 0, yellow = 0;
+        for (const LineVertex& v : FractioningPointMarks(*s_)) {
+            if (v.Color[0] == 1 && v.Color[1] == 0) ++red;
+            if (v.Color[0] == 1 && v.Color[1] == 1) ++yellow;
+        }
+        QCOMPARE(red, 22 * 24);
+        QCOMPARE(yellow, 22 * 24);
+        Press(panel, "Button3");  // "Find Group Member and Charge in Each Fragment"
+        QCOMPARE(s_->Fmo.NumFrag, 24);
+        QVERIFY(Enabled(panel, "Button8"));
     }
 
     void aNewLoadClosesThePanel() {

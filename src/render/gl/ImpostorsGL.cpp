@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +21,28 @@ namespace vx {
 
 namespace {
 
-// Vertex components: corner (2), then the object, then the colour (4).
-constexpr int kSphereFloats = 2 + 3 + 1 + 4;
-constexpr int kCylinderFloats = 2 + 3 + 3 + 1 + 4;
+constexpr int kSphereFloats = kSphereVertexFloats;
+constexpr int kCylinderFloats = kCylinderVertexFloats;
+
+// Removes the objects marked hidden from one kind's vertices, keeping the
+// order of the rest, and shrinks that kind's batches to match.
+template <int floats, class Batches>
+void DropHidden(std::vector<float>& vertices, const std::vector<uint8_t>& hidden, bool cylinders, Batches& batches) {
+    constexpr size_t size = size_t(4 * floats);
+    size_t kept = 0;
+    for (auto& b : batches) {
+        if (b.cylinders != cylinders) continue;
+        const size_t first = kept;
+        for (size_t k = b.first; k < b.first + b.count; ++k) {
+            if (hidden[k]) continue;
+            if (kept != k) std::memmove(vertices.data() + kept * size, vertices.data() + k * size, size * sizeof(float));
+            ++kept;
+        }
+        b.first = first;
+        b.count = kept - first;
+    }
+    vertices.resize(kept * size);
+}
 
 // What both vertex shaders do: place the corner, and give the fragments the
 // ends of their eye ray on the near and far planes (affine over the screen,
@@ -67,14 +87,13 @@ void main() {
 }
 )";
 
-// The eye ray of the fragment (from the near plane), the depth of an eye
-// point, and the fixed-function lighting of a surface point.
+// The eye ray of the fragment (from the near plane) and the depth of an eye
+// point; the lighting follows (ShadeFunction).
 const char* const kCommon = R"(#version 120
 // The lights in use, with everything that is the same for every fragment
 // worked out once per draw: direction (unit; w = 0) or eye position (w = 1),
 // the half vector of a directional light, the diffuse colour, the specular
 // and ambient colours times the material's, and the attenuation factors.
-uniform int lightCount;
 uniform vec4 lightVec[5];
 uniform vec3 halfVec[5];
 uniform vec4 lightDiffuse[5];
@@ -83,7 +102,6 @@ uniform vec4 lightAmbient[5];
 uniform vec3 lightAttenuation[5];
 uniform vec4 baseColour;  // emission + scene ambient times the material's
 uniform float shininess;
-uniform int fogMode;  // 0 none, 1 linear, 2 exp, 3 exp2
 varying vec3 vNear;
 varying vec3 vFar;
 
@@ -101,42 +119,6 @@ float WindowDepth(vec3 p) {
     return 0.5 * (gl_DepthRange.diff * (z / w) + gl_DepthRange.near + gl_DepthRange.far);
 }
 
-vec4 Shade(vec3 p, vec3 n, vec4 diffuse) {
-    vec4 c = baseColour;
-    for (int k = 0; k < 5; ++k) {
-        if (k >= lightCount) break;
-        vec3 l = lightVec[k].xyz;
-        vec3 h = halfVec[k];
-        float att = 1.0;
-        if (lightVec[k].w != 0.0) {
-            l = l - p;
-            float d = length(l);
-            att = 1.0 / dot(lightAttenuation[k], vec3(1.0, d, d * d));
-            l /= d;
-            h = normalize(l + vec3(0.0, 0.0, 1.0));
-        }
-        vec4 term = lightAmbient[k];
-        float nl = dot(n, l);
-        if (nl > 0.0) {
-            term += nl * lightDiffuse[k] * diffuse;
-            if (lightSpecular[k] != vec4(0.0)) {
-                float nh = max(dot(n, h), 0.0);
-                term += (shininess > 0.0 ? pow(nh, shininess) : 1.0) * lightSpecular[k];
-            }
-        }
-        c += att * term;
-    }
-    c = clamp(c, 0.0, 1.0);
-    c.a = diffuse.a;
-    if (fogMode != 0) {
-        float z = abs(p.z), f;
-        if (fogMode == 1) f = (gl_Fog.end - z) * gl_Fog.scale;
-        else if (fogMode == 2) f = exp(-gl_Fog.density * z);
-        else f = exp(-(gl_Fog.density * z) * (gl_Fog.density * z));
-        c.rgb = mix(gl_Fog.color.rgb, c.rgb, clamp(f, 0.0, 1.0));
-    }
-    return c;
-}
 )";
 
 const char* const kFragmentSphere = R"(
@@ -232,6 +214,49 @@ void main() {
 }
 )";
 
+// The fixed-function lighting of a surface point written out for one set of
+// lights: `lights` in use, each directional or at an eye position and with or
+// without a specular colour, and the fog mode (0 none, 1 linear, 2 exp,
+// 3 exp2). A light without a specular colour adds nothing to the lit colour
+// through its highlight, so it computes none.
+std::string ShadeFunction(const ImpostorLighting& k) {
+    std::string f = "vec4 Shade(vec3 p, vec3 n, vec4 diffuse) {\n    vec4 c = baseColour;\n";
+    for (int i = 0; i < k.Lights; ++i) {
+        const std::string n = std::to_string(i);
+        const bool positional = k.Positional & (1 << i), specular = k.Specular & (1 << i);
+        f += "    {\n";
+        if (positional) {
+            f += "        vec3 l = lightVec[" + n + "].xyz - p;\n"
+                 "        float d = length(l);\n"
+                 "        float att = 1.0 / dot(lightAttenuation[" + n + "], vec3(1.0, d, d * d));\n"
+                 "        l /= d;\n";
+            if (specular) f += "        vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));\n";
+        } else {
+            f += "        vec3 l = lightVec[" + n + "].xyz;\n";
+            if (specular) f += "        vec3 h = halfVec[" + n + "];\n";
+        }
+        f += "        vec4 term = lightAmbient[" + n + "];\n"
+             "        float nl = dot(n, l);\n"
+             "        if (nl > 0.0) {\n"
+             "            term += nl * lightDiffuse[" + n + "] * diffuse;\n";
+        if (specular)
+            f += "            float nh = max(dot(n, h), 0.0);\n"
+                 "            term += (shininess > 0.0 ? pow(nh, shininess) : 1.0) * lightSpecular[" + n + "];\n";
+        f += "        }\n";
+        f += positional ? "        c += att * term;\n" : "        c += term;\n";
+        f += "    }\n";
+    }
+    f += "    c = clamp(c, 0.0, 1.0);\n    c.a = diffuse.a;\n";
+    if (k.Fog != 0) {
+        f += "    float z = abs(p.z);\n";
+        f += k.Fog == 1 ? "    float f = (gl_Fog.end - z) * gl_Fog.scale;\n"
+             : k.Fog == 2 ? "    float f = exp(-gl_Fog.density * z);\n"
+                          : "    float f = exp(-(gl_Fog.density * z) * (gl_Fog.density * z));\n";
+        f += "    c.rgb = mix(gl_Fog.color.rgb, c.rgb, clamp(f, 0.0, 1.0));\n";
+    }
+    return f + "    return c;\n}\n";
+}
+
 GLuint Compile(GLenum type, const std::string& text) {
     const GLuint sh = glCreateShader(type);
     const char* src = text.c_str();
@@ -246,9 +271,10 @@ GLuint Compile(GLenum type, const std::string& text) {
     return sh;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* const* attributes, int count) {
+GLuint Link(const char* vertex, const char* fragment, const ImpostorLighting& lighting, const char* const* attributes,
+           int count) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, std::string(kVertexCommon) + vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kCommon) + fragment);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kCommon) + ShadeFunction(lighting) + fragment);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -287,26 +313,35 @@ bool FixedFunctionForced() {
 
 }  // namespace
 
-void SceneContext::CompilePrograms() {
-    if (programs_[0] || FixedFunctionForced() || !ContextHasShaders()) return;
+GLuint SceneContext::Program(int kind, const ImpostorLighting& lighting) {
+    const int key = 2 * lighting.Key() + kind;
+    const auto it = compiled_.find(key);
+    if (it != compiled_.end()) return it->second;
     static const char* const sphereAttributes[] = {"corner", "centre", "radius", "colour"};
     static const char* const cylinderAttributes[] = {"corner", "endA", "endB", "radius", "colour"};
-    programs_[0] = Link(kVertexSphere, kFragmentSphere, sphereAttributes, 4);
-    programs_[1] = Link(kVertexCylinder, kFragmentCylinder, cylinderAttributes, 5);
-    if (!programs_[0] || !programs_[1]) {
-        if (programs_[0]) glDeleteProgram(programs_[0]);
-        if (programs_[1]) glDeleteProgram(programs_[1]);
-        programs_[0] = programs_[1] = 0;
-    }
+    const GLuint prog = kind ? Link(kVertexCylinder, kFragmentCylinder, lighting, cylinderAttributes, 5)
+                             : Link(kVertexSphere, kFragmentSphere, lighting, sphereAttributes, 4);
     while (glGetError() != GL_NO_ERROR) {
     }
+    compiled_[key] = prog;
+    return prog;
+}
+
+void SceneContext::CompilePrograms() {
+    if (programs_[0] || FixedFunctionForced() || !ContextHasShaders()) return;
+    // Whether the context takes the shaders at all, tried on the lighting
+    // that reaches every branch; the lighting of a frame gets its own.
+    const ImpostorLighting every{5, 0x1f, 0x1f, 3};
+    programs_[0] = Program(0, every);
+    programs_[1] = Program(1, every);
+    if (!programs_[0] || !programs_[1]) ReleasePrograms();
 }
 
 void SceneContext::ReleasePrograms() {
-    for (GLuint& p : programs_) {
+    for (auto& [key, p] : compiled_)
         if (p) glDeleteProgram(p);
-        p = 0;
-    }
+    compiled_.clear();
+    programs_[0] = programs_[1] = 0;
 }
 
 void SceneContext::BeginModelPass(bool picking) {
@@ -318,6 +353,10 @@ void SceneContext::BeginModelPass(bool picking) {
     if (!gathering_) return;
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
     glGetDoublev(GL_PROJECTION_MATRIX, projection_);
+    std::memcpy(eyeFromModel_.m.data(), modelView_, sizeof modelView_);
+    Mat4 p;
+    std::memcpy(p.m.data(), projection_, sizeof projection_);
+    quads_ = QuadProjection(p);
     glGetIntegerv(GL_VIEWPORT, viewport_);
     blend_ = glIsEnabled(GL_BLEND);
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_.data());
@@ -360,16 +399,18 @@ void SceneContext::AtomSphere(double x, double y, double z, double r, int slices
         SphereAt(x, y, z, r, slices, stacks);
         return;
     }
-    Mat4 mv, p;
-    std::memcpy(mv.m.data(), modelView_, sizeof modelView_);
-    std::memcpy(p.m.data(), projection_, sizeof projection_);
-    const auto c = Transform(mv, x, y, z);
+    const auto c = Transform(eyeFromModel_, x, y, z);
     ScreenQuad q;
-    if (!SphereQuad(p, {c[0], c[1], c[2]}, r, q)) return;
-    for (int k = 0; k < 4; ++k)
-        sphereVertices_.insert(sphereVertices_.end(),
-                               {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]), float(c[2]),
-                                float(std::fabs(r)), diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]});
+    if (!SphereQuad(quads_, {c[0], c[1], c[2]}, r, q)) return;
+    const size_t at = sphereVertices_.size();
+    sphereVertices_.resize(at + 4 * kSphereFloats);
+    float* v = sphereVertices_.data() + at;
+    for (int k = 0; k < 4; ++k, v += kSphereFloats) {
+        const float vertex[kSphereFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]),
+                                             float(c[2]), float(std::fabs(r)), diffuse_[0], diffuse_[1],
+                                             diffuse_[2], diffuse_[3]};
+        std::memcpy(v, vertex, sizeof vertex);
+    }
     Append(false);
 }
 
@@ -388,24 +429,49 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     // The bond's axis: +Z turned by angle0 about Y, then angle1 about Z.
     const double a0 = angle0 * kPi / 180, a1 = angle1 * kPi / 180;
     const double dx = std::sin(a0) * std::cos(a1), dy = std::sin(a0) * std::sin(a1), dz = std::cos(a0);
-    Mat4 mv, p;
-    std::memcpy(mv.m.data(), modelView_, sizeof modelView_);
-    std::memcpy(p.m.data(), projection_, sizeof projection_);
-    const auto a = Transform(mv, x, y, z);
-    const auto b = Transform(mv, x + length * dx, y + length * dy, z + length * dz);
+    const auto a = Transform(eyeFromModel_, x, y, z);
+    const auto b = Transform(eyeFromModel_, x + length * dx, y + length * dy, z + length * dz);
     ScreenQuad q;
     const double r = std::fabs(radius);
-    if (!CylinderQuad(p, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
-    for (int k = 0; k < 4; ++k)
-        cylinderVertices_.insert(cylinderVertices_.end(),
-                                 {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]), float(a[2]),
-                                  float(b[0]), float(b[1]), float(b[2]), float(r), diffuse_[0], diffuse_[1],
-                                  diffuse_[2], diffuse_[3]});
+    if (!CylinderQuad(quads_, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
+    const size_t at = cylinderVertices_.size();
+    cylinderVertices_.resize(at + 4 * kCylinderFloats);
+    float* v = cylinderVertices_.data() + at;
+    for (int k = 0; k < 4; ++k, v += kCylinderFloats) {
+        const float vertex[kCylinderFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]),
+                                               float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
+                                               diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
+        std::memcpy(v, vertex, sizeof vertex);
+    }
     Append(true);
+}
+
+void SceneContext::DropHiddenImpostors() {
+    // Only an opaque set drawn with a depth test that keeps the nearest
+    // surface, and writes it, hides what lies behind it.
+    for (const Batch& b : batches_)
+        if (b.blend) return;
+    // The test looks at pixel centres only: no multisampling.
+    GLboolean depthWrites = GL_FALSE;
+    GLint depthFunc = GL_LESS, samples = 0;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (!glIsEnabled(GL_DEPTH_TEST) || !depthWrites || (depthFunc != GL_LESS && depthFunc != GL_LEQUAL) || samples != 0)
+        return;
+    Mat4 p;
+    std::memcpy(p.m.data(), projection_, sizeof projection_);
+    MarkHiddenImpostors(p, {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}, sphereVertices_,
+                        cylinderVertices_, sphereHidden_, cylinderHidden_, occlusion_);
+    DropHidden<kSphereFloats>(sphereVertices_, sphereHidden_, false, batches_);
+    DropHidden<kCylinderFloats>(cylinderVertices_, cylinderHidden_, true, batches_);
+    batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.count == 0; }),
+                   batches_.end());
 }
 
 void SceneContext::FlushImpostors() {
     if (!gathering_) return;
+    DropHiddenImpostors();
     if (!batches_.empty()) {
         // The lights in use, with what every fragment would compute alike.
         GLfloat emission[4], ambient[4], specular[4], sceneAmbient[4];
@@ -415,7 +481,8 @@ void SceneContext::FlushImpostors() {
         glGetFloatv(GL_LIGHT_MODEL_AMBIENT, sceneAmbient);
         GLfloat base[4];
         for (int k = 0; k < 4; ++k) base[k] = emission[k] + sceneAmbient[k] * ambient[k];
-        GLint count = 0;
+        ImpostorLighting lighting;
+        int& count = lighting.Lights;
         GLfloat vec[5][4] = {}, half[5][3] = {}, diffuse[5][4] = {}, highlight[5][4] = {}, amb[5][4] = {}, att[5][3] = {};
         for (int i = 0; i < 5; ++i) {
             const GLenum light = GLenum(GL_LIGHT0 + i);
@@ -432,7 +499,10 @@ void SceneContext::FlushImpostors() {
                 highlight[count][k] = ls[k] * specular[k];
                 amb[count][k] = la[k] * ambient[k];
             }
+            if (highlight[count][0] != 0 || highlight[count][1] != 0 || highlight[count][2] != 0)
+                lighting.Specular |= 1 << count;
             if (pos[3] != 0) {
+                lighting.Positional |= 1 << count;
                 for (int k = 0; k < 3; ++k) vec[count][k] = pos[k] / pos[3];
                 vec[count][3] = 1;
             } else {
@@ -447,16 +517,18 @@ void SceneContext::FlushImpostors() {
             }
             ++count;
         }
-        GLint fogMode = 0;
         if (glIsEnabled(GL_FOG)) {
             GLint mode = GL_EXP;
             glGetIntegerv(GL_FOG_MODE, &mode);
-            fogMode = mode == GL_LINEAR ? 1 : mode == GL_EXP ? 2 : 3;
+            lighting.Fog = mode == GL_LINEAR ? 1 : mode == GL_EXP ? 2 : 3;
         }
+        GLuint programs[2] = {Program(0, lighting), Program(1, lighting)};
         for (int k = 0; k < 2; ++k) {
-            glUseProgram(programs_[k]);
-            const GLuint pr = programs_[k];
-            glUniform1i(glGetUniformLocation(pr, "lightCount"), count);
+            // A context that takes the fullest lighting takes its parts; the
+            // fullest stands in should one ever be refused.
+            if (!programs[k]) programs[k] = programs_[k];
+            const GLuint pr = programs[k];
+            glUseProgram(pr);
             glUniform4fv(glGetUniformLocation(pr, "lightVec"), 5, &vec[0][0]);
             glUniform3fv(glGetUniformLocation(pr, "halfVec"), 5, &half[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "lightDiffuse"), 5, &diffuse[0][0]);
@@ -464,7 +536,6 @@ void SceneContext::FlushImpostors() {
             glUniform4fv(glGetUniformLocation(pr, "lightAmbient"), 5, &amb[0][0]);
             glUniform3fv(glGetUniformLocation(pr, "lightAttenuation"), 5, &att[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "baseColour"), 1, base);
-            glUniform1i(glGetUniformLocation(programs_[k], "fogMode"), fogMode);
         }
         int bound = -1;
         for (const Batch& b : batches_) {
@@ -478,7 +549,7 @@ void SceneContext::FlushImpostors() {
             const int kind = b.cylinders ? 1 : 0;
             if (kind != bound) {
                 for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
-                glUseProgram(programs_[kind]);
+                glUseProgram(programs[kind]);
                 const float* base = kind ? cylinderVertices_.data() : sphereVertices_.data();
                 const GLsizei stride = GLsizei(sizeof(float)) * (kind ? kCylinderFloats : kSphereFloats);
                 const int sizes[2][5] = {{2, 3, 1, 4, 0}, {2, 3, 3, 1, 4}};
@@ -490,7 +561,7 @@ void SceneContext::FlushImpostors() {
                 }
                 bound = kind;
             }
-            glUniform1f(glGetUniformLocation(programs_[kind], "shininess"), b.shininess);
+            glUniform1f(glGetUniformLocation(programs[kind], "shininess"), b.shininess);
             glDrawArrays(GL_QUADS, GLint(4 * b.first), GLsizei(4 * b.count));
         }
         for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);

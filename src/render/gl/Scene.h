@@ -2,11 +2,13 @@
 // Drawing the main view with fixed-function OpenGL on the current context:
 // the context's fixed state, the projection, the frame with its passes, and
 // the selection pass that finds the atom under the cursor.
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "session/Session.h"
+#include "render/Impostors.h"
 #include "render/ViewMath.h"
 #include "render/WireStyles.h"
 #include "render/gl/GlHeaders.h"
@@ -16,6 +18,15 @@ namespace vx {
 // The GL objects of one rendering context: the quadric, and one display list
 // per distinct tessellation of the unit sphere and of the unit cylinder
 // (radius 1, height 1 along +Z), scaled per object when drawn.
+// The lighting the impostor shaders are written for: the lights in use (at
+// most five), which of them sit at an eye position (bit i for the i-th in
+// use) and which have a specular colour, and the fog mode (0 none, 1 linear,
+// 2 exp, 3 exp2).
+struct ImpostorLighting {
+    int Lights = 0, Positional = 0, Specular = 0, Fog = 0;
+    int Key() const { return Lights | Positional << 3 | Specular << 8 | Fog << 13; }
+};
+
 class SceneContext {
 public:
     SceneContext() = default;
@@ -100,9 +111,17 @@ private:
     void CompilePrograms();
     void ReleasePrograms();
     void Append(bool cylinders);
+    // Leaves out of the gathered set what nearer spheres of it wholly hide.
+    void DropHiddenImpostors();
+    // The sphere (kind 0) or cylinder (1) program for a lighting, compiled
+    // on first use; 0 when the context refuses it.
+    GLuint Program(int kind, const ImpostorLighting& lighting);
+    std::map<int, GLuint> compiled_;
     GLuint programs_[2] = {0, 0};  // spheres, cylinders
     bool gathering_ = false;
     double modelView_[16] = {}, projection_[16] = {};
+    Mat4 eyeFromModel_;
+    QuadProjection quads_{Mat4{}};
     GLint viewport_[4] = {0, 0, 0, 0};
     RGBA diffuse_{0.8f, 0.8f, 0.8f, 1};
     float shininess_ = 0;
@@ -110,6 +129,8 @@ private:
     std::vector<float> sphereVertices_, cylinderVertices_;
     size_t sphereCount_ = 0, cylinderCount_ = 0;
     std::vector<Batch> batches_;
+    std::vector<uint8_t> sphereHidden_, cylinderHidden_;
+    std::vector<float> occlusion_;
 
     GLuint List(bool sphere, int slices, int stacks);
     bool WhollyBeyondNearPlane(double x, double y, double z, double r) const;

@@ -1,0 +1,43 @@
+#pragma once
+// The fragment half of the FMO deck: the $FMO group (layers, charges, names,
+// atoms and the many-body options), the hybrid orbital group ($FMOHYB or
+// $FMOLMO) with the set names the later groups read, the AFO charges of the
+// fractioned bonds and the $FMOBND rows with the comment block for bond
+// detached atoms the built-in sets do not cover. Each composer appends to the
+// run's DeckLines; the writer's group table calls them in deck order.
+#include <string>
+#include <vector>
+
+#include "common/Text.h"
+
+namespace vx {
+
+struct FmoDeckRun;
+struct Molecule;
+struct Session;
+
+// Some fragment lies in layer 2: every group is written in its two-layer form.
+bool FmoTwoLayerDeck(const FmoDeckRun& run);
+
+// The $FMO group; first fixes SulfurBDA, ThirdRowBDA and AFOScaleText.
+void ComposeFmoGroup(FmoDeckRun& run);
+// " $FMOHYB" or " $FMOLMO" with the built-in sets of both layers, the
+// notice of sets not built in and the warnings after " $END" (HOP).
+void ComposeHybridOrbitalGroup(FmoDeckRun& run);
+// AFO: the set names from the basis rows and the bonds' AFO charges.
+void ComposeAfoCharges(FmoDeckRun& run);
+// $FMOBND and the comment block for unsupported bond detached atoms.
+void ComposeFmoBndGroup(FmoDeckRun& run);
+
+// Per entry of `bonds` ("%10d%10d": BDA, BAA) the formal charge of the
+// charged centres at the bond: nitrogen with four partners +1, oxygen with
+// three +1, aluminium with four -1; with the large bond model also the
+// centres among partner slots 1-4 of either bond atom (the other bond atom
+// left out). An entry whose numbers do not read counts 0.
+std::vector<int> FindAFOCharge(const Molecule& m, const StringList& bonds, bool largeModel);
+
+// A fractioned bond whose BDA or BAA is not an atom of the model: the
+// message refusing the run, else empty.
+std::string FmoBondOutsideModel(const Session& s);
+
+}  // namespace vx
