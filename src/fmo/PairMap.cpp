@@ -260,6 +260,61 @@ MapBand CellBand(const BandGridKey& k, const FmoAnalysisData& d, int i, int j) {
     return b;
 }
 
+namespace {
+
+// The cells of a symmetric quantity over one square range, row by row along
+// the stored triangle: the same bands CellBand gives, each pair classified
+// once and mirrored.
+bool FillSymmetric(const BandGridKey& k, const FmoAnalysisData& d, BandGrid& g) {
+    const MapQuantity q = k.Quantity;
+    const PairMatrix<double>* m = MatrixOf(q, d);
+    const int from = k.FromX, n = g.Cols;
+    if (!m || q == MapQuantity::Qij || k.FromX != k.FromY || k.ToX != k.ToY || from < 0 ||
+        k.ToX >= d.PIEDANumFrag || m->Rows() < size_t(d.PIEDANumFrag) || d.PairR.Rows() < size_t(d.PIEDANumFrag))
+        return false;
+    const QuantityTraits t = TraitsOf(q);
+    const bool distance = q == MapQuantity::R;
+    const LevelSet& rl = k.Predefined ? k.Levels : RelativeDistanceLevels();
+    const double scale =
+        (q == MapQuantity::EEE || q == MapQuantity::dDV) && k.Predefined && d.PairEnergiesInHartree
+            ? FmoAnalysisData::kHartreeToKcal
+            : 1.0;
+    const bool threshold = t.Threshold && k.Threshold;
+    uint8_t* cells = g.Cells.data();
+    for (int r = 1; r < n; ++r) {
+        const size_t i = size_t(from + r);
+        uint8_t* row = cells + size_t(r) * size_t(n);
+        for (int c = 0; c < r; ++c) {
+            const size_t j = size_t(from + c);
+            MapBand b;
+            if (distance) {
+                b = DistanceBand((*m)(i, j), rl);
+            } else if (!(d.PairR(i, j) > 0)) {
+                b = kBandSilver;
+            } else {
+                const double v = (*m)(i, j) * scale;
+                const double x = k.Predefined ? v : v / k.Maximum;
+                b = k.Predefined ? PredefinedBand(x, k.Levels) : RelativeBand(x);
+                if (threshold && k.TH_M < x && x < k.TH_P) b = kBandSilver;
+            }
+            row[c] = b;
+        }
+    }
+    // The diagonal: distance 0.
+    const uint8_t diagonal = distance ? DistanceBand(0, rl) : kBandSilver;
+    for (int r = 0; r < n; ++r) cells[size_t(r) * size_t(n) + size_t(r)] = diagonal;
+    // The upper triangle mirrors the lower, in blocks to stay in cache.
+    constexpr int kBlock = 64;
+    for (int r0 = 0; r0 < n; r0 += kBlock)
+        for (int c0 = r0; c0 < n; c0 += kBlock)
+            for (int r = r0; r < std::min(r0 + kBlock, n); ++r)
+                for (int c = std::max(c0, r + 1); c < std::min(c0 + kBlock, n); ++c)
+                    cells[size_t(r) * size_t(n) + size_t(c)] = cells[size_t(c) * size_t(n) + size_t(r)];
+    return true;
+}
+
+}  // namespace
+
 bool UpdateBandGrid(const BandGridKey& k, const FmoAnalysisData& d, BandGrid& g) {
     if (g.Valid && g.Key == k) return false;
     g.Key = k;
@@ -267,6 +322,7 @@ bool UpdateBandGrid(const BandGridKey& k, const FmoAnalysisData& d, BandGrid& g)
     g.Cols = std::max(k.ToX - k.FromX + 1, 0);
     g.Rows = std::max(k.ToY - k.FromY + 1, 0);
     g.Cells.assign(size_t(g.Cols) * size_t(g.Rows), kBandSilver);
+    if (FillSymmetric(k, d, g)) return true;
     for (int r = 0; r < g.Rows; ++r) {
         uint8_t* row = g.Cells.data() + size_t(r) * size_t(g.Cols);
         for (int c = 0; c < g.Cols; ++c) row[c] = CellBand(k, d, k.FromX + c, k.FromY + r);

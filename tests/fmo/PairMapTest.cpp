@@ -80,6 +80,56 @@ TEST(PairMapBands, HartreeScaledOnlyWhereTheTableSaysSo) {
     EXPECT_EQ(CellBand(k, d, 0, 2), kBandSilver);
 }
 
+// The grid's fast fill gives the band of every cell as the cell rule does.
+TEST(PairMapBands, GridMatchesTheCellRule) {
+    const int n = 23;
+    FmoAnalysisData d;
+    d.PIEDANumFrag = n;
+    for (auto* m : {&d.PairR, &d.PairTot, &d.PairEEE}) m->Resize(n);
+    d.PairQ.Resize(n);
+    d.FragDeltaQ.assign(n, 0.0);
+    unsigned x = 7;
+    auto next = [&x] { return (x = x * 1103515245u + 12345u) >> 8; };
+    for (int i = 1; i < n; ++i)
+        for (int j = 0; j < i; ++j) {
+            d.PairR.Set(i, j, next() % 7 == 0 ? 0.0 : (next() % 1300) / 100.0);
+            d.PairTot.Set(i, j, int(next() % 2600) / 100.0 - 13);
+            d.PairEEE.Set(i, j, int(next() % 400) / 10000.0 - 0.02);
+            d.PairQ.Set(i, j, int(next() % 120) / 1000.0 - 0.06);
+        }
+    for (int k = 0; k < n; ++k) d.FragDeltaQ[size_t(k)] = int(next() % 120) / 1000.0 - 0.06;
+    d.PairEnergiesInHartree = true;
+    const MapLevels L = DefaultMapLevels();
+    struct Case {
+        MapQuantity q;
+        bool predefined, threshold;
+        int fx, tx, fy, ty;
+    } cases[] = {{MapQuantity::Tot, true, false, 0, n - 1, 0, n - 1},  {MapQuantity::Tot, false, true, 3, 17, 3, 17},
+                 {MapQuantity::Tot, true, true, 2, 20, 5, 9},          {MapQuantity::R, true, false, 0, n - 1, 0, n - 1},
+                 {MapQuantity::R, false, false, 4, 12, 4, 12},          {MapQuantity::EEE, true, false, 0, n - 1, 0, n - 1},
+                 {MapQuantity::Qij, true, true, 0, n - 1, 0, n - 1},    {MapQuantity::DeltaQ, true, false, 1, 9, 4, 15},
+                 {MapQuantity::Stacked, true, false, 0, 4, 0, 4}};
+    for (const Case& c : cases) {
+        BandGridKey k;
+        k.N = n;
+        k.Quantity = c.q;
+        k.Predefined = c.predefined;
+        const int set = TraitsOf(c.q).Levels;
+        if (set >= 0) k.Levels = L.Set[size_t(set)];
+        k.Maximum = 9.5;
+        k.Threshold = c.threshold;
+        k.TH_M = -3;
+        k.TH_P = 2;
+        k.FromX = c.fx, k.ToX = c.tx, k.FromY = c.fy, k.ToY = c.ty;
+        BandGrid g;
+        ASSERT_TRUE(UpdateBandGrid(k, d, g));
+        EXPECT_FALSE(UpdateBandGrid(k, d, g));  // unchanged: kept
+        for (int r = 0; r < g.Rows; ++r)
+            for (int col = 0; col < g.Cols; ++col)
+                ASSERT_EQ(g.At(col, r), CellBand(k, d, c.fx + col, c.fy + r)) << int(c.q) << " " << col << " " << r;
+    }
+}
+
 TEST(PairMapLevels, DefaultsAndTheFile) {
     vxtest::TempDir home;
     IniFile ini(home / "FMO2DMap.ini");
