@@ -25,6 +25,21 @@ void Log::Clear() {
     if (OnClear) OnClear();
 }
 
+void Log::ReplaceLast(std::string_view line) {
+    if (lines_.empty() || line.find_first_of("\r\n") != std::string_view::npos) {
+        if (!lines_.empty()) lines_.pop_back();
+        // A window that cannot replace a line shows the whole log again.
+        if (OnClear && OnAdd) {
+            OnClear();
+            for (const std::string& l : lines_) OnAdd(l);
+        }
+        Add(line);
+        return;
+    }
+    lines_.back() = std::string(line);
+    if (OnReplaceLast) OnReplaceLast(lines_.back());
+}
+
 std::string Log::Text() const { return JoinLines(lines_, "\n"); }
 
 std::vector<std::string> Log::Since(size_t mark) const {

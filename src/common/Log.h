@@ -16,6 +16,8 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     size_t Count() const { return lines_.size(); }
     void Clear();
+    // The last line becomes `line` (added when there is none).
+    void ReplaceLast(std::string_view line);
     std::string Text() const;  // all lines joined with LF
     // Lines added since a mark taken by Count(); handy for tests.
     std::vector<std::string> Since(size_t mark) const;
@@ -24,6 +26,7 @@ public:
     // Called for every appended line (the worksheet window listens here).
     std::function<void(const std::string&)> OnAdd;
     std::function<void()> OnClear;
+    std::function<void(const std::string&)> OnReplaceLast;
 
 private:
     std::vector<std::string> lines_;

@@ -24,6 +24,7 @@ void ShowNoWater(FmoPanelForm& f) {
 void Unload(FmoPanelForm& f) {
     f.EFPWaterLines.clear();
     ShowNoWater(f);
+    if (!f.Profile.WaterSwitchesSolvent) return;
     f.SetChecked(f.CheckBox18, false);
     f.CheckBox18.Enabled = false;
     f.ComboBox32.Enabled = false;
@@ -83,6 +84,7 @@ void Load(FmoPanelForm& f) {
     f.EFPWaterLines = std::move(records);
     f.Button21.Caption = "Reset Water for EFP";
     f.Label35.Caption = name;
+    if (!f.Profile.WaterSwitchesSolvent) return;
     f.CheckBox18.Enabled = true;
     f.ComboBox32.Enabled = true;
     f.ComboBox32.Select(0);

@@ -23,7 +23,7 @@ constexpr size_t kIndatPiece = 56;            // eight items of seven characters
 bool At(const ComboBoxCtl& c, int i) { return c.ItemIndex == i; }
 bool Hop(const FmoPanelForm& f) { return f.RadioGroup5.ItemIndex != 1; }
 bool Afo(const FmoPanelForm& f) { return f.RadioGroup5.ItemIndex == 1; }
-bool Dftb(const FmoPanelForm& f) { return !At(f.ComboBox34, 0); }
+bool Dftb(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && !At(f.ComboBox34, 0); }
 bool Hf3c(const FmoPanelForm& f) { return At(f.ComboBox5, 9); }
 bool Energy(const FmoPanelForm& f) { return At(f.ComboBox3, 0); }
 
@@ -119,14 +119,9 @@ bool FmoTwoLayerDeck(const FmoDeckRun& run) { return run.v.HighLayerFragCount > 
 
 // ---- $FMO -------------------------------------------------------------------------------------
 
-void ComposeFmoGroup(FmoDeckRun& run) {
-    const FmoPanelForm& f = run.f;
+void FixBondValues(FmoDeckRun& run) {
     const FmoState& st = run.s.Fmo;
     const Molecule& m = run.s.Mol;
-    StringList& d = run.DeckLines;
-    const bool two = FmoTwoLayerDeck(run);
-
-    // Values the hybrid orbital and bond groups read too.
     static constexpr std::array<std::string_view, 13> kThirdRow = {"Na", "NA", "Mg", "MG", "Al", "AL", "Si",
                                                                    "SI", "P",  "Cl", "CL", "Ar", "AR"};
     for (const std::string& entry : st.FMOBND_List) {
@@ -144,6 +139,29 @@ void ComposeFmoGroup(FmoDeckRun& run) {
         }
     }
     run.Frag.AFOScaleText = FormatFixed(run.s.Set.BondCriterion / 2.1, 2, 1);
+}
+
+void AppendFragmentTables(FmoDeckRun& run) {
+    const FmoState& st = run.s.Fmo;
+    StringList& d = run.DeckLines;
+    d.push_back(kKey + "NFRAG=" + IntToStr(run.f.FragCount));
+    if (FmoTwoLayerDeck(run)) AppendList(d, "       LAYER(1)= ", st.FMO_LayerLines);
+    AppendList(d, kKey + "ICHARG(1)= ", st.FMO_ChargeLines);
+    AppendList(d, kKey + "FRGNAM(1)= ", st.FMO_FragNameLines);
+    d.push_back(kKey + "INDAT(1)= 0");
+    for (const std::string& atoms : st.FMO_IndatLines)
+        for (size_t at = 0; at < atoms.size(); at += kIndatPiece) d.push_back(kData + atoms.substr(at, kIndatPiece));
+}
+
+void ComposeFmoGroup(FmoDeckRun& run) {
+    const FmoPanelForm& f = run.f;
+    const FmoState& st = run.s.Fmo;
+    const Molecule& m = run.s.Mol;
+    StringList& d = run.DeckLines;
+    const bool two = FmoTwoLayerDeck(run);
+
+    // Values the hybrid orbital and bond groups read too.
+    FixBondValues(run);
 
     d.push_back(" $FMO");
     if (f.CheckBox24.Checked) d.push_back(kKey + "NDUALB=1");
@@ -223,13 +241,7 @@ void ComposeFmoGroup(FmoDeckRun& run) {
         d.push_back(kKey + "MPLEVL(1)=2");
     }
 
-    d.push_back(kKey + "NFRAG=" + IntToStr(f.FragCount));
-    if (two) AppendList(d, "       LAYER(1)= ", st.FMO_LayerLines);
-    AppendList(d, kKey + "ICHARG(1)= ", st.FMO_ChargeLines);
-    AppendList(d, kKey + "FRGNAM(1)= ", st.FMO_FragNameLines);
-    d.push_back(kKey + "INDAT(1)= 0");
-    for (const std::string& atoms : st.FMO_IndatLines)
-        for (size_t at = 0; at < atoms.size(); at += kIndatPiece) d.push_back(kData + atoms.substr(at, kIndatPiece));
+    AppendFragmentTables(run);
 
     if (f.CheckBox23.Checked && At(f.ComboBox40, 1)) {
         d.push_back(kKey + "INDATP(1)= 0");

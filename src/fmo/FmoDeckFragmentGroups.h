@@ -19,6 +19,12 @@ struct Session;
 // Some fragment lies in layer 2: every group is written in its two-layer form.
 bool FmoTwoLayerDeck(const FmoDeckRun& run);
 
+// SulfurBDA, ThirdRowBDA (the first bond detached atom of sulphur, of a
+// third-row element) and AFOScaleText (the bond criterion / 2.1, "%2.1f").
+void FixBondValues(FmoDeckRun& run);
+// NFRAG, LAYER (two-layer decks), ICHARG, FRGNAM and INDAT (eight entries a
+// line) of $FMO.
+void AppendFragmentTables(FmoDeckRun& run);
 // The $FMO group; first fixes SulfurBDA, ThirdRowBDA and AFOScaleText.
 void ComposeFmoGroup(FmoDeckRun& run);
 // " $FMOHYB" or " $FMOLMO" with the built-in sets of both layers, the

@@ -16,7 +16,8 @@ bool At(const ComboBoxCtl& c, int item) { return c.ItemIndex == item; }
 // A box holding anything but its first item (also typed text).
 bool NotFirst(const ComboBoxCtl& c) { return c.ItemIndex != 0; }
 bool On(const CheckBoxCtl& c) { return c.Checked && c.Enabled; }
-bool Dftb(const FmoPanelForm& f) { return NotFirst(f.ComboBox34); }
+// A DFTB set is chosen (a panel without the DFTB list never has one).
+bool Dftb(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && NotFirst(f.ComboBox34); }
 bool ShortOutput(const FmoPanelForm& f) { return At(f.ComboBox39, 1); }
 // A two-layer run: some fragment lies in layer 2.
 bool TwoLayers(const FmoDeckRun& r) { return r.v.HighLayerFragCount > 0; }
@@ -71,8 +72,9 @@ std::string PrintLevel(const FmoDeckRun& r) {
     }
 }
 
-// The NGRFMO lines: ten processor group counts per layer.
-void ProcessorGroups(FmoDeckRun& r) {
+}  // namespace
+
+void ComposeProcessorGroups(FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
     const FmoRunValues& v = r.v;
     const bool three = f.RadioGroup1.ItemIndex != 0;
@@ -90,8 +92,6 @@ void ProcessorGroups(FmoDeckRun& r) {
     const char* tail2 = three ? ", 0, 0,   0, 0, 0, 0, 0" : ", 0 ,0, 0,   0, 0, 0, 0, 0";
     Add(r, std::string(14, ' ') + counts(v.GroupsMonomer2, v.GroupsDimer2, v.GroupsTrimer2) + tail2);
 }
-
-}  // namespace
 
 // ---- $CONTRL and the correlation and excited-state groups -------------------------------
 
@@ -351,7 +351,7 @@ void ComposeFmoprp(FmoDeckRun& r) {
     const std::string mconv = !bigMemory ? "785" : f.CheckBox21.Checked ? "768" : "17";
     if (f.CheckBox11.Checked) Add(r, "    NCVSCF=2 MCONV(2)=" + mconv);
     if (f.CheckBox12.Checked) Add(r, "    MCONV(4)=" + mconv);
-    ProcessorGroups(r);
+    ComposeProcessorGroups(r);
     const bool pairs = r.s.Fmo.NumFrag >= 2;
     if (f.CheckBox2.Checked && pairs) Add(r, "    IPIEDA=1");
     if (f.CheckBox23.Checked && pairs) Add(r, At(f.ComboBox40, 0) ? "    MODPAN=33" : "    MODPAN=1");

@@ -36,6 +36,8 @@ void ComposeFmoefp(FmoDeckRun& r);        // $FMOEFP
 void ComposeHf3cBasis(FmoDeckRun& r);     // $BASIS GBASIS=HF-3c
 void ComposeFmoprp(FmoDeckRun& r);        // $FMOPRP (may ask about isolated atoms)
 void ComposeGrid(FmoDeckRun& r);          // $GRID, and $DFTBAO with DFTB
+// The NGRFMO lines of $FMOPRP: ten processor group counts per layer.
+void ComposeProcessorGroups(FmoDeckRun& r);
 
 // The integrals are stored (conventional SCF with $INTGRL): 20 million words
 // per core or more, "DIRSCF" unchecked and no DFTB.

@@ -79,7 +79,12 @@ const std::vector<FmoGroupRow>& FmoGroupRows55();
 // The names of the rows whose condition holds in `run`, in deck order.
 StringList FmoGroupsFor(const FmoDeckRun& run);
 
-// The click of "Make FMO Input".
+// The run of "Make FMO Input" over a panel's group table: checks, file,
+// derived values, header, the rows whose condition holds, seven blanks, the
+// deck written in one piece, the closing checks and "Make FMO Input : Done".
+void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows);
+
+// The click of "Make FMO Input" (the 5.x groups).
 void MakeFmoInput(FmoPanelForm& f);
 
 }  // namespace vx

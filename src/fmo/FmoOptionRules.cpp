@@ -743,7 +743,7 @@ void FmoLayersEdited(Session& s) {
     const auto& panel = s.Fmo.Panel;
     if (!panel || panel->Closed) return;
     HighLayerChanged(*panel, two);
-    CheckDFTBCompatibility(*panel);
+    if (panel->Profile.Dftb != DftbChoice::None) CheckDFTBCompatibility(*panel);
 }
 
 const std::vector<OptionRule>& FmoOptionRules5x() {

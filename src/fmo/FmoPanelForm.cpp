@@ -380,11 +380,18 @@ void FmoPanelForm::CheckBox1Click() {
 void FmoPanelForm::FormResize(int width, int height) {
     Width = width;
     Height = height;
-    if (s_.Verbose()) {
+    if (Profile.SizeLineEveryResize || s_.Verbose()) {
         const std::string key = std::string(Profile.KeyPrefix) + (CheckBox1.Checked ? "W2" : "W1");
         const char* hkey = CheckBox10.Checked ? Profile.ExpertHeightKey : Profile.HeightKey;
-        s_.log.Add("FMO Control Panel       " + key + " : " + IntToStr(width) + "        " + hkey + " : " +
-                   IntToStr(height));
+        const std::string line = "FMO Control Panel       " + key + " : " + IntToStr(width) + "        " + hkey +
+                                 " : " + IntToStr(height);
+        // Only a size line gives way to the next one; any other last line
+        // (a result, an error) stays.
+        const auto& lines = s_.log.Lines();
+        if (Profile.SizeLineEveryResize && !lines.empty() && lines.back().starts_with("FMO Control Panel       "))
+            s_.log.ReplaceLast(line);
+        else
+            s_.log.Add(line);
     }
     if (!Profile.KeepsWidths) return;
     (CheckBox1.Checked ? PanelW2 : PanelW1) = width;

@@ -4,6 +4,8 @@
 
 #include "common/Text.h"
 #include "fmo/AutomaticFinders.h"
+#include "fmo/Fmo41InputWriter.h"
+#include "fmo/Fmo41Panel.h"
 #include "fmo/FmoFiles.h"
 #include "fmo/ManualPoints.h"
 #include "fmo/FmoInputOptions.h"
@@ -86,6 +88,12 @@ std::vector<PanelProfile> MakeProfiles() {
         row->Steps.ThreeBodyClearsPieda = true;
     }
     rows[2].Steps.DispersionRefillSelectsNone = false;
+    // The 4.1 panel: its own options, rules and writer.
+    rows[3].Options = FmoOptionRows41;
+    rows[3].Rules = FmoOptionRules41;
+    rows[3].Actions.MakeInput = MakeFmo41Input;
+    rows[3].SizeLineEveryResize = true;
+    rows[3].WaterSwitchesSolvent = false;
     return rows;
 }
 

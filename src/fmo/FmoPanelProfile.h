@@ -124,6 +124,12 @@ struct PanelProfile {
     bool ConventionalNucleotide = false;
     const char* BaseBreakCaption = "Break Nucleobase";
     bool NucleotideEmptiesUnsupported = false;
+    // Every resize writes the size line (otherwise only while "Verbose" is
+    // on); a size line already last in the worksheet is replaced.
+    bool SizeLineEveryResize = false;
+    // Loading or dropping EFP water also switches the solvent model, "IEA"
+    // and "FMO/EFP"; a panel without those only keeps the water list.
+    bool WaterSwitchesSolvent = true;
 };
 
 // The rows of the table: 5.5, 5.4, 5.3, 4.1.

@@ -17,6 +17,7 @@ struct LoadFrame::Kept {
     bool MissingResidueWarning = false, ShowDistanceWarningOnLoad = false, ShowHighlightOnLoad = false;
     bool MultiFrameBonds = false, UseAltCoords = false, SafetyMode = false, ModelLoaded = false;
     int IsolatedAtomCount = 0;
+    long ModelBuild = 0;
     RebuildState::DistanceWarningWindow Form123;
 
     // Calls f(live, saved) for every field above but the menu, whose states
@@ -36,6 +37,7 @@ struct LoadFrame::Kept {
         f(s.Rebuild.SafetyMode, SafetyMode);
         f(s.Rebuild.ModelLoaded, ModelLoaded);
         f(s.Rebuild.IsolatedAtomCount, IsolatedAtomCount);
+        f(s.Rebuild.ModelBuild, ModelBuild);
         f(s.Rebuild.Form123, Form123);
     }
 };

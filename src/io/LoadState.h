@@ -49,6 +49,11 @@ struct LoadState {
     std::string LastDropFolder;      // folder of the last file dropped on the main window
     bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
     FileTextLines RawFileLines;      // untouched copy of the last PDB file's lines
+    // The model the PDB loader built from RawFileLines: its rebuild number
+    // (RebuildState::ModelBuild) and atom count, to tell whether the lines
+    // still describe the model on the screen.
+    long RawFileModelBuild = -1;
+    int RawFileAtoms = -1;
     bool ShowHighlightOnLoad = false;
     // A punch reader run from its menu item reads CurrentFileName; otherwise
     // the punch file of the job that just ran. Cleared by the after-load reset.

@@ -131,6 +131,8 @@ void LoadPDB(Session& s) {
         return;
     }
     frame.Commit();
+    s.Load.RawFileModelBuild = s.Rebuild.ModelBuild;
+    s.Load.RawFileAtoms = s.Mol.MaxAtmNum;
 
     // A finding of the previous molecule's check is not this molecule's: the
     // window shows this load's own finding, after the check below.

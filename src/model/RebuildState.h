@@ -16,6 +16,10 @@ struct RebuildState {
     bool MissingResidueWarning = false;
     bool ShowDistanceWarningOnLoad = false;
     int IsolatedAtomCount = 0;
+    // Every rebuild of the model counts Builds up and gives the model it makes
+    // that number: a reader can tell whether the model is still the one it saw.
+    long Builds = 0;
+    long ModelBuild = 0;
 
     // The hidden "Checking Interatomic Distance" window: its labels and whether it is shown.
     struct DistanceWarningWindow {

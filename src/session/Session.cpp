@@ -7,6 +7,7 @@
 #include "io/UserSubstituents.h"
 #include "render/Capture.h"
 #include "render/LocalStructureViewers.h"
+#include "orbitals/VecMOViewer.h"
 #include "results/MopacOutput.h"
 #include "gamess/GaussianOutput.h"
 #include "session/MenuTable.h"
@@ -41,6 +42,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
         f.RadioButton1Click();
     };
     Fmo.PIEDACapture = PIEDACapture;
+    // The after-load reset closes the $VEC orbital viewer through this.
+    Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
 }
 
 IniFile& Session::Ini(const std::string& fileName) {

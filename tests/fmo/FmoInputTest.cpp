@@ -406,7 +406,8 @@ TEST(FmoInputWriter, WritesTheFrameWithLfEnds) {
     const auto& log = w.s.log.Lines();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.back(), "Make FMO Input : Done");
-    EXPECT_TRUE(log[log.size() - 2].starts_with("Make FMO Input : not built yet, left out of the deck: $DATA, "));
+    // Every row of the table has its composer: nothing is left out.
+    for (const std::string& line : log) EXPECT_FALSE(line.starts_with("Make FMO Input : not built yet")) << line;
     EXPECT_TRUE(w.s.log.Contains("Checking Interatomic Distances..."));
 }
 

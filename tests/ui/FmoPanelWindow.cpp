@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -183,6 +184,26 @@ private slots:
             QTRY_VERIFY(!w_->findChild<TFmoPanelWindow*>(v.form));
             QVERIFY(s_->Menu.Enabled("FMOInput1"));
         }
+    }
+
+    // The 4.1 panel: "AFO" checks "Expert Mode", the panel grows to its
+    // expert height and shows the non-bonded fractioning points.
+    void afoShowsTheNonBondedPointsOnTheFourOnePanel() {
+        w_->ChooseMenuItem("UseFMO41GUI1");
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form140");
+        QVERIFY(panel);
+        auto* group = panel->findChild<QGroupBox*>("GroupBox10");
+        QVERIFY(group);
+        QVERIFY(!group->isVisible());
+        Press(panel, "RadioGroup5_1");  // "AFO"
+        QTRY_VERIFY(group->isVisible());
+        QCOMPARE(group->title(), QString(" Manual Definition of Non-Bonded Fractioning Points "));
+        QVERIFY(panel->findChild<QCheckBox*>("CheckBox10")->isChecked());
+        QTRY_COMPARE(panel->height(), s_->Set.F140_H2);
+        QVERIFY(!Enabled(panel, "CheckBox2"));
+        QCOMPARE(s_->log.Lines().back(), "FMO Control Panel       F140_W1 : " + std::to_string(panel->width()) +
+                                             "        F140_H2 : " + std::to_string(panel->height()));
+        panel->close();
     }
 
     void typedDefineAndTheDefinitionFile() {

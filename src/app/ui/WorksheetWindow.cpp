@@ -1,6 +1,9 @@
 #include "app/ui/WorksheetWindow.h"
 
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vx {
@@ -26,6 +29,13 @@ TForm2::TForm2(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s)
     for (const auto& l : s_.log.Lines()) memo_->appendPlainText(QString::fromStdString(l));
     s_.log.OnAdd = [this](const std::string& line) { memo_->appendPlainText(QString::fromStdString(line)); };
     s_.log.OnClear = [this] { memo_->clear(); };
+    s_.log.OnReplaceLast = [this](const std::string& line) {
+        QTextCursor c(memo_->document()->lastBlock());
+        c.select(QTextCursor::BlockUnderCursor);
+        c.removeSelectedText();
+        if (memo_->document()->isEmpty()) memo_->setPlainText(QString::fromStdString(line));
+        else memo_->appendPlainText(QString::fromStdString(line));
+    };
     // Narrow enough to stand beside the main window at the default places
     // (worksheet at left 27, main window at 411), so the main window's menus
     // are never covered at first start.
@@ -47,6 +57,7 @@ void TForm2::SetBackground(const QColor& c) {
 TForm2::~TForm2() {
     s_.log.OnAdd = nullptr;
     s_.log.OnClear = nullptr;
+    s_.log.OnReplaceLast = nullptr;
 }
 
 }  // namespace vx
