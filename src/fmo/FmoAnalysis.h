@@ -105,6 +105,10 @@ struct FmoAnalysisData {
     // window opens for it.
     bool FMODiffMode = false;
 
+    // Counts every change of the pair data (a load, a difference), so that
+    // pictures drawn from it know when to draw again.
+    unsigned Revision = 0;
+
     // ---- the result windows ----
     bool PIEDAWindowsOpen = false, PCMWindowOpen = false, PAWindowsOpen = false;
 };

@@ -98,6 +98,7 @@ void TakeTables(FmoAnalysisData& to, FmoAnalysisData&& from) {
     to.FragDeltaQ = std::move(from.FragDeltaQ);
     for (int t = 0; t < 11; ++t) to.FragPCM[t] = std::move(from.FragPCM[t]);
     to.PairEnergiesInHartree = from.PairEnergiesInHartree;
+    ++to.Revision;
 }
 
 // Opens the result windows by form name; those no area registers yet get

@@ -16,6 +16,9 @@ namespace vx {
 struct Session;
 class FmoPanelForm;
 class PiedaChartForm;
+class PairMapForm;
+class PartialMapForm;
+class OutputDifferenceForm;
 
 // What the PIEDA chart's synchronisation asks of the local structure definer
 // (Form105); empty while the definer is not built or not open.
@@ -120,6 +123,9 @@ struct FmoState {
     // ---- the FMO charts ----
     ChartColorState Colors;              // the chart colours and their dialog (Form117)
     std::shared_ptr<PiedaChartForm> Form110;  // the open PIEDA chart
+    std::shared_ptr<PairMapForm> Form118;     // its 2D map, created with it
+    std::shared_ptr<PartialMapForm> Form127;  // the map's partial extract
+    std::shared_ptr<OutputDifferenceForm> Form120;  // "Make FMO Output Difference "
     bool SyncWithLocalStructure = false;  // a chart drives local structure viewers 1 and 2
 
     void ResetForNewModel() {

@@ -9,6 +9,7 @@
 #include "common/IniFile.h"
 #include "common/Text.h"
 #include "fmo/FmoAnalysis.h"
+#include "fmo/PairMap.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -804,6 +805,7 @@ void OpenPiedaWindows(Session& s, bool isPiedaTable) {
         f.Editor.Created = true;
         f.Editor.Levels = "Tot";
         d.PIEDAWindowsOpen = true;
+        CreatePairMapForms(s);
     }
     f.RepaintBoth();
     s.Menu.SetEnabled("LoadFMOoutputout1", false);
@@ -819,6 +821,7 @@ void EnablePiedaSaveAsPdb(Session& s) {
 
 void ReleasePiedaChart(Session& s) {
     if (!s.Fmo.Form110) return;
+    ReleasePairMapForms(s);
     auto f = std::move(s.Fmo.Form110);
     if (!f->Closed) f->FormClose();
 }

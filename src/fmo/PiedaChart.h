@@ -52,6 +52,11 @@ struct LevelsEditorLink {
     bool Created = false, Enabled = true;
     std::string Label11;
     std::string Levels;  // the level set shown: "Tot", "Ees", "Eex", "Ectmix", "Edisp", "Q"
+    // What the 2D map sets besides: the ten level names, "Symmetrize" and
+    // its box, and whether the editor is asked to show.
+    std::array<std::string, 10> LevelNames{"Level_5",  "Level_4",  "Level_3",  "Level_2",  "Level_1",
+                                           "Level_M1", "Level_M2", "Level_M3", "Level_M4", "Level_M5"};
+    bool SymmetrizeEnabled = true, Visible = false;
 };
 
 // The eight charted terms in the order of their check boxes' table.

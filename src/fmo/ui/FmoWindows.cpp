@@ -1,6 +1,7 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
+#include "fmo/ui/PairMapWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -15,6 +16,10 @@ void RegisterFmoWindows(WindowRegistry& r) {
     // The PIEDA column chart, and the chart colour dialog that lives from start to exit.
     r.AddForm("Form110", ShowPiedaChart);
     r.AddStartupForm("Form117", CreateTForm117);
+    // The chart's 2D map, its partial extract, and the output difference.
+    r.AddForm("Form118", ShowPairMap);
+    r.AddForm("Form127", ShowPartialMap);
+    r.AddForm("Form120", ShowOutputDifference);
 }
 
 }  // namespace vx
