@@ -63,12 +63,12 @@ const BoxGrid& Shells() {
 
 // The scan and the all-pairs mesh as first described.
 void AllPairsLobes(const BoxGrid& g, double iso, double top, int crit, SceneState& sc) {
-    auto& px = sc.LobePlusX;
-    auto& py = sc.LobePlusY;
-    auto& pz = sc.LobePlusZ;
-    auto& mx = sc.LobeMinusX;
-    auto& my = sc.LobeMinusY;
-    auto& mz = sc.LobeMinusZ;
+    auto& px = sc.Lobes.LobePlusX;
+    auto& py = sc.Lobes.LobePlusY;
+    auto& pz = sc.Lobes.LobePlusZ;
+    auto& mx = sc.Lobes.LobeMinusX;
+    auto& my = sc.Lobes.LobeMinusY;
+    auto& mz = sc.Lobes.LobeMinusZ;
     for (auto* v : {&px, &py, &pz, &mx, &my, &mz}) v->clear();
     for (int i = 0; i < g.NX; ++i)
         for (int j = 0; j < g.NY; ++j)
@@ -106,21 +106,21 @@ void AllPairsLobes(const BoxGrid& g, double iso, double top, int crit, SceneStat
             }
         count = int(ax[0].size());
     };
-    mesh(px, py, pz, sc.MeshPlusX, sc.MeshPlusY, sc.MeshPlusZ, sc.MeshPlusCount);
-    mesh(mx, my, mz, sc.MeshMinusX, sc.MeshMinusY, sc.MeshMinusZ, sc.MeshMinusCount);
+    mesh(px, py, pz, sc.Lobes.MeshPlusX, sc.Lobes.MeshPlusY, sc.Lobes.MeshPlusZ, sc.Lobes.MeshPlusCount);
+    mesh(mx, my, mz, sc.Lobes.MeshMinusX, sc.Lobes.MeshMinusY, sc.Lobes.MeshMinusZ, sc.Lobes.MeshMinusCount);
 }
 
 bool SameLobes(const SceneState& a, const SceneState& b) {
-    return a.LobePlusX == b.LobePlusX && a.LobePlusY == b.LobePlusY && a.LobePlusZ == b.LobePlusZ &&
-           a.LobeMinusX == b.LobeMinusX && a.LobeMinusZ == b.LobeMinusZ && a.MeshPlusCount == b.MeshPlusCount &&
-           a.MeshMinusCount == b.MeshMinusCount && a.MeshPlusX == b.MeshPlusX && a.MeshPlusY == b.MeshPlusY &&
-           a.MeshPlusZ == b.MeshPlusZ && a.MeshMinusX == b.MeshMinusX && a.MeshMinusY == b.MeshMinusY &&
-           a.MeshMinusZ == b.MeshMinusZ;
+    return a.Lobes.LobePlusX == b.Lobes.LobePlusX && a.Lobes.LobePlusY == b.Lobes.LobePlusY && a.Lobes.LobePlusZ == b.Lobes.LobePlusZ &&
+           a.Lobes.LobeMinusX == b.Lobes.LobeMinusX && a.Lobes.LobeMinusZ == b.Lobes.LobeMinusZ && a.Lobes.MeshPlusCount == b.Lobes.MeshPlusCount &&
+           a.Lobes.MeshMinusCount == b.Lobes.MeshMinusCount && a.Lobes.MeshPlusX == b.Lobes.MeshPlusX && a.Lobes.MeshPlusY == b.Lobes.MeshPlusY &&
+           a.Lobes.MeshPlusZ == b.Lobes.MeshPlusZ && a.Lobes.MeshMinusX == b.Lobes.MeshMinusX && a.Lobes.MeshMinusY == b.Lobes.MeshMinusY &&
+           a.Lobes.MeshMinusZ == b.Lobes.MeshMinusZ;
 }
 
 std::string LobeLabel(const SceneState& sc) {
-    return std::to_string(sc.LobePlusX.size() + sc.LobeMinusX.size()) + " points, " +
-           std::to_string(sc.MeshPlusCount + sc.MeshMinusCount) + " segments";
+    return std::to_string(sc.Lobes.LobePlusX.size() + sc.Lobes.LobeMinusX.size()) + " points, " +
+           std::to_string(sc.Lobes.MeshPlusCount + sc.Lobes.MeshMinusCount) + " segments";
 }
 
 void BM_LobesWithMesh(benchmark::State& state) {

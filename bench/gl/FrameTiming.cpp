@@ -9,6 +9,10 @@
 // (180 x 180) and four local structure viewers (386 x 356) showing the whole
 // cut, each on its own scene context, against the main view alone:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing mirror [frames]
+// The lobe mode times the main view turning with orbital lobes of 200 000
+// points and 10^6 mesh segments on a 200-atom cut in ball and stick, as
+// points, as mesh and marbled:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing lobes [frames]
 // Each style is timed with the shaders (when the context has them) and, unless
 // the third argument is 0, with the fixed-function path; a click is timed on
 // the CPU and, when the second argument is 1, also by the selection pass of
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -217,11 +222,102 @@ int MirrorMode(const fs::path& dir, int frames) {
     return 0;
 }
 
+// Two lobes of 100 000 points each on spheres of radius 3 either side of the
+// model, each with 500 000 short segments.
+void FillLobes(LobeSet& l) {
+    std::mt19937 rng(11);
+    std::normal_distribution<double> n(0, 1);
+    auto lobe = [&](double cx, std::vector<double>& X, std::vector<double>& Y, std::vector<double>& Z,
+                    LobeSet::Rows& mx, LobeSet::Rows& my, LobeSet::Rows& mz) {
+        const size_t points = 100000, segments = 500000;
+        X.resize(points);
+        Y.resize(points);
+        Z.resize(points);
+        for (size_t p = 0; p < points; ++p) {
+            double x = n(rng), y = n(rng), z = n(rng);
+            const double r = std::sqrt(x * x + y * y + z * z) / 3;
+            X[p] = cx + x / r;
+            Y[p] = y / r;
+            Z[p] = z / r;
+        }
+        for (int e = 0; e < 2; ++e) {
+            mx[size_t(e)].resize(segments);
+            my[size_t(e)].resize(segments);
+            mz[size_t(e)].resize(segments);
+        }
+        for (size_t k = 0; k < segments; ++k) {
+            const size_t p = k % points, q = (k * 7 + 1) % points;
+            mx[0][k] = X[p];
+            my[0][k] = Y[p];
+            mz[0][k] = Z[p];
+            mx[1][k] = 0.9 * X[p] + 0.1 * X[q];
+            my[1][k] = 0.9 * Y[p] + 0.1 * Y[q];
+            mz[1][k] = 0.9 * Z[p] + 0.1 * Z[q];
+        }
+    };
+    std::vector<double> X, Y, Z;
+    LobeSet::Rows mx, my, mz;
+    lobe(-4, X, Y, Z, mx, my, mz);
+    l.ReplacePlusMesh(mx, my, mz, int(mx[0].size()));
+    l.ReplacePlusPoints(X, Y, Z);
+    lobe(4, X, Y, Z, mx, my, mz);
+    l.ReplaceMinusMesh(mx, my, mz, int(mx[0].size()));
+    l.ReplaceMinusPoints(X, Y, Z);
+}
+
+int LobeMode(const fs::path& dir, int frames) {
+    const int w = 800, h = 600;
+    vxbench::OffscreenFrame frame(w, h);
+    if (!frame.Ok()) return 1;
+    Session s{dir / "home"};
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    if (!Load(s, dir, 200)) {
+        std::fprintf(stderr, "the model did not load\n");
+        return 1;
+    }
+    BallAndStick1Click(s);
+    SceneState& sc = s.Scene;
+    FillLobes(sc.Lobes);
+    sc.ShowMOLobes = true;
+    s.View.Zoom = 20;
+    s.View.ViewShiftX = s.View.ViewShiftY = 0;
+    SceneContext ctx;
+    ctx.InitGL(s.Set);
+    std::printf("lobe mode: %d atoms, %zu points, %d segments, %dx%d pixels, %d frames\n", s.Mol.MaxAtmNum,
+                sc.Lobes.PlusPoints() + sc.Lobes.MinusPoints(), sc.Lobes.MeshPlusCount + sc.Lobes.MeshMinusCount, w,
+                h, frames);
+    struct Style {
+        const char* name;
+        bool mesh, marbled, size2;
+        bool lobes = true;
+    } styles[] = {{"model alone", false, false, false, false}, {"points", false, false, false}, {"points size 2", false, false, true},
+                  {"mesh", true, false, false}, {"marbled", false, true, false}};
+    for (const Style& st : styles) {
+        sc.ShowMesh = st.mesh;
+        sc.ShowLobePlus = st.marbled;
+        sc.ShowLobeMinus = st.size2;
+        sc.ShowMOLobes = st.lobes;
+        double first = 0;
+        const double fps = TimeFrames(s, ctx, frames, w, h, &first);
+        std::printf("%-15s first frame %8.1f ms, then %8.1f ms per frame\n", st.name, 1000 * first, 1000 / fps);
+    }
+    ctx.Release();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     vxbench::SetBenchFormat();
     QGuiApplication app(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "lobes") {
+        const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "home");
+        const int rc = LobeMode(dir, argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        return rc;
+    }
     if (argc > 1 && std::string(argv[1]) == "mirror") {
         const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
         fs::create_directories(dir / "home");

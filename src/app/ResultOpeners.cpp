@@ -9,6 +9,7 @@
 #include "gamess/GamessCubeOrbitals.h"
 #include "gamess/IrcData.h"
 #include "io/PdbLoader.h"
+#include "orbitals/VecMOViewer.h"
 #include "session/CommandTable.h"
 #include "session/Session.h"
 
@@ -133,7 +134,8 @@ void SummarizeEnergyChangesDuring1Click(Session& s) { SummarizeEnergyChanges(s);
 
 // The orbitals of a $VEC punch (s.Orbitals) are the viewer's data.
 void MolecularOrbitalViewer1Click(Session& s) {
-    OpenFormDisabling(s, "Form22", "MolecularOrbitalViewer1", "$VEC/Molecular Orbital Viewer");
+    OpenVecMOViewer(s);
+    s.ShowForm("Form22");
 }
 
 namespace {

@@ -43,6 +43,31 @@ bool IntField(std::string_view line, int first, int last, int& v) {
     return true;
 }
 
+// A header or atom line as blank-separated fields: an integer, then `n`
+// numbers. GAMESS writes fields of 12 columns, the orbital viewer's density
+// export wider ones; a line with exactly n + 1 fields is read by its fields
+// whatever their columns. Full-width GAMESS numbers can run together, and
+// such a line is left to the fixed columns.
+bool BlankFields(std::string_view line, int& first, double* rest, size_t n) {
+    std::string_view f[8];
+    size_t count = 0;
+    for (size_t k = 0; k < line.size();) {
+        while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+        if (k == line.size()) break;
+        const size_t b = k;
+        while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
+        if (count == n + 1 || count == 8) return false;
+        f[count++] = line.substr(b, k - b);
+    }
+    if (count != n + 1) return false;
+    const auto i = ParseInt(f[0]);
+    if (!i) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (!CubeNumberField(f[k + 1], 0, f[k + 1].size(), rest[k])) return false;
+    first = *i;
+    return true;
+}
+
 std::string LineNo(size_t k) { return "line " + IntToStr(int64_t(k) + 1); }
 
 template <class Lines>
@@ -82,12 +107,19 @@ bool ReadCubeHeader(const Lines& lines, size_t m, CubeHeader& h, std::string& wh
         return false;
     }
     const std::string_view head = lines[m + 3];
-    bool ok = IntField(head, 1, 5, h.N) && h.N >= 0;
-    for (int k = 0; k < 3 && ok; ++k) ok = CubeNumberField(head, 5 + 12 * size_t(k), 12, h.Origin[k]);
+    bool ok = BlankFields(head, h.N, h.Origin, 3);
+    if (!ok) {
+        ok = IntField(head, 1, 5, h.N);
+        for (int k = 0; k < 3 && ok; ++k) ok = CubeNumberField(head, 5 + 12 * size_t(k), 12, h.Origin[k]);
+    }
+    ok = ok && h.N >= 0;
     int* count[3] = {&h.NX, &h.NY, &h.NZ};
     for (int k = 0; k < 3 && ok; ++k) {
         const std::string_view axis = lines[m + 4 + size_t(k)];
-        ok = IntField(axis, 1, 5, *count[k]) && *count[k] >= 1 && CubeNumberField(axis, 5 + 12 * size_t(k), 12, h.Step[k]);
+        double step[3];
+        if (BlankFields(axis, *count[k], step, 3)) h.Step[k] = step[k];
+        else ok = IntField(axis, 1, 5, *count[k]) && CubeNumberField(axis, 5 + 12 * size_t(k), 12, h.Step[k]);
+        ok = ok && *count[k] >= 1;
     }
     if (!ok) why = "the grid description below " + LineNo(m) + " cannot be read";
     return ok;
@@ -220,9 +252,12 @@ void LoadGamessPunchElDensElPot(Session& s) {
         const size_t k = base + 7 + size_t(i);
         const std::string_view line = LineAt(L, k);
         int z = 0;
-        double c[3];
-        if (k >= L.size() || !IntField(line, 1, 5, z) || !CubeNumberField(line, 17, 12, c[0]) ||
-            !CubeNumberField(line, 29, 12, c[1]) || !CubeNumberField(line, 41, 12, c[2]))
+        double f[4];
+        const double* c = f + 1;
+        if (k >= L.size() ||
+            (!BlankFields(line, z, f, 4) &&
+             (!IntField(line, 1, 5, z) || !CubeNumberField(line, 17, 12, f[1]) ||
+              !CubeNumberField(line, 29, 12, f[2]) || !CubeNumberField(line, 41, 12, f[3]))))
             return broken("the atom on " + LineNo(k) + " cannot be read");
         st.Element.push_back(AtomicNumberToAtomName(z));
         st.X.push_back(c[0] * kBohr);

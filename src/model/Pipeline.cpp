@@ -200,6 +200,12 @@ void ResetProperties(Session& s) {
                              "MolecularOrbitalViewer1", "ElDensandElPot1", "IRCDataViewer1", "CUBEMOViewer1",
                              "ADMPBOMDTrajectoryViewer1", "PESScanViewer1"})
         menu.SetEnabled(item, false);
+    // An open $VEC orbital viewer closes (after any evaluation under way);
+    // its item stays disabled, the tables need not belong to the new model.
+    if (s.Windows.MOViewerOpen && s.Orbitals.ReleaseForm22) {
+        s.Orbitals.ReleaseForm22(s);
+        menu.SetEnabled("MolecularOrbitalViewer1", false);
+    }
     s.Windows.ResetForNewModel();
     s.Orbitals.ResetForNewModel();
     s.Rebuild.ModelLoaded = true;

@@ -241,6 +241,10 @@ SemiEmpAtoms CountSemiEmpAtoms(std::string_view method, const Molecule& mol) {
     return c;
 }
 
+int CoefficientColumns(const OrbitalState& o) {
+    return o.MOCoef.empty() ? o.NumAO : int(o.MOCoef.front().size());
+}
+
 bool AcceptMOEvaluation(const OrbitalState& o, const Molecule& mol, int row, int realAtoms,
                         std::span<const std::string> refusals, int columns, const GridParams& params, GridBox& box,
                         Log& log) {
@@ -252,9 +256,15 @@ bool AcceptMOEvaluation(const OrbitalState& o, const Molecule& mol, int row, int
         for (const std::string& line : refusals) log.Add(line);
         return false;
     }
-    if (columns != o.NumAO) {
+    // The width of the coefficient rows is the basis size: a MOPAC listing
+    // of some orbitals only ("VECTORS") has fewer orbitals than AOs.
+    // A $VEC's NumAO is its row width as well.
+    const int width = CoefficientColumns(o);
+    const int have = o.MOBetaSelected ? width : (o.NumAO != width ? o.NumAO : width);
+    if (columns != have || have != width) {
+        log.Add("Warning: the orbitals do not match the model on the screen.");
         log.Add("Orbital grid: the atoms take " + std::to_string(columns) + " orbital coefficients, the orbitals have " +
-                std::to_string(o.NumAO) + ".");
+                std::to_string(have) + ".");
         return false;
     }
     if (row < 0 || size_t(row) >= o.MOCoef.size() || o.MOCoef[size_t(row)].size() < size_t(columns)) {

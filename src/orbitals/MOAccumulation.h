@@ -98,6 +98,10 @@ struct SemiEmpAtoms {
 };
 SemiEmpAtoms CountSemiEmpAtoms(std::string_view method, const Molecule& mol);
 
+// The coefficients per orbital: the width of the rows of MOCoef (NumAO
+// while there are none).
+int CoefficientColumns(const OrbitalState& o);
+
 // The refusals every MO evaluation makes once it has counted its atoms: no
 // real atom, symbols without a basis (`refusals`, one worksheet line each),
 // atoms that do not take NumAO coefficients, a row outside MOCoef, or a box

@@ -138,8 +138,8 @@ void BuildMesh(const BoxGrid& g, const Lobe& l, double lower, double upper, std:
 
 }  // namespace
 
-bool ExtractMOLobePoints(const BoxGrid& grid, std::string_view isovalueText, std::string_view thicknessText,
-                         int meshCriterion, bool meshSurface, SceneState& scene, Log& log, int threads) {
+bool ExtractLobeSet(const BoxGrid& grid, std::string_view isovalueText, std::string_view thicknessText,
+                    int meshCriterion, bool meshSurface, LobeSet& out, Log& log, int threads) {
     double iso = 0, thickness = 0;
     if (!TryStrToFloat(isovalueText, iso)) {
         log.Add("Isosurface Value \"" + std::string(isovalueText) + "\" is not a number.");
@@ -160,18 +160,23 @@ bool ExtractMOLobePoints(const BoxGrid& grid, std::string_view isovalueText, std
     PlacePoints(grid, plus);
     PlacePoints(grid, minus);
     if (meshSurface) {
-        BuildMesh(grid, plus, lower, upper, scene.MeshPlusX, scene.MeshPlusY, scene.MeshPlusZ, scene.MeshPlusCount,
-                  threads);
-        BuildMesh(grid, minus, lower, upper, scene.MeshMinusX, scene.MeshMinusY, scene.MeshMinusZ,
-                  scene.MeshMinusCount, threads);
-        scene.ShowMesh = true;
+        LobeSet::Rows x, y, z;
+        int count = 0;
+        BuildMesh(grid, plus, lower, upper, x, y, z, count, threads);
+        out.ReplacePlusMesh(std::move(x), std::move(y), std::move(z), count);
+        BuildMesh(grid, minus, lower, upper, x, y, z, count, threads);
+        out.ReplaceMinusMesh(std::move(x), std::move(y), std::move(z), count);
     }
-    scene.LobePlusX = std::move(plus.X);
-    scene.LobePlusY = std::move(plus.Y);
-    scene.LobePlusZ = std::move(plus.Z);
-    scene.LobeMinusX = std::move(minus.X);
-    scene.LobeMinusY = std::move(minus.Y);
-    scene.LobeMinusZ = std::move(minus.Z);
+    out.ReplacePlusPoints(std::move(plus.X), std::move(plus.Y), std::move(plus.Z));
+    out.ReplaceMinusPoints(std::move(minus.X), std::move(minus.Y), std::move(minus.Z));
+    return true;
+}
+
+bool ExtractMOLobePoints(const BoxGrid& grid, std::string_view isovalueText, std::string_view thicknessText,
+                         int meshCriterion, bool meshSurface, SceneState& scene, Log& log, int threads) {
+    if (!ExtractLobeSet(grid, isovalueText, thicknessText, meshCriterion, meshSurface, scene.Lobes, log, threads))
+        return false;
+    if (meshSurface) scene.ShowMesh = true;
     scene.ShowMOLobes = true;
     return true;
 }

@@ -10,6 +10,7 @@ namespace vx {
 
 class Log;
 struct BoxGrid;
+struct LobeSet;
 struct SceneState;
 
 // The viewer's "Mesh Criterion" bar: 20 to 30 tenths of a grid step.
@@ -28,5 +29,11 @@ inline constexpr int kMeshCriterionMin = 20, kMeshCriterionMax = 30;
 // viewer may run it on a worker while its buttons are disabled).
 bool ExtractMOLobePoints(const BoxGrid& grid, std::string_view isovalueText, std::string_view thicknessText,
                          int meshCriterion, bool meshSurface, SceneState& scene, Log& log, int threads = 0);
+
+// The same into any lobe set, raising no flag: its points always, its
+// meshes only with `meshSurface`; false, `out` untouched, on a text that is
+// not a number.
+bool ExtractLobeSet(const BoxGrid& grid, std::string_view isovalueText, std::string_view thicknessText,
+                    int meshCriterion, bool meshSurface, LobeSet& out, Log& log, int threads = 0);
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 // Orbitals and surfaces of the current structure: the punch file's orbitals,
 // the density and potential grids, and the shown isosurfaces.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace vx {
 
 struct Session;
+struct VecMOViewerForm;
 
 // What the "$CUBE/Molecular Orbital Viewer" (TForm31) shows when it opens,
 // control by control: the orbital list ("MO #"), energy and symmetry of the
@@ -111,6 +113,12 @@ struct OrbitalState {
     GridBox Box;
     BoxGrid MOBoxGrid;
     BoxGrid DensityBoxGrid;
+
+    // The "$VEC/Molecular Orbital Viewer" (orbitals/VecMOViewer.h) while it
+    // is open, and its release (closes it after any run under way), which
+    // the after-load reset calls while s.Windows.MOViewerOpen is set.
+    std::shared_ptr<VecMOViewerForm> Form22;
+    void (*ReleaseForm22)(Session&) = nullptr;
 
     // The cube orbital viewer: its controls as opened, the HOMO it hints at
     // and the orbital list position it started on.

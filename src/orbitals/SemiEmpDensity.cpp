@@ -173,7 +173,7 @@ bool EvaluateSemiEmpiricalDensity(OrbitalState& o, const Molecule& mol, Log& log
     if (rowsThere) {
         for (int r = 0; r < alpha; ++r) rows.push_back(r);
         for (int r = 0; r < beta; ++r) rows.push_back(o.NumAO + r);
-        for (int r : rows) rowsThere = rowsThere && o.MOCoef[size_t(r)].size() >= size_t(o.NumAO);
+        for (int r : rows) rowsThere = rowsThere && o.MOCoef[size_t(r)].size() >= size_t(counted.Columns);
     }
     if (!rowsThere) {
         log.Add("Orbital grid: the density takes " + std::to_string(alpha) +
@@ -188,7 +188,9 @@ bool EvaluateSemiEmpiricalDensity(OrbitalState& o, const Molecule& mol, Log& log
     SetupElDensGridBox(o, mol);
 
     // Each AO column weighted by the sum of 2 c^2 over the occupied rows.
-    std::vector<double> weight(size_t(o.NumAO), 0.0);
+    // A MOPAC listing of some orbitals has fewer rows per spin (NumAO) than
+    // AO columns: the columns are those the atoms take.
+    std::vector<double> weight(size_t(counted.Columns), 0.0);
     for (int r : rows) {
         const std::vector<double>& c = o.MOCoef[size_t(r)];
         for (size_t n = 0; n < weight.size(); ++n) weight[n] += 2 * (c[n] * c[n]);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Molecule.h"
+#include "render/LobeSet.h"
 #include "render/LocalViewerState.h"
 #include "render/StyleState.h"
 
@@ -62,11 +63,20 @@ struct SceneState {
     std::vector<RGBA> FragColor;     // per fragment
     RGBA RefFragColor{0, 0, 0, 1};
 
-    // Orbital lobes, mesh and the cube cross-section.
+    // Orbital lobes (render/LobeSet.h): the main set the main view draws,
+    // the twenty slot sets of the MO thumbnails, the slot the next cube
+    // extraction also fills (0: none) and the thumbnails' open flags
+    // (MultiMOOpen[n - 1] for thumbnail n). The display flags: ShowMOLobes
+    // (the main view draws the main set), ShowLobePlus ("Marbled surface":
+    // every point a small lit sphere), ShowLobeMinus ("Point Size = 2 at
+    // Mesh Nodes"), ShowMesh (segments instead of points). A load touches
+    // none of them.
     bool ShowMOLobes = false, ShowLobePlus = false, ShowLobeMinus = false, ShowMesh = false;
-    std::vector<double> LobePlusX, LobePlusY, LobePlusZ, LobeMinusX, LobeMinusY, LobeMinusZ;
-    std::array<std::vector<double>, 2> MeshPlusX, MeshPlusY, MeshPlusZ, MeshMinusX, MeshMinusY, MeshMinusZ;
-    int MeshPlusCount = 0, MeshMinusCount = 0;
+    LobeSet Lobes;
+    std::array<LobeSet, kMultiMOSlots> MultiMOLobes;
+    int MultiMOTargetWindow = 0;
+    std::array<bool, kMultiMOSlots> MultiMOOpen{};
+    // The cube cross-section.
     bool ShowCrossSection = false;
     double CrossSectionAlpha = 0.5;
     std::array<double, 8> CrossSectionPlane1{}, CrossSectionPlane2{}, CrossSectionPlane3{};

@@ -5,6 +5,7 @@
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
 #include "io/UserSubstituents.h"
+#include "orbitals/VecMOViewer.h"
 #include "results/MopacOutput.h"
 #include "gamess/GaussianOutput.h"
 #include "session/MenuTable.h"
@@ -31,6 +32,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Modes.FindCLA = FindCLA;
     // The peptide finder splits the molecule at a bond with the group search.
     Fmo.FindGroupMember = FindGroupMember;
+    // The after-load reset closes the $VEC orbital viewer through this.
+    Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
 }
 
 IniFile& Session::Ini(const std::string& fileName) {

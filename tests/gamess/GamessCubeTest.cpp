@@ -129,3 +129,29 @@ TEST(GamessCube, RefusedAndBrokenFilesChangeNothing) {
     EXPECT_TRUE(g.s.log.Contains(
         "Warning: The potential grid (2 x 2 x 13) differs from the density grid (2 x 3 x 13); the potential was not loaded."));
 }
+
+TEST(GamessCube, HeadAndAtomLinesInTwelveColumnsOrWiderFields) {
+    // GAMESS's 12-column fields, full-width numbers running together, and the
+    // wider fields of the orbital viewer's density export.
+    struct Case {
+        const char* head;
+        const char* atom;
+        double origin, x;
+    } cases[] = {
+        {"%5d%12.6f%12.6f%12.6f", "    8    8.000000-1234.567890    0.000000    1.000000\n", -1234.56789, -1234.56789},
+        {"%4d%13.6f%13.6f%13.6f", "   8    8.0000  -123.456789     0.000000     1.000000\n", -123.456789, -123.456789},
+    };
+    for (const Case& c : cases) {
+        std::string text = Group("ELECTRON DENSITY", 2, 3, 5, Dens);
+        const size_t head = text.find("    3   -1.000000");
+        text.replace(head, text.find('\n', head) + 1 - head, Line(c.head, 3, c.origin, c.origin, c.origin));
+        const size_t atom = text.find("    8    8.000000");
+        text.replace(atom, text.find('\n', atom) + 1 - atom, c.atom);
+        CubeSession g;
+        g.Load("punch\n" + text);
+        ASSERT_TRUE(g.s.log.Contains("Extraction of ElDens/ElPot : Done")) << c.head;
+        EXPECT_NEAR(g.s.Orbitals.CubeOriginZ, c.origin, 1e-9) << c.head;
+        EXPECT_NEAR(g.s.Mol.AtomX[0], c.x * 0.529177249, 1e-3) << c.head;
+        EXPECT_EQ(g.s.Orbitals.CubeGrid.size(), 30u);
+    }
+}

@@ -231,7 +231,7 @@ TEST(SemiEmpiricalMO, RefusedWithALineAndNothingChanged) {
          {"Orbital grid: no AM1 parameters for Be.", "Orbital grid: no AM1 parameters for Ga."}},
         {"MNDO", {{"Fe", 0, 0, 0}}, 4, 4, 0, 2, 8, {"Orbital grid: no MNDO parameters for Fe."}},
         {"PM6", {{"Ce", 0, 0, 0}}, 4, 4, 0, 2, 8, {"Orbital grid: no PM6 parameters for Ce."}},
-        {"PM3", water, 7, 7, 0, 2, 8, {"Orbital grid: the atoms take 6 orbital coefficients, the orbitals have 7."}},
+        {"PM3", water, 7, 7, 0, 2, 8, {"Warning: the orbitals do not match the model on the screen.", "Orbital grid: the atoms take 6 orbital coefficients, the orbitals have 7."}},
         {"PM3", water, 6, 6, 6, 2, 8, {"Orbital grid: there is no orbital in row 7 of 6."}},
         {"PM3", water, 6, 6, -1, 2, 8, {"Orbital grid: there is no orbital in row 0 of 6."}},
         {"PM3", water, 6, 6, 0, 0, 8, {"Orbital grid: Grid Limit and Grid Points per Angstrom must be 1 or more."}},

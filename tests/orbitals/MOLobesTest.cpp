@@ -65,9 +65,9 @@ int LobeOf(double v, const char* iso, const char* thickness) {
     SceneState sc;
     Log log;
     EXPECT_TRUE(ExtractMOLobePoints(g, iso, thickness, 25, false, sc, log));
-    EXPECT_EQ(sc.LobePlusX.size(), sc.LobePlusZ.size());
-    EXPECT_EQ(sc.LobeMinusX.size(), sc.LobeMinusZ.size());
-    return int(sc.LobePlusX.size()) - int(sc.LobeMinusX.size());
+    EXPECT_EQ(sc.Lobes.LobePlusX.size(), sc.Lobes.LobePlusZ.size());
+    EXPECT_EQ(sc.Lobes.LobeMinusX.size(), sc.Lobes.LobeMinusZ.size());
+    return int(sc.Lobes.LobePlusX.size()) - int(sc.Lobes.LobeMinusX.size());
 }
 
 }  // namespace
@@ -100,12 +100,12 @@ TEST(MOLobes, PointsComeInScanOrderAtTheirGridPositions) {
     SceneState sc;
     Log log;
     ASSERT_TRUE(ExtractMOLobePoints(g, "0.03", "0.012", 25, false, sc, log));
-    EXPECT_EQ(sc.LobePlusX, (std::vector<double>{-1.0, -0.75, -0.5}));
-    EXPECT_EQ(sc.LobePlusY, (std::vector<double>{2.25, 2.25, 2.0}));
-    EXPECT_EQ(sc.LobePlusZ, (std::vector<double>{0.75, 0.5, 0.5}));
-    EXPECT_EQ(sc.LobeMinusX, (std::vector<double>{-1.0, -0.5}));
-    EXPECT_EQ(sc.LobeMinusY, (std::vector<double>{2.0, 2.25}));
-    EXPECT_EQ(sc.LobeMinusZ, (std::vector<double>{0.75, 0.75}));
+    EXPECT_EQ(sc.Lobes.LobePlusX, (std::vector<double>{-1.0, -0.75, -0.5}));
+    EXPECT_EQ(sc.Lobes.LobePlusY, (std::vector<double>{2.25, 2.25, 2.0}));
+    EXPECT_EQ(sc.Lobes.LobePlusZ, (std::vector<double>{0.75, 0.5, 0.5}));
+    EXPECT_EQ(sc.Lobes.LobeMinusX, (std::vector<double>{-1.0, -0.5}));
+    EXPECT_EQ(sc.Lobes.LobeMinusY, (std::vector<double>{2.0, 2.25}));
+    EXPECT_EQ(sc.Lobes.LobeMinusZ, (std::vector<double>{0.75, 0.75}));
     EXPECT_TRUE(sc.ShowMOLobes);
     EXPECT_FALSE(sc.ShowMesh);
     EXPECT_TRUE(log.Lines().empty());
@@ -126,8 +126,8 @@ TEST(MOLobes, JoinsOnlyPairsInsideTheWindow) {
         SceneState sc;
         Log log;
         ASSERT_TRUE(ExtractMOLobePoints(g, "0.03", "0.012", c.crit, true, sc, log));
-        EXPECT_EQ(sc.MeshPlusCount, c.joined) << c.di << c.dj << c.dk << " " << c.crit;
-        EXPECT_EQ(sc.MeshMinusCount, 0);
+        EXPECT_EQ(sc.Lobes.MeshPlusCount, c.joined) << c.di << c.dj << c.dk << " " << c.crit;
+        EXPECT_EQ(sc.Lobes.MeshMinusCount, 0);
         EXPECT_TRUE(sc.ShowMesh);
     }
 }
@@ -139,12 +139,12 @@ TEST(MOLobes, SegmentsRunFromTheLowerPointInPairOrder) {
     SceneState sc;
     Log log;
     ASSERT_TRUE(ExtractMOLobePoints(g, "0.03", "0.012", 25, true, sc, log));
-    ASSERT_EQ(sc.MeshMinusCount, 3);
-    const Segments m = Mesh(sc.MeshMinusX, sc.MeshMinusY, sc.MeshMinusZ, sc.MeshMinusCount);
+    ASSERT_EQ(sc.Lobes.MeshMinusCount, 3);
+    const Segments m = Mesh(sc.Lobes.MeshMinusX, sc.Lobes.MeshMinusY, sc.Lobes.MeshMinusZ, sc.Lobes.MeshMinusCount);
     const std::vector<std::array<double, 6>> want = {
         {0, 0, 0, 0.5, 0.5, 0.5}, {0, 0, 0, 1.0, 0, 0}, {0.5, 0.5, 0.5, 1.0, 0, 0}};
     EXPECT_EQ(m.S, want);
-    EXPECT_EQ(sc.MeshPlusCount, 0);
+    EXPECT_EQ(sc.Lobes.MeshPlusCount, 0);
 }
 
 TEST(MOLobes, MeshEqualsTheAllPairsListOnRandomLobes) {
@@ -166,14 +166,14 @@ TEST(MOLobes, MeshEqualsTheAllPairsListOnRandomLobes) {
         SceneState sc;
         Log log;
         ASSERT_TRUE(ExtractMOLobePoints(g, "0.01", "0.02", c.crit, true, sc, log, c.threads));
-        ASSERT_GT(sc.LobePlusX.size(), 100u);
-        ASSERT_GT(sc.LobeMinusX.size(), 100u);
-        const Segments plus = AllPairs(sc.LobePlusX, sc.LobePlusY, sc.LobePlusZ, c.step, c.crit);
-        const Segments minus = AllPairs(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ, c.step, c.crit);
+        ASSERT_GT(sc.Lobes.LobePlusX.size(), 100u);
+        ASSERT_GT(sc.Lobes.LobeMinusX.size(), 100u);
+        const Segments plus = AllPairs(sc.Lobes.LobePlusX, sc.Lobes.LobePlusY, sc.Lobes.LobePlusZ, c.step, c.crit);
+        const Segments minus = AllPairs(sc.Lobes.LobeMinusX, sc.Lobes.LobeMinusY, sc.Lobes.LobeMinusZ, c.step, c.crit);
         EXPECT_GT(plus.S.size(), 100u);
-        EXPECT_EQ(Mesh(sc.MeshPlusX, sc.MeshPlusY, sc.MeshPlusZ, sc.MeshPlusCount).S, plus.S) << c.crit;
-        EXPECT_EQ(Mesh(sc.MeshMinusX, sc.MeshMinusY, sc.MeshMinusZ, sc.MeshMinusCount).S, minus.S) << c.crit;
-        EXPECT_EQ(sc.MeshPlusX[0].size(), size_t(sc.MeshPlusCount));
+        EXPECT_EQ(Mesh(sc.Lobes.MeshPlusX, sc.Lobes.MeshPlusY, sc.Lobes.MeshPlusZ, sc.Lobes.MeshPlusCount).S, plus.S) << c.crit;
+        EXPECT_EQ(Mesh(sc.Lobes.MeshMinusX, sc.Lobes.MeshMinusY, sc.Lobes.MeshMinusZ, sc.Lobes.MeshMinusCount).S, minus.S) << c.crit;
+        EXPECT_EQ(sc.Lobes.MeshPlusX[0].size(), size_t(sc.Lobes.MeshPlusCount));
     }
 }
 
@@ -183,22 +183,22 @@ TEST(MOLobes, WithoutMeshTheEarlierMeshStays) {
     SceneState sc;
     Log log;
     ASSERT_TRUE(ExtractMOLobePoints(g, "0.03", "0.012", 25, true, sc, log));
-    ASSERT_EQ(sc.MeshPlusCount, 1);
-    const auto meshX = sc.MeshPlusX;
+    ASSERT_EQ(sc.Lobes.MeshPlusCount, 1);
+    const auto meshX = sc.Lobes.MeshPlusX;
     // A grid with nothing in either band, mesh off: the lobes empty, the mesh kept.
     sc.ShowMesh = false;
     sc.ShowMOLobes = false;
     ASSERT_TRUE(ExtractMOLobePoints(Grid(2, 2, 2), "0.03", "0.012", 25, false, sc, log));
-    EXPECT_TRUE(sc.LobePlusX.empty());
-    EXPECT_TRUE(sc.LobeMinusX.empty());
+    EXPECT_TRUE(sc.Lobes.LobePlusX.empty());
+    EXPECT_TRUE(sc.Lobes.LobeMinusX.empty());
     EXPECT_TRUE(sc.ShowMOLobes);
     EXPECT_FALSE(sc.ShowMesh);
-    EXPECT_EQ(sc.MeshPlusCount, 1);
-    EXPECT_EQ(sc.MeshPlusX, meshX);
+    EXPECT_EQ(sc.Lobes.MeshPlusCount, 1);
+    EXPECT_EQ(sc.Lobes.MeshPlusX, meshX);
     // With the mesh on, an empty band empties the mesh and shows it.
     ASSERT_TRUE(ExtractMOLobePoints(Grid(2, 2, 2), "0.03", "0.012", 25, true, sc, log));
-    EXPECT_EQ(sc.MeshPlusCount, 0);
-    EXPECT_TRUE(sc.MeshPlusX[0].empty());
+    EXPECT_EQ(sc.Lobes.MeshPlusCount, 0);
+    EXPECT_TRUE(sc.Lobes.MeshPlusX[0].empty());
     EXPECT_TRUE(sc.ShowMesh);
 }
 
@@ -221,9 +221,9 @@ TEST(MOLobes, TextThatIsNotANumberChangesNothing) {
         const size_t mark = log.Count();
         EXPECT_FALSE(ExtractMOLobePoints(Grid(3, 3, 3), c.iso, c.thickness, 25, true, sc, log));
         EXPECT_EQ(log.Since(mark), std::vector<std::string>{c.line});
-        EXPECT_EQ(sc.LobePlusX, before.LobePlusX);
-        EXPECT_EQ(sc.MeshPlusX, before.MeshPlusX);
-        EXPECT_EQ(sc.MeshPlusCount, before.MeshPlusCount);
+        EXPECT_EQ(sc.Lobes.LobePlusX, before.Lobes.LobePlusX);
+        EXPECT_EQ(sc.Lobes.MeshPlusX, before.Lobes.MeshPlusX);
+        EXPECT_EQ(sc.Lobes.MeshPlusCount, before.Lobes.MeshPlusCount);
         EXPECT_FALSE(sc.ShowMOLobes);
     }
 }

@@ -340,7 +340,7 @@ TEST(STO3GOrbital, RefusedWithALineAndNothingChanged) {
         {"STO3", {{"Cs", 0, 0, 0}, {"H", 3, 0, 0}}, 2, 2, 0, 2, 8, {"Orbital grid: no STO-3G basis for Cs."}},
         {"STO3", {{"C1", 0, 0, 0}, {"RN", 3, 0, 0}, {"C1", 1, 0, 0}}, 2, 2, 0, 2, 8,
          {"Orbital grid: no STO-3G basis for C1.", "Orbital grid: no STO-3G basis for RN."}},
-        {"STO3", water, 6, 6, 0, 2, 8, {"Orbital grid: the atoms take 7 orbital coefficients, the orbitals have 6."}},
+        {"STO3", water, 6, 6, 0, 2, 8, {"Warning: the orbitals do not match the model on the screen.", "Orbital grid: the atoms take 7 orbital coefficients, the orbitals have 6."}},
         {"STO3", water, 7, 7, 7, 2, 8, {"Orbital grid: there is no orbital in row 8 of 7."}},
         {"STO3", water, 7, 7, 0, 0, 8, {"Orbital grid: Grid Limit and Grid Points per Angstrom must be 1 or more."}},
         {"STO3", {{"Du", 0, 0, 0}}, 0, 1, 0, 2, 8, {"Orbital grid: there is no atom."}},

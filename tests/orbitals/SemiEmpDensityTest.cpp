@@ -201,11 +201,12 @@ TEST(SemiEmpDensity, RefusalsLeaveTheCubeGridAsItWas) {
         const char* what;
         std::function<void(OrbitalState&)> change;
         const char* line;
+        const char* line2 = nullptr;
     } cases[] = {
         {"listing from #3", [](OrbitalState& o) { o.MOBetaSelected = true; o.MOBetaRowOffset = 3; },
          "the output lists orbitals from #3; run with ALLVEC"},
         {"no grid", [](OrbitalState& o) { o.Grid = {}; }, "Orbital grid: no grid is chosen yet; calculate an MO lobe first."},
-        {"columns", [](OrbitalState& o) { o.NumAO = 5; },
+        {"columns", [](OrbitalState& o) { o.NumAO = 5; }, "Warning: the orbitals do not match the model on the screen.",
          "Orbital grid: the atoms take 6 orbital coefficients, the orbitals have 5."},
         {"method", [](OrbitalState& o) { o.MOBasisName = "STO3"; },
          "Orbital grid: \"STO3\" is not MNDO, AM1, PM3 or PM6."},
@@ -226,7 +227,9 @@ TEST(SemiEmpDensity, RefusalsLeaveTheCubeGridAsItWas) {
         c.change(o);
         Log log;
         EXPECT_FALSE(EvaluateSemiEmpiricalDensity(o, water, log)) << c.what;
-        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.line}) << c.what;
+        std::vector<std::string> lines{c.line};
+        if (c.line2) lines.push_back(c.line2);
+        EXPECT_EQ(log.Lines(), lines) << c.what;
         EXPECT_EQ(o.CubeGrid, (std::vector<double>{1, 2, 3})) << c.what;
         EXPECT_EQ(o.CubeNX, 3) << c.what;
         EXPECT_TRUE(o.DensityBoxGrid.Values.empty()) << c.what;

@@ -59,7 +59,7 @@ private slots:
         SceneState& sc = s_->Scene;
         QVERIFY(ExtractMOLobePoints(s_->Orbitals.MOBoxGrid, "0.03", "0.012", 25, false, sc, s_->log));
         QVERIFY(sc.ShowMOLobes && !sc.ShowMesh);
-        QVERIFY(sc.LobePlusX.size() > 1000 && sc.LobeMinusX.size() > 1000);
+        QVERIFY(sc.Lobes.LobePlusX.size() > 1000 && sc.Lobes.LobeMinusX.size() > 1000);
         const QImage img = Picture("lobes.png");
         QVERIFY(!img.isNull());
         const QColor plus = Colour(s_->Set.PPhase_Color), minus = Colour(s_->Set.NPhase_Color);
@@ -81,8 +81,8 @@ private slots:
                     }
             }
         };
-        mark(sc.LobePlusX, sc.LobePlusY, sc.LobePlusZ, 1);
-        mark(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ, 2);
+        mark(sc.Lobes.LobePlusX, sc.Lobes.LobePlusY, sc.Lobes.LobePlusZ, 1);
+        mark(sc.Lobes.LobeMinusX, sc.Lobes.LobeMinusY, sc.Lobes.LobeMinusZ, 2);
         const int planeY = vxtest::ProjectToView(*s_, view(), 0, 0, 0).y();
         int shown[2][2] = {{0, 0}, {0, 0}};  // [lobe][above, below]
         int wrong = 0;
@@ -106,7 +106,7 @@ private slots:
         if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
         SceneState& sc = s_->Scene;
         QVERIFY(ExtractMOLobePoints(s_->Orbitals.MOBoxGrid, "0.03", "0.012", 25, true, sc, s_->log));
-        QVERIFY(sc.ShowMesh && sc.MeshPlusCount > 1000 && sc.MeshMinusCount > 1000);
+        QVERIFY(sc.ShowMesh && sc.Lobes.MeshPlusCount > 1000 && sc.Lobes.MeshMinusCount > 1000);
         const QImage meshImg = Picture("mesh.png");
         const QColor bg = vxtest::BackgroundColor(s_->Set);
         const QColor plus = Blend(s_->Set.PPhase_Color, bg), minus = Blend(s_->Set.NPhase_Color, bg);
@@ -120,10 +120,10 @@ private slots:
 
         // "Mesh surface" off with another isovalue: new points, the old mesh
         // still shown, the same picture.
-        const int plusCount = sc.MeshPlusCount;
+        const int plusCount = sc.Lobes.MeshPlusCount;
         QVERIFY(ExtractMOLobePoints(s_->Orbitals.MOBoxGrid, "0.02", "0.012", 25, false, sc, s_->log));
         QVERIFY(sc.ShowMesh);
-        QCOMPARE(sc.MeshPlusCount, plusCount);
+        QCOMPARE(sc.Lobes.MeshPlusCount, plusCount);
         QCOMPARE(Picture("kept.png"), meshImg);
         // The check box cleared: the new points instead.
         sc.ShowMesh = false;

@@ -247,9 +247,9 @@ private slots:
         s_->Mol.MaxAtmNum = 0;
         SceneState& sc = s_->Scene;
         sc.ShowMOLobes = sc.ShowLobePlus = true;
-        sc.LobePlusX = {0};
-        sc.LobePlusY = {0};
-        sc.LobePlusZ = {0};
+        sc.Lobes.LobePlusX = {0};
+        sc.Lobes.LobePlusY = {0};
+        sc.Lobes.LobePlusZ = {0};
         s_->Set.MODotSize = 1.0;
         s_->Set.PPhase_Color = {1.0f, 0.0f, 0.0f, 1.0f};
         s_->Set.NPhase_Color = {0.0f, 0.7f, 1.0f, 1.0f};

@@ -1,6 +1,7 @@
 #include "orbitals/ui/OrbitalsWindows.h"
 
 #include "orbitals/ui/MOLevelsWindow.h"
+#include "orbitals/ui/VecMOViewerWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -8,6 +9,7 @@ namespace vx {
 void RegisterOrbitalsWindows(WindowRegistry& r) {
     r.AddForm("Form40", ShowTForm40);
     r.AddForm("Form88", ShowTForm88);
+    r.AddForm("Form22", ShowTForm22);
 }
 
 }  // namespace vx

@@ -38,6 +38,7 @@ void SceneContext::InitObjects() {
 
 void SceneContext::Release() {
     ReleasePrograms();
+    ReleaseLobeBuffers();
     for (auto& [k, id] : spheres_) glDeleteLists(id, 1);
     for (auto& [k, id] : cylinders_) glDeleteLists(id, 1);
     spheres_.clear();

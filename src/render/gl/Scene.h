@@ -138,6 +138,18 @@ private:
     double eyeZ_ = 5;
     bool ortho_ = false;
     std::map<std::pair<int, int>, GLuint> spheres_, cylinders_;
+
+public:
+    // The vertices of the last lobe set drawn (render/gl/LobesGL.cpp), kept in
+    // buffers by the set's Generation: plus points, minus points, plus mesh,
+    // minus mesh. Uploaded once per change of the set.
+    struct LobeVertices {
+        uint64_t Generation = 0;
+        GLuint Buffers[4] = {0, 0, 0, 0};
+        GLsizei Vertices[4] = {0, 0, 0, 0};
+    };
+    LobeVertices LobeCache;
+    void ReleaseLobeBuffers();
 };
 
 // Sets every light value and the shininess from the settings (positions in
@@ -175,6 +187,11 @@ void DrawSeeThroughStyle(Session& s, SceneContext& ctx);
 // The cube cross-section: a white quad pair (eight corners) blended with
 // CrossSectionAlpha, unlit; drawn by the see-through and the solid styles.
 void DrawCrossSection(SceneContext& ctx, const SceneState& sc);
+// One lobe set as the display flags of `sc` ask (ShowLobePlus: lit spheres of
+// MODotSize; else ShowMesh: blended segments at opacity 0.7; else points of
+// size 2 with ShowLobeMinus, 1 without), in the phase colours of `set`. The
+// main view draws the main set with it, the MO thumbnails their slot sets.
+void DrawLobeSet(const LobeSet& l, const SceneState& sc, const Settings& set, SceneContext& ctx);
 
 // The selection pass of a click at device pixel (x, y) (origin at the top
 // left) in a view of width x height device pixels: the name of the nearest

@@ -135,64 +135,10 @@ void DrawMapFragments(Session& s, SceneContext& ctx, const Coords& c) {
     }
 }
 
-// The lobes are tessellated in every path: their material goes to the GL
-// state at once.
-void LobeMaterial(const RGBA& c) { glMaterialfv(GL_FRONT, GL_DIFFUSE, c.data()); }
-
 void DrawLobes(Session& s, SceneContext& ctx) {
-    const SceneState& sc = s.Scene;
     // Colours and bead size are the settings of "Molecular Orbital Properties".
-    const Settings& set = s.Set;
-    auto points = [](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z) {
-        return std::min({x.size(), y.size(), z.size()});
-    };
-    if (sc.ShowLobePlus) {
-        const size_t np = points(sc.LobePlusX, sc.LobePlusY, sc.LobePlusZ);
-        LobeMaterial(set.PPhase_Color);
-        glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
-        for (size_t k = 0; k < np; ++k) {
-            ctx.SphereAt(sc.LobePlusX[k], sc.LobePlusY[k], sc.LobePlusZ[k], set.MODotSize, 4, 4);
-        }
-        const size_t nm = points(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ);
-        LobeMaterial(set.NPhase_Color);
-        glMaterialf(GL_FRONT, GL_SHININESS, 100.0f);
-        for (size_t k = 0; k < nm; ++k) {
-            ctx.SphereAt(sc.LobeMinusX[k], sc.LobeMinusY[k], sc.LobeMinusZ[k], set.MODotSize, 4, 4);
-        }
-    } else {
-        glDisable(GL_LIGHTING);
-        if (sc.ShowMesh) {
-            ctx.SetBlend(true);
-            glBegin(GL_LINES);
-            auto segments = [](const std::array<std::vector<double>, 2>& x, const std::array<std::vector<double>, 2>& y,
-                               const std::array<std::vector<double>, 2>& z, int count) {
-                const size_t n = std::min({size_t(std::max(count, 0)), x[0].size(), x[1].size(), y[0].size(),
-                                           y[1].size(), z[0].size(), z[1].size()});
-                for (size_t k = 0; k < n; ++k) {
-                    glVertex3d(x[0][k], y[0][k], z[0][k]);
-                    glVertex3d(x[1][k], y[1][k], z[1][k]);
-                }
-            };
-            glColor4f(set.PPhase_Color[0], set.PPhase_Color[1], set.PPhase_Color[2], 0.7f);
-            segments(sc.MeshPlusX, sc.MeshPlusY, sc.MeshPlusZ, sc.MeshPlusCount);
-            glColor4f(set.NPhase_Color[0], set.NPhase_Color[1], set.NPhase_Color[2], 0.7f);
-            segments(sc.MeshMinusX, sc.MeshMinusY, sc.MeshMinusZ, sc.MeshMinusCount);
-            glEnd();
-            ctx.SetBlend(false);
-        } else {
-            glColor4fv(set.PPhase_Color.data());
-            glPointSize(sc.ShowLobeMinus ? 2.0f : 1.0f);
-            glBegin(GL_POINTS);
-            for (size_t k = 0; k < points(sc.LobePlusX, sc.LobePlusY, sc.LobePlusZ); ++k)
-                glVertex3d(sc.LobePlusX[k], sc.LobePlusY[k], sc.LobePlusZ[k]);
-            glColor4fv(set.NPhase_Color.data());
-            for (size_t k = 0; k < points(sc.LobeMinusX, sc.LobeMinusY, sc.LobeMinusZ); ++k)
-                glVertex3d(sc.LobeMinusX[k], sc.LobeMinusY[k], sc.LobeMinusZ[k]);
-            glEnd();
-        }
-        glEnable(GL_LIGHTING);
-    }
-    if (sc.ShowCrossSection) DrawCrossSection(ctx, sc);
+    DrawLobeSet(s.Scene.Lobes, s.Scene, s.Set, ctx);
+    if (s.Scene.ShowCrossSection) DrawCrossSection(ctx, s.Scene);
 }
 
 bool ResidueChosen(const Session& s, int i) {

@@ -1,0 +1,194 @@
+// The "$VEC/Molecular Orbital Viewer" over divinylbenzene's punch: opened
+// from its menu item at the HOMO, "Calculate MO Lobe and Show" run on its
+// worker, the pi lobes read back from PNG pictures of the main view as
+// points, mesh and marbled spheres, and "Close" taking them away.
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <cmath>
+#include <filesystem>
+
+#include "UiTestSupport.h"
+#include "gamess/GamessOrbitals.h"
+#include "orbitals/ui/VecMOViewerWindow.h"
+#include "render/ViewMath.h"
+
+using namespace vx;
+
+class VecMOViewerRender : public QObject, vxtest::MainWindowFixture {
+    Q_OBJECT
+
+    MainView* view() { return w_->View(); }
+
+    QImage Picture(const char* name) {
+        const QString path = dir_.filePath(name);
+        if (!vxtest::GrabViewAtWidgetSize(view()).save(path, "PNG")) return {};
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+
+    bool loaded_ = false;
+
+    // The share of the projected spots whose pixel has the lobe's dominant
+    // hue and is not the background: red for the positive phase colour
+    // (1, 0, 0.5), blue for the negative one (0, 0, 0.5).
+    double HueShare(const QImage& img, const std::vector<std::array<double, 3>>& spots, bool positive) {
+        const QColor bg = vxtest::BackgroundColor(s_->Set);
+        int hit = 0, seen = 0;
+        for (const auto& p : spots) {
+            const QPoint q = vxtest::ProjectToView(*s_, view(), p[0], p[1], p[2]);
+            if (!img.rect().contains(q)) continue;
+            ++seen;
+            const QColor c = img.pixelColor(q);
+            if (vxtest::NearColor(c, bg, 8)) continue;
+            hit += positive ? c.red() > c.blue() && c.red() > c.green()
+                            : c.blue() > c.red() + 10 && c.blue() > c.green() + 10;
+        }
+        return seen ? double(hit) / seen : 0;
+    }
+
+    using Spots = std::vector<std::array<double, 3>>;
+    // Of the spots of both lobes, those front-most within 3 x 3 pixels among
+    // all of them and clear of the molecule (more than 0.6 Angstrom off the
+    // ring plane, which the view shows edge-on): [0] positive, [1] negative.
+    std::array<Spots, 2> FrontSpots(const std::array<Spots, 2>& lobes) {
+        const int W = view()->width(), H = view()->height();
+        const auto& R = s_->View.ViewRotation;
+        std::vector<double> nearest(size_t(W) * size_t(H), -1e30);
+        auto eye = [&](const std::array<double, 3>& p) { return R[2] * p[0] + R[6] * p[1] + R[10] * p[2]; };
+        for (const Spots& l : lobes)
+            for (const auto& p : l) {
+                const QPoint q = vxtest::ProjectToView(*s_, view(), p[0], p[1], p[2]);
+                if (q.x() < 0 || q.y() < 0 || q.x() >= W || q.y() >= H) continue;
+                double& n = nearest[size_t(q.y()) * size_t(W) + size_t(q.x())];
+                n = std::max(n, eye(p));
+            }
+        std::array<Spots, 2> front;
+        for (int k = 0; k < 2; ++k)
+            for (const auto& p : lobes[size_t(k)]) {
+                if (std::abs(p[2]) < 0.6) continue;
+                const QPoint q = vxtest::ProjectToView(*s_, view(), p[0], p[1], p[2]);
+                if (q.x() < 1 || q.y() < 1 || q.x() >= W - 1 || q.y() >= H - 1) continue;
+                bool first = true;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        first = first && nearest[size_t(q.y() + dy) * size_t(W) + size_t(q.x() + dx)] <= eye(p) + 1e-9;
+                if (first) front[size_t(k)].push_back(p);
+            }
+        return front;
+    }
+
+private slots:
+    void init() {
+        QVERIFY(OpenMainWindow(800, 700));
+        const auto punch = std::filesystem::path(VEXIL_SHARED_DATA) / "gamess/dvb_sp.dat";
+        loaded_ = std::filesystem::exists(punch);
+        if (!loaded_) return;
+        s_->Load.CurrentFileName = punch.string();
+        LoadGamessPunch4MO(*s_);
+        // Edge-on to the ring plane z = 0: model z points up the screen.
+        const double a = -kPi / 4;
+        s_->View.ViewQuaternion = {std::cos(a), std::sin(a), 0, 0};
+        Qrot(s_->View.ViewRotation, s_->View.ViewQuaternion);
+        s_->View.ViewShiftX = s_->View.ViewShiftY = 0;
+    }
+    void cleanup() { CloseMainWindow(); }
+
+    void homoLobesAsPointsMeshAndSpheresThenClosed() {
+        if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
+        auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
+        QVERIFY(w);
+        QCOMPARE(w->findChild<QLineEdit*>("Edit1")->text(), QString("35"));
+        QCOMPARE(w->findChild<QLineEdit*>("Edit4")->text(), QString("-0.1494"));
+        QCOMPARE(w->findChild<QLineEdit*>("Edit5")->text(), QString("BG"));
+        QVERIFY(!w_->Action("MolecularOrbitalViewer1")->isEnabled());
+
+        auto* calc = w->findChild<QPushButton*>("Button1");
+        auto* point2 = w->findChild<QCheckBox*>("CheckBox2");
+        auto* marbled = w->findChild<QCheckBox*>("CheckBox1");
+        auto* mesh = w->findChild<QCheckBox*>("CheckBox3");
+        QVERIFY(mesh->isChecked());
+        calc->click();
+        QTRY_VERIFY_WITH_TIMEOUT(calc->isEnabled() && s_->Scene.ShowMOLobes, 20000);
+        const LobeSet& l = s_->Scene.Lobes;
+        QVERIFY(l.PlusPoints() > 1000 && l.MeshPlusCount > 1000 && s_->Scene.ShowMesh);
+        QVERIFY(!w->findChild<QPushButton*>("Button3")->isEnabled());  // not a semi-empirical set
+
+        // Mesh: the segments' midpoints in their phase hue.
+        std::vector<std::array<double, 3>> plusMid, minusMid;
+        for (int k = 0; k < l.MeshPlusCount; k += 7)
+            plusMid.push_back({(l.MeshPlusX[0][k] + l.MeshPlusX[1][k]) / 2, (l.MeshPlusY[0][k] + l.MeshPlusY[1][k]) / 2,
+                               (l.MeshPlusZ[0][k] + l.MeshPlusZ[1][k]) / 2});
+        for (int k = 0; k < l.MeshMinusCount; k += 7)
+            minusMid.push_back({(l.MeshMinusX[0][k] + l.MeshMinusX[1][k]) / 2,
+                                (l.MeshMinusY[0][k] + l.MeshMinusY[1][k]) / 2,
+                                (l.MeshMinusZ[0][k] + l.MeshMinusZ[1][k]) / 2});
+        const QImage meshImg = Picture("mesh.png");
+        const auto mid = FrontSpots({plusMid, minusMid});
+        QVERIFY(mid[0].size() > 100 && mid[1].size() > 100);
+        QVERIFY2(HueShare(meshImg, mid[0], true) > 0.9, qPrintable(QString::number(HueShare(meshImg, mid[0], true))));
+        QVERIFY2(HueShare(meshImg, mid[1], false) > 0.9, qPrintable(QString::number(HueShare(meshImg, mid[1], false))));
+
+        // Points of size 2: where the points of one lobe alone fall within
+        // a pixel, never the other lobe's colour; many pixels of each.
+        mesh->click();
+        point2->click();
+        QVERIFY(!s_->Scene.ShowMesh && s_->Scene.ShowLobeMinus);
+        const QImage img = Picture("points.png");
+        const QColor plus = QColor::fromRgbF(s_->Set.PPhase_Color[0], s_->Set.PPhase_Color[1], s_->Set.PPhase_Color[2]);
+        const QColor minus = QColor::fromRgbF(s_->Set.NPhase_Color[0], s_->Set.NPhase_Color[1], s_->Set.NPhase_Color[2]);
+        const int W = view()->width(), H = view()->height();
+        std::vector<int> owner(size_t(W) * size_t(H), 0);
+        auto mark = [&](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z, int lobe) {
+            for (size_t p = 0; p < x.size(); ++p) {
+                const QPoint q = vxtest::ProjectToView(*s_, view(), x[p], y[p], z[p]);
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        const int u = q.x() + dx, v = q.y() + dy;
+                        if (u >= 0 && v >= 0 && u < W && v < H) owner[size_t(v) * size_t(W) + size_t(u)] |= lobe;
+                    }
+            }
+        };
+        mark(l.LobePlusX, l.LobePlusY, l.LobePlusZ, 1);
+        mark(l.LobeMinusX, l.LobeMinusY, l.LobeMinusZ, 2);
+        int wrong = 0, shown[2] = {0, 0};
+        for (int v = 0; v < H; ++v)
+            for (int u = 0; u < W; ++u) {
+                const QColor c = img.pixelColor(u, v);
+                const int lobe = vxtest::NearColor(c, plus, 3) ? 1 : vxtest::NearColor(c, minus, 3) ? 2 : 0;
+                if (!lobe) continue;
+                const int own = owner[size_t(v) * size_t(W) + size_t(u)];
+                if (own == 0 || (own != 3 && own != lobe)) ++wrong;
+                if (own == lobe) ++shown[lobe - 1];
+            }
+        QCOMPARE(wrong, 0);
+        QVERIFY2(shown[0] > 500 && shown[1] > 500, qPrintable(QString("%1 %2").arg(shown[0]).arg(shown[1])));
+
+        // Marbled: the two boxes disabled, each lobe's points in its hue.
+        marbled->click();
+        QVERIFY(s_->Scene.ShowLobePlus && !point2->isEnabled() && !mesh->isEnabled());
+        std::vector<std::array<double, 3>> plusPts, minusPts;
+        for (size_t p = 0; p < l.PlusPoints(); p += 5) plusPts.push_back({l.LobePlusX[p], l.LobePlusY[p], l.LobePlusZ[p]});
+        for (size_t p = 0; p < l.MinusPoints(); p += 5)
+            minusPts.push_back({l.LobeMinusX[p], l.LobeMinusY[p], l.LobeMinusZ[p]});
+        const QImage marbledImg = Picture("marbled.png");
+        const auto front = FrontSpots({plusPts, minusPts});
+        QVERIFY(front[0].size() > 100 && front[1].size() > 100);
+        QVERIFY2(HueShare(marbledImg, front[0], true) > 0.9,
+                 qPrintable(QString::number(HueShare(marbledImg, front[0], true))));
+        QVERIFY2(HueShare(marbledImg, front[1], false) > 0.9,
+                 qPrintable(QString::number(HueShare(marbledImg, front[1], false))));
+
+        // "Close": the window goes and the lobes with it.
+        w->findChild<QPushButton*>("Button2")->click();
+        QTRY_VERIFY(!w_->findChild<TVecMOViewerWindow*>("Form22"));
+        QVERIFY(!s_->Scene.ShowMOLobes && !s_->Scene.ShowLobePlus && !s_->Scene.ShowMesh);
+        QVERIFY(w_->Action("MolecularOrbitalViewer1")->isEnabled());
+        const QImage closed = Picture("closed.png");
+        QVERIFY(HueShare(closed, front[0], true) < 0.05 && HueShare(closed, front[1], false) < 0.05);
+    }
+};
+
+QTEST_MAIN(VecMOViewerRender)
+#include "VecMOViewerRender.moc"
