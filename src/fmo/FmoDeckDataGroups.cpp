@@ -258,7 +258,11 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
 
     // Basis set 1 of layer 1, one entry per element.
     CoreLimit limit{f.Edit12};
-    const bool separator1 = !Dftb(f) && !At(f.ComboBox5, 9);
+    // Four blanks after every entry but with DFTB or HF-3c, or else three
+    // after the entries of STO-3G to 6-311G** alone.
+    const bool wide = f.Profile.Deck.HasWideSeparator;
+    const bool separator1 = !Dftb(f) && (wide ? !At(f.ComboBox5, 9) : PopleSet(f.ComboBox5));
+    const std::string_view blanks1 = wide ? style.Separator1 : std::string_view("   ");
     const LayerShells layer1{b.HybName1, f.ComboBox5, f.ComboBox28, f.CheckBox24.Checked};
     for (size_t j = 0; j < l.Labels.size(); ++j) {
         const std::string& s = l.Atoms[j];
@@ -272,7 +276,7 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
             Add(r, kSix + b.BasisCode1);
         }
         ExtraShells(r, layer1, s);
-        if (separator1) Add(r, style.Separator1);
+        if (separator1) Add(r, blanks1);
     }
     if (f.CheckBox24.Checked)
         for (size_t k = 0; k < l.ApLabels.size() && k < l.ApAtoms.size(); ++k)

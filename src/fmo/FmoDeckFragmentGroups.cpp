@@ -74,6 +74,13 @@ constexpr std::array<BasisRow, 8> kBasisRows = {{
 const BasisRow* RowOf(const ComboBoxCtl& c) {
     return c.ItemIndex >= 0 && size_t(c.ItemIndex) < kBasisRows.size() ? &kBasisRows[size_t(c.ItemIndex)] : nullptr;
 }
+// Without the "ccd" code the cc-pVDZ row writes the set "CC-PVDZ" and has
+// no basis code; the bond rows still name "cc-pVDZ".
+bool CcdLess(const FmoDeckRun& run, const BasisRow& row) {
+    return !run.f.Profile.Deck.HasCcdCode && std::string_view(row.Code) == "ccd";
+}
+const char* SetOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "CC-PVDZ" : row.Carbon; }
+const char* CodeOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "" : row.Code; }
 
 // Appends the set named `name` when the catalogue holds it whole; a set it
 // cannot give is noted for the notice after " $END" and never written in part.
@@ -263,7 +270,7 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
     StringList& d = run.DeckLines;
     const bool two = FmoTwoLayerDeck(run);
     const auto withSulfur = [&](const BasisRow& row) {
-        AppendSet(run, row.Carbon);
+        AppendSet(run, SetOf(run, row));
         if (v.SulfurBDA && *row.Sulfur) AppendSet(run, row.Sulfur);
     };
 
@@ -278,7 +285,7 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
             AppendSet(run, v.APHybName);
         }
         v.HybName1 = row->Carbon;
-        v.BasisCode1 = row->Code;
+        v.BasisCode1 = CodeOf(run, *row);
     } else if (At(f.ComboBox18, 4)) {
         v.HybName1 = "CSP3HYB";
         AppendSet(run, v.HybName1);
@@ -286,7 +293,7 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
     if (two)
         if (const BasisRow* row = RowOf(f.ComboBox14)) {
             v.HybName2 = row->Carbon;
-            v.BasisCode2 = row->Code;
+            v.BasisCode2 = CodeOf(run, *row);
             if (v.HybName2 != v.HybName1) withSulfur(*row);
         }
     // The minimal-basis set; a two-layer deck's bond rows name it with AP too.
@@ -343,12 +350,12 @@ void ComposeAfoCharges(FmoDeckRun& run) {
     FmoFragmentValues& v = run.Frag;
     if (const BasisRow* row = RowOf(run.f.ComboBox5)) {
         v.HybName1 = row->Carbon;
-        v.BasisCode1 = row->Code;
+        v.BasisCode1 = CodeOf(run, *row);
     }
     if (FmoTwoLayerDeck(run))
         if (const BasisRow* row = RowOf(run.f.ComboBox14)) {
             v.HybName2 = row->Carbon;
-            v.BasisCode2 = row->Code;
+            v.BasisCode2 = CodeOf(run, *row);
         }
     run.s.Fmo.AFOCharge = FindAFOCharge(run.s.Mol, run.s.Fmo.FMOBND_List, run.f.RadioGroup6.ItemIndex == 0);
 }

@@ -1,9 +1,11 @@
 #include "fmo/FmoDeckMethodGroups.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
 #include "fmo/FmoPanelForm.h"
+#include "gamess/DftbParameters.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -23,6 +25,7 @@ bool ShortOutput(const FmoPanelForm& f) { return At(f.ComboBox39, 1); }
 bool TwoLayers(const FmoDeckRun& r) { return r.v.HighLayerFragCount > 0; }
 
 void Add(FmoDeckRun& r, std::string line) { r.DeckLines.push_back(std::move(line)); }
+const DeckSteps& Deck(const FmoDeckRun& r) { return r.f.Profile.Deck; }
 
 // The limit of SCF iterations in $CONTRL.
 std::string Maxit(const FmoDeckRun& r) { return r.v.RobustScf ? "MAXIT=80" : "MAXIT=50"; }
@@ -54,6 +57,10 @@ int NaodirFor(std::string_view basis) {
 std::string PrintLevel(const FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
     const bool mulliken = f.CheckBox3.Checked;
+    if (!Deck(r).HasRunPrintLevel) {
+        if (!mulliken) return {};
+        return f.ComboBox3.ItemIndex >= 2 && f.ComboBox3.ItemIndex <= 4 ? "    NPRINT=3" : "    NPRINT=9";
+    }
     const bool normal = At(f.ComboBox39, 0);
     const std::string plain = mulliken ? "    NPRINT=9" : "    NPRINT=1";
     const bool analytic = At(f.ComboBox38, 0);
@@ -142,6 +149,22 @@ void ComposeTddft(FmoDeckRun& r) { Add(r, " $TDDFT" + ExcitedStates(r.f)); }
 
 void ComposeMd(FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
+    if (!Deck(r).HasFemtosecondMd) {
+        // A time step of 0.25 fs: four steps per fs of the duration.
+        const std::string duration = Trim(f.Edit5.Text);
+        const std::optional<int> fs = ParseInt(duration);
+        if (!fs)
+            throw std::runtime_error("Make FMO Input: \"MD Duration\" must be a whole number of fs (it reads \"" +
+                                     duration + "\").");
+        Add(r, " $MD DT=2.5E-16 MBT=.TRUE. MBR=.TRUE. NSTEPS=" + std::to_string(int64_t(*fs) * 4));
+        std::string line = At(f.ComboBox31, 0) ? "     RSTEMP=.FALSE." : "     RSTEMP=.TRUE.";
+        line += " BATHT=" + Trim(f.Edit10.Text);
+        const std::string radius = Trim(f.Edit11.Text);
+        if (radius != "0") line += " DROFF=" + radius;
+        Add(r, line);
+        if (f.CheckBox22.Checked) Add(r, " MODFLU=1");
+        return Add(r, " $END");
+    }
     // A time step of 1 fs: the duration in fs is the step count.
     Add(r, " $MD DT=1.0E-15 MBT=.TRUE. MBR=.TRUE. NSTEPS=" + Trim(f.Edit5.Text) + " IRATTL(1)=1,1,1");
     std::string line = At(f.ComboBox31, 0) ? "     RSTEMP=.FALSE." : "     RSTEMP=.TRUE.";
@@ -178,7 +201,7 @@ void ComposeGddi(FmoDeckRun& r) {
 }
 
 bool ConventionalScf(const FmoDeckRun& r) {
-    return r.v.MemWordsPerCore >= 20 && !r.f.CheckBox21.Checked && !Dftb(r.f);
+    return r.v.MemWordsPerCore >= 20 && !r.f.CheckBox21.Checked && !(Deck(r).HasDftbDirectScf && Dftb(r.f));
 }
 
 void ComposeIntgrl(FmoDeckRun& r) { Add(r, " $INTGRL NINTIC=-" + std::to_string(r.v.NinticWords) + " $END"); }
@@ -213,7 +236,8 @@ void ComposeBasis(FmoDeckRun& r) {
     if (cct) return Add(r, " $BASIS GBASIS=CCT $END");
     if (!Dftb(f)) return;
     const std::string& set = f.ComboBox34.Text;
-    const bool rangeSeparated = At(f.ComboBox34, 3);
+    const DeckSteps& deck = Deck(r);
+    const bool rangeSeparated = deck.HasLongDftb && At(f.ComboBox34, 3);
     Add(r, " $BASIS GBASIS=DFTB $END");
     Add(r, " $DFTB");
     std::string line = "   SCC=.TRUE.";
@@ -221,9 +245,23 @@ void ComposeBasis(FmoDeckRun& r) {
     if (At(f.ComboBox18, 4)) line += " DISP=UFF";
     line += rangeSeparated ? " DAMPXH=.FALSE." : " DAMPXH=.TRUE. DAMPEX=4.00";
     Add(r, line);
-    Add(r, "   PARAM=" + set + (ShortOutput(f) ? " MODGAM=13" : ""));
+    if (deck.HasDftbParam) Add(r, "   PARAM=" + set + (deck.HasLongDftb && ShortOutput(f) ? " MODGAM=13" : ""));
     if (rangeSeparated) Add(r, "   LCDFTB=.TRUE. EMU=0.3 ICUT=-1 ITYPMX=-1");
     Add(r, " $END");
+}
+
+bool WritesDftb(const FmoDeckRun& r) {
+    const FmoPanelForm& f = r.f;
+    const bool cc = At(f.ComboBox5, 7) || At(f.ComboBox14, 7) || At(f.ComboBox5, 8) || At(f.ComboBox14, 8);
+    return At(f.ComboBox28, 0) && !cc && Dftb(f);
+}
+
+void ComposeDftbSk(FmoDeckRun& r) {
+    std::string& folder = r.s.Gamess.DFTBParamFolder;
+    SelectDftbParamFolder(folder, r.f.ComboBox34.ItemIndex, r.s.Set);
+    StringList& elements = r.s.Mol.WorkLines;
+    elements = DftbElements(r.s.Mol);
+    AppendDftbSkGroup(r.DeckLines, elements, folder, r.s.Set.Linux);
 }
 
 void ComposeGuess(FmoDeckRun& r) { Add(r, " $GUESS MIX=.TRUE. $END"); }
@@ -240,6 +278,10 @@ void ComposeOptfmo(FmoDeckRun& r) {
     case 2: method = "METHOD=CG NSTEP=200 OPTTOL=1E-4"; break;
     case 1: method = "METHOD=HSSUPD NSTEP=200 OPTTOL=1E-4"; break;
     default: break;
+    }
+    if (!Deck(r).HasOptfmoBlock && !f.CheckBox20.Checked) {
+        if (method) Add(r, std::string(" $OPTFMO ") + method + " $END");
+        return;
     }
     if (f.CheckBox20.Checked) {
         if (!method) return;
@@ -291,7 +333,7 @@ void ComposePcm(FmoDeckRun& r) {
         line += " ICOMP=0 ICAV=0 IDISP=0";
     else
         line += " ICOMP=" + f.ComboBox7.Text + " ICAV=" + f.ComboBox8.Text + " IDISP=" + f.ComboBox9.Text;
-    if (At(f.ComboBox36, 1)) line += " MODPAR=73";
+    if (At(f.ComboBox36, 1)) line += Deck(r).PcmPartialModpar;
     else if (At(f.ComboBox3, 2) && ShortOutput(f)) line += " MODPAR=65";
     if (At(f.ComboBox10, 0)) line += " IFMO=1 $END";
     else if (At(f.ComboBox10, 1)) line += " IFMO=-1 $END";
@@ -334,8 +376,13 @@ void ComposeFmoprp(FmoDeckRun& r) {
                    f.Edit14.Text);
     const bool isolated = FirstIsolatedAtom(r.s.Mol) != 0;
     const bool pcm = f.CheckBox8.Checked;
-    if (At(f.ComboBox39, 0)) Add(r, pcm ? "    MODPAR=8205" : "    MODPAR=13");
-    else if (At(f.ComboBox39, 1)) Add(r, pcm ? "    MODPAR=9225" : "    MODPAR=1033");
+    if (!Deck(r).HasOutputModpar) {
+        if (pcm && At(f.ComboBox36, 1)) Add(r, "    MODPAR=8205");
+    } else if (At(f.ComboBox39, 0)) {
+        Add(r, pcm ? "    MODPAR=8205" : "    MODPAR=13");
+    } else if (At(f.ComboBox39, 1)) {
+        Add(r, pcm ? "    MODPAR=9225" : "    MODPAR=1033");
+    }
     if (isolated &&
         r.s.prompt().Confirm("TOKBottomDlg4", "Do you want to force FMO to use isolated atom(s)?") == Answer::Yes)
         Add(r, "    PRTDST(3)=0.3");

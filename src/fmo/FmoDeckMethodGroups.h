@@ -26,6 +26,9 @@ void ComposeIntgrl(FmoDeckRun& r);        // $INTGRL of a conventional run
 void ComposeScf(FmoDeckRun& r);           // $SCF, direct or conventional
 void ComposeForce(FmoDeckRun& r);         // $FORCE
 void ComposeBasis(FmoDeckRun& r);         // $BASIS of a cc basis set, or $BASIS and $DFTB
+// $DFTBSK: the parameter folder chosen by the DFTB item, the files of every
+// element pair; the elements are left in the model's WorkLines.
+void ComposeDftbSk(FmoDeckRun& r);
 void ComposeGuess(FmoDeckRun& r);         // $GUESS
 void ComposeResourceComment(FmoDeckRun& r);  // "!*** NumCPU : ..."
 void ComposeOptfmo(FmoDeckRun& r);        // $OPTFMO
@@ -45,6 +48,8 @@ bool ConventionalScf(const FmoDeckRun& r);
 // A $DFT group is written: a functional in either layer, or else a Grimme
 // dispersion correction alone.
 bool WantsDft(const FmoDeckRun& r);
+// $BASIS carries the DFTB case: no cc basis set, no diffuse functions, a DFTB item.
+bool WritesDftb(const FmoDeckRun& r);
 
 // The first atom (from 1) that no connectivity record holds, 0 when every
 // atom has one: one pass over the records.

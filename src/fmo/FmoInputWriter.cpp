@@ -43,6 +43,7 @@ bool NeedsSphericalBasis(std::string_view symbol) {
 // ---- conditions of the group table ----------------------------------------------------
 
 bool Always(const FmoDeckRun&) { return true; }
+const DeckSteps& Deck(const FmoDeckRun& r) { return r.f.Profile.Deck; }
 bool Index(const ComboBoxCtl& c, int i) { return c.ItemIndex == i; }
 bool CorrelationCc(const FmoPanelForm& f) {
     return Index(f.ComboBox5, 7) || Index(f.ComboBox5, 8) || Index(f.ComboBox14, 7) || Index(f.ComboBox14, 8);
@@ -64,13 +65,14 @@ const std::vector<FmoGroupRow>& Rows() {
         {10, "$GDDI", Always, ComposeGddi},
         {11, "$INTGRL", ConventionalScf, ComposeIntgrl},
         {12, "$SCF", Always, ComposeScf},
-        {13, "$FORCE", [](R r) { return Index(r.f.ComboBox3, 4); }, ComposeForce},
+        {13, "$FORCE", [](R r) { return Deck(r).HasForce && Index(r.f.ComboBox3, 4); }, ComposeForce},
         {14, "$BASIS",
          [](R r) {
              return (Index(r.f.ComboBox28, 0) && (CorrelationCc(r.f) || r.f.ComboBox34.ItemIndex >= 1)) ||
                     (Index(r.f.ComboBox28, 3) && CorrelationCc(r.f));
          },
          ComposeBasis},
+        {14, "$DFTBSK", [](R r) { return Deck(r).HasDftbSk && WritesDftb(r); }, ComposeDftbSk},
         {15, "$GUESS", [](R r) { return Index(r.f.ComboBox4, 2) || Index(r.f.ComboBox13, 2); }, ComposeGuess},
         {16, "resource comment", Always, ComposeResourceComment},
         {17, "$OPTFMO", [](R r) { return r.v.RuntypText == "OPTFMO"; }, ComposeOptfmo},
@@ -80,7 +82,7 @@ const std::vector<FmoGroupRow>& Rows() {
         {21, "$FMOEFP", [](R r) { return r.f.CheckBox18.Enabled; }, ComposeFmoefp},
         {22, "$BASIS (HF-3c)", [](R r) { return Index(r.f.ComboBox5, 9); }, ComposeHf3cBasis},
         {23, "$FMOPRP", Always, ComposeFmoprp},
-        {24, "$GRID", [](R r) { return !Index(r.f.ComboBox41, 0); }, ComposeGrid},
+        {24, "$GRID", [](R r) { return Deck(r).HasGrid && !Index(r.f.ComboBox41, 0); }, ComposeGrid},
         {25, "$FMO", Always, ComposeFmoGroup},
         {26, "$FMOLMO",
          [](R r) {
@@ -103,7 +105,9 @@ const std::vector<FmoGroupRow>& Rows() {
         // Without the model's own PDB lines the composer stops the run: $FMO
         // already points its segments at this copy.
         {31, "$PDB",
-         [](R r) { return r.f.CheckBox23.Checked && r.s.Fmo.NumFrag >= 2 && Index(r.f.ComboBox40, 2); },
+         [](R r) {
+             return Deck(r).HasPdb && r.f.CheckBox23.Checked && r.s.Fmo.NumFrag >= 2 && Index(r.f.ComboBox40, 2);
+         },
          ComposePdbCopy},
         {32, "$EFRAG",
          [](R r) { return !r.f.EFPWaterLines.empty() && r.f.EFPWaterLines.size() % 3 == 0; }, ComposeEfrag},

@@ -88,6 +88,22 @@ std::vector<PanelProfile> MakeProfiles() {
         row->Steps.ThreeBodyClearsPieda = true;
     }
     rows[2].Steps.DispersionRefillSelectsNone = false;
+    // The 5.4 and 5.3 decks: the writer of the 5.5 panel with their rows.
+    for (PanelProfile* row : {&rows[1], &rows[2]}) {
+        row->Actions.MakeInput = MakeFmoInput;
+        DeckSteps& d = row->Deck;
+        d.HasForce = d.HasGrid = d.HasPdb = false;
+        d.HasDftbDirectScf = false;
+        d.HasFemtosecondMd = false;
+        d.HasLongDftb = false;
+        d.HasOptfmoBlock = false;
+        d.PcmPartialModpar = " MODPAR=9";
+        d.HasOutputModpar = d.HasRunPrintLevel = false;
+        d.HasCcdCode = false;
+        d.HasWideSeparator = false;
+    }
+    rows[2].Deck.HasDftbParam = false;
+    rows[2].Deck.HasDftbSk = true;
     // The 4.1 panel: its own options, rules and writer.
     rows[3].Options = FmoOptionRows41;
     rows[3].Rules = FmoOptionRules41;

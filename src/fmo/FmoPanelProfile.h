@@ -67,6 +67,42 @@ struct RuleSteps {
     bool DispersionRefillSelectsNone = true;
 };
 
+// What the deck of "Make FMO Input" holds beyond what the panel's controls
+// decide: the groups and forms the GAMESS of the panel's version reads. The
+// composers ask these, never the version; a rule that tests a control the
+// panel lacks (AP, PA, Output, Cube, Hessian, Screening) falls away with it.
+struct DeckSteps {
+    bool HasForce = true;           // $FORCE for RUNTYP FMOHESS
+    bool HasGrid = true;            // $GRID of the cube choice, $DFTBAO
+    bool HasPdb = true;             // $PDB, the model's own copy for PA
+    // DFTB forces direct SCF, and so no $INTGRL.
+    bool HasDftbDirectScf = true;
+    // $MD at 1 fs (NSTEPS is the duration, IRATTL, MODFLU and TRJFMT on the
+    // second line); otherwise 0.25 fs, NSTEPS = 4 x the whole-number
+    // duration, " MODFLU=1" on a line of its own.
+    bool HasFemtosecondMd = true;
+    // $DFTB with the range-separated item's LCDFTB line and MODGAM for short
+    // output; otherwise always DAMPXH=.TRUE. DAMPEX=4.00 in four lines.
+    bool HasLongDftb = true;
+    bool HasDftbParam = true;       // "   PARAM=" + the DFTB item
+    bool HasDftbSk = false;         // $DFTBSK after $DFTB, folder from DFTBpath1-4
+    // $OPTFMO as a group of lines (with NFGD for short output); otherwise one line.
+    bool HasOptfmoBlock = true;
+    // The $PCM partition keyword of "Screening" "Partial".
+    const char* PcmPartialModpar = " MODPAR=73";
+    // $FMOPRP: MODPAR by "Output" (otherwise "    MODPAR=8205" only with PCM
+    // and "Partial"), NPRINT by run type and output (otherwise only with
+    // Mulliken charges: 9 for ENERGY and GRADIENT, 3 for the rest).
+    bool HasOutputModpar = true;
+    bool HasRunPrintLevel = true;
+    // The "cc-pVDZ" row writes the set "cc-pVDZ" with the basis code "ccd";
+    // otherwise the set "CC-PVDZ" and no basis code (no $DATA basis line).
+    bool HasCcdCode = true;
+    // $DATA: four blanks after every layer-1 entry but with DFTB or HF-3c;
+    // otherwise three blanks after the entries of STO-3G to 6-311G** alone.
+    bool HasWideSeparator = true;
+};
+
 struct PanelProfile {
     const char* Version;   // "5.5", the key of the pick boxes (PickConsumers.FmoPanel)
     const char* FormName;  // "Form156": the window's name and its WinPos.ini section
@@ -130,6 +166,7 @@ struct PanelProfile {
     // Loading or dropping EFP water also switches the solvent model, "IEA"
     // and "FMO/EFP"; a panel without those only keeps the water list.
     bool WaterSwitchesSolvent = true;
+    DeckSteps Deck = {};
 };
 
 // The rows of the table: 5.5, 5.4, 5.3, 4.1.

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "common/Text.h"
+#include "gamess/DftbParameters.h"
 #include "gamess/ElectronCounts.h"
 #include "gamess/GamessOpening.h"
 #include "gamess/GamessOptionsForm.h"
@@ -208,9 +208,7 @@ private:
     }
 
     void Dftb() {
-        const std::string* paths[] = {&set_.DFTBpath1, &set_.DFTBpath2, &set_.DFTBpath3, &set_.DFTBpath4};
-        const int index = f_.ComboBox35.ItemIndex;
-        if (index >= 1 && index <= 4) g_.GamessInputTitle = *paths[index - 1];
+        SelectDftbParamFolder(g_.DFTBParamFolder, f_.ComboBox35.ItemIndex, set_);
         const std::string& name = f_.ComboBox35.Text;
         Add(" $DFTB");
         Add(std::string("   SCC=.TRUE.") + (ContainsText(name, "3ob") ? " DFTB3=.TRUE." : " DFTB3=.FALSE.") +
@@ -218,18 +216,7 @@ private:
         if (FloatValue(set_.FMOVersion) >= 5.4) Add("   PARAM=" + name);
         Add(" $END");
         if (set_.FMOVersion != "5.3") return;
-        // The Slater-Koster files of every ordered pair of the model's elements.
-        StringList elements;
-        std::unordered_set<std::string> seen;
-        const Molecule& m = s_.Mol;
-        for (int a = 0; a < m.MaxAtmNum && size_t(a) < m.AtomElement.size(); ++a)
-            if (seen.insert(m.AtomElement[size_t(a)]).second) elements.push_back(m.AtomElement[size_t(a)]);
-        const char* sep = set_.Linux ? "/" : "\\";
-        Add(" $DFTBSK");
-        for (const std::string& a : elements)
-            for (const std::string& b : elements)
-                Add("   " + a + " " + b + " " + g_.GamessInputTitle + sep + a + "-" + b + ".skf");
-        Add(" $END");
+        AppendDftbSkGroup(deck_, DftbElements(s_.Mol), g_.DFTBParamFolder, set_.Linux);
     }
 
     // $ELDENS, $ELPOT and $CUBE.

@@ -127,7 +127,7 @@ struct GamessState {
     // MakeMM3Input, which the TINKER inputs provide; empty until they do.
     StringList SimommLines;
     std::function<void(Session&)> MakeMM3Input;
-    std::string GamessInputTitle;  // the DFTB parameter folder of the last deck
+    std::string DFTBParamFolder;  // the DFTB parameter folder of the last deck (GAMESS dialog and FMO panels)
     std::string VecGroupNorb;      // orbitals of the held $VEC group (NORB of GUESS=MOREAD)
     StringList PunchLines;         // the punch file last read for a group
 

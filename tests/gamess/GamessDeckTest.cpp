@@ -354,7 +354,7 @@ TEST(GamessDeck, DftbWithFmo53ListsEveryOrderedPairOfElements) {
                                "   O O /opt/dftb/3ob-3-1/O-O.skf", "   O H /opt/dftb/3ob-3-1/O-H.skf",
                                "   H O /opt/dftb/3ob-3-1/H-O.skf", "   H H /opt/dftb/3ob-3-1/H-H.skf", " $END"}))
         << JoinLines(lines, "\n");
-    EXPECT_EQ(d.s.Gamess.GamessInputTitle, "/opt/dftb/3ob-3-1");
+    EXPECT_EQ(d.s.Gamess.DFTBParamFolder, "/opt/dftb/3ob-3-1");
 }
 
 TEST(GamessDeck, DummyAndUnknownAtoms) {
