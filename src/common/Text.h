@@ -17,6 +17,10 @@ namespace vx {
 
 using StringList = std::vector<std::string>;
 
+// Empties a list and gives its storage back (clear() keeps the capacity,
+// which for a scratch list of a large model is megabytes held for nothing).
+inline void ReleaseLines(StringList& list) { StringList().swap(list); }
+
 // ---- columns and trimming -------------------------------------------------
 
 // Columns first..last (1-based, inclusive) of a line; the part past the end of

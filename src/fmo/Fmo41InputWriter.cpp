@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fmo/FmoDeckDataGroups.h"
 #include "fmo/FmoDeckFragmentGroups.h"
 #include "fmo/FmoDeckMethodGroups.h"
 #include "fmo/FmoPanelForm.h"
@@ -146,6 +147,16 @@ void Compose41Fmo(FmoDeckRun& r) {
     Add(r, " $END");
 }
 
+DataGroupStyle DataStyle41(const FmoPanelForm& f) {
+    // One box for both layers; entries close with three blanks; no lists saved.
+    const bool carboxylates = f.CheckBox17.Checked;
+    return {carboxylates, carboxylates, "   ", false};
+}
+
+void Compose41Data(FmoDeckRun& r) { ComposeDataGroup(r, DataStyle41(r.f)); }
+
+void Compose41Fmoxyz(FmoDeckRun& r) { ComposeFmoxyz(r, DataStyle41(r.f)); }
+
 const std::vector<FmoGroupRow>& FmoGroupRows41() {
     using R = const FmoDeckRun&;
     static const std::vector<FmoGroupRow> rows = {
@@ -169,10 +180,10 @@ const std::vector<FmoGroupRow>& FmoGroupRows41() {
         {15, "$FMOHYB", [](R r) { return !Afo(r.f); }, ComposeHybridOrbitalGroup},
         {15, "AFO charges", [](R r) { return Afo(r.f); }, ComposeAfoCharges},
         {16, "$FMOBND", [](R r) { return r.s.Fmo.NumFrag >= 2; }, ComposeFmoBndGroup},
-        {17, "$DATA", [](R) { return true; }, nullptr},
-        {18, "$FMOXYZ", [](R) { return true; }, nullptr},
+        {17, "$DATA", [](R) { return true; }, Compose41Data},
+        {18, "$FMOXYZ", [](R) { return true; }, Compose41Fmoxyz},
         {19, "$EFRAG",
-         [](R r) { return !r.f.EFPWaterLines.empty() && r.f.EFPWaterLines.size() % 3 == 0; }, nullptr},
+         [](R r) { return !r.f.EFPWaterLines.empty() && r.f.EFPWaterLines.size() % 3 == 0; }, ComposeEfrag},
     };
     return rows;
 }

@@ -3,13 +3,15 @@
 // (fmo/FmoInputWriter.h) over a group table of its own. The 4.1 deck has its
 // own control groups, $FMOPRP and $FMO (fewer methods, its own NAODIR and
 // MCONV values, one-line $STATPT and $OPTFMO); the hybrid orbital sets, the
-// bond rows, the AFO charges and the processor groups are the shared
-// composers'.
+// bond rows, the AFO charges, the processor groups, $DATA, $FMOXYZ and
+// $EFRAG are the shared composers', $DATA and $FMOXYZ in the 4.1 style.
 #include <vector>
 
 #include "fmo/FmoInputWriter.h"
 
 namespace vx {
+
+struct DataGroupStyle;
 
 void Compose41Contrl(FmoDeckRun& r);      // $CONTRL, DFTTYP from either layer
 void Compose41Statpt(FmoDeckRun& r);      // " $STATPT NSTEP=200 $END"
@@ -20,6 +22,11 @@ void Compose41Dispersion(FmoDeckRun& r);  // $DFT with the dispersion correction
 void Compose41Pcm(FmoDeckRun& r);         // $PCM, $PCMCAV, $TESCAV
 void Compose41Fmoprp(FmoDeckRun& r);      // $FMOPRP
 void Compose41Fmo(FmoDeckRun& r);         // $FMO
+// "Add Diffuse Functions on Carboxylate" gives the carboxylate atoms of both
+// layers basis set 2; each element entry closes with three blanks.
+DataGroupStyle DataStyle41(const FmoPanelForm& f);
+void Compose41Data(FmoDeckRun& r);        // $DATA
+void Compose41Fmoxyz(FmoDeckRun& r);      // $FMOXYZ
 
 // The 4.1 deck's groups in deck order.
 const std::vector<FmoGroupRow>& FmoGroupRows41();

@@ -27,7 +27,8 @@ bool HeavyOrAll(const ComboBoxCtl& c) { return At(c, 2) || At(c, 3); }
 bool PlainDiffuseSet(const ComboBoxCtl& c) { return At(c, 1) || At(c, 2) || At(c, 7) || At(c, 8); }
 // "STO-3G" to "6-311G**": the sets whose entries end with a separator line.
 bool PopleSet(const ComboBoxCtl& c) { return c.ItemIndex >= 0 && c.ItemIndex <= 6; }
-bool Dftb(const FmoPanelForm& f) { return f.ComboBox34.ItemIndex != 0; }
+// A panel without the DFTB list writes no DFTB deck.
+bool Dftb(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && !At(f.ComboBox34, 0); }
 
 void Add(FmoDeckRun& r, std::string line) { r.DeckLines.push_back(std::move(line)); }
 void Add(FmoDeckRun& r, std::string_view line) { r.DeckLines.emplace_back(line); }
@@ -211,7 +212,13 @@ DataElementLists DataElementLabels(const Molecule& m, bool dftb, bool ap) {
 
 // ---- $DATA ---------------------------------------------------------------------------------------
 
-void ComposeDataGroup(FmoDeckRun& r) {
+DataGroupStyle DataStyleOf(const FmoPanelForm& f) {
+    return {At(f.ComboBox28, 1), At(f.ComboBox33, 1)};
+}
+
+void ComposeDataGroup(FmoDeckRun& r) { ComposeDataGroup(r, DataStyleOf(r.f)); }
+
+void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
     const FmoPanelForm& f = r.f;
     const FmoFragmentValues& b = r.Frag;
     const bool two = FmoTwoLayerDeck(r);
@@ -221,27 +228,31 @@ void ComposeDataGroup(FmoDeckRun& r) {
 
     const DataElementLists l = DataElementLabels(r.s.Mol, Dftb(f), f.CheckBox24.Checked);
     const bool carboxylates = CarboxylatesListed(f);
-    Dump(r, "ExtraFMODATAStr.txt", l.Labels);
-    Dump(r, "ExtraFMODATAStr_Atom.txt", l.Atoms);
-    Dump(r, "ExtraFMODATAStr_Diffuse.txt", l.ApLabels);
-    Dump(r, "ExtraFMODATAStr_Atom_Diffuse.txt", l.ApAtoms);
-    if (carboxylates && At(f.ComboBox28, 1)) Dump(r, "EFDS_for2ndBS.txt", {" C.2-1    6", " O.2-1    8"});
-    if (HeavyOrAll(f.ComboBox28)) {
-        StringList diffuse;
-        for (const std::string& a : l.Atoms) diffuse.emplace_back(DiffuseLine(a, At(f.ComboBox28, 3)));
-        Dump(r, "DiffFuncDataStr.txt", diffuse);
-    }
-    if (two) {
-        Dump(r, "ExtraFMODATAStr2.txt", l.Labels2);
-        Dump(r, "ExtraFMODATAStr_Atom2.txt", l.Atoms2);
-        if (carboxylates && At(f.ComboBox33, 1)) {
-            Dump(r, "EFDS_for2ndBS2.txt", {" C.2-2    6", " O.2-2    8"});
-            Dump(r, "EFDS_for2ndBS_Atom2.txt", {"C", "O"});
-        }
-        if (HeavyOrAll(f.ComboBox33)) {
+    const bool carboxylates1 = carboxylates && style.Carboxylate1;
+    const bool carboxylates2 = carboxylates && style.Carboxylate2;
+    if (style.VerboseLists) {
+        Dump(r, "ExtraFMODATAStr.txt", l.Labels);
+        Dump(r, "ExtraFMODATAStr_Atom.txt", l.Atoms);
+        Dump(r, "ExtraFMODATAStr_Diffuse.txt", l.ApLabels);
+        Dump(r, "ExtraFMODATAStr_Atom_Diffuse.txt", l.ApAtoms);
+        if (carboxylates1) Dump(r, "EFDS_for2ndBS.txt", {" C.2-1    6", " O.2-1    8"});
+        if (HeavyOrAll(f.ComboBox28)) {
             StringList diffuse;
-            for (const std::string& a : l.Atoms2) diffuse.emplace_back(DiffuseLine(a, At(f.ComboBox33, 3)));
-            Dump(r, "DiffFuncDataStr2.txt", diffuse);
+            for (const std::string& a : l.Atoms) diffuse.emplace_back(DiffuseLine(a, At(f.ComboBox28, 3)));
+            Dump(r, "DiffFuncDataStr.txt", diffuse);
+        }
+        if (two) {
+            Dump(r, "ExtraFMODATAStr2.txt", l.Labels2);
+            Dump(r, "ExtraFMODATAStr_Atom2.txt", l.Atoms2);
+            if (carboxylates2) {
+                Dump(r, "EFDS_for2ndBS2.txt", {" C.2-2    6", " O.2-2    8"});
+                Dump(r, "EFDS_for2ndBS_Atom2.txt", {"C", "O"});
+            }
+            if (HeavyOrAll(f.ComboBox33)) {
+                StringList diffuse;
+                for (const std::string& a : l.Atoms2) diffuse.emplace_back(DiffuseLine(a, At(f.ComboBox33, 3)));
+                Dump(r, "DiffFuncDataStr2.txt", diffuse);
+            }
         }
     }
 
@@ -261,13 +272,13 @@ void ComposeDataGroup(FmoDeckRun& r) {
             Add(r, kSix + b.BasisCode1);
         }
         ExtraShells(r, layer1, s);
-        if (separator1) Add(r, std::string_view("    "));
+        if (separator1) Add(r, style.Separator1);
     }
     if (f.CheckBox24.Checked)
         for (size_t k = 0; k < l.ApLabels.size() && k < l.ApAtoms.size(); ++k)
             ApEntry(r, l.ApLabels[k], l.ApAtoms[k], b, separator1);
 
-    if (carboxylates && At(f.ComboBox28, 1))
+    if (carboxylates1)
         CarboxylateEntries(r, "2-1", b.HybName1, b.BasisCode1, !Dftb(f) && PopleSet(f.ComboBox5));
 
     if (two) {
@@ -283,7 +294,7 @@ void ComposeDataGroup(FmoDeckRun& r) {
             ExtraShells(r, layer2, s);
             if (PopleSet(f.ComboBox14)) Add(r, std::string_view("   "));
         }
-        if (carboxylates && At(f.ComboBox33, 1))
+        if (carboxylates2)
             CarboxylateEntries(r, "2-2", b.HybName2, b.BasisCode2, PopleSet(f.ComboBox14));
     }
     Add(r, std::string_view(" $END"));
@@ -330,7 +341,9 @@ void ComposeCorePotential(FmoDeckRun& r) {
 
 // ---- $FMOXYZ -------------------------------------------------------------------------------------
 
-void ComposeFmoxyz(FmoDeckRun& r) {
+void ComposeFmoxyz(FmoDeckRun& r) { ComposeFmoxyz(r, DataStyleOf(r.f)); }
+
+void ComposeFmoxyz(FmoDeckRun& r, const DataGroupStyle& style) {
     const FmoPanelForm& f = r.f;
     const Molecule& m = r.s.Mol;
     const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size());
@@ -340,7 +353,7 @@ void ComposeFmoxyz(FmoDeckRun& r) {
     const int width = full ? 17 : 13, decimals = full ? 10 : 3;
 
     // Per atom: a carboxylate atom that takes basis set 2.
-    const bool low = At(f.ComboBox28, 1), high = At(f.ComboBox33, 1);
+    const bool low = style.Carboxylate1, high = style.Carboxylate2;
     std::vector<char> second;
     if (CarboxylatesListed(f) && (low || high)) {
         second.assign(n, 0);

@@ -9,12 +9,14 @@
 // from its row of the writer's group table; a field that stops the run
 // throws, and the writer then writes no deck.
 #include <string>
+#include <string_view>
 
 #include "common/Text.h"
 
 namespace vx {
 
 struct FmoDeckRun;
+class FmoPanelForm;
 struct Molecule;
 struct Session;
 
@@ -28,9 +30,25 @@ struct DataElementLists {
 };
 DataElementLists DataElementLabels(const Molecule& m, bool dftb, bool ap);
 
+// How a panel's deck settles what its options leave open in $DATA and
+// $FMOXYZ; DataStyleOf gives the one of the panels with diffuse lists.
+struct DataGroupStyle {
+    // The layers whose carboxylate atoms take basis set 2 (the " C.2-1" and
+    // " O.2-1" entries, ".2" in $FMOXYZ) once the carboxylate lists are whole.
+    bool Carboxylate1 = false, Carboxylate2 = false;
+    // The line closing each element entry of layer 1.
+    std::string_view Separator1 = "    ";
+    // "Verbose" saves the element lists.
+    bool VerboseLists = true;
+};
+// Carboxylates by each layer's diffuse list (its "Carboxylate" item).
+DataGroupStyle DataStyleOf(const FmoPanelForm& f);
+
 void ComposeDataGroup(FmoDeckRun& r);      // $DATA and the default-basis remark
+void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style);
 void ComposeCorePotential(FmoDeckRun& r);  // $ECP or $MCP skeleton
 void ComposeFmoxyz(FmoDeckRun& r);         // $FMOXYZ
+void ComposeFmoxyz(FmoDeckRun& r, const DataGroupStyle& style);
 void ComposePdbCopy(FmoDeckRun& r);        // $PDB (throws when the PDB lines are not the model's)
 void ComposeEfrag(FmoDeckRun& r);          // $EFRAG
 

@@ -1,5 +1,6 @@
 #include "gamess/GamessCubeOrbitals.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -319,7 +320,9 @@ void LoadGamessPunchCubeMO(Session& s) {
     if (!energiesOk)
         s.log.Add("Warning: The orbital energies of " + outputPath + " cannot be read: " + energyWhy + ".");
     if (og.Exists) s.Gamess.GamessOutputLines = std::move(og.OutputLines);
+    const size_t listed = energiesOk ? energies.Listed : 0;
     StoreOrbitalEnergies(s, std::move(energies));
+    o.CubeMOEnergyCount = listed;
     s.Load.CurrentFileName = outputPath;
     s.FormPaint();
     CloseResultReader(s);
@@ -335,7 +338,7 @@ CubeMOViewerForm MakeCubeMOViewerForm(const OrbitalState& o, bool asPNG) {
     f.Edit4 = "---";
     if (!o.CubeMOIndex.empty()) {
         const int n = o.CubeMOIndex[0];
-        if (n >= 1 && size_t(n) <= o.MOEnergy.size()) {
+        if (n >= 1 && size_t(n) <= std::min(o.MOEnergy.size(), o.CubeMOEnergyCount)) {
             f.Edit3 = FloatToStr(o.MOEnergy[size_t(n) - 1]);
             f.Edit4 = size_t(n) <= o.MOSymmetry.size() ? o.MOSymmetry[size_t(n) - 1] : "---";
         }

@@ -296,6 +296,7 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
     if (alphaE != npos) readListing(alphaE);
     if (moIsUHF && betaE != npos) readListing(betaE);
 
+    e.Listed = entries.size();
     const size_t want = size_t(std::max(numAO, 0)) * (moIsUHF ? 2 : 1);
     if (entries.size() < want) {
         const size_t missing = want - entries.size();

@@ -71,6 +71,7 @@ struct OrbitalEnergies {
     std::vector<std::string> MOSymmetry;
     int NumMO = 0, NumOccMOAlpha = 0, NumMOsInVec = 0, NumOccMOBeta = 0, NumMOBeta = 0, NumElectrons = 0;
     bool IsUHF = false, OrbitalEnergiesRead = false;
+    size_t Listed = 0;  // entries the output gave, before any completion
 };
 
 // The orbital energies and labels, counts, ECP core electrons and program

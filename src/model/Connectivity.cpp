@@ -318,7 +318,7 @@ void GatherRegularCONECT(Session& s) {
         if (ColView(l, 7, 11) != "    0") m.EditConectList.push_back(l);
     // The merged lines are scratch from here: moved, not copied.
     for (auto& l : m.MergedConectList) m.EditConectList.push_back(std::move(l));
-    m.MergedConectList.clear();
+    ReleaseLines(m.MergedConectList);
     SortConectAsText(m.EditConectList);
     MakeRegularCONECT(s);
 
@@ -343,7 +343,7 @@ void GatherRegularCONECT(Session& s) {
         m.ConectStrings[j++] = std::move(l);
     }
     // The regular lines now live in ConectStrings.
-    m.EditConectList.clear();
+    ReleaseLines(m.EditConectList);
     if (unknown > 0)
         s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
     if (excess > 0)
@@ -582,6 +582,11 @@ void ParseRegularCONECT(Session& s) {
         throw InvalidFormatError("Atom coordinates are missing");
     for (int b = 0; b < m.BondCount; ++b) OrientBond(m, b);
 
+    // The working arrays of the bond list are done with; a nested rebuild
+    // below should not find them still held.
+    std::vector<std::pair<int, int>>().swap(pairs);
+    for (auto* v : {&start, &adj, &degree}) std::vector<int>().swap(*v);
+
     // ---- atoms without bonds ----------------------------------------------------------
     if (!s.Rebuild.QuietReload) {
         const int allowed = s.Set.AllowedIsolatedAtoms;
@@ -600,6 +605,10 @@ void ParseRegularCONECT(Session& s) {
             const bool protein = m.ProteinPDB;
             StringList master = std::move(m.PdbRecordList);  // the rewrite replaces it
             std::vector<int> terSerial = m.TerSerial;
+            // The rewrite replaces the atom list and the CONECT lines too:
+            // they go now rather than beside the rewrite's own.
+            ReleaseLines(m.AtomRecordList);
+            ReleaseLines(m.ConectStrings);
             const bool multiFrame = s.Rebuild.MultiFrameBonds;
             s.Rebuild.MultiFrameBonds = true;
             try {
@@ -612,7 +621,10 @@ void ParseRegularCONECT(Session& s) {
             }
             s.Rebuild.MultiFrameBonds = multiFrame;
             Molecule& mm = s.Mol;
-            mm.RebuildBuffer = std::move(mm.PdbRecordList);
+            // The rewrite lives on in the atom list; nothing rebuilds from
+            // the buffer before an edit fills it again.
+            ReleaseLines(mm.PdbRecordList);
+            ReleaseLines(mm.RebuildBuffer);
             mm.PdbRecordList = std::move(master);
             if (mm.MaxAtmNum == N) {
                 mm.AtomRecordCount = atomRecords;

@@ -76,8 +76,14 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     ++s.Rebuild.IsolatedAtomCount;
     const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomElement.size(), m.AtomX.size(), m.AtomY.size(),
                                                               m.AtomZ.size()})));
+    // The partners first: the search's working memory is gone before the
+    // lines are written.
+    std::pair<int, int> coincident;
+    const PartnerRows rows = DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident);
     StringList buffer;
-    buffer.reserve(size_t(std::max(n, 0)) * 2);
+    size_t bonded = 0;
+    for (int i = 0; i < n; ++i) bonded += rows.start[size_t(i) + 1] > rows.start[size_t(i)];
+    buffer.reserve(size_t(std::max(n, 0)) + bonded);
     for (int i = 0; i < n; ++i) {
         const size_t si = size_t(i);
         std::string line;
@@ -96,8 +102,6 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
         buffer.push_back(std::move(line));
     }
     s.log.Add("Making bond to isolated atom...");
-    std::pair<int, int> coincident;
-    const PartnerRows rows = DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident);
     if (coincident.first >= 0)
         s.log.Add("Warning : Atoms #" + IntToStr(coincident.first + 1) + " and #" + IntToStr(coincident.second + 1) +
                   " (and perhaps more) lie at one place; each atom keeps at most eight bonds.");

@@ -88,21 +88,14 @@ void SortTail(StringList& list, size_t first) {
     if (!std::is_sorted(from, list.end(), less)) std::stable_sort(from, list.end(), less);
 }
 
-void ExtractRecords(Ctx& s) {
+void ExtractRecords(Ctx& s, bool take) {
     Molecule& m = s.Mol;
-    // 1. Start from empty lists.
-    m.AtomRecordList.clear();
-    m.ExtractedRecordList.clear();
-    m.ConectRecordList.clear();
-    m.MergedConectList.clear();
-    m.EditConectList.clear();
-    m.RegularConectList.clear();
-    m.SecondFileLines.clear();
-    m.WorkLines.clear();
-    m.WorkLines3.clear();
-    m.GroupMemberList.clear();
-    m.GroupMemberList2.clear();
-    m.MissingHLines.clear();
+    // 1. Start from empty lists (their storage given back: the atom list is
+    //    sized below for this text, not kept at the size of an earlier one).
+    for (StringList* l : {&m.AtomRecordList, &m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList,
+                          &m.EditConectList, &m.RegularConectList, &m.SecondFileLines, &m.WorkLines, &m.WorkLines3,
+                          &m.GroupMemberList, &m.GroupMemberList2, &m.MissingHLines})
+        ReleaseLines(*l);
 
     // 2. A protein or nucleic acid is recognised from its sequence records
     //    or from a residue name that only amino acids carry. The ATOM and TER
@@ -116,7 +109,7 @@ void ExtractRecords(Ctx& s) {
     constexpr size_t kNoRun = size_t(-1);
     size_t runStart = kNoRun;
     bool proteinFound = false;
-    for (const auto& line : m.PdbRecordList) {
+    for (auto& line : m.PdbRecordList) {
         if (!proteinFound) {
             const std::string_view res = ColView(line, 18, 20);
             if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
@@ -127,13 +120,13 @@ void ExtractRecords(Ctx& s) {
         }
         if (IsRecord(line, "ATOM  ")) {
             if (runStart == kNoRun) runStart = list.size();
-            list.push_back(line);
+            list.push_back(take ? std::move(line) : line);
             ++m.AtomRecordCount;
         } else if (IsRecord(line, "TER   ") && TrimView(line).size() >= 10) {
             if (runStart == kNoRun) continue;
             SortTail(list, runStart);
             runStart = kNoRun;
-            list.push_back(line);
+            list.push_back(take ? std::move(line) : line);
             ++m.TerRecordCount;
         } else if (IsRecord(line, "HETATM")) {
             m.MissingHLines.emplace_back(TrimView(ColView(line, 7, 11)));
@@ -143,9 +136,9 @@ void ExtractRecords(Ctx& s) {
 
     // 3. HETATM records.
     const size_t hetatmStart = list.size();
-    for (const auto& line : m.PdbRecordList) {
+    for (auto& line : m.PdbRecordList) {
         if (IsRecord(line, "HETATM")) {
-            list.push_back(line);
+            list.push_back(take ? std::move(line) : line);
             ++m.HetatmRecordCount;
         }
     }
@@ -156,15 +149,20 @@ void ExtractRecords(Ctx& s) {
     //    first model.
     const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
     StringList& work = m.WorkLines;
-    for (const auto& line : m.PdbRecordList) {
+    for (auto& line : m.PdbRecordList) {
         if (!IsRecord(line, "CONECT") || TrimView(line).size() <= 11) continue;
         if (m.MultiModelFound && SerialOf(line) > atomsSoFar) continue;
-        work.emplace_back(TrimRightView(line));
+        if (take) {
+            line.resize(TrimRightView(line).size());
+            work.push_back(std::move(line));
+        } else {
+            work.emplace_back(TrimRightView(line));
+        }
         ++m.ConectRecordCount;
     }
     SortConectAsText(work);
     list.insert(list.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
-    work.clear();
+    ReleaseLines(work);
 
     // 5. Counts.
     m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
@@ -503,10 +501,12 @@ void RenumberAtomRecords(StringList& list, int maxAtmNum, int conectCount, bool 
     list.resize(kept);
 }
 
-void ExtractPDBdata(Molecule& m, Log& log, const VerboseOutput& out) {
+namespace {
+
+void Extract(Molecule& m, Log& log, const VerboseOutput& out, bool take) {
     Ctx s{m, log, out};
     try {
-        ExtractRecords(s);
+        ExtractRecords(s, take);
     } catch (const std::exception& e) {
         // A structure that cannot be read leaves an empty model rather than
         // counts that do not belong to the records.
@@ -516,6 +516,11 @@ void ExtractPDBdata(Molecule& m, Log& log, const VerboseOutput& out) {
     if (m.MaxAtmNum == 0) m.BondCount = 0;
     m.MultiModelFound = false;
 }
+
+}  // namespace
+
+void ExtractPDBdata(Molecule& m, Log& log, const VerboseOutput& out) { Extract(m, log, out, false); }
+void ExtractPDBdataTakingText(Molecule& m, Log& log, const VerboseOutput& out) { Extract(m, log, out, true); }
 
 void ExtractHelix(Molecule& m, Log& log, const VerboseOutput& out) {
     static constexpr SecondaryRecord kHelix{"HELIX ", 16, 20, 22, 25, 28, 32, 34, 37,

@@ -19,4 +19,14 @@ inline constexpr int MaxExtractableAtoms = 99999;
 // becoming 0. CONECT lines left with no field at all are dropped.
 void RenumberAtomRecords(StringList& list, int maxAtmNum, int conectCount, bool keepBlankFields);
 
+struct Molecule;
+class Log;
+struct VerboseOutput;
+
+// ExtractPDBdata for a text that is dropped after the rebuild (the rewrite of
+// the bonds by distance): the atom and CONECT lines are moved from
+// PdbRecordList into the atom list instead of copied, which leaves
+// PdbRecordList without them.
+void ExtractPDBdataTakingText(Molecule& m, Log& log, const VerboseOutput& out);
+
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include "session/Session.h"
 #include "model/ModelGeometry.h"
 #include "model/Connectivity.h"
+#include "model/Extraction.h"
 #include "model/HydrogenBonds.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
@@ -44,11 +45,14 @@ void CloseAtomHighlight(Session& s) {
 // returned; a text without atoms also leaves `before` in place.
 enum class Outcome { Built, NoAtoms, Failed };
 
-Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract) {
+// takeText: the text is not kept after the rebuild; its lines are moved into
+// the atom list rather than copied.
+Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract, bool takeText = false) {
     Molecule& m = s.Mol;
     if (extract) {
         m.ResetRecordCounts();
-        ExtractPDBdata(s);
+        if (takeText) ExtractPDBdataTakingText(s.Mol, s.log, s.verbose());
+        else ExtractPDBdata(s);
         m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
         m.BondCapacity = 4 * m.MaxAtmNum;
     }
@@ -67,8 +71,10 @@ Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewer
                                 bool rollback = true) {
     const bool extract = alwaysExtract || (!newText.empty() && !newText.front().empty());
     if (!rollback) {
+        // Without a rollback this is the rewrite nested in a rebuild, whose
+        // text its caller drops afterwards.
         if (extract) s.Mol.PdbRecordList = std::move(newText);
-        return ExtractAndBuild(s, closeViewers, extract);
+        return ExtractAndBuild(s, closeViewers, extract, true);
     }
     Molecule before = s.Mol;
     if (extract) s.Mol.PdbRecordList = std::move(newText);
@@ -206,6 +212,8 @@ void ResetProperties(Session& s) {
         s.Orbitals.ReleaseForm22(s);
         menu.SetEnabled("MolecularOrbitalViewer1", false);
     }
+    // An open cube orbital viewer no longer shows this model's orbitals.
+    if (s.Orbitals.ModelReplaced31) s.Orbitals.ModelReplaced31(s);
     s.Windows.ResetForNewModel();
     s.Orbitals.ResetForNewModel();
     s.Rebuild.ModelLoaded = true;

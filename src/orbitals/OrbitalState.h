@@ -16,6 +16,7 @@ namespace vx {
 
 struct Session;
 struct VecMOViewerForm;
+struct CubeMOViewer;
 
 // What the "$CUBE/Molecular Orbital Viewer" (TForm31) shows when it opens,
 // control by control: the orbital list ("MO #"), energy and symmetry of the
@@ -98,6 +99,10 @@ struct OrbitalState {
     bool CubeMOFound = false;
     std::vector<int> CubeMOIndex;
     std::vector<double> CubeMOGrid;
+    // The leading entries of MOEnergy / MOSymmetry that the output of the
+    // cube set's run gave (the rest completes the list to an earlier NumAO
+    // and belongs to no orbital of this set); 0 after any other load.
+    size_t CubeMOEnergyCount = 0;
     // The value of orbital `m` (a position in CubeMOIndex) at a grid point.
     double CubeMOValue(int ix, int iy, int iz, size_t m) const {
         return CubeMOGrid[((size_t(ix) * size_t(CubeNY) + size_t(iy)) * size_t(CubeNZ) + size_t(iz)) *
@@ -123,6 +128,11 @@ struct OrbitalState {
     // The cube orbital viewer: its controls as opened, the HOMO it hints at
     // and the orbital list position it started on.
     std::optional<CubeMOViewerForm> Form31;
+    // The viewer's form while it is open (orbitals/CubeMOViewer.h), and what
+    // a load that replaces the model does to it (waits for a run, marks it
+    // stale, hides the lobes).
+    std::shared_ptr<CubeMOViewer> Viewer31;
+    void (*ModelReplaced31)(Session&) = nullptr;
     int NumOccupiedMO = 0;
     // The occupied beta orbitals of an unrestricted set (the density sums
     // NumOccupiedMO alpha rows and these beta rows).
@@ -163,6 +173,7 @@ struct OrbitalState {
         IsosurfaceShown = false;
         IsosurfaceShown2 = false;
         PunchOrbitalsLoaded = false;
+        CubeMOEnergyCount = 0;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
 #include "io/UserSubstituents.h"
+#include "orbitals/CubeMOViewer.h"
 #include "orbitals/VecMOViewer.h"
 #include "results/MopacOutput.h"
 #include "gamess/GaussianOutput.h"
@@ -34,6 +35,7 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Fmo.FindGroupMember = FindGroupMember;
     // The after-load reset closes the $VEC orbital viewer through this.
     Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
+    Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;
 }
 
 IniFile& Session::Ini(const std::string& fileName) {

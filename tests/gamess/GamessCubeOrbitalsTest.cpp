@@ -298,6 +298,17 @@ TEST(GamessCubeOrbitals, GridsOfAnotherShapeAreDropped) {
     EXPECT_TRUE(g.s.Orbitals.CubeMOIndex.empty());
 }
 
+TEST(GamessCubeOrbitals, ViewerPrefillIgnoresEnergiesTheCubeRunDidNotGive) {
+    OrbitalState o;
+    o.CubeMOIndex = {2, 3};
+    o.MOEnergy = {-1.0, -0.9, 0, 0};  // completed to an earlier NumAO
+    o.MOSymmetry = {"A1", "B2", "---", "---"};
+    for (auto [listed, energy] : {std::pair<size_t, const char*>{1, "Not available"}, {2, "-0.9"}}) {
+        o.CubeMOEnergyCount = listed;
+        EXPECT_EQ(MakeCubeMOViewerForm(o, true).Edit3, energy);
+    }
+}
+
 TEST(GamessCubeOrbitals, ViewerPrefill) {
     struct Case {
         std::vector<int> mos;
@@ -316,6 +327,7 @@ TEST(GamessCubeOrbitals, ViewerPrefill) {
         o.MOEnergy = {-1.0, -0.9, -0.8, -0.7, -0.6, -0.5, -0.4};
         o.MOSymmetry = {"A1", "B2", "A1", "B2", "A1", "B2", "A1"};
         o.NumMOsInVec = c.electrons;
+        o.CubeMOEnergyCount = o.MOEnergy.size();
         const CubeMOViewerForm f = MakeCubeMOViewerForm(o, c.png);
         EXPECT_EQ(f.ComboBox1.size(), c.mos.size());
         EXPECT_EQ(f.ComboBox1Index, c.mos.empty() ? -1 : 0);

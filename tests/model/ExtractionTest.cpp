@@ -626,3 +626,30 @@ TEST(ExtractionRealFiles, EveryPdbFileGivesSerialAtoms) {
     }
     EXPECT_GT(files, 10);
 }
+
+// The extraction that moves the lines out of a text dropped afterwards gives
+// the model and the worksheet lines of the one that copies them.
+TEST(ExtractionTakingText, SameAtomListCountsAndLog) {
+    const std::vector<StringList> texts = {
+        // runs out of order and closed by TER, HETATM out of order, CONECT with trailing blanks
+        {"HEADER x", Atom(2, "GLY"), Atom(1, "GLY"), Ter(3, "GLY"), Atom(5, "VAL", "B"), Atom(4, "VAL", "B"),
+         Ter(6, "VAL", "B"), Het(8), Het(7), Conect({8, 7}) + "   ", Conect({7, 8}), "TER", "CONECT    9"},
+        // serials with gaps and a run without TER: renumbered
+        {Atom(10), Atom(30), Het(40), Conect({40, 10}), Conect({10, 40}), "END"},
+    };
+    for (const auto& text : texts) {
+        Molecule copied, moved;
+        Log logA, logB;
+        copied.PdbRecordList = moved.PdbRecordList = text;
+        ExtractPDBdata(copied, logA, {});
+        ExtractPDBdataTakingText(moved, logB, {});
+        EXPECT_EQ(moved.AtomRecordList, copied.AtomRecordList);
+        EXPECT_EQ(moved.MissingHLines, copied.MissingHLines);
+        EXPECT_EQ(moved.TerSerial, copied.TerSerial);
+        EXPECT_EQ(moved.MaxAtmNum, copied.MaxAtmNum);
+        EXPECT_EQ(moved.ConectRecordCount, copied.ConectRecordCount);
+        EXPECT_EQ(moved.ProteinPDB, copied.ProteinPDB);
+        EXPECT_EQ(logB.Lines(), logA.Lines());
+        EXPECT_GT(copied.MaxAtmNum, 0);
+    }
+}

@@ -1,5 +1,6 @@
 #include "orbitals/ui/OrbitalsWindows.h"
 
+#include "orbitals/ui/CubeMOViewerWindow.h"
 #include "orbitals/ui/MOLevelsWindow.h"
 #include "orbitals/ui/VecMOViewerWindow.h"
 #include "session/ui/WindowRegistry.h"
@@ -10,6 +11,7 @@ void RegisterOrbitalsWindows(WindowRegistry& r) {
     r.AddForm("Form40", ShowTForm40);
     r.AddForm("Form88", ShowTForm88);
     r.AddForm("Form22", ShowTForm22);
+    r.AddForm("Form31", ShowTForm31);
 }
 
 }  // namespace vx
