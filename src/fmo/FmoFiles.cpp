@@ -115,10 +115,11 @@ DefText DefFileText(const FmoState& f, const StringList& nonBonded, const std::s
 DefContent ReadDef(const StringList& lines, int atomCount, bool activeSections) {
     DefContent c;
     if (lines.empty() || !ContainsText(lines[0], "FMO fragment definition")) return c;
-    const auto bad = [&c](const std::string& field) {
+    // The field is taken by value: it may be one of c's own lists, which the reset frees.
+    const auto bad = [&c](std::string field) {
         c = DefContent{};
         c.Result = DefContent::Outcome::BadField;
-        c.BadField = field;
+        c.BadField = std::move(field);
         return c;
     };
     const auto atom = [&](const std::string& text, std::vector<int>& to) {

@@ -168,6 +168,16 @@ TEST(DefFile, Reading) {
         EXPECT_EQ(d.Layer.size(), c.layers) << c.what;
         EXPECT_EQ(d.ActiveAtom.size(), c.activeAtoms) << c.what;
     }
+    // A bad layer field is named although the layer texts it was read from are dropped with the rest.
+    StringList badLayer = written;
+    const auto layerHeader = std::find_if(badLayer.begin(), badLayer.end(),
+                                          [](const std::string& l) { return l.find("[Fragment Layer]") != std::string::npos; });
+    ASSERT_NE(layerHeader, badLayer.end());
+    *(layerHeader + 1) = "    1    y    1";
+    const DefContent bad = ReadDef(badLayer, 52, true);
+    EXPECT_EQ(bad.Result, O::BadField);
+    EXPECT_EQ(bad.BadField, "y");
+    EXPECT_TRUE(bad.LayerText.empty());
     const DefContent d = ReadDef(written, 52, true);
     EXPECT_EQ(d.Bda, (std::vector<int>{9, 27}));
     EXPECT_EQ(d.Baa, (std::vector<int>{11, 29}));

@@ -418,6 +418,14 @@ inline long long StatedAtoms(Road road, const std::string& text) {
                     if (stated >= 0 && n != stated) return -1;
                     stated = n;
                 }
+            // Nor does one whose first coordinate table lists another number of atoms than it states.
+            for (size_t k = 0; k + 2 < lines.size(); ++k)
+                if (vx::ContainsText(line(k), "COORDINATES (BOHR)")) {
+                    long long rows = 0;
+                    for (size_t j = k + 2; j < lines.size() && !vx::TrimView(line(j)).empty(); ++j) ++rows;
+                    if (stated >= 0 && rows != stated) return -1;
+                    break;
+                }
             return stated;
         }
         default: return -1;
