@@ -4,6 +4,7 @@
 // molecule class from elements and bonds alone, and the frame every run of
 // them shares (controls off and on, the count of all marks, the report).
 // One implementation serves the four panels; what differs is in the profile.
+#include <array>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -28,6 +29,17 @@ void BeginAutomaticRun(FmoPanelForm& f);
 bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule);
 // "*** n Fractioning Point(s) : Found" with the singular for 0 and 1.
 std::string FoundLine(int count);
+
+// ---- what the finders read of an atom -----------------------------------------------------
+
+// The eight connection rows of an atom (1-based), 0 where empty or where the
+// atom has no connection record.
+using Partners8 = std::array<int, 8>;
+Partners8 PartnersOf(const Molecule& m, int atom);
+// The element of atom `atom` (1-based); empty outside the model.
+const std::string& ElementOf(const Molecule& m, int atom);
+// Partners counted from row 1 up to the first empty row.
+int PartnerCount(const Partners8& p);
 
 // ---- peptides ---------------------------------------------------------------------------
 

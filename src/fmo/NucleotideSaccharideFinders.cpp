@@ -14,29 +14,6 @@ namespace vx {
 
 namespace {
 
-using Partners8 = std::array<int, 8>;
-
-Partners8 PartnersOf(const Molecule& m, int atom) {
-    Partners8 p{};
-    const int c = ConRecColumn(m, atom);
-    if (c < 0 || m.ConRec.size() < 9) return p;
-    for (size_t k = 0; k < 8; ++k) p[k] = m.ConRec[k + 1][size_t(c)];
-    return p;
-}
-
-const std::string& ElementOf(const Molecule& m, int atom) {
-    static const std::string none;
-    if (atom < 1 || atom > m.MaxAtmNum || size_t(atom) > m.AtomElement.size()) return none;
-    return m.AtomElement[size_t(atom - 1)];
-}
-
-// Partners counted from row 1 up to the first empty row.
-int PartnerCount(const Partners8& p) {
-    int n = 0;
-    while (n < 8 && p[size_t(n)] != 0) ++n;
-    return n;
-}
-
 // Per atom 0..n: 1 for the atoms of the initial fractioning points, which no
 // finder takes. The two lists are left sorted as text.
 std::vector<char> InitialAtoms(FmoState& fs, int n) {

@@ -14,10 +14,6 @@
 
 namespace vx {
 
-namespace {
-
-using Partners8 = std::array<int, 8>;
-
 Partners8 PartnersOf(const Molecule& m, int atom) {
     Partners8 p{};
     const int c = ConRecColumn(m, atom);
@@ -38,6 +34,8 @@ int PartnerCount(const Partners8& p) {
     while (n < 8 && p[size_t(n)] != 0) ++n;
     return n;
 }
+
+namespace {
 
 void SaveList(Session& s, const std::string& name, const StringList& lines) {
     const auto path = s.CurrentFolder / name;

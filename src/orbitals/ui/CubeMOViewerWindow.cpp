@@ -10,46 +10,23 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "orbitals/ui/OrbitalWidgets.h"
 #include "session/Session.h"
 
 namespace vx {
 
+using namespace orbital_widgets;
+
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 CubeMOViewer* HeldForm31(Session& s) { return HeldCubeMOViewer(s); }
 void ReleaseForm31(Session& s) { ReleaseCubeMOViewer(s); }
-
-template <class W>
-W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(left, top, width, height);
-    return w;
-}
 
 void Colour(QWidget* w, const QColor& c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, c);
     w->setPalette(pal);
-}
-
-QLabel* Text(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-             const QColor& colour) {
-    auto* l = Place(new QLabel(text, parent), name, left, top, width, 15);
-    Colour(l, colour);
-    return l;
-}
-
-void SetBar(QScrollBar* bar, const ScrollBarCtl& c) {
-    const QSignalBlocker block(bar);
-    bar->setRange(c.Min, c.Max);
-    bar->setValue(c.Position);
-    bar->setEnabled(c.Enabled);
-}
-
-void MirrorText(QLineEdit* e, const std::string& text) {
-    if (e->text() != Q(text)) e->setText(Q(text));
 }
 
 }  // namespace
@@ -69,18 +46,18 @@ TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
     setFixedSize(307, 503);
 
     const QColor white(255, 255, 255), yellow(255, 255, 0);
-    Text(this, "Label1", "MO #", 8, 11, 40, white);
+    Caption(this, "Label1", "MO #", 8, 11, 40, white);
     combo1_ = Place(new QComboBox(this), "ComboBox1", 50, 8, 80, 21);
-    label6_ = Text(this, "Label6", "cf. HOMO : #", 150, 11, 150, yellow);
-    Text(this, "Label5", "Energy", 8, 37, 45, white);
+    label6_ = Caption(this, "Label6", "cf. HOMO : #", 150, 11, 150, yellow);
+    Caption(this, "Label5", "Energy", 8, 37, 45, white);
     edit3_ = Place(new QLineEdit(this), "Edit3", 56, 34, 130, 21);
     edit3_->setReadOnly(true);
-    Text(this, "Label7", "(Hartree)", 192, 37, 70, white);
-    Text(this, "Label8", "Symmetry", 8, 62, 60, white);
+    Caption(this, "Label7", "(Hartree)", 192, 37, 70, white);
+    Caption(this, "Label8", "Symmetry", 8, 62, 60, white);
     edit4_ = Place(new QLineEdit(this), "Edit4", 70, 59, 80, 21);
     edit4_->setReadOnly(true);
-    Text(this, "Label4", "--- Negative MO # :   Beta orbitals in UHF calculation ---", 8, 84, 295, white);
-    Text(this, "Label2", "Isosurface Value", 8, 102, 150, white);
+    Caption(this, "Label4", "--- Negative MO # :   Beta orbitals in UHF calculation ---", 8, 84, 295, white);
+    Caption(this, "Label2", "Isosurface Value", 8, 102, 150, white);
     bar1_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", 8, 119, 200, 16);
     edit1_ = Place(new QLineEdit(this), "Edit1", 214, 116, 85, 21);
     const char* scales[3] = {"x 1", "x 1/10", "x 1/100"};
@@ -89,20 +66,20 @@ TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
         scale_[k] = Place(new QRadioButton(scales[k], this), scaleNames[k], 8 + 75 * k, 139, 72, 17);
         Colour(scale_[k], white);
     }
-    Text(this, "Label3", "Surface Thickness", 8, 160, 150, white);
+    Caption(this, "Label3", "Surface Thickness", 8, 160, 150, white);
     bar2_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar2", 8, 177, 200, 16);
     edit2_ = Place(new QLineEdit(this), "Edit2", 214, 174, 85, 21);
     check1_ = Place(new QCheckBox("Point Size = 2 at Mesh Nodes", this), "CheckBox1", 8, 198, 220, 17);
     check3_ = Place(new QCheckBox("Mesh surface", this), "CheckBox3", 8, 217, 120, 17);
     check2_ = Place(new QCheckBox("Marbled surface ", this), "CheckBox2", 150, 217, 140, 17);
     for (QCheckBox* c : {check1_, check2_, check3_}) Colour(c, white);
-    Text(this, "Label9", "Mesh Criterion", 8, 240, 90, white);
+    Caption(this, "Label9", "Mesh Criterion", 8, 240, 90, white);
     bar3_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar3", 100, 240, 108, 16);
     edit5_ = Place(new QLineEdit(this), "Edit5", 214, 237, 85, 21);
-    Text(this, "Label10", "Mesh line will be drawn between two grid points,  ", 8, 262, 295, yellow);
-    Text(this, "Label11", "where 0.17 < distance < Mesh Criteria.", 8, 277, 295, yellow);
-    Text(this, "Label12", "If mesh surface is not rendered at all,", 8, 292, 295, yellow);
-    Text(this, "Label13", "please increase the Mesh Criteria value.", 8, 307, 295, yellow);
+    Caption(this, "Label10", "Mesh line will be drawn between two grid points,  ", 8, 262, 295, yellow);
+    Caption(this, "Label11", "where 0.17 < distance < Mesh Criteria.", 8, 277, 295, yellow);
+    Caption(this, "Label12", "If mesh surface is not rendered at all,", 8, 292, 295, yellow);
+    Caption(this, "Label13", "please increase the Mesh Criteria value.", 8, 307, 295, yellow);
     button1_ = Place(new QPushButton("Calculate MO Lobe and Show", this), "Button1", 8, 327, 200, 25);
     auto* button2 = Place(new QPushButton("Close", this), "Button2", 214, 327, 85, 25);
     button3_ = Place(new QPushButton("Calculate All MO Lobes and Show in Multi Display", this), "Button3", 8, 358,
@@ -112,10 +89,10 @@ TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
     auto* group = Place(new QGroupBox(this), "GroupBox1", 8, 408, 180, 26);
     radio4_ = Place(new QRadioButton("As PNG", group), "RadioButton4", 4, 5, 70, 17);
     radio5_ = Place(new QRadioButton("As Bitmap", group), "RadioButton5", 78, 5, 90, 17);
-    Text(this, "Label15", "( with MO # )", 194, 413, 100, white);
+    Caption(this, "Label15", "( with MO # )", 194, 413, 100, white);
     edit7_ = Place(new QLineEdit(this), "Edit7", 8, 438, 291, 21);
-    label16_ = Text(this, "Label16", "Folder where screenshots are saved.", 8, 460, 291, white);
-    label14_ = Text(this, "Label14", "Base File Name ", 8, 481, 100, white);
+    label16_ = Caption(this, "Label16", "Folder where screenshots are saved.", 8, 460, 291, white);
+    label14_ = Caption(this, "Label14", "Base File Name ", 8, 481, 100, white);
     edit6_ = Place(new QLineEdit(this), "Edit6", 110, 478, 189, 21);
     edit6_->setToolTip("MO # and extention( .png or .bmp ) are automatically added to the base file name.");
 

@@ -10,37 +10,21 @@
 #include <QSignalBlocker>
 
 #include "orbitals/MOLevelReaders.h"
+#include "orbitals/ui/OrbitalWidgets.h"
 #include "session/Session.h"
 
 namespace vx {
 
+using namespace orbital_widgets;
+
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QColor ColorOf(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
 
 MOLevelsForm* HeldForm40(Session& s) { return HeldMOLevelsForm(s, Spin::Alpha); }
 MOLevelsForm* HeldForm88(Session& s) { return HeldMOLevelsForm(s, Spin::Beta); }
 void ReleaseForm40(Session& s) { ReleaseMOLevelsForm(s, Spin::Alpha); }
 void ReleaseForm88(Session& s) { ReleaseMOLevelsForm(s, Spin::Beta); }
-
-template <class W>
-W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
-void MirrorScrollBar(QScrollBar* bar, const ScrollBarCtl& c) {
-    const QSignalBlocker block(bar);
-    bar->setRange(c.Min, c.Max);
-    bar->setValue(c.Position);
-    bar->setEnabled(c.Enabled);
-}
-
-void MirrorText(QLineEdit* e, const std::string& text) {
-    if (e->text() != Q(text)) e->setText(Q(text));
-}
 
 void MirrorRange(QComboBox* c, const RangeBox& box) {
     const QSignalBlocker block(c);
@@ -158,9 +142,9 @@ void TMOLevelsWindow::Mirror() {
     label4_->setText(Q(f->Label4));
     MirrorText(edit3_, f->Edit3);
     button4_->setEnabled(f->Button4Enabled);
-    MirrorScrollBar(bar1_, f->ScrollBar1);
-    MirrorScrollBar(bar2_, f->ScrollBar2);
-    MirrorScrollBar(bar3_, f->ScrollBar3);
+    SetBar(bar1_, f->ScrollBar1);
+    SetBar(bar2_, f->ScrollBar2);
+    SetBar(bar3_, f->ScrollBar3);
     MirrorText(edit1_, f->Edit1);
     MirrorText(edit2_, f->Edit2);
     edit2_->setToolTip(Q(f->Edit2Hint));

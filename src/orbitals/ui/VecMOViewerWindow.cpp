@@ -9,43 +9,18 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "orbitals/ui/OrbitalWidgets.h"
 #include "session/Session.h"
 
 namespace vx {
 
+using namespace orbital_widgets;
+
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 VecMOViewerForm* HeldForm22(Session& s) { return HeldVecMOViewer(s); }
 void ReleaseForm22(Session& s) { ReleaseVecMOViewer(s); }
-
-template <class W>
-W* Place(W* w, const char* name, int left, int top, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(left, top, width, height);
-    return w;
-}
-
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                const QColor& colour) {
-    auto* l = Place(new QLabel(text, parent), name, left, top, width, 15);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    return l;
-}
-
-void SetBar(QScrollBar* bar, const ScrollBarCtl& c) {
-    const QSignalBlocker block(bar);
-    bar->setRange(c.Min, c.Max);
-    bar->setValue(c.Position);
-    bar->setEnabled(c.Enabled);
-}
-
-void MirrorText(QLineEdit* e, const std::string& text) {
-    if (e->text() != Q(text)) e->setText(Q(text));
-}
 
 QComboBox* Choice(QWidget* parent, const char* name, const ChoiceBox& box, int left, int top) {
     auto* c = Place(new QComboBox(parent), name, left, top, 48, 21);
