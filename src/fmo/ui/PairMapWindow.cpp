@@ -533,12 +533,16 @@ void TForm120::Mirror() {
 
 // ---- openers ----------------------------------------------------------------------
 
-void ShowPairMap(WindowHost& host) {
-    PairMapForm* f = HeldForm118(host.session());
+namespace {
+
+// Brings up the window of a held form, placed where the form says when the
+// window is made, else where the user left it.
+template <class Window, class Form>
+void ShowHeldForm(WindowHost& host, Form* f, const char* name) {
     if (!f) return;
-    auto* w = host.HostWidget()->findChild<TForm118*>("Form118");
+    auto* w = host.HostWidget()->findChild<Window*>(name);
     const bool fresh = !w;
-    if (!w) w = new TForm118(host);
+    if (!w) w = new Window(host);
     w->Mirror();
     if (fresh) {
         w->move(f->Left, f->Top);
@@ -548,20 +552,11 @@ void ShowPairMap(WindowHost& host) {
     w->raise();
 }
 
-void ShowPartialMap(WindowHost& host) {
-    PartialMapForm* f = HeldForm127(host.session());
-    if (!f) return;
-    auto* w = host.HostWidget()->findChild<TForm127*>("Form127");
-    const bool fresh = !w;
-    if (!w) w = new TForm127(host);
-    w->Mirror();
-    if (fresh) {
-        w->move(f->Left, f->Top);
-        w->resize(f->Width, f->Height);
-    }
-    w->show();
-    w->raise();
-}
+}  // namespace
+
+void ShowPairMap(WindowHost& host) { ShowHeldForm<TForm118>(host, HeldForm118(host.session()), "Form118"); }
+
+void ShowPartialMap(WindowHost& host) { ShowHeldForm<TForm127>(host, HeldForm127(host.session()), "Form127"); }
 
 void ShowOutputDifference(WindowHost& host) {
     Session& s = host.session();
