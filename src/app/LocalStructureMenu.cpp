@@ -1,6 +1,7 @@
 #include "app/LocalStructureMenu.h"
 
 #include "app/Handover.h"
+#include "fmo/LocalStructureDefiner.h"
 #include "render/LocalStructureViewers.h"
 #include "session/Session.h"
 
@@ -24,6 +25,7 @@ void LocalStructureViewerClick(Session& s, int n) {
             s.Scene.ShowFractioningPointBox = true;
         }
     }
+    if (LocalDefinerForm* d = DefinerForm(s)) d->ViewerOpened(n);
 }
 
 void LocalStructureViewer1Click(Session& s) { LocalStructureViewerClick(s, 1); }

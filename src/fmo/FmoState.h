@@ -19,6 +19,7 @@ class PiedaChartForm;
 class PairMapForm;
 class PartialMapForm;
 class OutputDifferenceForm;
+class LocalDefinerForm;
 
 // What the PIEDA chart's synchronisation asks of the local structure definer
 // (Form105); empty while the definer is not built or not open.
@@ -92,7 +93,8 @@ struct FmoState {
 
     // A single-fragment optimisation: per atom of the fragment's input the
     // model atom number (from 1, as text), the fragment-local numbers of the
-    // capping atoms, and the abort flag of a series of fragments.
+    // capping atoms, and the abort flag of a series of fragments (set: no
+    // further fragment starts; a failed read-back and the definer's close set it).
     std::vector<std::string> XRef, CapAtoms;
     bool FragOptRunning = false;
     std::vector<double> FragOptX, FragOptY, FragOptZ;
@@ -113,6 +115,7 @@ struct FmoState {
     // First and last fragment (from 1) of the local structures of viewers 1 to 4.
     std::array<int, 4> LSVFragFirst{1, 1, 1, 1}, LSVFragLast{1, 1, 1, 1};
     LocalDefinerLink Definer;
+    std::shared_ptr<LocalDefinerForm> Form105;  // the open local structure definer
     // TForm104/TForm106.MoveSelectedAtomsToCenter of viewer n (set by the session).
     void (*MoveSelectedAtomsToCenter)(Session&, int n) = nullptr;
     // The screenshot capture window opened for a chart series ("as PNG"

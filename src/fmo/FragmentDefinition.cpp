@@ -86,6 +86,28 @@ StringList PackLines(const StringList& items, size_t perLine, std::string_view s
     return lines;
 }
 
+namespace {
+
+StringList Fields(const std::vector<int>& values, int width) {
+    StringList items;
+    items.reserve(values.size());
+    for (const int v : values) items.push_back(FormatInt(v, width));
+    return items;
+}
+
+}  // namespace
+
+StringList ChargeLines(const std::vector<int>& charges) { return PackLines(Fields(charges, 3), 10, ","); }
+StringList LayerLines(const std::vector<int>& layers) { return PackLines(Fields(layers, 3), 10, ","); }
+StringList FragNameLines(const StringList& names) { return PackLines(names, 5, ", "); }
+StringList ActiveAtomLines(const std::vector<int>& activeAtoms) { return PackLines(Fields(activeAtoms, 5), 5, ","); }
+
+StringList ActiveFragLines(const StringList& activeFragments) {
+    StringList items;
+    for (const std::string& a : activeFragments) items.push_back(PadLeft(a, 5));
+    return PackLines(items, 10, ",");
+}
+
 int ElementElectrons(std::string_view symbol) {
     static constexpr std::array<const char*, 86> kSymbols = {
         "H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si", "P",  "S",  "Cl", "Ar",
@@ -792,18 +814,11 @@ bool FmoPanelForm::DefineFMOFragment() {
     s_.log.Add("*** Charge in Each Fragment : Estimated");
 
     // The $FMO value lines.
-    const auto formatted = [](const auto& values, int width) {
-        StringList items;
-        for (const auto& v : values) items.push_back(FormatInt(v, width));
-        return items;
-    };
-    f.FMO_ChargeLines = PackLines(formatted(f.FMO_Charge, 3), 10, ",");
-    f.FMO_FragNameLines = PackLines(f.FMO_FragName, 5, ", ");
-    f.FMO_LayerLines = PackLines(formatted(f.FMO_FragLayer, 3), 10, ",");
+    f.FMO_ChargeLines = ChargeLines(f.FMO_Charge);
+    f.FMO_FragNameLines = FragNameLines(f.FMO_FragName);
+    f.FMO_LayerLines = LayerLines(f.FMO_FragLayer);
     if (Profile.ActiveFragments && !f.FMO_ActiveFragList.empty()) {
-        StringList fragItems;
-        for (const std::string& a : f.FMO_ActiveFragList) fragItems.push_back(PadLeft(a, 5));
-        f.FMO_ActiveFragLines = PackLines(fragItems, 10, ",");
+        f.FMO_ActiveFragLines = ActiveFragLines(f.FMO_ActiveFragList);
         std::vector<int>& fragmentOf = s_.Scene.AtomFragment;
         fragmentOf.assign(size_t(n), 0);
         for (int k = std::min(f.NumFrag, int(f.FMO_Frag.size())); k >= 1; --k)
@@ -814,7 +829,7 @@ bool FmoPanelForm::DefineFMOFragment() {
             if (const int k = fragmentOf[size_t(a - 1)]; k && size_t(k) <= f.FMO_ActiveFrag.size() &&
                                                           f.FMO_ActiveFrag[size_t(k - 1)] == 1)
                 f.FMO_ActiveAtom.push_back(a);
-        f.FMO_ActiveAtomLines = PackLines(formatted(f.FMO_ActiveAtom, 5), 5, ",");
+        f.FMO_ActiveAtomLines = ActiveAtomLines(f.FMO_ActiveAtom);
     }
 
     // The electron check.

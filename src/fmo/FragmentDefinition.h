@@ -58,6 +58,16 @@ std::string IndatEntry(const std::vector<int>& members);
 // item without it; no items give no lines.
 StringList PackLines(const StringList& items, size_t perLine, std::string_view separator);
 
+// The value lines of $FMO and $STATPT, packed as above: ICHARG and LAYER ten
+// three-column fields to a line joined by ",", FRGNAM five names joined by
+// ", ", IACTFG ten five-column entries and IACTAT five five-column atoms
+// joined by ",".
+StringList ChargeLines(const std::vector<int>& charges);
+StringList LayerLines(const std::vector<int>& layers);
+StringList FragNameLines(const StringList& names);
+StringList ActiveFragLines(const StringList& activeFragments);
+StringList ActiveAtomLines(const std::vector<int>& activeAtoms);
+
 // The electrons an atom of element `symbol` adds: its atomic number for the
 // one-letter symbols in capitals and the two-letter symbols of helium to
 // barium and iridium to radon (as "Cl" or "CL"), 0 for anything else.

@@ -1,6 +1,7 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
+#include "fmo/ui/LocalDefinerWindow.h"
 #include "fmo/ui/PairMapWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/ui/WindowRegistry.h"
@@ -20,6 +21,8 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form118", ShowPairMap);
     r.AddForm("Form127", ShowPartialMap);
     r.AddForm("Form120", ShowOutputDifference);
+    // The local structure definer, opened with the first local structure viewer.
+    r.AddForm("Form105", ShowTForm105);
 }
 
 }  // namespace vx
