@@ -96,7 +96,9 @@ TEST(LocalStructureDefiner, AtomRangeEdgeCases) {
         const auto& r = d.s.Fmo.LSVRanges[0];
         EXPECT_EQ(r.FirstAtom, c.first) << c.what;
         EXPECT_EQ(r.LastAtom, c.last) << c.what;
-        if (c.sync && c.first > 1) EXPECT_EQ(other.Text, c.text) << c.what;
+        if (c.sync && c.first > 1) {
+            EXPECT_EQ(other.Text, c.text) << c.what;
+        }
     }
 }
 
@@ -225,8 +227,9 @@ TEST(FragmentEdits, NamesThatWouldBreakTheListAreRefused) {
         d.f->Button2Click();
         EXPECT_EQ(d.s.Fmo.FMO_FragName[0] == c.name, c.taken) << c.name;
         EXPECT_EQ(d.s.scripted().messages.empty(), c.taken) << c.name;
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(d.s.Fmo.FMO_FragNameLines, (StringList{std::string(c.name) + ", F2, F3, F4, F5, ", "F6"}));
+        }
     }
 }
 

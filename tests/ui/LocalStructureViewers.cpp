@@ -1,5 +1,5 @@
 // FMO > "Local Structure Viewers" > "# 1" to "# 4" as the user meets them:
-// the viewer opens alone while the definer is not built, shows atom 1 at its
+// the viewer opens with the local structure definer, shows atom 1 at its
 // centre in its element colour, turns the main view when dragged, and writes
 // its place to MultiDisp.ini when it closes; loading a model closes them.
 #include <QAction>
@@ -68,7 +68,8 @@ private slots:
         QVERIFY(!w_->Action("LocalStructureViewer1")->isEnabled());
         QVERIFY(s_->Fmo.LSVRanges[0].Open);
         QCOMPARE(v->ScrollBar1()->maximum(), 400);
-        QVERIFY(s_->log.Text().find("Local Structure Definer : this tool is not built yet.") != std::string::npos);
+        QVERIFY(w_->findChild<QWidget*>("Form105"));
+        QVERIFY(s_->Modes.LSVControlOpen);
         const QImage img = v->View()->DrawAndRead();
         QVERIFY(!img.isNull());
         const QColor c = img.pixelColor(img.width() / 2, img.height() / 2);
@@ -88,9 +89,11 @@ private slots:
                 }
             return k;
         };
-        QCOMPARE(yellow(img), 0);
-        s_->Scene.LocalViewerShowsSelection = true;
-        QVERIFY(yellow(v->View()->DrawAndRead()) > 0);
+        // The definer opened with the viewer turns the labels on.
+        QVERIFY(s_->Scene.LocalViewerShowsSelection);
+        QVERIFY(yellow(img) > 0);
+        s_->Scene.LocalViewerShowsSelection = false;
+        QCOMPARE(yellow(v->View()->DrawAndRead()), 0);
         // The main view's paint repaints the viewer.
         const int frames = v->View()->FramesDrawn();
         s_->FormPaint();
