@@ -200,13 +200,19 @@ template <int R>
 __attribute__((target("avx"))) void AddRowsAVX(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
     AddRowsIn<V4, R>(g, lo, hi, n, tr);
 }
-const bool kHaveAVX = __builtin_cpu_supports("avx");
+bool HaveAVX() {
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
+}
 #endif
 
 template <int R>
 void AddRows(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (kHaveAVX) return AddRowsAVX<R>(g, lo, hi, n, tr);
+    if (HaveAVX()) return AddRowsAVX<R>(g, lo, hi, n, tr);
 #endif
     AddRowsSSE2<R>(g, lo, hi, n, tr);
 }
