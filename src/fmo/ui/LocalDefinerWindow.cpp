@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 #include <map>
 
@@ -25,7 +26,17 @@ TForm105::TForm105(WindowHost& host)
     : HeldFormWindow<LocalDefinerForm>(host, "Form105", "Local Structure Definer", DefinerForm, ReleaseLocalDefiner),
       binder_([this](const std::function<void(FormEvents&)>& ev) { Act([&](LocalDefinerForm& f) { ev(f); }); }) {
     LocalDefinerForm& f = *Form();
-    auto* top = new QVBoxLayout(this);
+    // Three columns: the four structures and the mode; the
+    // display options and the edit panel; the fragment edits, FMO / FDD and
+    // the PDB export.
+    auto* columns = new QHBoxLayout(this);
+    auto* first = new QVBoxLayout;
+    auto* pairs = new QGridLayout;
+    first->addLayout(pairs);
+    auto* second = new QVBoxLayout;
+    auto* third = new QVBoxLayout;
+    for (QVBoxLayout* c : {first, second, third}) columns->addLayout(c);
+    QVBoxLayout* top = second;
     std::map<std::string, QGridLayout*> grids;
     auto grid = [&](const std::string& box) {
         if (auto it = grids.find(box); it != grids.end()) return it->second;
@@ -34,7 +45,16 @@ TForm105::TForm105(WindowHost& host)
             {"Display", " Display "}, {"Fragment", " Fragment Property "}, {"FDD", " FMO / FDD "}, {"Save", ""}};
         auto* g = new QGroupBox(QString::fromUtf8(titles.at(box)), this);
         auto* l = new QGridLayout(g);
-        top->addWidget(g);
+        if (box.starts_with("LS")) {
+            pairs->addWidget(g, box[2] - '1', 0);
+        } else if (box == "Mode") {
+            first->addWidget(g);
+            first->addStretch();
+        } else if (box == "Display") {
+            second->addWidget(g);
+        } else {
+            third->addWidget(g);
+        }
         grids[box] = l;
         return l;
     };
@@ -60,7 +80,11 @@ TForm105::TForm105(WindowHost& host)
     panel_ = new EditMeasurePanel(
         host, [](Session& s) -> ModePanel& { return s.Modes.DefinerPanel; }, {"Edit3", "Edit4", "Edit5", "Edit6"},
         "Label18", "Button3", this);
-    top->insertWidget(top->count() - 1, panel_);
+    for (QLabel* l : panel_->findChildren<QLabel*>()) l->setWordWrap(true);
+    panel_->setMaximumWidth(300);
+    third->insertWidget(0, panel_);
+    top->addStretch();
+    third->addStretch();
     Mirror();
 }
 
