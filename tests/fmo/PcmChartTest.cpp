@@ -156,20 +156,50 @@ TEST(PcmChart, OneTermAtATimeAndItsControls) {
 }
 
 TEST(PcmChart, BrushBitmapsAndColours) {
-    PcmData t(2);
-    IniFile ini(t.home / "FMOColumnChart.ini");
-    ini.WriteInteger("sColor11", "scl11M_R", 258);
-    std::filesystem::create_directories(t.home / "Brush_BMP");
-    for (int k = 1; k <= 6; ++k)
-        std::filesystem::copy_file(std::filesystem::path(VEXIL_SOURCE_DATA) / "Brush_BMP" / ("BM-" + std::to_string(k) + ".bmp"),
-                                   t.home / "Brush_BMP" / ("BM-" + std::to_string(k) + ".bmp"));
-    PcmChartForm& f = t.Open();
-    EXPECT_EQ(t.s.scripted().messages.size(), 1u);
-    EXPECT_FALSE(f.CheckBox[13].Enabled);
-    EXPECT_TRUE(f.BM[5].Loaded);
-    EXPECT_FALSE(f.BM[6].Loaded);
-    EXPECT_EQ(f.Panel[23], ComposeColor(2, 0, 255));
-    EXPECT_EQ(f.Panel[2], ComposeColor(255, 0, 0));
+    auto copyBrushes = [](const std::filesystem::path& home, int count) {
+        std::filesystem::create_directories(home / "Brush_BMP");
+        for (int k = 1; k <= count; ++k) {
+            const std::string name = "BM-" + std::to_string(k) + ".bmp";
+            std::filesystem::copy_file(std::filesystem::path(VEXIL_SOURCE_DATA) / "Brush_BMP" / name,
+                                       home / "Brush_BMP" / name);
+        }
+    };
+    {
+        // BM-7 missing: one message, the patterns up to BM-6, colours only.
+        PcmData t(2);
+        IniFile ini(t.home / "FMOColumnChart.ini");
+        ini.WriteInteger("sColor11", "scl11M_R", 258);
+        copyBrushes(t.home.path(), 6);
+        PcmChartForm& f = t.Open();
+        EXPECT_EQ(t.s.scripted().messages.size(), 1u);
+        EXPECT_FALSE(f.CheckBox[13].Enabled);
+        EXPECT_TRUE(f.BM[5].Loaded);
+        EXPECT_FALSE(f.BM[6].Loaded);
+        EXPECT_EQ(f.Panel[23], ComposeColor(2, 0, 255));
+        EXPECT_EQ(f.Panel[2], ComposeColor(255, 0, 0));
+    }
+    {
+        // All eleven: "Use Bitmap Pattern" fills the columns and the
+        // legend with the term's own pattern.
+        PcmData t(2);
+        t.Term(11, {1, -1});
+        copyBrushes(t.home.path(), 11);
+        PcmChartForm& f = t.Open();
+        EXPECT_TRUE(t.s.scripted().messages.empty());
+        f.SetCheck(11, true);
+        f.SetCheck(13, true);
+        const ChartDisplayList l = t.List();
+        ASSERT_EQ(l.Patterns.size(), 11u);
+        EXPECT_TRUE(l.Patterns[10].Loaded);
+        const auto cols = Columns(l);
+        ASSERT_EQ(cols.size(), 2u);
+        EXPECT_EQ(cols[0]->pattern, 10);
+        EXPECT_EQ(cols[1]->pattern, 10);
+        std::set<int> legend;
+        for (const ChartOp& o : l.Ops)
+            if (o.kind == ChartOp::Rect && o.y1 == 445) legend.insert(o.pattern);
+        EXPECT_EQ(legend.size(), 11u);
+    }
 }
 
 TEST(PcmChart, ALoadWithPcmDataRebuildsTheOpenChart) {
