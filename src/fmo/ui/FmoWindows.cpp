@@ -1,6 +1,7 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
+#include "fmo/ui/FragmentOptimiserWindow.h"
 #include "fmo/ui/PairMapWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/ui/WindowRegistry.h"
@@ -20,6 +21,8 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form118", ShowPairMap);
     r.AddForm("Form127", ShowPartialMap);
     r.AddForm("Form120", ShowOutputDifference);
+    // "Simple Optimization of FMO Fragment", which the local structure definer opens and closes.
+    r.AddForm("Form150", ShowTForm150);
 }
 
 }  // namespace vx
