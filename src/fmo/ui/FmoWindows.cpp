@@ -1,6 +1,7 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
+#include "fmo/ui/FragmentOptimiserWindow.h"
 #include "fmo/ui/PairMapWindow.h"
 #include "fmo/ui/PcmChartWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
@@ -23,6 +24,8 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form120", ShowOutputDifference);
     // The PCM monomer chart.
     r.AddForm("Form142", ShowPcmChart);
+    // "Simple Optimization of FMO Fragment", which the local structure definer opens and closes.
+    r.AddForm("Form150", ShowTForm150);
 }
 
 }  // namespace vx
