@@ -2,7 +2,9 @@
 
 #include "fmo/ui/FmoPanelWindow.h"
 #include "fmo/ui/LocalDefinerWindow.h"
+#include "fmo/ui/FragmentOptimiserWindow.h"
 #include "fmo/ui/PairMapWindow.h"
+#include "fmo/ui/PcmChartWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -23,6 +25,10 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form120", ShowOutputDifference);
     // The local structure definer, opened with the first local structure viewer.
     r.AddForm("Form105", ShowTForm105);
+    // The PCM monomer chart.
+    r.AddForm("Form142", ShowPcmChart);
+    // "Simple Optimization of FMO Fragment", which the local structure definer opens and closes.
+    r.AddForm("Form150", ShowTForm150);
 }
 
 }  // namespace vx
