@@ -38,6 +38,14 @@ struct LocalDefinerLink {
     std::function<void()> CheckSyncBox1;
 };
 
+// What the local structure definer asks of the viewers' and the edit modes'
+// areas, which fmo does not include (set by the session).
+struct LocalDefinerCalls {
+    std::function<void(Session&, int n)> RefreshLocalViewer;  // snapshot again, centred
+    std::function<void(Session&, int n)> CloseLocalViewer;    // its close: place saved, flag cleared
+    std::function<void(Session&)> ResetEditButtons;           // the armed edit mode ended
+};
+
 struct FmoState {
     bool LSVClosed = false, FragmentSelectionMode = false;
     // The number of fragments: the domains after a reset, the FMO fragments
@@ -125,6 +133,7 @@ struct FmoState {
     // First and last fragment (from 1) of the local structures of viewers 1 to 4.
     std::array<int, 4> LSVFragFirst{1, 1, 1, 1}, LSVFragLast{1, 1, 1, 1};
     LocalDefinerLink Definer;
+    LocalDefinerCalls DefinerCalls;
     std::shared_ptr<LocalDefinerForm> Form105;  // the open local structure definer
     // TForm104/TForm106.MoveSelectedAtomsToCenter of viewer n (set by the session).
     void (*MoveSelectedAtomsToCenter)(Session&, int n) = nullptr;

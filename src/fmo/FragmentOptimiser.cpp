@@ -52,9 +52,7 @@ void FragmentOptimisationForm::FormCreate() {
     const IniFile& winPos = s_.Ini("WinPos.ini");
     Top = winPos.ReadInteger("Form150", "F150_T", 497);
     Left = winPos.ReadInteger("Form150", "F150_L", 574);
-    const Settings& set = s_.Set;
-    Button4Enabled = s_.Scene.LSVFragmentMode && s_.Fmo.LSVRanges[0].Open &&
-                     FileExists(InFolder(set.WinGamessBase, set.WinGamessExeName));
+    Button4Enabled = FragOptExecuteAllowed(s_);
 }
 
 void FragmentOptimisationForm::Button4Click() {
@@ -148,7 +146,14 @@ void FragmentOptimisationForm::OptimizeSpecifiedFragment() {
     Running = true;
     Button4Enabled = false;
     std::string why;
-    if (!SaveFragment(s_, Options(SingleCharge()), why)) {
+    // The charge goes into the deck as typed in the definer: a whole number only.
+    const std::string charge = Trim(SingleCharge());
+    int value = 0;
+    if (!TryStrToInt(charge, value)) {
+        why = "Fragment charge should be an integer.";
+        s_.log.Add(why);
+        s_.prompt().Message(why);
+    } else if (!SaveFragment(s_, Options(IntToStr(value)), why)) {
         s_.log.Add(why);
         s_.prompt().Message(why);
     } else {
@@ -228,6 +233,11 @@ void FragmentOptimisationForm::OptimizeAllTheFragment() {
     Loop(0, items - 1);
     Running = false;
     Button4Enabled = true;
+}
+
+bool FragOptExecuteAllowed(const Session& s) {
+    return s.Scene.LSVFragmentMode && s.Fmo.LSVRanges[0].Open &&
+           FileExists(InFolder(s.Set.WinGamessBase, s.Set.WinGamessExeName));
 }
 
 FragmentOptimisationForm* FragOptForm(Session& s) {

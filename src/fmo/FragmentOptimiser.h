@@ -67,6 +67,10 @@ private:
     Session& s_;
 };
 
+// The rule of "Execute": fragment mode, local structure viewer 1 open and
+// the GAMESS (US) executable there.
+bool FragOptExecuteAllowed(const Session& s);
+
 // The open form, or null.
 FragmentOptimisationForm* FragOptForm(Session& s);
 // Makes the form when there is none (the window's opener).

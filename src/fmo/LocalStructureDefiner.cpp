@@ -4,11 +4,10 @@
 #include <filesystem>
 
 #include "common/FileText.h"
-#include "edit/EditModes.h"
 #include "fmo/FmoOptionRules.h"
 #include "fmo/FragmentDefinition.h"
+#include "fmo/FragmentOptimiser.h"
 #include "fmo/LocalStructures.h"
-#include "render/LocalStructureViewers.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -66,7 +65,7 @@ std::string ModeLabel(const Session& s) {
     };
     for (const auto& [item, label] : kModes)
         if (s.Menu.Checked(item)) return label;
-    return std::string(kNoModeLabel);
+    return ModePanel{}.Label;
 }
 
 bool ValidName(const std::string& name) {
@@ -75,6 +74,31 @@ bool ValidName(const std::string& name) {
 
 void LogEdit(Session& s, const std::string& fragment, const char* what) {
     s.log.Add("Fragment  #" + fragment + " : " + what + " was Modified");
+}
+
+// The viewers' open flags; their refresh, centring and close through the
+// session's hooks.
+bool LocalViewerOpen(const Session& s, int n) { return n >= 1 && n <= 4 && s.Fmo.LSVRanges[size_t(n - 1)].Open; }
+
+void RefreshLocalViewer(Session& s, int n) {
+    if (s.Fmo.DefinerCalls.RefreshLocalViewer) s.Fmo.DefinerCalls.RefreshLocalViewer(s, n);
+}
+
+void MoveSelectedAtomsToCenter(Session& s, int n) {
+    if (s.Fmo.MoveSelectedAtomsToCenter) s.Fmo.MoveSelectedAtomsToCenter(s, n);
+}
+
+// TForm105.RefreshLSV: every open viewer refreshed, 1 to 4.
+void RefreshOpenLocalViewers(Session& s) {
+    for (int n = 1; n <= 4; ++n)
+        if (LocalViewerOpen(s, n)) RefreshLocalViewer(s, n);
+}
+
+// "Execute" of the optimisation window follows the mode and viewer 1; a run
+// under way keeps its buttons.
+void SetFragOptExecute(Session& s) {
+    FragmentOptimisationForm* o = FragOptForm(s);
+    if (o && !o->Running) o->Button4Enabled = FragOptExecuteAllowed(s);
 }
 
 // The definer's hooks for the windows of other areas.
@@ -193,6 +217,19 @@ LocalDefinerForm& OpenLocalDefiner(Session& s) {
             f->SetChecked(f->CheckBox4, true);
         }
     };
+    l.ChargeText = [&s] {
+        const LocalDefinerForm* f = DefinerForm(s);
+        return f ? f->Edit1.Text : std::string();
+    };
+    l.ShowChargeAndName = [&s](const std::string& charge, const std::string& name) {
+        if (LocalDefinerForm* f = DefinerForm(s)) {
+            f->Edit1.Text = charge;
+            f->Edit2.Text = name;
+        }
+    };
+    l.CheckSyncBox1 = [&s] {
+        if (LocalDefinerForm* f = DefinerForm(s)) f->SetChecked(f->CheckBox2, true);
+    };
     return *s.Fmo.Form105;
 }
 
@@ -285,6 +322,7 @@ void LocalDefinerForm::ViewerOpened(int n) {
     if (n < 1 || n > 4) return;
     ComboBox(2 * n - 1).Enabled = ComboBox(2 * n).Enabled = true;
     if (s_.Scene.LSVFragmentMode) ComboBox(2 * n + 7).Enabled = ComboBox(2 * n + 8).Enabled = true;
+    if (n == 1) SetFragOptExecute(s_);
 }
 
 void LocalDefinerForm::Reset_FragMem_1234() {
@@ -370,6 +408,7 @@ void LocalDefinerForm::RadioGroup1Click() {
             ++MessageCounter;
         }
     }
+    SetFragOptExecute(s);
     s.FormPaint();
 }
 
@@ -585,14 +624,20 @@ void LocalDefinerForm::FormClose(int top, int left) {
     IniFile& multi = s.Ini("MultiDisp.ini");
     if (multi.WriteInteger("LSDefiner", "LSDefiner_T", top)) multi.WriteInteger("LSDefiner", "LSDefiner_L", left);
     for (int n = 1; n <= 4; ++n)
-        if (LocalViewerOpen(s, n)) LocalViewerClosed(s, n, ReadLocalViewerPlace(multi, n));
+        if (LocalViewerOpen(s, n) && s.Fmo.DefinerCalls.CloseLocalViewer) s.Fmo.DefinerCalls.CloseLocalViewer(s, n);
     IniFile& winPos = s.Ini("WinPos.ini");
     if (winPos.WriteInteger("LSDefiner", "LSDefiner_T", top)) winPos.WriteInteger("LSDefiner", "LSDefiner_L", left);
-    // A series of single-fragment optimisations stops after its running job.
+    // A series of single-fragment optimisations stops after its running job;
+    // the optimisation window closes with the definer (a run under way keeps
+    // its form until the job ends).
     s.Fmo.FragOptRunning = true;
+    if (FragmentOptimisationForm* o = FragOptForm(s)) {
+        if (o->Running) o->FormClose();
+        else ReleaseFragOptForm(s);
+    }
     s.Modes.LSVControlOpen = false;
     s.Scene.LSVUnselectedTransparent = false;
-    ResetEditButtons(s);
+    if (s.Fmo.DefinerCalls.ResetEditButtons) s.Fmo.DefinerCalls.ResetEditButtons(s);
     s.Scene.ShowFMOFragments = false;
     s.Scene.LSVShowSelectedOnly = false;
     s.Scene.LSVFragmentMode = false;

@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "edit/EditModes.h"
 #include "edit/GroupEdits.h"
 #include "fmo/FmoOutputLoader.h"
 #include "gamess/GamessOutput.h"
@@ -43,6 +44,13 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
         f.RadioButton1Click();
     };
     Fmo.PIEDACapture = PIEDACapture;
+    // The local structure definer refreshes and closes the viewers and ends
+    // the armed edit mode as it closes.
+    Fmo.DefinerCalls.RefreshLocalViewer = RefreshLocalViewer;
+    Fmo.DefinerCalls.CloseLocalViewer = [](Session& s, int n) {
+        LocalViewerClosed(s, n, ReadLocalViewerPlace(s.Ini("MultiDisp.ini"), n));
+    };
+    Fmo.DefinerCalls.ResetEditButtons = ResetEditButtons;
     // The after-load reset closes the $VEC orbital viewer through this.
     Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
     Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;

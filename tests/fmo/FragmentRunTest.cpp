@@ -8,8 +8,11 @@
 
 #include "TestSupport.h"
 #include "common/FileText.h"
+#include "fmo/FragmentOptimisation.h"
 #include "fmo/FragmentOptimiser.h"
+#include "fmo/LocalStructureDefiner.h"
 #include "io/SessionForLoads.h"
+#include "render/LocalStructureViewers.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -91,6 +94,15 @@ struct RunSession : vxtest::SaveSession {
     }
     int Runs() { return std::stoi(vxtest::ReadAll(job / "runs")); }
 };
+
+// The definer as a run finds it: viewer 1 open, "by FMO Fragment".
+LocalDefinerForm& OpenDefiner(Session& s) {
+    OpenLocalViewer(s, 1);
+    LocalDefinerForm& d = OpenLocalDefiner(s);
+    d.ViewerOpened(1);
+    d.UserClick(d.RadioGroup1, 1);
+    return d;
+}
 
 // Atom indexes (from 0) whose x moved by the stand-in's 0.25.
 std::vector<int> Moved(const std::vector<double>& before, const std::vector<double>& after) {
@@ -181,4 +193,67 @@ TEST(FragmentRun, FromAfterToRunsTheFromFragmentAndClosingStopsAfterTheJob) {
     EXPECT_EQ(u.Runs(), 1);
     EXPECT_FALSE(u.s.Fmo.Form150);
     EXPECT_TRUE(u.s.scripted().messages.empty());
+}
+
+TEST(FragmentRun, DefinerShowsTheSeriesAndItsCloseStopsItAfterTheJob) {
+    RunSession t;
+    OpenDefiner(t.s);
+    // The fragment box and the name box of local structure 1 at each job.
+    std::vector<std::string> shown;
+    t.windows.OnPump = [&] {
+        LocalDefinerForm* d = DefinerForm(t.s);
+        if (!d) return;
+        const std::string seen = d->ComboBox(9).Text + " " + d->Edit2.Text;
+        if (shown.empty() || shown.back() != seen) shown.push_back(seen);
+        if (t.s.Fmo.LSVFragFirst[0] == 2) {
+            d->FormClose(0, 0);
+            ReleaseLocalDefiner(t.s);
+        }
+    };
+    t.form->RadioGroup2 = 2;  // all fragments
+    t.form->Button4Click();
+    EXPECT_EQ(shown, (std::vector<std::string>{"1 A", "2 B"}));
+    EXPECT_EQ(t.Runs(), 2);
+    EXPECT_FALSE(FragOptForm(t.s));  // closed with the definer
+    EXPECT_TRUE(t.s.scripted().messages.empty());
+
+    // Opened again: "Execute" follows the mode, and the next run goes.
+    t.windows.OnPump = nullptr;
+    LocalDefinerForm& d = OpenDefiner(t.s);
+    FragmentOptimisationForm& again = OpenFragOptForm(t.s);
+    EXPECT_TRUE(again.Button4Enabled);
+    d.UserClick(d.RadioGroup1, 0);
+    EXPECT_FALSE(again.Button4Enabled);
+    d.UserClick(d.RadioGroup1, 1);
+    ASSERT_TRUE(again.Button4Enabled);
+    ASSERT_TRUE(t.s.Fmo.FragOptRunning);
+    again.RadioGroup2 = 0;
+    again.Button4Click();
+    EXPECT_EQ(t.Runs(), 3);
+    EXPECT_FALSE(t.s.Fmo.FragOptRunning);
+}
+
+TEST(FragmentRun, SingleFragmentTakesTheDefinersChargeAWholeNumberOnly) {
+    struct Case {
+        const char* typed;
+        const char* deck;  // the $CONTRL line's start; null: refused
+    };
+    for (const Case& c : {Case{" -1 ", " $CONTRL ICHARG=-1 MULT=1"}, Case{"1e", nullptr}, Case{"", nullptr},
+                          Case{"1 2", nullptr}}) {
+        RunSession t;
+        LocalDefinerForm& d = OpenDefiner(t.s);
+        d.UserEdit(d.Edit1, c.typed);
+        t.form->Button4Click();
+        const fs::path deck = FragmentJobFolder(t.s.Set) / "Vexil.inp";
+        if (c.deck) {
+            EXPECT_EQ(t.Runs(), 1) << c.typed;
+            EXPECT_TRUE(vxtest::ReadAll(deck).find(c.deck) != std::string::npos) << c.typed;
+        } else {
+            EXPECT_FALSE(fs::exists(t.job / "runs")) << c.typed;
+            EXPECT_FALSE(fs::exists(deck)) << c.typed;
+            EXPECT_EQ(t.s.scripted().messages, (std::vector<std::string>{"Fragment charge should be an integer."}))
+                << c.typed;
+            EXPECT_TRUE(t.form->Button4Enabled) << c.typed;
+        }
+    }
 }

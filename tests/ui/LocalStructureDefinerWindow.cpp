@@ -14,7 +14,7 @@
 #include "UiTestSupport.h"
 #include "app/ui/ApplicationForms.h"
 #include "fmo/PiedaChart.h"
-#include "fmo/ui/LocalDefinerWindow.h"
+#include "app/ui/LocalDefinerWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "render/ui/MainView.h"
 #include "session/Session.h"

@@ -10,6 +10,7 @@
 #include "app/ui/ExternalProgramsWindow.h"
 #include "app/ui/GraphicsQualityWindow.h"
 #include "app/ui/InformationWindows.h"
+#include "app/ui/LocalDefinerWindow.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
 #include "app/ui/NeighborFragmentsWindows.h"
@@ -71,6 +72,9 @@ void RegisterAppWindows(WindowRegistry& r) {
     r.AddItem("LocationofExternalPrograms1", OpenExternalProgramsWindow);
     // FMO > "Find Neighboring Fragments", which makes its viewer (Form138) with it.
     r.AddForm("Form137", ShowTForm137);
+    // The local structure definer, opened with the first local structure viewer;
+    // it hosts the typed-edit panel.
+    r.AddForm("Form105", ShowTForm105);
     // The main window is the only host.
     r.AddItem("SavePositionandSize1", [](WindowHost& h) { SavePositionandSize(static_cast<TMainForm&>(h)); });
     r.AddItem("ShowWorksheet", [](WindowHost& h) { ShowWorksheet(static_cast<TMainForm&>(h)); });

@@ -1,7 +1,6 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
-#include "fmo/ui/LocalDefinerWindow.h"
 #include "fmo/ui/FragmentOptimiserWindow.h"
 #include "fmo/ui/PairMapWindow.h"
 #include "fmo/ui/PcmChartWindow.h"
@@ -23,8 +22,6 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form118", ShowPairMap);
     r.AddForm("Form127", ShowPartialMap);
     r.AddForm("Form120", ShowOutputDifference);
-    // The local structure definer, opened with the first local structure viewer.
-    r.AddForm("Form105", ShowTForm105);
     // The PCM monomer chart.
     r.AddForm("Form142", ShowPcmChart);
     // "Simple Optimization of FMO Fragment", which the local structure definer opens and closes.

@@ -115,12 +115,15 @@ TForm150::TForm150(WindowHost& host)
     connect(abort_, &QPushButton::clicked, this,
             [this] { Act([](FragmentOptimisationForm& f) { f.Button5Click(); }); });
     f.Changed = [this] { Mirror(); };
+    held_ = host.session().Fmo.Form150;
     move(f.Left, f.Top);
     Mirror();
 }
 
 TForm150::~TForm150() {
-    if (const auto& f = host_.session().Fmo.Form150) f->Changed = nullptr;
+    // The form may outlive the window in a run under way, also after the
+    // session let it go.
+    if (const auto f = held_.lock()) f->Changed = nullptr;
 }
 
 void TForm150::Mirror() {

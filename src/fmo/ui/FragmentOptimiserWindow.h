@@ -3,6 +3,8 @@
 // the form the session holds (s.Fmo.Form150). Closing it while a run is
 // under way hides it at once and stops the run after its current job; the
 // window closes for good when the run returns.
+#include <memory>
+
 #include "fmo/FragmentOptimiser.h"
 #include "session/Session.h"
 #include "session/ui/ToolWindow.h"
@@ -34,6 +36,7 @@ private:
     QRadioButton* mode_[3] = {};
     QPushButton* execute_ = nullptr;
     QPushButton* abort_ = nullptr;
+    std::weak_ptr<FragmentOptimisationForm> held_;  // the form whose Changed calls this window
 };
 
 void ShowTForm150(WindowHost& host);

@@ -1,4 +1,4 @@
-#include "fmo/ui/LocalDefinerWindow.h"
+#include "app/ui/LocalDefinerWindow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
