@@ -187,18 +187,21 @@ private slots:
         // the carbon goes below it, in the main view and in every thumbnail.
         const Molecule& m = s_->Mol;
         const double hx = m.AtomX[1], hy = m.AtomY[1], hz = m.AtomZ[1];
-        const QPoint up = InThumb(t3->View(), hx, hy, hz);
-        QVERIFY(up.y() < t3->View()->height() / 2 - 10);
-        QVERIFY(Bright(Picture(t3).pixelColor(up)));
+        QPoint up[kOrbitals + 1];
+        for (int n = 1; n <= kOrbitals; ++n) {
+            up[n] = InThumb(Thumb(n)->View(), hx, hy, hz);
+            QVERIFY(up[n].y() < Thumb(n)->View()->height() / 2 - 10);
+            QVERIFY(Bright(Picture(Thumb(n)).pixelColor(up[n])));
+        }
         QVERIFY(vxtest::ProjectToView(*s_, w_->View(), hx, hy, hz).y() < w_->View()->height() / 2);
         s_->View.ViewRotation = {-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // half a turn about z
         s_->FormPaint();
-        const QPoint down = InThumb(t3->View(), hx, hy, hz);
-        QVERIFY(down.y() > t3->View()->height() / 2 + 10);
         for (int n = 1; n <= kOrbitals; ++n) {
+            const QPoint down = InThumb(Thumb(n)->View(), hx, hy, hz);
+            QVERIFY(down.y() > Thumb(n)->View()->height() / 2 + 10);
             const QImage p = Picture(Thumb(n));
             QVERIFY2(Bright(p.pixelColor(down)), qPrintable(QString("thumbnail %1").arg(n)));
-            QVERIFY(!Bright(p.pixelColor(up)));
+            QVERIFY(!Bright(p.pixelColor(up[n])));
         }
         QVERIFY(vxtest::ProjectToView(*s_, w_->View(), hx, hy, hz).y() > w_->View()->height() / 2);
     }
