@@ -353,7 +353,28 @@ int MultiMode(const fs::path& dir, int frames) {
     if (!frame.Ok()) return 1;
     Session s{dir / "home"};
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-    if (!Load(s, dir, 12)) {
+    // Benzene: six carbons 1.39 Angstrom from the middle, six hydrogens
+    // 2.47 Angstrom, with its twelve bonds.
+    StringList benzene;
+    char line[96];
+    for (int k = 0; k < 12; ++k) {
+        const double r = k < 6 ? 1.39 : 2.47, a = (k % 6) * M_PI / 3;
+        std::snprintf(line, sizeof line, "HETATM%5d %-4s BNZ A   1    %8.3f%8.3f%8.3f  1.00  0.00          %2s",
+                      k + 1, k < 6 ? "C" : "H", r * std::cos(a), r * std::sin(a), 0.0, k < 6 ? "C" : "H");
+        benzene.push_back(line);
+    }
+    for (int k = 0; k < 6; ++k) {
+        std::snprintf(line, sizeof line, "CONECT%5d%5d%5d%5d", k + 1, (k + 1) % 6 + 1, (k + 5) % 6 + 1, k + 7);
+        benzene.push_back(line);
+        std::snprintf(line, sizeof line, "CONECT%5d%5d", k + 7, k + 1);
+        benzene.push_back(line);
+    }
+    benzene.push_back("END");
+    const fs::path file = dir / "benzene.pdb";
+    if (!SaveLines(file, benzene)) return 1;
+    s.Load.CurrentFileName = file.string();
+    LoadPDB(s);
+    if (s.Mol.MaxAtmNum != 12) {
         std::fprintf(stderr, "the model did not load\n");
         return 1;
     }
@@ -398,8 +419,9 @@ int MultiMode(const fs::path& dir, int frames) {
         main.ForceFixedFunction = st.fixed;
         for (SceneContext& c : thumbs) c.ForceFixedFunction = st.fixed;
         sc.ShowLobeMinus = st.size2;
-        // Warm: buffers uploaded, lists and programs built, storage grown.
-        formPaint(0);
+        // Warm: buffers uploaded, lists and programs built, storage grown
+        // (over a few turns, as the gathered sets vary with the view).
+        for (int f = 0; f < frames; ++f) formPaint(f + 1);
         glFinish();
         const long before = gAllocations.load();
         auto t0 = Clock::now();
