@@ -16,6 +16,7 @@ namespace vx {
 struct Session;
 class FmoPanelForm;
 class PiedaChartForm;
+class PcmChartForm;
 class PairMapForm;
 class PartialMapForm;
 class OutputDifferenceForm;
@@ -124,6 +125,7 @@ struct FmoState {
     ChartColorState Colors;              // the chart colours and their dialog (Form117)
     std::shared_ptr<PiedaChartForm> Form110;  // the open PIEDA chart
     std::shared_ptr<PairMapForm> Form118;     // its 2D map, created with it
+    std::shared_ptr<PcmChartForm> Form142;    // the PCM monomer chart
     std::shared_ptr<PartialMapForm> Form127;  // the map's partial extract
     std::shared_ptr<OutputDifferenceForm> Form120;  // "Make FMO Output Difference "
     bool SyncWithLocalStructure = false;  // a chart drives local structure viewers 1 and 2

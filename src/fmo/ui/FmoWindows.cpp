@@ -2,6 +2,7 @@
 
 #include "fmo/ui/FmoPanelWindow.h"
 #include "fmo/ui/PairMapWindow.h"
+#include "fmo/ui/PcmChartWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -20,6 +21,8 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form118", ShowPairMap);
     r.AddForm("Form127", ShowPartialMap);
     r.AddForm("Form120", ShowOutputDifference);
+    // The PCM monomer chart.
+    r.AddForm("Form142", ShowPcmChart);
 }
 
 }  // namespace vx
