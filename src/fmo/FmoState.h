@@ -10,6 +10,7 @@
 
 #include "fmo/NeighborFragmentState.h"
 #include "fmo/ChartColors.h"
+#include "fmo/MapLevels.h"
 
 namespace vx {
 
@@ -19,6 +20,7 @@ class PiedaChartForm;
 class PairMapForm;
 class PartialMapForm;
 class OutputDifferenceForm;
+class LevelsEditorForm;
 
 // What the PIEDA chart's synchronisation asks of the local structure definer
 // (Form105); empty while the definer is not built or not open.
@@ -126,6 +128,12 @@ struct FmoState {
     std::shared_ptr<PairMapForm> Form118;     // its 2D map, created with it
     std::shared_ptr<PartialMapForm> Form127;  // the map's partial extract
     std::shared_ptr<OutputDifferenceForm> Form120;  // "Make FMO Output Difference "
+    // The predefined levels of the 2D maps, one record for every map and
+    // both levels editors; LevelsLoading is set while an editor loads a set.
+    MapLevels Levels = DefaultMapLevels();
+    bool LevelsLoading = false;
+    std::shared_ptr<LevelsEditorForm> Form126;  // the PIEDA map's levels editor, owned by the chart
+    std::shared_ptr<LevelsEditorForm> Form161;  // the partition-analysis map's levels editor
     bool SyncWithLocalStructure = false;  // a chart drives local structure viewers 1 and 2
 
     void ResetForNewModel() {

@@ -1,6 +1,7 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
+#include "fmo/ui/LevelsEditorWindow.h"
 #include "fmo/ui/PairMapWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/ui/WindowRegistry.h"
@@ -20,6 +21,9 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form118", ShowPairMap);
     r.AddForm("Form127", ShowPartialMap);
     r.AddForm("Form120", ShowOutputDifference);
+    // The levels editors of the PIEDA map and of the partition-analysis map.
+    r.AddForm("Form126", ShowForm126);
+    r.AddForm("Form161", ShowForm161);
 }
 
 }  // namespace vx
