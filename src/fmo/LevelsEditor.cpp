@@ -279,7 +279,12 @@ LevelsEditorBinding PiedaBinding(Session& s) {
     return b;
 }
 
-void CreateForm126(Session& s) { s.Fmo.Form126 = CreateLevelsEditor(s, Form126Profile(), PiedaBinding(s)); }
+void CreateForm126(Session& s) {
+    s.Fmo.Form126 = CreateLevelsEditor(s, Form126Profile(), PiedaBinding(s));
+    // The design's title matches the chart's first quantity at its start.
+    if (PiedaChartForm* c = s.Fmo.Form110.get(); c && c->Editor.Label11.empty() && c->CheckBox[1].Checked)
+        c->Editor.Label11 = "Total Pair Interaction";
+}
 
 void ReleaseForm126(Session& s) {
     if (auto f = std::move(s.Fmo.Form126); f && !f->Closed) {
