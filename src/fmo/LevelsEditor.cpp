@@ -111,8 +111,7 @@ void LevelsEditorForm::SetPosition(int row, int position) {
 }
 
 double LevelsEditorForm::LevelOfPosition(int row, int position, bool distance) const {
-    const double sign = Negated(row, distance) ? -1 : 1;
-    return StrToFloatDef(Format("%3.3f", {sign * position / 1000.0}), 0);
+    return Negated(row, distance) ? -PositionLevel(position) : PositionLevel(position);
 }
 
 void LevelsEditorForm::Store(int row, double level, const QuantitySelection& sel) {

@@ -59,6 +59,11 @@ const LevelsEditorProfile& Form161Profile();
 inline constexpr int kLevelRows = 10;
 inline constexpr int kLevelScale = 100000;
 
+// The level of a bar position: position / 1000 to three decimals. The
+// quotient of the integer is already the double nearest that decimal, so
+// no text is formatted and read back.
+inline double PositionLevel(int position) { return position / 1000.0; }
+
 class LevelsEditorForm {
 public:
     LevelsEditorForm(const LevelsEditorProfile& profile, LevelsEditorBinding binding);
@@ -109,8 +114,7 @@ public:
     void EditEnter(int row);
 
 private:
-    // The row's level text as the bars give it: position / 1000, negated on
-    // the negative half of signed mode, to three decimals.
+    // The row's level as the bars give it, negated on the negative half of signed mode.
     double LevelOfPosition(int row, int position, bool distance) const;
     void Store(int row, double level, const QuantitySelection& sel);
     void Repaint() const;

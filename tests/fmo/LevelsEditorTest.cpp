@@ -86,6 +86,13 @@ TEST(LevelsEditor, LoadingPinsBarsAndKeepsTheLevels) {
     EXPECT_EQ(e.Pos(2), Round(7.0015 * 1000));
 }
 
+TEST(LevelsEditor, PositionLevelsMatchTheirThreeDecimalText) {
+    for (int p = 0; p <= kLevelScale; ++p) {
+        ASSERT_EQ(PositionLevel(p), StrToFloat(Format("%3.3f", {p / 1000.0}))) << p;
+        ASSERT_EQ(-PositionLevel(p), StrToFloat(Format("%3.3f", {-p / 1000.0}))) << p;
+    }
+}
+
 TEST(LevelsEditor, RowsKeepTheirOrder) {
     struct Case {
         const char* what;
