@@ -255,27 +255,43 @@ void StoreLevelsEditorPlace(Session& s, const LevelsEditorForm& f) {
     winPos.EndUpdate();
 }
 
-LevelsEditorBinding PiedaBinding(Session& s) {
+LevelsEditorBinding ChartBinding(Session& s, std::function<PiedaChartForm*()> chart,
+                                 std::function<PairMapForm*()> map, bool chargeTransfer) {
     LevelsEditorBinding b;
     b.Levels = &s.Fmo.Levels;
     b.Loading = &s.Fmo.LevelsLoading;
-    b.Selection = [&s] {
+    b.Selection = [chart, chargeTransfer] {
         QuantitySelection q;
-        if (!s.Fmo.Form110) return q;
-        const PiedaChartForm& c = *s.Fmo.Form110;
-        q.R = c.Map.CheckBox2;
-        q.EEE = c.Map.CheckBox3;
-        q.dDV = c.Map.CheckBox4;
-        q.DeltaQ = c.Map.CheckBox5;
-        auto on = [&](int n) { return c.CheckBox[size_t(n)].Checked; };
-        q.Tot = on(1), q.Ees = on(2), q.Eex = on(3), q.Ectmix = on(4), q.Edisp = on(5), q.Q = on(9);
+        const PiedaChartForm* c = chart();
+        if (!c) return q;
+        q.R = c->Map.CheckBox2;
+        q.EEE = c->Map.CheckBox3;
+        q.dDV = c->Map.CheckBox4;
+        q.DeltaQ = c->Map.CheckBox5;
+        auto on = [&](int n) { return c->CheckBox[size_t(n)].Checked; };
+        q.Tot = on(1), q.Ees = on(2), q.Eex = on(3), q.Ectmix = on(4), q.Edisp = on(5);
+        q.Q = chargeTransfer && on(9);
         return q;
     };
-    b.Repaint = [&s] {
-        if (s.Fmo.Form118 && s.Fmo.Form118->Invalidate) s.Fmo.Form118->Invalidate();
+    b.Repaint = [map] {
+        if (PairMapForm* m = map(); m && m->Invalidate) m->Invalidate();
     };
-    b.Link = [&s]() -> LevelsEditorLink* { return s.Fmo.Form110 ? &s.Fmo.Form110->Editor : nullptr; };
+    b.Link = [chart]() -> LevelsEditorLink* {
+        PiedaChartForm* c = chart();
+        return c ? &c->Editor : nullptr;
+    };
     return b;
+}
+
+LevelsEditorBinding PiedaBinding(Session& s) {
+    return ChartBinding(
+        s, [&s] { return s.Fmo.Form110.get(); }, [&s] { return s.Fmo.Form110 ? s.Fmo.Form118.get() : nullptr; },
+        true);
+}
+
+LevelsEditorForm* EditorOf(Session& s, const PiedaChartForm& chart) {
+    if (&chart == s.Fmo.Form110.get()) return s.Fmo.Form126.get();
+    return nullptr;
 }
 
 void CreateForm126(Session& s) {

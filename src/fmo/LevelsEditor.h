@@ -23,6 +23,8 @@ namespace vx {
 struct Session;
 class IniFile;
 struct LevelsEditorLink;
+class PiedaChartForm;
+class PairMapForm;
 
 // The checked quantity boxes of the editor's map (first) and chart.
 struct QuantitySelection {
@@ -130,8 +132,14 @@ std::shared_ptr<LevelsEditorForm> CreateLevelsEditor(Session& s, const LevelsEdi
 // Writes the editor's place to WinPos.ini (on destruction or close).
 void StoreLevelsEditorPlace(Session& s, const LevelsEditorForm& f);
 
-// An editor bound to the PIEDA chart and map the session holds.
+// An editor bound to a chart and its map as the session holds them (looked
+// up at every use); `chargeTransfer`: the chart's "Q(I->J)" box selects the Q set.
+LevelsEditorBinding ChartBinding(Session& s, std::function<PiedaChartForm*()> chart,
+                                 std::function<PairMapForm*()> map, bool chargeTransfer);
+// The binding of the PIEDA chart and map.
 LevelsEditorBinding PiedaBinding(Session& s);
+// The levels editor that a chart drives (null while it has none).
+LevelsEditorForm* EditorOf(Session& s, const PiedaChartForm& chart);
 // The PIEDA map's editor (Form126), owned by the chart and bound to it and
 // its map; created with them by the output loader, dropped with the chart.
 void CreateForm126(Session& s);

@@ -627,7 +627,7 @@ void PairMapForm::QuantityClick(int box) {
             editor.Levels = "DeltaQ";
             break;
     }
-    if (LevelsEditorForm* form = s.Fmo.Form126.get()) {
+    if (LevelsEditorForm* form = EditorOf(s, chart)) {
         form->EnableAll();
         form->LoadLevels(LevelSetOf(editor.Levels));
     }
@@ -655,7 +655,7 @@ void PairMapForm::TitleFromChart(int unchecked) {
     else if (on(9)) title = "Charge Transfer Amount";
     else if (on(17)) keep = basis.empty(), title = basis;
     else found = false;
-    LevelsEditorForm* form = ses_.Fmo.Form126.get();
+    LevelsEditorForm* form = EditorOf(ses_, chart);
     if (!found) {
         l.Label1.clear();
         editor.Label11.clear();

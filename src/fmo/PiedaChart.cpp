@@ -417,7 +417,7 @@ void PiedaChartForm::TermClick(int t) {
         if (!title.Text.empty() || t != kEbs) Map.Label1 = Editor.Label11 = title.Text;
         Editor.Enabled = true;
         Editor.Levels = title.Levels;
-        if (LevelsEditorForm* e = ses_.Fmo.Form126.get()) {
+        if (LevelsEditorForm* e = EditorOf(ses_, *this)) {
             e->EnableAll();
             e->LoadLevels(LevelSetOf(title.Levels));
         }
@@ -440,7 +440,7 @@ void PiedaChartForm::TermClick(int t) {
             Map.Label1.clear();
             Editor.Label11.clear();
             Editor.Enabled = false;
-            if (ses_.Fmo.Form126) ses_.Fmo.Form126->DisableAll();
+            if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
         }
     }
     isNormalized = false;
@@ -474,7 +474,7 @@ void PiedaChartForm::StackedClick() {
         Map.Label1.clear();
         Editor.Label11.clear();
         Editor.Enabled = false;
-        if (ses_.Fmo.Form126) ses_.Fmo.Form126->DisableAll();
+        if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
     } else {
         StackedColumn = false;
         for (int b : {1, 6, 9, 15, 2, 3, 4}) CheckBox[size_t(b)].Enabled = true;
@@ -482,7 +482,7 @@ void PiedaChartForm::StackedClick() {
         if (extra) CheckBox[17].Enabled = true;
         SetCheck(1, true);
         Editor.Enabled = true;
-        if (ses_.Fmo.Form126) ses_.Fmo.Form126->EnableAll();
+        if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->EnableAll();
     }
     RepaintBoth();
 }
