@@ -10,6 +10,7 @@
 
 #include "fmo/NeighborFragmentState.h"
 #include "fmo/ChartColors.h"
+#include "fmo/MapLevels.h"
 
 namespace vx {
 
@@ -21,6 +22,7 @@ class PairMapForm;
 class PartialMapForm;
 class OutputDifferenceForm;
 class LocalDefinerForm;
+class LevelsEditorForm;
 class FragmentOptimisationForm;
 
 // What the PIEDA chart's synchronisation asks of the local structure definer
@@ -149,6 +151,12 @@ struct FmoState {
     std::shared_ptr<PcmChartForm> Form142;    // the PCM monomer chart
     std::shared_ptr<PartialMapForm> Form127;  // the map's partial extract
     std::shared_ptr<OutputDifferenceForm> Form120;  // "Make FMO Output Difference "
+    // The predefined levels of the 2D maps, one record for every map and
+    // both levels editors; LevelsLoading is set while an editor loads a set.
+    MapLevels Levels = DefaultMapLevels();
+    bool LevelsLoading = false;
+    std::shared_ptr<LevelsEditorForm> Form126;  // the PIEDA map's levels editor, owned by the chart
+    std::shared_ptr<LevelsEditorForm> Form161;  // the partition-analysis map's levels editor
     bool SyncWithLocalStructure = false;  // a chart drives local structure viewers 1 and 2
 
     void ResetForNewModel() {
