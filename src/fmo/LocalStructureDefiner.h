@@ -11,8 +11,10 @@
 // (Mol.LSV1FragMember .. LSV4FragMember), the options in s.Scene, the
 // fragment definition's per-fragment values and their $FMO lines in s.Fmo,
 // and s.Modes.LSVControlOpen. While open it fills s.Fmo.Definer (the charts'
-// synchronisation), s.Fmo.Reset_FragMem_1234 and the edit panel's hooks
-// s.Modes.ResetComboBox1_8 / RefreshLSV.
+// synchronisation, the fragment optimisation's charge, name and steps),
+// s.Fmo.Reset_FragMem_1234 and the edit panel's hooks
+// s.Modes.ResetComboBox1_8 / RefreshLSV. The viewers and the edit modes are
+// reached through s.Fmo.DefinerCalls.
 #include <array>
 #include <memory>
 #include <string>
