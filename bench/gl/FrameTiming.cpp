@@ -11,8 +11,16 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing mirror [frames]
 // The lobe mode times the main view turning with orbital lobes of 200 000
 // points and 10^6 mesh segments on a 200-atom cut in ball and stick, as
-// points, as mesh and marbled:
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing lobes [frames]
+// points, as mesh (also after passes that left wide smoothed lines in force)
+// and marbled:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing lobes [frames] [style]
+// (style: one of the names printed, e.g. "mesh", to time that one alone).
+// The multi mode times one TMainForm.FormPaint with the MO multi display
+// open: the main view (800 x 600) with orbital lobes, then twenty MO
+// thumbnails (180 x 180), each drawing a slot of 20 000 lobe points and a
+// benzene-sized model (12 atoms) on its own scene context, and counts the
+// allocations of the timed paints:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing multi [frames]
 // Each style is timed with the shaders (when the context has them) and, unless
 // the third argument is 0, with the fixed-function path; a click is timed on
 // the CPU and, when the second argument is 1, also by the selection pass of
@@ -20,7 +28,9 @@
 // same file in the same styles in an 800 x 600 window (gl/pymol_frames.py),
 // and its frame rates follow ours with the ratio of the two.
 #include <QGuiApplication>
+#include <atomic>
 #include <chrono>
+#include <new>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +53,17 @@
 #include "render/gl/Scene.h"
 
 using namespace vx;
+
+// Every allocation through operator new is counted (the multi mode checks
+// that a paint makes none).
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -265,7 +286,7 @@ void FillLobes(LobeSet& l) {
     l.ReplaceMinusPoints(X, Y, Z);
 }
 
-int LobeMode(const fs::path& dir, int frames) {
+int LobeMode(const fs::path& dir, int frames, const std::string& only) {
     const int w = 800, h = 600;
     vxbench::OffscreenFrame frame(w, h);
     if (!frame.Ok()) return 1;
@@ -290,18 +311,150 @@ int LobeMode(const fs::path& dir, int frames) {
         const char* name;
         bool mesh, marbled, size2;
         bool lobes = true;
+        bool leftLines = false;  // wide smoothed lines left in force by earlier passes
     } styles[] = {{"model alone", false, false, false, false}, {"points", false, false, false}, {"points size 2", false, false, true},
-                  {"mesh", true, false, false}, {"marbled", false, true, false}};
+                  {"mesh", true, false, false}, {"mesh wide left", true, false, false, true, true},
+                  {"marbled", false, true, false}};
     for (const Style& st : styles) {
+        if (!only.empty() && only != st.name) continue;
         sc.ShowMesh = st.mesh;
         sc.ShowLobePlus = st.marbled;
         sc.ShowLobeMinus = st.size2;
         sc.ShowMOLobes = st.lobes;
+        // The coordinate axes leave width 2 and the box and wire drawers
+        // their smoothing in force for the passes after them.
+        glLineWidth(st.leftLines ? 2.0f : 1.0f);
+        if (st.leftLines) glEnable(GL_LINE_SMOOTH);
+        else glDisable(GL_LINE_SMOOTH);
         double first = 0;
         const double fps = TimeFrames(s, ctx, frames, w, h, &first);
         std::printf("%-15s first frame %8.1f ms, then %8.1f ms per frame\n", st.name, 1000 * first, 1000 / fps);
     }
     ctx.Release();
+    return 0;
+}
+
+// `points` lobe points, half on a sphere of radius 2 either side of the model.
+void FillSlot(LobeSet& l, size_t points, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> n(0, 1);
+    auto lobe = [&](double cx, std::vector<double>& X, std::vector<double>& Y, std::vector<double>& Z) {
+        X.resize(points / 2);
+        Y.resize(points / 2);
+        Z.resize(points / 2);
+        for (size_t p = 0; p < X.size(); ++p) {
+            double x = n(rng), y = n(rng), z = n(rng);
+            const double r = std::sqrt(x * x + y * y + z * z) / 2;
+            X[p] = cx + x / r;
+            Y[p] = y / r;
+            Z[p] = z / r;
+        }
+    };
+    std::vector<double> X, Y, Z;
+    lobe(-2.5, X, Y, Z);
+    l.ReplacePlusPoints(X, Y, Z);
+    lobe(2.5, X, Y, Z);
+    l.ReplaceMinusPoints(X, Y, Z);
+}
+
+int MultiMode(const fs::path& dir, int frames) {
+    const int w = 800, h = 600, tw = 180, th = 180;
+    vxbench::OffscreenFrame frame(w, h);
+    if (!frame.Ok()) return 1;
+    Session s{dir / "home"};
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    // Benzene: six carbons 1.39 Angstrom from the middle, six hydrogens
+    // 2.47 Angstrom, with its twelve bonds.
+    StringList benzene;
+    char line[96];
+    for (int k = 0; k < 12; ++k) {
+        const double r = k < 6 ? 1.39 : 2.47, a = (k % 6) * M_PI / 3;
+        std::snprintf(line, sizeof line, "HETATM%5d %-4s BNZ A   1    %8.3f%8.3f%8.3f  1.00  0.00          %2s",
+                      k + 1, k < 6 ? "C" : "H", r * std::cos(a), r * std::sin(a), 0.0, k < 6 ? "C" : "H");
+        benzene.push_back(line);
+    }
+    for (int k = 0; k < 6; ++k) {
+        std::snprintf(line, sizeof line, "CONECT%5d%5d%5d%5d", k + 1, (k + 1) % 6 + 1, (k + 5) % 6 + 1, k + 7);
+        benzene.push_back(line);
+        std::snprintf(line, sizeof line, "CONECT%5d%5d", k + 7, k + 1);
+        benzene.push_back(line);
+    }
+    benzene.push_back("END");
+    const fs::path file = dir / "benzene.pdb";
+    if (!SaveLines(file, benzene)) return 1;
+    s.Load.CurrentFileName = file.string();
+    LoadPDB(s);
+    if (s.Mol.MaxAtmNum != 12) {
+        std::fprintf(stderr, "the model did not load\n");
+        return 1;
+    }
+    BallAndStick1Click(s);
+    SceneState& sc = s.Scene;
+    for (size_t k = 0; k < size_t(kMultiMOSlots); ++k) FillSlot(sc.MultiMOLobes[k], 20000, unsigned(k + 1));
+    sc.Lobes.CopyFrom(sc.MultiMOLobes[0]);
+    sc.ShowMOLobes = true;
+    s.View.Zoom = 8;
+    s.View.ViewShiftX = s.View.ViewShiftY = 0;
+    SceneContext main;
+    main.InitGL(s.Set);
+    SceneContext thumbs[kMultiMOSlots];
+    MirrorDrawList lists[kMultiMOSlots];
+    for (SceneContext& c : thumbs) InitMirrorGL(c, s.Set);
+    // The model the thumbnails share, taken again once per paint as they do.
+    DisplaySnapshot model;
+    std::printf("multi mode: %d atoms, %d bonds, main view %dx%d, 20 thumbnails %dx%d with %zu lobe points each, "
+                "%d frames, shaders %s\n",
+                s.Mol.MaxAtmNum, s.Mol.BondCount, w, h, tw, th,
+                sc.MultiMOLobes[0].PlusPoints() + sc.MultiMOLobes[0].MinusPoints(), frames,
+                main.ImpostorsAvailable() ? "yes" : "no");
+    auto formPaint = [&](int f) {
+        const double c = std::cos(0.02 * f), sn = std::sin(0.02 * f);
+        s.View.ViewRotation = {c, 0, -sn, 0, 0, 1, 0, 0, sn, 0, c, 0, 0, 0, 0, 1};
+        glViewport(0, 0, w, h);
+        SetProjectionGL(s.View, w, h);
+        DrawScene(s, main);
+        TakeSnapshot(model, s.Mol, s.Elements, SnapRadius::Display);
+        for (size_t k = 0; k < size_t(kMultiMOSlots); ++k) {
+            ListWholeSnapshot(model, s.Elements, s.Set.Bond_Color, false, lists[k]);
+            glViewport(0, 0, tw, th);
+            SetMirrorProjection(s.View.OrthoProjection, s.View.Zoom, tw, th);
+            DrawMirrorScene(thumbs[k], s.Set, s.View, s.View.Zoom, model, lists[k], &sc.MultiMOLobes[k], &sc);
+        }
+    };
+    struct Style {
+        const char* name;
+        bool fixed, size2;
+    } styles[] = {{"shaders", false, false}, {"shaders, size 2", false, true}, {"fixed function", true, false}};
+    for (const Style& st : styles) {
+        main.ForceFixedFunction = st.fixed;
+        for (SceneContext& c : thumbs) c.ForceFixedFunction = st.fixed;
+        sc.ShowLobeMinus = st.size2;
+        // Warm: buffers uploaded, lists and programs built, storage grown
+        // (over a few turns, as the gathered sets vary with the view).
+        for (int f = 0; f < frames; ++f) formPaint(f + 1);
+        glFinish();
+        const long before = gAllocations.load();
+        auto t0 = Clock::now();
+        for (int f = 0; f < frames; ++f) formPaint(f + 1);
+        glFinish();
+        const double paint = Seconds(t0) / frames;
+        const long allocations = gAllocations.load() - before;
+        t0 = Clock::now();
+        for (int f = 0; f < frames; ++f) {
+            const double c = std::cos(0.02 * f), sn = std::sin(0.02 * f);
+            s.View.ViewRotation = {c, 0, -sn, 0, 0, 1, 0, 0, sn, 0, c, 0, 0, 0, 0, 1};
+            glViewport(0, 0, w, h);
+            SetProjectionGL(s.View, w, h);
+            DrawScene(s, main);
+        }
+        glFinish();
+        const double mainOnly = Seconds(t0) / frames;
+        std::printf("%-16s FormPaint (main + 20 thumbnails) %7.1f ms, main view alone %7.1f ms; "
+                    "%.1f allocations per paint\n",
+                    st.name, 1000 * paint, 1000 * mainOnly, double(allocations) / frames);
+    }
+    for (SceneContext& c : thumbs) c.Release();
+    main.Release();
     return 0;
 }
 
@@ -313,7 +466,15 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "lobes") {
         const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
         fs::create_directories(dir / "home");
-        const int rc = LobeMode(dir, argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
+        const int rc = LobeMode(dir, argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? argv[3] : "");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        return rc;
+    }
+    if (argc > 1 && std::string(argv[1]) == "multi") {
+        const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "home");
+        const int rc = MultiMode(dir, argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
         std::error_code ec;
         fs::remove_all(dir, ec);
         return rc;

@@ -7,6 +7,7 @@
 #include "common/Text.h"
 #include "fmo/ChartColors.h"
 #include "fmo/FmoAnalysis.h"
+#include "fmo/LevelsEditor.h"
 #include "fmo/PartialMap.h"
 #include "fmo/PiedaChart.h"
 #include "session/Session.h"
@@ -72,46 +73,6 @@ std::array<int, kBandCount> BandColors(const ChartColorState& c) {
     out[kBandSilver] = kSilverColor;
     out[kBandWhite] = 0xFFFFFF;
     return out;
-}
-
-// ---- the level store --------------------------------------------------------------
-
-const char* LevelSetName(int set) {
-    static const char* const names[kLevelSetCount] = {"Tot", "Ees", "Eex", "Ectmix", "Edisp", "Gsol", "Ebs",
-                                                      "Erc", "Q",   "R",   "EEE",    "dDV",   "DeltaQ"};
-    return set >= 0 && set < kLevelSetCount ? names[set] : "";
-}
-
-std::array<std::string, 10> LevelKeys(int set) {
-    std::array<std::string, 10> k;
-    const std::string p = LevelSetName(set);
-    static const char* const tails[10] = {"5", "4", "3", "2", "1", "M1", "M2", "M3", "M4", "M5"};
-    for (int i = 0; i < 10; ++i) k[size_t(i)] = p + "_" + (set == kRSet ? IntToStr(10 - i) : tails[i]);
-    return k;
-}
-
-MapLevels DefaultMapLevels() {
-    MapLevels m;
-    const LevelSet energy{10, 8, 6, 4, 2, -2, -4, -6, -8, -10};
-    const LevelSet charge{0.05, 0.04, 0.03, 0.02, 0.01, -0.01, -0.02, -0.03, -0.04, -0.05};
-    for (int s = 0; s < kLevelSetCount; ++s) m.Set[size_t(s)] = energy;
-    m.Set[kQSet] = m.Set[kDeltaQSet] = charge;
-    m.Set[kRSet] = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
-    return m;
-}
-
-MapLevels ReadMapLevels(const IniFile& ini) {
-    MapLevels m = DefaultMapLevels();
-    m.Form126_Top = ini.ReadInteger("Position", "Form126_Top", 450);
-    m.Form126_Left = ini.ReadInteger("Position", "Form126_Left", 680);
-    m.Comment_Levels = ini.ReadString("Comment", "Comment_Levels", "My predefined levels #1");
-    for (int s = 0; s < kLevelSetCount; ++s) {
-        const std::string section = std::string(LevelSetName(s)) + "_Levels";
-        const auto keys = LevelKeys(s);
-        for (int k = 0; k < 10; ++k)
-            m.Set[size_t(s)][size_t(k)] = ini.ReadFloat(section, keys[size_t(k)], m.Set[size_t(s)][size_t(k)]);
-    }
-    return m;
 }
 
 // ---- the quantity shown -----------------------------------------------------------
@@ -373,7 +334,7 @@ void PairMapForm::FormCreate() {
     rf_R = chartIni.ReadInteger("RefFragColor", "rf_R", 154);
     rf_G = chartIni.ReadInteger("RefFragColor", "rf_G", 154);
     rf_B = chartIni.ReadInteger("RefFragColor", "rf_B", 154);
-    Levels = ReadMapLevels(s.Ini("FMO2DMap.ini"));
+    ReadMapLevels(s.Ini("FMO2DMap.ini"), LevelsEditorId::Pieda, s.Fmo.Levels);
     PiedaMapLink& l = Link();
     l.ps = 4;
     l.cur_x = l.cur_y = 0;
@@ -431,7 +392,7 @@ BandGridKey PairMapForm::KeyFor(int fromX, int toX, int fromY, int toY) const {
     k.N = d.PIEDANumFrag;
     k.Quantity = q;
     k.Predefined = CheckBox7;
-    if (t.Levels >= 0 && (CheckBox7 || q == MapQuantity::R)) k.Levels = Levels.Set[size_t(t.Levels)];
+    if (t.Levels >= 0 && (CheckBox7 || q == MapQuantity::R)) k.Levels = ses_.Fmo.Levels.Set[size_t(t.Levels)];
     if (!CheckBox7) k.Maximum = MaximumOf(q, Chart());
     k.Threshold = t.Threshold && CheckBox6;
     if (k.Threshold) {
@@ -464,7 +425,7 @@ void PairMapForm::FragmentColors() {
     }
     const MapQuantity q = Quantity();
     if (CheckBox9 && m > 0 && TraitsOf(q).Model) {
-        const LevelSet& L = Levels.Set[size_t(TraitsOf(q).Levels)];
+        const LevelSet& L = ses_.Fmo.Levels.Set[size_t(TraitsOf(q).Levels)];
         const auto colors = BandColors(s.Fmo.Colors);
         const PiedaMapLink& l = Link();
         for (int k = l.FromF; k <= l.ToF; ++k) {
@@ -511,7 +472,7 @@ void PairMapForm::DrawLabelCap() {
         const int labels[10] = {19, 20, 21, 22, 29, 30, 24, 25, 26, 27};
         const char* fixed[10] = {" 2.0", " 1.8", " 1.6", " 1.4", " 1.2", " 1.0", " 0.8", " 0.6", " 0.4", " 0.2"};
         for (int k = 0; k < 10; ++k)
-            Label[size_t(labels[k])] = CheckBox7 ? " " + FloatToStr(Levels.Set[kRSet][size_t(k)]) : fixed[k];
+            Label[size_t(labels[k])] = CheckBox7 ? " " + FloatToStr(ses_.Fmo.Levels.Set[kRSet][size_t(k)]) : fixed[k];
         Label[28] = " 0.0";
         return;
     }
@@ -523,7 +484,7 @@ void PairMapForm::DrawLabelCap() {
     double maximum = MaximumOf(q, Chart());
     if (wide && ses_.FmoData.PairEnergiesInHartree) maximum *= FmoAnalysisData::kHartreeToKcal;
     const double factor[10] = {1, 0.8, 0.6, 0.4, 0.2, -0.2, -0.4, -0.6, -0.8, -1};
-    const LevelSet& L = Levels.Set[size_t(TraitsOf(q).Levels)];
+    const LevelSet& L = ses_.Fmo.Levels.Set[size_t(TraitsOf(q).Levels)];
     for (int k = 0; k < 10; ++k)
         Label[size_t(boundary[k])] = FormatFixed(CheckBox7 ? L[size_t(k)] : maximum * factor[k], width, prec);
 }
@@ -666,6 +627,10 @@ void PairMapForm::QuantityClick(int box) {
             editor.Levels = "DeltaQ";
             break;
     }
+    if (LevelsEditorForm* form = EditorOf(s, chart)) {
+        form->EnableAll();
+        form->LoadLevels(LevelSetOf(editor.Levels));
+    }
 }
 
 void PairMapForm::TitleFromChart(int unchecked) {
@@ -690,13 +655,16 @@ void PairMapForm::TitleFromChart(int unchecked) {
     else if (on(9)) title = "Charge Transfer Amount";
     else if (on(17)) keep = basis.empty(), title = basis;
     else found = false;
+    LevelsEditorForm* form = EditorOf(ses_, chart);
     if (!found) {
         l.Label1.clear();
         editor.Label11.clear();
         editor.Enabled = false;
+        if (form) form->DisableAll();
     } else {
         if (!keep) l.Label1 = editor.Label11 = title;
         editor.Enabled = true;
+        if (form) form->EnableAll();
     }
     if (unchecked == 5) {
         Label3 = "Interfragment Distance = 0";
@@ -705,6 +673,7 @@ void PairMapForm::TitleFromChart(int unchecked) {
     if (unchecked == 2) {
         DistanceHints(false);
         editor.SymmetrizeEnabled = true;
+        if (form) form->SymmetrizeEnabled = true;
         static const char* const levelNames[10] = {"Level_5",  "Level_4",  "Level_3",  "Level_2",  "Level_1",
                                                    "Level_M1", "Level_M2", "Level_M3", "Level_M4", "Level_M5"};
         for (int k = 0; k < 10; ++k) editor.LevelNames[size_t(k)] = levelNames[k];
@@ -884,10 +853,7 @@ void PairMapForm::PaintBox1MouseDown(int x, int y) {
 void PairMapForm::Button1Click() {
     Session& s = ses_;
     Chart().Editor.Visible = true;
-    if (s.windows().HasForm("Form126"))
-        s.ShowForm("Form126");
-    else
-        s.log.Add("The levels editor (Form126) is not built yet; the levels are read from FMO2DMap.ini.");
+    if (s.Fmo.Form126) s.ShowForm("Form126");
 }
 
 void PairMapForm::PanelClick(int panel) {

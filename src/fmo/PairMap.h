@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/ScrollBarCtl.h"
+#include "fmo/MapLevels.h"
 
 namespace vx {
 
@@ -38,9 +39,6 @@ enum MapBand : uint8_t {
 };
 inline constexpr int kSilverColor = 0xC0C0C0;
 
-// Ten levels: _5, _4, _3, _2, _1, _M1 .. _M5 (distance: R_10 .. R_1).
-using LevelSet = std::array<double, 10>;
-
 // v against levels L5 .. LM5; the first rule that holds decides.
 MapBand PredefinedBand(double v, const LevelSet& L);
 // v divided by the maximum: fixed bounds 0.8, 0.6, ... -1.
@@ -54,24 +52,6 @@ const LevelSet& RelativeDistanceLevels();
 const char* BandColorKey(int band);
 // The colours of the 15 bands ($00BBGGRR) from the chart colours.
 std::array<int, kBandCount> BandColors(const ChartColorState& c);
-
-// ---- the level store --------------------------------------------------------------
-
-enum LevelSetId { kTotSet, kEesSet, kEexSet, kEctmixSet, kEdispSet, kGsolSet, kEbsSet, kErcSet, kQSet, kRSet,
-                  kEEESet, kdDVSet, kDeltaQSet, kLevelSetCount };
-// "Tot", "Ees", ... "DeltaQ": the key prefix and section stem of a set.
-const char* LevelSetName(int set);
-// Its ten key names in store order (Tot_5 .. Tot_M5, R_10 .. R_1).
-std::array<std::string, 10> LevelKeys(int set);
-
-struct MapLevels {
-    std::array<LevelSet, kLevelSetCount> Set{};
-    std::string Comment_Levels = "My predefined levels #1";
-    int Form126_Top = 450, Form126_Left = 680;
-};
-MapLevels DefaultMapLevels();
-// FMO2DMap.ini: the comment, the editor's place and the thirteen sets.
-MapLevels ReadMapLevels(const IniFile& ini);
 
 // ---- the quantity shown -----------------------------------------------------------
 
@@ -157,7 +137,6 @@ struct PairMapState {
     bool inX = false, inY = false;
     double TH_P = 0, TH_M = 0;
     int rf_R = 154, rf_G = 154, rf_B = 154;
-    MapLevels Levels;
 
     std::string Caption = "2D Map of FMO Fragment Interaction";
     int Top = 4, Left = 170, Width = 869, Height = 833;

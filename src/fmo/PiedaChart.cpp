@@ -9,6 +9,7 @@
 #include "common/IniFile.h"
 #include "common/Text.h"
 #include "fmo/FmoAnalysis.h"
+#include "fmo/LevelsEditor.h"
 #include "fmo/PairMap.h"
 #include "session/Session.h"
 
@@ -416,6 +417,10 @@ void PiedaChartForm::TermClick(int t) {
         if (!title.Text.empty() || t != kEbs) Map.Label1 = Editor.Label11 = title.Text;
         Editor.Enabled = true;
         Editor.Levels = title.Levels;
+        if (LevelsEditorForm* e = EditorOf(ses_, *this)) {
+            e->EnableAll();
+            e->LoadLevels(LevelSetOf(title.Levels));
+        }
         if (t == kQij) {
             others({1, 2, 3, 4, 5, 15, 17});
             Edit[13].Text = FloatToStr(TH_P / 1000);
@@ -435,6 +440,7 @@ void PiedaChartForm::TermClick(int t) {
             Map.Label1.clear();
             Editor.Label11.clear();
             Editor.Enabled = false;
+            if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
         }
     }
     isNormalized = false;
@@ -468,6 +474,7 @@ void PiedaChartForm::StackedClick() {
         Map.Label1.clear();
         Editor.Label11.clear();
         Editor.Enabled = false;
+        if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
     } else {
         StackedColumn = false;
         for (int b : {1, 6, 9, 15, 2, 3, 4}) CheckBox[size_t(b)].Enabled = true;
@@ -475,6 +482,7 @@ void PiedaChartForm::StackedClick() {
         if (extra) CheckBox[17].Enabled = true;
         SetCheck(1, true);
         Editor.Enabled = true;
+        if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->EnableAll();
     }
     RepaintBoth();
 }
@@ -806,6 +814,7 @@ void OpenPiedaWindows(Session& s, bool isPiedaTable) {
         f.Editor.Levels = "Tot";
         d.PIEDAWindowsOpen = true;
         CreatePairMapForms(s);
+        CreateForm126(s);
     }
     f.RepaintBoth();
     s.Menu.SetEnabled("LoadFMOoutputout1", false);
@@ -821,6 +830,7 @@ void EnablePiedaSaveAsPdb(Session& s) {
 
 void ReleasePiedaChart(Session& s) {
     if (!s.Fmo.Form110) return;
+    ReleaseForm126(s);
     ReleasePairMapForms(s);
     auto f = std::move(s.Fmo.Form110);
     if (!f->Closed) f->FormClose();

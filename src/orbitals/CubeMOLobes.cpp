@@ -187,8 +187,20 @@ bool StoreCubeLobes(CubeLobeResult&& r, int target, SceneState& scene) {
     }
     main.ReplacePlusPoints(std::move(r.Plus.X), std::move(r.Plus.Y), std::move(r.Plus.Z));
     main.ReplaceMinusPoints(std::move(r.Minus.X), std::move(r.Minus.Y), std::move(r.Minus.Z));
+    if (target >= 1 && target <= kMultiMOSlots) {
+        LobeSet& slot = scene.MultiMOLobes[size_t(target - 1)];
+        if (r.MeshBuilt) {
+            slot.CopyFrom(main);
+        } else {
+            // The main mesh is an earlier orbital's: the slot keeps none, so
+            // no thumbnail shows one orbital's mesh under another's caption.
+            slot.ReplacePlusMesh({}, {}, {}, 0);
+            slot.ReplaceMinusMesh({}, {}, {}, 0);
+            slot.ReplacePlusPoints(main.LobePlusX, main.LobePlusY, main.LobePlusZ);
+            slot.ReplaceMinusPoints(main.LobeMinusX, main.LobeMinusY, main.LobeMinusZ);
+        }
+    }
     if (r.MeshBuilt) {
-        if (target >= 1 && target <= kMultiMOSlots) scene.MultiMOLobes[size_t(target - 1)].CopyFrom(main);
         scene.ShowMesh = true;
         thin = main.MeshPlusCount < kFewMeshSegments && main.MeshMinusCount < kFewMeshSegments;
     }

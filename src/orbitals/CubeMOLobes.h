@@ -88,8 +88,8 @@ void ExtractCubeLobes(const CubeColumn& g, const CubeLobeParams& p, MeshWanted m
 }
 
 // Stores a result: the main set's points always; with a mesh the main
-// meshes, and slot `target` (1 to 20) gets the same whole set; ShowMesh with
-// a mesh, ShowMOLobes always. True when the mesh is too thin (both lobes
+// meshes; slot `target` (1 to 20) gets the same whole set, without a mesh
+// the points and an empty mesh; ShowMesh with a mesh, ShowMOLobes always. True when the mesh is too thin (both lobes
 // below kFewMeshSegments): the caller shows kMeshTooThinMessage.
 bool StoreCubeLobes(CubeLobeResult&& r, int target, SceneState& scene);
 

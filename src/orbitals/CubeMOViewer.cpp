@@ -1,9 +1,12 @@
 #include "orbitals/CubeMOViewer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
+#include "common/Prompts.h"
 #include "common/Text.h"
+#include "orbitals/MultiMODisplay.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -104,7 +107,7 @@ bool CubeMOViewer::BeginCubeRun(Session& s) {
     if (Running) return false;  // one run at a time
     SceneState& sc = s.Scene;
     sc.MultiMOTargetWindow = 0;
-    sc.MultiMOOpen.fill(false);  // the thumbnails close
+    CloseMultiDisplay(s);
     std::string why;
     CubeLobeParams p;
     if (!SameCubeSet(s)) {
@@ -127,9 +130,14 @@ bool CubeMOViewer::BeginCubeRun(Session& s) {
 void CubeMOViewer::FinishCubeRun(Session& s) {
     if (!Running) return;
     if (Running->Worker.joinable()) Running->Worker.join();
+    else if (!Running->Done) Running->Run();
     std::unique_ptr<CubeLobeJob> job = std::move(Running);
-    const bool thin = StoreCubeLobes(std::move(job->Result), 0, s.Scene);
+    const bool thin = StoreCubeLobes(std::move(job->Result), Multi ? Multi->Slot : 0, s.Scene);
     if (thin) s.prompt().Message(kMeshTooThinMessage);
+    if (Multi) {
+        FinishMultiSlot(s);
+        return;
+    }
     s.Menu.SetEnabled("CrossSectionController1", true);
     s.Orbitals.CrossSectionMO = job->Params.Column;
     Button1Enabled = Button3Enabled = true;
@@ -150,7 +158,106 @@ void CubeMOViewer::Button1Click(Session& s) {
 }
 
 void CubeMOViewer::WaitForRun(Session& s) {
-    if (Running) FinishCubeRun(s);
+    // A multi display run goes on to its end.
+    while (Running) FinishCubeRun(s);
+}
+
+// ---- the multi display ------------------------------------------------------------
+
+bool CubeMOViewer::BeginMultiRun(Session& s, bool threaded) {
+    if (Running || ComboBox1.empty()) return false;
+    if (!SameCubeSet(s)) {
+        s.log.Add(kStaleSet);
+        return false;
+    }
+    std::string why;
+    CubeLobeParams p;
+    if (!ReadCubeLobeParams(s.Orbitals, Edit1, Edit2, 0, Edit5, p, why)) {
+        s.log.Add("$CUBE/Molecular Orbital Viewer: " + why);
+        return false;
+    }
+    auto run = std::make_unique<MultiMORun>();
+    run->Threaded = threaded;
+    if (CheckBox4 && !MultiMOBaseName(Edit6, run->Base)) {
+        s.prompt().Message(BadBaseNameMessage(Edit6));
+        return false;
+    }
+    UpdatePositionSize(s);
+    CloseMultiDisplay(s);
+    run->Png = RadioButton4;
+    if (CheckBox4) {
+        run->Save = true;
+        run->Folder = Edit7;
+        s.Anim.CaptureBaseName = Edit7;
+        // Only the last level is made; an existing folder is used.
+        std::error_code ec;
+        std::filesystem::create_directory(Edit7, ec);
+        if (!std::filesystem::is_directory(Edit7, ec)) {
+            s.prompt().Message("Cannot make the folder " + Edit7);
+            return false;
+        }
+    }
+    run->Slots = int(std::min(ComboBox1.size(), size_t(kMultiMOSlots)));
+    Multi = std::move(run);
+    Button1Enabled = Button3Enabled = false;
+    return BeginMultiSlot(s);
+}
+
+bool CubeMOViewer::BeginMultiSlot(Session& s) {
+    const int k = ++Multi->Slot;
+    ComboBox1Index = k - 1;  // the change handler does not run
+    s.Scene.MultiMOTargetWindow = k;
+    std::string why;
+    CubeLobeParams p;
+    if (!SameCubeSet(s) || !ReadCubeLobeParams(s.Orbitals, Edit1, Edit2, k - 1, Edit5, p, why)) {
+        s.log.Add(why.empty() ? std::string(kStaleSet) : "$CUBE/Molecular Orbital Viewer: " + why);
+        EndMultiRun();
+        return false;
+    }
+    auto job = std::make_unique<CubeLobeJob>();
+    job->Grid = TakeCubeColumn(s.Orbitals, size_t(p.Column));
+    job->Params = p;
+    job->Mesh = CheckBox3;
+    Running = std::move(job);
+    if (Multi->Threaded) {
+        CubeLobeJob* j = Running.get();
+        j->Worker = std::thread([j] { j->Run(); });
+    }
+    return true;
+}
+
+void CubeMOViewer::FinishMultiSlot(Session& s) {
+    MultiMORun& run = *Multi;
+    const int k = run.Slot;
+    const std::string& item = ComboBox1[size_t(k - 1)];
+    Repaint(s);
+    if (run.Save) {
+        const std::string file = MultiMOPictureFile(run.Folder, run.Base, item, run.Png);
+        if (s.windows().SaveViewFrame(file, run.Png) != WindowService::FrameSave::Saved) {
+            // The thumbnails opened so far stay.
+            EndMultiRun();
+            s.prompt().Message("Cannot write " + file);
+            return;
+        }
+    }
+    MOThumbnail& t = s.Orbitals.MultiMOThumbs[size_t(k - 1)];
+    t.Caption = Edit6 + item;
+    t.Place = s.Orbitals.MultiMOPlacement[size_t(k - 1)];
+    ++t.Generation;
+    s.Scene.MultiMOOpen[size_t(k - 1)] = true;
+    s.ShowForm(ThumbnailFormName(k));
+    if (k < run.Slots) BeginMultiSlot(s);
+    else EndMultiRun();
+}
+
+void CubeMOViewer::EndMultiRun() {
+    Multi.reset();
+    Button1Enabled = Button3Enabled = true;
+}
+
+void CubeMOViewer::Button3Click(Session& s) {
+    if (!BeginMultiRun(s, false)) return;
+    WaitForRun(s);
 }
 
 // ---- closing --------------------------------------------------------------------
@@ -168,7 +275,8 @@ void CubeMOViewer::Button2Click(Session& s) {
 void CubeMOViewer::FormClose(Session& s) {
     if (Closed) return;
     WaitForRun(s);
-    s.Scene.MultiMOOpen.fill(false);
+    SavePositionSize(s);
+    CloseMultiDisplay(s);
     s.Scene.ShowMOLobes = false;
     s.Menu.SetEnabled("MOProperties", false);
     // After a load the item is the load's to set: its cube set may be gone.
@@ -186,6 +294,7 @@ CubeMOViewer& OpenCubeMOViewer(Session& s) {
     if (o.Viewer31 && !o.Viewer31->Closed && !o.Viewer31->Stale) return *o.Viewer31;
     if (o.Viewer31) o.Viewer31->WaitForRun(s);
     auto f = std::make_shared<CubeMOViewer>();
+    MultiMOFormCreate(s, *f);
     if (o.Form31) {
         const CubeMOViewerForm& v = *o.Form31;
         f->ComboBox1 = v.ComboBox1;

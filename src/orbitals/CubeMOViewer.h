@@ -13,6 +13,12 @@
 // thread: the lobes stored, the buttons enabled, the main view redrawn).
 // Closing the form and loading a structure wait for a run.
 //
+// "Calculate All MO Lobes and Show in Multi Display" (the multi display,
+// orbitals/MultiMODisplay.h) is a run of up to twenty such extractions, one
+// per slot: BeginMultiRun starts it with slot 1, and FinishCubeRun takes each
+// slot's result (stored, repainted, pictured, its thumbnail opened) and
+// starts the next slot, until the last or the first failure ends the run.
+//
 // The list items are the orbital numbers of the cube set the form opened
 // on. A load that replaces the model marks the form stale: its extraction
 // and energy look-ups then change nothing, so an orbital of one molecule is
@@ -25,6 +31,7 @@
 
 #include "common/ScrollBarCtl.h"
 #include "orbitals/CubeMOLobes.h"
+#include "render/DisplaySnapshot.h"
 
 namespace vx {
 
@@ -43,6 +50,15 @@ struct CubeLobeJob {
     ~CubeLobeJob() {
         if (Worker.joinable()) Worker.join();
     }
+};
+
+// A multi display run under way.
+struct MultiMORun {
+    int Slot = 0;   // the slot being extracted (1..Slots)
+    int Slots = 0;  // the slots this run fills: the list's first twenty items
+    bool Threaded = false;  // each extraction on a worker thread
+    bool Save = false, Png = true;
+    std::string Folder, Base;
 };
 
 // The radio buttons of the isosurface bar's scale.
@@ -73,6 +89,11 @@ struct CubeMOViewer {
     // A load replaced the model since the form opened.
     bool Stale = false;
     std::unique_ptr<CubeLobeJob> Running;
+    std::unique_ptr<MultiMORun> Multi;
+    // The model as the thumbnails draw it (orbitals/MultiMODisplay.h) and
+    // the repaint it was taken at.
+    DisplaySnapshot ThumbnailModel;
+    int ThumbnailModelPaint = -1;
 
     // The cube set the list was filled from.
     std::vector<int> Index;
@@ -101,6 +122,20 @@ struct CubeMOViewer {
     bool RunFinished() const { return Running && Running->Done.load(); }
     void FinishCubeRun(Session& s);
     void WaitForRun(Session& s);
+    // "Calculate All MO Lobes and Show in Multi Display", whole on the
+    // calling thread, or started with each extraction on a worker (the
+    // window then calls FinishCubeRun whenever RunFinished). An empty list
+    // does nothing; a refused base name, a text that is not a number or a
+    // folder that cannot be made changes nothing further.
+    void Button3Click(Session& s);
+    bool BeginMultiRun(Session& s, bool threaded);
+
+private:
+    bool BeginMultiSlot(Session& s);
+    void FinishMultiSlot(Session& s);
+    void EndMultiRun();
+
+public:
     // "Close" and the close box.
     void Button2Click(Session& s);
     void FormClose(Session& s);

@@ -1,6 +1,7 @@
 #pragma once
 // Orbitals and surfaces of the current structure: the punch file's orbitals,
 // the density and potential grids, and the shown isosurfaces.
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -37,6 +38,22 @@ struct CubeMOViewerForm {
     bool RadioButton4 = true;     // "As PNG"
     bool RadioButton5 = false;    // "As Bitmap"
 };
+
+// A thumbnail window's rectangle in screen pixels: top, left, outer width
+// and outer height.
+struct ThumbRect {
+    int Top = 0, Left = 0, Width = 0, Height = 0;
+    friend bool operator==(const ThumbRect&, const ThumbRect&) = default;
+};
+
+// MO thumbnail n (1..20) of the multi display as logic knows it.
+struct MOThumbnail {
+    std::string Caption;  // Edit6 as typed, then the orbital's number
+    ThumbRect Place;      // where it opened; the window reports its moves and resizes here
+    int Generation = 0;   // counts the openings: a window of an older opening closes itself
+};
+
+inline constexpr int kMOThumbnails = 20;
 
 struct OrbitalState {
     bool PunchOrbitalsLoaded = false;
@@ -138,6 +155,12 @@ struct OrbitalState {
     // NumOccupiedMO alpha rows and these beta rows).
     int NumOccupiedBetaMO = 0;
     int CrossSectionMO = 0;
+    // The multi display (orbitals/MultiMODisplay.h): the rectangles at which
+    // a run opens thumbnails 1..20 (MultiMO1Top .. MultiMO20Height; read from
+    // MultiMO.ini when the cube viewer is created, written when it closes),
+    // and the thumbnails themselves. They outlive the viewer and every load.
+    std::array<ThumbRect, kMOThumbnails> MultiMOPlacement{};
+    std::array<MOThumbnail, kMOThumbnails> MultiMOThumbs;
 
     // The MO level diagrams: the energies (Hartree) of the alpha and the beta
     // orbitals, one entry per orbital, as the level windows' readers left them;

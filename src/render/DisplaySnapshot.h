@@ -81,10 +81,14 @@ struct MirrorDrawList {
     }
 };
 
+struct LobeSet;
+
 // One paint of a mirror: the snapshot it draws, the camera offset (the eye
-// at z = Zoom + 5 looking at z = Zoom) and the list.
+// at z = Zoom + 5 looking at z = Zoom) and the list; an MO thumbnail also
+// names the lobe set it draws first.
 struct MirrorFrame {
     const DisplaySnapshot* Snapshot = nullptr;
+    const LobeSet* Lobes = nullptr;
     double Zoom = 0;
     // A rotation of the window's own (16 values, column-major), or the main
     // view's when null.

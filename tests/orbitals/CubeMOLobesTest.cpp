@@ -196,7 +196,7 @@ TEST(CubeMOLobesTest, ThinMeshMessageWhenBothLobesStayBelowAHundredSegments) {
     }
 }
 
-TEST(CubeMOLobesTest, WithoutTheMeshTheLastMeshAndSlotsStay) {
+TEST(CubeMOLobesTest, WithoutTheMeshTheLastMeshStaysAndTheSlotHasNone) {
     Extraction e;
     Lines(e, 120, 130);
     e.scene.MultiMOTargetWindow = 3;
@@ -210,13 +210,17 @@ TEST(CubeMOLobesTest, WithoutTheMeshTheLastMeshAndSlotsStay) {
     EXPECT_EQ(slot.MeshMinusZ[0], e.scene.Lobes.MeshMinusZ[0]);
     for (int n : {1, 2, 4, 20}) EXPECT_EQ(e.scene.MultiMOLobes[size_t(n - 1)].PlusPoints(), 0u);
 
-    // Points only: the main mesh, the slot and ShowMesh are left alone.
+    // Points only: the main mesh and ShowMesh are left alone; the slot
+    // takes the new points and no mesh, never the earlier orbital's.
     e.scene.ShowMesh = false;
     Lines(e, 10, 10);
     ASSERT_TRUE(e.Run("0.01", "0.02", 0, "0.3", false));
     EXPECT_EQ(e.scene.Lobes.PlusPoints(), 10u);
     EXPECT_EQ(e.scene.Lobes.MeshPlusCount, 119);
-    EXPECT_EQ(e.scene.MultiMOLobes[2].PlusPoints(), 120u);
+    EXPECT_EQ(e.scene.MultiMOLobes[2].LobePlusX, e.scene.Lobes.LobePlusX);
+    EXPECT_EQ(e.scene.MultiMOLobes[2].LobeMinusZ, e.scene.Lobes.LobeMinusZ);
+    EXPECT_EQ(e.scene.MultiMOLobes[2].MeshPlusCount, 0);
+    EXPECT_EQ(e.scene.MultiMOLobes[2].MeshMinusCount, 0);
     EXPECT_FALSE(e.scene.ShowMesh);
     EXPECT_TRUE(e.prompts.messages.empty());
 }

@@ -52,12 +52,14 @@ private slots:
     void init() { QVERIFY(OpenMainWindow(600, 500)); }
     void cleanup() { CloseMainWindow(); }
 
-    void FormPaintPaintsDisplayWindowsThenViewersInSlotOrder() {
+    void FormPaintPaintsThumbnailsThenDisplayWindowsThenViewersInSlotOrder() {
         std::vector<std::string> log;
         MirrorRegistry* r = w_->Mirrors();
         QVERIFY(r);
         CountingPainter v2(log, "viewer 2"), d10(log, "display 10"), d1(log, "display 1"), v1(log, "viewer 1");
+        CountingPainter t20(log, "thumbnail 20"), t1(log, "thumbnail 1");
         r->Join(MirrorRegistry::ViewerSlot(2), &v2);
+        r->Join(MirrorRegistry::ThumbnailSlot(20), &t20);
         r->Join(MirrorRegistry::DisplaySlot(10), &d10);
         r->Join(MirrorRegistry::ViewerSlot(1), &v1);
         {
@@ -65,12 +67,15 @@ private slots:
             r->Join(MirrorRegistry::DisplaySlot(3), &gone);
         }  // a painter that ends leaves its slot
         r->Join(MirrorRegistry::DisplaySlot(1), &d1);
+        r->Join(MirrorRegistry::ThumbnailSlot(1), &t1);
         s_->FormPaint();
-        QCOMPARE(log, (std::vector<std::string>{"display 1", "display 10", "viewer 1", "viewer 2"}));
+        QCOMPARE(log, (std::vector<std::string>{"thumbnail 1", "thumbnail 20", "display 1", "display 10", "viewer 1",
+                                                "viewer 2"}));
         r->Leave(&v1);
+        r->Leave(&t20);
         log.clear();
         s_->FormPaint();
-        QCOMPARE(log, (std::vector<std::string>{"display 1", "display 10", "viewer 2"}));
+        QCOMPARE(log, (std::vector<std::string>{"thumbnail 1", "display 1", "display 10", "viewer 2"}));
     }
 
     void SnapshotDrawnCentredInItsElementColourAndTurningWithTheMainView() {

@@ -305,8 +305,9 @@ void TMainForm::CloseLocalStructureWindows() { vx::CloseLocalStructureWindows(*t
 void TMainForm::FormPaint() {
     if (!view_) return;
     // Every change of what is shown draws at once; a view that is not on
-    // the screen draws when it shows. Then every open mirror window: the
-    // multi-file display windows 1 to 10, then the local structure viewers 1 to 4.
+    // the screen draws when it shows. Then every open mirror window: the MO
+    // thumbnails 1 to 20, the multi-file display windows 1 to 10, then the
+    // local structure viewers 1 to 4.
     view_->DrawNow();
     mirrors_.PaintAll();
 }

@@ -1,7 +1,10 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
+#include "fmo/ui/FragmentOptimiserWindow.h"
+#include "fmo/ui/LevelsEditorWindow.h"
 #include "fmo/ui/PairMapWindow.h"
+#include "fmo/ui/PcmChartWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -20,6 +23,13 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form118", ShowPairMap);
     r.AddForm("Form127", ShowPartialMap);
     r.AddForm("Form120", ShowOutputDifference);
+    // The levels editors of the PIEDA map and of the partition-analysis map.
+    r.AddForm("Form126", ShowForm126);
+    r.AddForm("Form161", ShowForm161);
+    // The PCM monomer chart.
+    r.AddForm("Form142", ShowPcmChart);
+    // "Simple Optimization of FMO Fragment", which the local structure definer opens and closes.
+    r.AddForm("Form150", ShowTForm150);
 }
 
 }  // namespace vx

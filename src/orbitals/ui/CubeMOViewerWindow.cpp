@@ -127,6 +127,11 @@ TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
             if (f.StartCubeRun(s)) poll_.start();
         });
     });
+    connect(button3_, &QPushButton::clicked, this, [this, &s] {
+        Act([&](CubeMOViewer& f) {
+            if (f.BeginMultiRun(s, true)) poll_.start();
+        });
+    });
     connect(button2, &QPushButton::clicked, this, [this, &s] { Act([&](CubeMOViewer& f) { f.Button2Click(s); }); });
     poll_.setInterval(15);
     connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
@@ -144,6 +149,8 @@ void TCubeMOViewerWindow::Poll() {
     if (!f->RunFinished()) return;
     poll_.stop();
     Act([&](CubeMOViewer& form) { form.FinishCubeRun(host_.session()); });
+    // A multi display run goes on with its next slot.
+    if (const CubeMOViewer* g = Form(); g && g->Running) poll_.start();
 }
 
 void TCubeMOViewerWindow::Mirror() {

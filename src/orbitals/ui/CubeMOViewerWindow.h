@@ -1,7 +1,9 @@
 #pragma once
 // "$CUBE/Molecular Orbital Viewer" (TForm31): the window of the core form
 // orbitals/CubeMOViewer.h. "Calculate MO Lobe and Show" runs the extraction
-// on a worker thread; a timer takes its result on the window's thread.
+// on a worker thread; a timer takes its result on the window's thread. "Calculate
+// All MO Lobes and Show in Multi Display" runs one such extraction per slot and
+// opens the MO thumbnails (orbitals/ui/MOThumbnailWindow.h), which this window owns.
 #include <QTimer>
 
 #include "orbitals/CubeMOViewer.h"

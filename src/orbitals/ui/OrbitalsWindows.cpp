@@ -2,6 +2,7 @@
 
 #include "orbitals/ui/CubeMOViewerWindow.h"
 #include "orbitals/ui/MOLevelsWindow.h"
+#include "orbitals/ui/MOThumbnailWindow.h"
 #include "orbitals/ui/VecMOViewerWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -12,6 +13,7 @@ void RegisterOrbitalsWindows(WindowRegistry& r) {
     r.AddForm("Form88", ShowTForm88);
     r.AddForm("Form22", ShowTForm22);
     r.AddForm("Form31", ShowTForm31);
+    RegisterMOThumbnails(r);
 }
 
 }  // namespace vx

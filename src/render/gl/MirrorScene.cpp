@@ -58,7 +58,8 @@ void PrintNumber(const SceneContext& ctx, int n) {
 }  // namespace
 
 void DrawMirrorScene(SceneContext& ctx, const Settings& set, const ViewState& view, double zoom,
-                     const DisplaySnapshot& snap, const MirrorDrawList& list) {
+                     const DisplaySnapshot& snap, const MirrorDrawList& list, const LobeSet* lobes,
+                     const SceneState* flags) {
     glMatrixMode(GL_MODELVIEW);
     glClearColor(float(set.BG_Red), float(set.BG_Green), float(set.BG_Blue), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -89,6 +90,7 @@ void DrawMirrorScene(SceneContext& ctx, const Settings& set, const ViewState& vi
 
     const int slices = set.SphereSlices, stacks = set.SphereStacks;
     ctx.BeginModelPass(false);
+    if (lobes && flags) DrawLobeSet(*lobes, *flags, set, ctx);
     for (size_t k = 0; k < list.Atoms.size() && k < list.AtomColors.size(); ++k) {
         const int i = list.Atoms[k];
         if (!has(i)) continue;

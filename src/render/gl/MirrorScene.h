@@ -28,7 +28,10 @@ void SetMirrorProjection(bool ortho, double zoom, int width, int height);
 // draws the list: hydrogen-bond lines, spheres of the snapshot radii, bond
 // cylinders of BondRadius, then the labels with the context's glyph lists
 // (facing the viewer, offset, scaled and coloured by the label settings).
+// With `lobes` that set is drawn before the spheres as DrawLobeSet draws it
+// under the display flags of `flags` (whatever ShowMOLobes says).
 void DrawMirrorScene(SceneContext& ctx, const Settings& set, const ViewState& view, double zoom,
-                     const DisplaySnapshot& snap, const MirrorDrawList& list);
+                     const DisplaySnapshot& snap, const MirrorDrawList& list, const LobeSet* lobes = nullptr,
+                     const SceneState* flags = nullptr);
 
 }  // namespace vx

@@ -46,6 +46,7 @@ void MirrorView::paintGL() {
     if (w_ <= 0 || h_ <= 0) return;  // an empty window draws nothing
     Run([&] {
         frame_.Snapshot = nullptr;
+        frame_.Lobes = nullptr;
         frame_.Zoom = 0;
         frame_.List.Clear();
         if (Compose) Compose(frame_);
@@ -57,9 +58,9 @@ void MirrorView::paintGL() {
         if (frame_.Rotation) {
             ViewState view = s_.View;
             view.ViewRotation = *frame_.Rotation;
-            DrawMirrorScene(*ctx_, s_.Set, view, frame_.Zoom, snap, frame_.List);
+            DrawMirrorScene(*ctx_, s_.Set, view, frame_.Zoom, snap, frame_.List, frame_.Lobes, &s_.Scene);
         } else {
-            DrawMirrorScene(*ctx_, s_.Set, s_.View, frame_.Zoom, snap, frame_.List);
+            DrawMirrorScene(*ctx_, s_.Set, s_.View, frame_.Zoom, snap, frame_.List, frame_.Lobes, &s_.Scene);
         }
     });
     ++frames_;

@@ -1,7 +1,8 @@
 #pragma once
-// The windows that mirror the main view (multi-file display windows, local
-// structure viewers) and that TMainForm.FormPaint repaints after the main
-// view, in slot order: display windows 1 to 10, then viewers 1 to 4. A window
+// The windows that mirror the main view (MO thumbnails, multi-file display
+// windows, local structure viewers) and that TMainForm.FormPaint repaints
+// after the main view, in slot order: thumbnails 1 to 20, then display
+// windows 1 to 10, then viewers 1 to 4. A window
 // joins its slot while its open flag is set and leaves it when it closes; a
 // painter leaves by itself when destroyed, and a registry that ends first
 // lets its painters go.
@@ -29,11 +30,13 @@ private:
 
 class MirrorRegistry {
 public:
-    static constexpr int kDisplayWindows = 10, kViewers = 4, kSlots = kDisplayWindows + kViewers;
-    // The slot of multi-file display window n (1 to 10) and of local
-    // structure viewer n (1 to 4).
-    static constexpr int DisplaySlot(int n) { return n - 1; }
-    static constexpr int ViewerSlot(int n) { return kDisplayWindows + n - 1; }
+    static constexpr int kThumbnails = 20, kDisplayWindows = 10, kViewers = 4,
+                         kSlots = kThumbnails + kDisplayWindows + kViewers;
+    // The slot of MO thumbnail n (1 to 20), of multi-file display window n
+    // (1 to 10) and of local structure viewer n (1 to 4).
+    static constexpr int ThumbnailSlot(int n) { return n - 1; }
+    static constexpr int DisplaySlot(int n) { return kThumbnails + n - 1; }
+    static constexpr int ViewerSlot(int n) { return kThumbnails + kDisplayWindows + n - 1; }
 
     MirrorRegistry() = default;
     MirrorRegistry(const MirrorRegistry&) = delete;
