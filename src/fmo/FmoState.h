@@ -126,6 +126,13 @@ struct FmoState {
     std::shared_ptr<PairMapForm> Form118;     // its 2D map, created with it
     std::shared_ptr<PartialMapForm> Form127;  // the map's partial extract
     std::shared_ptr<OutputDifferenceForm> Form120;  // "Make FMO Output Difference "
+    // The partition-analysis charts, one per load that read one (the last
+    // is Form159), and the 2D map and extract of the set.
+    std::vector<std::shared_ptr<PiedaChartForm>> PACharts;
+    std::shared_ptr<PiedaChartForm> Form159;
+    std::shared_ptr<PairMapForm> Form160;
+    std::shared_ptr<PartialMapForm> Form162;
+    bool PACaptureMode = false;  // a partition-analysis chart's picture series is under way
     bool SyncWithLocalStructure = false;  // a chart drives local structure viewers 1 and 2
 
     void ResetForNewModel() {

@@ -20,6 +20,10 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form118", ShowPairMap);
     r.AddForm("Form127", ShowPartialMap);
     r.AddForm("Form120", ShowOutputDifference);
+    // The partition-analysis chart (one per load), its 2D map and extract.
+    r.AddForm("Form159", ShowPaChart);
+    r.AddForm("Form160", ShowPaMap);
+    r.AddForm("Form162", ShowPaPartialMap);
 }
 
 }  // namespace vx
