@@ -790,7 +790,6 @@ void PairMapForm::DistanceHints(bool distance) {
 }
 
 void PairMapForm::ModeClick() {
-    Session& s = ses_;
     if (PartialMapForm* e = Extract(); e && e->Invalidate) e->Invalidate();
     if (CheckBox7) {
         Label10 = "colored by predefined levels";

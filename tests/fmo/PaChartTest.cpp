@@ -95,7 +95,7 @@ TEST(PaChart, MaximaValuesAndTitles) {
     EXPECT_EQ(c.Map.Edit3, "1");
     c.Edit[5].Text = "stale";
     c.SetPosition(2, 12);
-    EXPECT_EQ(c.Edit[5].Text, "0");  // (3, 2)
+    EXPECT_EQ(c.Edit[5].Text, "9");  // (3, 2): shown, though never charted
     // Term titles and levels.
     const std::tuple<int, const char*, const char*> titles[] = {
         {2, "EES", "Ees"}, {3, "EDI", "Eex"}, {4, "E_es", "Ectmix"}, {5, "Enones", "Edisp"},
@@ -161,8 +161,8 @@ TEST(PaChart, StackedColumnsWithEnonesOnTop) {
     c.SetCheck(11, false);
     c.Normalize();
     BuildPiedaChart(c, t.s.FmoData, t.s.Fmo.Colors, c.CaptureMode(), list);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Etot", "E_ES", "E_DI", "Ees", "Enones",
-                                                 "Normalized with Max Abs(Etot)= 4kcal/mol"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Normalized with Max Abs(Etot)= 4kcal/mol", "Etot", "E_ES", "E_DI",
+                                                 "Ees", "Enones"}));
 }
 
 TEST(PaMap, CellsByTheSharedLevels) {
@@ -194,9 +194,10 @@ TEST(PaMap, CellsByTheSharedLevels) {
         EXPECT_EQ(t.Band(2, 2), kBandSilver);
         if (k.mapBox) m.SetCheck(k.mapBox, false);
     }
-    EXPECT_EQ(m.Link().Label1, "EDI");  // unchecking the distance gave the title back to the chart
+    EXPECT_EQ(m.Link().Label1, "E = EES + EDI + Esolv");  // unchecking the distance gave the title back
     // No quantity at all, relative levels: pairs with a distance are white.
-    c.SetCheck(3, false);
+    c.SetCheck(1, false);
+    EXPECT_EQ(m.Link().Label1, "");
     m.SetCheck(7, false);
     EXPECT_EQ(t.Band(2, 1), kBandWhite);
     EXPECT_EQ(t.Band(3, 2), kBandSilver);

@@ -92,7 +92,6 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     QFont font("Arial");
     font.setPixelSize(12);
     setFont(font);
-    Session& s = host.session();
     auto* top = new QHBoxLayout(this);
     auto* left = new QGridLayout;
     top->addLayout(left);
@@ -341,7 +340,6 @@ TForm127::TForm127(WindowHost& host, AnalysisKind kind)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    Session& s = host.session();
     auto* top = new QVBoxLayout(this);
     auto* row1 = new QHBoxLayout;
     top->addLayout(row1);
