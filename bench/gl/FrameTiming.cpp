@@ -11,8 +11,10 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing mirror [frames]
 // The lobe mode times the main view turning with orbital lobes of 200 000
 // points and 10^6 mesh segments on a 200-atom cut in ball and stick, as
-// points, as mesh and marbled:
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing lobes [frames]
+// points, as mesh (also after passes that left wide smoothed lines in force)
+// and marbled:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing lobes [frames] [style]
+// (style: one of the names printed, e.g. "mesh", to time that one alone).
 // Each style is timed with the shaders (when the context has them) and, unless
 // the third argument is 0, with the fixed-function path; a click is timed on
 // the CPU and, when the second argument is 1, also by the selection pass of
@@ -265,7 +267,7 @@ void FillLobes(LobeSet& l) {
     l.ReplaceMinusPoints(X, Y, Z);
 }
 
-int LobeMode(const fs::path& dir, int frames) {
+int LobeMode(const fs::path& dir, int frames, const std::string& only) {
     const int w = 800, h = 600;
     vxbench::OffscreenFrame frame(w, h);
     if (!frame.Ok()) return 1;
@@ -290,13 +292,21 @@ int LobeMode(const fs::path& dir, int frames) {
         const char* name;
         bool mesh, marbled, size2;
         bool lobes = true;
+        bool leftLines = false;  // wide smoothed lines left in force by earlier passes
     } styles[] = {{"model alone", false, false, false, false}, {"points", false, false, false}, {"points size 2", false, false, true},
-                  {"mesh", true, false, false}, {"marbled", false, true, false}};
+                  {"mesh", true, false, false}, {"mesh wide left", true, false, false, true, true},
+                  {"marbled", false, true, false}};
     for (const Style& st : styles) {
+        if (!only.empty() && only != st.name) continue;
         sc.ShowMesh = st.mesh;
         sc.ShowLobePlus = st.marbled;
         sc.ShowLobeMinus = st.size2;
         sc.ShowMOLobes = st.lobes;
+        // The coordinate axes leave width 2 and the box and wire drawers
+        // their smoothing in force for the passes after them.
+        glLineWidth(st.leftLines ? 2.0f : 1.0f);
+        if (st.leftLines) glEnable(GL_LINE_SMOOTH);
+        else glDisable(GL_LINE_SMOOTH);
         double first = 0;
         const double fps = TimeFrames(s, ctx, frames, w, h, &first);
         std::printf("%-15s first frame %8.1f ms, then %8.1f ms per frame\n", st.name, 1000 * first, 1000 / fps);
@@ -313,7 +323,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "lobes") {
         const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
         fs::create_directories(dir / "home");
-        const int rc = LobeMode(dir, argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
+        const int rc = LobeMode(dir, argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? argv[3] : "");
         std::error_code ec;
         fs::remove_all(dir, ec);
         return rc;

@@ -1,8 +1,11 @@
 #include "fmo/ChartDrawing.h"
 
+#include <algorithm>
+
 #include "common/Text.h"
 #include "fmo/ChartColors.h"
 #include "fmo/FmoAnalysis.h"
+#include "fmo/PcmChart.h"
 
 namespace vx {
 
@@ -62,6 +65,88 @@ struct TermDraw {
     bool charge;   // the charge-transfer term (values x 1000)
 };
 
+// The value axis, the threshold lines, the ticks of the magnification and
+// the "0" at the base line: the scale every column chart draws left of its
+// columns. Ticks go in the order of their table entries.
+struct Scale {
+    int CW, BarHeight, Magnification;
+    const std::array<double, 124>& LB;
+    bool Thresholds;
+    double TH_P, TH_M;
+};
+
+void DrawScale(Canvas& c, const Scale& s) {
+    const int CW = s.CW, BH = s.BarHeight;
+    c.Line(28, 0, 28, 2 * CW + 1, kBlack);
+    if (s.Thresholds) {
+        for (double th : {s.TH_P, s.TH_M}) {
+            const int y = CW - int(Round(th * BH));
+            c.Line(24, y, 1000, y, kSilver);
+        }
+    }
+    const TickSet ticks = ChartTicks(s.Magnification);
+    std::vector<std::pair<int, bool>> order;
+    for (int i : ticks.Long) order.push_back({i, true});
+    for (int i : ticks.Short) order.push_back({i, false});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [idx, isLong] : order) {
+        const double v = s.LB[size_t(idx)];
+        const int dd = int(Round(v * BH));
+        const int len = isLong ? 32 : 28;
+        c.Line(24, CW - dd, len, CW - dd, kBlack);
+        if (isLong) c.Text(3, CW - dd - 7, FloatToStr(v));
+        if (dd + CW < 2 * CW) {
+            c.Line(24, CW + dd, len, CW + dd, kBlack);
+            if (isLong) c.Text(0, CW + dd - 7, FloatToStr(-v));
+        }
+    }
+    c.Text(3, CW - 7, "0");
+}
+
+// "#10", "#20", ... under the slot of that fragment number.
+void FragmentMarks(Canvas& c, int fromF, int toF, int BW, int CW) {
+    for (int k = fromF; k <= toF; ++k)
+        if (k > 0 && k % 10 == 0) c.Text(50 + (k - 1 - fromF) * BW, 2 * CW + 12, "#" + IntToStr(k));
+}
+
+// The cursor fragment's name and number under its slot, and its box.
+void CursorMark(Canvas& c, const std::vector<std::string>& names, int cursor, int fromF, int BW, int CW, bool box) {
+    const std::string name = cursor >= 0 && size_t(cursor) < names.size() ? names[size_t(cursor)] : "";
+    const int L = 50 + (cursor - fromF) * BW;
+    c.Text(L, 2 * CW, name + " (#" + IntToStr(cursor + 1) + ")");
+    if (box) c.Frame(L + 1, 0, L + BW, 2 * CW, kSilver);
+}
+
+// A legend entry's swatch: the pattern, or the positive colour above the negative.
+void LegendSwatch(Canvas& c, int x, int CW, bool pattern, int index, int colorP, int colorM) {
+    if (pattern) {
+        c.Rect(x, 2 * CW + 45, x + 8, 2 * CW + 37, kWhite, index);
+    } else {
+        c.Rect(x, 2 * CW + 42, x + 8, 2 * CW + 34, colorP, -1);
+        c.Rect(x, 2 * CW + 48, x + 8, 2 * CW + 40, colorM, -1);
+    }
+}
+
+// One column of a single term (v already in the unit of the thresholds):
+// left out under "Hide Frag." unless beyond a threshold; in threshold mode
+// the fragment's name upwards above a column over TH_P or from the base line
+// for a value under TH_M.
+struct Column {
+    int L, BW, CW, h, brush, pattern;
+    double v;
+    bool hide, labels;
+    double TH_P, TH_M;
+    const std::string& name;
+};
+
+void DrawColumn(Canvas& c, const Column& k) {
+    if (!k.hide || k.v > k.TH_P || k.v < k.TH_M) c.Rect(k.L + 1, k.CW, k.L + k.BW, k.CW - k.h, k.brush, k.pattern);
+    if (k.labels) {
+        if (k.v > k.TH_P) c.Up(k.L, k.CW - k.h - 2, k.name);
+        if (k.v < 0 && k.v < k.TH_M) c.Up(k.L, k.CW - 2, k.name);
+    }
+}
+
 }  // namespace
 
 TickSet ChartTicks(int p) {
@@ -96,7 +181,7 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
     out.Ops.clear();
     out.Width = kChartWidth;
     out.Height = f.PaintBoxHeight;
-    out.Patterns = f.BM;
+    out.Patterns.assign(f.BM.begin(), f.BM.end());
     Canvas c{out};
     const int CW = f.CW, BW = f.BarWidth, BH = f.BarHeight;
     const auto& chk = f.CheckBox;
@@ -113,30 +198,8 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
         const int x = 50 + (i - f.FromF) * BW;
         c.Line(x, CW - 2, x, CW + 3, kBlack);
     }
-    c.Line(28, 0, 28, 2 * CW + 1, kBlack);
-    // 6. thresholds
-    if (f.ThresholdON && !captureMode) {
-        for (double th : {f.TH_P, f.TH_M}) {
-            const int y = CW - int(Round(th * BH));
-            c.Line(24, y, 1000, y, kSilver);
-        }
-    }
-    // 7 - 8. ticks
-    const TickSet ticks = ChartTicks(f.ScrollBar[3].Position);
-    auto tick = [&](int idx, bool isLong) {
-        const double v = f.LB[size_t(idx)];
-        const int dd = int(Round(v * BH));
-        const int len = isLong ? 32 : 28;
-        c.Line(24, CW - dd, len, CW - dd, kBlack);
-        if (isLong) c.Text(3, CW - dd - 7, FloatToStr(v));
-        if (dd + CW < 2 * CW) {
-            c.Line(24, CW + dd, len, CW + dd, kBlack);
-            if (isLong) c.Text(0, CW + dd - 7, FloatToStr(-v));
-        }
-    };
-    for (int i : ticks.Long) tick(i, true);
-    for (int i : ticks.Short) tick(i, false);
-    c.Text(3, CW - 7, "0");
+    // 6 - 8. thresholds and ticks
+    DrawScale(c, {CW, BH, f.ScrollBar[3].Position, f.LB, f.ThresholdON && !captureMode, f.TH_P, f.TH_M});
     // 9. normalisation caption
     if (f.isNormalized) {
         std::string text;
@@ -168,16 +231,9 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
         c.Text(0, 2 * CW + 20, "kcal/mol");
     }
     // 11. fragment numbers
-    for (int k = f.FromF; k <= f.ToF; ++k)
-        if (k > 0 && k % 10 == 0) c.Text(50 + (k - 1 - f.FromF) * BW, 2 * CW + 12, "#" + IntToStr(k));
+    FragmentMarks(c, f.FromF, f.ToF, BW, CW);
     // 12. cursor
-    const std::vector<std::string>& names = d.Names(f.Kind);
-    if (!captureMode) {
-        const std::string name = size_t(f.Cursor) < names.size() && f.Cursor >= 0 ? names[size_t(f.Cursor)] : "";
-        const int L = 50 + (f.Cursor - f.FromF) * BW;
-        c.Text(L, 2 * CW, name + " (#" + IntToStr(f.Cursor + 1) + ")");
-        if (chk[7].Checked) c.Frame(L + 1, 0, L + BW, 2 * CW, kSilver);
-    }
+    if (!captureMode) CursorMark(c, d.Names(f.Kind), f.Cursor, f.FromF, BW, CW, chk[7].Checked);
 
     // The terms in drawing order.
     const bool ebs = d.PIEDAHasEbs, erc = d.PIEDAHasErc && !d.PIEDAHasEbs;
@@ -219,13 +275,8 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
     // 13. legend
     for (const TermDraw& t : terms) {
         if (t.legendX < 0) continue;
-        const int x = t.legendX;
-        if (f.ubmp) {
-            c.Rect(x, 2 * CW + 45, x + 8, 2 * CW + 37, kWhite, t.pattern);
-        } else {
-            c.Rect(x, 2 * CW + 42, x + 8, 2 * CW + 34, colors.Color[size_t(t.colorP)], -1);
-            c.Rect(x, 2 * CW + 48, x + 8, 2 * CW + 40, colors.Color[size_t(t.colorM)], -1);
-        }
+        LegendSwatch(c, t.legendX, CW, f.ubmp, t.pattern, colors.Color[size_t(t.colorP)],
+                     colors.Color[size_t(t.colorM)]);
     }
     for (const TermDraw& t : terms) {
         // The segments' Enones text stands even without its swatch.
@@ -261,12 +312,8 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
             }
             if (!(distance(size_t(R0), size_t(i)) > 0)) continue;
             if (!segment) {
-                const double sv = scale * v;
-                if (!chk[16].Checked || sv > f.TH_P || sv < f.TH_M) c.Rect(L + 1, CW, R, CW - h, brush, pattern);
-                if (f.ThresholdON && (!stacked || t.charge)) {
-                    if (sv > f.TH_P) c.Up(L, CW - h - 2, name);
-                    if (sv < 0 && sv < f.TH_M) c.Up(L, CW - 2, name);
-                }
+                DrawColumn(c, {L, BW, CW, h, brush, pattern, scale * v, chk[16].Checked,
+                               f.ThresholdON && (!stacked || t.charge), f.TH_P, f.TH_M, name});
             } else {
                 const int Ps = f.cumP[size_t(i)], Ns = f.cumM[size_t(i)];
                 if (v > 0) {
@@ -302,6 +349,67 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
                 }
             }
         }
+    }
+}
+
+void BuildPcmChart(const PcmChartState& f, const FmoAnalysisData& d, const ChartColorState& colors, bool captureMode,
+                   ChartDisplayList& out) {
+    out.Ops.clear();
+    out.Width = kChartWidth;
+    out.Height = kChartHeight;
+    out.Patterns.assign(f.BM.begin(), f.BM.end());
+    Canvas c{out};
+    const int CW = f.CW, BW = f.BarWidth, BH = f.BarHeight;
+    const auto& chk = f.CheckBox;
+    const int term = f.CheckedTerm();
+    const auto& info = PcmTerms();
+
+    // The whole box is cleared: the texts below the plot are drawn anew.
+    {
+        ChartOp o;
+        o.kind = ChartOp::Clear;
+        o.x2 = kChartWidth, o.y2 = kChartHeight;
+        out.Ops.push_back(o);
+    }
+    c.Line(24, CW, 1000, CW, kBlack);
+    DrawScale(c, {CW, BH, f.ScrollBar[3].Position, f.LB, f.ThresholdON && !captureMode, f.TH_P, f.TH_M});
+    if (f.isNormalized && term > 0) {
+        const PcmTermInfo& t = info[size_t(term - 1)];
+        c.Text(650, 2 * CW + 20,
+               std::string("Normalized with Max Abs(") + t.MaxName + ")= " + FloatToStr(f.MaxOf(term)) + t.Unit, kRed);
+    }
+    // The unit of the value axis; the surface terms are areas.
+    const char* unit = chk[4].Checked                                      ? "      %"
+                       : chk[5].Checked                                    ? "   a.u."
+                       : chk[6].Checked                                    ? "       "
+                       : chk[1].Checked || chk[2].Checked || chk[3].Checked ? "    A**2"
+                                                                           : "kcal/mol";
+    c.Text(0, 2 * CW + 20, unit);
+    FragmentMarks(c, f.FromF, f.ToF, BW, CW);
+    CursorMark(c, d.PIEDAFragName, f.Cursor, f.FromF, BW, CW, chk[12].Checked);
+
+    const char* legend[kPcmTermCount] = {"   (cav)", "   (disp/rep)", "   (es)", "Cover", "Q_Cav", "Eps_Eff",
+                                         "Ges",      "Gcav",          "Gdisp",   "Grep",  "Gsol"};
+    auto colorP = [&](int k) { return colors.Get("s" + std::to_string(k) + "P"); };
+    auto colorM = [&](int k) { return colors.Get("s" + std::to_string(k) + "M"); };
+    for (int k = 1; k <= kPcmTermCount; ++k)
+        LegendSwatch(c, 50 + 80 * (k - 1), CW, f.ubmp, k - 1, colorP(k), colorM(k));
+    for (int k = 1; k <= kPcmTermCount; ++k) c.Text(63 + 80 * (k - 1), 2 * CW + 33, legend[k - 1]);
+    // The sigma of the surface terms in the blanks before their names.
+    for (int k = 1; k <= 3; ++k) c.Text(64 + 80 * (k - 1), 2 * CW + 33, "\u03c3");
+
+    if (term == 0) return;
+    // The data may be shorter than the range the chart took (a later load).
+    const std::vector<double>& values = d.FragPCM[term - 1];
+    const double factor = f.ScaleOf(term);
+    const int P = colorP(term), M = colorM(term);
+    static const std::string kNoName;
+    for (int i = std::max(f.FromF, 0); i <= f.ToF && size_t(i) < values.size(); ++i) {
+        const double v = values[size_t(i)];
+        const int h = int(Round(v * factor * BH));
+        const std::string& name = size_t(i) < d.PIEDAFragName.size() ? d.PIEDAFragName[size_t(i)] : kNoName;
+        DrawColumn(c, {50 + (i - f.FromF) * BW, BW, CW, h, v > 0 ? P : M, f.ubmp ? term - 1 : -1, v, chk[16].Checked,
+                       f.ThresholdON, f.TH_P, f.TH_M, name});
     }
 }
 

@@ -8,7 +8,6 @@
 // end point; a text has its top-left corner at the point and an opaque ground
 // of the brush colour; an upward label is bold, 10 pixels high, turned 90
 // degrees counter-clockwise about that corner.
-#include <array>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,7 @@ struct ChartOp {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int pen = 0;          // outline or line colour
     int brush = 0xFFFFFF; // fill or text ground colour
-    int pattern = -1;     // 0 .. 7: fill with that brush pattern instead
+    int pattern = -1;     // an index of Patterns: fill with that brush pattern instead
     int font = 0;         // text colour
     std::string text;
 };
@@ -33,13 +32,19 @@ struct ChartOp {
 struct ChartDisplayList {
     int Width = kChartWidth, Height = kChartHeight;
     std::vector<ChartOp> Ops;
-    std::array<BrushPattern, 8> Patterns{};
+    std::vector<BrushPattern> Patterns;
 };
 
 // PaintBox1Paint: the chart from the form's state, the data and the colours.
 // Writes the stack offsets cumP and cumM of the form (stacked mode).
 void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartColorState& colors, bool captureMode,
                      ChartDisplayList& out);
+
+// The PCM monomer chart's paint: the same frame, ticks, marks, cursor and
+// legend with one column per fragment for the checked term.
+struct PcmChartState;
+void BuildPcmChart(const PcmChartState& f, const FmoAnalysisData& d, const ChartColorState& colors, bool captureMode,
+                   ChartDisplayList& out);
 
 // The tick entries (indices of the tick table) drawn long and short at a
 // magnification position.

@@ -7,6 +7,7 @@
 #include "common/FileText.h"
 #include "fmo/FmoInputParser.h"
 #include "fmo/FmoOutputTables.h"
+#include "fmo/PcmChart.h"
 #include "fmo/PiedaChart.h"
 #include "gamess/GamessOutput.h"
 #include "gamess/ResultFiles.h"
@@ -235,7 +236,7 @@ void ReadFmoOutput(Session& s, const std::string& oldCaption) {
         TakeTables(d, std::move(data));
         if (!d.FMODiffMode) {
             OpenPiedaWindows(s, table.IsPIEDA);
-            if (pcm) forms.push_back("Form142");
+            if (pcm) OpenPcmWindow(s);
         }
     }
     d.PANumFrag = 0;

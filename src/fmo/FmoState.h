@@ -16,9 +16,11 @@ namespace vx {
 struct Session;
 class FmoPanelForm;
 class PiedaChartForm;
+class PcmChartForm;
 class PairMapForm;
 class PartialMapForm;
 class OutputDifferenceForm;
+class FragmentOptimisationForm;
 
 // What the PIEDA chart's synchronisation asks of the local structure definer
 // (Form105); empty while the definer is not built or not open.
@@ -27,6 +29,12 @@ struct LocalDefinerLink {
     std::function<int()> FragmentItems;                  // the items of its ComboBox9
     std::function<void(int viewer, int item)> SelectFragment;  // From and To boxes of a viewer
     std::function<void()> CheckSyncBoxes;                // its two "Sync." boxes checked
+    // What the fragment optimisation reads and steps: the "Estimated
+    // Fragment Charge" box, the charge and name boxes, the "Sync." box of
+    // local structure 1 (checked, its click rule run).
+    std::function<std::string()> ChargeText;
+    std::function<void(const std::string& charge, const std::string& name)> ShowChargeAndName;
+    std::function<void()> CheckSyncBox1;
 };
 
 struct FmoState {
@@ -96,6 +104,8 @@ struct FmoState {
     std::vector<std::string> XRef, CapAtoms;
     bool FragOptRunning = false;
     std::vector<double> FragOptX, FragOptY, FragOptZ;
+    // "Simple Optimization of FMO Fragment" while open.
+    std::shared_ptr<FragmentOptimisationForm> Form150;
     // Per local structure viewer (1 to 4 at 0 to 3) the one open flag, atom
     // range (atom numbers from 1, inclusive) and bounding box that the
     // viewer, the styles, the overlays, picking and the rebuild read.
@@ -124,6 +134,7 @@ struct FmoState {
     ChartColorState Colors;              // the chart colours and their dialog (Form117)
     std::shared_ptr<PiedaChartForm> Form110;  // the open PIEDA chart
     std::shared_ptr<PairMapForm> Form118;     // its 2D map, created with it
+    std::shared_ptr<PcmChartForm> Form142;    // the PCM monomer chart
     std::shared_ptr<PartialMapForm> Form127;  // the map's partial extract
     std::shared_ptr<OutputDifferenceForm> Form120;  // "Make FMO Output Difference "
     // The partition-analysis charts, one per load that read one (the last

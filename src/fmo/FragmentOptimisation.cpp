@@ -7,16 +7,31 @@
 #include "common/FileText.h"
 #include "gamess/GamessOutput.h"
 #include "gamess/ResultFiles.h"
+#include "gamess/GamessOpening.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"
 
 namespace vx {
+
+bool FragmentJobShellForm(const Settings& set) {
+    return set.WineskinApp || (set.Linux && !ContainsText(set.WinGamessExeName, ".exe"));
+}
+
+std::filesystem::path FragmentJobFolder(const Settings& set) {
+    return FragmentJobShellForm(set) ? UnixFolder(set.WinGamessBase) : set.WinGamessBase;
+}
 
 namespace {
 
 const std::string& LineAt(const StringList& lines, size_t k) {
     static const std::string empty;
     return k < lines.size() ? lines[k] : empty;
+}
+
+// A line of the coordinate block: three numbers in the columns of X, Y and Z.
+bool IsCoordinateLine(const std::string& line) {
+    double v = 0;
+    return ColumnNumber(line, 17, 31, v) && ColumnNumber(line, 32, 46, v) && ColumnNumber(line, 47, 61, v);
 }
 
 bool Listed(const std::vector<std::string>& list, const std::string& text) {
@@ -47,11 +62,14 @@ void ParseGamessOutput4FMOFrag(Session& s) {
         s.log.Add("Warning: " + why);
         f.FragOptRunning = true;
     };
-    const std::filesystem::path out = std::filesystem::path(s.Set.WinGamessBase) / "Vexil.out";
+    const std::filesystem::path out = FragmentJobFolder(s.Set) / "Vexil.out";
     g.GamessOutputLines.clear();
     if (!FileExists(out) || !LoadLines(out, g.GamessOutputLines))
         return fail("The output of the fragment optimisation cannot be read : " + out.string());
     const StringList& lines = g.GamessOutputLines;
+    // The job scripts always make the file: an empty one means that GAMESS did not run.
+    if (std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return TrimView(l).empty(); }))
+        return fail("The output of the fragment optimisation is empty : " + out.string());
     g.GamessNormalTermination = false;
     bool stationary = false;
     size_t block = 0;
@@ -119,6 +137,18 @@ void ParseGamessOutput4FMOFrag(Session& s) {
             return fail("The fragment atom " + IntToStr(int64_t(k) + 1) + " names the model atom \"" + f.XRef[k] +
                         "\", which does not exist.");
         target[k] = *atom;
+    }
+    // The block holds the whole input, the piece and its caps, and no more:
+    // a block of another size is of another piece, not of this job.
+    if (count > 0) {
+        size_t inputAtoms = count;
+        for (const std::string& c : f.CapAtoms)
+            if (const auto n = ParseInt(TrimView(c)); n && *n > 0) inputAtoms = std::max(inputAtoms, size_t(*n));
+        size_t atoms = count;
+        while (IsCoordinateLine(LineAt(lines, block + 4 + atoms))) ++atoms;
+        if (atoms != inputAtoms)
+            return fail("The optimised geometry holds " + IntToStr(int64_t(atoms)) + " atoms, the fragment's input " +
+                        IntToStr(int64_t(inputAtoms)) + ": the output is not of this job.");
     }
     s.log.Add("applying optimized geometry ...");
     f.FragOptX = x;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/Log.h"
 #include "model/Molecule.h"
@@ -72,80 +73,226 @@ bool Skipped(const AOTerm& t, uint8_t zeroAxes) {
 
 // ---- the walk -----------------------------------------------------------------------
 
-// Adds the n active terms of one row segment, point by point: each point
-// takes the terms in column order into its running value. Dir is +1 above
-// the atom's z index and -1 below it.
-template <int N, int Dir>
-void AddSegment(double* row, int lo, int hi, const double* const* tr, const double* c) {
+// The four rows (+a, +b), (+a, -b), (-a, +b), (-a, -b) of the planes
+// x = X0 +- a take the same terms (up to the signs of the ones odd in x or
+// y), and the point k above the atom's z index the same terms as the point k
+// below it (up to the sign of the ones odd in z): a group of R such rows
+// reads each table value once for its 2R points. Every point still adds its
+// terms one by one in column order into its running value, so the sums are
+// those of a walk point by point.
+constexpr int kMaxRows = 4;
+struct RowGroup {
+    double* Row[kMaxRows] = {};          // the box at the atom's z index
+    double Up[kMaxRows][kMaxAOTerms];    // coefficients above the atom
+    double Down[kMaxRows][kMaxAOTerms];  // and below it
+};
+
+// Several doubles at once; IEEE arithmetic per lane, the same as one at a
+// time (products and sums are rounded apart, never fused).
+// The helpers are always inlined, so no four-wide value crosses a call
+// outside the AVX function (the compiler warns at the end of the file).
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double V2 __attribute__((vector_size(16)));
+typedef double V4 __attribute__((vector_size(32)));
+
+#define VX_INLINE inline __attribute__((always_inline))
+
+template <class V>
+VX_INLINE V Load(const double* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class V>
+VX_INLINE void Store(double* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+template <class V>
+VX_INLINE V Splat(double c) {
+    if constexpr (sizeof(V) == 16) return V{c, c};
+    else return V{c, c, c, c};
+}
+template <class V>
+VX_INLINE V Reverse(V v) {
+    if constexpr (sizeof(V) == 16) return V{v[1], v[0]};
+    else return V{v[3], v[2], v[1], v[0]};
+}
+
+// Points k in [lo, hi], above and below, of every row of the group, L
+// points per side and row at a time.
+template <class V, int R>
+VX_INLINE void AddRowsIn(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
+    constexpr int L = int(sizeof(V) / sizeof(double));
+    V up[R][kMaxAOTerms], down[R][kMaxAOTerms];
+    for (int r = 0; r < R; ++r)
+        for (int t = 0; t < n; ++t) {
+            up[r][t] = Splat<V>(g.Up[r][t]);
+            down[r][t] = Splat<V>(g.Down[r][t]);
+        }
+    int k = lo;
+    // With few rows, 2L points per side and row at a time: enough
+    // independent sums to keep the adder busy.
+    if constexpr (R <= 2) {
+        for (; k + 2 * L - 1 <= hi; k += 2 * L) {
+            V u[R][2], d[R][2];
+            for (int r = 0; r < R; ++r)
+                for (int h = 0; h < 2; ++h) {
+                    u[r][h] = Load<V>(g.Row[r] + k + h * L);
+                    d[r][h] = Reverse(Load<V>(g.Row[r] - k - h * L - (L - 1)));
+                }
+            for (int t = 0; t < n; ++t) {
+                const V v0 = Load<V>(tr[t] + k), v1 = Load<V>(tr[t] + k + L);
+                for (int r = 0; r < R; ++r) {
+                    u[r][0] += up[r][t] * v0;
+                    u[r][1] += up[r][t] * v1;
+                    d[r][0] += down[r][t] * v0;
+                    d[r][1] += down[r][t] * v1;
+                }
+            }
+            for (int r = 0; r < R; ++r)
+                for (int h = 0; h < 2; ++h) {
+                    Store(g.Row[r] + k + h * L, u[r][h]);
+                    Store(g.Row[r] - k - h * L - (L - 1), Reverse(d[r][h]));
+                }
+        }
+    }
+    for (; k + L - 1 <= hi; k += L) {
+        V u[R], d[R];
+        // d holds the points -k .. -(k + L - 1), in the lanes of T[k] ..
+        // T[k + L - 1].
+        for (int r = 0; r < R; ++r) {
+            u[r] = Load<V>(g.Row[r] + k);
+            d[r] = Reverse(Load<V>(g.Row[r] - k - (L - 1)));
+        }
+        for (int t = 0; t < n; ++t) {
+            const V v = Load<V>(tr[t] + k);
+            for (int r = 0; r < R; ++r) {
+                u[r] += up[r][t] * v;
+                d[r] += down[r][t] * v;
+            }
+        }
+        for (int r = 0; r < R; ++r) {
+            Store(g.Row[r] + k, u[r]);
+            Store(g.Row[r] - k - (L - 1), Reverse(d[r]));
+        }
+    }
+    for (; k <= hi; ++k)
+        for (int r = 0; r < R; ++r) {
+            double u = g.Row[r][k], d = g.Row[r][-k];
+            for (int t = 0; t < n; ++t) {
+                u += g.Up[r][t] * tr[t][k];
+                d += g.Down[r][t] * tr[t][k];
+            }
+            g.Row[r][k] = u;
+            g.Row[r][-k] = d;
+        }
+}
+
+template <int R>
+void AddRowsSSE2(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
+    AddRowsIn<V2, R>(g, lo, hi, n, tr);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same sums four lanes wide on processors with AVX (without FMA: the
+// roundings stay those of one multiply and one add).
+template <int R>
+__attribute__((target("avx"))) void AddRowsAVX(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
+    AddRowsIn<V4, R>(g, lo, hi, n, tr);
+}
+bool HaveAVX() {
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
+}
+#endif
+
+template <int R>
+void AddRows(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (HaveAVX()) return AddRowsAVX<R>(g, lo, hi, n, tr);
+#endif
+    AddRowsSSE2<R>(g, lo, hi, n, tr);
+}
+
+// Points k in [lo, hi] on one side (Dir +1 above, -1 below) of one row.
+template <int Dir>
+void AddSide(double* row, int lo, int hi, int n, const double* const* tr, const double* c) {
     for (int k = lo; k <= hi; ++k) {
         double v = row[Dir * k];
-        for (int t = 0; t < N; ++t) v += c[t] * tr[t][k];
+        for (int t = 0; t < n; ++t) v += c[t] * tr[t][k];
         row[Dir * k] = v;
     }
 }
 
-// More than nine terms go in passes of nine: a point reads back the value
-// the pass before stored, so it takes its terms in the same order, and with
-// the same roundings, as in one pass.
-template <int Dir>
-void AddSegment(int n, double* row, int lo, int hi, const double* const* tr, const double* c) {
-    for (; n > 9; n -= 9, tr += 9, c += 9) AddSegment<9, Dir>(row, lo, hi, tr, c);
-    switch (n) {
-        case 1: AddSegment<1, Dir>(row, lo, hi, tr, c); break;
-        case 2: AddSegment<2, Dir>(row, lo, hi, tr, c); break;
-        case 3: AddSegment<3, Dir>(row, lo, hi, tr, c); break;
-        case 4: AddSegment<4, Dir>(row, lo, hi, tr, c); break;
-        case 5: AddSegment<5, Dir>(row, lo, hi, tr, c); break;
-        case 6: AddSegment<6, Dir>(row, lo, hi, tr, c); break;
-        case 7: AddSegment<7, Dir>(row, lo, hi, tr, c); break;
-        case 8: AddSegment<8, Dir>(row, lo, hi, tr, c); break;
-        case 9: AddSegment<9, Dir>(row, lo, hi, tr, c); break;
-        default: break;
-    }
-}
-
-// One atom's share on the box plane x = X.
-void WalkPlane(BoxGrid& box, int m, const AtomShare& s, int X) {
-    const int a = X - s.IX;
-    const int ia = std::abs(a);
+// One atom's share on the box planes X0 + a and X0 - a that lie in [x0, x1).
+void WalkPlanes(BoxGrid& box, int m, const AtomShare& s, int ia, int x0, int x1) {
+    int planes[2], P = 0;
+    if (s.IX + ia >= x0 && s.IX + ia < x1) planes[P++] = ia;
+    if (ia > 0 && s.IX - ia >= x0 && s.IX - ia < x1) planes[P++] = -ia;
+    if (P == 0) return;
     const int bLo = std::max(-(m - 1), -s.IY), bHi = std::min(m - 1, box.NY - 1 - s.IY);
     const int upLo = std::max(1, -s.IZ), upHi = std::min(m - 1, box.NZ - 1 - s.IZ);
     const int downLo = std::max(1, s.IZ - (box.NZ - 1)), downHi = std::min(m - 1, s.IZ);
+    // Both sides at once where both have points, then what only one has.
+    const int bothLo = std::max(upLo, downLo), bothHi = std::max(std::min(upHi, downHi), bothLo - 1);
     const bool centre = s.IZ >= 0 && s.IZ < box.NZ;
     const double* tr[kMaxAOTerms];
-    double up[kMaxAOTerms], down[kMaxAOTerms];
-    for (int b = bLo; b <= bHi; ++b) {
-        const int ib = std::abs(b);
-        const uint8_t zeroXY = uint8_t((a == 0 ? kAxisX : 0) | (b == 0 ? kAxisY : 0));
-        double* row = box.Values.data() + box.Index(X, s.IY + b, 0) + s.IZ;
+    RowGroup g;
+    for (int ib = 0; ib <= m - 1; ++ib) {
+        // The rows (a, b) with a = +-ia, b = +-ib that lie in the box.
+        int rowA[kMaxRows], rowB[kMaxRows], R = 0;
+        for (int p = 0; p < P; ++p) {
+            if (ib <= bHi && ib >= bLo) rowA[R] = planes[p], rowB[R++] = ib;
+            if (ib > 0 && -ib >= bLo && -ib <= bHi) rowA[R] = planes[p], rowB[R++] = -ib;
+        }
+        if (R == 0) continue;
+        const uint8_t zeroXY = uint8_t((ia == 0 ? kAxisX : 0) | (ib == 0 ? kAxisY : 0));
         const size_t at = (size_t(ia) * size_t(m) + size_t(ib)) * size_t(m);
-        // The terms that do not vanish on this row, with their signs.
+        // The terms that do not vanish on these rows, with their signs.
         int n = 0;
         for (int q = 0; q < s.Count; ++q) {
             const AOTerm& t = s.Terms[size_t(q)];
             if (Skipped(t, zeroXY)) continue;
-            double c = t.Coef;
-            if ((t.Odd & kAxisX) && a < 0) c = -c;
-            if ((t.Odd & kAxisY) && b < 0) c = -c;
             tr[n] = t.Table + at;
-            up[n] = c;
-            down[n] = (t.Odd & kAxisZ) ? -c : c;
+            for (int r = 0; r < R; ++r) {
+                double c = t.Coef;
+                if ((t.Odd & kAxisX) && rowA[r] < 0) c = -c;
+                if ((t.Odd & kAxisY) && rowB[r] < 0) c = -c;
+                g.Up[r][n] = c;
+                g.Down[r][n] = (t.Odd & kAxisZ) ? -c : c;
+            }
             ++n;
         }
-        AddSegment<1>(n, row, upLo, upHi, tr, up);
-        AddSegment<-1>(n, row, downLo, downHi, tr, down);
-        if (!centre) continue;
-        // The point on the plane z = Z0: the terms odd in z vanish there.
-        double v = row[0];
-        for (int q = 0; q < s.Count; ++q) {
-            const AOTerm& t = s.Terms[size_t(q)];
-            if (Skipped(t, zeroXY | kAxisZ)) continue;
-            double c = t.Coef;
-            if ((t.Odd & kAxisX) && a < 0) c = -c;
-            if ((t.Odd & kAxisY) && b < 0) c = -c;
-            v += c * t.Table[at];
+        for (int r = 0; r < R; ++r)
+            g.Row[r] = box.Values.data() + box.Index(s.IX + rowA[r], s.IY + rowB[r], 0) + s.IZ;
+        switch (R) {
+            case 1: AddRows<1>(g, bothLo, bothHi, n, tr); break;
+            case 2: AddRows<2>(g, bothLo, bothHi, n, tr); break;
+            case 3: AddRows<3>(g, bothLo, bothHi, n, tr); break;
+            default: AddRows<4>(g, bothLo, bothHi, n, tr); break;
         }
-        row[0] = v;
+        for (int r = 0; r < R; ++r) {
+            double* row = g.Row[r];
+            AddSide<1>(row, upLo, std::min(upHi, bothLo - 1), n, tr, g.Up[r]);
+            AddSide<1>(row, std::max(upLo, bothHi + 1), upHi, n, tr, g.Up[r]);
+            AddSide<-1>(row, downLo, std::min(downHi, bothLo - 1), n, tr, g.Down[r]);
+            AddSide<-1>(row, std::max(downLo, bothHi + 1), downHi, n, tr, g.Down[r]);
+            if (!centre) continue;
+            // The point on the plane z = Z0: the terms odd in z vanish there.
+            double v = row[0];
+            for (int q = 0; q < s.Count; ++q) {
+                const AOTerm& t = s.Terms[size_t(q)];
+                if (Skipped(t, zeroXY | kAxisZ)) continue;
+                double c = t.Coef;
+                if ((t.Odd & kAxisX) && rowA[r] < 0) c = -c;
+                if ((t.Odd & kAxisY) && rowB[r] < 0) c = -c;
+                v += c * t.Table[at];
+            }
+            row[0] = v;
+        }
     }
 }
 
@@ -179,13 +326,14 @@ AOTerm MakeAOTerm(AOKind kind, const TGridBoxArray& table, double coef) {
 
 void AccumulateAtomShares(BoxGrid& box, int m, std::span<const AtomShare> shares, int threads) {
     if (m <= 0 || box.Values.empty()) return;
+    // Each worker owns the planes of its slab and adds the atoms one after
+    // the other there; an atom reaches each point once, so every point takes
+    // the atoms in their order.
     ForEachSlab(box.NX, threads, [&](int x0, int x1) {
-        for (int X = x0; X < x1; ++X)
-            for (const AtomShare& s : shares)
-                if (std::abs(X - s.IX) <= m - 1) WalkPlane(box, m, s, X);
+        for (const AtomShare& s : shares)
+            for (int ia = 0; ia <= m - 1; ++ia) WalkPlanes(box, m, s, ia, x0, x1);
     });
 }
-
 bool ContainsDOrbital(std::string_view symbol) { return InRow(symbol, kPM6SPDRow); }
 bool InSemiEmpSPRow(std::string_view symbol) { return InRow(symbol, kSPRow); }
 bool InSemiEmpPM6SPRow(std::string_view symbol) { return InRow(symbol, kPM6SPRow); }

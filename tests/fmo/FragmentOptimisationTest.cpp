@@ -97,6 +97,8 @@ TEST(FragmentOptimisation, FireflyBannerAndFailures) {
         {"garbled coordinate", ReplaceAll(Output(false), "4.5000000000", "4.5x00000000"), {"2", "3", "4", "5"},
          "", true},
         {"block shorter than the fragment", Output(false), {"2", "3", "4", "5", "6"}, "", true},
+        {"block of a larger piece (an older output)", Output(false), {"2", "3", "4"}, "", true},
+        {"empty output (GAMESS did not run)", "", {"2", "3", "4", "5"}, "", true},
         {"not converged", " GAMESS\n FAILURE TO LOCATE STATIONARY POINT\n EXECUTION OF GAMESS TERMINATED NORMALLY\n",
          {"2", "3", "4", "5"}, "*** The geometry search is NOT converged. ***", false},
     };

@@ -2,6 +2,7 @@
 // octant tables, against an independent direct evaluation.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -251,5 +252,63 @@ TEST(SemiEmpiricalMO, RefusedWithALineAndNothingChanged) {
         EXPECT_EQ(log.Lines(), c.lines);
         EXPECT_EQ(o.MOBoxGrid.Values, std::vector<double>{42.0}) << c.lines[0];
         EXPECT_EQ(o.Tables.Size(), 0u) << c.lines[0];
+    }
+}
+
+// The walk over arbitrary shares: 49 terms of every symmetry on random
+// tables (non-zero on the planes where a term is left out), overlapping
+// atoms, a cube touching the box's faces, odd and even table sizes. Every
+// point must hold, bit for bit, the sum taken point by point: the atoms in
+// order, each atom's terms in column order.
+TEST(AtomShareWalk, EqualsThePointByPointSumBitForBit) {
+    const AOKind kinds[] = {AOKind::S,    AOKind::Px,   AOKind::Py,   AOKind::Pz,   AOKind::Dxx,  AOKind::Dyy,
+                            AOKind::Dzz,  AOKind::Dxy,  AOKind::Dxz,  AOKind::Dyz,  AOKind::Dz2,  AOKind::Dx2y2,
+                            AOKind::Fxxx, AOKind::Fyyy, AOKind::Fzzz, AOKind::Fxxy, AOKind::Fxxz, AOKind::Fyyx,
+                            AOKind::Fyyz, AOKind::Fzzx, AOKind::Fzzy, AOKind::Fxyz};
+    for (int m : {7, 10}) {
+        std::mt19937 rng{unsigned(m)};
+        std::uniform_real_distribution<double> u(-1, 1);
+        std::vector<TGridBoxArray> tables(kMaxAOTerms);
+        for (TGridBoxArray& t : tables) {
+            t.M = m;
+            t.Values.resize(size_t(m) * size_t(m) * size_t(m));
+            for (double& v : t.Values) v = u(rng);
+        }
+        BoxGrid box;
+        box.NX = 2 * m + 3, box.NY = 2 * m - 1, box.NZ = 2 * m + 1;
+        const int atoms[][3] = {{m - 1, m - 1, m - 1}, {m + 3, m - 1, m}, {m + 1, m - 1, m + 1}};
+        std::vector<AtomShare> shares;
+        for (const auto& at : atoms) {
+            AtomShare s;
+            s.IX = at[0], s.IY = at[1], s.IZ = at[2];
+            s.Count = kMaxAOTerms;
+            for (int q = 0; q < kMaxAOTerms; ++q)
+                s.Terms[size_t(q)] = MakeAOTerm(kinds[size_t(q) % std::size(kinds)], tables[size_t(q)], u(rng));
+            shares.push_back(s);
+        }
+        std::vector<double> start(size_t(box.NX) * size_t(box.NY) * size_t(box.NZ));
+        for (double& v : start) v = u(rng);
+        std::vector<double> expected = start;
+        for (const AtomShare& s : shares)
+            for (int a = -(m - 1); a < m; ++a)
+                for (int b = -(m - 1); b < m; ++b)
+                    for (int d = -(m - 1); d < m; ++d) {
+                        double& v = expected[box.Index(s.IX + a, s.IY + b, s.IZ + d)];
+                        const uint8_t zero = uint8_t((a == 0 ? kAxisX : 0) | (b == 0 ? kAxisY : 0) | (d == 0 ? kAxisZ : 0));
+                        for (int q = 0; q < s.Count; ++q) {
+                            const AOTerm& t = s.Terms[size_t(q)];
+                            if ((t.Odd & zero) || (t.VanishOn && (t.VanishOn & ~zero) == 0)) continue;
+                            const uint8_t negative = uint8_t((a < 0 ? kAxisX : 0) | (b < 0 ? kAxisY : 0) | (d < 0 ? kAxisZ : 0));
+                            const double sign = std::popcount(unsigned(t.Odd & negative)) % 2 ? -1.0 : 1.0;
+                            const size_t i = (size_t(std::abs(a)) * size_t(m) + size_t(std::abs(b))) * size_t(m) + size_t(std::abs(d));
+                            v = v + sign * t.Table[i] * t.Coef;
+                        }
+                    }
+        for (int threads : {1, 3}) {
+            box.Values = start;
+            AccumulateAtomShares(box, m, shares, threads);
+            EXPECT_EQ(0, std::memcmp(expected.data(), box.Values.data(), expected.size() * sizeof(double)))
+                << "m " << m << ", " << threads << " thread(s)";
+        }
     }
 }

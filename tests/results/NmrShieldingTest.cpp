@@ -311,8 +311,9 @@ TEST(NmrShielding, RefusalsKeepModelAndTables) {
         vxtest::WriteText(t.home / "bad.out", text);
         t.Run(LoadGamessOutput4NMRShielding, t.home / "bad.out");
         const auto& l = t.s.log.Lines();
+        const std::string& want = line;
         EXPECT_TRUE(std::any_of(l.begin() + std::ptrdiff_t(logged), l.end(),
-                                [&](const std::string& x) { return x.starts_with(line); }));
+                                [&](const std::string& x) { return x.starts_with(want); }));
         EXPECT_EQ(t.s.Mol.MaxAtmNum, 5);
         EXPECT_EQ(t.s.Nmr.NMRShielding, before.NMRShielding);
         EXPECT_EQ(t.s.Nmr.NMRHShielding, before.NMRHShielding);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <vector>
 
 namespace vx {
 
@@ -54,8 +55,8 @@ void PaintChart(QPainter& p, const ChartDisplayList& list) {
     QFont label("Arial");
     label.setPixelSize(10);
     label.setBold(true);
-    std::array<QBrush, 8> patterns;
-    for (size_t k = 0; k < 8; ++k)
+    std::vector<QBrush> patterns(list.Patterns.size());
+    for (size_t k = 0; k < patterns.size(); ++k)
         if (list.Patterns[k].Loaded) patterns[k] = PatternBrush(list.Patterns[k]);
     p.setBrushOrigin(0, 0);
     for (const ChartOp& o : list.Ops) {
@@ -65,7 +66,7 @@ void PaintChart(QPainter& p, const ChartDisplayList& list) {
             case ChartOp::Rect: {
                 const QRect r = Pixels(o);
                 if (r.width() <= 0 || r.height() <= 0) break;
-                if (o.pattern >= 0 && o.pattern < 8 && list.Patterns[size_t(o.pattern)].Loaded)
+                if (o.pattern >= 0 && size_t(o.pattern) < patterns.size() && list.Patterns[size_t(o.pattern)].Loaded)
                     p.fillRect(r, patterns[size_t(o.pattern)]);
                 else
                     p.fillRect(r, Bgr(o.brush));

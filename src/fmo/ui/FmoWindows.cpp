@@ -1,7 +1,9 @@
 #include "fmo/ui/FmoWindows.h"
 
 #include "fmo/ui/FmoPanelWindow.h"
+#include "fmo/ui/FragmentOptimiserWindow.h"
 #include "fmo/ui/PairMapWindow.h"
+#include "fmo/ui/PcmChartWindow.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -20,6 +22,10 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form118", ShowPairMap);
     r.AddForm("Form127", ShowPartialMap);
     r.AddForm("Form120", ShowOutputDifference);
+    // The PCM monomer chart.
+    r.AddForm("Form142", ShowPcmChart);
+    // "Simple Optimization of FMO Fragment", which the local structure definer opens and closes.
+    r.AddForm("Form150", ShowTForm150);
     // The partition-analysis chart (one per load), its 2D map and extract.
     r.AddForm("Form159", ShowPaChart);
     r.AddForm("Form160", ShowPaMap);

@@ -103,12 +103,21 @@ void DrawLobeSet(const LobeSet& l, const SceneState& sc, const Settings& set, Sc
     glDisable(GL_LIGHTING);
     glEnableClientState(GL_VERTEX_ARRAY);
     if (sc.ShowMesh) {
+        // Thin, plain lines whatever the passes before left in force (the
+        // coordinate axes' width 2, the smoothing of the box and wire
+        // drawers): wide smoothed lines cost the software renderer four
+        // times as much.
+        glPushAttrib(GL_LINE_BIT);
+        glLineWidth(1.0f);
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_LINE_STIPPLE);
         ctx.SetBlend(true);
         glColor4f(set.PPhase_Color[0], set.PPhase_Color[1], set.PPhase_Color[2], 0.7f);
         DrawBuffer(c, 2, GL_LINES);
         glColor4f(set.NPhase_Color[0], set.NPhase_Color[1], set.NPhase_Color[2], 0.7f);
         DrawBuffer(c, 3, GL_LINES);
         ctx.SetBlend(false);
+        glPopAttrib();
     } else {
         glPointSize(sc.ShowLobeMinus ? 2.0f : 1.0f);
         glColor4fv(set.PPhase_Color.data());
