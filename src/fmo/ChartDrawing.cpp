@@ -233,7 +233,8 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
     // 11. fragment numbers
     FragmentMarks(c, f.FromF, f.ToF, BW, CW);
     // 12. cursor
-    if (!captureMode) CursorMark(c, d.Names(f.Kind), f.Cursor, f.FromF, BW, CW, chk[7].Checked);
+    const std::vector<std::string>& names = d.Names(f.Kind);
+    if (!captureMode) CursorMark(c, names, f.Cursor, f.FromF, BW, CW, chk[7].Checked);
 
     // The terms in drawing order.
     const bool ebs = d.PIEDAHasEbs, erc = d.PIEDAHasErc && !d.PIEDAHasEbs;

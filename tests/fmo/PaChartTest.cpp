@@ -226,7 +226,9 @@ TEST(PaMap, PairArraysOnlyWhereTheyCoverTheSegments) {
         EXPECT_EQ(m.Link().CheckBox3, cover);
         // Every cell stays inside the arrays whatever the counts.
         EXPECT_EQ(t.Band(3, 3), kBandSilver);
-        if (cover) EXPECT_NE(t.Band(2, 1), kBandSilver);
+        if (cover) {
+            EXPECT_NE(t.Band(2, 1), kBandSilver);
+        }
     }
 }
 
