@@ -78,7 +78,7 @@ OniomPrefill MakeOniomPrefill(const Session& s) {
                                    &o.OniomMultReal,   &o.OniomMultInter,   &o.OniomMultModel};
     for (size_t k = 0; k < 6; ++k) p.Combos[k] = ChooseComboValue(k < 3 ? ChargeItems() : MultiplicityItems(), *values[k]);
     p.ThreeLayer = o.OniomThreeLayer;
-    p.Backup = s.Mol.OniomLayer;
+    p.Backup = ToStrings(s.Mol.OniomLayer);
     return p;
 }
 

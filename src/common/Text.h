@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/SharedText.h"
+
 namespace vx {
 
 using StringList = std::vector<std::string>;
@@ -129,6 +131,7 @@ struct FmtArg {
     FmtArg(const char* x) : v(std::string_view(x)) {}
     FmtArg(const std::string& x) : v(std::string_view(x)) {}
     FmtArg(std::string_view x) : v(x) {}
+    FmtArg(const SharedText& x) : v(std::string_view(x.str())) {}
 };
 std::string Format(std::string_view fmt, std::initializer_list<FmtArg> args);
 

@@ -93,7 +93,7 @@ FragmentInput ComposeFragmentInput(const Session& s, const FragmentInputOptions&
                m.LSV1FragMember[size_t(atom - 1)] && m.AtomElement[size_t(atom - 1)] != "Du";
     };
     auto mark = [&](int atom) -> std::string {
-        return atom >= 1 && size_t(atom) <= m.FragMarkA.size() ? m.FragMarkA[size_t(atom - 1)] : std::string();
+        return atom >= 1 && size_t(atom) <= m.FragMarkA.size() ? m.FragMarkA[size_t(atom - 1)].str() : std::string();
     };
     auto pos = [&](int atom) -> Point3 {
         const size_t i = size_t(atom - 1);

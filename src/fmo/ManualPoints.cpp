@@ -28,14 +28,14 @@ bool Lists(const Molecule& m, int atom, int other, int rows) {
 }
 
 std::string Element(const Molecule& m, int a) {
-    return a >= 1 && size_t(a) <= m.AtomElement.size() ? m.AtomElement[size_t(a - 1)] : std::string();
+    return a >= 1 && size_t(a) <= m.AtomElement.size() ? m.AtomElement[size_t(a - 1)].str() : std::string();
 }
 
-std::string& MarkA(Molecule& m, int a) {
+SharedText& MarkA(Molecule& m, int a) {
     if (m.FragMarkA.size() < size_t(m.MaxAtmNum)) m.FragMarkA.resize(size_t(m.MaxAtmNum));
     return m.FragMarkA[size_t(a - 1)];
 }
-std::string& MarkB(Molecule& m, int a) {
+SharedText& MarkB(Molecule& m, int a) {
     if (m.FragMarkB.size() < size_t(m.MaxAtmNum)) m.FragMarkB.resize(size_t(m.MaxAtmNum));
     return m.FragMarkB[size_t(a - 1)];
 }

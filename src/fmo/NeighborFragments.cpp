@@ -369,7 +369,7 @@ StringList NfPdbLines(const Session& s, bool renumber) {
             number[size_t(i)] = renumber ? ++serial : size_t(i) < m.AtomSerial.size() ? m.AtomSerial[size_t(i)] : i + 1;
             lines.push_back(Format("%6s%5d%3s%16s%8.3f%8.3f%8.3f",
                                    {"HETATM", number[size_t(i)],
-                                    size_t(i) < m.AtomElement.size() ? m.AtomElement[size_t(i)] : std::string(), "",
+                                    size_t(i) < m.AtomElement.size() ? m.AtomElement[size_t(i)].str() : std::string(), "",
                                     v.X[size_t(i)], v.Y[size_t(i)], v.Z[size_t(i)]}));
         }
         if (n > 1) {

@@ -104,7 +104,7 @@ std::string CountBasis(const Session& s) {
 
 int FindNumElec(Session& s) {
     const size_t n = size_t(std::max(0, s.Mol.MaxAtmNum));
-    const int sum = SumElectrons(s.Mol.AtomElement, n, ElectronTableFor(CountBasis(s)), s.log);
+    const int sum = SumElectrons(ToStrings(s.Mol.AtomElement), n, ElectronTableFor(CountBasis(s)), s.log);
     return sum - ChargeValue(s.Set.icharg);
 }
 
@@ -112,7 +112,7 @@ int FindHOMO(Session& s) { return HomoOf(FindNumElec(s)); }
 
 int FindNumMO(Session& s) {
     const size_t n = size_t(std::max(0, s.Mol.MaxAtmNum));
-    const int sum = SumOrbitals(s.Mol.AtomElement, n, s.log);
+    const int sum = SumOrbitals(ToStrings(s.Mol.AtomElement), n, s.log);
     if (s.Verbose()) s.log.Add("Number of MO : " + std::to_string(sum));
     return sum;
 }

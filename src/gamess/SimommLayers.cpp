@@ -55,7 +55,7 @@ void SimommLayersForm::Button2Click() { ResetAll("H"); }
 
 void SimommLayersForm::Button3Click() {
     Molecule& m = s_.Mol;
-    m.SimommMMAtomList = SimommHighLayerLines(m.SimommLayer, m.MaxAtmNum);
+    m.SimommMMAtomList = SimommHighLayerLines(ToStrings(m.SimommLayer), m.MaxAtmNum);
     GamessOptionsForm* dialog = s_.Gamess.Form12.get();
     if (dialog && s_.Menu.Enabled("SaveAsGamess") && !s_.Gamess.UsePCGAMESS && !m.SimommMMAtomList.empty()) {
         dialog->CheckBox11.Enabled = true;

@@ -20,7 +20,8 @@ struct PartnerRows {
     std::vector<int> start, adj;
 };
 
-PartnerRows DistancePartnerRows(const Settings& set, const std::vector<std::string>& element,
+template <class Texts>
+PartnerRows DistancePartnerRows(const Settings& set, const Texts& element,
                                 const std::vector<double>& x, const std::vector<double>& y,
                                 const std::vector<double>& z, std::pair<int, int>* coincident = nullptr) {
     const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
@@ -31,7 +32,7 @@ PartnerRows DistancePartnerRows(const Settings& set, const std::vector<std::stri
     // Classes: 0 other elements, 1 hydrogen; dummy atoms left out.
     std::vector<int> kind(size_t(n), 0);
     for (int i = 0; i < n; ++i) {
-        const std::string& e = element[size_t(i)];
+        const std::string& e = element[size_t(i)];  // (a SharedText reads as its string)
         kind[size_t(i)] = e == "Du" ? -1 : e == "H" ? 1 : 0;
     }
     const double crit = set.BondCriterion, hx = set.HX_Max;
@@ -56,17 +57,29 @@ PartnerRows DistancePartnerRows(const Settings& set, const std::vector<std::stri
     return rows;
 }
 
-}  // namespace
-
-std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
-                                                   const std::vector<double>& x, const std::vector<double>& y,
-                                                   const std::vector<double>& z) {
+template <class Texts>
+std::vector<std::vector<int>> PartnerLists(const Settings& set, const Texts& element, const std::vector<double>& x,
+                                           const std::vector<double>& y, const std::vector<double>& z) {
     const PartnerRows rows = DistancePartnerRows(set, element, x, y, z);
     const size_t n = rows.start.size() - 1;
     std::vector<std::vector<int>> partners(n);
     for (size_t i = 0; i < n; ++i)
         partners[i].assign(rows.adj.begin() + rows.start[i], rows.adj.begin() + rows.start[i + 1]);
     return partners;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
+                                                   const std::vector<double>& x, const std::vector<double>& y,
+                                                   const std::vector<double>& z) {
+    return PartnerLists(set, element, x, y, z);
+}
+
+std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const TextColumn& element,
+                                                   const std::vector<double>& x, const std::vector<double>& y,
+                                                   const std::vector<double>& z) {
+    return PartnerLists(set, element, x, y, z);
 }
 
 void MakeBondToIsolatedAtoms(Session& s) { MakeBondToIsolatedAtoms(s, false); }

@@ -17,6 +17,9 @@ struct Settings;
 std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
                                                    const std::vector<double>& x, const std::vector<double>& y,
                                                    const std::vector<double>& z);
+std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const TextColumn& element,
+                                                   const std::vector<double>& x, const std::vector<double>& y,
+                                                   const std::vector<double>& z);
 
 // Raises IsolatedAtomCount, writes the structure with bonds by distance into
 // RebuildBuffer and rebuilds it (Refresh). No undo copy.

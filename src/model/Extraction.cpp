@@ -163,6 +163,8 @@ void ExtractRecords(Ctx& s, bool take) {
     SortConectAsText(work);
     list.insert(list.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
     ReleaseLines(work);
+    // Taken text is left as emptied strings that nothing reads again.
+    if (take) ReleaseLines(m.PdbRecordList);
 
     // 5. Counts.
     m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;

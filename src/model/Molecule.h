@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/SharedText.h"
 #include "common/Text.h"
 
 namespace vx {
@@ -65,13 +66,14 @@ struct Molecule {
     bool ResidueFieldsParsed = false;
 
     // ---- per-atom arrays (length MaxAtmNum) ------------------------------------
+    // The texts are SharedText: a few distinct values over many atoms.
     std::vector<int> AtomSerial;
-    std::vector<std::string> AtomElement;     // "C", "Cl" or "CL" as read; "Du" for a dummy atom
-    std::vector<std::string> AtomRecordName;  // "ATOM", "HETATM" or "TER"
-    std::vector<std::string> AtomName;        // columns 13-16 as written
-    std::vector<std::string> ResidueName;     // columns 18-20 trimmed
-    std::vector<std::string> ChainID;         // column 22 trimmed
-    std::vector<std::string> ResidueSeq;      // columns 23-26 trimmed
+    TextColumn AtomElement;     // "C", "Cl" or "CL" as read; "Du" for a dummy atom
+    TextColumn AtomRecordName;  // "ATOM", "HETATM" or "TER"
+    TextColumn AtomName;        // columns 13-16 as written
+    TextColumn ResidueName;     // columns 18-20 trimmed
+    TextColumn ChainID;         // column 22 trimmed
+    TextColumn ResidueSeq;      // columns 23-26 trimmed
     std::vector<double> AtomX, AtomY, AtomZ;  // Angstrom
     std::vector<double> AtomRadius;           // radius for the current display style
     std::vector<double> AtomBallRadius;
@@ -79,9 +81,9 @@ struct Molecule {
     std::vector<double> AtomStickRadius;
     std::vector<RGBA*> AtomColor;             // the element's colour record; shared, never owned
     std::vector<bool> AtomVisible;
-    std::vector<std::string> OniomLayer;      // "H", "M" or "L"
-    std::vector<std::string> SimommLayer;
-    std::vector<std::string> FragMarkA, FragMarkB, FragMarkC;
+    TextColumn OniomLayer;      // "H", "M" or "L"
+    TextColumn SimommLayer;
+    TextColumn FragMarkA, FragMarkB, FragMarkC;
 
     // ---- connectivity and bonds --------------------------------------------------
     TConnectivity ConRec;          // [9][MaxAtmNum]: row 0 the atom, rows 1-8 its partners (0 = none)

@@ -34,15 +34,8 @@ void Fill(std::vector<T>& v, size_t n, const T& value) {
     v.assign(n, value);
 }
 
-// n texts equal to `value`; the strings already there are reused.
-void Fill(std::vector<std::string>& v, size_t n, std::string_view value) {
-    v.resize(n);
-    if (value.empty()) {
-        for (auto& t : v) t.clear();
-    } else {
-        for (auto& t : v) t.assign(value);
-    }
-}
+// n texts equal to `value`.
+void Fill(TextColumn& v, size_t n, std::string_view value) { v.assign(n, SharedText(value)); }
 
 }  // namespace
 

@@ -17,7 +17,7 @@ std::string AtomLabelText(const Session& s, int i) {
     const Molecule& m = s.Mol;
     if (i < 0) return {};
     const size_t k = size_t(i);
-    auto element = [&]() { return k < m.AtomElement.size() ? m.AtomElement[k] : std::string(); };
+    auto element = [&]() { return k < m.AtomElement.size() ? m.AtomElement[k].str() : std::string(); };
     auto number = [&]() { return k < m.AtomSerial.size() ? IntToStr(m.AtomSerial[k]) : std::string(); };
     if (m.ShowSiteLabels) return k < m.AtomSiteLabel.size() ? m.AtomSiteLabel[k] : std::string();
     if (s.Scene.ShowAtomNumbers && s.Scene.ShowAtomSymbols) return element() + number();

@@ -19,9 +19,9 @@ void MarkAtom(LineGroup& g, const Molecule& m, int i, const RGBA& c) {
     AppendMarkerBox(g, m.AtomX[size_t(i)], m.AtomY[size_t(i)], m.AtomZ[size_t(i)], c);
 }
 
-const std::string& At(const std::vector<std::string>& v, int i) {
+const std::string& At(const TextColumn& v, int i) {
     static const std::string empty;
-    return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : empty;
+    return i >= 0 && size_t(i) < v.size() ? v[size_t(i)].str() : empty;
 }
 
 }  // namespace

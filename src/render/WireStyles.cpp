@@ -64,7 +64,7 @@ int FragmentOfAtom(const Session& s, int atomNumber) {
 
 const std::string& ResidueSeqOf(const Molecule& m, int atomNumber) {
     static const std::string none;
-    return atomNumber >= 1 && size_t(atomNumber) <= m.ResidueSeq.size() ? m.ResidueSeq[size_t(atomNumber - 1)] : none;
+    return atomNumber >= 1 && size_t(atomNumber) <= m.ResidueSeq.size() ? m.ResidueSeq[size_t(atomNumber - 1)].str() : none;
 }
 
 void PlainWire(const Session& s, Emitter& e) {

@@ -422,7 +422,7 @@ void DumpGeometry(Session& s) {
     const InternalCoordinates bonds = ListBonds(m, pairs.Pairs, table);
     const InternalCoordinates angles = ListBondAngles(m, pairs.Pairs, table);
     const InternalCoordinates dihedrals = ListDihedralAngles(m, pairs.Pairs, table);
-    const GeometryReport report = ComposeGeometryReport(head, m.AtomElement, bonds, angles, dihedrals);
+    const GeometryReport report = ComposeGeometryReport(head, ToStrings(m.AtomElement), bonds, angles, dihedrals);
     if (!report.Bonds)
         s.prompt().Message("Warning: \nIf the two molecules are different,\nthe smaller one should be the 1st molecule.\n"
                            "If the two molecules are same,\nsuperimpose them as closely as possible.");
