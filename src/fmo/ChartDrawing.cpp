@@ -207,7 +207,12 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
             text = std::string("Normalized with Max Abs(") + what + ")= " + FloatToStr(v) + unit;
         };
         if (chk[11].Checked) caption("Stacked Value", f.MaxStackCol, "kcal/mol");
-        else if (chk[1].Checked) caption("Etot", f.MaxTot, "kcal/mol");
+        else if (f.Segments()) {
+            const char* names[5] = {"Etot", "E_ES", "E_DI", "Ees", "Enones"};
+            const double maxima[5] = {f.MaxTot, f.MaxEes, f.MaxEex, f.MaxEctmix, f.MaxEdisp};
+            for (int b = 1; b <= 5 && text.empty(); ++b)
+                if (chk[size_t(b)].Checked) caption(names[b - 1], maxima[b - 1], "kcal/mol");
+        } else if (chk[1].Checked) caption("Etot", f.MaxTot, "kcal/mol");
         else if (chk[2].Checked) caption("Ees", f.MaxEes, "kcal/mol");
         else if (chk[3].Checked) caption("Eex", f.MaxEex, "kcal/mol");
         else if (chk[4].Checked) caption("Ectmix", f.MaxEctmix, "kcal/mol");
@@ -228,13 +233,28 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
     // 11. fragment numbers
     FragmentMarks(c, f.FromF, f.ToF, BW, CW);
     // 12. cursor
-    if (!captureMode) CursorMark(c, d.PIEDAFragName, f.Cursor, f.FromF, BW, CW, chk[7].Checked);
+    const std::vector<std::string>& names = d.Names(f.Kind);
+    if (!captureMode) CursorMark(c, names, f.Cursor, f.FromF, BW, CW, chk[7].Checked);
 
     // The terms in drawing order.
     const bool ebs = d.PIEDAHasEbs, erc = d.PIEDAHasErc && !d.PIEDAHasEbs;
     const int key = ChartColorIndex("1P");  // keys come in P, M pairs: 1P at 0
     auto P = [&](int n) { return key + 2 * (n - 1); };
-    std::vector<TermDraw> terms = {
+    std::vector<TermDraw> terms;
+    if (f.Segments()) {
+        // E, EES, then EDI, E_es and Enones stacked on it; the colours are
+        // the partition analysis's own.
+        const int pa = ChartColorIndex("PA_1P");
+        auto PA = [&](int n) { return pa + 2 * (n - 1); };
+        const PairMatrix<double>* m = d.PAMatrix;
+        terms = {
+            {1, &m[6], f.f_Tot, PA(1), PA(1) + 1, 0, false, f.StackedColumn ? -1 : 50, "Etot", true, false},
+            {2, &m[2], f.f_Ees, PA(2), PA(2) + 1, 1, false, 140, "E_ES", true, false},
+            {3, &m[3], f.f_Eex, PA(3), PA(3) + 1, 2, true, 230, "E_DI", false, false},
+            {4, &m[4], f.f_Ectmix, PA(4), PA(4) + 1, 3, true, 320, "Ees", false, false},
+            {5, &m[5], f.f_Edisp, PA(5), PA(5) + 1, 4, true, m[5].Empty() ? -1 : 410, "Enones", false, false},
+        };
+    } else terms = {
         {1, &d.PairTot, f.f_Tot, P(1), P(1) + 1, 0, false, f.StackedColumn ? -1 : 50, "Etot", true, false},
         {2, &d.PairEes, f.f_Ees, P(2), P(2) + 1, 1, false, 140, "Ees", true, false},
         {3, &d.PairEex, f.f_Eex, P(3), P(3) + 1, 2, true, 230, d.PIEDAHasE0 ? "E0" : "Eex", false, false},
@@ -242,7 +262,8 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
         {5, &d.PairEdisp, f.f_Edisp, P(5), P(5) + 1, 4, true, d.PairEdisp.Empty() ? -1 : 410, "Edisp", false, false},
         {15, &d.PairGsol, f.f_Gsol, P(7), P(7) + 1, 5, true, 500, "Gsol", false, false},
     };
-    if (ebs)
+    if (f.Segments()) {
+    } else if (ebs)
         terms.push_back({17, &d.PairEbs, f.f_Ebs, P(8), P(8) + 1, 6, true, d.PairEbs.Empty() ? -1 : 590, "Ebs", false,
                          false});
     else if (erc)
@@ -250,7 +271,7 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
                          false});
     else if (!d.PairEbs.Empty() || !d.PairErc.Empty())
         terms.push_back({17, nullptr, 0, P(8), P(8) + 1, 6, true, 590, d.PairEbs.Empty() ? "Erc" : "Ebs", false, false});
-    terms.push_back({9, &d.PairQ, f.f_Qij, P(6), P(6) + 1, -1, false, -1, "", true, true});
+    if (!f.Segments()) terms.push_back({9, &d.PairQ, f.f_Qij, P(6), P(6) + 1, -1, false, -1, "", true, true});
 
     // 13. legend
     for (const TermDraw& t : terms) {
@@ -258,14 +279,18 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
         LegendSwatch(c, t.legendX, CW, f.ubmp, t.pattern, colors.Color[size_t(t.colorP)],
                      colors.Color[size_t(t.colorM)]);
     }
-    for (const TermDraw& t : terms)
-        if (t.legendX >= 0) c.Text(t.legendX + 13, 2 * CW + 33, t.legend);
+    for (const TermDraw& t : terms) {
+        // The segments' Enones text stands even without its swatch.
+        const int x = t.legendX >= 0 ? t.legendX : f.Segments() && t.box == 5 ? 410 : -1;
+        if (x >= 0) c.Text(x + 13, 2 * CW + 33, t.legend);
+    }
 
     // 15. the columns
     const bool stacked = chk[11].Checked;
     const int R0 = f.RefFrag;
-    const size_t n = size_t(d.PIEDANumFrag);
-    const bool refOk = R0 >= 0 && size_t(R0) < n && d.PairR.Rows() >= n;
+    const size_t n = size_t(std::max(d.Units(f.Kind), 0));
+    const PairMatrix<double>& distance = d.Distance(f.Kind);
+    const bool refOk = R0 >= 0 && size_t(R0) < n && distance.Rows() >= n;
     if (f.cumP.size() < n) f.cumP.resize(n, 0);
     if (f.cumM.size() < n) f.cumM.resize(n, 0);
     for (const TermDraw& t : terms) {
@@ -281,12 +306,12 @@ void BuildPiedaChart(PiedaChartForm& f, const FmoAnalysisData& d, const ChartCol
             const int L = 50 + (i - f.FromF) * BW, R = L + BW;
             const int brush = colors.Color[size_t(v > 0 ? t.colorP : t.colorM)];
             const int pattern = f.ubmp && !t.charge ? t.pattern : -1;
-            const std::string& name = size_t(i) < d.PIEDAFragName.size() ? d.PIEDAFragName[size_t(i)] : std::string();
+            const std::string& name = size_t(i) < names.size() ? names[size_t(i)] : std::string();
             if (chk[6].Checked) {
                 c.Rect(L + 1, CW, R, CW - h, brush, pattern);
                 continue;
             }
-            if (!(d.PairR(size_t(R0), size_t(i)) > 0)) continue;
+            if (!(distance(size_t(R0), size_t(i)) > 0)) continue;
             if (!segment) {
                 DrawColumn(c, {L, BW, CW, h, brush, pattern, scale * v, chk[16].Checked,
                                f.ThresholdON && (!stacked || t.charge), f.TH_P, f.TH_M, name});

@@ -66,6 +66,10 @@ private:
     std::vector<T> v_;
 };
 
+// Which analysis a chart or map shows: the fragment pairs of the two-body
+// table or the segment pairs of a partition analysis.
+enum class AnalysisKind { Pieda, PartitionAnalysis };
+
 struct FmoAnalysisData {
     // ---- the two-body table ----
     int PIEDANumFrag = 0;                 // N: the I of the table's last row
@@ -100,6 +104,10 @@ struct FmoAnalysisData {
     std::vector<std::string> PAFragName;
     // R (Angstrom), R relative, E_ES, E_DI, Ees, Enones, Etot.
     PairMatrix<double> PAMatrix[7];
+    // Set when the load that read the partition analysis also read a pair
+    // table of as many fragments as segments: only then do the pair arrays
+    // (Eij-Ei-Ej, dDij*Vij, Delta Q) have a value for every segment.
+    bool PAPairArraysFit = false;
 
     // Set while the output difference reads its first output: no PIEDA
     // window opens for it.
@@ -111,6 +119,17 @@ struct FmoAnalysisData {
 
     // ---- the result windows ----
     bool PIEDAWindowsOpen = false, PCMWindowOpen = false, PAWindowsOpen = false;
+
+    // Fragments or segments of an analysis, and the matrix of its pair
+    // distances (a pair is charted where it is > 0).
+    int Units(AnalysisKind k) const { return k == AnalysisKind::Pieda ? PIEDANumFrag : PANumFrag; }
+    const PairMatrix<double>& Distance(AnalysisKind k) const { return k == AnalysisKind::Pieda ? PairR : PAMatrix[0]; }
+    const std::vector<std::string>& Names(AnalysisKind k) const {
+        return k == AnalysisKind::Pieda ? PIEDAFragName : PAFragName;
+    }
+    // The pair arrays of the two-body table, read at unit indexes: always
+    // for fragments, for segments only when they cover them.
+    bool PairArraysCover(AnalysisKind k) const { return k == AnalysisKind::Pieda || PAPairArraysFit; }
 };
 
 }  // namespace vx

@@ -240,6 +240,7 @@ void ReadFmoOutput(Session& s, const std::string& oldCaption) {
         }
     }
     d.PANumFrag = 0;
+    d.PAPairArraysFit = false;
     if (!family) {
         s.log.Add(std::string(kNotGamess));
     } else if (pa) {
@@ -248,9 +249,10 @@ void ReadFmoOutput(Session& s, const std::string& oldCaption) {
         for (int t = 0; t < 7; ++t) d.PAMatrix[t] = std::move(data.PAMatrix[t]);
         s.log.Add("***** Partition Analysis *****");
         s.log.Add("Number of Segments: " + IntToStr(d.PANumFrag));
-        forms.push_back("Form159");
+        d.PAPairArraysFit = table.Found && d.PIEDANumFrag == d.PANumFrag;
     }
     if (!forms.empty()) OpenResultWindows(s, forms);
+    if (pa && d.PANumFrag > 0) OpenPaWindows(s);
 
     if (haveDeck) {
         s.log.Add("Loading the corresponding input file...");

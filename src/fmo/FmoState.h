@@ -157,6 +157,13 @@ struct FmoState {
     bool LevelsLoading = false;
     std::shared_ptr<LevelsEditorForm> Form126;  // the PIEDA map's levels editor, owned by the chart
     std::shared_ptr<LevelsEditorForm> Form161;  // the partition-analysis map's levels editor
+    // The partition-analysis charts, one per load that read one (the last
+    // is Form159), and the 2D map and extract of the set.
+    std::vector<std::shared_ptr<PiedaChartForm>> PACharts;
+    std::shared_ptr<PiedaChartForm> Form159;
+    std::shared_ptr<PairMapForm> Form160;
+    std::shared_ptr<PartialMapForm> Form162;
+    bool PACaptureMode = false;  // a partition-analysis chart's picture series is under way
     bool SyncWithLocalStructure = false;  // a chart drives local structure viewers 1 and 2
 
     void ResetForNewModel() {

@@ -289,8 +289,15 @@ LevelsEditorBinding PiedaBinding(Session& s) {
         true);
 }
 
+LevelsEditorBinding PaBinding(Session& s) {
+    return ChartBinding(
+        s, [&s] { return s.Fmo.Form159.get(); }, [&s] { return s.Fmo.Form159 ? s.Fmo.Form160.get() : nullptr; },
+        false);
+}
+
 LevelsEditorForm* EditorOf(Session& s, const PiedaChartForm& chart) {
     if (&chart == s.Fmo.Form110.get()) return s.Fmo.Form126.get();
+    if (&chart == s.Fmo.Form159.get()) return s.Fmo.Form161.get();
     return nullptr;
 }
 

@@ -138,6 +138,8 @@ LevelsEditorBinding ChartBinding(Session& s, std::function<PiedaChartForm*()> ch
                                  std::function<PairMapForm*()> map, bool chargeTransfer);
 // The binding of the PIEDA chart and map.
 LevelsEditorBinding PiedaBinding(Session& s);
+// The binding of the newest partition-analysis chart (Form159) and its map.
+LevelsEditorBinding PaBinding(Session& s);
 // The levels editor that a chart drives (null while it has none).
 LevelsEditorForm* EditorOf(Session& s, const PiedaChartForm& chart);
 // The PIEDA map's editor (Form126), owned by the chart and bound to it and

@@ -157,7 +157,20 @@ double MaximumOf(MapQuantity q, const PiedaChartForm& c) {
 
 namespace {
 
-const PairMatrix<double>* MatrixOf(MapQuantity q, const FmoAnalysisData& d) {
+const PairMatrix<double>* MatrixOf(MapQuantity q, const FmoAnalysisData& d, AnalysisKind kind) {
+    if (kind == AnalysisKind::PartitionAnalysis) {
+        switch (q) {
+            case MapQuantity::Tot: return &d.PAMatrix[6];
+            case MapQuantity::Ees: return &d.PAMatrix[2];
+            case MapQuantity::Eex: return &d.PAMatrix[3];
+            case MapQuantity::Ectmix: return &d.PAMatrix[4];
+            case MapQuantity::Edisp: return &d.PAMatrix[5];
+            case MapQuantity::R: return &d.PAMatrix[0];
+            case MapQuantity::EEE: return d.PAPairArraysFit ? &d.PairEEE : nullptr;
+            case MapQuantity::dDV: return d.PAPairArraysFit ? &d.PairdDV : nullptr;
+            default: return nullptr;
+        }
+    }
     switch (q) {
         case MapQuantity::Qij: return &d.PairQ;
         case MapQuantity::Tot: return &d.PairTot;
@@ -175,18 +188,18 @@ const PairMatrix<double>* MatrixOf(MapQuantity q, const FmoAnalysisData& d) {
     }
 }
 
-bool Inside(const FmoAnalysisData& d, int i) { return i >= 0 && i < d.PIEDANumFrag; }
+bool Inside(const FmoAnalysisData& d, int i, AnalysisKind kind) { return i >= 0 && i < d.Units(kind); }
 
 }  // namespace
 
-bool PairValue(MapQuantity q, const FmoAnalysisData& d, int i, int j, bool scaled, double& v) {
-    if (!Inside(d, i) || !Inside(d, j)) return false;
+bool PairValue(MapQuantity q, const FmoAnalysisData& d, int i, int j, bool scaled, double& v, AnalysisKind kind) {
+    if (!Inside(d, i, kind) || !Inside(d, j, kind)) return false;
     if (q == MapQuantity::DeltaQ) {
-        if (i != j || size_t(i) >= d.FragDeltaQ.size()) return false;
+        if (i != j || size_t(i) >= d.FragDeltaQ.size() || !d.PairArraysCover(kind)) return false;
         v = d.FragDeltaQ[size_t(i)];
         return true;
     }
-    const PairMatrix<double>* m = MatrixOf(q, d);
+    const PairMatrix<double>* m = MatrixOf(q, d, kind);
     if (!m || m->Rows() <= size_t(std::max(i, j))) return false;
     v = (*m)(size_t(i), size_t(j));
     if (q == MapQuantity::Qij) v = -v;
@@ -199,22 +212,26 @@ bool PairValue(MapQuantity q, const FmoAnalysisData& d, int i, int j, bool scale
 
 MapBand CellBand(const BandGridKey& k, const FmoAnalysisData& d, int i, int j) {
     const MapQuantity q = k.Quantity;
-    if (q == MapQuantity::None) return kBandSilver;
+    const PairMatrix<double>& distance = d.Distance(k.Kind);
+    auto paired = [&] {
+        return Inside(d, i, k.Kind) && Inside(d, j, k.Kind) && distance.Rows() > size_t(std::max(i, j)) &&
+               distance(size_t(i), size_t(j)) > 0;
+    };
+    // Segments with no quantity chosen, by relative levels: every pair has
+    // a value outside the bands.
+    if (q == MapQuantity::None)
+        return k.Kind == AnalysisKind::PartitionAnalysis && !k.Predefined && paired() ? kBandWhite : kBandSilver;
     if (q == MapQuantity::Stacked) return kBandWhite;
     if (q == MapQuantity::R) {
         double r = 0;
-        if (!PairValue(q, d, i, j, false, r)) return kBandSilver;
+        if (!PairValue(q, d, i, j, false, r, k.Kind)) return kBandSilver;
         return DistanceBand(r, k.Predefined ? k.Levels : RelativeDistanceLevels());
     }
     if (q == MapQuantity::DeltaQ && i != j) return kBandSilver;
     const QuantityTraits t = TraitsOf(q);
-    if (t.NeedsDistance) {
-        if (!Inside(d, i) || !Inside(d, j) || d.PairR.Rows() <= size_t(std::max(i, j)) ||
-            !(d.PairR(size_t(i), size_t(j)) > 0))
-            return kBandSilver;
-    }
+    if (t.NeedsDistance && !paired()) return kBandSilver;
     double v = 0;
-    if (!PairValue(q, d, i, j, k.Predefined, v)) return kBandSilver;
+    if (!PairValue(q, d, i, j, k.Predefined, v, k.Kind)) return kBandSilver;
     const double x = k.Predefined ? v : v / k.Maximum;
     MapBand b = k.Predefined ? PredefinedBand(x, k.Levels) : RelativeBand(x);
     if (t.Threshold && k.Threshold && k.TH_M < x && x < k.TH_P) b = kBandSilver;
@@ -228,10 +245,11 @@ namespace {
 // once and mirrored.
 bool FillSymmetric(const BandGridKey& k, const FmoAnalysisData& d, BandGrid& g) {
     const MapQuantity q = k.Quantity;
-    const PairMatrix<double>* m = MatrixOf(q, d);
-    const int from = k.FromX, n = g.Cols;
-    if (!m || q == MapQuantity::Qij || k.FromX != k.FromY || k.ToX != k.ToY || from < 0 ||
-        k.ToX >= d.PIEDANumFrag || m->Rows() < size_t(d.PIEDANumFrag) || d.PairR.Rows() < size_t(d.PIEDANumFrag))
+    const PairMatrix<double>* m = MatrixOf(q, d, k.Kind);
+    const PairMatrix<double>& R = d.Distance(k.Kind);
+    const int from = k.FromX, n = g.Cols, units = d.Units(k.Kind);
+    if (!m || q == MapQuantity::Qij || k.FromX != k.FromY || k.ToX != k.ToY || from < 0 || k.ToX >= units ||
+        m->Rows() < size_t(units) || R.Rows() < size_t(units))
         return false;
     const QuantityTraits t = TraitsOf(q);
     const bool distance = q == MapQuantity::R;
@@ -250,7 +268,7 @@ bool FillSymmetric(const BandGridKey& k, const FmoAnalysisData& d, BandGrid& g) 
             MapBand b;
             if (distance) {
                 b = DistanceBand((*m)(i, j), rl);
-            } else if (!(d.PairR(i, j) > 0)) {
+            } else if (!(R(i, j) > 0)) {
                 b = kBandSilver;
             } else {
                 const double v = (*m)(i, j) * scale;
@@ -293,7 +311,9 @@ bool UpdateBandGrid(const BandGridKey& k, const FmoAnalysisData& d, BandGrid& g)
 
 // ---- the map form -----------------------------------------------------------------
 
-PairMapForm::PairMapForm(Session& s) : ses_(s) {
+PairMapForm::PairMapForm(Session& s, AnalysisKind kind) : ses_(s) {
+    Kind = kind;
+    if (Segments()) Caption = "2D Map of FMO Partition Analysis";
     ScrollBar[1] = {2, 50, 5, true, "5"};
     ScrollBar[2] = {0, 2000, 0, false, "0"};
     ScrollBar[3] = {0, 2000, 0, false, "0"};
@@ -318,8 +338,9 @@ PairMapForm::PairMapForm(Session& s) : ses_(s) {
     for (int p = 1; p <= 11; ++p) Panel[size_t(p)].Hint = relative[p];
 }
 
-PiedaChartForm& PairMapForm::Chart() const { return *ses_.Fmo.Form110; }
-PiedaMapLink& PairMapForm::Link() const { return ses_.Fmo.Form110->Map; }
+PiedaChartForm& PairMapForm::Chart() const { return Segments() ? *ses_.Fmo.Form159 : *ses_.Fmo.Form110; }
+PiedaMapLink& PairMapForm::Link() const { return Chart().Map; }
+PartialMapForm* PairMapForm::Extract() const { return Segments() ? ses_.Fmo.Form162.get() : ses_.Fmo.Form127.get(); }
 
 namespace {
 
@@ -334,7 +355,8 @@ void PairMapForm::FormCreate() {
     rf_R = chartIni.ReadInteger("RefFragColor", "rf_R", 154);
     rf_G = chartIni.ReadInteger("RefFragColor", "rf_G", 154);
     rf_B = chartIni.ReadInteger("RefFragColor", "rf_B", 154);
-    ReadMapLevels(s.Ini("FMO2DMap.ini"), LevelsEditorId::Pieda, s.Fmo.Levels);
+    ReadMapLevels(s.Ini("FMO2DMap.ini"), Segments() ? LevelsEditorId::PartitionAnalysis : LevelsEditorId::Pieda,
+                  s.Fmo.Levels);
     PiedaMapLink& l = Link();
     l.ps = 4;
     l.cur_x = l.cur_y = 0;
@@ -343,10 +365,14 @@ void PairMapForm::FormCreate() {
     l.CW = (l.ToF - l.FromF + 1) * l.ps;
     if (l.Edit2.empty()) l.Edit2 = "1";
     if (l.Edit3.empty()) l.Edit3 = "1";
-    if (l.Label1.empty() && Chart().CheckBox[1].Checked) l.Label1 = "Total Pair Interaction";
+    if (l.Label1.empty() && Chart().CheckBox[1].Checked)
+        l.Label1 = Segments() ? "E = EES + EDI + Esolv" : "Total Pair Interaction";
+    PairArrayBoxesEnabled = s.FmoData.PairArraysCover(Kind);
     for (int b = 0; b < 13; ++b) Panel[size_t(kBandPanel[b])].Color = s.Fmo.Colors.Get(BandColorKey(b));
+    // The level swatches of both maps show the shared level colours.
     s.Fmo.Colors.Swatches["Form118"] = [&s](int panel, int color) {
-        if (s.Fmo.Form118 && panel >= 0 && panel < 16) s.Fmo.Form118->Panel[size_t(panel)].Color = color;
+        for (PairMapForm* m : {s.Fmo.Form118.get(), s.Fmo.Form160.get()})
+            if (m && panel >= 0 && panel < 16) m->Panel[size_t(panel)].Color = color;
     };
     SetPosition(4, rf_R);
     SetPosition(5, rf_G);
@@ -358,7 +384,7 @@ void PairMapForm::FormCreate() {
 
 int PairMapForm::RowFragment() const {
     int m = 0;
-    if (!TryStrToInt(Link().Edit3, m) || m < 1 || m > ses_.FmoData.PIEDANumFrag) return 0;
+    if (!TryStrToInt(Link().Edit3, m) || m < 1 || m > ses_.FmoData.Units(Kind)) return 0;
     return m;
 }
 
@@ -368,7 +394,7 @@ void PairMapForm::Update() {
     Session& s = ses_;
     const FmoAnalysisData& d = s.FmoData;
     PiedaMapLink& l = Link();
-    const int n = d.PIEDANumFrag;
+    const int n = d.Units(Kind);
     // The chart's range, held inside the data.
     l.FromF = std::clamp(Chart().FromF, 0, std::max(n - 1, 0));
     l.ToF = std::clamp(Chart().ToF, l.FromF, std::max(n - 1, 0));
@@ -388,8 +414,9 @@ BandGridKey PairMapForm::KeyFor(int fromX, int toX, int fromY, int toY) const {
     const MapQuantity q = Quantity();
     const QuantityTraits t = TraitsOf(q);
     BandGridKey k;
+    k.Kind = Kind;
     k.Revision = d.Revision;
-    k.N = d.PIEDANumFrag;
+    k.N = d.Units(Kind);
     k.Quantity = q;
     k.Predefined = CheckBox7;
     if (t.Levels >= 0 && (CheckBox7 || q == MapQuantity::R)) k.Levels = ses_.Fmo.Levels.Set[size_t(t.Levels)];
@@ -409,7 +436,8 @@ BandGridKey PairMapForm::KeyFor(int fromX, int toX, int fromY, int toY) const {
 void PairMapForm::FragmentColors() {
     Session& s = ses_;
     const FmoAnalysisData& d = s.FmoData;
-    const int n = std::max(d.PIEDANumFrag, 0);
+    const int n = std::max(d.Units(Kind), 0);
+    const PairMatrix<double>& R = d.Distance(Kind);
     SceneState& sc = s.Scene;
     if (!CheckBox7) return;  // the relative mode leaves them as they are
     std::vector<RGBA> color(size_t(n), RGBA{0.3f, 0.3f, 0.3f, 1});
@@ -429,9 +457,10 @@ void PairMapForm::FragmentColors() {
         const auto colors = BandColors(s.Fmo.Colors);
         const PiedaMapLink& l = Link();
         for (int k = l.FromF; k <= l.ToF; ++k) {
-            if (d.PairR.Rows() <= size_t(std::max(k, m - 1)) || !(d.PairR(size_t(k), size_t(m - 1)) > 0)) continue;
+            if (k < 0 || k >= n || R.Rows() <= size_t(std::max(k, m - 1)) || !(R(size_t(k), size_t(m - 1)) > 0))
+                continue;
             double v = 0;
-            if (!PairValue(q, d, k, m - 1, true, v)) continue;
+            if (!PairValue(q, d, k, m - 1, true, v, Kind)) continue;
             const MapBand b = PredefinedBand(v, L);
             if (b != kBandWhite) {
                 const int c = colors[b];
@@ -499,9 +528,9 @@ MapPicture PairMapForm::Picture() const {
     p.Cursor = CheckBox1;
     p.cur_x = l.cur_x;
     p.cur_y = l.cur_y;
-    p.Extract = CheckBox8 && ses_.Fmo.Form127;
+    p.Extract = CheckBox8 && Extract();
     if (p.Extract) {
-        const PartialMapForm& e = *ses_.Fmo.Form127;
+        const PartialMapForm& e = *Extract();
         p.a = e.FromF_x - l.FromF;
         p.b = e.ToF_x - l.FromF;
         p.c = e.FromF_y - l.FromF;
@@ -553,9 +582,9 @@ void PairMapForm::CheckBoxClick(int box) {
             break;
         case 7: ModeClick(); break;
         case 8:
-            if (s.Fmo.Form127) {
-                s.Fmo.Form127->Visible = CheckBox8;
-                if (CheckBox8) s.ShowForm("Form127");
+            if (PartialMapForm* e = Extract()) {
+                e->Visible = CheckBox8;
+                if (CheckBox8) s.ShowForm(ExtractName());
             }
             break;
         case 9: ModelClick(); break;
@@ -575,16 +604,21 @@ void PairMapForm::QuantityClick(int box) {
         TitleFromChart(box);
         return;
     }
-    chart.SetCheck(9, false);
+    // The pair arrays' quantities stay off where they do not cover the units.
+    if (box >= 3 && !PairArrayBoxesEnabled) {
+        (box == 3 ? l.CheckBox3 : box == 4 ? l.CheckBox4 : l.CheckBox5) = false;
+        return;
+    }
+    if (!Segments()) chart.SetCheck(9, false);
     for (int b = 2; b <= 5; ++b)
         if (b != box) SetCheck(b, false);
     // The pair of the Column and Row boxes (fragment numbers), when both are.
     int c = 0, r = 0;
     const bool pair = TryStrToInt(l.Edit2, c) && TryStrToInt(l.Edit3, r) && c >= 1 && r >= 1 &&
-                      c <= d.PIEDANumFrag && r <= d.PIEDANumFrag;
+                      c <= d.Units(Kind) && r <= d.Units(Kind);
     auto value = [&](MapQuantity q) {
         double v = 0;
-        return pair && PairValue(q, d, c - 1, r - 1, true, v) ? FloatToStr(v) : std::string();
+        return pair && PairValue(q, d, c - 1, r - 1, true, v, Kind) ? FloatToStr(v) : std::string();
     };
     LevelsEditorLink& editor = chart.Editor;
     editor.Enabled = true;
@@ -645,7 +679,13 @@ void PairMapForm::TitleFromChart(int unchecked) {
     const std::string basis = d.PIEDAHasEbs ? (basisFirst ? "Basis Set Correction (HF-3C)" : "Basis Set Correction")
                               : d.PIEDAHasErc ? (basisFirst ? "Remainder Correlation (DFT)" : "Remainder Correlation")
                                               : std::string();
-    if (on(1)) title = "Total Pair Interaction";
+    if (Segments()) {
+        // Only the five terms of the segment chart give the title back.
+        static const char* const titles[5] = {"E = EES + EDI + Esolv", "EES", "EDI", "E_es", "Enones"};
+        found = false;
+        for (int b = 1; b <= 5 && !found; ++b)
+            if (on(b)) found = true, title = titles[b - 1];
+    } else if (on(1)) title = "Total Pair Interaction";
     else if (on(2)) title = "Electrostatic Term";
     else if (on(3)) title = d.PIEDAHasE0 ? "Zero-order Term" : "Exchange Repulsion";
     else if (on(4)) title = d.PIEDAHasE0 ? "Coupling of CT and Electrostatics" : "CT + Higher Order Mixed Term";
@@ -720,8 +760,7 @@ void PairMapForm::DistanceHints(bool distance) {
 }
 
 void PairMapForm::ModeClick() {
-    Session& s = ses_;
-    if (s.Fmo.Form127 && s.Fmo.Form127->Invalidate) s.Fmo.Form127->Invalidate();
+    if (PartialMapForm* e = Extract(); e && e->Invalidate) e->Invalidate();
     if (CheckBox7) {
         Label10 = "colored by predefined levels";
         Button1Enabled = true;
@@ -834,12 +873,12 @@ void PairMapForm::PaintBox1MouseDown(int x, int y) {
         l.cur_y = row - l.FromF;
         double v = 0;
         if (l.CheckBox3)
-            Edit[5] = PairValue(MapQuantity::EEE, d, column, row, true, v) ? FloatToStr(v) : std::string();
+            Edit[5] = PairValue(MapQuantity::EEE, d, column, row, true, v, Kind) ? FloatToStr(v) : std::string();
         else if (l.CheckBox4)
-            Edit[6] = PairValue(MapQuantity::dDV, d, column, row, true, v) ? FloatToStr(v) : std::string();
+            Edit[6] = PairValue(MapQuantity::dDV, d, column, row, true, v, Kind) ? FloatToStr(v) : std::string();
         else if (l.CheckBox5)
-            Edit[4] = column == row && PairValue(MapQuantity::DeltaQ, d, column, row, true, v) ? FloatToStr(v)
-                                                                                                : std::string();
+            Edit[4] = column == row && PairValue(MapQuantity::DeltaQ, d, column, row, true, v, Kind) ? FloatToStr(v)
+                                                                                                      : std::string();
         inX = inY = false;
         chart.SetPosition(4, column - l.FromF + 1);
         chart.SetPosition(1, row + 1);
@@ -853,7 +892,7 @@ void PairMapForm::PaintBox1MouseDown(int x, int y) {
 void PairMapForm::Button1Click() {
     Session& s = ses_;
     Chart().Editor.Visible = true;
-    if (s.Fmo.Form126) s.ShowForm("Form126");
+    if (EditorOf(s, Chart())) s.ShowForm(EditorName());
 }
 
 void PairMapForm::PanelClick(int panel) {
@@ -876,11 +915,12 @@ void PairMapForm::FormClose() {
 void PairMapForm::FormDestroy() {
     Session& s = ses_;
     IniFile& winPos = s.Ini("WinPos.ini");
+    const std::string section = MapName(), key = Segments() ? "F160_" : "F118_";
     winPos.BeginUpdate();
-    winPos.WriteInteger("Form118", "F118_T", Top);
-    winPos.WriteInteger("Form118", "F118_L", Left);
-    winPos.WriteInteger("Form118", "F118_W", Width);
-    winPos.WriteInteger("Form118", "F118_H", Height);
+    winPos.WriteInteger(section, key + "T", Top);
+    winPos.WriteInteger(section, key + "L", Left);
+    winPos.WriteInteger(section, key + "W", Width);
+    winPos.WriteInteger(section, key + "H", Height);
     winPos.EndUpdate();
     IniFile& chartIni = s.Ini("FMOColumnChart.ini");
     chartIni.BeginUpdate();
@@ -889,33 +929,37 @@ void PairMapForm::FormDestroy() {
     chartIni.WriteInteger("RefFragColor", "rf_B", ScrollBar[6].Position);
     chartIni.EndUpdate();
     s.Scene.ShowMapFragments = false;
-    s.Fmo.Colors.Swatches.erase("Form118");
+    if (!s.Fmo.Form118 && !s.Fmo.Form160) s.Fmo.Colors.Swatches.erase("Form118");
     Closed = true;
 }
 
-void CreatePairMapForms(Session& s) {
-    if (!s.Fmo.Form110) return;
+void CreatePairMapForms(Session& s, AnalysisKind kind) {
+    const bool pa = kind == AnalysisKind::PartitionAnalysis;
+    if (!(pa ? s.Fmo.Form159 : s.Fmo.Form110)) return;
     const IniFile& winPos = s.Ini("WinPos.ini");
-    auto map = std::make_shared<PairMapForm>(s);
-    s.Fmo.Form118 = map;
-    map->Top = winPos.ReadInteger("Form118", "F118_T", 4);
-    map->Left = winPos.ReadInteger("Form118", "F118_L", 170);
-    map->Width = winPos.ReadInteger("Form118", "F118_W", 869);
-    map->Height = winPos.ReadInteger("Form118", "F118_H", 833);
+    auto map = std::make_shared<PairMapForm>(s, kind);
+    (pa ? s.Fmo.Form160 : s.Fmo.Form118) = map;
+    const std::string ms = map->MapName(), mk = pa ? "F160_" : "F118_";
+    map->Top = winPos.ReadInteger(ms, mk + "T", 4);
+    map->Left = winPos.ReadInteger(ms, mk + "L", 170);
+    map->Width = winPos.ReadInteger(ms, mk + "W", 869);
+    map->Height = winPos.ReadInteger(ms, mk + "H", 833);
     map->FormCreate();
-    auto part = std::make_shared<PartialMapForm>(s);
-    s.Fmo.Form127 = part;
-    part->Top = winPos.ReadInteger("Form127", "F127_T", 310);
-    part->Left = winPos.ReadInteger("Form127", "F127_L", 659);
-    part->Width = winPos.ReadInteger("Form127", "F127_W", 536);
-    part->Height = winPos.ReadInteger("Form127", "F127_H", 558);
+    auto part = std::make_shared<PartialMapForm>(s, kind);
+    (pa ? s.Fmo.Form162 : s.Fmo.Form127) = part;
+    const std::string es = map->ExtractName(), ek = pa ? "F162_" : "F127_";
+    part->Top = winPos.ReadInteger(es, ek + "T", 310);
+    part->Left = winPos.ReadInteger(es, ek + "L", 659);
+    part->Width = winPos.ReadInteger(es, ek + "W", 536);
+    part->Height = winPos.ReadInteger(es, ek + "H", 558);
     part->FormCreate();
     map->Update();
 }
 
-void ReleasePairMapForms(Session& s) {
-    if (auto m = std::move(s.Fmo.Form118); m && !m->Closed) m->FormDestroy();
-    if (auto p = std::move(s.Fmo.Form127); p && !p->Closed) p->FormDestroy();
+void ReleasePairMapForms(Session& s, AnalysisKind kind) {
+    const bool pa = kind == AnalysisKind::PartitionAnalysis;
+    if (auto m = std::move(pa ? s.Fmo.Form160 : s.Fmo.Form118); m && !m->Closed) m->FormDestroy();
+    if (auto p = std::move(pa ? s.Fmo.Form162 : s.Fmo.Form127); p && !p->Closed) p->FormDestroy();
 }
 
 }  // namespace vx

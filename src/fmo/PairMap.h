@@ -17,14 +17,15 @@
 #include <vector>
 
 #include "common/ScrollBarCtl.h"
+#include "fmo/FmoAnalysis.h"
 #include "fmo/MapLevels.h"
 
 namespace vx {
 
 struct Session;
-struct FmoAnalysisData;
 class IniFile;
 class PiedaChartForm;
+class PartialMapForm;
 struct PiedaMapLink;
 struct ChartColorState;
 
@@ -79,13 +80,19 @@ double MaximumOf(MapQuantity q, const PiedaChartForm& chart);
 
 // The value of pair (i, j) in the unit its levels are in (Eij-Ei-Ej and
 // dDij*Vij scaled to kcal/mol when `scaled` and the table holds hartree);
-// false when the pair has none (matrix absent, or outside the data).
-bool PairValue(MapQuantity q, const FmoAnalysisData& d, int i, int j, bool scaled, double& v);
+// false when the pair has none (matrix absent, or outside the data). For
+// segments the five chart quantities and the distance read the partition
+// analysis (Tot: E, Ees: EES, Eex: EDI, Ectmix: E_es, Edisp: Enones, R: the
+// distance in Angstrom); Eij-Ei-Ej, dDij*Vij and Delta Q read the pair
+// arrays at segment indexes only where those cover the segments.
+bool PairValue(MapQuantity q, const FmoAnalysisData& d, int i, int j, bool scaled, double& v,
+               AnalysisKind kind = AnalysisKind::Pieda);
 
 // ---- the band grid ----------------------------------------------------------------
 
 // Everything a grid depends on.
 struct BandGridKey {
+    AnalysisKind Kind = AnalysisKind::Pieda;
     unsigned Revision = 0;
     int N = 0;
     MapQuantity Quantity = MapQuantity::None;
@@ -134,6 +141,7 @@ struct MapPanel {
 };
 
 struct PairMapState {
+    AnalysisKind Kind = AnalysisKind::Pieda;  // the PIEDA map (Form118) or the segments' (Form160)
     bool inX = false, inY = false;
     double TH_P = 0, TH_M = 0;
     int rf_R = 154, rf_G = 154, rf_B = 154;
@@ -155,6 +163,9 @@ struct PairMapState {
     bool ThresholdEnabled = false;  // ScrollBar2, ScrollBar3, Edit7, Edit8, ComboBox1
     int ComboBox1 = 1;              // "1/1" .. "1/100000"
     bool Button1Enabled = true;     // "Edit"
+    // "Eij-Ei-Ej", "dDij*Vij" and "Delta Q": for segments only where the
+    // pair arrays cover them.
+    bool PairArrayBoxesEnabled = true;
     std::string Label3 = "Interfragment Distance = 0";
     std::string Label10 = "colored by predefined levels";
     // The thirteen band panels by name: Panel1 .. Panel14 (Panel12 the
@@ -170,7 +181,13 @@ struct PairMapState {
 
 class PairMapForm : public PairMapState {
 public:
-    explicit PairMapForm(Session& s);
+    explicit PairMapForm(Session& s, AnalysisKind kind = AnalysisKind::Pieda);
+    bool Segments() const { return Kind == AnalysisKind::PartitionAnalysis; }
+    // The form names of the set: chart, map, extract, levels editor.
+    const char* MapName() const { return Segments() ? "Form160" : "Form118"; }
+    const char* ExtractName() const { return Segments() ? "Form162" : "Form127"; }
+    const char* EditorName() const { return Segments() ? "Form161" : "Form126"; }
+    PartialMapForm* Extract() const;
 
     // FormCreate: settings, pitch 4, range from the chart, panels, colour bars.
     void FormCreate();
@@ -219,8 +236,10 @@ private:
     Session& ses_;
 };
 
-// The map and its partial map created with the chart (hidden), or dropped.
-void CreatePairMapForms(Session& s);
-void ReleasePairMapForms(Session& s);
+// The map and its partial map created with the chart (hidden), or dropped:
+// Form118 and Form127 of the PIEDA chart, or Form160 and Form162 of the
+// partition-analysis chart.
+void CreatePairMapForms(Session& s, AnalysisKind kind = AnalysisKind::Pieda);
+void ReleasePairMapForms(Session& s, AnalysisKind kind = AnalysisKind::Pieda);
 
 }  // namespace vx

@@ -12,8 +12,19 @@
 
 namespace vx {
 
+PairMapForm* PartialMapForm::Map() const {
+    const bool pa = Kind == AnalysisKind::PartitionAnalysis;
+    PiedaChartForm* chart = Chart();
+    PairMapForm* map = (pa ? ses_.Fmo.Form160 : ses_.Fmo.Form118).get();
+    return chart && map ? map : nullptr;
+}
+
+PiedaChartForm* PartialMapForm::Chart() const {
+    return (Kind == AnalysisKind::PartitionAnalysis ? ses_.Fmo.Form159 : ses_.Fmo.Form110).get();
+}
+
 void PartialMapForm::FormCreate() {
-    N = std::max(ses_.FmoData.PIEDANumFrag, 0);
+    N = std::max(ses_.FmoData.Units(Kind), 0);
     ComboBox[1] = ComboBox[3] = "1";
     ComboBox[2] = ComboBox[4] = IntToStr(std::max(N, 1));
     ps = 4;
@@ -50,7 +61,7 @@ void PartialMapForm::ComboBoxChange(int box, const std::string& text) {
     Resize();
     Update();
     if (Invalidate) Invalidate();
-    if (ses_.Fmo.Form118 && ses_.Fmo.Form118->Invalidate) ses_.Fmo.Form118->Invalidate();
+    if (PairMapForm* m = Map(); m && m->Invalidate) m->Invalidate();
 }
 
 void PartialMapForm::ScrollBar1Change(int position) {
@@ -63,7 +74,7 @@ void PartialMapForm::ScrollBar1Change(int position) {
 }
 
 void PartialMapForm::Update() {
-    const int n = std::max(ses_.FmoData.PIEDANumFrag, 0);
+    const int n = std::max(ses_.FmoData.Units(Kind), 0);
     // Ranges left from an output with more fragments are held inside this one's.
     if (n != N) {
         N = n;
@@ -77,8 +88,8 @@ void PartialMapForm::Update() {
         hold(FromF_y, ToF_y, 3, 4);
         Resize();
     }
-    if (!ses_.Fmo.Form118 || !ses_.Fmo.Form110) return;
-    BandGridKey k = ses_.Fmo.Form118->KeyFor(FromF_x, ToF_x, FromF_y, ToF_y);
+    if (!Map()) return;
+    BandGridKey k = Map()->KeyFor(FromF_x, ToF_x, FromF_y, ToF_y);
     if (n == 0) k.ToX = k.ToY = -1;
     UpdateBandGrid(k, ses_.FmoData, Grid);
 }
@@ -88,12 +99,12 @@ MapPicture PartialMapForm::Picture() const {
     p.Grid = &Grid;
     p.Colors = BandColors(ses_.Fmo.Colors);
     p.ps = ps;
-    p.EdgeLines = !ses_.Fmo.Form118 || ses_.Fmo.Form118->Quantity() != MapQuantity::DeltaQ;
+    p.EdgeLines = !Map() || Map()->Quantity() != MapQuantity::DeltaQ;
     return p;
 }
 
 std::string PartialMapForm::ProposedName() const {
-    const std::string pieda = ses_.Fmo.Form110 ? ses_.Fmo.Form110->PIEDA : std::string();
+    const std::string pieda = Chart() ? Chart()->OutputName() : std::string();
     // The ranges the picture shows (a box set back after a refused choice
     // may show another number).
     return pieda + "_C" + IntToStr(FromF_x + 1) + "-" + IntToStr(ToF_x + 1) + "_R" + IntToStr(FromF_y + 1) + "-" +
@@ -121,16 +132,18 @@ void PartialMapForm::Button1Click() {
 
 void PartialMapForm::FormClose() {
     Visible = false;
-    if (ses_.Fmo.Form118) ses_.Fmo.Form118->SetCheck(8, false);
+    if (PairMapForm* m = Map()) m->SetCheck(8, false);
 }
 
 void PartialMapForm::FormDestroy() {
     IniFile& winPos = ses_.Ini("WinPos.ini");
+    const bool pa = Kind == AnalysisKind::PartitionAnalysis;
+    const std::string section = pa ? "Form162" : "Form127", key = pa ? "F162_" : "F127_";
     winPos.BeginUpdate();
-    winPos.WriteInteger("Form127", "F127_T", Top);
-    winPos.WriteInteger("Form127", "F127_L", Left);
-    winPos.WriteInteger("Form127", "F127_W", Width);
-    winPos.WriteInteger("Form127", "F127_H", Height);
+    winPos.WriteInteger(section, key + "T", Top);
+    winPos.WriteInteger(section, key + "L", Left);
+    winPos.WriteInteger(section, key + "W", Width);
+    winPos.WriteInteger(section, key + "H", Height);
     winPos.EndUpdate();
     Closed = true;
 }

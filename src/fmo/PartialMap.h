@@ -13,6 +13,7 @@ namespace vx {
 struct Session;
 
 struct PartialMapState {
+    AnalysisKind Kind = AnalysisKind::Pieda;  // the PIEDA extract (Form127) or the segments' (Form162)
     int FromF_x = 0, ToF_x = 0, FromF_y = 0, ToF_y = 0;
     int ps = 4, pw = 3, CW_x = 0, CW_y = 0;
     int N = 0;  // the items "1" .. "N" of the four boxes
@@ -29,7 +30,14 @@ struct PartialMapState {
 
 class PartialMapForm : public PartialMapState {
 public:
-    explicit PartialMapForm(Session& s) : ses_(s) {}
+    explicit PartialMapForm(Session& s, AnalysisKind kind = AnalysisKind::Pieda) : ses_(s) {
+        Kind = kind;
+        if (kind == AnalysisKind::PartitionAnalysis)
+            Caption = "Partially Extracted 2D Map of FMO Partition Analysiis";
+    }
+    // The full map and chart of its set (null when not open).
+    PairMapForm* Map() const;
+    PiedaChartForm* Chart() const;
 
     void FormCreate();
     // The text typed or chosen into box 1 .. 4; a From not below its To is

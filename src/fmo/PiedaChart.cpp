@@ -137,7 +137,50 @@ PiedaPlace ReadPiedaPlace(const IniFile& winPos) {
 
 // ---- the form ---------------------------------------------------------------------
 
-PiedaChartForm::PiedaChartForm(Session& s) : ses_(s) {
+PiedaMaxima ComputePaMaxima(const FmoAnalysisData& d) {
+    PiedaMaxima m;
+    const size_t n = size_t(std::max(d.PANumFrag, 0));
+    for (const auto& mat : d.PAMatrix)
+        if (mat.Rows() < n) return m;
+    const size_t pairs = n < 2 ? 0 : n * (n - 1) / 2;
+    const double* R = d.PAMatrix[0].Triangle().data();
+    const double *E = d.PAMatrix[6].Triangle().data(), *ES = d.PAMatrix[2].Triangle().data(),
+                 *DI = d.PAMatrix[3].Triangle().data(), *SE = d.PAMatrix[4].Triangle().data(),
+                 *NE = d.PAMatrix[5].Triangle().data();
+    auto keep = [](double& max, double v) {
+        const double a = Abs(v);
+        if (a < 1000 && a > max) max = a;
+    };
+    for (size_t k = 0; k < pairs; ++k) {
+        if (!(R[k] > 0)) continue;
+        keep(m.Tot, E[k]);
+        keep(m.Ees, ES[k]);
+        keep(m.Eex, DI[k]);
+        keep(m.Ectmix, SE[k]);
+        keep(m.Edisp, NE[k]);
+        if (Abs(ES[k]) >= 1000 || Abs(DI[k]) >= 1000 || Abs(SE[k]) >= 1000) continue;
+        double pos = 0, neg = 0;
+        auto take = [&](double v) { (v > 0 ? pos : neg) += v > 0 ? v : -v; };
+        take(ES[k]);
+        take(DI[k]);
+        take(SE[k]);
+        if (Abs(NE[k]) < 1000) take(NE[k]);
+        m.StackCol = std::max({m.StackCol, pos, neg});
+    }
+    // The pair arrays at segment indexes, only where they cover the segments.
+    if (d.PAPairArraysFit && d.PairEEE.Rows() >= n && d.PairdDV.Rows() >= n) {
+        const double *EEE = d.PairEEE.Triangle().data(), *DV = d.PairdDV.Triangle().data();
+        for (size_t k = 0; k < pairs; ++k) {
+            if (EEE[k] > m.EEE) m.EEE = EEE[k];
+            if (DV[k] > m.dDV) m.dDV = DV[k];
+        }
+        for (size_t i = 0; i < n && i < d.FragDeltaQ.size(); ++i) m.DeltaQ = std::max(m.DeltaQ, Abs(d.FragDeltaQ[i]));
+    }
+    return m;
+}
+
+PiedaChartForm::PiedaChartForm(Session& s, AnalysisKind kind) : ses_(s) {
+    Kind = kind;
     const char* captions[18] = {"",
                                 "Total Pair Interaction",
                                 "Electrostatic Term",
@@ -181,10 +224,65 @@ PiedaChartForm::PiedaChartForm(Session& s) : ses_(s) {
     Edit[2].Text = "10";
     Edit[3].Text = "1";
     Edit[13].Text = Edit[14].Text = "0";
+    Label[8] = "with Fragments Ranging";
+    Label[9] = "Interaction of Fragment";
+    if (!Segments()) return;
+    // The partition analysis: five terms, no charge-transfer, solute-solvent
+    // or basis-set term, a grey panel.
+    Caption = "PA (Partition Analysis)";
+    const char* terms[6] = {"", "Total Pair Interaction", "Electrostatic", "Dispersion", "Solvent Electrostatic",
+                            "Solvent Non-Electrostatic"};
+    for (int i = 1; i <= 5; ++i) CheckBox[size_t(i)].Caption = terms[i];
+    CheckBox[5].Enabled = Edit[9].Enabled = true;
+    for (int b : {6, 9, 15, 17}) {
+        CheckBox[size_t(b)].Caption.clear();
+        CheckBox[size_t(b)].Enabled = false;
+    }
+    Edit[12].Enabled = Edit[17].Enabled = Edit[18].Enabled = false;
+    const char* labels[5] = {"Etot", "E_ES", "E_DI", "Ees", "Enones"};
+    for (int k = 0; k < 5; ++k) Label[size_t(11 + k)] = labels[k];
+    Label[21] = Label[22] = "";
+    Label[5] = "R ,A : Intersegment Distance";
+    Label[6] = "R ,rel : Intersegment Distance";
+    Label[10] = "(Relative to VdW Radii)";
+    Label[8] = "with Segments Ranging";
+    Label[9] = "Interaction of Segment";
+    Panel1Color = ComposeColor(160, 160, 164);
+}
+
+bool PiedaChartForm::CaptureMode() const {
+    return Segments() ? ses_.Fmo.PACaptureMode : ses_.Anim.PIEDASelectionActive && !ses_.Fmo.PACaptureMode;
 }
 
 void PiedaChartForm::FormCreate(const std::string& brushFolder) {
     const FmoAnalysisData& d = ses_.FmoData;
+    if (Segments()) {
+        // The segments' fragment model, the partition-analysis colours (not
+        // kept by the dialog), the PIEDA colours 6 to 9 and the levels from
+        // the file.
+        const size_t n = size_t(std::max(d.PANumFrag, 0));
+        ses_.Scene.FragColor.assign(n, RGBA{0, 0, 0, 0});
+        ses_.Scene.FragSelected.assign(n, true);
+        ChartColorState& c = ses_.Fmo.Colors;
+        const IniFile& ini = ses_.Ini("FMOColumnChart.ini");
+        ReadChartColors(ini, ColorFamily::PartitionAnalysis, c);
+        const int first = ChartColorIndex("1P"), last = ChartColorIndex("5M");
+        std::vector<int> kept(c.Color.begin() + first, c.Color.begin() + last + 1);
+        ReadChartColors(ini, ColorFamily::Pieda, c);
+        for (int i = first; i <= last; ++i) {
+            c.Color[size_t(i)] = kept[size_t(i - first)];
+            c.Backup[size_t(ChartColorKeys()[size_t(i)].Backup)] = c.Color[size_t(i)];
+        }
+        ReadChartColors(ini, ColorFamily::Level, c);
+        for (int k = 0; k < 10; ++k) Panel[size_t(2 + k)] = c.Color[size_t(ChartColorIndex("PA_1P") + k)];
+        TH_P = TH_M = 0;
+        CW = 200;
+        sp = 1.0;
+        Reload();
+        LoadBrushes(brushFolder);
+        LB = ChartTickValues();
+        return;
+    }
     // 1. captions by the table's layout
     CheckBox[3].Caption = d.PIEDAHasE0 ? "Zero-order Term" : "Exchange Repulsion";
     CheckBox[4].Caption = d.PIEDAHasE0 ? "Coupling of CT and Electrostatics" : "CT + Higher Order Mixed Term";
@@ -213,7 +311,14 @@ void PiedaChartForm::FormCreate(const std::string& brushFolder) {
     sp = 1.0;
     // 8 - 16.
     Reload();
-    // 17. the brush patterns, up to the first that cannot be read
+    // 17.
+    LoadBrushes(brushFolder);
+    // 18.
+    LB = ChartTickValues();
+}
+
+void PiedaChartForm::LoadBrushes(const std::string& brushFolder) {
+    // The brush patterns, up to the first that cannot be read.
     for (int k = 0; k < 8; ++k) {
         const std::string file = (std::filesystem::path(brushFolder) / ("BM-" + std::to_string(k + 1) + ".bmp")).string();
         if (!ReadBrushBitmap(file, BM[size_t(k)])) {
@@ -222,13 +327,11 @@ void PiedaChartForm::FormCreate(const std::string& brushFolder) {
             break;
         }
     }
-    // 18.
-    LB = ChartTickValues();
 }
 
 void PiedaChartForm::Reload() {
     const FmoAnalysisData& d = ses_.FmoData;
-    N = std::max(d.PIEDANumFrag, 0);
+    N = std::max(d.Units(Kind), 0);
     const int top = std::max(N, 1);
     ScrollBar[1] = {1, top, 1, true, "1"};
     ScrollBar[4] = {1, top, 1, true, "1"};
@@ -243,6 +346,23 @@ void PiedaChartForm::Reload() {
     ComboBox2 = N - 1;
     FromF = 0;
     ToF = N - 1;
+    if (Segments()) {
+        ShowPairValues();
+        const PiedaMaxima m = ComputePaMaxima(d);
+        MaxTot = m.Tot;
+        MaxEes = m.Ees;
+        MaxEex = m.Eex;
+        MaxEctmix = m.Ectmix;
+        MaxEdisp = m.Edisp;
+        MaxEEE = m.EEE;
+        MaxdDV = m.dDV;
+        MaxDeltaQ = m.DeltaQ;
+        MaxStackCol = m.StackCol;
+        f_Tot = f_Ees = f_Eex = f_Ectmix = f_Edisp = 1;
+        Map.FromF = FromF;
+        Map.ToF = ToF;
+        return;
+    }
     const bool disp = !d.PairEdisp.Empty();
     if (disp) CheckBox[5].Enabled = Edit[9].Enabled = true;
     if (!d.PairEbs.Empty()) {
@@ -279,10 +399,16 @@ void PiedaChartForm::Reload() {
 void PiedaChartForm::ShowPairValues() {
     const FmoAnalysisData& d = ses_.FmoData;
     const size_t r = size_t(RefFrag), c = size_t(Cursor);
-    if (RefFrag < 0 || Cursor < 0 || int(r) >= d.PIEDANumFrag || int(c) >= d.PIEDANumFrag) return;
+    if (RefFrag < 0 || Cursor < 0 || int(r) >= d.Units(Kind) || int(c) >= d.Units(Kind)) return;
     auto put = [&](int edit, const PairMatrix<double>& m) {
         if (m.Rows() > std::max(r, c)) Edit[size_t(edit)].Text = FloatToStr(m(r, c));
     };
+    if (Segments()) {
+        // E, EES, EDI, E_es, Enones, then the distance in Angstrom and relative.
+        const int matrix[7] = {6, 2, 3, 4, 5, 0, 1};
+        for (int k = 0; k < 7; ++k) put(5 + k, d.PAMatrix[matrix[k]]);
+        return;
+    }
     put(5, d.PairTot);
     put(6, d.PairEes);
     put(7, d.PairEex);
@@ -374,7 +500,8 @@ void PiedaChartForm::CheckBoxClick(int box) {
             // The map window, once built, shows while Map.Visible.
             Map.Visible = CheckBox[14].Checked;
             ++Map.Repaints;
-            if (Map.Visible && ses_.windows().HasForm("Form118")) ses_.ShowForm("Form118");
+            if (const char* map = Segments() ? "Form160" : "Form118"; Map.Visible && ses_.windows().HasForm(map))
+                ses_.ShowForm(map);
             break;
         default: break;
     }
@@ -388,6 +515,37 @@ void PiedaChartForm::TermClick(int t) {
         for (int b : boxes)
             if (b != box) SetCheck(b, false);
     };
+    if (Segments() && t <= kEdisp) {
+        // E, EES, EDI, E_es and Enones, with the levels of the slot they hold.
+        static const char* const titles[5] = {"E = EES + EDI + Esolv", "EES", "EDI", "E_es", "Enones"};
+        static const char* const levels[5] = {"Tot", "Ees", "Eex", "Ectmix", "Edisp"};
+        if (CheckBox[size_t(box)].Checked) {
+            edit.Color = kYellow;
+            if (t == kTot) others({2, 3, 4, 5});
+            Map.CheckBox2 = Map.CheckBox3 = Map.CheckBox4 = Map.CheckBox5 = false;
+            Map.Label1 = Editor.Label11 = titles[t];
+            Editor.Enabled = true;
+            Editor.Levels = levels[t];
+            if (LevelsEditorForm* e = EditorOf(ses_, *this)) {
+                e->EnableAll();
+                e->LoadLevels(LevelSetOf(levels[t]));
+            }
+            if (t != kTot && !CheckBox[11].Checked) others({1, 2, 3, 4, 5});
+        } else {
+            edit.Color = kWhite;
+            bool any = Map.CheckBox2 || Map.CheckBox3 || Map.CheckBox4;
+            for (int b = 1; b <= 5; ++b) any = any || CheckBox[size_t(b)].Checked;
+            if (!any) {
+                Map.Label1.clear();
+                Editor.Label11.clear();
+                Editor.Enabled = false;
+                if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
+            }
+        }
+        isNormalized = false;
+        RepaintBoth();
+        return;
+    }
     if (CheckBox[size_t(box)].Checked) {
         edit.Color = t == kQij ? kLime : kYellow;
         if (t == kTot) others({2, 3, 4, 5, 9, 15, 17});
@@ -457,6 +615,30 @@ void PiedaChartForm::StackedClick() {
         SetCheck(b, true);
         CheckBox[size_t(b)].Enabled = false;
     };
+    if (Segments()) {
+        const bool nones = !d.PAMatrix[5].Empty();
+        StackedColumn = CheckBox[11].Checked;
+        if (StackedColumn) {
+            SetCheck(1, false);
+            CheckBox[1].Enabled = false;
+            checkAndLock(2);
+            checkAndLock(3);
+            checkAndLock(4);
+            if (nones) checkAndLock(5);
+            Map.Label1.clear();
+            Editor.Label11.clear();
+            Editor.Enabled = false;
+            if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
+        } else {
+            for (int b = 1; b <= 4; ++b) CheckBox[size_t(b)].Enabled = true;
+            if (nones) CheckBox[5].Enabled = true;
+            SetCheck(1, true);
+            Editor.Enabled = true;
+            if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->EnableAll();
+        }
+        RepaintBoth();
+        return;
+    }
     if (CheckBox[11].Checked) {
         StackedColumn = true;
         SetCheck(1, false);
@@ -526,14 +708,21 @@ void PiedaChartForm::ScrollBarChange(int bar) {
         case 1: {
             Edit[1].Text = IntToStr(pos);
             RefFrag = pos - 1;
+            const auto& names = ses_.FmoData.Names(Kind);
+            const std::string name = size_t(RefFrag) < names.size() ? names[size_t(RefFrag)] : std::string();
+            if (Segments()) {
+                // The segment chart moves neither the map's row nor viewer 1.
+                ShowPairValues();
+                Caption = FrameCap + " : Segment #" + IntToStr(RefFrag + 1) + " : " + name;
+                RepaintChart();
+                break;
+            }
             if (!Map.PaintBox_Clicked) {
                 Map.cur_y = RefFrag - FromF;
                 Map.Edit3 = IntToStr(pos);
             }
             ShowPairValues();
-            const auto& names = ses_.FmoData.PIEDAFragName;
-            Caption = FrameCap + " : Fragment #" + IntToStr(RefFrag + 1) + " : " +
-                      (size_t(RefFrag) < names.size() ? names[size_t(RefFrag)] : std::string());
+            Caption = FrameCap + " : Fragment #" + IntToStr(RefFrag + 1) + " : " + name;
             if (ses_.Fmo.SyncWithLocalStructure) {
                 SyncViewer(1, Edit[1].Text);
                 ses_.FormPaint();
@@ -544,6 +733,7 @@ void PiedaChartForm::ScrollBarChange(int bar) {
         case 2:
             BarWidth = pos;
             Edit[2].Text = IntToStr(pos);
+            if (Segments()) ShowPairValues();
             RepaintChart();
             break;
         case 3:
@@ -614,6 +804,14 @@ void PiedaChartForm::PanelClick(int panel) {
     const FmoAnalysisData& d = ses_.FmoData;
     ChartColorState& c = ses_.Fmo.Colors;
     std::string key;
+    if (Segments()) {
+        // Panel2 .. Panel11: "PA_1P", "PA_1M" .. "PA_5M".
+        if (panel < 2 || panel > 11) return;
+        key = "PA_" + IntToStr(panel / 2) + (panel % 2 == 0 ? "P" : "M");
+        const ChartColorKey& k = ChartColorKeys()[size_t(ChartColorIndex(key))];
+        OpenColorDialog(c, "Column Chart Color", k.Label, c.Get(key), key);
+        return;
+    }
     switch (panel) {
         case 2: key = "1P"; break;
         case 3: key = "1M"; break;
@@ -670,7 +868,8 @@ void PiedaChartForm::SyncClick() {
         };
         // The fragments of the run's input must be those of the table, with
         // atoms of the model.
-        bool fit = int(s.Fmo.FMO_Frag.size()) == s.FmoData.PIEDANumFrag;
+        const int units = s.FmoData.Units(Kind);
+        bool fit = int(s.Fmo.FMO_Frag.size()) == units;
         for (const auto& frag : s.Fmo.FMO_Frag)
             for (const auto& a : frag) {
                 int n = 0;
@@ -679,7 +878,7 @@ void PiedaChartForm::SyncClick() {
         if (!SyncPossible()) {
             refuse("WARNING : To synchronize with Local Structure Viewers 1 and 2,\r\n"
                    "the two viewers should be opened and the local structure should be defined by FMO fragment.");
-        } else if (s.Fmo.Definer.FragmentItems() != s.FmoData.PIEDANumFrag) {
+        } else if (s.Fmo.Definer.FragmentItems() != units) {
             refuse("WARNING : The number of fragments are different\r\nbetween PIEDA data and Local Structure Viewer.");
         } else if (!fit) {
             s.log.Add("The fragments of the FMO input do not fit this output and the model; the viewers are not "
@@ -730,15 +929,24 @@ void PiedaChartForm::Button1Click() {
         return;
     }
     s.Anim.PIEDASelectionActive = true;
+    if (Segments()) s.Fmo.PACaptureMode = true;
     SetPosition(1, 1);
     s.Set.asPNG = true;
     Button1Enabled = false;
-    s.Anim.PIEDAFileName = PIEDA;
+    s.Anim.PIEDAFileName = OutputName();
     s.Anim.PIEDACaptureRun = [this] { CaptureSeries(); };
-    s.Anim.PIEDACaptureClosed = [&s] {
-        if (!s.Fmo.Form110) return;
-        s.Fmo.Form110->Button1Enabled = true;
-        s.Fmo.Form110->RepaintChart();
+    // The series ends with the capture window: the chart that asked for it
+    // (still open) takes its button back.
+    const PiedaChartForm* self = this;
+    s.Anim.PIEDACaptureClosed = [&s, self] {
+        s.Fmo.PACaptureMode = false;
+        PiedaChartForm* f = nullptr;
+        if (s.Fmo.Form110.get() == self) f = s.Fmo.Form110.get();
+        for (const auto& c : s.Fmo.PACharts)
+            if (c.get() == self) f = c.get();
+        if (!f) return;
+        f->Button1Enabled = true;
+        f->RepaintChart();
     };
     s.Fmo.OpenCaptureWindow(s);
     s.ShowForm("Form47");
@@ -757,6 +965,24 @@ void PiedaChartForm::CaptureSeries() {
 
 void PiedaChartForm::FormClose() {
     Session& s = ses_;
+    if (Segments()) {
+        s.Menu.SetEnabled("LoadFMOoutputout1", true);
+        s.FmoData.PAWindowsOpen = false;
+        s.Fmo.PACaptureMode = false;
+        PA.clear();
+        for (auto& b : BM) b = BrushPattern{};
+        s.Fmo.Colors.Visible = false;
+        s.Scene.ShowMapFragments = false;
+        Map = PiedaMapLink{};
+        Editor = LevelsEditorLink{};
+        IniFile& winPos = s.Ini("WinPos.ini");
+        winPos.BeginUpdate();
+        winPos.WriteInteger("Form159", "F159_T", Top);
+        winPos.WriteInteger("Form159", "F159_L", Left);
+        winPos.EndUpdate();
+        Closed = true;
+        return;
+    }
     s.Menu.SetEnabled("LoadFMOoutputout1", true);
     s.FmoData.PIEDAWindowsOpen = false;
     s.Anim.PIEDASelectionActive = false;
@@ -782,9 +1008,7 @@ void OpenPiedaWindows(Session& s, bool isPiedaTable) {
     c.Swatches["Form110"] = [&s](int panel, int color) {
         if (s.Fmo.Form110 && panel >= 0 && panel < 20) s.Fmo.Form110->Panel[size_t(panel)] = color;
     };
-    c.RepaintCharts = [&s] {
-        if (s.Fmo.Form110) s.Fmo.Form110->RepaintBoth();
-    };
+    c.RepaintCharts = [&s] { RepaintFmoCharts(s); };
     const bool fresh = !d.PIEDAWindowsOpen || !s.Fmo.Form110;
     if (fresh) {
         auto f = std::make_shared<PiedaChartForm>(s);
@@ -833,6 +1057,63 @@ void ReleasePiedaChart(Session& s) {
     ReleaseForm126(s);
     ReleasePairMapForms(s);
     auto f = std::move(s.Fmo.Form110);
+    if (!f->Closed) f->FormClose();
+}
+
+}  // namespace vx
+
+namespace vx {
+
+void RepaintFmoCharts(Session& s) {
+    if (s.Fmo.Form110) s.Fmo.Form110->RepaintBoth();
+    for (const auto& c : s.Fmo.PACharts) c->RepaintBoth();
+}
+
+// ---- the partition-analysis windows ---------------------------------------------------
+
+void OpenPaWindows(Session& s) {
+    FmoAnalysisData& d = s.FmoData;
+    ChartColorState& c = s.Fmo.Colors;
+    c.Swatches["Form159"] = [&s](int panel, int color) {
+        if (s.Fmo.Form159 && panel >= 0 && panel < 20) s.Fmo.Form159->Panel[size_t(panel)] = color;
+    };
+    c.RepaintCharts = [&s] { RepaintFmoCharts(s); };
+    auto f = std::make_shared<PiedaChartForm>(s, AnalysisKind::PartitionAnalysis);
+    f->FormCreate((s.AppFolder / "Brush_BMP").string());
+    const std::string name = std::filesystem::path(s.Load.CurrentFileName).filename().string();
+    f->FrameCap = "PA (Partition Analysis) of " + name;
+    f->Caption = f->FrameCap + " : Segment #1 : " + (d.PAFragName.empty() ? std::string() : d.PAFragName[0]);
+    const IniFile& winPos = s.Ini("WinPos.ini");
+    f->Top = winPos.ReadInteger("Form159", "F159_T", 3);
+    f->Left = winPos.ReadInteger("Form159", "F159_L", 4);
+    f->PA = name;
+    s.Fmo.PACharts.push_back(f);
+    s.Fmo.Form159 = f;
+    s.ShowForm("Form159");
+    f->Map.Created = f->Editor.Created = true;
+    f->Map.FromF = f->FromF;
+    f->Map.ToF = f->ToF;
+    f->Editor.Levels = "Tot";
+    if (!d.PAWindowsOpen || !s.Fmo.Form160) {
+        d.PAWindowsOpen = true;
+        CreatePairMapForms(s, AnalysisKind::PartitionAnalysis);
+        CreateForm161(s, PaBinding(s));
+    }
+    if (f->Editor.Label11.empty() && f->CheckBox[1].Checked) f->Editor.Label11 = "E = EES + EDI + Esolv";
+    f->RepaintBoth();
+    s.Menu.SetEnabled("LoadFMOoutputout1", false);
+}
+
+void ReleasePaChart(Session& s, const PiedaChartForm* chart) {
+    auto& all = s.Fmo.PACharts;
+    auto it = std::find_if(all.begin(), all.end(), [&](const auto& c) { return c.get() == chart; });
+    if (it == all.end()) return;
+    std::shared_ptr<PiedaChartForm> f = std::move(*it);
+    all.erase(it);
+    // Closing any chart of the set releases the map and its extract.
+    ReleaseForm161(s);
+    ReleasePairMapForms(s, AnalysisKind::PartitionAnalysis);
+    s.Fmo.Form159 = all.empty() ? nullptr : all.back();
     if (!f->Closed) f->FormClose();
 }
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "common/ScrollBarCtl.h"
+#include "fmo/FmoAnalysis.h"
 
 namespace vx {
 
 struct Session;
-struct FmoAnalysisData;
 class IniFile;
 
 struct ChartCheck {
@@ -68,8 +68,17 @@ inline constexpr int kTermEdit[kTermCount] = {5, 6, 7, 8, 9, 12, 17, 18};
 inline constexpr int kChartWidth = 1000, kChartHeight = 450;
 inline constexpr int kYellow = 0x00FFFF, kLime = 0x00FF00, kWhite = 0xFFFFFF;
 
+// The chart comes in two configurations. The PIEDA chart (TForm110) charts
+// the fragments of the two-body table. The partition-analysis chart (TForm159,
+// "PA (Partition Analysis)") charts the segments of a partition analysis with
+// five terms in the first five term slots: E (PAMatrix7) as Tot, EES
+// (PAMatrix3) as Ees, EDI (PAMatrix4) as Eex, E_es (PAMatrix5) as Ectmix and
+// Enones (PAMatrix6) as Edisp, with their maxima MaxE .. MaxEnones in
+// MaxTot .. MaxEdisp; it has no charge-transfer, solute-solvent or
+// basis-set term, and its pair distance is PAMatrix1.
 struct PiedaChartState {
-    int N = 0;  // fragments (PIEDANumFrag at creation)
+    AnalysisKind Kind = AnalysisKind::Pieda;
+    int N = 0;  // fragments (PIEDANumFrag at creation) or segments (PANumFrag)
     int RefFrag = 0, BarWidth = 10, BarHeight = 1, Cursor = 0;
     double f_Tot = 1, f_Ees = 1, f_Eex = 1, f_Ectmix = 1, f_Edisp = 0, f_Qij = 1, f_Gsol = 1, f_Ebs = 0, f_Erc = 0;
     bool StackedColumn = false;
@@ -83,7 +92,7 @@ struct PiedaChartState {
     bool isNormalized = false;
     double TH_P = 0, TH_M = 0;
     bool ThresholdON = false;
-    std::string FrameCap, PIEDA;
+    std::string FrameCap, PIEDA, PA;  // PA: the output's file name of a partition-analysis chart
     double MaxTot = 0, MaxEes = 0, MaxEex = 0, MaxEctmix = 0, MaxEdisp = 0, MaxQij = 0, MaxEEE = 0, MaxdDV = 0,
            MaxDeltaQ = 0, MaxGsol = 0, MaxEbs = 0, MaxErc = 0;
     int FromF = 0, ToF = 0;
@@ -100,6 +109,7 @@ struct PiedaChartState {
     std::array<std::string, 23> Label{};    // the labels whose text changes
     std::array<int, 20> Panel{};            // swatch colours; -1 the panel face
     int ComboBox1 = 0, ComboBox2 = 0;       // item indices of "from" and "to" (items "1" .. "N")
+    int Panel1Color = 0x008000;             // the control panel: green, or grey for segments
     bool Button1Enabled = true, Button3Enabled = false;
     bool Closed = false;
 
@@ -113,7 +123,13 @@ struct PiedaChartState {
 
 class PiedaChartForm : public PiedaChartState {
 public:
-    explicit PiedaChartForm(Session& s);
+    explicit PiedaChartForm(Session& s, AnalysisKind kind = AnalysisKind::Pieda);
+    bool Segments() const { return Kind == AnalysisKind::PartitionAnalysis; }
+    // The output's file name the chart shows (PIEDA or PA).
+    const std::string& OutputName() const { return Segments() ? PA : PIEDA; }
+    // Whether a picture series of this chart is under way (no cursor,
+    // cursor label or threshold lines then).
+    bool CaptureMode() const;
 
     // FormCreate over s.FmoData (which must be complete): captions by the
     // table's layout, colours, ranges, value edits, maxima, patterns, ticks.
@@ -157,6 +173,7 @@ private:
     void SyncViewer(int viewer, const std::string& number);
     bool SyncPossible() const;
     void CaptureSeries();
+    void LoadBrushes(const std::string& brushFolder);
     Session& ses_;
 };
 
@@ -171,6 +188,11 @@ struct PiedaMaxima {
            DeltaQ = 0, StackCol = 0;
 };
 PiedaMaxima ComputePiedaMaxima(const FmoAnalysisData& d, bool dispersion, bool basisOrRemainder);
+// The partition analysis's maxima in the term slots (E as Tot, EES as Ees,
+// EDI as Eex, E_es as Ectmix, Enones as Edisp), the stacked maximum over
+// EES, EDI, E_es and Enones, and those of the pair arrays at segment indexes
+// (0 unless they cover the segments).
+PiedaMaxima ComputePaMaxima(const FmoAnalysisData& d);
 
 // Reads an uncompressed 24- or 32-bit 8 x 8 bitmap; false when it is not one.
 bool ReadBrushBitmap(const std::string& file, BrushPattern& out);
@@ -191,5 +213,15 @@ void OpenPiedaWindows(Session& s, bool isPiedaTable);
 void EnablePiedaSaveAsPdb(Session& s);
 // Releases a closed chart (its window closed).
 void ReleasePiedaChart(Session& s);
+
+// Opening of the partition-analysis windows after a load read one: a new
+// chart per load, captioned and placed, and its 2D map and extract (hidden)
+// while none are open; "Load GAMESS/FMO Output" disabled.
+void OpenPaWindows(Session& s);
+// Closes and releases one partition-analysis chart (its window closed); the
+// map set goes with it.
+void ReleasePaChart(Session& s, const PiedaChartForm* chart);
+// The repaint of every open chart and its map (after a colour is applied).
+void RepaintFmoCharts(Session& s);
 
 }  // namespace vx

@@ -30,6 +30,10 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form142", ShowPcmChart);
     // "Simple Optimization of FMO Fragment", which the local structure definer opens and closes.
     r.AddForm("Form150", ShowTForm150);
+    // The partition-analysis chart (one per load), its 2D map and extract.
+    r.AddForm("Form159", ShowPaChart);
+    r.AddForm("Form160", ShowPaMap);
+    r.AddForm("Form162", ShowPaPartialMap);
 }
 
 }  // namespace vx

@@ -23,6 +23,8 @@ QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 
 PairMapForm* HeldForm118(Session& s) { return s.Fmo.Form110 ? s.Fmo.Form118.get() : nullptr; }
 PartialMapForm* HeldForm127(Session& s) { return s.Fmo.Form110 ? s.Fmo.Form127.get() : nullptr; }
+PairMapForm* HeldForm160(Session& s) { return s.Fmo.Form159 ? s.Fmo.Form160.get() : nullptr; }
+PartialMapForm* HeldForm162(Session& s) { return s.Fmo.Form159 ? s.Fmo.Form162.get() : nullptr; }
 OutputDifferenceForm* HeldForm120(Session& s) { return s.Fmo.Form120.get(); }
 
 // Closing a map only hides it; the chart frees it.
@@ -31,6 +33,12 @@ void HideForm118(Session& s) {
 }
 void HideForm127(Session& s) {
     if (PartialMapForm* f = HeldForm127(s)) f->FormClose();
+}
+void HideForm160(Session& s) {
+    if (PairMapForm* f = HeldForm160(s)) f->FormClose();
+}
+void HideForm162(Session& s) {
+    if (PartialMapForm* f = HeldForm162(s)) f->FormClose();
 }
 void ReleaseForm120(Session& s) {
     if (auto f = std::move(s.Fmo.Form120)) f->FormClose();
@@ -72,8 +80,11 @@ private:
 
 // ---- TForm118 ---------------------------------------------------------------------
 
-TForm118::TForm118(WindowHost& host)
-    : HeldFormWindow(host, "Form118", "2D Map of FMO Fragment Interaction", HeldForm118, HideForm118) {
+TForm118::TForm118(WindowHost& host, AnalysisKind kind)
+    : HeldFormWindow(host, kind == AnalysisKind::Pieda ? "Form118" : "Form160",
+                     kind == AnalysisKind::Pieda ? "2D Map of FMO Fragment Interaction" : "2D Map of FMO Partition Analysis",
+                     kind == AnalysisKind::Pieda ? HeldForm118 : HeldForm160,
+                     kind == AnalysisKind::Pieda ? HideForm118 : HideForm160) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -81,7 +92,6 @@ TForm118::TForm118(WindowHost& host)
     QFont font("Arial");
     font.setPixelSize(12);
     setFont(font);
-    Session& s = host.session();
     auto* top = new QHBoxLayout(this);
     auto* left = new QGridLayout;
     top->addLayout(left);
@@ -92,8 +102,12 @@ TForm118::TForm118(WindowHost& host)
     title_->setObjectName("Label1");
     title_->setStyleSheet("color: maroon; font-weight: bold;");
     right->addWidget(title_);
-    canvas_ = new MapCanvas([&s] { return s.Fmo.Form118 && s.Fmo.Form110 ? s.Fmo.Form118->Picture() : MapPicture{}; },
-                            this);
+    canvas_ = new MapCanvas(
+        [this] {
+            PairMapForm* f = Form();
+            return f ? f->Picture() : MapPicture{};
+        },
+        this);
     canvas_->Clicked = [this](int x, int y) { Act([x, y](PairMapForm& f) { f.PaintBox1MouseDown(x, y); }); };
     scroll_ = new QScrollArea(this);
     scroll_->setWidget(canvas_);
@@ -273,6 +287,7 @@ void TForm118::Mirror() {
         checks_[size_t(n)]->setChecked(boxes[n]);
     }
     checks_[9]->setEnabled(f->CheckBox9Enabled);
+    for (int n : {3, 4, 5}) checks_[size_t(n)]->setEnabled(f->PairArrayBoxesEnabled);
     for (int n = 1; n < 13; ++n)
         if (edits_[size_t(n)] && edits_[size_t(n)]->text() != Q(f->Edit[size_t(n)]))
             edits_[size_t(n)]->setText(Q(f->Edit[size_t(n)]));
@@ -315,14 +330,16 @@ void TForm118::Mirror() {
 
 // ---- TForm127 ---------------------------------------------------------------------
 
-TForm127::TForm127(WindowHost& host)
-    : HeldFormWindow(host, "Form127", "Partially Extracted 2D Map of FMO Fragment Interaction", HeldForm127,
-                     HideForm127) {
+TForm127::TForm127(WindowHost& host, AnalysisKind kind)
+    : HeldFormWindow(host, kind == AnalysisKind::Pieda ? "Form127" : "Form162",
+                     kind == AnalysisKind::Pieda ? "Partially Extracted 2D Map of FMO Fragment Interaction"
+                                                 : "Partially Extracted 2D Map of FMO Partition Analysiis",
+                     kind == AnalysisKind::Pieda ? HeldForm127 : HeldForm162,
+                     kind == AnalysisKind::Pieda ? HideForm127 : HideForm162) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    Session& s = host.session();
     auto* top = new QVBoxLayout(this);
     auto* row1 = new QHBoxLayout;
     top->addLayout(row1);
@@ -390,8 +407,12 @@ TForm127::TForm127(WindowHost& host)
     rows->addWidget(box(4));
     rows->addStretch(1);
     body->addLayout(rows);
-    canvas_ = new MapCanvas([&s] { return s.Fmo.Form127 && s.Fmo.Form110 ? s.Fmo.Form127->Picture() : MapPicture{}; },
-                            this);
+    canvas_ = new MapCanvas(
+        [this] {
+            PartialMapForm* f = Form();
+            return f ? f->Picture() : MapPicture{};
+        },
+        this);
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(canvas_);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -538,11 +559,11 @@ namespace {
 // Brings up the window of a held form, placed where the form says when the
 // window is made, else where the user left it.
 template <class Window, class Form>
-void ShowHeldForm(WindowHost& host, Form* f, const char* name) {
+void ShowHeldForm(WindowHost& host, Form* f, const char* name, AnalysisKind kind = AnalysisKind::Pieda) {
     if (!f) return;
     auto* w = host.HostWidget()->findChild<Window*>(name);
     const bool fresh = !w;
-    if (!w) w = new Window(host);
+    if (!w) w = new Window(host, kind);
     w->Mirror();
     if (fresh) {
         w->move(f->Left, f->Top);
@@ -557,6 +578,14 @@ void ShowHeldForm(WindowHost& host, Form* f, const char* name) {
 void ShowPairMap(WindowHost& host) { ShowHeldForm<TForm118>(host, HeldForm118(host.session()), "Form118"); }
 
 void ShowPartialMap(WindowHost& host) { ShowHeldForm<TForm127>(host, HeldForm127(host.session()), "Form127"); }
+
+void ShowPaMap(WindowHost& host) {
+    ShowHeldForm<TForm118>(host, HeldForm160(host.session()), "Form160", AnalysisKind::PartitionAnalysis);
+}
+
+void ShowPaPartialMap(WindowHost& host) {
+    ShowHeldForm<TForm127>(host, HeldForm162(host.session()), "Form162", AnalysisKind::PartitionAnalysis);
+}
 
 void ShowOutputDifference(WindowHost& host) {
     Session& s = host.session();

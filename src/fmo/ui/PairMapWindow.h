@@ -22,7 +22,8 @@ class MapCanvas;
 class TForm118 : public HeldFormWindow<PairMapForm> {
     Q_OBJECT
 public:
-    explicit TForm118(WindowHost& host);
+    // The PIEDA map, or the same window over the partition analysis (TForm160).
+    explicit TForm118(WindowHost& host, AnalysisKind kind = AnalysisKind::Pieda);
     ~TForm118() override;
     void Mirror() override;
     MapCanvas* Canvas() const { return canvas_; }
@@ -51,7 +52,8 @@ private:
 class TForm127 : public HeldFormWindow<PartialMapForm> {
     Q_OBJECT
 public:
-    explicit TForm127(WindowHost& host);
+    // The PIEDA extract, or the same window over the partition analysis (TForm162).
+    explicit TForm127(WindowHost& host, AnalysisKind kind = AnalysisKind::Pieda);
     ~TForm127() override;
     void Mirror() override;
     MapCanvas* Canvas() const { return canvas_; }
@@ -81,6 +83,8 @@ private:
 
 void ShowPairMap(WindowHost& host);
 void ShowPartialMap(WindowHost& host);
+void ShowPaMap(WindowHost& host);
+void ShowPaPartialMap(WindowHost& host);
 void ShowOutputDifference(WindowHost& host);
 
 }  // namespace vx

@@ -27,7 +27,8 @@ QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 // The paint box: draws the chart's display list and takes clicks.
 class ChartCanvas : public QWidget {
 public:
-    ChartCanvas(Session& s, QWidget* parent) : QWidget(parent), s_(s) {
+    ChartCanvas(Session& s, std::function<PiedaChartForm*()> chart, QWidget* parent)
+        : QWidget(parent), s_(s), chart_(std::move(chart)) {
         setObjectName("PaintBox1");
         setFixedSize(kChartWidth, kChartHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -35,8 +36,7 @@ public:
     std::function<void(int)> Clicked;
     ChartDisplayList List() {
         ChartDisplayList list;
-        if (s_.Fmo.Form110)
-            BuildPiedaChart(*s_.Fmo.Form110, s_.FmoData, s_.Fmo.Colors, s_.Anim.PIEDASelectionActive, list);
+        if (PiedaChartForm* f = chart_()) BuildPiedaChart(*f, s_.FmoData, s_.Fmo.Colors, f->CaptureMode(), list);
         return list;
     }
 
@@ -52,11 +52,17 @@ protected:
 
 private:
     Session& s_;
+    std::function<PiedaChartForm*()> chart_;
 };
 
 TForm110::TForm110(WindowHost& host)
-    : HeldFormWindow(host, "Form110", "PIEDA (Pair Interaction Energy Decomposition Analysis)", HeldForm110,
-                     ReleasePiedaChart) {
+    : TForm110(host, "Form110", "PIEDA (Pair Interaction Energy Decomposition Analysis)", HeldForm110,
+               ReleasePiedaChart) {}
+
+TForm110::TForm110(WindowHost& host, const char* formName, const QString& caption, FormOf form, Release release)
+    : HeldFormWindow(host, formName, caption, std::move(form), std::move(release)) {
+    const PiedaChartForm* held = Form();
+    const bool segments = held && held->Segments();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -66,7 +72,7 @@ TForm110::TForm110(WindowHost& host)
     setFont(f);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 4);
-    canvas_ = new ChartCanvas(host.session(), this);
+    canvas_ = new ChartCanvas(host.session(), [this] { return Form(); }, this);
     canvas_->Clicked = [this](int x) { Act([x](PiedaChartForm& f) { f.PaintBox1MouseDown(x); }); };
     top->addWidget(canvas_);
 
@@ -74,7 +80,7 @@ TForm110::TForm110(WindowHost& host)
     panel_->setObjectName("Panel1");
     panel_->setAutoFillBackground(true);
     QPalette green = panel_->palette();
-    green.setColor(QPalette::Window, QColor(0, 128, 0));
+    green.setColor(QPalette::Window, Bgr(held ? held->Panel1Color : 0x008000));
     green.setColor(QPalette::WindowText, Qt::white);
     panel_->setPalette(green);
     top->addWidget(panel_);
@@ -130,11 +136,11 @@ TForm110::TForm110(WindowHost& host)
 
     // Left column: reference, range, cursor, bar width, magnification.
     int r = 0;
-    grid->addWidget(new QLabel("Interaction of Fragment", panel_), r, 0);
+    grid->addWidget(new QLabel(segments ? "Interaction of Segment" : "Interaction of Fragment", panel_), r, 0);
     grid->addWidget(bar(1, 1), r, 1);
     grid->addWidget(edit(1), r++, 2);
     auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel("with Fragments Ranging  from", panel_));
+    range->addWidget(new QLabel(segments ? "with Segments Ranging  from" : "with Fragments Ranging  from", panel_));
     from_ = new QComboBox(panel_);
     from_->setObjectName("ComboBox1");
     to_ = new QComboBox(panel_);
@@ -178,7 +184,8 @@ TForm110::TForm110(WindowHost& host)
     grid->addWidget(bar(6, 100), r, 4);
     grid->addWidget(edit(14), r++, 5);
     grid->addWidget(check(16), r++, 3, 1, 3);
-    for (int n : {11, 6, 12, 13, 14, 10}) grid->addWidget(check(n), r++, 3, 1, 3);
+    for (int n : {11, 6, 12, 13, 14, 10})
+        if (!segments || n != 6) grid->addWidget(check(n), r++, 3, 1, 3);
     grid->addWidget(new QLabel("Viewers 1 and 2 in Frag. Mode", panel_), r++, 3, 1, 3);
 
     // Right column: the terms with their values and swatches.
@@ -189,16 +196,22 @@ TForm110::TForm110(WindowHost& host)
                              {5, 9, 15, 10}, {9, 12, 0, 12}, {15, 17, 22, 16}, {17, 18, 21, 18}};
     r = 0;
     for (const TermRow& t : terms) {
+        if (segments && t.box > 5) continue;
         grid->addWidget(check(t.box), r, 6);
         grid->addWidget(swatch(t.panelP), r, 7);
         grid->addWidget(swatch(t.panelP + 1), r, 8);
         if (t.label) grid->addWidget(label(t.label), r, 9);
         grid->addWidget(edit(t.edit), r++, 10);
     }
-    const std::pair<int, const char*> extras[] = {{10, "Z : Monomer Charge Product"},
-                                                  {11, "R : Interfragment Distance (Relative to VdW Radii)"},
-                                                  {15, "Eij-Ei-Ej"},
-                                                  {16, "dDij*Vij"}};
+    const std::pair<int, const char*> piedaExtras[] = {{10, "Z : Monomer Charge Product"},
+                                                       {11, "R : Interfragment Distance (Relative to VdW Radii)"},
+                                                       {15, "Eij-Ei-Ej"},
+                                                       {16, "dDij*Vij"}};
+    const std::pair<int, const char*> segmentExtras[] = {{10, "R ,A : Intersegment Distance"},
+                                                         {11, "R ,rel : Intersegment Distance (Relative to VdW Radii)"},
+                                                         {15, "Eij-Ei-Ej"},
+                                                         {16, "dDij*Vij"}};
+    const auto& extras = segments ? segmentExtras : piedaExtras;
     for (const auto& [n, text] : extras) {
         grid->addWidget(new QLabel(text, panel_), r, 6, 1, 4);
         grid->addWidget(edit(n), r++, 10);
@@ -304,6 +317,31 @@ void ShowPiedaChart(WindowHost& host) {
     if (!w) w = new TForm110(host);
     w->Mirror();
     if (fresh) w->move(f->Left, f->Top);
+    w->show();
+    w->raise();
+}
+
+}  // namespace vx
+
+namespace vx {
+
+void ShowPaChart(WindowHost& host) {
+    Session& s = host.session();
+    std::shared_ptr<PiedaChartForm> chart = s.Fmo.Form159;
+    if (!chart) return;
+    TForm110* w = nullptr;
+    for (auto* c : host.HostWidget()->findChildren<TForm110*>("Form159"))
+        if (c->Form() == chart.get()) w = c;
+    const bool fresh = !w;
+    if (!w) {
+        std::weak_ptr<PiedaChartForm> held = chart;
+        const PiedaChartForm* id = chart.get();
+        w = new TForm110(
+            host, "Form159", "PA (Partition Analysis)", [held](Session&) { return held.lock().get(); },
+            [id](Session& ses) { ReleasePaChart(ses, id); });
+    }
+    w->Mirror();
+    if (fresh) w->move(chart->Left, chart->Top);
     w->show();
     w->raise();
 }

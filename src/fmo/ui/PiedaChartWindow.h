@@ -19,6 +19,9 @@ class TForm110 : public HeldFormWindow<PiedaChartForm> {
     Q_OBJECT
 public:
     explicit TForm110(WindowHost& host);
+    // The same window over another chart: the partition-analysis chart
+    // (TForm159) configures it with its own form name and form.
+    TForm110(WindowHost& host, const char* formName, const QString& caption, FormOf form, Release release);
     ~TForm110() override;
     void Mirror() override;
     // The chart as it shows now, as a picture of the paint box's size.
@@ -43,6 +46,9 @@ private:
 };
 
 void ShowPiedaChart(WindowHost& host);
+// A window for each partition-analysis chart not yet shown ("Form159"), and
+// the newest raised.
+void ShowPaChart(WindowHost& host);
 
 // "Column Chart Color" (TForm117): created hidden at start, shown while the
 // colour state asks for it.

@@ -83,8 +83,10 @@ protected:
 template <class F>
 class HeldFormWindow : public ToolWindow {
 public:
-    using FormOf = F* (*)(Session&);
-    using Release = void (*)(Session&);
+    // Plain functions for a form the session holds once; closures for a
+    // form of which several may be open.
+    using FormOf = std::function<F*(Session&)>;
+    using Release = std::function<void(Session&)>;
     HeldFormWindow(WindowHost& host, const char* formName, const QString& caption, FormOf form, Release release)
         : ToolWindow(host, formName, caption, QColor()), form_(form), release_(release) {}
     F* Form() const { return form_(host_.session()); }
