@@ -40,11 +40,14 @@ struct PcmData {
         OpenPcmWindow(s);
         return *s.Fmo.Form142;
     }
-    ChartDisplayList List(bool capture = false) {
-        ChartDisplayList l;
-        BuildPcmChart(*s.Fmo.Form142, s.FmoData, s.Fmo.Colors, capture, l);
-        return l;
+    // The chart's display list as now drawn; it stays valid until the next call, so the
+    // pointers the helpers below return into it can be read after the statement.
+    const ChartDisplayList& List(bool capture = false) {
+        last = ChartDisplayList{};
+        BuildPcmChart(*s.Fmo.Form142, s.FmoData, s.Fmo.Colors, capture, last);
+        return last;
     }
+    ChartDisplayList last;
 };
 
 // The columns: rectangles standing on the base line.
