@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "fmo/ChartColors.h"
+#include "fmo/ui/ChartPainter.h"
 #include "fmo/ui/PiedaChartWindow.h"
 #include "session/Session.h"
 
@@ -17,7 +18,6 @@ namespace vx {
 
 namespace {
 
-QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 
 class TForm117 : public QWidget, public MirroredWindow {
 public:

@@ -1,5 +1,8 @@
 #include "fmo/ui/ChartPainter.h"
 
+#include <QComboBox>
+#include <QSignalBlocker>
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,7 +12,6 @@ namespace vx {
 
 namespace {
 
-QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 
 QBrush PatternBrush(const BrushPattern& b) {
     QImage img(8, 8, QImage::Format_RGB32);
@@ -111,6 +113,23 @@ QImage RenderChart(const ChartDisplayList& list) {
     QPainter p(&img);
     PaintChart(p, list);
     return img;
+}
+
+QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+
+QString SwatchStyle(int c) {
+    return c < 0 ? QString() : QString("background-color: %1; border: 1px solid black;").arg(Bgr(c).name());
+}
+
+void SyncRangeBoxes(QComboBox* from, QComboBox* to, int n, int fromIndex, int toIndex) {
+    for (auto [box, index] : {std::pair{from, fromIndex}, std::pair{to, toIndex}}) {
+        const QSignalBlocker block(box);
+        if (box->count() != n) {
+            box->clear();
+            for (int i = 1; i <= n; ++i) box->addItem(QString::number(i));
+        }
+        box->setCurrentIndex(index);
+    }
 }
 
 }  // namespace vx

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "fmo/PiedaChart.h"
+#include "fmo/ui/ChartPainter.h"
 #include "fmo/ui/MapPainter.h"
 #include "session/Session.h"
 
@@ -19,7 +20,6 @@ namespace vx {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 
 PairMapForm* HeldForm118(Session& s) { return s.Fmo.Form110 ? s.Fmo.Form118.get() : nullptr; }
 PartialMapForm* HeldForm127(Session& s) { return s.Fmo.Form110 ? s.Fmo.Form127.get() : nullptr; }

@@ -18,7 +18,6 @@ namespace {
 PcmChartForm* HeldForm142(Session& s) { return s.Fmo.Form142.get(); }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 
 }  // namespace
 
@@ -243,17 +242,9 @@ void TForm142::Mirror() {
     }
     for (int n = 2; n <= 23; ++n) {
         const int c = f->Panel[size_t(n)];
-        swatches_[size_t(n)]->setStyleSheet(
-            c < 0 ? QString() : QString("background-color: %1; border: 1px solid black;").arg(Bgr(c).name()));
+        swatches_[size_t(n)]->setStyleSheet(SwatchStyle(c));
     }
-    for (auto [box, index] : {std::pair{from_, f->ComboBox1}, std::pair{to_, f->ComboBox2}}) {
-        const QSignalBlocker block(box);
-        if (box->count() != f->N) {
-            box->clear();
-            for (int i = 1; i <= f->N; ++i) box->addItem(QString::number(i));
-        }
-        box->setCurrentIndex(index);
-    }
+    SyncRangeBoxes(from_, to_, f->N, f->ComboBox1, f->ComboBox2);
     normalize_->setEnabled(f->Button1Enabled);
     canvas_->update();
 }

@@ -20,7 +20,6 @@ namespace {
 PiedaChartForm* HeldForm110(Session& s) { return s.Fmo.Form110.get(); }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QColor Bgr(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
 
 }  // namespace
 
@@ -294,16 +293,9 @@ void TForm110::Mirror() {
         QPushButton* b = swatches_[size_t(n)];
         if (!b) continue;
         const int c = f->Panel[size_t(n)];
-        b->setStyleSheet(c < 0 ? QString() : QString("background-color: %1; border: 1px solid black;").arg(Bgr(c).name()));
+        b->setStyleSheet(SwatchStyle(c));
     }
-    for (auto [box, index] : {std::pair{from_, f->ComboBox1}, std::pair{to_, f->ComboBox2}}) {
-        const QSignalBlocker block(box);
-        if (box->count() != f->N) {
-            box->clear();
-            for (int i = 1; i <= f->N; ++i) box->addItem(QString::number(i));
-        }
-        box->setCurrentIndex(index);
-    }
+    SyncRangeBoxes(from_, to_, f->N, f->ComboBox1, f->ComboBox2);
     saveGraphics_->setEnabled(f->Button1Enabled);
     savePdb_->setEnabled(f->Button3Enabled);
     canvas_->update();
