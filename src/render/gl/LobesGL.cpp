@@ -1,11 +1,14 @@
 // The orbital lobes of one lobe set. Points and mesh segments go to the GPU
 // once per change of the set (vertex buffers kept by its Generation) and are
-// drawn with one call per lobe; marbled lobes are spheres drawn as atoms are.
+// drawn with one call per lobe: by index, only those that can change a pixel
+// of the frame where the GL state lets that be told exactly
+// (render/LobeCulling.h); marbled lobes are spheres drawn as atoms are.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "render/LobeSet.h"
@@ -44,6 +47,14 @@ void Fill(const LobeSet& l, SceneContext::LobeVertices& c) {
         }
         Upload(c.Buffers[slot], v);
         c.Vertices[slot] = GLsizei(n);
+        // Culling walks a lobe's points in space order (the order they are
+        // drawn in stays the extraction's).
+        std::vector<uint32_t>& order = c.Orders[slot];
+        SpatialOrder(v, order);
+        std::vector<float>& copy = c.Copies[slot];
+        copy.resize(v.size());
+        for (size_t k = 0; k < n; ++k)
+            for (size_t a = 0; a < 3; ++a) copy[3 * k + a] = v[3 * size_t(order[k]) + a];
     };
     auto mesh = [&](const LobeSet::Rows& x, const LobeSet::Rows& y, const LobeSet::Rows& z, int count, int slot) {
         const size_t n = SegmentCount(x, y, z, count);
@@ -59,6 +70,7 @@ void Fill(const LobeSet& l, SceneContext::LobeVertices& c) {
         }
         Upload(c.Buffers[slot], v);
         c.Vertices[slot] = GLsizei(2 * n);
+        c.Copies[slot] = v;
     };
     points(l.LobePlusX, l.LobePlusY, l.LobePlusZ, 0);
     points(l.LobeMinusX, l.LobeMinusY, l.LobeMinusZ, 1);
@@ -73,6 +85,87 @@ void DrawBuffer(const SceneContext::LobeVertices& c, int slot, GLenum mode) {
     glBindBuffer(GL_ARRAY_BUFFER, c.Buffers[slot]);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     glDrawArrays(mode, 0, c.Vertices[slot]);
+}
+
+void DrawKept(const SceneContext::LobeVertices& c, int slot, GLenum mode, const std::vector<uint32_t>& kept) {
+    if (c.Vertices[slot] == 0 || kept.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, c.Buffers[slot]);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glDrawElements(mode, GLsizei(kept.size()), GL_UNSIGNED_INT, kept.data());
+}
+
+// The frame as the rasteriser will see the lobes, when the state in force
+// lets the hidden ones be told exactly: a depth test that keeps the nearer
+// fragment and writes it, one sample per pixel, nothing else that drops or
+// moves fragments; opaque, plain points, or plain lines of width 1.
+bool CullingFrame(bool points, LobeRaster& r) {
+    GLint func = 0, samples = 0, mode = 0, bits = 0, element = 0;
+    GLboolean writes = GL_FALSE;
+    GLfloat size = 0, attenuation[3] = {1, 0, 0};
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &element);
+    if (!glIsEnabled(GL_DEPTH_TEST) || !writes || (func != GL_LESS && func != GL_LEQUAL) || samples != 0 ||
+        mode != GL_RENDER || element != 0 || glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_ALPHA_TEST) ||
+        glIsEnabled(GL_SCISSOR_TEST))
+        return false;
+    for (GLenum plane = GL_CLIP_PLANE0; plane <= GL_CLIP_PLANE5; ++plane)
+        if (glIsEnabled(plane)) return false;
+    if (points) {
+        glGetFloatv(GL_POINT_SIZE, &size);
+        glGetFloatv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
+        if (glIsEnabled(GL_BLEND) || glIsEnabled(GL_POINT_SMOOTH) || glIsEnabled(GL_POINT_SPRITE) ||
+            glIsEnabled(GL_POLYGON_OFFSET_POINT) || glIsEnabled(GL_VERTEX_PROGRAM_POINT_SIZE) ||
+            attenuation[0] != 1 || attenuation[1] != 0 || attenuation[2] != 0 || (size != 1 && size != 2))
+            return false;
+    } else {
+        glGetFloatv(GL_LINE_WIDTH, &size);
+        if (glIsEnabled(GL_LINE_SMOOTH) || glIsEnabled(GL_LINE_STIPPLE) || glIsEnabled(GL_POLYGON_OFFSET_LINE) ||
+            size != 1)
+            return false;
+    }
+    GLint viewport[4];
+    GLdouble range[2];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_DEPTH_RANGE, range);
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    if (viewport[2] <= 0 || viewport[3] <= 0 || !(range[0] < range[1]) || bits <= 0) return false;
+    glGetDoublev(GL_MODELVIEW_MATRIX, r.ModelView.m.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, r.Projection.m.data());
+    r.Viewport = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    r.DepthNear = range[0];
+    r.DepthFar = range[1];
+    r.DepthBits = bits;
+    return true;
+}
+
+// The two lobes' points (slots a and a + 1) or segments, only those that
+// can change a pixel when that can be told, else all.
+void DrawPair(SceneContext& ctx, int a, GLenum mode, const RGBA& plus, const RGBA& minus, float alpha) {
+    SceneContext::LobeVertices& c = ctx.LobeCache;
+    LobeRaster r;
+    const bool cull = ctx.CullHiddenLobes && CullingFrame(mode == GL_POINTS, r);
+    if (cull) {
+        const std::span<const float> runs[2] = {c.Copies[a], c.Copies[a + 1]};
+        if (mode == GL_POINTS) {
+            GLfloat size = 1;
+            glGetFloatv(GL_POINT_SIZE, &size);
+            const std::span<const uint32_t> orders[2] = {c.Orders[0], c.Orders[1]};
+            // One thread: the walk takes a few milliseconds, less than
+            // waking workers costs on a busy machine.
+            KeepVisiblePoints(r, runs, orders, int(size), c.Kept, c.Scratch, 1);
+        } else {
+            KeepVisibleSegments(r, runs, c.Kept, c.Scratch);
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        const RGBA& colour = k == 0 ? plus : minus;
+        glColor4f(colour[0], colour[1], colour[2], alpha < 0 ? colour[3] : alpha);
+        if (cull) DrawKept(c, a + k, mode, c.Kept[size_t(k)]);
+        else DrawBuffer(c, a + k, mode);
+    }
 }
 
 }  // namespace
@@ -112,18 +205,12 @@ void DrawLobeSet(const LobeSet& l, const SceneState& sc, const Settings& set, Sc
         glDisable(GL_LINE_SMOOTH);
         glDisable(GL_LINE_STIPPLE);
         ctx.SetBlend(true);
-        glColor4f(set.PPhase_Color[0], set.PPhase_Color[1], set.PPhase_Color[2], 0.7f);
-        DrawBuffer(c, 2, GL_LINES);
-        glColor4f(set.NPhase_Color[0], set.NPhase_Color[1], set.NPhase_Color[2], 0.7f);
-        DrawBuffer(c, 3, GL_LINES);
+        DrawPair(ctx, 2, GL_LINES, set.PPhase_Color, set.NPhase_Color, 0.7f);
         ctx.SetBlend(false);
         glPopAttrib();
     } else {
         glPointSize(sc.ShowLobeMinus ? 2.0f : 1.0f);
-        glColor4fv(set.PPhase_Color.data());
-        DrawBuffer(c, 0, GL_POINTS);
-        glColor4fv(set.NPhase_Color.data());
-        DrawBuffer(c, 1, GL_POINTS);
+        DrawPair(ctx, 0, GL_POINTS, set.PPhase_Color, set.NPhase_Color, -1);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_VERTEX_ARRAY);
