@@ -15,9 +15,9 @@
 // and marbled:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing lobes [frames] [style]
 // (style: one of the names printed, e.g. "mesh", to time that one alone, or
-// "" for all; a fourth argument "all" draws every point and segment instead
-// of only those that can change a pixel). Each style also compares the
-// frames drawn both ways pixel for pixel at three turns.
+// "" for all; a fourth argument "all" draws every lobe point instead of only
+// those that can change a pixel). Each style also compares the frames drawn
+// both ways pixel for pixel at three turns.
 // The multi mode times one TMainForm.FormPaint with the MO multi display
 // open: the main view (800 x 600) with orbital lobes, then twenty MO
 // thumbnails (180 x 180), each drawing a slot of 20 000 lobe points and a
@@ -307,7 +307,7 @@ int LobeMode(const fs::path& dir, int frames, const std::string& only, bool all)
     s.View.ViewShiftX = s.View.ViewShiftY = 0;
     SceneContext ctx;
     ctx.InitGL(s.Set);
-    if (all) std::printf("every lobe point and segment drawn\n");
+    if (all) std::printf("every lobe point drawn\n");
     std::printf("lobe mode: %d atoms, %zu points, %d segments, %dx%d pixels, %d frames\n", s.Mol.MaxAtmNum,
                 sc.Lobes.PlusPoints() + sc.Lobes.MinusPoints(), sc.Lobes.MeshPlusCount + sc.Lobes.MeshMinusCount, w,
                 h, frames);
@@ -334,13 +334,10 @@ int LobeMode(const fs::path& dir, int frames, const std::string& only, bool all)
         ctx.CullHiddenLobes = !all;
         const double fps = TimeFrames(s, ctx, frames, w, h, &first);
         std::printf("%-15s first frame %8.1f ms, then %8.1f ms per frame", st.name, 1000 * first, 1000 / fps);
-        if (st.lobes && !st.marbled && !all) {
+        if (st.lobes && !st.marbled && !st.mesh && !all) {
             const auto& kept = ctx.LobeCache.Kept;
-            const size_t drawn = kept.size() == 2 ? kept[0].size() + kept[1].size() : 0;
-            std::printf(", %zu of %zu %s drawn", st.mesh ? drawn / 2 : drawn,
-                        st.mesh ? size_t(sc.Lobes.MeshPlusCount + sc.Lobes.MeshMinusCount)
-                                : sc.Lobes.PlusPoints() + sc.Lobes.MinusPoints(),
-                        st.mesh ? "segments" : "points");
+            std::printf(", %zu of %zu points drawn", kept.size() == 2 ? kept[0].size() + kept[1].size() : 0,
+                        sc.Lobes.PlusPoints() + sc.Lobes.MinusPoints());
         }
         // The frames with and without leaving out what cannot show, read
         // back and compared pixel for pixel at a few turns.

@@ -15,9 +15,11 @@ constexpr float kFar = std::numeric_limits<float>::infinity();
 // drawn; shorter than kWalked they are taken by their box and hide nothing.
 constexpr double kShortest = 0.25, kWalked = 2;
 
+constexpr int kMostWorkers = 8;
+
 int Workers(int threads) {
-    if (threads > 0) return threads;
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (threads > 0) return std::min(threads, kMostWorkers);
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostWorkers)));
 }
 
 // fn(part, begin, end) over `parts` contiguous parts of [0, n), each on its
@@ -83,7 +85,7 @@ Box Project(const LobeRaster& r, std::span<const std::span<const float>> runs, s
     const double hw = r.Viewport[2] / 2.0, hh = r.Viewport[3] / 2.0;
     const double dn = r.DepthNear, half = (r.DepthFar - r.DepthNear) / 2;
     Box box;
-    std::vector<Box> boxes(size_t(std::max(parts, 1)));
+    std::array<Box, kMostWorkers> boxes;
     size_t first = 0;
     for (const auto& run : runs) {
         const size_t n = run.size() / 3;

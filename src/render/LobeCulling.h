@@ -63,6 +63,9 @@ void KeepVisiblePoints(const LobeRaster& r, std::span<const std::span<const floa
                        std::span<const std::span<const uint32_t>> orders, int size,
                        std::vector<std::vector<uint32_t>>& keep, LobeCullScratch& scratch, int threads = 0);
 
+// The main view draws lobe meshes whole: on the software renderer this walk,
+// in drawing order, costs about as much as the segments it leaves out
+// (bench/bench_lobe_culling.cpp measures both).
 // Lines of width 1 (not smoothed, blended or not) drawn in the order of
 // `runs` (each run x, y, z of the first end then of the second per segment):
 // `keep[k]` receives the vertex indices (2j, 2j + 1) of run k's segments j

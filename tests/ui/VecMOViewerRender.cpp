@@ -190,9 +190,9 @@ private slots:
         QVERIFY(HueShare(closed, front[0], true) < 0.05 && HueShare(closed, front[1], false) < 0.05);
     }
 
-    // The frame drawn with only the lobe points and segments that can change
-    // a pixel equals, pixel for pixel, the frame with all of them, edge-on and
-    // turned, as points of both sizes and as mesh.
+    // The frame drawn with only the lobe points that can change a pixel
+    // equals, pixel for pixel, the frame with all of them, edge-on and
+    // turned, as points of both sizes.
     void leavingOutHiddenLobesKeepsEveryPixel() {
         if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
         auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
@@ -206,13 +206,14 @@ private slots:
         const TQuaternion turned = {0.8, 0.36, 0.48, 0.0};
         struct Style {
             const char* name;
-            bool mesh, size2;
+            bool size2;
             TQuaternion view;
-        } styles[] = {{"points", false, false, edgeOn},   {"points size 2", false, true, edgeOn},
-                      {"mesh", true, false, edgeOn},       {"points turned", false, false, turned},
-                      {"points size 2 turned", false, true, turned}, {"mesh turned", true, false, turned}};
+        } styles[] = {{"points", false, edgeOn},
+                      {"points size 2", true, edgeOn},
+                      {"points turned", false, turned},
+                      {"points size 2 turned", true, turned}};
+        s_->Scene.ShowMesh = false;
         for (const Style& st : styles) {
-            s_->Scene.ShowMesh = st.mesh;
             s_->Scene.ShowLobeMinus = st.size2;
             s_->View.ViewQuaternion = st.view;
             Qrot(s_->View.ViewRotation, s_->View.ViewQuaternion);
@@ -222,8 +223,7 @@ private slots:
             const QImage culled = vxtest::GrabView(view());
             const auto& kept = ctx.LobeCache.Kept;
             QVERIFY2(kept.size() == 2, st.name);
-            const size_t drawn = (kept[0].size() + kept[1].size()) / (st.mesh ? 2 : 1);
-            const size_t total = st.mesh ? size_t(l.MeshPlusCount + l.MeshMinusCount) : l.PlusPoints() + l.MinusPoints();
+            const size_t drawn = kept[0].size() + kept[1].size(), total = l.PlusPoints() + l.MinusPoints();
             QVERIFY2(drawn < total && drawn > 0, qPrintable(QString("%1: %2 of %3").arg(st.name).arg(drawn).arg(total)));
             QVERIFY2(!all.isNull() && all.size() == culled.size(), st.name);
             int differ = 0;

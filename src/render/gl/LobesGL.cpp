@@ -1,8 +1,10 @@
 // The orbital lobes of one lobe set. Points and mesh segments go to the GPU
 // once per change of the set (vertex buffers kept by its Generation) and are
-// drawn with one call per lobe: by index, only those that can change a pixel
-// of the frame where the GL state lets that be told exactly
-// (render/LobeCulling.h); marbled lobes are spheres drawn as atoms are.
+// drawn with one call per lobe; points by index, only those that can change
+// a pixel of the frame where the GL state lets that be told exactly
+// (render/LobeCulling.h). The mesh is drawn whole: working out its hidden
+// segments in drawing order costs the CPU more than the software renderer
+// saves. Marbled lobes are spheres drawn as atoms are.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -70,7 +72,6 @@ void Fill(const LobeSet& l, SceneContext::LobeVertices& c) {
         }
         Upload(c.Buffers[slot], v);
         c.Vertices[slot] = GLsizei(2 * n);
-        c.Copies[slot] = v;
     };
     points(l.LobePlusX, l.LobePlusY, l.LobePlusZ, 0);
     points(l.LobeMinusX, l.LobeMinusY, l.LobeMinusZ, 1);
@@ -94,11 +95,11 @@ void DrawKept(const SceneContext::LobeVertices& c, int slot, GLenum mode, const 
     glDrawElements(mode, GLsizei(kept.size()), GL_UNSIGNED_INT, kept.data());
 }
 
-// The frame as the rasteriser will see the lobes, when the state in force
-// lets the hidden ones be told exactly: a depth test that keeps the nearer
-// fragment and writes it, one sample per pixel, nothing else that drops or
-// moves fragments; opaque, plain points, or plain lines of width 1.
-bool CullingFrame(bool points, LobeRaster& r) {
+// The frame as the rasteriser will see the lobe points, when the state in
+// force lets the hidden ones be told exactly: a depth test that keeps the
+// nearer fragment and writes it, one sample per pixel, nothing else that
+// drops or moves fragments; opaque, plain points of size 1 or 2.
+bool CullingFrame(LobeRaster& r) {
     GLint func = 0, samples = 0, mode = 0, bits = 0, element = 0;
     GLboolean writes = GL_FALSE;
     GLfloat size = 0, attenuation[3] = {1, 0, 0};
@@ -113,19 +114,12 @@ bool CullingFrame(bool points, LobeRaster& r) {
         return false;
     for (GLenum plane = GL_CLIP_PLANE0; plane <= GL_CLIP_PLANE5; ++plane)
         if (glIsEnabled(plane)) return false;
-    if (points) {
-        glGetFloatv(GL_POINT_SIZE, &size);
-        glGetFloatv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
-        if (glIsEnabled(GL_BLEND) || glIsEnabled(GL_POINT_SMOOTH) || glIsEnabled(GL_POINT_SPRITE) ||
-            glIsEnabled(GL_POLYGON_OFFSET_POINT) || glIsEnabled(GL_VERTEX_PROGRAM_POINT_SIZE) ||
-            attenuation[0] != 1 || attenuation[1] != 0 || attenuation[2] != 0 || (size != 1 && size != 2))
-            return false;
-    } else {
-        glGetFloatv(GL_LINE_WIDTH, &size);
-        if (glIsEnabled(GL_LINE_SMOOTH) || glIsEnabled(GL_LINE_STIPPLE) || glIsEnabled(GL_POLYGON_OFFSET_LINE) ||
-            size != 1)
-            return false;
-    }
+    glGetFloatv(GL_POINT_SIZE, &size);
+    glGetFloatv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
+    if (glIsEnabled(GL_BLEND) || glIsEnabled(GL_POINT_SMOOTH) || glIsEnabled(GL_POINT_SPRITE) ||
+        glIsEnabled(GL_POLYGON_OFFSET_POINT) || glIsEnabled(GL_VERTEX_PROGRAM_POINT_SIZE) || attenuation[0] != 1 ||
+        attenuation[1] != 0 || attenuation[2] != 0 || (size != 1 && size != 2))
+        return false;
     GLint viewport[4];
     GLdouble range[2];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -141,30 +135,25 @@ bool CullingFrame(bool points, LobeRaster& r) {
     return true;
 }
 
-// The two lobes' points (slots a and a + 1) or segments, only those that
-// can change a pixel when that can be told, else all.
-void DrawPair(SceneContext& ctx, int a, GLenum mode, const RGBA& plus, const RGBA& minus, float alpha) {
+// The two lobes' points, only those that can change a pixel when that can
+// be told, else all.
+void DrawPoints(SceneContext& ctx, const RGBA& plus, const RGBA& minus) {
     SceneContext::LobeVertices& c = ctx.LobeCache;
     LobeRaster r;
-    const bool cull = ctx.CullHiddenLobes && CullingFrame(mode == GL_POINTS, r);
+    const bool cull = ctx.CullHiddenLobes && CullingFrame(r);
     if (cull) {
-        const std::span<const float> runs[2] = {c.Copies[a], c.Copies[a + 1]};
-        if (mode == GL_POINTS) {
-            GLfloat size = 1;
-            glGetFloatv(GL_POINT_SIZE, &size);
-            const std::span<const uint32_t> orders[2] = {c.Orders[0], c.Orders[1]};
-            // One thread: the walk takes a few milliseconds, less than
-            // waking workers costs on a busy machine.
-            KeepVisiblePoints(r, runs, orders, int(size), c.Kept, c.Scratch, 1);
-        } else {
-            KeepVisibleSegments(r, runs, c.Kept, c.Scratch);
-        }
+        const std::span<const float> runs[2] = {c.Copies[0], c.Copies[1]};
+        const std::span<const uint32_t> orders[2] = {c.Orders[0], c.Orders[1]};
+        GLfloat size = 1;
+        glGetFloatv(GL_POINT_SIZE, &size);
+        // One thread: the walk takes a few milliseconds, less than waking
+        // workers costs on a busy machine.
+        KeepVisiblePoints(r, runs, orders, int(size), c.Kept, c.Scratch, 1);
     }
     for (int k = 0; k < 2; ++k) {
-        const RGBA& colour = k == 0 ? plus : minus;
-        glColor4f(colour[0], colour[1], colour[2], alpha < 0 ? colour[3] : alpha);
-        if (cull) DrawKept(c, a + k, mode, c.Kept[size_t(k)]);
-        else DrawBuffer(c, a + k, mode);
+        glColor4fv((k == 0 ? plus : minus).data());
+        if (cull) DrawKept(c, k, GL_POINTS, c.Kept[size_t(k)]);
+        else DrawBuffer(c, k, GL_POINTS);
     }
 }
 
@@ -205,12 +194,15 @@ void DrawLobeSet(const LobeSet& l, const SceneState& sc, const Settings& set, Sc
         glDisable(GL_LINE_SMOOTH);
         glDisable(GL_LINE_STIPPLE);
         ctx.SetBlend(true);
-        DrawPair(ctx, 2, GL_LINES, set.PPhase_Color, set.NPhase_Color, 0.7f);
+        glColor4f(set.PPhase_Color[0], set.PPhase_Color[1], set.PPhase_Color[2], 0.7f);
+        DrawBuffer(c, 2, GL_LINES);
+        glColor4f(set.NPhase_Color[0], set.NPhase_Color[1], set.NPhase_Color[2], 0.7f);
+        DrawBuffer(c, 3, GL_LINES);
         ctx.SetBlend(false);
         glPopAttrib();
     } else {
         glPointSize(sc.ShowLobeMinus ? 2.0f : 1.0f);
-        DrawPair(ctx, 0, GL_POINTS, set.PPhase_Color, set.NPhase_Color, -1);
+        DrawPoints(ctx, set.PPhase_Color, set.NPhase_Color);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_VERTEX_ARRAY);
