@@ -99,7 +99,7 @@ Box Project(const LobeRaster& r, std::span<const std::span<const float>> runs, s
                 const double cz = m(2, 0) * v[0] + m(2, 1) * v[1] + m(2, 2) * v[2] + m(2, 3);
                 const double cw = m(3, 0) * v[0] + m(3, 1) * v[1] + m(3, 2) * v[2] + m(3, 3);
                 float* w = o + 3 * k;
-                const double x = cx / cw, y = cy / cw, z = cz / cw;
+                const double inv = 1 / cw, x = cx * inv, y = cy * inv, z = cz * inv;
                 if (!(cw > 0) || !(std::fabs(x) <= 1 && std::fabs(y) <= 1 && std::fabs(z) <= 1)) {
                     w[0] = w[1] = w[2] = kUnusable;
                     continue;
@@ -282,14 +282,29 @@ void KeepVisiblePoints(const LobeRaster& r, std::span<const std::span<const floa
     const double e = kEdgeSlack, half = size / 2.0;
     const float* win = s.Window.data();
 
-    // The nearest certain depth per pixel.
+    // The nearest certain depth per pixel. A point that may cover only one
+    // pixel, and so certainly covers it, keeps that cell for the tests.
+    s.Cells.resize(n);
+    int32_t* cells = s.Cells.data();
     for (size_t p = 0; p < n; ++p) {
         const float* v = win + 3 * p;
-        if (!g.Trusted(v[2])) continue;  // also NaN
+        cells[p] = -1;
+        if (std::isnan(v[0])) continue;
         int i0, i1, j0, j1;
+        Centres(v[0] - half - e, v[0] + half + e, i0, i1);
+        Centres(v[1] - half - e, v[1] + half + e, j0, j1);
+        const bool trusted = g.Trusted(v[2]);
+        const float z = Kept(v[2]);
+        if (i0 == i1 && j0 == j1) {
+            float* c = g.At(i0, j0);
+            if (!c) continue;
+            cells[p] = int32_t(c - g.cells);
+            if (trusted) *c = std::min(*c, z);
+            continue;
+        }
+        if (!trusted) continue;
         Centres(v[1] - half + e, v[1] + half - e, j0, j1);
         Centres(v[0] - half + e, v[0] + half - e, i0, i1);
-        const float z = Kept(v[2]);
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i)
                 if (float* c = g.At(i, j)) *c = std::min(*c, z);
@@ -302,12 +317,17 @@ void KeepVisiblePoints(const LobeRaster& r, std::span<const std::span<const floa
     Split(n, n < 20000 ? 1 : parts, [&](int, size_t b, size_t en) {
         for (size_t p = b; p < en; ++p) {
             const float* v = win + 3 * p;
-            bool hidden = !std::isnan(v[0]) && !std::isnan(v[2]);
-            if (hidden) {
-                int i0, i1, j0, j1;
-                Centres(v[0] - half - e, v[0] + half + e, i0, i1);
-                Centres(v[1] - half - e, v[1] + half + e, j0, j1);
-                const double limit = double(v[2]) - g.margin;
+            const double limit = double(v[2]) - g.margin;
+            bool hidden;
+            if (cells[p] >= 0) {
+                hidden = double(g.cells[cells[p]]) < limit;
+            } else {
+                hidden = !std::isnan(v[0]) && !std::isnan(v[2]);
+                int i0 = 0, i1 = -1, j0 = 0, j1 = -1;
+                if (hidden) {
+                    Centres(v[0] - half - e, v[0] + half + e, i0, i1);
+                    Centres(v[1] - half - e, v[1] + half + e, j0, j1);
+                }
                 for (int j = j0; hidden && j <= j1; ++j)
                     for (int i = i0; hidden && i <= i1; ++i) {
                         const float* c = g.At(i, j);

@@ -46,6 +46,7 @@ struct LobeCullScratch {
     std::vector<float> Nearest;  // per pixel: the nearest certain depth
     std::vector<std::vector<uint8_t>> Shown;  // per band of rows: whether a segment shows in it
     std::vector<uint8_t> Marks;               // per point index: whether it shows
+    std::vector<int32_t> Cells;               // per point: its one cell, or -1
 };
 
 // An order of points (x, y, z each) that keeps near points near in the list
