@@ -505,8 +505,11 @@ void SceneContext::FlushImpostors() {
             if (pos[3] == 0 && (!aimed || (!lit && !shiny))) {
                 // A directional light that can light no surface (no direction,
                 // or neither diffuse nor specular colour) adds its ambient
-                // term alone, the same at every point.
+                // term alone, the same at every point; its slot stays as an
+                // unused one.
                 for (int k = 0; k < 3; ++k) base[k] += amb[count][k];
+                for (int k = 0; k < 4; ++k) diffuse[count][k] = highlight[count][k] = amb[count][k] = 0;
+                for (int k = 0; k < 3; ++k) att[count][k] = 0;
                 continue;
             }
             if (shiny) lighting.Specular |= 1 << count;
