@@ -181,6 +181,13 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
     }
 
     const int n = int(st.Element.size());
+    // The atom lines now hold what the rebuild reads: the reader's lists go
+    // before it rather than beside it (the long-format set stays when kept).
+    std::vector<std::string>().swap(st.Element);
+    std::vector<std::pair<int, int>>().swap(st.Bonds);
+    ReleaseLines(st.ConectLines);
+    if (!st.KeepLongCoords)
+        for (auto* v : {&st.X, &st.Y, &st.Z}) std::vector<double>().swap(*v);
     Molecule& m = s.Mol;
     ClearBeforeConvert(s);
     m.PdbRecordList = std::move(st.Records);

@@ -273,6 +273,9 @@ void GatherRegularCONECT(Session& s) {
     Molecule& m = s.Mol;
     m.MergedConectList.clear();
     m.EditConectList.clear();
+    // Refilled at the end; until then its lines would only sit beside the
+    // lists below.
+    ReleaseLines(m.ConectStrings);
 
     std::vector<const std::string*> conect;
     bool hasConect = false;
@@ -284,6 +287,7 @@ void GatherRegularCONECT(Session& s) {
 
     if (hasConect) {
         // Several partners a line: keep the non-blank fields.
+        m.MergedConectList.reserve(conect.size());
         for (const std::string* l : conect) m.MergedConectList.push_back(GatheredConectLine(*l));
     } else {
         // One partner a line: order by atom and partner, then join the lines
@@ -313,7 +317,9 @@ void GatherRegularCONECT(Session& s) {
         }
     }
 
-    m.EditConectList.reserve(m.ConectRecordList.size() + m.MergedConectList.size());
+    const size_t cap = size_t(std::max(m.MaxAtmNum, 0));
+    // Room for one line per atom as well: the list becomes ConectStrings.
+    m.EditConectList.reserve(std::max(m.ConectRecordList.size() + m.MergedConectList.size(), cap));
     for (const auto& l : m.ConectRecordList)
         if (ColView(l, 7, 11) != "    0") m.EditConectList.push_back(l);
     // The merged lines are scratch from here: moved, not copied.
@@ -324,12 +330,14 @@ void GatherRegularCONECT(Session& s) {
 
     // One line per atom of the model; lines of serials that no atom carries
     // have no place in ConectStrings and are dropped with a warning.
+    // The kept lines close up at the front of the list, which then becomes
+    // ConectStrings in place.
     const auto isAtom = AtomNumberSet(m);
-    const size_t cap = size_t(std::max(m.MaxAtmNum, 0));
-    m.ConectStrings.assign(cap, std::string());
+    StringList& lines = m.EditConectList;
     size_t j = 0;
     int unknown = 0, excess = 0;
-    for (auto& l : m.EditConectList) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string& l = lines[i];
         const auto own = ReadConectField(ColView(l, 7, 11));
         if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + l);
         if (!IsAtomNumber(isAtom, *own)) {
@@ -340,9 +348,14 @@ void GatherRegularCONECT(Session& s) {
             ++excess;
             continue;
         }
-        m.ConectStrings[j++] = std::move(l);
+        if (j != i) lines[j] = std::move(l);
+        ++j;
     }
+    lines.resize(j);
+    lines.resize(cap);
+    if (lines.capacity() > cap + cap / 4) lines.shrink_to_fit();
     // The regular lines now live in ConectStrings.
+    m.ConectStrings = std::move(lines);
     ReleaseLines(m.EditConectList);
     if (unknown > 0)
         s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");

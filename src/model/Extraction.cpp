@@ -88,83 +88,173 @@ void SortTail(StringList& list, size_t first) {
     if (!std::is_sorted(from, list.end(), less)) std::stable_sort(from, list.end(), less);
 }
 
+// What step 2 notes of a line besides its kind: a protein or nucleic acid
+// is recognised from its sequence records or from a residue name that only
+// amino acids carry.
+void NoteProtein(Ctx& s, std::string_view line, bool& proteinFound) {
+    if (proteinFound) return;
+    const std::string_view res = ColView(line, 18, 20);
+    if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
+        proteinFound = true;
+        s.Mol.ProteinPDB = true;
+        s.log.Add("*** Sequential Residues were found.");
+    }
+}
+
+bool IsClosingTer(std::string_view line) { return IsRecord(line, "TER   ") && TrimView(line).size() >= 10; }
+bool IsConectWithPartner(std::string_view line) { return IsRecord(line, "CONECT") && TrimView(line).size() > 11; }
+
+// The lines of each kind that the atom list takes, counted so that the lists
+// are sized once.
+struct KindCounts {
+    size_t AtomOrTer = 0, Hetatm = 0, Conect = 0;
+};
+
+KindCounts CountKinds(const StringList& lines) {
+    KindCounts k;
+    for (const auto& line : lines) {
+        if (IsRecord(line, "ATOM  ") || IsClosingTer(line)) ++k.AtomOrTer;
+        else if (IsRecord(line, "HETATM")) ++k.Hetatm;
+        else if (IsConectWithPartner(line)) ++k.Conect;
+    }
+    return k;
+}
+
+// Step 2's ATOM runs: each run sorted by serial and followed by the TER
+// record that closes it (a TER record that closes no run is left out). A
+// run that no TER closes ends with the last ATOM record and makes no dummy
+// atom.
+struct AtomRuns {
+    static constexpr size_t kNoRun = size_t(-1);
+    StringList& list;
+    size_t runStart = kNoRun;
+    // False when the line is neither an ATOM record nor a closing TER.
+    template <class Line>
+    bool Add(Molecule& m, Line&& line) {
+        if (IsRecord(line, "ATOM  ")) {
+            if (runStart == kNoRun) runStart = list.size();
+            list.push_back(std::forward<Line>(line));
+            ++m.AtomRecordCount;
+            return true;
+        }
+        if (!IsClosingTer(line)) return false;
+        if (runStart == kNoRun) return true;
+        SortTail(list, runStart);
+        runStart = kNoRun;
+        list.push_back(std::forward<Line>(line));
+        ++m.TerRecordCount;
+        return true;
+    }
+    void Close() {
+        if (runStart != kNoRun) SortTail(list, runStart);
+        runStart = kNoRun;
+    }
+};
+
+// Steps 2-4 on a text that is dropped afterwards: every line is moved once,
+// and the HETATM lines close up in place inside the text, which then becomes
+// the atom list; only the ATOM runs and the CONECT lines need lists of their
+// own.
+void TakeRecords(Ctx& s, const KindCounts& kinds) {
+    Molecule& m = s.Mol;
+    StringList& lines = m.PdbRecordList;
+    StringList runs;
+    runs.reserve(kinds.AtomOrTer);
+    StringList& work = m.WorkLines;
+    work.reserve(kinds.Conect);
+    AtomRuns atomRuns{runs};
+    bool proteinFound = false;
+    size_t hetatm = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        NoteProtein(s, line, proteinFound);
+        if (atomRuns.Add(m, std::move(line))) continue;
+        if (IsRecord(line, "HETATM")) {
+            m.MissingHLines.push_back(TrimView(ColView(line, 7, 11)));
+            if (hetatm != i) lines[hetatm] = std::move(line);
+            ++hetatm;
+            ++m.HetatmRecordCount;
+        } else if (IsConectWithPartner(line)) {
+            line.resize(TrimRightView(line).size());
+            work.push_back(std::move(line));
+        }
+    }
+    atomRuns.Close();
+    lines.resize(hetatm);
+    SortTail(lines, 0);
+
+    if (m.MultiModelFound) {
+        const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
+        std::erase_if(work, [&](const std::string& line) { return SerialOf(line) > atomsSoFar; });
+    }
+    m.ConectRecordCount = int(work.size());
+    SortConectAsText(work);
+
+    // The text's own storage holds the whole atom list when the text was
+    // mostly atoms; a text of many other records gives its excess back.
+    lines.insert(lines.begin(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+    ReleaseLines(runs);
+    lines.insert(lines.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
+    ReleaseLines(work);
+    if (lines.capacity() > lines.size() + lines.size() / 4) lines.shrink_to_fit();
+    m.AtomRecordList = std::move(lines);
+    ReleaseLines(lines);
+}
+
 void ExtractRecords(Ctx& s, bool take) {
     Molecule& m = s.Mol;
     // 1. Start from empty lists (their storage given back: the atom list is
     //    sized below for this text, not kept at the size of an earlier one).
     for (StringList* l : {&m.AtomRecordList, &m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList,
                           &m.EditConectList, &m.RegularConectList, &m.SecondFileLines, &m.WorkLines, &m.WorkLines3,
-                          &m.GroupMemberList, &m.GroupMemberList2, &m.MissingHLines})
+                          &m.GroupMemberList, &m.GroupMemberList2})
         ReleaseLines(*l);
+    m.MissingHLines.clear();
+    const KindCounts kinds = CountKinds(m.PdbRecordList);
+    m.MissingHLines.reserve(kinds.Hetatm);
 
-    // 2. A protein or nucleic acid is recognised from its sequence records
-    //    or from a residue name that only amino acids carry. The ATOM and TER
-    //    lines, in file order, give the ATOM runs: each run sorted by serial
-    //    and followed by the TER record that closes it (a TER record that
-    //    closes no run is left out). A run that no TER closes ends with the
-    //    last ATOM record and makes no dummy atom. The lines are copied
-    //    once, straight into the atom list.
-    StringList& list = m.AtomRecordList;
-    list.reserve(m.PdbRecordList.size());
-    constexpr size_t kNoRun = size_t(-1);
-    size_t runStart = kNoRun;
-    bool proteinFound = false;
-    for (auto& line : m.PdbRecordList) {
-        if (!proteinFound) {
-            const std::string_view res = ColView(line, 18, 20);
-            if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
-                proteinFound = true;
-                m.ProteinPDB = true;
-                s.log.Add("*** Sequential Residues were found.");
+    if (take) {
+        TakeRecords(s, kinds);
+    } else {
+        // 2. The ATOM and TER lines, in file order, give the ATOM runs. The
+        //    lines are copied once, straight into the atom list.
+        StringList& list = m.AtomRecordList;
+        list.reserve(kinds.AtomOrTer + kinds.Hetatm + kinds.Conect);
+        AtomRuns atomRuns{list};
+        bool proteinFound = false;
+        for (const auto& line : m.PdbRecordList) {
+            NoteProtein(s, line, proteinFound);
+            if (atomRuns.Add(m, line)) continue;
+            if (IsRecord(line, "HETATM")) m.MissingHLines.push_back(TrimView(ColView(line, 7, 11)));
+        }
+        atomRuns.Close();
+
+        // 3. HETATM records.
+        const size_t hetatmStart = list.size();
+        for (const auto& line : m.PdbRecordList) {
+            if (IsRecord(line, "HETATM")) {
+                list.push_back(line);
+                ++m.HetatmRecordCount;
             }
         }
-        if (IsRecord(line, "ATOM  ")) {
-            if (runStart == kNoRun) runStart = list.size();
-            list.push_back(take ? std::move(line) : line);
-            ++m.AtomRecordCount;
-        } else if (IsRecord(line, "TER   ") && TrimView(line).size() >= 10) {
-            if (runStart == kNoRun) continue;
-            SortTail(list, runStart);
-            runStart = kNoRun;
-            list.push_back(take ? std::move(line) : line);
-            ++m.TerRecordCount;
-        } else if (IsRecord(line, "HETATM")) {
-            m.MissingHLines.emplace_back(TrimView(ColView(line, 7, 11)));
-        }
-    }
-    if (runStart != kNoRun) SortTail(list, runStart);
+        SortTail(list, hetatmStart);
 
-    // 3. HETATM records.
-    const size_t hetatmStart = list.size();
-    for (auto& line : m.PdbRecordList) {
-        if (IsRecord(line, "HETATM")) {
-            list.push_back(take ? std::move(line) : line);
-            ++m.HetatmRecordCount;
-        }
-    }
-    SortTail(list, hetatmStart);
-
-    // 4. CONECT records with at least one partner, without their trailing
-    //    blanks, sorted as text; of a multi-model file only those of the
-    //    first model.
-    const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
-    StringList& work = m.WorkLines;
-    for (auto& line : m.PdbRecordList) {
-        if (!IsRecord(line, "CONECT") || TrimView(line).size() <= 11) continue;
-        if (m.MultiModelFound && SerialOf(line) > atomsSoFar) continue;
-        if (take) {
-            line.resize(TrimRightView(line).size());
-            work.push_back(std::move(line));
-        } else {
+        // 4. CONECT records with at least one partner, without their trailing
+        //    blanks, sorted as text; of a multi-model file only those of the
+        //    first model.
+        const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
+        StringList& work = m.WorkLines;
+        work.reserve(kinds.Conect);
+        for (const auto& line : m.PdbRecordList) {
+            if (!IsConectWithPartner(line)) continue;
+            if (m.MultiModelFound && SerialOf(line) > atomsSoFar) continue;
             work.emplace_back(TrimRightView(line));
+            ++m.ConectRecordCount;
         }
-        ++m.ConectRecordCount;
+        SortConectAsText(work);
+        list.insert(list.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
+        ReleaseLines(work);
     }
-    SortConectAsText(work);
-    list.insert(list.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
-    ReleaseLines(work);
-    // Taken text is left as emptied strings that nothing reads again.
-    if (take) ReleaseLines(m.PdbRecordList);
 
     // 5. Counts.
     m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
