@@ -12,7 +12,7 @@ namespace vx {
 struct LoadFrame::Kept {
     Molecule Mol;
     MenuState Menu;
-    FileTextLines RawFileLines;
+    CompressedText RawFileLines;
     std::string MainCaption, CaptionFileName, SaveFileName;
     bool MissingResidueWarning = false, ShowDistanceWarningOnLoad = false, ShowHighlightOnLoad = false;
     bool MultiFrameBonds = false, UseAltCoords = false, SafetyMode = false, ModelLoaded = false;
@@ -49,7 +49,7 @@ LoadFrame::LoadFrame(Session& s, Text text) : s_(s), kept_(std::make_unique<Kept
         Molecule& m = s.Mol;
         StringList records = std::move(m.PdbRecordList), atoms = std::move(m.AtomRecordList),
                    conect = std::move(m.ConectStrings);
-        FileTextLines raw = std::move(s.Load.RawFileLines);
+        CompressedText raw = std::move(s.Load.RawFileLines);
         m.PdbRecordList.clear();
         m.AtomRecordList.clear();
         m.ConectStrings.clear();

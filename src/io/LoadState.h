@@ -5,28 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/CompressedText.h"
 #include "common/Text.h"
 #include "io/TwoMoleculeState.h"
 
 namespace vx {
 
 inline constexpr const char* ProgramTitle = "Vexil 25.1.2.64";
-
-// A file's lines kept as the file's text, one block instead of a string per
-// line; Lines() splits them as the loaders do.
-class FileTextLines {
-public:
-    FileTextLines() = default;
-    explicit FileTextLines(std::string text) : text_(std::move(text)) {}
-    StringList Lines() const { return SplitLines(text_); }
-    const std::string& Text() const { return text_; }
-    bool empty() const { return text_.empty(); }  // a text of any byte has a line
-    void clear() { text_.clear(); }
-    bool operator==(const FileTextLines&) const = default;
-
-private:
-    std::string text_;
-};
 
 struct Session;
 
@@ -48,7 +33,9 @@ struct LoadState {
     std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
     std::string LastDropFolder;      // folder of the last file dropped on the main window
     bool DialogFolderReset = false;  // the next coordinate-file dialog opens in the program folder's own sub-folder
-    FileTextLines RawFileLines;      // untouched copy of the last PDB file's lines
+    // Untouched copy of the last PDB file's text, kept compressed (it is read
+    // again only when an FMO deck copies it); Lines() splits it as loaded.
+    CompressedText RawFileLines;
     // The model the PDB loader built from RawFileLines: its rebuild number
     // (RebuildState::ModelBuild) and atom count, to tell whether the lines
     // still describe the model on the screen.

@@ -78,8 +78,11 @@ void LoadPDB(Session& s) {
     SetCaptionToFile(s, path);
     LogUnless(s, s.Rebuild.QuietReload, "---------------------New PDB File-----------------------");
 
+    // The text is kept compressed once its lines are split, and let go at
+    // once: the lines and the records made of them are what the load holds.
     StringList lines = SplitLines(text);
-    s.Load.RawFileLines = FileTextLines(std::move(text));
+    s.Load.RawFileLines = CompressedText(text);
+    std::string().swap(text);
     PdbPreparation prep = PreparePdbRecords(std::move(lines));
     Molecule& m = s.Mol;
     m.PdbRecordList = std::move(prep.Records);

@@ -21,7 +21,7 @@ void Fill(Session& s) {
     s.Load.MainCaption = "Vexil     /a/old.pdb";
     s.Load.CaptionFileName = "/a/old.pdb";
     s.Load.SaveFileName = "/a/old.pdb";
-    s.Load.RawFileLines = FileTextLines("old\n");
+    s.Load.RawFileLines = CompressedText("old\n");
     s.Menu.SetEnabled("Save", true);
     s.Menu.SetChecked("BallAndStick1", true);
 }
@@ -35,7 +35,7 @@ void Scribble(Session& s) {
     s.Load.MainCaption = "Vexil     /b/new.pdb";
     s.Load.CaptionFileName = "/b/new.pdb";
     s.Load.SaveFileName.clear();
-    s.Load.RawFileLines = FileTextLines("new\n");
+    s.Load.RawFileLines = CompressedText("new\n");
     s.Menu.SetEnabled("Save", false);
     s.Menu.SetChecked("BallAndStick1", false);
     s.Rebuild.IsolatedAtomCount = 1;

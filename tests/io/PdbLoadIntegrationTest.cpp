@@ -154,7 +154,7 @@ TEST(PdbLoad, MissingFileAndEmptyName) {
 // Everything a refused load must leave as it was.
 struct Kept {
     Molecule mol;
-    FileTextLines raw;
+    CompressedText raw;
     std::string caption, captionPath, saveFile;
     bool saveEnabled;
     explicit Kept(const Session& s)
