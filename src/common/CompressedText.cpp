@@ -1,7 +1,10 @@
 #include "common/CompressedText.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include <zlib.h>
 
@@ -9,67 +12,124 @@ namespace vx {
 
 namespace {
 
-// zlib counts in unsigned int: larger texts go in and out in slices.
-constexpr size_t kSlice = size_t(1) << 30;
+// zlib's working memory for one stream at a time (a fast-level deflate needs
+// about 260 kB, an inflate about 40 kB), handed out from a block the calling
+// thread allocates. The helper threads then allocate nothing themselves: the
+// C library would give each its own heap, which keeps the memory resident
+// after the text is stored.
+class ZlibArena {
+public:
+    static constexpr size_t Bytes = size_t(512) << 10;
+    ZlibArena() : block_(new char[Bytes]) {}
+    void Reset() { used_ = 0; }
+    void Attach(z_stream& z) {
+        Reset();
+        z.zalloc = &Alloc;
+        z.zfree = &Free;
+        z.opaque = this;
+    }
+
+private:
+    static voidpf Alloc(voidpf opaque, uInt items, uInt size) {
+        auto* a = static_cast<ZlibArena*>(opaque);
+        const size_t n = (size_t(items) * size + 15) & ~size_t(15);
+        if (n > Bytes - a->used_) return Z_NULL;
+        void* p = a->block_.get() + a->used_;
+        a->used_ += n;
+        return p;
+    }
+    static void Free(voidpf, voidpf) {}
+
+    std::unique_ptr<char[]> block_;
+    size_t used_ = 0;
+};
+
+// Runs work(slice, arena) for slices [0, n) on up to eight threads (this one
+// among them), each with its own arena. Each slice is someone's alone, so the
+// result does not depend on the number of threads.
+template <class Work>
+void ForEachSlice(size_t n, Work&& work) {
+    const size_t threads = std::min<size_t>({n, std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<ZlibArena> arenas(threads);
+    std::atomic<size_t> next{0};
+    auto run = [&](ZlibArena& arena) {
+        for (size_t i; (i = next.fetch_add(1)) < n;) work(i, arena);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run, std::ref(arenas[t]));
+    run(arenas[0]);
+    for (auto& h : helpers) h.join();
+}
+
+// A slice's stream is at most this long (zlib's bound for a stored slice).
+size_t SliceRoom() { return compressBound(uLong(CompressedText::SliceBytes)); }
+
+// Deflates one slice into out (SliceRoom() bytes); the stream's length, or 0
+// when zlib fails.
+size_t DeflateSlice(std::string_view in, char* out, ZlibArena& arena) {
+    z_stream z{};
+    arena.Attach(z);
+    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return 0;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(out);
+    z.avail_out = uInt(SliceRoom());
+    const int rc = deflate(&z, Z_FINISH);
+    const size_t n = z.total_out;
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? n : 0;
+}
+
+bool InflateSlice(std::string_view in, char* out, size_t outBytes, ZlibArena& arena) {
+    z_stream z{};
+    arena.Attach(z);
+    if (inflateInit(&z) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(out);
+    z.avail_out = uInt(outBytes);
+    const int rc = inflate(&z, Z_FINISH);
+    const bool whole = rc == Z_STREAM_END && z.avail_out == 0 && z.avail_in == 0;
+    inflateEnd(&z);
+    return whole;
+}
 
 }  // namespace
 
 CompressedText::CompressedText(std::string_view text) : size_(text.size()) {
     if (text.empty()) return;
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::runtime_error("The text could not be compressed.");
-    // Text deflates to well under half its size at the fast level; the buffer
-    // grows when it does not, and is cut to the stream's size at the end.
-    std::string out(text.size() / 3 + 64, '\0');
-    size_t in = 0, used = 0;
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        if (z.avail_in == 0 && in < text.size()) {
-            const size_t n = std::min(kSlice, text.size() - in);
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + in));
-            z.avail_in = uInt(n);
-            in += n;
-        }
-        if (used == out.size()) out.resize(out.size() + out.size() / 2);
-        const size_t room = std::min(kSlice, out.size() - used);
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-        z.avail_out = uInt(room);
-        rc = deflate(&z, in == text.size() ? Z_FINISH : Z_NO_FLUSH);
-        used += room - z.avail_out;
-        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-            deflateEnd(&z);
-            throw std::runtime_error("The text could not be compressed.");
-        }
+    const size_t slices = (text.size() + SliceBytes - 1) / SliceBytes;
+    // Room for every stream, left uninitialised: only the pages the streams
+    // fill become resident.
+    const size_t room = SliceRoom();
+    std::unique_ptr<char[]> streams(new char[slices * room]);
+    std::vector<size_t> lengths(slices);
+    ForEachSlice(slices, [&](size_t i, ZlibArena& arena) {
+        lengths[i] = DeflateSlice(text.substr(i * SliceBytes, SliceBytes), streams.get() + i * room, arena);
+    });
+    if (std::count(lengths.begin(), lengths.end(), size_t(0)) != 0)
+        throw std::runtime_error("The text could not be compressed.");
+    size_t total = 0;
+    for (size_t n : lengths) total += n;
+    data_.reserve(total);
+    ends_.reserve(slices);
+    for (size_t i = 0; i < slices; ++i) {
+        data_.append(streams.get() + i * room, lengths[i]);
+        ends_.push_back(data_.size());
     }
-    deflateEnd(&z);
-    out.resize(used);
-    out.shrink_to_fit();
-    data_ = std::move(out);
 }
 
 std::string CompressedText::Text() const {
     std::string out(size_, '\0');
-    if (size_ == 0) return out;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw std::runtime_error("The text could not be expanded.");
-    size_t in = 0, used = 0;
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        if (z.avail_in == 0 && in < data_.size()) {
-            const size_t n = std::min(kSlice, data_.size() - in);
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data_.data() + in));
-            z.avail_in = uInt(n);
-            in += n;
-        }
-        const size_t room = std::min(kSlice, out.size() - used);
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-        z.avail_out = uInt(room);
-        rc = inflate(&z, Z_NO_FLUSH);
-        used += room - z.avail_out;
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-    }
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END || used != size_) throw std::runtime_error("The text could not be expanded.");
+    std::atomic<bool> failed{false};
+    ForEachSlice(ends_.size(), [&](size_t i, ZlibArena& arena) {
+        const size_t start = i == 0 ? 0 : ends_[i - 1];
+        const size_t at = i * SliceBytes, bytes = std::min(SliceBytes, size_ - at);
+        if (!InflateSlice(std::string_view(data_).substr(start, ends_[i] - start), out.data() + at, bytes, arena))
+            failed = true;
+    });
+    if (failed) throw std::runtime_error("The text could not be expanded.");
     return out;
 }
 

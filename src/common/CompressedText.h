@@ -1,10 +1,14 @@
 #pragma once
 // A large text kept deflated in memory (zlib, a fast level) and inflated when
 // read: a file's text that is rarely read again costs a fraction of its size.
-// Moves cheaply; copies copy the compressed bytes.
+// The text is cut into slices of a mebibyte, each its own zlib stream, so that
+// the slices deflate and inflate on several threads at once. Moves cheaply;
+// copies copy the compressed bytes.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Text.h"
 
@@ -12,6 +16,8 @@ namespace vx {
 
 class CompressedText {
 public:
+    static constexpr size_t SliceBytes = size_t(1) << 20;
+
     CompressedText() = default;
     explicit CompressedText(std::string_view text);
 
@@ -23,13 +29,15 @@ public:
     StringList Lines() const { return SplitLines(Text()); }
     void clear() {
         std::string().swap(data_);
+        std::vector<uint64_t>().swap(ends_);
         size_ = 0;
     }
     // One text always deflates to the same bytes, so equal texts compare equal.
     bool operator==(const CompressedText&) const = default;
 
 private:
-    std::string data_;  // the zlib stream
+    std::string data_;            // the slices' zlib streams one after another
+    std::vector<uint64_t> ends_;  // where each slice's stream ends in data_
     size_t size_ = 0;
 };
 
