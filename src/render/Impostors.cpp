@@ -175,8 +175,17 @@ bool PlainProjection(const Mat4& p, bool& perspective) {
     return p(2, 2) != 0 && std::isfinite(p(2, 2)) && std::isfinite(p(2, 3));
 }
 
-// The pixels touched by the bounding box of a quad, clipped to the grid;
+// The pixels touched by a box in device coordinates, clipped to the grid;
 // false when none is.
+bool BoxCells(const GridMap& g, double x0, double y0, double x1, double y1, int& i0, int& i1, int& j0, int& j1) {
+    i0 = std::max(0, int(std::floor(g.X(x0))));
+    i1 = std::min(g.w - 1, int(std::floor(g.X(x1))));
+    j0 = std::max(0, int(std::floor(g.Y(y0))));
+    j1 = std::min(g.h - 1, int(std::floor(g.Y(y1))));
+    return i0 <= i1 && j0 <= j1 && std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+}
+
+// The same for the bounding box of a quad.
 bool QuadCells(const GridMap& g, const float* vertices, int stride, int& i0, int& i1, int& j0, int& j1) {
     double x0 = vertices[0], x1 = x0, y0 = vertices[1], y1 = y0;
     for (int k = 1; k < 4; ++k) {
@@ -185,11 +194,7 @@ bool QuadCells(const GridMap& g, const float* vertices, int stride, int& i0, int
         y0 = std::min(y0, double(vertices[k * stride + 1]));
         y1 = std::max(y1, double(vertices[k * stride + 1]));
     }
-    i0 = std::max(0, int(std::floor(g.X(x0))));
-    i1 = std::min(g.w - 1, int(std::floor(g.X(x1))));
-    j0 = std::max(0, int(std::floor(g.Y(y0))));
-    j1 = std::min(g.h - 1, int(std::floor(g.Y(y1))));
-    return i0 <= i1 && j0 <= j1 && std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+    return BoxCells(g, x0, y0, x1, y1, i0, i1, j0, j1);
 }
 
 // Whether every pixel of the range holds a depth nearer than `nearest`, by a
@@ -206,10 +211,10 @@ bool Covered(const std::vector<float>& grid, const GridMap& g, int i0, int i1, i
 
 }  // namespace
 
-void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, const std::vector<float>& sphereVertices,
+void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, const std::vector<SphereBounds>& sphereBounds,
                          const std::vector<float>& cylinderVertices, std::vector<uint8_t>& sphereHidden,
                          std::vector<uint8_t>& cylinderHidden, std::vector<float>& grid) {
-    const size_t spheres = sphereVertices.size() / (4 * kSphereVertexFloats);
+    const size_t spheres = sphereBounds.size();
     const size_t cylinders = cylinderVertices.size() / (4 * kCylinderVertexFloats);
     sphereHidden.assign(spheres, 0);
     cylinderHidden.assign(cylinders, 0);
@@ -224,8 +229,8 @@ void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, cons
     // The occluders: spheres wholly inside the depth range.
     const double inset = std::sqrt(0.5);
     for (size_t k = 0; k < spheres; ++k) {
-        const float* v = sphereVertices.data() + k * 4 * kSphereVertexFloats;
-        const double cx = v[2], cy = v[3], cz = v[4], r = v[5], d = -cz;
+        const SphereBounds& b = sphereBounds[k];
+        const double cx = b.cx, cy = b.cy, cz = b.cz, r = b.r, d = -cz;
         if (!(d - r > nearD && d + r < farD) || !(r > 0)) continue;
         const double a = r * inset;
         const double w = perspective ? d : 1.0;
@@ -251,9 +256,11 @@ void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, cons
     // surface in front of it.
     int i0, i1, j0, j1;
     for (size_t k = 0; k < spheres; ++k) {
-        const float* v = sphereVertices.data() + k * 4 * kSphereVertexFloats;
-        const double nearest = -double(v[4]) - double(v[5]);
-        if (QuadCells(g, v, kSphereVertexFloats, i0, i1, j0, j1) && Covered(grid, g, i0, i1, j0, j1, nearest))
+        const SphereBounds& b = sphereBounds[k];
+        const double nearest = -double(b.cz) - double(b.r);
+        if (BoxCells(g, std::min(b.x0, b.x1), std::min(b.y0, b.y1), std::max(b.x0, b.x1), std::max(b.y0, b.y1), i0, i1,
+                     j0, j1) &&
+            Covered(grid, g, i0, i1, j0, j1, nearest))
             sphereHidden[k] = 1;
     }
     for (size_t k = 0; k < cylinders; ++k) {

@@ -209,12 +209,9 @@ double ShownDepth(bool ortho, double nearD, const P3& p, const P3& c, double r) 
     return INFINITY;
 }
 
-void AddSphere(std::vector<float>& v, const Mat4& proj, const P3& c, double r) {
+void AddSphere(std::vector<SphereBounds>& v, const Mat4& proj, const P3& c, double r) {
     ScreenQuad q;
-    if (!SphereQuad(proj, c, r, q)) return;
-    for (int k = 0; k < 4; ++k)
-        v.insert(v.end(), {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]), float(c[2]), float(r), 1,
-                           1, 1, 1});
+    if (SphereQuad(proj, c, r, q)) v.push_back(BoundsOf(q, c, r));
 }
 
 void AddCylinder(std::vector<float>& v, const Mat4& proj, const P3& a, const P3& b, double r) {
@@ -225,10 +222,7 @@ void AddCylinder(std::vector<float>& v, const Mat4& proj, const P3& a, const P3&
                            float(b[0]), float(b[1]), float(b[2]), float(r), 1, 1, 1, 1});
 }
 
-P3 SphereAt(const std::vector<float>& v, size_t k) {
-    const float* f = v.data() + k * 4 * kSphereVertexFloats;
-    return {f[2], f[3], f[4]};
-}
+P3 SphereAt(const std::vector<SphereBounds>& v, size_t k) { return {v[k].cx, v[k].cy, v[k].cz}; }
 
 }  // namespace
 
@@ -242,7 +236,8 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         const Mat4 proj = ortho ? Orthographic() : Perspective();
         const double nearD = ortho ? -500 : 0.1;
         const double z0 = ortho ? 20 : -30;
-        std::vector<float> spheres, cylinders;
+        std::vector<SphereBounds> spheres;
+        std::vector<float> cylinders;
         std::vector<double> radius;
         auto sphere = [&](const P3& c, double r) {
             const size_t before = spheres.size();
