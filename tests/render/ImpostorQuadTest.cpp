@@ -259,6 +259,16 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         for (int i = -4; i <= 4; ++i)
             for (int j = -4; j <= 4; ++j)
                 sphere({spread * (lone[0] + 0.7 * i), spread * (lone[1] + 0.7 * j), z0 - 10}, 0.1);
+        // A close-packed patch of spheres a few pixels wide, with a second
+        // layer behind it, nearer than its centres, as orbital lobe points
+        // lie: hidden by the front surface at each pixel.
+        std::vector<size_t> backLayer;
+        for (double z : {z0 + 3, z0 + 2.85})
+            for (int i = 0; i < 8; ++i)
+                for (int j = 0; j < 8; ++j) {
+                    if (z < z0 + 3) backLayer.push_back(radius.size());
+                    sphere({6.5 + 0.25 * i, -6 + 0.25 * j, z}, 0.2);
+                }
         if (!ortho) {
             sphere({0.2, 0, -0.5}, 0.45);  // cut by the near plane: its inside shows
             sphere({0.2, 0, -0.8}, 0.05);  // inside it, in front of its far wall
@@ -301,5 +311,9 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         EXPECT_GE(hidden, 3 * 36) << (ortho ? "orthographic" : "perspective");
         EXPECT_GE(hiddenBonds, 3 * 56) << (ortho ? "orthographic" : "perspective");
         if (!ortho) EXPECT_FALSE(sphereHidden.back()) << "the sphere inside the cut one";
+        // The patch's back layer: at least its inner six by six.
+        int hiddenBehind = 0;
+        for (size_t k : backLayer) hiddenBehind += sphereHidden[k];
+        EXPECT_GE(hiddenBehind, 36) << (ortho ? "orthographic" : "perspective");
     }
 }
