@@ -237,7 +237,7 @@ double FrontDepth(const PixelRay& ray, double cx, double cy, double cz, double r
 // pixel centre they surely cover, and as candidates by the pixels they may
 // show in. Larger ones stand in by their inscribed squares and are tested
 // over their whole quads, which costs less for them.
-constexpr int kSmallSphere = 8;
+constexpr int kSmallSphere = 4;
 
 // Whether every pixel of the range holds a depth nearer than `nearest`, by a
 // margin that no rounding of depths reaches.
@@ -297,9 +297,13 @@ void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, cons
             // Inside the shrunk sphere, the surface drawn lies nearer still.
             const double shrunk = r - slack(r, d);
             if (!(shrunk > 0)) continue;
+            // No pixel already nearer than the sphere's nearest point can
+            // take a nearer depth from it.
+            const float before = float(d - r);
             for (int j = j0; j <= j1; ++j) {
                 float* row = grid.data() + size_t(j) * size_t(g.w);
                 for (int i = i0; i <= i1; ++i) {
+                    if (row[i] < before) continue;
                     const double front = FrontDepth(RayAt(rays, i, j), cx, cy, cz, shrunk);
                     if (front == front) row[i] = std::min(row[i], kept(front));
                 }

@@ -263,11 +263,11 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         // layer behind it, nearer than its centres, as orbital lobe points
         // lie: hidden by the front surface at each pixel.
         std::vector<size_t> backLayer;
-        for (double z : {z0 + 3, z0 + 2.85})
+        for (double z : {z0 + 3, z0 + 2.925})
             for (int i = 0; i < 8; ++i)
                 for (int j = 0; j < 8; ++j) {
                     if (z < z0 + 3) backLayer.push_back(radius.size());
-                    sphere({6.5 + 0.25 * i, -6 + 0.25 * j, z}, 0.2);
+                    sphere({6.5 + 0.125 * i, -6 + 0.125 * j, z}, 0.1);
                 }
         if (!ortho) {
             sphere({0.2, 0, -0.5}, 0.45);  // cut by the near plane: its inside shows
