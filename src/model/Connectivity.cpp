@@ -269,6 +269,57 @@ std::string GatheredConectLine(std::string_view line) {
     return out;
 }
 
+std::string ConectPairLine(int a, int b) {
+    std::string line;
+    line.reserve(16);
+    line += "CONECT";
+    AppendField(line, a);
+    AppendField(line, b);
+    return line;
+}
+
+void WriteHandedConectPairs(Molecule& m) {
+    if (m.HandedConectPairs.empty()) return;
+    m.AtomRecordList.reserve(m.AtomRecordList.size() + 2 * m.HandedConectPairs.size());
+    for (const auto& [a, b] : m.HandedConectPairs) {
+        m.AtomRecordList.push_back(ConectPairLine(a, b));
+        m.AtomRecordList.push_back(ConectPairLine(b, a));
+    }
+    std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
+}
+
+namespace {
+
+// The merged lines of one-partner lines given as numbers (atom, partner),
+// in their order: as the text of those lines is gathered, sorted by atom
+// and partner, then up to eight partners of one atom a line.
+void MergeHandedPairs(const std::vector<std::pair<int, int>>& handed, StringList& merged) {
+    std::vector<std::pair<int, int>> lines;
+    lines.reserve(2 * handed.size());
+    for (const auto& [a, b] : handed) {
+        lines.emplace_back(a, b);
+        lines.emplace_back(b, a);
+    }
+    // Lines of equal numbers are equal texts: their order does not show.
+    std::sort(lines.begin(), lines.end());
+    size_t i = 0;
+    const size_t n = lines.size();
+    while (i < n) {
+        const int serial = lines[i].first;
+        std::string out;
+        out.reserve(51);
+        out += "CONECT";
+        AppendField(out, serial);
+        AppendField(out, lines[i].second);
+        size_t k = i + 1;
+        for (; k < n && k <= i + 7 && lines[k].first == serial; ++k) AppendField(out, lines[k].second);
+        merged.push_back(std::move(out));
+        i = k;
+    }
+}
+
+}  // namespace
+
 void GatherRegularCONECT(Session& s) {
     Molecule& m = s.Mol;
     m.MergedConectList.clear();
@@ -281,8 +332,18 @@ void GatherRegularCONECT(Session& s) {
         conect.push_back(&line);
         if (!IsBlankField(ColView(line, 17, 21))) hasConect = true;
     }
+    // Handed pairs beside CONECT text: their lines are written now and read
+    // with the rest.
+    if (!conect.empty() && !m.HandedConectPairs.empty()) {
+        conect.clear();
+        WriteHandedConectPairs(m);
+        for (const auto& line : m.AtomRecordList)
+            if (IsConectLine(line)) conect.push_back(&line);
+    }
 
-    if (hasConect) {
+    if (!m.HandedConectPairs.empty()) {
+        MergeHandedPairs(m.HandedConectPairs, m.MergedConectList);
+    } else if (hasConect) {
         // Several partners a line: keep the non-blank fields.
         for (const std::string* l : conect) m.MergedConectList.push_back(GatheredConectLine(*l));
     } else {
@@ -525,16 +586,9 @@ void ParseRegularCONECT(Session& s) {
     // ---- bond list ----------------------------------------------------------------
     // A pair is a bond when either end's column lists the other; each bond is
     // listed once, from its lower-numbered end, in column and partner order.
+    // BondCapacity bounds the count; the arrays hold the bonds found (two
+    // passes: count, then fill), so that their storage follows the bonds.
     const size_t need = size_t(std::max(m.BondCapacity, 0));
-    if (m.BondList.size() < 2) m.BondList.resize(2);
-    for (auto& row : m.BondList)
-        if (row.size() < need) row.resize(need, 0);
-    if (m.BondLength.size() < need) m.BondLength.resize(need, 0.0);
-    if (m.BondAngles.size() < 2) m.BondAngles.resize(2);
-    for (auto& row : m.BondAngles)
-        if (row.size() < need) row.resize(need, 0.0);
-    if (m.BondInGroup.size() < need) m.BondInGroup.resize(need, false);
-
     auto listedIn = [&](int owner, int partner) {
         const int c = m.ConRecColumnOf[size_t(owner)];
         if (c < 0) return false;
@@ -542,33 +596,41 @@ void ParseRegularCONECT(Session& s) {
             if (m.ConRec[size_t(k)][size_t(c)] == partner) return true;
         return false;
     };
-    m.BondCount = 0;
-    int droppedBonds = 0;
     std::vector<int> ends;
-    for (int a = 1; a <= N; ++a) {
-        const int c = m.ConRecColumnOf[size_t(a)];
-        if (c < 0) continue;
-        ends.clear();
-        for (int k = 1; k <= 8; ++k) {
-            const int p = m.ConRec[size_t(k)][size_t(c)];
-            if (p > a) ends.push_back(p);
-        }
-        if (overflow[size_t(a)]) {
-            const int* p = adj.data() + start[size_t(a)];
-            for (int k = 8; k < degree[size_t(a)]; ++k)
-                if (p[k] > a && listedIn(p[k], a)) ends.push_back(p[k]);
-            std::sort(ends.begin(), ends.end());
-        }
-        for (int p : ends) {
-            if (size_t(m.BondCount) >= need) {
-                ++droppedBonds;
-                continue;
+    // Calls bond(a, p) for every bond in list order.
+    auto eachBond = [&](auto&& bond) {
+        for (int a = 1; a <= N; ++a) {
+            const int c = m.ConRecColumnOf[size_t(a)];
+            if (c < 0) continue;
+            ends.clear();
+            for (int k = 1; k <= 8; ++k) {
+                const int p = m.ConRec[size_t(k)][size_t(c)];
+                if (p > a) ends.push_back(p);
             }
-            m.BondList[0][size_t(m.BondCount)] = a;
-            m.BondList[1][size_t(m.BondCount)] = p;
-            ++m.BondCount;
+            if (overflow[size_t(a)]) {
+                const int* p = adj.data() + start[size_t(a)];
+                for (int k = 8; k < degree[size_t(a)]; ++k)
+                    if (p[k] > a && listedIn(p[k], a)) ends.push_back(p[k]);
+                std::sort(ends.begin(), ends.end());
+            }
+            for (int p : ends) bond(a, p);
         }
-    }
+    };
+    size_t found = 0;
+    eachBond([&](int, int) { ++found; });
+    const size_t kept = std::min(found, need);
+    m.BondList = TConnectivity(2, std::vector<int>(kept, 0));
+    m.BondLength = std::vector<double>(kept, 0.0);
+    m.BondAngles = TDirectionalAngle(2, std::vector<double>(kept, 0.0));
+    m.BondInGroup = std::vector<bool>(kept, false);
+    m.BondCount = 0;
+    const int droppedBonds = int(found - kept);
+    eachBond([&](int a, int p) {
+        if (size_t(m.BondCount) >= kept) return;
+        m.BondList[0][size_t(m.BondCount)] = a;
+        m.BondList[1][size_t(m.BondCount)] = p;
+        ++m.BondCount;
+    });
     if (droppedBonds > 0)
         s.log.Add("Warning : more bonds than the bond list holds (" + IntToStr(int64_t(need)) + "); " +
                   IntToStr(droppedBonds) + " bond(s) were dropped.");
@@ -608,6 +670,7 @@ void ParseRegularCONECT(Session& s) {
             // The rewrite replaces the atom list and the CONECT lines too:
             // they go now rather than beside the rewrite's own.
             ReleaseLines(m.AtomRecordList);
+            std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
             ReleaseLines(m.ConectStrings);
             const bool multiFrame = s.Rebuild.MultiFrameBonds;
             s.Rebuild.MultiFrameBonds = true;

@@ -106,6 +106,14 @@ void ExtractRecords(Ctx& s, bool take) {
     //    once, straight into the atom list.
     StringList& list = m.AtomRecordList;
     list.reserve(m.PdbRecordList.size());
+    // The lists below are sized for their lines at once, so that none grows
+    // by copies beside the text.
+    size_t hetatmLines = 0, conectLines = 0;
+    for (const auto& line : m.PdbRecordList) {
+        if (IsRecord(line, "HETATM")) ++hetatmLines;
+        else if (IsRecord(line, "CONECT")) ++conectLines;
+    }
+    m.MissingHLines.reserve(hetatmLines);
     constexpr size_t kNoRun = size_t(-1);
     size_t runStart = kNoRun;
     bool proteinFound = false;
@@ -149,6 +157,7 @@ void ExtractRecords(Ctx& s, bool take) {
     //    first model.
     const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
     StringList& work = m.WorkLines;
+    work.reserve(conectLines);
     for (auto& line : m.PdbRecordList) {
         if (!IsRecord(line, "CONECT") || TrimView(line).size() <= 11) continue;
         if (m.MultiModelFound && SerialOf(line) > atomsSoFar) continue;

@@ -139,10 +139,13 @@ void BuildMoleculeFromPDB(Session& s) {
             s.Menu.SetEnabled("ShowHydrogenBonds1", true);
         }
         MakeResidueSequence(s);
+        // The bonds a reader handed over become CONECT lines of the atom list.
+        WriteHandedConectPairs(s.Mol);
     } catch (...) {
         // Residue fields of a half-built structure must not survive into the
-        // next rebuild.
+        // next rebuild, nor bonds handed to it.
         s.Mol.ResidueFieldsParsed = false;
+        std::vector<std::pair<int, int>>().swap(s.Mol.HandedConectPairs);
         throw;
     }
 }
