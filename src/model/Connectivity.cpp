@@ -201,28 +201,28 @@ void SortConectBySerialAndPartner(StringList& lines) {
     lines = std::move(out);
 }
 
-void SortConectAsText(StringList& lines) {
-    bool allConect = true;
-    for (const auto& l : lines)
-        if (!IsConectLine(l)) {
-            allConect = false;
-            break;
-        }
-    if (!allConect) {
-        SortAsText(lines);
+void SortConectAsText(StringList& lines) { SortConectTailAsText(lines, 0); }
+
+void SortConectTailAsText(StringList& lines, size_t first) {
+    first = std::min(first, lines.size());
+    const auto begin = lines.begin() + ptrdiff_t(first);
+    const auto at = [&](size_t i) -> const std::string& { return lines[first + i]; };
+    if (!std::all_of(begin, lines.end(), [](const std::string& l) { return IsConectLine(l); })) {
+        const auto less = [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; };
+        if (!std::is_sorted(begin, lines.end(), less)) std::stable_sort(begin, lines.end(), less);
         return;
     }
     // Every line starts with "CONECT": the text order is that of columns 7-11
     // first, the rest of the line breaking ties. Serial fields in the "%5d"
     // form (the usual case) are compared as their numbers, others by text
     // keys. Lines already in order stay as they are (a stable sort keeps them).
-    const size_t n = lines.size();
-    const auto tieLess = [&](size_t a, size_t b) { return CompareText(lines[a], lines[b]) < 0; };
+    const size_t n = lines.size() - first;
+    const auto tieLess = [&](size_t a, size_t b) { return CompareText(at(a), at(b)) < 0; };
     std::vector<int> serial(n);
     int64_t lo = 0, hi = 0;
     bool plain = true;
     for (size_t i = 0; i < n && plain; ++i) {
-        serial[i] = PlainSerial(lines[i]);
+        serial[i] = PlainSerial(at(i));
         plain = serial[i] >= 0;
         if (i == 0 || serial[i] < lo) lo = serial[i];
         if (i == 0 || serial[i] > hi) hi = serial[i];
@@ -230,7 +230,7 @@ void SortConectAsText(StringList& lines) {
     std::vector<uint64_t> keys;
     if (!plain) {
         keys.resize(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = SerialKey(lines[i]);
+        for (size_t i = 0; i < n; ++i) keys[i] = SerialKey(at(i));
     }
     const auto key = [&](size_t i) { return plain ? uint64_t(serial[i]) : keys[i]; };
     bool ordered = true;
@@ -250,8 +250,8 @@ void SortConectAsText(StringList& lines) {
     }
     StringList out;
     out.reserve(n);
-    for (size_t k : order) out.push_back(std::move(lines[k]));
-    lines = std::move(out);
+    for (size_t k : order) out.push_back(std::move(lines[first + k]));
+    std::move(out.begin(), out.end(), begin);
 }
 
 std::string GatheredConectLine(std::string_view line) {
@@ -304,6 +304,9 @@ void MergeHandedPairs(const std::vector<std::pair<int, int>>& handed, StringList
     std::sort(lines.begin(), lines.end());
     size_t i = 0;
     const size_t n = lines.size();
+    size_t atoms = 0;
+    for (size_t k = 0; k < n; ++k) atoms += k == 0 || lines[k].first != lines[k - 1].first;
+    merged.reserve(merged.size() + atoms + (n + 7) / 8);
     while (i < n) {
         const int serial = lines[i].first;
         std::string out;
@@ -345,6 +348,7 @@ void GatherRegularCONECT(Session& s) {
         MergeHandedPairs(m.HandedConectPairs, m.MergedConectList);
     } else if (hasConect) {
         // Several partners a line: keep the non-blank fields.
+        m.MergedConectList.reserve(conect.size());
         for (const std::string* l : conect) m.MergedConectList.push_back(GatheredConectLine(*l));
     } else {
         // One partner a line: order by atom and partner, then join the lines
@@ -374,11 +378,17 @@ void GatherRegularCONECT(Session& s) {
         }
     }
 
-    m.EditConectList.reserve(m.ConectRecordList.size() + m.MergedConectList.size());
-    for (const auto& l : m.ConectRecordList)
-        if (ColView(l, 7, 11) != "    0") m.EditConectList.push_back(l);
-    // The merged lines are scratch from here: moved, not copied.
-    for (auto& l : m.MergedConectList) m.EditConectList.push_back(std::move(l));
+    const auto templateLine = [](const std::string& l) { return ColView(l, 7, 11) != "    0"; };
+    if (std::none_of(m.ConectRecordList.begin(), m.ConectRecordList.end(), templateLine)) {
+        // The merged lines alone (the list itself moves).
+        m.EditConectList = std::move(m.MergedConectList);
+    } else {
+        m.EditConectList.reserve(m.ConectRecordList.size() + m.MergedConectList.size());
+        for (const auto& l : m.ConectRecordList)
+            if (templateLine(l)) m.EditConectList.push_back(l);
+        // The merged lines are scratch from here: moved, not copied.
+        for (auto& l : m.MergedConectList) m.EditConectList.push_back(std::move(l));
+    }
     ReleaseLines(m.MergedConectList);
     SortConectAsText(m.EditConectList);
     MakeRegularCONECT(s);
@@ -415,8 +425,9 @@ void MakeRegularCONECT(Session& s) {
     Molecule& m = s.Mol;
     if (s.Verbose()) s.log.Add("making regular CONECT record...");
     StringList& L = m.EditConectList;
-    StringList out;
-    out.reserve(L.size());
+    // One line per run of lines of one atom, written in place: the line of
+    // the run starting at i goes to w <= i once the run has been read.
+    size_t w = 0;
     std::vector<int> partners;
     bool stopped = false;
     size_t i = 0;
@@ -425,7 +436,8 @@ void MakeRegularCONECT(Session& s) {
         size_t j = i + 1;
         while (j < L.size() && ColView(L[j], 7, 11) == key) ++j;
         if (!stopped && j == i + 1 && IsRegularConectLine(L[i])) {
-            out.push_back(std::move(L[i]));
+            if (w != i) L[w] = std::move(L[i]);
+            ++w;
         } else if (!stopped) {
             // Every partner field of every line of the atom, sorted, without
             // repeats and without 0.
@@ -449,7 +461,7 @@ void MakeRegularCONECT(Session& s) {
                 line.reserve(11 + 5 * partners.size());
                 line += ColView(L[i], 1, 11);
                 for (int p : partners) AppendField(line, p);
-                out.push_back(std::move(line));
+                L[w++] = std::move(line);
             } else {
                 stopped = true;  // the rest stays as joined; phase 4 rejects it
             }
@@ -457,11 +469,11 @@ void MakeRegularCONECT(Session& s) {
         if (stopped) {
             std::string joined = L[i];
             for (size_t r = i + 1; r < j; ++r) joined += ColView(L[r], 12, 56);
-            out.push_back(std::move(joined));
+            L[w++] = std::move(joined);
         }
         i = j;
     }
-    L = std::move(out);
+    L.resize(w);
     m.RegularConectList.clear();
     if (s.Verbose()) s.log.Add("Phase 3: Done");
 }
@@ -521,7 +533,13 @@ void ParseRegularCONECT(Session& s) {
     const auto isAtom = AtomNumberSet(m);
     std::vector<char> hasLine(size_t(N) + 1, 0);
     std::vector<std::pair<int, int>> pairs;
-    pairs.reserve(m.ConectStrings.size() * 4);
+    {
+        // Room for every partner field, no more.
+        size_t fields = 0;
+        for (const auto& line : m.ConectStrings)
+            if (IsConectLine(line) && line.size() >= 12) fields += (line.size() - 12) / 5 + 1;
+        pairs.reserve(fields);
+    }
     int unknown = 0;
     for (const auto& line : m.ConectStrings) {
         if (!IsConectLine(line)) continue;
@@ -554,6 +572,8 @@ void ParseRegularCONECT(Session& s) {
             adj[size_t(fill[size_t(p)]++)] = a;
         }
     }
+    // The pairs live on in the rows.
+    std::vector<std::pair<int, int>>().swap(pairs);
     std::vector<int> degree(size_t(N) + 1, 0);
     for (int a = 1; a <= N; ++a) {
         auto b = adj.begin() + start[size_t(a)], e = adj.begin() + start[size_t(a) + 1];
@@ -646,7 +666,6 @@ void ParseRegularCONECT(Session& s) {
 
     // The working arrays of the bond list are done with; a nested rebuild
     // below should not find them still held.
-    std::vector<std::pair<int, int>>().swap(pairs);
     for (auto* v : {&start, &adj, &degree}) std::vector<int>().swap(*v);
 
     // ---- atoms without bonds ----------------------------------------------------------

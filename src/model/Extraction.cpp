@@ -80,12 +80,65 @@ void ClearExtraction(Molecule& m) {
     m.ChainEndBondIndex.clear();
 }
 
-// Sorts the lines of `list` from index `first` on as text (SortAsText's
-// order); lines already in order are left as they are.
-void SortTail(StringList& list, size_t first) {
+// Sorts the lines [first, last) of `list` as text (SortAsText's order);
+// lines already in order are left as they are.
+void SortRange(StringList& list, size_t first, size_t last) {
     const auto less = [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; };
-    const auto from = list.begin() + ptrdiff_t(first);
-    if (!std::is_sorted(from, list.end(), less)) std::stable_sort(from, list.end(), less);
+    const auto from = list.begin() + ptrdiff_t(first), to = list.begin() + ptrdiff_t(last);
+    if (!std::is_sorted(from, to, less)) std::stable_sort(from, to, less);
+}
+
+// The lines of `list` from index `first` on, sorted as text.
+void SortTail(StringList& list, size_t first) { SortRange(list, first, list.size()); }
+
+// Whether a text holds HETATM lines, then CONECT lines with a partner, and
+// nothing else: the records of the atom list, in its order of kinds.
+bool HetatmThenConect(const StringList& lines) {
+    bool conect = false;
+    for (const auto& line : lines) {
+        if (IsRecord(line, "HETATM")) {
+            if (conect) return false;
+        } else if (IsRecord(line, "CONECT") && TrimView(line).size() > 11) {
+            conect = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a line marks the text as a protein's; logged once, when found.
+void NoteProtein(Ctx& s, const std::string& line, bool& found) {
+    if (found) return;
+    const std::string_view res = ColView(line, 18, 20);
+    if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
+        found = true;
+        s.Mol.ProteinPDB = true;
+        s.log.Add("*** Sequential Residues were found.");
+    }
+}
+
+// Steps 2-4 of the extraction for a taken text that HetatmThenConect
+// accepts: the text becomes the atom list in place (no second list of its
+// lines), its HETATM lines sorted, its CONECT lines trimmed and sorted.
+void TakeHetatmThenConect(Ctx& s) {
+    Molecule& m = s.Mol;
+    StringList& list = m.AtomRecordList;
+    list = std::move(m.PdbRecordList);
+    ReleaseLines(m.PdbRecordList);
+    size_t h = 0;
+    while (h < list.size() && IsRecord(list[h], "HETATM")) ++h;
+    m.MissingHLines.reserve(h);
+    bool proteinFound = false;
+    for (const auto& line : list) {
+        NoteProtein(s, line, proteinFound);
+        if (IsRecord(line, "HETATM")) m.MissingHLines.emplace_back(TrimView(ColView(line, 7, 11)));
+    }
+    m.HetatmRecordCount = int(h);
+    SortRange(list, 0, h);
+    for (size_t k = h; k < list.size(); ++k) list[k].resize(TrimRightView(list[k]).size());
+    m.ConectRecordCount = int(list.size() - h);
+    SortConectTailAsText(list, h);
 }
 
 void ExtractRecords(Ctx& s, bool take) {
@@ -104,76 +157,74 @@ void ExtractRecords(Ctx& s, bool take) {
     //    closes no run is left out). A run that no TER closes ends with the
     //    last ATOM record and makes no dummy atom. The lines are copied
     //    once, straight into the atom list.
-    StringList& list = m.AtomRecordList;
-    list.reserve(m.PdbRecordList.size());
-    // The lists below are sized for their lines at once, so that none grows
-    // by copies beside the text.
-    size_t hetatmLines = 0, conectLines = 0;
-    for (const auto& line : m.PdbRecordList) {
-        if (IsRecord(line, "HETATM")) ++hetatmLines;
-        else if (IsRecord(line, "CONECT")) ++conectLines;
-    }
-    m.MissingHLines.reserve(hetatmLines);
-    constexpr size_t kNoRun = size_t(-1);
-    size_t runStart = kNoRun;
-    bool proteinFound = false;
-    for (auto& line : m.PdbRecordList) {
-        if (!proteinFound) {
-            const std::string_view res = ColView(line, 18, 20);
-            if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
-                proteinFound = true;
-                m.ProteinPDB = true;
-                s.log.Add("*** Sequential Residues were found.");
+    // (The rewrite of the bonds by distance hands over such a text.)
+    if (take && !m.MultiModelFound && HetatmThenConect(m.PdbRecordList)) {
+        TakeHetatmThenConect(s);
+    } else {
+        StringList& list = m.AtomRecordList;
+        list.reserve(m.PdbRecordList.size());
+        // The lists below are sized for their lines at once, so that none grows
+        // by copies beside the text.
+        size_t hetatmLines = 0, conectLines = 0;
+        for (const auto& line : m.PdbRecordList) {
+            if (IsRecord(line, "HETATM")) ++hetatmLines;
+            else if (IsRecord(line, "CONECT")) ++conectLines;
+        }
+        m.MissingHLines.reserve(hetatmLines);
+        constexpr size_t kNoRun = size_t(-1);
+        size_t runStart = kNoRun;
+        bool proteinFound = false;
+        for (auto& line : m.PdbRecordList) {
+            NoteProtein(s, line, proteinFound);
+            if (IsRecord(line, "ATOM  ")) {
+                if (runStart == kNoRun) runStart = list.size();
+                list.push_back(take ? std::move(line) : line);
+                ++m.AtomRecordCount;
+            } else if (IsRecord(line, "TER   ") && TrimView(line).size() >= 10) {
+                if (runStart == kNoRun) continue;
+                SortTail(list, runStart);
+                runStart = kNoRun;
+                list.push_back(take ? std::move(line) : line);
+                ++m.TerRecordCount;
+            } else if (IsRecord(line, "HETATM")) {
+                m.MissingHLines.emplace_back(TrimView(ColView(line, 7, 11)));
             }
         }
-        if (IsRecord(line, "ATOM  ")) {
-            if (runStart == kNoRun) runStart = list.size();
-            list.push_back(take ? std::move(line) : line);
-            ++m.AtomRecordCount;
-        } else if (IsRecord(line, "TER   ") && TrimView(line).size() >= 10) {
-            if (runStart == kNoRun) continue;
-            SortTail(list, runStart);
-            runStart = kNoRun;
-            list.push_back(take ? std::move(line) : line);
-            ++m.TerRecordCount;
-        } else if (IsRecord(line, "HETATM")) {
-            m.MissingHLines.emplace_back(TrimView(ColView(line, 7, 11)));
-        }
-    }
-    if (runStart != kNoRun) SortTail(list, runStart);
+        if (runStart != kNoRun) SortTail(list, runStart);
 
-    // 3. HETATM records.
-    const size_t hetatmStart = list.size();
-    for (auto& line : m.PdbRecordList) {
-        if (IsRecord(line, "HETATM")) {
-            list.push_back(take ? std::move(line) : line);
-            ++m.HetatmRecordCount;
+        // 3. HETATM records.
+        const size_t hetatmStart = list.size();
+        for (auto& line : m.PdbRecordList) {
+            if (IsRecord(line, "HETATM")) {
+                list.push_back(take ? std::move(line) : line);
+                ++m.HetatmRecordCount;
+            }
         }
-    }
-    SortTail(list, hetatmStart);
+        SortTail(list, hetatmStart);
 
-    // 4. CONECT records with at least one partner, without their trailing
-    //    blanks, sorted as text; of a multi-model file only those of the
-    //    first model.
-    const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
-    StringList& work = m.WorkLines;
-    work.reserve(conectLines);
-    for (auto& line : m.PdbRecordList) {
-        if (!IsRecord(line, "CONECT") || TrimView(line).size() <= 11) continue;
-        if (m.MultiModelFound && SerialOf(line) > atomsSoFar) continue;
-        if (take) {
-            line.resize(TrimRightView(line).size());
-            work.push_back(std::move(line));
-        } else {
-            work.emplace_back(TrimRightView(line));
+        // 4. CONECT records with at least one partner, without their trailing
+        //    blanks, sorted as text; of a multi-model file only those of the
+        //    first model.
+        const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
+        StringList& work = m.WorkLines;
+        work.reserve(conectLines);
+        for (auto& line : m.PdbRecordList) {
+            if (!IsRecord(line, "CONECT") || TrimView(line).size() <= 11) continue;
+            if (m.MultiModelFound && SerialOf(line) > atomsSoFar) continue;
+            if (take) {
+                line.resize(TrimRightView(line).size());
+                work.push_back(std::move(line));
+            } else {
+                work.emplace_back(TrimRightView(line));
+            }
+            ++m.ConectRecordCount;
         }
-        ++m.ConectRecordCount;
+        SortConectAsText(work);
+        list.insert(list.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
+        ReleaseLines(work);
+        // Taken text is left as emptied strings that nothing reads again.
+        if (take) ReleaseLines(m.PdbRecordList);
     }
-    SortConectAsText(work);
-    list.insert(list.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
-    ReleaseLines(work);
-    // Taken text is left as emptied strings that nothing reads again.
-    if (take) ReleaseLines(m.PdbRecordList);
 
     // 5. Counts.
     m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
