@@ -304,9 +304,13 @@ void MergeHandedPairs(const std::vector<std::pair<int, int>>& handed, StringList
     std::sort(lines.begin(), lines.end());
     size_t i = 0;
     const size_t n = lines.size();
-    size_t atoms = 0;
-    for (size_t k = 0; k < n; ++k) atoms += k == 0 || lines[k].first != lines[k - 1].first;
-    merged.reserve(merged.size() + atoms + (n + 7) / 8);
+    // One line per eight partners of an atom.
+    size_t count = 0;
+    for (size_t k = 0, run = 0; k < n; ++k) {
+        run = k > 0 && lines[k].first == lines[k - 1].first ? run + 1 : 0;
+        count += run % 8 == 0;
+    }
+    merged.reserve(merged.size() + count);
     while (i < n) {
         const int serial = lines[i].first;
         std::string out;
@@ -344,11 +348,14 @@ void GatherRegularCONECT(Session& s) {
             if (IsConectLine(line)) conect.push_back(&line);
     }
 
+    // The merged list becomes ConectStrings (one entry per atom): room for
+    // that from the start.
+    m.MergedConectList.reserve(size_t(std::max(m.MaxAtmNum, 0)));
     if (!m.HandedConectPairs.empty()) {
         MergeHandedPairs(m.HandedConectPairs, m.MergedConectList);
     } else if (hasConect) {
         // Several partners a line: keep the non-blank fields.
-        m.MergedConectList.reserve(conect.size());
+        m.MergedConectList.reserve(std::max(conect.size(), m.MergedConectList.capacity()));
         for (const std::string* l : conect) m.MergedConectList.push_back(GatheredConectLine(*l));
     } else {
         // One partner a line: order by atom and partner, then join the lines
@@ -383,7 +390,8 @@ void GatherRegularCONECT(Session& s) {
         // The merged lines alone (the list itself moves).
         m.EditConectList = std::move(m.MergedConectList);
     } else {
-        m.EditConectList.reserve(m.ConectRecordList.size() + m.MergedConectList.size());
+        m.EditConectList.reserve(
+            std::max(m.ConectRecordList.size() + m.MergedConectList.size(), size_t(std::max(m.MaxAtmNum, 0))));
         for (const auto& l : m.ConectRecordList)
             if (templateLine(l)) m.EditConectList.push_back(l);
         // The merged lines are scratch from here: moved, not copied.
@@ -395,12 +403,15 @@ void GatherRegularCONECT(Session& s) {
 
     // One line per atom of the model; lines of serials that no atom carries
     // have no place in ConectStrings and are dropped with a warning.
+    // The lines kept close up in place and the list, filled up with empty
+    // lines to one entry per atom, becomes ConectStrings.
     const auto isAtom = AtomNumberSet(m);
     const size_t cap = size_t(std::max(m.MaxAtmNum, 0));
-    m.ConectStrings.assign(cap, std::string());
+    StringList& lines = m.EditConectList;
     size_t j = 0;
     int unknown = 0, excess = 0;
-    for (auto& l : m.EditConectList) {
+    for (size_t k = 0; k < lines.size(); ++k) {
+        std::string& l = lines[k];
         const auto own = ReadConectField(ColView(l, 7, 11));
         if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + l);
         if (!IsAtomNumber(isAtom, *own)) {
@@ -411,9 +422,12 @@ void GatherRegularCONECT(Session& s) {
             ++excess;
             continue;
         }
-        m.ConectStrings[j++] = std::move(l);
+        if (j != k) lines[j] = std::move(l);
+        ++j;
     }
-    // The regular lines now live in ConectStrings.
+    lines.resize(j);
+    lines.resize(cap);
+    m.ConectStrings = std::move(lines);
     ReleaseLines(m.EditConectList);
     if (unknown > 0)
         s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
@@ -532,48 +546,45 @@ void ParseRegularCONECT(Session& s) {
     // ---- the listed pairs, both directions --------------------------------------
     const auto isAtom = AtomNumberSet(m);
     std::vector<char> hasLine(size_t(N) + 1, 0);
-    std::vector<std::pair<int, int>> pairs;
-    {
-        // Room for every partner field, no more.
-        size_t fields = 0;
-        for (const auto& line : m.ConectStrings)
-            if (IsConectLine(line) && line.size() >= 12) fields += (line.size() - 12) / 5 + 1;
-        pairs.reserve(fields);
-    }
-    int unknown = 0;
-    for (const auto& line : m.ConectStrings) {
-        if (!IsConectLine(line)) continue;
-        const auto own = ReadConectField(ColView(line, 7, 11));
-        if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + line);
-        const bool ownOk = IsAtomNumber(isAtom, *own);
-        if (!ownOk) ++unknown;
-        else hasLine[size_t(*own)] = 1;
-        for (size_t c = 12; c <= line.size(); c += 5) {
-            const auto p = ReadConectField(ColView(line, int(c), int(c) + 4));
-            if (!p) throw InvalidFormatError("CONECT record with an invalid partner: " + line);
-            if (ownOk && *p != *own && IsAtomNumber(isAtom, *p)) pairs.emplace_back(*own, *p);
+    // Calls pair(own, partner) for every listed pair of atoms, in line and
+    // field order; a field that is not a number stops the phase.
+    auto eachPair = [&](auto&& pair) {
+        int unknown = 0;
+        for (const auto& line : m.ConectStrings) {
+            if (!IsConectLine(line)) continue;
+            const auto own = ReadConectField(ColView(line, 7, 11));
+            if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + line);
+            const bool ownOk = IsAtomNumber(isAtom, *own);
+            if (!ownOk) ++unknown;
+            else hasLine[size_t(*own)] = 1;
+            for (size_t c = 12; c <= line.size(); c += 5) {
+                const auto p = ReadConectField(ColView(line, int(c), int(c) + 4));
+                if (!p) throw InvalidFormatError("CONECT record with an invalid partner: " + line);
+                if (ownOk && *p != *own && IsAtomNumber(isAtom, *p)) pair(*own, *p);
+            }
         }
-    }
-    if (unknown > 0)
-        s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
+        return unknown;
+    };
 
-    // Adjacency in compressed rows: partners of each atom, ascending, unique.
+    // Adjacency in compressed rows: partners of each atom, ascending, unique;
+    // counted in one reading of the lines and filled in a second, so that
+    // the pairs are never held as a list.
     std::vector<int> start(size_t(N) + 2, 0);
-    for (const auto& [a, p] : pairs) {
+    const int unknown = eachPair([&](int a, int p) {
         ++start[size_t(a) + 1];
         ++start[size_t(p) + 1];
-    }
+    });
+    if (unknown > 0)
+        s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
     for (size_t a = 1; a < start.size(); ++a) start[a] += start[a - 1];
-    std::vector<int> adj(pairs.size() * 2);
+    std::vector<int> adj(size_t(start.back()));
     {
         std::vector<int> fill(start.begin(), start.end() - 1);
-        for (const auto& [a, p] : pairs) {
+        eachPair([&](int a, int p) {
             adj[size_t(fill[size_t(a)]++)] = p;
             adj[size_t(fill[size_t(p)]++)] = a;
-        }
+        });
     }
-    // The pairs live on in the rows.
-    std::vector<std::pair<int, int>>().swap(pairs);
     std::vector<int> degree(size_t(N) + 1, 0);
     for (int a = 1; a <= N; ++a) {
         auto b = adj.begin() + start[size_t(a)], e = adj.begin() + start[size_t(a) + 1];
@@ -602,6 +613,12 @@ void ParseRegularCONECT(Session& s) {
         ++col;
     }
     m.ConRecColumnCount = col;
+    // The partners beyond the eighth (atom, partner), ascending; the rows
+    // are done with before the bond arrays are made.
+    std::vector<std::pair<int, int>> beyond;
+    for (int a = 1; a <= N; ++a)
+        for (int k = 8; k < degree[size_t(a)]; ++k) beyond.emplace_back(a, adj[size_t(start[size_t(a)] + k)]);
+    for (auto* v : {&start, &adj, &degree}) std::vector<int>().swap(*v);
 
     // ---- bond list ----------------------------------------------------------------
     // A pair is a bond when either end's column lists the other; each bond is
@@ -628,9 +645,9 @@ void ParseRegularCONECT(Session& s) {
                 if (p > a) ends.push_back(p);
             }
             if (overflow[size_t(a)]) {
-                const int* p = adj.data() + start[size_t(a)];
-                for (int k = 8; k < degree[size_t(a)]; ++k)
-                    if (p[k] > a && listedIn(p[k], a)) ends.push_back(p[k]);
+                auto it = std::lower_bound(beyond.begin(), beyond.end(), std::pair{a, 0});
+                for (; it != beyond.end() && it->first == a; ++it)
+                    if (it->second > a && listedIn(it->second, a)) ends.push_back(it->second);
                 std::sort(ends.begin(), ends.end());
             }
             for (int p : ends) bond(a, p);
@@ -666,7 +683,8 @@ void ParseRegularCONECT(Session& s) {
 
     // The working arrays of the bond list are done with; a nested rebuild
     // below should not find them still held.
-    for (auto* v : {&start, &adj, &degree}) std::vector<int>().swap(*v);
+    std::vector<std::pair<int, int>>().swap(beyond);
+    std::vector<char>().swap(overflow);
 
     // ---- atoms without bonds ----------------------------------------------------------
     if (!s.Rebuild.QuietReload) {

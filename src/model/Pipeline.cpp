@@ -113,7 +113,8 @@ void BuildMoleculeFromPDB(Session& s) {
     ZeroTemplateCounters(m);
     try {
         if (!ParseAtomCoordinates(s)) throw InvalidFormatError("Invalid atom records");
-        m.ConectStrings.assign(size_t(std::max(m.MaxAtmNum, 0)), std::string());
+        // Phase 3 makes ConectStrings afresh; the old lines go now.
+        ReleaseLines(m.ConectStrings);
         if (!ParseATOMRecord(s)) throw InvalidFormatError("Invalid residue records");
         GatherRegularCONECT(s);
         // A rebuild nested in phase 4 leaves the hydrogen-bond search to
