@@ -14,7 +14,10 @@
 // points, as mesh (also after passes that left wide smoothed lines in force)
 // and marbled:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing lobes [frames] [style]
-// (style: one of the names printed, e.g. "mesh", to time that one alone).
+// (style: one of the names printed, e.g. "mesh", to time that one alone, or
+// "" for all; a fourth argument "all" draws every lobe point instead of only
+// those that can change a pixel). Each style also compares the frames drawn
+// both ways pixel for pixel at three turns.
 // The multi mode times one TMainForm.FormPaint with the MO multi display
 // open: the main view (800 x 600) with orbital lobes, then twenty MO
 // thumbnails (180 x 180), each drawing a slot of 20 000 lobe points and a
@@ -286,7 +289,7 @@ void FillLobes(LobeSet& l) {
     l.ReplaceMinusPoints(X, Y, Z);
 }
 
-int LobeMode(const fs::path& dir, int frames, const std::string& only) {
+int LobeMode(const fs::path& dir, int frames, const std::string& only, bool all) {
     const int w = 800, h = 600;
     vxbench::OffscreenFrame frame(w, h);
     if (!frame.Ok()) return 1;
@@ -304,6 +307,7 @@ int LobeMode(const fs::path& dir, int frames, const std::string& only) {
     s.View.ViewShiftX = s.View.ViewShiftY = 0;
     SceneContext ctx;
     ctx.InitGL(s.Set);
+    if (all) std::printf("every lobe point drawn\n");
     std::printf("lobe mode: %d atoms, %zu points, %d segments, %dx%d pixels, %d frames\n", s.Mol.MaxAtmNum,
                 sc.Lobes.PlusPoints() + sc.Lobes.MinusPoints(), sc.Lobes.MeshPlusCount + sc.Lobes.MeshMinusCount, w,
                 h, frames);
@@ -327,8 +331,31 @@ int LobeMode(const fs::path& dir, int frames, const std::string& only) {
         if (st.leftLines) glEnable(GL_LINE_SMOOTH);
         else glDisable(GL_LINE_SMOOTH);
         double first = 0;
+        ctx.CullHiddenLobes = !all;
         const double fps = TimeFrames(s, ctx, frames, w, h, &first);
-        std::printf("%-15s first frame %8.1f ms, then %8.1f ms per frame\n", st.name, 1000 * first, 1000 / fps);
+        std::printf("%-15s first frame %8.1f ms, then %8.1f ms per frame", st.name, 1000 * first, 1000 / fps);
+        if (st.lobes && !st.marbled && !st.mesh && !all) {
+            const auto& kept = ctx.LobeCache.Kept;
+            std::printf(", %zu of %zu points drawn", kept.size() == 2 ? kept[0].size() + kept[1].size() : 0,
+                        sc.Lobes.PlusPoints() + sc.Lobes.MinusPoints());
+        }
+        // The frames with and without leaving out what cannot show, read
+        // back and compared pixel for pixel at a few turns.
+        long differ = 0;
+        std::vector<uint32_t> culled(size_t(w) * h), full(size_t(w) * h);
+        for (int f = 0; f < 3; ++f) {
+            const double c = std::cos(0.7 * f), sn = std::sin(0.7 * f);
+            s.View.ViewRotation = {c, 0, -sn, 0, 0, 1, 0, 0, sn, 0, c, 0, 0, 0, 0, 1};
+            for (bool cull : {true, false}) {
+                ctx.CullHiddenLobes = cull;
+                DrawScene(s, ctx);
+                glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, (cull ? culled : full).data());
+            }
+            ctx.CullHiddenLobes = true;
+            for (size_t k = 0; k < culled.size(); ++k) differ += culled[k] != full[k];
+        }
+        s.View.ViewRotation = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::printf("; %ld pixels differ from drawing all\n", differ);
     }
     ctx.Release();
     return 0;
@@ -466,7 +493,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "lobes") {
         const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
         fs::create_directories(dir / "home");
-        const int rc = LobeMode(dir, argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? argv[3] : "");
+        const int rc = LobeMode(dir, argc > 2 ? std::max(1, std::atoi(argv[2])) : 5, argc > 3 ? argv[3] : "",
+                                argc > 4 && std::string(argv[4]) == "all");
         std::error_code ec;
         fs::remove_all(dir, ec);
         return rc;

@@ -92,7 +92,7 @@ NedaPrefill MakeNedaPrefill(const Session& s) {
 }
 
 MissingHPrefill MakeMissingHPrefill(const Session& s) {
-    const StringList& lines = s.Mol.MissingHLines;
+    const PackedLines& lines = s.Mol.MissingHLines;
     return {"Number of atoms in HETATM record : " + IntToStr(int64_t(lines.size())), !lines.empty()};
 }
 

@@ -23,6 +23,39 @@ using StringList = std::vector<std::string>;
 // which for a scratch list of a large model is megabytes held for nothing).
 inline void ReleaseLines(StringList& list) { StringList().swap(list); }
 
+// Many short lines (serials, names) kept in one block: each costs its
+// characters and four bytes instead of a string of thirty-two.
+class PackedLines {
+public:
+    size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](size_t i) const {
+        const size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_).substr(start, ends_[i] - start);
+    }
+    void push_back(std::string_view line) {
+        text_.append(line);
+        ends_.push_back(uint32_t(text_.size()));
+    }
+    void reserve(size_t lines) { ends_.reserve(lines); }
+    // Empties the list and gives its storage back.
+    void clear() {
+        std::string().swap(text_);
+        std::vector<uint32_t>().swap(ends_);
+    }
+    bool operator==(const PackedLines&) const = default;
+    friend bool operator==(const PackedLines& a, const std::vector<std::string>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < b.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+private:
+    std::string text_;           // the lines one after another
+    std::vector<uint32_t> ends_; // per line, the end of its text
+};
+
 // ---- columns and trimming -------------------------------------------------
 
 // Columns first..last (1-based, inclusive) of a line; the part past the end of

@@ -59,11 +59,6 @@ StringList AtomLinesOnly(const ImportedStructure& st, size_t extra, std::string&
 // each listed bond.
 bool ListsBondPairs(const ImportedStructure& st) { return st.ConectLines.empty() && !st.BondsByDistance; }
 
-template <class T>
-void GiveBack(std::vector<T>& v) {
-    std::vector<T>().swap(v);
-}
-
 }  // namespace
 
 std::vector<std::string_view> LineViews(std::string_view text) {
@@ -209,7 +204,10 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
     }
 
     const int n = int(st.Element.size());
-    // What the rebuild does not read is given back before it runs.
+    // The bonds a file lists go to the rebuild as numbers (from 1); the
+    // atom lines now hold the rest of what the rebuild reads: the reader's
+    // lists go before it rather than beside it (the long-format set stays
+    // when kept).
     std::vector<std::pair<int, int>> handed;
     if (handBonds) {
         for (auto& [a, b] : st.Bonds) {
@@ -218,14 +216,11 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
         }
         handed = std::move(st.Bonds);
     }
-    GiveBack(st.Bonds);
-    GiveBack(st.Element);
+    std::vector<std::string>().swap(st.Element);
+    std::vector<std::pair<int, int>>().swap(st.Bonds);
     ReleaseLines(st.ConectLines);
-    if (!st.KeepLongCoords) {
-        GiveBack(st.X);
-        GiveBack(st.Y);
-        GiveBack(st.Z);
-    }
+    if (!st.KeepLongCoords)
+        for (auto* v : {&st.X, &st.Y, &st.Z}) std::vector<double>().swap(*v);
     Molecule& m = s.Mol;
     ClearBeforeConvert(s);
     m.PdbRecordList = std::move(st.Records);

@@ -293,17 +293,26 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
                 const size_t c = (iz * ny + iy) * nx + ix;
                 const size_t b0 = size_t(start[c]), e0 = size_t(start[c + 1]);
                 if (b0 == e0) continue;
+                // The 13 neighbouring cells ahead (each pair of cells once):
+                // the next cell of the row, and the three cells around ix of
+                // four rows ahead, each three one run of atoms.
+                size_t runFrom[5], runTo[5], runs = 0;
+                if (ix + 1 < nx) {
+                    runFrom[runs] = size_t(start[c + 1]);
+                    runTo[runs++] = size_t(start[c + 2]);
+                }
+                const size_t xLo = ix ? ix - 1 : 0, xHi = std::min(ix + 1, nx - 1);
+                for (int dz = 0; dz <= 1; ++dz)
+                    for (int dy = (dz ? -1 : 1); dy <= 1; ++dy) {
+                        const size_t jy = iy + size_t(dy), jz = iz + size_t(dz);
+                        if (jy >= ny || jz >= nz) continue;  // also wraps below 0
+                        const size_t row = (jz * ny + jy) * nx;
+                        runFrom[runs] = size_t(start[row + xLo]);
+                        runTo[runs++] = size_t(start[row + xHi + 1]);
+                    }
                 for (size_t a = b0; a < e0; ++a) {
                     pairsWith(a, a + 1, e0);
-                    // The 13 neighbouring cells ahead: each pair of cells once.
-                    for (int dz = 0; dz <= 1; ++dz)
-                        for (int dy = (dz ? -1 : 0); dy <= 1; ++dy)
-                            for (int dx = (dz || dy ? -1 : 1); dx <= 1; ++dx) {
-                                const size_t jx = ix + size_t(dx), jy = iy + size_t(dy), jz = iz + size_t(dz);
-                                if (jx >= nx || jy >= ny || jz >= nz) continue;  // also wraps below 0
-                                const size_t n = (jz * ny + jy) * nx + jx;
-                                pairsWith(a, size_t(start[n]), size_t(start[n + 1]));
-                            }
+                    for (size_t r = 0; r < runs; ++r) pairsWith(a, runFrom[r], runTo[r]);
                 }
             }
 }
@@ -344,21 +353,44 @@ bool CheckBond(double /*d*/, std::string_view A1, std::string_view A2) {
     return InLongBondSet(A1) || InLongBondSet(A2);
 }
 
-bool BondedByRule(const Settings& set, double d, std::string_view a, std::string_view b) {
-    const bool ha = a == "H", hb = b == "H";
-    if (d < set.BondCriterion) {
-        if (!ha && !hb) return true;
-        if (ha != hb) return d < set.HX_Max;
-        return false;
+namespace {
+
+// Sorts pairs (i, j), i < n, ascending as std::sort does: bucketed by i in one
+// pass, then each atom's few partners sorted.
+void SortPairsByAtom(std::vector<std::pair<int, int>>& pairs, size_t n) {
+    if (pairs.size() < 256) {
+        std::sort(pairs.begin(), pairs.end());
+        return;
     }
-    return d < set.BondLimit && CheckBond(d, a, b);
+    std::vector<int> start(n + 1, 0);
+    for (const auto& p : pairs) ++start[size_t(p.first) + 1];
+    for (size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
+    std::vector<std::pair<int, int>> sorted(pairs.size());
+    for (const auto& p : pairs) sorted[size_t(start[size_t(p.first)]++)] = p;
+    // start[i] is now the end of atom i's run.
+    for (size_t i = 0, b = 0; i < n; b = size_t(start[i]), ++i)
+        if (size_t(start[i]) - b > 1) std::sort(sorted.begin() + long(b), sorted.begin() + start[i]);
+    pairs.swap(sorted);
 }
 
-std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std::vector<std::string>& element,
+bool BondedByCriteria(double crit, double hx, double limit, double d, std::string_view a, std::string_view b) {
+    const bool ha = a == "H", hb = b == "H";
+    if (d < crit) {
+        if (!ha && !hb) return true;
+        if (ha != hb) return d < hx;
+        return false;
+    }
+    return d < limit && CheckBond(d, a, b);
+}
+
+// The pairs of the rule with these criteria (a limit at or below the
+// criterion leaves the long bonds out); the element texts are strings or a
+// text column.
+template <class Texts>
+std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double limit, const Texts& element,
                                                  const std::vector<double>& x, const std::vector<double>& y,
                                                  const std::vector<double>& z, std::pair<int, int>* coincident) {
     const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
-    const double crit = set.BondCriterion, hx = set.HX_Max, limit = set.BondLimit;
     if (!(crit > 0) || !std::isfinite(crit) || !std::isfinite(limit)) {
         // Criteria outside any sense (from a hand-edited settings file): the
         // general search, whose cut-off is the larger of the two.
@@ -372,7 +404,7 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
             if (it == names.end()) names.push_back(e);
         }
         CappedPairs found = FindCappedPairs(x, y, z, kind, std::max(crit, limit), [&](int a, int b, double d) {
-            return BondedByRule(set, d, names[size_t(a)], names[size_t(b)]);
+            return BondedByCriteria(crit, hx, limit, d, names[size_t(a)], names[size_t(b)]);
         });
         if (coincident) *coincident = found.Coincident;
         return std::move(found.Pairs);
@@ -443,7 +475,7 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
     }
     if (!crowded && sharedAtoms.empty()) {
         // No atom has more than eight partners: every pair of the rule.
-        std::sort(pairs.begin(), pairs.end());
+        SortPairsByAtom(pairs, size_t(n));
         return pairs;
     }
     // Eight partners at most: atoms at one place first (the pairs of each
@@ -507,6 +539,32 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
     }
     std::sort(taken.begin(), taken.end());
     return taken;
+}
+
+}  // namespace
+
+bool BondedByRule(const Settings& set, double d, std::string_view a, std::string_view b) {
+    return BondedByCriteria(set.BondCriterion, set.HX_Max, set.BondLimit, d, a, b);
+}
+
+std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std::vector<std::string>& element,
+                                                 const std::vector<double>& x, const std::vector<double>& y,
+                                                 const std::vector<double>& z, std::pair<int, int>* coincident) {
+    return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondLimit, element, x, y, z, coincident);
+}
+
+std::vector<std::pair<int, int>> FindBondsWithinCriterion(const Settings& set, const std::vector<std::string>& element,
+                                                          const std::vector<double>& x, const std::vector<double>& y,
+                                                          const std::vector<double>& z,
+                                                          std::pair<int, int>* coincident) {
+    return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondCriterion, element, x, y, z, coincident);
+}
+
+std::vector<std::pair<int, int>> FindBondsWithinCriterion(const Settings& set, const TextColumn& element,
+                                                          const std::vector<double>& x, const std::vector<double>& y,
+                                                          const std::vector<double>& z,
+                                                          std::pair<int, int>* coincident) {
+    return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondCriterion, element, x, y, z, coincident);
 }
 
 StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::string>& element,

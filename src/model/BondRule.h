@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/SharedText.h"
 #include "common/Text.h"
 
 namespace vx {
@@ -38,6 +39,18 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
                                                  const std::vector<double>& x, const std::vector<double>& y,
                                                  const std::vector<double>& z,
                                                  std::pair<int, int>* coincident = nullptr);
+
+// The same search for the rule without its long bonds (d < BondCriterion; a
+// hydrogen only with d < HX_Max; never two hydrogens): the partners a rebuild
+// gives atoms by distance alone.
+std::vector<std::pair<int, int>> FindBondsWithinCriterion(const Settings& set, const std::vector<std::string>& element,
+                                                          const std::vector<double>& x, const std::vector<double>& y,
+                                                          const std::vector<double>& z,
+                                                          std::pair<int, int>* coincident = nullptr);
+std::vector<std::pair<int, int>> FindBondsWithinCriterion(const Settings& set, const TextColumn& element,
+                                                          const std::vector<double>& x, const std::vector<double>& y,
+                                                          const std::vector<double>& z,
+                                                          std::pair<int, int>* coincident = nullptr);
 
 // The bonds of FindBondsByRule as internal CONECT lines: per atom with a
 // partner "CONECT" + "%5d" of its number (index + 1 + numberOffset) and

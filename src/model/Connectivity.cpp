@@ -201,28 +201,28 @@ void SortConectBySerialAndPartner(StringList& lines) {
     lines = std::move(out);
 }
 
-void SortConectAsText(StringList& lines) { SortConectTailAsText(lines, 0); }
-
-void SortConectTailAsText(StringList& lines, size_t first) {
-    first = std::min(first, lines.size());
-    const auto begin = lines.begin() + ptrdiff_t(first);
-    const auto at = [&](size_t i) -> const std::string& { return lines[first + i]; };
-    if (!std::all_of(begin, lines.end(), [](const std::string& l) { return IsConectLine(l); })) {
-        const auto less = [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; };
-        if (!std::is_sorted(begin, lines.end(), less)) std::stable_sort(begin, lines.end(), less);
+void SortConectAsText(StringList& lines) {
+    bool allConect = true;
+    for (const auto& l : lines)
+        if (!IsConectLine(l)) {
+            allConect = false;
+            break;
+        }
+    if (!allConect) {
+        SortAsText(lines);
         return;
     }
     // Every line starts with "CONECT": the text order is that of columns 7-11
     // first, the rest of the line breaking ties. Serial fields in the "%5d"
     // form (the usual case) are compared as their numbers, others by text
     // keys. Lines already in order stay as they are (a stable sort keeps them).
-    const size_t n = lines.size() - first;
-    const auto tieLess = [&](size_t a, size_t b) { return CompareText(at(a), at(b)) < 0; };
+    const size_t n = lines.size();
+    const auto tieLess = [&](size_t a, size_t b) { return CompareText(lines[a], lines[b]) < 0; };
     std::vector<int> serial(n);
     int64_t lo = 0, hi = 0;
     bool plain = true;
     for (size_t i = 0; i < n && plain; ++i) {
-        serial[i] = PlainSerial(at(i));
+        serial[i] = PlainSerial(lines[i]);
         plain = serial[i] >= 0;
         if (i == 0 || serial[i] < lo) lo = serial[i];
         if (i == 0 || serial[i] > hi) hi = serial[i];
@@ -230,7 +230,7 @@ void SortConectTailAsText(StringList& lines, size_t first) {
     std::vector<uint64_t> keys;
     if (!plain) {
         keys.resize(n);
-        for (size_t i = 0; i < n; ++i) keys[i] = SerialKey(at(i));
+        for (size_t i = 0; i < n; ++i) keys[i] = SerialKey(lines[i]);
     }
     const auto key = [&](size_t i) { return plain ? uint64_t(serial[i]) : keys[i]; };
     bool ordered = true;
@@ -250,8 +250,8 @@ void SortConectTailAsText(StringList& lines, size_t first) {
     }
     StringList out;
     out.reserve(n);
-    for (size_t k : order) out.push_back(std::move(lines[first + k]));
-    std::move(out.begin(), out.end(), begin);
+    for (size_t k : order) out.push_back(std::move(lines[k]));
+    lines = std::move(out);
 }
 
 std::string GatheredConectLine(std::string_view line) {
@@ -331,6 +331,9 @@ void GatherRegularCONECT(Session& s) {
     Molecule& m = s.Mol;
     m.MergedConectList.clear();
     m.EditConectList.clear();
+    // Refilled at the end; until then its lines would only sit beside the
+    // lists below.
+    ReleaseLines(m.ConectStrings);
 
     std::vector<const std::string*> conect;
     bool hasConect = false;
@@ -385,13 +388,14 @@ void GatherRegularCONECT(Session& s) {
         }
     }
 
+    const size_t cap = size_t(std::max(m.MaxAtmNum, 0));
     const auto templateLine = [](const std::string& l) { return ColView(l, 7, 11) != "    0"; };
     if (std::none_of(m.ConectRecordList.begin(), m.ConectRecordList.end(), templateLine)) {
         // The merged lines alone (the list itself moves).
         m.EditConectList = std::move(m.MergedConectList);
     } else {
         m.EditConectList.reserve(
-            std::max(m.ConectRecordList.size() + m.MergedConectList.size(), size_t(std::max(m.MaxAtmNum, 0))));
+            std::max(m.ConectRecordList.size() + m.MergedConectList.size(), cap));
         for (const auto& l : m.ConectRecordList)
             if (templateLine(l)) m.EditConectList.push_back(l);
         // The merged lines are scratch from here: moved, not copied.
@@ -403,15 +407,14 @@ void GatherRegularCONECT(Session& s) {
 
     // One line per atom of the model; lines of serials that no atom carries
     // have no place in ConectStrings and are dropped with a warning.
-    // The lines kept close up in place and the list, filled up with empty
-    // lines to one entry per atom, becomes ConectStrings.
+    // The kept lines close up at the front of the list, which then becomes
+    // ConectStrings in place.
     const auto isAtom = AtomNumberSet(m);
-    const size_t cap = size_t(std::max(m.MaxAtmNum, 0));
     StringList& lines = m.EditConectList;
     size_t j = 0;
     int unknown = 0, excess = 0;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        std::string& l = lines[k];
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string& l = lines[i];
         const auto own = ReadConectField(ColView(l, 7, 11));
         if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + l);
         if (!IsAtomNumber(isAtom, *own)) {
@@ -422,11 +425,13 @@ void GatherRegularCONECT(Session& s) {
             ++excess;
             continue;
         }
-        if (j != k) lines[j] = std::move(l);
+        if (j != i) lines[j] = std::move(l);
         ++j;
     }
     lines.resize(j);
     lines.resize(cap);
+    if (lines.capacity() > cap + cap / 4) lines.shrink_to_fit();
+    // The regular lines now live in ConectStrings.
     m.ConectStrings = std::move(lines);
     ReleaseLines(m.EditConectList);
     if (unknown > 0)

@@ -58,8 +58,6 @@ void SortConectBySerialAndPartner(StringList& lines);
 
 // Sorts lines as text (SortAsText), faster for CONECT lines.
 void SortConectAsText(StringList& lines);
-// The same for the lines from index `first` on; those before stay.
-void SortConectTailAsText(StringList& lines, size_t first);
 
 // The ConRec column of atom `atom` (1-based), or -1 when it has none.
 inline int ConRecColumn(const Molecule& m, int atom) {

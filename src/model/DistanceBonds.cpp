@@ -5,7 +5,7 @@
 
 #include "session/Session.h"
 #include "model/RecordLines.h"
-#include "model/CappedPairs.h"
+#include "model/BondRule.h"
 #include "model/Connectivity.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
@@ -29,27 +29,16 @@ PartnerRows DistancePartnerRows(const Settings& set, const Texts& element,
     rows.start.assign(size_t(n) + 1, 0);
     if (coincident) *coincident = {-1, -1};
     if (!(set.BondCriterion > 0)) return rows;
-    // Classes: 0 other elements, 1 hydrogen; dummy atoms left out.
-    std::vector<int> kind(size_t(n), 0);
-    for (int i = 0; i < n; ++i) {
-        const std::string& e = element[size_t(i)];  // (a SharedText reads as its string)
-        kind[size_t(i)] = e == "Du" ? -1 : e == "H" ? 1 : 0;
-    }
-    const double crit = set.BondCriterion, hx = set.HX_Max;
-    const CappedPairs found = FindCappedPairs(x, y, z, kind, crit, [&](int a, int b, double d) {
-        if (!(d < crit) || (a == 1 && b == 1)) return false;
-        return (a == 0 && b == 0) || d < hx;
-    });
-    if (coincident) *coincident = found.Coincident;
+    const auto pairs = FindBondsWithinCriterion(set, element, x, y, z, coincident);
     std::vector<int>& start = rows.start;
-    for (const auto& [i, j] : found.Pairs) {
+    for (const auto& [i, j] : pairs) {
         ++start[size_t(i) + 1];
         ++start[size_t(j) + 1];
     }
     for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    rows.adj.resize(found.Pairs.size() * 2);
+    rows.adj.resize(pairs.size() * 2);
     std::vector<int> fill(start.begin(), start.end() - 1);
-    for (const auto& [i, j] : found.Pairs) {
+    for (const auto& [i, j] : pairs) {
         rows.adj[size_t(fill[size_t(i)]++)] = j;
         rows.adj[size_t(fill[size_t(j)]++)] = i;
     }

@@ -80,65 +80,125 @@ void ClearExtraction(Molecule& m) {
     m.ChainEndBondIndex.clear();
 }
 
-// Sorts the lines [first, last) of `list` as text (SortAsText's order);
-// lines already in order are left as they are.
-void SortRange(StringList& list, size_t first, size_t last) {
+// Sorts the lines of `list` from index `first` on as text (SortAsText's
+// order); lines already in order are left as they are.
+void SortTail(StringList& list, size_t first) {
     const auto less = [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; };
-    const auto from = list.begin() + ptrdiff_t(first), to = list.begin() + ptrdiff_t(last);
-    if (!std::is_sorted(from, to, less)) std::stable_sort(from, to, less);
+    const auto from = list.begin() + ptrdiff_t(first);
+    if (!std::is_sorted(from, list.end(), less)) std::stable_sort(from, list.end(), less);
 }
 
-// The lines of `list` from index `first` on, sorted as text.
-void SortTail(StringList& list, size_t first) { SortRange(list, first, list.size()); }
-
-// Whether a text holds HETATM lines, then CONECT lines with a partner, and
-// nothing else: the records of the atom list, in its order of kinds.
-bool HetatmThenConect(const StringList& lines) {
-    bool conect = false;
-    for (const auto& line : lines) {
-        if (IsRecord(line, "HETATM")) {
-            if (conect) return false;
-        } else if (IsRecord(line, "CONECT") && TrimView(line).size() > 11) {
-            conect = true;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether a line marks the text as a protein's; logged once, when found.
-void NoteProtein(Ctx& s, const std::string& line, bool& found) {
-    if (found) return;
+// What step 2 notes of a line besides its kind: a protein or nucleic acid
+// is recognised from its sequence records or from a residue name that only
+// amino acids carry.
+void NoteProtein(Ctx& s, std::string_view line, bool& proteinFound) {
+    if (proteinFound) return;
     const std::string_view res = ColView(line, 18, 20);
     if (IsRecord(line, "SEQRES") || res == "GLY" || res == "VAL" || res == "TRP") {
-        found = true;
+        proteinFound = true;
         s.Mol.ProteinPDB = true;
         s.log.Add("*** Sequential Residues were found.");
     }
 }
 
-// Steps 2-4 of the extraction for a taken text that HetatmThenConect
-// accepts: the text becomes the atom list in place (no second list of its
-// lines), its HETATM lines sorted, its CONECT lines trimmed and sorted.
-void TakeHetatmThenConect(Ctx& s) {
-    Molecule& m = s.Mol;
-    StringList& list = m.AtomRecordList;
-    list = std::move(m.PdbRecordList);
-    ReleaseLines(m.PdbRecordList);
-    size_t h = 0;
-    while (h < list.size() && IsRecord(list[h], "HETATM")) ++h;
-    m.MissingHLines.reserve(h);
-    bool proteinFound = false;
-    for (const auto& line : list) {
-        NoteProtein(s, line, proteinFound);
-        if (IsRecord(line, "HETATM")) m.MissingHLines.emplace_back(TrimView(ColView(line, 7, 11)));
+bool IsClosingTer(std::string_view line) { return IsRecord(line, "TER   ") && TrimView(line).size() >= 10; }
+bool IsConectWithPartner(std::string_view line) { return IsRecord(line, "CONECT") && TrimView(line).size() > 11; }
+
+// The lines of each kind that the atom list takes, counted so that the lists
+// are sized once.
+struct KindCounts {
+    size_t AtomOrTer = 0, Hetatm = 0, Conect = 0;
+};
+
+KindCounts CountKinds(const StringList& lines) {
+    KindCounts k;
+    for (const auto& line : lines) {
+        if (IsRecord(line, "ATOM  ") || IsClosingTer(line)) ++k.AtomOrTer;
+        else if (IsRecord(line, "HETATM")) ++k.Hetatm;
+        else if (IsConectWithPartner(line)) ++k.Conect;
     }
-    m.HetatmRecordCount = int(h);
-    SortRange(list, 0, h);
-    for (size_t k = h; k < list.size(); ++k) list[k].resize(TrimRightView(list[k]).size());
-    m.ConectRecordCount = int(list.size() - h);
-    SortConectTailAsText(list, h);
+    return k;
+}
+
+// Step 2's ATOM runs: each run sorted by serial and followed by the TER
+// record that closes it (a TER record that closes no run is left out). A
+// run that no TER closes ends with the last ATOM record and makes no dummy
+// atom.
+struct AtomRuns {
+    static constexpr size_t kNoRun = size_t(-1);
+    StringList& list;
+    size_t runStart = kNoRun;
+    // False when the line is neither an ATOM record nor a closing TER.
+    template <class Line>
+    bool Add(Molecule& m, Line&& line) {
+        if (IsRecord(line, "ATOM  ")) {
+            if (runStart == kNoRun) runStart = list.size();
+            list.push_back(std::forward<Line>(line));
+            ++m.AtomRecordCount;
+            return true;
+        }
+        if (!IsClosingTer(line)) return false;
+        if (runStart == kNoRun) return true;
+        SortTail(list, runStart);
+        runStart = kNoRun;
+        list.push_back(std::forward<Line>(line));
+        ++m.TerRecordCount;
+        return true;
+    }
+    void Close() {
+        if (runStart != kNoRun) SortTail(list, runStart);
+        runStart = kNoRun;
+    }
+};
+
+// Steps 2-4 on a text that is dropped afterwards: every line is moved once,
+// and the HETATM lines close up in place inside the text, which then becomes
+// the atom list; only the ATOM runs and the CONECT lines need lists of their
+// own.
+void TakeRecords(Ctx& s, const KindCounts& kinds) {
+    Molecule& m = s.Mol;
+    StringList& lines = m.PdbRecordList;
+    StringList runs;
+    runs.reserve(kinds.AtomOrTer);
+    StringList& work = m.WorkLines;
+    work.reserve(kinds.Conect);
+    AtomRuns atomRuns{runs};
+    bool proteinFound = false;
+    size_t hetatm = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        NoteProtein(s, line, proteinFound);
+        if (atomRuns.Add(m, std::move(line))) continue;
+        if (IsRecord(line, "HETATM")) {
+            m.MissingHLines.push_back(TrimView(ColView(line, 7, 11)));
+            if (hetatm != i) lines[hetatm] = std::move(line);
+            ++hetatm;
+            ++m.HetatmRecordCount;
+        } else if (IsConectWithPartner(line)) {
+            line.resize(TrimRightView(line).size());
+            work.push_back(std::move(line));
+        }
+    }
+    atomRuns.Close();
+    lines.resize(hetatm);
+    SortTail(lines, 0);
+
+    if (m.MultiModelFound) {
+        const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
+        std::erase_if(work, [&](const std::string& line) { return SerialOf(line) > atomsSoFar; });
+    }
+    m.ConectRecordCount = int(work.size());
+    SortConectAsText(work);
+
+    // The text's own storage holds the whole atom list when the text was
+    // mostly atoms; a text of many other records gives its excess back.
+    lines.insert(lines.begin(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+    ReleaseLines(runs);
+    lines.insert(lines.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
+    ReleaseLines(work);
+    if (lines.capacity() > lines.size() + lines.size() / 4) lines.shrink_to_fit();
+    m.AtomRecordList = std::move(lines);
+    ReleaseLines(lines);
 }
 
 void ExtractRecords(Ctx& s, bool take) {
@@ -147,56 +207,33 @@ void ExtractRecords(Ctx& s, bool take) {
     //    sized below for this text, not kept at the size of an earlier one).
     for (StringList* l : {&m.AtomRecordList, &m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList,
                           &m.EditConectList, &m.RegularConectList, &m.SecondFileLines, &m.WorkLines, &m.WorkLines3,
-                          &m.GroupMemberList, &m.GroupMemberList2, &m.MissingHLines})
+                          &m.GroupMemberList, &m.GroupMemberList2})
         ReleaseLines(*l);
+    m.MissingHLines.clear();
+    const KindCounts kinds = CountKinds(m.PdbRecordList);
+    m.MissingHLines.reserve(kinds.Hetatm);
 
-    // 2. A protein or nucleic acid is recognised from its sequence records
-    //    or from a residue name that only amino acids carry. The ATOM and TER
-    //    lines, in file order, give the ATOM runs: each run sorted by serial
-    //    and followed by the TER record that closes it (a TER record that
-    //    closes no run is left out). A run that no TER closes ends with the
-    //    last ATOM record and makes no dummy atom. The lines are copied
-    //    once, straight into the atom list.
-    // (The rewrite of the bonds by distance hands over such a text.)
-    if (take && !m.MultiModelFound && HetatmThenConect(m.PdbRecordList)) {
-        TakeHetatmThenConect(s);
+    if (take) {
+        TakeRecords(s, kinds);
     } else {
+        // 2. The ATOM and TER lines, in file order, give the ATOM runs. The
+        //    lines are copied once, straight into the atom list.
         StringList& list = m.AtomRecordList;
-        list.reserve(m.PdbRecordList.size());
-        // The lists below are sized for their lines at once, so that none grows
-        // by copies beside the text.
-        size_t hetatmLines = 0, conectLines = 0;
-        for (const auto& line : m.PdbRecordList) {
-            if (IsRecord(line, "HETATM")) ++hetatmLines;
-            else if (IsRecord(line, "CONECT")) ++conectLines;
-        }
-        m.MissingHLines.reserve(hetatmLines);
-        constexpr size_t kNoRun = size_t(-1);
-        size_t runStart = kNoRun;
+        list.reserve(kinds.AtomOrTer + kinds.Hetatm + kinds.Conect);
+        AtomRuns atomRuns{list};
         bool proteinFound = false;
-        for (auto& line : m.PdbRecordList) {
+        for (const auto& line : m.PdbRecordList) {
             NoteProtein(s, line, proteinFound);
-            if (IsRecord(line, "ATOM  ")) {
-                if (runStart == kNoRun) runStart = list.size();
-                list.push_back(take ? std::move(line) : line);
-                ++m.AtomRecordCount;
-            } else if (IsRecord(line, "TER   ") && TrimView(line).size() >= 10) {
-                if (runStart == kNoRun) continue;
-                SortTail(list, runStart);
-                runStart = kNoRun;
-                list.push_back(take ? std::move(line) : line);
-                ++m.TerRecordCount;
-            } else if (IsRecord(line, "HETATM")) {
-                m.MissingHLines.emplace_back(TrimView(ColView(line, 7, 11)));
-            }
+            if (atomRuns.Add(m, line)) continue;
+            if (IsRecord(line, "HETATM")) m.MissingHLines.push_back(TrimView(ColView(line, 7, 11)));
         }
-        if (runStart != kNoRun) SortTail(list, runStart);
+        atomRuns.Close();
 
         // 3. HETATM records.
         const size_t hetatmStart = list.size();
-        for (auto& line : m.PdbRecordList) {
+        for (const auto& line : m.PdbRecordList) {
             if (IsRecord(line, "HETATM")) {
-                list.push_back(take ? std::move(line) : line);
+                list.push_back(line);
                 ++m.HetatmRecordCount;
             }
         }
@@ -207,23 +244,16 @@ void ExtractRecords(Ctx& s, bool take) {
         //    first model.
         const int atomsSoFar = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
         StringList& work = m.WorkLines;
-        work.reserve(conectLines);
-        for (auto& line : m.PdbRecordList) {
-            if (!IsRecord(line, "CONECT") || TrimView(line).size() <= 11) continue;
+        work.reserve(kinds.Conect);
+        for (const auto& line : m.PdbRecordList) {
+            if (!IsConectWithPartner(line)) continue;
             if (m.MultiModelFound && SerialOf(line) > atomsSoFar) continue;
-            if (take) {
-                line.resize(TrimRightView(line).size());
-                work.push_back(std::move(line));
-            } else {
-                work.emplace_back(TrimRightView(line));
-            }
+            work.emplace_back(TrimRightView(line));
             ++m.ConectRecordCount;
         }
         SortConectAsText(work);
         list.insert(list.end(), std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
         ReleaseLines(work);
-        // Taken text is left as emptied strings that nothing reads again.
-        if (take) ReleaseLines(m.PdbRecordList);
     }
 
     // 5. Counts.

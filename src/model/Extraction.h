@@ -25,8 +25,8 @@ struct VerboseOutput;
 
 // ExtractPDBdata for a text that is dropped after the rebuild (the rewrite of
 // the bonds by distance): the atom and CONECT lines are moved from
-// PdbRecordList into the atom list instead of copied, which leaves
-// PdbRecordList without them.
+// PdbRecordList into the atom list instead of copied (the list's storage
+// becomes the atom list's), which leaves PdbRecordList empty.
 void ExtractPDBdataTakingText(Molecule& m, Log& log, const VerboseOutput& out);
 
 }  // namespace vx

@@ -39,7 +39,7 @@ struct Molecule {
     StringList RebuildBuffer;       // HETATM/TER/CONECT text written by an edit, rebuilt by Refresh
     StringList UndoRecordList;      // the one-level undo copy of the atom list
     StringList UndoRecordList2;     // undo copy of the user-defined substituent edit
-    StringList MissingHLines;       // serials of HETATM records
+    PackedLines MissingHLines;      // serials of HETATM records
     StringList SecondFileLines;
     StringList WorkLines, WorkLines2, WorkLines3;  // scratch lists, used within one operation
     StringList GroupMemberList, GroupMemberList2;   // group walks of the editing tools

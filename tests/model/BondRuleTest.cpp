@@ -284,6 +284,14 @@ TEST(BondRuleFastPath, TiledSolvatedProteinMatchesTheGeneralSearch) {
         EXPECT_EQ(bonds, reference.Pairs) << c.atoms << (c.pile ? " with a pile" : "");
         EXPECT_EQ(coincident, reference.Coincident) << c.atoms;
         EXPECT_GT(bonds.size(), size_t(c.atoms) / 2) << c.atoms;
+        // Without the long bonds (the partners a rebuild gives by distance
+        // alone), read from a text column as the model holds its elements.
+        Settings within = set;
+        within.BondLimit = within.BondCriterion;
+        const CappedPairs withinReference = ByGeneralSearch(within, r);
+        const auto withinBonds = FindBondsWithinCriterion(set, TextColumn(r.e), r.x, r.y, r.z, &coincident);
+        EXPECT_EQ(withinBonds, withinReference.Pairs) << c.atoms << (c.pile ? " with a pile" : "");
+        EXPECT_EQ(coincident, withinReference.Coincident) << c.atoms;
     }
 }
 

@@ -123,6 +123,29 @@ private slots:
                                     .arg(inside)));
         }
     }
+
+    // A light with neither diffuse nor specular colour still adds its
+    // ambient term: the shaders match the fixed-function colours.
+    void ambientOnlyLightShadesAlike() {
+        if (!view()->Context()->ImpostorsAvailable()) QSKIP("the context offers no shaders");
+        w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
+        const Molecule& m = s_->Mol;
+        QVERIFY(m.MaxAtmNum > 0);
+        w_->ChooseMenuItem("CPK1");
+        const QPoint p = vxtest::ProjectToView(*s_, view(), m.AtomX[0], m.AtomY[0], m.AtomZ[0]);
+        const QColor before = vxtest::GrabViewAtWidgetSize(view()).pixelColor(p);
+        s_->Set.Light0Diffuse = {0, 0, 0, 1};
+        s_->Set.Light0Specular = {0, 0, 0, 1};
+        s_->Set.Light0Ambient = {0.9f, 0.9f, 0.9f, 1};
+        w_->ApplyLightState();
+        const QColor shaded = vxtest::GrabViewAtWidgetSize(view()).pixelColor(p);
+        view()->Context()->ForceFixedFunction = true;
+        const QColor fixed = vxtest::GrabViewAtWidgetSize(view()).pixelColor(p);
+        view()->Context()->ForceFixedFunction = false;
+        QVERIFY2(Diff(before, shaded) > 20, qPrintable(before.name() + " " + shaded.name()));
+        QVERIFY2(Diff(shaded, fixed) <= 3, qPrintable(shaded.name() + " " + fixed.name()));
+        QVERIFY2(Diff(shaded, vxtest::BackgroundColor(s_->Set)) > 20, qPrintable(shaded.name()));
+    }
 };
 
 QTEST_MAIN(ImpostorRender)

@@ -14,6 +14,7 @@
 #include "gamess/GamessOrbitals.h"
 #include "orbitals/ui/VecMOViewerWindow.h"
 #include "render/ViewMath.h"
+#include "render/gl/Scene.h"
 
 using namespace vx;
 
@@ -187,6 +188,50 @@ private slots:
         QVERIFY(w_->Action("MolecularOrbitalViewer1")->isEnabled());
         const QImage closed = Picture("closed.png");
         QVERIFY(HueShare(closed, front[0], true) < 0.05 && HueShare(closed, front[1], false) < 0.05);
+    }
+
+    // The frame drawn with only the lobe points that can change a pixel
+    // equals, pixel for pixel, the frame with all of them, edge-on and
+    // turned, as points of both sizes.
+    void leavingOutHiddenLobesKeepsEveryPixel() {
+        if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
+        auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
+        QVERIFY(w);
+        auto* calc = w->findChild<QPushButton*>("Button1");
+        calc->click();
+        QTRY_VERIFY_WITH_TIMEOUT(calc->isEnabled() && s_->Scene.ShowMOLobes, 20000);
+        SceneContext& ctx = *view()->Context();
+        const LobeSet& l = s_->Scene.Lobes;
+        const TQuaternion edgeOn = s_->View.ViewQuaternion;
+        const TQuaternion turned = {0.8, 0.36, 0.48, 0.0};
+        struct Style {
+            const char* name;
+            bool size2;
+            TQuaternion view;
+        } styles[] = {{"points", false, edgeOn},
+                      {"points size 2", true, edgeOn},
+                      {"points turned", false, turned},
+                      {"points size 2 turned", true, turned}};
+        s_->Scene.ShowMesh = false;
+        for (const Style& st : styles) {
+            s_->Scene.ShowLobeMinus = st.size2;
+            s_->View.ViewQuaternion = st.view;
+            Qrot(s_->View.ViewRotation, s_->View.ViewQuaternion);
+            ctx.CullHiddenLobes = false;
+            const QImage all = vxtest::GrabView(view());
+            ctx.CullHiddenLobes = true;
+            const QImage culled = vxtest::GrabView(view());
+            const auto& kept = ctx.LobeCache.Kept;
+            QVERIFY2(kept.size() == 2, st.name);
+            const size_t drawn = kept[0].size() + kept[1].size(), total = l.PlusPoints() + l.MinusPoints();
+            QVERIFY2(drawn < total && drawn > 0, qPrintable(QString("%1: %2 of %3").arg(st.name).arg(drawn).arg(total)));
+            QVERIFY2(!all.isNull() && all.size() == culled.size(), st.name);
+            int differ = 0;
+            for (int y = 0; y < all.height(); ++y)
+                for (int x = 0; x < all.width(); ++x) differ += all.pixel(x, y) != culled.pixel(x, y);
+            QVERIFY2(differ == 0, qPrintable(QString("%1: %2 pixels differ").arg(st.name).arg(differ)));
+        }
+        ctx.CullHiddenLobes = true;
     }
 };
 

@@ -499,8 +499,20 @@ void SceneContext::FlushImpostors() {
                 highlight[count][k] = ls[k] * specular[k];
                 amb[count][k] = la[k] * ambient[k];
             }
-            if (highlight[count][0] != 0 || highlight[count][1] != 0 || highlight[count][2] != 0)
-                lighting.Specular |= 1 << count;
+            const bool lit = diffuse[count][0] != 0 || diffuse[count][1] != 0 || diffuse[count][2] != 0;
+            const bool shiny = highlight[count][0] != 0 || highlight[count][1] != 0 || highlight[count][2] != 0;
+            const bool aimed = pos[0] != 0 || pos[1] != 0 || pos[2] != 0;
+            if (pos[3] == 0 && (!aimed || (!lit && !shiny))) {
+                // A directional light that can light no surface (no direction,
+                // or neither diffuse nor specular colour) adds its ambient
+                // term alone, the same at every point; its slot stays as an
+                // unused one.
+                for (int k = 0; k < 3; ++k) base[k] += amb[count][k];
+                for (int k = 0; k < 4; ++k) diffuse[count][k] = highlight[count][k] = amb[count][k] = 0;
+                for (int k = 0; k < 3; ++k) att[count][k] = 0;
+                continue;
+            }
+            if (shiny) lighting.Specular |= 1 << count;
             if (pos[3] != 0) {
                 lighting.Positional |= 1 << count;
                 for (int k = 0; k < 3; ++k) vec[count][k] = pos[k] / pos[3];

@@ -1,11 +1,16 @@
 // The orbital lobes of one lobe set. Points and mesh segments go to the GPU
 // once per change of the set (vertex buffers kept by its Generation) and are
-// drawn with one call per lobe; marbled lobes are spheres drawn as atoms are.
+// drawn with one call per lobe; points by index, only those that can change
+// a pixel of the frame where the GL state lets that be told exactly
+// (render/LobeCulling.h). The mesh is drawn whole: working out its hidden
+// segments in drawing order costs the CPU more than the software renderer
+// saves. Marbled lobes are spheres drawn as atoms are.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "render/LobeSet.h"
@@ -44,6 +49,14 @@ void Fill(const LobeSet& l, SceneContext::LobeVertices& c) {
         }
         Upload(c.Buffers[slot], v);
         c.Vertices[slot] = GLsizei(n);
+        // Culling walks a lobe's points in space order (the order they are
+        // drawn in stays the extraction's).
+        std::vector<uint32_t>& order = c.Orders[slot];
+        SpatialOrder(v, order);
+        std::vector<float>& copy = c.Copies[slot];
+        copy.resize(v.size());
+        for (size_t k = 0; k < n; ++k)
+            for (size_t a = 0; a < 3; ++a) copy[3 * k + a] = v[3 * size_t(order[k]) + a];
     };
     auto mesh = [&](const LobeSet::Rows& x, const LobeSet::Rows& y, const LobeSet::Rows& z, int count, int slot) {
         const size_t n = SegmentCount(x, y, z, count);
@@ -73,6 +86,75 @@ void DrawBuffer(const SceneContext::LobeVertices& c, int slot, GLenum mode) {
     glBindBuffer(GL_ARRAY_BUFFER, c.Buffers[slot]);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
     glDrawArrays(mode, 0, c.Vertices[slot]);
+}
+
+void DrawKept(const SceneContext::LobeVertices& c, int slot, GLenum mode, const std::vector<uint32_t>& kept) {
+    if (c.Vertices[slot] == 0 || kept.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, c.Buffers[slot]);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glDrawElements(mode, GLsizei(kept.size()), GL_UNSIGNED_INT, kept.data());
+}
+
+// The frame as the rasteriser will see the lobe points, when the state in
+// force lets the hidden ones be told exactly: a depth test that keeps the
+// nearer fragment and writes it, one sample per pixel, nothing else that
+// drops or moves fragments; opaque, plain points of size 1 or 2.
+bool CullingFrame(LobeRaster& r) {
+    GLint func = 0, samples = 0, mode = 0, bits = 0, element = 0;
+    GLboolean writes = GL_FALSE;
+    GLfloat size = 0, attenuation[3] = {1, 0, 0};
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &element);
+    if (!glIsEnabled(GL_DEPTH_TEST) || !writes || (func != GL_LESS && func != GL_LEQUAL) || samples != 0 ||
+        mode != GL_RENDER || element != 0 || glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_ALPHA_TEST) ||
+        glIsEnabled(GL_SCISSOR_TEST))
+        return false;
+    for (GLenum plane = GL_CLIP_PLANE0; plane <= GL_CLIP_PLANE5; ++plane)
+        if (glIsEnabled(plane)) return false;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    glGetFloatv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
+    if (glIsEnabled(GL_BLEND) || glIsEnabled(GL_POINT_SMOOTH) || glIsEnabled(GL_POINT_SPRITE) ||
+        glIsEnabled(GL_POLYGON_OFFSET_POINT) || glIsEnabled(GL_VERTEX_PROGRAM_POINT_SIZE) || attenuation[0] != 1 ||
+        attenuation[1] != 0 || attenuation[2] != 0 || (size != 1 && size != 2))
+        return false;
+    GLint viewport[4];
+    GLdouble range[2];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetDoublev(GL_DEPTH_RANGE, range);
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    if (viewport[2] <= 0 || viewport[3] <= 0 || !(range[0] < range[1]) || bits <= 0) return false;
+    glGetDoublev(GL_MODELVIEW_MATRIX, r.ModelView.m.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, r.Projection.m.data());
+    r.Viewport = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    r.DepthNear = range[0];
+    r.DepthFar = range[1];
+    r.DepthBits = bits;
+    return true;
+}
+
+// The two lobes' points, only those that can change a pixel when that can
+// be told, else all.
+void DrawPoints(SceneContext& ctx, const RGBA& plus, const RGBA& minus) {
+    SceneContext::LobeVertices& c = ctx.LobeCache;
+    LobeRaster r;
+    const bool cull = ctx.CullHiddenLobes && CullingFrame(r);
+    if (cull) {
+        const std::span<const float> runs[2] = {c.Copies[0], c.Copies[1]};
+        const std::span<const uint32_t> orders[2] = {c.Orders[0], c.Orders[1]};
+        GLfloat size = 1;
+        glGetFloatv(GL_POINT_SIZE, &size);
+        // One thread: the walk takes a few milliseconds, less than waking
+        // workers costs on a busy machine.
+        KeepVisiblePoints(r, runs, orders, int(size), c.Kept, c.Scratch, 1);
+    }
+    for (int k = 0; k < 2; ++k) {
+        glColor4fv((k == 0 ? plus : minus).data());
+        if (cull) DrawKept(c, k, GL_POINTS, c.Kept[size_t(k)]);
+        else DrawBuffer(c, k, GL_POINTS);
+    }
 }
 
 }  // namespace
@@ -120,10 +202,7 @@ void DrawLobeSet(const LobeSet& l, const SceneState& sc, const Settings& set, Sc
         glPopAttrib();
     } else {
         glPointSize(sc.ShowLobeMinus ? 2.0f : 1.0f);
-        glColor4fv(set.PPhase_Color.data());
-        DrawBuffer(c, 0, GL_POINTS);
-        glColor4fv(set.NPhase_Color.data());
-        DrawBuffer(c, 1, GL_POINTS);
+        DrawPoints(ctx, set.PPhase_Color, set.NPhase_Color);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -9,6 +9,7 @@
 
 #include "session/Session.h"
 #include "render/Impostors.h"
+#include "render/LobeCulling.h"
 #include "render/ViewMath.h"
 #include "render/WireStyles.h"
 #include "render/gl/GlHeaders.h"
@@ -143,12 +144,20 @@ public:
     // The vertices of the last lobe set drawn (render/gl/LobesGL.cpp), kept in
     // buffers by the set's Generation: plus points, minus points, plus mesh,
     // minus mesh. Uploaded once per change of the set.
+    // The points stay on the CPU too, where each frame works out which of
+    // them can change a pixel (render/LobeCulling.h); only those are drawn,
+    // by index, unless CullHiddenLobes is cleared.
     struct LobeVertices {
         uint64_t Generation = 0;
         GLuint Buffers[4] = {0, 0, 0, 0};
         GLsizei Vertices[4] = {0, 0, 0, 0};
+        std::vector<float> Copies[2];  // the points in SpatialOrder
+        std::vector<uint32_t> Orders[2];
+        std::vector<std::vector<uint32_t>> Kept;
+        LobeCullScratch Scratch;
     };
     LobeVertices LobeCache;
+    bool CullHiddenLobes = true;
     void ReleaseLobeBuffers();
 };
 

@@ -1,0 +1,42 @@
+// The program's start-up and a command-line load without windows: the
+// session with the settings read (the main window's creation as logic), the
+// file named first loaded through the load dispatch, and the worksheet's
+// summary line ("N bonds  :   M atoms") printed to stdout. The whole-process benchmark times this beside
+// another program's own command-line load.
+//   vexil_headless_load FILE
+#include <malloc.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/AppFolder.h"
+#include "app/MainFormCreate.h"
+#include "io/LoadDispatch.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+        return 2;
+    }
+    // As the program: freed memory stays in the process between rebuilds.
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    std::error_code ec;
+    const auto exeDir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
+    const auto appFolder = vx::ResolveAppFolder(exeDir);
+    vx::InstallShippedFiles(exeDir, appFolder);
+    vx::Session s(appFolder);
+    vx::LoadMenuTable(s.Menu);
+    vx::MainFormCreate(s, 0);
+    vx::CommandLineWakeUp(s, argv[1]);
+    const auto& lines = s.log.Lines();
+    for (auto l = lines.rbegin(); l != lines.rend(); ++l)
+        if (l->find(" bonds  :   ") != std::string::npos && l->ends_with(" atoms")) {
+            std::printf("%s\n", l->c_str());
+            break;
+        }
+    return s.Mol.MaxAtmNum > 0 ? 0 : 1;
+}

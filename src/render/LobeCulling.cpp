@@ -1,0 +1,447 @@
+#include "render/LobeCulling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace vx {
+
+namespace {
+
+constexpr float kUnusable = std::numeric_limits<float>::quiet_NaN();
+constexpr float kFar = std::numeric_limits<float>::infinity();
+// Segments shorter than this (pixels along their major axis) are always
+// drawn; shorter than kWalked they are taken by their box and hide nothing.
+constexpr double kShortest = 0.25, kWalked = 2;
+
+constexpr int kMostWorkers = 8;
+
+int Workers(int threads) {
+    if (threads > 0) return std::min(threads, kMostWorkers);
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostWorkers)));
+}
+
+// fn(part, begin, end) over `parts` contiguous parts of [0, n), each on its
+// own thread.
+template <class Fn>
+void Split(size_t n, int parts, Fn&& fn) {
+    if (parts <= 1 || n < 2) {
+        fn(0, size_t(0), n);
+        return;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(parts) - 1);
+    for (int p = 1; p < parts; ++p)
+        workers.emplace_back([&fn, p, n, parts] { fn(p, n * size_t(p) / size_t(parts), n * size_t(p + 1) / size_t(parts)); });
+    fn(0, size_t(0), n / size_t(parts));
+    for (auto& t : workers) t.join();
+}
+
+size_t Vertices(std::span<const std::span<const float>> runs) {
+    size_t n = 0;
+    for (const auto& run : runs) n += run.size() / 3;
+    return n;
+}
+
+// The box of pixels that the usable vertices fall in.
+struct Box {
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    // The largest coordinate magnitudes and the smallest clip w.
+    double reach[3] = {0, 0, 0}, w = std::numeric_limits<double>::infinity();
+    void AddReach(const float* v, double cw) {
+        for (int c = 0; c < 3; ++c) reach[c] = std::max(reach[c], double(std::fabs(v[c])));
+        w = std::min(w, cw);
+    }
+    // A bound on the sum of the magnitudes of the terms of a vertex's clip z
+    // and w over its w: what the renderer's float arithmetic scales by.
+    double Spread(const Mat4& m) const {
+        double terms = std::fabs(m(2, 3)) + std::fabs(m(3, 3));
+        for (int c = 0; c < 3; ++c) terms += (std::fabs(m(2, c)) + std::fabs(m(3, c))) * reach[c];
+        return w > 0 ? terms / w : 0;
+    }
+    void Add(double x, double y) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    void Add(const Box& b) {
+        for (int c = 0; c < 3; ++c) reach[c] = std::max(reach[c], b.reach[c]);
+        w = std::min(w, b.w);
+        x0 = std::min(x0, b.x0);
+        x1 = std::max(x1, b.x1);
+        y0 = std::min(y0, b.y0);
+        y1 = std::max(y1, b.y1);
+    }
+};
+
+// Window x, y (pixels from the viewport's corner) and depth of every vertex;
+// NaN for a vertex outside the clip volume, which the renderer clips.
+Box Project(const LobeRaster& r, std::span<const std::span<const float>> runs, std::vector<float>& out,
+            int parts) {
+    const Mat4 m = r.Projection * r.ModelView;
+    out.resize(3 * Vertices(runs));
+    const double hw = r.Viewport[2] / 2.0, hh = r.Viewport[3] / 2.0;
+    const double dn = r.DepthNear, half = (r.DepthFar - r.DepthNear) / 2;
+    Box box;
+    std::array<Box, kMostWorkers> boxes;
+    size_t first = 0;
+    for (const auto& run : runs) {
+        const size_t n = run.size() / 3;
+        float* o = out.data() + 3 * first;
+        Split(n, n < 20000 ? 1 : parts, [&](int part, size_t b, size_t e) {
+            Box bx;
+            for (size_t k = b; k < e; ++k) {
+                const float* v = run.data() + 3 * k;
+                const double cx = m(0, 0) * v[0] + m(0, 1) * v[1] + m(0, 2) * v[2] + m(0, 3);
+                const double cy = m(1, 0) * v[0] + m(1, 1) * v[1] + m(1, 2) * v[2] + m(1, 3);
+                const double cz = m(2, 0) * v[0] + m(2, 1) * v[1] + m(2, 2) * v[2] + m(2, 3);
+                const double cw = m(3, 0) * v[0] + m(3, 1) * v[1] + m(3, 2) * v[2] + m(3, 3);
+                float* w = o + 3 * k;
+                const double inv = 1 / cw, x = cx * inv, y = cy * inv, z = cz * inv;
+                if (!(cw > 0) || !(std::fabs(x) <= 1 && std::fabs(y) <= 1 && std::fabs(z) <= 1)) {
+                    w[0] = w[1] = w[2] = kUnusable;
+                    continue;
+                }
+                w[0] = float((x + 1) * hw);
+                w[1] = float((y + 1) * hh);
+                w[2] = float(dn + (z + 1) * half);
+                bx.Add(w[0], w[1]);
+                bx.AddReach(v, cw);
+            }
+            boxes[size_t(part)] = bx;
+        });
+        for (Box& b : boxes) {
+            box.Add(b);
+            b = Box{};
+        }
+        first += n;
+    }
+    return box;
+}
+
+// Floor and ceiling of values well inside the int range.
+inline int Floor(double x) {
+    const int i = int(x);
+    return i - (x < i);
+}
+inline int Ceil(double x) {
+    const int i = int(x);
+    return i + (x > i);
+}
+
+// The pixel indices whose centres lie in [a, b].
+inline void Centres(double a, double b, int& i0, int& i1) {
+    i0 = Ceil(a - 0.5);
+    i1 = Floor(b - 0.5);
+}
+
+// A depth as the grid keeps it. Rounding to float may bring it nearer by far
+// less than the margin, which every test leaves.
+inline float Kept(double z) { return float(z); }
+
+// The nearest certain depth per pixel over the part of the viewport that
+// the vertices reach, kept in tiles of 4 x 4 pixels (a cache line each, so
+// that a short segment anywhere touches few lines).
+struct Grid {
+    float* cells = nullptr;
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // pixels, inclusive
+    int tiles = 0;                          // tiles across
+    double nearD = 0, farD = 1, margin = 0;
+    // Whether a certain depth is far enough inside the depth range that the
+    // renderer keeps the fragment.
+    bool Trusted(double z) const { return z > nearD + margin && z < farD - margin; }
+    // The cell of pixel (i, j); none outside the box.
+    float* At(int i, int j) const {
+        if (i < x0 || i > x1 || j < y0 || j > y1) return nullptr;
+        const unsigned u = unsigned(i - x0), v = unsigned(j - y0);
+        return cells + (size_t(v >> 2) * size_t(tiles) + (u >> 2)) * 16 + (v & 3) * 4 + (u & 3);
+    }
+};
+
+Grid MakeGrid(const LobeRaster& r, const Box& b, std::vector<float>& cells) {
+    Grid g;
+    g.nearD = r.DepthNear;
+    g.farD = r.DepthFar;
+    g.margin = r.DepthMargin(b.Spread(r.Projection * r.ModelView));
+    const int W = r.Viewport[2], H = r.Viewport[3];
+    if (!(b.x0 <= b.x1) || W <= 0 || H <= 0) {
+        cells.clear();
+        return g;
+    }
+    // Every pixel a primitive certainly covers lies within 2 of its vertices.
+    g.x0 = std::max(0, int(b.x0) - 3);
+    g.y0 = std::max(0, int(b.y0) - 3);
+    g.x1 = std::min(W - 1, int(b.x1) + 3);
+    g.y1 = std::min(H - 1, int(b.y1) + 3);
+    g.tiles = (g.x1 - g.x0 + 4) / 4;
+    const int rows = (g.y1 - g.y0 + 4) / 4;
+    cells.assign(size_t(g.tiles) * size_t(rows) * 16, kFar);
+    g.cells = cells.data();
+    return g;
+}
+
+// One segment in window coordinates, as its pixels are walked along the
+// major axis: `along` the major coordinate, `across` the minor one.
+struct Walk {
+    double a0, a1;  // major extent, a0 <= a1
+    double c0, slope;  // minor coordinate at a0 and its change per pixel
+    double z0, dz;  // depth at a0 and its change per pixel
+};
+
+Walk MakeWalk(double a0, double c0, double z0, double a1, double c1, double z1) {
+    if (a1 < a0) {
+        std::swap(a0, a1);
+        std::swap(c0, c1);
+        std::swap(z0, z1);
+    }
+    const double d = a1 - a0;
+    return {a0, a1, c0, d > 0 ? (c1 - c0) / d : 0, z0, d > 0 ? (z1 - z0) / d : 0};
+}
+
+// Calls fn(along, across, depth) for each pixel the segment may cover
+// (certain = false) or certainly covers (true) with the depth that bounds
+// the fragment's there (from below, or from above).
+template <class Fn>
+bool ForPixels(const Walk& k, bool certain, double margin, Fn&& fn) {
+    const double e = kEdgeSlack;
+    // The renderer may move either end by up to half a pixel along the line.
+    int i0, i1;
+    if (certain) Centres(k.a0 + 1, k.a1 - 1, i0, i1);
+    else Centres(k.a0 - 1, k.a1 + 1, i0, i1);
+    const double slack = std::fabs(k.dz) + margin;
+    for (int i = i0; i <= i1; ++i) {
+        const double t = i + 0.5 - k.a0;
+        const double c = k.c0 + t * k.slope, z = k.z0 + t * k.dz;
+        int j0, j1;
+        if (certain) Centres(c - 0.5 + e, c + 0.5 - e, j0, j1);
+        else Centres(c - 0.5 - e, c + 0.5 + e, j0, j1);
+        for (int j = j0; j <= j1; ++j)
+            if (!fn(i, j, certain ? z + slack : z - slack)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+double LobeRaster::DepthMargin(double spread) const {
+    // A fragment's depth as the renderer works it out in float (matrices and
+    // products rounded, a product of four terms, the division, the viewport)
+    // strays from ours by at most (5 spread + 2) units of float rounding in
+    // normalised depth; two such fragments, and a step of the depth buffer
+    // between them, with a factor of two to spare.
+    const double u = std::ldexp(1.0, -24);
+    const double stray = (5 * spread + 2) * u * std::fabs(DepthFar - DepthNear) / 2;
+    const double step = std::ldexp(1.0, -std::clamp(DepthBits, 8, 32)) * std::fabs(DepthFar - DepthNear);
+    return 2 * (2 * stray + step);
+}
+
+void SpatialOrder(std::span<const float> xyz, std::vector<uint32_t>& order) {
+    const size_t n = xyz.size() / 3;
+    order.resize(n);
+    if (n == 0) return;
+    float lo[3] = {xyz[0], xyz[1], xyz[2]}, hi[3] = {xyz[0], xyz[1], xyz[2]};
+    for (size_t k = 0; k < n; ++k)
+        for (int c = 0; c < 3; ++c) {
+            const float v = xyz[3 * k + size_t(c)];
+            if (v < lo[c]) lo[c] = v;  // NaN leaves the box alone
+            if (v > hi[c]) hi[c] = v;
+        }
+    // Ten bits per axis, interleaved.
+    auto spread = [](uint64_t v) {
+        v &= 0x3ff;
+        v = (v | v << 16) & 0x30000ff;
+        v = (v | v << 8) & 0x300f00f;
+        v = (v | v << 4) & 0x30c30c3;
+        v = (v | v << 2) & 0x9249249;
+        return v;
+    };
+    std::vector<uint64_t> keyed(n);
+    for (size_t k = 0; k < n; ++k) {
+        uint64_t code = 0;
+        for (int c = 0; c < 3; ++c) {
+            const double span = double(hi[c]) - lo[c];
+            const double t = span > 0 ? (double(xyz[3 * k + size_t(c)]) - lo[c]) / span : 0;
+            code |= spread(uint64_t(std::clamp(t, 0.0, 1.0) * 1023)) << c;
+        }
+        keyed[k] = code << 32 | k;
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t k = 0; k < n; ++k) order[k] = uint32_t(keyed[k]);
+}
+
+void KeepVisiblePoints(const LobeRaster& r, std::span<const std::span<const float>> runs,
+                       std::span<const std::span<const uint32_t>> orders, int size,
+                       std::vector<std::vector<uint32_t>>& keep, LobeCullScratch& s, int threads) {
+    const int parts = Workers(threads);
+    keep.resize(runs.size());
+    for (auto& k : keep) k.clear();
+    const Grid g = MakeGrid(r, Project(r, runs, s.Window, parts), s.Nearest);
+    const size_t n = s.Window.size() / 3;
+    const double e = kEdgeSlack, half = size / 2.0;
+    const float* win = s.Window.data();
+
+    // The nearest certain depth per pixel. A point that may cover only one
+    // pixel, and so certainly covers it, keeps that cell for the tests.
+    s.Cells.resize(n);
+    int32_t* cells = s.Cells.data();
+    for (size_t p = 0; p < n; ++p) {
+        const float* v = win + 3 * p;
+        cells[p] = -1;
+        if (std::isnan(v[0])) continue;
+        int i0, i1, j0, j1;
+        Centres(v[0] - half - e, v[0] + half + e, i0, i1);
+        Centres(v[1] - half - e, v[1] + half + e, j0, j1);
+        const bool trusted = g.Trusted(v[2]);
+        const float z = Kept(v[2]);
+        if (i0 == i1 && j0 == j1) {
+            float* c = g.At(i0, j0);
+            if (!c) continue;
+            cells[p] = int32_t(c - g.cells);
+            if (trusted) *c = std::min(*c, z);
+            continue;
+        }
+        if (!trusted) continue;
+        Centres(v[1] - half + e, v[1] + half - e, j0, j1);
+        Centres(v[0] - half + e, v[0] + half - e, i0, i1);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i)
+                if (float* c = g.At(i, j)) *c = std::min(*c, z);
+    }
+    // A point is hidden when every pixel it may cover lies in the viewport
+    // and holds a depth nearer than its own by the margin.
+    if (s.Shown.empty()) s.Shown.resize(1);
+    std::vector<uint8_t>& shown = s.Shown[0];
+    shown.resize(n);
+    Split(n, n < 20000 ? 1 : parts, [&](int, size_t b, size_t en) {
+        for (size_t p = b; p < en; ++p) {
+            const float* v = win + 3 * p;
+            const double limit = double(v[2]) - g.margin;
+            bool hidden;
+            if (cells[p] >= 0) {
+                hidden = double(g.cells[cells[p]]) < limit;
+            } else {
+                hidden = !std::isnan(v[0]) && !std::isnan(v[2]);
+                int i0 = 0, i1 = -1, j0 = 0, j1 = -1;
+                if (hidden) {
+                    Centres(v[0] - half - e, v[0] + half + e, i0, i1);
+                    Centres(v[1] - half - e, v[1] + half + e, j0, j1);
+                }
+                for (int j = j0; hidden && j <= j1; ++j)
+                    for (int i = i0; hidden && i <= i1; ++i) {
+                        const float* c = g.At(i, j);
+                        hidden = c && double(*c) < limit;
+                    }
+            }
+            shown[p] = !hidden;
+        }
+    });
+    size_t first = 0;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const size_t count = runs[k].size() / 3;
+        const uint8_t* marks = shown.data() + first;
+        if (k < orders.size() && orders[k].size() == count) {
+            s.Marks.assign(count, 0);
+            for (size_t p = 0; p < count; ++p)
+                if (orders[k][p] < count) s.Marks[orders[k][p]] = marks[p];
+            marks = s.Marks.data();
+        }
+        std::vector<uint32_t>& out = keep[k];
+        out.resize(count);
+        size_t m = 0;
+        for (size_t p = 0; p < count; ++p) {
+            out[m] = uint32_t(p);
+            m += marks[p];
+        }
+        out.resize(m);
+        first += count;
+    }
+}
+
+void KeepVisibleSegments(const LobeRaster& r, std::span<const std::span<const float>> runs,
+                         std::vector<std::vector<uint32_t>>& keep, LobeCullScratch& s, int threads) {
+    const int parts = Workers(threads);
+    keep.resize(runs.size());
+    for (auto& k : keep) k.clear();
+    const Grid g = MakeGrid(r, Project(r, runs, s.Window, parts), s.Nearest);
+    const size_t segments = s.Window.size() / 6;
+    const float* win = s.Window.data();
+    // Each part owns a band of rows and walks every segment in drawing order
+    // over its own rows: whether a segment is hidden, and what it hides, is
+    // decided pixel by pixel, so the bands need nothing from each other.
+    // The first band also answers for rows below the viewport, the last for
+    // rows above it.
+    const int tileRows = (g.y1 - g.y0 + 4) / 4;
+    const int bands = std::max(1, std::min(parts, tileRows / 2));
+    s.Shown.resize(size_t(bands));
+    Split(size_t(tileRows), bands, [&](int band, size_t t0, size_t t1) {
+        std::vector<uint8_t>& shown = s.Shown[size_t(band)];
+        shown.assign(segments, 0);
+        const int r0 = g.y0 + 4 * int(t0), r1 = g.y0 + 4 * int(t1);
+        const int lo = band == 0 ? std::numeric_limits<int>::min() : r0;
+        const int hi = band == bands - 1 ? std::numeric_limits<int>::max() : r1 - 1;
+        for (size_t q = 0; q < segments; ++q) {
+            const float* a = win + 6 * q;
+            const float* b = a + 3;
+            if (std::isnan(a[0]) || std::isnan(b[0])) continue;  // drawn, see below
+            const double ymin = std::min(a[1], b[1]) - 2, ymax = std::max(a[1], b[1]) + 2;
+            if (ymax < lo || ymin > double(hi) + 1) continue;
+            const double dx = double(b[0]) - a[0], dy = double(b[1]) - a[1];
+            const double len = std::max(std::fabs(dx), std::fabs(dy));
+            auto hiddenAt = [&](int i, int j, double z) {
+                if (j < lo || j > hi) return true;  // another band's
+                const float* c = g.At(i, j);
+                return c && double(*c) < z;
+            };
+            bool hidden = len >= kShortest;
+            const double tie = 2 * kEdgeSlack;
+            // Lines nearly at 45 degrees may be walked either way.
+            const bool xMajor = std::fabs(dx) >= std::fabs(dy) - tie;
+            const bool yMajor = std::fabs(dy) >= std::fabs(dx) - tie;
+            const Walk wx = MakeWalk(a[0], a[1], a[2], b[0], b[1], b[2]);
+            const Walk wy = MakeWalk(a[1], a[0], a[2], b[1], b[0], b[2]);
+            if (hidden && len < kWalked) {
+                // Short: any pixel whose centre lies within a pixel of its
+                // box, at any depth its ends reach moved by their rounding.
+                const double z = std::min(a[2], b[2]) - std::fabs(double(b[2]) - a[2]) * (2 / len) - g.margin;
+                int i0, i1, j0, j1;
+                Centres(std::min(a[0], b[0]) - 1 - kEdgeSlack, std::max(a[0], b[0]) + 1 + kEdgeSlack, i0, i1);
+                Centres(std::min(a[1], b[1]) - 1 - kEdgeSlack, std::max(a[1], b[1]) + 1 + kEdgeSlack, j0, j1);
+                for (int j = j0; hidden && j <= j1; ++j)
+                    for (int i = i0; hidden && i <= i1; ++i) hidden = hiddenAt(i, j, z);
+            } else if (hidden) {
+                if (xMajor) hidden = ForPixels(wx, false, g.margin, hiddenAt);
+                if (hidden && yMajor)
+                    hidden = ForPixels(wy, false, g.margin, [&](int j, int i, double z) { return hiddenAt(i, j, z); });
+            }
+            if (hidden) continue;
+            shown[q] = 1;
+            // What it certainly covers, where its major axis is plain.
+            auto write = [&](int i, int j, double z) {
+                if (j < lo || j > hi || !g.Trusted(z)) return true;
+                if (float* c = g.At(i, j)) *c = std::min(*c, Kept(z));
+                return true;
+            };
+            if (len < kWalked) continue;
+            if (xMajor && !yMajor) ForPixels(wx, true, g.margin, write);
+            if (yMajor && !xMajor) ForPixels(wy, true, g.margin, [&](int j, int i, double z) { return write(i, j, z); });
+        }
+    });
+    size_t first = 0;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const size_t count = runs[k].size() / 6;
+        for (size_t q = 0; q < count; ++q) {
+            const size_t at = first + q;
+            bool show = std::isnan(win[6 * at]) || std::isnan(win[6 * at + 3]);
+            for (int band = 0; band < bands && !show; ++band) show = s.Shown[size_t(band)][at] != 0;
+            if (show) {
+                keep[k].push_back(uint32_t(2 * q));
+                keep[k].push_back(uint32_t(2 * q + 1));
+            }
+        }
+        first += count;
+    }
+}
+
+}  // namespace vx
