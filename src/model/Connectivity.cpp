@@ -294,34 +294,44 @@ namespace {
 // in their order: as the text of those lines is gathered, sorted by atom
 // and partner, then up to eight partners of one atom a line.
 void MergeHandedPairs(const std::vector<std::pair<int, int>>& handed, StringList& merged) {
-    std::vector<std::pair<int, int>> lines;
-    lines.reserve(2 * handed.size());
+    // Partners by atom (a counting sort over the atom numbers), each atom's
+    // ascending.
+    int lo = 0, hi = -1;
     for (const auto& [a, b] : handed) {
-        lines.emplace_back(a, b);
-        lines.emplace_back(b, a);
+        if (hi < lo) lo = hi = a;
+        lo = std::min({lo, a, b});
+        hi = std::max({hi, a, b});
     }
-    // Lines of equal numbers are equal texts: their order does not show.
-    std::sort(lines.begin(), lines.end());
-    size_t i = 0;
-    const size_t n = lines.size();
-    // One line per eight partners of an atom.
+    if (hi < lo) return;
+    std::vector<int> start(size_t(hi - lo) + 2, 0);
+    for (const auto& [a, b] : handed) {
+        ++start[size_t(a - lo) + 1];
+        ++start[size_t(b - lo) + 1];
+    }
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<int> partner(size_t(start.back()));
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (const auto& [a, b] : handed) {
+            partner[size_t(fill[size_t(a - lo)]++)] = b;
+            partner[size_t(fill[size_t(b - lo)]++)] = a;
+        }
+    }
     size_t count = 0;
-    for (size_t k = 0, run = 0; k < n; ++k) {
-        run = k > 0 && lines[k].first == lines[k - 1].first ? run + 1 : 0;
-        count += run % 8 == 0;
-    }
+    for (size_t k = 0; k + 1 < start.size(); ++k) count += size_t(start[k + 1] - start[k] + 7) / 8;
     merged.reserve(merged.size() + count);
-    while (i < n) {
-        const int serial = lines[i].first;
-        std::string out;
-        out.reserve(51);
-        out += "CONECT";
-        AppendField(out, serial);
-        AppendField(out, lines[i].second);
-        size_t k = i + 1;
-        for (; k < n && k <= i + 7 && lines[k].first == serial; ++k) AppendField(out, lines[k].second);
-        merged.push_back(std::move(out));
-        i = k;
+    // Lines of equal numbers are equal texts: their order does not show.
+    for (size_t k = 0; k + 1 < start.size(); ++k) {
+        const auto b = partner.begin() + start[k], e = partner.begin() + start[k + 1];
+        std::sort(b, e);
+        for (auto it = b; it < e; it += std::min<ptrdiff_t>(8, e - it)) {
+            std::string out;
+            out.reserve(51);
+            out += "CONECT";
+            AppendField(out, lo + int(k));
+            for (auto p = it; p < e && p < it + 8; ++p) AppendField(out, *p);
+            merged.push_back(std::move(out));
+        }
     }
 }
 

@@ -167,9 +167,9 @@ struct Molecule {
     std::vector<double> HandedX, HandedY, HandedZ;
 
     // Bonds a reader hands to the next rebuild instead of their CONECT text:
-    // each pair (a, b), atom numbers from 1, stands for the two one-partner
-    // lines "CONECT a b" and "CONECT b a" that follow the lines of
-    // AtomRecordList, in this order. Phase 3 reads them as those lines; the
+    // each pair (a, b), atom numbers 1..MaxAtmNum, stands for the two
+    // one-partner lines "CONECT a b" and "CONECT b a" that follow the lines
+    // of AtomRecordList, in this order. Phase 3 reads them as those lines; the
     // rebuild writes the lines at its end (so that they are not held while
     // the connectivity is built) and empties this list.
     std::vector<std::pair<int, int>> HandedConectPairs;
