@@ -404,8 +404,7 @@ void GatherRegularCONECT(Session& s) {
         // The merged lines alone (the list itself moves).
         m.EditConectList = std::move(m.MergedConectList);
     } else {
-        m.EditConectList.reserve(
-            std::max(m.ConectRecordList.size() + m.MergedConectList.size(), cap));
+        m.EditConectList.reserve(std::max(m.ConectRecordList.size() + m.MergedConectList.size(), cap));
         for (const auto& l : m.ConectRecordList)
             if (templateLine(l)) m.EditConectList.push_back(l);
         // The merged lines are scratch from here: moved, not copied.
