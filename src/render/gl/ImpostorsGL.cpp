@@ -1,6 +1,8 @@
 // Atom spheres and bond cylinders drawn by GLSL 1.20 shaders: one screen
-// quad per object from vertex arrays (corner, eye-space geometry, colour);
-// the fragment shader intersects its eye ray with the exact sphere or capped
+// quad per object, a cylinder's from vertex arrays (corner, eye-space ends,
+// colour), a sphere's made by the vertex shader from its model-space centre,
+// radius and corner number (arrays, or a lobe set's buffer); the fragment
+// shader intersects its eye ray with the exact sphere or capped
 // cylinder, writes the depth of the hit and lights it with the context's five
 // lights, the front material and the fog as the fixed-function path does.
 #define GL_GLEXT_PROTOTYPES 1
@@ -460,6 +462,7 @@ void SceneContext::AtomSphere(double x, double y, double z, double r, int slices
 
 void SceneContext::BufferedSpheres(GLuint buffer, uint32_t first, const double* x, const double* y, const double* z,
                                    size_t n, double r) {
+    if (!gathering_) return;
     const float radius = float(std::fabs(r));
     const Mat4& m = eyeFromModel_;
     for (size_t k = 0; k < n; ++k) {
