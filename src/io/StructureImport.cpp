@@ -12,6 +12,7 @@
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "model/BondRule.h"
+#include "model/Connectivity.h"
 #include "model/Extraction.h"
 #include "model/Rebuild.h"
 
@@ -30,14 +31,33 @@ constexpr size_t kHetatmLineLength = 54;
 
 bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-void AppendConectPair(StringList& out, int a, int b) {
-    std::string line;
-    line.reserve(16);
-    line += "CONECT";
-    AppendInt(line, a, 5);
-    AppendInt(line, b, 5);
-    out.push_back(std::move(line));
+// The HETATM lines of a structure's atoms, with room for `extra` lines
+// after them; empty with `problem` set when an atom does not fit.
+StringList AtomLinesOnly(const ImportedStructure& st, size_t extra, std::string& problem) {
+    problem.clear();
+    StringList lines;
+    const size_t n = st.Element.size();
+    if (n > size_t(MaxExtractableAtoms)) {
+        problem = "Warning: The file holds " + IntToStr(int64_t(n)) + " atoms; at most " +
+                  IntToStr(MaxExtractableAtoms) + " atoms can be loaded.";
+        return {};
+    }
+    lines.reserve(n + extra);
+    for (size_t i = 0; i < n; ++i) {
+        lines.push_back(RewrittenAtomLine(int(i) + 1, st.Element[i], st.X[i], st.Y[i], st.Z[i]));
+        if (lines.back().size() != kHetatmLineLength) {
+            problem = "Warning: Atom #" + IntToStr(int64_t(i) + 1) + " ( " + st.Element[i] +
+                      " ) does not fit the atom record: symbols have at most 3 characters and coordinates lie "
+                      "between -999.999 and 9999.999 Angstrom.";
+            return {};
+        }
+    }
+    return lines;
 }
+
+// Whether the structure's CONECT lines are the two one-partner lines of
+// each listed bond.
+bool ListsBondPairs(const ImportedStructure& st) { return st.ConectLines.empty() && !st.BondsByDistance; }
 
 }  // namespace
 
@@ -90,24 +110,11 @@ bool ReadFiniteNumber(std::string_view text, double& out) {
 }
 
 StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem) {
-    problem.clear();
-    StringList lines;
-    const size_t n = st.Element.size();
-    if (n > size_t(MaxExtractableAtoms)) {
-        problem = "Warning: The file holds " + IntToStr(int64_t(n)) + " atoms; at most " +
-                  IntToStr(MaxExtractableAtoms) + " atoms can be loaded.";
-        return {};
-    }
-    lines.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i) {
-        lines.push_back(RewrittenAtomLine(int(i) + 1, st.Element[i], st.X[i], st.Y[i], st.Z[i]));
-        if (lines.back().size() != kHetatmLineLength) {
-            problem = "Warning: Atom #" + IntToStr(int64_t(i) + 1) + " ( " + st.Element[i] +
-                      " ) does not fit the atom record: symbols have at most 3 characters and coordinates lie "
-                      "between -999.999 and 9999.999 Angstrom.";
-            return {};
-        }
-    }
+    const bool pairs = ListsBondPairs(st);
+    StringList lines =
+        AtomLinesOnly(st, pairs ? 2 * st.Bonds.size() : st.BondsByDistance ? st.Element.size() : st.ConectLines.size(),
+                      problem);
+    if (!problem.empty()) return {};
     if (!st.ConectLines.empty()) {
         lines.insert(lines.end(), st.ConectLines.begin(), st.ConectLines.end());
     } else if (st.BondsByDistance) {
@@ -115,8 +122,8 @@ StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& s
         lines.insert(lines.end(), std::make_move_iterator(conect.begin()), std::make_move_iterator(conect.end()));
     } else {
         for (const auto& [a, b] : st.Bonds) {
-            AppendConectPair(lines, a + 1, b + 1);
-            AppendConectPair(lines, b + 1, a + 1);
+            lines.push_back(ConectPairLine(a + 1, b + 1));
+            lines.push_back(ConectPairLine(b + 1, a + 1));
         }
     }
     return lines;
@@ -172,17 +179,43 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
             return refuse(kInvalidFormatMessage);
     }
 
+    // The bonds of a file that lists them go to the rebuild as numbers; their
+    // CONECT lines join the atom list when it is built (room for them is
+    // kept here).
+    const bool handBonds = ListsBondPairs(st);
     std::string problem;
-    StringList lines = MakeImportedAtomLines(s.Set, st, problem);
+    StringList lines = handBonds ? AtomLinesOnly(st, 2 * st.Bonds.size(), problem)
+                                 : MakeImportedAtomLines(s.Set, st, problem);
     if (!problem.empty()) return refuse(problem);
     if (s.Verbose() && !st.DebugFileName.empty()) {
         const auto debugPath = s.CurrentFolder / st.DebugFileName;
-        if (!SaveLines(debugPath, lines)) s.log.Add("Warning: Cannot write file : " + debugPath.string());
+        bool saved;
+        if (handBonds) {
+            StringList whole = lines;
+            for (const auto& [a, b] : st.Bonds) {
+                whole.push_back(ConectPairLine(a + 1, b + 1));
+                whole.push_back(ConectPairLine(b + 1, a + 1));
+            }
+            saved = SaveLines(debugPath, whole);
+        } else {
+            saved = SaveLines(debugPath, lines);
+        }
+        if (!saved) s.log.Add("Warning: Cannot write file : " + debugPath.string());
     }
 
     const int n = int(st.Element.size());
-    // The atom lines now hold what the rebuild reads: the reader's lists go
-    // before it rather than beside it (the long-format set stays when kept).
+    // The bonds a file lists go to the rebuild as numbers (from 1); the
+    // atom lines now hold the rest of what the rebuild reads: the reader's
+    // lists go before it rather than beside it (the long-format set stays
+    // when kept).
+    std::vector<std::pair<int, int>> handed;
+    if (handBonds) {
+        for (auto& [a, b] : st.Bonds) {
+            ++a;
+            ++b;
+        }
+        handed = std::move(st.Bonds);
+    }
     std::vector<std::string>().swap(st.Element);
     std::vector<std::pair<int, int>>().swap(st.Bonds);
     ReleaseLines(st.ConectLines);
@@ -192,6 +225,7 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
     ClearBeforeConvert(s);
     m.PdbRecordList = std::move(st.Records);
     m.AtomRecordList = std::move(lines);
+    m.HandedConectPairs = std::move(handed);
     for (StringList* l : {&m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList, &m.EditConectList,
                           &m.RegularConectList, &m.SecondFileLines, &m.WorkLines3, &m.GroupMemberList,
                           &m.GroupMemberList2})

@@ -269,6 +269,74 @@ std::string GatheredConectLine(std::string_view line) {
     return out;
 }
 
+std::string ConectPairLine(int a, int b) {
+    std::string line;
+    line.reserve(16);
+    line += "CONECT";
+    AppendField(line, a);
+    AppendField(line, b);
+    return line;
+}
+
+void WriteHandedConectPairs(Molecule& m) {
+    if (m.HandedConectPairs.empty()) return;
+    m.AtomRecordList.reserve(m.AtomRecordList.size() + 2 * m.HandedConectPairs.size());
+    for (const auto& [a, b] : m.HandedConectPairs) {
+        m.AtomRecordList.push_back(ConectPairLine(a, b));
+        m.AtomRecordList.push_back(ConectPairLine(b, a));
+    }
+    std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
+}
+
+namespace {
+
+// The merged lines of one-partner lines given as numbers (atom, partner),
+// in their order: as the text of those lines is gathered, sorted by atom
+// and partner, then up to eight partners of one atom a line.
+void MergeHandedPairs(const std::vector<std::pair<int, int>>& handed, StringList& merged) {
+    // Partners by atom (a counting sort over the atom numbers), each atom's
+    // ascending.
+    int lo = 0, hi = -1;
+    for (const auto& [a, b] : handed) {
+        if (hi < lo) lo = hi = a;
+        lo = std::min({lo, a, b});
+        hi = std::max({hi, a, b});
+    }
+    if (hi < lo) return;
+    std::vector<int> start(size_t(hi - lo) + 2, 0);
+    for (const auto& [a, b] : handed) {
+        ++start[size_t(a - lo) + 1];
+        ++start[size_t(b - lo) + 1];
+    }
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<int> partner(size_t(start.back()));
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (const auto& [a, b] : handed) {
+            partner[size_t(fill[size_t(a - lo)]++)] = b;
+            partner[size_t(fill[size_t(b - lo)]++)] = a;
+        }
+    }
+    size_t count = 0;
+    for (size_t k = 0; k + 1 < start.size(); ++k) count += size_t(start[k + 1] - start[k] + 7) / 8;
+    merged.reserve(merged.size() + count);
+    // Lines of equal numbers are equal texts: their order does not show.
+    for (size_t k = 0; k + 1 < start.size(); ++k) {
+        const auto b = partner.begin() + start[k], e = partner.begin() + start[k + 1];
+        std::sort(b, e);
+        for (auto it = b; it < e; it += std::min<ptrdiff_t>(8, e - it)) {
+            std::string out;
+            out.reserve(51);
+            out += "CONECT";
+            AppendField(out, lo + int(k));
+            for (auto p = it; p < e && p < it + 8; ++p) AppendField(out, *p);
+            merged.push_back(std::move(out));
+        }
+    }
+}
+
+}  // namespace
+
 void GatherRegularCONECT(Session& s) {
     Molecule& m = s.Mol;
     m.MergedConectList.clear();
@@ -284,10 +352,23 @@ void GatherRegularCONECT(Session& s) {
         conect.push_back(&line);
         if (!IsBlankField(ColView(line, 17, 21))) hasConect = true;
     }
+    // Handed pairs beside CONECT text: their lines are written now and read
+    // with the rest.
+    if (!conect.empty() && !m.HandedConectPairs.empty()) {
+        conect.clear();
+        WriteHandedConectPairs(m);
+        for (const auto& line : m.AtomRecordList)
+            if (IsConectLine(line)) conect.push_back(&line);
+    }
 
-    if (hasConect) {
+    // The merged list becomes ConectStrings (one entry per atom): room for
+    // that from the start.
+    m.MergedConectList.reserve(size_t(std::max(m.MaxAtmNum, 0)));
+    if (!m.HandedConectPairs.empty()) {
+        MergeHandedPairs(m.HandedConectPairs, m.MergedConectList);
+    } else if (hasConect) {
         // Several partners a line: keep the non-blank fields.
-        m.MergedConectList.reserve(conect.size());
+        m.MergedConectList.reserve(std::max(conect.size(), m.MergedConectList.capacity()));
         for (const std::string* l : conect) m.MergedConectList.push_back(GatheredConectLine(*l));
     } else {
         // One partner a line: order by atom and partner, then join the lines
@@ -318,12 +399,17 @@ void GatherRegularCONECT(Session& s) {
     }
 
     const size_t cap = size_t(std::max(m.MaxAtmNum, 0));
-    // Room for one line per atom as well: the list becomes ConectStrings.
-    m.EditConectList.reserve(std::max(m.ConectRecordList.size() + m.MergedConectList.size(), cap));
-    for (const auto& l : m.ConectRecordList)
-        if (ColView(l, 7, 11) != "    0") m.EditConectList.push_back(l);
-    // The merged lines are scratch from here: moved, not copied.
-    for (auto& l : m.MergedConectList) m.EditConectList.push_back(std::move(l));
+    const auto templateLine = [](const std::string& l) { return ColView(l, 7, 11) != "    0"; };
+    if (std::none_of(m.ConectRecordList.begin(), m.ConectRecordList.end(), templateLine)) {
+        // The merged lines alone (the list itself moves).
+        m.EditConectList = std::move(m.MergedConectList);
+    } else {
+        m.EditConectList.reserve(std::max(m.ConectRecordList.size() + m.MergedConectList.size(), cap));
+        for (const auto& l : m.ConectRecordList)
+            if (templateLine(l)) m.EditConectList.push_back(l);
+        // The merged lines are scratch from here: moved, not copied.
+        for (auto& l : m.MergedConectList) m.EditConectList.push_back(std::move(l));
+    }
     ReleaseLines(m.MergedConectList);
     SortConectAsText(m.EditConectList);
     MakeRegularCONECT(s);
@@ -367,8 +453,9 @@ void MakeRegularCONECT(Session& s) {
     Molecule& m = s.Mol;
     if (s.Verbose()) s.log.Add("making regular CONECT record...");
     StringList& L = m.EditConectList;
-    StringList out;
-    out.reserve(L.size());
+    // One line per run of lines of one atom, written in place: the line of
+    // the run starting at i goes to w <= i once the run has been read.
+    size_t w = 0;
     std::vector<int> partners;
     bool stopped = false;
     size_t i = 0;
@@ -377,7 +464,8 @@ void MakeRegularCONECT(Session& s) {
         size_t j = i + 1;
         while (j < L.size() && ColView(L[j], 7, 11) == key) ++j;
         if (!stopped && j == i + 1 && IsRegularConectLine(L[i])) {
-            out.push_back(std::move(L[i]));
+            if (w != i) L[w] = std::move(L[i]);
+            ++w;
         } else if (!stopped) {
             // Every partner field of every line of the atom, sorted, without
             // repeats and without 0.
@@ -401,7 +489,7 @@ void MakeRegularCONECT(Session& s) {
                 line.reserve(11 + 5 * partners.size());
                 line += ColView(L[i], 1, 11);
                 for (int p : partners) AppendField(line, p);
-                out.push_back(std::move(line));
+                L[w++] = std::move(line);
             } else {
                 stopped = true;  // the rest stays as joined; phase 4 rejects it
             }
@@ -409,11 +497,11 @@ void MakeRegularCONECT(Session& s) {
         if (stopped) {
             std::string joined = L[i];
             for (size_t r = i + 1; r < j; ++r) joined += ColView(L[r], 12, 56);
-            out.push_back(std::move(joined));
+            L[w++] = std::move(joined);
         }
         i = j;
     }
-    L = std::move(out);
+    L.resize(w);
     m.RegularConectList.clear();
     if (s.Verbose()) s.log.Add("Phase 3: Done");
 }
@@ -472,39 +560,44 @@ void ParseRegularCONECT(Session& s) {
     // ---- the listed pairs, both directions --------------------------------------
     const auto isAtom = AtomNumberSet(m);
     std::vector<char> hasLine(size_t(N) + 1, 0);
-    std::vector<std::pair<int, int>> pairs;
-    pairs.reserve(m.ConectStrings.size() * 4);
-    int unknown = 0;
-    for (const auto& line : m.ConectStrings) {
-        if (!IsConectLine(line)) continue;
-        const auto own = ReadConectField(ColView(line, 7, 11));
-        if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + line);
-        const bool ownOk = IsAtomNumber(isAtom, *own);
-        if (!ownOk) ++unknown;
-        else hasLine[size_t(*own)] = 1;
-        for (size_t c = 12; c <= line.size(); c += 5) {
-            const auto p = ReadConectField(ColView(line, int(c), int(c) + 4));
-            if (!p) throw InvalidFormatError("CONECT record with an invalid partner: " + line);
-            if (ownOk && *p != *own && IsAtomNumber(isAtom, *p)) pairs.emplace_back(*own, *p);
+    // Calls pair(own, partner) for every listed pair of atoms, in line and
+    // field order; a field that is not a number stops the phase.
+    auto eachPair = [&](auto&& pair) {
+        int unknown = 0;
+        for (const auto& line : m.ConectStrings) {
+            if (!IsConectLine(line)) continue;
+            const auto own = ReadConectField(ColView(line, 7, 11));
+            if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + line);
+            const bool ownOk = IsAtomNumber(isAtom, *own);
+            if (!ownOk) ++unknown;
+            else hasLine[size_t(*own)] = 1;
+            for (size_t c = 12; c <= line.size(); c += 5) {
+                const auto p = ReadConectField(ColView(line, int(c), int(c) + 4));
+                if (!p) throw InvalidFormatError("CONECT record with an invalid partner: " + line);
+                if (ownOk && *p != *own && IsAtomNumber(isAtom, *p)) pair(*own, *p);
+            }
         }
-    }
-    if (unknown > 0)
-        s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
+        return unknown;
+    };
 
-    // Adjacency in compressed rows: partners of each atom, ascending, unique.
+    // Adjacency in compressed rows: partners of each atom, ascending, unique;
+    // counted in one reading of the lines and filled in a second, so that
+    // the pairs are never held as a list.
     std::vector<int> start(size_t(N) + 2, 0);
-    for (const auto& [a, p] : pairs) {
+    const int unknown = eachPair([&](int a, int p) {
         ++start[size_t(a) + 1];
         ++start[size_t(p) + 1];
-    }
+    });
+    if (unknown > 0)
+        s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
     for (size_t a = 1; a < start.size(); ++a) start[a] += start[a - 1];
-    std::vector<int> adj(pairs.size() * 2);
+    std::vector<int> adj(size_t(start.back()));
     {
         std::vector<int> fill(start.begin(), start.end() - 1);
-        for (const auto& [a, p] : pairs) {
+        eachPair([&](int a, int p) {
             adj[size_t(fill[size_t(a)]++)] = p;
             adj[size_t(fill[size_t(p)]++)] = a;
-        }
+        });
     }
     std::vector<int> degree(size_t(N) + 1, 0);
     for (int a = 1; a <= N; ++a) {
@@ -534,20 +627,19 @@ void ParseRegularCONECT(Session& s) {
         ++col;
     }
     m.ConRecColumnCount = col;
+    // The partners beyond the eighth (atom, partner), ascending; the rows
+    // are done with before the bond arrays are made.
+    std::vector<std::pair<int, int>> beyond;
+    for (int a = 1; a <= N; ++a)
+        for (int k = 8; k < degree[size_t(a)]; ++k) beyond.emplace_back(a, adj[size_t(start[size_t(a)] + k)]);
+    for (auto* v : {&start, &adj, &degree}) std::vector<int>().swap(*v);
 
     // ---- bond list ----------------------------------------------------------------
     // A pair is a bond when either end's column lists the other; each bond is
     // listed once, from its lower-numbered end, in column and partner order.
+    // BondCapacity bounds the count; the arrays hold the bonds found (two
+    // passes: count, then fill), so that their storage follows the bonds.
     const size_t need = size_t(std::max(m.BondCapacity, 0));
-    if (m.BondList.size() < 2) m.BondList.resize(2);
-    for (auto& row : m.BondList)
-        if (row.size() < need) row.resize(need, 0);
-    if (m.BondLength.size() < need) m.BondLength.resize(need, 0.0);
-    if (m.BondAngles.size() < 2) m.BondAngles.resize(2);
-    for (auto& row : m.BondAngles)
-        if (row.size() < need) row.resize(need, 0.0);
-    if (m.BondInGroup.size() < need) m.BondInGroup.resize(need, false);
-
     auto listedIn = [&](int owner, int partner) {
         const int c = m.ConRecColumnOf[size_t(owner)];
         if (c < 0) return false;
@@ -555,33 +647,41 @@ void ParseRegularCONECT(Session& s) {
             if (m.ConRec[size_t(k)][size_t(c)] == partner) return true;
         return false;
     };
-    m.BondCount = 0;
-    int droppedBonds = 0;
     std::vector<int> ends;
-    for (int a = 1; a <= N; ++a) {
-        const int c = m.ConRecColumnOf[size_t(a)];
-        if (c < 0) continue;
-        ends.clear();
-        for (int k = 1; k <= 8; ++k) {
-            const int p = m.ConRec[size_t(k)][size_t(c)];
-            if (p > a) ends.push_back(p);
-        }
-        if (overflow[size_t(a)]) {
-            const int* p = adj.data() + start[size_t(a)];
-            for (int k = 8; k < degree[size_t(a)]; ++k)
-                if (p[k] > a && listedIn(p[k], a)) ends.push_back(p[k]);
-            std::sort(ends.begin(), ends.end());
-        }
-        for (int p : ends) {
-            if (size_t(m.BondCount) >= need) {
-                ++droppedBonds;
-                continue;
+    // Calls bond(a, p) for every bond in list order.
+    auto eachBond = [&](auto&& bond) {
+        for (int a = 1; a <= N; ++a) {
+            const int c = m.ConRecColumnOf[size_t(a)];
+            if (c < 0) continue;
+            ends.clear();
+            for (int k = 1; k <= 8; ++k) {
+                const int p = m.ConRec[size_t(k)][size_t(c)];
+                if (p > a) ends.push_back(p);
             }
-            m.BondList[0][size_t(m.BondCount)] = a;
-            m.BondList[1][size_t(m.BondCount)] = p;
-            ++m.BondCount;
+            if (overflow[size_t(a)]) {
+                auto it = std::lower_bound(beyond.begin(), beyond.end(), std::pair{a, 0});
+                for (; it != beyond.end() && it->first == a; ++it)
+                    if (it->second > a && listedIn(it->second, a)) ends.push_back(it->second);
+                std::sort(ends.begin(), ends.end());
+            }
+            for (int p : ends) bond(a, p);
         }
-    }
+    };
+    size_t found = 0;
+    eachBond([&](int, int) { ++found; });
+    const size_t kept = std::min(found, need);
+    m.BondList = TConnectivity(2, std::vector<int>(kept, 0));
+    m.BondLength = std::vector<double>(kept, 0.0);
+    m.BondAngles = TDirectionalAngle(2, std::vector<double>(kept, 0.0));
+    m.BondInGroup = std::vector<bool>(kept, false);
+    m.BondCount = 0;
+    const int droppedBonds = int(found - kept);
+    eachBond([&](int a, int p) {
+        if (size_t(m.BondCount) >= kept) return;
+        m.BondList[0][size_t(m.BondCount)] = a;
+        m.BondList[1][size_t(m.BondCount)] = p;
+        ++m.BondCount;
+    });
     if (droppedBonds > 0)
         s.log.Add("Warning : more bonds than the bond list holds (" + IntToStr(int64_t(need)) + "); " +
                   IntToStr(droppedBonds) + " bond(s) were dropped.");
@@ -597,8 +697,8 @@ void ParseRegularCONECT(Session& s) {
 
     // The working arrays of the bond list are done with; a nested rebuild
     // below should not find them still held.
-    std::vector<std::pair<int, int>>().swap(pairs);
-    for (auto* v : {&start, &adj, &degree}) std::vector<int>().swap(*v);
+    std::vector<std::pair<int, int>>().swap(beyond);
+    std::vector<char>().swap(overflow);
 
     // ---- atoms without bonds ----------------------------------------------------------
     if (!s.Rebuild.QuietReload) {
@@ -621,6 +721,7 @@ void ParseRegularCONECT(Session& s) {
             // The rewrite replaces the atom list and the CONECT lines too:
             // they go now rather than beside the rewrite's own.
             ReleaseLines(m.AtomRecordList);
+            std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
             ReleaseLines(m.ConectStrings);
             const bool multiFrame = s.Rebuild.MultiFrameBonds;
             s.Rebuild.MultiFrameBonds = true;

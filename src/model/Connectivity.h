@@ -33,10 +33,19 @@ public:
 };
 
 // Phase 3 as run by the rebuild: gathers the CONECT lines of AtomRecordList
-// into MergedConectList, combines them with the template lines of
-// ConectRecordList into EditConectList, merges it into one line per atom
-// (MakeRegularCONECT) and copies the lines into ConectStrings.
+// (and those HandedConectPairs stands for) into MergedConectList, combines
+// them with the template lines of ConectRecordList into EditConectList,
+// merges it into one line per atom (MakeRegularCONECT) and copies the lines
+// into ConectStrings.
 void GatherRegularCONECT(Session& s);
+
+// The one-partner CONECT line of atom `a` naming partner `b`:
+// "CONECT%5d%5d".
+std::string ConectPairLine(int a, int b);
+
+// Appends to AtomRecordList the two CONECT lines of every pair of
+// HandedConectPairs ("a b", then "b a") and empties that list.
+void WriteHandedConectPairs(Molecule& m);
 
 // A CONECT line of several partners as phase 3 gathers it: columns 1-16,
 // then those five-column fields of columns 17-56 that are not blank.

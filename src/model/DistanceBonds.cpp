@@ -118,10 +118,20 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
         buffer.push_back(std::move(line));
     }
     m.RebuildBuffer = std::move(buffer);
-    // The rebuild takes the exact coordinates, not the rounded text.
-    m.HandedX.assign(m.AtomX.begin(), m.AtomX.begin() + n);
-    m.HandedY.assign(m.AtomY.begin(), m.AtomY.begin() + n);
-    m.HandedZ.assign(m.AtomZ.begin(), m.AtomZ.begin() + n);
+    // The rebuild takes the exact coordinates, not the rounded text. Nested
+    // in a rebuild (which puts nothing back on failure) they are moved, as
+    // the rebuild sizes the coordinate arrays afresh; otherwise copied, so
+    // that a failed rebuild finds them in place.
+    for (auto [from, to] : {std::pair{&m.AtomX, &m.HandedX}, std::pair{&m.AtomY, &m.HandedY},
+                            std::pair{&m.AtomZ, &m.HandedZ}}) {
+        if (nested) {
+            *to = std::move(*from);
+            to->resize(size_t(n));
+            from->clear();
+        } else {
+            to->assign(from->begin(), from->begin() + n);
+        }
+    }
     RefreshFromBuffer(s, !nested);
 }
 

@@ -12,6 +12,7 @@
 // every atom, dummy atoms ("Du", one per TER record) included.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/SharedText.h"
@@ -45,7 +46,7 @@ struct Molecule {
 
     // ---- counts ----------------------------------------------------------------
     int MaxAtmNum = 0;          // atoms, dummy atoms included; 0 = empty model
-    int BondCapacity = 0;       // 4 x MaxAtmNum
+    int BondCapacity = 0;       // 4 x MaxAtmNum: the most bonds a rebuild lists
     int BondCount = 0;
     int AtomRecordCount = 0;
     int HetatmRecordCount = 0;
@@ -87,9 +88,11 @@ struct Molecule {
 
     // ---- connectivity and bonds --------------------------------------------------
     TConnectivity ConRec;          // [9][MaxAtmNum]: row 0 the atom, rows 1-8 its partners (0 = none)
-    TConnectivity BondList;        // [2][BondCapacity]: lower and higher atom number of each bond
+    // The bond arrays hold BondCount entries (a rebuild sizes them to the
+    // bonds it lists); readers bound their loops by BondCount.
+    TConnectivity BondList;        // [2][BondCount]: lower and higher atom number of each bond
     std::vector<double> BondLength;
-    TDirectionalAngle BondAngles;  // [2][BondCapacity]
+    TDirectionalAngle BondAngles;  // [2][BondCount]
     std::vector<bool> BondInGroup;
 
     std::vector<int> TerSerial;          // per TER record, its serial in atom order
@@ -162,6 +165,14 @@ struct Molecule {
     // (bonds by distance): its phase 1 takes them instead of the rounded text,
     // when there is one per atom, and empties them.
     std::vector<double> HandedX, HandedY, HandedZ;
+
+    // Bonds a reader hands to the next rebuild instead of their CONECT text:
+    // each pair (a, b), atom numbers 1..MaxAtmNum, stands for the two
+    // one-partner lines "CONECT a b" and "CONECT b a" that follow the lines
+    // of AtomRecordList, in this order. Phase 3 reads them as those lines; the
+    // rebuild writes the lines at its end (so that they are not held while
+    // the connectivity is built) and empties this list.
+    std::vector<std::pair<int, int>> HandedConectPairs;
 
     // Field by field: two models are equal when text and arrays are.
     bool operator==(const Molecule&) const = default;

@@ -113,7 +113,8 @@ void BuildMoleculeFromPDB(Session& s) {
     ZeroTemplateCounters(m);
     try {
         if (!ParseAtomCoordinates(s)) throw InvalidFormatError("Invalid atom records");
-        m.ConectStrings.assign(size_t(std::max(m.MaxAtmNum, 0)), std::string());
+        // Phase 3 makes ConectStrings afresh; the old lines go now.
+        ReleaseLines(m.ConectStrings);
         if (!ParseATOMRecord(s)) throw InvalidFormatError("Invalid residue records");
         GatherRegularCONECT(s);
         // A rebuild nested in phase 4 leaves the hydrogen-bond search to
@@ -139,10 +140,13 @@ void BuildMoleculeFromPDB(Session& s) {
             s.Menu.SetEnabled("ShowHydrogenBonds1", true);
         }
         MakeResidueSequence(s);
+        // The bonds a reader handed over become CONECT lines of the atom list.
+        WriteHandedConectPairs(s.Mol);
     } catch (...) {
         // Residue fields of a half-built structure must not survive into the
-        // next rebuild.
+        // next rebuild, nor bonds handed to it.
         s.Mol.ResidueFieldsParsed = false;
+        std::vector<std::pair<int, int>>().swap(s.Mol.HandedConectPairs);
         throw;
     }
 }

@@ -43,7 +43,6 @@ void ResetArrays(Session& s) {
     Molecule& m = s.Mol;
     MenuState& menu = s.Menu;
     const size_t n = size_t(std::max(0, m.MaxAtmNum));
-    const size_t bonds = size_t(std::max(0, m.BondCapacity));
 
     // 1. Display style: a wire style stays; a stick or see-through style
     //    becomes plain stick; then space filling; otherwise ball and stick.
@@ -109,11 +108,13 @@ void ResetArrays(Session& s) {
     // 7. Connectivity table [9][MaxAtmNum].
     m.ConRec.assign(9, std::vector<int>(n, 0));
 
-    // 8. Bond arrays.
-    m.BondList.assign(2, std::vector<int>(bonds, 0));
-    Fill(m.BondInGroup, bonds, false);
-    m.BondAngles.assign(2, std::vector<double>(bonds, 0.0));
-    Fill(m.BondLength, bonds, 0.0);
+    // 8. Bond arrays: two empty rows each, their storage given back; the
+    //    connectivity phase sizes them to the bonds it lists (at most
+    //    BondCapacity).
+    m.BondList = TConnectivity(2);
+    m.BondInGroup = std::vector<bool>();
+    m.BondAngles = TDirectionalAngle(2);
+    m.BondLength = std::vector<double>();
 
     // 9.
     Fill(m.OniomLayer, n, "L");

@@ -130,10 +130,13 @@ inline std::string ModelProblem(const vx::Molecule& m) {
         for (size_t k = 1; k <= 8; ++k)
             if (m.ConRec[k][c] < 0 || m.ConRec[k][c] > n) return "ConRec partner";
     }
-    if (m.BondCapacity != 4 * n || m.BondList.size() != 2 || m.BondList[0].size() != size_t(m.BondCapacity) ||
-        m.BondList[1].size() != size_t(m.BondCapacity) || m.BondLength.size() != size_t(m.BondCapacity))
-        return "bond arrays";
     if (m.BondCount < 0 || m.BondCount > m.BondCapacity) return "bond count";
+    // The bond arrays hold the bonds listed, no more.
+    const size_t bc = size_t(m.BondCount);
+    if (m.BondCapacity != 4 * n || m.BondList.size() != 2 || m.BondList[0].size() != bc ||
+        m.BondList[1].size() != bc || m.BondLength.size() != bc || m.BondAngles.size() != 2 ||
+        m.BondAngles[0].size() != bc || m.BondAngles[1].size() != bc || m.BondInGroup.size() != bc)
+        return "bond arrays";
     std::set<std::pair<int, int>> bonds;
     for (int b = 0; b < m.BondCount; ++b) {
         const int a = m.BondList[0][size_t(b)], c = m.BondList[1][size_t(b)];

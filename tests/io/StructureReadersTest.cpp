@@ -212,6 +212,13 @@ TEST(StructureReaders, Mol2FieldsPerLineIdsAndElements) {
     EXPECT_EQ(t.s.Mol.AtomElement, (std::vector<std::string>{"O", "H", "H"}));
     EXPECT_EQ(t.Bonds(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
     EXPECT_FALSE(t.s.Menu.Enabled("Save"));
+    // The atom list: the HETATM lines, then both CONECT lines of each bond in file order.
+    const StringList atomList = {"HETATM    1  O                   0.000   0.000   0.000",
+                                 "HETATM    2  H                   0.957   0.000   0.000",
+                                 "HETATM    3  H                  -0.240   0.927   0.000",
+                                 "CONECT    1    2", "CONECT    2    1", "CONECT    1    3", "CONECT    3    1"};
+    EXPECT_EQ(t.s.Mol.AtomRecordList, atomList);
+    EXPECT_TRUE(t.s.Mol.HandedConectPairs.empty());
 
     // Atom ids 10, 20, 30: bonds found through the ids; a bond to id 99 is
     // dropped; the second molecule is not read.

@@ -20,7 +20,7 @@ std::string AtomLine(const char* rec, int serial, const char* name = "CA", const
 std::string Atom(int serial, const char* res = "ALA", const char* chain = "A", int seq = 1) {
     return AtomLine("ATOM", serial, "CA", res, chain, seq);
 }
-std::string Het(int serial) { return AtomLine("HETATM", serial, "O", "HOH", "W", serial); }
+std::string Het(int serial, const char* res = "HOH") { return AtomLine("HETATM", serial, "O", res, "W", serial); }
 std::string Ter(int serial, const char* res = "ALA", const char* chain = "A", int seq = 1) {
     return Format("TER   %5d      %3s %1s%4d", {serial, res, chain, seq});
 }
@@ -636,6 +636,13 @@ TEST(ExtractionTakingText, SameAtomListCountsAndLog) {
          Ter(6, "VAL", "B"), Het(8), Het(7), Conect({8, 7}) + "   ", Conect({7, 8}), "TER", "CONECT    9"},
         // serials with gaps and a run without TER: renumbered
         {Atom(10), Atom(30), Het(40), Conect({40, 10}), Conect({10, 40}), "END"},
+        // HETATM lines, then CONECT lines (the text becomes the atom list in
+        // place): HETATM and CONECT out of order, trailing blanks, a residue
+        // that marks a protein, a serial gap that renumbers
+        {Het(3), Het(1), Het(2), Conect({3, 1}) + "  ", Conect({1, 3, 2}), Conect({2, 1})},
+        {Het(1, "GLY"), Het(4), Conect({4, 1}), Conect({1, 4}) + " "},
+        // a CONECT line before a HETATM line, one without partner: the general way
+        {Het(2), Conect({2, 1}), Het(1), Conect({1, 2}), "CONECT    1"},
     };
     for (const auto& text : texts) {
         Molecule copied, moved;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/Connectivity.h"
 #include "model/DistanceBonds.h"
 #include "ModelTestSupport.h"
 
@@ -278,6 +279,64 @@ TEST(IsolatedAtoms, RewriteKeepsCoordinatesExactOrChangesNothing) {
     EXPECT_TRUE(s.Mol == before);
     EXPECT_TRUE(s.log.Contains("Warning : Atom #2 has a coordinate (-25000000) too wide for the atom record; the "
                                "structure was not changed."));
+}
+
+// Bonds handed to the rebuild as numbers build the model, atom list and
+// worksheet lines that their two one-partner CONECT lines each build.
+TEST(HandedBonds, BuildWhatTheirConectLinesBuild) {
+    using Pairs = std::vector<std::pair<int, int>>;
+    auto row = [](int n) {
+        std::vector<TestAtom> a;
+        for (int i = 0; i < n; ++i) a.push_back({"C", 3.0 * i, 0, 0});
+        return a;
+    };
+    Pairs star;
+    for (int k = 2; k <= 12; ++k) star.emplace_back(k % 2 ? 1 : k, k % 2 ? k : 1);
+    struct Case {
+        const char* name;
+        std::vector<TestAtom> atoms;
+        Pairs bonds;
+        StringList conect;  // CONECT text of the atom list besides the bonds
+        int allowedIsolated;
+    } cases[] = {
+        {"unordered, repeated and self bonds", row(6), {{3, 1}, {1, 2}, {2, 1}, {4, 4}, {6, 5}, {1, 2}}, {}, 1000},
+        {"eleven partners of one atom", row(12), star, {}, 1000},
+        {"beside CONECT text", row(5), {{2, 1}, {4, 5}}, {"CONECT    1    3    4", "CONECT    5    2"}, 1000},
+        {"isolated atoms rebonded by distance", Waters(4), {{1, 2}, {4, 6}}, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto build = [&](bool handed, StringList& log) {
+            Session s;
+            s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+            s.Set.AllowedIsolatedAtoms = c.allowedIsolated;
+            Molecule& m = s.Mol;
+            m.AtomRecordList = Text(c.atoms, c.conect);
+            if (handed) {
+                m.HandedConectPairs = c.bonds;
+            } else {
+                for (const auto& [a, b] : c.bonds) {
+                    m.AtomRecordList.push_back(ConectPairLine(a, b));
+                    m.AtomRecordList.push_back(ConectPairLine(b, a));
+                }
+            }
+            m.HetatmRecordCount = m.MaxAtmNum = int(c.atoms.size());
+            m.BondCapacity = 4 * m.MaxAtmNum;
+            ResetArrays(s);
+            BuildMoleculeFromPDB(s);
+            log = s.log.Lines();
+            return s.Mol;
+        };
+        StringList handedLog, textLog;
+        const Molecule handed = build(true, handedLog), text = build(false, textLog);
+        EXPECT_GT(text.BondCount, 0);
+        EXPECT_TRUE(handed.HandedConectPairs.empty());
+        EXPECT_EQ(handed.AtomRecordList, text.AtomRecordList);
+        EXPECT_EQ(handed.ConectStrings, text.ConectStrings);
+        EXPECT_EQ(handed.BondList, text.BondList);
+        EXPECT_TRUE(handed == text);
+        EXPECT_EQ(handedLog, textLog);
+    }
 }
 
 }  // namespace

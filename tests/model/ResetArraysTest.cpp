@@ -51,12 +51,14 @@ TEST(ResetArrays, SizesEveryArrayForTheNewStructure) {
     EXPECT_EQ(m.AtomColor, std::vector<RGBA*>(3, nullptr));
     ASSERT_EQ(m.ConRec.size(), 9u);
     for (const auto& row : m.ConRec) EXPECT_EQ(row, std::vector<int>(3, 0));
+    // The bond arrays keep no entry of the old bonds: the connectivity phase
+    // sizes them to the bonds it lists.
     ASSERT_EQ(m.BondList.size(), 2u);
-    for (const auto& row : m.BondList) EXPECT_EQ(row, std::vector<int>(12, 0));
+    for (const auto& row : m.BondList) EXPECT_TRUE(row.empty());
     ASSERT_EQ(m.BondAngles.size(), 2u);
-    EXPECT_EQ(m.BondAngles[1].size(), 12u);
-    EXPECT_EQ(m.BondLength.size(), 12u);
-    EXPECT_EQ(m.BondInGroup, std::vector<bool>(12, false));
+    for (const auto& row : m.BondAngles) EXPECT_TRUE(row.empty());
+    EXPECT_TRUE(m.BondLength.empty());
+    EXPECT_TRUE(m.BondInGroup.empty());
     EXPECT_EQ(m.OniomLayer, std::vector<std::string>(3, "L"));
     EXPECT_EQ(m.SimommLayer, std::vector<std::string>(3, "L"));
     EXPECT_TRUE(m.SimommMMAtomList.empty());
