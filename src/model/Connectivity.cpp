@@ -693,7 +693,9 @@ void ParseRegularCONECT(Session& s) {
     // ---- geometry -------------------------------------------------------------------
     if (m.AtomX.size() < size_t(N) || m.AtomY.size() < size_t(N) || m.AtomZ.size() < size_t(N))
         throw InvalidFormatError("Atom coordinates are missing");
-    for (int b = 0; b < m.BondCount; ++b) OrientBond(m, b);
+    // The bonds are oriented once the bond list is final: a rewrite by
+    // distance below replaces it with its own, already oriented.
+    bool rewritten = false;
 
     // The working arrays of the bond list are done with; a nested rebuild
     // below should not find them still held.
@@ -725,6 +727,7 @@ void ParseRegularCONECT(Session& s) {
             ReleaseLines(m.ConectStrings);
             const bool multiFrame = s.Rebuild.MultiFrameBonds;
             s.Rebuild.MultiFrameBonds = true;
+            rewritten = true;
             try {
                 MakeBondToIsolatedAtoms(s, true);
             } catch (...) {
@@ -752,6 +755,9 @@ void ParseRegularCONECT(Session& s) {
             }
         }
     }
+
+    if (!rewritten)
+        for (int b = 0; b < m.BondCount; ++b) OrientBond(m, b);
 
     // ---- counts -------------------------------------------------------------------------
     if (!s.Rebuild.MultiFrameBonds && !s.Rebuild.QuietReload) {
