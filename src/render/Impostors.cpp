@@ -175,8 +175,17 @@ bool PlainProjection(const Mat4& p, bool& perspective) {
     return p(2, 2) != 0 && std::isfinite(p(2, 2)) && std::isfinite(p(2, 3));
 }
 
-// The pixels touched by the bounding box of a quad, clipped to the grid;
+// The pixels touched by a box in device coordinates, clipped to the grid;
 // false when none is.
+bool BoxCells(const GridMap& g, double x0, double y0, double x1, double y1, int& i0, int& i1, int& j0, int& j1) {
+    i0 = std::max(0, int(std::floor(g.X(x0))));
+    i1 = std::min(g.w - 1, int(std::floor(g.X(x1))));
+    j0 = std::max(0, int(std::floor(g.Y(y0))));
+    j1 = std::min(g.h - 1, int(std::floor(g.Y(y1))));
+    return i0 <= i1 && j0 <= j1 && std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+}
+
+// The same for the bounding box of a quad.
 bool QuadCells(const GridMap& g, const float* vertices, int stride, int& i0, int& i1, int& j0, int& j1) {
     double x0 = vertices[0], x1 = x0, y0 = vertices[1], y1 = y0;
     for (int k = 1; k < 4; ++k) {
@@ -185,12 +194,50 @@ bool QuadCells(const GridMap& g, const float* vertices, int stride, int& i0, int
         y0 = std::min(y0, double(vertices[k * stride + 1]));
         y1 = std::max(y1, double(vertices[k * stride + 1]));
     }
-    i0 = std::max(0, int(std::floor(g.X(x0))));
-    i1 = std::min(g.w - 1, int(std::floor(g.X(x1))));
-    j0 = std::max(0, int(std::floor(g.Y(y0))));
-    j1 = std::min(g.h - 1, int(std::floor(g.Y(y1))));
-    return i0 <= i1 && j0 <= j1 && std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+    return BoxCells(g, x0, y0, x1, y1, i0, i1, j0, j1);
 }
+
+// The eye rays through the pixel centres: through column i the points
+// (X[2i] + X[2i+1] D, y, -D) at depth D along -z, through row j those with
+// Y[2j] + Y[2j+1] D for y.
+struct PixelRays {
+    std::vector<double> X, Y;
+    void Make(const Mat4& p, bool perspective, const GridMap& g) {
+        auto axis = [&](std::vector<double>& out, int n, double scale, double p0, double p2, double p3) {
+            out.resize(size_t(2 * n));
+            for (int i = 0; i < n; ++i) {
+                const double u = (i + 0.5) / scale - 1;
+                out[size_t(2 * i)] = perspective ? -p3 / p0 : (u - p3) / p0;
+                out[size_t(2 * i + 1)] = perspective ? (u + p2) / p0 : p2 / p0;
+            }
+        };
+        axis(X, g.w, g.sx, p(0, 0), p(0, 2), p(0, 3));
+        axis(Y, g.h, g.sy, p(1, 1), p(1, 2), p(1, 3));
+    }
+};
+struct PixelRay {
+    double ax, bx, ay, by;
+};
+inline PixelRay RayAt(const PixelRays& rays, int i, int j) {
+    return {rays.X[size_t(2 * i)], rays.X[size_t(2 * i + 1)], rays.Y[size_t(2 * j)], rays.Y[size_t(2 * j + 1)]};
+}
+
+// Where the ray first meets the ball of radius r around c: its depth, or
+// NaN when it passes by.
+double FrontDepth(const PixelRay& ray, double cx, double cy, double cz, double r) {
+    const double ex = ray.ax - cx, ey = ray.ay - cy, ez = -cz;
+    const double ff = ray.bx * ray.bx + ray.by * ray.by + 1, ef = ex * ray.bx + ey * ray.by - ez;
+    const double h = ef * ef - ff * (ex * ex + ey * ey + ez * ez - r * r);
+    if (!(h >= 0)) return std::numeric_limits<double>::quiet_NaN();
+    return (-ef - std::sqrt(h)) / ff;
+}
+
+// Spheres whose quads span at most this many pixels each way are taken
+// pixel by pixel: as occluders by the depth of their own surface at each
+// pixel centre they surely cover, and as candidates by the pixels they may
+// show in. Larger ones stand in by their inscribed squares and are tested
+// over their whole quads, which costs less for them.
+constexpr int kSmallSphere = 4;
 
 // Whether every pixel of the range holds a depth nearer than `nearest`, by a
 // margin that no rounding of depths reaches.
@@ -206,10 +253,10 @@ bool Covered(const std::vector<float>& grid, const GridMap& g, int i0, int i1, i
 
 }  // namespace
 
-void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, const std::vector<float>& sphereVertices,
+void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, const std::vector<SphereBounds>& sphereBounds,
                          const std::vector<float>& cylinderVertices, std::vector<uint8_t>& sphereHidden,
                          std::vector<uint8_t>& cylinderHidden, std::vector<float>& grid) {
-    const size_t spheres = sphereVertices.size() / (4 * kSphereVertexFloats);
+    const size_t spheres = sphereBounds.size();
     const size_t cylinders = cylinderVertices.size() / (4 * kCylinderVertexFloats);
     sphereHidden.assign(spheres, 0);
     cylinderHidden.assign(cylinders, 0);
@@ -220,13 +267,49 @@ void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, cons
     const double nearD = perspective ? p(2, 3) / (p(2, 2) - 1) : (1 + p(2, 3)) / p(2, 2);
     const double farD = perspective ? p(2, 3) / (p(2, 2) + 1) : (p(2, 3) - 1) / p(2, 2);
     grid.assign(size_t(g.w) * size_t(g.h), std::numeric_limits<float>::infinity());
+    PixelRays rays;
+    rays.Make(p, perspective, g);
+
+    // The rays through the pixel centres are exact in double; the
+    // renderer's float arithmetic strays from them by far less than this
+    // share of a sphere's radius or distance, by which a small sphere is
+    // shrunk as an occluder and grown as a candidate.
+    auto slack = [](double r, double d) { return 0.01 * r + 1e-5 * (std::fabs(d) + r); };
+    int i0, i1, j0, j1;
+    auto cells = [&](const SphereBounds& b) {
+        return BoxCells(g, std::min(b.x0, b.x1), std::min(b.y0, b.y1), std::max(b.x0, b.x1), std::max(b.y0, b.y1), i0,
+                        i1, j0, j1);
+    };
+    auto small = [&](const SphereBounds& b) { return cells(b) && i1 - i0 < kSmallSphere && j1 - j0 < kSmallSphere; };
+    auto kept = [](double d) {
+        float depth = float(d);
+        if (depth < d) depth = std::nextafter(depth, std::numeric_limits<float>::infinity());
+        return depth;
+    };
 
     // The occluders: spheres wholly inside the depth range.
     const double inset = std::sqrt(0.5);
     for (size_t k = 0; k < spheres; ++k) {
-        const float* v = sphereVertices.data() + k * 4 * kSphereVertexFloats;
-        const double cx = v[2], cy = v[3], cz = v[4], r = v[5], d = -cz;
+        const SphereBounds& b = sphereBounds[k];
+        const double cx = b.cx, cy = b.cy, cz = b.cz, r = b.r, d = -cz;
         if (!(d - r > nearD && d + r < farD) || !(r > 0)) continue;
+        if (small(b)) {
+            // Inside the shrunk sphere, the surface drawn lies nearer still.
+            const double shrunk = r - slack(r, d);
+            if (!(shrunk > 0)) continue;
+            // No pixel already nearer than the sphere's nearest point can
+            // take a nearer depth from it.
+            const float before = float(d - r);
+            for (int j = j0; j <= j1; ++j) {
+                float* row = grid.data() + size_t(j) * size_t(g.w);
+                for (int i = i0; i <= i1; ++i) {
+                    if (row[i] < before) continue;
+                    const double front = FrontDepth(RayAt(rays, i, j), cx, cy, cz, shrunk);
+                    if (front == front) row[i] = std::min(row[i], kept(front));
+                }
+            }
+            continue;
+        }
         const double a = r * inset;
         const double w = perspective ? d : 1.0;
         const double xa = (p(0, 0) * (cx - a) + p(0, 2) * cz + p(0, 3)) / w;
@@ -234,27 +317,42 @@ void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, cons
         const double ya = (p(1, 1) * (cy - a) + p(1, 2) * cz + p(1, 3)) / w;
         const double yb = (p(1, 1) * (cy + a) + p(1, 2) * cz + p(1, 3)) / w;
         // The pixels whose centres the square's image holds.
-        const int i0 = std::max(0, int(std::ceil(g.X(std::min(xa, xb)) - 0.5)));
-        const int i1 = std::min(g.w - 1, int(std::floor(g.X(std::max(xa, xb)) - 0.5)));
-        const int j0 = std::max(0, int(std::ceil(g.Y(std::min(ya, yb)) - 0.5)));
-        const int j1 = std::min(g.h - 1, int(std::floor(g.Y(std::max(ya, yb)) - 0.5)));
-        float depth = float(d);
-        if (depth < d) depth = std::nextafter(depth, std::numeric_limits<float>::infinity());
+        i0 = std::max(0, int(std::ceil(g.X(std::min(xa, xb)) - 0.5)));
+        i1 = std::min(g.w - 1, int(std::floor(g.X(std::max(xa, xb)) - 0.5)));
+        j0 = std::max(0, int(std::ceil(g.Y(std::min(ya, yb)) - 0.5)));
+        j1 = std::min(g.h - 1, int(std::floor(g.Y(std::max(ya, yb)) - 0.5)));
+        const float depth = kept(d);
         for (int j = j0; j <= j1; ++j) {
             float* row = grid.data() + size_t(j) * size_t(g.w);
             for (int i = i0; i <= i1; ++i) row[i] = std::min(row[i], depth);
         }
     }
     // The tests, against every occluder (none hides its own sphere, whose
-    // nearest point lies a radius before its centre). The float depths of
-    // the grid round by far less than the margin between a square and the
-    // surface in front of it.
-    int i0, i1, j0, j1;
+    // nearest point lies before every point of its surface). The float
+    // depths of the grid round by far less than the margin between an
+    // occluder and the surface in front of it.
     for (size_t k = 0; k < spheres; ++k) {
-        const float* v = sphereVertices.data() + k * 4 * kSphereVertexFloats;
-        const double nearest = -double(v[4]) - double(v[5]);
-        if (QuadCells(g, v, kSphereVertexFloats, i0, i1, j0, j1) && Covered(grid, g, i0, i1, j0, j1, nearest))
-            sphereHidden[k] = 1;
+        const SphereBounds& b = sphereBounds[k];
+        const double nearest = -double(b.cz) - double(b.r);
+        if (!cells(b)) continue;
+        if (i1 - i0 >= kSmallSphere || j1 - j0 >= kSmallSphere) {
+            if (Covered(grid, g, i0, i1, j0, j1, nearest)) sphereHidden[k] = 1;
+            continue;
+        }
+        // Only the pixels whose rays come near the sphere can take its
+        // fragments.
+        const double grown = double(b.r) + slack(b.r, -double(b.cz));
+        const double limit = nearest - 1e-5 * (std::fabs(nearest) + 1);
+        bool hidden = true;
+        for (int j = j0; hidden && j <= j1; ++j) {
+            const float* row = grid.data() + size_t(j) * size_t(g.w);
+            for (int i = i0; hidden && i <= i1; ++i) {
+                if (row[i] < limit) continue;
+                const double front = FrontDepth(RayAt(rays, i, j), b.cx, b.cy, b.cz, grown);
+                hidden = front != front;
+            }
+        }
+        if (hidden) sphereHidden[k] = 1;
     }
     for (size_t k = 0; k < cylinders; ++k) {
         const float* v = cylinderVertices.data() + k * 4 * kCylinderVertexFloats;

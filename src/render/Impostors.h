@@ -40,10 +40,21 @@ bool CylinderQuad(const Mat4& projection, const std::array<double, 3>& a, const 
 bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>& a, const std::array<double, 3>& b,
                   double r, ScreenQuad& quad);
 
-// The vertex layouts of the two shaders, four vertices per object: the
-// corner (x, y) in device coordinates; then a sphere's eye-space centre and
-// radius, or a cylinder's two eye-space ends and radius; then the colour.
-constexpr int kSphereVertexFloats = 2 + 3 + 1 + 4;
+// What the hidden test below takes of a sphere: the bounds of its quad
+// (x0, y0 to x1, y1 in device coordinates) and its eye-space centre and
+// radius.
+struct SphereBounds {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float cx = 0, cy = 0, cz = 0, r = 0;
+};
+// The bounds of the quad a SphereQuad gave.
+inline SphereBounds BoundsOf(const ScreenQuad& q, const std::array<double, 3>& c, double r) {
+    return {q[0], q[1], q[4], q[5], float(c[0]), float(c[1]), float(c[2]), float(r)};
+}
+
+// The vertex layout of the cylinder shader, four vertices per cylinder: the
+// corner (x, y) in device coordinates, the two eye-space ends and radius,
+// then the colour.
 constexpr int kCylinderVertexFloats = 2 + 3 + 3 + 1 + 4;
 
 // Marks the gathered opaque spheres and cylinders that no pixel of the frame
@@ -60,7 +71,7 @@ constexpr int kCylinderVertexFloats = 2 + 3 + 3 + 1 + 4;
 // when the projection is not a plain perspective or orthographic one. `grid`
 // is scratch kept between frames.
 void MarkHiddenImpostors(const Mat4& projection, const std::array<int, 4>& viewport,
-                         const std::vector<float>& sphereVertices, const std::vector<float>& cylinderVertices,
+                         const std::vector<SphereBounds>& spheres, const std::vector<float>& cylinderVertices,
                          std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
                          std::vector<float>& grid);
 

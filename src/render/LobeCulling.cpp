@@ -11,10 +11,6 @@ namespace {
 
 constexpr float kUnusable = std::numeric_limits<float>::quiet_NaN();
 constexpr float kFar = std::numeric_limits<float>::infinity();
-// Segments shorter than this (pixels along their major axis) are always
-// drawn; shorter than kWalked they are taken by their box and hide nothing.
-constexpr double kShortest = 0.25, kWalked = 2;
-
 constexpr int kMostWorkers = 8;
 
 int Workers(int threads) {
@@ -143,7 +139,7 @@ inline float Kept(double z) { return float(z); }
 
 // The nearest certain depth per pixel over the part of the viewport that
 // the vertices reach, kept in tiles of 4 x 4 pixels (a cache line each, so
-// that a short segment anywhere touches few lines).
+// that a point anywhere touches few lines).
 struct Grid {
     float* cells = nullptr;
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // pixels, inclusive
@@ -180,47 +176,6 @@ Grid MakeGrid(const LobeRaster& r, const Box& b, std::vector<float>& cells) {
     cells.assign(size_t(g.tiles) * size_t(rows) * 16, kFar);
     g.cells = cells.data();
     return g;
-}
-
-// One segment in window coordinates, as its pixels are walked along the
-// major axis: `along` the major coordinate, `across` the minor one.
-struct Walk {
-    double a0, a1;  // major extent, a0 <= a1
-    double c0, slope;  // minor coordinate at a0 and its change per pixel
-    double z0, dz;  // depth at a0 and its change per pixel
-};
-
-Walk MakeWalk(double a0, double c0, double z0, double a1, double c1, double z1) {
-    if (a1 < a0) {
-        std::swap(a0, a1);
-        std::swap(c0, c1);
-        std::swap(z0, z1);
-    }
-    const double d = a1 - a0;
-    return {a0, a1, c0, d > 0 ? (c1 - c0) / d : 0, z0, d > 0 ? (z1 - z0) / d : 0};
-}
-
-// Calls fn(along, across, depth) for each pixel the segment may cover
-// (certain = false) or certainly covers (true) with the depth that bounds
-// the fragment's there (from below, or from above).
-template <class Fn>
-bool ForPixels(const Walk& k, bool certain, double margin, Fn&& fn) {
-    const double e = kEdgeSlack;
-    // The renderer may move either end by up to half a pixel along the line.
-    int i0, i1;
-    if (certain) Centres(k.a0 + 1, k.a1 - 1, i0, i1);
-    else Centres(k.a0 - 1, k.a1 + 1, i0, i1);
-    const double slack = std::fabs(k.dz) + margin;
-    for (int i = i0; i <= i1; ++i) {
-        const double t = i + 0.5 - k.a0;
-        const double c = k.c0 + t * k.slope, z = k.z0 + t * k.dz;
-        int j0, j1;
-        if (certain) Centres(c - 0.5 + e, c + 0.5 - e, j0, j1);
-        else Centres(c - 0.5 - e, c + 0.5 + e, j0, j1);
-        for (int j = j0; j <= j1; ++j)
-            if (!fn(i, j, certain ? z + slack : z - slack)) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -311,8 +266,7 @@ void KeepVisiblePoints(const LobeRaster& r, std::span<const std::span<const floa
     }
     // A point is hidden when every pixel it may cover lies in the viewport
     // and holds a depth nearer than its own by the margin.
-    if (s.Shown.empty()) s.Shown.resize(1);
-    std::vector<uint8_t>& shown = s.Shown[0];
+    std::vector<uint8_t>& shown = s.Shown;
     shown.resize(n);
     Split(n, n < 20000 ? 1 : parts, [&](int, size_t b, size_t en) {
         for (size_t p = b; p < en; ++p) {
@@ -355,91 +309,6 @@ void KeepVisiblePoints(const LobeRaster& r, std::span<const std::span<const floa
             m += marks[p];
         }
         out.resize(m);
-        first += count;
-    }
-}
-
-void KeepVisibleSegments(const LobeRaster& r, std::span<const std::span<const float>> runs,
-                         std::vector<std::vector<uint32_t>>& keep, LobeCullScratch& s, int threads) {
-    const int parts = Workers(threads);
-    keep.resize(runs.size());
-    for (auto& k : keep) k.clear();
-    const Grid g = MakeGrid(r, Project(r, runs, s.Window, parts), s.Nearest);
-    const size_t segments = s.Window.size() / 6;
-    const float* win = s.Window.data();
-    // Each part owns a band of rows and walks every segment in drawing order
-    // over its own rows: whether a segment is hidden, and what it hides, is
-    // decided pixel by pixel, so the bands need nothing from each other.
-    // The first band also answers for rows below the viewport, the last for
-    // rows above it.
-    const int tileRows = (g.y1 - g.y0 + 4) / 4;
-    const int bands = std::max(1, std::min(parts, tileRows / 2));
-    s.Shown.resize(size_t(bands));
-    Split(size_t(tileRows), bands, [&](int band, size_t t0, size_t t1) {
-        std::vector<uint8_t>& shown = s.Shown[size_t(band)];
-        shown.assign(segments, 0);
-        const int r0 = g.y0 + 4 * int(t0), r1 = g.y0 + 4 * int(t1);
-        const int lo = band == 0 ? std::numeric_limits<int>::min() : r0;
-        const int hi = band == bands - 1 ? std::numeric_limits<int>::max() : r1 - 1;
-        for (size_t q = 0; q < segments; ++q) {
-            const float* a = win + 6 * q;
-            const float* b = a + 3;
-            if (std::isnan(a[0]) || std::isnan(b[0])) continue;  // drawn, see below
-            const double ymin = std::min(a[1], b[1]) - 2, ymax = std::max(a[1], b[1]) + 2;
-            if (ymax < lo || ymin > double(hi) + 1) continue;
-            const double dx = double(b[0]) - a[0], dy = double(b[1]) - a[1];
-            const double len = std::max(std::fabs(dx), std::fabs(dy));
-            auto hiddenAt = [&](int i, int j, double z) {
-                if (j < lo || j > hi) return true;  // another band's
-                const float* c = g.At(i, j);
-                return c && double(*c) < z;
-            };
-            bool hidden = len >= kShortest;
-            const double tie = 2 * kEdgeSlack;
-            // Lines nearly at 45 degrees may be walked either way.
-            const bool xMajor = std::fabs(dx) >= std::fabs(dy) - tie;
-            const bool yMajor = std::fabs(dy) >= std::fabs(dx) - tie;
-            const Walk wx = MakeWalk(a[0], a[1], a[2], b[0], b[1], b[2]);
-            const Walk wy = MakeWalk(a[1], a[0], a[2], b[1], b[0], b[2]);
-            if (hidden && len < kWalked) {
-                // Short: any pixel whose centre lies within a pixel of its
-                // box, at any depth its ends reach moved by their rounding.
-                const double z = std::min(a[2], b[2]) - std::fabs(double(b[2]) - a[2]) * (2 / len) - g.margin;
-                int i0, i1, j0, j1;
-                Centres(std::min(a[0], b[0]) - 1 - kEdgeSlack, std::max(a[0], b[0]) + 1 + kEdgeSlack, i0, i1);
-                Centres(std::min(a[1], b[1]) - 1 - kEdgeSlack, std::max(a[1], b[1]) + 1 + kEdgeSlack, j0, j1);
-                for (int j = j0; hidden && j <= j1; ++j)
-                    for (int i = i0; hidden && i <= i1; ++i) hidden = hiddenAt(i, j, z);
-            } else if (hidden) {
-                if (xMajor) hidden = ForPixels(wx, false, g.margin, hiddenAt);
-                if (hidden && yMajor)
-                    hidden = ForPixels(wy, false, g.margin, [&](int j, int i, double z) { return hiddenAt(i, j, z); });
-            }
-            if (hidden) continue;
-            shown[q] = 1;
-            // What it certainly covers, where its major axis is plain.
-            auto write = [&](int i, int j, double z) {
-                if (j < lo || j > hi || !g.Trusted(z)) return true;
-                if (float* c = g.At(i, j)) *c = std::min(*c, Kept(z));
-                return true;
-            };
-            if (len < kWalked) continue;
-            if (xMajor && !yMajor) ForPixels(wx, true, g.margin, write);
-            if (yMajor && !xMajor) ForPixels(wy, true, g.margin, [&](int j, int i, double z) { return write(i, j, z); });
-        }
-    });
-    size_t first = 0;
-    for (size_t k = 0; k < runs.size(); ++k) {
-        const size_t count = runs[k].size() / 6;
-        for (size_t q = 0; q < count; ++q) {
-            const size_t at = first + q;
-            bool show = std::isnan(win[6 * at]) || std::isnan(win[6 * at + 3]);
-            for (int band = 0; band < bands && !show; ++band) show = s.Shown[size_t(band)][at] != 0;
-            if (show) {
-                keep[k].push_back(uint32_t(2 * q));
-                keep[k].push_back(uint32_t(2 * q + 1));
-            }
-        }
         first += count;
     }
 }

@@ -1,20 +1,19 @@
 #pragma once
-// Which orbital lobe points and mesh segments can change a pixel of a frame,
-// worked out on the CPU so that the software renderer draws only those.
+// Which orbital lobe points can change a pixel of a frame, worked out on the
+// CPU so that the software renderer draws only those.
 //
 // The rasteriser covers a point of whole size s with the pixels whose centres
-// lie in the s x s square around it, and a line of width 1 with one pixel per
-// column (rows for steep lines) near the line. Vertex rounding inside the
-// renderer moves these edges by far less than `kEdgeSlack` pixels, so each
-// primitive has pixels it certainly covers (centres inside by that slack) and
+// lie in the s x s square around it. Vertex rounding inside the renderer
+// moves these edges by far less than `kEdgeSlack` pixels, so each point has
+// pixels it certainly covers (centres inside by that slack) and
 // pixels it may cover (centres outside by less). Depths are window depths;
 // two fragments are told apart only when they differ by more than the depth
 // margin (far more than the renderer's rounding and the depth buffer's step),
 // so the result holds whatever the renderer does with nearly equal depths.
 //
-// A primitive is left out only when every pixel it may cover, all inside the
-// viewport, already holds (or will hold, for opaque points) a depth nearer by
-// the margin from a primitive that certainly covers it: its fragments all
+// A point is left out only when every pixel it may cover, all inside the
+// viewport, already holds (or will hold) a depth nearer by the margin from a
+// point that certainly covers it: its fragments all
 // fail the depth test (GL_LESS or GL_LEQUAL, depth writes on), so drawing the
 // rest alone gives the same picture and the same depth buffer.
 #include <array>
@@ -44,7 +43,7 @@ struct LobeRaster {
 struct LobeCullScratch {
     std::vector<float> Window;  // per vertex: x, y (pixels from the viewport's corner), depth; NaN when unusable
     std::vector<float> Nearest;  // per pixel: the nearest certain depth
-    std::vector<std::vector<uint8_t>> Shown;  // per band of rows: whether a segment shows in it
+    std::vector<uint8_t> Shown;  // per point, in the order walked: whether it shows
     std::vector<uint8_t> Marks;               // per point index: whether it shows
     std::vector<int32_t> Cells;               // per point: its one cell, or -1
 };
@@ -63,15 +62,5 @@ void SpatialOrder(std::span<const float> xyz, std::vector<uint32_t>& order);
 void KeepVisiblePoints(const LobeRaster& r, std::span<const std::span<const float>> runs,
                        std::span<const std::span<const uint32_t>> orders, int size,
                        std::vector<std::vector<uint32_t>>& keep, LobeCullScratch& scratch, int threads = 0);
-
-// The main view draws lobe meshes whole: on the software renderer this walk,
-// in drawing order, costs about as much as the segments it leaves out
-// (bench/bench_lobe_culling.cpp measures both).
-// Lines of width 1 (not smoothed, blended or not) drawn in the order of
-// `runs` (each run x, y, z of the first end then of the second per segment):
-// `keep[k]` receives the vertex indices (2j, 2j + 1) of run k's segments j
-// that can change a pixel, in order. Only earlier segments hide later ones.
-void KeepVisibleSegments(const LobeRaster& r, std::span<const std::span<const float>> runs,
-                         std::vector<std::vector<uint32_t>>& keep, LobeCullScratch& scratch, int threads = 0);
 
 }  // namespace vx

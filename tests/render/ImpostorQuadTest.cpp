@@ -209,12 +209,9 @@ double ShownDepth(bool ortho, double nearD, const P3& p, const P3& c, double r) 
     return INFINITY;
 }
 
-void AddSphere(std::vector<float>& v, const Mat4& proj, const P3& c, double r) {
+void AddSphere(std::vector<SphereBounds>& v, const Mat4& proj, const P3& c, double r) {
     ScreenQuad q;
-    if (!SphereQuad(proj, c, r, q)) return;
-    for (int k = 0; k < 4; ++k)
-        v.insert(v.end(), {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]), float(c[2]), float(r), 1,
-                           1, 1, 1});
+    if (SphereQuad(proj, c, r, q)) v.push_back(BoundsOf(q, c, r));
 }
 
 void AddCylinder(std::vector<float>& v, const Mat4& proj, const P3& a, const P3& b, double r) {
@@ -225,10 +222,7 @@ void AddCylinder(std::vector<float>& v, const Mat4& proj, const P3& a, const P3&
                            float(b[0]), float(b[1]), float(b[2]), float(r), 1, 1, 1, 1});
 }
 
-P3 SphereAt(const std::vector<float>& v, size_t k) {
-    const float* f = v.data() + k * 4 * kSphereVertexFloats;
-    return {f[2], f[3], f[4]};
-}
+P3 SphereAt(const std::vector<SphereBounds>& v, size_t k) { return {v[k].cx, v[k].cy, v[k].cz}; }
 
 }  // namespace
 
@@ -242,7 +236,8 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         const Mat4 proj = ortho ? Orthographic() : Perspective();
         const double nearD = ortho ? -500 : 0.1;
         const double z0 = ortho ? 20 : -30;
-        std::vector<float> spheres, cylinders;
+        std::vector<SphereBounds> spheres;
+        std::vector<float> cylinders;
         std::vector<double> radius;
         auto sphere = [&](const P3& c, double r) {
             const size_t before = spheres.size();
@@ -264,6 +259,16 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         for (int i = -4; i <= 4; ++i)
             for (int j = -4; j <= 4; ++j)
                 sphere({spread * (lone[0] + 0.7 * i), spread * (lone[1] + 0.7 * j), z0 - 10}, 0.1);
+        // A close-packed patch of spheres a few pixels wide, with a second
+        // layer behind it, nearer than its centres, as orbital lobe points
+        // lie: hidden by the front surface at each pixel.
+        std::vector<size_t> backLayer;
+        for (double z : {z0 + 3, z0 + 2.925})
+            for (int i = 0; i < 8; ++i)
+                for (int j = 0; j < 8; ++j) {
+                    if (z < z0 + 3) backLayer.push_back(radius.size());
+                    sphere({6.5 + 0.125 * i, -6 + 0.125 * j, z}, 0.1);
+                }
         if (!ortho) {
             sphere({0.2, 0, -0.5}, 0.45);  // cut by the near plane: its inside shows
             sphere({0.2, 0, -0.8}, 0.05);  // inside it, in front of its far wall
@@ -306,5 +311,9 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         EXPECT_GE(hidden, 3 * 36) << (ortho ? "orthographic" : "perspective");
         EXPECT_GE(hiddenBonds, 3 * 56) << (ortho ? "orthographic" : "perspective");
         if (!ortho) EXPECT_FALSE(sphereHidden.back()) << "the sphere inside the cut one";
+        // The patch's back layer: at least its inner six by six.
+        int hiddenBehind = 0;
+        for (size_t k : backLayer) hiddenBehind += sphereHidden[k];
+        EXPECT_GE(hiddenBehind, 36) << (ortho ? "orthographic" : "perspective");
     }
 }

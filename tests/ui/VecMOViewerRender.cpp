@@ -233,6 +233,51 @@ private slots:
         }
         ctx.CullHiddenLobes = true;
     }
+
+    // Marbled lobes drawn from the buffer of their centres give the frame
+    // that one atom sphere per lobe point gives, pixel for pixel, edge-on
+    // and turned; and both phase colours show.
+    void bufferedMarbledLobesKeepEveryPixel() {
+        if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
+        auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
+        QVERIFY(w);
+        auto* calc = w->findChild<QPushButton*>("Button1");
+        calc->click();
+        QTRY_VERIFY_WITH_TIMEOUT(calc->isEnabled() && s_->Scene.ShowMOLobes, 20000);
+        SceneContext& ctx = *view()->Context();
+        if (!ctx.ImpostorsAvailable()) QSKIP("the context has no sphere shaders");
+        const LobeSet& l = s_->Scene.Lobes;
+        QVERIFY(l.PlusPoints() > 0 && l.MinusPoints() > 0);
+        s_->Scene.ShowMesh = false;
+        s_->Scene.ShowLobePlus = true;
+        const QColor plus = QColor::fromRgbF(s_->Set.PPhase_Color[0], s_->Set.PPhase_Color[1], s_->Set.PPhase_Color[2]);
+        const QColor minus = QColor::fromRgbF(s_->Set.NPhase_Color[0], s_->Set.NPhase_Color[1], s_->Set.NPhase_Color[2]);
+        for (const TQuaternion& turn : {s_->View.ViewQuaternion, TQuaternion{0.8, 0.36, 0.48, 0.0}}) {
+            s_->View.ViewQuaternion = turn;
+            Qrot(s_->View.ViewRotation, s_->View.ViewQuaternion);
+            ctx.BufferLobeSpheres = false;
+            const QImage each = vxtest::GrabView(view());
+            ctx.BufferLobeSpheres = true;
+            const QImage buffered = vxtest::GrabView(view());
+            QVERIFY(ctx.LobeCache.Spheres != 0 && ctx.LobeCache.SphereGeneration == l.Generation);
+            QVERIFY(!each.isNull() && each.size() == buffered.size());
+            int differ = 0, plusHue = 0, minusHue = 0;
+            for (int y = 0; y < each.height(); ++y)
+                for (int x = 0; x < each.width(); ++x) {
+                    const QRgb p = buffered.pixel(x, y);
+                    differ += each.pixel(x, y) != p;
+                    const int hue = QColor(p).hue();
+                    if (QColor(p).saturation() > 60 && hue >= 0) {
+                        plusHue += std::abs(hue - plus.hue()) < 15;
+                        minusHue += std::abs(hue - minus.hue()) < 15;
+                    }
+                }
+            QVERIFY2(differ == 0, qPrintable(QString("%1 pixels differ").arg(differ)));
+            QVERIFY2(plusHue > 50 && minusHue > 50, qPrintable(QString("%1 and %2 lobe pixels").arg(plusHue).arg(minusHue)));
+        }
+        ctx.BufferLobeSpheres = true;
+        s_->Scene.ShowLobePlus = false;
+    }
 };
 
 QTEST_MAIN(VecMOViewerRender)

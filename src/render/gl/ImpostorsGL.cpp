@@ -1,6 +1,8 @@
 // Atom spheres and bond cylinders drawn by GLSL 1.20 shaders: one screen
-// quad per object from vertex arrays (corner, eye-space geometry, colour);
-// the fragment shader intersects its eye ray with the exact sphere or capped
+// quad per object, a cylinder's from vertex arrays (corner, eye-space ends,
+// colour), a sphere's made by the vertex shader from its model-space centre,
+// radius and corner number (arrays, or a lobe set's buffer); the fragment
+// shader intersects its eye ray with the exact sphere or capped
 // cylinder, writes the depth of the hit and lights it with the context's five
 // lights, the front material and the fog as the fixed-function path does.
 #define GL_GLEXT_PROTOTYPES 1
@@ -21,17 +23,20 @@ namespace vx {
 
 namespace {
 
-constexpr int kSphereFloats = kSphereVertexFloats;
+// An atom sphere's vertex: the corner number, the model-space centre, the
+// radius and the colour (a buffered sphere's: the corner number and centre).
+constexpr int kSphereFloats = 1 + 3 + 1 + 4;
 constexpr int kCylinderFloats = kCylinderVertexFloats;
 
-// Removes the objects marked hidden from one kind's vertices, keeping the
-// order of the rest, and shrinks that kind's batches to match.
-template <int floats, class Batches>
-void DropHidden(std::vector<float>& vertices, const std::vector<uint8_t>& hidden, bool cylinders, Batches& batches) {
-    constexpr size_t size = size_t(4 * floats);
+// Removes the cylinders marked hidden from their vertices, keeping the order
+// of the rest, and shrinks the cylinder batches to match.
+template <class Batches, class Kind>
+void DropHiddenCylinders(std::vector<float>& vertices, const std::vector<uint8_t>& hidden, Batches& batches,
+                         Kind cylinders) {
+    constexpr size_t size = size_t(4 * kCylinderFloats);
     size_t kept = 0;
     for (auto& b : batches) {
-        if (b.cylinders != cylinders) continue;
+        if (b.kind != cylinders) continue;
         const size_t first = kept;
         for (size_t k = b.first; k < b.first + b.count; ++k) {
             if (hidden[k]) continue;
@@ -48,14 +53,13 @@ void DropHidden(std::vector<float>& vertices, const std::vector<uint8_t>& hidden
 // ends of their eye ray on the near and far planes (affine over the screen,
 // so interpolated exactly).
 const char* const kVertexCommon = R"(#version 120
-attribute vec2 corner;
 attribute float radius;
 attribute vec4 colour;
 varying float vRadius;
 varying vec4 vColour;
 varying vec3 vNear;
 varying vec3 vFar;
-void Corner() {
+void Place(vec2 corner) {
     vRadius = radius;
     vColour = colour;
     vec4 n = gl_ProjectionMatrixInverse * vec4(corner, -1.0, 1.0);
@@ -66,16 +70,54 @@ void Corner() {
 }
 )";
 
+// A sphere comes as its model-space centre and radius with the number of
+// the corner (0 to 3: x0 y0, x1 y0, x1 y1, x0 y1); the shader finds the
+// sphere's quad as SphereQuad (render/Impostors.h) does, so that spheres can
+// stay in buffers while the view turns. The quad is a little wider than the
+// image, which keeps the float arithmetic here from cutting an edge.
 const char* const kVertexSphere = R"(
+attribute float corner;
 attribute vec3 centre;
 varying vec3 vCentre;
+const float kEdge = 1.0005;
+// The device-space middle and half size along one axis of the image of a
+// sphere at depth d (> r) with coordinate u on that axis.
+vec2 Range(float u, float d, float r, float scale, float shift) {
+    float d2 = d * d - r * r;
+    float root = r * sqrt(u * u + d2);
+    float lo = (u * d - root) / d2, hi = (u * d + root) / d2;
+    return vec2(scale * (lo + hi) * 0.5 - shift, abs(scale) * (hi - lo) * 0.5);
+}
 void main() {
-    vCentre = centre;
-    Corner();
+    vec3 c = (gl_ModelViewMatrix * vec4(centre, 1.0)).xyz;
+    vCentre = c;
+    float r = abs(radius);
+    mat4 p = gl_ProjectionMatrix;
+    vec2 x, y;
+    bool whole = false;
+    if (p[3][3] != 0.0) {
+        x = vec2(p[0][0] * c.x + p[3][0], abs(p[0][0]) * r);
+        y = vec2(p[1][1] * c.y + p[3][1], abs(p[1][1]) * r);
+    } else if (-c.z <= r * 1.001) {
+        whole = true;
+    } else {
+        x = Range(c.x, -c.z, r, p[0][0], p[2][0]);
+        y = Range(c.y, -c.z, r, p[1][1], p[2][1]);
+    }
+    vec2 q;
+    if (whole) {
+        q = vec2(corner == 1.0 || corner == 2.0 ? kEdge : -kEdge, corner >= 2.0 ? kEdge : -kEdge);
+    } else {
+        float hx = x.y * 1.002 + 2e-6, hy = y.y * 1.002 + 2e-6;
+        q.x = corner == 1.0 || corner == 2.0 ? min(x.x + hx, kEdge) : max(x.x - hx, -kEdge);
+        q.y = corner >= 2.0 ? min(y.x + hy, kEdge) : max(y.x - hy, -kEdge);
+    }
+    Place(q);
 }
 )";
 
 const char* const kVertexCylinder = R"(
+attribute vec2 corner;
 attribute vec3 endA;
 attribute vec3 endB;
 varying vec3 vA;
@@ -83,7 +125,7 @@ varying vec3 vB;
 void main() {
     vA = endA;
     vB = endB;
-    Corner();
+    Place(corner);
 }
 )";
 
@@ -346,6 +388,8 @@ void SceneContext::ReleasePrograms() {
 
 void SceneContext::BeginModelPass(bool picking) {
     gathering_ = ImpostorsAvailable() && !picking && !Direct;
+    sphereBounds_.clear();
+    sphereSource_.clear();
     sphereVertices_.clear();
     cylinderVertices_.clear();
     sphereCount_ = cylinderCount_ = 0;
@@ -385,11 +429,12 @@ void SceneContext::SetBlend(bool on) {
     }
 }
 
-void SceneContext::Append(bool cylinders) {
-    size_t& count = cylinders ? cylinderCount_ : sphereCount_;
-    if (batches_.empty() || batches_.back().cylinders != cylinders || batches_.back().blend != blend_ ||
-        batches_.back().shininess != shininess_)
-        batches_.push_back({cylinders, blend_, shininess_, count, 0});
+void SceneContext::Append(Kind kind, GLuint buffer, float radius) {
+    size_t& count = kind == Cylinders ? cylinderCount_ : sphereCount_;
+    const Batch* last = batches_.empty() ? nullptr : &batches_.back();
+    if (!last || last->kind != kind || last->blend != blend_ || last->shininess != shininess_ ||
+        (kind == Buffered && (last->buffer != buffer || last->radius != radius || last->colour != diffuse_)))
+        batches_.push_back({kind, blend_, shininess_, count, 0, buffer, radius, diffuse_});
     ++batches_.back().count;
     ++count;
 }
@@ -402,16 +447,33 @@ void SceneContext::AtomSphere(double x, double y, double z, double r, int slices
     const auto c = Transform(eyeFromModel_, x, y, z);
     ScreenQuad q;
     if (!SphereQuad(quads_, {c[0], c[1], c[2]}, r, q)) return;
+    sphereBounds_.push_back(BoundsOf(q, {c[0], c[1], c[2]}, std::fabs(r)));
     const size_t at = sphereVertices_.size();
+    sphereSource_.push_back(uint32_t(at / (4 * kSphereFloats)));
     sphereVertices_.resize(at + 4 * kSphereFloats);
     float* v = sphereVertices_.data() + at;
     for (int k = 0; k < 4; ++k, v += kSphereFloats) {
-        const float vertex[kSphereFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]),
-                                             float(c[2]), float(std::fabs(r)), diffuse_[0], diffuse_[1],
-                                             diffuse_[2], diffuse_[3]};
+        const float vertex[kSphereFloats] = {float(k), float(x), float(y), float(z), float(std::fabs(r)),
+                                             diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
         std::memcpy(v, vertex, sizeof vertex);
     }
-    Append(false);
+    Append(Spheres);
+}
+
+void SceneContext::BufferedSpheres(GLuint buffer, uint32_t first, const double* x, const double* y, const double* z,
+                                   size_t n, double r) {
+    if (!gathering_) return;
+    const float radius = float(std::fabs(r));
+    const Mat4& m = eyeFromModel_;
+    for (size_t k = 0; k < n; ++k) {
+        const auto e = Transform(m, x[k], y[k], z[k]);
+        const std::array<double, 3> c{e[0], e[1], e[2]};
+        ScreenQuad q;
+        if (!SphereQuad(quads_, c, r, q)) continue;
+        sphereBounds_.push_back(BoundsOf(q, c, std::fabs(r)));
+        sphereSource_.push_back(first + uint32_t(k));
+        Append(Buffered, buffer, radius);
+    }
 }
 
 void SceneContext::BondCylinder(double x, double y, double z, double angle0, double angle1, double radius,
@@ -443,10 +505,11 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
                                                diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
         std::memcpy(v, vertex, sizeof vertex);
     }
-    Append(true);
+    Append(Cylinders);
 }
 
 void SceneContext::DropHiddenImpostors() {
+    sphereHidden_.assign(sphereBounds_.size(), 0);
     // Only an opaque set drawn with a depth test that keeps the nearest
     // surface, and writes it, hides what lies behind it.
     for (const Batch& b : batches_)
@@ -461,10 +524,9 @@ void SceneContext::DropHiddenImpostors() {
         return;
     Mat4 p;
     std::memcpy(p.m.data(), projection_, sizeof projection_);
-    MarkHiddenImpostors(p, {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}, sphereVertices_,
+    MarkHiddenImpostors(p, {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}, sphereBounds_,
                         cylinderVertices_, sphereHidden_, cylinderHidden_, occlusion_);
-    DropHidden<kSphereFloats>(sphereVertices_, sphereHidden_, false, batches_);
-    DropHidden<kCylinderFloats>(cylinderVertices_, cylinderHidden_, true, batches_);
+    DropHiddenCylinders(cylinderVertices_, cylinderHidden_, batches_, Cylinders);
     batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.count == 0; }),
                    batches_.end());
 }
@@ -549,7 +611,11 @@ void SceneContext::FlushImpostors() {
             glUniform3fv(glGetUniformLocation(pr, "lightAttenuation"), 5, &att[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "baseColour"), 1, base);
         }
-        int bound = -1;
+        // The shaders' own matrices: the model-view matrix of the pass (the
+        // callers may have moved it since) and the projection in force.
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixd(modelView_);
         for (const Batch& b : batches_) {
             if (b.blend) {
                 glEnable(GL_BLEND);
@@ -558,28 +624,58 @@ void SceneContext::FlushImpostors() {
                 glDisable(GL_BLEND);
             }
             glMaterialf(GL_FRONT, GL_SHININESS, b.shininess);
-            const int kind = b.cylinders ? 1 : 0;
-            if (kind != bound) {
-                for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
-                glUseProgram(programs[kind]);
-                const float* base = kind ? cylinderVertices_.data() : sphereVertices_.data();
-                const GLsizei stride = GLsizei(sizeof(float)) * (kind ? kCylinderFloats : kSphereFloats);
-                const int sizes[2][5] = {{2, 3, 1, 4, 0}, {2, 3, 3, 1, 4}};
-                int offset = 0;
-                for (GLuint a = 0; a < 5 && sizes[kind][a]; ++a) {
-                    glEnableVertexAttribArray(a);
-                    glVertexAttribPointer(a, sizes[kind][a], GL_FLOAT, GL_FALSE, stride, base + offset);
-                    offset += sizes[kind][a];
-                }
-                bound = kind;
-            }
+            const int kind = b.kind == Cylinders ? 1 : 0;
+            for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
+            glUseProgram(programs[kind]);
             glUniform1f(glGetUniformLocation(programs[kind], "shininess"), b.shininess);
-            glDrawArrays(GL_QUADS, GLint(4 * b.first), GLsizei(4 * b.count));
+            if (b.kind == Cylinders) {
+                const int sizes[5] = {2, 3, 3, 1, 4};
+                const GLsizei stride = GLsizei(sizeof(float)) * kCylinderFloats;
+                int offset = 0;
+                for (GLuint a = 0; a < 5; ++a) {
+                    glEnableVertexAttribArray(a);
+                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, cylinderVertices_.data() + offset);
+                    offset += sizes[a];
+                }
+                glDrawArrays(GL_QUADS, GLint(4 * b.first), GLsizei(4 * b.count));
+                continue;
+            }
+            // Spheres: the four vertices of each shown one, by index.
+            indices_.clear();
+            for (size_t k = b.first; k < b.first + b.count; ++k) {
+                if (sphereHidden_[k]) continue;
+                const uint32_t v = 4 * sphereSource_[k];
+                indices_.insert(indices_.end(), {v, v + 1, v + 2, v + 3});
+            }
+            if (indices_.empty()) continue;
+            const GLsizei stride = GLsizei(sizeof(float)) * (b.kind == Buffered ? 4 : kSphereFloats);
+            const float* base = nullptr;
+            if (b.kind == Buffered) glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
+            else base = sphereVertices_.data();
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 1, GL_FLOAT, GL_FALSE, stride, base);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, base ? base + 1 : reinterpret_cast<const float*>(sizeof(float)));
+            if (b.kind == Buffered) {
+                // One radius and colour for the run.
+                glVertexAttrib1f(2, b.radius);
+                glVertexAttrib4fv(3, b.colour.data());
+            } else {
+                glEnableVertexAttribArray(2);
+                glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, base + 4);
+                glEnableVertexAttribArray(3);
+                glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, base + 5);
+            }
+            glDrawElements(GL_QUADS, GLsizei(indices_.size()), GL_UNSIGNED_INT, indices_.data());
+            if (b.kind == Buffered) glBindBuffer(GL_ARRAY_BUFFER, 0);
         }
         for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
         glUseProgram(0);
+        glPopMatrix();
     }
     batches_.clear();
+    sphereBounds_.clear();
+    sphereSource_.clear();
     sphereVertices_.clear();
     cylinderVertices_.clear();
     sphereCount_ = cylinderCount_ = 0;

@@ -4,7 +4,8 @@
 // a pixel of the frame where the GL state lets that be told exactly
 // (render/LobeCulling.h). The mesh is drawn whole: working out its hidden
 // segments in drawing order costs the CPU more than the software renderer
-// saves. Marbled lobes are spheres drawn as atoms are.
+// saves. Marbled lobes are spheres drawn by the atoms' shaders from a buffer
+// of their centres kept the same way.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -79,6 +80,30 @@ void Fill(const LobeSet& l, SceneContext::LobeVertices& c) {
     mesh(l.MeshMinusX, l.MeshMinusY, l.MeshMinusZ, l.MeshMinusCount, 3);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     c.Generation = l.Generation;
+}
+
+// The marbled style's buffer: four vertices per lobe point (the corner
+// number, then the point), the plus lobe's then the minus lobe's.
+void FillSpheres(const LobeSet& l, SceneContext::LobeVertices& c) {
+    if (c.Spheres == 0) glGenBuffers(1, &c.Spheres);
+    const size_t plus = PointCount(l.LobePlusX, l.LobePlusY, l.LobePlusZ);
+    const size_t minus = PointCount(l.LobeMinusX, l.LobeMinusY, l.LobeMinusZ);
+    std::vector<float> v(16 * (plus + minus));
+    float* o = v.data();
+    auto put = [&](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z, size_t n) {
+        for (size_t k = 0; k < n; ++k)
+            for (int corner = 0; corner < 4; ++corner, o += 4) {
+                o[0] = float(corner);
+                o[1] = float(x[k]);
+                o[2] = float(y[k]);
+                o[3] = float(z[k]);
+            }
+    };
+    put(l.LobePlusX, l.LobePlusY, l.LobePlusZ, plus);
+    put(l.LobeMinusX, l.LobeMinusY, l.LobeMinusZ, minus);
+    Upload(c.Spheres, v);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    c.SphereGeneration = l.Generation;
 }
 
 void DrawBuffer(const SceneContext::LobeVertices& c, int slot, GLenum mode) {
@@ -161,20 +186,29 @@ void DrawPoints(SceneContext& ctx, const RGBA& plus, const RGBA& minus) {
 
 void SceneContext::ReleaseLobeBuffers() {
     if (LobeCache.Buffers[0] != 0) glDeleteBuffers(4, LobeCache.Buffers);
+    if (LobeCache.Spheres != 0) glDeleteBuffers(1, &LobeCache.Spheres);
     LobeCache = {};
 }
 
 void DrawLobeSet(const LobeSet& l, const SceneState& sc, const Settings& set, SceneContext& ctx) {
     if (sc.ShowLobePlus) {
         // Lit spheres in the phase colours, drawn as the atoms are: exact
-        // spheres by the shaders where the context has them, else
-        // tessellated with 4 slices and 4 stacks.
+        // spheres by the shaders where the context has them (the centres
+        // kept in a buffer by the set's Generation), else tessellated with 4
+        // slices and 4 stacks.
+        SceneContext::LobeVertices& c = ctx.LobeCache;
+        const bool buffered = ctx.Gathering() && ctx.BufferLobeSpheres;
+        if (buffered && (c.SphereGeneration != l.Generation || c.Spheres == 0)) FillSpheres(l, c);
+        uint32_t first = 0;
         auto spheres = [&](const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                            const RGBA& colour) {
             ctx.SetDiffuse(colour);
             ctx.SetShininess(100.0f);
             const size_t n = PointCount(x, y, z);
-            for (size_t k = 0; k < n; ++k) ctx.AtomSphere(x[k], y[k], z[k], set.MODotSize, 4, 4);
+            if (buffered) ctx.BufferedSpheres(c.Spheres, first, x.data(), y.data(), z.data(), n, set.MODotSize);
+            else
+                for (size_t k = 0; k < n; ++k) ctx.AtomSphere(x[k], y[k], z[k], set.MODotSize, 4, 4);
+            first += uint32_t(n);
         };
         spheres(l.LobePlusX, l.LobePlusY, l.LobePlusZ, set.PPhase_Color);
         spheres(l.LobeMinusX, l.LobeMinusY, l.LobeMinusZ, set.NPhase_Color);

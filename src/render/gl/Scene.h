@@ -74,6 +74,15 @@ public:
     void AtomSphere(double x, double y, double z, double r, int slices, int stacks);
     void BondCylinder(double x, double y, double z, double angle0, double angle1, double radius, double length,
                       int slices, int stacks);
+    // While gathering: n spheres of radius r at model points (x[k], y[k],
+    // z[k]) in the current material, whose centres `buffer` already holds
+    // (vertices 4 (first + k) to 4 (first + k) + 3: the corner number 0 to 3,
+    // then x, y, z; see SphereBufferVertices). They take part in the hidden
+    // test and in the drawing order as n AtomSphere calls would, and draw
+    // the same picture; only the indices of those drawn go to the GPU.
+    void BufferedSpheres(GLuint buffer, uint32_t first, const double* x, const double* y, const double* z, size_t n,
+                         double r);
+    bool Gathering() const { return gathering_; }
     // Takes the view's depth axis for the frame (which spheres the near
     // plane may cut).
     void SetViewDepth(const ViewState& v);
@@ -104,14 +113,21 @@ public:
     std::vector<float> Scratch;
 
 private:
+    // A run of gathered objects of one kind and state: atom spheres,
+    // cylinders, or spheres from one buffer in one colour and radius.
+    enum Kind { Spheres, Cylinders, Buffered };
     struct Batch {
-        bool cylinders = false, blend = false;
+        Kind kind = Spheres;
+        bool blend = false;
         float shininess = 0;
         size_t first = 0, count = 0;
+        GLuint buffer = 0;
+        float radius = 0;
+        RGBA colour{};
     };
     void CompilePrograms();
     void ReleasePrograms();
-    void Append(bool cylinders);
+    void Append(Kind kind, GLuint buffer = 0, float radius = 0);
     // Leaves out of the gathered set what nearer spheres of it wholly hide.
     void DropHiddenImpostors();
     // The sphere (kind 0) or cylinder (1) program for a lighting, compiled
@@ -127,7 +143,13 @@ private:
     RGBA diffuse_{0.8f, 0.8f, 0.8f, 1};
     float shininess_ = 0;
     bool blend_ = false;
+    // Per gathered sphere (atoms and buffered ones in drawing order) its
+    // bounds and where its vertices are: the atom's place in sphereVertices_
+    // (four vertices of kSphereFloats each), or its place in its buffer.
+    std::vector<SphereBounds> sphereBounds_;
+    std::vector<uint32_t> sphereSource_;
     std::vector<float> sphereVertices_, cylinderVertices_;
+    std::vector<uint32_t> indices_;
     size_t sphereCount_ = 0, cylinderCount_ = 0;
     std::vector<Batch> batches_;
     std::vector<uint8_t> sphereHidden_, cylinderHidden_;
@@ -155,9 +177,16 @@ public:
         std::vector<uint32_t> Orders[2];
         std::vector<std::vector<uint32_t>> Kept;
         LobeCullScratch Scratch;
+        // The marbled style's sphere centres, plus then minus points, in the
+        // layout of SceneContext::BufferedSpheres; filled when first drawn.
+        GLuint Spheres = 0;
+        uint64_t SphereGeneration = 0;
     };
     LobeVertices LobeCache;
     bool CullHiddenLobes = true;
+    // Marbled lobes come from LobeVertices::Spheres while gathering; cleared,
+    // each is sent as an AtomSphere.
+    bool BufferLobeSpheres = true;
     void ReleaseLobeBuffers();
 };
 
