@@ -440,7 +440,23 @@ char* ExactFixedChars(double v, int prec, char* buf) {
     uint64_t pow10 = 1;
     for (int i = 0; i < prec; ++i) pow10 *= 10;
     U128 q = 0;
-    if (v != 0 && shift < 120) {
+    if (prec <= 3) {
+        // mant 10^prec stays below 2^63: the same rounding in 64 bits (the
+        // usual case, coordinates of three decimals). From a shift of 64 on
+        // the scaled value is below one half and rounds to 0.
+        uint64_t q64 = 0;
+        if (v != 0 && shift < 64) {
+            const uint64_t scaled = mant * pow10;
+            if (shift == 0) {
+                q64 = scaled;
+            } else {
+                q64 = scaled >> shift;
+                const uint64_t rest = scaled & ((uint64_t(1) << shift) - 1), half = uint64_t(1) << (shift - 1);
+                if (rest >= half) ++q64;
+            }
+        }
+        q = q64;
+    } else if (v != 0 && shift < 120) {
         const U128 scaled = U128(mant) * pow10;  // below 2^103
         if (shift == 0) {
             q = scaled;

@@ -278,64 +278,90 @@ std::string ConectPairLine(int a, int b) {
     return line;
 }
 
-void WriteHandedConectPairs(Molecule& m) {
-    if (m.HandedConectPairs.empty()) return;
-    m.AtomRecordList.reserve(m.AtomRecordList.size() + 2 * m.HandedConectPairs.size());
-    for (const auto& [a, b] : m.HandedConectPairs) {
-        m.AtomRecordList.push_back(ConectPairLine(a, b));
-        m.AtomRecordList.push_back(ConectPairLine(b, a));
-    }
-    std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
-}
-
 namespace {
 
-// The merged lines of one-partner lines given as numbers (atom, partner),
-// in their order: as the text of those lines is gathered, sorted by atom
-// and partner, then up to eight partners of one atom a line.
-void MergeHandedPairs(const std::vector<std::pair<int, int>>& handed, StringList& merged) {
-    // Partners by atom (a counting sort over the atom numbers), each atom's
-    // ascending.
+// Partners by atom of bonds given as pairs (a counting sort over the atom
+// numbers), each atom's ascending: the partners of atom lo + k are
+// partner[start[k]] .. partner[start[k + 1] - 1]. Empty rows when there are
+// no pairs.
+struct HandedRows {
+    int lo = 0;
+    std::vector<int> start, partner;
+};
+
+HandedRows RowsOfHandedPairs(const std::vector<std::pair<int, int>>& handed) {
+    HandedRows r;
     int lo = 0, hi = -1;
     for (const auto& [a, b] : handed) {
         if (hi < lo) lo = hi = a;
         lo = std::min({lo, a, b});
         hi = std::max({hi, a, b});
     }
-    if (hi < lo) return;
-    std::vector<int> start(size_t(hi - lo) + 2, 0);
+    if (hi < lo) return r;
+    r.lo = lo;
+    r.start.assign(size_t(hi - lo) + 2, 0);
     for (const auto& [a, b] : handed) {
-        ++start[size_t(a - lo) + 1];
-        ++start[size_t(b - lo) + 1];
+        ++r.start[size_t(a - lo) + 1];
+        ++r.start[size_t(b - lo) + 1];
     }
-    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    std::vector<int> partner(size_t(start.back()));
-    {
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (const auto& [a, b] : handed) {
-            partner[size_t(fill[size_t(a - lo)]++)] = b;
-            partner[size_t(fill[size_t(b - lo)]++)] = a;
-        }
+    for (size_t k = 1; k < r.start.size(); ++k) r.start[k] += r.start[k - 1];
+    r.partner.resize(size_t(r.start.back()));
+    std::vector<int> fill(r.start.begin(), r.start.end() - 1);
+    for (const auto& [a, b] : handed) {
+        r.partner[size_t(fill[size_t(a - lo)]++)] = b;
+        r.partner[size_t(fill[size_t(b - lo)]++)] = a;
     }
+    for (size_t k = 0; k + 1 < r.start.size(); ++k)
+        std::sort(r.partner.begin() + r.start[k], r.partner.begin() + r.start[k + 1]);
+    return r;
+}
+
+// "CONECT", the atom and up to `limit` partners of each atom of the rows, in
+// atom order; an atom of more partners gets further lines.
+void AppendRowLines(const HandedRows& r, size_t limit, StringList& out) {
+    if (r.start.empty()) return;
     size_t count = 0;
-    for (size_t k = 0; k + 1 < start.size(); ++k) count += size_t(start[k + 1] - start[k] + 7) / 8;
-    merged.reserve(merged.size() + count);
-    // Lines of equal numbers are equal texts: their order does not show.
-    for (size_t k = 0; k + 1 < start.size(); ++k) {
-        const auto b = partner.begin() + start[k], e = partner.begin() + start[k + 1];
-        std::sort(b, e);
-        for (auto it = b; it < e; it += std::min<ptrdiff_t>(8, e - it)) {
-            std::string out;
-            out.reserve(51);
-            out += "CONECT";
-            AppendField(out, lo + int(k));
-            for (auto p = it; p < e && p < it + 8; ++p) AppendField(out, *p);
-            merged.push_back(std::move(out));
+    for (size_t k = 0; k + 1 < r.start.size(); ++k) count += (size_t(r.start[k + 1] - r.start[k]) + limit - 1) / limit;
+    out.reserve(out.size() + count);
+    for (size_t k = 0; k + 1 < r.start.size(); ++k) {
+        const auto b = r.partner.begin() + r.start[k], e = r.partner.begin() + r.start[k + 1];
+        for (auto it = b; it < e; it += std::min<ptrdiff_t>(ptrdiff_t(limit), e - it)) {
+            const auto end = it + std::min<ptrdiff_t>(ptrdiff_t(limit), e - it);
+            std::string line;
+            line.reserve(11 + 5 * size_t(end - it));
+            line += "CONECT";
+            AppendField(line, r.lo + int(k));
+            for (auto p = it; p < end; ++p) AppendField(line, *p);
+            out.push_back(std::move(line));
         }
     }
 }
 
+// The merged lines of one-partner lines given as numbers (atom, partner),
+// in their order: as the text of those lines is gathered, sorted by atom
+// and partner, then up to eight partners of one atom a line. (Lines of
+// equal numbers are equal texts: their order does not show.)
+void MergeHandedPairs(const std::vector<std::pair<int, int>>& handed, StringList& merged) {
+    AppendRowLines(RowsOfHandedPairs(handed), 8, merged);
+}
+
 }  // namespace
+
+void WriteHandedConectPairs(Molecule& m) {
+    const bool rows = m.HandedConectRows;
+    m.HandedConectRows = false;
+    if (m.HandedConectPairs.empty()) return;
+    if (rows) {
+        AppendRowLines(RowsOfHandedPairs(m.HandedConectPairs), size_t(-1) / 2, m.AtomRecordList);
+    } else {
+        m.AtomRecordList.reserve(m.AtomRecordList.size() + 2 * m.HandedConectPairs.size());
+        for (const auto& [a, b] : m.HandedConectPairs) {
+            m.AtomRecordList.push_back(ConectPairLine(a, b));
+            m.AtomRecordList.push_back(ConectPairLine(b, a));
+        }
+    }
+    std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
+}
 
 void GatherRegularCONECT(Session& s) {
     Molecule& m = s.Mol;
@@ -693,7 +719,9 @@ void ParseRegularCONECT(Session& s) {
     // ---- geometry -------------------------------------------------------------------
     if (m.AtomX.size() < size_t(N) || m.AtomY.size() < size_t(N) || m.AtomZ.size() < size_t(N))
         throw InvalidFormatError("Atom coordinates are missing");
-    for (int b = 0; b < m.BondCount; ++b) OrientBond(m, b);
+    // The bonds are oriented once the bond list is final: a rewrite by
+    // distance below replaces it with its own, already oriented.
+    bool rewritten = false;
 
     // The working arrays of the bond list are done with; a nested rebuild
     // below should not find them still held.
@@ -725,6 +753,7 @@ void ParseRegularCONECT(Session& s) {
             ReleaseLines(m.ConectStrings);
             const bool multiFrame = s.Rebuild.MultiFrameBonds;
             s.Rebuild.MultiFrameBonds = true;
+            rewritten = true;
             try {
                 MakeBondToIsolatedAtoms(s, true);
             } catch (...) {
@@ -752,6 +781,9 @@ void ParseRegularCONECT(Session& s) {
             }
         }
     }
+
+    if (!rewritten)
+        for (int b = 0; b < m.BondCount; ++b) OrientBond(m, b);
 
     // ---- counts -------------------------------------------------------------------------
     if (!s.Rebuild.MultiFrameBonds && !s.Rebuild.QuietReload) {

@@ -107,9 +107,24 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     if (coincident.first >= 0)
         s.log.Add("Warning : Atoms #" + IntToStr(coincident.first + 1) + " and #" + IntToStr(coincident.second + 1) +
                   " (and perhaps more) lie at one place; each atom keeps at most eight bonds.");
+    // Nested in a rebuild, the bonds go to the rebuild as numbers, which
+    // writes their lines into the atom list at its end: the same lines, not
+    // read back from text. A debug listing of the extracted text shows the
+    // lines, and an atom of more than eight partners would be read
+    // otherwise: those take the text.
+    int widest = 0;
+    for (int i = 0; i < n; ++i) widest = std::max(widest, rows.start[size_t(i) + 1] - rows.start[size_t(i)]);
+    const bool handed = nested && widest <= 8 && !s.Verbose();
+    std::vector<std::pair<int, int>> pairs;
+    if (handed) pairs.reserve(rows.adj.size() / 2);
     for (int i = 0; i < n; ++i) {
         const int b = rows.start[size_t(i)], e = rows.start[size_t(i) + 1];
         if (b == e) continue;
+        if (handed) {
+            for (int k = b; k < e; ++k)
+                if (rows.adj[size_t(k)] > i) pairs.emplace_back(i + 1, rows.adj[size_t(k)] + 1);
+            continue;
+        }
         std::string line;
         line.reserve(11 + 5 * size_t(e - b));
         line += "CONECT";
@@ -118,6 +133,11 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
         buffer.push_back(std::move(line));
     }
     m.RebuildBuffer = std::move(buffer);
+    const int conectLines = int(bonded);
+    if (handed) {
+        m.HandedConectPairs = std::move(pairs);
+        m.HandedConectRows = true;
+    }
     // The rebuild takes the exact coordinates, not the rounded text. Nested
     // in a rebuild (which puts nothing back on failure) they are moved, as
     // the rebuild sizes the coordinate arrays afresh; otherwise copied, so
@@ -133,6 +153,8 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
         }
     }
     RefreshFromBuffer(s, !nested);
+    // (the count of the lines as the text would have given it)
+    if (handed) s.Mol.ConectRecordCount = conectLines;
 }
 
 }  // namespace vx

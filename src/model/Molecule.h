@@ -173,6 +173,10 @@ struct Molecule {
     // rebuild writes the lines at its end (so that they are not held while
     // the connectivity is built) and empties this list.
     std::vector<std::pair<int, int>> HandedConectPairs;
+    // Set by the rewrite by distance: the pairs stand instead for one line
+    // per atom, "CONECT", the atom and all its partners ascending (no atom
+    // has more than eight), in atom order; the rebuild writes those.
+    bool HandedConectRows = false;
 
     // Field by field: two models are equal when text and arrays are.
     bool operator==(const Molecule&) const = default;

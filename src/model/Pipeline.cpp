@@ -147,6 +147,7 @@ void BuildMoleculeFromPDB(Session& s) {
         // next rebuild, nor bonds handed to it.
         s.Mol.ResidueFieldsParsed = false;
         std::vector<std::pair<int, int>>().swap(s.Mol.HandedConectPairs);
+        s.Mol.HandedConectRows = false;
         throw;
     }
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/Connectivity.h"
 #include "model/DistanceBonds.h"
 #include "ModelTestSupport.h"
+#include "TestSupport.h"
 
 using namespace vx;
 using namespace vxtest;
@@ -197,6 +200,61 @@ TEST(IsolatedAtoms, BondsByDistanceThroughOneNestedRebuild) {
     EXPECT_TRUE(s.log.Contains("18 bonds  :   27 atoms"));
     EXPECT_TRUE(s.log.Contains("*** Further \"No bond to atom\" messages are suppressed."));
     EXPECT_FALSE(s.Rebuild.MultiFrameBonds);
+}
+
+TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
+    // The rewrite by distance hands its bonds to the nested rebuild as
+    // numbers; with the debug listing on it goes through its text. Both give
+    // one model, whose atom list ends in one line per bonded atom naming all
+    // its partners.
+    std::vector<TestAtom> grid;  // up to six partners an atom
+    for (int i = 0; i < 27; ++i) grid.push_back({"C", 1.5 * (i % 3), 1.5 * (i / 3 % 3), 1.5 * (i / 9)});
+    std::vector<TestAtom> crowded = {{"C", 0, 0, 0}};  // twelve partners of the first atom
+    const double g = (1 + std::sqrt(5.0)) / 2, r = 1.5 / std::sqrt(1 + g * g);
+    for (double a : {-r, r})
+        for (double b : {-g * r, g * r})
+            for (int k = 0; k < 3; ++k) {
+                double v[3] = {0, 0, 0};
+                v[(k + 1) % 3] = a;
+                v[(k + 2) % 3] = b;
+                crowded.push_back({"C", v[0], v[1], v[2]});
+            }
+    for (const auto& [name, atoms] : {std::pair{"waters", Waters(9)}, std::pair{"grid", grid},
+                                      std::pair{"twelve partners", crowded}}) {
+        SCOPED_TRACE(name);
+        auto build = [&](bool verbose) {
+            vxtest::TempDir dir;
+            Session s{dir.path()};
+            s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+            s.Menu.SetChecked("Verbose1", verbose);
+            s.Set.AllowedIsolatedAtoms = 3;
+            s.Mol.RebuildBuffer = Text(atoms);
+            Refresh(s);
+            EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 1);
+            return s.Mol;
+        };
+        const Molecule handed = build(false), text = build(true);
+        EXPECT_GT(handed.BondCount, 0);
+        EXPECT_FALSE(handed.HandedConectRows);
+        EXPECT_TRUE(handed.HandedConectPairs.empty());
+        EXPECT_EQ(handed.AtomRecordList, text.AtomRecordList);
+        EXPECT_EQ(handed.ConectStrings, text.ConectStrings);
+        EXPECT_EQ(handed.BondList, text.BondList);
+        EXPECT_EQ(handed.ConectRecordCount, text.ConectRecordCount);
+        EXPECT_TRUE(handed == text);
+
+        const auto partners = DistanceBondPartners(Settings{}, handed.AtomElement, handed.AtomX, handed.AtomY,
+                                                   handed.AtomZ);
+        StringList lines;
+        for (size_t i = 0; i < partners.size(); ++i) {
+            if (partners[i].empty()) continue;
+            std::vector<int> numbers{int(i) + 1};
+            for (int p : partners[i]) numbers.push_back(p + 1);
+            lines.push_back(Conect(numbers));
+        }
+        const StringList tail(handed.AtomRecordList.begin() + handed.MaxAtmNum, handed.AtomRecordList.end());
+        EXPECT_EQ(tail, lines);
+    }
 }
 
 TEST(IsolatedAtoms, NestedRebuildKeepsTheOuterLoadsCountsAndText) {

@@ -64,6 +64,15 @@ void ExpectConsistentBonds(const Molecule& m) {
         }
         const int col = ConRecColumn(m, a);
         ASSERT_GE(col, 0);
+        // Each bond's cylinder follows the final positions of its ends, also
+        // after a rewrite by distance replaced the bond list.
+        double length = 0, polar = 0, azimuth = 0;
+        const size_t i = size_t(a - 1), j = size_t(c - 1);
+        BondOrientation(m.AtomX[j] - m.AtomX[i], m.AtomY[j] - m.AtomY[i], m.AtomZ[j] - m.AtomZ[i], length, polar,
+                        azimuth);
+        ASSERT_EQ(m.BondLength[size_t(b)], length) << a << "-" << c;
+        ASSERT_EQ(m.BondAngles[0][size_t(b)], polar) << a << "-" << c;
+        ASSERT_EQ(m.BondAngles[1][size_t(b)], azimuth) << a << "-" << c;
     }
     for (int a = 1; a <= m.MaxAtmNum; ++a) {
         const int col = ConRecColumn(m, a);
