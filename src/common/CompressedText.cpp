@@ -49,6 +49,7 @@ private:
 // result does not depend on the number of threads.
 template <class Work>
 void ForEachSlice(size_t n, Work&& work) {
+    if (n == 0) return;
     const size_t threads = std::min<size_t>({n, std::max(1u, std::thread::hardware_concurrency()), 8});
     std::vector<ZlibArena> arenas(threads);
     std::atomic<size_t> next{0};
