@@ -31,6 +31,23 @@ class VecMOViewerRender : public QObject, vxtest::MainWindowFixture {
 
     bool loaded_ = false;
 
+    // Opens the viewer through its menu item, presses "Calculate MO Lobe and
+    // Show" and waits until the lobes are shown and the button is back.
+    bool OpenViewerAndCalculate() {
+        auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
+        if (!w) return false;
+        auto* calc = w->findChild<QPushButton*>("Button1");
+        calc->click();
+        return QTest::qWaitFor([&] { return calc->isEnabled() && s_->Scene.ShowMOLobes; }, 20000);
+    }
+
+    static int PixelsDiffer(const QImage& a, const QImage& b) {
+        int differ = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) differ += a.pixel(x, y) != b.pixel(x, y);
+        return differ;
+    }
+
     // The share of the projected spots whose pixel has the lobe's dominant
     // hue and is not the background: red for the positive phase colour
     // (1, 0, 0.5), blue for the negative one (0, 0, 0.5).
@@ -195,11 +212,7 @@ private slots:
     // turned, as points of both sizes.
     void leavingOutHiddenLobesKeepsEveryPixel() {
         if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
-        auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
-        QVERIFY(w);
-        auto* calc = w->findChild<QPushButton*>("Button1");
-        calc->click();
-        QTRY_VERIFY_WITH_TIMEOUT(calc->isEnabled() && s_->Scene.ShowMOLobes, 20000);
+        QVERIFY(OpenViewerAndCalculate());
         SceneContext& ctx = *view()->Context();
         const LobeSet& l = s_->Scene.Lobes;
         const TQuaternion edgeOn = s_->View.ViewQuaternion;
@@ -226,9 +239,7 @@ private slots:
             const size_t drawn = kept[0].size() + kept[1].size(), total = l.PlusPoints() + l.MinusPoints();
             QVERIFY2(drawn < total && drawn > 0, qPrintable(QString("%1: %2 of %3").arg(st.name).arg(drawn).arg(total)));
             QVERIFY2(!all.isNull() && all.size() == culled.size(), st.name);
-            int differ = 0;
-            for (int y = 0; y < all.height(); ++y)
-                for (int x = 0; x < all.width(); ++x) differ += all.pixel(x, y) != culled.pixel(x, y);
+            const int differ = PixelsDiffer(all, culled);
             QVERIFY2(differ == 0, qPrintable(QString("%1: %2 pixels differ").arg(st.name).arg(differ)));
         }
         ctx.CullHiddenLobes = true;
@@ -239,11 +250,7 @@ private slots:
     // and turned; and both phase colours show.
     void bufferedMarbledLobesKeepEveryPixel() {
         if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
-        auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
-        QVERIFY(w);
-        auto* calc = w->findChild<QPushButton*>("Button1");
-        calc->click();
-        QTRY_VERIFY_WITH_TIMEOUT(calc->isEnabled() && s_->Scene.ShowMOLobes, 20000);
+        QVERIFY(OpenViewerAndCalculate());
         SceneContext& ctx = *view()->Context();
         if (!ctx.ImpostorsAvailable()) QSKIP("the context has no sphere shaders");
         const LobeSet& l = s_->Scene.Lobes;
@@ -261,11 +268,11 @@ private slots:
             const QImage buffered = vxtest::GrabView(view());
             QVERIFY(ctx.LobeCache.Spheres != 0 && ctx.LobeCache.SphereGeneration == l.Generation);
             QVERIFY(!each.isNull() && each.size() == buffered.size());
-            int differ = 0, plusHue = 0, minusHue = 0;
+            const int differ = PixelsDiffer(each, buffered);
+            int plusHue = 0, minusHue = 0;
             for (int y = 0; y < each.height(); ++y)
                 for (int x = 0; x < each.width(); ++x) {
                     const QRgb p = buffered.pixel(x, y);
-                    differ += each.pixel(x, y) != p;
                     const int hue = QColor(p).hue();
                     if (QColor(p).saturation() > 60 && hue >= 0) {
                         plusHue += std::abs(hue - plus.hue()) < 15;
