@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/Rebuild.h"
-#include "orbitals/ParallelSlabs.h"
+#include "common/ParallelSlabs.h"
 
 namespace vx {
 

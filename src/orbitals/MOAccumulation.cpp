@@ -7,7 +7,7 @@
 #include "common/Log.h"
 #include "model/Molecule.h"
 #include "orbitals/OrbitalState.h"
-#include "orbitals/ParallelSlabs.h"
+#include "common/ParallelSlabs.h"
 
 namespace vx {
 

@@ -8,7 +8,7 @@
 #include "common/Log.h"
 #include "common/Text.h"
 #include "orbitals/GridBox.h"
-#include "orbitals/ParallelSlabs.h"
+#include "common/ParallelSlabs.h"
 #include "render/SceneState.h"
 
 namespace vx {

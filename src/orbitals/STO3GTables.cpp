@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "orbitals/ParallelSlabs.h"
+#include "common/ParallelSlabs.h"
 
 namespace vx {
 

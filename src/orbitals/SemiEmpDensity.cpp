@@ -8,7 +8,7 @@
 #include "model/Molecule.h"
 #include "orbitals/MOAccumulation.h"
 #include "orbitals/OrbitalState.h"
-#include "orbitals/ParallelSlabs.h"
+#include "common/ParallelSlabs.h"
 
 namespace vx {
 

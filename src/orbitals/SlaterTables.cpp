@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "orbitals/ParallelSlabs.h"
+#include "common/ParallelSlabs.h"
 
 namespace vx {
 

@@ -1,9 +1,10 @@
 #include "render/LobeCulling.h"
 
+#include "common/ParallelSlabs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace vx {
 
@@ -14,8 +15,7 @@ constexpr float kFar = std::numeric_limits<float>::infinity();
 constexpr int kMostWorkers = 8;
 
 int Workers(int threads) {
-    if (threads > 0) return std::min(threads, kMostWorkers);
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMostWorkers)));
+    return threads > 0 ? std::min(threads, kMostWorkers) : DefaultWorkerCount();
 }
 
 // fn(part, begin, end) over `parts` contiguous parts of [0, n), each on its
@@ -26,12 +26,7 @@ void Split(size_t n, int parts, Fn&& fn) {
         fn(0, size_t(0), n);
         return;
     }
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(parts) - 1);
-    for (int p = 1; p < parts; ++p)
-        workers.emplace_back([&fn, p, n, parts] { fn(p, n * size_t(p) / size_t(parts), n * size_t(p + 1) / size_t(parts)); });
-    fn(0, size_t(0), n / size_t(parts));
-    for (auto& t : workers) t.join();
+    ForEachNumberedSlab(int64_t(n), parts, [&fn](int p, int64_t b, int64_t e) { fn(p, size_t(b), size_t(e)); });
 }
 
 size_t Vertices(std::span<const std::span<const float>> runs) {
