@@ -32,6 +32,7 @@
 
 #include "app/MainFormCreate.h"
 #include "common/FileText.h"
+#include "app/MemoryPolicy.h"
 #include "io/CifReader.h"
 #include "io/Mol2Reader.h"
 #include "io/PdbLoader.h"
@@ -294,6 +295,8 @@ void BM_WholeProcess(benchmark::State& state, const std::string& name, int round
 }
 
 const int kRegistered = [] {
+    // Our loads run under the program's allocator settings.
+    vx::KeepFreedMemoryInProcess();
     for (int atoms : {kSmall, kLarge})
         for (const char* name : {"PDB", "XYZ", "Mol2", "CIF"})
             benchmark::RegisterBenchmark(("InProcess/" + std::string(name) + "/" + std::to_string(atoms)).c_str(),

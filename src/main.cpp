@@ -1,9 +1,8 @@
 // Vexil: molecular modeling and visualization, and the front end of
 // computational chemistry programs.
 
-#include <malloc.h>
-
 #include "app/AppFolder.h"
+#include "app/MemoryPolicy.h"
 #include "session/Session.h"
 #include "app/ui/ApplicationForms.h"
 #include "app/ui/MainWindow.h"
@@ -11,10 +10,7 @@
 #include "render/ui/MainView.h"
 
 int main(int argc, char** argv) {
-    // Large models are rebuilt often: keep freed memory in the process instead
-    // of handing it back and faulting it in again at the next rebuild.
-    mallopt(M_TOP_PAD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    vx::KeepFreedMemoryInProcess();
     vx::SetDefaultGLFormat();  // compatibility profile, double buffered, 24-bit depth
     vx::VexilApplication app(argc, argv);
     app.setApplicationName("Vexil");

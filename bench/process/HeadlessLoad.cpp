@@ -4,12 +4,12 @@
 // summary line ("N bonds  :   M atoms") printed to stdout. The whole-process benchmark times this beside
 // another program's own command-line load.
 //   vexil_headless_load FILE
-#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app/MemoryPolicy.h"
 #include "app/AppFolder.h"
 #include "app/MainFormCreate.h"
 #include "io/LoadDispatch.h"
@@ -21,9 +21,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    // As the program: freed memory stays in the process between rebuilds.
-    mallopt(M_TOP_PAD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    vx::KeepFreedMemoryInProcess();
     std::error_code ec;
     const auto exeDir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
     const auto appFolder = vx::ResolveAppFolder(exeDir);
