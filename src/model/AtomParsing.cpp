@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "session/Session.h"
 #include "common/Text.h"
@@ -89,10 +90,18 @@ bool ParseAtomCoordinates(Session& s) {
     m.HandedY.clear();
     m.HandedZ.clear();
     const bool handed = hx.size() == count && hy.size() == count && hz.size() == count;
+    // The rewrite's own atom lines: atom i + 1 at line i, written from these
+    // coordinates. Only their element is read.
+    const bool rewritten = std::exchange(m.HandedAtomLines, false) && handed;
 
     const double stick = s.Set.StickAtomRadius;
-    // Element picks by text: few distinct texts in any model.
-    std::unordered_map<uint32_t, ElementPick> picks;
+    // Element picks by text, with the text they store: few distinct texts
+    // in any model.
+    struct Pick {
+        ElementPick pick;
+        SharedText stored;
+    };
+    std::unordered_map<uint32_t, Pick> picks;
     size_t i = 0;
     for (const std::string& line : m.AtomRecordList) {
         const std::string_view rec = ColView(line, 1, 6);
@@ -116,9 +125,13 @@ bool ParseAtomCoordinates(Session& s) {
             continue;
         }
 
-        const auto serial = ParseInt(ColView(line, 7, 11));
-        if (!serial) return false;
-        m.AtomSerial[i] = *serial;
+        if (rewritten) {
+            m.AtomSerial[i] = int(i) + 1;
+        } else {
+            const auto serial = ParseInt(ColView(line, 7, 11));
+            if (!serial) return false;
+            m.AtomSerial[i] = *serial;
+        }
 
         const std::string_view text = TrimView(ColView(line, 13, 14));
         const std::string_view col15 = ColView(line, 15, 15);
@@ -126,12 +139,13 @@ bool ParseAtomCoordinates(Session& s) {
         uint32_t key = uint32_t(text.size()) | (longName ? 4u : 0u);
         for (size_t k = 0; k < text.size() && k < 2; ++k) key |= uint32_t(uint8_t(text[k])) << (8 * (k + 1));
         auto it = picks.find(key);
-        if (it == picks.end()) it = picks.emplace(key, PickElement(s.Elements, text, m.ProteinPDB, longName)).first;
-        const ElementPick pick = it->second;
-        if (pick.single)
-            m.AtomElement[i].assign(1, pick.single);
-        else
-            m.AtomElement[i].assign(text);
+        if (it == picks.end()) {
+            const ElementPick pick = PickElement(s.Elements, text, m.ProteinPDB, longName);
+            const SharedText stored = pick.single ? SharedText(1, pick.single) : SharedText(text);
+            it = picks.emplace(key, Pick{pick, stored}).first;
+        }
+        const ElementPick pick = it->second.pick;
+        m.AtomElement[i] = it->second.stored;
 
         ElementProps& e = s.Elements.E[size_t(pick.index)];
         m.AtomBallRadius[i] = e.Ball;
@@ -140,6 +154,13 @@ bool ParseAtomCoordinates(Session& s) {
         m.AtomColor[i] = &e.Color;
         m.AtomRadius[i] = m.StyleBallAndStick ? e.Ball : m.StyleCPK ? e.CPK : stick;
 
+        if (rewritten) {
+            m.AtomX[i] = hx[i];
+            m.AtomY[i] = hy[i];
+            m.AtomZ[i] = hz[i];
+            ++i;
+            continue;
+        }
         // A line cut inside the coordinates would give a cut number: refused.
         if (line.size() < 54) return false;
         const auto x = ParseFloat(ColView(line, 31, 38));

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "session/Session.h"
+#include "common/ParallelSlabs.h"
 #include "model/DistanceBonds.h"
 #include "model/Rebuild.h"
 
@@ -345,22 +346,65 @@ void MergeHandedPairs(const std::vector<std::pair<int, int>>& handed, StringList
     AppendRowLines(RowsOfHandedPairs(handed), 8, merged);
 }
 
+// The atoms of the handed rows (HandedRowStart).
+size_t HandedRowAtoms(const Molecule& m) { return m.HandedRowStart.empty() ? 0 : m.HandedRowStart.size() - 1; }
+
+// The most partners of an atom of the handed rows.
+int WidestHandedRow(const Molecule& m) {
+    int widest = 0;
+    for (size_t i = 0; i < HandedRowAtoms(m); ++i)
+        widest = std::max(widest, m.HandedRowStart[i + 1] - m.HandedRowStart[i]);
+    return widest;
+}
+
+// Appends the line of each atom with partners in the handed rows, "CONECT",
+// the atom and its partners, in atom order. Slabs of atoms format their own
+// lines in place.
+void AppendHandedRowLines(const Molecule& m, int threads, StringList& out) {
+    const std::vector<int>& start = m.HandedRowStart;
+    const std::vector<int>& partner = m.HandedRowPartners;
+    const size_t n = HandedRowAtoms(m);
+    // lineOf[i]: the lines of the atoms before index i.
+    std::vector<size_t> lineOf(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) lineOf[i + 1] = lineOf[i] + (start[i + 1] > start[i]);
+    const size_t first = out.size();
+    out.resize(first + lineOf[n]);
+    ForEachSlab(int(n), RebuildSlabs(threads, n), [&](int b, int e) {
+        for (int i = b; i < e; ++i) {
+            const int pb = start[size_t(i)], pe = start[size_t(i) + 1];
+            if (pb == pe) continue;
+            std::string& line = out[first + lineOf[size_t(i)]];
+            line.reserve(11 + 5 * size_t(pe - pb));
+            line += "CONECT";
+            AppendField(line, i + 1);
+            for (int k = pb; k < pe; ++k) AppendField(line, partner[size_t(k)]);
+        }
+    });
+}
+
 }  // namespace
 
-void WriteHandedConectPairs(Molecule& m) {
-    const bool rows = m.HandedConectRows;
-    m.HandedConectRows = false;
-    if (m.HandedConectPairs.empty()) return;
-    if (rows) {
-        AppendRowLines(RowsOfHandedPairs(m.HandedConectPairs), size_t(-1) / 2, m.AtomRecordList);
-    } else {
+int RebuildSlabs(int threads, size_t items) {
+    // Below this many items starting the threads costs more than it saves.
+    constexpr size_t kParallelItems = 16384;
+    if (threads > 0) return threads;
+    return items >= kParallelItems ? DefaultWorkerCount() : 1;
+}
+
+void WriteHandedConectPairs(Molecule& m, int threads) {
+    if (!m.HandedConectPairs.empty()) {
         m.AtomRecordList.reserve(m.AtomRecordList.size() + 2 * m.HandedConectPairs.size());
         for (const auto& [a, b] : m.HandedConectPairs) {
             m.AtomRecordList.push_back(ConectPairLine(a, b));
             m.AtomRecordList.push_back(ConectPairLine(b, a));
         }
+        std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
     }
-    std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
+    if (!m.HandedRowStart.empty()) {
+        AppendHandedRowLines(m, threads, m.AtomRecordList);
+        std::vector<int>().swap(m.HandedRowStart);
+        std::vector<int>().swap(m.HandedRowPartners);
+    }
 }
 
 void GatherRegularCONECT(Session& s) {
@@ -373,24 +417,35 @@ void GatherRegularCONECT(Session& s) {
 
     std::vector<const std::string*> conect;
     bool hasConect = false;
-    for (const auto& line : m.AtomRecordList) {
-        if (!IsConectLine(line)) continue;
-        conect.push_back(&line);
-        if (!IsBlankField(ColView(line, 17, 21))) hasConect = true;
-    }
-    // Handed pairs beside CONECT text: their lines are written now and read
-    // with the rest.
-    if (!conect.empty() && !m.HandedConectPairs.empty()) {
+    const auto gather = [&] {
         conect.clear();
-        WriteHandedConectPairs(m);
-        for (const auto& line : m.AtomRecordList)
-            if (IsConectLine(line)) conect.push_back(&line);
+        hasConect = false;
+        for (const auto& line : m.AtomRecordList) {
+            if (!IsConectLine(line)) continue;
+            conect.push_back(&line);
+            if (!IsBlankField(ColView(line, 17, 21))) hasConect = true;
+        }
+    };
+    gather();
+    const auto templateLine = [](const std::string& l) { return ColView(l, 7, 11) != "    0"; };
+    const bool templates = std::any_of(m.ConectRecordList.begin(), m.ConectRecordList.end(), templateLine);
+    // Handed rows alone, one per atom of the model, of at most eight
+    // partners: their lines are what the merge would make of them, in its
+    // order. Otherwise they are written now and read with the rest, as are
+    // handed pairs beside CONECT text.
+    const bool rowsAlone = !m.HandedRowStart.empty() && conect.empty() && !templates &&
+                           HandedRowAtoms(m) == size_t(std::max(m.MaxAtmNum, 0)) && WidestHandedRow(m) <= 8;
+    if ((!conect.empty() && !m.HandedConectPairs.empty()) || (!m.HandedRowStart.empty() && !rowsAlone)) {
+        WriteHandedConectPairs(m, s.Rebuild.Threads);
+        gather();
     }
 
     // The merged list becomes ConectStrings (one entry per atom): room for
     // that from the start.
     m.MergedConectList.reserve(size_t(std::max(m.MaxAtmNum, 0)));
-    if (!m.HandedConectPairs.empty()) {
+    if (rowsAlone) {
+        AppendHandedRowLines(m, s.Rebuild.Threads, m.MergedConectList);
+    } else if (!m.HandedConectPairs.empty()) {
         MergeHandedPairs(m.HandedConectPairs, m.MergedConectList);
     } else if (hasConect) {
         // Several partners a line: keep the non-blank fields.
@@ -425,8 +480,7 @@ void GatherRegularCONECT(Session& s) {
     }
 
     const size_t cap = size_t(std::max(m.MaxAtmNum, 0));
-    const auto templateLine = [](const std::string& l) { return ColView(l, 7, 11) != "    0"; };
-    if (std::none_of(m.ConectRecordList.begin(), m.ConectRecordList.end(), templateLine)) {
+    if (!templates) {
         // The merged lines alone (the list itself moves).
         m.EditConectList = std::move(m.MergedConectList);
     } else {
@@ -437,8 +491,16 @@ void GatherRegularCONECT(Session& s) {
         for (auto& l : m.MergedConectList) m.EditConectList.push_back(std::move(l));
     }
     ReleaseLines(m.MergedConectList);
-    SortConectAsText(m.EditConectList);
-    MakeRegularCONECT(s);
+    if (rowsAlone) {
+        // Already one line per atom in atom order, partners ascending
+        // without repeats: the sort and the merge would keep every line.
+        if (s.Verbose()) s.log.Add("making regular CONECT record...");
+        m.RegularConectList.clear();
+        if (s.Verbose()) s.log.Add("Phase 3: Done");
+    } else {
+        SortConectAsText(m.EditConectList);
+        MakeRegularCONECT(s);
+    }
 
     // One line per atom of the model; lines of serials that no atom carries
     // have no place in ConectStrings and are dropped with a warning.
@@ -588,8 +650,26 @@ void ParseRegularCONECT(Session& s) {
     std::vector<char> hasLine(size_t(N) + 1, 0);
     // Calls pair(own, partner) for every listed pair of atoms, in line and
     // field order; a field that is not a number stops the phase.
+    // Handed rows still held are what phase 3 made ConectStrings of (one
+    // line per atom of the rows, all of them atoms): their numbers are taken
+    // from the rows rather than read back from the lines.
+    const bool fromRows = HandedRowAtoms(m) == size_t(N) && N > 0;
     auto eachPair = [&](auto&& pair) {
         int unknown = 0;
+        if (fromRows) {
+            const std::vector<int>& rs = m.HandedRowStart;
+            const std::vector<int>& rp = m.HandedRowPartners;
+            for (int own = 1; own <= N; ++own) {
+                const int b = rs[size_t(own) - 1], e = rs[size_t(own)];
+                if (b == e || !IsAtomNumber(isAtom, own)) continue;
+                hasLine[size_t(own)] = 1;
+                for (int k = b; k < e; ++k) {
+                    const int p = rp[size_t(k)];
+                    if (p != own && IsAtomNumber(isAtom, p)) pair(own, p);
+                }
+            }
+            return unknown;
+        }
         for (const auto& line : m.ConectStrings) {
             if (!IsConectLine(line)) continue;
             const auto own = ReadConectField(ColView(line, 7, 11));
@@ -782,8 +862,13 @@ void ParseRegularCONECT(Session& s) {
         }
     }
 
-    if (!rewritten)
-        for (int b = 0; b < m.BondCount; ++b) OrientBond(m, b);
+    if (!rewritten) {
+        // Each bond's geometry is its own: slabs of bonds on threads.
+        const int bonds = m.BondCount;
+        ForEachSlab(bonds, RebuildSlabs(s.Rebuild.Threads, size_t(std::max(bonds, 0))), [&](int b, int e) {
+            for (int k = b; k < e; ++k) OrientBond(m, k);
+        });
+    }
 
     // ---- counts -------------------------------------------------------------------------
     if (!s.Rebuild.MultiFrameBonds && !s.Rebuild.QuietReload) {

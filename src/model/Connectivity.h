@@ -44,8 +44,15 @@ void GatherRegularCONECT(Session& s);
 std::string ConectPairLine(int a, int b);
 
 // Appends to AtomRecordList the two CONECT lines of every pair of
-// HandedConectPairs ("a b", then "b a") and empties that list.
-void WriteHandedConectPairs(Molecule& m);
+// HandedConectPairs ("a b", then "b a") and empties that list; then the line
+// of every atom of the handed rows (HandedRowStart), and empties them.
+// `threads` as RebuildState::Threads.
+void WriteHandedConectPairs(Molecule& m, int threads = 0);
+
+// The slabs (ParallelSlabs.h) for the rebuild's work over `items` atoms or
+// bonds: `threads` when it is > 0; else one for a small model and as many as
+// the machine offers for a large one.
+int RebuildSlabs(int threads, size_t items);
 
 // A CONECT line of several partners as phase 3 gathers it: columns 1-16,
 // then those five-column fields of columns 17-56 that are not blank.

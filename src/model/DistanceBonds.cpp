@@ -7,6 +7,8 @@
 #include "model/RecordLines.h"
 #include "model/BondRule.h"
 #include "model/Connectivity.h"
+#include "model/Extraction.h"
+#include "common/ParallelSlabs.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
 
@@ -81,63 +83,77 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     // The partners first: the search's working memory is gone before the
     // lines are written.
     std::pair<int, int> coincident;
-    const PartnerRows rows = DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident);
-    StringList buffer;
+    PartnerRows rows = DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident);
     size_t bonded = 0;
-    for (int i = 0; i < n; ++i) bonded += rows.start[size_t(i) + 1] > rows.start[size_t(i)];
-    buffer.reserve(size_t(std::max(n, 0)) + bonded);
+    int widest = 0;
     for (int i = 0; i < n; ++i) {
-        const size_t si = size_t(i);
-        std::string line;
-        if (!TryRewrittenAtomLine(i + 1, m.AtomElement[si], m.AtomX[si], m.AtomY[si], m.AtomZ[si], line)) {
-            double wide = m.AtomX[si];
-            for (double v : {m.AtomZ[si], m.AtomY[si], m.AtomX[si]}) {
-                std::string field;
-                if (!AppendCoordinateField(field, v)) wide = v;
+        const int partners = rows.start[size_t(i) + 1] - rows.start[size_t(i)];
+        bonded += partners > 0;
+        widest = std::max(widest, partners);
+    }
+    // Nested in a rebuild, the atoms and bonds go to the rebuild as they are
+    // known here: it takes the atom lines as its atom list without reading
+    // them back, and writes the bonds' lines into the atom list at its end
+    // from their numbers (the same lines). A debug listing of the extracted
+    // text shows the lines, and an atom of more than eight partners would
+    // be read otherwise: those take the text.
+    const bool handed = nested && n > 0 && n <= MaxExtractableAtoms && rows.start.size() == size_t(n) + 1 &&
+                        widest <= 8 && !s.Verbose();
+
+    // The atom lines, formatted by slabs of atoms in place; the first atom
+    // whose coordinate does not fit stops the rewrite.
+    StringList buffer;
+    buffer.reserve(size_t(std::max(n, 0)) + (handed ? 0 : bonded));
+    buffer.resize(size_t(std::max(n, 0)));
+    const int slabs = std::max(RebuildSlabs(s.Rebuild.Threads, size_t(std::max(n, 0))), 1);
+    std::vector<int> firstWide(size_t(slabs), -1);
+    ForEachNumberedSlab(n, slabs, [&](int slab, int64_t b, int64_t e) {
+        for (int64_t i = b; i < e; ++i) {
+            const size_t si = size_t(i);
+            if (!TryRewrittenAtomLine(int(i) + 1, m.AtomElement[si], m.AtomX[si], m.AtomY[si], m.AtomZ[si],
+                                      buffer[si])) {
+                firstWide[size_t(slab)] = int(i);
+                return;
             }
-            const std::string why = CoordinateTooWide(i + 1, wide);
-            // Nested in a rebuild, its caller refuses the structure.
-            if (nested) throw UnwritableValueError(why);
-            s.log.Add("Warning : " + why);
-            return;
         }
-        buffer.push_back(std::move(line));
+    });
+    for (const int i : firstWide) {
+        if (i < 0) continue;
+        const size_t si = size_t(i);
+        double wide = m.AtomX[si];
+        for (double v : {m.AtomZ[si], m.AtomY[si], m.AtomX[si]}) {
+            std::string field;
+            if (!AppendCoordinateField(field, v)) wide = v;
+        }
+        const std::string why = CoordinateTooWide(i + 1, wide);
+        // Nested in a rebuild, its caller refuses the structure.
+        if (nested) throw UnwritableValueError(why);
+        s.log.Add("Warning : " + why);
+        return;
     }
     s.log.Add("Making bond to isolated atom...");
     if (coincident.first >= 0)
         s.log.Add("Warning : Atoms #" + IntToStr(coincident.first + 1) + " and #" + IntToStr(coincident.second + 1) +
                   " (and perhaps more) lie at one place; each atom keeps at most eight bonds.");
-    // Nested in a rebuild, the bonds go to the rebuild as numbers, which
-    // writes their lines into the atom list at its end: the same lines, not
-    // read back from text. A debug listing of the extracted text shows the
-    // lines, and an atom of more than eight partners would be read
-    // otherwise: those take the text.
-    int widest = 0;
-    for (int i = 0; i < n; ++i) widest = std::max(widest, rows.start[size_t(i) + 1] - rows.start[size_t(i)]);
-    const bool handed = nested && widest <= 8 && !s.Verbose();
-    std::vector<std::pair<int, int>> pairs;
-    if (handed) pairs.reserve(rows.adj.size() / 2);
-    for (int i = 0; i < n; ++i) {
-        const int b = rows.start[size_t(i)], e = rows.start[size_t(i) + 1];
-        if (b == e) continue;
-        if (handed) {
-            for (int k = b; k < e; ++k)
-                if (rows.adj[size_t(k)] > i) pairs.emplace_back(i + 1, rows.adj[size_t(k)] + 1);
-            continue;
+    if (handed) {
+        for (int& p : rows.adj) ++p;  // atom numbers from 1
+        m.HandedRowStart = std::move(rows.start);
+        m.HandedRowPartners = std::move(rows.adj);
+        m.HandedAtomLines = true;
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const int b = rows.start[size_t(i)], e = rows.start[size_t(i) + 1];
+            if (b == e) continue;
+            std::string line;
+            line.reserve(11 + 5 * size_t(e - b));
+            line += "CONECT";
+            AppendInt(line, i + 1, 5);
+            for (int k = b; k < e; ++k) AppendInt(line, rows.adj[size_t(k)] + 1, 5);
+            buffer.push_back(std::move(line));
         }
-        std::string line;
-        line.reserve(11 + 5 * size_t(e - b));
-        line += "CONECT";
-        AppendInt(line, i + 1, 5);
-        for (int k = b; k < e; ++k) AppendInt(line, rows.adj[size_t(k)] + 1, 5);
-        buffer.push_back(std::move(line));
     }
     m.RebuildBuffer = std::move(buffer);
     const int conectLines = int(bonded);
-    if (handed) {
-        m.HandedConectPairs = std::move(pairs);
-        m.HandedConectRows = true;
-    }
     // The rebuild takes the exact coordinates, not the rounded text. Nested
     // in a rebuild (which puts nothing back on failure) they are moved, as
     // the rebuild sizes the coordinate arrays afresh; otherwise copied, so

@@ -201,15 +201,20 @@ void TakeRecords(Ctx& s, const KindCounts& kinds) {
     ReleaseLines(lines);
 }
 
-void ExtractRecords(Ctx& s, bool take) {
-    Molecule& m = s.Mol;
-    // 1. Start from empty lists (their storage given back: the atom list is
-    //    sized below for this text, not kept at the size of an earlier one).
+// Step 1: the lists start empty (their storage given back: the atom list is
+// sized for the new text, not kept at the size of an earlier one).
+void ReleaseExtractionLists(Molecule& m) {
     for (StringList* l : {&m.AtomRecordList, &m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList,
                           &m.EditConectList, &m.RegularConectList, &m.SecondFileLines, &m.WorkLines, &m.WorkLines3,
                           &m.GroupMemberList, &m.GroupMemberList2})
         ReleaseLines(*l);
     m.MissingHLines.clear();
+}
+
+void ExtractRecords(Ctx& s, bool take) {
+    Molecule& m = s.Mol;
+    // 1.
+    ReleaseExtractionLists(m);
     const KindCounts kinds = CountKinds(m.PdbRecordList);
     m.MissingHLines.reserve(kinds.Hetatm);
 
@@ -613,6 +618,26 @@ void Extract(Molecule& m, Log& log, const VerboseOutput& out, bool take) {
 
 void ExtractPDBdata(Molecule& m, Log& log, const VerboseOutput& out) { Extract(m, log, out, false); }
 void ExtractPDBdataTakingText(Molecule& m, Log& log, const VerboseOutput& out) { Extract(m, log, out, true); }
+
+void TakeRewrittenAtomLines(Molecule& m) {
+    // What the extraction makes of such a text: no residues, no TER and no
+    // CONECT records, the HETATM lines in their order (their serials ascend),
+    // serials already serial.
+    ReleaseExtractionLists(m);
+    m.ResetRecordCounts();
+    StringList& lines = m.PdbRecordList;
+    m.MissingHLines.reserve(lines.size());
+    for (const auto& line : lines) m.MissingHLines.push_back(TrimView(ColView(line, 7, 11)));
+    m.HetatmRecordCount = int(lines.size());
+    m.AtomRecordList = std::move(lines);
+    ReleaseLines(lines);
+    m.MaxAtmNum = m.HetatmRecordCount;
+    m.BondCapacity = 4 * m.MaxAtmNum;
+    m.TerSerial.clear();
+    m.ChainEndBondIndex.clear();
+    if (m.MaxAtmNum == 0) m.BondCount = 0;
+    m.MultiModelFound = false;
+}
 
 void ExtractHelix(Molecule& m, Log& log, const VerboseOutput& out) {
     static constexpr SecondaryRecord kHelix{"HELIX ", 16, 20, 22, 25, 28, 32, 34, 37,

@@ -29,4 +29,10 @@ struct VerboseOutput;
 // becomes the atom list's), which leaves PdbRecordList empty.
 void ExtractPDBdataTakingText(Molecule& m, Log& log, const VerboseOutput& out);
 
+// ExtractPDBdataTakingText for the text the rewrite by distance hands over
+// (Molecule::HandedAtomLines): PdbRecordList holds only HETATM lines, atom
+// i + 1 at line i, at most MaxExtractableAtoms; they become the atom list
+// without being read again.
+void TakeRewrittenAtomLines(Molecule& m);
+
 }  // namespace vx

@@ -173,10 +173,21 @@ struct Molecule {
     // rebuild writes the lines at its end (so that they are not held while
     // the connectivity is built) and empties this list.
     std::vector<std::pair<int, int>> HandedConectPairs;
-    // Set by the rewrite by distance: the pairs stand instead for one line
-    // per atom, "CONECT", the atom and all its partners ascending (no atom
-    // has more than eight), in atom order; the rebuild writes those.
-    bool HandedConectRows = false;
+    // Bonds the rewrite by distance hands to the next rebuild, as rows: atom
+    // a (1..MaxAtmNum) has the partners HandedRowPartners[HandedRowStart[a - 1]]
+    // .. HandedRowPartners[HandedRowStart[a] - 1], ascending, at most eight.
+    // Each atom with partners stands for one line, "CONECT", the atom and
+    // its partners, in atom order; phase 3 merges them and phase 4 reads
+    // them as those lines, and the rebuild writes the lines at its end and
+    // empties the rows.
+    std::vector<int> HandedRowStart, HandedRowPartners;
+
+    // Set by the rewrite by distance when the text it hands to the rebuild
+    // holds only its atom lines: "HETATM", atom i + 1 at line i, its element
+    // and its coordinates, which HandedX/Y/Z hold exactly. The rebuild takes
+    // the lines as the atom list without extracting them, and phase 1 does
+    // not read serials or coordinates back from them.
+    bool HandedAtomLines = false;
 
     // Field by field: two models are equal when text and arrays are.
     bool operator==(const Molecule&) const = default;

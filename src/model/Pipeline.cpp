@@ -53,7 +53,8 @@ Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract, bool takeTe
     Molecule& m = s.Mol;
     if (extract) {
         m.ResetRecordCounts();
-        if (takeText) ExtractPDBdataTakingText(s.Mol, s.log, s.verbose());
+        if (takeText && m.HandedAtomLines) TakeRewrittenAtomLines(m);
+        else if (takeText) ExtractPDBdataTakingText(s.Mol, s.log, s.verbose());
         else ExtractPDBdata(s);
         m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
         m.BondCapacity = 4 * m.MaxAtmNum;
@@ -141,13 +142,15 @@ void BuildMoleculeFromPDB(Session& s) {
         }
         MakeResidueSequence(s);
         // The bonds a reader handed over become CONECT lines of the atom list.
-        WriteHandedConectPairs(s.Mol);
+        WriteHandedConectPairs(s.Mol, s.Rebuild.Threads);
     } catch (...) {
         // Residue fields of a half-built structure must not survive into the
         // next rebuild, nor bonds handed to it.
         s.Mol.ResidueFieldsParsed = false;
         std::vector<std::pair<int, int>>().swap(s.Mol.HandedConectPairs);
-        s.Mol.HandedConectRows = false;
+        std::vector<int>().swap(s.Mol.HandedRowStart);
+        std::vector<int>().swap(s.Mol.HandedRowPartners);
+        s.Mol.HandedAtomLines = false;
         throw;
     }
 }

@@ -16,6 +16,11 @@ struct RebuildState {
     bool MissingResidueWarning = false;
     bool ShowDistanceWarningOnLoad = false;
     int IsolatedAtomCount = 0;
+    // Threads for the rebuild's per-atom and per-bond work on large models
+    // (the rewrite's lines, the bond geometry): 0 takes as many as the
+    // machine offers where the size makes it pay; a number > 0 takes that
+    // many whatever the size. The results do not depend on it.
+    int Threads = 0;
     // Every rebuild of the model counts Builds up and gives the model it makes
     // that number: a reader can tell whether the model is still the one it saw.
     long Builds = 0;

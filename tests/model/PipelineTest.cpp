@@ -235,7 +235,8 @@ TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
         };
         const Molecule handed = build(false), text = build(true);
         EXPECT_GT(handed.BondCount, 0);
-        EXPECT_FALSE(handed.HandedConectRows);
+        EXPECT_TRUE(handed.HandedRowStart.empty() && handed.HandedRowPartners.empty());
+        EXPECT_FALSE(handed.HandedAtomLines);
         EXPECT_TRUE(handed.HandedConectPairs.empty());
         EXPECT_EQ(handed.AtomRecordList, text.AtomRecordList);
         EXPECT_EQ(handed.ConectStrings, text.ConectStrings);
