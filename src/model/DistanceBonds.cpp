@@ -98,7 +98,7 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     // text shows the lines, and an atom of more than eight partners would
     // be read otherwise: those take the text.
     const bool handed = nested && n > 0 && n <= MaxExtractableAtoms && rows.start.size() == size_t(n) + 1 &&
-                        widest <= 8 && !s.Verbose();
+                        widest <= 8 && !s.Verbose() && !s.Rebuild.RewriteThroughText;
 
     // The atom lines, formatted by slabs of atoms in place; the first atom
     // whose coordinate does not fit stops the rewrite.

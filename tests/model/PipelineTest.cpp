@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "model/Connectivity.h"
 #include "model/DistanceBonds.h"
+#include "io/CifReader.h"
+#include "io/Mol2Reader.h"
 #include "ModelTestSupport.h"
 #include "TestSupport.h"
 
@@ -11,6 +15,8 @@ using namespace vx;
 using namespace vxtest;
 
 namespace {
+
+using Loader = void (*)(Session&);
 
 // Structure text as an editing operation writes it.
 StringList Text(const std::vector<TestAtom>& atoms, const StringList& conect = {}) {
@@ -202,10 +208,87 @@ TEST(IsolatedAtoms, BondsByDistanceThroughOneNestedRebuild) {
     EXPECT_FALSE(s.Rebuild.MultiFrameBonds);
 }
 
+// A structure in PDB records whose numbers and fields are not what the
+// rewrite writes: serials with gaps, a residue with its fields, a TER
+// record, upper-case element names, ions and waters without bonds.
+StringList ResiduesTerAndIons() {
+    StringList t = {
+        "SEQRES   1 A    1  GLY",
+        "ATOM      3  N   GLY A   7      -0.966   0.493   1.500  1.00  0.00           N",
+        "ATOM      4  CA  GLY A   7       0.257   0.418   0.692  1.00  0.00           C",
+        "ATOM      8  C   GLY A   7      -0.094   0.017  -0.716  1.00  0.00           C",
+        "ATOM      9  O   GLY A   7      -1.056  -0.682  -0.923  1.00  0.00           O",
+        "ATOM     12  HA2 GLY A   7       0.818   1.346   0.678  1.00  0.00           H",
+        "TER      13      GLY A   7",
+    };
+    int serial = 20;
+    for (int i = 0; i < 6; ++i) {
+        const double x = 6.0 + 3.1 * i;
+        t.push_back(Format("HETATM%5d  O   HOH B%4d    %8.3f%8.3f%8.3f  1.00  0.00           O",
+                           {serial++, 50 + i, x, 1.25, -2.5}));
+        t.push_back(Format("HETATM%5d  H1  HOH B%4d    %8.3f%8.3f%8.3f  1.00  0.00           H",
+                           {serial++, 50 + i, x + 0.957, 1.25, -2.5}));
+        serial += 2;  // a gap
+    }
+    for (int i = 0; i < 4; ++i)
+        t.push_back(Format("HETATM%5d CL    CL C%4d    %8.3f%8.3f%8.3f  1.00  0.00          CL",
+                           {serial + 5 * i, 80 + i, -9.0 - 4 * i, 7.125, 3.0625}));
+    return t;
+}
+
+// A small solvent box as an import gives it: waters (bonded in the Mol2
+// text) and sodium and chloride ions without bonds, in a cell of 20 A.
+struct BoxAtom {
+    const char* element;
+    const char* residue;
+    int residueNumber;
+    double x, y, z;
+};
+
+std::vector<BoxAtom> SolventBox() {
+    std::vector<BoxAtom> a;
+    for (int i = 0; i < 8; ++i) {
+        const double x = 1.3 + 2.35 * i, y = 4.0 + 0.37 * i, z = 5.5 - 0.21 * i;
+        a.push_back({"O", "HOH", i + 1, x, y, z});
+        a.push_back({"H", "HOH", i + 1, x + 0.9572, y, z});
+        a.push_back({"H", "HOH", i + 1, x - 0.2400, y + 0.9266, z});
+    }
+    for (int i = 0; i < 6; ++i)
+        a.push_back({i % 2 ? "Cl" : "Na", i % 2 ? "CL" : "NA", 20 + i, 2.0 + 3.1 * i, 12.5 + 0.13 * i, 15.25});
+    return a;
+}
+
+std::string SolventBoxCif() {
+    std::string t = "data_box\n_cell_length_a 20\n_cell_length_b 20\n_cell_length_c 20\n"
+                    "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                    "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                    "_atom_site_fract_z\n";
+    int k = 0;
+    for (const auto& b : SolventBox())
+        t += Format("%s%d %s %.6f %.6f %.6f\n", {b.element, ++k, b.element, b.x / 20, b.y / 20, b.z / 20});
+    return t;
+}
+
+std::string SolventBoxMol2() {
+    const auto atoms = SolventBox();
+    std::string t = "@<TRIPOS>MOLECULE\nbox\n" + std::to_string(atoms.size()) + " 16 0 0 0\nSMALL\nNO_CHARGES\n\n"
+                    "@<TRIPOS>ATOM\n";
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const auto& b = atoms[i];
+        t += Format("%7d %-4s %10.4f %10.4f %10.4f %-5s %5d %s%d 0.0000\n",
+                    {int(i) + 1, b.element, b.x, b.y, b.z, b.element, b.residueNumber, b.residue, b.residueNumber});
+    }
+    t += "@<TRIPOS>BOND\n";
+    for (int w = 0; w < 8; ++w)
+        for (int h = 1; h <= 2; ++h) t += Format("%7d %6d %6d 1\n", {2 * w + h, 3 * w + 1, 3 * w + 1 + h});
+    return t;
+}
+
 TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
-    // The rewrite by distance hands its bonds to the nested rebuild as
-    // numbers; with the debug listing on it goes through its text. Both give
-    // one model, whose atom list ends in one line per bonded atom naming all
+    // The rewrite by distance hands its atoms and bonds to the nested
+    // rebuild as numbers; with the debug listing on, or told to, it goes
+    // through its text. All give one model and one worksheet, on one thread
+    // or several; the atom list ends in one line per bonded atom naming all
     // its partners.
     std::vector<TestAtom> grid;  // up to six partners an atom
     for (int i = 0; i < 27; ++i) grid.push_back({"C", 1.5 * (i % 3), 1.5 * (i / 3 % 3), 1.5 * (i / 9)});
@@ -219,33 +302,70 @@ TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
                 v[(k + 2) % 3] = b;
                 crowded.push_back({"C", v[0], v[1], v[2]});
             }
-    for (const auto& [name, atoms] : {std::pair{"waters", Waters(9)}, std::pair{"grid", grid},
-                                      std::pair{"twelve partners", crowded}}) {
+    using Load = std::function<void(Session&)>;
+    const auto refresh = [](StringList text) { return Load([text](Session& s) {
+        s.Mol.RebuildBuffer = text;
+        Refresh(s);
+    }); };
+    vxtest::TempDir files;
+    const auto file = [&](Loader load, const std::string& name, const std::string& text) {
+        vxtest::WriteText(files / name, text);
+        return Load([load, path = files / name](Session& s) {
+            s.Load.CurrentFileName = path.string();
+            load(s);
+        });
+    };
+    // (No CIF or Mol2 file of ../shared/data holds atoms without bonds: the
+    // imports read a generated box.)
+    const std::pair<const char*, Load> cases[] = {
+        {"waters", refresh(Text(Waters(9)))},
+        {"grid", refresh(Text(grid))},
+        {"twelve partners", refresh(Text(crowded))},
+        {"residues, TER record, serial gaps, ions", refresh(ResiduesTerAndIons())},
+        {"CIF import", file(LoadCIF, "box.cif", SolventBoxCif())},
+        {"Mol2 import", file(LoadTriposMol2, "box.mol2", SolventBoxMol2())},
+    };
+    for (const auto& [name, load] : cases) {
         SCOPED_TRACE(name);
-        auto build = [&](bool verbose) {
+        struct Built {
+            Molecule mol;
+            StringList log;
+            int isolated = 0;
+            double zoom = 0;
+        };
+        auto build = [&](bool verbose, bool throughText, int threads) {
             vxtest::TempDir dir;
             Session s{dir.path()};
             s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
             s.Menu.SetChecked("Verbose1", verbose);
             s.Set.AllowedIsolatedAtoms = 3;
-            s.Mol.RebuildBuffer = Text(atoms);
-            Refresh(s);
-            EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 1);
-            return s.Mol;
+            s.Rebuild.RewriteThroughText = throughText;
+            s.Rebuild.Threads = threads;
+            load(s);
+            return Built{s.Mol, s.log.Lines(), s.Rebuild.IsolatedAtomCount, s.View.Zoom};
         };
-        const Molecule handed = build(false), text = build(true);
-        EXPECT_GT(handed.BondCount, 0);
-        EXPECT_TRUE(handed.HandedRowStart.empty() && handed.HandedRowPartners.empty());
-        EXPECT_FALSE(handed.HandedAtomLines);
-        EXPECT_TRUE(handed.HandedConectPairs.empty());
-        EXPECT_EQ(handed.AtomRecordList, text.AtomRecordList);
-        EXPECT_EQ(handed.ConectStrings, text.ConectStrings);
-        EXPECT_EQ(handed.BondList, text.BondList);
-        EXPECT_EQ(handed.ConectRecordCount, text.ConectRecordCount);
-        EXPECT_TRUE(handed == text);
+        const Built handed = build(false, false, 1), text = build(true, false, 1);
+        const Built quietText = build(false, true, 1), threaded = build(false, false, 3);
+        const Molecule& m = handed.mol;
+        EXPECT_NE(std::find(handed.log.begin(), handed.log.end(), "Making bond to isolated atom..."), handed.log.end());
+        EXPECT_GT(m.BondCount, 0);
+        EXPECT_TRUE(m.HandedRowStart.empty() && m.HandedRowPartners.empty());
+        EXPECT_FALSE(m.HandedAtomLines);
+        EXPECT_TRUE(m.HandedConectPairs.empty());
+        EXPECT_TRUE(m.HandedX.empty());
+        for (const Built* other : {&text, &quietText, &threaded}) {
+            EXPECT_EQ(m.AtomRecordList, other->mol.AtomRecordList);
+            EXPECT_EQ(m.ConectStrings, other->mol.ConectStrings);
+            EXPECT_EQ(m.BondList, other->mol.BondList);
+            EXPECT_EQ(m.ConectRecordCount, other->mol.ConectRecordCount);
+            EXPECT_TRUE(m == other->mol);
+            EXPECT_EQ(handed.isolated, other->isolated);
+            EXPECT_EQ(handed.zoom, other->zoom);
+        }
+        EXPECT_EQ(handed.log, quietText.log);
+        EXPECT_EQ(handed.log, threaded.log);
 
-        const auto partners = DistanceBondPartners(Settings{}, handed.AtomElement, handed.AtomX, handed.AtomY,
-                                                   handed.AtomZ);
+        const auto partners = DistanceBondPartners(Settings{}, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ);
         StringList lines;
         for (size_t i = 0; i < partners.size(); ++i) {
             if (partners[i].empty()) continue;
@@ -253,7 +373,7 @@ TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
             for (int p : partners[i]) numbers.push_back(p + 1);
             lines.push_back(Conect(numbers));
         }
-        const StringList tail(handed.AtomRecordList.begin() + handed.MaxAtmNum, handed.AtomRecordList.end());
+        const StringList tail(m.AtomRecordList.begin() + m.MaxAtmNum, m.AtomRecordList.end());
         EXPECT_EQ(tail, lines);
     }
 }
