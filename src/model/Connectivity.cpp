@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "common/ParallelSlabs.h"
 #include "model/DistanceBonds.h"
+#include "model/Extraction.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -510,7 +511,9 @@ void GatherRegularCONECT(Session& s) {
     StringList& lines = m.EditConectList;
     size_t j = 0;
     int unknown = 0, excess = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    // The rows' lines, one per atom numbered 1..MaxAtmNum, all stay.
+    if (rowsAlone && std::all_of(isAtom.begin() + 1, isAtom.end(), [](char c) { return c != 0; })) j = lines.size();
+    for (size_t i = j; i < lines.size(); ++i) {
         std::string& l = lines[i];
         const auto own = ReadConectField(ColView(l, 7, 11));
         if (!own) throw InvalidFormatError("CONECT record with an invalid atom number: " + l);
@@ -688,28 +691,39 @@ void ParseRegularCONECT(Session& s) {
 
     // Adjacency in compressed rows: partners of each atom, ascending, unique;
     // counted in one reading of the lines and filled in a second, so that
-    // the pairs are never held as a list.
-    std::vector<int> start(size_t(N) + 2, 0);
-    const int unknown = eachPair([&](int a, int p) {
-        ++start[size_t(a) + 1];
-        ++start[size_t(p) + 1];
-    });
-    if (unknown > 0)
-        s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
-    for (size_t a = 1; a < start.size(); ++a) start[a] += start[a - 1];
-    std::vector<int> adj(size_t(start.back()));
-    {
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        eachPair([&](int a, int p) {
-            adj[size_t(fill[size_t(a)]++)] = p;
-            adj[size_t(fill[size_t(p)]++)] = a;
+    // the pairs are never held as a list (handed rows are such rows).
+    std::vector<int> start(size_t(N) + 2, 0), adj, degree(size_t(N) + 1, 0);
+    if (fromRows && std::all_of(isAtom.begin() + 1, isAtom.end(), [](char c) { return c != 0; })) {
+        // Every number is an atom's and the rows name each bond from both
+        // ends: they are the adjacency itself.
+        const std::vector<int>& rs = m.HandedRowStart;
+        for (int a = 1; a <= N + 1; ++a) start[size_t(a)] = rs[size_t(a) - 1];
+        adj = m.HandedRowPartners;
+        for (int a = 1; a <= N; ++a) {
+            degree[size_t(a)] = rs[size_t(a)] - rs[size_t(a) - 1];
+            hasLine[size_t(a)] = degree[size_t(a)] > 0;
+        }
+    } else {
+        const int unknown = eachPair([&](int a, int p) {
+            ++start[size_t(a) + 1];
+            ++start[size_t(p) + 1];
         });
-    }
-    std::vector<int> degree(size_t(N) + 1, 0);
-    for (int a = 1; a <= N; ++a) {
-        auto b = adj.begin() + start[size_t(a)], e = adj.begin() + start[size_t(a) + 1];
-        std::sort(b, e);
-        degree[size_t(a)] = int(std::unique(b, e) - b);
+        if (unknown > 0)
+            s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
+        for (size_t a = 1; a < start.size(); ++a) start[a] += start[a - 1];
+        adj.resize(size_t(start.back()));
+        {
+            std::vector<int> fill(start.begin(), start.end() - 1);
+            eachPair([&](int a, int p) {
+                adj[size_t(fill[size_t(a)]++)] = p;
+                adj[size_t(fill[size_t(p)]++)] = a;
+            });
+        }
+        for (int a = 1; a <= N; ++a) {
+            auto b = adj.begin() + start[size_t(a)], e = adj.begin() + start[size_t(a) + 1];
+            std::sort(b, e);
+            degree[size_t(a)] = int(std::unique(b, e) - b);
+        }
     }
 
     // ---- ConRec -----------------------------------------------------------------
@@ -773,28 +787,42 @@ void ParseRegularCONECT(Session& s) {
             for (int p : ends) bond(a, p);
         }
     };
+    // Bonds by distance replace the list when as many atoms as allowed have
+    // none (below). While no secondary-structure record would keep an index
+    // into it, the list is then only counted (for its warning).
+    const int allowedIsolated = s.Set.AllowedIsolatedAtoms;
+    int withoutBond = 0;
+    for (int l = 1; l <= N && withoutBond < allowedIsolated; ++l) withoutBond += m.ConRecColumnOf[size_t(l)] < 0;
+    const bool rewriteFollows = !s.Rebuild.QuietReload && allowedIsolated > 0 && withoutBond >= allowedIsolated &&
+                                s.Rebuild.IsolatedAtomCount == 0 && N <= MaxExtractableAtoms;
+    const bool countOnly = rewriteFollows && !s.Rebuild.RewriteThroughText && m.AtomX.size() >= size_t(N) &&
+                           m.AtomY.size() >= size_t(N) && m.AtomZ.size() >= size_t(N) &&
+                           m.HelixStartSerial.empty() && m.HelixEndSerial.empty() && m.SheetStartSerial.empty() &&
+                           m.SheetEndSerial.empty() && m.TurnStartSerial.empty() && m.TurnEndSerial.empty();
     size_t found = 0;
     eachBond([&](int, int) { ++found; });
-    const size_t kept = std::min(found, need);
+    const size_t kept = countOnly ? 0 : std::min(found, need);
     m.BondList = TConnectivity(2, std::vector<int>(kept, 0));
     m.BondLength = std::vector<double>(kept, 0.0);
     m.BondAngles = TDirectionalAngle(2, std::vector<double>(kept, 0.0));
     m.BondInGroup = std::vector<bool>(kept, false);
     m.BondCount = 0;
-    const int droppedBonds = int(found - kept);
-    eachBond([&](int a, int p) {
-        if (size_t(m.BondCount) >= kept) return;
-        m.BondList[0][size_t(m.BondCount)] = a;
-        m.BondList[1][size_t(m.BondCount)] = p;
-        ++m.BondCount;
-    });
+    const int droppedBonds = int(found - std::min(found, need));
+    if (!countOnly) {
+        eachBond([&](int a, int p) {
+            if (size_t(m.BondCount) >= kept) return;
+            m.BondList[0][size_t(m.BondCount)] = a;
+            m.BondList[1][size_t(m.BondCount)] = p;
+            ++m.BondCount;
+        });
+    }
     if (droppedBonds > 0)
         s.log.Add("Warning : more bonds than the bond list holds (" + IntToStr(int64_t(need)) + "); " +
                   IntToStr(droppedBonds) + " bond(s) were dropped.");
     if (m.TerRecordCount > 1)
         s.log.Add("--- " + IntToStr(m.TerRecordCount) + " Quaternary Structures were found ---");
 
-    AssignChainAndStructureBonds(s);
+    if (!countOnly) AssignChainAndStructureBonds(s);
 
     // ---- geometry -------------------------------------------------------------------
     if (m.AtomX.size() < size_t(N) || m.AtomY.size() < size_t(N) || m.AtomZ.size() < size_t(N))

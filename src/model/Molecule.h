@@ -175,7 +175,8 @@ struct Molecule {
     std::vector<std::pair<int, int>> HandedConectPairs;
     // Bonds the rewrite by distance hands to the next rebuild, as rows: atom
     // a (1..MaxAtmNum) has the partners HandedRowPartners[HandedRowStart[a - 1]]
-    // .. HandedRowPartners[HandedRowStart[a] - 1], ascending, at most eight.
+    // .. HandedRowPartners[HandedRowStart[a] - 1], ascending, at most eight,
+    // never a itself; each bond is in the rows of both its atoms.
     // Each atom with partners stands for one line, "CONECT", the atom and
     // its partners, in atom order; phase 3 merges them and phase 4 reads
     // them as those lines, and the rebuild writes the lines at its end and

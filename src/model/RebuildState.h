@@ -23,8 +23,9 @@ struct RebuildState {
     int Threads = 0;
     // The rewrite by distance goes through its text even where it could hand
     // its atoms and bonds to its nested rebuild as numbers (it always does
-    // while the debug listing is on). The model is the same either way; this
-    // lets the two be compared.
+    // while the debug listing is on), and the rebuild that starts it fills
+    // the bond list that the rewrite replaces. The model is the same either
+    // way; this lets the two be compared.
     bool RewriteThroughText = false;
     // Every rebuild of the model counts Builds up and gives the model it makes
     // that number: a reader can tell whether the model is still the one it saw.
