@@ -855,8 +855,8 @@ void ParseRegularCONECT(Session& s) {
             StringList master = std::move(m.PdbRecordList);  // the rewrite replaces it
             std::vector<int> terSerial = m.TerSerial;
             // The rewrite replaces the atom list and the CONECT lines too:
-            // they go now rather than beside the rewrite's own.
-            ReleaseLines(m.AtomRecordList);
+            // they go now rather than beside the rewrite's own (the atom
+            // lines' storage is taken over by the rewrite's lines).
             std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
             ReleaseLines(m.ConectStrings);
             const bool multiFrame = s.Rebuild.MultiFrameBonds;

@@ -102,14 +102,23 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
 
     // The atom lines, formatted by slabs of atoms in place; the first atom
     // whose coordinate does not fit stops the rewrite.
+    // Nested in a rebuild, the atom list it replaces gives its lines'
+    // storage to the new lines (a long line's is let go).
     StringList buffer;
-    buffer.reserve(size_t(std::max(n, 0)) + (handed ? 0 : bonded));
+    if (nested) {
+        buffer = std::move(m.AtomRecordList);
+        ReleaseLines(m.AtomRecordList);
+        buffer.resize(std::min(buffer.size(), size_t(std::max(n, 0))));
+    }
+    // (room for the CONECT lines, which the rebuild appends when handed)
+    buffer.reserve(size_t(std::max(n, 0)) + bonded);
     buffer.resize(size_t(std::max(n, 0)));
     const int slabs = std::max(RebuildSlabs(s.Rebuild.Threads, size_t(std::max(n, 0))), 1);
     std::vector<int> firstWide(size_t(slabs), -1);
     ForEachNumberedSlab(n, slabs, [&](int slab, int64_t b, int64_t e) {
         for (int64_t i = b; i < e; ++i) {
             const size_t si = size_t(i);
+            if (buffer[si].capacity() > 64) std::string().swap(buffer[si]);
             if (!TryRewrittenAtomLine(int(i) + 1, m.AtomElement[si], m.AtomX[si], m.AtomY[si], m.AtomZ[si],
                                       buffer[si])) {
                 firstWide[size_t(slab)] = int(i);
