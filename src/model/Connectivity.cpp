@@ -370,12 +370,15 @@ void AppendHandedRowLines(const Molecule& m, int threads, StringList& out) {
     for (size_t i = 0; i < n; ++i) lineOf[i + 1] = lineOf[i] + (start[i + 1] > start[i]);
     const size_t first = out.size();
     out.resize(first + lineOf[n]);
+    // Storage for each line is had here, so that the threads below only
+    // write (what they allocated would stay in pools of their own).
+    for (size_t i = 0; i < n; ++i)
+        if (start[i + 1] > start[i]) out[first + lineOf[i]].reserve(11 + 5 * size_t(start[i + 1] - start[i]));
     ForEachSlab(int(n), RebuildSlabs(threads, n), [&](int b, int e) {
         for (int i = b; i < e; ++i) {
             const int pb = start[size_t(i)], pe = start[size_t(i) + 1];
             if (pb == pe) continue;
             std::string& line = out[first + lineOf[size_t(i)]];
-            line.reserve(11 + 5 * size_t(pe - pb));
             line += "CONECT";
             AppendField(line, i + 1);
             for (int k = pb; k < pe; ++k) AppendField(line, partner[size_t(k)]);

@@ -113,12 +113,17 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     // (room for the CONECT lines, which the rebuild appends when handed)
     buffer.reserve(size_t(std::max(n, 0)) + bonded);
     buffer.resize(size_t(std::max(n, 0)));
+    // Storage for each line is had here, so that the threads below only
+    // write (what they allocated would stay in pools of their own).
+    for (std::string& line : buffer) {
+        if (line.capacity() > 64) std::string().swap(line);
+        line.reserve(56);
+    }
     const int slabs = std::max(RebuildSlabs(s.Rebuild.Threads, size_t(std::max(n, 0))), 1);
     std::vector<int> firstWide(size_t(slabs), -1);
     ForEachNumberedSlab(n, slabs, [&](int slab, int64_t b, int64_t e) {
         for (int64_t i = b; i < e; ++i) {
             const size_t si = size_t(i);
-            if (buffer[si].capacity() > 64) std::string().swap(buffer[si]);
             if (!TryRewrittenAtomLine(int(i) + 1, m.AtomElement[si], m.AtomX[si], m.AtomY[si], m.AtomZ[si],
                                       buffer[si])) {
                 firstWide[size_t(slab)] = int(i);
