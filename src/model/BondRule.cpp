@@ -405,13 +405,16 @@ std::vector<int> WithinReachOf(const std::vector<double>& x, const std::vector<d
         any = true;
     }
     if (!any) return {};
-    // One cell of margin on every side: a center's neighbours are in range.
+    // Cell numbers from one cell below the lowest center: a center's
+    // neighbouring cells are in range, and the numbers of the atoms that
+    // matter are not negative (a truncation is their floor).
     double dims[3];
     for (int k = 0; k < 3; ++k) dims[k] = std::floor((hi[k] - lo[k]) / w) + 3;
     if (!(dims[0] * dims[1] * dims[2] <= 8.0 * double(candidates.size()) + 64)) return candidates;
     const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]);
+    const double inv = 1 / w;
+    auto cell = [&](int k, double v) { return (v - lo[k]) * inv + 1; };
     std::vector<char> near(nx * ny * nz, 0);
-    auto cell = [&](int k, double v) { return std::floor((v - lo[k]) / w) + 1; };
     for (int i : centers) {
         const double cx = cell(0, x[size_t(i)]), cy = cell(1, y[size_t(i)]), cz = cell(2, z[size_t(i)]);
         if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(cz)) continue;
@@ -535,6 +538,7 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         char kind;
     };
     std::vector<Seen> seen;
+    size_t last = 0;
     const auto kindOf = [](std::string_view e) {
         if (e == "Du") return kDummy;
         return char((e == "H" ? kH : 0) | (InLongBondSet(e) ? kLong : 0));
@@ -545,9 +549,11 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         char k = 0;
         if (e.size() < 8) {
             uint64_t key = e.size();
-            std::memcpy(reinterpret_cast<char*>(&key) + 1, e.data(), e.size());
-            size_t s = 0;
-            while (s < seen.size() && seen[s].key != key) ++s;
+            for (size_t c = 0; c < e.size(); ++c) key |= uint64_t(uint8_t(e[c])) << (8 * (c + 1));
+            size_t s = last;  // neighbours in a file are often of one element
+            if (s >= seen.size() || seen[s].key != key)
+                for (s = 0; s < seen.size() && seen[s].key != key;) ++s;
+            last = s;
             if (s < seen.size()) {
                 k = seen[s].kind;
             } else {
