@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <tuple>
 
@@ -49,8 +50,7 @@ struct PlaceGroups {
 
 // Orders the entries [b, e) of one cell by place, then atom, and tells
 // whether two of them share a place. Cells hold a handful of atoms.
-bool SortCellByPlace(std::vector<double>& sx, std::vector<double>& sy, std::vector<double>& sz, std::vector<int>& atom,
-                     size_t b, size_t e) {
+bool SortCellByPlace(double* sx, double* sy, double* sz, int* atom, size_t b, size_t e) {
     auto less = [&](size_t p, size_t q) {
         if (sx[p] != sx[q]) return sx[p] < sx[q];
         if (sy[p] != sy[q]) return sy[p] < sy[q];
@@ -70,10 +70,10 @@ bool SortCellByPlace(std::vector<double>& sx, std::vector<double>& sy, std::vect
             tz[k] = sz[idx[k]];
             ta[k] = atom[idx[k]];
         }
-        std::copy(tx.begin(), tx.end(), sx.begin() + long(b));
-        std::copy(ty.begin(), ty.end(), sy.begin() + long(b));
-        std::copy(tz.begin(), tz.end(), sz.begin() + long(b));
-        std::copy(ta.begin(), ta.end(), atom.begin() + long(b));
+        std::copy(tx.begin(), tx.end(), sx + b);
+        std::copy(ty.begin(), ty.end(), sy + b);
+        std::copy(tz.begin(), tz.end(), sz + b);
+        std::copy(ta.begin(), ta.end(), atom + b);
     } else {
         for (size_t k = b + 1; k < e; ++k)
             for (size_t j = k; j > b && less(j, j - 1); --j) {
@@ -240,7 +240,8 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]), cells = nx * ny * nz;
     auto cellIndex = [&](size_t k, double v, size_t n) { return std::min(n - 1, size_t((v - lo[k]) / cutoff)); };
     // Atoms sorted by cell (a counting sort), with their data in that order.
-    std::vector<uint32_t> cellOf(placed.size());
+    // Scratch of one entry per atom, written before it is read.
+    const auto cellOf = std::make_unique_for_overwrite<uint32_t[]>(placed.size());
     std::vector<int> start(cells + 1, 0);
     for (size_t k = 0; k < placed.size(); ++k) {
         const size_t i = size_t(placed[k]);
@@ -249,8 +250,9 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     }
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     size_t m = placed.size();
-    std::vector<int> atom(m);
-    std::vector<double> sx(m), sy(m), sz(m);
+    const auto atom = std::make_unique_for_overwrite<int[]>(m);
+    const auto sx = std::make_unique_for_overwrite<double[]>(m), sy = std::make_unique_for_overwrite<double[]>(m),
+               sz = std::make_unique_for_overwrite<double[]>(m);
     {
         std::vector<int> fill(start.begin(), start.end() - 1);
         for (size_t k = 0; k < m; ++k) {
@@ -280,13 +282,13 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
         bool any = false;
         for (size_t c = cb; c < ce; ++c) {
             const size_t b = size_t(start[c]), e = size_t(start[c + 1]);
-            if (e - b >= 2 && SortCellByPlace(sx, sy, sz, atom, b, e)) any = true;
+            if (e - b >= 2 && SortCellByPlace(sx.get(), sy.get(), sz.get(), atom.get(), b, e)) any = true;
         }
         sharedIn[size_t(slab)] = any;
     });
     const bool anyShared = std::find(sharedIn.begin(), sharedIn.end(), 1) != sharedIn.end();
     if (anyShared) {
-        places.member = atom;
+        places.member.assign(atom.get(), atom.get() + m);
         size_t to = 0;
         int cellFrom = 0;
         for (size_t c = 0; c < cells; ++c) {
