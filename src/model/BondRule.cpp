@@ -89,11 +89,14 @@ bool SortCellByPlace(double* sx, double* sy, double* sz, int* atom, size_t b, si
 }
 
 // Atoms per worker of the dense sweep: a worker takes about as long to start
-// and to be waited for on a busy machine (tens of microseconds, more when
+// and to be waited for on a busy machine (tens of microseconds, far more when
 // the cores are shared) as the sweep of a few thousand atoms, and below about
-// twelve thousand atoms per worker the split gains nothing measurable (8
-// cores shared with builds: 10 000 atoms 1.6 ms on one thread, 1.5 ms on
-// three, 3.8 ms on eight; 30 000 atoms 5.2 ms on one, 4.1 ms on three).
+// twelve thousand atoms per worker the split gains nothing. Measured with 8
+// cores shared with builds: 6 000 atoms 0.85 ms on one thread, 0.9-1.1 ms on
+// two or four; 12 000 atoms 1.9 ms on one, 1.6-1.9 ms on two, 2.6-8 ms on
+// eight; 24 000 atoms 4.0 ms on one, 3.1 ms on two; 48 000 atoms 8.0 ms on
+// one, 6 ms on two, 4.6-10 ms on four; 100 000 atoms 17 ms on one, 8-11 ms on
+// eight.
 constexpr size_t kSweepAtomsPerThread = 12000;
 
 // The number of slabs the dense sweep of `entries` atoms runs in: `threads`
