@@ -633,8 +633,14 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
     // its eight partners already.
     std::vector<std::pair<int, int>> taken;
     taken.reserve(pairs.size());
-    std::fill(degree.begin(), degree.end(), 0);
     constexpr int cap = kMaxBondPartners;
+    // An atom of no place with at most eight partners in `pairs` is never
+    // refused a partner, so the pairs of two such atoms are taken in any
+    // order: only the pairs of the other atoms (few, as a rule) are ranked.
+    std::vector<char> ranked(size_t(n), 0);
+    for (size_t i = 0; i < size_t(n); ++i) ranked[i] = degree[i] > cap;
+    for (int a : sharedAtoms) ranked[size_t(a)] = 1;
+    std::fill(degree.begin(), degree.end(), 0);
     for (size_t p = 0; p + 1 < sharedFrom.size(); ++p) {
         const int* atoms = sharedAtoms.data() + sharedFrom[p];
         const int count = sharedFrom[p + 1] - sharedFrom[p];
@@ -677,8 +683,12 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         bool operator<(const Far& o) const { return std::tie(d, i, j) < std::tie(o.d, o.i, o.j); }
     };
     std::vector<Far> far;
-    far.reserve(pairs.size());
-    for (const auto& [i, j] : pairs) far.push_back({Distance(x, y, z, size_t(i), size_t(j)), i, j});
+    for (const auto& [i, j] : pairs) {
+        if (ranked[size_t(i)] || ranked[size_t(j)])
+            far.push_back({Distance(x, y, z, size_t(i), size_t(j)), i, j});
+        else
+            taken.emplace_back(i, j);
+    }
     std::sort(far.begin(), far.end());
     for (const Far& f : far) {
         if (degree[size_t(f.i)] >= cap || degree[size_t(f.j)] >= cap) continue;
@@ -686,7 +696,7 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         ++degree[size_t(f.i)];
         ++degree[size_t(f.j)];
     }
-    std::sort(taken.begin(), taken.end());
+    SortPairsByAtom(taken, size_t(n));
     return taken;
 }
 
