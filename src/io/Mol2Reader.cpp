@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "session/Session.h"
+#include "common/ParallelSlabs.h"
 #include "io/LoaderCommon.h"
 #include "model/Rebuild.h"
 
@@ -28,7 +30,7 @@ bool Begins(std::string_view line, std::string_view head) { return line.substr(0
 
 // The lines of the section that starts after the first line beginning with
 // `header` within [begin, end): up to the next "@<TRIPOS>" line.
-std::pair<size_t, size_t> Section(const StringList& lines, size_t begin, size_t end, std::string_view header) {
+std::pair<size_t, size_t> Section(const std::vector<std::string_view>& lines, size_t begin, size_t end, std::string_view header) {
     for (size_t k = begin; k < end; ++k) {
         if (!Begins(lines[k], header)) continue;
         size_t e = k + 1;
@@ -48,9 +50,10 @@ std::string Mol2Element(std::string_view name, std::string_view type) {
     return std::string(name.substr(0, 2));
 }
 
-ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName) {
+ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view fileName, int threads) {
     ImportResult r;
     ImportedStructure& st = r.Structure;
+    const std::vector<std::string_view> lines = LineViews(text);
     // The counts the first MOLECULE record states (two lines below its
     // header: atoms, then bonds), -1 where none.
     int64_t statedAtoms = -1, statedBonds = -1;
@@ -67,19 +70,22 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName)
         break;
     }
     // Blank lines go; each kept line remembers its number in the file.
+    std::vector<std::string_view> rec;
     std::vector<size_t> lineNumber;
+    rec.reserve(lines.size());
     lineNumber.reserve(lines.size());
-    size_t kept = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
-        if (TrimView(lines[k]).empty()) continue;
+        const std::string_view line = lines[k];
+        if (line.empty() || (static_cast<unsigned char>(line[0]) <= ' ' && TrimView(line).empty())) continue;
+        rec.push_back(line);
         lineNumber.push_back(k + 1);
-        if (kept != k) lines[kept] = std::move(lines[k]);
-        ++kept;
     }
     const size_t fileLines = lines.size();
-    lines.resize(kept);
-    st.Records = std::move(lines);
-    const StringList& rec = st.Records;
+    // The kept lines become the model text, each slab copying its own.
+    st.Records.resize(rec.size());
+    ForEachSlab(int(rec.size()), ReadingSlabs(rec.size(), threads), [&](int b, int e) {
+        for (int k = b; k < e; ++k) st.Records[size_t(k)].assign(rec[size_t(k)]);
+    });
 
     // The first molecule: from its header to the next molecule's.
     size_t begin = 0;
@@ -91,47 +97,59 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName)
     size_t end = begin + 1;
     while (end < rec.size() && !Begins(rec[end], kMoleculeHeader)) ++end;
 
+    // The atom lines, each slab filling its own atoms (and stopping at its
+    // first bad line); the ids as read, for the bonds.
     const auto [atomBegin, atomEnd] = Section(rec, begin, end, kAtomHeader);
     const size_t n = atomEnd - atomBegin;
-    st.Element.reserve(n);
-    st.X.reserve(n);
-    st.Y.reserve(n);
-    st.Z.reserve(n);
+    st.Element.resize(n);
+    for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(n);
+    std::vector<std::optional<int>> ids(n);
+    int slabs = ReadingSlabs(n, threads);
+    FirstFailure badAtom(slabs);
+    ForEachNumberedSlab(int64_t(n), slabs, [&](int slab, int64_t b, int64_t e) {
+        std::vector<std::string_view> g;
+        // Elements by name and type: few distinct pairs in any file.
+        std::unordered_map<std::string, std::string> elementOf;
+        std::string key;
+        for (size_t i = size_t(b); i < size_t(e); ++i) {
+            WhiteFields(rec[atomBegin + i], g);
+            if (g.size() < 5 || !ReadFiniteNumber(g[2], st.X[i]) || !ReadFiniteNumber(g[3], st.Y[i]) ||
+                !ReadFiniteNumber(g[4], st.Z[i]))
+                return badAtom.Fail(slab, i, ImportOutcome::Invalid);
+            ids[i] = ParseInt(g[0]);
+            const std::string_view type = g.size() > 5 ? g[5] : std::string_view();
+            key.assign(g[1]);
+            key += ' ';
+            key += type;
+            auto it = elementOf.find(key);
+            if (it == elementOf.end()) it = elementOf.emplace(key, Mol2Element(g[1], type)).first;
+            st.Element[i] = it->second;
+        }
+    });
+    if (badAtom.Failed()) {
+        // The atoms before the bad line stay, as they do in a reading line by line.
+        const size_t k = badAtom.Row();
+        st.Element.resize(k);
+        for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(k);
+        r.Outcome = ImportOutcome::Invalid;
+        r.Notes.push_back("Warning: Line " + IntToStr(int64_t(lineNumber[atomBegin + k])) + " of " +
+                          std::string(fileName) + ": the atom line does not hold an id, a name and three coordinates.");
+        return r;
+    }
+    const int atoms = int(n);
     // Atom ids: usually 1..n in order (then an id is its position); any
     // others through a table.
     bool serialIds = true;
     std::unordered_map<int, int> indexOfId;
-    // Elements by name and type: few distinct pairs in any file.
-    std::unordered_map<std::string, std::string> elementOf;
-    std::string key;
-    for (size_t k = atomBegin; k < atomEnd; ++k) {
-        WhiteFields(rec[k], f);
-        double x = 0, y = 0, z = 0;
-        if (f.size() < 5 || !ReadFiniteNumber(f[2], x) || !ReadFiniteNumber(f[3], y) || !ReadFiniteNumber(f[4], z)) {
-            r.Outcome = ImportOutcome::Invalid;
-            r.Notes.push_back("Warning: Line " + IntToStr(int64_t(lineNumber[k])) + " of " + std::string(fileName) +
-                              ": the atom line does not hold an id, a name and three coordinates.");
-            return r;
-        }
-        const int index = int(st.Element.size());
-        const auto id = ParseInt(f[0]);
+    for (int index = 0; index < atoms; ++index) {
+        const auto& id = ids[size_t(index)];
         if (serialIds && !(id && *id == index + 1)) {
             serialIds = false;
             for (int j = 0; j < index; ++j) indexOfId.emplace(j + 1, j);
         }
         if (!serialIds && id) indexOfId.emplace(*id, index);
-        const std::string_view type = f.size() > 5 ? f[5] : std::string_view();
-        key.assign(f[1]);
-        key += ' ';
-        key += type;
-        auto it = elementOf.find(key);
-        if (it == elementOf.end()) it = elementOf.emplace(key, Mol2Element(f[1], type)).first;
-        st.Element.push_back(it->second);
-        st.X.push_back(x);
-        st.Y.push_back(y);
-        st.Z.push_back(z);
     }
-    const int atoms = int(st.Element.size());
+    std::vector<std::optional<int>>().swap(ids);
     // The line after the last atom (or the file's last line) ended the list.
     auto noteOfLine = [&](size_t filtered, const std::string& what) {
         const size_t line = filtered < lineNumber.size() ? lineNumber[filtered] : fileLines;
@@ -149,23 +167,39 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName)
         return it == indexOfId.end() ? -1 : it->second;
     };
 
+    // The bond lines' ends read by slabs; then, in file order, each bond
+    // kept or dropped up to the first unreadable line.
     const auto [bondBegin, bondEnd] = Section(rec, begin, end, kBondHeader);
-    for (size_t k = bondBegin; k < bondEnd; ++k) {
-        WhiteFields(rec[k], f);
-        const auto a = f.size() >= 3 ? ParseInt(f[1]) : std::nullopt;
-        const auto b = f.size() >= 3 ? ParseInt(f[2]) : std::nullopt;
-        if (!a || !b) {
-            r.Outcome = ImportOutcome::Invalid;
-            return r;
+    const size_t lineCount = bondEnd - bondBegin;
+    std::vector<std::pair<int, int>> ends(lineCount);
+    slabs = ReadingSlabs(lineCount, threads);
+    FirstFailure badBond(slabs);
+    ForEachNumberedSlab(int64_t(lineCount), slabs, [&](int slab, int64_t b, int64_t e) {
+        std::vector<std::string_view> g;
+        for (size_t i = size_t(b); i < size_t(e); ++i) {
+            WhiteFields(rec[bondBegin + i], g);
+            const auto a = g.size() >= 3 ? ParseInt(g[1]) : std::nullopt;
+            const auto z = g.size() >= 3 ? ParseInt(g[2]) : std::nullopt;
+            if (!a || !z) return badBond.Fail(slab, i, ImportOutcome::Invalid);
+            ends[i] = {*a, *z};
         }
-        const int ia = indexOf(*a), ib = indexOf(*b);
+    });
+    const size_t readable = badBond.Failed() ? badBond.Row() : lineCount;
+    st.Bonds.reserve(readable);
+    for (size_t i = 0; i < readable; ++i) {
+        const int ia = indexOf(ends[i].first), ib = indexOf(ends[i].second);
         if (ia < 0 || ib < 0) {
-            r.Notes.push_back("Warning: A bond to an atom that does not exist was dropped. : " + Trim(rec[k]));
+            r.Notes.push_back("Warning: A bond to an atom that does not exist was dropped. : " +
+                              Trim(rec[bondBegin + i]));
             continue;
         }
         st.Bonds.emplace_back(ia, ib);
     }
-    const int64_t bondLines = int64_t(bondEnd - bondBegin);
+    if (badBond.Failed()) {
+        r.Outcome = ImportOutcome::Invalid;
+        return r;
+    }
+    const int64_t bondLines = int64_t(lineCount);
     if (statedBonds > bondLines)
         r.Notes.push_back("Warning: The bond list of " + std::string(fileName) + " holds " + IntToStr(bondLines) +
                           " of the " + IntToStr(statedBonds) + " bonds the MOLECULE record states.");
@@ -175,7 +209,7 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName)
 
 void LoadTriposMol2(Session& s) {
     if (RunStructureReader(s, kMol2Words, [&](std::string& text) {
-            return ConvertTriposMOL2toPDB(SplitLines(text), s.Load.CurrentFileName);
+            return ConvertTriposMOL2toPDB(text, s.Load.CurrentFileName);
         }))
         UnbindSave(s);
     FinishStructureLoad(s);
