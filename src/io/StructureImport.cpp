@@ -35,8 +35,10 @@ constexpr size_t kHetatmLineLength = 54;
 
 bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-// Below this many rows a reading (and the atom lines) stays on this thread.
-constexpr size_t kParallelAtomLines = 4096;
+// Below this many rows a reading (and the atom lines) stays on this thread:
+// starting threads, and waiting for the last of them on a busy machine,
+// costs more than the few milliseconds it could save.
+constexpr size_t kParallelAtomLines = 32768;
 
 // The HETATM lines of a structure's atoms, with room for `extra` lines
 // after them; empty with `problem` set when an atom does not fit (the first

@@ -61,7 +61,7 @@ inline constexpr const char* kInvalidFormatMessage = "Warning : Invalid format w
 inline constexpr const char* kNoAtomLine = "MaxAtmNum = 0 : There is no atom.";
 
 // The number of slabs a reading of `rows` rows (or a writing of as many
-// lines) runs on: `threads` when positive, else one below a few thousand
+// lines) runs on: `threads` when positive, else one below some thirty thousand
 // rows (where starting threads costs more than it saves) and
 // DefaultWorkerCount() above.
 int ReadingSlabs(size_t rows, int threads);
