@@ -26,7 +26,10 @@ constexpr std::string_view kAtomHeader = "@<TRIPOS>ATOM";
 constexpr std::string_view kBondHeader = "@<TRIPOS>BOND";
 constexpr std::string_view kAnyHeader = "@<TRIPOS>";
 
-bool Begins(std::string_view line, std::string_view head) { return line.substr(0, head.size()) == head; }
+// (Headers all begin with "@": most lines are told apart by their first character.)
+bool Begins(std::string_view line, std::string_view head) {
+    return !line.empty() && line[0] == head[0] && line.substr(0, head.size()) == head;
+}
 
 // The lines of the section that starts after the first line beginning with
 // `header` within [begin, end): up to the next "@<TRIPOS>" line.
@@ -43,11 +46,25 @@ std::pair<size_t, size_t> Section(const std::vector<std::string_view>& lines, si
 
 }  // namespace
 
-std::string Mol2Element(std::string_view name, std::string_view type) {
-    const std::string typeLetters(type.substr(0, type.find('.')));
+namespace {
+
+// The element a Mol2 atom type names: its letters before "." when they are an
+// element symbol other than the dummy's; empty when the atom's name decides.
+std::string ElementOfType(std::string_view type) {
+    std::string typeLetters(type.substr(0, type.find('.')));
     if (typeLetters != "Du" && AtomNameToAtomicNumber(typeLetters) > 0) return typeLetters;
-    if (name.size() >= 2 && name[1] >= '1' && name[1] <= '9') return std::string(name.substr(0, 1));
-    return std::string(name.substr(0, 2));
+    return {};
+}
+
+std::string_view ElementOfName(std::string_view name) {
+    return name.size() >= 2 && name[1] >= '1' && name[1] <= '9' ? name.substr(0, 1) : name.substr(0, 2);
+}
+
+}  // namespace
+
+std::string Mol2Element(std::string_view name, std::string_view type) {
+    std::string e = ElementOfType(type);
+    return e.empty() ? std::string(ElementOfName(name)) : e;
 }
 
 ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view fileName, int threads) {
@@ -108,8 +125,9 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     FirstFailure badAtom(slabs);
     ForEachNumberedSlab(int64_t(n), slabs, [&](int slab, int64_t b, int64_t e) {
         std::vector<std::string_view> g;
-        // Elements by name and type: few distinct pairs in any file.
-        std::unordered_map<std::string, std::string> elementOf;
+        // The element of each atom type: few distinct types in any file
+        // (names are often all distinct).
+        std::unordered_map<std::string, std::string> elementOfType;
         std::string key;
         for (size_t i = size_t(b); i < size_t(e); ++i) {
             WhiteFields(rec[atomBegin + i], g);
@@ -118,12 +136,13 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
                 return badAtom.Fail(slab, i, ImportOutcome::Invalid);
             ids[i] = ParseInt(g[0]);
             const std::string_view type = g.size() > 5 ? g[5] : std::string_view();
-            key.assign(g[1]);
-            key += ' ';
-            key += type;
-            auto it = elementOf.find(key);
-            if (it == elementOf.end()) it = elementOf.emplace(key, Mol2Element(g[1], type)).first;
-            st.Element[i] = it->second;
+            key.assign(type);
+            auto it = elementOfType.find(key);
+            if (it == elementOfType.end()) it = elementOfType.emplace(key, ElementOfType(type)).first;
+            if (it->second.empty())
+                st.Element[i].assign(ElementOfName(g[1]));
+            else
+                st.Element[i] = it->second;
         }
     });
     if (badAtom.Failed()) {

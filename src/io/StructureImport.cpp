@@ -91,11 +91,13 @@ std::vector<std::string_view> LineViews(std::string_view text) {
     std::vector<std::string_view> lines;
     const char* p = text.data();
     const char* const end = p + text.size();
+    // Most texts hold no CR at all: then only LFs are looked for.
+    const bool anyCr = !text.empty() && std::memchr(p, '\r', text.size());
     while (p < end) {
         // The line runs to the next LF or to a CR before it.
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         if (!lf) lf = end;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p)));
+        const char* cr = anyCr ? static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p))) : nullptr;
         if (cr) {
             lines.emplace_back(p, size_t(cr - p));
             p = cr + 1 == lf && lf < end ? lf + 1 : cr + 1;
