@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <unordered_map>
 
 #include "session/Session.h"
@@ -33,7 +32,7 @@ bool Begins(std::string_view line, std::string_view head) {
 
 // The lines of the section that starts after the first line beginning with
 // `header` within [begin, end): up to the next "@<TRIPOS>" line.
-std::pair<size_t, size_t> Section(const std::vector<std::string_view>& lines, size_t begin, size_t end, std::string_view header) {
+std::pair<size_t, size_t> Section(const StringList& lines, size_t begin, size_t end, std::string_view header) {
     for (size_t k = begin; k < end; ++k) {
         if (!Begins(lines[k], header)) continue;
         size_t e = k + 1;
@@ -70,39 +69,34 @@ std::string Mol2Element(std::string_view name, std::string_view type) {
 ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view fileName, int threads) {
     ImportResult r;
     ImportedStructure& st = r.Structure;
-    const std::vector<std::string_view> lines = LineViews(text);
     // The counts the first MOLECULE record states (two lines below its
     // header: atoms, then bonds), -1 where none.
     int64_t statedAtoms = -1, statedBonds = -1;
     std::vector<std::string_view> f;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (!Begins(lines[k], kMoleculeHeader)) continue;
-        if (k + 2 < lines.size()) {
-            WhiteFields(lines[k + 2], f);
+    // Blank lines go, the others become the model text (made on this
+    // thread: strings of the workers would stay in their allocator arenas
+    // after the model lets them go); each kept line remembers its number in
+    // the file.
+    std::vector<size_t> lineNumber;
+    const size_t lineBreaks = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    st.Records.reserve(lineBreaks);
+    lineNumber.reserve(lineBreaks);
+    size_t fileLines = 0, countLine = size_t(-1);
+    ForEachLineView(text, [&](std::string_view line) {
+        const size_t k = fileLines++;
+        if (countLine == size_t(-1) && Begins(line, kMoleculeHeader)) countLine = k + 2;
+        if (k == countLine) {
+            WhiteFields(line, f);
             if (!f.empty())
                 if (const auto a = ParseInt(f[0]); a && *a >= 0) statedAtoms = *a;
             if (f.size() > 1)
                 if (const auto b = ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
         }
-        break;
-    }
-    // Blank lines go; each kept line remembers its number in the file.
-    std::vector<std::string_view> rec;
-    std::vector<size_t> lineNumber;
-    rec.reserve(lines.size());
-    lineNumber.reserve(lines.size());
-    for (size_t k = 0; k < lines.size(); ++k) {
-        const std::string_view line = lines[k];
-        if (line.empty() || (static_cast<unsigned char>(line[0]) <= ' ' && TrimView(line).empty())) continue;
-        rec.push_back(line);
+        if (line.empty() || (static_cast<unsigned char>(line[0]) <= ' ' && TrimView(line).empty())) return;
+        st.Records.emplace_back(line);
         lineNumber.push_back(k + 1);
-    }
-    const size_t fileLines = lines.size();
-    // The kept lines become the model text, each slab copying its own.
-    st.Records.resize(rec.size());
-    ForEachSlab(int(rec.size()), ReadingSlabs(rec.size(), threads), [&](int b, int e) {
-        for (int k = b; k < e; ++k) st.Records[size_t(k)].assign(rec[size_t(k)]);
     });
+    const StringList& rec = st.Records;
 
     // The first molecule: from its header to the next molecule's.
     size_t begin = 0;
@@ -115,14 +109,15 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     while (end < rec.size() && !Begins(rec[end], kMoleculeHeader)) ++end;
 
     // The atom lines, each slab filling its own atoms (and stopping at its
-    // first bad line); the ids as read, for the bonds.
+    // first bad line) and noting its first atom whose id is not its
+    // position.
     const auto [atomBegin, atomEnd] = Section(rec, begin, end, kAtomHeader);
     const size_t n = atomEnd - atomBegin;
     st.Element.resize(n);
     for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(n);
-    std::vector<std::optional<int>> ids(n);
     int slabs = ReadingSlabs(n, threads);
     FirstFailure badAtom(slabs);
+    std::vector<size_t> firstOtherId(size_t(slabs), n);
     ForEachNumberedSlab(int64_t(n), slabs, [&](int slab, int64_t b, int64_t e) {
         std::vector<std::string_view> g;
         // The element of each atom type: few distinct types in any file
@@ -134,7 +129,8 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
             if (g.size() < 5 || !ReadFiniteNumber(g[2], st.X[i]) || !ReadFiniteNumber(g[3], st.Y[i]) ||
                 !ReadFiniteNumber(g[4], st.Z[i]))
                 return badAtom.Fail(slab, i, ImportOutcome::Invalid);
-            ids[i] = ParseInt(g[0]);
+            if (firstOtherId[size_t(slab)] == n)
+                if (const auto id = ParseInt(g[0]); !(id && size_t(*id) == i + 1)) firstOtherId[size_t(slab)] = i;
             const std::string_view type = g.size() > 5 ? g[5] : std::string_view();
             key.assign(type);
             auto it = elementOfType.find(key);
@@ -157,18 +153,18 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     }
     const int atoms = int(n);
     // Atom ids: usually 1..n in order (then an id is its position); any
-    // others through a table.
-    bool serialIds = true;
+    // others through a table (from the first atom whose id is not its
+    // position on, the ids are read again).
+    const size_t otherId = *std::min_element(firstOtherId.begin(), firstOtherId.end());
+    const bool serialIds = otherId == n;
     std::unordered_map<int, int> indexOfId;
-    for (int index = 0; index < atoms; ++index) {
-        const auto& id = ids[size_t(index)];
-        if (serialIds && !(id && *id == index + 1)) {
-            serialIds = false;
-            for (int j = 0; j < index; ++j) indexOfId.emplace(j + 1, j);
+    if (!serialIds) {
+        for (size_t j = 0; j < otherId; ++j) indexOfId.emplace(int(j) + 1, int(j));
+        for (size_t j = otherId; j < n; ++j) {
+            WhiteFields(rec[atomBegin + j], f);
+            if (const auto id = ParseInt(f[0])) indexOfId.emplace(*id, int(j));
         }
-        if (!serialIds && id) indexOfId.emplace(*id, index);
     }
-    std::vector<std::optional<int>>().swap(ids);
     // The line after the last atom (or the file's last line) ended the list.
     auto noteOfLine = [&](size_t filtered, const std::string& what) {
         const size_t line = filtered < lineNumber.size() ? lineNumber[filtered] : fileLines;
@@ -204,7 +200,9 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
         }
     });
     const size_t readable = badBond.Failed() ? badBond.Row() : lineCount;
-    st.Bonds.reserve(readable);
+    // (The bond list grows bond by bond: sized exactly up front, it raised
+    // the measured peak memory of a large load by some 3 MiB, an effect of
+    // where the allocator then put the rebuild's blocks.)
     for (size_t i = 0; i < readable; ++i) {
         const int ia = indexOf(ends[i].first), ib = indexOf(ends[i].second);
         if (ia < 0 || ib < 0) {

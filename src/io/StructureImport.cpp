@@ -30,8 +30,10 @@ constexpr uintmax_t kMaxStructureFileBytes = uintmax_t(1) << 30;
 // Said after every refusal.
 constexpr const char* kModelKept = "The model on the screen was kept.";
 
-// The length of a complete internal atom record.
+// The length of a complete internal atom record, and the room each line is
+// given when it is written (as much as the line writer asks for).
 constexpr size_t kHetatmLineLength = 54;
+constexpr size_t kAtomLineCapacity = 56;
 
 bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -51,9 +53,13 @@ StringList AtomLinesOnly(const ImportedStructure& st, size_t extra, std::string&
                   IntToStr(MaxExtractableAtoms) + " atoms can be loaded.";
         return {};
     }
+    // The lines' storage is taken here, on this thread: strings allocated by
+    // the workers would stay in their own allocator arenas, beside the
+    // model, after the lines are gone.
     StringList lines;
     lines.reserve(n + extra);
     lines.resize(n);
+    for (auto& line : lines) line.reserve(kAtomLineCapacity);
     // Per slab, its first atom that does not fit (n where none).
     std::vector<size_t> firstBad(size_t(ReadingSlabs(n, threads)), n);
     ForEachNumberedSlab(int64_t(n), int(firstBad.size()), [&](int slab, int64_t b, int64_t e) {
@@ -89,23 +95,7 @@ int ReadingSlabs(size_t rows, int threads) {
 
 std::vector<std::string_view> LineViews(std::string_view text) {
     std::vector<std::string_view> lines;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    // Most texts hold no CR at all: then only LFs are looked for.
-    const bool anyCr = !text.empty() && std::memchr(p, '\r', text.size());
-    while (p < end) {
-        // The line runs to the next LF or to a CR before it.
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        if (!lf) lf = end;
-        const char* cr = anyCr ? static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p))) : nullptr;
-        if (cr) {
-            lines.emplace_back(p, size_t(cr - p));
-            p = cr + 1 == lf && lf < end ? lf + 1 : cr + 1;
-        } else {
-            lines.emplace_back(p, size_t(lf - p));
-            p = lf < end ? lf + 1 : end;
-        }
-    }
+    ForEachLineView(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 

@@ -6,6 +6,7 @@
 // nothing of the model changes until the whole file has been read, so a
 // refused or broken file leaves the model the user had.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -90,6 +91,27 @@ private:
 // The lines of a text as views: split at CR LF, LF or a lone CR; a final line
 // break makes no empty last line.
 std::vector<std::string_view> LineViews(std::string_view text);
+// fn(line) for each line of LineViews, in order, without the list.
+template <class Fn>
+void ForEachLineView(std::string_view text, Fn&& fn) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    // Most texts hold no CR at all: then only LFs are looked for.
+    const bool anyCr = !text.empty() && std::memchr(p, '\r', text.size());
+    while (p < end) {
+        // The line runs to the next LF or to a CR before it.
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lf) lf = end;
+        const char* cr = anyCr ? static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p))) : nullptr;
+        if (cr) {
+            fn(std::string_view(p, size_t(cr - p)));
+            p = cr + 1 == lf && lf < end ? lf + 1 : cr + 1;
+        } else {
+            fn(std::string_view(p, size_t(lf - p)));
+            p = lf < end ? lf + 1 : end;
+        }
+    }
+}
 // Fields of a line separated by runs of blanks, tabs and other control
 // characters, into `fields` (cleared first).
 void WhiteFields(std::string_view line, std::vector<std::string_view>& fields);
