@@ -62,10 +62,11 @@ std::string Cif(const std::vector<Garble>& garbles = {}) {
     return t + "loop_\n_other\n";
 }
 
-// Ids 10, 20, ... (not their positions) when `tenths`; a chain of bonds.
-std::string Mol2(bool tenths, const std::vector<Garble>& atomGarbles = {},
+// Atom ids are their positions up to atom `apart`, then 10 times their
+// positions; a chain of bonds.
+std::string Mol2(int apart, const std::vector<Garble>& atomGarbles = {},
                  const std::vector<Garble>& bondGarbles = {}) {
-    auto id = [&](int i) { return std::to_string(tenths ? 10 * (i + 1) : i + 1); };
+    auto id = [&](int i) { return std::to_string(i < apart ? i + 1 : 10 * (i + 1)); };
     std::string t = "@<TRIPOS>MOLECULE\nm\n" + std::to_string(kAtoms) + " " + std::to_string(kAtoms - 1) +
                     "\nSMALL\n\n@<TRIPOS>ATOM\n";
     for (int i = 0; i < kAtoms; ++i) {
@@ -115,8 +116,9 @@ TEST(ReaderThreads, WholeFilesAndAtomLinesDoNotDependOnTheThreadCount) {
     } cases[] = {
         {"xyz", ReadXyz, Xyz(), 0},
         {"cif", ReadCif, Cif(), 0},
-        {"mol2", ReadMol2, Mol2(false), kAtoms - 1},
-        {"mol2 with ids apart from positions", ReadMol2, Mol2(true), kAtoms - 1},
+        {"mol2", ReadMol2, Mol2(kAtoms), kAtoms - 1},
+        {"mol2 with ids apart from positions", ReadMol2, Mol2(0), kAtoms - 1},
+        {"mol2 with ids apart from atom 26 on", ReadMol2, Mol2(25), kAtoms - 1},
     };
     const Settings set;
     for (const auto& c : cases) {
@@ -154,7 +156,7 @@ TEST(ReaderThreads, TheFirstBadLineInFileOrderDecides) {
         {"xyz: two in one slab", ReadXyz, Xyz({{35, xyzWord}, {31, xyzShort}}), ImportOutcome::Refused, 31},
         {"cif: short row, then a word", ReadCif, Cif({{8, cifShort}, {33, cifWord}}), ImportOutcome::Refused, 8},
         {"cif: a word, then a short row", ReadCif, Cif({{19, cifWord}, {20, cifShort}}), ImportOutcome::Invalid, 19},
-        {"mol2 atoms", ReadMol2, Mol2(false, {{27, mol2Short}, {3, "4 N 1 2 z"}}), ImportOutcome::Invalid, 3},
+        {"mol2 atoms", ReadMol2, Mol2(kAtoms, {{27, mol2Short}, {3, "4 N 1 2 z"}}), ImportOutcome::Invalid, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,12 +166,12 @@ TEST(ReaderThreads, TheFirstBadLineInFileOrderDecides) {
         for (int threads : {3, 4, 40}) ExpectSame(one, c.read(c.text, threads), threads);
     }
     // The Mol2 atom line is named by its line in the file.
-    EXPECT_EQ(ReadMol2(Mol2(false, {{27, mol2Short}, {3, "4 N 1 2 z"}}), 4).Notes,
+    EXPECT_EQ(ReadMol2(Mol2(kAtoms, {{27, mol2Short}, {3, "4 N 1 2 z"}}), 4).Notes,
               StringList{"Warning: Line 10 of g.mol2: the atom line does not hold an id, a name and three coordinates."});
 
     // Bonds: the dropped bonds before the first unreadable line are noted,
     // none after it.
-    const std::string bonds = Mol2(false, {}, {{4, "5 5 99 1"}, {22, "23 23"}, {31, "32 x 33 1"}, {35, "36 98 1 1"}});
+    const std::string bonds = Mol2(kAtoms, {}, {{4, "5 5 99 1"}, {22, "23 23"}, {31, "32 x 33 1"}, {35, "36 98 1 1"}});
     const ImportResult one = ReadMol2(bonds, 1);
     EXPECT_EQ(one.Outcome, ImportOutcome::Invalid);
     EXPECT_EQ(one.Notes, StringList{"Warning: A bond to an atom that does not exist was dropped. : 5 5 99 1"});
