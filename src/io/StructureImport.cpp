@@ -53,15 +53,16 @@ StringList AtomLinesOnly(const ImportedStructure& st, size_t extra, std::string&
                   IntToStr(MaxExtractableAtoms) + " atoms can be loaded.";
         return {};
     }
-    // The lines' storage is taken here, on this thread: strings allocated by
-    // the workers would stay in their own allocator arenas, beside the
-    // model, after the lines are gone.
     StringList lines;
     lines.reserve(n + extra);
     lines.resize(n);
-    for (auto& line : lines) line.reserve(kAtomLineCapacity);
     // Per slab, its first atom that does not fit (n where none).
     std::vector<size_t> firstBad(size_t(ReadingSlabs(n, threads)), n);
+    // With workers, the lines' storage is taken here, on this thread:
+    // strings allocated by the workers would stay in their own allocator
+    // arenas, beside the model, after the lines are gone.
+    if (firstBad.size() > 1)
+        for (auto& line : lines) line.reserve(kAtomLineCapacity);
     ForEachNumberedSlab(int64_t(n), int(firstBad.size()), [&](int slab, int64_t b, int64_t e) {
         for (size_t i = size_t(b); i < size_t(e); ++i) {
             std::string& line = lines[i];
