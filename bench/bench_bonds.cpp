@@ -4,7 +4,8 @@
 // pdb/cobrotoxin.pdb from the shared real-file folder beside the clone
 // (VEXIL_SHARED_DATA names another); skips when it is absent. A variant adds
 // a pile of atoms at one place and an atom with too many partners, so that
-// the eight-partner limit decides.
+// the eight-partner limit decides. `threads` 0 lets the search choose how
+// many threads to run on; 1 keeps it on one.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -80,7 +81,7 @@ void BM_FindBondsByRule(benchmark::State& state) {
     const vx::Settings set;
     size_t bonds = 0;
     for (auto _ : state) {
-        const auto pairs = vx::FindBondsByRule(set, r.e, r.x, r.y, r.z);
+        const auto pairs = vx::FindBondsByRule(set, r.e, r.x, r.y, r.z, nullptr, int(state.range(2)));
         bonds = pairs.size();
         benchmark::DoNotOptimize(bonds);
     }
@@ -88,13 +89,18 @@ void BM_FindBondsByRule(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * atoms);
 }
 BENCHMARK(BM_FindBondsByRule)
-    ->ArgNames({"atoms", "capped"})
-    ->Args({16384, 0})
-    ->Args({16385, 0})
-    ->Args({17000, 0})
-    ->Args({99999, 0})
-    ->Args({17000, 1})
-    ->Args({99999, 1})
+    ->ArgNames({"atoms", "capped", "threads"})
+    ->Args({16384, 0, 0})
+    ->Args({16385, 0, 0})
+    ->Args({17000, 0, 0})
+    ->Args({99999, 0, 0})
+    ->Args({17000, 1, 0})
+    ->Args({99999, 1, 0})
+    ->Args({10000, 0, 1})
+    ->Args({10000, 0, 0})
+    ->Args({100000, 0, 1})
+    ->Args({100000, 0, 0})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

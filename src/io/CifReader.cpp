@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "session/Session.h"
+#include "common/ParallelSlabs.h"
 #include "io/LoaderCommon.h"
 
 namespace vx {
@@ -40,10 +41,6 @@ size_t FindTag(std::string_view line, std::string_view tag) {
         if (k == tag.size()) return i;
     }
     return std::string_view::npos;
-}
-// Tags all begin with "_": a line without one holds none.
-bool HasTag(std::string_view line, std::string_view tag) {
-    return line.find('_') != std::string_view::npos && FindTag(line, tag) != std::string_view::npos;
 }
 
 // A number with its standard uncertainty ("4.488(2)"): the text from the
@@ -102,23 +99,36 @@ std::string CifElement(std::string_view label) {
     return k == 0 ? std::string("X") : std::string(label.substr(0, k));
 }
 
-ImportResult ParseCif(std::string_view text) {
+ImportResult ParseCif(std::string_view text, int threads) {
     ImportResult r;
-    std::vector<std::string_view> lines = LineViews(text);
-    for (auto& l : lines) l = TrimView(l);
+    // Tags are found anywhere in a line and fields split at blanks, so lines
+    // are trimmed only where their ends matter (column names, empty rows).
+    const std::vector<std::string_view> lines = LineViews(text);
+    // Tags all begin with "_": only the lines holding one are searched for
+    // them (found in one pass over the text; the data rows rarely hold one).
+    std::vector<size_t> tagged;
+    for (size_t at = text.find('_'), k = 0; at != std::string_view::npos;) {
+        const char* const p = text.data() + at;
+        while (lines[k].data() + lines[k].size() <= p) ++k;
+        tagged.push_back(k);
+        const size_t next = size_t(lines[k].data() + lines[k].size() - text.data());
+        at = next < text.size() ? text.find('_', next) : std::string_view::npos;
+    }
 
-    size_t labelLine = 0;
-    while (labelLine < lines.size() && !HasTag(lines[labelLine], "_atom_site_label")) ++labelLine;
-    if (labelLine == lines.size()) {
+    size_t labelTag = 0;
+    while (labelTag < tagged.size() && FindTag(lines[tagged[labelTag]], "_atom_site_label") == std::string_view::npos)
+        ++labelTag;
+    if (labelTag == tagged.size()) {
         r.Outcome = ImportOutcome::Refused;
         return r;
     }
+    const size_t labelLine = tagged[labelTag];
 
     // Each cell value from the last line carrying its tag.
     std::array<std::optional<double>, 6> value;
     std::array<bool, 6> seen{};
-    for (std::string_view line : lines) {
-        if (line.find('_') == std::string_view::npos) continue;
+    for (size_t k : tagged) {
+        const std::string_view line = lines[k];
         for (size_t t = 0; t < kCellTags.size(); ++t) {
             const size_t at = FindTag(line, kCellTags[t]);
             if (at == std::string_view::npos) continue;
@@ -144,20 +154,26 @@ ImportResult ParseCif(std::string_view text) {
 
     // The loop's header starts after the nearest "loop_" above the label and
     // the loop runs to the next "loop_".
-    size_t loopLine = labelLine;
-    while (loopLine > 0 && !HasTag(lines[loopLine - 1], "loop_")) --loopLine;
-    if (loopLine == 0) {
+    size_t loopTag = labelTag;
+    while (loopTag > 0 && FindTag(lines[tagged[loopTag - 1]], "loop_") == std::string_view::npos) --loopTag;
+    if (loopTag == 0) {
         r.Outcome = ImportOutcome::Invalid;
         return r;
     }
+    const size_t loopLine = tagged[loopTag - 1] + 1;
     std::vector<std::string_view> columns;
     std::vector<std::string_view> rows;
-    for (size_t k = loopLine; k < lines.size(); ++k) {
+    for (size_t k = loopLine, t = loopTag; k < lines.size(); ++k) {
         const std::string_view line = lines[k];
-        if (k > labelLine && HasTag(line, "loop_")) break;
-        if (HasTag(line, "_atom_site"))
-            columns.push_back(line);
-        else if (!line.empty())
+        if (t < tagged.size() && tagged[t] == k) {
+            ++t;
+            if (k > labelLine && FindTag(line, "loop_") != std::string_view::npos) break;
+            if (FindTag(line, "_atom_site") != std::string_view::npos) {
+                columns.push_back(TrimView(line));
+                continue;
+            }
+        }
+        if (!line.empty() && (static_cast<unsigned char>(line[0]) > ' ' || !TrimView(line).empty()))
             rows.push_back(line);
     }
     auto column = [&](std::string_view name) {
@@ -168,32 +184,40 @@ ImportResult ParseCif(std::string_view text) {
     const int label = column("_atom_site_label"), fx = column("_atom_site_fract_x"), fy = column("_atom_site_fract_y"),
               fz = column("_atom_site_fract_z");
 
+    // Each slab fills its own atoms and stops at its first bad row.
     ImportedStructure& st = r.Structure;
     const size_t n = rows.size();
-    for (auto* a : {&st.X, &st.Y, &st.Z}) a->reserve(n);
-    st.Element.reserve(n);
-    st.SiteLabel.reserve(n);
+    for (auto* a : {&st.X, &st.Y, &st.Z}) a->resize(n);
+    st.Element.resize(n);
+    st.SiteLabel.resize(n);
     const Cell& c = *cell;
-    std::vector<std::string_view> f;
-    for (std::string_view row : rows) {
-        WhiteFields(row, f);
-        auto field = [&](int k) { return k >= 0 && size_t(k) < f.size() ? f[size_t(k)] : std::string_view(); };
-        const std::string_view lab = field(label), tx = field(fx), ty = field(fy), tz = field(fz);
-        if (lab.empty() || tx.empty() || ty.empty() || tz.empty()) {
-            r.Outcome = ImportOutcome::Refused;
-            return r;
+    const int slabs = ReadingSlabs(n, threads);
+    FirstFailure failure(slabs);
+    ForEachNumberedSlab(int64_t(n), slabs, [&](int slab, int64_t b, int64_t e) {
+        std::vector<std::string_view> f;
+        for (size_t i = size_t(b); i < size_t(e); ++i) {
+            WhiteFields(rows[i], f);
+            auto field = [&](int k) { return k >= 0 && size_t(k) < f.size() ? f[size_t(k)] : std::string_view(); };
+            const std::string_view lab = field(label), tx = field(fx), ty = field(fy), tz = field(fz);
+            if (lab.empty() || tx.empty() || ty.empty() || tz.empty())
+                return failure.Fail(slab, i, ImportOutcome::Refused);
+            const auto x = NumberWithoutUncertainty(tx), y = NumberWithoutUncertainty(ty),
+                       z = NumberWithoutUncertainty(tz);
+            if (!x || !y || !z) return failure.Fail(slab, i, ImportOutcome::Invalid);
+            st.X[i] = c.a * *x + c.b * c.cosGamma * *y + c.c * c.cosBeta * *z;
+            st.Y[i] = c.b * c.sinGamma * *y + c.c * ((c.cosAlpha - c.cosBeta * c.cosGamma) / c.sinGamma) * *z;
+            st.Z[i] = c.a * c.b * c.c * *z * c.volumeRoot / (c.a * c.b * c.sinGamma);
+            st.SiteLabel[i].assign(lab);
+            st.Element[i] = CifElement(lab);
         }
-        const auto x = NumberWithoutUncertainty(tx), y = NumberWithoutUncertainty(ty),
-                   z = NumberWithoutUncertainty(tz);
-        if (!x || !y || !z) {
-            r.Outcome = ImportOutcome::Invalid;
-            return r;
-        }
-        st.X.push_back(c.a * *x + c.b * c.cosGamma * *y + c.c * c.cosBeta * *z);
-        st.Y.push_back(c.b * c.sinGamma * *y + c.c * ((c.cosAlpha - c.cosBeta * c.cosGamma) / c.sinGamma) * *z);
-        st.Z.push_back(c.a * c.b * c.c * *z * c.volumeRoot / (c.a * c.b * c.sinGamma));
-        st.SiteLabel.emplace_back(lab);
-        st.Element.push_back(CifElement(lab));
+    });
+    if (failure.Failed()) {
+        // The atoms before the bad row stay, as they do in a reading row by row.
+        r.Outcome = failure.Outcome();
+        for (auto* a : {&st.X, &st.Y, &st.Z}) a->resize(failure.Row());
+        st.Element.resize(failure.Row());
+        st.SiteLabel.resize(failure.Row());
+        return r;
     }
     st.BondsByDistance = true;
     st.KeepLongCoords = true;

@@ -21,7 +21,9 @@ std::string CifElement(std::string_view label);
 // or a coordinate is no number, the cell is missing or impossible, or no
 // "loop_" line stands above the label. The six cell lines ("cell_length_a : "
 // ...) are the notes. Standard uncertainties in parentheses are dropped.
-ImportResult ParseCif(std::string_view text);
+// The first bad row decides. A large loop is read on `threads` threads (<= 0:
+// as many as pay); the result does not depend on the count.
+ImportResult ParseCif(std::string_view text, int threads = 0);
 
 // Loads the CIF file named by CurrentFileName: the coordinates are also the
 // long-format set, the site labels can be shown, "Save" is disabled.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "session/Session.h"
+#include "common/ParallelSlabs.h"
 #include "io/LoaderCommon.h"
 #include "model/Rebuild.h"
 
@@ -24,7 +25,10 @@ constexpr std::string_view kAtomHeader = "@<TRIPOS>ATOM";
 constexpr std::string_view kBondHeader = "@<TRIPOS>BOND";
 constexpr std::string_view kAnyHeader = "@<TRIPOS>";
 
-bool Begins(std::string_view line, std::string_view head) { return line.substr(0, head.size()) == head; }
+// (Headers all begin with "@": most lines are told apart by their first character.)
+bool Begins(std::string_view line, std::string_view head) {
+    return !line.empty() && line[0] == head[0] && line.substr(0, head.size()) == head;
+}
 
 // The lines of the section that starts after the first line beginning with
 // `header` within [begin, end): up to the next "@<TRIPOS>" line.
@@ -41,44 +45,57 @@ std::pair<size_t, size_t> Section(const StringList& lines, size_t begin, size_t 
 
 }  // namespace
 
-std::string Mol2Element(std::string_view name, std::string_view type) {
-    const std::string typeLetters(type.substr(0, type.find('.')));
+namespace {
+
+// The element a Mol2 atom type names: its letters before "." when they are an
+// element symbol other than the dummy's; empty when the atom's name decides.
+std::string ElementOfType(std::string_view type) {
+    std::string typeLetters(type.substr(0, type.find('.')));
     if (typeLetters != "Du" && AtomNameToAtomicNumber(typeLetters) > 0) return typeLetters;
-    if (name.size() >= 2 && name[1] >= '1' && name[1] <= '9') return std::string(name.substr(0, 1));
-    return std::string(name.substr(0, 2));
+    return {};
 }
 
-ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName) {
+std::string_view ElementOfName(std::string_view name) {
+    return name.size() >= 2 && name[1] >= '1' && name[1] <= '9' ? name.substr(0, 1) : name.substr(0, 2);
+}
+
+}  // namespace
+
+std::string Mol2Element(std::string_view name, std::string_view type) {
+    std::string e = ElementOfType(type);
+    return e.empty() ? std::string(ElementOfName(name)) : e;
+}
+
+ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view fileName, int threads) {
     ImportResult r;
     ImportedStructure& st = r.Structure;
     // The counts the first MOLECULE record states (two lines below its
     // header: atoms, then bonds), -1 where none.
     int64_t statedAtoms = -1, statedBonds = -1;
     std::vector<std::string_view> f;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (!Begins(lines[k], kMoleculeHeader)) continue;
-        if (k + 2 < lines.size()) {
-            WhiteFields(lines[k + 2], f);
+    // Blank lines go, the others become the model text (made on this
+    // thread: strings of the workers would stay in their allocator arenas
+    // after the model lets them go); each kept line remembers its number in
+    // the file.
+    std::vector<size_t> lineNumber;
+    const size_t lineBreaks = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    st.Records.reserve(lineBreaks);
+    lineNumber.reserve(lineBreaks);
+    size_t fileLines = 0, countLine = size_t(-1);
+    ForEachLineView(text, [&](std::string_view line) {
+        const size_t k = fileLines++;
+        if (countLine == size_t(-1) && Begins(line, kMoleculeHeader)) countLine = k + 2;
+        if (k == countLine) {
+            WhiteFields(line, f);
             if (!f.empty())
                 if (const auto a = ParseInt(f[0]); a && *a >= 0) statedAtoms = *a;
             if (f.size() > 1)
                 if (const auto b = ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
         }
-        break;
-    }
-    // Blank lines go; each kept line remembers its number in the file.
-    std::vector<size_t> lineNumber;
-    lineNumber.reserve(lines.size());
-    size_t kept = 0;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (TrimView(lines[k]).empty()) continue;
+        if (line.empty() || (static_cast<unsigned char>(line[0]) <= ' ' && TrimView(line).empty())) return;
+        st.Records.emplace_back(line);
         lineNumber.push_back(k + 1);
-        if (kept != k) lines[kept] = std::move(lines[k]);
-        ++kept;
-    }
-    const size_t fileLines = lines.size();
-    lines.resize(kept);
-    st.Records = std::move(lines);
+    });
     const StringList& rec = st.Records;
 
     // The first molecule: from its header to the next molecule's.
@@ -91,47 +108,63 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName)
     size_t end = begin + 1;
     while (end < rec.size() && !Begins(rec[end], kMoleculeHeader)) ++end;
 
+    // The atom lines, each slab filling its own atoms (and stopping at its
+    // first bad line) and noting its first atom whose id is not its
+    // position.
     const auto [atomBegin, atomEnd] = Section(rec, begin, end, kAtomHeader);
     const size_t n = atomEnd - atomBegin;
-    st.Element.reserve(n);
-    st.X.reserve(n);
-    st.Y.reserve(n);
-    st.Z.reserve(n);
-    // Atom ids: usually 1..n in order (then an id is its position); any
-    // others through a table.
-    bool serialIds = true;
-    std::unordered_map<int, int> indexOfId;
-    // Elements by name and type: few distinct pairs in any file.
-    std::unordered_map<std::string, std::string> elementOf;
-    std::string key;
-    for (size_t k = atomBegin; k < atomEnd; ++k) {
-        WhiteFields(rec[k], f);
-        double x = 0, y = 0, z = 0;
-        if (f.size() < 5 || !ReadFiniteNumber(f[2], x) || !ReadFiniteNumber(f[3], y) || !ReadFiniteNumber(f[4], z)) {
-            r.Outcome = ImportOutcome::Invalid;
-            r.Notes.push_back("Warning: Line " + IntToStr(int64_t(lineNumber[k])) + " of " + std::string(fileName) +
-                              ": the atom line does not hold an id, a name and three coordinates.");
-            return r;
+    st.Element.resize(n);
+    for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(n);
+    int slabs = ReadingSlabs(n, threads);
+    FirstFailure badAtom(slabs);
+    std::vector<size_t> firstOtherId(size_t(slabs), n);
+    ForEachNumberedSlab(int64_t(n), slabs, [&](int slab, int64_t b, int64_t e) {
+        std::vector<std::string_view> g;
+        // The element of each atom type: few distinct types in any file
+        // (names are often all distinct).
+        std::unordered_map<std::string, std::string> elementOfType;
+        std::string key;
+        for (size_t i = size_t(b); i < size_t(e); ++i) {
+            WhiteFields(rec[atomBegin + i], g);
+            if (g.size() < 5 || !ReadFiniteNumber(g[2], st.X[i]) || !ReadFiniteNumber(g[3], st.Y[i]) ||
+                !ReadFiniteNumber(g[4], st.Z[i]))
+                return badAtom.Fail(slab, i, ImportOutcome::Invalid);
+            if (firstOtherId[size_t(slab)] == n)
+                if (const auto id = ParseInt(g[0]); !(id && size_t(*id) == i + 1)) firstOtherId[size_t(slab)] = i;
+            const std::string_view type = g.size() > 5 ? g[5] : std::string_view();
+            key.assign(type);
+            auto it = elementOfType.find(key);
+            if (it == elementOfType.end()) it = elementOfType.emplace(key, ElementOfType(type)).first;
+            if (it->second.empty())
+                st.Element[i].assign(ElementOfName(g[1]));
+            else
+                st.Element[i] = it->second;
         }
-        const int index = int(st.Element.size());
-        const auto id = ParseInt(f[0]);
-        if (serialIds && !(id && *id == index + 1)) {
-            serialIds = false;
-            for (int j = 0; j < index; ++j) indexOfId.emplace(j + 1, j);
-        }
-        if (!serialIds && id) indexOfId.emplace(*id, index);
-        const std::string_view type = f.size() > 5 ? f[5] : std::string_view();
-        key.assign(f[1]);
-        key += ' ';
-        key += type;
-        auto it = elementOf.find(key);
-        if (it == elementOf.end()) it = elementOf.emplace(key, Mol2Element(f[1], type)).first;
-        st.Element.push_back(it->second);
-        st.X.push_back(x);
-        st.Y.push_back(y);
-        st.Z.push_back(z);
+    });
+    if (badAtom.Failed()) {
+        // The atoms before the bad line stay, as they do in a reading line by line.
+        const size_t k = badAtom.Row();
+        st.Element.resize(k);
+        for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(k);
+        r.Outcome = ImportOutcome::Invalid;
+        r.Notes.push_back("Warning: Line " + IntToStr(int64_t(lineNumber[atomBegin + k])) + " of " +
+                          std::string(fileName) + ": the atom line does not hold an id, a name and three coordinates.");
+        return r;
     }
-    const int atoms = int(st.Element.size());
+    const int atoms = int(n);
+    // Atom ids: usually 1..n in order (then an id is its position); any
+    // others through a table (from the first atom whose id is not its
+    // position on, the ids are read again).
+    const size_t otherId = *std::min_element(firstOtherId.begin(), firstOtherId.end());
+    const bool serialIds = otherId == n;
+    std::unordered_map<int, int> indexOfId;
+    if (!serialIds) {
+        for (size_t j = 0; j < otherId; ++j) indexOfId.emplace(int(j) + 1, int(j));
+        for (size_t j = otherId; j < n; ++j) {
+            WhiteFields(rec[atomBegin + j], f);
+            if (const auto id = ParseInt(f[0])) indexOfId.emplace(*id, int(j));
+        }
+    }
     // The line after the last atom (or the file's last line) ended the list.
     auto noteOfLine = [&](size_t filtered, const std::string& what) {
         const size_t line = filtered < lineNumber.size() ? lineNumber[filtered] : fileLines;
@@ -149,23 +182,41 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName)
         return it == indexOfId.end() ? -1 : it->second;
     };
 
+    // The bond lines' ends read by slabs; then, in file order, each bond
+    // kept or dropped up to the first unreadable line.
     const auto [bondBegin, bondEnd] = Section(rec, begin, end, kBondHeader);
-    for (size_t k = bondBegin; k < bondEnd; ++k) {
-        WhiteFields(rec[k], f);
-        const auto a = f.size() >= 3 ? ParseInt(f[1]) : std::nullopt;
-        const auto b = f.size() >= 3 ? ParseInt(f[2]) : std::nullopt;
-        if (!a || !b) {
-            r.Outcome = ImportOutcome::Invalid;
-            return r;
+    const size_t lineCount = bondEnd - bondBegin;
+    std::vector<std::pair<int, int>> ends(lineCount);
+    slabs = ReadingSlabs(lineCount, threads);
+    FirstFailure badBond(slabs);
+    ForEachNumberedSlab(int64_t(lineCount), slabs, [&](int slab, int64_t b, int64_t e) {
+        std::vector<std::string_view> g;
+        for (size_t i = size_t(b); i < size_t(e); ++i) {
+            WhiteFields(rec[bondBegin + i], g);
+            const auto a = g.size() >= 3 ? ParseInt(g[1]) : std::nullopt;
+            const auto z = g.size() >= 3 ? ParseInt(g[2]) : std::nullopt;
+            if (!a || !z) return badBond.Fail(slab, i, ImportOutcome::Invalid);
+            ends[i] = {*a, *z};
         }
-        const int ia = indexOf(*a), ib = indexOf(*b);
+    });
+    const size_t readable = badBond.Failed() ? badBond.Row() : lineCount;
+    // (The bond list grows bond by bond: sized exactly up front, it raised
+    // the measured peak memory of a large load by some 3 MiB, an effect of
+    // where the allocator then put the rebuild's blocks.)
+    for (size_t i = 0; i < readable; ++i) {
+        const int ia = indexOf(ends[i].first), ib = indexOf(ends[i].second);
         if (ia < 0 || ib < 0) {
-            r.Notes.push_back("Warning: A bond to an atom that does not exist was dropped. : " + Trim(rec[k]));
+            r.Notes.push_back("Warning: A bond to an atom that does not exist was dropped. : " +
+                              Trim(rec[bondBegin + i]));
             continue;
         }
         st.Bonds.emplace_back(ia, ib);
     }
-    const int64_t bondLines = int64_t(bondEnd - bondBegin);
+    if (badBond.Failed()) {
+        r.Outcome = ImportOutcome::Invalid;
+        return r;
+    }
+    const int64_t bondLines = int64_t(lineCount);
     if (statedBonds > bondLines)
         r.Notes.push_back("Warning: The bond list of " + std::string(fileName) + " holds " + IntToStr(bondLines) +
                           " of the " + IntToStr(statedBonds) + " bonds the MOLECULE record states.");
@@ -175,7 +226,7 @@ ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName)
 
 void LoadTriposMol2(Session& s) {
     if (RunStructureReader(s, kMol2Words, [&](std::string& text) {
-            return ConvertTriposMOL2toPDB(SplitLines(text), s.Load.CurrentFileName);
+            return ConvertTriposMOL2toPDB(text, s.Load.CurrentFileName);
         }))
         UnbindSave(s);
     FinishStructureLoad(s);

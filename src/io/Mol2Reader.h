@@ -16,7 +16,7 @@ struct Session;
 // characters (Cl1 Cl, CA CA).
 std::string Mol2Element(std::string_view name, std::string_view type);
 
-// Converts a Mol2 file's lines: accepted when a line begins with
+// Converts a Mol2 file's text: accepted when a line begins with
 // "@<TRIPOS>MOLECULE"; the first molecule's ATOM and BOND sections, blank
 // lines ignored, each line split into its own fields (atom: id, name, X, Y,
 // Z, type; bond: id, origin id, target id). Bond ends are found through the
@@ -24,8 +24,10 @@ std::string Mol2Element(std::string_view name, std::string_view type);
 // non-blank lines are kept as the model text. The MOLECULE record's atom and
 // bond counts are held against the sections: fewer atoms than stated is
 // Invalid with a line naming `fileName`, the line that ended the atom list
-// and both counts; fewer bond lines than stated adds a worksheet line.
-ImportResult ConvertTriposMOL2toPDB(StringList lines, std::string_view fileName = {});
+// and both counts; fewer bond lines than stated adds a worksheet line. The
+// first bad atom or bond line decides. A large file is read on `threads`
+// threads (<= 0: as many as pay); the result does not depend on the count.
+ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view fileName = {}, int threads = 0);
 
 // Loads the Mol2 file named by CurrentFileName; "Save" is disabled after a load.
 void LoadTriposMol2(Session& s);

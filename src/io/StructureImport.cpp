@@ -1,12 +1,15 @@
 #include "io/StructureImport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
 #include "session/Session.h"
 #include "common/FileText.h"
+#include "common/ParallelSlabs.h"
 #include "edit/AtomEdits.h"
 #include "edit/EditModes.h"
 #include "io/LoadFrame.h"
@@ -15,6 +18,7 @@
 #include "model/Connectivity.h"
 #include "model/Extraction.h"
 #include "model/Rebuild.h"
+#include "model/RecordLines.h"
 
 namespace vx {
 
@@ -26,31 +30,55 @@ constexpr uintmax_t kMaxStructureFileBytes = uintmax_t(1) << 30;
 // Said after every refusal.
 constexpr const char* kModelKept = "The model on the screen was kept.";
 
-// The length of a complete internal atom record.
+// The length of a complete internal atom record, and the room each line is
+// given when it is written (as much as the line writer asks for).
 constexpr size_t kHetatmLineLength = 54;
+constexpr size_t kAtomLineCapacity = 56;
 
 bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// Below this many rows a reading (and the atom lines) stays on this thread:
+// starting threads, and waiting for the last of them on a busy machine,
+// costs more than the few milliseconds it could save.
+constexpr size_t kParallelAtomLines = 32768;
+
 // The HETATM lines of a structure's atoms, with room for `extra` lines
-// after them; empty with `problem` set when an atom does not fit.
-StringList AtomLinesOnly(const ImportedStructure& st, size_t extra, std::string& problem) {
+// after them; empty with `problem` set when an atom does not fit (the first
+// such atom in file order, whatever the number of threads).
+StringList AtomLinesOnly(const ImportedStructure& st, size_t extra, std::string& problem, int threads) {
     problem.clear();
-    StringList lines;
     const size_t n = st.Element.size();
     if (n > size_t(MaxExtractableAtoms)) {
         problem = "Warning: The file holds " + IntToStr(int64_t(n)) + " atoms; at most " +
                   IntToStr(MaxExtractableAtoms) + " atoms can be loaded.";
         return {};
     }
+    StringList lines;
     lines.reserve(n + extra);
-    for (size_t i = 0; i < n; ++i) {
-        lines.push_back(RewrittenAtomLine(int(i) + 1, st.Element[i], st.X[i], st.Y[i], st.Z[i]));
-        if (lines.back().size() != kHetatmLineLength) {
-            problem = "Warning: Atom #" + IntToStr(int64_t(i) + 1) + " ( " + st.Element[i] +
-                      " ) does not fit the atom record: symbols have at most 3 characters and coordinates lie "
-                      "between -999.999 and 9999.999 Angstrom.";
-            return {};
+    lines.resize(n);
+    // Per slab, its first atom that does not fit (n where none).
+    std::vector<size_t> firstBad(size_t(ReadingSlabs(n, threads)), n);
+    // With workers, the lines' storage is taken here, on this thread:
+    // strings allocated by the workers would stay in their own allocator
+    // arenas, beside the model, after the lines are gone.
+    if (firstBad.size() > 1)
+        for (auto& line : lines) line.reserve(kAtomLineCapacity);
+    ForEachNumberedSlab(int64_t(n), int(firstBad.size()), [&](int slab, int64_t b, int64_t e) {
+        for (size_t i = size_t(b); i < size_t(e); ++i) {
+            std::string& line = lines[i];
+            AppendRewrittenAtomLine(line, int(i) + 1, st.Element[i], st.X[i], st.Y[i], st.Z[i]);
+            if (line.size() != kHetatmLineLength) {
+                firstBad[size_t(slab)] = i;
+                return;
+            }
         }
+    });
+    const size_t bad = *std::min_element(firstBad.begin(), firstBad.end());
+    if (bad < n) {
+        problem = "Warning: Atom #" + IntToStr(int64_t(bad) + 1) + " ( " + st.Element[bad] +
+                  " ) does not fit the atom record: symbols have at most 3 characters and coordinates lie "
+                  "between -999.999 and 9999.999 Angstrom.";
+        return {};
     }
     return lines;
 }
@@ -61,17 +89,14 @@ bool ListsBondPairs(const ImportedStructure& st) { return st.ConectLines.empty()
 
 }  // namespace
 
+int ReadingSlabs(size_t rows, int threads) {
+    if (threads > 0) return threads;
+    return rows < kParallelAtomLines ? 1 : DefaultWorkerCount();
+}
+
 std::vector<std::string_view> LineViews(std::string_view text) {
     std::vector<std::string_view> lines;
-    size_t start = 0;
-    const size_t n = text.size();
-    while (start < n) {
-        size_t end = start;
-        while (end < n && text[end] != '\n' && text[end] != '\r') ++end;
-        lines.push_back(text.substr(start, end - start));
-        if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
-        start = end + 1;
-    }
+    ForEachLineView(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
@@ -109,11 +134,12 @@ bool ReadFiniteNumber(std::string_view text, double& out) {
     return true;
 }
 
-StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem) {
+StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem,
+                                 int threads) {
     const bool pairs = ListsBondPairs(st);
     StringList lines =
         AtomLinesOnly(st, pairs ? 2 * st.Bonds.size() : st.BondsByDistance ? st.Element.size() : st.ConectLines.size(),
-                      problem);
+                      problem, threads);
     if (!problem.empty()) return {};
     if (!st.ConectLines.empty()) {
         lines.insert(lines.end(), st.ConectLines.begin(), st.ConectLines.end());
@@ -184,7 +210,7 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
     // kept here).
     const bool handBonds = ListsBondPairs(st);
     std::string problem;
-    StringList lines = handBonds ? AtomLinesOnly(st, 2 * st.Bonds.size(), problem)
+    StringList lines = handBonds ? AtomLinesOnly(st, 2 * st.Bonds.size(), problem, 0)
                                  : MakeImportedAtomLines(s.Set, st, problem);
     if (!problem.empty()) return refuse(problem);
     if (s.Verbose() && !st.DebugFileName.empty()) {

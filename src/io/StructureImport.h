@@ -5,6 +5,8 @@
 // structure, and the rebuild that makes it the model. A reader only parses;
 // nothing of the model changes until the whole file has been read, so a
 // refused or broken file leaves the model the user had.
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -59,9 +61,57 @@ struct ImportResult {
 inline constexpr const char* kInvalidFormatMessage = "Warning : Invalid format was found. Please check the loaded file.";
 inline constexpr const char* kNoAtomLine = "MaxAtmNum = 0 : There is no atom.";
 
+// The number of slabs a reading of `rows` rows (or a writing of as many
+// lines) runs on: `threads` when positive, else one below some thirty thousand
+// rows (where starting threads costs more than it saves) and
+// DefaultWorkerCount() above.
+int ReadingSlabs(size_t rows, int threads);
+
+// The first failing row of a reading split into slabs: each slab stops at
+// its own first failure, and the earliest of them is the one a reading on
+// one thread reports.
+class FirstFailure {
+public:
+    explicit FirstFailure(int slabs) : row_(size_t(std::max(slabs, 1)), kNone), why_(size_t(std::max(slabs, 1))) {}
+    void Fail(int slab, size_t row, ImportOutcome why) {
+        row_[size_t(slab)] = row;
+        why_[size_t(slab)] = why;
+    }
+    bool Failed() const { return Row() != kNone; }
+    // The earliest failing row (kNone when none failed) and its outcome.
+    size_t Row() const { return *std::min_element(row_.begin(), row_.end()); }
+    ImportOutcome Outcome() const { return why_[size_t(std::min_element(row_.begin(), row_.end()) - row_.begin())]; }
+    static constexpr size_t kNone = size_t(-1);
+
+private:
+    std::vector<size_t> row_;
+    std::vector<ImportOutcome> why_;
+};
+
 // The lines of a text as views: split at CR LF, LF or a lone CR; a final line
 // break makes no empty last line.
 std::vector<std::string_view> LineViews(std::string_view text);
+// fn(line) for each line of LineViews, in order, without the list.
+template <class Fn>
+void ForEachLineView(std::string_view text, Fn&& fn) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    // Most texts hold no CR at all: then only LFs are looked for.
+    const bool anyCr = !text.empty() && std::memchr(p, '\r', text.size());
+    while (p < end) {
+        // The line runs to the next LF or to a CR before it.
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lf) lf = end;
+        const char* cr = anyCr ? static_cast<const char*>(std::memchr(p, '\r', size_t(lf - p))) : nullptr;
+        if (cr) {
+            fn(std::string_view(p, size_t(cr - p)));
+            p = cr + 1 == lf && lf < end ? lf + 1 : cr + 1;
+        } else {
+            fn(std::string_view(p, size_t(lf - p)));
+            p = lf < end ? lf + 1 : end;
+        }
+    }
+}
 // Fields of a line separated by runs of blanks, tabs and other control
 // characters, into `fields` (cleared first).
 void WhiteFields(std::string_view line, std::vector<std::string_view>& fields);
@@ -77,8 +127,11 @@ bool ReadFiniteNumber(std::string_view text, double& out);
 // its partners ascending when the bonds come from distances). Empty with
 // `problem` set when the structure cannot be written in the record layout
 // (too many atoms, a symbol longer than three characters, a coordinate
-// outside the "%8.3f" field).
-StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem);
+// outside the "%8.3f" field; the first such atom is named). Large
+// structures are written on `threads` threads (<= 0: as many as pay); the
+// lines do not depend on the count.
+StringList MakeImportedAtomLines(const Settings& set, const ImportedStructure& st, std::string& problem,
+                                 int threads = 0);
 
 // Reads the file named by CurrentFileName and makes it the model: clears
 // ShowHighlightOnLoad and writes the verbose line; a missing, unreadable or

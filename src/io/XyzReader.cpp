@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "session/Session.h"
+#include "common/ParallelSlabs.h"
 #include "io/LoaderCommon.h"
 
 namespace vx {
@@ -21,19 +22,18 @@ constexpr size_t kCountLineLength = 6;
 
 }  // namespace
 
-ImportResult ParseFreeFormattedXyz(std::string_view text) {
+ImportResult ParseFreeFormattedXyz(std::string_view text, int threads) {
     ImportResult r;
     std::vector<std::string_view> lines = LineViews(text);
-    for (auto& l : lines) l = TrimView(l);
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    while (!lines.empty() && TrimView(lines.back()).empty()) lines.pop_back();
     if (lines.empty()) {
         r.Outcome = ImportOutcome::NoAtoms;
         return r;
     }
 
     size_t first = 0;
-    if (Utf8Length(lines[0]) <= kCountLineLength) {
-        const auto count = ParseInt(lines[0]);
+    if (const std::string_view head = TrimView(lines[0]); Utf8Length(head) <= kCountLineLength) {
+        const auto count = ParseInt(head);
         if (!count || *count < 0) {
             r.Outcome = ImportOutcome::Invalid;
             return r;
@@ -45,27 +45,29 @@ ImportResult ParseFreeFormattedXyz(std::string_view text) {
             first = 1;
     }
 
+    // Each slab fills its own atoms and stops at its first bad line.
     ImportedStructure& st = r.Structure;
     const size_t atoms = lines.size() - first;
-    st.Element.reserve(atoms);
-    st.X.reserve(atoms);
-    st.Y.reserve(atoms);
-    st.Z.reserve(atoms);
-    for (size_t k = first; k < lines.size(); ++k) {
-        std::string_view f[4];
-        if (BlankFields(lines[k], f, 4) != 4) {
-            r.Outcome = ImportOutcome::Refused;
-            return r;
+    st.Element.resize(atoms);
+    for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(atoms);
+    const int slabs = ReadingSlabs(atoms, threads);
+    FirstFailure failure(slabs);
+    ForEachNumberedSlab(int64_t(atoms), slabs, [&](int slab, int64_t b, int64_t e) {
+        for (size_t i = size_t(b); i < size_t(e); ++i) {
+            std::string_view f[4];
+            if (BlankFields(TrimView(lines[first + i]), f, 4) != 4) return failure.Fail(slab, i, ImportOutcome::Refused);
+            if (!ReadFiniteNumber(f[1], st.X[i]) || !ReadFiniteNumber(f[2], st.Y[i]) ||
+                !ReadFiniteNumber(f[3], st.Z[i]))
+                return failure.Fail(slab, i, ImportOutcome::Invalid);
+            st.Element[i].assign(f[0]);
         }
-        double x = 0, y = 0, z = 0;
-        if (!ReadFiniteNumber(f[1], x) || !ReadFiniteNumber(f[2], y) || !ReadFiniteNumber(f[3], z)) {
-            r.Outcome = ImportOutcome::Invalid;
-            return r;
-        }
-        st.Element.emplace_back(f[0]);
-        st.X.push_back(x);
-        st.Y.push_back(y);
-        st.Z.push_back(z);
+    });
+    if (failure.Failed()) {
+        // The atoms before the bad line stay, as they do in a reading line by line.
+        r.Outcome = failure.Outcome();
+        st.Element.resize(failure.Row());
+        for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(failure.Row());
+        return r;
     }
     st.BondsByDistance = true;
     st.KeepLongCoords = true;

@@ -14,8 +14,10 @@ struct Session;
 // ignored; a first line of at most six characters is the atom count, and
 // with N + 2 (N + 1) lines the first two lines (the first line) are dropped.
 // Every other line must hold exactly four blank-separated fields, else the
-// file is refused; a count or coordinate that is no number makes it invalid.
-ImportResult ParseFreeFormattedXyz(std::string_view text);
+// file is refused; a count or coordinate that is no number makes it invalid
+// (the first bad line decides). A large file is read on `threads` threads
+// (<= 0: as many as pay); the result does not depend on the count.
+ImportResult ParseFreeFormattedXyz(std::string_view text, int threads = 0);
 
 // Loads the free-formatted XYZ file named by CurrentFileName; on success the
 // coordinates are also the long-format set and "Save" rewrites the file.

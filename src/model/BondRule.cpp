@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <tuple>
 
+#include "common/ParallelSlabs.h"
 #include "session/Session.h"
 #include "model/CappedPairs.h"
 #include "model/CellGrid.h"
@@ -48,8 +50,7 @@ struct PlaceGroups {
 
 // Orders the entries [b, e) of one cell by place, then atom, and tells
 // whether two of them share a place. Cells hold a handful of atoms.
-bool SortCellByPlace(std::vector<double>& sx, std::vector<double>& sy, std::vector<double>& sz, std::vector<int>& atom,
-                     size_t b, size_t e) {
+bool SortCellByPlace(double* sx, double* sy, double* sz, int* atom, size_t b, size_t e) {
     auto less = [&](size_t p, size_t q) {
         if (sx[p] != sx[q]) return sx[p] < sx[q];
         if (sy[p] != sy[q]) return sy[p] < sy[q];
@@ -69,10 +70,10 @@ bool SortCellByPlace(std::vector<double>& sx, std::vector<double>& sy, std::vect
             tz[k] = sz[idx[k]];
             ta[k] = atom[idx[k]];
         }
-        std::copy(tx.begin(), tx.end(), sx.begin() + long(b));
-        std::copy(ty.begin(), ty.end(), sy.begin() + long(b));
-        std::copy(tz.begin(), tz.end(), sz.begin() + long(b));
-        std::copy(ta.begin(), ta.end(), atom.begin() + long(b));
+        std::copy(tx.begin(), tx.end(), sx + b);
+        std::copy(ty.begin(), ty.end(), sy + b);
+        std::copy(tz.begin(), tz.end(), sz + b);
+        std::copy(ta.begin(), ta.end(), atom + b);
     } else {
         for (size_t k = b + 1; k < e; ++k)
             for (size_t j = k; j > b && less(j, j - 1); --j) {
@@ -87,44 +88,72 @@ bool SortCellByPlace(std::vector<double>& sx, std::vector<double>& sy, std::vect
     return false;
 }
 
-// Calls found(i, j, d) for every pair of atoms of `members` at different
-// places closer than `cutoff` (within rounding: the caller tests d exactly)
-// of which at least one answers `query`, each pair once, and shared(atoms,
-// count) once for every place that holds more than one of them (atoms
-// ascending). Atoms with a non-finite coordinate take no part. Atoms at one
-// place are searched as one, so a pile of them costs time in proportion to
-// the atoms, not to their pairs. A compact set of atoms is searched on a
-// dense grid of cells as wide as the cut-off, each cell against itself and
-// its 13 neighbours ahead; a spread-out one (few atoms in a large box) on
-// the hashed cell grid.
-template <class Query, class Found, class Shared>
+// Atoms per worker of the dense sweep: a worker takes about as long to start
+// and to be waited for on a busy machine (tens of microseconds, far more when
+// the cores are shared) as the sweep of a few thousand atoms, and below about
+// twelve thousand atoms per worker the split gains nothing. Measured with 8
+// cores shared with builds: 6 000 atoms 0.85 ms on one thread, 0.9-1.1 ms on
+// two or four; 12 000 atoms 1.9 ms on one, 1.6-1.9 ms on two, 2.6-8 ms on
+// eight; 24 000 atoms 4.0 ms on one, 3.1 ms on two; 48 000 atoms 8.0 ms on
+// one, 6 ms on two, 4.6-10 ms on four; 100 000 atoms 17 ms on one, 8-11 ms on
+// eight.
+constexpr size_t kSweepAtomsPerThread = 12000;
+
+// The number of slabs the dense sweep of `entries` atoms runs in: `threads`
+// when given (> 0), else one per kSweepAtomsPerThread atoms, at most the
+// workers of the machine.
+int SweepSlabs(size_t entries, int threads) {
+    if (threads <= 0)
+        threads = int(std::clamp<size_t>(entries / kSweepAtomsPerThread, 1, size_t(DefaultWorkerCount())));
+    return int(std::max<size_t>(1, std::min(size_t(threads), entries)));
+}
+
+// Appends to `pairs`, as (lower, higher), every pair of atoms of `members`
+// at different places closer than `cutoff` (within rounding: `accept(i, j,
+// d)` tests d exactly and may be called from several threads at once) of
+// which at least one answers `query`, in the order of the cell sweep; and
+// calls shared(atoms, count) once for every place that holds more than one of
+// them (atoms ascending). Atoms with a non-finite coordinate take no part.
+// Atoms at one place are searched as one, so a pile of them costs time in
+// proportion to the atoms, not to their pairs. A compact set of atoms is
+// searched on a dense grid of cells as wide as the cut-off, each cell against
+// itself and its 13 neighbours ahead, in `threads` slabs of consecutive cells
+// (<= 0: by the size; see SweepSlabs), each slab collecting its own pairs and
+// the slabs joined in order: the same pairs in the same order for any number
+// of threads. A spread-out one (few atoms in a large box) is searched on the
+// hashed grid on this thread.
+template <class Query, class Accept, class Shared>
 void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
-               const std::vector<int>& members, double cutoff, Query&& query, Found&& found, Shared&& shared) {
+               const std::vector<int>& members, double cutoff, int threads, Query&& query, Accept&& accept,
+               Shared&& shared, std::vector<std::pair<int, int>>& pairs) {
     const double cut2 = cutoff * cutoff * (1 + 1e-9);
-    std::vector<int> placed;
-    placed.reserve(members.size());
+    std::vector<int> placed(members.size());
+    size_t placedCount = 0;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     for (int i : members) {
         const double p[3] = {x[size_t(i)], y[size_t(i)], z[size_t(i)]};
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
         for (int k = 0; k < 3; ++k) {
-            if (placed.empty() || p[k] < lo[k]) lo[k] = p[k];
-            if (placed.empty() || p[k] > hi[k]) hi[k] = p[k];
+            if (placedCount == 0 || p[k] < lo[k]) lo[k] = p[k];
+            if (placedCount == 0 || p[k] > hi[k]) hi[k] = p[k];
         }
-        placed.push_back(i);
+        placed[placedCount++] = i;
     }
+    placed.resize(placedCount);
     if (placed.empty()) return;
     PlaceGroups places;
     // Entry pairs (a, b) closer than the cut-off: every atom of a with every
     // atom of b.
-    auto expand = [&](int ea, int eb, int ia, int ib, double d) {
+    auto expand = [&](std::vector<std::pair<int, int>>& out, int ea, int eb, int ia, int ib, double d) {
         if (!places.Shared()) {
-            found(ia, ib, d);
+            if (accept(ia, ib, d)) out.emplace_back(std::min(ia, ib), std::max(ia, ib));
             return;
         }
         for (int p = places.from[size_t(ea)]; p < places.from[size_t(ea) + 1]; ++p)
-            for (int q = places.from[size_t(eb)]; q < places.from[size_t(eb) + 1]; ++q)
-                found(places.member[size_t(p)], places.member[size_t(q)], d);
+            for (int q = places.from[size_t(eb)]; q < places.from[size_t(eb) + 1]; ++q) {
+                const int i = places.member[size_t(p)], j = places.member[size_t(q)];
+                if (accept(i, j, d)) out.emplace_back(std::min(i, j), std::max(i, j));
+            }
     };
     auto reportShared = [&] {
         for (size_t k = 0; k + 1 < places.from.size(); ++k) {
@@ -206,16 +235,17 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
                 if (eb == ea || (q[size_t(eb)] && eb < ea)) return;
                 const double dx = rx[size_t(eb)] - xi, dy = ry[size_t(eb)] - yi, dz = rz[size_t(eb)] - zi;
                 const double d2 = dx * dx + dy * dy + dz * dz;
-                if (d2 <= cut2) expand(ea, eb, reps[size_t(ea)], reps[size_t(eb)], std::sqrt(d2));
+                if (d2 <= cut2) expand(pairs, ea, eb, reps[size_t(ea)], reps[size_t(eb)], std::sqrt(d2));
             });
         }
         return;
     }
-    const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]);
+    const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]), cells = nx * ny * nz;
     auto cellIndex = [&](size_t k, double v, size_t n) { return std::min(n - 1, size_t((v - lo[k]) / cutoff)); };
     // Atoms sorted by cell (a counting sort), with their data in that order.
-    std::vector<uint32_t> cellOf(placed.size());
-    std::vector<int> start(nx * ny * nz + 1, 0);
+    // Scratch of one entry per atom, written before it is read.
+    const auto cellOf = std::make_unique_for_overwrite<uint32_t[]>(placed.size());
+    std::vector<int> start(cells + 1, 0);
     for (size_t k = 0; k < placed.size(); ++k) {
         const size_t i = size_t(placed[k]);
         cellOf[k] = uint32_t((cellIndex(2, z[i], nz) * ny + cellIndex(1, y[i], ny)) * nx + cellIndex(0, x[i], nx));
@@ -223,8 +253,9 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     }
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     size_t m = placed.size();
-    std::vector<int> atom(m);
-    std::vector<double> sx(m), sy(m), sz(m);
+    const auto atom = std::make_unique_for_overwrite<int[]>(m);
+    const auto sx = std::make_unique_for_overwrite<double[]>(m), sy = std::make_unique_for_overwrite<double[]>(m),
+               sz = std::make_unique_for_overwrite<double[]>(m);
     {
         std::vector<int> fill(start.begin(), start.end() - 1);
         for (size_t k = 0; k < m; ++k) {
@@ -236,19 +267,34 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
             sz[to] = z[size_t(i)];
         }
     }
+    // The work is split by atoms: slab s of the entries [b, e) takes the
+    // cells whose first entry lies there (the last slab also the empty cells
+    // after the last atom).
+    auto cellsOf = [&](int64_t b, int64_t e, size_t entries) {
+        const auto first = [&](int64_t k) {
+            return size_t(std::lower_bound(start.begin(), start.begin() + long(cells), int(k)) - start.begin());
+        };
+        return std::make_pair(first(b), size_t(e) == entries ? cells : first(e));
+    };
     // Atoms at one place lie in one cell: sort each cell by place and fold
     // every place into one entry.
-    bool anyShared = false;
-    for (size_t c = 0; c + 1 < start.size(); ++c) {
-        const size_t b = size_t(start[c]), e = size_t(start[c + 1]);
-        if (e - b < 2) continue;
-        anyShared |= SortCellByPlace(sx, sy, sz, atom, b, e);
-    }
+    const int sortSlabs = SweepSlabs(m, threads);
+    std::vector<char> sharedIn(size_t(sortSlabs), 0);
+    ForEachNumberedSlab(int64_t(m), sortSlabs, [&](int slab, int64_t eb, int64_t ee) {
+        const auto [cb, ce] = cellsOf(eb, ee, m);
+        bool any = false;
+        for (size_t c = cb; c < ce; ++c) {
+            const size_t b = size_t(start[c]), e = size_t(start[c + 1]);
+            if (e - b >= 2 && SortCellByPlace(sx.get(), sy.get(), sz.get(), atom.get(), b, e)) any = true;
+        }
+        sharedIn[size_t(slab)] = any;
+    });
+    const bool anyShared = std::find(sharedIn.begin(), sharedIn.end(), 1) != sharedIn.end();
     if (anyShared) {
-        places.member = atom;
+        places.member.assign(atom.get(), atom.get() + m);
         size_t to = 0;
         int cellFrom = 0;
-        for (size_t c = 0; c + 1 < start.size(); ++c) {
+        for (size_t c = 0; c < cells; ++c) {
             const size_t b = size_t(cellFrom), e = size_t(start[c + 1]);
             cellFrom = start[c + 1];
             start[c] = int(to);
@@ -277,25 +323,25 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
                 sq[k] = query(places.member[size_t(p)]) ? 1 : 0;
         }
     }
-    auto pairsWith = [&](size_t a, size_t from, size_t to) {
+    auto pairsWith = [&](std::vector<std::pair<int, int>>& out, size_t a, size_t from, size_t to) {
         const double xa = sx[a], ya = sy[a], za = sz[a];
         const bool qa = sq[a];
         for (size_t b = from; b < to; ++b) {
             if (!qa && !sq[b]) continue;
             const double dx = sx[b] - xa, dy = sy[b] - ya, dz = sz[b] - za;
             const double d2 = dx * dx + dy * dy + dz * dz;
-            if (d2 <= cut2) expand(int(a), int(b), atom[a], atom[b], std::sqrt(d2));
+            if (d2 <= cut2) expand(out, int(a), int(b), atom[a], atom[b], std::sqrt(d2));
         }
     };
-    for (size_t iz = 0; iz < nz; ++iz)
-        for (size_t iy = 0; iy < ny; ++iy)
-            for (size_t ix = 0; ix < nx; ++ix) {
-                const size_t c = (iz * ny + iy) * nx + ix;
-                const size_t b0 = size_t(start[c]), e0 = size_t(start[c + 1]);
-                if (b0 == e0) continue;
-                // The 13 neighbouring cells ahead (each pair of cells once):
-                // the next cell of the row, and the three cells around ix of
-                // four rows ahead, each three one run of atoms.
+    // The cells [cb, ce) in order, each against itself and the 13
+    // neighbouring cells ahead (each pair of cells once): the next cell of
+    // the row, and the three cells around ix of four rows ahead, each three
+    // one run of atoms.
+    auto sweep = [&](size_t cb, size_t ce, std::vector<std::pair<int, int>>& out) {
+        size_t ix = cb % nx, iy = cb / nx % ny, iz = cb / nx / ny;
+        for (size_t c = cb; c < ce; ++c) {
+            const size_t b0 = size_t(start[c]), e0 = size_t(start[c + 1]);
+            if (b0 != e0) {
                 size_t runFrom[5], runTo[5], runs = 0;
                 if (ix + 1 < nx) {
                     runFrom[runs] = size_t(start[c + 1]);
@@ -311,10 +357,86 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
                         runTo[runs++] = size_t(start[row + xHi + 1]);
                     }
                 for (size_t a = b0; a < e0; ++a) {
-                    pairsWith(a, a + 1, e0);
-                    for (size_t r = 0; r < runs; ++r) pairsWith(a, runFrom[r], runTo[r]);
+                    pairsWith(out, a, a + 1, e0);
+                    for (size_t r = 0; r < runs; ++r) pairsWith(out, a, runFrom[r], runTo[r]);
                 }
             }
+            if (++ix == nx) {
+                ix = 0;
+                if (++iy == ny) {
+                    iy = 0;
+                    ++iz;
+                }
+            }
+        }
+    };
+    const int slabs = SweepSlabs(m, threads);
+    if (slabs == 1) {
+        sweep(0, cells, pairs);
+        return;
+    }
+    std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(slabs));
+    ForEachNumberedSlab(int64_t(m), slabs, [&](int slab, int64_t eb, int64_t ee) {
+        const auto [cb, ce] = cellsOf(eb, ee, m);
+        auto& out = found[size_t(slab)];
+        out.reserve(size_t(ee - eb) + size_t(ee - eb) / 4);
+        sweep(cb, ce, out);
+    });
+    size_t total = pairs.size();
+    for (const auto& f : found) total += f.size();
+    pairs.reserve(total);
+    for (const auto& f : found) pairs.insert(pairs.end(), f.begin(), f.end());
+}
+
+// The atoms of `candidates` (ascending) that may lie within `reach` of an
+// atom of `centers` (some of the candidates): those in the cells around a
+// center's cell, cells a little wider than `reach`. A long bond needs an atom
+// of the long-bond set, and a model holds few of them: the search for long
+// bonds then looks at a small part of the model. All candidates where the
+// centers spread over more cells than the candidates are worth.
+std::vector<int> WithinReachOf(const std::vector<double>& x, const std::vector<double>& y,
+                               const std::vector<double>& z, const std::vector<int>& candidates,
+                               const std::vector<int>& centers, double reach) {
+    const double w = reach * (1 + 1e-6);
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    bool any = false;
+    for (int i : centers) {
+        const double p[3] = {x[size_t(i)], y[size_t(i)], z[size_t(i)]};
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
+        for (int k = 0; k < 3; ++k) {
+            if (!any || p[k] < lo[k]) lo[k] = p[k];
+            if (!any || p[k] > hi[k]) hi[k] = p[k];
+        }
+        any = true;
+    }
+    if (!any) return {};
+    // Cell numbers from one cell below the lowest center: a center's
+    // neighbouring cells are in range, and the numbers of the atoms that
+    // matter are not negative (a truncation is their floor).
+    double dims[3];
+    for (int k = 0; k < 3; ++k) dims[k] = std::floor((hi[k] - lo[k]) / w) + 3;
+    if (!(dims[0] * dims[1] * dims[2] <= 8.0 * double(candidates.size()) + 64)) return candidates;
+    const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]);
+    const double inv = 1 / w;
+    auto cell = [&](int k, double v) { return (v - lo[k]) * inv + 1; };
+    std::vector<char> near(nx * ny * nz, 0);
+    for (int i : centers) {
+        const double cx = cell(0, x[size_t(i)]), cy = cell(1, y[size_t(i)]), cz = cell(2, z[size_t(i)]);
+        if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(cz)) continue;
+        const size_t ix = size_t(cx), iy = size_t(cy), iz = size_t(cz);
+        for (size_t jz = iz - 1; jz <= iz + 1; ++jz)
+            for (size_t jy = iy - 1; jy <= iy + 1; ++jy)
+                for (size_t jx = ix - 1; jx <= ix + 1; ++jx) near[(jz * ny + jy) * nx + jx] = 1;
+    }
+    std::vector<int> kept;
+    kept.reserve(centers.size() * 16);
+    for (int i : candidates) {
+        const double cx = cell(0, x[size_t(i)]), cy = cell(1, y[size_t(i)]), cz = cell(2, z[size_t(i)]);
+        // Also false for a non-finite coordinate.
+        if (!(cx >= 0 && cx < dims[0] && cy >= 0 && cy < dims[1] && cz >= 0 && cz < dims[2])) continue;
+        if (near[(size_t(cz) * ny + size_t(cy)) * nx + size_t(cx)]) kept.push_back(i);
+    }
+    return kept;
 }
 
 // Skips atoms that have all their partners: Find(p) is the first position at
@@ -389,7 +511,8 @@ bool BondedByCriteria(double crit, double hx, double limit, double d, std::strin
 template <class Texts>
 std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double limit, const Texts& element,
                                                  const std::vector<double>& x, const std::vector<double>& y,
-                                                 const std::vector<double>& z, std::pair<int, int>* coincident) {
+                                                 const std::vector<double>& z, std::pair<int, int>* coincident,
+                                                 int threads) {
     const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
     if (!(crit > 0) || !std::isfinite(crit) || !std::isfinite(limit)) {
         // Criteria outside any sense (from a hand-edited settings file): the
@@ -409,62 +532,88 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         if (coincident) *coincident = found.Coincident;
         return std::move(found.Pairs);
     }
-    // Per atom its kind (looked up once per distinct symbol); dummy atoms
-    // take no part.
-    std::vector<int> members;
-    members.reserve(size_t(n));
+    // Per atom its kind, looked up once per distinct symbol (a symbol of up
+    // to seven characters is matched as one number); dummy atoms take no part.
+    std::vector<int> members(static_cast<size_t>(n));
+    size_t memberCount = 0;
     std::vector<char> kind(size_t(n), 0);
-    std::vector<std::pair<std::string_view, char>> seen;
+    constexpr char kDummy = 4;
+    struct Seen {
+        uint64_t key;
+        char kind;
+    };
+    std::vector<Seen> seen;
+    size_t last = 0;
+    const auto kindOf = [](std::string_view e) {
+        if (e == "Du") return kDummy;
+        return char((e == "H" ? kH : 0) | (InLongBondSet(e) ? kLong : 0));
+    };
     bool anyLong = false;
     for (int i = 0; i < n; ++i) {
-        const std::string& e = element[size_t(i)];
-        if (e == "Du") continue;
-        members.push_back(i);
-        const auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& p) { return p.first == e; });
+        const std::string_view e = element[size_t(i)];
         char k = 0;
-        if (it != seen.end()) {
-            k = it->second;
+        if (e.size() < 8) {
+            uint64_t key = e.size();
+            for (size_t c = 0; c < e.size(); ++c) key |= uint64_t(uint8_t(e[c])) << (8 * (c + 1));
+            size_t s = last;  // neighbours in a file are often of one element
+            if (s >= seen.size() || seen[s].key != key)
+                for (s = 0; s < seen.size() && seen[s].key != key;) ++s;
+            last = s;
+            if (s < seen.size()) {
+                k = seen[s].kind;
+            } else {
+                k = kindOf(e);
+                if (seen.size() < 64) seen.push_back({key, k});  // few distinct symbols in any file
+            }
         } else {
-            k = char((e == "H" ? kH : 0) | (InLongBondSet(e) ? kLong : 0));
-            if (seen.size() < 64) seen.emplace_back(e, k);  // few distinct symbols in any file
+            k = kindOf(e);
         }
+        if (k == kDummy) continue;
+        members[memberCount++] = i;
         kind[size_t(i)] = k;
         anyLong = anyLong || (k & kLong);
     }
+    members.resize(memberCount);
     // Every pair of the rule between atoms at different places, and the
     // places that hold more than one atom. Two passes: pairs closer than
     // BondCriterion among all atoms, then pairs up to BondLimit of which one
     // is of the long-bond set.
     std::vector<std::pair<int, int>> pairs;
     pairs.reserve(size_t(n) + size_t(n) / 4);
-    std::vector<uint8_t> degree(size_t(n), 0);
-    bool crowded = false;  // an atom with more than its share of partners
-    auto keep = [&](int i, int j) {
-        if (degree[size_t(i)] <= kMaxBondPartners) ++degree[size_t(i)];
-        if (degree[size_t(j)] <= kMaxBondPartners) ++degree[size_t(j)];
-        crowded = crowded || degree[size_t(i)] > kMaxBondPartners || degree[size_t(j)] > kMaxBondPartners;
-        pairs.emplace_back(std::min(i, j), std::max(i, j));
-    };
     std::vector<int> sharedFrom{0}, sharedAtoms;  // the places of several atoms, one after another
     ScanPairs(
-        x, y, z, members, crit, [](int) { return true; },
-        [&](int i, int j, double d) {
-            if (d < crit && RuleOnKinds(crit, hx, limit, d, kind[size_t(i)], kind[size_t(j)])) keep(i, j);
-        },
+        x, y, z, members, crit, threads, [](int) { return true; },
+        [&](int i, int j, double d) { return d < crit && RuleOnKinds(crit, hx, limit, d, kind[size_t(i)], kind[size_t(j)]); },
         [&](const int* atoms, size_t count) {
             sharedAtoms.insert(sharedAtoms.end(), atoms, atoms + count);
             sharedFrom.push_back(int(sharedAtoms.size()));
-        });
+        },
+        pairs);
     if (anyLong && limit > crit) {
-        std::vector<int> heavy;
-        for (int i : members)
+        std::vector<int> heavy, centers;
+        heavy.reserve(members.size());
+        for (int i : members) {
             if (!(kind[size_t(i)] & kH)) heavy.push_back(i);
+            if (kind[size_t(i)] & kLong) centers.push_back(i);
+        }
+        if (centers.size() * 4 < heavy.size()) heavy = WithinReachOf(x, y, z, heavy, centers, limit);
         ScanPairs(
-            x, y, z, heavy, limit, [&](int i) { return (kind[size_t(i)] & kLong) != 0; },
+            x, y, z, heavy, limit, threads, [&](int i) { return (kind[size_t(i)] & kLong) != 0; },
             [&](int i, int j, double d) {
-                if (d >= crit && d < limit && ((kind[size_t(i)] | kind[size_t(j)]) & kLong)) keep(i, j);
+                return d >= crit && d < limit && ((kind[size_t(i)] | kind[size_t(j)]) & kLong);
             },
-            [](const int*, size_t) {});  // pairs at one place are closer than the criterion
+            [](const int*, size_t) {},  // pairs at one place are closer than the criterion
+            pairs);
+    }
+    // Whether an atom has more than its share of partners.
+    std::vector<uint8_t> degree(size_t(n), 0);
+    bool crowded = false;
+    for (const auto& [i, j] : pairs) {
+        uint8_t& di = degree[size_t(i)];
+        uint8_t& dj = degree[size_t(j)];
+        if (di <= kMaxBondPartners) ++di;
+        if (dj <= kMaxBondPartners) ++dj;
+        crowded = crowded || di > kMaxBondPartners || dj > kMaxBondPartners;
     }
     if (coincident) {
         *coincident = {-1, -1};
@@ -484,8 +633,14 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
     // its eight partners already.
     std::vector<std::pair<int, int>> taken;
     taken.reserve(pairs.size());
-    std::fill(degree.begin(), degree.end(), 0);
     constexpr int cap = kMaxBondPartners;
+    // An atom of no place with at most eight partners in `pairs` is never
+    // refused a partner, so the pairs of two such atoms are taken in any
+    // order: only the pairs of the other atoms (few, as a rule) are ranked.
+    std::vector<char> ranked(size_t(n), 0);
+    for (size_t i = 0; i < size_t(n); ++i) ranked[i] = degree[i] > cap;
+    for (int a : sharedAtoms) ranked[size_t(a)] = 1;
+    std::fill(degree.begin(), degree.end(), 0);
     for (size_t p = 0; p + 1 < sharedFrom.size(); ++p) {
         const int* atoms = sharedAtoms.data() + sharedFrom[p];
         const int count = sharedFrom[p + 1] - sharedFrom[p];
@@ -528,8 +683,12 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         bool operator<(const Far& o) const { return std::tie(d, i, j) < std::tie(o.d, o.i, o.j); }
     };
     std::vector<Far> far;
-    far.reserve(pairs.size());
-    for (const auto& [i, j] : pairs) far.push_back({Distance(x, y, z, size_t(i), size_t(j)), i, j});
+    for (const auto& [i, j] : pairs) {
+        if (ranked[size_t(i)] || ranked[size_t(j)])
+            far.push_back({Distance(x, y, z, size_t(i), size_t(j)), i, j});
+        else
+            taken.emplace_back(i, j);
+    }
     std::sort(far.begin(), far.end());
     for (const Far& f : far) {
         if (degree[size_t(f.i)] >= cap || degree[size_t(f.j)] >= cap) continue;
@@ -537,7 +696,7 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         ++degree[size_t(f.i)];
         ++degree[size_t(f.j)];
     }
-    std::sort(taken.begin(), taken.end());
+    SortPairsByAtom(taken, size_t(n));
     return taken;
 }
 
@@ -549,22 +708,25 @@ bool BondedByRule(const Settings& set, double d, std::string_view a, std::string
 
 std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std::vector<std::string>& element,
                                                  const std::vector<double>& x, const std::vector<double>& y,
-                                                 const std::vector<double>& z, std::pair<int, int>* coincident) {
-    return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondLimit, element, x, y, z, coincident);
+                                                 const std::vector<double>& z, std::pair<int, int>* coincident,
+                                                 int threads) {
+    return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondLimit, element, x, y, z, coincident, threads);
 }
 
 std::vector<std::pair<int, int>> FindBondsWithinCriterion(const Settings& set, const std::vector<std::string>& element,
                                                           const std::vector<double>& x, const std::vector<double>& y,
                                                           const std::vector<double>& z,
-                                                          std::pair<int, int>* coincident) {
-    return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondCriterion, element, x, y, z, coincident);
+                                                          std::pair<int, int>* coincident, int threads) {
+    return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondCriterion, element, x, y, z, coincident,
+                           threads);
 }
 
 std::vector<std::pair<int, int>> FindBondsWithinCriterion(const Settings& set, const TextColumn& element,
                                                           const std::vector<double>& x, const std::vector<double>& y,
                                                           const std::vector<double>& z,
-                                                          std::pair<int, int>* coincident) {
-    return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondCriterion, element, x, y, z, coincident);
+                                                          std::pair<int, int>* coincident, int threads) {
+    return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondCriterion, element, x, y, z, coincident,
+                           threads);
 }
 
 StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::string>& element,

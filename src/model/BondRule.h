@@ -34,11 +34,12 @@ bool BondedByRule(const Settings& set, double d, std::string_view a, std::string
 // pair scan "for i, for j > i": every pair of the rule, but at most eight
 // partners per atom, nearest first (model/CappedPairs.h). Atoms of element
 // "Du" never bond. `coincident`, when given, receives the first two atoms at
-// one place, or (-1, -1).
+// one place, or (-1, -1). `threads` > 0 runs the search on that many threads,
+// <= 0 on as many as pay for the model's size; the result is the same.
 std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std::vector<std::string>& element,
                                                  const std::vector<double>& x, const std::vector<double>& y,
                                                  const std::vector<double>& z,
-                                                 std::pair<int, int>* coincident = nullptr);
+                                                 std::pair<int, int>* coincident = nullptr, int threads = 0);
 
 // The same search for the rule without its long bonds (d < BondCriterion; a
 // hydrogen only with d < HX_Max; never two hydrogens): the partners a rebuild
@@ -46,11 +47,11 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
 std::vector<std::pair<int, int>> FindBondsWithinCriterion(const Settings& set, const std::vector<std::string>& element,
                                                           const std::vector<double>& x, const std::vector<double>& y,
                                                           const std::vector<double>& z,
-                                                          std::pair<int, int>* coincident = nullptr);
+                                                          std::pair<int, int>* coincident = nullptr, int threads = 0);
 std::vector<std::pair<int, int>> FindBondsWithinCriterion(const Settings& set, const TextColumn& element,
                                                           const std::vector<double>& x, const std::vector<double>& y,
                                                           const std::vector<double>& z,
-                                                          std::pair<int, int>* coincident = nullptr);
+                                                          std::pair<int, int>* coincident = nullptr, int threads = 0);
 
 // The bonds of FindBondsByRule as internal CONECT lines: per atom with a
 // partner "CONECT" + "%5d" of its number (index + 1 + numberOffset) and

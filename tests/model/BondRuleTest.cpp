@@ -227,56 +227,69 @@ CappedPairs ByGeneralSearch(const Settings& set, const RandomModel& r) {
                            [&](int a, int b, double d) { return BondedByRule(set, d, names[size_t(a)], names[size_t(b)]); });
 }
 
-TEST(BondRuleFastPath, TiledSolvatedProteinMatchesTheGeneralSearch) {
-    // A solvated protein (with four-site waters and ions) repeated along the
-    // edges of its periodic box, cut at the given number of atoms; some cuts
-    // also get a pile of atoms at one place and an atom crowded by partners.
-    if (!HaveSharedData()) GTEST_SKIP() << "no ../shared/data";
-    std::ifstream f(SharedData("pdb/cobrotoxin.pdb"));
-    ASSERT_TRUE(f) << "pdb/cobrotoxin.pdb";
-    RandomModel box;
-    double edge = 0;
-    for (std::string l; std::getline(f, l);) {
-        if (l.rfind("CRYST1", 0) == 0) edge = std::stod(l.substr(6, 9));
-        if ((l.rfind("ATOM", 0) != 0 && l.rfind("HETATM", 0) != 0) || l.size() < 54) continue;
-        const std::string res = l.substr(17, 3);
-        std::string e = res == "CL " ? "Cl" : res == "NA " ? "Na" : "";
-        for (char c : l.substr(12, 4))
-            if (e.empty() && std::isalpha(static_cast<unsigned char>(c))) e = std::string(1, c);
-        box.e.push_back(e);
-        box.x.push_back(std::stod(l.substr(30, 8)));
-        box.y.push_back(std::stod(l.substr(38, 8)));
-        box.z.push_back(std::stod(l.substr(46, 8)));
+// A solvated protein (with four-site waters and ions) repeated along the
+// edges of its periodic box, cut at `atoms` atoms; with `pile`, ten atoms
+// moved onto atom 6 and twelve oxygens around an iron. Empty without the
+// shared real files.
+RandomModel TiledSolvatedProtein(int atoms, bool pile) {
+    static const std::pair<RandomModel, double> cell = [] {
+        std::pair<RandomModel, double> c{{}, 0.0};
+        std::ifstream f(SharedData("pdb/cobrotoxin.pdb"));
+        for (std::string l; std::getline(f, l);) {
+            if (l.rfind("CRYST1", 0) == 0) c.second = std::stod(l.substr(6, 9));
+            if ((l.rfind("ATOM", 0) != 0 && l.rfind("HETATM", 0) != 0) || l.size() < 54) continue;
+            const std::string res = l.substr(17, 3);
+            std::string e = res == "CL " ? "Cl" : res == "NA " ? "Na" : "";
+            for (char ch : l.substr(12, 4))
+                if (e.empty() && std::isalpha(static_cast<unsigned char>(ch))) e = std::string(1, ch);
+            c.first.e.push_back(e);
+            c.first.x.push_back(std::stod(l.substr(30, 8)));
+            c.first.y.push_back(std::stod(l.substr(38, 8)));
+            c.first.z.push_back(std::stod(l.substr(46, 8)));
+        }
+        return c;
+    }();
+    const RandomModel& box = cell.first;
+    const double edge = cell.second;
+    RandomModel r;
+    if (box.e.empty() || !(edge > 0)) return r;
+    for (int k = 0; int(r.e.size()) < atoms; ++k)
+        for (size_t i = 0; i < box.e.size() && int(r.e.size()) < atoms; ++i) {
+            r.e.push_back(box.e[i]);
+            r.x.push_back(box.x[i] + edge * (k % 2));
+            r.y.push_back(box.y[i] + edge * (k / 2 % 2));
+            r.z.push_back(box.z[i] + edge * (k / 4));
+        }
+    if (pile) {
+        for (size_t i = 100; i < 110; ++i) {
+            r.x[i] = r.x[5];
+            r.y[i] = r.y[5];
+            r.z[i] = r.z[5];
+        }
+        r.e[200] = "Fe";
+        for (size_t k = 0; k < 12; ++k) {
+            r.e[201 + k] = "O";
+            r.x[201 + k] = r.x[200] + 1.9 + 0.01 * double(k);
+            r.y[201 + k] = r.y[200] + 0.3 * std::cos(double(k));
+            r.z[201 + k] = r.z[200] + 0.3 * std::sin(double(k));
+        }
     }
-    ASSERT_GT(edge, 0);
+    return r;
+}
+
+TEST(BondRuleFastPath, TiledSolvatedProteinMatchesTheGeneralSearch) {
+    // Some cuts also get a pile of atoms at one place and an atom crowded by
+    // partners.
+    if (!HaveSharedData()) GTEST_SKIP() << "no ../shared/data";
+    ASSERT_TRUE(std::ifstream(SharedData("pdb/cobrotoxin.pdb"))) << "pdb/cobrotoxin.pdb";
     struct Case {
         int atoms;
-        bool pile;  // ten atoms moved onto atom 6, twelve oxygens around an iron
+        bool pile;
     };
     for (const Case c : {Case{16384, false}, Case{16385, false}, Case{17000, false}, Case{40000, false},
                          Case{17000, true}}) {
-        RandomModel r;
-        for (int k = 0; int(r.e.size()) < c.atoms; ++k)
-            for (size_t i = 0; i < box.e.size() && int(r.e.size()) < c.atoms; ++i) {
-                r.e.push_back(box.e[i]);
-                r.x.push_back(box.x[i] + edge * (k % 2));
-                r.y.push_back(box.y[i] + edge * (k / 2 % 2));
-                r.z.push_back(box.z[i] + edge * (k / 4));
-            }
-        if (c.pile) {
-            for (size_t i = 100; i < 110; ++i) {
-                r.x[i] = r.x[5];
-                r.y[i] = r.y[5];
-                r.z[i] = r.z[5];
-            }
-            r.e[200] = "Fe";
-            for (size_t k = 0; k < 12; ++k) {
-                r.e[201 + k] = "O";
-                r.x[201 + k] = r.x[200] + 1.9 + 0.01 * double(k);
-                r.y[201 + k] = r.y[200] + 0.3 * std::cos(double(k));
-                r.z[201 + k] = r.z[200] + 0.3 * std::sin(double(k));
-            }
-        }
+        const RandomModel r = TiledSolvatedProtein(c.atoms, c.pile);
+        ASSERT_EQ(int(r.e.size()), c.atoms);
         Settings set;
         std::pair<int, int> coincident;
         const auto bonds = FindBondsByRule(set, r.e, r.x, r.y, r.z, &coincident);
@@ -292,6 +305,70 @@ TEST(BondRuleFastPath, TiledSolvatedProteinMatchesTheGeneralSearch) {
         const auto withinBonds = FindBondsWithinCriterion(set, TextColumn(r.e), r.x, r.y, r.z, &coincident);
         EXPECT_EQ(withinBonds, withinReference.Pairs) << c.atoms << (c.pile ? " with a pile" : "");
         EXPECT_EQ(coincident, withinReference.Coincident) << c.atoms;
+    }
+}
+
+// A lattice of 1.6 A with sulfur atoms among the carbons (long bonds along
+// the diagonals, more than eight partners each), an iron with twelve oxygens
+// between 1.9 and 2.65 A, and an atom at the place of another.
+RandomModel CrowdedLattice() {
+    RandomModel r;
+    const char* elements[] = {"C", "C", "C", "H", "O", "C", "N", "C", "C", "C", "C", "S"};
+    for (int i = 0; i < 7 * 7 * 7; ++i) {
+        r.e.push_back(elements[i * 7 % 12]);
+        r.x.push_back(1.6 * (i % 7));
+        r.y.push_back(1.6 * (i / 7 % 7));
+        r.z.push_back(1.6 * (i / 49));
+    }
+    const double fe[3] = {30, 3, 4};  // beside the lattice, within reach of none of it
+    r.e.push_back("Fe");
+    r.x.push_back(fe[0]);
+    r.y.push_back(fe[1]);
+    r.z.push_back(fe[2]);
+    for (int k = 0; k < 12; ++k) {
+        // Points spread over a sphere (a spiral), radii across the long-bond range.
+        const double t = (k + 0.5) / 12, polar = std::acos(1 - 2 * t), around = 2.39996 * k;
+        const double radius = 1.9 + 0.75 * t;
+        r.e.push_back("O");
+        r.x.push_back(fe[0] + radius * std::sin(polar) * std::cos(around));
+        r.y.push_back(fe[1] + radius * std::sin(polar) * std::sin(around));
+        r.z.push_back(fe[2] + radius * std::cos(polar));
+    }
+    r.e.push_back("N");
+    r.x.push_back(r.x[100]);
+    r.y.push_back(r.y[100]);
+    r.z.push_back(r.z[100]);
+    return r;
+}
+
+TEST(BondRuleThreads, SameBondsAndCoincidentPairOnAnyNumberOfThreads) {
+    struct Case {
+        std::string name;
+        RandomModel model;
+    };
+    std::vector<Case> cases = {{"crowded lattice", CrowdedLattice()}, {"empty", {}}};
+    cases.push_back({"one atom", {{"C"}, {1}, {2}, {3}}});
+    if (HaveSharedData())
+        for (int atoms : {16384, 16385, 17000}) cases.push_back({std::to_string(atoms), TiledSolvatedProtein(atoms, false)});
+    const Settings set;
+    for (const Case& c : cases) {
+        const RandomModel& r = c.model;
+        std::pair<int, int> oneCoincident, oneWithinCoincident;
+        const auto one = FindBondsByRule(set, r.e, r.x, r.y, r.z, &oneCoincident, 1);
+        const auto oneWithin = FindBondsWithinCriterion(set, TextColumn(r.e), r.x, r.y, r.z, &oneWithinCoincident, 1);
+        if (c.name == "crowded lattice") {
+            EXPECT_EQ(one, AllPairsRule(set, r.e, r.x, r.y, r.z));
+            EXPECT_EQ(oneCoincident, std::make_pair(100, int(r.e.size()) - 1));
+        }
+        for (int threads : {2, 3, 8}) {
+            std::pair<int, int> coincident{-7, -7}, withinCoincident{-7, -7};
+            EXPECT_EQ(FindBondsByRule(set, r.e, r.x, r.y, r.z, &coincident, threads), one) << c.name << " " << threads;
+            EXPECT_EQ(coincident, oneCoincident) << c.name << " " << threads;
+            EXPECT_EQ(FindBondsWithinCriterion(set, TextColumn(r.e), r.x, r.y, r.z, &withinCoincident, threads),
+                      oneWithin)
+                << c.name << " " << threads;
+            EXPECT_EQ(withinCoincident, oneWithinCoincident) << c.name << " " << threads;
+        }
     }
 }
 
