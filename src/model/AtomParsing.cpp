@@ -67,9 +67,11 @@ std::optional<int> TerSerial(std::string_view field) {
     return ParseInt(t);
 }
 
-bool SizedFor(const Molecule& m, size_t n) {
-    return m.AtomSerial.size() >= n && m.AtomElement.size() >= n && m.AtomX.size() >= n && m.AtomY.size() >= n &&
-           m.AtomZ.size() >= n && m.AtomRadius.size() >= n && m.AtomBallRadius.size() >= n &&
+// (coordinates: unless they are taken whole from a rewrite)
+bool SizedFor(const Molecule& m, size_t n, bool coordinatesTaken) {
+    return m.AtomSerial.size() >= n && m.AtomElement.size() >= n &&
+           (coordinatesTaken || (m.AtomX.size() >= n && m.AtomY.size() >= n && m.AtomZ.size() >= n)) &&
+           m.AtomRadius.size() >= n && m.AtomBallRadius.size() >= n &&
            m.AtomCPKRadius.size() >= n && m.AtomStickRadius.size() >= n && m.AtomColor.size() >= n;
 }
 
@@ -82,17 +84,20 @@ bool ParseAtomCoordinates(Session& s) {
         s.log.Add("ATOM : " + IntToStr(m.AtomRecordCount) + "  HETATM : " + IntToStr(m.HetatmRecordCount) +
                   "  TER : " + IntToStr(m.TerRecordCount));
     const size_t count = size_t(m.MaxAtmNum < 0 ? 0 : m.MaxAtmNum);
-    if (!SizedFor(m, count)) return false;
+    // The rewrite's own atom lines: atom i + 1 at line i, written from the
+    // handed coordinates. Only their element is read; the coordinates are
+    // taken whole.
+    const bool rewritten = m.HandedAtomLines && m.HandedX.size() == count && m.HandedY.size() == count &&
+                           m.HandedZ.size() == count;
+    if (!SizedFor(m, count, rewritten)) return false;
 
     // Exact coordinates handed over by a rewrite of the structure.
     std::vector<double> hx = std::move(m.HandedX), hy = std::move(m.HandedY), hz = std::move(m.HandedZ);
     m.HandedX.clear();
     m.HandedY.clear();
     m.HandedZ.clear();
+    m.HandedAtomLines = false;
     const bool handed = hx.size() == count && hy.size() == count && hz.size() == count;
-    // The rewrite's own atom lines: atom i + 1 at line i, written from these
-    // coordinates. Only their element is read.
-    const bool rewritten = std::exchange(m.HandedAtomLines, false) && handed;
 
     const double stick = s.Set.StickAtomRadius;
     // Element picks by text, with the text they store: few distinct texts
@@ -155,9 +160,6 @@ bool ParseAtomCoordinates(Session& s) {
         m.AtomRadius[i] = m.StyleBallAndStick ? e.Ball : m.StyleCPK ? e.CPK : stick;
 
         if (rewritten) {
-            m.AtomX[i] = hx[i];
-            m.AtomY[i] = hy[i];
-            m.AtomZ[i] = hz[i];
             ++i;
             continue;
         }
@@ -180,6 +182,11 @@ bool ParseAtomCoordinates(Session& s) {
     }
     // Fewer atom lines than atoms would leave atoms without element or colour.
     if (i != count) return false;
+    if (rewritten) {
+        m.AtomX = std::move(hx);
+        m.AtomY = std::move(hy);
+        m.AtomZ = std::move(hz);
+    }
 
     if (s.Menu.Checked("AutoCentering")) {
         MoveToCenter(s);

@@ -404,7 +404,16 @@ void WriteHandedConectPairs(Molecule& m, int threads) {
         }
         std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
     }
-    if (!m.HandedRowStart.empty()) {
+    if (m.HandedRowLinesKept > 0) {
+        // Phase 3 wrote these very lines into ConectStrings: copied, not
+        // written again (the rows may be gone by now).
+        const size_t kept = std::min(m.HandedRowLinesKept, m.ConectStrings.size());
+        m.AtomRecordList.insert(m.AtomRecordList.end(), m.ConectStrings.begin(),
+                                m.ConectStrings.begin() + ptrdiff_t(kept));
+        m.HandedRowLinesKept = 0;
+        std::vector<int>().swap(m.HandedRowStart);
+        std::vector<int>().swap(m.HandedRowPartners);
+    } else if (!m.HandedRowStart.empty()) {
         AppendHandedRowLines(m, threads, m.AtomRecordList);
         std::vector<int>().swap(m.HandedRowStart);
         std::vector<int>().swap(m.HandedRowPartners);
@@ -415,6 +424,7 @@ void GatherRegularCONECT(Session& s) {
     Molecule& m = s.Mol;
     m.MergedConectList.clear();
     m.EditConectList.clear();
+    m.HandedRowLinesKept = 0;
     // Refilled at the end; until then its lines would only sit beside the
     // lists below.
     ReleaseLines(m.ConectStrings);
@@ -515,7 +525,9 @@ void GatherRegularCONECT(Session& s) {
     size_t j = 0;
     int unknown = 0, excess = 0;
     // The rows' lines, one per atom numbered 1..MaxAtmNum, all stay.
-    if (rowsAlone && std::all_of(isAtom.begin() + 1, isAtom.end(), [](char c) { return c != 0; })) j = lines.size();
+    size_t rowLines = 0;
+    if (rowsAlone && std::all_of(isAtom.begin() + 1, isAtom.end(), [](char c) { return c != 0; }))
+        j = rowLines = lines.size();
     for (size_t i = j; i < lines.size(); ++i) {
         std::string& l = lines[i];
         const auto own = ReadConectField(ColView(l, 7, 11));
@@ -536,6 +548,7 @@ void GatherRegularCONECT(Session& s) {
     if (lines.capacity() > cap + cap / 4) lines.shrink_to_fit();
     // The regular lines now live in ConectStrings.
     m.ConectStrings = std::move(lines);
+    m.HandedRowLinesKept = rowLines;
     ReleaseLines(m.EditConectList);
     if (unknown > 0)
         s.log.Add("Warning : " + IntToStr(unknown) + " CONECT record(s) of atoms that do not exist were ignored.");
@@ -701,10 +714,17 @@ void ParseRegularCONECT(Session& s) {
         // ends: they are the adjacency itself.
         const std::vector<int>& rs = m.HandedRowStart;
         for (int a = 1; a <= N + 1; ++a) start[size_t(a)] = rs[size_t(a) - 1];
-        adj = m.HandedRowPartners;
         for (int a = 1; a <= N; ++a) {
             degree[size_t(a)] = rs[size_t(a)] - rs[size_t(a) - 1];
             hasLine[size_t(a)] = degree[size_t(a)] > 0;
+        }
+        // Once phase 3 holds the rows' lines, the rows are needed no more.
+        if (m.HandedRowLinesKept > 0) {
+            adj = std::move(m.HandedRowPartners);
+            std::vector<int>().swap(m.HandedRowPartners);
+            std::vector<int>().swap(m.HandedRowStart);
+        } else {
+            adj = m.HandedRowPartners;
         }
     } else {
         const int unknown = eachPair([&](int a, int p) {

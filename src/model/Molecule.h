@@ -179,9 +179,14 @@ struct Molecule {
     // never a itself; each bond is in the rows of both its atoms.
     // Each atom with partners stands for one line, "CONECT", the atom and
     // its partners, in atom order; phase 3 merges them and phase 4 reads
-    // them as those lines, and the rebuild writes the lines at its end and
-    // empties the rows.
+    // them as those lines, and the rebuild writes the lines at its end (or
+    // copies them, see below) and empties the rows.
     std::vector<int> HandedRowStart, HandedRowPartners;
+    // Set by phase 3 when the rows' lines, and no other, stand at the front
+    // of ConectStrings in atom order: this many of them. The rebuild's end
+    // copies them into the atom list rather than writing them again, and
+    // phase 4 may then take the rows as they are (and empty them).
+    size_t HandedRowLinesKept = 0;
 
     // Set by the rewrite by distance when the text it hands to the rebuild
     // holds only its atom lines: "HETATM", atom i + 1 at line i, its element

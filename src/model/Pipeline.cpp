@@ -150,6 +150,7 @@ void BuildMoleculeFromPDB(Session& s) {
         std::vector<std::pair<int, int>>().swap(s.Mol.HandedConectPairs);
         std::vector<int>().swap(s.Mol.HandedRowStart);
         std::vector<int>().swap(s.Mol.HandedRowPartners);
+        s.Mol.HandedRowLinesKept = 0;
         s.Mol.HandedAtomLines = false;
         throw;
     }

@@ -43,6 +43,16 @@ void ResetArrays(Session& s) {
     Molecule& m = s.Mol;
     MenuState& menu = s.Menu;
     const size_t n = size_t(std::max(0, m.MaxAtmNum));
+    // A rewrite's own atom lines, handed with their exact coordinates, give
+    // phase 1 every atom's serial, element, radii, colour and place, and
+    // phase 4 the whole connectivity table: those arrays are only sized
+    // here (the coordinates become the handed ones in phase 1).
+    const bool rewritten =
+        m.HandedAtomLines && m.HandedX.size() == n && m.HandedY.size() == n && m.HandedZ.size() == n;
+    const auto fillUnlessRewritten = [&](auto& v, const auto& value) {
+        if (!rewritten) Fill(v, n, value);
+        else v.resize(n);
+    };
 
     // 1. Display style: a wire style stays; a stick or see-through style
     //    becomes plain stick; then space filling; otherwise ball and stick.
@@ -74,8 +84,8 @@ void ResetArrays(Session& s) {
     menu.SetEnabled("SecondaryStructureVisibility1", false);
 
     // 3.
-    Fill(m.AtomSerial, n, 0);
-    Fill(m.AtomElement, n, "");
+    fillUnlessRewritten(m.AtomSerial, 0);
+    fillUnlessRewritten(m.AtomElement, "");
 
     // 4. Residue fields survive while they have just been parsed. The record
     //    names go with them: the residue list of a rebuild nested in another
@@ -96,17 +106,19 @@ void ResetArrays(Session& s) {
     m.ResSeqPDB.clear();
 
     // 6.
-    Fill(m.AtomX, n, 0.0);
-    Fill(m.AtomY, n, 0.0);
-    Fill(m.AtomZ, n, 0.0);
-    Fill(m.AtomRadius, n, 0.0);
-    Fill(m.AtomBallRadius, n, 0.0);
-    Fill(m.AtomCPKRadius, n, 0.0);
-    Fill(m.AtomStickRadius, n, 0.0);
-    Fill(m.AtomColor, n, static_cast<RGBA*>(nullptr));
+    if (!rewritten) {
+        Fill(m.AtomX, n, 0.0);
+        Fill(m.AtomY, n, 0.0);
+        Fill(m.AtomZ, n, 0.0);
+    }
+    fillUnlessRewritten(m.AtomRadius, 0.0);
+    fillUnlessRewritten(m.AtomBallRadius, 0.0);
+    fillUnlessRewritten(m.AtomCPKRadius, 0.0);
+    fillUnlessRewritten(m.AtomStickRadius, 0.0);
+    fillUnlessRewritten(m.AtomColor, static_cast<RGBA*>(nullptr));
 
     // 7. Connectivity table [9][MaxAtmNum].
-    m.ConRec.assign(9, std::vector<int>(n, 0));
+    if (!rewritten) m.ConRec.assign(9, std::vector<int>(n, 0));
 
     // 8. Bond arrays: two empty rows each, their storage given back; the
     //    connectivity phase sizes them to the bonds it lists (at most
