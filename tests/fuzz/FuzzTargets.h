@@ -151,7 +151,8 @@ inline std::string ModelProblem(const vx::Molecule& m) {
     if (m.HelixStartSerial.size() != m.HelixEndSerial.size() || m.HelixStartBond.size() != m.HelixStartSerial.size())
         return "helix tables";
     if (!m.HandedX.empty()) return "coordinates handed to a rebuild left behind";
-    if (!m.HandedRowStart.empty() || !m.HandedRowPartners.empty() || m.HandedAtomLines || !m.HandedConectPairs.empty())
+    if (!m.HandedRowStart.empty() || !m.HandedRowPartners.empty() || m.HandedAtomLines || !m.HandedConectPairs.empty() ||
+        m.HandedRowLinesKept != 0)
         return "bonds or atom lines handed to a rebuild left behind";
     return "";
 }
