@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "session/Session.h"
@@ -31,17 +32,28 @@ bool Begins(std::string_view line, std::string_view head) {
 }
 
 // The lines of the section that starts after the first line beginning with
-// `header` within [begin, end): up to the next "@<TRIPOS>" line.
-std::pair<size_t, size_t> Section(const StringList& lines, size_t begin, size_t end, std::string_view header) {
-    for (size_t k = begin; k < end; ++k) {
-        if (!Begins(lines[k], header)) continue;
-        size_t e = k + 1;
-        while (e < end && !Begins(lines[e], kAnyHeader)) ++e;
-        return {k + 1, e};
+// `header` within [begin, end): up to the next "@<TRIPOS>" line. `headers`
+// holds the indexes of all "@<TRIPOS>" lines, in order.
+std::pair<size_t, size_t> Section(const StringList& lines, const std::vector<size_t>& headers, size_t begin,
+                                  size_t end, std::string_view header) {
+    for (auto h = std::lower_bound(headers.begin(), headers.end(), begin); h != headers.end() && *h < end; ++h) {
+        if (!Begins(lines[*h], header)) continue;
+        return {*h + 1, h + 1 != headers.end() && h[1] < end ? h[1] : end};
     }
     return {end, end};
 }
 
+// The number of lines of `text`: one more than its LFs.
+size_t LineBreaks(std::string_view text) {
+    size_t count = 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (const void* lf = std::memchr(p, '\n', size_t(end - p))) {
+        ++count;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -78,7 +90,10 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     // after the model lets them go); each kept line remembers its number in
     // the file.
     std::vector<size_t> lineNumber;
-    const size_t lineBreaks = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    // The kept lines that begin with "@<TRIPOS>": the molecules and their
+    // sections are found among these alone.
+    std::vector<size_t> headers;
+    const size_t lineBreaks = LineBreaks(text);
     st.Records.reserve(lineBreaks);
     lineNumber.reserve(lineBreaks);
     size_t fileLines = 0, countLine = size_t(-1);
@@ -93,25 +108,29 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
                 if (const auto b = ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
         }
         if (line.empty() || (static_cast<unsigned char>(line[0]) <= ' ' && TrimView(line).empty())) return;
+        if (line[0] == '@' && Begins(line, kAnyHeader)) headers.push_back(st.Records.size());
         st.Records.emplace_back(line);
         lineNumber.push_back(k + 1);
     });
     const StringList& rec = st.Records;
 
     // The first molecule: from its header to the next molecule's.
-    size_t begin = 0;
-    while (begin < rec.size() && !Begins(rec[begin], kMoleculeHeader)) ++begin;
-    if (begin == rec.size()) {
+    auto molecule = [&](std::vector<size_t>::const_iterator from) {
+        return std::find_if(from, headers.cend(), [&](size_t h) { return Begins(rec[h], kMoleculeHeader); });
+    };
+    const auto first = molecule(headers.cbegin());
+    if (first == headers.cend()) {
         r.Outcome = ImportOutcome::Refused;
         return r;
     }
-    size_t end = begin + 1;
-    while (end < rec.size() && !Begins(rec[end], kMoleculeHeader)) ++end;
+    const size_t begin = *first;
+    const auto next = molecule(first + 1);
+    const size_t end = next == headers.cend() ? rec.size() : *next;
 
     // The atom lines, each slab filling its own atoms (and stopping at its
     // first bad line) and noting its first atom whose id is not its
     // position.
-    const auto [atomBegin, atomEnd] = Section(rec, begin, end, kAtomHeader);
+    const auto [atomBegin, atomEnd] = Section(rec, headers, begin, end, kAtomHeader);
     const size_t n = atomEnd - atomBegin;
     st.Element.resize(n);
     for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(n);
@@ -184,7 +203,7 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
 
     // The bond lines' ends read by slabs; then, in file order, each bond
     // kept or dropped up to the first unreadable line.
-    const auto [bondBegin, bondEnd] = Section(rec, begin, end, kBondHeader);
+    const auto [bondBegin, bondEnd] = Section(rec, headers, begin, end, kBondHeader);
     const size_t lineCount = bondEnd - bondBegin;
     std::vector<std::pair<int, int>> ends(lineCount);
     slabs = ReadingSlabs(lineCount, threads);
