@@ -111,7 +111,9 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     // The atom lines, each slab filling its own atoms (and stopping at its
     // first bad line) and noting its first atom whose id is not its
     // position.
-    const auto [atomBegin, atomEnd] = Section(rec, begin, end, kAtomHeader);
+    // (plain names, not a structured binding: the slab lambdas below use them)
+    const auto atomSection = Section(rec, begin, end, kAtomHeader);
+    const size_t atomBegin = atomSection.first, atomEnd = atomSection.second;
     const size_t n = atomEnd - atomBegin;
     st.Element.resize(n);
     for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(n);
@@ -184,7 +186,8 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
 
     // The bond lines' ends read by slabs; then, in file order, each bond
     // kept or dropped up to the first unreadable line.
-    const auto [bondBegin, bondEnd] = Section(rec, begin, end, kBondHeader);
+    const auto bondSection = Section(rec, begin, end, kBondHeader);
+    const size_t bondBegin = bondSection.first, bondEnd = bondSection.second;
     const size_t lineCount = bondEnd - bondBegin;
     std::vector<std::pair<int, int>> ends(lineCount);
     slabs = ReadingSlabs(lineCount, threads);
