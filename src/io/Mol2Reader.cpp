@@ -144,8 +144,11 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     // (atoms first, then bonds): each slab fills its own atoms and bonds,
     // stops at its first bad line and notes its first atom whose id is not
     // its position.
-    const auto [atomBegin, atomEnd] = Section(rec, headers, begin, end, kAtomHeader);
-    const auto [bondBegin, bondEnd] = Section(rec, headers, begin, end, kBondHeader);
+    // (plain names, not structured bindings: the slab lambda below uses them)
+    const auto atomSection = Section(rec, headers, begin, end, kAtomHeader);
+    const auto bondSection = Section(rec, headers, begin, end, kBondHeader);
+    const size_t atomBegin = atomSection.first, atomEnd = atomSection.second;
+    const size_t bondBegin = bondSection.first, bondEnd = bondSection.second;
     const size_t n = atomEnd - atomBegin;
     const size_t lineCount = bondEnd - bondBegin;
     st.Element.resize(n);
