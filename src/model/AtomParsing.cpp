@@ -107,6 +107,7 @@ bool ParseAtomCoordinates(Session& s) {
         SharedText stored;
     };
     std::unordered_map<uint32_t, Pick> picks;
+    std::unordered_map<const std::string*, const Pick*> byElement;
     size_t i = 0;
     for (const std::string& line : m.AtomRecordList) {
         const std::string_view rec = ColView(line, 1, 6);
@@ -138,19 +139,30 @@ bool ParseAtomCoordinates(Session& s) {
             m.AtomSerial[i] = *serial;
         }
 
-        const std::string_view text = TrimView(ColView(line, 13, 14));
-        const std::string_view col15 = ColView(line, 15, 15);
-        const bool longName = !col15.empty() && col15[0] != ' ';
-        uint32_t key = uint32_t(text.size()) | (longName ? 4u : 0u);
-        for (size_t k = 0; k < text.size() && k < 2; ++k) key |= uint32_t(uint8_t(text[k])) << (8 * (k + 1));
-        auto it = picks.find(key);
-        if (it == picks.end()) {
-            const ElementPick pick = PickElement(s.Elements, text, m.ProteinPDB, longName);
-            const SharedText stored = pick.single ? SharedText(1, pick.single) : SharedText(text);
-            it = picks.emplace(key, Pick{pick, stored}).first;
+        // A rewrite wrote line i from the element AtomElement[i] still holds
+        // (ResetArrays left it), and the element columns follow from that
+        // text alone: its lines' picks are known by element.
+        const Pick* known = nullptr;
+        const std::string* written = rewritten ? &m.AtomElement[i].str() : nullptr;
+        if (written)
+            if (const auto w = byElement.find(written); w != byElement.end()) known = w->second;
+        if (!known) {
+            const std::string_view text = TrimView(ColView(line, 13, 14));
+            const std::string_view col15 = ColView(line, 15, 15);
+            const bool longName = !col15.empty() && col15[0] != ' ';
+            uint32_t key = uint32_t(text.size()) | (longName ? 4u : 0u);
+            for (size_t k = 0; k < text.size() && k < 2; ++k) key |= uint32_t(uint8_t(text[k])) << (8 * (k + 1));
+            auto it = picks.find(key);
+            if (it == picks.end()) {
+                const ElementPick pick = PickElement(s.Elements, text, m.ProteinPDB, longName);
+                const SharedText stored = pick.single ? SharedText(1, pick.single) : SharedText(text);
+                it = picks.emplace(key, Pick{pick, stored}).first;
+            }
+            known = &it->second;
+            if (written) byElement.emplace(written, known);
         }
-        const ElementPick pick = it->second.pick;
-        m.AtomElement[i] = it->second.stored;
+        const ElementPick pick = known->pick;
+        m.AtomElement[i] = known->stored;
 
         ElementProps& e = s.Elements.E[size_t(pick.index)];
         m.AtomBallRadius[i] = e.Ball;
