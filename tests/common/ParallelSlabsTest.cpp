@@ -64,7 +64,9 @@ TEST(ParallelSlabs, SlabsCoverEveryIndexOnceWithFixedBounds) {
             EXPECT_EQ(v.slabs[size_t(k)].end, c.n * (k + 1) / c.expectSlabs);
         }
         for (int seen : v.count) ASSERT_EQ(seen, 1);
-        if (c.expectSlabs > 0) EXPECT_TRUE(v.slabZeroHere);
+        if (c.expectSlabs > 0) {
+            EXPECT_TRUE(v.slabZeroHere);
+        }
     }
 }
 
