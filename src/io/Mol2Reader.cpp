@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "session/Session.h"
@@ -31,17 +32,41 @@ bool Begins(std::string_view line, std::string_view head) {
 }
 
 // The lines of the section that starts after the first line beginning with
-// `header` within [begin, end): up to the next "@<TRIPOS>" line.
-std::pair<size_t, size_t> Section(const StringList& lines, size_t begin, size_t end, std::string_view header) {
-    for (size_t k = begin; k < end; ++k) {
-        if (!Begins(lines[k], header)) continue;
-        size_t e = k + 1;
-        while (e < end && !Begins(lines[e], kAnyHeader)) ++e;
-        return {k + 1, e};
+// `header` within [begin, end): up to the next "@<TRIPOS>" line. `headers`
+// holds the indexes of all "@<TRIPOS>" lines, in order.
+std::pair<size_t, size_t> Section(const StringList& lines, const std::vector<size_t>& headers, size_t begin,
+                                  size_t end, std::string_view header) {
+    for (auto h = std::lower_bound(headers.begin(), headers.end(), begin); h != headers.end() && *h < end; ++h) {
+        if (!Begins(lines[*h], header)) continue;
+        return {*h + 1, h + 1 != headers.end() && h[1] < end ? h[1] : end};
     }
     return {end, end};
 }
 
+// The LFs of `text`.
+size_t LineFeeds(std::string_view text) {
+    size_t count = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (const void* lf = std::memchr(p, '\n', size_t(end - p))) {
+        ++count;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return count;
+}
+
+// The number of lines of `text`: one more than its LFs, counted by slabs of
+// the text when it is large (some 64 bytes taken for a row).
+size_t LineBreaks(std::string_view text, int threads) {
+    const int slabs = ReadingSlabs(text.size() / 64, threads);
+    std::vector<size_t> counts(size_t(slabs), 0);
+    ForEachNumberedSlab(int64_t(text.size()), slabs, [&](int slab, int64_t b, int64_t e) {
+        counts[size_t(slab)] = LineFeeds(text.substr(size_t(b), size_t(e - b)));
+    });
+    size_t count = 1;
+    for (const size_t c : counts) count += c;
+    return count;
+}
 
 }  // namespace
 
@@ -78,7 +103,10 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     // after the model lets them go); each kept line remembers its number in
     // the file.
     std::vector<size_t> lineNumber;
-    const size_t lineBreaks = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
+    // The kept lines that begin with "@<TRIPOS>": the molecules and their
+    // sections are found among these alone.
+    std::vector<size_t> headers;
+    const size_t lineBreaks = LineBreaks(text, threads);
     st.Records.reserve(lineBreaks);
     lineNumber.reserve(lineBreaks);
     size_t fileLines = 0, countLine = size_t(-1);
@@ -93,38 +121,49 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
                 if (const auto b = ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
         }
         if (line.empty() || (static_cast<unsigned char>(line[0]) <= ' ' && TrimView(line).empty())) return;
+        if (line[0] == '@' && Begins(line, kAnyHeader)) headers.push_back(st.Records.size());
         st.Records.emplace_back(line);
         lineNumber.push_back(k + 1);
     });
     const StringList& rec = st.Records;
 
     // The first molecule: from its header to the next molecule's.
-    size_t begin = 0;
-    while (begin < rec.size() && !Begins(rec[begin], kMoleculeHeader)) ++begin;
-    if (begin == rec.size()) {
+    auto molecule = [&](std::vector<size_t>::const_iterator from) {
+        return std::find_if(from, headers.cend(), [&](size_t h) { return Begins(rec[h], kMoleculeHeader); });
+    };
+    const auto first = molecule(headers.cbegin());
+    if (first == headers.cend()) {
         r.Outcome = ImportOutcome::Refused;
         return r;
     }
-    size_t end = begin + 1;
-    while (end < rec.size() && !Begins(rec[end], kMoleculeHeader)) ++end;
+    const size_t begin = *first;
+    const auto next = molecule(first + 1);
+    const size_t end = next == headers.cend() ? rec.size() : *next;
 
-    // The atom lines, each slab filling its own atoms (and stopping at its
-    // first bad line) and noting its first atom whose id is not its
-    // position.
-    const auto [atomBegin, atomEnd] = Section(rec, begin, end, kAtomHeader);
+    // The atom lines and the bond lines' ends, read by slabs in one round
+    // (atoms first, then bonds): each slab fills its own atoms and bonds,
+    // stops at its first bad line and notes its first atom whose id is not
+    // its position.
+    // (plain names, not structured bindings: the slab lambda below uses them)
+    const auto atomSection = Section(rec, headers, begin, end, kAtomHeader);
+    const auto bondSection = Section(rec, headers, begin, end, kBondHeader);
+    const size_t atomBegin = atomSection.first, atomEnd = atomSection.second;
+    const size_t bondBegin = bondSection.first, bondEnd = bondSection.second;
     const size_t n = atomEnd - atomBegin;
+    const size_t lineCount = bondEnd - bondBegin;
     st.Element.resize(n);
     for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(n);
-    int slabs = ReadingSlabs(n, threads);
-    FirstFailure badAtom(slabs);
+    std::vector<std::pair<int, int>> ends(lineCount);
+    const int slabs = ReadingSlabs(n + lineCount, threads);
+    FirstFailure badAtom(slabs), badBond(slabs);
     std::vector<size_t> firstOtherId(size_t(slabs), n);
-    ForEachNumberedSlab(int64_t(n), slabs, [&](int slab, int64_t b, int64_t e) {
+    ForEachNumberedSlab(int64_t(n + lineCount), slabs, [&](int slab, int64_t b, int64_t e) {
         std::vector<std::string_view> g;
         // The element of each atom type: few distinct types in any file
         // (names are often all distinct).
         std::unordered_map<std::string, std::string> elementOfType;
         std::string key;
-        for (size_t i = size_t(b); i < size_t(e); ++i) {
+        for (size_t i = size_t(b); i < std::min(size_t(e), n); ++i) {
             WhiteFields(rec[atomBegin + i], g);
             if (g.size() < 5 || !ReadFiniteNumber(g[2], st.X[i]) || !ReadFiniteNumber(g[3], st.Y[i]) ||
                 !ReadFiniteNumber(g[4], st.Z[i]))
@@ -139,6 +178,14 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
                 st.Element[i].assign(ElementOfName(g[1]));
             else
                 st.Element[i] = it->second;
+        }
+        const size_t bondFrom = std::max(size_t(b), n) - n, bondTo = std::max(size_t(e), n) - n;
+        for (size_t i = bondFrom; i < bondTo; ++i) {
+            WhiteFields(rec[bondBegin + i], g);
+            const auto a = g.size() >= 3 ? ParseInt(g[1]) : std::nullopt;
+            const auto z = g.size() >= 3 ? ParseInt(g[2]) : std::nullopt;
+            if (!a || !z) return badBond.Fail(slab, i, ImportOutcome::Invalid);
+            ends[i] = {*a, *z};
         }
     });
     if (badAtom.Failed()) {
@@ -182,23 +229,7 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
         return it == indexOfId.end() ? -1 : it->second;
     };
 
-    // The bond lines' ends read by slabs; then, in file order, each bond
-    // kept or dropped up to the first unreadable line.
-    const auto [bondBegin, bondEnd] = Section(rec, begin, end, kBondHeader);
-    const size_t lineCount = bondEnd - bondBegin;
-    std::vector<std::pair<int, int>> ends(lineCount);
-    slabs = ReadingSlabs(lineCount, threads);
-    FirstFailure badBond(slabs);
-    ForEachNumberedSlab(int64_t(lineCount), slabs, [&](int slab, int64_t b, int64_t e) {
-        std::vector<std::string_view> g;
-        for (size_t i = size_t(b); i < size_t(e); ++i) {
-            WhiteFields(rec[bondBegin + i], g);
-            const auto a = g.size() >= 3 ? ParseInt(g[1]) : std::nullopt;
-            const auto z = g.size() >= 3 ? ParseInt(g[2]) : std::nullopt;
-            if (!a || !z) return badBond.Fail(slab, i, ImportOutcome::Invalid);
-            ends[i] = {*a, *z};
-        }
-    });
+    // In file order, each bond kept or dropped up to the first unreadable line.
     const size_t readable = badBond.Failed() ? badBond.Row() : lineCount;
     // (The bond list grows bond by bond: sized exactly up front, it raised
     // the measured peak memory of a large load by some 3 MiB, an effect of

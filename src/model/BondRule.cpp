@@ -537,7 +537,7 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
     std::vector<int> members(static_cast<size_t>(n));
     size_t memberCount = 0;
     std::vector<char> kind(size_t(n), 0);
-    constexpr char kDummy = 4;
+    static constexpr char kDummy = 4;
     struct Seen {
         uint64_t key;
         char kind;

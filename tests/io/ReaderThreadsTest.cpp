@@ -84,6 +84,21 @@ std::string Mol2(int apart, const std::vector<Garble>& atomGarbles = {},
     return t;
 }
 
+// The Mol2 file's sections rearranged: its bond list first with another
+// section after it, or its bond list left out and a second molecule with
+// bonds (not read) after the first.
+std::string Mol2BondsFirst() {
+    const std::string t = Mol2(kAtoms);
+    const size_t atoms = t.find("@<TRIPOS>ATOM"), bonds = t.find("@<TRIPOS>BOND");
+    return t.substr(0, atoms) + t.substr(bonds) + "@<TRIPOS>SUBSTRUCTURE\n1 RES 1\n" +
+           t.substr(atoms, bonds - atoms);
+}
+std::string Mol2BondsOnlyInASecondMolecule() {
+    const std::string t = Mol2(kAtoms);
+    return t.substr(0, t.find("@<TRIPOS>BOND")) +
+           "@<TRIPOS>MOLECULE\nsecond\n2 1\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n2 C2 1.5 0 0 C.3\n@<TRIPOS>BOND\n1 1 2 1\n";
+}
+
 void ExpectSame(const ImportResult& a, const ImportResult& b, int threads) {
     SCOPED_TRACE("threads " + std::to_string(threads));
     EXPECT_EQ(a.Outcome, b.Outcome);
@@ -119,6 +134,8 @@ TEST(ReaderThreads, WholeFilesAndAtomLinesDoNotDependOnTheThreadCount) {
         {"mol2", ReadMol2, Mol2(kAtoms), kAtoms - 1},
         {"mol2 with ids apart from positions", ReadMol2, Mol2(0), kAtoms - 1},
         {"mol2 with ids apart from atom 26 on", ReadMol2, Mol2(25), kAtoms - 1},
+        {"mol2 with its bond list first", ReadMol2, Mol2BondsFirst(), kAtoms - 1},
+        {"mol2 with bonds only in a second molecule", ReadMol2, Mol2BondsOnlyInASecondMolecule(), 0},
     };
     const Settings set;
     for (const auto& c : cases) {
