@@ -4,9 +4,11 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
-#include <thread>
+#include <vector>
 
 #include <zlib.h>
+
+#include "common/ParallelSlabs.h"
 
 namespace vx {
 
@@ -50,17 +52,13 @@ private:
 template <class Work>
 void ForEachSlice(size_t n, Work&& work) {
     if (n == 0) return;
-    const size_t threads = std::min<size_t>({n, std::max(1u, std::thread::hardware_concurrency()), 8});
+    const size_t threads = std::min<size_t>({n, size_t(DefaultWorkerCount()), 8});
     std::vector<ZlibArena> arenas(threads);
     std::atomic<size_t> next{0};
-    auto run = [&](ZlibArena& arena) {
-        for (size_t i; (i = next.fetch_add(1)) < n;) work(i, arena);
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads);
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run, std::ref(arenas[t]));
-    run(arenas[0]);
-    for (auto& h : helpers) h.join();
+    // Each slab takes slices until none are left, with its own arena.
+    ForEachNumberedSlab(int64_t(threads), int(threads), [&](int slab, int64_t, int64_t) {
+        for (size_t i; (i = next.fetch_add(1)) < n;) work(i, arenas[size_t(slab)]);
+    });
 }
 
 // A slice's stream is at most this long (zlib's bound for a stored slice).

@@ -3,10 +3,18 @@
 // belongs to one slab, so work that writes only its own indexes (or its own
 // slab's output, joined in slab order) gives the same result with any number
 // of threads.
+//
+// The workers are a pool started on first use and parked between calls, so a
+// call costs a wake-up rather than thread starts, joins and fresh stacks. A
+// call made from inside a slab runs its slabs one after another on its own
+// thread; a call made while another thread has the pool runs its slabs on
+// threads of its own. An exception thrown by a slab reaches the caller once
+// every slab of the call has ended (the lowest slab's, when several throw).
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <thread>
-#include <vector>
+#include <type_traits>
 
 namespace vx {
 
@@ -14,6 +22,12 @@ inline int DefaultWorkerCount() {
     const unsigned hw = std::thread::hardware_concurrency();
     return int(std::clamp(hw, 1u, 8u));
 }
+
+namespace slabs_detail {
+using SlabCall = void (*)(void* work, int slab, int64_t begin, int64_t end);
+// Runs call(work, k, begin_k, end_k) for k in [0, slabs), 2 <= slabs <= n.
+void Run(int64_t n, int slabs, SlabCall call, void* work);
+}  // namespace slabs_detail
 
 // fn(slab, begin, end) for `slabs` slabs of [0, n), slab 0 on this thread;
 // `slabs` <= 0 takes DefaultWorkerCount(). Slab k covers
@@ -27,12 +41,11 @@ void ForEachNumberedSlab(int64_t n, int slabs, Fn&& fn) {
         fn(0, int64_t(0), n);
         return;
     }
-    std::vector<std::thread> workers;
-    workers.reserve(size_t(slabs) - 1);
-    for (int w = 1; w < slabs; ++w)
-        workers.emplace_back([&fn, w, n, slabs] { fn(w, n * w / slabs, n * (w + 1) / slabs); });
-    fn(0, int64_t(0), n / slabs);
-    for (auto& t : workers) t.join();
+    using F = std::remove_reference_t<Fn>;
+    slabs_detail::Run(
+        n, slabs,
+        [](void* work, int slab, int64_t b, int64_t e) { (*static_cast<F*>(work))(slab, b, e); },
+        const_cast<void*>(static_cast<const void*>(std::addressof(fn))));
 }
 
 // fn(begin, end) for each slab; `threads` <= 0 takes DefaultWorkerCount().

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/ParallelSlabs.h"
+
+using namespace vx;
+
+namespace {
+
+struct SlabSeen {
+    int slab;
+    int64_t begin, end;
+};
+
+// Each slab's bounds, in slab order, and how often each index was visited.
+struct Visits {
+    std::vector<SlabSeen> slabs;
+    std::vector<int> count;
+    bool slabZeroHere = false;
+};
+
+Visits Visit(int64_t n, int slabs) {
+    Visits v;
+    v.count.assign(size_t(std::max<int64_t>(n, 0)), 0);
+    std::mutex m;
+    const auto caller = std::this_thread::get_id();
+    ForEachNumberedSlab(n, slabs, [&](int slab, int64_t b, int64_t e) {
+        for (int64_t i = b; i < e; ++i) ++v.count[size_t(i)];  // each index is one slab's alone
+        std::lock_guard lock(m);
+        v.slabs.push_back({slab, b, e});
+        if (slab == 0) v.slabZeroHere = std::this_thread::get_id() == caller;
+    });
+    std::sort(v.slabs.begin(), v.slabs.end(), [](const SlabSeen& a, const SlabSeen& b) { return a.slab < b.slab; });
+    return v;
+}
+
+TEST(ParallelSlabs, SlabsCoverEveryIndexOnceWithFixedBounds) {
+    struct Case {
+        int64_t n;
+        int slabs;
+        int expectSlabs;
+    };
+    const Case cases[] = {
+        {0, 4, 0},       {-5, 4, 0},   {1, 8, 1},        {5, 8, 5},   {7, 3, 3},
+        {100, 1, 1},     {1000, 7, 7}, {999, 16, 16},    {20000, 100, 100},  // more slabs than pool workers
+        {1000, 0, DefaultWorkerCount()}, {1000, -2, DefaultWorkerCount()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("n " + std::to_string(c.n) + ", slabs " + std::to_string(c.slabs));
+        const Visits v = Visit(c.n, c.slabs);
+        ASSERT_EQ(int(v.slabs.size()), c.expectSlabs);
+        for (int k = 0; k < c.expectSlabs; ++k) {
+            EXPECT_EQ(v.slabs[size_t(k)].slab, k);
+            EXPECT_EQ(v.slabs[size_t(k)].begin, c.n * k / c.expectSlabs);
+            EXPECT_EQ(v.slabs[size_t(k)].end, c.n * (k + 1) / c.expectSlabs);
+        }
+        for (int seen : v.count) ASSERT_EQ(seen, 1);
+        if (c.expectSlabs > 0) {
+            EXPECT_TRUE(v.slabZeroHere);
+        }
+    }
+}
+
+TEST(ParallelSlabs, SlabsRunAtOnceOnSeveralThreads) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core only";
+    // The caller's slab 0 waits for slab 1 to start: slab 1 must run on
+    // another thread rather than after it.
+    std::atomic<bool> oneStarted{false}, zeroSawOne{false};
+    ForEachNumberedSlab(2, 2, [&](int slab, int64_t, int64_t) {
+        if (slab == 1) {
+            oneStarted = true;
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!oneStarted && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        zeroSawOne = oneStarted.load();
+    });
+    EXPECT_TRUE(zeroSawOne);
+}
+
+TEST(ParallelSlabs, NestedCallsFinish) {
+    std::vector<std::atomic<int>> hits(64 * 50);
+    ForEachNumberedSlab(64, 8, [&](int, int64_t b, int64_t e) {
+        for (int64_t i = b; i < e; ++i)
+            ForEachSlab(50, 4, [&](int ib, int ie) {
+                for (int j = ib; j < ie; ++j) ++hits[size_t(i * 50 + j)];
+            });
+    });
+    for (const auto& h : hits) ASSERT_EQ(h.load(), 1);
+}
+
+TEST(ParallelSlabs, TwoCallersAtOnce) {
+    // Sums of 0..n-1 from two threads calling together, many times over.
+    auto caller = [](int64_t n, int rounds, bool& ok) {
+        ok = true;
+        for (int r = 0; r < rounds; ++r) {
+            std::vector<int64_t> part(8, 0);
+            ForEachNumberedSlab(n, 8, [&](int slab, int64_t b, int64_t e) {
+                for (int64_t i = b; i < e; ++i) part[size_t(slab)] += i;
+            });
+            int64_t sum = 0;
+            for (int64_t p : part) sum += p;
+            if (sum != n * (n - 1) / 2) ok = false;
+        }
+    };
+    bool okA = false, okB = false;
+    std::thread a(caller, 10007, 300, std::ref(okA));
+    std::thread b(caller, 333, 300, std::ref(okB));
+    a.join();
+    b.join();
+    EXPECT_TRUE(okA);
+    EXPECT_TRUE(okB);
+}
+
+TEST(ParallelSlabs, ThrowingSlabReachesCallerAfterTheOthersEnd) {
+    struct Case {
+        std::vector<int> throwing;
+        const char* expect;  // the lowest throwing slab's message
+    };
+    const Case cases[] = {{{2}, "slab 2"}, {{0}, "slab 0"}, {{3, 1}, "slab 1"}, {{4, 0, 2}, "slab 0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expect);
+        std::vector<std::atomic<bool>> ended(5);
+        try {
+            ForEachNumberedSlab(5, 5, [&](int slab, int64_t, int64_t) {
+                for (int t : c.throwing)
+                    if (t == slab) throw std::runtime_error("slab " + std::to_string(slab));
+                // A slow slab: the call must still wait for it.
+                std::this_thread::sleep_for(std::chrono::milliseconds(slab == 4 ? 30 : 1));
+                ended[size_t(slab)] = true;
+            });
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.expect);
+        }
+        for (int k = 0; k < 5; ++k) {
+            bool throws = false;
+            for (int t : c.throwing) throws = throws || t == k;
+            EXPECT_EQ(ended[size_t(k)].load(), !throws) << "slab " << k;
+        }
+    }
+    // The workers are still there for the next call.
+    EXPECT_EQ(Visit(100, 4).slabs.size(), 4u);
+}
+
+TEST(ParallelSlabs, NestedThrowReachesOuterCaller) {
+    EXPECT_THROW(ForEachNumberedSlab(4, 4,
+                                     [](int slab, int64_t, int64_t) {
+                                         ForEachNumberedSlab(3, 3, [slab](int inner, int64_t, int64_t) {
+                                             if (slab == 2 && inner == 1) throw std::out_of_range("inner");
+                                         });
+                                     }),
+                 std::out_of_range);
+}
+
+TEST(ParallelSlabs, ManyCallsInARow) {
+    std::atomic<int64_t> total{0};
+    for (int r = 0; r < 5000; ++r)
+        ForEachSlab(64, 8, [&](int b, int e) { total += e - b; });
+    EXPECT_EQ(total.load(), 5000 * 64);
+}
+
+}  // namespace
