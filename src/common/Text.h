@@ -37,7 +37,10 @@ public:
         text_.append(line);
         ends_.push_back(uint32_t(text_.size()));
     }
-    void reserve(size_t lines) { ends_.reserve(lines); }
+    void reserve(size_t lines, size_t chars = 0) {
+        ends_.reserve(lines);
+        text_.reserve(chars);
+    }
     // Empties the list and gives its storage back.
     void clear() {
         std::string().swap(text_);

@@ -358,10 +358,21 @@ int WidestHandedRow(const Molecule& m) {
     return widest;
 }
 
+// Gives `line` storage for `size` characters, a spare line's where one is
+// left (its text stays until the line is written). Called on the rebuild's
+// own thread, so that the slabs that then write the line never allocate.
+void TakeStorage(StringList& spare, std::string& line, size_t size) {
+    if (!spare.empty()) {
+        line = std::move(spare.back());
+        spare.pop_back();
+    }
+    line.reserve(size);
+}
+
 // Appends the line of each atom with partners in the handed rows, "CONECT",
 // the atom and its partners, in atom order. Slabs of atoms format their own
 // lines in place.
-void AppendHandedRowLines(const Molecule& m, int threads, StringList& out) {
+void AppendHandedRowLines(Molecule& m, int threads, StringList& out) {
     const std::vector<int>& start = m.HandedRowStart;
     const std::vector<int>& partner = m.HandedRowPartners;
     const size_t n = HandedRowAtoms(m);
@@ -373,12 +384,14 @@ void AppendHandedRowLines(const Molecule& m, int threads, StringList& out) {
     // Storage for each line is had here, so that the threads below only
     // write (what they allocated would stay in pools of their own).
     for (size_t i = 0; i < n; ++i)
-        if (start[i + 1] > start[i]) out[first + lineOf[i]].reserve(11 + 5 * size_t(start[i + 1] - start[i]));
+        if (start[i + 1] > start[i])
+            TakeStorage(m.SpareLines, out[first + lineOf[i]], 11 + 5 * size_t(start[i + 1] - start[i]));
     ForEachSlab(int(n), RebuildSlabs(threads, n), [&](int b, int e) {
         for (int i = b; i < e; ++i) {
             const int pb = start[size_t(i)], pe = start[size_t(i) + 1];
             if (pb == pe) continue;
             std::string& line = out[first + lineOf[size_t(i)]];
+            line.clear();
             line += "CONECT";
             AppendField(line, i + 1);
             for (int k = pb; k < pe; ++k) AppendField(line, partner[size_t(k)]);
@@ -408,8 +421,13 @@ void WriteHandedConectPairs(Molecule& m, int threads) {
         // Phase 3 wrote these very lines into ConectStrings: copied, not
         // written again (the rows may be gone by now).
         const size_t kept = std::min(m.HandedRowLinesKept, m.ConectStrings.size());
-        m.AtomRecordList.insert(m.AtomRecordList.end(), m.ConectStrings.begin(),
-                                m.ConectStrings.begin() + ptrdiff_t(kept));
+        StringList& out = m.AtomRecordList;
+        const size_t first = out.size();
+        out.resize(first + kept);
+        for (size_t i = kept; i-- > 0;) TakeStorage(m.SpareLines, out[first + i], m.ConectStrings[i].size());
+        ForEachSlab(int(kept), RebuildSlabs(threads, kept), [&](int b, int e) {
+            for (int i = b; i < e; ++i) out[first + size_t(i)] = m.ConectStrings[size_t(i)];
+        });
         m.HandedRowLinesKept = 0;
         std::vector<int>().swap(m.HandedRowStart);
         std::vector<int>().swap(m.HandedRowPartners);
@@ -418,6 +436,7 @@ void WriteHandedConectPairs(Molecule& m, int threads) {
         std::vector<int>().swap(m.HandedRowStart);
         std::vector<int>().swap(m.HandedRowPartners);
     }
+    ReleaseLines(m.SpareLines);
 }
 
 void GatherRegularCONECT(Session& s) {
@@ -822,8 +841,30 @@ void ParseRegularCONECT(Session& s) {
                            m.AtomY.size() >= size_t(N) && m.AtomZ.size() >= size_t(N) &&
                            m.HelixStartSerial.empty() && m.HelixEndSerial.empty() && m.SheetStartSerial.empty() &&
                            m.SheetEndSerial.empty() && m.TurnStartSerial.empty() && m.TurnEndSerial.empty();
+    // Without partners beyond the eighth, the bonds of atom a are the
+    // partners above a in its column, in column order: slabs of atoms count
+    // and list them, each from the place the atoms before it leave
+    // (bondsBefore[a]).
+    const bool columnsAlone = beyond.empty();
+    const int bondSlabs = RebuildSlabs(s.Rebuild.Threads, size_t(N));
+    std::vector<size_t> bondsBefore;
     size_t found = 0;
-    eachBond([&](int, int) { ++found; });
+    if (columnsAlone) {
+        bondsBefore.assign(size_t(N) + 2, 0);
+        ForEachSlab(N, bondSlabs, [&](int b, int e) {
+            for (int a = b + 1; a <= e; ++a) {
+                const int c = m.ConRecColumnOf[size_t(a)];
+                if (c < 0) continue;
+                size_t above = 0;
+                for (int k = 1; k <= 8; ++k) above += m.ConRec[size_t(k)][size_t(c)] > a;
+                bondsBefore[size_t(a) + 1] = above;
+            }
+        });
+        for (size_t a = 1; a < bondsBefore.size(); ++a) bondsBefore[a] += bondsBefore[a - 1];
+        found = bondsBefore.back();
+    } else {
+        eachBond([&](int, int) { ++found; });
+    }
     const size_t kept = countOnly ? 0 : std::min(found, need);
     m.BondList = TConnectivity(2, std::vector<int>(kept, 0));
     m.BondLength = std::vector<double>(kept, 0.0);
@@ -831,7 +872,23 @@ void ParseRegularCONECT(Session& s) {
     m.BondInGroup = std::vector<bool>(kept, false);
     m.BondCount = 0;
     const int droppedBonds = int(found - std::min(found, need));
-    if (!countOnly) {
+    if (!countOnly && columnsAlone) {
+        ForEachSlab(N, bondSlabs, [&](int b, int e) {
+            for (int a = b + 1; a <= e; ++a) {
+                const int c = m.ConRecColumnOf[size_t(a)];
+                if (c < 0) continue;
+                size_t at = bondsBefore[size_t(a)];
+                for (int k = 1; k <= 8 && at < kept; ++k) {
+                    const int p = m.ConRec[size_t(k)][size_t(c)];
+                    if (p <= a) continue;
+                    m.BondList[0][at] = a;
+                    m.BondList[1][at] = p;
+                    ++at;
+                }
+            }
+        });
+        m.BondCount = int(kept);
+    } else if (!countOnly) {
         eachBond([&](int a, int p) {
             if (size_t(m.BondCount) >= kept) return;
             m.BondList[0][size_t(m.BondCount)] = a;
@@ -877,6 +934,9 @@ void ParseRegularCONECT(Session& s) {
             const bool protein = m.ProteinPDB;
             StringList master = std::move(m.PdbRecordList);  // the rewrite replaces it
             std::vector<int> terSerial = m.TerSerial;
+            // The CONECT lines' storage is held for the lines the nested
+            // rebuild writes from the rewrite's rows (the text path has none).
+            if (!s.Verbose() && !s.Rebuild.RewriteThroughText) m.SpareLines = std::move(m.ConectStrings);
             // The rewrite replaces the atom list and the CONECT lines too:
             // they go now rather than beside the rewrite's own (the atom
             // lines' storage is taken over by the rewrite's lines).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -622,12 +623,17 @@ void ExtractPDBdataTakingText(Molecule& m, Log& log, const VerboseOutput& out) {
 void TakeRewrittenAtomLines(Molecule& m) {
     // What the extraction makes of such a text: no residues, no TER and no
     // CONECT records, the HETATM lines in their order (their serials ascend),
-    // serials already serial.
+    // serials already serial (atom i + 1 at line i, so its serial field
+    // holds i + 1 alone).
     ReleaseExtractionLists(m);
     m.ResetRecordCounts();
     StringList& lines = m.PdbRecordList;
-    m.MissingHLines.reserve(lines.size());
-    for (const auto& line : lines) m.MissingHLines.push_back(TrimView(ColView(line, 7, 11)));
+    m.MissingHLines.reserve(lines.size(), 5 * lines.size());
+    char digits[16];
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, i + 1).ptr;
+        m.MissingHLines.push_back(std::string_view(digits, size_t(end - digits)));
+    }
     m.HetatmRecordCount = int(lines.size());
     m.AtomRecordList = std::move(lines);
     ReleaseLines(lines);

@@ -194,6 +194,10 @@ struct Molecule {
     // the lines as the atom list without extracting them, and phase 1 does
     // not read serials or coordinates back from them.
     bool HandedAtomLines = false;
+    // Lines whose text is done with, held for their storage: the rows' lines
+    // of a rebuild are written into these strings rather than into fresh
+    // ones. Empty again at the end of every rebuild.
+    StringList SpareLines;
 
     // Field by field: two models are equal when text and arrays are.
     bool operator==(const Molecule&) const = default;

@@ -146,6 +146,7 @@ void BuildMoleculeFromPDB(Session& s) {
     } catch (...) {
         // Residue fields of a half-built structure must not survive into the
         // next rebuild, nor bonds handed to it.
+        ReleaseLines(s.Mol.SpareLines);
         s.Mol.ResidueFieldsParsed = false;
         std::vector<std::pair<int, int>>().swap(s.Mol.HandedConectPairs);
         std::vector<int>().swap(s.Mol.HandedRowStart);

@@ -150,6 +150,7 @@ inline std::string ModelProblem(const vx::Molecule& m) {
         return "TER tables";
     if (m.HelixStartSerial.size() != m.HelixEndSerial.size() || m.HelixStartBond.size() != m.HelixStartSerial.size())
         return "helix tables";
+    if (!m.SpareLines.empty()) return "spare line storage left behind by a rebuild";
     if (!m.HandedX.empty()) return "coordinates handed to a rebuild left behind";
     if (!m.HandedRowStart.empty() || !m.HandedRowPartners.empty() || m.HandedAtomLines || !m.HandedConectPairs.empty() ||
         m.HandedRowLinesKept != 0)
