@@ -382,8 +382,11 @@ void AppendHandedRowLines(Molecule& m, int threads, StringList& out) {
     const size_t first = out.size();
     out.resize(first + lineOf[n]);
     // Storage for each line is had here, so that the threads below only
-    // write (what they allocated would stay in pools of their own).
-    for (size_t i = 0; i < n; ++i)
+    // write (what they allocated would stay in pools of their own). Spare
+    // lines are taken from the back, so the lines are given theirs from the
+    // last back: spare CONECT lines written in atom order then serve lines
+    // of the same atoms.
+    for (size_t i = n; i-- > 0;)
         if (start[i + 1] > start[i])
             TakeStorage(m.SpareLines, out[first + lineOf[i]], 11 + 5 * size_t(start[i + 1] - start[i]));
     ForEachSlab(int(n), RebuildSlabs(threads, n), [&](int b, int e) {
@@ -424,7 +427,7 @@ void WriteHandedConectPairs(Molecule& m, int threads) {
         StringList& out = m.AtomRecordList;
         const size_t first = out.size();
         out.resize(first + kept);
-        for (size_t i = kept; i-- > 0;) TakeStorage(m.SpareLines, out[first + i], m.ConectStrings[i].size());
+        for (size_t i = 0; i < kept; ++i) TakeStorage(m.SpareLines, out[first + i], m.ConectStrings[i].size());
         ForEachSlab(int(kept), RebuildSlabs(threads, kept), [&](int b, int e) {
             for (int i = b; i < e; ++i) out[first + size_t(i)] = m.ConectStrings[size_t(i)];
         });

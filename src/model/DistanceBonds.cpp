@@ -104,24 +104,16 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     // whose coordinate does not fit stops the rewrite.
     // Nested in a rebuild, the atom list it replaces gives its lines'
     // storage to the new lines (a long line's is let go).
+    // The CONECT lines the rewrite replaces give their storage to the lines
+    // the rebuild writes from the rows; lines without storage of their own
+    // are of no use. (Storage is taken from the back: see
+    // AppendHandedRowLines.)
     if (!handed) ReleaseLines(m.SpareLines);
+    while (!m.SpareLines.empty() && m.SpareLines.back().capacity() <= std::string().capacity()) m.SpareLines.pop_back();
     StringList buffer;
     if (nested) {
         buffer = std::move(m.AtomRecordList);
         ReleaseLines(m.AtomRecordList);
-        // The lines after the atoms' (CONECT lines) give their storage to
-        // the lines the rebuild writes from the rows. Storage is taken from
-        // the back of the spare lines: phase 3 writes its lines in atom order
-        // and takes these (put in reverse), then the atom list's copy is
-        // made from its last line back and takes the CONECT lines' storage
-        // from their last line back.
-        if (handed) {
-            StringList& spare = m.SpareLines;
-            // (lines without storage of their own are of no use)
-            while (!spare.empty() && spare.back().capacity() <= std::string().capacity()) spare.pop_back();
-            spare.reserve(spare.size() + buffer.size() - std::min(buffer.size(), size_t(n)));
-            for (size_t i = buffer.size(); i-- > size_t(n);) spare.push_back(std::move(buffer[i]));
-        }
         buffer.resize(std::min(buffer.size(), size_t(std::max(n, 0))));
     }
     // (room for the CONECT lines, which the rebuild appends when handed)
