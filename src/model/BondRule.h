@@ -60,6 +60,16 @@ StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::str
                                  const std::vector<double>& x, const std::vector<double>& y,
                                  const std::vector<double>& z, int numberOffset = 0);
 
+// Partners in compressed rows: those of atom i are adj[start[i]] ..
+// adj[start[i + 1] - 1], ascending.
+struct PartnerRows {
+    std::vector<int> start, adj;
+};
+// The rows of `n` atoms from pairs (i, j) of 0-based indices below `n`, each
+// pair giving j to i's row and i to j's. `threads` as for FindBondsByRule;
+// the rows are the same for any number.
+PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>& pairs, int threads = 0);
+
 // The CONECT lines of bonded pairs (0-based indices) among `n` atoms, as
 // MakeConectLinesByRule writes them: one line per atom with a partner, the
 // partners ascending.

@@ -341,12 +341,33 @@ RandomModel CrowdedLattice() {
     return r;
 }
 
+// The crowded lattice with, at the borders of two, three and eight slabs of
+// its atom numbers, two atoms moved onto the place of the next one and the
+// atom after them left without a place (a coordinate not a number).
+RandomModel LatticeWithPilesAtSlabBorders() {
+    RandomModel r = CrowdedLattice();
+    const size_t n = r.e.size();
+    for (size_t slabs : {2, 3, 8})
+        for (size_t k = 1; k < slabs; ++k) {
+            const size_t b = n * k / slabs;
+            for (size_t i : {b - 1, b}) {
+                r.x[i] = r.x[b + 1];
+                r.y[i] = r.y[b + 1];
+                r.z[i] = r.z[b + 1];
+            }
+            r.y[b + 2] = NAN;
+        }
+    return r;
+}
+
 TEST(BondRuleThreads, SameBondsAndCoincidentPairOnAnyNumberOfThreads) {
     struct Case {
         std::string name;
         RandomModel model;
     };
-    std::vector<Case> cases = {{"crowded lattice", CrowdedLattice()}, {"empty", {}}};
+    std::vector<Case> cases = {{"crowded lattice", CrowdedLattice()},
+                               {"piles at slab borders", LatticeWithPilesAtSlabBorders()},
+                               {"empty", {}}};
     cases.push_back({"one atom", {{"C"}, {1}, {2}, {3}}});
     if (HaveSharedData())
         for (int atoms : {16384, 16385, 17000}) cases.push_back({std::to_string(atoms), TiledSolvatedProtein(atoms, false)});
@@ -360,6 +381,10 @@ TEST(BondRuleThreads, SameBondsAndCoincidentPairOnAnyNumberOfThreads) {
             EXPECT_EQ(one, AllPairsRule(set, r.e, r.x, r.y, r.z));
             EXPECT_EQ(oneCoincident, std::make_pair(100, int(r.e.size()) - 1));
         }
+        if (c.name == "piles at slab borders") {
+            EXPECT_EQ(one, AllPairsRule(set, r.e, r.x, r.y, r.z));
+            EXPECT_EQ(oneCoincident, std::make_pair(43, 44));
+        }
         for (int threads : {2, 3, 8}) {
             std::pair<int, int> coincident{-7, -7}, withinCoincident{-7, -7};
             EXPECT_EQ(FindBondsByRule(set, r.e, r.x, r.y, r.z, &coincident, threads), one) << c.name << " " << threads;
@@ -370,6 +395,39 @@ TEST(BondRuleThreads, SameBondsAndCoincidentPairOnAnyNumberOfThreads) {
             EXPECT_EQ(withinCoincident, oneWithinCoincident) << c.name << " " << threads;
         }
     }
+}
+
+TEST(BondRuleThreads, PartnerRowsOfPairsOnAnyNumberOfThreads) {
+    // Bonds of a model in ascending order (rows filled in order), the same
+    // pairs reversed and shuffled (rows sorted after), and no pairs.
+    const RandomModel r = CrowdedLattice();
+    const size_t n = r.e.size();
+    const auto bonds = FindBondsByRule(Settings{}, r.e, r.x, r.y, r.z);
+    auto shuffled = bonds;
+    for (auto& [i, j] : shuffled) std::swap(i, j);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    std::vector<std::vector<int>> direct(n);
+    for (const auto& [i, j] : bonds) {
+        direct[size_t(i)].push_back(j);
+        direct[size_t(j)].push_back(i);
+    }
+    for (auto& d : direct) std::sort(d.begin(), d.end());
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> pairs;
+        std::vector<std::vector<int>> rows;
+    } cases[] = {{"ascending", bonds, direct},
+                 {"shuffled", shuffled, direct},
+                 {"none", {}, std::vector<std::vector<int>>(n)}};
+    for (const Case& c : cases)
+        for (int threads : {1, 2, 3, 8}) {
+            const PartnerRows rows = PartnerRowsOfPairs(n, c.pairs, threads);
+            ASSERT_EQ(rows.start.size(), n + 1) << c.name;
+            std::vector<std::vector<int>> got(n);
+            for (size_t i = 0; i < n; ++i)
+                got[i].assign(rows.adj.begin() + rows.start[i], rows.adj.begin() + rows.start[i + 1]);
+            EXPECT_EQ(got, c.rows) << c.name << " " << threads;
+        }
 }
 
 TEST(BondRule, ConectLinesKeepTheEightNearestPartners) {
