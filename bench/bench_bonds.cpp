@@ -125,8 +125,8 @@ void BM_DistancePartnerRows(benchmark::State& state) {
     const int threads = int(state.range(1));
     size_t partners = 0;
     for (auto _ : state) {
-        const auto rows = vx::PartnerRowsOfPairs(
-            size_t(atoms), vx::FindBondsWithinCriterion(set, element, r.x, r.y, r.z, nullptr, threads), threads);
+        const auto pairs = vx::FindBondsWithinCriterion(set, element, r.x, r.y, r.z, nullptr, threads);
+        const auto rows = vx::PartnerRowsOfPairs(size_t(atoms), pairs);
         partners = rows.adj.size();
         benchmark::DoNotOptimize(partners);
     }

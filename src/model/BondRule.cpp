@@ -120,51 +120,26 @@ int SweepSlabs(size_t entries, int threads) {
 // itself and its 13 neighbours ahead, in `threads` slabs of consecutive cells
 // (<= 0: by the size; see SweepSlabs), each slab collecting its own pairs and
 // the slabs joined in order: the same pairs in the same order for any number
-// of threads. The bounds, the cells of the atoms, their placing in cell
-// order and the sorting of each cell run in as many slabs (only the counting
-// of the cells on this thread), so `query` too may be called from several
-// threads at once. A spread-out set (few atoms in a large box) is searched on
-// the hashed grid on this thread.
+// of threads. The sorting of each cell (with the query of its atoms) runs in
+// as many slabs, so `query` too may be called from several threads at once.
+// A spread-out set (few atoms in a large box) is searched on the hashed grid
+// on this thread.
 template <class Query, class Accept, class Shared>
 void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                const std::vector<int>& members, double cutoff, int threads, Query&& query, Accept&& accept,
                Shared&& shared, std::vector<std::pair<int, int>>& pairs) {
     const double cut2 = cutoff * cutoff * (1 + 1e-9);
-    // The atoms with finite coordinates, in the order of `members`, and
-    // their bounds: each slab keeps its atoms at the front of its own part of
-    // `placed`, and the parts close up in slab order.
     std::vector<int> placed(members.size());
-    struct Bounds {
-        size_t from = 0, count = 0;
-        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    };
-    std::vector<Bounds> bounds(size_t(SweepSlabs(members.size(), threads)));
-    ForEachNumberedSlab(int64_t(members.size()), int(bounds.size()), [&](int slab, int64_t b, int64_t e) {
-        Bounds& o = bounds[size_t(slab)];
-        o.from = size_t(b);
-        for (int64_t k = b; k < e; ++k) {
-            const int i = members[size_t(k)];
-            const double p[3] = {x[size_t(i)], y[size_t(i)], z[size_t(i)]};
-            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
-            for (int c = 0; c < 3; ++c) {
-                if (o.count == 0 || p[c] < o.lo[c]) o.lo[c] = p[c];
-                if (o.count == 0 || p[c] > o.hi[c]) o.hi[c] = p[c];
-            }
-            placed[o.from + o.count++] = i;
-        }
-    });
     size_t placedCount = 0;
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    for (const Bounds& o : bounds) {
-        if (o.count == 0) continue;
-        for (int c = 0; c < 3; ++c) {
-            if (placedCount == 0 || o.lo[c] < lo[c]) lo[c] = o.lo[c];
-            if (placedCount == 0 || o.hi[c] > hi[c]) hi[c] = o.hi[c];
+    for (int i : members) {
+        const double p[3] = {x[size_t(i)], y[size_t(i)], z[size_t(i)]};
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
+        for (int k = 0; k < 3; ++k) {
+            if (placedCount == 0 || p[k] < lo[k]) lo[k] = p[k];
+            if (placedCount == 0 || p[k] > hi[k]) hi[k] = p[k];
         }
-        if (o.from != placedCount)
-            std::copy(placed.begin() + long(o.from), placed.begin() + long(o.from + o.count),
-                      placed.begin() + long(placedCount));
-        placedCount += o.count;
+        placed[placedCount++] = i;
     }
     placed.resize(placedCount);
     if (placed.empty()) return;
@@ -269,36 +244,31 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     }
     const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]), cells = nx * ny * nz;
     auto cellIndex = [&](size_t k, double v, size_t n) { return std::min(n - 1, size_t((v - lo[k]) / cutoff)); };
-    // Atoms sorted by cell (a counting sort), with their data in that order:
-    // the cells found by slabs, counted here (each atom keeping its rank in
-    // its cell), the data placed by slabs. Scratch of one entry per atom,
-    // written before it is read.
-    size_t m = placed.size();
-    const int slabs = SweepSlabs(m, threads);
-    const auto cellOf = std::make_unique_for_overwrite<uint32_t[]>(m);
-    const auto rank = std::make_unique_for_overwrite<uint32_t[]>(m);
-    ForEachNumberedSlab(int64_t(m), slabs, [&](int, int64_t b, int64_t e) {
-        for (size_t k = size_t(b); k < size_t(e); ++k) {
-            const size_t i = size_t(placed[k]);
-            cellOf[k] = uint32_t((cellIndex(2, z[i], nz) * ny + cellIndex(1, y[i], ny)) * nx + cellIndex(0, x[i], nx));
-        }
-    });
+    // Atoms sorted by cell (a counting sort), with their data in that order.
+    // Scratch of one entry per atom, written before it is read.
+    const auto cellOf = std::make_unique_for_overwrite<uint32_t[]>(placed.size());
     std::vector<int> start(cells + 1, 0);
-    for (size_t k = 0; k < m; ++k) rank[k] = uint32_t(start[cellOf[k] + 1]++);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const size_t i = size_t(placed[k]);
+        cellOf[k] = uint32_t((cellIndex(2, z[i], nz) * ny + cellIndex(1, y[i], ny)) * nx + cellIndex(0, x[i], nx));
+        ++start[cellOf[k] + 1];
+    }
     for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    size_t m = placed.size();
     const auto atom = std::make_unique_for_overwrite<int[]>(m);
     const auto sx = std::make_unique_for_overwrite<double[]>(m), sy = std::make_unique_for_overwrite<double[]>(m),
                sz = std::make_unique_for_overwrite<double[]>(m);
-    ForEachNumberedSlab(int64_t(m), slabs, [&](int, int64_t b, int64_t e) {
-        for (size_t k = size_t(b); k < size_t(e); ++k) {
-            const size_t to = size_t(start[cellOf[k]]) + rank[k];
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (size_t k = 0; k < m; ++k) {
+            const size_t to = size_t(fill[cellOf[k]]++);
             const int i = placed[k];
             atom[to] = i;
             sx[to] = x[size_t(i)];
             sy[to] = y[size_t(i)];
             sz[to] = z[size_t(i)];
         }
-    });
+    }
     // The work is split by atoms: slab s of the entries [b, e) takes the
     // cells whose first entry lies there (the last slab also the empty cells
     // after the last atom).
@@ -311,9 +281,10 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     // Atoms at one place lie in one cell: sort each cell by place and fold
     // every place into one entry. Whether each entry queries is had on the
     // way (again after a fold).
+    const int sortSlabs = SweepSlabs(m, threads);
     std::vector<char> sq(m);
-    std::vector<char> sharedIn(size_t(slabs), 0);
-    ForEachNumberedSlab(int64_t(m), slabs, [&](int slab, int64_t eb, int64_t ee) {
+    std::vector<char> sharedIn(size_t(sortSlabs), 0);
+    ForEachNumberedSlab(int64_t(m), sortSlabs, [&](int slab, int64_t eb, int64_t ee) {
         const auto [cb, ce] = cellsOf(eb, ee, m);
         bool any = false;
         for (size_t c = cb; c < ce; ++c) {
@@ -509,27 +480,21 @@ bool CheckBond(double /*d*/, std::string_view A1, std::string_view A2) {
 
 namespace {
 
-// Sorts pairs (i, j), i < n, ascending as std::sort does: bucketed by i,
-// then each atom's few partners sorted; the buckets filled and sorted in
-// `slabs` slabs.
-void SortPairsByAtom(std::vector<std::pair<int, int>>& pairs, size_t n, int slabs) {
+// Sorts pairs (i, j), i < n, ascending as std::sort does: bucketed by i in one
+// pass, then each atom's few partners sorted.
+void SortPairsByAtom(std::vector<std::pair<int, int>>& pairs, size_t n) {
     if (pairs.size() < 256) {
         std::sort(pairs.begin(), pairs.end());
         return;
     }
     std::vector<int> start(n + 1, 0);
-    const auto rank = std::make_unique_for_overwrite<uint32_t[]>(pairs.size());
-    for (size_t k = 0; k < pairs.size(); ++k) rank[k] = uint32_t(start[size_t(pairs[k].first) + 1]++);
+    for (const auto& p : pairs) ++start[size_t(p.first) + 1];
     for (size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
     std::vector<std::pair<int, int>> sorted(pairs.size());
-    ForEachNumberedSlab(int64_t(pairs.size()), slabs, [&](int, int64_t b, int64_t e) {
-        for (size_t k = size_t(b); k < size_t(e); ++k)
-            sorted[size_t(start[size_t(pairs[k].first)]) + rank[k]] = pairs[k];
-    });
-    ForEachNumberedSlab(int64_t(n), slabs, [&](int, int64_t b, int64_t e) {
-        for (size_t i = size_t(b); i < size_t(e); ++i)
-            if (start[i + 1] - start[i] > 1) std::sort(sorted.begin() + start[i], sorted.begin() + start[i + 1]);
-    });
+    for (const auto& p : pairs) sorted[size_t(start[size_t(p.first)]++)] = p;
+    // start[i] is now the end of atom i's run.
+    for (size_t i = 0, b = 0; i < n; b = size_t(start[i]), ++i)
+        if (size_t(start[i]) - b > 1) std::sort(sorted.begin() + long(b), sorted.begin() + start[i]);
     pairs.swap(sorted);
 }
 
@@ -643,7 +608,6 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
             [](const int*, size_t) {},  // pairs at one place are closer than the criterion
             pairs);
     }
-    const int slabs = SweepSlabs(size_t(n), threads);
     // Whether an atom has more than its share of partners.
     std::vector<uint8_t> degree(size_t(n), 0);
     bool crowded = false;
@@ -663,7 +627,7 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
     }
     if (!crowded && sharedAtoms.empty()) {
         // No atom has more than eight partners: every pair of the rule.
-        SortPairsByAtom(pairs, size_t(n), slabs);
+        SortPairsByAtom(pairs, size_t(n));
         return pairs;
     }
     // Eight partners at most: atoms at one place first (the pairs of each
@@ -735,7 +699,7 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         ++degree[size_t(f.i)];
         ++degree[size_t(f.j)];
     }
-    SortPairsByAtom(taken, size_t(n), slabs);
+    SortPairsByAtom(taken, size_t(n));
     return taken;
 }
 
@@ -774,38 +738,30 @@ StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::str
     return ConectLinesOfBonds(element.size(), FindBondsByRule(set, element, x, y, z), numberOffset);
 }
 
-PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>& pairs, int threads) {
-    // Each pair counts itself into both rows here, keeping its rank in each;
-    // slabs of pairs then place them. Pairs (i, j), i < j, in ascending order
-    // fill every row in ascending order (the lower partners, then the
-    // higher); others have the rows sorted after.
+PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>& pairs) {
+    // Pairs (i, j), i < j, in ascending order fill every row in ascending
+    // order (the lower partners, then the higher); others have the rows
+    // sorted after.
     PartnerRows rows;
     std::vector<int>& start = rows.start;
     start.assign(n + 1, 0);
-    const auto rank = std::make_unique_for_overwrite<uint32_t[]>(2 * pairs.size());
     bool ascending = true;
     for (size_t k = 0; k < pairs.size(); ++k) {
         const auto [i, j] = pairs[k];
-        rank[2 * k] = uint32_t(start[size_t(i) + 1]++);
-        rank[2 * k + 1] = uint32_t(start[size_t(j) + 1]++);
+        ++start[size_t(i) + 1];
+        ++start[size_t(j) + 1];
         ascending = ascending && i < j && (k == 0 || pairs[k - 1] < pairs[k]);
     }
     for (size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
     rows.adj.resize(2 * pairs.size());
-    const int slabs = SweepSlabs(n, threads);
-    ForEachNumberedSlab(int64_t(pairs.size()), slabs, [&](int, int64_t b, int64_t e) {
-        for (size_t k = size_t(b); k < size_t(e); ++k) {
-            const auto [i, j] = pairs[k];
-            rows.adj[size_t(start[size_t(i)]) + rank[2 * k]] = j;
-            rows.adj[size_t(start[size_t(j)]) + rank[2 * k + 1]] = i;
-        }
-    });
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (const auto& [i, j] : pairs) {
+        rows.adj[size_t(fill[size_t(i)]++)] = j;
+        rows.adj[size_t(fill[size_t(j)]++)] = i;
+    }
     if (!ascending)
-        ForEachNumberedSlab(int64_t(n), slabs, [&](int, int64_t b, int64_t e) {
-            for (size_t i = size_t(b); i < size_t(e); ++i)
-                if (start[i + 1] - start[i] > 1)
-                    std::sort(rows.adj.begin() + start[i], rows.adj.begin() + start[i + 1]);
-        });
+        for (size_t i = 0; i < n; ++i)
+            if (start[i + 1] - start[i] > 1) std::sort(rows.adj.begin() + start[i], rows.adj.begin() + start[i + 1]);
     return rows;
 }
 

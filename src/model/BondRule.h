@@ -66,9 +66,8 @@ struct PartnerRows {
     std::vector<int> start, adj;
 };
 // The rows of `n` atoms from pairs (i, j) of 0-based indices below `n`, each
-// pair giving j to i's row and i to j's. `threads` as for FindBondsByRule;
-// the rows are the same for any number.
-PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>& pairs, int threads = 0);
+// pair giving j to i's row and i to j's.
+PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>& pairs);
 
 // The CONECT lines of bonded pairs (0-based indices) among `n` atoms, as
 // MakeConectLinesByRule writes them: one line per atom with a partner, the

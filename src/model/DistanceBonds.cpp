@@ -16,8 +16,9 @@ namespace vx {
 
 namespace {
 
-// Partners by distance in rows (ascending), on `threads` threads (<= 0: as
-// many as pay for the size); the same rows for any number.
+// Partners by distance in rows (ascending); the search runs on `threads`
+// threads (<= 0: as many as pay for the size), with the same result for any
+// number.
 template <class Texts>
 PartnerRows DistancePartnerRows(const Settings& set, const Texts& element,
                                 const std::vector<double>& x, const std::vector<double>& y,
@@ -30,8 +31,7 @@ PartnerRows DistancePartnerRows(const Settings& set, const Texts& element,
         rows.start.assign(size_t(n) + 1, 0);
         return rows;
     }
-    return PartnerRowsOfPairs(size_t(n), FindBondsWithinCriterion(set, element, x, y, z, coincident, threads),
-                              threads);
+    return PartnerRowsOfPairs(size_t(n), FindBondsWithinCriterion(set, element, x, y, z, coincident, threads));
 }
 
 template <class Texts>

@@ -341,33 +341,12 @@ RandomModel CrowdedLattice() {
     return r;
 }
 
-// The crowded lattice with, at the borders of two, three and eight slabs of
-// its atom numbers, two atoms moved onto the place of the next one and the
-// atom after them left without a place (a coordinate not a number).
-RandomModel LatticeWithPilesAtSlabBorders() {
-    RandomModel r = CrowdedLattice();
-    const size_t n = r.e.size();
-    for (size_t slabs : {2, 3, 8})
-        for (size_t k = 1; k < slabs; ++k) {
-            const size_t b = n * k / slabs;
-            for (size_t i : {b - 1, b}) {
-                r.x[i] = r.x[b + 1];
-                r.y[i] = r.y[b + 1];
-                r.z[i] = r.z[b + 1];
-            }
-            r.y[b + 2] = NAN;
-        }
-    return r;
-}
-
 TEST(BondRuleThreads, SameBondsAndCoincidentPairOnAnyNumberOfThreads) {
     struct Case {
         std::string name;
         RandomModel model;
     };
-    std::vector<Case> cases = {{"crowded lattice", CrowdedLattice()},
-                               {"piles at slab borders", LatticeWithPilesAtSlabBorders()},
-                               {"empty", {}}};
+    std::vector<Case> cases = {{"crowded lattice", CrowdedLattice()}, {"empty", {}}};
     cases.push_back({"one atom", {{"C"}, {1}, {2}, {3}}});
     if (HaveSharedData())
         for (int atoms : {16384, 16385, 17000}) cases.push_back({std::to_string(atoms), TiledSolvatedProtein(atoms, false)});
@@ -381,10 +360,6 @@ TEST(BondRuleThreads, SameBondsAndCoincidentPairOnAnyNumberOfThreads) {
             EXPECT_EQ(one, AllPairsRule(set, r.e, r.x, r.y, r.z));
             EXPECT_EQ(oneCoincident, std::make_pair(100, int(r.e.size()) - 1));
         }
-        if (c.name == "piles at slab borders") {
-            EXPECT_EQ(one, AllPairsRule(set, r.e, r.x, r.y, r.z));
-            EXPECT_EQ(oneCoincident, std::make_pair(43, 44));
-        }
         for (int threads : {2, 3, 8}) {
             std::pair<int, int> coincident{-7, -7}, withinCoincident{-7, -7};
             EXPECT_EQ(FindBondsByRule(set, r.e, r.x, r.y, r.z, &coincident, threads), one) << c.name << " " << threads;
@@ -397,7 +372,7 @@ TEST(BondRuleThreads, SameBondsAndCoincidentPairOnAnyNumberOfThreads) {
     }
 }
 
-TEST(BondRuleThreads, PartnerRowsOfPairsOnAnyNumberOfThreads) {
+TEST(BondRule, PartnerRowsOfPairsAscendWhateverTheOrderOfThePairs) {
     // Bonds of a model in ascending order (rows filled in order), the same
     // pairs reversed and shuffled (rows sorted after), and no pairs.
     const RandomModel r = CrowdedLattice();
@@ -419,15 +394,14 @@ TEST(BondRuleThreads, PartnerRowsOfPairsOnAnyNumberOfThreads) {
     } cases[] = {{"ascending", bonds, direct},
                  {"shuffled", shuffled, direct},
                  {"none", {}, std::vector<std::vector<int>>(n)}};
-    for (const Case& c : cases)
-        for (int threads : {1, 2, 3, 8}) {
-            const PartnerRows rows = PartnerRowsOfPairs(n, c.pairs, threads);
-            ASSERT_EQ(rows.start.size(), n + 1) << c.name;
-            std::vector<std::vector<int>> got(n);
-            for (size_t i = 0; i < n; ++i)
-                got[i].assign(rows.adj.begin() + rows.start[i], rows.adj.begin() + rows.start[i + 1]);
-            EXPECT_EQ(got, c.rows) << c.name << " " << threads;
-        }
+    for (const Case& c : cases) {
+        const PartnerRows rows = PartnerRowsOfPairs(n, c.pairs);
+        ASSERT_EQ(rows.start.size(), n + 1) << c.name;
+        std::vector<std::vector<int>> got(n);
+        for (size_t i = 0; i < n; ++i)
+            got[i].assign(rows.adj.begin() + rows.start[i], rows.adj.begin() + rows.start[i + 1]);
+        EXPECT_EQ(got, c.rows) << c.name;
+    }
 }
 
 TEST(BondRule, ConectLinesKeepTheEightNearestPartners) {
