@@ -5,8 +5,9 @@
 // (VEXIL_SHARED_DATA names another); skips when it is absent. A variant adds
 // a pile of atoms at one place and an atom with too many partners, so that
 // the eight-partner limit decides. A second benchmark takes the partners a
-// rewrite by distance gives, in rows. `threads` 0 lets the search choose how
-// many threads to run on; 1 keeps it on one.
+// rewrite by distance gives, in rows, and a third the CONECT lines of the
+// bonds. `threads` 0 lets the search choose how many threads to run on; 1
+// keeps it on one.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -134,6 +135,30 @@ void BM_DistancePartnerRows(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * atoms);
 }
 BENCHMARK(BM_DistancePartnerRows)
+    ->ArgNames({"atoms", "threads"})
+    ->Args({10000, 0})
+    ->Args({99999, 1})
+    ->Args({99999, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The CONECT lines of the bonds found, as a loader writes them.
+void BM_ConectLinesOfBonds(benchmark::State& state) {
+    if (Protein().e.empty() || !(Protein().edge > 0)) {
+        state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
+        return;
+    }
+    const int atoms = int(state.range(0));
+    const Box r = Tiled(atoms, false);
+    const auto bonds = vx::FindBondsByRule(vx::Settings{}, r.e, r.x, r.y, r.z);
+    const int threads = int(state.range(1));
+    for (auto _ : state) {
+        const vx::StringList lines = vx::ConectLinesOfBonds(size_t(atoms), bonds, 0, threads);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * atoms);
+}
+BENCHMARK(BM_ConectLinesOfBonds)
     ->ArgNames({"atoms", "threads"})
     ->Args({10000, 0})
     ->Args({99999, 1})

@@ -765,21 +765,28 @@ PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>&
     return rows;
 }
 
-StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset) {
+StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset,
+                              int threads) {
     const PartnerRows rows = PartnerRowsOfPairs(n, bonds);
     const std::vector<int>& start = rows.start;
     const std::vector<int>& adj = rows.adj;
-    StringList lines;
-    for (size_t i = 0; i < n; ++i) {
-        const int b = start[i], e = start[i + 1];
-        if (b == e) continue;
-        std::string line;
-        line.reserve(11 + 5 * size_t(e - b));
-        line += "CONECT";
-        AppendInt(line, int64_t(i) + 1 + numberOffset, 5);
-        for (int k = b; k < e; ++k) AppendInt(line, int64_t(adj[size_t(k)]) + 1 + numberOffset, 5);
-        lines.push_back(std::move(line));
-    }
+    // Each line's storage is had here, so that the slabs below only write
+    // (what a worker allocated would stay in pools of its own).
+    std::vector<int> lineOf(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) lineOf[i + 1] = lineOf[i] + (start[i + 1] > start[i]);
+    StringList lines(size_t(lineOf[n]));
+    for (size_t i = 0; i < n; ++i)
+        if (start[i + 1] > start[i]) lines[size_t(lineOf[i])].reserve(11 + 5 * size_t(start[i + 1] - start[i]));
+    ForEachNumberedSlab(int64_t(n), SweepSlabs(n, threads), [&](int, int64_t from, int64_t to) {
+        for (size_t i = size_t(from); i < size_t(to); ++i) {
+            const int b = start[i], e = start[i + 1];
+            if (b == e) continue;
+            std::string& line = lines[size_t(lineOf[i])];
+            line += "CONECT";
+            AppendInt(line, int64_t(i) + 1 + numberOffset, 5);
+            for (int k = b; k < e; ++k) AppendInt(line, int64_t(adj[size_t(k)]) + 1 + numberOffset, 5);
+        }
+    });
     return lines;
 }
 

@@ -72,7 +72,9 @@ PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>&
 // The CONECT lines of bonded pairs (0-based indices) among `n` atoms, as
 // MakeConectLinesByRule writes them: one line per atom with a partner, the
 // partners ascending.
-StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset = 0);
+// `threads` as for FindBondsByRule; the lines are the same for any number.
+StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset = 0,
+                              int threads = 0);
 
 // The first pair (i, j), 1-based, i < j, in the order of the all-pairs scan,
 // closer than `nearMiss` with neither atom a dummy "Du"; (0, 0) when none.

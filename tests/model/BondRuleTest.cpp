@@ -372,7 +372,7 @@ TEST(BondRuleThreads, SameBondsAndCoincidentPairOnAnyNumberOfThreads) {
     }
 }
 
-TEST(BondRule, PartnerRowsOfPairsAscendWhateverTheOrderOfThePairs) {
+TEST(BondRule, PartnerRowsAndConectLinesAscendWhateverTheOrderOfThePairs) {
     // Bonds of a model in ascending order (rows filled in order), the same
     // pairs reversed and shuffled (rows sorted after), and no pairs.
     const RandomModel r = CrowdedLattice();
@@ -395,6 +395,16 @@ TEST(BondRule, PartnerRowsOfPairsAscendWhateverTheOrderOfThePairs) {
                  {"shuffled", shuffled, direct},
                  {"none", {}, std::vector<std::vector<int>>(n)}};
     for (const Case& c : cases) {
+        // The CONECT lines of the rows, on any number of threads.
+        StringList lines;
+        for (size_t i = 0; i < n; ++i) {
+            if (c.rows[i].empty()) continue;
+            std::vector<int> numbers{int(i) + 3};
+            for (int p : c.rows[i]) numbers.push_back(p + 3);
+            lines.push_back(Conect(numbers));
+        }
+        for (int threads : {1, 2, 3, 8})
+            EXPECT_EQ(ConectLinesOfBonds(n, c.pairs, 2, threads), lines) << c.name << " " << threads;
         const PartnerRows rows = PartnerRowsOfPairs(n, c.pairs);
         ASSERT_EQ(rows.start.size(), n + 1) << c.name;
         std::vector<std::vector<int>> got(n);
