@@ -95,6 +95,40 @@ void CountsReport(Ctx& s) {
     s.log.Add(item("Unknown", m.ResCountUnknown, true));
 }
 
+// The atoms (decimal text, from 1) of each residue number 1 .. count of the
+// residue list. Each atom's residue (0 for none) and its place in that
+// residue's list come first; the lists are sized here, and slabs of atoms
+// then write their numbers in place (short texts, held inside the strings:
+// the threads allocate nothing).
+void ListResidueAtoms(Molecule& m, size_t n, int threads) {
+    const size_t residues = m.ResSeqPDB.size();
+    m.ResidueAtomLists.assign(residues, StringList{});
+    if (residues == 0) return;
+    const int slabs = RebuildSlabs(threads, n);
+    std::vector<int> residueOf(n, 0);
+    ForEachSlab(int(n), slabs, [&](int b, int e) {
+        // Neighbouring atoms mostly share their residue number.
+        SharedText last;
+        int k = 0;
+        for (size_t a = size_t(b); a < size_t(e); ++a) {
+            if (m.ResidueSeq[a] != last) {
+                last = m.ResidueSeq[a];
+                k = ResidueNumberIndex(last, residues);
+            }
+            residueOf[a] = k;
+        }
+    });
+    std::vector<int> place(n, 0), filled(residues, 0);
+    for (size_t a = 0; a < n; ++a)
+        if (const int k = residueOf[a]; k > 0) place[a] = filled[size_t(k - 1)]++;
+    for (size_t r = 0; r < residues; ++r) m.ResidueAtomLists[r].resize(size_t(filled[r]));
+    ForEachSlab(int(n), slabs, [&](int b, int e) {
+        for (size_t a = size_t(b); a < size_t(e); ++a)
+            if (const int k = residueOf[a]; k > 0)
+                m.ResidueAtomLists[size_t(k - 1)][size_t(place[a])] = IntToStr(int64_t(a) + 1);
+    });
+}
+
 }  // namespace
 
 bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, int threads) {
@@ -163,35 +197,7 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, i
             m.CAPDB.push_back(Format("%5s%5s", {IntToStr(int64_t(i) + 1), seq}));
     }
 
-    // Atoms of each residue number 1 .. count. Each atom's residue (0 for
-    // none) and its place in that residue's list come first; the lists are
-    // sized here, and slabs of atoms then write their numbers in place (short
-    // texts, held inside the strings: the threads allocate nothing).
-    const size_t residues = m.ResSeqPDB.size();
-    m.ResidueAtomLists.assign(residues, StringList{});
-    const int slabs = RebuildSlabs(threads, n);
-    std::vector<int> residueOf(n, 0);
-    ForEachSlab(int(n), slabs, [&](int b, int e) {
-        // Neighbouring atoms mostly share their residue number.
-        SharedText last;
-        int k = 0;
-        for (size_t a = size_t(b); a < size_t(e); ++a) {
-            if (m.ResidueSeq[a] != last) {
-                last = m.ResidueSeq[a];
-                k = ResidueNumberIndex(last, residues);
-            }
-            residueOf[a] = k;
-        }
-    });
-    std::vector<int> place(n, 0), filled(residues, 0);
-    for (size_t a = 0; a < n; ++a)
-        if (const int k = residueOf[a]; k > 0) place[a] = filled[size_t(k - 1)]++;
-    for (size_t r = 0; r < residues; ++r) m.ResidueAtomLists[r].resize(size_t(filled[r]));
-    ForEachSlab(int(n), slabs, [&](int b, int e) {
-        for (size_t a = size_t(b); a < size_t(e); ++a)
-            if (const int k = residueOf[a]; k > 0)
-                m.ResidueAtomLists[size_t(k - 1)][size_t(place[a])] = IntToStr(int64_t(a) + 1);
-    });
+    ListResidueAtoms(m, n, threads);
 
     // Template walk over the ATOM and TER block.
     const long long blockEnd = (long long)m.AtomRecordCount + m.TerRecordCount - 1;

@@ -170,7 +170,9 @@ TEST(RebuildThreads, AnyThreadCountGivesOneModel) {
         if (c.atoms == 0) {
             EXPECT_TRUE(has(one.log, "The model on the screen was kept."));
             EXPECT_EQ(has(one.log, "has a coordinate"), !c.wide.empty());
-            if (!c.wide.empty()) EXPECT_TRUE(has(one.log, "Atom #" + c.wide + " has a coordinate (1E30)"));
+            if (!c.wide.empty()) {
+                EXPECT_TRUE(has(one.log, "Atom #" + c.wide + " has a coordinate (1E30)"));
+            }
         } else {
             // (The elements stand apart, unbonded, without residues.)
             const bool residues = c.text != EveryElement();
