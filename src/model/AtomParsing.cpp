@@ -3,6 +3,7 @@
 // optional centring and zoom.
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,19 +150,29 @@ struct PhaseInput {
 
 // Reads lines [b, e) of the atom list, whose first atom line is atom
 // `atom`, into the atom arrays: each atom writes only its own entries.
-// Returns the atom after the last line; stops at the first line that fails,
-// noting it in `failure`.
-size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_t atom, LineFailure& failure) {
+// Returns how many atom lines it read; stops at the first line that fails,
+// noting it in `failure`. `asNumbered`: `atom` was taken to be b, as it is
+// when every line before the atom count is an atom line; a line there that
+// is none stops the slab with `misnumbered` set.
+size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_t atom, LineFailure& failure,
+                     bool asNumbered, bool& misnumbered) {
     Molecule& m = s.Mol;
     PickTable picks(s.Elements, m.ProteinPDB);
+    const size_t first = atom;
     const auto fail = [&](size_t line) {
         failure.line = line;
-        return atom;
+        return atom - first;
     };
     for (size_t l = b; l < e; ++l) {
         const std::string& line = in.lines[l];
         const std::string_view rec = ColView(line, 1, 6);
-        if (!IsAtomLine(rec)) continue;
+        if (!IsAtomLine(rec)) {
+            if (asNumbered && l < in.count) {
+                misnumbered = true;
+                return atom - first;
+            }
+            continue;
+        }
         const size_t i = atom++;
         if (i >= in.count) return fail(l);  // more atom lines than atoms
 
@@ -224,13 +235,13 @@ size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_
             for (double v : {*x, *y, *z})
                 if (!(v > -9999.0 && v < 9999.0) && !FitsCoordinateField(v)) {
                     failure = {l, true, int(i) + 1, v};
-                    return atom;
+                    return atom - first;
                 }
         m.AtomX[i] = handed ? (*in.handed[0])[i] : *x;
         m.AtomY[i] = handed ? (*in.handed[1])[i] : *y;
         m.AtomZ[i] = handed ? (*in.handed[2])[i] : *z;
     }
-    return atom;
+    return atom - first;
 }
 
 }  // namespace
@@ -257,32 +268,43 @@ bool ParseAtomCoordinates(Session& s) {
     m.HandedAtomLines = false;
     const bool handed = hx.size() == count && hy.size() == count && hz.size() == count;
 
-    // Slabs of lines on threads for a large model. Each slab learns the atom
-    // number of its first line from the atom lines before it, and stops at
-    // its own first bad line; the earliest of those is the line a reading on
-    // one thread stops at.
+    // Slabs of lines on threads for a large model. Each slab takes the atom
+    // number of its first line to be the line's index, as it is when the
+    // atom lines come first (a slab that finds otherwise stops, and the
+    // slabs read again, each numbered by the atom lines before it). Each
+    // stops at its own first bad line; the earliest of those is the line a
+    // reading on one thread stops at.
     const StringList& lines = m.AtomRecordList;
     const size_t total = lines.size();
     const int slabs = int(std::min<size_t>(size_t(RebuildSlabs(s.Rebuild.Threads, total)), std::max<size_t>(total, 1)));
-    std::vector<size_t> firstAtom(size_t(slabs), 0), endAtom(size_t(slabs), 0);
-    if (slabs > 1) {
-        ForEachNumberedSlab(int64_t(total), slabs, [&](int k, int64_t b, int64_t e) {
-            size_t atoms = 0;
-            for (int64_t l = b; l < e; ++l) atoms += IsAtomLine(ColView(lines[size_t(l)], 1, 6));
-            endAtom[size_t(k)] = atoms;
-        });
-        for (size_t k = 1; k < size_t(slabs); ++k) firstAtom[k] = firstAtom[k - 1] + endAtom[k - 1];
-    }
-
     const PhaseInput in{lines,
                         count,
                         rewritten,
                         {handed ? &hx : nullptr, handed ? &hy : nullptr, handed ? &hz : nullptr},
                         s.Set.StickAtomRadius};
+    std::vector<size_t> firstAtom(size_t(slabs), 0), atomLines(size_t(slabs), 0);
     std::vector<LineFailure> failures(static_cast<size_t>(slabs));
-    ForEachNumberedSlab(int64_t(total), slabs, [&](int k, int64_t b, int64_t e) {
-        endAtom[size_t(k)] = ReadAtomLines(s, in, size_t(b), size_t(e), firstAtom[size_t(k)], failures[size_t(k)]);
-    });
+    std::vector<char> misnumbered(size_t(slabs), 0);
+    const auto read = [&](bool asNumbered) {
+        ForEachNumberedSlab(int64_t(total), slabs, [&](int k, int64_t b, int64_t e) {
+            bool wrong = false;
+            atomLines[size_t(k)] = ReadAtomLines(s, in, size_t(b), size_t(e),
+                                                 asNumbered ? size_t(b) : firstAtom[size_t(k)], failures[size_t(k)],
+                                                 asNumbered, wrong);
+            misnumbered[size_t(k)] = wrong;
+        });
+    };
+    read(slabs > 1);
+    if (std::find(misnumbered.begin(), misnumbered.end(), 1) != misnumbered.end()) {
+        ForEachNumberedSlab(int64_t(total), slabs, [&](int k, int64_t b, int64_t e) {
+            size_t atoms = 0;
+            for (int64_t l = b; l < e; ++l) atoms += IsAtomLine(ColView(lines[size_t(l)], 1, 6));
+            atomLines[size_t(k)] = atoms;
+        });
+        for (size_t k = 1; k < size_t(slabs); ++k) firstAtom[k] = firstAtom[k - 1] + atomLines[k - 1];
+        std::fill(failures.begin(), failures.end(), LineFailure{});
+        read(false);
+    }
     // Slabs stop at their own first failure: the earliest line's is the one.
     for (const LineFailure& f : failures) {
         if (f.line == LineFailure::kNone) continue;
@@ -290,7 +312,7 @@ bool ParseAtomCoordinates(Session& s) {
         return false;
     }
     // Fewer atom lines than atoms would leave atoms without element or colour.
-    if (endAtom.back() != count) return false;
+    if (std::accumulate(atomLines.begin(), atomLines.end(), size_t(0)) != count) return false;
     if (rewritten) {
         m.AtomX = std::move(hx);
         m.AtomY = std::move(hy);

@@ -3,7 +3,8 @@
 // residues and the residue counts report.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,29 +43,58 @@ bool IsLinkAtomName(std::string_view line) {
     return n == "C  " || n == "O3*" || n == "O3'";
 }
 
-// The texts a slab of lines has stored, by their bytes. Neighbouring lines
-// share most fields (a residue's number and name, the chain), and a model
-// holds few distinct atom names: most fields are found here, without the
-// program-wide store's lock that threads would queue for.
+// The residue fields of an atom line: the column, the line's columns and
+// whether they are trimmed.
+struct Field {
+    TextColumn Molecule::*column;
+    int first, last;
+    bool trim;
+};
+constexpr Field kFields[] = {{&Molecule::AtomRecordName, 1, 6, true},
+                             {&Molecule::AtomName, 13, 16, false},
+                             {&Molecule::ResidueName, 18, 20, true},
+                             {&Molecule::ChainID, 22, 22, true},
+                             {&Molecule::ResidueSeq, 23, 26, true}};
+
+std::string_view FieldText(std::string_view line, const Field& f) {
+    const std::string_view v = ColView(line, f.first, f.last);
+    return f.trim ? TrimView(v) : v;
+}
+
+// The stored texts a slab of lines has met, by their bytes. Neighbouring
+// lines share most fields (a residue's number and name, the chain), and a
+// model holds few distinct atom names: most fields are found here without
+// asking the program-wide store. A text not stored yet is noted as such: the
+// calling thread stores it afterwards (so that what the store allocates is
+// the calling thread's).
 class SlabTexts {
 public:
-    SharedText Get(std::string_view t) {
-        if (t.empty() || t.size() > 7) return SharedText(t);
-        uint64_t key = 0;
-        std::memcpy(&key, t.data(), t.size());
-        key = key << 8 | t.size();
+    // The stored copy of `t`, or null when it is not stored yet.
+    const SharedText* Find(std::string_view t) {
+        if (t.empty()) return &empty_;
+        if (t.size() > 7) {
+            long_ = SharedText::Stored(t);
+            return long_ ? &*long_ : nullptr;
+        }
+        uint64_t key = t.size();
+        for (size_t k = 0; k < t.size(); ++k) key |= uint64_t(uint8_t(t[k])) << (8 * (k + 1));
         const size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 54);
         if (key_[slot] != key) {
-            text_[slot] = SharedText(t);
+            const auto stored = SharedText::Stored(t);
+            stored_[slot] = stored.has_value();
+            if (stored) text_[slot] = *stored;
             key_[slot] = key;
         }
-        return text_[slot];
+        return stored_[slot] ? &text_[slot] : nullptr;
     }
 
 private:
     static constexpr size_t kSlots = 1024;
     uint64_t key_[kSlots] = {};
+    bool stored_[kSlots] = {};
     SharedText text_[kSlots];
+    SharedText empty_;
+    std::optional<SharedText> long_;
 };
 
 // What the residue parsing works on: the molecule, the settings, the worksheet.
@@ -150,22 +180,25 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, i
 
     if (!retained) {
         // Slabs of lines on threads for a large model: each line writes only
-        // its own atom's fields (the texts are shared under a lock, and every
-        // thread finds the same copy of a text).
+        // its own atom's fields, or notes those whose text is not stored yet.
         const size_t read = std::min(n, lines.size());
+        std::vector<uint8_t> unstored(read, 0);  // a bit per field
         ForEachSlab(int(read), RebuildSlabs(threads, read), [&](int b, int e) {
             SlabTexts texts;
             for (size_t i = size_t(b); i < size_t(e); ++i) {
                 const std::string& line = lines[i];
-                const std::string_view rec = ColView(line, 1, 6);
-                if (!IsAtomRecord(rec)) continue;
-                m.AtomRecordName[i] = texts.Get(TrimView(rec));
-                m.AtomName[i] = texts.Get(ColView(line, 13, 16));
-                m.ResidueName[i] = texts.Get(TrimView(ColView(line, 18, 20)));
-                m.ChainID[i] = texts.Get(TrimView(ColView(line, 22, 22)));
-                m.ResidueSeq[i] = texts.Get(TrimView(ColView(line, 23, 26)));
+                if (!IsAtomRecord(ColView(line, 1, 6))) continue;
+                for (size_t f = 0; f < std::size(kFields); ++f) {
+                    if (const SharedText* text = texts.Find(FieldText(line, kFields[f])))
+                        (m.*kFields[f].column)[i] = *text;
+                    else
+                        unstored[i] |= uint8_t(1u << f);
+                }
             }
         });
+        for (size_t i = 0; i < read; ++i)
+            for (size_t f = 0; unstored[i] && f < std::size(kFields); ++f)
+                if (unstored[i] & (1u << f)) (m.*kFields[f].column)[i] = SharedText(FieldText(lines[i], kFields[f]));
         m.ResidueFieldsParsed = true;
     }
 

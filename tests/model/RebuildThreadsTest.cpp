@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ModelFixture.h"
 #include "TestSupport.h"
 #include "session/Session.h"
 #include "common/Text.h"
@@ -197,4 +198,70 @@ TEST(RebuildThreads, AnyThreadCountGivesOneModel) {
     const Built elements = Load(EveryElement(), 3, 1, false);
     ASSERT_EQ(elements.mol.AtomElement.size(), 86u);
     for (int z = 1; z <= 86; ++z) EXPECT_EQ(elements.mol.AtomElement[size_t(z - 1)], AtomicNumberToAtomName(z)) << z;
+}
+
+TEST(RebuildThreads, AtomListsWithOtherLinesReadAlike) {
+    // Phases 1 and 2 on atom lists as the extraction and the rewrite leave
+    // them, and on lists whose atom lines are not all first.
+    std::vector<std::string> atoms;
+    for (int i = 1; i <= 12; ++i) {
+        const char* rec = i % 4 ? "ATOM  " : "HETATM";
+        atoms.push_back(vxtest::AtomLine(rec, i, i % 2 ? " CA " : " N  ", "GLY", "A", (i + 1) / 2, 1.5 * i, 0.5 * i, 0));
+    }
+    const std::string conect = "CONECT    1    2";
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        int extra;  // atom lines beyond (or, negative, short of) the atom count
+        bool read;
+    } cases[] = {
+        {"atom lines first", atoms, 0, true},
+        {"CONECT lines after them", {}, 0, true},
+        {"a CONECT line among them", {}, 0, true},
+        {"an atom line more than the atoms", {}, 1, false},
+        {"an atom line short", atoms, -1, false},
+    };
+    cases[1].lines = atoms;
+    cases[1].lines.insert(cases[1].lines.end(), 6, conect);
+    cases[2].lines = atoms;
+    cases[2].lines.insert(cases[2].lines.begin() + 5, conect);
+    cases[3].lines = cases[1].lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = [&](int threads) {
+            Session s;
+            s.Rebuild.Threads = threads;
+            vxtest::LoadAtomList(s, c.lines);
+            if (c.extra > 0) s.Mol.AtomRecordList.push_back(atoms[0]);
+            if (c.extra < 0) s.Mol.AtomRecordList.pop_back();
+            const bool ok = ParseAtomCoordinates(s) && ParseATOMRecord(s);
+            for (RGBA*& color : s.Mol.AtomColor) color = nullptr;
+            return std::make_pair(ok, s.Mol);
+        };
+        const auto [ok, one] = read(1);
+        EXPECT_EQ(ok, c.read);
+        if (ok) {
+            EXPECT_EQ(one.AtomSerial[11], 12);
+        }
+        for (int threads : {3, 4}) {
+            const auto [okMany, many] = read(threads);
+            EXPECT_EQ(okMany, ok) << threads;
+            if (ok) {
+                EXPECT_TRUE(one == many) << threads;
+            }
+        }
+    }
+}
+
+TEST(SharedText, StoredTextsAreFoundWithoutStoringNewOnes) {
+    // (A text no other test stores.)
+    const std::string text = "RbThr-" + std::to_string(reinterpret_cast<uintptr_t>(&text) % 100000);
+    EXPECT_FALSE(SharedText::Stored(text).has_value());
+    EXPECT_FALSE(SharedText::Stored(text).has_value());
+    const SharedText stored(text);
+    const auto found = SharedText::Stored(text);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(*found == stored);  // the very copy
+    EXPECT_EQ(&found->str(), &stored.str());
+    EXPECT_TRUE(SharedText::Stored("")->empty());
 }
