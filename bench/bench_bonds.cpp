@@ -4,8 +4,10 @@
 // pdb/cobrotoxin.pdb from the shared real-file folder beside the clone
 // (VEXIL_SHARED_DATA names another); skips when it is absent. A variant adds
 // a pile of atoms at one place and an atom with too many partners, so that
-// the eight-partner limit decides. `threads` 0 lets the search choose how
-// many threads to run on; 1 keeps it on one.
+// the eight-partner limit decides. A second benchmark takes the partners a
+// rewrite by distance gives, in rows, and a third the CONECT lines of the
+// bonds. `threads` 0 lets the search choose how many threads to run on; 1
+// keeps it on one.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -49,13 +51,10 @@ const Box& Protein() {
     return box;
 }
 
-void BM_FindBondsByRule(benchmark::State& state) {
+// The box repeated along its edges and cut at `atoms` atoms; with `capped`,
+// a pile and a crowded iron.
+Box Tiled(int atoms, bool capped) {
     const Box& box = Protein();
-    if (box.e.empty() || !(box.edge > 0)) {
-        state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
-        return;
-    }
-    const int atoms = int(state.range(0));
     Box r;
     for (int k = 0; int(r.e.size()) < atoms; ++k)
         for (size_t i = 0; i < box.e.size() && int(r.e.size()) < atoms; ++i) {
@@ -64,7 +63,7 @@ void BM_FindBondsByRule(benchmark::State& state) {
             r.y.push_back(box.y[i] + box.edge * (k / 2 % 2));
             r.z.push_back(box.z[i] + box.edge * (k / 4));
         }
-    if (state.range(1)) {
+    if (capped) {
         for (size_t i = 100; i < 110; ++i) {
             r.x[i] = r.x[5];
             r.y[i] = r.y[5];
@@ -78,6 +77,16 @@ void BM_FindBondsByRule(benchmark::State& state) {
             r.z[201 + k] = r.z[200] + 0.3 * std::sin(double(k));
         }
     }
+    return r;
+}
+
+void BM_FindBondsByRule(benchmark::State& state) {
+    if (Protein().e.empty() || !(Protein().edge > 0)) {
+        state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
+        return;
+    }
+    const int atoms = int(state.range(0));
+    const Box r = Tiled(atoms, state.range(1) != 0);
     const vx::Settings set;
     size_t bonds = 0;
     for (auto _ : state) {
@@ -100,6 +109,60 @@ BENCHMARK(BM_FindBondsByRule)
     ->Args({10000, 0, 0})
     ->Args({100000, 0, 1})
     ->Args({100000, 0, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The partners a rewrite by distance gives: the search without long bonds
+// on the elements as a model holds them, then the partners in rows.
+void BM_DistancePartnerRows(benchmark::State& state) {
+    if (Protein().e.empty() || !(Protein().edge > 0)) {
+        state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
+        return;
+    }
+    const int atoms = int(state.range(0));
+    const Box r = Tiled(atoms, false);
+    const vx::TextColumn element(r.e);
+    const vx::Settings set;
+    const int threads = int(state.range(1));
+    size_t partners = 0;
+    for (auto _ : state) {
+        const auto pairs = vx::FindBondsWithinCriterion(set, element, r.x, r.y, r.z, nullptr, threads);
+        const auto rows = vx::PartnerRowsOfPairs(size_t(atoms), pairs);
+        partners = rows.adj.size();
+        benchmark::DoNotOptimize(partners);
+    }
+    state.counters["partners"] = double(partners);
+    state.SetItemsProcessed(int64_t(state.iterations()) * atoms);
+}
+BENCHMARK(BM_DistancePartnerRows)
+    ->ArgNames({"atoms", "threads"})
+    ->Args({10000, 0})
+    ->Args({99999, 1})
+    ->Args({99999, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The CONECT lines of the bonds found, as a loader writes them.
+void BM_ConectLinesOfBonds(benchmark::State& state) {
+    if (Protein().e.empty() || !(Protein().edge > 0)) {
+        state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
+        return;
+    }
+    const int atoms = int(state.range(0));
+    const Box r = Tiled(atoms, false);
+    const auto bonds = vx::FindBondsByRule(vx::Settings{}, r.e, r.x, r.y, r.z);
+    const int threads = int(state.range(1));
+    for (auto _ : state) {
+        const vx::StringList lines = vx::ConectLinesOfBonds(size_t(atoms), bonds, 0, threads);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * atoms);
+}
+BENCHMARK(BM_ConectLinesOfBonds)
+    ->ArgNames({"atoms", "threads"})
+    ->Args({10000, 0})
+    ->Args({99999, 1})
+    ->Args({99999, 0})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

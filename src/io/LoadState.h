@@ -42,6 +42,11 @@ struct LoadState {
     long RawFileModelBuild = -1;
     int RawFileAtoms = -1;
     bool ShowHighlightOnLoad = false;
+    // An import gives the rebuild the rule's bonds as CONECT text, and a
+    // file's listed bonds as pairs alone, even where it could hand either as
+    // partner rows. The model is the same either way; this lets the two be
+    // compared.
+    bool BondsThroughText = false;
     // A punch reader run from its menu item reads CurrentFileName; otherwise
     // the punch file of the job that just ran. Cleared by the after-load reset.
     bool PunchForMO = false;

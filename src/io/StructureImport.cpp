@@ -87,6 +87,43 @@ StringList AtomLinesOnly(const ImportedStructure& st, size_t extra, std::string&
 // each listed bond.
 bool ListsBondPairs(const ImportedStructure& st) { return st.ConectLines.empty() && !st.BondsByDistance; }
 
+// The partners of each of `n` atoms, from bonds given as pairs of 0-based
+// indices, as the rebuild takes handed rows (Molecule::HandedRowStart): the
+// partners of atom a + 1 are partners[start[a]] .. partners[start[a + 1] - 1],
+// numbered from 1, ascending. False (the rows left empty) where there are no
+// bonds, a pair names no atom of the n or one atom twice, a bond is given
+// twice (either way round), or an atom would have more than eight partners:
+// such bonds are written as text.
+bool PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>& pairs, std::vector<int>& start,
+                        std::vector<int>& partners) {
+    constexpr int kRowWidth = 8;
+    start.assign(n + 1, 0);
+    partners.clear();
+    const auto fail = [&] {
+        std::vector<int>().swap(start);
+        std::vector<int>().swap(partners);
+        return false;
+    };
+    if (pairs.empty()) return fail();
+    for (const auto& [a, b] : pairs) {
+        if (a < 0 || b < 0 || size_t(a) >= n || size_t(b) >= n || a == b) return fail();
+        if (++start[size_t(a) + 1] > kRowWidth || ++start[size_t(b) + 1] > kRowWidth) return fail();
+    }
+    for (size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
+    partners.resize(2 * pairs.size());
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (const auto& [a, b] : pairs) {
+        partners[size_t(fill[size_t(a)]++)] = b + 1;
+        partners[size_t(fill[size_t(b)]++)] = a + 1;
+    }
+    for (size_t a = 0; a < n; ++a) {
+        const auto rb = partners.begin() + start[a], re = partners.begin() + start[a + 1];
+        std::sort(rb, re);
+        if (std::adjacent_find(rb, re) != re) return fail();
+    }
+    return true;
+}
+
 }  // namespace
 
 int ReadingSlabs(size_t rows, int threads) {
@@ -207,11 +244,35 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
 
     // The bonds of a file that lists them go to the rebuild as numbers; their
     // CONECT lines join the atom list when it is built (room for them is
-    // kept here).
+    // kept here); where they are clean, as partner rows besides. Bonds by
+    // the rule go to it as partner rows, whose lines join the atom list
+    // likewise (BondsThroughText writes them as text, and hands pairs alone).
     const bool handBonds = ListsBondPairs(st);
+    const bool ruleRows = st.BondsByDistance && st.ConectLines.empty() && !s.Load.BondsThroughText;
+    const size_t atoms = st.Element.size();
     std::string problem;
-    StringList lines = handBonds ? AtomLinesOnly(st, 2 * st.Bonds.size(), problem, 0)
-                                 : MakeImportedAtomLines(s.Set, st, problem);
+    StringList lines;
+    std::vector<std::pair<int, int>> rulePairs;
+    std::vector<int> rowStart, rowPartners;
+    if (handBonds) {
+        lines = AtomLinesOnly(st, 2 * st.Bonds.size(), problem, 0);
+        // Pairs that name each bond once, between two atoms, at most eight
+        // to an atom, are read by the rebuild as rows too.
+        if (problem.empty() && !s.Load.BondsThroughText) PartnerRowsOfPairs(atoms, st.Bonds, rowStart, rowPartners);
+    } else if (ruleRows) {
+        lines = AtomLinesOnly(st, atoms, problem, 0);
+        if (problem.empty()) {
+            rulePairs = FindBondsByRule(s.Set, st.Element, st.X, st.Y, st.Z);
+            if (!PartnerRowsOfPairs(atoms, rulePairs, rowStart, rowPartners)) {
+                StringList conect = ConectLinesOfBonds(atoms, rulePairs);
+                lines.insert(lines.end(), std::make_move_iterator(conect.begin()),
+                             std::make_move_iterator(conect.end()));
+                std::vector<std::pair<int, int>>().swap(rulePairs);
+            }
+        }
+    } else {
+        lines = MakeImportedAtomLines(s.Set, st, problem);
+    }
     if (!problem.empty()) return refuse(problem);
     if (s.Verbose() && !st.DebugFileName.empty()) {
         const auto debugPath = s.CurrentFolder / st.DebugFileName;
@@ -223,11 +284,17 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
                 whole.push_back(ConectPairLine(b + 1, a + 1));
             }
             saved = SaveLines(debugPath, whole);
+        } else if (!rulePairs.empty()) {
+            StringList whole = lines;
+            StringList conect = ConectLinesOfBonds(atoms, rulePairs);
+            whole.insert(whole.end(), std::make_move_iterator(conect.begin()), std::make_move_iterator(conect.end()));
+            saved = SaveLines(debugPath, whole);
         } else {
             saved = SaveLines(debugPath, lines);
         }
         if (!saved) s.log.Add("Warning: Cannot write file : " + debugPath.string());
     }
+    std::vector<std::pair<int, int>>().swap(rulePairs);
 
     const int n = int(st.Element.size());
     // The bonds a file lists go to the rebuild as numbers (from 1); the
@@ -252,6 +319,9 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
     m.PdbRecordList = std::move(st.Records);
     m.AtomRecordList = std::move(lines);
     m.HandedConectPairs = std::move(handed);
+    m.HandedRowsOfPairs = handBonds && !rowStart.empty();
+    m.HandedRowStart = std::move(rowStart);
+    m.HandedRowPartners = std::move(rowPartners);
     for (StringList* l : {&m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList, &m.EditConectList,
                           &m.RegularConectList, &m.SecondFileLines, &m.WorkLines3, &m.GroupMemberList,
                           &m.GroupMemberList2})

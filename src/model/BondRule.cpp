@@ -120,8 +120,10 @@ int SweepSlabs(size_t entries, int threads) {
 // itself and its 13 neighbours ahead, in `threads` slabs of consecutive cells
 // (<= 0: by the size; see SweepSlabs), each slab collecting its own pairs and
 // the slabs joined in order: the same pairs in the same order for any number
-// of threads. A spread-out one (few atoms in a large box) is searched on the
-// hashed grid on this thread.
+// of threads. The sorting of each cell (with the query of its atoms) runs in
+// as many slabs, so `query` too may be called from several threads at once.
+// A spread-out set (few atoms in a large box) is searched on the hashed grid
+// on this thread.
 template <class Query, class Accept, class Shared>
 void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                const std::vector<int>& members, double cutoff, int threads, Query&& query, Accept&& accept,
@@ -277,8 +279,10 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
         return std::make_pair(first(b), size_t(e) == entries ? cells : first(e));
     };
     // Atoms at one place lie in one cell: sort each cell by place and fold
-    // every place into one entry.
+    // every place into one entry. Whether each entry queries is had on the
+    // way (again after a fold).
     const int sortSlabs = SweepSlabs(m, threads);
+    std::vector<char> sq(m);
     std::vector<char> sharedIn(size_t(sortSlabs), 0);
     ForEachNumberedSlab(int64_t(m), sortSlabs, [&](int slab, int64_t eb, int64_t ee) {
         const auto [cb, ce] = cellsOf(eb, ee, m);
@@ -287,6 +291,7 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
             const size_t b = size_t(start[c]), e = size_t(start[c + 1]);
             if (e - b >= 2 && SortCellByPlace(sx.get(), sy.get(), sz.get(), atom.get(), b, e)) any = true;
         }
+        for (size_t k = size_t(start[cb]); k < size_t(start[ce]); ++k) sq[k] = query(atom[k]) ? 1 : 0;
         sharedIn[size_t(slab)] = any;
     });
     const bool anyShared = std::find(sharedIn.begin(), sharedIn.end(), 1) != sharedIn.end();
@@ -313,12 +318,8 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
         m = to;
         // Within a place the atoms ascend already (sorted by place, then atom).
         reportShared();
-    }
-    std::vector<char> sq(m);
-    for (size_t k = 0; k < m; ++k) {
-        if (!anyShared) {
-            sq[k] = query(atom[k]) ? 1 : 0;
-        } else {
+        for (size_t k = 0; k < m; ++k) {
+            sq[k] = 0;
             for (int p = places.from[k]; p < places.from[k + 1] && !sq[k]; ++p)
                 sq[k] = query(places.member[size_t(p)]) ? 1 : 0;
         }
@@ -370,16 +371,18 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
             }
         }
     };
-    const int slabs = SweepSlabs(m, threads);
-    if (slabs == 1) {
+    const int sweepSlabs = SweepSlabs(m, threads);
+    if (sweepSlabs == 1) {
         sweep(0, cells, pairs);
         return;
     }
-    std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(slabs));
-    ForEachNumberedSlab(int64_t(m), slabs, [&](int slab, int64_t eb, int64_t ee) {
+    // Slab 0 appends to `pairs` itself, the others' pairs follow in slab
+    // order.
+    std::vector<std::vector<std::pair<int, int>>> found(static_cast<size_t>(sweepSlabs));
+    ForEachNumberedSlab(int64_t(m), sweepSlabs, [&](int slab, int64_t eb, int64_t ee) {
         const auto [cb, ce] = cellsOf(eb, ee, m);
-        auto& out = found[size_t(slab)];
-        out.reserve(size_t(ee - eb) + size_t(ee - eb) / 4);
+        auto& out = slab == 0 ? pairs : found[size_t(slab)];
+        out.reserve(out.size() + size_t(ee - eb) + size_t(ee - eb) / 4);
         sweep(cb, ce, out);
     });
     size_t total = pairs.size();
@@ -735,32 +738,55 @@ StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::str
     return ConectLinesOfBonds(element.size(), FindBondsByRule(set, element, x, y, z), numberOffset);
 }
 
-StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset) {
-    // Partners in compressed rows: those of atom i are adj[start[i]] ..
-    // adj[start[i + 1] - 1].
-    std::vector<int> start(n + 1, 0), adj(bonds.size() * 2);
-    for (const auto& [i, j] : bonds) {
+PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>& pairs) {
+    // Pairs (i, j), i < j, in ascending order fill every row in ascending
+    // order (the lower partners, then the higher); others have the rows
+    // sorted after.
+    PartnerRows rows;
+    std::vector<int>& start = rows.start;
+    start.assign(n + 1, 0);
+    bool ascending = true;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        const auto [i, j] = pairs[k];
         ++start[size_t(i) + 1];
         ++start[size_t(j) + 1];
+        ascending = ascending && i < j && (k == 0 || pairs[k - 1] < pairs[k]);
     }
     for (size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
+    rows.adj.resize(2 * pairs.size());
     std::vector<int> fill(start.begin(), start.end() - 1);
-    for (const auto& [i, j] : bonds) {
-        adj[size_t(fill[size_t(i)]++)] = j;
-        adj[size_t(fill[size_t(j)]++)] = i;
+    for (const auto& [i, j] : pairs) {
+        rows.adj[size_t(fill[size_t(i)]++)] = j;
+        rows.adj[size_t(fill[size_t(j)]++)] = i;
     }
-    StringList lines;
-    for (size_t i = 0; i < n; ++i) {
-        const int b = start[i], e = start[i + 1];
-        if (b == e) continue;
-        std::sort(adj.begin() + b, adj.begin() + e);
-        std::string line;
-        line.reserve(11 + 5 * size_t(e - b));
-        line += "CONECT";
-        AppendInt(line, int64_t(i) + 1 + numberOffset, 5);
-        for (int k = b; k < e; ++k) AppendInt(line, int64_t(adj[size_t(k)]) + 1 + numberOffset, 5);
-        lines.push_back(std::move(line));
-    }
+    if (!ascending)
+        for (size_t i = 0; i < n; ++i)
+            if (start[i + 1] - start[i] > 1) std::sort(rows.adj.begin() + start[i], rows.adj.begin() + start[i + 1]);
+    return rows;
+}
+
+StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset,
+                              int threads) {
+    const PartnerRows rows = PartnerRowsOfPairs(n, bonds);
+    const std::vector<int>& start = rows.start;
+    const std::vector<int>& adj = rows.adj;
+    // Each line's storage is had here, so that the slabs below only write
+    // (what a worker allocated would stay in pools of its own).
+    std::vector<int> lineOf(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) lineOf[i + 1] = lineOf[i] + (start[i + 1] > start[i]);
+    StringList lines(size_t(lineOf[n]));
+    for (size_t i = 0; i < n; ++i)
+        if (start[i + 1] > start[i]) lines[size_t(lineOf[i])].reserve(11 + 5 * size_t(start[i + 1] - start[i]));
+    ForEachNumberedSlab(int64_t(n), SweepSlabs(n, threads), [&](int, int64_t from, int64_t to) {
+        for (size_t i = size_t(from); i < size_t(to); ++i) {
+            const int b = start[i], e = start[i + 1];
+            if (b == e) continue;
+            std::string& line = lines[size_t(lineOf[i])];
+            line += "CONECT";
+            AppendInt(line, int64_t(i) + 1 + numberOffset, 5);
+            for (int k = b; k < e; ++k) AppendInt(line, int64_t(adj[size_t(k)]) + 1 + numberOffset, 5);
+        }
+    });
     return lines;
 }
 

@@ -60,10 +60,21 @@ StringList MakeConectLinesByRule(const Settings& set, const std::vector<std::str
                                  const std::vector<double>& x, const std::vector<double>& y,
                                  const std::vector<double>& z, int numberOffset = 0);
 
+// Partners in compressed rows: those of atom i are adj[start[i]] ..
+// adj[start[i + 1] - 1], ascending.
+struct PartnerRows {
+    std::vector<int> start, adj;
+};
+// The rows of `n` atoms from pairs (i, j) of 0-based indices below `n`, each
+// pair giving j to i's row and i to j's.
+PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>& pairs);
+
 // The CONECT lines of bonded pairs (0-based indices) among `n` atoms, as
 // MakeConectLinesByRule writes them: one line per atom with a partner, the
 // partners ascending.
-StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset = 0);
+// `threads` as for FindBondsByRule; the lines are the same for any number.
+StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset = 0,
+                              int threads = 0);
 
 // The first pair (i, j), 1-based, i < j, in the order of the all-pairs scan,
 // closer than `nearMiss` with neither atom a dummy "Du"; (0, 0) when none.

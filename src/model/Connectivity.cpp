@@ -404,7 +404,13 @@ void WriteHandedConectPairs(Molecule& m, int threads) {
         }
         std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
     }
-    if (m.HandedRowLinesKept > 0) {
+    if (m.HandedRowsOfPairs) {
+        // The rows were those pairs: their lines are written.
+        m.HandedRowsOfPairs = false;
+        m.HandedRowLinesKept = 0;
+        std::vector<int>().swap(m.HandedRowStart);
+        std::vector<int>().swap(m.HandedRowPartners);
+    } else if (m.HandedRowLinesKept > 0) {
         // Phase 3 wrote these very lines into ConectStrings: copied, not
         // written again (the rows may be gone by now).
         const size_t kept = std::min(m.HandedRowLinesKept, m.ConectStrings.size());
@@ -449,6 +455,12 @@ void GatherRegularCONECT(Session& s) {
     // handed pairs beside CONECT text.
     const bool rowsAlone = !m.HandedRowStart.empty() && conect.empty() && !templates &&
                            HandedRowAtoms(m) == size_t(std::max(m.MaxAtmNum, 0)) && WidestHandedRow(m) <= 8;
+    if (m.HandedRowsOfPairs && !rowsAlone) {
+        // Rows made of the handed pairs: the pairs are read instead.
+        m.HandedRowsOfPairs = false;
+        std::vector<int>().swap(m.HandedRowStart);
+        std::vector<int>().swap(m.HandedRowPartners);
+    }
     if ((!conect.empty() && !m.HandedConectPairs.empty()) || (!m.HandedRowStart.empty() && !rowsAlone)) {
         WriteHandedConectPairs(m, s.Rebuild.Threads);
         gather();
@@ -881,6 +893,10 @@ void ParseRegularCONECT(Session& s) {
             // they go now rather than beside the rewrite's own (the atom
             // lines' storage is taken over by the rewrite's lines).
             std::vector<std::pair<int, int>>().swap(m.HandedConectPairs);
+            std::vector<int>().swap(m.HandedRowStart);
+            std::vector<int>().swap(m.HandedRowPartners);
+            m.HandedRowsOfPairs = false;
+            m.HandedRowLinesKept = 0;
             ReleaseLines(m.ConectStrings);
             const bool multiFrame = s.Rebuild.MultiFrameBonds;
             s.Rebuild.MultiFrameBonds = true;

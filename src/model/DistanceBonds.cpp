@@ -16,36 +16,22 @@ namespace vx {
 
 namespace {
 
-// Partners by distance in compressed rows: the partners of atom i are
-// adj[start[i]] .. adj[start[i + 1] - 1], ascending.
-struct PartnerRows {
-    std::vector<int> start, adj;
-};
-
+// Partners by distance in rows (ascending); the search runs on `threads`
+// threads (<= 0: as many as pay for the size), with the same result for any
+// number.
 template <class Texts>
 PartnerRows DistancePartnerRows(const Settings& set, const Texts& element,
                                 const std::vector<double>& x, const std::vector<double>& y,
-                                const std::vector<double>& z, std::pair<int, int>* coincident = nullptr) {
+                                const std::vector<double>& z, std::pair<int, int>* coincident = nullptr,
+                                int threads = 0) {
     const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
-    PartnerRows rows;
-    rows.start.assign(size_t(n) + 1, 0);
     if (coincident) *coincident = {-1, -1};
-    if (!(set.BondCriterion > 0)) return rows;
-    const auto pairs = FindBondsWithinCriterion(set, element, x, y, z, coincident);
-    std::vector<int>& start = rows.start;
-    for (const auto& [i, j] : pairs) {
-        ++start[size_t(i) + 1];
-        ++start[size_t(j) + 1];
+    if (!(set.BondCriterion > 0)) {
+        PartnerRows rows;
+        rows.start.assign(size_t(n) + 1, 0);
+        return rows;
     }
-    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    rows.adj.resize(pairs.size() * 2);
-    std::vector<int> fill(start.begin(), start.end() - 1);
-    for (const auto& [i, j] : pairs) {
-        rows.adj[size_t(fill[size_t(i)]++)] = j;
-        rows.adj[size_t(fill[size_t(j)]++)] = i;
-    }
-    for (int i = 0; i < n; ++i) std::sort(rows.adj.begin() + start[size_t(i)], rows.adj.begin() + start[size_t(i) + 1]);
-    return rows;
+    return PartnerRowsOfPairs(size_t(n), FindBondsWithinCriterion(set, element, x, y, z, coincident, threads));
 }
 
 template <class Texts>
@@ -83,7 +69,8 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     // The partners first: the search's working memory is gone before the
     // lines are written.
     std::pair<int, int> coincident;
-    PartnerRows rows = DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident);
+    PartnerRows rows =
+        DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident, s.Rebuild.Threads);
     size_t bonded = 0;
     int widest = 0;
     for (int i = 0; i < n; ++i) {

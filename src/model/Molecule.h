@@ -173,10 +173,11 @@ struct Molecule {
     // rebuild writes the lines at its end (so that they are not held while
     // the connectivity is built) and empties this list.
     std::vector<std::pair<int, int>> HandedConectPairs;
-    // Bonds the rewrite by distance hands to the next rebuild, as rows: atom
-    // a (1..MaxAtmNum) has the partners HandedRowPartners[HandedRowStart[a - 1]]
-    // .. HandedRowPartners[HandedRowStart[a] - 1], ascending, at most eight,
-    // never a itself; each bond is in the rows of both its atoms.
+    // Bonds the rewrite by distance, or an import, hands to the next rebuild,
+    // as rows: atom a (1..MaxAtmNum) has the partners
+    // HandedRowPartners[HandedRowStart[a - 1]] .. HandedRowPartners[HandedRowStart[a] - 1],
+    // ascending, at most eight, never a itself; each bond is in the rows of
+    // both its atoms.
     // Each atom with partners stands for one line, "CONECT", the atom and
     // its partners, in atom order; phase 3 merges them and phase 4 reads
     // them as those lines, and the rebuild writes the lines at its end (or
@@ -187,6 +188,12 @@ struct Molecule {
     // copies them into the atom list rather than writing them again, and
     // phase 4 may then take the rows as they are (and empty them).
     size_t HandedRowLinesKept = 0;
+    // Set with rows a reader made of its HandedConectPairs (the same bonds,
+    // each once, between two atoms, at most eight to an atom): the rows only
+    // spare phases 3-4 merging and reading the pairs' lines. The atom list
+    // gets the pairs' lines, never the rows'; where phase 3 cannot take the
+    // rows as they are, it drops them and reads the pairs.
+    bool HandedRowsOfPairs = false;
 
     // Set by the rewrite by distance when the text it hands to the rebuild
     // holds only its atom lines: "HETATM", atom i + 1 at line i, its element

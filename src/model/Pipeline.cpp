@@ -151,6 +151,7 @@ void BuildMoleculeFromPDB(Session& s) {
         std::vector<int>().swap(s.Mol.HandedRowStart);
         std::vector<int>().swap(s.Mol.HandedRowPartners);
         s.Mol.HandedRowLinesKept = 0;
+        s.Mol.HandedRowsOfPairs = false;
         s.Mol.HandedAtomLines = false;
         throw;
     }

@@ -372,6 +372,48 @@ TEST(BondRuleThreads, SameBondsAndCoincidentPairOnAnyNumberOfThreads) {
     }
 }
 
+TEST(BondRule, PartnerRowsAndConectLinesAscendWhateverTheOrderOfThePairs) {
+    // Bonds of a model in ascending order (rows filled in order), the same
+    // pairs reversed and shuffled (rows sorted after), and no pairs.
+    const RandomModel r = CrowdedLattice();
+    const size_t n = r.e.size();
+    const auto bonds = FindBondsByRule(Settings{}, r.e, r.x, r.y, r.z);
+    auto shuffled = bonds;
+    for (auto& [i, j] : shuffled) std::swap(i, j);
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    std::vector<std::vector<int>> direct(n);
+    for (const auto& [i, j] : bonds) {
+        direct[size_t(i)].push_back(j);
+        direct[size_t(j)].push_back(i);
+    }
+    for (auto& d : direct) std::sort(d.begin(), d.end());
+    const struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> pairs;
+        std::vector<std::vector<int>> rows;
+    } cases[] = {{"ascending", bonds, direct},
+                 {"shuffled", shuffled, direct},
+                 {"none", {}, std::vector<std::vector<int>>(n)}};
+    for (const Case& c : cases) {
+        // The CONECT lines of the rows, on any number of threads.
+        StringList lines;
+        for (size_t i = 0; i < n; ++i) {
+            if (c.rows[i].empty()) continue;
+            std::vector<int> numbers{int(i) + 3};
+            for (int p : c.rows[i]) numbers.push_back(p + 3);
+            lines.push_back(Conect(numbers));
+        }
+        for (int threads : {1, 2, 3, 8})
+            EXPECT_EQ(ConectLinesOfBonds(n, c.pairs, 2, threads), lines) << c.name << " " << threads;
+        const PartnerRows rows = PartnerRowsOfPairs(n, c.pairs);
+        ASSERT_EQ(rows.start.size(), n + 1) << c.name;
+        std::vector<std::vector<int>> got(n);
+        for (size_t i = 0; i < n; ++i)
+            got[i].assign(rows.adj.begin() + rows.start[i], rows.adj.begin() + rows.start[i + 1]);
+        EXPECT_EQ(got, c.rows) << c.name;
+    }
+}
+
 TEST(BondRule, ConectLinesKeepTheEightNearestPartners) {
     Settings set;
     std::vector<std::string> e = {"Fe"};

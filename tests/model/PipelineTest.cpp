@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "model/Connectivity.h"
 #include "model/DistanceBonds.h"
 #include "io/CifReader.h"
+#include "io/LoadFrame.h"
 #include "io/Mol2Reader.h"
+#include "io/StructureImport.h"
+#include "io/XyzReader.h"
 #include "ModelTestSupport.h"
 #include "TestSupport.h"
 
@@ -284,15 +289,10 @@ std::string SolventBoxMol2() {
     return t;
 }
 
-TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
-    // The rewrite by distance hands its atoms and bonds to the nested
-    // rebuild as numbers; with the debug listing on, or told to, it goes
-    // through its text. All give one model and one worksheet, on one thread
-    // or several; the atom list ends in one line per bonded atom naming all
-    // its partners.
-    std::vector<TestAtom> grid;  // up to six partners an atom
-    for (int i = 0; i < 27; ++i) grid.push_back({"C", 1.5 * (i % 3), 1.5 * (i / 3 % 3), 1.5 * (i / 9)});
-    std::vector<TestAtom> crowded = {{"C", 0, 0, 0}};  // twelve partners of the first atom
+// Carbon atoms at the centre and the corners of an icosahedron: twelve
+// within the bond criterion of the first atom, six of each other one.
+std::vector<TestAtom> Crowded() {
+    std::vector<TestAtom> crowded = {{"C", 0, 0, 0}};
     const double g = (1 + std::sqrt(5.0)) / 2, r = 1.5 / std::sqrt(1 + g * g);
     for (double a : {-r, r})
         for (double b : {-g * r, g * r})
@@ -302,18 +302,36 @@ TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
                 v[(k + 2) % 3] = b;
                 crowded.push_back({"C", v[0], v[1], v[2]});
             }
-    using Load = std::function<void(Session&)>;
+    return crowded;
+}
+
+using Load = std::function<void(Session&)>;
+
+// A load of `text` written to `name` in `files` by `load`.
+Load FileLoad(Loader load, const vxtest::TempDir& files, const std::string& name, const std::string& text) {
+    vxtest::WriteText(files / name, text);
+    return [load, path = files / name](Session& s) {
+        s.Load.CurrentFileName = path.string();
+        load(s);
+    };
+}
+
+TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
+    // The rewrite by distance hands its atoms and bonds to the nested
+    // rebuild as numbers; with the debug listing on, or told to, it goes
+    // through its text. All give one model and one worksheet, on one thread
+    // or several; the atom list ends in one line per bonded atom naming all
+    // its partners.
+    std::vector<TestAtom> grid;  // up to six partners an atom
+    for (int i = 0; i < 27; ++i) grid.push_back({"C", 1.5 * (i % 3), 1.5 * (i / 3 % 3), 1.5 * (i / 9)});
+    const std::vector<TestAtom> crowded = Crowded();
     const auto refresh = [](StringList text) { return Load([text](Session& s) {
         s.Mol.RebuildBuffer = text;
         Refresh(s);
     }); };
     vxtest::TempDir files;
     const auto file = [&](Loader load, const std::string& name, const std::string& text) {
-        vxtest::WriteText(files / name, text);
-        return Load([load, path = files / name](Session& s) {
-            s.Load.CurrentFileName = path.string();
-            load(s);
-        });
+        return FileLoad(load, files, name, text);
     };
     // (No CIF or Mol2 file of ../shared/data holds atoms without bonds: the
     // imports read a generated box.)
@@ -515,6 +533,123 @@ TEST(HandedBonds, BuildWhatTheirConectLinesBuild) {
         EXPECT_EQ(handed.BondList, text.BondList);
         EXPECT_TRUE(handed == text);
         EXPECT_EQ(handedLog, textLog);
+    }
+}
+
+std::string XyzText(const std::vector<TestAtom>& atoms) {
+    std::string t = std::to_string(atoms.size()) + "\nmade by a test\n";
+    for (const auto& a : atoms) t += Format("%s %.4f %.4f %.4f\n", {a.element, a.x, a.y, a.z});
+    return t;
+}
+
+// A Mol2 file of `atoms` listing `bonds` (atom numbers from 1) as they are.
+std::string Mol2Text(const std::vector<TestAtom>& atoms, const std::vector<std::pair<int, int>>& bonds) {
+    std::string t = "@<TRIPOS>MOLECULE\nbonds\n" + std::to_string(atoms.size()) + " " + std::to_string(bonds.size()) +
+                    " 0 0 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n";
+    for (size_t i = 0; i < atoms.size(); ++i)
+        t += Format("%7d %-4s %10.4f %10.4f %10.4f %-5s 1 MOL 0.0000\n",
+                    {int(i) + 1, atoms[i].element, atoms[i].x, atoms[i].y, atoms[i].z, atoms[i].element});
+    t += "@<TRIPOS>BOND\n";
+    for (size_t k = 0; k < bonds.size(); ++k)
+        t += Format("%7d %6d %6d 1\n", {int(k) + 1, bonds[k].first, bonds[k].second});
+    return t;
+}
+
+// An import hands the bonds of the rule, and a file's bonds where they are
+// clean, to the rebuild as partner rows; told to, it gives them as CONECT
+// text (and a file's bonds as pairs alone). Either way, on one thread or
+// several, the model, the worksheet and the debug listing are the same.
+TEST(ImportedBonds, RowsGiveTheModelTheirTextWouldGive) {
+    using Pairs = std::vector<std::pair<int, int>>;
+    vxtest::TempDir files;
+    const auto file = [&](Loader load, const std::string& name, const std::string& text) {
+        return FileLoad(load, files, name, text);
+    };
+    // A structure of the rule's bonds committed as a reader would, with a
+    // debug listing (no such reader writes one today).
+    const auto ruleListing = [](std::vector<TestAtom> atoms) {
+        return Load([atoms](Session& s) {
+            ImportResult r;
+            for (const auto& a : atoms) {
+                r.Structure.Element.push_back(a.element);
+                r.Structure.X.push_back(a.x);
+                r.Structure.Y.push_back(a.y);
+                r.Structure.Z.push_back(a.z);
+            }
+            r.Structure.BondsByDistance = true;
+            r.Structure.DebugFileName = "RuleBonds.pdb";
+            const ReaderWords words{"Rule: ", "----rule----", "Warning: no file", "Warning: not a rule file"};
+            LoadFrame frame(s);
+            CommitImport(s, frame, words, std::move(r));
+        });
+    };
+    std::vector<TestAtom> fan;  // atom 1 listed with nine partners
+    Pairs nine;
+    for (int i = 0; i < 10; ++i) fan.push_back({"C", 1.5 * i, 0, 0});
+    for (int k = 2; k <= 10; ++k) nine.emplace_back(1, k);
+    const auto row = Waters(3);
+    std::vector<TestAtom> ions = Waters(2);  // and four ions without a bond
+    for (int i = 0; i < 4; ++i) ions.push_back({i % 2 ? "Cl" : "Na", 5.0 * i, 10, 0});
+    struct Case {
+        const char* name;
+        Load load;
+        bool verbose = false;
+        int allowedIsolated = 20;
+    };
+    const Case cases[] = {
+        {"XYZ waters", file(LoadFFXYZ, "waters.xyz", XyzText(Waters(5)))},
+        {"XYZ with rule bonds capped at eight partners", file(LoadFFXYZ, "crowded.xyz", XyzText(Crowded()))},
+        {"XYZ, debug listing on", file(LoadFFXYZ, "verbose.xyz", XyzText(Crowded())), true},
+        {"rule bonds with their debug listing", ruleListing(Crowded()), true},
+        {"XYZ waters and ions, rebonded by distance, debug listing on", file(LoadFFXYZ, "ions.xyz", XyzText(ions)), true, 3},
+        {"CIF box, ions without bonds", file(LoadCIF, "box.cif", SolventBoxCif())},
+        {"CIF box, ions rebonded by distance", file(LoadCIF, "box.cif", SolventBoxCif()), false, 3},
+        {"Mol2 box", file(LoadTriposMol2, "box.mol2", SolventBoxMol2())},
+        {"Mol2 box, ions rebonded by distance", file(LoadTriposMol2, "box.mol2", SolventBoxMol2()), false, 3},
+        {"Mol2, debug listing on", file(LoadTriposMol2, "box.mol2", SolventBoxMol2()), true},
+        {"Mol2, a bond listed twice", file(LoadTriposMol2, "twice.mol2", Mol2Text(row, {{1, 2}, {1, 3}, {2, 1}}))},
+        {"Mol2, an atom bonded to itself", file(LoadTriposMol2, "self.mol2", Mol2Text(row, {{1, 2}, {3, 3}, {4, 5}}))},
+        {"Mol2, nine partners listed", file(LoadTriposMol2, "nine.mol2", Mol2Text(fan, nine))},
+        {"Mol2, atoms without listed bonds", file(LoadTriposMol2, "none.mol2", Mol2Text(row, {}))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Built {
+            Molecule mol;
+            StringList log;
+            std::map<std::string, std::string> files;  // what the load wrote
+        };
+        auto build = [&](bool text, int threads) {
+            vxtest::TempDir dir;
+            Session s{dir.path()};
+            s.Menu.SetChecked("Verbose1", c.verbose);
+            s.Set.AllowedIsolatedAtoms = c.allowedIsolated;
+            s.Load.BondsThroughText = text;
+            s.Rebuild.Threads = threads;
+            c.load(s);
+            Built b{s.Mol, s.log.Lines(), {}};
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                b.files[e.path().filename().string()] = vxtest::ReadAll(e.path());
+            return b;
+        };
+        const Built rows = build(false, 1), text = build(true, 1), threaded = build(false, 3);
+        const Molecule& m = rows.mol;
+        ASSERT_GT(m.MaxAtmNum, 0);
+        EXPECT_TRUE(m.HandedRowStart.empty() && m.HandedRowPartners.empty() && m.HandedConectPairs.empty());
+        EXPECT_FALSE(m.HandedRowsOfPairs);
+        EXPECT_EQ(c.verbose, !rows.files.empty());
+        const bool rebonded =
+            std::find(rows.log.begin(), rows.log.end(), "Making bond to isolated atom...") != rows.log.end();
+        EXPECT_EQ(c.allowedIsolated < 20, rebonded);
+        for (const Built* other : {&text, &threaded}) {
+            EXPECT_EQ(m.AtomRecordList, other->mol.AtomRecordList);
+            EXPECT_EQ(m.ConectStrings, other->mol.ConectStrings);
+            EXPECT_EQ(m.BondList, other->mol.BondList);
+            EXPECT_EQ(m.ConRec, other->mol.ConRec);
+            EXPECT_TRUE(m == other->mol);
+            EXPECT_EQ(rows.log, other->log);
+            EXPECT_EQ(rows.files, other->files);
+        }
     }
 }
 
