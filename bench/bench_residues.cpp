@@ -45,8 +45,10 @@ vx::StringList ProteinText(int& atomCount, int& terCount, int& hetCount) {
     return lines;
 }
 
+// Argument: the rebuild's threads (1, or 0 for as many as pay).
 void BM_Phases1And2(benchmark::State& state) {
     vx::Session s;
+    s.Rebuild.Threads = int(state.range(0));
     vx::Molecule& m = s.Mol;
     m.AtomRecordList = ProteinText(m.AtomRecordCount, m.TerRecordCount, m.HetatmRecordCount);
     m.MaxAtmNum = kAtoms;
@@ -73,6 +75,6 @@ void BM_Phases1And2(benchmark::State& state) {
     state.counters["conect_lines"] = double(m.ConectRecordList.size());
     state.counters["residues"] = double(m.ResCountAla);
 }
-BENCHMARK(BM_Phases1And2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Phases1And2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

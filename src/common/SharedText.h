@@ -9,10 +9,12 @@
 // comparisons with strings, string views and C strings) and is assigned from
 // any text. The stored copies are never freed, so a reference to the text
 // stays valid for the life of the program; they are looked up under a lock,
-// so any thread may make one.
+// so any thread may make one (the store is split in shards, each under a
+// lock of its own).
 #include <compare>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -48,6 +50,10 @@ public:
     size_t find(char c, size_t pos = 0) const noexcept { return p_->find(c, pos); }
     int compare(std::string_view t) const noexcept { return p_->compare(t); }
     bool starts_with(std::string_view t) const noexcept { return p_->starts_with(t); }
+
+    // The stored copy of `t` when one is stored already, without storing it:
+    // a thread may look texts up while their storing waits for another.
+    static std::optional<SharedText> Stored(std::string_view t);
 
     void clear() noexcept { p_ = &EmptyText(); }
     SharedText& assign(std::string_view t) { return *this = SharedText(t); }

@@ -1,14 +1,17 @@
 // Phase 1 of the rebuild: every ATOM, HETATM and TER line of the atom list
 // gives its atom's serial, element, coordinates, radii and colour; then the
 // optional centring and zoom.
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "session/Session.h"
+#include "common/ParallelSlabs.h"
 #include "common/Text.h"
 #include "model/RecordLines.h"
 #include "model/Connectivity.h"
@@ -75,6 +78,172 @@ bool SizedFor(const Molecule& m, size_t n, bool coordinatesTaken) {
            m.AtomCPKRadius.size() >= n && m.AtomStickRadius.size() >= n && m.AtomColor.size() >= n;
 }
 
+bool IsAtomLine(std::string_view rec) { return rec == "HETATM" || rec == "ATOM  " || rec == "TER   "; }
+
+// An element pick with the text it stores.
+struct Pick {
+    ElementPick pick;
+    SharedText stored;
+};
+
+// The element picks a slab of lines has made, by the text of columns 13-14
+// with whether the name goes on in column 15, and (for a rewrite's lines) by
+// the element a line was written from. A model holds few distinct texts, so
+// a small table on the stack seldom picks again; a pick depends on its text
+// alone, so what a slab meets first changes nothing.
+class PickTable {
+public:
+    PickTable(const ElementTable& table, bool proteinPDB) : table_(table), proteinPDB_(proteinPDB) {}
+
+    const Pick& ByText(std::string_view text, bool longName) {
+        uint64_t key = uint64_t(text.size()) | (longName ? 4u : 0u);
+        for (size_t k = 0; k < text.size() && k < 2; ++k) key |= uint64_t(uint8_t(text[k])) << (8 * (k + 1));
+        key = key << 1 | 1;  // never 0, the mark of an empty slot
+        const size_t slot = Slot(key);
+        if (textKey_[slot] != key) {
+            const ElementPick pick = PickElement(table_, text, proteinPDB_, longName);
+            byText_[slot] = Pick{pick, pick.single ? SharedText(1, pick.single) : SharedText(text)};
+            textKey_[slot] = key;
+        }
+        return byText_[slot];
+    }
+
+    const Pick* ByElement(const std::string* written) const {
+        const size_t slot = Slot(uint64_t(reinterpret_cast<uintptr_t>(written)));
+        return elementKey_[slot] == written ? &byElement_[slot] : nullptr;
+    }
+    void KeepForElement(const std::string* written, const Pick& pick) {
+        const size_t slot = Slot(uint64_t(reinterpret_cast<uintptr_t>(written)));
+        elementKey_[slot] = written;
+        byElement_[slot] = pick;
+    }
+
+private:
+    static constexpr size_t kSlots = 64;
+    static size_t Slot(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 58); }
+    const ElementTable& table_;
+    const bool proteinPDB_;
+    uint64_t textKey_[kSlots] = {};
+    Pick byText_[kSlots];
+    const std::string* elementKey_[kSlots] = {};
+    Pick byElement_[kSlots];
+};
+
+// The first line of a slab that stops the phase: an unreadable line, or a
+// coordinate that no eight columns hold again (the atom and its value).
+struct LineFailure {
+    static constexpr size_t kNone = size_t(-1);
+    size_t line = kNone;
+    bool unwritable = false;
+    int atom = 0;
+    double value = 0;
+};
+
+// What every slab reads alike.
+struct PhaseInput {
+    const StringList& lines;
+    size_t count;          // atoms of the model
+    bool rewritten;        // the rewrite's own atom lines: only their element is read
+    const std::vector<double>* handed[3];  // exact coordinates handed over, or null
+    double stick;
+};
+
+// Reads lines [b, e) of the atom list, whose first atom line is atom
+// `atom`, into the atom arrays: each atom writes only its own entries.
+// Returns how many atom lines it read; stops at the first line that fails,
+// noting it in `failure`. `asNumbered`: `atom` was taken to be b, as it is
+// when every line before the atom count is an atom line; a line there that
+// is none stops the slab with `misnumbered` set.
+size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_t atom, LineFailure& failure,
+                     bool asNumbered, bool& misnumbered) {
+    Molecule& m = s.Mol;
+    PickTable picks(s.Elements, m.ProteinPDB);
+    const size_t first = atom;
+    const auto fail = [&](size_t line) {
+        failure.line = line;
+        return atom - first;
+    };
+    for (size_t l = b; l < e; ++l) {
+        const std::string& line = in.lines[l];
+        const std::string_view rec = ColView(line, 1, 6);
+        if (!IsAtomLine(rec)) {
+            if (asNumbered && l < in.count) {
+                misnumbered = true;
+                return atom - first;
+            }
+            continue;
+        }
+        const size_t i = atom++;
+        if (i >= in.count) return fail(l);  // more atom lines than atoms
+
+        if (rec == "TER   ") {
+            const auto serial = TerSerial(ColView(line, 7, 11));
+            if (!serial) return fail(l);
+            const ElementProps& du = s.Elements.E[size_t(ElementTable::kDu)];
+            m.AtomSerial[i] = *serial;
+            m.AtomElement[i] = "Du";
+            m.AtomRadius[i] = du.Ball;
+            m.AtomBallRadius[i] = du.Ball;
+            m.AtomCPKRadius[i] = du.CPK;
+            m.AtomStickRadius[i] = in.stick;
+            m.AtomColor[i] = &s.Elements.E[size_t(ElementTable::kDu)].Color;
+            m.AtomX[i] = m.AtomY[i] = m.AtomZ[i] = 0;
+            continue;
+        }
+
+        if (in.rewritten) {
+            m.AtomSerial[i] = int(i) + 1;
+        } else {
+            const auto serial = ParseInt(ColView(line, 7, 11));
+            if (!serial) return fail(l);
+            m.AtomSerial[i] = *serial;
+        }
+
+        // A rewrite wrote line i from the element AtomElement[i] still holds
+        // (ResetArrays left it), and the element columns follow from that
+        // text alone: its lines' picks are known by element.
+        const Pick* known = nullptr;
+        const std::string* written = in.rewritten ? &m.AtomElement[i].str() : nullptr;
+        if (written) known = picks.ByElement(written);
+        if (!known) {
+            const std::string_view text = TrimView(ColView(line, 13, 14));
+            const std::string_view col15 = ColView(line, 15, 15);
+            known = &picks.ByText(text, !col15.empty() && col15[0] != ' ');
+            if (written) picks.KeepForElement(written, *known);
+        }
+        const ElementPick pick = known->pick;
+        m.AtomElement[i] = known->stored;
+
+        ElementProps& el = s.Elements.E[size_t(pick.index)];
+        m.AtomBallRadius[i] = el.Ball;
+        m.AtomCPKRadius[i] = el.CPK;
+        m.AtomStickRadius[i] = in.stick;
+        m.AtomColor[i] = &el.Color;
+        m.AtomRadius[i] = m.StyleBallAndStick ? el.Ball : m.StyleCPK ? el.CPK : in.stick;
+
+        if (in.rewritten) continue;
+        // A line cut inside the coordinates would give a cut number: refused.
+        if (line.size() < 54) return fail(l);
+        const auto x = ParseFloat(ColView(line, 31, 38));
+        const auto y = ParseFloat(ColView(line, 39, 46));
+        const auto z = ParseFloat(ColView(line, 47, 54));
+        if (!x || !y || !z) return fail(l);
+        const bool handed = in.handed[0] != nullptr;
+        // A value the eight columns cannot hold again (1e30, nan) would be
+        // changed by the next rewrite of the structure: refused here.
+        if (!handed)
+            for (double v : {*x, *y, *z})
+                if (!(v > -9999.0 && v < 9999.0) && !FitsCoordinateField(v)) {
+                    failure = {l, true, int(i) + 1, v};
+                    return atom - first;
+                }
+        m.AtomX[i] = handed ? (*in.handed[0])[i] : *x;
+        m.AtomY[i] = handed ? (*in.handed[1])[i] : *y;
+        m.AtomZ[i] = handed ? (*in.handed[2])[i] : *z;
+    }
+    return atom - first;
+}
+
 }  // namespace
 
 bool ParseAtomCoordinates(Session& s) {
@@ -99,101 +268,51 @@ bool ParseAtomCoordinates(Session& s) {
     m.HandedAtomLines = false;
     const bool handed = hx.size() == count && hy.size() == count && hz.size() == count;
 
-    const double stick = s.Set.StickAtomRadius;
-    // Element picks by text, with the text they store: few distinct texts
-    // in any model.
-    struct Pick {
-        ElementPick pick;
-        SharedText stored;
+    // Slabs of lines on threads for a large model. Each slab takes the atom
+    // number of its first line to be the line's index, as it is when the
+    // atom lines come first (a slab that finds otherwise stops, and the
+    // slabs read again, each numbered by the atom lines before it). Each
+    // stops at its own first bad line; the earliest of those is the line a
+    // reading on one thread stops at.
+    const StringList& lines = m.AtomRecordList;
+    const size_t total = lines.size();
+    const int slabs = int(std::min<size_t>(size_t(RebuildSlabs(s.Rebuild.Threads, total)), std::max<size_t>(total, 1)));
+    const PhaseInput in{lines,
+                        count,
+                        rewritten,
+                        {handed ? &hx : nullptr, handed ? &hy : nullptr, handed ? &hz : nullptr},
+                        s.Set.StickAtomRadius};
+    std::vector<size_t> firstAtom(size_t(slabs), 0), atomLines(size_t(slabs), 0);
+    std::vector<LineFailure> failures(static_cast<size_t>(slabs));
+    std::vector<char> misnumbered(size_t(slabs), 0);
+    const auto read = [&](bool asNumbered) {
+        ForEachNumberedSlab(int64_t(total), slabs, [&](int k, int64_t b, int64_t e) {
+            bool wrong = false;
+            atomLines[size_t(k)] = ReadAtomLines(s, in, size_t(b), size_t(e),
+                                                 asNumbered ? size_t(b) : firstAtom[size_t(k)], failures[size_t(k)],
+                                                 asNumbered, wrong);
+            misnumbered[size_t(k)] = wrong;
+        });
     };
-    std::unordered_map<uint32_t, Pick> picks;
-    std::unordered_map<const std::string*, const Pick*> byElement;
-    size_t i = 0;
-    for (const std::string& line : m.AtomRecordList) {
-        const std::string_view rec = ColView(line, 1, 6);
-        const bool atom = rec == "HETATM" || rec == "ATOM  ";
-        if (!atom && rec != "TER   ") continue;
-        if (i >= count) return false;  // more atom lines than atoms
-
-        if (!atom) {
-            const auto serial = TerSerial(ColView(line, 7, 11));
-            if (!serial) return false;
-            const ElementProps& du = s.Elements.E[size_t(ElementTable::kDu)];
-            m.AtomSerial[i] = *serial;
-            m.AtomElement[i] = "Du";
-            m.AtomRadius[i] = du.Ball;
-            m.AtomBallRadius[i] = du.Ball;
-            m.AtomCPKRadius[i] = du.CPK;
-            m.AtomStickRadius[i] = stick;
-            m.AtomColor[i] = &s.Elements.E[size_t(ElementTable::kDu)].Color;
-            m.AtomX[i] = m.AtomY[i] = m.AtomZ[i] = 0;
-            ++i;
-            continue;
-        }
-
-        if (rewritten) {
-            m.AtomSerial[i] = int(i) + 1;
-        } else {
-            const auto serial = ParseInt(ColView(line, 7, 11));
-            if (!serial) return false;
-            m.AtomSerial[i] = *serial;
-        }
-
-        // A rewrite wrote line i from the element AtomElement[i] still holds
-        // (ResetArrays left it), and the element columns follow from that
-        // text alone: its lines' picks are known by element.
-        const Pick* known = nullptr;
-        const std::string* written = rewritten ? &m.AtomElement[i].str() : nullptr;
-        if (written)
-            if (const auto w = byElement.find(written); w != byElement.end()) known = w->second;
-        if (!known) {
-            const std::string_view text = TrimView(ColView(line, 13, 14));
-            const std::string_view col15 = ColView(line, 15, 15);
-            const bool longName = !col15.empty() && col15[0] != ' ';
-            uint32_t key = uint32_t(text.size()) | (longName ? 4u : 0u);
-            for (size_t k = 0; k < text.size() && k < 2; ++k) key |= uint32_t(uint8_t(text[k])) << (8 * (k + 1));
-            auto it = picks.find(key);
-            if (it == picks.end()) {
-                const ElementPick pick = PickElement(s.Elements, text, m.ProteinPDB, longName);
-                const SharedText stored = pick.single ? SharedText(1, pick.single) : SharedText(text);
-                it = picks.emplace(key, Pick{pick, stored}).first;
-            }
-            known = &it->second;
-            if (written) byElement.emplace(written, known);
-        }
-        const ElementPick pick = known->pick;
-        m.AtomElement[i] = known->stored;
-
-        ElementProps& e = s.Elements.E[size_t(pick.index)];
-        m.AtomBallRadius[i] = e.Ball;
-        m.AtomCPKRadius[i] = e.CPK;
-        m.AtomStickRadius[i] = stick;
-        m.AtomColor[i] = &e.Color;
-        m.AtomRadius[i] = m.StyleBallAndStick ? e.Ball : m.StyleCPK ? e.CPK : stick;
-
-        if (rewritten) {
-            ++i;
-            continue;
-        }
-        // A line cut inside the coordinates would give a cut number: refused.
-        if (line.size() < 54) return false;
-        const auto x = ParseFloat(ColView(line, 31, 38));
-        const auto y = ParseFloat(ColView(line, 39, 46));
-        const auto z = ParseFloat(ColView(line, 47, 54));
-        if (!x || !y || !z) return false;
-        // A value the eight columns cannot hold again (1e30, nan) would be
-        // changed by the next rewrite of the structure: refused here.
-        if (!handed)
-            for (double v : {*x, *y, *z})
-                if (!(v > -9999.0 && v < 9999.0) && !FitsCoordinateField(v))
-                    throw UnwritableValueError(CoordinateTooWide(int(i) + 1, v));
-        m.AtomX[i] = handed ? hx[i] : *x;
-        m.AtomY[i] = handed ? hy[i] : *y;
-        m.AtomZ[i] = handed ? hz[i] : *z;
-        ++i;
+    read(slabs > 1);
+    if (std::find(misnumbered.begin(), misnumbered.end(), 1) != misnumbered.end()) {
+        ForEachNumberedSlab(int64_t(total), slabs, [&](int k, int64_t b, int64_t e) {
+            size_t atoms = 0;
+            for (int64_t l = b; l < e; ++l) atoms += IsAtomLine(ColView(lines[size_t(l)], 1, 6));
+            atomLines[size_t(k)] = atoms;
+        });
+        for (size_t k = 1; k < size_t(slabs); ++k) firstAtom[k] = firstAtom[k - 1] + atomLines[k - 1];
+        std::fill(failures.begin(), failures.end(), LineFailure{});
+        read(false);
+    }
+    // Slabs stop at their own first failure: the earliest line's is the one.
+    for (const LineFailure& f : failures) {
+        if (f.line == LineFailure::kNone) continue;
+        if (f.unwritable) throw UnwritableValueError(CoordinateTooWide(f.atom, f.value));
+        return false;
     }
     // Fewer atom lines than atoms would leave atoms without element or colour.
-    if (i != count) return false;
+    if (std::accumulate(atomLines.begin(), atomLines.end(), size_t(0)) != count) return false;
     if (rewritten) {
         m.AtomX = std::move(hx);
         m.AtomY = std::move(hy);

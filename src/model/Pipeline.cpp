@@ -106,7 +106,7 @@ void ExtractPDBdata(Session& s) { ExtractPDBdata(s.Mol, s.log, s.verbose()); }
 void ExtractHelix(Session& s) { ExtractHelix(s.Mol, s.log, s.verbose()); }
 void ExtractSheet(Session& s) { ExtractSheet(s.Mol, s.log, s.verbose()); }
 void ExtractTurn(Session& s) { ExtractTurn(s.Mol, s.log, s.verbose()); }
-bool ParseATOMRecord(Session& s) { return ParseATOMRecord(s.Mol, s.Set, s.log, s.Verbose()); }
+bool ParseATOMRecord(Session& s) { return ParseATOMRecord(s.Mol, s.Set, s.log, s.Verbose(), s.Rebuild.Threads); }
 
 void BuildMoleculeFromPDB(Session& s) {
     Molecule& m = s.Mol;

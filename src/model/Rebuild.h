@@ -35,8 +35,8 @@ void ResetArrays(Session& s);
 // centring and zoom. Returns false on the invalid-format failure path.
 bool ParseAtomCoordinates(Session& s);
 // Phase 2: residue fields, residue lists, per-residue atom lists and the
-// template CONECT lines.
-bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose);
+// template CONECT lines. `threads` as RebuildState::Threads.
+bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, int threads = 0);
 bool ParseATOMRecord(Session& s);
 // Phase 3: the file's and the templates' CONECT lines merged, one per atom.
 void MakeRegularCONECT(Session& s);

@@ -1,11 +1,15 @@
 // Sizes and empties the per-atom and per-bond arrays before a rebuild, and
 // brings the display style and the model's menu items into a known state.
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "session/Session.h"
+#include "common/ParallelSlabs.h"
+#include "model/Connectivity.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -29,13 +33,36 @@ bool AnyChecked(const MenuState& menu, std::initializer_list<std::string_view> n
     return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return menu.Checked(n); });
 }
 
-template <typename T>
-void Fill(std::vector<T>& v, size_t n, const T& value) {
-    v.assign(n, value);
-}
+// The arrays to fill with one value each. An array that already holds n
+// entries is overwritten by slabs of indexes on threads for a large model
+// (a rebuild of the same atoms: nothing is allocated there); any other is
+// made here, on the calling thread, with n new entries.
+class Fills {
+public:
+    explicit Fills(size_t n) : n_(n) {}
 
-// n texts equal to `value`.
-void Fill(TextColumn& v, size_t n, std::string_view value) { v.assign(n, SharedText(value)); }
+    template <typename T>
+    void Add(std::vector<T>& v, const T& value) {
+        if (v.size() != n_) {
+            v.assign(n_, value);
+            return;
+        }
+        over_.push_back([&v, value](size_t b, size_t e) { std::fill(v.begin() + b, v.begin() + e, value); });
+    }
+    // n texts equal to `value`.
+    void Add(TextColumn& v, std::string_view value) { Add<SharedText>(v, SharedText(value)); }
+
+    void Run(int threads) {
+        if (over_.empty()) return;
+        ForEachSlab(int(n_), RebuildSlabs(threads, n_), [&](int b, int e) {
+            for (const auto& fill : over_) fill(size_t(b), size_t(e));
+        });
+    }
+
+private:
+    size_t n_;
+    std::vector<std::function<void(size_t, size_t)>> over_;
+};
 
 }  // namespace
 
@@ -49,8 +76,9 @@ void ResetArrays(Session& s) {
     // here (the coordinates become the handed ones in phase 1).
     const bool rewritten =
         m.HandedAtomLines && m.HandedX.size() == n && m.HandedY.size() == n && m.HandedZ.size() == n;
+    Fills fills(n);
     const auto fillUnlessRewritten = [&](auto& v, const auto& value) {
-        if (!rewritten) Fill(v, n, value);
+        if (!rewritten) fills.Add(v, value);
         else v.resize(n);
     };
 
@@ -85,17 +113,17 @@ void ResetArrays(Session& s) {
 
     // 3.
     fillUnlessRewritten(m.AtomSerial, 0);
-    fillUnlessRewritten(m.AtomElement, "");
+    fillUnlessRewritten(m.AtomElement, std::string_view());
 
     // 4. Residue fields survive while they have just been parsed. The record
     //    names go with them: the residue list of a rebuild nested in another
     //    tells the HETATM groups by them.
     if (!m.ResidueFieldsParsed) {
-        Fill(m.AtomRecordName, n, "");
-        Fill(m.ResidueName, n, "");
-        Fill(m.ChainID, n, "");
-        Fill(m.ResidueSeq, n, "");
-        Fill(m.AtomName, n, "");
+        fills.Add(m.AtomRecordName, "");
+        fills.Add(m.ResidueName, "");
+        fills.Add(m.ChainID, "");
+        fills.Add(m.ResidueSeq, "");
+        fills.Add(m.AtomName, "");
         m.CAPDB.clear();
     }
 
@@ -107,9 +135,9 @@ void ResetArrays(Session& s) {
 
     // 6.
     if (!rewritten) {
-        Fill(m.AtomX, n, 0.0);
-        Fill(m.AtomY, n, 0.0);
-        Fill(m.AtomZ, n, 0.0);
+        fills.Add(m.AtomX, 0.0);
+        fills.Add(m.AtomY, 0.0);
+        fills.Add(m.AtomZ, 0.0);
     }
     fillUnlessRewritten(m.AtomRadius, 0.0);
     fillUnlessRewritten(m.AtomBallRadius, 0.0);
@@ -118,7 +146,10 @@ void ResetArrays(Session& s) {
     fillUnlessRewritten(m.AtomColor, static_cast<RGBA*>(nullptr));
 
     // 7. Connectivity table [9][MaxAtmNum].
-    if (!rewritten) m.ConRec.assign(9, std::vector<int>(n, 0));
+    if (!rewritten) {
+        m.ConRec.resize(9);
+        for (auto& row : m.ConRec) fills.Add(row, 0);
+    }
 
     // 8. Bond arrays: two empty rows each, their storage given back; the
     //    connectivity phase sizes them to the bonds it lists (at most
@@ -129,14 +160,14 @@ void ResetArrays(Session& s) {
     m.BondLength = std::vector<double>();
 
     // 9.
-    Fill(m.OniomLayer, n, "L");
-    Fill(m.SimommLayer, n, "L");
+    fills.Add(m.OniomLayer, "L");
+    fills.Add(m.SimommLayer, "L");
     m.SimommMMAtomList.clear();
 
     // 10.
-    Fill(m.FragMarkA, n, "");
-    Fill(m.FragMarkB, n, "");
-    Fill(m.FragMarkC, n, "");
+    fills.Add(m.FragMarkA, "");
+    fills.Add(m.FragMarkB, "");
+    fills.Add(m.FragMarkC, "");
 
     // 11. The local structure viewers size their own arrays again.
     m.LSV1FragMember.clear();
@@ -146,7 +177,7 @@ void ResetArrays(Session& s) {
     s.Fmo.FMO_Frag.clear();
 
     // 12.
-    Fill(m.AtomVisible, n, true);
+    m.AtomVisible.assign(n, true);  // (bits: no slabs)
 
     // 13.
     menu.SetEnabled("ShowatomsitelabelofCIF1", false);
@@ -164,6 +195,8 @@ void ResetArrays(Session& s) {
     m.ResidueTQColor.clear();
     m.TQResidueName.clear();
     m.TQResidueVisible.clear();
+
+    fills.Run(s.Rebuild.Threads);
 }
 
 }  // namespace vx

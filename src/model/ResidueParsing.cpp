@@ -1,12 +1,19 @@
 // Phase 2 of the rebuild: the residue fields of the atom lines, the residue
 // lists, the atoms of each residue number, the bond templates of the standard
 // residues and the residue counts report.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Log.h"
+#include "common/ParallelSlabs.h"
 #include "session/Settings.h"
 #include "common/Text.h"
+#include "model/Connectivity.h"
 #include "model/Rebuild.h"
 #include "model/ResidueTemplates.h"
 
@@ -36,6 +43,60 @@ bool IsLinkAtomName(std::string_view line) {
     return n == "C  " || n == "O3*" || n == "O3'";
 }
 
+// The residue fields of an atom line: the column, the line's columns and
+// whether they are trimmed.
+struct Field {
+    TextColumn Molecule::*column;
+    int first, last;
+    bool trim;
+};
+constexpr Field kFields[] = {{&Molecule::AtomRecordName, 1, 6, true},
+                             {&Molecule::AtomName, 13, 16, false},
+                             {&Molecule::ResidueName, 18, 20, true},
+                             {&Molecule::ChainID, 22, 22, true},
+                             {&Molecule::ResidueSeq, 23, 26, true}};
+
+std::string_view FieldText(std::string_view line, const Field& f) {
+    const std::string_view v = ColView(line, f.first, f.last);
+    return f.trim ? TrimView(v) : v;
+}
+
+// The stored texts a slab of lines has met, by their bytes. Neighbouring
+// lines share most fields (a residue's number and name, the chain), and a
+// model holds few distinct atom names: most fields are found here without
+// asking the program-wide store. A text not stored yet is noted as such: the
+// calling thread stores it afterwards (so that what the store allocates is
+// the calling thread's).
+class SlabTexts {
+public:
+    // The stored copy of `t`, or null when it is not stored yet.
+    const SharedText* Find(std::string_view t) {
+        if (t.empty()) return &empty_;
+        if (t.size() > 7) {
+            long_ = SharedText::Stored(t);
+            return long_ ? &*long_ : nullptr;
+        }
+        uint64_t key = t.size();
+        for (size_t k = 0; k < t.size(); ++k) key |= uint64_t(uint8_t(t[k])) << (8 * (k + 1));
+        const size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 54);
+        if (key_[slot] != key) {
+            const auto stored = SharedText::Stored(t);
+            stored_[slot] = stored.has_value();
+            if (stored) text_[slot] = *stored;
+            key_[slot] = key;
+        }
+        return stored_[slot] ? &text_[slot] : nullptr;
+    }
+
+private:
+    static constexpr size_t kSlots = 1024;
+    uint64_t key_[kSlots] = {};
+    bool stored_[kSlots] = {};
+    SharedText text_[kSlots];
+    SharedText empty_;
+    std::optional<SharedText> long_;
+};
+
 // What the residue parsing works on: the molecule, the settings, the worksheet.
 struct Ctx {
     Molecule& Mol;
@@ -64,9 +125,43 @@ void CountsReport(Ctx& s) {
     s.log.Add(item("Unknown", m.ResCountUnknown, true));
 }
 
+// The atoms (decimal text, from 1) of each residue number 1 .. count of the
+// residue list. Each atom's residue (0 for none) and its place in that
+// residue's list come first; the lists are sized here, and slabs of atoms
+// then write their numbers in place (short texts, held inside the strings:
+// the threads allocate nothing).
+void ListResidueAtoms(Molecule& m, size_t n, int threads) {
+    const size_t residues = m.ResSeqPDB.size();
+    m.ResidueAtomLists.assign(residues, StringList{});
+    if (residues == 0) return;
+    const int slabs = RebuildSlabs(threads, n);
+    std::vector<int> residueOf(n, 0);
+    ForEachSlab(int(n), slabs, [&](int b, int e) {
+        // Neighbouring atoms mostly share their residue number.
+        SharedText last;
+        int k = 0;
+        for (size_t a = size_t(b); a < size_t(e); ++a) {
+            if (m.ResidueSeq[a] != last) {
+                last = m.ResidueSeq[a];
+                k = ResidueNumberIndex(last, residues);
+            }
+            residueOf[a] = k;
+        }
+    });
+    std::vector<int> place(n, 0), filled(residues, 0);
+    for (size_t a = 0; a < n; ++a)
+        if (const int k = residueOf[a]; k > 0) place[a] = filled[size_t(k - 1)]++;
+    for (size_t r = 0; r < residues; ++r) m.ResidueAtomLists[r].resize(size_t(filled[r]));
+    ForEachSlab(int(n), slabs, [&](int b, int e) {
+        for (size_t a = size_t(b); a < size_t(e); ++a)
+            if (const int k = residueOf[a]; k > 0)
+                m.ResidueAtomLists[size_t(k - 1)][size_t(place[a])] = IntToStr(int64_t(a) + 1);
+    });
+}
+
 }  // namespace
 
-bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose) {
+bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, int threads) {
     Ctx s{m, set, log, verbose};
     if (s.Verbose()) s.log.Add("parsing ATOM record...");
     const size_t n = size_t(m.MaxAtmNum < 0 ? 0 : m.MaxAtmNum);
@@ -84,16 +179,26 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose) {
     if (m.ResidueSeq.size() < n) m.ResidueSeq.resize(n);
 
     if (!retained) {
-        for (size_t i = 0; i < n && i < lines.size(); ++i) {
-            const std::string& line = lines[i];
-            const std::string_view rec = ColView(line, 1, 6);
-            if (!IsAtomRecord(rec)) continue;
-            m.AtomRecordName[i].assign(TrimView(rec));
-            m.AtomName[i].assign(ColView(line, 13, 16));
-            m.ResidueName[i].assign(TrimView(ColView(line, 18, 20)));
-            m.ChainID[i].assign(TrimView(ColView(line, 22, 22)));
-            m.ResidueSeq[i].assign(TrimView(ColView(line, 23, 26)));
-        }
+        // Slabs of lines on threads for a large model: each line writes only
+        // its own atom's fields, or notes those whose text is not stored yet.
+        const size_t read = std::min(n, lines.size());
+        std::vector<uint8_t> unstored(read, 0);  // a bit per field
+        ForEachSlab(int(read), RebuildSlabs(threads, read), [&](int b, int e) {
+            SlabTexts texts;
+            for (size_t i = size_t(b); i < size_t(e); ++i) {
+                const std::string& line = lines[i];
+                if (!IsAtomRecord(ColView(line, 1, 6))) continue;
+                for (size_t f = 0; f < std::size(kFields); ++f) {
+                    if (const SharedText* text = texts.Find(FieldText(line, kFields[f])))
+                        (m.*kFields[f].column)[i] = *text;
+                    else
+                        unstored[i] |= uint8_t(1u << f);
+                }
+            }
+        });
+        for (size_t i = 0; i < read; ++i)
+            for (size_t f = 0; unstored[i] && f < std::size(kFields); ++f)
+                if (unstored[i] & (1u << f)) (m.*kFields[f].column)[i] = SharedText(FieldText(lines[i], kFields[f]));
         m.ResidueFieldsParsed = true;
     }
 
@@ -101,9 +206,11 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose) {
     m.ResSeqPDB.clear();
     m.ResNamePDB.clear();
     m.HighlightResidueList.clear();
-    std::string current;
+    // (Shared texts: equal texts are one copy, compared as pointers.)
+    const SharedText hetatm("HETATM");
+    SharedText current;
     for (size_t i = 0; i < n; ++i) {
-        if (m.ResidueSeq[i] == current || m.AtomRecordName[i] == "HETATM") continue;
+        if (m.ResidueSeq[i] == current || m.AtomRecordName[i] == hetatm) continue;
         m.ResSeqPDB.push_back(m.ResidueSeq[i]);
         m.ResNamePDB.push_back(m.ResidueName[i]);
         m.HighlightResidueList.push_back(m.ChainID[i]);
@@ -113,7 +220,7 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose) {
         // before the residue number changes); none when the number changes first.
         size_t j = i;
         while (j < n && m.ResidueSeq[j] == m.ResidueSeq[i]) {
-            if (Trim(m.AtomName[j]) == "CA") break;
+            if (TrimView(m.AtomName[j]) == "CA") break;
             ++j;
         }
         const std::string seq = m.ResidueSeq[i];
@@ -123,13 +230,7 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose) {
             m.CAPDB.push_back(Format("%5s%5s", {IntToStr(int64_t(i) + 1), seq}));
     }
 
-    // Atoms of each residue number 1 .. count, in one pass over the atoms.
-    const size_t residues = m.ResSeqPDB.size();
-    m.ResidueAtomLists.assign(residues, StringList{});
-    for (size_t a = 0; a < n; ++a) {
-        const int k = ResidueNumberIndex(m.ResidueSeq[a], residues);
-        if (k > 0) m.ResidueAtomLists[size_t(k - 1)].push_back(IntToStr(int64_t(a) + 1));
-    }
+    ListResidueAtoms(m, n, threads);
 
     // Template walk over the ATOM and TER block.
     const long long blockEnd = (long long)m.AtomRecordCount + m.TerRecordCount - 1;
