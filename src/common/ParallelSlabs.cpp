@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <pthread.h>
 #include <system_error>
 #include <vector>
 
@@ -132,9 +133,37 @@ private:
     bool stop_ = false;
 };
 
+// The pool lives on the heap behind an atomic pointer. A child process
+// made by fork() has none of the parent's workers, while its copy of the
+// pool still lists them (and may hold their lock): the child lets that copy
+// go untouched and starts a pool of its own on its first call.
+struct PoolHolder {
+    std::atomic<SlabPool*> pool{nullptr};
+    PoolHolder();
+    ~PoolHolder() {
+        poolClosed = true;
+        delete pool.exchange(nullptr);
+    }
+};
+
+PoolHolder& Holder() {
+    static PoolHolder holder;
+    return holder;
+}
+
+PoolHolder::PoolHolder() {
+    ::pthread_atfork(nullptr, nullptr, [] { Holder().pool.store(nullptr); });
+}
+
 SlabPool& Pool() {
-    static SlabPool pool;
-    return pool;
+    PoolHolder& holder = Holder();
+    SlabPool* pool = holder.pool.load(std::memory_order_acquire);
+    if (!pool) {
+        auto* fresh = new SlabPool;
+        if (holder.pool.compare_exchange_strong(pool, fresh, std::memory_order_acq_rel)) pool = fresh;
+        else delete fresh;
+    }
+    return *pool;
 }
 
 // Slabs 1.. on threads started for this call, slab 0 here.

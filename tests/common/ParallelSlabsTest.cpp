@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/ParallelSlabs.h"
 
 using namespace vx;
@@ -167,6 +170,34 @@ TEST(ParallelSlabs, ManyCallsInARow) {
     for (int r = 0; r < 5000; ++r)
         ForEachSlab(64, 8, [&](int b, int e) { total += e - b; });
     EXPECT_EQ(total.load(), 5000 * 64);
+}
+
+// A process forked after the workers started (a job, a benchmark's child)
+// has none of them: its own calls must still run every slab and return, and
+// it must be able to exit. The child reports through its exit status; an
+// alarm ends it rather than the test hanging.
+TEST(ParallelSlabs, ForkedChildRunsItsOwnSlabs) {
+    std::atomic<int64_t> before{0};
+    for (int r = 0; r < 50; ++r) ForEachSlab(64, 8, [&](int b, int e) { before += e - b; });
+    ASSERT_EQ(before.load(), 50 * 64);
+    // Workers parked on their wait in the parent when the child is made.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(20);
+        std::atomic<int64_t> total{0};
+        for (int r = 0; r < 20; ++r) ForEachSlab(64, 8, [&](int b, int e) { total += e - b; });
+        std::exit(total.load() == 20 * 64 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The parent's workers still serve it.
+    std::atomic<int64_t> after{0};
+    ForEachSlab(64, 8, [&](int b, int e) { after += e - b; });
+    EXPECT_EQ(after.load(), 64);
 }
 
 }  // namespace
