@@ -8,6 +8,7 @@
 // (VEXIL_SHARED_DATA names another); the model is empty where it is absent.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -29,41 +30,74 @@ struct TiledProtein {
     size_t Size() const { return e.size(); }
 };
 
+// The atoms of one cell of the box, from a PDB file: the element (Cl and Na
+// for the ions, else the first letter of the atom name), name, residue and
+// place; `edge` is the cell's edge from CRYST1. Empty where the file is absent.
+inline TiledProtein ReadProteinCell(const std::string& path) {
+    TiledProtein box;
+    std::ifstream f(path);
+    for (std::string l; std::getline(f, l);) {
+        if (l.rfind("CRYST1", 0) == 0) box.edge = std::stod(l.substr(6, 9));
+        if ((l.rfind("ATOM", 0) != 0 && l.rfind("HETATM", 0) != 0) || l.size() < 54) continue;
+        const std::string res = l.substr(17, 3);
+        std::string e = res == "CL " ? "Cl" : res == "NA " ? "Na" : "";
+        for (char c : l.substr(12, 4))
+            if (e.empty() && std::isalpha(static_cast<unsigned char>(c))) e = std::string(1, c);
+        box.e.push_back(e);
+        box.name.push_back(l.substr(12, 4));
+        box.res.push_back(res);
+        box.resSeq.push_back(std::atoi(l.substr(22, 4).c_str()));
+        box.x.push_back(std::stod(l.substr(30, 8)));
+        box.y.push_back(std::stod(l.substr(38, 8)));
+        box.z.push_back(std::stod(l.substr(46, 8)));
+    }
+    return box;
+}
+
+// The cell repeated along its edges (x first, then y, then z) and cut at
+// `atoms` atoms; empty for an empty cell or one without an edge.
+inline TiledProtein TileCell(const TiledProtein& cell, int atoms) {
+    TiledProtein m;
+    if (cell.e.empty() || !(cell.edge > 0)) return m;
+    m.edge = 2 * cell.edge;
+    for (int k = 0; int(m.e.size()) < atoms; ++k)
+        for (size_t i = 0; i < cell.e.size() && int(m.e.size()) < atoms; ++i) {
+            m.e.push_back(cell.e[i]);
+            m.name.push_back(cell.name[i]);
+            m.res.push_back(cell.res[i]);
+            m.resSeq.push_back(cell.resSeq[i]);
+            m.x.push_back(cell.x[i] + cell.edge * (k % 2));
+            m.y.push_back(cell.y[i] + cell.edge * (k / 2 % 2));
+            m.z.push_back(cell.z[i] + cell.edge * (k / 4));
+        }
+    return m;
+}
+
+// Ten atoms (101-110) moved onto atom 6, and twelve oxygens (202-213) crowded
+// around an iron (201), so that the eight-partner limit decides: for any
+// model of at least 213 atoms with element texts `e` and places x, y, z.
+template <class Model>
+void PileAndCrowd(Model& r) {
+    for (size_t i = 100; i < 110; ++i) {
+        r.x[i] = r.x[5];
+        r.y[i] = r.y[5];
+        r.z[i] = r.z[5];
+    }
+    r.e[200] = "Fe";
+    for (size_t k = 0; k < 12; ++k) {
+        r.e[201 + k] = "O";
+        r.x[201 + k] = r.x[200] + 1.9 + 0.01 * double(k);
+        r.y[201 + k] = r.y[200] + 0.3 * std::cos(double(k));
+        r.z[201 + k] = r.z[200] + 0.3 * std::sin(double(k));
+    }
+}
+
 // The first `atoms` atoms (at most 99 999) of the tiled box.
 inline TiledProtein MakeTiledProtein(int atoms = kTiledProteinAtoms) {
     static const TiledProtein whole = [] {
-        TiledProtein box;
         const char* env = std::getenv("VEXIL_SHARED_DATA");
         const std::string folder = env && *env ? env : "../shared/data";
-        std::ifstream f(folder + "/pdb/cobrotoxin.pdb");
-        for (std::string l; std::getline(f, l);) {
-            if (l.rfind("CRYST1", 0) == 0) box.edge = std::stod(l.substr(6, 9));
-            if ((l.rfind("ATOM", 0) != 0 && l.rfind("HETATM", 0) != 0) || l.size() < 54) continue;
-            const std::string res = l.substr(17, 3);
-            std::string e = res == "CL " ? "Cl" : res == "NA " ? "Na" : "";
-            for (char c : l.substr(12, 4))
-                if (e.empty() && std::isalpha(static_cast<unsigned char>(c))) e = std::string(1, c);
-            box.e.push_back(e);
-            box.name.push_back(l.substr(12, 4));
-            box.res.push_back(res);
-            box.resSeq.push_back(std::atoi(l.substr(22, 4).c_str()));
-            box.x.push_back(std::stod(l.substr(30, 8)));
-            box.y.push_back(std::stod(l.substr(38, 8)));
-            box.z.push_back(std::stod(l.substr(46, 8)));
-        }
-        TiledProtein m;
-        m.edge = 2 * box.edge;
-        for (int k = 0; !box.e.empty() && int(m.e.size()) < kTiledProteinAtoms; ++k)
-            for (size_t i = 0; i < box.e.size() && int(m.e.size()) < kTiledProteinAtoms; ++i) {
-                m.e.push_back(box.e[i]);
-                m.name.push_back(box.name[i]);
-                m.res.push_back(box.res[i]);
-                m.resSeq.push_back(box.resSeq[i]);
-                m.x.push_back(box.x[i] + box.edge * (k % 2));
-                m.y.push_back(box.y[i] + box.edge * (k / 2 % 2));
-                m.z.push_back(box.z[i] + box.edge * (k / 4));
-            }
-        return m;
+        return TileCell(ReadProteinCell(folder + "/pdb/cobrotoxin.pdb"), kTiledProteinAtoms);
     }();
     TiledProtein m = whole;
     const size_t n = std::min(m.Size(), size_t(std::max(atoms, 0)));

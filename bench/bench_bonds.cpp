@@ -10,73 +10,33 @@
 // keeps it on one.
 #include <benchmark/benchmark.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "SolvatedProtein.h"
 #include "model/BondRule.h"
 #include "session/Settings.h"
 
 namespace {
 
-struct Box {
-    std::vector<std::string> e;
-    std::vector<double> x, y, z;
-    double edge = 0;
-};
+using Box = vxbench::TiledProtein;
 
 const Box& Protein() {
-    static const Box box = [] {
-        Box b;
+    static const Box cell = [] {
         const char* env = std::getenv("VEXIL_SHARED_DATA");
         const std::string folder = env && *env ? env : "../shared/data";
-        std::ifstream f(folder + "/pdb/cobrotoxin.pdb");
-        for (std::string l; std::getline(f, l);) {
-            if (l.rfind("CRYST1", 0) == 0) b.edge = std::stod(l.substr(6, 9));
-            if ((l.rfind("ATOM", 0) != 0 && l.rfind("HETATM", 0) != 0) || l.size() < 54) continue;
-            const std::string res = l.substr(17, 3);
-            std::string e = res == "CL " ? "Cl" : res == "NA " ? "Na" : "";
-            for (char c : l.substr(12, 4))
-                if (e.empty() && std::isalpha(static_cast<unsigned char>(c))) e = std::string(1, c);
-            b.e.push_back(e);
-            b.x.push_back(std::stod(l.substr(30, 8)));
-            b.y.push_back(std::stod(l.substr(38, 8)));
-            b.z.push_back(std::stod(l.substr(46, 8)));
-        }
-        return b;
+        return vxbench::ReadProteinCell(folder + "/pdb/cobrotoxin.pdb");
     }();
-    return box;
+    return cell;
 }
 
 // The box repeated along its edges and cut at `atoms` atoms; with `capped`,
 // a pile and a crowded iron.
 Box Tiled(int atoms, bool capped) {
-    const Box& box = Protein();
-    Box r;
-    for (int k = 0; int(r.e.size()) < atoms; ++k)
-        for (size_t i = 0; i < box.e.size() && int(r.e.size()) < atoms; ++i) {
-            r.e.push_back(box.e[i]);
-            r.x.push_back(box.x[i] + box.edge * (k % 2));
-            r.y.push_back(box.y[i] + box.edge * (k / 2 % 2));
-            r.z.push_back(box.z[i] + box.edge * (k / 4));
-        }
-    if (capped) {
-        for (size_t i = 100; i < 110; ++i) {
-            r.x[i] = r.x[5];
-            r.y[i] = r.y[5];
-            r.z[i] = r.z[5];
-        }
-        r.e[200] = "Fe";
-        for (size_t k = 0; k < 12; ++k) {
-            r.e[201 + k] = "O";
-            r.x[201 + k] = r.x[200] + 1.9 + 0.01 * double(k);
-            r.y[201 + k] = r.y[200] + 0.3 * std::cos(double(k));
-            r.z[201 + k] = r.z[200] + 0.3 * std::sin(double(k));
-        }
-    }
+    Box r = vxbench::TileCell(Protein(), atoms);
+    if (capped) vxbench::PileAndCrowd(r);
     return r;
 }
 

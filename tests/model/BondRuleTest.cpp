@@ -11,6 +11,7 @@
 #include "model/CappedPairs.h"
 #include "model/DistanceBonds.h"
 #include "model/BondRule.h"
+#include "../../bench/SolvatedProtein.h"
 #include "ModelTestSupport.h"
 #include "TestSupport.h"
 
@@ -232,48 +233,10 @@ CappedPairs ByGeneralSearch(const Settings& set, const RandomModel& r) {
 // moved onto atom 6 and twelve oxygens around an iron. Empty without the
 // shared real files.
 RandomModel TiledSolvatedProtein(int atoms, bool pile) {
-    static const std::pair<RandomModel, double> cell = [] {
-        std::pair<RandomModel, double> c{{}, 0.0};
-        std::ifstream f(SharedData("pdb/cobrotoxin.pdb"));
-        for (std::string l; std::getline(f, l);) {
-            if (l.rfind("CRYST1", 0) == 0) c.second = std::stod(l.substr(6, 9));
-            if ((l.rfind("ATOM", 0) != 0 && l.rfind("HETATM", 0) != 0) || l.size() < 54) continue;
-            const std::string res = l.substr(17, 3);
-            std::string e = res == "CL " ? "Cl" : res == "NA " ? "Na" : "";
-            for (char ch : l.substr(12, 4))
-                if (e.empty() && std::isalpha(static_cast<unsigned char>(ch))) e = std::string(1, ch);
-            c.first.e.push_back(e);
-            c.first.x.push_back(std::stod(l.substr(30, 8)));
-            c.first.y.push_back(std::stod(l.substr(38, 8)));
-            c.first.z.push_back(std::stod(l.substr(46, 8)));
-        }
-        return c;
-    }();
-    const RandomModel& box = cell.first;
-    const double edge = cell.second;
-    RandomModel r;
-    if (box.e.empty() || !(edge > 0)) return r;
-    for (int k = 0; int(r.e.size()) < atoms; ++k)
-        for (size_t i = 0; i < box.e.size() && int(r.e.size()) < atoms; ++i) {
-            r.e.push_back(box.e[i]);
-            r.x.push_back(box.x[i] + edge * (k % 2));
-            r.y.push_back(box.y[i] + edge * (k / 2 % 2));
-            r.z.push_back(box.z[i] + edge * (k / 4));
-        }
-    if (pile) {
-        for (size_t i = 100; i < 110; ++i) {
-            r.x[i] = r.x[5];
-            r.y[i] = r.y[5];
-            r.z[i] = r.z[5];
-        }
-        r.e[200] = "Fe";
-        for (size_t k = 0; k < 12; ++k) {
-            r.e[201 + k] = "O";
-            r.x[201 + k] = r.x[200] + 1.9 + 0.01 * double(k);
-            r.y[201 + k] = r.y[200] + 0.3 * std::cos(double(k));
-            r.z[201 + k] = r.z[200] + 0.3 * std::sin(double(k));
-        }
-    }
+    static const vxbench::TiledProtein cell = vxbench::ReadProteinCell(SharedData("pdb/cobrotoxin.pdb").string());
+    vxbench::TiledProtein tiled = vxbench::TileCell(cell, atoms);
+    RandomModel r{std::move(tiled.e), std::move(tiled.x), std::move(tiled.y), std::move(tiled.z)};
+    if (pile && !r.e.empty()) vxbench::PileAndCrowd(r);
     return r;
 }
 
