@@ -774,7 +774,7 @@ StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& 
     // (what a worker allocated would stay in pools of its own).
     std::vector<int> lineOf(n + 1, 0);
     for (size_t i = 0; i < n; ++i) lineOf[i + 1] = lineOf[i] + (start[i + 1] > start[i]);
-    StringList lines(size_t(lineOf[n]));
+    StringList lines(static_cast<size_t>(lineOf[n]));
     for (size_t i = 0; i < n; ++i)
         if (start[i + 1] > start[i]) lines[size_t(lineOf[i])].reserve(11 + 5 * size_t(start[i + 1] - start[i]));
     ForEachNumberedSlab(int64_t(n), SweepSlabs(n, threads), [&](int, int64_t from, int64_t to) {

@@ -343,8 +343,9 @@ TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
         {"CIF import", file(LoadCIF, "box.cif", SolventBoxCif())},
         {"Mol2 import", file(LoadTriposMol2, "box.mol2", SolventBoxMol2())},
     };
-    for (const auto& [name, load] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const auto& load = c.second;
         struct Built {
             Molecule mol;
             StringList log;
