@@ -30,6 +30,13 @@ struct TiledProtein {
     size_t Size() const { return e.size(); }
 };
 
+// The real file of the cell: pdb/cobrotoxin.pdb in the shared folder beside
+// the clone, or in the folder VEXIL_SHARED_DATA names.
+inline std::string ProteinCellPath() {
+    const char* env = std::getenv("VEXIL_SHARED_DATA");
+    return std::string(env && *env ? env : "../shared/data") + "/pdb/cobrotoxin.pdb";
+}
+
 // The atoms of one cell of the box, from a PDB file: the element (Cl and Na
 // for the ions, else the first letter of the atom name), name, residue and
 // place; `edge` is the cell's edge from CRYST1. Empty where the file is absent.
@@ -94,11 +101,7 @@ void PileAndCrowd(Model& r) {
 
 // The first `atoms` atoms (at most 99 999) of the tiled box.
 inline TiledProtein MakeTiledProtein(int atoms = kTiledProteinAtoms) {
-    static const TiledProtein whole = [] {
-        const char* env = std::getenv("VEXIL_SHARED_DATA");
-        const std::string folder = env && *env ? env : "../shared/data";
-        return TileCell(ReadProteinCell(folder + "/pdb/cobrotoxin.pdb"), kTiledProteinAtoms);
-    }();
+    static const TiledProtein whole = TileCell(ReadProteinCell(ProteinCellPath()), kTiledProteinAtoms);
     TiledProtein m = whole;
     const size_t n = std::min(m.Size(), size_t(std::max(atoms, 0)));
     for (auto* v : {&m.e, &m.name, &m.res}) v->resize(n);

@@ -23,30 +23,21 @@ namespace {
 
 using Box = vxbench::TiledProtein;
 
-const Box& Protein() {
-    static const Box cell = [] {
-        const char* env = std::getenv("VEXIL_SHARED_DATA");
-        const std::string folder = env && *env ? env : "../shared/data";
-        return vxbench::ReadProteinCell(folder + "/pdb/cobrotoxin.pdb");
-    }();
-    return cell;
-}
-
 // The box repeated along its edges and cut at `atoms` atoms; with `capped`,
-// a pile and a crowded iron.
-Box Tiled(int atoms, bool capped) {
-    Box r = vxbench::TileCell(Protein(), atoms);
-    if (capped) vxbench::PileAndCrowd(r);
+// a pile and a crowded iron. Empty, with the benchmark skipped, where the
+// real file is absent.
+Box TiledOrSkip(benchmark::State& state, int atoms, bool capped) {
+    static const Box cell = vxbench::ReadProteinCell(vxbench::ProteinCellPath());
+    Box r = vxbench::TileCell(cell, atoms);
+    if (r.e.empty()) state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
+    else if (capped) vxbench::PileAndCrowd(r);
     return r;
 }
 
 void BM_FindBondsByRule(benchmark::State& state) {
-    if (Protein().e.empty() || !(Protein().edge > 0)) {
-        state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
-        return;
-    }
     const int atoms = int(state.range(0));
-    const Box r = Tiled(atoms, state.range(1) != 0);
+    const Box r = TiledOrSkip(state, atoms, state.range(1) != 0);
+    if (r.e.empty()) return;
     const vx::Settings set;
     size_t bonds = 0;
     for (auto _ : state) {
@@ -75,12 +66,9 @@ BENCHMARK(BM_FindBondsByRule)
 // The partners a rewrite by distance gives: the search without long bonds
 // on the elements as a model holds them, then the partners in rows.
 void BM_DistancePartnerRows(benchmark::State& state) {
-    if (Protein().e.empty() || !(Protein().edge > 0)) {
-        state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
-        return;
-    }
     const int atoms = int(state.range(0));
-    const Box r = Tiled(atoms, false);
+    const Box r = TiledOrSkip(state, atoms, false);
+    if (r.e.empty()) return;
     const vx::TextColumn element(r.e);
     const vx::Settings set;
     const int threads = int(state.range(1));
@@ -104,12 +92,9 @@ BENCHMARK(BM_DistancePartnerRows)
 
 // The CONECT lines of the bonds found, as a loader writes them.
 void BM_ConectLinesOfBonds(benchmark::State& state) {
-    if (Protein().e.empty() || !(Protein().edge > 0)) {
-        state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
-        return;
-    }
     const int atoms = int(state.range(0));
-    const Box r = Tiled(atoms, false);
+    const Box r = TiledOrSkip(state, atoms, false);
+    if (r.e.empty()) return;
     const auto bonds = vx::FindBondsByRule(vx::Settings{}, r.e, r.x, r.y, r.z);
     const int threads = int(state.range(1));
     for (auto _ : state) {

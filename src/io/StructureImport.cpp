@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -94,33 +95,25 @@ bool ListsBondPairs(const ImportedStructure& st) { return st.ConectLines.empty()
 // bonds, a pair names no atom of the n or one atom twice, a bond is given
 // twice (either way round), or an atom would have more than eight partners:
 // such bonds are written as text.
-bool PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>& pairs, std::vector<int>& start,
-                        std::vector<int>& partners) {
+bool CleanPartnerRows(size_t n, const std::vector<std::pair<int, int>>& pairs, std::vector<int>& start,
+                      std::vector<int>& partners) {
     constexpr int kRowWidth = 8;
-    start.assign(n + 1, 0);
-    partners.clear();
-    const auto fail = [&] {
-        std::vector<int>().swap(start);
-        std::vector<int>().swap(partners);
-        return false;
-    };
-    if (pairs.empty()) return fail();
+    std::vector<int>().swap(start);
+    std::vector<int>().swap(partners);
+    if (pairs.empty()) return false;
+    std::vector<uint8_t> width(n, 0);
     for (const auto& [a, b] : pairs) {
-        if (a < 0 || b < 0 || size_t(a) >= n || size_t(b) >= n || a == b) return fail();
-        if (++start[size_t(a) + 1] > kRowWidth || ++start[size_t(b) + 1] > kRowWidth) return fail();
+        if (a < 0 || b < 0 || size_t(a) >= n || size_t(b) >= n || a == b) return false;
+        if (++width[size_t(a)] > kRowWidth || ++width[size_t(b)] > kRowWidth) return false;
     }
-    for (size_t k = 1; k <= n; ++k) start[k] += start[k - 1];
-    partners.resize(2 * pairs.size());
-    std::vector<int> fill(start.begin(), start.end() - 1);
-    for (const auto& [a, b] : pairs) {
-        partners[size_t(fill[size_t(a)]++)] = b + 1;
-        partners[size_t(fill[size_t(b)]++)] = a + 1;
-    }
+    PartnerRows rows = PartnerRowsOfPairs(n, pairs);
     for (size_t a = 0; a < n; ++a) {
-        const auto rb = partners.begin() + start[a], re = partners.begin() + start[a + 1];
-        std::sort(rb, re);
-        if (std::adjacent_find(rb, re) != re) return fail();
+        const auto rb = rows.adj.begin() + rows.start[a], re = rows.adj.begin() + rows.start[a + 1];
+        if (std::adjacent_find(rb, re) != re) return false;
     }
+    for (int& p : rows.adj) ++p;  // atom numbers from 1
+    start = std::move(rows.start);
+    partners = std::move(rows.adj);
     return true;
 }
 
@@ -258,12 +251,12 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
         lines = AtomLinesOnly(st, 2 * st.Bonds.size(), problem, 0);
         // Pairs that name each bond once, between two atoms, at most eight
         // to an atom, are read by the rebuild as rows too.
-        if (problem.empty() && !s.Load.BondsThroughText) PartnerRowsOfPairs(atoms, st.Bonds, rowStart, rowPartners);
+        if (problem.empty() && !s.Load.BondsThroughText) CleanPartnerRows(atoms, st.Bonds, rowStart, rowPartners);
     } else if (ruleRows) {
         lines = AtomLinesOnly(st, atoms, problem, 0);
         if (problem.empty()) {
             rulePairs = FindBondsByRule(s.Set, st.Element, st.X, st.Y, st.Z);
-            if (!PartnerRowsOfPairs(atoms, rulePairs, rowStart, rowPartners)) {
+            if (!CleanPartnerRows(atoms, rulePairs, rowStart, rowPartners)) {
                 StringList conect = ConectLinesOfBonds(atoms, rulePairs);
                 lines.insert(lines.end(), std::make_move_iterator(conect.begin()),
                              std::make_move_iterator(conect.end()));

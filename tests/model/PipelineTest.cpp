@@ -316,6 +316,15 @@ Load FileLoad(Loader load, const vxtest::TempDir& files, const std::string& name
     };
 }
 
+// The model two roads to one structure built: its text lists and bond list
+// first (their differences read best), then every field.
+void ExpectSameModel(const Molecule& m, const Molecule& other) {
+    EXPECT_EQ(m.AtomRecordList, other.AtomRecordList);
+    EXPECT_EQ(m.ConectStrings, other.ConectStrings);
+    EXPECT_EQ(m.BondList, other.BondList);
+    EXPECT_TRUE(m == other);
+}
+
 TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
     // The rewrite by distance hands its atoms and bonds to the nested
     // rebuild as numbers; with the debug listing on, or told to, it goes
@@ -373,11 +382,8 @@ TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
         EXPECT_TRUE(m.HandedConectPairs.empty());
         EXPECT_TRUE(m.HandedX.empty());
         for (const Built* other : {&text, &quietText, &threaded}) {
-            EXPECT_EQ(m.AtomRecordList, other->mol.AtomRecordList);
-            EXPECT_EQ(m.ConectStrings, other->mol.ConectStrings);
-            EXPECT_EQ(m.BondList, other->mol.BondList);
             EXPECT_EQ(m.ConectRecordCount, other->mol.ConectRecordCount);
-            EXPECT_TRUE(m == other->mol);
+            ExpectSameModel(m, other->mol);
             EXPECT_EQ(handed.isolated, other->isolated);
             EXPECT_EQ(handed.zoom, other->zoom);
         }
@@ -643,11 +649,8 @@ TEST(ImportedBonds, RowsGiveTheModelTheirTextWouldGive) {
             std::find(rows.log.begin(), rows.log.end(), "Making bond to isolated atom...") != rows.log.end();
         EXPECT_EQ(c.allowedIsolated < 20, rebonded);
         for (const Built* other : {&text, &threaded}) {
-            EXPECT_EQ(m.AtomRecordList, other->mol.AtomRecordList);
-            EXPECT_EQ(m.ConectStrings, other->mol.ConectStrings);
-            EXPECT_EQ(m.BondList, other->mol.BondList);
             EXPECT_EQ(m.ConRec, other->mol.ConRec);
-            EXPECT_TRUE(m == other->mol);
+            ExpectSameModel(m, other->mol);
             EXPECT_EQ(rows.log, other->log);
             EXPECT_EQ(rows.files, other->files);
         }
