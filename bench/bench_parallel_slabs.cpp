@@ -4,6 +4,7 @@
 // touch their locals, so fresh stacks pay their page faults.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -29,6 +30,26 @@ void BM_PoolCall(benchmark::State& state) {
     state.SetLabel(std::to_string(slabs) + " slabs");
 }
 BENCHMARK(BM_PoolCall)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// A call made while another thread's call holds the workers (a search run
+// beside the rebuild): it takes a pool of its own.
+void BM_PoolCallBesideAnother(benchmark::State& state) {
+    const int slabs = int(state.range(0));
+    std::atomic<bool> holding{false}, release{false};
+    std::thread other([&] {
+        ForEachNumberedSlab(2, 2, [&](int slab, int64_t, int64_t) {
+            if (slab != 0) return;
+            holding = true;
+            while (!release) std::this_thread::yield();
+        });
+    });
+    while (!holding) std::this_thread::yield();
+    for (auto _ : state) ForEachNumberedSlab(slabs, slabs, [](int, int64_t b, int64_t) { TouchStack(b); });
+    release = true;
+    other.join();
+    state.SetLabel(std::to_string(slabs) + " slabs");
+}
+BENCHMARK(BM_PoolCallBesideAnother)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 void BM_ThreadsPerCall(benchmark::State& state) {
     const int slabs = int(state.range(0));

@@ -133,16 +133,21 @@ private:
     bool stop_ = false;
 };
 
-// The pool lives on the heap behind an atomic pointer. A child process
-// made by fork() has none of the parent's workers, while its copy of the
-// pool still lists them (and may hold their lock): the child lets that copy
-// go untouched and starts a pool of its own on its first call.
+// Callers on different threads at once (a search run beside the rebuild)
+// each have a pool of their own, up to this many; starting threads for a
+// call costs far more than parked workers do.
+constexpr int kPools = 4;
+
+// The pools live on the heap behind atomic pointers, each started on first
+// use. A child process made by fork() has none of the parent's workers,
+// while its copy of a pool still lists them (and may hold their lock): the
+// child lets those copies go untouched and starts pools of its own.
 struct PoolHolder {
-    std::atomic<SlabPool*> pool{nullptr};
+    std::atomic<SlabPool*> pools[kPools] = {};
     PoolHolder();
     ~PoolHolder() {
         poolClosed = true;
-        delete pool.exchange(nullptr);
+        for (auto& p : pools) delete p.exchange(nullptr);
     }
 };
 
@@ -152,18 +157,27 @@ PoolHolder& Holder() {
 }
 
 PoolHolder::PoolHolder() {
-    ::pthread_atfork(nullptr, nullptr, [] { Holder().pool.store(nullptr); });
+    ::pthread_atfork(nullptr, nullptr, [] {
+        for (auto& p : Holder().pools) p.store(nullptr);
+    });
 }
 
-SlabPool& Pool() {
-    PoolHolder& holder = Holder();
-    SlabPool* pool = holder.pool.load(std::memory_order_acquire);
+SlabPool& Pool(int k) {
+    std::atomic<SlabPool*>& slot = Holder().pools[k];
+    SlabPool* pool = slot.load(std::memory_order_acquire);
     if (!pool) {
         auto* fresh = new SlabPool;
-        if (holder.pool.compare_exchange_strong(pool, fresh, std::memory_order_acq_rel)) pool = fresh;
+        if (slot.compare_exchange_strong(pool, fresh, std::memory_order_acq_rel)) pool = fresh;
         else delete fresh;
     }
     return *pool;
+}
+
+// Runs the job on the first pool that no other call has; false when all have one.
+bool RunOnAPool(Job& job) {
+    for (int k = 0; k < kPools; ++k)
+        if (Pool(k).TryRun(job)) return true;
+    return false;
 }
 
 // Slabs 1.. on threads started for this call, slab 0 here.
@@ -191,7 +205,7 @@ void Run(int64_t n, int slabs, SlabCall call, void* work) {
         for (int slab = 0; slab < slabs; ++slab) job.call(work, slab, n * slab / slabs, n * (slab + 1) / slabs);
         return;
     }
-    if (poolClosed || !Pool().TryRun(job)) RunOnOwnThreads(job);
+    if (poolClosed || !RunOnAPool(job)) RunOnOwnThreads(job);
     if (job.error) std::rethrow_exception(job.error);
 }
 

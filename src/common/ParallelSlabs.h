@@ -7,8 +7,8 @@
 // The workers are a pool started on first use and parked between calls, so a
 // call costs a wake-up rather than thread starts, joins and fresh stacks. A
 // call made from inside a slab runs its slabs one after another on its own
-// thread; a call made while another thread has the pool runs its slabs on
-// threads of its own. An exception thrown by a slab reaches the caller once
+// thread; a call made while another thread has the pool takes a second pool
+// (a few are kept), and beyond those runs its slabs on threads of its own. An exception thrown by a slab reaches the caller once
 // every slab of the call has ended (the lowest slab's, when several throw).
 #include <algorithm>
 #include <cstdint>

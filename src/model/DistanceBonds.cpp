@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <future>
+#include <optional>
 
 #include "session/Session.h"
 #include "model/RecordLines.h"
@@ -45,6 +48,110 @@ std::vector<std::vector<int>> PartnerLists(const Settings& set, const Texts& ele
     return partners;
 }
 
+// The partners and the first coincident pair of one search.
+struct FoundRows {
+    PartnerRows rows;
+    std::pair<int, int> coincident{-1, -1};
+};
+
+// The atoms a search is run on, as copied from the model.
+struct SearchedAtoms {
+    TextColumn element;
+    std::vector<double> x, y, z;
+};
+
+// The number of atoms the rewrite searches: the model's, as far as each of
+// the arrays reaches.
+int SearchedAtomCount(const Molecule& m) {
+    return std::min<int>(m.MaxAtmNum,
+                         int(std::min({m.AtomElement.size(), m.AtomX.size(), m.AtomY.size(), m.AtomZ.size()})));
+}
+
+// Whether the model's first atoms are those of `a`.
+bool SameAtoms(const Molecule& m, const SearchedAtoms& a) {
+    const size_t n = a.element.size();
+    auto same = [n](const auto& mine, const auto& theirs) {
+        return mine.size() >= n && std::equal(theirs.begin(), theirs.end(), mine.begin());
+    };
+    return size_t(std::max(SearchedAtomCount(m), 0)) == n && same(m.AtomElement, a.element) &&
+           same(m.AtomX, a.x) && same(m.AtomY, a.y) && same(m.AtomZ, a.z);
+}
+
+// Bonded pairs of the model by the rule's criterion, on one search thread
+// ahead, while the rebuild goes on (a model of fewer atoms is searched on the
+// spot: waiting costs more there than it saves).
+constexpr int kSearchAheadAtoms = 16384;
+
+}  // namespace
+
+struct DistanceRowsAhead {
+    SearchedAtoms atoms;
+    std::future<FoundRows> found;
+};
+
+void StartDistanceSearchAhead(Session& s) {
+    DropDistanceSearchAhead(s);
+    const Molecule& m = s.Mol;
+    const RebuildState& r = s.Rebuild;
+    const int n = SearchedAtomCount(m);
+    const int allowed = s.Set.AllowedIsolatedAtoms;
+    if (r.DistanceSearchAhead == RebuildState::SearchAhead::Never || r.QuietReload || r.IsolatedAtomCount != 0 ||
+        allowed <= 0 || !(s.Set.BondCriterion > 0) || n <= 0 || n > MaxExtractableAtoms ||
+        n != m.MaxAtmNum || m.HandedRowStart.size() != size_t(n) + 1)
+        return;
+    // Where it pays: a large model whose bonds came by the rule. (The search's
+    // working memory sits apart from the rebuild's then, which a model of
+    // listed bonds, holding its file's text besides, has less room for.)
+    if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize && (n < kSearchAheadAtoms || m.HandedRowsOfPairs))
+        return;
+    // The rewrite follows where the rows leave that many atoms alone.
+    int alone = 0;
+    for (size_t i = 0; i < size_t(n) && alone < allowed; ++i)
+        alone += m.HandedRowStart[i] == m.HandedRowStart[i + 1];
+    if (alone < allowed) return;
+    auto ahead = std::make_shared<DistanceRowsAhead>();
+    SearchedAtoms& a = ahead->atoms;
+    a.element.assign(m.AtomElement.begin(), m.AtomElement.begin() + n);
+    a.x.assign(m.AtomX.begin(), m.AtomX.begin() + n);
+    a.y.assign(m.AtomY.begin(), m.AtomY.begin() + n);
+    a.z.assign(m.AtomZ.begin(), m.AtomZ.begin() + n);
+    // The search reads the copies, which stay with `ahead` until it is let go
+    // (and letting it go waits for the search).
+    ahead->found = std::async(std::launch::async, [set = s.Set, threads = r.Threads, &a] {
+        FoundRows f;
+        f.rows = DistancePartnerRows(set, a.element, a.x, a.y, a.z, &f.coincident, threads);
+        return f;
+    });
+    s.Rebuild.DistanceAhead = std::move(ahead);
+}
+
+void DropDistanceSearchAhead(Session& s) {
+    if (!s.Rebuild.DistanceAhead) return;
+    std::shared_ptr<DistanceRowsAhead> ahead = std::move(s.Rebuild.DistanceAhead);
+    s.Rebuild.DistanceAhead.reset();
+    if (ahead->found.valid()) ahead->found.wait();
+}
+
+namespace {
+
+// The search started ahead, when it searched the atoms the model holds now
+// and ended well; it is let go either way.
+std::optional<FoundRows> TakeDistanceSearchAhead(Session& s) {
+    if (!s.Rebuild.DistanceAhead) return std::nullopt;
+    std::shared_ptr<DistanceRowsAhead> ahead = std::move(s.Rebuild.DistanceAhead);
+    s.Rebuild.DistanceAhead.reset();
+    if (!ahead->found.valid()) return std::nullopt;
+    FoundRows f;
+    try {
+        f = ahead->found.get();
+    } catch (const std::exception&) {
+        return std::nullopt;  // searched again here, where the failure is the caller's
+    }
+    if (!SameAtoms(s.Mol, ahead->atoms)) return std::nullopt;
+    ++s.Rebuild.SearchesTakenAhead;
+    return f;
+}
+
 }  // namespace
 
 std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
@@ -64,13 +171,18 @@ void MakeBondToIsolatedAtoms(Session& s) { MakeBondToIsolatedAtoms(s, false); }
 void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     Molecule& m = s.Mol;
     ++s.Rebuild.IsolatedAtomCount;
-    const int n = std::min<int>(m.MaxAtmNum, int(std::min({m.AtomElement.size(), m.AtomX.size(), m.AtomY.size(),
-                                                              m.AtomZ.size()})));
+    const int n = SearchedAtomCount(m);
     // The partners first: the search's working memory is gone before the
-    // lines are written.
-    std::pair<int, int> coincident;
-    PartnerRows rows =
-        DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident, s.Rebuild.Threads);
+    // lines are written. Nested in a rebuild, the search may have been
+    // started ahead.
+    std::optional<FoundRows> ahead;
+    if (nested) ahead = TakeDistanceSearchAhead(s);
+    else DropDistanceSearchAhead(s);
+    std::pair<int, int> coincident = ahead ? ahead->coincident : std::pair{-1, -1};
+    PartnerRows rows = ahead ? std::move(ahead->rows)
+                             : DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident,
+                                                   s.Rebuild.Threads);
+    ahead.reset();
     size_t bonded = 0;
     int widest = 0;
     for (int i = 0; i < n; ++i) {

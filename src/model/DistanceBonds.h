@@ -21,6 +21,15 @@ std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const Te
                                                    const std::vector<double>& x, const std::vector<double>& y,
                                                    const std::vector<double>& z);
 
+// Starts the rewrite's search by distance on a thread of its own, on the
+// atoms as phase 1 left them, where the bonds handed to the rebuild as rows
+// leave at least AllowedIsolatedAtoms atoms without a partner (the rewrite
+// then follows) and DistanceSearchAhead allows it. The nested rewrite takes
+// its partners when the atoms are still the ones it searched; whatever ends
+// the rebuild first waits for it and lets it go (DropDistanceSearchAhead).
+void StartDistanceSearchAhead(Session& s);
+void DropDistanceSearchAhead(Session& s);
+
 // Raises IsolatedAtomCount, writes the structure with bonds by distance into
 // RebuildBuffer and rebuilds it (Refresh). No undo copy.
 void MakeBondToIsolatedAtoms(Session& s);

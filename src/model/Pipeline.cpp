@@ -7,6 +7,7 @@
 #include "session/Session.h"
 #include "model/ModelGeometry.h"
 #include "model/Connectivity.h"
+#include "model/DistanceBonds.h"
 #include "model/Extraction.h"
 #include "model/HydrogenBonds.h"
 #include "model/Pipeline.h"
@@ -114,6 +115,9 @@ void BuildMoleculeFromPDB(Session& s) {
     ZeroTemplateCounters(m);
     try {
         if (!ParseAtomCoordinates(s)) throw InvalidFormatError("Invalid atom records");
+        // The rewrite by distance, when the bonds handed over leave it to
+        // follow, has its search run meanwhile.
+        StartDistanceSearchAhead(s);
         // Phase 3 makes ConectStrings afresh; the old lines go now.
         ReleaseLines(m.ConectStrings);
         if (!ParseATOMRecord(s)) throw InvalidFormatError("Invalid residue records");
@@ -129,6 +133,7 @@ void BuildMoleculeFromPDB(Session& s) {
             throw;
         }
         s.Mol.HydrogenBondDetectionFollows = follows;
+        DropDistanceSearchAhead(s);
         s.Mol.WorkLines.clear();
         if (s.Menu.Checked("SkipHydrogenBondDetection1")) {
             if (!s.Rebuild.QuietReload && !s.Rebuild.MultiFrameBonds) s.log.Add("Hydrogen Bond Detection : Skipped");
@@ -146,6 +151,7 @@ void BuildMoleculeFromPDB(Session& s) {
     } catch (...) {
         // Residue fields of a half-built structure must not survive into the
         // next rebuild, nor bonds handed to it.
+        DropDistanceSearchAhead(s);
         ReleaseLines(s.Mol.SpareLines);
         s.Mol.ResidueFieldsParsed = false;
         std::vector<std::pair<int, int>>().swap(s.Mol.HandedConectPairs);

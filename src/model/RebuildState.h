@@ -2,9 +2,12 @@
 // The rebuild's switches and the after-load state it leaves: how quietly a
 // rebuild runs, the safety mode, the isolated-atom retry count and the
 // warnings shown once the model is loaded.
+#include <memory>
 #include <string>
 
 namespace vx {
+
+struct DistanceRowsAhead;
 
 struct RebuildState {
     bool QuietReload = false;       // frame playback: the PDB loader skips its separator and distance check
@@ -27,6 +30,15 @@ struct RebuildState {
     // the bond list that the rewrite replaces. The model is the same either
     // way; this lets the two be compared.
     bool RewriteThroughText = false;
+    // The rewrite's search by distance may start on a thread of its own once
+    // the atoms are read, while the rebuild makes the bonds that decide
+    // whether the rewrite follows: by the size of the model (where it pays),
+    // always, or never. The model is the same either way.
+    enum class SearchAhead { BySize, Always, Never };
+    SearchAhead DistanceSearchAhead = SearchAhead::BySize;
+    // That search while it runs or waits to be taken (model/DistanceBonds.h).
+    std::shared_ptr<DistanceRowsAhead> DistanceAhead;
+    long SearchesTakenAhead = 0;  // rewrites that took such a search's partners
     // Every rebuild of the model counts Builds up and gives the model it makes
     // that number: a reader can tell whether the model is still the one it saw.
     long Builds = 0;

@@ -626,20 +626,26 @@ TEST(ImportedBonds, RowsGiveTheModelTheirTextWouldGive) {
             StringList log;
             std::map<std::string, std::string> files;  // what the load wrote
         };
-        auto build = [&](bool text, int threads) {
+        long takenAhead = 0;
+        auto build = [&](bool text, int threads, RebuildState::SearchAhead ahead = RebuildState::SearchAhead::Never) {
             vxtest::TempDir dir;
             Session s{dir.path()};
             s.Menu.SetChecked("Verbose1", c.verbose);
             s.Set.AllowedIsolatedAtoms = c.allowedIsolated;
             s.Load.BondsThroughText = text;
             s.Rebuild.Threads = threads;
+            s.Rebuild.DistanceSearchAhead = ahead;
             c.load(s);
+            takenAhead += s.Rebuild.SearchesTakenAhead;
+            EXPECT_FALSE(s.Rebuild.DistanceAhead);
             Built b{s.Mol, s.log.Lines(), {}};
             for (const auto& e : std::filesystem::directory_iterator(dir.path()))
                 b.files[e.path().filename().string()] = vxtest::ReadAll(e.path());
             return b;
         };
         const Built rows = build(false, 1), text = build(true, 1), threaded = build(false, 3);
+        // The rewrite's search run ahead, beside the rebuild that decides on it.
+        const Built ahead = build(false, 3, RebuildState::SearchAhead::Always);
         const Molecule& m = rows.mol;
         ASSERT_GT(m.MaxAtmNum, 0);
         EXPECT_TRUE(m.HandedRowStart.empty() && m.HandedRowPartners.empty() && m.HandedConectPairs.empty());
@@ -648,7 +654,8 @@ TEST(ImportedBonds, RowsGiveTheModelTheirTextWouldGive) {
         const bool rebonded =
             std::find(rows.log.begin(), rows.log.end(), "Making bond to isolated atom...") != rows.log.end();
         EXPECT_EQ(c.allowedIsolated < 20, rebonded);
-        for (const Built* other : {&text, &threaded}) {
+        EXPECT_EQ(rebonded ? 1 : 0, takenAhead);
+        for (const Built* other : {&text, &threaded, &ahead}) {
             EXPECT_EQ(m.ConRec, other->mol.ConRec);
             ExpectSameModel(m, other->mol);
             EXPECT_EQ(rows.log, other->log);
