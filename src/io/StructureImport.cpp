@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <system_error>
 
@@ -253,9 +254,19 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
         // to an atom, are read by the rebuild as rows too.
         if (problem.empty() && !s.Load.BondsThroughText) CleanPartnerRows(atoms, st.Bonds, rowStart, rowPartners);
     } else if (ruleRows) {
-        lines = AtomLinesOnly(st, atoms, problem, 0);
+        // Both read the structure alone: a large one has its bonds searched
+        // on a thread of their own while its atom lines are written.
+        if (atoms >= kParallelAtomLines && atoms <= size_t(MaxExtractableAtoms)) {
+            auto search = std::async(std::launch::async,
+                                     [&set = s.Set, &st] { return FindBondsByRule(set, st.Element, st.X, st.Y, st.Z); });
+            lines = AtomLinesOnly(st, atoms, problem, 0);
+            rulePairs = search.get();
+            if (!problem.empty()) std::vector<std::pair<int, int>>().swap(rulePairs);
+        } else {
+            lines = AtomLinesOnly(st, atoms, problem, 0);
+            if (problem.empty()) rulePairs = FindBondsByRule(s.Set, st.Element, st.X, st.Y, st.Z);
+        }
         if (problem.empty()) {
-            rulePairs = FindBondsByRule(s.Set, st.Element, st.X, st.Y, st.Z);
             if (!CleanPartnerRows(atoms, rulePairs, rowStart, rowPartners)) {
                 StringList conect = ConectLinesOfBonds(atoms, rulePairs);
                 lines.insert(lines.end(), std::make_move_iterator(conect.begin()),

@@ -665,3 +665,50 @@ TEST(ImportedBonds, RowsGiveTheModelTheirTextWouldGive) {
 }
 
 }  // namespace
+
+namespace {
+
+// A large box of rule bonds: its bonds are searched beside the writing of its
+// atom lines, and the rewrite by distance that its ions start has its search
+// run beside the rebuild. The model and the worksheet are those of the load
+// that does each in turn, through the CONECT text.
+TEST(ImportedBonds, LargeBoxSearchedAlongsideGivesTheModelOfTheTextPath) {
+    std::vector<TestAtom> atoms;
+    constexpr int kSide = 23;  // 12 167 waters: more atoms than a reading keeps on one thread
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j)
+            for (int k = 0; k < kSide; ++k) {
+                const double x = 3.1 * i, y = 3.1 * j, z = 3.1 * k;
+                atoms.push_back({"O", x, y, z});
+                atoms.push_back({"H", x + 0.96, y, z});
+                atoms.push_back({"H", x - 0.24, y + 0.93, z});
+            }
+    for (int i = 0; i < 25; ++i) atoms.push_back({i % 2 ? "Cl" : "Na", 5.0 * i, -12, -12});
+    vxtest::TempDir files;
+    const Load load = FileLoad(LoadFFXYZ, files, "box.xyz", XyzText(atoms));
+    struct Built {
+        Molecule mol;
+        StringList log;
+        long takenAhead = 0;
+    };
+    auto build = [&](bool text) {
+        vxtest::TempDir dir;
+        Session s{dir.path()};
+        s.Load.BondsThroughText = text;
+        if (text) s.Rebuild.DistanceSearchAhead = RebuildState::SearchAhead::Never;
+        load(s);
+        return Built{s.Mol, s.log.Lines(), s.Rebuild.SearchesTakenAhead};
+    };
+    const Built alongside = build(false), text = build(true);
+    ASSERT_EQ(alongside.mol.MaxAtmNum, int(atoms.size()));
+    EXPECT_EQ(alongside.takenAhead, 1);
+    EXPECT_EQ(text.takenAhead, 0);
+    EXPECT_NE(std::find(alongside.log.begin(), alongside.log.end(), "Making bond to isolated atom..."),
+              alongside.log.end());
+    EXPECT_EQ(alongside.mol.BondCount, 2 * kSide * kSide * kSide);
+    EXPECT_EQ(alongside.mol.ConRec, text.mol.ConRec);
+    ExpectSameModel(alongside.mol, text.mol);
+    EXPECT_EQ(alongside.log, text.log);
+}
+
+}  // namespace
