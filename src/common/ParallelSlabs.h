@@ -8,8 +8,9 @@
 // call costs a wake-up rather than thread starts, joins and fresh stacks. A
 // call made from inside a slab runs its slabs one after another on its own
 // thread; a call made while another thread has the pool takes a second pool
-// (a few are kept), and beyond those runs its slabs on threads of its own. An exception thrown by a slab reaches the caller once
-// every slab of the call has ended (the lowest slab's, when several throw).
+// (a few are kept), and beyond those runs its slabs on threads of its own. An
+// exception thrown by a slab reaches the caller once every slab of the call
+// has ended (the lowest slab's, when several throw).
 #include <algorithm>
 #include <cstdint>
 #include <memory>

@@ -5,6 +5,7 @@
 #include <exception>
 #include <future>
 #include <optional>
+#include <utility>
 
 #include "session/Session.h"
 #include "model/RecordLines.h"
@@ -77,9 +78,8 @@ bool SameAtoms(const Molecule& m, const SearchedAtoms& a) {
            same(m.AtomX, a.x) && same(m.AtomY, a.y) && same(m.AtomZ, a.z);
 }
 
-// Bonded pairs of the model by the rule's criterion, on one search thread
-// ahead, while the rebuild goes on (a model of fewer atoms is searched on the
-// spot: waiting costs more there than it saves).
+// Below this many atoms the rewrite searches on the spot: a thread of its own
+// costs more there than it saves.
 constexpr int kSearchAheadAtoms = 16384;
 
 }  // namespace
@@ -127,8 +127,7 @@ void StartDistanceSearchAhead(Session& s) {
 
 void DropDistanceSearchAhead(Session& s) {
     if (!s.Rebuild.DistanceAhead) return;
-    std::shared_ptr<DistanceRowsAhead> ahead = std::move(s.Rebuild.DistanceAhead);
-    s.Rebuild.DistanceAhead.reset();
+    const std::shared_ptr<DistanceRowsAhead> ahead = std::exchange(s.Rebuild.DistanceAhead, nullptr);
     if (ahead->found.valid()) ahead->found.wait();
 }
 
@@ -138,8 +137,7 @@ namespace {
 // and ended well; it is let go either way.
 std::optional<FoundRows> TakeDistanceSearchAhead(Session& s) {
     if (!s.Rebuild.DistanceAhead) return std::nullopt;
-    std::shared_ptr<DistanceRowsAhead> ahead = std::move(s.Rebuild.DistanceAhead);
-    s.Rebuild.DistanceAhead.reset();
+    const std::shared_ptr<DistanceRowsAhead> ahead = std::exchange(s.Rebuild.DistanceAhead, nullptr);
     if (!ahead->found.valid()) return std::nullopt;
     FoundRows f;
     try {
