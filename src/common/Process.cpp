@@ -30,20 +30,21 @@ struct Argv {
     }
 };
 
-// Forks and execs; the child changes to workDir first. Returns the pid or -1.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
-            std::string& error, bool newSession) {
-    Argv argv(program, args);
+// Forks and execs; the child changes to workDir first. Returns the pid, or
+// -1 with the cause in err. Nothing here allocates, so it may run in a child
+// forked from a threaded process, where another thread may have held an
+// allocator lock at the fork.
+pid_t SpawnPrepared(const Argv& argv, const char* workDir, bool newSession, int& err) {
     // A pipe that closes on a successful exec tells the parent whether the
     // program started.
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        error = std::strerror(errno);
+        err = errno;
         return -1;
     }
     const pid_t pid = fork();
     if (pid < 0) {
-        error = std::strerror(errno);
+        err = errno;
         close(fds[0]);
         close(fds[1]);
         return -1;
@@ -51,12 +52,12 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     if (pid == 0) {
         close(fds[0]);
         if (newSession) setsid();
-        if (!workDir.empty() && chdir(workDir.c_str()) != 0) {
+        if (*workDir && chdir(workDir) != 0) {
             const int e = errno;
             (void)!write(fds[1], &e, sizeof e);
             _exit(127);
         }
-        execvp(program.c_str(), argv.ptrs.data());
+        execvp(argv.ptrs[0], argv.ptrs.data());
         const int e = errno;
         (void)!write(fds[1], &e, sizeof e);
         _exit(127);
@@ -69,11 +70,20 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     } while (n < 0 && errno == EINTR);
     close(fds[0]);
     if (n == sizeof childErr) {
-        error = std::strerror(childErr);
+        err = childErr;
         int st = 0;
         waitpid(pid, &st, 0);
         return -1;
     }
+    return pid;
+}
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& workDir,
+            std::string& error, bool newSession) {
+    const Argv argv(program, args);
+    int err = 0;
+    const pid_t pid = SpawnPrepared(argv, workDir.c_str(), newSession, err);
+    if (pid < 0) error = std::strerror(err);
     return pid;
 }
 
@@ -89,6 +99,8 @@ ProcessResult StartDetached(const std::string& program, const std::vector<std::s
         r.error = std::strerror(errno);
         return r;
     }
+    // Everything the intermediate child needs is made here, before the fork.
+    const Argv argv(program, args);
     const pid_t mid = fork();
     if (mid < 0) {
         r.error = std::strerror(errno);
@@ -98,8 +110,8 @@ ProcessResult StartDetached(const std::string& program, const std::vector<std::s
     }
     if (mid == 0) {
         close(fds[0]);
-        std::string err;
-        const pid_t pid = Spawn(program, args, workDir, err, true);
+        int err = 0;
+        const pid_t pid = SpawnPrepared(argv, workDir.c_str(), true, err);
         const int ok = pid > 0 ? 0 : 1;
         (void)!write(fds[1], &ok, sizeof ok);
         _exit(0);

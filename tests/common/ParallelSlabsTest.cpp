@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <latch>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -175,17 +176,26 @@ TEST(ParallelSlabs, ManyCallsInARow) {
 // A process forked after the workers started (a job, a benchmark's child)
 // has none of them: its own calls must still run every slab and return, and
 // it must be able to exit. The child reports through its exit status; an
-// alarm ends it rather than the test hanging.
+// alarm ends it rather than the test hanging. The fork and the child's exit
+// take seconds under the sanitizer on a loaded machine, so the alarm is far
+// beyond that and only stands for a hang.
 TEST(ParallelSlabs, ForkedChildRunsItsOwnSlabs) {
     std::atomic<int64_t> before{0};
     for (int r = 0; r < 50; ++r) ForEachSlab(64, 8, [&](int b, int e) { before += e - b; });
     ASSERT_EQ(before.load(), 50 * 64);
-    // Workers parked on their wait in the parent when the child is made.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Every worker past its start-up and parked on its wait when the child is
+    // made: eight slabs that wait for each other run on eight threads. A thread
+    // still starting can hold an allocator lock (the sanitizer's allocator
+    // does not release its locks around fork), which the child would inherit
+    // held, so a sleep here left the child hanging on a loaded machine.
+    {
+        std::latch all(8);
+        ForEachSlab(8, 8, [&](int, int) { all.arrive_and_wait(); });
+    }
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        ::alarm(20);
+        ::alarm(300);
         std::atomic<int64_t> total{0};
         for (int r = 0; r < 20; ++r) ForEachSlab(64, 8, [&](int b, int e) { total += e - b; });
         std::exit(total.load() == 20 * 64 ? 0 : 3);
