@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,7 +108,9 @@ Files& TheFiles() {
 }
 
 // PyMOL's python3 running pymol_load.py: one file path in, "loaded SECONDS
-// ATOMS" out.
+// ATOMS" out. Between its loads the process is stopped: PyMOL's launched
+// main loop keeps a core busy while it waits, which would take that core
+// from our loads running meanwhile.
 class PymolLoader {
 public:
     PymolLoader() {
@@ -133,8 +136,10 @@ public:
         char line[1024];
         while (pid_ > 0 && to_ && from_ && !ready_ && std::fgets(line, sizeof line, from_))
             ready_ = std::string(line).rfind("ready", 0) == 0;
+        if (ready_) ::kill(pid_, SIGSTOP);
     }
     ~PymolLoader() {
+        if (pid_ > 0) ::kill(pid_, SIGCONT);
         if (to_) std::fclose(to_);
         if (from_) std::fclose(from_);
         if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
@@ -146,12 +151,16 @@ public:
     // Seconds of cmd.load, or a negative number when PyMOL did not answer.
     double Load(const fs::path& file, int* atoms) {
         if (!ready_) return -1;
+        ::kill(pid_, SIGCONT);
         std::fprintf(to_, "%s\n", file.c_str());
         std::fflush(to_);
         char line[1024];
         while (std::fgets(line, sizeof line, from_)) {
             double seconds = -1;
-            if (std::sscanf(line, "loaded %lf %d", &seconds, atoms) == 2) return seconds;
+            if (std::sscanf(line, "loaded %lf %d", &seconds, atoms) == 2) {
+                ::kill(pid_, SIGSTOP);
+                return seconds;
+            }
         }
         ready_ = false;
         return -1;
