@@ -160,6 +160,10 @@ struct Molecule {
     // distance) then only writes the detection's log, as its lists are
     // replaced by the enclosing rebuild's own detection.
     bool HydrogenBondDetectionFollows = false;
+    // Set likewise around the connectivity phase: the enclosing rebuild
+    // makes the residue sequence afterwards from the same atoms and bonds,
+    // so a rebuild nested there leaves it to that one.
+    bool ResidueSequenceFollows = false;
 
     // Coordinates handed to the next rebuild by a rewrite of the structure
     // (bonds by distance): its phase 1 takes them instead of the rounded text,

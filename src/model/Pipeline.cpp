@@ -125,14 +125,18 @@ void BuildMoleculeFromPDB(Session& s) {
         // A rebuild nested in phase 4 leaves the hydrogen-bond search to
         // this one's phase 5 when that runs (the same menu check decides).
         const bool follows = s.Mol.HydrogenBondDetectionFollows;
+        const bool sequenceFollows = s.Mol.ResidueSequenceFollows;
         s.Mol.HydrogenBondDetectionFollows = !s.Menu.Checked("SkipHydrogenBondDetection1");
+        s.Mol.ResidueSequenceFollows = true;
         try {
             ParseRegularCONECT(s);
         } catch (...) {
             s.Mol.HydrogenBondDetectionFollows = follows;
+            s.Mol.ResidueSequenceFollows = sequenceFollows;
             throw;
         }
         s.Mol.HydrogenBondDetectionFollows = follows;
+        s.Mol.ResidueSequenceFollows = sequenceFollows;
         DropDistanceSearchAhead(s);
         s.Mol.WorkLines.clear();
         if (s.Menu.Checked("SkipHydrogenBondDetection1")) {
@@ -145,7 +149,9 @@ void BuildMoleculeFromPDB(Session& s) {
             else MakeHydrogenBondList(s);
             s.Menu.SetEnabled("ShowHydrogenBonds1", true);
         }
-        MakeResidueSequence(s);
+        // (A debug listing shows each rebuild's phase 6.)
+        if (sequenceFollows && !s.Verbose()) s.Mol.ResidueFieldsParsed = false;
+        else MakeResidueSequence(s);
         // The bonds a reader handed over become CONECT lines of the atom list.
         WriteHandedConectPairs(s.Mol, s.Rebuild.Threads);
     } catch (...) {
