@@ -191,9 +191,13 @@ double OurLoad(const fs::path& home, const fs::path& file, const Format& f, int*
     return seconds;
 }
 
-// Medians of the 10 000-atom runs, for the growth to 99 999 atoms.
-std::map<std::string, std::pair<double, double>>& SmallMedians() {
-    static std::map<std::string, std::pair<double, double>> m;
+// Every 10 000-atom load of each side, over all repetitions: the growth to
+// 99 999 atoms divides by their median.
+struct SmallLoads {
+    std::vector<double> ours, theirs;
+};
+std::map<std::string, SmallLoads>& SmallTimes() {
+    static std::map<std::string, SmallLoads> m;
     return m;
 }
 
@@ -228,9 +232,15 @@ void BM_InProcess(benchmark::State& state, const std::string& name, int atoms, i
     } else {
         state.SetLabel("PyMOL not available to Debian's python3 (python3-pymol)");
     }
-    if (atoms == kSmall) SmallMedians()[name] = {our, their};
-    if (atoms == kLarge && SmallMedians().count(name)) {
-        const auto [small, pymolSmall] = SmallMedians()[name];
+    if (atoms == kSmall) {
+        SmallLoads& all = SmallTimes()[name];
+        all.ours.insert(all.ours.end(), ours.begin(), ours.end());
+        all.theirs.insert(all.theirs.end(), theirs.begin(), theirs.end());
+    }
+    if (atoms == kLarge && SmallTimes().count(name)) {
+        const SmallLoads& all = SmallTimes()[name];
+        const double small = Median(all.ours) * 1e3;
+        const double pymolSmall = all.theirs.empty() ? 0 : Median(all.theirs) * 1e3;
         state.counters["growth"] = our / small;
         if (pymolSmall > 0 && their > 0) state.counters["pymol_growth"] = their / pymolSmall;
     }
