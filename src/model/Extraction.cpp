@@ -381,7 +381,7 @@ struct SecondaryRecord {
 // that length is looked up among the keys' hashes.
 class KeyLineIndex {
 public:
-    KeyLineIndex(const StringList& lines, const std::vector<std::string>& keys) : keys_(keys), hits_(keys.size()) {
+    KeyLineIndex(const StringList& lines, const std::vector<std::string>& keys) : hits_(keys.size()) {
         std::unordered_map<size_t, std::vector<int>> byLength;  // key length -> key ids
         for (size_t k = 0; k < keys.size(); ++k) byLength[keys[k].size()].push_back(int(k));
         std::string upper;
@@ -461,7 +461,6 @@ private:
         for (char c : k) h = h * kBase + uint8_t(c);
         return h;
     }
-    const std::vector<std::string>& keys_;
     std::vector<std::vector<int>> hits_;
     std::vector<std::vector<int>> runEnd_;
 };

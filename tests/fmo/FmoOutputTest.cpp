@@ -152,9 +152,15 @@ TEST(FmoPairTable, EveryLayout) {
         EXPECT_DOUBLE_EQ(d.PairTot(1, 0), c.tot);
         EXPECT_DOUBLE_EQ(d.PairEes(1, 0), c.ees);
         EXPECT_DOUBLE_EQ(d.PairGsol(1, 0), c.gsol);
-        if (c.disp) EXPECT_DOUBLE_EQ(d.PairEdisp(0, 1), c.disp21);
-        if (c.ebs) EXPECT_DOUBLE_EQ(d.PairEbs(1, 0), c.extra21);
-        if (c.erc) EXPECT_DOUBLE_EQ(d.PairErc(1, 0), c.extra21);
+        if (c.disp) {
+            EXPECT_DOUBLE_EQ(d.PairEdisp(0, 1), c.disp21);
+        }
+        if (c.ebs) {
+            EXPECT_DOUBLE_EQ(d.PairEbs(1, 0), c.extra21);
+        }
+        if (c.erc) {
+            EXPECT_DOUBLE_EQ(d.PairErc(1, 0), c.extra21);
+        }
         EXPECT_DOUBLE_EQ(d.PairQ[1][0], 0.01);
         EXPECT_DOUBLE_EQ(d.PairQ[0][1], -0.01);
         EXPECT_EQ(d.PIEDAFragName, (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));

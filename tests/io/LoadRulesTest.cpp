@@ -157,7 +157,9 @@ TEST(LoadRules, ContentTestsChooseTheReader) {
         EXPECT_EQ(Reads(d.s), c.reads) << c.name;
         // The reader is handed the lines in the work list; as it made no
         // model, the list is the model's own again.
-        if (!c.reads.empty()) EXPECT_EQ(g_seen, c.lines) << c.name;
+        if (!c.reads.empty()) {
+            EXPECT_EQ(g_seen, c.lines) << c.name;
+        }
         EXPECT_EQ(d.s.Mol.WorkLines, StringList{"the model's own"}) << c.name;
         EXPECT_EQ(d.s.Mol.MaxAtmNum, 3) << c.name;           // nothing here emptied the model
     }

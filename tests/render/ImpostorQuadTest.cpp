@@ -293,7 +293,9 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
             ++hidden;
             for (const P3& p : SpherePoints(SphereAt(spheres, s), radius[s])) {
                 double x, y;
-                if (Project(proj, p, x, y) && -p[2] >= nearD) ASSERT_TRUE(covered(p)) << "sphere " << s;
+                if (Project(proj, p, x, y) && -p[2] >= nearD) {
+                    ASSERT_TRUE(covered(p)) << "sphere " << s;
+                }
             }
         }
         int hiddenBonds = 0;
@@ -303,14 +305,18 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
             const float* f = cylinders.data() + c * 4 * kCylinderVertexFloats;
             for (const P3& p : CylinderPoints({f[2], f[3], f[4]}, {f[5], f[6], f[7]}, f[8])) {
                 double x, y;
-                if (Project(proj, p, x, y) && -p[2] >= nearD) ASSERT_TRUE(covered(p)) << "cylinder " << c;
+                if (Project(proj, p, x, y) && -p[2] >= nearD) {
+                    ASSERT_TRUE(covered(p)) << "cylinder " << c;
+                }
             }
         }
         // The block's hidden layers: at least the inner six by six of its
         // back three of five.
         EXPECT_GE(hidden, 3 * 36) << (ortho ? "orthographic" : "perspective");
         EXPECT_GE(hiddenBonds, 3 * 56) << (ortho ? "orthographic" : "perspective");
-        if (!ortho) EXPECT_FALSE(sphereHidden.back()) << "the sphere inside the cut one";
+        if (!ortho) {
+            EXPECT_FALSE(sphereHidden.back()) << "the sphere inside the cut one";
+        }
         // The patch's back layer: at least its inner six by six.
         int hiddenBehind = 0;
         for (size_t k : backLayer) hiddenBehind += sphereHidden[k];
