@@ -149,7 +149,9 @@ void BuildMoleculeFromPDB(Session& s) {
             else MakeHydrogenBondList(s);
             s.Menu.SetEnabled("ShowHydrogenBonds1", true);
         }
-        // (A debug listing shows each rebuild's phase 6.)
+        // A rebuild nested in phase 4 leaves the residue sequence to this
+        // one, which makes it from the same atoms and bonds; a debug listing
+        // still shows each rebuild's phase 6.
         if (sequenceFollows && !s.Verbose()) s.Mol.ResidueFieldsParsed = false;
         else MakeResidueSequence(s);
         // The bonds a reader handed over become CONECT lines of the atom list.
