@@ -5,8 +5,22 @@
 #include <exception>
 #include <mutex>
 #include <pthread.h>
+#include <sched.h>
 #include <system_error>
 #include <vector>
+
+namespace vx {
+
+int DefaultWorkerCount() {
+    unsigned n = 0;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) n = unsigned(CPU_COUNT(&set));
+    if (n == 0) n = std::thread::hardware_concurrency();
+    return int(std::clamp(n, 1u, 8u));
+}
+
+}  // namespace vx
 
 namespace vx::slabs_detail {
 namespace {

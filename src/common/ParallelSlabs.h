@@ -19,10 +19,9 @@
 
 namespace vx {
 
-inline int DefaultWorkerCount() {
-    const unsigned hw = std::thread::hardware_concurrency();
-    return int(std::clamp(hw, 1u, 8u));
-}
+// The processors the calling thread may run on (its affinity mask, which
+// taskset or a container's CPU set narrows), at most eight.
+int DefaultWorkerCount();
 
 namespace slabs_detail {
 using SlabCall = void (*)(void* work, int slab, int64_t begin, int64_t end);

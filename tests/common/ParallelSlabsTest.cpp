@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,29 @@ TEST(ParallelSlabs, SlabsRunAtOnceOnSeveralThreads) {
         zeroSawOne = oneStarted.load();
     });
     EXPECT_TRUE(zeroSawOne);
+}
+
+// The default number of slabs follows the processors this thread may use, not
+// the machine's: under taskset or a container's CPU set, eight workers on two
+// cores only wait for each other.
+TEST(ParallelSlabs, DefaultCountFollowsTheAffinityMask) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    const int allowed = CPU_COUNT(&all);
+    EXPECT_EQ(DefaultWorkerCount(), std::clamp(allowed, 1, 8));
+    if (allowed < 2) GTEST_SKIP() << "one processor only";
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    for (int n : {1, 2}) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int cpu = first, added = 0; added < n && cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &some), ++added;
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        const int count = DefaultWorkerCount();
+        ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+        EXPECT_EQ(count, n);
+    }
 }
 
 TEST(ParallelSlabs, NestedCallsFinish) {
