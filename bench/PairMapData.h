@@ -3,7 +3,7 @@
 // spread over every band, a tenth of the pairs bonded (distance 0).
 #include <random>
 
-#include "fmo/FmoAnalysis.h"
+#include "fmo/analysis/FmoAnalysis.h"
 
 inline vx::FmoAnalysisData PairMapData(int n) {
     vx::FmoAnalysisData d;

@@ -11,9 +11,9 @@
 
 #include "BenchFolder.h"
 #include "common/FileText.h"
-#include "fmo/AutomaticFinders.h"
-#include "fmo/FmoInputWriter.h"
-#include "fmo/FmoPanelForm.h"
+#include "fmo/deck/FmoInputWriter.h"
+#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/fragments/AutomaticFinders.h"
 #include "io/PdbLoader.h"
 #include "session/Session.h"
 

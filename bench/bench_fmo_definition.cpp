@@ -15,8 +15,8 @@
 
 #include "BenchFolder.h"
 #include "common/FileText.h"
-#include "fmo/AutomaticFinders.h"
-#include "fmo/FmoPanelForm.h"
+#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/fragments/AutomaticFinders.h"
 #include "io/PdbLoader.h"
 #include "session/Session.h"
 

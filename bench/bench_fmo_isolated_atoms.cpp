@@ -2,7 +2,7 @@
 // bonded but the last (an ion): the one pass over the connectivity records.
 #include <benchmark/benchmark.h>
 
-#include "fmo/FmoDeckMethodGroups.h"
+#include "fmo/deck/FmoDeckMethodGroups.h"
 #include "model/Molecule.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "BenchFolder.h"
 #include "PeakMemory.h"
 #include "common/FileText.h"
-#include "fmo/FmoOutputLoader.h"
-#include "fmo/FmoOutputTables.h"
+#include "fmo/analysis/FmoOutputLoader.h"
+#include "fmo/analysis/FmoOutputTables.h"
 #include "gamess/GamessOutput.h"
 #include "session/Session.h"
 

@@ -10,7 +10,7 @@
 
 #include "BenchFolder.h"
 #include "common/FileText.h"
-#include "fmo/FmoPanelForm.h"
+#include "fmo/deck/FmoPanelForm.h"
 #include "io/PdbLoader.h"
 #include "session/Session.h"
 

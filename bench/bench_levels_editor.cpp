@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/Text.h"
-#include "fmo/LevelsEditor.h"
+#include "fmo/analysis/LevelsEditor.h"
 
 namespace {
 

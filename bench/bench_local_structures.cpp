@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <random>
 
-#include "fmo/LocalStructureDefiner.h"
-#include "fmo/LocalStructures.h"
+#include "fmo/local/LocalStructureDefiner.h"
+#include "fmo/local/LocalStructures.h"
 #include "session/Session.h"
 
 using namespace vx;

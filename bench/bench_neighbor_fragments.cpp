@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/Text.h"
-#include "fmo/NeighborFragments.h"
+#include "fmo/local/NeighborFragments.h"
 #include "model/Molecule.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PairMapData.h"
-#include "fmo/PairMap.h"
+#include "fmo/analysis/PairMap.h"
 
 using namespace vx;
 

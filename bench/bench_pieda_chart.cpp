@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "fmo/ChartDrawing.h"
-#include "fmo/PiedaChart.h"
+#include "fmo/analysis/ChartDrawing.h"
+#include "fmo/analysis/PiedaChart.h"
 #include "session/Session.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "../PairMapData.h"
-#include "fmo/ui/MapPainter.h"
+#include "fmo/analysis/ui/MapPainter.h"
 
 using namespace vx;
 

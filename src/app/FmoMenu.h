@@ -4,14 +4,14 @@
 // built by the FMO areas; the menu reaches them by form name.
 #include <string>
 
-#include "fmo/FmoPanelProfile.h"
+#include "fmo/deck/FmoPanelProfile.h"
 
 namespace vx {
 
 struct Session;
 
 // The panel of a version with its place and prefill: FmoPanelFor
-// (fmo/FmoPanelProfile.h).
+// (fmo/deck/FmoPanelProfile.h).
 
 // The message for a model whose first dummy atom is atom number n.
 std::string DummyAtomMessage(int n);

@@ -1,7 +1,7 @@
 #include "app/LocalStructureMenu.h"
 
 #include "app/Handover.h"
-#include "fmo/LocalStructureDefiner.h"
+#include "fmo/local/LocalStructureDefiner.h"
 #include "render/LocalStructureViewers.h"
 #include "session/Session.h"
 

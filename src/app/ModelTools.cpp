@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "app/Handover.h"
-#include "app/NeighborFragmentViewer.h"
+#include "fmo/local/NeighborFragmentViewer.h"
 #include "session/Session.h"
 #include "common/FileText.h"
-#include "fmo/NeighborFragments.h"
+#include "fmo/local/NeighborFragments.h"
 #include "io/UTChemReader.h"
 #include "model/BondRule.h"
 #include "model/Connectivity.h"

@@ -1,6 +1,6 @@
 #include "fmo/FmoCommands.h"
 
-#include "fmo/FmoOutputLoader.h"
+#include "fmo/analysis/FmoOutputLoader.h"
 #include "session/CommandTable.h"
 
 namespace vx {

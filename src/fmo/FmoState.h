@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fmo/NeighborFragmentState.h"
-#include "fmo/ChartColors.h"
-#include "fmo/MapLevels.h"
+#include "fmo/analysis/ChartColors.h"
+#include "fmo/analysis/MapLevels.h"
+#include "fmo/local/NeighborFragmentState.h"
 
 namespace vx {
 

@@ -2,7 +2,7 @@
 
 #include "edit/EditModes.h"
 #include "edit/GroupEdits.h"
-#include "fmo/FmoOutputLoader.h"
+#include "fmo/analysis/FmoOutputLoader.h"
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
 #include "io/UserSubstituents.h"

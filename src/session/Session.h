@@ -15,7 +15,7 @@
 #include "common/Prompts.h"
 #include "edit/EditState.h"
 #include "edit/PickState.h"
-#include "fmo/FmoAnalysis.h"
+#include "fmo/analysis/FmoAnalysis.h"
 #include "fmo/FmoState.h"
 #include "gamess/GamessState.h"
 #include "io/LoadState.h"

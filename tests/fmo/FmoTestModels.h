@@ -9,7 +9,7 @@
 
 #include "TestSupport.h"
 #include "common/Text.h"
-#include "fmo/FmoPanelForm.h"
+#include "fmo/deck/FmoPanelForm.h"
 #include "session/Session.h"
 
 namespace vxtest {

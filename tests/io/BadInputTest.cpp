@@ -9,7 +9,7 @@
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "fmo/FmoState.h"
-#include "fmo/FmoInputParser.h"
+#include "fmo/deck/FmoInputParser.h"
 #include "io/LoadDispatch.h"
 #include "io/PdbLoader.h"
 #include "model/Extraction.h"

@@ -20,7 +20,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "fmo/ui/FmoPanelWindow.h"
+#include "fmo/deck/ui/FmoPanelWindow.h"
 #include "render/Overlays.h"
 #include "session/Session.h"
 

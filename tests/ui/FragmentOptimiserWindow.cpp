@@ -10,8 +10,8 @@
 
 #include "app/ui/MainWindow.h"
 #include "common/FileText.h"
-#include "fmo/FragmentOptimiser.h"
-#include "fmo/ui/FragmentOptimiserWindow.h"
+#include "fmo/local/FragmentOptimiser.h"
+#include "fmo/local/ui/FragmentOptimiserWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -13,12 +13,12 @@
 #include "../TestSupport.h"
 #include "UiTestSupport.h"
 #include "common/IniFile.h"
-#include "fmo/ChartColors.h"
-#include "fmo/LevelsEditor.h"
-#include "fmo/PiedaChart.h"
-#include "fmo/ui/LevelsEditorWindow.h"
-#include "fmo/ui/PairMapWindow.h"
-#include "fmo/ui/PiedaChartWindow.h"
+#include "fmo/analysis/ChartColors.h"
+#include "fmo/analysis/LevelsEditor.h"
+#include "fmo/analysis/PiedaChart.h"
+#include "fmo/analysis/ui/LevelsEditorWindow.h"
+#include "fmo/analysis/ui/PairMapWindow.h"
+#include "fmo/analysis/ui/PiedaChartWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

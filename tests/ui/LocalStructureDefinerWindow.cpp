@@ -13,9 +13,9 @@
 #include "../TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/ApplicationForms.h"
-#include "fmo/PiedaChart.h"
-#include "app/ui/LocalDefinerWindow.h"
-#include "fmo/ui/PiedaChartWindow.h"
+#include "fmo/analysis/PiedaChart.h"
+#include "fmo/analysis/ui/PiedaChartWindow.h"
+#include "fmo/local/ui/LocalDefinerWindow.h"
 #include "render/ui/MainView.h"
 #include "session/Session.h"
 

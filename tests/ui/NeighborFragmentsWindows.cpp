@@ -14,8 +14,8 @@
 
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/NeighborFragmentsWindows.h"
-#include "fmo/NeighborFragments.h"
+#include "fmo/local/NeighborFragments.h"
+#include "fmo/local/ui/NeighborFragmentsWindows.h"
 #include "session/Session.h"
 
 using namespace vx;

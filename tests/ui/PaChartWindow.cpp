@@ -11,15 +11,15 @@
 #include <QtTest>
 
 #include "../TestSupport.h"
-#include "../fmo/PaOutput.h"
+#include "../fmo/analysis/PaOutput.h"
 #include "UiTestSupport.h"
 #include "app/ui/ApplicationForms.h"
-#include "fmo/FmoOutputLoader.h"
-#include "fmo/PairMap.h"
-#include "fmo/ui/LevelsEditorWindow.h"
-#include "fmo/ui/MapPainter.h"
-#include "fmo/ui/PairMapWindow.h"
-#include "fmo/ui/PiedaChartWindow.h"
+#include "fmo/analysis/FmoOutputLoader.h"
+#include "fmo/analysis/PairMap.h"
+#include "fmo/analysis/ui/LevelsEditorWindow.h"
+#include "fmo/analysis/ui/MapPainter.h"
+#include "fmo/analysis/ui/PairMapWindow.h"
+#include "fmo/analysis/ui/PiedaChartWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

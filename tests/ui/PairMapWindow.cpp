@@ -11,8 +11,8 @@
 
 #include "../TestSupport.h"
 #include "UiTestSupport.h"
-#include "fmo/ui/PairMapWindow.h"
-#include "fmo/ui/PiedaChartWindow.h"
+#include "fmo/analysis/ui/PairMapWindow.h"
+#include "fmo/analysis/ui/PiedaChartWindow.h"
 #include "render/ui/MainView.h"
 #include "session/Session.h"
 

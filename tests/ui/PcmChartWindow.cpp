@@ -10,7 +10,7 @@
 #include "../TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/ApplicationForms.h"
-#include "fmo/ui/PcmChartWindow.h"
+#include "fmo/analysis/ui/PcmChartWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -12,7 +12,7 @@
 #include "../TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/ApplicationForms.h"
-#include "fmo/ui/PiedaChartWindow.h"
+#include "fmo/analysis/ui/PiedaChartWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

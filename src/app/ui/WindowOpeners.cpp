@@ -10,10 +10,8 @@
 #include "app/ui/ExternalProgramsWindow.h"
 #include "app/ui/GraphicsQualityWindow.h"
 #include "app/ui/InformationWindows.h"
-#include "app/ui/LocalDefinerWindow.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
-#include "app/ui/NeighborFragmentsWindows.h"
 #include "app/ui/OrbitalPropertiesWindow.h"
 #include "app/ui/SurfacePropertiesWindow.h"
 #include "app/ui/WorksheetWindow.h"
@@ -70,11 +68,6 @@ void RegisterAppWindows(WindowRegistry& r) {
     r.AddItem("DotSurfaceProperties1", OpenSurfacePropertiesWindow);
     r.AddItem("MOProperties", OpenOrbitalPropertiesWindow);
     r.AddItem("LocationofExternalPrograms1", OpenExternalProgramsWindow);
-    // FMO > "Find Neighboring Fragments", which makes its viewer (Form138) with it.
-    r.AddForm("Form137", ShowTForm137);
-    // The local structure definer, opened with the first local structure viewer;
-    // it hosts the typed-edit panel.
-    r.AddForm("Form105", ShowTForm105);
     // The main window is the only host.
     r.AddItem("SavePositionandSize1", [](WindowHost& h) { SavePositionandSize(static_cast<TMainForm&>(h)); });
     r.AddItem("ShowWorksheet", [](WindowHost& h) { ShowWorksheet(static_cast<TMainForm&>(h)); });

@@ -1,11 +1,13 @@
 #include "fmo/ui/FmoWindows.h"
 
-#include "fmo/ui/FmoPanelWindow.h"
-#include "fmo/ui/FragmentOptimiserWindow.h"
-#include "fmo/ui/LevelsEditorWindow.h"
-#include "fmo/ui/PairMapWindow.h"
-#include "fmo/ui/PcmChartWindow.h"
-#include "fmo/ui/PiedaChartWindow.h"
+#include "fmo/analysis/ui/LevelsEditorWindow.h"
+#include "fmo/analysis/ui/PairMapWindow.h"
+#include "fmo/analysis/ui/PcmChartWindow.h"
+#include "fmo/analysis/ui/PiedaChartWindow.h"
+#include "fmo/deck/ui/FmoPanelWindow.h"
+#include "fmo/local/ui/FragmentOptimiserWindow.h"
+#include "fmo/local/ui/LocalDefinerWindow.h"
+#include "fmo/local/ui/NeighborFragmentsWindows.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -28,6 +30,11 @@ void RegisterFmoWindows(WindowRegistry& r) {
     r.AddForm("Form161", ShowForm161);
     // The PCM monomer chart.
     r.AddForm("Form142", ShowPcmChart);
+    // FMO > "Find Neighboring Fragments", which makes its viewer (Form138) with it.
+    r.AddForm("Form137", ShowTForm137);
+    // The local structure definer, opened with the first local structure viewer;
+    // it hosts the typed-edit panel.
+    r.AddForm("Form105", ShowTForm105);
     // "Simple Optimization of FMO Fragment", which the local structure definer opens and closes.
     r.AddForm("Form150", ShowTForm150);
     // The partition-analysis chart (one per load), its 2D map and extract.

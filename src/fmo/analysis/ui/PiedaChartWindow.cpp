@@ -1,0 +1,341 @@
+#include "fmo/analysis/ui/PiedaChartWindow.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "fmo/analysis/ChartDrawing.h"
+#include "fmo/analysis/EmbeddedPdb.h"
+#include "fmo/analysis/ui/ChartPainter.h"
+#include "session/Session.h"
+
+namespace vx {
+
+namespace {
+
+PiedaChartForm* HeldForm110(Session& s) { return s.Fmo.Form110.get(); }
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+// The paint box: draws the chart's display list and takes clicks.
+class ChartCanvas : public QWidget {
+public:
+    ChartCanvas(Session& s, std::function<PiedaChartForm*()> chart, QWidget* parent)
+        : QWidget(parent), s_(s), chart_(std::move(chart)) {
+        setObjectName("PaintBox1");
+        setFixedSize(kChartWidth, kChartHeight);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    std::function<void(int)> Clicked;
+    ChartDisplayList List() {
+        ChartDisplayList list;
+        if (PiedaChartForm* f = chart_()) BuildPiedaChart(*f, s_.FmoData, s_.Fmo.Colors, f->CaptureMode(), list);
+        return list;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        PaintChart(p, List());
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (Clicked) Clicked(int(e->position().x()));
+    }
+
+private:
+    Session& s_;
+    std::function<PiedaChartForm*()> chart_;
+};
+
+TForm110::TForm110(WindowHost& host)
+    : TForm110(host, "Form110", "PIEDA (Pair Interaction Energy Decomposition Analysis)", HeldForm110,
+               ReleasePiedaChart) {}
+
+TForm110::TForm110(WindowHost& host, const char* formName, const QString& caption, FormOf form, Release release)
+    : HeldFormWindow(host, formName, caption, std::move(form), std::move(release)) {
+    const PiedaChartForm* held = Form();
+    const bool segments = held && held->Segments();
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    QFont f("Arial");
+    f.setPixelSize(12);
+    setFont(f);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(8, 8, 8, 4);
+    canvas_ = new ChartCanvas(host.session(), [this] { return Form(); }, this);
+    canvas_->Clicked = [this](int x) { Act([x](PiedaChartForm& f) { f.PaintBox1MouseDown(x); }); };
+    top->addWidget(canvas_);
+
+    panel_ = new QWidget(this);
+    panel_->setObjectName("Panel1");
+    panel_->setAutoFillBackground(true);
+    QPalette green = panel_->palette();
+    green.setColor(QPalette::Window, Bgr(held ? held->Panel1Color : 0x008000));
+    green.setColor(QPalette::WindowText, Qt::white);
+    panel_->setPalette(green);
+    top->addWidget(panel_);
+    auto* grid = new QGridLayout(panel_);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+
+    auto bar = [this](int n, int largeStep) {
+        auto* b = new QScrollBar(Qt::Horizontal, panel_);
+        b->setObjectName(QString("ScrollBar%1").arg(n));
+        b->setPageStep(largeStep);
+        b->setMinimumWidth(120);
+        bars_[size_t(n)] = b;
+        connect(b, &QScrollBar::valueChanged, this,
+                [this, n](int v) { Act([n, v](PiedaChartForm& f) { f.SetPosition(n, v); }); });
+        return b;
+    };
+    auto edit = [this](int n, bool readOnly = true) {
+        auto* e = new QLineEdit(panel_);
+        e->setObjectName(QString("Edit%1").arg(n));
+        e->setReadOnly(readOnly);
+        e->setMaximumWidth(80);
+        edits_[size_t(n)] = e;
+        return e;
+    };
+    auto check = [this](int n) {
+        auto* c = new QCheckBox(panel_);
+        c->setObjectName(QString("CheckBox%1").arg(n));
+        checks_[size_t(n)] = c;
+        connect(c, &QCheckBox::clicked, this,
+                [this, n](bool on) { Act([n, on](PiedaChartForm& f) { f.SetCheck(n, on); }); });
+        return c;
+    };
+    auto label = [this](int n) {
+        auto* l = new QLabel(panel_);
+        l->setObjectName(QString("Label%1").arg(n));
+        labels_[size_t(n)] = l;
+        return l;
+    };
+    auto swatch = [this](int n) {
+        auto* b = new QPushButton(panel_);
+        b->setObjectName(QString("Panel%1").arg(n));
+        b->setFixedSize(16, 16);
+        b->setFlat(true);
+        b->setAutoFillBackground(true);
+        swatches_[size_t(n)] = b;
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            Act([n](PiedaChartForm& f) { f.PanelClick(n); });
+        });
+        return b;
+    };
+
+    // Left column: reference, range, cursor, bar width, magnification.
+    int r = 0;
+    grid->addWidget(new QLabel(segments ? "Interaction of Segment" : "Interaction of Fragment", panel_), r, 0);
+    grid->addWidget(bar(1, 1), r, 1);
+    grid->addWidget(edit(1), r++, 2);
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(segments ? "with Segments Ranging  from" : "with Fragments Ranging  from", panel_));
+    from_ = new QComboBox(panel_);
+    from_->setObjectName("ComboBox1");
+    to_ = new QComboBox(panel_);
+    to_->setObjectName("ComboBox2");
+    range->addWidget(from_);
+    range->addWidget(new QLabel("to", panel_));
+    range->addWidget(to_);
+    grid->addLayout(range, r++, 0, 1, 3);
+    for (QComboBox* box : {from_, to_})
+        connect(box, &QComboBox::activated, this, [this](int) {
+            const int a = from_->currentIndex(), b = to_->currentIndex();
+            Act([a, b](PiedaChartForm& f) {
+                f.ComboBox1 = a;
+                f.ComboBox2 = b;
+                f.ComboBoxChange();
+            });
+        });
+    grid->addWidget(new QLabel("Cursor Box", panel_), r, 0);
+    grid->addWidget(bar(4, 1), r, 1);
+    grid->addWidget(edit(4), r++, 2);
+    grid->addWidget(check(7), r++, 0, 1, 3);
+    grid->addWidget(new QLabel("Bar Width", panel_), r, 0);
+    grid->addWidget(bar(2, 1), r, 1);
+    grid->addWidget(edit(2), r++, 2);
+    grid->addWidget(new QLabel("Magnification Factor", panel_), r, 0);
+    grid->addWidget(bar(3, 1), r, 1);
+    grid->addWidget(edit(3), r++, 2);
+    auto* normalize = new QPushButton("Normalize", panel_);
+    normalize->setObjectName("Button2");
+    normalize->setStyleSheet("color: red; border: 1px solid red; background: white;");
+    connect(normalize, &QPushButton::clicked, this, [this] { Act([](PiedaChartForm& f) { f.Normalize(); }); });
+    grid->addWidget(normalize, r++, 0);
+
+    // Middle column: thresholds and modes.
+    r = 0;
+    grid->addWidget(check(8), r++, 3, 1, 3);
+    grid->addWidget(new QLabel("P", panel_), r, 3);
+    grid->addWidget(bar(5, 10), r, 4);
+    grid->addWidget(edit(13), r++, 5);
+    grid->addWidget(new QLabel("M", panel_), r, 3);
+    grid->addWidget(bar(6, 100), r, 4);
+    grid->addWidget(edit(14), r++, 5);
+    grid->addWidget(check(16), r++, 3, 1, 3);
+    for (int n : {11, 6, 12, 13, 14, 10})
+        if (!segments || n != 6) grid->addWidget(check(n), r++, 3, 1, 3);
+    grid->addWidget(new QLabel("Viewers 1 and 2 in Frag. Mode", panel_), r++, 3, 1, 3);
+
+    // Right column: the terms with their values and swatches.
+    struct TermRow {
+        int box, edit, label, panelP;
+    };
+    const TermRow terms[] = {{1, 5, 11, 2},  {2, 6, 12, 4},  {3, 7, 13, 6},   {4, 8, 14, 8},
+                             {5, 9, 15, 10}, {9, 12, 0, 12}, {15, 17, 22, 16}, {17, 18, 21, 18}};
+    r = 0;
+    for (const TermRow& t : terms) {
+        if (segments && t.box > 5) continue;
+        grid->addWidget(check(t.box), r, 6);
+        grid->addWidget(swatch(t.panelP), r, 7);
+        grid->addWidget(swatch(t.panelP + 1), r, 8);
+        if (t.label) grid->addWidget(label(t.label), r, 9);
+        grid->addWidget(edit(t.edit), r++, 10);
+    }
+    const std::pair<int, const char*> piedaExtras[] = {{10, "Z : Monomer Charge Product"},
+                                                       {11, "R : Interfragment Distance (Relative to VdW Radii)"},
+                                                       {15, "Eij-Ei-Ej"},
+                                                       {16, "dDij*Vij"}};
+    const std::pair<int, const char*> segmentExtras[] = {{10, "R ,A : Intersegment Distance"},
+                                                         {11, "R ,rel : Intersegment Distance (Relative to VdW Radii)"},
+                                                         {15, "Eij-Ei-Ej"},
+                                                         {16, "dDij*Vij"}};
+    const auto& extras = segments ? segmentExtras : piedaExtras;
+    for (const auto& [n, text] : extras) {
+        grid->addWidget(new QLabel(text, panel_), r, 6, 1, 4);
+        grid->addWidget(edit(n), r++, 10);
+    }
+    saveGraphics_ = new QPushButton("Save As Graphics", panel_);
+    saveGraphics_->setObjectName("Button1");
+    connect(saveGraphics_, &QPushButton::clicked, this, [this] { Act([](PiedaChartForm& f) { f.Button1Click(); }); });
+    savePdb_ = new QPushButton("Save As PDB", panel_);
+    savePdb_->setObjectName("Button3");
+    savePdb_->setToolTip("Fragment Interaction will be saved in colums 61-68 in Real(8.3) format.");
+    connect(savePdb_, &QPushButton::clicked, this, [this] { Run([this] { SavePiedaAsPdb(host_.session()); }); });
+    grid->addWidget(saveGraphics_, r, 0);
+    grid->addWidget(savePdb_, r, 1);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Hook();
+}
+
+TForm110::~TForm110() {
+    if (PiedaChartForm* f = Form()) {
+        f->Invalidate = nullptr;
+        f->SavePicture = nullptr;
+    }
+}
+
+void TForm110::Hook() {
+    PiedaChartForm* f = Form();
+    if (!f) return;
+    f->Invalidate = [this] { canvas_->update(); };
+    f->SavePicture = [this](const std::string& file, bool png) {
+        const QImage img = ChartPicture();
+        return !img.isNull() && img.save(Q(file), png ? "PNG" : "BMP");
+    };
+}
+
+QImage TForm110::ChartPicture() { return RenderChart(canvas_->List()); }
+
+void TForm110::moveEvent(QMoveEvent* e) {
+    ToolWindow::moveEvent(e);
+    if (PiedaChartForm* f = Form()) {
+        f->Top = y();
+        f->Left = x();
+    }
+}
+
+void TForm110::Mirror() {
+    PiedaChartForm* f = MirroredForm();
+    if (!f) return;
+    setWindowTitle(Q(f->Caption));
+    canvas_->setFixedHeight(f->PaintBoxHeight);
+    for (int n = 1; n < 18; ++n) {
+        QCheckBox* c = checks_[size_t(n)];
+        if (!c) continue;
+        const QSignalBlocker block(c);
+        c->setText(Q(f->CheckBox[size_t(n)].Caption));
+        c->setChecked(f->CheckBox[size_t(n)].Checked);
+        c->setEnabled(f->CheckBox[size_t(n)].Enabled);
+    }
+    for (int n = 1; n < 19; ++n) {
+        QLineEdit* e = edits_[size_t(n)];
+        if (!e) continue;
+        const ChartEdit& st = f->Edit[size_t(n)];
+        if (e->text() != Q(st.Text)) e->setText(Q(st.Text));
+        e->setEnabled(st.Enabled);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, Bgr(st.Color));
+        e->setPalette(p);
+    }
+    for (int n = 1; n < 7; ++n) {
+        QScrollBar* b = bars_[size_t(n)];
+        if (!b) continue;
+        const QSignalBlocker block(b);
+        const ScrollBarCtl& st = f->ScrollBar[size_t(n)];
+        b->setRange(st.Min, st.Max);
+        b->setValue(st.Position);
+        b->setEnabled(st.Enabled);
+    }
+    for (int n = 0; n < 23; ++n)
+        if (labels_[size_t(n)]) labels_[size_t(n)]->setText(Q(f->Label[size_t(n)]));
+    for (int n = 0; n < 20; ++n) {
+        QPushButton* b = swatches_[size_t(n)];
+        if (!b) continue;
+        const int c = f->Panel[size_t(n)];
+        b->setStyleSheet(SwatchStyle(c));
+    }
+    SyncRangeBoxes(from_, to_, f->N, f->ComboBox1, f->ComboBox2);
+    saveGraphics_->setEnabled(f->Button1Enabled);
+    savePdb_->setEnabled(f->Button3Enabled);
+    canvas_->update();
+}
+
+void ShowPiedaChart(WindowHost& host) {
+    PiedaChartForm* f = host.session().Fmo.Form110.get();
+    if (!f) return;
+    auto* w = host.HostWidget()->findChild<TForm110*>("Form110");
+    const bool fresh = !w;
+    if (!w) w = new TForm110(host);
+    w->Mirror();
+    if (fresh) w->move(f->Left, f->Top);
+    w->show();
+    w->raise();
+}
+
+}  // namespace vx
+
+namespace vx {
+
+void ShowPaChart(WindowHost& host) {
+    Session& s = host.session();
+    std::shared_ptr<PiedaChartForm> chart = s.Fmo.Form159;
+    if (!chart) return;
+    TForm110* w = nullptr;
+    for (auto* c : host.HostWidget()->findChildren<TForm110*>("Form159"))
+        if (c->Form() == chart.get()) w = c;
+    const bool fresh = !w;
+    if (!w) {
+        std::weak_ptr<PiedaChartForm> held = chart;
+        const PiedaChartForm* id = chart.get();
+        w = new TForm110(
+            host, "Form159", "PA (Partition Analysis)", [held](Session&) { return held.lock().get(); },
+            [id](Session& ses) { ReleasePaChart(ses, id); });
+    }
+    w->Mirror();
+    if (fresh) w->move(chart->Left, chart->Top);
+    w->show();
+    w->raise();
+}
+
+}  // namespace vx

@@ -1,0 +1,435 @@
+#include "fmo/deck/FmoDeckDataGroups.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "common/FileText.h"
+#include "fmo/deck/FmoDataShells.h"
+#include "fmo/deck/FmoDeckFragmentGroups.h"
+#include "fmo/deck/FmoInputWriter.h"
+#include "fmo/deck/FmoPanelForm.h"
+#include "io/LoadState.h"
+#include "model/CoordinateSets.h"
+#include "model/Rebuild.h"
+#include "session/Session.h"
+
+namespace vx {
+
+namespace {
+
+const std::string kSix(6, ' ');
+
+bool At(const ComboBoxCtl& c, int item) { return c.ItemIndex == item; }
+bool HeavyOrAll(const ComboBoxCtl& c) { return At(c, 2) || At(c, 3); }
+// "3-21G", "6-31G", "cc-pVDZ" or "cc-pVTZ": the sets that take diffuse shells alone.
+bool PlainDiffuseSet(const ComboBoxCtl& c) { return At(c, 1) || At(c, 2) || At(c, 7) || At(c, 8); }
+// "STO-3G" to "6-311G**": the sets whose entries end with a separator line.
+bool PopleSet(const ComboBoxCtl& c) { return c.ItemIndex >= 0 && c.ItemIndex <= 6; }
+// A panel without the DFTB list writes no DFTB deck.
+bool Dftb(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && !At(f.ComboBox34, 0); }
+
+void Add(FmoDeckRun& r, std::string line) { r.DeckLines.push_back(std::move(line)); }
+void Add(FmoDeckRun& r, std::string_view line) { r.DeckLines.emplace_back(line); }
+
+// The label of another basis set or layer: "1-1" replaced by `suffix`.
+std::string Relabelled(std::string_view label11, std::string_view suffix) {
+    std::string label(label11);
+    const size_t at = label.find("1-1");
+    if (at != std::string::npos) label.replace(at, 3, suffix);
+    return label;
+}
+
+// The carboxylate lists are whole: two oxygens per carbon.
+bool CarboxylatesListed(const FmoPanelForm& f) {
+    return !f.Carboxylate_C.empty() && !f.Carboxylate_O.empty() && f.Carboxylate_O.size() == 2 * f.Carboxylate_C.size();
+}
+
+// "Verbose": a list saved in the program's work folder.
+void Dump(FmoDeckRun& r, const char* name, const StringList& lines) {
+    if (!r.s.Verbose()) return;
+    const auto path = r.s.CurrentFolder / name;
+    if (!SaveLines(path, lines)) r.s.log.Add("Error : cannot write " + path.string());
+}
+
+// The threshold of "Use Core Potential for Z >=", read when it is first
+// compared; a text that is no whole number stops the run.
+struct CoreLimit {
+    const EditCtl& Edit;
+    int Value = 0;
+    bool Read = false;
+    int Get() {
+        if (!Read) {
+            const std::optional<int> v = ParseInt(Edit.Text);
+            if (!v)
+                throw std::runtime_error("Make FMO Input: \"" + Edit.Caption + "\" must be a whole number (it reads \"" +
+                                         Edit.Text + "\").");
+            Value = *v;
+            Read = true;
+        }
+        return Value;
+    }
+};
+
+// One layer's view of the panel for the shells of its entries.
+struct LayerShells {
+    const std::string& HybName;
+    const ComboBoxCtl& Basis;    // ComboBox5 or ComboBox14
+    const ComboBoxCtl& Diffuse;  // ComboBox28 or ComboBox33
+    bool Ap;                     // the AP box (layer 1 only)
+};
+
+// The diffuse and polarisation shells of one entry.
+void ExtraShells(FmoDeckRun& r, const LayerShells& l, const std::string& s) {
+    const bool diffuse = HeavyOrAll(l.Diffuse);
+    const bool all = At(l.Diffuse, 3);
+    const bool family31 = l.HybName == "6-31G*" || l.HybName == "6-31G**";
+    const bool family311 = l.HybName == "6-311G*" || l.HybName == "6-311G**";
+    if (!family31 && !family311) {
+        if (!diffuse || !PlainDiffuseSet(l.Basis) || l.Ap) return;
+        if (s == "H") {
+            if (all) {
+                Add(r, std::string_view("      s 1"));
+                Add(r, DiffuseLine(s, true));
+            }
+            return;
+        }
+        Add(r, std::string_view("      l 1"));
+        Add(r, DiffuseLine(s, all));
+        return;
+    }
+    const bool firstRowEnd = s == "C" || s == "N" || s == "O" || s == "F" || s == "Ne";
+    if (s == "H" && all) {
+        Add(r, std::string_view("      s 1"));
+        Add(r, DiffuseLine(s, true));
+    } else if (diffuse && ((firstRowEnd && (family311 || !l.Ap)) || (s == "S" && family31))) {
+        Add(r, std::string_view("      l 1"));
+        Add(r, DiffuseLine(s, all));
+    }
+    const bool twoStars = l.HybName == "6-31G**" || l.HybName == "6-311G**";
+    const PolarShell p = PolarisationShell(s, family31, twoStars);
+    if (p.Letter.empty()) return;
+    Add(r, kSix + std::string(p.Letter) + " 1");
+    Add(r, "      1 " + std::string(p.Exponent) + " 1.0");
+}
+
+// The basis-set-2 entries of the carboxylate carbon and oxygen.
+void CarboxylateEntries(FmoDeckRun& r, std::string_view suffix, const std::string& hybName,
+                        const std::string& basisCode, bool separator) {
+    for (const char* t : {"C", "O"}) {
+        Add(r, Relabelled(DataElementOf(t)->Label11, suffix));
+        if (!basisCode.empty()) Add(r, kSix + basisCode);
+        const bool c = t[0] == 'C';
+        if (hybName == "6-31G*" || hybName == "6-31G**" || hybName == "6-311G*" || hybName == "6-311G**" ||
+            hybName == "3-21G" || hybName == "6-31G") {
+            Add(r, std::string_view("      l 1"));
+            Add(r, DiffuseLine(t, false));
+            if (hybName.starts_with("6-31G*")) {
+                Add(r, std::string_view("      d 1"));
+                Add(r, std::string_view("      1 0.800 1.0"));
+            } else if (hybName.starts_with("6-311G*")) {
+                Add(r, std::string_view("      d 1"));
+                Add(r, std::string_view(c ? "      1 0.626 1.0" : "      1 1.292 1.0"));
+            }
+        }
+        if (separator) Add(r, std::string_view("   "));
+    }
+}
+
+// The entry of an AP element (hydrogen, carbon, nitrogen, oxygen).
+void ApEntry(FmoDeckRun& r, const std::string& label, const std::string& t, const FmoFragmentValues& b,
+             bool separator) {
+    Add(r, label);
+    if (b.HybName1 == "6-31G**") {
+        Add(r, kSix + b.BasisCode1);
+        if (t == "H") {
+            for (std::string_view l : {"      s 1", "      1 0.0360 1.0", "      p 1", "      1 1.100 1.0"}) Add(r, l);
+        } else {
+            Add(r, std::string_view("      l 1"));
+            Add(r, DiffuseLine(t, false));
+            Add(r, std::string_view("      d 1"));
+            Add(r, std::string_view(t == "C" ? "      1 0.800 1.00" : "      1 0.800 1.0"));
+        }
+    } else if (b.HybName1 == "cc-pVDZ") {
+        Add(r, std::string_view("      accd"));
+    }
+    if (separator) Add(r, std::string_view("    "));
+}
+
+bool HasAny(const StringList& atoms, std::initializer_list<std::string_view> symbols) {
+    for (const std::string& a : atoms)
+        for (std::string_view e : symbols)
+            if (SameText(a, e)) return true;
+    return false;
+}
+
+// GAMESS's own definition stands for these elements' several published variants.
+bool DefaultBasisRemark(const StringList& atoms, const FmoFragmentValues& b) {
+    auto either = [&](std::string_view name) { return b.HybName1 == name || b.HybName2 == name; };
+    if (HasAny(atoms, {"Si"})) return either("6-31G") || either("STO-3G");
+    if (HasAny(atoms, {"Na", "Mg", "Al", "P", "S", "Cl"})) return b.HybName1 == "STO-3G";
+    if (HasAny(atoms, {"K", "Ca", "Ga", "Ge", "As", "Se", "Br", "Kr"})) return either("6-31G*");
+    return false;
+}
+
+// Right-aligned in `width` characters, never cut.
+void AppendRight(std::string& out, std::string_view text, size_t width) {
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
+}
+
+}  // namespace
+
+// ---- element labels ----------------------------------------------------------------------------
+
+DataElementLists DataElementLabels(const Molecule& m, bool dftb, bool ap) {
+    DataElementLists l;
+    bool taken[64] = {};
+    const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size());
+    // Neighbouring atoms mostly share their spelling: the last one is kept.
+    const std::string* lastSpelling = nullptr;
+    const DataElement* last = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string& spelling = m.AtomElement[i];
+        const DataElement* e = lastSpelling && *lastSpelling == spelling ? last : DataElementOf(spelling);
+        lastSpelling = &spelling;
+        last = e;
+        if (!e || taken[e->Z]) continue;
+        taken[e->Z] = true;
+        l.Labels.emplace_back(dftb && !e->Plain.empty() ? e->Plain : e->Label11);
+        l.Atoms.emplace_back(e->Symbol);
+        l.Labels2.push_back(Relabelled(e->Label11, "1-2"));
+        l.Atoms2.emplace_back(e->Symbol);
+        const bool apElement = e->Z == 1 || e->Z == 6 || e->Z == 7 || e->Z == 8;
+        if (ap && apElement) {
+            if (!dftb) l.ApLabels.push_back(Relabelled(e->Label11, "2-1"));
+            l.ApAtoms.emplace_back(e->Symbol);
+        }
+    }
+    return l;
+}
+
+// ---- $DATA ---------------------------------------------------------------------------------------
+
+DataGroupStyle DataStyleOf(const FmoPanelForm& f) {
+    return {At(f.ComboBox28, 1), At(f.ComboBox33, 1)};
+}
+
+void ComposeDataGroup(FmoDeckRun& r) { ComposeDataGroup(r, DataStyleOf(r.f)); }
+
+void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
+    const FmoPanelForm& f = r.f;
+    const FmoFragmentValues& b = r.Frag;
+    const bool two = FmoTwoLayerDeck(r);
+    Add(r, std::string_view(" $DATA"));
+    Add(r, " FMO calculation : " + f.Edit2.Text);
+    Add(r, std::string_view(" C1 "));
+
+    const DataElementLists l = DataElementLabels(r.s.Mol, Dftb(f), f.CheckBox24.Checked);
+    const bool carboxylates = CarboxylatesListed(f);
+    const bool carboxylates1 = carboxylates && style.Carboxylate1;
+    const bool carboxylates2 = carboxylates && style.Carboxylate2;
+    if (style.VerboseLists) {
+        Dump(r, "ExtraFMODATAStr.txt", l.Labels);
+        Dump(r, "ExtraFMODATAStr_Atom.txt", l.Atoms);
+        Dump(r, "ExtraFMODATAStr_Diffuse.txt", l.ApLabels);
+        Dump(r, "ExtraFMODATAStr_Atom_Diffuse.txt", l.ApAtoms);
+        if (carboxylates1) Dump(r, "EFDS_for2ndBS.txt", {" C.2-1    6", " O.2-1    8"});
+        if (HeavyOrAll(f.ComboBox28)) {
+            StringList diffuse;
+            for (const std::string& a : l.Atoms) diffuse.emplace_back(DiffuseLine(a, At(f.ComboBox28, 3)));
+            Dump(r, "DiffFuncDataStr.txt", diffuse);
+        }
+        if (two) {
+            Dump(r, "ExtraFMODATAStr2.txt", l.Labels2);
+            Dump(r, "ExtraFMODATAStr_Atom2.txt", l.Atoms2);
+            if (carboxylates2) {
+                Dump(r, "EFDS_for2ndBS2.txt", {" C.2-2    6", " O.2-2    8"});
+                Dump(r, "EFDS_for2ndBS_Atom2.txt", {"C", "O"});
+            }
+            if (HeavyOrAll(f.ComboBox33)) {
+                StringList diffuse;
+                for (const std::string& a : l.Atoms2) diffuse.emplace_back(DiffuseLine(a, At(f.ComboBox33, 3)));
+                Dump(r, "DiffFuncDataStr2.txt", diffuse);
+            }
+        }
+    }
+
+    // Basis set 1 of layer 1, one entry per element.
+    CoreLimit limit{f.Edit12};
+    // Four blanks after every entry but with DFTB or HF-3c, or else three
+    // after the entries of STO-3G to 6-311G** alone.
+    const bool wide = f.Profile.Deck.HasWideSeparator;
+    const bool separator1 = !Dftb(f) && (wide ? !At(f.ComboBox5, 9) : PopleSet(f.ComboBox5));
+    const std::string_view blanks1 = wide ? style.Separator1 : std::string_view("   ");
+    const LayerShells layer1{b.HybName1, f.ComboBox5, f.ComboBox28, f.CheckBox24.Checked};
+    for (size_t j = 0; j < l.Labels.size(); ++j) {
+        const std::string& s = l.Atoms[j];
+        Add(r, l.Labels[j]);
+        if (s == "S" && b.BasisCode1 == "N311 6") {
+            for (std::string_view line : kSulfur6311G) Add(r, line);
+        } else if (b.BasisCode1.empty()) {
+        } else if (!f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && AtomNameToAtomicNumber(s) >= limit.Get()) {
+            Add(r, std::string_view(At(f.ComboBox35, 1) ? "      SBKJC" : "      <Enter the basis set here.>"));
+        } else {
+            Add(r, kSix + b.BasisCode1);
+        }
+        ExtraShells(r, layer1, s);
+        if (separator1) Add(r, blanks1);
+    }
+    if (f.CheckBox24.Checked)
+        for (size_t k = 0; k < l.ApLabels.size() && k < l.ApAtoms.size(); ++k)
+            ApEntry(r, l.ApLabels[k], l.ApAtoms[k], b, separator1);
+
+    if (carboxylates1)
+        CarboxylateEntries(r, "2-1", b.HybName1, b.BasisCode1, !Dftb(f) && PopleSet(f.ComboBox5));
+
+    if (two) {
+        const LayerShells layer2{b.HybName2, f.ComboBox14, f.ComboBox33, false};
+        for (size_t j = 0; j < l.Labels2.size(); ++j) {
+            const std::string& s = l.Atoms2[j];
+            Add(r, l.Labels2[j]);
+            if (s == "S" && b.BasisCode2 == "N311 6") {
+                for (std::string_view line : kSulfur6311G) Add(r, line);
+            } else if (!b.BasisCode2.empty()) {
+                Add(r, kSix + b.BasisCode2);
+            }
+            ExtraShells(r, layer2, s);
+            if (PopleSet(f.ComboBox14)) Add(r, std::string_view("   "));
+        }
+        if (carboxylates2)
+            CarboxylateEntries(r, "2-2", b.HybName2, b.BasisCode2, PopleSet(f.ComboBox14));
+    }
+    Add(r, std::string_view(" $END"));
+
+    if (DefaultBasisRemark(l.Atoms, b)) {
+        Add(r, std::string_view("     "));
+        Add(r, std::string_view("! Using the default basis set definition in GAMESS"));
+        Add(r, std::string_view("! for the elements with several published basis set variants."));
+        Add(r, std::string_view("     "));
+    }
+}
+
+// ---- $ECP / $MCP ---------------------------------------------------------------------------------
+
+void ComposeCorePotential(FmoDeckRun& r) {
+    const FmoPanelForm& f = r.f;
+    const bool ecp = At(f.ComboBox35, 2);
+    if (f.Edit12.Text.empty() || !(ecp || At(f.ComboBox35, 3))) return;
+    CoreLimit limit{f.Edit12};
+    const DataElementLists l = DataElementLabels(r.s.Mol, Dftb(f), false);
+    if (ecp) {
+        Add(r, std::string_view(" $ECP"));
+        for (const std::string& s : l.Atoms) {
+            if (AtomNameToAtomicNumber(s) >= limit.Get()) {
+                Add(r, " " + s);
+                Add(r, std::string_view("   <Enter the core potential here.>"));
+            } else {
+                Add(r, " " + s + "   NONE");
+            }
+        }
+    } else {
+        Add(r, std::string_view(" $MCP"));
+        Add(r, std::string_view("   "));
+        for (const std::string& s : l.Atoms)
+            if (AtomNameToAtomicNumber(s) >= limit.Get()) {
+                Add(r, "   MCP for " + s);
+                Add(r, std::string_view("   "));
+                Add(r, "   " + s);
+                Add(r, std::string_view("   <Enter the core potential here.>"));
+            }
+    }
+    Add(r, std::string_view(" $END"));
+}
+
+// ---- $FMOXYZ -------------------------------------------------------------------------------------
+
+void ComposeFmoxyz(FmoDeckRun& r) { ComposeFmoxyz(r, DataStyleOf(r.f)); }
+
+void ComposeFmoxyz(FmoDeckRun& r, const DataGroupStyle& style) {
+    const FmoPanelForm& f = r.f;
+    const Molecule& m = r.s.Mol;
+    const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size());
+    const bool full = LongSetUsable(m);
+    const CoordinateArrays c = full ? CoordinateArrays{CoordinateSet::Long, &m.LongX, &m.LongY, &m.LongZ}
+                                    : DisplayCoordinates(m);
+    const int width = full ? 17 : 13, decimals = full ? 10 : 3;
+
+    // Per atom: a carboxylate atom that takes basis set 2.
+    const bool low = style.Carboxylate1, high = style.Carboxylate2;
+    std::vector<char> second;
+    if (CarboxylatesListed(f) && (low || high)) {
+        second.assign(n, 0);
+        const std::vector<std::string>& layer = r.s.Fmo.AtomFragLayer;
+        for (const StringList* list : {&f.Carboxylate_C, &f.Carboxylate_O})
+            for (const std::string& a : *list) {
+                const std::optional<int> k = ParseInt(a);
+                if (!k || *k < 1 || size_t(*k) > n) continue;
+                const size_t i = size_t(*k - 1);
+                const std::string mark = i < layer.size() ? layer[i] : std::string("1");
+                if ((low && high) || (low && mark == "1") || (high && mark == "2")) second[i] = 1;
+            }
+    }
+    const size_t coords = std::min({n, c.X->size(), c.Y->size(), c.Z->size()});
+
+    Add(r, std::string_view(" $FMOXYZ"));
+    r.DeckLines.reserve(r.DeckLines.size() + n + 1);
+    std::string line;
+    for (size_t i = 0; i < coords; ++i) {
+        line.clear();
+        AppendInt(line, int64_t(i + 1), 7);
+        if (!second.empty() && second[i]) {
+            line += ".2";
+            AppendRight(line, m.AtomElement[i], 5);
+        } else {
+            AppendRight(line, m.AtomElement[i], 7);
+        }
+        line += "    ";
+        AppendFixed(line, c.x(i), width, decimals);
+        AppendFixed(line, c.y(i), width, decimals);
+        AppendFixed(line, c.z(i), width, decimals);
+        r.DeckLines.push_back(line);
+    }
+    Add(r, std::string_view(" $END"));
+}
+
+// ---- $PDB ----------------------------------------------------------------------------------------
+
+std::string PdbCopyRefusal(const Session& s) {
+    const char* head = "Make FMO Input: the partition analysis by \"PDB\" segments needs the PDB file of this model";
+    if (s.Load.RawFileLines.empty()) return std::string(head) + ", and no PDB file has been loaded.";
+    if (s.Load.RawFileModelBuild != s.Rebuild.ModelBuild || s.Load.RawFileAtoms != s.Mol.MaxAtmNum)
+        return std::string(head) +
+               ": the model was loaded from another file or rebuilt since its PDB file was read. Load the PDB "
+               "file again, or choose \"fragmentation\" or \"residue\" segments.";
+    return {};
+}
+
+void ComposePdbCopy(FmoDeckRun& r) {
+    const std::string why = PdbCopyRefusal(r.s);
+    if (!why.empty()) throw std::runtime_error(why);
+    Add(r, std::string_view(" $PDB"));
+    StringList lines = r.s.Load.RawFileLines.Lines();
+    r.DeckLines.reserve(r.DeckLines.size() + lines.size() + 1);
+    for (std::string& line : lines) r.DeckLines.push_back(std::move(line));
+    Add(r, std::string_view(" $END"));
+}
+
+// ---- $EFRAG --------------------------------------------------------------------------------------
+
+void ComposeEfrag(FmoDeckRun& r) {
+    const StringList& water = r.f.EFPWaterLines;
+    if (water.empty() || water.size() % 3 != 0) return;
+    Add(r, std::string_view(" $EFRAG"));
+    Add(r, std::string_view("COORD=CART"));
+    for (size_t w = 0; w < water.size(); w += 3) {
+        Add(r, std::string_view(" FRAGNAME=H2ORHF"));
+        Add(r, "  O1     " + Copy(water[w], 31, 24));
+        Add(r, "  H2     " + Copy(water[w + 1], 31, 24));
+        Add(r, "  H3     " + Copy(water[w + 2], 31, 24));
+    }
+    Add(r, std::string_view(" $END"));
+}
+
+}  // namespace vx

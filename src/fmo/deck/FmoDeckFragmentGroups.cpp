@@ -1,0 +1,426 @@
+#include "fmo/deck/FmoDeckFragmentGroups.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "fmo/deck/FmoInputWriter.h"
+#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/deck/HybridOrbitalSets.h"
+#include "model/Connectivity.h"
+#include "session/Session.h"
+
+namespace vx {
+
+namespace {
+
+const std::string kKey = "      ";            // keyword lines
+const std::string kContinuation(17, ' ');     // under the first value of "      ICHARG(1)= "
+const std::string kData(10, ' ');             // INDAT and INDATP data lines
+constexpr size_t kIndatPiece = 56;            // eight items of seven characters
+
+bool At(const ComboBoxCtl& c, int i) { return c.ItemIndex == i; }
+bool Hop(const FmoPanelForm& f) { return f.RadioGroup5.ItemIndex != 1; }
+bool Afo(const FmoPanelForm& f) { return f.RadioGroup5.ItemIndex == 1; }
+bool Dftb(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && !At(f.ComboBox34, 0); }
+bool Hf3c(const FmoPanelForm& f) { return At(f.ComboBox5, 9); }
+bool Energy(const FmoPanelForm& f) { return At(f.ComboBox3, 0); }
+
+// The BDA and BAA of a FMOBND_List entry: characters 1-10 and 11-31, trimmed.
+struct BondAtoms {
+    std::optional<int> Bda, Baa;
+};
+BondAtoms ReadBond(std::string_view entry) {
+    BondAtoms b;
+    b.Bda = ParseInt(Trim(entry.substr(0, 10)));
+    if (entry.size() > 10) b.Baa = ParseInt(Trim(entry.substr(10, 21)));
+    return b;
+}
+
+std::string_view ElementOf(const Molecule& m, int atom) {
+    if (atom < 1 || size_t(atom) > m.AtomElement.size()) return {};
+    return m.AtomElement[size_t(atom - 1)];
+}
+
+// The first line of `lines` after `head`, the others as continuation lines.
+void AppendList(StringList& deck, const std::string& head, const StringList& lines) {
+    if (lines.empty()) {
+        deck.push_back(head);
+        return;
+    }
+    deck.push_back(head + lines.front());
+    for (size_t i = 1; i < lines.size(); ++i) deck.push_back(kContinuation + lines[i]);
+}
+
+// ---- the basis rows of the hybrid sets ------------------------------------------------------
+
+struct BasisRow {
+    const char* Carbon;  // the set and the name the bond rows write
+    const char* Code;    // the $DATA basis line
+    const char* Sulfur;  // "" when the basis has no sulphur set
+    const char* Ap;      // the auxiliary-polarization set, "" for none
+};
+constexpr std::array<BasisRow, 8> kBasisRows = {{
+    {"STO-3G", "STO 3", "S-STO-3G", ""},
+    {"3-21G", "N21 3", "S-3-21G", ""},
+    {"6-31G", "N31 6", "S-6-31G", ""},
+    {"6-31G*", "N31 6", "S-6-31G*", ""},
+    {"6-31G**", "N31 6", "", "6-31++G**"},
+    {"6-311G*", "N311 6", "S-6-311G*", ""},
+    {"6-311G**", "N311 6", "", ""},
+    {"cc-pVDZ", "ccd", "", "auccpVDZ"},
+}};
+const BasisRow* RowOf(const ComboBoxCtl& c) {
+    return c.ItemIndex >= 0 && size_t(c.ItemIndex) < kBasisRows.size() ? &kBasisRows[size_t(c.ItemIndex)] : nullptr;
+}
+// Without the "ccd" code the cc-pVDZ row writes the set "CC-PVDZ" and has
+// no basis code; the bond rows still name "cc-pVDZ".
+bool CcdLess(const FmoDeckRun& run, const BasisRow& row) {
+    return !run.f.Profile.Deck.HasCcdCode && std::string_view(row.Code) == "ccd";
+}
+const char* SetOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "CC-PVDZ" : row.Carbon; }
+const char* CodeOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "" : row.Code; }
+
+// Appends the set named `name` when the catalogue holds it whole; a set it
+// cannot give is noted for the notice after " $END" and never written in part.
+void AppendSet(FmoDeckRun& run, const std::string& name) {
+    if (name.empty()) return;
+    const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
+    if (set && set->BuiltIn()) {
+        for (std::string_view line : set->Lines) run.DeckLines.emplace_back(line);
+        return;
+    }
+    StringList& missing = run.Frag.MissingHybridSets;
+    if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
+}
+
+void AppendUnsupportedBdaBlock(FmoDeckRun& run) {
+    const StringList& atoms = run.f.UnsupportedBDA_List;
+    if (atoms.empty() || !Hop(run.f)) return;
+    const std::string rule = "!" + std::string(60, '#');
+    run.DeckLines.push_back(rule);
+    run.DeckLines.push_back("!   Please provide $FMOHYB for your BDA (Bond Detached Atom)");
+    for (const std::string& a : atoms) {
+        const std::optional<int> n = ParseInt(a);
+        run.DeckLines.push_back("!                 Atom #" + a + "(" +
+                                std::string(n ? ElementOf(run.s.Mol, *n) : std::string_view()) + ")");
+    }
+    run.DeckLines.push_back(rule);
+}
+
+// The AFO charge contribution of one atom as a charged centre.
+int CentreCharge(const Molecule& m, int atom) {
+    const int column = ConRecColumn(m, atom);
+    const auto filled = [&](size_t slot) { return ConRecAt(m, slot, column) != 0; };
+    const std::string_view e = ElementOf(m, atom);
+    if (e == "N" && filled(4) && !filled(5)) return 1;
+    if (e == "O" && filled(3) && !filled(4)) return 1;
+    if ((e == "Al" || e == "AL") && filled(4) && !filled(5)) return -1;
+    return 0;
+}
+
+}  // namespace
+
+bool FmoTwoLayerDeck(const FmoDeckRun& run) { return run.v.HighLayerFragCount > 0; }
+
+// ---- $FMO -------------------------------------------------------------------------------------
+
+void FixBondValues(FmoDeckRun& run) {
+    const FmoState& st = run.s.Fmo;
+    const Molecule& m = run.s.Mol;
+    static constexpr std::array<std::string_view, 13> kThirdRow = {"Na", "NA", "Mg", "MG", "Al", "AL", "Si",
+                                                                   "SI", "P",  "Cl", "CL", "Ar", "AR"};
+    for (const std::string& entry : st.FMOBND_List) {
+        const std::optional<int> bda = ReadBond(entry).Bda;
+        if (bda && ElementOf(m, *bda) == "S") {
+            run.Frag.SulfurBDA = true;
+            break;
+        }
+    }
+    for (const std::string& entry : st.FMOBND_List) {
+        const std::optional<int> bda = ReadBond(entry).Bda;
+        if (bda && std::find(kThirdRow.begin(), kThirdRow.end(), ElementOf(m, *bda)) != kThirdRow.end()) {
+            run.Frag.ThirdRowBDA = true;
+            break;
+        }
+    }
+    run.Frag.AFOScaleText = FormatFixed(run.s.Set.BondCriterion / 2.1, 2, 1);
+}
+
+void AppendFragmentTables(FmoDeckRun& run) {
+    const FmoState& st = run.s.Fmo;
+    StringList& d = run.DeckLines;
+    d.push_back(kKey + "NFRAG=" + IntToStr(run.f.FragCount));
+    if (FmoTwoLayerDeck(run)) AppendList(d, "       LAYER(1)= ", st.FMO_LayerLines);
+    AppendList(d, kKey + "ICHARG(1)= ", st.FMO_ChargeLines);
+    AppendList(d, kKey + "FRGNAM(1)= ", st.FMO_FragNameLines);
+    d.push_back(kKey + "INDAT(1)= 0");
+    for (const std::string& atoms : st.FMO_IndatLines)
+        for (size_t at = 0; at < atoms.size(); at += kIndatPiece) d.push_back(kData + atoms.substr(at, kIndatPiece));
+}
+
+void ComposeFmoGroup(FmoDeckRun& run) {
+    const FmoPanelForm& f = run.f;
+    const FmoState& st = run.s.Fmo;
+    const Molecule& m = run.s.Mol;
+    StringList& d = run.DeckLines;
+    const bool two = FmoTwoLayerDeck(run);
+
+    // Values the hybrid orbital and bond groups read too.
+    FixBondValues(run);
+
+    d.push_back(" $FMO");
+    if (f.CheckBox24.Checked) d.push_back(kKey + "NDUALB=1");
+    if (At(f.ComboBox3, 2) && f.CheckBox20.Checked) d.push_back(kKey + "RESPPC=0.0");
+    if (f.CheckBox20.Checked) {
+        d.push_back(kKey + "MODFD=3");
+        // Without active fragment lines the IACTFG list is left out.
+        if (!st.FMO_ActiveFragLines.empty()) AppendList(d, kKey + "IACTFG(1)= ", st.FMO_ActiveFragLines);
+    }
+    d.push_back(kKey + "SCFTYP(1)=" + f.ComboBox4.Text + (two ? ", " + f.ComboBox13.Text : ""));
+    if (f.ComboBox4.Text != "RHF" || f.ComboBox13.Text != "RHF") {
+        const std::string& type = f.ComboBox4.Text != "RHF" ? f.ComboBox4.Text : f.ComboBox13.Text;
+        d.push_back(kKey + "SCFFRG(" + f.ComboBox29.Text + ")=" + type);
+        d.push_back(kKey + "MULT(" + f.ComboBox29.Text + ")=" + f.ComboBox20.Text);
+    }
+    if (two) {
+        if (f.ComboBox21.ItemIndex > 2 || f.ComboBox23.ItemIndex > 2)
+            d.push_back(kKey + "CCTYP(1)=" + f.ComboBox21.Text + ", " + f.ComboBox23.Text);
+    } else if (f.ComboBox21.ItemIndex > 2) {
+        d.push_back(kKey + "CCTYP(1)=" + f.ComboBox21.Text);
+    }
+
+    if (f.CheckBox17.Checked) {
+        d.push_back(kKey + "IEFMO=1");
+    } else {
+        if (At(f.ComboBox25, 0)) d.push_back(kKey + "RESPPC=-1");
+        if (At(f.ComboBox25, 1) && !f.CheckBox24.Checked) d.push_back(kKey + "RESPPC=-1 SCREEN(1)=1,1");
+        if (At(f.ComboBox25, 3)) d.push_back(kKey + "RESPPC=0");
+        const std::string esp = Energy(f) ? "" : " MODESP=0";
+        const bool afo = Afo(f);
+        if (At(f.ComboBox26, 0)) d.push_back(kKey + (afo ? "MODGRD=16" : "MODGRD=0") + esp);
+        if (At(f.ComboBox26, 1)) d.push_back(kKey + (afo ? "MODGRD=26" : "MODGRD=10") + esp);
+        if (At(f.ComboBox26, 2))
+            d.push_back(kKey + (afo                   ? "MODGRD=58 MODESP=0"
+                                : f.CheckBox20.Checked ? "MODGRD=42 RESDIM=2.5"
+                                                       : "MODGRD=42 MODESP=0"));
+        static constexpr std::array<const char*, 3> kMultipoles = {"MODMUL=0", "MODMUL=1", "MODMUL=9"};
+        if (f.ComboBox27.ItemIndex >= 0 && f.ComboBox27.ItemIndex < 3)
+            d.push_back(kKey + kMultipoles[size_t(f.ComboBox27.ItemIndex)]);
+    }
+
+    if (At(f.ComboBox22, 1)) d.push_back(kKey + "IEXCIT(1)=" + f.ComboBox29.Text + ",1");
+    if (At(f.ComboBox22, 2)) d.push_back(kKey + "IEXCIT(1)=" + f.ComboBox29.Text + (Energy(f) ? ",2,0,2" : ",2,1,2"));
+    if (Afo(f) && f.RadioGroup6.ItemIndex == 0) d.push_back(kKey + "RAFO(1)=1, " + run.Frag.AFOScaleText + ", 1");
+    if (Afo(f) && f.RadioGroup6.ItemIndex == 1) d.push_back(kKey + "RAFO(1)=0.1, " + run.Frag.AFOScaleText + ", 1");
+
+    if (st.NumFrag == 1) {
+        d.push_back(kKey + "NBODY=1");
+    } else if (f.RadioGroup1.ItemIndex == 1) {
+        // The accuracy of the three-body terms by ESP class, run type and level.
+        static constexpr const char* kRitrim[3] = {"RITRIM(1)=0.001,-1,1.25", "RITRIM(1)=1.25,-1,2",
+                                                   "RITRIM(1)=2,2,2"};
+        static constexpr const char* kResdim[3] = {"RESDIM=2.5 ", "RESDIM=3.25 ", "RESDIM=4.0 "};
+        const int level = f.ComboBox6.ItemIndex;
+        const bool classA = At(f.ComboBox25, 2) || At(f.ComboBox25, 3);
+        if (level >= 0 && level < 3 && !(!classA && !Energy(f) && level == 0 && f.CheckBox24.Checked))
+            d.push_back(kKey + (classA ? "RESPPC=2.5 " : "") + (Energy(f) ? kResdim[level] : "RESDIM=0 ") +
+                        kRitrim[level]);
+        if (!f.CheckBox24.Checked) d.push_back(kKey + "NBODY=3");
+    }
+    d.push_back(kKey + (run.Frag.SulfurBDA || run.Frag.ThirdRowBDA ? "MAXCAO=9" : "MAXCAO=5"));
+    d.push_back(kKey + "MAXBND=" + IntToStr(int(st.FMOBND_List.size()) + 1));
+    d.push_back(kKey + (two ? "NLAYER=2" : "NLAYER=1"));
+
+    const auto mp2 = [](const ComboBoxCtl& c) { return At(c, 1) || At(c, 2); };
+    if (two) {
+        if (!At(f.ComboBox15, 0) || !At(f.ComboBox16, 0))
+            d.push_back(kKey + "DFTTYP(1)=" + (At(f.ComboBox15, 0) ? "NONE" : f.ComboBox15.Text) + ", " +
+                        (At(f.ComboBox16, 0) ? "NONE" : f.ComboBox16.Text));
+        // A layer at a coupled-cluster item has no MP2 level: it writes 0.
+        if (mp2(f.ComboBox21) || mp2(f.ComboBox23))
+            d.push_back(kKey + "MPLEVL(1)=" + (mp2(f.ComboBox21) ? "2" : "0") + ", " +
+                        (mp2(f.ComboBox23) ? "2" : "0"));
+    } else if (!At(f.ComboBox15, 0)) {
+        d.push_back(kKey + "DFTTYP(1)=" + f.ComboBox15.Text);
+    } else if (mp2(f.ComboBox21)) {
+        d.push_back(kKey + "MPLEVL(1)=2");
+    }
+
+    AppendFragmentTables(run);
+
+    if (f.CheckBox23.Checked && At(f.ComboBox40, 1)) {
+        d.push_back(kKey + "INDATP(1)= 0");
+        for (const std::string& segment : st.FMO_IndatP) d.push_back(kData + segment);
+    }
+    if (f.CheckBox23.Checked && At(f.ComboBox40, 2)) {
+        d.push_back(kKey + "INDATP(1)= -" + IntToStr(int(st.FMO_IndatP.size())));
+        run.s.log.Add("ResSeqPDB.Count : " + IntToStr(int(m.ResSeqPDB.size())));
+        run.s.log.Add("Length(FMO_IndatP) : " + IntToStr(int(st.FMO_IndatP.size())));
+    }
+    d.push_back(" $END");
+}
+
+// ---- $FMOHYB / $FMOLMO ------------------------------------------------------------------------
+
+void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
+    FmoPanelForm& f = run.f;
+    FmoFragmentValues& v = run.Frag;
+    StringList& d = run.DeckLines;
+    const bool two = FmoTwoLayerDeck(run);
+    const auto withSulfur = [&](const BasisRow& row) {
+        AppendSet(run, SetOf(run, row));
+        if (v.SulfurBDA && *row.Sulfur) AppendSet(run, row.Sulfur);
+    };
+
+    d.push_back(Dftb(f) || Hf3c(f) ? " $FMOLMO" : " $FMOHYB");
+    if (Dftb(f)) {
+        v.HybName1 = "DFTB-C";
+        AppendSet(run, v.HybName1);
+    } else if (const BasisRow* row = RowOf(f.ComboBox5)) {
+        withSulfur(*row);
+        if (*row->Ap && f.CheckBox24.Checked) {
+            v.APHybName = row->Ap;
+            AppendSet(run, v.APHybName);
+        }
+        v.HybName1 = row->Carbon;
+        v.BasisCode1 = CodeOf(run, *row);
+    } else if (At(f.ComboBox18, 4)) {
+        v.HybName1 = "CSP3HYB";
+        AppendSet(run, v.HybName1);
+    }
+    if (two)
+        if (const BasisRow* row = RowOf(f.ComboBox14)) {
+            v.HybName2 = row->Carbon;
+            v.BasisCode2 = CodeOf(run, *row);
+            if (v.HybName2 != v.HybName1) withSulfur(*row);
+        }
+    // The minimal-basis set; a two-layer deck's bond rows name it with AP too.
+    if (!Dftb(f) && !Hf3c(f) && (!f.CheckBox24.Checked || two)) {
+        AppendSet(run, "MINI");
+        if (v.SulfurBDA) AppendSet(run, "S-MINI");
+    }
+    d.push_back(" $END");
+
+    if (!v.MissingHybridSets.empty()) {
+        const std::string rule = "!" + std::string(60, '#');
+        d.push_back(rule);
+        d.push_back("!   Hybrid orbitals not built in, please provide them in $FMOHYB:");
+        for (const std::string& name : v.MissingHybridSets) d.push_back("!                 " + name);
+        d.push_back(rule);
+    }
+    if (f.Sp2BDAWarning) {
+        const std::string stars = "!" + std::string(80, '*');
+        d.push_back(stars);
+        d.push_back("!*   WARNING ");
+        d.push_back("!*   Please be sure to provide suitable $FMOHYB for sp2-BDA (Bond Detached Atom).");
+        d.push_back(stars);
+    }
+    if (v.SulfurBDA) {
+        const int basis = f.ComboBox5.ItemIndex;
+        if (basis == 1 || basis == 2 || basis == 3 || basis == 5) {
+            const std::string stars = "!" + std::string(87, '*');
+            d.insert(d.end(),
+                     {"     ", stars,
+                      "!    Hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* are not built in; "
+                      "build them as follows.",
+                      "!    The procedure is based on the makeLMO.inp in WinGamess\\Utilities\\fmo\\LMO. ", "!     ",
+                      "! 1. With GAMESS, perform geometry optimization for SH2.",
+                      "! 2. Rotate and translate the molecule so that one S-H bond is placed on Z-axis.",
+                      "! 3. Perform again geometry optimization with IFREEZ option to keep the S-H on Z-axis,",
+                      "!    and with LOCAL=RUEDNBRG option to obtain Edmiston-Ruedenberg localized orbitals. ",
+                      "! 4. Identify the sp3 orbital in the Z direction.",
+                      "! 5. Transpose the LMO matrix and complete building input for $FMOHYB.", stars, "     "});
+        } else if (basis == 4 || basis == 6) {
+            run.s.prompt().Message(
+                "##### Warning #####\r\nCurrently, 6-31G** and 6-311G** hybrid orbitals for sp3 S are not available.");
+            const std::string hashes = "!" + std::string(66, '#');
+            d.insert(d.end(), {"     ", hashes, "! 6-31G** and 6-311G** hybrid orbital for sp3 S are not available.",
+                               hashes, "     "});
+        }
+    }
+    // Without a $FMOBND group the comment block stands in its place.
+    if (run.s.Fmo.NumFrag < 2) AppendUnsupportedBdaBlock(run);
+}
+
+// ---- AFO -----------------------------------------------------------------------------------------
+
+void ComposeAfoCharges(FmoDeckRun& run) {
+    FmoFragmentValues& v = run.Frag;
+    if (const BasisRow* row = RowOf(run.f.ComboBox5)) {
+        v.HybName1 = row->Carbon;
+        v.BasisCode1 = CodeOf(run, *row);
+    }
+    if (FmoTwoLayerDeck(run))
+        if (const BasisRow* row = RowOf(run.f.ComboBox14)) {
+            v.HybName2 = row->Carbon;
+            v.BasisCode2 = CodeOf(run, *row);
+        }
+    run.s.Fmo.AFOCharge = FindAFOCharge(run.s.Mol, run.s.Fmo.FMOBND_List, run.f.RadioGroup6.ItemIndex == 0);
+}
+
+std::vector<int> FindAFOCharge(const Molecule& m, const StringList& bonds, bool largeModel) {
+    std::vector<int> charges(bonds.size(), 0);
+    for (size_t i = 0; i < bonds.size(); ++i) {
+        const BondAtoms b = ReadBond(bonds[i]);
+        if (!b.Bda || !b.Baa) continue;
+        const int d = *b.Bda, a = *b.Baa;
+        int q = CentreCharge(m, d) + CentreCharge(m, a);
+        if (largeModel)
+            for (const auto& [atom, other] : {std::pair{d, a}, std::pair{a, d}}) {
+                const int column = ConRecColumn(m, atom);
+                for (size_t slot = 1; slot <= 4; ++slot) {
+                    const int p = ConRecAt(m, slot, column);
+                    if (p != 0 && p != other) q += CentreCharge(m, p);
+                }
+            }
+        charges[i] = q;
+    }
+    return charges;
+}
+
+// ---- $FMOBND ---------------------------------------------------------------------------------------
+
+void ComposeFmoBndGroup(FmoDeckRun& run) {
+    const FmoPanelForm& f = run.f;
+    const FmoFragmentValues& v = run.Frag;
+    const FmoState& st = run.s.Fmo;
+    const bool two = FmoTwoLayerDeck(run);
+    StringList& d = run.DeckLines;
+    d.push_back(" $FMOBND");
+    for (size_t i = 0; i < st.FMOBND_List.size(); ++i) {
+        const BondAtoms b = ReadBond(st.FMOBND_List[i]);
+        const int bda = b.Bda.value_or(0), baa = b.Baa.value_or(0);
+        std::string row = FormatInt(-bda, 10) + FormatInt(baa, 10);
+        if (Afo(f)) {
+            const int q = i < st.AFOCharge.size() ? st.AFOCharge[i] : 0;
+            if (q != 0) row += (two ? "   NONE  NONE " : "   NONE ") + IntToStr(q);
+        } else if (ElementOf(run.s.Mol, bda) == "S") {
+            row += "  S-" + v.HybName1 + (two ? "  S-" + v.HybName2 : "") + "      S-MINI";
+        } else if (Dftb(f) || Hf3c(f)) {
+            row += "  " + v.HybName1 + (two ? "   " + v.HybName2 : "");
+        } else if (f.CheckBox24.Checked && !two) {
+            row += "  " + v.HybName1 + "   " + v.APHybName;
+        } else {
+            row += "  " + v.HybName1 + (two ? "   " + v.HybName2 : "") + "      MINI";
+        }
+        d.push_back(row);
+    }
+    d.push_back(" $END");
+    AppendUnsupportedBdaBlock(run);
+}
+
+std::string FmoBondOutsideModel(const Session& s) {
+    const int atoms = s.Mol.MaxAtmNum;
+    for (const std::string& entry : s.Fmo.FMOBND_List) {
+        const BondAtoms b = ReadBond(entry);
+        for (const std::optional<int>& n : {b.Bda, b.Baa})
+            if (!n || *n < 1 || *n > atoms)
+                return "Make FMO Input: the fractioned bond \"" + Trim(entry) + "\" names an atom that the model (" +
+                       IntToStr(atoms) + " atoms) does not have. Define the fragments again.";
+    }
+    return {};
+}
+
+}  // namespace vx

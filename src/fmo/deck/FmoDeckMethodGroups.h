@@ -1,0 +1,58 @@
+#pragma once
+// The groups of an FMO deck that say what GAMESS computes and how it runs,
+// from $CONTRL to $DFTBAO: method, correlation and excited states, MD,
+// memory, optimiser, parallel groups, SCF and integrals, Hessian, basis and
+// DFTB, guess, the machine comment, $OPTFMO, DFT, solvent and EFP, and the
+// FMO properties with the cube groups. Each composer appends its lines to the
+// run's DeckLines and is called from its row of the writer's group table
+// (fmo/deck/FmoInputWriter.h) when the row's condition holds; the conditions inside
+// a group read the panel's controls, never the version.
+#include "fmo/deck/FmoInputWriter.h"
+
+namespace vx {
+
+struct Molecule;
+
+void ComposeContrl(FmoDeckRun& r);        // $CONTRL
+void ComposeRiMp2(FmoDeckRun& r);         // $MP2 CODE=RIMP2, $RIMP2, $AUXBAS
+void ComposeScsMp2(FmoDeckRun& r);        // $MP2 SCSPT=SCS
+void ComposeCis(FmoDeckRun& r);           // $CIS
+void ComposeTddft(FmoDeckRun& r);         // $TDDFT
+void ComposeMd(FmoDeckRun& r);            // $MD
+void ComposeSystem(FmoDeckRun& r);        // $SYSTEM
+void ComposeStatpt(FmoDeckRun& r);        // $STATPT
+void ComposeGddi(FmoDeckRun& r);          // $GDDI (DFTB: nodes x cores, which must be whole numbers)
+void ComposeIntgrl(FmoDeckRun& r);        // $INTGRL of a conventional run
+void ComposeScf(FmoDeckRun& r);           // $SCF, direct or conventional
+void ComposeForce(FmoDeckRun& r);         // $FORCE
+void ComposeBasis(FmoDeckRun& r);         // $BASIS of a cc basis set, or $BASIS and $DFTB
+// $DFTBSK: the parameter folder chosen by the DFTB item, the files of every
+// element pair; the elements are left in the model's WorkLines.
+void ComposeDftbSk(FmoDeckRun& r);
+void ComposeGuess(FmoDeckRun& r);         // $GUESS
+void ComposeResourceComment(FmoDeckRun& r);  // "!*** NumCPU : ..."
+void ComposeOptfmo(FmoDeckRun& r);        // $OPTFMO
+void ComposeDft(FmoDeckRun& r);           // $DFT, full or dispersion only
+void ComposePcm(FmoDeckRun& r);           // $PCM, $PCMCAV, $TESCAV
+void ComposePcmitr(FmoDeckRun& r);        // $PCMITR
+void ComposeFmoefp(FmoDeckRun& r);        // $FMOEFP
+void ComposeHf3cBasis(FmoDeckRun& r);     // $BASIS GBASIS=HF-3c
+void ComposeFmoprp(FmoDeckRun& r);        // $FMOPRP (may ask about isolated atoms)
+void ComposeGrid(FmoDeckRun& r);          // $GRID, and $DFTBAO with DFTB
+// The NGRFMO lines of $FMOPRP: ten processor group counts per layer.
+void ComposeProcessorGroups(FmoDeckRun& r);
+
+// The integrals are stored (conventional SCF with $INTGRL): 20 million words
+// per core or more, "DIRSCF" unchecked and no DFTB.
+bool ConventionalScf(const FmoDeckRun& r);
+// A $DFT group is written: a functional in either layer, or else a Grimme
+// dispersion correction alone.
+bool WantsDft(const FmoDeckRun& r);
+// $BASIS carries the DFTB case: no cc basis set, no diffuse functions, a DFTB item.
+bool WritesDftb(const FmoDeckRun& r);
+
+// The first atom (from 1) that no connectivity record holds, 0 when every
+// atom has one: one pass over the records.
+int FirstIsolatedAtom(const Molecule& m);
+
+}  // namespace vx

@@ -1,0 +1,321 @@
+#include "fmo/deck/FmoInputWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+#include "common/FileText.h"
+#include "common/Prompts.h"
+#include "fmo/deck/FmoDeckDataGroups.h"
+#include "fmo/deck/FmoDeckFragmentGroups.h"
+#include "fmo/deck/FmoDeckMethodGroups.h"
+#include "fmo/deck/FmoPanelForm.h"
+#include "io/LoadState.h"
+#include "model/BondRule.h"
+#include "session/Session.h"
+
+namespace vx {
+
+namespace {
+
+// Above this many millions of words per core NINTIC no longer fits 64 bits.
+constexpr double kMaxWordsPerCore = 9.0e12;
+
+std::string FieldMessage(const EditCtl& e, const char* what) {
+    return "Make FMO Input: \"" + e.Caption + "\" must be " + what + " (it reads \"" + e.Text + "\").";
+}
+
+// Elements from scandium on whose presence makes the basis spherical: the
+// two-letter symbols in mixed and upper case, the one-letter ones once.
+bool NeedsSphericalBasis(std::string_view symbol) {
+    static constexpr std::array<std::string_view, 51> kSymbols = {
+        "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni", "Cu", "Zn", "Ga", "Ge", "As", "Se", "Br", "Kr", "Rb",
+        "Sr", "Y",  "Zr", "Nb", "Mo", "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb", "Te", "I",  "Xe",
+        "Cs", "Ba", "Hf", "Ta", "W",  "Re", "Os", "Ir", "Pt", "Au", "Hg", "Tl", "Pb", "Bi", "Po", "At", "Rn"};
+    for (std::string_view e : kSymbols)
+        if (symbol == e || (e.size() == 2 && symbol == UpperCase(e))) return true;
+    return false;
+}
+
+// ---- conditions of the group table ----------------------------------------------------
+
+bool Always(const FmoDeckRun&) { return true; }
+const DeckSteps& Deck(const FmoDeckRun& r) { return r.f.Profile.Deck; }
+bool Index(const ComboBoxCtl& c, int i) { return c.ItemIndex == i; }
+bool CorrelationCc(const FmoPanelForm& f) {
+    return Index(f.ComboBox5, 7) || Index(f.ComboBox5, 8) || Index(f.ComboBox14, 7) || Index(f.ComboBox14, 8);
+}
+
+const std::vector<FmoGroupRow>& Rows() {
+    using R = const FmoDeckRun&;
+    static const std::vector<FmoGroupRow> rows = {
+        {2, "$CONTRL", Always, ComposeContrl},
+        {3, "$MP2 $RIMP2 $AUXBAS",
+         [](R r) { return Index(r.f.ComboBox21, 1) && r.f.CheckBox19.Checked && Index(r.f.ComboBox4, 0); },
+         ComposeRiMp2},
+        {4, "$MP2 (SCS)", [](R r) { return Index(r.f.ComboBox21, 2); }, ComposeScsMp2},
+        {5, "$CIS", [](R r) { return Index(r.f.ComboBox22, 1) || Index(r.f.ComboBox24, 1); }, ComposeCis},
+        {6, "$TDDFT", [](R r) { return Index(r.f.ComboBox22, 2) || Index(r.f.ComboBox24, 2); }, ComposeTddft},
+        {7, "$MD", [](R r) { return Index(r.f.ComboBox3, 3); }, ComposeMd},
+        {8, "$SYSTEM", Always, ComposeSystem},
+        {9, "$STATPT", [](R r) { return r.v.RuntypText == "OPTIMIZE"; }, ComposeStatpt},
+        {10, "$GDDI", Always, ComposeGddi},
+        {11, "$INTGRL", ConventionalScf, ComposeIntgrl},
+        {12, "$SCF", Always, ComposeScf},
+        {13, "$FORCE", [](R r) { return Deck(r).HasForce && Index(r.f.ComboBox3, 4); }, ComposeForce},
+        {14, "$BASIS",
+         [](R r) {
+             return (Index(r.f.ComboBox28, 0) && (CorrelationCc(r.f) || r.f.ComboBox34.ItemIndex >= 1)) ||
+                    (Index(r.f.ComboBox28, 3) && CorrelationCc(r.f));
+         },
+         ComposeBasis},
+        {14, "$DFTBSK", [](R r) { return Deck(r).HasDftbSk && WritesDftb(r); }, ComposeDftbSk},
+        {15, "$GUESS", [](R r) { return Index(r.f.ComboBox4, 2) || Index(r.f.ComboBox13, 2); }, ComposeGuess},
+        {16, "resource comment", Always, ComposeResourceComment},
+        {17, "$OPTFMO", [](R r) { return r.v.RuntypText == "OPTFMO"; }, ComposeOptfmo},
+        {18, "$DFT", WantsDft, ComposeDft},
+        {19, "$PCM $PCMCAV $TESCAV", [](R r) { return r.f.CheckBox8.Checked; }, ComposePcm},
+        {20, "$PCMITR", [](R r) { return !r.f.CheckBox9.Checked; }, ComposePcmitr},
+        {21, "$FMOEFP", [](R r) { return r.f.CheckBox18.Enabled; }, ComposeFmoefp},
+        {22, "$BASIS (HF-3c)", [](R r) { return Index(r.f.ComboBox5, 9); }, ComposeHf3cBasis},
+        {23, "$FMOPRP", Always, ComposeFmoprp},
+        {24, "$GRID", [](R r) { return Deck(r).HasGrid && !Index(r.f.ComboBox41, 0); }, ComposeGrid},
+        {25, "$FMO", Always, ComposeFmoGroup},
+        {26, "$FMOLMO",
+         [](R r) {
+             return r.f.RadioGroup5.ItemIndex == 0 && (!Index(r.f.ComboBox34, 0) || Index(r.f.ComboBox5, 9));
+         },
+         ComposeHybridOrbitalGroup},
+        {26, "$FMOHYB",
+         [](R r) {
+             return r.f.RadioGroup5.ItemIndex == 0 && Index(r.f.ComboBox34, 0) && !Index(r.f.ComboBox5, 9);
+         },
+         ComposeHybridOrbitalGroup},
+        // With AFO the charges of the fractioned bonds (AFOCharge, one per
+        // FMOBND_List entry) are found here; no line is written.
+        {26, "AFO charges", [](R r) { return r.f.RadioGroup5.ItemIndex == 1; }, ComposeAfoCharges},
+        {27, "$FMOBND", [](R r) { return r.s.Fmo.NumFrag >= 2; }, ComposeFmoBndGroup},
+        {28, "$DATA", Always, ComposeDataGroup},
+        {29, "$ECP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 2); }, ComposeCorePotential},
+        {29, "$MCP", [](R r) { return !r.f.Edit12.Text.empty() && Index(r.f.ComboBox35, 3); }, ComposeCorePotential},
+        {30, "$FMOXYZ", Always, ComposeFmoxyz},
+        // Without the model's own PDB lines the composer stops the run: $FMO
+        // already points its segments at this copy.
+        {31, "$PDB",
+         [](R r) {
+             return Deck(r).HasPdb && r.f.CheckBox23.Checked && r.s.Fmo.NumFrag >= 2 && Index(r.f.ComboBox40, 2);
+         },
+         ComposePdbCopy},
+        {32, "$EFRAG",
+         [](R r) { return !r.f.EFPWaterLines.empty() && r.f.EFPWaterLines.size() % 3 == 0; }, ComposeEfrag},
+    };
+    return rows;
+}
+
+// A member atom of a fragment outside the model (edited since the
+// definition) or not a number: the message, else empty.
+std::string MemberOutsideModel(const Session& s) {
+    const int atoms = s.Mol.MaxAtmNum;
+    for (size_t fr = 0; fr < s.Fmo.FMO_Frag.size(); ++fr)
+        for (const std::string& m : s.Fmo.FMO_Frag[fr]) {
+            const std::optional<int> n = ParseInt(m);
+            if (!n || *n < 1 || *n > atoms)
+                return "Make FMO Input: fragment " + IntToStr(int(fr + 1)) + " holds the atom \"" + m +
+                       "\", which the model (" + IntToStr(atoms) +
+                       " atoms) does not have. Define the fragments again.";
+        }
+    return {};
+}
+
+std::string Joined(const StringList& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+}  // namespace
+
+// ---- derived values ---------------------------------------------------------------------
+
+std::optional<FmoResources> ReadFmoResources(const FmoPanelForm& f, std::string& why) {
+    FmoResources r;
+    const std::optional<double> memory = ParseFloat(f.Edit1.Text);
+    if (!memory || !std::isfinite(*memory) || *memory <= 0) {
+        why = FieldMessage(f.Edit1, "a number above 0");
+        return std::nullopt;
+    }
+    const std::optional<double> cores = ParseFloat(f.Edit7.Text);
+    if (!cores || !std::isfinite(*cores) || *cores <= 0) {
+        why = FieldMessage(f.Edit7, "a number above 0");
+        return std::nullopt;
+    }
+    const std::optional<int> nodes = ParseInt(f.Edit6.Text);
+    if (!nodes || *nodes <= 0) {
+        why = FieldMessage(f.Edit6, "a whole number above 0");
+        return std::nullopt;
+    }
+    if (*memory * 0.9 / (*cores * 8.0) >= kMaxWordsPerCore) {
+        why = FieldMessage(f.Edit1, "a memory this program can count");
+        return std::nullopt;
+    }
+    r.MemoryPerNode = *memory;
+    r.CoresPerNode = *cores;
+    r.Nodes = *nodes;
+    return r;
+}
+
+std::string IspherTextFor(const FmoPanelForm& f, const Molecule& m) {
+    if (f.ComboBox5.ItemIndex >= 3 || f.ComboBox14.ItemIndex >= 3) return "1";
+    const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size());
+    for (size_t i = 0; i < n; ++i)
+        if (NeedsSphericalBasis(m.AtomElement[i])) return "1";
+    return "-1";
+}
+
+std::string RuntypTextFor(const FmoPanelForm& f) {
+    if (f.ComboBox3.ItemIndex != 2) return f.ComboBox3.Text;
+    if (f.RadioGroup3.ItemIndex == 2) return f.StdOptimizerAccepted ? "OPTIMIZE" : "OPTFMO";
+    return "OPTFMO";
+}
+
+int64_t MemWordsPerCoreFor(double memoryPerNode, double coresPerNode) {
+    // nearbyint rounds halves to the even neighbour in the default mode.
+    return int64_t(std::nearbyint(memoryPerNode * 0.9 / (coresPerNode * 8.0)));
+}
+
+int64_t NinticWordsFor(int64_t memWordsPerCore) {
+    return (memWordsPerCore - 20 > 1 ? memWordsPerCore - 20 : 1) * 1000000;
+}
+
+int GroupCountFor(int nodes, double bound) {
+    double x = nodes;
+    if (x > bound) x = bound;
+    if (x <= 1) x = 1;
+    return int(std::nearbyint(x));
+}
+
+FmoRunValues DeriveFmoValues(const FmoPanelForm& f, const Session& s, const FmoResources& r) {
+    FmoRunValues v;
+    v.IspherText = IspherTextFor(f, s.Mol);
+    v.RuntypText = RuntypTextFor(f);
+    for (int layer : s.Fmo.FMO_FragLayer) {
+        if (layer == 1) ++v.LowLayerFragCount;
+        if (layer == 2) ++v.HighLayerFragCount;
+    }
+    v.MemWordsPerCore = MemWordsPerCoreFor(r.MemoryPerNode, r.CoresPerNode);
+    v.NinticWords = NinticWordsFor(v.MemWordsPerCore);
+    const double l1 = v.LowLayerFragCount, l2 = v.HighLayerFragCount;
+    v.GroupsMonomer1 = GroupCountFor(r.Nodes, l1 / 3);
+    v.GroupsDimer1 = GroupCountFor(r.Nodes, 4 * l1 / 3);
+    v.GroupsTrimer1 = GroupCountFor(r.Nodes, 12 * l1 / 3);
+    v.GroupsMonomer2 = GroupCountFor(r.Nodes, l2 / 3);
+    v.GroupsDimer2 = GroupCountFor(r.Nodes, 4 * l2 / 3);
+    v.GroupsTrimer2 = GroupCountFor(r.Nodes, 12 * l2 / 3);
+    v.RobustScf = f.CheckBox11.Checked || f.CheckBox12.Checked || (f.CheckBox13.Checked && f.CheckBox13.Enabled) ||
+                  f.CheckBox14.Checked || f.CheckBox15.Checked;
+    return v;
+}
+
+// ---- the group table ----------------------------------------------------------------------
+
+const std::vector<FmoGroupRow>& FmoGroupRows55() { return Rows(); }
+
+StringList FmoGroupsFor(const FmoDeckRun& run) {
+    StringList names;
+    for (const FmoGroupRow& row : FmoGroupRows55())
+        if (row.When(run)) names.push_back(row.Name);
+    return names;
+}
+
+// ---- the run --------------------------------------------------------------------------------
+
+void MakeFmoInput(FmoPanelForm& f) { WriteFmoDeck(f, FmoGroupRows55()); }
+
+void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows) {
+    Session& s = f.session();
+    FmoState& fmo = s.Fmo;
+    // Every number and every member atom is checked before anything changes.
+    std::string why;
+    const std::optional<FmoResources> resources = ReadFmoResources(f, why);
+    if (why.empty()) why = MemberOutsideModel(s);
+    if (why.empty()) why = FmoBondOutsideModel(s);
+    // FMO/FDD names the active fragments' atoms; without any the deck is invalid.
+    if (why.empty() && f.CheckBox20.Checked && fmo.FMO_ActiveFragList.empty())
+        why = "WARNING: No Active Fragment is defined.";
+    if (!resources || !why.empty()) {
+        s.prompt().Message(why);
+        return;
+    }
+
+    // 1.-2. The file.
+    const std::string base = std::filesystem::path(s.Load.CurrentFileName).stem().string();
+    const std::string path = SaveFileNameAskingOverwrite(s.prompt(), "Save As FMO (GAMESS) input file",
+                                                         "Gamess input file ( *.inp )|*.inp",
+                                                         InFolder(s.Set.Gamess, base), "inp");
+    if (path.empty()) return;
+    // 3.-4.
+    s.Set.Gamess = std::filesystem::path(path).parent_path().string();
+    CheckInteratomicDistance(s);
+
+    // 5. The layer of every atom: "2" for the members of layer-2 fragments.
+    const size_t atoms = size_t(std::max(s.Mol.MaxAtmNum, 0));
+    fmo.AtomFragLayer.assign(atoms, "1");
+    for (size_t fr = 0; fr < fmo.FMO_FragLayer.size() && fr < fmo.FMO_Frag.size(); ++fr)
+        if (fmo.FMO_FragLayer[fr] == 2)
+            for (const std::string& m : fmo.FMO_Frag[fr]) fmo.AtomFragLayer[size_t(*ParseInt(m) - 1)] = "2";
+
+    // 6.-9.
+    FmoDeckRun run{s, f, DeriveFmoValues(f, s, *resources), {}};
+    if (run.v.LowLayerFragCount + run.v.HighLayerFragCount != fmo.NumFrag)
+        s.prompt().Message("WARNING: Check the fragment layer setting.");
+
+    // 10.-12.
+    run.DeckLines.push_back("!*** FMO " + s.Set.FMOVersion + " (Gamess) INPUT generated by " + ProgramTitle + " ***");
+    StringList notBuilt;
+    try {
+        for (const FmoGroupRow& row : rows) {
+            if (!row.When(run)) continue;
+            if (row.Compose) row.Compose(run);
+            else notBuilt.push_back(row.Name);
+        }
+    } catch (const std::exception& e) {
+        // A number a group needs did not convert: no deck.
+        s.prompt().Message(e.what());
+        return;
+    }
+    run.DeckLines.push_back("       ");
+    if (!notBuilt.empty())
+        s.log.Add("Make FMO Input : not built yet, left out of the deck: " + Joined(notBuilt));
+
+    // 13. One piece, LF line ends; an old file stays whole when this fails.
+    if (!SaveLines(path, run.DeckLines, "\n")) {
+        s.prompt().Message("The FMO input file could not be written: " + path);
+        return;
+    }
+
+    // 14. Fractioned bonds whose BDA has no built-in hybrid orbitals, and
+    // hybrid sets the deck names but could not give: one message a run.
+    bool askForOrbitals = false;
+    if (f.RadioGroup5.ItemIndex == 0)
+        for (const std::string& mark : s.Mol.FragMarkB)
+            if (!mark.empty() && mark != "C" && mark != "S") {
+                s.log.Add("### Unsupported FMO BND : " + mark);
+                askForOrbitals = true;
+                break;
+            }
+    for (const std::string& set : run.Frag.MissingHybridSets) {
+        s.log.Add("### Hybrid orbital set not built in : " + set);
+        askForOrbitals = true;
+    }
+    if (askForOrbitals)
+        s.prompt().Message(
+            "Please provide hybridized molecular orbitals\r\nfor the covalent bonds, you fractioned.\r\n  "
+            "\r\nFor details, see the FMO input file created.");
+    // 15.
+    s.log.Add("Make FMO Input : Done");
+}
+
+}  // namespace vx

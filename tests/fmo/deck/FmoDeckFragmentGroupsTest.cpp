@@ -1,0 +1,842 @@
+// The fragment half of the FMO deck: the hybrid orbital catalogue, the $FMO
+// group, the hybrid orbital group with the bond rows, the AFO charges, and
+// real decks rebuilt from their own fragment definition.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "../FmoTestModels.h"
+#include "common/FileText.h"
+#include "fmo/deck/FmoDeckFragmentGroups.h"
+#include "fmo/deck/FmoInputParser.h"
+#include "fmo/deck/FmoInputWriter.h"
+#include "fmo/deck/HybridOrbitalSets.h"
+#include "fmo/fragments/FragmentDefinition.h"
+#include "io/LoadDispatch.h"
+#include "model/Connectivity.h"
+
+using namespace vx;
+
+// ---- the catalogue --------------------------------------------------------------------------------
+
+namespace {
+
+// One orbital as read back from a set's lines: its flags, its numbers and
+// the count of numbers on each of its lines.
+struct Orbital {
+    std::string Flags;
+    std::vector<std::string> Numbers;
+    std::vector<size_t> PerLine;
+};
+
+StringList Lines(const std::filesystem::path& file) {
+    StringList lines;
+    EXPECT_TRUE(LoadLines(file, lines)) << file;
+    return lines;
+}
+
+std::vector<std::string> Words(std::string_view line) {
+    std::istringstream in{std::string(line)};
+    std::vector<std::string> w;
+    for (std::string t; in >> t;) w.push_back(t);
+    return w;
+}
+
+std::vector<Orbital> OrbitalsOf(const std::vector<std::string_view>& lines) {
+    std::vector<Orbital> orbitals;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> w = Words(lines[i]);
+        if (!w.empty() && w[0].find('.') == std::string::npos) {
+            orbitals.push_back({w.size() > 1 ? w[0] + " " + w[1] : w[0], {}, {}});
+            w.erase(w.begin(), w.begin() + std::min<size_t>(2, w.size()));
+        }
+        if (orbitals.empty()) return {};
+        orbitals.back().Numbers.insert(orbitals.back().Numbers.end(), w.begin(), w.end());
+        orbitals.back().PerLine.push_back(w.size());
+    }
+    return orbitals;
+}
+
+struct SetText {
+    const char* Name;
+    bool Whole;  // the lines below are the whole set, else its header and first orbital
+    std::vector<std::string> Lines;
+};
+const std::vector<SetText> kStandardText = {
+    {"STO-3G", true,
+     {" STO-3G       5   5",
+      "   1 0  -0.117784   0.542250   0.000000   0.000000   0.850773",
+      "   0 1  -0.117787   0.542268   0.802106   0.000000  -0.283585",
+      "   0 1  -0.117787   0.542268  -0.401053  -0.694646  -0.283585",
+      "   0 1  -0.117787   0.542268  -0.401053   0.694646  -0.283585",
+      "   0 1   1.003620  -0.015003   0.000000   0.000000   0.000000"}},
+    {"S-STO-3G", false,
+     {" S-STO-3G   9   9",
+      " 1 0    0.015511   -0.044252   -0.010824    0.000000   -0.274108",
+      "        0.200053    0.052845    0.000000    0.971152"}},
+    {"3-21G", false,
+     {" 3-21G        9   5",
+      "   1 0  -0.070459   0.164841   0.000000   0.000000   0.502116",
+      "         0.466939   0.000000   0.000000   0.418036"}},
+    {"S-3-21G", false,
+     {" S-3-21G  13  9 ",
+      "   1 0  -0.026652   0.149795  -0.005041   0.000000   0.189660",
+      "        -0.186120   0.012093   0.000001  -0.393811  -0.081719",
+      "        -0.037508   0.000001  -0.214204"}},
+    {"6-31G", false,
+     {" 6-31G    9   5",
+      "   1 0  -0.067723   0.300280   0.000000   0.000000   0.606750",
+      "         0.306535   0.000000   0.000000   0.309792"}},
+    {"S-6-31G", false,
+     {" S-6-31G  13   9 ",
+      "   1 0   0.026859  -0.123283   0.004500   0.000000  -0.187095",
+      "         0.244373  -0.010962   0.000001   0.477098   0.000660",
+      "         0.035491   0.000000   0.109749"}},
+    {"6-31G*", false,
+     {" 6-31G*      15   5",
+      "   1 0  -0.065034   0.288264   0.000000   0.000000   0.604412",
+      "         0.290129   0.000000   0.000000   0.319045  -0.017106",
+      "        -0.017106   0.057934   0.000000   0.000000   0.000000"}},
+    {"S-6-31G*", false,
+     {" S-6-31G*    19   9",
+      "  1 0   -0.026795   0.123474  -0.009147   0.000000   0.186277",
+      "        -0.222045   0.023852   0.000000  -0.473278  -0.010353",
+      "        -0.024347   0.000000  -0.119174   0.035049   0.024479",
+      "        -0.092523   0.000000  -0.007788   0.000000"}},
+    {"6-31G**", false,
+     {" 6-31G**     15   5",
+      "   1 0  -0.068254   0.305270   0.000003   0.000000   0.619132",
+      "         0.287030   0.000002   0.000000   0.307201  -0.022701",
+      "        -0.022701   0.042170   0.000000   0.000000   0.000000"}},
+    {"6-31++G**", false,
+     {" 6-31++G** 19 5",
+      "   1 0  -0.064922    0.305919    0.000000    0.000000    0.622220",
+      "         0.288564    0.000000    0.000000    0.309676   -0.024300",
+      "         0.000000    0.000000    0.008101   -0.022838   -0.022838",
+      "         0.042186    0.000000    0.000000    0.000000"}},
+    {"6-311G*", false,
+     {" 6-311G*     19   5",
+      "   1 0  -0.026793  -0.086612   0.000000   0.000000   0.252561",
+      "         0.344233   0.000000   0.000000   0.444258   0.240985",
+      "         0.000000   0.000000   0.292724  -0.016320  -0.016320",
+      "         0.071304   0.000000   0.000000   0.000000"}},
+    {"S-6-311G*", false,
+     {" S-6-311G*   27   9",
+      "   1 0  -0.011874  -0.034299   0.072565   0.118161  -0.180113",
+      "        -0.095925  -0.009831   0.000000   0.209607  -0.001884",
+      "         0.000000   0.043344   0.008138   0.000000  -0.175948",
+      "         0.016895   0.000000  -0.350939  -0.034103   0.000000",
+      "        -0.090748   0.029901   0.020221  -0.094797   0.000000",
+      "        -0.007709   0.000000"}},
+    {"6-311G**", false,
+     {" 6-311G**    19   5",
+      "   1 0  -0.028936  -0.096031   0.000000   0.000000   0.281162",
+      "         0.361942   0.000000   0.000000   0.443062   0.225591",
+      "         0.000000   0.000000   0.291288  -0.025026  -0.025026",
+      "         0.048302   0.000000   0.000000   0.000000"}},
+    {"cc-pVDZ", false,
+     {" cc-pVDZ 15 5",
+      "   1 0   0.073001  0.327576  0.211428  0.000000  0.000000  0.659685  0.000000",
+      "         0.000000  0.308077 -0.021065 -0.021065  0.042131  0.000000  0.000000",
+      "         0.000000"}},
+    {"auccpVDZ", false,
+     {" auccpVDZ 25 5",
+      "   1 0   0.093295  0.384824  0.128093  0.000004 -0.000002  0.761998  0.000000",
+      "         0.000000  0.193717 -0.024678 -0.024678  0.049356  0.000000  0.000000",
+      "         0.000000 -0.000275  0.000000  0.000000 -0.023278  0.025231  0.025231",
+      "        -0.050462  0.000000  0.000000  0.000000"}},
+    {"CSP3HYB", true,
+     {" CSP3HYB      5   5",
+      "    1 0  -0.109774    0.515059    0.000000    0.000000    0.864504",
+      "    0 1  -0.109774    0.515059    0.815063    0.000000   -0.288167",
+      "    0 1  -0.109774    0.515059   -0.407531   -0.705865   -0.288168",
+      "    0 1  -0.109774    0.515059   -0.407531    0.705865   -0.288168",
+      "    0 1   0.996474    0.015610    0.000000    0.000000    0.000000"}},
+    {"DFTB-C", true,
+     {" DFTB-C 4 4",
+      "   1 0  0.558756  0.000000  0.000000  0.829332",
+      "   0 1  0.558757  0.781901  0.000000 -0.276445",
+      "   0 1  0.558756 -0.390951  0.677146 -0.276445",
+      "   0 1  0.558756 -0.390951 -0.677146 -0.276445"}},
+    {"MINI", true,
+     {" MINI         5   5",
+      "   1 0  -0.104883   0.308874   0.000000   0.000000   0.521806",
+      "   0 1  -0.104883   0.308874   0.491961   0.000000  -0.173934",
+      "   0 1  -0.104883   0.308876  -0.245980  -0.426050  -0.173933",
+      "   0 1  -0.104883   0.308876  -0.245980   0.426050  -0.173933",
+      "   0 1   0.988209   0.063992   0.000000   0.000000   0.000000"}},
+    {"S-MINI", false,
+     {" S-MINI     9   9",
+      " 1 0    0.018939   -0.056034   -0.006006    0.000000   -0.270595",
+      "       -0.222331    0.035631    0.000000    0.967651"}},
+    {"CC-PVDZ", false,
+     {" CC-PVDZ 15 5",
+      "   1 0   0.071355    0.326228    0.222967    0.000000    0.000000",
+      "         0.659127    0.000000    0.000000    0.307872   -0.024953",
+      "        -0.024953    0.038295    0.000000    0.000000    0.000000"}},
+};
+
+// The public sp3-carbon tables of the shared data: per set its orbitals' numbers.
+std::map<std::string, std::vector<std::vector<double>>> PublicTables() {
+    std::map<std::string, std::vector<std::vector<double>>> sets;
+    std::string name;
+    int nbf = 0;
+    for (const std::string& line : Lines(vxtest::SharedData("fmo/carbon-sp3-hybrid-orbitals.txt"))) {
+        const std::vector<std::string> w = Words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        if (w.size() == 3 && w[0].find_first_not_of("0123456789-.") != std::string::npos) {
+            name = w[0];
+            nbf = std::stoi(w[1]);
+            continue;
+        }
+        auto& orbitals = sets[name];
+        size_t from = 0;
+        if (w[0].find('.') == std::string::npos) {
+            orbitals.emplace_back();
+            from = 2;
+        }
+        for (size_t k = from; k < w.size(); ++k) orbitals.back().push_back(std::stod(w[k]));
+        EXPECT_LE(orbitals.back().size(), size_t(nbf)) << name;
+    }
+    return sets;
+}
+
+std::vector<double> Values(const Orbital& o) {
+    std::vector<double> v;
+    for (const std::string& n : o.Numbers) v.push_back(std::stod(n));
+    return v;
+}
+
+}  // namespace
+
+TEST(FmoHybridSets, EverySetBuiltInIsWholeAndLaidOutAsItsHeaderSays) {
+    for (const HybridOrbitalSet& set : HybridOrbitalSets()) {
+        const std::vector<std::string> header = Words(set.Lines.at(0));
+        ASSERT_EQ(header.size(), 3u) << set.Name;
+        EXPECT_EQ(header[0], set.Name);
+        EXPECT_EQ(std::stoi(header[1]), set.Nbf) << set.Name;
+        EXPECT_EQ(std::stoi(header[2]), set.Nho) << set.Name;
+        const std::vector<Orbital> orbitals = OrbitalsOf(set.Lines);
+        // A set without a source keeps its bond hybrid only.
+        ASSERT_EQ(orbitals.size(), set.BuiltIn() ? size_t(set.Nho) : 1u) << set.Name;
+        const std::string_view name = set.Name;
+        const size_t perLine = name == "cc-pVDZ" || name == "auccpVDZ" ? 7 : 5;
+        for (size_t k = 0; k < orbitals.size(); ++k) {
+            const Orbital& o = orbitals[k];
+            EXPECT_EQ(o.Flags, k == 0 ? "1 0" : "0 1") << set.Name << " orbital " << k + 1;
+            EXPECT_EQ(o.Numbers.size(), size_t(set.Nbf)) << set.Name << " orbital " << k + 1;
+            for (size_t l = 0; l < o.PerLine.size(); ++l)
+                EXPECT_EQ(o.PerLine[l], l + 1 < o.PerLine.size() ? perLine : (set.Nbf - 1) % perLine + 1)
+                    << set.Name << " orbital " << k + 1 << " line " << l + 1;
+            for (const std::string& n : o.Numbers) {
+                const size_t dot = n.find('.');
+                EXPECT_TRUE(dot != std::string::npos && n.size() - dot == 7) << set.Name << ": " << n;
+            }
+        }
+    }
+}
+
+TEST(FmoHybridSets, StandardTextAndTheSetsNotBuiltIn) {
+    ASSERT_EQ(HybridOrbitalSets().size(), kStandardText.size());
+    for (const SetText& t : kStandardText) {
+        const HybridOrbitalSet* set = FindHybridOrbitalSet(t.Name);
+        ASSERT_TRUE(set) << t.Name;
+        const std::vector<std::string> lines(set->Lines.begin(), set->Lines.end());
+        if (t.Whole) EXPECT_EQ(lines, t.Lines) << t.Name;
+        else EXPECT_EQ(StringList(lines.begin(), lines.begin() + long(std::min(lines.size(), t.Lines.size()))), t.Lines)
+            << t.Name;
+    }
+    StringList notBuiltIn;
+    for (const HybridOrbitalSet& set : HybridOrbitalSets())
+        if (!set.BuiltIn()) notBuiltIn.push_back(set.Name);
+    EXPECT_EQ(notBuiltIn, (StringList{"S-STO-3G", "S-3-21G", "S-6-31G", "S-6-31G*", "S-6-311G*", "6-311G**",
+                                      "cc-pVDZ", "auccpVDZ", "S-MINI", "CC-PVDZ"}));
+    EXPECT_FALSE(FindHybridOrbitalSet("sto-3g"));
+
+    // Six carbon sets have a sulphur counterpart, no other set has one.
+    for (const HybridOrbitalSet& set : HybridOrbitalSets()) {
+        const std::string_view n = set.Name;
+        const bool has =
+            n == "STO-3G" || n == "3-21G" || n == "6-31G" || n == "6-31G*" || n == "6-311G*" || n == "MINI";
+        const HybridOrbitalSet* sulfur = SulfurSetOf(n);
+        EXPECT_EQ(sulfur != nullptr, has) << n;
+        if (sulfur) {
+            EXPECT_EQ(sulfur->Name, "S-" + std::string(n));
+        }
+    }
+}
+
+TEST(FmoHybridSets, OrbitalsAfterTheBondHybridAreThePublicTables) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    const auto tables = PublicTables();
+    for (const char* name : {"3-21G", "6-31G", "6-31G*", "6-31G**", "6-31++G**", "6-311G*"}) {
+        const std::vector<Orbital> ours = OrbitalsOf(FindHybridOrbitalSet(name)->Lines);
+        const auto& theirs = tables.at(name);
+        ASSERT_EQ(ours.size(), theirs.size()) << name;
+        for (size_t k = 0; k < ours.size(); ++k) {
+            const std::vector<double> v = Values(ours[k]);
+            ASSERT_EQ(v.size(), theirs[k].size()) << name;
+            for (size_t i = 0; i < v.size(); ++i)
+                if (k == 0) {
+                    EXPECT_NEAR(v[i], theirs[k][i], 1.5e-6) << name << " coefficient " << i + 1;
+                } else {
+                    EXPECT_EQ(v[i], theirs[k][i]) << name << " orbital " << k + 1 << " coefficient " << i + 1;
+                }
+        }
+    }
+}
+
+// ---- the $FMO group ----------------------------------------------------------------------------------
+
+namespace {
+
+// A composer run on the session's fragments, the high-layer count as the run derives it.
+FmoDeckRun DeckRun(Session& s, FmoPanelForm& f) {
+    FmoDeckRun r{s, f, {}, {}};
+    r.v.HighLayerFragCount = int(std::count(s.Fmo.FMO_FragLayer.begin(), s.Fmo.FMO_FragLayer.end(), 2));
+    return r;
+}
+
+StringList Bonds(std::initializer_list<std::pair<int, int>> pairs) {
+    StringList list;
+    for (const auto& [a, b] : pairs) list.push_back(FormatInt(a, 10) + FormatInt(b, 10));
+    return list;
+}
+
+// Two fragments over ten atoms (C, C, S, S, Cl, cl, s, N, C, C) cut at the bond 1-2.
+struct Deck : vxtest::PanelSession {
+    FmoPanelForm* f = nullptr;
+    Deck() {
+        f = Open({"C", "C", "S", "S", "Cl", "cl", "s", "N", "C", "C"},
+                 {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}});
+        SetFragments(2);
+        s.Fmo.FMOBND_List = Bonds({{1, 2}});
+    }
+    void SetFragments(int n) {
+        s.Fmo.NumFrag = f->FragCount = n;
+        StringList charges, names, layers;
+        s.Fmo.FMO_IndatLines.clear();
+        for (int i = 0; i < n; ++i) {
+            charges.push_back(FormatInt(i == n - 1 ? -1 : 0, 3));
+            layers.push_back(FormatInt(1, 3));
+            names.push_back("F" + IntToStr(i + 1));
+            s.Fmo.FMO_IndatLines.push_back(IndatEntry({i + 1}));
+        }
+        s.Fmo.FMO_ChargeLines = PackLines(charges, 10, ",");
+        s.Fmo.FMO_LayerLines = PackLines(layers, 10, ",");
+        s.Fmo.FMO_FragNameLines = PackLines(names, 5, ", ");
+    }
+    void TwoLayers() { s.Fmo.FMO_FragLayer = {2, 1}; }
+    FmoDeckRun Run() { return DeckRun(s, *f); }
+    StringList Fmo() {
+        FmoDeckRun r = Run();
+        ComposeFmoGroup(r);
+        return r.DeckLines;
+    }
+};
+
+bool Has(const StringList& lines, std::string_view line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+TEST(FmoDeckGroups, FmoGroupWithThePanelDefaults) {
+    Deck d;
+    EXPECT_EQ(d.Fmo(), (StringList{" $FMO", "      SCFTYP(1)=RHF", "      MODGRD=10", "      MODMUL=0",
+                                   "      MAXCAO=5", "      MAXBND=2", "      NLAYER=1", "      NFRAG=2",
+                                   "      ICHARG(1)=   0, -1", "      FRGNAM(1)= F1, F2", "      INDAT(1)= 0",
+                                   "                1      0", "                2      0", " $END"}));
+}
+
+TEST(FmoDeckGroups, FmoGroupCases) {
+    using Set = std::function<void(Deck&)>;
+    struct Case {
+        const char* what;
+        Set set;
+        StringList has, hasNot;
+    } cases[] = {
+        {"one fragment", [](Deck& d) { d.SetFragments(1), d.f->RadioGroup1.ItemIndex = 1; }, {"      NBODY=1"},
+         {"      NBODY=3"}},
+        {"no bonds", [](Deck& d) { d.s.Fmo.FMOBND_List.clear(); }, {"      MAXBND=1", "      MAXCAO=5"}, {}},
+        {"S BDA", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {3, 4}}); },
+         {"      MAXCAO=9", "      MAXBND=3"}, {}},
+        {"s BDA", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{7, 8}}); }, {"      MAXCAO=5"}, {}},
+        {"Cl BDA", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{5, 6}}); }, {"      MAXCAO=9"}, {}},
+        {"cl BDA", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{6, 7}}); }, {"      MAXCAO=5"}, {}},
+        {"EFMO", [](Deck& d) { d.f->CheckBox17.Checked = true, d.f->RadioGroup1.ItemIndex = 1; },
+         {"      IEFMO=1", "      RESPPC=2.5 RESDIM=2.5 RITRIM(1)=0.001,-1,1.25", "      NBODY=3"},
+         {"      MODGRD=10", "      MODMUL=0"}},
+        {"AP, screened charge, three-body gradient",
+         [](Deck& d) {
+             d.f->CheckBox24.Checked = true;
+             d.f->ComboBox25.Select(1);
+             d.f->ComboBox3.Select(1);
+             d.f->RadioGroup1.ItemIndex = 1;
+         },
+         {"      NDUALB=1", "      MODGRD=10 MODESP=0"},
+         {"      RESPPC=-1 SCREEN(1)=1,1", "      RESDIM=0 RITRIM(1)=0.001,-1,1.25", "      NBODY=3"}},
+        {"three-body, density ESP, medium",
+         [](Deck& d) { d.f->ComboBox25.Select(3), d.f->ComboBox6.Select(1), d.f->RadioGroup1.ItemIndex = 1; },
+         {"      RESPPC=0", "      RESPPC=2.5 RESDIM=3.25 RITRIM(1)=1.25,-1,2", "      NBODY=3"}, {}},
+        {"Exact, FDD, HOP",
+         [](Deck& d) {
+             d.f->ComboBox26.Select(2), d.f->CheckBox20.Checked = true;
+             d.s.Fmo.FMO_ActiveFragLines = {"    1"};
+         },
+         {"      MODFD=3", "      IACTFG(1)=     1", "      MODGRD=42 RESDIM=2.5"}, {}},
+        {"Exact, FDD, AFO, small",
+         [](Deck& d) {
+             d.f->ComboBox26.Select(2), d.f->CheckBox20.Checked = true;
+             d.f->RadioGroup5.ItemIndex = 1, d.f->RadioGroup6.ItemIndex = 1;
+         },
+         {"      MODFD=3", "      MODGRD=58 MODESP=0", "      RAFO(1)=0.1, 1.0, 1"}, {"      IACTFG(1)= "}},
+        {"AFO, bond criterion 2.52", [](Deck& d) { d.f->RadioGroup5.ItemIndex = 1, d.s.Set.BondCriterion = 2.52; },
+         {"      MODGRD=26", "      RAFO(1)=1, 1.2, 1"}, {}},
+        {"SCFFRG by the high layer's box in a one-layer deck",
+         [](Deck& d) { d.f->ComboBox13.Select(2), d.f->ComboBox29.Text = "3", d.f->ComboBox20.Select(1); },
+         {"      SCFTYP(1)=RHF", "      SCFFRG(3)=UHF", "      MULT(3)=2"}, {}},
+        {"DFT and MP2, one layer", [](Deck& d) { d.f->ComboBox15.Select(1), d.f->ComboBox21.Select(1); },
+         {"      DFTTYP(1)=B3LYP"}, {"      MPLEVL(1)=2"}},
+        {"DFT and MP2, two layers",
+         [](Deck& d) { d.TwoLayers(), d.f->ComboBox15.Select(1), d.f->ComboBox21.Select(1); },
+         {"      SCFTYP(1)=RHF, RHF", "      DFTTYP(1)=B3LYP, NONE", "      MPLEVL(1)=2, 0", "      NLAYER=2",
+          "       LAYER(1)=   1,  1"},
+         {}},
+        {"coupled cluster in one layer, MP2 in the other",
+         [](Deck& d) { d.TwoLayers(), d.f->ComboBox21.Select(3), d.f->ComboBox23.Select(1); },
+         {"      CCTYP(1)=CCSD, MP2", "      MPLEVL(1)=0, 2"}, {}},
+        {"TDDFT gradient",
+         [](Deck& d) { d.f->ComboBox22.Select(2), d.f->ComboBox3.Select(1), d.f->ComboBox29.Text = "2"; },
+         {"      IEXCIT(1)=2,2,1,2"}, {}},
+    };
+    for (const auto& c : cases) {
+        Deck d;
+        c.set(d);
+        const StringList lines = d.Fmo();
+        for (const std::string& l : c.has) EXPECT_TRUE(Has(lines, l)) << c.what << ": " << l;
+        for (const std::string& l : c.hasNot) EXPECT_FALSE(Has(lines, l)) << c.what << ": " << l;
+        EXPECT_EQ(lines.back(), " $END") << c.what;
+    }
+    // AP comes first of the keywords.
+    Deck ap;
+    ap.f->CheckBox24.Checked = true;
+    EXPECT_EQ(ap.Fmo().at(1), "      NDUALB=1");
+}
+
+TEST(FmoDeckGroups, LongListsAndAtoms) {
+    Deck d;
+    d.TwoLayers();
+    d.SetFragments(11);
+    const std::string eight = IndatEntry({1, 3, 5, 7, 9, 11, 13});  // seven items and the closing 0
+    ASSERT_EQ(eight.size(), 56u);
+    d.s.Fmo.FMO_IndatLines = {eight, std::string(57, '1'), std::string(112, '2'), ""};
+    const StringList lines = d.Fmo();
+    const auto from = [&](std::string_view first) {
+        return size_t(std::find(lines.begin(), lines.end(), first) - lines.begin());
+    };
+    const std::string cont(17, ' ');
+    const size_t q = from("      ICHARG(1)=   0,  0,  0,  0,  0,  0,  0,  0,  0,  0,");
+    ASSERT_LT(q + 1, lines.size());
+    EXPECT_EQ(lines[q + 1], cont + " -1");
+    const size_t l = from("       LAYER(1)=   1,  1,  1,  1,  1,  1,  1,  1,  1,  1,");
+    ASSERT_LT(l + 1, lines.size());
+    EXPECT_EQ(lines[l + 1], cont + "  1");
+    EXPECT_EQ(lines[l - 1], "      NFRAG=11");
+    const size_t n = from("      FRGNAM(1)= F1, F2, F3, F4, F5, ");
+    ASSERT_LT(n + 2, lines.size());
+    EXPECT_EQ(lines[n + 1], cont + "F6, F7, F8, F9, F10, ");
+    EXPECT_EQ(lines[n + 2], cont + "F11");
+    const size_t a = from("      INDAT(1)= 0");
+    EXPECT_EQ(StringList(lines.begin() + long(a) + 1, lines.end()),
+              (StringList{std::string(10, ' ') + eight, std::string(10, ' ') + std::string(56, '1'),
+                          std::string(10, ' ') + "1", std::string(10, ' ') + std::string(56, '2'),
+                          std::string(10, ' ') + std::string(56, '2'), " $END"}));
+}
+
+TEST(FmoDeckGroups, PartitionSegmentsWithoutResidues) {
+    for (int by : {1, 2}) {
+        Deck d;
+        d.f->CheckBox23.Checked = true;
+        d.f->ComboBox40.Select(by);
+        const StringList lines = d.Fmo();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], by == 1 ? "      INDATP(1)= 0" : "      INDATP(1)= -0");
+        EXPECT_EQ(d.s.log.Contains("Length(FMO_IndatP) : 0"), by == 2);
+    }
+    Deck d;
+    d.f->CheckBox23.Checked = true;
+    d.f->ComboBox40.Select(1);
+    d.s.Fmo.FMO_IndatP = {std::string(70, '3')};
+    EXPECT_EQ(d.Fmo().at(d.Fmo().size() - 2), std::string(10, ' ') + std::string(70, '3'));
+}
+
+// ---- hybrid orbital group, bond rows, AFO ----------------------------------------------------------
+
+namespace {
+
+// What the three composers leave: the names of the sets written (by their
+// headers), the other lines of the hybrid group, the bond rows.
+struct Composed {
+    StringList Sets, Others, Rows;
+    FmoFragmentValues Frag;
+    std::vector<std::string> Messages;
+};
+Composed Compose(Deck& d) {
+    FmoDeckRun r = d.Run();
+    ComposeFmoGroup(r);
+    const size_t start = r.DeckLines.size();
+    for (const FmoGroupRow& row : FmoGroupRows55())
+        if (row.Order >= 26 && row.Order <= 27 && row.When(r)) row.Compose(r);
+    Composed c;
+    bool rows = false;
+    for (size_t i = start; i < r.DeckLines.size(); ++i) {
+        const std::string& l = r.DeckLines[i];
+        const std::vector<std::string> w = Words(l);
+        if (l == " $FMOBND") rows = true;
+        const HybridOrbitalSet* set = w.size() == 3 ? FindHybridOrbitalSet(w[0]) : nullptr;
+        if (rows) c.Rows.push_back(l);
+        else if (set && l == set->Lines[0]) c.Sets.push_back(w[0]);
+        else if (!l.starts_with("   ") && !l.starts_with("  1 0") && !l.starts_with(" 1 0")) c.Others.push_back(l);
+    }
+    c.Frag = r.Frag;
+    c.Messages = d.s.scripted().messages;
+    return c;
+}
+
+}  // namespace
+
+TEST(FmoDeckGroups, HybridSetsAndBondRows) {
+    const std::string hashes = "!" + std::string(60, '#');
+    const std::string stars = "!" + std::string(80, '*');
+    const std::string notBuilt = "!   Hybrid orbitals not built in, please provide them in $FMOHYB:";
+    using Set = std::function<void(Deck&)>;
+    struct Case {
+        const char* what;
+        Set set;
+        StringList sets, rows, missing;
+        std::string hyb1, code1;
+    } cases[] = {
+        {"defaults", [](Deck&) {}, {"3-21G", "MINI"}, {"        -1         2  3-21G      MINI"}, {}, "3-21G",
+         "N21 3"},
+        {"6-31G*", [](Deck& d) { d.f->ComboBox5.Select(3); }, {"6-31G*", "MINI"},
+         {"        -1         2  6-31G*      MINI"}, {}, "6-31G*", "N31 6"},
+        {"S with 3-21G", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {3, 4}}); }, {"3-21G", "MINI"},
+         {"        -1         2  3-21G      MINI", "        -3         4  S-3-21G      S-MINI"},
+         {"S-3-21G", "S-MINI"}, "3-21G", "N21 3"},
+        {"S with 6-311G**",
+         [](Deck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = Bonds({{3, 4}}); }, {"MINI"},
+         {"        -3         4  S-6-311G**      S-MINI"}, {"6-311G**", "S-MINI"}, "6-311G**", "N311 6"},
+        {"HF-3c with 3c", [](Deck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
+         {"        -1         2  CSP3HYB"}, {}, "CSP3HYB", ""},
+        {"HF-3c without 3c", [](Deck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, {}, "", ""},
+        {"cc-pVTZ", [](Deck& d) { d.f->ComboBox5.Select(8); }, {"MINI"}, {"        -1         2        MINI"}, {},
+         "", ""},
+        {"cc-pVDZ with AP", [](Deck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; }, {},
+         {"        -1         2  cc-pVDZ   auccpVDZ"}, {"cc-pVDZ", "auccpVDZ"}, "cc-pVDZ", "ccd"},
+        {"6-31G** with AP", [](Deck& d) { d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true; },
+         {"6-31G**", "6-31++G**"}, {"        -1         2  6-31G**   6-31++G**"}, {}, "6-31G**", "N31 6"},
+        {"two layers", [](Deck& d) { d.TwoLayers(), d.f->ComboBox14.Select(3); }, {"3-21G", "6-31G*", "MINI"},
+         {"        -1         2  3-21G   6-31G*      MINI"}, {}, "3-21G", "N21 3"},
+        {"two layers, one basis", [](Deck& d) { d.TwoLayers(); }, {"3-21G", "MINI"},
+         {"        -1         2  3-21G   3-21G      MINI"}, {}, "3-21G", "N21 3"},
+        {"two layers with AP",
+         [](Deck& d) {
+             d.TwoLayers(), d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true, d.f->ComboBox14.Select(3);
+             d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {3, 4}});
+         },
+         {"6-31G**", "6-31++G**", "6-31G*", "MINI"},
+         {"        -1         2  6-31G**   6-31G*      MINI", "        -3         4  S-6-31G**  S-6-31G*      S-MINI"},
+         {"S-6-31G*", "S-MINI"}, "6-31G**", "N31 6"},
+        {"DFTB", [](Deck& d) { d.f->ComboBox34.Select(1), d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {3, 4}}); },
+         {"DFTB-C"}, {"        -1         2  DFTB-C", "        -3         4  S-DFTB-C      S-MINI"}, {}, "DFTB-C", ""},
+    };
+    for (const auto& c : cases) {
+        Deck d;
+        c.set(d);
+        const Composed got = Compose(d);
+        EXPECT_EQ(got.Sets, c.sets) << c.what;
+        ASSERT_GE(got.Rows.size(), 2u) << c.what;
+        EXPECT_EQ(StringList(got.Rows.begin() + 1, got.Rows.end() - 1), c.rows) << c.what;
+        EXPECT_EQ(got.Frag.MissingHybridSets, c.missing) << c.what;
+        EXPECT_EQ(got.Frag.HybName1, c.hyb1) << c.what;
+        EXPECT_EQ(got.Frag.BasisCode1, c.code1) << c.what;
+        // The notice of sets not built in follows " $END" exactly when some are missing.
+        const bool notice = std::find(got.Others.begin(), got.Others.end(), notBuilt) != got.Others.end();
+        EXPECT_EQ(notice, !c.missing.empty()) << c.what;
+        EXPECT_EQ(got.Others.at(0), d.f->ComboBox34.ItemIndex != 0 || d.f->ComboBox5.ItemIndex == 9 ? " $FMOLMO"
+                                                                                                  : " $FMOHYB");
+    }
+
+    // The notice names each missing set; the sulphur recipe and the 6-311G** box.
+    Deck s321;
+    s321.s.Fmo.FMOBND_List = Bonds({{3, 4}});
+    Composed got = Compose(s321);
+    const auto at = std::find(got.Others.begin(), got.Others.end(), notBuilt);
+    ASSERT_NE(at, got.Others.end());
+    EXPECT_EQ(*(at - 2), " $END");
+    EXPECT_EQ(StringList(at - 1, at + 4),
+              (StringList{hashes, notBuilt, "!                 S-3-21G", "!                 S-MINI", hashes}));
+    EXPECT_EQ(std::count_if(got.Others.begin(), got.Others.end(), [](const std::string& l) {
+                  return l.find("for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* are not built in") != std::string::npos;
+              }),
+              1);
+    EXPECT_TRUE(got.Messages.empty());
+    Deck s311;
+    s311.f->ComboBox5.Select(6);
+    s311.s.Fmo.FMOBND_List = Bonds({{3, 4}});
+    got = Compose(s311);
+    EXPECT_EQ(got.Messages, (std::vector<std::string>{"##### Warning #####\r\nCurrently, 6-31G** and 6-311G** hybrid "
+                                                      "orbitals for sp3 S are not available."}));
+    EXPECT_TRUE(Has(got.Others, "! 6-31G** and 6-311G** hybrid orbital for sp3 S are not available."));
+
+    // The sp2 warning, and the block of unsupported BDAs, also without $FMOBND.
+    Deck n;
+    n.f->Sp2BDAWarning = true;
+    n.f->UnsupportedBDA_List = {"8"};
+    n.s.Fmo.FMOBND_List = Bonds({{8, 9}});
+    got = Compose(n);
+    EXPECT_EQ(StringList(got.Others.begin() + 1, got.Others.end()),
+              (StringList{" $END", stars, "!*   WARNING ",
+                          "!*   Please be sure to provide suitable $FMOHYB for sp2-BDA (Bond Detached Atom).", stars}));
+    EXPECT_EQ(got.Rows, (StringList{" $FMOBND", "        -8         9  3-21G      MINI", " $END", hashes,
+                                    "!   Please provide $FMOHYB for your BDA (Bond Detached Atom)",
+                                    "!                 Atom #8(N)", hashes}));
+    n.SetFragments(1);
+    got = Compose(n);
+    EXPECT_TRUE(got.Rows.empty());
+    EXPECT_EQ(std::vector<std::string>(got.Others.end() - 4, got.Others.end()),
+              (StringList{hashes, "!   Please provide $FMOHYB for your BDA (Bond Detached Atom)",
+                          "!                 Atom #8(N)", hashes}));
+}
+
+TEST(FmoDeckGroups, AfoChargesAndRows) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> elements;
+        vxtest::Bonds bonds;
+        std::pair<int, int> cut;
+        int large, small;
+    } cases[] = {
+        {"ammonium BDA", {"N", "C", "H", "H", "H"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, {1, 2}, 1, 1},
+        {"oxonium BAA", {"C", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {1, 2}, 1, 1},
+        {"AL with four partners", {"AL", "C", "O", "O", "O"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, {1, 2}, -1, -1},
+        {"ammonium next to the BDA", {"C", "C", "N", "H", "H", "H"}, {{1, 2}, {1, 3}, {3, 4}, {3, 5}, {3, 6}}, {1, 2},
+         1, 0},
+        {"neutral N and O, lower-case n", {"N", "O", "n", "H", "H", "H", "H", "H"},
+         {{1, 2}, {1, 4}, {2, 6}, {3, 1}, {3, 6}, {3, 7}, {3, 8}}, {1, 2}, 0, 0},
+        {"ammonium on both bond atoms", {"C", "C", "N", "H", "H"}, {{1, 2}, {1, 3}, {2, 3}, {3, 4}, {3, 5}}, {1, 2},
+         2, 0},
+        {"ammonium in slot 5 of the BDA", {"C", "C", "H", "H", "H", "N", "H", "H", "H"},
+         {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {6, 7}, {6, 8}, {6, 9}}, {1, 2}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        vxtest::TempDir home;
+        Session s{home.path()};
+        vxtest::SetModel(s, c.elements, c.bonds);
+        const StringList list = ::Bonds({c.cut});
+        EXPECT_EQ(FindAFOCharge(s.Mol, list, true), std::vector<int>{c.large}) << c.what;
+        EXPECT_EQ(FindAFOCharge(s.Mol, list, false), std::vector<int>{c.small}) << c.what;
+        EXPECT_TRUE(FindAFOCharge(s.Mol, {}, true).empty());
+    }
+
+    // Through the deck: no hybrid group, names from the basis rows, rows with charges.
+    Deck d;
+    d.f->RadioGroup5.ItemIndex = 1;
+    d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {9, 8}});
+    Composed got = Compose(d);
+    EXPECT_TRUE(got.Sets.empty());
+    EXPECT_TRUE(got.Others.empty());
+    EXPECT_EQ(got.Frag.HybName1, "3-21G");
+    EXPECT_EQ(d.s.Fmo.AFOCharge, (std::vector<int>{0, 0}));
+    EXPECT_EQ(got.Rows, (StringList{" $FMOBND", "        -1         2", "        -9         8", " $END"}));
+    // A fourth partner makes N8 an ammonium centre.
+    d.s.Mol.ConRec[3][size_t(ConRecColumn(d.s.Mol, 8))] = 3;
+    d.s.Mol.ConRec[4][size_t(ConRecColumn(d.s.Mol, 8))] = 4;
+    d.TwoLayers();
+    d.f->UnsupportedBDA_List = {"8"};
+    got = Compose(d);
+    EXPECT_EQ(got.Rows,
+              (StringList{" $FMOBND", "        -1         2", "        -9         8   NONE  NONE 1", " $END"}));
+}
+
+// ---- the run -----------------------------------------------------------------------------------------
+
+TEST(FmoDeckGroups, RunNamesTheMissingSetsOnceAndRefusesBondsOutsideTheModel) {
+    Deck d;
+    d.s.Load.CurrentFileName = (d.home.path() / "ss.pdb").string();
+    d.s.Fmo.FMO_Frag = {{"1", "2", "3", "4", "5"}, {"6", "7", "8", "9", "10"}};
+    d.s.Fmo.FMO_FragLayer = {1, 1};
+    d.s.Fmo.FMOBND_List = Bonds({{3, 4}});
+    d.s.Mol.FragMarkB[7] = "N";
+    const std::string deck = (d.home.path() / "ss.inp").string();
+    d.s.scripted().fileNames = {deck};
+    d.f->Button8.Enabled = true;
+    d.f->Click(d.f->Button8);
+    const std::string text = vxtest::ReadAll(deck);
+    EXPECT_NE(text.find("!                 S-3-21G\n"), std::string::npos);
+    EXPECT_EQ(text.find(" S-MINI     9   9"), std::string::npos);
+    EXPECT_TRUE(d.s.log.Contains("### Unsupported FMO BND : N"));
+    EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : S-3-21G"));
+    EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : S-MINI"));
+    EXPECT_EQ(d.s.scripted().messages.size(), 1u);
+
+    Deck bad;
+    bad.s.Fmo.FMO_Frag = {{"1"}, {"2"}};
+    bad.s.Fmo.FMOBND_List = Bonds({{1, 11}});
+    bad.s.scripted().fileNames = {(bad.home.path() / "bad.inp").string()};
+    bad.f->Button8.Enabled = true;
+    bad.f->Click(bad.f->Button8);
+    ASSERT_EQ(bad.s.scripted().messages.size(), 1u);
+    EXPECT_NE(bad.s.scripted().messages[0].find("\"1        11\""), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(bad.home.path() / "bad.inp"));
+}
+
+// ---- real decks ----------------------------------------------------------------------------------------
+
+namespace {
+
+// The lines of group `name` of `deck`, from its first line to its " $END".
+StringList GroupOf(const StringList& deck, std::string_view name) {
+    StringList g;
+    for (const std::string& l : deck) {
+        if (g.empty() && TrimRight(l) != name) continue;
+        g.push_back(l);
+        if (Trim(l) == "$END") break;
+    }
+    return g;
+}
+
+// The fragment state of a parsed deck packed as the definition packs it, and
+// FMOBND_List from the deck's own pairs.
+void PackDefinition(Session& s, FmoPanelForm& f, const StringList& deck) {
+    FmoState& st = s.Fmo;
+    f.FragCount = st.NumFrag;
+    StringList charges, names, layers;
+    st.FMO_IndatLines.clear();
+    for (int i = 0; i < st.NumFrag; ++i) {
+        charges.push_back(FormatInt(st.FMO_Charge[size_t(i)], 3));
+        layers.push_back(FormatInt(st.FMO_FragLayer[size_t(i)], 3));
+        names.push_back(st.FMO_FragName[size_t(i)]);
+        std::vector<int> members;
+        for (const std::string& m : st.FMO_Frag[size_t(i)]) members.push_back(std::stoi(m));
+        std::sort(members.begin(), members.end());
+        st.FMO_IndatLines.push_back(IndatEntry(members));
+    }
+    st.FMO_ChargeLines = PackLines(charges, 10, ",");
+    st.FMO_LayerLines = PackLines(layers, 10, ",");
+    st.FMO_FragNameLines = PackLines(names, 5, ", ");
+    st.FMOBND_List.clear();
+    const StringList bnd = GroupOf(deck, " $FMOBND");
+    for (size_t i = 1; i + 1 < bnd.size(); ++i) {
+        const std::vector<std::string> w = Words(bnd[i]);
+        st.FMOBND_List.push_back(FormatInt(-std::stoi(w[0]), 10) + FormatInt(std::stoi(w[1]), 10));
+    }
+}
+
+StringList Between(const StringList& lines, std::string_view first, std::string_view until) {
+    StringList out;
+    bool in = false;
+    for (const std::string& l : lines) {
+        if (l.starts_with(first)) in = true;
+        else if (in && l.starts_with(until)) break;
+        if (in) out.push_back(l);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(FmoDeckGroups, TheProteinSiteDeckWithDftb) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    vxtest::TempDir home;
+    Session s{home.path()};
+    s.Load.CurrentFileName = vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.pdb").string();
+    SelectLoadEngine(s);
+    const StringList deck = Lines(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
+    s.Fmo.FMOInputList4 = deck;
+    s.Fmo.FMOOutputLoaded = true;
+    ASSERT_TRUE(ParseFMOInput(s));
+    s.Windows.FMOPanelOpen = true;
+    FmoPanelForm* f = OpenFmoPanel(s, "Form156");
+    ASSERT_TRUE(f);
+    PackDefinition(s, *f, deck);
+    ASSERT_EQ(s.Fmo.FMOBND_List.size(), 32u);
+    f->ComboBox34.Select(1);
+
+    FmoDeckRun r = DeckRun(s, *f);
+    for (const FmoGroupRow& row : FmoGroupRows55())
+        if (row.Order >= 25 && row.Order <= 27 && row.When(r)) row.Compose(r);
+    const StringList& ours = r.DeckLines;
+    for (const char* line : {"      SCFTYP(1)=RHF", "      MODGRD=10", "      MODMUL=0", "      MAXCAO=5",
+                             "      MAXBND=33", "      NLAYER=1", "      NFRAG=41"})
+        EXPECT_TRUE(Has(ours, line)) << line;
+    const StringList theirFmo = GroupOf(deck, " $FMO");
+    EXPECT_EQ(Between(ours, "      FRGNAM(1)=", "      INDAT(1)="),
+              Between(theirFmo, "      FRGNAM(1)=", "      INDAT(1)="));
+    const StringList indat = Between(ours, "      INDAT(1)=", " $END");
+    EXPECT_EQ(indat.size(), 42u);
+    EXPECT_EQ(indat, Between(theirFmo, "      INDAT(1)=", " $END"));
+    // The charges: the same values, in another layout.
+    const auto values = [](const StringList& lines) {
+        std::vector<int> v;
+        for (std::string l : lines) {
+            if (auto eq = l.find('='); eq != std::string::npos) l = l.substr(eq + 1);
+            for (std::string& w : Words(l)) {
+                std::erase(w, ',');
+                if (!w.empty()) v.push_back(std::stoi(w));
+            }
+        }
+        return v;
+    };
+    EXPECT_EQ(values(Between(ours, "      ICHARG(1)=", "      FRGNAM(1)=")),
+              values(Between(theirFmo, "      ICHARG(1)=", "      FRGNAM(1)=")));
+    EXPECT_EQ(GroupOf(ours, " $FMOLMO"), GroupOf(deck, " $FMOLMO"));
+    EXPECT_EQ(GroupOf(ours, " $FMOBND"), GroupOf(deck, " $FMOBND"));
+
+    // HOP with 6-31G*: the 6-31G* and MINI sets whole, every row naming both.
+    f->ComboBox34.Select(0);
+    f->ComboBox5.Select(3);
+    FmoDeckRun hop = DeckRun(s, *f);
+    for (const FmoGroupRow& row : FmoGroupRows55())
+        if (row.Order >= 25 && row.Order <= 27 && row.When(hop)) row.Compose(hop);
+    StringList sets = GroupOf(hop.DeckLines, " $FMOHYB");
+    StringList expected = {" $FMOHYB"};
+    for (const char* name : {"6-31G*", "MINI"})
+        for (std::string_view l : FindHybridOrbitalSet(name)->Lines) expected.emplace_back(l);
+    expected.push_back(" $END");
+    EXPECT_EQ(sets, expected);
+    const StringList rows = GroupOf(hop.DeckLines, " $FMOBND");
+    ASSERT_EQ(rows.size(), 34u);
+    for (size_t i = 1; i + 1 < rows.size(); ++i) EXPECT_TRUE(rows[i].ends_with("  6-31G*      MINI")) << rows[i];
+    EXPECT_TRUE(hop.Frag.MissingHybridSets.empty());
+
+    // AFO: the backbone cuts lie between neutral atoms.
+    EXPECT_EQ(FindAFOCharge(s.Mol, s.Fmo.FMOBND_List, true), std::vector<int>(32, 0));
+}
+
+TEST(FmoDeckGroups, TheAlanineDeckWithAfo) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    vxtest::TempDir home;
+    Session s{home.path()};
+    const StringList deck = Lines(vxtest::SharedData("fmo/5ala_2_afo.fixture"));
+    s.Fmo.FMOInputList4 = deck;
+    ASSERT_TRUE(ParseFMOInput(s));
+    ASSERT_EQ(s.Fmo.NumFrag, 4);
+    s.Windows.FMOPanelOpen = true;
+    FmoPanelForm* f = OpenFmoPanel(s, "Form156");
+    ASSERT_TRUE(f);
+    PackDefinition(s, *f, deck);
+    f->RadioGroup5.ItemIndex = 1;
+    f->RadioGroup6.ItemIndex = 0;
+    FmoDeckRun r = DeckRun(s, *f);
+    for (const FmoGroupRow& row : FmoGroupRows55())
+        if (row.Order >= 25 && row.Order <= 27 && row.When(r)) row.Compose(r);
+    EXPECT_EQ(s.Fmo.AFOCharge, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(GroupOf(r.DeckLines, " $FMOBND"), GroupOf(deck, " $FMOBND"));
+    EXPECT_TRUE(Has(r.DeckLines, "      RAFO(1)=1, 1.0, 1"));
+    EXPECT_TRUE(Has(r.DeckLines, "       LAYER(1)=   2,  1,  1,  1"));
+}

@@ -1,0 +1,937 @@
+// "Find Group Member and Charge in Each Fragment": bond fractioning, the member
+// walk, INDAT entries, line packing, names, charges, the electron check, the
+// run's controls and faults, and real models.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "../FmoTestModels.h"
+#include "common/FileText.h"
+#include "fmo/fragments/AtomLists.h"
+#include "fmo/fragments/FragmentDefinition.h"
+#include "gamess/GamessInputReader.h"
+#include "io/SessionForLoads.h"
+#include "model/Connectivity.h"
+
+using namespace vx;
+using vxtest::Bonds;
+
+namespace {
+
+using Ints = std::vector<int>;
+
+std::vector<std::string> Chain(int n, const char* element = "C") { return std::vector<std::string>(size_t(n), element); }
+Bonds ChainBonds(int n) {
+    Bonds b;
+    for (int i = 1; i < n; ++i) b.push_back({i, i + 1});
+    return b;
+}
+
+using Marks = std::vector<std::pair<int, const char*>>;
+
+void Mark(Session& s, const Marks& marks) {
+    for (const auto& [a, m] : marks) s.Mol.FragMarkA[size_t(a - 1)] = m;
+}
+
+StringList LogOf(const Session& s) { return s.log.Lines(); }
+
+bool HasRun(const StringList& log, const StringList& run) {
+    return std::search(log.begin(), log.end(), run.begin(), run.end()) != log.end();
+}
+
+// The atoms an INDAT entry stands for, read as GAMESS reads it.
+Ints DecodeIndat(const std::string& entry) {
+    Ints out;
+    std::istringstream in(entry);
+    int v = 0, last = 0;
+    while (in >> v && v != 0) {
+        if (v < 0)
+            for (int a = last + 1; a <= -v; ++a) out.push_back(a);
+        else out.push_back(v);
+        last = std::abs(v);
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- bond fractioning ------------------------------------------------------------------------
+
+TEST(BondFractioning, Outcomes) {
+    const struct Case {
+        const char* what;
+        int atoms;
+        std::vector<std::pair<int, const char*>> marks;
+        StringList paired1, paired2;
+        bool extraInitB;
+        bool result;
+        StringList fmobnd;
+        StringList lines;  // a run of log lines
+    } cases[] = {
+        {"no marks", 8, {}, {}, {}, false, true, {},
+         {"", "### No Fractioning Point Defined ###", "### Thus, each fragment consists of one molecule. ###", ""}},
+        {"unequal marks", 8, {{2, "A"}, {3, "B"}, {5, "A"}}, {}, {}, false, false, {}, {}},
+        {"equal marks, initial points out of step", 8, {{2, "A"}, {3, "B"}}, {}, {}, true, false, {}, {}},
+        {"paired point before a later mark, ascending", 40, {{12, "A"}, {15, "B"}, {30, "A"}, {31, "B"}}, {"12"},
+         {"15"}, false, true, {"        12        15", "        30        31"}, {"*** Bond Fraction : Done"}},
+        {"a BDA paired twice keeps its first partner", 40, {{12, "A"}, {15, "B"}, {20, "B"}, {19, "A"}},
+         {"12", "12", "19"}, {"15", "20", "20"}, false, true, {"        12        15", "        19        20"}, {}},
+        {"a marked BDA as the BAA", 8, {{2, "A"}, {3, "A"}, {5, "B"}, {6, "B"}}, {}, {}, false, true,
+         {"         2         3", "         3         2"}, {}},
+    };
+    for (const Case& c : cases) {
+        vxtest::PanelSession p;
+        FmoPanelForm* f = p.Open(Chain(c.atoms), ChainBonds(c.atoms));
+        f->InitStep();
+        for (const auto& [a, m] : c.marks) p.s.Mol.FragMarkA[size_t(a - 1)] = m;
+        f->Paired1 = c.paired1;
+        f->Paired2 = c.paired2;
+        if (c.extraInitB) p.s.Fmo.List_InitB.push_back("1");
+        EXPECT_EQ(f->ExecuteBondFactioning(), c.result) << c.what;
+        EXPECT_EQ(p.s.Fmo.FMOBND_List, c.fmobnd) << c.what;
+        EXPECT_EQ(f->NoBondFractioning, c.fmobnd.empty()) << c.what;
+        EXPECT_TRUE(HasRun(LogOf(p.s), c.lines)) << c.what;
+        EXPECT_EQ(p.s.scripted().messages.size(), c.result ? 0u : 1u) << c.what;
+        if (!c.result) {
+            EXPECT_EQ(p.s.scripted().messages.back(), "*** Bond Fraction was not completed. ***");
+            EXPECT_TRUE(p.s.Fmo.List_A.empty() && p.s.Fmo.List_B.empty()) << c.what;
+        }
+        // List_A and List_B pair each BDA with its BAA.
+        ASSERT_EQ(p.s.Fmo.List_A.size(), p.s.Fmo.List_B.size()) << c.what;
+        for (size_t i = 0; i < c.fmobnd.size(); ++i) {
+            EXPECT_EQ(FormatInt(std::stoi(p.s.Fmo.List_A[i]), 10) + FormatInt(std::stoi(p.s.Fmo.List_B[i]), 10),
+                      c.fmobnd[i]);
+        }
+        EXPECT_FALSE(std::filesystem::exists(p.home / "FMOBND_List.txt")) << c.what;
+    }
+}
+
+TEST(BondFractioning, InitialPointsWithoutMarksAreNotCopied) {
+    vxtest::PanelSession p;
+    const auto [e, b] = vxtest::Waters(2);
+    FmoPanelForm* f = p.Open(e, b);
+    f->InitStep();
+    ASSERT_EQ(p.s.Fmo.List_InitA.size(), 1u);
+    EXPECT_TRUE(f->ExecuteBondFactioning());
+    EXPECT_TRUE(f->NoBondFractioning);
+    EXPECT_TRUE(p.s.Fmo.List_A.empty() && p.s.Fmo.List_B.empty());
+}
+
+// The BDA's only marked partner sits in row 6: no BAA. The step warns, names
+// the BDA and fails instead of going on with List_A and List_B out of step.
+TEST(BondFractioning, ABdaWithoutMarkedPartnerFailsNamingIt) {
+    vxtest::PanelSession p;
+    FmoPanelForm* f = p.Open(Chain(7), {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}});
+    f->InitStep();
+    Mark(p.s, {{1, "A"}, {7, "B"}});
+    EXPECT_FALSE(f->ExecuteBondFactioning());
+    EXPECT_TRUE(HasRun(LogOf(p.s), {"### WARNING : Invalid Bond Fractioning Point Found.", "### Check the FMOBND_List.txt",
+                                  "### BDA #1 has no marked partner to be its BAA. ###"}));
+    EXPECT_FALSE(p.s.log.Contains("*** Bond Fraction : Done"));
+    EXPECT_EQ(vxtest::ReadAll(p.home / "FMOBND_List.txt"), "         1\r\n");
+    EXPECT_EQ(p.s.scripted().messages, (StringList{"*** Bond Fraction was not completed. ***"}));
+    EXPECT_TRUE(p.s.Fmo.FMOBND_List.empty() && p.s.Fmo.List_A.empty() && p.s.Fmo.List_B.empty());
+    EXPECT_TRUE(f->NoBondFractioning);
+    for (const StringList& d : f->DomFPList) EXPECT_TRUE(d.empty());
+}
+
+TEST(BondFractioning, PseudoPairsInTheOrderOfTheirPairs) {
+    const struct {
+        Bonds extra;
+        StringList pp1, pp2;
+    } cases[] = {
+        {{}, {}, {}},
+        {{{1, 6}}, {"1"}, {"6"}},
+        {{{1, 6}, {5, 2}}, {"1", "5"}, {"6", "2"}},
+    };
+    for (const auto& c : cases) {
+        Bonds bonds = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}};
+        bonds.insert(bonds.end(), c.extra.begin(), c.extra.end());
+        vxtest::PanelSession p;
+        FmoPanelForm* f = p.Open(Chain(8), bonds);
+        Mark(p.s, {{1, "A"}, {2, "B"}, {5, "A"}, {6, "B"}});
+        f->Paired1 = {"1", "5"};
+        f->Paired2 = {"2", "6"};
+        EXPECT_TRUE(f->ExecuteBondFactioning());
+        EXPECT_EQ(f->PseudoPair1, c.pp1);
+        EXPECT_EQ(f->PseudoPair2, c.pp2);
+    }
+    // Marks alone make none.
+    vxtest::PanelSession p;
+    FmoPanelForm* f = p.Open(Chain(8), {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {1, 6}, {6, 7}, {7, 8}});
+    Mark(p.s, {{1, "A"}, {2, "B"}, {5, "A"}, {6, "B"}});
+    EXPECT_TRUE(f->ExecuteBondFactioning());
+    EXPECT_TRUE(f->PseudoPair1.empty());
+}
+
+// ---- the member walk --------------------------------------------------------------------------
+
+namespace {
+
+// The walk read word for word: text lists, linear scans, binary searches in
+// text-sorted layers.
+struct LiteralWalk {
+    const Molecule& m;
+    StringList A, B, PP1, PP2;
+    static int First(const StringList& l, int x) {
+        const auto it = std::find(l.begin(), l.end(), IntToStr(x));
+        return it == l.end() ? -1 : int(it - l.begin());
+    }
+    bool InA(int x) const { return First(A, x) >= 0; }
+    bool InB(int x) const { return First(B, x) >= 0; }
+    int Partner(int a, int slot) const {
+        const int c = ConRecColumn(m, a);
+        return c < 0 ? 0 : m.ConRec[size_t(slot)][size_t(c)];
+    }
+    std::pair<StringList, StringList> Walk(int partner, int seed) const {
+        StringList member, prev{IntToStr(seed)}, current, next, enc;
+        for (int slot = 1; slot <= 8; ++slot)
+            if (const int p = Partner(seed, slot); p && p != partner) current.push_back(IntToStr(p));
+        std::sort(current.begin(), current.end());
+        member = current;
+        int pass = 0;
+        bool done = false;
+        do {
+            ++pass;
+            for (const std::string& cs : current) {
+                const int c = std::stoi(cs);
+                const bool cFp = InA(c) || InB(c);
+                if (cFp) enc.push_back(cs);
+                for (int slot = 1; slot <= 8; ++slot) {
+                    const int nb = Partner(c, slot);
+                    if (!nb) continue;
+                    const bool nFp = InA(nb) || InB(nb);
+                    bool join = true, note = false;
+                    if (!cFp) note = nFp && pass > 1;
+                    else if (nFp && InA(nb)) {
+                        const int pc = First(PP2, c);
+                        join = (pc >= 0 && First(PP1, nb) == pc) || InA(c);
+                        note = join;
+                    } else if (nFp) {
+                        const int pc = First(PP1, c);
+                        join = (pc >= 0 && First(PP2, nb) == pc) || InB(c);
+                        note = join;
+                    }
+                    if (join) next.push_back(IntToStr(nb));
+                    if (note) enc.push_back(IntToStr(nb));
+                }
+            }
+            std::sort(next.begin(), next.end());
+            next.erase(std::unique(next.begin(), next.end()), next.end());
+            StringList kept;
+            for (const std::string& x : next)
+                if (!std::binary_search(prev.begin(), prev.end(), x) && !std::binary_search(member.begin(), member.end(), x))
+                    kept.push_back(x);
+            next.clear();
+            if (kept.empty()) done = true;
+            else {
+                member.insert(member.end(), kept.begin(), kept.end());
+                std::sort(member.begin(), member.end());
+                prev = current;
+                current = kept;
+                std::sort(prev.begin(), prev.end());
+            }
+        } while (!done && pass <= m.MaxAtmNum);
+        if (std::find(member.begin(), member.end(), IntToStr(seed)) == member.end()) member.push_back(IntToStr(seed));
+        MyCustomSort(member);
+        return {member, enc};
+    }
+};
+
+}  // namespace
+
+TEST(FragmentMembers, CrossingRule) {
+    // A chain 1-2-3-4-5-6 with 3 (BDA) - 4 (BAA) cut, walked from 2 away from 1.
+    const struct {
+        const char* what;
+        StringList A, B, PP1, PP2;
+        Ints members;
+        StringList met;
+    } cases[] = {
+        {"the cut bond is not crossed", {"3"}, {"4"}, {}, {}, {2, 3}, {"3"}},
+        {"a BDA also in List_B passes on", {"3"}, {"4", "3"}, {}, {}, {2, 3, 4, 5, 6}, {"3", "4", "4", "4"}},
+        {"a pseudo pair is crossed", {"3"}, {"4"}, {"3"}, {"4"}, {2, 3, 4, 5, 6}, {"3", "4", "4", "3", "4"}},
+        {"two BDAs bonded lie together", {"3", "4"}, {"9"}, {}, {}, {2, 3, 4, 5, 6}, {"3", "4", "4", "3", "4"}},
+        {"a BAA joins a BAA", {"8"}, {"3", "4"}, {}, {}, {2, 3, 4, 5, 6}, {"3", "4", "4", "3", "4"}},
+    };
+    for (const auto& c : cases) {
+        vxtest::PanelSession p;
+        FmoPanelForm* f = p.Open(Chain(9), ChainBonds(6));
+        p.s.Fmo.List_A = c.A;
+        p.s.Fmo.List_B = c.B;
+        f->PseudoPair1 = c.PP1;
+        f->PseudoPair2 = c.PP2;
+        f->FindFragMember(1, 2);
+        EXPECT_EQ(vxtest::Numbers(f->List_Member), c.members) << c.what;
+        EXPECT_EQ(f->List_EncounteredFP, c.met) << c.what;
+    }
+    // The row of a current atom that is no fractioning point takes any neighbour.
+    EXPECT_EQ(&CrossingFor(false, FpKind::InA), &kCrossingRule[0]);
+    EXPECT_EQ(CrossingFor(true, FpKind::InBOnly).Join, JoinRule::PseudoOrCurrentInB);
+}
+
+TEST(FragmentMembers, WalkEdges) {
+    vxtest::PanelSession p;
+    // 1-2 alone; 3-4-5-6-3 a ring with 3's partner 4 in it; 7-8-9-10 with 10 an FP atom.
+    FmoPanelForm* f = p.Open(Chain(12), {{1, 2}, {3, 4}, {4, 5}, {5, 6}, {6, 3}, {7, 8}, {8, 9}, {9, 10}});
+    p.s.Fmo.List_A = {"10"};
+    p.s.Fmo.List_B = {"12"};
+    f->FindFragMember(2, 1);
+    EXPECT_EQ(f->List_Member, (StringList{"1"}));
+    EXPECT_TRUE(f->List_EncounteredFP.empty());
+    // The partner comes back round the ring, and the seed after it: the seed
+    // is listed once.
+    f->FindFragMember(4, 3);
+    EXPECT_EQ(f->List_Member, (StringList{"3", "4", "5", "6"}));
+    // 10 reached from the first layer is not noted, from the second it is;
+    // expanded, it is noted again.
+    f->FindFragMember(0, 8);
+    EXPECT_EQ(f->List_EncounteredFP, (StringList{"10"}));
+    f->FindFragMember(0, 7);
+    EXPECT_EQ(f->List_EncounteredFP, (StringList{"10", "10"}));
+    f->InvalidFPFound = true;
+    f->FindFragMember(0, 3);
+    EXPECT_EQ(f->List_Member, (StringList{"7", "8", "9", "10"}));
+}
+
+// Random bonded models with rings, atoms in both lists and pseudo pairs: the
+// walk from every atom gives the literal reading's members and met points.
+TEST(FragmentMembers, MatchTheLiteralWalk) {
+    std::mt19937 rng(46);
+    for (int model = 0; model < 20; ++model) {
+        const int n = 40;
+        Bonds bonds;
+        std::vector<int> degree(size_t(n) + 1, 0);
+        std::set<std::pair<int, int>> have;
+        for (int i = 2; i <= n; ++i) {
+            const int j = 1 + int(rng() % unsigned(i - 1));
+            bonds.push_back({j, i});
+            have.insert({j, i});
+            ++degree[size_t(i)], ++degree[size_t(j)];
+        }
+        for (int extra = 0; extra < 8; ++extra) {
+            int a = 1 + int(rng() % n), b = 1 + int(rng() % n);
+            if (a > b) std::swap(a, b);
+            if (a == b || have.count({a, b}) || degree[size_t(a)] >= 6 || degree[size_t(b)] >= 6) continue;
+            have.insert({a, b});
+            bonds.push_back({a, b});
+            ++degree[size_t(a)], ++degree[size_t(b)];
+        }
+        vxtest::PanelSession p;
+        FmoPanelForm* f = p.Open(Chain(n), bonds);
+        const auto pick = [&](int k) {
+            StringList l;
+            for (int i = 0; i < k; ++i) l.push_back(IntToStr(1 + int(rng() % n)));
+            return l;
+        };
+        p.s.Fmo.List_A = pick(6);
+        p.s.Fmo.List_B = pick(6);
+        f->PseudoPair1 = pick(3);
+        f->PseudoPair2 = pick(3);
+        const LiteralWalk lit{p.s.Mol, p.s.Fmo.List_A, p.s.Fmo.List_B, f->PseudoPair1, f->PseudoPair2};
+        for (int seed = 1; seed <= n; ++seed) {
+            const int partner = int(rng() % unsigned(n + 1));
+            f->FindFragMember(partner, seed);
+            const auto [members, met] = lit.Walk(partner, seed);
+            ASSERT_EQ(f->List_Member, members) << model << " " << seed;
+            ASSERT_EQ(f->List_EncounteredFP, met) << model << " " << seed;
+        }
+    }
+}
+
+// ---- text of the definition ------------------------------------------------------------------
+
+TEST(FragmentText, IndatEntries) {
+    const struct {
+        Ints members;
+        const char* entry;
+    } cases[] = {
+        {{1, 2, 3, 4, 7, 9, 10, 12, 13, 14, 20}, "      1     -4      7      9     10     12    -14     20      0"},
+        {{4, 5, 6, 8, 9, 10}, "      4     -6      8    -10      0"},
+        {{5, 8, 9, 10}, "      5      8    -10      0"},
+        {{12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 30}, "     12    -23     30      0"},
+        {{1, 2}, "      1      2      0"},
+        {{7}, "      7      0"},
+        {{}, "      0"},
+        {{1234567, 1234568, 1234569}, "1234567-1234569      0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IndatEntry(c.members), c.entry);
+    std::mt19937 rng(7);
+    for (int round = 0; round < 200; ++round) {
+        std::set<int> set;
+        const int count = 1 + int(rng() % 40);
+        for (int i = 0; i < count; ++i) set.insert(1 + int(rng() % 60));
+        const Ints members(set.begin(), set.end());
+        const std::string entry = IndatEntry(members);
+        EXPECT_EQ(DecodeIndat(entry), members) << entry;
+        EXPECT_EQ(entry.size() % 7, 0u);
+    }
+}
+
+TEST(FragmentText, LinePacking) {
+    const auto charges = [](Ints v) {
+        StringList s;
+        for (const int q : v) s.push_back(FormatInt(q, 3));
+        return s;
+    };
+    EXPECT_EQ(PackLines(charges({0, 0, -1, 0, 1, 0, 0, 0, 0, 0, 0, -1}), 10, ","),
+              (StringList{"  0,  0, -1,  0,  1,  0,  0,  0,  0,  0,", "  0, -1"}));
+    EXPECT_EQ(PackLines(charges(Ints(10, 1)), 10, ","), (StringList{"  1,  1,  1,  1,  1,  1,  1,  1,  1,  1"}));
+    EXPECT_EQ(PackLines(charges({0}), 10, ","), (StringList{"  0"}));
+    EXPECT_EQ(PackLines(charges({-10, -100, 3}), 10, ","), (StringList{"-10,-100,  3"}));
+    EXPECT_EQ(PackLines({"GLY-1", "ALA-2", "SER-3", "THR-4", "VAL-5", "LEU-6", "HOH1"}, 5, ", "),
+              (StringList{"GLY-1, ALA-2, SER-3, THR-4, VAL-5, ", "LEU-6, HOH1"}));
+    EXPECT_EQ(PackLines({"A", "", "B"}, 5, ", "), (StringList{"A, , B"}));
+    EXPECT_TRUE(PackLines({}, 5, ", ").empty());
+}
+
+TEST(FragmentText, ElementElectrons) {
+    const struct {
+        const char* symbol;
+        int electrons;
+    } cases[] = {{"H", 1},  {"h", 0},   {"C", 6},   {"CA", 20}, {"Ca", 20}, {"ca", 0},  {"cA", 0},  {"W", 0},
+                 {"La", 0}, {"Hf", 0},  {"Os", 0},  {"OS", 0},  {"Ir", 77}, {"RN", 86}, {"Ba", 56}, {"BA", 56},
+                 {"Du", 0}, {"I", 53},  {"U", 0},   {"Fr", 0},  {"", 0},    {"Cl", 17}, {"CL", 17}, {"Y", 39}};
+    for (const auto& c : cases) EXPECT_EQ(ElementElectrons(c.symbol), c.electrons) << c.symbol;
+}
+
+// ---- the definition on given fragments -------------------------------------------------------
+
+namespace {
+
+// A panel over a model with its fragments given as domains: the definition
+// then makes one fragment per domain.
+struct Defined {
+    vxtest::PanelSession p;
+    FmoPanelForm* f = nullptr;
+    Defined(const std::vector<std::string>& elements, const Bonds& bonds, const std::vector<Ints>& fragments,
+            const char* form = "Form156") {
+        f = p.Open(elements, bonds, form);
+        for (const Ints& frag : fragments) f->DomList.push_back(NumbersAsText(frag));
+        f->DomFPList.assign(f->DomList.size(), StringList());
+        f->NoBondFractioning = true;
+    }
+    bool Run() { return f->DefineFMOFragment(); }
+    FmoState& fmo() { return p.s.Fmo; }
+};
+
+// Adds a group to a model: elements appended, bonds given by local numbers
+// (from 1) shifted by the atoms already there.
+struct Builder {
+    std::vector<std::string> e;
+    Bonds b;
+    Ints Add(const std::vector<std::string>& elements, const Bonds& bonds) {
+        const int base = int(e.size());
+        e.insert(e.end(), elements.begin(), elements.end());
+        for (const auto& [x, y] : bonds) b.push_back({x + base, y + base});
+        Ints atoms;
+        for (size_t i = 1; i <= elements.size(); ++i) atoms.push_back(base + int(i));
+        return atoms;
+    }
+};
+
+}  // namespace
+
+TEST(FragmentCharges, Groups) {
+    const struct {
+        const char* what;
+        std::vector<std::string> elements;
+        Bonds bonds;  // the order of a centre's bonds is the order of its partners
+        int charge;
+        const char* line;  // null: none
+    } cases[] = {
+        {"ammonium", {"N", "H", "H", "H", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, 1, "Atom #1 : Ammoium N"},
+        {"amine", {"N", "H", "H", "C"}, {{1, 2}, {1, 3}, {1, 4}}, 0, nullptr},
+        {"carboxylate (1)", {"C", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}}, -1, "Atom #1 : Carboxylate C (1)"},
+        {"carboxylate (2)", {"C", "C", "O", "O"}, {{1, 2}, {1, 3}, {1, 4}}, -1, "Atom #1 : Carboxylate C (2)"},
+        {"carboxylate (3)", {"C", "O", "C", "O"}, {{1, 2}, {1, 3}, {1, 4}}, -1, "Atom #1 : Carboxylate C (3)"},
+        {"carboxylic acid", {"C", "O", "O", "C", "H"}, {{1, 2}, {1, 3}, {1, 4}, {3, 5}}, 0, nullptr},
+        {"arginine with its hydrogens",
+         {"C", "N", "N", "N", "H", "H", "H", "H", "C", "H"},
+         {{1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}, {3, 7}, {3, 8}, {4, 9}, {4, 10}}, 1, "Atom #1 : Guanidium C (1)"},
+        {"arginine without hydrogens", {"C", "N", "N", "N", "C"}, {{1, 2}, {1, 3}, {1, 4}, {4, 5}}, 0, nullptr},
+        {"phosphate diester", {"P", "O", "O", "O", "O", "C", "C"},
+         {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {4, 6}, {5, 7}}, -1, "Atom #1 : Phosphate"},
+        {"phosphate triester", {"P", "O", "O", "O", "O", "C", "C", "C"},
+         {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {3, 8}, {4, 6}, {5, 7}}, 0, nullptr},
+        {"phosphate ion", {"P", "O", "O", "O", "O"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, -1, "Atom #1 : Phosphate"},
+        {"sulphate", {"S", "O", "O", "O", "O"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, -2, "Atom #1 : Sulphate"},
+        {"sulphate ester", {"S", "O", "O", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {5, 6}}, 0, nullptr},
+        {"sulphonate", {"S", "O", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        Ints all;
+        for (size_t i = 1; i <= c.elements.size(); ++i) all.push_back(int(i));
+        Defined d(c.elements, c.bonds, {all});
+        ASSERT_TRUE(d.Run()) << c.what;
+        EXPECT_EQ(d.fmo().FMO_Charge, Ints{c.charge}) << c.what;
+        if (c.line) {
+            EXPECT_TRUE(d.p.s.log.Contains(c.line)) << c.what;
+        }
+        const StringList log = LogOf(d.p.s);
+        const bool anyGroup =
+            std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #"); });
+        EXPECT_EQ(anyGroup, c.line != nullptr) << c.what;
+    }
+}
+
+// An imidazolium ring (both ring nitrogens with a hydrogen) split over two
+// fragments counts once, in the fragment processed first; one protonated
+// nitrogen counts nothing.
+TEST(FragmentCharges, HistidineRing) {
+    // CG 1, ND1 2, CE1 3, NE2 4, CD2 5, HD1 6, HE1 7, HE2 8, HD2 9, CB 10.
+    const Bonds ring = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {2, 6}, {3, 7}, {4, 8}, {5, 9}, {1, 10}};
+    const std::vector<std::string> e = {"C", "N", "C", "N", "C", "H", "H", "H", "H", "C"};
+    {
+        Defined d(e, ring, {{4, 5, 8, 9}, {1, 2, 3, 6, 7, 10}});
+        ASSERT_TRUE(d.Run());
+        EXPECT_EQ(d.fmo().FMO_Charge, (Ints{1, 0}));
+        EXPECT_TRUE(d.p.s.log.Contains("Atom #4 : Histidinium N (2)") || d.p.s.log.Contains("Atom #4 : Histidinium N (1)"));
+    }
+    {
+        Defined d(e, ring, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
+        ASSERT_TRUE(d.Run());
+        EXPECT_EQ(d.fmo().FMO_Charge, Ints{1});
+    }
+    Bonds oneH = ring;
+    oneH.erase(std::find(oneH.begin(), oneH.end(), std::pair<int, int>{4, 8}));
+    Defined d(e, oneH, {{1, 2, 3, 4, 5, 6, 7, 9, 10}, {8}});
+    ASSERT_TRUE(d.Run());
+    EXPECT_EQ(d.fmo().FMO_Charge, (Ints{0, 0}));
+}
+
+TEST(FragmentNames, Sources) {
+    // Fragment 1: residues with alpha carbons 2 and 5; 2: a water; 3: alpha
+    // carbon 11; 4: another water; 5: a lone carbon.
+    Builder m;
+    const Ints f1 = m.Add({"N", "C", "C", "N", "C", "C"}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}});
+    const Ints w1 = m.Add({"O", "H", "H"}, {{1, 2}, {1, 3}});
+    const Ints f3 = m.Add({"N", "C", "C"}, {{1, 2}, {2, 3}});
+    const Ints w2 = m.Add({"O", "H", "H"}, {{1, 2}, {1, 3}});
+    const Ints f5 = m.Add({"C"}, {});
+    const std::vector<Ints> frags = {f1, w1, f3, w2, f5};
+    const struct Case {
+        const char* what;
+        bool rsq;
+        StringList seq, names, ca;  // the residue sequence table
+        StringList alphaC, residues;
+        bool oneLetter;
+        StringList preNames;
+        StringList expected;
+        StringList lines;
+    } cases[] = {
+        {"counters", false, {}, {}, {}, {}, {}, false, {}, {"Frag1", "HOH1", "Frag2", "HOH2", "Frag3"}, {}},
+        {"peptide search, three-letter", false, {}, {}, {}, {"2", "5", "11"}, {"Gly", "Ala", "Leu"}, false, {},
+         {"Gly-1", "HOH1", "Leu-3", "HOH2", "Frag1"}, {}},
+        {"peptide search, one-letter", false, {}, {}, {}, {"2", "5", "11"}, {"G", "A", "L"}, true, {},
+         {"G1A", "HOH1", "L3", "HOH2", "Frag1"}, {}},
+        {"residue table shorter", true, {"45", "46"}, {"LYS", "GLU"}, {"2", "11"}, {}, {}, false, {},
+         {"LYS-45", "Frag1", "GLU-46", "Frag2", "Frag3"},
+         {"Number of Fragments(5) > Length(PDB_ResName)(2)", "filling dummy data ..."}},
+        {"residue table longer, last alpha carbon names", true, {"1", "2", "3", "4", "5", "6"},
+         {"A", "B", "C", "D", "E", "F"}, {"2", "5", "11", "30", "31", "32"}, {}, {}, false, {},
+         {"B-2", "Frag1", "C-3", "Frag2", "Frag3"}, {"Number of Fragments(5) < Length(PDB_ResName)(6)"}},
+        {"preloaded names replace all", false, {}, {}, {}, {}, {}, false, {"a", "", "c", "d", "e"},
+         {"a", "", "c", "d", "e"}, {}},
+        {"preloaded names of another count", false, {}, {}, {}, {}, {}, false, {"a"},
+         {"Frag1", "HOH1", "Frag2", "HOH2", "Frag3"}, {}},
+    };
+    for (const Case& c : cases) {
+        Defined d(m.e, m.b, frags);
+        d.f->FMOResSeqLoaded = c.rsq;
+        d.fmo().RsqResidueSeq = c.seq;
+        d.fmo().RsqResName = c.names;
+        d.fmo().RsqCAPDB = c.ca;
+        d.fmo().AlphaC = c.alphaC;
+        d.fmo().ResidueList = c.residues;
+        d.f->CheckBox4.Checked = c.oneLetter;
+        d.fmo().preFMO_FragName = c.preNames;
+        ASSERT_TRUE(d.Run()) << c.what;
+        EXPECT_EQ(d.fmo().FMO_FragName, c.expected) << c.what;
+        EXPECT_TRUE(HasRun(LogOf(d.p.s), c.lines)) << c.what;
+        if (c.rsq) {
+            // The table was lengthened once: the next run logs "=".
+            EXPECT_GE(d.fmo().RsqResName.size(), 5u);
+            d.p.s.log.Clear();
+            d.Run();
+            EXPECT_EQ(d.p.s.log.Contains("Number of Fragments(5) = Length(PDB_ResName)(5)"), c.seq.size() <= 5)
+                << c.what;
+        }
+    }
+}
+
+TEST(FragmentDefinition, LayersActiveFlagsAndTheirLines) {
+    const auto [e, b] = vxtest::Waters(4);
+    const std::vector<Ints> frags = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
+    {
+        Defined d(e, b, frags);
+        d.fmo().preFMO_FragLayer = {1, 2, 1, 1};
+        d.fmo().preFMO_ActiveFrag = {0, 1, 2, 1};
+        d.fmo().preFMO_Charge = {0, 0, 1, 0};
+        ASSERT_TRUE(d.Run());
+        EXPECT_EQ(d.fmo().FMO_LayerLines, (StringList{"  1,  2,  1,  1"}));
+        EXPECT_EQ(d.fmo().FMO_ChargeLines, (StringList{"  0,  0,  1,  0"}));
+        EXPECT_EQ(d.fmo().FMO_FragNameLines, (StringList{"HOH1, HOH2, HOH3, HOH4"}));
+        EXPECT_EQ(d.fmo().FMO_ActiveFragList, (StringList{"2", "4"}));
+        EXPECT_EQ(d.fmo().FMO_ActiveFragLines, (StringList{"    2,    4"}));
+        EXPECT_EQ(d.fmo().FMO_ActiveAtom, (Ints{4, 5, 6, 10, 11, 12}));
+        EXPECT_EQ(d.fmo().FMO_ActiveAtomLines, (StringList{"    4,    5,    6,   10,   11,", "   12"}));
+        EXPECT_EQ(d.p.s.Scene.AtomFragment, (Ints{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
+        // The water with charge 1 has an odd difference.
+        EXPECT_TRUE(HasRun(LogOf(d.p.s), {"", "Fragment  #3  :  [ 10 Electrons ] Charge=1 Multiplicity=1",
+                                        "### There is discrepancy between Electrons and Charge. ###", "",
+                                        "Find Group Member and Charge in Each Fragment : Done"}));
+        // A run without active fragments keeps the active lines of the last one.
+        d.fmo().preFMO_ActiveFrag.clear();
+        d.Run();
+        EXPECT_TRUE(d.fmo().FMO_ActiveFragList.empty());
+        EXPECT_EQ(d.fmo().FMO_ActiveFragLines, (StringList{"    2,    4"}));
+    }
+    // The 4.1 panel has no active fragments and logs the name counts.
+    Defined d(e, b, frags, "Form140");
+    d.fmo().preFMO_ActiveFrag = {1, 1, 1, 1};
+    ASSERT_TRUE(d.Run());
+    EXPECT_TRUE(d.fmo().FMO_ActiveFragList.empty() && d.p.s.Scene.AtomFragment.empty());
+    EXPECT_TRUE(HasRun(LogOf(d.p.s), {"preFMO_FragName : 0", "   FMO_FragName : 4"}));
+    EXPECT_TRUE(HasRun(LogOf(d.p.s), {"", "Find Group Member and Charge in Each Fragment : Done"}));
+}
+
+// The border electrons: each BDA and BAA of a fractioned bond adds one, the
+// atoms of initial points none.
+TEST(FragmentDefinition, ElectronCheckCountsBorderAtoms) {
+    vxtest::PanelSession p;
+    // H3C-CH2-CH3 cut between carbons 1 and 2 (propane: 3 C, 8 H).
+    FmoPanelForm* f = p.Open({"C", "C", "C", "H", "H", "H", "H", "H", "H", "H", "H"},
+                             {{1, 2}, {2, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 7}, {2, 8}, {3, 9}, {3, 10}, {3, 11}});
+    f->InitStep();
+    Mark(p.s, {{1, "A"}, {2, "B"}});
+    EXPECT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_EQ(p.s.Fmo.FMO_Frag, (std::vector<StringList>{{"1", "4", "5", "6"}, {"2", "3", "7", "8", "9", "10", "11"}}));
+    EXPECT_EQ(f->FMO_Electrons, (StringList{"10", "18"}));
+    EXPECT_TRUE(HasRun(LogOf(p.s), {"", "Find Group Member and Charge in Each Fragment : Done"}));
+    EXPECT_EQ(p.s.Fmo.FMO_IndatLines, (StringList{"      1      4     -6      0", "      2      3      7    -11      0"}));
+}
+
+// Per residue an INDAT entry on the 5.5 panel; residues without atoms give
+// none, and the other panels leave the entries alone.
+TEST(FragmentDefinition, ResidueEntries) {
+    for (const char* form : {"Form156", "Form154"}) {
+        const auto [e, b] = vxtest::Waters(2);
+        Defined d(e, b, {{1, 2, 3}, {4, 5, 6}}, form);
+        d.p.s.Mol.ResSeqPDB = {"1", "2", "3"};
+        d.p.s.Mol.ResidueAtomLists = {{"1", "2", "3"}, {}, {"4", "5", "6"}};
+        d.fmo().FMO_IndatP = {"old"};
+        ASSERT_TRUE(d.Run());
+        const StringList expected = std::string(form) == "Form156"
+                                        ? StringList{"      1     -3      0", "      4     -6      0"}
+                                        : StringList{"old"};
+        EXPECT_EQ(d.fmo().FMO_IndatP, expected) << form;
+    }
+}
+
+TEST(FragmentDefinition, VerboseDumpsAndLines) {
+    vxtest::PanelSession p;
+    FmoPanelForm* f = p.Open(Chain(4), ChainBonds(4));
+    f->InitStep();
+    Mark(p.s, {{2, "A"}, {3, "B"}});
+    p.s.Menu.SetChecked("Verbose1", true);
+    EXPECT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_TRUE(HasRun(LogOf(p.s), {"Finding Fragment Member : 3 ==> 2"}));
+    EXPECT_TRUE(HasRun(LogOf(p.s), {"Finding Fragment Member : 2 ==> 3"}));
+    EXPECT_EQ(vxtest::ReadAll(p.home / "FMO_Frag.txt"), "1\r\n2\r\n**********\r\n3\r\n4\r\n**********\r\n");
+    EXPECT_EQ(vxtest::ReadAll(p.home / "FMOBND_List.txt"), "         2         3\r\n");
+    for (const char* file : {"Paired1.txt", "PseudoPair2.txt", "DomFPList_1.txt", "List_A.txt", "EncounteredFP_0.txt",
+                             "EncounteredFP_1.txt", "FMO_Indat.txt", "Carboxylate_C.txt", "FMO_Charge.txt"})
+        EXPECT_TRUE(std::filesystem::exists(p.home / file)) << file;
+}
+
+// ---- the run ------------------------------------------------------------------------------------
+
+TEST(FragmentDefinitionRun, Outcomes) {
+    const struct Case {
+        const char* what;
+        const char* form;
+        std::vector<std::pair<int, const char*>> marks;
+        bool completed;
+        StringList lines;
+    } cases[] = {
+        {"failed bond fractioning", "Form156", {{1, "A"}}, false, {}},
+        {"no fractioning point: one fragment per molecule", "Form156", {}, true,
+         {"Length of DomList :2", "*** Number of Fragment :  2"}},
+        {"the 4.1 panel", "Form140", {}, true, {"*** Number of Fragment :  2"}},
+    };
+    for (const Case& c : cases) {
+        vxtest::PanelSession p;
+        const auto [e, b] = vxtest::Waters(2);
+        FmoPanelForm* f = p.Open(e, b, c.form);
+        f->InitStep();
+        p.s.Menu.SetEnabled("FindNeighboringFragments1", false);
+        Mark(p.s, c.marks);
+        const int widenings = f->SizeRequests;
+        EXPECT_EQ(f->FindGroupMemberAndCharge(), c.completed) << c.what;
+        EXPECT_TRUE(HasRun(LogOf(p.s), c.lines)) << c.what;
+        const bool newer = std::string(c.form) != "Form140";
+        for (const ButtonCtl* on : {&f->Button7, &f->Button1, &f->Button3, &f->Button4, &f->Button13, &f->Button14})
+            EXPECT_TRUE(on->Enabled) << c.what << " " << on->Name;
+        EXPECT_TRUE(p.s.PickConsumers.EchoPickToFMOPanel);
+        for (const ButtonCtl* b2 : {&f->Button8, &f->Button6, &f->Button16, &f->Button19})
+            EXPECT_EQ(b2->Enabled, c.completed) << c.what << " " << b2->Name;
+        EXPECT_EQ(p.s.Menu.Enabled("FindNeighboringFragments1"), c.completed) << c.what;
+        EXPECT_EQ(f->CheckBox1.Checked, c.completed && newer) << c.what;
+        EXPECT_EQ(f->SizeRequests > widenings, c.completed && newer) << c.what;
+        const StringList offered = c.completed && newer ? StringList{"1", "2"} : StringList{};
+        EXPECT_EQ(f->ComboBox29.Items, offered) << c.what;
+        if (c.completed && newer) {
+            EXPECT_EQ(f->Width, p.s.Set.F156_W2);
+        }
+        EXPECT_EQ(p.s.scripted().messages.empty(), c.completed) << c.what;
+    }
+}
+
+namespace {
+
+// A panel whose one domain is the whole model, as "Define Domain" without
+// marks makes it.
+FmoPanelForm* OneDomain(vxtest::PanelSession& p, const std::vector<std::string>& elements, const Bonds& bonds) {
+    FmoPanelForm* f = p.Open(elements, bonds);
+    Ints all;
+    for (size_t i = 1; i <= elements.size(); ++i) all.push_back(int(i));
+    f->DomList = {NumbersAsText(all)};
+    f->DomFPList.assign(1, StringList());
+    return f;
+}
+
+}  // namespace
+
+// Two rings, each cut once: each walk goes round its ring to the BAA, and
+// both cut bonds lie inside a fragment.
+TEST(FragmentDefinitionRun, FractionedBondsInsideOneFragment) {
+    vxtest::PanelSession p;
+    FmoPanelForm* f = OneDomain(p, Chain(12),
+                                {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {7, 8}, {8, 9}, {9, 10}, {10, 11}, {11, 12},
+                                 {12, 7}});
+    Mark(p.s, {{2, "A"}, {3, "B"}, {8, "A"}, {9, "B"}});
+    EXPECT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_EQ(p.s.Fmo.NumFrag, 2);
+    EXPECT_TRUE(HasRun(LogOf(p.s), {"### Warning ###", "Invalid fractioning points are found in fragment #1",
+                                  "BDA: 2 --- BAA: 3", "Invalid fractioning points are found in fragment #2",
+                                  "BDA: 8 --- BAA: 9", "### Please undefin invalid BDA and BAA manually. ###"}));
+    // The 4.1 panel makes no such check.
+    vxtest::PanelSession q;
+    FmoPanelForm* g = q.Open(Chain(6), {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}}, "Form140");
+    g->DomList = {{"1", "2", "3", "4", "5", "6"}};
+    g->DomFPList.assign(1, StringList());
+    Mark(q.s, {{2, "A"}, {3, "B"}});
+    EXPECT_TRUE(g->FindGroupMemberAndCharge());
+    EXPECT_FALSE(q.s.log.Contains("### Warning ###"));
+}
+
+// Two molecules with a cut each in one domain make four fragments, one more
+// than List_A's count + 1: every fragment gets its own slot.
+TEST(FragmentDefinitionRun, OneSlotPerFragment) {
+    vxtest::PanelSession p;
+    FmoPanelForm* f = OneDomain(p, Chain(6), {{1, 2}, {2, 3}, {4, 5}, {5, 6}});
+    Mark(p.s, {{1, "A"}, {2, "B"}, {4, "A"}, {5, "B"}});
+    EXPECT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_EQ(p.s.Fmo.FMO_Frag, (std::vector<StringList>{{"1"}, {"2", "3"}, {"4"}, {"5", "6"}}));
+    EXPECT_EQ(p.s.Fmo.NumFrag, 4);
+    EXPECT_EQ(f->FMO_Electrons.size(), 4u);
+}
+
+namespace {
+int definerRefills = 0;
+}
+
+// The local structure definer offers the new fragments while it is open.
+TEST(FragmentDefinitionRun, RefillsTheOpenDefiner) {
+    for (const bool open : {false, true}) {
+        vxtest::PanelSession p;
+        const auto [e, b] = vxtest::Waters(2);
+        FmoPanelForm* f = p.Open(e, b);
+        f->InitStep();
+        definerRefills = 0;
+        p.s.Fmo.Reset_FragMem_1234 = [](Session&) { ++definerRefills; };
+        p.s.Modes.LSVControlOpen = open;
+        EXPECT_TRUE(f->FindGroupMemberAndCharge());
+        EXPECT_EQ(definerRefills, open ? 1 : 0);
+    }
+}
+
+TEST(FragmentDefinitionRun, Faults) {
+    // A seed outside the model ends the definition with a fault.
+    {
+        vxtest::PanelSession p;
+        FmoPanelForm* f = p.Open(Chain(4), ChainBonds(4));
+        f->InitStep();
+        Mark(p.s, {{2, "A"}, {3, "B"}});
+        ASSERT_TRUE(f->ExecuteBondFactioning());
+        f->DomFPList[0].push_back("99");
+        EXPECT_THROW(f->DefineFMOFragment(), std::exception);
+    }
+    // A domain entry that is no number, through the button: the log line and
+    // the box; the input stays off.
+    {
+        vxtest::PanelSession p;
+        FmoPanelForm* f = p.Open(Chain(4), ChainBonds(4));
+        f->InitStep();
+        f->DomList[0].push_back("x");
+        EXPECT_FALSE(f->FindGroupMemberAndCharge());
+        EXPECT_TRUE(p.s.log.Contains("*** Definition was not completed. ***"));
+        EXPECT_EQ(p.s.scripted().messages, (StringList{"WARNING : Definition of FMO Fragment was not completed."}));
+        EXPECT_FALSE(f->Button8.Enabled);
+        EXPECT_FALSE(p.s.log.Contains("### Warning ###"));
+        EXPECT_TRUE(f->Button3.Enabled && f->Button7.Enabled);
+    }
+    // A member outside the model ends the charge block at its fragment; the
+    // run goes on to its end.
+    {
+        const auto [e, b] = vxtest::Waters(2);
+        Defined d(e, b, {{1, 2, 3}, {4, 5, 6, 7}});
+        EXPECT_TRUE(d.Run());
+        EXPECT_EQ(d.p.s.scripted().messages, (StringList{"Exception Occurred : Check Fragment #2"}));
+        EXPECT_EQ(d.fmo().FMO_Charge, (Ints{0, 0}));
+        EXPECT_EQ(d.fmo().FMO_FragLayer, (Ints{0, 0}));  // the layers were not reached
+        EXPECT_TRUE(HasRun(LogOf(d.p.s), {"*** Charge in Each Fragment : Estimated"}));
+        EXPECT_TRUE(d.p.s.log.Contains("Find Group Member and Charge in Each Fragment : Done"));
+    }
+}
+
+// ---- real models ------------------------------------------------------------------------------
+
+namespace {
+
+// What a GAMESS FMO deck says of its fragments: the INDAT lines (without the
+// ten leading blanks) and the atoms they stand for, the charges and the
+// $FMOBND pairs (sign dropped).
+struct Deck {
+    StringList indatLines;
+    std::vector<Ints> indat;
+    Ints charges;
+    std::vector<std::pair<int, int>> bonds;
+};
+
+Deck ReadDeck(const std::filesystem::path& file) {
+    Deck d;
+    StringList lines;
+    EXPECT_TRUE(LoadLines(file, lines));
+    enum { None, Charges, Indat, Bonds } part = None;
+    for (const std::string& line : lines) {
+        if (line.find("ICHARG(1)=") != std::string::npos) part = Charges;
+        else if (line.find("FRGNAM(1)=") != std::string::npos) part = None;
+        else if (line.find("INDAT(1)= 0") != std::string::npos) {
+            part = Indat;
+            continue;
+        } else if (line.starts_with(" $FMOBND")) {
+            part = Bonds;
+            continue;
+        } else if (line.starts_with(" $END")) part = None;
+        if (part == Charges) {
+            std::string values = line.substr(line.find('=') == std::string::npos ? 0 : line.find('=') + 1);
+            std::replace(values.begin(), values.end(), ',', ' ');
+            std::istringstream in(values);
+            for (int q; in >> q;) d.charges.push_back(q);
+        } else if (part == Indat) {
+            d.indatLines.push_back(line.substr(10));
+            d.indat.push_back(DecodeIndat(line));
+        } else if (part == Bonds) {
+            std::istringstream in(line);
+            int a = 0, b = 0;
+            if (in >> a >> b) d.bonds.push_back({std::abs(a), b});
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST(FragmentDefinitionReal, ProteinSiteWithoutMarks) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    vxtest::SaveSession t;
+    t.Load(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.pdb"));
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->InitStep();
+    t.s.log.Clear();
+    EXPECT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_TRUE(HasRun(LogOf(t.s), {"", "### No Fractioning Point Defined ###",
+                                  "### Thus, each fragment consists of one molecule. ###", ""}));
+    EXPECT_EQ(t.s.Fmo.NumFrag, 9);
+    EXPECT_EQ(t.s.Fmo.FMO_Charge, (Ints{0, -1, 1, 1, -1, 1, -1, 0, 1}));
+    EXPECT_EQ(t.s.Fmo.FMO_FragName,
+              (StringList{"Frag1", "Frag2", "Frag3", "Frag4", "Frag5", "Frag6", "Frag7", "HOH1", "Frag8"}));
+    EXPECT_FALSE(t.s.log.Contains("### There is discrepancy between Electrons and Charge. ###"));
+    for (const std::string& line : LogOf(t.s)) EXPECT_EQ(line.find("is missing in FMO_Frag"), std::string::npos);
+    // The charges are the deck's summed over each molecule.
+    const Deck deck = ReadDeck(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
+    ASSERT_EQ(deck.charges.size(), deck.indat.size());
+    Ints summed(9, 0);
+    for (size_t k = 0; k < deck.indat.size(); ++k)
+        for (size_t d = 0; d < 9; ++d)
+            if (std::count(t.s.Fmo.FMO_Frag[d].begin(), t.s.Fmo.FMO_Frag[d].end(), IntToStr(deck.indat[k][0])))
+                summed[d] += deck.charges[k];
+    EXPECT_EQ(summed, t.s.Fmo.FMO_Charge);
+}
+
+TEST(FragmentDefinitionReal, ProteinSiteAtTheDecksBonds) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    const Deck deck = ReadDeck(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
+    ASSERT_EQ(deck.bonds.size(), 32u);
+    ASSERT_EQ(deck.indat.size(), 41u);
+    vxtest::SaveSession t;
+    t.Load(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.pdb"));
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->InitStep();
+    for (const auto& [a, b] : deck.bonds) {
+        t.s.Mol.FragMarkA[size_t(a - 1)] = "A";
+        t.s.Mol.FragMarkA[size_t(b - 1)] = "B";
+    }
+    ASSERT_TRUE(f->ExecuteBondFactioning());
+    // The seeds walked as written: text lists and linear scans.
+    const LiteralWalk lit{t.s.Mol, t.s.Fmo.List_A, t.s.Fmo.List_B, f->PseudoPair1, f->PseudoPair2};
+    std::vector<StringList> literal;
+    std::set<std::string> visited;
+    for (const StringList& seeds : f->DomFPList)
+        for (const std::string& seed : seeds) {
+            if (visited.count(seed)) continue;
+            int partner = 0;
+            if (const int i = LiteralWalk::First(lit.A, std::stoi(seed)); i >= 0) partner = std::stoi(lit.B[size_t(i)]);
+            else if (const int j = LiteralWalk::First(lit.B, std::stoi(seed)); j >= 0) partner = std::stoi(lit.A[size_t(j)]);
+            const auto [members, met] = lit.Walk(partner, std::stoi(seed));
+            literal.push_back(members);
+            visited.insert(members.begin(), members.end());
+            visited.insert(met.begin(), met.end());
+        }
+
+    t.s.log.Clear();
+    EXPECT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_EQ(t.s.Fmo.NumFrag, 41);
+    EXPECT_EQ(t.s.Fmo.FMO_Frag, literal);
+    ASSERT_EQ(t.s.Fmo.FMO_Frag.size(), 41u);
+    for (size_t k = 0; k < 41; ++k) EXPECT_EQ(vxtest::Numbers(t.s.Fmo.FMO_Frag[k]), deck.indat[k]) << k;
+    EXPECT_EQ(t.s.Fmo.FMO_IndatLines, deck.indatLines);
+    EXPECT_EQ(t.s.Fmo.FMO_Charge, deck.charges);
+    EXPECT_EQ(t.s.Fmo.FMOBND_List.size(), 32u);
+    EXPECT_TRUE(t.s.log.Contains("*** Bond Fraction : Done"));
+    EXPECT_FALSE(t.s.log.Contains("### Warning ###"));
+    EXPECT_FALSE(t.s.log.Contains("### There is discrepancy between Electrons and Charge. ###"));
+}
+
+TEST(FragmentDefinitionReal, WaterClusterFromAGamessInput) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
+    vxtest::SaveSession t;
+    t.s.Load.CurrentFileName = vxtest::SharedData("fmo/water_2.fixture").string();
+    LoadGamessInput(t.s);
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 12);
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    f->InitStep();
+    EXPECT_TRUE(f->FindGroupMemberAndCharge());
+    EXPECT_EQ(t.s.Fmo.FMO_Frag,
+              (std::vector<StringList>{{"1", "2", "3"}, {"4", "5", "6"}, {"10", "11", "12"}, {"7", "8", "9"}}));
+    EXPECT_EQ(t.s.Fmo.FMO_Charge, (Ints{0, 0, 0, 0}));
+    EXPECT_EQ(t.s.Fmo.FMO_FragName, (StringList{"HOH1", "HOH2", "HOH3", "HOH4"}));
+    EXPECT_EQ(t.s.Fmo.FMO_IndatLines[2], "     10    -12      0");
+}
