@@ -387,39 +387,58 @@ std::vector<Point3d> MissingHydrogenPositions(const Molecule& m, const std::vect
     return Templated(m, ordered, a, p1, {kTetraA, kTetraB, kTetraC});
 }
 
-StringList CompletedModelText(const Molecule& m, const MissingHEvaluation& e, std::mt19937& draw) {
-    const int n0 = std::max(m.MaxAtmNum, 0);
-    const int total = e.Sum();
-    StringList atoms, conect;
-    atoms.reserve(size_t(n0 + total));
-    conect.reserve(size_t(n0 + total));
-    for (int i = 0; i < n0; ++i)
-        atoms.push_back(RewrittenAtomLine(m.AtomSerial[size_t(i)], m.AtomElement[size_t(i)].str(), m.AtomX[size_t(i)],
-                                          m.AtomY[size_t(i)], m.AtomZ[size_t(i)]));
-    int k = n0;
+std::vector<Point3d> PlaceMissingHydrogens(const Molecule& m, const MissingHEvaluation& e, std::mt19937& draw) {
+    const int n0 = std::min({std::max(m.MaxAtmNum, 0), int(e.MissingHCount.size()), int(e.OrderedConRec.size()),
+                             int(e.AddHAtomConfig.size())});
+    std::vector<Point3d> out;
+    out.reserve(size_t(e.Sum()));
     for (int a = 1; a <= n0; ++a) {
         const int c = e.MissingHCount[size_t(a - 1)];
-        std::vector<Point3d> hs;
-        if (c > 0) hs = MissingHydrogenPositions(m, e.OrderedConRec, a, c, e.AddHAtomConfig[size_t(a - 1)], draw);
-        std::string line = "CONECT";
-        for (int v : e.OrderedConRec[size_t(a - 1)])
+        if (c <= 0) continue;
+        const std::vector<Point3d> hs =
+            MissingHydrogenPositions(m, e.OrderedConRec, a, c, e.AddHAtomConfig[size_t(a - 1)], draw);
+        // A routine that could place nothing leaves the hydrogens at their atom.
+        for (int h = 0; h < c; ++h) out.push_back(size_t(h) < hs.size() ? hs[size_t(h)] : Pos(m, a));
+    }
+    return out;
+}
+
+StringList CompletedModelText(const Molecule& m, const MissingHEvaluation& e, const std::vector<Point3d>& hydrogens) {
+    const int n0 = std::max(m.MaxAtmNum, 0);
+    const int total = int(hydrogens.size());
+    StringList lines;
+    lines.reserve(size_t(2 * (n0 + total)));
+    const auto atomLine = [&](int serial, std::string_view element, double x, double y, double z) {
+        std::string& l = lines.emplace_back();
+        l.reserve(54);
+        AppendRewrittenAtomLine(l, serial, element, x, y, z);
+    };
+    for (int i = 0; i < n0; ++i)
+        atomLine(m.AtomSerial[size_t(i)], m.AtomElement[size_t(i)].str(), m.AtomX[size_t(i)], m.AtomY[size_t(i)],
+                 m.AtomZ[size_t(i)]);
+    for (int h = 0; h < total; ++h) atomLine(n0 + h + 1, "H", hydrogens[size_t(h)].x, hydrogens[size_t(h)].y,
+                                             hydrogens[size_t(h)].z);
+    int k = n0;
+    for (int a = 1; a <= n0; ++a) {
+        const int c = std::min(e.MissingHCount[size_t(a - 1)], n0 + total - k);
+        const OrderedColumn& col = e.OrderedConRec[size_t(a - 1)];
+        std::string& line = lines.emplace_back();
+        line.reserve(6 + 5 * 12);
+        line = "CONECT";
+        for (int v : col)
             if (v != 0) AppendConectField(line, v);
         const int first = k + 1;
-        k += c;
+        k += std::max(c, 0);
         for (int h = first; h <= k; ++h) AppendConectField(line, h);
-        conect.push_back(std::move(line));
         for (int h = first; h <= k; ++h) {
-            // A routine that could place nothing leaves the atom where its partner is.
-            const Point3d p = size_t(h - first) < hs.size() ? hs[size_t(h - first)] : Pos(m, a);
-            atoms.push_back(RewrittenAtomLine(h, "H", p.x, p.y, p.z));
-            std::string back = "CONECT";
+            std::string& back = lines.emplace_back();
+            back.reserve(16);
+            back = "CONECT";
             AppendConectField(back, h);
             AppendConectField(back, a);
-            conect.push_back(std::move(back));
         }
     }
-    atoms.insert(atoms.end(), std::make_move_iterator(conect.begin()), std::make_move_iterator(conect.end()));
-    return atoms;
+    return lines;
 }
 
 void CompleteMissingHydrogens(Session& s, bool completeHetatmH, std::mt19937* draw) {
@@ -482,7 +501,7 @@ void CompleteMissingHydrogens(Session& s, bool completeHetatmH, std::mt19937* dr
         draw = &own;
     }
 
-    StringList text = CompletedModelText(m, e, *draw);
+    StringList text = CompletedModelText(m, e, PlaceMissingHydrogens(m, e, *draw));
     m.EditConectList.clear();
     m.RebuildBuffer = std::move(text);
     s.log.Add("Done");

@@ -58,11 +58,15 @@ struct Point3d {
 std::vector<Point3d> MissingHydrogenPositions(const Molecule& m, const std::vector<OrderedColumn>& ordered, int a,
                                               int count, std::string_view config, std::mt19937& draw);
 
+// The positions of all new hydrogens, in the order of their numbers
+// (MaxAtmNum + 1 on, by their atoms in order).
+std::vector<Point3d> PlaceMissingHydrogens(const Molecule& m, const MissingHEvaluation& e, std::mt19937& draw);
+
 // The completed model as text: every atom as an internal HETATM line, the new
-// hydrogens after them (numbered on from MaxAtmNum in the order of their
-// atoms), then per atom its CONECT line with its new hydrogens, each
-// followed by the lines of those hydrogens.
-std::vector<std::string> CompletedModelText(const Molecule& m, const MissingHEvaluation& e, std::mt19937& draw);
+// hydrogens after them, then per atom its CONECT line with its new
+// hydrogens, each followed by the lines of those hydrogens.
+std::vector<std::string> CompletedModelText(const Molecule& m, const MissingHEvaluation& e,
+                                            const std::vector<Point3d>& hydrogens);
 
 // ---- the command ---------------------------------------------------------------------
 inline constexpr const char* kUncheckColoredWire =
