@@ -52,7 +52,7 @@ fs::path Stripped(bool half) {
     if (!vx::LoadLines(SharedData() / "pdb" / "pbc.pdb", lines)) return {};
     // The file's residue numbers from 10000 on shift its columns: the atoms
     // are read by fields (x, y, z, occupancy, B factor, element last) and
-    // written as internal HETATM lines, numbered from 1.
+    // written as HETATM lines without residue fields, numbered from 1.
     vx::StringList heavy;
     for (const std::string& l : lines) {
         if (l.rfind("ATOM", 0) != 0 && l.rfind("HETATM", 0) != 0) continue;
@@ -62,8 +62,10 @@ fs::path Stripped(bool half) {
         if (t.size() < 8 || t.back() == "H") continue;
         const size_t n = t.size();
         char line[96];
-        std::snprintf(line, sizeof line, "%6s%5d%3s%16s%8.3f%8.3f%8.3f", "HETATM", int(heavy.size() + 1),
-                      t.back().c_str(), "", std::stod(t[n - 6]), std::stod(t[n - 5]), std::stod(t[n - 4]));
+        // The element again in columns 77-78, where obabel reads it.
+        std::snprintf(line, sizeof line, "%6s%5d%3s%16s%8.3f%8.3f%8.3f  1.00  0.00          %2s", "HETATM",
+                      int(heavy.size() + 1), t.back().c_str(), "", std::stod(t[n - 6]), std::stod(t[n - 5]),
+                      std::stod(t[n - 4]), t.back().c_str());
         heavy.emplace_back(line);
     }
     if (half) heavy.resize(heavy.size() / 2);
