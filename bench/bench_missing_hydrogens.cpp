@@ -37,7 +37,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SharedData() { return fs::path(__FILE__).parent_path() / ".." / ".." / "shared" / "data"; }
+// VEXIL_SHARED_DATA in the environment names another folder, as for the tests.
+fs::path SharedData() {
+    const char* env = std::getenv("VEXIL_SHARED_DATA");
+    if (env && *env) return env;
+    return fs::path(__FILE__).parent_path() / ".." / ".." / "shared" / "data";
+}
 
 vxbench::BenchFolder& Folder() {
     static vxbench::BenchFolder f("missing-h");
