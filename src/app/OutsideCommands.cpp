@@ -91,11 +91,6 @@ NedaPrefill MakeNedaPrefill(const Session& s) {
     return p;
 }
 
-MissingHPrefill MakeMissingHPrefill(const Session& s) {
-    const PackedLines& lines = s.Mol.MissingHLines;
-    return {"Number of atoms in HETATM record : " + IntToStr(int64_t(lines.size())), !lines.empty()};
-}
-
 void Gaussian1Click(Session& s) {
     if (!OpenForm(s, "Form36", "Gaussian Input")) return;
     s.Outside.GaussianWindowOpen = true;

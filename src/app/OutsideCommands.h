@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "build/MissingHydrogens.h"
 #include "common/Text.h"
 
 namespace vx {
@@ -62,12 +63,8 @@ NedaPrefill MakeNedaPrefill(const Session& s);
 inline constexpr const char* kNedaNeedsSurface =
     "Please be sure to calculate Solvent Excluded Surface by MSMS, \r\nbefore performing NEDA/PAA (Probe Atom Analysis)";
 
-// "Completion of Missing Hydrogen" (TForm114): its count label and check box.
-struct MissingHPrefill {
-    std::string CountLabel;  // "Number of atoms in HETATM record : " and the count
-    bool HetatmOnlyEnabled = false;
-};
-MissingHPrefill MakeMissingHPrefill(const Session& s);
+// "Completion of Missing Hydrogen" (TForm114): its count label and check box
+// (MakeMissingHPrefill, with the window in build/).
 
 void Gaussian1Click(Session& s);
 void ONIOMLayers1Click(Session& s);

@@ -1,0 +1,13 @@
+#include "build/ui/BuildWindows.h"
+
+#include "build/ui/MissingHydrogensWindow.h"
+#include "session/ui/WindowRegistry.h"
+
+namespace vx {
+
+void RegisterBuildWindows(WindowRegistry& r) {
+    // Utilities > Complete > "Missing Hydrogen Atoms".
+    r.AddForm("Form114", ShowTForm114);
+}
+
+}  // namespace vx

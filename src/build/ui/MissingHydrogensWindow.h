@@ -1,0 +1,33 @@
+#pragma once
+// "Completion of Missing Hydrogen" (TForm114): the HETATM-only option and
+// "Execute", which completes the hydrogens once and closes the window.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "build/MissingHydrogens.h"
+#include "session/ui/ToolWindow.h"
+
+namespace vx {
+
+class TForm114 : public ToolWindow {
+    Q_OBJECT
+public:
+    explicit TForm114(WindowHost& host);
+    MissingHForm Form;
+    void Mirror() override;
+
+protected:
+    void FormClose() override;
+    bool FormClosed() const override { return Form.Closed; }
+
+private:
+    QCheckBox* check_ = nullptr;
+    QLabel* count_ = nullptr;
+    QPushButton* execute_ = nullptr;
+};
+
+// The opener (the menu command has disabled its item).
+void ShowTForm114(WindowHost& host);
+
+}  // namespace vx
