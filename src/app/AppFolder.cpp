@@ -1,5 +1,6 @@
 #include "app/AppFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -45,6 +46,26 @@ std::vector<std::string> InstallShippedFiles(const std::filesystem::path& shippe
         if (fs::exists(appFolder / workingCopy, ec)) continue;
         if (fs::copy_file(from, appFolder / workingCopy, fs::copy_options::skip_existing, ec) && !ec)
             copied.emplace_back(workingCopy);
+    }
+    // The folders shipped beside the program (the chart patterns), file by
+    // file: a file the folder lacks is added, none is replaced.
+    static constexpr const char* kShippedFolders[] = {"Brush_BMP"};
+    for (const char* folder : kShippedFolders) {
+        const fs::path from = shippedDir / folder;
+        if (!fs::is_directory(from, ec)) continue;
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& e : fs::directory_iterator(from, ec))
+            if (e.is_regular_file(ec)) files.push_back(e.path().filename());
+        std::sort(files.begin(), files.end());
+        if (files.empty()) continue;
+        fs::create_directories(appFolder / folder, ec);
+        if (!fs::is_directory(appFolder / folder, ec)) continue;
+        for (const fs::path& name : files) {
+            const fs::path to = appFolder / folder / name;
+            if (fs::exists(to, ec)) continue;
+            if (fs::copy_file(from / name, to, fs::copy_options::skip_existing, ec) && !ec)
+                copied.push_back((fs::path(folder) / name).string());
+        }
     }
     return copied;
 }

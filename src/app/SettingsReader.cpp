@@ -579,6 +579,24 @@ SettingValue ReadSettingValue(const IniFile& ini, const SettingKey& k, const Set
     return def;
 }
 
+std::string ShortestNumberText(double value, bool single) {
+    // The fewest digits that read back as the same value ("0.9", not
+    // "0.899999976158142" for a single; "0.1" and "0.30000000000000004" for
+    // doubles), in plain form where the full text is plain ("10", not "1E1").
+    const float f = float(value);
+    const double d = single ? double(f) : value;
+    if (!std::isfinite(d)) return FloatToStr(d);
+    const std::string full = FloatToStrG(d, 17);
+    const bool plain = full.find('E') == std::string::npos;
+    for (int p = 1; p <= 17; ++p) {
+        std::string t = FloatToStrG(d, p);
+        if (plain && t.find('E') != std::string::npos) continue;
+        const auto back = ParseFloat(t);
+        if (back && (single ? float(*back) == f : *back == d)) return t;
+    }
+    return full;
+}
+
 std::string SettingValueText(const SettingKey& k, const SettingValue& v) {
     switch (k.Type) {
         case IniType::String:
@@ -587,22 +605,10 @@ std::string SettingValueText(const SettingKey& k, const SettingValue& v) {
             return IntToStr(std::get<int>(v));
         case IniType::Boolean:
             return std::get<bool>(v) ? "1" : "0";
-        case IniType::Single: {
-            // The fewest digits that read back as the same single ("0.9",
-            // not "0.899999976158142"), in plain form where the full text
-            // is plain ("10", not "1E1").
-            const float f = float(std::get<double>(v));
-            const std::string full = FloatToStr(double(f));
-            const bool plain = full.find('E') == std::string::npos;
-            for (int p = 1; p < 9; ++p) {
-                std::string t = FloatToStrG(double(f), p);
-                if (plain && t.find('E') != std::string::npos) continue;
-                if (auto back = ParseFloat(t); back && float(*back) == f) return t;
-            }
-            return full;
-        }
+        case IniType::Single:
+            return ShortestNumberText(std::get<double>(v), true);
         case IniType::Double:
-            return FloatToStr(std::get<double>(v));
+            return ShortestNumberText(std::get<double>(v), false);
     }
     return {};
 }

@@ -64,9 +64,11 @@ const std::vector<SettingKey>& WinPosIniKeys();
 // does not parse (a single-precision value outside the float range counts as
 // not parsing).
 SettingValue ReadSettingValue(const IniFile& ini, const SettingKey& key, const SettingValue& def);
-// The value as text in the file's encoding ("1"/"0" for booleans, the general
-// float text, the shortest text that gives back the same single-precision
-// value for singles).
+// The shortest general text of a number that reads back as the same value:
+// the same single-precision value when `single`, else the same double.
+std::string ShortestNumberText(double value, bool single);
+// The value as text in the file's encoding ("1"/"0" for booleans, the
+// shortest text that gives back the same stored value for numbers).
 std::string SettingValueText(const SettingKey& key, const SettingValue& v);
 // Reads every key of a table from `ini` into the session.
 void ReadKeys(Session& s, const IniFile& ini, const std::vector<SettingKey>& keys);

@@ -65,10 +65,12 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    bool Finish() {
+    // Stores the file; `saved` begins the line that names the file written.
+    bool Finish(std::string_view saved = {}) {
         if (finished_) return ok_;
         finished_ = true;
         if (!ini_.EndUpdate() && ok_) Fail();
+        if (ok_ && !saved.empty()) s_.log.Add(std::string(saved) + ini_.FileName().string());
         return ok_;
     }
 
@@ -118,11 +120,7 @@ void Keep(Writer& w, std::span<const std::string_view> keys, Kept& kept) {
 
 }  // namespace
 
-std::string WrittenValueText(const SettingKey& k, const Session& s) {
-    const SettingValue v = k.Get(s);
-    if (k.Type == IniType::Single) return FloatToStr(std::get<double>(v));  // already the widened single
-    return SettingValueText(k, v);
-}
+std::string WrittenValueText(const SettingKey& k, const Session& s) { return SettingValueText(k, k.Get(s)); }
 
 bool SavePreferences1Click(Session& s) {
     Writer w(s);
@@ -143,7 +141,7 @@ bool SavePreferences1Click(Session& s) {
         if (const SettingKey* k = FindKey("PositionAndSize", name)) w.Write(*k);
     w.WriteSection("LabelColor");
     w.WriteSection("Tetrahedron");
-    return w.Finish();
+    return w.Finish("Preferences saved to ");
 }
 
 bool SaveExternalProgramSettings(Session& s, const std::array<std::string, 4>* dftbPaths) {
@@ -180,7 +178,7 @@ bool SavePositionandSize1Click(Session& s, const WindowPlaces& p) {
                                                   {"F41Top", f41Top},       {"F41Left", f41Left}};
     for (const auto& [key, value] : places) w.Write("PositionAndSize", key, IntToStr(value));
     w.WriteSection("LabelColor");
-    if (!w.Finish()) return false;
+    if (!w.Finish("Position and size saved to ")) return false;
     // What was saved is now the program's idea of the places, so "Save
     // Current Preferences" writes these rather than the places of the start.
     t.MFTop = p.MFTop;

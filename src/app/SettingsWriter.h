@@ -4,9 +4,10 @@
 // walk the key table of the start-up reader (VexilIniKeys), so a key is named
 // and typed in one place only.
 //
-// Numbers are written as the reader reads them back: single-precision values
-// widened to double in the general 15-digit text (0.93f -> "0.930000007152557"),
-// doubles in the general text, integers in decimal, booleans "1"/"0".
+// Numbers are written as the shortest text that reads back to the same
+// stored value: a single-precision 0.93 as "0.93", a double 0.1 as "0.1";
+// integers in decimal, booleans "1"/"0". Each save logs one line naming the
+// file written.
 #include <array>
 #include <string>
 

@@ -106,9 +106,9 @@ FirstMolecule TakeFirstMolecule(Session& s) {
     return f;
 }
 
-bool TakeSecondMolecule(Session& s, const FirstMolecule& first) {
+bool TakeSecondMolecule(Session& s, const FirstMolecule& first, const std::string& secondFile) {
     TwoMoleculeState& t = s.Load.Two;
-    t.SecondMoleculeFile = s.Load.CurrentFileName;
+    t.SecondMoleculeFile = secondFile;
     t.FirstMaxSerNum = first.MaxSerNum;
     MakeSecondPDB(s);
     s.Load.SecondMaxAtmNum = s.Mol.MaxAtmNum;
@@ -129,7 +129,7 @@ bool LoadAndMergeSecond(Session& s, const std::string& path) {
     const BondPhaseQuiet quiet(s);
     const FirstMolecule first = TakeFirstMolecule(s);
     bool merged = false;
-    if (LoadOneFile(s, path)) frame.RunLoadStep([&] { merged = TakeSecondMolecule(s, first); }, kMergeFailed);
+    if (LoadOneFile(s, path)) frame.RunLoadStep([&] { merged = TakeSecondMolecule(s, first, path); }, kMergeFailed);
     if (!merged) {
         if (frame.IsOpen()) frame.Refuse(kMergeFailed);
         s.log.Add(NotLoadableMessage(path));
@@ -226,7 +226,7 @@ void Load2ndPDB(Session& s, std::string_view title) {
 
         // Merge.
         bool merged = false;
-        if (!frame.RunLoadStep([&] { merged = TakeSecondMolecule(s, first); }, kMergeFailed)) return;
+        if (!frame.RunLoadStep([&] { merged = TakeSecondMolecule(s, first, path); }, kMergeFailed)) return;
         if (!merged) return frame.Refuse(kMergeFailed);
         frame.Commit();
 

@@ -53,10 +53,10 @@ struct FirstMolecule {
 };
 // The current model becomes the first molecule (its text, counts and file).
 FirstMolecule TakeFirstMolecule(Session& s);
-// The current model becomes the second molecule after `first` and the two are
-// merged; "Auto Centering" is unchecked afterwards. False when nothing was
-// merged.
-bool TakeSecondMolecule(Session& s, const FirstMolecule& first);
+// The current model, read from `secondFile`, becomes the second molecule
+// after `first` and the two are merged; "Auto Centering" is unchecked
+// afterwards. False when nothing was merged.
+bool TakeSecondMolecule(Session& s, const FirstMolecule& first, const std::string& secondFile);
 
 // Loads `path` with the readers of every format as the second molecule after
 // the model now on the screen, and merges. A file that yields no model, or a

@@ -63,6 +63,16 @@ ElementPick PickElement(const ElementTable& table, std::string_view text, bool p
     return {};
 }
 
+// The element of columns 77-78 ("H", " C", "CL", "Fe"), or no entry when
+// they hold no element symbol.
+std::optional<int> ColumnElement(const ElementTable& table, std::string_view text) {
+    const int z = AtomNameToAtomicNumber(std::string(text));
+    if (z < 1) return std::nullopt;
+    const int i = table.IndexOf(AtomicNumberToAtomName(z));
+    if (i < 0) return std::nullopt;
+    return i;
+}
+
 // Integer of a TER line's serial field: leading blanks allowed, nothing after the digits.
 std::optional<int> TerSerial(std::string_view field) {
     const std::string t = TrimLeft(field);
@@ -108,6 +118,23 @@ public:
         return byText_[slot];
     }
 
+    // The element columns 77-78 name (trimmed text), or null when they name
+    // none: asked only for a name that gives no element.
+    const Pick* ByColumns(std::string_view text) {
+        if (text.empty() || text.size() > 2) return nullptr;
+        uint64_t key = uint64_t(text.size());
+        for (size_t k = 0; k < text.size(); ++k) key |= uint64_t(uint8_t(text[k])) << (8 * (k + 1));
+        key = key << 1 | 1;
+        const size_t slot = Slot(key);
+        if (columnKey_[slot] != key) {
+            const std::optional<int> index = ColumnElement(table_, text);
+            byColumns_[slot] = index ? Pick{{*index, 0}, SharedText(table_.E[size_t(*index)].Symbol)} : Pick{};
+            columnFound_[slot] = index.has_value();
+            columnKey_[slot] = key;
+        }
+        return columnFound_[slot] ? &byColumns_[slot] : nullptr;
+    }
+
     const Pick* ByElement(const std::string* written) const {
         const size_t slot = Slot(uint64_t(reinterpret_cast<uintptr_t>(written)));
         return elementKey_[slot] == written ? &byElement_[slot] : nullptr;
@@ -125,6 +152,9 @@ private:
     const bool proteinPDB_;
     uint64_t textKey_[kSlots] = {};
     Pick byText_[kSlots];
+    uint64_t columnKey_[kSlots] = {};
+    bool columnFound_[kSlots] = {};
+    Pick byColumns_[kSlots];
     const std::string* elementKey_[kSlots] = {};
     Pick byElement_[kSlots];
 };
@@ -209,6 +239,10 @@ size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_
             const std::string_view text = TrimView(ColView(line, 13, 14));
             const std::string_view col15 = ColView(line, 15, 15);
             known = &picks.ByText(text, !col15.empty() && col15[0] != ' ');
+            // A name that gives no element ("HC12", "HN3A") takes the element
+            // of columns 77-78 where they give one.
+            if (known->pick.index == ElementTable::kX)
+                if (const Pick* byColumns = picks.ByColumns(TrimView(ColView(line, 77, 78)))) known = byColumns;
             if (written) picks.KeepForElement(written, *known);
         }
         const ElementPick pick = known->pick;

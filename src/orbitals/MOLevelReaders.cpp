@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -143,6 +144,91 @@ GaussianLevelRead ReadGaussianLevels(const StringList& L, Spin spin) {
     return r;
 }
 
+namespace {
+
+// The output a level window reads is loaded as the model again. When that
+// gives the same atoms at the same coordinates, the orbitals drawn and the
+// orbital viewers stay as they were: the after-load reset's viewer hooks are
+// bridged for the length of the load (a load runs on the main thread, one at
+// a time), and the viewer items and flags it clears are put back. Another
+// molecule closes the viewers as any load does.
+class SameModelReload {
+public:
+    explicit SameModelReload(Session& s) : s_(s) {
+        const Molecule& m = s.Mol;
+        const size_t n = size_t(std::max(m.MaxAtmNum, 0));
+        if (n > m.AtomElement.size() || n > m.AtomX.size() || n > m.AtomY.size() || n > m.AtomZ.size()) return;
+        for (size_t i = 0; i < n; ++i) element_.emplace_back(m.AtomElement[i].str());
+        x_.assign(m.AtomX.begin(), m.AtomX.begin() + std::ptrdiff_t(n));
+        y_.assign(m.AtomY.begin(), m.AtomY.begin() + std::ptrdiff_t(n));
+        z_.assign(m.AtomZ.begin(), m.AtomZ.begin() + std::ptrdiff_t(n));
+        for (size_t k = 0; k < kItems.size(); ++k) enabled_[k] = s.Menu.Enabled(kItems[k]);
+        viewerOpen_ = s.Windows.MOViewerOpen;
+        const OrbitalState& o = s.Orbitals;
+        iso_ = o.IsosurfaceShown;
+        iso2_ = o.IsosurfaceShown2;
+        punch_ = o.PunchOrbitalsLoaded;
+        cubeEnergies_ = o.CubeMOEnergyCount;
+        release22_ = o.ReleaseForm22;
+        replaced31_ = o.ModelReplaced31;
+        active_ = this;
+        s.Orbitals.ReleaseForm22 = &Release22;
+        s.Orbitals.ModelReplaced31 = &Replaced31;
+    }
+    ~SameModelReload() {
+        if (active_ != this) return;
+        active_ = nullptr;
+        OrbitalState& o = s_.Orbitals;
+        o.ReleaseForm22 = release22_;
+        o.ModelReplaced31 = replaced31_;
+        if (!Same(s_)) return;
+        for (size_t k = 0; k < kItems.size(); ++k) s_.Menu.SetEnabled(kItems[k], enabled_[k]);
+        s_.Windows.MOViewerOpen = viewerOpen_;
+        o.IsosurfaceShown = iso_;
+        o.IsosurfaceShown2 = iso2_;
+        o.PunchOrbitalsLoaded = punch_;
+        o.CubeMOEnergyCount = cubeEnergies_;
+    }
+    SameModelReload(const SameModelReload&) = delete;
+    SameModelReload& operator=(const SameModelReload&) = delete;
+
+private:
+    static constexpr std::array<const char*, 4> kItems = {"MolecularOrbitalViewer1", "MOProperties",
+                                                          "ElDensandElPot1", "CUBEMOViewer1"};
+
+    bool Same(const Session& s) const {
+        const Molecule& m = s.Mol;
+        const size_t n = element_.size();
+        if (m.MaxAtmNum != int(n) || m.AtomElement.size() < n || m.AtomX.size() < n || m.AtomY.size() < n ||
+            m.AtomZ.size() < n)
+            return false;
+        constexpr double kSamePlace = 1e-6;  // Angstrom
+        for (size_t i = 0; i < n; ++i)
+            if (m.AtomElement[i] != element_[i] || std::fabs(m.AtomX[i] - x_[i]) > kSamePlace ||
+                std::fabs(m.AtomY[i] - y_[i]) > kSamePlace || std::fabs(m.AtomZ[i] - z_[i]) > kSamePlace)
+                return false;
+        return n > 0;
+    }
+    static void Release22(Session& s) {
+        if (active_ && !active_->Same(s) && active_->release22_) active_->release22_(s);
+    }
+    static void Replaced31(Session& s) {
+        if (active_ && !active_->Same(s) && active_->replaced31_) active_->replaced31_(s);
+    }
+
+    static inline SameModelReload* active_ = nullptr;
+    Session& s_;
+    std::vector<std::string> element_;
+    std::vector<double> x_, y_, z_;
+    std::array<bool, kItems.size()> enabled_{};
+    bool viewerOpen_ = false, iso_ = false, iso2_ = false, punch_ = false;
+    size_t cubeEnergies_ = 0;
+    void (*release22_)(Session&) = nullptr;
+    void (*replaced31_)(Session&) = nullptr;
+};
+
+}  // namespace
+
 void LoadGaussianLevels(Session& s, Spin spin) {
     MOLevelsForm* f = HeldMOLevelsForm(s, spin);
     if (!f) return;
@@ -182,7 +268,10 @@ void LoadGaussianLevels(Session& s, Spin spin) {
             f->ShowLoadedLevels(s, std::move(r.Energies), r.Homo);
             s.log.Add(beta ? "Extraction of Gaussian Beta MO Eigenvalues : Done"
                            : "Extraction of Gaussian MO Eigenvalues : Done");
-            LoadGaussian(s);
+            {
+                const SameModelReload keep(s);
+                LoadGaussian(s);
+            }
             s.FormPaint();
             break;
     }
@@ -436,7 +525,10 @@ void LoadGamessLevels(Session& s, Spin spin) {
             (alpha ? o.MOSymmetry : o.MOSymmetryBeta) = std::move(r.Labels);
             f->ShowLoadedLevels(s, std::move(levels), r.Homo);
             s.log.Add("Extraction of GAMESS MO Eigenvalues : Done");
-            LoadGAMESS(s);
+            {
+                const SameModelReload keep(s);
+                LoadGAMESS(s);
+            }
             s.FormPaint();
             break;
         }

@@ -1,5 +1,6 @@
 #include "results/GaussianCube.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "common/FileText.h"
 #include "common/Text.h"
@@ -141,6 +143,41 @@ public:
         return v;
     }
 
+    // The integer and three numbers of header line `line`: by their columns
+    // (the integer in columns intFirst-intLast, the numbers in 12 columns
+    // each from column realFirst) or, where a field there is no number, as
+    // blank-separated words whatever their widths (a map writer's 13-column
+    // fields). An atom line carries its charge between the integer and the
+    // coordinates; line 3 may end in one further number. False when neither
+    // reading gives every number.
+    static bool HeaderFields(std::string_view line, int intFirst, int intLast, int realFirst, bool charge,
+                             bool extra, int& n, double (&r)[3]) {
+        bool columns = true;
+        if (const auto v = ParseInt(TrimView(ColView(line, intFirst, intLast)))) n = *v; else columns = false;
+        for (int k = 0; k < 3 && columns; ++k)
+            columns = CubeNumberField(line, size_t(realFirst - 1 + 12 * k), 12, r[k]);
+        if (columns) return true;
+        std::vector<std::string_view> words;
+        for (std::string_view rest = line;;) {
+            const size_t b = rest.find_first_not_of(" \t");
+            if (b == std::string_view::npos) break;
+            rest.remove_prefix(b);
+            const size_t e = std::min(rest.find_first_of(" \t"), rest.size());
+            words.push_back(rest.substr(0, e));
+            rest.remove_prefix(e);
+        }
+        const size_t base = charge ? 5 : 4;
+        if (words.size() != base && !(extra && words.size() == base + 1)) return false;
+        const auto v = ParseInt(words[0]);
+        if (!v) return false;
+        double number = 0;
+        for (size_t w = 1; w < words.size(); ++w)
+            if (!CubeNumberField(words[w], 0, words[w].size(), number)) return false;
+        n = *v;
+        for (size_t k = 0; k < 3; ++k) CubeNumberField(words[base - 3 + k], 0, words[base - 3 + k].size(), r[k]);
+        return true;
+    }
+
     void Read(CubeKind kind, CubeRead& c) {
         if (!in_.Open()) throw NotThisKind{};
         // Lines 1 to 7; the title decides for the density and potential
@@ -161,7 +198,10 @@ public:
             if (head[7].size() != 53) throw NotThisKind{};
         }
         Use(head[3], 3);
-        const int atoms = std::abs(Int(1, 5, "the atom count"));
+        int count3 = 0;
+        double origin[3] = {};
+        const bool line3 = HeaderFields(head[3], 1, 5, 6, false, true, count3, origin);
+        const int atoms = std::abs(line3 ? count3 : Int(1, 5, "the atom count"));
         c.AtomCount = atoms;
         std::vector<std::string> atomLines;
         if (atoms > 0) atomLines.push_back(head[7]);
@@ -188,15 +228,18 @@ public:
         // are not X, Y and Z or whose counts are negative (lengths in
         // Angstrom) would be misplaced.
         Use(head[3], 3);
-        for (int k = 0; k < 3; ++k) c.Origin[k] = Real(6 + 12 * k, 17 + 12 * k, "the origin");
+        for (int k = 0; k < 3; ++k) c.Origin[k] = line3 ? origin[k] : Real(6 + 12 * k, 17 + 12 * k, "the origin");
         for (int axis = 0; axis < 3; ++axis) {
             Use(head[4 + axis], size_t(4 + axis));
-            c.N[axis] = Int(1, 5, "the point count");
+            int count = 0;
+            double step[3] = {};
+            const bool fields = HeaderFields(line_, 1, 5, 6, false, false, count, step);
+            c.N[axis] = fields ? count : Int(1, 5, "the point count");
             if (c.N[axis] < 1)
                 Fail(size_t(4 + axis), c.N[axis] < 0 ? "a negative point count gives the grid in Angstrom; only bohr is read."
                                                      : "the grid has no point along this axis.");
             for (int k = 0; k < 3; ++k) {
-                const double v = Real(6 + 12 * k, 17 + 12 * k, "the step");
+                const double v = fields ? step[k] : Real(6 + 12 * k, 17 + 12 * k, "the step");
                 if (k == axis) {
                     c.Step[k] = v;
                 } else if (v != 0) {
@@ -214,11 +257,18 @@ public:
         OutputAtoms& a = c.Atoms;
         for (size_t i = 0; i < atomLines.size(); ++i) {
             Use(atomLines[i], 7 + i);
-            const int z = Int(4, 5, "the atomic number");
+            int z = 0;
+            double xyz[3] = {};
+            if (!HeaderFields(line_, 4, 5, 18, true, false, z, xyz)) {
+                z = Int(4, 5, "the atomic number");
+                xyz[0] = Real(18, 29, "X");
+                xyz[1] = Real(30, 41, "Y");
+                xyz[2] = Real(42, 53, "Z");
+            }
             a.Element.push_back(AtomicNumberToAtomName(z));
-            a.X.push_back(Real(18, 29, "X") * kBohr);
-            a.Y.push_back(Real(30, 41, "Y") * kBohr);
-            a.Z.push_back(Real(42, 53, "Z") * kBohr);
+            a.X.push_back(xyz[0] * kBohr);
+            a.Y.push_back(xyz[1] * kBohr);
+            a.Z.push_back(xyz[2] * kBohr);
         }
         atomLines.clear();
         Use(listStart, listLine);
@@ -262,24 +312,52 @@ public:
         }
         c.Values.resize(total);
         double* out = c.Values.data();
-        for (uint64_t col = 0; col < columns; ++col)
-            for (uint64_t left = row; left > 0;) {
-                std::string_view cur = line_;
-                if (!pending) {
-                    if (!in_.Next(view_)) {
-                        s_.log.Add("*** Warning : CUBE data may be truncated. ***");
-                        Fail(Number() + 1, "the file ends before the " + IntToStr(int64_t(total)) + " values of its grid.");
-                    }
-                    cur = view_;
+        const double* const end = out + total;
+        // Each (x, y) column begins a line. A file whose first column runs on
+        // in the line of its last values (a map writer's) holds the values as
+        // one run, up to six to a line whatever the columns: read so to the end.
+        bool run = false;
+        uint64_t left = row;  // values of the column still to be read
+        const auto valueFail = [&](size_t f) {
+            Fail(Number(), "value " + IntToStr(int64_t(f) + 1) + " (columns " + IntToStr(int64_t(f) * 13 + 1) + "-" +
+                               IntToStr(int64_t(f) * 13 + 13) + ") is no number.");
+        };
+        // The fields of 13 columns a line spans (at most six).
+        const auto fields = [](std::string_view line) {
+            size_t len = line.size();
+            while (len > 0 && line[len - 1] == ' ') --len;
+            return std::min<size_t>((len + 12) / 13, 6);
+        };
+        while (out < end) {
+            std::string_view cur = line_;
+            if (!pending) {
+                if (!in_.Next(view_)) {
+                    s_.log.Add("*** Warning : CUBE data may be truncated. ***");
+                    Fail(Number() + 1, "the file ends before the " + IntToStr(int64_t(total)) + " values of its grid.");
                 }
-                pending = false;
-                const size_t n = size_t(std::min<uint64_t>(left, 6));
-                if (const size_t f = ReadCubeValueLine(cur, n, out); f != n)
-                    Fail(Number(), "value " + IntToStr(int64_t(f) + 1) + " (columns " + IntToStr(int64_t(f) * 13 + 1) +
-                                       "-" + IntToStr(int64_t(f) * 13 + 13) + ") is no number.");
-                out += n;
-                left -= n;
+                cur = view_;
             }
+            pending = false;
+            if (run) {
+                const size_t n = std::max<size_t>(std::min<size_t>(fields(cur), size_t(end - out)), 1);
+                if (const size_t f = ReadCubeValueLine(cur, n, out); f != n) valueFail(f);
+                out += n;
+                continue;
+            }
+            const size_t n = size_t(std::min<uint64_t>(left, 6));
+            if (const size_t f = ReadCubeValueLine(cur, n, out); f != n) valueFail(f);
+            out += n;
+            left -= n;
+            if (left > 0) continue;
+            left = row;
+            double next = 0;
+            if (n < 6 && out < end && CubeNumberField(cur, n * 13, 13, next)) {
+                run = true;
+                const size_t m = std::min<size_t>(fields(cur) - n, size_t(end - out));
+                if (const size_t f = ReadCubeValueLine(cur.substr(n * 13), m, out); f != m) valueFail(n + f);
+                out += m;
+            }
+        }
         if (in_.Failed()) Fail(Number(), "the file cannot be read on.");
     }
 

@@ -112,11 +112,50 @@ struct Geometry {
     Dipole Moment;
 };
 
+// A block headed by "NO. ATOM X Y Z": its atoms start two lines further down.
+bool HasAtomHeader(std::string_view head) {
+    return ContainsText(head, "NO. ATOM") || ContainsText(head, "NO.       ATOM");
+}
+
+// The line of the first atom of the block at `title`.
+size_t FirstAtomLine(const Lines& lines, size_t title) {
+    return title + 2 < lines.size() && HasAtomHeader(lines[title + 2]) ? title + 4 : title + 2;
+}
+
+// An atom line of a headed block as the newer versions print it: number,
+// symbol and three coordinates separated by blanks, whatever their widths
+// ("     1         O          0.0000      0.0000      0.0000").
+void ReadHeadedAtom(const MopacLines& f, size_t k, OutputAtoms& atoms) {
+    std::vector<std::string_view> words;
+    for (std::string_view rest = f.L[k];;) {
+        const size_t b = rest.find_first_not_of(" \t");
+        if (b == std::string_view::npos) break;
+        rest.remove_prefix(b);
+        const size_t e = std::min(rest.find_first_of(" \t"), rest.size());
+        words.push_back(rest.substr(0, e));
+        rest.remove_prefix(e);
+    }
+    if (words.size() != 5 || !ParseInt(words[0]))
+        f.Fail(k, "an atom line of the geometry block holds no number, symbol and three coordinates.");
+    if (words[1].size() > 3) f.Fail(k, "the element symbol is longer than three letters.");
+    atoms.Element.emplace_back(words[1]);
+    static constexpr const char* kAxis[3] = {"X", "Y", "Z"};
+    std::vector<double>* out[3] = {&atoms.X, &atoms.Y, &atoms.Z};
+    for (int a = 0; a < 3; ++a) {
+        const auto value = ParseFloat(words[size_t(a) + 2]);
+        if (!value) f.Fail(k, std::string("the ") + kAxis[a] + " coordinate is no number (\"" +
+                                  std::string(words[size_t(a) + 2]) + "\").");
+        out[a]->push_back(*value);
+    }
+}
+
 // The atoms of the block at `title` and the last dipole of the file.
 Geometry ReadGeometry(const MopacLines& f, size_t title, const GeometryVersion& v) {
     Geometry g;
-    const std::string_view head = f.At(title + 2, "the geometry block");
-    size_t k = (ContainsText(head, "NO. ATOM") || ContainsText(head, "NO.       ATOM")) ? title + 4 : title + 2;
+    f.At(title + 2, "the geometry block");
+    size_t k = FirstAtomLine(f.L, title);
+    // The newer versions print a headed block in fields of their own widths.
+    const bool headedNew = k == title + 4 && v.NewFields() && !v.Mopac6;
     struct Field {
         int First, Width;
     };
@@ -138,6 +177,10 @@ Geometry ReadGeometry(const MopacLines& f, size_t title, const GeometryVersion& 
     for (;; ++k) {
         const std::string_view line = f.At(k, "the end of the geometry block (an empty line)");
         if (line.empty()) break;
+        if (headedNew) {
+            ReadHeadedAtom(f, k, g.Atoms);
+            continue;
+        }
         g.Atoms.Element.emplace_back(TrimView(ColView(line, el.First, el.First + el.Width - 1)));
         if (g.Atoms.Element.back().empty() || g.Atoms.Element.back().size() > 3)
             f.Fail(k, "the element symbol in columns " + IntToStr(el.First) + "-" +
@@ -502,7 +545,9 @@ void LoadMOPACOutput4OptGeometry(Session& s) {
     size_t title = 0;
     if (v.Mopac)
         for (size_t i = lines.size(); i-- > 0;)
-            if (ContainsText(lines[i], "CARTESIAN COORDINATES")) {
+            // The block's own title, not "FORCE CONSTANT IN CARTESIAN
+            // COORDINATES" nor a keyword's description.
+            if (TrimView(lines[i]) == "CARTESIAN COORDINATES") {
                 title = i;
                 break;
             }
@@ -514,12 +559,16 @@ void LoadMOPACOutput4OptGeometry(Session& s) {
     s.log.Add("parsing MOPAC output ...");
     bool geometry = false;
     if (title >= 1) {
-        if (v.Number >= 14 || (v.Modern && v.Number == 0 && !v.Mopac6))
-            geometry = length(title + 2) >= 60;
-        else if (v.Mopac6)
+        // Measured on the first atom line, below the "NO. ATOM" header where
+        // there is one: the headed layouts are 50 to 60 columns wide.
+        if (v.Number >= 14 || (v.Modern && v.Number == 0 && !v.Mopac6)) {
+            const size_t first = FirstAtomLine(lines, title);
+            geometry = length(first) >= (first == title + 4 ? 50u : 60u);
+        } else if (v.Mopac6) {
             geometry = length(title + 4) >= 50 && v.Mopac6Layout != 0;
-        else
+        } else {
             geometry = length(title + 4) >= 60;
+        }
     }
     bool done = false;
     for (size_t i = lines.size(); i-- > 0;)

@@ -8,6 +8,8 @@
 #include "session/Session.h"
 #include "app/Startup.h"
 #include "common/Process.h"
+#include "fmo/FmoOutputLoader.h"
+#include "fmo/PiedaChart.h"
 
 using namespace vx;
 
@@ -98,4 +100,43 @@ TEST(AppFolder, ExistingSettingsFilesAreNeverTouched) {
     vxtest::TempDir app;
     EXPECT_EQ(InstallShippedFiles(shipped.path(), app.path()), (std::vector<std::string>{"DefaultVexil.ini", "Vexil.ini"}));
     EXPECT_TRUE(InstallShippedFiles(shipped.path(), shipped.path()).empty());  // the program's own folder
+}
+
+TEST(AppFolder, AFreshProgramFolderGetsTheChartPatterns) {
+    const std::filesystem::path shipped = VEXIL_SOURCE_DATA;
+    ASSERT_TRUE(std::filesystem::is_directory(shipped / "Brush_BMP"));
+    for (const auto& [how, install] : {std::pair<const char*, Installer>{"first start", FirstStart}, {"build", Build}}) {
+        SCOPED_TRACE(how);
+        vxtest::TempDir app;
+        install(shipped, app.path());
+        for (int k = 1; k <= 11; ++k) {
+            const std::string name = "BM-" + std::to_string(k) + ".bmp";
+            EXPECT_EQ(vxtest::ReadAll(app / "Brush_BMP" / name), vxtest::ReadAll(shipped / "Brush_BMP" / name)) << name;
+        }
+        // A pattern the user replaced stays; one removed comes back.
+        vxtest::WriteText(app / "Brush_BMP" / "BM-1.bmp", "mine");
+        std::filesystem::remove(app / "Brush_BMP" / "BM-2.bmp");
+        install(shipped, app.path());
+        EXPECT_EQ(vxtest::ReadAll(app / "Brush_BMP" / "BM-1.bmp"), "mine");
+        EXPECT_EQ(vxtest::ReadAll(app / "Brush_BMP" / "BM-2.bmp"), vxtest::ReadAll(shipped / "Brush_BMP" / "BM-2.bmp"));
+    }
+}
+
+TEST(AppFolder, AProgramFolderUnderVexilHomeShowsTheFmoChartsWithoutABox) {
+    const auto output = vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.log");
+    if (!std::filesystem::exists(output)) GTEST_SKIP() << "fmo/7JY4_W47_A_702_FMO_5_H.log is not in the shared data";
+    vxtest::TempDir dir;
+    const auto home = dir / "home";
+    ::setenv("VEXIL_HOME", home.c_str(), 1);
+    const std::filesystem::path app = ResolveAppFolder(dir / "bin");
+    ::unsetenv("VEXIL_HOME");
+    ASSERT_EQ(app, home);
+    InstallShippedFiles(VEXIL_SOURCE_DATA, app);
+    Session s(app);
+    ReadStartupSettings(s);
+    s.Load.CurrentFileName = output.string();
+    LoadGamessOutput4FMO(s);
+    ASSERT_TRUE(s.Fmo.Form110);
+    EXPECT_EQ(s.scripted().messages, std::vector<std::string>{});
+    EXPECT_TRUE(s.Fmo.Form110->CheckBox[12].Enabled);  // "Use Bitmap Pattern"
 }

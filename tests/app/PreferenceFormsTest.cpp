@@ -436,5 +436,5 @@ TEST(SurfaceAndOrbitalProperties, ApplyKeepsTheValuesForSavePreferences) {
     ASSERT_TRUE(SavePreferences1Click(x.s));
     const IniFile ini(x.dir.path() / "Vexil.ini");
     EXPECT_EQ(ini.ReadString("DotSurfaceProperties", "Dot_Ball", ""), "0.12");
-    EXPECT_EQ(ini.ReadString("MOProperties", "NPhase_Color[2]", ""), FloatToStr(double(0.3f)));
+    EXPECT_EQ(ini.ReadString("MOProperties", "NPhase_Color[2]", ""), "0.3");
 }

@@ -38,14 +38,14 @@ const char* const kExpected[] = {
     "L0x=0", "L0y=0", "L0z=10", "L0w=0", "L1x=0", "L1y=0", "L1z=0", "L1w=0", "L2x=0", "L2y=0",
     "L2z=0", "L2w=0", "L3x=0", "L3y=0", "L3z=0", "L3w=0", "L4x=0", "L4y=0", "L4z=0", "L4w=0",
     "SHININESS=128",
-    "L0SR=0.400000005960464", "L0SG=0.400000005960464", "L0SB=0.400000005960464", "L0SA=0.400000005960464",
+    "L0SR=0.4", "L0SG=0.4", "L0SB=0.4", "L0SA=0.4",
     "L0AR=0", "L0AG=0", "L0AB=0", "L0AA=1",
     "L0DR=1", "L0DG=1", "L0DB=1", "L0DA=1",
     "L0CA=1", "L1CA=1", "L2CA=1", "L3CA=1", "L4CA=1",
     "[AppControl]",
     "Linux=1",
     "[BondProperties]",
-    "Bond_Color[0]=0.899999976158142", "Bond_Color[1]=0.899999976158142", "Bond_Color[2]=0.899999976158142",
+    "Bond_Color[0]=0.9", "Bond_Color[1]=0.9", "Bond_Color[2]=0.9",
     "Bond_Color[3]=1",
     "BondRadius=0.17", "BondCriterion=2.1", "BondLimit=2.7", "HX_Max=1.5",
     "H_Bond_Color[0]=0", "H_Bond_Color[1]=1", "H_Bond_Color[2]=0.5", "H_Bond_Color[3]=1",
@@ -53,10 +53,10 @@ const char* const kExpected[] = {
     "[BackgroundColor]",
     "BG_Red=0", "BG_Green=0.38", "BG_Blue=0.67",
     "[ArrowProperties]",
-    "Arrow_Color[0]=0.569999992847443", "Arrow_Color[1]=0.899999976158142", "Arrow_Color[2]=0.569999992847443",
+    "Arrow_Color[0]=0.57", "Arrow_Color[1]=0.9", "Arrow_Color[2]=0.57",
     "Arrow_Color[3]=1",
     "Arrow_Rad=0.03",
-    "ArrowHead_Color[0]=0.949999988079071", "ArrowHead_Color[1]=0.239999994635582", "ArrowHead_Color[2]=0",
+    "ArrowHead_Color[0]=0.95", "ArrowHead_Color[1]=0.24", "ArrowHead_Color[2]=0",
     "ArrowHead_Color[3]=1",
     "ArrowHead_Rad=0.1", "ArrowHead_Len=0.2",
     "[GraphicsQuality]",
@@ -68,8 +68,8 @@ const char* const kExpected[] = {
     "Dot_Ball=0.06",
     "[IsoSurfaceProperties]",
     "ElDensColor[0]=0", "ElDensColor[1]=1", "ElDensColor[2]=0", "ElDensColor[3]=1",
-    "P_ElPotColor[0]=1", "P_ElPotColor[1]=0.400000005960464", "P_ElPotColor[2]=0", "P_ElPotColor[3]=1",
-    "N_ElPotColor[0]=0", "N_ElPotColor[1]=0.699999988079071", "N_ElPotColor[2]=1", "N_ElPotColor[3]=1",
+    "P_ElPotColor[0]=1", "P_ElPotColor[1]=0.4", "P_ElPotColor[2]=0", "P_ElPotColor[3]=1",
+    "N_ElPotColor[0]=0", "N_ElPotColor[1]=0.7", "N_ElPotColor[2]=1", "N_ElPotColor[3]=1",
     "[MOProperties]",
     "PPhase_Color[0]=1", "PPhase_Color[1]=0", "PPhase_Color[2]=0.5", "PPhase_Color[3]=1",
     "NPhase_Color[0]=0", "NPhase_Color[1]=0", "NPhase_Color[2]=0.5", "NPhase_Color[3]=1",
@@ -126,8 +126,43 @@ TEST(SavePreferences, EmptyFileGetsEveryKeyInOrderWithItsNumberText) {
     for (size_t i = 0; i < std::min(got.size(), want.size()); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
     EXPECT_EQ(got.size(), want.size());
     EXPECT_EQ(s.RepaintCount, 0);
-    EXPECT_TRUE(s.log.Lines().empty());
+    EXPECT_EQ(s.log.Lines(), std::vector<std::string>{"Preferences saved to " + (dir / "Vexil.ini").string()});
     EXPECT_TRUE(s.scripted().messages.empty());
+}
+
+TEST(SavePreferences, NumbersAreTheShortestTextThatReadsBackTheSame) {
+    // A value as typed, set in memory, saved and read at the next start.
+    struct Case {
+        double typed;
+        bool single;  // a single-precision setting (a light, a colour component)
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.4, true, "0.4"},       {0.93, true, "0.93"},   {1, true, "1"},          {1e-7, true, "1E-7"},
+        {0.123456789, true, "0.12345679"},                {16777217, true, "16777216"},
+        {0.17, false, "0.17"},    {2.1, false, "2.1"},    {0.1 + 0.2, false, "0.30000000000000004"},
+        {1e-5, false, "1E-5"},    {123456.789, false, "123456.789"},                {-0.0625, false, "-0.0625"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        vxtest::TempDir dir;
+        {
+            Session s(dir.path());
+            if (c.single)
+                s.Set.L0SR = float(c.typed);
+            else
+                s.Set.BondRadius = c.typed;
+            ASSERT_TRUE(SavePreferences1Click(s));
+        }
+        IniFile ini(dir / "Vexil.ini");
+        EXPECT_EQ(ini.ReadString(c.single ? "OpenGL" : "BondProperties", c.single ? "L0SR" : "BondRadius", ""), c.text);
+        Session next(dir.path());
+        ReadStartupSettings(next);
+        if (c.single)
+            EXPECT_EQ(next.Set.L0SR, float(c.typed));
+        else
+            EXPECT_EQ(next.Set.BondRadius, c.typed);
+    }
 }
 
 TEST(SavePreferences, KeepsWhatTheFileHoldsAndCompletesMissingKeys) {
@@ -151,7 +186,7 @@ TEST(SavePreferences, KeepsWhatTheFileHoldsAndCompletesMissingKeys) {
     EXPECT_EQ(ini.ReadString("GamessOptions", "gbasis", ""), "N31");
     EXPECT_EQ(ini.ReadString("AppControl", "MouseSens", ""), "0.2");
     EXPECT_EQ(ini.ReadString("BackgroundColor", "BG_Green", ""), "0.12");
-    EXPECT_EQ(ini.ReadString("BondProperties", "Bond_Color[0]", ""), "0.930000007152557");
+    EXPECT_EQ(ini.ReadString("BondProperties", "Bond_Color[0]", ""), "0.93");
     EXPECT_EQ(vxtest::ReadAll(dir / "Vexil.ini").substr(0, fmo.size()), fmo);
 
     // The next start reads the GAMESS options it read before the save.
@@ -188,6 +223,7 @@ TEST(SavePreferences, KeepsTheWindowPlacesSavedByPositionAndSize) {
     p.F2Left = 40;
     p.F41Top = 1;  // the tool box is closed: its remembered place is written
     ASSERT_TRUE(SavePositionandSize1Click(s, p));
+    EXPECT_EQ(s.log.Lines(), std::vector<std::string>{"Position and size saved to " + (dir / "Vexil.ini").string()});
     IniFile ini(dir / "Vexil.ini");
     EXPECT_EQ(ini.ReadSection("PositionAndSize"),
               (std::vector<std::string>{"MFTop", "MFLeft", "MFWidth", "MFHeight", "F2Top", "F2Left", "F41Top",

@@ -11,6 +11,7 @@
 #include "io/SecondPlacement.h"
 #include "io/TwoMoleculeDrop.h"
 #include "edit/AtomEdits.h"
+#include "tools/GeometryDump.h"
 #include "model/Connectivity.h"
 
 using namespace vx;
@@ -76,6 +77,22 @@ TEST(SecondMolecule, SameFileTwiceMergesWithIdenticalConnectivity) {
     EXPECT_FALSE(s.Rebuild.SuppressBondPhaseRepaint);
     // The overlapping atoms are reported by the distance check.
     EXPECT_TRUE(s.Rebuild.ShowDistanceWarningOnLoad);
+}
+
+TEST(SecondMolecule, GeometryReportNamesEachFileInItsPlace) {
+    TwoMolecules t;
+    const auto second = t.Write("second.pdb", kChain);
+    t.Append(second);
+    ASSERT_EQ(t.s.Mol.FirstMaxAtmNum, 4);
+    EXPECT_EQ(t.s.Load.Two.FirstMoleculeFile, t.first.string());
+    EXPECT_EQ(t.s.Load.Two.SecondMoleculeFile, second.string());
+    const auto report = t.home / "report.txt";
+    t.s.scripted().fileNames.push_back(report.string());
+    t.s.Load.Two.DumpDiffMode = true;
+    DumpGeometry(t.s);
+    const StringList lines = t.Read(report);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "1st molecule: " + ShownReportPath(t.first.string())), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "2nd molecule: " + ShownReportPath(second.string())), lines.end());
 }
 
 TEST(SecondMolecule, IdenticalConnectivityComparesPartnersRowByRow) {

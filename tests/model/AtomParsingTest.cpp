@@ -59,6 +59,51 @@ TEST(AtomParsing, ElementFromAtomNameField) {
     }
 }
 
+TEST(AtomParsing, ElementColumnsServeOnlyANameThatGivesNoElement) {
+    // Every name of the table with an element in columns 77-78 that is none
+    // of the name's: a name that gives an element keeps it; one that gives
+    // none ("X") takes the columns' element.
+    for (const ElementCase& c : kElementCases) {
+        SCOPED_TRACE(std::string("name '") + c.name4 + "'");
+        Session s;
+        s.Set.AutoZoom = false;
+        LoadAtomList(s, {AtomLine("HETATM", 1, c.name4, "LIG", "A", 1, 0, 0, 0) + "          ZN"});
+        s.Mol.ProteinPDB = c.protein;
+        ASSERT_TRUE(ParseAtomCoordinates(s));
+        const bool none = std::string(c.entry) == "X";
+        EXPECT_EQ(s.Mol.AtomElement[0], none ? "Zn" : c.element);
+        EXPECT_EQ(s.Mol.AtomColor[0], &s.Elements.Of(none ? "Zn" : c.entry).Color);
+    }
+    // Names and columns as files write them.
+    struct Case {
+        const char* name4;
+        const char* columns;  // columns 77-78
+        const char* element;
+    };
+    const Case cases[] = {
+        {"HN19", " H", "H"},  {"HN3A", " H", "H"},   {"HC11", " H", "H"},  {"HC26", "H ", "H"},
+        {"HN  ", " N", "N"},  {"XX1 ", "CL", "Cl"},  {"XX1 ", "Cl", "Cl"}, {"    ", " C", "C"},
+        {"HC11", "  ", "HC"}, {"HC11", " X", "HC"},  {"HC11", "cl", "HC"}, {"HC11", "Du", "HC"},
+        {"HC11", "Q ", "HC"}, {"Du  ", " H", "Du"},  {"DU  ", " C", "C"},  {" CA ", "CA", "C"},
+        {"CA  ", " C", "CA"}, {"HE21", " H", "HE"},  {"OD1 ", " O", "O"},  {"C0  ", " C", "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("name '") + c.name4 + "' columns '" + c.columns + "'");
+        Session s;
+        s.Set.AutoZoom = false;
+        LoadAtomList(s, {AtomLine("HETATM", 1, c.name4, "LIG", "A", 1, 0, 0, 0) + "          " + c.columns});
+        ASSERT_TRUE(ParseAtomCoordinates(s));
+        EXPECT_EQ(s.Mol.AtomElement[0], c.element);
+    }
+    // Without columns 77-78 (lines that end before them) the name rule alone.
+    Session s;
+    s.Set.AutoZoom = false;
+    LoadAtomList(s, {AtomLine("HETATM", 1, "HC11", "LIG", "A", 1, 0, 0, 0),
+                     AtomLine("HETATM", 2, "HC12", "LIG", "A", 1, 1, 0, 0) + "         H"});
+    ASSERT_TRUE(ParseAtomCoordinates(s));
+    EXPECT_EQ(s.Mol.AtomElement, (std::vector<std::string>{"HC", "HC"}));
+}
+
 TEST(AtomParsing, ElementsOfManyAtomsInOneModel) {
     // The same texts read once per model: each atom still gets its own element.
     for (bool protein : {false, true}) {

@@ -7,6 +7,9 @@
 
 #include "TestSupport.h"
 #include "common/FileText.h"
+#include "gamess/GamessOrbitals.h"
+#include "orbitals/VecMOViewer.h"
+#include "render/LobeSet.h"
 #include "orbitals/MOLevelReaders.h"
 #include "orbitals/MOLevels.h"
 #include "session/Session.h"
@@ -591,4 +594,51 @@ TEST(GamessLevels, TheWindowsReadTheirSetsAndLoadTheStructure) {
     EXPECT_EQ(a.Edit3, "dvb_un_sp.out");
     EXPECT_EQ(s.Orbitals.MOEnergy.size(), 60u);
     EXPECT_TRUE(s.log.Contains("Warning: There is no MO data!"));
+}
+
+TEST(GamessLevels, AReloadOfTheSameMoleculeKeepsTheLobesAndTheViewer) {
+    for (const char* f : {"gamess/dvb_sp.dat", "gamess/dvb_sp.out", "gamess/MoOCl4-sp.out"})
+        if (!std::filesystem::exists(vxtest::SharedData(f))) GTEST_SKIP() << f << " is not in the shared data";
+    vxtest::TempDir home;
+    Session s(home.path());
+    // The punch loads its output as the model and the $VEC tables.
+    s.Load.CurrentFileName = vxtest::SharedData("gamess/dvb_sp.dat").string();
+    LoadGamessPunch4MO(s);
+    ASSERT_EQ(s.Mol.MaxAtmNum, 20);
+    ASSERT_TRUE(s.Menu.Enabled("MolecularOrbitalViewer1"));
+    VecMOViewerForm& v = OpenVecMOViewer(s);
+    v.ComboBox2.Choose(3);
+    v.ComboBox1.Choose(1);
+    v.Button1Click(s);  // the HOMO
+    const size_t plus = s.Scene.Lobes.PlusPoints(), minus = s.Scene.Lobes.MinusPoints();
+    ASSERT_GT(plus, 0u);
+    ASSERT_TRUE(s.Scene.ShowMOLobes);
+    const double x0 = s.Mol.AtomX[0];
+
+    MOLevelsForm& a = OpenMOLevelsForm(s, Spin::Alpha);
+    s.scripted().fileNames = {vxtest::SharedData("gamess/dvb_sp.out").string()};
+    LoadGamessLevels(s, Spin::Alpha);
+    ASSERT_TRUE(s.log.Contains("Extraction of GAMESS MO Eigenvalues : Done"));
+    EXPECT_EQ(a.Edit3, "dvb_sp.out");
+    EXPECT_EQ(s.Mol.MaxAtmNum, 20);
+    EXPECT_EQ(s.Mol.AtomX[0], x0);
+    EXPECT_EQ(s.Orbitals.Form22.get(), &v);
+    EXPECT_FALSE(v.Closed);
+    EXPECT_TRUE(s.Windows.MOViewerOpen);
+    EXPECT_TRUE(s.Scene.ShowMOLobes);
+    EXPECT_EQ(s.Scene.Lobes.PlusPoints(), plus);
+    EXPECT_EQ(s.Scene.Lobes.MinusPoints(), minus);
+    EXPECT_TRUE(s.Menu.Enabled("MOProperties"));
+    EXPECT_FALSE(s.Menu.Enabled("MolecularOrbitalViewer1"));  // open already
+    EXPECT_EQ(s.Orbitals.ReleaseForm22 != nullptr, true);
+
+    // Another molecule closes the viewer and hides the lobes, as any load.
+    s.scripted().fileNames = {vxtest::SharedData("gamess/MoOCl4-sp.out").string()};
+    LoadGamessLevels(s, Spin::Alpha);
+    ASSERT_NE(s.Mol.MaxAtmNum, 20);
+    EXPECT_EQ(s.Orbitals.Form22, nullptr);
+    EXPECT_FALSE(s.Windows.MOViewerOpen);
+    EXPECT_FALSE(s.Scene.ShowMOLobes);
+    EXPECT_FALSE(s.Menu.Enabled("MolecularOrbitalViewer1"));
+    EXPECT_FALSE(s.Menu.Enabled("MOProperties"));
 }

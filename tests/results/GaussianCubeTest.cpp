@@ -128,8 +128,7 @@ TEST(GaussianCube, DensityCubesAndWhatEachReaderRefuses) {
     }
 
     // A random cube: refused by its title and by the "." where the list
-    // belongs; titled a density, refused for its step off the axis; a cube of
-    // six-column counts refused at line 3.
+    // belongs; titled a density, refused for its step off the axis.
     const std::string aelta = vxtest::ReadAll(vxtest::SharedData("cube/aelta.cube"));
     struct Refusal {
         std::string text;
@@ -140,7 +139,6 @@ TEST(GaussianCube, DensityCubesAndWhatEachReaderRefuses) {
         {aelta, LoadGaussianCube4ElDens, "Warning: Loaded file does NOT contain Gaussian Electron Density."},
         {aelta, LoadGaussianCube4ElPot, "Warning: Loaded file does NOT contain Gaussian Electrostatic Potential."},
         {"Density" + aelta.substr(aelta.find('\n')), LoadGaussianCube4ElDens, "c.cube Line 4: the step vector"},
-        {vxtest::ReadAll(vxtest::SharedData("cube/3ek3-2fofc.cub")), LoadGaussianCube4ElDens, "c.cube Line 3:"},
     };
     for (const auto& r : refusals) {
         CubeSession g;
@@ -151,6 +149,73 @@ TEST(GaussianCube, DensityCubesAndWhatEachReaderRefuses) {
         EXPECT_TRUE(g.LoggedPart(r.line, from)) << r.line << "\n" << JoinLines(g.s.log.Lines(), "\n");
         EXPECT_TRUE(g.s.Mol == before) << r.line;
         EXPECT_TRUE(g.s.Orbitals.CubeGrid.empty());
+    }
+}
+
+TEST(GaussianCube, HeaderNumbersOfOtherWidths) {
+    // An electron-density map whose header fields are 13 columns wide.
+    const auto file = vxtest::SharedData("cube/3ek3-2fofc.cub");
+    if (!fs::exists(file)) GTEST_SKIP() << "cube/3ek3-2fofc.cub is not in the shared data";
+    CubeSession g;
+    g.Run(LoadGaussianCube4ElDens, file);
+    ASSERT_TRUE(g.Logged("Extraction of Electron Density : Done")) << JoinLines(g.s.log.Lines(), "\n");
+    const Molecule& m = g.s.Mol;
+    ASSERT_EQ(m.MaxAtmNum, 1751);
+    EXPECT_EQ(m.AtomElement[0], "N");
+    EXPECT_EQ(m.AtomElement[1], "C");
+    EXPECT_NEAR(m.LongX[0], -9.018 * kBohr, 1e-9);
+    EXPECT_NEAR(m.LongY[0], 48.276 * kBohr, 1e-9);
+    EXPECT_NEAR(m.LongZ[0], 35.73 * kBohr, 1e-9);
+    const OrbitalState& o = g.s.Orbitals;
+    EXPECT_EQ(o.CubeNX, 55);
+    EXPECT_EQ(o.CubeNY, 64);
+    EXPECT_EQ(o.CubeNZ, 61);
+    EXPECT_DOUBLE_EQ(o.CubeOriginX, -36.5437);
+    EXPECT_DOUBLE_EQ(o.CubeOriginY, 27.07624);
+    EXPECT_DOUBLE_EQ(o.CubeOriginZ, 7.03746);
+    EXPECT_DOUBLE_EQ(o.CubeStepX, 0.73087);
+    EXPECT_DOUBLE_EQ(o.CubeStepY, 0.84613);
+    EXPECT_DOUBLE_EQ(o.CubeStepZ, 1.00535);
+    ASSERT_EQ(o.CubeGrid.size(), size_t(55 * 64 * 61));
+    EXPECT_DOUBLE_EQ(o.CubeGrid[0], -5.19709e-18);
+    EXPECT_TRUE(o.CubeDensityLoaded);
+    // Its values run on over the columns' ends, six to a line with a short
+    // line after every plane: read as one run of 13-column fields.
+    StringList lines;
+    ASSERT_TRUE(LoadLines(file, lines));
+    std::vector<double> run;
+    for (size_t l = 6 + 1751; l < lines.size(); ++l)
+        for (size_t f = 0; f * 13 < lines[l].size(); ++f) run.push_back(*ParseFloat(Trim(lines[l].substr(f * 13, 13))));
+    ASSERT_EQ(run.size(), o.CubeGrid.size());
+    for (size_t k = 0; k < run.size(); ++k) ASSERT_EQ(o.CubeGrid[k], run[k]) << k;
+
+    // Blank-separated words that are no numbers, or too few or too many of
+    // them, are still refused by the line.
+    const std::string text = vxtest::ReadAll(file);
+    const size_t line4 = text.find("   55      0.73087");
+    ASSERT_NE(line4, std::string::npos);
+    const std::string steps = "   55      0.73087      0.00000      0.00000";
+    struct Refusal {
+        const char* what;
+        std::string line4;
+        const char* logged;
+    } refusals[] = {
+        {"a word that is no number", "   55      0.73087      0.0000x      0.00000", "c.cube Line 4: the step in columns"},
+        {"a number short", "   55      0.73087      0.00000", "c.cube Line 4: the step in columns"},
+        {"a number too many", steps + "      0.00000", "c.cube Line 4: the step in columns"},
+        {"a count that is no integer", "   5.5      0.73087      0.00000      0.00000", "c.cube Line 4: the point count"},
+    };
+    for (const auto& r : refusals) {
+        CubeSession h;
+        const Molecule before = h.s.Mol;
+        std::string bad = text;
+        bad.replace(line4, steps.size(), r.line4);
+        vxtest::WriteText(h.home / "c.cube", bad);
+        const size_t from = h.s.log.Lines().size();
+        h.Run(LoadGaussianCube4ElDens, h.home / "c.cube");
+        EXPECT_TRUE(h.LoggedPart(r.logged, from)) << r.what << "\n" << JoinLines(h.s.log.Lines(), "\n");
+        EXPECT_TRUE(h.s.Mol == before) << r.what;
+        EXPECT_TRUE(h.s.Orbitals.CubeGrid.empty()) << r.what;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <sstream>
 
@@ -107,6 +108,62 @@ TEST(MopacRealOutput, StoredGeometriesMatchCclib) {
         EXPECT_GT(m.s.Mol.MaxAtmNum, 0);
         EXPECT_TRUE(m.Logged("*** No Molecular Orbital or Fail to Read ***"));
     }
+}
+
+TEST(MopacRealOutput, HeadedFinalBlocksOfNewerVersions) {
+    // Force runs of Debian's mopac (tests/data, four decimals in 56 columns)
+    // and of MOPAC2016 (50 columns): the last block of coordinates stands
+    // under a "NO. ATOM" header.
+    struct Case {
+        fs::path file;
+        std::vector<std::string> elements;
+        std::vector<std::array<double, 3>> xyz;
+    };
+    const Case cases[] = {
+        {vxtest::TestData("mopac_force_water.out"),
+         {"O", "H", "H"},
+         {{0.0015, 0.0019, 0}, {0.9564, -0.0033, 0}, {-0.2422, 0.9255, 0}}},
+        {vxtest::TestData("mopac_force_ammonium.out"),
+         {"N", "H", "H", "H", "H"},
+         {{0, 0, 0}, {1.03, 0, 0}, {-0.343, 0.971, 0}, {-0.343, -0.486, 0.841}, {-0.343, -0.486, -0.841}}},
+        {vxtest::SharedData("mopac/h2o-force.out"),
+         {"O", "H", "H"},
+         {{0, 0, 0}, {0.9566, 0, 0}, {-0.2508, 0.9215, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        if (!fs::exists(c.file)) {
+            std::printf("skipped: %s is absent\n", c.file.string().c_str());
+            continue;
+        }
+        MopacSession m;
+        m.Drop(c.file);
+        EXPECT_FALSE(m.Logged("*** No optimized geometry found ***"));
+        ASSERT_EQ(m.s.Mol.MaxAtmNum, int(c.elements.size()));
+        for (size_t a = 0; a < c.elements.size(); ++a) {
+            EXPECT_EQ(m.s.Mol.AtomElement[a], c.elements[a]) << "atom " << a + 1;
+            EXPECT_DOUBLE_EQ(m.s.Mol.LongX[a], c.xyz[a][0]) << "atom " << a + 1;
+            EXPECT_DOUBLE_EQ(m.s.Mol.LongY[a], c.xyz[a][1]) << "atom " << a + 1;
+            EXPECT_DOUBLE_EQ(m.s.Mol.LongZ[a], c.xyz[a][2]) << "atom " << a + 1;
+        }
+    }
+
+    // A headed block with a line that holds no coordinates is refused by its
+    // line, and the model stays.
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(vxtest::TestData("mopac_force_water.out"), text));
+    const std::string atom2 = "     2         H          0.9564     -0.0033      0.0000";
+    ASSERT_NE(text.find(atom2), std::string::npos);
+    text.replace(text.find(atom2), atom2.size(), "     2         H          0.9564     -0.0033");
+    vxtest::TempDir dir;
+    vxtest::WriteText(dir / "cut.out", text);
+    MopacSession m;
+    m.Drop(vxtest::TestData("mopac_force_ammonium.out"));
+    ASSERT_EQ(m.s.Mol.MaxAtmNum, 5);
+    m.Drop(dir / "cut.out");
+    EXPECT_TRUE(m.Logged("Warning: MOPAC output, Line 36: an atom line of the geometry block holds no number, symbol and "
+                         "three coordinates."));
+    EXPECT_EQ(m.s.Mol.MaxAtmNum, 5);
 }
 
 TEST(MopacRealOutput, StoredForceRuns) {

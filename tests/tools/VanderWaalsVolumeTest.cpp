@@ -90,11 +90,14 @@ TEST(VanderWaalsVolume, LigandAgainstLensesIntegratedSliceBySlice) {
     t.Load(file);
     Molecule& m = t.s.Mol;
     ASSERT_EQ(m.BondCount, 22);
-    // The elements of the file's element column (the loader names the
-    // hydrogens "HN19", "HN33" and "HN3A" by their atom names).
+    // The loader takes the hydrogens "HN19", "HN33" and "HN3A", whose names
+    // give no element, from the file's element column.
     int k = 0;
     for (const std::string& line : t.Read(file))
-        if (line.starts_with("HETATM")) m.AtomElement[size_t(k++)] = Trim(line.substr(76, 2));
+        if (line.starts_with("HETATM")) {
+            const std::string column = Trim(line.substr(76, 2));
+            EXPECT_EQ(m.AtomElement[size_t(k++)], column) << line;
+        }
     ASSERT_EQ(k, m.MaxAtmNum);
     const StringList lines = VolumeLines(t.s);
     ASSERT_GE(lines.size(), 3u);

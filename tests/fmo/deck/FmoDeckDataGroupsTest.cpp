@@ -520,12 +520,10 @@ TEST(FmoDeckData, ProteinSiteDeckAgainstTheRealOne) {
               (StringList{" N    7", " C    6", " O    8", " H    1", " S   16", " F    9"}));
     for (auto it = data.begin() + 3; it != data.end() - 1; ++it)
         EXPECT_NE(std::find(realData.begin(), realData.end(), *it), realData.end()) << *it;
-    // The ligand's hydrogens named "HC11", "HC3" ... are "HC" to the model's
-    // element rule (columns 13-14), "H" in the real deck; nothing else differs.
-    StringList xyz = GroupLines(ours, " $FMOXYZ");
+    // The ligand's hydrogens named "HC11", "HC3" ... are hydrogens by their
+    // element columns, as in the real deck: the atoms are the real deck's.
+    const StringList xyz = GroupLines(ours, " $FMOXYZ");
     EXPECT_EQ(xyz.size(), 655u);
-    for (std::string& line : xyz)
-        if (Copy(line, 8, 7) == "     HC") line.replace(7, 7, "      H");
     EXPECT_EQ(xyz, GroupLines(real, " $FMOXYZ"));
 
     // 6-31G* with "Carboxylate": the basis-set-2 entries, their atoms labelled ".2", read back whole.

@@ -326,21 +326,14 @@ TEST(FmoOlderDeck, TheProteinSiteOnTheOldestPanelAgainstTheRealDeck) {
         return g;
     };
     EXPECT_EQ(group(ours, " $FMOLMO"), group(real, " $FMOLMO"));
-    // The pair lines follow the model's element spellings: the ligand's
-    // hydrogens "HC11", "HC3" ... read as "HC" add a seventh symbol, whose
-    // lines the real deck (made from "H") lacks; the 36 lines of N, C, O, H,
-    // S and F are each a line of it.
+    // The pair lines follow the model's elements: the ligand's hydrogens
+    // "HC11", "HC3" ... are hydrogens by their element columns, so the 36
+    // lines of N, C, O, H, S and F are those of the real deck.
     const StringList sk = group(ours, " $DFTBSK");
-    ASSERT_EQ(sk.size(), 51u);
+    ASSERT_EQ(sk.size(), 38u);
     EXPECT_EQ(sk[1], "   N N /software/gamess/auxdata/DFTB/3ob-3-1/N-N.skf");
-    EXPECT_EQ(s.Mol.WorkLines, (StringList{"N", "C", "O", "H", "S", "F", "HC"}));
-    int shared = 0;
-    for (size_t i = 1; i + 1 < sk.size(); ++i)
-        if (sk[i].find("HC") == std::string::npos) {
-            EXPECT_TRUE(Has(real, sk[i])) << sk[i];
-            ++shared;
-        }
-    EXPECT_EQ(shared, 36);
+    EXPECT_EQ(s.Mol.WorkLines, (StringList{"N", "C", "O", "H", "S", "F"}));
+    for (size_t i = 1; i + 1 < sk.size(); ++i) EXPECT_TRUE(Has(real, sk[i])) << sk[i];
     // $DFTB: the same keywords, DISP=UFF in another place; no PARAM line.
     const StringList dftb = group(ours, " $DFTB");
     ASSERT_EQ(dftb.size(), 3u);
