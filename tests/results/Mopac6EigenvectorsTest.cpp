@@ -13,6 +13,7 @@
 #include "common/Text.h"
 #include "io/SessionForLoads.h"
 #include "orbitals/OrbitalState.h"
+#include "orbitals/VecMOViewer.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -205,6 +206,28 @@ TEST(Mopac6Eigenvectors, BlocksIntoTheTablesAsTheColumnsGiveThem) {
                 EXPECT_EQ(o.MOCoef[row], want.Coef[k]) << "row " << row;
             }
         }
+    }
+}
+
+TEST(Mopac6Eigenvectors, TheViewerOpensAtTheHomoInElectronVolts) {
+    // Ethylene's twelve valence electrons: orbital 6, row 5; for the H2NO
+    // radical's thirteen the alpha SOMO 7.
+    struct Case {
+        const char* file;
+        const char *hint, *number, *energy;
+    } cases[] = {{"mopac6_closed12.out", "cf. HOMO: #6", "6", "-19.49"},
+                 {"mopac6_uhf.out", "cf. Alpha SOMO: #7", "7", "-15.25"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Mopac6Session m;
+        m.Drop(Fixture(c.file));
+        ASSERT_TRUE(m.s.Menu.Enabled("MolecularOrbitalViewer1"));
+        const VecMOViewerForm& f = OpenVecMOViewer(m.s);
+        EXPECT_EQ(f.Label4, c.hint);
+        EXPECT_EQ(f.Label6, "eV");
+        EXPECT_EQ(f.Edit1, c.number);
+        EXPECT_EQ(f.Edit4, c.energy);
+        EXPECT_EQ(f.Edit5, "---");
     }
 }
 
