@@ -1,10 +1,13 @@
 // Reading speed of the MOPAC readers on generated outputs: an ALLVEC listing
 // of 2 000 orbitals over 2 000 AO rows (about 46 MB; the lines split and the
-// blocks read into MOCoef, counter "bytes_per_second"), and a force run of
-// 300 atoms (894 modes; the whole load from the file with the rebuild,
-// counter "bytes_per_second").
+// blocks read into MOCoef, counter "bytes_per_second"), the same orbitals as
+// a MOPAC 6 listing (blocks of six in 12-column fields, about 54 MB), both
+// with "items_per_second" the coefficients read, and a force run of 300 atoms
+// (894 modes; the whole load from the file with the rebuild, counter
+// "bytes_per_second").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -73,8 +76,66 @@ void BM_AllvecListing(benchmark::State& state) {
     }
     if (s.Orbitals.NumAO != 4 * kCarbons) state.SkipWithError("the listing was not read");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * 16 * kCarbons * kCarbons);
 }
 BENCHMARK(BM_AllvecListing)->Unit(benchmark::kMillisecond);
+
+// The orbitals of AllvecListing as MOPAC 6 prints them: "ROOT NO." with the
+// numbers from column 13, 12 columns apart; the eigenvalues two lines below
+// in 12 columns from column 9; a line "  " and one before each atom's S line;
+// AO lines of a 10-column label and the coefficients in 10 columns from 11,
+// 12 columns apart.
+std::string Mopac6Listing() {
+    std::string t = " ****\n *          MOPAC:  VERSION  6.00\n ****\n\n                              AM1 CALCULATION RESULTS\n";
+    for (int i = 0; i < 40; ++i) t += "\n";
+    t += "                EIGENVECTORS  \n";
+    const int rows = 4 * kCarbons;
+    static const char* kKinds[4] = {" S", "PX", "PY", "PZ"};
+    char b[64];
+    for (int first = 1; first <= rows; first += 6) {
+        const int cols = std::min(6, rows - first + 1);
+        std::snprintf(b, sizeof b, "\n\n\n\n    ROOT NO.%5d", first);
+        t += b;
+        for (int k = 1; k < cols; ++k) {
+            std::snprintf(b, sizeof b, "%12d", first + k);
+            t += b;
+        }
+        t += "\n\n        ";
+        for (int k = 0; k < cols; ++k) {
+            std::snprintf(b, sizeof b, "%12.5f", -30.0 + 0.01 * (first + k));
+            t += b;
+        }
+        t += "\n  \n";
+        for (int i = 0; i < rows; ++i) {
+            if (i % 4 == 0) t += "  \n";
+            std::snprintf(b, sizeof b, " %2s %-2s%4d", kKinds[i % 4], "C", i / 4 + 1);
+            t += b;
+            for (int k = 0; k < cols; ++k) {
+                std::snprintf(b, sizeof b, k == 0 ? "%10.5f" : "%12.5f", ((first + k) * 7 + i * 13) % 2000 / 1000.0 - 1.0);
+                t += b;
+            }
+            t += '\n';
+        }
+    }
+    return t + "\n\n";
+}
+
+void BM_Mopac6Listing(benchmark::State& state) {
+    const std::string text = Mopac6Listing();
+    vx::Session s{fs::temp_directory_path()};
+    s.Mol.AtomElement.assign(kCarbons, "C");
+    s.Mol.MaxAtmNum = kCarbons;
+    for (auto _ : state) {
+        const std::vector<std::string_view> lines = vx::SplitLineViews(text);
+        vx::ParseMOPAC6Eigenvectors(s, lines);
+        benchmark::DoNotOptimize(s.Orbitals.MOCoef.data());
+        s.log.Clear();
+    }
+    if (s.Orbitals.NumAO != 4 * kCarbons) state.SkipWithError("the listing was not read");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * 16 * kCarbons * kCarbons);
+}
+BENCHMARK(BM_Mopac6Listing)->Unit(benchmark::kMillisecond);
 
 constexpr int kAtoms = 300;
 

@@ -11,6 +11,7 @@
 #include "io/LoadFrame.h"
 #include "orbitals/MOAccumulation.h"
 #include "orbitals/OrbitalState.h"
+#include "results/MopacOrbitals.h"
 #include "results/MopacText.h"
 #include "results/OutputFrame.h"
 #include "session/Session.h"
@@ -39,7 +40,8 @@ GeometryVersion IdentifyGeometryOutput(const Lines& lines) {
     for (std::string_view line : lines) {
         if (!ContainsText(line, "MOPAC")) continue;
         v.Mopac = true;
-        if (ContainsText(line, "Ver.6") || ContainsText(line, "MOPAC6")) {
+        // MOPAC 6.00 itself writes "MOPAC:  VERSION  6.00".
+        if (ContainsText(line, "Ver.6") || ContainsText(line, "MOPAC6") || ContainsText(line, "VERSION  6.")) {
             v.Mopac6 = true;
             v.Notes.push_back("--- MOPAC Ver.6");
         } else if (ContainsText(line, "Fujitsu")) {
@@ -247,92 +249,11 @@ struct BlockLayout {
     }
 };
 
-struct ReadOrbitals {
-    bool Uhf = false;
-    int NumAO = 0, First = 0, LastAlpha = 0, Charge = 0;
-    std::vector<std::vector<double>> Coef;
-    std::vector<double> Energy;
-    std::vector<std::string> Symmetry;
-    std::vector<int> AtomRows;
-    std::string Method;
-    bool Pm7 = false;
-};
-
-// The method of the run: PM6 for PM6 and PM7 (PM7 prints d orbitals as PM6
-// does), AM1, MNDO and PM3 their own, PM3 for anything else.
-std::string RunMethod(const Lines& lines, bool& pm7) {
-    pm7 = false;
-    for (std::string_view line : lines) {
-        if (!ContainsText(line, "CALCULATION")) continue;
-        if (ContainsText(line, "PM7")) {
-            pm7 = true;
-            return "PM6";
-        }
-        if (ContainsText(line, "PM6")) return "PM6";
-        if (ContainsText(line, "AM1")) return "AM1";
-        if (ContainsText(line, "MNDO")) return "MNDO";
-        if (ContainsText(line, "PM3")) return "PM3";
-    }
-    return "PM3";
-}
-
-// The whole signed integer after the first "CHARGE=" (0 without one).
-int RunCharge(const MopacLines& f) {
-    for (size_t k = 0; k < f.L.size(); ++k) {
-        const std::string_view line = f.L[k];
-        if (!ContainsText(line, "CHARGE=")) continue;
-        std::string upper = UpperCase(line);
-        std::string_view rest = std::string_view(line).substr(upper.find("CHARGE=") + 7);
-        size_t n = 0;
-        if (n < rest.size() && (rest[n] == '+' || rest[n] == '-')) ++n;
-        const size_t digits = n;
-        while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
-        const auto v = n > digits ? ParseInt(rest.substr(0, n)) : std::nullopt;
-        if (!v) f.Fail(k, "no whole number follows \"CHARGE=\".");
-        return *v;
-    }
-    return 0;
-}
-
-// The AO labels of the first block against the model: atom by atom in model
-// order, as many rows as the grid code takes for the atom (1, 4 or 9), the
-// element and the orbital kinds in the grid code's order.
-std::vector<int> CheckLabels(const MopacLines& f, size_t first, size_t n, const BlockLayout& lay,
-                             const Molecule& m, const std::string& method) {
-    static constexpr std::array<std::string_view, 9> kKinds = {"S", "PX", "PY", "PZ", "X2", "XZ", "Z2", "YZ", "XY"};
-    std::vector<int> rows;
-    size_t k = 0;
-    for (int a = 0; a < m.MaxAtmNum; ++a) {
-        const std::string& sym = m.AtomElement[size_t(a)];
-        const int want = SemiEmpAOCount(method, sym);
-        rows.push_back(want);
-        for (int r = 0; r < want; ++r, ++k) {
-            const std::string where = "atom " + IntToStr(a + 1) + " (" + sym + ") takes " + IntToStr(want) +
-                                      " AO rows under " + method;
-            if (k >= n) f.Fail(first + n - 1, "the orbital listing ends before " + where + ".");
-            const std::string_view label = ColView(f.L[first + k], 1, lay.LabelWidth());
-            std::vector<std::string_view> tok;
-            for (size_t p = 0; p < label.size();) {
-                while (p < label.size() && label[p] == ' ') ++p;
-                const size_t q = p;
-                while (p < label.size() && label[p] != ' ') ++p;
-                if (p > q) tok.push_back(label.substr(q, p - q));
-            }
-            if (tok.size() != 3 || ParseInt(tok[2]) != a + 1 || !SameText(tok[1], sym) ||
-                !SameText(tok[0], kKinds[size_t(r)]))
-                f.Fail(first + k, "the AO label \"" + std::string(TrimView(label)) + "\" does not fit the molecule: " +
-                                      where + ".");
-        }
-    }
-    if (k != n) f.Fail(first + k, "the orbital listing has more AO rows than the molecule's atoms take.");
-    return rows;
-}
-
 struct NotFound {};
 
-ReadOrbitals ReadEigenvectors(Session& s, const MopacLines& f) {
+MopacOrbitalSet ReadEigenvectors(Session& s, const MopacLines& f) {
     const Lines& L = f.L;
-    ReadOrbitals o;
+    MopacOrbitalSet o;
     size_t alphaFrom = 0, alphaTo = 0, betaFrom = 0;
     auto last = [&](std::string_view what, size_t stop) -> std::optional<size_t> {
         for (size_t i = L.size(); i-- > stop;)
@@ -400,7 +321,7 @@ ReadOrbitals ReadEigenvectors(Session& s, const MopacLines& f) {
     o.LastAlpha = f.Int(alpha.back(), lay.RootFirst() + lay.Step() * lastCol, 4, "the last root number");
 
     o.Method = RunMethod(L, o.Pm7);
-    o.AtomRows = CheckLabels(f, h0 + 6, n, lay, s.Mol, o.Method);
+    o.AtomRows = CheckLabels(f, h0 + 6, n, lay.LabelWidth(), s.Mol, o.Method);
 
     const size_t sets = o.Uhf ? 2 : 1;
     const size_t blocks = size_t(full) + (partial > 0 ? 1 : 0);
@@ -442,6 +363,70 @@ ReadOrbitals ReadEigenvectors(Session& s, const MopacLines& f) {
 
 }  // namespace
 
+std::string RunMethod(const std::vector<std::string_view>& lines, bool& pm7) {
+    pm7 = false;
+    for (std::string_view line : lines) {
+        if (!ContainsText(line, "CALCULATION")) continue;
+        if (ContainsText(line, "PM7")) {
+            pm7 = true;
+            return "PM6";
+        }
+        if (ContainsText(line, "PM6")) return "PM6";
+        if (ContainsText(line, "AM1")) return "AM1";
+        if (ContainsText(line, "MNDO")) return "MNDO";
+        if (ContainsText(line, "PM3")) return "PM3";
+    }
+    return "PM3";
+}
+
+int RunCharge(const MopacLines& f) {
+    for (size_t k = 0; k < f.L.size(); ++k) {
+        const std::string_view line = f.L[k];
+        if (!ContainsText(line, "CHARGE=")) continue;
+        std::string upper = UpperCase(line);
+        std::string_view rest = std::string_view(line).substr(upper.find("CHARGE=") + 7);
+        size_t n = 0;
+        if (n < rest.size() && (rest[n] == '+' || rest[n] == '-')) ++n;
+        const size_t digits = n;
+        while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
+        const auto v = n > digits ? ParseInt(rest.substr(0, n)) : std::nullopt;
+        if (!v) f.Fail(k, "no whole number follows \"CHARGE=\".");
+        return *v;
+    }
+    return 0;
+}
+
+std::vector<int> CheckLabels(const MopacLines& f, size_t first, size_t n, int labelWidth, const Molecule& m,
+                             const std::string& method) {
+    static constexpr std::array<std::string_view, 9> kKinds = {"S", "PX", "PY", "PZ", "X2", "XZ", "Z2", "YZ", "XY"};
+    std::vector<int> rows;
+    size_t k = 0;
+    for (int a = 0; a < m.MaxAtmNum; ++a) {
+        const std::string& sym = m.AtomElement[size_t(a)];
+        const int want = SemiEmpAOCount(method, sym);
+        rows.push_back(want);
+        for (int r = 0; r < want; ++r, ++k) {
+            const std::string where = "atom " + IntToStr(a + 1) + " (" + sym + ") takes " + IntToStr(want) +
+                                      " AO rows under " + method;
+            if (k >= n) f.Fail(first + n - 1, "the orbital listing ends before " + where + ".");
+            const std::string_view label = ColView(f.L[first + k], 1, labelWidth);
+            std::vector<std::string_view> tok;
+            for (size_t p = 0; p < label.size();) {
+                while (p < label.size() && label[p] == ' ') ++p;
+                const size_t q = p;
+                while (p < label.size() && label[p] != ' ') ++p;
+                if (p > q) tok.push_back(label.substr(q, p - q));
+            }
+            if (tok.size() != 3 || ParseInt(tok[2]) != a + 1 || !SameText(tok[1], sym) ||
+                !SameText(tok[0], kKinds[size_t(r)]))
+                f.Fail(first + k, "the AO label \"" + std::string(TrimView(label)) + "\" does not fit the molecule: " +
+                                      where + ".");
+        }
+    }
+    if (k != n) f.Fail(first + k, "the orbital listing has more AO rows than the molecule's atoms take.");
+    return rows;
+}
+
 int CountValenceElectrons(Session& s) {
     struct Row {
         int Count;
@@ -480,23 +465,14 @@ int CountValenceElectrons(Session& s) {
     return sum - o.MopacEigenCount;
 }
 
-void ParseMOPACEigenvectors(Session& s, const std::vector<std::string_view>& lines) {
-    const MopacLines f{lines};
-    ReadOrbitals got;
-    try {
-        got = ReadEigenvectors(s, f);
-    } catch (const NotFound&) {
-        s.log.Add("");
-        s.log.Add("*** No Molecular Orbital or Fail to Read ***");
-        s.log.Add("*** In the latter case, try to load the MOPAC output.");
-        s.Menu.SetEnabled("MolecularOrbitalViewer1", false);
-        return;
-    } catch (const MopacUnusable& u) {
-        s.log.Add(u.Why);
-        s.log.Add("*** The molecular orbitals were not read. ***");
-        s.Menu.SetEnabled("MolecularOrbitalViewer1", false);
-        return;
-    }
+void NoMopacOrbitals(Session& s) {
+    s.log.Add("");
+    s.log.Add("*** No Molecular Orbital or Fail to Read ***");
+    s.log.Add("*** In the latter case, try to load the MOPAC output.");
+    s.Menu.SetEnabled("MolecularOrbitalViewer1", false);
+}
+
+void CommitMopacOrbitals(Session& s, MopacOrbitalSet&& got) {
     s.log.Add("");
     s.log.Add("Molecular Orbitals from #" + IntToStr(got.First) + " to #" + IntToStr(got.LastAlpha) +
               " have been found.");
@@ -528,6 +504,22 @@ void ParseMOPACEigenvectors(Session& s, const std::vector<std::string_view>& lin
     if (got.Pm7) s.log.Add("PM7 calculation: the orbitals are drawn with the PM6 Slater exponents.");
     o.MOBetaSelected = true;
     if (!o.UnrecognizableAtomFound) s.Menu.SetEnabled("MolecularOrbitalViewer1", true);
+}
+
+void ParseMOPACEigenvectors(Session& s, const std::vector<std::string_view>& lines) {
+    const MopacLines f{lines};
+    MopacOrbitalSet got;
+    try {
+        got = ReadEigenvectors(s, f);
+    } catch (const NotFound&) {
+        return NoMopacOrbitals(s);
+    } catch (const MopacUnusable& u) {
+        s.log.Add(u.Why);
+        s.log.Add("*** The molecular orbitals were not read. ***");
+        s.Menu.SetEnabled("MolecularOrbitalViewer1", false);
+        return;
+    }
+    CommitMopacOrbitals(s, std::move(got));
 }
 
 void LoadMOPACOutput4ReactionPath(Session&) {}
@@ -628,11 +620,9 @@ void LoadMOPACOutput4OptGeometry(Session& s) {
     o.MopacModernOutput = v.Modern;
     if (v.Modern)
         ParseMOPACEigenvectors(s, lines);
-    else if (v.Mopac6 && o.ParseMOPAC6Eigenvectors)
-        o.ParseMOPAC6Eigenvectors(s, lines);
-    else if (v.Mopac6)
-        s.log.Add("### MOPAC 6 eigenvectors : this tool is not built yet. ###");
-    else
+    else if (v.Mopac6) {
+        if (o.ParseMOPAC6Eigenvectors) o.ParseMOPAC6Eigenvectors(s, lines);
+    } else
         s.prompt().Message("For MO coefficients, MOPAC6, MOPAC2007, MOPAC2009 and MOPAC2012 are exclusively loaded.");
     CloseOutputReader(s);
 }

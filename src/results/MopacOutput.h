@@ -32,6 +32,10 @@ void LoadMOPACOutput4NormalMode(Session& s);
 // The orbital reader of MOPAC2007 and later outputs on the lines of the
 // output; the molecule is the output's final geometry.
 void ParseMOPACEigenvectors(Session& s, const std::vector<std::string_view>& lines);
+// The orbital reader of MOPAC 6 outputs (blocks of six orbitals in 12-column
+// fields, page feeds and separators among them) on the lines of the output;
+// the session's hook s.Orbitals.ParseMOPAC6Eigenvectors.
+void ParseMOPAC6Eigenvectors(Session& s, const std::vector<std::string_view>& lines);
 
 // The valence electrons of the model's atoms less MopacEigenCount; sets
 // UnrecognizableAtomFound and logs each atom whose symbol it does not know.

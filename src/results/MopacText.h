@@ -17,16 +17,21 @@ struct MopacUnusable {
 
 struct MopacLines {
     const std::vector<std::string_view>& L;
+    // A list made of some of the output's lines (a section without its page
+    // feeds) gives the output line of each entry here: failures name those.
+    const std::vector<size_t>* Origin = nullptr;
 
+    size_t OutputLine(size_t k) const { return Origin && k < Origin->size() ? (*Origin)[k] : k; }
     [[noreturn]] void Fail(size_t k, const std::string& why) const {
-        throw MopacUnusable{"Warning: MOPAC output, Line " + IntToStr(int64_t(k) + 1) + ": " + why};
+        throw MopacUnusable{"Warning: MOPAC output, Line " + IntToStr(int64_t(OutputLine(k)) + 1) + ": " + why};
     }
     // Line k; a file that ends before it fails, naming what was looked for.
     std::string_view At(size_t k, std::string_view what) const {
-        if (k >= L.size())
-            throw MopacUnusable{"Warning: MOPAC output: the file ends at Line " + IntToStr(int64_t(L.size())) +
-                                " before " + std::string(what) + " (Line " + IntToStr(int64_t(k) + 1) + ")."};
-        return L[k];
+        if (k < L.size()) return L[k];
+        if (Origin && !Origin->empty())
+            Fail(Origin->size() - 1, "the section ends here, before " + std::string(what) + ".");
+        throw MopacUnusable{"Warning: MOPAC output: the file ends at Line " + IntToStr(int64_t(L.size())) +
+                            " before " + std::string(what) + " (Line " + IntToStr(int64_t(k) + 1) + ")."};
     }
     std::string_view Field(size_t k, int first, int width) const {
         return TrimView(ColView(L[k], first, first + width - 1));

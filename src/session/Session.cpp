@@ -25,6 +25,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Load.Outputs.LoadGAMESS = &LoadGAMESS;
     Load.Outputs.LoadGaussian = &LoadGaussian;
     Load.Outputs.LoadMOPACOutput4OptGeometry = &LoadMOPACOutput4OptGeometry;
+    // The MOPAC geometry reader hands a MOPAC 6 output's lines to its orbital reader.
+    Orbitals.ParseMOPAC6Eigenvectors = &ParseMOPAC6Eigenvectors;
     // The GAMESS output loader hands FMO outputs to the FMO output reader.
     Gamess.FmoOutputReader = &LoadFmoFromGamessOutput;
     // The edits that reload or merge a PDB file reach the loaders through these.

@@ -325,7 +325,7 @@ TEST(MopacOutput, ValenceElectronCount) {
 
 TEST(MopacOutput, OlderVersionsLoadTheirGeometryOnly) {
     // A MOPAC 93 output and a MOPAC 6 one (its atom lines 60 characters
-    // long): the orbitals are not read.
+    // long) without eigenvectors: no orbitals are read.
     auto geometry = [](int x, int y, int z) {
         using vxtest::At;
         std::string t = "          CARTESIAN COORDINATES\n\n    NO.       ATOM               X         Y         Z\n\n";
@@ -343,5 +343,6 @@ TEST(MopacOutput, OlderVersionsLoadTheirGeometryOnly) {
     m6.Drop(" ****\n  MOPAC:  Ver.6.00\n\n\n\n\n" + geometry(35, 45, 55));
     EXPECT_EQ(m6.s.Mol.MaxAtmNum, 2);
     EXPECT_NEAR(m6.s.Mol.AtomX[1], 0.96, 1e-9);
-    EXPECT_TRUE(m6.LoggedPart("MOPAC 6 eigenvectors : this tool is not built yet."));
+    EXPECT_TRUE(m6.Logged("--- MOPAC Ver.6"));
+    EXPECT_TRUE(m6.Logged("*** No Molecular Orbital or Fail to Read ***"));
 }
