@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "build/Substituents.h"
 #include "edit/EditModes.h"
 #include "edit/GroupEdits.h"
 #include "fmo/FmoOutputLoader.h"
@@ -54,6 +55,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     // The after-load reset closes the $VEC orbital viewer through this.
     Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
     Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;
+    // The "Replace H with" modes reach the substituent builders by name.
+    RegisterSubstituents(*this);
 }
 
 IniFile& Session::Ini(const std::string& fileName) {
