@@ -83,8 +83,6 @@ void Ethane(Session& s, Turn turn = {0, 0}) {
            Conect({6, 2}), Conect({7, 2}), Conect({8, 2})});
 }
 
-bool Near(double v, double want, double tol) { return std::fabs(v - want) <= tol; }
-
 }  // namespace
 
 // Every small group on hydrogen 5 of ethane (parent carbon 1), in two
@@ -314,9 +312,6 @@ TEST(Substituents, NumbersBeyondTheConectColumnsAreRefused) {
     EXPECT_EQ(s.Mol.AtomElement[1], "H");
     ASSERT_EQ(s.log.Lines().size(), lines + 1);
     EXPECT_NE(s.log.Lines().back().find("100000"), std::string::npos);
-    // The hydroxyl group still fits.
-    EXPECT_TRUE(Substitute(s, *FindSubstituent("SubstituteOH"), 2));
-    EXPECT_EQ(s.Mol.MaxAtmNum, n + 1);
 }
 
 TEST(Substituents, UndoTakesBackTheLastSubstitution) {

@@ -17,6 +17,7 @@
 #include "app/ui/OrbitalPropertiesWindow.h"
 #include "app/ui/SurfacePropertiesWindow.h"
 #include "app/ui/WorksheetWindow.h"
+#include "build/ui/BuildWindows.h"
 #include "edit/ui/EditWindows.h"
 #include "fmo/ui/FmoWindows.h"
 #include "gamess/ui/GamessWindows.h"
@@ -102,6 +103,7 @@ const WindowRegistry& Windows() {
         RegisterFmoWindows(r);
         RegisterResultsWindows(r);
         RegisterOrbitalsWindows(r);
+        RegisterBuildWindows(r);
         return r;
     }();
     return registry;
