@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "build/Substituents.h"
 #include "edit/EditModes.h"
 #include "edit/GroupEdits.h"
 #include "fmo/analysis/FmoOutputLoader.h"
@@ -56,6 +57,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     // The after-load reset closes the $VEC orbital viewer through this.
     Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
     Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;
+    // The "Replace H with" modes reach the substituent builders by name.
+    RegisterSubstituents(*this);
 }
 
 IniFile& Session::Ini(const std::string& fileName) {

@@ -196,6 +196,7 @@ TEST(SingleAtomEdits, SubstituentsCallTheirRoutineAndResetEvenWithoutASubstituti
 TEST(SingleAtomEdits, MissingSubstituentHookSaysSoAndChangesNothing) {
     Session s;
     Methane(s);
+    s.Modes.Substituents.erase("SubstituteNH2");  // the session registers every routine
     s.Menu.SetChecked("AddNH2", true);
     MarkDerivedData(s);
     const size_t mark = s.log.Count();

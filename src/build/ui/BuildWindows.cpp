@@ -1,11 +1,13 @@
 #include "build/ui/BuildWindows.h"
 
+#include "build/ui/GlycosylSetWindow.h"
 #include "build/ui/MissingHydrogensWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
 
 void RegisterBuildWindows(WindowRegistry& r) {
+    r.AddForm("Form30", ShowTForm30);  // "Glycosyl Set"
     // Utilities > Complete > "Missing Hydrogen Atoms".
     r.AddForm("Form114", ShowTForm114);
 }
