@@ -332,7 +332,10 @@ void OpenPcmWindow(Session& s) {
     s.Fmo.Form142 = f;
     f->PCM = name;
     f->FormCreate((s.AppFolder / "Brush_BMP").string());
-    const PiedaPlace p = ReadPcmPlace(s.Ini("WinPos.ini"));
+    PiedaPlace p = ReadPcmPlace(s.Ini("WinPos.ini"));
+    // Opened with the PIEDA chart: kept off its title bar so both show.
+    if (s.Fmo.Form110 && !s.Fmo.Form110->Closed)
+        p = PlaceBesideChart({s.Fmo.Form110->Top, s.Fmo.Form110->Left}, p);
     f->Top = p.Top;
     f->Left = p.Left;
     s.ShowForm("Form142");

@@ -135,6 +135,22 @@ PiedaPlace ReadPiedaPlace(const IniFile& winPos) {
     return {winPos.ReadInteger("Form110", "F110_T", 3), winPos.ReadInteger("Form110", "F110_L", 4)};
 }
 
+bool TitleBarInView(PiedaPlace first, PiedaPlace second) {
+    constexpr int kTitleBar = 30, kShown = 200, W = kChartWindowWidth, H = kChartWindowHeight;
+    const bool rows = second.Top < first.Top + kTitleBar && second.Top + H > first.Top;
+    const int covered = std::max(0, std::min(second.Left + W, first.Left + W) - std::max(second.Left, first.Left));
+    return !rows || W - covered >= kShown;
+}
+
+PiedaPlace PlaceBesideChart(PiedaPlace first, PiedaPlace wanted) {
+    if (TitleBarInView(first, wanted)) return wanted;
+    const int right = std::max(0, kLayoutScreenWidth - kChartWindowWidth);
+    const int bottom = std::max(0, kLayoutScreenHeight - kChartWindowHeight);
+    for (PiedaPlace p : {PiedaPlace{bottom, right}, PiedaPlace{0, 0}, PiedaPlace{bottom, 0}, PiedaPlace{0, right}})
+        if (TitleBarInView(first, p)) return p;
+    return {bottom, right};
+}
+
 // ---- the form ---------------------------------------------------------------------
 
 PiedaMaxima ComputePaMaxima(const FmoAnalysisData& d) {

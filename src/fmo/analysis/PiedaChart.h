@@ -203,6 +203,19 @@ struct PiedaPlace {
 };
 PiedaPlace ReadPiedaPlace(const IniFile& winPos);
 
+// Room kept for a chart window with its frame and controls, and the screen
+// the windows are laid out for.
+inline constexpr int kChartWindowWidth = kChartWidth + 40, kChartWindowHeight = 760;
+inline constexpr int kLayoutScreenWidth = 1600, kLayoutScreenHeight = 1200;
+// Where a chart that opens together with another (at first) goes: at wanted
+// when that leaves at least 200 px of the first's title bar in view, else at
+// the first of the screen's corners (lower right, upper left, lower left,
+// upper right) that does, so both windows show.
+PiedaPlace PlaceBesideChart(PiedaPlace first, PiedaPlace wanted);
+// True when a chart window at second leaves 200 px of the title bar of the
+// one at first uncovered.
+bool TitleBarInView(PiedaPlace first, PiedaPlace second);
+
 // Opening of the PIEDA result windows after a load read a two-body table:
 // the chart created or reused (its data taken again), placed, captioned by
 // the table's kind, shown by form name, and "Load GAMESS/FMO Output"

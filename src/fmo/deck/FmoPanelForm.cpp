@@ -6,6 +6,7 @@
 #include "fmo/deck/EfpWater.h"
 #include "fmo/deck/FmoOptionRules.h"
 #include "fmo/fragments/AtomLists.h"
+#include "fmo/local/NeighborFragments.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -224,6 +225,8 @@ void FmoPanelForm::FormClose() {
     }
     for (const auto& [name, value] : keys)
         if (!ini.WriteInteger(section, name, value)) break;
+    // 2. The neighbouring-fragment search works on the fragments cleared below.
+    NfClose(s_);
     // 3.-4.
     Molecule& m = s_.Mol;
     const size_t n = size_t(std::max(m.MaxAtmNum, 0));

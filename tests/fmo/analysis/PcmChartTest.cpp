@@ -433,6 +433,46 @@ TEST(PcmChartOutput, ProteinLigandComplex) {
     EXPECT_EQ(Columns(l).size(), 3u);
 }
 
+// The PCM chart opens with the PIEDA chart: it is kept off the first's title
+// bar and on a 1600 x 1200 screen; a place that already leaves the first in
+// view is kept.
+TEST(PcmChart, PlacedBesideAChartOpenedWithIt) {
+    const struct {
+        PiedaPlace first, wanted;
+        bool kept;
+    } cases[] = {
+        {{3, 4}, {3, 20}, false},      // the saved defaults: exactly over each other
+        {{3, 4}, {3, 4}, false},
+        {{440, 560}, {430, 540}, false},
+        {{3, 4}, {440, 560}, true},
+        {{440, 560}, {3, 20}, true},
+    };
+    for (const auto& c : cases) {
+        const PiedaPlace p = PlaceBesideChart(c.first, c.wanted);
+        const bool kept = p.Top == c.wanted.Top && p.Left == c.wanted.Left;
+        EXPECT_EQ(kept, c.kept) << c.wanted.Top << "," << c.wanted.Left;
+        EXPECT_TRUE(TitleBarInView(c.first, p)) << p.Top << "," << p.Left;
+        if (!kept) {
+            EXPECT_GE(std::min(p.Top, p.Left), 0);
+            EXPECT_LE(p.Left + kChartWindowWidth, kLayoutScreenWidth);
+            EXPECT_LE(p.Top + kChartWindowHeight, kLayoutScreenHeight);
+        }
+    }
+}
+
+TEST(PcmChartOutput, OpensBesideThePiedaChart) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    PcmLoad t;
+    t.LoadOutput(k7JY4);
+    ASSERT_TRUE(t.s.Fmo.Form110 && t.s.Fmo.Form142);
+    const PiedaPlace pieda{t.s.Fmo.Form110->Top, t.s.Fmo.Form110->Left};
+    const PiedaPlace pcm{t.s.Fmo.Form142->Top, t.s.Fmo.Form142->Left};
+    EXPECT_FALSE(pieda.Top == pcm.Top && pieda.Left == pcm.Left);
+    EXPECT_TRUE(TitleBarInView(pieda, pcm));
+    EXPECT_LE(pcm.Left + kChartWindowWidth, kLayoutScreenWidth);
+    EXPECT_LE(pcm.Top + kChartWindowHeight, kLayoutScreenHeight);
+}
+
 TEST(PcmChartOutput, NoChartWithoutTheTableOrForADifference) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../FmoTestModels.h"
+#include "fmo/local/NeighborFragments.h"
 #include "model/Rebuild.h"
 
 using namespace vx;
@@ -269,4 +270,28 @@ TEST(FmoPanel, ALoadClosesTheOpenPanel) {
     EXPECT_EQ(p.s.Mol.FragMarkC, std::vector<std::string>(9));
     EXPECT_FALSE(p.s.PickConsumers.EchoPickToFMOPanel);
     EXPECT_NE(vxtest::ReadAll(p.home / "WinPos.ini").find("F156_T="), std::string::npos);
+}
+
+// "Cancel" leaves no neighbouring-fragment search open over a state without
+// fragments: the search window closes, its viewer hides, and the menu item
+// stays off until a new definition gives it back.
+TEST(FmoPanel, CancelClosesTheNeighborSearch) {
+    vxtest::PanelSession p;
+    FmoPanelForm* f = p.Open(kEthanol, kEthanolBonds);
+    ASSERT_TRUE(f);
+    p.s.Fmo.NumFrag = 2;
+    OpenNfForm(p.s, {"1", "2"});
+    p.s.Fmo.NF.Viewer.Visible = true;
+    p.s.Menu.SetEnabled("FindNeighboringFragments1", false);
+    ASSERT_TRUE(NfForm(p.s));
+    f->Click(f->Button2);
+    EXPECT_TRUE(f->Closed);
+    EXPECT_FALSE(NfForm(p.s));
+    ASSERT_TRUE(p.s.Fmo.NF.Form137);
+    EXPECT_TRUE(p.s.Fmo.NF.Form137->Closed);
+    EXPECT_FALSE(p.s.Fmo.NF.Viewer.Visible);
+    EXPECT_FALSE(p.s.Menu.Enabled("FindNeighboringFragments1"));
+    // A second close (the close box after "Cancel") changes nothing more.
+    f->FormClose();
+    EXPECT_FALSE(p.s.Menu.Enabled("FindNeighboringFragments1"));
 }
