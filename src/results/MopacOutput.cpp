@@ -285,7 +285,11 @@ std::vector<int> CheckLabels(const MopacLines& f, size_t first, size_t n, const 
     return rows;
 }
 
-struct NotFound {};
+// No eigenvector blocks to read; `Written` when the output has a heading
+// for them (the blocks are then missing or unreadable).
+struct NotFound {
+    bool Written = true;
+};
 
 ReadOrbitals ReadEigenvectors(Session& s, const MopacLines& f) {
     const Lines& L = f.L;
@@ -308,7 +312,7 @@ ReadOrbitals ReadEigenvectors(Session& s, const MopacLines& f) {
         betaFrom = *b;
     } else {
         const auto e = last("EIGENVECTORS", 35);
-        if (!e) throw NotFound{};
+        if (!e) throw NotFound{false};
         s.log.Add("Eigenvectors : Line " + IntToStr(int64_t(*e)));
         alphaFrom = *e;
         alphaTo = L.size();
@@ -442,10 +446,12 @@ void ParseMOPACEigenvectors(Session& s, const std::vector<std::string_view>& lin
     ReadOrbitals got;
     try {
         got = ReadEigenvectors(s, f);
-    } catch (const NotFound&) {
+    } catch (const NotFound& n) {
         s.log.Add("");
         s.log.Add("*** No Molecular Orbital or Fail to Read ***");
         s.log.Add("*** In the latter case, try to load the MOPAC output.");
+        if (!n.Written)
+            s.log.Add("This output holds no eigenvectors: MOPAC writes them when the job has the VECTORS keyword.");
         s.Menu.SetEnabled("MolecularOrbitalViewer1", false);
         return;
     } catch (const MopacUnusable& u) {
