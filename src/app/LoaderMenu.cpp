@@ -1,5 +1,6 @@
 #include "app/LoaderMenu.h"
 
+#include "app/Commands.h"
 #include "app/Handover.h"
 #include "session/CommandTable.h"
 #include "session/Session.h"
@@ -41,6 +42,27 @@ void GaussianOutputCoordinate1Click(Session& s) {
 
 void GaussianOutputCoordinate2Click(Session& s) {
     if (s.Menu.Checked("GaussianOutputCoordinate2")) s.log.Add("### Gaussian Coordinate System : Standard Orientation");
+}
+
+namespace {
+
+// Runs the command of a menu item, as choosing the item does.
+void RunItem(Session& s, std::string_view item) {
+    if (CommandFn run = FindCommand(item)) run(s);
+}
+
+}  // namespace
+
+MenuItemReaders NamedFileReaders() {
+    return {
+        .LoadGaussianFChk4Geometry = [](Session& s) { RunItem(s, "LoadGaussianFormattedCheckpointforGeometry1"); },
+        .LoadGaussianCube4MO = [](Session& s) { RunItem(s, "GaussianCubeMOViewer1"); },
+        .LoadGaussianCube4ElDens = [](Session& s) { RunItem(s, "GaussianCubeDensityViewer1"); },
+        .LoadGaussianCube4ElPot = [](Session& s) { RunItem(s, "GaussianCubeElectrostaticPotViewer1"); },
+        .LoadPunchForMolecularOrbitals = [](Session& s) { RunItem(s, "LoadNewGAMESSPunchpunforMolecularOrbitals1"); },
+        .LoadPunchForElDensElPot = [](Session& s) { RunItem(s, "LoadNewGAMESSPunchpunforElDensElPot1"); },
+        .LoadPunchForCubeMO = [](Session& s) { RunItem(s, "LoadNewGAMESSPunchpunforCubeMO"); },
+    };
 }
 
 void RegisterLoaderMenuCommands(CommandTable& t) {

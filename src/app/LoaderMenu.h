@@ -1,7 +1,10 @@
 #pragma once
 // The loader commands of the main menu that hand a MOPAC or Gaussian result
 // to its reader, open the windows that load several files, and choose the
-// coordinate blocks of a Gaussian output.
+// coordinate blocks of a Gaussian output; and the commands a file named on
+// the command line or dropped on the main window is handed to by its kind.
+#include "io/LoadRules.h"
+
 namespace vx {
 
 struct Session;
@@ -16,5 +19,9 @@ void GaussianOutputCoordinate1Click(Session& s);
 void GaussianOutputCoordinate2Click(Session& s);
 
 void RegisterLoaderMenuCommands(CommandTable& t);
+
+// The menu commands that read formatted checkpoints, cubes and GAMESS punch
+// files, run by their items' names, for the command line and the drop.
+MenuItemReaders NamedFileReaders();
 
 }  // namespace vx

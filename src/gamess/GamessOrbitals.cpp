@@ -459,6 +459,31 @@ bool ParseGamessPunch4MO(const StringList& punch, const VecGroupLayout& vec, boo
 
 // ---- the menu item -----------------------------------------------------------------
 
+void LoadGAMESSNotingPunchOrbitals(Session& s) {
+    const long loads = s.Load.CommittedLoads;
+    LoadGAMESS(s);
+    if (s.Load.CommittedLoads == loads) return;
+    const StringList& lines = s.Gamess.GamessOutputLines;
+    auto holds = [&](std::string_view text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return ContainsText(l, text); });
+    };
+    if (holds(kFmoCreditLine)) return;
+    // GAMESS writes the orbitals as the $VEC group of the punch file, named
+    // as the output with ".dat" (".pun" by some run scripts).
+    std::string punch;
+    for (const char* ext : {".dat", ".DAT", ".pun", ".PUN"}) {
+        const std::string p = std::filesystem::path(s.Load.CurrentFileName).replace_extension(ext).string();
+        if (FileExists(p)) {
+            punch = p;
+            break;
+        }
+    }
+    if (punch.empty() && !holds("EIGENVECTORS")) return;
+    const std::string item = "File > Load New GAMESS > \"Punch ( *.pun/*.dat ) for $VEC/Molecular Orbitals\"";
+    s.log.Add("The orbitals of this run are read from its punch file" + (punch.empty() ? " (.dat)" : " " + punch) +
+              ", not from the output: " + item + " reads them.");
+}
+
 void LoadNewGAMESSPunchpunforMolecularOrbitals1Click(Session& s) {
     s.Orbitals.MOBetaSelected = false;
     ResultDialog(s, kVecParams);

@@ -86,6 +86,14 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
 // and, when it was read, the output's program kind into `s.Gamess`.
 void StoreOrbitalEnergies(Session& s, OrbitalEnergies&& en);
 
+// The GAMESS output loader as a user opens an output (File > "Load New
+// GAMESS" > "Output ( *.out ) ...", a dropped file, the command line): when the
+// output became the model and the run has orbitals (the output lists
+// eigenvectors, or a punch file lies beside it), one line says that they are
+// read from the run's punch file, naming it when it is there, and by which
+// menu item. An FMO output gets no such line.
+void LoadGAMESSNotingPunchOrbitals(Session& s);
+
 // The menu item.
 void LoadNewGAMESSPunchpunforMolecularOrbitals1Click(Session& s);
 // The reader on CurrentFileName (after the dialog).

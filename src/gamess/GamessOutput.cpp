@@ -7,6 +7,7 @@
 #include "common/FileText.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
+#include "gamess/GamessOrbitals.h"
 #include "gamess/ResultFiles.h"
 #include "gamess/ResultFrame.h"
 #include "io/StructureImport.h"
@@ -797,7 +798,7 @@ void ParseGamessOutput(Session& s, const std::filesystem::path& jobFolder) {
 
 void LoadNewGamessOutputClick(Session& s) {
     ResultDialog(s, kGamessOutputParams);
-    LoadGAMESS(s);
+    LoadGAMESSNotingPunchOrbitals(s);
     s.FormPaint();
 }
 

@@ -28,6 +28,13 @@ const LoadRow kLoadRows[] = {
     {{".cif", ".CIF"}, &LoadCIF, ContentTest::None},
     {{".cc1", ".cc2", ".CC1", ".CC2"}, &LoadCC12, ContentTest::None},
     {{".vcc", ".VCC"}, &LoadVCC, ContentTest::None},
+    // Kinds a menu item of their own reads: handed to it from the command
+    // line and a drop on the main window (the application names the
+    // commands); of unknown type on the other roads.
+    {{".fchk", ".fch", ".FCHK", ".FCH"}, nullptr, ContentTest::Checkpoint},
+    {{".cube", ".cub", ".CUBE", ".CUB"}, nullptr, ContentTest::Cube},
+    {{".dat", ".pun", ".DAT", ".PUN"}, nullptr, ContentTest::Punch},
+    {{".arc", ".ARC"}, nullptr, ContentTest::Archive},
 };
 
 // The readers the content tests choose (null: not built yet); the output
@@ -47,18 +54,20 @@ void SelectLoadEngine(Session& s) {
     s.FormPaint();
 }
 
-void CommandLineWakeUp(Session& s, const std::string& firstArgument) {
+void CommandLineWakeUp(Session& s, const std::string& firstArgument, const MenuItemReaders& items) {
     s.Load.CurrentFileName = firstArgument;
-    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, ContentLoadersOf(s), LoadRoad::CommandLine);
+    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, ContentLoadersOf(s), LoadRoad::CommandLine,
+                 items);
 }
 
-void WMDropFiles(Session& s, const std::vector<std::string>& paths) {
+void WMDropFiles(Session& s, const std::vector<std::string>& paths, const MenuItemReaders& items) {
     if (paths.empty()) return;
     s.Load.CurrentFileName = paths.front();
     s.Load.LastDropFolder = std::filesystem::path(s.Load.CurrentFileName).parent_path().string();
     s.log.Add(std::string(85, '-'));
     s.log.Add(s.Load.CurrentFileName);
-    SelectLoadEngine(s);
+    RunLoadTable(s, ExtensionOf(s.Load.CurrentFileName), kLoadRows, ContentLoadersOf(s), LoadRoad::Drop, items);
+    s.FormPaint();
 }
 
 }  // namespace vx

@@ -249,7 +249,11 @@ struct BlockLayout {
     }
 };
 
-struct NotFound {};
+// No eigenvector blocks to read; `Written` when the output has a heading
+// for them (the blocks are then missing or unreadable).
+struct NotFound {
+    bool Written = true;
+};
 
 MopacOrbitalSet ReadEigenvectors(Session& s, const MopacLines& f) {
     const Lines& L = f.L;
@@ -272,7 +276,7 @@ MopacOrbitalSet ReadEigenvectors(Session& s, const MopacLines& f) {
         betaFrom = *b;
     } else {
         const auto e = last("EIGENVECTORS", 35);
-        if (!e) throw NotFound{};
+        if (!e) throw NotFound{false};
         s.log.Add("Eigenvectors : Line " + IntToStr(int64_t(*e)));
         alphaFrom = *e;
         alphaTo = L.size();
@@ -511,8 +515,11 @@ void ParseMOPACEigenvectors(Session& s, const std::vector<std::string_view>& lin
     MopacOrbitalSet got;
     try {
         got = ReadEigenvectors(s, f);
-    } catch (const NotFound&) {
-        return NoMopacOrbitals(s);
+    } catch (const NotFound& n) {
+        NoMopacOrbitals(s);
+        if (!n.Written)
+            s.log.Add("This output holds no eigenvectors: MOPAC writes them when the job has the VECTORS keyword.");
+        return;
     } catch (const MopacUnusable& u) {
         s.log.Add(u.Why);
         s.log.Add("*** The molecular orbitals were not read. ***");

@@ -4,6 +4,7 @@
 #include "edit/EditModes.h"
 #include "edit/GroupEdits.h"
 #include "fmo/analysis/FmoOutputLoader.h"
+#include "gamess/GamessOrbitals.h"
 #include "gamess/GamessOutput.h"
 #include "io/PdbLoader.h"
 #include "io/UserSubstituents.h"
@@ -23,7 +24,7 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     : AppFolder(std::move(appFolder)), CurrentFolder(AppFolder), prompts_(prompts) {
     LoadMenuTable(Menu);  // every item at its state of design
     // The load dispatch reaches the output readers of the gamess area through these.
-    Load.Outputs.LoadGAMESS = &LoadGAMESS;
+    Load.Outputs.LoadGAMESS = &LoadGAMESSNotingPunchOrbitals;
     Load.Outputs.LoadGaussian = &LoadGaussian;
     Load.Outputs.LoadMOPACOutput4OptGeometry = &LoadMOPACOutput4OptGeometry;
     // The MOPAC geometry reader hands a MOPAC 6 output's lines to its orbital reader.

@@ -297,6 +297,8 @@ TEST(MopacOutput, ListingsThatDoNotFitLeaveTheTables) {
         m.Drop(r.Text());
         EXPECT_EQ(m.s.Mol.MaxAtmNum, 5) << c.name;
         EXPECT_TRUE(m.LoggedPart(c.line)) << c.name;
+        // Only an output without any eigenvector heading points to the keyword that writes them.
+        EXPECT_EQ(m.LoggedPart("MOPAC writes them when the job has the VECTORS keyword."), c.eigen.empty()) << c.name;
         EXPECT_EQ(m.s.Orbitals.NumAO, 77) << c.name;
         EXPECT_EQ(m.s.Orbitals.MOEnergy.size(), 3u) << c.name;
         EXPECT_FALSE(m.s.Menu.Enabled("MolecularOrbitalViewer1")) << c.name;

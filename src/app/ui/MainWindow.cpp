@@ -23,6 +23,7 @@
 
 #include "app/Banner.h"
 #include "app/Commands.h"
+#include "app/LoaderMenu.h"
 #include "app/MainFormCreate.h"
 #include "session/MenuTable.h"
 #include "app/Startup.h"
@@ -330,12 +331,12 @@ void TMainForm::AppException(const QString& message) {
 }
 
 void TMainForm::CommandLineWakeUp(const QString& fileName) {
-    Guarded([&] { vx::CommandLineWakeUp(s_, fileName.toStdString()); });
+    Guarded([&] { vx::CommandLineWakeUp(s_, fileName.toStdString(), NamedFileReaders()); });
     MirrorView();
 }
 
 void TMainForm::LoadDroppedFile(const QString& fileName) {
-    Guarded([&] { WMDropFiles(s_, {fileName.toStdString()}); });
+    Guarded([&] { WMDropFiles(s_, {fileName.toStdString()}, NamedFileReaders()); });
     MirrorView();
 }
 
