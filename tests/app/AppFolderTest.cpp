@@ -8,8 +8,8 @@
 #include "session/Session.h"
 #include "app/Startup.h"
 #include "common/Process.h"
-#include "fmo/FmoOutputLoader.h"
-#include "fmo/PiedaChart.h"
+#include "fmo/analysis/FmoOutputLoader.h"
+#include "fmo/analysis/PiedaChart.h"
 
 using namespace vx;
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "SessionForLoads.h"
-#include "fmo/FmoPanelForm.h"
+#include "fmo/deck/FmoPanelForm.h"
 
 using namespace vx;
 
