@@ -115,8 +115,18 @@ struct Geometry {
 // The atoms of the block at `title` and the last dipole of the file.
 Geometry ReadGeometry(const MopacLines& f, size_t title, const GeometryVersion& v) {
     Geometry g;
-    const std::string_view head = f.At(title + 2, "the geometry block");
-    size_t k = (ContainsText(head, "NO. ATOM") || ContainsText(head, "NO.       ATOM")) ? title + 4 : title + 2;
+    f.At(title + 2, "the geometry block");
+    // The first atom line is the first that starts with a whole number (its
+    // serial) after the title; the blank lines and the column titles between
+    // vary, so they are not counted.
+    size_t k = title + 2;
+    for (size_t j = title + 1; j < f.L.size() && j <= title + 4; ++j) {
+        const std::string_view t = TrimView(f.L[j]);
+        if (ParseInt(t.substr(0, t.find(' ')))) {
+            k = j;
+            break;
+        }
+    }
     struct Field {
         int First, Width;
     };
