@@ -57,6 +57,19 @@ TEST(FuzzCorpus, CheckpointIrcRoad) { RunCorpus("fchk_irc", &vxfuzz::RunFchkIrcI
 
 TEST(FuzzCorpus, CheckpointTrajectoryRoad) { RunCorpus("fchk_traj", &vxfuzz::RunFchkTrajectoryInput); }
 
+TEST(FuzzCorpus, MOLevelReaders) {
+    RunCorpus("mo_levels_gaussian", &vxfuzz::RunGaussianLevelsInput);
+    RunCorpus("mo_levels_gamess", &vxfuzz::RunGamessLevelsInput);
+}
+
+TEST(FuzzCorpus, CubeMOListLoadAll) { RunCorpus("cube_mo_list", &vxfuzz::RunCubeListInput); }
+
+TEST(FuzzCorpus, FmoOutputDifferenceSecondReading) {
+    RunCorpus("fmo_output_difference", &vxfuzz::RunOutputDifferenceInput);
+}
+
+TEST(FuzzCorpus, FragmentOptimisationReadBack) { RunCorpus("fragment_read_back", &vxfuzz::RunFragmentReadBackInput); }
+
 TEST(FuzzCorpus, GaussianCubeOrbitalRoad) { RunCorpus("gaussian_cube_mo", &vxfuzz::RunCubeOrbitalInput); }
 
 TEST(FuzzCorpus, GaussianCubeDensityRoad) { RunCorpus("gaussian_cube_density", &vxfuzz::RunCubeDensityInput); }
