@@ -365,6 +365,18 @@ bool TryStrToInt(std::string_view s, int& out) {
     return true;
 }
 
+std::optional<int> RangedInt(std::string_view text, int lo, int hi) {
+    const std::optional<int> v = ParseInt(text);
+    if (!v || *v < lo || *v > hi) return std::nullopt;
+    return v;
+}
+
+std::string RangeMessage(std::string_view box, std::string_view text, int lo, int hi) {
+    const std::string range = lo > hi ? std::string("no value for this model")
+                                      : "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    return "\"" + std::string(box) + "\" takes " + range + " (it reads \"" + Trim(text) + "\").";
+}
+
 bool TryStrToFloat(std::string_view s, double& out) {
     auto v = ParseFloat(s);
     if (!v) return false;

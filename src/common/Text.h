@@ -128,6 +128,15 @@ bool TryStrToFloat(std::string_view s, double& out);
 // value" when the trimmed text is not a number.
 double StrToFloat(std::string_view s);
 
+// ---- typed numbers held to a range -----------------------------------------
+
+// The whole number a box's text gives when it lies within lo..hi; nothing
+// for any other text (no number, a fraction, a number out of range).
+std::optional<int> RangedInt(std::string_view text, int lo, int hi);
+// The message of a box whose text is not such a number:
+// "\"NSTATE\" takes a whole number from 1 to 100 (it reads \"0\")."
+std::string RangeMessage(std::string_view box, std::string_view text, int lo, int hi);
+
 // ---- number text ----------------------------------------------------------
 
 // Integer in a field of `width` characters, right-aligned ("%5d").

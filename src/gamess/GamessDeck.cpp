@@ -1,10 +1,13 @@
 #include "gamess/GamessDeck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "session/Session.h"
 #include "common/FileText.h"
+#include "common/Log.h"
+#include "common/SharedText.h"
 #include "common/Text.h"
 #include "gamess/DftbParameters.h"
 #include "gamess/ElectronCounts.h"
@@ -84,6 +87,7 @@ public:
             Add(" $GUGEM PACK2=.TRUE. $END");
         }
         Statpt();
+        if (refused_) return std::nullopt;
         Scf();
         Basis();
         if (DftbChosen()) Dftb();
@@ -95,6 +99,7 @@ public:
         if (firefly_ && set_.EM64T) Add(" $SMP CALL64=.TRUE. $END");
         if (g_.ZMatrixInputReady) AddAll(g_.ZMatrixLines2);
         DensityGroups();
+        if (refused_) return std::nullopt;
         const bool irc = mode_ == DeckMode::SaveAs ? set_.runtyp == "IRC" : g_.RunTypeIRC;
         if (irc)
             Add(" $IRC PACE=" + set_.pace + " SADDLE=" + set_.saddle + " FORWRD=" + set_.forwrd +
@@ -114,6 +119,11 @@ public:
 
 private:
     void Add(std::string line) { deck_.push_back(std::move(line)); }
+    // A typed number out of its range: the box named, nothing composed.
+    void Refuse(const std::string& message) {
+        s_.prompt().Message(message);
+        refused_ = true;
+    }
     void AddAll(const StringList& lines) { deck_.insert(deck_.end(), lines.begin(), lines.end()); }
 
     bool SemiEmpirical() const { return IsSemiEmpirical(set_.gbasis); }
@@ -177,8 +187,15 @@ private:
             // Internal coordinates as they stand; the first two only.
             Add(kNine + "IFREEZ(1)=" + list[0] + (list.size() >= 2 ? "," + list[1] : std::string()));
         } else {
+            // Atom numbers of the model only: a number beyond it would freeze
+            // coordinates of nothing (and 3n overflows for the largest).
             std::vector<std::string> triples;
-            for (const std::string& e : list) triples.push_back(Triple(IntValue(e)));
+            for (const std::string& e : list) {
+                IntValue(e);
+                const std::optional<int> atom = RangedInt(e, 1, s_.Mol.MaxAtmNum);
+                if (!atom) return Refuse(RangeMessage("IFREEZ", e, 1, s_.Mol.MaxAtmNum));
+                triples.push_back(Triple(*atom));
+            }
             for (size_t i = 0; i < triples.size(); ++i) {
                 const std::string lead = i == 0 ? kNine + "IFREEZ(1)=" : std::string(19, ' ');
                 Add(lead + triples[i] + (i + 1 < triples.size() ? "," : ""));
@@ -239,9 +256,25 @@ private:
     // " $ELDENS IEDEN=1 ICORBS(1)=" and the orbitals around the HOMO, five to
     // a line; an unrestricted run lists the beta orbitals (negative) after them.
     void OrbitalList() {
-        const int homo = g_.PointGroup == "C1" ? FindHOMO(s_) : f_.FindWholeHOMO();
-        const int first = homo - IntValue(set_.homominus);
-        const int last = homo + IntValue(set_.lumoplus) + 1;
+        const bool c1 = g_.PointGroup == "C1";
+        const int homo = c1 ? FindHOMO(s_) : f_.FindWholeHOMO();
+        // The list runs from orbital 1 at the lowest; above the HOMO it may
+        // reach as many orbitals as the model counts (a real basis has at
+        // least that many virtuals beyond a minimal one). Anything more
+        // would make a deck of millions of lines, and a negative value one
+        // without its $END.
+        Log quiet;  // the unknown atoms were logged by the HOMO already
+        const int orbitals = c1 ? SumOrbitals(ToStrings(s_.Mol.AtomElement), size_t(std::max(0, s_.Mol.MaxAtmNum)), quiet)
+                               : f_.FindWholeNumMO();
+        IntValue(set_.homominus);
+        IntValue(set_.lumoplus);
+        const int belowMax = std::max(0, homo - 1), aboveMax = std::max(0, orbitals);
+        const std::optional<int> below = RangedInt(set_.homominus, 0, belowMax);
+        if (!below) return Refuse(RangeMessage(f_.ComboBox29.Caption, set_.homominus, 0, belowMax));
+        const std::optional<int> above = RangedInt(set_.lumoplus, 0, aboveMax);
+        if (!above) return Refuse(RangeMessage(f_.ComboBox30.Caption, set_.lumoplus, 0, aboveMax));
+        const int first = homo - *below;
+        const int last = homo + *above + 1;
         const std::string lead = " $ELDENS IEDEN=1 ICORBS(1)=";
         const std::string more(lead.size(), ' ');
         std::string line = lead;
@@ -391,6 +424,7 @@ private:
     GamessState& g_;
     DeckMode mode_;
     bool firefly_;
+    bool refused_ = false;
     StringList deck_;
 };
 

@@ -64,13 +64,45 @@ std::string TokenAfterMark(std::string_view line, std::string_view mark) {
 
 bool IsEnergyLine(const std::string& line) { return ContainsText(line, "SCF Done:") || line.starts_with(" Energy="); }
 
+// An atom line of an orientation table: the centre, the atomic number,
+// (the atom type) and three coordinates, every field a number.
+bool AtomShaped(std::string_view line) {
+    size_t fields = 0;
+    for (size_t p = 0; p < line.size();) {
+        while (p < line.size() && line[p] == ' ') ++p;
+        if (p == line.size()) break;
+        size_t q = p;
+        while (q < line.size() && line[q] != ' ') ++q;
+        const std::string_view field = line.substr(p, q - p);
+        if (fields < 2 ? !ParseInt(field) : !ParseFloat(field)) return false;
+        ++fields;
+        p = q;
+    }
+    return fields == 5 || fields == 6;
+}
+
+// The first atom line of the table whose header is line `e`: the line after
+// the dashed line that closes the column titles, or an earlier line of the
+// atom shape (the titles need not all be there).
+size_t FirstAtomLine(const StringList& lines, size_t e) {
+    int dashed = 0;
+    for (size_t k = e + 1; k < lines.size() && k <= e + 5; ++k) {
+        if (ContainsText(lines[k], kTableEnd)) {
+            if (++dashed == 2) return k + 1;
+        } else if (dashed == 1 && AtomShaped(lines[k])) {
+            return k;
+        }
+    }
+    return e + 5;
+}
+
 // The atom lines of the table whose header is line `e`.
 bool ReadTable(const StringList& lines, size_t e, bool oldOutput, GaussianStep& st, std::string& why) {
     st = GaussianStep{};
     st.HeaderLine = e;
     const int nc[2] = {oldOutput ? 12 : 13, oldOutput ? 16 : 19};
     const int xc = oldOutput ? 24 : 35;
-    for (size_t k = e + 5;; ++k) {
+    for (size_t k = FirstAtomLine(lines, e);; ++k) {
         if (k >= lines.size()) {
             why = "The orientation table at " + LineText(e) + " is cut off by the end of the file.";
             return false;

@@ -1,5 +1,6 @@
 #include "gamess/McscfOptionsForm.h"
 
+#include <optional>
 #include <utility>
 
 #include "gamess/GamessOptionsForm.h"
@@ -333,6 +334,9 @@ void McscfOptionsForm::Weights(const ComboBoxCtl& nstate, const ComboBoxCtl& iro
 
 void McscfOptionsForm::StatesChanged(const ComboBoxCtl& nstate, ComboBoxCtl& iroot) {
     Unapplied();
+    // A count being typed past the cap leaves IROOT and the weights as they
+    // were; "Apply" names the box.
+    if (const std::optional<int> v = ParseInt(nstate.Text); v && !RangedInt(nstate.Text, 1, MaxStates)) return;
     iroot.SetItems(NumberItems(1, IntValue(nstate.Text)));
     iroot.Select(0);
     Weights(nstate, iroot);
@@ -394,6 +398,14 @@ void McscfOptionsForm::FormClose() {
 void McscfOptionsForm::SetMCSCFOptions() {
     const bool guga = ComboBox3.Text == "GUGA";
     const bool mrmp2 = CheckBox2.Checked;
+
+    // NSTATE sizes the weights list of the deck, IROOT picks one of them.
+    const ComboBoxCtl& nstate = guga ? ComboBox1 : ComboBox9;
+    const ComboBoxCtl& iroot = guga ? ComboBox2 : ComboBox11;
+    const std::optional<int> states = RangedInt(nstate.Text, 1, MaxStates);
+    if (!states) return s_.prompt().Message(RangeMessage(nstate.Caption, nstate.Text, 1, MaxStates));
+    if (!RangedInt(iroot.Text, 1, *states))
+        return s_.prompt().Message(RangeMessage(iroot.Caption, iroot.Text, 1, *states));
 
     // Every count the check and the MRMP2 orbitals use, converted before
     // anything is copied.

@@ -28,6 +28,8 @@ public:
     static constexpr int DesignHeight = 375;
     static constexpr int DesignLeft = 413;
     static constexpr int DesignTop = 308;
+    // The most states NSTATE takes (its list offers 1 .. 10).
+    static constexpr int MaxStates = 100;
 
     // Every control in its designed state; Open() fills it.
     McscfOptionsForm(Session& s, GamessOptionsForm& owner);
@@ -82,7 +84,9 @@ public:
 
     // "Apply": checks the count fields, then copies every value into the
     // MCSCF settings at once (a count that is not a number throws its
-    // conversion error and copies nothing), then the electron check.
+    // conversion error and copies nothing; NSTATE out of 1 .. MaxStates or
+    // IROOT out of 1 .. NSTATE is named in a message and copies nothing),
+    // then the electron check.
     void SetMCSCFOptions();
 
     // ---- state --------------------------------------------------------------------
@@ -122,7 +126,8 @@ private:
     void ShowGugaForm(bool guga);
     // The weights memo: NSTATE lines, "1.0" on the line IROOT names, "0.0" elsewhere.
     void Weights(const ComboBoxCtl& nstate, const ComboBoxCtl& iroot);
-    // NSTATE changed: IROOT offers "1" .. NSTATE with "1" chosen, and the weights follow.
+    // NSTATE changed: IROOT offers "1" .. NSTATE with "1" chosen, and the
+    // weights follow; a number beyond 1 .. MaxStates changes nothing.
     void StatesChanged(const ComboBoxCtl& nstate, ComboBoxCtl& iroot);
     void FillOrbitalLists(int homo, int virtuals);
 

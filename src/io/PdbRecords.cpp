@@ -18,15 +18,54 @@ struct RecordKinds {
     }
 };
 
+bool IsEndRecord(std::string_view line) {
+    std::string_view head = line.substr(0, std::min<size_t>(line.size(), 6));
+    while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+    return head == "END";
+}
+
+// Where the models after the first begin and end: model 1 stops at the first
+// ENDMDL or at the second MODEL record, whichever comes first (a cut
+// ensemble's models need not be closed). From there on, a MODEL record opens
+// a model that runs to its ENDMDL or, unclosed, to the END record or the end
+// of the file.
+struct ModelTrack {
+    int Models = 0;         // MODEL records seen
+    bool FirstEnded = false;
+    bool Open = false;      // inside a later model
+    // Notes one line; true when it belongs to the later models.
+    bool Later(std::string_view line) {
+        const bool model = IsRecord(line, "MODEL ");
+        const bool endmdl = IsRecord(line, "ENDMDL");
+        if (!FirstEnded) {
+            if (model) ++Models;
+            if (!endmdl && !(model && Models >= 2)) return false;
+            FirstEnded = true;
+            Open = model;
+            return true;
+        }
+        if (model) {
+            Open = true;
+        } else if (endmdl) {
+            Open = false;
+        } else if (!Open || IsEndRecord(line)) {
+            Open = false;
+            return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 PdbPreparation PreparePdbRecords(StringList lines) {
     PdbPreparation r;
 
     // One pass: the REMARK note, the blanking of TER records without a
-    // serial, the first and the last ENDMDL and the kinds of records.
+    // serial, where the later models begin and end, and the kinds of records.
     constexpr size_t kNone = size_t(-1);
     size_t firstEndmdl = kNone, lastEndmdl = kNone;
+    ModelTrack models;
     RecordKinds kinds;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string& line = lines[i];
@@ -36,7 +75,8 @@ PdbPreparation PreparePdbRecords(StringList lines) {
                 r.MissingResidueWarning = true;
         } else if (IsRecord(line, "TER   ") && (line.size() < 11 || TrimView(ColView(line, 7, 11)).empty())) {
             line.clear();
-        } else if (IsRecord(line, "ENDMDL")) {
+        }
+        if (models.Later(line)) {
             if (firstEndmdl == kNone) firstEndmdl = i;
             lastEndmdl = i;
         }
@@ -73,21 +113,23 @@ PdbPreparation PreparePdbRecords(StringList lines) {
 int64_t CountKeptAtomRecords(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return -1;
-    // Atom records before the first ENDMDL, since the last one, and in all.
+    // Atom records of model 1, after the later models, and in all.
     int64_t before = 0, since = 0, all = 0, line = 0;
     bool endmdl = false, endmdlFirst = false;
+    ModelTrack models;
     char head[6];
     size_t headLength = 0;
     bool open = false;  // the current line has a character
     auto endLine = [&] {
         const std::string_view h(head, headLength);
-        if (IsRecord(h, "ATOM  ") || IsRecord(h, "HETATM")) {
-            ++all;
-            ++(endmdl ? since : before);
-        } else if (IsRecord(h, "ENDMDL")) {
+        const bool atom = IsRecord(h, "ATOM  ") || IsRecord(h, "HETATM");
+        if (atom) ++all;
+        if (models.Later(h)) {
             if (!endmdl) endmdlFirst = line == 0;
             endmdl = true;
             since = 0;
+        } else if (atom) {
+            ++(endmdl ? since : before);
         }
         ++line;
         headLength = 0;

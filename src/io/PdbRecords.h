@@ -12,7 +12,7 @@ namespace vx {
 struct PdbPreparation {
     StringList Records;             // the cleaned lines: the model text
     bool MissingResidueWarning = false;  // a REMARK names MISSING RESIDUES or MISSING ATOM
-    bool MultiModel = false;        // an ENDMDL record was found
+    bool MultiModel = false;        // an ENDMDL or a second MODEL record was found
     bool HasAtoms = false;          // some line is an ATOM or HETATM record
     bool AtomWithoutTer = false;    // ATOM records and no TER record: rewritten as HETATM
     StringList Messages;            // worksheet lines, in order
@@ -27,8 +27,10 @@ inline bool IsRecord(std::string_view line, std::string_view name) {
 // - notes a REMARK that mentions missing residues or atoms;
 // - blanks TER records without a serial (shorter than 11 characters or blank
 //   columns 7-11), keeping the empty line in place;
-// - keeps the first model only (the lines before the first ENDMDL and those
-//   after the last one);
+// - keeps the first model only: it stops at the first ENDMDL or at the second
+//   MODEL record, whichever comes first, and the later models go up to the
+//   last ENDMDL, or for a last model left unclosed (a cut file) up to the END
+//   record or the end of the file;
 // - rewrites ATOM as HETATM when the file has ATOM records and no TER record.
 PdbPreparation PreparePdbRecords(StringList lines);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "common/FileText.h"
@@ -36,6 +37,11 @@ std::string CutShort(size_t k) {
            "); nothing was changed.";
 }
 
+std::string CutBlock(size_t first, size_t read, size_t stated, std::string_view what) {
+    return "Warning: The MO block from line " + LineNumber(first) + " is cut short: " + IntToStr(int64_t(read)) +
+           " of " + IntToStr(int64_t(stated)) + " " + std::string(what) + "; nothing was changed.";
+}
+
 // The file's folder and its name without the folder.
 std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 std::string NameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -55,6 +61,42 @@ int ValuesOnLastLine(size_t length) {
         case 38: return 1;
         default: return 0;
     }
+}
+
+// The symmetry labels "(AG)" of one list ("Occupied" or "Virtual") of the
+// "Orbital symmetries:" block between `from` and `to`: its first line and the
+// lines that go on with labels. Nothing when the list is absent.
+std::optional<size_t> SymmetryLabels(const StringList& L, size_t from, size_t to, std::string_view list) {
+    for (size_t k = from; k < to && k < L.size(); ++k) {
+        const std::string_view t = TrimView(L[k]);
+        if (t.substr(0, list.size()) != list) continue;
+        size_t n = size_t(std::count(t.begin(), t.end(), '('));
+        for (size_t j = k + 1; j < to && j < L.size() && TrimView(L[j]).substr(0, 1) == "("; ++j)
+            n += size_t(std::count(L[j].begin(), L[j].end(), '('));
+        return n;
+    }
+    return std::nullopt;
+}
+
+// The occupied and virtual counts the output states for the block at `occ`
+// of the analysis at `pop`: the lists of its "Orbital symmetries:" (the beta
+// part for beta lines).
+struct StatedLevels {
+    std::optional<size_t> Occupied, Virtual;
+};
+StatedLevels GaussianStatedLevels(const StringList& L, size_t pop, size_t occ) {
+    StatedLevels r;
+    size_t k = FirstFrom(L, pop, "Orbital symmetries:");
+    if (k == npos || k >= occ) return r;
+    if (ContainsText(L[occ], "Beta ")) {
+        k = FirstFrom(L, k, "Beta Orbitals:");
+        if (k == npos || k >= occ) return r;
+    }
+    size_t v = FirstFrom(L, k, "Virtual");
+    if (v == npos || v > occ) v = occ;
+    r.Occupied = SymmetryLabels(L, k, v, "Occupied");
+    if (v < occ) r.Virtual = SymmetryLabels(L, v, occ, "Virtual");
+    return r;
 }
 
 const char* GaussianNoBlock(Spin spin) {
@@ -133,6 +175,23 @@ GaussianLevelRead ReadGaussianLevels(const StringList& L, Spin spin) {
     }
     if (energies.empty()) {
         r.Error = GaussianNoBlock(spin);
+        r.End = LevelReadEnd::Failed;
+        return r;
+    }
+    // A list shorter than the output states is a cut file; without the
+    // stated counts, a list that runs to the end of the file is one too.
+    const StatedLevels stated = GaussianStatedLevels(L, P, O);
+    const size_t virtuals = energies.size() - occupied;
+    std::string cut;
+    if (stated.Occupied && occupied < *stated.Occupied)
+        cut = CutBlock(O, occupied, *stated.Occupied, "occupied levels");
+    else if (stated.Virtual && virtuals < *stated.Virtual)
+        cut = CutBlock(O, virtuals, *stated.Virtual, "virtual levels");
+    else if (!stated.Virtual && V + nVirtLines >= L.size())
+        cut = "Warning: The MO eigenvalues from line " + LineNumber(O) +
+              " run to the end of the file, which looks cut; nothing was changed.";
+    if (!cut.empty()) {
+        r.Error = std::move(cut);
         r.End = LevelReadEnd::Failed;
         return r;
     }
@@ -434,6 +493,17 @@ GamessLevelRead ReadGamessLevels(const StringList& L, Spin spin, int numAO, bool
         }
     }
     const size_t read = energyTexts.size();
+    // The last row's coefficients and the line after them: a block the file
+    // ends in is cut.
+    if (read > 0) {
+        const size_t lastRow0 = (read - 1) / 5 * 5;  // orbitals before the last row
+        const size_t k = S + (read - 1) / 5 * stride;
+        if (k + stride - 2 >= L.size())
+            return failed("Warning: The MO block from line " + LineNumber(S) +
+                          " is cut short: the file ends in its row of orbitals " + IntToStr(int64_t(lastRow0) + 1) +
+                          " to " + IntToStr(int64_t(read)) + " (" + IntToStr(c.NumBasisFunctions) +
+                          " basis functions); nothing was changed.");
+    }
     const size_t target = size_t(std::max(numAO, 0)) * (loadedSetUHF ? 2 : 1);
     if (read < target) {
         r.Dummies = target - read;
@@ -458,6 +528,18 @@ GamessLevelRead ReadGamessLevels(const StringList& L, Spin spin, int numAO, bool
         r.Labels.clear();
         r.End = LevelReadEnd::Nothing;
         return r;
+    }
+
+    // Every occupied orbital the header states is in a whole block.
+    int occupied = alpha ? c.NumOccAlpha : c.NumOccBeta;
+    if (c.IsEcpRun) {
+        const int n = c.EcpRemovedElectrons;
+        occupied -= n % 2 != 0 ? (alpha ? (n + 1) / 2 : (n - 1) / 2) : n / 2;
+    }
+    if (occupied > 0 && read < size_t(occupied)) {
+        r.Energies.clear();
+        r.Labels.clear();
+        return failed(CutBlock(S, read, size_t(occupied), "occupied orbitals"));
     }
 
     const int levels = int(read);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "common/Prompts.h"
@@ -178,9 +179,10 @@ void CaptureForm::Button1Click() {
 
 void CaptureForm::StartRotationSeries() {
     AnimationState& a = ses_.Anim;
-    int total = 0;
-    if (!TryStrToInt(ComboBox1, total) || total < 1)
-        throw std::runtime_error("'" + ComboBox1 + "' is not a valid number of frames");
+    // Each frame turns the model a degree: ten whole turns at most.
+    const std::optional<int> frames = RangedInt(ComboBox1, 1, MaxFrames);
+    if (!frames) throw std::runtime_error(RangeMessage("Number of Frames for Spinning Molecule", ComboBox1, 1, MaxFrames));
+    const int total = *frames;
     // The frames go into the folder named by the structure file.
     if (ses_.Load.CurrentFileName.empty())
         throw std::runtime_error("No structure file is loaded: the frames have no folder to go into.");

@@ -88,6 +88,7 @@ public:
     std::string Button1Caption = "Capture and Save";
     bool Button1Enabled = true;
     bool RadioButton1 = true;  // "as PNG" (else "as Bitmap")
+    static constexpr int MaxFrames = 3600;
     std::vector<std::string> ComboBox1Items{"50", "100", "200", "360"};
     std::string ComboBox1 = "50";  // "Number of Frames for Spinning Molecule"
     std::string Edit1;             // the folder box

@@ -188,19 +188,28 @@ GaussianVersion FindGaussianVersion(const std::vector<std::string_view>& lines) 
 bool ParseGaussianOrientationBlock(const std::vector<std::string_view>& lines, size_t header, OutputAtoms& atoms,
                                    std::string& why) {
     atoms = {};
-    size_t end = header + 5;
+    // The atoms start after the dashed line that closes the column titles,
+    // however many title lines there are.
+    size_t first = header + 5;
+    int dashed = 0;
+    for (size_t k = header + 1; k < lines.size() && k <= header + 5; ++k)
+        if (lines[k].find("----------------------") != std::string_view::npos && ++dashed == 2) {
+            first = k + 1;
+            break;
+        }
+    size_t end = first;
     while (end < lines.size() && lines[end].find("----------------------") == std::string_view::npos) ++end;
     if (end >= lines.size()) {
         why = "Warning: The orientation block at " + LineNo(header) + " is not closed by a dashed line.";
         return false;
     }
     try {
-        const size_t n = end - std::min(end, header + 5);
+        const size_t n = end - std::min(end, first);
         atoms.Element.reserve(n);
         atoms.X.reserve(n);
         atoms.Y.reserve(n);
         atoms.Z.reserve(n);
-        for (size_t k = header + 5; k < end; ++k) {
+        for (size_t k = first; k < end; ++k) {
             const std::string_view line = lines[k];
             const auto z = ParseInt(TrimView(ColView(line, 13, 19)));
             if (!z) Fail(LineNo(k) + ": the atomic number in columns 13-19 is no number.");

@@ -155,9 +155,20 @@ void ReadHeadedAtom(const MopacLines& f, size_t k, OutputAtoms& atoms) {
 Geometry ReadGeometry(const MopacLines& f, size_t title, const GeometryVersion& v) {
     Geometry g;
     f.At(title + 2, "the geometry block");
-    size_t k = FirstAtomLine(f.L, title);
+    // The first atom line is the first that starts with a whole number (its
+    // serial) after the title; the blank lines and the column titles between
+    // vary, so they are not counted.
+    size_t k = title + 2;
+    for (size_t j = title + 1; j < f.L.size() && j <= title + 4; ++j) {
+        const std::string_view t = TrimView(f.L[j]);
+        if (ParseInt(t.substr(0, t.find(' ')))) {
+            k = j;
+            break;
+        }
+    }
     // The newer versions print a headed block in fields of their own widths.
-    const bool headedNew = k == title + 4 && v.NewFields() && !v.Mopac6;
+    const bool headed = title + 2 < f.L.size() && HasAtomHeader(f.L[title + 2]);
+    const bool headedNew = headed && v.NewFields() && !v.Mopac6;
     struct Field {
         int First, Width;
     };

@@ -25,7 +25,8 @@
 //   reaches it. A file the reader refuses must leave the model exactly as it
 //   was (and, for a structure file, write no file); an accepted one must give
 //   a consistent model holding the atoms the file states where its format
-//   states a count (XYZ, Molfile, Mol2, Tinker XYZ, GAMESS output), and the
+//   states a count (XYZ, Molfile, Mol2, Tinker XYZ, GAMESS output; at most
+//   that many where the GAMESS loader says it shows the unique atoms), and the
 //   tables the road fills must fit their counts (the normal modes and the
 //   NMR tables of the Gaussian and GAMESS output roads among them).
 // - The settings files: the input as Vexil.ini is read at start and saved by
@@ -40,6 +41,23 @@
 //   sequence file leaves the model as it was and its three lists in step.
 //   After either the definition runs and must give one name and one charge
 //   per fragment.
+// - The MO level windows' readers ("Load Gaussian", "Load GAMESS"): after the
+//   good model and a window showing two levels, the input as the output the
+//   reader opens. A refused input leaves the levels, the orbital tables and
+//   the model as they were; an accepted one gives a level list the window's
+//   bars and HOMO fit (ascending for Gaussian; for GAMESS an energy and a
+//   label per orbital row), and the model the output loader leaves must be
+//   consistent.
+// - The cube MO list's "Load All": the input and then a good cube of two
+//   orbitals; the grids must fit their counts and the model must stay
+//   consistent; an input refused first changes nothing.
+// - The FMO output difference: a good first output with its pair table, then
+//   the input as the second; the pair data must keep the first output's
+//   fragment count, every value finite, and the model stays as it was.
+// - The fragment optimisation's read-back: the input as the job's output for
+//   atoms 2 to 5 of the good model. A refused output stops the series and
+//   moves nothing; an accepted one moves only the fragment's atoms and
+//   leaves a consistent model.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -60,6 +78,8 @@
 #include "fmo/fragments/FmoFiles.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/FmoState.h"
+#include "fmo/local/FragmentOptimisation.h"
+#include "fmo/analysis/OutputDifference.h"
 #include "fmo/fragments/ManualPoints.h"
 #include "io/CartesianReaders.h"
 #include "io/CifReader.h"
@@ -83,6 +103,9 @@
 #include "io/UTChemReader.h"
 #include "io/XyzReader.h"
 #include "model/Connectivity.h"
+#include "orbitals/MOLevelReaders.h"
+#include "orbitals/MOLevels.h"
+#include "results/CubeMOList.h"
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
 #include "results/GaussianModes.h"
@@ -438,12 +461,14 @@ inline long long StatedAtoms(Road road, const std::string& text) {
                     if (stated >= 0 && n != stated) return -1;
                     stated = n;
                 }
-            // Nor does one whose first coordinate table lists another number of atoms than it states.
+            // Nor does one whose first coordinate table lists more atoms than it
+            // states (the reader takes every row); one that lists fewer is cut
+            // and is held to its count.
             for (size_t k = 0; k + 2 < lines.size(); ++k)
                 if (vx::ContainsText(line(k), "COORDINATES (BOHR)")) {
                     long long rows = 0;
                     for (size_t j = k + 2; j < lines.size() && !vx::TrimView(line(j)).empty(); ++j) ++rows;
-                    if (stated >= 0 && rows != stated) return -1;
+                    if (stated >= 0 && rows > stated) return -1;
                     break;
                 }
             return stated;
@@ -622,9 +647,12 @@ inline std::string RunReaderInput(Road road, const uint8_t* data, size_t size, c
     } else {
         if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
         const long long stated = detail::StatedAtoms(road, text);
-        if (stated >= 0 && s.Mol.MaxAtmNum != stated)
+        // A GAMESS output of a symmetric molecule shows its unique atoms by
+        // default, and the loader says so: at most the stated total then.
+        const bool unique = road == Road::GamessOutput && s.log.Contains("*** Only SYMMETRY UNIQUE ATOMS are shown ***");
+        if (stated >= 0 && (unique ? s.Mol.MaxAtmNum > stated : s.Mol.MaxAtmNum != stated))
             return "the model holds " + std::to_string(s.Mol.MaxAtmNum) + " atoms; the file states " +
-                   std::to_string(stated);
+                   std::to_string(stated) + (unique ? " (unique atoms shown)" : "");
         const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
         if ((road == Road::Tinker || road == Road::TinkerJob) && s.Mol.MaxAtmNum < detail::LeadingInt(first))
             return "the model holds fewer atoms than the Tinker header states";
@@ -722,6 +750,164 @@ inline std::string RunPanelFileInput(PanelFile which, const uint8_t* data, size_
     return "";
 }
 
+// The MO level readers: `gamess` picks "Load GAMESS", else "Load Gaussian".
+inline std::string RunLevelsInput(const uint8_t* data, size_t size, const fs::path& dir, bool gamess) {
+    const fs::path input = dir / (gamess ? "input.out" : "input.log");
+    if (!WriteGoodModelAndInput(dir, input, data, size)) return "";
+    vx::Session s{dir / "home"};
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
+    vx::MOLevelsForm& f = vx::OpenMOLevelsForm(s, vx::Spin::Alpha);
+    f.ShowLoadedLevels(s, {-0.5, 0.5}, 1);
+    const vx::Molecule before = s.Mol;
+    const std::vector<double> levels = s.Orbitals.MOLevelEnergy;
+    const std::vector<double> energies = s.Orbitals.MOEnergy;
+    s.scripted().fileNames.push_back(input.string());
+    if (gamess) vx::LoadGamessLevels(s, vx::Spin::Alpha);
+    else vx::LoadGaussianLevels(s, vx::Spin::Alpha);
+    const vx::OrbitalState& o = s.Orbitals;
+    const bool done = s.log.Contains(gamess ? "Extraction of GAMESS MO Eigenvalues : Done"
+                                            : "Extraction of Gaussian MO Eigenvalues : Done");
+    if (!done) {
+        if (o.MOLevelEnergy != levels || o.MOEnergy != energies) return "a refused output changed the levels";
+        if (!(s.Mol == before)) return "a refused output changed the model";
+        return "";
+    }
+    const std::vector<double>& e = o.MOLevelEnergy;
+    if (e.empty()) return "an accepted output gave no levels";
+    if (f.ScrollBar1.Max != int(e.size())) return "the MO bar does not fit the levels";
+    if (f.ScrollBar1.Position < 1 || f.ScrollBar1.Position > int(e.size())) return "the HOMO is not a level";
+    if (!gamess && !std::is_sorted(e.begin(), e.end())) return "the Gaussian levels are not ascending";
+    if (gamess && (o.MOEnergy.size() != o.MOSymmetry.size() || o.MOEnergy.size() < e.size()))
+        return "the GAMESS energies and labels do not fit the levels";
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+    return "";
+}
+
+inline std::string RunGaussianLevelsInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunLevelsInput(data, size, dir, false);
+}
+inline std::string RunGamessLevelsInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    return RunLevelsInput(data, size, dir, true);
+}
+
+// A good cube of two orbitals on a 2 x 2 x 4 grid (water's O and H).
+inline const char* kGoodCube =
+    " water mo=5,6\n second\n   -2   -1.000000   -1.000000   -1.000000\n    2    0.500000    0.000000    0.000000\n"
+    "    2    0.000000    0.500000    0.000000\n    4    0.000000    0.000000    0.500000\n"
+    "    8    8.000000    0.000000    0.000000    0.000000\n    1    1.000000    1.800000    0.000000    0.000000\n"
+    "    2    5    6\n"
+    " -2.00000E-03  9.98000E-01 -1.00000E-03  9.99000E-01  0.00000E+00  1.00000E+00\n  1.00000E-03  1.00100E+00\n"
+    " -1.00000E-03  9.99000E-01  0.00000E+00  1.00000E+00  1.00000E-03  1.00100E+00\n  2.00000E-03  1.00200E+00\n"
+    " -1.00000E-03  9.99000E-01  0.00000E+00  1.00000E+00  1.00000E-03  1.00100E+00\n  2.00000E-03  1.00200E+00\n"
+    "  0.00000E+00  1.00000E+00  1.00000E-03  1.00100E+00  2.00000E-03  1.00200E+00\n  3.00000E-03  1.00300E+00\n";
+
+// The cube MO list's "Load All" on the input and the good cube.
+inline std::string RunCubeListInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    const fs::path input = dir / "input.cube", good = dir / "good.cube";
+    if (!WriteGoodModelAndInput(dir, input, data, size) || !vx::WriteWholeFileAtomic(good, kGoodCube)) return "";
+    vx::Session s{dir / "home"};
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
+    const vx::Molecule before = s.Mol;
+    vx::CubeMOListForm f(s);
+    f.DropFiles({input.string(), good.string()});
+    f.Button1Click();
+    const vx::OrbitalState& o = s.Orbitals;
+    if (f.CubeListLoadFailed && f.Selected.size() == 2 && f.Selected[0]) {
+        if (!(s.Mol == before)) return "an input refused first changed the model";
+        if (!o.CubeMOGrid.empty() || !o.CubeMOIndex.empty()) return "an input refused first left orbitals";
+    }
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+    if (std::string p = detail::TableProblem(s); !p.empty()) return p;
+    return "";
+}
+
+// A first FMO output of three fragments with its pair table.
+inline const char* kGoodFmoOutput =
+    " EXECUTION OF GAMESS BEGUN\n"
+    "                  The Fragment Molecular Orbital (FMO) method.\n"
+    "   Version 5.3\n"
+    "   coded by D. G. Fedorov and K. Kitaura,\n"
+    "\n"
+    " One-body FMO properties.\n"
+    " =======================\n"
+    "\n"
+    "   E\n"
+    "    1(ALA1    ,L1)    -74.962620286\n"
+    "    2(ALA2    ,L1)    -74.962621416\n"
+    "    3(LIG     ,L1)    -74.962632906\n"
+    "\n"
+    "    I              surf_cav disp/rep  surf_es cover,% q_cav  eps_eff    DXsol     DYsol     DZsol     Ges     Gcav    Gdisp     Grep     Gsol\n"
+    " ---\n"
+    "    1 (ALA1    )    37.6     56.8     32.8   1.4   0.0708   0.000   -1.9032    0.6888   -3.5685   -0.966    4.674   -3.540    1.009    1.176\n"
+    "    2 (ALA2    )    37.6     56.8     32.8   1.4   0.0708   0.000   -1.9032    0.6888   -3.5685   -0.966    4.674   -3.540    1.009    1.176\n"
+    "    3 (LIG     )    37.6     56.8     32.8   1.4   0.0708   0.000   -1.9032    0.6888   -3.5685   -0.966    4.674   -3.540    1.009    1.176\n"
+    "\n"
+    "    I    J DL  Z    R   Q(I->J)  EIJ-EI-EJ dDIJ*VIJ    total     Ees      Eex    Ect+mix    Edisp    Gsol\n"
+    " ---------------------------------------------------------------------------------------------------------\n"
+    "    2    1 N1  0   0.50  0.0100   -10.000    0.500    -9.500    -8.000    1.000   -0.700   -0.400   -0.100\n"
+    "    3    1 N1  0   0.50  0.0100   -10.000    0.500    -9.500    -8.000    1.000   -0.700   -0.400   -0.100\n"
+    "    3    2 N1  0   0.50  0.0100   -10.000    0.500    -9.500    -8.000    1.000   -0.700   -0.400   -0.100\n"
+    "\n"
+    "\n"
+    "  IFG QFG  DeltaQ     and its contributions from JFG, Q(JFG->IFG).\n"
+    " ---\n"
+    "    1  0   0.0390 =    2->  0.0398\n"
+    "    2  0  -0.0840 =    1-> -0.0398\n"
+    "    3  0   0.0256 =    2->  0.0396\n"
+    "\n"
+    " EXECUTION OF GAMESS TERMINATED NORMALLY\n";
+
+// The second reading of "Make FMO Output Difference" on the input.
+inline std::string RunOutputDifferenceInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    const fs::path input = dir / "input.log", good = dir / "first.log";
+    if (!WriteGoodModelAndInput(dir, input, data, size) || !vx::WriteWholeFileAtomic(good, kGoodFmoOutput)) return "";
+    vx::Session s{dir / "home"};
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
+    const vx::Molecule before = s.Mol;
+    vx::OutputDifferenceForm f(s);
+    f.Edit1 = good.string();
+    f.Edit2 = input.string();
+    f.Button1Click();
+    const vx::FmoAnalysisData& d = s.FmoData;
+    if (d.PIEDANumFrag != 3) return "the first output's fragments were not kept";
+    if (std::string p = detail::TableProblem(s); !p.empty()) return p;
+    for (const vx::PairMatrix<double>* m : {&d.PairTot, &d.PairQ})
+        for (size_t i = 0; i < m->Rows(); ++i)
+            for (size_t j = 0; j < m->Rows(); ++j)
+                if (!std::isfinite((*m)(i, j))) return "a pair value is not finite";
+    if (!(s.Mol == before)) return "the difference changed the model";
+    return "";
+}
+
+// The read-back of a fragment optimisation: atoms 2 to 5 of the good model.
+inline std::string RunFragmentReadBackInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    fs::create_directories(dir / "gms");
+    if (!WriteGoodModelAndInput(dir, dir / "input.out", data, size)) return "";
+    vx::Session s{dir / "home"};
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
+    s.Set.WinGamessBase = (dir / "gms").string();
+    std::error_code ec;
+    fs::create_directories(vx::FragmentJobFolder(s.Set), ec);
+    fs::copy_file(dir / "input.out", vx::FragmentJobFolder(s.Set) / "Vexil.out", fs::copy_options::overwrite_existing,
+                  ec);
+    if (ec) return "";
+    s.Fmo.XRef = {"2", "3", "4", "5"};
+    s.Gamess.RunTypeOptimize = true;
+    s.Gamess.ExeTypeRun = true;
+    s.Fmo.FragOptRunning = false;
+    const vx::Molecule before = s.Mol;
+    vx::ParseGamessOutput4FMOFrag(s);
+    const vx::Molecule& m = s.Mol;
+    if (s.Fmo.FragOptRunning && !(m == before)) return "a refused output moved atoms";
+    if (m.MaxAtmNum != before.MaxAtmNum) return "the read-back changed the atom count";
+    for (int a : {0, 5, 6, 7, 8, 9})
+        if (m.AtomX[size_t(a)] != before.AtomX[size_t(a)] || m.AtomY[size_t(a)] != before.AtomY[size_t(a)] ||
+            m.AtomZ[size_t(a)] != before.AtomZ[size_t(a)])
+            return "atom " + std::to_string(a + 1) + " outside the fragment moved";
+    if (std::string p = ModelProblem(m); !p.empty()) return "after the read-back: " + p;
+    return "";
+}
+
 }  // namespace vxfuzz
 
 // The entry point of a reader road's fuzz target (tests/fuzz/targets): the
@@ -734,6 +920,20 @@ inline std::string RunPanelFileInput(PanelFile which, const uint8_t* data, size_
         const std::string problem = vxfuzz::RunReaderInput(vxfuzz::Road::ROAD, data, size, dir);               \
         if (!problem.empty()) {                                                                                  \
             std::fprintf(stderr, "model check failed: %s\n", problem.c_str());                                   \
+            std::abort();                                                                                        \
+        }                                                                                                        \
+        return 0;                                                                                                \
+    }
+
+// The entry point of a fuzz target with its own runner (RUN: a function of
+// vxfuzz taking the bytes and the folder).
+#define VEXIL_RUNNER_FUZZ_TARGET(TAG, RUN)                                                                       \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {                                    \
+        static const auto dir =                                                                                  \
+            std::filesystem::temp_directory_path() / ("vexil-fuzz-" TAG "-" + std::to_string(::getpid()));     \
+        const std::string problem = vxfuzz::RUN(data, size, dir);                                                \
+        if (!problem.empty()) {                                                                                  \
+            std::fprintf(stderr, "check failed: %s\n", problem.c_str());                                         \
             std::abort();                                                                                        \
         }                                                                                                        \
         return 0;                                                                                                \

@@ -190,7 +190,12 @@ struct LineCase {
 
 const std::vector<Atom> kNeon2 = {{"Ne", 0, 0, 0}, {"Ne", 0, 0, 3}};  // 20 electrons: HOMO 10
 
+// Seven atoms, so that IFREEZ may name atoms up to 7.
+const std::vector<Atom> kSeven = {{"O", 0, 0, 0},     {"H", 0, 0.96, 0},     {"H", 0.96, 0, 0}, {"O", 3, 0, 0},
+                                  {"H", 3, 0.96, 0}, {"H", 3.96, 0, 0}, {"Ne", 6, 0, 0}};
+
 void Freeze(Deck& d, StringList lines) {
+    d.Model(kSeven);
     d.F().SetChecked(d.F().CheckBox6, true);
     d.F().Memo1.Lines = std::move(lines);
 }

@@ -314,3 +314,27 @@ TEST(GaussianOutput, MenuItemOpensItsOwnDialog) {
     EXPECT_EQ(g.s.Mol.MaxAtmNum, 3);
     EXPECT_FALSE(g.s.Menu.Enabled("Save"));
 }
+
+TEST(GaussianOutput, TablesWithoutTheirTitleLineKeepAtomOne) {
+    // Every orientation table one title line short: atom 1 is still read.
+    StringList l = Banner("Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016");
+    for (int t = 0; t < 2; ++t) {
+        Table(l, "Input orientation:", 0.1 * t);
+        l.erase(l.end() - 7);  // " Center     Atomic ..."
+    }
+    l.push_back("    -- Stationary point found.");
+    Table(l, "Input orientation:", 0.2);
+    l.erase(l.end() - 7);
+    GaussianSession g;
+    g.Load(g.Write("short.log", l));
+    ASSERT_EQ(g.s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(g.s.Mol.AtomElement[0], "O");
+    EXPECT_NEAR(g.s.Mol.LongZ[0], 0.1173, 1e-12);
+    EXPECT_NEAR(g.s.Mol.LongY[1], 0.7572, 1e-12);
+
+    const fs::path repro = vxtest::SharedData("bad/gaussian-orientation-without-title-line.log");
+    if (!fs::exists(repro)) GTEST_SKIP() << "shared repro file absent: " << repro;
+    GaussianSession r;
+    r.Load(repro);
+    EXPECT_EQ(r.s.Mol.MaxAtmNum, 20);  // divinylbenzene whole
+}

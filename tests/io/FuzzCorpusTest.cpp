@@ -57,6 +57,19 @@ TEST(FuzzCorpus, CheckpointIrcRoad) { RunCorpus("fchk_irc", &vxfuzz::RunFchkIrcI
 
 TEST(FuzzCorpus, CheckpointTrajectoryRoad) { RunCorpus("fchk_traj", &vxfuzz::RunFchkTrajectoryInput); }
 
+TEST(FuzzCorpus, MOLevelReaders) {
+    RunCorpus("mo_levels_gaussian", &vxfuzz::RunGaussianLevelsInput);
+    RunCorpus("mo_levels_gamess", &vxfuzz::RunGamessLevelsInput);
+}
+
+TEST(FuzzCorpus, CubeMOListLoadAll) { RunCorpus("cube_mo_list", &vxfuzz::RunCubeListInput); }
+
+TEST(FuzzCorpus, FmoOutputDifferenceSecondReading) {
+    RunCorpus("fmo_output_difference", &vxfuzz::RunOutputDifferenceInput);
+}
+
+TEST(FuzzCorpus, FragmentOptimisationReadBack) { RunCorpus("fragment_read_back", &vxfuzz::RunFragmentReadBackInput); }
+
 TEST(FuzzCorpus, GaussianCubeOrbitalRoad) { RunCorpus("gaussian_cube_mo", &vxfuzz::RunCubeOrbitalInput); }
 
 TEST(FuzzCorpus, GaussianCubeDensityRoad) { RunCorpus("gaussian_cube_density", &vxfuzz::RunCubeDensityInput); }
@@ -114,6 +127,8 @@ TEST(FuzzCorpus, SharedReproFiles) {
         {"bad/mol2-cut-caffeine.mol2", vxfuzz::Road::Mol2},
         {"bad/xyz-refused-worklines.xyz", vxfuzz::Road::Xyz},
         {"bad/fmo-fmobnd-one-column.inp", vxfuzz::Road::FmoDeck},
+        {"bad/mopac-cartesian-block-without-blank-line.out", vxfuzz::Road::MopacOutput},
+        {"bad/gaussian-orientation-without-title-line.log", vxfuzz::Road::GaussianOutput},
     };
     vxtest::TempDir dir;
     for (const auto& [file, road] : files) {
@@ -122,5 +137,21 @@ TEST(FuzzCorpus, SharedReproFiles) {
         EXPECT_EQ(vxfuzz::RunReaderInput(road, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), dir.path()),
                   "")
             << file;
+    }
+}
+
+// The shared repro files of the PDB road and the MO level readers, with their checks.
+TEST(FuzzCorpus, SharedReproFilesOfTheOtherRunners) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    const std::pair<const char*, Runner> files[] = {
+        {"bad/pdb-unterminated-last-model-merged.pdb", &vxfuzz::RunPdbInput},
+        {"bad/levels-gamess-cut-orbital-block.out", &vxfuzz::RunGamessLevelsInput},
+        {"bad/levels-gaussian-cut-virtual-list.log", &vxfuzz::RunGaussianLevelsInput},
+    };
+    vxtest::TempDir dir;
+    for (const auto& [file, run] : files) {
+        const std::string bytes = vxtest::ReadAll(vxtest::SharedData(file));
+        ASSERT_FALSE(bytes.empty()) << file;
+        EXPECT_EQ(run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), dir.path()), "") << file;
     }
 }

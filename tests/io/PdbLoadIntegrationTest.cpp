@@ -103,6 +103,18 @@ TEST(PdbLoad, TwoModelFixtureLoadsTheFirstModel) {
     EXPECT_EQ(t.s.Mol.PdbRecordList.back(), "END");
 }
 
+TEST(PdbLoad, ACutEnsembleWhoseLastModelIsUnclosedLoadsModelOneOnly) {
+    const fs::path file = vxtest::SharedData("bad/pdb-unterminated-last-model-merged.pdb");
+    if (!fs::exists(file)) GTEST_SKIP() << "shared repro file absent: " << file;
+    EXPECT_EQ(CountKeptAtomRecords(file), 3);
+    LoadSession t;
+    t.Load(file);
+    EXPECT_TRUE(t.s.log.Contains("Model #1 is selected and displayed. "));
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);  // one water, not two merged
+    EXPECT_DOUBLE_EQ(t.s.Mol.AtomX[0], 3.341);
+    EXPECT_DOUBLE_EQ(t.s.Mol.AtomX[2], 2.864);
+}
+
 TEST(PdbLoad, RealMultiModelFileKeepsModelOne) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     LoadSession t;

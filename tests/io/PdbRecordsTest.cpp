@@ -73,6 +73,35 @@ TEST(PdbRecords, EndmdlPlacementEdgeCases) {
     EXPECT_EQ(first.Messages.size(), 3u);
 }
 
+TEST(PdbRecords, ModelOneStopsAtTheNextModelRecordWithOrWithoutEndmdl) {
+    const std::string a1 = "HETATM    1  O   HOH     1       0.000   0.000   0.000";
+    const std::string a2 = "HETATM    1  O   HOH     1       9.000   9.000   9.000";
+    const std::string m1 = "MODEL        1", m2 = "MODEL        2", m3 = "MODEL        3";
+    struct Case {
+        const char* name;
+        StringList lines, kept;
+    } cases[] = {
+        {"last model unclosed", {m1, a1, "ENDMDL", m2, a2}, {m1, a1}},
+        {"last model unclosed before END", {m1, a1, "ENDMDL", m2, a2, "CONECT    1", "END"}, {m1, a1, "END"}},
+        {"no ENDMDL at all", {m1, a1, m2, a2, m3, a2, "END"}, {m1, a1, "END"}},
+        {"first model unclosed", {m1, a1, m2, a2, "ENDMDL", "CONECT    1", "END"}, {m1, a1, "CONECT    1", "END"}},
+        {"every model closed", {m1, a1, "ENDMDL", m2, a2, "ENDMDL", "END"}, {m1, a1, "END"}},
+        {"one MODEL record only", {m1, a1, "END"}, {m1, a1, "END"}},
+    };
+    vxtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PdbPreparation prep = PreparePdbRecords(c.lines);
+        EXPECT_EQ(prep.Records, c.kept);
+        EXPECT_EQ(prep.MultiModel, c.lines.size() != c.kept.size());
+        // The count read in blocks agrees with the records kept.
+        std::string text;
+        for (const std::string& l : c.lines) text += l + "\n";
+        vxtest::WriteText(dir.path() / "m.pdb", text);
+        EXPECT_EQ(CountKeptAtomRecords(dir.path() / "m.pdb"), int64_t(CountRecords(prep.Records, "HETATM")));
+    }
+}
+
 TEST(PdbRecords, AtomRecordsWithoutTerBecomeHetatm) {
     auto prep = PreparePdbRecords(Fixture("pdb_atom_without_ter.pdb"));
     EXPECT_TRUE(prep.AtomWithoutTer);

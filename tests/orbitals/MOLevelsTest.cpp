@@ -642,3 +642,72 @@ TEST(GamessLevels, AReloadOfTheSameMoleculeKeepsTheLobesAndTheViewer) {
     EXPECT_FALSE(s.Menu.Enabled("MolecularOrbitalViewer1"));
     EXPECT_FALSE(s.Menu.Enabled("MOProperties"));
 }
+
+// ---- blocks cut by the end of the file ------------------------------------------
+
+TEST(MOLevelReaders, BlocksShorterThanTheirCountsAreRefused) {
+    // GAMESS: water-sized blocks of 7 orbitals (eigenvalues on line 12).
+    const StringList whole = GamessText(7, 3);
+    StringList inRow = whole;                   // cut in the coefficients of the first row
+    inRow.resize(11 + 2 + 3);
+    StringList afterRow = GamessText(7, 6);     // a whole first row, the second missing
+    afterRow.resize(11 + 7 + 4);
+    const GamessLevelRead a = ReadGamessLevels(inRow, Spin::Alpha, 0, false);
+    EXPECT_EQ(a.End, LevelReadEnd::Failed);
+    EXPECT_EQ(a.Error, "Warning: The MO block from line 12 is cut short: the file ends in its row of orbitals 1 to 5 "
+                       "(7 basis functions); nothing was changed.");
+    const GamessLevelRead b = ReadGamessLevels(afterRow, Spin::Alpha, 0, false);
+    EXPECT_EQ(b.End, LevelReadEnd::Failed);
+    EXPECT_EQ(b.Error, "Warning: The MO block from line 12 is cut short: 5 of 6 occupied orbitals; nothing was changed.");
+    EXPECT_EQ(ReadGamessLevels(whole, Spin::Alpha, 0, false).End, LevelReadEnd::Read);
+
+    // Gaussian: the lists against the symmetry labels the analysis states.
+    const StringList symmetries{" Orbital symmetries:", "       Occupied  (A) (A)", "       Virtual   (A) (A)",
+                                "                 (A)", " The electronic state is 1-A."};
+    auto gaussian = [&](StringList block, bool stated, bool tail) {
+        if (stated) block.insert(block.begin(), symmetries.begin(), symmetries.end());
+        StringList l = GaussianText(block);
+        if (!tail) l.pop_back();
+        return ReadGaussianLevels(l, Spin::Alpha);
+    };
+    const std::string occ = EigenLine(" Alpha  occ. eigenvalues --", {"-0.9", "-0.5"});
+    const std::string virt3 = EigenLine(" Alpha virt. eigenvalues --", {"0.1", "0.2", "0.3"});
+    const std::string virt2 = EigenLine(" Alpha virt. eigenvalues --", {"0.1", "0.2"});
+    EXPECT_EQ(gaussian({occ, virt3}, true, false).End, LevelReadEnd::Read);
+    EXPECT_EQ(gaussian({occ, virt3}, false, true).End, LevelReadEnd::Read);
+    const GaussianLevelRead c = gaussian({occ, virt2}, true, true);
+    EXPECT_EQ(c.End, LevelReadEnd::Failed);
+    EXPECT_EQ(c.Error, "Warning: The MO block from line 10 is cut short: 2 of 3 virtual levels; nothing was changed.");
+    const GaussianLevelRead d = gaussian({occ, virt2}, false, false);
+    EXPECT_EQ(d.End, LevelReadEnd::Failed);
+    EXPECT_EQ(d.Error, "Warning: The MO eigenvalues from line 5 run to the end of the file, which looks cut; nothing "
+                       "was changed.");
+}
+
+TEST(MOLevelReaders, CutRealOutputsLeaveTheWindowAsItWas) {
+    const struct {
+        const char* File;
+        void (*Load)(Session&, Spin);
+        const char* Line;
+    } cases[] = {
+        {"bad/levels-gamess-cut-orbital-block.out", LoadGamessLevels, "is cut short: the file ends in its row"},
+        {"bad/levels-gaussian-cut-virtual-list.log", LoadGaussianLevels, "is cut short: 10 of 25 virtual levels"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = vxtest::SharedData(c.File);
+        if (!fs::exists(file)) GTEST_SKIP() << "shared repro file absent: " << file;
+        vxtest::TempDir home;
+        Session s(home.path());
+        MOLevelsForm& f = Loaded(s, Spin::Alpha, {-0.5, 0.5}, 1);
+        s.scripted().fileNames = {file.string()};
+        c.Load(s, Spin::Alpha);
+        EXPECT_EQ(s.Orbitals.MOLevelEnergy, (std::vector<double>{-0.5, 0.5})) << c.File;
+        EXPECT_EQ(f.ScrollBar1.Max, 2) << c.File;
+        EXPECT_EQ(s.Mol.MaxAtmNum, 0) << c.File;  // no structure loaded either
+        EXPECT_FALSE(s.log.Contains("Extraction of GAMESS MO Eigenvalues : Done")) << c.File;
+        EXPECT_FALSE(s.log.Contains("Extraction of Gaussian MO Eigenvalues : Done")) << c.File;
+        bool said = false;
+        for (const std::string& l : s.log.Lines()) said = said || l.find(c.Line) != std::string::npos;
+        EXPECT_TRUE(said) << c.File;
+    }
+}

@@ -406,3 +406,24 @@ TEST(GaussianModes, RefusalsKeepModelAndTables) {
 }
 
 }  // namespace
+
+TEST(GaussianModes, AnOrientationBlockWithoutItsTitleLineKeepsAtomOne) {
+    const std::string dashes = " ---------------------------------------------------------------------";
+    const std::string atoms[] = {"      1          8           0        0.000000    0.000000    0.117300",
+                                 "      2          1           0        0.000000    0.757200   -0.469200"};
+    for (bool title : {true, false}) {
+        std::vector<std::string> text = {"                         Standard orientation:", dashes};
+        if (title) text.push_back(" Center     Atomic      Atomic             Coordinates (Angstroms)");
+        text.push_back(" Number     Number       Type             X           Y           Z");
+        text.push_back(dashes);
+        text.insert(text.end(), std::begin(atoms), std::end(atoms));
+        text.push_back(dashes);
+        const std::vector<std::string_view> lines(text.begin(), text.end());
+        OutputAtoms got;
+        std::string why;
+        ASSERT_TRUE(ParseGaussianOrientationBlock(lines, 0, got, why)) << why;
+        ASSERT_EQ(got.Element.size(), 2u) << title;
+        EXPECT_EQ(got.Element[0], "O") << title;
+        EXPECT_DOUBLE_EQ(got.Y[1], 0.7572) << title;
+    }
+}

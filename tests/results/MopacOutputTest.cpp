@@ -348,3 +348,24 @@ TEST(MopacOutput, OlderVersionsLoadTheirGeometryOnly) {
     EXPECT_TRUE(m6.Logged("--- MOPAC Ver.6"));
     EXPECT_TRUE(m6.Logged("*** No Molecular Orbital or Fail to Read ***"));
 }
+
+TEST(MopacOutput, ACoordinateBlockWithoutItsBlankLineKeepsAtomOne) {
+    vxtest::MopacRun r;
+    r.Atoms = kWater;
+    std::string text = r.Text();
+    const std::string title = "                             CARTESIAN COORDINATES\n\n";
+    const size_t last = text.rfind(title);
+    ASSERT_NE(last, std::string::npos);
+    text.erase(last + title.size() - 1, 1);  // the final block one line short
+    MopacSession m;
+    m.Drop(text);
+    ASSERT_EQ(m.s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(m.s.Mol.AtomElement[0], "O");
+    EXPECT_DOUBLE_EQ(m.s.Mol.LongX[0], 0.001451855);
+
+    const fs::path repro = vxtest::SharedData("bad/mopac-cartesian-block-without-blank-line.out");
+    if (!fs::exists(repro)) GTEST_SKIP() << "shared repro file absent: " << repro;
+    MopacSession d;
+    d.Load(repro);
+    EXPECT_EQ(d.s.Mol.MaxAtmNum, 20);  // divinylbenzene whole
+}

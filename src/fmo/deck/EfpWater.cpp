@@ -45,8 +45,8 @@ void Load(FmoPanelForm& f) {
     Session& s = f.session();
     const std::string path = s.prompt().OpenFileName("Load Solvent for FMO/EFP", "PDB files ( *.pdb/*.ent )|*.pdb;*.PDB;*.ent;*ENT", "");
     if (path.empty()) return;
-    StringList& work = s.Mol.WorkLines;
-    work.clear();
+    // Read aside: a refused file changes nothing (the work lines included).
+    StringList work;
     if (!LoadLines(path, work)) {
         s.prompt().Message("The solvent file could not be read: " + path);
         return;
@@ -62,15 +62,10 @@ void Load(FmoPanelForm& f) {
             break;
         }
     }
-    if (records.empty()) {
-        f.EFPWaterLines.clear();
-        return;
-    }
+    if (records.empty()) return;
     if (records.size() % 3 != 0) {
-        // Kept as read, the panel stays without water; the next click drops them.
         s.log.Add("Water for EFP: " + name + " holds " + IntToStr(int(records.size())) +
                   " atom records, not three per water; no water was loaded.");
-        f.EFPWaterLines = std::move(records);
         return;
     }
     if (const size_t bad = FirstMisorderedWater(records)) {
@@ -78,9 +73,9 @@ void Load(FmoPanelForm& f) {
         s.prompt().Message("Water for EFP: water " + IntToStr(int(bad)) + " of " + name +
                            " (records " + IntToStr(int(3 * bad - 2)) + " to " + IntToStr(int(3 * bad)) +
                            ") is not O, H, H in this order. No water was loaded.");
-        f.EFPWaterLines.clear();
         return;
     }
+    s.Mol.WorkLines = std::move(work);
     f.EFPWaterLines = std::move(records);
     f.Button21.Caption = "Reset Water for EFP";
     f.Label35.Caption = name;

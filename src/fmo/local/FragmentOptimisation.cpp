@@ -97,7 +97,6 @@ void ParseGamessOutput4FMOFrag(Session& s) {
                 s.log.Add(lines[k + 1]);
                 block = k + 1;
             }
-            s.Mol.HasStationaryPoint = true;
             stationary = true;
             break;
         }
@@ -116,7 +115,11 @@ void ParseGamessOutput4FMOFrag(Session& s) {
         s.FormPaint();
         return;
     }
-    if (!g.ExeTypeRun) return;
+    // The model takes the stationary point only with a block it accepts.
+    if (!g.ExeTypeRun) {
+        s.Mol.HasStationaryPoint = true;
+        return;
+    }
 
     // The block GAMESS prints after the marker: one line per fragment atom.
     s.log.Add("parsing Gamess.out ...");
@@ -151,6 +154,7 @@ void ParseGamessOutput4FMOFrag(Session& s) {
                         IntToStr(int64_t(inputAtoms)) + ": the output is not of this job.");
     }
     s.log.Add("applying optimized geometry ...");
+    s.Mol.HasStationaryPoint = true;
     f.FragOptX = x;
     f.FragOptY = y;
     f.FragOptZ = z;

@@ -217,7 +217,7 @@ struct WaterCase {
     const char* what;
     std::function<StringList()> file;  // none: the dialog is cancelled
     bool loaded;
-    size_t kept;                   // records left in EFPWaterLines
+    size_t kept;                   // records in EFPWaterLines
     std::vector<std::string> messages;
     bool countLine;                // the worksheet names a count not a multiple of 3
 };
@@ -239,7 +239,7 @@ TEST(FmoEfpWater, Loads) {
              l.insert(l.end() - 1, Record("ATOM  ", 301, " O", "O"));
              return l;
          },
-         false, 301, {}, true},
+         false, 0, {}, true},
         {"\"ATOM\" with one blank is no record",
          [] {
              StringList l = WaterFile(2);
@@ -310,13 +310,14 @@ TEST(FmoEfpWater, ResetAfterLoadedAndRefusedFiles) {
     oddLines.insert(oddLines.end() - 1, Record("ATOM  ", 7, " O", "O"));
     ASSERT_TRUE(SaveLines(odd, oddLines));
 
-    // A file of 7 records stays unloaded; the next click only drops them.
+    // A file of 7 records is refused before anything changes: no records
+    // kept, the work lines as they were, and the next click loads again.
+    p.s.Mol.WorkLines = {"mine"};
     ask.fileNames = {odd.string()};
     f->Click(f->Button21);
-    EXPECT_EQ(f->EFPWaterLines.size(), 7u);
-    f->Click(f->Button21);
     EXPECT_TRUE(f->EFPWaterLines.empty());
-    EXPECT_EQ(ask.dialogs.size(), 1u);
+    EXPECT_EQ(p.s.Mol.WorkLines, StringList{"mine"});
+    EXPECT_EQ(f->Button21.Caption, "Load Water for EFP");
 
     // Then the dialog again: loaded, and "Reset Water for EFP" takes it back.
     ask.fileNames = {good.string()};
