@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "session/Session.h"
 #include "common/FileText.h"
@@ -127,7 +129,10 @@ void MakeHydrogenBondList(Session& s) {
     m.HBondWork3.clear();
 
     auto& R = m.HBondReportLines;
-    R.push_back(std::string("***** Hydrogen Bond List created by ") + ProgramTitle + " *****");
+    std::string title = "***** Hydrogen Bond List created by ";
+    title += ProgramTitle;
+    title += " *****";
+    R.push_back(std::move(title));
     R.push_back("");
     R.push_back("Bond Criterion for X-H :  " + FloatToStr(s.Set.HX_Max) + " Angstroms");
     R.push_back("       H-Bond Criterion:  " + FloatToStr(s.Set.H_BondCriterion) + " Angstroms");

@@ -157,15 +157,7 @@ public:
         for (int k = 0; k < 3 && columns; ++k)
             columns = CubeNumberField(line, size_t(realFirst - 1 + 12 * k), 12, r[k]);
         if (columns) return true;
-        std::vector<std::string_view> words;
-        for (std::string_view rest = line;;) {
-            const size_t b = rest.find_first_not_of(" \t");
-            if (b == std::string_view::npos) break;
-            rest.remove_prefix(b);
-            const size_t e = std::min(rest.find_first_of(" \t"), rest.size());
-            words.push_back(rest.substr(0, e));
-            rest.remove_prefix(e);
-        }
+        const std::vector<std::string_view> words = BlankSeparatedWords(line);
         const size_t base = charge ? 5 : 4;
         if (words.size() != base && !(extra && words.size() == base + 1)) return false;
         const auto v = ParseInt(words[0]);

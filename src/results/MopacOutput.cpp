@@ -128,15 +128,7 @@ size_t FirstAtomLine(const Lines& lines, size_t title) {
 // symbol and three coordinates separated by blanks, whatever their widths
 // ("     1         O          0.0000      0.0000      0.0000").
 void ReadHeadedAtom(const MopacLines& f, size_t k, OutputAtoms& atoms) {
-    std::vector<std::string_view> words;
-    for (std::string_view rest = f.L[k];;) {
-        const size_t b = rest.find_first_not_of(" \t");
-        if (b == std::string_view::npos) break;
-        rest.remove_prefix(b);
-        const size_t e = std::min(rest.find_first_of(" \t"), rest.size());
-        words.push_back(rest.substr(0, e));
-        rest.remove_prefix(e);
-    }
+    const std::vector<std::string_view> words = BlankSeparatedWords(f.L[k]);
     if (words.size() != 5 || !ParseInt(words[0]))
         f.Fail(k, "an atom line of the geometry block holds no number, symbol and three coordinates.");
     if (words[1].size() > 3) f.Fail(k, "the element symbol is longer than three letters.");

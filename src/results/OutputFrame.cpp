@@ -309,4 +309,17 @@ bool AppendFrameAtomLine(std::string& out, int serial, std::string_view element,
     return true;
 }
 
+std::vector<std::string_view> BlankSeparatedWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    for (std::string_view rest = line;;) {
+        const size_t b = rest.find_first_not_of(" \t");
+        if (b == std::string_view::npos) break;
+        rest.remove_prefix(b);
+        const size_t e = std::min(rest.find_first_of(" \t"), rest.size());
+        words.push_back(rest.substr(0, e));
+        rest.remove_prefix(e);
+    }
+    return words;
+}
+
 }  // namespace vx

@@ -116,4 +116,8 @@ StringList FrameConectLines(const Settings& set, const std::vector<std::string>&
 // coordinate does not fit its field (the line would be misread).
 bool AppendFrameAtomLine(std::string& out, int serial, std::string_view element, double x, double y, double z);
 
+// The words of a line: the runs of characters between blanks and tabs, for
+// the blocks whose fields are separated rather than set in columns.
+std::vector<std::string_view> BlankSeparatedWords(std::string_view line);
+
 }  // namespace vx
