@@ -8,12 +8,11 @@
 #include "edit/GroupEdits.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 enum class Turn { None, AboutBond, InPlane, Dihedral };
 

@@ -10,12 +10,11 @@
 #include "edit/Picking.h"
 #include "edit/SingleAtomEdits.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // The last pick is an atom and no atom of the chain repeats.
 bool Valid(std::initializer_list<int> chain) {

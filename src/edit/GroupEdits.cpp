@@ -14,8 +14,6 @@ constexpr const char* kIsolatedAtomMessage =
     "When there is an isolated atom,\r\nthis edit function does not work properly.\r\n"
     "Make a bond in any way to the isolated atom.";
 
-Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 // The partner in row `row` (1..8) of atom `n`, 0 for none.
 int Partner(const Molecule& m, int n, size_t row) {

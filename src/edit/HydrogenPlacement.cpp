@@ -13,8 +13,6 @@ namespace {
 
 double Acos(double c) { return std::acos(std::clamp(c, -1.0, 1.0)); }
 
-Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // The frame on the bond from P to Q: u along the bond, el across it in the XZ
 // plane, eb completing the set; local points (l, a, b) are P + l el + a u + b eb.

@@ -11,11 +11,6 @@ namespace vx {
 
 namespace {
 
-Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3 Cross(const Point3& a, const Point3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 double Norm(const Point3& a) { return std::sqrt(Dot(a, a)); }
 
 // arccos in degrees of a cosine that rounding may have pushed past +-1.

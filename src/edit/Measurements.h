@@ -12,6 +12,13 @@ struct Point3 {
     double x = 0, y = 0, z = 0;
 };
 
+inline Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline double Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Point3 Cross(const Point3& a, const Point3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 // Distance between two points.
 double Distance(const Point3& a, const Point3& b);
 // Angle at b between a and c, in degrees. A zero arm counts as 0.01 long; the

@@ -9,12 +9,12 @@
 #include "io/StructureImport.h"
 #include "model/Rebuild.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 const ResultReaderParams kElDensParams{
     .DialogTitle = "Load new GAMESS Punch File for ElDens and ElPot",
@@ -260,9 +260,9 @@ void LoadGamessPunchElDensElPot(Session& s) {
               !CubeNumberField(line, 29, 12, f[2]) || !CubeNumberField(line, 41, 12, f[3]))))
             return broken("the atom on " + LineNo(k) + " cannot be read");
         st.Element.push_back(AtomicNumberToAtomName(z));
-        st.X.push_back(c[0] * kBohr);
-        st.Y.push_back(c[1] * kBohr);
-        st.Z.push_back(c[2] * kBohr);
+        st.X.push_back(c[0] * kBohrInAngstrom);
+        st.Y.push_back(c[1] * kBohrInAngstrom);
+        st.Z.push_back(c[2] * kBohrInAngstrom);
     }
 
     // Both grids are read before the model changes.

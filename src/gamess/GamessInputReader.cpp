@@ -9,12 +9,12 @@
 #include "io/StructureImport.h"
 #include "model/Rebuild.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 const ResultReaderParams kInputParams{
     .DialogTitle = "Load GAMESS input file",
@@ -162,7 +162,7 @@ void LoadGamessInput(Session& s) {
     bool bohr = false;
     for (size_t k = 0; k < header && !bohr; ++k) bohr = ContainsText(ReplaceAll(lines[k], " ", ""), "UNITS=BOHR");
     ImportResult result;
-    if (!AtomsOfTokens(tokens, bohr ? kBohr : 1.0, result.Structure)) {
+    if (!AtomsOfTokens(tokens, bohr ? kBohrInAngstrom : 1.0, result.Structure)) {
         s.prompt().Message("Internal Coordinate System?");
         return RefuseResult(s, frame, entry.OldCaptionPath, {"Internal Coordinate System?"});
     }

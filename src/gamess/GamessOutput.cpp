@@ -13,12 +13,12 @@
 #include "io/StructureImport.h"
 #include "model/Rebuild.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 const ResultReaderParams kGamessOutputParams{
     .DialogTitle = "Load new GAMESS Output File",
@@ -257,9 +257,9 @@ void ReadDipole(Session& s, const StringList& lines) {
     GamessState& g = s.Gamess;
     SceneState& sc = s.Scene;
     g.DipoleLoaded = true;
-    sc.DipoleOriginX = num(origin, 14) * kBohr;
-    sc.DipoleOriginY = num(origin, 26) * kBohr;
-    sc.DipoleOriginZ = num(origin, 38) * kBohr;
+    sc.DipoleOriginX = num(origin, 14) * kBohrInAngstrom;
+    sc.DipoleOriginY = num(origin, 26) * kBohrInAngstrom;
+    sc.DipoleOriginZ = num(origin, 38) * kBohrInAngstrom;
     g.DipoleX = num(moment, 2);
     g.DipoleY = num(moment, 14);
     g.DipoleZ = num(moment, 26);

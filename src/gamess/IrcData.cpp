@@ -11,12 +11,12 @@
 #include "io/StructureImport.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 constexpr std::string_view kFireflyMarker = "BEGIN IRC INFORMATION PACKET";
 constexpr std::string_view kGamessMarker = "IRC DATA PACKET FOR STEP";
 constexpr std::string_view kFireflyGradient = "MASS-WEIGHTED GRADIENT";
@@ -72,7 +72,7 @@ bool ReadIrcPacket(const StringList& lines, size_t h, bool firefly, int n, bool 
         why = "the IRC point at " + LineText(h) + " is cut off by the end of the file";
         return false;
     }
-    const double unit = firefly ? kBohr : 1.0;
+    const double unit = firefly ? kBohrInAngstrom : 1.0;
     auto number = [&](size_t k, int a, int b, const char* what, double& v) {
         if (ColumnNumber(lines[k], a, b, v)) return true;
         why = LineText(k) + " of the IRC data cannot be read (" + what + " is not a number): " + TrimRight(lines[k]);

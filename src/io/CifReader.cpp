@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "common/ParallelSlabs.h"
 #include "io/LoaderCommon.h"
+#include "common/Units.h"
 
 namespace vx {
 
@@ -19,8 +20,6 @@ const ReaderWords kCifWords{
     "Warning: File does not exist. : New CIF File",
     "Warning: No _atom_site_label of CIF in the loaded file!",
 };
-
-constexpr double kPi = 3.141592653589793;
 
 // The cell tags in the order a line is tested against them, and the words
 // of their worksheet lines.

@@ -9,12 +9,11 @@
 #include "edit/AtomEdits.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 constexpr int kRangeLimits[8] = {1000, 2000, 3000, 4000, 5000, 10000, 20000, 30000};
 
 PlacementForm* OpenForm(Session& s) {
@@ -52,7 +51,7 @@ void ZeroSteps(Session& s, PlacementForm& f) {
     f.Remembered = {0, 0, 0, 0, 0, 0};
 }
 
-void InvalidateSideSets(Session& s) {
+void DropSideCoordinateSets(Session& s) {
     s.Mol.HasStationaryPoint = false;
     s.Mol.LongCoordsValid = false;
     s.Load.UseAltCoords = false;
@@ -192,7 +191,7 @@ void PlacementApply(Session& s) {
     if (!f) return;
     ZeroSteps(s, *f);
     s.Menu.SetChecked("ShowCoordinateAxis1", false);
-    InvalidateSideSets(s);
+    DropSideCoordinateSets(s);
     s.FormPaint();
     FormClose(s, *f);
 }
@@ -223,7 +222,7 @@ void PlacementClose(Session& s) {
     PlacementForm* f = OpenForm(s);
     if (!f) return;
     // The moves stay, so the stored coordinate sets no longer match.
-    InvalidateSideSets(s);
+    DropSideCoordinateSets(s);
     FormClose(s, *f);
 }
 

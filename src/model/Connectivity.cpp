@@ -10,12 +10,11 @@
 #include "model/DistanceBonds.h"
 #include "model/Extraction.h"
 #include "model/Rebuild.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
 

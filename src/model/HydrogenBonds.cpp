@@ -16,12 +16,11 @@
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
 #include "render/ViewControl.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 bool IsDonor(const std::string& e) {
     return e == "O" || e == "N" || e == "F" || e == "Cl" || e == "CL" || e == "Br" || e == "BR" || e == "I";

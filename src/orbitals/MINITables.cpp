@@ -5,12 +5,11 @@
 
 #include "model/Rebuild.h"
 #include "common/ParallelSlabs.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 constexpr AOKind kP[] = {AOKind::Px, AOKind::Py, AOKind::Pz};
 constexpr AOKind kD[] = {AOKind::Dxx, AOKind::Dyy, AOKind::Dzz, AOKind::Dxy, AOKind::Dxz, AOKind::Dyz};

@@ -19,10 +19,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "common/Units.h"
 
 namespace vx {
-
-inline constexpr double kBohrInAngstrom = 0.529177249;
 
 // The AOs of one atom in the column order of the orbital coefficients: the
 // semi-empirical d are the five real functions, the minimal bases' d the six

@@ -3,10 +3,9 @@
 // composition of an increment with the view orientation, the increments of
 // mouse drags and scroll bars, and the projection box of the main view.
 #include "render/ViewState.h"
+#include "common/Units.h"
 
 namespace vx {
-
-inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kSqrtHalf = 0.707106781;
 
 // r := p * q (Hamilton product). r must not be p or q.

@@ -18,12 +18,12 @@
 #include "model/Rebuild.h"
 #include "results/OutputFrame.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 // A reading that cannot be used; its text is the worksheet line.
 struct Unusable {
@@ -285,7 +285,7 @@ GeometryRead ParseGeometry(const Checkpoint& c) {
     std::vector<double>* axis[3] = {&a.X, &a.Y, &a.Z};
     for (size_t v = 0; v < 3 * n; ++v) {
         const size_t k = ValueLine(c, *coords, v, 5, 3 * n, "Current cartesian coordinates");
-        (*axis[v % 3])[v / 3] = RealField(c.Lines[k], k, 1 + 16 * int(v % 5), "Current cartesian coordinates") * kBohr;
+        (*axis[v % 3])[v / 3] = RealField(c.Lines[k], k, 1 + 16 * int(v % 5), "Current cartesian coordinates") * kBohrInAngstrom;
     }
     return g;
 }
@@ -314,7 +314,7 @@ void ReadGeometries(const Checkpoint& c, const RealSection& r, size_t n, size_t 
     const size_t per = 3 * n;
     ReadReals(c, r, [&](size_t v, double value) {
         const size_t q = v / per, w = v % per;
-        (*axis[w % 3])[at(q)][w / 3] = value * kBohr;
+        (*axis[w % 3])[at(q)][w / 3] = value * kBohrInAngstrom;
     });
 }
 

@@ -18,12 +18,12 @@
 #include "orbitals/OrbitalState.h"
 #include "results/OutputFrame.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 enum class CubeKind { Orbital, Density, Potential, ListOrbital };
 
@@ -258,9 +258,9 @@ public:
                 xyz[2] = Real(42, 53, "Z");
             }
             a.Element.push_back(AtomicNumberToAtomName(z));
-            a.X.push_back(xyz[0] * kBohr);
-            a.Y.push_back(xyz[1] * kBohr);
-            a.Z.push_back(xyz[2] * kBohr);
+            a.X.push_back(xyz[0] * kBohrInAngstrom);
+            a.Y.push_back(xyz[1] * kBohrInAngstrom);
+            a.Z.push_back(xyz[2] * kBohrInAngstrom);
         }
         atomLines.clear();
         Use(listStart, listLine);

@@ -9,12 +9,11 @@
 #include "model/CellGrid.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 int Atoms(const Molecule& m) {
     return std::max(0, std::min<int>(m.MaxAtmNum, int(std::min({m.AtomX.size(), m.AtomY.size(), m.AtomZ.size()}))));

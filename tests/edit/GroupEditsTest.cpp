@@ -15,6 +15,7 @@
 #include "edit/Picking.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 using namespace vx;
 using vxtest::AtomPoint;
@@ -22,8 +23,6 @@ using vxtest::Build;
 using vxtest::Conect;
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // Ethane: C1, C2 on X; hydrogens 3-5 on C1, 6-8 on C2.
 void Ethane(Session& s, double dx = 0) {

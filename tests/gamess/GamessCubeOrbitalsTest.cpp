@@ -11,6 +11,7 @@
 #include "gamess/GamessCubeOrbitals.h"
 #include "io/LoadDispatch.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -31,7 +32,6 @@ struct Atom {
     double charge, x, y, z;  // Angstrom
 };
 const Atom kAtoms[] = {{"O", 8, 0, 0, 0.1}, {"H", 1, 0, 0.75, -0.45}, {"CL", 17, 2.0, 0, 0}};
-constexpr double kBohr = 0.529177249;
 
 // The $CUBE orbital group: the orbital list in lines of twelve, the header,
 // the axis lines, atom lines and the values, orbital fastest.
@@ -86,7 +86,7 @@ std::string Output(int electrons, int nbasis, int norb) {
     t += " ATOM      ATOMIC                      COORDINATES (BOHR)\n"
          "           CHARGE         X                   Y                   Z\n";
     for (const Atom& a : kAtoms)
-        t += F(" %-10s%5.1f%17.10f%20.10f%20.10f\n", a.label, a.charge, a.x / kBohr, a.y / kBohr, a.z / kBohr);
+        t += F(" %-10s%5.1f%17.10f%20.10f%20.10f\n", a.label, a.charge, a.x / kBohrInAngstrom, a.y / kBohrInAngstrom, a.z / kBohrInAngstrom);
     t += "\n";
     t += F(" %-45s=%5d\n", "NUMBER OF CARTESIAN GAUSSIAN BASIS FUNCTIONS", nbasis);
     t += F(" %-45s=%5d\n", "NUMBER OF ELECTRONS", electrons);

@@ -12,13 +12,13 @@
 #include "io/LoadDispatch.h"
 #include "io/SessionForLoads.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 struct Atom {
     const char* element;
@@ -90,7 +90,7 @@ TEST(IrcData, FireflyAndGamessPacketsByTheirLines) {
         EXPECT_TRUE(g.s.Menu.Enabled("IRCDataViewer1")) << what;
         EXPECT_FALSE(g.s.Irc.IRCIsGaussian) << what;
         EXPECT_FALSE(g.s.Menu.Enabled("Save")) << what;
-        const double unit = c.firefly ? kBohr : 1.0;
+        const double unit = c.firefly ? kBohrInAngstrom : 1.0;
         EXPECT_NEAR(g.s.Mol.AtomX[1], 0.96 * unit, 5e-4) << what;
 
         ASSERT_TRUE(ParseIRCdata(g.s)) << what;
@@ -251,7 +251,7 @@ TEST(IrcData, ViewerOpensAtPointZeroThroughTheFirstPointFile) {
     EXPECT_TRUE(s.Rebuild.QuietReload);
     ASSERT_EQ(s.Mol.MaxAtmNum, 3);
     EXPECT_EQ(s.Mol.BondCount, 2);
-    EXPECT_NEAR(s.Mol.AtomZ[0], 0.1 * kBohr, 5e-4);
+    EXPECT_NEAR(s.Mol.AtomZ[0], 0.1 * kBohrInAngstrom, 5e-4);
     ASSERT_EQ(s.Mol.LongZ.size(), 3u);
     EXPECT_DOUBLE_EQ(s.Mol.LongZ[0], t.IRCZ[0][0]);
     EXPECT_GT(s.RepaintCount, 0);

@@ -15,13 +15,13 @@
 #include "results/CheckpointText.h"
 #include "results/FormattedCheckpoint.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 struct FchkSession : vxtest::SaveSession {
     void Run(void (*reader)(Session&), const fs::path& p) {
@@ -197,8 +197,8 @@ TEST(FormattedCheckpoint, IrcTiesKeepFileOrderAndOldFilesGoByPlainName) {
     ASSERT_EQ(g.s.Irc.IRCPointCount, 4);
     EXPECT_EQ(g.s.Irc.IRCOrderList, (StringList{"2", "3", "4", "1"}));
     // Point 1 (x 0.1 bohr) is IRC_3, point 2 (x 0.2 bohr) IRC_4.
-    EXPECT_DOUBLE_EQ(g.s.Irc.IRCX[2][0], 0.1 * kBohr);
-    EXPECT_DOUBLE_EQ(g.s.Irc.IRCX[3][0], 0.2 * kBohr);
+    EXPECT_DOUBLE_EQ(g.s.Irc.IRCX[2][0], 0.1 * kBohrInAngstrom);
+    EXPECT_DOUBLE_EQ(g.s.Irc.IRCX[3][0], 0.2 * kBohrInAngstrom);
     EXPECT_EQ(vxtest::CountFiles(points, "IRC_"), 5);  // four points and the cross reference
     EXPECT_FALSE(fs::exists(points / "IRC_30.pdb"));
     EXPECT_TRUE(fs::exists(points / "Vexil.ini"));
@@ -300,12 +300,12 @@ TEST(FormattedCheckpoint, TrajectoryStepsAndResults) {
         EXPECT_EQ(t.Traj_EKE, (std::vector<double>{3, r + 3, 2 * r + 3}));
         EXPECT_EQ(t.Traj_PE, (std::vector<double>{4, r + 4, 2 * r + 4}));
         EXPECT_EQ(t.Traj_TE, (std::vector<double>{6, r + 6, 2 * r + 6}));
-        EXPECT_DOUBLE_EQ(t.TrajZ[2][0], 0.2 * kBohr);
+        EXPECT_DOUBLE_EQ(t.TrajZ[2][0], 0.2 * kBohrInAngstrom);
         EXPECT_EQ(g.s.Mol.LongZ[0], 0);
         ASSERT_EQ(g.s.Mol.BondCount, 2);
         ASSERT_EQ(t.TrajBondLength[2].size(), 2u);
-        EXPECT_NEAR(t.TrajBondLength[0][0], 1.8 * kBohr, 1e-12);
-        EXPECT_NEAR(t.TrajBondLength[2][0], std::hypot(1.8, 0.2) * kBohr, 1e-12);
+        EXPECT_NEAR(t.TrajBondLength[0][0], 1.8 * kBohrInAngstrom, 1e-12);
+        EXPECT_NEAR(t.TrajBondLength[2][0], std::hypot(1.8, 0.2) * kBohrInAngstrom, 1e-12);
         EXPECT_TRUE(g.s.Menu.Enabled("ADMPBOMDTrajectoryViewer1"));
     }
 }

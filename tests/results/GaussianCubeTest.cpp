@@ -16,13 +16,13 @@
 #include "results/FormattedCheckpoint.h"
 #include "results/GaussianCube.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 using Reader = void (*)(Session&);
 using vxtest::Cube;
@@ -163,9 +163,9 @@ TEST(GaussianCube, HeaderNumbersOfOtherWidths) {
     ASSERT_EQ(m.MaxAtmNum, 1751);
     EXPECT_EQ(m.AtomElement[0], "N");
     EXPECT_EQ(m.AtomElement[1], "C");
-    EXPECT_NEAR(m.LongX[0], -9.018 * kBohr, 1e-9);
-    EXPECT_NEAR(m.LongY[0], 48.276 * kBohr, 1e-9);
-    EXPECT_NEAR(m.LongZ[0], 35.73 * kBohr, 1e-9);
+    EXPECT_NEAR(m.LongX[0], -9.018 * kBohrInAngstrom, 1e-9);
+    EXPECT_NEAR(m.LongY[0], 48.276 * kBohrInAngstrom, 1e-9);
+    EXPECT_NEAR(m.LongZ[0], 35.73 * kBohrInAngstrom, 1e-9);
     const OrbitalState& o = g.s.Orbitals;
     EXPECT_EQ(o.CubeNX, 55);
     EXPECT_EQ(o.CubeNY, 64);
@@ -265,7 +265,7 @@ TEST(GaussianCube, AtomsTruncationAndBadFields) {
         ASSERT_EQ(g.s.Mol.MaxAtmNum, 4) << JoinLines(g.s.log.Lines(), "\n");
         EXPECT_EQ(std::vector<std::string>(g.s.Mol.AtomElement.begin(), g.s.Mol.AtomElement.begin() + 4),
                   (std::vector<std::string>{"X", "X", "C", "C"}));  // 106 is read as 06
-        EXPECT_DOUBLE_EQ(g.s.Mol.LongX[3], 12 * kBohr);
+        EXPECT_DOUBLE_EQ(g.s.Mol.LongX[3], 12 * kBohrInAngstrom);
     }
     auto negativeCount = good;
     negativeCount.replace(negativeCount.find("\n    2") + 1, 5, "   -2");

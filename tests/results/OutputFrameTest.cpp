@@ -15,13 +15,13 @@
 #include "results/FormattedCheckpoint.h"
 #include "results/OutputFrame.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 struct FrameSession : vxtest::SaveSession {
     // Loads `path` through the menu's reader, the dialog answering with it.
@@ -172,9 +172,9 @@ TEST(OutputFrame, ModelLongCoordinatesOrientationAndSymbols) {
     EXPECT_EQ(m.AtomElement[1], "X");
     EXPECT_EQ(m.AtomElement[2], "C");
     EXPECT_TRUE(m.LongCoordsValid);
-    EXPECT_DOUBLE_EQ(m.LongX[0], kBohr);
+    EXPECT_DOUBLE_EQ(m.LongX[0], kBohrInAngstrom);
     EXPECT_EQ(m.AtomRecordList[0], "HETATM    1  X                   0.529   0.000   0.000");
-    EXPECT_EQ(g.s.Load.OrientX, (std::vector<double>{kBohr, 10 * kBohr, 20 * kBohr}));
+    EXPECT_EQ(g.s.Load.OrientX, (std::vector<double>{kBohrInAngstrom, 10 * kBohrInAngstrom, 20 * kBohrInAngstrom}));
     EXPECT_FALSE(g.s.Menu.Checked("AutoCentering"));
     EXPECT_TRUE(g.Logged("*** Auto Centering : OFF ***"));
     EXPECT_FALSE(g.s.Menu.Enabled("Save"));
@@ -200,7 +200,7 @@ TEST(OutputFrame, ArraySectionRule) {
         g.Geometry(g.Molecule("n.fchk", z, c).string());
         ASSERT_EQ(g.s.Mol.MaxAtmNum, n) << n;
         EXPECT_EQ(g.s.Mol.AtomElement[size_t(n - 1)], n % 2 ? "C" : "H");
-        EXPECT_DOUBLE_EQ(g.s.Mol.LongZ[size_t(n - 1)], (0.2 + n - 1) * kBohr);
+        EXPECT_DOUBLE_EQ(g.s.Mol.LongZ[size_t(n - 1)], (0.2 + n - 1) * kBohrInAngstrom);
     }
 
     struct Case {

@@ -40,12 +40,11 @@
 #include "render/gl/Scene.h"
 #include "render/ui/MainView.h"
 #include "render/ui/StyleWindows.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A colour number 0x00BBGGRR.
 QColor FromBgr(unsigned c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }

@@ -12,12 +12,12 @@
 namespace vx {
 
 namespace {
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString QView(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 }  // namespace
 
 QString QtFilter(std::string_view filter) {
     QStringList out;
-    for (const QString& entry : Q(filter).split("||", Qt::SkipEmptyParts)) {
+    for (const QString& entry : QView(filter).split("||", Qt::SkipEmptyParts)) {
         const int bar = entry.indexOf('|');
         if (bar < 0) {
             out << entry;
@@ -38,21 +38,21 @@ Answer YesNo(QWidget* mainWindow, const QString& title, const QString& text) {
 }  // namespace
 
 void QtPrompts::Message(std::string_view text) {
-    CentredMessageBox box(QMessageBox::Information, "Vexil", Q(text), QMessageBox::Ok, parent_);
+    CentredMessageBox box(QMessageBox::Information, "Vexil", QView(text), QMessageBox::Ok, parent_);
     box.exec();
 }
 
-Answer QtPrompts::Ask(std::string_view text) { return YesNo(parent_, "Confirm", Q(text)); }
+Answer QtPrompts::Ask(std::string_view text) { return YesNo(parent_, "Confirm", QView(text)); }
 
 Answer QtPrompts::Confirm(std::string_view which, std::string_view text) {
     // "TOKBottomDlg3|Use|Discard": the dialog, then the captions its two
     // buttons wear for this question only.
-    const QStringList parts = Q(which).split('|');
+    const QStringList parts = QView(which).split('|');
     TOKBottomDlg* d = ConfirmationDialog(parent_, parts.value(0));
-    if (!d) return YesNo(parent_, "Confirmation", Q(text));
+    if (!d) return YesNo(parent_, "Confirmation", QView(text));
     // The question's lines go to the dialog's two labels; a caller's text
     // stays until the next caller sets its own.
-    QString body = Q(text);
+    QString body = QView(text);
     body.replace("\r\n", "\n");
     const QStringList lines = body.split('\n');
     if (!body.isEmpty()) {
@@ -72,18 +72,18 @@ Answer QtPrompts::Confirm(std::string_view which, std::string_view text) {
 }
 
 std::string QtPrompts::OpenFileName(std::string_view title, std::string_view filter, std::string_view initialDir) {
-    return QFileDialog::getOpenFileName(parent_, Q(title), Q(initialDir), QtFilter(filter)).toStdString();
+    return QFileDialog::getOpenFileName(parent_, QView(title), QView(initialDir), QtFilter(filter)).toStdString();
 }
 
 std::string QtPrompts::SelectFolder(std::string_view caption, std::string_view root) {
-    return QFileDialog::getExistingDirectory(parent_, Q(caption), Q(root)).toStdString();
+    return QFileDialog::getExistingDirectory(parent_, QView(caption), QView(root)).toStdString();
 }
 
 std::string QtPrompts::SaveFileName(std::string_view title, std::string_view filter, std::string_view initialDir,
                                     std::string_view defaultExt) {
-    QFileDialog dlg(parent_, Q(title), Q(initialDir), QtFilter(filter));
+    QFileDialog dlg(parent_, QView(title), QView(initialDir), QtFilter(filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(Q(defaultExt));
+    dlg.setDefaultSuffix(QView(defaultExt));
     // Overwriting is asked by the caller with the program's own question.
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};

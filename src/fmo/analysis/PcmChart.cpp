@@ -15,10 +15,6 @@ namespace vx {
 
 namespace {
 
-const char* const kBrushMessage =
-    "8x8 bitmap files are required for drawing bar with patterns.\r\n"
-    "Place them in the Brush_BMP folder at the base folder of Vexil.";
-
 constexpr double PcmChartState::* kMax[kPcmTermCount] = {
     &PcmChartState::MaxSurf_Cav, &PcmChartState::MaxDisp_Rep, &PcmChartState::MaxSurf_Es,
     &PcmChartState::MaxCover,    &PcmChartState::MaxQ_Cav,    &PcmChartState::MaxEps_Eff,

@@ -17,10 +17,6 @@ namespace vx {
 
 namespace {
 
-const char* const kBrushMessage =
-    "8x8 bitmap files are required for drawing bar with patterns.\r\n"
-    "Place them in the Brush_BMP folder at the base folder of Vexil.";
-
 int U16(const std::string& b, size_t o) { return int(uint8_t(b[o])) | int(uint8_t(b[o + 1])) << 8; }
 int32_t I32(const std::string& b, size_t o) {
     return int32_t(uint32_t(uint8_t(b[o])) | uint32_t(uint8_t(b[o + 1])) << 8 | uint32_t(uint8_t(b[o + 2])) << 16 |

@@ -196,6 +196,10 @@ PiedaMaxima ComputePaMaxima(const FmoAnalysisData& d);
 
 // Reads an uncompressed 24- or 32-bit 8 x 8 bitmap; false when it is not one.
 bool ReadBrushBitmap(const std::string& file, BrushPattern& out);
+// The message of a chart whose brush patterns cannot be read.
+inline constexpr const char* kBrushMessage =
+    "8x8 bitmap files are required for drawing bar with patterns.\r\n"
+    "Place them in the Brush_BMP folder at the base folder of Vexil.";
 
 // Places of the result windows from WinPos.ini.
 struct PiedaPlace {

@@ -9,12 +9,12 @@
 #include "io/LoaderCommon.h"
 #include "io/StructureImport.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 
 const ReaderWords kFmoWords{
     "FMO Input: ",
@@ -153,7 +153,7 @@ bool ParseFMOInput(Session& s) {
         if (!tokens.empty() && tokens.size() % 5 == 0) {
             bool bohr = false;
             for (const auto& line : lines) bohr = bohr || ContainsText(ReplaceAll(line, " ", ""), "UNITS=BOHR");
-            if (!AtomsOfTokens(tokens, bohr ? kBohr : 1.0, atoms.Structure))
+            if (!AtomsOfTokens(tokens, bohr ? kBohrInAngstrom : 1.0, atoms.Structure))
                 return refuse("A coordinate of the $FMOXYZ group is not a number.");
             atoms.Structure.BondsByDistance = true;
             atoms.Structure.KeepLongCoords = true;

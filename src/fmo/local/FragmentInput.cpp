@@ -9,12 +9,11 @@
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
 #include "session/Session.h"
+#include "common/Units.h"
 
 namespace vx {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 double NonZero(double v) { return v == 0 ? 0.0001 : v; }
 double SafeAcos(double v) { return std::acos(std::clamp(v, -1.0, 1.0)); }
@@ -40,7 +39,7 @@ constexpr Template kSMethyl[] = {{"S", 0, 0, 0},
 
 }  // namespace
 
-std::vector<CapAtom> MakeCap(CapKind kind, const Point3& f, const Point3& p, const Point3& r) {
+std::vector<CapAtom> MakeCap(CapKind kind, const CapPoint& f, const CapPoint& p, const CapPoint& r) {
     const double dx = p[0] - f[0], dy = p[1] - f[1], dz = p[2] - f[2];
     const double w = std::sqrt(dx * dx + dy * dy + dz * dz);
     const double s = dx < 0 ? -1.0 : 1.0;
@@ -95,7 +94,7 @@ FragmentInput ComposeFragmentInput(const Session& s, const FragmentInputOptions&
     auto mark = [&](int atom) -> std::string {
         return atom >= 1 && size_t(atom) <= m.FragMarkA.size() ? m.FragMarkA[size_t(atom - 1)].str() : std::string();
     };
-    auto pos = [&](int atom) -> Point3 {
+    auto pos = [&](int atom) -> CapPoint {
         const size_t i = size_t(atom - 1);
         return {m.AtomX[i], m.AtomY[i], m.AtomZ[i]};
     };
@@ -125,12 +124,12 @@ FragmentInput ComposeFragmentInput(const Session& s, const FragmentInputOptions&
         }
         if (!base) continue;
         if (!o.GroupCaps) {
-            const Point3 p = pos(base);
+            const CapPoint p = pos(base);
             caps.push_back({"H", p[0], p[1], p[2]});
             continue;
         }
         const int first = ConRecAt(m, 1, col);
-        const Point3 ref = first >= 1 && size_t(first) <= n ? pos(first) : pos(base);
+        const CapPoint ref = first >= 1 && size_t(first) <= n ? pos(first) : pos(base);
         const CapKind kind = m.AtomElement[size_t(base - 1)] == "S" ? CapKind::SMethyl
                              : mk == "A"                             ? CapKind::Amide
                                                                      : CapKind::Methyl;

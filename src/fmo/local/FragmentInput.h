@@ -36,13 +36,13 @@ struct CapAtom {
 
 enum class CapKind { Amide, Methyl, SMethyl };
 
-using Point3 = std::array<double, 3>;
+using CapPoint = std::array<double, 3>;
 
 // The atoms of a cap on the cut bond from the piece atom at `root` to its
 // partner at `base`; `ref` is the root's first bonded partner (the base
 // itself may be it), which turns the cap about the bond. The first cap atom
 // sits on the partner, so the bond to the cap keeps the cut bond's length.
-std::vector<CapAtom> MakeCap(CapKind kind, const Point3& root, const Point3& base, const Point3& ref);
+std::vector<CapAtom> MakeCap(CapKind kind, const CapPoint& root, const CapPoint& base, const CapPoint& ref);
 
 // The IFREEZ lines of $STATPT for the frozen input atoms (ascending);
 // none for an empty list.

@@ -26,12 +26,11 @@
 #include "gamess/GamessOpening.h"
 #include "gamess/McscfOptionsForm.h"
 #include "gamess/ui/McscfOptionsWindow.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 struct BoxLook {
     const char* Name;

@@ -11,12 +11,11 @@
 
 #include "session/Session.h"
 #include "gamess/GamessPreview.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString MemoText(const StringList& lines) {
     QString t = Q(JoinLines(lines, "\n"));

@@ -13,12 +13,11 @@
 #include <algorithm>
 
 #include "session/Session.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 ZMatrixForm* HeldForm86(Session& s) { return s.Gamess.Form86.get(); }
 

@@ -19,14 +19,13 @@
 #include "session/Session.h"
 #include "session/ui/NamedWidgets.h"
 #include "session/ui/WindowRegistry.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
 
 const QColor kFormColour(240, 240, 240);
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A panel of one colour with a hint, for the colour legend.
 QFrame* Swatch(QWidget* parent, const char* name, const QColor& c, const QString& hint) {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "common/ScrollBarCtl.h"
+#include "common/ui/QtText.h"
 
 namespace vx::orbital_widgets {
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // The widget named `name` at the form's own pixel place.
 template <class W>

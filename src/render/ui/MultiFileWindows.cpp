@@ -14,12 +14,11 @@
 #include "session/Session.h"
 #include "session/ui/NamedWidgets.h"
 #include "session/ui/WindowRegistry.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 MultiFileForm* HeldForm89(Session& s) { return s.MultiFile.Form89.get(); }
 

@@ -10,12 +10,11 @@
 #include <QSignalBlocker>
 
 #include "session/Session.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
     auto* b = new QPushButton(text, parent);

@@ -18,7 +18,7 @@ using namespace vx;
 namespace {
 
 double Dist(const CapAtom& a, const CapAtom& b) { return std::hypot(a.X - b.X, a.Y - b.Y, a.Z - b.Z); }
-double Dist(const CapAtom& a, const Point3& p) { return std::hypot(a.X - p[0], a.Y - p[1], a.Z - p[2]); }
+double Dist(const CapAtom& a, const CapPoint& p) { return std::hypot(a.X - p[0], a.Y - p[1], a.Z - p[2]); }
 
 // Atoms 2.. of `elements` placed at `xyz`; atom 1 has no bond, so every
 // connection record sits one column before its atom's index.
@@ -55,10 +55,10 @@ TEST(FragmentInput, CapsHaveTheirBondLengthsAndSitOnTheCutBond) {
         {CapKind::Methyl, {{0, 1, 1.10}, {0, 2, 1.10}, {0, 3, 1.10}}},
         {CapKind::SMethyl, {{0, 1, 1.85}, {1, 2, 1.08}, {1, 3, 1.08}, {1, 4, 1.08}}},
     };
-    const Point3 root{1.0, -2.0, 0.5};
+    const CapPoint root{1.0, -2.0, 0.5};
     // Cut bonds in every octant, along the axes (zero projections) and a
     // reference partner that is the partner itself.
-    const std::vector<std::pair<Point3, Point3>> bonds = {
+    const std::vector<std::pair<CapPoint, CapPoint>> bonds = {
         {{2.5, -2.0, 0.5}, {0.2, -1.1, 0.9}},   {{-0.5, -1.2, -0.4}, {1.6, -2.9, 0.1}},
         {{1.0, -0.47, 0.5}, {0.0, -2.0, 0.5}},  {{1.0, -2.0, 2.0}, {1.0, -2.0, 2.0}},
         {{0.3, -3.1, 1.4}, {2.0, -1.0, -0.2}},
@@ -244,7 +244,7 @@ TEST(FragmentInput, FragmentOfARealDeck) {
                 double best = 1e9;
                 for (int a = 1; a <= m.MaxAtmNum; ++a)
                     if (t.s.Mol.LSV1FragMember[size_t(a - 1)] == inPiece)
-                        best = std::min(best, Dist(c, Point3{m.AtomX[size_t(a - 1)], m.AtomY[size_t(a - 1)],
+                        best = std::min(best, Dist(c, CapPoint{m.AtomX[size_t(a - 1)], m.AtomY[size_t(a - 1)],
                                                              m.AtomZ[size_t(a - 1)]}));
                 return best;
             };

@@ -7,12 +7,11 @@
 #include "common/Prompts.h"
 #include "fmo/analysis/PiedaChart.h"
 #include "session/Session.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 LevelsEditorForm* HeldForm126(Session& s) { return s.Fmo.Form110 ? s.Fmo.Form126.get() : nullptr; }
 LevelsEditorForm* HeldForm161(Session& s) { return s.Fmo.Form161.get(); }

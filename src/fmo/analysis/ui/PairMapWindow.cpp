@@ -14,12 +14,11 @@
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "fmo/analysis/ui/MapPainter.h"
 #include "session/Session.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 PairMapForm* HeldForm118(Session& s) { return s.Fmo.Form110 ? s.Fmo.Form118.get() : nullptr; }
 PartialMapForm* HeldForm127(Session& s) { return s.Fmo.Form110 ? s.Fmo.Form127.get() : nullptr; }

@@ -10,14 +10,13 @@
 #include "fmo/analysis/ChartDrawing.h"
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
 
 PcmChartForm* HeldForm142(Session& s) { return s.Fmo.Form142.get(); }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 

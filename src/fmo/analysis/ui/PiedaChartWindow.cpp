@@ -12,14 +12,13 @@
 #include "fmo/analysis/EmbeddedPdb.h"
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
 
 PiedaChartForm* HeldForm110(Session& s) { return s.Fmo.Form110.get(); }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
