@@ -1,0 +1,74 @@
+# Files that compile on their own in a unity build (VEXIL_UNITY): each keeps a
+# file-local name (a helper, a constant, a type) that another file of its
+# target also defines. A new file that clashes in a unity build goes here, or
+# better, its clashing helper moves to a shared header.
+set(VEXIL_UNITY_ALONE
+  src/build/MissingHydrogens.cpp
+  src/build/Substituents.cpp
+  src/edit/AtomEdits.cpp
+  src/edit/SingleAtomEdits.cpp
+  src/edit/SubstituentPlacement.cpp
+  src/edit/WholeMolecule.cpp
+  src/edit/ui/EditWindows.cpp
+  src/fmo/analysis/ChartDrawing.cpp
+  src/fmo/analysis/FmoOutputTables.cpp
+  src/fmo/analysis/PcmChart.cpp
+  src/fmo/analysis/PiedaChart.cpp
+  src/fmo/deck/Fmo41Panel.cpp
+  src/fmo/deck/FmoDataShells.cpp
+  src/fmo/deck/FmoDeckDataGroups.cpp
+  src/fmo/deck/FmoDeckFragmentGroups.cpp
+  src/fmo/deck/FmoDeckMethodGroups.cpp
+  src/fmo/deck/FmoInputOptions.cpp
+  src/fmo/deck/FmoInputParser.cpp
+  src/fmo/deck/FmoInputWriter.cpp
+  src/fmo/deck/FmoOptionRules.cpp
+  src/fmo/fragments/FmoFiles.cpp
+  src/fmo/fragments/FragmentDefinition.cpp
+  src/fmo/fragments/InitialFragments.cpp
+  src/fmo/fragments/ManualPoints.cpp
+  src/fmo/fragments/NucleotideSaccharideFinders.cpp
+  src/fmo/fragments/PeptideFinder.cpp
+  src/fmo/local/FragmentInput.cpp
+  src/fmo/local/FragmentOptimisation.cpp
+  src/fmo/local/FragmentOptimiser.cpp
+  src/fmo/local/LocalStructureDefiner.cpp
+  src/fmo/local/NeighborFragmentViewer.cpp
+  src/fmo/local/NeighborFragments.cpp
+  src/fmo/local/ui/LocalDefinerWindow.cpp
+  src/gamess/GamessCubeOrbitals.cpp
+  src/gamess/GamessOptionsRules.cpp
+  src/gamess/GamessOrbitals.cpp
+  src/gamess/GamessOutput.cpp
+  src/gamess/GaussianOutput.cpp
+  src/gamess/IrcData.cpp
+  src/gamess/McscfOptionsForm.cpp
+  src/gamess/PesScanOutput.cpp
+  src/gamess/ZMatrix.cpp
+  src/gamess/ui/ZMatrixWindow.cpp
+  src/io/PdbRecords.cpp
+  src/io/StructureImport.cpp
+  src/io/TinkerReader.cpp
+  src/model/CappedPairs.cpp
+  src/model/Extraction.cpp
+  src/model/ResidueParsing.cpp
+  src/model/ResidueTemplates.cpp
+  src/orbitals/MOLevelReaders.cpp
+  src/orbitals/MinimalBasisMO.cpp
+  src/orbitals/STO3GTables.cpp
+  src/orbitals/SlaterTables.cpp
+  src/orbitals/VecMOViewer.cpp
+  src/render/LobeCulling.cpp
+  src/render/ScenePick.cpp
+  src/results/FormattedCheckpoint.cpp
+  src/results/GaussianCube.cpp
+  src/results/GaussianModes.cpp
+  src/results/Mopac6Eigenvectors.cpp
+  src/results/MopacNormalModes.cpp
+  src/results/MopacOutput.cpp
+  src/results/NmrShielding.cpp
+  src/tools/CloselyLocatedAtoms.cpp
+  src/tools/GeometryDump.cpp
+  src/tools/HighlightAtom.cpp
+  src/tools/ui/CloselyLocatedAtomsWindows.cpp
+)
