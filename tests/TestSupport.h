@@ -25,6 +25,8 @@ inline std::filesystem::path SharedDataFolder() {
 }
 inline std::filesystem::path SharedData(const std::string& name) { return SharedDataFolder() / name; }
 inline bool HaveSharedData() { return std::filesystem::exists(SharedDataFolder()); }
+// The FMO output of 7JY4 among those files, which several chart tests read.
+inline constexpr const char* k7JY4Log = "fmo/7JY4_W47_A_702_FMO_5_H.log";
 
 // Writes a file byte for byte.
 inline void WriteText(const std::filesystem::path& p, const std::string& text) {

@@ -35,7 +35,7 @@ TEST_P(ConectCases, BondsAndConRec) {
     FillModel(s, Carbons(c.atoms), c.fileLines);
     s.Mol.ConectRecordList = c.templateLines;
     RunConnectivity(s);
-    EXPECT_EQ(Bonds(s.Mol), c.bonds);
+    EXPECT_EQ(BondPairsOf(s.Mol), c.bonds);
     for (const auto& [atom, p] : c.partners) EXPECT_EQ(Partners(s.Mol, atom), p) << "atom " << atom;
 }
 
@@ -239,7 +239,7 @@ TEST(Connectivity, MoreSerialsThanAtomsStayInBounds) {
     FillModel(s, Carbons(3), lines);
     RunConnectivity(s);
     EXPECT_EQ(s.Mol.ConectStrings.size(), 3u);
-    EXPECT_EQ(Bonds(s.Mol), (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}}));
+    EXPECT_EQ(BondPairsOf(s.Mol), (std::vector<std::pair<int, int>>{{1, 2}, {2, 3}}));
     EXPECT_TRUE(s.log.Contains("Warning : 37 CONECT record(s) of atoms that do not exist were ignored."));
 }
 
@@ -456,7 +456,7 @@ TEST(ConnectivityFastPath, BondListMatchesColumnScan) {
             for (int b : p)
                 if (a < b) expected.emplace_back(a, b);
         }
-        ASSERT_EQ(Bonds(s.Mol), expected);
+        ASSERT_EQ(BondPairsOf(s.Mol), expected);
     }
 }
 

@@ -81,7 +81,7 @@ inline void RunConnectivity(vx::Session& s) {
     vx::ParseRegularCONECT(s);
 }
 
-inline std::vector<std::pair<int, int>> Bonds(const vx::Molecule& m) {
+inline std::vector<std::pair<int, int>> BondPairsOf(const vx::Molecule& m) {
     std::vector<std::pair<int, int>> b;
     for (int i = 0; i < m.BondCount; ++i) b.emplace_back(m.BondList[0][size_t(i)], m.BondList[1][size_t(i)]);
     return b;

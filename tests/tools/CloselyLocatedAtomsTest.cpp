@@ -20,9 +20,9 @@ using vxtest::TestAtom;
 namespace {
 
 // A chain C1-C2-C3-C4 along x (1.5 apart) with O5 off C2 and a dummy atom 6.
-const std::vector<TestAtom> kChain = {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3.0, 0, 0},
+const std::vector<TestAtom> kCloseChain = {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"C", 3.0, 0, 0},
                                       {"C", 4.5, 0, 0}, {"O", 1.5, 1.2, 0}, {"Du", 9, 9, 9}};
-const vxtest::BondPairs kChainBonds = {{1, 2}, {2, 3}, {3, 4}, {2, 5}};
+const vxtest::BondPairs kCloseChainBonds = {{1, 2}, {2, 3}, {3, 4}, {2, 5}};
 
 CloselyLocatedForm& Open(Session& s, const std::string& reference, int bar, bool bonded) {
     FindCloselyLocatedAtoms1Click(s);
@@ -81,7 +81,7 @@ TEST(CloselyLocatedAtoms, SearchOfAProteinMatchesADirectScan) {
 
 TEST(CloselyLocatedAtoms, DistanceBarAndItsEdges) {
     Session s;
-    vxtest::BuildModel(s, kChain, kChainBonds);
+    vxtest::BuildModel(s, kCloseChain, kCloseChainBonds);
     const struct {
         int bar;
         const char* text;
@@ -115,7 +115,7 @@ TEST(CloselyLocatedAtoms, DistanceBarAndItsEdges) {
 
 TEST(CloselyLocatedAtoms, ReferenceThatIsNoAtomIsRefused) {
     Session s;
-    vxtest::BuildModel(s, kChain, kChainBonds);
+    vxtest::BuildModel(s, kCloseChain, kCloseChainBonds);
     for (const char* text : {"abc", "0", "7", "2.5", ""}) {
         CloselyLocatedForm& f = Open(s, text, 300, true);
         FindCLA(s);
@@ -153,7 +153,7 @@ TEST(CloselyLocatedAtoms, ExecuteRunsTheCheckedModeAndFollowsTheModel) {
     };
     for (const Case& c : cases) {
         Session s;
-        vxtest::BuildModel(s, kChain, kChainBonds);
+        vxtest::BuildModel(s, kCloseChain, kCloseChainBonds);
         CloselyLocatedForm& f = Open(s, "4", 2000, true);
         FindCLA(s);
         f.Rows.clear();
@@ -187,7 +187,7 @@ TEST(CloselyLocatedAtoms, ExecuteRunsTheCheckedModeAndFollowsTheModel) {
 TEST(CloselyLocatedAtoms, ViewerSnapshotAndMouse) {
     Session s;
     // A fifth carbon bonded to C4, far away: listed atoms 1..3 and O5 around C2.
-    vxtest::BuildModel(s, kChain, kChainBonds);
+    vxtest::BuildModel(s, kCloseChain, kCloseChainBonds);
     Open(s, "2", 160, true);
     FindCLA(s);
     const ClaViewerState& v = s.Tools.Viewer;
@@ -209,7 +209,7 @@ TEST(CloselyLocatedAtoms, ViewerSnapshotAndMouse) {
     EXPECT_NEAR(std::atan2(v.Rotation[1], v.Rotation[0]) * 180 / M_PI, 30, 1e-6);
     // A plain drag of 5 pixels turns 10 degrees about the screen's y axis.
     Session t;
-    vxtest::BuildModel(t, kChain, kChainBonds);
+    vxtest::BuildModel(t, kCloseChain, kCloseChainBonds);
     ClaViewerMouseMove(t, 0, 0, false, false, false);
     ClaViewerMouseMove(t, 5, 0, true, false, false);
     EXPECT_NEAR(std::acos(t.Tools.Viewer.Rotation[0]) * 180 / M_PI, 10, 1e-6);
@@ -228,7 +228,7 @@ TEST(CloselyLocatedAtoms, ViewerSnapshotAndMouse) {
 TEST(CloselyLocatedAtoms, SavedNeighbourhood) {
     vxtest::SaveSession t;
     Session& s = t.s;
-    vxtest::BuildModel(s, kChain, kChainBonds);
+    vxtest::BuildModel(s, kCloseChain, kCloseChainBonds);
     s.Load.CurrentFileName = (t.home / "chain.pdb").string();
     // One atom found: two HETATM lines, no CONECT.
     Open(s, "5", 130, true);
@@ -255,13 +255,13 @@ TEST(CloselyLocatedAtoms, SavedNeighbourhood) {
     // Read back: three atoms, the reference at the origin bonded to both others.
     ASSERT_EQ(s.Mol.MaxAtmNum, 3);
     ASSERT_EQ(s.Mol.BondCount, 2);
-    for (const auto& [a, b] : vxtest::Bonds(s.Mol)) {
+    for (const auto& [a, b] : vxtest::BondPairsOf(s.Mol)) {
         const auto atOrigin = [&](int n) { return s.Mol.AtomX[size_t(n - 1)] == 0 && s.Mol.AtomY[size_t(n - 1)] == 0; };
         EXPECT_NE(atOrigin(a), atOrigin(b));
     }
     // A dummy atom in the list is left out with the worksheet notice.
     Session d;
-    vxtest::BuildModel(d, kChain, kChainBonds);
+    vxtest::BuildModel(d, kCloseChain, kCloseChainBonds);
     Open(d, "4", 2000, true);
     FindCLA(d);
     bool dropped = false;

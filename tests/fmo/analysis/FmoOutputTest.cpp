@@ -19,7 +19,7 @@ using namespace vx;
 namespace {
 
 // `text` right-aligned in columns first..first+width-1 of `line`.
-void Put(std::string& line, int first, int width, const std::string& text) {
+void FmoPut(std::string& line, int first, int width, const std::string& text) {
     const size_t end = size_t(first - 1 + width);
     if (line.size() < end) line.resize(end, ' ');
     line.replace(end - text.size(), text.size(), text);
@@ -35,24 +35,24 @@ const char* const kHead = "    I    J DL  Z    R   Q(I->J)";
 // A header: the words right-aligned at the given last columns.
 std::string Header(std::initializer_list<std::pair<int, std::string>> words) {
     std::string h = kHead;
-    for (const auto& [end, w] : words) Put(h, end - int(w.size()) + 1, int(w.size()), w);
+    for (const auto& [end, w] : words) FmoPut(h, end - int(w.size()) + 1, int(w.size()), w);
     return h;
 }
 
-std::string Row(int i, int j, int z, const std::string& r, const std::string& q, std::initializer_list<Field> fields) {
+std::string FmoRow(int i, int j, int z, const std::string& r, const std::string& q, std::initializer_list<Field> fields) {
     std::string row;
-    Put(row, 1, 5, std::to_string(i));
-    Put(row, 6, 5, std::to_string(j));
-    Put(row, 11, 3, "N1");
-    Put(row, 14, 3, std::to_string(z));
-    Put(row, 17, 7, r);
-    Put(row, 24, 8, q);
-    for (const auto& f : fields) Put(row, f.Col, f.Width, f.Text);
+    FmoPut(row, 1, 5, std::to_string(i));
+    FmoPut(row, 6, 5, std::to_string(j));
+    FmoPut(row, 11, 3, "N1");
+    FmoPut(row, 14, 3, std::to_string(z));
+    FmoPut(row, 17, 7, r);
+    FmoPut(row, 24, 8, q);
+    for (const auto& f : fields) FmoPut(row, f.Col, f.Width, f.Text);
     return row;
 }
 
 // A GAMESS FMO output around a pair table of three fragments.
-StringList Output(const std::string& header, const StringList& rows, const StringList& extra = {}) {
+StringList FmoOutputText(const std::string& header, const StringList& rows, const StringList& extra = {}) {
     StringList t = {" EXECUTION OF GAMESS BEGUN Mon Aug  5 12:54:31 2019", "",
                     "                  The Fragment Molecular Orbital (FMO) method.", "   Version 5.4",
                     "                    " + std::string(kFmoCreditLine) + ",", "",
@@ -82,23 +82,23 @@ TEST(FmoPairTable, EveryLayout) {
     const std::string cHead = Header({{41, "EIJ-EI-EJ"}, {50, "dDIJ*VIJ"}, {60, "total"}, {70, "Ees"}, {79, "Eex"}, {88, "Ect+mix"}});
     // A layout C row of pair (2, 1) with `more` fields.
     auto with = [](std::initializer_list<Field> more) {
-        std::string r = Row(2, 1, 0, "0.50", "0.0100",
+        std::string r = FmoRow(2, 1, 0, "0.50", "0.0100",
                             {{32, 10, "-10.000"}, {42, 9, "0.500"}, {51, 10, "-9.500"}, {61, 10, "-8.000"},
                              {71, 9, "1.000"}, {80, 9, "-0.700"}});
-        for (const auto& f : more) Put(r, f.Col, f.Width, f.Text);
+        for (const auto& f : more) FmoPut(r, f.Col, f.Width, f.Text);
         return r;
     };
     const TableCase cases[] = {
         {"A, correlation columns, newer",
          Header({{78, "EIJ-EI-EJ"}, {103, "dDIJ*VIJ"}, {112, "Gsol"}, {121, "total"}}),
-         {Row(2, 1, 0, "0.50", "0.0100", {{66, 13, "-0.00743082"}, {92, 12, "-0.00050765"}, {104, 9, "-0.300"}, {113, 9, "-4.981"}}),
-          Row(3, 1, 0, "-1.00", "0.0000", {{66, 13, "0.0"}, {92, 12, "0.0"}, {104, 9, "0.0"}, {113, 9, "0.0"}}),
-          Row(3, 2, 0, "0.60", "0.0000", {{66, 13, "0.0"}, {92, 12, "0.0"}, {104, 9, "0.0"}, {113, 9, "0.0"}})},
+         {FmoRow(2, 1, 0, "0.50", "0.0100", {{66, 13, "-0.00743082"}, {92, 12, "-0.00050765"}, {104, 9, "-0.300"}, {113, 9, "-4.981"}}),
+          FmoRow(3, 1, 0, "-1.00", "0.0000", {{66, 13, "0.0"}, {92, 12, "0.0"}, {104, 9, "0.0"}, {113, 9, "0.0"}}),
+          FmoRow(3, 2, 0, "0.60", "0.0000", {{66, 13, "0.0"}, {92, 12, "0.0"}, {104, 9, "0.0"}, {113, 9, "0.0"}})},
          "5.5", 'A', false, false, false, false, false, -0.00743082, -4.981, 0, 0, 0, -0.300},
         {"B newer: the header's total stands over columns 83-91",
          Header({{61, "EIJ-EI-EJ"}, {73, "dDIJ*VIJ"}, {82, "Gsol"}, {91, "total"}}),
-         {Row(2, 1, 0, "0.50", "0.0100", {{49, 13, "-0.00743082"}, {62, 12, "-0.00050765"}, {74, 9, "-0.300"}, {83, 9, "-4.981"}}),
-          Row(3, 2, 0, "0.60", "0.0000", {{49, 13, "0.0"}, {62, 12, "0.0"}, {74, 9, "0.0"}, {83, 9, "0.0"}})},
+         {FmoRow(2, 1, 0, "0.50", "0.0100", {{49, 13, "-0.00743082"}, {62, 12, "-0.00050765"}, {74, 9, "-0.300"}, {83, 9, "-4.981"}}),
+          FmoRow(3, 2, 0, "0.60", "0.0000", {{49, 13, "0.0"}, {62, 12, "0.0"}, {74, 9, "0.0"}, {83, 9, "0.0"}})},
          "4.1", 'B', false, false, false, false, false, -0.00743082, -4.981, 0, 0, 0, -0.300},
         {"C with Ebs: dispersion and Gsol one field to the right",
          cHead + "      Ebs    Edisp     Gsol",
@@ -115,12 +115,12 @@ TEST(FmoPairTable, EveryLayout) {
          "5.5", 'C', false, false, false, false, false, -10.0, -9.5, -8.0, 0, 0, -0.1},
         {"D: total over columns 50-58, even with setting 5.5",
          Header({{40, "EIJ-EI-EJ"}, {49, "dDIJ*VIJ"}, {58, "total"}, {67, "Ees"}, {76, "Eex"}, {85, "Ect+mix"}, {94, "Edisp"}}),
-         {Row(2, 1, 0, "0.50", "0.0100",
+         {FmoRow(2, 1, 0, "0.50", "0.0100",
               {{32, 9, "-10.000"}, {41, 9, "0.500"}, {50, 9, "-9.500"}, {59, 9, "-8.000"}, {68, 9, "1.000"}, {77, 9, "-0.700"}, {86, 9, "-0.400"}})},
          "5.5", 'D', false, false, false, false, true, -10.0, -9.5, -8.0, -0.4, 0, 0},
         {"C with E0 and sentinels: asterisks and a row ending early",
          Header({{41, "EIJ-EI-EJ"}, {50, "dDIJ*VIJ"}, {60, "total"}, {70, "Ees"}, {79, "E0"}, {88, "Ect*es"}, {97, "Edisp"}, {106, "Gsol"}}),
-         {Row(2, 1, 0, "0.50", "0.0100",
+         {FmoRow(2, 1, 0, "0.50", "0.0100",
               {{32, 10, "**********"}, {42, 9, "0.500"}, {51, 10, "**********"}, {61, 10, "-8.000"}, {71, 9, "1.000"}, {80, 9, "-0.700"}, {89, 9, "*********"}})},
          "4.1", 'C', true, false, false, false, true, -10000, -100000, -8.0, -10000, 0, 0},
     };
@@ -129,12 +129,12 @@ TEST(FmoPairTable, EveryLayout) {
         StringList rows = c.rows;
         if (rows.size() == 1) {  // pair (3, 2) as (2, 1)
             std::string r = rows[0];
-            Put(r, 1, 5, "3");
-            Put(r, 6, 5, "2");
+            FmoPut(r, 1, 5, "3");
+            FmoPut(r, 6, 5, "2");
             rows.push_back(r);
         }
         const StringList lines =
-            Output(c.header, rows, c.layout == 'A' ? StringList{" Ecorr or Euncorr of the pairs (corr/uncorr)"} : StringList{});
+            FmoOutputText(c.header, rows, c.layout == 'A' ? StringList{" Ecorr or Euncorr of the pairs (corr/uncorr)"} : StringList{});
         const OutputLandmarks lm(lines);
         FmoAnalysisData d;
         PairTableRead r;
@@ -171,17 +171,17 @@ TEST(FmoPairTable, EveryLayout) {
 TEST(FmoPairTable, RowsThatRefuse) {
     const std::string head = Header({{61, "EIJ-EI-EJ"}, {73, "dDIJ*VIJ"}, {82, "total"}});
     auto row = [](int i, int j, const char* eee) {
-        return Row(i, j, 0, "0.50", "0.0100", {{49, 13, eee}, {62, 12, "0.0"}, {74, 9, "-1.000"}});
+        return FmoRow(i, j, 0, "0.50", "0.0100", {{49, 13, eee}, {62, 12, "0.0"}, {74, 9, "-1.000"}});
     };
     struct Case {
         const char* what;
         StringList lines;
         const char* names;  // in the refusal
     } cases[] = {
-        {"a field that is no number", Output(head, {row(2, 1, "-0.0x"), row(3, 2, "0.0")}), "Line 17 "},
-        {"J beyond N", Output(head, {row(2, 4, "0.0"), row(3, 2, "0.0")}), "Line 17 "},
+        {"a field that is no number", FmoOutputText(head, {row(2, 1, "-0.0x"), row(3, 2, "0.0")}), "Line 17 "},
+        {"J beyond N", FmoOutputText(head, {row(2, 4, "0.0"), row(3, 2, "0.0")}), "Line 17 "},
         {"cut by the end of the file", [&] {
-             StringList t = Output(head, {row(2, 1, "0.0"), row(3, 2, "0.0")});
+             StringList t = FmoOutputText(head, {row(2, 1, "0.0"), row(3, 2, "0.0")});
              t.resize(18);
              return t;
          }(), "Line 18 "},
@@ -195,7 +195,7 @@ TEST(FmoPairTable, RowsThatRefuse) {
         EXPECT_NE(r.Error.find(c.names), std::string::npos) << r.Error;
     }
     // Without a one-body table the fragments are named by number.
-    StringList t = Output(head, {row(2, 1, "0.0"), row(3, 2, "0.0")});
+    StringList t = FmoOutputText(head, {row(2, 1, "0.0"), row(3, 2, "0.0")});
     t[6] = " (no monomer table)";
     const OutputLandmarks lm(t);
     FmoAnalysisData d;
@@ -216,9 +216,9 @@ TEST(FmoPcmTable, FourLayouts) {
         std::string row = "    1 (ALPHA)";
         const double v[11] = {291.0, 88.0, 97.6, 4.2, -0.5624, 2.285, -52.371, 36.38, -5.819, 1.509, -20.301};
         const int cols[6][2] = {{18, 9}, {27, 9}, {36, 9}, {45, 6}, {51, 9}, {60, c.eW}};
-        for (int t = 0; t < 6; ++t) Put(row, cols[t][0], cols[t][1], FloatToStr(v[t]));
-        if (c.dipoles) Put(row, c.ges - 9, 9, "1.0000");
-        for (int t = 0; t < 5; ++t) Put(row, c.ges + 9 * t, 9, FloatToStr(v[6 + t]));
+        for (int t = 0; t < 6; ++t) FmoPut(row, cols[t][0], cols[t][1], FloatToStr(v[t]));
+        if (c.dipoles) FmoPut(row, c.ges - 9, 9, "1.0000");
+        for (int t = 0; t < 5; ++t) FmoPut(row, c.ges + 9 * t, 9, FloatToStr(v[6 + t]));
         const StringList lines = {" EXECUTION OF GAMESS BEGUN", header, " ---", row};
         FmoAnalysisData d;
         for (auto& p : d.FragPCM) p.assign(1, 0.0);
@@ -240,34 +240,34 @@ namespace {
 StringList PartitionAnalysis(int pairI) {
     auto seg = [](int k, const char* name) {
         std::string r;
-        Put(r, 1, 8, std::to_string(k));
+        FmoPut(r, 1, 8, std::to_string(k));
         r.resize(9, ' ');
         r += name;
         r.resize(18, ' ');
         const int cols[8][2] = {{23, 8}, {31, 8}, {39, 14}, {53, 12}, {65, 12}, {77, 12}, {89, 12}, {101, 15}};
-        for (const auto& c : cols) Put(r, c[0], c[1], "0.5");
+        for (const auto& c : cols) FmoPut(r, c[0], c[1], "0.5");
         return r;
     };
     auto dip = [] {
         std::string r = "    1";
-        for (int c = 18; c <= 99; c += 9) Put(r, c, 9, "0.1");
+        for (int c = 18; c <= 99; c += 9) FmoPut(r, c, 9, "0.1");
         return r;
     };
     auto pair = [](int i, int j, double base) {
         std::string r;
-        Put(r, 2, 8, std::to_string(i));
-        Put(r, 10, 8, std::to_string(j));
+        FmoPut(r, 2, 8, std::to_string(i));
+        FmoPut(r, 10, 8, std::to_string(j));
         const int cols[7][2] = {{19, 7}, {26, 7}, {33, 9}, {42, 9}, {51, 9}, {60, 9}, {69, 9}};
-        for (int t = 0; t < 7; ++t) Put(r, cols[t][0], cols[t][1], FloatToStr(base + t));
+        for (int t = 0; t < 7; ++t) FmoPut(r, cols[t][0], cols[t][1], FloatToStr(base + t));
         return r;
     };
     std::string count = " Number of segments:";
-    Put(count, 22, 9, "3");
+    FmoPut(count, 22, 9, "3");
     std::string atom1, atom2;
     for (std::string* a : {&atom1, &atom2}) {
-        Put(*a, 16, 7, "1");
-        Put(*a, 34, 5, "1.0");
-        Put(*a, 39, 10, "0.25");
+        FmoPut(*a, 16, 7, "1");
+        FmoPut(*a, 34, 5, "1.0");
+        FmoPut(*a, 39, 10, "0.25");
     }
     return {" EXECUTION OF GAMESS BEGUN", " Partition analysis", "", count, "", " Atom Name Segment Seg name", atom1, atom2,
             "", " Seg Name  NAT Qsolute qsolvent", " ---", seg(1, "SEGA"), seg(2, "SEGB"), seg(3, "SEGC"), "",
@@ -354,8 +354,6 @@ TEST(FmoOutputLoad, StepsOfBothBlockLayouts) {
 
 namespace {
 
-const char* const k7JY4 = "fmo/7JY4_W47_A_702_FMO_5_H.log";
-
 void Expect7JY4(const Session& s) {
     const FmoAnalysisData& d = s.FmoData;
     ASSERT_EQ(d.PIEDANumFrag, 41);
@@ -391,7 +389,7 @@ TEST(FmoOutputLoad, ProteinLigandComplexUnderEitherSetting) {
         SCOPED_TRACE(version);
         FmoLoad f;
         f.s.Set.FMOVersion = version;
-        f.LoadOutput(vxtest::SharedData(k7JY4));
+        f.LoadOutput(vxtest::SharedData(vxtest::k7JY4Log));
         for (const char* line : {"*** Gamess (US) Output ***", "FMO Version = 5.3",
                                  "*** No \"Cartesian coordinates for\" line ***", "Loading the corresponding input file...",
                                  "Parse FMO Input : Done"})
@@ -401,7 +399,7 @@ TEST(FmoOutputLoad, ProteinLigandComplexUnderEitherSetting) {
     }
     // The GAMESS output loader hands the output over.
     FmoLoad g;
-    g.s.Load.CurrentFileName = vxtest::SharedData(k7JY4).string();
+    g.s.Load.CurrentFileName = vxtest::SharedData(vxtest::k7JY4Log).string();
     LoadGAMESS(g.s);
     EXPECT_TRUE(g.s.log.Contains("### Gamess/FMO Output ###"));
     EXPECT_EQ(g.s.Mol.MaxAtmNum, 653);
@@ -462,7 +460,7 @@ void ExpectSameMatrices(const FmoAnalysisData& a, const FmoAnalysisData& b) {
 TEST(FmoSavePieda, ReadsBackToTheSameMatrices) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     FmoLoad f;
-    f.LoadOutput(vxtest::SharedData(k7JY4));
+    f.LoadOutput(vxtest::SharedData(vxtest::k7JY4Log));
     const auto saved = f.home.path() / "complex.out";
     f.s.scripted().fileNames.push_back(saved.string());
     SavePIEDA1Click(f.s);
@@ -478,11 +476,11 @@ TEST(FmoSavePieda, TableWithoutDispersionAndWideValues) {
     // Gsol sits under its header word; a total of asterisks is written back as asterisks.
     const std::string head = Header({{41, "EIJ-EI-EJ"}, {50, "dDIJ*VIJ"}, {60, "total"}, {70, "Ees"}, {79, "Eex"}, {88, "Ect+mix"}, {97, "Gsol"}});
     auto row = [](int i, int j, const char* tot, const char* gsol) {
-        return Row(i, j, -1, "0.50", "-0.0100",
+        return FmoRow(i, j, -1, "0.50", "-0.0100",
                    {{32, 10, "**********"}, {42, 9, "0.500"}, {51, 10, tot}, {61, 10, "-8.000"}, {71, 9, "1.000"},
                     {80, 9, "-0.700"}, {89, 9, gsol}});
     };
-    StringList out = Output(head, {row(2, 1, "**********", "-0.125"), row(3, 1, "-2.000", "0.250"), row(3, 2, "1.000", "-3.000")});
+    StringList out = FmoOutputText(head, {row(2, 1, "**********", "-0.125"), row(3, 1, "-2.000", "0.250"), row(3, 2, "1.000", "-3.000")});
     FmoLoad f;
     f.Load(f.Write("w.pdb", {"HETATM    1  O   HOH     1       0.000   0.000   0.000", "END"}));
     f.LoadOutput(f.Write("nodisp.out", out));
@@ -505,7 +503,7 @@ TEST(FmoSavePieda, TableWithoutDispersionAndWideValues) {
 
 TEST(FmoOutputLoad, CutCopiesLoadWholeOrChangeNothing) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    for (const char* file : {k7JY4, "fmo/exam37.log"}) {
+    for (const char* file : {vxtest::k7JY4Log, "fmo/exam37.log"}) {
         StringList lines;
         ASSERT_TRUE(LoadLines(vxtest::SharedData(file), lines));
         // Nineteen points through the file and one inside its pair table.

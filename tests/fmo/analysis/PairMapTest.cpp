@@ -25,7 +25,7 @@ using namespace vx;
 namespace {
 
 const LevelSet kEnergy{10, 8, 6, 4, 2, -2, -4, -6, -8, -10};
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kPairNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -35,14 +35,14 @@ TEST(PairMapBands, PredefinedRelativeAndDistance) {
         MapBand b;
     } predefined[] = {{10, kLevelP5},    {10.0001, kOverP5}, {8, kLevelP5},  {7.999, kLevelP4}, {2, kLevelP2},
                       {0.5, kLevelP1},   {0, kLevel0},       {-2, kLevelM1}, {-2.0001, kLevelM2},
-                      {-10, kLevelM5},   {-10.5, kUnderM5},  {kNaN, kBandWhite}};
+                      {-10, kLevelM5},   {-10.5, kUnderM5},  {kPairNaN, kBandWhite}};
     for (const auto& c : predefined) EXPECT_EQ(PredefinedBand(c.v, kEnergy), c.b) << c.v;
     const struct {
         double n;
         MapBand b;
     } relative[] = {{1.0, kLevelP5}, {3.0, kLevelP5}, {0.8, kLevelP5}, {0.1, kLevelP1}, {0, kLevel0},
                     {-0.2, kLevelM1}, {-1.0, kLevelM5}, {-1.0001, kBandWhite}, {-10000 / 27.561, kBandWhite},
-                    {kNaN, kBandWhite}};
+                    {kPairNaN, kBandWhite}};
     for (const auto& c : relative) EXPECT_EQ(RelativeBand(c.n), c.b) << c.n;
     const LevelSet r = DefaultMapLevels().Set[kRSet];
     const struct {
@@ -152,8 +152,6 @@ TEST(PairMapLevels, DefaultsAndTheFile) {
 
 namespace {
 
-const char* const k7JY4 = "fmo/7JY4_W47_A_702_FMO_5_H.log";
-
 struct MapLoad : vxtest::SaveSession {
     void LoadOutput(const std::string& name) {
         s.Load.CurrentFileName = vxtest::SharedData(name).string();
@@ -169,7 +167,7 @@ struct MapLoad : vxtest::SaveSession {
 TEST(PairMapOutput, CellsClicksAndTheFragmentModel) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     MapLoad t;
-    t.LoadOutput(k7JY4);
+    t.LoadOutput(vxtest::k7JY4Log);
     ASSERT_TRUE(t.s.Fmo.Form118);
     PairMapForm& m = t.Map();
     PiedaChartForm& chart = *t.s.Fmo.Form110;
@@ -249,7 +247,7 @@ TEST(PairMapOutput, CellsClicksAndTheFragmentModel) {
 TEST(PairMapOutput, OwnQuantitiesLegendAndThreshold) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     MapLoad t;
-    t.LoadOutput(k7JY4);
+    t.LoadOutput(vxtest::k7JY4Log);
     ASSERT_TRUE(t.s.Fmo.Form118);
     PairMapForm& m = t.Map();
     PiedaChartForm& chart = *t.s.Fmo.Form110;
@@ -320,7 +318,7 @@ TEST(PairMapOutput, OwnQuantitiesLegendAndThreshold) {
 TEST(PairMapOutput, ExtractRangesAndName) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     MapLoad t;
-    t.LoadOutput(k7JY4);
+    t.LoadOutput(vxtest::k7JY4Log);
     ASSERT_TRUE(t.s.Fmo.Form127);
     PartialMapForm& e = *t.s.Fmo.Form127;
     EXPECT_EQ(e.CW_x, 164);
@@ -362,7 +360,7 @@ TEST(PairMapOutput, ExtractRangesAndName) {
 
 namespace {
 
-void Put(std::string& line, int first, int width, const std::string& text) {
+void PairPut(std::string& line, int first, int width, const std::string& text) {
     const size_t end = size_t(first - 1 + width);
     if (line.size() < end) line.resize(end, ' ');
     line.replace(end - text.size(), text.size(), text);
@@ -372,9 +370,9 @@ void Put(std::string& line, int first, int width, const std::string& text) {
 // of pair (i, j) given by `tot`.
 std::string PairOutput(int n, double (*tot)(int, int)) {
     std::string head = "    I    J DL  Z    R   Q(I->J)";
-    Put(head, 53, 9, "EIJ-EI-EJ");
-    Put(head, 66, 8, "dDIJ*VIJ");
-    Put(head, 78, 5, "total");
+    PairPut(head, 53, 9, "EIJ-EI-EJ");
+    PairPut(head, 66, 8, "dDIJ*VIJ");
+    PairPut(head, 78, 5, "total");
     StringList t = {" EXECUTION OF GAMESS BEGUN Mon Aug  5 12:54:31 2019", "",
                     "                  The Fragment Molecular Orbital (FMO) method.", "   Version 5.4",
                     "                    " + std::string(kFmoCreditLine) + ",", "",
@@ -389,15 +387,15 @@ std::string PairOutput(int n, double (*tot)(int, int)) {
     for (int i = 2; i <= n; ++i)
         for (int j = 1; j < i; ++j) {
             std::string row;
-            Put(row, 1, 5, std::to_string(i));
-            Put(row, 6, 5, std::to_string(j));
-            Put(row, 11, 3, "N1");
-            Put(row, 14, 3, "0");
-            Put(row, 17, 7, "1.50");
-            Put(row, 24, 8, "0.0100");
-            Put(row, 49, 13, "-0.001");
-            Put(row, 62, 12, "0.0");
-            Put(row, 74, 9, FormatFixed(tot(i, j), 9, 3));
+            PairPut(row, 1, 5, std::to_string(i));
+            PairPut(row, 6, 5, std::to_string(j));
+            PairPut(row, 11, 3, "N1");
+            PairPut(row, 14, 3, "0");
+            PairPut(row, 17, 7, "1.50");
+            PairPut(row, 24, 8, "0.0100");
+            PairPut(row, 49, 13, "-0.001");
+            PairPut(row, 62, 12, "0.0");
+            PairPut(row, 74, 9, FormatFixed(tot(i, j), 9, 3));
             t.push_back(row);
         }
     t.push_back("");
@@ -524,7 +522,7 @@ TEST(OutputDifference, WindowRefusesBadOffsetsAndAStaleFirstOutput) {
 TEST(OutputDifference, AnOutputWithItself) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     MapLoad t;
-    const std::string path = vxtest::SharedData(k7JY4).string();
+    const std::string path = vxtest::SharedData(vxtest::k7JY4Log).string();
     OutputDifferenceForm f(t.s);
     f.Edit1 = f.Edit2 = path;
     f.Button1Click();

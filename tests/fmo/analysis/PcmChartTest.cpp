@@ -51,7 +51,7 @@ struct PcmData {
 };
 
 // The columns: rectangles standing on the base line.
-std::vector<const ChartOp*> Columns(const ChartDisplayList& l) {
+std::vector<const ChartOp*> PcmColumns(const ChartDisplayList& l) {
     std::vector<const ChartOp*> out;
     for (const ChartOp& o : l.Ops)
         if (o.kind == ChartOp::Rect && o.y1 == 200) out.push_back(&o);
@@ -119,7 +119,7 @@ TEST(PcmChart, OneTermAtATimeAndItsControls) {
     EXPECT_TRUE(f.isNormalized);
     EXPECT_EQ(f.ScrollBar[3].Position, 7);
     EXPECT_EQ(TextAt(t.List(), 650, 420), nullptr);
-    EXPECT_TRUE(Columns(t.List()).empty());
+    EXPECT_TRUE(PcmColumns(t.List()).empty());
     // Without "Auto Normalize" a term change only clears the flag.
     f.SetCheck(14, false);
     EXPECT_TRUE(f.Button1Enabled);
@@ -194,7 +194,7 @@ TEST(PcmChart, BrushBitmapsAndColours) {
         const ChartDisplayList l = t.List();
         ASSERT_EQ(l.Patterns.size(), 11u);
         EXPECT_TRUE(l.Patterns[10].Loaded);
-        const auto cols = Columns(l);
+        const auto cols = PcmColumns(l);
         ASSERT_EQ(cols.size(), 2u);
         EXPECT_EQ(cols[0]->pattern, 10);
         EXPECT_EQ(cols[1]->pattern, 10);
@@ -225,11 +225,11 @@ TEST(PcmChart, ALoadWithPcmDataRebuildsTheOpenChart) {
     EXPECT_EQ(f.MaxMonoGsol, 100);
     EXPECT_EQ(f.MaxCover, 7);
     EXPECT_EQ(f.ScrollBar[3].Position, 2);
-    EXPECT_EQ(Columns(t.List()).size(), 5u);
+    EXPECT_EQ(PcmColumns(t.List()).size(), 5u);
     // Data shorter than the chart's range (a load without the table) draws
     // what there is.
     t.Fill(2);
-    EXPECT_EQ(Columns(t.List()).size(), 2u);
+    EXPECT_EQ(PcmColumns(t.List()).size(), 2u);
     f.SetPosition(1, 4);
     EXPECT_EQ(f.Edit[11].Text, "");
 }
@@ -266,7 +266,7 @@ TEST(PcmChart, ColumnsHideFragAndThresholdLabels) {
     f.SetCheck(11, true);  // magnification 66
     f.SetCheck(14, false);
     f.SetPosition(3, 10);
-    auto cols = Columns(t.List());
+    auto cols = PcmColumns(t.List());
     ASSERT_EQ(cols.size(), 4u);
     // Fragment 1: 30 pixels up in the positive colour; 2: no height, negative colour.
     EXPECT_EQ(std::make_tuple(cols[0]->x1, cols[0]->x2, cols[0]->y2), std::make_tuple(51, 60, 170));
@@ -277,12 +277,12 @@ TEST(PcmChart, ColumnsHideFragAndThresholdLabels) {
     // "Hide Frag." at thresholds 0 and 0 hides exactly the zero.
     f.SetCheck(15, true);
     f.SetCheck(16, true);
-    cols = Columns(t.List());
+    cols = PcmColumns(t.List());
     ASSERT_EQ(cols.size(), 3u);
     EXPECT_EQ(cols[1]->x1, 71);
     // It stays honoured after threshold mode is switched off.
     f.SetCheck(15, false);
-    EXPECT_EQ(Columns(t.List()).size(), 3u);
+    EXPECT_EQ(PcmColumns(t.List()).size(), 3u);
     // Threshold mode at 1.5 and 0: names above the tall column and from the
     // base line for the negative one; silver lines 15 pixels up and on the base.
     f.SetCheck(16, false);
@@ -380,8 +380,6 @@ TEST(PcmChart, SaveAsGraphicsAsksOnceAndWritesThePicture) {
 
 namespace {
 
-const char* const k7JY4 = "fmo/7JY4_W47_A_702_FMO_5_H.log";
-
 struct PcmLoad : vxtest::SaveSession {
     void LoadOutput(const std::string& name) {
         s.Load.CurrentFileName = vxtest::SharedData(name).string();
@@ -394,7 +392,7 @@ struct PcmLoad : vxtest::SaveSession {
 TEST(PcmChartOutput, ProteinLigandComplex) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     PcmLoad t;
-    t.LoadOutput(k7JY4);
+    t.LoadOutput(vxtest::k7JY4Log);
     ASSERT_TRUE(t.s.Fmo.Form142);
     PcmChartForm& f = *t.s.Fmo.Form142;
     EXPECT_TRUE(t.s.FmoData.PCMWindowOpen);
@@ -430,7 +428,7 @@ TEST(PcmChartOutput, ProteinLigandComplex) {
     t.LoadOutput("fmo/exam37.log");
     ASSERT_EQ(t.s.Fmo.Form142.get(), first);
     BuildPcmChart(f, t.s.FmoData, t.s.Fmo.Colors, false, l);
-    EXPECT_EQ(Columns(l).size(), 3u);
+    EXPECT_EQ(PcmColumns(l).size(), 3u);
 }
 
 // The PCM chart opens with the PIEDA chart: it is kept off the first's title
@@ -463,7 +461,7 @@ TEST(PcmChart, PlacedBesideAChartOpenedWithIt) {
 TEST(PcmChartOutput, OpensBesideThePiedaChart) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     PcmLoad t;
-    t.LoadOutput(k7JY4);
+    t.LoadOutput(vxtest::k7JY4Log);
     ASSERT_TRUE(t.s.Fmo.Form110 && t.s.Fmo.Form142);
     const PiedaPlace pieda{t.s.Fmo.Form110->Top, t.s.Fmo.Form110->Left};
     const PiedaPlace pcm{t.s.Fmo.Form142->Top, t.s.Fmo.Form142->Left};
@@ -484,7 +482,7 @@ TEST(PcmChartOutput, NoChartWithoutTheTableOrForADifference) {
     }
     {
         PcmLoad t;
-        const std::string path = vxtest::SharedData(k7JY4).string();
+        const std::string path = vxtest::SharedData(vxtest::k7JY4Log).string();
         OutputDifferenceForm d(t.s);
         d.Edit1 = d.Edit2 = path;
         d.Button1Click();

@@ -275,8 +275,6 @@ TEST(PiedaChart, EmbeddedValueFieldAndLines) {
 
 namespace {
 
-const char* const k7JY4 = "fmo/7JY4_W47_A_702_FMO_5_H.log";
-
 struct ChartLoad : vxtest::SaveSession {
     void LoadOutput(const std::string& name) {
         s.Load.CurrentFileName = vxtest::SharedData(name).string();
@@ -289,7 +287,7 @@ struct ChartLoad : vxtest::SaveSession {
 TEST(PiedaChartOutput, ProteinLigandComplex) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     ChartLoad t;
-    t.LoadOutput(k7JY4);
+    t.LoadOutput(vxtest::k7JY4Log);
     ASSERT_TRUE(t.s.Fmo.Form110);
     PiedaChartForm& f = *t.s.Fmo.Form110;
     EXPECT_EQ(f.Caption,
@@ -372,7 +370,7 @@ TEST(PiedaChartOutput, ProteinLigandComplex) {
 TEST(PiedaChartOutput, SeriesAndSynchronisation) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     ChartLoad t;
-    t.LoadOutput(k7JY4);
+    t.LoadOutput(vxtest::k7JY4Log);
     ASSERT_TRUE(t.s.Fmo.Form110);
     PiedaChartForm& f = *t.s.Fmo.Form110;
     // The synchronisation is refused while the definer is not there.
@@ -420,7 +418,7 @@ TEST(PiedaChartOutput, SeriesAndSynchronisation) {
 TEST(PiedaChartOutput, TwoBodyTableAndALoadIntoTheOpenChart) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
     ChartLoad t;
-    t.LoadOutput(k7JY4);
+    t.LoadOutput(vxtest::k7JY4Log);
     ASSERT_TRUE(t.s.Fmo.Form110);
     const PiedaChartForm* first = t.s.Fmo.Form110.get();
     // The general GAMESS reader hands the trimer into the open chart.
