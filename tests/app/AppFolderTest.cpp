@@ -26,7 +26,7 @@ void FirstStart(const std::filesystem::path& shipped, const std::filesystem::pat
     InstallShippedFiles(shipped, app);
 }
 
-void Build(const std::filesystem::path& shipped, const std::filesystem::path& app) {
+void FolderBuild(const std::filesystem::path& shipped, const std::filesystem::path& app) {
     const ProcessResult r = RunAndWait(VEXIL_CMAKE_COMMAND, {"-DSRC_DIR=" + shipped.string(), "-DDST_DIR=" + app.string(),
                                                             "-P", VEXIL_COPY_SCRIPT});
     ASSERT_TRUE(r.started && r.exitCode == 0) << r.error;
@@ -55,7 +55,7 @@ TEST(AppFolder, AFreshProgramFolderGetsTheShippedDefaultsAndStartsQuietly) {
     const std::filesystem::path shipped = VEXIL_SOURCE_DATA;
     const std::string defaults = vxtest::ReadAll(shipped / "DefaultVexil.ini");
     ASSERT_FALSE(defaults.empty());
-    for (const auto& [how, install] : {std::pair<const char*, Installer>{"first start", FirstStart}, {"build", Build}}) {
+    for (const auto& [how, install] : {std::pair<const char*, Installer>{"first start", FirstStart}, {"build", FolderBuild}}) {
         SCOPED_TRACE(how);
         vxtest::TempDir app;
         install(shipped, app.path());
@@ -81,7 +81,7 @@ TEST(AppFolder, ExistingSettingsFilesAreNeverTouched) {
     };
     const Case cases[] = {{"Vexil.ini", {"DefaultVexil.ini"}}, {"DefaultVexil.ini", {}}};
     for (const Case& c : cases) {
-        for (const auto& [how, install] : {std::pair<const char*, Installer>{"first start", FirstStart}, {"build", Build}}) {
+        for (const auto& [how, install] : {std::pair<const char*, Installer>{"first start", FirstStart}, {"build", FolderBuild}}) {
             SCOPED_TRACE(std::string(how) + " with " + c.existing);
             vxtest::TempDir app;
             vxtest::WriteText(app / c.existing, "mine");
@@ -105,7 +105,7 @@ TEST(AppFolder, ExistingSettingsFilesAreNeverTouched) {
 TEST(AppFolder, AFreshProgramFolderGetsTheChartPatterns) {
     const std::filesystem::path shipped = VEXIL_SOURCE_DATA;
     ASSERT_TRUE(std::filesystem::is_directory(shipped / "Brush_BMP"));
-    for (const auto& [how, install] : {std::pair<const char*, Installer>{"first start", FirstStart}, {"build", Build}}) {
+    for (const auto& [how, install] : {std::pair<const char*, Installer>{"first start", FirstStart}, {"build", FolderBuild}}) {
         SCOPED_TRACE(how);
         vxtest::TempDir app;
         install(shipped, app.path());

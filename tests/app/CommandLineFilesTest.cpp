@@ -30,7 +30,7 @@ vxtest::Cube CubeTitled(const std::string& title, bool orbitals) {
     return c;
 }
 
-bool HasLine(const Session& s, const std::string& line) {
+bool CmdHasLine(const Session& s, const std::string& line) {
     const auto& l = s.log.Lines();
     return std::find(l.begin(), l.end(), line) != l.end();
 }
@@ -95,10 +95,10 @@ TEST(CommandLineFiles, EachFileLoadsOrSaysWhyAndWhatReadsIt) {
         Session s(home.path());
         ASSERT_EQ(s.Mol.MaxAtmNum, 0);
         CommandLineWakeUp(s, file.string(), NamedFileReaders());
-        EXPECT_TRUE(HasLine(s, line)) << c.name << "\n" << s.log.Text();
+        EXPECT_TRUE(CmdHasLine(s, line)) << c.name << "\n" << s.log.Text();
         if (c.atoms < 0) continue;
         EXPECT_EQ(s.Mol.MaxAtmNum, c.atoms) << c.name;
-        EXPECT_FALSE(HasLine(s, kKept)) << c.name;
+        EXPECT_FALSE(CmdHasLine(s, kKept)) << c.name;
         EXPECT_TRUE(s.scripted().dialogs.empty()) << c.name;  // no dialog was asked
 
         // Dropped on a model: the same line; a file that loads nothing keeps it.
@@ -109,13 +109,13 @@ TEST(CommandLineFiles, EachFileLoadsOrSaysWhyAndWhatReadsIt) {
         ASSERT_GT(before, 3);
         const std::vector<double> x = d.Mol.AtomX;
         WMDropFiles(d, {file.string()}, NamedFileReaders());
-        EXPECT_TRUE(HasLine(d, line)) << c.name << "\n" << d.log.Text();
+        EXPECT_TRUE(CmdHasLine(d, line)) << c.name << "\n" << d.log.Text();
         if (c.atoms > 0) {
             EXPECT_EQ(d.Mol.MaxAtmNum, c.atoms) << c.name;
         } else {
             EXPECT_EQ(d.Mol.MaxAtmNum, before) << c.name;
             EXPECT_EQ(d.Mol.AtomX, x) << c.name;
-            EXPECT_TRUE(HasLine(d, kKept)) << c.name;
+            EXPECT_TRUE(CmdHasLine(d, kKept)) << c.name;
         }
     }
 }
@@ -130,7 +130,7 @@ TEST(CommandLineFiles, OtherRoadsTakeTheNewKindsAsUnknownTypes) {
     s.Load.CurrentFileName = file.string();
     SelectLoadEngine(s);
     EXPECT_EQ(s.Mol.MaxAtmNum, 0);
-    EXPECT_TRUE(HasLine(s, "Warning: No reader for this type of file. : " + file.string()));
+    EXPECT_TRUE(CmdHasLine(s, "Warning: No reader for this type of file. : " + file.string()));
 }
 
 TEST(CommandLineFiles, KindsByFirstLines) {
@@ -167,7 +167,7 @@ TEST(CommandLineFiles, NotesOnOrbitalsOfRealOutputs) {
         const fs::path out = vxtest::SharedData("gamess/water_mp2.out");
         CommandLineWakeUp(s, out.string(), NamedFileReaders());
         ASSERT_EQ(s.Mol.MaxAtmNum, 3) << s.log.Text();
-        EXPECT_TRUE(HasLine(s, "The orbitals of this run are read from its punch file " +
+        EXPECT_TRUE(CmdHasLine(s, "The orbitals of this run are read from its punch file " +
                                    vxtest::SharedData("gamess/water_mp2.dat").string() +
                                    ", not from the output: File > Load New GAMESS > \"Punch ( *.pun/*.dat ) for "
                                    "$VEC/Molecular Orbitals\" reads them."))
@@ -179,7 +179,7 @@ TEST(CommandLineFiles, NotesOnOrbitalsOfRealOutputs) {
         CommandLineWakeUp(s, vxtest::SharedData("mopac/benzene.out").string(), NamedFileReaders());
         EXPECT_GT(s.Mol.MaxAtmNum, 0);
         EXPECT_TRUE(
-            HasLine(s, "This output holds no eigenvectors: MOPAC writes them when the job has the VECTORS keyword."))
+            CmdHasLine(s, "This output holds no eigenvectors: MOPAC writes them when the job has the VECTORS keyword."))
             << s.log.Text();
     }
     {
@@ -188,7 +188,7 @@ TEST(CommandLineFiles, NotesOnOrbitalsOfRealOutputs) {
         const fs::path arc = vxtest::SharedData("mopac/benzene.arc");
         CommandLineWakeUp(s, arc.string(), NamedFileReaders());
         EXPECT_EQ(s.Mol.MaxAtmNum, 0);
-        EXPECT_TRUE(HasLine(s, "Warning: No reader for MOPAC archives; the output of the same run (benzene.out) loads "
+        EXPECT_TRUE(CmdHasLine(s, "Warning: No reader for MOPAC archives; the output of the same run (benzene.out) loads "
                                "from the command line, by a drop or by Tools > Load MOPAC > \"Output for Optimized "
                                "Geometry and MO\" : " +
                                    arc.string()));

@@ -23,7 +23,7 @@ using namespace vx;
 
 namespace {
 
-void Choose(Session& s, const char* item) {
+void HandoverChoose(Session& s, const char* item) {
     ToggleMenuItem(s.Menu, item);
     FindCommand(item)(s);
 }
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(MolekelRun, OneAtomAndABondedPairStartTheProgramOnVexilPdb) {
     vxtest::Build(s_, {{"C", 1.5, -2.25, 0}});
-    Choose(s_, "InvokeMolekel1");
+    HandoverChoose(s_, "InvokeMolekel1");
     EXPECT_EQ(vxtest::ReadAll(dir_ / "Vexil.pdb"), "HETATM    1  C                   1.500  -2.250   0.000\r\nEND\r\n");
     EXPECT_EQ(Ran(), dir_.str() + "\n-pdb\n" + (dir_ / "Vexil.pdb").string() + "\n");
     EXPECT_EQ(vxtest::ReadAll(dir_ / "Vexil.bat"), "\r\ncd \"" + dir_.str() + "\"\r\n\"molekel\" -pdb .\\Vexil.pdb\r\n");
@@ -76,10 +76,10 @@ TEST_F(MolekelRun, BatchFileIsWrittenOnceAndAMissingProgramReachesTheLocationWin
 
     s_.Set.MolekelExeName = "absent";
     const size_t mark = s_.log.Count();
-    Choose(s_, "InvokeMolekel1");
+    HandoverChoose(s_, "InvokeMolekel1");
     EXPECT_EQ(s_.log.Since(mark), std::vector<std::string>{NotBuilt("Location of Molekel")});
     s_.recorded().Forms = {"Form38"};
-    Choose(s_, "InvokeMolekel1");
+    HandoverChoose(s_, "InvokeMolekel1");
     EXPECT_EQ(s_.recorded().FormsShown(), std::vector<std::string>{"Form38"});
     // A program that cannot start is said, not hidden.
     EXPECT_FALSE(InvokeMolekel(s_));
@@ -131,7 +131,7 @@ TEST(GaussianPrefill, FileNamesChargeAndNoMolecule) {
 TEST(OutsideCommands, NedaWithoutSurfaceMissingHydrogensAndEmptyHooks) {
     Session s;
     LoadMenuTable(s.Menu);
-    Choose(s, "NEDAPAA1");
+    HandoverChoose(s, "NEDAPAA1");
     EXPECT_EQ(s.scripted().messages, std::vector<std::string>{kNedaNeedsSurface});
     EXPECT_TRUE(s.Menu.Enabled("NEDAPAA1"));
     s.Set.FireflyLines[0] = " $NBO NEDA $END";
@@ -150,7 +150,7 @@ TEST(OutsideCommands, NedaWithoutSurfaceMissingHydrogensAndEmptyHooks) {
     s.Menu.SetChecked("MoveAtom", true);
     for (const char* item : {"Gaussian1", "ONIOMLayers1", "CompleteMissingH1", "GaussianUtilities1"}) {
         const size_t mark = s.log.Count();
-        Choose(s, item);
+        HandoverChoose(s, item);
         EXPECT_EQ(s.log.Since(mark).size(), 1u) << item;
         EXPECT_TRUE(s.Menu.Enabled(item)) << item;
     }
@@ -158,8 +158,8 @@ TEST(OutsideCommands, NedaWithoutSurfaceMissingHydrogensAndEmptyHooks) {
     EXPECT_FALSE(s.Outside.GaussianWindowOpen || s.Scene.OniomPickMode);
     // Built: the window is asked for and the item waits for it to close.
     s.recorded().Forms = {"Form36", "Form48"};
-    Choose(s, "Gaussian1");
-    Choose(s, "ONIOMLayers1");
+    HandoverChoose(s, "Gaussian1");
+    HandoverChoose(s, "ONIOMLayers1");
     EXPECT_TRUE(s.Outside.GaussianWindowOpen && s.Scene.OniomPickMode);
     EXPECT_FALSE(s.Menu.Enabled("Gaussian1"));
     EXPECT_TRUE(s.Menu.Enabled("ONIOMLayers1"));
@@ -182,7 +182,7 @@ TEST(FmoMenu, PanelByVersionSizeAndDummyAtoms) {
     EXPECT_EQ(p.Top, s.Set.F156_T);
 
     // Empty hook: one line, no flag.
-    Choose(s, "FMOInput1");
+    HandoverChoose(s, "FMOInput1");
     EXPECT_EQ(s.log.Lines().back(), NotBuilt("FMO 5.5 (Gamess) Control Panel"));
     EXPECT_FALSE(s.Windows.FMOPanelOpen);
     EXPECT_TRUE(s.Menu.Enabled("FMOInput1"));
@@ -193,7 +193,7 @@ TEST(FmoMenu, PanelByVersionSizeAndDummyAtoms) {
     vxtest::Build(s, ten);
     s.Mol.AtomElement[9] = "Du";
     s.recorded().Forms = {"Form156", "Form103"};
-    Choose(s, "FMOInput1");
+    HandoverChoose(s, "FMOInput1");
     ASSERT_EQ(s.scripted().messages.size(), 1u);
     EXPECT_EQ(s.scripted().messages[0].substr(0, 36), "Atom #10 exists as dummy atom.\r\n\r\nDu");
     EXPECT_TRUE(s.Menu.Enabled("FMOInput1"));
@@ -201,14 +201,14 @@ TEST(FmoMenu, PanelByVersionSizeAndDummyAtoms) {
 
     // Recaption with no panel open, then the panel of the new version opens.
     vxtest::Build(s, {{"C", 0, 0, 0}});
-    Choose(s, "UseFMO53GUI1");
+    HandoverChoose(s, "UseFMO53GUI1");
     EXPECT_EQ(s.Menu.Find("FMOInput1")->Caption, "FMO 5.3 (Gamess) Control Panel");
-    Choose(s, "FMOInput1");
+    HandoverChoose(s, "FMOInput1");
     EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form103"});
     EXPECT_TRUE(s.Windows.FMOPanelOpen);
     EXPECT_FALSE(s.Menu.Enabled("FMOInput1"));
     // With a panel open only the (disabled) item's caption changes.
-    Choose(s, "UseFMO54GUI1");
+    HandoverChoose(s, "UseFMO54GUI1");
     EXPECT_EQ(s.Menu.Find("FMOInput1")->Caption, "FMO 5.4 (Gamess) Control Panel");
     EXPECT_FALSE(s.Menu.Enabled("FMOInput1"));
     EXPECT_TRUE(s.Menu.Checked("UseFMO54GUI1"));
@@ -281,7 +281,7 @@ TEST(ResultOpeners, CrossSectionPesNmrAndSummary) {
     s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
     s.recorded().Forms = {"Form100"};
     const size_t mark = s.log.Count();
-    Choose(s, "SummarizeEnergyChangesDuring1");
+    HandoverChoose(s, "SummarizeEnergyChangesDuring1");
     EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form100"});
     EXPECT_EQ(s.log.Since(mark), (StringList{"----------------------------", "FinalEnergyList.Count : 2",
                                              "MP2EnergyList.Count : 2", "MaxGradList.Count : 0", "RMSGradList.Count : 0"}));
@@ -297,8 +297,8 @@ TEST(ResultOpeners, PesAndGaussianTrajectoryViewersStartAtTheFirstPoint) {
     for (const char* item : {"PESScanViewer1", "ADMPBOMDTrajectoryViewer1"}) s.Menu.SetEnabled(item, true);
 
     // Empty tables: no window, nothing changed.
-    Choose(s, "PESScanViewer1");
-    Choose(s, "ADMPBOMDTrajectoryViewer1");
+    HandoverChoose(s, "PESScanViewer1");
+    HandoverChoose(s, "ADMPBOMDTrajectoryViewer1");
     EXPECT_TRUE(s.recorded().FormsShown().empty());
     EXPECT_FALSE(s.Frames.PESViewerOpen);
     EXPECT_TRUE(s.Menu.Enabled("PESScanViewer1") && s.Menu.Enabled("ADMPBOMDTrajectoryViewer1"));
@@ -307,7 +307,7 @@ TEST(ResultOpeners, PesAndGaussianTrajectoryViewersStartAtTheFirstPoint) {
     s.Frames.PESEnergyList = {"-76.01", "-76.03", "-75.99"};
     s.Frames.PESCurrentPoint = 2;
     s.Mol.HasStationaryPoint = s.Mol.LongCoordsValid = true;
-    Choose(s, "PESScanViewer1");
+    HandoverChoose(s, "PESScanViewer1");
     EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form87"});
     EXPECT_TRUE(s.Frames.PESViewerOpen);
     EXPECT_EQ(s.Frames.PESCurrentPoint, 0);
@@ -327,7 +327,7 @@ TEST(ResultOpeners, PesAndGaussianTrajectoryViewersStartAtTheFirstPoint) {
     t.TrajBondLength = {{1.0}, {1.2}};
     t.TrajBondAngles = {{{{90}, {0}}}, {{{90}, {0}}}};
     t.TrajCurrentStep = 1;
-    Choose(s, "ADMPBOMDTrajectoryViewer1");
+    HandoverChoose(s, "ADMPBOMDTrajectoryViewer1");
     EXPECT_EQ(s.recorded().FormsShown(), (std::vector<std::string>{"Form87", "Form50"}));
     EXPECT_EQ(t.TrajCurrentStep, 0);
     EXPECT_EQ(s.Mol.AtomX[1], 1.0);
@@ -342,13 +342,13 @@ TEST(LoaderMenu, CancelledMopacDialogAndGaussianCoordinates) {
     LoadMenuTable(s.Menu);
     vxtest::Build(s, {{"C", 0, 0, 0}});
     s.Load.CurrentFileName = "/kept.pdb";
-    Choose(s, "LoadMOPACOutputforOptimizedGeometry1");
+    HandoverChoose(s, "LoadMOPACOutputforOptimizedGeometry1");
     EXPECT_EQ(s.scripted().dialogs.back(), "Load new MOPAC Output File for Optimized Geometry|" + s.Set.MOPACBase);
     EXPECT_EQ(s.Load.CurrentFileName, "/kept.pdb");
     EXPECT_EQ(s.Mol.MaxAtmNum, 1);
 
     const size_t mark = s.log.Count();
-    Choose(s, "GaussianOutputCoordinate2");
+    HandoverChoose(s, "GaussianOutputCoordinate2");
     EXPECT_EQ(s.log.Since(mark), std::vector<std::string>{"### Gaussian Coordinate System : Standard Orientation"});
     EXPECT_FALSE(s.Menu.Checked("GaussianOutputCoordinate1"));
 }

@@ -31,7 +31,7 @@ void SetAtoms(Molecule& m, const std::vector<std::string>& elements, const std::
     }
 }
 
-std::vector<std::string> LogOf(Session& s, void (*command)(Session&)) {
+std::vector<std::string> ToolsLogOf(Session& s, void (*command)(Session&)) {
     const size_t mark = s.log.Count();
     command(s);
     return s.log.Since(mark);
@@ -73,7 +73,7 @@ TEST(ModelTools, EmptyModelLines) {
         {Hatomwhichhastwobonds1Click, {"Finding H atom which has two bonds...", "No such H atom"}},
         {CalculateRMSD1Click, {}},
     };
-    for (const auto& [command, lines] : cases) EXPECT_EQ(LogOf(s, command), lines);
+    for (const auto& [command, lines] : cases) EXPECT_EQ(ToolsLogOf(s, command), lines);
     EXPECT_TRUE(ConnectivityDumpLines(s.Mol).empty());
 }
 
@@ -83,14 +83,14 @@ TEST(ModelTools, FindsTerDummiesIsolatedAtomsAndTwoBondHydrogensByAtomNumber) {
     Session& s = p.s;
     ASSERT_EQ(s.Mol.MaxAtmNum, 6);
     ASSERT_EQ(s.Mol.AtomElement[1], "Du");
-    EXPECT_EQ(LogOf(s, ShowTERRecord1Click),
+    EXPECT_EQ(ToolsLogOf(s, ShowTERRecord1Click),
               (std::vector<std::string>{"TER record exists as dummy atom #2", std::string(48, '='),
                                         "If you save this structure as HETATM/CONECT format PDB,",
                                         "TER record dummy atom is automatically deleted.",
                                         "Then the saved PDB file will be reloaded.", std::string(49, '#')}));
-    EXPECT_EQ(LogOf(s, Hatomwhichhastwobonds1Click),
+    EXPECT_EQ(ToolsLogOf(s, Hatomwhichhastwobonds1Click),
               (std::vector<std::string>{"Finding H atom which has two bonds...", "H atom # 4", "Done"}));
-    EXPECT_EQ(LogOf(s, FindIsolatedAtom1Click),
+    EXPECT_EQ(ToolsLogOf(s, FindIsolatedAtom1Click),
               (std::vector<std::string>{"Atom #2 : isolated atom", "Atom #6 : isolated atom", "Done."}));
     // The dump: line n is atom n's connectivity, nine zeros without any.
     const StringList dump = ConnectivityDumpLines(s.Mol);
@@ -132,7 +132,7 @@ TEST(ModelTools, SmallDistancesStrictlyBelowTheLimitAndNeverWithADummy) {
     SetAtoms(s.Mol, {"C", "O", "Du", "N", "H"},
              {{{0, 0, 0}, {0.7, 0, 0}, {0.1, 0, 0}, {0.1, 0.64213, 0}, {0.7, -0.3, 0}}});
     s.Set.NearMissLength = 0.7;
-    EXPECT_EQ(LogOf(s, SmallInteratomicDistance1Click),
+    EXPECT_EQ(ToolsLogOf(s, SmallInteratomicDistance1Click),
               (std::vector<std::string>{"Finding Small Interatomic Distances...",
                                         "### Small Interatomic Distance Encountered! ###",
                                         "atoms #1 --- #4 :    0.6499 Angstroms",
@@ -174,10 +174,10 @@ TEST(ModelTools, RmsdOnlyForTwoMoleculesOfEqualSize) {
     std::vector<std::array<double, 3>> at(11, {0, 0, 0});
     SetAtoms(s.Mol, std::vector<std::string>(11, "C"), at);
     s.Mol.FirstMaxAtmNum = 5;
-    EXPECT_TRUE(LogOf(s, CalculateRMSD1Click).empty());
+    EXPECT_TRUE(ToolsLogOf(s, CalculateRMSD1Click).empty());
     SetAtoms(s.Mol, {"C", "C", "C", "C"}, {{{0, 0, 0}, {1, 0, 0}, {0, 0, 3}, {1, 4, 0}}});
     s.Mol.FirstMaxAtmNum = 2;
-    EXPECT_EQ(LogOf(s, CalculateRMSD1Click), std::vector<std::string>{"### RMSD : 3.53553390593274"});
+    EXPECT_EQ(ToolsLogOf(s, CalculateRMSD1Click), std::vector<std::string>{"### RMSD : 3.53553390593274"});
 }
 
 TEST(ModelTools, MolecularBoxReport) {
@@ -185,7 +185,7 @@ TEST(ModelTools, MolecularBoxReport) {
     s.Menu.SetChecked("MolecularBox", true);
     // Real atoms from X -1 to 2; a dummy far outside does not count.
     SetAtoms(s.Mol, {"C", "Du", "O"}, {{{-1.0, 0, 0}, {50, 50, 50}, {2.0, 0, 0}}});
-    EXPECT_EQ(LogOf(s, MolecularBoxClick),
+    EXPECT_EQ(ToolsLogOf(s, MolecularBoxClick),
               (std::vector<std::string>{" ", "--- Molecular Box (in Angstrom) ---",
                                         "Origin (x y z) :   -2.587    -1.587    -1.587",
                                         "Edge Length :    6.174     3.174     3.174",
@@ -196,20 +196,20 @@ TEST(ModelTools, MolecularBoxReport) {
     EXPECT_DOUBLE_EQ(s.Scene.MolBoxMaxX, 3.587);
     const int paints = s.RepaintCount;
     s.Menu.SetChecked("MolecularBox", false);
-    EXPECT_TRUE(LogOf(s, MolecularBoxClick).empty());
+    EXPECT_TRUE(ToolsLogOf(s, MolecularBoxClick).empty());
     EXPECT_EQ(s.RepaintCount, paints + 1);
     EXPECT_DOUBLE_EQ(s.Scene.MolBoxMaxX, 3.587);  // kept while unchecked
 
     s.Menu.SetChecked("MolecularBox", true);
     SetAtoms(s.Mol, {"C"}, {{{0, 0, 0}}});
-    const auto one = LogOf(s, MolecularBoxClick);
+    const auto one = ToolsLogOf(s, MolecularBoxClick);
     ASSERT_EQ(one.size(), 10u);
     EXPECT_EQ(one[2], "Origin (x y z) :   -1.587    -1.587    -1.587");
     EXPECT_EQ(one[3], "Edge Length :    3.174     3.174     3.174");
 
     // No real atom: no report, and the box is zeroed rather than widened again.
     SetAtoms(s.Mol, {"Du"}, {{{4, 4, 4}}});
-    EXPECT_TRUE(LogOf(s, MolecularBoxClick).empty());
+    EXPECT_TRUE(ToolsLogOf(s, MolecularBoxClick).empty());
     EXPECT_EQ(s.Scene.MolBoxMinX, 0);
     EXPECT_EQ(s.Scene.MolBoxMaxZ, 0);
 }
@@ -222,16 +222,16 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
         {ExtractMODEL1Click, "Extract MODEL"},
     };
     for (const auto& [command, caption] : cases)
-        EXPECT_EQ(LogOf(s, command), std::vector<std::string>{"### " + std::string(caption) +
+        EXPECT_EQ(ToolsLogOf(s, command), std::vector<std::string>{"### " + std::string(caption) +
                                                             " : this tool is not built yet. ###"});
     EXPECT_EQ(s.Mol, before);
     EXPECT_EQ(s.RepaintCount, 0);
     // Guards: no model, no line; no fragments, the message and no line.
     Session empty;
-    EXPECT_TRUE(LogOf(empty, DumpDiff1Click).empty());
-    EXPECT_TRUE(LogOf(empty, PickOutSpecifiedAtom1Click).empty());
+    EXPECT_TRUE(ToolsLogOf(empty, DumpDiff1Click).empty());
+    EXPECT_TRUE(ToolsLogOf(empty, PickOutSpecifiedAtom1Click).empty());
     EXPECT_TRUE(empty.recorded().FormsShown().empty());
-    EXPECT_TRUE(LogOf(empty, FindNeighboringFragments1Click).empty());
+    EXPECT_TRUE(ToolsLogOf(empty, FindNeighboringFragments1Click).empty());
     EXPECT_EQ(empty.scripted().messages, std::vector<std::string>{"No FMO fragment"});
     empty.Fmo.NumFrag = 3;
     EXPECT_EQ(NeighboringFragmentsPrefill(empty), (StringList{"1", "2", "3"}));
@@ -348,7 +348,7 @@ TEST(ModelTools, RealProteinFindsAndDump) {
     LoadPDB(p.s);
     Session& s = p.s;
     ASSERT_GT(s.Mol.MaxAtmNum, 500);
-    const auto ter = LogOf(s, ShowTERRecord1Click);
+    const auto ter = ToolsLogOf(s, ShowTERRecord1Click);
     ASSERT_FALSE(ter.empty());
     EXPECT_EQ(ter[0].rfind("TER record exists as dummy atom #", 0), 0u);
     EXPECT_EQ(ConnectivityDumpLines(s.Mol).size(), size_t(s.Mol.MaxAtmNum));
@@ -369,5 +369,5 @@ TEST(ModelTools, RealProteinFindsAndDump) {
         }
     direct.push_back("Done.");
     EXPECT_GT(direct.size(), 3u);
-    EXPECT_EQ(LogOf(s, SmallInteratomicDistance1Click), direct);
+    EXPECT_EQ(ToolsLogOf(s, SmallInteratomicDistance1Click), direct);
 }

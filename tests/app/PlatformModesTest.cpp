@@ -17,7 +17,7 @@ using namespace vx;
 
 namespace {
 
-void Choose(Session& s, const char* item) {
+void PlatformChoose(Session& s, const char* item) {
     ToggleMenuItem(s.Menu, item);
     FindCommand(item)(s);
 }
@@ -27,10 +27,10 @@ TEST(PlatformModes, LinuxWineModeTwiceComesBackWithTwoLines) {
     LoadMenuTable(s.Menu);
     s.Set.Linux = false;
     const size_t mark = s.log.Count();
-    Choose(s, "LinuxMode1");
+    PlatformChoose(s, "LinuxMode1");
     EXPECT_TRUE(s.Set.Linux);
     EXPECT_EQ(s.Set.WorksheetTextColor, kMaroon);
-    Choose(s, "LinuxMode1");
+    PlatformChoose(s, "LinuxMode1");
     EXPECT_FALSE(s.Set.Linux);
     EXPECT_EQ(s.Set.WorksheetTextColor, kTeal);
     EXPECT_EQ(s.log.Since(mark), (std::vector<std::string>{"*** Linux-WINE mode ***", "*** Windows mode ***"}));
@@ -42,7 +42,7 @@ TEST(PlatformModes, ResetPdbFolderSaysSoInTwoLines) {
     LoadMenuTable(s.Menu);
     s.Set.PDB = "/somewhere/else";
     const size_t mark = s.log.Count();
-    Choose(s, "ResetCurrentDirectoryofPDB1");
+    PlatformChoose(s, "ResetCurrentDirectoryofPDB1");
     EXPECT_EQ(s.Set.PDB, (dir.path() / "PDB").string());
     EXPECT_EQ(s.log.Since(mark),
               (std::vector<std::string>{"*** Reset current directory of PDB to ", (dir.path() / "PDB").string()}));

@@ -27,10 +27,10 @@ void TwoAtoms(Session& s) {
 
 ElementProps& El(Session& s, const char* sym) { return s.Elements.E[size_t(s.Elements.IndexOf(sym))]; }
 
-struct Fixture {
+struct PrefFormsFixture {
     vxtest::TempDir dir;
     Session s{dir.path()};
-    Fixture() {
+    PrefFormsFixture() {
         LoadMenuTable(s.Menu);
         TwoAtoms(s);
     }
@@ -49,7 +49,7 @@ TEST(AtomProperties, OpeningNeedsAModel) {
 }
 
 TEST(AtomProperties, ChoosingAnElementShowsItsValuesWithoutChangingThem) {
-    Fixture x;
+    PrefFormsFixture x;
     AtomPropertiesForm f(x.s);
     ASSERT_TRUE(f.Open());
     EXPECT_FALSE(x.s.Menu.Enabled("AtomProperties1"));
@@ -68,7 +68,7 @@ TEST(AtomProperties, ChoosingAnElementShowsItsValuesWithoutChangingThem) {
 }
 
 TEST(AtomProperties, SlidersAreLiveAndLowerCaseNamesNoElement) {
-    Fixture x;
+    PrefFormsFixture x;
     AtomPropertiesForm f(x.s);
     ASSERT_TRUE(f.Open());
     f.ComboBox1Change("C");
@@ -96,7 +96,7 @@ TEST(AtomProperties, SlidersAreLiveAndLowerCaseNamesNoElement) {
 }
 
 TEST(AtomProperties, ValuesOffTheScaleAreClampedOrRoundedWhenTheSliderMoves) {
-    Fixture x;
+    PrefFormsFixture x;
     El(x.s, "Br").Ball = 1.2;
     El(x.s, "Br").Color[0] = 0.125f;  // 12.5 rounds to 12
     El(x.s, "Br").Color[1] = 0.375f;  // 37.5 rounds to 38
@@ -119,7 +119,7 @@ TEST(AtomProperties, ValuesOffTheScaleAreClampedOrRoundedWhenTheSliderMoves) {
 }
 
 TEST(AtomProperties, CancelAfterLoadDefaultRestoresTheOpeningValues) {
-    Fixture x;
+    PrefFormsFixture x;
     El(x.s, "C").Color = {0.1f, 0.2f, 0.3f, 0.5f};
     El(x.s, "C").Ball = 0.7;
     AtomPropertiesForm f(x.s);
@@ -141,7 +141,7 @@ TEST(AtomProperties, CancelAfterLoadDefaultRestoresTheOpeningValues) {
 }
 
 TEST(AtomProperties, SaveWritesColorAndBallButNeverCPK) {
-    Fixture x;
+    PrefFormsFixture x;
     vxtest::WriteText(x.dir / "AtomProp.ini", "[CPK]\r\nH_CPK=9\r\n[Ball]\r\nH_Ball=5\r\n");
     AtomPropertiesForm f(x.s);
     ASSERT_TRUE(f.Open());
@@ -161,7 +161,7 @@ TEST(AtomProperties, SaveWritesColorAndBallButNeverCPK) {
     EXPECT_FALSE(f.Closed);
 
     // A file that cannot be written: reported, nothing claimed.
-    Fixture y;
+    PrefFormsFixture y;
     std::filesystem::create_directory(y.dir / "AtomProp.ini");
     AtomPropertiesForm g(y.s);
     EXPECT_FALSE(g.Button3Click());
@@ -170,7 +170,7 @@ TEST(AtomProperties, SaveWritesColorAndBallButNeverCPK) {
 }
 
 TEST(BondProperties, OpeningRoundsToTheBarsAndCancelRestoresExactValues) {
-    Fixture x;
+    PrefFormsFixture x;
     Settings& t = x.s.Set;
     t.BondRadius = 1.37;
     t.H_BondCriterion = 2.5;
@@ -209,7 +209,7 @@ TEST(BondProperties, OpeningRoundsToTheBarsAndCancelRestoresExactValues) {
 }
 
 TEST(BondProperties, CriteriaDoNotRepaintColoursDo) {
-    Fixture x;
+    PrefFormsFixture x;
     BondPropertiesForm f(x.s);
     f.Open();
     const int paints = x.s.RepaintCount;
@@ -225,7 +225,7 @@ TEST(BondProperties, ApplySetsStickRadiiOnlyInThePlainOrDottedStickStyle) {
         bool stick;
     } cases[] = {{"Stick1", true}, {"SeeThrough1", true}, {"SeeThrough2", false}, {"BallAndStick1", false}};
     for (const auto& c : cases) {
-        Fixture x;
+        PrefFormsFixture x;
         ToggleMenuItem(x.s.Menu, c.item);
         BondPropertiesForm f(x.s);
         f.Open();
@@ -238,7 +238,7 @@ TEST(BondProperties, ApplySetsStickRadiiOnlyInThePlainOrDottedStickStyle) {
 }
 
 TEST(BackgroundColor, OpeningRoundsHalfToEvenAndCancelRestores) {
-    Fixture x;
+    PrefFormsFixture x;
     Settings& t = x.s.Set;
     t.BG_Red = 0;
     t.BG_Green = 0.125;
@@ -266,7 +266,7 @@ TEST(BackgroundColor, OpeningRoundsHalfToEvenAndCancelRestores) {
 }
 
 TEST(BackgroundColor, PresetsSetTheColourAndTheBars) {
-    Fixture x;
+    PrefFormsFixture x;
     BackgroundColorForm f(x.s);
     f.Open();
     for (int i = 0; i < 2; ++i) {
@@ -284,7 +284,7 @@ TEST(BackgroundColor, PresetsSetTheColourAndTheBars) {
 }
 
 TEST(GraphicsQuality, BarsFollowTheStyleAndCancelEqualisesStacksAndSlices) {
-    Fixture x;
+    PrefFormsFixture x;
     Settings& t = x.s.Set;
     t.HdivBS = 2;  // below the bar's range
     t.VdivBS = 9;
@@ -324,7 +324,7 @@ TEST(GraphicsQuality, BarsFollowTheStyleAndCancelEqualisesStacksAndSlices) {
 }
 
 TEST(MousePicking, CancelRestoresApplyKeeps) {
-    Fixture x;
+    PrefFormsFixture x;
     MousePickingForm f(x.s);
     f.Open();
     EXPECT_FALSE(x.s.Menu.Enabled("MousePickingSensitivity1"));
@@ -343,7 +343,7 @@ TEST(MousePicking, CancelRestoresApplyKeeps) {
 }
 
 TEST(SurfaceProperties, OpeningRoundsToTheBarsCancelRestoresExactValues) {
-    Fixture x;
+    PrefFormsFixture x;
     Settings& t = x.s.Set;
     t.Dot_Color = {0.333f, 0.5f, 1.0f, 0.7f};
     t.Dot_Ball = t.DotRadius = 0.065;
@@ -385,7 +385,7 @@ TEST(SurfaceProperties, OpeningRoundsToTheBarsCancelRestoresExactValues) {
 }
 
 TEST(OrbitalProperties, RadioButtonsChooseTheColourTheBarsEditAndCancelRestoresBoth) {
-    Fixture x;
+    PrefFormsFixture x;
     Settings& t = x.s.Set;
     t.PPhase_Color = {1.0f, 0.0f, 0.5f, 1.0f};
     t.NPhase_Color = {0.0f, 0.7f, 1.0f, 0.9f};
@@ -421,7 +421,7 @@ TEST(OrbitalProperties, RadioButtonsChooseTheColourTheBarsEditAndCancelRestoresB
 }
 
 TEST(SurfaceAndOrbitalProperties, ApplyKeepsTheValuesForSavePreferences) {
-    Fixture x;
+    PrefFormsFixture x;
     SurfacePropertiesForm surface(x.s);
     surface.Open();
     surface.MoveBar(4, 12);

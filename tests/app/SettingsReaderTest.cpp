@@ -22,10 +22,10 @@ using vxtest::WriteText;
 namespace {
 
 // A session on a fresh folder whose Vexil.ini holds `vexil` (no file when empty).
-struct Fixture {
+struct SettingsReadFixture {
     vxtest::TempDir dir;
     Session s{dir.path()};
-    explicit Fixture(const std::string& vexil = {}) {
+    explicit SettingsReadFixture(const std::string& vexil = {}) {
         if (!vexil.empty()) WriteText(dir / "Vexil.ini", vexil);
     }
 };
@@ -76,7 +76,7 @@ TEST(SettingsReader, TableHasEveryKeyOnceInSectionOrder) {
 }
 
 TEST(SettingsReader, NoFileGivesEveryDefault) {
-    Fixture f;
+    SettingsReadFixture f;
     f.s.Menu.SetChecked("SkipHydrogenBondDetection1", false);
     LoadSettings(f.s);
     const Settings& t = f.s.Set;
@@ -205,7 +205,7 @@ TEST(SettingsReader, ValuesAsTheProfileFunctionsReadThem) {
          }},
     };
     for (const auto& c : cases) {
-        Fixture f(c.file);
+        SettingsReadFixture f(c.file);
         LoadSettings(f.s);
         SCOPED_TRACE(c.file.substr(0, 80));
         c.check(f.s);
@@ -234,7 +234,7 @@ TEST(SettingsReader, FloatsIgnoreTheProcessLocale) {
     const std::string old = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
         GTEST_SKIP() << "no de_DE locale";
-    Fixture f("[BondProperties]\r\nBondRadius=0.25\r\nBondLimit=2,5\r\n[OpenGL]\r\nL0SR=0.75\r\n");
+    SettingsReadFixture f("[BondProperties]\r\nBondRadius=0.25\r\nBondLimit=2,5\r\n[OpenGL]\r\nL0SR=0.75\r\n");
     LoadSettings(f.s);
     std::setlocale(LC_ALL, old.c_str());
     EXPECT_EQ(f.s.Set.BondRadius, 0.25);
@@ -244,7 +244,7 @@ TEST(SettingsReader, FloatsIgnoreTheProcessLocale) {
 
 TEST(SettingsReader, RootFolderWarning) {
     {
-        Fixture f("[ExternalProgram]\r\nTinkerBase=C:\\\r\nMsmsBase=\r\n");
+        SettingsReadFixture f("[ExternalProgram]\r\nTinkerBase=C:\\\r\nMsmsBase=\r\n");
         LoadSettings(f.s);
         ASSERT_EQ(f.s.scripted().messages.size(), 1u);
         EXPECT_EQ(f.s.scripted().messages[0],
@@ -254,14 +254,14 @@ TEST(SettingsReader, RootFolderWarning) {
         EXPECT_EQ(f.s.Set.TinkerBase, "C:\\");
     }
     {
-        Fixture f("[ExternalProgram]\r\nTinkerBase=C:\\a\r\n");
+        SettingsReadFixture f("[ExternalProgram]\r\nTinkerBase=C:\\a\r\n");
         LoadSettings(f.s);
         EXPECT_TRUE(f.s.scripted().messages.empty());
     }
 }
 
 TEST(SettingsReader, CurrentFoldersDefaultToTheProgramFolders) {
-    Fixture f("[ExternalProgram]\r\nGaussianBase=C:\\G16W\r\nGamessBase=D:\\firefly\r\n");
+    SettingsReadFixture f("[ExternalProgram]\r\nGaussianBase=C:\\G16W\r\nGamessBase=D:\\firefly\r\n");
     WriteText(f.dir / "CurrDir.ini", "[CurrDir]\r\nNBOPAA=E:\\nbo\r\n");
     LoadSettings(f.s);
     EXPECT_EQ(f.s.Set.PDB, (f.dir.path() / "PDB").string());
@@ -277,7 +277,7 @@ TEST(SettingsReader, CurrentFoldersDefaultToTheProgramFolders) {
 }
 
 TEST(SettingsReader, CompanionFiles) {
-    Fixture f;
+    SettingsReadFixture f;
     WriteText(f.dir / "VdwRadii.ini", "[Radii]\r\nvdw_Cl=1.8\r\nvdw_X=2.5\r\n");
     WriteText(f.dir / "NBONEDA.ini",
               "[Gaussian]\r\nRoute=# B3LYP\r\nNBO=$NBO $END\r\n[Firefly]\r\nLine1=a\r\nLine15=o\r\n"
@@ -318,7 +318,7 @@ TEST(SettingsReader, EveryKeyRoundTrips) {
         text += k.Key + "=" + SettingValueText(k, v) + "\r\n";
     }
     // Long enough folders: no warning box.
-    Fixture f(text);
+    SettingsReadFixture f(text);
     LoadSettings(f.s);
     for (const auto& k : VexilIniKeys()) EXPECT_EQ(k.Get(f.s), written[k.Section + "/" + k.Key]) << k.Key;
     const Settings& t = f.s.Set;
@@ -338,7 +338,7 @@ TEST(DefaultPreferences, ShippedFileHoldsTheBuiltInDefaults) {
     EXPECT_EQ(shipped, DefaultVexilIniText());
 
     // Reading it gives exactly what a start without any settings file gives.
-    Fixture reloaded, fresh;
+    SettingsReadFixture reloaded, fresh;
     std::filesystem::copy_file(ShippedDefaults(), reloaded.dir / "DefaultVexil.ini");
     reloaded.s.Set.BondRadius = 0.5;
     reloaded.s.Set.Linux = false;
@@ -352,7 +352,7 @@ TEST(DefaultPreferences, ShippedFileHoldsTheBuiltInDefaults) {
 }
 
 TEST(DefaultPreferences, MissingFileGivesTheReloadDefaults) {
-    Fixture f("[GraphicsQuality]\r\nHdivBS=8\r\n[AppControl]\r\nWineskinApp=1\r\n");
+    SettingsReadFixture f("[GraphicsQuality]\r\nHdivBS=8\r\n[AppControl]\r\nWineskinApp=1\r\n");
     f.s.Set.WineskinApp = false;
     f.s.Menu.SetChecked("AutoCentering", true);
     f.s.Menu.SetChecked("ShowHydrogenBonds1", true);
@@ -376,7 +376,7 @@ TEST(DefaultPreferences, MissingFileGivesTheReloadDefaults) {
 }
 
 TEST(DefaultPreferences, ReloadReadsTheDefaultsFileAndHandsOnLightsAndPlaces) {
-    Fixture f("[GraphicsQuality]\r\nHdivBS=8\r\n[SpinningRate]\r\nspinRate=0.9\r\n");
+    SettingsReadFixture f("[GraphicsQuality]\r\nHdivBS=8\r\n[SpinningRate]\r\nspinRate=0.9\r\n");
     WriteText(f.dir / "DefaultVexil.ini",
               "[OpenGL]\r\nL1x=3\r\n[AppControl]\r\nWineskinApp=1\r\nEyeZdiff=1000\r\nMBoxMargin=9\r\n"
               "[GraphicsQuality]\r\nHdivBS=24\r\n[SpinningRate]\r\nspinRate=0.1\r\n"
@@ -402,7 +402,7 @@ TEST(DefaultPreferences, ReloadReadsTheDefaultsFileAndHandsOnLightsAndPlaces) {
 }
 
 TEST(DefaultPreferences, MenuCommandReloadsRadiiAndRepaints) {
-    Fixture f;
+    SettingsReadFixture f;
     std::filesystem::copy_file(ShippedDefaults(), f.dir / "DefaultVexil.ini");
     Molecule& m = f.s.Mol;
     m.MaxAtmNum = 3;

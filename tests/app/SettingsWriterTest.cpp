@@ -19,7 +19,7 @@ using namespace vx;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> WrittenLines(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
     while (start < text.size()) {
@@ -104,7 +104,7 @@ const char* const kExpected[] = {
 // The file's lines without the empty ones between sections.
 std::vector<std::string> NonEmptyLines(const std::filesystem::path& p) {
     std::vector<std::string> out;
-    for (auto& l : Lines(vxtest::ReadAll(p)))
+    for (auto& l : WrittenLines(vxtest::ReadAll(p)))
         if (!l.empty()) out.push_back(l);
     return out;
 }

@@ -29,10 +29,10 @@ namespace {
 
 // Water (10 electrons: HOMO 5; 7 orbitals as the model counts them) in
 // the Firefly options dialog, with "Execute" possible.
-struct Water {
+struct RangesWater {
     vxtest::TempDir dir;
     Session s{dir.path()};
-    Water() {
+    RangesWater() {
         LoadMenuTable(s.Menu);
         s.Mol.AtomElement = StringList{"O", "H", "H"};
         s.Mol.AtomX = {0, 0, 0};
@@ -56,7 +56,7 @@ struct Outcome {
 
 // "Save As Gamess Input" with one box typed.
 Outcome SaveDeck(const std::string& box, const std::string& value) {
-    Water w;
+    RangesWater w;
     w.d().Edit7.Text = "water";
     if (box == "IFREEZ") {
         w.d().SetChecked(w.d().CheckBox6, true);
@@ -73,7 +73,7 @@ Outcome SaveDeck(const std::string& box, const std::string& value) {
 
 // "Apply" of the MCSCF window with NSTATE (and IROOT) typed.
 Outcome ApplyMcscf(const std::string& box, const std::string& value) {
-    Water w;
+    RangesWater w;
     w.d().UserType(w.d().ComboBox3, "MCSCF");
     McscfOptionsForm& m = *w.d().Form34;
     if (box == "NSTATE" || box == "IROOT") m.UserType(m.ComboBox3, "ALDET");
@@ -97,7 +97,7 @@ Outcome ApplyMcscf(const std::string& box, const std::string& value) {
 
 // "Start" of a spinning series with the frame count typed.
 Outcome SpinSeries(const std::string&, const std::string& value) {
-    Water w;
+    RangesWater w;
     ToggleMenuItem(w.s.Menu, "AutoRotationaboutY1");
     AutoRotationaboutY1Click(w.s);
     ShowCaptureScreenButton1Click(w.s);
@@ -121,7 +121,7 @@ struct RangeCase {
 };
 
 // The boxes as the windows caption them; water as above.
-const RangeCase kCases[] = {
+const RangeCase kRangeCases[] = {
     {"from HOMO -", "0", 0, 4, true},
     {"from HOMO -", "4", 0, 4, true},
     {"from HOMO -", "5", 0, 4, false},
@@ -154,7 +154,7 @@ const RangeCase kCases[] = {
 }  // namespace
 
 TEST(TypedRanges, EveryBoxThatSizesWorkRefusesANumberOutOfItsRange) {
-    for (const RangeCase& c : kCases) {
+    for (const RangeCase& c : kRangeCases) {
         SCOPED_TRACE(std::string(c.box) + " = " + c.value);
         const std::string box = c.box;
         Outcome o;
@@ -172,7 +172,7 @@ TEST(TypedRanges, EveryBoxThatSizesWorkRefusesANumberOutOfItsRange) {
 }
 
 TEST(TypedRanges, NstateTypedPastTheCapLeavesTheRootsAndWeights) {
-    Water w;
+    RangesWater w;
     w.d().UserType(w.d().ComboBox3, "MCSCF");
     McscfOptionsForm& m = *w.d().Form34;
     m.UserType(m.ComboBox1, "3");

@@ -22,14 +22,14 @@ using namespace vxtest;
 
 namespace {
 
-struct V {
+struct GlyVec {
     double x = 0, y = 0, z = 0;
 };
-V Sub(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Len(V a) { return std::sqrt(Dot(a, a)); }
-double Deg(double r) { return r * 180 / M_PI; }
+GlyVec GlySub(GlyVec a, GlyVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double GlyDot(GlyVec a, GlyVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+GlyVec GlyCross(GlyVec a, GlyVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double GlyLen(GlyVec a) { return std::sqrt(GlyDot(a, a)); }
+double GlyDeg(double r) { return r * 180 / M_PI; }
 
 // A family's layout: per new atom its role, element and bonded roles ("C1"
 // .. ; "A" is the anomeric carbon, which is not in the list).
@@ -64,7 +64,7 @@ const std::vector<Role> kPentofuranose = {
     {"H3", "H", {"C3"}},  {"H4", "H", {"C4"}},  {"H5", "H", {"C5"}},  {"H5'", "H", {"C5"}}, {"HO2", "H", {"O2"}},
     {"HO3", "H", {"O3"}}, {"HO5", "H", {"O5"}},
 };
-const std::vector<Role>& Layout(int family) {
+const std::vector<Role>& GlyLayout(int family) {
     return family == 1 ? kPyranose : family == 2 ? kKetofuranose : kPentofuranose;
 }
 int Position(const std::vector<Role>& layout, std::string_view role) {
@@ -107,7 +107,7 @@ void Methanol(Session& s) {
            Conect({6, 2})});
 }
 
-std::vector<int> PartnersOf(const Session& s, int atom) {
+std::vector<int> GlyPartnersOf(const Session& s, int atom) {
     std::vector<int> out;
     const int c = ConRecColumn(s.Mol, atom);
     if (c < 0) return out;
@@ -116,9 +116,9 @@ std::vector<int> PartnersOf(const Session& s, int atom) {
     return out;
 }
 
-double Distance(const Session& s, int a, int b) {
+double GlyDistance(const Session& s, int a, int b) {
     const size_t i = size_t(a - 1), j = size_t(b - 1);
-    return Len({s.Mol.AtomX[i] - s.Mol.AtomX[j], s.Mol.AtomY[i] - s.Mol.AtomY[j], s.Mol.AtomZ[i] - s.Mol.AtomZ[j]});
+    return GlyLen({s.Mol.AtomX[i] - s.Mol.AtomX[j], s.Mol.AtomY[i] - s.Mol.AtomY[j], s.Mol.AtomZ[i] - s.Mol.AtomZ[j]});
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ TEST(Glycosyl, MethylBetaGlucopyranosideFollowsTheLayout) {
     ASSERT_TRUE(SubstituteGlycosyl(s, 1, 3, 6));
     ASSERT_EQ(s.Mol.MaxAtmNum, 27);
     EXPECT_EQ(s.Mol.AtomElement[5], "C");
-    EXPECT_NEAR(Distance(s, 2, 6), 1.41, 0.002);
+    EXPECT_NEAR(GlyDistance(s, 2, 6), 1.41, 0.002);
     // Serial of each role: the anomeric carbon keeps 6, the new atoms 7..27.
     auto serial = [&](std::string_view role) { return role == "A" ? 6 : 7 + Position(kPyranose, role); };
     for (size_t p = 0; p < kPyranose.size(); ++p) {
@@ -139,9 +139,9 @@ TEST(Glycosyl, MethylBetaGlucopyranosideFollowsTheLayout) {
         std::vector<int> want;
         for (const char* b : kPyranose[p].bonded) want.push_back(serial(b));
         std::sort(want.begin(), want.end());
-        EXPECT_EQ(PartnersOf(s, 7 + int(p)), want);
+        EXPECT_EQ(GlyPartnersOf(s, 7 + int(p)), want);
     }
-    EXPECT_EQ(PartnersOf(s, 6), (std::vector<int>{2, serial("C2"), serial("O5"), serial("H1")}));
+    EXPECT_EQ(GlyPartnersOf(s, 6), (std::vector<int>{2, serial("C2"), serial("O5"), serial("H1")}));
 
     // The alpha anomer: the same atoms and bonds, other coordinates.
     Session a;
@@ -152,7 +152,7 @@ TEST(Glycosyl, MethylBetaGlucopyranosideFollowsTheLayout) {
     double moved = 0;
     for (int i = 1; i <= 27; ++i) {
         EXPECT_EQ(a.Mol.AtomElement[size_t(i - 1)], s.Mol.AtomElement[size_t(i - 1)]);
-        EXPECT_EQ(PartnersOf(a, i), PartnersOf(s, i));
+        EXPECT_EQ(GlyPartnersOf(a, i), GlyPartnersOf(s, i));
         moved = std::max(moved, std::fabs(a.Mol.AtomX[size_t(i - 1)] - s.Mol.AtomX[size_t(i - 1)]) +
                                     std::fabs(a.Mol.AtomZ[size_t(i - 1)] - s.Mol.AtomZ[size_t(i - 1)]));
     }
@@ -171,7 +171,7 @@ TEST(Glycosyl, FamiliesAddTheirAtomsAndTheKetosesCarbonHasNoHydrogen) {
         ASSERT_TRUE(SubstituteGlycosyl(s, c.family, c.sugar, 6));
         EXPECT_EQ(s.Mol.MaxAtmNum, 6 + c.added);
         std::string partners;
-        for (int p : PartnersOf(s, 6)) partners += std::string(s.Mol.AtomElement[size_t(p - 1)]);
+        for (int p : GlyPartnersOf(s, 6)) partners += std::string(s.Mol.AtomElement[size_t(p - 1)]);
         EXPECT_EQ(partners, c.family == 2 ? "OCCO" : "OCOH");
     }
 }
@@ -212,14 +212,14 @@ TEST(Glycosyl, EveryTemplateHasItsSugarsShape) {
         const SugarTemplate& t = sugars[k];
         ASSERT_EQ(t.name, kFaces[k].name);
         ASSERT_EQ(t.family, kFaces[k].family);
-        const std::vector<Role>& layout = Layout(t.family);
+        const std::vector<Role>& layout = GlyLayout(t.family);
         for (const bool alpha : {true, false}) {
             SCOPED_TRACE(std::string(t.name) + (alpha ? " alpha" : " beta"));
             const auto atoms = alpha ? t.alpha : t.beta;
             ASSERT_EQ(atoms.size(), layout.size());
             auto at = [&](std::string_view role) {
                 const int p = Position(layout, role);
-                return p < 0 ? V{} : V{atoms[size_t(p)].x, atoms[size_t(p)].y, atoms[size_t(p)].z};
+                return p < 0 ? GlyVec{} : GlyVec{atoms[size_t(p)].x, atoms[size_t(p)].y, atoms[size_t(p)].z};
             };
             // Bonds: each layout bond in its range (three decimals allow the
             // rounding), every other pair apart.
@@ -239,7 +239,7 @@ TEST(Glycosyl, EveryTemplateHasItsSugarsShape) {
             };
             for (size_t i = 0; i < roles.size(); ++i)
                 for (size_t j = i + 1; j < roles.size(); ++j) {
-                    const double d = Len(Sub(at(roles[i]), at(roles[j])));
+                    const double d = GlyLen(GlySub(at(roles[i]), at(roles[j])));
                     if (bonded(roles[i], roles[j])) {
                         std::string key = element(roles[i]) + element(roles[j]);
                         std::sort(key.begin(), key.end());
@@ -256,15 +256,15 @@ TEST(Glycosyl, EveryTemplateHasItsSugarsShape) {
                 t.family == 1 ? std::vector<std::string>{"A", "C2", "C3", "C4", "C5", "O5"}
                 : t.family == 2 ? std::vector<std::string>{"A", "C3", "C4", "C5", "O5"}
                                 : std::vector<std::string>{"A", "C2", "C3", "C4", "O4"};
-            V n;
+            GlyVec n;
             for (size_t i = 0; i < ring.size(); ++i) {
-                const V a = at(ring[i]), b = at(ring[(i + 1) % ring.size()]);
+                const GlyVec a = at(ring[i]), b = at(ring[(i + 1) % ring.size()]);
                 n = {n.x + (a.y - b.y) * (a.z + b.z), n.y + (a.z - b.z) * (a.x + b.x), n.z + (a.x - b.x) * (a.y + b.y)};
             }
-            const V up{-n.x, -n.y, -n.z};
+            const GlyVec up{-n.x, -n.y, -n.z};
             // Which of two partners of a ring atom lies nearer the upper face.
-            auto upper = [&](std::string_view on, V x, V other) {
-                return Dot(Sub(x, at(on)), up) > Dot(Sub(other, at(on)), up);
+            auto upper = [&](std::string_view on, GlyVec x, GlyVec other) {
+                return GlyDot(GlySub(x, at(on)), up) > GlyDot(GlySub(other, at(on)), up);
             };
             const char* terminal = t.family == 3 ? "C5" : "C6";
             const char* terminalOn = t.family == 3 ? "C4" : "C5";
@@ -276,30 +276,30 @@ TEST(Glycosyl, EveryTemplateHasItsSugarsShape) {
             }
             // The parent (on -y) below for alpha, above for beta; the fourth
             // partner in the yz plane, +z for alpha.
-            const V fourth = at(t.family == 2 ? "C1" : "H1");
-            EXPECT_EQ(upper("A", fourth, V{0, -1, 0}), alpha) << "anomer";
+            const GlyVec fourth = at(t.family == 2 ? "C1" : "H1");
+            EXPECT_EQ(upper("A", fourth, GlyVec{0, -1, 0}), alpha) << "anomer";
             EXPECT_LE(std::fabs(fourth.x), 0.04);
             EXPECT_EQ(fourth.z > 0, alpha);
             // The parent bond against the other three of the anomeric carbon.
             for (const std::string& p : {ring[1], ring.back(), std::string(t.family == 2 ? "C1" : "H1")}) {
-                const V v = at(p);
-                const double ang = Deg(std::acos(-v.y / Len(v)));
+                const GlyVec v = at(p);
+                const double ang = GlyDeg(std::acos(-v.y / GlyLen(v)));
                 EXPECT_TRUE(ang >= 97 && ang <= 117) << p << " " << ang;
             }
             if (t.family != 1) continue;
             // 4C1: C4 above and C1 below the plane of C2, C3, C5, O5.
-            const V c2 = at("C2"), c3 = at("C3"), c5 = at("C5"), o5 = at("O5");
-            const V mid{(c2.x + c3.x + c5.x + o5.x) / 4, (c2.y + c3.y + c5.y + o5.y) / 4, (c2.z + c3.z + c5.z + o5.z) / 4};
-            V pn = Cross(Sub(c5, c2), Sub(o5, c3));
-            if (Dot(pn, up) < 0) pn = {-pn.x, -pn.y, -pn.z};
-            pn = {pn.x / Len(pn), pn.y / Len(pn), pn.z / Len(pn)};
-            const double c4 = Dot(Sub(at("C4"), mid), pn), c1 = -Dot(Sub(at("A"), mid), pn);
+            const GlyVec c2 = at("C2"), c3 = at("C3"), c5 = at("C5"), o5 = at("O5");
+            const GlyVec mid{(c2.x + c3.x + c5.x + o5.x) / 4, (c2.y + c3.y + c5.y + o5.y) / 4, (c2.z + c3.z + c5.z + o5.z) / 4};
+            GlyVec pn = GlyCross(GlySub(c5, c2), GlySub(o5, c3));
+            if (GlyDot(pn, up) < 0) pn = {-pn.x, -pn.y, -pn.z};
+            pn = {pn.x / GlyLen(pn), pn.y / GlyLen(pn), pn.z / GlyLen(pn)};
+            const double c4 = GlyDot(GlySub(at("C4"), mid), pn), c1 = -GlyDot(GlySub(at("A"), mid), pn);
             EXPECT_TRUE(c4 >= 0.62 && c4 <= 0.73) << "C4 " << c4;
             EXPECT_TRUE(c1 >= 0.45 && c1 <= 0.64) << "C1 " << c1;
             // O6 gauche to O5: the torsion O5-C5-C6-O6.
-            const V b0 = Sub(c5, o5), b1 = Sub(at("C6"), c5), b2 = Sub(at("O6"), at("C6"));
-            const V n1 = Cross(b0, b1), n2 = Cross(b1, b2);
-            const double tor = Deg(std::atan2(Dot(Cross(n1, n2), b1) / Len(b1), Dot(n1, n2)));
+            const GlyVec b0 = GlySub(c5, o5), b1 = GlySub(at("C6"), c5), b2 = GlySub(at("O6"), at("C6"));
+            const GlyVec n1 = GlyCross(b0, b1), n2 = GlyCross(b1, b2);
+            const double tor = GlyDeg(std::atan2(GlyDot(GlyCross(n1, n2), b1) / GlyLen(b1), GlyDot(n1, n2)));
             EXPECT_TRUE(tor >= -73 && tor <= -64) << tor;
         }
     }

@@ -29,27 +29,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct V {
+struct MhVec {
     double x, y, z;
 };
-V P(const Session& s, int a) {
+MhVec MhPos(const Session& s, int a) {
     const size_t i = size_t(a - 1);
     return {s.Mol.AtomX[i], s.Mol.AtomY[i], s.Mol.AtomZ[i]};
 }
-V Sub(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Len(V a) { return std::sqrt(Dot(a, a)); }
-double Dist(const Session& s, int a, int b) { return Len(Sub(P(s, a), P(s, b))); }
+MhVec MhSub(MhVec a, MhVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double MhDot(MhVec a, MhVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+MhVec MhCross(MhVec a, MhVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double MhLen(MhVec a) { return std::sqrt(MhDot(a, a)); }
+double MhDist(const Session& s, int a, int b) { return MhLen(MhSub(MhPos(s, a), MhPos(s, b))); }
 // The angle a-b-c in degrees.
-double Angle(const Session& s, int a, int b, int c) {
-    const V u = Sub(P(s, a), P(s, b)), v = Sub(P(s, c), P(s, b));
-    return std::acos(Dot(u, v) / (Len(u) * Len(v))) * 180 / std::numbers::pi;
+double MhAngle(const Session& s, int a, int b, int c) {
+    const MhVec u = MhSub(MhPos(s, a), MhPos(s, b)), v = MhSub(MhPos(s, c), MhPos(s, b));
+    return std::acos(MhDot(u, v) / (MhLen(u) * MhLen(v))) * 180 / std::numbers::pi;
 }
 // Distance of d from the plane through a, b, c.
-double OffPlane(const Session& s, int a, int b, int c, int d) {
-    const V n = Cross(Sub(P(s, b), P(s, a)), Sub(P(s, c), P(s, a)));
-    return std::abs(Dot(n, Sub(P(s, d), P(s, a)))) / Len(n);
+double MhOffPlane(const Session& s, int a, int b, int c, int d) {
+    const MhVec n = MhCross(MhSub(MhPos(s, b), MhPos(s, a)), MhSub(MhPos(s, c), MhPos(s, a)));
+    return std::abs(MhDot(n, MhSub(MhPos(s, d), MhPos(s, a)))) / MhLen(n);
 }
 std::vector<int> HydrogensOf(const Session& s, int a) {
     std::vector<int> h;
@@ -57,7 +57,7 @@ std::vector<int> HydrogensOf(const Session& s, int a) {
         if (s.Mol.AtomElement[size_t(p - 1)].str() == "H") h.push_back(p);
     return h;
 }
-bool Logged(const Session& s, const std::string& line) {
+bool MhLogged(const Session& s, const std::string& line) {
     const StringList all = s.log.Since(0);
     return std::find(all.begin(), all.end(), line) != all.end();
 }
@@ -80,20 +80,20 @@ TEST(CompleteMissingHydrogens, EthaneFromTwoBareCarbons) {
         const int other = 3 - c;
         const std::vector<int> hs = HydrogensOf(s, c);
         for (int h : hs) {
-            EXPECT_NEAR(Dist(s, c, h), 1.10, 0.01);
-            EXPECT_NEAR(Angle(s, h, c, other), 109.6, 0.3);
+            EXPECT_NEAR(MhDist(s, c, h), 1.10, 0.01);
+            EXPECT_NEAR(MhAngle(s, h, c, other), 109.6, 0.3);
         }
         // Four neighbours at tetrahedral angles.
         const std::vector<int> all{other, hs[0], hs[1], hs[2]};
         for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size(); ++j) EXPECT_NEAR(Angle(s, all[i], c, all[j]), 109.5, 0.5);
+            for (size_t j = i + 1; j < all.size(); ++j) EXPECT_NEAR(MhAngle(s, all[i], c, all[j]), 109.5, 0.5);
     }
     const StringList conect = ConectLines(s.Mol.AtomRecordList);
     EXPECT_NE(std::find(conect.begin(), conect.end(), "CONECT    1    2    3    4    5"), conect.end());
     for (const char* l : {"CONECT    3    1", "CONECT    4    1", "CONECT    5    1"})
         EXPECT_NE(std::find(conect.begin(), conect.end(), l), conect.end()) << l;
     EXPECT_EQ(s.Menu["Undo1"].Caption, "Undo -- Complete Missing Hydrogens");
-    EXPECT_TRUE(Logged(s, "*** There are 6 missing hydrogens. ***"));
+    EXPECT_TRUE(MhLogged(s, "*** There are 6 missing hydrogens. ***"));
     EXPECT_FALSE(s.Menu.Enabled("WirecoloredbychainID1") || s.Menu.Enabled("WirecoloredbySecondaryStructure1"));
 }
 
@@ -106,12 +106,12 @@ TEST(CompleteMissingHydrogens, PlacementGeometryPerRoutine) {
         ASSERT_EQ(s.Mol.MaxAtmNum, 6);
         for (int c : {1, 2})
             for (int h : HydrogensOf(s, c)) {
-                EXPECT_NEAR(Dist(s, c, h), 0.991, 0.005);
-                EXPECT_NEAR(Angle(s, h, c, 3 - c), 121.0, 0.3);
+                EXPECT_NEAR(MhDist(s, c, h), 0.991, 0.005);
+                EXPECT_NEAR(MhAngle(s, h, c, 3 - c), 121.0, 0.3);
             }
         const std::vector<int> h1 = HydrogensOf(s, 1);
-        EXPECT_NEAR(OffPlane(s, 2, h1[0], h1[1], 1), 0, 0.01);
-        EXPECT_NEAR(Angle(s, h1[0], 1, h1[1]), 118.0, 0.5);
+        EXPECT_NEAR(MhOffPlane(s, 2, h1[0], h1[1], 1), 0, 0.01);
+        EXPECT_NEAR(MhAngle(s, h1[0], 1, h1[1]), 118.0, 0.5);
     }
     {  // an aromatic CH: on the far side of the partners' midpoint, in their plane
         Session s;
@@ -121,9 +121,9 @@ TEST(CompleteMissingHydrogens, PlacementGeometryPerRoutine) {
         s.Mol.AtomRecordName[1] = s.Mol.AtomRecordName[2] = "ATOM";
         Complete(s, true);
         ASSERT_EQ(s.Mol.MaxAtmNum, 4);
-        EXPECT_NEAR(OffPlane(s, 1, 2, 3, 4), 0, 0.005);
-        EXPECT_NEAR(Dist(s, 1, 4), 1.59 * 0.70, 0.005);
-        EXPECT_NEAR(Angle(s, 2, 1, 4), 120, 0.3);
+        EXPECT_NEAR(MhOffPlane(s, 1, 2, 3, 4), 0, 0.005);
+        EXPECT_NEAR(MhDist(s, 1, 4), 1.59 * 0.70, 0.005);
+        EXPECT_NEAR(MhAngle(s, 2, 1, 4), 120, 0.3);
     }
     {  // a hydroxyl hydrogen and an acetylenic one
         Session s;
@@ -132,8 +132,8 @@ TEST(CompleteMissingHydrogens, PlacementGeometryPerRoutine) {
         s.Mol.AtomRecordName[1] = s.Mol.AtomRecordName[2] = "ATOM";
         Complete(s, true);
         ASSERT_EQ(s.Mol.MaxAtmNum, 4);
-        EXPECT_NEAR(Dist(s, 1, 4), 1.104, 0.005);
-        EXPECT_NEAR(Angle(s, 4, 1, 2), 109.6, 0.3);
+        EXPECT_NEAR(MhDist(s, 1, 4), 1.104, 0.005);
+        EXPECT_NEAR(MhAngle(s, 4, 1, 2), 109.6, 0.3);
     }
     {
         Session s;
@@ -142,8 +142,8 @@ TEST(CompleteMissingHydrogens, PlacementGeometryPerRoutine) {
         s.Mol.AtomRecordName[1] = s.Mol.AtomRecordName[2] = "ATOM";
         Complete(s, true);
         ASSERT_EQ(s.Mol.MaxAtmNum, 4);
-        EXPECT_NEAR(Dist(s, 1, 4), 0.9 * 1.18, 0.005);
-        EXPECT_NEAR(Angle(s, 4, 1, 2), 180, 0.2);
+        EXPECT_NEAR(MhDist(s, 1, 4), 0.9 * 1.18, 0.005);
+        EXPECT_NEAR(MhAngle(s, 4, 1, 2), 180, 0.2);
     }
     {  // an amine: two tetrahedral hydrogens
         Session s;
@@ -153,10 +153,10 @@ TEST(CompleteMissingHydrogens, PlacementGeometryPerRoutine) {
         Complete(s, true);
         ASSERT_EQ(s.Mol.MaxAtmNum, 5);
         for (int h : {4, 5}) {
-            EXPECT_NEAR(Dist(s, 1, h), 1.104, 0.005);
-            EXPECT_NEAR(Angle(s, h, 1, 2), 109.6, 0.3);
+            EXPECT_NEAR(MhDist(s, 1, h), 1.104, 0.005);
+            EXPECT_NEAR(MhAngle(s, h, 1, 2), 109.6, 0.3);
         }
-        EXPECT_NEAR(Angle(s, 4, 1, 5), 109.3, 0.5);
+        EXPECT_NEAR(MhAngle(s, 4, 1, 5), 109.3, 0.5);
         EXPECT_EQ(ConectLines(s.Mol.AtomRecordList).front(), "CONECT    1    2    4    5");
     }
 }
@@ -168,21 +168,21 @@ TEST(CompleteMissingHydrogens, LoneWaterFollowsTheTemplateAndTheSeed) {
         Build(s, {{"O", 1, 2, 3}});
         Complete(s, false, seed);
         ASSERT_EQ(s.Mol.MaxAtmNum, 3);
-        EXPECT_NEAR(Dist(s, 1, 2), 0.989, 0.003);
-        EXPECT_NEAR(Dist(s, 1, 3), 0.989, 0.003);
-        EXPECT_NEAR(Angle(s, 2, 1, 3), 104.1, 0.3);
+        EXPECT_NEAR(MhDist(s, 1, 2), 0.989, 0.003);
+        EXPECT_NEAR(MhDist(s, 1, 3), 0.989, 0.003);
+        EXPECT_NEAR(MhAngle(s, 2, 1, 3), 104.1, 0.3);
         // Atom 3 (the higher number) is the first template point turned by
         // 90 or 180 degrees about x and then about y.
-        const V h = Sub(P(s, 3), P(s, 1));
+        const MhVec h = MhSub(MhPos(s, 3), MhPos(s, 1));
         bool match = false;
         for (double alpha : {90.0, 180.0})
             for (double beta : {90.0, 180.0}) {
                 const double ca = std::cos(alpha * std::numbers::pi / 180), sa = std::sin(alpha * std::numbers::pi / 180);
                 const double cb = std::cos(beta * std::numbers::pi / 180), sb = std::sin(beta * std::numbers::pi / 180);
-                const V t{0.002, -0.807, -0.572};
-                const V r{t.x, t.y * ca - t.z * sa, t.y * sa + t.z * ca};
-                const V q{r.x * cb + r.z * sb, r.y, -r.x * sb + r.z * cb};
-                if (Len(Sub(q, h)) < 0.002) match = true;
+                const MhVec t{0.002, -0.807, -0.572};
+                const MhVec r{t.x, t.y * ca - t.z * sa, t.y * sa + t.z * ca};
+                const MhVec q{r.x * cb + r.z * sb, r.y, -r.x * sb + r.z * cb};
+                if (MhLen(MhSub(q, h)) < 0.002) match = true;
             }
         EXPECT_TRUE(match) << seed;
         orientations.insert({std::lround(h.x * 1000), std::lround(h.y * 1000), std::lround(h.z * 1000)});
@@ -251,7 +251,7 @@ TEST(CompleteMissingHydrogens, SingularLineAndVerboseListsAfterTheFilter) {
           {Conect({1, 2}), Conect({2, 1, 3}), Conect({3, 2})});
     s.Mol.AtomRecordName[1] = s.Mol.AtomRecordName[2] = "ATOM";
     Complete(s, true);
-    EXPECT_TRUE(Logged(s, "*** There is 1 missing hydrogen. ***"));
+    EXPECT_TRUE(MhLogged(s, "*** There is 1 missing hydrogen. ***"));
     StringList counts, configs;
     ASSERT_TRUE(LoadLines(home / "Work" / "NumMissH.txt", counts));
     ASSERT_TRUE(LoadLines(home / "Work" / "AtomConfig.txt", configs));

@@ -20,7 +20,7 @@ namespace {
 constexpr double kRad = std::numbers::pi / 180;
 
 // A point `d` from `from` along the direction at `deg` degrees in the xy plane.
-TestAtom At(const std::string& e, const TestAtom& from, double d, double deg, double z = 0) {
+TestAtom RulesAt(const std::string& e, const TestAtom& from, double d, double deg, double z = 0) {
     return {e, from.x + d * std::cos(deg * kRad), from.y + d * std::sin(deg * kRad), from.z + z};
 }
 TestAtom Origin(const std::string& e) { return {e, 0, 0, 0}; }
@@ -31,7 +31,7 @@ TestAtom Tetra(const std::string& e, const TestAtom& c, double d, int k) {
     return {e, c.x + f * t[k][0], c.y + f * t[k][1], c.z + f * t[k][2]};
 }
 
-struct Case {
+struct RulesCase {
     std::string what;
     std::vector<TestAtom> atoms;
     StringList conect;
@@ -42,11 +42,11 @@ struct Case {
 
 // Atom 1 bonded to atom 2 at `d`; atom 2 bonded on to atom 3 at 1.53, the
 // angle 1-2-3 being `angle`.
-Case Terminal(const std::string& what, const std::string& e, double d, double angle, int count, std::string config,
+RulesCase Terminal(const std::string& what, const std::string& e, double d, double angle, int count, std::string config,
               const std::string& partner = "C") {
     const TestAtom b = Origin(partner);
     return {what,
-            {At(e, b, d, 0), b, At("C", b, 1.53, angle)},
+            {RulesAt(e, b, d, 0), b, RulesAt("C", b, 1.53, angle)},
             {Conect({1, 2}), Conect({2, 1, 3}), Conect({3, 2})},
             1,
             count,
@@ -54,11 +54,11 @@ Case Terminal(const std::string& what, const std::string& e, double d, double an
 }
 
 // Atom 1 at the origin with partners 2 and 3 at d2 and d3, `angle` apart.
-Case TwoPartners(const std::string& what, const std::string& e, const std::string& e2, double d2, const std::string& e3,
+RulesCase TwoPartners(const std::string& what, const std::string& e, const std::string& e2, double d2, const std::string& e3,
                  double d3, double angle, int count, std::string config) {
     const TestAtom a = Origin(e);
     return {what,
-            {a, At(e2, a, d2, 0), At(e3, a, d3, angle)},
+            {a, RulesAt(e2, a, d2, 0), RulesAt(e3, a, d3, angle)},
             {Conect({1, 2, 3}), Conect({2, 1}), Conect({3, 1})},
             1,
             count,
@@ -66,30 +66,30 @@ Case TwoPartners(const std::string& what, const std::string& e, const std::strin
 }
 
 // A carbon with three partners at d1..d3, tetrahedral or in one plane.
-Case ThreePartners(const std::string& what, std::array<std::string, 3> e, std::array<double, 3> d, bool planar,
+RulesCase ThreePartners(const std::string& what, std::array<std::string, 3> e, std::array<double, 3> d, bool planar,
                    int count, std::string config, const std::string& centre = "C") {
     const TestAtom c = Origin(centre);
     std::vector<TestAtom> atoms{c};
-    for (int k = 0; k < 3; ++k) atoms.push_back(planar ? At(e[k], c, d[k], 120.0 * k) : Tetra(e[k], c, d[k], k));
+    for (int k = 0; k < 3; ++k) atoms.push_back(planar ? RulesAt(e[k], c, d[k], 120.0 * k) : Tetra(e[k], c, d[k], k));
     return {what, atoms, {Conect({1, 2, 3, 4}), Conect({2, 1}), Conect({3, 1}), Conect({4, 1})}, 1, count,
             std::move(config)};
 }
 
 // An oxygen on atom 2, which has two more partners (atoms 3, 4) in one
 // plane with it; the angle O-2-3 is `angle`, 3 and 4 of elements e3, e4.
-Case OxygenOn(const std::string& what, const std::string& e2, double d, double angle, const std::string& e3,
+RulesCase OxygenOn(const std::string& what, const std::string& e2, double d, double angle, const std::string& e3,
               const std::string& e4, int count, std::string config) {
     const TestAtom b = Origin(e2);
     return {what,
-            {At("O", b, d, 0), b, At(e3, b, 1.45, angle), At(e4, b, 1.45, -angle)},
+            {RulesAt("O", b, d, 0), b, RulesAt(e3, b, 1.45, angle), RulesAt(e4, b, 1.45, -angle)},
             {Conect({1, 2}), Conect({2, 1, 3, 4}), Conect({3, 2}), Conect({4, 2})},
             1,
             count,
             std::move(config)};
 }
 
-std::vector<Case> Cases() {
-    std::vector<Case> v;
+std::vector<RulesCase> Cases() {
+    std::vector<RulesCase> v;
     // ---- carbon
     {
         const TestAtom c = Origin("C");
@@ -139,15 +139,15 @@ std::vector<Case> Cases() {
     {
         // Peptide: CA(2) - N(1) - C'(3) = O(4), C' - CA'(5).
         const TestAtom n = Origin("N");
-        const TestAtom c = At("C", n, 1.33, 0), ca = At("C", n, 1.46, 122);
+        const TestAtom c = RulesAt("C", n, 1.33, 0), ca = RulesAt("C", n, 1.46, 122);
         v.push_back({"peptide nitrogen without its hydrogen",
-                     {n, ca, c, At("O", c, 1.23, 60), At("C", c, 1.52, -60)},
+                     {n, ca, c, RulesAt("O", c, 1.23, 60), RulesAt("C", c, 1.52, -60)},
                      {Conect({1, 2, 3}), Conect({2, 1}), Conect({3, 1, 4, 5}), Conect({4, 3}), Conect({5, 3})},
                      1,
                      1,
                      "SP2"});
         v.push_back({"peptide nitrogen, carbonyl listed first",
-                     {n, c, ca, At("O", c, 1.23, 60), At("C", c, 1.52, -60)},
+                     {n, c, ca, RulesAt("O", c, 1.23, 60), RulesAt("C", c, 1.52, -60)},
                      {Conect({1, 2, 3}), Conect({2, 1, 4, 5}), Conect({3, 1}), Conect({4, 2}), Conect({5, 2})},
                      1,
                      1,
@@ -179,13 +179,13 @@ std::vector<Case> Cases() {
     // ---- sulfur
     v.push_back(TwoPartners("thioether", "S", "C", 1.82, "C", 1.82, 100, 0, "SP3"));
     v.push_back({"thiol sulfur",
-                 {Origin("C"), {"C", 1.53, 0, 0}, At("S", {"C", 1.53, 0, 0}, 1.82, 180 - 105)},
+                 {Origin("C"), {"C", 1.53, 0, 0}, RulesAt("S", {"C", 1.53, 0, 0}, 1.82, 180 - 105)},
                  {Conect({1, 2}), Conect({2, 1, 3}), Conect({3, 2})},
                  3,
                  1,
                  "SP3"});
     v.push_back({"sulfur at 120 degrees",
-                 {Origin("C"), {"C", 1.53, 0, 0}, At("S", {"C", 1.53, 0, 0}, 1.82, 180 - 120)},
+                 {Origin("C"), {"C", 1.53, 0, 0}, RulesAt("S", {"C", 1.53, 0, 0}, 1.82, 180 - 120)},
                  {Conect({1, 2}), Conect({2, 1, 3}), Conect({3, 2})},
                  3,
                  0,
@@ -206,7 +206,7 @@ MissingHEvaluation Evaluate(const Molecule& m, bool hetatmOnly = false) {
 }
 
 TEST(MissingHydrogenRules, CountAndConfigurationPerGeometry) {
-    for (const Case& c : Cases()) {
+    for (const RulesCase& c : Cases()) {
         Session s;
         Build(s, c.atoms, c.conect);
         ASSERT_EQ(s.Mol.MaxAtmNum, int(c.atoms.size())) << c.what;

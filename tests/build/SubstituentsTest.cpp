@@ -21,38 +21,38 @@ using namespace vxtest;
 
 namespace {
 
-struct V {
+struct SbVec {
     double x, y, z;
 };
-V Sub(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Len(V a) { return std::sqrt(Dot(a, a)); }
-double Deg(double r) { return r * 180 / M_PI; }
+SbVec SbSub(SbVec a, SbVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double SbDot(SbVec a, SbVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+SbVec SbCross(SbVec a, SbVec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double SbLen(SbVec a) { return std::sqrt(SbDot(a, a)); }
+double SbDeg(double r) { return r * 180 / M_PI; }
 
-V At(const Session& s, int atom) {
+SbVec SbAt(const Session& s, int atom) {
     const size_t i = size_t(atom - 1);
     return {s.Mol.AtomX[i], s.Mol.AtomY[i], s.Mol.AtomZ[i]};
 }
-double Dist(const Session& s, int a, int b) { return Len(Sub(At(s, a), At(s, b))); }
+double SbDist(const Session& s, int a, int b) { return SbLen(SbSub(SbAt(s, a), SbAt(s, b))); }
 // The angle a-b-c in degrees.
-double Angle(const Session& s, int a, int b, int c) {
-    const V u = Sub(At(s, a), At(s, b)), v = Sub(At(s, c), At(s, b));
-    return Deg(std::acos(Dot(u, v) / (Len(u) * Len(v))));
+double SbAngle(const Session& s, int a, int b, int c) {
+    const SbVec u = SbSub(SbAt(s, a), SbAt(s, b)), v = SbSub(SbAt(s, c), SbAt(s, b));
+    return SbDeg(std::acos(SbDot(u, v) / (SbLen(u) * SbLen(v))));
 }
 // The torsion a-b-c-d in degrees.
 double Torsion(const Session& s, int a, int b, int c, int d) {
-    const V b0 = Sub(At(s, b), At(s, a)), b1 = Sub(At(s, c), At(s, b)), b2 = Sub(At(s, d), At(s, c));
-    const V n1 = Cross(b0, b1), n2 = Cross(b1, b2);
-    return Deg(std::atan2(Dot(Cross(n1, n2), b1) / Len(b1), Dot(n1, n2)));
+    const SbVec b0 = SbSub(SbAt(s, b), SbAt(s, a)), b1 = SbSub(SbAt(s, c), SbAt(s, b)), b2 = SbSub(SbAt(s, d), SbAt(s, c));
+    const SbVec n1 = SbCross(b0, b1), n2 = SbCross(b1, b2);
+    return SbDeg(std::atan2(SbDot(SbCross(n1, n2), b1) / SbLen(b1), SbDot(n1, n2)));
 }
 // The distance of atom d from the plane of atoms a, b, c.
-double OffPlane(const Session& s, int a, int b, int c, int d) {
-    V n = Cross(Sub(At(s, b), At(s, a)), Sub(At(s, c), At(s, a)));
-    return std::fabs(Dot(Sub(At(s, d), At(s, a)), n)) / Len(n);
+double SbOffPlane(const Session& s, int a, int b, int c, int d) {
+    SbVec n = SbCross(SbSub(SbAt(s, b), SbAt(s, a)), SbSub(SbAt(s, c), SbAt(s, a)));
+    return std::fabs(SbDot(SbSub(SbAt(s, d), SbAt(s, a)), n)) / SbLen(n);
 }
 
-std::vector<int> PartnersOf(const Session& s, int atom) {
+std::vector<int> SbPartnersOf(const Session& s, int atom) {
     std::vector<int> out;
     const int c = ConRecColumn(s.Mol, atom);
     if (c < 0) return out;
@@ -63,7 +63,7 @@ std::vector<int> PartnersOf(const Session& s, int atom) {
 
 // A rotation of the whole test molecule, so that the frame is met in a
 // general orientation as well as along the axes.
-struct Turn {
+struct SbTurn {
     double a, b;  // about z, then about x (radians)
     TestAtom operator()(TestAtom t) const {
         const double x = t.x * std::cos(a) - t.y * std::sin(a), y = t.x * std::sin(a) + t.y * std::cos(a);
@@ -72,7 +72,7 @@ struct Turn {
 };
 
 // Ethane: C1, C2 along x, hydrogens 3-5 on C1 and 6-8 on C2 (C-H 1.09), staggered.
-void Ethane(Session& s, Turn turn = {0, 0}) {
+void SbEthane(Session& s, SbTurn turn = {0, 0}) {
     const double a = 1.09 / 3, b = 1.09 * 0.942809, c = 1.09 * 0.471405, d = 1.09 * 0.816497;
     std::vector<TestAtom> atoms = {{"C", 0, 0, 0},      {"C", 1.54, 0, 0},         {"H", -a, b, 0},
                                    {"H", -a, -c, d},    {"H", -a, -c, -d},         {"H", 1.54 + a, -b, 0},
@@ -108,29 +108,29 @@ TEST(Substituents, SmallGroupsHaveTheirBondLengthsAndAngles) {
         {"SubstituteFormyl", "C", 1.49, {{1, 1.102, 116.8}, {2, 1.210, 123.3}}},
         {"SubstituteNH2", "N", 1.47, {{1, 0.997, 110.1}, {2, 1.000, 109.7}}},
     };
-    for (const Turn turn : {Turn{0, 0}, Turn{0.7, -1.9}})
+    for (const SbTurn turn : {SbTurn{0, 0}, SbTurn{0.7, -1.9}})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.routine) + (turn.a != 0 ? " turned" : ""));
             Session s;
-            Ethane(s, turn);
+            SbEthane(s, turn);
             const SubstituentMember* member = FindSubstituent(c.routine);
             ASSERT_NE(member, nullptr);
             ASSERT_TRUE(Substitute(s, *member, 5));
             const int M = 8;
             ASSERT_EQ(s.Mol.MaxAtmNum, M + int(member->atoms.size()));
             EXPECT_EQ(s.Mol.AtomElement[4], c.anchor);
-            EXPECT_NEAR(Dist(s, 1, 5), c.newBond, 0.002);
-            EXPECT_EQ(PartnersOf(s, 5).front(), 1);
+            EXPECT_NEAR(SbDist(s, 1, 5), c.newBond, 0.002);
+            EXPECT_EQ(SbPartnersOf(s, 5).front(), 1);
             for (const Bond& b : c.bonds) {
-                EXPECT_NEAR(Dist(s, 5, M + b.atom), b.length, 0.0015) << "atom " << b.atom;
-                EXPECT_NEAR(Angle(s, 1, 5, M + b.atom), b.angle, 0.15) << "atom " << b.atom;
+                EXPECT_NEAR(SbDist(s, 5, M + b.atom), b.length, 0.0015) << "atom " << b.atom;
+                EXPECT_NEAR(SbAngle(s, 1, 5, M + b.atom), b.angle, 0.15) << "atom " << b.atom;
             }
         }
 }
 
 TEST(Substituents, GroupShapes) {
     Session s;
-    Ethane(s, {0.3, 1.1});
+    SbEthane(s, {0.3, 1.1});
     const int M = 8;
     ASSERT_TRUE(Substitute(s, *FindSubstituent("SubstituteMethyl"), 5));
     // The three hydrogens 120 degrees apart about the new bond.
@@ -140,36 +140,36 @@ TEST(Substituents, GroupShapes) {
     EXPECT_NEAR(t1, t2, 0.5);
 
     Session f;
-    Ethane(f);
+    SbEthane(f);
     ASSERT_TRUE(Substitute(f, *FindSubstituent("SubstituteFormyl"), 5));
-    EXPECT_LT(OffPlane(f, 1, 5, M + 1, M + 2), 0.02);  // H, C, O and the parent in one plane
+    EXPECT_LT(SbOffPlane(f, 1, 5, M + 1, M + 2), 0.02);  // H, C, O and the parent in one plane
     Session e;
-    Ethane(e);
+    SbEthane(e);
     ASSERT_TRUE(Substitute(e, *FindSubstituent("SubstituteSP2"), 5));
-    EXPECT_LT(OffPlane(e, 1, 5, M + 1, M + 2), 0.01);
+    EXPECT_LT(SbOffPlane(e, 1, 5, M + 1, M + 2), 0.01);
     Session n;
-    Ethane(n);
+    SbEthane(n);
     ASSERT_TRUE(Substitute(n, *FindSubstituent("SubstituteNH2"), 5));
-    EXPECT_NEAR(Angle(n, M + 1, 5, M + 2), 108.7, 0.3);
+    EXPECT_NEAR(SbAngle(n, M + 1, 5, M + 2), 108.7, 0.3);
 
     // The phenyl ring and its hydrogens in one plane with the parent bond,
     // its bonds as the ring ipso, ortho, meta, para, meta, ortho.
     Session p;
-    Ethane(p, {1.2, 0.4});
+    SbEthane(p, {1.2, 0.4});
     ASSERT_TRUE(Substitute(p, *FindSubstituent("SubstitutePhenyl"), 5));
     ASSERT_EQ(p.Mol.MaxAtmNum, M + 10);
-    for (int k = 1; k <= 10; ++k) EXPECT_LT(OffPlane(p, 1, 5, M + 2, M + k), 0.01) << k;
+    for (int k = 1; k <= 10; ++k) EXPECT_LT(SbOffPlane(p, 1, 5, M + 2, M + k), 0.01) << k;
     const int ring[] = {5, M + 3, M + 2, M + 1, M + 5, M + 4};
     for (int k = 0; k < 6; ++k) {
-        const double d = Dist(p, ring[k], ring[(k + 1) % 6]);
+        const double d = SbDist(p, ring[k], ring[(k + 1) % 6]);
         EXPECT_TRUE(d >= 1.3925 && d <= 1.3985) << d;
     }
     for (int k = 1; k <= 5; ++k) {
-        const double d = Dist(p, M + k, M + 5 + k);
+        const double d = SbDist(p, M + k, M + 5 + k);
         EXPECT_TRUE(d >= 1.0995 && d <= 1.1075) << d;
     }
-    EXPECT_EQ(PartnersOf(p, 5), (std::vector<int>{1, M + 3, M + 4}));
-    EXPECT_EQ(PartnersOf(p, M + 1), (std::vector<int>{M + 2, M + 5, M + 6}));
+    EXPECT_EQ(SbPartnersOf(p, 5), (std::vector<int>{1, M + 3, M + 4}));
+    EXPECT_EQ(SbPartnersOf(p, M + 1), (std::vector<int>{M + 2, M + 5, M + 6}));
 }
 
 TEST(Substituents, BondingClassCountsTheParentsPartners) {
@@ -200,7 +200,7 @@ TEST(Substituents, BondingClassCountsTheParentsPartners) {
         EXPECT_EQ(BondingClass(s.Mol, c.parent), c.cls);
     }
     Session e;
-    Ethane(e);
+    SbEthane(e);
     EXPECT_EQ(BondingClass(e.Mol, 1), "SP3");
 }
 
@@ -214,7 +214,7 @@ TEST(Substituents, FivePartnersCountAsSP3) {
     EXPECT_EQ(BondingClass(s.Mol, 1), "SP3");
     ASSERT_TRUE(Substitute(s, *FindSubstituent("SubstituteMethyl"), 2));
     EXPECT_EQ(s.Mol.MaxAtmNum, 9);
-    EXPECT_NEAR(Angle(s, 1, 2, 7), 109.6, 0.15);
+    EXPECT_NEAR(SbAngle(s, 1, 2, 7), 109.6, 0.15);
 }
 
 // A bond along y meets the guards of the frame: no NaN anywhere.
@@ -226,10 +226,10 @@ TEST(Substituents, BondAlongYGivesFiniteCoordinates) {
         Build(s, {{"Cl", 0, 0, 0}, {"H", 0, 1.27, 0}}, {Conect({1, 2}), Conect({2, 1})});
         ASSERT_TRUE(Substitute(s, *member, 2));
         for (int i = 1; i <= s.Mol.MaxAtmNum; ++i) {
-            const V p = At(s, i);
+            const SbVec p = SbAt(s, i);
             EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
         }
-        EXPECT_NEAR(Dist(s, 1, 2), 1.27 + member->pushOut, 0.002);
+        EXPECT_NEAR(SbDist(s, 1, 2), 1.27 + member->pushOut, 0.002);
     }
 }
 
@@ -242,8 +242,8 @@ TEST(Substituents, HydrogenBondedToAHigherNumberedAtomIsReplaced) {
     ASSERT_TRUE(Substitute(s, *FindSubstituent("SubstituteMethyl"), 1));
     EXPECT_EQ(s.Mol.MaxAtmNum, 8);
     EXPECT_EQ(s.Mol.AtomElement[0], "C");
-    EXPECT_NEAR(Dist(s, 1, 2), 1.511, 0.002);
-    EXPECT_NEAR(Angle(s, 2, 1, 6), 109.6, 0.15);
+    EXPECT_NEAR(SbDist(s, 1, 2), 1.511, 0.002);
+    EXPECT_NEAR(SbAngle(s, 2, 1, 6), 109.6, 0.15);
 }
 
 // What is refused changes nothing: model text, undo copy and "Undo" item as
@@ -317,7 +317,7 @@ TEST(Substituents, NumbersBeyondTheConectColumnsAreRefused) {
 TEST(Substituents, UndoTakesBackTheLastSubstitution) {
     Session s;
     LoadMenuTable(s.Menu);
-    Ethane(s);
+    SbEthane(s);
     const StringList original = s.Mol.AtomRecordList;
     ASSERT_TRUE(Substitute(s, *FindSubstituent("SubstituteMethyl"), 5));
     EXPECT_TRUE(s.Menu.Enabled("Undo1"));
@@ -332,7 +332,7 @@ TEST(Substituents, UndoTakesBackTheLastSubstitution) {
 
     Session t;
     LoadMenuTable(t.Menu);
-    Ethane(t);
+    SbEthane(t);
     ASSERT_TRUE(Substitute(t, *FindSubstituent("SubstitutePhenyl"), 3));
     Undo1Click(t);
     EXPECT_EQ(t.Mol.AtomRecordList, original);
@@ -347,7 +347,7 @@ TEST(Substituents, SessionRegistersEveryRoutine) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(s.Modes.Substituents.count(name));
     }
-    Ethane(s);
+    SbEthane(s);
     s.Modes.Substituents.find("SubstituteNH2")->second(s, 5, 0);
     EXPECT_EQ(s.Mol.MaxAtmNum, 10);
     EXPECT_EQ(s.Mol.AtomElement[4], "N");

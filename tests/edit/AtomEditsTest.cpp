@@ -16,14 +16,14 @@ using namespace vxtest;
 namespace {
 
 // Methane: carbon 1, hydrogens 2-5.
-void Methane(Session& s) {
+void EditMethane(Session& s) {
     Build(s, {{"C", 0, 0, 0}, {"H", 0.63, 0.63, 0.63}, {"H", -0.63, -0.63, 0.63}, {"H", -0.63, 0.63, -0.63},
               {"H", 0.63, -0.63, -0.63}},
           {Conect({1, 2, 3, 4, 5}), Conect({2, 1}), Conect({3, 1}), Conect({4, 1}), Conect({5, 1})});
 }
 
 // Ethane: carbons 1 and 2, hydrogens 3-5 on 1 and 6-8 on 2.
-void Ethane(Session& s) {
+void EditEthane(Session& s) {
     Build(s,
           {{"C", 0, 0, 0}, {"C", 1.54, 0, 0}, {"H", -0.36, 1.03, 0}, {"H", -0.36, -0.51, 0.89},
            {"H", -0.36, -0.51, -0.89}, {"H", 1.9, -1.03, 0}, {"H", 1.9, 0.51, 0.89}, {"H", 1.9, 0.51, -0.89}},
@@ -44,7 +44,7 @@ void TenAtoms(Session& s) {
 
 TEST(DeleteAtom, MethaneWithoutCarbonLeavesNothing) {
     Session s;
-    Methane(s);
+    EditMethane(s);
     const size_t mark = s.log.Count();
     ExecDeleteAtom(s, 1);
     int lone = 0;
@@ -61,7 +61,7 @@ TEST(DeleteAtom, MethaneWithoutCarbonLeavesNothing) {
 
 TEST(DeleteAtom, EthaneWithoutAHydrogenIsRenumbered) {
     Session s;
-    Ethane(s);
+    EditEthane(s);
     ExecDeleteAtom(s, 4);
     EXPECT_EQ(s.Mol.MaxAtmNum, 7);
     EXPECT_EQ(s.Mol.BondCount, 6);
@@ -93,7 +93,7 @@ TEST(DeleteAtom, SmallModelsKeepTheirPartnerlessAtoms) {
 
 TEST(DeleteAtom, NothingPickedChangesNothing) {
     Session s;
-    Ethane(s);
+    EditEthane(s);
     const StringList before = s.Mol.AtomRecordList;
     for (int a : {0, -1, 9}) ExecDeleteAtom(s, a);
     EXPECT_EQ(s.Mol.AtomRecordList, before);
@@ -177,7 +177,7 @@ TEST(DeleteBond, AnOnlyBondLeavesBothAtoms) {
 
 TEST(BondEdits, SameOrMissingAtomsSaveNoUndo) {
     Session s;
-    Ethane(s);
+    EditEthane(s);
     for (auto [a, b] : {std::pair{1, 1}, std::pair{0, 2}, std::pair{2, 0}, std::pair{2, 99}}) {
         ExecMakeBond(s, a, b);
         ExecDeleteBond(s, a, b);
@@ -223,7 +223,7 @@ TEST(ElementProperties, SymbolCaseAndColourReference) {
 // deletion gives back the moved molecule, not the one before the move.
 TEST(UndoCopy, KeepsMovesMadeInPlace) {
     Session s;
-    Ethane(s);
+    EditEthane(s);
     s.Mol.AtomZ[3] = 0.5;  // within the tolerance of the XY plane
     AdjustToXYPlane(s);
     EXPECT_EQ(s.Mol.AtomZ[3], 0);

@@ -17,7 +17,7 @@ using namespace vx;
 namespace {
 
 // Chooses a menu item as the main window does.
-void Choose(Session& s, const char* item) {
+void ModeChoose(Session& s, const char* item) {
     ToggleMenuItem(s.Menu, item);
     if (CommandFn run = FindCommand(item)) run(s);
 }
@@ -79,10 +79,10 @@ TEST(EditModeSwitching, ChoosingOneItemWhileAnotherIsChecked) {
         s.Modes.LSVControlOpen = c.definerOpen;
         if (c.closelyLocatedOpen) s.Menu.SetEnabled("FindCloselyLocatedAtoms1", false);
         if (c.toolBoxOpen) ShowEditToolBox1Click(s);
-        for (const char* b : c.before) Choose(s, b);
+        for (const char* b : c.before) ModeChoose(s, b);
         s.Pick.SelectedAtom1 = 7;
         s.Pick.SelectedAtom2 = 8;
-        Choose(s, c.chosen);
+        ModeChoose(s, c.chosen);
         EXPECT_EQ(CheckedModes(s), c.checked);
         EXPECT_EQ(s.Pick.SelectedAtom1 == 0 && s.Pick.SelectedAtom2 == 0, c.chainCleared);
         EXPECT_EQ(s.Modes.DefinerPanel.Label, c.definerLabel);
@@ -97,25 +97,25 @@ TEST(EditModeSwitching, MeasurementPanelsEnableExecuteAndEditsArmTheRebuild) {
     Session s;
     LoadMenuTable(s.Menu);
     s.Modes.LSVControlOpen = true;
-    Choose(s, "BondAngle1");
+    ModeChoose(s, "BondAngle1");
     EXPECT_EQ(s.Modes.DefinerPanel.Label, "Measure Bond Angle");
     EXPECT_TRUE(s.Modes.DefinerPanel.ButtonEnabled);
     EXPECT_FALSE(s.Mol.EditModeActive);
-    Choose(s, "BondAngle1");
+    ModeChoose(s, "BondAngle1");
     EXPECT_EQ(s.Modes.DefinerPanel.Label, "-----------");
     EXPECT_FALSE(s.Modes.DefinerPanel.ButtonEnabled);
-    Choose(s, "AddOH");
+    ModeChoose(s, "AddOH");
     EXPECT_TRUE(s.Mol.EditModeActive);
 }
 
 TEST(EditModeSwitching, SafetyModeCaptions) {
     Session s;
     LoadMenuTable(s.Menu);
-    Choose(s, "EnableSafetyMode1");
+    ModeChoose(s, "EnableSafetyMode1");
     EXPECT_TRUE(s.Rebuild.SafetyMode);
     EXPECT_EQ(s.Menu["DeleteAtom"].Caption, "Delete Atom  [ Safety Mode ]");
     EXPECT_EQ(s.Menu["AddHydrogen"].Caption, "Add Hydrogen [ Safety Mode ]");
-    Choose(s, "EnableSafetyMode1");
+    ModeChoose(s, "EnableSafetyMode1");
     EXPECT_FALSE(s.Rebuild.SafetyMode);
     EXPECT_EQ(s.Menu["DeleteAtom"].Caption, "Delete Atom");
     EXPECT_EQ(s.Menu["AddHydrogen"].Caption, "Add Hydrogen");
@@ -128,9 +128,9 @@ TEST(EditModeSwitching, AlignFourAtomsSitsInEditAndStartsDisabled) {
     EXPECT_FALSE(s.Menu.Enabled("AlignFourAtoms1"));
     EXPECT_EQ(s.Menu["RotateGroupAroundBond1"].Caption, "Rotate Group Around Bond");
     s.Menu.SetEnabled("AlignFourAtoms1", true);
-    Choose(s, "MakeBond");
+    ModeChoose(s, "MakeBond");
     s.Mol.EditModeActive = false;
-    Choose(s, "AlignFourAtoms1");
+    ModeChoose(s, "AlignFourAtoms1");
     EXPECT_EQ(CheckedModes(s), std::vector<std::string>{"AlignFourAtoms1"});
     EXPECT_FALSE(s.Mol.EditModeActive);
 }
@@ -141,8 +141,8 @@ TEST(EditToolBox, OpensAtItsPlaceShowingTheCheckedMode) {
     s.Set.F41Top = 120;
     s.Set.F41Left = 300;
     s.Set.F41StayOnTop = false;
-    Choose(s, "DeleteBond");
-    Choose(s, "ShowEditToolBox1");
+    ModeChoose(s, "DeleteBond");
+    ModeChoose(s, "ShowEditToolBox1");
     EXPECT_FALSE(s.Menu.Enabled("ShowEditToolBox1"));
     EXPECT_EQ(s.Modes.ToolBoxItemIndex, 5);
     EXPECT_EQ(s.Modes.ToolBoxTop, 120);
@@ -151,7 +151,7 @@ TEST(EditToolBox, OpensAtItsPlaceShowingTheCheckedMode) {
     EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form41"});
     EditToolBoxClose(s, 40, 50);
     EXPECT_TRUE(s.Menu.Enabled("ShowEditToolBox1"));
-    Choose(s, "ShowEditToolBox1");
+    ModeChoose(s, "ShowEditToolBox1");
     EXPECT_EQ(s.Modes.ToolBoxTop, 40);
     EXPECT_EQ(s.Modes.ToolBoxLeft, 50);
 }
@@ -169,12 +169,12 @@ TEST(EditToolBox, EntriesCheckTheirItemWithoutTheHandler) {
         Session s;
         LoadMenuTable(s.Menu);
         s.Modes.LSVControlOpen = true;
-        Choose(s, "ShowEditToolBox1");
+        ModeChoose(s, "ShowEditToolBox1");
         s.Menu.SetEnabled("AlignFourAtoms1", true);
-        Choose(s, "AlignFourAtoms1");
-        Choose(s, "DihedralAngle1");
-        Choose(s, "ModifyBondAngle1");
-        Choose(s, "MoveAtom");
+        ModeChoose(s, "AlignFourAtoms1");
+        ModeChoose(s, "DihedralAngle1");
+        ModeChoose(s, "ModifyBondAngle1");
+        ModeChoose(s, "MoveAtom");
         s.Menu.SetChecked("AddNH2", true);
         s.Menu.SetChecked("AlignFourAtoms1", true);
         s.Menu.SetChecked("InteratomicDistance1", true);
@@ -193,7 +193,7 @@ TEST(EditToolBox, EntriesCheckTheirItemWithoutTheHandler) {
 TEST(EditToolBox, ResetLeavesAlignAndModifyAndGlycosylAsksOnce) {
     Session s;
     LoadMenuTable(s.Menu);
-    Choose(s, "ShowEditToolBox1");
+    ModeChoose(s, "ShowEditToolBox1");
     EditToolBoxEntryClick(s, 1);
     s.Menu.SetChecked("AlignFourAtoms1", true);
     s.Menu.SetChecked("ModifyBondLength1", true);
@@ -203,7 +203,7 @@ TEST(EditToolBox, ResetLeavesAlignAndModifyAndGlycosylAsksOnce) {
 
     EditToolBoxEntryClick(s, 13);
     EditToolBoxEntryClick(s, 13);
-    Choose(s, "AddGlycosyl");
+    ModeChoose(s, "AddGlycosyl");
     int asked = 0;
     for (const auto& f : s.recorded().FormsShown()) asked += f == "Form30";
     EXPECT_EQ(asked, 1);

@@ -25,7 +25,7 @@ using vxtest::Conect;
 namespace {
 
 // Ethane: C1, C2 on X; hydrogens 3-5 on C1, 6-8 on C2.
-void Ethane(Session& s, double dx = 0) {
+void GroupEthane(Session& s, double dx = 0) {
     Build(s,
           {{"C", dx, 0, 0}, {"C", dx + 1.54, 0, 0}, {"H", dx - 0.36, 1.03, 0}, {"H", dx - 0.36, -0.51, 0.89},
            {"H", dx - 0.36, -0.51, -0.89}, {"H", dx + 1.9, 1.03, 0}, {"H", dx + 1.9, -0.51, 0.89},
@@ -45,7 +45,7 @@ void Cyclohexane(Session& s) {
 }
 
 // A chain of `n` carbons 1.5 A apart along X.
-void Chain(Session& s, int n) {
+void GroupChain(Session& s, int n) {
     std::vector<vxtest::TestAtom> atoms;
     vx::StringList conect;
     for (int k = 1; k <= n; ++k) {
@@ -64,7 +64,7 @@ void Butane(Session& s) {
           {Conect({1, 2}), Conect({2, 1, 3}), Conect({3, 2, 4}), Conect({4, 3})});
 }
 
-int Partner(const Molecule& m, int n, size_t row) {
+int GroupPartner(const Molecule& m, int n, size_t row) {
     const int c = ConRecColumn(m, n);
     return c < 0 ? 0 : m.ConRec[row][size_t(c)];
 }
@@ -80,13 +80,13 @@ Reference DescribedSearch(const Molecule& m, int a, int b) {
     Reference r;
     Set members, previous{IntToStr(b)}, front;
     for (size_t l = 1; l <= 8; ++l)
-        if (const int p = Partner(m, b, l); p != 0 && p != a) front.insert(IntToStr(p));
+        if (const int p = GroupPartner(m, b, l); p != 0 && p != a) front.insert(IntToStr(p));
     members = front;
     for (int j = 1;; ++j) {
         Set next;
         for (const std::string& t : front)
             for (size_t l = 1; l <= 8; ++l) {
-                const int p = Partner(m, std::stoi(t), l);
+                const int p = GroupPartner(m, std::stoi(t), l);
                 if (p == 0) continue;
                 next.insert(IntToStr(p));
                 if (std::stoi(t) != b && p == a) {
@@ -112,7 +112,7 @@ Reference DescribedSearch(const Molecule& m, int a, int b) {
     return r;
 }
 
-int Lines(const Session& s, const std::string& line) {
+int GroupEditLines(const Session& s, const std::string& line) {
     return int(std::count(s.log.Lines().begin(), s.log.Lines().end(), line));
 }
 
@@ -127,18 +127,18 @@ TEST(GroupEdits, GroupSearchMatchesTheDescribedMethod) {
         bool failed;
     };
     const Case cases[] = {
-        {"ethane C1-C2", [](Session& s) { Ethane(s); }, 1, 2, {"6", "7", "8"}, {"3", "4", "5"}, false},
-        {"ethane C2-C1", [](Session& s) { Ethane(s); }, 2, 1, {"3", "4", "5"}, {"6", "7", "8"}, false},
+        {"ethane C1-C2", [](Session& s) { GroupEthane(s); }, 1, 2, {"6", "7", "8"}, {"3", "4", "5"}, false},
+        {"ethane C2-C1", [](Session& s) { GroupEthane(s); }, 2, 1, {"3", "4", "5"}, {"6", "7", "8"}, false},
         {"cyclohexane ring bond", Cyclohexane, 1, 2, {}, {}, true},
-        {"not bonded, one molecule", [](Session& s) { Ethane(s); }, 1, 6, {}, {}, true},
+        {"not bonded, one molecule", [](Session& s) { GroupEthane(s); }, 1, 6, {}, {}, true},
         {"two molecules",
          [](Session& s) {
-             Ethane(s);
+             GroupEthane(s);
              Build(s, {{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 9, 0, 0}, {"H", 10, 0, 0}, {"H", 8.7, 0.9, 0}},
                    {Conect({1, 2}), Conect({2, 1}), Conect({3, 4, 5}), Conect({4, 3}), Conect({5, 3})});
          },
          1, 3, {"4", "5"}, {"2"}, false},
-        {"twelve in text order", [](Session& s) { Chain(s, 14); }, 14, 13,
+        {"twelve in text order", [](Session& s) { GroupChain(s, 14); }, 14, 13,
          {"1", "10", "11", "12", "2", "3", "4", "5", "6", "7", "8", "9"}, {}, false},
     };
     for (const Case& c : cases) {
@@ -154,8 +154,8 @@ TEST(GroupEdits, GroupSearchMatchesTheDescribedMethod) {
         EXPECT_EQ(r.list2, c.list2) << c.name;
         EXPECT_EQ(int(s.log.Lines().size() - mark), r.findingLines) << c.name;
         if (c.failed) {
-            EXPECT_EQ(Lines(s, "Selected atoms are in a cyclic structure or not connected."), r.findingLines / 2);
-            EXPECT_EQ(Lines(s, "Or there is an isolated atom which has no bond to other atoms."), r.findingLines / 2);
+            EXPECT_EQ(GroupEditLines(s, "Selected atoms are in a cyclic structure or not connected."), r.findingLines / 2);
+            EXPECT_EQ(GroupEditLines(s, "Or there is an isolated atom which has no bond to other atoms."), r.findingLines / 2);
         }
         EXPECT_TRUE(s.scripted().messages.empty()) << c.name;
     }
@@ -163,7 +163,7 @@ TEST(GroupEdits, GroupSearchMatchesTheDescribedMethod) {
 
 TEST(GroupEdits, SetUpsFillTheGroupAndTheFrame) {
     Session s;
-    Ethane(s);
+    GroupEthane(s);
     // A hydrogen as first atom: every atom but the pair, the second appended last.
     SetupMoveGroupAlongBond(s, 3, 1);
     EXPECT_EQ(s.Mol.GroupMemberList, (StringList{"2", "4", "5", "6", "7", "8", "1"}));
@@ -214,7 +214,7 @@ TEST(GroupEdits, TextOrderOfNumbers) {
 namespace {
 
 double Length(const Session& s, int a, int b) { return Distance(AtomPoint(s, a), AtomPoint(s, b)); }
-double Angle(const Session& s, int a, int b, int c) {
+double GroupAngle(const Session& s, int a, int b, int c) {
     return BondAngleDegrees(AtomPoint(s, a), AtomPoint(s, b), AtomPoint(s, c));
 }
 double Dihedral(const Session& s, int a, int b, int c, int d) {
@@ -222,7 +222,7 @@ double Dihedral(const Session& s, int a, int b, int c, int d) {
 }
 
 // Picks `atoms` in the mode `item` as clicks do.
-void Pick(Session& s, const char* item, std::initializer_list<int> atoms) {
+void GroupPick(Session& s, const char* item, std::initializer_list<int> atoms) {
     s.Menu.SetChecked(item, true);
     for (int a : atoms) AtomPicked(s, a);
 }
@@ -232,8 +232,8 @@ void Pick(Session& s, const char* item, std::initializer_list<int> atoms) {
 TEST(AnglePanel, LengthStepsAlongTheBond) {
     for (bool fine : {false, true}) {
         Session s;
-        Ethane(s);
-        Pick(s, "MoveGroupAlongBond1", {1, 2});
+        GroupEthane(s);
+        GroupPick(s, "MoveGroupAlongBond1", {1, 2});
         const AnglePanelState& p = s.AnglePanel;
         ASSERT_TRUE(p.Visible);
         EXPECT_TRUE(p.ScrollBar2.Enabled);
@@ -273,7 +273,7 @@ TEST(AnglePanel, AngleStepsAndCancel) {
                   {"H", 1.4 * std::cos(t) - 0.5, 1.4 * std::sin(t) + 0.8, 0}},
               {Conect({1, 2}), Conect({2, 1, 3}), Conect({3, 2, 4}), Conect({4, 3})});
     };
-    auto angle = [](const Session& s) { return Angle(s, 1, 2, 3); };
+    auto angle = [](const Session& s) { return GroupAngle(s, 1, 2, 3); };
     const Case cases[] = {
         {"rotation +180 then -180", Butane, "RotateGroupAroundBond1", {2, 3}, {180, -180},
          [](const Session& s) { return std::fabs(Dihedral(s, 1, 2, 3, 4)); }, -180, "-180"},
@@ -324,8 +324,8 @@ TEST(AnglePanel, RotationEndsWhereOneTurnOfMinus180Puts) {
     Session a, b;
     Butane(a);
     Butane(b);
-    Pick(a, "RotateGroupAroundBond1", {2, 3});
-    Pick(b, "RotateGroupAroundBond1", {2, 3});
+    GroupPick(a, "RotateGroupAroundBond1", {2, 3});
+    GroupPick(b, "RotateGroupAroundBond1", {2, 3});
     AnglePanelScrollBar1Change(a, 180);
     AnglePanelScrollBar1Change(a, -180);
     AnglePanelScrollBar1Change(b, -180);
@@ -337,8 +337,8 @@ TEST(AnglePanel, RotationEndsWhereOneTurnOfMinus180Puts) {
 TEST(AnglePanel, ApplyAndCloseKeepTheChangeAndEndTwoMolecules) {
     for (bool closeBox : {false, true}) {
         Session s;
-        Ethane(s);
-        Pick(s, "MoveGroupAlongBond1", {1, 2});
+        GroupEthane(s);
+        GroupPick(s, "MoveGroupAlongBond1", {1, 2});
         AnglePanelScrollBar2Change(s, 30);
         s.Mol.FirstMaxAtmNum = 4;
         s.Mol.CenterPointX = 2;
@@ -351,7 +351,7 @@ TEST(AnglePanel, ApplyAndCloseKeepTheChangeAndEndTwoMolecules) {
         EXPECT_EQ(s.Mol.CenterPointX, 0);
         EXPECT_FALSE(s.Mol.LongCoordsValid || s.Mol.HasStationaryPoint);
         // The next edit starts from zero: no jump.
-        Pick(s, "MoveGroupAlongBond1", {1, 2});
+        GroupPick(s, "MoveGroupAlongBond1", {1, 2});
         AnglePanelScrollBar2Change(s, 10);
         EXPECT_NEAR(Length(s, 1, 2), 1.94, 1e-12);
     }
@@ -359,8 +359,8 @@ TEST(AnglePanel, ApplyAndCloseKeepTheChangeAndEndTwoMolecules) {
 
 TEST(AnglePanel, RebuildHidesThePanelAndItsStepsMoveNothing) {
     Session s;
-    Ethane(s);
-    Pick(s, "MoveGroupAlongBond1", {1, 2});
+    GroupEthane(s);
+    GroupPick(s, "MoveGroupAlongBond1", {1, 2});
     Build(s, {{"C", 0, 0, 0}, {"O", 1.2, 0, 0}}, {Conect({1, 2}), Conect({2, 1})});
     EXPECT_FALSE(s.AnglePanel.Visible);
     const Molecule two = s.Mol;
@@ -410,8 +410,8 @@ TEST(AlignFourAtoms, SecondPairLinesUpWithTheFirst) {
     const Molecule before = s.Mol;
     AlignFourAtoms(s, 1, 3, 2, 4);
     EXPECT_EQ(s.Mol, before);
-    EXPECT_EQ(Lines(s, "Atom1 and atom2 should be in the 1st molecule and"), 1);
-    EXPECT_EQ(Lines(s, "atom3 and atom4 should be in the 2nd molecule, and vice versa."), 1);
+    EXPECT_EQ(GroupEditLines(s, "Atom1 and atom2 should be in the 1st molecule and"), 1);
+    EXPECT_EQ(GroupEditLines(s, "atom3 and atom4 should be in the 2nd molecule, and vice versa."), 1);
 }
 
 // ---- chain completions ---------------------------------------------------------------------
@@ -419,45 +419,45 @@ TEST(AlignFourAtoms, SecondPairLinesUpWithTheFirst) {
 TEST(ChainEdits, CompletionsOfAClick) {
     {  // "Make Bond" on one atom twice: nothing changes, the chain is cleared.
         Session s;
-        Ethane(s);
+        GroupEthane(s);
         const int bonds = s.Mol.BondCount;
-        Pick(s, "MakeBond", {3, 3});
+        GroupPick(s, "MakeBond", {3, 3});
         EXPECT_EQ(s.Mol.BondCount, bonds);
         EXPECT_EQ(s.Pick.SelectedAtom1, 0);
-        Pick(s, "MakeBond", {3, 6});
+        GroupPick(s, "MakeBond", {3, 6});
         EXPECT_EQ(s.Mol.BondCount, bonds + 1);
         s.Menu.SetChecked("MakeBond", false);
-        Pick(s, "DeleteBond", {6, 3});
+        GroupPick(s, "DeleteBond", {6, 3});
         EXPECT_EQ(s.Mol.BondCount, bonds);
     }
     {  // A failed rotation search: no panel, chain cleared, flag cleared.
         Session s;
         Cyclohexane(s);
-        Pick(s, "RotateGroupAroundBond1", {1, 2});
+        GroupPick(s, "RotateGroupAroundBond1", {1, 2});
         EXPECT_FALSE(s.AnglePanel.Visible);
         EXPECT_FALSE(s.Group.GroupSearchFailed);
         EXPECT_EQ(s.Pick.SelectedAtom1, 0);
         // "Move Group with Angle Change" shows its panel whatever the search found.
         s.Menu.SetChecked("RotateGroupAroundBond1", false);
-        Pick(s, "MoveGroupwithAngleChange1", {3, 1, 2});
+        GroupPick(s, "MoveGroupwithAngleChange1", {3, 1, 2});
         EXPECT_TRUE(s.AnglePanel.Visible);
         EXPECT_EQ(s.Mol.GroupMemberList, StringList{"2"});
     }
     {  // A third pick on nothing in the two three-atom modes.
         Session s;
-        Ethane(s);
-        Pick(s, "ModifyBondAngle1", {3, 1, 0});
+        GroupEthane(s);
+        GroupPick(s, "ModifyBondAngle1", {3, 1, 0});
         EXPECT_EQ(s.Pick.SelectedAtom1, 0);
         s.Menu.SetChecked("ModifyBondAngle1", false);
-        Pick(s, "MoveGroupwithAngleChange1", {3, 1, 0});
+        GroupPick(s, "MoveGroupwithAngleChange1", {3, 1, 0});
         EXPECT_EQ(s.Pick.SelectedAtom1, 3);
         EXPECT_EQ(s.Pick.SelectedAtom2, 1);
         EXPECT_FALSE(s.AnglePanel.Visible);
     }
     {  // "Modify" dihedral shows the unsigned angle; the measurement logs the signed one.
         Session s;
-        Ethane(s);
-        Pick(s, "ModifyDihedralAngle", {4, 1, 2, 6});
+        GroupEthane(s);
+        GroupPick(s, "ModifyDihedralAngle", {4, 1, 2, 6});
         const double signedAngle = Dihedral(s, 4, 1, 2, 6);
         ASSERT_LT(signedAngle, 0);
         EXPECT_NEAR(std::stod(s.AnglePanel.Edit3), -signedAngle, 1e-9);

@@ -11,7 +11,7 @@ using namespace vx;
 namespace {
 
 // A model of plain atoms at the given positions, numbered from 1.
-void Fill(Session& s, const std::vector<Point3>& p) {
+void MeasureFill(Session& s, const std::vector<Point3>& p) {
     Molecule& m = s.Mol;
     m.MaxAtmNum = int(p.size());
     m.AtomX.clear();
@@ -57,7 +57,7 @@ TEST(Measurements, InteratomicDistanceLineAndChainCleared) {
     Session s;
     std::vector<Point3> p(8);
     p[6] = {1.5, 0, 0};  // atom 7
-    Fill(s, p);
+    MeasureFill(s, p);
     EXPECT_EQ(Measure(s, "InteratomicDistance1", {3, 7}),
               std::vector<std::string>{"Interatomic Distance #3 - #7 = 1.5000 Angstrom"});
     EXPECT_EQ(s.Pick.SelectedAtom1, 0);
@@ -69,7 +69,7 @@ TEST(Measurements, InteratomicDistanceLineAndChainCleared) {
 
 TEST(Measurements, BondAngleLinesAndRefusals) {
     Session s;
-    Fill(s, {{1, 0, 0}, {0, 0, 0}, {0, 2, 0}, {-1, 0, 0}, {0, 0, 0}});
+    MeasureFill(s, {{1, 0, 0}, {0, 0, 0}, {0, 2, 0}, {-1, 0, 0}, {0, 0, 0}});
     EXPECT_EQ(Measure(s, "BondAngle1", {1, 2, 3}),
               std::vector<std::string>{"Bond Angle #1 - #2 - #3 = 90.0000 degrees"});
     // The first atom again as the third: nothing, and the chain is clear.
@@ -102,7 +102,7 @@ TEST(Measurements, DihedralSignsAndPlanarCases) {
     Session s;
     // 1-2-3 in the xy plane; atom 4 trans, atom 5 cis, atoms 6 and 7 out of the
     // plane on either side (the sign is that of (P3-P2).((P1-P2)x(P4-P3))).
-    Fill(s, {{1, 1, 0}, {0, 0, 0}, {0, -1.5, 0}, {-1, -2.5, 0}, {1, -2.5, 0}, {0, -2.5, 1}, {0, -2.5, -1}});
+    MeasureFill(s, {{1, 1, 0}, {0, 0, 0}, {0, -1.5, 0}, {-1, -2.5, 0}, {1, -2.5, 0}, {0, -2.5, 1}, {0, -2.5, -1}});
     EXPECT_EQ(Measure(s, "DihedralAngle1", {1, 2, 3, 4}),
               std::vector<std::string>{"Dihedral Angle #1 - #2 - #3 - #4 = 180.0000 degrees"});
     EXPECT_EQ(Measure(s, "DihedralAngle1", {1, 2, 3, 5}),
@@ -135,7 +135,7 @@ TEST(Measurements, DihedralAgreesWithTheAtan2Form) {
 
 TEST(Measurements, ShownFrameOrScanPointIsMeasured) {
     Session s;
-    Fill(s, {{0, 0, 0}, {1, 0, 0}});
+    MeasureFill(s, {{0, 0, 0}, {1, 0, 0}});
     s.Frames.FrameX = {{0, 0}, {0, 3}};
     s.Frames.FrameY = {{0, 0}, {0, 0}};
     s.Frames.FrameZ = {{0, 0}, {0, 0}};

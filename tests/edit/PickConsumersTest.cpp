@@ -16,13 +16,13 @@ using vxtest::Conect;
 namespace {
 
 // N1-C2 (amide-like) with C2-C3 and C3 bonded to two more atoms: atoms 1..6.
-void Model(Session& s) {
+void PickModel(Session& s) {
     Build(s, {{"N", 0, 0, 0}, {"C", 1.4, 0, 0}, {"C", 2.9, 0, 0}, {"H", 3.3, 1, 0}, {"H", 3.3, -1, 0}, {"O", 1.4, 1.2, 0}},
           {Conect({1, 2}), Conect({2, 1, 3, 6}), Conect({3, 2, 4, 5}), Conect({4, 3}), Conect({5, 3}), Conect({6, 2})});
     s.Menu.SetChecked("ShowSelectedAtomNumber1", false);
 }
 
-int BondOf(const Molecule& m, int a, int b) {
+int PickBondOf(const Molecule& m, int a, int b) {
     for (int k = 0; k < m.BondCount; ++k)
         if ((m.BondList[0][size_t(k)] == a && m.BondList[1][size_t(k)] == b) ||
             (m.BondList[0][size_t(k)] == b && m.BondList[1][size_t(k)] == a))
@@ -34,7 +34,7 @@ int BondOf(const Molecule& m, int a, int b) {
 
 TEST(PickConsumers, FmoPanelBoxes) {
     Session s;
-    Model(s);
+    PickModel(s);
     s.Menu.SetEnabled("FMOInput1", false);  // a panel is open
     PickConsumersState& c = s.PickConsumers;
     c.EchoPickToFMOPanel = true;
@@ -48,10 +48,10 @@ TEST(PickConsumers, FmoPanelBoxes) {
     s.View.PickAtomsNotBonds = false;
     int defined = 0;
     c.ManualDefineFP["5.5"] = [&](Session&) { ++defined; };
-    AtomPicked(s, BondOf(s.Mol, 1, 2));
+    AtomPicked(s, PickBondOf(s.Mol, 1, 2));
     EXPECT_EQ(c.FmoPanel["5.5"].Edit3, "2");
     EXPECT_EQ(c.FmoPanel["5.5"].Edit4, "1");
-    AtomPicked(s, BondOf(s.Mol, 2, 3));
+    AtomPicked(s, PickBondOf(s.Mol, 2, 3));
     EXPECT_EQ(c.FmoPanel["5.5"].Edit3, "2");
     EXPECT_EQ(c.FmoPanel["5.5"].Edit4, "3");
     EXPECT_EQ(defined, 2);
@@ -64,7 +64,7 @@ TEST(PickConsumers, FmoPanelBoxes) {
 
 TEST(PickConsumers, LayerWindows) {
     Session s;
-    Model(s);
+    PickModel(s);
     PickConsumersState& c = s.PickConsumers;
     c.OniomPickMode = true;
     c.OniomMedium = true;
@@ -105,7 +105,7 @@ TEST(TypedEdits, ExecuteRunsTheCheckedModeOnValidAtoms) {
     };
     for (const Case& c : cases) {
         Session s;
-        Model(s);
+        PickModel(s);
         s.Scene.LSVFragmentMode = std::string(c.name) == "dihedral edit in fragment mode";
         s.Menu.SetChecked(c.item, true);
         ModePanel& p = s.Modes.DefinerPanel;

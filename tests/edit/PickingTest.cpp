@@ -32,7 +32,7 @@ int DirectChoice(const std::vector<uint32_t>& b, int n) {
 
 // A model of `atoms` atoms; the "Selected Atom" echo is off so that only what
 // a test is about is logged.
-Session& Model(Session& s, int atoms) {
+Session& PickingModel(Session& s, int atoms) {
     s.Menu.SetChecked("ShowSelectedAtomNumber1", false);
     s.Mol.MaxAtmNum = atoms;
     s.Mol.AtomSerial.resize(size_t(atoms));
@@ -82,7 +82,7 @@ TEST(Picking, OverflowReportsTheFirstRecordAndAsksForALargerBuffer) {
 
 TEST(Picking, OutOfRangeNamesWarnAndGiveNothing) {
     Session s;
-    Model(s, 5);
+    PickingModel(s, 5);
     s.Mol.BondCount = 2;
     EXPECT_EQ(ValidateSelectHit(s, 5), 5);
     EXPECT_EQ(ValidateSelectHit(s, 6), 0);
@@ -99,7 +99,7 @@ TEST(Picking, OutOfRangeNamesWarnAndGiveNothing) {
 
 TEST(Picking, SelectedAtomEchoFollowsItsItem) {
     Session s;
-    Model(s, 10);
+    PickingModel(s, 10);
     s.Menu.SetChecked("ShowSelectedAtomNumber1", true);
     AtomPicked(s, 4);
     AtomPicked(s, 0);  // nothing hit: nothing logged
@@ -114,7 +114,7 @@ TEST(Picking, SelectedAtomEchoFollowsItsItem) {
 
 TEST(Picking, ChainSlotsFillInOrderAndABackgroundClickWaits) {
     Session s;
-    Model(s, 10);
+    PickingModel(s, 10);
     s.Menu.SetChecked("DihedralAngle1", true);
     AtomPicked(s, 2);
     AtomPicked(s, 0);  // stores 0 in the second slot: it stays empty
@@ -132,7 +132,7 @@ TEST(Picking, ChainSlotsFillInOrderAndABackgroundClickWaits) {
 
 TEST(Picking, NoModeArmedLeavesTheChainEmpty) {
     Session s;
-    Model(s, 3);
+    PickingModel(s, 3);
     AtomPicked(s, 1);
     AtomPicked(s, 2);
     EXPECT_EQ(s.Pick.SelectedAtom1, 0);
@@ -141,7 +141,7 @@ TEST(Picking, NoModeArmedLeavesTheChainEmpty) {
 
 TEST(Picking, LocalViewerBlocksAngleButNotDistance) {
     Session s;
-    Model(s, 3);
+    PickingModel(s, 3);
     s.Mol.AtomX[1] = 2.0;
     s.Fmo.LSVRanges[0].Open = true;
     s.Menu.SetChecked("BondAngle1", true);
@@ -159,7 +159,7 @@ TEST(Picking, LocalViewerBlocksAngleButNotDistance) {
 
 TEST(Picking, BondNumbersAboveTheAtomCountNeverIndexAtoms) {
     Session s;
-    Model(s, 2);
+    PickingModel(s, 2);
     s.Mol.BondCount = 50;
     s.View.PickAtomsNotBonds = false;
     s.Menu.SetChecked("InteratomicDistance1", true);
@@ -204,11 +204,11 @@ TEST(Picking, OverflowingPassIsRepeatedWithABufferLargeEnough) {
 
 TEST(Picking, GetSelectBufferHitValidatesAndSurvivesAThrowingPass) {
     Session s;
-    Model(s, 3000);
+    PickingModel(s, 3000);
     int calls = 0;
     EXPECT_EQ(GetSelectBufferHit(s, FakePass(3000, 2999, &calls)), 2999);
     EXPECT_EQ(s.Pick.LastSelectHit, 2999);
-    Model(s, 10);  // a name beyond the model: warned, nothing picked
+    PickingModel(s, 10);  // a name beyond the model: warned, nothing picked
     EXPECT_EQ(GetSelectBufferHit(s, FakePass(20, 15, &calls)), 0);
     EXPECT_EQ(s.scripted().messages.size(), 1u);
     EXPECT_EQ(GetSelectBufferHit(s, [](std::vector<uint32_t>&) -> int { throw std::runtime_error("lost context"); }), 0);

@@ -17,7 +17,7 @@ using namespace vxtest;
 namespace {
 
 // Methane: carbon 1, hydrogens 2-5.
-void Methane(Session& s) {
+void SingleMethane(Session& s) {
     LoadMenuTable(s.Menu);
     Build(s, {{"C", 0, 0, 0}, {"H", 0.63, 0.63, 0.63}, {"H", -0.63, -0.63, 0.63}, {"H", -0.63, 0.63, -0.63},
               {"H", 0.63, -0.63, -0.63}},
@@ -74,7 +74,7 @@ TEST(SingleAtomEdits, FirstArmedModeActsOnlyWhileTheOtherWindowsAreClosed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Session s;
-        Methane(s);
+        SingleMethane(s);
         RegisterRecordingHooks(s);
         for (const char* item : c.checked) s.Menu.SetChecked(item, true);
         s.Fmo.LSVRanges[0].Open = c.viewerOpen;
@@ -108,7 +108,7 @@ TEST(SingleAtomEdits, DeleteAndAddHydrogenResetAndSafetyModeEndsTheMode) {
     for (bool safety : {false, true}) {
         SCOPED_TRACE(safety);
         Session s;
-        Methane(s);
+        SingleMethane(s);
         s.Rebuild.SafetyMode = safety;
         s.Menu.SetChecked("DeleteAtom", true);
         MarkDerivedData(s);
@@ -157,7 +157,7 @@ TEST(SingleAtomEdits, AddHydrogenIgnoresHydrogensFullAtomsAndNumbersPastTheModel
     EXPECT_EQ(s.Mol.FirstMaxAtmNum, 3);
 
     Session h;
-    Methane(h);
+    SingleMethane(h);
     h.Menu.SetChecked("AddHydrogen", true);
     AtomPicked(h, 3);
     EXPECT_EQ(h.Mol.MaxAtmNum, 5);
@@ -166,7 +166,7 @@ TEST(SingleAtomEdits, AddHydrogenIgnoresHydrogensFullAtomsAndNumbersPastTheModel
 
 TEST(SingleAtomEdits, SubstituentsCallTheirRoutineAndResetEvenWithoutASubstitution) {
     Session s;
-    Methane(s);
+    SingleMethane(s);
     RegisterRecordingHooks(s);
     s.Menu.SetChecked("AddMethyl", true);
     MarkDerivedData(s);
@@ -195,7 +195,7 @@ TEST(SingleAtomEdits, SubstituentsCallTheirRoutineAndResetEvenWithoutASubstituti
 
 TEST(SingleAtomEdits, MissingSubstituentHookSaysSoAndChangesNothing) {
     Session s;
-    Methane(s);
+    SingleMethane(s);
     s.Modes.Substituents.erase("SubstituteNH2");  // the session registers every routine
     s.Menu.SetChecked("AddNH2", true);
     MarkDerivedData(s);
@@ -211,7 +211,7 @@ TEST(SingleAtomEdits, MissingSubstituentHookSaysSoAndChangesNothing) {
 
 TEST(SingleAtomEdits, MoveAtomOpensOnceAndAnotherPickStartsTheBarsAgain) {
     Session s;
-    Methane(s);
+    SingleMethane(s);
     s.Menu.SetChecked("MoveAtom", true);
     AtomPicked(s, 2);
     EXPECT_TRUE(s.MoveAtom.Visible);

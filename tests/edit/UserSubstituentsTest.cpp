@@ -51,7 +51,7 @@ struct Substituents : SaveSession {
     }
 };
 
-Point3 At(const Session& s, int a) {
+Point3 UserAt(const Session& s, int a) {
     return {s.Mol.AtomX[size_t(a - 1)], s.Mol.AtomY[size_t(a - 1)], s.Mol.AtomZ[size_t(a - 1)]};
 }
 
@@ -155,7 +155,7 @@ TEST(UserSubstituents, MethylOnEthaneGivesPropaneAndOneUndoTakesItBack) {
     for (int a = 3; a <= 11; ++a)
         if (s.Mol.AtomElement[size_t(a - 1)] == "C") carbon = a;
     ASSERT_TRUE(Bonded(s.Mol, 2, carbon));
-    EXPECT_NEAR(Distance(At(s, 2), At(s, carbon)), 1.59, 0.003);
+    EXPECT_NEAR(Distance(UserAt(s, 2), UserAt(s, carbon)), 1.59, 0.003);
     EXPECT_EQ(s.Menu["Undo1"].Caption, "Undo Add User Defined Substituent");
     EXPECT_TRUE(s.Menu.Checked("UserDefined1"));  // the mode stays armed
     EXPECT_FALSE(s.Mol.EditPerformed);
@@ -209,7 +209,7 @@ TEST(UserSubstituents, PlacementThatCannotBeMadeChangesNothing) {
 namespace {
 
 // A chain of `n` carbons 1.5 A apart on X, bonded in order.
-StringList Chain(int n) {
+StringList UserChain(int n) {
     StringList t;
     for (int k = 1; k <= n; ++k)
         t.push_back("HETATM" + FormatInt(k, 5) + "  C   MOL     1    " + FormatFixed(1.5 * k, 8, 3) +
@@ -248,7 +248,7 @@ TEST(Reassign, ClicksGiveTheNewOrder) {
     for (const Case& c : cases) {
         SaveSession t;
         Session& s = t.s;
-        const auto file = t.Write("chain.pdb", Chain(c.atoms));
+        const auto file = t.Write("chain.pdb", UserChain(c.atoms));
         t.Load(file);
         const std::string caption = s.Load.MainCaption;
         ReassignAtomNumbersClick(s);
@@ -310,7 +310,7 @@ TEST(Reassign, EightPartnersAtomRecordsAndTheLongSet) {
 TEST(Reassign, FileHoldsTheRenumberedLines) {
     SaveSession t;
     Session& s = t.s;
-    StringList lines = Chain(3);
+    StringList lines = UserChain(3);
     lines.insert(lines.begin() + 3, "HETATM    4  O   MOL     1       9.000   9.000   9.000");
     t.Load(t.Write("lone.pdb", lines));
     ASSERT_EQ(s.Mol.MaxAtmNum, 4);
@@ -333,7 +333,7 @@ TEST(Reassign, FileHoldsTheRenumberedLines) {
 TEST(Reassign, TableThatIsNoPermutationIsRefused) {
     SaveSession t;
     Session& s = t.s;
-    t.Load(t.Write("chain.pdb", Chain(4)));
+    t.Load(t.Write("chain.pdb", UserChain(4)));
     ReassignAtomNumbersClick(s);
     ReassignSetCell(s, 1, "2");
     ReassignSetCell(s, 2, "2");

@@ -19,10 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct LoadSession {
+struct BadLoadSession {
     vxtest::TempDir home;
     Session s{home.path()};
-    LoadSession() { s.Menu.SetChecked("SkipHydrogenBondDetection1", true); }
+    BadLoadSession() { s.Menu.SetChecked("SkipHydrogenBondDetection1", true); }
     void Load(const fs::path& p) {
         s.Load.CurrentFileName = p.string();
         LoadPDB(s);
@@ -56,7 +56,7 @@ struct Residues {
 TEST(BadInput, WideCoordinatesSurviveTheRewriteExactly) {
     if (!HaveBad()) GTEST_SKIP() << "shared bad-input folder absent";
     for (const char* name : {"wide-coordinate-refused.pdb", "wide-coordinate-altered.pdb", "wide-coordinate-control.pdb"}) {
-        LoadSession t;
+        BadLoadSession t;
         const fs::path file = vxtest::SharedData(std::string("bad/") + name);
         t.Load(file);
         const Molecule& m = t.s.Mol;
@@ -72,7 +72,7 @@ TEST(BadInput, WideCoordinatesSurviveTheRewriteExactly) {
 }
 
 TEST(BadInput, AValueTheRecordCannotHoldRefusesTheFileNamingTheAtom) {
-    LoadSession t;
+    BadLoadSession t;
     t.Load(vxtest::TestData("pdb_two_models.pdb"));
     const Molecule before = t.s.Mol;
     const std::string caption = t.s.Load.MainCaption;
@@ -99,7 +99,7 @@ TEST(BadInput, ResidueListAfterTheRewriteEqualsTheOneWithout) {
         size_t residues;
     } cases[] = {{"bad/residues-hetatm-counted.pdb", 3}, {"pdb/1orc.pdb", 59}};
     for (const auto& c : cases) {
-        LoadSession nested, plain;
+        BadLoadSession nested, plain;
         plain.s.Set.AllowedIsolatedAtoms = 1000000;  // never rewritten
         nested.Load(vxtest::SharedData(c.file));
         plain.Load(vxtest::SharedData(c.file));
@@ -203,7 +203,7 @@ TEST(BadInput, OneColumnFmoBondLineRefusesTheDeck) {
 // A file with more atom records than a model holds is refused before it is
 // read whole; the model on the screen stays.
 TEST(BadInput, FileBeyondTheAtomLimitIsRefusedAndTheModelKept) {
-    LoadSession t;
+    BadLoadSession t;
     const fs::path water = t.home.path() / "water.pdb";
     ASSERT_TRUE(SaveLines(water, {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
                                   "HETATM    2  H   HOH     1       0.957   0.000   0.000", "END"}));

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kInvalidFormat = "Warning : Invalid format was found. Please check the loaded file.";
+const std::string kCartInvalidFormat = "Warning : Invalid format was found. Please check the loaded file.";
 
 std::string VccAtom(const std::string& e, int k, double x, const std::vector<int>& partners = {}) {
     std::string line = Format("%3s%7d%17.10f%17.10f%17.10f", {e, k, x, 0.0, 0.0});
@@ -138,7 +138,7 @@ TEST(CartesianReaders, CcChecks) {
     }
 }
 
-using Bonds = std::vector<std::pair<int, int>>;
+using CartBonds = std::vector<std::pair<int, int>>;
 
 TEST(CartesianReaders, BondsFromPartnerColumns) {
     // More than eight partners: the first eight (columns 50-89) count.
@@ -148,20 +148,20 @@ TEST(CartesianReaders, BondsFromPartnerColumns) {
     ImportResult r = ConvertCCtoPDB(CcFile(star, " 10"));
     ASSERT_EQ(r.Outcome, ImportOutcome::Converted);
     EXPECT_EQ(r.Structure.Element[1], "C");
-    EXPECT_EQ(r.Structure.Bonds, (Bonds{{0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}}));
+    EXPECT_EQ(r.Structure.Bonds, (CartBonds{{0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}}));
     EXPECT_TRUE(r.Structure.KeepLongCoords);
 
     // Serials with gaps: the bonds stay with the atoms the serials name; a
     // partner that names no atom is left out.
     r = ConvertCCtoPDB({"  3", CcAtom("O", 1, 0, {5}), CcAtom("H", 5, 1, {1, 9, 7}), CcAtom("H", 9, 2, {5})});
     ASSERT_EQ(r.Outcome, ImportOutcome::Converted);
-    EXPECT_EQ(r.Structure.Bonds, (Bonds{{0, 1}, {1, 2}}));
+    EXPECT_EQ(r.Structure.Bonds, (CartBonds{{0, 1}, {1, 2}}));
 
     // A partner field holding 12 right-aligned in five columns is atom 12.
     StringList twelve;
     for (int k = 1; k <= 12; ++k) twelve.push_back(CcAtom("H", k, k, k == 1 ? std::vector<int>{12} : std::vector<int>{}));
     r = ConvertCCtoPDB(CcFile(twelve, " 12"));
-    EXPECT_EQ(r.Structure.Bonds, (Bonds{{0, 11}}));
+    EXPECT_EQ(r.Structure.Bonds, (CartBonds{{0, 11}}));
 
     // A ".vcc" third atom with eight partners keeps all eight.
     StringList vcc = VccFile({VccAtom("H", 1, 0, {3}), VccAtom("H", 2, 1, {3}), VccAtom("C", 3, 2, {1, 2, 4, 5, 6, 7, 8, 9}),
@@ -169,7 +169,7 @@ TEST(CartesianReaders, BondsFromPartnerColumns) {
                               VccAtom("H", 7, 6, {3}), VccAtom("H", 8, 7, {3}), VccAtom("H", 9, 8, {3})});
     r = ConvertVCCtoPDB(vcc);
     ASSERT_EQ(r.Outcome, ImportOutcome::Converted);
-    EXPECT_EQ(r.Structure.Bonds, (Bonds{{0, 2}, {1, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 8}}));
+    EXPECT_EQ(r.Structure.Bonds, (CartBonds{{0, 2}, {1, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {2, 7}, {2, 8}}));
     EXPECT_EQ(r.Structure.X[2], 2.0);
 }
 
@@ -224,7 +224,7 @@ TEST(CartesianReaders, RefusedAndInvalidFilesLeaveThePreviousModel) {
         if (c.logLine) {
             EXPECT_TRUE(t.s.log.Contains(c.logLine)) << c.name;
         } else {
-            EXPECT_EQ(t.s.scripted().messages, StringList{kInvalidFormat}) << c.name;
+            EXPECT_EQ(t.s.scripted().messages, StringList{kCartInvalidFormat}) << c.name;
         }
         EXPECT_EQ(t.s.Mol.MaxAtmNum, 3) << c.name;
         EXPECT_EQ(t.s.Mol.PdbRecordList, before.PdbRecordList) << c.name;

@@ -12,7 +12,7 @@ using namespace vx;
 namespace {
 
 // A session holding a small model, a caption, a Save binding and menu states.
-void Fill(Session& s) {
+void FrameFill(Session& s) {
     s.Mol.PdbRecordList = {"HETATM    1  C   UNK     1       0.000   0.000   0.000"};
     s.Mol.MaxAtmNum = 1;
     s.Mol.AtomX = {1.5};
@@ -48,7 +48,7 @@ TEST(LoadFrame, EveryWayOutButCommitPutsTheModelBack) {
     for (const LoadFrame::Text text : {LoadFrame::Text::Kept, LoadFrame::Text::Refilled})
     for (Way way : {Way::Refuse, Way::Destroy, Way::Throw}) {
         Session s;
-        Fill(s);
+        FrameFill(s);
         s.Mol.AtomRecordList = s.Mol.PdbRecordList;
         s.Mol.ConectStrings = {""};
         const Molecule before = s.Mol;
@@ -81,7 +81,7 @@ TEST(LoadFrame, EveryWayOutButCommitPutsTheModelBack) {
 
 TEST(LoadFrame, CommitKeepsTheNewModel) {
     Session s;
-    Fill(s);
+    FrameFill(s);
     {
         LoadFrame frame(s);
         EXPECT_TRUE(frame.RunLoadStep([&] { Scribble(s); }, "unused"));

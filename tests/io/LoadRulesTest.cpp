@@ -12,16 +12,16 @@ namespace {
 // Stand-in readers: each leaves its name in the log and keeps the work lines
 // it was handed; none makes a model.
 StringList g_seen;
-void Read(Session& s, const char* name) {
+void FakeRead(Session& s, const char* name) {
     s.log.Add(std::string("read:") + name);
     g_seen = s.Mol.WorkLines;
 }
-void FakePdb(Session& s) { Read(s, "PDB"); }
-void FakeGamess(Session& s) { Read(s, "GAMESS"); }
-void FakeGaussian(Session& s) { Read(s, "Gaussian"); }
-void FakeMopac(Session& s) { Read(s, "MOPAC"); }
-void FakeFFXYZ(Session& s) { Read(s, "FFXYZ"); }
-void FakeTinker(Session& s) { Read(s, "Tinker"); }
+void FakePdb(Session& s) { FakeRead(s, "PDB"); }
+void FakeGamess(Session& s) { FakeRead(s, "GAMESS"); }
+void FakeGaussian(Session& s) { FakeRead(s, "Gaussian"); }
+void FakeMopac(Session& s) { FakeRead(s, "MOPAC"); }
+void FakeFFXYZ(Session& s) { FakeRead(s, "FFXYZ"); }
+void FakeTinker(Session& s) { FakeRead(s, "Tinker"); }
 
 const LoadRow kRows[] = {
     {{".pdb", ".PDB", ".ent", ".ENT"}, &FakePdb, ContentTest::None},
@@ -29,12 +29,12 @@ const LoadRow kRows[] = {
     {{".log", ".LOG"}, nullptr, ContentTest::OutputNoMopac},
     {{".xyz", ".XYZ"}, nullptr, ContentTest::Xyz},
 };
-const ContentLoaders kAll{&FakeGamess, &FakeGaussian, &FakeMopac, &FakeFFXYZ, &FakeTinker};
+const ContentLoaders kRulesAll{&FakeGamess, &FakeGaussian, &FakeMopac, &FakeFFXYZ, &FakeTinker};
 
 // A session whose model holds three atoms, to see whether a dispatch emptied it.
-struct Loaded {
+struct RulesLoaded {
     Session s;
-    Loaded() {
+    RulesLoaded() {
         s.Mol.MaxAtmNum = 3;
         s.Mol.BondCount = 2;
     }
@@ -118,16 +118,16 @@ TEST(LoadRules, ExtensionTableIsCaseExact) {
         bool pdb;
     } cases[] = {{".pdb", true}, {".PDB", true}, {".ent", true}, {".ENT", true}, {".Pdb", false}, {".txt", false}, {"", false}};
     for (const auto& c : cases) {
-        Loaded d;
-        RunLoadTable(d.s, c.ext, kRows, kAll, LoadRoad::Dispatch);
+        RulesLoaded d;
+        RunLoadTable(d.s, c.ext, kRows, kRulesAll, LoadRoad::Dispatch);
         EXPECT_EQ(Reads(d.s), c.pdb ? std::vector<std::string>{"PDB"} : std::vector<std::string>{}) << c.ext;
         // An unknown type keeps the model and says so on the dispatch road ...
         EXPECT_EQ(d.s.Mol.MaxAtmNum, 3) << c.ext;
         EXPECT_EQ(d.s.log.Contains("The model on the screen was kept."), !c.pdb) << c.ext;
 
         // ... and is ignored on the command line.
-        Loaded cl;
-        RunLoadTable(cl.s, c.ext, kRows, kAll, LoadRoad::CommandLine);
+        RulesLoaded cl;
+        RunLoadTable(cl.s, c.ext, kRows, kRulesAll, LoadRoad::CommandLine);
         EXPECT_EQ(cl.s.Mol.MaxAtmNum, 3) << c.ext;
         EXPECT_EQ(cl.s.Mol.BondCount, 2) << c.ext;
     }
@@ -148,12 +148,12 @@ TEST(LoadRules, ContentTestsChooseTheReader) {
         {"f.XYZ", {"2 water", "   1  O   0.0 0.0 0.0  1  2", "   2  H   0.9 0.0 0.0  5  1"}, {"Tinker"}},
     };
     for (const auto& c : cases) {
-        Loaded d;
+        RulesLoaded d;
         d.s.Mol.WorkLines = {"the model's own"};
         g_seen.clear();
         d.s.Load.CurrentFileName = (dir / c.name).string();
         ASSERT_TRUE(SaveLines(d.s.Load.CurrentFileName, c.lines));
-        RunLoadTable(d.s, ExtensionOf(d.s.Load.CurrentFileName), kRows, kAll, LoadRoad::Dispatch);
+        RunLoadTable(d.s, ExtensionOf(d.s.Load.CurrentFileName), kRows, kRulesAll, LoadRoad::Dispatch);
         EXPECT_EQ(Reads(d.s), c.reads) << c.name;
         // The reader is handed the lines in the work list; as it made no
         // model, the list is the model's own again.
@@ -167,22 +167,22 @@ TEST(LoadRules, ContentTestsChooseTheReader) {
 
 TEST(LoadRules, XyzKindLineAndTheCommandLinesEmptyLine) {
     vxtest::TempDir dir;
-    Loaded d;
+    RulesLoaded d;
     d.s.Load.CurrentFileName = (dir / "w.xyz").string();
     ASSERT_TRUE(SaveLines(d.s.Load.CurrentFileName, {"1", "", "O 0.0 0.0 0.0"}));
-    RunLoadTable(d.s, ".xyz", kRows, kAll, LoadRoad::Dispatch);
+    RunLoadTable(d.s, ".xyz", kRows, kRulesAll, LoadRoad::Dispatch);
     EXPECT_EQ(d.s.log.Lines(), (std::vector<std::string>{"Loading XYZ file is a free-formatted/Weblab XYZ", "read:FFXYZ"}));
 
-    Loaded cl;
+    RulesLoaded cl;
     cl.s.Load.CurrentFileName = d.s.Load.CurrentFileName;
-    RunLoadTable(cl.s, ".xyz", kRows, kAll, LoadRoad::CommandLine);
+    RunLoadTable(cl.s, ".xyz", kRows, kRulesAll, LoadRoad::CommandLine);
     EXPECT_EQ(cl.s.log.Lines(),
               (std::vector<std::string>{"Loading XYZ file is a free-formatted/Weblab XYZ", "", "read:FFXYZ"}));
 }
 
 TEST(LoadRules, ReaderNotBuiltCountsAsUnknownTypeAndKeepsTheModel) {
     vxtest::TempDir dir;
-    Loaded d;
+    RulesLoaded d;
     d.s.Load.CurrentFileName = (dir / "g.out").string();
     ASSERT_TRUE(SaveLines(d.s.Load.CurrentFileName, {" GAMESS"}));
     RunLoadTable(d.s, ".out", kRows, ContentLoaders{}, LoadRoad::Dispatch);
@@ -190,7 +190,7 @@ TEST(LoadRules, ReaderNotBuiltCountsAsUnknownTypeAndKeepsTheModel) {
     EXPECT_EQ(d.s.Mol.BondCount, 2);
     EXPECT_TRUE(d.s.log.Contains("Warning: No reader for this type of file. : " + d.s.Load.CurrentFileName));
 
-    Loaded cl;
+    RulesLoaded cl;
     cl.s.Load.CurrentFileName = d.s.Load.CurrentFileName;
     RunLoadTable(cl.s, ".out", kRows, ContentLoaders{}, LoadRoad::CommandLine);
     EXPECT_EQ(cl.s.Mol.MaxAtmNum, 3);
@@ -199,20 +199,20 @@ TEST(LoadRules, ReaderNotBuiltCountsAsUnknownTypeAndKeepsTheModel) {
 TEST(LoadRules, UnreadableContentFileIsReportedAndLoadsNothing) {
     vxtest::TempDir dir;
     for (const char* name : {"missing.out", "missing.xyz"}) {
-        Loaded d;
+        RulesLoaded d;
         d.s.Load.CurrentFileName = (dir / name).string();
-        RunLoadTable(d.s, ExtensionOf(d.s.Load.CurrentFileName), kRows, kAll, LoadRoad::Dispatch);
+        RunLoadTable(d.s, ExtensionOf(d.s.Load.CurrentFileName), kRows, kRulesAll, LoadRoad::Dispatch);
         EXPECT_TRUE(Reads(d.s).empty());
         EXPECT_TRUE(d.s.log.Contains("Cannot open file \"" + d.s.Load.CurrentFileName + "\"."));
         EXPECT_EQ(d.s.Mol.MaxAtmNum, 3);
     }
     // An empty XYZ file has no last line to test: reported, nothing loaded.
-    Loaded e;
+    RulesLoaded e;
     e.s.Load.CurrentFileName = (dir / "empty.xyz").string();
     for (const StringList& lines : {StringList{}, StringList{"", "  "}}) {
         e.s.log.Clear();
         ASSERT_TRUE(SaveLines(e.s.Load.CurrentFileName, lines));
-        RunLoadTable(e.s, ".xyz", kRows, kAll, LoadRoad::Dispatch);
+        RunLoadTable(e.s, ".xyz", kRows, kRulesAll, LoadRoad::Dispatch);
         EXPECT_TRUE(Reads(e.s).empty());
         EXPECT_TRUE(e.s.log.Contains("Warning: Loaded XYZ file is empty."));
     }

@@ -21,13 +21,13 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kSeparator = "---------------------New PDB File-----------------------";
-const std::string kInvalidFormat = "Warning : Invalid format was found. Please check the loaded file.";
+const std::string kPdbInvalidFormat = "Warning : Invalid format was found. Please check the loaded file.";
 
 // A session with the menu states the main window starts with for these items.
-struct LoadSession {
+struct PdbLoadSession {
     vxtest::TempDir home;
     Session s{home.path()};
-    LoadSession() {
+    PdbLoadSession() {
         s.Menu.SetChecked("ShowSelectedAtomNumber1", true);
         s.Menu.SetEnabled("SummarizeEnergyChangesDuring1", true);
         s.Menu.SetEnabled("IRCDataViewer1", false);
@@ -50,7 +50,7 @@ int FirstModelAtoms(const fs::path& p) {
     return n;
 }
 
-fs::path Copy(const vxtest::TempDir& dir, const fs::path& from, const std::string& name) {
+fs::path CopyPdb(const vxtest::TempDir& dir, const fs::path& from, const std::string& name) {
     const fs::path to = dir / name;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
     return to;
@@ -60,7 +60,7 @@ fs::path Copy(const vxtest::TempDir& dir, const fs::path& from, const std::strin
 
 TEST(PdbLoad, RealProteinBecomesTheModel) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    LoadSession t;
+    PdbLoadSession t;
     const fs::path file = vxtest::SharedData("pdb/1orc.pdb");
     for (auto name : kEditModeItems) t.s.Menu.SetChecked(name, true);
     t.s.Mol.EditModeActive = true;
@@ -91,7 +91,7 @@ TEST(PdbLoad, RealProteinBecomesTheModel) {
 }
 
 TEST(PdbLoad, TwoModelFixtureLoadsTheFirstModel) {
-    LoadSession t;
+    PdbLoadSession t;
     t.Load(vxtest::TestData("pdb_two_models.pdb"));
     EXPECT_TRUE(t.s.log.Contains("*** MODEL record was found in PDB file ***"));
     EXPECT_TRUE(t.s.log.Contains("Model #1 is selected and displayed. "));
@@ -107,7 +107,7 @@ TEST(PdbLoad, ACutEnsembleWhoseLastModelIsUnclosedLoadsModelOneOnly) {
     const fs::path file = vxtest::SharedData("bad/pdb-unterminated-last-model-merged.pdb");
     if (!fs::exists(file)) GTEST_SKIP() << "shared repro file absent: " << file;
     EXPECT_EQ(CountKeptAtomRecords(file), 3);
-    LoadSession t;
+    PdbLoadSession t;
     t.Load(file);
     EXPECT_TRUE(t.s.log.Contains("Model #1 is selected and displayed. "));
     ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);  // one water, not two merged
@@ -117,7 +117,7 @@ TEST(PdbLoad, ACutEnsembleWhoseLastModelIsUnclosedLoadsModelOneOnly) {
 
 TEST(PdbLoad, RealMultiModelFileKeepsModelOne) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    LoadSession t;
+    PdbLoadSession t;
     const fs::path file = vxtest::SharedData("pdb/1LCD.pdb");
     t.Load(file);
     EXPECT_FALSE(t.s.Mol.MultiModelFound);  // the extraction consumes the flag
@@ -126,7 +126,7 @@ TEST(PdbLoad, RealMultiModelFileKeepsModelOne) {
 
 TEST(PdbLoad, AtomRecordsWithoutTerLoadAsHetatm) {
     for (const char* name : {"pdb_ter_without_serial.pdb", "pdb_atom_without_ter.pdb"}) {
-        LoadSession t;
+        PdbLoadSession t;
         t.Load(vxtest::TestData(name));
         EXPECT_TRUE(t.s.log.Contains("##### Invalid PDB #####")) << name;
         EXPECT_TRUE(t.s.log.Contains("But I try to load it by changing record type ATOM with HETATM.")) << name;
@@ -136,14 +136,14 @@ TEST(PdbLoad, AtomRecordsWithoutTerLoadAsHetatm) {
 }
 
 TEST(PdbLoad, MissingResidueRemarkIsReported) {
-    LoadSession t;
+    PdbLoadSession t;
     t.Load(vxtest::TestData("pdb_remark465.pdb"));
     EXPECT_TRUE(t.s.log.Contains("There exist missing residues and atoms."));
     EXPECT_FALSE(t.s.Rebuild.MissingResidueWarning);  // reported once, then cleared
 }
 
 TEST(PdbLoad, MissingFileAndEmptyName) {
-    LoadSession t;
+    PdbLoadSession t;
     t.Load(vxtest::TestData("pdb_two_models.pdb"));
     const std::string caption = t.s.Load.CaptionFileName;
     const int atoms = t.s.Mol.MaxAtmNum;
@@ -164,12 +164,12 @@ TEST(PdbLoad, MissingFileAndEmptyName) {
 }
 
 // Everything a refused load must leave as it was.
-struct Kept {
+struct PdbKept {
     Molecule mol;
     CompressedText raw;
     std::string caption, captionPath, saveFile;
     bool saveEnabled;
-    explicit Kept(const Session& s)
+    explicit PdbKept(const Session& s)
         : mol(s.Mol), raw(s.Load.RawFileLines), caption(s.Load.MainCaption), captionPath(s.Load.CaptionFileName),
           saveFile(s.Load.SaveFileName), saveEnabled(s.Menu.Enabled("Save")) {}
     void ExpectSame(const Session& s, const std::string& what) const {
@@ -184,12 +184,12 @@ struct Kept {
 };
 
 TEST(PdbLoad, RefusedFilesLeaveTheGoodModelAsItWas) {
-    LoadSession t;
-    const fs::path good = Copy(t.home, vxtest::TestData("pdb_two_models.pdb"), "good.pdb");
+    PdbLoadSession t;
+    const fs::path good = CopyPdb(t.home, vxtest::TestData("pdb_two_models.pdb"), "good.pdb");
     t.Load(good);
     ASSERT_GT(t.s.Mol.MaxAtmNum, 0);
     t.s.Menu.SetEnabled("Save", true);
-    const Kept kept(t.s);
+    const PdbKept kept(t.s);
 
     std::string garbage;
     for (int i = 0; i < 200000; ++i) garbage.push_back(char((i * 7919 + 13) % 251));
@@ -200,8 +200,8 @@ TEST(PdbLoad, RefusedFilesLeaveTheGoodModelAsItWas) {
     } cases[] = {
         {"note.pdb", vxtest::ReadAll(vxtest::TestData("pdb_not_a_pdb.pdb")), "Warning: Loaded file is not a PDB file!"},
         {"garbage.pdb", garbage, "Warning: Loaded file is not a PDB file!"},
-        {"letters.pdb", "HETATM    1  C   UNK     1       x.xxx   y.yyy   z.zzz\nEND\n", kInvalidFormat},
-        {"conect.pdb", "HETATM    1  C   UNK     1       0.000   0.000   0.000\nCONECT    1    x\n", kInvalidFormat},
+        {"letters.pdb", "HETATM    1  C   UNK     1       x.xxx   y.yyy   z.zzz\nEND\n", kPdbInvalidFormat},
+        {"conect.pdb", "HETATM    1  C   UNK     1       0.000   0.000   0.000\nCONECT    1    x\n", kPdbInvalidFormat},
     };
     for (const auto& c : cases) {
         const fs::path file = t.home / c.name;
@@ -218,19 +218,19 @@ TEST(PdbLoad, RefusedFilesLeaveTheGoodModelAsItWas) {
 }
 
 TEST(PdbLoad, UnreadableRecordsShowTheInvalidFormatMessage) {
-    LoadSession t;
+    PdbLoadSession t;
     const fs::path bad = t.home / "bad.pdb";
     ASSERT_TRUE(SaveLines(bad, {"HETATM    1  C   UNK     1       x.xxx   y.yyy   z.zzz", "END"}));
     t.Load(bad);
     int shown = 0;
-    for (const auto& m : t.s.scripted().messages) shown += m == kInvalidFormat ? 1 : 0;
+    for (const auto& m : t.s.scripted().messages) shown += m == kPdbInvalidFormat ? 1 : 0;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 0);
     EXPECT_TRUE(t.s.Load.SaveFileName.empty());
 }
 
 TEST(PdbLoad, OversizedFileIsRefusedBeforeReading) {
-    LoadSession t;
+    PdbLoadSession t;
     t.Load(vxtest::TestData("pdb_two_models.pdb"));
     const int atoms = t.s.Mol.MaxAtmNum;
     const fs::path huge = t.home / "huge.pdb";
@@ -244,7 +244,7 @@ TEST(PdbLoad, OversizedFileIsRefusedBeforeReading) {
 }
 
 TEST(PdbLoad, QuietReloadSkipsOnlyTheSeparator) {
-    LoadSession t;
+    PdbLoadSession t;
     t.s.Rebuild.QuietReload = true;
     t.Load(vxtest::TestData("pdb_two_models.pdb"));
     EXPECT_FALSE(t.s.log.Contains(kSeparator));
@@ -254,7 +254,7 @@ TEST(PdbLoad, QuietReloadSkipsOnlyTheSeparator) {
 
 TEST(LoadDispatch, ExtensionsAndRoads) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    LoadSession t;
+    PdbLoadSession t;
     const fs::path ent = vxtest::SharedData("pdb/pdb1gdr.ent");
     t.s.Load.CurrentFileName = ent.string();
     const int paints = t.s.RepaintCount;
@@ -264,10 +264,10 @@ TEST(LoadDispatch, ExtensionsAndRoads) {
 
     // Upper case loads; mixed case is of unknown type: ignored on the command
     // line, an empty view when dropped.
-    const fs::path upper = Copy(t.home, vxtest::SharedData("pdb/00T_ideal_het.pdb"), "LIG.PDB");
+    const fs::path upper = CopyPdb(t.home, vxtest::SharedData("pdb/00T_ideal_het.pdb"), "LIG.PDB");
     CommandLineWakeUp(t.s, upper.string());
     EXPECT_EQ(t.s.Mol.MaxAtmNum, FirstModelAtoms(upper));
-    const fs::path mixed = Copy(t.home, upper, "lig.Pdb");
+    const fs::path mixed = CopyPdb(t.home, upper, "lig.Pdb");
     CommandLineWakeUp(t.s, mixed.string());
     EXPECT_EQ(t.s.Mol.MaxAtmNum, FirstModelAtoms(upper));
     EXPECT_EQ(t.s.Load.CurrentFileName, mixed.string());
@@ -287,11 +287,11 @@ TEST(LoadDispatch, ExtensionsAndRoads) {
 }
 
 TEST(LoadDispatch, LoadNewPdbFileStartsInTheLastPdbFolder) {
-    LoadSession t;
+    PdbLoadSession t;
     const fs::path dir = t.home / "PDB";
     fs::create_directories(dir);
     t.s.Set.PDB = dir.string();
-    const fs::path file = Copy(t.home, vxtest::TestData("pdb_two_models.pdb"), "two.pdb");
+    const fs::path file = CopyPdb(t.home, vxtest::TestData("pdb_two_models.pdb"), "two.pdb");
     t.s.scripted().fileNames.push_back(file.string());
     const CommandFn cmd = FindCommand("New1");
     ASSERT_NE(cmd, nullptr);
@@ -331,7 +331,7 @@ TEST(PdbLoad, NinetyThousandAtomsLoadQuickly) {
     }
     lines.push_back("END");
     ASSERT_TRUE(SaveLines(big, lines));
-    LoadSession t;
+    PdbLoadSession t;
     const auto start = std::chrono::steady_clock::now();
     t.Load(big);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -342,7 +342,7 @@ TEST(PdbLoad, NinetyThousandAtomsLoadQuickly) {
 }
 
 TEST(PdbLoad, DistanceWarningWindowShowsThisLoadsFindingOnly) {
-    LoadSession t;
+    PdbLoadSession t;
     vxtest::WriteText(t.home / "close.pdb",
                       "HETATM    1  O   HOH     1       0.000   0.000   0.000  1.00  0.00           O\r\n"
                       "HETATM    2  O   HOH     2       0.100   0.000   0.000  1.00  0.00           O\r\n");

@@ -8,7 +8,7 @@ using namespace vx;
 
 namespace {
 
-StringList Fixture(const std::string& name) {
+StringList RecordsFixture(const std::string& name) {
     StringList lines;
     EXPECT_TRUE(LoadLines(vxtest::TestData(name), lines)) << name;
     return lines;
@@ -43,7 +43,7 @@ TEST(PdbRecords, TerWithoutSerialIsBlankedInPlace) {
 }
 
 TEST(PdbRecords, TwoModelsKeepTheFirstAndWhatFollowsTheLastEndmdl) {
-    auto prep = PreparePdbRecords(Fixture("pdb_two_models.pdb"));
+    auto prep = PreparePdbRecords(RecordsFixture("pdb_two_models.pdb"));
     EXPECT_TRUE(prep.MultiModel);
     EXPECT_TRUE(prep.HasAtoms);
     EXPECT_FALSE(prep.AtomWithoutTer);
@@ -103,7 +103,7 @@ TEST(PdbRecords, ModelOneStopsAtTheNextModelRecordWithOrWithoutEndmdl) {
 }
 
 TEST(PdbRecords, AtomRecordsWithoutTerBecomeHetatm) {
-    auto prep = PreparePdbRecords(Fixture("pdb_atom_without_ter.pdb"));
+    auto prep = PreparePdbRecords(RecordsFixture("pdb_atom_without_ter.pdb"));
     EXPECT_TRUE(prep.AtomWithoutTer);
     const StringList expectedMessages = {"##### Invalid PDB #####", "ATOM records should be terminated by TER record.",
                                          "But I try to load it by changing record type ATOM with HETATM."};
@@ -114,7 +114,7 @@ TEST(PdbRecords, AtomRecordsWithoutTerBecomeHetatm) {
 }
 
 TEST(PdbRecords, TerWithoutSerialCountsAsNoTer) {
-    auto prep = PreparePdbRecords(Fixture("pdb_ter_without_serial.pdb"));
+    auto prep = PreparePdbRecords(RecordsFixture("pdb_ter_without_serial.pdb"));
     EXPECT_TRUE(prep.AtomWithoutTer);
     EXPECT_EQ(CountRecords(prep.Records, "HETATM"), 4u);
     // "TER" alone stays as it was; "TER   " became an empty line at its place.
@@ -158,7 +158,7 @@ TEST(PdbRecords, HetatmOnlyFileIsNotRewritten) {
 }
 
 TEST(PdbRecords, MissingResidueRemark) {
-    EXPECT_TRUE(PreparePdbRecords(Fixture("pdb_remark465.pdb")).MissingResidueWarning);
+    EXPECT_TRUE(PreparePdbRecords(RecordsFixture("pdb_remark465.pdb")).MissingResidueWarning);
     EXPECT_TRUE(PreparePdbRecords({"REMARK 470 missing atom"}).MissingResidueWarning);
     // The same words outside a REMARK record do not count.
     EXPECT_FALSE(PreparePdbRecords({"HEADER    MISSING RESIDUES", "REMARK"}).MissingResidueWarning);
@@ -166,7 +166,7 @@ TEST(PdbRecords, MissingResidueRemark) {
 }
 
 TEST(PdbRecords, TextWithoutAtomRecordsHasNoAtoms) {
-    auto text = PreparePdbRecords(Fixture("pdb_not_a_pdb.pdb"));
+    auto text = PreparePdbRecords(RecordsFixture("pdb_not_a_pdb.pdb"));
     EXPECT_FALSE(text.HasAtoms);  // "ATOM" alone is not an ATOM record
     EXPECT_EQ(text.Records.size(), 3u);
 

@@ -27,65 +27,65 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Loader = void (*)(Session&);
+using CrossLoader = void (*)(Session&);
 
 // Bonds: Open Babel's count, or this program's rule (a direct reading of the
 // distance bond rule over every pair), or a fixed number.
-enum class Bonds { OpenBabel, DistanceRule, Fixed, Unchecked };
+enum class CrossBonds { OpenBabel, DistanceRule, Fixed, Unchecked };
 
 struct CrossCase {
     const char* file;
-    Loader load;
-    Bonds bonds;
+    CrossLoader load;
+    CrossBonds bonds;
     int fixedBonds = 0;
     int fixedAtoms = -1;  // -1: Open Babel's count
 };
 
-const CrossCase kCases[] = {
-    {"xyz/1207.xyz", LoadFFXYZ, Bonds::OpenBabel},
-    {"xyz/5ala.xyz", LoadFFXYZ, Bonds::OpenBabel},
-    {"xyz/dvb_sp.xyz", LoadFFXYZ, Bonds::OpenBabel},
-    {"xyz/test2d.xyz", LoadFFXYZ, Bonds::OpenBabel},
-    {"xyz/test3d.xyz", LoadFFXYZ, Bonds::OpenBabel},
-    {"xyz/water.xyz", LoadFFXYZ, Bonds::OpenBabel},
-    {"xyz/watercluster4.xyz", LoadFFXYZ, Bonds::OpenBabel},
-    {"xyz/mgo.xyz", LoadFFXYZ, Bonds::Fixed, 0},
-    {"xyz/mini.xyz", LoadFFXYZ, Bonds::Fixed, 2},
-    {"xyz/water_number.xyz", LoadFFXYZ, Bonds::Fixed, 3},
-    {"mol/alanine.mol", LoadMDLMol, Bonds::OpenBabel},
+const CrossCase kCrossCases[] = {
+    {"xyz/1207.xyz", LoadFFXYZ, CrossBonds::OpenBabel},
+    {"xyz/5ala.xyz", LoadFFXYZ, CrossBonds::OpenBabel},
+    {"xyz/dvb_sp.xyz", LoadFFXYZ, CrossBonds::OpenBabel},
+    {"xyz/test2d.xyz", LoadFFXYZ, CrossBonds::OpenBabel},
+    {"xyz/test3d.xyz", LoadFFXYZ, CrossBonds::OpenBabel},
+    {"xyz/water.xyz", LoadFFXYZ, CrossBonds::OpenBabel},
+    {"xyz/watercluster4.xyz", LoadFFXYZ, CrossBonds::OpenBabel},
+    {"xyz/mgo.xyz", LoadFFXYZ, CrossBonds::Fixed, 0},
+    {"xyz/mini.xyz", LoadFFXYZ, CrossBonds::Fixed, 2},
+    {"xyz/water_number.xyz", LoadFFXYZ, CrossBonds::Fixed, 3},
+    {"mol/alanine.mol", LoadMDLMol, CrossBonds::OpenBabel},
     // Open Babel expands the alias groups into atoms of their own: the atom
     // block's eight atoms here.
-    {"mol/alias.mol", LoadMDLMol, Bonds::Unchecked, 0, 8},
-    {"mol/canon17.mol", LoadMDLMol, Bonds::OpenBabel},
-    {"mol/cubane.mdl", LoadMDLMol, Bonds::OpenBabel},
-    {"mol/culgi_00.mol", LoadMDLMol, Bonds::OpenBabel},
-    {"mol/esp.mol", LoadMDLMol, Bonds::OpenBabel},
-    {"mol/fullerene60.mdl", LoadMDLMol, Bonds::OpenBabel},
-    {"mol/mol24.mol", LoadMDLMol, Bonds::OpenBabel},
-    {"mol/nsc2dmol.mol", LoadMDLMol, Bonds::OpenBabel},
-    {"mol/nsc3dmol.mol", LoadMDLMol, Bonds::OpenBabel},
-    {"mol/regressiontest_numrotors.mol", LoadMDLMol, Bonds::OpenBabel},
-    {"mol2/5sun_protein.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/Molecule.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/Molecule_comments_header.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/Molecules.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/adrenalin.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/azulene.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/caffeine.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/culgi_00.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/mol24.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/silioh3.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/sodium_ion.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"mol2/zinc_856218.mol2", LoadTriposMol2, Bonds::OpenBabel},
-    {"cif/1011031.cif", LoadCIF, Bonds::DistanceRule},
-    {"cif/1519159.cif", LoadCIF, Bonds::DistanceRule},
-    {"cif/2013551.cif", LoadCIF, Bonds::DistanceRule},
-    {"cif/2242624.cif", LoadCIF, Bonds::DistanceRule},
-    {"cif/4003024.cif", LoadCIF, Bonds::DistanceRule},
-    {"cif/867861-core.cif", LoadCIF, Bonds::DistanceRule},
-    {"cif/Fe2O3_mp-715572_conventional_standard.cif", LoadCIF, Bonds::DistanceRule},
-    {"cif/test01.cif", LoadCIF, Bonds::DistanceRule},
-    {"cif/test05.cif", LoadCIF, Bonds::DistanceRule},
+    {"mol/alias.mol", LoadMDLMol, CrossBonds::Unchecked, 0, 8},
+    {"mol/canon17.mol", LoadMDLMol, CrossBonds::OpenBabel},
+    {"mol/cubane.mdl", LoadMDLMol, CrossBonds::OpenBabel},
+    {"mol/culgi_00.mol", LoadMDLMol, CrossBonds::OpenBabel},
+    {"mol/esp.mol", LoadMDLMol, CrossBonds::OpenBabel},
+    {"mol/fullerene60.mdl", LoadMDLMol, CrossBonds::OpenBabel},
+    {"mol/mol24.mol", LoadMDLMol, CrossBonds::OpenBabel},
+    {"mol/nsc2dmol.mol", LoadMDLMol, CrossBonds::OpenBabel},
+    {"mol/nsc3dmol.mol", LoadMDLMol, CrossBonds::OpenBabel},
+    {"mol/regressiontest_numrotors.mol", LoadMDLMol, CrossBonds::OpenBabel},
+    {"mol2/5sun_protein.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/Molecule.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/Molecule_comments_header.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/Molecules.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/adrenalin.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/azulene.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/caffeine.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/culgi_00.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/mol24.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/silioh3.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/sodium_ion.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/zinc_856218.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"cif/1011031.cif", LoadCIF, CrossBonds::DistanceRule},
+    {"cif/1519159.cif", LoadCIF, CrossBonds::DistanceRule},
+    {"cif/2013551.cif", LoadCIF, CrossBonds::DistanceRule},
+    {"cif/2242624.cif", LoadCIF, CrossBonds::DistanceRule},
+    {"cif/4003024.cif", LoadCIF, CrossBonds::DistanceRule},
+    {"cif/867861-core.cif", LoadCIF, CrossBonds::DistanceRule},
+    {"cif/Fe2O3_mp-715572_conventional_standard.cif", LoadCIF, CrossBonds::DistanceRule},
+    {"cif/test01.cif", LoadCIF, CrossBonds::DistanceRule},
+    {"cif/test05.cif", LoadCIF, CrossBonds::DistanceRule},
 };
 
 // Bonds of the distance bond rule over every pair of atoms, read directly.
@@ -117,7 +117,7 @@ TEST(ReaderCrossCheck, CountsAgreeWithOpenBabel) {
     const std::string obabel = FindExecutable("obabel");
     if (obabel.empty()) GTEST_SKIP() << "Open Babel (obabel) is not installed: scripts/setup installs it";
     vxtest::TempDir dir;
-    for (const auto& c : kCases) {
+    for (const auto& c : kCrossCases) {
         const fs::path file = vxtest::SharedData(c.file);
         if (!fs::exists(file)) {
             ADD_FAILURE() << "missing " << file;
@@ -130,10 +130,10 @@ TEST(ReaderCrossCheck, CountsAgreeWithOpenBabel) {
         ASSERT_GE(ob.atoms, 0) << "Open Babel could not read " << c.file;
         EXPECT_EQ(s.Mol.MaxAtmNum, c.fixedAtoms >= 0 ? c.fixedAtoms : ob.atoms) << c.file;
         switch (c.bonds) {
-            case Bonds::OpenBabel: EXPECT_EQ(s.Mol.BondCount, ob.bonds) << c.file; break;
-            case Bonds::DistanceRule: EXPECT_EQ(s.Mol.BondCount, DirectRuleBonds(s)) << c.file; break;
-            case Bonds::Fixed: EXPECT_EQ(s.Mol.BondCount, c.fixedBonds) << c.file; break;
-            case Bonds::Unchecked: break;
+            case CrossBonds::OpenBabel: EXPECT_EQ(s.Mol.BondCount, ob.bonds) << c.file; break;
+            case CrossBonds::DistanceRule: EXPECT_EQ(s.Mol.BondCount, DirectRuleBonds(s)) << c.file; break;
+            case CrossBonds::Fixed: EXPECT_EQ(s.Mol.BondCount, c.fixedBonds) << c.file; break;
+            case CrossBonds::Unchecked: break;
         }
     }
 }
@@ -146,7 +146,7 @@ TEST(ReaderCrossCheck, CifCoordinatesAgreeWithGemmi) {
     vxtest::WriteText(dir / "sites.py", kGemmiScript);
     std::vector<std::string> args{(dir / "sites.py").string(), (dir / "sites.txt").string()};
     std::vector<const CrossCase*> cif;
-    for (const auto& c : kCases)
+    for (const auto& c : kCrossCases)
         if (c.load == LoadCIF) {
             cif.push_back(&c);
             args.push_back(vxtest::SharedData(c.file).string());

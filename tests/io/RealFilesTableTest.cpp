@@ -194,7 +194,7 @@ struct OutputException {
     double energyTolerance = 0;
 };
 
-constexpr double kBohrInAngstrom = 0.52917721092;
+constexpr double kCodataBohr = 0.52917721092;
 
 const OutputException kOutputExceptions[] = {
     {"fmo/exam37.log", -1, 0, "an FMO output: the FMO output reader is not built yet, the GAMESS loader refuses it"},
@@ -215,7 +215,7 @@ const OutputException kOutputExceptions[] = {
     // and the energy computed there (2e-4 apart in both). The summaries give
     // the positions in bohr, which cclib hands on unconverted; converted, the
     // last summary is the last orientation table, the model.
-    {"gaussian/dvb_bomd.out", 0, 2e-4, "orientation tables, not step summaries", kBohrInAngstrom, 2e-4},
+    {"gaussian/dvb_bomd.out", 0, 2e-4, "orientation tables, not step summaries", kCodataBohr, 2e-4},
 };
 
 // The exact coordinates of a loaded result: the stationary point, else the

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const StringList kWater{
+const StringList kSaveWater{
     "Vexil Cartesian Coordinate : water.pdb", "3",
     "  O      1     0.0000000000     0.0000000000     0.1192621300      2      3",
     "  H      2     0.0000000000     0.7632555900    -0.4770485200      1",
@@ -48,7 +48,7 @@ using vxtest::SaveSession;
 // later Ctrl+S; nor are files of other types, or anything without atoms.
 TEST(SaveCommands, SaveWritesOnlyTheFileLastLoadedOrSavedAs) {
     SaveSession t;
-    const fs::path good = t.Write("good.vcc", kWater);
+    const fs::path good = t.Write("good.vcc", kSaveWater);
     const fs::path refused = t.Write("refused.vcc", {"not a coordinate file", "1", "  C      1"});
     const fs::path declined = t.Write("declined.vcc", {"keep me"});
 
@@ -74,7 +74,7 @@ TEST(SaveCommands, SaveWritesOnlyTheFileLastLoadedOrSavedAs) {
     EXPECT_EQ(t.Read(declined), StringList{"keep me"});
 
     // The Ctrl+S that did run rewrote the bound file, naming itself.
-    StringList rewritten = kWater;
+    StringList rewritten = kSaveWater;
     rewritten[0] = "Vexil Cartesian Coordinate : " + good.string();
     EXPECT_EQ(t.Read(good), rewritten);
 
@@ -112,7 +112,7 @@ TEST(SaveCommands, SaveAsAddsTheFormatsExtensionAndBindsTheNewFile) {
     };
     for (const Case& c : cases) {
         SaveSession t;
-        const fs::path start = t.Write("water.vcc", kWater);
+        const fs::path start = t.Write("water.vcc", kSaveWater);
         t.Load(start);
         t.s.Load.LastDropFolder = t.home.str();
         t.s.Set.PDB = t.home.str();
@@ -142,7 +142,7 @@ TEST(SaveCommands, VccHeaderNamesTheOriginOnSaveAsAndItselfOnSave) {
     fs::create_directories(folder);
     const fs::path start = folder / "water.vcc";
     ASSERT_EQ(start.string().size(), 60u);
-    ASSERT_TRUE(SaveLines(start, kWater));
+    ASSERT_TRUE(SaveLines(start, kSaveWater));
     t.Load(start);
     const fs::path saved = t.home / "w.vcc";
     t.s.scripted().fileNames = {saved.string()};
@@ -234,7 +234,7 @@ TEST(SaveCommands, SaveAsPdbOfARealLigandReloadsAndOpenBabelAgrees) {
 
 TEST(SaveCommands, LocalStructureByFragmentRefusesSaveAs) {
     SaveSession t;
-    t.Load(t.Write("water.vcc", kWater));
+    t.Load(t.Write("water.vcc", kSaveWater));
     t.s.Scene.LSVFragmentMode = true;
     for (auto command : {SaveAsPDBClick, SaveAsCC2Click, SaveasWebLab1Click, SaveAsVCCClick}) command(t.s);
     EXPECT_EQ(t.s.scripted().messages,

@@ -20,7 +20,7 @@ using vxtest::SaveSession;
 namespace {
 
 // Ethane's carbons and one hydrogen each, bonded in a chain H-C-C-H.
-const StringList kChain = {
+const StringList kSecondChain = {
     "HETATM    1  C1  ETH     1       0.000   0.000   0.000",
     "HETATM    2  C2  ETH     1       1.540   0.000   0.000",
     "HETATM    3  H1  ETH     1      -0.360   1.030   0.000",
@@ -32,13 +32,13 @@ const StringList kChain = {
     "END",
 };
 
-bool Logged(const Session& s, const std::string& line) {
+bool SecondLogged(const Session& s, const std::string& line) {
     const auto& l = s.log.Lines();
     return std::find(l.begin(), l.end(), line) != l.end();
 }
 
 struct TwoMolecules : SaveSession {
-    std::filesystem::path first = Write("first.pdb", kChain);
+    std::filesystem::path first = Write("first.pdb", kSecondChain);
     TwoMolecules() { Load(first); }
     // Appends `p` from the menu, answering the dialog with it.
     void Append(const std::filesystem::path& p) {
@@ -61,7 +61,7 @@ TEST(SecondMolecule, SameFileTwiceMergesWithIdenticalConnectivity) {
                              "First and Second PDB are merged.", "MaxAtmNum : 8  FirstMaxAtmNum : 4",
                              "*** Two molecules have identical CONECT record in PDB. ***",
                              "*** Auto Centering : OFF ***"})
-        EXPECT_TRUE(Logged(s, line)) << line;
+        EXPECT_TRUE(SecondLogged(s, line)) << line;
     EXPECT_TRUE(s.Menu.Enabled("DumpDiff1"));
     EXPECT_TRUE(s.Menu.Enabled("DumpDiff2"));
     EXPECT_TRUE(s.Menu.Enabled("AlignFourAtoms1"));
@@ -81,7 +81,7 @@ TEST(SecondMolecule, SameFileTwiceMergesWithIdenticalConnectivity) {
 
 TEST(SecondMolecule, GeometryReportNamesEachFileInItsPlace) {
     TwoMolecules t;
-    const auto second = t.Write("second.pdb", kChain);
+    const auto second = t.Write("second.pdb", kSecondChain);
     t.Append(second);
     ASSERT_EQ(t.s.Mol.FirstMaxAtmNum, 4);
     EXPECT_EQ(t.s.Load.Two.FirstMoleculeFile, t.first.string());
@@ -131,10 +131,10 @@ TEST(SecondMolecule, ShortTerLinesTurnAtomRecordsIntoHetatm) {
         StringList lines = {"ATOM      1  C1  ETH     1       5.000   0.000   0.000",
                             "ATOM      2  C2  ETH     1       6.540   0.000   0.000", ter};
         t.Append(t.Write("second.pdb", lines));
-        const bool converted = Logged(s, "##### Invalid PDB #####");
+        const bool converted = SecondLogged(s, "##### Invalid PDB #####");
         EXPECT_EQ(converted, ter.size() < 10) << ter;
-        EXPECT_EQ(Logged(s, "ATOM records should be terminated by TER record."), converted);
-        EXPECT_EQ(Logged(s, "But I try to load it by changing record type ATOM with HETATM."), converted);
+        EXPECT_EQ(SecondLogged(s, "ATOM records should be terminated by TER record."), converted);
+        EXPECT_EQ(SecondLogged(s, "But I try to load it by changing record type ATOM with HETATM."), converted);
         // Either way both carbons join the first molecule (a long TER adds its dummy atom).
         EXPECT_EQ(s.Mol.FirstMaxAtmNum, 4) << ter;
         EXPECT_EQ(s.Mol.MaxAtmNum, converted ? 6 : 7) << ter;
@@ -153,9 +153,9 @@ TEST(SecondMolecule, UserDefinedSubstituentLoadIsQuiet) {
     EXPECT_FALSE(PlacementWindowOpen(s));
     EXPECT_FALSE(s.Menu.Enabled("DumpDiff1"));
     EXPECT_FALSE(s.Menu.Enabled("DumpDiff2"));
-    EXPECT_FALSE(Logged(s, "*** Two molecules have identical CONECT record in PDB. ***"));
+    EXPECT_FALSE(SecondLogged(s, "*** Two molecules have identical CONECT record in PDB. ***"));
     EXPECT_FALSE(s.Rebuild.ShowDistanceWarningOnLoad);  // no distance check
-    EXPECT_TRUE(Logged(s, "MaxAtmNum : 8  FirstMaxAtmNum : 4"));
+    EXPECT_TRUE(SecondLogged(s, "MaxAtmNum : 8  FirstMaxAtmNum : 4"));
 }
 
 TEST(SecondMolecule, FileThatLoadsNothingLeavesTheFirstMolecule) {
@@ -200,7 +200,7 @@ TEST(SecondMolecule, FileThatLoadsNothingLeavesTheFirstMolecule) {
         EXPECT_FALSE(PlacementWindowOpen(s)) << c.name;
         EXPECT_FALSE(s.Rebuild.SuppressBondPhaseRepaint) << c.name;
         if (*c.line) {
-            EXPECT_TRUE(Logged(s, c.line)) << c.name;
+            EXPECT_TRUE(SecondLogged(s, c.line)) << c.name;
         }
         if (s.Load.Two.Form133) {
             EXPECT_TRUE(s.Load.Two.Form133->Button1Enabled) << c.name;
@@ -210,7 +210,7 @@ TEST(SecondMolecule, FileThatLoadsNothingLeavesTheFirstMolecule) {
 
 TEST(SecondMolecule, NoSecondMoleculeWithoutAFirst) {
     SaveSession t;
-    const auto p = t.Write("a.pdb", kChain);
+    const auto p = t.Write("a.pdb", kSecondChain);
     t.s.scripted().fileNames.push_back(p.string());
     Rendezvous2Click(t.s);
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 0);
@@ -226,10 +226,10 @@ TEST(SecondMolecule, NoSecondMoleculeWithoutAFirst) {
 
 namespace {
 
-struct Point {
+struct SecondPoint {
     double x, y, z;
 };
-Point At(const Molecule& m, int atom) {
+SecondPoint SecondAt(const Molecule& m, int atom) {
     return {m.AtomX[size_t(atom - 1)], m.AtomY[size_t(atom - 1)], m.AtomZ[size_t(atom - 1)]};
 }
 
@@ -241,7 +241,7 @@ TEST(SecondMolecule, PlacementBarsMoveAndTiltTheSecondMolecule) {
         bool two;  // a two-molecule model (else the whole model moves)
         std::function<void(Session&)> act;
         int atom;          // the atom watched
-        Point shift;       // its displacement
+        SecondPoint shift;       // its displacement
         const char* edit;  // text of the box of bar `bar`
         int bar;
     };
@@ -292,7 +292,7 @@ TEST(SecondMolecule, PlacementBarsMoveAndTiltTheSecondMolecule) {
         const Molecule before = s.Mol;
         const int moved = c.atom;
         c.act(s);
-        const Point p = At(s.Mol, moved), q = At(before, moved);
+        const SecondPoint p = SecondAt(s.Mol, moved), q = SecondAt(before, moved);
         EXPECT_NEAR(p.x - q.x, c.shift.x, 1e-9) << c.name;
         EXPECT_NEAR(p.y - q.y, c.shift.y, 1e-9) << c.name;
         EXPECT_NEAR(p.z - q.z, c.shift.z, 1e-9) << c.name;
@@ -302,7 +302,7 @@ TEST(SecondMolecule, PlacementBarsMoveAndTiltTheSecondMolecule) {
             EXPECT_EQ(s.Mol.AtomX[0], before.AtomX[0]) << c.name;
         }
         for (int b = 0; b < s.Mol.BondCount; ++b) {
-            const Point e0 = At(s.Mol, s.Mol.BondList[0][size_t(b)]), e1 = At(s.Mol, s.Mol.BondList[1][size_t(b)]);
+            const SecondPoint e0 = SecondAt(s.Mol, s.Mol.BondList[0][size_t(b)]), e1 = SecondAt(s.Mol, s.Mol.BondList[1][size_t(b)]);
             EXPECT_NEAR(s.Mol.BondLength[size_t(b)], std::hypot(e1.x - e0.x, e1.y - e0.y, e1.z - e0.z), 1e-9) << c.name;
         }
         const std::string line = s.Mol.AtomRecordList[size_t(moved - 1)];
@@ -381,7 +381,7 @@ TEST(SecondMolecule, TwoFileComparisonOfOneCompound) {
     CompareLoad(s);
     EXPECT_EQ(s.Mol.MaxAtmNum, 82);
     EXPECT_EQ(s.Mol.FirstMaxAtmNum, 41);
-    EXPECT_TRUE(Logged(s, "*** Two molecules have identical CONECT record in PDB. ***"));
+    EXPECT_TRUE(SecondLogged(s, "*** Two molecules have identical CONECT record in PDB. ***"));
     for (const char* item : {"DumpDiff1", "DumpDiff2", "LeastSquaresFit1", "CalculateRMSD1", "AlignFourAtoms1"})
         EXPECT_TRUE(s.Menu.Enabled(item)) << item;
     EXPECT_FALSE(PlacementWindowOpen(s));  // the comparison mode opens no placement window
@@ -406,7 +406,7 @@ TEST(SecondMolecule, LoadAndDumpNamesAMissingFileAndGoesOn) {
         EXPECT_TRUE(x.Load.Two.DumpDiffMode);
         EXPECT_EQ(x.Mol.MaxAtmNum, 2 * x.Mol.FirstMaxAtmNum);
     };
-    const auto good = t.Write("good.pdb", kChain);
+    const auto good = t.Write("good.pdb", kSecondChain);
     LoadOneFileforGeometricInformation1Click(s);
     ASSERT_EQ(s.Load.Two.Form111->Button1Caption, "Load and Dump");
     CompareDropFiles(s, {good.string(), (t.home / "gone.pdb").string(), good.string()});
@@ -420,7 +420,7 @@ TEST(SecondMolecule, LoadAndDumpNamesAMissingFileAndGoesOn) {
     CompareDeleteSelected(s, {1, 2});
     EXPECT_EQ(s.Load.Two.Form111->ListBox1, StringList{good.string()});
     CompareLoad(s);
-    EXPECT_TRUE(Logged(s, "### Geometry Dump : the geometry dump is not available yet. ###"));
+    EXPECT_TRUE(SecondLogged(s, "### Geometry Dump : the geometry dump is not available yet. ###"));
     CompareDeleteAll(s);
     EXPECT_FALSE(s.Load.Two.Form111->Button1Enabled);
 }

@@ -22,17 +22,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Loader = void (*)(Session&);
+using StructLoader = void (*)(Session&);
 
 struct ReaderSession {
     vxtest::TempDir home;
     Session s{home.path()};
-    void Load(Loader load, const fs::path& p) {
+    void Load(StructLoader load, const fs::path& p) {
         s.Load.CurrentFileName = p.string();
         load(s);
     }
     // Writes `text` as `name` in the temporary folder and loads it.
-    void LoadText(Loader load, const std::string& name, const std::string& text) {
+    void LoadText(StructLoader load, const std::string& name, const std::string& text) {
         vxtest::WriteText(home / name, text);
         Load(load, home / name);
     }
@@ -47,7 +47,7 @@ struct ReaderSession {
 };
 
 const char* kXyzRefusal = "Warning: Loaded file is not a free formatted/WebLab xyz file!";
-const char* kInvalid = "Warning : Invalid format was found. Please check the loaded file.";
+const char* kStructInvalid = "Warning : Invalid format was found. Please check the loaded file.";
 
 }  // namespace
 
@@ -122,7 +122,7 @@ TEST(StructureReaders, WebLabRoundTripKeepsDigitsAtomsAndBonds) {
 
 TEST(StructureReaders, ReaderLinesAndMissingFile) {
     struct Case {
-        Loader load;
+        StructLoader load;
         const char* fixture;
         const char* lead;
         const char* separator;
@@ -288,14 +288,14 @@ TEST(StructureReaders, BrokenFilesLeaveThePreviousModel) {
     const std::string sites = "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
     const std::string mol2 = "@<TRIPOS>MOLECULE\nm\n@<TRIPOS>ATOM\n1 C1 0.0 0.0 0.0 C.3\n2 C2 1.5 0.0 0.0 C.3\n";
     struct Case {
-        Loader load;
+        StructLoader load;
         const char* name;
         std::string text;
         const char* message;  // a message box, else this worksheet line
         bool box;
     } cases[] = {
-        {LoadFFXYZ, "count.xyz", "x2\n\nC 0 0 0\nC 1 0 0\n", kInvalid, true},
-        {LoadFFXYZ, "coord.xyz", "C 0 0 0\nC 1.0.0 0 0\n", kInvalid, true},
+        {LoadFFXYZ, "count.xyz", "x2\n\nC 0 0 0\nC 1 0 0\n", kStructInvalid, true},
+        {LoadFFXYZ, "coord.xyz", "C 0 0 0\nC 1.0.0 0 0\n", kStructInvalid, true},
         {LoadFFXYZ, "fields.xyz", "C 0 0 0\nC 1 0 0 0.5\n", kXyzRefusal, false},
         {LoadFFXYZ, "tabs.xyz", "C\t0\t0\t0\n", kXyzRefusal, false},
         {LoadFFXYZ, "far.xyz", "C 0 0 0\nC 12345.0 0 0\n",
@@ -304,20 +304,20 @@ TEST(StructureReaders, BrokenFilesLeaveThePreviousModel) {
          false},
         {LoadFFXYZ, "none.xyz", "0\ntitle\n", "MaxAtmNum = 0 : There is no atom.", false},
         {LoadMDLMol, "short.mol", "a\nb\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n", "Warning: Loaded file is not a MDL Molfile!", false},
-        {LoadMDLMol, "count.mol", "a\nb\n\n  x  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n", kInvalid, true},
+        {LoadMDLMol, "count.mol", "a\nb\n\n  x  0  0  0  0  0  0  0  0  0999 V2000\nM  END\n", kStructInvalid, true},
         {LoadMDLMol, "coord.mol",
          "a\nb\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n    0.0000    x.0000    0.0000 C   0  0\nM  END\n",
-         kInvalid, true},
+         kStructInvalid, true},
         {LoadMDLMol, "missing.mol", "a\nb\n\n  2  0  0  0  0  0  0  0  0  0999 V2000\n    0.0000    0.0000    0.0000 C\n",
-         kInvalid, true},
+         kStructInvalid, true},
         {LoadTriposMol2, "none.mol2", "@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n", "Warning: Loaded file is not a Tripos Mol2 File!", false},
-        {LoadTriposMol2, "coord.mol2", "@<TRIPOS>MOLECULE\nm\n@<TRIPOS>ATOM\n1 C1 0.0 zero 0.0 C.3\n", kInvalid, true},
-        {LoadTriposMol2, "short.mol2", "@<TRIPOS>MOLECULE\nm\n@<TRIPOS>ATOM\n1 C1 0.0 0.0\n", kInvalid, true},
-        {LoadTriposMol2, "bond.mol2", mol2 + "@<TRIPOS>BOND\n1 1 two 1\n", kInvalid, true},
-        {LoadCIF, "gamma.cif", cell + sites + "C1 0 0 0\n", kInvalid, true},
-        {LoadCIF, "flat.cif", cell + "_cell_angle_gamma 180\n" + sites + "C1 0 0 0\n", kInvalid, true},
-        {LoadCIF, "noloop.cif", cell + "_cell_angle_gamma 90\n_atom_site_label C1\n", kInvalid, true},
-        {LoadCIF, "paren.cif", cell + "_cell_angle_gamma 90\n" + sites + "C1 0.1(2 0 0\n", kInvalid, true},
+        {LoadTriposMol2, "coord.mol2", "@<TRIPOS>MOLECULE\nm\n@<TRIPOS>ATOM\n1 C1 0.0 zero 0.0 C.3\n", kStructInvalid, true},
+        {LoadTriposMol2, "short.mol2", "@<TRIPOS>MOLECULE\nm\n@<TRIPOS>ATOM\n1 C1 0.0 0.0\n", kStructInvalid, true},
+        {LoadTriposMol2, "bond.mol2", mol2 + "@<TRIPOS>BOND\n1 1 two 1\n", kStructInvalid, true},
+        {LoadCIF, "gamma.cif", cell + sites + "C1 0 0 0\n", kStructInvalid, true},
+        {LoadCIF, "flat.cif", cell + "_cell_angle_gamma 180\n" + sites + "C1 0 0 0\n", kStructInvalid, true},
+        {LoadCIF, "noloop.cif", cell + "_cell_angle_gamma 90\n_atom_site_label C1\n", kStructInvalid, true},
+        {LoadCIF, "paren.cif", cell + "_cell_angle_gamma 90\n" + sites + "C1 0.1(2 0 0\n", kStructInvalid, true},
         {LoadCIF, "tag.cif", cell + "_cell_angle_gamma 90\n" + sites + "C1 0.1 0 0\n_journal_doi x\n",
          "Warning: No _atom_site_label of CIF in the loaded file!", false},
         {LoadCIF, "nolabel.cif", cell + "_cell_angle_gamma 90\n", "Warning: No _atom_site_label of CIF in the loaded file!", false},

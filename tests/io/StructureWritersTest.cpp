@@ -18,7 +18,7 @@ struct AtomRow {
 };
 
 // Atom k (from 1) has ConRec column k - 1, own number k when it has partners.
-Molecule Model(const std::vector<AtomRow>& atoms) {
+Molecule WritersModel(const std::vector<AtomRow>& atoms) {
     Molecule m;
     const size_t n = atoms.size();
     m.MaxAtmNum = int(n);
@@ -41,7 +41,7 @@ std::vector<int> Eight() { return {2, 3, 4, 5, 6, 7, 8, 9}; }
 }  // namespace
 
 TEST(StructureWriters, PdbHetatmColumnsAndConectSkippingZeros) {
-    Molecule m = Model({{"C", 1.5, -2.25, 10.125, {2}}, {"Cl", -0.25, 0, 123.4567, {1, 0, 3}}, {"H", 0, 0, 0, {}}});
+    Molecule m = WritersModel({{"C", 1.5, -2.25, 10.125, {2}}, {"Cl", -0.25, 0, 123.4567, {1, 0, 3}}, {"H", 0, 0, 0, {}}});
     const StringList lines = MakePdbLines(m, DisplayCoordinates(m), false);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "HETATM    1  C   LIG A   1       1.500  -2.250  10.125  1.00  0.00           C");
@@ -61,11 +61,11 @@ TEST(StructureWriters, PdbHetatmColumnsAndConectSkippingZeros) {
 }
 
 TEST(StructureWriters, PdbOfOneAtomAndOfDummyAtoms) {
-    Molecule one = Model({{"O", 0, 0, 0, {}}});
+    Molecule one = WritersModel({{"O", 0, 0, 0, {}}});
     EXPECT_EQ(MakePdbLines(one, DisplayCoordinates(one), true),
               (StringList{"HETATM    1  O   LIG A   1       0.000   0.000   0.000  1.00  0.00           O", "END"}));
 
-    Molecule m = Model({{"C", 0, 0, 0, {2}}, {"O", 1.2, 0, 0, {1}}, {"Du", 0, 0, 0, {}}, {"N", 3, 0, 0, {}},
+    Molecule m = WritersModel({{"C", 0, 0, 0, {2}}, {"O", 1.2, 0, 0, {1}}, {"Du", 0, 0, 0, {}}, {"N", 3, 0, 0, {}},
                         {"Du", 0, 0, 0, {}}});
     bool skipped = false;
     const StringList save = MakePdbLines(m, DisplayCoordinates(m), true, &skipped);
@@ -84,7 +84,7 @@ TEST(StructureWriters, PdbOfOneAtomAndOfDummyAtoms) {
 }
 
 TEST(StructureWriters, Cc2TypeCodesPartnersAndDummyAtoms) {
-    Molecule m = Model({{"C", 0, 0, 0, {2, 3, 4}},
+    Molecule m = WritersModel({{"C", 0, 0, 0, {2, 3, 4}},
                         {"H", 1.0899999, 0, 0, {1}},
                         {"Du", 0, 0, 0, {1, 0, 5}},
                         {"O", -1, 2, 3, {1}},
@@ -110,7 +110,7 @@ TEST(StructureWriters, Cc2TypeCodesPartnersAndDummyAtoms) {
 TEST(StructureWriters, EightPartnersGiveLinesOf89And117Characters) {
     std::vector<AtomRow> atoms{{"C", 0, 0, 0, Eight()}};
     for (int k = 2; k <= 9; ++k) atoms.push_back({"H", double(k), 0, 0, {1}});
-    Molecule m = Model(atoms);
+    Molecule m = WritersModel(atoms);
     const StringList cc2 = MakeCc2Lines(m, DisplayCoordinates(m));
     EXPECT_EQ(cc2[1].size(), 89u);
     EXPECT_EQ(cc2[1].substr(44, 5), "   68");
@@ -121,7 +121,7 @@ TEST(StructureWriters, EightPartnersGiveLinesOf89And117Characters) {
 }
 
 TEST(StructureWriters, XyzDecimalsFollowTheCoordinateSet) {
-    Molecule m = Model({{"Cl", 1.23456789012, -2, 0, {}}, {"Du", 0, 0, 0, {}}, {"C", 0, 0, 0.5, {}}});
+    Molecule m = WritersModel({{"Cl", 1.23456789012, -2, 0, {}}, {"Du", 0, 0, 0, {}}, {"C", 0, 0, 0.5, {}}});
     StringList lines = MakeWebLabXyzLines(m, PreferredCoordinates(m));
     EXPECT_EQ(lines, (StringList{"2", "", "Cl                 1.235      -2.000       0.000",
                                  "C                  0.000       0.000       0.500"}));
@@ -135,7 +135,7 @@ TEST(StructureWriters, XyzDecimalsFollowTheCoordinateSet) {
 }
 
 TEST(StructureWriters, VccListsEveryAtomWithPartnersFiledByOwnNumber) {
-    Molecule m = Model({{"C", 0.123456789012, 0, 0, {3, 0, 7}}, {"Du", 0, 0, 0, {}}, {"O", 0, 0, -1, {1}}});
+    Molecule m = WritersModel({{"C", 0.123456789012, 0, 0, {3, 0, 7}}, {"Du", 0, 0, 0, {}}, {"O", 0, 0, -1, {1}}});
     // The columns of ConRec are filled in another order than the atoms.
     std::swap(m.ConRec[0][0], m.ConRec[0][2]);
     for (size_t r = 1; r < 9; ++r) std::swap(m.ConRec[r][0], m.ConRec[r][2]);

@@ -24,7 +24,7 @@ namespace {
 
 // An atom line in the TINKER layout: serial, name, coordinates, then the type
 // and partners as six-column fields.
-std::string AtomLine(int serial, const std::string& name, double x, double y, double z, const std::string& rest = "") {
+std::string TinkerAtomLine(int serial, const std::string& name, double x, double y, double z, const std::string& rest = "") {
     std::string line = FormatInt(serial, 6);
     line += name.size() == 3 ? std::string(2, ' ') + name : std::string(3 - std::min<size_t>(name.size(), 3), ' ') + name + "  ";
     line += FormatFixed(x, 12, 6) + FormatFixed(y, 12, 6) + FormatFixed(z, 12, 6);
@@ -61,29 +61,29 @@ TEST(TinkerConverter, NamesBondsAndHeader) {
         bool polymerLine;
     } cases[] = {
         {"water OW/HW",
-         {"     3  Water", AtomLine(1, "OW", 0, 0, 0, Fields({"1", "2", "3"})), AtomLine(2, "HW", 0.9, 0, 0, Fields({"2", "1"})),
-          AtomLine(3, "HW", -0.3, 0.9, 0, Fields({"2", "1"}))},
+         {"     3  Water", TinkerAtomLine(1, "OW", 0, 0, 0, Fields({"1", "2", "3"})), TinkerAtomLine(2, "HW", 0.9, 0, 0, Fields({"2", "1"})),
+          TinkerAtomLine(3, "HW", -0.3, 0.9, 0, Fields({"2", "1"}))},
          false, {"O", "H", "H"}, {"CONECT    1    2    3", "CONECT    2    1", "CONECT    3    1"}, false},
         {"CA under the polymer rule",
-         {"     3  Gly", AtomLine(1, "N", 0, 0, 0, Fields({"1", "2"})), AtomLine(2, "CA", 1.4, 0, 0, Fields({"2", "1", "3"})),
-          AtomLine(3, "HA", 1.8, 1, 0, Fields({"3", "2"}))},
+         {"     3  Gly", TinkerAtomLine(1, "N", 0, 0, 0, Fields({"1", "2"})), TinkerAtomLine(2, "CA", 1.4, 0, 0, Fields({"2", "1", "3"})),
+          TinkerAtomLine(3, "HA", 1.8, 1, 0, Fields({"3", "2"}))},
          false, {"N", "C", "H"}, {"CONECT    1    2", "CONECT    2    1    3", "CONECT    3    2"}, true},
         {"HC makes Cl carbon",
-         {"     2  x", AtomLine(1, "Cl", 0, 0, 0, Fields({"1"})), AtomLine(2, "HC", 1, 0, 0, Fields({"2"}))},
+         {"     2  x", TinkerAtomLine(1, "Cl", 0, 0, 0, Fields({"1"})), TinkerAtomLine(2, "HC", 1, 0, 0, Fields({"2"}))},
          false, {"C", "H"}, {"CONECT    1", "CONECT    2"}, true},
         {"Cl kept without a polymer name",
-         {"     3  x", AtomLine(1, "C", 0, 0, 0, Fields({"1", "2"})), AtomLine(2, "Cl", 1.8, 0, 0, Fields({"2", "1"})),
-          AtomLine(3, "N+", 0, 2, 0, Fields({"3"}))},
+         {"     3  x", TinkerAtomLine(1, "C", 0, 0, 0, Fields({"1", "2"})), TinkerAtomLine(2, "Cl", 1.8, 0, 0, Fields({"2", "1"})),
+          TinkerAtomLine(3, "N+", 0, 2, 0, Fields({"3"}))},
          false, {"C", "Cl", "N"}, {"CONECT    1    2", "CONECT    2    1", "CONECT    3"}, false},
         {"job failed: names as written",
-         {"     2  x", AtomLine(1, "CA", 0, 0, 0, Fields({"1", "2"})), AtomLine(2, "HC", 1, 0, 0, Fields({"2", "1"}))},
+         {"     2  x", TinkerAtomLine(1, "CA", 0, 0, 0, Fields({"1", "2"})), TinkerAtomLine(2, "HC", 1, 0, 0, Fields({"2", "1"}))},
          true, {"CA", "HC"}, {"CONECT    1    2", "CONECT    2    1"}, false},
         {"blank field between partners",
-         {"     3  x", AtomLine(1, "C", 0, 0, 0, Fields({"1", "2", "", "3"})), AtomLine(2, "H", 1, 0, 0, Fields({"2", "1"})),
-          AtomLine(3, "H", -1, 0, 0, Fields({"2", "1"}))},
+         {"     3  x", TinkerAtomLine(1, "C", 0, 0, 0, Fields({"1", "2", "", "3"})), TinkerAtomLine(2, "H", 1, 0, 0, Fields({"2", "1"})),
+          TinkerAtomLine(3, "H", -1, 0, 0, Fields({"2", "1"}))},
          false, {"C", "H", "H"}, {"CONECT    1    2", "CONECT    2    1", "CONECT    3    1"}, false},
         {"header passing as an atom",
-         {AtomLine(1, "O", 5, 5, 5), AtomLine(1, "S+", 0, 0, 0)}, false, {"S"}, {"CONECT    1"}, false},
+         {TinkerAtomLine(1, "O", 5, 5, 5), TinkerAtomLine(1, "S+", 0, 0, 0)}, false, {"S"}, {"CONECT    1"}, false},
     };
     for (const auto& c : cases) {
         const ImportResult r = ConvertTinkerLines(c.lines, c.jobFailed, false, "f.xyz");
@@ -105,14 +105,14 @@ TEST(TinkerConverter, NamesBondsAndHeader) {
 
 TEST(TinkerConverter, BadPartnersAndCoordinates) {
     // A partner beyond the atoms is dropped with a line; the rest stays.
-    const StringList outside{"     2  x", AtomLine(1, "C", 0, 0, 0, Fields({"1", "2", "7"})), AtomLine(2, "C", 1.5, 0, 0, Fields({"1", "1"}))};
+    const StringList outside{"     2  x", TinkerAtomLine(1, "C", 0, 0, 0, Fields({"1", "2", "7"})), TinkerAtomLine(2, "C", 1.5, 0, 0, Fields({"1", "1"}))};
     const ImportResult r = ConvertTinkerLines(outside, false, false, "f.xyz");
     ASSERT_EQ(r.Outcome, ImportOutcome::Converted);
     EXPECT_EQ(r.Structure.ConectLines, (StringList{"CONECT    1    2", "CONECT    2    1"}));
     ASSERT_EQ(r.Notes.size(), 2u);
     EXPECT_EQ(r.Notes[1], "Warning: A bond to an atom that does not exist was dropped. : " + outside[1]);
     // A partner or coordinate that is no number: nothing is kept, the line is named.
-    for (const std::string& bad : StringList{AtomLine(2, "C", 1.5, 0, 0, Fields({"1", "x1"})),
+    for (const std::string& bad : StringList{TinkerAtomLine(2, "C", 1.5, 0, 0, Fields({"1", "x1"})),
                                    std::string("     2  C      1.500000    abc         0.000000     1     1")}) {
         const ImportResult b = ConvertTinkerLines({"     2  x", outside[1], bad}, false, false, "f.xyz");
         EXPECT_EQ(b.Outcome, ImportOutcome::Invalid) << bad;
@@ -243,9 +243,9 @@ TEST(TinkerXyz, CountsAgreeWithOpenBabel) {
 }
 
 TEST(TinkerJobOutput, ReadFromTheTinkerFolder) {
-    const std::string good = "     3  Water\n" + AtomLine(1, "O", 0, 0, 0, Fields({"1", "2", "3"})) + "\n" +
-                             AtomLine(2, "H", 0.95, 0, 0, Fields({"2", "1"})) + "\n" +
-                             AtomLine(3, "H", -0.3, 0.9, 0, Fields({"2", "1"})) + "\n";
+    const std::string good = "     3  Water\n" + TinkerAtomLine(1, "O", 0, 0, 0, Fields({"1", "2", "3"})) + "\n" +
+                             TinkerAtomLine(2, "H", 0.95, 0, 0, Fields({"2", "1"})) + "\n" +
+                             TinkerAtomLine(3, "H", -0.3, 0.9, 0, Fields({"2", "1"})) + "\n";
     struct Case {
         const char* what;
         std::string text;  // empty: no output
@@ -255,7 +255,7 @@ TEST(TinkerJobOutput, ReadFromTheTinkerFolder) {
     } cases[] = {
         {"accepted after a builder", good, false, 3, false},
         {"accepted after an MM3 job", good, true, 3, true},
-        {"shifted by one column", "     3  Water\n " + AtomLine(1, "O", 0, 0, 0, Fields({"1", "2", "3"})) + "\n", false, 0, false},
+        {"shifted by one column", "     3  Water\n " + TinkerAtomLine(1, "O", 0, 0, 0, Fields({"1", "2", "3"})) + "\n", false, 0, false},
         {"missing", "", false, 0, false},
         {"missing after an MM3 job", "", true, 0, false},
     };
@@ -307,7 +307,7 @@ std::string SimommOutput(std::initializer_list<std::pair<int, double>> sections,
         out += std::string(framed ? " ----------\n" : " text\n") + "  Bulk Model\n ----------\n";
         out += FormatInt(n, 6) + "  bulk\n";
         for (int i = 1; i <= n; ++i)
-            out += AtomLine(i, i == 1 ? "O" : "H", i == 1 ? x : x + 0.95, i == 3 ? 0.9 : 0, 0,
+            out += TinkerAtomLine(i, i == 1 ? "O" : "H", i == 1 ? x : x + 0.95, i == 3 ? 0.9 : 0, 0,
                             i == 1 ? Fields({"1", "2", "3"}) : Fields({"2", "1"})) + "\n";
         out += " more output\n";
     }

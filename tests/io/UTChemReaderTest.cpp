@@ -22,7 +22,7 @@ struct UTChemSession {
     }
 };
 
-const std::string kWater =
+const std::string kUtchemWater =
     " geometry\n O 8.0 0.0 0.0 0.117 1\n H 1.0 0.0 0.757 -0.467 1\n H 1.0 0.0 -0.757 -0.4671234 1\n";
 
 }  // namespace
@@ -34,8 +34,8 @@ TEST(UTChemGeometry, FullatomAtomAndFieldCounts) {
         int atoms;  // -1: refused
         bool unitsMessage;
     } cases[] = {
-        {".fullatom", kWater + " # end\n", 3, false},
-        {".atom", kWater, 3, true},
+        {".fullatom", kUtchemWater + " # end\n", 3, false},
+        {".atom", kUtchemWater, 3, true},
         {"five fields", " g\n O 8.0 0.0 0.0 0.117\n # end\n", -1, false},
         {"seven fields", " g\n O 8.0 0.0 0.0 0.117 1 2\n # end\n", -1, false},
     };
@@ -61,7 +61,7 @@ TEST(UTChemGeometry, FullatomAtomAndFieldCounts) {
 
 TEST(UTChemGeometry, FailureAfterAnEarlierLoadKeepsEverything) {
     UTChemSession u;
-    u.Load(kWater + " #\n");
+    u.Load(kUtchemWater + " #\n");
     ASSERT_EQ(u.s.Mol.MaxAtmNum, 3);
     const auto altX = u.s.Mol.AltX;
     const auto records = u.s.Mol.AtomRecordList;
@@ -88,7 +88,7 @@ TEST(UTChemGeometry, LoadUnbindsSave) {
     UTChemSession u;
     u.s.Load.SaveFileName = "/home/user/mine.pdb";
     u.s.Menu.SetEnabled("Save", true);
-    u.Load(kWater + " #\n");
+    u.Load(kUtchemWater + " #\n");
     EXPECT_EQ(u.s.Load.SaveFileName, "");
     EXPECT_FALSE(u.s.Menu.Enabled("Save"));
 }

@@ -63,7 +63,7 @@ std::vector<std::pair<int, int>> CapEight(std::vector<std::tuple<double, int, in
     return out;
 }
 
-double Dist(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z, size_t i,
+double RuleDist(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z, size_t i,
             size_t j) {
     return std::sqrt((x[j] - x[i]) * (x[j] - x[i]) + (y[j] - y[i]) * (y[j] - y[i]) + (z[j] - z[i]) * (z[j] - z[i]));
 }
@@ -76,7 +76,7 @@ std::vector<std::pair<int, int>> AllPairsRule(const Settings& set, const std::ve
     for (size_t i = 0; i < e.size(); ++i)
         for (size_t j = i + 1; j < e.size(); ++j) {
             if (e[i] == "Du" || e[j] == "Du") continue;
-            const double d = Dist(x, y, z, i, j);
+            const double d = RuleDist(x, y, z, i, j);
             if (BondedByRule(set, d, e[i], e[j])) all.emplace_back(d, int(i), int(j));
         }
     return CapEight(std::move(all));
@@ -117,7 +117,7 @@ std::vector<std::tuple<int, int, double>> CloseByScan(const RandomModel& r, doub
     for (size_t i = 0; i < r.e.size(); ++i)
         for (size_t j = i + 1; j < r.e.size(); ++j) {
             if (r.e[i] == "Du" || r.e[j] == "Du") continue;
-            const double d = Dist(r.x, r.y, r.z, i, j);
+            const double d = RuleDist(r.x, r.y, r.z, i, j);
             if (d < limit) out.emplace_back(int(i) + 1, int(j) + 1, d);
         }
     return out;
@@ -128,7 +128,7 @@ std::vector<std::tuple<int, int, double>> CloseByScan(const RandomModel& r, doub
 std::pair<int, int> FirstCloseByScan(const RandomModel& r, double limit = 0.7) {
     for (size_t i = 0; i < r.e.size(); ++i)
         for (size_t j = i + 1; j < r.e.size(); ++j)
-            if (r.e[i] != "Du" && r.e[j] != "Du" && Dist(r.x, r.y, r.z, i, j) < limit) return {int(i) + 1, int(j) + 1};
+            if (r.e[i] != "Du" && r.e[j] != "Du" && RuleDist(r.x, r.y, r.z, i, j) < limit) return {int(i) + 1, int(j) + 1};
     return {0, 0};
 }
 
@@ -404,7 +404,7 @@ TEST(BondRuleFastPath, DistanceBondsMatchDirectScan) {
         for (size_t i = 0; i < r.e.size(); ++i)
             for (size_t j = i + 1; j < r.e.size(); ++j) {
                 if (r.e[i] == "Du" || r.e[j] == "Du") continue;
-                const double d = Dist(r.x, r.y, r.z, i, j);
+                const double d = RuleDist(r.x, r.y, r.z, i, j);
                 const bool hi = r.e[i] == "H", hj = r.e[j] == "H";
                 if (!(d < set.BondCriterion) || (hi && hj) || ((hi || hj) && !(d < set.HX_Max))) continue;
                 all.emplace_back(d, int(i), int(j));

@@ -13,18 +13,18 @@ using namespace vx;
 
 namespace {
 
-std::string AtomLine(const char* rec, int serial, const char* name = "CA", const char* res = "ALA",
+std::string PdbAtomLine(const char* rec, int serial, const char* name = "CA", const char* res = "ALA",
                      const char* chain = "A", int seq = 1, double x = 0, double y = 0, double z = 0) {
     return Format("%-6s%5d %-4s %3s %1s%4d    %8.3f%8.3f%8.3f", {rec, serial, name, res, chain, seq, x, y, z});
 }
-std::string Atom(int serial, const char* res = "ALA", const char* chain = "A", int seq = 1) {
-    return AtomLine("ATOM", serial, "CA", res, chain, seq);
+std::string PdbAtom(int serial, const char* res = "ALA", const char* chain = "A", int seq = 1) {
+    return PdbAtomLine("ATOM", serial, "CA", res, chain, seq);
 }
-std::string Het(int serial, const char* res = "HOH") { return AtomLine("HETATM", serial, "O", res, "W", serial); }
+std::string Het(int serial, const char* res = "HOH") { return PdbAtomLine("HETATM", serial, "O", res, "W", serial); }
 std::string Ter(int serial, const char* res = "ALA", const char* chain = "A", int seq = 1) {
     return Format("TER   %5d      %3s %1s%4d", {serial, res, chain, seq});
 }
-std::string Conect(std::initializer_list<int> serials) {
+std::string PdbConect(std::initializer_list<int> serials) {
     std::string l = "CONECT";
     for (int v : serials) l += FormatInt(v, 5);
     return l;
@@ -36,7 +36,7 @@ std::vector<int> Serials(const Molecule& m) {
     for (int i = 0; i < m.MaxAtmNum; ++i) r.push_back(StrToIntDef(Col(m.AtomRecordList[size_t(i)], 7, 11), -1));
     return r;
 }
-StringList ConectLines(const Molecule& m) {
+StringList ExtractedConectLines(const Molecule& m) {
     return StringList(m.AtomRecordList.begin() + m.MaxAtmNum, m.AtomRecordList.end());
 }
 std::vector<int> Sequence(int first, int last) {
@@ -109,9 +109,9 @@ StringList ReferenceRenumber(const StringList& list, int maxAtm, int conectCount
 }  // namespace
 
 TEST_F(Extraction, ThreeChainsClosedByTerMakeDummyAtoms) {
-    Run({"REMARK test", Atom(1, "GLY", "A", 1), Atom(2, "GLY", "A", 2), Ter(3, "GLY", "A", 2), Atom(4, "ALA", "B", 1),
-         Atom(5, "ALA", "B", 2), Ter(6, "ALA", "B", 2), Atom(7, "SER", "C", 1), Atom(8, "SER", "C", 2),
-         Ter(9, "SER", "C", 2), Het(10), Conect({10, 1})},
+    Run({"REMARK test", PdbAtom(1, "GLY", "A", 1), PdbAtom(2, "GLY", "A", 2), Ter(3, "GLY", "A", 2), PdbAtom(4, "ALA", "B", 1),
+         PdbAtom(5, "ALA", "B", 2), Ter(6, "ALA", "B", 2), PdbAtom(7, "SER", "C", 1), PdbAtom(8, "SER", "C", 2),
+         Ter(9, "SER", "C", 2), Het(10), PdbConect({10, 1})},
         true);
     const Molecule& m = s.Mol;
     EXPECT_TRUE(m.ProteinPDB);
@@ -126,7 +126,7 @@ TEST_F(Extraction, ThreeChainsClosedByTerMakeDummyAtoms) {
     EXPECT_EQ(m.MissingHLines, StringList{"10"});
     EXPECT_EQ(m.TerSerial, (std::vector<int>{3, 6, 9}));
     EXPECT_EQ(m.ChainEndBondIndex, (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(ConectLines(m), StringList{"CONECT   10    1"});
+    EXPECT_EQ(ExtractedConectLines(m), StringList{"CONECT   10    1"});
     // In order already: no renumbering, no serial messages.
     EXPECT_FALSE(LoggedStartingWith("Atom Number"));
     EXPECT_TRUE(FileExists(dir / "ExtractedPDB.txt"));
@@ -140,9 +140,9 @@ TEST_F(Extraction, ThreeChainsClosedByTerMakeDummyAtoms) {
 TEST_F(Extraction, SequenceTestReadsSeqresAndResidueNames) {
     struct Case { StringList records; bool protein; } cases[] = {
         {{"SEQRES   1 A    2  ALA ALA", Het(1)}, true},
-        {{Atom(1, "TRP")}, true},
-        {{AtomLine("HETATM", 1, "CA", "VAL")}, true},
-        {{Atom(1, "ALA"), Het(2)}, false},
+        {{PdbAtom(1, "TRP")}, true},
+        {{PdbAtomLine("HETATM", 1, "CA", "VAL")}, true},
+        {{PdbAtom(1, "ALA"), Het(2)}, false},
     };
     for (auto& c : cases) {
         Run(c.records);
@@ -152,11 +152,11 @@ TEST_F(Extraction, SequenceTestReadsSeqresAndResidueNames) {
 }
 
 TEST_F(Extraction, GapInSerialsRenumbersSerialAndOrdered) {
-    Run({Atom(1), Atom(2), Atom(3), Atom(5), Conect({5, 3}), Conect({1, 2})}, true);
+    Run({PdbAtom(1), PdbAtom(2), PdbAtom(3), PdbAtom(5), PdbConect({5, 3}), PdbConect({1, 2})}, true);
     const Molecule& m = s.Mol;
     ASSERT_EQ(m.MaxAtmNum, 4);
     EXPECT_EQ(Serials(m), Sequence(1, 4));
-    EXPECT_EQ(ConectLines(m), (StringList{"CONECT    1    2", "CONECT    4    3"}));
+    EXPECT_EQ(ExtractedConectLines(m), (StringList{"CONECT    1    2", "CONECT    4    3"}));
     const std::vector<std::string> expected = {
         "Serial numbers are not serial in PDB file.",
         "Largest Serial Number : 5",
@@ -197,15 +197,15 @@ TEST_F(Extraction, LargeStructureAsksForPatience) {
 
 TEST_F(Extraction, ChainsGivenInReverseOrderAreOrdered) {
     // Chain A holds serials 5-8, chain B 1-4: serial but disordered.
-    Run({Atom(5, "ALA", "A"), Atom(6, "ALA", "A"), Atom(7, "ALA", "A"), Ter(8, "ALA", "A"), Atom(1, "SER", "B"),
-         Atom(2, "SER", "B"), Atom(3, "SER", "B"), Ter(4, "SER", "B"), Conect({1, 2, 99}), Conect({5, 6})});
+    Run({PdbAtom(5, "ALA", "A"), PdbAtom(6, "ALA", "A"), PdbAtom(7, "ALA", "A"), Ter(8, "ALA", "A"), PdbAtom(1, "SER", "B"),
+         PdbAtom(2, "SER", "B"), PdbAtom(3, "SER", "B"), Ter(4, "SER", "B"), PdbConect({1, 2, 99}), PdbConect({5, 6})});
     const Molecule& m = s.Mol;
     ASSERT_EQ(m.MaxAtmNum, 8);
     EXPECT_EQ(Serials(m), Sequence(1, 8));
     EXPECT_EQ(Col(m.AtomRecordList[0], 22, 22), "A");
     EXPECT_EQ(Col(m.AtomRecordList[4], 22, 22), "B");
     // Old 1 is now 5, old 5 is now 1; a partner that is no atom becomes 0.
-    EXPECT_EQ(ConectLines(m), (StringList{"CONECT    5    6    0", "CONECT    1    2"}));
+    EXPECT_EQ(ExtractedConectLines(m), (StringList{"CONECT    5    6    0", "CONECT    1    2"}));
     const std::vector<std::string> expected = {
         "Atom Number is serial but disordered.", "Making Atom Number ordered...", "ordering Atom number...", "Done"};
     EXPECT_EQ(NewLog(), expected);
@@ -213,9 +213,9 @@ TEST_F(Extraction, ChainsGivenInReverseOrderAreOrdered) {
 }
 
 TEST_F(Extraction, VerboseAddsTheExplanationLines) {
-    Run({Atom(2), Atom(1)}, true);  // one run, sorted into order: nothing to do
+    Run({PdbAtom(2), PdbAtom(1)}, true);  // one run, sorted into order: nothing to do
     EXPECT_FALSE(LoggedStartingWith("Atom Number"));
-    Run({Atom(3), Ter(4), Atom(1), Ter(2)}, true);
+    Run({PdbAtom(3), Ter(4), PdbAtom(1), Ter(2)}, true);
     const std::vector<std::string> expected = {"Atom Number is serial but disordered.",
                                                "It can happen when non-standard groups exist",
                                                "in a standard peptide or nucleotide chain.",
@@ -229,27 +229,27 @@ TEST_F(Extraction, VerboseAddsTheExplanationLines) {
 }
 
 TEST_F(Extraction, HetatmBetweenAtomsComesAfterTheRuns) {
-    Run({Atom(1), Atom(2), Het(3), Atom(4), Ter(5), Conect({3, 4})});
+    Run({PdbAtom(1), PdbAtom(2), Het(3), PdbAtom(4), Ter(5), PdbConect({3, 4})});
     const Molecule& m = s.Mol;
     ASSERT_EQ(m.MaxAtmNum, 5);
     EXPECT_EQ(Col(m.AtomRecordList[2], 1, 11), "ATOM      3");
     EXPECT_EQ(Col(m.AtomRecordList[3], 1, 11), "TER       4");
     EXPECT_EQ(Col(m.AtomRecordList[4], 1, 11), "HETATM    5");
-    EXPECT_EQ(ConectLines(m), StringList{"CONECT    5    3"});
+    EXPECT_EQ(ExtractedConectLines(m), StringList{"CONECT    5    3"});
 }
 
 TEST_F(Extraction, TenPartnersKeepEightAfterRenumbering) {
     StringList rec;
     for (int i = 12; i >= 1; --i) rec.push_back(Het(i));  // sorted into order by the extraction
     rec.push_back(Het(20));  // a gap: renumbering runs
-    rec.push_back(Conect({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    rec.push_back(PdbConect({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     Run(rec);
     ASSERT_EQ(s.Mol.MaxAtmNum, 13);
-    EXPECT_EQ(ConectLines(s.Mol), StringList{Conect({1, 2, 3, 4, 5, 6, 7, 8, 9})});
+    EXPECT_EQ(ExtractedConectLines(s.Mol), StringList{PdbConect({1, 2, 3, 4, 5, 6, 7, 8, 9})});
 }
 
 TEST_F(Extraction, ShortTerLineMakesNoDummyAtom) {
-    Run({Atom(1), Atom(2), "TER", "TER      ", Het(3)});
+    Run({PdbAtom(1), PdbAtom(2), "TER", "TER      ", Het(3)});
     EXPECT_EQ(s.Mol.TerRecordCount, 0);
     EXPECT_EQ(s.Mol.MaxAtmNum, 3);
     EXPECT_TRUE(s.Mol.TerSerial.empty());
@@ -257,17 +257,17 @@ TEST_F(Extraction, ShortTerLineMakesNoDummyAtom) {
 
 TEST_F(Extraction, MultiModelDropsConectOfLaterModels) {
     s.Mol.MultiModelFound = true;
-    Run({Het(1), Het(2), Het(3), Conect({1, 2}), Conect({3, 2}), Conect({4, 5}), Conect({5, 4})});
+    Run({Het(1), Het(2), Het(3), PdbConect({1, 2}), PdbConect({3, 2}), PdbConect({4, 5}), PdbConect({5, 4})});
     EXPECT_EQ(s.Mol.ConectRecordCount, 2);
-    EXPECT_EQ(ConectLines(s.Mol), (StringList{"CONECT    1    2", "CONECT    3    2"}));
+    EXPECT_EQ(ExtractedConectLines(s.Mol), (StringList{"CONECT    1    2", "CONECT    3    2"}));
     EXPECT_FALSE(s.Mol.MultiModelFound);
-    Run({Het(1), Het(2), Het(3), Conect({4, 5})});  // a single model keeps them
+    Run({Het(1), Het(2), Het(3), PdbConect({4, 5})});  // a single model keeps them
     EXPECT_EQ(s.Mol.ConectRecordCount, 1);
 }
 
 TEST_F(Extraction, ConectWithoutPartnerIsNotTaken) {
     Run({Het(1), Het(2), "CONECT    1", "CONECT    2    1   "});
-    EXPECT_EQ(ConectLines(s.Mol), StringList{"CONECT    2    1"});  // trailing blanks removed
+    EXPECT_EQ(ExtractedConectLines(s.Mol), StringList{"CONECT    2    1"});  // trailing blanks removed
 }
 
 TEST_F(Extraction, EmptyMasterListGivesEmptyModel) {
@@ -285,10 +285,10 @@ TEST_F(Extraction, EmptyMasterListGivesEmptyModel) {
 // ---- mended faults ------------------------------------------------------------
 
 TEST_F(Extraction, FailureLeavesAnEmptyModelAndSaysWhy) {
-    Run({Het(1), Het(2), Het(3), Conect({1, 2})});
+    Run({Het(1), Het(2), Het(3), PdbConect({1, 2})});
     ASSERT_EQ(s.Mol.MaxAtmNum, 3);
     s.Mol.BondCount = 2;
-    StringList bad = {Het(1), Het(2), "HETATM  abc  O   HOH W   3       0.000   0.000   0.000", Conect({1, 2})};
+    StringList bad = {Het(1), Het(2), "HETATM  abc  O   HOH W   3       0.000   0.000   0.000", PdbConect({1, 2})};
     Run(bad);
     const Molecule& m = s.Mol;
     EXPECT_EQ(m.MaxAtmNum, 0);
@@ -307,21 +307,21 @@ TEST_F(Extraction, FailureLeavesAnEmptyModelAndSaysWhy) {
 }
 
 TEST_F(Extraction, RunWithoutTerEndsAtTheNextRecordKind) {
-    Run({Atom(1), Atom(2), Het(3), Conect({1, 2})});
+    Run({PdbAtom(1), PdbAtom(2), Het(3), PdbConect({1, 2})});
     EXPECT_EQ(s.Mol.AtomRecordCount, 2);
     EXPECT_EQ(s.Mol.TerRecordCount, 0);
     EXPECT_EQ(s.Mol.HetatmRecordCount, 1);
     EXPECT_EQ(s.Mol.MaxAtmNum, 3);
     EXPECT_EQ(Serials(s.Mol), Sequence(1, 3));
-    EXPECT_EQ(ConectLines(s.Mol), StringList{"CONECT    1    2"});
+    EXPECT_EQ(ExtractedConectLines(s.Mol), StringList{"CONECT    1    2"});
     // The last line of the list starts a run too.
-    Run({Atom(1), Ter(2), Atom(3)});
+    Run({PdbAtom(1), Ter(2), PdbAtom(3)});
     EXPECT_EQ(s.Mol.AtomRecordCount, 2);
     EXPECT_EQ(s.Mol.TerRecordCount, 1);
     EXPECT_EQ(s.Mol.MaxAtmNum, 3);
     EXPECT_EQ(Serials(s.Mol), Sequence(1, 3));
     // ATOM only, no TER, no other record.
-    Run({Atom(2), Atom(1)});
+    Run({PdbAtom(2), PdbAtom(1)});
     EXPECT_EQ(s.Mol.MaxAtmNum, 2);
     EXPECT_EQ(Serials(s.Mol), Sequence(1, 2));
 }
@@ -329,7 +329,7 @@ TEST_F(Extraction, RunWithoutTerEndsAtTheNextRecordKind) {
 TEST_F(Extraction, MoreAtomsThanFiveDigitSerialsIsRefused) {
     StringList rec;
     rec.reserve(MaxExtractableAtoms + 2);
-    for (int i = 1; i < MaxExtractableAtoms; ++i) rec.push_back(Atom(i));
+    for (int i = 1; i < MaxExtractableAtoms; ++i) rec.push_back(PdbAtom(i));
     rec.push_back(Ter(MaxExtractableAtoms));
     Run(rec);
     EXPECT_EQ(s.Mol.MaxAtmNum, MaxExtractableAtoms);  // dummy atom included: just fits
@@ -351,17 +351,17 @@ TEST_F(Extraction, RepeatedSerialsAreRenumberedToTheFirstAtom) {
         StringList conect;
     } cases[] = {
         // Largest below the count: nothing else would renumber them.
-        {{Het(1), Het(2), Het(2), Het(3), Conect({2, 3}), Conect({3, 2})}, {"CONECT    2    4", "CONECT    4    2"}},
+        {{Het(1), Het(2), Het(2), Het(3), PdbConect({2, 3}), PdbConect({3, 2})}, {"CONECT    2    4", "CONECT    4    2"}},
         // Largest equal to the count.
-        {{Het(1), Het(1), Het(3), Conect({1, 3})}, {"CONECT    1    3"}},
+        {{Het(1), Het(1), Het(3), PdbConect({1, 3})}, {"CONECT    1    3"}},
         // Largest above the count, as serials wrapped past the field do.
-        {{Het(99998), Het(99999), Het(1), Het(1), Conect({1, 99999})}, {"CONECT    1    4"}},
+        {{Het(99998), Het(99999), Het(1), Het(1), PdbConect({1, 99999})}, {"CONECT    1    4"}},
     };
     for (auto& c : cases) {
         Run(c.records);
         EXPECT_TRUE(Logged(warning)) << c.records[0];
         EXPECT_EQ(Serials(s.Mol), Sequence(1, s.Mol.MaxAtmNum));
-        EXPECT_EQ(ConectLines(s.Mol), c.conect);
+        EXPECT_EQ(ExtractedConectLines(s.Mol), c.conect);
     }
     Run({Het(2), Het(1)});  // merely out of order: no warning
     EXPECT_FALSE(Logged(warning));
@@ -439,8 +439,8 @@ TEST_F(Extraction, HelixSheetAndTurnFindTheirResidues) {
     StringList rec;
     int serial = 1;
     for (int res = 1; res <= 6; ++res) {
-        rec.push_back(AtomLine("ATOM", serial++, "N", "ALA", "A", res));
-        rec.push_back(AtomLine("ATOM", serial++, "CA", "ALA", "A", res));
+        rec.push_back(PdbAtomLine("ATOM", serial++, "N", "ALA", "A", res));
+        rec.push_back(PdbAtomLine("ATOM", serial++, "CA", "ALA", "A", res));
     }
     rec.push_back(Ter(serial++, "ALA", "A", 6));
     rec.push_back(Het(serial++));
@@ -515,7 +515,7 @@ TEST_F(Extraction, HelixRecordsGiveWhatTheWalkOverEveryLineGives) {
             const char* name = names[pick(4)];
             const char* chain = chains[pick(3)];
             const int seq = 1 + pick(6);
-            for (int a = pick(4); a >= 0; --a) rec.push_back(AtomLine("ATOM", serial++, "CA", name, chain, seq));
+            for (int a = pick(4); a >= 0; --a) rec.push_back(PdbAtomLine("ATOM", serial++, "CA", name, chain, seq));
             if (pick(5) == 0) rec.push_back(Ter(serial++, name, chain, seq));
         }
         rec.push_back(Ter(serial++));
@@ -541,7 +541,7 @@ TEST_F(Extraction, HelixRecordsGiveWhatTheWalkOverEveryLineGives) {
 }
 
 TEST_F(Extraction, NoSecondaryRecordsLogsNothing) {
-    Run({Atom(1), Atom(2)});
+    Run({PdbAtom(1), PdbAtom(2)});
     const size_t before = s.log.Count();
     ExtractHelix(s);
     EXPECT_TRUE(s.Mol.HelixStartSerial.empty());
@@ -597,7 +597,7 @@ TEST(ExtractionRealFiles, EveryPdbFileGivesSerialAtoms) {
         EXPECT_EQ(het, m.HetatmRecordCount);
         EXPECT_EQ(ter, m.TerRecordCount);
         EXPECT_EQ(int(m.TerSerial.size()), m.TerRecordCount);
-        const StringList conect = ConectLines(m);
+        const StringList conect = ExtractedConectLines(m);
         EXPECT_LE(int(conect.size()), m.ConectRecordCount);
         for (const auto& c : conect) {
             ASSERT_EQ(Col(c, 1, 6), "CONECT");
@@ -632,17 +632,17 @@ TEST(ExtractionRealFiles, EveryPdbFileGivesSerialAtoms) {
 TEST(ExtractionTakingText, SameAtomListCountsAndLog) {
     const std::vector<StringList> texts = {
         // runs out of order and closed by TER, HETATM out of order, CONECT with trailing blanks
-        {"HEADER x", Atom(2, "GLY"), Atom(1, "GLY"), Ter(3, "GLY"), Atom(5, "VAL", "B"), Atom(4, "VAL", "B"),
-         Ter(6, "VAL", "B"), Het(8), Het(7), Conect({8, 7}) + "   ", Conect({7, 8}), "TER", "CONECT    9"},
+        {"HEADER x", PdbAtom(2, "GLY"), PdbAtom(1, "GLY"), Ter(3, "GLY"), PdbAtom(5, "VAL", "B"), PdbAtom(4, "VAL", "B"),
+         Ter(6, "VAL", "B"), Het(8), Het(7), PdbConect({8, 7}) + "   ", PdbConect({7, 8}), "TER", "CONECT    9"},
         // serials with gaps and a run without TER: renumbered
-        {Atom(10), Atom(30), Het(40), Conect({40, 10}), Conect({10, 40}), "END"},
+        {PdbAtom(10), PdbAtom(30), Het(40), PdbConect({40, 10}), PdbConect({10, 40}), "END"},
         // HETATM lines, then CONECT lines (the text becomes the atom list in
         // place): HETATM and CONECT out of order, trailing blanks, a residue
         // that marks a protein, a serial gap that renumbers
-        {Het(3), Het(1), Het(2), Conect({3, 1}) + "  ", Conect({1, 3, 2}), Conect({2, 1})},
-        {Het(1, "GLY"), Het(4), Conect({4, 1}), Conect({1, 4}) + " "},
+        {Het(3), Het(1), Het(2), PdbConect({3, 1}) + "  ", PdbConect({1, 3, 2}), PdbConect({2, 1})},
+        {Het(1, "GLY"), Het(4), PdbConect({4, 1}), PdbConect({1, 4}) + " "},
         // a CONECT line before a HETATM line, one without partner: the general way
-        {Het(2), Conect({2, 1}), Het(1), Conect({1, 2}), "CONECT    1"},
+        {Het(2), PdbConect({2, 1}), Het(1), PdbConect({1, 2}), "CONECT    1"},
     };
     for (const auto& text : texts) {
         Molecule copied, moved;

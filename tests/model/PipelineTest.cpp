@@ -21,17 +21,17 @@ using namespace vxtest;
 
 namespace {
 
-using Loader = void (*)(Session&);
+using PipelineLoader = void (*)(Session&);
 
 // Structure text as an editing operation writes it.
-StringList Text(const std::vector<TestAtom>& atoms, const StringList& conect = {}) {
+StringList PipelineText(const std::vector<TestAtom>& atoms, const StringList& conect = {}) {
     StringList t;
     for (size_t i = 0; i < atoms.size(); ++i) t.push_back(HetatmLine(int(i) + 1, atoms[i]));
     t.insert(t.end(), conect.begin(), conect.end());
     return t;
 }
 
-std::vector<TestAtom> Waters(int n) {
+std::vector<TestAtom> PipelineWaters(int n) {
     std::vector<TestAtom> a;
     for (int i = 0; i < n; ++i) {
         const double x = 4.0 * i;
@@ -103,7 +103,7 @@ TEST(ResetProperties, ClosesTheWindowsOfThePreviousStructure) {
 
 TEST(Refresh, TextWithoutAtomsKeepsTheModel) {
     Session s;
-    s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2}), Conect({2, 1})});
+    s.Mol.RebuildBuffer = PipelineText({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2}), Conect({2, 1})});
     Refresh(s);
     ASSERT_EQ(s.Mol.MaxAtmNum, 2);
     ASSERT_EQ(s.Mol.BondCount, 1);
@@ -118,10 +118,10 @@ TEST(Refresh, TextWithoutAtomsKeepsTheModel) {
 
 TEST(Refresh, FailedRebuildLeavesTextAndArraysAsTheyWere) {
     Session s;
-    s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2})});
+    s.Mol.RebuildBuffer = PipelineText({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2})});
     Refresh(s);
     const StringList text = s.Mol.PdbRecordList;
-    s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}, {"O", 2.4, 0, 0}}, {"CONECT    1    2    x"});
+    s.Mol.RebuildBuffer = PipelineText({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}, {"O", 2.4, 0, 0}}, {"CONECT    1    2    x"});
     Refresh(s);
     EXPECT_TRUE(s.log.Contains("Warning : Invalid format was found. The structure was not changed."));
     EXPECT_EQ(s.Mol.PdbRecordList, text);
@@ -132,7 +132,7 @@ TEST(Refresh, FailedRebuildLeavesTextAndArraysAsTheyWere) {
 
 TEST(Undo, RestoresOnceAndResetsTheCaption) {
     Session s;
-    const StringList before = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 2.7, 0, 0}},
+    const StringList before = PipelineText({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}, {"O", 2.7, 0, 0}},
                                    {Conect({1, 2}), Conect({2, 1, 3}), Conect({3, 2})});
     s.Mol.RebuildBuffer = before;
     Refresh(s);
@@ -142,7 +142,7 @@ TEST(Undo, RestoresOnceAndResetsTheCaption) {
     s.Mol.UndoCenterPointX = 1.5;
     s.Menu.SetEnabled("Undo1", true);
     s.Menu.SetCaption("Undo1", "Undo -- Delete Atom");
-    s.Mol.RebuildBuffer = Text({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2})});
+    s.Mol.RebuildBuffer = PipelineText({{"C", 0, 0, 0}, {"C", 1.5, 0, 0}}, {Conect({1, 2})});
     Refresh(s);
     ASSERT_EQ(s.Mol.MaxAtmNum, 2);
     s.Fmo.LSVRanges[1].Open = true;
@@ -160,8 +160,8 @@ TEST(Undo, RestoresOnceAndResetsTheCaption) {
 TEST(Undo, UserDefinedSubstituentCopyIsUsedAndEmptied) {
     Session s;
     s.Menu.SetChecked("UserDefined1", true);
-    s.Mol.UndoRecordList = Text({{"C"}});
-    s.Mol.UndoRecordList2 = Text({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}}, {Conect({1, 2})});
+    s.Mol.UndoRecordList = PipelineText({{"C"}});
+    s.Mol.UndoRecordList2 = PipelineText({{"C", 0, 0, 0}, {"O", 1.2, 0, 0}}, {Conect({1, 2})});
     Undo1Click(s);
     EXPECT_EQ(s.Mol.MaxAtmNum, 2);
     EXPECT_TRUE(s.Mol.UndoRecordList2.empty());
@@ -176,7 +176,7 @@ TEST(Rebuild, HydrogenBondSkipLineOncePerLoad) {
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
     s.Set.AutoZoom = false;
     s.View.Zoom = -12.5;
-    s.Mol.RebuildBuffer = Text(Waters(1), {Conect({1, 2, 3})});
+    s.Mol.RebuildBuffer = PipelineText(PipelineWaters(1), {Conect({1, 2, 3})});
     Refresh(s);
     int skipped = 0;
     for (const auto& l : s.log.Lines()) skipped += l == "Hydrogen Bond Detection : Skipped";
@@ -195,7 +195,7 @@ TEST(Rebuild, HydrogenBondSkipLineOncePerLoad) {
 TEST(IsolatedAtoms, BondsByDistanceThroughOneNestedRebuild) {
     Session s;
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-    s.Mol.RebuildBuffer = Text(Waters(9));  // 27 atoms without any bond
+    s.Mol.RebuildBuffer = PipelineText(PipelineWaters(9));  // 27 atoms without any bond
     Refresh(s);
     EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 1);
     EXPECT_EQ(s.Mol.BondCount, 18);
@@ -305,10 +305,10 @@ std::vector<TestAtom> Crowded() {
     return crowded;
 }
 
-using Load = std::function<void(Session&)>;
+using PipelineLoad = std::function<void(Session&)>;
 
 // A load of `text` written to `name` in `files` by `load`.
-Load FileLoad(Loader load, const vxtest::TempDir& files, const std::string& name, const std::string& text) {
+PipelineLoad FileLoad(PipelineLoader load, const vxtest::TempDir& files, const std::string& name, const std::string& text) {
     vxtest::WriteText(files / name, text);
     return [load, path = files / name](Session& s) {
         s.Load.CurrentFileName = path.string();
@@ -334,20 +334,20 @@ TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
     std::vector<TestAtom> grid;  // up to six partners an atom
     for (int i = 0; i < 27; ++i) grid.push_back({"C", 1.5 * (i % 3), 1.5 * (i / 3 % 3), 1.5 * (i / 9)});
     const std::vector<TestAtom> crowded = Crowded();
-    const auto refresh = [](StringList text) { return Load([text](Session& s) {
+    const auto refresh = [](StringList text) { return PipelineLoad([text](Session& s) {
         s.Mol.RebuildBuffer = text;
         Refresh(s);
     }); };
     vxtest::TempDir files;
-    const auto file = [&](Loader load, const std::string& name, const std::string& text) {
+    const auto file = [&](PipelineLoader load, const std::string& name, const std::string& text) {
         return FileLoad(load, files, name, text);
     };
     // (No CIF or Mol2 file of ../shared/data holds atoms without bonds: the
     // imports read a generated box.)
-    const std::pair<const char*, Load> cases[] = {
-        {"waters", refresh(Text(Waters(9)))},
-        {"grid", refresh(Text(grid))},
-        {"twelve partners", refresh(Text(crowded))},
+    const std::pair<const char*, PipelineLoad> cases[] = {
+        {"waters", refresh(PipelineText(PipelineWaters(9)))},
+        {"grid", refresh(PipelineText(grid))},
+        {"twelve partners", refresh(PipelineText(crowded))},
         {"residues, TER record, serial gaps, ions", refresh(ResiduesTerAndIons())},
         {"CIF import", file(LoadCIF, "box.cif", SolventBoxCif())},
         {"Mol2 import", file(LoadTriposMol2, "box.mol2", SolventBoxMol2())},
@@ -406,7 +406,7 @@ TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
 TEST(IsolatedAtoms, NestedRebuildKeepsTheOuterLoadsCountsAndText) {
     Session s;
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-    auto atoms = Waters(8);
+    auto atoms = PipelineWaters(8);
     atoms.insert(atoms.begin() + 3, TestAtom{"Du"});
     FillModel(s, atoms);
     s.Mol.ProteinPDB = true;
@@ -447,7 +447,7 @@ TEST(IsolatedAtoms, RewriteAsHetatmAndConect) {
 TEST(IsolatedAtoms, CoincidentAtomsKeepEightPartnersAndWarnOnce) {
     Session s;
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-    s.Mol.RebuildBuffer = Text(std::vector<TestAtom>(40, TestAtom{"C", 1, 2, 3}));
+    s.Mol.RebuildBuffer = PipelineText(std::vector<TestAtom>(40, TestAtom{"C", 1, 2, 3}));
     Refresh(s);
     const Molecule& m = s.Mol;
     int warnings = 0;
@@ -506,7 +506,7 @@ TEST(HandedBonds, BuildWhatTheirConectLinesBuild) {
         {"unordered, repeated and self bonds", row(6), {{3, 1}, {1, 2}, {2, 1}, {4, 4}, {6, 5}, {1, 2}}, {}, 1000},
         {"eleven partners of one atom", row(12), star, {}, 1000},
         {"beside CONECT text", row(5), {{2, 1}, {4, 5}}, {"CONECT    1    3    4", "CONECT    5    2"}, 1000},
-        {"isolated atoms rebonded by distance", Waters(4), {{1, 2}, {4, 6}}, {}, 2},
+        {"isolated atoms rebonded by distance", PipelineWaters(4), {{1, 2}, {4, 6}}, {}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,7 +515,7 @@ TEST(HandedBonds, BuildWhatTheirConectLinesBuild) {
             s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
             s.Set.AllowedIsolatedAtoms = c.allowedIsolated;
             Molecule& m = s.Mol;
-            m.AtomRecordList = Text(c.atoms, c.conect);
+            m.AtomRecordList = PipelineText(c.atoms, c.conect);
             if (handed) {
                 m.HandedConectPairs = c.bonds;
             } else {
@@ -569,13 +569,13 @@ std::string Mol2Text(const std::vector<TestAtom>& atoms, const std::vector<std::
 TEST(ImportedBonds, RowsGiveTheModelTheirTextWouldGive) {
     using Pairs = std::vector<std::pair<int, int>>;
     vxtest::TempDir files;
-    const auto file = [&](Loader load, const std::string& name, const std::string& text) {
+    const auto file = [&](PipelineLoader load, const std::string& name, const std::string& text) {
         return FileLoad(load, files, name, text);
     };
     // A structure of the rule's bonds committed as a reader would, with a
     // debug listing (no such reader writes one today).
     const auto ruleListing = [](std::vector<TestAtom> atoms) {
-        return Load([atoms](Session& s) {
+        return PipelineLoad([atoms](Session& s) {
             ImportResult r;
             for (const auto& a : atoms) {
                 r.Structure.Element.push_back(a.element);
@@ -594,17 +594,17 @@ TEST(ImportedBonds, RowsGiveTheModelTheirTextWouldGive) {
     Pairs nine;
     for (int i = 0; i < 10; ++i) fan.push_back({"C", 1.5 * i, 0, 0});
     for (int k = 2; k <= 10; ++k) nine.emplace_back(1, k);
-    const auto row = Waters(3);
-    std::vector<TestAtom> ions = Waters(2);  // and four ions without a bond
+    const auto row = PipelineWaters(3);
+    std::vector<TestAtom> ions = PipelineWaters(2);  // and four ions without a bond
     for (int i = 0; i < 4; ++i) ions.push_back({i % 2 ? "Cl" : "Na", 5.0 * i, 10, 0});
     struct Case {
         const char* name;
-        Load load;
+        PipelineLoad load;
         bool verbose = false;
         int allowedIsolated = 20;
     };
     const Case cases[] = {
-        {"XYZ waters", file(LoadFFXYZ, "waters.xyz", XyzText(Waters(5)))},
+        {"XYZ waters", file(LoadFFXYZ, "waters.xyz", XyzText(PipelineWaters(5)))},
         {"XYZ with rule bonds capped at eight partners", file(LoadFFXYZ, "crowded.xyz", XyzText(Crowded()))},
         {"XYZ, debug listing on", file(LoadFFXYZ, "verbose.xyz", XyzText(Crowded())), true},
         {"rule bonds with their debug listing", ruleListing(Crowded()), true},
@@ -685,7 +685,7 @@ TEST(ImportedBonds, LargeBoxSearchedAlongsideGivesTheModelOfTheTextPath) {
             }
     for (int i = 0; i < 25; ++i) atoms.push_back({i % 2 ? "Cl" : "Na", 5.0 * i, -12, -12});
     vxtest::TempDir files;
-    const Load load = FileLoad(LoadFFXYZ, files, "box.xyz", XyzText(atoms));
+    const PipelineLoad load = FileLoad(LoadFFXYZ, files, "box.xyz", XyzText(atoms));
     struct Built {
         Molecule mol;
         StringList log;

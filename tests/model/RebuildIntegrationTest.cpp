@@ -15,12 +15,12 @@ using namespace vx;
 
 namespace {
 
-struct Loaded {
+struct RebuildLoaded {
     Session s;
     int atomLines = 0, hetatmLines = 0, terLines = 0;
 };
 
-void LoadPdb(Loaded& l, const std::string& name) {
+void LoadPdb(RebuildLoaded& l, const std::string& name) {
     Session& s = l.s;
     Molecule& m = s.Mol;
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(RealPdb, ProteinWithWatersAndLigands) {
-    Loaded l;
+    RebuildLoaded l;
     LoadPdb(l, "1DRF.pdb");
     const Session& s = l.s;
     const Molecule& m = s.Mol;
@@ -128,7 +128,7 @@ TEST_F(RealPdb, ProteinWithWatersAndLigands) {
 }
 
 TEST_F(RealPdb, MultiChainProteinDnaWithLigands) {
-    Loaded l;
+    RebuildLoaded l;
     LoadPdb(l, "1d66.pdb");
     const Molecule& m = l.s.Mol;
     EXPECT_EQ(m.MaxAtmNum, 1766);
@@ -143,7 +143,7 @@ TEST_F(RealPdb, MultiChainProteinDnaWithLigands) {
 }
 
 TEST_F(RealPdb, DnaDuplexWithWaters) {
-    Loaded l;
+    RebuildLoaded l;
     LoadPdb(l, "304d.pdb");
     const Molecule& m = l.s.Mol;
     EXPECT_EQ(m.MaxAtmNum, 238);
@@ -154,7 +154,7 @@ TEST_F(RealPdb, DnaDuplexWithWaters) {
 }
 
 TEST_F(RealPdb, ExplicitHydrogensGiveResidues) {
-    Loaded l;
+    RebuildLoaded l;
     LoadPdb(l, "2BEG.pdb");
     const Molecule& m = l.s.Mol;
     EXPECT_EQ(m.MaxAtmNum, 1860);
@@ -174,7 +174,7 @@ TEST_F(RealPdb, ExplicitHydrogensGiveResidues) {
 }
 
 TEST_F(RealPdb, LigandWithConectFromBothEnds) {
-    Loaded l;
+    RebuildLoaded l;
     LoadPdb(l, "00T_ideal_het.pdb");
     const Molecule& m = l.s.Mol;
     EXPECT_EQ(m.MaxAtmNum, 22);

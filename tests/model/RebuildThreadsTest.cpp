@@ -104,7 +104,7 @@ struct Built {
     double zoom = 0;
 };
 
-Built Load(const std::string& text, int threads, int loads, bool rewrite) {
+Built ThreadsLoad(const std::string& text, int threads, int loads, bool rewrite) {
     vxtest::TempDir home;
     Session s{home.path()};
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
@@ -162,9 +162,9 @@ TEST(RebuildThreads, AnyThreadCountGivesOneModel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Built one = Load(c.text, 1, c.loads, c.rewrite);
+        const Built one = ThreadsLoad(c.text, 1, c.loads, c.rewrite);
         if (c.loads > 1) {
-            const Built once = Load(c.text, 1, 1, c.rewrite);
+            const Built once = ThreadsLoad(c.text, 1, 1, c.rewrite);
             EXPECT_TRUE(one.mol == once.mol);
         }
         EXPECT_EQ(one.mol.MaxAtmNum, c.atoms);
@@ -183,7 +183,7 @@ TEST(RebuildThreads, AnyThreadCountGivesOneModel) {
         EXPECT_EQ(has(one.log, "Making bond to isolated atom..."), c.rewrite && c.atoms > 0);
         for (int threads : {2, 5}) {
             SCOPED_TRACE(threads);
-            const Built many = Load(c.text, threads, c.loads, c.rewrite);
+            const Built many = ThreadsLoad(c.text, threads, c.loads, c.rewrite);
             EXPECT_TRUE(one.mol == many.mol);
             EXPECT_EQ(one.mol.AtomElement, many.mol.AtomElement);
             EXPECT_EQ(one.mol.ResidueAtomLists, many.mol.ResidueAtomLists);
@@ -195,7 +195,7 @@ TEST(RebuildThreads, AnyThreadCountGivesOneModel) {
     }
     // The element of each line is the one its symbol names, whatever the
     // picks met before it.
-    const Built elements = Load(EveryElement(), 3, 1, false);
+    const Built elements = ThreadsLoad(EveryElement(), 3, 1, false);
     ASSERT_EQ(elements.mol.AtomElement.size(), 86u);
     for (int z = 1; z <= 86; ++z) EXPECT_EQ(elements.mol.AtomElement[size_t(z - 1)], AtomicNumberToAtomName(z)) << z;
 }

@@ -15,13 +15,13 @@ using vxtest::AtomLine;
 using vxtest::Conect;
 using vxtest::LoadAtomList;
 using vxtest::TerLine;
-using Lines = std::vector<std::string>;
+using ParsingLines = std::vector<std::string>;
 
 namespace {
 
 // Backbone of one residue along x: N, CA, C, O, starting at `x`; the next
 // residue's N follows 1.33 A after this C.
-void Backbone(Lines& l, const std::string& res, const std::string& chain, int seq, double x,
+void Backbone(ParsingLines& l, const std::string& res, const std::string& chain, int seq, double x,
               const std::string& rec = "ATOM  ", const std::string& insertion = " ") {
     auto add = [&](const char* name, double dx, double dy) {
         std::string line = AtomLine(rec, int(l.size()) + 1, name, res, chain, seq, x + dx, dy, 0.0);
@@ -34,7 +34,7 @@ void Backbone(Lines& l, const std::string& res, const std::string& chain, int se
     add(" O  ", 2.5, -1.2);
 }
 
-Session& Phases12(Session& s, const Lines& lines, bool protein = true) {
+Session& Phases12(Session& s, const ParsingLines& lines, bool protein = true) {
     s.Set.AutoZoom = false;
     LoadAtomList(s, lines);
     s.Mol.ProteinPDB = protein;
@@ -53,7 +53,7 @@ std::string LineOf(const Session& s, int serial) {
 }  // namespace
 
 TEST(ResidueParsing, TwoChainsFieldsListsAndLinks) {
-    Lines l;
+    ParsingLines l;
     Backbone(l, "GLY", "A", 1, 0.0);    // 1-4
     Backbone(l, "ALA", "A", 2, 3.83);   // 5-8
     l.push_back(TerLine(9, "ALA", "A", 2));
@@ -77,13 +77,13 @@ TEST(ResidueParsing, TwoChainsFieldsListsAndLinks) {
     EXPECT_TRUE(m.ResidueFieldsParsed);
 
     // Only the residue number opens a residue: chain B's 1 and 2 follow the TER of A's 2.
-    EXPECT_EQ(m.ResSeqPDB, (Lines{"1", "2", "1", "2"}));
-    EXPECT_EQ(m.ResNamePDB, (Lines{"GLY", "ALA", "SER", "SER"}));
-    EXPECT_EQ(m.HighlightResidueList, (Lines{"A", "A", "B", "B"}));
+    EXPECT_EQ(m.ResSeqPDB, (ParsingLines{"1", "2", "1", "2"}));
+    EXPECT_EQ(m.ResNamePDB, (ParsingLines{"GLY", "ALA", "SER", "SER"}));
+    EXPECT_EQ(m.HighlightResidueList, (ParsingLines{"A", "A", "B", "B"}));
     ASSERT_EQ(m.ResidueAtomLists.size(), 4u);
-    EXPECT_EQ(m.ResidueAtomLists[0], (Lines{"1", "2", "3", "4", "10", "11", "12", "13"}));
-    EXPECT_EQ(m.ResidueAtomLists[1], (Lines{"5", "6", "7", "8", "9", "14", "15", "16", "17", "18"}));
-    EXPECT_EQ(m.ResidueAtomLists[2], (Lines{"19"}));
+    EXPECT_EQ(m.ResidueAtomLists[0], (ParsingLines{"1", "2", "3", "4", "10", "11", "12", "13"}));
+    EXPECT_EQ(m.ResidueAtomLists[1], (ParsingLines{"5", "6", "7", "8", "9", "14", "15", "16", "17", "18"}));
+    EXPECT_EQ(m.ResidueAtomLists[2], (ParsingLines{"19"}));
     EXPECT_TRUE(m.ResidueAtomLists[3].empty());
 
     // The peptide bond inside each chain, none across the TER record.
@@ -96,9 +96,9 @@ TEST(ResidueParsing, TwoChainsFieldsListsAndLinks) {
     EXPECT_EQ(m.ResCountAla, 1);
     EXPECT_EQ(m.ResCountSer, 2);
 
-    const Lines log = s.log.Since(mark);
-    const Lines tail(log.end() - 9, log.end());
-    EXPECT_EQ(tail, (Lines{"parsing ATOM record...", "Phase 2: Done",
+    const ParsingLines log = s.log.Since(mark);
+    const ParsingLines tail(log.end() - 9, log.end());
+    EXPECT_EQ(tail, (ParsingLines{"parsing ATOM record...", "Phase 2: Done",
                            "ILE: 0    VAL: 0    GLY: 1    ALA: 1    TYR: 0    PHE: 0    THR: 0",
                            "CYS: 0    SER: 2    TRP: 0    ASN: 0    ASP: 0    LEU: 0",
                            "MET: 0    GLN: 0    GLU: 0    LYS: 0    ARG: 0    PRO: 0", "HIS: 0",
@@ -107,7 +107,7 @@ TEST(ResidueParsing, TwoChainsFieldsListsAndLinks) {
 }
 
 TEST(ResidueParsing, NoBondAcrossGapsOrToAFollowingHetatm) {
-    Lines l;
+    ParsingLines l;
     Backbone(l, "GLY", "A", 1, 0.0);   // 1-4
     Backbone(l, "GLY", "A", 2, 3.83);  // 5-8
     Backbone(l, "GLY", "A", 9, 30.0);  // 9-12: residues 3 to 8 missing
@@ -122,7 +122,7 @@ TEST(ResidueParsing, NoBondAcrossGapsOrToAFollowingHetatm) {
 }
 
 TEST(ResidueParsing, ChainsSharingANumberAndInsertionCodes) {
-    Lines l;
+    ParsingLines l;
     Backbone(l, "GLY", "A", 120, 0.0);  // 1-4
     l.push_back(TerLine(5, "GLY", "A", 120));
     Backbone(l, "ALA", "B", 120, 10.0);         // 6-9
@@ -132,8 +132,8 @@ TEST(ResidueParsing, ChainsSharingANumberAndInsertionCodes) {
     Session s;
     const size_t mark = s.log.Count();
     Phases12(s, l);
-    EXPECT_EQ(s.Mol.ResSeqPDB, (Lines{"120", "52", "53"}));
-    EXPECT_EQ(s.Mol.ResNamePDB, (Lines{"GLY", "UNK", "GLY"}));
+    EXPECT_EQ(s.Mol.ResSeqPDB, (ParsingLines{"120", "52", "53"}));
+    EXPECT_EQ(s.Mol.ResNamePDB, (ParsingLines{"GLY", "UNK", "GLY"}));
     // Walk: GLY A120, ALA B120, UNK 52, UNK 52A, GLY 53 (the last line starts no residue
     // only when it is alone).
     EXPECT_EQ(s.Mol.ResCountGly, 2);
@@ -145,7 +145,7 @@ TEST(ResidueParsing, ChainsSharingANumberAndInsertionCodes) {
 }
 
 TEST(ResidueParsing, HetatmOnlyModelHasNoResidues) {
-    Lines l;
+    ParsingLines l;
     for (int k = 1; k <= 3; ++k) l.push_back(Format("%6s%5d%3s%16s%8.3f%8.3f%8.3f", {"HETATM", k, "C", "", 1.5 * k, 0.0, 0.0}));
     Session s;
     Phases12(s, l, false);
@@ -157,7 +157,7 @@ TEST(ResidueParsing, HetatmOnlyModelHasNoResidues) {
 
 TEST(ResidueParsing, RetainedPathKeepsFieldsAndWritesCaLines) {
     // The nested rebuild: internal HETATM lines, residue fields from the outer rebuild.
-    Lines l;
+    ParsingLines l;
     for (int k = 1; k <= 7; ++k)
         l.push_back(Format("%6s%5d%3s%16s%8.3f%8.3f%8.3f", {"HETATM", k, "C", "", 1.5 * k, 0.0, 0.0}));
     Session s;
@@ -166,24 +166,24 @@ TEST(ResidueParsing, RetainedPathKeepsFieldsAndWritesCaLines) {
     Molecule& m = s.Mol;
     m.AtomName = {" N  ", " CA ", " C  ", " N  ", " C  ", " N  ", " O  "};
     m.ResidueName = {"GLY", "GLY", "GLY", "ALA", "ALA", "SER", "SER"};
-    m.ChainID = Lines(7, "A");
+    m.ChainID = ParsingLines(7, "A");
     m.ResidueSeq = {"1", "1", "1", "2", "2", "3", "3"};
     m.ResidueFieldsParsed = true;
     m.CAPDB = {"old"};
     ASSERT_TRUE(ParseAtomCoordinates(s));
     ASSERT_TRUE(ParseATOMRecord(s));
     EXPECT_EQ(m.AtomName[1], " CA ");  // not read again
-    EXPECT_EQ(m.ResSeqPDB, (Lines{"1", "2", "3"}));
+    EXPECT_EQ(m.ResSeqPDB, (ParsingLines{"1", "2", "3"}));
     // Residue 1: its CA; residue 2: none before the number changes; residue 3
     // ends the model: its first atom stands in.
-    EXPECT_EQ(m.CAPDB, (Lines{"old", "    2    1", "    6    3"}));
+    EXPECT_EQ(m.CAPDB, (ParsingLines{"old", "    2    1", "    6    3"}));
     EXPECT_TRUE(m.ConectRecordList.empty());
 }
 
 TEST(ResidueParsing, AtomListsMatchTheDirectReading) {
     // Residue numbers as they may stand in files, with repeats, gaps and junk.
-    const Lines numbers = {"1", "1", "2", "05", "3", "+3", "3", "A", "", "7", "2", "10", "4", "4", "-1", "6", "1"};
-    Lines l;
+    const ParsingLines numbers = {"1", "1", "2", "05", "3", "+3", "3", "A", "", "7", "2", "10", "4", "4", "-1", "6", "1"};
+    ParsingLines l;
     for (size_t k = 0; k < numbers.size(); ++k) {
         std::string line = AtomLine("ATOM  ", int(k) + 1, " CA ", "GLY", "A", 0, 4.0 * double(k), 0, 0);
         line.replace(22, 4, Format("%4s", {numbers[k]}));
@@ -193,7 +193,7 @@ TEST(ResidueParsing, AtomListsMatchTheDirectReading) {
     Phases12(s, l, false);
     const Molecule& m = s.Mol;
     // Every list k against every atom, as the residue number text "k + 1".
-    std::vector<Lines> direct(m.ResSeqPDB.size());
+    std::vector<ParsingLines> direct(m.ResSeqPDB.size());
     for (size_t k = 0; k < direct.size(); ++k)
         for (int a = 0; a < m.MaxAtmNum; ++a)
             if (m.ResidueSeq[size_t(a)] == IntToStr(int64_t(k) + 1)) direct[k].push_back(IntToStr(a + 1));
@@ -205,9 +205,9 @@ namespace {
 
 // The atom lines of a PDB file's first model as the extraction leaves them:
 // ATOM and TER lines, then HETATM lines, numbered from 1.
-Lines AtomListOf(const std::string& path) {
+ParsingLines AtomListOf(const std::string& path) {
     std::ifstream in(path);
-    Lines atoms, het;
+    ParsingLines atoms, het;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

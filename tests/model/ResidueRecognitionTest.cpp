@@ -82,7 +82,7 @@ struct Peptide {
 
 // A chain of the named residues with hydrogens on N and C-alpha (and the
 // amide groups), ending with a free carboxyl group.
-Peptide BuildChain(const std::vector<std::string>& names, bool hydrogens = true) {
+Peptide RecognitionChain(const std::vector<std::string>& names, bool hydrogens = true) {
     Peptide p;
     int prevC = 0;
     for (size_t r = 0; r < names.size(); ++r) {
@@ -127,7 +127,7 @@ TEST(ResidueRecognition, TwentyTypesByTheirSideChains) {
                                             "Asn", "Gln", "Tyr", "Cys", "Lys", "Arg", "His", "Asp", "Glu", "Ala"};
     Session s;
     s.Windows.TQRepresentationChecked[size_t(ResidueTypeIndex("Pro"))] = false;
-    Recognise(s, BuildChain(names));
+    Recognise(s, RecognitionChain(names));
     const auto& m = s.Mol;
     ASSERT_EQ(m.TQResidueName.size(), 20u);  // the last residue has no peptide nitrogen after it
     std::string codes;
@@ -149,7 +149,7 @@ TEST(ResidueRecognition, TwentyTypesByTheirSideChains) {
 }
 
 TEST(ResidueRecognition, BridgedCysteines) {
-    Peptide p = BuildChain({"Ala", "Cys", "Ala", "Ala", "Cys", "Ala", "Gly"});
+    Peptide p = RecognitionChain({"Ala", "Cys", "Ala", "Ala", "Cys", "Ala", "Gly"});
     const int sg1 = p.sideChainStart[1] + 1, sg2 = p.sideChainStart[4] + 1;
     p.bonds.push_back({sg1, sg2});
     Session s;
@@ -172,7 +172,7 @@ TEST(ResidueRecognition, TwoResiduesOrNoHydrogensGiveNoQuads) {
     for (bool hydrogens : {true, false}) {
         Session s;
         s.Menu.SetEnabled("TrapezoidalQuad1", true);
-        Recognise(s, BuildChain({"Ala", "Gly", "Ser"}, hydrogens));
+        Recognise(s, RecognitionChain({"Ala", "Gly", "Ser"}, hydrogens));
         EXPECT_EQ(s.Mol.TQWork1.size(), hydrogens ? 2u : 0u);
         EXPECT_FALSE(s.Menu.Enabled("TrapezoidalQuad1"));
         EXPECT_TRUE(s.Mol.TQResidueName.empty());

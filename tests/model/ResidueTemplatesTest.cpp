@@ -14,14 +14,14 @@ using vxtest::AtomLine;
 using vxtest::Conect;
 using vxtest::LoadAtomList;
 using vxtest::TerLine;
-using Lines = std::vector<std::string>;
+using TemplateLines = std::vector<std::string>;
 
 namespace {
 
 // A model text built line by line; serial = line number. Atoms placed nowhere
 // in particular sit far apart on the x axis.
-struct Text {
-    Lines lines;
+struct TemplateText {
+    TemplateLines lines;
     int Add(const std::string& name4, const std::string& res, int seq, double x = NAN, double y = 0, double z = 0,
             const std::string& rec = "ATOM  ", const std::string& chain = "A") {
         const int serial = int(lines.size()) + 1;
@@ -33,7 +33,7 @@ struct Text {
 };
 
 // Runs phase 1 on the text, then the template of `res` on one residue.
-Lines RunTemplate(const Text& t, const char* res, int link, int first, int last, Session* out = nullptr) {
+TemplateLines RunTemplate(const TemplateText& t, const char* res, int link, int first, int last, Session* out = nullptr) {
     Session local;
     Session& s = out ? *out : local;
     s.Set.AutoZoom = false;
@@ -48,8 +48,8 @@ Lines RunTemplate(const Text& t, const char* res, int link, int first, int last,
 
 // The glycine of the worked example: N 10, CA 11, C 12, O 13, H 14, 1HA 15,
 // 2HA 16, after a residue whose C is 8, before a record with serial 17.
-Text Glycine(const std::string& amide = " H  ", double prevCx = 0.0, bool terAfter = false) {
-    Text t;
+TemplateText Glycine(const std::string& amide = " H  ", double prevCx = 0.0, bool terAfter = false) {
+    TemplateText t;
     for (int k = 0; k < 7; ++k) t.Add(" O  ", "HOH", 1, NAN, 0, 0, "HETATM");
     t.Add(" C  ", "ALA", 1, prevCx, 0.0, 0.0);  // serial 8
     t.Add(" O  ", "ALA", 1);                    // serial 9
@@ -71,8 +71,8 @@ Text Glycine(const std::string& amide = " H  ", double prevCx = 0.0, bool terAft
 
 TEST(ResidueTemplates, GlycineWorkedExample) {
     Session s;
-    const Lines got = RunTemplate(Glycine(), "GLY", 7, 9, 15, &s);
-    EXPECT_EQ(got, (Lines{Conect({10, 8, 11, 14}), Conect({11, 10, 12, 15, 16}), Conect({12, 11, 13, 17}),
+    const TemplateLines got = RunTemplate(Glycine(), "GLY", 7, 9, 15, &s);
+    EXPECT_EQ(got, (TemplateLines{Conect({10, 8, 11, 14}), Conect({11, 10, 12, 15, 16}), Conect({12, 11, 13, 17}),
                           Conect({13, 12}), Conect({14, 10}), Conect({15, 11}), Conect({16, 11})}));
     EXPECT_EQ(got[0], "CONECT   10    8   11   14");
     EXPECT_EQ(s.Mol.ResCountGly, 1);
@@ -83,20 +83,20 @@ TEST(ResidueTemplates, GlycineWorkedExample) {
 TEST(ResidueTemplates, GlycineAtChainEnds) {
     // No residue before, a TER record after: the free amino form, and a C line of three fields.
     EXPECT_EQ(RunTemplate(Glycine(" H  ", 0.0, true), "GLY", 0, 9, 15),
-              (Lines{Conect({10, 11, 0, 0, 0}), Conect({11, 10, 12, 15, 16}), Conect({12, 11, 13}), Conect({13, 12}),
+              (TemplateLines{Conect({10, 11, 0, 0, 0}), Conect({11, 10, 12, 15, 16}), Conect({12, 11, 13}), Conect({13, 12}),
                      Conect({0, 10}), Conect({0, 10}), Conect({0, 10}), Conect({15, 11}), Conect({16, 11})}));
 }
 
 TEST(ResidueTemplates, LinksOnlyWithinBondingDistance) {
     // The C of the residue before is 6 A away (a gap of missing residues): no
     // peptide bond, as after a TER record.
-    const Lines gap = RunTemplate(Glycine(" H  ", -4.7), "GLY", 7, 9, 15);
+    const TemplateLines gap = RunTemplate(Glycine(" H  ", -4.7), "GLY", 7, 9, 15);
     ASSERT_FALSE(gap.empty());
     EXPECT_EQ(gap[0], Conect({10, 11, 0, 0, 0}));
     // The record after the residue is a water 3 A from the C: no bond either.
-    Text t = Glycine();
+    TemplateText t = Glycine();
     t.lines.back() = AtomLine("HETATM", 17, " O  ", "HOH", " ", 9, 3.5, 4.2, 0.0);
-    const Lines het = RunTemplate(t, "GLY", 7, 9, 15);
+    const TemplateLines het = RunTemplate(t, "GLY", 7, 9, 15);
     ASSERT_GE(het.size(), 3u);
     EXPECT_EQ(het[2], Conect({12, 11, 13}));
     // A hydrogen listed before the next N is 2 A from the C: no C-H link.
@@ -105,7 +105,7 @@ TEST(ResidueTemplates, LinksOnlyWithinBondingDistance) {
 }
 
 TEST(ResidueTemplates, ProlineInsideAndFirst) {
-    Text t;
+    TemplateText t;
     for (int k = 0; k < 7; ++k) t.Add(" O  ", "HOH", 1, NAN, 0, 0, "HETATM");
     t.Add(" C  ", "ALA", 1, 0.0, 0.0, 0.0);  // 8
     t.Add(" O  ", "ALA", 1);                 // 9
@@ -117,17 +117,17 @@ TEST(ResidueTemplates, ProlineInsideAndFirst) {
     t.Add(" CG ", "PRO", 2);                  // 15
     t.Add(" CD ", "PRO", 2);                  // 16
     t.Ter("PRO", 2);
-    const Lines tail = {Conect({12, 11, 13}), Conect({13, 12}),         Conect({14, 11, 15, 0, 0}),
+    const TemplateLines tail = {Conect({12, 11, 13}), Conect({13, 12}),         Conect({14, 11, 15, 0, 0}),
                         Conect({15, 14, 16, 0, 0}), Conect({16, 10, 15, 0, 0})};
-    const Lines hydrogens = {Conect({0, 11}), Conect({0, 14}), Conect({0, 14}), Conect({0, 15}),
+    const TemplateLines hydrogens = {Conect({0, 11}), Conect({0, 14}), Conect({0, 14}), Conect({0, 15}),
                              Conect({0, 15}), Conect({0, 16}), Conect({0, 16})};
-    Lines inside = {Conect({10, 8, 11, 16, 0}), Conect({11, 10, 12, 14, 0})};
+    TemplateLines inside = {Conect({10, 8, 11, 16, 0}), Conect({11, 10, 12, 14, 0})};
     inside.insert(inside.end(), tail.begin(), tail.end());
     inside.push_back(Conect({0, 10}));
     inside.insert(inside.end(), hydrogens.begin(), hydrogens.end());
     EXPECT_EQ(RunTemplate(t, "PRO", 7, 9, 15), inside);
 
-    Lines first = {Conect({10, 11, 16, 0, 0}), Conect({11, 10, 12, 14, 0})};
+    TemplateLines first = {Conect({10, 11, 16, 0, 0}), Conect({11, 10, 12, 14, 0})};
     first.insert(first.end(), tail.begin(), tail.end());
     first.push_back(Conect({0, 10}));
     first.push_back(Conect({0, 10}));
@@ -137,7 +137,7 @@ TEST(ResidueTemplates, ProlineInsideAndFirst) {
 
 TEST(ResidueTemplates, CysteineAmineHydrogensAfterAResidue) {
     auto cys = [](std::vector<std::string> amine) {
-        Text t;
+        TemplateText t;
         for (int k = 0; k < 7; ++k) t.Add(" O  ", "HOH", 1, NAN, 0, 0, "HETATM");
         t.Add(" C  ", "ALA", 1, 0.0, 0.0, 0.0);  // 8
         t.Add(" O  ", "ALA", 1);                 // 9
@@ -150,11 +150,11 @@ TEST(ResidueTemplates, CysteineAmineHydrogensAfterAResidue) {
         for (const std::string& h : amine) t.Add(h, "CYS", 2);  // 16, 17, 18
         return t;
     };
-    const Lines middle = {Conect({11, 10, 12, 14, 0}), Conect({12, 11, 13}), Conect({13, 12}),
+    const TemplateLines middle = {Conect({11, 10, 12, 14, 0}), Conect({12, 11, 13}), Conect({13, 12}),
                           Conect({14, 11, 15, 0, 0}), Conect({15, 14, 0})};
-    const Lines rest = {Conect({0, 11}), Conect({0, 14}), Conect({0, 14}), Conect({0, 15})};
-    auto expect = [&](Lines n, Lines nh) {
-        Lines all = n;
+    const TemplateLines rest = {Conect({0, 11}), Conect({0, 14}), Conect({0, 14}), Conect({0, 15})};
+    auto expect = [&](TemplateLines n, TemplateLines nh) {
+        TemplateLines all = n;
         all.insert(all.end(), middle.begin(), middle.end());
         all.insert(all.end(), nh.begin(), nh.end());
         all.insert(all.end(), rest.begin(), rest.end());
@@ -168,7 +168,7 @@ TEST(ResidueTemplates, CysteineAmineHydrogensAfterAResidue) {
 }
 
 TEST(ResidueTemplates, FreeAminoEndAndTerminalOxygen) {
-    Text t;
+    TemplateText t;
     t.Add(" N  ", "ALA", 1);  // 1
     t.Add(" CA ", "ALA", 1);  // 2
     t.Add(" C  ", "ALA", 1);  // 3
@@ -185,14 +185,14 @@ TEST(ResidueTemplates, FreeAminoEndAndTerminalOxygen) {
     t.Ter("ALA", 1);
     Session s;
     EXPECT_EQ(RunTemplate(t, "UNK", 0, 0, 12, &s),
-              (Lines{Conect({1, 2, 7, 8, 9}), Conect({2, 1, 3, 5, 11}), Conect({3, 2, 4, 6}), Conect({4, 3}),
+              (TemplateLines{Conect({1, 2, 7, 8, 9}), Conect({2, 1, 3, 5, 11}), Conect({3, 2, 4, 6}), Conect({4, 3}),
                      Conect({5, 2, 12, 0, 0}), Conect({7, 1}), Conect({8, 1}), Conect({9, 1}), Conect({11, 2}),
                      Conect({12, 5}), Conect({0, 5}), Conect({0, 5}), Conect({6, 3})}));
     EXPECT_EQ(s.Mol.ResCountAla, 1);
 }
 
 TEST(ResidueTemplates, DnaAdenineOlderNaming) {
-    Text u;
+    TemplateText u;
     u.Add(" O  ", "HOH", 9, NAN, 0, 0, "HETATM");  // 1 (index 0 stands for no link)
     u.Add(" O3*", " DA", 1, 0.0, 0.0, 0.0);       // 2: the O3' of the residue before
     const char* names[] = {" P  ", " O1P", " O2P", " O5*", " C5*", " C4*", " O4*", " C3*", " O3*", " C2*", " C1*",
@@ -208,12 +208,12 @@ TEST(ResidueTemplates, DnaAdenineOlderNaming) {
     }
     u.Add(" P  ", " DC", 3, 51.6, 0.0, 0.0);  // 35
     Session s;
-    const Lines first = RunTemplate(u, " DA", 0, 2, 33, &s);
+    const TemplateLines first = RunTemplate(u, " DA", 0, 2, 33, &s);
     ASSERT_EQ(first.size(), 37u);
     EXPECT_EQ(first[0], Conect({3, 4, 5, 0, 6}));  // no link: five numbers
     EXPECT_EQ(s.Mol.ResCountNucA, 1);
     EXPECT_EQ(RunTemplate(u, " DA", 1, 2, 33),
-              (Lines{
+              (TemplateLines{
                   Conect({3, 4, 5, 0, 6, 2}), Conect({4, 3}), Conect({5, 3}), Conect({0, 3}), Conect({6, 3, 7, 0}),
                   Conect({7, 6, 8, 24, 25}), Conect({8, 7, 9, 10, 26}), Conect({9, 8, 13}), Conect({10, 8, 11, 12, 27}),
                   Conect({11, 10, 35, 0}), Conect({12, 10, 0, 13, 28, 29}), Conect({0, 12, 0}),
@@ -232,8 +232,8 @@ namespace {
 
 // One residue of the given atom names (serials from 1 or from 3 when a residue
 // before is given); P is placed next to the O3' before it, O3' next to the record after.
-Text Nucleotide(const char* res, const std::vector<std::string>& names, bool before, bool after) {
-    Text t;
+TemplateText Nucleotide(const char* res, const std::vector<std::string>& names, bool before, bool after) {
+    TemplateText t;
     if (before) {
         t.Add(" O  ", "HOH", 9, NAN, 0, 0, "HETATM");  // index 0 stands for no link
         t.Add(" O3'", res, 1, 0.0, 0.0, 0.0);
@@ -255,7 +255,7 @@ Text Nucleotide(const char* res, const std::vector<std::string>& names, bool bef
 TEST(ResidueTemplates, RnaGuanineNewerNamingWithHydroxylHydrogen) {
     // "HO2'" spells O2' in columns 14-16: it must not take the oxygen's place,
     // and it is the 2'-hydroxyl hydrogen of the older naming.
-    Text t = Nucleotide("  G",
+    TemplateText t = Nucleotide("  G",
                         {" P  ", " OP1", " OP2", " O5'", " C5'", " C4'", " O4'", " C3'", " O3'", " C2'", " O2'",
                          " C1'", " N9 ", " C8 ", " N7 ", " C5 ", " C6 ", " O6 ", " N1 ", " C2 ", " N2 ", " N3 ",
                          " C4 ", " H5'", "H5''", " H4'", " H3'", " H2'", "HO2'", " H1'", " H8 ", " H1 ", " H21",
@@ -264,7 +264,7 @@ TEST(ResidueTemplates, RnaGuanineNewerNamingWithHydroxylHydrogen) {
     t.Ter("  G", 2);
     Session s;
     EXPECT_EQ(RunTemplate(t, "  G", 0, 0, 33, &s),
-              (Lines{Conect({1, 2, 3, 0, 4}), Conect({2, 1}), Conect({3, 1}), Conect({0, 1}), Conect({4, 1, 5, 0}),
+              (TemplateLines{Conect({1, 2, 3, 0, 4}), Conect({2, 1}), Conect({3, 1}), Conect({0, 1}), Conect({4, 1, 5, 0}),
                      Conect({5, 4, 6, 0, 0}), Conect({6, 5, 7, 8, 26}), Conect({7, 6, 12}),
                      Conect({8, 6, 9, 10, 27}), Conect({9, 8, 0, 0}), Conect({10, 8, 11, 12, 28, 0}),
                      Conect({11, 10, 29}), Conect({12, 7, 10, 13, 30}),
@@ -280,13 +280,13 @@ TEST(ResidueTemplates, RnaGuanineNewerNamingWithHydroxylHydrogen) {
 }
 
 TEST(ResidueTemplates, DnaThymineNewerNaming) {
-    Text t = Nucleotide(" DT",
+    TemplateText t = Nucleotide(" DT",
                         {" P  ", " OP1", " OP2", " O5'", " C5'", " C4'", " O4'", " C3'", " O3'", " C2'", " C1'",
                          " N1 ", " C2 ", " O2 ", " N3 ", " C4 ", " O4 ", " C5 ", " C7 ", " C6 ", " H5'", "H5''",
                          " H4'", " H3'", " H2'", "H2''", " H1'", " H3 ", " H71", " H72", " H73", " H6 "},
                         true, true);
     EXPECT_EQ(RunTemplate(t, " DT", 1, 2, 33),
-              (Lines{Conect({3, 4, 5, 0, 6, 2}), Conect({4, 3}), Conect({5, 3}), Conect({0, 3}), Conect({6, 3, 7, 0}),
+              (TemplateLines{Conect({3, 4, 5, 0, 6, 2}), Conect({4, 3}), Conect({5, 3}), Conect({0, 3}), Conect({6, 3, 7, 0}),
                      Conect({7, 6, 8, 0, 0}), Conect({8, 7, 9, 10, 25}), Conect({9, 8, 13}),
                      Conect({10, 8, 11, 12, 26}), Conect({11, 10, 35, 0}), Conect({12, 10, 13, 27, 0}),
                      Conect({13, 9, 12, 14, 29}),
@@ -301,14 +301,14 @@ TEST(ResidueTemplates, DnaThymineNewerNaming) {
 }
 
 TEST(ResidueTemplates, RnaUracilOlderNaming) {
-    Text t = Nucleotide("  U",
+    TemplateText t = Nucleotide("  U",
                         {" P  ", " O1P", " O2P", " O5*", " C5*", " C4*", " O4*", " C3*", " O3*", " C2*", " O2*",
                          " C1*", " N1 ", " C2 ", " O2 ", " N3 ", " C4 ", " O4 ", " C5 ", " C6 ", "1H5*", "2H5*",
                          " H4*", " H3*", "1H2*", "2HO*", " H1*", " H3 ", " H5 ", " H6 "},
                         false, false);
     // The residue ends the list: no record after it.
     EXPECT_EQ(RunTemplate(t, "  U", 0, 0, 29),
-              (Lines{Conect({1, 2, 3, 0, 4}), Conect({2, 1}), Conect({3, 1}), Conect({0, 1}), Conect({4, 1, 5, 0}),
+              (TemplateLines{Conect({1, 2, 3, 0, 4}), Conect({2, 1}), Conect({3, 1}), Conect({0, 1}), Conect({4, 1, 5, 0}),
                      Conect({5, 4, 6, 21, 22}), Conect({6, 5, 7, 8, 23}), Conect({7, 6, 12}),
                      Conect({8, 6, 9, 10, 24}), Conect({9, 8, 0, 0}), Conect({10, 8, 11, 12, 25}),
                      Conect({11, 10, 26}), Conect({12, 7, 10, 13, 27}),
@@ -327,7 +327,7 @@ TEST(ResidueTemplates, LineCountsAndNames) {
                                                      {"  U", 33}};
     for (const auto& [name, n] : counts) {
         SCOPED_TRACE(name);
-        Text t;
+        TemplateText t;
         t.Add(" C1'", name, 1);
         EXPECT_EQ(RunTemplate(t, name, 0, 0, 0).size(), n);
     }
@@ -336,19 +336,19 @@ TEST(ResidueTemplates, LineCountsAndNames) {
 }
 
 TEST(ResidueTemplates, LaterAlternateLocationWins) {
-    Text t;
+    TemplateText t;
     t.Add(" N  ", "SER", 1);
     t.Add(" CA ", "SER", 1);
     t.Add(" OG ", "SER", 1);
     t.Add(" OG ", "SER", 1);
-    const Lines got = RunTemplate(t, "SER", 0, 0, 3);
+    const TemplateLines got = RunTemplate(t, "SER", 0, 0, 3);
     EXPECT_NE(std::find(got.begin(), got.end(), Conect({4, 0, 0})), got.end());  // OG: CB, HG
 }
 
 TEST(ResidueTemplates, TerminalHydroxylHydrogensKeepTheOxygensBonds) {
     // 5' and 3' ends of the newer naming: "HO5'" and "HO3'" follow their oxygens.
-    Text t = Nucleotide("  A", {" O5'", "HO5'", " C5'", " O3'", "HO3'", " C3'"}, false, false);
-    const Lines got = RunTemplate(t, "  A", 0, 0, 5);
+    TemplateText t = Nucleotide("  A", {" O5'", "HO5'", " C5'", " O3'", "HO3'", " C3'"}, false, false);
+    const TemplateLines got = RunTemplate(t, "  A", 0, 0, 5);
     auto has = [&](const std::string& l) { return std::find(got.begin(), got.end(), l) != got.end(); };
     EXPECT_TRUE(has(Conect({1, 0, 3, 2})));  // O5': P, C5', H5T
     EXPECT_TRUE(has(Conect({4, 6, 0, 5})));  // O3': C3', following, H3T

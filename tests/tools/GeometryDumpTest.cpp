@@ -18,9 +18,9 @@ using vxtest::TestAtom;
 namespace {
 
 // A branched chain: C1-C2-C3-C4 with O5 on C2 and H6 on C4; not planar.
-const std::vector<TestAtom> kChain = {{"C", 0, 0, 0},     {"C", 1.54, 0, 0},     {"C", 2.05, 1.45, 0},
+const std::vector<TestAtom> kDumpChain = {{"C", 0, 0, 0},     {"C", 1.54, 0, 0},     {"C", 2.05, 1.45, 0},
                                       {"C", 3.59, 1.45, 0.3}, {"O", 2.0, -0.8, 0.9}, {"H", 4.0, 2.4, 0.6}};
-const vxtest::BondPairs kChainBonds = {{1, 2}, {2, 3}, {3, 4}, {2, 5}, {4, 6}};
+const vxtest::BondPairs kDumpChainBonds = {{1, 2}, {2, 3}, {3, 4}, {2, 5}, {4, 6}};
 
 std::vector<TestAtom> Shifted(std::vector<TestAtom> atoms, double dx) {
     for (auto& a : atoms) a.x += dx;
@@ -45,28 +45,28 @@ struct Dump {
     }
 };
 
-bool Has(const StringList& lines, const std::string& line) {
+bool DumpHas(const StringList& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // Independent values: the angle by atan2 of sine and cosine, the torsion by
 // the atan2 form over the bond vectors.
-struct P {
+struct DumpPoint {
     double x, y, z;
 };
-P Sub(P a, P b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-P Cr(P a, P b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Dt(P a, P b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Len(P a) { return std::sqrt(Dt(a, a)); }
-P At(const Molecule& m, int n) { return {m.AtomX[size_t(n - 1)], m.AtomY[size_t(n - 1)], m.AtomZ[size_t(n - 1)]}; }
-double RefAngle(P a, P b, P c) {
-    const P u = Sub(a, b), v = Sub(c, b);
-    return std::atan2(Len(Cr(u, v)), Dt(u, v)) * 180 / M_PI;
+DumpPoint DumpSub(DumpPoint a, DumpPoint b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+DumpPoint Cr(DumpPoint a, DumpPoint b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Dt(DumpPoint a, DumpPoint b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double DumpLen(DumpPoint a) { return std::sqrt(Dt(a, a)); }
+DumpPoint DumpAt(const Molecule& m, int n) { return {m.AtomX[size_t(n - 1)], m.AtomY[size_t(n - 1)], m.AtomZ[size_t(n - 1)]}; }
+double RefAngle(DumpPoint a, DumpPoint b, DumpPoint c) {
+    const DumpPoint u = DumpSub(a, b), v = DumpSub(c, b);
+    return std::atan2(DumpLen(Cr(u, v)), Dt(u, v)) * 180 / M_PI;
 }
-double RefTorsion(P a, P b, P c, P d) {
-    const P b1 = Sub(b, a), b2 = Sub(c, b), b3 = Sub(d, c);
-    const P n1 = Cr(b1, b2), n2 = Cr(b2, b3);
-    return std::atan2(Len(b2) * Dt(b1, n2), Dt(n1, n2)) * 180 / M_PI;
+double RefTorsion(DumpPoint a, DumpPoint b, DumpPoint c, DumpPoint d) {
+    const DumpPoint b1 = DumpSub(b, a), b2 = DumpSub(c, b), b3 = DumpSub(d, c);
+    const DumpPoint n1 = Cr(b1, b2), n2 = Cr(b2, b3);
+    return std::atan2(DumpLen(b2) * Dt(b1, n2), Dt(n1, n2)) * 180 / M_PI;
 }
 
 }  // namespace
@@ -111,10 +111,10 @@ TEST(GeometryDump, PairingByProximity) {
 TEST(GeometryDump, MappedTableCarriesTheBondsOverThePairs) {
     Session s;
     // The 2nd molecule lists the atoms in reverse.
-    std::vector<TestAtom> reversed(kChain.rbegin(), kChain.rend());
+    std::vector<TestAtom> reversed(kDumpChain.rbegin(), kDumpChain.rend());
     vxtest::BondPairs reversedBonds;
-    for (auto [a, b] : kChainBonds) reversedBonds.emplace_back(7 - a, 7 - b);
-    vxtest::BuildModel(s, kChain, kChainBonds, reversed, reversedBonds);
+    for (auto [a, b] : kDumpChainBonds) reversedBonds.emplace_back(7 - a, 7 - b);
+    vxtest::BuildModel(s, kDumpChain, kDumpChainBonds, reversed, reversedBonds);
     const PairResult r = BuildAtomPairs(s.Mol, false, 0.5);
     ASSERT_EQ(r.Verdict, PairVerdict::Accepted);
     const ConnectivityTable t = BuildMappedConRec(s.Mol, r.Pairs);
@@ -132,7 +132,7 @@ TEST(GeometryDump, MappedTableCarriesTheBondsOverThePairs) {
 TEST(GeometryDump, IdenticalCopiesShowNoDifferenceByEitherMethod) {
     for (bool byConnectivity : {false, true}) {
         Dump d;
-        vxtest::BuildModel(d.s, kChain, kChainBonds, kChain, kChainBonds);
+        vxtest::BuildModel(d.s, kDumpChain, kDumpChainBonds, kDumpChain, kDumpChainBonds);
         d.s.Load.Two.FirstMoleculeFile = "/a/first.pdb";
         d.s.Load.Two.SecondMoleculeFile = "/a/second.pdb";
         const StringList lines = d.Run(byConnectivity);
@@ -140,9 +140,9 @@ TEST(GeometryDump, IdenticalCopiesShowNoDifferenceByEitherMethod) {
         EXPECT_EQ(lines[0], "*********** Geometrical Differences of the 1st and 2nd Molecule ***********");
         EXPECT_EQ(lines[2], byConnectivity ? "Method2 : Corresponding atoms are determined by the connectivity."
                                            : "Method1 : Corresponding atoms are determined by the approximity ");
-        EXPECT_TRUE(Has(lines, "1st molecule: /a/first.pdb"));
+        EXPECT_TRUE(DumpHas(lines, "1st molecule: /a/first.pdb"));
         for (const char* noun : {"bond length", "bond angle", "dihedral angle"})
-            EXPECT_TRUE(Has(lines, std::string("    There is no difference in ") + noun + ".")) << noun;
+            EXPECT_TRUE(DumpHas(lines, std::string("    There is no difference in ") + noun + ".")) << noun;
         int entries = 0;
         for (const std::string& l : lines)
             if (l.size() > 15 && l.ends_with("       0.000000") && l.find("  -  ") != std::string::npos) ++entries;
@@ -163,11 +163,11 @@ TEST(GeometryDump, DifferencesWrapAndTheLargestIsTheFirstOfEquals) {
     const std::vector<std::string> el = {"C", "N", "O", "S"};
     const GeometryReport r = ComposeGeometryReport({}, el, bonds, angles, dihedrals);
     ASSERT_TRUE(r.Complete());
-    EXPECT_TRUE(Has(r.Lines, " C    1  -   N    2       1.500000       1.400000       0.100000"));
-    EXPECT_TRUE(Has(r.Lines, "The largest difference in bond length : C1-N2      0.100000"));
-    EXPECT_TRUE(Has(r.Lines, "    No bond angle to be compared."));
-    EXPECT_TRUE(Has(r.Lines, " C    1  -   N    2  -   O    3  -   S    4     179.000000       -179.000000      -2.000000"));
-    EXPECT_TRUE(Has(r.Lines, "The largest difference in dihedral angle : C1-N2-O3-S4     -2.000000"));
+    EXPECT_TRUE(DumpHas(r.Lines, " C    1  -   N    2       1.500000       1.400000       0.100000"));
+    EXPECT_TRUE(DumpHas(r.Lines, "The largest difference in bond length : C1-N2      0.100000"));
+    EXPECT_TRUE(DumpHas(r.Lines, "    No bond angle to be compared."));
+    EXPECT_TRUE(DumpHas(r.Lines, " C    1  -   N    2  -   O    3  -   S    4     179.000000       -179.000000      -2.000000"));
+    EXPECT_TRUE(DumpHas(r.Lines, "The largest difference in dihedral angle : C1-N2-O3-S4     -2.000000"));
 
     const std::pair<std::pair<double, double>, double> wraps[] = {
         {{179, -179}, -2}, {{-179, 179}, 2}, {{90, -90}, 180}, {{10, 5}, 5}, {{-170, 180}, 10}};
@@ -187,16 +187,16 @@ TEST(GeometryDump, FailedBondSectionIsNeverOffered) {
     // Bonds of the 1st molecule whose 2nd partners have no pair cannot be
     // measured; here the 2nd molecule is too far for any pairing at all.
     Dump d;
-    vxtest::BuildModel(d.s, kChain, kChainBonds, Shifted(kChain, 20), kChainBonds);
+    vxtest::BuildModel(d.s, kDumpChain, kDumpChainBonds, Shifted(kDumpChain, 20), kDumpChainBonds);
     EXPECT_TRUE(d.Run(false).empty());
     EXPECT_EQ(d.s.scripted().messages.back(),
               "Warning : \nThe number of atom pairs within ApproximityCriteria4DumpDiff\n"
               "is smaller than MaxAtmNum of the first molecule.");
     EXPECT_TRUE(d.s.scripted().dialogs.empty());
     // Too many: a 2nd molecule doubled on itself.
-    std::vector<TestAtom> twice = kChain;
-    twice.insert(twice.end(), kChain.begin(), kChain.end());
-    vxtest::BuildModel(d.s, kChain, kChainBonds, twice, {});
+    std::vector<TestAtom> twice = kDumpChain;
+    twice.insert(twice.end(), kDumpChain.begin(), kDumpChain.end());
+    vxtest::BuildModel(d.s, kDumpChain, kDumpChainBonds, twice, {});
     EXPECT_TRUE(d.Run(false).empty());
     EXPECT_EQ(d.s.scripted().messages.back(), "Warning: The number of atom pairs to be compared > MaxAtmNum");
     EXPECT_TRUE(d.s.scripted().dialogs.empty());
@@ -205,10 +205,10 @@ TEST(GeometryDump, FailedBondSectionIsNeverOffered) {
 TEST(GeometryDump, AnEntryUndefinedInEitherMoleculeLeavesBoth) {
     // In the 2nd molecule O5 sits on C2: the angles at C2 through O5 are
     // undefined there and leave both lists, so the later entries stay paired.
-    std::vector<TestAtom> second = kChain;
+    std::vector<TestAtom> second = kDumpChain;
     second[4] = second[1];
     Session s;
-    vxtest::BuildModel(s, kChain, kChainBonds, second, kChainBonds);
+    vxtest::BuildModel(s, kDumpChain, kDumpChainBonds, second, kDumpChainBonds);
     const PairResult r = BuildAtomPairs(s.Mol, true, 0.5);
     const ConnectivityTable t = BuildMappedConRec(s.Mol, r.Pairs);
     const InternalCoordinates angles = ListBondAngles(s.Mol, r.Pairs, t);
@@ -298,9 +298,9 @@ TEST(GeometryDump, LigandInformationMatchesAnIndependentComputation) {
         in >> value;
         ASSERT_GE(atoms.size(), 2u) << line;
         double ref = 0;
-        if (atoms.size() == 2) ref = Len(Sub(At(m, atoms[0]), At(m, atoms[1])));
-        if (atoms.size() == 3) ref = RefAngle(At(m, atoms[0]), At(m, atoms[1]), At(m, atoms[2]));
-        if (atoms.size() == 4) ref = RefTorsion(At(m, atoms[0]), At(m, atoms[1]), At(m, atoms[2]), At(m, atoms[3]));
+        if (atoms.size() == 2) ref = DumpLen(DumpSub(DumpAt(m, atoms[0]), DumpAt(m, atoms[1])));
+        if (atoms.size() == 3) ref = RefAngle(DumpAt(m, atoms[0]), DumpAt(m, atoms[1]), DumpAt(m, atoms[2]));
+        if (atoms.size() == 4) ref = RefTorsion(DumpAt(m, atoms[0]), DumpAt(m, atoms[1]), DumpAt(m, atoms[2]), DumpAt(m, atoms[3]));
         EXPECT_NEAR(value, ref, 1e-6) << line;
         ++perKind[int(atoms.size())];
         ++seen[atoms];

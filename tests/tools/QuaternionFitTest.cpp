@@ -36,7 +36,7 @@ std::vector<TestAtom> Turned(const std::vector<TestAtom>& atoms, double w, doubl
 }
 
 // The number after the last worksheet line that begins with `head`.
-double Logged(const Session& s, const std::string& head) {
+double FitLogged(const Session& s, const std::string& head) {
     const auto& lines = s.log.Lines();
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
         if (it->starts_with(head)) return StrToFloat(it->substr(head.size()));
@@ -83,8 +83,8 @@ TEST(QuaternionFit, TurnedCopiesLandOnTheFirstAndMirrorImagesStayProper) {
         vxtest::BuildModel(s, kShape, {{1, 2}, {2, 3}}, second, {{1, 2}, {2, 3}});
         const int paints = s.RepaintCount;
         LeastSquaresFit1Click(s);
-        EXPECT_NEAR(Logged(s, "det(RR) = "), 1, 1e-9) << c.what;
-        const double rmsd = Logged(s, "### RMSD : ");
+        EXPECT_NEAR(FitLogged(s, "det(RR) = "), 1, 1e-9) << c.what;
+        const double rmsd = FitLogged(s, "### RMSD : ");
         EXPECT_NEAR(rmsd, Rmsd(s.Mol), 1e-12) << c.what;
         if (c.mirror) {
             EXPECT_GT(rmsd, 0.1) << c.what;
@@ -181,8 +181,8 @@ TEST(QuaternionFit, TwoFramesOfAProteinTrajectory) {
         }
         LeastSquaresFit1Click(t.s);
         EXPECT_FALSE(t.s.log.Contains("### Matrix Diagonalization --- NOT converged! ###"));
-        EXPECT_NEAR(Logged(t.s, "### RMSD : "), c.rmsd, 1e-6) << c.second;
-        EXPECT_NEAR(Logged(t.s, "det(RR) = "), 1, 1e-9);
+        EXPECT_NEAR(FitLogged(t.s, "### RMSD : "), c.rmsd, 1e-6) << c.second;
+        EXPECT_NEAR(FitLogged(t.s, "det(RR) = "), 1, 1e-9);
         EXPECT_LE(Rotations(t.s), 1000);
         EXPECT_GT(Rotations(t.s), 0);
     }
