@@ -24,14 +24,14 @@ struct CountCase {
     std::vector<std::string> unknownToOrbitals;   // logged by each orbital count
 };
 
-const std::vector<std::string> kWater = {"O", "H", "H"};
+const std::vector<std::string> kCountWater = {"O", "H", "H"};
 
-const CountCase kCases[] = {
-    {kWater, "N31", "0", 10, 5, 7, {}, {}},
-    {kWater, "SBKJC", "0", 8, 4, 7, {}, {}},
-    {kWater, "N31", "-1", 11, 6, 7, {}, {}},
-    {kWater, "N31", "1", 9, 5, 7, {}, {}},
-    {kWater, "HW", "0", 10, 5, 7, {}, {}},
+const CountCase kCountCases[] = {
+    {kCountWater, "N31", "0", 10, 5, 7, {}, {}},
+    {kCountWater, "SBKJC", "0", 8, 4, 7, {}, {}},
+    {kCountWater, "N31", "-1", 11, 6, 7, {}, {}},
+    {kCountWater, "N31", "1", 9, 5, 7, {}, {}},
+    {kCountWater, "HW", "0", 10, 5, 7, {}, {}},
     {{"Fe"}, "HW", "0", 0, 0, 18, {"Fe"}, {}},
     {{"Fe"}, "SBKJC", "0", 16, 8, 18, {}, {}},
     {{"Fe"}, "N31", "0", 26, 13, 18, {}, {}},
@@ -63,7 +63,7 @@ std::string Describe(const CountCase& c) {
 }  // namespace
 
 TEST(ElectronCounts, ModelFamily) {
-    for (const CountCase& c : kCases) {
+    for (const CountCase& c : kCountCases) {
         SCOPED_TRACE(Describe(c));
         Session s;
         LoadMenuTable(s.Menu);
@@ -85,7 +85,7 @@ TEST(ElectronCounts, ModelFamily) {
 }
 
 TEST(ElectronCounts, WholeMoleculeFamily) {
-    for (const CountCase& c : kCases) {
+    for (const CountCase& c : kCountCases) {
         SCOPED_TRACE(Describe(c));
         Session s;
         s.Set.gbasis = "N31";  // the dialog's own boxes decide
@@ -112,7 +112,7 @@ TEST(ElectronCounts, WholeMoleculeFamily) {
 TEST(ElectronCounts, VerboseLogsTheModelOrbitalCount) {
     Session s;
     LoadMenuTable(s.Menu);
-    s.Mol.AtomElement = kWater;
+    s.Mol.AtomElement = kCountWater;
     s.Mol.MaxAtmNum = 3;
     s.Menu.SetChecked("Verbose1", true);
     const size_t mark = s.log.Count();
@@ -130,7 +130,7 @@ TEST(ElectronCounts, OnlyTheAtomsOfTheModelCount) {
 
 TEST(ElectronCounts, AChargeThatIsNoIntegerAbandonsTheCount) {
     Session s;
-    s.Mol.AtomElement = kWater;
+    s.Mol.AtomElement = kCountWater;
     s.Mol.MaxAtmNum = 3;
     s.Set.icharg = "a";
     EXPECT_THROW(FindNumElec(s), std::runtime_error);
@@ -144,7 +144,7 @@ TEST(ElectronCounts, AChargeThatIsNoIntegerAbandonsTheCount) {
 // basis of the last composed deck.
 TEST(ElectronCounts, AnOpenDialogsBasisBoxChoosesTheTable) {
     Session s;
-    s.Mol.AtomElement = kWater;
+    s.Mol.AtomElement = kCountWater;
     s.Mol.MaxAtmNum = 3;
     s.Set.gbasis = "N31";
     EXPECT_EQ(CountBasis(s), "N31");

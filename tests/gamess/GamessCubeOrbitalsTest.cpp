@@ -27,11 +27,11 @@ std::string F(const char* fmt, A... a) {
 
 double Value(int x, int y, int z, size_t m) { return (x * 100 + y * 10 + z) * (m % 2 ? -1.0 : 1.0) * 1e-3 + double(m); }
 
-struct Atom {
+struct CubeAtom {
     const char* label;
     double charge, x, y, z;  // Angstrom
 };
-const Atom kAtoms[] = {{"O", 8, 0, 0, 0.1}, {"H", 1, 0, 0.75, -0.45}, {"CL", 17, 2.0, 0, 0}};
+const CubeAtom kCubeAtoms[] = {{"O", 8, 0, 0, 0.1}, {"H", 1, 0, 0.75, -0.45}, {"CL", 17, 2.0, 0, 0}};
 
 // The $CUBE orbital group: the orbital list in lines of twelve, the header,
 // the axis lines, atom lines and the values, orbital fastest.
@@ -46,7 +46,7 @@ std::string CubeGroup(const std::vector<int>& mos, int nx, int ny, int nz) {
     t += F("%4d%11.6f%11.6f%11.6f\n", nx, 0.25, 0.0, 0.0);
     t += F("%4d%11.6f%11.6f%11.6f\n", ny, 0.0, 0.5, 0.0);
     t += F("%4d%11.6f%11.6f%11.6f\n", nz, 0.0, 0.0, 0.75);
-    for (const Atom& a : kAtoms) t += F("%4d%10.4f%13.6f%13.6f%13.6f\n", int(a.charge), a.charge, a.x, a.y, a.z);
+    for (const CubeAtom& a : kCubeAtoms) t += F("%4d%10.4f%13.6f%13.6f%13.6f\n", int(a.charge), a.charge, a.x, a.y, a.z);
     for (int x = 0; x < nx; ++x)
         for (int y = 0; y < ny; ++y) {
             size_t n = 0;
@@ -63,7 +63,7 @@ std::string CubeGroup(const std::vector<int>& mos, int nx, int ny, int nz) {
 // The $DATA group of a C1 run, with its basis lines and blank-led separators.
 std::string DataGroup() {
     std::string t = " $DATA\nwater and chlorine\nC1       0\n";
-    for (const Atom& a : kAtoms) t += F("%-10s%5.1f%18.10f%18.10f%18.10f\n   STO     3\n        \n", a.label, a.charge, a.x, a.y, a.z);
+    for (const CubeAtom& a : kCubeAtoms) t += F("%-10s%5.1f%18.10f%18.10f%18.10f\n   STO     3\n        \n", a.label, a.charge, a.x, a.y, a.z);
     return t + " $END\n";
 }
 
@@ -72,20 +72,20 @@ std::string SearchBlock(const char* scf) {
     std::string t = F("----- RESULTS FROM SUCCESSFUL %-8s GEOMETRY SEARCH -----\n", scf);
     t += "----- COORDS, ORBS, GRADIENT, AND APPROX. HESSIAN -----\n COORDINATES OF SYMMETRY UNIQUE ATOMS (ANGS)\n";
     t += "   ATOM   CHARGE       X              Y              Z\n ------------------------------\n";
-    for (const Atom& a : kAtoms) t += F(" %-10s%5.1f%15.10f%15.10f%15.10f\n", a.label, a.charge, a.x, a.y, a.z);
+    for (const CubeAtom& a : kCubeAtoms) t += F(" %-10s%5.1f%15.10f%15.10f%15.10f\n", a.label, a.charge, a.x, a.y, a.z);
     return t + "--- OPTIMIZED RHF      MO-S --- GENERATED\n";
 }
 
 // An output with the bohr table, counts and an orbital listing of `norb`
 // orbitals over `nbasis` functions (energies -1.0, -0.9, ...).
-std::string Output(int electrons, int nbasis, int norb) {
+std::string CubeOutput(int electrons, int nbasis, int norb) {
     std::string t = "\n          ******************************************************\n"
                     "          *         GAMESS VERSION = 30 SEP 2019 (R2)          *\n"
                     " EXECUTION OF GAMESS BEGUN Mon Aug  5 12:55:16 2019\n";
     for (int k = 0; k < 36; ++k) t += "\n";
     t += " ATOM      ATOMIC                      COORDINATES (BOHR)\n"
          "           CHARGE         X                   Y                   Z\n";
-    for (const Atom& a : kAtoms)
+    for (const CubeAtom& a : kCubeAtoms)
         t += F(" %-10s%5.1f%17.10f%20.10f%20.10f\n", a.label, a.charge, a.x / kBohrInAngstrom, a.y / kBohrInAngstrom, a.z / kBohrInAngstrom);
     t += "\n";
     t += F(" %-45s=%5d\n", "NUMBER OF CARTESIAN GAUSSIAN BASIS FUNCTIONS", nbasis);
@@ -108,17 +108,17 @@ std::string Output(int electrons, int nbasis, int norb) {
     return t + "\n ...... END OF RHF CALCULATION ......\n";
 }
 
-enum class Layout { P, B, A };
+enum class CubeLayout { P, B, A };
 
 struct Files {
     std::string punch, output;  // output empty: none
 };
 
-Files Make(Layout layout, const std::vector<int>& mos, int nx, int ny, int nz, const char* scf = "RHF") {
+Files Make(CubeLayout layout, const std::vector<int>& mos, int nx, int ny, int nz, const char* scf = "RHF") {
     switch (layout) {
-        case Layout::P: return {DataGroup() + SearchBlock(scf) + CubeGroup(mos, nx, ny, nz), ""};
-        case Layout::B: return {DataGroup() + CubeGroup(mos, nx, ny, nz), Output(10, 7, 7)};
-        case Layout::A: return {DataGroup() + CubeGroup(mos, nx, ny, nz), ""};
+        case CubeLayout::P: return {DataGroup() + SearchBlock(scf) + CubeGroup(mos, nx, ny, nz), ""};
+        case CubeLayout::B: return {DataGroup() + CubeGroup(mos, nx, ny, nz), CubeOutput(10, 7, 7)};
+        case CubeLayout::A: return {DataGroup() + CubeGroup(mos, nx, ny, nz), ""};
     }
     return {};
 }
@@ -166,13 +166,13 @@ TEST(GamessCubeOrbitals, OrbitalListByLineLength) {
 
 TEST(GamessCubeOrbitals, LayoutsGridAndEnergies) {
     struct Case {
-        Layout layout;
+        CubeLayout layout;
         std::vector<int> mos;
         int nx, ny, nz;
     } cases[] = {
-        {Layout::P, {3, 4, 5}, 2, 3, 5},
-        {Layout::B, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 2, 1, 2},
-        {Layout::A, {-3, 2, 7}, 1, 2, 5},
+        {CubeLayout::P, {3, 4, 5}, 2, 3, 5},
+        {CubeLayout::B, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 2, 1, 2},
+        {CubeLayout::A, {-3, 2, 7}, 1, 2, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.layout));
@@ -184,7 +184,7 @@ TEST(GamessCubeOrbitals, LayoutsGridAndEnergies) {
         ASSERT_EQ(g.s.Mol.MaxAtmNum, 3);
         // The chlorine's two-letter label stays a chlorine.
         EXPECT_EQ(g.s.Mol.AtomElement, (std::vector<std::string>{"O", "H", "Cl"}));
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(g.s.Mol.AtomX[size_t(i)], kAtoms[i].x, 1e-6);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(g.s.Mol.AtomX[size_t(i)], kCubeAtoms[i].x, 1e-6);
         EXPECT_NEAR(g.s.Mol.AtomZ[0], 0.1, 1e-6);
         EXPECT_EQ(o.CubeMOIndex, c.mos);
         EXPECT_EQ(o.CubeNZ, c.nz);
@@ -204,7 +204,7 @@ TEST(GamessCubeOrbitals, LayoutsGridAndEnergies) {
         EXPECT_TRUE(g.s.Menu.Enabled("MOProperties"));
         EXPECT_TRUE(g.s.Load.PunchForMO);
         EXPECT_EQ(g.s.Load.CurrentFileName, (g.home / "c.out").string());
-        if (c.layout == Layout::B) {
+        if (c.layout == CubeLayout::B) {
             ASSERT_EQ(o.MOEnergy.size(), 7u);
             EXPECT_DOUBLE_EQ(o.MOEnergy[6], -0.4);
             EXPECT_EQ(o.MOSymmetry[6], "B2");
@@ -220,17 +220,17 @@ TEST(GamessCubeOrbitals, LayoutsGridAndEnergies) {
 TEST(GamessCubeOrbitals, UhfFromTheSearchLine) {
     CubeMOSession g;
     g.s.Orbitals.MOIsUHF = true;
-    g.Load(Make(Layout::A, {1}, 1, 1, 1));  // no search line: kept
+    g.Load(Make(CubeLayout::A, {1}, 1, 1, 1));  // no search line: kept
     EXPECT_TRUE(g.s.Orbitals.MOIsUHF);
-    g.Load(Make(Layout::P, {1}, 1, 1, 1, "RHF"));
+    g.Load(Make(CubeLayout::P, {1}, 1, 1, 1, "RHF"));
     EXPECT_FALSE(g.s.Orbitals.MOIsUHF);
-    g.Load(Make(Layout::P, {1, -1}, 1, 1, 1, "UHF"));
+    g.Load(Make(CubeLayout::P, {1, -1}, 1, 1, 1, "UHF"));
     EXPECT_TRUE(g.s.Orbitals.MOIsUHF);
     EXPECT_TRUE(g.s.log.Contains("***** UHF calculation *****"));
 }
 
 TEST(GamessCubeOrbitals, CutShortOrGarbledChangesNothing) {
-    for (Layout layout : {Layout::P, Layout::B, Layout::A}) {
+    for (CubeLayout layout : {CubeLayout::P, CubeLayout::B, CubeLayout::A}) {
         SCOPED_TRACE(int(layout));
         CubeMOSession g;
         const Files good = Make(layout, {3, 4, 5}, 2, 3, 5);
@@ -282,7 +282,7 @@ TEST(GamessCubeOrbitals, CutShortOrGarbledChangesNothing) {
 
 TEST(GamessCubeOrbitals, GridsOfAnotherShapeAreDropped) {
     CubeMOSession g;
-    g.Load(Make(Layout::A, {1, 2}, 2, 2, 2));
+    g.Load(Make(CubeLayout::A, {1, 2}, 2, 2, 2));
     ASSERT_EQ(g.s.Orbitals.CubeMOGrid.size(), 16u);
     // A density on another grid replaces the counts: no orbital grid of the
     // old shape stays to be indexed with them.
@@ -348,7 +348,7 @@ TEST(GamessCubeOrbitals, ViewerPrefill) {
 
 TEST(GamessCubeOrbitals, ViewerOpensThroughItsForm) {
     CubeMOSession g;
-    g.Load(Make(Layout::B, {-3, 2}, 1, 1, 1));
+    g.Load(Make(CubeLayout::B, {-3, 2}, 1, 1, 1));
     ASSERT_TRUE(g.s.Menu.Enabled("CUBEMOViewer1"));
     CUBEMOViewer1Click(g.s);  // no window yet: nothing but the line
     EXPECT_FALSE(g.s.Orbitals.Form31);
@@ -384,7 +384,7 @@ TEST(GamessCubeOrbitals, OutputReadAsForVecOrbitals) {
     // completed against the NumAO an earlier $VEC load left.
     CubeMOSession g;
     g.s.Orbitals.NumAO = 7;
-    const Files five{DataGroup() + CubeGroup({1, 2}, 1, 1, 1), Output(10, 7, 5)};
+    const Files five{DataGroup() + CubeGroup({1, 2}, 1, 1, 1), CubeOutput(10, 7, 5)};
     g.Load(five);
     const OrbitalState& o = g.s.Orbitals;
     ASSERT_TRUE(g.s.log.Contains("Extraction of CUBE MO : Done")) << g.s.log.Text();

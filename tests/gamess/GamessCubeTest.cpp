@@ -43,10 +43,10 @@ std::string Group(const char* title, int nx, int ny, int nz, double (*f)(int, in
     return t + " $END\n";
 }
 
-struct CubeSession {
+struct GamessCubeSession {
     vxtest::TempDir home;
     Session s{home.path()};
-    CubeSession() {
+    GamessCubeSession() {
         vxtest::WriteText(home / "w.xyz", "3\n\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n");
         s.Load.CurrentFileName = (home / "w.xyz").string();
         SelectLoadEngine(s);
@@ -66,7 +66,7 @@ TEST(GamessCube, DensityAndPotentialGrids) {
         bool potential;
     } cases[] = {{12, true}, {13, true}, {5, false}};
     for (const auto& c : cases) {
-        CubeSession g;
+        GamessCubeSession g;
         g.s.Menu.SetChecked("Verbose1", true);
         std::string text = "punch\n" + Group("ELECTRON DENSITY", 2, 3, c.nz, Dens);
         if (c.potential) text += Group("ES POTENTIAL", 2, 3, c.nz, Pot);
@@ -103,7 +103,7 @@ TEST(GamessCube, DensityAndPotentialGrids) {
 
 TEST(GamessCube, RefusedAndBrokenFilesChangeNothing) {
     const std::string good = "punch\n" + Group("ELECTRON DENSITY", 2, 3, 13, Dens) + Group("ES POTENTIAL", 2, 3, 13, Pot);
-    CubeSession g;
+    GamessCubeSession g;
     g.Load(good);
     ASSERT_TRUE(g.s.Orbitals.PotentialLoaded);
     const auto grid = g.s.Orbitals.CubeGrid;
@@ -147,7 +147,7 @@ TEST(GamessCube, HeadAndAtomLinesInTwelveColumnsOrWiderFields) {
         text.replace(head, text.find('\n', head) + 1 - head, Line(c.head, 3, c.origin, c.origin, c.origin));
         const size_t atom = text.find("    8    8.000000");
         text.replace(atom, text.find('\n', atom) + 1 - atom, c.atom);
-        CubeSession g;
+        GamessCubeSession g;
         g.Load("punch\n" + text);
         ASSERT_TRUE(g.s.log.Contains("Extraction of ElDens/ElPot : Done")) << c.head;
         EXPECT_NEAR(g.s.Orbitals.CubeOriginZ, c.origin, 1e-9) << c.head;

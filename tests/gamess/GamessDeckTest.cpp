@@ -24,22 +24,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Program { Firefly, GamessUS };
+enum class DeckProgram { Firefly, GamessUS };
 
-struct Atom {
+struct DeckAtom {
     const char* Symbol;
     double X, Y, Z;
 };
 
-const std::vector<Atom> kWater = {{"O", 0, 0, 0.1173}, {"H", 0, 0.7572, -0.4692}, {"H", 0, -0.7572, -0.4692}};
+const std::vector<DeckAtom> kDeckWater = {{"O", 0, 0, 0.1173}, {"H", 0, 0.7572, -0.4692}, {"H", 0, -0.7572, -0.4692}};
 
 // A session with a model and the options dialog open, the program folders
 // in a temporary folder, the Windows platform mode.
-struct Deck {
+struct GmsDeck {
     vxtest::TempDir dir;
     Session s{dir.path()};
-    explicit Deck(Program p = Program::Firefly, const std::vector<Atom>& atoms = kWater,
-                  const std::function<void(Deck&)>& beforeOpening = {}) {
+    explicit GmsDeck(DeckProgram p = DeckProgram::Firefly, const std::vector<DeckAtom>& atoms = kDeckWater,
+                  const std::function<void(GmsDeck&)>& beforeOpening = {}) {
         LoadMenuTable(s.Menu);
         Model(atoms);
         s.Rebuild.ModelLoaded = true;
@@ -50,15 +50,15 @@ struct Deck {
         fs::create_directories(dir.path() / "gms");
         s.Set.Linux = s.Set.WineskinApp = false;
         if (beforeOpening) beforeOpening(*this);
-        EXPECT_TRUE(p == Program::Firefly ? Gamess1Click(s) : WinGamess1Click(s));
+        EXPECT_TRUE(p == DeckProgram::Firefly ? Gamess1Click(s) : WinGamess1Click(s));
     }
-    void Model(const std::vector<Atom>& atoms) {
+    void Model(const std::vector<DeckAtom>& atoms) {
         Molecule& m = s.Mol;
         m.AtomElement.clear();
         m.AtomX.clear();
         m.AtomY.clear();
         m.AtomZ.clear();
-        for (const Atom& a : atoms) {
+        for (const DeckAtom& a : atoms) {
             m.AtomElement.push_back(a.Symbol);
             m.AtomX.push_back(a.X);
             m.AtomY.push_back(a.Y);
@@ -77,15 +77,15 @@ struct Deck {
 };
 
 // True when `part` occurs in `lines` as consecutive lines.
-bool HasRun(const StringList& lines, const StringList& part) {
+bool DeckHasRun(const StringList& lines, const StringList& part) {
     return std::search(lines.begin(), lines.end(), part.begin(), part.end()) != lines.end();
 }
 
-std::string Text(const StringList& lines, const char* eol) { return JoinLines(lines, eol); }
+std::string DeckText(const StringList& lines, const char* eol) { return JoinLines(lines, eol); }
 
 // ---- golden decks ---------------------------------------------------------------------
 
-void Mcscf(Deck& d, const char* cistep) {
+void DeckMcscf(GmsDeck& d, const char* cistep) {
     d.F().ComboBox3.SelectText("MCSCF");
     McscfSettings& g = d.s.Gamess.Mcscf;
     // NSTATE, IROOT, CISTEP, FCORE, converger, NMCC, NDOC, NVAL, NAOS, NALP, CI space, NCORE, NACT, NELS, ISTSYM
@@ -105,18 +105,18 @@ void Mcscf(Deck& d, const char* cistep) {
 struct GoldenCase {
     const char* name;
     const char* file;  // under tests/data, LF line ends
-    Program program;
-    std::function<void(Deck&)> setup;
+    DeckProgram program;
+    std::function<void(GmsDeck&)> setup;
 };
 
 const GoldenCase kGolden[] = {
-    {"water, Firefly defaults", "deck_water_firefly.inp", Program::Firefly, [](Deck&) {}},
-    {"water, GAMESS (US) defaults", "deck_water_gamessus.inp", Program::GamessUS, [](Deck&) {}},
-    {"MCSCF with GUGA, Firefly", "deck_mcscf_guga_firefly.inp", Program::Firefly,
-     [](Deck& d) { Mcscf(d, "GUGA"); }},
-    {"MCSCF with ALDET and MRMP2, GAMESS (US)", "deck_mcscf_aldet_mrmp2.inp", Program::GamessUS,
-     [](Deck& d) {
-         Mcscf(d, "ALDET");
+    {"water, Firefly defaults", "deck_water_firefly.inp", DeckProgram::Firefly, [](GmsDeck&) {}},
+    {"water, GAMESS (US) defaults", "deck_water_gamessus.inp", DeckProgram::GamessUS, [](GmsDeck&) {}},
+    {"MCSCF with GUGA, Firefly", "deck_mcscf_guga_firefly.inp", DeckProgram::Firefly,
+     [](GmsDeck& d) { DeckMcscf(d, "GUGA"); }},
+    {"MCSCF with ALDET and MRMP2, GAMESS (US)", "deck_mcscf_aldet_mrmp2.inp", DeckProgram::GamessUS,
+     [](GmsDeck& d) {
+         DeckMcscf(d, "ALDET");
          GamessState& g = d.s.Gamess;
          g.Mcscf.McscfEnabled = true;
          g.Mcscf.McscfOption16 = "1";
@@ -125,15 +125,15 @@ const GoldenCase kGolden[] = {
          g.Mcscf.McscfOption19 = "4";
          g.Mcscf.McscfLines = {"1.0", "0.0"};
      }},
-    {"CNV 2 with the unique atoms", "deck_cnv2_firefly.inp", Program::Firefly,
-     [](Deck& d) {
+    {"CNV 2 with the unique atoms", "deck_cnv2_firefly.inp", DeckProgram::Firefly,
+     [](GmsDeck& d) {
          d.Model({{"O", 0, 0, 0.1173}, {"H", 0, 0.7572, -0.4692}});
          d.F().ComboBox27.SelectText("CNV");
          d.F().ComboBox28.SelectText("2");
          d.F().SetChecked(d.F().CheckBox8, false);
      }},
-    {"Z-matrix scan", "deck_zmatrix_scan_firefly.inp", Program::Firefly,
-     [](Deck& d) {
+    {"Z-matrix scan", "deck_zmatrix_scan_firefly.inp", DeckProgram::Firefly,
+     [](GmsDeck& d) {
          GamessState& g = d.s.Gamess;
          g.ZMatrixInputReady = true;
          g.ZMatrixText = "3";
@@ -145,8 +145,8 @@ const GoldenCase kGolden[] = {
          d.F().SetChecked(d.F().CheckBox6, true);
          d.F().Memo1.Lines = {"1", "3"};
      }},
-    {"PES scan of the angle through the Z-matrix window", "deck_pes_scan_firefly.inp", Program::Firefly,
-     [](Deck& d) {
+    {"PES scan of the angle through the Z-matrix window", "deck_pes_scan_firefly.inp", DeckProgram::Firefly,
+     [](GmsDeck& d) {
          d.F().Click(d.F().Button5);
          ASSERT_TRUE(d.s.Gamess.Form86);
          ZMatrixForm& z = *d.s.Gamess.Form86;
@@ -164,14 +164,14 @@ class GoldenDeck : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenDeck, WritesTheDeckLineForLine) {
     const GoldenCase& c = GetParam();
-    Deck d(c.program);
+    GmsDeck d(c.program);
     c.setup(d);
     ASSERT_TRUE(MakeGamessInput(d.s));
     const std::string golden = vxtest::ReadAll(vxtest::TestData(c.file));
     ASSERT_FALSE(golden.empty()) << c.file;
     // Firefly on Windows: CR LF; GAMESS (US): LF with the last line of fourteen blanks.
     const StringList lines = SplitLines(golden);
-    const std::string expected = c.program == Program::Firefly ? Text(lines, "\r\n") : golden;
+    const std::string expected = c.program == DeckProgram::Firefly ? DeckText(lines, "\r\n") : golden;
     EXPECT_EQ(d.File(), expected);
 }
 
@@ -180,27 +180,27 @@ INSTANTIATE_TEST_SUITE_P(Decks, GoldenDeck, ::testing::ValuesIn(kGolden),
 
 // ---- the groups' cases ---------------------------------------------------------------
 
-struct LineCase {
+struct DeckLineCase {
     const char* name;
-    Program program;
-    std::function<void(Deck&)> setup;
+    DeckProgram program;
+    std::function<void(GmsDeck&)> setup;
     StringList present;  // consecutive lines of the deck
     StringList absent;   // lines the deck does not hold (a prefix is enough)
 };
 
-const std::vector<Atom> kNeon2 = {{"Ne", 0, 0, 0}, {"Ne", 0, 0, 3}};  // 20 electrons: HOMO 10
+const std::vector<DeckAtom> kNeon2 = {{"Ne", 0, 0, 0}, {"Ne", 0, 0, 3}};  // 20 electrons: HOMO 10
 
 // Seven atoms, so that IFREEZ may name atoms up to 7.
-const std::vector<Atom> kSeven = {{"O", 0, 0, 0},     {"H", 0, 0.96, 0},     {"H", 0.96, 0, 0}, {"O", 3, 0, 0},
+const std::vector<DeckAtom> kSeven = {{"O", 0, 0, 0},     {"H", 0, 0.96, 0},     {"H", 0.96, 0, 0}, {"O", 3, 0, 0},
                                   {"H", 3, 0.96, 0}, {"H", 3.96, 0, 0}, {"Ne", 6, 0, 0}};
 
-void Freeze(Deck& d, StringList lines) {
+void Freeze(GmsDeck& d, StringList lines) {
     d.Model(kSeven);
     d.F().SetChecked(d.F().CheckBox6, true);
     d.F().Memo1.Lines = std::move(lines);
 }
 
-void Orbitals(Deck& d, const char* scftyp, const char* minus, const char* plus) {
+void DeckOrbitals(GmsDeck& d, const char* scftyp, const char* minus, const char* plus) {
     d.Model(kNeon2);
     d.F().ComboBox3.SelectText(scftyp);
     d.F().ComboBox29.Text = minus;
@@ -210,62 +210,62 @@ void Orbitals(Deck& d, const char* scftyp, const char* minus, const char* plus) 
 const std::string kStatpt = " $STATPT OPTTOL=1.0E-4 NSTEP=100 METHOD=QA HESS=GUESS";
 const std::string k27(27, ' ');
 
-const LineCase kLines[] = {
-    {"IFREEZ 2 and 5", Program::Firefly, [](Deck& d) { Freeze(d, {" 2 ", "", "5"}); },
+const DeckLineCase kLines[] = {
+    {"IFREEZ 2 and 5", DeckProgram::Firefly, [](GmsDeck& d) { Freeze(d, {" 2 ", "", "5"}); },
      {kStatpt, "         IFREEZ(1)=4,5,6,", "                   13,14,15", " $END"}, {}},
-    {"IFREEZ 7", Program::Firefly, [](Deck& d) { Freeze(d, {"7"}); },
+    {"IFREEZ 7", DeckProgram::Firefly, [](GmsDeck& d) { Freeze(d, {"7"}); },
      {kStatpt, "         IFREEZ(1)=19,20,21", " $END"}, {}},
-    {"IFREEZ of blanks only", Program::Firefly, [](Deck& d) { Freeze(d, {"  ", ""}); }, {kStatpt + " $END"},
+    {"IFREEZ of blanks only", DeckProgram::Firefly, [](GmsDeck& d) { Freeze(d, {"  ", ""}); }, {kStatpt + " $END"},
      {"         IFREEZ"}},
-    {"orbitals 9 to 12", Program::Firefly, [](Deck& d) { Orbitals(d, "RHF", "1", "1"); },
+    {"orbitals 9 to 12", DeckProgram::Firefly, [](GmsDeck& d) { DeckOrbitals(d, "RHF", "1", "1"); },
      {" $ELDENS IEDEN=1 ICORBS(1)=9, 10, 11, 12 $END", " $ELPOT IEPOT=0 $END", " $CUBE CUBE=.TRUE. MESH=MEDIUM $END"},
      {}},
-    {"orbitals 8 to 13", Program::Firefly, [](Deck& d) { Orbitals(d, "RHF", "2", "2"); },
+    {"orbitals 8 to 13", DeckProgram::Firefly, [](GmsDeck& d) { DeckOrbitals(d, "RHF", "2", "2"); },
      {" $ELDENS IEDEN=1 ICORBS(1)=8, 9, 10, 11, 12, ", k27 + "13 $END"}, {}},
-    {"UHF orbitals 9 to 12 and their beta twins", Program::Firefly, [](Deck& d) { Orbitals(d, "UHF", "1", "1"); },
+    {"UHF orbitals 9 to 12 and their beta twins", DeckProgram::Firefly, [](GmsDeck& d) { DeckOrbitals(d, "UHF", "1", "1"); },
      {" $ELDENS IEDEN=1 ICORBS(1)=9, 10, 11, 12,", k27 + "-9, -10, -11, -12 $END"}, {}},
-    {"NGAUSS with N31", Program::Firefly, [](Deck&) {},
+    {"NGAUSS with N31", DeckProgram::Firefly, [](GmsDeck&) {},
      {" $BASIS GBASIS=N31 NGAUSS=6", "        NDFUNC=1 NFFUNC=0 NPFUNC=0 DIFFSP=.FALSE. DIFFS=.FALSE.", " $END"}, {}},
-    {"no NGAUSS with DZV", Program::Firefly, [](Deck& d) { d.F().ComboBox8.SelectText("DZV"); },
+    {"no NGAUSS with DZV", DeckProgram::Firefly, [](GmsDeck& d) { d.F().ComboBox8.SelectText("DZV"); },
      {" $BASIS GBASIS=DZV", "        NDFUNC=1 NFFUNC=0 NPFUNC=0 DIFFSP=.FALSE. DIFFS=.FALSE."}, {}},
-    {"AM1: one $BASIS line, no density groups", Program::Firefly, [](Deck& d) { d.F().ComboBox8.SelectText("AM1"); },
+    {"AM1: one $BASIS line, no density groups", DeckProgram::Firefly, [](GmsDeck& d) { d.F().ComboBox8.SelectText("AM1"); },
      {" $BASIS GBASIS=AM1 $END", " $GUESS GUESS=HUCKEL $END", " $DATA"}, {" $ELDENS", " $ELPOT", " $CUBE"}},
-    {"DFTTYP with PM3 left out", Program::Firefly, [](Deck& d) { d.F().ComboBox8.SelectText("PM3"); },
+    {"DFTTYP with PM3 left out", DeckProgram::Firefly, [](GmsDeck& d) { d.F().ComboBox8.SelectText("PM3"); },
      {"         PLTORB=.TRUE. EXETYP=RUN IREST=0"}, {}},
-    {"ECP, TDDFT and MP2 on line 3", Program::GamessUS,
-     [](Deck& d) {
+    {"ECP, TDDFT and MP2 on line 3", DeckProgram::GamessUS,
+     [](GmsDeck& d) {
          d.F().ComboBox8.SelectText("SBKJC");
          d.F().CheckBox9.Checked = d.F().CheckBox10.Checked = true;
      },
      {"         PLTORB=.TRUE. EXETYP=RUN IREST=0 DFTTYP=B3LYP TDDFT=EXCITE MPLEVL=2 ECP=SBKJC", " $END"}, {}},
-    {"RUNTYP NMR without DIRSCF", Program::GamessUS, [](Deck& d) { d.F().ComboBox4.SelectText("NMR"); },
+    {"RUNTYP NMR without DIRSCF", DeckProgram::GamessUS, [](GmsDeck& d) { d.F().ComboBox4.SelectText("NMR"); },
      {" $SCF SHIFT=.FALSE. DAMP=.TRUE. RSTRCT=.FALSE. CONV=1.0E-5 $END"}, {}},
-    {"Firefly MCSCF groups and FULLNR", Program::Firefly,
-     [](Deck& d) {
-         Mcscf(d, "GUGA");
+    {"Firefly MCSCF groups and FULLNR", DeckProgram::Firefly,
+     [](GmsDeck& d) {
+         DeckMcscf(d, "GUGA");
          d.s.Gamess.Mcscf.McscfOption5 = "FULLNR";
      },
      {"         FSTINT=.TRUE. GENCON=.TRUE.", " $END", " $SYSTEM TIMLIM=600 MEMORY=20000000 KDIAG=0 NOJAC=100 $END",
       " $P2P P2P=.TRUE. DLB=.TRUE. $END"},
      {}},
-    {"FULLNR in $MCSCF", Program::Firefly,
-     [](Deck& d) {
-         Mcscf(d, "GUGA");
+    {"FULLNR in $MCSCF", DeckProgram::Firefly,
+     [](GmsDeck& d) {
+         DeckMcscf(d, "GUGA");
          d.s.Gamess.Mcscf.McscfOption5 = "FULLNR";
      },
      {" $MCSCF CISTEP=GUGA FULLNR=.TRUE. FCORE=.FALSE. MAXIT=100 LINSER=.TRUE.",
       "        ACURCY=1.0E-5 ENGTOL=1.0E-10 CANONC=.TRUE.", " $END"},
      {}},
-    {"symmetric localisation", Program::Firefly,
-     [](Deck& d) {
+    {"symmetric localisation", DeckProgram::Firefly,
+     [](GmsDeck& d) {
          d.F().ComboBox13.SelectText("BOYS");
          d.F().ComboBox27.SelectText("CS");
      },
      {" $LOCAL SYMLOC=.TRUE. $END", " $SYSTEM TIMLIM=600 MEMORY=20000000 $END"}, {}},
-    {"solvent", Program::Firefly, [](Deck& d) { d.F().ComboBox32.SelectText("H2O"); },
+    {"solvent", DeckProgram::Firefly, [](GmsDeck& d) { d.F().ComboBox32.SelectText("H2O"); },
      {" $PCM SOLVNT=H2O $END", " $SYSTEM TIMLIM=600 MEMORY=20000000 $END"}, {}},
-    {"Z-matrix wins over SIMOMM", Program::GamessUS,
-     [](Deck& d) {
+    {"Z-matrix wins over SIMOMM", DeckProgram::GamessUS,
+     [](GmsDeck& d) {
          d.s.Gamess.ZMatrixInputReady = true;
          d.s.Gamess.ZMatrixText = "3";
          d.F().CheckBox11.Checked = true;
@@ -273,25 +273,25 @@ const LineCase kLines[] = {
          d.s.Mol.SimommMMAtomList = {"1"};
      },
      {"         COORD=ZMT NZVAR=3 MAXIT=100 NPRINT=7 NOSYM=0"}, {}},
-    {"the carbon atom line", Program::Firefly, [](Deck& d) { d.Model({{"C", 0, 1.5, -0.25}}); },
+    {"the carbon atom line", DeckProgram::Firefly, [](GmsDeck& d) { d.Model({{"C", 0, 1.5, -0.25}}); },
      {"C1  0", "  C   6.0   0.000   1.500  -0.250", " $END"}, {}},
-    {"TD: the group, 0 and the empty line", Program::Firefly,
-     [](Deck& d) {
+    {"TD: the group, 0 and the empty line", DeckProgram::Firefly,
+     [](GmsDeck& d) {
          d.F().ComboBox27.SelectText("TD");
          d.F().ComboBox28.SelectText("2");
      },
      {"TD  0", "   ", "  O   8.0   0.000   0.000   0.117"}, {}},
-    {"DND 3", Program::Firefly,
-     [](Deck& d) {
+    {"DND 3", DeckProgram::Firefly,
+     [](GmsDeck& d) {
          d.F().ComboBox27.SelectText("DND");
          d.F().ComboBox28.SelectText("3");
      },
      {"DND  3", "   "}, {}},
-    {"the last 60 characters of a 75-character path", Program::Firefly,
-     [](Deck& d) { d.s.Load.CurrentFileName = "/abcdefghijklm/" + std::string(54, 'x') + "/w.pdb"; },
+    {"the last 60 characters of a 75-character path", DeckProgram::Firefly,
+     [](GmsDeck& d) { d.s.Load.CurrentFileName = "/abcdefghijklm/" + std::string(54, 'x') + "/w.pdb"; },
      {" $DATA", "*** " + std::string(54, 'x') + "/w.pdb ***"}, {}},
-    {"long before stationary coordinates", Program::Firefly,
-     [](Deck& d) {
+    {"long before stationary coordinates", DeckProgram::Firefly,
+     [](GmsDeck& d) {
          Molecule& m = d.s.Mol;
          m.LongCoordsValid = m.HasStationaryPoint = true;
          m.LongX = {0.1, 0.2, 0.3};
@@ -302,29 +302,29 @@ const LineCase kLines[] = {
      {"  O   8.0   0.1000000000   1.0000000000  -1.0000000000",
       "  H   1.0   0.2000000000   2.0000000000  -2.0000000000"},
      {}},
-    {"a side set of another molecule is not used", Program::Firefly,
-     [](Deck& d) {
+    {"a side set of another molecule is not used", DeckProgram::Firefly,
+     [](GmsDeck& d) {
          Molecule& m = d.s.Mol;
          m.HasStationaryPoint = true;
          m.StationaryX = m.StationaryY = m.StationaryZ = {9, 9};
      },
      {"  O   8.0   0.000   0.000   0.117"}, {}},
-    {"DFTB 3ob with FMO 5.5", Program::GamessUS,
-     [](Deck& d) {
+    {"DFTB 3ob with FMO 5.5", DeckProgram::GamessUS,
+     [](GmsDeck& d) {
          d.F().UserSelect(d.F().ComboBox35, 1);
      },
      {" $BASIS GBASIS=DFTB $END", " $DFTB", "   SCC=.TRUE. DFTB3=.TRUE. DAMPXH=.TRUE. DAMPEX= 4.00", "   PARAM=3OB-3-1",
       " $END", " $GUESS GUESS=HUCKEL $END"},
      {" $DFTBSK"}},
-    {"DFTB with FMO 4.1", Program::GamessUS,
-     [](Deck& d) {
+    {"DFTB with FMO 4.1", DeckProgram::GamessUS,
+     [](GmsDeck& d) {
          d.s.Set.FMOVersion = "4.1";
          d.F().UserSelect(d.F().ComboBox35, 2);
      },
      {" $DFTB", "   SCC=.TRUE. DFTB3=.FALSE. DAMPXH=.TRUE. DAMPEX= 4.00", " $END", " $GUESS GUESS=HUCKEL $END"},
      {"   PARAM", " $DFTBSK"}},
-    {"MOREAD with its orbital count", Program::Firefly,
-     [](Deck& d) {
+    {"MOREAD with its orbital count", DeckProgram::Firefly,
+     [](GmsDeck& d) {
          d.s.Gamess.VecGroupNorb = "60";
          d.s.Gamess.VecGroupLines = {" $VEC   ", " 1  1 1.0", " $END   "};
          d.F().ComboBox14.SelectText("MOREAD");
@@ -332,14 +332,14 @@ const LineCase kLines[] = {
      {" $GUESS GUESS=MOREAD NORB=60 NORDER=0 PURIFY=.FALSE. $END"}, {}},
 };
 
-class DeckLines : public ::testing::TestWithParam<LineCase> {};
+class DeckLines : public ::testing::TestWithParam<DeckLineCase> {};
 
 TEST_P(DeckLines, HoldsTheGroupsOfTheCase) {
-    const LineCase& c = GetParam();
-    Deck d(c.program);
+    const DeckLineCase& c = GetParam();
+    GmsDeck d(c.program);
     c.setup(d);
     const StringList lines = d.Lines();
-    EXPECT_TRUE(HasRun(lines, c.present)) << c.name << "\n" << JoinLines(lines, "\n");
+    EXPECT_TRUE(DeckHasRun(lines, c.present)) << c.name << "\n" << JoinLines(lines, "\n");
     for (const std::string& a : c.absent)
         for (const std::string& l : lines) EXPECT_NE(l.rfind(a, 0), 0u) << c.name << ": " << l;
 }
@@ -348,14 +348,14 @@ INSTANTIATE_TEST_SUITE_P(Groups, DeckLines, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(GamessDeck, DftbWithFmo53ListsEveryOrderedPairOfElements) {
-    Deck d(Program::GamessUS, kWater, [](Deck& x) {
+    GmsDeck d(DeckProgram::GamessUS, kDeckWater, [](GmsDeck& x) {
         x.s.Set.FMOVersion = "5.3";
         x.s.Set.Linux = true;
         x.s.Set.DFTBpath1 = "/opt/dftb/3ob-3-1";
     });
     d.F().UserSelect(d.F().ComboBox35, 1);
     const StringList lines = d.Lines();
-    EXPECT_TRUE(HasRun(lines, {"   SCC=.TRUE. DFTB3=.TRUE. DAMPXH=.TRUE. DAMPEX= 4.00", " $END", " $DFTBSK",
+    EXPECT_TRUE(DeckHasRun(lines, {"   SCC=.TRUE. DFTB3=.TRUE. DAMPXH=.TRUE. DAMPEX= 4.00", " $END", " $DFTBSK",
                                "   O O /opt/dftb/3ob-3-1/O-O.skf", "   O H /opt/dftb/3ob-3-1/O-H.skf",
                                "   H O /opt/dftb/3ob-3-1/H-O.skf", "   H H /opt/dftb/3ob-3-1/H-H.skf", " $END"}))
         << JoinLines(lines, "\n");
@@ -363,25 +363,25 @@ TEST(GamessDeck, DftbWithFmo53ListsEveryOrderedPairOfElements) {
 }
 
 TEST(GamessDeck, DummyAndUnknownAtoms) {
-    Deck d(Program::Firefly, {{"O", 0, 0, 0}, {"Du", 1, 1, 1}, {"X", 2, 2, 2}});
+    GmsDeck d(DeckProgram::Firefly, {{"O", 0, 0, 0}, {"Du", 1, 1, 1}, {"X", 2, 2, 2}});
     d.F().SetChecked(d.F().CheckBox8, false);  // no orbital list: the counts would log the atoms too
     const size_t mark = d.s.log.Count();
     const StringList job = d.Lines();
     EXPECT_EQ(d.s.log.Since(mark), (std::vector<std::string>{"*** Unrecognizable atom name [Du] was found! ***",
                                                              "Du is a dummy atom and is NOT included in the input.",
                                                              "*** Unrecognizable atom name [X] was found! ***"}));
-    EXPECT_TRUE(HasRun(job, {"  O   8.0   0.000   0.000   0.000", "  X   0.0   2.000   2.000   2.000", " $END"}));
+    EXPECT_TRUE(DeckHasRun(job, {"  O   8.0   0.000   0.000   0.000", "  X   0.0   2.000   2.000   2.000", " $END"}));
 
     // Saved under a name: both left out, no dummy-atom note.
     const size_t mark2 = d.s.log.Count();
     const StringList saved = d.Lines(DeckMode::SaveAs);
     EXPECT_EQ(d.s.log.Since(mark2), (std::vector<std::string>{"*** Unrecognizable atom name [Du] was found! ***",
                                                               "*** Unrecognizable atom name [X] was found! ***"}));
-    EXPECT_TRUE(HasRun(saved, {"  O   8.0   0.000   0.000   0.000", " $END"}));
+    EXPECT_TRUE(DeckHasRun(saved, {"  O   8.0   0.000   0.000   0.000", " $END"}));
 }
 
 TEST(GamessDeck, ANumberThatIsNotOneStopsBeforeTheFileIsWritten) {
-    Deck d;
+    GmsDeck d;
     Freeze(d, {"2", "two"});
     EXPECT_THROW(MakeGamessInput(d.s), std::runtime_error);
     EXPECT_FALSE(FileExists(GamessDeckPath(d.s)));
@@ -415,20 +415,20 @@ TEST(GamessDeck, RunTypeFlags) {
 TEST(GamessDeck, LineEndsByProgramAndPlatform) {
     struct Row {
         const char* name;
-        Program program;
+        DeckProgram program;
         bool linux, mac;
         const char* exe;
         const char* eol;
     };
     const Row rows[] = {
-        {"Firefly on Windows", Program::Firefly, false, false, "firefly.exe", "\r\n"},
-        {"Firefly .exe in the Linux-Wine mode", Program::Firefly, true, false, "firefly.exe", "\r\n"},
-        {"native Firefly in the Linux-Wine mode", Program::Firefly, true, false, "firefly", "\n"},
-        {"Firefly in the Mac mode", Program::Firefly, false, true, "firefly.exe", "\n"},
-        {"GAMESS (US)", Program::GamessUS, false, false, "firefly.exe", "\n"},
+        {"Firefly on Windows", DeckProgram::Firefly, false, false, "firefly.exe", "\r\n"},
+        {"Firefly .exe in the Linux-Wine mode", DeckProgram::Firefly, true, false, "firefly.exe", "\r\n"},
+        {"native Firefly in the Linux-Wine mode", DeckProgram::Firefly, true, false, "firefly", "\n"},
+        {"Firefly in the Mac mode", DeckProgram::Firefly, false, true, "firefly.exe", "\n"},
+        {"GAMESS (US)", DeckProgram::GamessUS, false, false, "firefly.exe", "\n"},
     };
     for (const Row& r : rows) {
-        Deck d(r.program, kWater, [&](Deck& x) {
+        GmsDeck d(r.program, kDeckWater, [&](GmsDeck& x) {
             x.s.Set.Linux = r.linux;
             x.s.Set.WineskinApp = r.mac;
             x.s.Set.GamessExeName = r.exe;
@@ -436,14 +436,14 @@ TEST(GamessDeck, LineEndsByProgramAndPlatform) {
         ASSERT_TRUE(MakeGamessInput(d.s)) << r.name;
         const std::string file = d.File();
         StringList lines = d.Lines();
-        if (r.program == Program::GamessUS) lines.push_back(std::string(14, ' '));
-        EXPECT_EQ(file, Text(lines, r.eol)) << r.name;
-        EXPECT_EQ(fs::path(GamessDeckPath(d.s)).filename(), r.program == Program::Firefly ? "INPUT" : "Vexil.inp");
+        if (r.program == DeckProgram::GamessUS) lines.push_back(std::string(14, ' '));
+        EXPECT_EQ(file, DeckText(lines, r.eol)) << r.name;
+        EXPECT_EQ(fs::path(GamessDeckPath(d.s)).filename(), r.program == DeckProgram::Firefly ? "INPUT" : "Vexil.inp");
     }
 }
 
 TEST(GamessDeck, AFolderThatCannotBeWrittenLeavesNoDeckAndSaysWhere) {
-    Deck d;
+    GmsDeck d;
     // A missing folder is made; one that cannot be made (a file stands in its
     // way) leaves nothing written.
     fs::remove_all(d.dir.path() / "ff");
@@ -456,7 +456,7 @@ TEST(GamessDeck, AFolderThatCannotBeWrittenLeavesNoDeckAndSaysWhere) {
 }
 
 TEST(GamessDeck, TheMissingGroupsAreReportedAndTheDeckIsStillWritten) {
-    Deck d;
+    GmsDeck d;
     d.F().ComboBox4.SelectText("IRC");
     d.F().ComboBox14.SelectText("MOREAD");
     ASSERT_TRUE(MakeGamessInput(d.s));
@@ -466,7 +466,7 @@ TEST(GamessDeck, TheMissingGroupsAreReportedAndTheDeckIsStillWritten) {
 }
 
 TEST(GamessDeck, SimommWithoutTheTinkerInputsWritesNoDeck) {
-    Deck d(Program::GamessUS);
+    GmsDeck d(DeckProgram::GamessUS);
     d.F().CheckBox11.Checked = true;
     d.s.Mol.SimommMMAtomList = {"1,2"};
     EXPECT_FALSE(MakeGamessInput(d.s));
@@ -477,8 +477,8 @@ TEST(GamessDeck, SimommWithoutTheTinkerInputsWritesNoDeck) {
     d.s.Gamess.MakeMM3Input = [](Session& s) { s.Gamess.SimommLines = {"     3  *** water ***"}; };
     d.s.Mol.SimommMMAtomList = {"1,2", "3"};
     const StringList lines = d.Lines();
-    EXPECT_TRUE(HasRun(lines, {"         COORD=TINKER NZVAR=3 MAXIT=100 NPRINT=7 NOSYM=0"}));
-    EXPECT_TRUE(HasRun(lines, {" $ZMAT DLC=.TRUE. AUTO=.TRUE. $END", " $TINXYZ", "     3  *** water ***", " $END",
+    EXPECT_TRUE(DeckHasRun(lines, {"         COORD=TINKER NZVAR=3 MAXIT=100 NPRINT=7 NOSYM=0"}));
+    EXPECT_TRUE(DeckHasRun(lines, {" $ZMAT DLC=.TRUE. AUTO=.TRUE. $END", " $TINXYZ", "     3  *** water ***", " $END",
                                " $LINK SIMOMM=.TRUE.", "  IQMATM(1)=1,2", "            3", " $END", " $TINKEY",
                                "parameters " + d.s.Set.WinGamessBase + "/params/mm3.prm", " $END"}))
         << JoinLines(lines, "\n");
@@ -488,8 +488,8 @@ TEST(GamessDeck, SimommWithoutTheTinkerInputsWritesNoDeck) {
 // ---- Save As ---------------------------------------------------------------------------------
 
 TEST(GamessDeck, SaveAsWritesItsOwnVariantOfTheDeck) {
-    Deck d(Program::GamessUS);
-    Mcscf(d, "ALDET");
+    GmsDeck d(DeckProgram::GamessUS);
+    DeckMcscf(d, "ALDET");
     d.F().ComboBox4.SelectText("IRC");
     d.s.Gamess.HessGroupLines = {" $HESS", "ENERGY IS -1.0", " $END"};
     d.F().Edit7.Text = "job";
@@ -501,9 +501,9 @@ TEST(GamessDeck, SaveAsWritesItsOwnVariantOfTheDeck) {
     EXPECT_EQ(d.s.scripted().dialogs.back(), "Save As GAMESS input file|" + InFolder(d.dir.str(), "job"));
     const StringList lines = SplitLines(vxtest::ReadAll(path));
     EXPECT_EQ(lines.front(), "!*** GAMESS(US) INPUT generated by Vexil 25.1.2.64 ***");
-    EXPECT_TRUE(HasRun(lines, {" $IRC PACE=GS2 SADDLE=.TRUE. FORWRD=.FALSE. NPOINT=5 STRIDE=0.30 $END"}));
-    EXPECT_TRUE(HasRun(lines, {" $DET NCORE=3 NACT=4 NELS=4 NSTATE=1 IROOT=1", "      WSTATE(1)=1.0 $END"}));
-    EXPECT_TRUE(HasRun(lines, {" $HESS", "ENERGY IS -1.0", " $END", std::string(14, ' ')}));
+    EXPECT_TRUE(DeckHasRun(lines, {" $IRC PACE=GS2 SADDLE=.TRUE. FORWRD=.FALSE. NPOINT=5 STRIDE=0.30 $END"}));
+    EXPECT_TRUE(DeckHasRun(lines, {" $DET NCORE=3 NACT=4 NELS=4 NSTATE=1 IROOT=1", "      WSTATE(1)=1.0 $END"}));
+    EXPECT_TRUE(DeckHasRun(lines, {" $HESS", "ENERGY IS -1.0", " $END", std::string(14, ' ')}));
     EXPECT_FALSE(d.s.Gamess.RunTypeIRC);  // the flags stay as they were
     EXPECT_TRUE(d.s.Load.DialogFolderReset);
     EXPECT_EQ(d.s.Set.Gamess, d.dir.str());
@@ -511,17 +511,17 @@ TEST(GamessDeck, SaveAsWritesItsOwnVariantOfTheDeck) {
 }
 
 TEST(GamessDeck, SaveAsFireflyIsCrLfEvenInTheMacMode) {
-    Deck d(Program::Firefly, kWater, [](Deck& x) { x.s.Set.WineskinApp = true; });
+    GmsDeck d(DeckProgram::Firefly, kDeckWater, [](GmsDeck& x) { x.s.Set.WineskinApp = true; });
     const std::string path = (d.dir.path() / "water.inp").string();
     d.s.scripted().fileNames = {path};
     ASSERT_TRUE(SaveAsGamessInput(d.s));
-    EXPECT_EQ(vxtest::ReadAll(path), Text(d.Lines(DeckMode::SaveAs), "\r\n"));
+    EXPECT_EQ(vxtest::ReadAll(path), DeckText(d.Lines(DeckMode::SaveAs), "\r\n"));
     ASSERT_TRUE(MakeGamessInput(d.s));
-    EXPECT_EQ(d.File(), Text(d.Lines(), "\n"));
+    EXPECT_EQ(d.File(), DeckText(d.Lines(), "\n"));
 }
 
 TEST(GamessDeck, SaveAsOverAFileAskedAndDeclinedLeavesItAlone) {
-    Deck d;
+    GmsDeck d;
     const fs::path path = d.dir.path() / "job.inp";
     vxtest::WriteText(path, "mine\n");
     d.s.Set.Gamess = "/somewhere/else";
@@ -541,7 +541,7 @@ TEST(GamessDeck, SaveAsOverAFileAskedAndDeclinedLeavesItAlone) {
 }
 
 TEST(GamessDeck, SaveAsButtonWantsABaseName) {
-    Deck d;
+    GmsDeck d;
     d.F().Edit7.Text = "   ";
     d.F().Click(d.F().Button8);
     EXPECT_EQ(d.s.scripted().messages, std::vector<std::string>{"Please specify the base file name."});
@@ -551,7 +551,7 @@ TEST(GamessDeck, SaveAsButtonWantsABaseName) {
 // ---- the preview ------------------------------------------------------------------------------
 
 TEST(GamessDeck, PreviewTextIsTheDeckOfLaterCompositions) {
-    Deck d;
+    GmsDeck d;
     d.F().ExecuteAllowed = d.F().Button1.Enabled = true;  // as with the program's executable present
     d.F().Edit7.Text = "water";
     d.F().Click(d.F().Button6);
@@ -568,7 +568,7 @@ TEST(GamessDeck, PreviewTextIsTheDeckOfLaterCompositions) {
     // An option changed after the preview: the previewed deck is written.
     d.F().ComboBox4.SelectText("ENERGY");
     ASSERT_TRUE(MakeGamessInput(d.s));
-    EXPECT_EQ(d.File(), Text(composed, "\r\n"));
+    EXPECT_EQ(d.File(), DeckText(composed, "\r\n"));
     EXPECT_TRUE(d.s.Gamess.RunTypeEnergy);
 
     // An edit not applied keeps "Execute Calculation" off; "Apply" makes it the deck.
@@ -583,7 +583,7 @@ TEST(GamessDeck, PreviewTextIsTheDeckOfLaterCompositions) {
     EXPECT_EQ(d.F().Edit7.Text, "water2");
     EXPECT_EQ(d.s.Gamess.GamessJobBaseName, "water2");
     ASSERT_TRUE(MakeGamessInput(d.s));
-    EXPECT_EQ(d.File(), Text(edited, "\r\n"));
+    EXPECT_EQ(d.File(), DeckText(edited, "\r\n"));
 
     // An empty text applied: the next composition composes afresh.
     p.Memo1Change({});
@@ -599,7 +599,7 @@ TEST(GamessDeck, PreviewTextIsTheDeckOfLaterCompositions) {
 }
 
 TEST(GamessDeck, PreviewKeepsAMissingExecutableOff) {
-    Deck d;
+    GmsDeck d;
     ASSERT_FALSE(d.F().Button1.Enabled);  // no executable in the program folder
     d.F().Click(d.F().Button6);
     ASSERT_TRUE(d.s.Gamess.Form57);

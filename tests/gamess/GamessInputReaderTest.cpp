@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct DeckSession : vxtest::SaveSession {
+struct ReaderDeckSession : vxtest::SaveSession {
     void Load(const fs::path& p) {
         s.Load.CurrentFileName = p.string();
         LoadGamessInput(s);
@@ -71,13 +71,13 @@ TEST(GamessInput, OptionKeysAndPointGroup) {
         {"DIFFS apart from DIFFSP", " $BASIS DIFFSP=.TRUE. $END\n", &Settings::diffs, ".FALSE."},
     };
     for (const auto& c : cases) {
-        DeckSession d;
+        ReaderDeckSession d;
         d.s.Set.runtyp = "OPTIMIZE";
         d.LoadDeck(c.deck);
         EXPECT_EQ(d.s.Set.*c.key, c.value) << c.what;
     }
     // The composer's C1 line and a symmetry line; a later C1 deck keeps the axis.
-    DeckSession d;
+    ReaderDeckSession d;
     d.LoadDeck(kWaterC1);
     EXPECT_EQ(d.s.Gamess.LoadedGamessInput1, "C1");
     EXPECT_EQ(d.s.Gamess.LoadedGamessInput2, "0");
@@ -112,7 +112,7 @@ TEST(GamessInput, CoordinateSections) {
          "*** Gamess input ***", 0.529177249},
     };
     for (const auto& c : cases) {
-        DeckSession d;
+        ReaderDeckSession d;
         d.LoadDeck(c.deck);
         EXPECT_EQ(d.s.Mol.MaxAtmNum, c.atoms) << c.what;
         EXPECT_TRUE(d.s.log.Contains(c.line)) << c.what;
@@ -120,14 +120,14 @@ TEST(GamessInput, CoordinateSections) {
         EXPECT_DOUBLE_EQ(d.s.Mol.LongX[0], c.firstX) << c.what;
         EXPECT_FALSE(d.s.Menu.Enabled("Save")) << c.what;
     }
-    DeckSession d;
+    ReaderDeckSession d;
     d.LoadDeck(" $DATA\nt\nC1\n CL1,CL,0.5,0,0\n C1 6.0 2.3 0 0\n $END\n");
     EXPECT_EQ(d.s.Mol.AtomElement[0], "CL");
     EXPECT_EQ(d.s.Mol.AtomElement[1], "C");
 }
 
 TEST(GamessInput, RefusedDecksKeepTheModel) {
-    DeckSession d;
+    ReaderDeckSession d;
     d.LoadDeck(kWaterC1);
     ASSERT_EQ(d.s.Mol.MaxAtmNum, 3);
     const StringList text = d.s.Mol.PdbRecordList;
@@ -166,7 +166,7 @@ TEST(GamessInput, RealDecks) {
         {"firefly/dvb_raman.inp", 10, "CNH", "2", "RAMAN"},
     };
     for (const auto& c : cases) {
-        DeckSession d;
+        ReaderDeckSession d;
         d.Load(vxtest::SharedData(c.file));
         EXPECT_EQ(d.s.Mol.MaxAtmNum, c.atoms) << c.file;
         EXPECT_EQ(d.s.Gamess.LoadedGamessInput1, c.group) << c.file;
@@ -176,7 +176,7 @@ TEST(GamessInput, RealDecks) {
 }
 
 TEST(GamessInput, DialogOpensAsTheDeckWas) {
-    DeckSession d;
+    ReaderDeckSession d;
     d.LoadDeck(" $CONTRL SCFTYP=RHF ICHARG=0 $END\n $BASIS GBASIS=N31 NGAUSS=6 $END\n $DFT DFTTYP=B3LYP1 $END\n"
                " $DATA\nwater\nCNV 2\n\n"
                " O 8.0 0 0 0.1173\n H 1.0 0 0.7572 -0.4692\n $END\n");
@@ -191,7 +191,7 @@ TEST(GamessInput, DialogOpensAsTheDeckWas) {
 }
 
 TEST(GamessInput, MenuItemOpensItsOwnDialog) {
-    DeckSession d;
+    ReaderDeckSession d;
     d.s.Set.Gamess = (d.home / "nowhere").string();
     vxtest::WriteText(d.home / "w.inp", kWaterC1);
     d.s.scripted().fileNames.push_back((d.home / "w.inp").string());
@@ -231,7 +231,7 @@ TEST(GamessInput, ComposedDecksComeBackAsTheyWere) {
          2, "CNV", "2", "1", "2", "UHF", "OPTIMIZE", "N311", "B3LYP1", "4", false},
     };
     for (const auto& c : cases) {
-        DeckSession a;
+        ReaderDeckSession a;
         a.s.Set.GamessBase = (a.home / "ff").string();
         fs::create_directories(a.home / "ff");
         a.s.Set.Linux = a.s.Set.WineskinApp = false;
@@ -254,7 +254,7 @@ TEST(GamessInput, ComposedDecksComeBackAsTheyWere) {
         ASSERT_TRUE(MakeGamessInput(a.s)) << c.what;
         const fs::path deck = GamessDeckPath(a.s);
 
-        DeckSession b;
+        ReaderDeckSession b;
         b.Load(deck);
         ASSERT_EQ(b.s.Mol.MaxAtmNum, c.atoms) << c.what;
         EXPECT_EQ(b.s.Mol.AtomElement, a.s.Mol.AtomElement) << c.what;

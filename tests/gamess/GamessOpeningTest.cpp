@@ -19,12 +19,12 @@ using namespace vx;
 
 namespace {
 
-enum class Program { Firefly, GamessUS };
+enum class OpeningProgram { Firefly, GamessUS };
 
-struct Fixture {
+struct OpeningFixture {
     vxtest::TempDir dir;
     Session s{dir.path()};
-    Fixture() {
+    OpeningFixture() {
         LoadMenuTable(s.Menu);
         Model({"O", "H", "H"});
         s.Rebuild.ModelLoaded = true;
@@ -39,11 +39,11 @@ struct Fixture {
         s.Mol.MaxAtmNum = int(symbols.size());
     }
     void Windows() { s.Set.Linux = s.Set.WineskinApp = false; }
-    bool Open(Program p) { return p == Program::Firefly ? Gamess1Click(s) : WinGamess1Click(s); }
+    bool Open(OpeningProgram p) { return p == OpeningProgram::Firefly ? Gamess1Click(s) : WinGamess1Click(s); }
     GamessOptionsForm& F() { return *s.Gamess.Form12; }
 };
 
-StringList Items(int first, int last) {
+StringList OpeningItems(int first, int last) {
     StringList r;
     for (int k = first; k <= last; ++k) r.push_back(std::to_string(k));
     return r;
@@ -51,14 +51,14 @@ StringList Items(int first, int last) {
 
 struct OpeningCase {
     const char* name;
-    Program program;
-    std::function<void(Fixture&)> setup;
-    std::function<void(Fixture&)> check;
+    OpeningProgram program;
+    std::function<void(OpeningFixture&)> setup;
+    std::function<void(OpeningFixture&)> check;
 };
 
 const OpeningCase kOpenings[] = {
-    {"Firefly on Windows with the defaults", Program::Firefly, [](Fixture& x) { x.Windows(); },
-     [](Fixture& x) {
+    {"Firefly on Windows with the defaults", OpeningProgram::Firefly, [](OpeningFixture& x) { x.Windows(); },
+     [](OpeningFixture& x) {
          GamessOptionsForm& f = x.F();
          EXPECT_TRUE(x.s.Gamess.UsePCGAMESS);
          EXPECT_EQ(f.Caption, "Firefly (Windows Ver.) Input Options");
@@ -76,8 +76,8 @@ const OpeningCase kOpenings[] = {
          EXPECT_EQ(f.ComboBox17.Text, "MEDIUM");
          EXPECT_EQ(f.Edit3.Text, "0");
          EXPECT_FALSE(f.Edit3.Enabled);
-         EXPECT_EQ(f.ComboBox29.Items, Items(0, 4));
-         EXPECT_EQ(f.ComboBox30.Items, Items(0, 1));
+         EXPECT_EQ(f.ComboBox29.Items, OpeningItems(0, 4));
+         EXPECT_EQ(f.ComboBox30.Items, OpeningItems(0, 1));
          EXPECT_TRUE(f.ComboBox29.Enabled);
          EXPECT_EQ(f.ComboBox29.Text, "0");
          EXPECT_TRUE(f.ComboBox9.Enabled);
@@ -103,8 +103,8 @@ const OpeningCase kOpenings[] = {
          EXPECT_FALSE(x.s.Menu.Enabled("Gamess1"));
          EXPECT_FALSE(x.s.Menu.Enabled("WinGamess1"));
      }},
-    {"GAMESS (US) with FMO 5.5", Program::GamessUS, [](Fixture& x) { x.s.Set.FMOVersion = "5.5"; },
-     [](Fixture& x) {
+    {"GAMESS (US) with FMO 5.5", OpeningProgram::GamessUS, [](OpeningFixture& x) { x.s.Set.FMOVersion = "5.5"; },
+     [](OpeningFixture& x) {
          GamessOptionsForm& f = x.F();
          EXPECT_FALSE(x.s.Gamess.UsePCGAMESS);
          EXPECT_TRUE(x.s.log.Contains("Gamess Executable Version:  11-32"));
@@ -131,15 +131,15 @@ const OpeningCase kOpenings[] = {
          EXPECT_TRUE(f.ComboBox23.Enabled);  // DFTB "NONE": its controls enabled
          EXPECT_TRUE(f.Button4.Enabled);
      }},
-    {"GAMESS (US) DFTB sets from the folders (FMO 5.3)", Program::GamessUS,
-     [](Fixture& x) {
+    {"GAMESS (US) DFTB sets from the folders (FMO 5.3)", OpeningProgram::GamessUS,
+     [](OpeningFixture& x) {
          x.Windows();
          x.s.Set.FMOVersion = "5.3";
          x.s.Set.DFTBpath1 = "C:\\gamess-64\\3ob-3-1";
          x.s.Set.DFTBpath2 = "/opt/dftb/mio-1-1";
          x.s.Set.dftb = "3ob-3-1";
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          GamessOptionsForm& f = x.F();
          EXPECT_EQ(f.ComboBox35.Items, (StringList{"NONE", "3ob-3-1", "/opt/dftb/mio-1-1", "pbc-0-3", "matsci-0-3"}));
          EXPECT_EQ(f.ComboBox35.ItemIndex, 1);  // the saved set, which then excludes:
@@ -150,22 +150,22 @@ const OpeningCase kOpenings[] = {
          EXPECT_TRUE(f.ComboBox32.Enabled);
          EXPECT_EQ(f.ComboBox18.Text, "B3LYP");  // the DFTTYP step comes after
      }},
-    {"GAMESS (US) DFTB sets in the Linux-Wine mode", Program::GamessUS,
-     [](Fixture& x) {
+    {"GAMESS (US) DFTB sets in the Linux-Wine mode", OpeningProgram::GamessUS,
+     [](OpeningFixture& x) {
          x.s.Set.FMOVersion = "4.1";
          x.s.Set.DFTBpath1 = "C:\\gamess-64\\3ob-3-1";
          x.s.Set.DFTBpath2 = "/opt/dftb/mio-1-1";
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          EXPECT_EQ(x.F().ComboBox35.Items, (StringList{"NONE", "", "mio-1-1", "", ""}));
          EXPECT_EQ(x.F().ComboBox35.ItemIndex, 0);
      }},
-    {"ieden 1: MESH COARSE through the $ELDENS rule", Program::Firefly,
-     [](Fixture& x) {
+    {"ieden 1: MESH COARSE through the $ELDENS rule", OpeningProgram::Firefly,
+     [](OpeningFixture& x) {
          x.s.Set.ieden = "1";
          x.s.Set.mesh = "FINE";
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          GamessOptionsForm& f = x.F();
          EXPECT_TRUE(f.CheckBox1.Checked);
          EXPECT_FALSE(f.CheckBox8.Checked);
@@ -175,14 +175,14 @@ const OpeningCase kOpenings[] = {
          EXPECT_FALSE(f.ComboBox30.Enabled);
          EXPECT_EQ(f.ComboBox17.Text, "COARSE");
      }},
-    {"200 atoms", Program::Firefly, [](Fixture& x) { x.Model(std::vector<std::string>(200, "H")); },
-     [](Fixture& x) {
+    {"200 atoms", OpeningProgram::Firefly, [](OpeningFixture& x) { x.Model(std::vector<std::string>(200, "H")); },
+     [](OpeningFixture& x) {
          EXPECT_FALSE(x.F().CheckBox5.Checked);
          EXPECT_FALSE(x.s.log.Contains("GAMESS option NPRT=-2 is automatically checked,"));
          EXPECT_EQ(x.F().ComboBox29.Items.size(), 100u);
      }},
-    {"201 atoms", Program::Firefly, [](Fixture& x) { x.Model(std::vector<std::string>(201, "H")); },
-     [](Fixture& x) {
+    {"201 atoms", OpeningProgram::Firefly, [](OpeningFixture& x) { x.Model(std::vector<std::string>(201, "H")); },
+     [](OpeningFixture& x) {
          EXPECT_TRUE(x.F().CheckBox5.Checked);
          const auto& lines = x.s.log.Lines();
          const auto it = std::find(lines.begin(), lines.end(), "GAMESS option NPRT=-2 is automatically checked,");
@@ -190,13 +190,13 @@ const OpeningCase kOpenings[] = {
          ASSERT_NE(it + 1, lines.end());
          EXPECT_EQ(*(it + 1), "in case of Maximum Atom Number > 200.");
      }},
-    {"AM1", Program::Firefly,
-     [](Fixture& x) {
+    {"AM1", OpeningProgram::Firefly,
+     [](OpeningFixture& x) {
          x.s.Set.gbasis = "AM1";
          x.s.Set.ndfunc = "2";
          x.s.Set.diffsp = ".TRUE.";
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          GamessOptionsForm& f = x.F();
          for (ComboBoxCtl* c : {&f.ComboBox23, &f.ComboBox24, &f.ComboBox25}) {
              EXPECT_EQ(c->Text, "0") << c->Name;
@@ -211,45 +211,45 @@ const OpeningCase kOpenings[] = {
              EXPECT_FALSE(c->Enabled) << c->Name;
          EXPECT_FALSE(f.CheckBox3.Checked);
      }},
-    {"irest 0 with MOREAD starts from HUCKEL", Program::Firefly, [](Fixture& x) { x.s.Set.guess = "MOREAD"; },
-     [](Fixture& x) { EXPECT_EQ(x.F().ComboBox14.Text, "HUCKEL"); }},
-    {"irest -1 with MOREAD keeps it", Program::Firefly,
-     [](Fixture& x) {
+    {"irest 0 with MOREAD starts from HUCKEL", OpeningProgram::Firefly, [](OpeningFixture& x) { x.s.Set.guess = "MOREAD"; },
+     [](OpeningFixture& x) { EXPECT_EQ(x.F().ComboBox14.Text, "HUCKEL"); }},
+    {"irest -1 with MOREAD keeps it", OpeningProgram::Firefly,
+     [](OpeningFixture& x) {
          x.s.Set.guess = "MOREAD";
          x.s.Set.irest = "-1";
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          EXPECT_EQ(x.F().ComboBox14.Text, "MOREAD");
          EXPECT_EQ(x.F().ComboBox15.Text, "-1");
      }},
-    {"a loaded deck's point group CNV 2", Program::Firefly,
-     [](Fixture& x) {
+    {"a loaded deck's point group CNV 2", OpeningProgram::Firefly,
+     [](OpeningFixture& x) {
          x.s.Gamess.LoadedGamessInput1 = "CNV";
          x.s.Gamess.LoadedGamessInput2 = "2";
          x.s.Gamess.LoadedGamessInput3 = "PBE0";
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          EXPECT_EQ(x.F().ComboBox27.Text, "CNV");
          EXPECT_EQ(x.F().ComboBox28.Text, "2");
          EXPECT_TRUE(x.F().ComboBox28.Enabled);
          EXPECT_EQ(x.F().ComboBox18.Text, "PBE0");
      }},
-    {"an unknown point group falls back to C1", Program::Firefly,
-     [](Fixture& x) {
+    {"an unknown point group falls back to C1", OpeningProgram::Firefly,
+     [](OpeningFixture& x) {
          x.s.Gamess.PointGroup = "XX";
          x.s.Gamess.PrincipalAxisOrder = "9";
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          EXPECT_EQ(x.F().ComboBox27.Text, "C1");
          EXPECT_EQ(x.F().ComboBox28.Text, "0");
          EXPECT_FALSE(x.F().ComboBox28.Enabled);
      }},
-    {"Linux-Wine mode, native GAMESS (US)", Program::GamessUS,
-     [](Fixture& x) {
+    {"Linux-Wine mode, native GAMESS (US)", OpeningProgram::GamessUS,
+     [](OpeningFixture& x) {
          x.s.Set.Linux = true;
          x.s.Set.WinGamessExeName = "gamess.00.x";
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          GamessOptionsForm& f = x.F();
          EXPECT_FALSE(x.s.Gamess.WinGamessSelected);
          EXPECT_EQ(f.Caption, "GAMESS (Linux Ver.) Input Options");
@@ -259,14 +259,14 @@ const OpeningCase kOpenings[] = {
          EXPECT_FALSE(f.CheckBox13.Checked);
          EXPECT_TRUE(f.CheckBox13.Enabled);
      }},
-    {"Linux-Wine mode, Windows GAMESS (US) that exists", Program::GamessUS,
-     [](Fixture& x) {
+    {"Linux-Wine mode, Windows GAMESS (US) that exists", OpeningProgram::GamessUS,
+     [](OpeningFixture& x) {
          x.s.Set.Linux = true;
          x.s.Set.WinGamessExeName = "GAMESS.EXE";
          std::filesystem::create_directories(x.s.Set.WinGamessBase);
          vxtest::WriteText(InFolder(x.s.Set.WinGamessBase, "GAMESS.EXE"), "");
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          GamessOptionsForm& f = x.F();
          EXPECT_TRUE(x.s.Gamess.WinGamessSelected);
          EXPECT_EQ(f.Caption, "GAMESS (Windows Ver.) Input Options");
@@ -276,22 +276,22 @@ const OpeningCase kOpenings[] = {
          EXPECT_FALSE(f.CheckBox13.Enabled);
          EXPECT_FALSE(f.Button1.Enabled);  // the run-mode step comes after the executable check
      }},
-    {"Firefly executable present", Program::Firefly,
-     [](Fixture& x) {
+    {"Firefly executable present", OpeningProgram::Firefly,
+     [](OpeningFixture& x) {
          x.s.Set.GamessExeName = "firefly";
          std::filesystem::create_directories(x.s.Set.GamessBase);
          vxtest::WriteText(InFolder(x.s.Set.GamessBase, "firefly"), "");
          vxtest::WriteText(InFolder(x.s.Set.GamessBase, "CopyVexil.out"), "old");
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          EXPECT_EQ(x.F().Caption, "Firefly (Linux Ver.) Input Options");
          EXPECT_FALSE(x.s.Gamess.UseWineBash);
          EXPECT_TRUE(x.F().Button1.Enabled);
          EXPECT_FALSE(FileExists(InFolder(x.s.Set.GamessBase, "CopyVexil.out")));
          EXPECT_EQ(x.s.Gamess.FireflyAppName, x.s.Set.GamessBase);  // a POSIX folder stays whole
      }},
-    {"Mac mode, Firefly", Program::Firefly, [](Fixture& x) { x.s.Set.WineskinApp = true; },
-     [](Fixture& x) {
+    {"Mac mode, Firefly", OpeningProgram::Firefly, [](OpeningFixture& x) { x.s.Set.WineskinApp = true; },
+     [](OpeningFixture& x) {
          GamessOptionsForm& f = x.F();
          EXPECT_EQ(f.Button1.Caption, "Make Input / Scripts");
          EXPECT_TRUE(f.CheckBox13.Checked);
@@ -300,37 +300,37 @@ const OpeningCase kOpenings[] = {
          EXPECT_FALSE(f.RadioButton1.Enabled);
          EXPECT_FALSE(f.RadioButton2.Enabled);
      }},
-    {"Mac mode, GAMESS (US)", Program::GamessUS, [](Fixture& x) { x.s.Set.WineskinApp = true; },
-     [](Fixture& x) {
+    {"Mac mode, GAMESS (US)", OpeningProgram::GamessUS, [](OpeningFixture& x) { x.s.Set.WineskinApp = true; },
+     [](OpeningFixture& x) {
          EXPECT_EQ(x.F().Button1.Caption, "Make Input / Script");
          EXPECT_TRUE(x.F().CheckBox13.Checked);
      }},
-    {"saved homominus 2 with HOMO 5", Program::Firefly, [](Fixture& x) { x.s.Set.homominus = "2"; },
-     [](Fixture& x) { EXPECT_EQ(x.F().ComboBox29.Text, "2"); }},
-    {"saved homominus 2 with HOMO 2", Program::Firefly,
-     [](Fixture& x) {
+    {"saved homominus 2 with HOMO 5", OpeningProgram::Firefly, [](OpeningFixture& x) { x.s.Set.homominus = "2"; },
+     [](OpeningFixture& x) { EXPECT_EQ(x.F().ComboBox29.Text, "2"); }},
+    {"saved homominus 2 with HOMO 2", OpeningProgram::Firefly,
+     [](OpeningFixture& x) {
          x.s.Set.homominus = "2";
          x.Model({"He", "He"});
      },
-     [](Fixture& x) {
-         EXPECT_EQ(x.F().ComboBox29.Items, Items(0, 1));
+     [](OpeningFixture& x) {
+         EXPECT_EQ(x.F().ComboBox29.Items, OpeningItems(0, 1));
          EXPECT_EQ(x.F().ComboBox29.Text, "0");
-         EXPECT_EQ(x.F().ComboBox30.Items, Items(0, 0));
+         EXPECT_EQ(x.F().ComboBox30.Items, OpeningItems(0, 0));
      }},
-    {"the orbital lists follow the GBASIS box (SBKJC)", Program::Firefly, [](Fixture& x) { x.s.Set.gbasis = "SBKJC"; },
-     [](Fixture& x) {
-         EXPECT_EQ(x.F().ComboBox29.Items, Items(0, 3));
-         EXPECT_EQ(x.F().ComboBox30.Items, Items(0, 2));
+    {"the orbital lists follow the GBASIS box (SBKJC)", OpeningProgram::Firefly, [](OpeningFixture& x) { x.s.Set.gbasis = "SBKJC"; },
+     [](OpeningFixture& x) {
+         EXPECT_EQ(x.F().ComboBox29.Items, OpeningItems(0, 3));
+         EXPECT_EQ(x.F().ComboBox30.Items, OpeningItems(0, 2));
          EXPECT_FALSE(x.F().ComboBox9.Enabled);
      }},
-    {"frozen atoms, stored coordinates and the job's base name", Program::Firefly,
-     [](Fixture& x) {
+    {"frozen atoms, stored coordinates and the job's base name", OpeningProgram::Firefly,
+     [](OpeningFixture& x) {
          x.s.Gamess.FrozenAtomList = {"1", "3"};
          x.s.Mol.LongCoordsValid = true;
          x.s.Gamess.GamessJobBaseName = "job7";
          x.s.Set.runtyp = "IRC";
      },
-     [](Fixture& x) {
+     [](OpeningFixture& x) {
          GamessOptionsForm& f = x.F();
          EXPECT_EQ(f.Memo1.Lines, (StringList{"1", "3"}));
          EXPECT_TRUE(f.CheckBox6.Checked);
@@ -350,7 +350,7 @@ const OpeningCase kOpenings[] = {
 TEST(GamessOpening, EachSituationFillsTheDialog) {
     for (const OpeningCase& c : kOpenings) {
         SCOPED_TRACE(c.name);
-        Fixture x;
+        OpeningFixture x;
         c.setup(x);
         ASSERT_TRUE(x.Open(c.program));
         ASSERT_TRUE(x.s.Gamess.Form12);
@@ -359,8 +359,8 @@ TEST(GamessOpening, EachSituationFillsTheDialog) {
 }
 
 TEST(GamessOpening, NothingOpensWithoutAtomsOrModel) {
-    for (Program p : {Program::Firefly, Program::GamessUS}) {
-        Fixture x;
+    for (OpeningProgram p : {OpeningProgram::Firefly, OpeningProgram::GamessUS}) {
+        OpeningFixture x;
         x.Model({});
         EXPECT_FALSE(x.Open(p));
         x.Model({"O"});
@@ -373,10 +373,10 @@ TEST(GamessOpening, NothingOpensWithoutAtomsOrModel) {
 }
 
 TEST(GamessOpening, OneDialogAtATimeAndCloseGivesTheMenuBack) {
-    Fixture x;
+    OpeningFixture x;
     x.s.Gamess.FrozenAtomList = {"2"};
-    ASSERT_TRUE(x.Open(Program::Firefly));
-    EXPECT_FALSE(x.Open(Program::GamessUS));
+    ASSERT_TRUE(x.Open(OpeningProgram::Firefly));
+    EXPECT_FALSE(x.Open(OpeningProgram::GamessUS));
     EXPECT_TRUE(x.s.Gamess.UsePCGAMESS);
     x.s.Gamess.ZMatrixLines = {"  O"};
     x.s.Gamess.ZMatrixInputReady = true;
@@ -394,20 +394,20 @@ TEST(GamessOpening, OneDialogAtATimeAndCloseGivesTheMenuBack) {
     EXPECT_FALSE(x.s.Gamess.ZMatrixInputReady);
     EXPECT_TRUE(x.s.Gamess.ZMatrixLines.empty());
 
-    ASSERT_TRUE(x.Open(Program::GamessUS));
+    ASSERT_TRUE(x.Open(OpeningProgram::GamessUS));
     EXPECT_FALSE(x.s.Gamess.UsePCGAMESS);
 }
 
 TEST(GamessOpening, AChargeThatIsNoIntegerLeavesNoHalfFilledDialog) {
-    Fixture x;
+    OpeningFixture x;
     x.s.Set.icharg = "one";
-    EXPECT_THROW(x.Open(Program::Firefly), std::runtime_error);
+    EXPECT_THROW(x.Open(OpeningProgram::Firefly), std::runtime_error);
     EXPECT_FALSE(x.s.Gamess.Form12);
     EXPECT_TRUE(x.s.Menu.Enabled("Gamess1"));
     EXPECT_TRUE(x.s.Menu.Enabled("WinGamess1"));
     EXPECT_FALSE(x.s.Menu.Enabled("SaveAsGamess"));
     x.s.Set.icharg = "0";
-    EXPECT_TRUE(x.Open(Program::Firefly));
+    EXPECT_TRUE(x.Open(OpeningProgram::Firefly));
 }
 
 TEST(GamessOpening, UnixFolders) {
@@ -425,7 +425,7 @@ TEST(GamessOpening, UnixFolders) {
 // ---- the controller's cascade ----------------------------------------------------------
 
 TEST(GamessOptionsCascade, ACheckBoxRuleRunsOnAChangeOnly) {
-    Fixture x;
+    OpeningFixture x;
     GamessOptionsForm f(x.s);
     f.ComboBox17.SelectText("FINE");
     f.SetChecked(f.CheckBox8, true);  // already checked: nothing runs
@@ -455,7 +455,7 @@ TEST(GamessOptionsCascade, ACheckBoxRuleRunsOnAChangeOnly) {
 }
 
 TEST(GamessOptionsCascade, MoreOptionsAndTheRunSwitch) {
-    Fixture x;
+    OpeningFixture x;
     x.s.Set.WineskinApp = false;
     GamessOptionsForm f(x.s);
     f.Width = 392;
@@ -480,9 +480,9 @@ TEST(GamessOptionsCascade, MoreOptionsAndTheRunSwitch) {
 }
 
 TEST(GamessOptionsCascade, DftbSwitch) {
-    Fixture x;
+    OpeningFixture x;
     x.s.Set.FMOVersion = "5.5";
-    ASSERT_TRUE(x.Open(Program::GamessUS));
+    ASSERT_TRUE(x.Open(OpeningProgram::GamessUS));
     GamessOptionsForm& f = x.F();
     f.SetChecked(f.CheckBox10, true);
     f.UserSelect(f.ComboBox35, 1);  // "3OB-3-1"
@@ -511,8 +511,8 @@ TEST(GamessOptionsCascade, DftbSwitch) {
 }
 
 TEST(GamessOptionsCascade, FireflyRefusesDftb) {
-    Fixture x;
-    ASSERT_TRUE(x.Open(Program::Firefly));
+    OpeningFixture x;
+    ASSERT_TRUE(x.Open(OpeningProgram::Firefly));
     GamessOptionsForm& f = x.F();
     f.UserType(f.ComboBox35, "3OB-3-1");
     EXPECT_EQ(x.s.scripted().messages, std::vector<std::string>{"DFTB is not supported in Firefly"});
@@ -522,7 +522,7 @@ TEST(GamessOptionsCascade, FireflyRefusesDftb) {
 }
 
 TEST(GamessOptionsCascade, FreezingShowsAtomNumbers) {
-    Fixture x;
+    OpeningFixture x;
     GamessOptionsForm f(x.s);
     const int painted = x.s.RepaintCount;
     f.SetChecked(f.CheckBox6, true);
@@ -536,14 +536,14 @@ TEST(GamessOptionsCascade, FreezingShowsAtomNumbers) {
 
 TEST(GamessOpening, AStructureLoadForgetsTheValuesOfAnEarlierDeck) {
     for (bool deckLoad : {false, true}) {
-        Fixture x;
+        OpeningFixture x;
         x.s.Gamess.LoadedGamessInput1 = "CNV";
         x.s.Gamess.LoadedGamessInput2 = "2";
         x.s.Gamess.LoadedGamessInput3 = "PBE0";
         x.s.Gamess.GamessInputLoaded = deckLoad;
         ResetProperties(x.s);
         EXPECT_FALSE(x.s.Gamess.GamessInputLoaded);
-        ASSERT_TRUE(x.Open(Program::Firefly));
+        ASSERT_TRUE(x.Open(OpeningProgram::Firefly));
         EXPECT_EQ(x.F().ComboBox27.Text, deckLoad ? "CNV" : "C1");
         EXPECT_EQ(x.F().ComboBox18.Text, deckLoad ? "PBE0" : "B3LYP1");
     }

@@ -21,19 +21,19 @@ using namespace vx;
 
 namespace {
 
-struct Atom {
+struct OptionsAtom {
     const char* element;
     double x, y, z;
 };
 
-const std::vector<Atom> kWater = {{"O", 0, 0, 0.119}, {"H", 0.757, 0, -0.477}, {"H", -0.757, 0, -0.477}};
+const std::vector<OptionsAtom> kOptionsWater = {{"O", 0, 0, 0.119}, {"H", 0.757, 0, -0.477}, {"H", -0.757, 0, -0.477}};
 
 struct Dialog {
     vxtest::TempDir dir;
     Session s{dir.path()};
-    explicit Dialog(const std::vector<Atom>& atoms = kWater, bool firefly = true) {
+    explicit Dialog(const std::vector<OptionsAtom>& atoms = kOptionsWater, bool firefly = true) {
         LoadMenuTable(s.Menu);
-        for (const Atom& a : atoms) {
+        for (const OptionsAtom& a : atoms) {
             s.Mol.AtomElement.push_back(a.element);
             s.Mol.AtomX.push_back(a.x);
             s.Mol.AtomY.push_back(a.y);
@@ -51,7 +51,7 @@ struct Dialog {
     void Type(ComboBoxCtl& box, const char* text) { f().UserType(box, text); }
 };
 
-StringList Items(int first, int last) {
+StringList OptionsItems(int first, int last) {
     StringList r;
     for (int k = first; k <= last; ++k) r.push_back(std::to_string(k));
     return r;
@@ -203,7 +203,7 @@ TEST(GamessOptionsRules, MultiplicityChoosesTheScfType) {
 TEST(GamessOptionsRules, BasisSetEnablesWhatItAllows) {
     for (bool firefly : {true, false}) {
         SCOPED_TRACE(firefly ? "Firefly" : "GAMESS (US)");
-        Dialog d(kWater, firefly);
+        Dialog d(kOptionsWater, firefly);
         GamessOptionsForm& f = d.f();
         f.ComboBox32.SelectText("H2O");
         d.Type(f.ComboBox8, "AM1");
@@ -280,25 +280,25 @@ TEST(GamessOptionsRules, OrbitalListsFollowTheWholeMolecule) {
     d.Type(f.ComboBox27, "CNV");
     EXPECT_EQ(f.ComboBox28.Text, "2");
     EXPECT_EQ(f.WholeAtoms.size(), 3u);
-    EXPECT_EQ(f.ComboBox29.Items, Items(0, 4));  // 10 electrons
-    EXPECT_EQ(f.ComboBox30.Items, Items(0, 1));  // 7 orbitals
+    EXPECT_EQ(f.ComboBox29.Items, OptionsItems(0, 4));  // 10 electrons
+    EXPECT_EQ(f.ComboBox30.Items, OptionsItems(0, 1));  // 7 orbitals
     EXPECT_EQ(f.ComboBox29.ItemIndex, -1);
 
     d.Type(f.ComboBox1, "2");
     EXPECT_EQ(d.s.Set.icharg, "2");
-    EXPECT_EQ(f.ComboBox29.Items, Items(0, 3));
-    EXPECT_EQ(f.ComboBox30.Items, Items(0, 2));
+    EXPECT_EQ(f.ComboBox29.Items, OptionsItems(0, 3));
+    EXPECT_EQ(f.ComboBox30.Items, OptionsItems(0, 2));
 
     // A charge that is no number is kept but leaves the lists as they were.
     d.Type(f.ComboBox1, "a");
     EXPECT_EQ(d.s.Set.icharg, "a");
-    EXPECT_EQ(f.ComboBox29.Items, Items(0, 3));
+    EXPECT_EQ(f.ComboBox29.Items, OptionsItems(0, 3));
 
     // Back to "C1": the model's own counts; the whole molecule stays.
     d.Type(f.ComboBox1, "0");
     d.Type(f.ComboBox27, "C1");
-    EXPECT_EQ(f.ComboBox29.Items, Items(0, 4));  // 9 electrons
-    EXPECT_EQ(f.ComboBox30.Items, Items(0, 0));  // 6 orbitals
+    EXPECT_EQ(f.ComboBox29.Items, OptionsItems(0, 4));  // 9 electrons
+    EXPECT_EQ(f.ComboBox30.Items, OptionsItems(0, 0));  // 6 orbitals
     EXPECT_EQ(f.WholeAtoms.size(), 3u);
 }
 
@@ -310,8 +310,8 @@ TEST(GamessOptionsRules, PrincipalAxisOrderExpandsForAnyGroup) {
     EXPECT_EQ(f.WholeAtoms.size(), 2u);
     d.Type(f.ComboBox28, "4");
     EXPECT_EQ(f.WholeAtoms.size(), 4u);
-    EXPECT_EQ(f.ComboBox29.Items, Items(0, 1));
-    EXPECT_EQ(f.ComboBox30.Items, Items(0, 1));
+    EXPECT_EQ(f.ComboBox29.Items, OptionsItems(0, 1));
+    EXPECT_EQ(f.ComboBox30.Items, OptionsItems(0, 1));
 
     f.ComboBox27.SelectText("TD");
     d.Type(f.ComboBox28, "3");  // TD keeps the lone atom on its axis twice over
@@ -319,7 +319,7 @@ TEST(GamessOptionsRules, PrincipalAxisOrderExpandsForAnyGroup) {
     f.ComboBox27.SelectText("C1");
     d.Type(f.ComboBox28, "0");
     EXPECT_EQ(f.WholeAtoms.size(), 1u);
-    EXPECT_EQ(f.ComboBox29.Items, Items(0, 0));
+    EXPECT_EQ(f.ComboBox29.Items, OptionsItems(0, 0));
     EXPECT_EQ(f.ComboBox30.Items, StringList{});
 
     d.Type(f.ComboBox1, "x");

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Fmt(const char* fmt, double v) {
+std::string OrbFmt(const char* fmt, double v) {
     char b[64];
     std::snprintf(b, sizeof b, fmt, v);
     return b;
@@ -29,7 +29,7 @@ double Energy(int o) { return -10.0 + 0.75 * o; }
 // A punch of two atoms (C1, or with a symmetry line and the empty line after
 // it) and `orbitals` orbitals of `numAO` coefficients, `basis` in columns 4-7
 // and `shells` in 9-16 of the basis lines.
-std::string Punch(int numAO, int orbitals, bool c1, const std::string& basis = "STO", const std::string& n = "3") {
+std::string OrbPunch(int numAO, int orbitals, bool c1, const std::string& basis = "STO", const std::string& n = "3") {
     std::string t = " $DATA  \ntitle\n";
     t += c1 ? "C1       0\n" : "CNV      2\n\n";
     const std::string basisLine = "   " + basis + std::string(5 - std::min<size_t>(basis.size(), 4), ' ') + n + "\n";
@@ -41,7 +41,7 @@ std::string Punch(int numAO, int orbitals, bool c1, const std::string& basis = "
             char head[16];
             std::snprintf(head, sizeof head, "%2d%3d", (o + 1) % 100, line + 1);
             t += head;
-            for (int a = line * 5; a < std::min(numAO, line * 5 + 5); ++a) t += Fmt("%15.8E", Coef(o, a));
+            for (int a = line * 5; a < std::min(numAO, line * 5 + 5); ++a) t += OrbFmt("%15.8E", Coef(o, a));
             t += "\n";
         }
     return t + " $END   \n";
@@ -51,13 +51,13 @@ std::string Punch(int numAO, int orbitals, bool c1, const std::string& basis = "
 std::string CountLine(const std::string& label, int v, bool firefly = false) {
     std::string l = " " + label;
     l.resize(firefly ? 37 : 46, ' ');
-    return l + "=" + Fmt("%5.0f", v);
+    return l + "=" + OrbFmt("%5.0f", v);
 }
 
 // An output whose listing prints `printed` orbitals of `numAO` basis
 // functions in blocks of five; three atoms in its bohr table; `ndfunc` on
 // the line three below the basis options.
-std::string Output(int numAO, int printed, int ndfunc = 0, bool firefly = false) {
+std::string OrbOutput(int numAO, int printed, int ndfunc = 0, bool firefly = false) {
     std::string t = firefly ? " Firefly version 8.0\n EXECUTION OF FIREFLY BEGUN today\n"
                             : " GAMESS VERSION = test\n EXECUTION OF GAMESS BEGUN today\n";
     t += "\n     BASIS OPTIONS\n     -------------\n";
@@ -79,12 +79,12 @@ std::string Output(int numAO, int printed, int ndfunc = 0, bool firefly = false)
     for (int b = 0; b * 5 < printed; ++b) {
         std::string numbers(15, ' '), energies(15, ' '), labels(15, ' ');
         for (int o = b * 5; o < std::min(printed, b * 5 + 5); ++o) {
-            numbers += Fmt("%11.0f", o + 1);
-            energies += Fmt("%11.4f", Energy(o));
+            numbers += OrbFmt("%11.0f", o + 1);
+            energies += OrbFmt("%11.4f", Energy(o));
             labels += "      " + std::string(o % 2 ? "B1   " : "A1   ");
         }
         t += numbers + "\n" + energies + "\n" + labels + "\n";
-        for (int a = 0; a < numAO; ++a) t += Fmt("%5.0f  C  1  S    0.100000", a + 1) + "\n";
+        for (int a = 0; a < numAO; ++a) t += OrbFmt("%5.0f  C  1  S    0.100000", a + 1) + "\n";
         t += "\n";
     }
     return t + " ...... END OF RHF CALCULATION ......\n EXECUTION OF GAMESS TERMINATED NORMALLY today\n";
@@ -116,7 +116,7 @@ struct VecSession {
     }
 };
 
-bool HaveShared(std::initializer_list<const char*> names) {
+bool OrbHaveShared(std::initializer_list<const char*> names) {
     for (const char* n : names)
         if (!fs::exists(vxtest::SharedData(n))) return false;
     return true;
@@ -132,7 +132,7 @@ const char* kCclibEnergies =
     "    for e in d.moenergies:\n"
     "        f.write(' '.join(repr(float(convertor(x, 'eV', 'hartree'))) for x in e) + '\\n')\n";
 
-std::vector<double> Numbers(const std::string& line) {
+std::vector<double> OrbNumbers(const std::string& line) {
     std::vector<double> v;
     std::istringstream in(line);
     for (double x; in >> x;) v.push_back(x);
@@ -153,7 +153,7 @@ TEST(GamessOrbitals, LayoutsOfTheVecGroup) {
     };
     for (const auto& c : cases) {
         VecSession v;
-        v.Load(Punch(c.numAO, c.orbitals, c.c1));
+        v.Load(OrbPunch(c.numAO, c.orbitals, c.c1));
         const OrbitalState& o = v.s.Orbitals;
         ASSERT_EQ(v.s.Mol.MaxAtmNum, 2) << c.numAO;
         EXPECT_TRUE(v.s.log.Contains("BasisSet : STO-3G")) << c.numAO;
@@ -185,9 +185,9 @@ TEST(GamessOrbitals, BasisNamesAndTheGate) {
     };
     for (const auto& c : cases) {
         VecSession v;
-        v.Load(Punch(5, 5, true));
+        v.Load(OrbPunch(5, 5, true));
         ASSERT_TRUE(v.s.Menu.Enabled("MolecularOrbitalViewer1"));
-        v.Load(Punch(7, 7, true, c.basis, c.n));
+        v.Load(OrbPunch(7, 7, true, c.basis, c.n));
         EXPECT_TRUE(v.s.log.Contains(c.line)) << c.basis;
         EXPECT_EQ(v.s.log.Contains("Sorry.  MO Lobes can be calculated only for"), !c.lobes);
         EXPECT_EQ(v.s.Menu.Enabled("MolecularOrbitalViewer1"), c.lobes);
@@ -198,13 +198,13 @@ TEST(GamessOrbitals, BasisNamesAndTheGate) {
     }
     // Polarization functions in the output close the gate for STO-3G too.
     VecSession v;
-    v.Load(Punch(7, 7, true), Output(7, 7, 1));
+    v.Load(OrbPunch(7, 7, true), OrbOutput(7, 7, 1));
     EXPECT_TRUE(v.s.log.Contains("*** There is polarization or diffuse function."));
     EXPECT_TRUE(v.s.log.Contains("with no polarization or diffuse function."));
     EXPECT_FALSE(v.s.Menu.Enabled("MolecularOrbitalViewer1"));
     EXPECT_EQ(v.s.Orbitals.MOEnergy.size(), 7u);
     // ... and the next punch without an output is not held to that basis.
-    v.Load(Punch(7, 7, true));
+    v.Load(OrbPunch(7, 7, true));
     EXPECT_FALSE(v.s.Orbitals.PolDiffuseBasis);
     EXPECT_TRUE(v.s.Menu.Enabled("MolecularOrbitalViewer1"));
 }
@@ -217,7 +217,7 @@ TEST(GamessOrbitals, EnergiesInBlocksOfFive) {
     } cases[] = {{13, 0, false}, {10, 3, false}, {13, 0, true}};
     for (const auto& c : cases) {
         VecSession v;
-        v.Load(Punch(13, 13, true), Output(13, c.printed, 0, c.firefly));
+        v.Load(OrbPunch(13, 13, true), OrbOutput(13, c.printed, 0, c.firefly));
         const OrbitalState& o = v.s.Orbitals;
         ASSERT_EQ(v.s.Mol.MaxAtmNum, 3) << "the output's geometry";
         EXPECT_TRUE(o.GeometryFromBohrTable);
@@ -242,17 +242,17 @@ TEST(GamessOrbitals, EnergiesInBlocksOfFive) {
 
 TEST(GamessOrbitals, BrokenFilesChangeNothing) {
     VecSession v;
-    v.Load(Punch(7, 7, true), Output(7, 7));
+    v.Load(OrbPunch(7, 7, true), OrbOutput(7, 7));
     ASSERT_EQ(v.s.Orbitals.MOEnergy.size(), 7u);
     const auto coef = v.s.Orbitals.MOCoef;
     const auto energy = v.s.Orbitals.MOEnergy;
     const auto x = v.s.Mol.AtomX;
-    const std::string good = Punch(10, 10, true);
+    const std::string good = OrbPunch(10, 10, true);
     std::string cut = good;  // an orbital's line missing inside the $VEC group
     cut.erase(cut.find("\n10  2") + 1, cut.find('\n', cut.find("\n10  2") + 1) - cut.find("\n10  2"));
     std::string garbled = good;
     garbled[garbled.find("E-02", garbled.find("$VEC"))] = 'x';
-    std::string badOutput = Output(10, 10);
+    std::string badOutput = OrbOutput(10, 10);
     badOutput.replace(badOutput.find("-10.0000"), 8, "  -10.0x");
     const struct {
         std::string punch, output;
@@ -261,7 +261,7 @@ TEST(GamessOrbitals, BrokenFilesChangeNothing) {
         {good.substr(0, good.rfind(" $END")), ""},  // no $END
         {garbled, ""},
         {good, badOutput},
-        {Punch(10, 10, true).substr(0, good.find(" $VEC")), ""},  // no $VEC group: not MO data
+        {OrbPunch(10, 10, true).substr(0, good.find(" $VEC")), ""},  // no $VEC group: not MO data
     };
     for (const auto& c : cases) {
         v.Load(c.punch, c.output);
@@ -276,7 +276,7 @@ TEST(GamessOrbitals, BrokenFilesChangeNothing) {
 }
 
 TEST(GamessOrbitals, RealPunchesBesideTheirOutputs) {
-    if (!HaveShared({"gamess/dvb_sp.dat", "gamess/dvb_sp.out", "gamess/dvb_un_sp.dat", "gamess/dvb_un_sp.out"}))
+    if (!OrbHaveShared({"gamess/dvb_sp.dat", "gamess/dvb_sp.out", "gamess/dvb_un_sp.dat", "gamess/dvb_un_sp.out"}))
         GTEST_SKIP() << "gamess/dvb_sp and dvb_un_sp are not in the shared data";
     const auto rhf = vxtest::RunCclibScript(kCclibEnergies, {"gamess/dvb_sp.out"});
     const auto uhf = vxtest::RunCclibScript(kCclibEnergies, {"gamess/dvb_un_sp.out"});
@@ -298,10 +298,10 @@ TEST(GamessOrbitals, RealPunchesBesideTheirOutputs) {
     EXPECT_EQ(o.MOSymmetry[0], "BU");
     if (rhf) {
         ASSERT_EQ(rhf->size(), 2u);
-        const auto homos = Numbers((*rhf)[0]);  // from 0
+        const auto homos = OrbNumbers((*rhf)[0]);  // from 0
         ASSERT_EQ(homos.size(), 1u);
         EXPECT_EQ(o.NumMOsInVec / 2, int(homos[0]) + 1) << "the HOMO the viewers take";
-        const auto cc = Numbers((*rhf)[1]);
+        const auto cc = OrbNumbers((*rhf)[1]);
         ASSERT_EQ(cc.size(), 60u);
         for (size_t k = 0; k < 60; ++k) EXPECT_NEAR(o.MOEnergy[k], cc[k], 1e-4) << k;
     }
@@ -319,7 +319,7 @@ TEST(GamessOrbitals, RealPunchesBesideTheirOutputs) {
     EXPECT_EQ(o.MOEnergy[60], -10.2466);
     if (uhf) {
         ASSERT_EQ(uhf->size(), 3u);
-        const auto a = Numbers((*uhf)[1]), b = Numbers((*uhf)[2]);
+        const auto a = OrbNumbers((*uhf)[1]), b = OrbNumbers((*uhf)[2]);
         ASSERT_EQ(a.size() + b.size(), 120u);
         for (size_t k = 0; k < 60; ++k) {
             EXPECT_NEAR(o.MOEnergy[k], a[k], 1e-4) << k;
@@ -333,7 +333,7 @@ TEST(GamessOrbitals, RealPunchesBesideTheirOutputs) {
 }
 
 TEST(GamessOrbitals, SemiEmpiricalAndEcpPunches) {
-    if (!HaveShared({"gamess/nh3_ts_ir.dat", "gamess/nh3_ts_ir.out", "gamess/MoOCl4-sp.dat", "gamess/MoOCl4-sp.out"}))
+    if (!OrbHaveShared({"gamess/nh3_ts_ir.dat", "gamess/nh3_ts_ir.out", "gamess/MoOCl4-sp.dat", "gamess/MoOCl4-sp.out"}))
         GTEST_SKIP() << "gamess/nh3_ts_ir and MoOCl4-sp are not in the shared data";
     VecSession v;
     v.LoadShared("gamess/nh3_ts_ir.dat");
@@ -361,7 +361,7 @@ TEST(GamessOrbitals, SemiEmpiricalAndEcpPunches) {
 }
 
 TEST(GamessOrbitals, RealPunchWithoutItsOutput) {
-    if (!HaveShared({"gamess/dvb_sp.dat"})) GTEST_SKIP() << "gamess/dvb_sp.dat is not in the shared data";
+    if (!OrbHaveShared({"gamess/dvb_sp.dat"})) GTEST_SKIP() << "gamess/dvb_sp.dat is not in the shared data";
     VecSession v;
     fs::copy_file(vxtest::SharedData("gamess/dvb_sp.dat"), v.home / "alone.dat");
     v.s.Load.CurrentFileName = (v.home / "alone.dat").string();
@@ -375,7 +375,7 @@ TEST(GamessOrbitals, RealPunchWithoutItsOutput) {
 }
 
 TEST(GamessOrbitals, OptimisationPunchWithAndWithoutItsOutput) {
-    if (!HaveShared({"gamess/dvb_gopt_a.dat", "gamess/dvb_gopt_a.out"}))
+    if (!OrbHaveShared({"gamess/dvb_gopt_a.dat", "gamess/dvb_gopt_a.out"}))
         GTEST_SKIP() << "gamess/dvb_gopt_a is not in the shared data";
     // The output's last angstrom block and its final listing of 45 orbitals.
     VecSession v;
@@ -402,7 +402,7 @@ TEST(GamessOrbitals, OptimisationPunchWithAndWithoutItsOutput) {
 }
 
 TEST(GamessOrbitals, UnrestrictedFireflyOutput) {
-    if (!HaveShared({"gamess/dvb_un_sp.dat", "firefly/dvb_un_sp.out"}))
+    if (!OrbHaveShared({"gamess/dvb_un_sp.dat", "firefly/dvb_un_sp.out"}))
         GTEST_SKIP() << "gamess/dvb_un_sp.dat and firefly/dvb_un_sp.out are not in the shared data";
     // The same run's punch beside Firefly's output of it.
     VecSession v;
@@ -420,7 +420,7 @@ TEST(GamessOrbitals, UnrestrictedFireflyOutput) {
     const auto cc = vxtest::RunCclibScript(kCclibEnergies, {"firefly/dvb_un_sp.out"});
     if (!cc) GTEST_SKIP() << "cclib for Debian's python3 (python3-cclib) is not installed";
     ASSERT_EQ(cc->size(), 3u);
-    const auto a = Numbers((*cc)[1]), b = Numbers((*cc)[2]);
+    const auto a = OrbNumbers((*cc)[1]), b = OrbNumbers((*cc)[2]);
     ASSERT_EQ(a.size(), 60u);
     ASSERT_EQ(b.size(), 60u);
     for (size_t k = 0; k < 60; ++k) {
@@ -433,7 +433,7 @@ TEST(GamessOrbitals, MenuItemDialog) {
     VecSession v;
     v.s.Set.Gamess = (v.home / "no such folder").string();
     v.s.Orbitals.MOBetaSelected = true;
-    vxtest::WriteText(v.home / "m.pun", Punch(5, 5, true));
+    vxtest::WriteText(v.home / "m.pun", OrbPunch(5, 5, true));
     v.s.scripted().fileNames = {(v.home / "m.pun").string(), ""};
     LoadNewGAMESSPunchpunforMolecularOrbitals1Click(v.s);
     EXPECT_FALSE(v.s.Orbitals.MOBetaSelected);
@@ -451,13 +451,13 @@ TEST(GamessOrbitals, MenuItemDialog) {
 }
 
 TEST(GamessOrbitals, McscfStateSummary) {
-    std::string out = Output(7, 7);
+    std::string out = OrbOutput(7, 7);
     out.replace(out.find("          EIGENVECTORS"), 22, "          MCSCF OPTIMIZED ORBITALS");
     out.replace(out.find(" ...... END"), 0,
                 " STATE #    1  ENERGY =     -75.012345\n   CSF      COEF\n      1   0.987654\n\n"
                 "     ENERGY COMPONENTS\n");
     VecSession v;
-    v.Load(Punch(7, 7, true), out);
+    v.Load(OrbPunch(7, 7, true), out);
     EXPECT_TRUE(v.s.log.Contains("*** MCSCF calculation ***"));
     EXPECT_TRUE(v.s.log.Contains(" STATE #    1  ENERGY =     -75.012345"));
     EXPECT_TRUE(v.s.log.Contains("      1   0.987654"));

@@ -63,7 +63,7 @@ std::string WaterOutput(int blocks) {
     return t;
 }
 
-const char* kCclibScript = R"(import sys
+const char* kGamessCclibScript = R"(import sys
 import cclib
 from cclib.parser.utils import convertor
 with open(sys.argv[1], 'w') as out:
@@ -77,7 +77,7 @@ with open(sys.argv[1], 'w') as out:
             out.write('atom %r %r %r\n' % (p[0], p[1], p[2]))
 )";
 
-struct CclibResult {
+struct GamessCclibResult {
     int steps = 0;
     double energy = 0;
     std::vector<double> dipole;
@@ -228,10 +228,10 @@ TEST(GamessOutput, RealOutputsAgreeWithCclib) {
     };
     std::vector<std::string> files;
     for (const auto& c : cases) files.push_back(c.file);
-    const auto out = vxtest::RunCclibScript(kCclibScript, files);
+    const auto out = vxtest::RunCclibScript(kGamessCclibScript, files);
     if (!out) GTEST_SKIP() << "cclib for Debian's python3 (python3-cclib) is not installed: scripts/setup installs it";
-    std::map<std::string, CclibResult> cc;
-    CclibResult* cur = nullptr;
+    std::map<std::string, GamessCclibResult> cc;
+    GamessCclibResult* cur = nullptr;
     for (const auto& line : *out) {
         std::istringstream w(line);
         std::string kind;
@@ -252,7 +252,7 @@ TEST(GamessOutput, RealOutputsAgreeWithCclib) {
     }
     for (const auto& c : cases) {
         const std::string path = vxtest::SharedData(c.file).string();
-        const CclibResult& want = cc[path];
+        const GamessCclibResult& want = cc[path];
         GamessSession g;
         g.s.Set.onlySymUnique = false;
         g.Load(path);

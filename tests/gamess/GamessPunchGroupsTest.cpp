@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Lines first to last (counted from 1) of a file.
-StringList FileLines(const fs::path& p, size_t first, size_t last) {
+StringList GroupsFileLines(const fs::path& p, size_t first, size_t last) {
     StringList all;
     EXPECT_TRUE(LoadLines(p, all));
     return StringList(all.begin() + std::ptrdiff_t(first - 1), all.begin() + std::ptrdiff_t(last));
@@ -51,10 +51,10 @@ TEST(GamessPunchGroups, TheLastCompleteGroupCounts) {
     EXPECT_FALSE(LastPunchGroup({"no group"}, "$HESS"));
 }
 
-struct Punch {
+struct GroupsPunch {
     vxtest::TempDir dir;
     Session s{dir.path()};
-    Punch() {
+    GroupsPunch() {
         LoadMenuTable(s.Menu);
         s.Mol.AtomElement = {"N", "H", "H", "H"};
         s.Mol.MaxAtmNum = 4;
@@ -65,12 +65,12 @@ struct Punch {
 
 TEST(GamessPunchGroups, HessFromARealPunchIsHeldVerbatim) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    Punch p;
+    GroupsPunch p;
     const fs::path file = vxtest::SharedData("gamess/nh3_ts_ir.dat");
     p.Choose(file);
     GetHESSgroupfromGAMESSPunchpun1Click(p.s);
     EXPECT_TRUE(p.s.Gamess.HessGroupLoaded);
-    EXPECT_EQ(p.s.Gamess.HessGroupLines, FileLines(file, 42, 80));
+    EXPECT_EQ(p.s.Gamess.HessGroupLines, GroupsFileLines(file, 42, 80));
     EXPECT_TRUE(p.s.log.Contains("*** $HESS group was successfully retrieved. ***"));
     EXPECT_EQ(p.s.Load.CurrentFileName, file.string());
     EXPECT_EQ(p.s.Load.MainCaption, "caption");
@@ -87,19 +87,19 @@ TEST(GamessPunchGroups, VecFromRealPunchesTakesTheLastGroup) {
     };
     const Row rows[] = {{"gamess/dvb_gopt_a.dat", 3610, 4331}, {"gamess/dvb_sp.dat", 39, 760}};
     for (const Row& r : rows) {
-        Punch p;
+        GroupsPunch p;
         const fs::path file = vxtest::SharedData(r.file);
         p.Choose(file);
         GetVECgroupMolecularOrbitalfromGAMESSPunchpun1Click(p.s);
         EXPECT_TRUE(p.s.Gamess.VecGroupLoaded) << r.file;
-        EXPECT_EQ(p.s.Gamess.VecGroupLines, FileLines(file, r.first, r.last)) << r.file;
+        EXPECT_EQ(p.s.Gamess.VecGroupLines, GroupsFileLines(file, r.first, r.last)) << r.file;
         EXPECT_EQ(p.s.Gamess.VecGroupNorb, "60") << r.file;
         EXPECT_TRUE(p.s.log.Contains("Number of orbitals : 60")) << r.file;
     }
 }
 
 TEST(GamessPunchGroups, AFileWithoutAGroupKeepsTheHeldOne) {
-    Punch p;
+    GroupsPunch p;
     p.s.Gamess.HessGroupLines = {" $HESS", "held", " $END"};
     p.s.Gamess.HessGroupLoaded = true;
     const fs::path cut = p.dir / "cut.dat";
@@ -123,7 +123,7 @@ TEST(GamessPunchGroups, AFileWithoutAGroupKeepsTheHeldOne) {
 
 TEST(GamessPunchGroups, TheHeldGroupsGoIntoTheDeck) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    Punch p;
+    GroupsPunch p;
     p.s.Mol.AtomX = {0, 0, 0.9, -0.9};
     p.s.Mol.AtomY = {0, 0.9, -0.5, -0.5};
     p.s.Mol.AtomZ = {0.1, -0.3, -0.3, -0.3};
@@ -140,8 +140,8 @@ TEST(GamessPunchGroups, TheHeldGroupsGoIntoTheDeck) {
     f.ComboBox14.SelectText("MOREAD");
     ASSERT_TRUE(MakeGamessInput(p.s));
     const StringList deck = SplitLines(vxtest::ReadAll(GamessDeckPath(p.s)));
-    StringList expected = FileLines(dat, 42, 80);
-    const StringList vec = FileLines(vxtest::SharedData("gamess/dvb_gopt_a.dat"), 3610, 4331);
+    StringList expected = GroupsFileLines(dat, 42, 80);
+    const StringList vec = GroupsFileLines(vxtest::SharedData("gamess/dvb_gopt_a.dat"), 3610, 4331);
     expected.insert(expected.end(), vec.begin(), vec.end());
     expected.push_back(std::string(14, ' '));
     ASSERT_GE(deck.size(), expected.size());

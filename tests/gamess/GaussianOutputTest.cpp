@@ -37,7 +37,7 @@ struct GaussianSession : vxtest::SaveSession {
 
 // An orientation table of water shifted by `dx` (Gaussian 03 and later
 // columns, or those of Gaussian 90/94).
-void Table(StringList& l, const char* kind, double dx, bool old = false) {
+void GaussTable(StringList& l, const char* kind, double dx, bool old = false) {
     l.push_back(std::string("                         ") + kind);
     l.push_back(" ---------------------------------------------------------------------");
     l.push_back(" Center     Atomic      Atomic             Coordinates (Angstroms)");
@@ -60,7 +60,7 @@ void Filler(StringList& l, size_t until) {
     while (l.size() < until) l.push_back(" ");
 }
 
-const char* kCclibScript = R"(import sys
+const char* kGaussCclibScript = R"(import sys
 import cclib
 with open(sys.argv[1], 'w') as out:
     for path in sys.argv[2:]:
@@ -72,18 +72,18 @@ with open(sys.argv[1], 'w') as out:
             out.write('atom %r %r %r\n' % (p[0], p[1], p[2]))
 )";
 
-struct CclibResult {
+struct GaussCclibResult {
     int geometries = 0;
     std::vector<double> dipole;
     std::vector<std::array<double, 3>> atoms;
 };
 
 // What Debian's cclib reads of the shared outputs; empty when it cannot run.
-std::map<std::string, CclibResult> Cclib(const std::vector<std::string>& files) {
-    std::map<std::string, CclibResult> cc;
-    const auto out = vxtest::RunCclibScript(kCclibScript, files);
+std::map<std::string, GaussCclibResult> GaussCclib(const std::vector<std::string>& files) {
+    std::map<std::string, GaussCclibResult> cc;
+    const auto out = vxtest::RunCclibScript(kGaussCclibScript, files);
     if (!out) return cc;
-    CclibResult* cur = nullptr;
+    GaussCclibResult* cur = nullptr;
     for (const auto& line : *out) {
         std::istringstream w(line);
         std::string kind;
@@ -105,7 +105,7 @@ std::map<std::string, CclibResult> Cclib(const std::vector<std::string>& files) 
     return cc;
 }
 
-double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+double GaussDistance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
     return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
 
@@ -113,10 +113,10 @@ double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) 
 
 TEST(GaussianOutput, OptimisationsAgreeWithCclib) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    const auto cc = Cclib({"gaussian/dvb_gopt.out", "gaussian/dvb_gopt_g09.out"});
+    const auto cc = GaussCclib({"gaussian/dvb_gopt.out", "gaussian/dvb_gopt_g09.out"});
     if (cc.size() != 2) GTEST_SKIP() << "cclib for Debian's python3 (python3-cclib) is not installed: scripts/setup installs it";
     for (const char* file : {"dvb_gopt.out", "dvb_gopt_g09.out"}) {
-        const CclibResult& want = cc.at(file);
+        const GaussCclibResult& want = cc.at(file);
         // Standard orientation: the optimised geometry itself.
         GaussianSession g(true);
         g.s.Mol.HasStationaryPoint = true;
@@ -151,15 +151,15 @@ TEST(GaussianOutput, OptimisationsAgreeWithCclib) {
         ASSERT_EQ(size_t(mi.MaxAtmNum), want.atoms.size()) << file;
         for (size_t i = 0; i < want.atoms.size(); ++i)
             for (size_t j = i + 1; j < want.atoms.size(); ++j)
-                EXPECT_NEAR(Distance({mi.LongX[i], mi.LongY[i], mi.LongZ[i]}, {mi.LongX[j], mi.LongY[j], mi.LongZ[j]}),
-                            Distance(want.atoms[i], want.atoms[j]), 1e-4)
+                EXPECT_NEAR(GaussDistance({mi.LongX[i], mi.LongY[i], mi.LongZ[i]}, {mi.LongX[j], mi.LongY[j], mi.LongZ[j]}),
+                            GaussDistance(want.atoms[i], want.atoms[j]), 1e-4)
                     << file << " " << i + 1 << "-" << j + 1;
     }
 }
 
 TEST(GaussianOutput, OlderOutputsAndSinglePoints) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    const auto cc = Cclib({"gaussian/tms_nmr.log"});
+    const auto cc = GaussCclib({"gaussian/tms_nmr.log"});
     // Gaussian 03 with standard tables only; the dipole in the older columns.
     GaussianSession g;
     g.Load(vxtest::SharedData("gaussian/tms_nmr.log"));
@@ -212,7 +212,7 @@ TEST(GaussianOutput, LinkLinesDropTheTableAfterThem) {
                     l.push_back(" Entering Link 1 = /g09/l1.exe PID= 1");
                 }
             Filler(l, 60 + 40 * size_t(t));
-            Table(l, "Input orientation:", 0.1 * t);
+            GaussTable(l, "Input orientation:", 0.1 * t);
             l.push_back(" SCF Done:  E(RHF) =  -76.0" + std::to_string(t) + "     A.U. after   9 cycles");
         }
         GaussianSession g;
@@ -229,7 +229,7 @@ TEST(GaussianOutput, StationaryPointWithoutLaterTableMp2AndOldColumns) {
     // Tables before a stationary point, none after it.
     StringList l = Banner("Gaussian 94:  IBM-RS6000-G94RevB.3");
     for (int t = 0; t < 3; ++t) {
-        Table(l, "Input orientation:", 0.1 * t, true);
+        GaussTable(l, "Input orientation:", 0.1 * t, true);
         l.push_back(" E2 =    -0.2043D+00 EUMP2 =    -0.7612345678" + std::to_string(7 + t) + "D+02");
     }
     l.push_back("    -- Stationary point found.");
@@ -260,9 +260,9 @@ TEST(GaussianOutput, StationaryPointWithoutLaterTableMp2AndOldColumns) {
 TEST(GaussianOutput, CutTablesAndDipolesRefused) {
     GaussianSession g;
     StringList good = Banner("Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016");
-    Table(good, "Input orientation:", 0);
-    Table(good, "Input orientation:", 0.2);
-    Table(good, "Input orientation:", 0.2);
+    GaussTable(good, "Input orientation:", 0);
+    GaussTable(good, "Input orientation:", 0.2);
+    GaussTable(good, "Input orientation:", 0.2);
     good.push_back(" Dipole moment (field-independent basis, Debye):");
     good.push_back("    X=              0.0000    Y=              0.0000    Z=              2.0000  Tot=              2.0000");
     g.Load(g.Write("good.log", good));
@@ -305,8 +305,8 @@ TEST(GaussianOutput, MenuItemOpensItsOwnDialog) {
     GaussianSession g;
     g.s.Set.Gaussian = g.home.str();
     StringList l = Banner();
-    Table(l, "Input orientation:", 0);
-    Table(l, "Input orientation:", 0);
+    GaussTable(l, "Input orientation:", 0);
+    GaussTable(l, "Input orientation:", 0);
     g.s.scripted().fileNames.push_back(g.Write("w.log", l).string());
     LoadNewGaussianClick(g.s);
     ASSERT_EQ(g.s.scripted().dialogs.size(), 1u);
@@ -319,11 +319,11 @@ TEST(GaussianOutput, TablesWithoutTheirTitleLineKeepAtomOne) {
     // Every orientation table one title line short: atom 1 is still read.
     StringList l = Banner("Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016");
     for (int t = 0; t < 2; ++t) {
-        Table(l, "Input orientation:", 0.1 * t);
+        GaussTable(l, "Input orientation:", 0.1 * t);
         l.erase(l.end() - 7);  // " Center     Atomic ..."
     }
     l.push_back("    -- Stationary point found.");
-    Table(l, "Input orientation:", 0.2);
+    GaussTable(l, "Input orientation:", 0.2);
     l.erase(l.end() - 7);
     GaussianSession g;
     g.Load(g.Write("short.log", l));

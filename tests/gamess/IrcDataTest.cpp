@@ -20,16 +20,16 @@ namespace fs = std::filesystem;
 namespace {
 
 
-struct Atom {
+struct IrcAtom {
     const char* element;
     double x, y, z;
 };
-using Point = std::vector<Atom>;
+using IrcPoint = std::vector<IrcAtom>;
 
 std::string Num(double v) { return FormatFixed(v, 12, 6); }
 
 // A Firefly packet (2N + 4 lines); coordinates in bohr.
-void Firefly(StringList& l, const Point& atoms, double energy, double gradient) {
+void Firefly(StringList& l, const IrcPoint& atoms, double energy, double gradient) {
     l.push_back(" ***** BEGIN IRC INFORMATION PACKET *****");
     l.push_back(vxtest::At({{1, "POINT=   1  STOTAL=  0.10000"}, {33, Num(energy)}}));
     l.push_back("         X                   Y                   Z");
@@ -39,7 +39,7 @@ void Firefly(StringList& l, const Point& atoms, double energy, double gradient) 
 }
 
 // A GAMESS (US) packet (2N + 5 lines); coordinates in Angstrom.
-void GamessUS(StringList& l, const Point& atoms, double energy, double gradient) {
+void GamessUS(StringList& l, const IrcPoint& atoms, double energy, double gradient) {
     l.push_back(" ===== IRC DATA PACKET FOR STEP    1 =====");
     l.push_back(" POINT    1 ON THE REACTION PATH");
     l.push_back(vxtest::At({{1, " TOTAL ENERGY ="}, {43, Num(energy)}}));
@@ -49,7 +49,7 @@ void GamessUS(StringList& l, const Point& atoms, double energy, double gradient)
     for (size_t k = 0; k < atoms.size(); ++k) l.push_back("   0.0001   0.0002   0.0003");
 }
 
-Point Water(double shift) { return {{"O", 0, 0, shift}, {"H", 0.96, 0, shift}, {"H", 0, 0.96, shift}}; }
+IrcPoint IrcWater(double shift) { return {{"O", 0, 0, shift}, {"H", 0.96, 0, shift}, {"H", 0, 0.96, shift}}; }
 
 struct IrcSession : vxtest::SaveSession {
     void Load(const fs::path& p) {
@@ -79,7 +79,7 @@ TEST(IrcData, FireflyAndGamessPacketsByTheirLines) {
         StringList l;
         for (int k = 0; k < c.headerLines; ++k) l.push_back(" IRC run of water");
         for (int p = 0; p < 3; ++p)
-            (c.firefly ? Firefly : GamessUS)(l, Water(0.25 * p), -76.0 - 0.01 * p, 0.003 + 0.001 * p);
+            (c.firefly ? Firefly : GamessUS)(l, IrcWater(0.25 * p), -76.0 - 0.01 * p, 0.003 + 0.001 * p);
         g.s.Irc.IRCIsGaussian = true;
         g.Load(g.Write("w.irc", l));
         const std::string what = std::string(c.firefly ? "Firefly" : "GAMESS") + " +" + std::to_string(c.headerLines);
@@ -108,8 +108,8 @@ TEST(IrcData, FireflyAndGamessPacketsByTheirLines) {
     // The line numbers of a Firefly file of three atoms: packets of 10 lines,
     // point 2's energy on line 11 (from 0), its first atom on line 13.
     StringList l;
-    Firefly(l, Water(0), -1, 0);
-    Firefly(l, Water(0.5), -2, 0);
+    Firefly(l, IrcWater(0), -1, 0);
+    Firefly(l, IrcWater(0.5), -2, 0);
     EXPECT_NE(l[10].find("BEGIN IRC"), std::string::npos);
     EXPECT_EQ(Trim(ColView(l[11], 33, 52)), "-2.000000");
     EXPECT_EQ(Trim(ColView(l[13], 56, 75)), "0.500000");
@@ -119,15 +119,15 @@ TEST(IrcData, BothMarkersZeroLengthBondAndPointFiles) {
     IrcSession g;
     // Both kinds of marker: every marker counts, the last one decides the layout.
     StringList mixed;
-    GamessUS(mixed, Water(0), -76, 0.1);
-    Firefly(mixed, Water(0), -76, 0.1);
+    GamessUS(mixed, IrcWater(0), -76, 0.1);
+    Firefly(mixed, IrcWater(0), -76, 0.1);
     g.Load(g.Write("mixed.irc", mixed));
     EXPECT_TRUE(g.s.Irc.IRCLoadMode);
     EXPECT_EQ(g.s.Irc.IRCPointCount, 2);
 
     StringList l;
-    GamessUS(l, Water(0), -76, 0.1);
-    Point cz = {{"O", 0, 0, 0}, {"H", 0, 0, 0}, {"H", 0, 0, 1.0}};  // O-H of zero length, O-H along Z
+    GamessUS(l, IrcWater(0), -76, 0.1);
+    IrcPoint cz = {{"O", 0, 0, 0}, {"H", 0, 0, 0}, {"H", 0, 0, 1.0}};  // O-H of zero length, O-H along Z
     GamessUS(l, cz, -76.1, 0.2);
     g.Load(g.Write("w.trj", l));
     EXPECT_FALSE(g.s.Irc.IRCLoadMode);
@@ -149,8 +149,8 @@ TEST(IrcData, BothMarkersZeroLengthBondAndPointFiles) {
 
     // Eight points, then five: the old set goes through its list.
     StringList eight, five;
-    for (int p = 0; p < 8; ++p) Firefly(eight, Water(0.1 * p), -76, 0);
-    for (int p = 0; p < 5; ++p) Firefly(five, Water(0.1 * p), -76, 0);
+    for (int p = 0; p < 8; ++p) Firefly(eight, IrcWater(0.1 * p), -76, 0);
+    for (int p = 0; p < 5; ++p) Firefly(five, IrcWater(0.1 * p), -76, 0);
     g.Load(g.Write("eight.irc", eight));
     ASSERT_TRUE(ParseIRCdata(g.s));
     EXPECT_EQ(g.PointFiles(), 8);
@@ -176,7 +176,7 @@ TEST(IrcData, RefusalsKeepModelTablesAndFiles) {
     // A good path read once; then a garbled later packet, a cut last packet
     // and a model edited since the load are refused by the point reader.
     StringList l;
-    for (int p = 0; p < 3; ++p) Firefly(l, Water(0.1 * p), -76, 0);
+    for (int p = 0; p < 3; ++p) Firefly(l, IrcWater(0.1 * p), -76, 0);
     g.Load(g.Write("good.irc", l));
     ASSERT_TRUE(ParseIRCdata(g.s));
     const auto energies = g.s.Irc.IRCEnergy;
@@ -209,7 +209,7 @@ TEST(IrcData, MenuItemOpensItsOwnDialog) {
     IrcSession g;
     g.s.Set.Gamess = (g.home / "nowhere").string();
     StringList l;
-    Firefly(l, Water(0), -76, 0);
+    Firefly(l, IrcWater(0), -76, 0);
     const fs::path p = g.Write("w.irc", l);
     g.s.scripted().fileNames.push_back(p.string());
     LoadNewGAMESSIRCdatairc1Click(g.s);
@@ -222,7 +222,7 @@ TEST(IrcData, MenuItemOpensItsOwnDialog) {
 TEST(IrcData, ViewerOpensAtPointZeroThroughTheFirstPointFile) {
     IrcSession g;
     StringList l;
-    for (int p = 0; p < 3; ++p) Firefly(l, Water(0.1 + 0.25 * p), -76.0 - 0.01 * p, 0.003 + 0.001 * p);
+    for (int p = 0; p < 3; ++p) Firefly(l, IrcWater(0.1 + 0.25 * p), -76.0 - 0.01 * p, 0.003 + 0.001 * p);
     g.Load(g.Write("w.irc", l));
     ASSERT_EQ(g.s.Mol.MaxAtmNum, 3);
     Session& s = g.s;

@@ -18,11 +18,11 @@ using namespace vx;
 
 namespace {
 
-struct Mcscf {
+struct OptionsMcscf {
     vxtest::TempDir dir;
     Session s{dir.path()};
     // Water (10 electrons, HOMO 5, 7 orbitals) unless told otherwise.
-    explicit Mcscf(bool firefly = true, const char* mult = "1", StringList elements = {"O", "H", "H"}) {
+    explicit OptionsMcscf(bool firefly = true, const char* mult = "1", StringList elements = {"O", "H", "H"}) {
         LoadMenuTable(s.Menu);
         const size_t n = elements.size();
         s.Mol.AtomElement = std::move(elements);
@@ -66,7 +66,7 @@ TEST(McscfOptions, OpeningFillsFromTheMolecule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.firefly ? "Firefly" : "GAMESS (US)") + " MULT " + c.mult);
-        Mcscf x(c.firefly, c.mult);
+        OptionsMcscf x(c.firefly, c.mult);
         ASSERT_TRUE(x.d().Form34);
         McscfOptionsForm& m = x.m();
         EXPECT_TRUE(x.d().MCSCFOptionsOpen);
@@ -125,7 +125,7 @@ TEST(McscfOptions, CountsMoveTogether) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Mcscf x;
+        OptionsMcscf x;
         McscfOptionsForm& m = x.m();
         for (const Step& st : c.steps) {
             x.Pick(m.*st.Box, st.choice);
@@ -141,7 +141,7 @@ TEST(McscfOptions, CountsMoveTogether) {
 }
 
 TEST(McscfOptions, ApplyWritesTheSettings) {
-    Mcscf x;
+    OptionsMcscf x;
     McscfOptionsForm& m = x.m();
     x.Pick(m.ComboBox13, "2");  // IEXCIT: no CI space
     EXPECT_EQ(m.RadioGroup2.ItemIndex, -1);
@@ -181,7 +181,7 @@ TEST(McscfOptions, ApplyWritesTheSettings) {
 }
 
 TEST(McscfOptions, DeterminantStatesAndCoreChoice) {
-    Mcscf x(false);
+    OptionsMcscf x(false);
     McscfOptionsForm& m = x.m();
     x.Pick(m.ComboBox9, "3");  // $DET NSTATE
     EXPECT_EQ(m.ComboBox11.Items, (StringList{"1", "2", "3"}));
@@ -206,7 +206,7 @@ TEST(McscfOptions, DeterminantStatesAndCoreChoice) {
 }
 
 TEST(McscfOptions, InconsistentCountsAndBadNumbers) {
-    Mcscf x;
+    OptionsMcscf x;
     McscfOptionsForm& m = x.m();
     m.ComboBox4.SelectText("2");
     m.Button1.Enabled = true;
@@ -235,7 +235,7 @@ TEST(McscfOptions, InconsistentCountsAndBadNumbers) {
 
 TEST(McscfOptions, Mrmp2CountsTheChemicalCore) {
     // C, Pb, O: 96 electrons, HOMO 48; Pb is beyond Xe and stops the count.
-    Mcscf x(true, "1", {"C", "Pb", "O"});
+    OptionsMcscf x(true, "1", {"C", "Pb", "O"});
     McscfOptionsForm& m = x.m();
     x.d().ComboBox18.SelectText("NONE");  // no DFT: "MPLEVL=2" stays checked
     m.SetChecked(m.CheckBox2, true);
@@ -258,7 +258,7 @@ TEST(McscfOptions, Mrmp2CountsTheChemicalCore) {
 
 TEST(McscfOptions, Mrmp2ChoosesMoreadWhenAVecGroupIsHeld) {
     for (bool vec : {false, true}) {
-        Mcscf x;
+        OptionsMcscf x;
         x.s.Gamess.VecGroupLoaded = vec;
         x.s.Menu.SetChecked("Verbose1", true);
         x.d().ComboBox18.SelectText("NONE");
@@ -269,7 +269,7 @@ TEST(McscfOptions, Mrmp2ChoosesMoreadWhenAVecGroupIsHeld) {
 }
 
 TEST(McscfOptions, FcoreOnlyWithFullNewtonRaphson) {
-    Mcscf x;
+    OptionsMcscf x;
     McscfOptionsForm& m = x.m();
     m.UserClick(m.RadioGroup1, 2);
     EXPECT_TRUE(m.CheckBox1.Enabled);
@@ -281,7 +281,7 @@ TEST(McscfOptions, FcoreOnlyWithFullNewtonRaphson) {
 }
 
 TEST(McscfOptions, TheDialogsChangesReachTheWindow) {
-    Mcscf x;
+    OptionsMcscf x;
     GamessOptionsForm& d = x.d();
     McscfOptionsForm& m = x.m();
     m.Button1Click();  // applied as opened: the job may run
@@ -318,7 +318,7 @@ TEST(McscfOptions, TheDialogsChangesReachTheWindow) {
 TEST(McscfOptions, StateSymmetryForFireflyInCnh2) {
     const std::pair<const char*, const char*> cases[] = {{"2", "4"}, {"3", "2"}, {"4", "3"}, {"5", "5"}};
     for (const auto& [istsym, mcqdpt] : cases) {
-        Mcscf x;
+        OptionsMcscf x;
         x.d().ComboBox27.SelectText("CNH");
         x.d().ComboBox28.SelectText("2");
         x.Pick(x.m().ComboBox5, istsym);
@@ -329,7 +329,7 @@ TEST(McscfOptions, StateSymmetryForFireflyInCnh2) {
 }
 
 TEST(McscfOptions, VerboseAdviceAndAFailedOpening) {
-    Mcscf x;
+    OptionsMcscf x;
     x.m().FormClose();
     x.d().ReleaseMCSCFOptions();
     x.s.Menu.SetChecked("Verbose1", true);

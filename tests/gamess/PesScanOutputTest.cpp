@@ -55,7 +55,7 @@ struct PesSession {
     }
 };
 
-std::string Fixture() { return vxtest::ReadAll(vxtest::TestData("firefly_pes_scan.out")); }
+std::string ScanFixture() { return vxtest::ReadAll(vxtest::TestData("firefly_pes_scan.out")); }
 
 std::string Replaced(std::string t, const std::string& from, const std::string& to) {
     const size_t at = t.find(from);
@@ -65,7 +65,7 @@ std::string Replaced(std::string t, const std::string& from, const std::string& 
 }
 
 // The bond of the model between atoms a and b (from 1); -1 when none.
-int BondOf(const Molecule& m, int a, int b) {
+int ScanBondOf(const Molecule& m, int a, int b) {
     for (int k = 0; k < m.BondCount; ++k)
         if ((m.BondList[0][size_t(k)] == a && m.BondList[1][size_t(k)] == b) ||
             (m.BondList[0][size_t(k)] == b && m.BondList[1][size_t(k)] == a))
@@ -105,7 +105,7 @@ TEST(PesScan, ExtractsEveryPointWithFilesTablesAndOneEnergyEach) {
     EXPECT_NE(p3.find("\r\nCONECT    1    2    3\r\n"), std::string::npos) << p3;
     // The tables: every point's atoms and the O-H bond's length along the scan.
     ASSERT_EQ(f.PESX.size(), 5u);
-    const int oh = BondOf(m, 1, 2);
+    const int oh = ScanBondOf(m, 1, 2);
     ASSERT_GE(oh, 0);
     for (size_t i = 0; i < 5; ++i) {
         ASSERT_EQ(f.PESX[i].size(), 3u);
@@ -121,7 +121,7 @@ TEST(PesScan, ExtractsEveryPointWithFilesTablesAndOneEnergyEach) {
 }
 
 TEST(PesScan, RefusedOutputsKeepTheModelFilesAndTables) {
-    const std::string good = Fixture();
+    const std::string good = ScanFixture();
     struct Case {
         const char* name;
         std::string text;
@@ -172,7 +172,7 @@ TEST(PesScan, RefusedOutputsKeepTheModelFilesAndTables) {
 }
 
 TEST(PesScan, CutScanLoadsItsCompletePointsAndReplacesTheOldSet) {
-    const std::string good = Fixture();
+    const std::string good = ScanFixture();
     // Cut inside the last point's block, and right after the last marker.
     const size_t lastH = good.rfind(" H           1.0   1.1000000000");
     const size_t lastMarker = good.rfind("***** EQUILIBRIUM GEOMETRY LOCATED *****");
@@ -208,7 +208,7 @@ TEST(PesScan, SinglePointWritesNoFileAndBuildsNoTables) {
     g.Load(vxtest::TestData("firefly_pes_scan.out"));
     ASSERT_EQ(g.PointFiles(), 5);
     // The output up to the end of the first point's block.
-    const std::string good = Fixture();
+    const std::string good = ScanFixture();
     const size_t second = good.find(" BEGINNING GEOMETRY SEARCH", good.find("EQUILIBRIUM GEOMETRY LOCATED"));
     g.Load(g.Write("one.out", good.substr(0, second) + " EXECUTION OF FIREFLY TERMINATED NORMALLY\n"));
     EXPECT_EQ(g.s.Mol.MaxAtmNum, 3);

@@ -36,7 +36,7 @@ const ListCase kLists[] = {
     {"all low", 4, {1, 2, 3, 4}, {}},
 };
 
-std::vector<std::string> Marks(const ListCase& c) {
+std::vector<std::string> SimommMarks(const ListCase& c) {
     std::vector<std::string> m(size_t(c.atoms), "H");
     for (int a : c.low) m[size_t(a - 1)] = "L";
     return m;
@@ -44,10 +44,10 @@ std::vector<std::string> Marks(const ListCase& c) {
 
 // A chain of `n` carbons 1.5 A apart, the menus loaded, the program folders
 // in a temporary folder.
-struct Fixture {
+struct SimommFixture {
     vxtest::TempDir dir;
     Session s{dir.path()};
-    explicit Fixture(int n = 6) {
+    explicit SimommFixture(int n = 6) {
         LoadMenuTable(s.Menu);
         std::vector<vxtest::TestAtom> atoms;
         for (int k = 0; k < n; ++k) atoms.push_back({"C", 1.5 * k, 0, 0});
@@ -67,12 +67,12 @@ struct Fixture {
 
 TEST(SimommLayers, HighLayerListsTenNumbersALine) {
     for (const ListCase& c : kLists) {
-        EXPECT_EQ(SimommHighLayerLines(Marks(c), c.atoms), c.lines) << c.name;
+        EXPECT_EQ(SimommHighLayerLines(SimommMarks(c), c.atoms), c.lines) << c.name;
 
         // The same through the window: the marks set, "Apply".
-        Fixture x(c.atoms);
+        SimommFixture x(c.atoms);
         SimommLayersForm f(x.s);
-        x.s.Mol.SimommLayer = Marks(c);
+        x.s.Mol.SimommLayer = SimommMarks(c);
         f.Button3Click();
         EXPECT_EQ(x.List(), c.lines) << c.name;
         EXPECT_TRUE(f.Closed) << c.name;
@@ -83,7 +83,7 @@ TEST(SimommLayers, HighLayerListsTenNumbersALine) {
 }
 
 TEST(SimommLayers, ClicksMarkTheCheckedLayerWhileTheWindowIsOpen) {
-    Fixture x;
+    SimommFixture x;
     PickConsumersState& c = x.s.PickConsumers;
     AtomPicked(x.s, 2);  // no window: no mark
     EXPECT_EQ(x.Layers(), std::vector<std::string>(6, "L"));
@@ -111,7 +111,7 @@ TEST(SimommLayers, ClicksMarkTheCheckedLayerWhileTheWindowIsOpen) {
 }
 
 TEST(SimommLayers, CancelPutsBackTheMarksOfTheOpening) {
-    Fixture x;
+    SimommFixture x;
     x.s.Mol.SimommLayer = {"H", "H", "L", "L", "L", "L"};
     x.List() = {"1,2"};
     SimommLayersForm f(x.s);
@@ -129,7 +129,7 @@ TEST(SimommLayers, CancelPutsBackTheMarksOfTheOpening) {
 }
 
 TEST(SimommLayers, CancelAfterAnotherMoleculeKeepsItsMarks) {
-    Fixture x;
+    SimommFixture x;
     x.s.Mol.SimommLayer.assign(6, "H");
     SimommLayersForm f(x.s);
     // Another six-atom molecule committed by a load: every mark "L".
@@ -154,7 +154,7 @@ TEST(SimommLayers, ApplyTicksTheGamessUSDialogsBoxOnlyForHighAtoms) {
         {"Firefly", false, false, false, false},
     };
     for (const Case& c : cases) {
-        Fixture x;
+        SimommFixture x;
         std::filesystem::create_directories(x.dir.path() / "ff");
         std::filesystem::create_directories(x.dir.path() / "gms");
         ASSERT_TRUE(c.gamessUS ? WinGamess1Click(x.s) : Gamess1Click(x.s)) << c.name;
@@ -172,7 +172,7 @@ TEST(SimommLayers, ApplyTicksTheGamessUSDialogsBoxOnlyForHighAtoms) {
 }
 
 TEST(SimommLayers, ApplyWithoutTheDialogOnlyWritesTheList) {
-    Fixture x;
+    SimommFixture x;
     SimommLayersForm f(x.s);
     AtomPicked(x.s, 1);
     AtomPicked(x.s, 6);

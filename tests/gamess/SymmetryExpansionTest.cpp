@@ -13,14 +13,14 @@ using namespace vx;
 
 namespace {
 
-struct Atom {
+struct SymAtom {
     const char* element;
     double x, y, z;
 };
 
-Molecule Model(const std::vector<Atom>& atoms) {
+Molecule SymModel(const std::vector<SymAtom>& atoms) {
     Molecule m;
-    for (const Atom& a : atoms) {
+    for (const SymAtom& a : atoms) {
         m.AtomElement.push_back(a.element);
         m.AtomX.push_back(a.x);
         m.AtomY.push_back(a.y);
@@ -30,25 +30,25 @@ Molecule Model(const std::vector<Atom>& atoms) {
     return m;
 }
 
-StringList Lines(const std::vector<Atom>& atoms) {
+StringList SymLines(const std::vector<SymAtom>& atoms) {
     StringList r;
-    for (const Atom& a : atoms) r.push_back(WholeAtomLine(a.element, a.x, a.y, a.z));
+    for (const SymAtom& a : atoms) r.push_back(WholeAtomLine(a.element, a.x, a.y, a.z));
     return r;
 }
 
 struct ExpansionCase {
     const char* group;
     const char* naxis;
-    std::vector<Atom> unique;
-    std::vector<Atom> whole;
+    std::vector<SymAtom> unique;
+    std::vector<SymAtom> whole;
 };
 
-const std::vector<Atom> kWater = {{"O", 0, 0, 0.119}, {"H", 0.757, 0, -0.477}};
+const std::vector<SymAtom> kSymWater = {{"O", 0, 0, 0.119}, {"H", 0.757, 0, -0.477}};
 
-const ExpansionCase kCases[] = {
-    {"C1", "0", kWater, kWater},
-    {"T", "0", kWater, kWater},
-    {"TH", "0", kWater, kWater},
+const ExpansionCase kSymCases[] = {
+    {"C1", "0", kSymWater, kSymWater},
+    {"T", "0", kSymWater, kSymWater},
+    {"TH", "0", kSymWater, kSymWater},
     {"cs", "0", {{"H", 0, 0, 1}}, {{"H", 0, 0, 1}}},
     {"CS", "0", {}, {}},
     {"OH", "0", {}, {}},
@@ -56,7 +56,7 @@ const ExpansionCase kCases[] = {
     {"CS", "0",
      {{"C", 1, 2, -0.0004}, {"N", 1, 2, 0}, {"O", 1, 2, 0.001}},
      {{"C", 1, 2, -0.0004}, {"N", 1, 2, 0}, {"O", 1, 2, 0.001}, {"O", 1, 2, -0.001}}},
-    {"CNV", "2", kWater, {{"O", 0, 0, 0.119}, {"H", 0.757, 0, -0.477}, {"H", -0.757, 0, -0.477}}},
+    {"CNV", "2", kSymWater, {{"O", 0, 0, 0.119}, {"H", 0.757, 0, -0.477}, {"H", -0.757, 0, -0.477}}},
     // In the YZ plane: the mirror image, no rotation (x = 0).
     {"CNV", "3", {{"C", 0, 1.5, 0}}, {{"C", 0, 1.5, 0}, {"C", 0, -1.5, 0}}},
     {"CI", "0", {{"C", 1, 0, 0}, {"N", 0, 0, 0}}, {{"C", 1, 0, 0}, {"N", 0, 0, 0}, {"C", -1, 0, 0}}},
@@ -86,11 +86,11 @@ const ExpansionCase kCases[] = {
 }  // namespace
 
 TEST(SymmetryExpansion, EachGroupGivesItsLinesInOrder) {
-    for (const ExpansionCase& c : kCases) {
+    for (const ExpansionCase& c : kSymCases) {
         SCOPED_TRACE(std::string(c.group) + " " + c.naxis);
         StringList whole = {"left over"};
-        SymUnique2Whole(Model(c.unique), c.group, c.naxis, whole);
-        EXPECT_EQ(whole, Lines(c.whole));
+        SymUnique2Whole(SymModel(c.unique), c.group, c.naxis, whole);
+        EXPECT_EQ(whole, SymLines(c.whole));
     }
 }
 
@@ -99,7 +99,7 @@ TEST(SymmetryExpansion, SevenfoldAndEightfoldCounts) {
     for (const auto& [group, n] : counts) {
         StringList whole;
         const bool s2n = std::string(group) == "S2N";
-        SymUnique2Whole(Model({{"C", 1, s2n ? 2.0 : 0.0, s2n ? 3.0 : 0.0}}), group, s2n ? "4" : "7", whole);
+        SymUnique2Whole(SymModel({{"C", 1, s2n ? 2.0 : 0.0, s2n ? 3.0 : 0.0}}), group, s2n ? "4" : "7", whole);
         EXPECT_EQ(whole.size(), n) << group;
         if (s2n) {
             EXPECT_EQ(whole[4], WholeAtomLine("C", -1, -2, 3));  // the half turn keeps z
@@ -109,7 +109,7 @@ TEST(SymmetryExpansion, SevenfoldAndEightfoldCounts) {
 
 TEST(SymmetryExpansion, LineLayout) {
     StringList whole;
-    SymUnique2Whole(Model({{"Cl", -0.0001, 12.5, -3}}), "C1", "0", whole);
+    SymUnique2Whole(SymModel({{"Cl", -0.0001, 12.5, -3}}), "C1", "0", whole);
     ASSERT_EQ(whole.size(), 1u);
     EXPECT_EQ(whole[0], " Cl                   0.000  12.500  -3.000");
     EXPECT_EQ(whole[0].size(), 43u);
@@ -118,6 +118,6 @@ TEST(SymmetryExpansion, LineLayout) {
 TEST(SymmetryExpansion, AFieldThatIsNoNumberEndsTheExpansion) {
     // 12345.678 is nine characters wide and pushes y out of its columns.
     StringList whole;
-    EXPECT_THROW(SymUnique2Whole(Model({{"C", 12345.678, 0, 1}}), "CS", "0", whole), std::runtime_error);
+    EXPECT_THROW(SymUnique2Whole(SymModel({{"C", 12345.678, 0, 1}}), "CS", "0", whole), std::runtime_error);
     EXPECT_EQ(whole.size(), 1u);
 }

@@ -26,29 +26,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Atom {
+struct ZmatAtom {
     const char* Symbol;
     double X, Y, Z;
 };
 
 const double kHOH = 104.52 * std::numbers::pi / 180;
-const std::vector<Atom> kWater = {
+const std::vector<ZmatAtom> kZmatWater = {
     {"O", 0, 0, 0}, {"H", 0.9572, 0, 0}, {"H", 0.9572 * std::cos(kHOH), 0.9572 * std::sin(kHOH), 0}};
 // Five atoms: nine internal coordinates.
-const std::vector<Atom> kFive = {{"C", 0, 0, 0},          {"O", 1.21, 0, 0},      {"H", -0.55, 0.94, 0},
+const std::vector<ZmatAtom> kFive = {{"C", 0, 0, 0},          {"O", 1.21, 0, 0},      {"H", -0.55, 0.94, 0},
                                  {"H", -0.55, -0.94, 0.1}, {"Cl", -0.9, 0.1, 1.7}};
 // Four atoms: six internal coordinates.
-const std::vector<Atom> kFour = {{"N", 0, 0, 0}, {"H", 1.01, 0, 0}, {"H", -0.34, 0.95, 0}, {"H", -0.34, -0.48, 0.82}};
+const std::vector<ZmatAtom> kFour = {{"N", 0, 0, 0}, {"H", 1.01, 0, 0}, {"H", -0.34, 0.95, 0}, {"H", -0.34, -0.48, 0.82}};
 
 // A session with a model and the Firefly options dialog open; the Firefly
 // executable exists, so "Execute Calculation" may be enabled.
-struct Fixture {
+struct ZmatFixture {
     vxtest::TempDir dir;
     Session s{dir.path()};
-    explicit Fixture(const std::vector<Atom>& atoms = kFive) {
+    explicit ZmatFixture(const std::vector<ZmatAtom>& atoms = kFive) {
         LoadMenuTable(s.Menu);
         Molecule& m = s.Mol;
-        for (const Atom& a : atoms) {
+        for (const ZmatAtom& a : atoms) {
             m.AtomElement.push_back(a.Symbol);
             m.AtomX.push_back(a.X);
             m.AtomY.push_back(a.Y);
@@ -173,7 +173,7 @@ TEST(ZMatrixRule, CollinearAndTransAtomsGiveStraightAngles) {
 // ---- "PES Scan" ------------------------------------------------------------------------------
 
 TEST(PesScan, OpensTheZMatrixOfTheModel) {
-    Fixture x(kWater);
+    ZmatFixture x(kZmatWater);
     x.D().UserSelect(x.D().ComboBox4, 1);  // ENERGY
     x.D().SetChecked(x.D().CheckBox6, true);
     x.D().Memo1.Lines = {"2"};
@@ -204,7 +204,7 @@ TEST(PesScan, OpensTheZMatrixOfTheModel) {
 }
 
 TEST(PesScan, WaterLinesHoldTheirColumns) {
-    Fixture x(kWater);
+    ZmatFixture x(kZmatWater);
     x.PesScan();
     x.Scan("1", "10", "0.1");
     x.Z().Click(x.Z().Button2);
@@ -222,7 +222,7 @@ TEST(PesScan, WaterLinesHoldTheirColumns) {
 }
 
 TEST(PesScan, TwoAtomsOfferOneCoordinate) {
-    Fixture x({{"H", 0, 0, 0}, {"F", 0, 0, 0.917}});
+    ZmatFixture x({{"H", 0, 0, 0}, {"F", 0, 0, 0.917}});
     x.PesScan();
     ZMatrixForm& z = x.Z();
     EXPECT_EQ(z.StringGrid1.Cells[1], (std::array<std::string, 8>{"1", "H", " ", " ", " ", " ", " ", " "}));
@@ -238,7 +238,7 @@ TEST(PesScan, TwoAtomsOfferOneCoordinate) {
 }
 
 TEST(PesScan, FillsTheGridBackFromAppliedLines) {
-    Fixture x(kFour);
+    ZmatFixture x(kFour);
     x.s.Gamess.ZMatrixLines = {"  N  ", "  H       1     1.01000000",
                                "  H       1     1.00000000     2   109.00000000",
                                "  H       1     0.99000000     2   108.00000000     3  -120.00000000"};
@@ -258,7 +258,7 @@ TEST(PesScan, FillsTheGridBackFromAppliedLines) {
     EXPECT_EQ(x.Z().StringGrid1.Cell(3, 2), "   1.01000");
     EXPECT_EQ(x.Z().ZM_NABC[3], (std::array<std::string, 3>{"1", "2", "3"}));
     // Lines of another molecule (a different atom count) are not filled back.
-    Fixture y(kFive);
+    ZmatFixture y(kFive);
     y.s.Gamess.ZMatrixLines = x.s.Gamess.ZMatrixLines;
     y.PesScan();
     EXPECT_EQ(y.Z().StringGrid1.Cell(1, 5), "Cl");
@@ -267,7 +267,7 @@ TEST(PesScan, FillsTheGridBackFromAppliedLines) {
 
 TEST(PesScan, RowHeightFollowsThePixelsPerInch) {
     const std::pair<double, int> cases[] = {{96, 18}, {120, 18}, {144, 36}, {192, 36}, {240, 36}, {288, 54}};
-    Fixture x(kWater);
+    ZmatFixture x(kZmatWater);
     x.PesScan();
     for (const auto& [ppi, height] : cases) {
         x.Z().FormCreate(ppi);
@@ -284,7 +284,7 @@ TEST(ZMatrixGridSelection, ShowsTheCoordinateAndMarksTheRowsAtoms) {
     };
     const Case cases[] = {{7, 5, "9"}, {3, 5, "7"}, {5, 3, "3"}, {3, 3, "2"}, {3, 2, "1"},
                           {5, 2, ""},  {2, 4, ""},  {1, 1, ""},  {3, 1, ""}};
-    Fixture x;
+    ZmatFixture x;
     x.PesScan();
     ZMatrixForm& z = x.Z();
     for (const Case& c : cases) {
@@ -313,7 +313,7 @@ TEST(ZMatrixGridSelection, ShowsTheCoordinateAndMarksTheRowsAtoms) {
 // ---- "Redefine Connectivity" --------------------------------------------------------------------
 
 TEST(RedefineConnectivity, RecomputesFromTheReferences) {
-    Fixture x;
+    ZmatFixture x;
     x.PesScan();
     ZMatrixForm& z = x.Z();
     EXPECT_FALSE(z.Button1.Enabled);
@@ -348,7 +348,7 @@ TEST(RedefineConnectivity, RefusesReferencesThatBreakTheRules) {
         {"a negative reference", 4, 5, "-1"}, {"a blank reference", 4, 4, " "},
     };
     for (const Case& c : cases) {
-        Fixture x;
+        ZmatFixture x;
         x.PesScan();
         ZMatrixForm& z = x.Z();
         if (std::string(c.text) == "x") {
@@ -368,7 +368,7 @@ TEST(RedefineConnectivity, RefusesReferencesThatBreakTheRules) {
 // ---- "Apply" -------------------------------------------------------------------------------------
 
 TEST(ZMatrixApply, MakesTheScanAndSetsTheDialog) {
-    Fixture x;
+    ZmatFixture x;
     ASSERT_TRUE(x.D().ExecuteAllowed);
     x.PesScan();
     x.Scan("7", "10", "0.1");
@@ -392,7 +392,7 @@ TEST(ZMatrixApply, MakesTheScanAndSetsTheDialog) {
 }
 
 TEST(ZMatrixApply, SecondVariableAddsItsLineAndFrozenCoordinate) {
-    Fixture x;
+    ZmatFixture x;
     x.PesScan();
     ZMatrixForm& z = x.Z();
     x.Scan("2", "5", "0.05");
@@ -463,7 +463,7 @@ TEST(ZMatrixApply, RefusalsChangeNothing) {
          "ORIG2 \"\" is not a number."},
     };
     for (const Case& c : cases) {
-        Fixture x;
+        ZmatFixture x;
         x.PesScan();
         // The products of an earlier "Apply" are kept by a refused one.
         x.Scan("1", "3", "0.2");
@@ -485,7 +485,7 @@ TEST(ZMatrixApply, RefusalsChangeNothing) {
         EXPECT_EQ(x.D().ComboBox19.Text, "QA") << c.name;
     }
     // A first "Apply" refused leaves no Z-matrix deck.
-    Fixture x;
+    ZmatFixture x;
     x.PesScan();
     x.Z().StringGrid1SetEditText(7, 5, "abc");
     x.Scan("1", "3", "0.2");
@@ -498,7 +498,7 @@ TEST(ZMatrixApply, RefusalsChangeNothing) {
 // ---- "Cancel" and the closes ----------------------------------------------------------------------
 
 TEST(ZMatrixClose, CancelResetsTheScanAndTheDialog) {
-    Fixture x;
+    ZmatFixture x;
     x.PesScan();
     ZMatrixForm& z = x.Z();
     x.Scan("4", "12", "0.3");
@@ -532,7 +532,7 @@ TEST(ZMatrixClose, CancelResetsTheScanAndTheDialog) {
 }
 
 TEST(ZMatrixClose, EveryCloseEndsTheScanDeckButKeepsTheLines) {
-    Fixture x;
+    ZmatFixture x;
     x.PesScan();
     x.Scan("1", "3", "0.2");
     x.Z().Click(x.Z().Button2);
@@ -555,7 +555,7 @@ TEST(ZMatrixClose, EveryCloseEndsTheScanDeckButKeepsTheLines) {
 }
 
 TEST(ZMatrixClose, ExecuteStaysOffWhereTheProgramCannotRun) {
-    Fixture x;
+    ZmatFixture x;
     x.D().ExecuteAllowed = false;
     x.D().Button1.Enabled = false;
     x.PesScan();

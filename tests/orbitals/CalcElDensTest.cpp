@@ -107,7 +107,7 @@ const Molecule kMethane = Mol({{"C", 0, 0, 0},
                                {"H", -0.629, 0.629, -0.629},
                                {"H", 0.629, -0.629, -0.629}});
 
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> DensSplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t at = 0;
     while (at < text.size()) {
@@ -271,7 +271,7 @@ TEST(CalcElDens, CarbonMonoxideCubeText) {
     Log log;
     const std::string text = ElDensCubeText(o.DensityBoxGrid, b.s.Mol, log);
     EXPECT_TRUE(log.Lines().empty());
-    const std::vector<std::string> L = SplitLines(text);
+    const std::vector<std::string> L = DensSplitLines(text);
     ASSERT_EQ(L.size(), 7633u);
     EXPECT_EQ(L[0], " $CUBE");
     EXPECT_EQ(L[1], " Job title: Calculated electron density with semiempirical MOs by Vexil");
@@ -345,7 +345,7 @@ TEST(CalcElDens, ValueLinesAndAtomLines) {
         z.NZ = c.nz;
         z.Step = 0.1;
         z.Values.assign(size_t(6 * c.nz), 0.5);
-        const std::vector<std::string> L = SplitLines(ElDensCubeText(z, Mol({}), log));
+        const std::vector<std::string> L = DensSplitLines(ElDensCubeText(z, Mol({}), log));
         ASSERT_EQ(L.size(), 7 + 6 * c.widths.size() + 1) << c.nz;
         for (size_t k = 7; k + 1 < L.size(); ++k)
             EXPECT_EQ(L[k].size(), 13 * c.widths[(k - 7) % c.widths.size()]) << c.nz << " line " << k;

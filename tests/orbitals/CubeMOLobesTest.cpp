@@ -23,9 +23,9 @@ using namespace vx;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kLobeNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Extraction {
+struct LobeExtraction {
     OrbitalState o;
     SceneState scene;
     ScriptedPrompts prompts;
@@ -44,13 +44,13 @@ TEST(CubeMOLobesTest, BandsAreStrictAndSwapWithANegativeIsovalue) {
     } cases[] = {
         {"0.01", "0.003", 0.0115, +1},  {"0.01", "0.003", -0.0115, -1}, {"0.01", "0.003", 0.01, 0},
         {"0.01", "0.003", 0.01 + 0.003, 0},    {"0.01", "0.003", -0.01, 0},    {"0.01", "0.003", -(0.01 + 0.003), 0},
-        {"0.01", "0.003", kNaN, 0},     {"0.01", "0", 0.01, 0},         {"0.01", "-0.002", 0.009, 0},
+        {"0.01", "0.003", kLobeNaN, 0},     {"0.01", "0", 0.01, 0},         {"0.01", "-0.002", 0.009, 0},
         {"-0.01", "0.003", -0.0085, +1}, {"-0.01", "0.003", 0.0085, -1}, {"-0.01", "0.003", 0.0115, 0},
         // Overlapping bands: a node in both goes positive.
         {"-0.005", "0.02", 0.002, +1},  {"-0.005", "0.02", -0.007, -1},
     };
     for (const Case& c : cases) {
-        Extraction e;
+        LobeExtraction e;
         vxtest::SetCubeSet(e.o, 1, 1, 3, 1.0, {5}, {[&](int, int, int k) { return k == 1 ? c.value : 0.5; }});
         ASSERT_TRUE(e.Run(c.iso, c.thick, 0, "0.4", false)) << e.why;
         const LobeSet& l = e.scene.Lobes;
@@ -62,7 +62,7 @@ TEST(CubeMOLobesTest, BandsAreStrictAndSwapWithANegativeIsovalue) {
 }
 
 TEST(CubeMOLobesTest, PointsComeInScanOrderInAngstrom) {
-    Extraction e;
+    LobeExtraction e;
     vxtest::SetCubeSet(e.o, 2, 2, 2, 0.5, {1, 2}, {[](int, int, int) { return 0.0; }, [](int, int, int) { return 0.02; }},
                        -1.0);
     e.o.CubeStepY = 0.25;
@@ -78,7 +78,7 @@ TEST(CubeMOLobesTest, PointsComeInScanOrderInAngstrom) {
 }
 
 TEST(CubeMOLobesTest, TextsThatAreNotNumbersOrNoOrbitalChangeNothing) {
-    Extraction e;
+    LobeExtraction e;
     vxtest::SetCubeSet(e.o, 2, 2, 2, 0.5, {1}, {[](int, int, int) { return 0.02; }});
     e.scene.Lobes.ReplacePlusPoints({1}, {2}, {3});
     const struct {
@@ -124,7 +124,7 @@ TEST(CubeMOLobesTest, MeshJoinsStrictlyBetweenTheShortestSegmentAndTheCriterion)
         {0.08, 0.15, 0, 0.4, false},  // 0.0289 exactly
         {0.081, 0.15, 0, 0.4, true},  {0.4, 0, 0, 0.4, false},  // exactly the criterion
         {0.399, 0, 0, 0.4, true},     {0.3, 0, 0, -0.4, true},  // the criterion is squared
-        {0.1, 0.1, 0, 0.17, false},   {0.3, 0, 0, kNaN, false},
+        {0.1, 0.1, 0, 0.17, false},   {0.3, 0, 0, kLobeNaN, false},
     };
     for (const auto& c : cases) {
         const CubeLobe l = TwoPoints(c.x, c.y, c.z);
@@ -163,7 +163,7 @@ TEST(CubeMOLobesTest, StencilMeshEqualsEveryPairInOrderOnRandomGrids) {
 
 // Lines of `plus` and `minus` points 0.2 Angstrom apart along z (rows y = 0
 // and 1): with the criterion 0.3 a line of n points has n - 1 segments.
-void Lines(Extraction& e, int plus, int minus) {
+void LobeLines(LobeExtraction& e, int plus, int minus) {
     const int n = std::max(plus, minus);
     vxtest::SetCubeSet(e.o, 1, 2, n, 0.2 / kBohrToAngstrom, {7}, {[=](int, int b, int c) {
                            return b == 0 ? (c < plus ? 0.02 : 0.0) : (c < minus ? -0.02 : 0.0);
@@ -179,8 +179,8 @@ TEST(CubeMOLobesTest, ThinMeshMessageWhenBothLobesStayBelowAHundredSegments) {
     } cases[] = {{100, 151, "0.3", 99, 150, false}, {151, 100, "0.3", 150, 99, false},
                  {100, 100, "0.3", 99, 99, true},   {200, 200, "0.17", 0, 0, true}};
     for (const auto& c : cases) {
-        Extraction e;
-        Lines(e, c.plus, c.minus);
+        LobeExtraction e;
+        LobeLines(e, c.plus, c.minus);
         ASSERT_TRUE(e.Run("0.01", "0.02", 0, c.crit, true));
         EXPECT_EQ(e.scene.Lobes.MeshPlusCount, c.plusSegments);
         EXPECT_EQ(e.scene.Lobes.MeshMinusCount, c.minusSegments);
@@ -197,8 +197,8 @@ TEST(CubeMOLobesTest, ThinMeshMessageWhenBothLobesStayBelowAHundredSegments) {
 }
 
 TEST(CubeMOLobesTest, WithoutTheMeshTheLastMeshStaysAndTheSlotHasNone) {
-    Extraction e;
-    Lines(e, 120, 130);
+    LobeExtraction e;
+    LobeLines(e, 120, 130);
     e.scene.MultiMOTargetWindow = 3;
     ASSERT_TRUE(e.Run("0.01", "0.02", 0, "0.3", true));
     const LobeSet& slot = e.scene.MultiMOLobes[2];
@@ -213,7 +213,7 @@ TEST(CubeMOLobesTest, WithoutTheMeshTheLastMeshStaysAndTheSlotHasNone) {
     // Points only: the main mesh and ShowMesh are left alone; the slot
     // takes the new points and no mesh, never the earlier orbital's.
     e.scene.ShowMesh = false;
-    Lines(e, 10, 10);
+    LobeLines(e, 10, 10);
     ASSERT_TRUE(e.Run("0.01", "0.02", 0, "0.3", false));
     EXPECT_EQ(e.scene.Lobes.PlusPoints(), 10u);
     EXPECT_EQ(e.scene.Lobes.MeshPlusCount, 119);

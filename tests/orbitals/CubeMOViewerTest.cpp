@@ -16,10 +16,10 @@ using namespace vx;
 
 namespace {
 
-struct Fixture {
+struct CubeViewerFixture {
     vxtest::TempDir home;
     Session s{home.path()};
-    Fixture() { s.recorded().Forms.insert("Form31"); }
+    CubeViewerFixture() { s.recorded().Forms.insert("Form31"); }
     // A 6 x 6 x 6 set of orbitals `index`, each a positive blob at one
     // corner and a negative one at the opposite corner.
     CubeMOViewer& Open(std::vector<int> index = {3, 4, -3}) {
@@ -47,7 +47,7 @@ struct Fixture {
 };
 
 TEST(CubeMOViewerTest, OpensWithTheListAndDefaults) {
-    Fixture x;
+    CubeViewerFixture x;
     CubeMOViewer& f = x.Open();
     EXPECT_EQ(f.ComboBox1, (std::vector<std::string>{"3", "4", "-3"}));
     EXPECT_EQ(f.ComboBox1Index, 0);
@@ -65,7 +65,7 @@ TEST(CubeMOViewerTest, OpensWithTheListAndDefaults) {
 }
 
 TEST(CubeMOViewerTest, BarsWriteTheirEdits) {
-    Fixture x;
+    CubeViewerFixture x;
     CubeMOViewer& f = x.Open();
     const struct {
         IsoScale scale;
@@ -106,7 +106,7 @@ TEST(CubeMOViewerTest, EnergyLookUpOfAlphaAndBetaOrbitals) {
         {40, 0, false, 1, "Not available", "---"},   // energies of another run
     };
     for (const auto& c : cases) {
-        Fixture x;
+        CubeViewerFixture x;
         CubeMOViewer& f = x.Open();
         x.Energies(c.n, c.listed, c.uhf);
         f.ComboBox1Change(x.s, c.item);
@@ -117,7 +117,7 @@ TEST(CubeMOViewerTest, EnergyLookUpOfAlphaAndBetaOrbitals) {
 }
 
 TEST(CubeMOViewerTest, MarbledSurfaceDisablesTheOtherBoxesWithoutChangingThem) {
-    Fixture x;
+    CubeViewerFixture x;
     CubeMOViewer& f = x.Open();
     f.CheckBox1Click(x.s, true);
     f.CheckBox2Click(x.s, true);
@@ -132,7 +132,7 @@ TEST(CubeMOViewerTest, MarbledSurfaceDisablesTheOtherBoxesWithoutChangingThem) {
 }
 
 TEST(CubeMOViewerTest, CalculateShowsTheChosenOrbitalAndEnablesTheCrossSection) {
-    Fixture x;
+    CubeViewerFixture x;
     CubeMOViewer& f = x.Open();
     x.s.Scene.MultiMOOpen[4] = true;
     f.ComboBox1Change(x.s, 1);
@@ -161,7 +161,7 @@ TEST(CubeMOViewerTest, CalculateShowsTheChosenOrbitalAndEnablesTheCrossSection) 
 }
 
 TEST(CubeMOViewerTest, WorkerRunReadsMeshSurfaceAndCloseWaitsForIt) {
-    Fixture x;
+    CubeViewerFixture x;
     CubeMOViewer& f = x.Open();
     f.CheckBox3Click(x.s, false);
     ASSERT_TRUE(f.StartCubeRun(x.s));
@@ -177,7 +177,7 @@ TEST(CubeMOViewerTest, WorkerRunReadsMeshSurfaceAndCloseWaitsForIt) {
 
 TEST(CubeMOViewerTest, CloseSwitchesTheOptionsOffTheCloseBoxKeepsThem) {
     for (bool button : {true, false}) {
-        Fixture x;
+        CubeViewerFixture x;
         CubeMOViewer& f = x.Open();
         f.Button1Click(x.s);
         f.CheckBox1Click(x.s, true);
@@ -196,7 +196,7 @@ TEST(CubeMOViewerTest, CloseSwitchesTheOptionsOffTheCloseBoxKeepsThem) {
 }
 
 TEST(CubeMOViewerTest, ALoadHidesTheLobesAndTheOldListShowsNothing) {
-    Fixture x;
+    CubeViewerFixture x;
     CubeMOViewer& f = x.Open();
     f.Button1Click(x.s);
     ResetProperties(x.s);

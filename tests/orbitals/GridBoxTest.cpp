@@ -10,7 +10,7 @@ using namespace vx;
 
 namespace {
 
-Molecule Mol(std::vector<std::tuple<std::string, double, double, double>> atoms) {
+Molecule BoxMol(std::vector<std::tuple<std::string, double, double, double>> atoms) {
     Molecule m;
     for (const auto& [el, x, y, z] : atoms) {
         m.AtomElement.push_back(el);
@@ -29,7 +29,7 @@ TEST(GridBox, OneAtomAtTheOrigin) {
     EXPECT_EQ(p.GridPointsPerAxis, 16);
     EXPECT_EQ(p.GridStep, 0.125);
     GridBox b;
-    ASSERT_TRUE(LayGridBox(b, Mol({{"C", 0, 0, 0}}), p));
+    ASSERT_TRUE(LayGridBox(b, BoxMol({{"C", 0, 0, 0}}), p));
     for (auto [lo, hi, n, i] : {std::tuple{b.GridBoxMinX, b.GridBoxMaxX, b.GridBoxNX, b.GridAtomIX[0]},
                                 std::tuple{b.GridBoxMinY, b.GridBoxMaxY, b.GridBoxNY, b.GridAtomIY[0]},
                                 std::tuple{b.GridBoxMinZ, b.GridBoxMaxZ, b.GridBoxNZ, b.GridAtomIZ[0]}}) {
@@ -42,7 +42,7 @@ TEST(GridBox, OneAtomAtTheOrigin) {
 
 TEST(GridBox, SnappingRoundsHalvesToEven) {
     GridBox b;
-    SnapAtomCoordsToGrid(b, Mol({{"C", 0.0625, 0.1875, -0.0625}, {"H", 0.375, -0.1875, 1.0}}), MakeGridParams(2, 8));
+    SnapAtomCoordsToGrid(b, BoxMol({{"C", 0.0625, 0.1875, -0.0625}, {"H", 0.375, -0.1875, 1.0}}), MakeGridParams(2, 8));
     EXPECT_EQ(b.GridAtomX, (std::vector<double>{0.0, 0.375}));
     EXPECT_EQ(b.GridAtomY, (std::vector<double>{0.25, -0.25}));
     EXPECT_EQ(b.GridAtomZ, (std::vector<double>{0.0, 1.0}));
@@ -51,7 +51,7 @@ TEST(GridBox, SnappingRoundsHalvesToEven) {
 TEST(GridBox, DummyAtomsMoveNoFace) {
     const GridParams p = MakeGridParams(2, 8);
     GridBox b;
-    ASSERT_TRUE(LayGridBox(b, Mol({{"Du", 0, 0, 0}, {"C", 5, 6, 7}, {"Du", 0, 0, 0}, {"H", 6, 6, 7}}), p));
+    ASSERT_TRUE(LayGridBox(b, BoxMol({{"Du", 0, 0, 0}, {"C", 5, 6, 7}, {"Du", 0, 0, 0}, {"H", 6, 6, 7}}), p));
     EXPECT_EQ(b.GridBoxMinX, 3.0);
     EXPECT_EQ(b.GridBoxMaxX, 8.0);
     EXPECT_EQ(b.GridBoxMinY, 4.0);
@@ -59,12 +59,12 @@ TEST(GridBox, DummyAtomsMoveNoFace) {
     EXPECT_EQ(b.GridAtomIX[0], -24) << "a dummy atom still gets its indices";
     EXPECT_EQ(b.GridAtomIX[3], 40 - 16);
     GridBox none;
-    EXPECT_FALSE(LayGridBox(none, Mol({{"Du", 0, 0, 0}}), p));
-    EXPECT_FALSE(LayGridBox(none, Mol({}), p));
+    EXPECT_FALSE(LayGridBox(none, BoxMol({{"Du", 0, 0, 0}}), p));
+    EXPECT_FALSE(LayGridBox(none, BoxMol({}), p));
 }
 
 TEST(GridBox, RealAtomsSitMPointsFromTheFacesForEveryChoice) {
-    const Molecule mol = Mol({{"Du", 0, 0, 0},
+    const Molecule mol = BoxMol({{"Du", 0, 0, 0},
                               {"C", 1.2345, -0.7071, 3.14159},
                               {"N", -2.71828, 0.33333, -1.41421},
                               {"O", 0.0625, 4.1875, 0.5},
@@ -92,7 +92,7 @@ TEST(GridBox, RealAtomsSitMPointsFromTheFacesForEveryChoice) {
 }
 
 TEST(GridBox, MOAndDensitySetUpsAndTheCubeHandOver) {
-    const Molecule mol = Mol({{"O", 0, 0, 0}, {"H", 0.96, 0, 0}});
+    const Molecule mol = BoxMol({{"O", 0, 0, 0}, {"H", 0.96, 0, 0}});
     OrbitalState o;
     o.Grid = MakeGridParams(2, 4);
     ASSERT_TRUE(SetupMOGridBox(o, mol));

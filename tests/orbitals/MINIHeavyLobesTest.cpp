@@ -20,12 +20,12 @@ using namespace vx;
 
 namespace {
 
-struct Fixture {
+struct HeavyFixture {
     vxtest::TempDir home;
     Session s{home.path()};
 };
 
-void LoadPunch(Session& s, const char* name) {
+void HeavyLoadPunch(Session& s, const char* name) {
     s.Load.CurrentFileName = vxtest::TestData(name).string();
     LoadGamessPunch4MO(s);
 }
@@ -62,8 +62,8 @@ TEST(MINIHeavyLobes, OrbitalsOfTheHeavyAtomAndOfHydrogenLieWhereTheirColumnsSay)
         {"vec_mini_lah3.dat", 1, 0, 2, 4.0},  // La 5pz, whose 5s and 5p come before its 4f
     };
     for (const Case& c : cases) {
-        Fixture f;
-        LoadPunch(f.s, c.file);
+        HeavyFixture f;
+        HeavyLoadPunch(f.s, c.file);
         ASSERT_TRUE(f.s.Menu.Enabled("MolecularOrbitalViewer1")) << c.file << "\n" << f.s.log.Text();
         EXPECT_EQ(f.s.Orbitals.MOBasisName, "MINI");
         VecMOViewerForm& v = OpenVecMOViewer(f.s);
@@ -101,8 +101,8 @@ TEST(MINIHeavyLobes, OrbitalsOfTheHeavyAtomAndOfHydrogenLieWhereTheirColumnsSay)
 }
 
 TEST(MINIHeavyLobes, ElementWithoutMINIBasisGetsOneLineAndNoLobes) {
-    Fixture f;
-    LoadPunch(f.s, "vec_mini_uh.dat");
+    HeavyFixture f;
+    HeavyLoadPunch(f.s, "vec_mini_uh.dat");
     ASSERT_TRUE(f.s.Menu.Enabled("MolecularOrbitalViewer1")) << f.s.log.Text();
     SceneState& sc = f.s.Scene;
     sc.Lobes.ReplacePlusPoints({1}, {2}, {3});

@@ -22,7 +22,7 @@ using namespace vx;
 
 namespace {
 
-std::vector<double> Numbers(const std::string& text) {
+std::vector<double> MiniNumbers(const std::string& text) {
     std::vector<double> out;
     std::istringstream in(text);
     for (std::string w; std::getline(in, w, ',');) out.push_back(std::stod(w));
@@ -37,11 +37,11 @@ const MINIShellRow* Shell(const std::string& element, int n, char l) {
 
 int LOf(char l) { return l == 's' ? 0 : l == 'p' ? 1 : l == 'd' ? 2 : 3; }
 
-TableGrid Grid(int gridLimit, int perAngstrom) {
+TableGrid MiniGrid(int gridLimit, int perAngstrom) {
     return {kMINIBasis, gridLimit * perAngstrom, 1.0 / perAngstrom, 0};
 }
 
-const TGridBoxArray& Table(const AOTables& t, const TableGrid& g, const std::string& el, int n, AOKind k) {
+const TGridBoxArray& MiniTable(const AOTables& t, const TableGrid& g, const std::string& el, int n, AOKind k) {
     const TGridBoxArray* p = t.Find(MinimalBasisKey(kMINIBasis, g, el, {n, k}));
     EXPECT_NE(p, nullptr) << el << " " << n;
     static const TGridBoxArray empty;
@@ -105,7 +105,7 @@ double Direct(const MiniAO& f, double x, double y, double z) {
     return ang * rad;
 }
 
-Molecule Mol(const std::vector<std::tuple<std::string, double, double, double>>& atoms) {
+Molecule MiniMol(const std::vector<std::tuple<std::string, double, double, double>>& atoms) {
     Molecule m;
     for (const auto& [el, x, y, z] : atoms) {
         m.AtomElement.push_back(el);
@@ -117,7 +117,7 @@ Molecule Mol(const std::vector<std::tuple<std::string, double, double, double>>&
     return m;
 }
 
-void Orbitals(OrbitalState& o, int numAO, int rows, unsigned seed = 7) {
+void MiniOrbitals(OrbitalState& o, int numAO, int rows, unsigned seed = 7) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(-1, 1);
     o.MOBasisName = "MINI";
@@ -168,7 +168,7 @@ TEST(MINIBasisData, KnownRowsAreHeldExactly) {
     for (const Row& r : rows) {
         const MINIShellRow* s = Shell(r.el, r.n, r.l);
         ASSERT_NE(s, nullptr) << r.el << r.n << r.l;
-        const std::vector<double> a = Numbers(r.a), c = Numbers(r.c);
+        const std::vector<double> a = MiniNumbers(r.a), c = MiniNumbers(r.c);
         ASSERT_EQ(size_t(s->Primitives), a.size()) << r.el << r.n << r.l;
         for (size_t p = 0; p < a.size(); ++p) {
             EXPECT_EQ(s->Exponents[p], a[p]) << r.el << r.n << r.l << " " << p;
@@ -226,7 +226,7 @@ TEST(MINIBasisData, LithiumToRadonAgreeWithTheBasisSetFile) {
         for (char& ch : body)
             if (ch == '"' || ch == '[' || ch == '\n' || ch == ' ') ch = ' ';
         at = close;
-        return Numbers(body);
+        return MiniNumbers(body);
     };
     int compared = 0;
     for (int z = 3; z <= 86; ++z) {
@@ -258,17 +258,17 @@ TEST(MINIBasisData, LithiumToRadonAgreeWithTheBasisSetFile) {
 // ---- the tables ------------------------------------------------------------------
 
 TEST(MINITables, NucleusValuesAndWhichEntriesFillTables) {
-    const TableGrid g = Grid(2, 4);
+    const TableGrid g = MiniGrid(2, 4);
     AOTables t;
     CalcMINI(t, g, std::vector<std::string>{"H", "LA", "Eu", "Rn", "cl", "Du", "Ne ", "U", "X", "", "HE"});
-    EXPECT_NEAR(Table(t, g, "H", 1, AOKind::S).At(0, 0, 0), 0.6781329, 5e-8);
-    EXPECT_NEAR(Table(t, g, "La", 1, AOKind::S).At(0, 0, 0), 212.7105, 5e-5);
-    EXPECT_NEAR(Table(t, g, "Eu", 6, AOKind::S).At(0, 0, 0), -0.1110383, 5e-8);
+    EXPECT_NEAR(MiniTable(t, g, "H", 1, AOKind::S).At(0, 0, 0), 0.6781329, 5e-8);
+    EXPECT_NEAR(MiniTable(t, g, "La", 1, AOKind::S).At(0, 0, 0), 212.7105, 5e-5);
+    EXPECT_NEAR(MiniTable(t, g, "Eu", 6, AOKind::S).At(0, 0, 0), -0.1110383, 5e-8);
     // H 1, La 40, Eu 40, Rn 49; nothing for the other entries (no helium rows).
     EXPECT_EQ(t.Size(), 130u);
     for (const std::string el : {"La", "Rn"})
         for (const MinimalAO& ao : MINIAOs(el)) {
-            const TGridBoxArray& x = Table(t, g, el, ao.Shell, ao.Kind);
+            const TGridBoxArray& x = MiniTable(t, g, el, ao.Shell, ao.Kind);
             EXPECT_EQ(x.Values.size(), size_t(g.M * g.M * g.M));
             if (ao.Kind != AOKind::S) {
                 EXPECT_EQ(x.At(0, 0, 0), 0.0) << el << ao.Shell << int(ao.Kind);
@@ -277,7 +277,7 @@ TEST(MINITables, NucleusValuesAndWhichEntriesFillTables) {
 }
 
 TEST(MINITables, ComponentsAreTheFormulaWithTheirNormRatios) {
-    const TableGrid g = Grid(2, 4);
+    const TableGrid g = MiniGrid(2, 4);
     AOTables t;
     CalcMINI(t, g, std::vector<std::string>{"Rn"});
     // Every component of every shell against the formula at a few points.
@@ -293,25 +293,25 @@ TEST(MINITables, ComponentsAreTheFormulaWithTheirNormRatios) {
     }();
     const double h = g.H / kBohrInAngstrom;
     for (size_t q = 0; q < aos.size(); ++q) {
-        const TGridBoxArray& x = Table(t, g, "Rn", aos[q].Shell, aos[q].Kind);
+        const TGridBoxArray& x = MiniTable(t, g, "Rn", aos[q].Shell, aos[q].Kind);
         for (const auto& [i, j, k] : std::vector<std::array<int, 3>>{{1, 2, 3}, {3, 1, 2}, {2, 3, 1}, {7, 7, 7}, {0, 4, 1}}) {
             const double want = Direct(direct[q], i * h, j * h, k * h);
             EXPECT_NEAR(x.At(i, j, k), want, 1e-12 * std::max(1.0, std::abs(want))) << q << " " << i << j << k;
         }
     }
     // sqrt 3 for xy against xx and xyz against xxy; sqrt 5 for xxy against xxx.
-    const auto& xx = Table(t, g, "Rn", 5, AOKind::Dxx);
-    const auto& xy = Table(t, g, "Rn", 5, AOKind::Dxy);
-    const auto& fxxx = Table(t, g, "Rn", 4, AOKind::Fxxx);
-    const auto& fxxy = Table(t, g, "Rn", 4, AOKind::Fxxy);
-    const auto& fxyz = Table(t, g, "Rn", 4, AOKind::Fxyz);
+    const auto& xx = MiniTable(t, g, "Rn", 5, AOKind::Dxx);
+    const auto& xy = MiniTable(t, g, "Rn", 5, AOKind::Dxy);
+    const auto& fxxx = MiniTable(t, g, "Rn", 4, AOKind::Fxxx);
+    const auto& fxxy = MiniTable(t, g, "Rn", 4, AOKind::Fxxy);
+    const auto& fxyz = MiniTable(t, g, "Rn", 4, AOKind::Fxyz);
     EXPECT_NEAR(xy.At(2, 2, 1) / xx.At(2, 2, 1), std::sqrt(3.0), 1e-12);
     EXPECT_NEAR(fxxy.At(2, 2, 1) / fxxx.At(2, 2, 1), std::sqrt(5.0), 1e-12);
     EXPECT_NEAR(fxyz.At(2, 2, 2) / fxxy.At(2, 2, 2), std::sqrt(3.0), 1e-12);
 }
 
 TEST(MINITables, FourPrimitiveFWithoutItsFourthIsTheThreePrimitiveF) {
-    const TableGrid g = Grid(2, 4);
+    const TableGrid g = MiniGrid(2, 4);
     std::array<TGridBoxArray, 10> three, four;
     FTables p3, p4;
     for (size_t q = 0; q < 10; ++q) p3[q] = &three[q], p4[q] = &four[q];
@@ -325,7 +325,7 @@ TEST(MINITables, FourPrimitiveFWithoutItsFourthIsTheThreePrimitiveF) {
 // 16 points per Angstrom: the table's grid sum equals the test's own sum of
 // the formula, and is 1 for shells the grid resolves and holds.
 TEST(MINITables, GridNormsAgreeWithTheFormulaAndAreOneForCompactShells) {
-    const TableGrid g = Grid(5, 16);
+    const TableGrid g = MiniGrid(5, 16);
     const double h = g.H / kBohrInAngstrom, reach = (g.M - 1) * h;
     for (const std::string el : {"Li", "V", "Y", "La", "Pb"}) {
         AOTables t;
@@ -334,7 +334,7 @@ TEST(MINITables, GridNormsAgreeWithTheFormulaAndAreOneForCompactShells) {
         for (const MinimalAO& ao : aos) {
             const std::array<int, 3> l = Powers(ao.Kind);
             const MINIShellRow* r = Shell(el, ao.Shell, "spdf"[l[0] + l[1] + l[2]]);
-            const TGridBoxArray& x = Table(t, g, el, ao.Shell, ao.Kind);
+            const TGridBoxArray& x = MiniTable(t, g, el, ao.Shell, ao.Kind);
             // The whole cube from the octant: a point off a plane counts twice per axis.
             double fromTable = 0, direct = 0;
             std::vector<double> g1[4], pw[3];
@@ -396,12 +396,12 @@ std::vector<double> DirectBox(const OrbitalState& o, const Molecule& mol, int ro
     return out;
 }
 
-using Atoms = std::vector<std::tuple<std::string, double, double, double>>;
+using MiniAtoms = std::vector<std::tuple<std::string, double, double, double>>;
 
 }  // namespace
 
 TEST(MINIOrbital, MoleculesAgainstPointByPointGaussians) {
-    const std::vector<Atoms> molecules = {
+    const std::vector<MiniAtoms> molecules = {
         {{"LI", 0, 0, 0}, {"H", 0, 0, 1.6}},
         {{"NA", 0, 0, 0}, {"CL", 1.2, 1.6, 0.4}},
         {{"CA", 0, 0, 0}, {"O", 0.3, 0, 1.8}},
@@ -412,10 +412,10 @@ TEST(MINIOrbital, MoleculesAgainstPointByPointGaussians) {
         {{"Cl", -2.3, 0, 0}, {"HG", 0, 0, 0}, {"CL", 2.3, 0, 0}},
         {{"Rn", 0, 0, 0}},
     };
-    for (const Atoms& atoms : molecules) {
-        const Molecule mol = Mol(atoms);
+    for (const MiniAtoms& atoms : molecules) {
+        const Molecule mol = MiniMol(atoms);
         OrbitalState o;
-        Orbitals(o, ColumnsOf(mol), ColumnsOf(mol), 11);
+        MiniOrbitals(o, ColumnsOf(mol), ColumnsOf(mol), 11);
         Log log;
         const int row = o.NumAO / 2;
         ASSERT_TRUE(EvaluateMinimalBasisMO(o, mol, row, 2, 6, log)) << std::get<0>(atoms[0]);
@@ -432,7 +432,7 @@ TEST(MINIOrbital, MoleculesAgainstPointByPointGaussians) {
 
 TEST(MINIOrbital, OneAOAtATimeIsItsTableMirroredAroundTheAtom) {
     for (const std::string el : {"CS", "La", "RN"}) {
-        const Molecule mol = Mol({{el, 0.3, -0.2, 0.1}});
+        const Molecule mol = MiniMol({{el, 0.3, -0.2, 0.1}});
         const std::string canon = MINITableElement(el);
         const std::vector<MinimalAO> columns = MINIColumnAOs(canon);
         OrbitalState o;
@@ -467,10 +467,10 @@ TEST(MINIOrbital, OneAOAtATimeIsItsTableMirroredAroundTheAtom) {
 }
 
 TEST(MINIOrbital, ColumnsOfConsecutiveAtoms) {
-    const TableGrid g = Grid(1, 2);
+    const TableGrid g = MiniGrid(1, 2);
     AOTables t;
     CalcMINI(t, g, std::vector<std::string>{"Na", "Li", "Cs", "Ba"});
-    const Molecule mol = Mol({{"NA", 0, 0, 0}, {"Li", 2, 0, 0}, {"CS", 0, 3, 0}, {"BA", 0, 0, 3}});
+    const Molecule mol = MiniMol({{"NA", 0, 0, 0}, {"Li", 2, 0, 0}, {"CS", 0, 3, 0}, {"BA", 0, 0, 3}});
     GridBox box;
     LayGridBox(box, mol, MakeGridParams(1, 2));
     std::vector<double> coef(8 + 60);
@@ -486,7 +486,7 @@ TEST(MINIOrbital, ColumnsOfConsecutiveAtoms) {
 }
 
 TEST(MINIOrbital, LanthanumFOnlyLeavesTheNucleusAndSixSReachesIt) {
-    const Molecule mol = Mol({{"LA", 0, 0, 0}});
+    const Molecule mol = MiniMol({{"LA", 0, 0, 0}});
     OrbitalState o;
     o.MOBasisName = "MINI";
     o.NumAO = 40;
@@ -499,14 +499,14 @@ TEST(MINIOrbital, LanthanumFOnlyLeavesTheNucleusAndSixSReachesIt) {
     EXPECT_EQ(o.MOBoxGrid.At(X, Y, Z), 0.0);
     EXPECT_LT(o.MOBoxGrid.At(X - 2, Y, Z), 0.0);
     ASSERT_TRUE(EvaluateMinimalBasisMO(o, mol, 1, 2, 4, log));
-    EXPECT_EQ(o.MOBoxGrid.At(X, Y, Z), Table(o.Tables, {kMINIBasis, o.Grid.GridPointsPerAxis, o.Grid.GridStep, 0}, "La", 6, AOKind::S).At(0, 0, 0));
+    EXPECT_EQ(o.MOBoxGrid.At(X, Y, Z), MiniTable(o.Tables, {kMINIBasis, o.Grid.GridPointsPerAxis, o.Grid.GridStep, 0}, "La", 6, AOKind::S).At(0, 0, 0));
 }
 
 TEST(MINIOrbital, MixedCaseSymbolsCountAsCapitals) {
-    const auto box = [](const Atoms& atoms) {
-        const Molecule mol = Mol(atoms);
+    const auto box = [](const MiniAtoms& atoms) {
+        const Molecule mol = MiniMol(atoms);
         OrbitalState o;
-        Orbitals(o, ColumnsOf(mol), ColumnsOf(mol));
+        MiniOrbitals(o, ColumnsOf(mol), ColumnsOf(mol));
         Log log;
         EXPECT_TRUE(EvaluateMinimalBasisMO(o, mol, 1, 2, 2, log));
         return o.MOBoxGrid.Values;
@@ -516,7 +516,7 @@ TEST(MINIOrbital, MixedCaseSymbolsCountAsCapitals) {
 
 TEST(MINIOrbital, RefusalsLeaveTheBoxAsItWas) {
     struct Case {
-        Atoms atoms;
+        MiniAtoms atoms;
         int numAO, rows, row;
         const char* line;
     };
@@ -529,9 +529,9 @@ TEST(MINIOrbital, RefusalsLeaveTheBoxAsItWas) {
         {{{"LI", 0, 0, 0}, {"H", 1.6, 0, 0}}, 5, 5, 0, "Orbital grid: the atoms take 3 orbital coefficients, the orbitals have 5."},
     };
     for (const Case& c : cases) {
-        const Molecule mol = Mol(c.atoms);
+        const Molecule mol = MiniMol(c.atoms);
         OrbitalState o;
-        Orbitals(o, c.numAO, c.rows);
+        MiniOrbitals(o, c.numAO, c.rows);
         o.MOBoxGrid.Values = {4.0};
         Log log;
         EXPECT_FALSE(EvaluateMinimalBasisMO(o, mol, c.row, 2, 2, log)) << c.line;
@@ -539,9 +539,9 @@ TEST(MINIOrbital, RefusalsLeaveTheBoxAsItWas) {
         EXPECT_EQ(o.MOBoxGrid.Values, std::vector<double>{4.0});
     }
     // The beta orbital just below the end is evaluated.
-    const Molecule mol = Mol({{"LI", 0, 0, 0}, {"H", 1.6, 0, 0}});
+    const Molecule mol = MiniMol({{"LI", 0, 0, 0}, {"H", 1.6, 0, 0}});
     OrbitalState o;
-    Orbitals(o, 3, 6);
+    MiniOrbitals(o, 3, 6);
     Log log;
     EXPECT_TRUE(EvaluateMinimalBasisMO(o, mol, 5, 2, 2, log));
 }
@@ -551,7 +551,7 @@ TEST(MINIOrbital, RefusalsLeaveTheBoxAsItWas) {
 namespace {
 
 struct HeavyStore {
-    TableGrid g = Grid(1, 1);
+    TableGrid g = MiniGrid(1, 1);
     AOTables t;
     GridBox box;
     std::vector<double> coef = std::vector<double>(49, 1.0);

@@ -27,7 +27,7 @@ using vxtest::DirectAtom;
 namespace {
 
 // An orbital set of `numAO` columns and `rows` rows of spread coefficients.
-void Orbitals(OrbitalState& o, const std::string& method, int numAO, int rows, unsigned seed = 7) {
+void AccumOrbitals(OrbitalState& o, const std::string& method, int numAO, int rows, unsigned seed = 7) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(-1, 1);
     o.MOBasisName = method;
@@ -134,7 +134,7 @@ TEST(SemiEmpiricalMO, ChloromethaneUnderPM6WithItsDShell) {
                               {"H", 2.23, -0.71, 0.94},
                               {"H", 2.23, -0.71, -0.84}});
     OrbitalState o;
-    Orbitals(o, "PM6", 9 + 4 + 3, 3);
+    AccumOrbitals(o, "PM6", 9 + 4 + 3, 3);
     const std::vector<vxtest::DirectAOSpec> cl = vxtest::DirectSPD(3, 2.63705, 2.118146, 3, 1.324033),
                                             c = vxtest::DirectSP(2, 2.047558, 1.702841),
                                             h = {{vxtest::Ang::S, 1, 1.268641}};
@@ -156,7 +156,7 @@ TEST(SemiEmpiricalMO, ChloromethaneUnderPM6WithItsDShell) {
 TEST(SemiEmpiricalMO, ThreadsGiveTheSameBoxBitForBit) {
     const Molecule mol = Mol({{"Fe", 0, 0, 0}, {"S", 1.1, 0.7, -0.4}, {"H", -0.9, 0.2, 0.6}, {"O", 0.3, -1.2, 0.9}});
     OrbitalState o;
-    Orbitals(o, "PM6", 9 + 9 + 1 + 4, 1);
+    AccumOrbitals(o, "PM6", 9 + 9 + 1 + 4, 1);
     Log log;
     ASSERT_TRUE(EvaluateSemiEmpiricalMO(o, mol, 0, 3, 4, log, 1));
     const std::vector<double> one = o.MOBoxGrid.Values;
@@ -244,7 +244,7 @@ TEST(SemiEmpiricalMO, RefusedWithALineAndNothingChanged) {
     };
     for (const Case& c : cases) {
         OrbitalState o;
-        Orbitals(o, c.method, c.numAO, c.rows);
+        AccumOrbitals(o, c.method, c.numAO, c.rows);
         o.MOBoxGrid.NX = 1;
         o.MOBoxGrid.Values = {42.0};
         Log log;

@@ -26,7 +26,7 @@ std::vector<int> Offsets(const std::vector<double>& e) {
 }
 
 // A window of `spin` that shows `levels` as a reader leaves them.
-MOLevelsForm& Loaded(Session& s, Spin spin, std::vector<double> levels, int homo) {
+MOLevelsForm& LevelsLoaded(Session& s, Spin spin, std::vector<double> levels, int homo) {
     MOLevelsForm& f = OpenMOLevelsForm(s, spin);
     f.ShowLoadedLevels(s, std::move(levels), homo);
     return f;
@@ -94,7 +94,7 @@ TEST(MOLevelForm, ALoadSelectsTheHomoAndSpansFiveHundredPixels) {
 
 TEST(MOLevelForm, FactorBoxesScaleAtTheNextBarMove) {
     Session s;
-    MOLevelsForm& f = Loaded(s, Spin::Beta, {-0.5}, 1);
+    MOLevelsForm& f = LevelsLoaded(s, Spin::Beta, {-0.5}, 1);
     f.CheckBox1Click(true);
     f.CheckBox2Click(true);
     EXPECT_FALSE(f.CheckBox1);
@@ -115,7 +115,7 @@ TEST(MOLevelForm, FactorBoxesScaleAtTheNextBarMove) {
 
 TEST(MOLevelForm, RangeBoxesIgnoreWhatGivesNoFiniteScale) {
     Session s;
-    MOLevelsForm& f = Loaded(s, Spin::Alpha, {-0.8, -0.2, 0.6}, 2);
+    MOLevelsForm& f = LevelsLoaded(s, Spin::Alpha, {-0.8, -0.2, 0.6}, 2);
     const LevelDiagram before = f.Diagram;
     for (const char* text : {"-", "", "abc", "1.0", "3.0"}) {
         f.ComboBox1Change(s, text);
@@ -150,7 +150,7 @@ TEST(MOLevelForm, RangeBoxesIgnoreWhatGivesNoFiniteScale) {
 
 TEST(MOLevelForm, DisplayListDrawsLevelsMarksAndReferenceLines) {
     Session s;
-    MOLevelsForm& f = Loaded(s, Spin::Alpha, {-0.5, -0.49995, 0.2}, 3);
+    MOLevelsForm& f = LevelsLoaded(s, Spin::Alpha, {-0.5, -0.49995, 0.2}, 3);
     f.MoveScrollBar3(-300);
     EXPECT_EQ(f.Edit5, "-300");
     const std::vector<LevelSpan> spans = f.DisplayList(s);
@@ -188,7 +188,7 @@ TEST(MOLevelForm, DisplayListDrawsLevelsMarksAndReferenceLines) {
 
 TEST(MOLevelForm, PostScriptPage) {
     Session s;
-    MOLevelsForm& f = Loaded(s, Spin::Alpha, {-0.5}, 1);
+    MOLevelsForm& f = LevelsLoaded(s, Spin::Alpha, {-0.5}, 1);
     f.MoveScrollBar3(-300);  // the shift is not written
     const StringList ps = f.PostScriptLines();
     ASSERT_EQ(ps.size(), 1u + 422u);
@@ -216,7 +216,7 @@ TEST(MOLevelForm, PostScriptPage) {
 TEST(MOLevelForm, SaveAsPostScriptAsksBeforeOverwriting) {
     vxtest::TempDir dir;
     Session s;
-    MOLevelsForm& f = Loaded(s, Spin::Alpha, {-0.5, 0.1}, 1);
+    MOLevelsForm& f = LevelsLoaded(s, Spin::Alpha, {-0.5, 0.1}, 1);
     const fs::path file = dir / "MOLevels.ps";
     s.scripted().fileNames = {file.string()};
     f.Button4Click(s);
@@ -342,7 +342,7 @@ TEST(GaussianLevels, WhatIsNotReadAndWhy) {
 TEST(GaussianLevels, AFailedReadLeavesTheWindowAsItWas) {
     vxtest::TempDir dir;
     Session s(dir.path());
-    MOLevelsForm& f = Loaded(s, Spin::Alpha, {-0.5, 0.5}, 1);
+    MOLevelsForm& f = LevelsLoaded(s, Spin::Alpha, {-0.5, 0.5}, 1);
     f.Edit3 = "before.out";
     const fs::path bad = dir / "bad.log";
     SaveLines(bad, GaussianText({EigenLine(" Alpha  occ. eigenvalues --", {"-0.5", "*****"}),
@@ -698,7 +698,7 @@ TEST(MOLevelReaders, CutRealOutputsLeaveTheWindowAsItWas) {
         if (!fs::exists(file)) GTEST_SKIP() << "shared repro file absent: " << file;
         vxtest::TempDir home;
         Session s(home.path());
-        MOLevelsForm& f = Loaded(s, Spin::Alpha, {-0.5, 0.5}, 1);
+        MOLevelsForm& f = LevelsLoaded(s, Spin::Alpha, {-0.5, 0.5}, 1);
         s.scripted().fileNames = {file.string()};
         c.Load(s, Spin::Alpha);
         EXPECT_EQ(s.Orbitals.MOLevelEnergy, (std::vector<double>{-0.5, 0.5})) << c.File;

@@ -18,7 +18,7 @@ using namespace vx;
 
 namespace {
 
-BoxGrid Grid(int nx, int ny, int nz, double step = 0.125, double ox = 0, double oy = 0, double oz = 0) {
+BoxGrid LobesGrid(int nx, int ny, int nz, double step = 0.125, double ox = 0, double oy = 0, double oz = 0) {
     BoxGrid g;
     g.NX = nx;
     g.NY = ny;
@@ -60,7 +60,7 @@ Segments Mesh(const std::array<std::vector<double>, 2>& x, const std::array<std:
 
 // Which lobe a single grid value lands in: +1, -1 or 0.
 int LobeOf(double v, const char* iso, const char* thickness) {
-    BoxGrid g = Grid(1, 1, 1);
+    BoxGrid g = LobesGrid(1, 1, 1);
     g.Values[0] = v;
     SceneState sc;
     Log log;
@@ -90,7 +90,7 @@ TEST(MOLobes, BandsAreStrictAndMirrored) {
 }
 
 TEST(MOLobes, PointsComeInScanOrderAtTheirGridPositions) {
-    BoxGrid g = Grid(3, 2, 2, 0.25, -1.0, 2.0, 0.5);
+    BoxGrid g = LobesGrid(3, 2, 2, 0.25, -1.0, 2.0, 0.5);
     // Positive at (0,1,1), (2,0,0), (1,1,0); negative at (2,1,1), (0,0,1).
     g.Values[g.Index(2, 0, 0)] = 0.035;
     g.Values[g.Index(0, 1, 1)] = 0.035;
@@ -120,7 +120,7 @@ TEST(MOLobes, JoinsOnlyPairsInsideTheWindow) {
         {2, 1, 1, 25, 1}, {2, 2, 0, 25, 0}, {2, 2, 0, 30, 1}, {2, 2, 1, 30, 0}, {3, 0, 0, 30, 0},
     };
     for (const Case& c : cases) {
-        BoxGrid g = Grid(4, 4, 4);
+        BoxGrid g = LobesGrid(4, 4, 4);
         g.Values[g.Index(0, 0, 0)] = 0.035;
         g.Values[g.Index(c.di, c.dj, c.dk)] = 0.035;
         SceneState sc;
@@ -133,7 +133,7 @@ TEST(MOLobes, JoinsOnlyPairsInsideTheWindow) {
 }
 
 TEST(MOLobes, SegmentsRunFromTheLowerPointInPairOrder) {
-    BoxGrid g = Grid(3, 3, 3, 0.5);
+    BoxGrid g = LobesGrid(3, 3, 3, 0.5);
     for (auto [i, j, k] : {std::array{0, 0, 0}, std::array{1, 1, 1}, std::array{2, 0, 0}})
         g.Values[g.Index(i, j, k)] = -0.035;
     SceneState sc;
@@ -161,7 +161,7 @@ TEST(MOLobes, MeshEqualsTheAllPairsListOnRandomLobes) {
         {9, 10, 8, 0.1, -0.35, 0.95, 7.05, 23, 0},
     };
     for (const Case& c : cases) {
-        BoxGrid g = Grid(c.nx, c.ny, c.nz, c.step, c.ox, c.oy, c.oz);
+        BoxGrid g = LobesGrid(c.nx, c.ny, c.nz, c.step, c.ox, c.oy, c.oz);
         for (double& v : g.Values) v = u(rng);
         SceneState sc;
         Log log;
@@ -178,7 +178,7 @@ TEST(MOLobes, MeshEqualsTheAllPairsListOnRandomLobes) {
 }
 
 TEST(MOLobes, WithoutMeshTheEarlierMeshStays) {
-    BoxGrid g = Grid(4, 4, 4);
+    BoxGrid g = LobesGrid(4, 4, 4);
     g.Values[g.Index(0, 0, 0)] = g.Values[g.Index(2, 0, 0)] = 0.035;
     SceneState sc;
     Log log;
@@ -188,7 +188,7 @@ TEST(MOLobes, WithoutMeshTheEarlierMeshStays) {
     // A grid with nothing in either band, mesh off: the lobes empty, the mesh kept.
     sc.ShowMesh = false;
     sc.ShowMOLobes = false;
-    ASSERT_TRUE(ExtractMOLobePoints(Grid(2, 2, 2), "0.03", "0.012", 25, false, sc, log));
+    ASSERT_TRUE(ExtractMOLobePoints(LobesGrid(2, 2, 2), "0.03", "0.012", 25, false, sc, log));
     EXPECT_TRUE(sc.Lobes.LobePlusX.empty());
     EXPECT_TRUE(sc.Lobes.LobeMinusX.empty());
     EXPECT_TRUE(sc.ShowMOLobes);
@@ -196,14 +196,14 @@ TEST(MOLobes, WithoutMeshTheEarlierMeshStays) {
     EXPECT_EQ(sc.Lobes.MeshPlusCount, 1);
     EXPECT_EQ(sc.Lobes.MeshPlusX, meshX);
     // With the mesh on, an empty band empties the mesh and shows it.
-    ASSERT_TRUE(ExtractMOLobePoints(Grid(2, 2, 2), "0.03", "0.012", 25, true, sc, log));
+    ASSERT_TRUE(ExtractMOLobePoints(LobesGrid(2, 2, 2), "0.03", "0.012", 25, true, sc, log));
     EXPECT_EQ(sc.Lobes.MeshPlusCount, 0);
     EXPECT_TRUE(sc.Lobes.MeshPlusX[0].empty());
     EXPECT_TRUE(sc.ShowMesh);
 }
 
 TEST(MOLobes, TextThatIsNotANumberChangesNothing) {
-    BoxGrid g = Grid(4, 4, 4);
+    BoxGrid g = LobesGrid(4, 4, 4);
     g.Values[g.Index(0, 0, 0)] = g.Values[g.Index(2, 0, 0)] = 0.035;
     SceneState sc;
     Log log;
@@ -219,7 +219,7 @@ TEST(MOLobes, TextThatIsNotANumberChangesNothing) {
     };
     for (const Case& c : cases) {
         const size_t mark = log.Count();
-        EXPECT_FALSE(ExtractMOLobePoints(Grid(3, 3, 3), c.iso, c.thickness, 25, true, sc, log));
+        EXPECT_FALSE(ExtractMOLobePoints(LobesGrid(3, 3, 3), c.iso, c.thickness, 25, true, sc, log));
         EXPECT_EQ(log.Since(mark), std::vector<std::string>{c.line});
         EXPECT_EQ(sc.Lobes.LobePlusX, before.Lobes.LobePlusX);
         EXPECT_EQ(sc.Lobes.MeshPlusX, before.Lobes.MeshPlusX);

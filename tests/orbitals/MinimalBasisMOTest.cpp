@@ -28,7 +28,7 @@ using vxtest::GaussAtom;
 
 namespace {
 
-void Orbitals(OrbitalState& o, int numAO, int rows, unsigned seed = 3) {
+void MinimalOrbitals(OrbitalState& o, int numAO, int rows, unsigned seed = 3) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(-1, 1);
     o.MOBasisName = "STO3";
@@ -187,7 +187,7 @@ TEST(STO3GOrbital, EveryMemberAgainstPointByPointGaussians) {
                               {"O", -1.5, -0.7, -1.2},
                               {"H", 1.1, 1.3, 1.4}});
     OrbitalState o;
-    Orbitals(o, 19 + 29 + 13 + 9 + 5 + 1, 2);
+    MinimalOrbitals(o, 19 + 29 + 13 + 9 + 5 + 1, 2);
     Log log;
     for (int row = 0; row < 2; ++row) {
         ASSERT_TRUE(EvaluateMinimalBasisMO(o, mol, row, 2, 4, log, 1)) << (log.Lines().empty() ? "" : log.Lines()[0]);
@@ -350,7 +350,7 @@ TEST(STO3GOrbital, RefusedWithALineAndNothingChanged) {
     };
     for (const Case& c : cases) {
         OrbitalState o;
-        Orbitals(o, c.numAO, c.rows);
+        MinimalOrbitals(o, c.numAO, c.rows);
         o.MOBasisName = c.basis;
         o.MOBoxGrid.NX = 1;
         o.MOBoxGrid.Values = {42.0};

@@ -19,10 +19,10 @@ using namespace vx;
 
 namespace {
 
-struct Fixture {
+struct MultiFixture {
     vxtest::TempDir home;
     Session s{home.path()};
-    Fixture() { s.recorded().Forms.insert("Form31"); }
+    MultiFixture() { s.recorded().Forms.insert("Form31"); }
     std::filesystem::path Ini() { return s.Ini(kMultiMOIni).FileName(); }
     // A 6 x 6 x 6 set of orbitals `index`: orbital m a positive blob of
     // 0.0065 + 0.0001 m at one corner and a negative one at the opposite
@@ -49,7 +49,7 @@ struct Fixture {
 };
 
 TEST(MultiMODisplayTest, CreationPresetsTheFolderAndReadsTheStoredRectangles) {
-    Fixture x;
+    MultiFixture x;
     // Missing file: the slot table's defaults.
     CubeMOViewer& f = x.Open();
     EXPECT_EQ(f.Edit7, (x.home.path() / "run_MO").string());
@@ -70,7 +70,7 @@ TEST(MultiMODisplayTest, CreationPresetsTheFolderAndReadsTheStoredRectangles) {
 }
 
 TEST(MultiMODisplayTest, CloseWritesOpenWindowsWhereTheyAreAndTheOthersAsStored) {
-    Fixture x;
+    MultiFixture x;
     CubeMOViewer& f = x.Open();
     f.Button3Click(x.s);
     ASSERT_EQ(x.OpenSlots(), (std::vector<int>{1, 2, 3}));
@@ -101,7 +101,7 @@ TEST(MultiMODisplayTest, ARunFillsOneSlotPerOrbitalUpToTwenty) {
         size_t slots;
     } cases[] = {{1, 1}, {3, 3}, {22, 20}};
     for (const auto& c : cases) {
-        Fixture x;
+        MultiFixture x;
         std::vector<int> index;
         for (int k = 0; k < c.orbitals; ++k) index.push_back(k + 1);
         CubeMOViewer& f = x.Open(index);
@@ -137,7 +137,7 @@ TEST(MultiMODisplayTest, PictureNamesAndCaptions) {
         {"\tpic", {1, 12}, "pic12.png", "\tpic12"},
     };
     for (const auto& c : cases) {
-        Fixture x;
+        MultiFixture x;
         CubeMOViewer& f = x.Open(c.index);
         f.CheckBox4Click(true);
         f.Edit6 = c.edit6;
@@ -149,7 +149,7 @@ TEST(MultiMODisplayTest, PictureNamesAndCaptions) {
         EXPECT_EQ(x.s.Anim.CaptureBaseName, f.Edit7);
     }
     // As bitmaps.
-    Fixture x;
+    MultiFixture x;
     CubeMOViewer& f = x.Open({7});
     f.CheckBox4Click(true);
     f.RadioButton4 = false;
@@ -159,7 +159,7 @@ TEST(MultiMODisplayTest, PictureNamesAndCaptions) {
 }
 
 TEST(MultiMODisplayTest, WithoutSavingNothingIsWrittenAndTheCaptureFolderStays) {
-    Fixture x;
+    MultiFixture x;
     CubeMOViewer& f = x.Open();
     x.s.Anim.CaptureBaseName = "/earlier";
     f.Edit6 = "A";
@@ -185,7 +185,7 @@ TEST(MultiMODisplayTest, RefusedAndStoppedRunsGiveOneMessageAndTheButtonsBack) {
         {Picture, "MO_", "Cannot write ", {1}},
     };
     for (const auto& c : cases) {
-        Fixture x;
+        MultiFixture x;
         CubeMOViewer& f = x.Open();
         // A first run without pictures leaves thumbnail 1 open.
         f.Button3Click(x.s);
@@ -221,14 +221,14 @@ TEST(MultiMODisplayTest, RefusedAndStoppedRunsGiveOneMessageAndTheButtonsBack) {
 }
 
 TEST(MultiMODisplayTest, NothingToDoOrANumberThatIsNotOne) {
-    Fixture x;
+    MultiFixture x;
     CubeMOViewer& f = x.Open({});
     f.Button3Click(x.s);
     EXPECT_TRUE(x.OpenSlots().empty());
     EXPECT_EQ(x.s.recorded().FormsShown(), (std::vector<std::string>{"Form31"}));
     EXPECT_TRUE(f.Button3Enabled);
 
-    Fixture y;
+    MultiFixture y;
     CubeMOViewer& g = y.Open();
     g.Button3Click(y.s);
     g.Edit2 = "x";
@@ -239,7 +239,7 @@ TEST(MultiMODisplayTest, NothingToDoOrANumberThatIsNotOne) {
 }
 
 TEST(MultiMODisplayTest, ARunWithoutTheMeshLeavesNoStaleSlot) {
-    Fixture x;
+    MultiFixture x;
     CubeMOViewer& f = x.Open({1, 2});
     f.Button3Click(x.s);
     ASSERT_GT(x.s.Scene.MultiMOLobes[1].MeshPlusCount, 0);
@@ -260,7 +260,7 @@ TEST(MultiMODisplayTest, ARunWithoutTheMeshLeavesNoStaleSlot) {
 }
 
 TEST(MultiMODisplayTest, AClickShowsTheSlotInTheMainView) {
-    Fixture x;
+    MultiFixture x;
     CubeMOViewer& f = x.Open({3, 4, -3});
     f.Edit6 = "orb ";
     f.Button3Click(x.s);
@@ -277,7 +277,7 @@ TEST(MultiMODisplayTest, AClickShowsTheSlotInTheMainView) {
 }
 
 TEST(MultiMODisplayTest, TheViewersCloseDuringAThreadedRunWaitsForItsEnd) {
-    Fixture x;
+    MultiFixture x;
     std::vector<int> index;
     for (int k = 1; k <= 8; ++k) index.push_back(k);
     CubeMOViewer& f = x.Open(index);

@@ -13,18 +13,18 @@ using namespace vx;
 
 namespace {
 
-TableGrid Grid(int limit, int perAngstrom) {
+TableGrid Sto3gGrid(int limit, int perAngstrom) {
     return {kSTO3GBasis, limit * perAngstrom, double(limit) / (limit * perAngstrom), 0};
 }
 
-const TGridBoxArray* Table(const AOTables& t, const TableGrid& g, const char* el, int shell, AOKind kind) {
+const TGridBoxArray* Sto3gTable(const AOTables& t, const TableGrid& g, const char* el, int shell, AOKind kind) {
     return t.Find(MinimalBasisKey(kSTO3GBasis, g, el, {shell, kind}));
 }
 
 }  // namespace
 
 TEST(STO3GTables, KernelValuesNodesAndSizes) {
-    const TableGrid g = Grid(2, 8);  // 16 points, 0.125 Angstrom
+    const TableGrid g = Sto3gGrid(2, 8);  // 16 points, 0.125 Angstrom
     TGridBoxArray s;
     CalcSTO3GGrid1s(s, g, 3.425251, 0.6239137, 0.1688554);
     ASSERT_EQ(s.M, 16);
@@ -64,11 +64,11 @@ TEST(STO3GTables, KernelValuesNodesAndSizes) {
 
     // Grid Limit 2, 2 points per Angstrom: 4 x 4 x 4, the last point 1.5
     // Angstrom out; a second call at another size leaves nothing of the first.
-    CalcSTO3GGrid1s(s, Grid(2, 2), 3.425251, 0.6239137, 0.1688554);
+    CalcSTO3GGrid1s(s, Sto3gGrid(2, 2), 3.425251, 0.6239137, 0.1688554);
     ASSERT_EQ(s.M, 4);
     ASSERT_EQ(s.Values.size(), 64u);
     TGridBoxArray s16;
-    CalcSTO3GGrid1s(s16, Grid(3, 1), 3.425251, 0.6239137, 0.1688554);  // step 1 Angstrom
+    CalcSTO3GGrid1s(s16, Sto3gGrid(3, 1), 3.425251, 0.6239137, 0.1688554);  // step 1 Angstrom
     EXPECT_EQ(s.At(2, 0, 0), s16.At(1, 0, 0));  // both 1 Angstrom out
     EXPECT_NEAR(s.At(3, 0, 0), 0.0232757, 5e-8);  // 2.834589 bohr out
 }
@@ -134,7 +134,7 @@ TEST(STO3GTables, EveryContractionSetIsNormalised) {
 }
 
 TEST(STO3GTables, TheTablesOfEachCentre) {
-    const TableGrid g = Grid(2, 2);
+    const TableGrid g = Sto3gGrid(2, 2);
     struct Case {
         std::vector<std::string> centres;
         size_t tables;
@@ -149,13 +149,13 @@ TEST(STO3GTables, TheTablesOfEachCentre) {
     }
     AOTables t;
     CalcSTO3G(t, g, std::vector<std::string>{"Sr", "Xe", "Fe", "Ca", "Ni", "K"});
-    EXPECT_TRUE(Table(t, g, "Sr", 3, AOKind::Dxy));
-    EXPECT_FALSE(Table(t, g, "Sr", 4, AOKind::Dxy));
-    EXPECT_TRUE(Table(t, g, "Sr", 5, AOKind::Pz));
-    EXPECT_TRUE(Table(t, g, "Xe", 4, AOKind::Dzz));
+    EXPECT_TRUE(Sto3gTable(t, g, "Sr", 3, AOKind::Dxy));
+    EXPECT_FALSE(Sto3gTable(t, g, "Sr", 4, AOKind::Dxy));
+    EXPECT_TRUE(Sto3gTable(t, g, "Sr", 5, AOKind::Pz));
+    EXPECT_TRUE(Sto3gTable(t, g, "Xe", 4, AOKind::Dzz));
     // Equal exponents give equal tables.
-    EXPECT_EQ(Table(t, g, "Fe", 4, AOKind::Px)->Values, Table(t, g, "Ca", 4, AOKind::Px)->Values);
-    EXPECT_EQ(Table(t, g, "Ni", 4, AOKind::S)->Values, Table(t, g, "K", 4, AOKind::S)->Values);
+    EXPECT_EQ(Sto3gTable(t, g, "Fe", 4, AOKind::Px)->Values, Sto3gTable(t, g, "Ca", 4, AOKind::Px)->Values);
+    EXPECT_EQ(Sto3gTable(t, g, "Ni", 4, AOKind::S)->Values, Sto3gTable(t, g, "K", 4, AOKind::S)->Values);
     // The column order of an element's AOs, shell by shell.
     const std::vector<MinimalAO> ag = STO3GAOs("Ag");
     ASSERT_EQ(ag.size(), 29u);
@@ -167,10 +167,10 @@ TEST(STO3GTables, TheTablesOfEachCentre) {
     EXPECT_EQ(ag[25].Shell, 5);
 
     // A new grid rebuilds the listed element at its size and leaves the others.
-    const TableGrid g2 = Grid(2, 4);
+    const TableGrid g2 = Sto3gGrid(2, 4);
     CalcSTO3G(t, g2, std::vector<std::string>{"K"});
-    EXPECT_EQ(Table(t, g2, "K", 4, AOKind::S)->M, 8);
-    EXPECT_EQ(Table(t, g, "Ca", 4, AOKind::S)->M, 4);
+    EXPECT_EQ(Sto3gTable(t, g2, "K", 4, AOKind::S)->M, 8);
+    EXPECT_EQ(Sto3gTable(t, g, "Ca", 4, AOKind::S)->M, 4);
 }
 
 // The exponents and coefficients of H to Ne, K and Ca against the STO-3G

@@ -25,7 +25,7 @@ using vxtest::Mol;
 
 namespace {
 
-void Orbitals(OrbitalState& o, const std::string& method, int numAO, int rows, unsigned seed) {
+void SemiEmpOrbitals(OrbitalState& o, const std::string& method, int numAO, int rows, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(-0.6, 0.6);
     o.MOBasisName = method;
@@ -130,7 +130,7 @@ TEST(SemiEmpDensity, OnePassEqualsTheMembersUnderPM6WithDShells) {
                               {"Cl", -1.2, 1.1, 0.3},
                               {"H", 2.23, -0.71, 0.94}});
     OrbitalState o;
-    Orbitals(o, "PM6", 9 + 4 + 1 + 9 + 1, 24, 5);
+    SemiEmpOrbitals(o, "PM6", 9 + 4 + 1 + 9 + 1, 24, 5);
     o.NumOccupiedMO = 11;
     o.Grid = MakeGridParams(2, 6);
     for (int threads : {1, 3}) {
@@ -217,7 +217,7 @@ TEST(SemiEmpDensity, RefusalsLeaveTheCubeGridAsItWas) {
     };
     for (const Case& c : cases) {
         OrbitalState o;
-        Orbitals(o, "PM3", 6, 6, 2);
+        SemiEmpOrbitals(o, "PM3", 6, 6, 2);
         o.NumOccupiedMO = 4;
         o.Grid = MakeGridParams(2, 4);
         o.CubeGrid = {1, 2, 3};
@@ -236,7 +236,7 @@ TEST(SemiEmpDensity, RefusalsLeaveTheCubeGridAsItWas) {
     }
     // An element the method does not cover.
     OrbitalState o;
-    Orbitals(o, "AM1", 5, 5, 2);
+    SemiEmpOrbitals(o, "AM1", 5, 5, 2);
     o.NumOccupiedMO = 1;
     o.Grid = MakeGridParams(2, 4);
     Log log;

@@ -12,18 +12,18 @@ using vxtest::Ang;
 
 namespace {
 
-TableGrid Grid(const std::string& method, int limit, int perAngstrom) {
+TableGrid SlaterGrid(const std::string& method, int limit, int perAngstrom) {
     const GridParams p = MakeGridParams(limit, perAngstrom);
     return {method, p.GridPointsPerAxis, p.GridStep};
 }
 
-AOTables Build(const TableGrid& g, std::vector<std::string> elements) {
+AOTables SlaterBuild(const TableGrid& g, std::vector<std::string> elements) {
     AOTables t;
     BuildSemiEmpTables(t, g, elements);
     return t;
 }
 
-const TGridBoxArray* Table(const AOTables& t, const TableGrid& g, const std::string& el, int shell, AOKind k) {
+const TGridBoxArray* SlaterTable(const AOTables& t, const TableGrid& g, const std::string& el, int shell, AOKind k) {
     return t.Find({g.Method, el, shell, k, g.M, g.H});
 }
 
@@ -41,7 +41,7 @@ double MirroredNorm(const TGridBoxArray& t, double hBohr) {
     return sum * hBohr * hBohr * hBohr;
 }
 
-const char* const kAll[] = {"H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si",
+const char* const kSlaterAll[] = {"H",  "He", "Li", "Be", "B",  "C",  "N",  "O",  "F",  "Ne", "Na", "Mg", "Al", "Si",
                             "P",  "S",  "Cl", "Ar", "K",  "Ca", "Sc", "Ti", "V",  "Cr", "Mn", "Fe", "Co", "Ni",
                             "Cu", "Zn", "Ga", "Ge", "As", "Se", "Br", "Kr", "Rb", "Sr", "Y",  "Zr", "Nb", "Mo",
                             "Tc", "Ru", "Rh", "Pd", "Ag", "Cd", "In", "Sn", "Sb", "Te", "I",  "Xe", "Cs", "Ba",
@@ -71,10 +71,10 @@ TEST(SlaterTables, ValuesAtGridLimit2And8PointsPerAngstrom) {
         {"MNDO", "Pb", 6, AOKind::S, 8, 0, 0, 0.0962172, 5e-8},
     };
     for (const Case& c : cases) {
-        const TableGrid g = Grid(c.method, 2, 8);
+        const TableGrid g = SlaterGrid(c.method, 2, 8);
         ASSERT_EQ(g.M, 16);
-        const AOTables t = Build(g, {c.el});
-        const TGridBoxArray* tb = Table(t, g, c.el, c.shell, c.kind);
+        const AOTables t = SlaterBuild(g, {c.el});
+        const TGridBoxArray* tb = SlaterTable(t, g, c.el, c.shell, c.kind);
         ASSERT_TRUE(tb) << c.method << " " << c.el;
         const double v = tb->At(c.i, c.j, c.k);
         if (c.value == 0) {
@@ -91,9 +91,9 @@ TEST(SlaterTables, EveryTableIsNormalisedOnTheMirroredCube) {
     // sum of the independent evaluator over the same points.
     const double hBohr = 0.0625 / 0.529177249;
     for (const char* method : {"MNDO", "AM1", "PM3", "PM6"}) {
-        const TableGrid g = Grid(method, 5, 16);
-        for (const std::string el : kAll) {
-            const AOTables t = Build(g, {el});  // one element at a time: 4 MB a table
+        const TableGrid g = SlaterGrid(method, 5, 16);
+        for (const std::string el : kSlaterAll) {
+            const AOTables t = SlaterBuild(g, {el});  // one element at a time: 4 MB a table
             for (const SlaterAO& ao : SemiEmpAOs(method, el)) {
                 const TGridBoxArray* tb = t.Find(SemiEmpKey(g, el, ao));
                 ASSERT_TRUE(tb) << method << " " << el;
@@ -122,18 +122,18 @@ TEST(SlaterTables, EveryTableIsNormalisedOnTheMirroredCube) {
                  {"PM6", "Cl", 3, AOKind::Dxy, 1.00000}, {"PM6", "Fe", 3, AOKind::Dz2, 0.99993},
                  {"PM6", "Xe", 5, AOKind::S, 1.00000}};
     for (const Spot& s : spots) {
-        const TableGrid g = Grid(s.method, 5, 16);
-        const AOTables t = Build(g, {s.el});
-        const TGridBoxArray* tb = Table(t, g, s.el, s.shell, s.kind);
+        const TableGrid g = SlaterGrid(s.method, 5, 16);
+        const AOTables t = SlaterBuild(g, {s.el});
+        const TGridBoxArray* tb = SlaterTable(t, g, s.el, s.shell, s.kind);
         ASSERT_TRUE(tb) << s.el;
         EXPECT_NEAR(MirroredNorm(*tb, hBohr), s.norm, 6e-6) << s.method << " " << s.el;
     }
 }
 
 TEST(SlaterTables, ShapesNodesAndPrincipalNumbers) {
-    const TableGrid g = Grid("PM6", 2, 8);
+    const TableGrid g = SlaterGrid("PM6", 2, 8);
     const double hBohr = g.H / 0.529177249;
-    const AOTables t = Build(g, {"C", "Cl", "Br", "I", "Fe", "Au", "Ne", "Ar", "Kr"});
+    const AOTables t = SlaterBuild(g, {"C", "Cl", "Br", "I", "Fe", "Au", "Ne", "Ar", "Kr"});
     for (const std::string el : {"C", "Cl", "Br", "I", "Fe", "Au"}) {
         for (const SlaterAO& ao : SemiEmpAOs("PM6", el)) {
             const TGridBoxArray& T = *t.Find(SemiEmpKey(g, el, ao));
@@ -173,7 +173,7 @@ TEST(SlaterTables, ShapesNodesAndPrincipalNumbers) {
         int shell, n;
     } nobles[] = {{"Ne", 2, 3}, {"Ar", 3, 4}, {"Kr", 4, 5}};
     for (const Noble& nb : nobles) {
-        const TGridBoxArray& s = *Table(t, g, nb.el, nb.shell, AOKind::S);
+        const TGridBoxArray& s = *SlaterTable(t, g, nb.el, nb.shell, AOKind::S);
         const double zeta = SlaterExponent("PM6", nb.el, 's');
         EXPECT_EQ(s.At(0, 0, 0), 0.0) << nb.el;
         for (int i = 1; i < 4; ++i) {
@@ -181,7 +181,7 @@ TEST(SlaterTables, ShapesNodesAndPrincipalNumbers) {
             EXPECT_NEAR(s.At(i, 0, 0) / (vxtest::DirectNorm(Ang::S, nb.n, zeta) * std::pow(x, nb.n - 1) * std::exp(-zeta * x)),
                         1.0, 1e-12) << nb.el;
         }
-        const TGridBoxArray& px = *Table(t, g, nb.el, nb.shell, AOKind::Px);
+        const TGridBoxArray& px = *SlaterTable(t, g, nb.el, nb.shell, AOKind::Px);
         const double zp = SlaterExponent("PM6", nb.el, 'p');
         const double x = 3 * hBohr;
         EXPECT_NEAR(px.At(3, 0, 0) / (vxtest::DirectNorm(Ang::X, nb.shell, zp) * std::pow(x, nb.shell - 2) * x *
@@ -198,8 +198,8 @@ TEST(SlaterTables, KeyedStoreServesOnlyItsMethodAndGrid) {
                    {"AM1", "Ga"}, {"MNDO", "Na"}, {"PM3", "Fe"}, {"AM1", "Sn"}, {"PM6", "Ce"}};
     for (const Missing& m : missing) {
         EXPECT_TRUE(SemiEmpAOs(m.method, m.el).empty()) << m.method << " " << m.el;
-        const TableGrid g = Grid(m.method, 2, 4);
-        const AOTables t = Build(g, {m.el});
+        const TableGrid g = SlaterGrid(m.method, 2, 4);
+        const AOTables t = SlaterBuild(g, {m.el});
         EXPECT_FALSE(t.Has({m.method, m.el, 2, AOKind::S, g.M, g.H}) || t.Has({m.method, m.el, 4, AOKind::S, g.M, g.H}) ||
                      t.Has({m.method, m.el, 3, AOKind::S, g.M, g.H}) || t.Has({m.method, m.el, 5, AOKind::S, g.M, g.H}))
             << m.method << " " << m.el;
@@ -207,25 +207,25 @@ TEST(SlaterTables, KeyedStoreServesOnlyItsMethodAndGrid) {
     // A PM3 build, then an AM1 build in the same store: no PM3 table is
     // reachable under AM1, and the AM1 tables are AM1's own.
     AOTables t;
-    const TableGrid pm3 = Grid("PM3", 2, 4), am1 = Grid("AM1", 2, 4);
+    const TableGrid pm3 = SlaterGrid("PM3", 2, 4), am1 = SlaterGrid("AM1", 2, 4);
     const std::vector<std::string> els = {"Ga", "As", "Se", "Br"};
     BuildSemiEmpTables(t, pm3, els);
-    for (const char* el : {"Ga", "As", "Se"}) EXPECT_TRUE(Table(t, pm3, el, 4, AOKind::S)) << el;
+    for (const char* el : {"Ga", "As", "Se"}) EXPECT_TRUE(SlaterTable(t, pm3, el, 4, AOKind::S)) << el;
     t.KeepOnly("AM1", am1.M, am1.H);
     BuildSemiEmpTables(t, am1, els);
     for (const char* el : {"Ga", "As", "Se"}) {
-        EXPECT_FALSE(Table(t, am1, el, 4, AOKind::S)) << el;
-        EXPECT_FALSE(Table(t, pm3, el, 4, AOKind::S)) << el;
+        EXPECT_FALSE(SlaterTable(t, am1, el, 4, AOKind::S)) << el;
+        EXPECT_FALSE(SlaterTable(t, pm3, el, 4, AOKind::S)) << el;
     }
     const double zBr = SlaterExponent("AM1", "Br", 's');
     EXPECT_EQ(zBr, 3.064133);
     const double x = am1.H / 0.529177249;
-    EXPECT_NEAR(Table(t, am1, "Br", 4, AOKind::S)->At(1, 0, 0),
+    EXPECT_NEAR(SlaterTable(t, am1, "Br", 4, AOKind::S)->At(1, 0, 0),
                 vxtest::DirectNorm(Ang::S, 4, zBr) * x * x * x * std::exp(-zBr * x), 1e-14);
     // d tables carry the PM6 exponents under every method.
     AOTables d;
     for (const char* method : {"MNDO", "PM6"}) {
-        const TableGrid g = Grid(method, 2, 4);
+        const TableGrid g = SlaterGrid(method, 2, 4);
         const std::vector<std::string> fe = {"Fe"};
         CalcSemiEmpGrid3dScCu(d, g, fe);
     }

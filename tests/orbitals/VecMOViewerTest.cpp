@@ -28,7 +28,7 @@ using vxtest::Mol;
 
 namespace {
 
-struct Fixture {
+struct VecViewerFixture {
     vxtest::TempDir home;
     Session s{home.path()};
 };
@@ -93,7 +93,7 @@ TEST(VecMOViewer, OpensOnTheHomoWithItsNumberingAndUnit) {
          "Hartrees", {}},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        VecViewerFixture f;
         c.tables(f.s.Orbitals);
         VecMOViewerForm& v = OpenVecMOViewer(f.s);
         EXPECT_EQ(v.ScrollBar1.Min, c.min) << c.what;
@@ -142,7 +142,7 @@ TEST(VecMOViewer, IsovalueScaleThicknessAndMeshCriterionTexts) {
 
 TEST(VecMOViewer, DisplaySwitchesAndTheTwoWaysToClose) {
     for (bool closeButton : {true, false}) {
-        Fixture f;
+        VecViewerFixture f;
         Tables(f.s.Orbitals, "PM3", 2, 2, 2, 2);
         f.s.Menu.SetEnabled("ElDensandElPot1", true);
         VecMOViewerForm& v = OpenVecMOViewer(f.s);
@@ -180,7 +180,7 @@ TEST(VecMOViewer, GridChoiceGivesPointsPerAxisAndStep) {
         double h;
     } cases[] = {{3, 7, 80, 0.0625}, {1, 0, 6, 0.5}, {0, 3, 16, 0.125}};
     for (const Case& c : cases) {
-        Fixture f;
+        VecViewerFixture f;
         f.s.Mol = Mol({{"H", 0, 0, 0}, {"H", 0.74, 0, 0}});
         Tables(f.s.Orbitals, "PM3", 2, 2, 2, 2);
         VecMOViewerForm& v = OpenVecMOViewer(f.s);
@@ -220,7 +220,7 @@ TEST(VecMOViewer, EachAtomTakesItsColumnsInModelOrder) {
     };
     for (const Case& c : cases)
         for (int off : {0, 1}) {
-            Fixture f;
+            VecViewerFixture f;
             f.s.Mol = Mol(c.atoms);
             Tables(f.s.Orbitals, c.basis, c.columns + off, c.columns + off, c.columns + off, 2);
             VecMOViewerForm& v = OpenVecMOViewer(f.s);
@@ -257,7 +257,7 @@ TEST(VecMOViewer, RefusalsWriteALineAndChangeNothing) {
         {"N31", {{"H", 0, 0, 0}, {"H", 0.74, 0, 0}}, 2, "Orbital grid: orbitals of the basis \"N31\" cannot be evaluated yet."},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        VecViewerFixture f;
         f.s.Mol = Mol(c.atoms);
         Tables(f.s.Orbitals, c.basis, c.columns, c.columns, c.columns, 2);
         SceneState& sc = f.s.Scene;
@@ -275,7 +275,7 @@ TEST(VecMOViewer, RefusalsWriteALineAndChangeNothing) {
 // A MOPAC listing of some orbitals has fewer orbitals than coefficients per
 // orbital: the evaluation goes by the row width.
 TEST(VecMOViewer, MopacListingOfSomeOrbitalsIsEvaluated) {
-    Fixture f;
+    VecViewerFixture f;
     f.s.Mol = Mol({{"O", 0, 0, 0}, {"H", 0.96, 0, 0}, {"H", -0.24, 0.93, 0}});
     Mopac(f.s.Orbitals, 3, 5, false, 8, 6);
     VecMOViewerForm& v = OpenVecMOViewer(f.s);
@@ -286,7 +286,7 @@ TEST(VecMOViewer, MopacListingOfSomeOrbitalsIsEvaluated) {
 }
 
 TEST(VecMOViewer, RunOnAWorkerIsTakenOverWhenTheViewerCloses) {
-    Fixture f;
+    VecViewerFixture f;
     f.s.Mol = Mol({{"O", 0, 0, 0}, {"H", 0.96, 0, 0}, {"H", -0.24, 0.93, 0}});
     Tables(f.s.Orbitals, "PM3", 6, 6, 6, 8);
     VecMOViewerForm& v = OpenVecMOViewer(f.s);
@@ -304,7 +304,7 @@ TEST(VecMOViewer, RunOnAWorkerIsTakenOverWhenTheViewerCloses) {
 }
 
 TEST(VecMOViewer, AfterLoadResetClosesTheViewer) {
-    Fixture f;
+    VecViewerFixture f;
     f.s.Mol = Mol({{"H", 0, 0, 0}, {"H", 0.74, 0, 0}});
     Tables(f.s.Orbitals, "PM3", 2, 2, 2, 2);
     OpenVecMOViewer(f.s);
@@ -339,7 +339,7 @@ TEST(LobeSetOps, CopiesCountsMeshUpToTheCountsAndPoints) {
 
 namespace {
 
-bool LoadPunch(Session& s, const char* name) {
+bool VecLoadPunch(Session& s, const char* name) {
     if (!std::filesystem::exists(vxtest::SharedData(name))) return false;
     s.Load.CurrentFileName = vxtest::SharedData(name).string();
     LoadGamessPunch4MO(s);
@@ -350,8 +350,8 @@ bool LoadPunch(Session& s, const char* name) {
 
 TEST(VecMOViewer, DivinylbenzenePunchesOpenAtTheHomo) {
     {
-        Fixture f;
-        if (!LoadPunch(f.s, "gamess/dvb_sp.dat")) GTEST_SKIP() << "gamess/dvb_sp.dat is not in the shared data";
+        VecViewerFixture f;
+        if (!VecLoadPunch(f.s, "gamess/dvb_sp.dat")) GTEST_SKIP() << "gamess/dvb_sp.dat is not in the shared data";
         ASSERT_TRUE(f.s.Menu.Enabled("MolecularOrbitalViewer1"));
         VecMOViewerForm& v = OpenVecMOViewer(f.s);
         EXPECT_EQ(v.ScrollBar1.Min, 1);
@@ -363,8 +363,8 @@ TEST(VecMOViewer, DivinylbenzenePunchesOpenAtTheHomo) {
         EXPECT_EQ(v.Edit5, "BG");
         EXPECT_EQ(v.Label6, "Hartrees");
     }
-    Fixture f;
-    if (!LoadPunch(f.s, "gamess/dvb_un_sp.dat")) GTEST_SKIP() << "gamess/dvb_un_sp.dat is not in the shared data";
+    VecViewerFixture f;
+    if (!VecLoadPunch(f.s, "gamess/dvb_un_sp.dat")) GTEST_SKIP() << "gamess/dvb_un_sp.dat is not in the shared data";
     VecMOViewerForm& v = OpenVecMOViewer(f.s);
     EXPECT_EQ(v.ScrollBar1.Max, 120);
     EXPECT_EQ(v.Label4, "cf. Alpha SOMO: #35");
@@ -377,8 +377,8 @@ TEST(VecMOViewer, DivinylbenzenePunchesOpenAtTheHomo) {
 // point, and the pi orbital's negative lobe is its positive one mirrored in
 // the ring plane.
 TEST(VecMOViewer, DivinylbenzeneHomoLobesAgainstDirectGaussians) {
-    Fixture f;
-    if (!LoadPunch(f.s, "gamess/dvb_sp.dat")) GTEST_SKIP() << "gamess/dvb_sp.dat is not in the shared data";
+    VecViewerFixture f;
+    if (!VecLoadPunch(f.s, "gamess/dvb_sp.dat")) GTEST_SKIP() << "gamess/dvb_sp.dat is not in the shared data";
     VecMOViewerForm& v = OpenVecMOViewer(f.s);
     v.ComboBox2.Choose(3);  // Grid Limit 5
     v.ComboBox1.Choose(3);  // 8 per Angstrom

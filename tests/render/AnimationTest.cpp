@@ -15,19 +15,19 @@ namespace vx {
 namespace {
 
 // Chooses a menu item as the window does: the check toggles, then the command.
-void Choose(Session& s, const char* item) {
+void AnimChoose(Session& s, const char* item) {
     ToggleMenuItem(s.Menu, item);
     FindCommand(item)(s);
 }
 
-std::array<double, 3> Apply(const TRotmat& m, std::array<double, 3> v) {
+std::array<double, 3> AnimApply(const TRotmat& m, std::array<double, 3> v) {
     std::array<double, 3> r{};
     for (size_t i = 0; i < 3; ++i) r[i] = m[i] * v[0] + m[4 + i] * v[1] + m[8 + i] * v[2];
     return r;
 }
 
 // Rodrigues' formula: v turned by `angle` radians about the unit axis n.
-std::array<double, 3> Turn(std::array<double, 3> n, double angle, std::array<double, 3> v) {
+std::array<double, 3> AnimTurn(std::array<double, 3> n, double angle, std::array<double, 3> v) {
     const double c = std::cos(angle), sn = std::sin(angle), d = n[0] * v[0] + n[1] * v[1] + n[2] * v[2];
     const std::array<double, 3> x{n[1] * v[2] - n[2] * v[1], n[2] * v[0] - n[0] * v[2], n[0] * v[1] - n[1] * v[0]};
     std::array<double, 3> r{};
@@ -55,14 +55,14 @@ TEST(Animation, SpinAfterKPassesTurnsAboutTheItemsAxis) {
         LoadMenuTable(s.Menu);
         s.Set.spinRate = c.rate;
         s.View.ViewQuaternion = {0.5, 0.5, 0.5, 0.5};  // the user's own turn is replaced, not composed
-        Choose(s, c.item);
+        AnimChoose(s, c.item);
         EXPECT_TRUE(s.Menu.Checked(c.item));
         EXPECT_TRUE(IdleWanted(s));
         for (int k = 0; k < c.passes; ++k) EXPECT_TRUE(AppIdle(s));
         const double angle = c.passes * c.rate / 10;  // radians
         EXPECT_NEAR(s.View.SpinAngle, c.passes * c.rate, 1e-9);
         for (std::array<double, 3> v : {std::array<double, 3>{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.3, -0.7, 2}}) {
-            const auto got = Apply(s.View.ViewRotation, v), want = Turn(c.axis, angle, v);
+            const auto got = AnimApply(s.View.ViewRotation, v), want = AnimTurn(c.axis, angle, v);
             for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-9);
         }
     }
@@ -71,10 +71,10 @@ TEST(Animation, SpinAfterKPassesTurnsAboutTheItemsAxis) {
 TEST(Animation, RadioGroupSwitchesAxisAndSecondClickStops) {
     Session s;
     LoadMenuTable(s.Menu);
-    Choose(s, "AutoRotationaboutX1");
+    AnimChoose(s, "AutoRotationaboutX1");
     for (int k = 0; k < 4; ++k) AppIdle(s);
     // Another axis: one check in the group, the angle goes on.
-    Choose(s, "AutoRotationaboutZ1");
+    AnimChoose(s, "AutoRotationaboutZ1");
     EXPECT_FALSE(s.Menu.Checked("AutoRotationaboutX1"));
     EXPECT_TRUE(s.Menu.Checked("AutoRotationaboutZ1"));
     EXPECT_FALSE(s.View.AutoRotX);
@@ -84,7 +84,7 @@ TEST(Animation, RadioGroupSwitchesAxisAndSecondClickStops) {
     EXPECT_NEAR(s.View.ViewQuaternion[3], std::sin(1.5 / 20), 1e-12);
     // The checked item again: unchecked, the spin stops where it is.
     const TRotmat held = s.View.ViewRotation;
-    Choose(s, "AutoRotationaboutZ1");
+    AnimChoose(s, "AutoRotationaboutZ1");
     for (const char* item : {"AutoRotationaboutX1", "AutoRotationaboutY1", "AutoRotationaboutZ1", "N111Axis1"})
         EXPECT_FALSE(s.Menu.Checked(item)) << item;
     EXPECT_FALSE(s.View.AutoRotation);
@@ -100,7 +100,7 @@ TEST(Animation, LockedViewPointOnlyTogglesTheCheck) {
     LoadMenuTable(s.Menu);
     s.View.ViewPointLock = true;
     const TRotmat before = s.View.ViewRotation;
-    Choose(s, "AutoRotationaboutY1");
+    AnimChoose(s, "AutoRotationaboutY1");
     EXPECT_TRUE(s.Menu.Checked("AutoRotationaboutY1"));
     EXPECT_FALSE(s.View.AutoRotation);
     EXPECT_FALSE(s.View.AutoRotY);

@@ -10,7 +10,7 @@ namespace vx {
 namespace {
 
 // Atoms numbered 1..n, carbon except atom 3 (oxygen), all labelled; atom 2 has no site label.
-void Atoms(Session& s, int n) {
+void LabelAtoms(Session& s, int n) {
     Molecule& m = s.Mol;
     m.MaxAtmNum = n;
     m.AtomSerial.clear();
@@ -31,7 +31,7 @@ struct AtomLabels : ::testing::Test {
     Session s;
     AtomLabels() {
         LoadMenuTable(s.Menu);
-        Atoms(s, 12);
+        LabelAtoms(s, 12);
     }
     // Chooses an item as a click does: the check toggles, then the command.
     void Click(const char* item, void (*cmd)(Session&)) {

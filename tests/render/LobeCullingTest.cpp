@@ -19,14 +19,14 @@ LobeRaster Frame() {
     return r;
 }
 
-struct P {
+struct CullPoint {
     int run;
     float x, y, z;
 };
 
-std::vector<std::vector<uint32_t>> KeptPoints(const std::vector<P>& points, int size) {
+std::vector<std::vector<uint32_t>> KeptPoints(const std::vector<CullPoint>& points, int size) {
     std::vector<float> runs[2];
-    for (const P& p : points) runs[p.run].insert(runs[p.run].end(), {p.x, p.y, p.z});
+    for (const CullPoint& p : points) runs[p.run].insert(runs[p.run].end(), {p.x, p.y, p.z});
     const std::span<const float> spans[2] = {runs[0], runs[1]};
     std::vector<std::vector<uint32_t>> keep;
     LobeCullScratch scratch;
@@ -41,7 +41,7 @@ TEST(LobeCulling, PointsHiddenOnlyWhereEveryPixelTheyMayCoverHoldsANearerOne) {
     struct Case {
         const char* what;
         int size;
-        std::vector<P> points;
+        std::vector<CullPoint> points;
         Runs kept;
     } cases[] = {
         {"behind, in the same pixel, whichever lobe is drawn first", 1,

@@ -18,7 +18,7 @@
 namespace vx {
 namespace {
 
-std::array<double, 3> TowardsViewer(const ViewState& v) {
+std::array<double, 3> MotionTowardsViewer(const ViewState& v) {
     return {v.ViewRotation[2], v.ViewRotation[6], v.ViewRotation[10]};
 }
 
@@ -39,7 +39,7 @@ TEST(Lissajous, EachPassShowsTheModelFromTheCurvePoint) {
         EXPECT_NEAR(s.View.LissajousTime, t, 1e-9);
         const double a = std::sin(c.w1 * t), b = std::sin(c.w2 * t + c.p2), cc = std::sin(c.w3 * t + c.p3);
         const double n = std::sqrt(a * a + b * b + cc * cc);
-        const auto d = TowardsViewer(s.View);
+        const auto d = MotionTowardsViewer(s.View);
         EXPECT_NEAR(d[0], a / n, 1e-9);
         EXPECT_NEAR(d[1], b / n, 1e-9);
         EXPECT_NEAR(d[2], cc / n, 1e-9);

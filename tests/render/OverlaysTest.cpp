@@ -12,7 +12,7 @@
 namespace vx {
 namespace {
 
-constexpr RGBA kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kYellow{1, 1, 0, 1}, kCyan{0, 1, 1, 1};
+constexpr RGBA kOverlayRed{1, 0, 0, 1}, kOverlayGreen{0, 1, 0, 1}, kOverlayBlue{0, 0, 1, 1}, kOverlayYellow{1, 1, 0, 1}, kOverlayCyan{0, 1, 1, 1};
 
 struct ModelOverlays : ::testing::Test {
     Session s;
@@ -40,7 +40,7 @@ std::vector<std::pair<double, RGBA>> Boxes(const LineGroup& g) {
 
 TEST(MarkerBox, TwelveEdgesAlongXThenYThenZ) {
     LineGroup g;
-    AppendMarkerBox(g, 1, 2, 3, kRed);
+    AppendMarkerBox(g, 1, 2, 3, kOverlayRed);
     ASSERT_EQ(g.size(), 24u);
     std::set<std::tuple<double, double, double>> corners;
     for (size_t k = 0; k < 24; k += 2) {
@@ -61,7 +61,7 @@ TEST(MarkerBox, TwelveEdgesAlongXThenYThenZ) {
 
 TEST(BoxEdges, FaceThenOppositeFaceThenAlongZ) {
     LineGroup g;
-    AppendBoxEdges(g, -1, 2, -3, 4, -5, 6, kRed);
+    AppendBoxEdges(g, -1, 2, -3, 4, -5, 6, kOverlayRed);
     ASSERT_EQ(g.size(), 24u);
     for (size_t k = 0; k < 8; ++k) EXPECT_EQ(g[k].Z, -5);
     for (size_t k = 8; k < 16; ++k) EXPECT_EQ(g[k].Z, 6);
@@ -80,13 +80,13 @@ TEST_F(ModelOverlays, ZMatrixRowAndBlankReferences) {
     sc.ZMatrixEditing = true;
     EXPECT_TRUE(ZMatrixMarks(s).empty());  // no connectivity yet
     sc.ZMatrixConnectivityReady = true;
-    EXPECT_EQ(Boxes(ZMatrixMarks(s)), (std::vector<std::pair<double, RGBA>>{{0, kYellow}}));
+    EXPECT_EQ(Boxes(ZMatrixMarks(s)), (std::vector<std::pair<double, RGBA>>{{0, kOverlayYellow}}));
     sc.GridPickCount = 3;
     sc.GridPickAtom1 = 2;
     sc.GridPickAtom2 = 1;
     sc.GridPickAtom3 = 0;
     EXPECT_EQ(Boxes(ZMatrixMarks(s)),
-              (std::vector<std::pair<double, RGBA>>{{30, kYellow}, {20, kRed}, {10, kGreen}, {0, kBlue}}));
+              (std::vector<std::pair<double, RGBA>>{{30, kOverlayYellow}, {20, kOverlayRed}, {10, kOverlayGreen}, {0, kOverlayBlue}}));
     // A stale index past the model addresses nothing.
     sc.GridPickAtom1 = 4;
     EXPECT_EQ(Boxes(ZMatrixMarks(s)).size(), 3u);
@@ -99,8 +99,8 @@ TEST_F(ModelOverlays, LayersAndFractioningPoints) {
     EXPECT_TRUE(OniomLayerMarks(s).empty());
     s.Scene.OniomPickMode = s.Scene.SimommPickMode = true;
     EXPECT_EQ(Boxes(OniomLayerMarks(s)),
-              (std::vector<std::pair<double, RGBA>>{{10, RGBA{0, 0.9f, 0, 1}}, {20, kRed}}));
-    EXPECT_EQ(Boxes(SimommLayerMarks(s)), (std::vector<std::pair<double, RGBA>>{{0, kRed}}));
+              (std::vector<std::pair<double, RGBA>>{{10, RGBA{0, 0.9f, 0, 1}}, {20, kOverlayRed}}));
+    EXPECT_EQ(Boxes(SimommLayerMarks(s)), (std::vector<std::pair<double, RGBA>>{{0, kOverlayRed}}));
 
     m.FragMarkA = {"A", "B", "", "A"};
     m.FragMarkC = {"", "", "C", "C"};  // atom 3: the A mark wins
@@ -108,7 +108,7 @@ TEST_F(ModelOverlays, LayersAndFractioningPoints) {
     EXPECT_TRUE(FractioningPointMarks(s).empty());  // no FMO panel open
     s.Windows.FMOPanelOpen = true;
     EXPECT_EQ(Boxes(FractioningPointMarks(s)),
-              (std::vector<std::pair<double, RGBA>>{{0, kRed}, {10, kYellow}, {20, kCyan}, {30, kRed}}));
+              (std::vector<std::pair<double, RGBA>>{{0, kOverlayRed}, {10, kOverlayYellow}, {20, kOverlayCyan}, {30, kOverlayRed}}));
 }
 
 TEST_F(ModelOverlays, LocalBoxesPerOpenViewer) {
@@ -117,7 +117,7 @@ TEST_F(ModelOverlays, LocalBoxesPerOpenViewer) {
     s.Fmo.LSVRanges[3] = {true, 1, 1, -1, 1, -2, 2, -3, 3};
     EXPECT_EQ(LocalStructureBox(s, 0).size(), 24u);
     EXPECT_TRUE(LocalStructureBox(s, 1).empty());
-    EXPECT_EQ(LocalStructureBox(s, 2)[0].Color, kYellow);
+    EXPECT_EQ(LocalStructureBox(s, 2)[0].Color, kOverlayYellow);
     const LineGroup g = LocalStructureBox(s, 3);
     EXPECT_EQ(g[0].Color, (RGBA{0.9f, 0, 0.8f, 1}));
     EXPECT_EQ(g[0].X, -1);
@@ -131,7 +131,7 @@ TEST_F(ModelOverlays, HighlightAndHydrogenBonds) {
     s.Windows.ShowAtomHighlight = true;
     EXPECT_TRUE(HighlightMarks(s).empty());  // no selection in the window's list
     s.Scene.HighlightAtomIndex = 2;
-    EXPECT_EQ(Boxes(HighlightMarks(s)), (std::vector<std::pair<double, RGBA>>{{20, kGreen}}));
+    EXPECT_EQ(Boxes(HighlightMarks(s)), (std::vector<std::pair<double, RGBA>>{{20, kOverlayGreen}}));
 
     Molecule& m = s.Mol;
     m.HBondCount = 1;
@@ -168,7 +168,7 @@ TEST_F(ModelOverlays, GuidesTicksAndCrosses) {
     EXPECT_DOUBLE_EQ(xTick[1], 0.4);
     EXPECT_DOUBLE_EQ(xTick[-20], 0.4);
     EXPECT_DOUBLE_EQ(xTick[10], 0.8);
-    EXPECT_EQ(g[0].Color, kYellow);
+    EXPECT_EQ(g[0].Color, kOverlayYellow);
     EXPECT_EQ(g.back().Color, (RGBA{1, 1, 1, 1}));
     // The last cross is the large one at (10, 10).
     EXPECT_EQ(g[g.size() - 4].X, 10);
@@ -182,7 +182,7 @@ TEST_F(ModelOverlays, AxesAndMolecularBox) {
     ASSERT_EQ(g.size(), 6u);
     EXPECT_EQ(g[0].X, -600);
     EXPECT_EQ(g[5].Z, 600);
-    EXPECT_EQ(g[2].Color, kCyan);
+    EXPECT_EQ(g[2].Color, kOverlayCyan);
     s.Menu.SetChecked("MolecularBox", true);
     s.Scene.MolBoxMinX = -2;
     EXPECT_EQ(MolecularBoxLines(s).size(), 24u);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-std::array<double, 3> Apply(const TRotmat& m, std::array<double, 3> v) {
+std::array<double, 3> MathApply(const TRotmat& m, std::array<double, 3> v) {
     std::array<double, 3> r{};
     for (int i = 0; i < 3; ++i) r[size_t(i)] = m[size_t(i)] * v[0] + m[size_t(4 + i)] * v[1] + m[size_t(8 + i)] * v[2];
     return r;
@@ -64,7 +64,7 @@ TEST(ViewMath, QrotMapsAxes) {
     for (const auto& c : cases) {
         TRotmat m;
         Qrot(m, c.q);
-        const auto r = Apply(m, c.from);
+        const auto r = MathApply(m, c.from);
         for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(r[i], c.to[i], 1e-8);
         EXPECT_EQ(m[3], 0);
         EXPECT_EQ(m[12], 0);
@@ -168,7 +168,7 @@ TEST_F(ViewSession, LeftDragOfTenPixelsTurnsTwoDegrees) {
     Qrot(expect, s.View.ViewQuaternion);
     EXPECT_EQ(s.View.ViewRotation, expect);
     // A turn about the screen Y axis moves +Z towards +X.
-    const auto z = Apply(s.View.ViewRotation, {0, 0, 1});
+    const auto z = MathApply(s.View.ViewRotation, {0, 0, 1});
     EXPECT_GT(z[0], 0.03);
     FormMouseUp(s);
     EXPECT_FALSE(s.View.MouseButtonDown);
@@ -271,7 +271,7 @@ TEST_F(ViewSession, ViewAlongAxesResetsBarsAndShift) {
         s.View.AutoRotY = true;
         s.View.AutoRotation = true;
         c.cmd(s);
-        const auto z = Apply(s.View.ViewRotation, c.axis);
+        const auto z = MathApply(s.View.ViewRotation, c.axis);
         EXPECT_NEAR(z[2], 1, 1e-8);  // the axis points at the viewer
         EXPECT_EQ(s.View.ScrollBar2.Position, 0);
         EXPECT_EQ(s.View.ScrollBar3.Position, 0);

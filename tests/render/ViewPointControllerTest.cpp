@@ -16,13 +16,13 @@
 namespace vx {
 namespace {
 
-void Choose(Session& s, const char* item) {
+void ViewPointChoose(Session& s, const char* item) {
     ToggleMenuItem(s.Menu, item);
     if (CommandFn run = FindCommand(item)) run(s);
 }
 
 // The model-space direction that the view shows towards the viewer.
-std::array<double, 3> TowardsViewer(const ViewState& v) {
+std::array<double, 3> ControllerTowardsViewer(const ViewState& v) {
     return {v.ViewRotation[2], v.ViewRotation[6], v.ViewRotation[10]};
 }
 
@@ -41,7 +41,7 @@ TEST_F(Controller, OpeningShowsTheModelFromOneOneOne) {
     EXPECT_TRUE(s.Anim.ViewControllerOpen);
     EXPECT_FALSE(s.Menu.Enabled("ViewController1"));
     const double k = 1 / std::sqrt(3.0);
-    const auto d = TowardsViewer(s.View);
+    const auto d = ControllerTowardsViewer(s.View);
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(d[i], k, 1e-12);
     for (int b = 1; b <= 3; ++b) EXPECT_EQ(f->Bar(b).Edit, "1");
     EXPECT_EQ(f->Bar(4).Position, s.View.ScrollBar1.Position);
@@ -56,7 +56,7 @@ TEST_F(Controller, EveryViewPointIsSeenFromItsDirection) {
         for (int k = 1; k <= 3; ++k) f->Bar(k).Edit = FloatToStr(p[size_t(k - 1)]);
         f->Button2Click();
         const double n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        const auto d = TowardsViewer(s.View);
+        const auto d = ControllerTowardsViewer(s.View);
         for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(d[i], p[i] / n, 1e-9);
     }
     // (0, 0, 5) shows the model unturned; (0, 0, -5) turns it half about Y.
@@ -79,7 +79,7 @@ TEST_F(Controller, TypedValueBeyondTheBarIsClampedAndApplied) {
     EXPECT_EQ(f->Bar(1).Edit, "20");
     EXPECT_DOUBLE_EQ(f->S1, 20);
     const double n = std::sqrt(400.0 + 1 + 1);
-    EXPECT_NEAR(TowardsViewer(s.View)[0], 20 / n, 1e-12);
+    EXPECT_NEAR(ControllerTowardsViewer(s.View)[0], 20 / n, 1e-12);
     // A text that is no number stops "Set" at that field.
     f->Bar(1).Edit = "3";
     f->Bar(2).Edit = "abc";
@@ -107,7 +107,7 @@ TEST_F(Controller, LockFreezesTheViewAndUnlockOrCloseGivesItBack) {
         if (!s.Anim.Form84) ViewController1Click(s);
         f = s.Anim.Form84.get();
         s.Set.AutoZoom = true;
-        Choose(s, "AutoRotationaboutX1");
+        ViewPointChoose(s, "AutoRotationaboutX1");
         ASSERT_TRUE(s.View.AutoRotation);
         f->CheckBox1Click(true);
         EXPECT_TRUE(s.View.ViewPointLock);
@@ -125,8 +125,8 @@ TEST_F(Controller, LockFreezesTheViewAndUnlockOrCloseGivesItBack) {
         drag.X = 40, drag.Y = 40, drag.Left = drag.LeftHeldNow = true;
         FormMouseMove(s, drag);
         FormMouseWheelDown(s);
-        Choose(s, "Zoom01");
-        Choose(s, "AutoRotationaboutY1");
+        ViewPointChoose(s, "Zoom01");
+        ViewPointChoose(s, "AutoRotationaboutY1");
         EXPECT_FALSE(s.View.AutoRotation);
         EXPECT_EQ(s.View.ViewRotation, held);
         EXPECT_EQ(s.View.ScrollBar1.Position, zoom);

@@ -21,11 +21,11 @@
 namespace vx {
 namespace {
 
-constexpr RGBA kWhite{1, 1, 1, 1}, kRed{1, 0, 0, 1}, kOrange{1, 0.5f, 0, 1}, kYellow{1, 1, 0, 1},
-    kGreen{0, 1, 0, 1}, kCyan{0, 1, 1, 1}, kBlue{0, 0, 1, 1}, kMagenta{1, 0, 1, 1}, kMoss{0.5f, 0.5f, 0, 1};
+constexpr RGBA kWireWhite{1, 1, 1, 1}, kWireRed{1, 0, 0, 1}, kOrange{1, 0.5f, 0, 1}, kWireYellow{1, 1, 0, 1},
+    kWireGreen{0, 1, 0, 1}, kWireCyan{0, 1, 1, 1}, kWireBlue{0, 0, 1, 1}, kMagenta{1, 0, 1, 1}, kMoss{0.5f, 0.5f, 0, 1};
 
 // A chain of n atoms along X joined by n - 1 bonds (bond k joins atoms k + 1 and k + 2).
-void BuildChain(Session& s, int n) {
+void WireChain(Session& s, int n) {
     Molecule& m = s.Mol;
     m.MaxAtmNum = n;
     m.AtomX.assign(size_t(n), 0.0);
@@ -66,27 +66,27 @@ TEST(WireGeometry, RainbowBandsFollowBondIndices) {
             for (int k = b * n; k < std::min((b + 1) * n, bonds); ++k) EXPECT_EQ(RainbowBand(k, bonds), b);
     }
     Session s;
-    BuildChain(s, 4);  // 3 bonds
-    EXPECT_EQ(Colors(s, WireVariant::Rainbow), (std::vector<RGBA>{kRed, kOrange, kYellow}));
-    BuildChain(s, 15);  // 14 bonds: n = 2, the seventh band is bonds 12 and 13
+    WireChain(s, 4);  // 3 bonds
+    EXPECT_EQ(Colors(s, WireVariant::Rainbow), (std::vector<RGBA>{kWireRed, kOrange, kWireYellow}));
+    WireChain(s, 15);  // 14 bonds: n = 2, the seventh band is bonds 12 and 13
     const auto c = Colors(s, WireVariant::Rainbow);
     ASSERT_EQ(c.size(), 14u);
-    EXPECT_EQ(c[0], kRed);
-    EXPECT_EQ(c[9], kCyan);
-    EXPECT_EQ(c[11], kBlue);
+    EXPECT_EQ(c[0], kWireRed);
+    EXPECT_EQ(c[9], kWireCyan);
+    EXPECT_EQ(c[11], kWireBlue);
     EXPECT_EQ(c[12], kMagenta);
     EXPECT_EQ(c[13], kMagenta);
 }
 
 TEST(WireGeometry, ChainsColouredAndHiddenByTheirFlags) {
     Session s;
-    BuildChain(s, 12);  // 11 bonds
+    WireChain(s, 12);  // 11 bonds
     Molecule& m = s.Mol;
     m.TerRecordCount = 3;
     m.ChainEndBondIndex = {2, 5, 7};  // chains 0..2 = bonds 0-2, 3-5, 6-7; rest 8-10
     auto c = Colors(s, WireVariant::Chain);
-    EXPECT_EQ(c, (std::vector<RGBA>{kRed, kRed, kRed, kYellow, kYellow, kYellow, kOrange, kOrange, kWhite, kWhite,
-                                    kWhite}));
+    EXPECT_EQ(c, (std::vector<RGBA>{kWireRed, kWireRed, kWireRed, kWireYellow, kWireYellow, kWireYellow, kOrange, kOrange, kWireWhite, kWireWhite,
+                                    kWireWhite}));
     s.Scene.ChainVisible[2] = false;  // "Orange": chain 2 only
     auto d = Drawn(s, WireVariant::Chain);
     ASSERT_EQ(d.size(), 9u);
@@ -96,13 +96,13 @@ TEST(WireGeometry, ChainsColouredAndHiddenByTheirFlags) {
 
     // No TER record: the whole list is the white rest.
     Session t;
-    BuildChain(t, 3);
-    EXPECT_EQ(Colors(t, WireVariant::Chain), (std::vector<RGBA>{kWhite, kWhite}));
+    WireChain(t, 3);
+    EXPECT_EQ(Colors(t, WireVariant::Chain), (std::vector<RGBA>{kWireWhite, kWireWhite}));
 
     // The ninth chain is moss, and takes the "Moss" flag.
     EXPECT_EQ(ChainWireColor(8), kMoss);
     EXPECT_EQ(ChainVisibleIndex(8), 8);
-    EXPECT_EQ(ChainWireColor(9), kYellow);
+    EXPECT_EQ(ChainWireColor(9), kWireYellow);
     EXPECT_EQ(ChainVisibleIndex(9), 1);
     EXPECT_EQ(ChainVisibleIndex(0), 0);
 }
@@ -110,7 +110,7 @@ TEST(WireGeometry, ChainsColouredAndHiddenByTheirFlags) {
 TEST(WireGeometry, SecondaryStructureRangesBeforeTheWhiteBackbone) {
     Session s;
     LoadMenuTable(s.Menu);
-    BuildChain(s, 8);  // 7 bonds
+    WireChain(s, 8);  // 7 bonds
     Molecule& m = s.Mol;
     m.HelixStartBond = {1};
     m.HelixEndBond = {2};
@@ -120,33 +120,33 @@ TEST(WireGeometry, SecondaryStructureRangesBeforeTheWhiteBackbone) {
     m.TurnEndBond = {6};
     auto d = Drawn(s, WireVariant::SecondaryStructure);
     ASSERT_EQ(d.size(), 4u + 7u);
-    EXPECT_EQ(d[0], std::make_pair(2, kRed));
-    EXPECT_EQ(d[1], std::make_pair(3, kRed));
-    EXPECT_EQ(d[2], std::make_pair(5, kYellow));
-    EXPECT_EQ(d[3], std::make_pair(7, kGreen));
-    EXPECT_EQ(d[4], std::make_pair(1, kWhite));  // then every bond in white
+    EXPECT_EQ(d[0], std::make_pair(2, kWireRed));
+    EXPECT_EQ(d[1], std::make_pair(3, kWireRed));
+    EXPECT_EQ(d[2], std::make_pair(5, kWireYellow));
+    EXPECT_EQ(d[3], std::make_pair(7, kWireGreen));
+    EXPECT_EQ(d[4], std::make_pair(1, kWireWhite));  // then every bond in white
     s.Menu.SetChecked("ShowBackbonewhite1", false);
     s.Menu.SetChecked("ShowBetaSheetYellow1", false);
-    EXPECT_EQ(Colors(s, WireVariant::SecondaryStructure), (std::vector<RGBA>{kRed, kRed, kGreen}));
+    EXPECT_EQ(Colors(s, WireVariant::SecondaryStructure), (std::vector<RGBA>{kWireRed, kWireRed, kWireGreen}));
     for (const char* it : {"ShowAlphaHelixRed1", "ShowBetaTurnGreen1"}) s.Menu.SetChecked(it, false);
     EXPECT_TRUE(Drawn(s, WireVariant::SecondaryStructure).empty());
 }
 
 TEST(WireGeometry, PlainWireHighlightsAndFragments) {
     Session s;
-    BuildChain(s, 4);  // atoms 1-2 residue 12, atoms 3-4 residue 13
+    WireChain(s, 4);  // atoms 1-2 residue 12, atoms 3-4 residue 13
     s.Mol.ResidueSeq = {"12", "12", "13", "13"};
-    EXPECT_EQ(Colors(s, WireVariant::Plain), (std::vector<RGBA>{kWhite, kWhite, kWhite}));
+    EXPECT_EQ(Colors(s, WireVariant::Plain), (std::vector<RGBA>{kWireWhite, kWireWhite, kWireWhite}));
     s.Scene.ResidueHighlightActive = true;
     s.Scene.HighlightResidueChosen = true;
     s.Scene.HighlightResidueSeq = "12";
-    EXPECT_EQ(Colors(s, WireVariant::Plain), (std::vector<RGBA>{kGreen, kWhite, kWhite}));
+    EXPECT_EQ(Colors(s, WireVariant::Plain), (std::vector<RGBA>{kWireGreen, kWireWhite, kWireWhite}));
 
     s.Scene.ResidueHighlightActive = false;
     s.Scene.ShowFMOFragments = true;
     s.Scene.LSVLabelMode = 7;
     s.Scene.AtomFragment = {8, 8, 3, 0};  // fragment 8 wraps to red; 3-0 differ
-    EXPECT_EQ(Colors(s, WireVariant::Plain), (std::vector<RGBA>{kRed, kWhite, kWhite}));
+    EXPECT_EQ(Colors(s, WireVariant::Plain), (std::vector<RGBA>{kWireRed, kWireWhite, kWireWhite}));
     s.Scene.AtomFragment = {0, 0, 0, 0};  // in no fragment: light grey
     EXPECT_EQ(Colors(s, WireVariant::Plain)[0], ColorLightGrey);
 
@@ -163,7 +163,7 @@ TEST(WireGeometry, PlainWireHighlightsAndFragments) {
 
 TEST(WireGeometry, DottedSurfaceDrawsWhiteBondsAndThePoints) {
     Session s;
-    BuildChain(s, 3);
+    WireChain(s, 3);
     StyleState& st = s.Scene.Styles;
     st.PAAVertexX = {0, 1, 2};
     st.PAAVertexY = {0, 0, 0};
@@ -178,7 +178,7 @@ TEST(WireGeometry, DottedSurfaceDrawsWhiteBondsAndThePoints) {
 
 // Three peptide units on atoms N, CA, C, O = 4u+1 .. 4u+4.
 void BuildUnits(Session& s, int units) {
-    BuildChain(s, 4 * units);
+    WireChain(s, 4 * units);
     Molecule& m = s.Mol;
     m.ResSeqWork.clear();
     m.TQResidueList.clear();
@@ -283,14 +283,14 @@ struct StyleRow {
 const std::vector<const char*> kWireItems = {"Wire1", "RainbowWire1", "WirecoloredbychainID1",
                                              "WirecoloredbySecondaryStructure1", "DotSurfaceandWire1"};
 
-std::vector<const char*> Join(std::vector<const char*> a, const std::vector<const char*>& b) {
+std::vector<const char*> WireJoin(std::vector<const char*> a, const std::vector<const char*>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
 
 TEST(StyleCommands, FlagsAndMenuStateOfEveryStyleItem) {
-    const auto solid = Join({"Stick1", "SeeThrough1", "SeeThrough2"}, kWireItems);
-    const auto stick = Join({"BallAndStick1", "CPK1", "TrapezoidalQuad1"}, kWireItems);
+    const auto solid = WireJoin({"Stick1", "SeeThrough1", "SeeThrough2"}, kWireItems);
+    const auto stick = WireJoin({"BallAndStick1", "CPK1", "TrapezoidalQuad1"}, kWireItems);
     const std::vector<const char*> wire = {"BallAndStick1", "CPK1", "TrapezoidalQuad1",
                                            "Stick1", "SeeThrough1", "SeeThrough2"};
     const StyleRow rows[] = {
@@ -305,7 +305,7 @@ TEST(StyleCommands, FlagsAndMenuStateOfEveryStyleItem) {
         {"WirecoloredbySecondaryStructure1", false, false, false, false, true, 0, 0, 0, 1, wire},
         {"DotSurfaceandWire1", false, false, false, false, true, 0, 0, 0, 0, wire},
         {"TrapezoidalQuad1", false, false, false, false, true, -1, -1, -1, -1,
-         Join({"Stick1", "SeeThrough1", "SeeThrough2"}, kWireItems)},
+         WireJoin({"Stick1", "SeeThrough1", "SeeThrough2"}, kWireItems)},
     };
     const char* related[] = {"AtomProperties1", "BondProperties1", "WireColoredbyChainIDOptions1",
                              "SecondaryStructureVisibility1"};
@@ -380,15 +380,15 @@ TEST(StyleCommands, ChainVisibilityWindowItemAndFlags) {
 
 // ---- reloads through the real loader ------------------------------------------
 
-struct Loaded {
+struct WireLoaded {
     vxtest::TempDir home;
     Session s{home.path()};
-    Loaded() { LoadMenuTable(s.Menu); }
+    WireLoaded() { LoadMenuTable(s.Menu); }
     void Load(const std::string& fixture) { CommandLineWakeUp(s, vxtest::TestData(fixture).string()); }
 };
 
 TEST(WireReload, TheFixtureHasChainsRangesAndUnits) {
-    Loaded l;
+    WireLoaded l;
     l.Load("styles_two_chains.pdb");
     const Molecule& m = l.s.Mol;
     ASSERT_GT(m.MaxAtmNum, 0);
@@ -403,13 +403,13 @@ TEST(WireReload, TheFixtureHasChainsRangesAndUnits) {
     WirecoloredbychainID1Click(l.s);
     l.s.Menu.SetChecked("WirecoloredbychainID1", true);
     const auto c = Colors(l.s, WireVariant::Chain);
-    EXPECT_EQ(std::count(c.begin(), c.end(), kRed), m.ChainEndBondIndex[0] + 1);
-    EXPECT_GT(std::count(c.begin(), c.end(), kYellow), 0);
-    EXPECT_EQ(std::count(c.begin(), c.end(), kWhite), 2);  // the two O-H bonds of the water
+    EXPECT_EQ(std::count(c.begin(), c.end(), kWireRed), m.ChainEndBondIndex[0] + 1);
+    EXPECT_GT(std::count(c.begin(), c.end(), kWireYellow), 0);
+    EXPECT_EQ(std::count(c.begin(), c.end(), kWireWhite), 2);  // the two O-H bonds of the water
 }
 
 TEST(WireReload, ColouredWireThatCannotShowFallsBackToPlain) {
-    Loaded l;
+    WireLoaded l;
     l.Load("styles_two_chains.pdb");
     // Chain colouring: the reload unchecks it; plain wire takes over.
     ToggleMenuItem(l.s.Menu, "WirecoloredbychainID1");

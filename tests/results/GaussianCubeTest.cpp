@@ -24,17 +24,17 @@ namespace fs = std::filesystem;
 namespace {
 
 
-using Reader = void (*)(Session&);
+using CubeReader = void (*)(Session&);
 using vxtest::Cube;
 using vxtest::ListLine;
 
-struct CubeSession : vxtest::SaveSession {
-    CubeSession() {
+struct GaussianCubeSession : vxtest::SaveSession {
+    GaussianCubeSession() {
         vxtest::WriteText(home / "m.fchk", vxtest::FchkGeometry({8, 1, 1}, {0, 0, 0, 1.8, 0, 0, 0, 1.8, 0}));
         s.scripted().fileNames.push_back((home / "m.fchk").string());
         LoadGaussianFChk4Geometry(s);
     }
-    void Run(Reader r, const fs::path& p) {
+    void Run(CubeReader r, const fs::path& p) {
         s.scripted().fileNames.push_back(p.string());
         r(s);
     }
@@ -56,7 +56,7 @@ TEST(GaussianCube, BenzeneOrbitalCubeAgainstAPlainReading) {
     const std::string python = FindExecutable("python3");
     if (python.empty()) GTEST_SKIP() << "python3 is not installed";
     const fs::path file = vxtest::SharedData("cube/benzene-homo.cube");
-    CubeSession g;
+    GaussianCubeSession g;
     g.Run(LoadGaussianCube4MO, file);
     ASSERT_TRUE(g.Logged("Extraction of CUBE MO : Done"));
     const Molecule& m = g.s.Mol;
@@ -99,7 +99,7 @@ TEST(GaussianCube, DensityCubesAndWhatEachReaderRefuses) {
     } cases[] = {{"cube/cubegen_ch4_6points.cube", 6}, {"cube/cubegen_h2o_5points.cube", 5},
                  {"cube/cubegen_nh3_7points.cube", 7}};
     for (const auto& c : cases) {
-        CubeSession g;
+        GaussianCubeSession g;
         g.Run(LoadGaussianCube4ElDens, vxtest::SharedData(c.file));
         ASSERT_TRUE(g.Logged("Extraction of Electron Density : Done")) << c.file;
         const OrbitalState& o = g.s.Orbitals;
@@ -115,11 +115,11 @@ TEST(GaussianCube, DensityCubesAndWhatEachReaderRefuses) {
             EXPECT_NEAR(*top, 0.162411, 1e-6);
             EXPECT_EQ(top - o.CubeGrid.begin(), (3 * 6 + 3) * 6 + 3);
         }
-        const std::pair<Reader, std::string> others[] = {
+        const std::pair<CubeReader, std::string> others[] = {
             {LoadGaussianCube4MO, "Warning: Loaded file does NOT contain Gaussian Cube MO."},
             {LoadGaussianCube4ElPot, "Warning: Loaded file does NOT contain Gaussian Electrostatic Potential."}};
         for (const auto& [reader, warning] : others) {
-            CubeSession h;
+            GaussianCubeSession h;
             const Molecule before = h.s.Mol;
             h.Run(reader, vxtest::SharedData(c.file));
             EXPECT_TRUE(h.Logged(warning)) << c.file;
@@ -132,7 +132,7 @@ TEST(GaussianCube, DensityCubesAndWhatEachReaderRefuses) {
     const std::string aelta = vxtest::ReadAll(vxtest::SharedData("cube/aelta.cube"));
     struct Refusal {
         std::string text;
-        Reader reader;
+        CubeReader reader;
         const char* line;  // part of the worksheet line
     } refusals[] = {
         {aelta, LoadGaussianCube4MO, "Warning: Loaded file does NOT contain Gaussian Cube MO."},
@@ -141,7 +141,7 @@ TEST(GaussianCube, DensityCubesAndWhatEachReaderRefuses) {
         {"Density" + aelta.substr(aelta.find('\n')), LoadGaussianCube4ElDens, "c.cube Line 4: the step vector"},
     };
     for (const auto& r : refusals) {
-        CubeSession g;
+        GaussianCubeSession g;
         const Molecule before = g.s.Mol;
         vxtest::WriteText(g.home / "c.cube", r.text);
         const size_t from = g.s.log.Lines().size();
@@ -156,7 +156,7 @@ TEST(GaussianCube, HeaderNumbersOfOtherWidths) {
     // An electron-density map whose header fields are 13 columns wide.
     const auto file = vxtest::SharedData("cube/3ek3-2fofc.cub");
     if (!fs::exists(file)) GTEST_SKIP() << "cube/3ek3-2fofc.cub is not in the shared data";
-    CubeSession g;
+    GaussianCubeSession g;
     g.Run(LoadGaussianCube4ElDens, file);
     ASSERT_TRUE(g.Logged("Extraction of Electron Density : Done")) << JoinLines(g.s.log.Lines(), "\n");
     const Molecule& m = g.s.Mol;
@@ -206,7 +206,7 @@ TEST(GaussianCube, HeaderNumbersOfOtherWidths) {
         {"a count that is no integer", "   5.5      0.73087      0.00000      0.00000", "c.cube Line 4: the point count"},
     };
     for (const auto& r : refusals) {
-        CubeSession h;
+        GaussianCubeSession h;
         const Molecule before = h.s.Mol;
         std::string bad = text;
         bad.replace(line4, steps.size(), r.line4);
@@ -239,7 +239,7 @@ TEST(GaussianCube, OrbitalListsAndValueLayout) {
         cube.List = c.list;
         cube.N[2] = c.nz;
         cube.Orbitals = c.orbitals;
-        CubeSession g;
+        GaussianCubeSession g;
         vxtest::WriteText(g.home / "mo.cube", cube.Text());
         g.Run(LoadGaussianCube4MO, g.home / "mo.cube");
         ASSERT_TRUE(g.Logged("Extraction of CUBE MO : Done")) << c.what;
@@ -259,7 +259,7 @@ TEST(GaussianCube, AtomsTruncationAndBadFields) {
     cube.Atoms = {0, 0, 0, 4, 0, 0, 8, 0, 0, 12, 0, 0};
     const std::string good = cube.Text();
     {
-        CubeSession g;
+        GaussianCubeSession g;
         vxtest::WriteText(g.home / "a.cube", good);
         g.Run(LoadGaussianCube4MO, g.home / "a.cube");
         ASSERT_EQ(g.s.Mol.MaxAtmNum, 4) << JoinLines(g.s.log.Lines(), "\n");
@@ -286,7 +286,7 @@ TEST(GaussianCube, AtomsTruncationAndBadFields) {
         {"list to the end", good.substr(0, good.find(ListLine({1, 4})) + 10), "the orbital list runs to the end"},
     };
     for (const auto& r : refusals) {
-        CubeSession g;
+        GaussianCubeSession g;
         const Molecule before = g.s.Mol;
         vxtest::WriteText(g.home / "a.cube", r.text);
         const size_t from = g.s.log.Lines().size();
@@ -316,7 +316,7 @@ TEST(GaussianCube, PotentialScaleAndGridFile) {
     cube.N[0] = cube.N[1] = 1;
     cube.N[2] = 2;
     cube.Value = [](int, int, int z, int) { return z == 0 ? 1.5e-6 : 0.0; };
-    CubeSession g;
+    GaussianCubeSession g;
     vxtest::WriteText(g.home / "p.cube", cube.Text());
     g.Run(LoadGaussianCube4ElPot, g.home / "p.cube");
     ASSERT_TRUE(g.Logged("Extraction of Electrostatic Potential : Done"));

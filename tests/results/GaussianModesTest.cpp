@@ -40,7 +40,7 @@ struct ModeSession : vxtest::SaveSession {
 
 // ---- real outputs against cclib ----------------------------------------------
 
-constexpr const char* kCclibScript = R"(
+constexpr const char* kModesCclibScript = R"(
 import sys
 import cclib
 with open(sys.argv[1], 'w') as out:
@@ -63,9 +63,9 @@ struct CclibModes {
     std::vector<std::array<double, 3>> coords;
 };
 
-std::map<std::string, CclibModes> Cclib(const std::vector<std::string>& files) {
+std::map<std::string, CclibModes> ModesCclib(const std::vector<std::string>& files) {
     std::map<std::string, CclibModes> cc;
-    const auto out = vxtest::RunCclibScript(kCclibScript, files);
+    const auto out = vxtest::RunCclibScript(kModesCclibScript, files);
     if (!out) return cc;
     CclibModes* cur = nullptr;
     for (const auto& line : *out) {
@@ -121,7 +121,7 @@ TEST(GaussianModes, RealOutputsMatchCclib) {
     };
     std::vector<std::string> files;
     for (const Case& c : cases) files.push_back(std::string("gaussian/") + c.file);
-    const auto cc = Cclib(files);
+    const auto cc = ModesCclib(files);
     if (cc.size() != std::size(cases)) GTEST_SKIP() << "Debian's cclib (python3-cclib) is not available";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -208,11 +208,11 @@ struct FreqSpec {
     std::string extra;     // lines after the section's empty line
 };
 
-double Freq(int m) { return 100 + 12.3456 * m; }
+double ModesFreq(int m) { return 100 + 12.3456 * m; }
 double Ir(int m) { return 0.5 + m; }
 double Raman(int m) { return 2.25 * m; }
 double Rot(int m) { return -1.5 + m; }
-double Disp(int m, int a, int axis) { return ((m * 7 + a * 3 + axis * 5) % 19 - 9) / 100.0; }
+double ModesDisp(int m, int a, int axis) { return ((m * 7 + a * 3 + axis * 5) % 19 - 9) / 100.0; }
 
 std::string Fixed(double v, int width, int prec) {
     char buf[64];
@@ -221,7 +221,7 @@ std::string Fixed(double v, int width, int prec) {
 }
 
 // A value row: the label, then each value right-aligned to end at column 26 + 23k.
-std::string Row(const std::string& label, int m0, int w, const std::function<double(int)>& value) {
+std::string ModesRow(const std::string& label, int m0, int w, const std::function<double(int)>& value) {
     std::string line = label;
     for (int k = 0; k < w; ++k) {
         const std::string v = Fixed(value(m0 + k), 0, 4);
@@ -253,19 +253,19 @@ std::string FreqOutput(const FreqSpec& f, double shift = 0) {
     for (int m0 = 0; m0 < f.modes; m0 += 3) {
         const int w = std::min(3, f.modes - m0);
         o << "                      1\n                     A\n";
-        o << Row(" Frequencies --", m0, w, [shift](int m) { return Freq(m) + shift; }) << "\n";
-        o << Row(" Red. masses --", m0, w, Ir) << "\n";
-        o << Row(" IR Inten    --", m0, w, Ir) << "\n";
-        if (f.raman) o << Row(" Raman Activ --", m0, w, Raman) << "\n";
-        if (f.rot) o << Row(" Rot. str.   --", m0, w, Rot) << "\n";
+        o << ModesRow(" Frequencies --", m0, w, [shift](int m) { return ModesFreq(m) + shift; }) << "\n";
+        o << ModesRow(" Red. masses --", m0, w, Ir) << "\n";
+        o << ModesRow(" IR Inten    --", m0, w, Ir) << "\n";
+        if (f.raman) o << ModesRow(" Raman Activ --", m0, w, Raman) << "\n";
+        if (f.rot) o << ModesRow(" Rot. str.   --", m0, w, Rot) << "\n";
         o << (f.standard ? "  Atom  AN      X      Y      Z\n" : " Atom AN      X      Y      Z\n");
         for (int a = 0; a < f.atoms; ++a) {
             char buf[32];
             std::snprintf(buf, sizeof buf, f.standard ? "%6d%4d" : "%4d%4d", a + 1, a == 0 ? 8 : 1);
             std::string line = buf;
             for (int k = 0; k < w; ++k)
-                line += Fixed(Disp(m0 + k, a, 0), 9, 2) + Fixed(Disp(m0 + k, a, 1), 7, 2) +
-                        Fixed(Disp(m0 + k, a, 2), 7, 2);
+                line += Fixed(ModesDisp(m0 + k, a, 0), 9, 2) + Fixed(ModesDisp(m0 + k, a, 1), 7, 2) +
+                        Fixed(ModesDisp(m0 + k, a, 2), 7, 2);
             o << line << "\n";
         }
     }
@@ -281,7 +281,7 @@ void ExpectModes(const Session& s, const FreqSpec& f, double shift = 0) {
     ASSERT_EQ(v.VibRotatoryStrength.size(), f.rot ? size_t(f.modes) : 0u);
     for (int m = 0; m < f.modes; ++m) {
         const size_t um = size_t(m);
-        EXPECT_DOUBLE_EQ(v.VibFrequency[um], Freq(m) + shift);
+        EXPECT_DOUBLE_EQ(v.VibFrequency[um], ModesFreq(m) + shift);
         EXPECT_DOUBLE_EQ(v.VibIRIntensity[um], Ir(m));
         if (f.raman) {
             EXPECT_DOUBLE_EQ(v.VibRamanActivity[um], Raman(m));
@@ -291,9 +291,9 @@ void ExpectModes(const Session& s, const FreqSpec& f, double shift = 0) {
         }
         for (int a = 0; a < f.atoms; ++a) {
             const size_t ua = size_t(a);
-            ASSERT_DOUBLE_EQ(v.VibModeDX[um][ua], Disp(m, a, 0)) << m << " " << a;
-            ASSERT_DOUBLE_EQ(v.VibModeDY[um][ua], Disp(m, a, 1)) << m << " " << a;
-            ASSERT_DOUBLE_EQ(v.VibModeDZ[um][ua], Disp(m, a, 2)) << m << " " << a;
+            ASSERT_DOUBLE_EQ(v.VibModeDX[um][ua], ModesDisp(m, a, 0)) << m << " " << a;
+            ASSERT_DOUBLE_EQ(v.VibModeDY[um][ua], ModesDisp(m, a, 1)) << m << " " << a;
+            ASSERT_DOUBLE_EQ(v.VibModeDZ[um][ua], ModesDisp(m, a, 2)) << m << " " << a;
         }
     }
 }
@@ -350,11 +350,11 @@ TEST(GaussianModes, ImaginaryFrequencyLines) {
 }
 
 // Everything a refused load must leave as it was.
-struct Kept {
+struct ModesKept {
     int atoms;
     std::vector<double> freq;
     bool viewer, loaded;
-    explicit Kept(const Session& s)
+    explicit ModesKept(const Session& s)
         : atoms(s.Mol.MaxAtmNum), freq(s.Vib.VibFrequency), viewer(s.Menu.Enabled("NormalModeViewer1")),
           loaded(s.Gamess.NormalModesLoaded) {}
 };
@@ -388,7 +388,7 @@ TEST(GaussianModes, RefusalsKeepModelAndTables) {
         vxtest::WriteText(t.home / "good.log", FreqOutput({true, 2, 2, true, false, ""}));
         t.Run(t.home / "good.log");
         ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
-        const Kept before(t.s);
+        const ModesKept before(t.s);
         vxtest::WriteText(t.home / "bad.log", c.text);
         t.Run(t.home / "bad.log");
         EXPECT_TRUE(t.Logged(c.line));

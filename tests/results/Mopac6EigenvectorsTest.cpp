@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> FileLines(const std::string& text) {
+std::vector<std::string> EigenFileLines(const std::string& text) {
     std::vector<std::string> out;
     size_t p = 0;
     while (p < text.size()) {
@@ -33,13 +33,13 @@ std::vector<std::string> FileLines(const std::string& text) {
     return out;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string EigenJoined(const std::vector<std::string>& lines) {
     std::string t;
     for (const auto& l : lines) t += l + "\n";
     return t;
 }
 
-std::string Fixture(const std::string& name) { return vxtest::ReadAll(vxtest::TestData(name)); }
+std::string EigenFixture(const std::string& name) { return vxtest::ReadAll(vxtest::TestData(name)); }
 
 // The index of the first line beginning with `start` (the test's own edits need it there).
 size_t IndexOf(const std::vector<std::string>& lines, const std::string& start, size_t from = 0) {
@@ -125,7 +125,7 @@ struct TableSnapshot {
 
 // A session holding the orbitals of the ten-orbital output.
 void LoadTen(Mopac6Session& m) {
-    m.Drop(Fixture("mopac6_ten.out"), "ten.out");
+    m.Drop(EigenFixture("mopac6_ten.out"), "ten.out");
     ASSERT_EQ(m.s.Orbitals.NumAO, 10);
     m.s.log.Clear();
 }
@@ -156,8 +156,8 @@ TEST(Mopac6Eigenvectors, BlocksIntoTheTablesAsTheColumnsGiveThem) {
         SCOPED_TRACE(c.file);
         Mopac6Session m;
         m.s.Menu.SetEnabled("MolecularOrbitalViewer1", false);
-        const std::string text = Fixture(c.file);
-        const std::vector<std::string> lines = FileLines(text);
+        const std::string text = EigenFixture(c.file);
+        const std::vector<std::string> lines = EigenFileLines(text);
         m.Drop(text);
         const OrbitalState& o = m.s.Orbitals;
         EXPECT_TRUE(m.Logged("--- MOPAC Ver.6"));
@@ -220,7 +220,7 @@ TEST(Mopac6Eigenvectors, TheViewerOpensAtTheHomoInElectronVolts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Mopac6Session m;
-        m.Drop(Fixture(c.file));
+        m.Drop(EigenFixture(c.file));
         ASSERT_TRUE(m.s.Menu.Enabled("MolecularOrbitalViewer1"));
         const VecMOViewerForm& f = OpenVecMOViewer(m.s);
         EXPECT_EQ(f.Label4, c.hint);
@@ -232,8 +232,8 @@ TEST(Mopac6Eigenvectors, TheViewerOpensAtTheHomoInElectronVolts) {
 }
 
 TEST(Mopac6Eigenvectors, DamagedListingsChangeNoTable) {
-    const std::vector<std::string> closed = FileLines(Fixture("mopac6_closed12.out"));
-    const std::vector<std::string> uhf = FileLines(Fixture("mopac6_uhf.out"));
+    const std::vector<std::string> closed = EigenFileLines(EigenFixture("mopac6_closed12.out"));
+    const std::vector<std::string> uhf = EigenFileLines(EigenFixture("mopac6_uhf.out"));
     const size_t block2 = IndexWith(closed, "ROOT NO.    7");
     struct Case {
         const char* name;
@@ -282,7 +282,7 @@ TEST(Mopac6Eigenvectors, DamagedListingsChangeNoTable) {
         Mopac6Session m;
         LoadTen(m);
         const TableSnapshot before(m.s.Orbitals);
-        m.Drop(Joined(c.lines));
+        m.Drop(EigenJoined(c.lines));
         EXPECT_EQ(m.s.Mol.MaxAtmNum, c.atoms);
         EXPECT_TRUE(TableSnapshot(m.s.Orbitals) == before);
         const auto warnings = m.LoggedWith("Warning: MOPAC output");
@@ -295,8 +295,8 @@ TEST(Mopac6Eigenvectors, DamagedListingsChangeNoTable) {
 }
 
 TEST(Mopac6Eigenvectors, OutputsWithoutASectionSayTheyHaveNone) {
-    const std::vector<std::string> closed = FileLines(Fixture("mopac6_closed12.out"));
-    const std::vector<std::string> uhf = FileLines(Fixture("mopac6_uhf.out"));
+    const std::vector<std::string> closed = EigenFileLines(EigenFixture("mopac6_closed12.out"));
+    const std::vector<std::string> uhf = EigenFileLines(EigenFixture("mopac6_uhf.out"));
     struct Case {
         const char* name;
         std::vector<std::string> lines;
@@ -325,7 +325,7 @@ TEST(Mopac6Eigenvectors, OutputsWithoutASectionSayTheyHaveNone) {
         LoadTen(m);
         m.s.Menu.SetEnabled("MolecularOrbitalViewer1", true);
         const TableSnapshot before(m.s.Orbitals);
-        m.Drop(Joined(c.lines));
+        m.Drop(EigenJoined(c.lines));
         EXPECT_GT(m.s.Mol.MaxAtmNum, 0);
         const auto& log = m.s.log.Lines();
         const auto at = std::find(log.begin(), log.end(), "*** No Molecular Orbital or Fail to Read ***");
@@ -341,14 +341,14 @@ TEST(Mopac6Eigenvectors, OutputsWithoutASectionSayTheyHaveNone) {
 
 TEST(Mopac6Eigenvectors, ASectionRunningToTheFileEndEndsAtItsLastLine) {
     // The geometry first, the eigenvectors last, with no empty line after them.
-    std::vector<std::string> lines = FileLines(Fixture("mopac6_closed12.out"));
+    std::vector<std::string> lines = EigenFileLines(EigenFixture("mopac6_closed12.out"));
     const size_t from = IndexWith(lines, "EIGENVECTORS", 35) - 2, to = IndexWith(lines, " DIPOLE");
     std::vector<std::string> section(lines.begin() + long(from), lines.begin() + long(to));
     while (section.back().empty()) section.pop_back();
     lines.erase(lines.begin() + long(from), lines.begin() + long(to));
     lines.insert(lines.end(), section.begin(), section.end());
     Mopac6Session m;
-    m.Drop(Joined(lines));
+    m.Drop(EigenJoined(lines));
     EXPECT_EQ(m.s.Orbitals.NumAO, 12);
     ASSERT_EQ(m.s.Orbitals.MOCoef.size(), 12u);
     const ColumnRead want = ReadColumns(lines, 0, lines.size());
@@ -364,10 +364,10 @@ TEST(Mopac6Eigenvectors, ChargeIsTheWholeSignedNumber) {
                  {"  AM1 VECTORS CHARGE=0", 0},  {"  AM1 VECTORS", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keywords);
-        std::vector<std::string> lines = FileLines(Fixture("mopac6_closed12.out"));
+        std::vector<std::string> lines = EigenFileLines(EigenFixture("mopac6_closed12.out"));
         lines[IndexOf(lines, "  AM1 VECTORS")] = c.keywords;
         Mopac6Session m;
-        m.Drop(Joined(lines));
+        m.Drop(EigenJoined(lines));
         EXPECT_EQ(m.s.Orbitals.MopacEigenCount, c.charge);
         EXPECT_EQ(m.s.Orbitals.NumMOsInVec, 12 - c.charge);
         EXPECT_EQ(m.LoggedWith("CHARGE= ").size(), c.charge != 0 ? 1u : 0u);
@@ -383,14 +383,14 @@ TEST(Mopac6Eigenvectors, VerboseWritesTheTrimmedSections) {
         for (bool verbose : {false, true}) {
             Mopac6Session m;
             m.s.Menu.SetChecked("Verbose1", verbose);
-            m.Drop(Fixture(file));
+            m.Drop(EigenFixture(file));
             const fs::path work = m.s.AppFolder / "Work";
             ASSERT_EQ(fs::exists(work / "TrimMOList.txt"), verbose);
             ASSERT_EQ(fs::exists(work / "TrimMOList2.txt"), verbose);
             if (!verbose) continue;
             const bool uhf = std::string(file) == "mopac6_uhf.out";
             for (const char* name : {"TrimMOList.txt", "TrimMOList2.txt"}) {
-                const std::vector<std::string> t = FileLines(vxtest::ReadAll(work / name));
+                const std::vector<std::string> t = EigenFileLines(vxtest::ReadAll(work / name));
                 if (!uhf && std::string(name) == "TrimMOList2.txt") {
                     EXPECT_TRUE(t.empty());
                     continue;
@@ -412,7 +412,7 @@ TEST(Mopac6Eigenvectors, VerboseWritesTheTrimmedSections) {
 TEST(Mopac6Eigenvectors, TruncatedUnrestrictedOutputIsReadOrRefusedWhole) {
     // Every cut of the two sections, at a line end and inside the line; the
     // dipole and the geometry after them stay.
-    const std::vector<std::string> lines = FileLines(Fixture("mopac6_uhf.out"));
+    const std::vector<std::string> lines = EigenFileLines(EigenFixture("mopac6_uhf.out"));
     const size_t from = IndexWith(lines, "ALPHA EIGENVECTORS"), to = IndexWith(lines, " DIPOLE");
     Mopac6Session m;
     LoadTen(m);
@@ -423,7 +423,7 @@ TEST(Mopac6Eigenvectors, TruncatedUnrestrictedOutputIsReadOrRefusedWhole) {
             std::vector<std::string> t(lines.begin(), lines.begin() + long(cut));
             if (half) t.push_back(lines[cut].substr(0, lines[cut].size() / 2));
             t.insert(t.end(), lines.begin() + long(to), lines.end());
-            m.Drop(Joined(t));
+            m.Drop(EigenJoined(t));
             const OrbitalState& o = m.s.Orbitals;
             if (TableSnapshot(o) == ten) continue;
             ++read;

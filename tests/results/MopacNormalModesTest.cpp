@@ -17,22 +17,22 @@ using vxtest::PutEnd;
 
 namespace {
 
-struct Columns {
+struct MopacColumns {
     int full;
     std::vector<int> partial;
     int cols, freqOff, freqFirst, freqStep, freqWidth, vecOff, vecFirst, vecStep, vecWidth;
 };
-const Columns kNew{89, {19, 29, 39, 49, 59, 69, 79}, 8, 2, 13, 10, 10, 4, 13, 10, 10};
-const Columns kSix{77, {17, 29, 41, 53, 65}, 6, 1, 10, 12, 11, 3, 11, 12, 10};
-const Columns kShort{72, {16, 24, 32, 40, 48, 56, 64}, 8, 2, 12, 8, 7, 4, 11, 8, 8};
-const Columns kGeneral{73, {17, 25, 33, 41, 49, 57, 65}, 8, 2, 13, 8, 7, 4, 12, 8, 8};
+const MopacColumns kNew{89, {19, 29, 39, 49, 59, 69, 79}, 8, 2, 13, 10, 10, 4, 13, 10, 10};
+const MopacColumns kMopacSix{77, {17, 29, 41, 53, 65}, 6, 1, 10, 12, 11, 3, 11, 12, 10};
+const MopacColumns kShort{72, {16, 24, 32, 40, 48, 56, 64}, 8, 2, 12, 8, 7, 4, 11, 8, 8};
+const MopacColumns kGeneral{73, {17, 25, 33, 41, 49, 57, 65}, 8, 2, 13, 8, 7, 4, 12, 8, 8};
 
-double Freq(int mode) { return 100.0 + 10 * mode; }
-double Disp(int mode, int atom, int axis) { return mode * 0.01 + atom * 0.001 + axis * 0.0001; }
+double MopacFreq(int mode) { return 100.0 + 10 * mode; }
+double MopacDisp(int mode, int atom, int axis) { return mode * 0.01 + atom * 0.001 + axis * 0.0001; }
 
 // A force output: `banner` at its top, three atoms, `full` full blocks and a
 // partial one of `partial` columns, descriptions of every mode.
-std::string ForceOutput(const std::string& banner, const Columns& c, bool mopac6, int full, int partial) {
+std::string ForceOutput(const std::string& banner, const MopacColumns& c, bool mopac6, int full, int partial) {
     using vxtest::At;
     std::string t = " ****\n" + banner + "\n\n\n\n\n";
     t += "          ORIENTATION OF MOLECULE IN FORCE CALCULATION\n\n    NO.       ATOM         X         Y         Z\n\n";
@@ -58,7 +58,7 @@ std::string ForceOutput(const std::string& banner, const Columns& c, bool mopac6
         if (c.freqOff == 2) entries.push_back("                 1 A1");
         std::string freq;
         for (int k = 0; k < cols; ++k)
-            PutEnd(freq, c.freqFirst + c.freqStep * k + c.freqWidth - 1, Fmt("%.1f", Freq(mode + k)));
+            PutEnd(freq, c.freqFirst + c.freqStep * k + c.freqWidth - 1, Fmt("%.1f", MopacFreq(mode + k)));
         entries.push_back(freq);
         entries.push_back("  ");
         for (int a = 0; a < 3; ++a)
@@ -66,7 +66,7 @@ std::string ForceOutput(const std::string& banner, const Columns& c, bool mopac6
                 std::string v = "           " + std::to_string(3 * a + d + 1);
                 v.resize(size_t(c.vecFirst - 1), ' ');
                 for (int k = 0; k < cols; ++k)
-                    PutEnd(v, c.vecFirst + c.vecStep * k + c.vecWidth - 1, Fmt("%.4f", Disp(mode + k, a, d)));
+                    PutEnd(v, c.vecFirst + c.vecStep * k + c.vecWidth - 1, Fmt("%.4f", MopacDisp(mode + k, a, d)));
                 entries.push_back(v);
             }
         for (size_t e = 0; e < entries.size(); ++e) {
@@ -80,7 +80,7 @@ std::string ForceOutput(const std::string& banner, const Columns& c, bool mopac6
     t += "           MASS-WEIGHTED COORDINATE ANALYSIS (NORMAL COORDINATES)\n\n   Root No.   1\n\n\n";
     t += "          DESCRIPTION OF VIBRATIONS\n\n";
     for (int m = 0; m < mode; ++m)
-        t += " VIBRATION  " + std::to_string(m + 1) + "    1A1   ATOM PAIR\n FREQ.      " + Fmt("%.2f", Freq(m)) +
+        t += " VIBRATION  " + std::to_string(m + 1) + "    1A1   ATOM PAIR\n FREQ.      " + Fmt("%.2f", MopacFreq(m)) +
              "\n T-DIPOLE    " + Fmt("%.4f", 0.5 + m * 0.01) + "\n TRAVEL      0.1687\n\n";
     return t + " == MOPAC DONE ==\n";
 }
@@ -104,7 +104,7 @@ TEST(MopacNormalModes, EveryLayoutWithFullAndPartialBlocks) {
     struct Case {
         const char* name;
         std::string banner;
-        const Columns& c;
+        const MopacColumns& c;
         bool mopac6;
         int full, partial;
     } cases[] = {
@@ -113,7 +113,7 @@ TEST(MopacNormalModes, EveryLayoutWithFullAndPartialBlocks) {
         {"2012", " MOPAC2012 Version 13.084", kNew, false, 2, 1},
         {"long 2007", " MOPAC2007 7.1", kNew, false, 1, 5},
         {"short 2007", " MOPAC2007 7.1", kShort, false, 1, 4},
-        {"MOPAC 6", "  MOPAC:  Ver.6.00", kSix, true, 2, 0},
+        {"MOPAC 6", "  MOPAC:  Ver.6.00", kMopacSix, true, 2, 0},
         {"MOPAC 93", " MOPAC 93 (c) Fujitsu", kShort, false, 1, 7},
         {"general", " MOPAC 97 Fujitsu", kGeneral, false, 1, 1},
     };
@@ -127,13 +127,13 @@ TEST(MopacNormalModes, EveryLayoutWithFullAndPartialBlocks) {
         EXPECT_EQ(f.s.Mol.AtomElement[0], "O") << c.name;
         EXPECT_NEAR(f.s.Mol.AtomX[2], 1.8, 1e-9) << c.name;
         for (int m = 0; m < modes; ++m) {
-            EXPECT_DOUBLE_EQ(v.VibFrequency[size_t(m)], Freq(m)) << c.name << " mode " << m;
+            EXPECT_DOUBLE_EQ(v.VibFrequency[size_t(m)], MopacFreq(m)) << c.name << " mode " << m;
             EXPECT_NEAR(v.VibIRIntensity[size_t(m)], 0.5 + m * 0.01, 1e-12) << c.name << " mode " << m;
             ASSERT_EQ(v.VibModeDX[size_t(m)].size(), 3u);
             for (int a = 0; a < 3; ++a) {
-                EXPECT_NEAR(v.VibModeDX[size_t(m)][size_t(a)], Disp(m, a, 0), 1e-12) << c.name << " " << m;
-                EXPECT_NEAR(v.VibModeDY[size_t(m)][size_t(a)], Disp(m, a, 1), 1e-12) << c.name << " " << m;
-                EXPECT_NEAR(v.VibModeDZ[size_t(m)][size_t(a)], Disp(m, a, 2), 1e-12) << c.name << " " << m;
+                EXPECT_NEAR(v.VibModeDX[size_t(m)][size_t(a)], MopacDisp(m, a, 0), 1e-12) << c.name << " " << m;
+                EXPECT_NEAR(v.VibModeDY[size_t(m)][size_t(a)], MopacDisp(m, a, 1), 1e-12) << c.name << " " << m;
+                EXPECT_NEAR(v.VibModeDZ[size_t(m)][size_t(a)], MopacDisp(m, a, 2), 1e-12) << c.name << " " << m;
             }
         }
         EXPECT_TRUE(f.Logged("Extraction of Normal Mode Vibrations : Done")) << c.name;

@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<vxtest::MopacAtom> kWater = {
+const std::vector<vxtest::MopacAtom> kMopacWater = {
     {"O", 0.001451855, 0.001934599, 0, 4}, {"H", 0.956444863, -0.003254647, 0, 1}, {"H", -0.242229372, 0.925546782, 0, 1}};
 
-struct MopacSession : vxtest::SaveSession {
+struct MopacOutSession : vxtest::SaveSession {
     // Loads `text` as a ".out" file dropped on the main window.
     void Drop(const std::string& text, const std::string& name = "run.out") {
         const fs::path p = home / name;
@@ -53,9 +53,9 @@ const std::vector<vxtest::MopacAtom> kCH4 = {
 }  // namespace
 
 TEST(MopacOutput, FinalGeometryHeatAndDipole) {
-    MopacSession m;
+    MopacOutSession m;
     vxtest::MopacRun r;
-    r.Atoms = kWater;
+    r.Atoms = kMopacWater;
     m.Drop(r.Text());
     const Molecule& mol = m.s.Mol;
     ASSERT_EQ(mol.MaxAtmNum, 3);
@@ -78,9 +78,9 @@ TEST(MopacOutput, DipoleArrowAngles) {
         double x, y, z, length, a1, a2;
     } cases[] = {{0, 0, 2, 2, 0, 90}, {1, -1, 0, std::sqrt(2.0), 90, -45}, {0, 0, 0, 0, 90, 90}};
     for (const Case& c : cases) {
-        MopacSession m;
+        MopacOutSession m;
         vxtest::MopacRun r;
-        r.Atoms = kWater;
+        r.Atoms = kMopacWater;
         r.DX = c.x, r.DY = c.y, r.DZ = c.z, r.DTotal = c.length;
         m.Drop(r.Text());
         EXPECT_NEAR(m.s.Scene.DipoleLength, c.length, 1e-12) << c.x << c.y << c.z;
@@ -96,7 +96,7 @@ TEST(MopacOutput, FailedRunsKeepTheModel) {
         std::vector<std::string> lines;
     };
     vxtest::MopacRun good;
-    good.Atoms = kWater;
+    good.Atoms = kMopacWater;
     vxtest::MopacRun notDone = good;
     notDone.Done = false;
     std::string noGeometry = good.Text();
@@ -116,7 +116,7 @@ TEST(MopacOutput, FailedRunsKeepTheModel) {
         {"cut", cut, {"Warning: MOPAC output: the file ends at Line "}},
     };
     for (const Case& c : cases) {
-        MopacSession m;
+        MopacOutSession m;
         m.Start();
         const std::string old = m.s.Load.CaptionFileName;
         m.Drop(c.text);
@@ -125,7 +125,7 @@ TEST(MopacOutput, FailedRunsKeepTheModel) {
         EXPECT_TRUE(m.s.Load.MainCaption.ends_with("..." + old)) << c.name;
         for (const std::string& l : c.lines) EXPECT_TRUE(m.LoggedPart(l)) << c.name << ": " << l;
     }
-    MopacSession m;
+    MopacOutSession m;
     m.Drop(notDone.Text());
     ASSERT_FALSE(m.s.scripted().messages.empty());
     EXPECT_EQ(m.s.scripted().messages.back(),
@@ -133,14 +133,14 @@ TEST(MopacOutput, FailedRunsKeepTheModel) {
 }
 
 TEST(MopacOutput, TerminationMessagesAreLoggedWithAWarning) {
-    MopacSession m;
+    MopacOutSession m;
     vxtest::MopacRun r;
-    r.Atoms = kWater;
+    r.Atoms = kMopacWater;
     r.Messages = "UNRECOGNIZED KEY-WORDS: (BADKEYWORD)\nJOB ENDED NORMALLY";
     m.Drop(r.Text());
     EXPECT_TRUE(m.Logged("UNRECOGNIZED KEY-WORDS: (BADKEYWORD)"));
     EXPECT_TRUE(m.LoggedPart("Warning: MOPAC reported errors"));
-    MopacSession ok;
+    MopacOutSession ok;
     r.Messages = "JOB ENDED NORMALLY";
     ok.Drop(r.Text());
     EXPECT_TRUE(ok.Logged("JOB ENDED NORMALLY"));
@@ -149,14 +149,14 @@ TEST(MopacOutput, TerminationMessagesAreLoggedWithAWarning) {
 
 TEST(MopacOutput, SaveFollowsTheJobMode) {
     for (bool job : {false, true}) {
-        MopacSession m;
+        MopacOutSession m;
         const fs::path pdb = m.home / "start.pdb";
         vxtest::WriteText(pdb, "HETATM    1  O           0       0.000   0.000   0.000\nEND\n");
         m.Load(pdb);
         ASSERT_EQ(m.s.Load.SaveFileName, pdb.string());
         m.s.Outside.MopacOptGeometryMode = job;
         vxtest::MopacRun r;
-        r.Atoms = kWater;
+        r.Atoms = kMopacWater;
         m.Drop(r.Text());
         ASSERT_EQ(m.s.Mol.MaxAtmNum, 3);
         EXPECT_EQ(m.s.Menu.Enabled("Save"), job);
@@ -179,7 +179,7 @@ TEST(MopacOutput, EigenvectorBlocksIntoTheTables) {
     atoms.push_back({"H", 3.0, 1.1, 0, 1});
     atoms.push_back({"H", 4.5, 1.1, 0, 1});  // 20 AO rows
     for (const Case& c : cases) {
-        MopacSession m;
+        MopacOutSession m;
         vxtest::MopacRun r;
         r.Atoms = atoms;
         r.Eigen = vxtest::EigenBlocks(atoms, c.first, c.last, c.wide);
@@ -211,7 +211,7 @@ TEST(MopacOutput, EigenvectorBlocksIntoTheTables) {
 }
 
 TEST(MopacOutput, UnrestrictedByTheAlphaHeading) {
-    MopacSession m;
+    MopacOutSession m;
     vxtest::MopacRun r;
     r.Atoms = kCH4;
     r.Keywords = "PM6 UHF 1SCF VECTORS";  // the word alone does not make the orbitals unrestricted
@@ -227,7 +227,7 @@ TEST(MopacOutput, UnrestrictedByTheAlphaHeading) {
     EXPECT_TRUE(m.Logged("Beta orbitals of UHF calculation have also been read."));
     EXPECT_TRUE(m.LoggedPart("Alpha Eigenvectors : Line "));
 
-    MopacSession rhf;
+    MopacOutSession rhf;
     r.Eigen = vxtest::EigenBlocks(kCH4, 1, 8, true);
     rhf.Drop(r.Text());
     EXPECT_FALSE(rhf.s.Orbitals.MOIsUHF);
@@ -246,7 +246,7 @@ TEST(MopacOutput, ChargeAndMethod) {
                  {"PM3", "PM3", "PM3", 0, false},
                  {"RM1", "RM1", "PM3", 0, false}};
     for (const Case& c : cases) {
-        MopacSession m;
+        MopacOutSession m;
         vxtest::MopacRun r;
         r.Atoms = kCH4;
         r.Method = c.method;
@@ -287,7 +287,7 @@ TEST(MopacOutput, ListingsThatDoNotFitLeaveTheTables) {
         {"none", "", "*** No Molecular Orbital or Fail to Read ***"},
     };
     for (const Case& c : cases) {
-        MopacSession m;
+        MopacOutSession m;
         m.s.Orbitals.NumAO = 77;
         m.s.Orbitals.MOEnergy = {1, 2, 3};
         m.s.Menu.SetEnabled("MolecularOrbitalViewer1", true);
@@ -314,7 +314,7 @@ TEST(MopacOutput, ValenceElectronCount) {
                  {{"O", "H"}, -1, 8, {}},           {{"Cl", "CL", "Ne", "Fe"}, 0, 28, {}},
                  {{"cl", "C", "Du", "X"}, 0, 4, {"cl", "Du", "X"}}, {{}, 2, -2, {}}};
     for (const Case& c : cases) {
-        MopacSession m;
+        MopacOutSession m;
         m.s.Mol.AtomElement = c.atoms;
         m.s.Mol.MaxAtmNum = int(c.atoms.size());
         m.s.Orbitals.MopacEigenCount = c.charge;
@@ -335,13 +335,13 @@ TEST(MopacOutput, OlderVersionsLoadTheirGeometryOnly) {
         t += At({{6, "2"}, {16, "H"}, {x, "0.9600"}, {y, "0.0000"}, {z, "0.0000"}}) + "\n\n == MOPAC DONE ==\n";
         return t;
     };
-    MopacSession m93;
+    MopacOutSession m93;
     m93.Drop(" ****\n MOPAC 93 (c) Fujitsu\n\n\n\n\n" + geometry(36, 46, 56));
     EXPECT_EQ(m93.s.Mol.MaxAtmNum, 2);
     ASSERT_FALSE(m93.s.scripted().messages.empty());
     EXPECT_EQ(m93.s.scripted().messages.back(),
               "For MO coefficients, MOPAC6, MOPAC2007, MOPAC2009 and MOPAC2012 are exclusively loaded.");
-    MopacSession m6;
+    MopacOutSession m6;
     m6.Drop(" ****\n  MOPAC:  Ver.6.00\n\n\n\n\n" + geometry(35, 45, 55));
     EXPECT_EQ(m6.s.Mol.MaxAtmNum, 2);
     EXPECT_NEAR(m6.s.Mol.AtomX[1], 0.96, 1e-9);
@@ -351,13 +351,13 @@ TEST(MopacOutput, OlderVersionsLoadTheirGeometryOnly) {
 
 TEST(MopacOutput, ACoordinateBlockWithoutItsBlankLineKeepsAtomOne) {
     vxtest::MopacRun r;
-    r.Atoms = kWater;
+    r.Atoms = kMopacWater;
     std::string text = r.Text();
     const std::string title = "                             CARTESIAN COORDINATES\n\n";
     const size_t last = text.rfind(title);
     ASSERT_NE(last, std::string::npos);
     text.erase(last + title.size() - 1, 1);  // the final block one line short
-    MopacSession m;
+    MopacOutSession m;
     m.Drop(text);
     ASSERT_EQ(m.s.Mol.MaxAtmNum, 3);
     EXPECT_EQ(m.s.Mol.AtomElement[0], "O");
@@ -365,7 +365,7 @@ TEST(MopacOutput, ACoordinateBlockWithoutItsBlankLineKeepsAtomOne) {
 
     const fs::path repro = vxtest::SharedData("bad/mopac-cartesian-block-without-blank-line.out");
     if (!fs::exists(repro)) GTEST_SKIP() << "shared repro file absent: " << repro;
-    MopacSession d;
+    MopacOutSession d;
     d.Load(repro);
     EXPECT_EQ(d.s.Mol.MaxAtmNum, 20);  // divinylbenzene whole
 }

@@ -20,11 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool HaveShared(std::initializer_list<const char*> names) {
+bool RealHaveShared(std::initializer_list<const char*> names) {
     return std::all_of(names.begin(), names.end(), [](const char* n) { return fs::exists(vxtest::SharedData(n)); });
 }
 
-std::vector<double> Numbers(const std::string& line) {
+std::vector<double> RealNumbers(const std::string& line) {
     std::istringstream in(line);
     std::vector<double> v;
     for (double x; in >> x;) v.push_back(x);
@@ -43,7 +43,7 @@ constexpr const char* kCclibGeometry =
     "    e = d.moenergies[0] if hasattr(d, 'moenergies') else []\n"
     "    out.write(' '.join('%.6f' % x for x in e) + '\\n')\n";
 
-struct MopacSession : vxtest::SaveSession {
+struct MopacRealSession : vxtest::SaveSession {
     void Drop(const fs::path& p) { Load(p); }
     bool Logged(const std::string& line) const {
         const auto& l = s.log.Lines();
@@ -59,7 +59,7 @@ bool RunMopac(const fs::path& dir, const std::string& name, const std::string& d
     return r.started && fs::exists(dir / (name + ".out"));
 }
 
-std::string Deck(const std::string& keywords, const std::vector<std::string>& atoms) {
+std::string RealDeck(const std::string& keywords, const std::vector<std::string>& atoms) {
     std::string t = keywords + "\nmade by the tests\n\n";
     for (const auto& a : atoms) t += a + "\n";
     return t;
@@ -76,17 +76,17 @@ TEST(MopacRealOutput, StoredGeometriesMatchCclib) {
     if (!cc) GTEST_SKIP() << "cclib for Debian's python3 (python3-cclib) is not installed";
     size_t line = 0;
     for (const auto& f : files) {
-        MopacSession m;
+        MopacRealSession m;
         m.Drop(vxtest::SharedData(f));
         const size_t n = size_t(std::stoi((*cc)[line++]));
         ASSERT_EQ(size_t(m.s.Mol.MaxAtmNum), n) << f;
         for (size_t a = 0; a < n; ++a) {
-            const auto xyz = Numbers((*cc)[line++]);
+            const auto xyz = RealNumbers((*cc)[line++]);
             EXPECT_NEAR(m.s.Mol.LongX[a], xyz[0], 1e-8) << f << " atom " << a;
             EXPECT_NEAR(m.s.Mol.LongY[a], xyz[1], 1e-8) << f << " atom " << a;
             EXPECT_NEAR(m.s.Mol.LongZ[a], xyz[2], 1e-8) << f << " atom " << a;
         }
-        const auto energies = Numbers((*cc)[line++]);
+        const auto energies = RealNumbers((*cc)[line++]);
         if (f == "mopac/VECTORS.out") {
             const OrbitalState& o = m.s.Orbitals;
             EXPECT_TRUE(o.MOIsUHF);
@@ -103,7 +103,7 @@ TEST(MopacRealOutput, StoredGeometriesMatchCclib) {
     }
     // A run of version 23, named only by "MOPAC v23" in its banner.
     if (fs::exists(vxtest::SharedData("mopac/Locate_TS.out"))) {
-        MopacSession m;
+        MopacRealSession m;
         m.Drop(vxtest::SharedData("mopac/Locate_TS.out"));
         EXPECT_GT(m.s.Mol.MaxAtmNum, 0);
         EXPECT_TRUE(m.Logged("*** No Molecular Orbital or Fail to Read ***"));
@@ -136,7 +136,7 @@ TEST(MopacRealOutput, HeadedFinalBlocksOfNewerVersions) {
             std::printf("skipped: %s is absent\n", c.file.string().c_str());
             continue;
         }
-        MopacSession m;
+        MopacRealSession m;
         m.Drop(c.file);
         EXPECT_FALSE(m.Logged("*** No optimized geometry found ***"));
         ASSERT_EQ(m.s.Mol.MaxAtmNum, int(c.elements.size()));
@@ -157,7 +157,7 @@ TEST(MopacRealOutput, HeadedFinalBlocksOfNewerVersions) {
     text.replace(text.find(atom2), atom2.size(), "     2         H          0.9564     -0.0033");
     vxtest::TempDir dir;
     vxtest::WriteText(dir / "cut.out", text);
-    MopacSession m;
+    MopacRealSession m;
     m.Drop(vxtest::TestData("mopac_force_ammonium.out"));
     ASSERT_EQ(m.s.Mol.MaxAtmNum, 5);
     m.Drop(dir / "cut.out");
@@ -167,9 +167,9 @@ TEST(MopacRealOutput, HeadedFinalBlocksOfNewerVersions) {
 }
 
 TEST(MopacRealOutput, StoredForceRuns) {
-    if (!HaveShared({"mopac/h2o-force.out", "mopac/test01.out"}))
+    if (!RealHaveShared({"mopac/h2o-force.out", "mopac/test01.out"}))
         GTEST_SKIP() << "mopac/h2o-force.out and mopac/test01.out are not in the shared data";
-    MopacSession m;
+    MopacRealSession m;
     m.s.scripted().fileNames.push_back(vxtest::SharedData("mopac/h2o-force.out").string());
     LoadMOPACOutput4NormalMode(m.s);
     const VibrationTables& v = m.s.Vib;
@@ -194,9 +194,9 @@ TEST(MopacRealOutput, JobsOfDebiansMopac) {
     if (!fs::exists("/usr/bin/mopac")) GTEST_SKIP() << "Debian's mopac is not installed (scripts/setup installs it)";
     vxtest::TempDir dir;
     // A: the optimised water with its orbitals.
-    ASSERT_TRUE(RunMopac(dir.path(), "a", Deck("PM7 VECTORS ALLVEC",
+    ASSERT_TRUE(RunMopac(dir.path(), "a", RealDeck("PM7 VECTORS ALLVEC",
                                                 {"O 0.0 1 0.0 1 0.0 1", "H 0.96 1 0.0 1 0.0 1", "H -0.24 1 0.93 1 0.0 1"})));
-    MopacSession m;
+    MopacRealSession m;
     m.Drop(dir.path() / "a.out");
     ASSERT_EQ(m.s.Mol.MaxAtmNum, 3);
     const double want[3][3] = {{0.001451855, 0.001934599, 0}, {0.956444863, -0.003254647, 0},
@@ -225,7 +225,7 @@ TEST(MopacRealOutput, JobsOfDebiansMopac) {
     }
     double arcHomo = 0;
     for (const std::string& l : arc)
-        if (l.find("HOMO LUMO ENERGIES (EV) =") != std::string::npos) arcHomo = Numbers(l.substr(l.find('=') + 1))[0];
+        if (l.find("HOMO LUMO ENERGIES (EV) =") != std::string::npos) arcHomo = RealNumbers(l.substr(l.find('=') + 1))[0];
     EXPECT_TRUE(m.Logged("          FINAL HEAT OF FORMATION =        -57.79867 KCAL/MOL =    -241.82965 KJ/MOL"));
     for (const char* line : {"dX : 1.305", "dY : 1.685", "dZ : 0", "Total : 2.132 Debye",
                              "Molecular Orbitals from #1 to #6 have been found."})
@@ -248,7 +248,7 @@ TEST(MopacRealOutput, JobsOfDebiansMopac) {
                       m.s.Mol.LongX[size_t(a)], m.s.Mol.LongY[size_t(a)], m.s.Mol.LongZ[size_t(a)]);
         atoms.push_back(b);
     }
-    ASSERT_TRUE(RunMopac(dir.path(), "b", Deck("PM7 FORCE", atoms)));
+    ASSERT_TRUE(RunMopac(dir.path(), "b", RealDeck("PM7 FORCE", atoms)));
     m.s.scripted().fileNames.push_back((dir.path() / "b.out").string());
     LoadMOPACOutput4NormalMode(m.s);
     EXPECT_EQ(m.s.Vib.VibFrequency, (std::vector<double>{1396.5, 2810.8, 2861.0}));
@@ -258,7 +258,7 @@ TEST(MopacRealOutput, JobsOfDebiansMopac) {
     EXPECT_TRUE(m.s.Menu.Enabled("NormalModeViewer1"));
 
     // A keyword MOPAC refuses: it still ends with "== MOPAC DONE ==".
-    ASSERT_TRUE(RunMopac(dir.path(), "bad", Deck("PM7 BADKEYWORD", {"O 0.0 1 0.0 1 0.0 1"})));
+    ASSERT_TRUE(RunMopac(dir.path(), "bad", RealDeck("PM7 BADKEYWORD", {"O 0.0 1 0.0 1 0.0 1"})));
     std::string bad;
     ASSERT_TRUE(ReadWholeFile(dir.path() / "bad.out", bad));
     EXPECT_NE(bad.find("== MOPAC DONE =="), std::string::npos);
@@ -267,20 +267,20 @@ TEST(MopacRealOutput, JobsOfDebiansMopac) {
     EXPECT_EQ(m.s.Mol.MaxAtmNum, 3);
 
     // Chlorine takes nine AO rows under PM7.
-    ASSERT_TRUE(RunMopac(dir.path(), "cl", Deck("PM7 1SCF VECTORS ALLVEC",
+    ASSERT_TRUE(RunMopac(dir.path(), "cl", RealDeck("PM7 1SCF VECTORS ALLVEC",
                                                  {"C 0.0 0 0.0 0 0.0 0", "Cl 1.78 0 0.0 0 0.0 0", "H -0.36 0 1.03 0 0.0 0",
                                                   "H -0.36 0 -0.51 0 0.89 0", "H -0.36 0 -0.51 0 -0.89 0"})));
-    MopacSession cl;
+    MopacRealSession cl;
     cl.Drop(dir.path() / "cl.out");
     EXPECT_EQ(cl.s.Orbitals.NumAO, 16);
     EXPECT_EQ(cl.s.Orbitals.MOAtomAORows, (std::vector<int>{4, 9, 1, 1, 1}));
     EXPECT_EQ(cl.s.Orbitals.MOBasisName, "PM6");
 
     // An open shell: alpha and beta sets.
-    ASSERT_TRUE(RunMopac(dir.path(), "ch3", Deck("PM6 UHF 1SCF VECTORS ALLVEC",
+    ASSERT_TRUE(RunMopac(dir.path(), "ch3", RealDeck("PM6 UHF 1SCF VECTORS ALLVEC",
                                                   {"C 0.0 0 0.0 0 0.0 0", "H 1.08 0 0.0 0 0.0 0",
                                                    "H -0.54 0 0.935 0 0.0 0", "H -0.54 0 -0.935 0 0.0 0"})));
-    MopacSession ch3;
+    MopacRealSession ch3;
     ch3.Drop(dir.path() / "ch3.out");
     const OrbitalState& u = ch3.s.Orbitals;
     EXPECT_TRUE(u.MOIsUHF);

@@ -42,10 +42,10 @@ struct FrameSession : vxtest::SaveSession {
 
 // Water in bohr.
 const std::vector<int> kWaterZ = {8, 1, 1};
-const std::vector<double> kWater = {0, 0, 0, 1.8, 0, 0, 0, 1.8, 0};
+const std::vector<double> kFrameWater = {0, 0, 0, 1.8, 0, 0, 0, 1.8, 0};
 
 // The partner rule as the frame states it, pair by pair.
-bool Partner(const Settings& set, double d, const std::string& a, const std::string& b) {
+bool FramePartner(const Settings& set, double d, const std::string& a, const std::string& b) {
     if (d < set.BondCriterion) {
         if (a != "H" && b != "H") return true;
         if ((a == "H") != (b == "H")) return d < set.HX_Max;
@@ -95,7 +95,7 @@ TEST(OutputFrame, GridSearchGivesEveryPairOfTheRuleUncapped) {
         for (size_t j = 0; j < e.size(); ++j) {
             const double d = std::sqrt((x[j] - x[i]) * (x[j] - x[i]) + (y[j] - y[i]) * (y[j] - y[i]) +
                                        (z[j] - z[i]) * (z[j] - z[i]));
-            if (j != i && Partner(set, d, e[i], e[j])) {
+            if (j != i && FramePartner(set, d, e[i], e[j])) {
                 line += FormatInt(int64_t(j) + 1, 5);
                 ++count;
             }
@@ -112,7 +112,7 @@ TEST(OutputFrame, CaptionCancelAndMissingFile) {
     // The dialog opens in GaussianScr once that folder exists, else in GaussianBase.
     g.s.Set.GaussianScr = (g.home / "none").string();
     g.s.Set.GaussianBase = "/base";
-    g.Geometry(g.Molecule("w.fchk", kWaterZ, kWater).string());
+    g.Geometry(g.Molecule("w.fchk", kWaterZ, kFrameWater).string());
     ASSERT_EQ(g.s.Mol.MaxAtmNum, 3);
     EXPECT_EQ(g.s.Set.GaussianScr, g.home.path().string());
     g.Geometry("");
@@ -128,7 +128,7 @@ TEST(OutputFrame, CaptionCancelAndMissingFile) {
         const std::string name = std::string(len - folder.size() - 5, 'a') + ".fchk";
         const std::string path = folder + name;
         ASSERT_EQ(path.size(), len);
-        g.Molecule(name, kWaterZ, kWater);
+        g.Molecule(name, kWaterZ, kFrameWater);
         g.Geometry(path);
         ASSERT_EQ(g.s.Mol.MaxAtmNum, 3);
         if (len == 45) {
@@ -208,7 +208,7 @@ TEST(OutputFrame, ArraySectionRule) {
         std::string text;
         int atoms;  // 0: not contained
     };
-    const std::string water = vxtest::FchkGeometry(kWaterZ, kWater);
+    const std::string water = vxtest::FchkGeometry(kWaterZ, kFrameWater);
     auto replaced = [&](const std::string& from, const std::string& to) {
         std::string t = water;
         t.replace(t.find(from), from.size(), to);

@@ -59,8 +59,8 @@ struct Deck41 : vxtest::PanelSession {
     }
 };
 
-using Set = std::function<void(Deck41&)>;
-bool Has(const StringList& lines, const std::string& line) {
+using Deck41Set = std::function<void(Deck41&)>;
+bool Deck41Has(const StringList& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 bool HasPrefix(const StringList& lines, const std::string& prefix) {
@@ -68,44 +68,44 @@ bool HasPrefix(const StringList& lines, const std::string& prefix) {
 }
 
 // Each case: options set, then lines that must be in rows 1-16 and prefixes that must not.
-struct Case {
+struct Deck41Case {
     const char* what;
-    Set set;
+    Deck41Set set;
     StringList present;
     StringList absent = {};
 };
 
-void CheckAll(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+void Deck41CheckAll(const std::vector<Deck41Case>& cases) {
+    for (const Deck41Case& c : cases) {
         Deck41 d;
         if (c.set) c.set(d);
         const StringList lines = d.Rows(16);
-        for (const std::string& l : c.present) EXPECT_TRUE(Has(lines, l)) << c.what << ": " << l;
+        for (const std::string& l : c.present) EXPECT_TRUE(Deck41Has(lines, l)) << c.what << ": " << l;
         for (const std::string& l : c.absent) EXPECT_FALSE(HasPrefix(lines, l)) << c.what << ": " << l;
     }
 }
 
-Set Memory(const char* mb, const char* cores = "1") {
+Deck41Set Deck41Memory(const char* mb, const char* cores = "1") {
     return [=](Deck41& d) { d.f->Edit1.Text = mb, d.f->Edit7.Text = cores; };
 }
 
 }  // namespace
 
 TEST(Fmo41Deck, ControlGroups) {
-    CheckAll({
+    Deck41CheckAll({
         {"start options",
          {},
          {" $CONTRL RUNTYP=ENERGY NPRINT=-5 ISPHER=-1 MAXIT=50 $END", " $SYSTEM MWORDS=7 $END",
           " $GDDI NGROUP=1 $END", " $SCF DIRSCF=.TRUE. NPUNCH=0 $END", "!*** NumCPU : 1  MemPerNode : 64MB"},
          {" $STATPT", " $INTGRL", " $OPTFMO", " $DFT", " $PCM", " $PCMITR"}},
-        {"MWORDS 19", Memory("168.9"), {" $SYSTEM MWORDS=19 $END", " $SCF DIRSCF=.TRUE. NPUNCH=0 $END"},
+        {"MWORDS 19", Deck41Memory("168.9"), {" $SYSTEM MWORDS=19 $END", " $SCF DIRSCF=.TRUE. NPUNCH=0 $END"},
          {" $INTGRL", "    NAODIR"}},
-        {"MWORDS 20", Memory("177.8"),
+        {"MWORDS 20", Deck41Memory("177.8"),
          {" $SYSTEM MWORDS=20 $END", " $INTGRL NINTIC=-1000000 $END", " $SCF DIRSCF=.FALSE. NPUNCH=0 $END",
           "    NAODIR=210"}},
-        {"MWORDS 21", Memory("186.7"), {" $INTGRL NINTIC=-1000000 $END"}},
-        {"MWORDS 22", Memory("195.6"), {" $INTGRL NINTIC=-2000000 $END"}},
-        {"4000 MB on 2 cores", Memory("4000", "2"),
+        {"MWORDS 21", Deck41Memory("186.7"), {" $INTGRL NINTIC=-1000000 $END"}},
+        {"MWORDS 22", Deck41Memory("195.6"), {" $INTGRL NINTIC=-2000000 $END"}},
+        {"4000 MB on 2 cores", Deck41Memory("4000", "2"),
          {" $SYSTEM MWORDS=225 $END", " $INTGRL NINTIC=-205000000 $END", "!*** NumCPU : 2  MemPerNode : 4000MB"}},
         {"robust SCF, small memory",
          [](Deck41& d) {
@@ -168,7 +168,7 @@ TEST(Fmo41Deck, ControlGroups) {
 }
 
 TEST(Fmo41Deck, FmoprpAndFmo) {
-    CheckAll({
+    Deck41CheckAll({
         {"start options",
          {},
          {" $FMOPRP", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", "    IPIEDA=1", "    NPRINT=9", " $FMO",
@@ -225,23 +225,23 @@ TEST(Fmo41Deck, HybridsAndBonds) {
     auto at = std::find(lines.begin(), lines.end(), " $FMOHYB");
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(*(at + 1), " 3-21G        9   5");
-    EXPECT_TRUE(Has(lines, " MINI         5   5"));
-    EXPECT_TRUE(Has(lines, "        -3         4  3-21G      MINI"));
+    EXPECT_TRUE(Deck41Has(lines, " MINI         5   5"));
+    EXPECT_TRUE(Deck41Has(lines, "        -3         4  3-21G      MINI"));
     // Two layers of different basis sets name both.
     d.TwoLayers();
     d.f->ComboBox14.Select(3);
     lines = d.Rows(16);
-    EXPECT_TRUE(Has(lines, " 6-31G*      15   5"));
-    EXPECT_TRUE(Has(lines, "        -3         4  3-21G   6-31G*      MINI"));
+    EXPECT_TRUE(Deck41Has(lines, " 6-31G*      15   5"));
+    EXPECT_TRUE(Deck41Has(lines, "        -3         4  3-21G   6-31G*      MINI"));
     // AFO: no hybrids, the charge only where there is one.
     Deck41 a;
     vxtest::SetModel(a.s, {"N", "C", "H", "H", "H", "C", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}, {6, 7}});
     a.f->RadioGroup5.ItemIndex = 1;
     a.s.Fmo.FMOBND_List = {"         2         1", "         7         6"};
     lines = a.Rows(16);
-    EXPECT_FALSE(Has(lines, " $FMOHYB"));
-    EXPECT_TRUE(Has(lines, "        -2         1   NONE 1"));
-    EXPECT_TRUE(Has(lines, "        -7         6"));
+    EXPECT_FALSE(Deck41Has(lines, " $FMOHYB"));
+    EXPECT_TRUE(Deck41Has(lines, "        -2         1   NONE 1"));
+    EXPECT_TRUE(Deck41Has(lines, "        -7         6"));
 }
 
 // The whole run: a deck written with LF, the unsupported BDA named once.
@@ -286,7 +286,7 @@ StringList DataEntries(Deck41& d) {
     return at == lines.end() ? StringList{} : StringList(at + 1, lines.end());
 }
 
-StringList Join(std::initializer_list<StringList> parts) {
+StringList Deck41Join(std::initializer_list<StringList> parts) {
     StringList all;
     for (const StringList& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
@@ -303,20 +303,20 @@ StringList Sulfur6311() {
 }
 
 // A carboxylate: carbon 1, oxygens 2 and 3, with the box as `checked`.
-Set Carboxylate(bool checked, StringList oxygens = {"2", "3"}) {
+Deck41Set Carboxylate(bool checked, StringList oxygens = {"2", "3"}) {
     return [=](Deck41& d) {
         d.f->Carboxylate_C = {"1"};
         d.f->Carboxylate_O = oxygens;
         d.f->CheckBox17.Checked = checked;
     };
 }
-Set Basis(int main, int high = -1) {
+Deck41Set Basis(int main, int high = -1) {
     return [=](Deck41& d) {
         d.f->ComboBox5.Select(main);
         if (high >= 0) d.TwoLayers(), d.f->ComboBox14.Select(high);
     };
 }
-Set Both(Set a, Set b) {
+Deck41Set Deck41Both(Deck41Set a, Deck41Set b) {
     return [=](Deck41& d) { a(d), b(d); };
 }
 
@@ -329,7 +329,7 @@ TEST(Fmo41Deck, DataEntries) {
     const struct {
         const char* what;
         std::vector<std::string> elements;
-        Set set;
+        Deck41Set set;
         StringList want;
     } cases[] = {
         {"water 3-21G", {"O", "H", "H", "O", "H", "H"}, {},
@@ -338,7 +338,7 @@ TEST(Fmo41Deck, DataEntries) {
          {" Cl.1-1  17", "      N21 3", "   ", " Mn.1-1  25", "      N21 3", "   ", " Be.1-1   4", "      N21 3", "   ",
           " $END"}},
         {"sulphur 6-311G*", {"S", "H", "H", "S", "H", "H"}, Basis(5),
-         Join({Sulfur6311(), {" H.1-1    1", "      N311 6", "   ", " $END"}})},
+         Deck41Join({Sulfur6311(), {" H.1-1    1", "      N311 6", "   ", " $END"}})},
         {"sulphur 6-31G*", {"S", "H", "S", "S", "S", "S"}, Basis(3),
          {" S.1-1   16", "      N31 6", "      d 1", "      1 0.650 1.0", "   ", " H.1-1    1", "      N31 6", "   ",
           " $END"}},
@@ -348,13 +348,13 @@ TEST(Fmo41Deck, DataEntries) {
         {"hydrogen p with 6-311G**", {"H", "H", "H", "H", "H", "H"}, Basis(6),
          {" H.1-1    1", "      N311 6", "      p 1", "      1 0.750 1.0", "   ", " $END"}},
         {"iron none, scandium f, gallium none (6-31G*: the note)", {"Fe", "Sc", "Ga", "Fe", "Fe", "Fe"}, Basis(3),
-         Join({{" Fe.1-1  26", "      N31 6", "   ", " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0",
+         Deck41Join({{" Fe.1-1  26", "      N31 6", "   ", " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0",
                 "   ", " Ga.1-1  31", "      N31 6", "   ", " $END"},
                kNote})},
         {"scandium none, gallium d with 6-311G*", {"Sc", "Ga", "Sc", "Sc", "Sc", "Sc"}, Basis(5),
          {" Sc.1-1  21", "      N311 6", "   ", " Ga.1-1  31", "      N311 6", "      d 1", "      1 0.169 1.0", "   ",
           " $END"}},
-        {"carboxylate with 6-31G*", kAcetic, Both(Basis(3), Carboxylate(true)),
+        {"carboxylate with 6-31G*", kAcetic, Deck41Both(Basis(3), Carboxylate(true)),
          {" C.1-1    6", "      N31 6", "      d 1", "      1 0.800 1.0", "   ", " O.1-1    8", "      N31 6", "      d 1",
           "      1 0.800 1.0", "   ", " H.1-1    1", "      N31 6", "   ", " C.2-1    6", "      N31 6", "      l 1",
           "      1 0.0438 1.0 1.0", "      d 1", "      1 0.800 1.0", "   ", " O.2-1    8", "      N31 6", "      l 1",
@@ -365,7 +365,7 @@ TEST(Fmo41Deck, DataEntries) {
         {"carboxylate lists not whole (an earlier run's)", kAcetic, Carboxylate(true, {"2"}),
          {" C.1-1    6", "      N21 3", "   ", " O.1-1    8", "      N21 3", "   ", " H.1-1    1", "      N21 3", "   ",
           " $END"}},
-        {"two layers 6-31G and 6-31G* with a carboxylate", kAcetic, Both(Basis(2, 3), Carboxylate(true)),
+        {"two layers 6-31G and 6-31G* with a carboxylate", kAcetic, Deck41Both(Basis(2, 3), Carboxylate(true)),
          {" C.1-1    6", "      N31 6", "   ", " O.1-1    8", "      N31 6", "   ", " H.1-1    1", "      N31 6", "   ",
           " C.2-1    6", "      N31 6", "      l 1", "      1 0.0438 1.0 1.0", "   ", " O.2-1    8", "      N31 6",
           "      l 1", "      1 0.0845 1.0 1.0", "   ", " C.1-2    6", "      N31 6", "      d 1", "      1 0.800 1.0",
@@ -373,7 +373,7 @@ TEST(Fmo41Deck, DataEntries) {
           " C.2-2    6", "      N31 6", "      l 1", "      1 0.0438 1.0 1.0", "      d 1", "      1 0.800 1.0", "   ",
           " O.2-2    8", "      N31 6", "      l 1", "      1 0.0845 1.0 1.0", "      d 1", "      1 0.800 1.0", "   ",
           " $END"}},
-        {"STO-3G carboxylate kinds without shells", kAcetic, Both(Basis(0), Carboxylate(true)),
+        {"STO-3G carboxylate kinds without shells", kAcetic, Deck41Both(Basis(0), Carboxylate(true)),
          {" C.1-1    6", "      STO 3", "   ", " O.1-1    8", "      STO 3", "   ", " H.1-1    1", "      STO 3", "   ",
           " C.2-1    6", "      STO 3", "   ", " O.2-1    8", "      STO 3", "   ", " $END"}},
     };
@@ -674,7 +674,7 @@ TEST(Fmo41Deck, ProteinSiteFromThePanel) {
     for (const std::string& line : lines)
         if (line.size() == 57 && Copy(line, 8, 2) == ".2") labelled.insert(Trim(Copy(line, 1, 7)));
     EXPECT_EQ(labelled, listed);
-    EXPECT_TRUE(Has(lines, " C.2-1    6"));
+    EXPECT_TRUE(Deck41Has(lines, " C.2-1    6"));
     EXPECT_EQ(s.log.Lines().back(), "Make FMO Input : Done");
 
     // OPTIMIZE with "GAMESS Standard Optimizer": the advice for more than 500 atoms.
@@ -686,7 +686,7 @@ TEST(Fmo41Deck, ProteinSiteFromThePanel) {
     EXPECT_TRUE(s.scripted().messages[0].starts_with("Your molecule has more than 500 atoms."));
     lines = run();
     EXPECT_TRUE(HasPrefix(lines, " $CONTRL RUNTYP=OPTIMIZE "));
-    EXPECT_TRUE(Has(lines, " $STATPT NSTEP=200 $END"));
+    EXPECT_TRUE(Deck41Has(lines, " $STATPT NSTEP=200 $END"));
 
     // Resizing keeps one size line after the done line.
     f->FormResize(420, 570);

@@ -15,7 +15,7 @@ using namespace vx;
 
 namespace {
 
-struct OrderedPrompts : ScriptedPrompts {
+struct Panel41OrderedPrompts : ScriptedPrompts {
     std::vector<std::string> said;
     void Message(std::string_view text) override { said.push_back("!" + std::string(text)); }
     Answer Ask(std::string_view text) override {
@@ -24,7 +24,7 @@ struct OrderedPrompts : ScriptedPrompts {
     }
 };
 
-FormControl* Control(FmoPanelForm& f, const std::string& name) {
+FormControl* Panel41Control(FmoPanelForm& f, const std::string& name) {
     if (FormControl* c = OptionControl(f, name)) return c;
     const std::map<std::string, FormControl*> frame = {
         {"RadioGroup5", &f.RadioGroup5}, {"CheckBox10", &f.CheckBox10}, {"ComboBox19", &f.ComboBox19},
@@ -34,10 +34,10 @@ FormControl* Control(FmoPanelForm& f, const std::string& name) {
 }
 
 // "Name=Item": the user's choice of a list item, a radio item or a check ("1"/"0").
-void Act(FmoPanelForm& f, const std::string& step) {
+void Panel41Act(FmoPanelForm& f, const std::string& step) {
     const size_t cut = step.find('=');
     const std::string name = step.substr(0, cut), value = step.substr(cut + 1);
-    FormControl* c = Control(f, name);
+    FormControl* c = Panel41Control(f, name);
     ASSERT_TRUE(c) << step;
     if (name.starts_with("ComboBox")) {
         auto* box = static_cast<ComboBoxCtl*>(c);
@@ -57,7 +57,7 @@ void Act(FmoPanelForm& f, const std::string& step) {
 
 // "Name=Item", "Name+" / "Name-" (enabled or not), "Accepted=1", "Height=656",
 // "GroupBox10=1" (shown).
-void Expect(FmoPanelForm& f, const std::string& e, const std::string& row) {
+void Panel41Expect(FmoPanelForm& f, const std::string& e, const std::string& row) {
     if (e.starts_with("Accepted=")) {
         EXPECT_EQ(f.StdOptimizerAccepted, e.back() == '1') << row;
         return;
@@ -72,7 +72,7 @@ void Expect(FmoPanelForm& f, const std::string& e, const std::string& row) {
     }
     const size_t cut = e.find_first_of("=+-");
     const std::string name = e.substr(0, cut);
-    FormControl* c = Control(f, name);
+    FormControl* c = Panel41Control(f, name);
     ASSERT_TRUE(c) << row << ": " << e;
     if (e[cut] != '=') {
         EXPECT_EQ(c->Enabled, e[cut] == '+') << row << ": " << e;
@@ -92,18 +92,18 @@ void Expect(FmoPanelForm& f, const std::string& e, const std::string& row) {
     }
 }
 
-struct Panel {
+struct Panel41 {
     vxtest::PanelSession p;
-    OrderedPrompts prompts;
+    Panel41OrderedPrompts prompts;
     FmoPanelForm* f = nullptr;
-    explicit Panel(int atoms = 9, bool twoLayers = false) {
+    explicit Panel41(int atoms = 9, bool twoLayers = false) {
         p.s.SetPrompts(&prompts);
         f = p.Open(std::vector<std::string>(size_t(atoms), "C"), {}, "Form140");
         p.s.Fmo.FMOHighLayerUsed = twoLayers;
     }
 };
 
-struct Row {
+struct Panel41Row {
     const char* Name;
     int Atoms;
     bool TwoLayers;
@@ -118,7 +118,7 @@ std::string Mxatm(int atoms) {
     return "?TOKBottomDlg2: Are you sure that GAMESS was compiled with\nMXATM larger than " + IntToStr(atoms) +
            " and related parameters?";
 }
-const std::string kLarge =
+const std::string kPanel41Large =
     "!Your molecule has more than 500 atoms.\r\nBecause of numeric problems in the non-analytic Hessian,\r\nit is "
     "recommended to use one of the other two optimization methods.";
 const std::vector<std::string> kOptimize = {"ComboBox3=OPTIMIZE", "RadioGroup3=Conjugate Gradient"};
@@ -127,7 +127,7 @@ const char* const kStd = "RadioGroup3=GAMESS Standard Optimizer";
 }  // namespace
 
 TEST(Fmo41Panel, OptionTableAtCreation) {
-    Panel x;
+    Panel41 x;
     FmoPanelForm& f = *x.f;
     EXPECT_EQ(f.Caption, "FMO 4.1 (Gamess)  Control Panel");
     EXPECT_EQ(f.ComboBox4.Items, (StringList{"RHF", "DFT", "MP2"}));
@@ -140,22 +140,22 @@ TEST(Fmo41Panel, OptionTableAtCreation) {
     for (const char* e : {"CheckBox2=1", "CheckBox2+", "CheckBox8=0", "CheckBox8-", "CheckBox17=1", "ComboBox5=3-21G",
                           "ComboBox14-", "ComboBox10=PCM[1(2)]", "RadioGroup3=GAMESS Standard Optimizer",
                           "RadioGroup3-", "Accepted=1", "GroupBox10=0"})
-        Expect(f, e, "creation");
+        Panel41Expect(f, e, "creation");
     // The 5.x controls the panel lacks are not offered.
     for (const char* absent : {"ComboBox21", "CheckBox20", "ComboBox28", "ComboBox32", "CheckBox18"})
         EXPECT_FALSE(HasOption(*OptionControl(f, absent))) << absent;
 }
 
 TEST(Fmo41Panel, Rules) {
-    const std::vector<Row> rows = {
+    const std::vector<Panel41Row> rows = {
         // The optimizer question and advice by model size.
-        {"2000 atoms: no question", 2000, false, kOptimize, kStd, {"Accepted=1"}, {}, {kLarge}},
+        {"2000 atoms: no question", 2000, false, kOptimize, kStd, {"Accepted=1"}, {}, {kPanel41Large}},
         {"2001 atoms: asked", 2001, false, kOptimize, kStd, {"Accepted=1", kStd}, {Answer::Yes},
-         {Mxatm(2001), kLarge}},
+         {Mxatm(2001), kPanel41Large}},
         {"500 atoms: silent", 500, false, kOptimize, kStd, {"Accepted=1"}, {}, {}},
-        {"501 atoms: advice only", 501, false, kOptimize, kStd, {"Accepted=1"}, {}, {kLarge}},
+        {"501 atoms: advice only", 501, false, kOptimize, kStd, {"Accepted=1"}, {}, {kPanel41Large}},
         {"No at 3000 atoms", 3000, false, kOptimize, kStd, {"Accepted=0", "RadioGroup3=Conjugate Gradient"},
-         {Answer::No}, {Mxatm(3000), kLarge}},
+         {Answer::No}, {Mxatm(3000), kPanel41Large}},
         // n-body expansion and PIEDA.
         {"three bodies clear PIEDA", 9, false, {}, "RadioGroup1=3",
          {"CheckBox2=0", "CheckBox2-", "ComboBox6+", "CheckBox8+", "CheckBox8=0"}},
@@ -211,14 +211,14 @@ TEST(Fmo41Panel, Rules) {
         // Frame rules.
         {"two residues allow GLY combining", 9, false, {}, "RadioGroup2=2 Residues per Fragment", {"CheckBox16+"}},
     };
-    for (const Row& r : rows) {
-        Panel x(r.Atoms, r.TwoLayers);
+    for (const Panel41Row& r : rows) {
+        Panel41 x(r.Atoms, r.TwoLayers);
         ASSERT_TRUE(x.f) << r.Name;
-        for (const std::string& step : r.Before) Act(*x.f, step);
+        for (const std::string& step : r.Before) Panel41Act(*x.f, step);
         x.prompts.said.clear();
         x.prompts.answers.assign(r.Answers.begin(), r.Answers.end());
-        Act(*x.f, r.Change);
-        for (const std::string& e : r.Want) Expect(*x.f, e, r.Name);
+        Panel41Act(*x.f, r.Change);
+        for (const std::string& e : r.Want) Panel41Expect(*x.f, e, r.Name);
         EXPECT_EQ(x.prompts.said, r.Said) << r.Name;
     }
 }
@@ -226,10 +226,10 @@ TEST(Fmo41Panel, Rules) {
 // The flag belongs to the panel: a new panel starts accepted, whatever the
 // last one was told.
 TEST(Fmo41Panel, OptimizerFlagIsThePanels) {
-    Panel x(3000);
+    Panel41 x(3000);
     x.prompts.answers = {Answer::No};
-    for (const std::string& step : kOptimize) Act(*x.f, step);
-    Act(*x.f, kStd);
+    for (const std::string& step : kOptimize) Panel41Act(*x.f, step);
+    Panel41Act(*x.f, kStd);
     EXPECT_FALSE(x.f->StdOptimizerAccepted);
     ReleaseFmoPanel(x.p.s);
     FmoPanelForm* again = OpenFmoPanel(x.p.s, "Form140");
@@ -238,13 +238,13 @@ TEST(Fmo41Panel, OptimizerFlagIsThePanels) {
 }
 
 TEST(Fmo41Panel, SizeLineReplacesOnlyASizeLine) {
-    Panel x;
+    Panel41 x;
     Log& log = x.p.s.log;
     log.Add("Make FMO Input : Done");
     x.f->FormResize(406, 560);
     x.f->FormResize(500, 600);
-    Act(*x.f, "CheckBox1=1");
-    Act(*x.f, "RadioGroup5=AFO");
+    Panel41Act(*x.f, "CheckBox1=1");
+    Panel41Act(*x.f, "RadioGroup5=AFO");
     x.f->FormResize(912, 656);
     const StringList& lines = log.Lines();
     ASSERT_GE(lines.size(), 2u);
@@ -258,7 +258,7 @@ TEST(Fmo41Panel, SizeLineReplacesOnlyASizeLine) {
 
 // Water for EFP fills the list and leaves the 4.1 panel's PCM controls alone.
 TEST(Fmo41Panel, WaterLeavesThePcmAlone) {
-    Panel x;
+    Panel41 x;
     const auto file = x.p.home.path() / "w.pdb";
     SaveLines(file, {"HETATM    1  O   HOH A   1       0.000   0.000   0.000  1.00  0.00           O",
                      "HETATM    2  H1  HOH A   1       0.757   0.586   0.000  1.00  0.00           H",
@@ -268,11 +268,11 @@ TEST(Fmo41Panel, WaterLeavesThePcmAlone) {
     EXPECT_EQ(x.f->EFPWaterLines.size(), 3u);
     EXPECT_EQ(x.f->Button21.Caption, "Reset Water for EFP");
     EXPECT_EQ(x.f->Label35.Caption, "w.pdb");
-    Expect(*x.f, "CheckBox8-", "loaded");
-    Expect(*x.f, "CheckBox2=1", "loaded");
+    Panel41Expect(*x.f, "CheckBox8-", "loaded");
+    Panel41Expect(*x.f, "CheckBox2=1", "loaded");
     Button21Click(*x.f);
     EXPECT_TRUE(x.f->EFPWaterLines.empty());
     EXPECT_EQ(x.f->Label35.Caption, "none");
-    Expect(*x.f, "CheckBox8-", "dropped");
-    Expect(*x.f, "ComboBox1-", "dropped");
+    Panel41Expect(*x.f, "CheckBox8-", "dropped");
+    Panel41Expect(*x.f, "ComboBox1-", "dropped");
 }

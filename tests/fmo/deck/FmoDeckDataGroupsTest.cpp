@@ -64,7 +64,7 @@ struct DataDeck : vxtest::PanelSession {
     }
 };
 
-const char* const kSix = "      ";
+const char* const kDataSix = "      ";
 
 StringList Concat(std::initializer_list<StringList> parts) {
     StringList all;
@@ -642,7 +642,7 @@ void CheckCompleteDeck(vxtest::PanelSession& p, FmoPanelForm& f, const std::stri
     EXPECT_EQ(b.FragMarkA, marks) << golden;
 }
 
-void Place(Molecule& m, const std::vector<std::array<double, 3>>& xyz) {
+void DataPlace(Molecule& m, const std::vector<std::array<double, 3>>& xyz) {
     m.AtomX.clear(), m.AtomY.clear(), m.AtomZ.clear();
     for (const auto& p : xyz) m.AtomX.push_back(p[0]), m.AtomY.push_back(p[1]), m.AtomZ.push_back(p[2]);
 }
@@ -654,7 +654,7 @@ const std::vector<std::array<double, 3>> kThreeWaters = {
 FmoPanelForm* ThreeWaters(vxtest::PanelSession& p) {
     const auto [elements, bonds] = vxtest::Waters(3);
     FmoPanelForm* f = p.Open(elements, bonds);
-    Place(p.s.Mol, kThreeWaters);
+    DataPlace(p.s.Mol, kThreeWaters);
     f->InitStep();
     EXPECT_TRUE(f->FindGroupMemberAndCharge());
     return f;
@@ -702,7 +702,7 @@ TEST(FmoDeckData, CompleteAfoDeckWithAFractionedBond) {
             xyz.push_back({xyz[size_t(c)][0] + 0.3 * h, xyz[size_t(c)][1] - 0.9, 0.5 * (h + 1)});
         }
     FmoPanelForm* f = p.Open(elements, bonds);
-    Place(p.s.Mol, xyz);
+    DataPlace(p.s.Mol, xyz);
     f->InitStep();
     p.s.Mol.FragMarkA[1] = "A";
     p.s.Mol.FragMarkA[2] = "B";

@@ -32,7 +32,7 @@ struct Orbital {
     std::vector<size_t> PerLine;
 };
 
-StringList Lines(const std::filesystem::path& file) {
+StringList FragGroupLines(const std::filesystem::path& file) {
     StringList lines;
     EXPECT_TRUE(LoadLines(file, lines)) << file;
     return lines;
@@ -184,7 +184,7 @@ std::map<std::string, std::vector<std::vector<double>>> PublicTables() {
     std::map<std::string, std::vector<std::vector<double>>> sets;
     std::string name;
     int nbf = 0;
-    for (const std::string& line : Lines(vxtest::SharedData("fmo/carbon-sp3-hybrid-orbitals.txt"))) {
+    for (const std::string& line : FragGroupLines(vxtest::SharedData("fmo/carbon-sp3-hybrid-orbitals.txt"))) {
         const std::vector<std::string> w = Words(line);
         if (w.empty() || w[0][0] == '#') continue;
         if (w.size() == 3 && w[0].find_first_not_of("0123456789-.") != std::string::npos) {
@@ -300,20 +300,20 @@ FmoDeckRun DeckRun(Session& s, FmoPanelForm& f) {
     return r;
 }
 
-StringList Bonds(std::initializer_list<std::pair<int, int>> pairs) {
+StringList FragGroupBonds(std::initializer_list<std::pair<int, int>> pairs) {
     StringList list;
     for (const auto& [a, b] : pairs) list.push_back(FormatInt(a, 10) + FormatInt(b, 10));
     return list;
 }
 
 // Two fragments over ten atoms (C, C, S, S, Cl, cl, s, N, C, C) cut at the bond 1-2.
-struct Deck : vxtest::PanelSession {
+struct FragGroupDeck : vxtest::PanelSession {
     FmoPanelForm* f = nullptr;
-    Deck() {
+    FragGroupDeck() {
         f = Open({"C", "C", "S", "S", "Cl", "cl", "s", "N", "C", "C"},
                  {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}});
         SetFragments(2);
-        s.Fmo.FMOBND_List = Bonds({{1, 2}});
+        s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}});
     }
     void SetFragments(int n) {
         s.Fmo.NumFrag = f->FragCount = n;
@@ -338,14 +338,14 @@ struct Deck : vxtest::PanelSession {
     }
 };
 
-bool Has(const StringList& lines, std::string_view line) {
+bool FragGroupHas(const StringList& lines, std::string_view line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 }  // namespace
 
 TEST(FmoDeckGroups, FmoGroupWithThePanelDefaults) {
-    Deck d;
+    FragGroupDeck d;
     EXPECT_EQ(d.Fmo(), (StringList{" $FMO", "      SCFTYP(1)=RHF", "      MODGRD=10", "      MODMUL=0",
                                    "      MAXCAO=5", "      MAXBND=2", "      NLAYER=1", "      NFRAG=2",
                                    "      ICHARG(1)=   0, -1", "      FRGNAM(1)= F1, F2", "      INDAT(1)= 0",
@@ -353,25 +353,25 @@ TEST(FmoDeckGroups, FmoGroupWithThePanelDefaults) {
 }
 
 TEST(FmoDeckGroups, FmoGroupCases) {
-    using Set = std::function<void(Deck&)>;
+    using Set = std::function<void(FragGroupDeck&)>;
     struct Case {
         const char* what;
         Set set;
         StringList has, hasNot;
     } cases[] = {
-        {"one fragment", [](Deck& d) { d.SetFragments(1), d.f->RadioGroup1.ItemIndex = 1; }, {"      NBODY=1"},
+        {"one fragment", [](FragGroupDeck& d) { d.SetFragments(1), d.f->RadioGroup1.ItemIndex = 1; }, {"      NBODY=1"},
          {"      NBODY=3"}},
-        {"no bonds", [](Deck& d) { d.s.Fmo.FMOBND_List.clear(); }, {"      MAXBND=1", "      MAXCAO=5"}, {}},
-        {"S BDA", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {3, 4}}); },
+        {"no bonds", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List.clear(); }, {"      MAXBND=1", "      MAXCAO=5"}, {}},
+        {"S BDA", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); },
          {"      MAXCAO=9", "      MAXBND=3"}, {}},
-        {"s BDA", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{7, 8}}); }, {"      MAXCAO=5"}, {}},
-        {"Cl BDA", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{5, 6}}); }, {"      MAXCAO=9"}, {}},
-        {"cl BDA", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{6, 7}}); }, {"      MAXCAO=5"}, {}},
-        {"EFMO", [](Deck& d) { d.f->CheckBox17.Checked = true, d.f->RadioGroup1.ItemIndex = 1; },
+        {"s BDA", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{7, 8}}); }, {"      MAXCAO=5"}, {}},
+        {"Cl BDA", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{5, 6}}); }, {"      MAXCAO=9"}, {}},
+        {"cl BDA", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{6, 7}}); }, {"      MAXCAO=5"}, {}},
+        {"EFMO", [](FragGroupDeck& d) { d.f->CheckBox17.Checked = true, d.f->RadioGroup1.ItemIndex = 1; },
          {"      IEFMO=1", "      RESPPC=2.5 RESDIM=2.5 RITRIM(1)=0.001,-1,1.25", "      NBODY=3"},
          {"      MODGRD=10", "      MODMUL=0"}},
         {"AP, screened charge, three-body gradient",
-         [](Deck& d) {
+         [](FragGroupDeck& d) {
              d.f->CheckBox24.Checked = true;
              d.f->ComboBox25.Select(1);
              d.f->ComboBox3.Select(1);
@@ -380,55 +380,55 @@ TEST(FmoDeckGroups, FmoGroupCases) {
          {"      NDUALB=1", "      MODGRD=10 MODESP=0"},
          {"      RESPPC=-1 SCREEN(1)=1,1", "      RESDIM=0 RITRIM(1)=0.001,-1,1.25", "      NBODY=3"}},
         {"three-body, density ESP, medium",
-         [](Deck& d) { d.f->ComboBox25.Select(3), d.f->ComboBox6.Select(1), d.f->RadioGroup1.ItemIndex = 1; },
+         [](FragGroupDeck& d) { d.f->ComboBox25.Select(3), d.f->ComboBox6.Select(1), d.f->RadioGroup1.ItemIndex = 1; },
          {"      RESPPC=0", "      RESPPC=2.5 RESDIM=3.25 RITRIM(1)=1.25,-1,2", "      NBODY=3"}, {}},
         {"Exact, FDD, HOP",
-         [](Deck& d) {
+         [](FragGroupDeck& d) {
              d.f->ComboBox26.Select(2), d.f->CheckBox20.Checked = true;
              d.s.Fmo.FMO_ActiveFragLines = {"    1"};
          },
          {"      MODFD=3", "      IACTFG(1)=     1", "      MODGRD=42 RESDIM=2.5"}, {}},
         {"Exact, FDD, AFO, small",
-         [](Deck& d) {
+         [](FragGroupDeck& d) {
              d.f->ComboBox26.Select(2), d.f->CheckBox20.Checked = true;
              d.f->RadioGroup5.ItemIndex = 1, d.f->RadioGroup6.ItemIndex = 1;
          },
          {"      MODFD=3", "      MODGRD=58 MODESP=0", "      RAFO(1)=0.1, 1.0, 1"}, {"      IACTFG(1)= "}},
-        {"AFO, bond criterion 2.52", [](Deck& d) { d.f->RadioGroup5.ItemIndex = 1, d.s.Set.BondCriterion = 2.52; },
+        {"AFO, bond criterion 2.52", [](FragGroupDeck& d) { d.f->RadioGroup5.ItemIndex = 1, d.s.Set.BondCriterion = 2.52; },
          {"      MODGRD=26", "      RAFO(1)=1, 1.2, 1"}, {}},
         {"SCFFRG by the high layer's box in a one-layer deck",
-         [](Deck& d) { d.f->ComboBox13.Select(2), d.f->ComboBox29.Text = "3", d.f->ComboBox20.Select(1); },
+         [](FragGroupDeck& d) { d.f->ComboBox13.Select(2), d.f->ComboBox29.Text = "3", d.f->ComboBox20.Select(1); },
          {"      SCFTYP(1)=RHF", "      SCFFRG(3)=UHF", "      MULT(3)=2"}, {}},
-        {"DFT and MP2, one layer", [](Deck& d) { d.f->ComboBox15.Select(1), d.f->ComboBox21.Select(1); },
+        {"DFT and MP2, one layer", [](FragGroupDeck& d) { d.f->ComboBox15.Select(1), d.f->ComboBox21.Select(1); },
          {"      DFTTYP(1)=B3LYP"}, {"      MPLEVL(1)=2"}},
         {"DFT and MP2, two layers",
-         [](Deck& d) { d.TwoLayers(), d.f->ComboBox15.Select(1), d.f->ComboBox21.Select(1); },
+         [](FragGroupDeck& d) { d.TwoLayers(), d.f->ComboBox15.Select(1), d.f->ComboBox21.Select(1); },
          {"      SCFTYP(1)=RHF, RHF", "      DFTTYP(1)=B3LYP, NONE", "      MPLEVL(1)=2, 0", "      NLAYER=2",
           "       LAYER(1)=   1,  1"},
          {}},
         {"coupled cluster in one layer, MP2 in the other",
-         [](Deck& d) { d.TwoLayers(), d.f->ComboBox21.Select(3), d.f->ComboBox23.Select(1); },
+         [](FragGroupDeck& d) { d.TwoLayers(), d.f->ComboBox21.Select(3), d.f->ComboBox23.Select(1); },
          {"      CCTYP(1)=CCSD, MP2", "      MPLEVL(1)=0, 2"}, {}},
         {"TDDFT gradient",
-         [](Deck& d) { d.f->ComboBox22.Select(2), d.f->ComboBox3.Select(1), d.f->ComboBox29.Text = "2"; },
+         [](FragGroupDeck& d) { d.f->ComboBox22.Select(2), d.f->ComboBox3.Select(1), d.f->ComboBox29.Text = "2"; },
          {"      IEXCIT(1)=2,2,1,2"}, {}},
     };
     for (const auto& c : cases) {
-        Deck d;
+        FragGroupDeck d;
         c.set(d);
         const StringList lines = d.Fmo();
-        for (const std::string& l : c.has) EXPECT_TRUE(Has(lines, l)) << c.what << ": " << l;
-        for (const std::string& l : c.hasNot) EXPECT_FALSE(Has(lines, l)) << c.what << ": " << l;
+        for (const std::string& l : c.has) EXPECT_TRUE(FragGroupHas(lines, l)) << c.what << ": " << l;
+        for (const std::string& l : c.hasNot) EXPECT_FALSE(FragGroupHas(lines, l)) << c.what << ": " << l;
         EXPECT_EQ(lines.back(), " $END") << c.what;
     }
     // AP comes first of the keywords.
-    Deck ap;
+    FragGroupDeck ap;
     ap.f->CheckBox24.Checked = true;
     EXPECT_EQ(ap.Fmo().at(1), "      NDUALB=1");
 }
 
 TEST(FmoDeckGroups, LongListsAndAtoms) {
-    Deck d;
+    FragGroupDeck d;
     d.TwoLayers();
     d.SetFragments(11);
     const std::string eight = IndatEntry({1, 3, 5, 7, 9, 11, 13});  // seven items and the closing 0
@@ -459,7 +459,7 @@ TEST(FmoDeckGroups, LongListsAndAtoms) {
 
 TEST(FmoDeckGroups, PartitionSegmentsWithoutResidues) {
     for (int by : {1, 2}) {
-        Deck d;
+        FragGroupDeck d;
         d.f->CheckBox23.Checked = true;
         d.f->ComboBox40.Select(by);
         const StringList lines = d.Fmo();
@@ -467,7 +467,7 @@ TEST(FmoDeckGroups, PartitionSegmentsWithoutResidues) {
         EXPECT_EQ(lines[lines.size() - 2], by == 1 ? "      INDATP(1)= 0" : "      INDATP(1)= -0");
         EXPECT_EQ(d.s.log.Contains("Length(FMO_IndatP) : 0"), by == 2);
     }
-    Deck d;
+    FragGroupDeck d;
     d.f->CheckBox23.Checked = true;
     d.f->ComboBox40.Select(1);
     d.s.Fmo.FMO_IndatP = {std::string(70, '3')};
@@ -485,7 +485,7 @@ struct Composed {
     FmoFragmentValues Frag;
     std::vector<std::string> Messages;
 };
-Composed Compose(Deck& d) {
+Composed Compose(FragGroupDeck& d) {
     FmoDeckRun r = d.Run();
     ComposeFmoGroup(r);
     const size_t start = r.DeckLines.size();
@@ -513,49 +513,49 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
     const std::string hashes = "!" + std::string(60, '#');
     const std::string stars = "!" + std::string(80, '*');
     const std::string notBuilt = "!   Hybrid orbitals not built in, please provide them in $FMOHYB:";
-    using Set = std::function<void(Deck&)>;
+    using Set = std::function<void(FragGroupDeck&)>;
     struct Case {
         const char* what;
         Set set;
         StringList sets, rows, missing;
         std::string hyb1, code1;
     } cases[] = {
-        {"defaults", [](Deck&) {}, {"3-21G", "MINI"}, {"        -1         2  3-21G      MINI"}, {}, "3-21G",
+        {"defaults", [](FragGroupDeck&) {}, {"3-21G", "MINI"}, {"        -1         2  3-21G      MINI"}, {}, "3-21G",
          "N21 3"},
-        {"6-31G*", [](Deck& d) { d.f->ComboBox5.Select(3); }, {"6-31G*", "MINI"},
+        {"6-31G*", [](FragGroupDeck& d) { d.f->ComboBox5.Select(3); }, {"6-31G*", "MINI"},
          {"        -1         2  6-31G*      MINI"}, {}, "6-31G*", "N31 6"},
-        {"S with 3-21G", [](Deck& d) { d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {3, 4}}); }, {"3-21G", "MINI"},
+        {"S with 3-21G", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); }, {"3-21G", "MINI"},
          {"        -1         2  3-21G      MINI", "        -3         4  S-3-21G      S-MINI"},
          {"S-3-21G", "S-MINI"}, "3-21G", "N21 3"},
         {"S with 6-311G**",
-         [](Deck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = Bonds({{3, 4}}); }, {"MINI"},
+         [](FragGroupDeck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); }, {"MINI"},
          {"        -3         4  S-6-311G**      S-MINI"}, {"6-311G**", "S-MINI"}, "6-311G**", "N311 6"},
-        {"HF-3c with 3c", [](Deck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
+        {"HF-3c with 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
          {"        -1         2  CSP3HYB"}, {}, "CSP3HYB", ""},
-        {"HF-3c without 3c", [](Deck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, {}, "", ""},
-        {"cc-pVTZ", [](Deck& d) { d.f->ComboBox5.Select(8); }, {"MINI"}, {"        -1         2        MINI"}, {},
+        {"HF-3c without 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, {}, "", ""},
+        {"cc-pVTZ", [](FragGroupDeck& d) { d.f->ComboBox5.Select(8); }, {"MINI"}, {"        -1         2        MINI"}, {},
          "", ""},
-        {"cc-pVDZ with AP", [](Deck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; }, {},
+        {"cc-pVDZ with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; }, {},
          {"        -1         2  cc-pVDZ   auccpVDZ"}, {"cc-pVDZ", "auccpVDZ"}, "cc-pVDZ", "ccd"},
-        {"6-31G** with AP", [](Deck& d) { d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true; },
+        {"6-31G** with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true; },
          {"6-31G**", "6-31++G**"}, {"        -1         2  6-31G**   6-31++G**"}, {}, "6-31G**", "N31 6"},
-        {"two layers", [](Deck& d) { d.TwoLayers(), d.f->ComboBox14.Select(3); }, {"3-21G", "6-31G*", "MINI"},
+        {"two layers", [](FragGroupDeck& d) { d.TwoLayers(), d.f->ComboBox14.Select(3); }, {"3-21G", "6-31G*", "MINI"},
          {"        -1         2  3-21G   6-31G*      MINI"}, {}, "3-21G", "N21 3"},
-        {"two layers, one basis", [](Deck& d) { d.TwoLayers(); }, {"3-21G", "MINI"},
+        {"two layers, one basis", [](FragGroupDeck& d) { d.TwoLayers(); }, {"3-21G", "MINI"},
          {"        -1         2  3-21G   3-21G      MINI"}, {}, "3-21G", "N21 3"},
         {"two layers with AP",
-         [](Deck& d) {
+         [](FragGroupDeck& d) {
              d.TwoLayers(), d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true, d.f->ComboBox14.Select(3);
-             d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {3, 4}});
+             d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}});
          },
          {"6-31G**", "6-31++G**", "6-31G*", "MINI"},
          {"        -1         2  6-31G**   6-31G*      MINI", "        -3         4  S-6-31G**  S-6-31G*      S-MINI"},
          {"S-6-31G*", "S-MINI"}, "6-31G**", "N31 6"},
-        {"DFTB", [](Deck& d) { d.f->ComboBox34.Select(1), d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {3, 4}}); },
+        {"DFTB", [](FragGroupDeck& d) { d.f->ComboBox34.Select(1), d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); },
          {"DFTB-C"}, {"        -1         2  DFTB-C", "        -3         4  S-DFTB-C      S-MINI"}, {}, "DFTB-C", ""},
     };
     for (const auto& c : cases) {
-        Deck d;
+        FragGroupDeck d;
         c.set(d);
         const Composed got = Compose(d);
         EXPECT_EQ(got.Sets, c.sets) << c.what;
@@ -572,8 +572,8 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
     }
 
     // The notice names each missing set; the sulphur recipe and the 6-311G** box.
-    Deck s321;
-    s321.s.Fmo.FMOBND_List = Bonds({{3, 4}});
+    FragGroupDeck s321;
+    s321.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
     Composed got = Compose(s321);
     const auto at = std::find(got.Others.begin(), got.Others.end(), notBuilt);
     ASSERT_NE(at, got.Others.end());
@@ -585,19 +585,19 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
               }),
               1);
     EXPECT_TRUE(got.Messages.empty());
-    Deck s311;
+    FragGroupDeck s311;
     s311.f->ComboBox5.Select(6);
-    s311.s.Fmo.FMOBND_List = Bonds({{3, 4}});
+    s311.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
     got = Compose(s311);
     EXPECT_EQ(got.Messages, (std::vector<std::string>{"##### Warning #####\r\nCurrently, 6-31G** and 6-311G** hybrid "
                                                       "orbitals for sp3 S are not available."}));
-    EXPECT_TRUE(Has(got.Others, "! 6-31G** and 6-311G** hybrid orbital for sp3 S are not available."));
+    EXPECT_TRUE(FragGroupHas(got.Others, "! 6-31G** and 6-311G** hybrid orbital for sp3 S are not available."));
 
     // The sp2 warning, and the block of unsupported BDAs, also without $FMOBND.
-    Deck n;
+    FragGroupDeck n;
     n.f->Sp2BDAWarning = true;
     n.f->UnsupportedBDA_List = {"8"};
-    n.s.Fmo.FMOBND_List = Bonds({{8, 9}});
+    n.s.Fmo.FMOBND_List = FragGroupBonds({{8, 9}});
     got = Compose(n);
     EXPECT_EQ(StringList(got.Others.begin() + 1, got.Others.end()),
               (StringList{" $END", stars, "!*   WARNING ",
@@ -637,16 +637,16 @@ TEST(FmoDeckGroups, AfoChargesAndRows) {
         vxtest::TempDir home;
         Session s{home.path()};
         vxtest::SetModel(s, c.elements, c.bonds);
-        const StringList list = ::Bonds({c.cut});
+        const StringList list = FragGroupBonds({c.cut});
         EXPECT_EQ(FindAFOCharge(s.Mol, list, true), std::vector<int>{c.large}) << c.what;
         EXPECT_EQ(FindAFOCharge(s.Mol, list, false), std::vector<int>{c.small}) << c.what;
         EXPECT_TRUE(FindAFOCharge(s.Mol, {}, true).empty());
     }
 
     // Through the deck: no hybrid group, names from the basis rows, rows with charges.
-    Deck d;
+    FragGroupDeck d;
     d.f->RadioGroup5.ItemIndex = 1;
-    d.s.Fmo.FMOBND_List = Bonds({{1, 2}, {9, 8}});
+    d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {9, 8}});
     Composed got = Compose(d);
     EXPECT_TRUE(got.Sets.empty());
     EXPECT_TRUE(got.Others.empty());
@@ -666,11 +666,11 @@ TEST(FmoDeckGroups, AfoChargesAndRows) {
 // ---- the run -----------------------------------------------------------------------------------------
 
 TEST(FmoDeckGroups, RunNamesTheMissingSetsOnceAndRefusesBondsOutsideTheModel) {
-    Deck d;
+    FragGroupDeck d;
     d.s.Load.CurrentFileName = (d.home.path() / "ss.pdb").string();
     d.s.Fmo.FMO_Frag = {{"1", "2", "3", "4", "5"}, {"6", "7", "8", "9", "10"}};
     d.s.Fmo.FMO_FragLayer = {1, 1};
-    d.s.Fmo.FMOBND_List = Bonds({{3, 4}});
+    d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
     d.s.Mol.FragMarkB[7] = "N";
     const std::string deck = (d.home.path() / "ss.inp").string();
     d.s.scripted().fileNames = {deck};
@@ -684,9 +684,9 @@ TEST(FmoDeckGroups, RunNamesTheMissingSetsOnceAndRefusesBondsOutsideTheModel) {
     EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : S-MINI"));
     EXPECT_EQ(d.s.scripted().messages.size(), 1u);
 
-    Deck bad;
+    FragGroupDeck bad;
     bad.s.Fmo.FMO_Frag = {{"1"}, {"2"}};
-    bad.s.Fmo.FMOBND_List = Bonds({{1, 11}});
+    bad.s.Fmo.FMOBND_List = FragGroupBonds({{1, 11}});
     bad.s.scripted().fileNames = {(bad.home.path() / "bad.inp").string()};
     bad.f->Button8.Enabled = true;
     bad.f->Click(bad.f->Button8);
@@ -756,7 +756,7 @@ TEST(FmoDeckGroups, TheProteinSiteDeckWithDftb) {
     Session s{home.path()};
     s.Load.CurrentFileName = vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.pdb").string();
     SelectLoadEngine(s);
-    const StringList deck = Lines(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
+    const StringList deck = FragGroupLines(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
     s.Fmo.FMOInputList4 = deck;
     s.Fmo.FMOOutputLoaded = true;
     ASSERT_TRUE(ParseFMOInput(s));
@@ -773,7 +773,7 @@ TEST(FmoDeckGroups, TheProteinSiteDeckWithDftb) {
     const StringList& ours = r.DeckLines;
     for (const char* line : {"      SCFTYP(1)=RHF", "      MODGRD=10", "      MODMUL=0", "      MAXCAO=5",
                              "      MAXBND=33", "      NLAYER=1", "      NFRAG=41"})
-        EXPECT_TRUE(Has(ours, line)) << line;
+        EXPECT_TRUE(FragGroupHas(ours, line)) << line;
     const StringList theirFmo = GroupOf(deck, " $FMO");
     EXPECT_EQ(Between(ours, "      FRGNAM(1)=", "      INDAT(1)="),
               Between(theirFmo, "      FRGNAM(1)=", "      INDAT(1)="));
@@ -822,7 +822,7 @@ TEST(FmoDeckGroups, TheAlanineDeckWithAfo) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
     vxtest::TempDir home;
     Session s{home.path()};
-    const StringList deck = Lines(vxtest::SharedData("fmo/5ala_2_afo.fixture"));
+    const StringList deck = FragGroupLines(vxtest::SharedData("fmo/5ala_2_afo.fixture"));
     s.Fmo.FMOInputList4 = deck;
     ASSERT_TRUE(ParseFMOInput(s));
     ASSERT_EQ(s.Fmo.NumFrag, 4);
@@ -837,6 +837,6 @@ TEST(FmoDeckGroups, TheAlanineDeckWithAfo) {
         if (row.Order >= 25 && row.Order <= 27 && row.When(r)) row.Compose(r);
     EXPECT_EQ(s.Fmo.AFOCharge, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(GroupOf(r.DeckLines, " $FMOBND"), GroupOf(deck, " $FMOBND"));
-    EXPECT_TRUE(Has(r.DeckLines, "      RAFO(1)=1, 1.0, 1"));
-    EXPECT_TRUE(Has(r.DeckLines, "       LAYER(1)=   2,  1,  1,  1"));
+    EXPECT_TRUE(FragGroupHas(r.DeckLines, "      RAFO(1)=1, 1.0, 1"));
+    EXPECT_TRUE(FragGroupHas(r.DeckLines, "       LAYER(1)=   2,  1,  1,  1"));
 }

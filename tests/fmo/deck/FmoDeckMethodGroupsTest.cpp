@@ -20,9 +20,9 @@ namespace {
 
 // A 5.5 panel on two waters, two fragments of layer 1, every option at its
 // designed start value (64 MB, one core, one node).
-struct DeckSession : vxtest::PanelSession {
+struct MethodDeckSession : vxtest::PanelSession {
     FmoPanelForm* f = nullptr;
-    explicit DeckSession(int waters = 2) {
+    explicit MethodDeckSession(int waters = 2) {
         const auto [elements, bonds] = vxtest::Waters(waters);
         f = Open(elements, bonds);
         f->Edit1.Text = "64";
@@ -56,46 +56,46 @@ struct DeckSession : vxtest::PanelSession {
     }
 };
 
-using Set = std::function<void(DeckSession&)>;
+using MethodSet = std::function<void(MethodDeckSession&)>;
 
-struct LineCase {
+struct MethodLineCase {
     const char* what;
-    Set set;
+    MethodSet set;
     void (*compose)(FmoDeckRun&);
     StringList want;
 };
 
 template <size_t N>
-void CheckAll(const LineCase (&cases)[N]) {
-    for (const LineCase& c : cases) {
-        DeckSession d;
+void MethodCheckAll(const MethodLineCase (&cases)[N]) {
+    for (const MethodLineCase& c : cases) {
+        MethodDeckSession d;
         if (c.set) c.set(d);
         EXPECT_EQ(d.Lines(c.compose), c.want) << c.what;
     }
 }
 
 // Small setters for the tables.
-Set Pick(ComboBoxCtl FmoInputOptions::*box, int item) {
-    return [=](DeckSession& d) { (d.f->*box).Select(item); };
+MethodSet MethodPick(ComboBoxCtl FmoInputOptions::*box, int item) {
+    return [=](MethodDeckSession& d) { (d.f->*box).Select(item); };
 }
-Set Both(Set a, Set b) {
-    return [=](DeckSession& d) { a(d), b(d); };
+MethodSet MethodBoth(MethodSet a, MethodSet b) {
+    return [=](MethodDeckSession& d) { a(d), b(d); };
 }
-Set Memory(const char* mb) {
-    return [=](DeckSession& d) { d.f->Edit1.Text = mb; };
+MethodSet MethodMemory(const char* mb) {
+    return [=](MethodDeckSession& d) { d.f->Edit1.Text = mb; };
 }
-Set Check(CheckBoxCtl FmoInputOptions::*box, bool enabled = true) {
-    return [=](DeckSession& d) { (d.f->*box).Checked = true, (d.f->*box).Enabled = enabled; };
+MethodSet Check(CheckBoxCtl FmoInputOptions::*box, bool enabled = true) {
+    return [=](MethodDeckSession& d) { (d.f->*box).Checked = true, (d.f->*box).Enabled = enabled; };
 }
-Set Dftb(int item) {
-    return [=](DeckSession& d) { d.f->ComboBox34.Select(item); };
+MethodSet MethodDftb(int item) {
+    return [=](MethodDeckSession& d) { d.f->ComboBox34.Select(item); };
 }
-Set Short() { return Pick(&FmoInputOptions::ComboBox39, 1); }
-Set HighLayer() {
-    return [](DeckSession& d) { d.s.Fmo.FMO_FragLayer = {1, 2}; };
+MethodSet Short() { return MethodPick(&FmoInputOptions::ComboBox39, 1); }
+MethodSet HighLayer() {
+    return [](MethodDeckSession& d) { d.s.Fmo.FMO_FragLayer = {1, 2}; };
 }
-Set Active() {
-    return [](DeckSession& d) {
+MethodSet Active() {
+    return [](MethodDeckSession& d) {
         d.f->CheckBox20.Checked = true;
         d.s.Fmo.FMO_ActiveFragList = {"2"};
         d.s.Fmo.FMO_ActiveAtomLines = {"    4,    5,    6,    7,    8,", "    9"};
@@ -107,11 +107,11 @@ using O = FmoInputOptions;
 }  // namespace
 
 TEST(FmoDeckMethodGroups, ContrlAndTheCorrelationAndExcitedStateGroups) {
-    const Set mp2 = Both(Pick(&O::ComboBox21, 1), Check(&O::CheckBox19));
-    const LineCase cases[] = {
+    const MethodSet mp2 = MethodBoth(MethodPick(&O::ComboBox21, 1), Check(&O::CheckBox19));
+    const MethodLineCase cases[] = {
         {"the default panel", nullptr, ComposeContrl, {" $CONTRL RUNTYP=ENERGY NPRINT=-5 ISPHER=-1 MAXIT=50 $END"}},
         {"AFO, B3LYP, OPTFMO, a converger, MCP",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.f->RadioGroup5.ItemIndex = 1;
              d.f->ComboBox15.Select(1);
              d.f->ComboBox3.Select(2);
@@ -122,158 +122,158 @@ TEST(FmoDeckMethodGroups, ContrlAndTheCorrelationAndExcitedStateGroups) {
          },
          ComposeContrl,
          {" $CONTRL RUNTYP=OPTFMO DFTTYP=B3LYP NPRINT=-5 ISPHER=1 LOCAL=RUEDNBRG", "         MAXIT=80 PP=MCP $END"}},
-        {"a high-layer functional alone", Pick(&O::ComboBox16, 2), ComposeContrl,
+        {"a high-layer functional alone", MethodPick(&O::ComboBox16, 2), ComposeContrl,
          {" $CONTRL RUNTYP=ENERGY DFTTYP=PBE0 NPRINT=-5 ISPHER=-1 MAXIT=50 $END"}},
-        {"the low layer's functional wins", Both(Pick(&O::ComboBox15, 5), Pick(&O::ComboBox16, 2)), ComposeContrl,
+        {"the low layer's functional wins", MethodBoth(MethodPick(&O::ComboBox15, 5), MethodPick(&O::ComboBox16, 2)), ComposeContrl,
          {" $CONTRL RUNTYP=ENERGY DFTTYP=M06 NPRINT=-5 ISPHER=-1 MAXIT=50 $END"}},
-        {"TDDFT, ECP-SBKJC", Both(Pick(&O::ComboBox22, 2), Pick(&O::ComboBox35, 1)), ComposeContrl,
+        {"TDDFT, ECP-SBKJC", MethodBoth(MethodPick(&O::ComboBox22, 2), MethodPick(&O::ComboBox35, 1)), ComposeContrl,
          {" $CONTRL RUNTYP=ENERGY NPRINT=-5 ISPHER=-1 TDDFT=EXCITE MAXIT=50 PP=SBKJC $END"}},
-        {"CIS in the high layer alone", Pick(&O::ComboBox24, 1), ComposeContrl,
+        {"CIS in the high layer alone", MethodPick(&O::ComboBox24, 1), ComposeContrl,
          {" $CONTRL RUNTYP=ENERGY NPRINT=-5 ISPHER=-1 MAXIT=50 $END"}},
-        {"RI-MP2, HF-3c", Both(mp2, Pick(&O::ComboBox5, 9)), ComposeRiMp2,
+        {"RI-MP2, HF-3c", MethodBoth(mp2, MethodPick(&O::ComboBox5, 9)), ComposeRiMp2,
          {" $MP2 CODE=RIMP2 $END", " $RIMP2 USEDM=.FALSE. $END", " $AUXBAS CABNAM=CCT $END"}},
-        {"RI-MP2, 6-311G* on all atoms", Both(mp2, Both(Pick(&O::ComboBox5, 5), Pick(&O::ComboBox28, 3))),
+        {"RI-MP2, 6-311G* on all atoms", MethodBoth(mp2, MethodBoth(MethodPick(&O::ComboBox5, 5), MethodPick(&O::ComboBox28, 3))),
          ComposeRiMp2, {" $MP2 CODE=RIMP2 $END", " $RIMP2 USEDM=.FALSE. $END", " $AUXBAS CABNAM=ACCT $END"}},
-        {"RI-MP2, cc-pVDZ with carboxylates", Both(mp2, Both(Pick(&O::ComboBox5, 7), Pick(&O::ComboBox28, 1))),
+        {"RI-MP2, cc-pVDZ with carboxylates", MethodBoth(mp2, MethodBoth(MethodPick(&O::ComboBox5, 7), MethodPick(&O::ComboBox28, 1))),
          ComposeRiMp2, {" $MP2 CODE=RIMP2 $END", " $RIMP2 USEDM=.FALSE. $END", " $AUXBAS CABNAM=CCD $END"}},
-        {"RI-MP2, heavy atoms", Both(mp2, Pick(&O::ComboBox28, 2)), ComposeRiMp2,
+        {"RI-MP2, heavy atoms", MethodBoth(mp2, MethodPick(&O::ComboBox28, 2)), ComposeRiMp2,
          {" $MP2 CODE=RIMP2 $END", " $RIMP2 USEDM=.FALSE. $END", " $AUXBAS CABNAM=ACCD $END"}},
         {"SCS-MP2", nullptr, ComposeScsMp2, {" $MP2 SCSPT=SCS $END"}},
         {"CIS, trimmed root and states",
-         [](DeckSession& d) { d.f->ComboBox30.Select(2), d.f->Edit8.Text = " 2 ", d.f->Edit9.Text = "5 "; },
+         [](MethodDeckSession& d) { d.f->ComboBox30.Select(2), d.f->Edit8.Text = " 2 ", d.f->Edit9.Text = "5 "; },
          ComposeCis, {" $CIS MULT=3 IROOT=2 NSTATE=5 $END"}},
         {"TDDFT", nullptr, ComposeTddft, {" $TDDFT MULT=1 IROOT=1 NSTATE=10 $END"}},
         {"MD, NVE, fluctuations",
-         [](DeckSession& d) { d.f->ComboBox31.Select(0), d.f->CheckBox22.Checked = true, d.f->Edit11.Text = "12"; },
+         [](MethodDeckSession& d) { d.f->ComboBox31.Select(0), d.f->CheckBox22.Checked = true, d.f->Edit11.Text = "12"; },
          ComposeMd,
          {" $MD DT=1.0E-15 MBT=.TRUE. MBR=.TRUE. NSTEPS=10000 IRATTL(1)=1,1,1",
           "     RSTEMP=.FALSE. BATHT=300 DROFF=12 MODFLU=1 TRJFMT=F15o8", " $END"}},
         {"MD radius 0", nullptr, ComposeMd,
          {" $MD DT=1.0E-15 MBT=.TRUE. MBR=.TRUE. NSTEPS=10000 IRATTL(1)=1,1,1",
           "     RSTEMP=.TRUE. BATHT=300 TRJFMT=F15o8", " $END"}},
-        {"MD radius \" 0 \"", [](DeckSession& d) { d.f->Edit11.Text = " 0 "; }, ComposeMd,
+        {"MD radius \" 0 \"", [](MethodDeckSession& d) { d.f->Edit11.Text = " 0 "; }, ComposeMd,
          {" $MD DT=1.0E-15 MBT=.TRUE. MBR=.TRUE. NSTEPS=10000 IRATTL(1)=1,1,1",
           "     RSTEMP=.TRUE. BATHT=300 TRJFMT=F15o8", " $END"}},
-        {"MD radius \"0.0\"", [](DeckSession& d) { d.f->Edit11.Text = " 0.0"; }, ComposeMd,
+        {"MD radius \"0.0\"", [](MethodDeckSession& d) { d.f->Edit11.Text = " 0.0"; }, ComposeMd,
          {" $MD DT=1.0E-15 MBT=.TRUE. MBR=.TRUE. NSTEPS=10000 IRATTL(1)=1,1,1",
           "     RSTEMP=.TRUE. BATHT=300 DROFF=0.0 TRJFMT=F15o8", " $END"}},
     };
-    CheckAll(cases);
+    MethodCheckAll(cases);
 }
 
 TEST(FmoDeckMethodGroups, SystemStatptGddiScfAndForce) {
-    const LineCase cases[] = {
+    const MethodLineCase cases[] = {
         {"the defaults", nullptr, ComposeSystem, {" $SYSTEM MWORDS=7 $END"}},
-        {"19 words, normal output", Memory("168"), ComposeSystem, {" $SYSTEM MWORDS=19 $END"}},
-        {"19 words, short", Both(Memory("168"), Short()), ComposeSystem, {" $SYSTEM MWORDS=20 MODIO=3072 $END"}},
-        {"20 words, short", Both(Memory("178"), Short()), ComposeSystem, {" $SYSTEM MWORDS=20 MODIO=3072 $END"}},
-        {"21 words, short", Both(Memory("187"), Short()), ComposeSystem, {" $SYSTEM MWORDS=21 MODIO=3072 $END"}},
+        {"19 words, normal output", MethodMemory("168"), ComposeSystem, {" $SYSTEM MWORDS=19 $END"}},
+        {"19 words, short", MethodBoth(MethodMemory("168"), Short()), ComposeSystem, {" $SYSTEM MWORDS=20 MODIO=3072 $END"}},
+        {"20 words, short", MethodBoth(MethodMemory("178"), Short()), ComposeSystem, {" $SYSTEM MWORDS=20 MODIO=3072 $END"}},
+        {"21 words, short", MethodBoth(MethodMemory("187"), Short()), ComposeSystem, {" $SYSTEM MWORDS=21 MODIO=3072 $END"}},
         {"the standard optimizer", nullptr, ComposeStatpt, {" $STATPT NSTEP=200 OPTTOL=1E-4 NPRT=-2 NPUN=-2 $END"}},
         {"FMO/FDD", Active(), ComposeStatpt,
          {" $STATPT NSTEP=200 OPTTOL=1E-4 NPRT=-2 NPUN=-2", "         IACTAT(1)=    4,    5,    6,    7,    8,",
           "                       9", " $END"}},
-        {"nodes as typed", [](DeckSession& d) { d.f->Edit6.Text = "2"; }, ComposeGddi, {" $GDDI NGROUP=2 $END"}},
+        {"nodes as typed", [](MethodDeckSession& d) { d.f->Edit6.Text = "2"; }, ComposeGddi, {" $GDDI NGROUP=2 $END"}},
         {"DFTB: 2 nodes of 8 cores",
-         [](DeckSession& d) { d.f->Edit6.Text = "2", d.f->Edit7.Text = "8", d.f->ComboBox34.Select(1); },
+         [](MethodDeckSession& d) { d.f->Edit6.Text = "2", d.f->Edit7.Text = "8", d.f->ComboBox34.Select(1); },
          ComposeGddi, {" $GDDI NGROUP=16 $END"}},
-        {"20 words", Memory("178"), ComposeIntgrl, {" $INTGRL NINTIC=-1000000 $END"}},
-        {"30 words", Memory("267"), ComposeIntgrl, {" $INTGRL NINTIC=-10000000 $END"}},
+        {"20 words", MethodMemory("178"), ComposeIntgrl, {" $INTGRL NINTIC=-1000000 $END"}},
+        {"30 words", MethodMemory("267"), ComposeIntgrl, {" $INTGRL NINTIC=-10000000 $END"}},
         {"direct with every converger",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              for (CheckBoxCtl* c : {&d.f->CheckBox12, &d.f->CheckBox13, &d.f->CheckBox14, &d.f->CheckBox15})
                  c->Checked = c->Enabled = true;
              d.f->CheckBox20.Checked = true;
          },
          ComposeScf,
          {" $SCF DIRSCF=.TRUE. NPUNCH=0 DIIS=.TRUE. DAMP=.TRUE. SWDIIS=3E-4 DIRTHR=1E-9 CONV=3E-8 $END"}},
-        {"SWDIIS with a disabled Robust DFT", Both(Check(&O::CheckBox12), Check(&O::CheckBox13, false)),
+        {"SWDIIS with a disabled Robust DFT", MethodBoth(Check(&O::CheckBox12), Check(&O::CheckBox13, false)),
          ComposeScf, {" $SCF DIRSCF=.TRUE. NPUNCH=0 SWDIIS=1E-3 $END"}},
         {"19 words without DIRSCF is direct",
-         [](DeckSession& d) { d.f->Edit1.Text = "168", d.f->CheckBox21.Checked = false; }, ComposeScf,
+         [](MethodDeckSession& d) { d.f->Edit1.Text = "168", d.f->CheckBox21.Checked = false; }, ComposeScf,
          {" $SCF DIRSCF=.TRUE. NPUNCH=0 $END"}},
         {"conventional: no DIRTHR nor CONV",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.f->Edit1.Text = "178", d.f->CheckBox21.Checked = false;
              d.f->CheckBox14.Checked = d.f->CheckBox15.Checked = d.f->CheckBox12.Checked = true;
          },
          ComposeScf, {" $SCF DIRSCF=.FALSE. NPUNCH=0 SWDIIS=1E-3 $END"}},
         {"DFTB is direct",
-         [](DeckSession& d) { d.f->Edit1.Text = "267", d.f->CheckBox21.Checked = false, d.f->ComboBox34.Select(2); },
+         [](MethodDeckSession& d) { d.f->Edit1.Text = "267", d.f->CheckBox21.Checked = false, d.f->ComboBox34.Select(2); },
          ComposeScf, {" $SCF DIRSCF=.TRUE. NPUNCH=0 $END"}},
         {"analytic Hessian", nullptr, ComposeForce, {" $FORCE METHOD=ANALYTIC $END"}},
-        {"seminumeric Hessian", Pick(&O::ComboBox38, 1), ComposeForce, {" $FORCE METHOD=SEMINUM $END"}},
+        {"seminumeric Hessian", MethodPick(&O::ComboBox38, 1), ComposeForce, {" $FORCE METHOD=SEMINUM $END"}},
     };
-    CheckAll(cases);
+    MethodCheckAll(cases);
 }
 
 TEST(FmoDeckMethodGroups, BasisDftbGuessOptfmoAndDft) {
-    const LineCase cases[] = {
-        {"cc-pVDZ with cc-pVTZ", Both(Pick(&O::ComboBox5, 8), Pick(&O::ComboBox14, 7)), ComposeBasis,
+    const MethodLineCase cases[] = {
+        {"cc-pVDZ with cc-pVTZ", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodPick(&O::ComboBox14, 7)), ComposeBasis,
          {" $BASIS GBASIS=CCD $END"}},
-        {"cc-pVTZ on all atoms", Both(Pick(&O::ComboBox14, 8), Pick(&O::ComboBox28, 3)), ComposeBasis,
+        {"cc-pVTZ on all atoms", MethodBoth(MethodPick(&O::ComboBox14, 8), MethodPick(&O::ComboBox28, 3)), ComposeBasis,
          {" $BASIS GBASIS=ACCT $END"}},
-        {"DFTB with cc", Both(Pick(&O::ComboBox5, 8), Dftb(1)), ComposeBasis, {" $BASIS GBASIS=CCT $END"}},
-        {"heavy atoms", Both(Pick(&O::ComboBox5, 7), Pick(&O::ComboBox28, 2)), ComposeBasis, {}},
-        {"3OB-3-1, 3c, short", Both(Dftb(1), Both(Pick(&O::ComboBox18, 4), Short())), ComposeBasis,
+        {"DFTB with cc", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodDftb(1)), ComposeBasis, {" $BASIS GBASIS=CCT $END"}},
+        {"heavy atoms", MethodBoth(MethodPick(&O::ComboBox5, 7), MethodPick(&O::ComboBox28, 2)), ComposeBasis, {}},
+        {"3OB-3-1, 3c, short", MethodBoth(MethodDftb(1), MethodBoth(MethodPick(&O::ComboBox18, 4), Short())), ComposeBasis,
          {" $BASIS GBASIS=DFTB $END", " $DFTB", "   SCC=.TRUE. DFTB3=.TRUE. DISP=UFF DAMPXH=.TRUE. DAMPEX=4.00",
           "   PARAM=3OB-3-1 MODGAM=13", " $END"}},
-        {"MATSCI03", Dftb(2), ComposeBasis,
+        {"MATSCI03", MethodDftb(2), ComposeBasis,
          {" $BASIS GBASIS=DFTB $END", " $DFTB", "   SCC=.TRUE. DFTB3=.FALSE. DAMPXH=.TRUE. DAMPEX=4.00",
           "   PARAM=MATSCI03", " $END"}},
-        {"OB2W0PT3", Dftb(3), ComposeBasis,
+        {"OB2W0PT3", MethodDftb(3), ComposeBasis,
          {" $BASIS GBASIS=DFTB $END", " $DFTB", "   SCC=.TRUE. DFTB3=.FALSE. DAMPXH=.FALSE.", "   PARAM=OB2W0PT3",
           "   LCDFTB=.TRUE. EMU=0.3 ICUT=-1 ITYPMX=-1", " $END"}},
         {"a set named in lower case",
-         [](DeckSession& d) { d.f->ComboBox34.Items.push_back("my3ob"), d.f->ComboBox34.Select(4); }, ComposeBasis,
+         [](MethodDeckSession& d) { d.f->ComboBox34.Items.push_back("my3ob"), d.f->ComboBox34.Select(4); }, ComposeBasis,
          {" $BASIS GBASIS=DFTB $END", " $DFTB", "   SCC=.TRUE. DFTB3=.TRUE. DAMPXH=.TRUE. DAMPEX=4.00",
           "   PARAM=my3ob", " $END"}},
         {"UHF", nullptr, ComposeGuess, {" $GUESS MIX=.TRUE. $END"}},
-        {"the machine", [](DeckSession& d) { d.f->Edit7.Text = "4", d.f->Edit1.Text = "512"; },
+        {"the machine", [](MethodDeckSession& d) { d.f->Edit7.Text = "4", d.f->Edit1.Text = "512"; },
          ComposeResourceComment, {"!*** NumCPU : 4  MemPerNode : 512MB"}},
-        {"conjugate gradient", [](DeckSession& d) { d.f->RadioGroup3.ItemIndex = 0; }, ComposeOptfmo,
+        {"conjugate gradient", [](MethodDeckSession& d) { d.f->RadioGroup3.ItemIndex = 0; }, ComposeOptfmo,
          {" $OPTFMO", "         METHOD=CG NSTEP=200 OPTTOL=1E-4", " $END"}},
         {"Hessian update, short, twelve fragments",
-         [](DeckSession& d) { d.f->RadioGroup3.ItemIndex = 1, d.f->ComboBox39.Select(1), d.f->FragCount = 12; },
+         [](MethodDeckSession& d) { d.f->RadioGroup3.ItemIndex = 1, d.f->ComboBox39.Select(1), d.f->FragCount = 12; },
          ComposeOptfmo,
          {" $OPTFMO", "         METHOD=HSSUPD NSTEP=200 OPTTOL=1E-4", "         NFGD=12 IREST=0 NPRICO=5", " $END"}},
         {"FMO/FDD names the active atoms", Active(), ComposeOptfmo,
          {" $OPTFMO METHOD=CG NSTEP=200 OPTTOL=1E-4", "         IACTAT(1)=    4,    5,    6,    7,    8,",
           "                       9", " $END"}},
-        {"FMO/FDD without a method", Both(Active(), [](DeckSession& d) { d.f->RadioGroup3.ItemIndex = -1; }),
+        {"FMO/FDD without a method", MethodBoth(Active(), [](MethodDeckSession& d) { d.f->RadioGroup3.ItemIndex = -1; }),
          ComposeOptfmo, {}},
         {"B3LYP, SG1, Grimme v3, Robust DFT",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.f->ComboBox15.Select(1), d.f->ComboBox18.Select(2);
              d.f->CheckBox13.Checked = d.f->CheckBox13.Enabled = true;
          },
          ComposeDft, {" $DFT SG1=.TRUE. DC=.TRUE. IDCVER=3 SWOFF=1E-3 $END"}},
         {"Lebedev, Robust DFT and Dimer",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.f->ComboBox15.Select(2), d.f->ComboBox17.Select(1);
              d.f->CheckBox12.Checked = d.f->CheckBox13.Checked = d.f->CheckBox13.Enabled = true;
          },
          ComposeDft, {" $DFT NRAD0=96 NLEB0=302 SWOFF=3E-3 $END"}},
-        {"dispersion alone", Pick(&O::ComboBox18, 2), ComposeDft, {" $DFT DC=.TRUE. IDCVER=3 $END"}},
+        {"dispersion alone", MethodPick(&O::ComboBox18, 2), ComposeDft, {" $DFT DC=.TRUE. IDCVER=3 $END"}},
         {"a high-layer functional with dispersion: one group",
-         Both(Pick(&O::ComboBox16, 1), Pick(&O::ComboBox18, 3)), ComposeDft,
+         MethodBoth(MethodPick(&O::ComboBox16, 1), MethodPick(&O::ComboBox18, 3)), ComposeDft,
          {" $DFT SG1=.TRUE. DC=.TRUE. IDCVER=4 $END"}},
         {"HF-3c", nullptr, ComposeHf3cBasis, {" $BASIS GBASIS=HF-3c $END"}},
     };
-    CheckAll(cases);
+    MethodCheckAll(cases);
 }
 
 TEST(FmoDeckMethodGroups, SolventAndEfp) {
-    const LineCase cases[] = {
+    const MethodLineCase cases[] = {
         {"C-PCM, partial screening, PCM<1>",
-         [](DeckSession& d) { d.f->ComboBox7.Select(2), d.f->ComboBox8.Select(1), d.f->ComboBox9.Select(0); },
+         [](MethodDeckSession& d) { d.f->ComboBox7.Select(2), d.f->ComboBox8.Select(1), d.f->ComboBox9.Select(0); },
          ComposePcm,
          {" $PCM SOLVNT=WATER IEF=-10 ICOMP=2 ICAV=1 IDISP=0 MODPAR=73 IFMO=-1 $END", " $PCMCAV RADII=SUAHF $END",
           " $TESCAV NTSALL=60 $END"}},
         {"C-SMD",
-         [](DeckSession& d) { d.f->ComboBox2.Select(2), d.f->ComboBox1.Select(16), d.f->ComboBox10.Select(0); },
+         [](MethodDeckSession& d) { d.f->ComboBox2.Select(2), d.f->ComboBox1.Select(16), d.f->ComboBox10.Select(0); },
          ComposePcm, {" $PCM SOLVNT=DMSO SMD=.T. IEF=-10 ICOMP=0 ICAV=0 IDISP=0 MODPAR=73 IFMO=1 $END"}},
         {"IEF-PCM, local screening, OPTIMIZE, short, PCM[1(2)]",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.f->ComboBox2.Select(1), d.f->ComboBox36.Select(0), d.f->ComboBox3.Select(2), d.f->ComboBox39.Select(1);
              d.f->ComboBox10.Select(2), d.f->ComboBox11.Select(0), d.f->ComboBox12.Select(2);
          },
@@ -281,35 +281,35 @@ TEST(FmoDeckMethodGroups, SolventAndEfp) {
          {" $PCM SOLVNT=WATER IEF=-3 ICOMP=2 ICAV=1 IDISP=0 MODPAR=65 IFMO=2 $END", " $PCMCAV RADII=VANDW $END",
           " $TESCAV NTSALL=960 $END"}},
         {"local screening, OPTIMIZE, normal output, PCM[2]",
-         [](DeckSession& d) { d.f->ComboBox36.Select(0), d.f->ComboBox3.Select(2), d.f->ComboBox10.Select(3); },
+         [](MethodDeckSession& d) { d.f->ComboBox36.Select(0), d.f->ComboBox3.Select(2), d.f->ComboBox10.Select(3); },
          ComposePcm,
          {" $PCM SOLVNT=WATER IEF=-10 ICOMP=2 ICAV=1 IDISP=0 IFMO=2 $END", " $PCMCAV RADII=SUAHF $END",
           " $TESCAV NTSALL=60 $END"}},
         {"multipoles off", nullptr, ComposePcmitr, {" $PCMITR IMUL=0 RCUT1=9999 RCUT2=9999 $END"}},
         {"IEA, monomer", Check(&O::CheckBox18), ComposeFmoefp, {" $FMOEFP IEACAL=1 NLEVEL=2 $END"}},
-        {"IEA, subsystem", Both(Check(&O::CheckBox18), Pick(&O::ComboBox32, 1)), ComposeFmoefp,
+        {"IEA, subsystem", MethodBoth(Check(&O::CheckBox18), MethodPick(&O::ComboBox32, 1)), ComposeFmoefp,
          {" $FMOEFP IEACAL=1 NLEVEL=1 $END"}},
         {"monomer", nullptr, ComposeFmoefp, {" $FMOEFP NLEVEL=2 $END"}},
-        {"subsystem", Pick(&O::ComboBox32, 1), ComposeFmoefp, {" $FMOEFP NLEVEL=1 $END"}},
+        {"subsystem", MethodPick(&O::ComboBox32, 1), ComposeFmoefp, {" $FMOEFP NLEVEL=1 $END"}},
     };
-    CheckAll(cases);
+    MethodCheckAll(cases);
 }
 
 TEST(FmoDeckMethodGroups, FmoprpGridAndDftbao) {
     auto chain = [](int atoms) {
-        return [=](DeckSession& d) {
+        return [=](MethodDeckSession& d) {
             vxtest::Bonds bonds;
             for (int a = 1; a < atoms; ++a) bonds.push_back({a, a + 1});
             vxtest::SetModel(d.s, std::vector<std::string>(size_t(atoms), "C"), bonds);
             d.f->ComboBox3.Select(3);
         };
     };
-    const Set twoLayers = Both(HighLayer(), Memory("64"));
-    const LineCase cases[] = {
+    const MethodSet twoLayers = MethodBoth(HighLayer(), MethodMemory("64"));
+    const MethodLineCase cases[] = {
         {"the defaults", nullptr, ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
         {"LCMO, PCM, UHF, 19 words, robust monomer, PIEDA, PA by residue, cube, PCM[1(2)]",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.f->ComboBox37.Select(1), d.f->Edit13.Text = "10", d.f->Edit14.Text = "20";
              d.f->CheckBox8.Checked = true, d.f->ComboBox10.Select(2);
              d.f->ComboBox4.Select(2), d.f->Edit1.Text = "168", d.f->CheckBox11.Checked = true;
@@ -321,7 +321,7 @@ TEST(FmoDeckMethodGroups, FmoprpGridAndDftbao) {
           "    NCVSCF=2 MCONV(2)=785", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", "    IPIEDA=1", "    MODPAN=1",
           "    MODPRP=148 GRDPAD(1)=2.0", "    NPRINT=1", "    NPCMIT=2", " $END"}},
         {"LCMOX, short, 20 words, DIRSCF, robust dimer, FMOHESS seminumeric",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.f->ComboBox37.Select(2), d.f->ComboBox39.Select(1), d.f->Edit1.Text = "178";
              d.f->CheckBox12.Checked = true, d.f->ComboBox3.Select(4), d.f->ComboBox38.Select(1);
          },
@@ -329,7 +329,7 @@ TEST(FmoDeckMethodGroups, FmoprpGridAndDftbao) {
          {" $FMOPRP", "    NLCMO(1)=15, 0, 0", "    MODPAR=1033", "    MODORB=3", "    NAODIR=210", "    MAXIT=50",
           "    MCONV(4)=768", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", " $END"}},
         {"a typed DFT, stored integrals, PA by fragment, partitions, PCM short",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.f->ComboBox13.Text = "DFT", d.f->ComboBox13.ItemIndex = -1;
              d.f->Edit1.Text = "267", d.f->CheckBox21.Checked = false, d.f->CheckBox11.Checked = true;
              d.f->CheckBox23.Checked = true, d.f->CheckBox8.Checked = true, d.f->ComboBox39.Select(1);
@@ -339,39 +339,39 @@ TEST(FmoDeckMethodGroups, FmoprpGridAndDftbao) {
          {" $FMOPRP", "    MODPAR=9225", "    MODORB=3", "    NAODIR=210", "    MAXIT=50", "    NCVSCF=2 MCONV(2)=17",
           "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", "    MODPAN=33", " $END"}},
         {"NAODIR 160: cc-pVDZ low, 6-31G* high",
-         Both(Both(HighLayer(), Memory("267")), Both(Pick(&O::ComboBox5, 7), Pick(&O::ComboBox14, 3))), ComposeFmoprp,
+         MethodBoth(MethodBoth(HighLayer(), MethodMemory("267")), MethodBoth(MethodPick(&O::ComboBox5, 7), MethodPick(&O::ComboBox14, 3))), ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NAODIR=160", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0,",
           "              1, 1, 0 ,0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
         {"NAODIR 200: 6-31G* low, STO-3G high",
-         Both(Both(HighLayer(), Memory("267")), Both(Pick(&O::ComboBox5, 3), Pick(&O::ComboBox14, 0))), ComposeFmoprp,
+         MethodBoth(MethodBoth(HighLayer(), MethodMemory("267")), MethodBoth(MethodPick(&O::ComboBox5, 3), MethodPick(&O::ComboBox14, 0))), ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NAODIR=200", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0,",
           "              1, 1, 0 ,0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
         {"one layer ignores the high layer's basis",
-         Both(Memory("267"), Both(Pick(&O::ComboBox5, 3), Pick(&O::ComboBox14, 0))), ComposeFmoprp,
+         MethodBoth(MethodMemory("267"), MethodBoth(MethodPick(&O::ComboBox5, 3), MethodPick(&O::ComboBox14, 0))), ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NAODIR=200", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0",
           "    NPRINT=9", " $END"}},
         {"three-body, one layer, 8 nodes on 10 fragments",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.Fragments(std::vector<StringList>(10, StringList{"1"}), std::vector<int>(10, 1));
              d.f->RadioGroup1.ItemIndex = 1, d.f->Edit6.Text = "8";
          },
          ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=3, 8, 8, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
-        {"three-body, two layers", Both(twoLayers, [](DeckSession& d) { d.f->RadioGroup1.ItemIndex = 1; }),
+        {"three-body, two layers", MethodBoth(twoLayers, [](MethodDeckSession& d) { d.f->RadioGroup1.ItemIndex = 1; }),
          ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=1, 1, 1, 0, 0,   0, 0, 0, 0, 0,",
           "              1, 1, 1, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
-        {"DFTB, 4 nodes, three-body", Both(Dftb(1), [](DeckSession& d) {
+        {"DFTB, 4 nodes, three-body", MethodBoth(MethodDftb(1), [](MethodDeckSession& d) {
              d.f->RadioGroup1.ItemIndex = 1, d.f->Edit6.Text = "4";
          }),
          ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=4, 4, 4, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
         {"DFTB, 4 nodes, two-body, two layers",
-         Both(Both(Dftb(1), HighLayer()), [](DeckSession& d) { d.f->Edit6.Text = "4"; }), ComposeFmoprp,
+         MethodBoth(MethodBoth(MethodDftb(1), HighLayer()), [](MethodDeckSession& d) { d.f->Edit6.Text = "4"; }), ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=4, 4, 0, 0, 0,   0, 0, 0, 0, 0,",
           "              4, 4, 0 ,0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
         {"PIEDA with one fragment",
-         [](DeckSession& d) {
+         [](MethodDeckSession& d) {
              d.Fragments({{"1", "2", "3", "4", "5", "6"}}, {1});
              d.f->CheckBox2.Checked = d.f->CheckBox23.Checked = true;
          },
@@ -382,19 +382,19 @@ TEST(FmoDeckMethodGroups, FmoprpGridAndDftbao) {
         {"MD at 501 atoms", chain(501), ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=11", " $END"}},
         {"MD at 501 atoms without charges",
-         Both(chain(501), [](DeckSession& d) { d.f->CheckBox3.Checked = false; }), ComposeFmoprp,
+         MethodBoth(chain(501), [](MethodDeckSession& d) { d.f->CheckBox3.Checked = false; }), ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=3", " $END"}},
-        {"MD, short", Both(chain(500), Short()), ComposeFmoprp,
+        {"MD, short", MethodBoth(chain(500), Short()), ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=1033", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", " $END"}},
-        {"cube", Pick(&O::ComboBox41, 2), ComposeGrid, {" $GRID SIZE=0.2 XVEC(1)=1 YVEC(2)=1 ZVEC(3)=1 $END"}},
-        {"cube with DFTB", Both(Pick(&O::ComboBox41, 1), Dftb(3)), ComposeGrid,
+        {"cube", MethodPick(&O::ComboBox41, 2), ComposeGrid, {" $GRID SIZE=0.2 XVEC(1)=1 YVEC(2)=1 ZVEC(3)=1 $END"}},
+        {"cube with DFTB", MethodBoth(MethodPick(&O::ComboBox41, 1), MethodDftb(3)), ComposeGrid,
          {" $GRID SIZE=0.2 XVEC(1)=1 YVEC(2)=1 ZVEC(3)=1 $END", " $DFTBAO $END"}},
     };
-    CheckAll(cases);
+    MethodCheckAll(cases);
 }
 
 TEST(FmoDeckMethodGroups, TheRowsComposeTheirGroupsInDeckOrder) {
-    DeckSession d;
+    MethodDeckSession d;
     EXPECT_EQ(d.MethodRows(),
               (StringList{" $CONTRL RUNTYP=ENERGY NPRINT=-5 ISPHER=-1 MAXIT=50 $END", " $SYSTEM MWORDS=7 $END",
                           " $GDDI NGROUP=1 $END", " $SCF DIRSCF=.TRUE. NPUNCH=0 $END",
@@ -402,7 +402,7 @@ TEST(FmoDeckMethodGroups, TheRowsComposeTheirGroupsInDeckOrder) {
                           "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}));
 
     // MD with DFTB "3OB-3-1", PCM and a cube: the groups the chemist asked for.
-    DeckSession m;
+    MethodDeckSession m;
     m.f->ComboBox3.Select(3);
     m.f->ComboBox34.Select(1);
     m.f->CheckBox8.Checked = true;
@@ -487,7 +487,7 @@ TEST(FmoDeckMethodGroups, TheIsolatedAtomQuestionIsAskedOncePerDeck) {
         {"an ion, No", {"O", "H", "H", "Na", "H", "H"}, {{1, 2}, {1, 3}, {5, 6}}, {Answer::No}, true, false},
     };
     for (const auto& c : cases) {
-        DeckSession d;
+        MethodDeckSession d;
         vxtest::SetModel(d.s, c.elements, c.bonds);
         d.s.scripted().answers = c.answers;
         const StringList lines = d.Lines(ComposeFmoprp);
@@ -504,18 +504,18 @@ TEST(FmoDeckMethodGroups, TheIsolatedAtomQuestionIsAskedOncePerDeck) {
 TEST(FmoDeckMethodGroups, RunsThatStopBeforeTheDeck) {
     const struct {
         const char* what;
-        Set set;
+        MethodSet set;
         const char* message;
         bool dialog;
     } cases[] = {
-        {"FMO/FDD without an active fragment", [](DeckSession& d) { d.f->CheckBox20.Checked = true; },
+        {"FMO/FDD without an active fragment", [](MethodDeckSession& d) { d.f->CheckBox20.Checked = true; },
          "WARNING: No Active Fragment is defined.", false},
         {"DFTB on a fractional core count",
-         [](DeckSession& d) { d.f->ComboBox34.Select(1), d.f->Edit7.Text = "2.5"; },
+         [](MethodDeckSession& d) { d.f->ComboBox34.Select(1), d.f->Edit7.Text = "2.5"; },
          "'2.5' is not a valid integer value", true},
     };
     for (const auto& c : cases) {
-        DeckSession d;
+        MethodDeckSession d;
         c.set(d);
         d.s.Set.Gamess = d.home.path().string();
         const auto deck = d.home.path() / "job.inp";
@@ -528,7 +528,7 @@ TEST(FmoDeckMethodGroups, RunsThatStopBeforeTheDeck) {
         EXPECT_FALSE(d.s.log.Contains("Make FMO Input : Done")) << c.what;
     }
     // With an active fragment the FDD deck is written.
-    DeckSession d;
+    MethodDeckSession d;
     Active()(d);
     d.s.Set.Gamess = d.home.path().string();
     d.s.scripted().fileNames = {(d.home.path() / "job.inp").string()};

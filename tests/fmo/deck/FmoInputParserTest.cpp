@@ -15,7 +15,7 @@ using namespace vx;
 namespace {
 
 // Twenty atoms in a row, 1.5 Angstrom apart.
-std::string Atoms(int n) {
+std::string ParserAtoms(int n) {
     std::string t = " $FMOXYZ\n";
     for (int a = 0; a < n; ++a) t += " C 6 " + std::to_string(1.5 * a) + " 0 0\n";
     return t + " $END\n";
@@ -55,7 +55,7 @@ TEST(FmoInput, IndatFormsAndLists) {
     };
     for (const auto& c : cases) {
         FmoSession f;
-        ASSERT_TRUE(f.Parse(Atoms(20) + c.group)) << c.what;
+        ASSERT_TRUE(f.Parse(ParserAtoms(20) + c.group)) << c.what;
         EXPECT_EQ(f.s.Mol.MaxAtmNum, 20) << c.what;
         EXPECT_EQ(f.s.Fmo.NumFrag, int(c.members.size())) << c.what;
         EXPECT_EQ(f.Members(), c.members) << c.what;
@@ -68,7 +68,7 @@ TEST(FmoInput, IndatFormsAndLists) {
 
 TEST(FmoInput, CommentsBondMarksAndTheOutputsGeometry) {
     FmoSession f;
-    ASSERT_TRUE(f.Parse(Atoms(6) + " $FMO\n!INDAT(1)= 1 1 1\n INDAT(1)= 0 1 -3 0 4 -6 0\n $END\n"
+    ASSERT_TRUE(f.Parse(ParserAtoms(6) + " $FMO\n!INDAT(1)= 1 1 1\n INDAT(1)= 0 1 -3 0 4 -6 0\n $END\n"
                                    " $FMOBND\n -3 4 STO-3G MINI\n $END\n"));
     EXPECT_EQ(f.Members(), (std::vector<StringList>{{"1", "2", "3"}, {"4", "5", "6"}}));
     EXPECT_EQ(f.s.Mol.FragMarkA[2], "A");
@@ -83,7 +83,7 @@ TEST(FmoInput, CommentsBondMarksAndTheOutputsGeometry) {
 
 TEST(FmoInput, RefusalsChangeNothing) {
     FmoSession f;
-    ASSERT_TRUE(f.Parse(Atoms(6) + " $FMO\n INDAT(1)= 1 1 1 2 2 2\n $END\n"));
+    ASSERT_TRUE(f.Parse(ParserAtoms(6) + " $FMO\n INDAT(1)= 1 1 1 2 2 2\n $END\n"));
     const auto members = f.Members();
     const auto x = f.s.Mol.AtomX;
     struct Case {
@@ -91,9 +91,9 @@ TEST(FmoInput, RefusalsChangeNothing) {
         std::string deck;
         const char* line;
     } cases[] = {
-        {"no $FMO", Atoms(3), "Warning: The FMO input has no $FMO group with its $END."},
-        {"no $END of $FMO", Atoms(3) + " $FMO\n INDAT(1)= 1 1 1\n", "Warning: The FMO input has no $FMO group with its $END."},
-        {"atom beyond the model", Atoms(3) + " $FMO\n INDAT(1)= 0 1 -4 0\n $END\n",
+        {"no $FMO", ParserAtoms(3), "Warning: The FMO input has no $FMO group with its $END."},
+        {"no $END of $FMO", ParserAtoms(3) + " $FMO\n INDAT(1)= 1 1 1\n", "Warning: The FMO input has no $FMO group with its $END."},
+        {"atom beyond the model", ParserAtoms(3) + " $FMO\n INDAT(1)= 0 1 -4 0\n $END\n",
          "Warning: INDAT atom -4 is outside the atoms 1 ... 3."},
         {"fragment number 0", " $FMO\n INDAT(1)= 1 0 1 1 1 1\n $END\n", "Warning: The INDAT fragment number 0 is below 1."},
         {"atoms after the last 0", " $FMO\n INDAT(1)= 0 1 2 0 3\n $END\n",

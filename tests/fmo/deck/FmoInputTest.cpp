@@ -18,7 +18,7 @@ namespace {
 
 // ---- start state ----------------------------------------------------------------------------
 
-struct Start {
+struct InputStart {
     const char* name;
     const char* caption;
     const char* items;  // joined by "|"; lists and radio groups
@@ -27,7 +27,7 @@ struct Start {
 };
 
 // The designed start of the 5.5 panel's options, before any opener or rule.
-const Start kStart[] = {
+const InputStart kStart[] = {
     {"ComboBox3", "RUNTYP", "ENERGY|GRADIENT|OPTIMIZE|MD|FMOHESS", "0", true},
     {"RadioGroup3", " Optimization Method ", "Conjugate Gradient|Simple Hessian Update|GAMESS Standard Optimizer", "2",
      false},
@@ -107,26 +107,26 @@ const Start kStart[] = {
     {"RadioGroup6", " Bond Model ", "Large|Small", "0", false},
 };
 
-std::string Joined(const StringList& items) {
+std::string InputJoined(const StringList& items) {
     std::string t;
     for (const std::string& i : items) t += (t.empty() ? "" : "|") + i;
     return t;
 }
 
 // What a control shows as the table above writes it.
-Start Shown(FormControl& c) {
+InputStart Shown(FormControl& c) {
     static std::string items, value;
     items.clear();
     value.clear();
     const std::string& n = c.Name;
     if (n.starts_with("ComboBox")) {
         auto* box = static_cast<ComboBoxCtl*>(&c);
-        items = Joined(box->Items);
+        items = InputJoined(box->Items);
         value = IntToStr(box->ItemIndex);
         EXPECT_EQ(box->Text, box->ItemIndex >= 0 ? box->Items[size_t(box->ItemIndex)] : "") << n;
     } else if (n.starts_with("RadioGroup")) {
         auto* group = static_cast<RadioGroupCtl*>(&c);
-        items = Joined(group->Items);
+        items = InputJoined(group->Items);
         value = IntToStr(group->ItemIndex);
     } else if (n.starts_with("CheckBox")) {
         value = static_cast<CheckBoxCtl*>(&c)->Checked ? "x" : "";
@@ -143,10 +143,10 @@ TEST(FmoInputOptions, TheDesignedStartOfEveryOption) {
     Session s{home.path()};
     vxtest::SetModel(s, {"O", "H", "H"}, {{1, 2}, {1, 3}});
     FmoPanelForm f(s, ProfileForVersion("5.5"));
-    for (const Start& want : kStart) {
+    for (const InputStart& want : kStart) {
         FormControl* c = OptionControl(f, want.name);
         ASSERT_TRUE(c) << want.name;
-        const Start got = Shown(*c);
+        const InputStart got = Shown(*c);
         EXPECT_EQ(std::string(got.name), want.name);
         EXPECT_EQ(std::string(got.caption), want.caption) << want.name;
         EXPECT_EQ(std::string(got.items), want.items) << want.name;
@@ -158,7 +158,7 @@ TEST(FmoInputOptions, TheDesignedStartOfEveryOption) {
     for (const ControlEntry& e : f.OptionControls()) {
         if (e.Control == &f.WaterForEfpLabel) continue;
         EXPECT_TRUE(std::any_of(std::begin(kStart), std::end(kStart),
-                                [&](const Start& st) { return e.Control->Name == st.name; }))
+                                [&](const InputStart& st) { return e.Control->Name == st.name; }))
             << e.Control->Name;
     }
     EXPECT_EQ(f.CheckBox24.Hint, "Auxiliary Polarization");

@@ -26,7 +26,7 @@ using namespace vx;
 
 namespace {
 
-bool Has(const StringList& lines, const std::string& line) {
+bool OlderHas(const StringList& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 std::vector<std::string> SortedWords(const std::string& line) {
@@ -40,7 +40,7 @@ std::vector<std::string> SortedWords(const std::string& line) {
     std::sort(w.begin(), w.end());
     return w;
 }
-bool HasRun(const StringList& lines, const StringList& part) {
+bool OlderHasRun(const StringList& lines, const StringList& part) {
     return std::search(lines.begin(), lines.end(), part.begin(), part.end()) != lines.end();
 }
 
@@ -82,9 +82,9 @@ struct DeckCase {
     StringList absent;   // texts no line holds
 };
 
-void Dftb(OlderDeck& d, int item) { d.f->ComboBox34.Select(item); }
+void OlderDftb(OlderDeck& d, int item) { d.f->ComboBox34.Select(item); }
 
-const DeckCase kCases[] = {
+const DeckCase kOlderCases[] = {
     {"hessian without $FORCE", "Form154", [](OlderDeck& d) { d.f->ComboBox3.Select(4); },
      {" $CONTRL RUNTYP=FMOHESS NPRINT=-5 ISPHER=-1 MAXIT=50 $END"}, {"$FORCE", "$GRID", "$PDB", "NDUALB"}},
     {"MD at a quarter fs", "Form154",
@@ -105,7 +105,7 @@ const DeckCase kCases[] = {
     {"DFTB with stored integrals", "Form154",
      [](OlderDeck& d) {
          d.f->Edit1.Text = "256";
-         Dftb(d, 1);
+         OlderDftb(d, 1);
      },
      {" $GDDI NGROUP=1 $END", " $INTGRL NINTIC=-9000000 $END", " $SCF DIRSCF=.FALSE. NPUNCH=0 $END",
       " $BASIS GBASIS=DFTB $END", " $DFTB", "   SCC=.TRUE. DFTB3=.TRUE. DAMPXH=.TRUE. DAMPEX=4.00",
@@ -172,7 +172,7 @@ const DeckCase kCases[] = {
     {"5.3 DFTB water with the Linux separator", "Form103",
      [](OlderDeck& d) {
          d.s.Set.Linux = true;
-         Dftb(d, 1);
+         OlderDftb(d, 1);
      },
      {" $DFTB", "   SCC=.TRUE. DFTB3=.TRUE. DAMPXH=.TRUE. DAMPEX=4.00", " $END", " $DFTBSK",
       "   O O /opt/dftb/3ob-3-1/O-O.skf", "   O H /opt/dftb/3ob-3-1/O-H.skf", "   H O /opt/dftb/3ob-3-1/H-O.skf",
@@ -181,13 +181,13 @@ const DeckCase kCases[] = {
     {"5.3 DFTB water with the other separator, fourth folder", "Form103",
      [](OlderDeck& d) {
          d.s.Set.Linux = false;
-         Dftb(d, 4);
+         OlderDftb(d, 4);
      },
      {"   SCC=.TRUE. DFTB3=.FALSE. DAMPXH=.TRUE. DAMPEX=4.00", " $END", " $DFTBSK",
       "   O O C:\\dftb\\matsci-0-3\\O-O.skf", "   O H C:\\dftb\\matsci-0-3\\O-H.skf",
       "   H O C:\\dftb\\matsci-0-3\\H-O.skf", "   H H C:\\dftb\\matsci-0-3\\H-H.skf", " $END"},
      {"PARAM"}},
-    {"5.3 range-separated item keeps the short group", "Form103", [](OlderDeck& d) { Dftb(d, 3); },
+    {"5.3 range-separated item keeps the short group", "Form103", [](OlderDeck& d) { OlderDftb(d, 3); },
      {" $DFTB", "   SCC=.TRUE. DFTB3=.FALSE. DAMPXH=.TRUE. DAMPEX=4.00", " $END", " $DFTBSK"}, {"LCDFTB"}},
     {"5.3 PCM optimisation without partition", "Form103",
      [](OlderDeck& d) {
@@ -208,20 +208,20 @@ TEST_P(OlderDeckLines, Groups) {
     c.setup(d);
     const StringList lines = d.Run();
     ASSERT_FALSE(lines.empty()) << c.name << ": " << JoinLines(d.s.scripted().messages, "\n");
-    EXPECT_TRUE(HasRun(lines, c.present)) << c.name << "\n" << JoinLines(lines, "\n");
+    EXPECT_TRUE(OlderHasRun(lines, c.present)) << c.name << "\n" << JoinLines(lines, "\n");
     for (const std::string& a : c.absent)
         for (const std::string& l : lines) EXPECT_EQ(l.find(a), std::string::npos) << c.name << ": " << l;
     EXPECT_TRUE(d.s.log.Contains("Make FMO Input : Done")) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, OlderDeckLines, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rows, OlderDeckLines, ::testing::ValuesIn(kOlderCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
 
 TEST(FmoOlderDeck, TheSelectedFolderIsKeptAndTheElementsLeftInWorkLines) {
     OlderDeck d("Form103", [](Session& s) { s.Set.DFTBpath2 = "/p/mio-1-1"; });
-    Dftb(d, 2);
+    OlderDftb(d, 2);
     ASSERT_FALSE(d.Run().empty());
     EXPECT_EQ(d.s.Gamess.DFTBParamFolder, "/p/mio-1-1");
     EXPECT_EQ(d.s.Mol.WorkLines, (StringList{"O", "H"}));
@@ -267,7 +267,7 @@ TEST(FmoOlderDeck, RefusalsWriteNothing) {
     {
         OlderDeck d("Form103", [](Session& s) { s.Set.DFTBpath1 = ""; });
         d.s.Gamess.DFTBParamFolder = "/from/before";
-        Dftb(d, 1);
+        OlderDftb(d, 1);
         EXPECT_TRUE(d.Run().empty());
         ASSERT_EQ(d.s.scripted().messages.size(), 1u);
         EXPECT_NE(d.s.scripted().messages[0].find("Preferences > \"External Programs\""), std::string::npos);
@@ -313,8 +313,8 @@ TEST(FmoOlderDeck, TheProteinSiteOnTheOldestPanelAgainstTheRealDeck) {
           " $GDDI NGROUP=1 $END", " $INTGRL NINTIC=-9000000 $END",
           " $PCM SOLVNT=WATER ICOMP=2 ICAV=1 IDISP=1 IFMO=-1 $END", " $PCMCAV RADII=SUAHF $END",
           " $TESCAV NTSALL=60 $END", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0", "    IPIEDA=1", "    NPRINT=9"}) {
-        EXPECT_TRUE(Has(real, line)) << line;
-        EXPECT_TRUE(Has(ours, line)) << line;
+        EXPECT_TRUE(OlderHas(real, line)) << line;
+        EXPECT_TRUE(OlderHas(ours, line)) << line;
     }
     const auto group = [](const StringList& lines, const std::string& head) {
         StringList g;
@@ -333,7 +333,7 @@ TEST(FmoOlderDeck, TheProteinSiteOnTheOldestPanelAgainstTheRealDeck) {
     ASSERT_EQ(sk.size(), 38u);
     EXPECT_EQ(sk[1], "   N N /software/gamess/auxdata/DFTB/3ob-3-1/N-N.skf");
     EXPECT_EQ(s.Mol.WorkLines, (StringList{"N", "C", "O", "H", "S", "F"}));
-    for (size_t i = 1; i + 1 < sk.size(); ++i) EXPECT_TRUE(Has(real, sk[i])) << sk[i];
+    for (size_t i = 1; i + 1 < sk.size(); ++i) EXPECT_TRUE(OlderHas(real, sk[i])) << sk[i];
     // $DFTB: the same keywords, DISP=UFF in another place; no PARAM line.
     const StringList dftb = group(ours, " $DFTB");
     ASSERT_EQ(dftb.size(), 3u);
@@ -343,10 +343,10 @@ TEST(FmoOlderDeck, TheProteinSiteOnTheOldestPanelAgainstTheRealDeck) {
     // Where the decks differ by design: the real job ran direct SCF beside
     // its stored integrals, sized NAODIR for another basis and asked for
     // MODORB; its $FMO carries hand-made extras (respap, resppc).
-    EXPECT_TRUE(Has(real, " $SCF DIRSCF=.TRUE. NPUNCH=0 $END"));
-    EXPECT_TRUE(Has(ours, " $SCF DIRSCF=.FALSE. NPUNCH=0 $END"));
-    EXPECT_TRUE(Has(real, "    NAODIR=200"));
-    EXPECT_TRUE(Has(ours, "    NAODIR=210"));
-    EXPECT_TRUE(Has(real, "    modorb=3"));
-    EXPECT_FALSE(Has(ours, "    MODORB=3"));
+    EXPECT_TRUE(OlderHas(real, " $SCF DIRSCF=.TRUE. NPUNCH=0 $END"));
+    EXPECT_TRUE(OlderHas(ours, " $SCF DIRSCF=.FALSE. NPUNCH=0 $END"));
+    EXPECT_TRUE(OlderHas(real, "    NAODIR=200"));
+    EXPECT_TRUE(OlderHas(ours, "    NAODIR=210"));
+    EXPECT_TRUE(OlderHas(real, "    modorb=3"));
+    EXPECT_FALSE(OlderHas(ours, "    MODORB=3"));
 }

@@ -17,7 +17,7 @@ using namespace vx;
 namespace {
 
 // Questions ("?") and messages ("!") in the order they were put.
-struct OrderedPrompts : ScriptedPrompts {
+struct OptOrderedPrompts : ScriptedPrompts {
     std::vector<std::string> said;
     void Message(std::string_view text) override { said.push_back("!" + std::string(text)); }
     Answer Ask(std::string_view text) override {
@@ -26,7 +26,7 @@ struct OrderedPrompts : ScriptedPrompts {
     }
 };
 
-FormControl* Control(FmoPanelForm& f, const std::string& name) {
+FormControl* OptControl(FmoPanelForm& f, const std::string& name) {
     if (FormControl* c = OptionControl(f, name)) return c;
     const std::map<std::string, FormControl*> frame = {
         {"RadioGroup5", &f.RadioGroup5}, {"CheckBox10", &f.CheckBox10}, {"ComboBox19", &f.ComboBox19}};
@@ -37,11 +37,11 @@ FormControl* Control(FmoPanelForm& f, const std::string& name) {
 // A step: "Name=Item" the user's choice (list item, radio item, check "1"/"0"),
 // "Name#3" the user's choice by index, "Name:=Item" a list set from code (no
 // rule runs).
-void Act(FmoPanelForm& f, const std::string& step) {
+void OptAct(FmoPanelForm& f, const std::string& step) {
     const size_t cut = step.find_first_of("=#:");
     ASSERT_NE(cut, std::string::npos) << step;
     const std::string name = step.substr(0, cut);
-    FormControl* c = Control(f, name);
+    FormControl* c = OptControl(f, name);
     ASSERT_TRUE(c) << step;
     if (step[cut] == ':') {
         static_cast<ComboBoxCtl*>(c)->SelectText(step.substr(cut + 2));
@@ -68,14 +68,14 @@ void Act(FmoPanelForm& f, const std::string& step) {
 // An expectation: "Name=Item" (an empty item: no item selected), "Name+" /
 // "Name-" enabled or not, "ComboBox18|UFF" the list's last item,
 // "Accepted=1" the standard optimizer accepted.
-void Expect(FmoPanelForm& f, const std::string& e, const std::string& row) {
+void OptExpect(FmoPanelForm& f, const std::string& e, const std::string& row) {
     if (e.starts_with("Accepted=")) {
         EXPECT_EQ(f.StdOptimizerAccepted, e.back() == '1') << row;
         return;
     }
     const size_t cut = e.find_first_of("=+-|");
     const std::string name = e.substr(0, cut);
-    FormControl* c = Control(f, name);
+    FormControl* c = OptControl(f, name);
     ASSERT_TRUE(c) << row << ": " << e;
     if (e[cut] == '+' || e[cut] == '-') {
         EXPECT_EQ(c->Enabled, e[cut] == '+') << row << ": " << e;
@@ -101,19 +101,19 @@ void Expect(FmoPanelForm& f, const std::string& e, const std::string& row) {
     }
 }
 
-struct Start {
+struct OptStart {
     const char* Form = "Form156";
     int Atoms = 9;
     bool TwoLayers = false;
     bool Active = false;
 };
 
-struct Panel {
+struct OptPanel {
     vxtest::PanelSession p;
-    OrderedPrompts prompts;
+    OptOrderedPrompts prompts;
     FmoPanelForm* f = nullptr;
 
-    explicit Panel(const Start& st) {
+    explicit OptPanel(const OptStart& st) {
         p.s.Set.DFTBpath1 = "/opt/dftb/3ob-3-1";
         p.s.Set.DFTBpath2 = "/opt/dftb/mio-1-1";
         p.s.Set.DFTBpath3 = "/opt/dftb/pbc-0-3";
@@ -126,9 +126,9 @@ struct Panel {
     }
 };
 
-struct Row {
+struct OptRow {
     const char* Name;
-    Start From;
+    OptStart From;
     std::vector<std::string> Before;
     std::string Change;
     std::vector<std::string> Want;
@@ -136,28 +136,28 @@ struct Row {
     std::vector<std::string> Said = {};
 };
 
-void RunRows(const std::vector<Row>& rows) {
-    for (const Row& r : rows) {
-        Panel x(r.From);
+void RunRows(const std::vector<OptRow>& rows) {
+    for (const OptRow& r : rows) {
+        OptPanel x(r.From);
         ASSERT_TRUE(x.f) << r.Name;
-        for (const std::string& step : r.Before) Act(*x.f, step);
+        for (const std::string& step : r.Before) OptAct(*x.f, step);
         x.prompts.said.clear();
         x.prompts.answers.assign(r.Answers.begin(), r.Answers.end());
-        Act(*x.f, r.Change);
-        for (const std::string& e : r.Want) Expect(*x.f, e, r.Name);
+        OptAct(*x.f, r.Change);
+        for (const std::string& e : r.Want) OptExpect(*x.f, e, r.Name);
         EXPECT_EQ(x.prompts.said, r.Said) << r.Name;
     }
 }
 
-const Start k55{};
-const Start k54{"Form154"};
-const Start k53{"Form103"};
-const Start k55Two{"Form156", 9, true};
-const Start k53Two{"Form103", 9, true};
+const OptStart kOpt55{};
+const OptStart k54{"Form154"};
+const OptStart k53{"Form103"};
+const OptStart k55Two{"Form156", 9, true};
+const OptStart k53Two{"Form103", 9, true};
 
 const std::string kMxatm2001 =
     "?TOKBottomDlg2: Are you sure that GAMESS was compiled with\nMXATM larger than 2001 and related parameters?";
-const std::string kLarge =
+const std::string kOptLarge =
     "!Your molecule has more than 500 atoms.\r\nBecause of numeric problems in the non-analytic Hessian,\r\nit is "
     "recommended to use one of the other two optimization methods.";
 
@@ -165,46 +165,46 @@ const std::string kLarge =
 
 TEST(FmoOptionRules, MethodRules) {
     RunRows({
-        {"Grimme v3 brings the basis back to 3-21G", k55, {"ComboBox5=6-31G"}, "ComboBox18=Grimme, v3",
+        {"Grimme v3 brings the basis back to 3-21G", kOpt55, {"ComboBox5=6-31G"}, "ComboBox18=Grimme, v3",
          {"ComboBox5=3-21G", "ComboBox18=Grimme, v3"}},
-        {"another basis resets the dispersion", k55, {"ComboBox18=Grimme, v3"}, "ComboBox5=6-31G*",
+        {"another basis resets the dispersion", kOpt55, {"ComboBox18=Grimme, v3"}, "ComboBox5=6-31G*",
          {"ComboBox18=None"}},
-        {"HF-3c selects 3c", k55, {}, "ComboBox5=HF-3c", {"ComboBox18=3c"}},
-        {"3c selects HF-3c", k55, {}, "ComboBox18=3c", {"ComboBox5=HF-3c"}},
-        {"a correlation refuses any dispersion", k55, {"ComboBox21=MP2"}, "ComboBox18=Grimme, v2",
+        {"HF-3c selects 3c", kOpt55, {}, "ComboBox5=HF-3c", {"ComboBox18=3c"}},
+        {"3c selects HF-3c", kOpt55, {}, "ComboBox18=3c", {"ComboBox5=HF-3c"}},
+        {"a correlation refuses any dispersion", kOpt55, {"ComboBox21=MP2"}, "ComboBox18=Grimme, v2",
          {"ComboBox18=None", "ComboBox5=3-21G"}},
-        {"UHF keeps MP2 for ENERGY", k55, {"ComboBox4=UHF"}, "ComboBox21=MP2",
+        {"UHF keeps MP2 for ENERGY", kOpt55, {"ComboBox4=UHF"}, "ComboBox21=MP2",
          {"ComboBox21=MP2", "CheckBox2+", "CheckBox19-"}},
-        {"UHF refuses MP2 for GRADIENT", k55, {"ComboBox3=GRADIENT", "ComboBox4=UHF"}, "ComboBox21=MP2",
+        {"UHF refuses MP2 for GRADIENT", kOpt55, {"ComboBox3=GRADIENT", "ComboBox4=UHF"}, "ComboBox21=MP2",
          {"ComboBox21=None"}},
-        {"UHF refuses SCS-MP2", k55, {"ComboBox4=UHF"}, "ComboBox21=SCS-MP2", {"ComboBox21=None"}},
-        {"CCSD(T) locks RUNTYP at ENERGY", k55, {"ComboBox3=GRADIENT"}, "ComboBox21=CCSD(T)",
+        {"UHF refuses SCS-MP2", kOpt55, {"ComboBox4=UHF"}, "ComboBox21=SCS-MP2", {"ComboBox21=None"}},
+        {"CCSD(T) locks RUNTYP at ENERGY", kOpt55, {"ComboBox3=GRADIENT"}, "ComboBox21=CCSD(T)",
          {"ComboBox3=ENERGY", "ComboBox3-", "ComboBox22=None", "ComboBox22-"}},
-        {"MP2 unlocks RUNTYP", k55, {"ComboBox21=CCSD(T)"}, "ComboBox21=MP2",
+        {"MP2 unlocks RUNTYP", kOpt55, {"ComboBox21=CCSD(T)"}, "ComboBox21=MP2",
          {"ComboBox3=ENERGY", "ComboBox3+", "CheckBox19+"}},
         {"high MP2 unlocks RUNTYP", k55Two, {"ComboBox21=CCSD"}, "ComboBox23=MP2", {"ComboBox3+", "ComboBox21=CCSD"}},
-        {"a functional clears the correlation", k55, {"ComboBox21=MP2"}, "ComboBox15=B3LYP",
+        {"a functional clears the correlation", kOpt55, {"ComboBox21=MP2"}, "ComboBox15=B3LYP",
          {"ComboBox21=None", "ComboBox17+", "CheckBox13+", "CheckBox13=0"}},
-        {"CIS keeps the functional off", k55, {"ComboBox22=CIS"}, "ComboBox15=PBE0",
+        {"CIS keeps the functional off", kOpt55, {"ComboBox22=CIS"}, "ComboBox15=PBE0",
          {"ComboBox15=None", "ComboBox17-"}},
-        {"cc-pVTZ forces AFO and expert mode", k55, {"CheckBox2=1"}, "ComboBox5=cc-pVTZ",
+        {"cc-pVTZ forces AFO and expert mode", kOpt55, {"CheckBox2=1"}, "ComboBox5=cc-pVTZ",
          {"RadioGroup5=AFO", "CheckBox10=1", "ComboBox19+", "RadioGroup6+", "CheckBox2=0", "CheckBox2-"}},
-        {"HOP leaves expert mode", k55, {"ComboBox5=cc-pVTZ"}, "RadioGroup5=HOP",
+        {"HOP leaves expert mode", kOpt55, {"ComboBox5=cc-pVTZ"}, "RadioGroup5=HOP",
          {"RadioGroup5=HOP", "CheckBox10=0", "ComboBox19-", "RadioGroup6-", "CheckBox2+"}},
-        {"heavy-atom diffuse functions force AFO", k55, {"ComboBox28=Heavy Atoms"}, "RadioGroup5=HOP",
+        {"heavy-atom diffuse functions force AFO", kOpt55, {"ComboBox28=Heavy Atoms"}, "RadioGroup5=HOP",
          {"RadioGroup5=AFO", "CheckBox10=1"}},
-        {"AP forces HOP", k55, {"ComboBox5=6-31G**", "ComboBox28=All Atoms", "CheckBox24=1"}, "RadioGroup5=AFO",
+        {"AP forces HOP", kOpt55, {"ComboBox5=6-31G**", "ComboBox28=All Atoms", "CheckBox24=1"}, "RadioGroup5=AFO",
          {"RadioGroup5=HOP", "CheckBox10=0", "CheckBox24=1", "CheckBox24+"}},
-        {"another basis clears AP", k55, {"ComboBox5=6-31G**", "ComboBox28=All Atoms", "CheckBox24=1"},
+        {"another basis clears AP", kOpt55, {"ComboBox5=6-31G**", "ComboBox28=All Atoms", "CheckBox24=1"},
          "ComboBox5=6-31G*", {"CheckBox24=0", "CheckBox24-", "RadioGroup5=HOP"}},
         {"5.4 always forces AFO", k54, {"ComboBox28=Heavy Atoms"}, "RadioGroup5=HOP",
          {"RadioGroup5=AFO", "CheckBox10=1"}},
-        {"SpinDen takes ROHF without its rule", k55, {}, "ComboBox41=SpinDen",
+        {"SpinDen takes ROHF without its rule", kOpt55, {}, "ComboBox41=SpinDen",
          {"ComboBox4=ROHF", "ComboBox15+", "CheckBox2+", "ComboBox22+"}},
-        {"ROHF under EFMO ends with PIEDA and multipole enabled", k55, {"CheckBox17=1"}, "ComboBox4=ROHF",
+        {"ROHF under EFMO ends with PIEDA and multipole enabled", kOpt55, {"CheckBox17=1"}, "ComboBox4=ROHF",
          {"CheckBox17=0", "CheckBox17-", "CheckBox2=0", "CheckBox2+", "ComboBox27=None", "ComboBox27+",
           "ComboBox29+", "ComboBox15=None", "ComboBox15-"}},
-        {"MCSCF keeps two bodies", k55, {"RadioGroup1=3"}, "ComboBox4=MCSCF",
+        {"MCSCF keeps two bodies", kOpt55, {"RadioGroup1=3"}, "ComboBox4=MCSCF",
          {"RadioGroup1=2", "ComboBox6-", "ComboBox26=Approximate"}},
     });
 }
@@ -219,11 +219,11 @@ TEST(FmoOptionRules, DftbCompatibility) {
         return a;
     };
     RunRows({
-        {"one layer leaves the high layer", k55, {"ComboBox23:=MP2", "ComboBox15=B3LYP"}, "ComboBox34=3OB-3-1",
+        {"one layer leaves the high layer", kOpt55, {"ComboBox23:=MP2", "ComboBox15=B3LYP"}, "ComboBox34=3OB-3-1",
          with(oneLayerLeft, {"ComboBox23=MP2", "CheckBox23+", "ComboBox5=3-21G"})},
         {"two layers reset the high layer", k55Two, {"ComboBox23=MP2"}, "ComboBox34=3OB-3-1",
          with(oneLayerLeft, {"ComboBox23=None", "ComboBox23-", "ComboBox13-", "ComboBox16-"})},
-        {"back to None", k55, {"ComboBox34=MATSCI03", "CheckBox23=1", "ComboBox5=HF-3c"}, "ComboBox34=None",
+        {"back to None", kOpt55, {"ComboBox34=MATSCI03", "CheckBox23=1", "ComboBox5=HF-3c"}, "ComboBox34=None",
          {"ComboBox5+", "ComboBox18=None", "ComboBox18|3c", "ComboBox15+", "ComboBox21+", "CheckBox23=0",
           "CheckBox23-", "RadioGroup5=HOP", "CheckBox2+", "ComboBox4+"}},
         {"5.4 has no partition analysis", k54, {}, "ComboBox34=3OB-3-1",
@@ -231,7 +231,7 @@ TEST(FmoOptionRules, DftbCompatibility) {
         {"5.3 leaves the dispersion without an item", k53, {}, "ComboBox34#1",
          {"ComboBox18=", "ComboBox18|UFF", "ComboBox15-"}},
         {"5.3 two layers", k53Two, {}, "ComboBox34#4", {"ComboBox18=", "ComboBox24-", "ComboBox33-"}},
-        {"PA needs a DFTB set and ENERGY", k55, {"ComboBox34=3OB-3-1", "CheckBox23=1"}, "ComboBox3=GRADIENT",
+        {"PA needs a DFTB set and ENERGY", kOpt55, {"ComboBox34=3OB-3-1", "CheckBox23=1"}, "ComboBox3=GRADIENT",
          {"CheckBox23=0", "CheckBox23-", "ComboBox40-"}},
     });
 }
@@ -239,71 +239,71 @@ TEST(FmoOptionRules, DftbCompatibility) {
 TEST(FmoOptionRules, RunRules) {
     RunRows({
         {"2000 atoms: no question", {"Form156", 2000}, {"ComboBox3=OPTIMIZE"}, "RadioGroup3=GAMESS Standard Optimizer",
-         {"Accepted=1", "RadioGroup3=GAMESS Standard Optimizer"}, {}, {kLarge}},
+         {"Accepted=1", "RadioGroup3=GAMESS Standard Optimizer"}, {}, {kOptLarge}},
         {"2001 atoms, Yes", {"Form156", 2001}, {"ComboBox3=OPTIMIZE"}, "RadioGroup3=GAMESS Standard Optimizer",
-         {"Accepted=1", "RadioGroup3=GAMESS Standard Optimizer"}, {Answer::Yes}, {kMxatm2001, kLarge}},
+         {"Accepted=1", "RadioGroup3=GAMESS Standard Optimizer"}, {Answer::Yes}, {kMxatm2001, kOptLarge}},
         {"2001 atoms, No", {"Form156", 2001}, {"ComboBox3=OPTIMIZE"}, "RadioGroup3=GAMESS Standard Optimizer",
-         {"Accepted=0", "RadioGroup3=Conjugate Gradient"}, {Answer::No}, {kMxatm2001, kLarge}},
+         {"Accepted=0", "RadioGroup3=Conjugate Gradient"}, {Answer::No}, {kMxatm2001, kOptLarge}},
         {"5.4 asks the same", {"Form154", 2001}, {"ComboBox3=OPTIMIZE"}, "RadioGroup3=GAMESS Standard Optimizer",
-         {"Accepted=0"}, {Answer::No}, {kMxatm2001, kLarge}},
+         {"Accepted=0"}, {Answer::No}, {kMxatm2001, kOptLarge}},
         {"500 atoms: no advice", {"Form156", 500}, {"ComboBox3=OPTIMIZE", "RadioGroup3=Conjugate Gradient"},
          "RadioGroup3=GAMESS Standard Optimizer", {"Accepted=1"}},
         {"501 atoms: the advice", {"Form156", 501}, {"ComboBox3=OPTIMIZE"}, "RadioGroup3=GAMESS Standard Optimizer",
-         {"Accepted=1"}, {}, {kLarge}},
-        {"OPTIMIZE under CIS falls back to ENERGY", k55, {"ComboBox22=CIS"}, "ComboBox3=OPTIMIZE",
+         {"Accepted=1"}, {}, {kOptLarge}},
+        {"OPTIMIZE under CIS falls back to ENERGY", kOpt55, {"ComboBox22=CIS"}, "ComboBox3=OPTIMIZE",
          {"ComboBox3=ENERGY", "RadioGroup3+", "CheckBox20+", "ComboBox26=Standard"}},
-        {"FMOHESS takes PCM<1>", k55, {"ComboBox10=PCM[2]"}, "ComboBox3=FMOHESS",
+        {"FMOHESS takes PCM<1>", kOpt55, {"ComboBox10=PCM[2]"}, "ComboBox3=FMOHESS",
          {"ComboBox10=PCM<1>", "ComboBox38+", "CheckBox17-", "ComboBox36=Local", "ComboBox7=0", "CheckBox2-"}},
-        {"PCM[2] ends FMOHESS", k55, {"ComboBox3=FMOHESS"}, "ComboBox10=PCM[2]", {"ComboBox3=ENERGY"}},
-        {"n-body 3 keeps PIEDA in 5.5", k55, {"CheckBox2=1"}, "RadioGroup1=3",
+        {"PCM[2] ends FMOHESS", kOpt55, {"ComboBox3=FMOHESS"}, "ComboBox10=PCM[2]", {"ComboBox3=ENERGY"}},
+        {"n-body 3 keeps PIEDA in 5.5", kOpt55, {"CheckBox2=1"}, "RadioGroup1=3",
          {"CheckBox2=1", "CheckBox2+", "ComboBox6+"}},
         {"n-body 3 clears PIEDA in 5.4", k54, {"CheckBox2=1"}, "RadioGroup1=3",
          {"CheckBox2=0", "CheckBox2-", "ComboBox6+"}},
         {"n-body 3 clears PIEDA in 5.3", k53, {"CheckBox2=1"}, "RadioGroup1=3", {"CheckBox2=0", "CheckBox2-"}},
         {"n-body 2 gives PIEDA back", k54, {"RadioGroup1=3"}, "RadioGroup1=2", {"CheckBox2+", "ComboBox6-"}},
-        {"5.5 GRADIENT keeps partial screening", k55, {}, "ComboBox3=GRADIENT", {"ComboBox36=Partial", "ComboBox36+"}},
-        {"5.5 MD takes local screening", k55, {}, "ComboBox3=MD",
+        {"5.5 GRADIENT keeps partial screening", kOpt55, {}, "ComboBox3=GRADIENT", {"ComboBox36=Partial", "ComboBox36+"}},
+        {"5.5 MD takes local screening", kOpt55, {}, "ComboBox3=MD",
          {"ComboBox36=Local", "ComboBox31+", "Edit5+", "ComboBox26=Exact"}},
         {"5.4 GRADIENT greys the screening", k54, {}, "ComboBox3=GRADIENT",
          {"ComboBox36=Local", "ComboBox36-", "CheckBox2-", "ComboBox26=Standard"}},
         {"5.4 ENERGY gives it back", k54, {"ComboBox3=GRADIENT"}, "ComboBox3=ENERGY",
          {"ComboBox36=Local", "ComboBox36+", "CheckBox2+"}},
         {"5.3 RUNTYP as 5.4", k53, {}, "ComboBox3=OPTIMIZE", {"RadioGroup3+", "CheckBox2-", "ComboBox7=0"}},
-        {"a method keeps PCM off for gradients", k55, {"ComboBox15=B3LYP", "CheckBox8=1"}, "ComboBox3=GRADIENT",
+        {"a method keeps PCM off for gradients", kOpt55, {"ComboBox15=B3LYP", "CheckBox8=1"}, "ComboBox3=GRADIENT",
          {"CheckBox8=0", "CheckBox8-", "ComboBox1-", "ComboBox10-"}},
-        {"FDD without active fragments warns and stays", k55, {"ComboBox3=OPTIMIZE"}, "CheckBox20=1",
+        {"FDD without active fragments warns and stays", kOpt55, {"ComboBox3=OPTIMIZE"}, "CheckBox20=1",
          {"CheckBox20=1", "ComboBox25=Standard", "ComboBox26=Exact"}, {}, {"!WARNING: No Active Fragment is defined."}},
         {"FDD with active fragments", {"Form156", 9, false, true}, {"ComboBox3=OPTIMIZE", "ComboBox26=Standard"},
          "CheckBox20=1", {"ComboBox25=Density", "ComboBox26=Exact"}},
         {"FDD cleared by ENERGY", {"Form156", 9, false, true}, {"ComboBox3=OPTIMIZE", "CheckBox20=1"},
          "ComboBox3=ENERGY", {"CheckBox20=0", "CheckBox20-", "ComboBox25=Standard", "ComboBox26=Approximate"}},
-        {"PCM takes both SCFTYPs to RHF silently", k55, {"ComboBox3=GRADIENT", "ComboBox4=ROHF"}, "CheckBox8=1",
+        {"PCM takes both SCFTYPs to RHF silently", kOpt55, {"ComboBox3=GRADIENT", "ComboBox4=ROHF"}, "CheckBox8=1",
          {"ComboBox4=RHF", "ComboBox15-", "ComboBox22-", "CheckBox17-", "ComboBox32-", "ComboBox1+"}},
-        {"PCM drops CIS", k55, {"ComboBox22=TDDFT"}, "CheckBox8=1", {"ComboBox22=TDDFT", "ComboBox3=ENERGY"}},
-        {"PCM off puts FMO/EFP back", k55, {"CheckBox8=1", "ComboBox32:=subsystem"}, "CheckBox8=0",
+        {"PCM drops CIS", kOpt55, {"ComboBox22=TDDFT"}, "CheckBox8=1", {"ComboBox22=TDDFT", "ComboBox3=ENERGY"}},
+        {"PCM off puts FMO/EFP back", kOpt55, {"CheckBox8=1", "ComboBox32:=subsystem"}, "CheckBox8=0",
          {"ComboBox32=monomer", "ComboBox32+", "CheckBox17+", "CheckBox18+", "ComboBox1-"}},
-        {"EFMO", k55, {"CheckBox2=1", "CheckBox8=1"}, "CheckBox17=1",
+        {"EFMO", kOpt55, {"CheckBox2=1", "CheckBox8=1"}, "CheckBox17=1",
          {"CheckBox2=0", "CheckBox2-", "CheckBox8-", "ComboBox25-", "Button21-", "CheckBox18-"}},
-        {"PIEDA refused under EFMO", k55, {"CheckBox17=1", "CheckBox17=0"}, "CheckBox2=1",
+        {"PIEDA refused under EFMO", kOpt55, {"CheckBox17=1", "CheckBox17=0"}, "CheckBox2=1",
          {"CheckBox2=1", "CheckBox18-"}},
-        {"segmentation needs residues", k55, {"ComboBox34=3OB-3-1", "CheckBox23=1"}, "ComboBox40=residue",
+        {"segmentation needs residues", kOpt55, {"ComboBox34=3OB-3-1", "CheckBox23=1"}, "ComboBox40=residue",
          {"ComboBox40=fragmentation", "ComboBox40+", "CheckBox3=1"}, {},
          {"!If there is no resigue sequence information, \r\nthe only possible item is \"fragmentation\"."}},
-        {"Mulliken off clears PA", k55, {"ComboBox34=3OB-3-1", "CheckBox23=1"}, "CheckBox3=0",
+        {"Mulliken off clears PA", kOpt55, {"ComboBox34=3OB-3-1", "CheckBox23=1"}, "CheckBox3=0",
          {"CheckBox23=0", "ComboBox40-"}},
-        {"screening stays partial under PA", k55, {"ComboBox34=3OB-3-1", "CheckBox23=1"}, "ComboBox36=Local",
+        {"screening stays partial under PA", kOpt55, {"ComboBox34=3OB-3-1", "CheckBox23=1"}, "ComboBox36=Local",
          {"ComboBox36=Partial"}},
-        {"ICOMP is 0 off ENERGY", k55, {"ComboBox3=GRADIENT"}, "ComboBox7=2", {"ComboBox7=0"}},
-        {"C-SMD greys ICOMP, ICAV, IDISP, RADII", k55, {}, "ComboBox2=C-SMD",
+        {"ICOMP is 0 off ENERGY", kOpt55, {"ComboBox3=GRADIENT"}, "ComboBox7=2", {"ComboBox7=0"}},
+        {"C-SMD greys ICOMP, ICAV, IDISP, RADII", kOpt55, {}, "ComboBox2=C-SMD",
          {"ComboBox7-", "ComboBox8-", "ComboBox9-", "ComboBox11-", "ComboBox1+"}},
         {"exact gradient refused with a functional", k53, {"ComboBox15=PBE0"}, "ComboBox26=Exact",
          {"ComboBox26=Standard"}},
         {"exact gradient taken otherwise", k53, {"ComboBox25=Density"}, "ComboBox26=Exact", {"ComboBox26=Exact"}},
-        {"ESP screened under heavy diffuse functions", k55, {"ComboBox28=Heavy Atoms"}, "ComboBox25=Density",
+        {"ESP screened under heavy diffuse functions", kOpt55, {"ComboBox28=Heavy Atoms"}, "ComboBox25=Density",
          {"ComboBox25=Screened Charge"}},
-        {"multipole All needs point charges", k55, {}, "ComboBox27=All", {"ComboBox27=None"}},
-        {"output short only off ENERGY", k55, {}, "ComboBox39=short", {"ComboBox39=normal"}},
-        {"seminumeric Hessian wants the exact gradient", k55, {"ComboBox3=FMOHESS"}, "ComboBox38=seminumeric",
+        {"multipole All needs point charges", kOpt55, {}, "ComboBox27=All", {"ComboBox27=None"}},
+        {"output short only off ENERGY", kOpt55, {}, "ComboBox39=short", {"ComboBox39=normal"}},
+        {"seminumeric Hessian wants the exact gradient", kOpt55, {"ComboBox3=FMOHESS"}, "ComboBox38=seminumeric",
          {"ComboBox26=Exact"}},
     });
 }
@@ -348,7 +348,7 @@ TEST(FmoOptionRules, ProfilesHaveTheirOwnControls) {
          "FMO Control Panel       F103_W2 : 900        F103_H : 640"},
     };
     for (const auto& c : cases) {
-        Panel x({c.form});
+        OptPanel x({c.form});
         FmoPanelForm& f = *x.f;
         std::vector<std::string> shown;
         for (const ControlEntry& e : f.OptionControls()) shown.push_back(e.Control->Name);
@@ -366,7 +366,7 @@ TEST(FmoOptionRules, ProfilesHaveTheirOwnControls) {
         }
         EXPECT_EQ(f.Edit7.Caption, c.cpuLabel) << c.form;
         // A 5.4 "TYPE" without an item is a state the rules and the start keep.
-        Act(f, "ComboBox3=GRADIENT");
+        OptAct(f, "ComboBox3=GRADIENT");
         EXPECT_EQ(f.ComboBox2.ItemIndex, c.type) << c.form;
         // The size line names the panel's own keys.
         x.p.s.Menu.SetChecked("Verbose1", true);
@@ -377,10 +377,10 @@ TEST(FmoOptionRules, ProfilesHaveTheirOwnControls) {
 }
 
 TEST(FmoOptionRules, LayersChangedFromOutside) {
-    Panel x(k55);
+    OptPanel x(kOpt55);
     FmoPanelForm& f = *x.f;
-    Act(f, "CheckBox2=1");
-    Act(f, "ComboBox34=3OB-3-1");
+    OptAct(f, "CheckBox2=1");
+    OptAct(f, "ComboBox34=3OB-3-1");
     x.p.s.Fmo.FMO_FragLayer = {1, 2};
     FmoLayersEdited(x.p.s);
     EXPECT_TRUE(x.p.s.Fmo.FMOHighLayerUsed);
@@ -391,7 +391,7 @@ TEST(FmoOptionRules, LayersChangedFromOutside) {
     EXPECT_FALSE(f.ComboBox23.Enabled);
     EXPECT_TRUE(f.ComboBox14.Enabled);
 
-    Act(f, "ComboBox34=None");
+    OptAct(f, "ComboBox34=None");
     EXPECT_TRUE(f.ComboBox13.Enabled && f.ComboBox24.Enabled);
     x.p.s.Fmo.FMO_FragLayer = {1, 1};
     FmoLayersEdited(x.p.s);
@@ -427,7 +427,7 @@ std::string Snapshot(FmoPanelForm& f) {
 // `steps` random choices of enabled option controls (seeded), checking after
 // each one that no selection lies outside its list.
 std::string Sweep(const char* form, unsigned seed, int steps) {
-    Panel x({form, 2001, seed % 2 == 1, seed % 3 == 0});
+    OptPanel x({form, 2001, seed % 2 == 1, seed % 3 == 0});
     FmoPanelForm& f = *x.f;
     std::mt19937 rng(seed);
     std::vector<ControlEntry> entries = f.OptionControls();
@@ -477,7 +477,7 @@ TEST(FmoOptionRulesReal, ProteinSiteOnTheThreePanels) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
     for (const char* form : {"Form156", "Form154", "Form103"}) {
         vxtest::SaveSession t;
-        OrderedPrompts prompts;
+        OptOrderedPrompts prompts;
         t.s.SetPrompts(&prompts);
         t.Load(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.pdb"));
         ASSERT_EQ(t.s.Mol.MaxAtmNum, 653);
@@ -485,26 +485,26 @@ TEST(FmoOptionRulesReal, ProteinSiteOnTheThreePanels) {
         ASSERT_TRUE(f);
         const std::string row = std::string("protein site ") + form;
         if (std::string(form) == "Form156") {
-            Act(*f, "ComboBox5=HF-3c");
-            Expect(*f, "ComboBox18=3c", row);
-            Act(*f, "ComboBox5=cc-pVTZ");
-            for (const char* e : {"RadioGroup5=AFO", "CheckBox10=1", "ComboBox18=None"}) Expect(*f, e, row);
-            Act(*f, "ComboBox34=3OB-3-1");
+            OptAct(*f, "ComboBox5=HF-3c");
+            OptExpect(*f, "ComboBox18=3c", row);
+            OptAct(*f, "ComboBox5=cc-pVTZ");
+            for (const char* e : {"RadioGroup5=AFO", "CheckBox10=1", "ComboBox18=None"}) OptExpect(*f, e, row);
+            OptAct(*f, "ComboBox34=3OB-3-1");
             for (const char* e : {"ComboBox15=None", "ComboBox15-", "ComboBox21-", "ComboBox22-", "ComboBox4-",
                                   "ComboBox28-", "ComboBox5-", "ComboBox18|UFF", "ComboBox18=None"})
-                Expect(*f, e, row);
+                OptExpect(*f, e, row);
             prompts.said.clear();
-            Act(*f, "ComboBox3=OPTIMIZE");
-            Act(*f, "RadioGroup3=GAMESS Standard Optimizer");
-            EXPECT_EQ(prompts.said, std::vector<std::string>{kLarge});
+            OptAct(*f, "ComboBox3=OPTIMIZE");
+            OptAct(*f, "RadioGroup3=GAMESS Standard Optimizer");
+            EXPECT_EQ(prompts.said, std::vector<std::string>{kOptLarge});
             EXPECT_TRUE(f->StdOptimizerAccepted);
             continue;
         }
         for (const ControlEntry& e : f->OptionControls())
             for (const char* absent : {"CheckBox24", "CheckBox23", "ComboBox40", "ComboBox38", "ComboBox39", "ComboBox41"})
                 EXPECT_NE(e.Control->Name, absent) << row;
-        Act(*f, "CheckBox2=1");
-        Act(*f, "RadioGroup1=3");
-        for (const char* e : {"CheckBox2=0", "CheckBox2-"}) Expect(*f, e, row);
+        OptAct(*f, "CheckBox2=1");
+        OptAct(*f, "RadioGroup1=3");
+        for (const char* e : {"CheckBox2=0", "CheckBox2-"}) OptExpect(*f, e, row);
     }
 }

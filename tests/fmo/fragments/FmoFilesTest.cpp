@@ -16,7 +16,7 @@ using namespace vx;
 
 namespace {
 
-const std::string k55 = "FMO fragment definition file for FMO 5.2 or later created by ";
+const std::string kFiles55 = "FMO fragment definition file for FMO 5.2 or later created by ";
 const std::string k41 = "FMO fragment definition file created by ";
 
 // The worked example: three fragments, (40, 52) a non-bonded point.
@@ -35,7 +35,7 @@ FmoState Example() {
 
 TEST(DefFile, Text) {
     const FmoState f = Example();
-    const DefText d = DefFileText(f, {PairText(40, 52)}, k55, true);
+    const DefText d = DefFileText(f, {PairText(40, 52)}, kFiles55, true);
     EXPECT_EQ(d.Text,
               "FMO fragment definition file for FMO 5.2 or later created by Vexil 25.1.2.64\r\n"
               "----+----+----+----+----+----+----+----+----+----+\r\n"
@@ -64,7 +64,7 @@ TEST(DefFile, Text) {
     FmoState none = f;
     none.FMO_ActiveFrag = {0, 0, 0};
     none.FMO_ActiveAtom.clear();
-    const std::string noActive = DefFileText(none, {PairText(40, 52)}, k55, true).Text;
+    const std::string noActive = DefFileText(none, {PairText(40, 52)}, kFiles55, true).Text;
     EXPECT_EQ(noActive.size(), 538u);
     EXPECT_EQ(SplitLines(noActive).size(), 22u);
     const std::string old = DefFileText(f, {PairText(40, 52)}, k41, false).Text;
@@ -98,7 +98,7 @@ TEST(DefFile, Text) {
         g.FMO_FragLayer.assign(size_t(c.fragments), 1);
         g.FMO_ActiveFrag.assign(size_t(c.fragments), 0);
         g.FMO_ActiveAtom = c.activeAtoms;
-        const DefText d = DefFileText(g, {}, k55, true);
+        const DefText d = DefFileText(g, {}, kFiles55, true);
         EXPECT_EQ(d.Refusal, c.refusal) << c.what;
         EXPECT_EQ(d.Invalid.size(), c.invalid) << c.what;
         if (*c.refusal) {
@@ -112,11 +112,11 @@ TEST(DefFile, Text) {
     }
     FmoState charge;
     charge.FMO_Charge = {-10000};
-    EXPECT_EQ(DefFileText(charge, {}, k55, true).Refusal, "The fragment charge -10000 does not fit its five columns.");
+    EXPECT_EQ(DefFileText(charge, {}, kFiles55, true).Refusal, "The fragment charge -10000 does not fit its five columns.");
 }
 
 TEST(DefFile, Reading) {
-    const StringList written = SplitLines(DefFileText(Example(), {PairText(40, 52)}, k55, true).Text);
+    const StringList written = SplitLines(DefFileText(Example(), {PairText(40, 52)}, kFiles55, true).Text);
     const auto with = [&](size_t at, const std::string& line) {
         StringList l = written;
         l[at] = line;
@@ -348,13 +348,13 @@ std::vector<std::pair<int, int>> DeckBonds(const std::filesystem::path& file) {
 }
 
 // What a definition left behind, to compare two runs.
-struct Defined {
+struct FilesDefined {
     int count;
     StringList bonds, indat, names;
     std::vector<int> charges, layers;
-    bool operator==(const Defined&) const = default;
+    bool operator==(const FilesDefined&) const = default;
 };
-Defined DefinedNow(const FmoState& st) {
+FilesDefined DefinedNow(const FmoState& st) {
     return {st.NumFrag, st.FMOBND_List, st.FMO_IndatLines, st.FMO_FragName, st.FMO_Charge, st.FMO_FragLayer};
 }
 
@@ -374,7 +374,7 @@ TEST(FmoFilesReal, ProteinSiteDefinitionSavedResetAndLoaded) {
         t.s.Mol.FragMarkA[size_t(b - 1)] = "B";
     }
     ASSERT_TRUE(f->FindGroupMemberAndCharge());
-    const Defined first = DefinedNow(t.s.Fmo);
+    const FilesDefined first = DefinedNow(t.s.Fmo);
     ASSERT_EQ(first.count, 41);
 
     const auto def = t.home / "7JY4_W47_A_702_FMO_5_H.def";

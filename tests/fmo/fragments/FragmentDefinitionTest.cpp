@@ -21,30 +21,30 @@ using vxtest::Bonds;
 
 namespace {
 
-using Ints = std::vector<int>;
+using FragInts = std::vector<int>;
 
-std::vector<std::string> Chain(int n, const char* element = "C") { return std::vector<std::string>(size_t(n), element); }
+std::vector<std::string> FragChain(int n, const char* element = "C") { return std::vector<std::string>(size_t(n), element); }
 Bonds ChainBonds(int n) {
     Bonds b;
     for (int i = 1; i < n; ++i) b.push_back({i, i + 1});
     return b;
 }
 
-using Marks = std::vector<std::pair<int, const char*>>;
+using FragMarks = std::vector<std::pair<int, const char*>>;
 
-void Mark(Session& s, const Marks& marks) {
+void Mark(Session& s, const FragMarks& marks) {
     for (const auto& [a, m] : marks) s.Mol.FragMarkA[size_t(a - 1)] = m;
 }
 
-StringList LogOf(const Session& s) { return s.log.Lines(); }
+StringList FragLogOf(const Session& s) { return s.log.Lines(); }
 
-bool HasRun(const StringList& log, const StringList& run) {
+bool FragHasRun(const StringList& log, const StringList& run) {
     return std::search(log.begin(), log.end(), run.begin(), run.end()) != log.end();
 }
 
 // The atoms an INDAT entry stands for, read as GAMESS reads it.
-Ints DecodeIndat(const std::string& entry) {
-    Ints out;
+FragInts DecodeIndat(const std::string& entry) {
+    FragInts out;
     std::istringstream in(entry);
     int v = 0, last = 0;
     while (in >> v && v != 0) {
@@ -84,7 +84,7 @@ TEST(BondFractioning, Outcomes) {
     };
     for (const Case& c : cases) {
         vxtest::PanelSession p;
-        FmoPanelForm* f = p.Open(Chain(c.atoms), ChainBonds(c.atoms));
+        FmoPanelForm* f = p.Open(FragChain(c.atoms), ChainBonds(c.atoms));
         f->InitStep();
         for (const auto& [a, m] : c.marks) p.s.Mol.FragMarkA[size_t(a - 1)] = m;
         f->Paired1 = c.paired1;
@@ -93,7 +93,7 @@ TEST(BondFractioning, Outcomes) {
         EXPECT_EQ(f->ExecuteBondFactioning(), c.result) << c.what;
         EXPECT_EQ(p.s.Fmo.FMOBND_List, c.fmobnd) << c.what;
         EXPECT_EQ(f->NoBondFractioning, c.fmobnd.empty()) << c.what;
-        EXPECT_TRUE(HasRun(LogOf(p.s), c.lines)) << c.what;
+        EXPECT_TRUE(FragHasRun(FragLogOf(p.s), c.lines)) << c.what;
         EXPECT_EQ(p.s.scripted().messages.size(), c.result ? 0u : 1u) << c.what;
         if (!c.result) {
             EXPECT_EQ(p.s.scripted().messages.back(), "*** Bond Fraction was not completed. ***");
@@ -124,11 +124,11 @@ TEST(BondFractioning, InitialPointsWithoutMarksAreNotCopied) {
 // the BDA and fails instead of going on with List_A and List_B out of step.
 TEST(BondFractioning, ABdaWithoutMarkedPartnerFailsNamingIt) {
     vxtest::PanelSession p;
-    FmoPanelForm* f = p.Open(Chain(7), {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}});
+    FmoPanelForm* f = p.Open(FragChain(7), {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}});
     f->InitStep();
     Mark(p.s, {{1, "A"}, {7, "B"}});
     EXPECT_FALSE(f->ExecuteBondFactioning());
-    EXPECT_TRUE(HasRun(LogOf(p.s), {"### WARNING : Invalid Bond Fractioning Point Found.", "### Check the FMOBND_List.txt",
+    EXPECT_TRUE(FragHasRun(FragLogOf(p.s), {"### WARNING : Invalid Bond Fractioning Point Found.", "### Check the FMOBND_List.txt",
                                   "### BDA #1 has no marked partner to be its BAA. ###"}));
     EXPECT_FALSE(p.s.log.Contains("*** Bond Fraction : Done"));
     EXPECT_EQ(vxtest::ReadAll(p.home / "FMOBND_List.txt"), "         1\r\n");
@@ -151,7 +151,7 @@ TEST(BondFractioning, PseudoPairsInTheOrderOfTheirPairs) {
         Bonds bonds = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}};
         bonds.insert(bonds.end(), c.extra.begin(), c.extra.end());
         vxtest::PanelSession p;
-        FmoPanelForm* f = p.Open(Chain(8), bonds);
+        FmoPanelForm* f = p.Open(FragChain(8), bonds);
         Mark(p.s, {{1, "A"}, {2, "B"}, {5, "A"}, {6, "B"}});
         f->Paired1 = {"1", "5"};
         f->Paired2 = {"2", "6"};
@@ -161,7 +161,7 @@ TEST(BondFractioning, PseudoPairsInTheOrderOfTheirPairs) {
     }
     // Marks alone make none.
     vxtest::PanelSession p;
-    FmoPanelForm* f = p.Open(Chain(8), {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {1, 6}, {6, 7}, {7, 8}});
+    FmoPanelForm* f = p.Open(FragChain(8), {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {1, 6}, {6, 7}, {7, 8}});
     Mark(p.s, {{1, "A"}, {2, "B"}, {5, "A"}, {6, "B"}});
     EXPECT_TRUE(f->ExecuteBondFactioning());
     EXPECT_TRUE(f->PseudoPair1.empty());
@@ -248,7 +248,7 @@ TEST(FragmentMembers, CrossingRule) {
     const struct {
         const char* what;
         StringList A, B, PP1, PP2;
-        Ints members;
+        FragInts members;
         StringList met;
     } cases[] = {
         {"the cut bond is not crossed", {"3"}, {"4"}, {}, {}, {2, 3}, {"3"}},
@@ -259,7 +259,7 @@ TEST(FragmentMembers, CrossingRule) {
     };
     for (const auto& c : cases) {
         vxtest::PanelSession p;
-        FmoPanelForm* f = p.Open(Chain(9), ChainBonds(6));
+        FmoPanelForm* f = p.Open(FragChain(9), ChainBonds(6));
         p.s.Fmo.List_A = c.A;
         p.s.Fmo.List_B = c.B;
         f->PseudoPair1 = c.PP1;
@@ -276,7 +276,7 @@ TEST(FragmentMembers, CrossingRule) {
 TEST(FragmentMembers, WalkEdges) {
     vxtest::PanelSession p;
     // 1-2 alone; 3-4-5-6-3 a ring with 3's partner 4 in it; 7-8-9-10 with 10 an FP atom.
-    FmoPanelForm* f = p.Open(Chain(12), {{1, 2}, {3, 4}, {4, 5}, {5, 6}, {6, 3}, {7, 8}, {8, 9}, {9, 10}});
+    FmoPanelForm* f = p.Open(FragChain(12), {{1, 2}, {3, 4}, {4, 5}, {5, 6}, {6, 3}, {7, 8}, {8, 9}, {9, 10}});
     p.s.Fmo.List_A = {"10"};
     p.s.Fmo.List_B = {"12"};
     f->FindFragMember(2, 1);
@@ -321,7 +321,7 @@ TEST(FragmentMembers, MatchTheLiteralWalk) {
             ++degree[size_t(a)], ++degree[size_t(b)];
         }
         vxtest::PanelSession p;
-        FmoPanelForm* f = p.Open(Chain(n), bonds);
+        FmoPanelForm* f = p.Open(FragChain(n), bonds);
         const auto pick = [&](int k) {
             StringList l;
             for (int i = 0; i < k; ++i) l.push_back(IntToStr(1 + int(rng() % n)));
@@ -346,7 +346,7 @@ TEST(FragmentMembers, MatchTheLiteralWalk) {
 
 TEST(FragmentText, IndatEntries) {
     const struct {
-        Ints members;
+        FragInts members;
         const char* entry;
     } cases[] = {
         {{1, 2, 3, 4, 7, 9, 10, 12, 13, 14, 20}, "      1     -4      7      9     10     12    -14     20      0"},
@@ -364,7 +364,7 @@ TEST(FragmentText, IndatEntries) {
         std::set<int> set;
         const int count = 1 + int(rng() % 40);
         for (int i = 0; i < count; ++i) set.insert(1 + int(rng() % 60));
-        const Ints members(set.begin(), set.end());
+        const FragInts members(set.begin(), set.end());
         const std::string entry = IndatEntry(members);
         EXPECT_EQ(DecodeIndat(entry), members) << entry;
         EXPECT_EQ(entry.size() % 7, 0u);
@@ -372,14 +372,14 @@ TEST(FragmentText, IndatEntries) {
 }
 
 TEST(FragmentText, LinePacking) {
-    const auto charges = [](Ints v) {
+    const auto charges = [](FragInts v) {
         StringList s;
         for (const int q : v) s.push_back(FormatInt(q, 3));
         return s;
     };
     EXPECT_EQ(PackLines(charges({0, 0, -1, 0, 1, 0, 0, 0, 0, 0, 0, -1}), 10, ","),
               (StringList{"  0,  0, -1,  0,  1,  0,  0,  0,  0,  0,", "  0, -1"}));
-    EXPECT_EQ(PackLines(charges(Ints(10, 1)), 10, ","), (StringList{"  1,  1,  1,  1,  1,  1,  1,  1,  1,  1"}));
+    EXPECT_EQ(PackLines(charges(FragInts(10, 1)), 10, ","), (StringList{"  1,  1,  1,  1,  1,  1,  1,  1,  1,  1"}));
     EXPECT_EQ(PackLines(charges({0}), 10, ","), (StringList{"  0"}));
     EXPECT_EQ(PackLines(charges({-10, -100, 3}), 10, ","), (StringList{"-10,-100,  3"}));
     EXPECT_EQ(PackLines({"GLY-1", "ALA-2", "SER-3", "THR-4", "VAL-5", "LEU-6", "HOH1"}, 5, ", "),
@@ -404,13 +404,13 @@ namespace {
 
 // A panel over a model with its fragments given as domains: the definition
 // then makes one fragment per domain.
-struct Defined {
+struct FragDefined {
     vxtest::PanelSession p;
     FmoPanelForm* f = nullptr;
-    Defined(const std::vector<std::string>& elements, const Bonds& bonds, const std::vector<Ints>& fragments,
+    FragDefined(const std::vector<std::string>& elements, const Bonds& bonds, const std::vector<FragInts>& fragments,
             const char* form = "Form156") {
         f = p.Open(elements, bonds, form);
-        for (const Ints& frag : fragments) f->DomList.push_back(NumbersAsText(frag));
+        for (const FragInts& frag : fragments) f->DomList.push_back(NumbersAsText(frag));
         f->DomFPList.assign(f->DomList.size(), StringList());
         f->NoBondFractioning = true;
     }
@@ -423,11 +423,11 @@ struct Defined {
 struct Builder {
     std::vector<std::string> e;
     Bonds b;
-    Ints Add(const std::vector<std::string>& elements, const Bonds& bonds) {
+    FragInts Add(const std::vector<std::string>& elements, const Bonds& bonds) {
         const int base = int(e.size());
         e.insert(e.end(), elements.begin(), elements.end());
         for (const auto& [x, y] : bonds) b.push_back({x + base, y + base});
-        Ints atoms;
+        FragInts atoms;
         for (size_t i = 1; i <= elements.size(); ++i) atoms.push_back(base + int(i));
         return atoms;
     }
@@ -463,15 +463,15 @@ TEST(FragmentCharges, Groups) {
         {"sulphonate", {"S", "O", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, 0, nullptr},
     };
     for (const auto& c : cases) {
-        Ints all;
+        FragInts all;
         for (size_t i = 1; i <= c.elements.size(); ++i) all.push_back(int(i));
-        Defined d(c.elements, c.bonds, {all});
+        FragDefined d(c.elements, c.bonds, {all});
         ASSERT_TRUE(d.Run()) << c.what;
-        EXPECT_EQ(d.fmo().FMO_Charge, Ints{c.charge}) << c.what;
+        EXPECT_EQ(d.fmo().FMO_Charge, FragInts{c.charge}) << c.what;
         if (c.line) {
             EXPECT_TRUE(d.p.s.log.Contains(c.line)) << c.what;
         }
-        const StringList log = LogOf(d.p.s);
+        const StringList log = FragLogOf(d.p.s);
         const bool anyGroup =
             std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #"); });
         EXPECT_EQ(anyGroup, c.line != nullptr) << c.what;
@@ -486,33 +486,33 @@ TEST(FragmentCharges, HistidineRing) {
     const Bonds ring = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {2, 6}, {3, 7}, {4, 8}, {5, 9}, {1, 10}};
     const std::vector<std::string> e = {"C", "N", "C", "N", "C", "H", "H", "H", "H", "C"};
     {
-        Defined d(e, ring, {{4, 5, 8, 9}, {1, 2, 3, 6, 7, 10}});
+        FragDefined d(e, ring, {{4, 5, 8, 9}, {1, 2, 3, 6, 7, 10}});
         ASSERT_TRUE(d.Run());
-        EXPECT_EQ(d.fmo().FMO_Charge, (Ints{1, 0}));
+        EXPECT_EQ(d.fmo().FMO_Charge, (FragInts{1, 0}));
         EXPECT_TRUE(d.p.s.log.Contains("Atom #4 : Histidinium N (2)") || d.p.s.log.Contains("Atom #4 : Histidinium N (1)"));
     }
     {
-        Defined d(e, ring, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
+        FragDefined d(e, ring, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
         ASSERT_TRUE(d.Run());
-        EXPECT_EQ(d.fmo().FMO_Charge, Ints{1});
+        EXPECT_EQ(d.fmo().FMO_Charge, FragInts{1});
     }
     Bonds oneH = ring;
     oneH.erase(std::find(oneH.begin(), oneH.end(), std::pair<int, int>{4, 8}));
-    Defined d(e, oneH, {{1, 2, 3, 4, 5, 6, 7, 9, 10}, {8}});
+    FragDefined d(e, oneH, {{1, 2, 3, 4, 5, 6, 7, 9, 10}, {8}});
     ASSERT_TRUE(d.Run());
-    EXPECT_EQ(d.fmo().FMO_Charge, (Ints{0, 0}));
+    EXPECT_EQ(d.fmo().FMO_Charge, (FragInts{0, 0}));
 }
 
 TEST(FragmentNames, Sources) {
     // Fragment 1: residues with alpha carbons 2 and 5; 2: a water; 3: alpha
     // carbon 11; 4: another water; 5: a lone carbon.
     Builder m;
-    const Ints f1 = m.Add({"N", "C", "C", "N", "C", "C"}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}});
-    const Ints w1 = m.Add({"O", "H", "H"}, {{1, 2}, {1, 3}});
-    const Ints f3 = m.Add({"N", "C", "C"}, {{1, 2}, {2, 3}});
-    const Ints w2 = m.Add({"O", "H", "H"}, {{1, 2}, {1, 3}});
-    const Ints f5 = m.Add({"C"}, {});
-    const std::vector<Ints> frags = {f1, w1, f3, w2, f5};
+    const FragInts f1 = m.Add({"N", "C", "C", "N", "C", "C"}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}});
+    const FragInts w1 = m.Add({"O", "H", "H"}, {{1, 2}, {1, 3}});
+    const FragInts f3 = m.Add({"N", "C", "C"}, {{1, 2}, {2, 3}});
+    const FragInts w2 = m.Add({"O", "H", "H"}, {{1, 2}, {1, 3}});
+    const FragInts f5 = m.Add({"C"}, {});
+    const std::vector<FragInts> frags = {f1, w1, f3, w2, f5};
     const struct Case {
         const char* what;
         bool rsq;
@@ -540,7 +540,7 @@ TEST(FragmentNames, Sources) {
          {"Frag1", "HOH1", "Frag2", "HOH2", "Frag3"}, {}},
     };
     for (const Case& c : cases) {
-        Defined d(m.e, m.b, frags);
+        FragDefined d(m.e, m.b, frags);
         d.f->FMOResSeqLoaded = c.rsq;
         d.fmo().RsqResidueSeq = c.seq;
         d.fmo().RsqResName = c.names;
@@ -551,7 +551,7 @@ TEST(FragmentNames, Sources) {
         d.fmo().preFMO_FragName = c.preNames;
         ASSERT_TRUE(d.Run()) << c.what;
         EXPECT_EQ(d.fmo().FMO_FragName, c.expected) << c.what;
-        EXPECT_TRUE(HasRun(LogOf(d.p.s), c.lines)) << c.what;
+        EXPECT_TRUE(FragHasRun(FragLogOf(d.p.s), c.lines)) << c.what;
         if (c.rsq) {
             // The table was lengthened once: the next run logs "=".
             EXPECT_GE(d.fmo().RsqResName.size(), 5u);
@@ -565,9 +565,9 @@ TEST(FragmentNames, Sources) {
 
 TEST(FragmentDefinition, LayersActiveFlagsAndTheirLines) {
     const auto [e, b] = vxtest::Waters(4);
-    const std::vector<Ints> frags = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
+    const std::vector<FragInts> frags = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
     {
-        Defined d(e, b, frags);
+        FragDefined d(e, b, frags);
         d.fmo().preFMO_FragLayer = {1, 2, 1, 1};
         d.fmo().preFMO_ActiveFrag = {0, 1, 2, 1};
         d.fmo().preFMO_Charge = {0, 0, 1, 0};
@@ -577,11 +577,11 @@ TEST(FragmentDefinition, LayersActiveFlagsAndTheirLines) {
         EXPECT_EQ(d.fmo().FMO_FragNameLines, (StringList{"HOH1, HOH2, HOH3, HOH4"}));
         EXPECT_EQ(d.fmo().FMO_ActiveFragList, (StringList{"2", "4"}));
         EXPECT_EQ(d.fmo().FMO_ActiveFragLines, (StringList{"    2,    4"}));
-        EXPECT_EQ(d.fmo().FMO_ActiveAtom, (Ints{4, 5, 6, 10, 11, 12}));
+        EXPECT_EQ(d.fmo().FMO_ActiveAtom, (FragInts{4, 5, 6, 10, 11, 12}));
         EXPECT_EQ(d.fmo().FMO_ActiveAtomLines, (StringList{"    4,    5,    6,   10,   11,", "   12"}));
-        EXPECT_EQ(d.p.s.Scene.AtomFragment, (Ints{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
+        EXPECT_EQ(d.p.s.Scene.AtomFragment, (FragInts{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}));
         // The water with charge 1 has an odd difference.
-        EXPECT_TRUE(HasRun(LogOf(d.p.s), {"", "Fragment  #3  :  [ 10 Electrons ] Charge=1 Multiplicity=1",
+        EXPECT_TRUE(FragHasRun(FragLogOf(d.p.s), {"", "Fragment  #3  :  [ 10 Electrons ] Charge=1 Multiplicity=1",
                                         "### There is discrepancy between Electrons and Charge. ###", "",
                                         "Find Group Member and Charge in Each Fragment : Done"}));
         // A run without active fragments keeps the active lines of the last one.
@@ -591,12 +591,12 @@ TEST(FragmentDefinition, LayersActiveFlagsAndTheirLines) {
         EXPECT_EQ(d.fmo().FMO_ActiveFragLines, (StringList{"    2,    4"}));
     }
     // The 4.1 panel has no active fragments and logs the name counts.
-    Defined d(e, b, frags, "Form140");
+    FragDefined d(e, b, frags, "Form140");
     d.fmo().preFMO_ActiveFrag = {1, 1, 1, 1};
     ASSERT_TRUE(d.Run());
     EXPECT_TRUE(d.fmo().FMO_ActiveFragList.empty() && d.p.s.Scene.AtomFragment.empty());
-    EXPECT_TRUE(HasRun(LogOf(d.p.s), {"preFMO_FragName : 0", "   FMO_FragName : 4"}));
-    EXPECT_TRUE(HasRun(LogOf(d.p.s), {"", "Find Group Member and Charge in Each Fragment : Done"}));
+    EXPECT_TRUE(FragHasRun(FragLogOf(d.p.s), {"preFMO_FragName : 0", "   FMO_FragName : 4"}));
+    EXPECT_TRUE(FragHasRun(FragLogOf(d.p.s), {"", "Find Group Member and Charge in Each Fragment : Done"}));
 }
 
 // The border electrons: each BDA and BAA of a fractioned bond adds one, the
@@ -611,7 +611,7 @@ TEST(FragmentDefinition, ElectronCheckCountsBorderAtoms) {
     EXPECT_TRUE(f->FindGroupMemberAndCharge());
     EXPECT_EQ(p.s.Fmo.FMO_Frag, (std::vector<StringList>{{"1", "4", "5", "6"}, {"2", "3", "7", "8", "9", "10", "11"}}));
     EXPECT_EQ(f->FMO_Electrons, (StringList{"10", "18"}));
-    EXPECT_TRUE(HasRun(LogOf(p.s), {"", "Find Group Member and Charge in Each Fragment : Done"}));
+    EXPECT_TRUE(FragHasRun(FragLogOf(p.s), {"", "Find Group Member and Charge in Each Fragment : Done"}));
     EXPECT_EQ(p.s.Fmo.FMO_IndatLines, (StringList{"      1      4     -6      0", "      2      3      7    -11      0"}));
 }
 
@@ -620,7 +620,7 @@ TEST(FragmentDefinition, ElectronCheckCountsBorderAtoms) {
 TEST(FragmentDefinition, ResidueEntries) {
     for (const char* form : {"Form156", "Form154"}) {
         const auto [e, b] = vxtest::Waters(2);
-        Defined d(e, b, {{1, 2, 3}, {4, 5, 6}}, form);
+        FragDefined d(e, b, {{1, 2, 3}, {4, 5, 6}}, form);
         d.p.s.Mol.ResSeqPDB = {"1", "2", "3"};
         d.p.s.Mol.ResidueAtomLists = {{"1", "2", "3"}, {}, {"4", "5", "6"}};
         d.fmo().FMO_IndatP = {"old"};
@@ -634,13 +634,13 @@ TEST(FragmentDefinition, ResidueEntries) {
 
 TEST(FragmentDefinition, VerboseDumpsAndLines) {
     vxtest::PanelSession p;
-    FmoPanelForm* f = p.Open(Chain(4), ChainBonds(4));
+    FmoPanelForm* f = p.Open(FragChain(4), ChainBonds(4));
     f->InitStep();
     Mark(p.s, {{2, "A"}, {3, "B"}});
     p.s.Menu.SetChecked("Verbose1", true);
     EXPECT_TRUE(f->FindGroupMemberAndCharge());
-    EXPECT_TRUE(HasRun(LogOf(p.s), {"Finding Fragment Member : 3 ==> 2"}));
-    EXPECT_TRUE(HasRun(LogOf(p.s), {"Finding Fragment Member : 2 ==> 3"}));
+    EXPECT_TRUE(FragHasRun(FragLogOf(p.s), {"Finding Fragment Member : 3 ==> 2"}));
+    EXPECT_TRUE(FragHasRun(FragLogOf(p.s), {"Finding Fragment Member : 2 ==> 3"}));
     EXPECT_EQ(vxtest::ReadAll(p.home / "FMO_Frag.txt"), "1\r\n2\r\n**********\r\n3\r\n4\r\n**********\r\n");
     EXPECT_EQ(vxtest::ReadAll(p.home / "FMOBND_List.txt"), "         2         3\r\n");
     for (const char* file : {"Paired1.txt", "PseudoPair2.txt", "DomFPList_1.txt", "List_A.txt", "EncounteredFP_0.txt",
@@ -672,7 +672,7 @@ TEST(FragmentDefinitionRun, Outcomes) {
         Mark(p.s, c.marks);
         const int widenings = f->SizeRequests;
         EXPECT_EQ(f->FindGroupMemberAndCharge(), c.completed) << c.what;
-        EXPECT_TRUE(HasRun(LogOf(p.s), c.lines)) << c.what;
+        EXPECT_TRUE(FragHasRun(FragLogOf(p.s), c.lines)) << c.what;
         const bool newer = std::string(c.form) != "Form140";
         for (const ButtonCtl* on : {&f->Button7, &f->Button1, &f->Button3, &f->Button4, &f->Button13, &f->Button14})
             EXPECT_TRUE(on->Enabled) << c.what << " " << on->Name;
@@ -697,7 +697,7 @@ namespace {
 // marks makes it.
 FmoPanelForm* OneDomain(vxtest::PanelSession& p, const std::vector<std::string>& elements, const Bonds& bonds) {
     FmoPanelForm* f = p.Open(elements, bonds);
-    Ints all;
+    FragInts all;
     for (size_t i = 1; i <= elements.size(); ++i) all.push_back(int(i));
     f->DomList = {NumbersAsText(all)};
     f->DomFPList.assign(1, StringList());
@@ -710,18 +710,18 @@ FmoPanelForm* OneDomain(vxtest::PanelSession& p, const std::vector<std::string>&
 // both cut bonds lie inside a fragment.
 TEST(FragmentDefinitionRun, FractionedBondsInsideOneFragment) {
     vxtest::PanelSession p;
-    FmoPanelForm* f = OneDomain(p, Chain(12),
+    FmoPanelForm* f = OneDomain(p, FragChain(12),
                                 {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {7, 8}, {8, 9}, {9, 10}, {10, 11}, {11, 12},
                                  {12, 7}});
     Mark(p.s, {{2, "A"}, {3, "B"}, {8, "A"}, {9, "B"}});
     EXPECT_TRUE(f->FindGroupMemberAndCharge());
     EXPECT_EQ(p.s.Fmo.NumFrag, 2);
-    EXPECT_TRUE(HasRun(LogOf(p.s), {"### Warning ###", "Invalid fractioning points are found in fragment #1",
+    EXPECT_TRUE(FragHasRun(FragLogOf(p.s), {"### Warning ###", "Invalid fractioning points are found in fragment #1",
                                   "BDA: 2 --- BAA: 3", "Invalid fractioning points are found in fragment #2",
                                   "BDA: 8 --- BAA: 9", "### Please undefin invalid BDA and BAA manually. ###"}));
     // The 4.1 panel makes no such check.
     vxtest::PanelSession q;
-    FmoPanelForm* g = q.Open(Chain(6), {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}}, "Form140");
+    FmoPanelForm* g = q.Open(FragChain(6), {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}}, "Form140");
     g->DomList = {{"1", "2", "3", "4", "5", "6"}};
     g->DomFPList.assign(1, StringList());
     Mark(q.s, {{2, "A"}, {3, "B"}});
@@ -733,7 +733,7 @@ TEST(FragmentDefinitionRun, FractionedBondsInsideOneFragment) {
 // than List_A's count + 1: every fragment gets its own slot.
 TEST(FragmentDefinitionRun, OneSlotPerFragment) {
     vxtest::PanelSession p;
-    FmoPanelForm* f = OneDomain(p, Chain(6), {{1, 2}, {2, 3}, {4, 5}, {5, 6}});
+    FmoPanelForm* f = OneDomain(p, FragChain(6), {{1, 2}, {2, 3}, {4, 5}, {5, 6}});
     Mark(p.s, {{1, "A"}, {2, "B"}, {4, "A"}, {5, "B"}});
     EXPECT_TRUE(f->FindGroupMemberAndCharge());
     EXPECT_EQ(p.s.Fmo.FMO_Frag, (std::vector<StringList>{{"1"}, {"2", "3"}, {"4"}, {"5", "6"}}));
@@ -764,7 +764,7 @@ TEST(FragmentDefinitionRun, Faults) {
     // A seed outside the model ends the definition with a fault.
     {
         vxtest::PanelSession p;
-        FmoPanelForm* f = p.Open(Chain(4), ChainBonds(4));
+        FmoPanelForm* f = p.Open(FragChain(4), ChainBonds(4));
         f->InitStep();
         Mark(p.s, {{2, "A"}, {3, "B"}});
         ASSERT_TRUE(f->ExecuteBondFactioning());
@@ -775,7 +775,7 @@ TEST(FragmentDefinitionRun, Faults) {
     // the box; the input stays off.
     {
         vxtest::PanelSession p;
-        FmoPanelForm* f = p.Open(Chain(4), ChainBonds(4));
+        FmoPanelForm* f = p.Open(FragChain(4), ChainBonds(4));
         f->InitStep();
         f->DomList[0].push_back("x");
         EXPECT_FALSE(f->FindGroupMemberAndCharge());
@@ -789,12 +789,12 @@ TEST(FragmentDefinitionRun, Faults) {
     // run goes on to its end.
     {
         const auto [e, b] = vxtest::Waters(2);
-        Defined d(e, b, {{1, 2, 3}, {4, 5, 6, 7}});
+        FragDefined d(e, b, {{1, 2, 3}, {4, 5, 6, 7}});
         EXPECT_TRUE(d.Run());
         EXPECT_EQ(d.p.s.scripted().messages, (StringList{"Exception Occurred : Check Fragment #2"}));
-        EXPECT_EQ(d.fmo().FMO_Charge, (Ints{0, 0}));
-        EXPECT_EQ(d.fmo().FMO_FragLayer, (Ints{0, 0}));  // the layers were not reached
-        EXPECT_TRUE(HasRun(LogOf(d.p.s), {"*** Charge in Each Fragment : Estimated"}));
+        EXPECT_EQ(d.fmo().FMO_Charge, (FragInts{0, 0}));
+        EXPECT_EQ(d.fmo().FMO_FragLayer, (FragInts{0, 0}));  // the layers were not reached
+        EXPECT_TRUE(FragHasRun(FragLogOf(d.p.s), {"*** Charge in Each Fragment : Estimated"}));
         EXPECT_TRUE(d.p.s.log.Contains("Find Group Member and Charge in Each Fragment : Done"));
     }
 }
@@ -806,15 +806,15 @@ namespace {
 // What a GAMESS FMO deck says of its fragments: the INDAT lines (without the
 // ten leading blanks) and the atoms they stand for, the charges and the
 // $FMOBND pairs (sign dropped).
-struct Deck {
+struct FragDeck {
     StringList indatLines;
-    std::vector<Ints> indat;
-    Ints charges;
+    std::vector<FragInts> indat;
+    FragInts charges;
     std::vector<std::pair<int, int>> bonds;
 };
 
-Deck ReadDeck(const std::filesystem::path& file) {
-    Deck d;
+FragDeck ReadDeck(const std::filesystem::path& file) {
+    FragDeck d;
     StringList lines;
     EXPECT_TRUE(LoadLines(file, lines));
     enum { None, Charges, Indat, Bonds } part = None;
@@ -856,18 +856,18 @@ TEST(FragmentDefinitionReal, ProteinSiteWithoutMarks) {
     f->InitStep();
     t.s.log.Clear();
     EXPECT_TRUE(f->FindGroupMemberAndCharge());
-    EXPECT_TRUE(HasRun(LogOf(t.s), {"", "### No Fractioning Point Defined ###",
+    EXPECT_TRUE(FragHasRun(FragLogOf(t.s), {"", "### No Fractioning Point Defined ###",
                                   "### Thus, each fragment consists of one molecule. ###", ""}));
     EXPECT_EQ(t.s.Fmo.NumFrag, 9);
-    EXPECT_EQ(t.s.Fmo.FMO_Charge, (Ints{0, -1, 1, 1, -1, 1, -1, 0, 1}));
+    EXPECT_EQ(t.s.Fmo.FMO_Charge, (FragInts{0, -1, 1, 1, -1, 1, -1, 0, 1}));
     EXPECT_EQ(t.s.Fmo.FMO_FragName,
               (StringList{"Frag1", "Frag2", "Frag3", "Frag4", "Frag5", "Frag6", "Frag7", "HOH1", "Frag8"}));
     EXPECT_FALSE(t.s.log.Contains("### There is discrepancy between Electrons and Charge. ###"));
-    for (const std::string& line : LogOf(t.s)) EXPECT_EQ(line.find("is missing in FMO_Frag"), std::string::npos);
+    for (const std::string& line : FragLogOf(t.s)) EXPECT_EQ(line.find("is missing in FMO_Frag"), std::string::npos);
     // The charges are the deck's summed over each molecule.
-    const Deck deck = ReadDeck(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
+    const FragDeck deck = ReadDeck(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
     ASSERT_EQ(deck.charges.size(), deck.indat.size());
-    Ints summed(9, 0);
+    FragInts summed(9, 0);
     for (size_t k = 0; k < deck.indat.size(); ++k)
         for (size_t d = 0; d < 9; ++d)
             if (std::count(t.s.Fmo.FMO_Frag[d].begin(), t.s.Fmo.FMO_Frag[d].end(), IntToStr(deck.indat[k][0])))
@@ -877,7 +877,7 @@ TEST(FragmentDefinitionReal, ProteinSiteWithoutMarks) {
 
 TEST(FragmentDefinitionReal, ProteinSiteAtTheDecksBonds) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
-    const Deck deck = ReadDeck(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
+    const FragDeck deck = ReadDeck(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
     ASSERT_EQ(deck.bonds.size(), 32u);
     ASSERT_EQ(deck.indat.size(), 41u);
     vxtest::SaveSession t;
@@ -931,7 +931,7 @@ TEST(FragmentDefinitionReal, WaterClusterFromAGamessInput) {
     EXPECT_TRUE(f->FindGroupMemberAndCharge());
     EXPECT_EQ(t.s.Fmo.FMO_Frag,
               (std::vector<StringList>{{"1", "2", "3"}, {"4", "5", "6"}, {"10", "11", "12"}, {"7", "8", "9"}}));
-    EXPECT_EQ(t.s.Fmo.FMO_Charge, (Ints{0, 0, 0, 0}));
+    EXPECT_EQ(t.s.Fmo.FMO_Charge, (FragInts{0, 0, 0, 0}));
     EXPECT_EQ(t.s.Fmo.FMO_FragName, (StringList{"HOH1", "HOH2", "HOH3", "HOH4"}));
     EXPECT_EQ(t.s.Fmo.FMO_IndatLines[2], "     10    -12      0");
 }

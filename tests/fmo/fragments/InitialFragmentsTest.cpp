@@ -17,9 +17,9 @@ using vxtest::Bonds;
 
 namespace {
 
-using Ints = std::vector<int>;
+using InitialInts = std::vector<int>;
 
-bool HasLine(const Session& s, const std::string& line) { return s.log.Contains(line); }
+bool InitialHasLine(const Session& s, const std::string& line) { return s.log.Contains(line); }
 
 }  // namespace
 
@@ -30,8 +30,8 @@ TEST(InitialFragments, DomainsAndPoints) {
         const char* what;
         std::vector<std::string> elements;
         Bonds bonds;
-        std::vector<Ints> domains;
-        Ints initA, initB;
+        std::vector<InitialInts> domains;
+        InitialInts initA, initB;
         int numFrag;
         std::vector<std::string> lines;  // present in the log
     } cases[] = {
@@ -64,9 +64,9 @@ TEST(InitialFragments, DomainsAndPoints) {
         EXPECT_EQ(vxtest::Numbers(p.s.Fmo.List_InitB), c.initB) << c.what;
         EXPECT_EQ(p.s.Fmo.NumFrag, c.numFrag) << c.what;
         EXPECT_EQ(f->DomFPList.size(), c.domains.size()) << c.what;
-        for (const std::string& line : c.lines) EXPECT_TRUE(HasLine(p.s, line)) << c.what << ": " << line;
+        for (const std::string& line : c.lines) EXPECT_TRUE(InitialHasLine(p.s, line)) << c.what << ": " << line;
         EXPECT_FALSE(f->InvalidFPFound) << c.what;
-        EXPECT_TRUE(HasLine(p.s, "Reset and Find Initial Fractioning Points : Done")) << c.what;
+        EXPECT_TRUE(InitialHasLine(p.s, "Reset and Find Initial Fractioning Points : Done")) << c.what;
         // The marks: the heavy atoms of the points; hydrogens lose theirs.
         for (int a = 1; a <= p.s.Mol.MaxAtmNum; ++a) {
             const std::string id = IntToStr(a);
@@ -99,7 +99,7 @@ TEST(InitialFragments, RingsGiveInvalidPairs) {
         std::vector<std::string> elements;
         Bonds bonds;
         std::vector<std::string> lines;
-        Ints walk;  // the member walk from 1 over 2 as far as it got
+        InitialInts walk;  // the member walk from 1 over 2 as far as it got
     } cases[] = {
         {"three-membered ring", {"C", "C", "C"}, {{1, 2}, {2, 3}, {3, 1}},
          {"#####", "##### Invalid fractioning points found :1 --- 2", "#####"}, {3}},
@@ -111,7 +111,7 @@ TEST(InitialFragments, RingsGiveInvalidPairs) {
         vxtest::PanelSession p;
         FmoPanelForm* f = p.Open(c.elements, c.bonds);
         f->FindInitFragMember(1, 2);
-        Ints walked = vxtest::Numbers(f->List_Member);
+        InitialInts walked = vxtest::Numbers(f->List_Member);
         std::sort(walked.begin(), walked.end());
         EXPECT_EQ(walked, c.walk) << c.what;
 
@@ -163,7 +163,7 @@ TEST(InitialFragments, IsolatedAtoms) {
                                      [](const std::string& l) { return l.ends_with(" : isolated atom"); });
         EXPECT_EQ(any, c.line != nullptr) << c.form;
         if (c.line) {
-            EXPECT_TRUE(HasLine(p.s, c.line));
+            EXPECT_TRUE(InitialHasLine(p.s, c.line));
         }
         EXPECT_EQ(p.s.scripted().messages.size(), c.box ? 1u : 0u) << c.form;
         EXPECT_EQ(f->DomList.size(), 2u);
@@ -188,19 +188,19 @@ TEST(InitialFragments, UnbondedIonBetweenChainsGivesTheDomainsOfTheIonLast) {
     a->InitStep();
     b->InitStep();
     const auto toLast = [](int n) { return n < 5 ? n : n == 5 ? 8 : n - 1; };
-    std::vector<Ints> mapped;
-    for (Ints d : vxtest::Domains(*a)) {
+    std::vector<InitialInts> mapped;
+    for (InitialInts d : vxtest::Domains(*a)) {
         for (int& x : d) x = toLast(x);
         std::sort(d.begin(), d.end());
         mapped.push_back(d);
     }
     EXPECT_EQ(mapped, vxtest::Domains(*b));
-    Ints initA = vxtest::Numbers(between.s.Fmo.List_InitA), initB = vxtest::Numbers(between.s.Fmo.List_InitB);
+    InitialInts initA = vxtest::Numbers(between.s.Fmo.List_InitA), initB = vxtest::Numbers(between.s.Fmo.List_InitB);
     std::transform(initA.begin(), initA.end(), initA.begin(), toLast);
     std::transform(initB.begin(), initB.end(), initB.begin(), toLast);
     EXPECT_EQ(initA, vxtest::Numbers(last.s.Fmo.List_InitA));
     EXPECT_EQ(initB, vxtest::Numbers(last.s.Fmo.List_InitB));
-    EXPECT_EQ(vxtest::Domains(*b), (std::vector<Ints>{{1, 2, 3, 4}, {5, 6, 7}, {8}}));
+    EXPECT_EQ(vxtest::Domains(*b), (std::vector<InitialInts>{{1, 2, 3, 4}, {5, 6, 7}, {8}}));
 }
 
 namespace {
@@ -211,7 +211,7 @@ struct Literal {
     explicit Literal(const Molecule& model) : m(model) {}
     const Molecule& m;
     StringList initA, initB;
-    std::vector<Ints> domains;
+    std::vector<InitialInts> domains;
     int numFrag = 0;
 
     int Partner(int a, int slot) const {
@@ -248,7 +248,7 @@ struct Literal {
         MyCustomSort(member);
         return member;
     }
-    Ints Build(int S) {
+    InitialInts Build(int S) {
         StringList member;
         if (const int P = Partner(S, 1)) member = Walk(S, P);
         member.push_back(IntToStr(S));
@@ -256,7 +256,7 @@ struct Literal {
         domains.push_back(vxtest::Numbers(member));
         return domains.back();
     }
-    int Heavy(const Ints& d, bool highest) const {
+    int Heavy(const InitialInts& d, bool highest) const {
         int h = highest ? 1 : m.MaxAtmNum;
         for (const int a : d)
             if (!IsH(a)) h = highest ? std::max(h, a) : std::min(h, a);
@@ -294,7 +294,7 @@ struct Literal {
                         break;
                     }
             if (!pick) pick = std::stoi(remaining.front());
-            const Ints d = Build(pick);
+            const InitialInts d = Build(pick);
             initA.push_back(IntToStr(Hmax));
             initB.push_back(IntToStr(Heavy(d, false)));
             Hmax = Heavy(d, true);
@@ -341,13 +341,13 @@ TEST(InitialFragments, RealProteinSite) {
     ASSERT_TRUE(f);
     f->InitStep();
     EXPECT_TRUE(t.s.log.Contains("Number of FMO Initial Fragment : 9"));
-    Ints starts;
+    InitialInts starts;
     for (const auto& d : f->DomList) starts.push_back(std::stoi(d.front()));
-    EXPECT_EQ(starts, (Ints{1, 70, 124, 204, 265, 433, 542, 602, 605}));
+    EXPECT_EQ(starts, (InitialInts{1, 70, 124, 204, 265, 433, 542, 602, 605}));
     EXPECT_EQ(f->DomList[7], (StringList{"602", "603", "604"}));
     EXPECT_EQ(f->DomList[8].back(), "653");
-    EXPECT_EQ(vxtest::Numbers(t.s.Fmo.List_InitA), (Ints{63, 113, 195, 250, 418, 529, 591, 602}));
-    EXPECT_EQ(vxtest::Numbers(t.s.Fmo.List_InitB), (Ints{70, 124, 204, 265, 433, 542, 602, 605}));
+    EXPECT_EQ(vxtest::Numbers(t.s.Fmo.List_InitA), (InitialInts{63, 113, 195, 250, 418, 529, 591, 602}));
+    EXPECT_EQ(vxtest::Numbers(t.s.Fmo.List_InitB), (InitialInts{70, 124, 204, 265, 433, 542, 602, 605}));
 }
 
 TEST(InitialFragments, WaterClusterFromAGamessInput) {
@@ -358,7 +358,7 @@ TEST(InitialFragments, WaterClusterFromAGamessInput) {
     ASSERT_EQ(t.s.Mol.MaxAtmNum, 12);
     auto f = OpenFmoPanel(t.s, "Form156");
     f->InitStep();
-    EXPECT_EQ(vxtest::Domains(*f), (std::vector<Ints>{{1, 2, 3}, {4, 5, 6}, {10, 11, 12}, {7, 8, 9}}));
-    EXPECT_EQ(vxtest::Numbers(t.s.Fmo.List_InitA), (Ints{1, 4, 10}));
-    EXPECT_EQ(vxtest::Numbers(t.s.Fmo.List_InitB), (Ints{4, 10, 7}));
+    EXPECT_EQ(vxtest::Domains(*f), (std::vector<InitialInts>{{1, 2, 3}, {4, 5, 6}, {10, 11, 12}, {7, 8, 9}}));
+    EXPECT_EQ(vxtest::Numbers(t.s.Fmo.List_InitA), (InitialInts{1, 4, 10}));
+    EXPECT_EQ(vxtest::Numbers(t.s.Fmo.List_InitB), (InitialInts{4, 10, 7}));
 }

@@ -39,7 +39,7 @@ Bonds ModelBonds() {
     return b;
 }
 
-constexpr const char* kInvalid = "WARNING: Specified fractioning points are invalid.\r\n";
+constexpr const char* kPointsInvalid = "WARNING: Specified fractioning points are invalid.\r\n";
 const std::string kRange =
     "For fractioning points, p1 and p2,\r\np1 <> p2, 0< p1, 0 < p2, p1 < MaxAtomNumber and p2 < MaxAtomNumber";
 const std::string kSp3 = "Bond Detached Atom should be sp3 carbon.";
@@ -56,10 +56,10 @@ std::string Unsupported(const std::string& atom, const char* tail) {
            "$FMOHYB for your BDA.";
 }
 
-struct Panel {
+struct PointsPanel {
     vxtest::PanelSession p;
     FmoPanelForm* f = nullptr;
-    explicit Panel(const char* form = "Form156") {
+    explicit PointsPanel(const char* form = "Form156") {
         f = p.Open(Elements(), ModelBonds(), form);
         p.s.log.Clear();
     }
@@ -92,12 +92,12 @@ TEST(ManualDefine, Checks) {
     } cases[] = {
         {"sp3 carbon", "Form156", false, false, "1", "2", {}, 0, {}, {"New Fractioning Points : 1 - 2"}, true, true,
          false, {}},
-        {"carbonyl carbon", "Form156", false, false, "2", "1", {}, 0, {kInvalid + kSp3}, {}, false, false, false, {}},
+        {"carbonyl carbon", "Form156", false, false, "2", "1", {}, 0, {kPointsInvalid + kSp3}, {}, false, false, false, {}},
         {"carbonyl carbon, expert", "Form156", false, true, "2", "1", {}, 0, {kSp2Carbon},
          {"New Fractioning Points : 2 - 1"}, true, true, true, {}},
-        {"carbonyl carbon, expert, AFO", "Form156", true, true, "2", "1", {}, 0, {kInvalid + kSp3}, {}, false, false,
+        {"carbonyl carbon, expert, AFO", "Form156", true, true, "2", "1", {}, 0, {kPointsInvalid + kSp3}, {}, false, false,
          false, {}},
-        {"carbonyl carbon, expert, 4.1", "Form140", false, true, "2", "1", {}, 0, {kInvalid + kSp3}, {}, false, false,
+        {"carbonyl carbon, expert, 4.1", "Form140", false, true, "2", "1", {}, 0, {kPointsInvalid + kSp3}, {}, false, false,
          false, {}},
         {"sp3 carbon, expert: warned all the same", "Form154", false, true, "1", "2", {}, 0, {kSp2Carbon},
          {"New Fractioning Points : 1 - 2"}, true, true, true, {}},
@@ -114,30 +114,30 @@ TEST(ManualDefine, Checks) {
          {"### Unsupported element for BDA ###", "New Fractioning Points : 17 - 18"}, true, true, false, {"17"}},
         {"oxygen refused by a neighbour: told, not recorded", "Form156", false, false, "17", "18", {13}, 0,
          {Unsupported("17(O", ") is unsupported element for BDA."),
-          kInvalid + std::string("There should not be a bond between already defined point.\r\n\r\nExpert Mode will "
+          kPointsInvalid + std::string("There should not be a bond between already defined point.\r\n\r\nExpert Mode will "
                                  "allow you to make unusual definition, \r\nlike (A)-B-(C)-D, where (A) and (C) are "
                                  "BDA.")},
          {"### Unsupported element for BDA ###"}, false, false, false, {}},
-        {"terminal oxygen, expert", "Form156", false, true, "6", "2", {}, 0, {kExpertElement, kInvalid + kSp3}, {},
+        {"terminal oxygen, expert", "Form156", false, true, "6", "2", {}, 0, {kExpertElement, kPointsInvalid + kSp3}, {},
          false, false, false, {}},
-        {"initial point", "Form156", false, false, "1", "2", {}, 2, {kInvalid + std::string("One of the two atoms is "
+        {"initial point", "Form156", false, false, "1", "2", {}, 2, {kPointsInvalid + std::string("One of the two atoms is "
                                                                                            "initial fractioning point.")},
          {}, false, true, false, {}},
         {"marked atom, expert", "Form156", false, true, "9", "10", {10}, 0,
-         {kSp2Carbon, kInvalid + std::string("One of the two atoms is already defined as fractioning point.")}, {},
+         {kSp2Carbon, kPointsInvalid + std::string("One of the two atoms is already defined as fractioning point.")}, {},
          false, true, true, {}},
         {"partner in row 7", "Form156", false, false, "21", "28", {}, 0, {}, {"New Fractioning Points : 21 - 28"}, true,
          true, false, {}},
-        {"partner in row 8: not bonded", "Form156", false, false, "21", "29", {}, 0, {kInvalid}, {}, false, false,
+        {"partner in row 8: not bonded", "Form156", false, false, "21", "29", {}, 0, {kPointsInvalid}, {}, false, false,
          false, {}},
-        {"empty box", "Form156", false, false, "1", "", {}, 0, {kInvalid + kRange}, {}, false, false, false, {}},
-        {"equal numbers", "Form156", false, false, "2", "2", {}, 0, {kInvalid + kRange}, {}, false, false, false, {}},
-        {"beyond the model", "Form156", false, false, "1", "30", {}, 0, {kInvalid + kRange}, {}, false, false, false,
+        {"empty box", "Form156", false, false, "1", "", {}, 0, {kPointsInvalid + kRange}, {}, false, false, false, {}},
+        {"equal numbers", "Form156", false, false, "2", "2", {}, 0, {kPointsInvalid + kRange}, {}, false, false, false, {}},
+        {"beyond the model", "Form156", false, false, "1", "30", {}, 0, {kPointsInvalid + kRange}, {}, false, false, false,
          {}},
-        {"no number", "Form156", false, false, "abc", "2", {}, 0, {kInvalid + kRange}, {}, false, false, false, {}},
+        {"no number", "Form156", false, false, "abc", "2", {}, 0, {kPointsInvalid + kRange}, {}, false, false, false, {}},
     };
     for (const Case& c : cases) {
-        Panel t(c.form);
+        PointsPanel t(c.form);
         FmoPanelForm& f = *t.f;
         f.RadioGroup5.ItemIndex = c.afo ? 1 : 0;
         f.CheckBox10.Checked = c.expert;
@@ -180,7 +180,7 @@ TEST(ManualDefine, Checks) {
 }
 
 TEST(ManualDefine, SecondPressUndefinesAndBondModeStaysQuiet) {
-    Panel t;
+    PointsPanel t;
     FmoPanelForm& f = *t.f;
     f.Button6.Enabled = true;
     t.Boxes("1", "2");
@@ -205,7 +205,7 @@ TEST(ManualDefine, SecondPressUndefinesAndBondModeStaysQuiet) {
 }
 
 TEST(ManualUndefine, MessagesRowsAndPairs) {
-    Panel t;
+    PointsPanel t;
     FmoPanelForm& f = *t.f;
     const struct {
         const char *a, *b, *message;
@@ -261,7 +261,7 @@ TEST(ManualExchange, Rows) {
     } cases[] = {
         {"defined pair turned round", {{"13", "10"}}, "13", "10", {"10", "13"}, "BA", {},
          {"Undefined Fractioning Points : 13 - 10", "New Fractioning Points : 10 - 13"}},
-        {"reversed pair refused: left undefined", {{"1", "2"}}, "1", "2", {"2", "1"}, "", {kInvalid + kSp3},
+        {"reversed pair refused: left undefined", {{"1", "2"}}, "1", "2", {"2", "1"}, "", {kPointsInvalid + kSp3},
          {"Undefined Fractioning Points : 1 - 2"}},
         {"shown reversed: boxes swapped", {{"1", "2"}}, "2", "1", {"1", "2"}, "BA", {}, {}},
         {"unmarked: boxes swapped", {}, "1", "2", {"2", "1"}, "", {}, {}},
@@ -271,7 +271,7 @@ TEST(ManualExchange, Rows) {
         {"no number: nothing", {}, "1", "y", {"1", "y"}, "", {}, {}},
     };
     for (const Case& c : cases) {
-        Panel t;
+        PointsPanel t;
         FmoPanelForm& f = *t.f;
         f.CheckBox10.Checked = true;  // lets two points touch
         f.CheckBox10Click();
@@ -295,7 +295,7 @@ TEST(ManualExchange, Rows) {
 }
 
 TEST(ManualDefine, BondClicksThroughTheView) {
-    Panel t;
+    PointsPanel t;
     FmoPanelForm& f = *t.f;
     Molecule& m = t.s().Mol;
     // The view's bond list: 1-2 (first) and 2-6.
@@ -337,7 +337,7 @@ TEST(NonBonded, DefineAndUndefine) {
         {"equal", false, false, "18", "18", false, "specify two different atoms from 1 to 29."},
     };
     for (const Case& c : cases) {
-        Panel t;
+        PointsPanel t;
         FmoPanelForm& f = *t.f;
         f.RadioGroup5.ItemIndex = c.afo ? 1 : 0;
         f.CheckBox10.Checked = c.expert;
@@ -369,7 +369,7 @@ TEST(NonBonded, DefineAndUndefine) {
             << c.what;
     }
     // The same pair twice, then undefined in reverse order: marks, both lists.
-    Panel t;
+    PointsPanel t;
     FmoPanelForm& f = *t.f;
     t.Boxes("1", "18");
     t.Press(f.Button16);
@@ -591,7 +591,7 @@ TEST(ManualPointsReal, PentaAlanineTypedAndClicked) {
     f->UserEdit(f->Edit3, "3");
     f->UserEdit(f->Edit4, "2");
     f->Click(f->Button10);
-    EXPECT_EQ(t.s.scripted().messages, StringList{std::string(kInvalid) + kSp3});
+    EXPECT_EQ(t.s.scripted().messages, StringList{std::string(kPointsInvalid) + kSp3});
     ASSERT_TRUE(f->FindGroupMemberAndCharge());
     const auto frags = DeckFragments(deck);
     ASSERT_EQ(t.s.Fmo.FMO_Frag.size(), frags.size());

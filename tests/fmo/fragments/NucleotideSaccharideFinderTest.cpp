@@ -20,21 +20,21 @@ using vxtest::Bonds;
 
 namespace {
 
-using Ints = std::vector<int>;
+using NucInts = std::vector<int>;
 
-struct Mol {
+struct NucMol {
     std::vector<std::string> e;
     Bonds b;
     std::vector<double> x, y, z;
 };
 
 // A V2000 molfile fixture: elements, coordinates and the bond block.
-Mol ReadMolfile(const std::string& name) {
+NucMol NucReadMolfile(const std::string& name) {
     std::ifstream in(vxtest::TestData(name));
     std::string line;
     std::vector<std::string> lines;
     while (std::getline(in, line)) lines.push_back(line);
-    Mol m;
+    NucMol m;
     EXPECT_GT(lines.size(), 4u) << name;
     if (lines.size() < 4) return m;
     const int atoms = std::stoi(lines[3].substr(0, 3)), bonds = std::stoi(lines[3].substr(3, 3));
@@ -55,10 +55,10 @@ Mol ReadMolfile(const std::string& name) {
     return m;
 }
 
-struct FinderRun {
+struct NucFinderRun {
     vxtest::PanelSession p;
     FmoPanelForm* f = nullptr;
-    explicit FinderRun(const Mol& m, const char* form = "Form156") {
+    explicit NucFinderRun(const NucMol& m, const char* form = "Form156") {
         f = p.Open(m.e, m.b, form);
         Molecule& mol = p.s.Mol;
         mol.AtomX = m.x;
@@ -71,20 +71,20 @@ struct FinderRun {
         p.s.log.Clear();
     }
     Session& s() { return p.s; }
-    Ints Marked(const char* what) {
-        Ints v;
+    NucInts Marked(const char* what) {
+        NucInts v;
         for (size_t i = 0; i < s().Mol.FragMarkA.size(); ++i)
             if (s().Mol.FragMarkA[i] == what) v.push_back(int(i + 1));
         return v;
     }
 };
 
-const char* const kForms[] = {"Form156", "Form154", "Form103", "Form140"};
+const char* const kNucForms[] = {"Form156", "Form154", "Form103", "Form140"};
 
 // The reset links separate molecules by initial points between their last
 // and first atoms, which the finders skip; models of several molecules that
 // test something else drop them.
-void NoInitialPoints(FinderRun& r) {
+void NoInitialPoints(NucFinderRun& r) {
     r.s().Fmo.List_InitA.clear();
     r.s().Fmo.List_InitB.clear();
 }
@@ -93,8 +93,8 @@ void NoInitialPoints(FinderRun& r) {
 // oxygen, "OH" a protonated oxygen, a digit h a bridging oxygen to a carbon
 // with h hydrogens (its other partners carbons), "S" a sulphur; then
 // `bases` carbons bonded to N, O, C and H. The whole repeated `phosphates` times.
-Mol Phosphate(const std::vector<std::string>& partners, int bases = 0, int phosphates = 1) {
-    Mol m;
+NucMol Phosphate(const std::vector<std::string>& partners, int bases = 0, int phosphates = 1) {
+    NucMol m;
     const auto atom = [&](const char* e) {
         m.e.push_back(e);
         return int(m.e.size());
@@ -131,7 +131,7 @@ Mol Phosphate(const std::vector<std::string>& partners, int bases = 0, int phosp
 // the ring test is defined: a reference for the bridge answers.
 bool RingWalk(const Molecule& m, int a, int b) {
     const auto partners = [&](int x) {
-        Ints p;
+        NucInts p;
         const int c = ConRecColumn(m, x);
         for (size_t row = 1; c >= 0 && row <= 8; ++row)
             if (const int q = m.ConRec[row][size_t(c)]) p.push_back(q);
@@ -164,10 +164,10 @@ bool RingWalk(const Molecule& m, int a, int b) {
 TEST(NucleotideFinder, PlacementTableOnEveryPanel) {
     const struct Case {
         const char* what;
-        Mol model;
+        NucMol model;
         const char* initial;  // an atom of an initial fractioning point, or none
-        Ints plainA, plainB;  // "Conventional Nucleotide" unchecked
-        Ints convA, convB;    // checked
+        NucInts plainA, plainB;  // "Conventional Nucleotide" unchecked
+        NucInts convA, convB;    // checked
     } cases[] = {
         // P 1, then per partner its oxygen, carbon and the carbon's partners.
         {"diester", Phosphate({"1", "-", "2", "-"}), nullptr, {9}, {8}, {3}, {2}},
@@ -180,10 +180,10 @@ TEST(NucleotideFinder, PlacementTableOnEveryPanel) {
         {"five partners", Phosphate({"1", "-", "2", "-", "-"}), nullptr, {}, {}, {}, {}},
         {"phosphorus of an initial point", Phosphate({"1", "-", "2", "-"}), "1", {}, {}, {}, {}},
     };
-    for (const char* form : kForms)
+    for (const char* form : kNucForms)
         for (const Case& c : cases)
             for (const bool conventional : {false, true}) {
-                FinderRun r(c.model, form);
+                NucFinderRun r(c.model, form);
                 if (c.initial) r.s().Fmo.List_InitB = {c.initial};
                 r.f->CheckBox25.Checked = conventional;
                 r.f->Click(r.f->Button1);
@@ -203,10 +203,10 @@ TEST(NucleotideFinder, PlacementTableOnEveryPanel) {
 TEST(NucleotideFinder, FragmentSizeBasesAndMarksThatAddUp) {
     // Three diesters of 13 atoms each (cuts at carbons 9, 22, 35), then two
     // base carbons 40 and 45 with their nitrogens 41 and 46.
-    const Mol three = Phosphate({"1", "-", "2", "-"}, 2, 3);
-    for (const char* form : kForms) {
+    const NucMol three = Phosphate({"1", "-", "2", "-"}, 2, 3);
+    for (const char* form : kNucForms) {
         for (const bool bases : {false, true}) {
-            FinderRun r(three, form);
+            NucFinderRun r(three, form);
             r.f->UserClick(r.f->RadioGroup2, 1);
             r.f->CheckBox6.Checked = bases;
             NoInitialPoints(r);
@@ -214,14 +214,14 @@ TEST(NucleotideFinder, FragmentSizeBasesAndMarksThatAddUp) {
             EXPECT_EQ(r.f->List_AutoA, (StringList{"9", "22", "35"})) << form;
             EXPECT_EQ(r.f->List_AutoB, (StringList{"8", "21", "34"})) << form;
             // The second cut only; bases are never thinned.
-            EXPECT_EQ(r.Marked("A"), (bases ? Ints{22, 40, 45} : Ints{22})) << form;
-            EXPECT_EQ(r.Marked("B"), (bases ? Ints{21, 41, 46} : Ints{21})) << form;
+            EXPECT_EQ(r.Marked("A"), (bases ? NucInts{22, 40, 45} : NucInts{22})) << form;
+            EXPECT_EQ(r.Marked("B"), (bases ? NucInts{21, 41, 46} : NucInts{21})) << form;
             EXPECT_EQ(r.f->List_BasePair, (bases ? StringList{"40", "41", "45", "46"} : StringList{})) << form;
             EXPECT_TRUE(r.s().log.Contains(bases ? "*** 3 Fractioning Points : Found" : "*** 1 Fractioning Point : Found"))
                 << form;
         }
         // A base carbon of an initial fractioning point is skipped.
-        FinderRun r(three, form);
+        NucFinderRun r(three, form);
         NoInitialPoints(r);
         r.s().Fmo.List_InitA = {"45"};
         r.f->CheckBox6.Checked = true;
@@ -229,11 +229,11 @@ TEST(NucleotideFinder, FragmentSizeBasesAndMarksThatAddUp) {
         EXPECT_EQ(r.f->List_BasePair, (StringList{"40", "41"})) << form;
     }
     // Runs with and without "Conventional Nucleotide": both sets stay marked.
-    FinderRun r(Phosphate({"1", "-", "2", "-"}));
+    NucFinderRun r(Phosphate({"1", "-", "2", "-"}));
     r.f->Click(r.f->Button1);
     r.f->CheckBox25.Checked = true;
     r.f->Click(r.f->Button1);
-    EXPECT_EQ(r.Marked("A"), (Ints{3, 9}));
+    EXPECT_EQ(r.Marked("A"), (NucInts{3, 9}));
     EXPECT_TRUE(r.s().log.Contains("*** 2 Fractioning Points : Found"));
     // An unbalanced earlier mark wipes every mark, the new ones too.
     r.s().Mol.FragMarkA[4] = "A";
@@ -246,7 +246,7 @@ TEST(NucleotideFinder, FragmentSizeBasesAndMarksThatAddUp) {
 
 TEST(NucleotideFinder, DinucleotideWithFivePrimePhosphate) {
     // pTpT drawn flat: the 5'-terminal phosphate and the internucleotide one.
-    const Mol mol = ReadMolfile("nuc_ptpt.mol");
+    const NucMol mol = NucReadMolfile("nuc_ptpt.mol");
     const auto hydrogens = [&](int atom) {
         int h = 0;
         for (const auto& [a, b] : mol.b)
@@ -259,7 +259,7 @@ TEST(NucleotideFinder, DinucleotideWithFivePrimePhosphate) {
         return false;
     };
     for (const bool conventional : {false, true}) {
-        FinderRun r(mol);
+        NucFinderRun r(mol);
         r.f->CheckBox25.Checked = conventional;
         r.f->CheckBox6.Checked = true;
         r.f->Click(r.f->Button1);
@@ -289,7 +289,7 @@ TEST(NucleotideFinder, PanelRows) {
                 {"Form103", "Break Nucleobase", false, false, true},
                 {"Form140", "Break Base", false, true, false}};
     for (const Row& row : rows) {
-        FinderRun r(Phosphate({"1", "-", "2", "-"}), row.form);
+        NucFinderRun r(Phosphate({"1", "-", "2", "-"}), row.form);
         EXPECT_EQ(r.f->CheckBox6.Caption, row.baseCaption) << row.form;
         const auto controls = r.f->LeftControls();
         const bool listed = std::any_of(controls.begin(), controls.end(),
@@ -334,10 +334,10 @@ TEST(SaccharideFinder, GlycosidicLinkagesOnEveryPanel) {
         {"sac_maltohexaose.mol", 1, 5, 2},
         {"sac_maltose.mol", 1, 1, 0},
     };
-    for (const char* form : kForms)
+    for (const char* form : kNucForms)
         for (const Case& c : cases) {
-            const Mol mol = ReadMolfile(c.fixture);
-            FinderRun r(mol, form);
+            const NucMol mol = NucReadMolfile(c.fixture);
+            NucFinderRun r(mol, form);
             r.f->UserClick(r.f->RadioGroup2, c.sizeItem);
             r.f->Click(r.f->Button13);
             const std::string what = std::string(form) + " " + c.fixture;
@@ -348,7 +348,7 @@ TEST(SaccharideFinder, GlycosidicLinkagesOnEveryPanel) {
                                   ": Done"}))
                 << what;
             // The second and fourth cuts at size "2".
-            Ints expected;
+            NucInts expected;
             for (size_t k = 0; k < r.f->List_AutoA.size(); ++k)
                 if (c.sizeItem == 0 || k % 2 == 1) expected.push_back(std::stoi(r.f->List_AutoA[k]));
             std::sort(expected.begin(), expected.end());
@@ -368,18 +368,18 @@ TEST(SaccharideFinder, GlycosidicLinkagesOnEveryPanel) {
 TEST(SaccharideFinder, WhichOxygen) {
     // Methyl glucoside: the methoxy oxygen (atom 2), which goes with the methyl.
     {
-        FinderRun r(ReadMolfile("sac_methyl_glucoside.mol"));
+        NucFinderRun r(NucReadMolfile("sac_methyl_glucoside.mol"));
         r.f->Click(r.f->Button13);
         EXPECT_EQ(r.f->List_AutoB, (StringList{"2"}));
     }
     // Trehalose: one oxygen between two anomeric carbons, cut at the lower one.
     {
-        const Mol mol = ReadMolfile("sac_trehalose.mol");
-        FinderRun r(mol);
+        const NucMol mol = NucReadMolfile("sac_trehalose.mol");
+        NucFinderRun r(mol);
         r.f->Click(r.f->Button13);
         ASSERT_EQ(r.f->List_AutoA.size(), 1u);
         const int O = std::stoi(r.f->List_AutoB[0]);
-        Ints carbons;
+        NucInts carbons;
         for (const auto& [a, b] : mol.b)
             if (a == O || b == O) carbons.push_back(a == O ? b : a);
         ASSERT_EQ(carbons.size(), 2u);
@@ -387,7 +387,7 @@ TEST(SaccharideFinder, WhichOxygen) {
     }
     // The benzylidene acetal's longer C-O bond is its earlier oxygen, 3.
     {
-        FinderRun r(ReadMolfile("sac_benzylidene_acetal.mol"));
+        NucFinderRun r(NucReadMolfile("sac_benzylidene_acetal.mol"));
         r.f->Click(r.f->Button13);
         EXPECT_EQ(r.f->List_AutoA, (StringList{"4"}));
         EXPECT_EQ(r.f->List_AutoB, (StringList{"3"}));
@@ -395,8 +395,8 @@ TEST(SaccharideFinder, WhichOxygen) {
     // alpha-Cyclodextrin: both oxygens of each anomeric carbon on a ring,
     // the farther one taken, the later partner on equal distances.
     {
-        const Mol mol = ReadMolfile("sac_alpha_cyclodextrin.mol");
-        FinderRun r(mol);
+        const NucMol mol = NucReadMolfile("sac_alpha_cyclodextrin.mol");
+        NucFinderRun r(mol);
         r.f->Click(r.f->Button13);
         ASSERT_EQ(r.f->List_AutoA.size(), 6u);
         const Molecule& m = r.s().Mol;
@@ -406,7 +406,7 @@ TEST(SaccharideFinder, WhichOxygen) {
         };
         for (size_t k = 0; k < 6; ++k) {
             const int C = std::stoi(r.f->List_AutoA[k]);
-            Ints oxygens;
+            NucInts oxygens;
             for (size_t row = 1; row <= 4; ++row)
                 if (const int q = m.ConRec[row][size_t(ConRecColumn(m, C))]; mol.e[size_t(q - 1)] == "O")
                     oxygens.push_back(q);
@@ -422,7 +422,7 @@ TEST(SaccharideFinder, WhichOxygen) {
         const char* oxygen;
     } rings[] = {{1.50, 1.40, "2"}, {1.40, 1.50, "5"}, {1.42, 1.42, "5"}};
     for (const auto& c : rings) {
-        Mol m;
+        NucMol m;
         m.e = {"C", "O", "C", "C", "O", "H", "H", "H", "H", "H", "H"};
         m.b = {{1, 2}, {1, 5}, {1, 6}, {1, 7}, {2, 3}, {3, 4}, {4, 5}, {3, 8}, {3, 9}, {4, 10}, {4, 11}};
         m.x.assign(11, 0.0), m.y.assign(11, 0.0), m.z.assign(11, 0.0);
@@ -430,7 +430,7 @@ TEST(SaccharideFinder, WhichOxygen) {
         m.y[4] = c.d5;
         for (size_t k = 2; k < 11; ++k)
             if (k != 4) m.z[k] = double(k);  // the rest away from the carbon
-        FinderRun r(m);
+        NucFinderRun r(m);
         r.f->Click(r.f->Button13);
         EXPECT_EQ(r.f->List_AutoA, (StringList{"1"})) << c.d2 << " " << c.d5;
         EXPECT_EQ(r.f->List_AutoB, (StringList{c.oxygen})) << c.d2 << " " << c.d5;
@@ -439,15 +439,15 @@ TEST(SaccharideFinder, WhichOxygen) {
 
 TEST(SaccharideFinder, MarksAddToThePeptideMarks) {
     // Ac-Gly-Ser(O-glucosyl)-Gly-NMe.
-    const Mol mol = ReadMolfile("glycopeptide_ags_glc.mol");
-    FinderRun r(mol);
+    const NucMol mol = NucReadMolfile("glycopeptide_ags_glc.mol");
+    NucFinderRun r(mol);
     r.f->Click(r.f->Button4);
-    const Ints peptideA = r.Marked("A"), peptideB = r.Marked("B");
+    const NucInts peptideA = r.Marked("A"), peptideB = r.Marked("B");
     ASSERT_FALSE(peptideA.empty());
     r.s().log.Clear();
     r.f->Click(r.f->Button13);
     ASSERT_EQ(r.f->List_AutoA.size(), 1u);
-    Ints a = peptideA;
+    NucInts a = peptideA;
     a.push_back(std::stoi(r.f->List_AutoA[0]));
     std::sort(a.begin(), a.end());
     EXPECT_EQ(r.Marked("A"), a);
@@ -459,20 +459,20 @@ TEST(SaccharideFinder, MarksAddToThePeptideMarks) {
 }
 
 TEST(SaccharideFinder, RingBondsMatchTheWalk) {
-    std::vector<std::pair<std::string, Mol>> models;
+    std::vector<std::pair<std::string, NucMol>> models;
     for (const char* fixture : {"sac_alpha_cyclodextrin.mol", "sac_maltohexaose.mol", "sac_trehalose.mol",
                                 "sac_benzylidene_acetal.mol", "nuc_ptpt.mol", "pep_cyclic.mol"})
-        models.emplace_back(fixture, ReadMolfile(fixture));
+        models.emplace_back(fixture, NucReadMolfile(fixture));
     // Fused and bridged rings: a norbornane (1-7) sharing the bond 2-3 with
     // a cyclobutane (2, 3, 8, 9), an epoxide on 5-6, a chain 11-12 off atom 1
     // and a bond 12-13 listed twice, which is still no ring.
-    Mol fused;
+    NucMol fused;
     fused.e = {"C", "C", "C", "C", "C", "C", "C", "C", "C", "O", "C", "O", "C"};
     fused.b = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {1, 7}, {7, 4}, {2, 8},
                {8, 9}, {9, 3}, {5, 10}, {10, 6}, {1, 11}, {11, 12}, {12, 13}, {12, 13}};
     models.emplace_back("fused", fused);
     for (const auto& [name, mol] : models) {
-        FinderRun r(mol);
+        NucFinderRun r(mol);
         const Molecule& m = r.s().Mol;
         const RingBonds rings(m);
         for (const auto& [a, b] : mol.b)
@@ -480,7 +480,7 @@ TEST(SaccharideFinder, RingBondsMatchTheWalk) {
                 EXPECT_EQ(rings.IsInRingStructure(x, y), RingWalk(m, x, y)) << name << " " << x << "-" << y;
     }
     // The answers of the small model, written out.
-    FinderRun r(fused);
+    NucFinderRun r(fused);
     const RingBonds rings(r.s().Mol);
     for (const auto& [a, b] : Bonds{{2, 3}, {1, 7}, {8, 9}, {5, 10}, {5, 6}})
         EXPECT_TRUE(rings.IsInRingStructure(a, b)) << a << "-" << b;
@@ -491,8 +491,8 @@ TEST(SaccharideFinder, RingBondsMatchTheWalk) {
 // ---- "Skip" ---------------------------------------------------------------------------------------
 
 TEST(SkipButton, EnablesTheDefinitionOnly) {
-    for (const char* form : kForms) {
-        FinderRun r(Phosphate({"1", "-", "2", "-"}), form);
+    for (const char* form : kNucForms) {
+        NucFinderRun r(Phosphate({"1", "-", "2", "-"}), form);
         EXPECT_EQ(r.f->Button14.Hint, "No more fractioning point will be set.");
         EXPECT_FALSE(r.f->Button3.Enabled) << form;
         r.f->List_AutoA = {"9"};

@@ -20,10 +20,10 @@ using vxtest::Bonds;
 
 namespace {
 
-using Ints = std::vector<int>;
+using PeptideInts = std::vector<int>;
 
 // A V2000 molfile fixture: its elements and its bond block.
-std::pair<std::vector<std::string>, Bonds> ReadMolfile(const std::string& name) {
+std::pair<std::vector<std::string>, Bonds> PeptideReadMolfile(const std::string& name) {
     std::ifstream in(vxtest::TestData(name));
     std::string line;
     std::vector<std::string> lines;
@@ -46,33 +46,33 @@ std::pair<std::vector<std::string>, Bonds> ReadMolfile(const std::string& name) 
     return {e, b};
 }
 
-struct FinderRun {
+struct PeptideFinderRun {
     vxtest::PanelSession p;
     FmoPanelForm* f = nullptr;
-    explicit FinderRun(const std::string& fixture, const char* form = "Form156") {
-        const auto [e, b] = ReadMolfile(fixture);
+    explicit PeptideFinderRun(const std::string& fixture, const char* form = "Form156") {
+        const auto [e, b] = PeptideReadMolfile(fixture);
         f = p.Open(e, b, form);
         f->InitStep();
         p.s.log.Clear();
     }
     Session& s() { return p.s; }
     void Press() { f->Click(f->Button4); }
-    Ints Marked(const char* what) {
-        Ints v;
+    PeptideInts Marked(const char* what) {
+        PeptideInts v;
         for (size_t i = 0; i < s().Mol.FragMarkA.size(); ++i)
             if (s().Mol.FragMarkA[i] == what) v.push_back(int(i + 1));
         return v;
     }
     // The residues (positions in AlphaC, from 1) whose alpha carbon carries "A".
-    Ints PointResidues() {
-        Ints v;
+    PeptideInts PointResidues() {
+        PeptideInts v;
         for (size_t k = 0; k < s().Fmo.AlphaC.size(); ++k)
             if (s().Mol.FragMarkA[size_t(std::stoi(s().Fmo.AlphaC[k]) - 1)] == "A") v.push_back(int(k + 1));
         return v;
     }
 };
 
-const char* const kForms[] = {"Form156", "Form154", "Form103", "Form140"};
+const char* const kPeptideForms[] = {"Form156", "Form154", "Form103", "Form140"};
 
 }  // namespace
 
@@ -85,8 +85,8 @@ TEST(AutomaticFinders, FoundLine) {
 }
 
 TEST(AutomaticFinders, FrameControlsAndPreloadedValues) {
-    for (const char* form : kForms) {
-        FinderRun r("pep_ace_ags_nme.mol", form);
+    for (const char* form : kPeptideForms) {
+        PeptideFinderRun r("pep_ace_ags_nme.mol", form);
         FmoState& fs = r.s().Fmo;
         fs.preFMO_Charge = {1};
         fs.preFMO_FragName = {"X"};
@@ -113,7 +113,7 @@ TEST(AutomaticFinders, FrameControlsAndPreloadedValues) {
 }
 
 TEST(AutomaticFinders, UnequalMarksClearEveryMark) {
-    FinderRun r("pep_seven.mol");
+    PeptideFinderRun r("pep_seven.mol");
     r.s().Mol.FragMarkA[0] = "A";  // an earlier unbalanced mark
     const int paints = r.s().RepaintCount;
     r.Press();
@@ -136,7 +136,7 @@ TEST(PeptideFinder, FragmentSizes) {
         bool detach;
         int size;  // item index + 1
         bool combineGly;
-        Ints residues;
+        PeptideInts residues;
     } cases[] = {
         {true, 1, false, {1, 2, 3, 4, 5, 6}},
         {false, 1, false, {2, 3, 4, 5, 6}},
@@ -148,9 +148,9 @@ TEST(PeptideFinder, FragmentSizes) {
         {true, 3, true, {2, 5}},   // the glycine option acts at size 2 only
         {true, 6, false, {5}},
     };
-    for (const char* form : kForms)
+    for (const char* form : kPeptideForms)
         for (const Case& c : cases) {
-            FinderRun r("pep_seven.mol", form);
+            PeptideFinderRun r("pep_seven.mol", form);
             if (c.size > int(r.f->RadioGroup2.Items.size())) continue;
             r.f->CheckBox7.Checked = c.detach;
             r.f->UserClick(r.f->RadioGroup2, c.size - 1);
@@ -169,7 +169,7 @@ TEST(PeptideFinder, CapsChainsRingsAndBridges) {
     const struct Case {
         const char* fixture;
         bool detach, breakSS;
-        Ints a, b;
+        PeptideInts a, b;
         StringList residues;
         StringList lines;  // present in the log
     } cases[] = {
@@ -192,14 +192,14 @@ TEST(PeptideFinder, CapsChainsRingsAndBridges) {
         // Without hydrogens no amide nitrogen has three partners.
         {"pep_no_hydrogens.mol", true, false, {}, {}, {}, {"*** 0 Fractioning Point : Found"}},
     };
-    for (const char* form : kForms)
+    for (const char* form : kPeptideForms)
         for (const Case& c : cases) {
-            FinderRun r(c.fixture, form);
+            PeptideFinderRun r(c.fixture, form);
             r.f->CheckBox7.Checked = c.detach;
             r.f->CheckBox5.Checked = c.breakSS;
             r.Press();
             const std::string what = std::string(form) + " " + c.fixture + (c.detach ? " detach" : "");
-            Ints b = c.b;
+            PeptideInts b = c.b;
             std::sort(b.begin(), b.end());
             EXPECT_EQ(r.Marked("A"), c.a) << what;
             EXPECT_EQ(r.Marked("B"), b) << what;
@@ -210,9 +210,9 @@ TEST(PeptideFinder, CapsChainsRingsAndBridges) {
 }
 
 TEST(PeptideFinder, RunAgainWithoutResetKeepsTheMarks) {
-    FinderRun r("pep_seven.mol");
+    PeptideFinderRun r("pep_seven.mol");
     r.Press();
-    const Ints a = r.Marked("A");
+    const PeptideInts a = r.Marked("A");
     r.f->UserClick(r.f->RadioGroup2, 1);
     r.Press();
     EXPECT_EQ(r.Marked("A"), a);  // the size-2 points are a subset; the first run's stay
@@ -228,7 +228,7 @@ TEST(PeptideFinder, ResidueNames) {
     const StringList one = {"G", "A", "V", "L", "I", "M", "P", "F", "W", "S", "T",
                             "N", "Q", "Y", "C", "K", "R", "H", "D", "E", "X"};
     for (const bool oneLetter : {false, true}) {
-        FinderRun r("pep_twenty.mol");
+        PeptideFinderRun r("pep_twenty.mol");
         r.f->CheckBox4.Checked = oneLetter;
         r.Press();
         EXPECT_EQ(r.s().Fmo.ResidueList, oneLetter ? one : three);
@@ -238,7 +238,7 @@ TEST(PeptideFinder, ResidueNames) {
 }
 
 TEST(PeptideFinder, VerboseDumps) {
-    FinderRun r("pep_ace_ags_nme.mol");
+    PeptideFinderRun r("pep_ace_ags_nme.mol");
     r.s().Menu.SetChecked("Verbose1", true);
     r.Press();
     StringList alpha, amide, names;
@@ -260,7 +260,7 @@ TEST(PeptideFinder, ContiguousAlphaCarbons) {
         const char* form;
         bool detach;
         int runs;
-        Ints a;
+        PeptideInts a;
         int deletedLines;  // "BDA 6 and the corresponding BAA deleted" over all runs
     } cases[] = {
         {"Form156", true, 1, {5}, 1},
@@ -271,7 +271,7 @@ TEST(PeptideFinder, ContiguousAlphaCarbons) {
         {"Form156", false, 1, {5}, 0},
     };
     for (const Case& c : cases) {
-        FinderRun r("pep_asn_substituted.mol", c.form);
+        PeptideFinderRun r("pep_asn_substituted.mol", c.form);
         r.f->CheckBox7.Checked = c.detach;
         for (int k = 0; k < c.runs; ++k) r.Press();
         const std::string what = std::string(c.form) + (c.detach ? " detach" : "");
@@ -298,9 +298,9 @@ TEST(PeptideFinder, ContiguousPairsMatchThePairScan) {
     // the scan of every later entry.
     std::mt19937 rng(7);
     for (const char* fixture : {"pep_cyclic.mol", "pep_twenty.mol", "pep_asn_substituted.mol"}) {
-        FinderRun r(fixture);
+        PeptideFinderRun r(fixture);
         const Molecule& m = r.s().Mol;
-        Ints carbons;
+        PeptideInts carbons;
         for (int a = 1; a <= m.MaxAtmNum; ++a)
             if (m.AtomElement[size_t(a - 1)] == "C") carbons.push_back(a);
         for (int trial = 0; trial < 20; ++trial) {
@@ -336,8 +336,8 @@ namespace {
 // A GAMESS FMO deck's $FMOBND pairs (sign dropped), INDAT atom lists and charges.
 struct DeckParts {
     std::vector<std::pair<int, int>> bonds;
-    std::vector<Ints> indat;
-    Ints charges;
+    std::vector<PeptideInts> indat;
+    PeptideInts charges;
 };
 
 DeckParts ReadDeckParts(const std::filesystem::path& file) {
@@ -365,7 +365,7 @@ DeckParts ReadDeckParts(const std::filesystem::path& file) {
             for (int q; in >> q;) d.charges.push_back(q);
         } else if (part == Indat) {
             std::istringstream in(line);
-            Ints atoms;
+            PeptideInts atoms;
             int last = 0;
             for (int v; in >> v && v != 0; last = std::abs(v)) {
                 if (v < 0)
@@ -418,7 +418,7 @@ TEST(PeptideFinderReal, PentaAlanineDeck) {
         EXPECT_EQ(t.s.Fmo.FMOBND_List, PairLines(deck.bonds));
         ASSERT_EQ(t.s.Fmo.FMO_Frag.size(), 4u);
         for (size_t k = 0; k < 4; ++k) EXPECT_EQ(vxtest::Numbers(t.s.Fmo.FMO_Frag[k]), deck.indat[k]) << k;
-        EXPECT_EQ(t.s.Fmo.FMO_Charge, (Ints{1, 0, 0, -1}));
+        EXPECT_EQ(t.s.Fmo.FMO_Charge, (PeptideInts{1, 0, 0, -1}));
         EXPECT_EQ(t.s.Fmo.FMO_FragName, (StringList{"Ala-1", "Ala-3", "Ala-4", "Ala-5"}));
     }
 }
@@ -428,8 +428,8 @@ TEST(PeptideFinderReal, ProteinSite) {
     const DeckParts deck = ReadDeckParts(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp"));
     ASSERT_EQ(deck.bonds.size(), 32u);
     ASSERT_EQ(deck.indat.size(), 41u);
-    Ints points55;
-    for (const char* form : kForms)
+    PeptideInts points55;
+    for (const char* form : kPeptideForms)
         for (const bool detach : {true, false}) {
             const std::string what = std::string(form) + (detach ? " detach" : "");
             vxtest::SaveSession t;
@@ -441,7 +441,7 @@ TEST(PeptideFinderReal, ProteinSite) {
             f->Click(f->Button4);
             EXPECT_TRUE(t.s.log.Contains(FoundLine(detach ? 32 : 31))) << what;
             EXPECT_FALSE(t.s.log.Contains("### Warning : Contiguous BDA found ###")) << what;
-            Ints points;
+            PeptideInts points;
             for (size_t i = 0; i < t.s.Mol.FragMarkA.size(); ++i)
                 if (!t.s.Mol.FragMarkA[i].empty()) points.push_back(int(i + 1));
             if (std::string(form) == "Form156" && detach) {

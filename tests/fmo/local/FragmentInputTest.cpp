@@ -17,12 +17,12 @@ using namespace vx;
 
 namespace {
 
-double Dist(const CapAtom& a, const CapAtom& b) { return std::hypot(a.X - b.X, a.Y - b.Y, a.Z - b.Z); }
-double Dist(const CapAtom& a, const CapPoint& p) { return std::hypot(a.X - p[0], a.Y - p[1], a.Z - p[2]); }
+double LocalDist(const CapAtom& a, const CapAtom& b) { return std::hypot(a.X - b.X, a.Y - b.Y, a.Z - b.Z); }
+double LocalDist(const CapAtom& a, const CapPoint& p) { return std::hypot(a.X - p[0], a.Y - p[1], a.Z - p[2]); }
 
 // Atoms 2.. of `elements` placed at `xyz`; atom 1 has no bond, so every
 // connection record sits one column before its atom's index.
-void Place(Session& s, const std::vector<std::array<double, 3>>& xyz) {
+void LocalPlace(Session& s, const std::vector<std::array<double, 3>>& xyz) {
     Molecule& m = s.Mol;
     m.AtomX.clear();
     m.AtomY.clear();
@@ -34,7 +34,7 @@ void Place(Session& s, const std::vector<std::array<double, 3>>& xyz) {
     }
 }
 
-void Marks(Session& s, const std::vector<std::pair<int, const char*>>& marks, const std::vector<int>& piece) {
+void LocalMarks(Session& s, const std::vector<std::pair<int, const char*>>& marks, const std::vector<int>& piece) {
     for (const auto& [a, mk] : marks) s.Mol.FragMarkA[size_t(a - 1)] = mk;
     s.Mol.LSV1FragMember.assign(size_t(s.Mol.MaxAtmNum), false);
     for (int a : piece) s.Mol.LSV1FragMember[size_t(a - 1)] = true;
@@ -72,10 +72,10 @@ TEST(FragmentInput, CapsHaveTheirBondLengthsAndSitOnTheCutBond) {
             EXPECT_NEAR(cap[0].X, base[0], 1e-12);
             EXPECT_NEAR(cap[0].Y, base[1], 1e-12);
             EXPECT_NEAR(cap[0].Z, base[2], 1e-12);
-            for (const Bond& b : c.bonds) EXPECT_NEAR(Dist(cap[size_t(b.a)], cap[size_t(b.b)]), b.length, 0.01);
+            for (const Bond& b : c.bonds) EXPECT_NEAR(LocalDist(cap[size_t(b.a)], cap[size_t(b.b)]), b.length, 0.01);
             // The rest of the cap lies beyond the partner, away from the piece.
-            const double cut = Dist(cap[0], root);
-            for (size_t k = 1; k < cap.size(); ++k) EXPECT_GT(Dist(cap[k], root), cut + 0.3) << k;
+            const double cut = LocalDist(cap[0], root);
+            for (size_t k = 1; k < cap.size(); ++k) EXPECT_GT(LocalDist(cap[k], root), cut + 0.3) << k;
         }
 }
 
@@ -101,9 +101,9 @@ TEST(FragmentInput, GroupCapsOnTheBondsThatLeaveThePiece) {
     // fractioned bond inside the piece.
     vxtest::SetModel(s, {"O", "C", "C", "C", "C", "C", "S", "C", "C"},
                      {{2, 3}, {3, 4}, {3, 6}, {4, 5}, {6, 7}, {3, 8}, {8, 9}});
-    Place(s, {{0, 0, 5}, {0, 0, 0}, {1.5, 0, 0}, {2.2, 1.3, 0}, {3.7, 1.3, 0}, {2.2, -1.3, 0}, {2.2, -3.1, 0},
+    LocalPlace(s, {{0, 0, 5}, {0, 0, 0}, {1.5, 0, 0}, {2.2, 1.3, 0}, {3.7, 1.3, 0}, {2.2, -1.3, 0}, {2.2, -3.1, 0},
               {1.5, 0, 1.5}, {1.5, 0, 3.0}});
-    Marks(s, {{2, "B"}, {3, "A"}, {4, "B"}, {5, "A"}, {6, "A"}, {7, "B"}, {8, "A"}, {9, "B"}}, {3, 4, 6, 8, 9});
+    LocalMarks(s, {{2, "B"}, {3, "A"}, {4, "B"}, {5, "A"}, {6, "A"}, {7, "B"}, {8, "A"}, {9, "B"}}, {3, 4, 6, 8, 9});
     FragmentInputOptions o;
     o.GroupCaps = true;
     o.FreezeHeavy = false;
@@ -137,8 +137,8 @@ TEST(FragmentInput, DeckAsWritten) {
     s.Set.WinGamessExeName = "gamess.00.x";
     // 1 a lone O; 2 outside across the fractioned bond 2-3; 6 a dummy atom of the piece.
     vxtest::SetModel(s, {"O", "C", "C", "O", "H", "Du"}, {{2, 3}, {3, 4}, {3, 5}});
-    Place(s, {{0, 0, 5}, {0, 0, 0}, {1.5, 0, 0}, {2.1, 1.0, 0}, {1.9, -0.9, 0.4}, {3, 0, 0}});
-    Marks(s, {{2, "B"}, {3, "A"}}, {3, 4, 5, 6});
+    LocalPlace(s, {{0, 0, 5}, {0, 0, 0}, {1.5, 0, 0}, {2.1, 1.0, 0}, {1.9, -0.9, 0.4}, {3, 0, 0}});
+    LocalMarks(s, {{2, "B"}, {3, "A"}}, {3, 4, 5, 6});
     FragmentInputOptions o;
     o.Charge = "-1";
     o.MultIndex = 1;
@@ -200,7 +200,7 @@ TEST(FragmentInput, FragmentOfARealDeck) {
         const StringList& members = t.s.Fmo.FMO_Frag[size_t(frag - 1)];
         std::vector<int> piece;
         for (const auto& a : members) piece.push_back(std::stoi(a));
-        Marks(t.s, {}, piece);
+        LocalMarks(t.s, {}, piece);
         // The fractioned bonds of the deck with one end in the piece.
         int leaving = 0;
         for (int a = 1; a <= m.MaxAtmNum; ++a) {
@@ -244,7 +244,7 @@ TEST(FragmentInput, FragmentOfARealDeck) {
                 double best = 1e9;
                 for (int a = 1; a <= m.MaxAtmNum; ++a)
                     if (t.s.Mol.LSV1FragMember[size_t(a - 1)] == inPiece)
-                        best = std::min(best, Dist(c, CapPoint{m.AtomX[size_t(a - 1)], m.AtomY[size_t(a - 1)],
+                        best = std::min(best, LocalDist(c, CapPoint{m.AtomX[size_t(a - 1)], m.AtomY[size_t(a - 1)],
                                                              m.AtomZ[size_t(a - 1)]}));
                 return best;
             };

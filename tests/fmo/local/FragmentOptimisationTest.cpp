@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // An optimised block of four atoms as GAMESS prints it after the marker.
-std::string Output(bool subjectTo, const char* banner = " GAMESS VERSION = 30 SEP 2019 (R2)") {
+std::string OptimisationOutput(bool subjectTo, const char* banner = " GAMESS VERSION = 30 SEP 2019 (R2)") {
     std::string t = std::string(banner) + "\n";
     t += "      ***** EQUILIBRIUM GEOMETRY LOCATED *****\n";
     if (subjectTo) t += " SUBJECT TO 1 CONSTRAINT(S)\n";
@@ -57,7 +57,7 @@ TEST(FragmentOptimisation, MovesTheFragmentButFrozenAndCappingAtoms) {
         ASSERT_EQ(f.s.Mol.MaxAtmNum, 6);
         f.s.Gamess.FrozenAtomList = {"1"};  // fragment atom 1: model atom 2
         f.s.Fmo.CapAtoms = {"4"};           // fragment atom 4: model atom 5
-        f.Run(Output(subjectTo));
+        f.Run(OptimisationOutput(subjectTo));
         const Molecule& m = f.s.Mol;
         EXPECT_DOUBLE_EQ(m.AtomX[1], 1.5) << subjectTo;  // frozen
         EXPECT_DOUBLE_EQ(m.AtomY[2], 0.1) << subjectTo;  // moved
@@ -79,7 +79,7 @@ TEST(FragmentOptimisation, FireflyBannerAndFailures) {
     {
         FragSession f;
         const auto x = f.s.Mol.AtomY;
-        f.Run(Output(false, " Firefly version 8.2.0"));
+        f.Run(OptimisationOutput(false, " Firefly version 8.2.0"));
         EXPECT_TRUE(f.s.log.Contains("parsing Gamess.out ..."));
         EXPECT_TRUE(f.s.log.Contains("applying optimized geometry ..."));
         EXPECT_EQ(f.s.Mol.AtomY, x);
@@ -92,12 +92,12 @@ TEST(FragmentOptimisation, FireflyBannerAndFailures) {
         const char* line;
         bool stops;
     } cases[] = {
-        {"XRef outside the model", Output(false), {"2", "3", "4", "9"},
+        {"XRef outside the model", OptimisationOutput(false), {"2", "3", "4", "9"},
          "Warning: The fragment atom 4 names the model atom \"9\", which does not exist.", true},
-        {"garbled coordinate", ReplaceAll(Output(false), "4.5000000000", "4.5x00000000"), {"2", "3", "4", "5"},
+        {"garbled coordinate", ReplaceAll(OptimisationOutput(false), "4.5000000000", "4.5x00000000"), {"2", "3", "4", "5"},
          "", true},
-        {"block shorter than the fragment", Output(false), {"2", "3", "4", "5", "6"}, "", true},
-        {"block of a larger piece (an older output)", Output(false), {"2", "3", "4"}, "", true},
+        {"block shorter than the fragment", OptimisationOutput(false), {"2", "3", "4", "5", "6"}, "", true},
+        {"block of a larger piece (an older output)", OptimisationOutput(false), {"2", "3", "4"}, "", true},
         {"empty output (GAMESS did not run)", "", {"2", "3", "4", "5"}, "", true},
         {"not converged", " GAMESS\n FAILURE TO LOCATE STATIONARY POINT\n EXECUTION OF GAMESS TERMINATED NORMALLY\n",
          {"2", "3", "4", "5"}, "*** The geometry search is NOT converged. ***", false},

@@ -18,7 +18,7 @@ namespace {
 
 // `atoms` carbons on the x axis, 1.5 apart, bonded in a chain; fragments of
 // `per` consecutive atoms.
-void Chain(Session& s, int atoms, int per) {
+void DefinerChain(Session& s, int atoms, int per) {
     vxtest::Bonds bonds;
     for (int a = 1; a < atoms; ++a) bonds.push_back({a, a + 1});
     vxtest::SetModel(s, std::vector<std::string>(size_t(atoms), "C"), bonds);
@@ -56,7 +56,7 @@ struct Definer {
     Session s{home.path()};
     LocalDefinerForm* f = nullptr;
     explicit Definer(int atoms = 40, int per = 4) {
-        Chain(s, atoms, per);
+        DefinerChain(s, atoms, per);
         f = &OpenLocalDefiner(s);
     }
     void OpenViewer(int n) {

@@ -19,8 +19,8 @@ namespace {
 
 // A model of carbon atoms (bonds as listed) with fragments given as atom
 // numbers, the search window opened by the menu command.
-struct NfModel : vxtest::SaveSession {
-    NfModel(const std::vector<std::array<double, 3>>& at, const std::vector<std::vector<int>>& frags,
+struct NfViewerModel : vxtest::SaveSession {
+    NfViewerModel(const std::vector<std::array<double, 3>>& at, const std::vector<std::vector<int>>& frags,
             const std::vector<std::pair<int, int>>& bonds = {}) {
         StringList lines;
         for (size_t i = 0; i < at.size(); ++i)
@@ -55,7 +55,7 @@ TEST(NeighborFragmentViewer, ViewerDrawsTheSetCentredOnTheReference) {
     // Fragment 1 spans x 10..14 (atoms 1, 2); fragment 2 (atoms 3, 4) is
     // bonded to it through a fractioned bond 2-3; fragment 3 (atom 5) is a
     // second neighbour; fragment 4 (atom 6) lies far away, bonded to atom 5.
-    NfModel m({{10, 0, 0}, {14, 0, 0}, {15.5, 0, 0}, {19, 0, 0}, {12, 5, 0}, {60, 0, 0}}, {{1, 2}, {3, 4}, {5}, {6}},
+    NfViewerModel m({{10, 0, 0}, {14, 0, 0}, {15.5, 0, 0}, {19, 0, 0}, {12, 5, 0}, {60, 0, 0}}, {{1, 2}, {3, 4}, {5}, {6}},
               {{1, 2}, {2, 3}, {3, 4}, {5, 6}});
     m.s.Mol.FragMarkA[1] = "A";
     m.s.Mol.FragMarkA[2] = "B";
@@ -102,7 +102,7 @@ TEST(NeighborFragmentViewer, ViewerDrawsTheSetCentredOnTheReference) {
 }
 
 TEST(NeighborFragmentViewer, ViewerTurnsAndZoomsOnItsOwn) {
-    NfModel m({{0, 0, 0}, {5, 0, 0}}, {{1}, {2}});
+    NfViewerModel m({{0, 0, 0}, {5, 0, 0}}, {{1}, {2}});
     m.Open();
     NeighborViewerScene& v = m.s.Scene.NeighborViewer;
     const TQuaternion main = m.s.View.ViewQuaternion;

@@ -59,8 +59,8 @@ std::vector<int> FirstAppearances(const std::vector<NfRow>& rows) {
 
 // A model of carbon atoms (bonds as listed) with fragments given as atom
 // numbers; coordinates are set exactly after the load.
-struct NfModel : vxtest::SaveSession {
-    NfModel(const std::vector<std::array<double, 3>>& at, const std::vector<std::vector<int>>& frags,
+struct NfFormModel : vxtest::SaveSession {
+    NfFormModel(const std::vector<std::array<double, 3>>& at, const std::vector<std::vector<int>>& frags,
             const std::vector<std::pair<int, int>>& bonds = {}) {
         StringList lines;
         for (size_t i = 0; i < at.size(); ++i)
@@ -202,7 +202,7 @@ TEST(NeighborFragments, EdgesOfTheDistanceWindow) {
             at.push_back({x, 0, 0});
             frag.push_back(int(at.size()));
         }
-        NfModel m(at, {{1}, {2}, frag});
+        NfFormModel m(at, {{1}, {2}, frag});
         m.Open();
         NfInBetween(m.s, c.inBetween);
         const NeighborFragmentsForm& f = m.Find("1");
@@ -226,7 +226,7 @@ TEST(NeighborFragments, RowsRunByReferenceAtomAndListsComeOutSorted) {
         at.push_back(p);
         frags.push_back({int(at.size())});
     }
-    NfModel m(at, frags);
+    NfFormModel m(at, frags);
     m.Open();
     const NeighborFragmentsForm& f = m.Find("1");
     EXPECT_EQ(f.NearFrag, (std::vector<int>{5, 9, 12}));
@@ -250,7 +250,7 @@ TEST(NeighborFragments, RowsRunByReferenceAtomAndListsComeOutSorted) {
 }
 
 TEST(NeighborFragments, BarsStayATenthApartAndReachTheirRange) {
-    NfModel m({{0, 0, 0}, {5, 0, 0}}, {{1}, {2}});
+    NfFormModel m({{0, 0, 0}, {5, 0, 0}}, {{1}, {2}});
     NeighborFragmentsForm& f = m.Open();
     NfMinBar(m.s, 75);
     EXPECT_EQ(f.ScrollBar2.Position, 85);
@@ -281,7 +281,7 @@ TEST(NeighborFragments, BarsStayATenthApartAndReachTheirRange) {
 }
 
 TEST(NeighborFragments, RefusalsChangeNothing) {
-    NfModel m({{0, 0, 0}, {5, 0, 0}}, {{1}, {2}});
+    NfFormModel m({{0, 0, 0}, {5, 0, 0}}, {{1}, {2}});
     m.Open();
     FindNF(m.s);
     const std::vector<NfRow> rows = NfForm(m.s)->Rows;
@@ -313,7 +313,7 @@ TEST(NeighborFragments, RefusalsChangeNothing) {
 TEST(NeighborFragments, SavedAsPdb) {
     // Fragment 1 (atom 1 at x 10, the centre) and fragment 2 (atoms 2, 3)
     // are saved; fragment 3 (atom 4) lies beyond 8 A, bonded to atom 3.
-    NfModel m({{10, 0, 0}, {15, 0, 0}, {16.5, 0, 0}, {30, 0, 0}}, {{1}, {2, 3}, {4}}, {{2, 3}, {3, 4}});
+    NfFormModel m({{10, 0, 0}, {15, 0, 0}, {16.5, 0, 0}, {30, 0, 0}}, {{1}, {2, 3}, {4}}, {{2, 3}, {3, 4}});
     m.s.Load.CurrentFileName = (m.home.path() / "lysozyme.pdb").string();
     m.Open();
     NfReferenceChange(m.s, "3");
