@@ -58,6 +58,16 @@
 //   atoms 2 to 5 of the good model. A refused output stops the series and
 //   moves nothing; an accepted one moves only the fragment's atoms and
 //   leaves a consistent model.
+// - The MOPAC 6 eigenvector reader: after a model of ethylene (the atoms of
+//   the listings in tests/data/mopac6_*.out), the input's lines through the
+//   reader. A refused listing leaves the orbital tables and the orbital
+//   viewer's item as they were; an accepted one gives tables that fit their
+//   counts and the model. The model never changes.
+// - The second molecule ("Load and Append Another Molecule" and the
+//   geometry comparison's second file): after the good model, the input as a
+//   ".pdb" file appended to it. A refused file leaves the model exactly as it
+//   was; an accepted one gives a consistent model that keeps the good
+//   model's atoms first and adds at least one.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -98,6 +108,7 @@
 #include "io/LoadDispatch.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
+#include "io/SecondMolecule.h"
 #include "gamess/PesScanOutput.h"
 #include "io/TinkerReader.h"
 #include "io/UTChemReader.h"
@@ -905,6 +916,84 @@ inline std::string RunFragmentReadBackInput(const uint8_t* data, size_t size, co
             m.AtomZ[size_t(a)] != before.AtomZ[size_t(a)])
             return "atom " + std::to_string(a + 1) + " outside the fragment moved";
     if (std::string p = ModelProblem(m); !p.empty()) return "after the read-back: " + p;
+    return "";
+}
+
+// Ethylene, the atoms of the MOPAC 6 listings of tests/data in their order.
+inline const char* kEthylene =
+    "HETATM    1  C1  ETH     1       0.000   0.000   0.000  1.00  0.00           C\n"
+    "HETATM    2  C2  ETH     1       1.330   0.000   0.000  1.00  0.00           C\n"
+    "HETATM    3  H3  ETH     1      -0.560   0.930   0.000  1.00  0.00           H\n"
+    "HETATM    4  H4  ETH     1      -0.560  -0.930   0.000  1.00  0.00           H\n"
+    "HETATM    5  H5  ETH     1       1.890   0.930   0.000  1.00  0.00           H\n"
+    "HETATM    6  H6  ETH     1       1.890  -0.930   0.000  1.00  0.00           H\n"
+    "END\n";
+
+inline std::string RunMopac6OrbitalInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    fs::remove_all(dir / "home");
+    fs::create_directories(dir / "home");
+    if (!vx::WriteWholeFileAtomic(dir / "ethylene.pdb", kEthylene)) return "";
+    vx::Session s{dir / "home"};
+    s.Load.CurrentFileName = (dir / "ethylene.pdb").string();
+    vx::SelectLoadEngine(s);
+    if (s.Mol.MaxAtmNum != 6) return "the ethylene model did not load";
+    const vx::Molecule model = s.Mol;
+    const vx::OrbitalState before = s.Orbitals;
+    const bool itemBefore = s.Menu.Enabled("MolecularOrbitalViewer1");
+    // The output's lines as the loader hands them over: cut at line feeds,
+    // a carriage return before one dropped.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> lines;
+    for (size_t p = 0; p < text.size();) {
+        size_t q = text.find('\n', p);
+        if (q == std::string_view::npos) q = text.size();
+        std::string_view line = text.substr(p, q - p);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        p = q + 1;
+    }
+    const size_t logged = s.log.Lines().size();
+    vx::ParseMOPAC6Eigenvectors(s, lines);
+    const auto& log = s.log.Lines();
+    const bool accepted = std::any_of(log.begin() + std::ptrdiff_t(logged), log.end(), [](const std::string& l) {
+        return l.starts_with("Molecular Orbitals from #");
+    });
+    const vx::OrbitalState& o = s.Orbitals;
+    if (!accepted) {
+        if (o.NumAO != before.NumAO || o.MOCoef != before.MOCoef || o.MOEnergy != before.MOEnergy ||
+            o.MOSymmetry != before.MOSymmetry || o.MOAtomAORows != before.MOAtomAORows ||
+            o.NumMOAlpha != before.NumMOAlpha || o.MOBetaSelected != before.MOBetaSelected ||
+            o.MOIsUHF != before.MOIsUHF)
+            return "a refused listing changed the orbital tables";
+        if (s.Menu.Enabled("MolecularOrbitalViewer1") != itemBefore) return "a refused listing changed the viewer's item";
+    } else {
+        if (!o.MOBetaSelected || o.NumAO < 1) return "an accepted listing left no orbitals";
+        if (o.MOBetaRowOffset < 1 || o.NumMOAlpha < o.MOBetaRowOffset)
+            return "the first and last orbital numbers are out of order";
+        for (double e : o.MOEnergy)
+            if (!std::isfinite(e)) return "an orbital energy is not finite";
+        for (const auto& row : o.MOCoef)
+            for (double c : row)
+                if (!std::isfinite(c)) return "a coefficient is not finite";
+    }
+    if (!(s.Mol == model)) return "the orbital reader changed the model";
+    return detail::TableProblem(s);
+}
+
+inline std::string RunSecondMoleculeInput(const uint8_t* data, size_t size, const fs::path& dir) {
+    const fs::path input = dir / "second.pdb";
+    if (!WriteGoodModelAndInput(dir, input, data, size)) return "";
+    vx::Session s{dir / "home"};
+    if (!LoadGoodModel(s, dir)) return "the good model did not load";
+    const vx::Molecule before = s.Mol;
+    if (!vx::LoadAndMergeSecond(s, input.string())) {
+        if (!(s.Mol == before)) return "a refused second molecule changed the model";
+        return "";
+    }
+    if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the merge: " + p;
+    if (s.Mol.MaxAtmNum <= before.MaxAtmNum) return "the merge added no atom";
+    for (size_t a = 0; a < size_t(before.MaxAtmNum); ++a)
+        if (s.Mol.AtomElement[a] != before.AtomElement[a]) return "the merge changed atom " + std::to_string(a + 1);
     return "";
 }
 

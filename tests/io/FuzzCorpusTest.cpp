@@ -70,6 +70,10 @@ TEST(FuzzCorpus, FmoOutputDifferenceSecondReading) {
 
 TEST(FuzzCorpus, FragmentOptimisationReadBack) { RunCorpus("fragment_read_back", &vxfuzz::RunFragmentReadBackInput); }
 
+TEST(FuzzCorpus, Mopac6EigenvectorReader) { RunCorpus("mopac6_orbitals", &vxfuzz::RunMopac6OrbitalInput); }
+
+TEST(FuzzCorpus, SecondMolecule) { RunCorpus("second_molecule", &vxfuzz::RunSecondMoleculeInput); }
+
 TEST(FuzzCorpus, GaussianCubeOrbitalRoad) { RunCorpus("gaussian_cube_mo", &vxfuzz::RunCubeOrbitalInput); }
 
 TEST(FuzzCorpus, GaussianCubeDensityRoad) { RunCorpus("gaussian_cube_density", &vxfuzz::RunCubeDensityInput); }

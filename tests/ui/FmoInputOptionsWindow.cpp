@@ -53,7 +53,8 @@ private slots:
         auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
         QVERIFY(panel);
         panel->findChild<QCheckBox*>("CheckBox1")->click();  // "Show FMO Input Options"
-        QTRY_COMPARE(panel->width(), s_->Set.F156_W2);
+        QTRY_VERIFY(panel->width() >= s_->Set.F156_W2);
+        QVERIFY(panel->findChild<QWidget*>("GroupBox1")->isVisible());
 
         for (const OptionRow& row : FmoOptionRows55()) {
             auto* w = panel->findChild<QWidget*>(row.Name);

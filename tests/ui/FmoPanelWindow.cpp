@@ -102,7 +102,9 @@ private slots:
         QCOMPARE(panel->windowTitle(), QString("FMO 5.5 (Gamess)  Control Panel "));
         QVERIFY(s_->Windows.FMOPanelOpen);
         QVERIFY(!s_->Menu.Enabled("FMOInput1"));
-        QCOMPARE(panel->width(), s_->Set.F156_W1);
+        // The configured size is where it starts; every control shows.
+        QVERIFY(panel->width() >= s_->Set.F156_W1);
+        QVERIFY(!panel->findChild<QWidget*>("GroupBox1")->isVisible());
         QVERIFY(!Enabled(panel, "Button4") && !Enabled(panel, "Button3") && Enabled(panel, "Button7"));
 
         Press(panel, "Button7");  // "Reset and Find Initial Fractioning Points"
@@ -140,7 +142,8 @@ private slots:
         QCOMPARE(s_->Fmo.FMO_FragName, (std::vector<std::string>{"HOH1", "HOH2"}));
         QVERIFY(Enabled(panel, "Button8") && Enabled(panel, "Button3") && Enabled(panel, "Button7"));
         QVERIFY(panel->findChild<QCheckBox*>("CheckBox1")->isChecked());
-        QTRY_COMPARE(panel->width(), s_->Set.F156_W2);
+        QTRY_VERIFY(panel->width() >= s_->Set.F156_W2);
+        QVERIFY(panel->findChild<QWidget*>("GroupBox1")->isVisible());
         QVERIFY(s_->Menu.Enabled("FindNeighboringFragments1"));
     }
 

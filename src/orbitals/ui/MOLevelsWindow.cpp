@@ -77,8 +77,8 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
     setAutoFillBackground(true);
     setFixedSize(237, 712);
 
-    label4_ = Place(new QLabel(Q(d.Label4), this), "Label4", 27, -2, 150, 15);
-    edit3_ = Place(new QLineEdit(this), "Edit3", 2, 12, 157, 21);
+    label4_ = Place(new QLabel(Q(d.Label4), this), "Label4", 27, 0, 150, 13);
+    edit3_ = Place(new QLineEdit(this), "Edit3", 2, 13, 157, 21);
     button4_ = Place(new QPushButton("Save As PS", this), "Button4", 161, 8, 74, 25);
     button4_->setToolTip("Save MO Levels diagram as PostScript file.");
     bar3_ = Place(new QScrollBar(Qt::Vertical, this), "ScrollBar3", 3, 35, 16, 555);

@@ -36,11 +36,16 @@ void WindowRegistry::AddStartupForm(std::string_view formName, FormCreator creat
 WindowOpener WindowRegistry::FindItem(std::string_view item) const { return FindIn(items_, item); }
 WindowOpener WindowRegistry::FindForm(std::string_view formName) const { return FindIn(forms_, formName); }
 
-std::vector<std::string> WindowRegistry::Items() const {
+namespace {
+std::vector<std::string> NamesOf(const std::map<std::string, WindowOpener, std::less<>>& rows) {
     std::vector<std::string> names;
-    names.reserve(items_.size());
-    for (const auto& row : items_) names.push_back(row.first);
+    names.reserve(rows.size());
+    for (const auto& row : rows) names.push_back(row.first);
     return names;
 }
+}  // namespace
+
+std::vector<std::string> WindowRegistry::Items() const { return NamesOf(items_); }
+std::vector<std::string> WindowRegistry::Forms() const { return NamesOf(forms_); }
 
 }  // namespace vx

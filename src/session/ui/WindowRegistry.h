@@ -31,6 +31,8 @@ public:
     const std::vector<std::pair<std::string, FormCreator>>& StartupForms() const { return startup_; }
     // The menu items that open a window, in name order.
     std::vector<std::string> Items() const;
+    // The forms core can show, in name order.
+    std::vector<std::string> Forms() const;
 
 private:
     std::map<std::string, WindowOpener, std::less<>> items_, forms_;

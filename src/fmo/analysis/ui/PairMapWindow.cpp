@@ -164,16 +164,18 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     label10_->setObjectName("Label10");
     left->addWidget(label10_, r++, 0, 1, 3);
 
-    // The legend: thirteen panels with the boundary labels between them.
+    // The legend: the unit on top, then thirteen panels with the boundary
+    // labels between them (all below the unit's line).
+    constexpr int kBelowUnit = 8;
     auto* legend = new QWidget(this);
     legend->setObjectName("Legend");
-    legend->setFixedSize(190, 260);
+    legend->setFixedSize(190, 262 + kBelowUnit);
     const std::pair<int, int> panelTops[13] = {{13, 11}, {1, 32}, {2, 52}, {3, 72}, {4, 92}, {5, 112}, {11, 132},
                                                {6, 152}, {7, 172}, {8, 192}, {9, 212}, {10, 232}, {14, 252}};
     for (auto [n, y] : panelTops) {
         auto* b = new QPushButton(legend);
         b->setObjectName(QString("Panel%1").arg(n));
-        b->setGeometry(4, y - 6, 24, 15);
+        b->setGeometry(4, y - 6 + kBelowUnit, 24, 15);
         b->setFlat(true);
         panels_[size_t(n)] = b;
         connect(b, &QPushButton::clicked, this, [this, n] { Act([n](PairMapForm& f) { f.PanelClick(n); }); });
@@ -184,7 +186,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     for (auto [n, y] : labelTops) {
         auto* l = new QLabel(legend);
         l->setObjectName(QString("Label%1").arg(n));
-        l->setGeometry(n == 17 ? 4 : 34, y - 6, 150, 14);
+        l->setGeometry(n == 17 ? 4 : 34, n == 17 ? 0 : y - 6 + kBelowUnit, 150, 14);
         l->setFont(QFont("Courier New", 9));
         labels_[size_t(n)] = l;
     }

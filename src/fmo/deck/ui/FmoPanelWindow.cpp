@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "session/Session.h"
@@ -16,36 +17,33 @@ namespace {
 
 FmoPanelForm* HeldPanel(Session& s) { return s.Fmo.Panel.get(); }
 
-// The controls of `entries` into `top`, one grid per run of controls of the
-// same box (a titled group, or none); the groups by title in `groups`.
-void AddControls(QWidget* parent, QVBoxLayout* top, const std::vector<ControlEntry>& entries, ControlBinder& binder,
-                 std::vector<QGroupBox*>* groups) {
-    QGridLayout* grid = nullptr;
-    std::string box = "\x01";
-    for (const ControlEntry& e : entries) {
-        if (!grid || e.Box != box) {
-            box = e.Box;
-            QWidget* holder = nullptr;
-            if (box.empty()) holder = new QWidget(parent);
-            else {
-                auto* g = new QGroupBox(QString::fromStdString(box), parent);
-                if (groups) groups->push_back(g);
-                holder = g;
-            }
-            grid = new QGridLayout(holder);
-            grid->setContentsMargins(4, 4, 4, 4);
-            top->addWidget(holder);
+// Boxes in columns beside each other: each box goes into the current column
+// while that stays below `columnHeight`, else into a new column.
+void PackColumns(QHBoxLayout* top, const std::vector<QWidget*>& holders, int columnHeight) {
+    QVBoxLayout* column = nullptr;
+    int height = 0;
+    for (QWidget* holder : holders) {
+        const int h = holder->sizeHint().height();
+        if (!column || height + h > columnHeight) {
+            column = new QVBoxLayout;
+            column->setSpacing(2);
+            top->addLayout(column);
+            height = 0;
         }
-        binder.Add(e, grid);
+        column->addWidget(holder);
+        height += h;
     }
+    top->addStretch();
 }
 
-// The input options in columns beside each other: each box (an uncaptioned
-// run cut every `perHolder` controls) goes into the first column it fits
-// below `columnHeight`, else a new column.
-void AddOptionColumns(QWidget* parent, QHBoxLayout* top, const std::vector<ControlEntry>& entries,
-                      ControlBinder& binder, int columnHeight) {
-    constexpr int perHolder = 14;
+// The largest panel: room for a window frame within a 1 600 x 1 200 screen.
+constexpr int kMostWidth = 1560, kMostHeight = 1100;
+
+// The controls of `entries`, one grid per run of controls of the same box (a
+// titled group, or none; an uncaptioned run is cut every `perHolder`
+// controls); the titled groups also in `groups`.
+std::vector<QWidget*> AddHolders(QWidget* parent, const std::vector<ControlEntry>& entries, ControlBinder& binder,
+                                 int perHolder, std::vector<QGroupBox*>* groups) {
     std::vector<QWidget*> holders;
     QGridLayout* grid = nullptr;
     std::string box = "\x01";
@@ -54,7 +52,13 @@ void AddOptionColumns(QWidget* parent, QHBoxLayout* top, const std::vector<Contr
         if (!grid || e.Box != box || (box.empty() && inHolder == perHolder)) {
             box = e.Box;
             inHolder = 0;
-            QWidget* holder = box.empty() ? new QWidget(parent) : new QGroupBox(QString::fromStdString(box), parent);
+            QWidget* holder = nullptr;
+            if (box.empty()) holder = new QWidget(parent);
+            else {
+                auto* g = new QGroupBox(QString::fromStdString(box), parent);
+                if (groups) groups->push_back(g);
+                holder = g;
+            }
             grid = new QGridLayout(holder);
             grid->setContentsMargins(4, 2, 4, 2);
             grid->setVerticalSpacing(1);
@@ -63,19 +67,7 @@ void AddOptionColumns(QWidget* parent, QHBoxLayout* top, const std::vector<Contr
         binder.Add(e, grid);
         ++inHolder;
     }
-    std::vector<std::pair<QVBoxLayout*, int>> columns;
-    for (QWidget* holder : holders) {
-        const int h = holder->sizeHint().height();
-        if (columns.empty() || columns.back().second + h > columnHeight) {
-            auto* column = new QVBoxLayout;
-            column->setSpacing(2);
-            top->addLayout(column);
-            columns.push_back({column, 0});
-        }
-        columns.back().first->addWidget(holder);
-        columns.back().second += h;
-    }
-    for (auto& column : columns) column.first->addStretch();
+    return holders;
 }
 
 }  // namespace
@@ -85,14 +77,14 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
       left_([this](const std::function<void(FormEvents&)>& event) { Act([&](FmoPanelForm& f) { event(f); }); }),
       options_([this](const std::function<void(FormEvents&)>& event) { Act([&](FmoPanelForm& f) { event(f); }); }) {
     FmoPanelForm* f = Form();
-    // The two halves lie side by side at fixed places; the window's width
-    // decides how much of the options half shows.
+    // The two halves lie side by side, each with its boxes in columns; the
+    // options half shows while "Show FMO Input Options" is checked.
+    constexpr int columnHeight = 660;
     auto* leftHalf = new QWidget(this);
-    auto* leftTop = new QVBoxLayout(leftHalf);
+    auto* leftTop = new QHBoxLayout(leftHalf);
     leftTop->setContentsMargins(6, 6, 6, 6);
-    leftTop->setSpacing(2);
     std::vector<QGroupBox*> groups;
-    AddControls(leftHalf, leftTop, f->LeftControls(), left_, &groups);
+    const std::vector<QWidget*> leftHolders = AddHolders(leftHalf, f->LeftControls(), left_, 6, &groups);
     for (QGroupBox* g : groups)
         if (g->title() == " Manual Definition of Non-Bonded Fractioning Points ") {
             nonBonded_ = g;
@@ -102,20 +94,43 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
                                      "--- For Expert Users Only ---"})
                 grid->addWidget(new QLabel(line, g), grid->rowCount(), 0, 1, 2);
         }
+    PackColumns(leftTop, leftHolders, columnHeight);
     leftHalf->adjustSize();
 
-    auto* optionsHalf = new QGroupBox(" FMO Input Options ", this);
-    optionsHalf->setObjectName("GroupBox1");
-    auto* optionsTop = new QHBoxLayout(optionsHalf);
+    optionsHalf_ = new QGroupBox(" FMO Input Options ", this);
+    optionsHalf_->setObjectName("GroupBox1");
+    auto* optionsTop = new QHBoxLayout(optionsHalf_);
     optionsTop->setContentsMargins(4, 4, 4, 4);
-    AddOptionColumns(optionsHalf, optionsTop, f->OptionControls(), options_, std::max(f->Height - 80, 300));
-    optionsHalf->adjustSize();
-    optionsHalf->move(leftHalf->width(), 0);
+    // The options' columns grow taller until the widened panel fits the screen.
+    const std::vector<QWidget*> optionHolders = AddHolders(optionsHalf_, f->OptionControls(), options_, 14, nullptr);
+    for (int height = columnHeight;; height += 40) {
+        PackColumns(optionsTop, optionHolders, height);
+        if (height >= kMostHeight ||
+            leftHalf->sizeHint().width() + optionsHalf_->sizeHint().width() <= kMostWidth)
+            break;
+        while (QLayoutItem* column = optionsTop->takeAt(0)) delete column;
+    }
+    optionsHalf_->adjustSize();
+    optionsHalf_->move(leftHalf->width(), 0);
 
+    narrow_ = leftHalf->size();
+    wide_ = QSize(leftHalf->width() + optionsHalf_->width(), std::max(leftHalf->height(), optionsHalf_->height()));
     move(f->Left, f->Top);
-    resize(f->Width, f->Height);
+    ResizeToForm(*f);
     appliedSizeRequests_ = f->SizeRequests;
     Mirror();
+}
+
+// The size the form asks for, widened where it would cut a control.
+void TFmoPanelWindow::ResizeToForm(const FmoPanelForm& f) {
+    const QSize need = f.CheckBox1.Checked ? wide_ : narrow_;
+    optionsHalf_->setVisible(f.CheckBox1.Checked);
+    resize(std::max(f.Width, need.width()), std::max(f.Height, need.height()));
+    // Kept on the screen when it grows past the screen's edge.
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QPoint shift(std::min(0, screen.right() - frame.right()), std::min(0, screen.bottom() - frame.bottom()));
+    if (!shift.isNull()) move(std::max(screen.left(), x() + shift.x()), std::max(screen.top(), y() + shift.y()));
 }
 
 void TFmoPanelWindow::Mirror() {
@@ -129,7 +144,7 @@ void TFmoPanelWindow::Mirror() {
     if (nonBonded_) nonBonded_->setVisible(f->GroupBox10Visible);
     if (f->SizeRequests != appliedSizeRequests_) {
         appliedSizeRequests_ = f->SizeRequests;
-        resize(f->Width, f->Height);
+        ResizeToForm(*f);
     }
 }
 

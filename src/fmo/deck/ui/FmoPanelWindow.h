@@ -3,6 +3,8 @@
 // fragmentation controls on the left, the input options to their right (shown
 // when the panel is widened by "Show FMO Input Options"). It mirrors the panel
 // form the session holds (fmo/deck/FmoPanelForm.h) and hands the user's events to it.
+#include <QSize>
+
 #include "fmo/deck/FmoPanelForm.h"
 #include "gamess/ui/ControlBinder.h"
 #include "session/ui/ToolWindow.h"
@@ -25,9 +27,13 @@ protected:
 
 private:
     void Resized();
+    void ResizeToForm(const FmoPanelForm& f);
 
     ControlBinder left_, options_;
     QGroupBox* nonBonded_ = nullptr;
+    QGroupBox* optionsHalf_ = nullptr;
+    // The least sizes that show every control, without and with the options.
+    QSize narrow_, wide_;
     int appliedSizeRequests_ = 0;
 };
 

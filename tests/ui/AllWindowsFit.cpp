@@ -1,0 +1,222 @@
+// Every window of the program shows every control at the size it opens with
+// on a 1 600 x 1 200 screen: each menu item and each registered form is
+// opened on a small model (two waters), the FMO control panels also with
+// their input options shown and in expert mode, and the FMO result windows
+// (charts, 2D map) on a real FMO output where the shared files are present.
+// A control (button, box, list, slider, a label with text) passes when the
+// whole of it lies inside every widget that holds it up to its window, and
+// the window lies inside the screen.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSet>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "app/ui/WindowOpeners.h"
+#include "session/MenuTable.h"
+
+using namespace vx;
+
+namespace {
+
+const QRect kScreen(0, 0, 1600, 1200);
+
+// Items left out, each with its reason.
+const QSet<QString> kNotOpened = {
+    "Quit1",  // ends the program
+};
+
+QSet<QWidget*> VisibleWindows() {
+    QSet<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown.insert(w);
+    return shown;
+}
+
+bool IsControl(const QWidget* c) {
+    if (auto* l = qobject_cast<const QLabel*>(c)) return !l->text().trimmed().isEmpty();
+    return qobject_cast<const QAbstractButton*>(c) || qobject_cast<const QLineEdit*>(c) ||
+           qobject_cast<const QComboBox*>(c) || qobject_cast<const QAbstractSpinBox*>(c) ||
+           qobject_cast<const QAbstractItemView*>(c) || qobject_cast<const QTextEdit*>(c) ||
+           qobject_cast<const QPlainTextEdit*>(c) || qobject_cast<const QAbstractSlider*>(c);
+}
+
+// Parts of a list, text box or other scrolled view (its bars, the cells'
+// editors) belong to that view; only the contents of a plain scroll area are
+// the window's own controls.
+bool InsideAView(const QWidget* c, const QWidget* top) {
+    for (const QWidget* p = c->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p) && !qobject_cast<const QScrollArea*>(p)) return true;
+    return false;
+}
+
+QString Describe(const QWidget* c) {
+    QString text;
+    if (auto* b = qobject_cast<const QAbstractButton*>(c)) text = b->text();
+    else if (auto* l = qobject_cast<const QLabel*>(c)) text = l->text();
+    return QString(c->metaObject()->className()) + " " + c->objectName() + (text.isEmpty() ? "" : " \"" + text + "\"");
+}
+
+// What of window `top` does not show: the window off the screen, or each
+// visible enabled control cut by the window or by a widget that holds it.
+QStringList Problems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    const QRect frame = top->frameGeometry();
+    if (!kScreen.contains(frame) || !top->screen()->availableGeometry().contains(frame))
+        problems << name + QString(" lies outside the screen: %1,%2 %3x%4")
+                               .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    for (QWidget* c : top->findChildren<QWidget*>()) {
+        if (c->isWindow() || !IsControl(c) || !c->isVisibleTo(top) || !c->isEnabled() || InsideAView(c, top))
+            continue;
+        QSize size = c->size();
+        // A label's text, not its box, has to show.
+        if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap())
+            size.setWidth(std::min(size.width(), l->sizeHint().width()));
+        const QRect whole(c->mapTo(top, QPoint(0, 0)), size);
+        QRect shown = whole;
+        for (QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+            shown &= p == top ? top->rect() : QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+            if (p == top) break;
+        }
+        if (shown != whole)
+            problems << name + ": " + Describe(c) + QString(" at %1,%2 %3x%4 shows %5x%6")
+                                                  .arg(whole.x()).arg(whole.y()).arg(whole.width())
+                                                  .arg(whole.height()).arg(shown.width()).arg(shown.height());
+    }
+    return problems;
+}
+
+}  // namespace
+
+class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
+    Q_OBJECT
+
+    QString model_;
+    int atoms_ = 0;
+    QStringList misfit_;
+
+    void LoadModel() {
+        w_->CommandLineWakeUp(model_);
+        QCoreApplication::processEvents();
+    }
+    void CloseNewWindows(const QSet<QWidget*>& before) {
+        for (int round = 0; round < 3; ++round) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !before.contains(w) && w != w_.get()) w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+    void Check(QWidget* w, const QString& how) {
+        for (const QString& p : Problems(w)) misfit_ << how + ": " + p;
+    }
+    // Runs `open`, checks every window it shows (a modal one before it is
+    // answered with Escape), then closes them. `more` runs on each new window
+    // after its first check, for windows with states of their own.
+    void Open(const QString& how, const std::function<void()>& open,
+              const std::function<void(QWidget*)>& more = {}) {
+        const QSet<QWidget*> before = VisibleWindows();
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                Check(m, how);
+                m->close();
+            }
+        });
+        closer.start(100);
+        open();
+        QCoreApplication::processEvents();
+        closer.stop();
+        for (QWidget* w : VisibleWindows())
+            if (!before.contains(w) && w != w_.get()) {
+                Check(w, how);
+                if (more) more(w);
+            }
+        CloseNewWindows(before);
+    }
+    // The FMO panels: as they open, with the input options shown, and in
+    // expert mode.
+    void PanelStates(QWidget* w, const QString& how) {
+        if (!w->objectName().startsWith("Form1") || !w->findChild<QCheckBox*>("CheckBox10")) return;
+        for (const char* box : {"CheckBox1", "CheckBox10"}) {
+            auto* c = w->findChild<QCheckBox*>(box);
+            if (!c || !c->isEnabled()) continue;
+            c->click();
+            QCoreApplication::processEvents();
+            QTest::qWait(20);
+            Check(w, how + " after " + c->text().trimmed());
+        }
+    }
+    void Report() {
+        misfit_.removeDuplicates();
+        QVERIFY2(misfit_.isEmpty(), qPrintable("\n" + misfit_.join("\n")));
+    }
+
+private slots:
+    void init() {
+        QVERIFY(OpenMainWindow(608, 586));
+        misfit_.clear();
+        model_ = QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb";
+        LoadModel();
+        atoms_ = s_->Mol.MaxAtmNum;
+        QCOMPARE(atoms_, 6);
+    }
+    void cleanup() { CloseMainWindow(); }
+
+    void everyMenuItemsWindowOnWater() {
+        int opened = 0;
+        for (const MenuRow& row : MenuTable()) {
+            const QString name = row.Name;
+            if (kNotOpened.contains(name) || w_->Menu(name) ||
+                std::string_view(row.Flags).find('-') != std::string_view::npos)
+                continue;  // left out, a submenu or a separator
+            QAction* a = w_->Action(name);
+            if (!a || !a->isEnabled() || !a->isVisible()) continue;
+            if (s_->Mol.MaxAtmNum != atoms_) LoadModel();
+            Open(name + " (" + row.Caption + ")", [&] { w_->ChooseMenuItem(name); },
+                 [&](QWidget* w) { PanelStates(w, name); });
+            ++opened;
+            QVERIFY2(w_->isVisible(), qPrintable(name + " closed the main window"));
+        }
+        QVERIFY(opened > 100);
+        Report();
+    }
+
+    void everyRegisteredFormOnWater() {
+        for (const std::string& form : Windows().Forms()) {
+            const QString name = QString::fromStdString(form);
+            if (s_->Mol.MaxAtmNum != atoms_) LoadModel();
+            Open(name, [&] { Windows().FindForm(form)(*w_); }, [&](QWidget* w) { PanelStates(w, name); });
+        }
+        Report();
+    }
+
+    void fmoResultWindows() {
+        if (!vxtest::HaveSharedData()) QSKIP("shared data folder absent");
+        model_ = QString::fromStdString(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.log").string());
+        Open("FMO output", [&] { LoadModel(); }, [&](QWidget* w) {
+            if (auto* map = w->findChild<QCheckBox*>("CheckBox14"); map && w->objectName() == "Form110")
+                Open("2D Map", [&] { map->click(); });
+        });
+        Report();
+    }
+};
+
+QTEST_MAIN(AllWindowsFit)
+#include "AllWindowsFit.moc"
