@@ -12,6 +12,16 @@
 
 namespace vx {
 
+// The 37 heavy-atom names whose coordinates the templates read.
+inline constexpr int kReferenceAtomCount = 37;
+
+struct ResidueReferences {
+    std::array<Point3, kReferenceAtomCount> At{};
+    std::array<bool, kReferenceAtomCount> InGroup{};  // read from the current group
+    Point3 PreviousC;
+    bool HavePreviousC = false;
+};
+
 namespace {
 
 // ---- reference atoms ------------------------------------------------------------------
@@ -300,8 +310,8 @@ private:
         }
         if (!on) return false;
         if (!ask) return true;
-        const std::string q =
-            std::string("Would you like to protonate ") + word + " #" + Trim(ColView(line, 12, 16)) + "?";
+        std::string q = "Would you like to protonate ";
+        q.append(word).append(" #").append(Trim(ColView(line, 12, 16))).push_back('?');
         return step_.Ask.Protonate && step_.Ask.Protonate(q);
     }
 
@@ -338,7 +348,7 @@ private:
     }
 
     void Put(std::string_view field, const std::string& line, const Point3& h) {
-        out_.push_back(HydrogenLine(field, residue_, line, h));
+        out_.push_back(HydrogenLine(field, residue_, line, h.x, h.y, h.z));
     }
 
     ResidueStep& step_;
@@ -353,7 +363,7 @@ constexpr std::string_view kNewerNames[] = {"H1", "HA2", "HB2", "HG21", "HD11", 
 }  // namespace
 
 std::string HydrogenLine(std::string_view nameField, std::string_view residueName, std::string_view bearingLine,
-                         const Point3& h) {
+                         double x, double y, double z) {
     std::string l;
     l.reserve(43);
     l += PadLeft(nameField, 6);
@@ -361,7 +371,7 @@ std::string HydrogenLine(std::string_view nameField, std::string_view residueNam
     l += PadLeft(ColView(bearingLine, 10, 11), 2);
     l += PadLeft(ColView(bearingLine, 12, 16), 5);
     l += "   ";
-    for (double v : {h.x, h.y, h.z}) {
+    for (double v : {x, y, z}) {
         const std::string f = FormatFixed(v, 8, 3);
         if (f.size() != 8)
             throw std::runtime_error("a hydrogen of " + ResidueText(residueName, bearingLine) + " lies at " + f +

@@ -14,7 +14,6 @@
 
 #include "build/PdbFileTool.h"
 #include "common/Text.h"
-#include "edit/Measurements.h"
 
 namespace vx {
 
@@ -43,17 +42,9 @@ struct AddHQuestions {
     std::function<bool(std::string_view)> Protonate;         // "Would you like to protonate HIS #57?": true = "Yes"
 };
 
-// The 37 heavy-atom names whose coordinates the templates read.
-inline constexpr int kReferenceAtomCount = 37;
-
-// The coordinates the residue step reads: those of the current group by atom
-// name (the copy read last counts) and the C of the group before.
-struct ResidueReferences {
-    std::array<Point3, kReferenceAtomCount> At{};
-    std::array<bool, kReferenceAtomCount> InGroup{};  // read from the current group
-    Point3 PreviousC;
-    bool HavePreviousC = false;
-};
+// The coordinates the residue step reads (those of the current group by atom
+// name and the C of the group before); they live for one run.
+struct ResidueReferences;
 
 // What one residue step reads besides its group.
 struct ResidueStep {
@@ -80,7 +71,7 @@ void AddHydrogenToResidue(const std::vector<std::string>& group, const std::vect
 // residue name, the bearing line's chain field (positions 10-11) and
 // residue-number field (positions 12-16), three blanks and the position.
 std::string HydrogenLine(std::string_view nameField, std::string_view residueName, std::string_view bearingLine,
-                         const Point3& h);
+                         double x, double y, double z);
 
 // How a run over lines ended.
 enum class AddHStop { Done, NoAtomRecord, NewerNames, Failed };

@@ -101,9 +101,9 @@ TEST(AddHydrogenToResidue, HydrogenLineLayout) {
     // Name field, residue name, chain and residue number of the bearing line,
     // three blanks and "%8.3f" coordinates.
     const std::string bearing = std::string("  CA  ALA B  12A   ") + "   1.000   2.000   3.000";
-    EXPECT_EQ(HydrogenLine("  HA  ", "ALA", bearing, {1.5, -2.25, 1000.0}),
+    EXPECT_EQ(HydrogenLine("  HA  ", "ALA", bearing, 1.5, -2.25, 1000.0),
               std::string("  HA  ALA B  12A   ") + "   1.500  -2.2501000.000");
-    EXPECT_THROW(HydrogenLine("  HA  ", "ALA", bearing, {-1000.5, 0, 0}), std::runtime_error);
+    EXPECT_THROW(HydrogenLine("  HA  ", "ALA", bearing, -1000.5, 0, 0), std::runtime_error);
 }
 
 // ---- the walk ------------------------------------------------------------------------
