@@ -406,6 +406,16 @@ TEST(AddHydrogenCommand, DialogOutcomes) {
     }
 }
 
+TEST(AddHydrogenCommand, UnwritableOutputIsReported) {
+    ToolSession t;
+    const fs::path out = t.dir / "no-such-folder" / "p_H.pdb";
+    t.s.scripted().fileNames = {t.Input("p.pdb", Peptide({{"GLY"}})).string(), out.string()};
+    const PdbFileTool tool = AddHydrogenByATOMRecord(t.s, AddHOptions{});
+    EXPECT_EQ(t.s.log.Lines().back(), "*** Add Hydrogen Atoms failed: cannot write " + out.string());
+    EXPECT_TRUE(tool.OutputPath.empty());
+    EXPECT_FALSE(fs::exists(out.parent_path()));
+}
+
 TEST(AddHydrogenCommand, ExistingHydrogensAreAskedWithUseAndDiscard) {
     ToolSession t;
     StringList lines = Peptide({{"GLY"}, {"ALA"}});
