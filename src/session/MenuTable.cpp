@@ -221,6 +221,7 @@ const MenuRow kMenu[] = {
     {"ExtractMODEL1", "Extract MODEL", "PDBUtilities1", "", ""},
     {"DeleteTERrecordserialnumberandRenumber1", "Delete TER Record Serial Number and Renumber", "PDBUtilities1", "", ""},
     {"MakeSerialNumberSerial1", "Make Serial Number Serial", "PDBUtilities1", "", ""},
+    {"AddHydrogenAtomstoPDBData1", "Add Hydrogen Atoms to Protein PDB by ATOM Record", "PDBUtilities1", "", ""},
 
     // ---- Tools ----
     {"AMBERInputFileMaker1", "TINKER-MM Input File Maker", "Tools1", "", ""},

@@ -1,5 +1,6 @@
 #include "build/ui/BuildWindows.h"
 
+#include "build/ui/AddHydrogenWindow.h"
 #include "build/ui/GlycosylSetWindow.h"
 #include "build/ui/MissingHydrogensWindow.h"
 #include "session/ui/WindowRegistry.h"
@@ -10,6 +11,8 @@ void RegisterBuildWindows(WindowRegistry& r) {
     r.AddForm("Form30", ShowTForm30);  // "Glycosyl Set"
     // Utilities > Complete > "Missing Hydrogen Atoms".
     r.AddForm("Form114", ShowTForm114);
+    // FMO > "PDB Utilities" > "Add Hydrogen Atoms to Protein PDB by ATOM Record".
+    r.AddItem("AddHydrogenAtomstoPDBData1", OpenTForm112);
 }
 
 }  // namespace vx
