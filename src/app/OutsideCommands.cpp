@@ -19,12 +19,6 @@ std::vector<std::string> Numbers(int from, int to) {
 
 }  // namespace
 
-ComboChoice ChooseComboValue(const std::vector<std::string>& items, const std::string& value) {
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i] == value) return {int(i), value};
-    return {-1, value};
-}
-
 const std::vector<std::string>& ChargeItems() {
     static const std::vector<std::string> items = Numbers(-5, 5);
     return items;
@@ -33,42 +27,6 @@ const std::vector<std::string>& ChargeItems() {
 const std::vector<std::string>& MultiplicityItems() {
     static const std::vector<std::string> items = Numbers(1, 6);
     return items;
-}
-
-std::string ChkBaseName(std::string_view path) {
-    const size_t slash = path.find_last_of("/\\");
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
-}
-
-GaussianPrefill MakeGaussianPrefill(const Session& s) {
-    const Settings& t = s.Set;
-    const OutsideProgramState& o = s.Outside;
-    GaussianPrefill p;
-    if (!t.Ssh.SshBatchScript.empty()) {
-        const std::string script = (s.AppFolder / t.Ssh.SshBatchScript).string();
-        if (FileExists(script) && LoadLines(script, p.BatchScript)) p.BatchScriptLabel = t.Ssh.SshBatchScript;
-    }
-    if (s.Mol.MaxAtmNum != 0) {
-        const std::string base = ChkBaseName(s.Load.CurrentFileName);
-        p.Link0 = {base.empty() || base == " " ? "%Chk=ChkFile" : "%Chk=" + base, "%Mem=" + t.Mem,
-                   "%NProcShared=" + t.Nproc};
-        p.Route = {t.CustomRoute1.empty() || t.CustomRoute1 == " " ? "#T RHF/6-31G(d) Opt Test" : t.CustomRoute1};
-        p.Title = {"*** " + LastCharacters(s.Load.CurrentFileName, 40) + " ***"};
-        p.SaveEnabled = p.SaveAndRunEnabled = true;
-        p.QstButtonsEnabled = true;
-    }
-    p.SshHost = t.Ssh.SshServer;
-    p.SshUser = t.Ssh.SshUser;
-    p.ConnectEnabled = !(p.SshHost.empty() || p.SshHost == "Set_Host" || p.SshUser.empty() || p.SshUser == "Set_Username");
-    p.ReactantLabel = o.QstReactant.empty() ? "-----" : "OK";
-    p.ProductLabel = o.QstProduct.empty() ? "-----" : "OK";
-    p.InitialTSLabel = o.QstInitialTS.empty() ? "-----" : "OK";
-    p.Charge = ChooseComboValue(ChargeItems(), o.OniomChargeReal);
-    p.Multiplicity = ChooseComboValue(MultiplicityItems(), o.OniomMultReal);
-    if (t.WineskinApp || t.Linux) p.SaveAndRunEnabled = false;
-    return p;
 }
 
 OniomPrefill MakeOniomPrefill(const Session& s) {

@@ -11,40 +11,17 @@
 
 #include "build/MissingHydrogens.h"
 #include "common/Text.h"
+#include "inputs/GaussianInput.h"
 
 namespace vx {
 
 struct Session;
 
-// A combo box set from a value: the matching item selected, or the value put
-// in as text when no item matches.
-struct ComboChoice {
-    int ItemIndex = -1;
-    std::string Text;
-};
-ComboChoice ChooseComboValue(const std::vector<std::string>& items, const std::string& value);
-// The charge items "-5" .. "5" and the multiplicity items "1" .. "6".
+// The charge items "-5" .. "5" and the multiplicity items "1" .. "6" of the
+// ONIOM layer window. (The Gaussian Input window's prefill, with its own
+// lists, is MakeGaussianPrefill of inputs/GaussianInput.h.)
 const std::vector<std::string>& ChargeItems();
 const std::vector<std::string>& MultiplicityItems();
-
-// What "Gaussian Input" (TForm36) and its hidden "Batch Job Script for
-// Gaussian" (TForm125) open with.
-struct GaussianPrefill {
-    StringList Link0, Route, Title;  // the three memos
-    bool SaveEnabled = false;        // "Save as Gaussian Job File ( *.gjf / *.com)"
-    bool SaveAndRunEnabled = false;  // "Save as *.gjf and Execute the Job"
-    std::string SshHost, SshUser;
-    bool ConnectEnabled = false;     // "Connect to SSH server"
-    std::string ReactantLabel, ProductLabel, InitialTSLabel;  // "OK" or "-----"
-    bool QstButtonsEnabled = false;  // "Reactant", "Product", "Initial_TS", "Reset All"
-    ComboChoice Charge, Multiplicity;
-    bool NboVisible = true;          // "NBO / PAA"
-    StringList BatchScript;          // the memo of TForm125
-    std::string BatchScriptLabel;    // the script's name, when it exists
-};
-GaussianPrefill MakeGaussianPrefill(const Session& s);
-// The base name for "%Chk=": the file name without folder and extension.
-std::string ChkBaseName(std::string_view path);
 
 // The ONIOM layer window (TForm48).
 struct OniomPrefill {

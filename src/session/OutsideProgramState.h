@@ -1,8 +1,9 @@
 #pragma once
 // What the outside-program commands of the main menu keep between their
 // windows: the saved geometries of a Gaussian QST2/QST3 job, the charges and
-// multiplicities of the ONIOM layers, and the modes the Gaussian window and
-// the MOPAC geometry reader run in.
+// multiplicities of the ONIOM layers, the further steps and the file names of
+// the Gaussian job, and the modes the Gaussian window and the MOPAC geometry
+// reader run in.
 #include "common/Text.h"
 
 namespace vx {
@@ -11,6 +12,17 @@ struct OutsideProgramState {
     // Reactant, product and initial transition state of a QST2/QST3 job.
     StringList QstReactant, QstProduct, QstInitialTS;
     bool GaussianWindowOpen = false;
+    // The lines of the further job steps ("--Link1--" sections) of the next
+    // Gaussian job file; a saved job file consumes them.
+    StringList GaussianStepsList;
+    // The Gaussian job file last written and its output (".out" in place of
+    // its extension).
+    std::string GaussianJobFileName, GaussianOutputFileName;
+    // The probe-atom window is open for Gaussian jobs ("NBO / PAA" waits for it).
+    bool GaussianNboOpen = false;
+    // Per atom, empty or the number of the higher-layer atom a link atom of
+    // that atom binds to; a load leaves it as it was.
+    StringList OniomLinkAtoms;
     std::string OniomChargeReal = "0", OniomChargeInter = "0", OniomChargeModel = "0";
     std::string OniomMultReal = "1", OniomMultInter = "1", OniomMultModel = "1";
     bool OniomThreeLayer = false;

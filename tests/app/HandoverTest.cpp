@@ -107,14 +107,15 @@ TEST(GaussianPrefill, FileNamesChargeAndNoMolecule) {
         EXPECT_EQ(p.Title, StringList{c.Title});
         EXPECT_TRUE(p.SaveEnabled && p.SaveAndRunEnabled && p.QstButtonsEnabled);
     }
-    s.Outside.OniomChargeReal = "6";
+    // The window's own lists: charges -12 .. 12, multiplicities 1 .. 11.
+    s.Outside.OniomChargeReal = "13";
     s.Outside.OniomMultReal = "2";
     s.Outside.QstProduct = {"HETATM"};
     s.Set.Ssh.SshServer = "Set_Host";
     s.Set.Ssh.SshUser = "me";
     GaussianPrefill p = MakeGaussianPrefill(s);
     EXPECT_EQ(p.Charge.ItemIndex, -1);
-    EXPECT_EQ(p.Charge.Text, "6");
+    EXPECT_EQ(p.Charge.Text, "13");
     EXPECT_EQ(p.Multiplicity.ItemIndex, 1);
     EXPECT_EQ(p.Route, StringList{"# RHF/6-31G(d) Opt Pop=Reg"});
     EXPECT_EQ(p.ReactantLabel + p.ProductLabel + p.InitialTSLabel, "-----OK-----");
