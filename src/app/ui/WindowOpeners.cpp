@@ -19,6 +19,7 @@
 #include "edit/ui/EditWindows.h"
 #include "fmo/ui/FmoWindows.h"
 #include "gamess/ui/GamessWindows.h"
+#include "inputs/ui/MopacWindows.h"
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "orbitals/ui/OrbitalsWindows.h"
@@ -97,6 +98,7 @@ const WindowRegistry& Windows() {
         RegisterResultsWindows(r);
         RegisterOrbitalsWindows(r);
         RegisterBuildWindows(r);
+        RegisterMopacWindows(r);
         return r;
     }();
     return registry;
