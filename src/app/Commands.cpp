@@ -14,6 +14,7 @@
 #include "edit/EditCommands.h"
 #include "fmo/FmoCommands.h"
 #include "gamess/GamessCommands.h"
+#include "inputs/MopacCommands.h"
 #include "io/IoCommands.h"
 #include "model/ModelCommands.h"
 #include "render/RenderCommands.h"
@@ -92,6 +93,7 @@ const CommandTable& Commands() {
         RegisterGamessCommands(t);
         RegisterToolsCommands(t);
         RegisterFmoCommands(t);
+        RegisterMopacCommands(t);
         return t;
     }();
     return table;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/FileText.h"
+#include "common/QuotedWord.h"
 #include "gamess/GamessDeck.h"
 #include "gamess/GamessOpening.h"
 #include "gamess/GamessOptionsForm.h"
@@ -12,19 +13,7 @@ namespace vx {
 
 namespace {
 
-std::string Q(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
-
-// A character that a double-quoted word of a shell script cannot hold as
-// itself, or that breaks a quoted batch word.
-bool Unquotable(std::string_view s, bool shell) {
-    for (char c : s) {
-        if (c == '"' || IsControl(c)) return true;
-        if (shell && (c == '$' || c == '`' || c == '\\')) return true;
-    }
-    return false;
-}
+std::string Q(std::string_view s) { return QuotedWord(s); }
 
 // The drive of a Windows folder ("C:" of "C:\ff71g", "\\host\share" of a
 // network path); empty for any other folder.
@@ -193,7 +182,7 @@ JobScripts MakeJobScripts(const JobScriptOptions& p) {
     }
     for (const auto& n : names)
         if (Unquotable(n.value, p.ShellForm)) {
-            const char* chars = p.ShellForm ? "\", $, `, \\ or a control character" : "\" or a control character";
+            const char* chars = UnquotableCharacters(p.ShellForm);
             out.Refusal = std::string("The ") + n.what + " \"" + n.value + "\" holds a character that a " +
                           (p.ShellForm ? "shell script" : "batch file") + " cannot quote (" + chars +
                           "). No job files were written.";

@@ -9,6 +9,7 @@
 #include "gamess/GamessState.h"
 #include "gamess/ResultFiles.h"
 #include "io/LoadFrame.h"
+#include "io/LoaderCommon.h"
 #include "orbitals/MOAccumulation.h"
 #include "orbitals/OrbitalState.h"
 #include "results/MopacOrbitals.h"
@@ -538,7 +539,6 @@ void LoadMOPACOutput4OptGeometry(Session& s) {
     const OutputReaderRow& row = OutputReader("LoadMOPACOutput4OptGeometry");
     OutputEntry entry;
     if (!OpenOutputFile(s, row, entry)) return CloseOutputReader(s);
-    const std::string keptSave = s.Load.SaveFileName;
     const Lines lines = SplitLineViews(entry.Text);
     const MopacLines f{lines};
     GeometryVersion v = IdentifyGeometryOutput(lines);
@@ -618,12 +618,10 @@ void LoadMOPACOutput4OptGeometry(Session& s) {
         return RefuseOutput(s, frame, entry, {u.Why});
     }
     if (!CommitOutput(s, frame, row, entry, std::move(g.Atoms))) return;
-    if (s.Outside.MopacOptGeometryMode) {
-        // After a job of the MOPAC window, Save writes the optimised geometry
-        // into the structure file the job was made from.
-        s.Load.SaveFileName = keptSave;
-        s.Menu.SetEnabled("Save", true);
-    }
+    // After a job of the MOPAC window the caption goes on naming the structure
+    // file the job was made from; Save stays off so that the optimised
+    // geometry never overwrites that file (Save As writes it anywhere).
+    if (s.Outside.MopacOptGeometryMode) UnbindSave(s);
     ApplyDipole(s, g.Moment);
 
     OrbitalState& o = s.Orbitals;

@@ -193,6 +193,7 @@ const MenuRow kMenu[] = {
     {"ONIOMLayers1", "ONIOM Layers", "Calculations1", "", ""},
     {"SIMOMMLayers1", "SIMOMM Layers", "Calculations1", "", ""},
     {"Tinker1", "TINKER-MM3", "Calculations1", "", ""},
+    {"MOPAC", "MOPAC", "Calculations1", "", ""},
     {"UTChem1", "UTChem", "Calculations1", "", ""},
     {"Msms1", "MSMS", "Calculations1", "", ""},
     {"MolecularBox", "Molecular Box", "Calculations1", "c", ""},

@@ -3,10 +3,14 @@
 // windows: the saved geometries of a Gaussian QST2/QST3 job, the charges and
 // multiplicities of the ONIOM layers, the further steps and the file names of
 // the Gaussian job, and the modes the Gaussian window and the MOPAC geometry
-// reader run in.
+// reader run in; the open MOPAC window's form.
+#include <memory>
+
 #include "common/Text.h"
 
 namespace vx {
+
+class MopacForm;  // inputs/MopacForm.h
 
 struct OutsideProgramState {
     // Reactant, product and initial transition state of a QST2/QST3 job.
@@ -29,6 +33,9 @@ struct OutsideProgramState {
     // The MOPAC geometry reader runs after a MOPAC job of the program (true)
     // or from the menu (false).
     bool MopacOptGeometryMode = false;
+    // Calculations > "MOPAC" (TForm61) while it is open; a job holds its own
+    // reference while it runs.
+    std::shared_ptr<MopacForm> Form61;
 };
 
 }  // namespace vx

@@ -147,7 +147,9 @@ TEST(MopacOutput, TerminationMessagesAreLoggedWithAWarning) {
     EXPECT_FALSE(ok.LoggedPart("Warning: MOPAC reported errors"));
 }
 
-TEST(MopacOutput, SaveFollowsTheJobMode) {
+// A job's result never takes over Save: Ctrl+S would otherwise write the
+// HETATM-only result over the structure file the job was made from.
+TEST(MopacOutput, SaveStaysOffInEitherMode) {
     for (bool job : {false, true}) {
         MopacOutSession m;
         const fs::path pdb = m.home / "start.pdb";
@@ -159,8 +161,8 @@ TEST(MopacOutput, SaveFollowsTheJobMode) {
         r.Atoms = kMopacWater;
         m.Drop(r.Text());
         ASSERT_EQ(m.s.Mol.MaxAtmNum, 3);
-        EXPECT_EQ(m.s.Menu.Enabled("Save"), job);
-        EXPECT_EQ(m.s.Load.SaveFileName, job ? pdb.string() : "");
+        EXPECT_FALSE(m.s.Menu.Enabled("Save")) << job;
+        EXPECT_EQ(m.s.Load.SaveFileName, "") << job;
     }
 }
 

@@ -20,6 +20,7 @@
 #include "fmo/ui/FmoWindows.h"
 #include "gamess/ui/GamessWindows.h"
 #include "inputs/ui/InputsWindows.h"
+#include "inputs/ui/MopacWindows.h"
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "orbitals/ui/OrbitalsWindows.h"
@@ -99,6 +100,7 @@ const WindowRegistry& Windows() {
         RegisterOrbitalsWindows(r);
         RegisterBuildWindows(r);
         RegisterInputsWindows(r);
+        RegisterMopacWindows(r);
         return r;
     }();
     return registry;

@@ -1,0 +1,25 @@
+#include "common/QuotedWord.h"
+
+namespace vx {
+
+namespace {
+
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+}  // namespace
+
+std::string QuotedWord(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+bool Unquotable(std::string_view s, bool shell) {
+    for (char c : s) {
+        if (c == '"' || IsControl(c)) return true;
+        if (shell && (c == '$' || c == '`' || c == '\\')) return true;
+    }
+    return false;
+}
+
+const char* UnquotableCharacters(bool shell) {
+    return shell ? "\", $, `, \\ or a control character" : "\" or a control character";
+}
+
+}  // namespace vx

@@ -1,0 +1,271 @@
+#include "inputs/ui/MopacWindow.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "session/Session.h"
+
+namespace vx {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+MopacForm* HeldForm61(Session& s) { return s.Outside.Form61.get(); }
+
+MopacKeywordsForm* HeldForm62(Session& s) { return s.Outside.Form61 ? s.Outside.Form61->Form62.get() : nullptr; }
+
+void ReleaseForm62(Session& s) {
+    if (s.Outside.Form61) s.Outside.Form61->ReleaseKeywordsForm();
+}
+
+// A legend panel: the colour of one of the marks the main view draws.
+QFrame* Swatch(QWidget* parent, const char* name, const QColor& c, const QString& tip) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFixedSize(24, 14);
+    f->setFrameShape(QFrame::Box);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, c);
+    f->setPalette(p);
+    f->setToolTip(tip);
+    return f;
+}
+
+// A grid of its own inside `row`, for the binder to put controls into.
+QGridLayout* Slot(QWidget* parent, QHBoxLayout* row, int stretch = 0) {
+    auto* w = new QWidget(parent);
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(w, stretch);
+    return g;
+}
+
+}  // namespace
+
+TForm61::TForm61(WindowHost& host)
+    : HeldFormWindow(host, "Form61", "MOPAC Input Options", HeldForm61, ReleaseMopacForm),
+      binder_([this](const std::function<void(FormEvents&)>& event) {
+          Act([&](MopacForm& f) { event(f); });
+      }) {
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    MopacForm* form = Form();
+    if (form) {
+        form->FormCreate(logicalDpiY());
+        form->JobStarted = [this] {
+            Mirror();
+            repaint();
+        };
+    }
+    auto* top = new QVBoxLayout(this);
+    auto* lines = new QGridLayout;
+    top->addLayout(lines);
+    auto* zrow = new QHBoxLayout;
+    top->addLayout(zrow);
+    QGridLayout* zslots[3] = {Slot(this, zrow), Slot(this, zrow), Slot(this, zrow)};
+    zrow->addStretch();
+
+    auto* legend = new QHBoxLayout;
+    legend->addWidget(new QLabel("Geometry", this));
+    legend->addSpacing(12);
+    legend->addWidget(Swatch(this, "Panel1", Qt::yellow, "The atom of the selected row"));
+    legend->addWidget(new QLabel("Atom", this));
+    legend->addWidget(Swatch(this, "Panel2", Qt::red, "Its bond reference (NA)"));
+    legend->addWidget(new QLabel("NA", this));
+    legend->addWidget(Swatch(this, "Panel3", QColor(0, 255, 0), "Its angle reference (NB)"));
+    legend->addWidget(new QLabel("NB", this));
+    legend->addWidget(Swatch(this, "Panel4", Qt::blue, "Its dihedral reference (NC)"));
+    legend->addWidget(new QLabel("NC", this));
+    legend->addStretch();
+    top->addLayout(legend);
+
+    grid_ = new QTableWidget(this);
+    grid_->setObjectName("StringGrid1");
+    grid_->setColumnCount(MopacGrid::ColCount);
+    grid_->verticalHeader()->hide();
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    top->addWidget(grid_, 1);
+    // Widget row k is grid row k + 1: row 0 is the header.
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        if (row < 0 || col < 0) return;
+        Act([&](MopacForm& f) { f.StringGrid1SelectCell(col, row + 1); });
+    });
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        const int row = item->row(), col = item->column();
+        const std::string text = item->text().toStdString();
+        Act([&](MopacForm& f) { f.StringGrid1SetEditText(col, row + 1, text); });
+    });
+
+    auto* memos = new QHBoxLayout;
+    top->addLayout(memos);
+    QGridLayout* memoSlots[2] = {Slot(this, memos, 1), Slot(this, memos, 1)};
+    auto* bottom = new QHBoxLayout;
+    top->addLayout(bottom);
+    QGridLayout* nameSlot = Slot(this, bottom);
+    QGridLayout* runSlot = Slot(this, bottom);
+    QGridLayout* buttonSlot = Slot(this, bottom);
+    if (form)
+        for (const ControlEntry& e : form->Controls()) {
+            const std::string& n = e.Control->Name;
+            QGridLayout* g = n == "CheckBox1"     ? zslots[0]
+                             : n == "Button6"     ? zslots[1]
+                             : n == "Button3"     ? zslots[2]
+                             : n == "Memo1"       ? memoSlots[0]
+                             : n == "Memo2"       ? memoSlots[1]
+                             : n == "Edit4" || n == "Button4" ? nameSlot
+                             : n == "RadioGroup1" ? runSlot
+                             : n == "Button1" || n == "Button2" ? buttonSlot
+                                                  : lines;
+            binder_.Add(e, g);
+        }
+    // The keyword, title and information lines take the window's width.
+    for (const char* name : {"Edit1", "Edit2", "Edit3"})
+        if (auto* edit = findChild<QLineEdit*>(name)) edit->setMaximumWidth(QWIDGETSIZE_MAX);
+    if (auto* edit = findChild<QLineEdit*>("Edit4")) edit->setMaximumWidth(160);
+    for (const char* name : {"Memo1", "Memo2"})
+        if (auto* memo = findChild<QPlainTextEdit*>(name)) memo->setMaximumHeight(60);
+    Mirror();
+    resize(sizeHint().expandedTo(QSize(600, 640)));
+}
+
+void TForm61::MirrorGrid(const MopacForm& f) {
+    const MopacGrid& g = f.StringGrid1;
+    const QSignalBlocker block(grid_);
+    const int rows = std::max(g.RowCount - 1, 0);
+    if (grid_->rowCount() != rows) grid_->setRowCount(rows);
+    for (int c = 0; c < MopacGrid::ColCount; ++c) {
+        const QString text = Q(g.Cell(c, 0));
+        QTableWidgetItem* h = grid_->horizontalHeaderItem(c);
+        if (!h || h->text() != text) grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(text));
+    }
+    for (int r = 0; r < rows; ++r) {
+        grid_->setRowHeight(r, g.DefaultRowHeight);
+        for (int c = 0; c < MopacGrid::ColCount; ++c) {
+            const QString text = Q(g.Cell(c, r + 1));
+            QTableWidgetItem* item = grid_->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem(text);
+                // The atom numbers are the fixed column.
+                if (c == 0) item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                grid_->setItem(r, c, item);
+            } else if (item->text() != text) {
+                item->setText(text);
+            }
+        }
+    }
+    int width = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < MopacGrid::ColCount; ++c) {
+        grid_->resizeColumnToContents(c);
+        if (grid_->columnWidth(c) < MopacGrid::ColWidths[size_t(c)])
+            grid_->setColumnWidth(c, MopacGrid::ColWidths[size_t(c)]);
+        width += grid_->columnWidth(c);
+    }
+    grid_->setMinimumWidth(width);
+    grid_->setMinimumHeight(grid_->horizontalHeader()->height() + 2 * grid_->frameWidth() +
+                            std::min(std::max(rows, 3), 10) * g.DefaultRowHeight);
+}
+
+void TForm61::Mirror() {
+    MopacForm* f = MirroredForm();
+    if (!f) return;
+    setWindowTitle(Q(f->Caption));
+    binder_.Mirror(palette().color(QPalette::WindowText));
+    MirrorGrid(*f);
+}
+
+void TForm61::closeEvent(QCloseEvent* e) {
+    MopacForm* f = Form();
+    if (f && f->JobRunning) {
+        host_.Guarded([&] { f->FormClose(); });  // logs why it stays
+        e->ignore();
+        return;
+    }
+    HeldFormWindow::closeEvent(e);
+}
+
+TForm62::TForm62(WindowHost& host, QWidget* owner)
+    : HeldFormWindow(host, "Form62", "MOPAC Custom Keywords", HeldForm62, ReleaseForm62) {
+    // Owned by the MOPAC window: it goes when that window goes.
+    if (owner) setParent(owner, windowFlags());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    auto* top = new QVBoxLayout(this);
+    auto* hint = new QHBoxLayout;
+    hint->setSpacing(0);
+    auto* l1 = new QLabel("Please edit ", this);
+    l1->setObjectName("Label1");
+    auto* l2 = new QLabel("Vexil.ini ", this);
+    l2->setObjectName("Label2");
+    l2->setStyleSheet("QLabel { color: red; font-weight: bold; }");
+    auto* l3 = new QLabel("to define your own custom keywords.", this);
+    l3->setObjectName("Label3");
+    hint->addWidget(l1);
+    hint->addWidget(l2);
+    hint->addWidget(l3);
+    hint->addStretch();
+    top->addLayout(hint);
+    auto* box = new QGroupBox(this);
+    box->setObjectName("RadioGroup1");
+    auto* grid = new QGridLayout(box);
+    grid->setVerticalSpacing(2);
+    sets_ = new QButtonGroup(this);
+    if (const MopacKeywordsForm* f = Form())
+        for (int k = 0; k < int(f->RadioGroup1.Items.size()); ++k) {
+            auto* number = new QLabel(QString("[%1]").arg(k + 1), box);
+            number->setObjectName(QString("Number%1").arg(k + 1));
+            auto* r = new QRadioButton(Q(f->RadioGroup1.Items[size_t(k)]), box);
+            r->setObjectName(QString("RadioGroup1_%1").arg(k));
+            sets_->addButton(r, k);
+            grid->addWidget(number, k, 0);
+            grid->addWidget(r, k, 1);
+        }
+    grid->setColumnStretch(1, 1);
+    top->addWidget(box);
+    connect(sets_, &QButtonGroup::idClicked, this, [this](int k) {
+        Act([&](MopacKeywordsForm& f) { f.RadioGroup1Click(k); });
+    });
+    Mirror();
+    setFixedSize(std::max(sizeHint().width(), 420), sizeHint().height());
+}
+
+void TForm62::Mirror() {
+    const MopacKeywordsForm* f = MirroredForm();
+    if (!f) return;
+    const QSignalBlocker block(sets_);
+    if (QAbstractButton* b = sets_->button(f->RadioGroup1.ItemIndex)) b->setChecked(true);
+}
+
+void ShowTForm61(WindowHost& host) {
+    if (!host.session().Outside.Form61) return;
+    auto* w = new TForm61(host);
+    w->show();
+    w->raise();
+}
+
+void ShowTForm62(WindowHost& host) {
+    if (!HeldForm62(host.session())) return;
+    QWidget* owner = host.HostWidget()->findChild<QWidget*>("Form61", Qt::FindDirectChildrenOnly);
+    auto* w = new TForm62(host, owner);
+    w->show();
+    w->raise();
+}
+
+}  // namespace vx
