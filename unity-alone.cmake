@@ -46,6 +46,10 @@ set(VEXIL_UNITY_ALONE
   src/gamess/PesScanOutput.cpp
   src/gamess/ZMatrix.cpp
   src/gamess/ui/ZMatrixWindow.cpp
+  src/inputs/GaussianInput.cpp
+  src/inputs/MopacForm.cpp
+  src/inputs/ui/GaussianInputWindow.cpp
+  src/inputs/ui/MopacWindow.cpp
   src/io/PdbRecords.cpp
   src/io/StructureImport.cpp
   src/io/TinkerReader.cpp
@@ -71,4 +75,7 @@ set(VEXIL_UNITY_ALONE
   src/tools/GeometryDump.cpp
   src/tools/HighlightAtom.cpp
   src/tools/ui/CloselyLocatedAtomsWindows.cpp
+  tests/build/ProteinHydrogensRealFilesTest.cpp
+  tests/build/ProteinHydrogensTest.cpp
+  tests/inputs/GaussianJobTest.cpp
 )

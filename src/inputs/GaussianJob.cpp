@@ -83,7 +83,7 @@ std::string LinkEntry(const std::string& entry, const std::vector<int>& written)
     return w > 0 ? IntToStr(w) : entry;
 }
 
-void AtomLines(const GaussianJobInputs& in, const GaussianGeometry& g, bool oniom, const std::vector<int>& written,
+void AtomLines(const GaussianJobInputs& in, const GaussianJobGeometry& g, bool oniom, const std::vector<int>& written,
                StringList& out) {
     const Molecule& m = *in.Mol;
     const bool six = g.Decimals == 6;
@@ -140,7 +140,7 @@ void AppendAll(StringList& out, const StringList& lines) { out.insert(out.end(),
 
 }  // namespace
 
-GaussianGeometry ChooseGaussianGeometry(const Molecule& m, const std::vector<double>& orientX,
+GaussianJobGeometry ChooseGaussianJobGeometry(const Molecule& m, const std::vector<double>& orientX,
                                         const std::vector<double>& orientY, const std::vector<double>& orientZ,
                                         bool oniom) {
     if (m.HasStationaryPoint && HoldsAtoms(orientX, orientY, orientZ, m.MaxAtmNum))
@@ -191,7 +191,7 @@ GaussianJob ComposeGaussianJob(const GaussianJobInputs& in) {
         out.push_back("");
         out.push_back(ChargeLine(in, c.Oniom));
         if (!c.GeomCheck && in.Mol) {
-            job.Geometry = ChooseGaussianGeometry(*in.Mol, in.OrientX ? *in.OrientX : kNone,
+            job.Geometry = ChooseGaussianJobGeometry(*in.Mol, in.OrientX ? *in.OrientX : kNone,
                                                   in.OrientY ? *in.OrientY : kNone, in.OrientZ ? *in.OrientZ : kNone,
                                                   c.Oniom);
             AtomLines(in, job.Geometry, c.Oniom, WrittenNumbers(*in.Mol), out);

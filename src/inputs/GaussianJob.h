@@ -20,7 +20,7 @@ struct Session;
 // read (a stationary point of exactly this molecule), the stationary point,
 // the coordinates as read, or the displayed ones.
 enum class GaussianGeometrySet { Orientation, Stationary, Long, Display };
-struct GaussianGeometry {
+struct GaussianJobGeometry {
     GaussianGeometrySet Set = GaussianGeometrySet::Display;
     const std::vector<double>* X = nullptr;
     const std::vector<double>* Y = nullptr;
@@ -29,7 +29,7 @@ struct GaussianGeometry {
 };
 // The first set that applies; an ONIOM job never takes the stationary point
 // alone. Every set taken holds MaxAtmNum entries in each of its arrays.
-GaussianGeometry ChooseGaussianGeometry(const Molecule& m, const std::vector<double>& orientX,
+GaussianJobGeometry ChooseGaussianJobGeometry(const Molecule& m, const std::vector<double>& orientX,
                                         const std::vector<double>& orientY, const std::vector<double>& orientZ,
                                         bool oniom);
 
@@ -57,7 +57,7 @@ struct GaussianJob {
     StringList Lines;     // the file's lines, without line ends
     StringList Warnings;  // the message boxes the composition shows, in order
     GaussianRouteClasses Route;
-    GaussianGeometry Geometry;  // the coordinate set of the atom lines
+    GaussianJobGeometry Geometry;  // the coordinate set of the atom lines
 };
 GaussianJob ComposeGaussianJob(const GaussianJobInputs& in);
 

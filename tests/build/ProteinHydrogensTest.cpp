@@ -112,7 +112,7 @@ TEST(AddHydrogenByATOMRecord, TerJoiningOrEndingAGroup) {
     // A TER that repeats the last residue joins its group: it is written,
     // numbered, and the next chain starts N-terminal.
     StringList joined = Peptide({{"ALA"}, {"GLY"}});
-    joined.push_back(TerLine(10, "GLY", "A", 2));
+    joined.push_back(PepTerLine(10, "GLY", "A", 2));
     for (std::string& l : Peptide({{"ALA", {}, "B"}}, 11)) joined.push_back(std::move(l));
     ScriptedRun run;
     AddHRun r = run(joined);
@@ -132,7 +132,7 @@ TEST(AddHydrogenByATOMRecord, TerJoiningOrEndingAGroup) {
 
     // A bare TER ends the group and the chain but is not written.
     StringList bare = Peptide({{"ALA"}, {"GLY"}});
-    bare.push_back(TerLine(10));
+    bare.push_back(PepTerLine(10));
     for (std::string& l : Peptide({{"ALA", {}, "A", 3}}, 11)) bare.push_back(std::move(l));
     r = run(bare);
     ASSERT_EQ(r.Stop, AddHStop::Done);

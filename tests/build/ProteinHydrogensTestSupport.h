@@ -88,7 +88,7 @@ inline vx::StringList Peptide(const std::vector<PepResidue>& residues, int first
 }
 
 // A TER record repeating the residue of `last`, or a bare one.
-inline std::string TerLine(int serial, const std::string& res = "", const std::string& chain = "", int number = 0) {
+inline std::string PepTerLine(int serial, const std::string& res = "", const std::string& chain = "", int number = 0) {
     char buf[40];
     if (res.empty()) std::snprintf(buf, sizeof buf, "TER   %5d", serial);
     else std::snprintf(buf, sizeof buf, "TER   %5d      %3s %1s%4d", serial, res.c_str(), chain.c_str(), number);

@@ -8,12 +8,11 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString MemoText(const StringList& lines) {
     QStringList l;

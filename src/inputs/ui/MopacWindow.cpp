@@ -18,12 +18,11 @@
 #include <algorithm>
 
 #include "session/Session.h"
+#include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 MopacForm* HeldForm61(Session& s) { return s.Outside.Form61.get(); }
 
