@@ -217,7 +217,12 @@ void LoadGamessOutput4NMRShielding(Session& s) {
         (!atoms.Element.empty() && !ParseGamessNMRShielding(lines, atoms.Element.size(), entries, why)))
         return RefuseOutput(s, frame, entry, {why});
     if (!CommitNmrAtoms(s, frame, row, entry, std::move(atoms))) return;
-    StoreShieldings(s, std::move(entries));
+    // The couplings of an earlier Gaussian load belong to another molecule.
+    if (StoreShieldings(s, std::move(entries))) {
+        s.Nmr.NMRTensorFound = false;
+        s.Nmr.NMRTensor.clear();
+        s.Nmr.NMRCouplingLines.clear();
+    }
     CloseOutputReader(s);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The NMR tables of the last shielding load (a GAMESS (US) GIAO output or a
 // Gaussian NMR output), which the NMR Data Viewer turns into chemical shifts.
+// A GAMESS load that stores shieldings empties the couplings.
 // A load that finds no carbon and no hydrogen keeps all four shielding
 // arrays; the two arrays of a kind are always replaced together.
 #include <vector>

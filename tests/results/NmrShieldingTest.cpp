@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "common/FileText.h"
 #include "io/SessionForLoads.h"
+#include "results/NmrDataViewer.h"
 #include "results/NmrShielding.h"
 #include "session/Session.h"
 
@@ -318,6 +319,26 @@ TEST(NmrShielding, RefusalsKeepModelAndTables) {
         EXPECT_EQ(t.s.Nmr.NMRShielding, before.NMRShielding);
         EXPECT_EQ(t.s.Nmr.NMRHShielding, before.NMRHShielding);
     }
+}
+
+TEST(NmrShielding, GamessLoadDropsTheCouplingsOfAnEarlierGaussianLoad) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder is absent";
+    NmrSession t;
+    t.Run(LoadGaussianOutput4NMRShielding, vxtest::SharedData("gaussian/dvb_nmr.log"));
+    ASSERT_EQ(t.s.Nmr.NMRCouplingLines.size(), 45u);
+    vxtest::WriteText(t.home / "g.out", GiaoOutput(kMethanol));
+    t.Run(LoadGamessOutput4NMRShielding, t.home / "g.out");
+    ASSERT_EQ(t.s.Nmr.NMRHAtomIndex, (std::vector<int>{3, 4}));
+    EXPECT_TRUE(t.s.Nmr.NMRCouplingLines.empty());
+    EXPECT_FALSE(t.s.Nmr.NMRTensorFound);
+    // The viewer's file ends after the hydrogens of the GAMESS result.
+    NmrDataViewerForm f(t.s);
+    f.Open();
+    std::string why;
+    const auto lines = f.FileLines(why);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->back(), "   ");
+    EXPECT_EQ((*lines)[lines->size() - 2], "    4             27.1250              5.4726");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "results/ui/ResultsWindows.h"
 
 #include "results/ui/CubeMOListWindow.h"
+#include "results/ui/NmrDataViewerWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -8,6 +9,8 @@ namespace vx {
 void RegisterResultsWindows(WindowRegistry& r) {
     // Tools > Load Gaussian > "Cubes for MOs ( in Multi File Drag-and-Drop Mode )".
     r.AddForm("Form85", OpenCubeMOListWindow);
+    // Tools > Viewers > "NMR Data Viewer".
+    r.AddForm("Form53", OpenNmrDataViewerWindow);
 }
 
 }  // namespace vx
