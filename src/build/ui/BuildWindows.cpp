@@ -2,6 +2,7 @@
 
 #include "build/ui/GlycosylSetWindow.h"
 #include "build/ui/MissingHydrogensWindow.h"
+#include "build/ui/ResidueSequenceWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -10,6 +11,8 @@ void RegisterBuildWindows(WindowRegistry& r) {
     r.AddForm("Form30", ShowTForm30);  // "Glycosyl Set"
     // Utilities > Complete > "Missing Hydrogen Atoms".
     r.AddForm("Form114", ShowTForm114);
+    // FMO > "PDB Utilities" > "Residue Sequence Viewer".
+    r.AddForm("Form102", ShowTForm102);
 }
 
 }  // namespace vx
