@@ -62,14 +62,41 @@ private slots:
         QCOMPARE(box->count(), 2868);
         QCOMPARE(form->findChild<QLineEdit*>("Edit3")->text(), QString("3J6R"));
 
-        // A residue in the middle of the chains: its name and chain show and
-        // the view paints it yellow in each of the six chains.
-        box->setCurrentIndex(200);
-        QCOMPARE(form->findChild<QLineEdit*>("Edit1")->text().toStdString(), s_->Mol.ResNamePDB[200]);
-        QCOMPARE(form->findChild<QLineEdit*>("Edit2")->text().toStdString(), s_->Mol.HighlightResidueList[200]);
-        QCOMPARE(s_->Scene.HighlightResidueSeq, s_->Mol.ResSeqPDB[200]);
-        const int lit = HighlightPixels(vxtest::GrabViewAtWidgetSize(w_->View()), s_->Mol.StyleWire);
-        QVERIFY2(lit >= plain + 10, qPrintable(QString("%1 vs %2").arg(lit).arg(plain)));
+        // The residue of the atom nearest the eye among those well inside
+        // the view (no sulphur, whose own colour is a yellow): its name and
+        // chain show, and that atom's pixel turns the highlight yellow.
+        const Molecule& m = s_->Mol;
+        const auto& R = s_->View.ViewRotation;
+        const QRect inside = w_->View()->rect().adjusted(20, 20, -20, -20);
+        int front = -1;
+        double nearest = -1e300;
+        QPoint at;
+        for (int i = 0; i < m.MaxAtmNum; ++i) {
+            const size_t a = size_t(i);
+            const double rz = R[2] * m.AtomX[a] + R[6] * m.AtomY[a] + R[10] * m.AtomZ[a];
+            if (m.AtomElement[a] == "S" || m.AtomElement[a] == "Du" || rz <= nearest) continue;
+            const QPoint p = vxtest::ProjectToView(*s_, w_->View(), m.AtomX[a], m.AtomY[a], m.AtomZ[a]);
+            if (!inside.contains(p)) continue;
+            nearest = rz;
+            front = i;
+            at = p;
+        }
+        QVERIFY(front >= 0);
+        int k = 0;
+        while (size_t(k) < m.ResSeqPDB.size() && m.ResSeqPDB[size_t(k)] != m.ResidueSeq[size_t(front)].str()) ++k;
+        QVERIFY(size_t(k) < m.ResSeqPDB.size());
+        // Yellow as lit from any side: red and green alike, blue far below.
+        const auto yellow = [](const QColor& c) {
+            return c.red() > 100 && std::abs(c.red() - c.green()) < 30 && c.blue() * 3 < c.red();
+        };
+        QVERIFY(!yellow(vxtest::GrabViewAtWidgetSize(w_->View()).pixelColor(at)));
+        box->setCurrentIndex(k);
+        QCOMPARE(form->findChild<QLineEdit*>("Edit1")->text().toStdString(), m.ResNamePDB[size_t(k)]);
+        QCOMPARE(form->findChild<QLineEdit*>("Edit2")->text().toStdString(), m.HighlightResidueList[size_t(k)]);
+        QCOMPARE(s_->Scene.HighlightResidueSeq, m.ResSeqPDB[size_t(k)]);
+        const QImage lit = vxtest::GrabViewAtWidgetSize(w_->View());
+        QVERIFY2(yellow(lit.pixelColor(at)), qPrintable(lit.pixelColor(at).name()));
+        QVERIFY(HighlightPixels(lit, m.StyleWire) >= plain + 10);
 
         const QString out = dir_.filePath("3J6R.rsq");
         s_->scripted().fileNames.push_back(out.toStdString());
@@ -88,7 +115,9 @@ private slots:
         QTRY_VERIFY(alive.isNull());
         QVERIFY(w_->Action("HighlightPDBResidue")->isEnabled());
         QVERIFY(!s_->Scene.ResidueHighlightActive);
-        QCOMPARE(HighlightPixels(vxtest::GrabViewAtWidgetSize(w_->View()), s_->Mol.StyleWire), plain);
+        const QImage after = vxtest::GrabViewAtWidgetSize(w_->View());
+        QCOMPARE(HighlightPixels(after, s_->Mol.StyleWire), plain);
+        QVERIFY(!yellow(after.pixelColor(at)));
     }
 };
 
