@@ -1,5 +1,6 @@
 #include "build/ResidueSequence.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <tuple>
