@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// ResidueSequenceFor, the prefill of the "Residue Sequence Viewer".
+#include "build/ResidueSequence.h"
+
 namespace vx {
 
 struct Session;
@@ -20,19 +23,6 @@ void LocalStructureViewer1Click(Session& s);
 void LocalStructureViewer2Click(Session& s);
 void LocalStructureViewer3Click(Session& s);
 void LocalStructureViewer4Click(Session& s);
-
-// What the "Residue Sequence Viewer" (TForm102) opens with: the residues'
-// sequence numbers, names and chains in order, the first selected, its name
-// and chain in "Res Name" and "Chain ID", the current file's name without
-// folder and extension in "File Name", and "Save Residue Sequence As RSQ
-// File" enabled with more than one residue.
-struct ResidueSequencePrefill {
-    std::vector<std::string> ComboBox1, ComboBox2, ComboBox3;
-    int ItemIndex = -1;  // 0 when there is a residue
-    std::string Edit1, Edit2, Edit3;
-    bool Button1Enabled = false;
-};
-ResidueSequencePrefill ResidueSequenceFor(const Session& s);
 
 // TMainForm.HighlightPDBResidueClick: opens the window; once it is shown the
 // main view highlights its residue and the item is disabled.

@@ -173,13 +173,14 @@ private slots:
         QVERIFY(!w_->Mirrors()->At(MirrorRegistry::ViewerSlot(3)));
     }
 
-    void ResidueSequenceViewerIsNotBuiltYet() {
+    void ResidueSequenceViewerOpensFromItsItem() {
         s_->Menu.SetEnabled("HighlightPDBResidue", true);
         s_->log.Clear();
         w_->ChooseMenuItem("HighlightPDBResidue");
-        QVERIFY(s_->log.Text().find("Residue Sequence Viewer : this tool is not built yet.") != std::string::npos);
-        QVERIFY(!s_->Scene.ResidueHighlightActive);
-        QVERIFY(s_->Menu.Enabled("HighlightPDBResidue"));
+        QVERIFY(w_->findChild<QWidget*>("Form102"));
+        QVERIFY(s_->log.Text().find("not built yet") == std::string::npos);
+        QVERIFY(s_->Scene.ResidueHighlightActive);
+        QVERIFY(!s_->Menu.Enabled("HighlightPDBResidue"));
     }
 };
 
