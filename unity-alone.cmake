@@ -4,6 +4,7 @@
 # better, its clashing helper moves to a shared header.
 set(VEXIL_UNITY_ALONE
   src/build/MissingHydrogens.cpp
+  src/build/ResidueSequence.cpp
   src/build/Substituents.cpp
   src/edit/AtomEdits.cpp
   src/edit/SingleAtomEdits.cpp
@@ -71,11 +72,14 @@ set(VEXIL_UNITY_ALONE
   src/results/MopacNormalModes.cpp
   src/results/MopacOutput.cpp
   src/results/NmrShielding.cpp
+  src/results/ui/NmrDataViewerWindow.cpp
   src/tools/CloselyLocatedAtoms.cpp
   src/tools/GeometryDump.cpp
   src/tools/HighlightAtom.cpp
   src/tools/ui/CloselyLocatedAtomsWindows.cpp
   tests/build/ProteinHydrogensRealFilesTest.cpp
   tests/build/ProteinHydrogensTest.cpp
+  tests/build/ResidueSequenceTest.cpp
   tests/inputs/GaussianJobTest.cpp
+  tests/results/NmrShieldingTest.cpp
 )
