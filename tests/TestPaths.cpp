@@ -1,4 +1,6 @@
 // The paths of this clone, given by the build (see TestPaths.h).
+#include "TestPaths.h"
+
 namespace vxtest::paths {
 const char* const TestDataDir = VEXIL_TEST_DATA_PATH;
 const char* const SharedDataDir = VEXIL_SHARED_DATA_PATH;
