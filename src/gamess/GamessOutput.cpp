@@ -494,6 +494,15 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
             g.Steps.clear();
             return g;
         }
+        // More atoms than the output states: another run's geometry (two
+        // outputs in one file), not this one's.
+        if (stated && st.Element.size() > stated) {
+            g.Error = "Warning: Line " + IntToStr(int64_t(e) + 1) + " of the output starts a geometry of " +
+                      IntToStr(int64_t(st.Element.size())) + " atoms; the output states " +
+                      IntToStr(int64_t(stated)) + " atoms.";
+            g.Steps.clear();
+            return g;
+        }
         g.Steps.push_back(std::move(st));
     }
 

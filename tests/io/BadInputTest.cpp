@@ -134,6 +134,9 @@ TEST(BadInput, ShortAtomListsAreRefusedNamingTheLine) {
     ASSERT_FALSE(nacl.empty());
     const size_t second = nacl.find('\n', nacl.find('\n') + 1);
     vxtest::WriteText(work / "nacl-cut.xyz", nacl.substr(0, second + 20));
+    // Two outputs in one file: a water run, then a 20-atom one.
+    vxtest::WriteText(work / "two-runs.out", vxtest::ReadAll(vxtest::SharedData("firefly/water_mp2.out")) +
+                                                  vxtest::ReadAll(vxtest::SharedData("gamess/dvb_sp.out")));
     vxtest::WriteText(work / "wide.pdb",
                       "HETATM    1  C   UNK     1        1e30   0.000   0.000  1.00  0.00           C\n"
                       "HETATM    2  C   UNK     1       1.500   0.000   0.000  1.00  0.00           C\n");
@@ -147,6 +150,7 @@ TEST(BadInput, ShortAtomListsAreRefusedNamingTheLine) {
         {vxtest::SharedData("bad/gamess-bohr-table-nan-water.out"),
          "Line 137 of the output ends the geometry of line 134 after 1 of 3 atoms"},
         {vxtest::SharedData("bad/gamess-cut-in-bohr-table.out"), "the file ends inside the geometry of line "},
+        {work / "two-runs.out", " of the output starts a geometry of 20 atoms; the output states 3 atoms."},
         {vxtest::SharedData("bad/mol2-cut-caffeine.mol2"), "the atom list ends after 14 of the 24 atoms the MOLECULE record states."},
         {vxtest::SharedData("bad/xyz-refused-worklines.xyz"), "does not fit the atom record"},
         {work / "wide.pdb", "Atom #1 has a coordinate (1E30) too wide for the atom record"},
