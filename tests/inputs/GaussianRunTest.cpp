@@ -258,3 +258,31 @@ TEST_F(GaussianRunFixture, FakeGaussianOnPathGetsTheJobNameUnchanged) {
     }
     EXPECT_FALSE(fs::exists(dir / "y"));
 }
+
+TEST_F(GaussianRunFixture, UnwritableScriptOrFailedStartIsNotReportedAsStarted) {
+    s.Set.Linux = false;
+    ::setenv("GAUSS_EXEDIR", "/opt/g16", 1);
+    const std::string g = GaussianFolder("g16w.exe");
+    // A folder where the batch file should go: it cannot be written.
+    fs::create_directories(fs::path(g) / "Vexil.bat");
+    size_t mark = s.log.Count();
+    Execute((dir / "h2o.gjf").string());
+    ASSERT_FALSE(s.scripted().messages.empty());
+    EXPECT_NE(s.scripted().messages.back().find("Cannot write file"), std::string::npos);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(s.log.Since(mark).size(), 1u);
+    fs::remove(fs::path(g) / "Vexil.bat");
+
+    // A start that fails is logged as failed, not as a started job.
+    f.Starter = [](const ShellStartRequest&) {
+        ProcessResult no;
+        no.error = "no shell";
+        return no;
+    };
+    s.Set.Linux = true;
+    GaussianFolder("g16");
+    mark = s.log.Count();
+    Execute((dir / "h2o.com").string());
+    ::unsetenv("GAUSS_EXEDIR");
+    EXPECT_EQ(s.log.Since(mark), (StringList{"Create Process : *** FAILED ***", "no shell"}));
+}

@@ -260,3 +260,18 @@ TEST_F(GaussianUtilitiesFixture, FormChkThenCubeGenGivesACubeTheReaderLoads) {
     EXPECT_EQ(s.Orbitals.CubeNX, 5) << JoinLines(s.log.Lines(), "\n");
     EXPECT_EQ(s.Mol.MaxAtmNum, 3);
 }
+
+TEST_F(GaussianUtilitiesFixture, FailedConversionPassesNoEarlierScratchFileOn) {
+    s.Set.Linux = true;
+    Fake("formchk", "exit 1");
+    fs::create_directories(gauss / "Scratch");
+    vxtest::WriteText(gauss / "Scratch" / "Vexil.fch", "an earlier run's result");
+    vxtest::WriteText(dir / "h2o.chk", "checkpoint");
+    s.scripted().fileNames = {(dir / "h2o.chk").string()};
+    f.Button3Click(s);
+    f.Button1Click(s);
+    ASSERT_TRUE(GutAwait(gauss / "formchk.args"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(dir / "h2o.fch"));
+    EXPECT_FALSE(fs::exists(gauss / "Scratch" / "Vexil.fch"));
+}
