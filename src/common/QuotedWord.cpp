@@ -14,12 +14,14 @@ bool Unquotable(std::string_view s, bool shell) {
     for (char c : s) {
         if (c == '"' || IsControl(c)) return true;
         if (shell && (c == '$' || c == '`' || c == '\\')) return true;
+        // A batch file expands %NAME% even between double quotes.
+        if (!shell && c == '%') return true;
     }
     return false;
 }
 
 const char* UnquotableCharacters(bool shell) {
-    return shell ? "\", $, `, \\ or a control character" : "\" or a control character";
+    return shell ? "\", $, `, \\ or a control character" : "\", % or a control character";
 }
 
 }  // namespace vx

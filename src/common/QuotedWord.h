@@ -3,7 +3,7 @@
 // path and base name stands in double quotes, and a name that such a word
 // cannot hold is refused before any file is written. A shell script's quoted
 // word cannot hold ", $, `, \ or a control character as itself; a batch
-// file's cannot hold " or a control character.
+// file's cannot hold ", % or a control character.
 #include <string>
 #include <string_view>
 

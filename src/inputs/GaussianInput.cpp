@@ -108,7 +108,10 @@ void GaussianInputForm::Button1Click(Session& s) {
     ExecuteOK = SaveGaussianJob(s, in);
 }
 
-void GaussianInputForm::Button3Click(Session& s) { NotBuiltButtonClick(s, "Save as *.gjf and Execute the Job"); }
+void GaussianInputForm::Button3Click(Session& s) {
+    Button1Click(s);
+    RunGaussianJob(s, ExecuteOK, Starter);
+}
 
 bool GaussianInputForm::Button13Enabled(const Session& s) const { return !s.Outside.GaussianNboOpen; }
 

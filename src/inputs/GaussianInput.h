@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "inputs/GaussianRun.h"
 
 namespace vx {
 
@@ -61,6 +62,8 @@ struct GaussianInputForm {
     std::string Label28 = "-----", Label29 = "-----", Label30 = "-----";
     // True when the last save wrote a job file.
     bool ExecuteOK = false;
+    // How "Save as *.gjf and Execute the Job" hands its script to the shell.
+    ShellStarter Starter = StartShellDocument;
     bool Closed = false;
 
     // Fills the controls from the prefill (the window has just been created).
@@ -70,7 +73,8 @@ struct GaussianInputForm {
     void ComboBox2Change(Session& s, const std::string& text);
     // "Save as Gaussian Job File ( *.gjf / *.com)".
     void Button1Click(Session& s);
-    // "Save as *.gjf and Execute the Job".
+    // "Save as *.gjf and Execute the Job": the save, then Gaussian started on
+    // the job file when this click wrote it.
     void Button3Click(Session& s);
     // "NBO / PAA": the probe-atom window for Gaussian jobs.
     void Button13Click(Session& s);

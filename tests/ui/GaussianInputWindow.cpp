@@ -1,9 +1,12 @@
 // "Gaussian Input" on the screen: Calculations > "Gaussian" opens it filled
 // from the loaded water (item disabled, every control inside the window),
 // the route, charge and "Connectivity" edited there reach the job file saved
-// through the dialog, and "Close" or the close box enables the item again.
+// through the dialog, "Save as *.gjf and Execute the Job" starts a fake
+// Gaussian that writes its log beside the job, and "Close" or the close box
+// enables the item again.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -98,6 +101,32 @@ private slots:
         QTRY_VERIFY(alive.isNull());
         QVERIFY(w_->Action("Gaussian1")->isEnabled());
         QVERIFY(!s_->Outside.GaussianWindowOpen);
+    }
+
+    void saveAndExecuteRunsAFakeGaussianBesideTheJob() {
+        // A fake g16 on PATH writes its log beside the job, as the real one does.
+        const QString bin = dir_.filePath("bin");
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(vxtest::WriteFile(bin + "/g16", "#!/bin/sh\n[ -f \"$1.gjf\" ] && echo ' Normal termination' > \"$1.log\"\n"));
+        QFile::setPermissions(bin + "/g16", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
+        s_->Set.Linux = false;
+        s_->Set.Gaussian = dir_.path().toStdString();
+        s_->Set.GaussianBase = dir_.filePath("nowhere").toStdString();
+        s_->Set.GaussianExeName = "g16";
+        auto* form = Open();
+        QVERIFY(form);
+        auto* run = form->findChild<QPushButton*>("Button3");
+        QVERIFY(run->isEnabled());
+        // The Linux-Wine mode switched on while the window is open.
+        s_->Set.Linux = true;
+        s_->scripted().fileNames = {dir_.filePath("h2o.gjf").toStdString()};
+        QTest::mouseClick(run, Qt::LeftButton);
+        QCOMPARE(s_->log.Lines().back(), std::string("you can quit Vexil before the end of the calculation."));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir_.filePath("h2o.log")), 10000);
+        qputenv("PATH", oldPath);
+        form->close();
     }
 
     void closeBoxEnablesTheItemAndDropsTheSteps() {

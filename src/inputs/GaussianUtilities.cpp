@@ -1,0 +1,350 @@
+#include "inputs/GaussianUtilities.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "common/FileText.h"
+#include "common/QuotedWord.h"
+#include "session/Session.h"
+
+namespace vx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string GuQ(std::string_view s) { return QuotedWord(s); }
+
+// A path beside `file`, joined with the separator that path uses.
+std::string GuBeside(const std::string& file, const std::string& name) {
+    return FolderOfPath(file) + (file.find('\\') != std::string::npos ? "\\" : "/") + name;
+}
+
+std::string GuWithoutExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string GuScratch(const GaussianUtilityPaths& p, const char* name) {
+    return p.Shell ? p.Folder + "/Scratch/" + name : InFolder(InFolder(p.Base, "Scratch"), name);
+}
+
+struct GuNamed {
+    const char* what;
+    std::string value;
+    bool path;  // quoted in the batch form too
+};
+
+// The first of `names` that the script's form cannot hold, as a refusal.
+std::string GuRefusal(const std::vector<GuNamed>& names, bool shell) {
+    for (const GuNamed& n : names) {
+        const bool bad = shell || n.path ? Unquotable(n.value, shell) : UnsafeBareBatchWord(n.value);
+        if (!bad) continue;
+        const char* chars = shell || n.path ? UnquotableCharacters(shell) : "\", %, &, |, <, >, ^ or a control character";
+        return std::string("The ") + n.what + " \"" + n.value + "\" holds a character that a " +
+               (shell ? "shell script" : "batch file") + " cannot take (" + chars + "). Nothing was written or started.";
+    }
+    return {};
+}
+
+// The head of a script: the shell form changes to the job folder, the
+// batch form sets the program folder as its search path.
+void GuHead(const GaussianUtilityPaths& p, StringList& l) {
+    if (p.Shell) {
+        l.push_back("#!/bin/bash");
+        l.push_back("cd " + GuQ(p.Folder) + " || exit 1");
+    } else {
+        l.push_back("set path=" + GuQ(p.Base));
+    }
+}
+
+ShellScript GuFinish(ShellScript out, const GaussianUtilityPaths& p, const char* name) {
+    out.Shell = p.Shell;
+    if (p.Shell) {
+        out.Path = p.Folder + "/" + name + ".sh";
+        out.Start = {"/bin/bash", out.Path, ShellShow::Normal};
+    } else {
+        out.Lines.push_back("pause");
+        out.Path = InFolder(p.Base, std::string(name) + ".bat");
+        out.Start = {"", out.Path, ShellShow::Normal};
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormChkTarget(const GaussianUtilitiesForm& f) {
+    return GuBeside(f.CheckFile, f.Edit4.empty() ? "test.fch" : f.Edit4);
+}
+
+ShellScript CubeGenScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p) {
+    ShellScript out;
+    const bool sh = p.Shell;
+    std::vector<GuNamed> names{{"formatted checkpoint file", f.FormattedCheckFile, true},
+                               {"base file name", f.Edit5, true},
+                               {"memory", f.Edit1, false},
+                               {"number of points", f.Edit6, false}};
+    if (sh) names.insert(names.begin(), {{"job folder", p.Folder, true}, {"cubegen executable", p.Program, true}});
+    else names.insert(names.begin(), GuNamed{"Gaussian folder", p.Base, true});
+    int first = 0, last = 0;
+    if (f.CheckBox6) {
+        if (!TryStrToInt(Trim(f.ComboBox6), first) || !TryStrToInt(Trim(f.ComboBox7), last)) {
+            const std::string& bad = TryStrToInt(Trim(f.ComboBox6), first) ? f.ComboBox7 : f.ComboBox6;
+            out.Refusal = "'" + bad + "' is not a valid integer value.";
+            return out;
+        }
+        if (first > last) std::swap(first, last);
+    } else {
+        names.push_back({"cube kind", f.ComboBox1, false});
+        names.push_back({f.ComboBox1 == "MO" ? "orbital" : "density type", f.ComboBox1 == "MO" ? f.ComboBox5 : f.ComboBox4,
+                         false});
+    }
+    out.Refusal = GuRefusal(names, sh);
+    if (!out.Refusal.empty()) return out;
+
+    GuHead(p, out.Lines);
+    // The shell form quotes every argument; the batch form writes the
+    // options as typed.
+    auto word = [sh](const std::string& w) { return sh ? GuQ(w) : w; };
+    const std::string program = sh ? GuQ(p.Program) : std::string("cubegen.exe");
+    const std::string& F = f.FormattedCheckFile;
+    if (!f.CheckBox6) {
+        const std::string field = f.ComboBox1 == "MO" ? "MO=" + f.ComboBox5 : f.ComboBox1 + "=" + f.ComboBox4;
+        out.Lines.push_back(program + " " + word(f.Edit1) + " " + word(field) + " " + GuQ(F) + " " +
+                            GuQ(GuBeside(F, f.Edit5 + ".cube")) + " " + word(f.Edit6) + " " + word("h"));
+    } else {
+        const std::string base = GuWithoutExtension(f.Edit5);
+        for (int n = first; n <= last; ++n)
+            out.Lines.push_back(program + " " + word(f.Edit1) + " " + word("MO=" + IntToStr(n)) + " " + GuQ(F) + " " +
+                                GuQ(GuBeside(F, base + "_" + IntToStr(n) + ".cube")) + " " + word(f.Edit6) + " " +
+                                word("h"));
+    }
+    return GuFinish(std::move(out), p, "CubeGen");
+}
+
+ShellScript FormChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p) {
+    ShellScript out;
+    const bool sh = p.Shell;
+    const std::string target = FormChkTarget(f);
+    std::vector<GuNamed> names{{"checkpoint file", f.CheckFile, true}, {"formatted checkpoint file", target, true}};
+    if (sh) names.insert(names.begin(), {{"job folder", p.Folder, true}, {"formchk executable", p.Program, true}});
+    else names.insert(names.begin(), GuNamed{"Gaussian folder", p.Base, true});
+    out.Refusal = GuRefusal(names, sh);
+    if (!out.Refusal.empty()) return out;
+
+    const std::string chk = GuScratch(p, "Vexil.chk"), fch = GuScratch(p, "Vexil.fch");
+    if (sh) {
+        // A step that fails ends the script, so an earlier run's scratch copy
+        // is never passed on as this file's result.
+        GuHead(p, out.Lines);
+        out.Lines.push_back("mkdir -p " + GuQ(p.Folder + "/Scratch") + " || exit 1");
+        out.Lines.push_back("rm -f " + GuQ(chk) + " " + GuQ(fch));
+        out.Lines.push_back("cp " + GuQ(f.CheckFile) + " " + GuQ(chk) + " || exit 1");
+        out.Lines.push_back(GuQ(p.Program) + " " + GuQ(chk) + " " + GuQ(fch) + " || exit 1");
+        out.Lines.push_back("cp " + GuQ(fch) + " " + GuQ(target));
+    } else {
+        out.Lines.push_back("copy " + GuQ(f.CheckFile) + " " + GuQ(chk));
+        GuHead(p, out.Lines);
+        out.Lines.push_back("formchk.exe " + GuQ(chk) + " " + GuQ(fch));
+        out.Lines.push_back("copy " + GuQ(fch) + " " + GuQ(target));
+    }
+    return GuFinish(std::move(out), p, "FormChk");
+}
+
+ShellScript FreqChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p) {
+    ShellScript out;
+    const bool sh = p.Shell;
+    const std::string report = GuBeside(f.CheckFile, BaseNameOfPath(f.CheckFile) + ".freq");
+    std::vector<GuNamed> names{{"checkpoint file", f.CheckFile, true},
+                               {"report file", report, true},
+                               {"temperature", f.Edit7, false},
+                               {"pressure", f.Edit8, false},
+                               {"scale factor", f.Edit9, false}};
+    if (sh) names.insert(names.begin(), {{"job folder", p.Folder, true}, {"freqchk executable", p.Program, true}});
+    else names.insert(names.begin(), GuNamed{"Gaussian folder", p.Base, true});
+    out.Refusal = GuRefusal(names, sh);
+    if (!out.Refusal.empty()) return out;
+
+    const std::string chk = GuScratch(p, "Vexil.chk");
+    const std::string hyper = f.CheckBox4 ? "y" : "n", isotopes = f.CheckBox5 ? "y" : "n";
+    if (sh) {
+        GuHead(p, out.Lines);
+        out.Lines.push_back("mkdir -p " + GuQ(p.Folder + "/Scratch") + " || exit 1");
+        out.Lines.push_back("rm -f " + GuQ(chk));
+        out.Lines.push_back("cp " + GuQ(f.CheckFile) + " " + GuQ(chk) + " || exit 1");
+        out.Lines.push_back(GuQ(p.Program) + " " + GuQ(chk) + " " + GuQ(hyper) + " " + GuQ(f.Edit7) + " " +
+                            GuQ(f.Edit8) + " " + GuQ(f.Edit9) + " " + GuQ(isotopes) + " > " + GuQ(report));
+    } else {
+        out.Lines.push_back("copy " + GuQ(f.CheckFile) + " " + GuQ(chk));
+        GuHead(p, out.Lines);
+        out.Lines.push_back("freqchk.exe " + GuQ(chk) + " " + hyper + " " + f.Edit7 + " " + f.Edit8 + " " + f.Edit9 +
+                            " " + isotopes + " > " + GuQ(report));
+    }
+    return GuFinish(std::move(out), p, "FreqChk");
+}
+
+std::string GaussianUtilityFolder(const Session& s) {
+    const std::string base = ReplaceAll(s.Set.GaussianBase, "\\", "/");
+    std::error_code ec;
+    if (!base.empty() && fs::is_directory(base, ec) && ::access(base.c_str(), W_OK | X_OK) == 0) return base;
+    return (s.AppFolder / "Jobs" / "Gaussian").string();
+}
+
+// ---- the window's handlers --------------------------------------------------------------------------
+
+void GaussianUtilitiesForm::SetEdit3(const std::string& text) {
+    if (Edit3 == text) return;
+    Edit3 = text;
+    Button1Enabled = !Edit3.empty() && (RadioGroup1 == 1 || RadioGroup1 == 2);
+}
+
+void GaussianUtilitiesForm::SetEdit4(const std::string& text) {
+    if (Edit4 == text) return;
+    Edit4 = text;
+    Button1Enabled = !Edit4.empty() && RadioGroup1 == 0;
+}
+
+void GaussianUtilitiesForm::RadioGroup1Click(int index) {
+    RadioGroup1 = index;
+    if (index == 0) Button1Enabled = !Edit4.empty();
+    else if (index == 1 || index == 2) Button1Enabled = !Edit3.empty();
+}
+
+void GaussianUtilitiesForm::ComboBox1Change(const std::string& text) {
+    ComboBox1 = text;
+    CheckBox6 = false;
+    SequenceEnabled = false;
+    const bool mo = text == "MO", current = text == "CurrentDensity", shielding = text == "ShieldingDensity";
+    ComboBox5Enabled = CheckBox6Enabled = mo;
+    ComboBox4Enabled = !mo;
+    ComboBox2Enabled = current || shielding;
+    ComboBox3Enabled = Edit2Enabled = shielding;
+}
+
+void GaussianUtilitiesForm::CheckBox6Click(bool checked) {
+    CheckBox6 = checked;
+    SequenceEnabled = checked;
+}
+
+namespace {
+
+std::string GuInitialFolder(const Session& s) {
+    std::error_code ec;
+    const std::string& scr = s.Set.GaussianScr;
+    return !scr.empty() && fs::is_directory(scr, ec) ? scr : s.Set.GaussianBase;
+}
+
+std::string GuFileName(const std::string& path) {
+    const size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+}  // namespace
+
+void GaussianUtilitiesForm::Button3Click(Session& s) {
+    CheckFile = s.prompt().OpenFileName("Load Gaussian check file", "Gaussian check ( *.chk )|*.chk", GuInitialFolder(s));
+    if (fs::path(CheckFile).extension() == ".chk") {
+        const std::string name = GuFileName(CheckFile);
+        SetEdit3(name);
+        SetEdit4(GuWithoutExtension(name) + ".fch");
+        Edit5.clear();
+        if (RadioGroup1 != 1) RadioGroup1Click(1);
+        s.Set.GaussianScr = FolderOfPath(CheckFile);
+    }
+    if (!CheckFile.empty()) Button1Enabled = true;
+}
+
+void GaussianUtilitiesForm::Button4Click(Session& s) {
+    FormattedCheckFile = s.prompt().OpenFileName("Load Gaussian formatted check file",
+                                                 "Gaussian formatted check ( *.fch )|*.fch;*.fchk", GuInitialFolder(s));
+    const fs::path ext = fs::path(FormattedCheckFile).extension();
+    if (ext == ".fch" || ext == ".fchk") {
+        const std::string name = GuFileName(FormattedCheckFile);
+        SetEdit3("");
+        SetEdit4(name);
+        Edit5 = GuWithoutExtension(name);
+        if (RadioGroup1 != 0) RadioGroup1Click(0);
+        s.Set.GaussianScr = FolderOfPath(FormattedCheckFile);
+    }
+    if (!FormattedCheckFile.empty()) Button1Enabled = true;
+}
+
+void GaussianUtilitiesForm::Button1Click(Session& s) {
+    if (RadioGroup1 == 0 && Edit5.empty()) {
+        s.prompt().Message("Specify base file name of cube MO.");
+        return;
+    }
+    if (RadioGroup1 >= 0 && RadioGroup1 <= 2) Exec(s, RadioGroup1);
+}
+
+void GaussianUtilitiesForm::Exec(Session& s, int utility) {
+    struct Utility {
+        const char* program;  // Windows form, and the Linux name without ".exe"
+        const char* linuxName;
+        const char* inputMessage;
+        const char* logLine;
+    };
+    static const Utility kUtilities[] = {
+        {"cubegen.exe", "cubegen", "Load formatted checkpoint file, before execution of CubeGen.",
+         "*** CubeGen has started ***"},
+        {"formchk.exe", "formchk", "Load checkpoint file, before execution of FormChk.", "*** FormChk has started ***"},
+        {"freqchk.exe", "freqchk", "Load checkpoint file, before execution of FreqChek.", "*** FreqChk has started ***"},
+    };
+    const Utility& u = kUtilities[utility];
+    const Settings& t = s.Set;
+    GaussianUtilityPaths p;
+    p.Shell = t.Linux || t.WineskinApp;
+    if (p.Shell) {
+        const std::string base = ReplaceAll(t.GaussianBase, "\\", "/");
+        p.Program = GaussianProgramPath(base, u.linuxName);
+        if (p.Program.empty()) {
+            s.prompt().Message(InFolder(base, u.linuxName) + " does NOT exist.");
+            return;
+        }
+        p.Folder = GaussianUtilityFolder(s);
+    } else {
+        p.Base = t.GaussianBase;
+        if (!FileExists(InFolder(t.GaussianBase, u.program))) {
+            s.prompt().Message(InFolder(t.GaussianBase, u.program) + " does NOT exist.");
+            return;
+        }
+    }
+    const std::string& input = utility == 0 ? FormattedCheckFile : CheckFile;
+    if (input.empty()) {
+        s.prompt().Message(u.inputMessage);
+        return;
+    }
+    const ShellScript script =
+        utility == 0 ? CubeGenScript(*this, p) : utility == 1 ? FormChkScript(*this, p) : FreqChkScript(*this, p);
+    std::string why = script.Refusal;
+    if (why.empty() && p.Shell && !MakeFolder(p.Folder)) why = "Warning: Cannot make the job folder : " + p.Folder;
+    if (why.empty()) WriteShellScript(script, why);
+    if (!why.empty()) {
+        s.log.Add(why);
+        s.prompt().Message(why);
+        return;
+    }
+    // A following CubeGen run takes the file this run is to produce.
+    if (utility == 1) FormattedCheckFile = FormChkTarget(*this);
+    const ProcessResult r = Starter(script.Start);
+    if (!r.started) {
+        if (script.Start.Operation.empty()) {
+            s.log.Add(r.error);
+        } else {
+            s.log.Add("Create Process : *** FAILED ***");
+            if (!r.error.empty()) s.log.Add(r.error);
+        }
+        return;
+    }
+    s.log.Add(u.logLine);
+}
+
+void GaussianUtilitiesForm::FormClose(Session& s) {
+    s.Menu.SetEnabled("GaussianUtilities1", true);
+    Closed = true;
+}
+
+}  // namespace vx

@@ -1,0 +1,93 @@
+// "Gaussian Utilities" on the screen: Calculations > "Gaussian Utilities"
+// opens it (item disabled, every control inside the window), "Execute" waits
+// for a loaded file, runs a fake formchk on a loaded checkpoint without
+// waiting for it, and closing the window enables the item again.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "UiTestSupport.h"
+#include "inputs/ui/GaussianUtilitiesWindow.h"
+
+using namespace vx;
+
+class GaussianUtilitiesWindow : public QObject, vxtest::MainWindowFixture {
+    Q_OBJECT
+
+    TForm37* Open() { return vxtest::WindowOpenedBy<TForm37>(*w_, "GaussianUtilities1", "Form37"); }
+
+private slots:
+    void init() { QVERIFY(OpenMainWindow(800, 600)); }
+    void cleanup() { CloseMainWindow(); }
+
+    void opensWithEveryControlInside() {
+        auto* form = Open();
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QString("Gaussian Utilities"));
+        QVERIFY(!w_->Action("GaussianUtilities1")->isEnabled());
+        QVERIFY(!form->findChild<QPushButton*>("Button1")->isEnabled());
+        QVERIFY(!form->findChild<QComboBox*>("ComboBox4")->isEnabled());
+        QVERIFY(form->findChild<QComboBox*>("ComboBox5")->isEnabled());
+        QCOMPARE(form->findChild<QComboBox*>("ComboBox7")->count(), 300);
+        QCOMPARE(form->findChild<QLineEdit*>("Edit7")->text(), QString("298.15"));
+        QVERIFY(form->findChild<QCheckBox*>("CheckBox5")->isChecked());
+        for (QWidget* c : form->findChildren<QWidget*>())
+            if (c->isVisibleTo(form))
+                QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
+                         qPrintable(c->objectName()));
+        QVERIFY(form->width() <= 1600 && form->height() <= 1200);
+        // A kind other than an orbital: the density type instead of the orbital.
+        form->findChild<QComboBox*>("ComboBox1")->setCurrentText("Density");
+        QVERIFY(form->findChild<QComboBox*>("ComboBox4")->isEnabled());
+        QVERIFY(!form->findChild<QComboBox*>("ComboBox5")->isEnabled());
+
+        QPointer<TForm37> alive(form);
+        form->close();
+        QTRY_VERIFY(alive.isNull());
+        QVERIFY(w_->Action("GaussianUtilities1")->isEnabled());
+    }
+
+    void executeWaitsForAFileThenRunsDetached() {
+        // A fake formchk in the Gaussian folder that copies its input.
+        const QString g = dir_.filePath("g16");
+        QVERIFY(QDir().mkpath(g));
+        QVERIFY(vxtest::WriteFile(g + "/formchk", "#!/bin/sh\ncp \"$1\" \"$2\"\n"));
+        QFile::setPermissions(g + "/formchk", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        s_->Set.Linux = true;
+        s_->Set.GaussianBase = g.toStdString();
+        const QString chk = dir_.filePath("h2o b.chk");
+        QVERIFY(vxtest::WriteFile(chk, "checkpoint"));
+
+        auto* form = Open();
+        QVERIFY(form);
+        auto* execute = form->findChild<QPushButton*>("Button1");
+        QTest::mouseClick(form->findChild<QRadioButton*>("FormChk"), Qt::LeftButton);
+        QVERIFY(!execute->isEnabled());
+        s_->scripted().fileNames = {chk.toStdString()};
+        QTest::mouseClick(form->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        QCOMPARE(form->findChild<QLineEdit*>("Edit3")->text(), QString("h2o b.chk"));
+        QCOMPARE(form->findChild<QLineEdit*>("Edit4")->text(), QString("h2o b.fch"));
+        QVERIFY(form->findChild<QRadioButton*>("FormChk")->isChecked());
+        QVERIFY(execute->isEnabled());
+        QTest::mouseClick(execute, Qt::LeftButton);
+        QCOMPARE(s_->log.Lines().back(), std::string("*** FormChk has started ***"));
+        QVERIFY(execute->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir_.filePath("h2o b.fch")), 10000);
+        // CubeGen without a base name: the message, nothing run.
+        QTest::mouseClick(form->findChild<QRadioButton*>("CubeGen"), Qt::LeftButton);
+        QVERIFY(execute->isEnabled());
+        form->findChild<QLineEdit*>("Edit5")->clear();
+        QTest::mouseClick(execute, Qt::LeftButton);
+        QCOMPARE(s_->scripted().messages.back(), std::string("Specify base file name of cube MO."));
+        form->close();
+    }
+};
+
+QTEST_MAIN(GaussianUtilitiesWindow)
+#include "GaussianUtilitiesWindow.moc"
