@@ -1,6 +1,7 @@
 #include "inputs/ui/InputsWindows.h"
 
 #include "inputs/ui/GaussianInputWindow.h"
+#include "inputs/ui/MolekelLocationWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -8,6 +9,9 @@ namespace vx {
 void RegisterInputsWindows(WindowRegistry& r) {
     // Calculations > "Gaussian" (the command has disabled its item).
     r.AddForm("Form36", ShowTForm36);
+    // Miscellaneous > "Invoke Molekel" while Molekel is not where the
+    // settings say (the item stays enabled).
+    r.AddForm("Form38", ShowTForm38);
 }
 
 }  // namespace vx
