@@ -2,6 +2,7 @@
 
 #include "inputs/ui/GaussianInputWindow.h"
 #include "inputs/ui/MolekelLocationWindow.h"
+#include "inputs/ui/UTChemWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -12,6 +13,8 @@ void RegisterInputsWindows(WindowRegistry& r) {
     // Miscellaneous > "Invoke Molekel" while Molekel is not where the
     // settings say (the item stays enabled).
     r.AddForm("Form38", ShowTForm38);
+    // Calculations > "UTChem" (the command has disabled its item).
+    r.AddForm("Form54", ShowTForm54);
 }
 
 }  // namespace vx
