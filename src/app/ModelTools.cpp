@@ -8,7 +8,6 @@
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "fmo/local/NeighborFragments.h"
-#include "io/UTChemReader.h"
 #include "model/BondRule.h"
 #include "model/Connectivity.h"
 #include "tools/HighlightAtom.h"
@@ -230,9 +229,9 @@ void DeleteTERrecordserialnumberandRenumber1Click(Session& s) {
     ToolNotBuiltYet(s, "Delete TER Record Serial Number and Renumber");
 }
 void UTChem1Click(Session& s) {
-    // Until the window is built the texts it would open with are computed and nothing changes.
-    (void)MakeUTChemInputTexts(s);
-    ToolNotBuiltYet(s, "UTChem Input");
+    // The window opens on the texts of MakeUTChemInputTexts (inputs/UTChemInput.h,
+    // OpenUTChemForm) and gives the item back when it closes.
+    OpenFormDisabling(s, "Form54", "UTChem1", "UTChem Input");
 }
 void MakeSerialNumberSerial1Click(Session& s) { ToolNotBuiltYet(s, "Make Serial Number Serial"); }
 void FindNeighboringFragments1Click(Session& s) {

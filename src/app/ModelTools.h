@@ -62,7 +62,8 @@ void DeleteTERrecordserialnumberandRenumber1Click(Session& s);
 void MakeSerialNumberSerial1Click(Session& s);
 void FindNeighboringFragments1Click(Session& s);
 // Calculations > "UTChem": the "UTChem Input" window (Form54) opens with
-// MakeUTChemInputTexts (io/UTChemReader.h) and disables the item.
+// MakeUTChemInputTexts (io/UTChemReader.h) and disables the item while it is
+// open.
 void UTChem1Click(Session& s);
 
 // What those windows are opened with.

@@ -1,9 +1,11 @@
 #include "app/Molekel.h"
 
 #include "app/Handover.h"
+#include "app/SettingsWriter.h"
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "edit/AtomEdits.h"
+#include "inputs/MolekelLocation.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -22,7 +24,19 @@ StringList MolekelPdbLines(const Molecule& m) {
 
 void InvokeMolekel1Click(Session& s) {
     if (FileExists(InFolder(s.Set.MolekelBase, s.Set.MolekelExeName))) InvokeMolekel(s);
-    else OpenForm(s, "Form38", "Location of Molekel");
+    else OpenMolekelLocation(s);
+}
+
+void OpenMolekelLocation(Session& s) {
+    // The item stays enabled while the window is open; choosing it again
+    // brings the open window back rather than a second one.
+    if (!s.Outside.Form38 && FormAvailable(s, "Form38")) {
+        auto form = std::make_shared<MolekelLocationForm>(s);
+        form->SaveLocation = [&s] { return SaveMolekelLocation(s); };
+        form->Invoke = [&s] { return InvokeMolekel(s); };
+        s.Outside.Form38 = std::move(form);
+    }
+    OpenForm(s, "Form38", "Location of Molekel");
 }
 
 bool InvokeMolekel(Session& s) {

@@ -16,6 +16,9 @@ StringList MolekelPdbLines(const Molecule& m);
 // otherwise the "Location of Molekel" window (Form38), which lets the user
 // set the path.
 void InvokeMolekel1Click(Session& s);
+// The "Location of Molekel" window on a form that saves through the settings
+// writer and starts Molekel with InvokeMolekel (one window at a time).
+void OpenMolekelLocation(Session& s);
 // TMainForm.InvokeMolekel: writes "Vexil.pdb" (CRLF) and, once, "Vexil.bat"
 // in the Molekel folder, then starts the program there with "-pdb" and the
 // file, detached. A file that cannot be written or a program that cannot

@@ -162,6 +162,16 @@ bool SaveExternalProgramSettings(Session& s, const std::array<std::string, 4>* d
     return w.Finish();
 }
 
+bool SaveMolekelLocation(Session& s) {
+    Writer w(s);
+    for (std::string_view name : kMolekelKeys)
+        if (const SettingKey* k = FindKey("Miscellaneous", name)) w.Write(*k);
+    for (std::string_view name : kAllPlaces)
+        if (const SettingKey* k = FindKey("PositionAndSize", name)) w.Write(*k);
+    w.WriteSection("LabelColor");
+    return w.Finish();
+}
+
 bool SaveLabelColor(Session& s) {
     Writer w(s);
     w.WriteSection("LabelColor");

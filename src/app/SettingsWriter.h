@@ -34,6 +34,11 @@ bool SavePreferences1Click(Session& s);
 // [PositionAndSize] from the settings and [LabelColor]. False when a write
 // failed (reported in the worksheet).
 bool SaveExternalProgramSettings(Session& s, const std::array<std::string, 4>* dftbPaths);
+// "Apply and save to Vexil.ini" of "Location of Molekel": the two Molekel
+// keys of [Miscellaneous] from the settings, [PositionAndSize] and
+// [LabelColor], stored at once. False when the file could not be written
+// (reported in the worksheet; the file stays as it was).
+bool SaveMolekelLocation(Session& s);
 // [LabelColor] alone ("Apply and Save" of the SSH / SFTP window).
 bool SaveLabelColor(Session& s);
 

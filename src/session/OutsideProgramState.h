@@ -3,7 +3,7 @@
 // windows: the saved geometries of a Gaussian QST2/QST3 job, the charges and
 // multiplicities of the ONIOM layers, the further steps and the file names of
 // the Gaussian job, and the modes the Gaussian window and the MOPAC geometry
-// reader run in; the open MOPAC window's form.
+// reader run in; the forms of the open MOPAC and Molekel location windows.
 #include <memory>
 
 #include "common/Text.h"
@@ -11,6 +11,7 @@
 namespace vx {
 
 class MopacForm;  // inputs/MopacForm.h
+class MolekelLocationForm;  // inputs/MolekelLocation.h
 
 struct OutsideProgramState {
     // Reactant, product and initial transition state of a QST2/QST3 job.
@@ -36,6 +37,8 @@ struct OutsideProgramState {
     // Calculations > "MOPAC" (TForm61) while it is open; a job holds its own
     // reference while it runs.
     std::shared_ptr<MopacForm> Form61;
+    // "Location of Molekel" (TForm38) while it is open.
+    std::shared_ptr<MolekelLocationForm> Form38;
 };
 
 }  // namespace vx

@@ -2,6 +2,8 @@
 
 #include "inputs/ui/GaussianInputWindow.h"
 #include "inputs/ui/GaussianUtilitiesWindow.h"
+#include "inputs/ui/MolekelLocationWindow.h"
+#include "inputs/ui/UTChemWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -11,6 +13,11 @@ void RegisterInputsWindows(WindowRegistry& r) {
     r.AddForm("Form36", ShowTForm36);
     // Calculations > "Gaussian Utilities" (the command has disabled its item).
     r.AddForm("Form37", ShowTForm37);
+    // Miscellaneous > "Invoke Molekel" while Molekel is not where the
+    // settings say (the item stays enabled).
+    r.AddForm("Form38", ShowTForm38);
+    // Calculations > "UTChem" (the command has disabled its item).
+    r.AddForm("Form54", ShowTForm54);
 }
 
 }  // namespace vx
