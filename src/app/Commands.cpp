@@ -44,11 +44,6 @@ void RegisterAppCommands(CommandTable& t) {
     t.Add("DumpDiff1", DumpDiff1Click);
     t.Add("DumpDiff2", DumpDiff2Click);
     t.Add("PickOutSpecifiedAtom1", PickOutSpecifiedAtom1Click);
-    t.Add("FindContactingWater1", FindContactingWater1Click);
-    t.Add("FindContactingWatersMultiJobMode1", FindContactingWatersMultiJobMode1Click);
-    t.Add("ExtractMODEL1", ExtractMODEL1Click);
-    t.Add("DeleteTERrecordserialnumberandRenumber1", DeleteTERrecordserialnumberandRenumber1Click);
-    t.Add("MakeSerialNumberSerial1", MakeSerialNumberSerial1Click);
     t.Add("FindNeighboringFragments1", FindNeighboringFragments1Click);
     t.Add("UTChem1", UTChem1Click);
     // Outside programs, the FMO menu, result viewers and loaders: each hands

@@ -220,20 +220,11 @@ void PickOutSpecifiedAtom1Click(Session& s) {
     f.RadioButton3Enabled = p.RadioButton3Enabled;
     OpenHighlightAtom(s, std::move(f));
 }
-void FindContactingWater1Click(Session& s) { ToolNotBuiltYet(s, "Find Contacting Waters"); }
-void FindContactingWatersMultiJobMode1Click(Session& s) {
-    ToolNotBuiltYet(s, "Find Contacting Waters ( in Multi Job Mode )");
-}
-void ExtractMODEL1Click(Session& s) { ToolNotBuiltYet(s, "Extract MODEL"); }
-void DeleteTERrecordserialnumberandRenumber1Click(Session& s) {
-    ToolNotBuiltYet(s, "Delete TER Record Serial Number and Renumber");
-}
 void UTChem1Click(Session& s) {
     // The window opens on the texts of MakeUTChemInputTexts (inputs/UTChemInput.h,
     // OpenUTChemForm) and gives the item back when it closes.
     OpenFormDisabling(s, "Form54", "UTChem1", "UTChem Input");
 }
-void MakeSerialNumberSerial1Click(Session& s) { ToolNotBuiltYet(s, "Make Serial Number Serial"); }
 void FindNeighboringFragments1Click(Session& s) {
     auto items = NeighboringFragmentsPrefill(s);
     if (!items) return;

@@ -55,11 +55,6 @@ void DumpDiff1Click(Session& s);
 void DumpDiff2Click(Session& s);
 // Windows of other parts.
 void PickOutSpecifiedAtom1Click(Session& s);
-void FindContactingWater1Click(Session& s);
-void FindContactingWatersMultiJobMode1Click(Session& s);
-void ExtractMODEL1Click(Session& s);
-void DeleteTERrecordserialnumberandRenumber1Click(Session& s);
-void MakeSerialNumberSerial1Click(Session& s);
 void FindNeighboringFragments1Click(Session& s);
 // Calculations > "UTChem": the "UTChem Input" window (Form54) opens with
 // MakeUTChemInputTexts (io/UTChemReader.h) and disables the item while it is

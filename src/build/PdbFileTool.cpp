@@ -1,5 +1,6 @@
 #include "build/PdbFileTool.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -72,6 +73,26 @@ bool WarnMissingResidueRemarks(Log& log, const StringList& lines) {
         return true;
     }
     return false;
+}
+
+TimedPump::TimedPump(std::function<void()> pump) : pump_(std::move(pump)) {}
+
+void TimedPump::Step() {
+    if (!pump_ || (++count_ & 511u) != 0) return;
+    const long long now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    if (now - last_ < 50) return;
+    last_ = now;
+    pump_();
+}
+
+void OneShotToolForm::Open(Session& s) { s.Menu.SetEnabled(Item, false); }
+
+void OneShotToolForm::FormClose(Session& s) {
+    if (Closed) return;
+    Closed = true;
+    s.Menu.SetEnabled(Item, true);
 }
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 // input under a suffixed name, the overwrite question, and the write of the
 // whole file with CR LF line ends. The tool keeps its own input and output
 // paths: the file the shown model came from stays `CurrentFileName`.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,5 +59,31 @@ std::string ProposedPdbToolOutput(std::string_view inputPath, std::string_view s
 // At the first REMARK line that mentions "MISSING RESIDUES" or "MISSING ATOM"
 // (any letter case) logs the four warning lines; true when it did.
 bool WarnMissingResidueRemarks(Log& log, const StringList& lines);
+
+// Calls `pump` between pieces of a long loop, at most about every 50 ms.
+class TimedPump {
+public:
+    explicit TimedPump(std::function<void()> pump);
+    void Step();
+
+private:
+    std::function<void()> pump_;
+    unsigned count_ = 0;
+    long long last_ = 0;
+};
+
+// The state a one-shot tool window shares with its menu item: the opener
+// disables the item, the run disables the button, closing enables the item
+// again (once, whichever way the window closes).
+struct OneShotToolForm {
+    explicit OneShotToolForm(const char* item) : Item(item) {}
+    const char* Item;
+    bool Button1Enabled = true;
+    bool Closed = false;
+    PdbFileTool LastRun;  // the paths of the run
+
+    void Open(Session& s);
+    void FormClose(Session& s);
+};
 
 }  // namespace vx

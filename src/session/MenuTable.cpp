@@ -222,6 +222,8 @@ const MenuRow kMenu[] = {
     {"ExtractMODEL1", "Extract MODEL", "PDBUtilities1", "", ""},
     {"DeleteTERrecordserialnumberandRenumber1", "Delete TER Record Serial Number and Renumber", "PDBUtilities1", "", ""},
     {"MakeSerialNumberSerial1", "Make Serial Number Serial", "PDBUtilities1", "", ""},
+    {"TranslatetoCenter1", "Translate to Center ( + Offset )", "PDBUtilities1", "", ""},
+    {"PDBAtomNameFieldConverterforXleapAMBER1", "PDB Atom Name Field Converter (for Xleap/AMBER)", "PDBUtilities1", "", ""},
     {"AddHydrogenAtomstoPDBData1", "Add Hydrogen Atoms to Protein PDB by ATOM Record", "PDBUtilities1", "", ""},
 
     // ---- Tools ----

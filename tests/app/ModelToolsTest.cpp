@@ -218,12 +218,8 @@ TEST(ModelTools, UnbuiltToolsWriteOneLineAndChangeNothing) {
     Session s;
     SetAtoms(s.Mol, {"C"}, {{{0, 0, 0}}});
     const Molecule before = s.Mol;
-    const std::pair<void (*)(Session&), const char*> cases[] = {
-        {ExtractMODEL1Click, "Extract MODEL"},
-    };
-    for (const auto& [command, caption] : cases)
-        EXPECT_EQ(ToolsLogOf(s, command), std::vector<std::string>{"### " + std::string(caption) +
-                                                            " : this tool is not built yet. ###"});
+    ToolNotBuiltYet(s, "Extract MODEL");
+    EXPECT_EQ(s.log.Lines(), std::vector<std::string>{"### Extract MODEL : this tool is not built yet. ###"});
     EXPECT_EQ(s.Mol, before);
     EXPECT_EQ(s.RepaintCount, 0);
     // Guards: no model, no line; no fragments, the message and no line.

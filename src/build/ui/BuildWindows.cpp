@@ -1,8 +1,10 @@
 #include "build/ui/BuildWindows.h"
 
 #include "build/ui/AddHydrogenWindow.h"
+#include "build/ui/ContactWaterWindows.h"
 #include "build/ui/GlycosylSetWindow.h"
 #include "build/ui/MissingHydrogensWindow.h"
+#include "build/ui/PdbToolWindows.h"
 #include "build/ui/ResidueSequenceWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -14,6 +16,14 @@ void RegisterBuildWindows(WindowRegistry& r) {
     r.AddForm("Form114", ShowTForm114);
     // FMO > "PDB Utilities" > "Add Hydrogen Atoms to Protein PDB by ATOM Record".
     r.AddItem("AddHydrogenAtomstoPDBData1", OpenTForm112);
+    // FMO > "PDB Utilities": the file tools.
+    r.AddItem("FindContactingWater1", OpenTForm131);
+    r.AddItem("FindContactingWatersMultiJobMode1", OpenTForm132);
+    r.AddItem("ExtractMODEL1", OpenTForm135);
+    r.AddItem("DeleteTERrecordserialnumberandRenumber1", OpenTForm136);
+    r.AddItem("MakeSerialNumberSerial1", OpenTForm139);
+    r.AddItem("TranslatetoCenter1", OpenTForm129);
+    r.AddItem("PDBAtomNameFieldConverterforXleapAMBER1", OpenTForm130);
     // FMO > "PDB Utilities" > "Residue Sequence Viewer".
     r.AddForm("Form102", ShowTForm102);
 }
