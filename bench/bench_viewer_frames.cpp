@@ -56,9 +56,18 @@ std::unique_ptr<vx::Session> QuietSession() {
     return s;
 }
 
+// The colour records belong to each session's element table: compared by value.
+bool SameFrameColours(const vx::Molecule& a, const vx::Molecule& b) {
+    if (a.AtomColor.size() != b.AtomColor.size()) return false;
+    for (size_t i = 0; i < a.AtomColor.size(); ++i)
+        if ((a.AtomColor[i] == nullptr) != (b.AtomColor[i] == nullptr) || (a.AtomColor[i] && *a.AtomColor[i] != *b.AtomColor[i]))
+            return false;
+    return true;
+}
+
 bool SameFrameModel(const vx::Molecule& a, const vx::Molecule& b) {
     return a.MaxAtmNum == b.MaxAtmNum && a.AtomX == b.AtomX && a.AtomY == b.AtomY && a.AtomZ == b.AtomZ &&
-           a.AtomElement == b.AtomElement && a.AtomColor == b.AtomColor && a.AtomRadius == b.AtomRadius &&
+           a.AtomElement == b.AtomElement && SameFrameColours(a, b) && a.AtomRadius == b.AtomRadius &&
            a.BondCount == b.BondCount && a.BondList == b.BondList && a.ConRec == b.ConRec &&
            a.PdbRecordList == b.PdbRecordList && a.AtomRecordList == b.AtomRecordList;
 }
