@@ -7,6 +7,7 @@
 #include "app/Banner.h"
 #include "gamess/GamessJobRunner.h"
 #include "app/PlatformModes.h"
+#include "app/ResultOpeners.h"
 #include "session/Session.h"
 #include "app/Startup.h"
 #include "common/FileText.h"
@@ -58,6 +59,8 @@ void MainFormCreate(Session& s, int proverbIndex) {
         RunGamessJob(s, [](Session& s) { return MakeGamessInput(s); });
     };
     s.Gamess.Button9Click = MonitorEnergyConvergence;
+    // A monitored job's output ends in the energy-change window.
+    s.Gamess.SummarizeEnergyChanges = SummarizeEnergyChanges;
     s.Modes.UserDefinedSubstituent = PlaceUserDefinedSubstituent;
     // The multi-file display loads its files through the ordinary dispatch.
     s.MultiFile.SelectLoadEngine = SelectLoadEngine;

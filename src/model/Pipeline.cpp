@@ -241,6 +241,8 @@ void ResetProperties(Session& s) {
     }
     // An open cube orbital viewer no longer shows this model's orbitals.
     if (s.Orbitals.ModelReplaced31) s.Orbitals.ModelReplaced31(s);
+    // The frame viewers' tables no longer fit a model they did not load.
+    if (s.Playback.ModelReplaced) s.Playback.ModelReplaced(s);
     s.Windows.ResetForNewModel();
     s.Orbitals.ResetForNewModel();
     s.Rebuild.ModelLoaded = true;

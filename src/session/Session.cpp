@@ -13,6 +13,7 @@
 #include "render/Capture.h"
 #include "render/LocalStructureViewers.h"
 #include "results/MopacOutput.h"
+#include "results/Playback.h"
 #include "gamess/GaussianOutput.h"
 #include "session/MenuTable.h"
 #include "tools/CloselyLocatedAtoms.h"
@@ -58,6 +59,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     // The after-load reset closes the $VEC orbital viewer through this.
     Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
     Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;
+    // The IRC and optimisation step viewers close when another model is loaded.
+    Playback.ModelReplaced = CloseViewersOnNewModel;
     // The "Replace H with" modes reach the substituent builders by name.
     RegisterSubstituents(*this);
 }

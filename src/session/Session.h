@@ -32,6 +32,7 @@
 #include "render/SceneState.h"
 #include "render/ViewState.h"
 #include "results/NmrTables.h"
+#include "results/PlaybackState.h"
 #include "session/MenuState.h"
 #include "session/OutsideProgramState.h"
 #include "session/Settings.h"
@@ -85,6 +86,7 @@ struct Session {
     OutsideProgramState Outside;  // the outside-program commands: QST geometries, ONIOM layers, reader modes
     VibrationTables Vib;     // io: the normal modes of the last vibration read
     NmrTables Nmr;           // results: the shieldings and couplings of the last NMR load
+    PlaybackState Playback;  // results: the frame viewers' shuttle directions and open viewers
     ToolsState Tools;        // tools: the closely-located-atoms windows and the atom highlight
 
     // The prompt service; a session without one answers from its own script.

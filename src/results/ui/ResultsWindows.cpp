@@ -1,7 +1,9 @@
 #include "results/ui/ResultsWindows.h"
 
 #include "results/ui/CubeMOListWindow.h"
+#include "results/ui/IrcViewerWindow.h"
 #include "results/ui/NmrDataViewerWindow.h"
+#include "results/ui/OptStepViewerWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -11,6 +13,10 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form85", OpenCubeMOListWindow);
     // Tools > Viewers > "NMR Data Viewer".
     r.AddForm("Form53", OpenNmrDataViewerWindow);
+    // Tools > Viewers > "IRC Data Viewer" (with its "IRC Energy Plot").
+    r.AddForm("Form27", OpenIrcViewerWindow);
+    // "Summarize Energy/Grad/Geometry Changes".
+    r.AddForm("Form100", OpenOptStepViewerWindow);
 }
 
 }  // namespace vx
