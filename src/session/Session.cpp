@@ -14,6 +14,7 @@
 #include "render/LocalStructureViewers.h"
 #include "results/MopacOutput.h"
 #include "gamess/GaussianOutput.h"
+#include "inputs/TinkerJob.h"
 #include "session/MenuTable.h"
 #include "tools/CloselyLocatedAtoms.h"
 #include "tools/GeometryDump.h"
@@ -58,6 +59,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     // The after-load reset closes the $VEC orbital viewer through this.
     Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
     Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;
+    // The GAMESS deck's SIMOMM groups take the molecule from the TINKER MM3 input.
+    Gamess.MakeMM3Input = [](Session& s) { MakeMM3Input(s); };
     // The "Replace H with" modes reach the substituent builders by name.
     RegisterSubstituents(*this);
 }
