@@ -15,6 +15,7 @@
 #include "fmo/FmoCommands.h"
 #include "gamess/GamessCommands.h"
 #include "inputs/MopacCommands.h"
+#include "inputs/TinkerJob.h"
 #include "io/IoCommands.h"
 #include "model/ModelCommands.h"
 #include "render/RenderCommands.h"
@@ -89,6 +90,7 @@ const CommandTable& Commands() {
         RegisterToolsCommands(t);
         RegisterFmoCommands(t);
         RegisterMopacCommands(t);
+        RegisterTinkerCommands(t);
         return t;
     }();
     return table;

@@ -163,7 +163,8 @@ std::string CheckExternalProgramFiles(Session& s, const std::array<std::string, 
 
     // TINKER-MM3 needs an optimizer and the MM3 parameters.
     const bool mm3 = (FileExists(InFolder(t.TinkerBase, "optimize.exe")) ||
-                      FileExists(InFolder(t.TinkerBase, "minimize.exe"))) &&
+                      FileExists(InFolder(t.TinkerBase, "minimize.exe")) ||
+                      FileExists(InFolder(t.TinkerBase, "optimize")) || FileExists(InFolder(t.TinkerBase, "minimize"))) &&
                      FileExists(InFolder(t.TinkerPrm, "mm3.prm"));
     s.Menu.SetEnabled("Tinker1", mm3);
     if (!mm3) {

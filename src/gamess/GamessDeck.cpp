@@ -346,8 +346,8 @@ private:
         }
     }
 
-    // The SIMOMM groups in place of $DATA; false when the TINKER inputs that
-    // give the molecule in TINKER form are not available.
+    // The SIMOMM groups in place of $DATA; false when the molecule could not
+    // be written in TINKER form (the writer has said why).
     bool Simomm() {
         if (!g_.MakeMM3Input) {
             s_.prompt().Message("SIMOMM needs the TINKER MM3 input, which this version cannot make yet. "
@@ -360,6 +360,9 @@ private:
         Add(" $ZMAT DLC=.TRUE. AUTO=.TRUE. $END");
         Add(" $TINXYZ");
         g_.MakeMM3Input(s_);
+        // The writer has said why it wrote nothing; a $TINXYZ without the
+        // molecule is no deck.
+        if (g_.SimommLines.empty()) return false;
         AddAll(g_.SimommLines);
         Add(" $END");
         Add(" $LINK SIMOMM=.TRUE.");

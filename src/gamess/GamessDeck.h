@@ -50,8 +50,8 @@ void SetRunTypeFlags(GamessState& g, std::string_view runtyp, std::string_view e
 // the model: every group from the header to the attached $HESS and $VEC, the
 // held preview text not yet applied and without the last line of fourteen
 // blanks. Logs unknown elements, shows the missing-group warnings. Empty
-// (nothing composed) when SIMOMM is checked and the TINKER inputs that make
-// its $TINXYZ body are not available (a message says so), and when a typed
+// (nothing composed) when SIMOMM is checked and the TINKER MM3 input that
+// makes its $TINXYZ body cannot be written (a message says why), and when a typed
 // number that sizes a list is out of its range (a message names the box):
 // "from HOMO -" 0 .. HOMO - 1 and "to LUMO + " 0 .. the model's orbitals of
 // the orbital list, the IFREEZ atom numbers 1 .. the model's atoms. A value that must

@@ -124,7 +124,8 @@ struct GamessState {
 
     // ---- what the deck composer reads of the other windows ------------------------
     // SIMOMM: the molecule in TINKER xyz form for $TINXYZ, refreshed by
-    // MakeMM3Input, which the TINKER inputs provide; empty until they do.
+    // MakeMM3Input (the TINKER MM3 input writer, set by the session); empty
+    // when the last call wrote no files.
     StringList SimommLines;
     std::function<void(Session&)> MakeMM3Input;
     std::string DFTBParamFolder;  // the DFTB parameter folder of the last deck (GAMESS dialog and FMO panels)

@@ -71,7 +71,11 @@ void CheckExternalPrograms(Session& s) {
     t.TinkerDriveLine = DriveText(Joined(t.TinkerBase, t.TinkerExeName));
     // TINKER needs its optimizer and the MM3 parameters; MSMS its executable.
     // With no atoms an item found usable keeps its state.
-    if (!FileExists(Joined(t.TinkerBase, "optimize.exe")) && !FileExists(Joined(t.TinkerBase, "minimize.exe")))
+    // TINKER builds for Linux name their programs without ".exe".
+    const bool optimizer = FileExists(Joined(t.TinkerBase, "optimize.exe")) ||
+                           FileExists(Joined(t.TinkerBase, "minimize.exe")) ||
+                           FileExists(Joined(t.TinkerBase, "optimize")) || FileExists(Joined(t.TinkerBase, "minimize"));
+    if (!optimizer)
         s.Menu.SetEnabled("Tinker1", false);
     else if (!FileExists(Joined(t.TinkerPrm, "mm3.prm")))
         s.Menu.SetEnabled("Tinker1", false);

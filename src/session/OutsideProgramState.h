@@ -3,8 +3,10 @@
 // windows: the saved geometries of a Gaussian QST2/QST3 job, the charges and
 // multiplicities of the ONIOM layers, the further steps and the file names of
 // the Gaussian job, and the modes the Gaussian window and the MOPAC geometry
-// reader run in; the forms of the open MOPAC and Molekel location windows.
+// reader run in; the forms of the open MOPAC and Molekel location windows; the
+// MM3 types of the last TINKER input and whether a TINKER job runs.
 #include <memory>
+#include <vector>
 
 #include "common/Text.h"
 
@@ -39,6 +41,12 @@ struct OutsideProgramState {
     std::shared_ptr<MopacForm> Form61;
     // "Location of Molekel" (TForm38) while it is open.
     std::shared_ptr<MolekelLocationForm> Form38;
+    // One MM3 type per atom of the last TINKER MM3 input written; empty when
+    // the last attempt wrote none.
+    std::vector<int> MM3AtomType;
+    // A TINKER job of the program runs (its loop is on the stack): no other
+    // may start or rewrite its files meanwhile.
+    bool TinkerJobRunning = false;
 };
 
 }  // namespace vx

@@ -15,6 +15,7 @@
 #include "results/MopacOutput.h"
 #include "results/Playback.h"
 #include "gamess/GaussianOutput.h"
+#include "inputs/TinkerJob.h"
 #include "session/MenuTable.h"
 #include "tools/CloselyLocatedAtoms.h"
 #include "tools/GeometryDump.h"
@@ -61,6 +62,8 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;
     // The IRC and optimisation step viewers close when another model is loaded.
     Playback.ModelReplaced = CloseViewersOnNewModel;
+    // The GAMESS deck's SIMOMM groups take the molecule from the TINKER MM3 input.
+    Gamess.MakeMM3Input = [](Session& s) { MakeMM3Input(s); };
     // The "Replace H with" modes reach the substituent builders by name.
     RegisterSubstituents(*this);
 }

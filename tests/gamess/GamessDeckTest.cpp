@@ -269,7 +269,7 @@ const DeckLineCase kLines[] = {
          d.s.Gamess.ZMatrixInputReady = true;
          d.s.Gamess.ZMatrixText = "3";
          d.F().CheckBox11.Checked = true;
-         d.s.Gamess.MakeMM3Input = [](Session&) {};
+         d.s.Gamess.MakeMM3Input = [](Session& s) { s.Gamess.SimommLines = {"     3  *** water ***"}; };
          d.s.Mol.SimommMMAtomList = {"1"};
      },
      {"         COORD=ZMT NZVAR=3 MAXIT=100 NPRINT=7 NOSYM=0"}, {}},
