@@ -82,4 +82,11 @@ set(VEXIL_UNITY_ALONE
   tests/build/ResidueSequenceTest.cpp
   tests/inputs/GaussianJobTest.cpp
   tests/results/NmrShieldingTest.cpp
+  tests/ui/GaussianInputWindow.cpp
+  tests/ui/GeometryToolsWindows.cpp
+  tests/ui/MenuWalk.cpp
+  tests/ui/MultiFileDisplay.cpp
+  tests/ui/OverlayRender.cpp
+  tests/ui/SecondMoleculeWindows.cpp
+  tests/ui/ZMatrixWindow.cpp
 )

@@ -35,10 +35,11 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int RunApplicationExceptionsTest(int argc, char** argv) {
     vx::VexilApplication app(argc, argv);
     ApplicationExceptions t;
     return QTest::qExec(&t, argc, argv);
 }
+VEXIL_UI_TEST_RUNNER(RunApplicationExceptionsTest)
 
 #include "ApplicationExceptions.moc"

@@ -48,11 +48,12 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+static int RunMainViewPickScaledTest(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     MainViewPickScaled t;
     return QTest::qExec(&t, argc, argv);
 }
+VEXIL_UI_TEST_RUNNER(RunMainViewPickScaledTest)
 
 #include "MainViewPickScaled.moc"
