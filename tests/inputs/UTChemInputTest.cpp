@@ -23,12 +23,12 @@ namespace {
 
 // Water loaded from XYZ text in a folder with a 41+ character path, the form
 // opened as Calculations > "UTChem" opens it, a stand-in UTChem as BOOT.
-struct UTChemSession : vxtest::SaveSession {
+struct UTChemInputSession : vxtest::SaveSession {
     std::filesystem::path scratch = home / "scratch";
     std::filesystem::path jobs = home / "my jobs" / "it's";
     std::filesystem::path bin = home / "bin";
 
-    UTChemSession() {
+    UTChemInputSession() {
         std::filesystem::create_directories(jobs);
         std::filesystem::create_directories(bin);
         s.Set.SCRATCH = scratch.string();
@@ -100,7 +100,7 @@ TEST(UTChemJobPaths, AbsoluteAndDrivePathsOnly) {
 }
 
 TEST(UTChemInput, WaterLineByLineForUnitsPurposeAndDiffock) {
-    UTChemSession u;
+    UTChemInputSession u;
     ASSERT_EQ(u.s.Mol.MaxAtmNum, 3);
     UTChemForm& f = u.Open();
     const std::string path = u.s.Load.CurrentFileName;
@@ -170,7 +170,7 @@ TEST(UTChemInput, WaterLineByLineForUnitsPurposeAndDiffock) {
 }
 
 TEST(UTChemInput, ExecuteStartsTheStandInOnTheJobPath) {
-    UTChemSession u;
+    UTChemInputSession u;
     UTChemForm& f = u.Open();
     const std::filesystem::path w = u.jobs / "w.ut";
     u.Save(f, w);
@@ -189,7 +189,7 @@ TEST(UTChemInput, ExecuteStartsTheStandInOnTheJobPath) {
 }
 
 TEST(UTChemInput, DummyAtomsAndTheLoadedUTChemGeometry) {
-    UTChemSession u;
+    UTChemInputSession u;
     // Two waters' oxygens apart, the dummy atom a TER record leaves between them.
     vxtest::FillModel(u.s, {{"O", 0, 0, 0}, {"Du", 0, 0, 0}, {"O", 3, 0, 0}}, {});
     ASSERT_EQ(u.s.Mol.MaxAtmNum, 3);
@@ -216,7 +216,7 @@ TEST(UTChemInput, DummyAtomsAndTheLoadedUTChemGeometry) {
 }
 
 TEST(UTChemInput, RefusalsCancelAndNoLeaveEverythingAsItWas) {
-    UTChemSession u;
+    UTChemInputSession u;
     UTChemForm& f = u.Open();
     const std::filesystem::path w = u.jobs / "w.ut";
     u.Save(f, w);
@@ -287,7 +287,7 @@ TEST(UTChemInput, RefusalsCancelAndNoLeaveEverythingAsItWas) {
 }
 
 TEST(UTChemInput, CloseEnablesTheItem) {
-    UTChemSession u;
+    UTChemInputSession u;
     u.s.Menu.SetEnabled("UTChem1", false);
     UTChemForm& f = u.Open();
     f.UserEdit(f.Edit6, "typed");
