@@ -223,6 +223,7 @@ const MenuRow kMenu[] = {
     {"DeleteTERrecordserialnumberandRenumber1", "Delete TER Record Serial Number and Renumber", "PDBUtilities1", "", ""},
     {"MakeSerialNumberSerial1", "Make Serial Number Serial", "PDBUtilities1", "", ""},
     {"AddHydrogenAtomstoPDBData1", "Add Hydrogen Atoms to Protein PDB by ATOM Record", "PDBUtilities1", "", ""},
+    {"AddHydrogenAtomstoNucleicAcidPDBbyATOMRecord1", "Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record", "PDBUtilities1", "", ""},
 
     // ---- Tools ----
     {"AMBERInputFileMaker1", "TINKER-MM Input File Maker", "Tools1", "", ""},
