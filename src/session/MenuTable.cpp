@@ -225,6 +225,7 @@ const MenuRow kMenu[] = {
     {"AddHydrogenAtomstoPDBData1", "Add Hydrogen Atoms to Protein PDB by ATOM Record", "PDBUtilities1", "", ""},
     {"AddHydrogenAtomstoNucleicAcidPDBbyATOMRecord1", "Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record", "PDBUtilities1", "", ""},
     {"DeleteAlternateLocationAtomVariantinPDB1", "Delete Alternate Location ( Atom Variant ) of PDB", "PDBUtilities1", "", ""},
+    {"RepairWrongAtomNameField", "PDB Atom Name Field Converter", "PDBUtilities1", "", ""},
 
     // ---- Tools ----
     {"AMBERInputFileMaker1", "TINKER-MM Input File Maker", "Tools1", "", ""},
