@@ -3,6 +3,7 @@
 #include "build/ui/AddHydrogenWindow.h"
 #include "build/ui/GlycosylSetWindow.h"
 #include "build/ui/MissingHydrogensWindow.h"
+#include "build/ui/NucleicHydrogensWindow.h"
 #include "build/ui/ResidueSequenceWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -14,6 +15,8 @@ void RegisterBuildWindows(WindowRegistry& r) {
     r.AddForm("Form114", ShowTForm114);
     // FMO > "PDB Utilities" > "Add Hydrogen Atoms to Protein PDB by ATOM Record".
     r.AddItem("AddHydrogenAtomstoPDBData1", OpenTForm112);
+    // FMO > "PDB Utilities" > "Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record".
+    r.AddItem("AddHydrogenAtomstoNucleicAcidPDBbyATOMRecord1", OpenTForm124);
     // FMO > "PDB Utilities" > "Residue Sequence Viewer".
     r.AddForm("Form102", ShowTForm102);
 }
