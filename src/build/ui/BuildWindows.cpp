@@ -1,6 +1,7 @@
 #include "build/ui/BuildWindows.h"
 
 #include "build/ui/AddHydrogenWindow.h"
+#include "build/ui/AlternateLocationsWindow.h"
 #include "build/ui/GlycosylSetWindow.h"
 #include "build/ui/MissingHydrogensWindow.h"
 #include "build/ui/NucleicHydrogensWindow.h"
@@ -17,6 +18,8 @@ void RegisterBuildWindows(WindowRegistry& r) {
     r.AddItem("AddHydrogenAtomstoPDBData1", OpenTForm112);
     // FMO > "PDB Utilities" > "Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record".
     r.AddItem("AddHydrogenAtomstoNucleicAcidPDBbyATOMRecord1", OpenTForm124);
+    // FMO > "PDB Utilities" > "Delete Alternate Location ( Atom Variant ) of PDB".
+    r.AddItem("DeleteAlternateLocationAtomVariantinPDB1", OpenTForm115);
     // FMO > "PDB Utilities" > "Residue Sequence Viewer".
     r.AddForm("Form102", ShowTForm102);
 }
