@@ -2,6 +2,7 @@
 
 #include "build/ui/AddHydrogenWindow.h"
 #include "build/ui/AlternateLocationsWindow.h"
+#include "build/ui/AtomNameConverterWindow.h"
 #include "build/ui/GlycosylSetWindow.h"
 #include "build/ui/MissingHydrogensWindow.h"
 #include "build/ui/NucleicHydrogensWindow.h"
@@ -20,6 +21,8 @@ void RegisterBuildWindows(WindowRegistry& r) {
     r.AddItem("AddHydrogenAtomstoNucleicAcidPDBbyATOMRecord1", OpenTForm124);
     // FMO > "PDB Utilities" > "Delete Alternate Location ( Atom Variant ) of PDB".
     r.AddItem("DeleteAlternateLocationAtomVariantinPDB1", OpenTForm115);
+    // FMO > "PDB Utilities" > "PDB Atom Name Field Converter".
+    r.AddItem("RepairWrongAtomNameField", OpenTForm116);
     // FMO > "PDB Utilities" > "Residue Sequence Viewer".
     r.AddForm("Form102", ShowTForm102);
 }
