@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ProteinHydrogensTestSupport.h"
 #include "TestSupport.h"
 #include "build/AlternateLocations.h"
 #include "common/FileText.h"
@@ -257,4 +258,17 @@ TEST(DeleteAltLocCommand, DialogOutcomes) {
         }
         EXPECT_EQ(s.Load.CurrentFileName, "/models/shown.pdb");
     }
+}
+
+TEST(DeleteAltLocLines, OutputGoesToTheProteinHydrogenAdderWithoutTheAlternateWarning) {
+    const fs::path path = SharedData("pdb/7DDO.pdb");
+    if (!fs::exists(path)) GTEST_SKIP() << "shared data pdb/7DDO.pdb not present";
+    StringList input;
+    ASSERT_TRUE(LoadLines(path.string(), input));
+    Log log;
+    const AltLocDeletion d = DeleteAltLocLines(input, log);
+    ASSERT_TRUE(d.Found);
+    ScriptedRun run;
+    EXPECT_EQ(run(d.Lines).Stop, AddHStop::Done);
+    EXPECT_TRUE(run.messages.empty());
 }
