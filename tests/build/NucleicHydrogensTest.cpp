@@ -362,3 +362,33 @@ TEST(AddHydrogenByATOMRecord4Nuc, HydrogensPerResidueMatchOpenBabel) {
         EXPECT_GT(inner, 4);
     }
 }
+
+TEST(AddHydrogenByATOMRecord4Nuc, RealDnaHydrogensSitOnOneHeavyAtom) {
+    // Every added hydrogen of 304d lies at a bond length from one heavy atom
+    // of its residue and clear of the others.
+    const fs::path path = SharedData("pdb/304d.pdb");
+    if (!fs::exists(path)) GTEST_SKIP() << "shared data pdb/304d.pdb not present";
+    StringList input, lines;
+    ASSERT_TRUE(LoadLines(path.string(), input));
+    for (const std::string& l : input)
+        if ((Col(l, 1, 6) == "ATOM  " || Col(l, 1, 6) == "TER   ") && (l.size() < 14 || l[13] != 'H')) lines.push_back(l);
+    Log log;
+    const AddHRun r = NucRun(lines, log);
+    ASSERT_EQ(r.Stop, AddHStop::Done);
+    const std::vector<OutAtom> atoms = AtomsOf(r.Text);
+    int checked = 0;
+    for (const OutAtom& h : atoms) {
+        if (h.Record != "ATOM" || !h.Hydrogen()) continue;
+        std::vector<double> d;
+        for (const OutAtom& a : atoms)
+            if (a.Record == "ATOM" && !a.Hydrogen() && a.Number == h.Number && a.Chain == h.Chain)
+                d.push_back(std::hypot(a.X - h.X, a.Y - h.Y, a.Z - h.Z));
+        std::sort(d.begin(), d.end());
+        ASSERT_GE(d.size(), size_t(2));
+        EXPECT_GE(d[0], 0.9) << h.Number << " " << h.Name;
+        EXPECT_LE(d[0], 1.15) << h.Number << " " << h.Name;
+        EXPECT_GE(d[1], 1.6) << h.Number << " " << h.Name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+}
