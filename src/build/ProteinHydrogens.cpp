@@ -395,10 +395,10 @@ void AddHydrogenToResidue(const std::vector<std::string>& group, const std::vect
     }
 }
 
-AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputName, const AddHOptions& options,
-                                AddHQuestions& ask, Log& log) {
+AddHRun AddHydrogenRun(const StringList& input, std::string_view inputName, const HydrogenRunKind& kind,
+                       AddHQuestions& ask, Log& log) {
     AddHRun run;
-    const PdbFileTool tool{"Add Hydrogen Atoms", {}, {}};
+    const PdbFileTool tool{kind.ToolName, {}, {}};
     // No ATOM record.
     bool anyAtom = false;
     for (const std::string& l : input)
@@ -421,14 +421,11 @@ AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputN
                     "Alternate Location...\" in FMO menu.");
             break;
         }
-    // Hydrogen names of the newer naming, in a line with a residue name.
+    // Hydrogen names of the newer naming.
     for (size_t i = 0; i < input.size(); ++i) {
         const std::string& l = input[i];
-        if (l.size() < 18 || l[17] == ' ') continue;
+        if (!kind.NewerName(l)) continue;
         const std::string_view name = TrimView(ColView(l, 13, 16));
-        bool newer = false;
-        for (std::string_view n : kNewerNames) newer = newer || n == name;
-        if (!newer) continue;
         if (ask.Message)
             ask.Message(
                 "Name field of ATOM record is not acceptable.\r\nTo convert them, use \"PDB Atom Name Field "
@@ -439,16 +436,11 @@ AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputN
         return run;
     }
     // Disulfide bridges.
-    std::unordered_set<std::string> ssbondResidues;
     StringList ssbondLines;
     for (const std::string& l : input)
-        if (Starts(l, "SSBOND")) {
-            ssbondResidues.insert(Trim(ColView(l, 17, 21)));
-            ssbondResidues.insert(Trim(ColView(l, 31, 35)));
-            ssbondLines.push_back(Col(l, 1, 35));
-        }
+        if (Starts(l, "SSBOND")) ssbondLines.push_back(Col(l, 1, 35));
     // The records the walk reads (cut after column 54), and the file's own
-    // hydrogens of three-letter residues.
+    // hydrogens of the residues this kind of run treats.
     std::vector<std::string_view> sorted, existing;
     sorted.reserve(input.size());
     for (const std::string& l : input) {
@@ -456,7 +448,7 @@ AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputN
         if (Starts(v, "HETATM") || Starts(v, "CONECT") || Starts(v, "TER   ")) {
             sorted.push_back(v);
         } else if (Starts(v, "ATOM  ")) {
-            if (v.size() > 17 && v[13] == 'H' && v[17] != ' ') existing.push_back(v);
+            if (kind.ExistingHydrogen(v)) existing.push_back(v);
             else sorted.push_back(v);
         }
     }
@@ -468,8 +460,6 @@ AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputN
     StringList atoms;                  // residue lines, hydrogen lines and TER lines
     std::vector<bool> atomIsTer;
     std::vector<std::string_view> hetatm;
-    ResidueReferences refs;
-    ResidueStep step{options, ssbondResidues, ask, log, refs, true};
     std::vector<std::string> group;
     std::vector<bool> groupTer;
     try {
@@ -478,7 +468,7 @@ AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputN
             const std::string_view l = sorted[i];
             if (!Starts(l, "ATOM")) {
                 if (Starts(l, "HETATM")) hetatm.push_back(ColView(l, 12, 54));
-                else if (Starts(l, "TER")) step.NTerminus = true;
+                else if (Starts(l, "TER")) kind.StrandBreak();
                 ++i;
                 continue;
             }
@@ -503,13 +493,13 @@ AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputN
                 atomIsTer.push_back(groupTer[k]);
             }
             const size_t before = atoms.size();
-            AddHydrogenToResidue(group, groupTer, residueName, step, atoms);
+            kind.Residue(group, groupTer, residueName, atoms);
             run.AddedHydrogens += int(atoms.size() - before);
             atomIsTer.resize(atoms.size(), false);
             if (endsWithTer) {
                 atoms.push_back(group.back());
                 atomIsTer.push_back(true);
-                step.NTerminus = true;
+                kind.StrandBreak();
             }
         }
     } catch (const std::exception& e) {
@@ -585,11 +575,49 @@ AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputN
     return run;
 }
 
+AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputName, const AddHOptions& options,
+                                AddHQuestions& ask, Log& log) {
+    std::unordered_set<std::string> ssbondResidues;
+    for (const std::string& l : input)
+        if (Starts(l, "SSBOND")) {
+            ssbondResidues.insert(Trim(ColView(l, 17, 21)));
+            ssbondResidues.insert(Trim(ColView(l, 31, 35)));
+        }
+    ResidueReferences refs;
+    ResidueStep step{options, ssbondResidues, ask, log, refs, true};
+    HydrogenRunKind kind;
+    kind.ToolName = "Add Hydrogen Atoms";
+    // Newer hydrogen names count in a line with a residue name.
+    kind.NewerName = [](std::string_view l) {
+        if (l.size() < 18 || l[17] == ' ') return false;
+        const std::string_view name = TrimView(ColView(l, 13, 16));
+        for (std::string_view n : kNewerNames)
+            if (n == name) return true;
+        return false;
+    };
+    // The file's own hydrogens of three-letter residues.
+    kind.ExistingHydrogen = [](std::string_view v) { return v.size() > 17 && v[13] == 'H' && v[17] != ' '; };
+    kind.StrandBreak = [&step] { step.NTerminus = true; };
+    kind.Residue = [&step](const std::vector<std::string>& group, const std::vector<bool>& isTer,
+                           std::string_view residueName, StringList& out) {
+        AddHydrogenToResidue(group, isTer, residueName, step, out);
+    };
+    return AddHydrogenRun(input, inputName, kind, ask, log);
+}
+
 PdbFileTool AddHydrogenByATOMRecord(Session& s, const AddHOptions& options) {
-    PdbFileTool tool{"Add Hydrogen Atoms", {}, {}};
+    return AddHydrogenCommand(s, "Add Hydrogen Atoms",
+                              [&options](const StringList& lines, std::string_view name, AddHQuestions& ask, Log& log) {
+                                  return AddHydrogenByATOMRecord(lines, name, options, ask, log);
+                              });
+}
+
+PdbFileTool AddHydrogenCommand(Session& s, const std::string& toolName, const HydrogenRunner& runner) {
+    PdbFileTool tool{toolName, {}, {}};
     try {
         const std::optional<StringList> lines = tool.AskInput(s);
         if (!lines) return tool;
+        WarnMissingResidueRemarks(s.log, *lines);
         AddHQuestions ask;
         ask.Message = [&s](std::string_view text) { s.prompt().Message(text); };
         ask.UseExistingHydrogens = [&s] {
@@ -597,9 +625,7 @@ PdbFileTool AddHydrogenByATOMRecord(Session& s, const AddHOptions& options) {
                    Answer::Yes;
         };
         ask.Protonate = [&s](std::string_view q) { return s.prompt().Confirm("TOKBottomDlg3", q) == Answer::Yes; };
-        const AddHRun run =
-            AddHydrogenByATOMRecord(*lines, std::filesystem::path(tool.InputPath).filename().string(), options, ask,
-                                    s.log);
+        const AddHRun run = runner(*lines, std::filesystem::path(tool.InputPath).filename().string(), ask, s.log);
         if (run.Stop != AddHStop::Done) return tool;
         const std::string path = tool.AskOutput(s, "_H");
         if (path.empty()) return tool;

@@ -91,6 +91,38 @@ struct AddHRun {
 AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputName, const AddHOptions& options,
                                 AddHQuestions& ask, Log& log);
 
+// What sets one kind of hydrogen run apart (amino acids, nucleotides); the
+// checks, the walk, the file's own hydrogens, the renumbering and the CONECT
+// translation are shared.
+struct HydrogenRunKind {
+    std::string ToolName;  // in failure lines
+    // True for a line whose hydrogen name (columns 13-16) is of the newer
+    // naming that the templates do not write.
+    std::function<bool(std::string_view line)> NewerName;
+    // True for an ATOM record (cut after column 54) that is the file's own
+    // hydrogen of a residue the templates treat.
+    std::function<bool(std::string_view record)> ExistingHydrogen;
+    // A TER record between groups or closing one.
+    std::function<void()> StrandBreak;
+    // The residue step: appends the group's hydrogen lines to `out`.
+    std::function<void(const std::vector<std::string>& group, const std::vector<bool>& isTer,
+                       std::string_view residueName, StringList& out)>
+        Residue;
+};
+
+// The shared run over a file's lines (see AddHydrogenByATOMRecord below).
+AddHRun AddHydrogenRun(const StringList& input, std::string_view inputName, const HydrogenRunKind& kind,
+                       AddHQuestions& ask, Log& log);
+
+// A run over lines, its questions and its log.
+using HydrogenRunner = std::function<AddHRun(const StringList& input, std::string_view inputName, AddHQuestions& ask,
+                                             Log& log)>;
+
+// A hydrogen command on the session: the open dialog, the missing-residue
+// warning, `runner`, the save dialog ("<name>_H.pdb" beside the input) and the
+// write, the failures named after `toolName`.
+PdbFileTool AddHydrogenCommand(Session& s, const std::string& toolName, const HydrogenRunner& runner);
+
 // The whole command on the session: the open dialog, the run, the save dialog
 // ("<name>_H.pdb" beside the input) and the write. The returned tool holds the
 // input and output paths; CurrentFileName and the model stay as they were.

@@ -1,9 +1,12 @@
 #include "build/ui/BuildWindows.h"
 
 #include "build/ui/AddHydrogenWindow.h"
+#include "build/ui/AlternateLocationsWindow.h"
+#include "build/ui/AtomNameConverterWindow.h"
 #include "build/ui/ContactWaterWindows.h"
 #include "build/ui/GlycosylSetWindow.h"
 #include "build/ui/MissingHydrogensWindow.h"
+#include "build/ui/NucleicHydrogensWindow.h"
 #include "build/ui/PdbToolWindows.h"
 #include "build/ui/ResidueSequenceWindow.h"
 #include "session/ui/WindowRegistry.h"
@@ -24,6 +27,12 @@ void RegisterBuildWindows(WindowRegistry& r) {
     r.AddItem("MakeSerialNumberSerial1", OpenTForm139);
     r.AddItem("TranslatetoCenter1", OpenTForm129);
     r.AddItem("PDBAtomNameFieldConverterforXleapAMBER1", OpenTForm130);
+    // FMO > "PDB Utilities" > "Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record".
+    r.AddItem("AddHydrogenAtomstoNucleicAcidPDBbyATOMRecord1", OpenTForm124);
+    // FMO > "PDB Utilities" > "Delete Alternate Location ( Atom Variant ) of PDB".
+    r.AddItem("DeleteAlternateLocationAtomVariantinPDB1", OpenTForm115);
+    // FMO > "PDB Utilities" > "PDB Atom Name Field Converter".
+    r.AddItem("RepairWrongAtomNameField", OpenTForm116);
     // FMO > "PDB Utilities" > "Residue Sequence Viewer".
     r.AddForm("Form102", ShowTForm102);
 }

@@ -1,0 +1,33 @@
+#pragma once
+// "PDB ATOM Record Name Field Converter" (TForm116): the two styles of
+// hydrogen names with samples, the direction, and "Load PDB and Execute",
+// which runs the tool once and closes the window.
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+
+#include "build/AtomNameConverter.h"
+#include "session/ui/ToolWindow.h"
+
+namespace vx {
+
+class TForm116 : public ToolWindow {
+    Q_OBJECT
+public:
+    explicit TForm116(WindowHost& host);
+    AtomNameConverterForm Form;
+    void Mirror() override;
+
+protected:
+    void FormClose() override;
+    bool FormClosed() const override { return Form.Closed; }
+
+private:
+    std::array<QRadioButton*, 2> items_{};
+    QPushButton* execute_ = nullptr;
+};
+
+// The menu item's opener: disables the item and shows the window.
+void OpenTForm116(WindowHost& host);
+
+}  // namespace vx

@@ -1,0 +1,29 @@
+#pragma once
+// "Add Hydrogen Atoms to Nucleic Acid PDB" (TForm124): "Load New PDB and
+// Execute" runs the tool once and closes the window.
+#include <QPushButton>
+
+#include "build/NucleicHydrogens.h"
+#include "session/ui/ToolWindow.h"
+
+namespace vx {
+
+class TForm124 : public ToolWindow {
+    Q_OBJECT
+public:
+    explicit TForm124(WindowHost& host);
+    AddHydrogen4NucForm Form;
+    void Mirror() override;
+
+protected:
+    void FormClose() override;
+    bool FormClosed() const override { return Form.Closed; }
+
+private:
+    QPushButton* execute_ = nullptr;
+};
+
+// The menu item's opener: disables the item and shows the window.
+void OpenTForm124(WindowHost& host);
+
+}  // namespace vx
