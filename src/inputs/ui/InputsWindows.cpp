@@ -1,5 +1,6 @@
 #include "inputs/ui/InputsWindows.h"
 
+#include "inputs/ui/GaussianAmberWindow.h"
 #include "inputs/ui/GaussianInputWindow.h"
 #include "inputs/ui/GaussianUtilitiesWindow.h"
 #include "inputs/ui/MolekelLocationWindow.h"
@@ -18,6 +19,8 @@ void RegisterInputsWindows(WindowRegistry& r) {
     r.AddForm("Form38", ShowTForm38);
     // Calculations > "UTChem" (the command has disabled its item).
     r.AddForm("Form54", ShowTForm54);
+    // Tools > "Gaussian/AMBER Utility" (the command has disabled its item).
+    r.AddForm("Form143", ShowTForm143);
 }
 
 }  // namespace vx
