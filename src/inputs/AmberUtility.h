@@ -2,7 +2,7 @@
 // "Gaussian/AMBER Utility for Polypeptide" (Form143): reads a protein PDB
 // file and writes "<name>_GAATPC.txt" beside it, one line per ATOM/HETATM
 // record, "-<AMBER type>-<ff94 charge>" padded to a common width, to go
-// behind the element of a Gaussian molecule specification with molecular
+// behind the element of an atom line in a Gaussian job with molecular
 // mechanics. Terminal residues (amine "1H"/"2H", or "OXT"), the three
 // histidine forms and thiol/disulfide cysteines are told apart.
 #include <string>
