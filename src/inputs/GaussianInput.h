@@ -2,6 +2,7 @@
 // "Gaussian Input" (TForm36): what the window opens with (the prefill of the
 // main menu's "Gaussian" command) and the window's own state and handlers.
 // The job file it saves is composed in inputs/GaussianJob.h.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,48 @@ std::string ChkBaseName(std::string_view path);
 inline constexpr const char* kGaussianNboNeedsSurface =
     "Please be sure to calculate Solvent Excluded Surface by MSMS, \r\nbefore performing NBO/PAA (Probe Atom Analysis)";
 
+struct GaussianInputForm;
+
+// "Additional Keywords / Multi-Step Jobs Editor" (TForm59): the further job
+// steps composed as text; "Apply" stores them for the next job file.
+struct GaussianStepsEditor {
+    StringList Memo1{"", "--Link1--"};
+    bool Button5Enabled = false;  // "Apply"
+
+    // The text edited by hand; any change enables "Apply".
+    void Memo1Change(const StringList& lines);
+    // Adds lines at the end of the text.
+    void Append(const StringList& lines);
+    // Add "--Link1--": an empty line and the separator.
+    void Button1Click();
+    // Add "% commands": the Link 0 lines of the Gaussian window.
+    void Button2Click(const GaussianInputForm& owner);
+    // "Delete the last line".
+    void Button3Click();
+    // Add "Title Section, Charge, and Multiplicity": an empty line, the title
+    // lines, an empty line and the charge and multiplicity line (the ONIOM
+    // line when the first route line names ONIOM and the link atoms of this
+    // molecule are set; otherwise a warning and the plain line).
+    void Button4Click(Session& s, const GaussianInputForm& owner);
+    // "Apply": the text becomes the further steps.
+    void Button5Click(Session& s);
+};
+
+// "User-defined Gaussian Route Sections" (TForm58): the thirty route presets
+// of the settings; the chosen one goes to the route box, or while the steps
+// editor is open to the editor's end.
+struct GaussianRoutePresets {
+    StringList Items;     // the settings CustomRoute1 .. CustomRoute30
+    int ItemIndex = -1;   // none chosen
+    bool Button1Enabled = true;  // Add " Geom=Check Guess=Read "
+
+    void RadioGroup1Click(GaussianInputForm& owner, int index);
+    void Button1Click(GaussianInputForm& owner);
+};
+
+// The thirty route presets of the settings, in order.
+StringList GaussianRoutePresetsOf(const Session& s);
+
 // The window's controls as core state; its methods are the window's handlers.
 struct GaussianInputForm {
     StringList Memo1, Memo2, Memo3;  // Link 0 commands, route section, title section
@@ -60,6 +103,11 @@ struct GaussianInputForm {
     bool QstButtonsEnabled = true;   // "Reactant", "Product", "Initial_TS", "Reset All"
     bool Button13Visible = true;     // "NBO / PAA"
     std::string Label28 = "-----", Label29 = "-----", Label30 = "-----";
+    bool Button24Enabled = true;     // "Custom Route"
+    bool Button25Enabled = true;     // "Additional Keywords"
+    // The companion windows while they are open.
+    std::optional<GaussianRoutePresets> Form58;
+    std::optional<GaussianStepsEditor> Form59;
     // True when the last save wrote a job file.
     bool ExecuteOK = false;
     // How "Save as *.gjf and Execute the Job" hands its script to the shell.
@@ -79,8 +127,21 @@ struct GaussianInputForm {
     // "NBO / PAA": the probe-atom window for Gaussian jobs.
     void Button13Click(Session& s);
     bool Button13Enabled(const Session& s) const;
-    // "Reactant", "Product", "Initial_TS", "Reset All", "Custom Route",
-    // "Additional Keywords": the richer jobs these serve are not built yet.
+    // "Reactant", "Product", "Initial_TS": the structure shown now, stored
+    // for Opt=QST2/QST3 (the reactant with the title box, the others titled
+    // with the file's path); "Reset All" forgets the three.
+    void Button20Click(Session& s);
+    void Button21Click(Session& s);
+    void Button22Click(Session& s);
+    void Button23Click(Session& s);
+    // "Custom Route": the presets window; the button waits for it to close.
+    void Button24Click(Session& s);
+    void Form58Close();
+    // "Additional Keywords": the steps editor with the stored steps; the
+    // button waits for it to close.
+    void Button25Click(Session& s);
+    void Form59Close();
+    // A button whose tool is not built yet.
     void NotBuiltButtonClick(Session& s, std::string_view caption);
     // "Close" and the close box.
     void FormClose(Session& s);

@@ -1,5 +1,6 @@
 #include "inputs/GaussianJob.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "common/FileText.h"
@@ -66,12 +67,7 @@ GaussianRouteClasses ClassifyRoute(const GaussianJobInputs& in, StringList& warn
 
 std::string ChargeLine(const GaussianJobInputs& in, bool oniom) {
     if (!oniom || !in.Outside) return in.Charge + "    " + in.Multiplicity;
-    const OutsideProgramState& o = *in.Outside;
-    const std::string real = o.OniomChargeReal + "  " + o.OniomMultReal;
-    const std::string inter = o.OniomChargeInter + "  " + o.OniomMultInter;
-    const std::string model = o.OniomChargeModel + "  " + o.OniomMultModel;
-    if (!o.OniomThreeLayer) return real + "   " + model + "   " + model;
-    return real + "   " + inter + "   " + inter + "   " + model + "   " + model + "   " + model;
+    return OniomChargeLine(*in.Outside);
 }
 
 // The link entry as written: a number of a model atom becomes that atom's
@@ -138,6 +134,24 @@ void ConnectivityLines(const Molecule& m, const std::vector<int>& written, Strin
 
 void AppendAll(StringList& out, const StringList& lines) { out.insert(out.end(), lines.begin(), lines.end()); }
 
+// One worksheet warning when the blocks of a QST job do not hold the same
+// atoms in the same order (Gaussian pairs the atoms of the structures by
+// their position); the blocks that differ from the reactant are named.
+void CheckQstAtoms(const std::vector<std::pair<const char*, const StringList*>>& blocks, const char* job,
+                   StringList& log) {
+    for (const auto& b : blocks)
+        if (b.second->empty()) return;  // a missing block has its own warning
+    const StringList first = QstBlockElements(*blocks[0].second);
+    std::string differ;
+    for (size_t k = 1; k < blocks.size(); ++k)
+        if (QstBlockElements(*blocks[k].second) != first)
+            differ += std::string(differ.empty() ? "" : ", ") + blocks[k].first;
+    if (differ.empty()) return;
+    log.push_back(std::string("Warning: the stored ") + differ + " of this " + job +
+                  " job differ from the reactant in atom count or element order; Gaussian needs the same atoms in "
+                  "the same order.");
+}
+
 }  // namespace
 
 GaussianJobGeometry ChooseGaussianJobGeometry(const Molecule& m, const std::vector<double>& orientX,
@@ -178,6 +192,7 @@ GaussianJob ComposeGaussianJob(const GaussianJobInputs& in) {
         AppendAll(out, o.QstProduct);
         if (o.QstReactant.empty() || o.QstProduct.empty())
             job.Warnings.push_back("***** WARNING *****\r\nOpt=QST2 requires two structures (reactant and product)");
+        CheckQstAtoms({{"reactant", &o.QstReactant}, {"product", &o.QstProduct}}, "Opt=QST2", job.Log);
     } else if (c.Qst3) {
         AppendAll(out, o.QstReactant);
         AppendAll(out, o.QstProduct);
@@ -186,6 +201,8 @@ GaussianJob ComposeGaussianJob(const GaussianJobInputs& in) {
             job.Warnings.push_back(
                 "***** WARNING *****\r\nOpt=QST3 requires three structures\r\n"
                 "(reactant, product and transition structure initial guess)");
+        CheckQstAtoms({{"reactant", &o.QstReactant}, {"product", &o.QstProduct}, {"Initial_TS", &o.QstInitialTS}},
+                      "Opt=QST3", job.Log);
     } else if (!c.GeomAllCheck) {
         for (size_t k = 0; k < in.Title.size() && k < 5; ++k) out.push_back(in.Title[k]);
         out.push_back("");
@@ -213,6 +230,54 @@ GaussianJob ComposeGaussianJob(const GaussianJobInputs& in) {
     return job;
 }
 
+std::string OniomChargeLine(const OutsideProgramState& o) {
+    const std::string real = o.OniomChargeReal + "  " + o.OniomMultReal;
+    const std::string inter = o.OniomChargeInter + "  " + o.OniomMultInter;
+    const std::string model = o.OniomChargeModel + "  " + o.OniomMultModel;
+    if (!o.OniomThreeLayer) return real + "   " + model + "   " + model;
+    return real + "   " + inter + "   " + inter + "   " + model + "   " + model + "   " + model;
+}
+
+StringList MakeQstBlock(const GaussianJobInputs& in) {
+    static const std::vector<double> kNone;
+    StringList block;
+    for (size_t k = 0; k < in.Title.size() && k < 5; ++k) block.push_back(in.Title[k]);
+    block.push_back("");
+    block.push_back(in.Charge + "    " + in.Multiplicity);
+    if (in.Mol) {
+        const Molecule& m = *in.Mol;
+        const std::vector<double>& ox = in.OrientX ? *in.OrientX : kNone;
+        const std::vector<double>& oy = in.OrientY ? *in.OrientY : kNone;
+        const std::vector<double>& oz = in.OrientZ ? *in.OrientZ : kNone;
+        const bool orient = m.HasStationaryPoint && HoldsAtoms(ox, oy, oz, m.MaxAtmNum);
+        const std::vector<double>& x = orient ? ox : m.AtomX;
+        const std::vector<double>& y = orient ? oy : m.AtomY;
+        const std::vector<double>& z = orient ? oz : m.AtomZ;
+        const std::vector<int> written = WrittenNumbers(m);
+        for (size_t i = 0; i < written.size() && i < x.size() && i < y.size() && i < z.size(); ++i)
+            if (written[i] != 0)
+                block.push_back(
+                    Format("%3s%-5d%15.6f%15.6f%15.6f", {m.AtomElement[i].str(), written[i], x[i], y[i], z[i]}));
+    }
+    block.push_back("");
+    return block;
+}
+
+StringList QstBlockElements(const StringList& block) {
+    // Title lines up to the first blank line, then the charge line, then the
+    // atom lines up to the next blank line.
+    size_t i = 0;
+    while (i < block.size() && !Trim(block[i]).empty()) ++i;
+    StringList elements;
+    for (i += 2; i < block.size() && !Trim(block[i]).empty(); ++i) {
+        std::string label = Trim(block[i]);
+        label = label.substr(0, label.find_first_of(" \t"));
+        while (!label.empty() && std::isdigit(static_cast<unsigned char>(label.back()))) label.pop_back();
+        elements.push_back(label);
+    }
+    return elements;
+}
+
 bool SaveGaussianJob(Session& s, const GaussianJobInputs& in) {
     const bool com = s.Set.Linux || s.Set.WineskinApp;
     static constexpr const char* kGjf = "Gaussian job file ( *.gjf )|*.gjf";
@@ -226,6 +291,7 @@ bool SaveGaussianJob(Session& s, const GaussianJobInputs& in) {
 
     const GaussianJob job = ComposeGaussianJob(in);
     for (const std::string& w : job.Warnings) s.prompt().Message(w);
+    for (const std::string& l : job.Log) s.log.Add(l);
     if (!SaveLines(path, job.Lines, "\r\n")) {
         s.log.Add("Warning: Cannot write file : " + path);
         s.prompt().Message("The Gaussian job file could not be written:\r\n" + path);

@@ -56,10 +56,27 @@ struct GaussianRouteClasses {
 struct GaussianJob {
     StringList Lines;     // the file's lines, without line ends
     StringList Warnings;  // the message boxes the composition shows, in order
+    StringList Log;       // the worksheet lines the save adds
     GaussianRouteClasses Route;
     GaussianJobGeometry Geometry;  // the coordinate set of the atom lines
 };
 GaussianJob ComposeGaussianJob(const GaussianJobInputs& in);
+
+// The ONIOM charge and multiplicity line of the ONIOM state: the real system
+// and the small model twice, or with three layers the real system, the
+// intermediate model twice and the small model three times; "charge  mult"
+// pairs three blanks apart.
+std::string OniomChargeLine(const OutsideProgramState& o);
+
+// A structure stored for Opt=QST2/QST3: the title lines (at most five), a
+// blank line, the charge, four blanks and the multiplicity, one numbered
+// atom line per atom that is not a dummy ("Du"), numbered as written, in the
+// orientation set of a stationary point of this molecule or else in the
+// displayed coordinates, and a blank line.
+StringList MakeQstBlock(const GaussianJobInputs& in);
+// The element sequence of a stored block's atom lines (the labels without
+// their numbers).
+StringList QstBlockElements(const StringList& block);
 
 // The save step of "Save as Gaussian Job File ( *.gjf / *.com)": the save
 // dialog and the overwrite question, the composition's warnings, the file

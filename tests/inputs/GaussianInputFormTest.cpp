@@ -155,8 +155,8 @@ TEST_F(GaussianWindow, NboWithoutSurfaceCloseAndButtonsNotBuilt) {
     EXPECT_EQ(s.scripted().messages, StringList{kGaussianNboNeedsSurface});
     EXPECT_TRUE(f.Button13Enabled(s));
     const size_t mark = s.log.Count();
-    f.NotBuiltButtonClick(s, "Custom Route");
-    EXPECT_EQ(s.log.Since(mark), StringList{"### Custom Route : this tool is not built yet. ###"});
+    f.NotBuiltButtonClick(s, "NBO/NEDA/PAA (Probe Atom Analysis)");
+    EXPECT_EQ(s.log.Since(mark), StringList{"### NBO/NEDA/PAA (Probe Atom Analysis) : this tool is not built yet. ###"});
 
     s.Outside.GaussianStepsList = {"--Link1--"};
     s.Outside.QstReactant = {"kept"};
