@@ -1,7 +1,8 @@
 // Every window of the program shows every control at the size it opens with
 // on a 1 600 x 1 200 screen: each menu item and each registered form is
 // opened on a small model (two waters), the FMO control panels also with
-// their input options shown and in expert mode, and the FMO result windows
+// their input options shown and in expert mode, the Gaussian window with its
+// route presets and steps editor, and the FMO result windows
 // (charts, 2D map) on a real FMO output where the shared files are present.
 // A control (button, box, list, slider, a label with text) passes when the
 // whole of it lies inside every widget that holds it up to its window, and
@@ -163,6 +164,13 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
             Check(w, how + " after " + c->text().trimmed());
         }
     }
+    // The route presets and the steps editor that the Gaussian window opens.
+    void GaussianCompanions(QWidget* w, const QString& how) {
+        if (w->objectName() != "Form36") return;
+        for (const char* name : {"Button24", "Button25"})
+            if (auto* b = w->findChild<QAbstractButton*>(name); b && b->isEnabled())
+                Open(how + " > " + b->text(), [b] { b->click(); });
+    }
     void Report() {
         misfit_.removeDuplicates();
         QVERIFY2(misfit_.isEmpty(), qPrintable("\n" + misfit_.join("\n")));
@@ -189,8 +197,10 @@ private slots:
             QAction* a = w_->Action(name);
             if (!a || !a->isEnabled() || !a->isVisible()) continue;
             if (s_->Mol.MaxAtmNum != atoms_) LoadModel();
-            Open(name + " (" + row.Caption + ")", [&] { w_->ChooseMenuItem(name); },
-                 [&](QWidget* w) { PanelStates(w, name); });
+            Open(name + " (" + row.Caption + ")", [&] { w_->ChooseMenuItem(name); }, [&](QWidget* w) {
+                PanelStates(w, name);
+                GaussianCompanions(w, name);
+            });
             ++opened;
             QVERIFY2(w_->isVisible(), qPrintable(name + " closed the main window"));
         }

@@ -3,7 +3,10 @@
 // the route, charge and "Connectivity" edited there reach the job file saved
 // through the dialog, "Save as *.gjf and Execute the Job" starts a fake
 // Gaussian that writes its log beside the job, and "Close" or the close box
-// enables the item again.
+// enables the item again. "Reactant" stores the structure and marks its
+// label; "Custom Route" and "Additional Keywords" open their companions,
+// each button disabled while its window is open, a preset going to the
+// editor while it is open and else to the route box.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,10 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QtTest>
 
 #include "UiTestSupport.h"
+#include "inputs/ui/GaussianCompanionWindows.h"
 #include "inputs/ui/GaussianInputWindow.h"
 
 using namespace vx;
@@ -37,6 +42,21 @@ class GaussianInputWindow : public QObject, vxtest::MainWindowFixture {
     QString water_;
 
     TForm36* Open() { return vxtest::WindowOpenedBy<TForm36>(*w_, "Gaussian1", "Form36"); }
+
+    // The companion `W` opened by `button` of the Gaussian window.
+    template <class W>
+    W* Companion(TForm36* form, const char* button, const char* name) {
+        QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
+        auto* w = form->findChild<W*>(name);
+        return w && QTest::qWaitForWindowExposed(w) ? w : nullptr;
+    }
+    static void AllInside(QWidget* window) {
+        for (QWidget* c : window->findChildren<QWidget*>())
+            if (c->isVisibleTo(window))
+                QVERIFY2(window->rect().contains(QRect(c->mapTo(window, QPoint(0, 0)), c->size())),
+                         qPrintable(window->objectName() + ": " + c->objectName()));
+        QVERIFY(window->width() <= 1600 && window->height() <= 1200);
+    }
 
 private slots:
     void init() {
@@ -127,6 +147,72 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir_.filePath("h2o.log")), 10000);
         qputenv("PATH", oldPath);
         form->close();
+    }
+
+    void reactantAndCompanionWindows() {
+        auto* form = Open();
+        QVERIFY(form);
+        QTest::mouseClick(form->findChild<QPushButton*>("Button20"), Qt::LeftButton);
+        QCOMPARE(form->findChild<QLabel*>("Label28")->text(), QString("OK"));
+        // The title, a blank line, the charge line, three atoms, a blank line.
+        QCOMPARE(s_->Outside.QstReactant.size(), size_t(7));
+
+        auto* routes = form->findChild<QPushButton*>("Button24");
+        auto* keywords = form->findChild<QPushButton*>("Button25");
+        auto* presets = Companion<TForm58>(form, "Button24", "Form58");
+        QVERIFY(presets);
+        QCOMPARE(presets->windowTitle(), QString("User-defined Gaussian Route Sections"));
+        QVERIFY(!routes->isEnabled());
+        AllInside(presets);
+        auto* editor = Companion<TForm59>(form, "Button25", "Form59");
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), QString("Additional Keywords / Multi-Step Jobs Editor"));
+        QVERIFY(!keywords->isEnabled());
+        AllInside(editor);
+        auto* memo = editor->findChild<QPlainTextEdit*>("Memo1");
+        QCOMPARE(memo->toPlainText(), QString("\n--Link1--"));
+        QVERIFY(!editor->findChild<QPushButton*>("Button5")->isEnabled());
+
+        // With the editor open a preset goes to its end.
+        auto* pm3 = presets->findChild<QRadioButton*>("Route6");
+        QCOMPARE(pm3->text(), QString::fromStdString(s_->Set.CustomRoute6));
+        QTest::mouseClick(pm3, Qt::LeftButton, {}, QPoint(6, pm3->height() / 2));
+        QCOMPARE(memo->toPlainText(), "\n--Link1--\n" + pm3->text());
+        QVERIFY(editor->findChild<QPushButton*>("Button5")->isEnabled());
+        // Typed text reaches the steps through "Apply".
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, " Freq");
+        QTest::mouseClick(editor->findChild<QPushButton*>("Button5"), Qt::LeftButton);
+        QCOMPARE(s_->Outside.GaussianStepsList, (StringList{"", "--Link1--", s_->Set.CustomRoute6 + " Freq"}));
+
+        QPointer<TForm59> editorAlive(editor);
+        editor->close();
+        QTRY_VERIFY(editorAlive.isNull());
+        QVERIFY(keywords->isEnabled());
+        // The editor closed, the preset replaces the route box.
+        auto* first = presets->findChild<QRadioButton*>("Route1");
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(6, first->height() / 2));
+        QCOMPARE(form->findChild<QPlainTextEdit*>("Memo2")->toPlainText(), QString::fromStdString(s_->Set.CustomRoute1));
+        auto* checkpoint = presets->findChild<QPushButton*>("Button1");
+        QTest::mouseClick(checkpoint, Qt::LeftButton);
+        QCOMPARE(form->findChild<QPlainTextEdit*>("Memo2")->toPlainText(),
+                 QString::fromStdString(s_->Set.CustomRoute1) + " Geom=Check Guess=Read");
+        QVERIFY(!checkpoint->isEnabled());
+        QPointer<TForm58> presetsAlive(presets);
+        presets->close();
+        QTRY_VERIFY(presetsAlive.isNull());
+        QVERIFY(routes->isEnabled());
+
+        // Both open again, then the Gaussian window closed: they go with it.
+        presets = Companion<TForm58>(form, "Button24", "Form58");
+        editor = Companion<TForm59>(form, "Button25", "Form59");
+        QVERIFY(presets && editor);
+        presetsAlive = presets;
+        editorAlive = editor;
+        QPointer<TForm36> alive(form);
+        form->close();
+        QTRY_VERIFY(alive.isNull() && presetsAlive.isNull() && editorAlive.isNull());
+        QVERIFY(w_->Action("Gaussian1")->isEnabled());
     }
 
     void closeBoxEnablesTheItemAndDropsTheSteps() {

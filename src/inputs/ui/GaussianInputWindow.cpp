@@ -7,8 +7,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "session/Session.h"
 #include "common/ui/QtText.h"
+#include "inputs/ui/GaussianCompanionWindows.h"
+#include "session/Session.h"
 
 namespace vx {
 
@@ -73,10 +74,7 @@ TForm36::TForm36(WindowHost& host) : ToolWindow(host, "Form36", "Gaussian Input"
     QFont f("Arial");
     f.setPixelSize(12);
     setFont(f);
-    auto run = [this](const std::function<void(Session&)>& h) {
-        Run([&] { h(host_.session()); });
-        host_.MirrorWindows();
-    };
+    auto run = [this](const std::function<void(Session&)>& h) { RunHandler(h); };
 
     auto* top = new QHBoxLayout(this);
     auto* left = new QGridLayout;
@@ -111,12 +109,12 @@ TForm36::TForm36(WindowHost& host) : ToolWindow(host, "Form36", "Gaussian Input"
 
     auto* right = new QVBoxLayout;
     top->addLayout(right);
-    auto* customRoute = AddButton("Custom Route", "Button24");
-    auto* keywords = AddButton("Additional Keywords", "Button25");
+    customRoute_ = AddButton("Custom Route", "Button24");
+    keywords_ = AddButton("Additional Keywords", "Button25");
     nbo_ = AddButton("NBO / PAA", "Button13");
     nbo_->setToolTip("Create Gaussian Job Files for serial NBO calculations in which Probe Atom is additionally put on SES");
-    right->addWidget(customRoute);
-    right->addWidget(keywords);
+    right->addWidget(customRoute_);
+    right->addWidget(keywords_);
     right->addWidget(nbo_);
 
     auto* panel = new QFrame(this);
@@ -156,13 +154,35 @@ TForm36::TForm36(WindowHost& host) : ToolWindow(host, "Form36", "Gaussian Input"
     connect(saveAndRun_, &QPushButton::clicked, this,
             [this, run] { run([this](Session& ss) { Form.Button3Click(ss); }); });
     connect(nbo_, &QPushButton::clicked, this, [this, run] { run([this](Session& ss) { Form.Button13Click(ss); }); });
-    for (QPushButton* b : {qst_[0], qst_[1], qst_[2], qst_[3], customRoute, keywords}) {
-        const std::string caption = b->text().toStdString();
-        connect(b, &QPushButton::clicked, this,
-                [this, run, caption] { run([&](Session& ss) { Form.NotBuiltButtonClick(ss, caption); }); });
-    }
+    const std::function<void(GaussianInputForm&, Session&)> qstHandlers[4] = {
+        &GaussianInputForm::Button20Click, &GaussianInputForm::Button21Click, &GaussianInputForm::Button22Click,
+        &GaussianInputForm::Button23Click};
+    for (int k = 0; k < 4; ++k)
+        connect(qst_[k], &QPushButton::clicked, this,
+                [this, run, h = qstHandlers[k]] { run([&](Session& ss) { h(Form, ss); }); });
+    connect(customRoute_, &QPushButton::clicked, this, [this, run] {
+        run([this](Session& ss) { Form.Button24Click(ss); });
+        if (Form.Form58 && !presets_) {
+            presets_ = new TForm58(this);
+            presets_->Mirror();
+            presets_->show();
+        }
+    });
+    connect(keywords_, &QPushButton::clicked, this, [this, run] {
+        run([this](Session& ss) { Form.Button25Click(ss); });
+        if (Form.Form59 && !editor_) {
+            editor_ = new TForm59(this);
+            editor_->Mirror();
+            editor_->show();
+        }
+    });
     connect(close, &QPushButton::clicked, this, [this, run] { run([this](Session& ss) { Form.FormClose(ss); }); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm36::RunHandler(const std::function<void(Session&)>& handler) {
+    Run([&] { handler(host_.session()); });
+    host_.MirrorWindows();
 }
 
 void TForm36::Mirror() {
@@ -182,6 +202,10 @@ void TForm36::Mirror() {
     qstLabels_[0]->setText(Q(Form.Label28));
     qstLabels_[1]->setText(Q(Form.Label29));
     qstLabels_[2]->setText(Q(Form.Label30));
+    customRoute_->setEnabled(Form.Button24Enabled);
+    keywords_->setEnabled(Form.Button25Enabled);
+    if (presets_) presets_->Mirror();
+    if (editor_) editor_->Mirror();
 }
 
 void TForm36::FormClose() {

@@ -1,17 +1,23 @@
 #pragma once
 // "Gaussian Input" (TForm36): Link 0 commands, route and title sections,
 // charge, multiplicity and "Connectivity" of the Gaussian job of the loaded
-// molecule, and the button that saves its job file.
+// molecule, the buttons that save its job file, store the QST2/QST3
+// structures, and open the route presets and the steps editor.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 #include "inputs/GaussianInput.h"
 #include "session/ui/ToolWindow.h"
 
 namespace vx {
+
+class TForm58;
+class TForm59;
 
 class TForm36 : public ToolWindow {
     Q_OBJECT
@@ -19,6 +25,9 @@ public:
     explicit TForm36(WindowHost& host);
     GaussianInputForm Form;
     void Mirror() override;
+    // Runs a handler under the main window's exception policy, then mirrors
+    // this window, its companions and the main window.
+    void RunHandler(const std::function<void(Session&)>& handler);
 
 protected:
     void FormClose() override;
@@ -34,6 +43,10 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* saveAndRun_ = nullptr;
     QPushButton* nbo_ = nullptr;
+    QPushButton* customRoute_ = nullptr;
+    QPushButton* keywords_ = nullptr;
+    QPointer<TForm58> presets_;
+    QPointer<TForm59> editor_;
     QPushButton* qst_[4] = {};  // "Reactant", "Product", "Initial_TS", "Reset All"
     QLabel* qstLabels_[3] = {};
 

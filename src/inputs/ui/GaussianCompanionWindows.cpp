@@ -1,0 +1,200 @@
+#include "inputs/ui/GaussianCompanionWindows.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMetaObject>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "common/ui/QtText.h"
+#include "inputs/ui/GaussianInputWindow.h"
+
+namespace vx {
+
+namespace {
+
+QLabel* CompanionLabel(QWidget* parent, const char* text, const char* color, bool bold = false) {
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QString("color: %1;%2").arg(QString(color), QString(bold ? " font-weight: bold;" : "")));
+    return l;
+}
+
+void CompanionBackground(QWidget* w, const QColor& c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// The editor's text as lines: an empty text has none, and a text ending in a
+// line break ends with an empty line.
+StringList EditorLines(const QPlainTextEdit* memo) {
+    const QString text = memo->toPlainText();
+    StringList lines;
+    if (text.isEmpty()) return lines;
+    for (const QString& l : text.split('\n')) lines.push_back(l.toStdString());
+    return lines;
+}
+
+QString EditorText(const StringList& lines) {
+    QStringList l;
+    for (const std::string& s : lines) l << Q(s);
+    return l.join('\n');
+}
+
+}  // namespace
+
+TForm58::TForm58(TForm36* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint |
+                         Qt::CustomizeWindowHint),
+      owner_(owner) {
+    setObjectName("Form58");
+    setWindowTitle("User-defined Gaussian Route Sections");
+    setAttribute(Qt::WA_DeleteOnClose);
+    CompanionBackground(this, QColor(255, 251, 240));
+    auto* top = new QVBoxLayout(this);
+    auto* hint = new QHBoxLayout;
+    hint->addWidget(CompanionLabel(this, "Please edit", "red"));
+    hint->addWidget(CompanionLabel(this, "Vexil.ini", "blue", true));
+    hint->addWidget(CompanionLabel(this, "to define your own Gaussian route sections.", "red"));
+    hint->addStretch();
+    top->addLayout(hint);
+
+    auto* box = new QGroupBox(this);
+    box->setObjectName("RadioGroup1");
+    auto* grid = new QGridLayout(box);
+    grid->setVerticalSpacing(1);
+    group_ = new QButtonGroup(this);
+    const GaussianRoutePresets* form = owner->Form.Form58 ? &*owner->Form.Form58 : nullptr;
+    const size_t count = form ? form->Items.size() : 0;
+    for (size_t k = 0; k < count; ++k) {
+        grid->addWidget(new QLabel(QString("[%1]").arg(k + 1), box), int(k), 0);
+        auto* r = new QRadioButton(Q(form->Items[k]), box);
+        r->setObjectName(QString("Route%1").arg(k + 1));
+        grid->addWidget(r, int(k), 1);
+        group_->addButton(r, int(k));
+    }
+    top->addWidget(box);
+
+    checkpoint_ = new QPushButton("Add  \" Geom=Check Guess=Read \"", this);
+    checkpoint_->setObjectName("Button1");
+    top->addWidget(checkpoint_);
+    top->addWidget(CompanionLabel(this, "When Multi-Step Jobs Editor is", "green"));
+    top->addWidget(CompanionLabel(this, "open, key words are added there.", "green"));
+
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (owner_) owner_->RunHandler([this, id](Session&) {
+                if (owner_->Form.Form58) owner_->Form.Form58->RadioGroup1Click(owner_->Form, id);
+            });
+    });
+    connect(checkpoint_, &QPushButton::clicked, this, [this] {
+        if (owner_) owner_->RunHandler([this](Session&) {
+                if (owner_->Form.Form58) owner_->Form.Form58->Button1Click(owner_->Form);
+            });
+    });
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm58::Mirror() {
+    if (!owner_ || !owner_->Form.Form58) {
+        if (isVisible()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    const GaussianRoutePresets& f = *owner_->Form.Form58;
+    checkpoint_->setEnabled(f.Button1Enabled);
+    if (group_->checkedId() != f.ItemIndex) {
+        group_->setExclusive(false);
+        for (QAbstractButton* b : group_->buttons()) {
+            const QSignalBlocker block(b);
+            b->setChecked(group_->id(b) == f.ItemIndex);
+        }
+        group_->setExclusive(true);
+    }
+}
+
+void TForm58::closeEvent(QCloseEvent* e) {
+    if (owner_ && owner_->Form.Form58) owner_->RunHandler([this](Session&) { owner_->Form.Form58Close(); });
+    QWidget::closeEvent(e);
+}
+
+TForm59::TForm59(TForm36* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+                         Qt::CustomizeWindowHint),
+      owner_(owner) {
+    setObjectName("Form59");
+    setWindowTitle("Additional Keywords / Multi-Step Jobs Editor");
+    setAttribute(Qt::WA_DeleteOnClose);
+    CompanionBackground(this, QColor(255, 255, 0));
+    auto* top = new QVBoxLayout(this);
+    memo_ = new QPlainTextEdit(this);
+    memo_->setObjectName("Memo1");
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_->setFixedSize(380, 300);
+    top->addWidget(memo_);
+    auto* grid = new QGridLayout;
+    top->addLayout(grid);
+    auto button = [this](const char* caption, const char* name) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        return b;
+    };
+    QPushButton* link = button("Add  \"--Link1--\"", "Button1");
+    QPushButton* percent = button("Add  \"% commands\"", "Button2");
+    QPushButton* removeLast = button("Delete the last line", "Button3");
+    QPushButton* title = button("Add \"Title Section, Charge, and Multiplicity\" ", "Button4");
+    apply_ = button("Apply", "Button5");
+    grid->addWidget(link, 0, 0);
+    grid->addWidget(percent, 0, 1);
+    grid->addWidget(title, 1, 0, 1, 2);
+    grid->addWidget(removeLast, 2, 0);
+    grid->addWidget(apply_, 2, 1);
+
+    // Runs a handler of the editor, then brings every window up to date.
+    auto act = [this](std::function<void(Session&, GaussianStepsEditor&)> h) {
+        if (!owner_) return;
+        owner_->RunHandler([this, h](Session& s) {
+            if (owner_->Form.Form59) h(s, *owner_->Form.Form59);
+        });
+    };
+    connect(memo_, &QPlainTextEdit::textChanged, this,
+            [this, act] { act([this](Session&, GaussianStepsEditor& e) { e.Memo1Change(EditorLines(memo_)); }); });
+    connect(link, &QPushButton::clicked, this,
+            [act] { act([](Session&, GaussianStepsEditor& e) { e.Button1Click(); }); });
+    connect(percent, &QPushButton::clicked, this,
+            [this, act] { act([this](Session&, GaussianStepsEditor& e) { e.Button2Click(owner_->Form); }); });
+    connect(removeLast, &QPushButton::clicked, this,
+            [act] { act([](Session&, GaussianStepsEditor& e) { e.Button3Click(); }); });
+    connect(title, &QPushButton::clicked, this,
+            [this, act] { act([this](Session& s, GaussianStepsEditor& e) { e.Button4Click(s, owner_->Form); }); });
+    connect(apply_, &QPushButton::clicked, this,
+            [act] { act([](Session& s, GaussianStepsEditor& e) { e.Button5Click(s); }); });
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm59::Mirror() {
+    if (!owner_ || !owner_->Form.Form59) {
+        if (isVisible()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    const GaussianStepsEditor& e = *owner_->Form.Form59;
+    if (EditorLines(memo_) != e.Memo1) {
+        const QSignalBlocker block(memo_);
+        memo_->setPlainText(EditorText(e.Memo1));
+        memo_->moveCursor(QTextCursor::End);
+    }
+    apply_->setEnabled(e.Button5Enabled);
+}
+
+void TForm59::closeEvent(QCloseEvent* e) {
+    if (owner_ && owner_->Form.Form59) owner_->RunHandler([this](Session&) { owner_->Form.Form59Close(); });
+    QWidget::closeEvent(e);
+}
+
+}  // namespace vx
