@@ -214,3 +214,35 @@ TEST(GaussianQstReal, FrequencyOutputIsStoredInItsOrientation) {
                                                     s.Load.OrientY[k], s.Load.OrientZ[k]));
     }
 }
+
+// Reactant and product stored, a QST2 route, and a second step whose route
+// is a preset chosen while the steps editor is open: the saved job holds the
+// two blocks and then the second step.
+TEST_F(GaussianQst, ReactionJobWithASecondStepFromAPreset) {
+    f.Memo1 = {"%Chk=ts"};
+    f.Memo3 = {"proton shift"};
+    f.Button20Click(s);
+    Water(0.6);
+    f.Button21Click(s);
+    f.Button25Click(s);
+    f.Button24Click(s);
+    f.Form59->Button2Click(f);
+    f.Form58->RadioGroup1Click(f, 10);  // a transition-state search from the checkpoint
+    f.Form58->Button1Click(f);
+    f.Form59->Button4Click(s, f);
+    f.Form59->Button5Click(s);
+    f.Form59Close();
+    f.Form58Close();
+    const StringList lines = Save({"# HF/3-21G Opt=QST2"});
+    const StringList step = {"",
+                             "--Link1--",
+                             "%Chk=ts",
+                             s.Set.CustomRoute11 + " Geom=Check Guess=Read",
+                             "",
+                             "proton shift",
+                             "",
+                             "0   1",
+                             ""};
+    EXPECT_EQ(Molecules(lines), GaussianQstCat({s.Outside.QstReactant, s.Outside.QstProduct, step}));
+    EXPECT_TRUE(s.scripted().messages.empty());
+}
