@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include "LatticeMolecule.h"
 #include "common/Log.h"
 #include "model/Molecule.h"
 #include "orbitals/MOAccumulation.h"
@@ -19,24 +20,8 @@ using namespace vx;
 
 namespace {
 
-// 240 C/N/O, 10 S and 50 H atoms on a jittered lattice 1.5 Angstrom apart:
 // 240 x 4 + 10 x 9 + 50 = 1,100 AOs under PM6.
-Molecule BenchMolecule(int atoms = 300) {
-    Molecule m;
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<double> jitter(-0.2, 0.2);
-    const char* heavy[] = {"C", "N", "O"};
-    for (int n = 0; n < atoms; ++n) {
-        const int i = n % 7, j = (n / 7) % 7, k = n / 49;
-        const char* el = n % 30 == 29 ? "S" : n % 6 == 5 ? "H" : heavy[n % 3];
-        m.AtomElement.push_back(el);
-        m.AtomX.push_back(1.5 * i + jitter(rng));
-        m.AtomY.push_back(1.5 * j + jitter(rng));
-        m.AtomZ.push_back(1.5 * k + jitter(rng));
-    }
-    m.MaxAtmNum = atoms;
-    return m;
-}
+Molecule BenchMolecule() { return vxbench::LatticeMolecule(); }
 
 int AOs(const Molecule& m) {
     int n = 0;

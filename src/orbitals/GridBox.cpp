@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/HugePages.h"
+
 #include "model/Molecule.h"
 #include "orbitals/OrbitalState.h"
 
@@ -109,8 +111,7 @@ bool LayGridBox(GridBox& b, const Molecule& mol, const GridParams& p) {
     return true;
 }
 
-BoxGrid ZeroBoxGrid(const GridBox& b, const GridParams& p) {
-    BoxGrid g;
+void ZeroBoxGrid(BoxGrid& g, const GridBox& b, const GridParams& p) {
     g.NX = b.GridBoxNX;
     g.NY = b.GridBoxNY;
     g.NZ = b.GridBoxNZ;
@@ -118,15 +119,20 @@ BoxGrid ZeroBoxGrid(const GridBox& b, const GridParams& p) {
     g.OriginY = b.GridBoxMinY;
     g.OriginZ = b.GridBoxMinZ;
     g.Step = p.GridStep;
-    g.Values.assign(size_t(b.Points()), 0.0);
+    AssignOnHugePages(g.Values, size_t(b.Points()), 0.0);
+}
+
+BoxGrid ZeroBoxGrid(const GridBox& b, const GridParams& p) {
+    BoxGrid g;
+    ZeroBoxGrid(g, b, p);
     return g;
 }
 
 bool SetupMOGridBox(OrbitalState& o, const Molecule& mol) {
     GridBox b;
     if (!LayGridBox(b, mol, o.Grid)) return false;
-    o.MOBoxGrid = {};
-    o.MOBoxGrid = ZeroBoxGrid(b, o.Grid);
+    // The last box's storage serves the next orbital when it is large enough.
+    ZeroBoxGrid(o.MOBoxGrid, b, o.Grid);
     o.Box = std::move(b);
     return true;
 }
@@ -137,8 +143,7 @@ bool SetupElDensGridBox(OrbitalState& o, const Molecule& mol) {
     if (!CalcGridBoxBounds(b, mol, o.Grid)) return false;
     CalcAtomGridIndicesElDens(b, mol, o.Grid);
     CalcGridBoxCounts(b, o.Grid);
-    o.DensityBoxGrid = {};
-    o.DensityBoxGrid = ZeroBoxGrid(b, o.Grid);
+    ZeroBoxGrid(o.DensityBoxGrid, b, o.Grid);
     o.Box = std::move(b);
     return true;
 }

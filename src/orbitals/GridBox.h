@@ -56,7 +56,9 @@ void CalcGridBoxCounts(GridBox& b, const GridParams& p);
 // Snap, bounds, indices and counts into `b`; false when there is no real atom.
 bool LayGridBox(GridBox& b, const Molecule& mol, const GridParams& p);
 
-// A zero grid of the box's shape and geometry.
+// A zero grid of the box's shape and geometry; the first form keeps g's
+// storage when it holds the box.
+void ZeroBoxGrid(BoxGrid& g, const GridBox& b, const GridParams& p);
 BoxGrid ZeroBoxGrid(const GridBox& b, const GridParams& p);
 
 // Lay the box with the grid parameters of `o` and give MOBoxGrid (or

@@ -155,8 +155,10 @@ bool VecMOViewerForm::BeginLobeRun(Session& s) {
     w.NumMOAlpha = o.NumMOAlpha;
     w.MOAtomAORows = o.MOAtomAORows;
     w.MOCoef = o.MOCoef;
-    // The table store travels with the run and comes back with it.
+    // The table store travels with the run and comes back with it, and so
+    // does the box's storage, which the next orbital reuses.
     w.Tables = std::move(s.Orbitals.Tables);
+    w.MOBoxGrid = std::move(s.Orbitals.MOBoxGrid);
     run->Mol = s.Mol;
     run->Row = OrbitalRow(o, ScrollBar1.Position);
     run->GridLimit = StrToIntDef(ComboBox2.Text(), 2);
@@ -181,8 +183,9 @@ void VecMOViewerForm::FinishLobeRun(Session& s) {
     if (run->Evaluated) {
         o.Grid = w.Grid;
         o.Box = std::move(w.Box);
-        o.MOBoxGrid = std::move(w.MOBoxGrid);
     }
+    // Refused before its box was laid, the run leaves the last box as it was.
+    o.MOBoxGrid = std::move(w.MOBoxGrid);
     if (run->Extracted) {
         SceneState& sc = s.Scene;
         LobeSet& r = run->Result;

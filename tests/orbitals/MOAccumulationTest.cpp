@@ -167,6 +167,27 @@ TEST(SemiEmpiricalMO, ThreadsGiveTheSameBoxBitForBit) {
     }
 }
 
+TEST(SemiEmpiricalMO, ABoxOnTheLastBoxsStorageEqualsAFreshOne) {
+    const Molecule mol = Mol({{"Fe", 0, 0, 0}, {"S", 1.1, 0.7, -0.4}, {"H", -0.9, 0.2, 0.6}, {"O", 0.3, -1.2, 0.9}});
+    OrbitalState kept;
+    AccumOrbitals(kept, "PM6", 9 + 9 + 1 + 4, 2);
+    Log log;
+    // Larger, smaller, larger again, and another orbital on the same box.
+    const struct {
+        int limit, perAngstrom, row;
+    } runs[] = {{3, 4, 1}, {2, 4, 0}, {3, 4, 0}, {3, 4, 1}, {2, 8, 1}};
+    for (const auto& r : runs) {
+        OrbitalState fresh;
+        AccumOrbitals(fresh, "PM6", 9 + 9 + 1 + 4, 2);
+        ASSERT_TRUE(EvaluateSemiEmpiricalMO(fresh, mol, r.row, r.limit, r.perAngstrom, log));
+        ASSERT_TRUE(EvaluateSemiEmpiricalMO(kept, mol, r.row, r.limit, r.perAngstrom, log));
+        ASSERT_EQ(kept.MOBoxGrid.Values.size(), fresh.MOBoxGrid.Values.size());
+        EXPECT_EQ(0, std::memcmp(fresh.MOBoxGrid.Values.data(), kept.MOBoxGrid.Values.data(),
+                                 fresh.MOBoxGrid.Values.size() * sizeof(double)))
+            << r.limit << " " << r.perAngstrom << " " << r.row;
+    }
+}
+
 TEST(SemiEmpiricalMO, ColumnsOfTheAccumulators) {
     struct Case {
         const char* method;
