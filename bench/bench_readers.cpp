@@ -37,15 +37,18 @@ Water WaterAt(int k) {
 
 const char* kSymbol[3] = {"O", "H", "H"};
 
-std::string Xyz() {
-    std::string t = std::to_string(3 * kWaters) + "\n\n";
-    for (int k = 0; k < kWaters; ++k) {
-        const Water w = WaterAt(k);
-        for (int a = 0; a < 3; ++a)
-            t += vx::Format("%-2s %14.8f %14.8f %14.8f\n", {kSymbol[a], w.x[a], w.y[a], w.z[a]});
+// The first `atoms` atoms of the waters.
+std::string XyzOf(int atoms) {
+    std::string t = std::to_string(atoms) + "\n\n";
+    for (int n = 0; n < atoms; ++n) {
+        const Water w = WaterAt(n / 3);
+        const int a = n % 3;
+        t += vx::Format("%-2s %14.8f %14.8f %14.8f\n", {kSymbol[a], w.x[a], w.y[a], w.z[a]});
     }
     return t;
 }
+
+std::string Xyz() { return XyzOf(3 * kWaters); }
 
 std::string Mol2() {
     std::string t = "@<TRIPOS>MOLECULE\nwaters\n" + std::to_string(3 * kWaters) + " " + std::to_string(2 * kWaters) +
@@ -129,6 +132,47 @@ void BM_LoadTriposMol2(benchmark::State& state) { BM_Reader<vx::LoadTriposMol2>(
 void BM_LoadCIF(benchmark::State& state) { BM_Reader<vx::LoadCIF>(state, Cif, "waters.cif"); }
 
 BENCHMARK(BM_LoadFFXYZ)->Unit(benchmark::kMillisecond);
+
+// The XYZ load at sizes around the points where the rebuild and the bond
+// search change how they run (threads, a search started ahead), and at
+// 10 000 and 99 999 atoms for the growth: neighbouring sizes should cost
+// about the same.
+void BM_LoadXYZAtoms(benchmark::State& state) {
+    const int atoms = int(state.range(0));
+    TempFolder dir;
+    const fs::path file = dir.path / "waters.xyz";
+    if (!vx::WriteWholeFileAtomic(file, XyzOf(atoms))) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    int loaded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<vx::Session>(dir.path);
+        s->Load.CurrentFileName = file.string();
+        state.ResumeTiming();
+        vx::LoadFFXYZ(*s);
+        loaded = s->Mol.MaxAtmNum;
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    if (loaded != atoms) state.SkipWithError("the atoms did not load whole");
+    state.SetItemsProcessed(int64_t(state.iterations()) * atoms);
+}
+BENCHMARK(BM_LoadXYZAtoms)
+    ->ArgName("atoms")
+    ->Arg(8191)
+    ->Arg(8193)
+    ->Arg(10000)
+    ->Arg(16383)
+    ->Arg(16384)
+    ->Arg(16385)
+    ->Arg(16386)
+    ->Arg(32768)
+    ->Arg(32769)
+    ->Arg(99999)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTriposMol2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCIF)->Unit(benchmark::kMillisecond);
 
