@@ -10,6 +10,7 @@
 #include "gamess/IrcData.h"
 #include "io/PdbLoader.h"
 #include "orbitals/VecMOViewer.h"
+#include "results/StepWriter.h"
 #include "session/CommandTable.h"
 #include "session/Session.h"
 
@@ -140,42 +141,6 @@ void MolecularOrbitalViewer1Click(Session& s) {
 
 namespace {
 
-using BondAngleRows = std::array<std::vector<double>, 2>;
-
-// The first point of a path or trajectory table as the model shows it.
-struct TablePoint {
-    const std::vector<double>*X, *Y, *Z;
-    const BondAngleRows* Angles;
-    const std::vector<double>* Length;
-    int Bonds;  // bonds of the point
-};
-
-// Whether the point holds the model's atoms, no more, no fewer, and every bond it names.
-bool FitsModel(const Molecule& m, const TablePoint& p) {
-    const size_t n = size_t(m.MaxAtmNum), b = size_t(std::max(p.Bonds, 0));
-    return n > 0 && p.X->size() == n && p.Y->size() == n && p.Z->size() == n && p.Angles->at(0).size() >= b &&
-           p.Angles->at(1).size() >= b && p.Length->size() >= b && m.AtomX.size() >= n && m.AtomY.size() >= n &&
-           m.AtomZ.size() >= n;
-}
-
-// Atom coordinates, then per bond both orientation angles and the cylinder
-// length, from the point.
-void PutPoint(Molecule& m, const TablePoint& p) {
-    const size_t n = size_t(m.MaxAtmNum), b = size_t(p.Bonds);
-    std::copy_n(p.X->begin(), n, m.AtomX.begin());
-    std::copy_n(p.Y->begin(), n, m.AtomY.begin());
-    std::copy_n(p.Z->begin(), n, m.AtomZ.begin());
-    if (m.BondAngles.size() < 2) m.BondAngles.resize(2);
-    for (std::vector<double>& row : m.BondAngles)
-        if (row.size() < b) row.resize(b);
-    if (m.BondLength.size() < b) m.BondLength.resize(b);
-    for (size_t k = 0; k < b; ++k) {
-        m.BondAngles[0][k] = (*p.Angles)[0][k];
-        m.BondAngles[1][k] = (*p.Angles)[1][k];
-        m.BondLength[k] = (*p.Length)[k];
-    }
-}
-
 bool Mismatch(Session& s, const char* what) {
     s.log.Add(std::string("Warning: the ") + what + " does not match the model on the screen.");
     return false;
@@ -201,17 +166,15 @@ bool StartIrcViewer(Session& s) {
     const std::optional<IrcViewerStart> v = MakeIrcViewerStart(t.IRCEnergy, t.IRCGradient, t.IRCIsGaussian);
     if (!v) return false;
     Molecule& m = s.Mol;
-    if (t.IRCX.empty() || t.IRCY.empty() || t.IRCZ.empty() || t.IRCBondAngles.empty() || t.IRCBondLength.empty())
-        return Mismatch(s, "IRC path");
-    const TablePoint p{&t.IRCX[0], &t.IRCY[0], &t.IRCZ[0], &t.IRCBondAngles[0], &t.IRCBondLength[0], m.BondCount};
-    if (!FitsModel(m, p)) return Mismatch(s, "IRC path");
+    const TableStep p = IrcStep(t, 0, m.BondCount);
+    if (!StepFitsModel(m, p)) return Mismatch(s, "IRC path");
     t.IRCOrderList = v->IRCOrderList;
     t.IRCCurrentPoint = 0;
     const size_t n = size_t(m.MaxAtmNum);
     m.LongX.assign(p.X->begin(), p.X->begin() + std::ptrdiff_t(n));
     m.LongY.assign(p.Y->begin(), p.Y->begin() + std::ptrdiff_t(n));
     m.LongZ.assign(p.Z->begin(), p.Z->begin() + std::ptrdiff_t(n));
-    PutPoint(m, p);
+    WriteStep(m, p);
     // The first point's file as the model; the viewer's later loads are quiet.
     s.Load.CurrentFileName = (s.AppFolder / "PDB" / "IRCResults" / "IRC_1.pdb").string();
     LoadPDB(s);
@@ -237,29 +200,10 @@ bool StartPesViewer(Session& s) {
 bool StartMdViewer(Session& s) {
     MdTables& t = s.Md;
     if (!MakeMdViewerStart({t.MD_Potential, t.MD_Kinetic, t.MDTemperature, t.MDTime})) return false;
-    if (t.MDX.empty() || t.MDY.empty() || t.MDZ.empty() || t.MDBondCount.empty() || t.MDBondList.empty() ||
-        t.MDBondAngles.empty() || t.MDBondLength.empty())
-        return Mismatch(s, "MD trajectory");
     Molecule& m = s.Mol;
-    const int bonds = t.MDBondCount[0];
-    const TablePoint p{&t.MDX[0], &t.MDY[0], &t.MDZ[0], &t.MDBondAngles[0], &t.MDBondLength[0], bonds};
-    const auto& ends = t.MDBondList[0];
-    if (!FitsModel(m, p) || ends[0].size() < size_t(bonds) || ends[1].size() < size_t(bonds))
-        return Mismatch(s, "MD trajectory");
-    for (int k = 0; k < bonds; ++k) {
-        const int a = ends[0][size_t(k)], b = ends[1][size_t(k)];
-        if (a < 1 || a > m.MaxAtmNum || b < 1 || b > m.MaxAtmNum) return Mismatch(s, "MD trajectory");
-    }
+    if (!StepFitsModel(m, MdStep(t, 0))) return Mismatch(s, "MD trajectory");
     t.MDCurrentStep = 0;
-    PutPoint(m, p);
-    // The step's own bonds.
-    if (m.BondList.size() < 2) m.BondList.resize(2);
-    for (std::vector<int>& row : m.BondList)
-        if (row.size() < size_t(bonds)) row.resize(size_t(bonds));
-    std::copy_n(ends[0].begin(), bonds, m.BondList[0].begin());
-    std::copy_n(ends[1].begin(), bonds, m.BondList[1].begin());
-    m.BondCount = bonds;
-    m.BondCapacity = std::max(m.BondCapacity, bonds);
+    WriteStep(m, MdStep(t, 0));
     s.FormPaint();
     return true;
 }
@@ -267,13 +211,11 @@ bool StartMdViewer(Session& s) {
 bool StartAdmpViewer(Session& s) {
     TrajTables& t = s.Traj;
     if (!MakeAdmpViewerStart({t.TrajTime, t.Traj_NKE, t.Traj_EKE, t.Traj_PE, t.Traj_TE})) return false;
-    if (t.TrajX.empty() || t.TrajY.empty() || t.TrajZ.empty() || t.TrajBondAngles.empty() || t.TrajBondLength.empty())
-        return Mismatch(s, "trajectory");
     Molecule& m = s.Mol;
-    const TablePoint p{&t.TrajX[0], &t.TrajY[0], &t.TrajZ[0], &t.TrajBondAngles[0], &t.TrajBondLength[0], m.BondCount};
-    if (!FitsModel(m, p)) return Mismatch(s, "trajectory");
+    const TableStep p = TrajStep(t, 0, m.BondCount);
+    if (!StepFitsModel(m, p)) return Mismatch(s, "trajectory");
     t.TrajCurrentStep = 0;
-    PutPoint(m, p);
+    WriteStep(m, p);
     s.FormPaint();
     return true;
 }

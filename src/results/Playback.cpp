@@ -7,6 +7,8 @@
 #include "results/FrameCache.h"
 #include "results/IrcViewer.h"
 #include "results/OptStepViewer.h"
+#include "results/PesViewer.h"
+#include "results/TrajectoryViewer.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -112,6 +114,11 @@ void CloseViewersOnNewModel(Session& s) {
     if (p.OwnLoad) return;
     if (std::shared_ptr<IrcViewerForm> f = p.Form27) f->ModelReplaced();
     if (std::shared_ptr<OptStepViewerForm> f = p.Form100) f->ModelReplaced();
+    if (std::shared_ptr<TrajectoryViewerForm> f = p.Form50) f->ModelReplaced();
+    if (std::shared_ptr<TrajectoryViewerForm> f = p.Form157) f->ModelReplaced();
+    if (std::shared_ptr<PesViewerForm> f = p.Form87) f->ModelReplaced();
+    // The scan's points no longer belong to the model on the screen.
+    s.Frames.PESViewerOpen = false;
 }
 
 }  // namespace vx

@@ -1,7 +1,7 @@
 #pragma once
 // What the session holds of the frame viewers: the shuttle direction of each
-// viewer kind (it outlives the windows), the open IRC and optimisation step
-// viewers, and whether a viewer is loading its own frame.
+// viewer kind (it outlives the windows), the open frame viewers (IRC, optimisation
+// steps, trajectories, PES scan), and whether a viewer is loading its own frame.
 #include <array>
 #include <memory>
 
@@ -10,6 +10,8 @@ namespace vx {
 struct Session;
 class IrcViewerForm;
 class OptStepViewerForm;
+class PesViewerForm;
+class TrajectoryViewerForm;
 
 // The viewer kinds; each keeps its own shuttle direction.
 enum class ViewerKind { OptSteps, Irc, Trajectory, Md };
@@ -21,6 +23,8 @@ struct PlaybackState {
     // The open viewers (null while closed).
     std::shared_ptr<IrcViewerForm> Form27;
     std::shared_ptr<OptStepViewerForm> Form100;
+    std::shared_ptr<TrajectoryViewerForm> Form50, Form157;  // Gaussian and GAMESS MD trajectories
+    std::shared_ptr<PesViewerForm> Form87;
     // Set while a viewer loads its own frame, so that the load does not
     // close the viewer as another model would.
     bool OwnLoad = false;

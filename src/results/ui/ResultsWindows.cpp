@@ -4,6 +4,8 @@
 #include "results/ui/IrcViewerWindow.h"
 #include "results/ui/NmrDataViewerWindow.h"
 #include "results/ui/OptStepViewerWindow.h"
+#include "results/ui/PesViewerWindow.h"
+#include "results/ui/TrajectoryViewerWindow.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -17,6 +19,12 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form27", OpenIrcViewerWindow);
     // "Summarize Energy/Grad/Geometry Changes".
     r.AddForm("Form100", OpenOptStepViewerWindow);
+    // Tools > Viewers > "Gaussian ADMP/BOMD Trajectory Viewer" (with its "Trajectory Energy Plot").
+    r.AddForm("Form50", OpenTrajViewerWindow);
+    // Tools > Viewers > "Gamess MD Trajectory Viewer" (with its plot "Form158").
+    r.AddForm("Form157", OpenMdViewerWindow);
+    // Tools > Viewers > "PES Scan Data Viewer".
+    r.AddForm("Form87", OpenPesViewerWindow);
 }
 
 }  // namespace vx
