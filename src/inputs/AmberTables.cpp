@@ -369,6 +369,57 @@ std::string AmberFormCode(std::string_view residue, std::string_view hisForm, st
     return {};
 }
 
+std::string AmberBiotypeOfKey(std::string_view key) {
+    while (!key.empty() && (key.back() < '0' || key.back() > '9')) key.remove_suffix(1);
+    return std::string(key);
+}
+
+namespace {
+
+// Marks every record of each residue named `residue` with mark(first, end)
+// and every other record with "-".
+template <class MarkOf>
+StringList AmbResidueMarks(const StringList& records, std::string_view residue, MarkOf mark) {
+    StringList marks;
+    marks.reserve(records.size());
+    size_t i = 0;
+    while (i < records.size()) {
+        if (ColView(records[i], 18, 20) != residue) {
+            marks.emplace_back("-");
+            ++i;
+            continue;
+        }
+        const auto number = ParseInt(TrimView(ColView(records[i], 23, 26)));
+        size_t end = i + 1;
+        while (end < records.size() && ParseInt(TrimView(ColView(records[end], 23, 26))) == number) ++end;
+        marks.insert(marks.end(), end - i, mark(i, end));
+        i = end;
+    }
+    return marks;
+}
+
+}  // namespace
+
+StringList AmberHistidineForms(const StringList& records) {
+    return AmbResidueMarks(records, "HIS", [&](size_t first, size_t end) {
+        bool hd1 = false, he2 = false;
+        for (size_t k = first; k < end; ++k) {
+            const std::string_view atom = ColView(records[k], 14, 16);
+            hd1 = hd1 || atom == "HD1";
+            he2 = he2 || atom == "HE2";
+        }
+        return hd1 && he2 ? "P" : (he2 ? "E" : "D");
+    });
+}
+
+StringList AmberCysteineForms(const StringList& records) {
+    return AmbResidueMarks(records, "CYS", [&](size_t first, size_t end) {
+        bool hg = false;
+        for (size_t k = first; k < end; ++k) hg = hg || ColView(records[k], 14, 15) == "HG";
+        return hg ? "SH" : "-SS-";
+    });
+}
+
 std::span<const AmberChargeRow> AmberChargeRows() { return kAmbCharges; }
 
 std::string_view AmberChargeOf(std::string_view key) {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Text.h"
+
 namespace vx {
 
 // A side-chain atom of a residue form: one or more names that share one
@@ -53,6 +55,19 @@ const AmberTypeRow* FindAmberTypeRow(std::string_view variant, std::string_view 
 // atom's histidine form ("P", "D", "E") and cysteine form ("-SS-" for the
 // disulfide); empty when the residue is not typed.
 std::string AmberFormCode(std::string_view residue, std::string_view hisForm, std::string_view cysForm);
+
+// The biotype number of a key: its digits without the terminal letter
+// ("13N" -> "13").
+std::string AmberBiotypeOfKey(std::string_view key);
+
+// The variant of every record's residue, one entry per record: a residue is a
+// run of records with the residue number (columns 23-26) of its first record,
+// whose residue name (columns 18-20) decides. Histidine: "P" when some atom of
+// the residue is named "HD1" and some "HE2" (columns 14-16), "E" with "HE2"
+// only, else "D"; "-" outside HIS. Cysteine: "SH" when some atom is named
+// "HG" (columns 14-15), else "-SS-"; "-" outside CYS.
+StringList AmberHistidineForms(const StringList& records);
+StringList AmberCysteineForms(const StringList& records);
 
 // One (key, charge text) row of the ff94 partial-charge table.
 struct AmberChargeRow {

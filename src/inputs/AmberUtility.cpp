@@ -104,48 +104,9 @@ void GaussianAmberForm::Button1Click(Session& s) {
     Button2Enabled = true;
 }
 
-void GaussianAmberForm::Check_HistidineType() {
-    HisTypeList.clear();
-    size_t i = 0;
-    while (i < PDB1.size()) {
-        if (Col(PDB1[i], 18, 20) != "HIS") {
-            HisTypeList.push_back("-");
-            ++i;
-            continue;
-        }
-        const auto number = AmbResidueNumber(PDB1[i]);
-        size_t end = i + 1;
-        while (end < PDB1.size() && AmbResidueNumber(PDB1[end]) == number) ++end;
-        bool hd1 = false, he2 = false;
-        for (size_t k = i; k < end; ++k) {
-            const std::string atom = Col(PDB1[k], 14, 16);
-            hd1 = hd1 || atom == "HD1";
-            he2 = he2 || atom == "HE2";
-        }
-        const char* form = hd1 && he2 ? "P" : (he2 ? "E" : "D");
-        HisTypeList.insert(HisTypeList.end(), end - i, form);
-        i = end;
-    }
-}
+void GaussianAmberForm::Check_HistidineType() { HisTypeList = AmberHistidineForms(PDB1); }
 
-void GaussianAmberForm::Check_CysType() {
-    CysTypeList.clear();
-    size_t i = 0;
-    while (i < PDB1.size()) {
-        if (Col(PDB1[i], 18, 20) != "CYS") {
-            CysTypeList.push_back("-");
-            ++i;
-            continue;
-        }
-        const auto number = AmbResidueNumber(PDB1[i]);
-        size_t end = i + 1;
-        while (end < PDB1.size() && AmbResidueNumber(PDB1[end]) == number) ++end;
-        bool hg = false;
-        for (size_t k = i; k < end; ++k) hg = hg || Col(PDB1[k], 14, 15) == "HG";
-        CysTypeList.insert(CysTypeList.end(), end - i, hg ? "SH" : "-SS-");
-        i = end;
-    }
-}
+void GaussianAmberForm::Check_CysType() { CysTypeList = AmberCysteineForms(PDB1); }
 
 void GaussianAmberForm::FindAMBER_AT_PC() {
     const size_t n = PDB1.size();

@@ -4,6 +4,7 @@
 #include "inputs/ui/GaussianInputWindow.h"
 #include "inputs/ui/GaussianUtilitiesWindow.h"
 #include "inputs/ui/MolekelLocationWindow.h"
+#include "inputs/ui/TinkerForceFieldWindow.h"
 #include "inputs/ui/UTChemWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -19,6 +20,8 @@ void RegisterInputsWindows(WindowRegistry& r) {
     r.AddForm("Form38", ShowTForm38);
     // Calculations > "UTChem" (the command has disabled its item).
     r.AddForm("Form54", ShowTForm54);
+    // Tools > "TINKER-MM Input File Maker" (the command has disabled its item).
+    r.AddForm("Form60", ShowTForm60);
     // Tools > "Gaussian/AMBER Utility" (the command has disabled its item).
     r.AddForm("Form143", ShowTForm143);
 }
