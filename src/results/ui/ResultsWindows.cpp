@@ -2,6 +2,7 @@
 
 #include "results/ui/CubeMOListWindow.h"
 #include "results/ui/IrcViewerWindow.h"
+#include "results/ui/MsmsOptionsWindow.h"
 #include "results/ui/NmrDataViewerWindow.h"
 #include "results/ui/OptStepViewerWindow.h"
 #include "session/ui/WindowRegistry.h"
@@ -17,6 +18,8 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form27", OpenIrcViewerWindow);
     // "Summarize Energy/Grad/Geometry Changes".
     r.AddForm("Form100", OpenOptStepViewerWindow);
+    // Calculations > "MSMS" ("Molecular Surface Calculation Options").
+    r.AddForm("Form14", OpenMsmsOptionsWindow);
 }
 
 }  // namespace vx
