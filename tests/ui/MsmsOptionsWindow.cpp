@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <cstdlib>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "results/ui/MsmsOptionsWindow.h"
 
