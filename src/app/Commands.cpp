@@ -17,6 +17,7 @@
 #include "inputs/MopacCommands.h"
 #include "inputs/TinkerJob.h"
 #include "io/IoCommands.h"
+#include "results/MsmsVertexLoader.h"
 #include "model/ModelCommands.h"
 #include "render/RenderCommands.h"
 #include "tools/ToolsCommands.h"
@@ -58,6 +59,8 @@ void RegisterAppCommands(CommandTable& t) {
     t.Add("GaussianAMBERUtility1", GaussianAMBERUtility1Click);
     t.Add("NBOonSESUtilities1", NBOonSESUtilities1Click);
     t.Add("NEDAPAA1", NEDAPAA1Click);
+    t.Add("Msms1", Msms1Click);
+    t.Add("LoadMSMSvert1", LoadMSMSvert1Click);
     t.Add("FireflyNEDAPAAUtility1", FireflyNEDAPAAUtility1Click);
     t.Add("CompleteMissingH1", CompleteMissingH1Click);
     t.Add("FMOInput1", FMOInput1Click);

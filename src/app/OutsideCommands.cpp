@@ -4,6 +4,7 @@
 #include "common/FileText.h"
 #include "edit/EditModes.h"
 #include "io/LoaderCommon.h"
+#include "results/MsmsOptions.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -80,6 +81,10 @@ void NEDAPAA1Click(Session& s) {
         return;
     }
     OpenFormDisabling(s, "Form145", "NEDAPAA1", "NBO/NEDA/PAA (Probe Atom Analysis)");
+}
+
+void Msms1Click(Session& s) {
+    if (MakeMsmsOptionsForm(s)) s.ShowForm("Form14");
 }
 
 void CompleteMissingH1Click(Session& s) {

@@ -47,6 +47,9 @@ void Gaussian1Click(Session& s);
 void ONIOMLayers1Click(Session& s);
 void SIMOMMLayers1Click(Session& s);
 void NEDAPAA1Click(Session& s);
+// Calculations > "MSMS": with a model built, opens "Molecular Surface
+// Calculation Options" (Form14, one at a time) and disables the item.
+void Msms1Click(Session& s);
 void CompleteMissingH1Click(Session& s);
 // The plain openers: Gaussian Utilities (Form37), TINKER-MM Input File Maker
 // (Form60), Gaussian/AMBER Utility (Form143), the Gaussian NBO/PAA (Form144)

@@ -4,6 +4,7 @@
 // (vertices, probe-atom colours and marks, the potential-coloured mesh), the
 // isosurfaces, and the group buttons of the "TQ Representation" window.
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "model/Molecule.h"
@@ -19,6 +20,17 @@ struct StyleState {
     // ---- molecular surface (vertices in Angstrom) -----------------------------
     int PAAVertexCount = 0;
     std::vector<double> PAAVertexX, PAAVertexY, PAAVertexZ;
+    // The unit normal at each vertex, as MSMS wrote it.
+    std::vector<double> MsmsNormalX, MsmsNormalY, MsmsNormalZ;
+    // The triangles of the last MSMS run: vertex numbers counted from 1.
+    int MsmsFaceCount = 0;
+    std::vector<int> MsmsFaceV1, MsmsFaceV2, MsmsFaceV3;
+    // Applied to the vertices read back after an MSMS run: v * MsmsParam1 plus
+    // the translation MsmsParam2..4 (X, Y, Z, Angstrom). Kept for the session.
+    double MsmsParam1 = 1.0, MsmsParam2 = 0.0, MsmsParam3 = 0.0, MsmsParam4 = 0.0;
+    // Called when an MSMS job has ended and its surface was read back, so a
+    // window that colours the surface can offer its mapping (empty: nobody).
+    std::function<void()> MsmsSurfaceJobEnded;
     // Probe-atom analysis results drawn on the surface.
     bool ShowPAADots = false;
     std::vector<RGBA> PAAProbeColor;  // per vertex

@@ -236,6 +236,7 @@ const MenuRow kMenu[] = {
     {"FireflyNEDAPAAUtility1", "Firefly NEDA/PAA Visualizer", "Tools1", "h", ""},
     {"CrossSectionController1", "Cross Section Controller", "Tools1", "", ""},
     {"LoadUTChemOutput1", "Load UTChem Output", "Tools1", "", ""},
+    {"LoadMSMSvert1", "Load MSMS vertex ( *.vert )", "Tools1", "", ""},
     {"Builders1", "Builders", "Tools1", "", ""},
     {"PeptideSequencer1", "Polypeptide Builder", "Builders1", "", ""},
     {"NucleotideSequencer1", "Polynucleotide Builder", "Builders1", "", ""},

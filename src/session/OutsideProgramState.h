@@ -14,6 +14,7 @@ namespace vx {
 
 class MopacForm;  // inputs/MopacForm.h
 class MolekelLocationForm;  // inputs/MolekelLocation.h
+class MsmsOptionsForm;  // results/MsmsOptions.h
 
 struct OutsideProgramState {
     // Reactant, product and initial transition state of a QST2/QST3 job.
@@ -41,6 +42,9 @@ struct OutsideProgramState {
     std::shared_ptr<MopacForm> Form61;
     // "Location of Molekel" (TForm38) while it is open.
     std::shared_ptr<MolekelLocationForm> Form38;
+    // "Molecular Surface Calculation Options" (TForm14) while it is open; a
+    // running job holds its own reference.
+    std::shared_ptr<MsmsOptionsForm> Form14;
     // One MM3 type per atom of the last TINKER MM3 input written; empty when
     // the last attempt wrote none.
     std::vector<int> MM3AtomType;

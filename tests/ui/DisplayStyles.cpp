@@ -214,6 +214,26 @@ private slots:
         QVERIFY(Around(img, Project(m.AtomX[4], m.AtomY[4], m.AtomZ[4]), White));
     }
 
+    void msmsVertexFileShowsAsDottedSurface() {
+        const auto vert = vxtest::SharedData("msms/gly.vert");
+        if (!std::filesystem::exists(vert)) QSKIP("shared data absent");
+        // Two atoms far apart around the surface, so that the view holds it.
+        Load(vxtest::TestData("msms/around_gly.pdb").c_str());
+        s_->scripted().fileNames = {vert.string()};
+        w_->ChooseMenuItem("LoadMSMSvert1");
+        const StyleState& st = s_->Scene.Styles;
+        QCOMPARE(st.PAAVertexCount, 642);
+        s_->Scene.Styles.DotPointSize = 6;
+        const RGBA& d = s_->Set.Dot_Color;
+        const QColor dotColor = QColor::fromRgbF(d[0], d[1], d[2]);
+        const auto dot = [&](const QColor& c) { return Near(c, dotColor, 40); };
+        w_->ChooseMenuItem("SeeThrough1");
+        const QImage img = Frame();
+        for (const size_t k : {size_t(0), size_t(320), size_t(641)})
+            QVERIFY2(Around(img, Project(st.PAAVertexX[k], st.PAAVertexY[k], st.PAAVertexZ[k]), dot),
+                     qPrintable(QString("vertex %1").arg(k)));
+    }
+
     void realProteinInEveryStyleWithChainsHiddenAndShown() {
         const auto path = vxtest::SharedData("pdb/2BEG.pdb");
         if (!std::filesystem::exists(path)) QSKIP("shared data absent");

@@ -2,6 +2,7 @@
 
 #include "results/ui/CubeMOListWindow.h"
 #include "results/ui/IrcViewerWindow.h"
+#include "results/ui/MsmsOptionsWindow.h"
 #include "results/ui/NmrDataViewerWindow.h"
 #include "results/ui/OptStepViewerWindow.h"
 #include "results/ui/PesViewerWindow.h"
@@ -25,6 +26,8 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form157", OpenMdViewerWindow);
     // Tools > Viewers > "PES Scan Data Viewer".
     r.AddForm("Form87", OpenPesViewerWindow);
+    // Calculations > "MSMS" ("Molecular Surface Calculation Options").
+    r.AddForm("Form14", OpenMsmsOptionsWindow);
 }
 
 }  // namespace vx
