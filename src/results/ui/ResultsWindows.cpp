@@ -1,5 +1,6 @@
 #include "results/ui/ResultsWindows.h"
 
+#include "results/ui/CrossSectionWindow.h"
 #include "results/ui/CubeMOListWindow.h"
 #include "results/ui/IrcViewerWindow.h"
 #include "results/ui/NmrDataViewerWindow.h"
@@ -17,6 +18,8 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form27", OpenIrcViewerWindow);
     // "Summarize Energy/Grad/Geometry Changes".
     r.AddForm("Form100", OpenOptStepViewerWindow);
+    // Tools > "Cross Section Controller".
+    r.AddForm("Form33", OpenCrossSectionWindow);
 }
 
 }  // namespace vx
