@@ -453,11 +453,17 @@ TEST(CrossSectionTest, GnuplotWritesThePostScriptFile) {
     EXPECT_EQ(ps.substr(0, 10), "%!PS-Adobe");
     const std::string gs = FindExecutable("gs");
     if (gs.empty()) GTEST_SKIP() << "ghostscript is not installed";
-    const fs::path png = x.home / "ps.png";
-    const ProcessResult r = RunAndWait(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r40",
-                                            "-sOutputFile=" + png.string(), x.Job("Vexil.ps").string()});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_GT(fs::file_size(png), 500u);
+    // Ghostscript draws it: the marks' bounding box covers a map, not a speck.
+    const fs::path box = x.home / "bbox.txt", run = x.home / "bbox.sh";
+    vxtest::WriteText(run, "\"$1\" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox \"$2\" 2> \"$3\"\n");
+    ASSERT_EQ(RunAndWait("/bin/bash", {run.string(), gs, x.Job("Vexil.ps").string(), box.string()}).exitCode, 0);
+    std::istringstream in(vxtest::ReadAll(box));
+    std::string tag;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    in >> tag >> x0 >> y0 >> x1 >> y1;
+    ASSERT_EQ(tag, "%%BoundingBox:");
+    EXPECT_GT(x1 - x0, 150);
+    EXPECT_GT(y1 - y0, 150);
 }
 
 TEST(CrossSectionTest, BenzeneHomoValuesAreTheCubesValues) {

@@ -92,14 +92,16 @@ private slots:
             QVERIFY2(form->rect().contains(c->geometry()), qPrintable(c->objectName()));
         for (QLabel* l : form->findChildren<QLabel*>())
             QVERIFY2(l->sizeHint().width() <= l->width() + 1, qPrintable(l->text()));
-        // The slab as wide as the cube (55 x 0.333333 bohr) and two X steps thick.
-        QCOMPARE(form->findChild<QLineEdit*>("Edit7")->text(), QString("4.8"));
+        // The slab as wide as the cube (55 x 0.333333 bohr, Round(48.5...) = 49) and
+        // about two X steps thick.
+        QCOMPARE(form->findChild<QLineEdit*>("Edit7")->text(), QString("4.9"));
         QCOMPARE(form->findChild<QLineEdit*>("Edit8")->text(), QString("0.18"));
 
         // Face-on ("Z"), without the axes: a translucent square over the background.
         w_->Action("ShowCoordinateAxis1")->trigger();
         form->findChild<QRadioButton*>("RadioButton3")->click();
         s_->View.ViewShiftX = s_->View.ViewShiftY = 0;
+        s_->View.Zoom += 0.5 * (s_->View.EyeDistance + s_->View.Zoom);  // the whole slab in view
         const double inSlab = 4.3, beyond = 5.6;
         QImage img = Picture("face.png");
         const QColor bg = vxtest::BackgroundColor(s_->Set);
@@ -124,7 +126,7 @@ private slots:
         // Turned 30 degrees about X and sent to gnuplot.
         form->findChild<QScrollBar*>("ScrollBar4")->setValue(30);
         QCOMPARE(form->findChild<QLineEdit*>("Edit4")->text(), QString("30"));
-        QVERIFY(std::abs(s_->Scene.CrossSectionPlane3[0] - (4.8 * std::sin(kPi / 6) + 0.18 * std::cos(kPi / 6))) <
+        QVERIFY(std::abs(s_->Scene.CrossSectionPlane3[0] - (4.9 * std::sin(kPi / 6) + 0.18 * std::cos(kPi / 6))) <
                 1e-9);
         if (FindExecutable("gnuplot").empty()) QSKIP("gnuplot is not installed");
         auto* extract = form->findChild<QPushButton*>("Button1");

@@ -129,26 +129,26 @@ TForm33::TForm33(WindowHost& host)
 
     auto* group = new QGroupBox(" GNUPLOT options ", this);
     group->setObjectName("GroupBox1");
-    group->setGeometry(4, 416, 257, 88);
+    group->setGeometry(4, 412, 257, 96);
     QPalette groupPal = group->palette();
     groupPal.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0xff));
     groupPal.setColor(QPalette::Window, QColor(0, 0, 0x80));
     group->setPalette(groupPal);
     group->setAutoFillBackground(true);
-    XsLabel(group, "cntrparam", white, 6, 20, 62);
-    XsLabel(group, "levels", white, 70, 20, 36);
-    options_[0] = XsCombo(group, "ComboBox2", {"10", "20", "30", "40", "50", "60"}, "40", 106, 17, 48);
-    XsLabel(group, "order", white, 160, 20, 34);
-    options_[1] = XsCombo(group, "ComboBox3", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, "10", 196, 17, 52);
-    XsLabel(group, "dgrid3d", white, 6, 44, 50);
-    options_[2] = XsCombo(group, "ComboBox4", {"10", "20", "30", "40", "50"}, "20", 58, 41, 48);
-    XsLabel(group, "view", white, 112, 44, 30);
-    XsLabel(group, "scale_z", white, 142, 44, 46);
+    // Captions over the lists: "cntrparam" over "levels" and "order", "view"
+    // over "scale_z".
+    XsLabel(group, "cntrparam", white, 6, 16, 110);
+    XsLabel(group, "view", white, 190, 16, 60);
+    const char* optionCaption[4] = {"levels", "order", "dgrid3d", "scale_z"};
+    for (int k = 0; k < 4; ++k) XsLabel(group, optionCaption[k], white, 6 + 62 * k, 32, 58);
+    options_[0] = XsCombo(group, "ComboBox2", {"10", "20", "30", "40", "50", "60"}, "40", 6, 48, 56);
+    options_[1] = XsCombo(group, "ComboBox3", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, "10", 68, 48, 56);
+    options_[2] = XsCombo(group, "ComboBox4", {"10", "20", "30", "40", "50"}, "20", 130, 48, 56);
     options_[3] = XsCombo(group, "ComboBox5", {"0.1", "0.2", "0.3", "0.4", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0"},
-                          "1.5", 190, 41, 58);
+                          "1.5", 192, 48, 56);
     pm3d_ = new QCheckBox("set  pm3d  at  b", group);
     pm3d_->setObjectName("CheckBox2");
-    pm3d_->setGeometry(6, 66, 200, 18);
+    pm3d_->setGeometry(6, 74, 200, 18);
     pm3d_->setPalette(finePal);
     connect(pm3d_, &QCheckBox::toggled, this, [this](bool on) { Form.CheckBox2 = on; });
     std::string* optionText[4] = {&Form.ComboBox2, &Form.ComboBox3, &Form.ComboBox4, &Form.ComboBox5};
@@ -159,11 +159,11 @@ TForm33::TForm33(WindowHost& host)
     extract_ = new QPushButton("Extract and Show As Contour Map", this);
     extract_->setObjectName("Button1");
     extract_->setToolTip("GNUPLOT 4 is required.");
-    extract_->setGeometry(8, 510, 190, 26);
+    extract_->setGeometry(4, 512, 202, 26);
     connect(extract_, &QPushButton::clicked, this, [this] { Run([this] { Form.Button1Click(); }); });
     auto* close = new QPushButton("Close", this);
     close->setObjectName("Button3");
-    close->setGeometry(202, 510, 55, 26);
+    close->setGeometry(210, 512, 51, 26);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     connect(range_, qOverload<int>(&QComboBox::currentIndexChanged), this,
