@@ -87,28 +87,6 @@ StringList NmrShiftLines(const std::vector<std::pair<int, double>>& shieldings, 
     return lines;
 }
 
-CrossSectionStart MakeCrossSectionStart(const Session& s, int nx, int ny, int nz, double stepX, double stepY,
-                                        double stepZ) {
-    CrossSectionStart c;
-    const double a = c.Contour1, t = c.Contour2;
-    const double corners[8][3] = {{-a, a, t},  {a, a, t},  {a, -a, t},  {-a, -a, t},
-                                  {-a, a, -t}, {a, a, -t}, {a, -a, -t}, {-a, -a, -t}};
-    for (size_t k = 0; k < 8; ++k) {
-        c.Plane1[k] = corners[k][0];
-        c.Plane2[k] = corners[k][1];
-        c.Plane3[k] = corners[k][2];
-    }
-    const double edge = std::max({nx * stepX, ny * stepY, nz * stepZ}) * 0.529177249;
-    c.EdgeBar = int(std::clamp<int64_t>(Round(edge * 5), 1, 500));
-    c.EdgeText = FloatToStr(c.EdgeBar / 10.0);
-    c.ThicknessBar = int(std::clamp<int64_t>(Round(stepX * 52.9177249), 1, 100));
-    c.ThicknessText = FloatToStr(c.ThicknessBar / 100.0);
-    const Settings& set = s.Set;
-    c.GnuplotPath = set.GnuplotBase + (set.Linux ? "/" : "\\") + set.GnuplotExeName;
-    c.ContourButtonEnabled = FileExists(c.GnuplotPath);
-    return c;
-}
-
 EnergySummary MakeEnergySummary(const Session& s) {
     const GamessState& g = s.Gamess;
     EnergySummary e;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "results/CrossSection.h"
 
 namespace vx {
 
@@ -62,26 +63,6 @@ BuilderPrefill MakeBuilderPrefill(const Session& s, bool peptide);
 // The lines of the NMR memos: "%5d%5s%3.4f" of the atom number, five blanks
 // and reference - shielding.
 StringList NmrShiftLines(const std::vector<std::pair<int, double>>& shieldings, double reference);
-
-// "Cross Section Controller" (TForm33) for a cube of nx x ny x nz points with
-// the steps in bohr.
-struct CrossSectionStart {
-    double Contour1 = 4.0, Contour2 = 0.05;
-    std::array<double, 8> Plane1{}, Plane2{}, Plane3{};  // x, y, z of the plate's corners
-    double Alpha = 0.5;
-    std::array<double, 9> Frame{1, 0, 0, 0, 1, 0, 0, 0, 1};
-    int EdgeBar = 0;  // 1..500, the edge length x 5
-    std::string EdgeText;
-    int ThicknessBar = 0;  // 1..100
-    std::string ThicknessText;
-    std::string GnuplotPath;
-    bool ContourButtonEnabled = false;
-};
-CrossSectionStart MakeCrossSectionStart(const Session& s, int nx, int ny, int nz, double stepX, double stepY,
-                                        double stepZ);
-inline constexpr const char* kNoGnuplot =
-    "*** WARNING ***\r\n  \r\nVexil cannot find GNUPLOT executable!\r\nInstall GNUPLOT first.\r\nIf you have "
-    "installed GNUPLOT, then set correctly\r\nGnuplotBase and GnuplotExeName in Vexil.ini.";
 
 // "Energy/Grad/Geometry Changes during Optimization" (TForm100).
 struct EnergySummary {

@@ -234,7 +234,7 @@ const MenuRow kMenu[] = {
     {"GaussianAMBERUtility1", "Gaussian/AMBER Utility", "Tools1", "", ""},
     {"NBOonSESUtilities1", "Gaussian NBO/PAA Visualizer", "Tools1", "h", ""},
     {"FireflyNEDAPAAUtility1", "Firefly NEDA/PAA Visualizer", "Tools1", "h", ""},
-    {"CrossSectionController1", "Cross Section Controller", "Tools1", "", ""},
+    {"CrossSectionController1", "Cross Section Controller", "Tools1", "d", ""},
     {"LoadUTChemOutput1", "Load UTChem Output", "Tools1", "", ""},
     {"LoadMSMSvert1", "Load MSMS vertex ( *.vert )", "Tools1", "", ""},
     {"Builders1", "Builders", "Tools1", "", ""},

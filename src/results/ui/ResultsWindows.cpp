@@ -1,5 +1,6 @@
 #include "results/ui/ResultsWindows.h"
 
+#include "results/ui/CrossSectionWindow.h"
 #include "results/ui/CubeMOListWindow.h"
 #include "results/ui/IrcViewerWindow.h"
 #include "results/ui/MsmsOptionsWindow.h"
@@ -28,6 +29,8 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form87", OpenPesViewerWindow);
     // Calculations > "MSMS" ("Molecular Surface Calculation Options").
     r.AddForm("Form14", OpenMsmsOptionsWindow);
+    // Tools > "Cross Section Controller".
+    r.AddForm("Form33", OpenCrossSectionWindow);
 }
 
 }  // namespace vx

@@ -1,0 +1,155 @@
+// "Cross Section Controller" over the benzene HOMO of a $CUBE punch: opened
+// from its menu item once the cube orbital viewer has shown the lobes, every
+// control in place, the slab as a translucent square in PNG pictures of the
+// main view face-on and gone to a line after "View Along" "X", turned 30
+// degrees about X and sent to gnuplot, which saves the PostScript map beside
+// the data file; the window stays while gnuplot runs and its close ends the
+// slab.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+#include <cmath>
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "common/Process.h"
+#include "common/Units.h"
+#include "gamess/GamessCubeOrbitals.h"
+#include "orbitals/BenzeneCubePunch.h"
+#include "orbitals/ui/CubeMOViewerWindow.h"
+#include "results/CrossSectionExport.h"
+#include "results/ui/CrossSectionWindow.h"
+
+using namespace vx;
+
+class CrossSectionWindow : public QObject, vxtest::MainWindowFixture {
+    Q_OBJECT
+
+    bool loaded_ = false;
+
+    QImage Picture(const char* name) {
+        const QString path = dir_.filePath(name);
+        if (!vxtest::GrabViewAtWidgetSize(w_->View()).save(path, "PNG")) return {};
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    }
+    QColor At(const QImage& img, double x, double y, double z) {
+        const QPoint q = vxtest::ProjectToView(*s_, w_->View(), x, y, z);
+        return img.valid(q) ? img.pixelColor(q) : QColor();
+    }
+    // The background seen through a white face of opacity `alpha`.
+    QColor ThroughSlab(double alpha) {
+        const QColor bg = vxtest::BackgroundColor(s_->Set);
+        auto mix = [&](double c) { return int(std::lround(255 * (alpha + (1 - alpha) * c))); };
+        return QColor(mix(bg.redF()), mix(bg.greenF()), mix(bg.blueF()));
+    }
+
+private slots:
+    void init() {
+        QVERIFY(OpenMainWindow(800, 700));
+        const auto cube = std::filesystem::path(VEXIL_SHARED_DATA) / "cube/benzene-homo.cube";
+        loaded_ = std::filesystem::exists(cube);
+        if (!loaded_) return;
+        const auto punch = std::filesystem::path(dir_.path().toStdString()) / "benzene.pun";
+        vxtest::WriteText(punch, vxtest::PunchOfCube(vxtest::SplitLines(vxtest::ReadAll(cube))));
+        s_->Load.CurrentFileName = punch.string();
+        LoadGamessPunchCubeMO(*s_);
+    }
+    void cleanup() { CloseMainWindow(); }
+
+    void slabOverTheOrbitalThenContourMap() {
+        if (!loaded_) QSKIP("cube/benzene-homo.cube is not in the shared data");
+        QVERIFY(!w_->Action("CrossSectionController1")->isEnabled());
+        auto* viewer = vxtest::WindowOpenedBy<TCubeMOViewerWindow>(*w_, "CUBEMOViewer1", "Form31");
+        QVERIFY(viewer);
+        auto* calc = viewer->findChild<QPushButton*>("Button1");
+        calc->click();
+        QTRY_VERIFY_WITH_TIMEOUT(calc->isEnabled() && s_->Scene.ShowMOLobes, 20000);
+
+        QPointer<TForm33> form = vxtest::WindowOpenedBy<TForm33>(*w_, "CrossSectionController1", "Form33");
+        QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QString("Cross Section Controller"));
+        QCOMPARE(form->size(), QSize(265, 542));
+        QVERIFY(!w_->Action("CrossSectionController1")->isEnabled());
+        QVERIFY(s_->Scene.ShowCrossSection);
+        // Every control of the window is there, inside it.
+        for (int n = 1; n <= 9; ++n) {
+            QVERIFY(form->findChild<QScrollBar*>(QString("ScrollBar%1").arg(n)));
+            QVERIFY(form->findChild<QLineEdit*>(QString("Edit%1").arg(n)));
+        }
+        for (int n = 1; n <= 6; ++n) QVERIFY(form->findChild<QRadioButton*>(QString("RadioButton%1").arg(n)));
+        for (int n = 1; n <= 5; ++n) QVERIFY(form->findChild<QComboBox*>(QString("ComboBox%1").arg(n)));
+        for (const char* b : {"Button1", "Button2", "Button3"}) QVERIFY(form->findChild<QPushButton*>(b));
+        QCOMPARE(form->findChild<QCheckBox*>("CheckBox2")->text(), QString("set  pm3d  at  b"));
+        QCOMPARE(form->findChild<QLineEdit*>("Edit10")->text(), QString("Vexil"));
+        for (QWidget* c : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(form->rect().contains(c->geometry()), qPrintable(c->objectName()));
+        for (QLabel* l : form->findChildren<QLabel*>())
+            QVERIFY2(l->sizeHint().width() <= l->width() + 1, qPrintable(l->text()));
+        // The slab as wide as the cube (55 x 0.333333 bohr, Round(48.5...) = 49) and
+        // about two X steps thick.
+        QCOMPARE(form->findChild<QLineEdit*>("Edit7")->text(), QString("4.9"));
+        QCOMPARE(form->findChild<QLineEdit*>("Edit8")->text(), QString("0.18"));
+
+        // Face-on ("Z"), without the axes: a translucent square over the background.
+        w_->Action("ShowCoordinateAxis1")->trigger();
+        form->findChild<QRadioButton*>("RadioButton3")->click();
+        s_->View.ViewShiftX = s_->View.ViewShiftY = 0;
+        s_->View.Zoom += 0.5 * (s_->View.EyeDistance + s_->View.Zoom);  // the whole slab in view
+        const double inSlab = 4.3, beyond = 5.6;
+        QImage img = Picture("face.png");
+        const QColor bg = vxtest::BackgroundColor(s_->Set);
+        QVERIFY2(vxtest::NearColor(At(img, inSlab, inSlab, 0), ThroughSlab(0.5), 3),
+                 qPrintable(At(img, inSlab, inSlab, 0).name()));
+        QVERIFY2(vxtest::NearColor(At(img, -inSlab, inSlab, 0), ThroughSlab(0.5), 3), "corner 0");
+        QVERIFY2(vxtest::NearColor(At(img, beyond, beyond, 0), bg, 3), qPrintable(At(img, beyond, beyond, 0).name()));
+        // "Transparency" 9: opacity 0.1.
+        form->findChild<QScrollBar*>("ScrollBar9")->setValue(9);
+        img = Picture("faint.png");
+        QVERIFY2(vxtest::NearColor(At(img, inSlab, inSlab, 0), ThroughSlab(0.1), 3),
+                 qPrintable(At(img, inSlab, inSlab, 0).name()));
+        form->findChild<QScrollBar*>("ScrollBar9")->setValue(5);
+
+        // "View Along" "X": the slab edge-on, the square gone.
+        form->findChild<QRadioButton*>("RadioButton1")->click();
+        QCOMPARE(s_->View.ViewQuaternion, (TQuaternion{0.707106781, 0, -0.707106781, 0}));
+        img = Picture("edge.png");
+        for (double z : {1.0, 2.5, -2.5})
+            QVERIFY2(vxtest::NearColor(At(img, 0, inSlab, z), bg, 3), qPrintable(At(img, 0, inSlab, z).name()));
+
+        // Turned 30 degrees about X and sent to gnuplot.
+        form->findChild<QScrollBar*>("ScrollBar4")->setValue(30);
+        QCOMPARE(form->findChild<QLineEdit*>("Edit4")->text(), QString("30"));
+        QVERIFY(std::abs(s_->Scene.CrossSectionPlane3[0] - (4.9 * std::sin(kPi / 6) + 0.18 * std::cos(kPi / 6))) <
+                1e-9);
+        if (FindExecutable("gnuplot").empty()) QSKIP("gnuplot is not installed");
+        auto* extract = form->findChild<QPushButton*>("Button1");
+        QVERIFY(extract->isEnabled());
+        extract->click();
+        QTRY_VERIFY_WITH_TIMEOUT(extract->isEnabled(), 30000);
+        const std::filesystem::path job = GnuplotJobFolder(*s_);
+        QVERIFY(std::filesystem::exists(job / "Vexil.dat"));
+        QVERIFY(std::filesystem::file_size(job / "Vexil.ps") > 1000);
+
+        // Not closed while gnuplot runs; closed, the slab goes.
+        form->Form.Running = true;
+        form->close();
+        QApplication::processEvents();
+        QVERIFY(form && form->isVisible());
+        form->Form.Running = false;
+        form->findChild<QPushButton*>("Button3")->click();
+        QTRY_VERIFY(!form || !form->isVisible());
+        QVERIFY(!s_->Scene.ShowCrossSection);
+        QVERIFY(w_->Action("CrossSectionController1")->isEnabled());
+        QVERIFY(!w_->Action("ShowCoordinateAxis1")->isChecked());
+    }
+};
+
+QTEST_MAIN(CrossSectionWindow)
+#include "CrossSectionWindow.moc"
