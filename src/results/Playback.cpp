@@ -8,6 +8,7 @@
 #include "results/IrcViewer.h"
 #include "results/OptStepViewer.h"
 #include "session/Session.h"
+#include "results/NormalModeViewer.h"
 
 namespace vx {
 
@@ -109,6 +110,8 @@ void LoadViewerFrame(Session& s, const std::string& file, FrameCache* cache) {
 
 void CloseViewersOnNewModel(Session& s) {
     PlaybackState& p = s.Playback;
+    // A model other than the one the normal modes belong to closes their viewer.
+    if (p.Form21) CloseNormalModeViewer(s);
     if (p.OwnLoad) return;
     if (std::shared_ptr<IrcViewerForm> f = p.Form27) f->ModelReplaced();
     if (std::shared_ptr<OptStepViewerForm> f = p.Form100) f->ModelReplaced();

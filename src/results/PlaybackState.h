@@ -10,6 +10,7 @@ namespace vx {
 struct Session;
 class IrcViewerForm;
 class OptStepViewerForm;
+class NormalModeViewerForm;
 
 // The viewer kinds; each keeps its own shuttle direction.
 enum class ViewerKind { OptSteps, Irc, Trajectory, Md };
@@ -21,6 +22,7 @@ struct PlaybackState {
     // The open viewers (null while closed).
     std::shared_ptr<IrcViewerForm> Form27;
     std::shared_ptr<OptStepViewerForm> Form100;
+    std::shared_ptr<NormalModeViewerForm> Form21;  // with its spectrum window
     // Set while a viewer loads its own frame, so that the load does not
     // close the viewer as another model would.
     bool OwnLoad = false;

@@ -2,6 +2,7 @@
 
 #include "results/ui/CubeMOListWindow.h"
 #include "results/ui/IrcViewerWindow.h"
+#include "results/ui/NormalModeViewerWindow.h"
 #include "results/ui/NmrDataViewerWindow.h"
 #include "results/ui/OptStepViewerWindow.h"
 #include "session/ui/WindowRegistry.h"
@@ -15,6 +16,8 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form53", OpenNmrDataViewerWindow);
     // Tools > Viewers > "IRC Data Viewer" (with its "IRC Energy Plot").
     r.AddForm("Form27", OpenIrcViewerWindow);
+    // Tools > Viewers > "Nornal Mode Vib. Viewer" (with its spectrum window).
+    r.AddForm("Form21", OpenNormalModeViewerWindow);
     // "Summarize Energy/Grad/Geometry Changes".
     r.AddForm("Form100", OpenOptStepViewerWindow);
 }
