@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QDir>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -15,6 +17,8 @@
 #include "app/ui/MainWindow.h"
 #include "common/FileText.h"
 #include "gamess/GamessPunch.h"
+#include "io/LoadDispatch.h"
+#include "render/ui/CaptureWindow.h"
 #include "results/ui/NormalModeViewerWindow.h"
 #include "results/ui/PlotPainter.h"
 #include "session/Session.h"
@@ -124,6 +128,65 @@ private slots:
         sp->close();
         QTRY_VERIFY(ModeChild<QPushButton>(v, "Button5")->isEnabled());
         QVERIFY(!v->Spectrum());
+    }
+
+    void arrowsInTheMainViewAndTheImageSeries() {
+        const QString pdb = dir_.filePath("water.pdb");
+        QVERIFY(SaveLines(pdb.toStdString(), {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
+                                              "HETATM    2  H   HOH     1       0.960   0.000   0.000",
+                                              "HETATM    3  H   HOH     1      -0.240   0.930   0.000", "END"}));
+        s_->Load.CurrentFileName = pdb.toStdString();
+        SelectLoadEngine(*s_);
+        QCOMPARE(s_->Mol.MaxAtmNum, 3);
+        // The oxygen moves along +Y, the hydrogens not at all; arrows thick
+        // and with long heads, so that a head at a still atom would show.
+        s_->Vib.VibFrequency = {1600};
+        s_->Vib.VibIRIntensity = {1};
+        s_->Vib.VibModeDX = {{0, 0, 0}};
+        s_->Vib.VibModeDY = {{0.8, 0, 0}};
+        s_->Vib.VibModeDZ = {{0, 0, 0}};
+        s_->Set.Arrow.Arrow_Rad = 0.1;
+        s_->Set.Arrow.ArrowHead_Rad = 0.2;
+        s_->Set.Arrow.ArrowHead_Len = 1.0;
+        QVERIFY(StartNormalModeViewer(*s_));
+        s_->ShowForm("Form21");
+        QPointer<TForm21> v = w_->findChild<TForm21*>("Form21");
+        QVERIFY(v && QTest::qWaitForWindowExposed(v));
+        ModeChild<QScrollBar>(v, "ScrollBar3")->setValue(30);
+        QCOMPARE(ModeText(v, "Edit6"), QString("3"));
+        ModeClick(v, "Button3");
+
+        const Molecule& m = s_->Mol;
+        const QPoint moving = vxtest::ProjectToView(*s_, w_->View(), m.AtomX[0], m.AtomY[0] + 1.7, m.AtomZ[0]);
+        const QPoint still = vxtest::ProjectToView(*s_, w_->View(), m.AtomX[1], m.AtomY[1] + 0.6, m.AtomZ[1]);
+        const QImage off = vxtest::GrabViewAtWidgetSize(w_->View());
+        const QColor bg = vxtest::BackgroundColor(s_->Set);
+        QVERIFY(vxtest::NearColor(off.pixelColor(moving), bg, 2));
+        ModeClick(v, "CheckBox2");
+        QVERIFY(s_->Scene.ShowVibVectors);
+        const QString shot = dir_.filePath("arrows.png");
+        QVERIFY(vxtest::GrabViewAtWidgetSize(w_->View()).save(shot));
+        const QImage on(shot);
+        QVERIFY2(!vxtest::NearColor(on.pixelColor(moving), bg, 10), qPrintable(on.pixelColor(moving).name()));
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                QCOMPARE(on.pixelColor(still + QPoint(dx, dy)), off.pixelColor(still + QPoint(dx, dy)));
+
+        // The image series: 2N - 1 pictures of the cycle in "<file>_Mode-1".
+        ModeChild<QScrollBar>(v, "ScrollBar2")->setValue(3);
+        ModeClick(v, "Button3");
+        ModeClick(v, "Button6");
+        QTRY_VERIFY(w_->findChild<TForm47*>("Form47"));
+        TForm47* capture = w_->findChild<TForm47*>("Form47");
+        const QString folder = dir_.filePath("water_Mode-1");
+        QCOMPARE(ModeText(capture, "Edit1"), folder);
+        ModeClick(capture, "Button1");
+        const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 13);
+        QVERIFY(files.front().startsWith("00.") && files.back().startsWith("12."));
+        capture->close();
+        QTRY_VERIFY(ModeChild<QPushButton>(v, "Button6")->isEnabled());
+        QVERIFY(!s_->Frames.StopFrameByFrame);
     }
 };
 
