@@ -18,7 +18,7 @@ constexpr const char* kSpectrumTextFilter = "Text file ( *.txt )|*.txt";
 // Halves go to the even neighbour.
 double RoundEven(double v) { return std::nearbyint(v); }
 
-bool Has(const std::vector<double>& table) { return !table.empty(); }
+bool SpectrumHas(const std::vector<double>& table) { return !table.empty(); }
 
 // Peak heights of one kind: value / max x scale for every mode that has an
 // entry; NaN where the mode adds nothing. A maximum of 0 (no band of 100
@@ -132,8 +132,8 @@ SpectrumTables SpectrumForm::Tables() const {
     return {v.VibFrequency, v.VibIRIntensity, v.VibRamanActivity, v.VibRotatoryStrength};
 }
 
-bool SpectrumForm::HasRaman() const { return Has(s_.Vib.VibRamanActivity); }
-bool SpectrumForm::HasVCD() const { return Has(s_.Vib.VibRotatoryStrength); }
+bool SpectrumForm::HasRaman() const { return SpectrumHas(s_.Vib.VibRamanActivity); }
+bool SpectrumForm::HasVCD() const { return SpectrumHas(s_.Vib.VibRotatoryStrength); }
 
 double SpectrumForm::ConfiguredFactor(int item) const {
     const Settings& t = s_.Set;

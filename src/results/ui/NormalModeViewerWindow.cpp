@@ -20,7 +20,7 @@ QString ModeQ(const std::string& s) { return QString::fromStdString(s); }
 
 NormalModeViewerForm* HeldModeViewer(Session& s) { return s.Playback.Form21.get(); }
 
-QLabel* ModeLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h = 20) {
+QLabel* ModeViewerLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h = 20) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setGeometry(x, y, w, h);
@@ -90,14 +90,14 @@ TForm28::TForm28(TForm21* viewer)
     setAutoFillBackground(true);
     ModeFont(this);
 
-    ModeLabel(this, "Label14", "Frequency (1/cm)", 8, 2, 200, 16);
+    ModeViewerLabel(this, "Label14", "Frequency (1/cm)", 8, 2, 200, 16);
     const char* axis[9] = {"4000", "3500", "3000", "2500", "2000", "1500", "1000", "500", "0"};
     const char* axisNames[9] = {"Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label13"};
     for (int k = 0; k < 9; ++k) {
-        QLabel* l = ModeLabel(this, axisNames[k], axis[k], 8 + 40 + 100 * k - 20, 20, 40, 16);
+        QLabel* l = ModeViewerLabel(this, axisNames[k], axis[k], 8 + 40 + 100 * k - 20, 20, 40, 16);
         l->setAlignment(Qt::AlignHCenter);
     }
-    ModeLabel(this, "Label11", "(1/cm)", 8 + 842 - 40, 2, 40, 16);
+    ModeViewerLabel(this, "Label11", "(1/cm)", 8 + 842 - 40, 2, 40, 16);
     box_ = new PlotBox(this, "PaintBox1", 842, 500, [this] {
         NormalModeViewerForm* f = viewer_->Form();
         return f && f->Form28 ? f->Form28->Paint() : PlotDisplayList{};
@@ -105,13 +105,13 @@ TForm28::TForm28(TForm21* viewer)
     box_->move(8, 38);
 
     int y = 544;
-    ModeLabel(this, "Label10", "Y-Level", 8, y, 55);
+    ModeViewerLabel(this, "Label10", "Y-Level", 8, y, 55);
     level_.Bar = ModeBar(this, "ScrollBar2", 65, y, 160, 0, 100);
     level_.Edit = ModeBox(this, "Edit2", 230, y, 50);
-    ModeLabel(this, "Label1", "Half Value Width", 300, y, 110);
+    ModeViewerLabel(this, "Label1", "Half Value Width", 300, y, 110);
     width_.Bar = ModeBar(this, "ScrollBar1", 410, y, 160, 1, 500);
     width_.Edit = ModeBox(this, "Edit1", 575, y, 50);
-    ModeLabel(this, "Label12", "1/cm", 630, y, 40);
+    ModeViewerLabel(this, "Label12", "1/cm", 630, y, 40);
     y += 26;
     scale_ = ModeCheck(this, "CheckBox1", "Scale Frequencies", 8, y, 140);
     scale_->setToolTip("Ref.  J. Phys. Chem. A 2007, 111, 11683-11700.");
@@ -228,27 +228,27 @@ TForm21::TForm21(WindowHost& host)
     ModeFont(this);
 
     const int lx = 10, lw = 150, ex = 165, ew = 140, ux = 315, uw = 215;
-    ModeLabel(this, "Label1", "Normal Mode #", lx, 8, lw);
+    ModeViewerLabel(this, "Label1", "Normal Mode #", lx, 8, lw);
     mode_.Bar = ModeBar(this, "ScrollBar1", ex, 8, 250, 1, 1);
     mode_.Edit = ModeBox(this, "Edit1", 425, 8, 60);
-    label9_ = ModeLabel(this, "Label9", kModesIncluded, lx, 36, 480);
-    ModeLabel(this, "Label3", "Frequency", lx, 62, lw);
+    label9_ = ModeViewerLabel(this, "Label9", kModesIncluded, lx, 36, 480);
+    ModeViewerLabel(this, "Label3", "Frequency", lx, 62, lw);
     frequency_ = ModeBox(this, "Edit3", ex, 62, ew);
-    ModeLabel(this, "Label4", "( cm**-1 )", ux, 62, uw);
-    ModeLabel(this, "Label5", "IR Intensity", lx, 88, lw);
+    ModeViewerLabel(this, "Label4", "( cm**-1 )", ux, 62, uw);
+    ModeViewerLabel(this, "Label5", "IR Intensity", lx, 88, lw);
     ir_ = ModeBox(this, "Edit4", ex, 88, ew);
-    label7_ = ModeLabel(this, "Label7", kPunchIRUnit, ux, 88, uw);
-    ModeLabel(this, "Label6", "Raman Intensity", lx, 114, lw);
+    label7_ = ModeViewerLabel(this, "Label7", kPunchIRUnit, ux, 88, uw);
+    ModeViewerLabel(this, "Label6", "Raman Intensity", lx, 114, lw);
     raman_ = ModeBox(this, "Edit5", ex, 114, ew);
-    ModeLabel(this, "Label8", "(Angstrom**4/AMU)", ux, 114, uw);
-    ModeLabel(this, "Label11", "VCD Rotational Strength", lx, 140, lw);
+    ModeViewerLabel(this, "Label8", "(Angstrom**4/AMU)", ux, 114, uw);
+    ModeViewerLabel(this, "Label11", "VCD Rotational Strength", lx, 140, lw);
     vcd_ = ModeBox(this, "Edit7", ex, 140, ew);
 
-    ModeLabel(this, "Label2", "Frames per half cycle", lx, 174, lw);
+    ModeViewerLabel(this, "Label2", "Frames per half cycle", lx, 174, lw);
     frames_.Bar = ModeBar(this, "ScrollBar2", ex, 174, 200, 2, 200);
     frames_.Edit = ModeBox(this, "Edit2", 375, 174, 60);
-    ModeLabel(this, "Label12", "( restricted to odd number )", ex, 196, 250);
-    ModeLabel(this, "Label10", "Displacement Factor", lx, 222, lw);
+    ModeViewerLabel(this, "Label12", "( restricted to odd number )", ex, 196, 250);
+    ModeViewerLabel(this, "Label10", "Displacement Factor", lx, 222, lw);
     factor_.Bar = ModeBar(this, "ScrollBar3", ex, 222, 200, 1, 100, 5);
     factor_.Edit = ModeBox(this, "Edit6", 375, 222, 60);
 
@@ -264,7 +264,7 @@ TForm21::TForm21(WindowHost& host)
     QFont bold = font();
     bold.setBold(true);
     for (auto [name, text, y] : {std::tuple{"Label15", "Normal Mode", 2}, std::tuple{"Label16", "Current #", 20}}) {
-        QLabel* l = ModeLabel(panel, name, text, 6, y, 100, 18);
+        QLabel* l = ModeViewerLabel(panel, name, text, 6, y, 100, 18);
         l->setFont(bold);
     }
     built_ = ModeBox(panel, "Edit10", 120, 9, 80);
@@ -272,9 +272,9 @@ TForm21::TForm21(WindowHost& host)
     start_ = ModeButton(this, "Button1", "Start / Shift Frame", lx, 302, 160);
     stop_ = ModeButton(this, "Button2", "Stop", 180, 302, 80);
     single_ = ModeCheck(this, "CheckBox1", "Stop frame by frame", 280, 304, 220);
-    label13_ = ModeLabel(this, "Label13", "Frame #", lx, 338, 90);
+    label13_ = ModeViewerLabel(this, "Label13", "Frame #", lx, 338, 90);
     frame_ = ModeBox(this, "Edit8", 100, 338, 60);
-    label14_ = ModeLabel(this, "Label14", "Relative frame position", 180, 338, 160);
+    label14_ = ModeViewerLabel(this, "Label14", "Relative frame position", 180, 338, 160);
     position_ = ModeBox(this, "Edit9", 345, 338, 60);
     capture_ = ModeButton(this, "Button6", "Capture All the Frames and Save as Graphics Files", lx, 372, 400);
     arrows_ = ModeCheck(this, "CheckBox2", "Display the Displacement Vector", lx, 406, 300);
