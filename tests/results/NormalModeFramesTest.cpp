@@ -19,7 +19,11 @@ namespace {
 
 const StringList kModeFramesWater = {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
                                      "HETATM    2  H   HOH     1       0.960   0.000   0.000",
-                                     "HETATM    3  H   HOH     1      -0.240   0.930   0.000", "END"};
+                                     "HETATM    3  H   HOH     1      -0.240   0.930   0.000",
+                                     "CONECT    1    2    3",
+                                     "CONECT    2    1",
+                                     "CONECT    3    1",
+                                     "END"};
 
 // Water loaded, one mode: atom 1 at rest, atoms 2 and 3 moving.
 struct ModeFramesWater : vxtest::SaveSession {

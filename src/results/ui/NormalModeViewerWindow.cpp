@@ -348,7 +348,8 @@ void TForm21::Mirror() {
 }
 
 void OpenNormalModeViewerWindow(WindowHost& host) {
-    if (!host.session().Playback.Form21) return;
+    // Opened by name without the menu item: the viewer of the modes there are.
+    if (!host.session().Playback.Form21) StartNormalModeViewer(host.session());
     auto* w = new TForm21(host);
     w->show();
 }
