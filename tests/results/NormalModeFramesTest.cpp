@@ -9,6 +9,7 @@
 
 #include "io/SessionForLoads.h"
 #include "model/FrameState.h"
+#include "model/Rebuild.h"
 #include "results/NormalModeFrames.h"
 #include "results/NormalModeViewer.h"
 #include "session/Session.h"
@@ -209,5 +210,28 @@ TEST(NormalModeFrames, AReplacedModelShowsNoFrameAndClosesTheViewer) {
     EXPECT_FALSE(w.s.Frames.NormalModeViewerOpen);
     EXPECT_FALSE(w.s.Frames.MultiFrameMode);
     EXPECT_FALSE(w.s.Scene.ShowVibVectors);
+    EXPECT_FALSE(ShownAnimationFrame(w.s.Frames, w.s.Mol));
+}
+
+TEST(NormalModeFrames, ARebuildKeepsTheAnimationOnlyForTheSameAtoms) {
+    ModeFramesWater w;
+    ASSERT_TRUE(StartNormalModeViewer(w.s));
+    w.s.Playback.Form21->Button3Click();
+    w.s.Playback.Form21->Button1Click();
+    ASSERT_TRUE(w.s.Frames.MultiFrameMode);
+    // The same text rebuilt: the frames still fit.
+    w.s.Mol.RebuildBuffer = w.s.Mol.PdbRecordList;
+    Refresh(w.s);
+    EXPECT_TRUE(w.s.Frames.MultiFrameMode);
+    EXPECT_TRUE(w.s.Playback.Form21);
+    // An atom moved by the rebuilt text: the viewer closes.
+    StringList text = w.s.Mol.PdbRecordList;
+    for (std::string& line : text)
+        if (line.starts_with("HETATM    3")) line.replace(30, 8, "  -0.500");
+    w.s.Mol.RebuildBuffer = text;
+    Refresh(w.s);
+    ASSERT_EQ(w.s.Mol.MaxAtmNum, 3);
+    EXPECT_FALSE(w.s.Frames.MultiFrameMode);
+    EXPECT_FALSE(w.s.Playback.Form21);
     EXPECT_FALSE(ShownAnimationFrame(w.s.Frames, w.s.Mol));
 }
