@@ -10,6 +10,7 @@
 #include "gamess/IrcData.h"
 #include "io/PdbLoader.h"
 #include "orbitals/VecMOViewer.h"
+#include "results/NormalModeViewer.h"
 #include "results/StepWriter.h"
 #include "session/CommandTable.h"
 #include "session/Session.h"
@@ -208,6 +209,9 @@ void GamessMDTrajectoryViewer1Click(Session& s) {
 void ADMPBOMDTrajectoryViewer1Click(Session& s) {
     OpenViewer(s, "Form50", "ADMPBOMDTrajectoryViewer1", "Gaussian Trajectory Viewer", StartAdmpViewer);
 }
+void NormalModeViewer1Click(Session& s) {
+    OpenViewer(s, "Form21", "NormalModeViewer1", "Nornal Mode Vib. Viewer", StartNormalModeViewer);
+}
 void NMRDataViewer1Click(Session& s) {
     if (!OpenForm(s, "Form53", "NMR Data Viewer")) return;
     for (const char* item : {"NMRDataViewer1", "LoadWinGamessOutputforGIAOChemicalShiftShieldingTensor1",
@@ -292,6 +296,7 @@ void RegisterResultCommands(CommandTable& t) {
     t.Add("SummarizeEnergyChangesDuring1", SummarizeEnergyChangesDuring1Click);
     t.Add("MolecularOrbitalViewer1", MolecularOrbitalViewer1Click);
     t.Add("IRCDataViewer1", IRCDataViewer1Click);
+    t.Add("NormalModeViewer1", NormalModeViewer1Click);
     t.Add("CUBEMOViewer1", CUBEMOViewer1Click);
     t.Add("PESScanViewer1", PESScanViewer1Click);
     t.Add("GamessMDTrajectoryViewer1", GamessMDTrajectoryViewer1Click);

@@ -96,6 +96,8 @@ bool StartAdmpViewer(Session& s);
 void SummarizeEnergyChangesDuring1Click(Session& s);
 void MolecularOrbitalViewer1Click(Session& s);
 void IRCDataViewer1Click(Session& s);
+// Tools > Viewers > "Nornal Mode Vib. Viewer".
+void NormalModeViewer1Click(Session& s);
 void PESScanViewer1Click(Session& s);
 void GamessMDTrajectoryViewer1Click(Session& s);
 void ADMPBOMDTrajectoryViewer1Click(Session& s);

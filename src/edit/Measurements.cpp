@@ -54,7 +54,12 @@ double DihedralDegrees(const Point3& p1, const Point3& p2, const Point3& p3, con
 
 std::optional<Point3> MeasuredPosition(const Session& s, int atom) {
     if (atom < 1) return std::nullopt;
-    if (s.Frames.MultiFrameMode) return FromSet(s.Frames.FrameX, s.Frames.FrameY, s.Frames.FrameZ, s.Frames.CurrentFrame, atom);
+    if (s.Frames.MultiFrameMode) {
+        const AnimationFrame* f = ShownAnimationFrame(s.Frames, s.Mol);
+        const size_t i = size_t(atom - 1);
+        if (!f || i >= f->X.size() || i >= f->Y.size() || i >= f->Z.size()) return std::nullopt;
+        return Point3{f->X[i], f->Y[i], f->Z[i]};
+    }
     if (s.Frames.PESViewerOpen) return FromSet(s.Frames.PESX, s.Frames.PESY, s.Frames.PESZ, s.Frames.PESCurrentPoint, atom);
     const Molecule& m = s.Mol;
     const size_t i = size_t(atom - 1);

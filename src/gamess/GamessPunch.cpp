@@ -79,6 +79,7 @@ void CommitNormalModes(Session& s, NormalModes&& modes) {
     v.VibModeDX = std::move(modes.DX);
     v.VibModeDY = std::move(modes.DY);
     v.VibModeDZ = std::move(modes.DZ);
+    v.VibModesFromGaussianMopac = false;
     s.Menu.SetEnabled("NormalModeViewer1", true);
     for (auto item : kOtherViewers) s.Menu.SetEnabled(item, false);
     s.Gamess.NormalModesLoaded = false;

@@ -15,6 +15,9 @@ struct VibrationTables {
     std::vector<double> VibIRIntensity;       // per mode; empty: not available
     std::vector<double> VibRamanActivity;     // per mode; empty: not available
     std::vector<double> VibRotatoryStrength;  // per mode (Gaussian); emptied by every normal-mode load
+    // The modes came from a Gaussian or MOPAC output (translations and
+    // rotations left out, IR in km/mol); clear for a GAMESS punch file.
+    bool VibModesFromGaussianMopac = false;
     // Closes the normal-mode viewer (Form21); set by the viewer while it is open.
     std::function<void()> Form21Close;
 

@@ -47,11 +47,11 @@ bool WriteOrReport(Session& s, const std::string& path, const StringList& lines)
 
 CoordinateArrays ShownCoordinates(const Session& s) {
     const Molecule& m = s.Mol;
-    const size_t f = size_t(s.Frames.CurrentFrame);
     const size_t n = size_t(std::max(m.MaxAtmNum, 0));
-    if (s.Frames.MultiFrameMode && s.Frames.CurrentFrame >= 0 && f < s.Frames.FrameX.size() && f < s.Frames.FrameY.size() &&
-        f < s.Frames.FrameZ.size() && s.Frames.FrameX[f].size() >= n && s.Frames.FrameY[f].size() >= n && s.Frames.FrameZ[f].size() >= n)
-        return {CoordinateSet::Display, &s.Frames.FrameX[f], &s.Frames.FrameY[f], &s.Frames.FrameZ[f]};
+    if (s.Frames.MultiFrameMode)
+        if (const AnimationFrame* f = ShownAnimationFrame(s.Frames, m);
+            f && f->X.size() >= n && f->Y.size() >= n && f->Z.size() >= n)
+            return {CoordinateSet::Display, &f->X, &f->Y, &f->Z};
     return DisplayCoordinates(m);
 }
 

@@ -92,6 +92,8 @@ Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewer
     } catch (const std::exception&) {
         out = Outcome::Failed;
     }
+    // Animation frames of a model with other atoms or bonds end here.
+    if (out == Outcome::Built && s.Frames.FramesOutdated) s.Frames.FramesOutdated(s);
     if (out != Outcome::Built) {
         s.Mol = std::move(before);
         if (out == Outcome::Failed) s.log.Add("Warning : Invalid format was found. The structure was not changed.");
@@ -243,6 +245,7 @@ void ResetProperties(Session& s) {
     if (s.Orbitals.ModelReplaced31) s.Orbitals.ModelReplaced31(s);
     // The frame viewers' tables no longer fit a model they did not load.
     if (s.Playback.ModelReplaced) s.Playback.ModelReplaced(s);
+    if (s.Frames.FramesOutdated) s.Frames.FramesOutdated(s);
     s.Windows.ResetForNewModel();
     s.Orbitals.ResetForNewModel();
     s.Rebuild.ModelLoaded = true;

@@ -235,6 +235,8 @@ std::vector<ArrowShape> VibrationArrows(const Session& s) {
             k >= sc.FrameWork3.size() || k >= sc.FrameWork4.size() || k >= sc.BondAnglesFrame[0].size() ||
             k >= sc.BondAnglesFrame[1].size())
             break;
+        // An atom that does not move has no direction to point in: no arrow.
+        if (sc.FrameWork1[k] == 0) continue;
         ArrowShape a;
         a.BaseX = m.AtomX[k];
         a.BaseY = m.AtomY[k];

@@ -321,6 +321,7 @@ void LoadGaussianOutput4NormalMode(Session& s) {
     v.VibModeDX = std::move(r.Modes.VibModeDX);
     v.VibModeDY = std::move(r.Modes.VibModeDY);
     v.VibModeDZ = std::move(r.Modes.VibModeDZ);
+    v.VibModesFromGaussianMopac = true;
     for (const std::string& line : r.After) s.log.Add(line);
     s.log.Add("Extraction of Normal Mode Vibrations : Done");
     s.Gamess.NormalModesLoaded = true;

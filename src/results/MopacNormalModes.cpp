@@ -289,6 +289,7 @@ void LoadMOPACOutput4NormalMode(Session& s) {
     t.VibModeDX = std::move(modes->DX);
     t.VibModeDY = std::move(modes->DY);
     t.VibModeDZ = std::move(modes->DZ);
+    t.VibModesFromGaussianMopac = true;
     // MOPAC prints no Raman or rotatory strengths.
     t.VibRamanActivity.clear();
     t.VibRotatoryStrength.clear();

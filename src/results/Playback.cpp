@@ -10,6 +10,7 @@
 #include "results/PesViewer.h"
 #include "results/TrajectoryViewer.h"
 #include "session/Session.h"
+#include "results/NormalModeViewer.h"
 
 namespace vx {
 
@@ -111,6 +112,8 @@ void LoadViewerFrame(Session& s, const std::string& file, FrameCache* cache) {
 
 void CloseViewersOnNewModel(Session& s) {
     PlaybackState& p = s.Playback;
+    // A model other than the one the normal modes belong to closes their viewer.
+    if (p.Form21) CloseNormalModeViewer(s);
     if (p.OwnLoad) return;
     if (std::shared_ptr<IrcViewerForm> f = p.Form27) f->ModelReplaced();
     if (std::shared_ptr<OptStepViewerForm> f = p.Form100) f->ModelReplaced();

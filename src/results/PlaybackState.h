@@ -12,6 +12,7 @@ class IrcViewerForm;
 class OptStepViewerForm;
 class PesViewerForm;
 class TrajectoryViewerForm;
+class NormalModeViewerForm;
 
 // The viewer kinds; each keeps its own shuttle direction.
 enum class ViewerKind { OptSteps, Irc, Trajectory, Md };
@@ -25,6 +26,7 @@ struct PlaybackState {
     std::shared_ptr<OptStepViewerForm> Form100;
     std::shared_ptr<TrajectoryViewerForm> Form50, Form157;  // Gaussian and GAMESS MD trajectories
     std::shared_ptr<PesViewerForm> Form87;
+    std::shared_ptr<NormalModeViewerForm> Form21;  // with its spectrum window
     // Set while a viewer loads its own frame, so that the load does not
     // close the viewer as another model would.
     bool OwnLoad = false;

@@ -13,6 +13,7 @@
 #include "render/Capture.h"
 #include "render/LocalStructureViewers.h"
 #include "results/MopacOutput.h"
+#include "results/NormalModeViewer.h"
 #include "results/Playback.h"
 #include "gamess/GaussianOutput.h"
 #include "inputs/TinkerJob.h"
@@ -62,6 +63,7 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
     Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;
     // The IRC and optimisation step viewers close when another model is loaded.
     Playback.ModelReplaced = CloseViewersOnNewModel;
+    Frames.FramesOutdated = CloseOutdatedModeFrames;
     // The GAMESS deck's SIMOMM groups take the molecule from the TINKER MM3 input.
     Gamess.MakeMM3Input = [](Session& s) { MakeMM3Input(s); };
     // The "Replace H with" modes reach the substituent builders by name.

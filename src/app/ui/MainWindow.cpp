@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -45,6 +46,15 @@
 namespace vx {
 
 namespace {
+
+// The idle timer's period: a normal-mode animation alone steps one frame per
+// drawn frame at no more than the display's refresh rate; spinning and the
+// highlight box run at once.
+int MainIdleInterval(const Session& s, const QScreen* screen) {
+    if (!s.Frames.MultiFrameMode || s.View.AutoRotation || s.Windows.ShowAtomHighlight) return 0;
+    const double hz = screen ? screen->refreshRate() : 0;
+    return hz >= 1 ? int(1000 / hz) : 16;
+}
 
 // A colour number 0x00BBGGRR.
 QColor FromBgr(unsigned c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
@@ -221,7 +231,10 @@ void TMainForm::MirrorView() {
         form2_->SetBackground(v.WorksheetCream ? QColor(255, 251, 240) : QColor(255, 255, 255));
         form2_->SetTextColor(FromBgr(s_.Set.WorksheetTextColor));
     }
-    if (IdleWanted(s_) && !idle_->isActive()) idle_->start();
+    if (IdleWanted(s_) && !idle_->isActive()) {
+        idle_->setInterval(MainIdleInterval(s_, screen()));
+        idle_->start();
+    }
 }
 
 void TMainForm::ProcessEvents() { QApplication::processEvents(); }
@@ -268,6 +281,7 @@ void TMainForm::AppIdle() {
         return;
     }
     ++idlePasses_;
+    if (const int period = MainIdleInterval(s_, screen()); idle_->interval() != period) idle_->setInterval(period);
     // The frame is drawn now, so each pass costs exactly one frame; a pass
     // that took a frame of a series drew it already.
     if (!series || s_.Anim.CaptureFrameCount == captured) view_->DrawNow();

@@ -201,11 +201,8 @@ void DrawSolidStyles(Session& s, SceneContext& ctx) {
     FrameState& fr = s.Frames;
     const Coords model{&m.AtomX, &m.AtomY, &m.AtomZ};
     if (fr.MultiFrameMode) {
-        const int f = fr.CurrentFrame;
-        if (At(fr.FrameX, f) && At(fr.FrameY, f) && At(fr.FrameZ, f) && At(fr.FrameBondAngles, f) &&
-            At(fr.FrameBondLength, f))
-            DrawFrame(s, ctx, {At(fr.FrameX, f), At(fr.FrameY, f), At(fr.FrameZ, f)}, *At(fr.FrameBondAngles, f),
-                      *At(fr.FrameBondLength, f));
+        if (const AnimationFrame* f = ShownAnimationFrame(fr, m))
+            DrawFrame(s, ctx, {&f->X, &f->Y, &f->Z}, f->BondAngles, f->BondLength);
         StepAnimationFrame(fr);
     } else if (fr.PESViewerOpen) {
         const int p = fr.PESCurrentPoint;

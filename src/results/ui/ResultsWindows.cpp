@@ -4,6 +4,7 @@
 #include "results/ui/CubeMOListWindow.h"
 #include "results/ui/IrcViewerWindow.h"
 #include "results/ui/MsmsOptionsWindow.h"
+#include "results/ui/NormalModeViewerWindow.h"
 #include "results/ui/NmrDataViewerWindow.h"
 #include "results/ui/OptStepViewerWindow.h"
 #include "results/ui/PesViewerWindow.h"
@@ -19,6 +20,8 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form53", OpenNmrDataViewerWindow);
     // Tools > Viewers > "IRC Data Viewer" (with its "IRC Energy Plot").
     r.AddForm("Form27", OpenIrcViewerWindow);
+    // Tools > Viewers > "Nornal Mode Vib. Viewer" (with its spectrum window).
+    r.AddForm("Form21", OpenNormalModeViewerWindow);
     // "Summarize Energy/Grad/Geometry Changes".
     r.AddForm("Form100", OpenOptStepViewerWindow);
     // Tools > Viewers > "Gaussian ADMP/BOMD Trajectory Viewer" (with its "Trajectory Energy Plot").

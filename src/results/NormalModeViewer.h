@@ -1,0 +1,85 @@
+#pragma once
+// "Normal Mode of Vibration Viewer" (TForm21): picks one vibration of the
+// loaded normal modes (s.Vib), shows its frequency and intensities, builds
+// its animation frames, plays them in the main view continuously or frame by
+// frame with the displacement arrows, captures the cycle as numbered images
+// and opens the spectrum window.
+#include <memory>
+#include <string>
+
+namespace vx {
+
+struct Session;
+class SpectrumForm;
+
+inline constexpr const char* kNormalModeViewerCaption = "Normal Mode of Vibration Viewer";
+inline constexpr const char* kModesIncluded = "--- Rotations and translations are included. ---";
+inline constexpr const char* kModesExcluded = "--- Rotations and translations are excluded. ---";
+inline constexpr const char* kPunchIRUnit = "(Debye**2/AMU-Angstrom**2)";
+inline constexpr const char* kOutputIRUnit = "(KM/Mole)";
+
+class NormalModeViewerForm {
+public:
+    explicit NormalModeViewerForm(Session& s);
+    ~NormalModeViewerForm();
+
+    // "Normal Mode #" (1 to the mode count) and its box.
+    int ScrollBar1 = 1, ScrollBar1Max = 1;
+    std::string Edit1 = "1";
+    std::string Label9 = kModesIncluded;
+    std::string Label7 = kPunchIRUnit;
+    std::string Edit3, Edit4, Edit5, Edit7;  // frequency, IR, Raman, VCD
+    // "Frames per half cycle": N = 2 x position + 1.
+    int ScrollBar2 = 7;
+    std::string Edit2 = "15";
+    // "Displacement Factor": position / 10.
+    int ScrollBar3 = 10;
+    std::string Edit6 = "1";
+    std::string Edit10;  // the mode whose frames were built
+    bool Button1Enabled = false, Button2Enabled = false;  // "Start / Shift Frame", "Stop"
+    bool CheckBox1 = false;                               // "Stop frame by frame"
+    std::string Edit8, Edit9;                             // frame #, relative position
+    bool Button6Enabled = false;                          // the image series
+    bool CheckBox2 = false, CheckBox2Enabled = false;     // "Display the Displacement Vector"
+    bool Button5Enabled = false;                          // the spectrum window
+    bool Closed = false;
+    // The spectrum window, owned by the viewer (null while closed).
+    std::unique_ptr<SpectrumForm> Form28;
+
+    // The opening: edit commands off, the first mode shown.
+    void Open();
+    void ScrollBar1Change(int position);
+    void ScrollBar2Change(int position);
+    void ScrollBar3Change(int position);
+    void Button3Click();  // "Calculate animation frames"
+    void Button1Click();  // "Start / Shift Frame"
+    void Button2Click();  // "Stop"
+    void CheckBox1Click(bool checked);
+    void CheckBox2Click(bool checked);
+    void Button5Click();  // opens the spectrum window
+    void Button6Click();  // prepares the image series in the capture window
+    void Button4Click();  // "Close"
+    void FormClose();
+    // The spectrum window closed by its close box.
+    void SpectrumClosed();
+    // The capture window closed while a series was prepared.
+    void CaptureClosed();
+
+    // The frame and position boxes are enabled (single-step mode).
+    bool FrameBoxesEnabled() const { return CheckBox1; }
+
+private:
+    void ShowMode(int mode, bool always);
+    Session& s_;
+};
+
+// Tools > Viewers > "Nornal Mode Vib. Viewer": the form, opened and held by
+// the session (s.Playback.Form21). False when there are no modes.
+bool StartNormalModeViewer(Session& s);
+// Closes the viewer (and its spectrum window) when it is open.
+void CloseNormalModeViewer(Session& s);
+// After a load or a rebuild: frames that no longer fit the model end the
+// animation and close the viewer.
+void CloseOutdatedModeFrames(Session& s);
+
+}  // namespace vx

@@ -1,0 +1,194 @@
+// "Normal Mode of Vibration Viewer" on the GAMESS punch of divinylbenzene
+// (with its output for the intensities): opening at mode 1 with the punch's
+// labels, calculating, stepping frame by frame, closing; the spectrum window's
+// plot as a picture (the band's lowest point, the green marker column) and
+// its "Save As Text File"; the displacement arrows in the main view.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QDir>
+#include <QtTest>
+
+#include "TestSupport.h"
+#include "UiTestSupport.h"
+#include "app/ui/MainWindow.h"
+#include "common/FileText.h"
+#include "gamess/GamessPunch.h"
+#include "io/LoadDispatch.h"
+#include "render/ui/CaptureWindow.h"
+#include "results/ui/NormalModeViewerWindow.h"
+#include "results/ui/PlotPainter.h"
+#include "session/Session.h"
+
+using namespace vx;
+
+class NormalModeViewerWindow : public QObject, vxtest::MainWindowFixture {
+    Q_OBJECT
+
+    template <class W>
+    W* ModeChild(QWidget* parent, const char* name) {
+        return parent->findChild<W*>(name);
+    }
+    void ModeClick(QWidget* parent, const char* name) {
+        auto* b = ModeChild<QAbstractButton>(parent, name);
+        QVERIFY(b && b->isEnabled());
+        b->click();
+    }
+    QString ModeText(QWidget* parent, const char* name) {
+        auto* e = ModeChild<QLineEdit>(parent, name);
+        return e ? e->text() : QString("<none>");
+    }
+
+private slots:
+    void init() { QVERIFY(OpenMainWindow(800, 700)); }
+    void cleanup() { CloseMainWindow(); }
+
+    void punchModesCalculateStepAndClose() {
+        if (!vxtest::HaveSharedData()) QSKIP("shared data folder is absent");
+        s_->scripted().fileNames.push_back(vxtest::SharedData("gamess/dvb_ir.dat").string());
+        LoadNewGAMESSPunchClick(*s_);
+        QVERIFY(!s_->Vib.VibIRIntensity.empty());
+        w_->MirrorWindows();
+        QPointer<TForm21> v = vxtest::WindowOpenedBy<TForm21>(*w_, "NormalModeViewer1", "Form21");
+        QVERIFY(v);
+        QCOMPARE(ModeText(v, "Edit1"), QString("1"));
+        QCOMPARE(ModeText(v, "Edit2"), QString("15"));
+        QCOMPARE(ModeText(v, "Edit3"), QString::fromStdString(FloatToStr(s_->Vib.VibFrequency[0])));
+        QCOMPARE(ModeChild<QLabel>(v, "Label9")->text(), QString(kModesIncluded));
+        QCOMPARE(ModeChild<QLabel>(v, "Label7")->text(), QString(kPunchIRUnit));
+        QVERIFY(!ModeChild<QPushButton>(v, "Button1")->isEnabled());
+        QVERIFY(!w_->Action("MoveAtom")->isEnabled());
+
+        ModeClick(v, "Button3");
+        QCOMPARE(s_->Frames.NumFrames, 15);
+        QCOMPARE(ModeText(v, "Edit10"), QString("1"));
+        ModeClick(v, "CheckBox1");
+        QVERIFY(ModeChild<QLineEdit>(v, "Edit8")->isEnabled());
+        s_->Frames.CurrentFrame = 0;
+        ModeClick(v, "Button1");
+        QCOMPARE(ModeText(v, "Edit8"), QString("2"));
+        QCOMPARE(ModeText(v, "Edit9"), QString("-6"));
+        ModeClick(v, "Button1");
+        QCOMPARE(ModeText(v, "Edit8"), QString("3"));
+        QCOMPARE(ModeText(v, "Edit9"), QString("-5"));
+        // Repaints in single-step mode keep the frame.
+        w_->View()->repaint();
+        QCOMPARE(s_->Frames.CurrentFrame, 2);
+        QVERIFY(s_->Frames.MultiFrameMode);
+
+        ModeClick(v, "Button4");
+        QTRY_VERIFY(!v || !v->isVisible());
+        QVERIFY(!s_->Frames.MultiFrameMode);
+        QVERIFY(!s_->Frames.NormalModeViewerOpen);
+        QVERIFY(w_->Action("MoveAtom")->isEnabled());
+        QVERIFY(w_->Action("NormalModeViewer1")->isEnabled());
+    }
+
+    void spectrumPlotPictureAndText() {
+        s_->Vib.VibFrequency = {1000};
+        s_->Vib.VibIRIntensity = {1.0};
+        s_->Vib.VibModeDX = s_->Vib.VibModeDY = s_->Vib.VibModeDZ = {{}};
+        QVERIFY(StartNormalModeViewer(*s_));
+        s_->ShowForm("Form21");
+        QPointer<TForm21> v = w_->findChild<TForm21*>("Form21");
+        QVERIFY(v && QTest::qWaitForWindowExposed(v));
+        ModeClick(v, "Button5");
+        QTRY_VERIFY(v->Spectrum() && v->Spectrum()->isVisible());
+        TForm28* sp = v->Spectrum();
+        QCOMPARE(sp->windowTitle(), QString("IR Spectrum"));
+        QVERIFY(!ModeChild<QCheckBox>(sp, "CheckBox3")->isEnabled());
+        QVERIFY(!ModeChild<QPushButton>(v, "Button5")->isEnabled());
+
+        const QString png = dir_.filePath("plot.png");
+        QVERIFY(sp->PaintBox()->grab().toImage().save(png));
+        QImage plot(png);
+        QCOMPARE(plot.size(), QSize(842, 500));
+        QCOMPARE(plot.pixelColor(640, 475), QColor(Qt::black));
+        QCOMPARE(plot.pixelColor(640, 480), QColor(Qt::white));
+        QCOMPARE(plot.pixelColor(420, 10), QColor(Qt::black));
+        ModeClick(sp, "CheckBox4");
+        const QString marked = dir_.filePath("marked.png");
+        QVERIFY(sp->PaintBox()->grab().toImage().save(marked));
+        plot = QImage(marked);
+        for (int y : {12, 200, 475, 488}) QCOMPARE(plot.pixelColor(640, y), QColor(0, 128, 0));
+        QCOMPARE(plot.pixelColor(641, 200), QColor(Qt::white));
+
+        const QString ir = dir_.filePath("IR.txt");
+        s_->scripted().fileNames.push_back(ir.toStdString());
+        ModeClick(sp, "Button1");
+        StringList lines;
+        QVERIFY(LoadLines(ir.toStdString(), lines));
+        QCOMPARE(lines.size(), size_t(840));
+        QCOMPARE(QString::fromStdString(lines[199]), QString("1000.00        -454.55"));
+
+        // The close box gives the spectrum button back.
+        sp->close();
+        QTRY_VERIFY(ModeChild<QPushButton>(v, "Button5")->isEnabled());
+        QVERIFY(!v->Spectrum());
+    }
+
+    void arrowsInTheMainViewAndTheImageSeries() {
+        const QString pdb = dir_.filePath("water.pdb");
+        QVERIFY(SaveLines(pdb.toStdString(), {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
+                                              "HETATM    2  H   HOH     1       0.960   0.000   0.000",
+                                              "HETATM    3  H   HOH     1      -0.240   0.930   0.000", "END"}));
+        s_->Load.CurrentFileName = pdb.toStdString();
+        SelectLoadEngine(*s_);
+        QCOMPARE(s_->Mol.MaxAtmNum, 3);
+        // The oxygen moves along +Y, the hydrogens not at all; arrows thick
+        // and with long heads, so that a head at a still atom would show.
+        s_->Vib.VibFrequency = {1600};
+        s_->Vib.VibIRIntensity = {1};
+        s_->Vib.VibModeDX = {{0, 0, 0}};
+        s_->Vib.VibModeDY = {{0.8, 0, 0}};
+        s_->Vib.VibModeDZ = {{0, 0, 0}};
+        s_->Set.Arrow.Arrow_Rad = 0.1;
+        s_->Set.Arrow.ArrowHead_Rad = 0.2;
+        s_->Set.Arrow.ArrowHead_Len = 1.0;
+        QVERIFY(StartNormalModeViewer(*s_));
+        s_->ShowForm("Form21");
+        QPointer<TForm21> v = w_->findChild<TForm21*>("Form21");
+        QVERIFY(v && QTest::qWaitForWindowExposed(v));
+        ModeChild<QScrollBar>(v, "ScrollBar3")->setValue(30);
+        QCOMPARE(ModeText(v, "Edit6"), QString("3"));
+        ModeClick(v, "Button3");
+
+        const Molecule& m = s_->Mol;
+        const QPoint moving = vxtest::ProjectToView(*s_, w_->View(), m.AtomX[0], m.AtomY[0] + 1.7, m.AtomZ[0]);
+        const QPoint still = vxtest::ProjectToView(*s_, w_->View(), m.AtomX[1], m.AtomY[1] + 0.6, m.AtomZ[1]);
+        const QImage off = vxtest::GrabViewAtWidgetSize(w_->View());
+        const QColor bg = vxtest::BackgroundColor(s_->Set);
+        QVERIFY(vxtest::NearColor(off.pixelColor(moving), bg, 2));
+        ModeClick(v, "CheckBox2");
+        QVERIFY(s_->Scene.ShowVibVectors);
+        const QString shot = dir_.filePath("arrows.png");
+        QVERIFY(vxtest::GrabViewAtWidgetSize(w_->View()).save(shot));
+        const QImage on(shot);
+        QVERIFY2(!vxtest::NearColor(on.pixelColor(moving), bg, 10), qPrintable(on.pixelColor(moving).name()));
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                QCOMPARE(on.pixelColor(still + QPoint(dx, dy)), off.pixelColor(still + QPoint(dx, dy)));
+
+        // The image series: 2N - 1 pictures of the cycle in "<file>_Mode-1".
+        ModeChild<QScrollBar>(v, "ScrollBar2")->setValue(3);
+        ModeClick(v, "Button3");
+        ModeClick(v, "Button6");
+        QTRY_VERIFY(w_->findChild<TForm47*>("Form47"));
+        TForm47* capture = w_->findChild<TForm47*>("Form47");
+        const QString folder = dir_.filePath("water_Mode-1");
+        QCOMPARE(ModeText(capture, "Edit1"), folder);
+        ModeClick(capture, "Button1");
+        const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 13);
+        QVERIFY(files.front().startsWith("00.") && files.back().startsWith("12."));
+        capture->close();
+        QTRY_VERIFY(ModeChild<QPushButton>(v, "Button6")->isEnabled());
+        QVERIFY(!s_->Frames.StopFrameByFrame);
+    }
+};
+
+QTEST_MAIN(NormalModeViewerWindow)
+#include "NormalModeViewerWindow.moc"
