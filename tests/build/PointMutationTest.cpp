@@ -518,6 +518,17 @@ TEST(PointMutationForm, LoadProposeExecuteAndRefuse) {
     s.scripted().fileNames = {out.string()};
     f.Button2Click(s);
     EXPECT_EQ(s.log.Lines().back(), "*** Point Mutation : Canceled");
+    // A residue without its alpha hydrogen: the box, nothing saved, the
+    // lists of a "Verbose" run in Work/ under the program folder.
+    s.Menu.SetChecked("Verbose1", true);
+    std::erase_if(f.WholePDB, [](const std::string& l) { return Col(l, 13, 16) == " HA " && Col(l, 23, 26) == "  45"; });
+    const size_t dialogs = s.scripted().dialogs.size();
+    f.Button2Click(s);
+    EXPECT_EQ(s.scripted().messages.back(), "WARNING : No Alpha Hydrogen\r\nAdd Hydrogen Atoms Before Point Mutation.");
+    EXPECT_EQ(s.scripted().dialogs.size(), dialogs);
+    for (const char* dump : {"PDBPart1.txt", "AfterMutation.txt", "PDBPart2.txt"})
+        EXPECT_TRUE(fs::exists(dir.path() / "Work" / dump)) << dump;
+    EXPECT_TRUE(f.Button1Enabled && f.Button2Enabled);
     f.FormClose(s);
     EXPECT_TRUE(s.Menu.Enabled("PointMutation1"));
 
