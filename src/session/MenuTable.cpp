@@ -225,6 +225,7 @@ const MenuRow kMenu[] = {
     {"TranslatetoCenter1", "Translate to Center ( + Offset )", "PDBUtilities1", "", ""},
     {"PDBAtomNameFieldConverterforXleapAMBER1", "PDB Atom Name Field Converter (for Xleap/AMBER)", "PDBUtilities1", "", ""},
     {"AddHydrogenAtomstoPDBData1", "Add Hydrogen Atoms to Protein PDB by ATOM Record", "PDBUtilities1", "", ""},
+    {"PointMutation1", "Point Mutation", "PDBUtilities1", "", ""},
     {"AddHydrogenAtomstoNucleicAcidPDBbyATOMRecord1", "Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record", "PDBUtilities1", "", ""},
     {"DeleteAlternateLocationAtomVariantinPDB1", "Delete Alternate Location ( Atom Variant ) of PDB", "PDBUtilities1", "", ""},
     {"RepairWrongAtomNameField", "PDB Atom Name Field Converter", "PDBUtilities1", "", ""},

@@ -8,6 +8,7 @@
 #include "build/ui/MissingHydrogensWindow.h"
 #include "build/ui/NucleicHydrogensWindow.h"
 #include "build/ui/PdbToolWindows.h"
+#include "build/ui/PointMutationWindow.h"
 #include "build/ui/ResidueSequenceWindow.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -27,6 +28,8 @@ void RegisterBuildWindows(WindowRegistry& r) {
     r.AddItem("MakeSerialNumberSerial1", OpenTForm139);
     r.AddItem("TranslatetoCenter1", OpenTForm129);
     r.AddItem("PDBAtomNameFieldConverterforXleapAMBER1", OpenTForm130);
+    // FMO > "PDB Utilities" > "Point Mutation".
+    r.AddItem("PointMutation1", OpenTForm119);
     // FMO > "PDB Utilities" > "Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record".
     r.AddItem("AddHydrogenAtomstoNucleicAcidPDBbyATOMRecord1", OpenTForm124);
     // FMO > "PDB Utilities" > "Delete Alternate Location ( Atom Variant ) of PDB".
