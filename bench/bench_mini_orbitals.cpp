@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <random>
 
+#include "LatticeMolecule.h"
 #include "common/Log.h"
 #include "model/Molecule.h"
 #include "orbitals/MINITables.h"
@@ -26,19 +27,9 @@ constexpr double kStep = 0.0625;
 // 4 Pb, 8 I, 16 C and 12 H atoms on a jittered lattice 2 Angstrom apart:
 // 4 x 49 + 8 x 29 + 16 x 5 + 12 = 520 AOs.
 Molecule Cluster() {
-    Molecule m;
-    std::mt19937 rng(23);
-    std::uniform_real_distribution<double> jitter(-0.2, 0.2);
-    for (int n = 0; n < 40; ++n) {
-        const int i = n % 4, j = (n / 4) % 4, k = n / 16;
-        const char* el = n % 10 == 0 ? "PB" : n % 5 == 1 ? "I" : n % 10 < 6 ? "C" : n % 3 ? "C" : "H";
-        m.AtomElement.push_back(el);
-        m.AtomX.push_back(2.0 * i + jitter(rng));
-        m.AtomY.push_back(2.0 * j + jitter(rng));
-        m.AtomZ.push_back(2.0 * k + jitter(rng));
-    }
-    m.MaxAtmNum = 40;
-    return m;
+    return vxbench::JitteredLattice(40, 23, 4, 4, 2.0, [](int n) {
+        return n % 10 == 0 ? "PB" : n % 5 == 1 ? "I" : n % 10 < 6 ? "C" : n % 3 ? "C" : "H";
+    });
 }
 
 void RandomOrbital(OrbitalState& o, const Molecule& m) {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <random>
 
+#include "LatticeMolecule.h"
 #include "common/Log.h"
 #include "model/Molecule.h"
 #include "orbitals/GridBox.h"
@@ -151,21 +152,11 @@ BENCHMARK(BM_LobesAllPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
 // 105 C/N/O, 10 S and 35 H atoms on a jittered lattice 1.5 Angstrom apart:
 // 105 x 4 + 10 x 9 + 35 = 545 AOs under PM6.
 Molecule DensityMolecule() {
-    Molecule m;
-    std::mt19937 rng(23);
-    std::uniform_real_distribution<double> jitter(-0.2, 0.2);
-    const char* heavy[] = {"C", "N", "O"};
     int c = 0;
-    for (int n = 0; n < 150; ++n) {
-        const int i = n % 6, j = (n / 6) % 5, k = n / 30;
-        const char* el = n % 15 == 14 ? "S" : n % 4 == 3 ? "H" : heavy[c++ % 3];
-        m.AtomElement.push_back(el);
-        m.AtomX.push_back(1.5 * i + jitter(rng));
-        m.AtomY.push_back(1.5 * j + jitter(rng));
-        m.AtomZ.push_back(1.5 * k + jitter(rng));
-    }
-    m.MaxAtmNum = 150;
-    return m;
+    return vxbench::JitteredLattice(150, 23, 6, 5, 1.5, [&c](int n) {
+        const char* heavy[] = {"C", "N", "O"};
+        return n % 15 == 14 ? "S" : n % 4 == 3 ? "H" : heavy[c++ % 3];
+    });
 }
 
 struct DensityCase {

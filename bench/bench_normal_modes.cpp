@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedMode.h"
 #include "io/LoadDispatch.h"
 #include "model/FrameState.h"
 #include "results/NormalModeFrames.h"
@@ -21,38 +22,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path NormalModeBenchProtein() {
-    for (fs::path p : {fs::path("../shared/data/pdb/BaceCgSystemAtomistic.pdb"),
-                       fs::path("/work/shared/data/pdb/BaceCgSystemAtomistic.pdb")})
-        if (fs::exists(p)) return p;
-    return {};
-}
-
 struct NormalModeBenchModel {
     vx::Session s{fs::temp_directory_path().string()};
     bool ok = false;
     NormalModeBenchModel() {
-        const fs::path p = NormalModeBenchProtein();
+        const fs::path p = vxbench::ModeBenchProtein();
         if (p.empty()) return;
         s.Load.CurrentFileName = p.string();
         vx::SelectLoadEngine(s);
-        const size_t n = size_t(std::max(s.Mol.MaxAtmNum, 0));
-        if (n == 0) return;
-        std::vector<double> dx(n), dy(n), dz(n);
-        for (size_t j = 0; j < n; ++j) {
-            dx[j] = 0.3 * std::sin(0.37 * double(j));
-            dy[j] = 0.2 * std::cos(0.11 * double(j));
-            dz[j] = 0.1 * std::sin(0.05 * double(j) + 1);
-        }
-        s.Vib.VibFrequency = {1000};
-        s.Vib.VibModeDX = {dx};
-        s.Vib.VibModeDY = {dy};
-        s.Vib.VibModeDZ = {dz};
-        s.Frames.VibModeIndex = 1;
-        s.Frames.NumFrames = 401;
-        s.Frames.VibAmplitude = 1;
-        std::string why;
-        ok = vx::MakeAnimationFrames(s, why);
+        if (s.Mol.MaxAtmNum <= 0) return;
+        ok = vxbench::BuildGeneratedModeFrames(s, 401);
     }
 };
 

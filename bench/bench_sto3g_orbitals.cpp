@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "LatticeMolecule.h"
 #include "common/Log.h"
 #include "gamess/GamessOrbitals.h"
 #include "model/Molecule.h"
@@ -27,21 +28,10 @@ namespace {
 // 20 Fe, 140 C/N/O and 40 H atoms on a jittered lattice 1.5 Angstrom apart:
 // 20 x 19 + 140 x 5 + 40 = 1,120 AOs.
 Molecule BenchMolecule() {
-    constexpr int atoms = 200;
-    Molecule m;
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<double> jitter(-0.2, 0.2);
-    const char* heavy[] = {"C", "N", "O"};
-    for (int n = 0; n < atoms; ++n) {
-        const int i = n % 6, j = (n / 6) % 6, k = n / 36;
-        const char* el = n % 10 == 9 ? "Fe" : n % 5 == 2 ? "H" : heavy[n % 3];
-        m.AtomElement.push_back(el);
-        m.AtomX.push_back(1.5 * i + jitter(rng));
-        m.AtomY.push_back(1.5 * j + jitter(rng));
-        m.AtomZ.push_back(1.5 * k + jitter(rng));
-    }
-    m.MaxAtmNum = atoms;
-    return m;
+    return vxbench::JitteredLattice(200, 17, 6, 6, 1.5, [](int n) {
+        const char* heavy[] = {"C", "N", "O"};
+        return n % 10 == 9 ? "Fe" : n % 5 == 2 ? "H" : heavy[n % 3];
+    });
 }
 
 void RandomOrbital(OrbitalState& o, const Molecule& m) {

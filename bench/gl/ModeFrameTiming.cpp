@@ -13,6 +13,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "../GeneratedMode.h"
 #include "BenchModel.h"
 #include "io/LoadDispatch.h"
 #include "model/FrameState.h"
@@ -27,32 +28,6 @@ using vxbench::Seconds;
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ModeTimingProtein() {
-    for (fs::path p : {fs::path("../shared/data/pdb/BaceCgSystemAtomistic.pdb"),
-                       fs::path("/work/shared/data/pdb/BaceCgSystemAtomistic.pdb")})
-        if (fs::exists(p)) return p;
-    return {};
-}
-
-bool BuildModeFrames(Session& s, int frames) {
-    const size_t n = size_t(std::max(s.Mol.MaxAtmNum, 0));
-    std::vector<double> dx(n), dy(n), dz(n);
-    for (size_t j = 0; j < n; ++j) {
-        dx[j] = 0.3 * std::sin(0.37 * double(j));
-        dy[j] = 0.2 * std::cos(0.11 * double(j));
-        dz[j] = 0.1 * std::sin(0.05 * double(j) + 1);
-    }
-    s.Vib.VibFrequency = {1000};
-    s.Vib.VibModeDX = {dx};
-    s.Vib.VibModeDY = {dy};
-    s.Vib.VibModeDZ = {dz};
-    s.Frames.VibModeIndex = 1;
-    s.Frames.NumFrames = frames;
-    s.Frames.VibAmplitude = 1;
-    std::string why;
-    return MakeAnimationFrames(s, why);
-}
 
 // The bytes the frames keep: what they are made from and the cached frames.
 size_t KeptBytes(const FrameState& f) {
@@ -69,7 +44,7 @@ int main(int argc, char** argv) {
     vxbench::SetBenchFormat();
     QGuiApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const fs::path protein = ModeTimingProtein();
+    const fs::path protein = vxbench::ModeBenchProtein();
     if (protein.empty()) {
         std::fprintf(stderr, "pdb/BaceCgSystemAtomistic.pdb is not in the shared data\n");
         return 1;
@@ -84,9 +59,9 @@ int main(int argc, char** argv) {
     s.Set.AutoZoom = true;
     s.Load.CurrentFileName = protein.string();
     SelectLoadEngine(s);
-    if (s.Mol.MaxAtmNum <= 0 || !BuildModeFrames(s, 5)) return 1;
+    if (s.Mol.MaxAtmNum <= 0 || !vxbench::BuildGeneratedModeFrames(s, 5)) return 1;
     const size_t kept5 = (AnimationFrameAt(s.Frames, s.Mol, 0), KeptBytes(s.Frames));
-    if (!BuildModeFrames(s, 401)) return 1;
+    if (!vxbench::BuildGeneratedModeFrames(s, 401)) return 1;
     SceneContext ctx;
     ctx.InitGL(s.Set);
     BallAndStick1Click(s);

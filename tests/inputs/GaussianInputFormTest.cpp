@@ -4,6 +4,7 @@
 // that cannot be written) and what closing the window leaves.
 #include <gtest/gtest.h>
 
+#include "GaussianTestSupport.h"
 #include "TestSupport.h"
 #include "common/FileText.h"
 #include "edit/EditTestSupport.h"
@@ -14,14 +15,10 @@ using namespace vx;
 
 namespace {
 
-struct GaussianWindow : ::testing::Test {
-    vxtest::TempDir dir;
-    Session s{dir.path()};
-    GaussianInputForm f;
+struct GaussianWindow : vxtest::GaussianFormTest {
     void SetUp() override {
-        s.Set.Linux = false;
-        s.Set.Gaussian = dir.str();
-        vxtest::Build(s, {{"O", 0, 0, 0.117}, {"H", 0, 0.757, -0.469}, {"H", 0, -0.757, -0.469}});
+        GaussianFormTest::SetUp();
+        BuildWater();
         s.Load.CurrentFileName = "/work/jobs/water.pdb";
     }
     std::string Save(const std::string& name) {

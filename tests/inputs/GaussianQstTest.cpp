@@ -6,6 +6,7 @@
 // match, and "Reset All".
 #include <gtest/gtest.h>
 
+#include "GaussianTestSupport.h"
 #include "TestSupport.h"
 #include "common/FileText.h"
 #include "edit/EditTestSupport.h"
@@ -27,19 +28,15 @@ std::string GaussianQstAtomLine(const char* element, int number, double x, doubl
     return Format("%3s%-5d%15.6f%15.6f%15.6f", {element, number, x, y, z});
 }
 
-struct GaussianQst : ::testing::Test {
-    vxtest::TempDir dir;
-    Session s{dir.path()};
-    GaussianInputForm f;
+struct GaussianQst : vxtest::GaussianFormTest {
     void SetUp() override {
-        s.Set.Linux = false;
-        s.Set.Gaussian = dir.str();
+        GaussianFormTest::SetUp();
         Water(0.0);
         f.Open(s);
     }
     // Water moved along x by `dx`, as if loaded from water.pdb.
     void Water(double dx) {
-        vxtest::Build(s, {{"O", dx, 0, 0.117}, {"H", dx, 0.757, -0.469}, {"H", dx, -0.757, -0.469}});
+        BuildWater(dx);
         SetCaptionToFile(s, "/work/jobs/water.pdb");
     }
     StringList WaterAtoms(double dx) {

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "GaussianTestSupport.h"
 #include "TestSupport.h"
 #include "app/SettingsReader.h"
 #include "common/FileText.h"
@@ -21,14 +22,10 @@ namespace {
 
 const std::string kGaussianStepsLinkWarning = "*** Warning ***\r\nLink atoms for ONIOM calculation are NOT specified.";
 
-struct GaussianSteps : ::testing::Test {
-    vxtest::TempDir dir;
-    Session s{dir.path()};
-    GaussianInputForm f;
+struct GaussianSteps : vxtest::GaussianFormTest {
     void SetUp() override {
-        s.Set.Linux = false;
-        s.Set.Gaussian = dir.str();
-        vxtest::Build(s, {{"O", 0, 0, 0.117}, {"H", 0, 0.757, -0.469}, {"H", 0, -0.757, -0.469}});
+        GaussianFormTest::SetUp();
+        BuildWater();
         s.Load.CurrentFileName = "/work/jobs/water.pdb";
         f.Open(s);
         f.Memo3 = {"water"};

@@ -49,14 +49,33 @@ QString EditorText(const StringList& lines) {
 
 }  // namespace
 
-TForm58::TForm58(TForm36* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint |
-                         Qt::CustomizeWindowHint),
-      owner_(owner) {
-    setObjectName("Form58");
-    setWindowTitle("User-defined Gaussian Route Sections");
+GaussianCompanion::GaussianCompanion(TForm36* owner, Qt::WindowFlags flags, const char* name, const char* caption,
+                                     const QColor& background)
+    : QWidget(owner, flags), owner_(owner) {
+    setObjectName(name);
+    setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    CompanionBackground(this, QColor(255, 251, 240));
+    CompanionBackground(this, background);
+}
+
+void GaussianCompanion::Mirror() {
+    if (!owner_ || !FormOpen()) {
+        if (isVisible()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    MirrorForm();
+}
+
+void GaussianCompanion::closeEvent(QCloseEvent* e) {
+    if (owner_ && FormOpen()) owner_->RunHandler([this](Session&) { CloseForm(); });
+    QWidget::closeEvent(e);
+}
+
+TForm58::TForm58(TForm36* owner)
+    : GaussianCompanion(owner,
+                        Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint |
+                            Qt::CustomizeWindowHint,
+                        "Form58", "User-defined Gaussian Route Sections", QColor(255, 251, 240)) {
     auto* top = new QVBoxLayout(this);
     auto* hint = new QHBoxLayout;
     hint->addWidget(CompanionLabel(this, "Please edit", "red"));
@@ -100,11 +119,11 @@ TForm58::TForm58(TForm36* owner)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm58::Mirror() {
-    if (!owner_ || !owner_->Form.Form58) {
-        if (isVisible()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+bool TForm58::FormOpen() const { return bool(owner_->Form.Form58); }
+
+void TForm58::CloseForm() { owner_->Form.Form58Close(); }
+
+void TForm58::MirrorForm() {
     const GaussianRoutePresets& f = *owner_->Form.Form58;
     checkpoint_->setEnabled(f.Button1Enabled);
     if (group_->checkedId() != f.ItemIndex) {
@@ -117,19 +136,11 @@ void TForm58::Mirror() {
     }
 }
 
-void TForm58::closeEvent(QCloseEvent* e) {
-    if (owner_ && owner_->Form.Form58) owner_->RunHandler([this](Session&) { owner_->Form.Form58Close(); });
-    QWidget::closeEvent(e);
-}
-
 TForm59::TForm59(TForm36* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
-                         Qt::CustomizeWindowHint),
-      owner_(owner) {
-    setObjectName("Form59");
-    setWindowTitle("Additional Keywords / Multi-Step Jobs Editor");
-    setAttribute(Qt::WA_DeleteOnClose);
-    CompanionBackground(this, QColor(255, 255, 0));
+    : GaussianCompanion(owner,
+                        Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint |
+                            Qt::CustomizeWindowHint,
+                        "Form59", "Additional Keywords / Multi-Step Jobs Editor", QColor(255, 255, 0)) {
     auto* top = new QVBoxLayout(this);
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName("Memo1");
@@ -178,11 +189,11 @@ TForm59::TForm59(TForm36* owner)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm59::Mirror() {
-    if (!owner_ || !owner_->Form.Form59) {
-        if (isVisible()) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
+bool TForm59::FormOpen() const { return bool(owner_->Form.Form59); }
+
+void TForm59::CloseForm() { owner_->Form.Form59Close(); }
+
+void TForm59::MirrorForm() {
     const GaussianStepsEditor& e = *owner_->Form.Form59;
     if (EditorLines(memo_) != e.Memo1) {
         const QSignalBlocker block(memo_);
@@ -190,11 +201,6 @@ void TForm59::Mirror() {
         memo_->moveCursor(QTextCursor::End);
     }
     apply_->setEnabled(e.Button5Enabled);
-}
-
-void TForm59::closeEvent(QCloseEvent* e) {
-    if (owner_ && owner_->Form.Form59) owner_->RunHandler([this](Session&) { owner_->Form.Form59Close(); });
-    QWidget::closeEvent(e);
 }
 
 }  // namespace vx

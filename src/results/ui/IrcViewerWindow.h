@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "results/IrcViewer.h"
-#include "session/ui/ToolWindow.h"
+#include "results/ui/FrameViewerControls.h"
 
 class QCheckBox;
 class QLabel;
@@ -39,20 +39,18 @@ public:
     explicit TForm27(WindowHost& host);
     void Mirror() override;
     TForm52* Plot() const { return plot_; }
-    QTimer* Timer() const { return timer_; }
+    QTimer* Timer() const { return play_.Timer; }
     // Runs a handler of the viewer form (the plot's controls use it too).
     void Do(const std::function<void(IrcViewerForm&)>& handler) { Act(handler); }
 
 private:
-    BarRow point_, interval_;
+    BarRow point_;
     QLineEdit* energy_ = nullptr;
     QLineEdit* gradient_ = nullptr;
     QLabel* label6_ = nullptr;
     QLabel* label7_ = nullptr;
-    QCheckBox* animation_ = nullptr;
-    QCheckBox* shuttle_ = nullptr;
+    PlaybackRow play_;
     QPushButton* plotButton_ = nullptr;
-    QTimer* timer_ = nullptr;
     QPointer<TForm52> plot_;
 };
 

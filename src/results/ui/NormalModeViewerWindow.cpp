@@ -9,14 +9,13 @@
 #include <QSignalBlocker>
 #include <tuple>
 
+#include "results/ui/FrameViewerControls.h"
 #include "results/ui/PlotPainter.h"
 #include "session/Session.h"
 
 namespace vx {
 
 namespace {
-
-QString ModeQ(const std::string& s) { return QString::fromStdString(s); }
 
 NormalModeViewerForm* HeldModeViewer(Session& s) { return s.Playback.Form21.get(); }
 
@@ -58,16 +57,6 @@ QCheckBox* ModeCheck(QWidget* parent, const char* name, const QString& text, int
     return c;
 }
 
-void ModeSetText(QLineEdit* e, const std::string& t) {
-    if (e->text() != ModeQ(t)) e->setText(ModeQ(t));
-}
-
-void ModeSetBar(QScrollBar* b, int lo, int hi, int value) {
-    const QSignalBlocker block(b);
-    b->setRange(lo, hi);
-    b->setValue(value);
-}
-
 void ModeFont(QWidget* w) {
     QFont font("Arial");
     font.setPixelSize(12);
@@ -82,12 +71,7 @@ TForm28::TForm28(TForm21* viewer)
     : QWidget(viewer, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       viewer_(viewer) {
-    setObjectName("Form28");
-    setAttribute(Qt::WA_DeleteOnClose);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetUpFramePlot(this, "Form28", QString());
     ModeFont(this);
 
     ModeViewerLabel(this, "Label14", "Frequency (1/cm)", 8, 2, 200, 16);
@@ -170,26 +154,26 @@ TForm28::TForm28(TForm21* viewer)
 }
 
 void TForm28::Mirror(const SpectrumForm& f) {
-    setWindowTitle(ModeQ(f.Caption));
-    ModeSetBar(level_.Bar, 0, 100, f.ScrollBar2);
-    ModeSetText(level_.Edit, f.Edit2);
-    ModeSetBar(width_.Bar, 1, 500, f.ScrollBar1);
-    ModeSetText(width_.Edit, f.Edit1);
-    ModeSetBar(mode_.Bar, 1, f.ScrollBar3Max, f.ScrollBar3);
+    setWindowTitle(FrameQ(f.Caption));
+    FrameSetBar(level_.Bar, 0, 100, f.ScrollBar2);
+    FrameSetText(level_.Edit, f.Edit2);
+    FrameSetBar(width_.Bar, 1, 500, f.ScrollBar1);
+    FrameSetText(width_.Edit, f.Edit1);
+    FrameSetBar(mode_.Bar, 1, f.ScrollBar3Max, f.ScrollBar3);
     mode_.Bar->setEnabled(f.CheckBox4);
     mode_.Edit->setEnabled(f.CheckBox4);
-    ModeSetText(mode_.Edit, f.Edit3);
-    ModeSetText(markedFrequency_, f.Edit4);
+    FrameSetText(mode_.Edit, f.Edit3);
+    FrameSetText(markedFrequency_, f.Edit4);
     {
         const QSignalBlocker b(methods_);
         if (methods_->count() != int(f.ComboBox1Items.size())) {
             methods_->clear();
-            for (const std::string& m : f.ComboBox1Items) methods_->addItem(ModeQ(m));
+            for (const std::string& m : f.ComboBox1Items) methods_->addItem(FrameQ(m));
         }
         methods_->setCurrentIndex(f.ComboBox1);
         methods_->setEnabled(f.ComboBox1Enabled);
     }
-    ModeSetText(factor_, f.Edit5);
+    FrameSetText(factor_, f.Edit5);
     for (auto [box, on, enabled] : {std::tuple{scale_, f.CheckBox1, true}, std::tuple{ir_, f.CheckBox2, true},
                                     std::tuple{raman_, f.CheckBox3, f.CheckBox3Enabled},
                                     std::tuple{vcd_, f.CheckBox5, f.CheckBox5Enabled},
@@ -221,10 +205,7 @@ TForm21::TForm21(WindowHost& host)
     // A fixed single border with the close box only, yellow, Arial 12 pixels.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 0));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FrameBackground(this, QColor(255, 255, 0));
     ModeFont(this);
 
     const int lx = 10, lw = 150, ex = 165, ew = 140, ux = 315, uw = 215;
@@ -308,19 +289,19 @@ void TForm21::Mirror() {
         if (spectrum_) spectrum_->deleteLater();
         return;
     }
-    ModeSetBar(mode_.Bar, 1, f->ScrollBar1Max, f->ScrollBar1);
-    ModeSetText(mode_.Edit, f->Edit1);
-    label9_->setText(ModeQ(f->Label9));
-    label7_->setText(ModeQ(f->Label7));
-    ModeSetText(frequency_, f->Edit3);
-    ModeSetText(ir_, f->Edit4);
-    ModeSetText(raman_, f->Edit5);
-    ModeSetText(vcd_, f->Edit7);
-    ModeSetBar(frames_.Bar, 2, 200, f->ScrollBar2);
-    ModeSetText(frames_.Edit, f->Edit2);
-    ModeSetBar(factor_.Bar, 1, 100, f->ScrollBar3);
-    ModeSetText(factor_.Edit, f->Edit6);
-    ModeSetText(built_, f->Edit10);
+    FrameSetBar(mode_.Bar, 1, f->ScrollBar1Max, f->ScrollBar1);
+    FrameSetText(mode_.Edit, f->Edit1);
+    label9_->setText(FrameQ(f->Label9));
+    label7_->setText(FrameQ(f->Label7));
+    FrameSetText(frequency_, f->Edit3);
+    FrameSetText(ir_, f->Edit4);
+    FrameSetText(raman_, f->Edit5);
+    FrameSetText(vcd_, f->Edit7);
+    FrameSetBar(frames_.Bar, 2, 200, f->ScrollBar2);
+    FrameSetText(frames_.Edit, f->Edit2);
+    FrameSetBar(factor_.Bar, 1, 100, f->ScrollBar3);
+    FrameSetText(factor_.Edit, f->Edit6);
+    FrameSetText(built_, f->Edit10);
     start_->setEnabled(f->Button1Enabled);
     stop_->setEnabled(f->Button2Enabled);
     {
@@ -331,20 +312,15 @@ void TForm21::Mirror() {
     }
     for (QWidget* w : std::initializer_list<QWidget*>{label13_, frame_, label14_, position_})
         w->setEnabled(f->FrameBoxesEnabled());
-    ModeSetText(frame_, f->Edit8);
-    ModeSetText(position_, f->Edit9);
+    FrameSetText(frame_, f->Edit8);
+    FrameSetText(position_, f->Edit9);
     capture_->setEnabled(f->Button6Enabled);
     spectrumButton_->setEnabled(f->Button5Enabled);
-    if (f->Form28 && !spectrum_) {
-        spectrum_ = new TForm28(this);
-        spectrum_->Mirror(*f->Form28);
-        spectrum_->show();
-    } else if (!f->Form28 && spectrum_) {
-        TForm28* p = spectrum_;
-        spectrum_ = nullptr;
-        p->close();
-    }
-    if (spectrum_ && f->Form28) spectrum_->Mirror(*f->Form28);
+    FollowFramePlot(spectrum_, f->Form28.get(), [this, f] {
+        auto* w = new TForm28(this);
+        w->Mirror(*f->Form28);
+        return w;
+    });
 }
 
 void OpenNormalModeViewerWindow(WindowHost& host) {

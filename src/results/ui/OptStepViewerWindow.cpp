@@ -22,13 +22,7 @@ namespace vx {
 
 namespace {
 
-QString OptQ(const std::string& s) { return QString::fromStdString(s); }
-
 OptStepViewerForm* HeldOptStepViewer(Session& s) { return s.Playback.Form100.get(); }
-
-void OptSetText(QLineEdit* e, const std::string& t) {
-    if (e->text() != OptQ(t)) e->setText(OptQ(t));
-}
 
 BarRow OptBarRow(QWidget* parent, QGridLayout* grid, int row, const char* label, int n, int editN, int lo, int hi,
                  int page) {
@@ -109,16 +103,13 @@ TForm100::TForm100(WindowHost& host)
     side->addLayout(bars);
 
     auto* play = new QHBoxLayout;
-    animation_ = new QCheckBox("Show Animation", this);
-    animation_->setObjectName("CheckBox1");
-    shuttle_ = new QCheckBox("Shuttle Mode", this);
-    shuttle_->setObjectName("CheckBox2");
-    play->addWidget(animation_);
-    play->addWidget(shuttle_);
+    play_ = MakePlaybackChecks(this, "CheckBox1", "CheckBox2");
+    play->addWidget(play_.Animation);
+    play->addWidget(play_.Shuttle);
     side->addLayout(play);
     auto* intervalGrid = new QGridLayout;
-    interval_ = OptBarRow(this, intervalGrid, 0, "Interval", 2, 3, 1, 30, 1);
-    interval_.Edit->setReadOnly(true);
+    play_.Interval = OptBarRow(this, intervalGrid, 0, "Interval", 2, 3, 1, 30, 1);
+    play_.Interval.Edit->setReadOnly(true);
     auto* sec = new QLabel("sec", this);
     sec->setObjectName("Label9");
     intervalGrid->addWidget(sec, 0, 3);
@@ -149,9 +140,10 @@ TForm100::TForm100(WindowHost& host)
     side->addStretch();
     top->addLayout(side);
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName("Timer1");
-    connect(timer_, &QTimer::timeout, this, [this] { Act([](OptStepViewerForm& f) { f.Timer1Timer(); }); });
+    ConnectPlaybackRow<OptStepViewerForm>(
+        this, play_, [this](const std::function<void(OptStepViewerForm&)>& h) { Act(h); },
+        &OptStepViewerForm::Timer1Timer, &OptStepViewerForm::CheckBox1Click, &OptStepViewerForm::CheckBox2Click,
+        &OptStepViewerForm::ScrollBar2Change);
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int row = list_->row(item);
         Act([row](OptStepViewerForm& f) { f.ListBox1Click(row); });
@@ -163,12 +155,6 @@ TForm100::TForm100(WindowHost& host)
             [this](int v) { Act([v](OptStepViewerForm& f) { f.ScrollBar1Change(v); }); });
     connect(shift_.Bar, &QScrollBar::valueChanged, this,
             [this](int v) { Act([v](OptStepViewerForm& f) { f.ScrollBar3Change(v); }); });
-    connect(interval_.Bar, &QScrollBar::valueChanged, this,
-            [this](int v) { Act([v](OptStepViewerForm& f) { f.ScrollBar2Change(v); }); });
-    connect(animation_, &QCheckBox::clicked, this,
-            [this](bool on) { Act([on](OptStepViewerForm& f) { f.CheckBox1Click(on); }); });
-    connect(shuttle_, &QCheckBox::clicked, this,
-            [this](bool on) { Act([on](OptStepViewerForm& f) { f.CheckBox2Click(on); }); });
     connect(png_, &QRadioButton::clicked, this, [this] { Act([](OptStepViewerForm& f) { f.RadioButton1Click(); }); });
     connect(bitmap_, &QRadioButton::clicked, this, [this] { Act([](OptStepViewerForm& f) { f.RadioButton2Click(); }); });
     connect(folder_, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -182,7 +168,7 @@ TForm100::TForm100(WindowHost& host)
 
     if (OptStepViewerForm* f = Form()) move(f->Left, f->Top);
     Mirror();
-    timer_->start();
+    play_.Timer->start();
 }
 
 void TForm100::moveEvent(QMoveEvent* e) {
@@ -196,17 +182,17 @@ void TForm100::moveEvent(QMoveEvent* e) {
 void TForm100::Mirror() {
     OptStepViewerForm* f = MirroredForm();
     if (!f) {
-        timer_->stop();
+        play_.Timer->stop();
         return;
     }
-    setWindowTitle(OptQ(f->Caption));
+    setWindowTitle(FrameQ(f->Caption));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(int(f->Color >> 16 & 0xFF), int(f->Color >> 8 & 0xFF), int(f->Color & 0xFF)));
     setPalette(pal);
     {
         const QSignalBlocker b(list_);
         QStringList want;
-        for (const std::string& l : f->ListBox1) want << OptQ(l);
+        for (const std::string& l : f->ListBox1) want << FrameQ(l);
         QStringList have;
         for (int k = 0; k < list_->count(); ++k) have << list_->item(k)->text();
         if (have != want) {
@@ -216,33 +202,29 @@ void TForm100::Mirror() {
         list_->setCurrentRow(f->ItemIndex);
         if (f->ItemIndex < 0) list_->clearSelection();
     }
-    OptSetText(step_, f->Edit2);
+    FrameSetText(step_, f->Edit2);
     for (int k = 0; k < 3; ++k) {
         const QSignalBlocker b(series_[k]);
         series_[k]->setChecked(f->RadioGroup1 == k);
     }
     {
-        const QSignalBlocker b1(mp2_), b2(animation_), b3(shuttle_), b4(png_), b5(bitmap_);
+        const QSignalBlocker b1(mp2_), b4(png_), b5(bitmap_);
         mp2_->setChecked(f->CheckBox3);
         mp2_->setEnabled(f->CheckBox3Enabled);
-        animation_->setChecked(f->Play.ShowAnimation);
-        shuttle_->setChecked(f->Play.ShuttleMode);
-        shuttle_->setEnabled(f->Play.ShuttleEnabled);
         png_->setChecked(f->RadioButton1);
         bitmap_->setChecked(!f->RadioButton1);
         png_->setEnabled(f->RadioButtonsEnabled);
         bitmap_->setEnabled(f->RadioButtonsEnabled);
     }
-    for (auto [row, pos, text] : {std::tuple{&amplitude_, f->ScrollBar1, f->Edit1}, std::tuple{&shift_, f->ScrollBar3, f->Edit4},
-                                  std::tuple{&interval_, f->Play.Interval, f->Play.IntervalText}}) {
+    for (auto [row, pos, text] : {std::tuple{&amplitude_, f->ScrollBar1, f->Edit1}, std::tuple{&shift_, f->ScrollBar3, f->Edit4}}) {
         const QSignalBlocker b(row->Bar);
         row->Bar->setValue(pos);
-        OptSetText(row->Edit, text);
+        FrameSetText(row->Edit, text);
     }
-    if (timer_->interval() != f->Play.PeriodMs()) timer_->setInterval(f->Play.PeriodMs());
-    capture_->setText(OptQ(f->Button1));
+    MirrorPlaybackRow(play_, f->Play);
+    capture_->setText(FrameQ(f->Button1));
     capture_->setEnabled(f->Button1Enabled);
-    OptSetText(folder_, f->Edit5);
+    FrameSetText(folder_, f->Edit5);
     folder_->setEnabled(f->Edit5Enabled);
     graph_->update();
 }

@@ -2,7 +2,7 @@
 // "Energy/Grad/Geometry Changes during Optimization" (TForm100): the window
 // over the step viewer form that the session holds (s.Playback.Form100).
 #include "results/OptStepViewer.h"
-#include "session/ui/ToolWindow.h"
+#include "results/ui/FrameViewerControls.h"
 
 class QCheckBox;
 class QListWidget;
@@ -20,7 +20,7 @@ public:
     explicit TForm100(WindowHost& host);
     void Mirror() override;
     PlotBox* PaintBox() const { return graph_; }
-    QTimer* Timer() const { return timer_; }
+    QTimer* Timer() const { return play_.Timer; }
 
 protected:
     void moveEvent(QMoveEvent* e) override;
@@ -31,14 +31,12 @@ private:
     QLineEdit* step_ = nullptr;
     QRadioButton* series_[3] = {};
     QCheckBox* mp2_ = nullptr;
-    BarRow amplitude_, shift_, interval_;
-    QCheckBox* animation_ = nullptr;
-    QCheckBox* shuttle_ = nullptr;
+    BarRow amplitude_, shift_;
+    PlaybackRow play_;
     QPushButton* capture_ = nullptr;
     QRadioButton* png_ = nullptr;
     QRadioButton* bitmap_ = nullptr;
     QLineEdit* folder_ = nullptr;
-    QTimer* timer_ = nullptr;
 };
 
 // The window "Summarize Energy/Grad/Geometry Changes" asks for ("Form100").

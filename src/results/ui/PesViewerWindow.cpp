@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "results/ui/FrameViewerControls.h"
 #include "results/ui/PlotPainter.h"
 #include "session/Session.h"
 
@@ -16,56 +17,31 @@ namespace {
 
 PesViewerForm* HeldPesViewer(Session& s) { return s.Playback.Form87.get(); }
 
-QLabel* PesLabel(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    l->setPalette(pal);
-    return l;
-}
-
-QLineEdit* PesBox(QWidget* parent, const char* name, int width) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setMinimumWidth(width);
-    return e;
-}
-
-void PesSetText(QLineEdit* e, const std::string& t) {
-    const QString q = QString::fromStdString(t);
-    if (e->text() != q) e->setText(q);
-}
+QLabel* PesLabel(QWidget* parent, const QString& text) { return FrameLabel(parent, text, QColor(0, 0, 128)); }
 
 }  // namespace
 
 TForm87::TForm87(WindowHost& host)
     : HeldFormWindow<PesViewerForm>(host, "Form87", kPesViewerCaption, HeldPesViewer, ReleasePesViewer) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FrameBackground(this, Qt::white);
 
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
     auto* grid = new QGridLayout;
     grid->addWidget(PesLabel(this, "PES Scan Point #"), 0, 0);
-    point_.Bar = new QScrollBar(Qt::Horizontal, this);
-    point_.Bar->setObjectName("ScrollBar1");
-    point_.Bar->setMinimumWidth(200);
-    point_.Bar->setPageStep(1);
+    point_.Bar = FrameBar(this, "ScrollBar1", 200, 1);
     grid->addWidget(point_.Bar, 0, 1);
-    point_.Edit = PesBox(this, "Edit1", 60);
+    point_.Edit = FrameBox(this, "Edit1", 60);
     grid->addWidget(point_.Edit, 0, 2);
     grid->addWidget(PesLabel(this, "Energy"), 1, 0);
-    energy_ = PesBox(this, "Edit2", 200);
+    energy_ = FrameBox(this, "Edit2", 200);
     grid->addWidget(energy_, 1, 1);
     grid->addWidget(PesLabel(this, "Hartree"), 1, 2);
     auto* rel = new QVBoxLayout;
     rel->addWidget(PesLabel(this, "Relative Energy"));
     rel->addWidget(PesLabel(this, "( to the lowest found )"));
     grid->addLayout(rel, 2, 0);
-    relative_ = PesBox(this, "Edit3", 200);
+    relative_ = FrameBox(this, "Edit3", 200);
     grid->addWidget(relative_, 2, 1);
     grid->addWidget(PesLabel(this, "Hartree"), 2, 2);
     top->addLayout(grid);
@@ -92,14 +68,10 @@ TForm87::TForm87(WindowHost& host)
 void TForm87::Mirror() {
     PesViewerForm* f = MirroredForm();
     if (!f) return;
-    {
-        const QSignalBlocker b(point_.Bar);
-        point_.Bar->setRange(f->BarMin, f->BarMax);
-        point_.Bar->setValue(f->ScrollBar1);
-    }
-    PesSetText(point_.Edit, f->Edit1);
-    PesSetText(energy_, f->Edit2);
-    PesSetText(relative_, f->Edit3);
+    FrameSetBar(point_.Bar, f->BarMin, f->BarMax, f->ScrollBar1);
+    FrameSetText(point_.Edit, f->Edit1);
+    FrameSetText(energy_, f->Edit2);
+    FrameSetText(relative_, f->Edit3);
     box_->update();
 }
 

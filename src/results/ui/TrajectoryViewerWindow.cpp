@@ -20,8 +20,6 @@ namespace vx {
 
 namespace {
 
-QString TrajQ(const std::string& s) { return QString::fromStdString(s); }
-
 // The look of each viewer window: colours, the read-out rows (label, unit),
 // the names of the interval box, and the plot's labels.
 struct TrajWindowLook {
@@ -78,26 +76,6 @@ const TrajWindowLook& TrajLook(ViewerKind kind) {
     return kind == ViewerKind::Md ? md : gaussian;
 }
 
-QLabel* TrajLabel(QWidget* parent, const QString& text, const QColor& color) {
-    auto* l = new QLabel(text, parent);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
-
-QLineEdit* TrajBox(QWidget* parent, const QString& name, int width) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setMinimumWidth(width);
-    return e;
-}
-
-void TrajSetText(QLineEdit* e, const std::string& t) {
-    if (e->text() != TrajQ(t)) e->setText(TrajQ(t));
-}
-
 QColor TrajColor(uint32_t rgb) { return QColor(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)); }
 
 }  // namespace
@@ -105,17 +83,10 @@ QColor TrajColor(uint32_t rgb) { return QColor(int(rgb >> 16 & 0xFF), int(rgb >>
 // ---- the plot --------------------------------------------------------------------
 
 TrajectoryPlotWindow::TrajectoryPlotWindow(TrajectoryViewerWindow* viewer)
-    : QWidget(viewer, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      viewer_(viewer) {
+    : QWidget(viewer, kFramePlotFlags), viewer_(viewer) {
     const TrajWindowLook& look = TrajLook(viewer->Kind());
     const TrajectoryProfile& profile = TrajProfile(viewer->Kind());
-    setObjectName(look.PlotForm);
-    setWindowTitle(look.PlotCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetUpFramePlot(this, look.PlotForm, look.PlotCaption);
 
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
@@ -126,11 +97,11 @@ TrajectoryPlotWindow::TrajectoryPlotWindow(TrajectoryViewerWindow* viewer)
     if (*look.PlotHint) box_->setToolTip(look.PlotHint);
     top->addWidget(box_);
     auto* axis = new QHBoxLayout;
-    axis->addWidget(TrajLabel(this, "0", Qt::black));
+    axis->addWidget(FrameLabel(this, "0", Qt::black));
     axis->addStretch();
-    axis->addWidget(TrajLabel(this, look.AxisCaption, Qt::black));
+    axis->addWidget(FrameLabel(this, look.AxisCaption, Qt::black));
     axis->addStretch();
-    lastTime_ = TrajLabel(this, "", Qt::black);
+    lastTime_ = FrameLabel(this, "", Qt::black);
     lastTime_->setObjectName("Label3");
     lastTime_->setAlignment(Qt::AlignRight);
     axis->addWidget(lastTime_);
@@ -190,7 +161,7 @@ void TrajectoryPlotWindow::Mirror(const TrajPlotForm& plot) {
         const QSignalBlocker b(normalize_[k]);
         normalize_[k]->setChecked(int(k) == plot.RadioGroup1);
     }
-    lastTime_->setText(TrajQ(plot.LastTime));
+    lastTime_->setText(FrameQ(plot.LastTime));
     box_->update();
 }
 
@@ -210,21 +181,15 @@ TrajectoryViewerWindow::TrajectoryViewerWindow(WindowHost& host, ViewerKind kind
           [kind](Session& s) { ReleaseTrajectoryViewer(s, kind); }),
       kind_(kind) {
     const TrajWindowLook& look = TrajLook(kind);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, look.Background);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    FrameBackground(this, look.Background);
 
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
     auto* stepRow = new QHBoxLayout;
-    stepRow->addWidget(TrajLabel(this, "Step #", look.Accent));
-    step_.Bar = new QScrollBar(Qt::Horizontal, this);
-    step_.Bar->setObjectName("ScrollBar1");
-    step_.Bar->setMinimumWidth(240);
-    step_.Bar->setPageStep(kind == ViewerKind::Md ? 10 : 1);
+    stepRow->addWidget(FrameLabel(this, "Step #", look.Accent));
+    step_.Bar = FrameBar(this, "ScrollBar1", 240, kind == ViewerKind::Md ? 10 : 1);
     stepRow->addWidget(step_.Bar);
-    step_.Edit = TrajBox(this, "Edit1", 60);
+    step_.Edit = FrameBox(this, "Edit1", 60);
     stepRow->addWidget(step_.Edit);
     top->addLayout(stepRow);
 
@@ -232,36 +197,16 @@ TrajectoryViewerWindow::TrajectoryViewerWindow(WindowHost& host, ViewerKind kind
     auto* grid = new QGridLayout(group);
     for (size_t k = 0; k < look.Rows.size(); ++k) {
         const bool accent = kind == ViewerKind::Trajectory && k == 0;
-        grid->addWidget(TrajLabel(group, look.Rows[k].first, accent ? look.Accent : look.Text), int(k), 0);
-        QLineEdit* box = TrajBox(group, QString("Edit%1").arg(k + 2), 200);
+        grid->addWidget(FrameLabel(group, look.Rows[k].first, accent ? look.Accent : look.Text), int(k), 0);
+        QLineEdit* box = FrameBox(group, QString("Edit%1").arg(k + 2), 200);
         grid->addWidget(box, int(k), 1);
-        if (*look.Rows[k].second) grid->addWidget(TrajLabel(group, look.Rows[k].second, look.Accent), int(k), 2);
+        if (*look.Rows[k].second) grid->addWidget(FrameLabel(group, look.Rows[k].second, look.Accent), int(k), 2);
         boxes_.push_back(box);
     }
     top->addWidget(group);
 
     auto* play = new QHBoxLayout;
-    animation_ = new QCheckBox("Show Animation", this);
-    animation_->setObjectName("CheckBox1");
-    shuttle_ = new QCheckBox("Shuttle Mode", this);
-    shuttle_->setObjectName("CheckBox2");
-    for (QCheckBox* c : {animation_, shuttle_}) {
-        QPalette cp = c->palette();
-        cp.setColor(QPalette::WindowText, look.Text);
-        c->setPalette(cp);
-        play->addWidget(c);
-    }
-    play->addWidget(TrajLabel(this, "Interval", look.Text));
-    interval_.Bar = new QScrollBar(Qt::Horizontal, this);
-    interval_.Bar->setObjectName("ScrollBar2");
-    interval_.Bar->setRange(1, 30);
-    interval_.Bar->setPageStep(1);
-    interval_.Bar->setMinimumWidth(90);
-    play->addWidget(interval_.Bar);
-    interval_.Edit = TrajBox(this, look.IntervalBox, 40);
-    interval_.Edit->setMaximumWidth(50);
-    play->addWidget(interval_.Edit);
-    if (look.SecLabel) play->addWidget(TrajLabel(this, "sec", look.Text));
+    play_ = MakePlaybackRow(this, play, {"CheckBox1", "CheckBox2", look.IntervalBox, "", "", look.SecLabel}, look.Text);
     top->addLayout(play);
 
     auto* buttons = new QHBoxLayout;
@@ -274,23 +219,18 @@ TrajectoryViewerWindow::TrajectoryViewerWindow(WindowHost& host, ViewerKind kind
     buttons->addWidget(close);
     top->addLayout(buttons);
 
-    timer_ = new QTimer(this);
-    timer_->setObjectName("Timer1");
-    connect(timer_, &QTimer::timeout, this, [this] { Act([](TrajectoryViewerForm& f) { f.Timer1Timer(); }); });
+    ConnectPlaybackRow<TrajectoryViewerForm>(
+        this, play_, [this](const std::function<void(TrajectoryViewerForm&)>& h) { Act(h); },
+        &TrajectoryViewerForm::Timer1Timer, &TrajectoryViewerForm::CheckBox1Click, &TrajectoryViewerForm::CheckBox2Click,
+        &TrajectoryViewerForm::ScrollBar2Change);
     connect(step_.Bar, &QScrollBar::valueChanged, this,
             [this](int v) { Act([v](TrajectoryViewerForm& f) { f.ScrollBar1Change(v); }); });
-    connect(interval_.Bar, &QScrollBar::valueChanged, this,
-            [this](int v) { Act([v](TrajectoryViewerForm& f) { f.ScrollBar2Change(v); }); });
-    connect(animation_, &QCheckBox::clicked, this,
-            [this](bool on) { Act([on](TrajectoryViewerForm& f) { f.CheckBox1Click(on); }); });
-    connect(shuttle_, &QCheckBox::clicked, this,
-            [this](bool on) { Act([on](TrajectoryViewerForm& f) { f.CheckBox2Click(on); }); });
     connect(plotButton_, &QPushButton::clicked, this, [this] { Act([](TrajectoryViewerForm& f) { f.Button2Click(); }); });
     connect(close, &QPushButton::clicked, this, [this] { Act([](TrajectoryViewerForm& f) { f.Button1Click(); }); });
     if (kind == ViewerKind::Md)
         if (TrajectoryViewerForm* f = Form()) move(f->Left, f->Top);
     Mirror();
-    timer_->start();
+    play_.Timer->start();
 }
 
 void TrajectoryViewerWindow::moveEvent(QMoveEvent* e) {
@@ -304,36 +244,16 @@ void TrajectoryViewerWindow::moveEvent(QMoveEvent* e) {
 void TrajectoryViewerWindow::Mirror() {
     TrajectoryViewerForm* f = MirroredForm();
     if (!f) {
-        timer_->stop();
+        play_.Timer->stop();
         if (plot_) plot_->deleteLater();
         return;
     }
-    {
-        const QSignalBlocker b(step_.Bar);
-        step_.Bar->setRange(f->BarMin, f->BarMax);
-        step_.Bar->setValue(f->ScrollBar1);
-    }
-    TrajSetText(step_.Edit, f->Edit1);
-    for (size_t k = 0; k < boxes_.size(); ++k) TrajSetText(boxes_[k], k < f->Boxes.size() ? f->Boxes[k] : "");
-    {
-        const QSignalBlocker b1(animation_), b2(shuttle_), b3(interval_.Bar);
-        animation_->setChecked(f->Play.ShowAnimation);
-        shuttle_->setChecked(f->Play.ShuttleMode);
-        shuttle_->setEnabled(f->Play.ShuttleEnabled);
-        interval_.Bar->setValue(f->Play.Interval);
-    }
-    TrajSetText(interval_.Edit, f->Play.IntervalText);
-    if (timer_->interval() != f->Play.PeriodMs()) timer_->setInterval(f->Play.PeriodMs());
+    FrameSetBar(step_.Bar, f->BarMin, f->BarMax, f->ScrollBar1);
+    FrameSetText(step_.Edit, f->Edit1);
+    for (size_t k = 0; k < boxes_.size(); ++k) FrameSetText(boxes_[k], k < f->Boxes.size() ? f->Boxes[k] : "");
+    MirrorPlaybackRow(play_, f->Play);
     plotButton_->setEnabled(f->Button2Enabled);
-    if (f->Plot && !plot_) {
-        plot_ = new TrajectoryPlotWindow(this);
-        plot_->show();
-    } else if (!f->Plot && plot_) {
-        TrajectoryPlotWindow* p = plot_;
-        plot_ = nullptr;
-        p->close();
-    }
-    if (plot_ && f->Plot) plot_->Mirror(*f->Plot);
+    FollowFramePlot(plot_, f->Plot.get(), [this] { return new TrajectoryPlotWindow(this); });
 }
 
 namespace {

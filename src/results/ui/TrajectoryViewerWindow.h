@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "results/TrajectoryViewer.h"
-#include "session/ui/ToolWindow.h"
+#include "results/ui/FrameViewerControls.h"
 
 class QCheckBox;
 class QLabel;
@@ -44,7 +44,7 @@ public:
     TrajectoryViewerWindow(WindowHost& host, ViewerKind kind);
     void Mirror() override;
     TrajectoryPlotWindow* Plot() const { return plot_; }
-    QTimer* Timer() const { return timer_; }
+    QTimer* Timer() const { return play_.Timer; }
     // Runs a handler of the viewer form (the plot's controls use it too).
     void Do(const std::function<void(TrajectoryViewerForm&)>& handler) { Act(handler); }
     ViewerKind Kind() const { return kind_; }
@@ -54,12 +54,10 @@ protected:
 
 private:
     ViewerKind kind_;
-    BarRow step_, interval_;
+    BarRow step_;
     std::vector<QLineEdit*> boxes_;
-    QCheckBox* animation_ = nullptr;
-    QCheckBox* shuttle_ = nullptr;
+    PlaybackRow play_;
     QPushButton* plotButton_ = nullptr;
-    QTimer* timer_ = nullptr;
     QPointer<TrajectoryPlotWindow> plot_;
 };
 
