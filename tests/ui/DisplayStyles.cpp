@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -229,7 +230,27 @@ private slots:
         const auto dot = [&](const QColor& c) { return Near(c, dotColor, 40); };
         w_->ChooseMenuItem("SeeThrough1");
         const QImage img = Frame();
-        for (const size_t k : {size_t(0), size_t(320), size_t(641)})
+        // Dots on the side facing the viewer, where nothing lies in front of
+        // them: the nearest one and the leftmost and rightmost of that half
+        // (across and towards the viewer as the view turns them).
+        const auto& R = s_->View.ViewRotation;
+        const size_t n = size_t(st.PAAVertexCount);
+        std::vector<double> across(n), toward(n);
+        double mid = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const double x = st.PAAVertexX[k], y = st.PAAVertexY[k], z = st.PAAVertexZ[k];
+            across[k] = R[0] * x + R[4] * y + R[8] * z;
+            toward[k] = R[2] * x + R[6] * y + R[10] * z;
+            mid += toward[k] / double(n);
+        }
+        size_t nearest = 0, left = 0, right = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (toward[k] > toward[nearest]) nearest = k;
+            if (toward[k] < mid) continue;
+            if (toward[left] < mid || across[k] < across[left]) left = k;
+            if (toward[right] < mid || across[k] > across[right]) right = k;
+        }
+        for (const size_t k : {nearest, left, right})
             QVERIFY2(Around(img, Project(st.PAAVertexX[k], st.PAAVertexY[k], st.PAAVertexZ[k]), dot),
                      qPrintable(QString("vertex %1").arg(k)));
     }
