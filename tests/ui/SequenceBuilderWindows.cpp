@@ -36,6 +36,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder_));
         for (const char* name : {"protein", "nucleic", "minimize", "optimize"}) {
             const QString to = folder_ + "/" + name;
+            QFile::remove(to);  // the folder outlives each test
             QVERIFY(QFile::copy(QString::fromStdString(vxtest::TestData("tinker/fake-tinker.sh").string()), to));
             QFile(to).setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
         }
