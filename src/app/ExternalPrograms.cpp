@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/SettingsWriter.h"
+#include "build/BuilderJobs.h"
 #include "common/FileText.h"
 #include "common/Text.h"
 #include "session/Session.h"
@@ -249,8 +250,8 @@ void ExternalProgramsForm::Button1Click() {
     if (!warning.empty()) s_.prompt().Message(kWarningHead + warning);
 
     const bool prm = FileExists(InFolder(t.TinkerPrm, t.TinkerPrmName));
-    s_.Menu.SetEnabled("PeptideSequencer1", prm && FileExists(InFolder(t.TinkerBase, "Protein.exe")));
-    s_.Menu.SetEnabled("NucleotideSequencer1", prm && FileExists(InFolder(t.TinkerBase, "Nucleic.exe")));
+    s_.Menu.SetEnabled("PeptideSequencer1", prm && !BuilderProgram(t.TinkerBase, BuilderKind::Peptide, BuilderJob::Build).empty());
+    s_.Menu.SetEnabled("NucleotideSequencer1", prm && !BuilderProgram(t.TinkerBase, BuilderKind::Nucleic, BuilderJob::Build).empty());
     t.usePCGAMESS = RadioGroup1 == 0;
     t.onlySymUnique = CheckBox2();
 

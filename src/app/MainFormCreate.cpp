@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/Banner.h"
+#include "build/BuilderJobs.h"
 #include "gamess/GamessJobRunner.h"
 #include "app/PlatformModes.h"
 #include "app/ResultOpeners.h"
@@ -84,8 +85,8 @@ void MainFormCreate(Session& s, int proverbIndex) {
 
     // The builders need the TINKER programs and the parameter file.
     const bool prm = FileExists(InFolder(s.Set.TinkerPrm, s.Set.TinkerPrmName));
-    s.Menu.SetEnabled("PeptideSequencer1", prm && FileExists(InFolder(s.Set.TinkerBase, "Protein.exe")));
-    s.Menu.SetEnabled("NucleotideSequencer1", prm && FileExists(InFolder(s.Set.TinkerBase, "Nucleic.exe")));
+    s.Menu.SetEnabled("PeptideSequencer1", prm && !BuilderProgram(s.Set.TinkerBase, BuilderKind::Peptide, BuilderJob::Build).empty());
+    s.Menu.SetEnabled("NucleotideSequencer1", prm && !BuilderProgram(s.Set.TinkerBase, BuilderKind::Nucleic, BuilderJob::Build).empty());
 
     if (s.Set.WineskinApp) {
         s.Menu.SetChecked("LinuxMode1", false);

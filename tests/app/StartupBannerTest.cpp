@@ -135,6 +135,8 @@ TEST(MainFormCreate, BuildersNeedTheTinkerProgramsAndParameters) {
     EXPECT_TRUE(s->Menu.Enabled("PeptideSequencer1"));
     EXPECT_FALSE(s->Menu.Enabled("NucleotideSequencer1"));
     EXPECT_EQ(s->Gamess.GamessVersionText, "11-32");
+    vxtest::WriteText(bin / "nucleic", "");  // a Linux TINKER names it without ".exe"
+    EXPECT_TRUE(start()->Menu.Enabled("NucleotideSequencer1"));
 }
 
 TEST(MainFormCreate, GamessVersionText) {

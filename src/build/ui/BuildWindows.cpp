@@ -10,6 +10,7 @@
 #include "build/ui/PdbToolWindows.h"
 #include "build/ui/PointMutationWindow.h"
 #include "build/ui/ResidueSequenceWindow.h"
+#include "build/ui/SequenceBuilderWindows.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -38,6 +39,9 @@ void RegisterBuildWindows(WindowRegistry& r) {
     r.AddItem("RepairWrongAtomNameField", OpenTForm116);
     // FMO > "PDB Utilities" > "Residue Sequence Viewer".
     r.AddForm("Form102", ShowTForm102);
+    // Tools > Builders.
+    r.AddForm("Form29", ShowTForm29);  // "Polypeptide Builder"
+    r.AddForm("Form32", ShowTForm32);  // "Polynucleotide Builder"
 }
 
 }  // namespace vx
