@@ -4,6 +4,7 @@
 # better, its clashing helper moves to a shared header.
 set(VEXIL_UNITY_ALONE
   src/build/MissingHydrogens.cpp
+  src/build/PointMutationTemplates.cpp
   src/build/ResidueSequence.cpp
   src/build/Substituents.cpp
   src/edit/AtomEdits.cpp
