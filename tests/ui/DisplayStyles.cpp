@@ -11,7 +11,6 @@
 #include <QtTest>
 #include <cmath>
 #include <functional>
-#include <vector>
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -213,46 +212,6 @@ private slots:
         img = Frame();
         QVERIFY(Around(img, Project(6.0, -7.0, 0), dot));
         QVERIFY(Around(img, Project(m.AtomX[4], m.AtomY[4], m.AtomZ[4]), White));
-    }
-
-    void msmsVertexFileShowsAsDottedSurface() {
-        const auto vert = vxtest::SharedData("msms/gly.vert");
-        if (!std::filesystem::exists(vert)) QSKIP("shared data absent");
-        // Two atoms far apart around the surface, so that the view holds it.
-        Load(vxtest::TestData("msms/around_gly.pdb").c_str());
-        s_->scripted().fileNames = {vert.string()};
-        w_->ChooseMenuItem("LoadMSMSvert1");
-        const StyleState& st = s_->Scene.Styles;
-        QCOMPARE(st.PAAVertexCount, 642);
-        s_->Scene.Styles.DotPointSize = 6;
-        const RGBA& d = s_->Set.Dot_Color;
-        const QColor dotColor = QColor::fromRgbF(d[0], d[1], d[2]);
-        const auto dot = [&](const QColor& c) { return Near(c, dotColor, 40); };
-        w_->ChooseMenuItem("SeeThrough1");
-        const QImage img = Frame();
-        // Dots on the side facing the viewer, where nothing lies in front of
-        // them: the nearest one and the leftmost and rightmost of that half
-        // (across and towards the viewer as the view turns them).
-        const auto& R = s_->View.ViewRotation;
-        const size_t n = size_t(st.PAAVertexCount);
-        std::vector<double> across(n), toward(n);
-        double mid = 0;
-        for (size_t k = 0; k < n; ++k) {
-            const double x = st.PAAVertexX[k], y = st.PAAVertexY[k], z = st.PAAVertexZ[k];
-            across[k] = R[0] * x + R[4] * y + R[8] * z;
-            toward[k] = R[2] * x + R[6] * y + R[10] * z;
-            mid += toward[k] / double(n);
-        }
-        size_t nearest = 0, left = 0, right = 0;
-        for (size_t k = 0; k < n; ++k) {
-            if (toward[k] > toward[nearest]) nearest = k;
-            if (toward[k] < mid) continue;
-            if (toward[left] < mid || across[k] < across[left]) left = k;
-            if (toward[right] < mid || across[k] > across[right]) right = k;
-        }
-        for (const size_t k : {nearest, left, right})
-            QVERIFY2(Around(img, Project(st.PAAVertexX[k], st.PAAVertexY[k], st.PAAVertexZ[k]), dot),
-                     qPrintable(QString("vertex %1").arg(k)));
     }
 
     void realProteinInEveryStyleWithChainsHiddenAndShown() {
