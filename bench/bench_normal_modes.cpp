@@ -15,7 +15,7 @@
 #include "io/LoadDispatch.h"
 #include "model/FrameState.h"
 #include "results/NormalModeFrames.h"
-#include "results/Spectrum.h"
+#include "results/VibrationalSpectrum.h"
 #include "session/Session.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "results/GaussianModes.h"
 #include "results/MopacOutput.h"
 #include "results/NormalModeViewer.h"
-#include "results/Spectrum.h"
+#include "results/VibrationalSpectrum.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "results/NormalModeViewer.h"
-#include "results/Spectrum.h"
+#include "results/VibrationalSpectrum.h"
 #include "session/ui/ToolWindow.h"
 
 class QCheckBox;

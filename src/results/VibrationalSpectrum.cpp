@@ -1,4 +1,4 @@
-#include "results/Spectrum.h"
+#include "results/VibrationalSpectrum.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 
 #include "common/FileText.h"
 #include "io/SessionForLoads.h"
-#include "results/Spectrum.h"
+#include "results/VibrationalSpectrum.h"
 #include "session/Session.h"
 
 using namespace vx;
