@@ -60,6 +60,7 @@ void RegisterAppCommands(CommandTable& t) {
     t.Add("NBOonSESUtilities1", NBOonSESUtilities1Click);
     t.Add("NEDAPAA1", NEDAPAA1Click);
     t.Add("Msms1", Msms1Click);
+    t.Add("ElDensandElPot1", ElDensandElPot1Click);
     t.Add("LoadMSMSvert1", LoadMSMSvert1Click);
     t.Add("FireflyNEDAPAAUtility1", FireflyNEDAPAAUtility1Click);
     t.Add("CompleteMissingH1", CompleteMissingH1Click);

@@ -4,6 +4,7 @@
 #include "common/FileText.h"
 #include "edit/EditModes.h"
 #include "io/LoaderCommon.h"
+#include "results/ElDensPotViewer.h"
 #include "results/MsmsOptions.h"
 #include "session/Session.h"
 
@@ -86,6 +87,8 @@ void NEDAPAA1Click(Session& s) {
 void Msms1Click(Session& s) {
     if (MakeMsmsOptionsForm(s)) s.ShowForm("Form14");
 }
+
+void ElDensandElPot1Click(Session& s) { OpenElDensPotViewer(s); }
 
 void CompleteMissingH1Click(Session& s) {
     if (s.Mol.MaxAtmNum == 0) return;

@@ -50,6 +50,8 @@ void NEDAPAA1Click(Session& s);
 // Calculations > "MSMS": with a model built, opens "Molecular Surface
 // Calculation Options" (Form14, one at a time) and disables the item.
 void Msms1Click(Session& s);
+// Tools > Viewers > "ElDens and ElPot Viewer".
+void ElDensandElPot1Click(Session& s);
 void CompleteMissingH1Click(Session& s);
 // The plain openers: Gaussian Utilities (Form37), TINKER-MM Input File Maker
 // (Form60), Gaussian/AMBER Utility (Form143), the Gaussian NBO/PAA (Form144)

@@ -592,4 +592,68 @@ void OrbitalPropertiesForm::FormClose() {
     s_.Menu.SetEnabled("MOProperties", true);
 }
 
+// ---- "Isosurface Properties" ------------------------------------------------------
+
+IsosurfacePropertiesForm::IsosurfacePropertiesForm(Session& s) : s_(s) {
+    for (auto& b : Bars) b = MakeBar(0, 100, 0);
+}
+
+RGBA* IsosurfacePropertiesForm::EditedColor() {
+    switch (Chosen) {
+    case 1: return &s_.Set.ElDensColor;
+    case 2: return &s_.Set.P_ElPotColor;
+    case 3: return &s_.Set.N_ElPotColor;
+    default: return nullptr;
+    }
+}
+
+void IsosurfacePropertiesForm::Open() {
+    const Settings& t = s_.Set;
+    ElDensColorBackup = t.ElDensColor;
+    P_ElPotColorBackup = t.P_ElPotColor;
+    N_ElPotColorBackup = t.N_ElPotColor;
+    s_.Menu.SetEnabled("IsosurfaceProperties1", false);
+}
+
+void IsosurfacePropertiesForm::MoveBar(int n, int position) {
+    if (n < 1 || n > kBars) return;
+    if (Bar(n).SetPosition(position)) ScrollBarChange(n);
+}
+
+void IsosurfacePropertiesForm::ScrollBarChange(int n) {
+    const int p = Bar(n).Position;
+    Bar(n).Edit = FloatToStr(p / 100.0);
+    if (RGBA* c = EditedColor()) (*c)[size_t(n - 1)] = float(p / 100.0);
+    s_.FormPaint();
+}
+
+void IsosurfacePropertiesForm::RadioButtonClick(int n) {
+    if (n < 1 || n > 3) return;
+    Chosen = n;
+    // A copy: a bar that moves writes into the colour it was read from.
+    const RGBA from = *EditedColor();
+    for (int k = 0; k < 3; ++k) {
+        MoveBar(1 + k, Hundredths(double(from[size_t(k)])));
+        Bar(1 + k).Edit = FloatToStr(Bar(1 + k).Position / 100.0);
+    }
+}
+
+void IsosurfacePropertiesForm::Button1Click() { FormClose(); }
+
+void IsosurfacePropertiesForm::Button2Click() {
+    Settings& t = s_.Set;
+    t.ElDensColor = ElDensColorBackup;
+    t.P_ElPotColor = P_ElPotColorBackup;
+    t.N_ElPotColor = N_ElPotColorBackup;
+    s_.Menu.SetEnabled("IsosurfaceProperties1", true);
+    s_.FormPaint();
+    FormClose();
+}
+
+void IsosurfacePropertiesForm::FormClose() {
+    if (Closed) return;
+    Closed = true;
+    s_.Menu.SetEnabled("IsosurfaceProperties1", true);
+}
+
 }  // namespace vx

@@ -236,4 +236,37 @@ private:
     Session& s_;
 };
 
+// ---- "Isosurface Properties" ------------------------------------------------------
+
+class IsosurfacePropertiesForm {
+public:
+    // Bars as on the window: 1 to 3 the red, green and blue of the colour
+    // chosen by the radio buttons (shown as position / 100).
+    static constexpr int kBars = 3;
+    explicit IsosurfacePropertiesForm(Session& s);
+
+    // TMainForm.IsosurfaceProperties1Click: the Cancel copies and the item
+    // disabled; no colour is chosen and the bars stand at 0 with empty texts.
+    void Open();
+    void MoveBar(int n, int position);  // n = 1..3; the handler runs when the position changes
+    void ScrollBarChange(int n);
+    // "Electron Density" (1), "Positive" (2) or "Negative " (3): the colour
+    // bars move to the chosen colour.
+    void RadioButtonClick(int n);
+    void Button1Click();  // "Apply"
+    void Button2Click();  // "Cancel"
+    void FormClose();
+
+    ScrollBarCtl& Bar(int n) { return Bars[size_t(n - 1)]; }
+    const ScrollBarCtl& Bar(int n) const { return Bars[size_t(n - 1)]; }
+    std::array<ScrollBarCtl, kBars> Bars;
+    int Chosen = 0;  // the radio button checked (0: none)
+    RGBA ElDensColorBackup{}, P_ElPotColorBackup{}, N_ElPotColorBackup{};
+    bool Closed = false;
+
+private:
+    RGBA* EditedColor();
+    Session& s_;
+};
+
 }  // namespace vx

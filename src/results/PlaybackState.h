@@ -8,6 +8,7 @@
 namespace vx {
 
 struct Session;
+class ElDensPotViewerForm;
 class IrcViewerForm;
 class OptStepViewerForm;
 class PesViewerForm;
@@ -27,6 +28,9 @@ struct PlaybackState {
     std::shared_ptr<TrajectoryViewerForm> Form50, Form157;  // Gaussian and GAMESS MD trajectories
     std::shared_ptr<PesViewerForm> Form87;
     std::shared_ptr<NormalModeViewerForm> Form21;  // with its spectrum window
+    // The "ElDens & ElPot Viewer" (results/ElDensPotViewer.h) and its open flag.
+    std::shared_ptr<ElDensPotViewerForm> Form25;
+    bool ElDensPotViewerOpen = false;
     // Set while a viewer loads its own frame, so that the load does not
     // close the viewer as another model would.
     bool OwnLoad = false;

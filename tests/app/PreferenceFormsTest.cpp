@@ -438,3 +438,41 @@ TEST(SurfaceAndOrbitalProperties, ApplyKeepsTheValuesForSavePreferences) {
     EXPECT_EQ(ini.ReadString("DotSurfaceProperties", "Dot_Ball", ""), "0.12");
     EXPECT_EQ(ini.ReadString("MOProperties", "NPhase_Color[2]", ""), "0.3");
 }
+
+TEST(IsosurfaceProperties, BarsEditTheChosenColourOnlyAndCancelRestoresAll) {
+    PrefFormsFixture x;
+    Settings& t = x.s.Set;
+    t.P_ElPotColor = {1.0f, 0.4f, 0.0f, 1.0f};
+    const RGBA dens = t.ElDensColor, neg = t.N_ElPotColor;
+    IsosurfacePropertiesForm f(x.s);
+    f.Open();
+    EXPECT_FALSE(x.s.Menu.Enabled("IsosurfaceProperties1"));
+    EXPECT_EQ((std::vector<std::string>{f.Bar(1).Edit, f.Bar(2).Edit, f.Bar(3).Edit}),
+              (std::vector<std::string>{"", "", ""}));
+    // "Red" before a choice: only its text changes.
+    const int paints = x.s.RepaintCount;
+    f.MoveBar(1, 30);
+    EXPECT_EQ(f.Bar(1).Edit, "0.3");
+    EXPECT_EQ(t.ElDensColor, dens);
+    EXPECT_EQ(t.P_ElPotColor, (RGBA{1.0f, 0.4f, 0.0f, 1.0f}));
+    EXPECT_EQ(t.N_ElPotColor, neg);
+
+    f.RadioButtonClick(2);
+    EXPECT_EQ((std::vector<int>{f.Bar(1).Position, f.Bar(2).Position, f.Bar(3).Position}),
+              (std::vector<int>{100, 40, 0}));
+    EXPECT_EQ((std::vector<std::string>{f.Bar(1).Edit, f.Bar(2).Edit, f.Bar(3).Edit}),
+              (std::vector<std::string>{"1", "0.4", "0"}));
+    f.MoveBar(3, 50);
+    EXPECT_EQ(t.P_ElPotColor, (RGBA{1.0f, 0.4f, 0.5f, 1.0f}));
+    EXPECT_GT(x.s.RepaintCount, paints);
+    f.RadioButtonClick(3);
+    f.MoveBar(1, 20);
+    EXPECT_EQ(t.N_ElPotColor[0], 0.2f);
+    EXPECT_EQ(t.ElDensColor, dens);
+
+    f.Button2Click();
+    EXPECT_EQ(t.P_ElPotColor, (RGBA{1.0f, 0.4f, 0.0f, 1.0f}));
+    EXPECT_EQ(t.N_ElPotColor, neg);
+    EXPECT_TRUE(f.Closed);
+    EXPECT_TRUE(x.s.Menu.Enabled("IsosurfaceProperties1"));
+}

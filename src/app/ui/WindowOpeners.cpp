@@ -12,6 +12,7 @@
 #include "app/ui/InformationWindows.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MousePickingWindow.h"
+#include "app/ui/IsosurfacePropertiesWindow.h"
 #include "app/ui/OrbitalPropertiesWindow.h"
 #include "app/ui/SurfacePropertiesWindow.h"
 #include "app/ui/WorksheetWindow.h"
@@ -70,6 +71,7 @@ void RegisterAppWindows(WindowRegistry& r) {
     r.AddItem("MousePickingSensitivity1", OpenMousePickingWindow);
     r.AddItem("DotSurfaceProperties1", OpenSurfacePropertiesWindow);
     r.AddItem("MOProperties", OpenOrbitalPropertiesWindow);
+    r.AddItem("IsosurfaceProperties1", OpenIsosurfacePropertiesWindow);
     r.AddItem("LocationofExternalPrograms1", OpenExternalProgramsWindow);
     // The main window is the only host.
     r.AddItem("SavePositionandSize1", [](WindowHost& h) { SavePositionandSize(static_cast<TMainForm&>(h)); });

@@ -2,6 +2,7 @@
 
 #include "results/ui/CrossSectionWindow.h"
 #include "results/ui/CubeMOListWindow.h"
+#include "results/ui/ElDensPotViewerWindow.h"
 #include "results/ui/IrcViewerWindow.h"
 #include "results/ui/MsmsOptionsWindow.h"
 #include "results/ui/NormalModeViewerWindow.h"
@@ -34,6 +35,8 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form14", OpenMsmsOptionsWindow);
     // Tools > "Cross Section Controller".
     r.AddForm("Form33", OpenCrossSectionWindow);
+    // Tools > Viewers > "ElDens and ElPot Viewer".
+    r.AddForm("Form25", OpenElDensPotViewerWindow);
 }
 
 }  // namespace vx
