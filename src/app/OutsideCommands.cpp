@@ -10,38 +10,6 @@
 
 namespace vx {
 
-namespace {
-
-std::vector<std::string> Numbers(int from, int to) {
-    std::vector<std::string> v;
-    for (int k = from; k <= to; ++k) v.push_back(IntToStr(k));
-    return v;
-}
-
-
-}  // namespace
-
-const std::vector<std::string>& ChargeItems() {
-    static const std::vector<std::string> items = Numbers(-5, 5);
-    return items;
-}
-
-const std::vector<std::string>& MultiplicityItems() {
-    static const std::vector<std::string> items = Numbers(1, 6);
-    return items;
-}
-
-OniomPrefill MakeOniomPrefill(const Session& s) {
-    const OutsideProgramState& o = s.Outside;
-    OniomPrefill p;
-    const std::string* values[] = {&o.OniomChargeReal, &o.OniomChargeInter, &o.OniomChargeModel,
-                                   &o.OniomMultReal,   &o.OniomMultInter,   &o.OniomMultModel};
-    for (size_t k = 0; k < 6; ++k) p.Combos[k] = ChooseComboValue(k < 3 ? ChargeItems() : MultiplicityItems(), *values[k]);
-    p.ThreeLayer = o.OniomThreeLayer;
-    p.Backup = ToStrings(s.Mol.OniomLayer);
-    return p;
-}
-
 NedaPrefill MakeNedaPrefill(const Session& s) {
     NedaPrefill p;
     for (const std::string& l : s.Set.FireflyLines)
@@ -63,7 +31,7 @@ void ONIOMLayers1Click(Session& s) {
         return;
     }
     ResetEditButtons(s);
-    if (OpenForm(s, "Form48", "ONIOM Layers Specification")) s.Scene.OniomPickMode = true;
+    if (OpenForm(s, "Form48", "ONIOM Layers Specification")) s.PickConsumers.OniomPickMode = true;
 }
 
 void SIMOMMLayers1Click(Session& s) {

@@ -12,24 +12,11 @@
 #include "build/MissingHydrogens.h"
 #include "common/Text.h"
 #include "inputs/GaussianInput.h"
+#include "inputs/OniomLayers.h"
 
 namespace vx {
 
 struct Session;
-
-// The charge items "-5" .. "5" and the multiplicity items "1" .. "6" of the
-// ONIOM layer window. (The Gaussian Input window's prefill, with its own
-// lists, is MakeGaussianPrefill of inputs/GaussianInput.h.)
-const std::vector<std::string>& ChargeItems();
-const std::vector<std::string>& MultiplicityItems();
-
-// The ONIOM layer window (TForm48).
-struct OniomPrefill {
-    std::array<ComboChoice, 6> Combos;  // charge real, inter, model; multiplicity real, inter, model
-    bool ThreeLayer = false;            // "ONIOM 3 Layer", "Medium" and the intermediate boxes
-    std::vector<std::string> Backup;    // tmpONIOMLayer
-};
-OniomPrefill MakeOniomPrefill(const Session& s);
 
 // The keyword memos of "NBO/NEDA/PAA (Probe Atom Analysis)" (TForm145): the
 // non-empty lines of FireflyLines and of AdditionalLines.

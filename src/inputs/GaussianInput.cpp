@@ -228,7 +228,7 @@ void GaussianStepsEditor::Button4Click(Session& s, const GaussianInputForm& owne
     std::string charge = owner.ComboBox1.Text + "   " + owner.ComboBox2.Text;
     if (!owner.Memo2.empty() && ContainsText(owner.Memo2.front(), "ONIOM")) {
         const int atoms = s.Mol.MaxAtmNum;
-        if (atoms >= 0 && s.Outside.OniomLinkAtoms.size() == size_t(atoms))
+        if (atoms >= 0 && s.Mol.OniomLinkAtoms.size() == size_t(atoms))
             charge = OniomChargeLine(s.Outside);
         else
             s.prompt().Message("*** Warning ***\r\nLink atoms for ONIOM calculation are NOT specified.");

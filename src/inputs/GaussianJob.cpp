@@ -57,7 +57,7 @@ GaussianRouteClasses ClassifyRoute(const GaussianJobInputs& in, StringList& warn
         } else if (ContainsText(line, "NBORead")) {
             c.NboRead = true;
         } else if (ContainsText(line, "ONIOM")) {
-            const size_t links = in.Outside ? in.Outside->OniomLinkAtoms.size() : 0;
+            const size_t links = in.Mol ? in.Mol->OniomLinkAtoms.size() : 0;
             c.Oniom = atoms >= 0 && links == size_t(atoms);
             if (!c.Oniom) warnings.push_back("*** Warning ***\r\nLink atoms for ONIOM calculation are NOT specified.");
         }
@@ -96,7 +96,7 @@ void AtomLines(const GaussianJobInputs& in, const GaussianJobGeometry& g, bool o
         if (oniom) {
             const std::string layer = i < m.OniomLayer.size() ? m.OniomLayer[i].str() : std::string("L");
             line += Format("%3s", {layer});
-            const StringList& links = in.Outside->OniomLinkAtoms;
+            const StringList& links = m.OniomLinkAtoms;
             if (i < links.size() && !links[i].empty()) line += Format("%3s%7s", {"  H", LinkEntry(links[i], written)});
         }
         out.push_back(std::move(line));

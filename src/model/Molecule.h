@@ -83,6 +83,9 @@ struct Molecule {
     std::vector<RGBA*> AtomColor;             // the element's colour record; shared, never owned
     std::vector<bool> AtomVisible;
     TextColumn OniomLayer;      // "H", "M" or "L"
+    // Per atom, empty or the number of the higher-layer atom that the link
+    // atom replacing this atom's border bond binds to; emptied with the atoms.
+    StringList OniomLinkAtoms;
     TextColumn SimommLayer;
     TextColumn FragMarkA, FragMarkB, FragMarkC;
 

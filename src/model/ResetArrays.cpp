@@ -161,6 +161,8 @@ void ResetArrays(Session& s) {
 
     // 9.
     fills.Add(m.OniomLayer, "L");
+    // Link atoms belong to the atoms they were found for.
+    m.OniomLinkAtoms.clear();
     fills.Add(m.SimommLayer, "L");
     m.SimommMMAtomList.clear();
 

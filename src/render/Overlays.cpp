@@ -76,7 +76,7 @@ LineGroup ZMatrixMarks(const Session& s) {
 
 LineGroup OniomLayerMarks(const Session& s) {
     LineGroup g;
-    if (!s.Scene.OniomPickMode) return g;
+    if (!s.PickConsumers.OniomPickMode) return g;
     const Molecule& m = s.Mol;
     for (int i = 0; i < m.MaxAtmNum; ++i) {
         const std::string& layer = At(m.OniomLayer, i);

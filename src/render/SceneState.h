@@ -131,8 +131,8 @@ struct SceneState {
     bool ZMatrixEditing = false;
     bool ZMatrixConnectivityReady = false;
     int GridPickCount = -1, GridPickAtom1 = -1, GridPickAtom2 = -1, GridPickAtom3 = -1;
-    // The layer windows assign atoms to layers by clicks while these are set.
-    bool OniomPickMode = false;
+    // The SIMOMM layer window assigns atoms to layers by clicks while this is
+    // set. (The ONIOM window's one flag is s.PickConsumers.OniomPickMode.)
     bool SimommPickMode = false;
     // Options of the local structure definer (also set by the FMO panels).
     bool ShowFractioningPointBox = false;

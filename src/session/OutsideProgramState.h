@@ -1,7 +1,7 @@
 #pragma once
 // What the outside-program commands of the main menu keep between their
 // windows: the saved geometries of a Gaussian QST2/QST3 job, the charges and
-// multiplicities of the ONIOM layers, the further steps and the file names of
+// multiplicities of the ONIOM levels, the further steps and the file names of
 // the Gaussian job, and the modes the Gaussian window and the MOPAC geometry
 // reader run in; the forms of the open MOPAC and Molekel location windows; the
 // MM3 types of the last TINKER input and whether a TINKER job runs.
@@ -28,9 +28,6 @@ struct OutsideProgramState {
     std::string GaussianJobFileName, GaussianOutputFileName;
     // The probe-atom window is open for Gaussian jobs ("NBO / PAA" waits for it).
     bool GaussianNboOpen = false;
-    // Per atom, empty or the number of the higher-layer atom a link atom of
-    // that atom binds to; a load leaves it as it was.
-    StringList OniomLinkAtoms;
     std::string OniomChargeReal = "0", OniomChargeInter = "0", OniomChargeModel = "0";
     std::string OniomMultReal = "1", OniomMultInter = "1", OniomMultModel = "1";
     bool OniomThreeLayer = false;

@@ -156,12 +156,12 @@ TEST(OutsideCommands, NedaWithoutSurfaceMissingHydrogensAndEmptyHooks) {
         EXPECT_TRUE(s.Menu.Enabled(item)) << item;
     }
     EXPECT_TRUE(s.Menu.Checked("MoveAtom"));
-    EXPECT_FALSE(s.Outside.GaussianWindowOpen || s.Scene.OniomPickMode);
+    EXPECT_FALSE(s.Outside.GaussianWindowOpen || s.PickConsumers.OniomPickMode);
     // Built: the window is asked for and the item waits for it to close.
     s.recorded().Forms = {"Form36", "Form48"};
     HandoverChoose(s, "Gaussian1");
     HandoverChoose(s, "ONIOMLayers1");
-    EXPECT_TRUE(s.Outside.GaussianWindowOpen && s.Scene.OniomPickMode);
+    EXPECT_TRUE(s.Outside.GaussianWindowOpen && s.PickConsumers.OniomPickMode);
     EXPECT_FALSE(s.Menu.Enabled("Gaussian1"));
     EXPECT_TRUE(s.Menu.Enabled("ONIOMLayers1"));
     EXPECT_FALSE(s.Menu.Checked("MoveAtom"));

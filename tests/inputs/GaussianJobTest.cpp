@@ -260,14 +260,14 @@ TEST(GaussianJob, OniomLayersLinkAtomsAndChargesOfTwoAndThreeLayers) {
     const StringList route = {"# ONIOM(B3LYP/6-31G(d):UFF) Opt"};
 
     // Link atoms found for another molecule: a warning and a plain job.
-    o.OniomLinkAtoms = {"", "", ""};
+    s.Mol.OniomLinkAtoms = {"", "", ""};
     GaussianJob job = ComposeGaussianJob(Boxes(s, route));
     EXPECT_EQ(job.Warnings, StringList{"*** Warning ***\r\nLink atoms for ONIOM calculation are NOT specified."});
     const StringList plain = {F(k6, "C", 1, 0.0, 0.0, 0.0), F(k6, "C", 2, 1.53, 0.0, 0.0), F(k6, "H", 3, 2.0, 0.9, 0.0)};
     EXPECT_EQ(job.Lines, Cat({Head(route), {"water", "", "0    1"}, plain, {""}}));
 
     // The link entry names the model's atom 3, written as atom 2.
-    o.OniomLinkAtoms = {"", "", "", "3"};
+    s.Mol.OniomLinkAtoms = {"", "", "", "3"};
     s.Mol.OniomLayer[0] = "L";
     s.Mol.OniomLayer[2] = "H";
     s.Mol.OniomLayer[3] = "L";
@@ -312,7 +312,7 @@ TEST(GaussianJob, CoordinateSetByCondition) {
         m.StationaryX = m.StationaryY = m.StationaryZ = stationary;
         m.LongCoordsValid = c.Long;
         m.LongX = m.LongY = m.LongZ = longer;
-        s.Outside.OniomLinkAtoms = c.Oniom ? StringList{"", "", ""} : StringList{};
+        s.Mol.OniomLinkAtoms = c.Oniom ? StringList{"", "", ""} : StringList{};
         const GaussianJob job = ComposeGaussianJob(Boxes(s, {c.Oniom ? "# ONIOM(HF:UFF)" : "# HF"}));
         EXPECT_EQ(job.Geometry.Set, c.Set) << c.Name;
         const std::vector<double>& x = *c.X;

@@ -107,7 +107,7 @@ TEST_F(GaussianSteps, ChargeLineOfTheEditorByRouteAndOniomLayers) {
     };
     for (const Case& c : cases) {
         f.Memo2 = c.Route;
-        s.Outside.OniomLinkAtoms = StringList(c.LinkAtoms, "");
+        s.Mol.OniomLinkAtoms = StringList(c.LinkAtoms, "");
         s.Outside.OniomThreeLayer = c.ThreeLayers;
         s.scripted().messages.clear();
         GaussianStepsEditor e;
@@ -232,7 +232,7 @@ TEST_F(GaussianSteps, PresetGoesToTheRouteBoxOrWhileTheEditorIsOpenToTheEditor) 
     // an ONIOM one.
     f.Form59Close();
     p.RadioGroup1Click(f, 20);
-    s.Outside.OniomLinkAtoms = StringList(3, "");
+    s.Mol.OniomLinkAtoms = StringList(3, "");
     GaussianStepsEditor oniom;
     oniom.Button4Click(s, f);
     EXPECT_EQ(oniom.Memo1.back(), "0  1   0  1   0  1");

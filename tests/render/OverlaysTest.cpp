@@ -97,7 +97,7 @@ TEST_F(ModelOverlays, LayersAndFractioningPoints) {
     m.OniomLayer = {"L", "M", "H", "L"};
     m.SimommLayer = {"H", "M", "L", "L"};
     EXPECT_TRUE(OniomLayerMarks(s).empty());
-    s.Scene.OniomPickMode = s.Scene.SimommPickMode = true;
+    s.PickConsumers.OniomPickMode = s.Scene.SimommPickMode = true;
     EXPECT_EQ(Boxes(OniomLayerMarks(s)),
               (std::vector<std::pair<double, RGBA>>{{10, RGBA{0, 0.9f, 0, 1}}, {20, kOverlayRed}}));
     EXPECT_EQ(Boxes(SimommLayerMarks(s)), (std::vector<std::pair<double, RGBA>>{{0, kOverlayRed}}));
