@@ -26,6 +26,10 @@ const char* kOniomChain =
     "HETATM    2  C2  CHN     1      -1.000   0.880   0.000\r\n"
     "HETATM    3  C3  CHN     1       0.250   0.000   0.000\r\n"
     "HETATM    4  C4  CHN     1       1.500   0.880   0.000\r\n"
+    "CONECT    1    2\r\n"
+    "CONECT    2    1    3\r\n"
+    "CONECT    3    2    4\r\n"
+    "CONECT    4    3\r\n"
     "END\r\n";
 
 // The boxes of the layer overlay by colour: red (high) and green (medium)
@@ -53,7 +57,11 @@ class OniomLayersWindow : public QObject, vxtest::MainWindowFixture {
     static void Press(QWidget* w, const char* name) {
         auto* b = w->findChild<QAbstractButton*>(name);
         QVERIFY(b && b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
+        // A check box or radio button is clicked on its indicator: a layout
+        // may stretch it wider than its caption, and its middle then lies
+        // outside what answers a click.
+        const bool push = qobject_cast<QPushButton*>(b) != nullptr;
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, push ? b->rect().center() : QPoint(6, b->height() / 2));
     }
     // Pure red pixels of the view near atom `a`.
     int RedNear(int a) {
@@ -116,6 +124,7 @@ private slots:
         ClickAtom(3);
         Press(form, "RadioButton2");
         ClickAtom(2);
+        QCOMPARE(ToStrings(s_->Mol.OniomLayer), (StringList{"L", "M", "H", "L"}));
         Press(form, "Button1");  // "Apply and Find Link Atom"
         QTRY_VERIFY(!w_->findChild<TForm48*>("Form48"));
         QCOMPARE(s_->Mol.OniomLinkAtoms, (StringList{"2", "3", "", "3"}));
