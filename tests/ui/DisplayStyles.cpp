@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -212,6 +213,44 @@ private slots:
         img = Frame();
         QVERIFY(Around(img, Project(6.0, -7.0, 0), dot));
         QVERIFY(Around(img, Project(m.AtomX[4], m.AtomY[4], m.AtomZ[4]), White));
+    }
+
+    void msmsVertexFileShowsAsDottedSurface() {
+        const auto vert = vxtest::SharedData("msms/gly.vert");
+        if (!std::filesystem::exists(vert)) QSKIP("shared data absent");
+        // Two atoms far apart around the surface, so that the view holds it.
+        Load(vxtest::TestData("msms/around_gly.pdb").c_str());
+        s_->scripted().fileNames = {vert.string()};
+        w_->ChooseMenuItem("LoadMSMSvert1");
+        const StyleState& st = s_->Scene.Styles;
+        QCOMPARE(st.PAAVertexCount, 642);
+        s_->Scene.Styles.DotPointSize = 6;
+        const RGBA& d = s_->Set.Dot_Color;
+        const QColor dotColor = QColor::fromRgbF(d[0], d[1], d[2]);
+        const auto dot = [&](const QColor& c) { return Near(c, dotColor, 40); };
+        w_->ChooseMenuItem("SeeThrough1");
+        const QImage img = Frame();
+        // Every dot on the side facing the viewer (nothing lies in front of
+        // it but other dots) shows at its projected pixel, wherever that
+        // pixel lies in the view; the near half of the surface reaches past
+        // the view's edges, and those dots are passed over.
+        const auto& R = s_->View.ViewRotation;
+        const size_t n = size_t(st.PAAVertexCount);
+        std::vector<double> toward(n);
+        double mid = 0;
+        for (size_t k = 0; k < n; ++k) {
+            toward[k] = R[2] * st.PAAVertexX[k] + R[6] * st.PAAVertexY[k] + R[10] * st.PAAVertexZ[k];
+            mid += toward[k] / double(n);
+        }
+        const QRect inside = img.rect().adjusted(4, 4, -4, -4);
+        int sampled = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const QPoint p = Project(st.PAAVertexX[k], st.PAAVertexY[k], st.PAAVertexZ[k]);
+            if (toward[k] < mid || !inside.contains(p)) continue;
+            ++sampled;
+            QVERIFY2(Around(img, p, dot), qPrintable(QString("vertex %1").arg(k)));
+        }
+        QVERIFY(sampled > 100);
     }
 
     void realProteinInEveryStyleWithChainsHiddenAndShown() {
