@@ -218,7 +218,7 @@ private slots:
     void msmsVertexFileShowsAsDottedSurface() {
         const auto vert = vxtest::SharedData("msms/gly.vert");
         if (!std::filesystem::exists(vert)) QSKIP("shared data absent");
-        // Two atoms far apart around the surface, so that the view holds it.
+        // Two atoms on either side of the surface, which the view centres on.
         Load(vxtest::TestData("msms/around_gly.pdb").c_str());
         s_->scripted().fileNames = {vert.string()};
         w_->ChooseMenuItem("LoadMSMSvert1");
