@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "common/IniFile.h"
+#include "inputs/GaussianInput.h"
 #include "nbo/ProbePlacement.h"
 #include "results/MsmsVertexLoader.h"
 #include "session/MenuTable.h"
@@ -18,11 +19,11 @@ using namespace vx;
 
 namespace {
 
-struct ProbeVertex {
+struct ProbePlacementVertex {
     double x, y, z, nx, ny, nz;
 };
 
-void ProbeSurface(Session& s, const std::vector<ProbeVertex>& v) {
+void ProbePlacementSurface(Session& s, const std::vector<ProbePlacementVertex>& v) {
     StyleState& st = s.Scene.Styles;
     st.PAAVertexCount = int(v.size());
     st.PAAVertexX.clear();
@@ -31,7 +32,7 @@ void ProbeSurface(Session& s, const std::vector<ProbeVertex>& v) {
     st.MsmsNormalX.clear();
     st.MsmsNormalY.clear();
     st.MsmsNormalZ.clear();
-    for (const ProbeVertex& p : v) {
+    for (const ProbePlacementVertex& p : v) {
         st.PAAVertexX.push_back(p.x);
         st.PAAVertexY.push_back(p.y);
         st.PAAVertexZ.push_back(p.z);
@@ -40,6 +41,8 @@ void ProbeSurface(Session& s, const std::vector<ProbeVertex>& v) {
         st.MsmsNormalZ.push_back(p.nz);
     }
 }
+
+}  // namespace
 
 class ProbePlacement : public ::testing::Test {
 protected:
@@ -55,11 +58,9 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ProbePlacement, OpenersRefuseWithoutASurfaceWithNormals) {
     EXPECT_EQ(OpenProbeWindow(s, false), nullptr);
-    ProbeSurface(s, {{1, 2, 3, 0, 0, 1}});
+    ProbePlacementSurface(s, {{1, 2, 3, 0, 0, 1}});
     s.Scene.Styles.MsmsNormalX.clear();
     EXPECT_EQ(OpenProbeWindow(s, true), nullptr);
     EXPECT_EQ(s.scripted().messages, (StringList{kProbeNeedsSurfaceFirefly, kProbeNeedsSurfaceGaussian}));
@@ -68,7 +69,7 @@ TEST_F(ProbePlacement, OpenersRefuseWithoutASurfaceWithNormals) {
 }
 
 TEST_F(ProbePlacement, OneVertexSurfaceGivesOnePointAtItForAnyRatio) {
-    ProbeSurface(s, {{1, 2, 3, 0, 0, 1}});
+    ProbePlacementSurface(s, {{1, 2, 3, 0, 0, 1}});
     ProbePlacementForm* f = OpenProbeWindow(s, false);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->ComboBox1Items, StringList{"1"});
@@ -89,7 +90,7 @@ TEST_F(ProbePlacement, OneVertexSurfaceGivesOnePointAtItForAnyRatio) {
 }
 
 TEST_F(ProbePlacement, ExpansionAboutCentroidForProbesAboutOriginForTheDotsAndCloseRestores) {
-    ProbeSurface(s, {{12, 0, 0, 1, 0, 0}, {8, 0, 0, -1, 0, 0}});
+    ProbePlacementSurface(s, {{12, 0, 0, 1, 0, 0}, {8, 0, 0, -1, 0, 0}});
     ProbePlacementForm* f = OpenProbeWindow(s, false);
     ASSERT_NE(f, nullptr);
     EXPECT_DOUBLE_EQ(f->origCX, 10.0);
@@ -110,7 +111,7 @@ TEST_F(ProbePlacement, ExpansionAboutCentroidForProbesAboutOriginForTheDotsAndCl
 }
 
 TEST_F(ProbePlacement, ModeSwitchTitlesPanelsAndLines) {
-    ProbeSurface(s, {{0, 0, 2, 0, 0, 1}, {0, 2, 0, 0, 1, 0}});
+    ProbePlacementSurface(s, {{0, 0, 2, 0, 0, 1}, {0, 2, 0, 0, 1, 0}});
     ProbePlacementForm* g = OpenProbeWindow(s, true);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->Edit3, "*** NBO / Probe Atom Analysis (Type 1) at point #");
@@ -152,7 +153,7 @@ TEST_F(ProbePlacement, ModeSwitchTitlesPanelsAndLines) {
 }
 
 TEST_F(ProbePlacement, BarsWriteShortestDecimalsAndTheNormalReachesRootOfTheRatio) {
-    ProbeSurface(s, {{0, 0, 2, 0, 0, 1}, {0, 2, 0, 0, 1, 0}});
+    ProbePlacementSurface(s, {{0, 0, 2, 0, 0, 1}, {0, 2, 0, 0, 1, 0}});
     ProbePlacementForm* f = OpenProbeWindow(s, false);
     ASSERT_NE(f, nullptr);
     f->MoveBar(1, 200);
@@ -174,7 +175,7 @@ TEST_F(ProbePlacement, BarsWriteShortestDecimalsAndTheNormalReachesRootOfTheRati
 }
 
 TEST_F(ProbePlacement, BadProbeOrBoxStopsBeforeTheFolderIsAsked) {
-    ProbeSurface(s, {{0, 0, 2, 0, 0, 1}});
+    ProbePlacementSurface(s, {{0, 0, 2, 0, 0, 1}});
     ProbePlacementForm* f = OpenProbeWindow(s, false);
     ASSERT_NE(f, nullptr);
     struct Case {
@@ -215,7 +216,7 @@ TEST_F(ProbePlacement, BadProbeOrBoxStopsBeforeTheFolderIsAsked) {
 }
 
 TEST_F(ProbePlacement, CreateInputFilesAsksFromTheRolesLastFolderAndWrites) {
-    ProbeSurface(s, {{0, 0, 2, 0, 0, 1}, {0, 2, 0, 0, 1, 0}});
+    ProbePlacementSurface(s, {{0, 0, 2, 0, 0, 1}, {0, 2, 0, 0, 1, 0}});
     s.Set.NEDAPAA = "/last/neda";
     ProbePlacementForm* f = OpenProbeWindow(s, false);
     ASSERT_NE(f, nullptr);
@@ -238,7 +239,7 @@ TEST_F(ProbePlacement, CreateInputFilesAsksFromTheRolesLastFolderAndWrites) {
 }
 
 TEST_F(ProbePlacement, SaveKeywordsWritesTheRolesKeysButNotTheSettingsOfThisRun) {
-    ProbeSurface(s, {{0, 0, 2, 0, 0, 1}});
+    ProbePlacementSurface(s, {{0, 0, 2, 0, 0, 1}});
     ProbePlacementForm* f = OpenProbeWindow(s, false);
     ASSERT_NE(f, nullptr);
     f->Memo2 = {" $CONTRL $END", " $NBO NEDA $END"};
@@ -289,4 +290,30 @@ TEST_F(ProbePlacement, RealSurfaceAtRatioOneWritesAnInputPerVertexOnTheVertices)
     }
     EXPECT_EQ(compared, 642);
     EXPECT_FALSE(std::getline(written, out));
+}
+
+TEST_F(ProbePlacement, ASecondWindowAndTheGaussianWindowsCloseKeepTheUnexpandedSurface) {
+    ProbePlacementSurface(s, {{2, 0, 0, 1, 0, 0}, {0, 4, 0, 0, 1, 0}});
+    ProbePlacementForm* fire = OpenProbeWindow(s, false);
+    ASSERT_NE(fire, nullptr);
+    fire->SetBox(1, "2");
+    fire->Button2Click();
+    ASSERT_EQ(s.Scene.Styles.PAAVertexX[0], 4.0);
+    // Opened over the expanded dots, the Gaussian window still places about
+    // the surface as it was.
+    GaussianInputForm gaussian;
+    gaussian.Memo1 = {"%Chk=probe"};
+    gaussian.Button13Click(s);
+    ProbePlacementForm* g = ProbeForm(s, true);
+    ASSERT_NE(g, nullptr);
+    EXPECT_DOUBLE_EQ(g->origCX, 1.0);
+    EXPECT_EQ(g->Link0Lines(), StringList{"%Chk=probe"});
+    g->SetBox(1, "1");
+    EXPECT_DOUBLE_EQ((*g->ProbePoints())[0][0], 2.0);
+    // The Gaussian window's close takes the probe window with it, dots restored.
+    gaussian.FormClose(s);
+    EXPECT_EQ(ProbeForm(s, true), nullptr);
+    EXPECT_FALSE(s.Outside.GaussianNboOpen);
+    EXPECT_EQ(s.Scene.Styles.PAAVertexX, (std::vector<double>{2, 0}));
+    EXPECT_NE(ProbeForm(s, false), nullptr);
 }

@@ -8,7 +8,7 @@ using namespace vx;
 
 namespace {
 
-void ExpectPoint(const ProbePoint& p, double x, double y, double z, double tol = 1e-9) {
+void ProbePositionsExpect(const ProbePoint& p, double x, double y, double z, double tol = 1e-9) {
     EXPECT_NEAR(p[0], x, tol);
     EXPECT_NEAR(p[1], y, tol);
     EXPECT_NEAR(p[2], z, tol);
@@ -36,31 +36,31 @@ TEST(ProbePositions, ExpandedSurfaceScalesAboutTheCentroid) {
         const ProbePoint centroid = VertexCentroid(c.x, c.y, c.z, n);
         const std::vector<ProbePoint> got = ExpandedSurfacePoints(c.x, c.y, c.z, n, centroid, c.ratio);
         ASSERT_EQ(got.size(), c.expect.size());
-        for (size_t i = 0; i < got.size(); ++i) ExpectPoint(got[i], c.expect[i][0], c.expect[i][1], c.expect[i][2]);
+        for (size_t i = 0; i < got.size(); ++i) ProbePositionsExpect(got[i], c.expect[i][0], c.expect[i][1], c.expect[i][2]);
     }
 }
 
 TEST(ProbePositions, ExpansionDirectionRunsFromMinToOnePlusMaxTimesTheVertex) {
     const std::vector<ProbePoint> p = ExpansionDirectionPoints({0, 0, 2}, 1.0, 2.5, 10);
     ASSERT_EQ(p.size(), 10u);
-    ExpectPoint(p[0], 0, 0, 2.0);
-    ExpectPoint(p[1], 0, 0, 2.5556, 1e-4);
-    ExpectPoint(p[9], 0, 0, 7.0);
+    ProbePositionsExpect(p[0], 0, 0, 2.0);
+    ProbePositionsExpect(p[1], 0, 0, 2.5556, 1e-4);
+    ProbePositionsExpect(p[9], 0, 0, 7.0);
     // A minimum ratio below 1 starts inside the surface, on the same ray.
     const std::vector<ProbePoint> q = ExpansionDirectionPoints({1, 2, 0}, 0.5, 1.0, 3);
-    ExpectPoint(q[0], 0.5, 1, 0);
-    ExpectPoint(q[2], 2, 4, 0);
+    ProbePositionsExpect(q[0], 0.5, 1, 0);
+    ProbePositionsExpect(q[2], 2, 4, 0);
     EXPECT_TRUE(ExpansionDirectionPoints({1, 0, 0}, 1, 2, 1).empty());
 }
 
 TEST(ProbePositions, LineIncludesBothEnds) {
     const std::vector<ProbePoint> p = LinePoints({0, 0, 2}, {0, 0, 4}, 10);
     ASSERT_EQ(p.size(), 10u);
-    ExpectPoint(p[0], 0, 0, 2);
-    ExpectPoint(p[1], 0, 0, 2.2222, 1e-4);
-    ExpectPoint(p[9], 0, 0, 4);
+    ProbePositionsExpect(p[0], 0, 0, 2);
+    ProbePositionsExpect(p[1], 0, 0, 2.2222, 1e-4);
+    ProbePositionsExpect(p[9], 0, 0, 4);
     const std::vector<ProbePoint> two = LinePoints({1, -1, 0}, {-3, 1, 2}, 2);
     ASSERT_EQ(two.size(), 2u);
-    ExpectPoint(two[1], -3, 1, 2);
+    ProbePositionsExpect(two[1], -3, 1, 2);
     EXPECT_TRUE(LinePoints({0, 0, 0}, {1, 1, 1}, 0).empty());
 }
