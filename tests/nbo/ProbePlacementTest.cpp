@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "app/OutsideCommands.h"
 #include "common/IniFile.h"
 #include "inputs/GaussianInput.h"
 #include "nbo/ProbePlacement.h"
@@ -316,4 +317,18 @@ TEST_F(ProbePlacement, ASecondWindowAndTheGaussianWindowsCloseKeepTheUnexpandedS
     EXPECT_FALSE(s.Outside.GaussianNboOpen);
     EXPECT_EQ(s.Scene.Styles.PAAVertexX, (std::vector<double>{2, 0}));
     EXPECT_NE(ProbeForm(s, false), nullptr);
+}
+
+TEST_F(ProbePlacement, FireflyMenuCommandFillsTheMemosWithTheSavedLinesAndShowsTheWindow) {
+    ProbePlacementSurface(s, {{2, 0, 0, 1, 0, 0}});
+    s.Set.FireflyLines[0] = " $CONTRL SCFTYP=RHF $END";
+    s.Set.FireflyLines[2] = " $NBO NEDA $END";
+    s.Set.AdditionalLines[1] = "more";
+    NEDAPAA1Click(s);
+    ProbePlacementForm* f = ProbeForm(s, false);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Memo2, (StringList{" $CONTRL SCFTYP=RHF $END", " $NBO NEDA $END"}));
+    EXPECT_EQ(f->Memo1, StringList{"more"});
+    EXPECT_EQ(s.recorded().FormsShown(), std::vector<std::string>{"Form145"});
+    EXPECT_FALSE(s.Menu.Enabled("NEDAPAA1"));
 }
