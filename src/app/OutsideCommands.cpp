@@ -4,6 +4,7 @@
 #include "common/FileText.h"
 #include "edit/EditModes.h"
 #include "io/LoaderCommon.h"
+#include "nbo/ProbePlacement.h"
 #include "results/ElDensPotViewer.h"
 #include "results/MsmsOptions.h"
 #include "session/Session.h"
@@ -44,12 +45,12 @@ void SIMOMMLayers1Click(Session& s) {
 }
 
 void NEDAPAA1Click(Session& s) {
-    const StyleState& st = s.Scene.Styles;
-    if (st.PAAVertexCount < 1 || st.PAAVertexX.empty()) {
-        s.prompt().Message(kNedaNeedsSurface);
-        return;
-    }
-    OpenFormDisabling(s, "Form145", "NEDAPAA1", "NBO/NEDA/PAA (Probe Atom Analysis)");
+    ProbePlacementForm* f = OpenProbeWindow(s, false);
+    if (!f) return;
+    NedaPrefill p = MakeNedaPrefill(s);
+    f->Memo2 = std::move(p.FireflyKeywords);
+    f->Memo1 = std::move(p.AdditionalKeywords);
+    s.ShowForm("Form145");
 }
 
 void Msms1Click(Session& s) {

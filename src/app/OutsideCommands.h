@@ -24,8 +24,7 @@ struct NedaPrefill {
     StringList FireflyKeywords, AdditionalKeywords;
 };
 NedaPrefill MakeNedaPrefill(const Session& s);
-inline constexpr const char* kNedaNeedsSurface =
-    "Please be sure to calculate Solvent Excluded Surface by MSMS, \r\nbefore performing NEDA/PAA (Probe Atom Analysis)";
+inline constexpr const char* kNedaNeedsSurface = kProbeNeedsSurfaceFirefly;
 
 // "Completion of Missing Hydrogen" (TForm114): its count label and check box
 // (MakeMissingHPrefill, with the window in build/).

@@ -116,17 +116,11 @@ void GaussianInputForm::Button3Click(Session& s) {
 bool GaussianInputForm::Button13Enabled(const Session& s) const { return !s.Outside.GaussianNboOpen; }
 
 void GaussianInputForm::Button13Click(Session& s) {
-    if (s.Scene.Styles.PAAVertexCount <= 0) {
-        s.prompt().Message(kGaussianNboNeedsSurface);
-        return;
-    }
-    if (!s.windows().HasForm("Form145")) {
-        NotBuiltButtonClick(s, "NBO/NEDA/PAA (Probe Atom Analysis)");
-        return;
-    }
-    // The probe-atom window reads the flag to open for Gaussian jobs, with
-    // the route and NBO keywords of the settings, and clears it when it closes.
-    s.Outside.GaussianNboOpen = true;
+    ProbePlacementForm* f = OpenProbeWindow(s, true);
+    if (!f) return;
+    // The probe inputs take this window's Link 0 lines as they are when
+    // written; this window's close releases the probe window first.
+    f->Link0Lines = [this] { return Memo1; };
     s.ShowForm("Form145");
 }
 
@@ -271,6 +265,7 @@ void GaussianInputForm::NotBuiltButtonClick(Session& s, std::string_view caption
 }
 
 void GaussianInputForm::FormClose(Session& s) {
+    if (s.Outside.GaussianNboOpen) ReleaseProbeWindow(s, true);
     s.Menu.SetEnabled("Gaussian1", true);
     s.Outside.GaussianWindowOpen = false;
     s.Outside.GaussianStepsList.clear();

@@ -9,6 +9,7 @@
 
 #include "common/Text.h"
 #include "inputs/GaussianRun.h"
+#include "nbo/ProbePlacement.h"
 
 namespace vx {
 
@@ -47,8 +48,7 @@ GaussianPrefill MakeGaussianPrefill(const Session& s);
 std::string ChkBaseName(std::string_view path);
 
 // The message of "NBO / PAA" while no molecular surface is loaded.
-inline constexpr const char* kGaussianNboNeedsSurface =
-    "Please be sure to calculate Solvent Excluded Surface by MSMS, \r\nbefore performing NBO/PAA (Probe Atom Analysis)";
+inline constexpr const char* kGaussianNboNeedsSurface = kProbeNeedsSurfaceGaussian;
 
 struct GaussianInputForm;
 

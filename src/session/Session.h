@@ -26,6 +26,7 @@
 #include "model/Molecule.h"
 #include "model/RebuildState.h"
 #include "model/ResidueColors.h"
+#include "nbo/NboState.h"
 #include "orbitals/OrbitalState.h"
 #include "render/AnimationState.h"
 #include "render/MultiFileState.h"
@@ -88,6 +89,7 @@ struct Session {
     NmrTables Nmr;           // results: the shieldings and couplings of the last NMR load
     PlaybackState Playback;  // results: the frame viewers' shuttle directions and open viewers
     ToolsState Tools;        // tools: the closely-located-atoms windows and the atom highlight
+    NboState Nbo;            // nbo: the probe-atom windows and their copy of the surface
 
     // The prompt service; a session without one answers from its own script.
     Prompts& prompt() { return prompts_ ? *prompts_ : scripted_; }

@@ -24,6 +24,7 @@
 #include "inputs/ui/MopacWindows.h"
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
+#include "nbo/ui/NboWindows.h"
 #include "orbitals/ui/OrbitalsWindows.h"
 #include "render/ui/RenderWindows.h"
 #include "tools/ui/ToolsWindows.h"
@@ -103,6 +104,7 @@ const WindowRegistry& Windows() {
         RegisterBuildWindows(r);
         RegisterInputsWindows(r);
         RegisterMopacWindows(r);
+        RegisterNboWindows(r);
         return r;
     }();
     return registry;

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vx {
+
+class WindowRegistry;
+void RegisterNboWindows(WindowRegistry& r);
+
+}  // namespace vx
