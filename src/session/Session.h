@@ -25,6 +25,7 @@
 #include "model/FrameState.h"
 #include "model/Molecule.h"
 #include "model/RebuildState.h"
+#include "nbo/ProbeResultState.h"
 #include "model/ResidueColors.h"
 #include "orbitals/OrbitalState.h"
 #include "render/AnimationState.h"
@@ -88,6 +89,7 @@ struct Session {
     NmrTables Nmr;           // results: the shieldings and couplings of the last NMR load
     PlaybackState Playback;  // results: the frame viewers' shuttle directions and open viewers
     ToolsState Tools;        // tools: the closely-located-atoms windows and the atom highlight
+    ProbeResultState ProbeResults;  // nbo: the probe-atom result windows, values and level colours
 
     // The prompt service; a session without one answers from its own script.
     Prompts& prompt() { return prompts_ ? *prompts_ : scripted_; }
