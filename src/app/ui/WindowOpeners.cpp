@@ -23,6 +23,7 @@
 #include "inputs/ui/MopacWindows.h"
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
+#include "nbo/ui/ProbeResultWindows.h"
 #include "orbitals/ui/OrbitalsWindows.h"
 #include "render/ui/RenderWindows.h"
 #include "tools/ui/ToolsWindows.h"
@@ -101,6 +102,7 @@ const WindowRegistry& Windows() {
         RegisterBuildWindows(r);
         RegisterInputsWindows(r);
         RegisterMopacWindows(r);
+        RegisterProbeResultWindows(r);
         return r;
     }();
     return registry;
