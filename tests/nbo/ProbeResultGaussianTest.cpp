@@ -9,7 +9,11 @@
 #include "session/Session.h"
 
 using namespace vx;
-using namespace vxtest;
+using vxtest::DonorAcceptorLine;
+using vxtest::NedaFields;
+using vxtest::NedaSummaryLines;
+using vxtest::NedaValues;
+using vxtest::StericLine;
 namespace fs = std::filesystem;
 
 namespace {

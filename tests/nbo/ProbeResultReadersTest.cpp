@@ -8,7 +8,11 @@
 #include "nbo/ProbeResultReaders.h"
 
 using namespace vx;
-using namespace vxtest;
+using vxtest::DonorAcceptorLine;
+using vxtest::NedaFields;
+using vxtest::NedaSummaryLines;
+using vxtest::NedaValues;
+using vxtest::StericLine;
 namespace fs = std::filesystem;
 
 TEST(ProbeResultVertexLines, ThreeNumbersByBlanksAWiderCoordinateIncluded) {
