@@ -60,7 +60,7 @@ TForm146::TForm146(WindowHost& host)
         swatches_[size_t(level - 1)] = sw;
         legend->addWidget(sw, 0, int(col) + (level == 12 ? 0 : 1));
     }
-    legend->setColumnMinimumWidth(1, 10);
+    legend->setColumnMinimumWidth(1, 24);
     legend->addWidget(new QLabel("united", this), 1, 0, 1, 2);
     markMinus5_ = new QLabel("-5", this);
     markMinus5_->setObjectName("Label8");
