@@ -1,5 +1,5 @@
 #pragma once
-// Made-by-hand pieces of probe-atom outputs (no Gaussian NBO or Firefly NEDA
+// Made-by-hand excerpts of probe-atom outputs (no Gaussian NBO or Firefly NEDA
 // output is at hand): steric lines, 80-character donor-acceptor lines and
 // NEDA summaries with their values at the columns the programs print them,
 // and a results folder written from them.
