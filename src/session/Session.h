@@ -27,6 +27,7 @@
 #include "model/RebuildState.h"
 #include "model/ResidueColors.h"
 #include "nbo/NboState.h"
+#include "nbo/ProbeResultState.h"
 #include "orbitals/OrbitalState.h"
 #include "render/AnimationState.h"
 #include "render/MultiFileState.h"
@@ -90,6 +91,7 @@ struct Session {
     PlaybackState Playback;  // results: the frame viewers' shuttle directions and open viewers
     ToolsState Tools;        // tools: the closely-located-atoms windows and the atom highlight
     NboState Nbo;            // nbo: the probe-atom windows and their copy of the surface
+    ProbeResultState ProbeResults;  // nbo: the probe-atom result windows, values and level colours
 
     // The prompt service; a session without one answers from its own script.
     Prompts& prompt() { return prompts_ ? *prompts_ : scripted_; }

@@ -41,7 +41,7 @@ private slots:
         for (const char* form : {"Form20", "Form128", "Form13", "Form17", "Form19", "Form41"}) QVERIFY2(Windows().FindForm(form) != nullptr, form);
         QStringList startup;
         for (const auto& row : Windows().StartupForms()) startup << QString::fromStdString(row.first);
-        QCOMPARE(startup, (QStringList{"Form13", "Form17", "Form19", "OKBottomDlg1", "Form122", "Form123", "Form128", "Form152", "Form117"}));
+        QCOMPARE(startup, (QStringList{"Form13", "Form17", "Form19", "OKBottomDlg1", "Form122", "Form123", "Form128", "Form152", "Form117", "Form147"}));
     }
 };
 

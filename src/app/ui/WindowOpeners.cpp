@@ -25,6 +25,7 @@
 #include "io/ui/IoWindows.h"
 #include "model/ui/ModelWindows.h"
 #include "nbo/ui/NboWindows.h"
+#include "nbo/ui/ProbeResultWindows.h"
 #include "orbitals/ui/OrbitalsWindows.h"
 #include "render/ui/RenderWindows.h"
 #include "tools/ui/ToolsWindows.h"
@@ -105,6 +106,7 @@ const WindowRegistry& Windows() {
         RegisterInputsWindows(r);
         RegisterMopacWindows(r);
         RegisterNboWindows(r);
+        RegisterProbeResultWindows(r);
         return r;
     }();
     return registry;
