@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "app/MemoryPolicy.h"
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "io/CifReader.h"
@@ -20,6 +21,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The loads run under the program's allocator settings: without them every
+// large array of a load is fresh pages again, which on some machines costs
+// more than the reading itself and is not what the program does.
+[[maybe_unused]] const bool kReadersAllocator = (vx::KeepFreedMemoryInProcess(), true);
 
 constexpr int kWaters = 33333;
 constexpr double kSpacing = 3.1;  // Angstrom between neighbouring oxygens

@@ -1,5 +1,7 @@
 #include "common/FileText.h"
 
+#include "common/HugePages.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -40,6 +42,10 @@ bool ReadWholeFile(const std::filesystem::path& p, std::string& out) {
     const std::streamoff size = in.tellg();
     if (size < 0) return false;
     in.seekg(0, std::ios::beg);
+    // A large model's file is megabytes of fresh pages: advised as huge
+    // pages, they are mapped a few at a time instead of a fault per 4 KiB.
+    out.reserve(size_t(size));
+    AdviseHugePages(out.data(), size_t(size));
     out.resize(size_t(size));
     if (size > 0 && !in.read(out.data(), size)) {
         out.clear();

@@ -39,10 +39,14 @@ constexpr size_t kAtomLineCapacity = 56;
 
 bool IsWhite(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-// Below this many rows a reading (and the atom lines) stays on this thread:
-// starting threads, and waiting for the last of them on a busy machine,
-// costs more than the few milliseconds it could save.
+// From this many rows on, a structure's bonds are searched on a thread of
+// their own while its atom lines are written.
 constexpr size_t kParallelAtomLines = 32768;
+
+// A reading (and the atom lines) takes one more slab per this many rows:
+// waking a worker, and waiting for the last of them on a busy machine, costs
+// more than a smaller slab could save.
+constexpr size_t kAtomLinesPerSlab = 16384;
 
 // The HETATM lines of a structure's atoms, with room for `extra` lines
 // after them; empty with `problem` set when an atom does not fit (the first
@@ -122,7 +126,7 @@ bool CleanPartnerRows(size_t n, const std::vector<std::pair<int, int>>& pairs, s
 
 int ReadingSlabs(size_t rows, int threads) {
     if (threads > 0) return threads;
-    return rows < kParallelAtomLines ? 1 : DefaultWorkerCount();
+    return int(std::clamp<size_t>(rows / kAtomLinesPerSlab, 1, size_t(DefaultWorkerCount())));
 }
 
 std::vector<std::string_view> LineViews(std::string_view text) {

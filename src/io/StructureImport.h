@@ -62,9 +62,9 @@ inline constexpr const char* kInvalidFormatMessage = "Warning : Invalid format w
 inline constexpr const char* kNoAtomLine = "MaxAtmNum = 0 : There is no atom.";
 
 // The number of slabs a reading of `rows` rows (or a writing of as many
-// lines) runs on: `threads` when positive, else one below some thirty thousand
-// rows (where starting threads costs more than it saves) and
-// DefaultWorkerCount() above.
+// lines) runs on: `threads` when positive, else one per some sixteen thousand
+// rows (a smaller slab costs more in waking its worker than it saves), at
+// most DefaultWorkerCount().
 int ReadingSlabs(size_t rows, int threads);
 
 // The first failing row of a reading split into slabs: each slab stops at

@@ -404,10 +404,12 @@ void AppendHandedRowLines(Molecule& m, int threads, StringList& out) {
 }  // namespace
 
 int RebuildSlabs(int threads, size_t items) {
-    // Below this many items starting the threads costs more than it saves.
-    constexpr size_t kParallelItems = 16384;
+    // A slab of fewer items costs more in waking its worker than it saves.
+    constexpr size_t kItemsPerSlab = 8192;
     if (threads > 0) return threads;
-    return items >= kParallelItems ? DefaultWorkerCount() : 1;
+    // One more worker per that many items, so that one item more never turns
+    // one thread into many.
+    return int(std::clamp<size_t>(items / kItemsPerSlab, 1, size_t(DefaultWorkerCount())));
 }
 
 void WriteHandedConectPairs(Molecule& m, int threads) {

@@ -50,8 +50,8 @@ std::string ConectPairLine(int a, int b);
 void WriteHandedConectPairs(Molecule& m, int threads = 0);
 
 // The slabs (ParallelSlabs.h) for the rebuild's work over `items` atoms or
-// bonds: `threads` when it is > 0; else one for a small model and as many as
-// the machine offers for a large one.
+// bonds: `threads` when it is > 0; else one per 8 192 items, from one for a
+// small model up to as many as the process may run on.
 int RebuildSlabs(int threads, size_t items);
 
 // A CONECT line of several partners as phase 3 gathers it: columns 1-16,

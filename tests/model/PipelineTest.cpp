@@ -712,3 +712,50 @@ TEST(ImportedBonds, LargeBoxSearchedAlongsideGivesTheModelOfTheTextPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Boxes of waters and far ions just below and above the sizes where the
+// rebuild takes another worker, the reading's slabs grow and the rewrite's
+// search starts running ahead: the load on the workers the process may use,
+// deciding by size, builds the model and the worksheet of one thread that
+// never runs ahead.
+TEST(ImportedBonds, WorkersChosenBySizeGiveTheSerialModel) {
+    vxtest::TempDir files;
+    for (const int total : {16383, 16385, 24577, 32769}) {
+        SCOPED_TRACE(total);
+        constexpr int kIons = 25;
+        std::vector<TestAtom> atoms;
+        for (int w = 0; int(atoms.size()) < total - kIons; ++w) {
+            const double x = 3.1 * (w % 30), y = 3.1 * (w / 30 % 30), z = 3.1 * (w / 900);
+            const TestAtom water[] = {{"O", x, y, z}, {"H", x + 0.96, y, z}, {"H", x - 0.24, y + 0.93, z}};
+            for (const TestAtom& a : water)
+                if (int(atoms.size()) < total - kIons) atoms.push_back(a);
+        }
+        for (int i = 0; i < kIons; ++i) atoms.push_back({i % 2 ? "Cl" : "Na", 5.0 * i, -12, -12});
+        const PipelineLoad load = FileLoad(LoadFFXYZ, files, "box.xyz", XyzText(atoms));
+        struct Built {
+            Molecule mol;
+            StringList log;
+            long takenAhead = 0;
+        };
+        auto build = [&](int threads, RebuildState::SearchAhead ahead) {
+            vxtest::TempDir dir;
+            Session s{dir.path()};
+            s.Rebuild.Threads = threads;
+            s.Rebuild.DistanceSearchAhead = ahead;
+            load(s);
+            return Built{s.Mol, s.log.Lines(), s.Rebuild.SearchesTakenAhead};
+        };
+        const Built bySize = build(0, RebuildState::SearchAhead::BySize);
+        const Built serial = build(1, RebuildState::SearchAhead::Never);
+        ASSERT_EQ(bySize.mol.MaxAtmNum, total);
+        EXPECT_EQ(bySize.takenAhead, total > 16384 ? 1 : 0);
+        EXPECT_NE(std::find(serial.log.begin(), serial.log.end(), "Making bond to isolated atom..."), serial.log.end());
+        EXPECT_EQ(bySize.mol.ConRec, serial.mol.ConRec);
+        ExpectSameModel(bySize.mol, serial.mol);
+        EXPECT_EQ(bySize.log, serial.log);
+    }
+}
+
+}  // namespace
