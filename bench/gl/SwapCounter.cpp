@@ -57,4 +57,29 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
     }
 }
 
+// Where VEXIL_FLUSH_LOG names a file, every glFlush the program calls
+// through the GL library (not through a looked-up pointer, as Qt's own
+// drawing does) notes its time there: the main view ends each scene with
+// one, which splits a window's frame into the scene and its presentation.
+void glFlush() {
+    using FlushFn = void (*)();
+    static const auto real = [] {
+        void* f = dlsym(RTLD_NEXT, "glFlush");
+        if (!f)
+            if (void* gl = dlopen("libGL.so.1", RTLD_NOW)) f = dlsym(gl, "glFlush");
+        return reinterpret_cast<FlushFn>(f);
+    }();
+    if (real) real();
+    static std::FILE* log = [] {
+        const char* path = std::getenv("VEXIL_FLUSH_LOG");
+        return path && *path ? std::fopen(path, "a") : nullptr;
+    }();
+    if (!log) return;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    std::lock_guard<std::mutex> lock(gSwapCounterLogMutex);
+    std::fprintf(log, "%ld.%09ld\n", long(t.tv_sec), long(t.tv_nsec));
+    std::fflush(log);
+}
+
 }  // extern "C"

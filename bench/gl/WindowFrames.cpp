@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -220,8 +221,8 @@ bool WaitForLine(int fd, const std::string& word, double timeout) {
 // after the button went down until it came up.
 // With VEXIL_WINDOW_SHOTS naming a folder, the window's picture goes there
 // (`name`.ppm) before the drag and halfway through it.
-double DragAndCount(FakeInput& x, const fs::path& log, unsigned long window, int cx, int cy, double seconds,
-                    const std::string& name) {
+double DragAndCount(FakeInput& x, const fs::path& log, const fs::path& flushLog, unsigned long window, int cx, int cy,
+                    double seconds, const std::string& name) {
     const char* shots = std::getenv("VEXIL_WINDOW_SHOTS");
     if (shots && *shots) x.Shot(window, fs::path(shots) / (name + "-before.ppm"));
     x.MoveTo(cx, cy);
@@ -255,6 +256,33 @@ double DragAndCount(FakeInput& x, const fs::path& log, unsigned long window, int
     if (frames > 0)
         std::printf("    %d frames in %.2f s, %.1f ms a frame of which %.1f ms in the buffer swap\n", frames, t1 - from,
                     1000 * (t1 - from) / frames, 1000 * inSwaps / frames);
+    // With the scene's flushes noted: from the last swap to the end of the
+    // next scene (the mouse event and the scene drawn), and from there to
+    // the next swap (the frame composed into the window, waiting for the
+    // renderer to finish it).
+    std::ifstream flushes(flushLog);
+    std::vector<double> f;
+    for (double t = 0; flushes >> t;) f.push_back(t);
+    if (!f.empty()) {
+        const auto swaps = ReadSwapLog(log);
+        double scene = 0, compose = 0;
+        int n = 0;
+        for (size_t k = 1; k < swaps.size(); ++k) {
+            const WindowFramesSwap &a = swaps[k - 1], &b = swaps[k];
+            if (a.Drawable != window || b.Drawable != window || a.T < from || b.T > t1) continue;
+            // The first flush after swap a: the scene of frame b.
+            const auto it = std::upper_bound(f.begin(), f.end(), a.T);
+            if (it == f.end() || *it > b.T - b.Took) continue;
+            scene += *it - a.T;
+            compose += (b.T - b.Took) - *it;
+            ++n;
+        }
+        const long scenes = std::count_if(f.begin(), f.end(), [&](double t) { return t >= from && t <= t1; });
+        if (n > 0)
+            std::printf("    a frame: %.1f ms to the end of the scene, %.1f ms from there to the swap; %.2f scenes drawn "
+                        "a frame presented\n",
+                        1000 * scene / n, 1000 * compose / n, double(scenes) / std::max(frames, 1));
+    }
     return frames / (t1 - from);
 }
 
@@ -285,10 +313,12 @@ double OurWindowFrames(const WindowRun& run, const std::string& style) {
         std::printf("window mode: no X display with the test extension (libXtst.so.6)\n");
         return 0;
     }
-    const fs::path home = run.Dir / "window-home", log = run.Dir / "swaps-ours.log";
+    const fs::path home = run.Dir / "window-home", log = run.Dir / "swaps-ours.log",
+                   flushLog = run.Dir / "flushes-ours.log";
     std::error_code ec;
     fs::remove_all(home, ec);
     fs::remove(log, ec);
+    fs::remove(flushLog, ec);
     if (!WriteIni(run.ShippedIni, home, run.ViewWidth + kWindowFramesChromeWidth,
                   run.ViewHeight + kWindowFramesChromeHeight)) {
         std::printf("window mode: %s could not be copied\n", run.ShippedIni.c_str());
@@ -297,6 +327,7 @@ double OurWindowFrames(const WindowRun& run, const std::string& style) {
     WindowFramesChild c = Spawn({run.Program.string(), run.File.string()},
                                 {{"LD_PRELOAD", run.Swaps.string()},
                                  {"VEXIL_SWAP_LOG", log.string()},
+                                 {"VEXIL_FLUSH_LOG", flushLog.string()},
                                  {"VEXIL_HOME", home.string()},
                                  {"QT_QPA_PLATFORM", "xcb"}},
                                 run.Dir / "ours.err", false);
@@ -331,7 +362,7 @@ double OurWindowFrames(const WindowRun& run, const std::string& style) {
                 WaitForQuiet(log, before > 0 ? before - 1 : 0, 1.5, 300, c.Pid);
             }
             // The view's middle: below the menu bar, between the scroll bars.
-            fps = DragAndCount(x, log, window, wx + ww / 2, wy + (kWindowFramesMenuBarY * 2 + wh - 16) / 2,
+            fps = DragAndCount(x, log, flushLog, window, wx + ww / 2, wy + (kWindowFramesMenuBarY * 2 + wh - 16) / 2,
                                run.Seconds, "ours-" + style);
         }
     }
@@ -357,7 +388,7 @@ double PymolWindowFrames(const WindowRun& run, const std::string& style) {
     } else {
         const unsigned long window = ReadSwapLog(log).back().Drawable;
         if (x.Rect(window, wx, wy, ww, wh))
-            fps = DragAndCount(x, log, window, wx + ww / 2, wy + wh / 2, run.Seconds, "pymol-" + style);
+            fps = DragAndCount(x, log, {}, window, wx + ww / 2, wy + wh / 2, run.Seconds, "pymol-" + style);
     }
     Stop(c);
     return fps;
