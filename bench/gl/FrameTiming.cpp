@@ -24,6 +24,18 @@
 // benzene-sized model (12 atoms) on its own scene context, and counts the
 // allocations of the timed paints:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing multi [frames]
+// The window mode starts the program itself on the generated protein (about
+// 90 000 atoms) with its main view at 830 x 690, picks each style from the
+// Models menu by the keyboard and turns the model by a mouse drag through the
+// X server, counting the frames the window presents at its buffer swaps
+// (frame_swaps preloaded); PyMOL's window shows the same file in the same
+// style at the same size and is dragged alike, the two alternating `rounds`
+// times, each round also timing the scene's frames in an off-screen frame
+// buffer of the view's size, for the window's cost over them. With VEXIL_WINDOW_SHOTS
+// naming a folder, the model and pictures of both windows before and during
+// each drag go there (PPM):
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/frame_timing window
+//     [seconds] [rounds] [style]
 // Each style is timed with the shaders (when the context has them) and, unless
 // the third argument is 0, with the fixed-function path; a click is timed on
 // the CPU and, when the second argument is 1, also by the selection pass of
@@ -31,6 +43,7 @@
 // same file in the same styles in an 800 x 600 window (gl/pymol_frames.py),
 // and its frame rates follow ours with the ratio of the two.
 #include <QGuiApplication>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <new>
@@ -42,9 +55,11 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 #include "BenchModel.h"
+#include "WindowFrames.h"
 #include "common/FileText.h"
 #include "io/PdbLoader.h"
 #include "render/ScenePick.h"
@@ -129,8 +144,8 @@ void PaintDisplay(Session& s, SceneContext& ctx, int n, MirrorDrawList& list, in
 std::map<std::string, double> PymolFrames(const fs::path& file, int frames) {
     std::map<std::string, double> fps;
     if (std::system("/usr/bin/python3 -c 'import pymol' >/dev/null 2>&1") != 0) return fps;
-    const std::string cmd = "/usr/bin/python3 '" VEXIL_PYMOL_FRAMES "' '" + file.string() + "' " +
-                            std::to_string(frames) + " 2>/dev/null";
+    const std::string cmd = "LD_PRELOAD='" VEXIL_FRAME_SWAPS "' /usr/bin/python3 '" VEXIL_PYMOL_FRAMES "' '" +
+                            file.string() + "' " + std::to_string(frames) + " 2>/dev/null";
     if (FILE* p = ::popen(cmd.c_str(), "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, p)) {
@@ -485,6 +500,74 @@ int MultiMode(const fs::path& dir, int frames) {
     return 0;
 }
 
+int WindowMode(const fs::path& dir, double seconds, int rounds, const std::string& only) {
+#ifndef VEXIL_PROGRAM
+    (void)dir, (void)seconds, (void)rounds, (void)only;
+    std::fprintf(stderr, "window mode: built without the program\n");
+    return 1;
+#else
+    vxbench::WindowRun run;
+    run.Program = VEXIL_PROGRAM;
+    run.Swaps = VEXIL_FRAME_SWAPS;
+    run.PymolScript = VEXIL_PYMOL_FRAMES;
+    run.ShippedIni = VEXIL_SHIPPED_INI;
+    run.Dir = dir;
+    run.File = dir / "protein.pdb";
+    run.Seconds = seconds;
+    const int w = run.ViewWidth, h = run.ViewHeight;
+    struct Style {
+        const char* name;
+        void (*apply)(Session&);
+    } styles[] = {{"ball and stick", BallAndStick1Click}, {"stick", Stick1Click}, {"CPK", CPK1Click}};
+    // The off-screen frames in this process, taken in each round beside the
+    // windows' so that a busy moment of the machine touches all three alike.
+    vxbench::OffscreenFrame frame(w, h);
+    if (!frame.Ok()) return 1;
+    Session s{dir / "home"};
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    if (!Load(s, dir, 0)) {
+        std::fprintf(stderr, "the model did not load\n");
+        return 1;
+    }
+    if (const char* shots = std::getenv("VEXIL_WINDOW_SHOTS"); shots && *shots) {
+        std::error_code ec;
+        fs::copy_file(run.File, fs::path(shots) / run.File.filename(), fs::copy_options::overwrite_existing, ec);
+    }
+    SceneContext ctx;
+    ctx.InitGL(s.Set);
+    std::printf("window mode: %d atoms, %d bonds, view %dx%d, drag %.1f s (the first 0.5 s not counted), %d rounds\n",
+                s.Mol.MaxAtmNum, s.Mol.BondCount, w, h, seconds, rounds);
+    std::map<std::string, std::vector<double>> offscreen, ours, pymol;
+    for (int r = 0; r < rounds; ++r)
+        for (const Style& st : styles) {
+            if (!only.empty() && only != st.name) continue;
+            st.apply(s);
+            TimeFrames(s, ctx, 3, w, h, nullptr);
+            const double o = TimeFrames(s, ctx, 20, w, h, nullptr);
+            const double a = vxbench::OurWindowFrames(run, st.name);
+            const double b = vxbench::PymolWindowFrames(run, st.name);
+            offscreen[st.name].push_back(o);
+            ours[st.name].push_back(a);
+            pymol[st.name].push_back(b);
+            std::printf("round %d %-15s off screen %6.2f, ours %6.2f, PyMOL %6.2f frames/s\n", r + 1, st.name, o, a, b);
+            std::fflush(stdout);
+        }
+    ctx.Release();
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    for (const Style& st : styles) {
+        if (!only.empty() && only != st.name) continue;
+        const double a = median(ours[st.name]), b = median(pymol[st.name]), off = median(offscreen[st.name]);
+        std::printf("%-15s window %6.2f frames/s (off screen %6.2f, the window's frame %.2f times the off-screen "
+                    "frame); PyMOL's window %6.2f frames/s, ours %.2f times that (medians)\n",
+                    st.name, a, off, a > 0 ? off / a : 0.0, b, b > 0 ? a / b : 0.0);
+    }
+    return 0;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -503,6 +586,15 @@ int main(int argc, char** argv) {
         const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
         fs::create_directories(dir / "home");
         const int rc = MultiMode(dir, argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        return rc;
+    }
+    if (argc > 1 && std::string(argv[1]) == "window") {
+        const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "home");
+        const int rc = WindowMode(dir, argc > 2 ? std::max(1.0, std::atof(argv[2])) : 6,
+                                  argc > 3 ? std::max(1, std::atoi(argv[3])) : 2, argc > 4 ? argv[4] : "");
         std::error_code ec;
         fs::remove_all(dir, ec);
         return rc;

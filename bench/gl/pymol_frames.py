@@ -1,40 +1,102 @@
-# Frames per second of PyMOL turning a PDB file in ball and stick, CPK and
-# stick, in an 800 x 600 window: the yardstick that frame_timing runs beside
-# its own figures. Run with Debian's python3 (python3-pymol) under the same
-# virtual X server and renderer:
+# PyMOL's side of the frame benchmarks: the yardstick that frame_timing runs
+# beside its own figures, with Debian's python3 (python3-pymol) under the
+# same virtual X server and renderer, and with frame_swaps preloaded
+# (LD_PRELOAD) so that only frames its window presented are counted.
+#
 #   python3 pymol_frames.py FILE FRAMES
-# prints one line per style: "pymol STYLE FRAMES_PER_SECOND".
+# turns FILE in ball and stick, CPK and stick in an 800 x 600 view, one
+# small turn a frame, each turn waiting until the window swapped a new
+# frame; prints one line per style: "pymol STYLE FRAMES_PER_SECOND".
+#
+#   python3 pymol_frames.py FILE window STYLE WIDTH HEIGHT
+# shows FILE in STYLE with a WIDTH x HEIGHT view and no other panel, at the
+# view PyMOL gives a loaded file, prints "ready" once the model is on the
+# screen and the window rests, then waits (until stdin closes) while
+# frame_timing drags the mouse over the view.
+import ctypes
+import json
+import os
 import sys
 import time
 
-import pymol
 
-pymol.finish_launching(['pymol', '-q', '-W', '800', '-H', '600'])
-from pymol import cmd
+def swap_counter():
+    try:
+        count = ctypes.CDLL(None).vexil_bench_swaps
+    except AttributeError:
+        sys.exit('pymol_frames.py: frame_swaps is not preloaded (LD_PRELOAD), no presented frame can be counted')
+    count.restype = ctypes.c_long
+    return count
 
-path, frames = sys.argv[1], int(sys.argv[2])
-cmd.load(path, 'model')
-cmd.viewport(800, 600)
-cmd.orient('model')
-styles = [
-    ('ball and stick', lambda: (cmd.show('sticks'), cmd.show('spheres'), cmd.set('sphere_scale', 0.25))),
-    ('CPK', lambda: (cmd.show('spheres'), cmd.set('sphere_scale', 1.0))),
-    ('stick', lambda: cmd.show('sticks')),
-]
+
+# Started by hand, the script starts PyMOL as its own program (its window's
+# loop on the main thread, as a user's PyMOL runs) and comes back in a thread
+# of it, with its arguments in the environment.
+if os.environ.get('VEXIL_PYMOL_FRAMES_ARGS') is None:
+    args = sys.argv[1:]
+    window = len(args) > 1 and args[1] == 'window'
+    w, h = (args[3], args[4]) if window else ('800', '600')
+    os.environ['VEXIL_PYMOL_FRAMES_ARGS'] = json.dumps(args)
+    os.execv(sys.executable, [sys.executable, '-m', 'pymol', '-q', '-x', '-i', '-F', '-k', '-W', w, '-H', h,
+                              '-X', '0', '-Y', '0', '-l', os.path.abspath(__file__)])
+
+argv = json.loads(os.environ['VEXIL_PYMOL_FRAMES_ARGS'])
+swaps = swap_counter()
+path = argv[0]
+window = len(argv) > 1 and argv[1] == 'window'
+width, height = (int(argv[3]), int(argv[4])) if window else (800, 600)
+
+from pymol import cmd  # noqa: E402
+
+styles = {
+    'ball and stick': lambda: (cmd.show('sticks'), cmd.show('spheres'), cmd.set('sphere_scale', 0.25)),
+    'CPK': lambda: (cmd.show('spheres'), cmd.set('sphere_scale', 1.0)),
+    'stick': lambda: cmd.show('sticks'),
+}
+
+
+def presented(before, timeout=30.0):
+    """Waits until the window swapped a frame after the count `before`."""
+    t0 = time.time()
+    while swaps() <= before:
+        if time.time() - t0 > timeout:
+            print('pymol_frames.py: the window presented no frame in %.0f s' % timeout, file=sys.stderr, flush=True)
+            os._exit(1)
+        time.sleep(0.0005)
 
 
 def turn(n):
     for _ in range(n):
+        before = swaps()
         cmd.turn('y', 1.15)
-        cmd.refresh()
-    cmd.sync()
+        presented(before)
 
 
-for name, show in styles:
+cmd.load(path, 'mol')
+cmd.zoom('mol')
+
+if window:
     cmd.hide('everything')
-    show()
-    turn(3)  # the representations built, the shaders compiled
-    t0 = time.time()
-    turn(frames)
-    print('pymol %s %.3f' % (name, frames / (time.time() - t0)), flush=True)
-cmd.quit()
+    styles[argv[2]]()
+    # The representation is built over several frames (a progress bar
+    # shows meanwhile): ready once the window rested and then turned.
+    turn(2)
+    while True:
+        before = swaps()
+        time.sleep(1.5)
+        if swaps() == before:
+            break
+    turn(2)
+    print('ready', flush=True)
+    sys.stdin.read()
+    cmd.quit()
+else:
+    frames = int(argv[1])
+    for name, show in styles.items():
+        cmd.hide('everything')
+        show()
+        turn(3)  # the representations built, the shaders compiled
+        t0 = time.time()
+        turn(frames)
+        print('pymol %s %.3f' % (name, frames / (time.time() - t0)), flush=True)
+    cmd.quit()

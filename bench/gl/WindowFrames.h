@@ -1,0 +1,31 @@
+#pragma once
+// The window mode of frame_timing: the real program started on a file as a
+// user starts it, and PyMOL's window on the same file, each turned by a mouse
+// drag through the X server while frame_swaps counts the frames the window
+// presents.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace vxbench {
+
+struct WindowRun {
+    std::filesystem::path Program;  // the vexil binary
+    std::filesystem::path Swaps;    // the frame_swaps library
+    std::filesystem::path PymolScript;
+    std::filesystem::path ShippedIni;  // DefaultVexil.ini of the source tree
+    std::filesystem::path Dir;         // scratch folder (the program's home goes below it)
+    std::filesystem::path File;        // the model
+    int ViewWidth = 830, ViewHeight = 690;
+    double Seconds = 6;  // of the drag; the first half second is not counted
+};
+
+// Frames per second the main view presented while the drag turned the model
+// in `style` ("ball and stick", "CPK" or "stick"); 0 when the run failed (the
+// reason is printed).
+double OurWindowFrames(const WindowRun& run, const std::string& style);
+// The same for PyMOL's window, showing nothing but the model in a view of
+// the same size; -1 when Debian's python3 has no PyMOL.
+double PymolWindowFrames(const WindowRun& run, const std::string& style);
+
+}  // namespace vxbench
