@@ -81,7 +81,7 @@ void NedaButton2Click(Session& s) {
     }
     const size_t count = v.Count();
     StringList list;
-    if (!ReadProbeList(folder, kNedaProbeList, list)) {
+    if (!ReadProbeList(folder, kNedaListFile, list)) {
         CommitProbeVertices(s, std::move(v));
         f->ComboItems = ProbeVertexItems(count);
         f->ComboIndex = count ? 0 : -1;
@@ -115,7 +115,7 @@ void NedaButton2Click(Session& s) {
     p.NEDAProbeWork = std::move(work);
     p.UnitedProbe = std::move(united);
     for (const std::string& line : notes) s.log.Add(line);
-    NoteOutputsBeyondVertices(s, kNedaProbeList, n, count);
+    NoteOutputsBeyondVertices(s, kNedaListFile, n, count);
     f->RadioGroup1 = kNedaE;
     NedaTakeComponent(s, kNedaE);
     NedaRecolor(s);

@@ -9,7 +9,6 @@ struct Session;
 struct NedaVisualizerForm;
 struct ProbeResultState;
 
-inline constexpr const char* kNedaProbeList = "NEDAPAA_List.txt";
 
 // Creates the form (FormCreate): the level colours read from NBONEDA.ini and
 // saved for "Cancel" of "Scale Color", the dot radius 0.2, the label size 0.5.

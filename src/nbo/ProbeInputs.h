@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "nbo/ProbeFiles.h"
 #include "nbo/ProbePositions.h"
 
 namespace vx {
@@ -28,9 +29,6 @@ struct ProbeInputRequest {
     StringList KeywordGroups, AdditionalKeywords;
 };
 
-inline constexpr const char* kNboListFile = "NBOPAA_List.txt";
-inline constexpr const char* kNedaListFile = "NEDAPAA_List.txt";
-inline constexpr const char* kProbeVertexFile = "Vexil.ver";
 
 // The Gaussian set: 1.gjf .. N.gjf, "NBOPAA_List.txt", "Vexil.bcf",
 // "Vexil.ver". The inputs named by an earlier list in the folder are deleted

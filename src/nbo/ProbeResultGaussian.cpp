@@ -71,7 +71,7 @@ void GaussianProbeButton2Click(Session& s) {
     ProbeVertices v;
     if (!ReadProbeVertexFile(s, folder, v)) return;
     StringList list;
-    if (!ReadProbeList(folder, kNboProbeList, list)) {
+    if (!ReadProbeList(folder, kNboListFile, list)) {
         CommitProbeVertices(s, std::move(v));
         EnableProbeSurfaceItems(s);
         return;
@@ -90,7 +90,7 @@ void GaussianProbeButton2Click(Session& s) {
     }
     CommitProbeVertices(s, std::move(v));
     EnableProbeSurfaceItems(s);
-    NoteOutputsBeyondVertices(s, kNboProbeList, list.size(), count);
+    NoteOutputsBeyondVertices(s, kNboListFile, list.size(), count);
     GaussianProbeSaveTable(s, folder, kStericTable, table);
     ProbeResultState& p = s.ProbeResults;
     p.PAARawValue1 = std::move(raw);
@@ -112,7 +112,7 @@ void GaussianProbeButton3Click(Session& s) {
     ProbeVertices v;
     if (!ReadProbeVertexFile(s, folder, v)) return;
     StringList list;
-    if (!ReadProbeList(folder, kNboProbeList, list)) {
+    if (!ReadProbeList(folder, kNboListFile, list)) {
         CommitProbeVertices(s, std::move(v));
         EnableProbeSurfaceItems(s);
         return;
@@ -140,7 +140,7 @@ void GaussianProbeButton3Click(Session& s) {
     CommitProbeVertices(s, std::move(v));
     EnableProbeSurfaceItems(s);
     for (const std::string& n : notes) s.log.Add(n);
-    NoteOutputsBeyondVertices(s, kNboProbeList, list.size(), count);
+    NoteOutputsBeyondVertices(s, kNboListFile, list.size(), count);
     ProbeResultState& p = s.ProbeResults;
     GaussianProbeSaveTable(s, folder, kDonorAcceptorTable12, tables[0]);
     p.PAARawValue1 = std::move(raw[0]);

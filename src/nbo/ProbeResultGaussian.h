@@ -10,7 +10,6 @@ namespace vx {
 struct Session;
 struct GaussianProbeForm;
 
-inline constexpr const char* kNboProbeList = "NBOPAA_List.txt";
 inline constexpr const char* kStericTable = "StericEnergies.txt";
 inline constexpr const char* kDonorAcceptorTable12 = "DA_1-2.txt";
 inline constexpr const char* kDonorAcceptorTable21 = "DA_2-1.txt";

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "nbo/ProbeFiles.h"
 
 namespace vx {
 
 class Log;
 
-inline constexpr const char* kProbeVertexFile = "Vexil.ver";
 inline constexpr const char* kNoVertexFile = "No Vexil.ver found.";
 inline constexpr const char* kStericPattern = "Total steric exchange energy:";
 inline constexpr const char* kUnit1ToUnit2 = "from unit  1 to unit  2";
