@@ -46,15 +46,6 @@ QFrame* Swatch(QWidget* parent, const char* name, const QColor& c, const QString
     return f;
 }
 
-// A grid of its own inside `row`, for the binder to put controls into.
-QGridLayout* Slot(QWidget* parent, QHBoxLayout* row, int stretch = 0) {
-    auto* w = new QWidget(parent);
-    auto* g = new QGridLayout(w);
-    g->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(w, stretch);
-    return g;
-}
-
 }  // namespace
 
 TForm61::TForm61(WindowHost& host)
@@ -76,7 +67,7 @@ TForm61::TForm61(WindowHost& host)
     top->addLayout(lines);
     auto* zrow = new QHBoxLayout;
     top->addLayout(zrow);
-    QGridLayout* zslots[3] = {Slot(this, zrow), Slot(this, zrow), Slot(this, zrow)};
+    QGridLayout* zslots[3] = {BinderSlot(this, zrow), BinderSlot(this, zrow), BinderSlot(this, zrow)};
     zrow->addStretch();
 
     auto* legend = new QHBoxLayout;
@@ -113,12 +104,12 @@ TForm61::TForm61(WindowHost& host)
 
     auto* memos = new QHBoxLayout;
     top->addLayout(memos);
-    QGridLayout* memoSlots[2] = {Slot(this, memos, 1), Slot(this, memos, 1)};
+    QGridLayout* memoSlots[2] = {BinderSlot(this, memos, 1), BinderSlot(this, memos, 1)};
     auto* bottom = new QHBoxLayout;
     top->addLayout(bottom);
-    QGridLayout* nameSlot = Slot(this, bottom);
-    QGridLayout* runSlot = Slot(this, bottom);
-    QGridLayout* buttonSlot = Slot(this, bottom);
+    QGridLayout* nameSlot = BinderSlot(this, bottom);
+    QGridLayout* runSlot = BinderSlot(this, bottom);
+    QGridLayout* buttonSlot = BinderSlot(this, bottom);
     if (form)
         for (const ControlEntry& e : form->Controls()) {
             const std::string& n = e.Control->Name;
