@@ -227,21 +227,10 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     Hook();
 }
 
-TForm110::~TForm110() {
-    if (PiedaChartForm* f = Form()) {
-        f->Invalidate = nullptr;
-        f->SavePicture = nullptr;
-    }
-}
+TForm110::~TForm110() { UnhookChart(Form()); }
 
 void TForm110::Hook() {
-    PiedaChartForm* f = Form();
-    if (!f) return;
-    f->Invalidate = [this] { canvas_->update(); };
-    f->SavePicture = [this](const std::string& file, bool png) {
-        const QImage img = ChartPicture();
-        return !img.isNull() && img.save(Q(file), png ? "PNG" : "BMP");
-    };
+    if (PiedaChartForm* f = Form()) HookChart(*f, canvas_, [this] { return ChartPicture(); });
 }
 
 QImage TForm110::ChartPicture() { return RenderChart(canvas_->List()); }
@@ -259,33 +248,9 @@ void TForm110::Mirror() {
     if (!f) return;
     setWindowTitle(Q(f->Caption));
     canvas_->setFixedHeight(f->PaintBoxHeight);
-    for (int n = 1; n < 18; ++n) {
-        QCheckBox* c = checks_[size_t(n)];
-        if (!c) continue;
-        const QSignalBlocker block(c);
-        c->setText(Q(f->CheckBox[size_t(n)].Caption));
-        c->setChecked(f->CheckBox[size_t(n)].Checked);
-        c->setEnabled(f->CheckBox[size_t(n)].Enabled);
-    }
-    for (int n = 1; n < 19; ++n) {
-        QLineEdit* e = edits_[size_t(n)];
-        if (!e) continue;
-        const ChartEdit& st = f->Edit[size_t(n)];
-        if (e->text() != Q(st.Text)) e->setText(Q(st.Text));
-        e->setEnabled(st.Enabled);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Bgr(st.Color));
-        e->setPalette(p);
-    }
-    for (int n = 1; n < 7; ++n) {
-        QScrollBar* b = bars_[size_t(n)];
-        if (!b) continue;
-        const QSignalBlocker block(b);
-        const ScrollBarCtl& st = f->ScrollBar[size_t(n)];
-        b->setRange(st.Min, st.Max);
-        b->setValue(st.Position);
-        b->setEnabled(st.Enabled);
-    }
+    for (size_t n = 1; n < 18; ++n) MirrorChartCheck(checks_[n], f->CheckBox[n]);
+    for (size_t n = 1; n < 19; ++n) MirrorChartEdit(edits_[n], f->Edit[n]);
+    for (size_t n = 1; n < 7; ++n) MirrorChartBar(bars_[n], f->ScrollBar[n]);
     for (int n = 0; n < 23; ++n)
         if (labels_[size_t(n)]) labels_[size_t(n)]->setText(Q(f->Label[size_t(n)]));
     for (int n = 0; n < 20; ++n) {
