@@ -51,7 +51,7 @@ const char* const kSignedNames[10] = {"Level_5",  "Level_4",  "Level_3",  "Level
 
 LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfile& profile, FormOf form,
                                        Release hide)
-    : HeldFormWindow(host, profile.FormName, "Predefined Levels Editor for FMO 2D Map", form, hide) {
+    : PlacedFormWindow(host, profile.FormName, "Predefined Levels Editor for FMO 2D Map", form, hide) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -138,14 +138,6 @@ LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfi
     setTabOrder(symmetrize_, positive_);
 }
 
-void LevelsEditorWindow::moveEvent(QMoveEvent* e) {
-    ToolWindow::moveEvent(e);
-    if (LevelsEditorForm* f = Form()) {
-        f->Top = y();
-        f->Left = x();
-    }
-}
-
 void LevelsEditorWindow::Mirror() {
     LevelsEditorForm* f = MirroredForm();
     if (!f) return;
@@ -189,13 +181,9 @@ template <class Window>
 void ShowEditor(WindowHost& host, LevelsEditorForm* f, const char* name) {
     if (!f) return;
     if (LevelsEditorLink* l = f->Link()) l->Visible = true;
-    auto* w = host.HostWidget()->findChild<Window*>(name);
-    const bool fresh = !w;
-    if (!w) w = new Window(host);
-    w->Mirror();
-    if (fresh) w->move(f->Left, f->Top);
-    w->show();
-    w->raise();
+    RaisePlacedWindow(
+        host.HostWidget()->findChild<Window*>(name), [&] { return new Window(host); },
+        [f](Window* w) { w->move(f->Left, f->Top); });
 }
 
 }  // namespace

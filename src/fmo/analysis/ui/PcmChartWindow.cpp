@@ -46,7 +46,7 @@ private:
 };
 
 TForm142::TForm142(WindowHost& host)
-    : HeldFormWindow(host, "Form142", "Monomer Surface Areas, Charges and Solute-Solvent Energies ", HeldForm142,
+    : PlacedFormWindow(host, "Form142", "Monomer Surface Areas, Charges and Solute-Solvent Energies ", HeldForm142,
                      ReleasePcmChart) {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -193,14 +193,6 @@ TForm142::~TForm142() { UnhookChart(Form()); }
 
 QImage TForm142::ChartPicture() { return RenderChart(canvas_->List()); }
 
-void TForm142::moveEvent(QMoveEvent* e) {
-    ToolWindow::moveEvent(e);
-    if (PcmChartForm* f = Form()) {
-        f->Top = y();
-        f->Left = x();
-    }
-}
-
 void TForm142::Mirror() {
     PcmChartForm* f = MirroredForm();
     if (!f) return;
@@ -219,13 +211,9 @@ void TForm142::Mirror() {
 void ShowPcmChart(WindowHost& host) {
     PcmChartForm* f = host.session().Fmo.Form142.get();
     if (!f) return;
-    auto* w = host.HostWidget()->findChild<TForm142*>("Form142");
-    const bool fresh = !w;
-    if (!w) w = new TForm142(host);
-    w->Mirror();
-    if (fresh) w->move(f->Left, f->Top);
-    w->show();
-    w->raise();
+    RaisePlacedWindow(
+        host.HostWidget()->findChild<TForm142*>("Form142"), [&] { return new TForm142(host); },
+        [f](TForm142* w) { w->move(f->Left, f->Top); });
 }
 
 }  // namespace vx

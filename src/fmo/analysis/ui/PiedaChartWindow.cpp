@@ -58,7 +58,7 @@ TForm110::TForm110(WindowHost& host)
                ReleasePiedaChart) {}
 
 TForm110::TForm110(WindowHost& host, const char* formName, const QString& caption, FormOf form, Release release)
-    : HeldFormWindow(host, formName, caption, std::move(form), std::move(release)) {
+    : PlacedFormWindow(host, formName, caption, std::move(form), std::move(release)) {
     const PiedaChartForm* held = Form();
     const bool segments = held && held->Segments();
     setAutoFillBackground(true);
@@ -235,14 +235,6 @@ void TForm110::Hook() {
 
 QImage TForm110::ChartPicture() { return RenderChart(canvas_->List()); }
 
-void TForm110::moveEvent(QMoveEvent* e) {
-    ToolWindow::moveEvent(e);
-    if (PiedaChartForm* f = Form()) {
-        f->Top = y();
-        f->Left = x();
-    }
-}
-
 void TForm110::Mirror() {
     PiedaChartForm* f = MirroredForm();
     if (!f) return;
@@ -268,13 +260,9 @@ void TForm110::Mirror() {
 void ShowPiedaChart(WindowHost& host) {
     PiedaChartForm* f = host.session().Fmo.Form110.get();
     if (!f) return;
-    auto* w = host.HostWidget()->findChild<TForm110*>("Form110");
-    const bool fresh = !w;
-    if (!w) w = new TForm110(host);
-    w->Mirror();
-    if (fresh) w->move(f->Left, f->Top);
-    w->show();
-    w->raise();
+    RaisePlacedWindow(
+        host.HostWidget()->findChild<TForm110*>("Form110"), [&] { return new TForm110(host); },
+        [f](TForm110* w) { w->move(f->Left, f->Top); });
 }
 
 }  // namespace vx
@@ -288,18 +276,14 @@ void ShowPaChart(WindowHost& host) {
     TForm110* w = nullptr;
     for (auto* c : host.HostWidget()->findChildren<TForm110*>("Form159"))
         if (c->Form() == chart.get()) w = c;
-    const bool fresh = !w;
-    if (!w) {
+    const auto make = [&] {
         std::weak_ptr<PiedaChartForm> held = chart;
         const PiedaChartForm* id = chart.get();
-        w = new TForm110(
+        return new TForm110(
             host, "Form159", "PA (Partition Analysis)", [held](Session&) { return held.lock().get(); },
             [id](Session& ses) { ReleasePaChart(ses, id); });
-    }
-    w->Mirror();
-    if (fresh) w->move(chart->Left, chart->Top);
-    w->show();
-    w->raise();
+    };
+    RaisePlacedWindow(w, make, [&chart](TForm110* fresh) { fresh->move(chart->Left, chart->Top); });
 }
 
 }  // namespace vx
