@@ -21,11 +21,7 @@ class MOLobesRender : public QObject, vxtest::MainWindowFixture {
     MainView* view() { return w_->View(); }
 
     // The view drawn afresh, through a PNG file, at widget size.
-    QImage Picture(const char* name) {
-        const QString path = dir_.filePath(name);
-        if (!vxtest::GrabViewAtWidgetSize(view()).save(path, "PNG")) return {};
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Picture(const char* name) { return vxtest::ViewPicture(view(), dir_, name); }
 
     static QColor Colour(const RGBA& c) { return QColor::fromRgbF(c[0], c[1], c[2]); }
     static QColor Blend(const RGBA& c, const QColor& bg) {

@@ -11,9 +11,12 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/ui/MainWindow.h"
 #include "render/ui/MainView.h"
@@ -76,6 +79,14 @@ inline QImage GrabViewAtWidgetSize(vx::MainView* view) {
     return img.scaled(view->size());
 }
 
+// The view drawn afresh at widget size, written to `name` in `dir` as PNG
+// and read back (RGB32); null when it cannot be written.
+inline QImage ViewPicture(vx::MainView* view, const QTemporaryDir& dir, const char* name) {
+    const QString path = dir.filePath(name);
+    if (!GrabViewAtWidgetSize(view).save(path, "PNG")) return {};
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
 // The widget pixel of a model point at the current view: the view rotation,
 // the shift and the perspective projection of the main view.
 inline QPoint ProjectToView(const vx::Session& s, const QWidget* view, double x, double y, double z) {
@@ -97,6 +108,69 @@ inline QColor BackgroundColor(const vx::Settings& set) {
 inline bool NearColor(const QColor& a, const QColor& b, int tol) {
     return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
            std::abs(a.blue() - b.blue()) <= tol;
+}
+
+using LobeSpots = std::vector<std::array<double, 3>>;
+
+// Of the spots of both lobes of an orbital of a planar molecule seen edge-on
+// (its plane z = 0), those front-most within 3 x 3 pixels among all of them
+// and clear of the plane by more than 0.6 Angstrom: [0] positive, [1] negative.
+inline std::array<LobeSpots, 2> FrontLobeSpots(const vx::Session& s, const QWidget* view,
+                                               const std::array<LobeSpots, 2>& lobes) {
+    const int W = view->width(), H = view->height();
+    const auto& R = s.View.ViewRotation;
+    std::vector<double> nearest(size_t(W) * size_t(H), -1e30);
+    auto eye = [&](const std::array<double, 3>& p) { return R[2] * p[0] + R[6] * p[1] + R[10] * p[2]; };
+    for (const LobeSpots& l : lobes)
+        for (const auto& p : l) {
+            const QPoint q = ProjectToView(s, view, p[0], p[1], p[2]);
+            if (q.x() < 0 || q.y() < 0 || q.x() >= W || q.y() >= H) continue;
+            double& n = nearest[size_t(q.y()) * size_t(W) + size_t(q.x())];
+            n = std::max(n, eye(p));
+        }
+    std::array<LobeSpots, 2> front;
+    for (int k = 0; k < 2; ++k)
+        for (const auto& p : lobes[size_t(k)]) {
+            if (std::abs(p[2]) < 0.6) continue;
+            const QPoint q = ProjectToView(s, view, p[0], p[1], p[2]);
+            if (q.x() < 1 || q.y() < 1 || q.x() >= W - 1 || q.y() >= H - 1) continue;
+            bool first = true;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    first = first && nearest[size_t(q.y() + dy) * size_t(W) + size_t(q.x() + dx)] <= eye(p) + 1e-9;
+            if (first) front[size_t(k)].push_back(p);
+        }
+    return front;
+}
+
+// Two atoms on the X axis, 3 Angstroms apart and joined by one bond: a red
+// carbon at x = -1.5 and a green oxygen at x = 1.5, drawn as balls and sticks.
+inline void BuildTwoAtoms(vx::Session& s) {
+    vx::Molecule& m = s.Mol;
+    const int c = s.Elements.IndexOf("C"), o = s.Elements.IndexOf("O");
+    s.Elements.E[size_t(c)].Color = {1, 0, 0, 1};
+    s.Elements.E[size_t(o)].Color = {0, 1, 0, 1};
+    m.MaxAtmNum = 2;
+    m.AtomSerial = {1, 2};
+    m.AtomElement = {"C", "O"};
+    m.AtomX = {-1.5, 1.5};
+    m.AtomY = {0, 0};
+    m.AtomZ = {0, 0};
+    m.AtomBallRadius = {0.4, 0.4};
+    m.AtomCPKRadius = {1.0, 1.0};
+    m.AtomRadius = m.AtomBallRadius;
+    m.AtomColor = {&s.Elements.E[size_t(c)].Color, &s.Elements.E[size_t(o)].Color};
+    m.AtomVisible = {true, true};
+    m.BondCapacity = 8;
+    m.BondCount = 1;
+    m.BondList = {std::vector<int>(8, 0), std::vector<int>(8, 0)};
+    m.BondList[0][0] = 1;
+    m.BondList[1][0] = 2;
+    m.BondLength = std::vector<double>(8, 0);
+    m.BondLength[0] = 3.0;
+    m.BondAngles = {std::vector<double>(8, 0), std::vector<double>(8, 0)};
+    m.BondAngles[0][0] = 90;  // from +Z down to +X
+    m.StyleBallAndStick = true;
 }
 
 }  // namespace vxtest
