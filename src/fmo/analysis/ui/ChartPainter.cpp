@@ -163,4 +163,14 @@ void MirrorChartBar(QScrollBar* b, const ScrollBarCtl& st) {
     b->setEnabled(st.Enabled);
 }
 
+void ChartWindowLook(QWidget* w) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    QFont font("Arial");
+    font.setPixelSize(12);
+    w->setFont(font);
+}
+
 }  // namespace vx

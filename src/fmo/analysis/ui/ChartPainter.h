@@ -26,6 +26,10 @@ void PaintChart(QPainter& p, const ChartDisplayList& list);
 // The chart as a picture of its paint box's size on white.
 QImage RenderChart(const ChartDisplayList& list);
 
+// The look of the chart, map and levels editor windows: Arial of 12 pixels
+// on white.
+void ChartWindowLook(QWidget* w);
+
 // A chart colour (0x00BBGGRR) as a Qt colour.
 QColor Bgr(int c);
 // The style sheet of a colour swatch button; a negative colour leaves it plain.

@@ -6,6 +6,7 @@
 
 #include "common/Prompts.h"
 #include "fmo/analysis/PiedaChart.h"
+#include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
 #include "common/ui/QtText.h"
 
@@ -52,13 +53,7 @@ const char* const kSignedNames[10] = {"Level_5",  "Level_4",  "Level_3",  "Level
 LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfile& profile, FormOf form,
                                        Release hide)
     : PlacedFormWindow(host, profile.FormName, "Predefined Levels Editor for FMO 2D Map", form, hide) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont font("Arial");
-    font.setPixelSize(12);
-    setFont(font);
+    ChartWindowLook(this);
     setFixedSize(373, 385);
 
     auto label = [this](int n, const QString& text, int x, int y, int w) {
@@ -69,7 +64,7 @@ LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfi
         return l;
     };
     QLabel* title = label(11, "Total Pair Interaction", 103, 6, 260);
-    QFont bold = font;
+    QFont bold = font();
     bold.setBold(true);
     bold.setItalic(true);
     title->setFont(bold);

@@ -84,13 +84,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
                      kind == AnalysisKind::Pieda ? "2D Map of FMO Fragment Interaction" : "2D Map of FMO Partition Analysis",
                      kind == AnalysisKind::Pieda ? HeldForm118 : HeldForm160,
                      kind == AnalysisKind::Pieda ? HideForm118 : HideForm160) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont font("Arial");
-    font.setPixelSize(12);
-    setFont(font);
+    ChartWindowLook(this);
     auto* top = new QHBoxLayout(this);
     auto* left = new QGridLayout;
     top->addLayout(left);

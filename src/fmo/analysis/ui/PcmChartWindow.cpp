@@ -48,13 +48,7 @@ private:
 TForm142::TForm142(WindowHost& host)
     : PlacedFormWindow(host, "Form142", "Monomer Surface Areas, Charges and Solute-Solvent Energies ", HeldForm142,
                      ReleasePcmChart) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont font("Arial");
-    font.setPixelSize(12);
-    setFont(font);
+    ChartWindowLook(this);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 4);
     canvas_ = new PcmCanvas(host.session(), this);

@@ -61,13 +61,7 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     : PlacedFormWindow(host, formName, caption, std::move(form), std::move(release)) {
     const PiedaChartForm* held = Form();
     const bool segments = held && held->Segments();
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont f("Arial");
-    f.setPixelSize(12);
-    setFont(f);
+    ChartWindowLook(this);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 4);
     canvas_ = new ChartCanvas(host.session(), [this] { return Form(); }, this);
