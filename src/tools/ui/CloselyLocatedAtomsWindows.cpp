@@ -93,14 +93,7 @@ TForm121::TForm121(WindowHost& host)
     setFont(f);
 
     auto* top = new QVBoxLayout(this);
-    auto* refRow = new QHBoxLayout;
-    refRow->addWidget(new QLabel("Reference Atom #", this));
-    reference_ = new QComboBox(this);
-    reference_->setObjectName("ComboBox1");
-    reference_->setEditable(true);
-    reference_->setInsertPolicy(QComboBox::NoInsert);
-    refRow->addWidget(reference_);
-    top->addLayout(refRow);
+    reference_ = AddReferenceRow(this, top, "Reference Atom #");
 
     auto* grid = new QGridLayout;
     distance_ = AddBarRow(grid, 0, "Max Distance", 1, 10, [this](int v) { ClaScrollBarChange(host_.session(), v); });

@@ -99,14 +99,7 @@ TForm137::TForm137(WindowHost& host)
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* top = new QVBoxLayout(this);
-    auto* refRow = new QHBoxLayout;
-    refRow->addWidget(new QLabel("Reference FMO Fragment #", this));
-    reference_ = new QComboBox(this);
-    reference_->setObjectName("ComboBox1");
-    reference_->setEditable(true);
-    reference_->setInsertPolicy(QComboBox::NoInsert);
-    refRow->addWidget(reference_);
-    top->addLayout(refRow);
+    reference_ = AddReferenceRow(this, top, "Reference FMO Fragment #");
     auto* red = new QLabel("Reference Fragment is drawn in red.", this);
     red->setObjectName("Label6");
     top->addWidget(red);
