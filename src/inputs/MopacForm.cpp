@@ -9,6 +9,7 @@
 #include "common/Process.h"
 #include "gamess/JobScripts.h"
 #include "gamess/ZMatrix.h"
+#include "gamess/ZMatrixForm.h"
 #include "inputs/MopacJob.h"
 #include "io/LoadState.h"
 #include "render/Labels.h"
@@ -534,12 +535,7 @@ bool MopacForm::FormClose() {
     }
     Closed = true;
     s_.Menu.SetEnabled("MOPAC", true);
-    SceneState& sc = s_.Scene;
-    sc.ZMatrixEditing = false;
-    s_.Gamess.ZMatrixInputReady = false;
-    s_.Menu.SetChecked("ShowAtomNumber1", false);
-    sc.ShowAtomNumbers = false;
-    sc.ZMatrixConnectivityReady = false;
+    EndZMatrixEditing(s_);
     ReleaseKeywordsForm();
     return true;
 }
