@@ -43,10 +43,7 @@ private slots:
         // The HOMO (35 doubly occupied orbitals) on the default grid.
         QVERIFY(EvaluateMinimalBasisMO(s_->Orbitals, s_->Mol, 34, 2, 8, s_->log));
         // Edge-on to the ring plane z = 0: model z points up the screen.
-        const double a = -kPi / 4;
-        s_->View.ViewQuaternion = {std::cos(a), std::sin(a), 0, 0};
-        Qrot(s_->View.ViewRotation, s_->View.ViewQuaternion);
-        s_->View.ViewShiftX = s_->View.ViewShiftY = 0;
+        vxtest::ViewEdgeOnToXYPlane(*s_);
     }
     void cleanup() { CloseMainWindow(); }
 

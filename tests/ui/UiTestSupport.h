@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "app/ui/MainWindow.h"
+#include "common/Units.h"
+#include "render/ViewMath.h"
 #include "render/ui/MainView.h"
 #include "session/Session.h"
 
@@ -108,6 +110,15 @@ inline QColor BackgroundColor(const vx::Settings& set) {
 inline bool NearColor(const QColor& a, const QColor& b, int tol) {
     return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
            std::abs(a.blue() - b.blue()) <= tol;
+}
+
+// Turns the view edge-on to the model plane z = 0, model z pointing up the
+// screen, unshifted.
+inline void ViewEdgeOnToXYPlane(vx::Session& s) {
+    const double a = -vx::kPi / 4;
+    s.View.ViewQuaternion = {std::cos(a), std::sin(a), 0, 0};
+    vx::Qrot(s.View.ViewRotation, s.View.ViewQuaternion);
+    s.View.ViewShiftX = s.View.ViewShiftY = 0;
 }
 
 using LobeSpots = std::vector<std::array<double, 3>>;

@@ -76,10 +76,7 @@ private slots:
         s_->Load.CurrentFileName = punch.string();
         LoadGamessPunch4MO(*s_);
         // Edge-on to the ring plane z = 0: model z points up the screen.
-        const double a = -kPi / 4;
-        s_->View.ViewQuaternion = {std::cos(a), std::sin(a), 0, 0};
-        Qrot(s_->View.ViewRotation, s_->View.ViewQuaternion);
-        s_->View.ViewShiftX = s_->View.ViewShiftY = 0;
+        vxtest::ViewEdgeOnToXYPlane(*s_);
     }
     void cleanup() { CloseMainWindow(); }
 
