@@ -3,12 +3,17 @@
 // small files written for it, the view's picture, where a model point appears
 // in the main view, and colour comparisons.
 #include <QAction>
+#include <QApplication>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 #include <QtTest>
 #include <algorithm>
@@ -66,6 +71,26 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes) {
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(bytes);
     return true;
+}
+
+// Drops `urls` on `target` as the desktop does: a drag entering at its
+// centre, then the drop.
+inline void DropUrls(QWidget* target, const QList<QUrl>& urls) {
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    delete data;
+}
+
+// Drops local files on `target` as the desktop does.
+inline void DropFiles(QWidget* target, const QStringList& paths) {
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    DropUrls(target, urls);
 }
 
 // The view drawn afresh, as its frame buffer holds it (device pixels).
