@@ -483,8 +483,7 @@ void MopacForm::RunJob(const std::string& base) {
             RunAndWait("/bin/bash", {scriptPath}, folder.string(), [this] { s_.windows().ProcessEvents(); });
         JobRunning = false;
         if (!r.started) {
-            s_.log.Add("Create Process : *** FAILED ***");
-            if (!r.error.empty()) s_.log.Add(r.error);
+            LogStartFailure(s_.log, r);
         } else {
             s_.log.Add("... finished.");
             const fs::path out = folder / "Vexil.out";
@@ -517,8 +516,7 @@ void MopacForm::RunJob(const std::string& base) {
     } else {
         const ProcessResult r = StartDetached("/bin/bash", {scriptPath}, folder.string());
         if (!r.started) {
-            s_.log.Add("Create Process : *** FAILED ***");
-            if (!r.error.empty()) s_.log.Add(r.error);
+            LogStartFailure(s_.log, r);
         }
     }
     Button1.Enabled = true;
