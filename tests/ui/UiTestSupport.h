@@ -73,6 +73,18 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+// The name of the first child of `form` (only of those shown in it with
+// `shownOnly`) that does not lie wholly inside the form's client area ("(unnamed)"
+// for a child without a name); a null string when every one does.
+inline QString ChildOutside(const QWidget* form, bool shownOnly) {
+    for (const QWidget* c : form->findChildren<QWidget*>()) {
+        if (shownOnly && !c->isVisibleTo(form)) continue;
+        if (form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size()))) continue;
+        return c->objectName().isEmpty() ? QStringLiteral("(unnamed)") : c->objectName();
+    }
+    return {};
+}
+
 // Drops `urls` on `target` as the desktop does: a drag entering at its
 // centre, then the drop.
 inline void DropUrls(QWidget* target, const QList<QUrl>& urls) {
