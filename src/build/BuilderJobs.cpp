@@ -168,8 +168,7 @@ bool RunBuilderJob(Session& s, BuilderKind kind, BuilderJob job, const std::stri
     });
     s.Outside.TinkerJobRunning = false;
     if (!r.started) {
-        s.log.Add("Create Process : *** FAILED ***");
-        if (!r.error.empty()) s.log.Add(r.error);
+        LogStartFailure(s.log, r);
         reenable();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "common/Process.h"
 
+#include "common/Log.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -170,6 +172,11 @@ std::string FindExecutable(const std::string& name) {
         start = end + 1;
     }
     return {};
+}
+
+void LogStartFailure(Log& log, const ProcessResult& r) {
+    log.Add("Create Process : *** FAILED ***");
+    if (!r.error.empty()) log.Add(r.error);
 }
 
 }  // namespace vx

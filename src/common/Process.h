@@ -9,6 +9,8 @@
 
 namespace vx {
 
+class Log;
+
 struct ProcessResult {
     bool started = false;   // false: the program could not be started
     int exitCode = -1;      // exit status when it ended normally
@@ -25,6 +27,10 @@ ProcessResult StartDetached(const std::string& program, const std::vector<std::s
 // while it runs, so the caller's event loop keeps going.
 ProcessResult RunAndWait(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workDir = {}, const std::function<void()>& pump = {});
+
+// Logs a program that could not be started: "Create Process : *** FAILED ***"
+// and, when known, why.
+void LogStartFailure(Log& log, const ProcessResult& r);
 
 // The full path of an executable found on PATH (or the name itself when it is
 // a path to an executable file); empty when there is none.

@@ -359,12 +359,7 @@ void ZMatrixForm::FormClose() {
         d->Button5.Enabled = true;
         d->EnableExecute();
     }
-    SceneState& sc = s_.Scene;
-    sc.ZMatrixEditing = false;
-    s_.Gamess.ZMatrixInputReady = false;
-    s_.Menu.SetChecked("ShowAtomNumber1", false);
-    sc.ShowAtomNumbers = false;
-    sc.ZMatrixConnectivityReady = false;
+    EndZMatrixEditing(s_);
     s_.FormPaint();  // the marks and labels go at once
 }
 
@@ -385,6 +380,15 @@ void ZMatrixForm::Clicked(CheckBoxCtl& box) {
 }
 
 void ZMatrixForm::Changed(ComboBoxCtl&) {}
+
+void EndZMatrixEditing(Session& s) {
+    SceneState& sc = s.Scene;
+    sc.ZMatrixEditing = false;
+    s.Gamess.ZMatrixInputReady = false;
+    s.Menu.SetChecked("ShowAtomNumber1", false);
+    sc.ShowAtomNumbers = false;
+    sc.ZMatrixConnectivityReady = false;
+}
 
 void ReleaseZMatrixForm(Session& s) {
     if (!s.Gamess.Form86) return;

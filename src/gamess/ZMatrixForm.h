@@ -139,4 +139,9 @@ private:
 // frees it; the options dialog does this when it goes.
 void ReleaseZMatrixForm(Session& s);
 
+// What closing a Z-matrix table (this window's or the MOPAC window's) ends
+// in the main view: the row marks, the atom numbers with their menu check,
+// and the ready Z-matrix input and connectivity.
+void EndZMatrixEditing(Session& s);
+
 }  // namespace vx

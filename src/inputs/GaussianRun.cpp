@@ -186,8 +186,7 @@ void RunGaussianJob(Session& s, bool saved, const ShellStarter& start) {
         if (script.Start.Operation.empty()) {
             s.log.Add(r.error);
         } else {
-            s.log.Add("Create Process : *** FAILED ***");
-            if (!r.error.empty()) s.log.Add(r.error);
+            LogStartFailure(s.log, r);
         }
         return;
     }

@@ -334,8 +334,7 @@ void GaussianUtilitiesForm::Exec(Session& s, int utility) {
         if (script.Start.Operation.empty()) {
             s.log.Add(r.error);
         } else {
-            s.log.Add("Create Process : *** FAILED ***");
-            if (!r.error.empty()) s.log.Add(r.error);
+            LogStartFailure(s.log, r);
         }
         return;
     }

@@ -9,6 +9,7 @@
 #include "common/Process.h"
 #include "gamess/JobScripts.h"
 #include "gamess/ZMatrix.h"
+#include "gamess/ZMatrixForm.h"
 #include "inputs/MopacJob.h"
 #include "io/LoadState.h"
 #include "render/Labels.h"
@@ -482,8 +483,7 @@ void MopacForm::RunJob(const std::string& base) {
             RunAndWait("/bin/bash", {scriptPath}, folder.string(), [this] { s_.windows().ProcessEvents(); });
         JobRunning = false;
         if (!r.started) {
-            s_.log.Add("Create Process : *** FAILED ***");
-            if (!r.error.empty()) s_.log.Add(r.error);
+            LogStartFailure(s_.log, r);
         } else {
             s_.log.Add("... finished.");
             const fs::path out = folder / "Vexil.out";
@@ -516,8 +516,7 @@ void MopacForm::RunJob(const std::string& base) {
     } else {
         const ProcessResult r = StartDetached("/bin/bash", {scriptPath}, folder.string());
         if (!r.started) {
-            s_.log.Add("Create Process : *** FAILED ***");
-            if (!r.error.empty()) s_.log.Add(r.error);
+            LogStartFailure(s_.log, r);
         }
     }
     Button1.Enabled = true;
@@ -534,12 +533,7 @@ bool MopacForm::FormClose() {
     }
     Closed = true;
     s_.Menu.SetEnabled("MOPAC", true);
-    SceneState& sc = s_.Scene;
-    sc.ZMatrixEditing = false;
-    s_.Gamess.ZMatrixInputReady = false;
-    s_.Menu.SetChecked("ShowAtomNumber1", false);
-    sc.ShowAtomNumbers = false;
-    sc.ZMatrixConnectivityReady = false;
+    EndZMatrixEditing(s_);
     ReleaseKeywordsForm();
     return true;
 }

@@ -189,8 +189,7 @@ void Tinker1Click(Session& s) {
     const ProcessResult r = RunAndWait("/bin/bash", {job.string()}, base, [&s] { s.windows().ProcessEvents(); });
     s.Outside.TinkerJobRunning = false;
     if (!r.started) {
-        s.log.Add("Create Process : *** FAILED ***");
-        if (!r.error.empty()) s.log.Add(r.error);
+        LogStartFailure(s.log, r);
     } else {
         s.log.Add("... finished.");
         ParseTinkerOutput(s);

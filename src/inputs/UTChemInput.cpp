@@ -289,8 +289,7 @@ void UTChemForm::Button1Click() {
     const std::string& scratch = s_.Set.SCRATCH;
     const ProcessResult r = StartDetached("/bin/bash", {InFolder(scratch, "Vexil.sh")}, scratch);
     if (!r.started) {
-        s_.log.Add("Create Process : *** FAILED ***");
-        if (!r.error.empty()) s_.log.Add(r.error);
+        LogStartFailure(s_.log, r);
         return;
     }
     s_.log.Add("*** UTChem has started. ***");

@@ -13,6 +13,7 @@
 #include "session/Session.h"
 #include "model/CappedPairs.h"
 #include "model/CellGrid.h"
+#include "model/OpenList.h"
 #include "model/PairSweep.h"
 
 namespace vx {
@@ -441,26 +442,6 @@ std::vector<int> WithinReachOf(const std::vector<double>& x, const std::vector<d
     }
     return kept;
 }
-
-// Skips atoms that have all their partners: Find(p) is the first position at
-// or after p still open.
-struct OpenList {
-    std::vector<int> next;
-    explicit OpenList(size_t n) : next(n + 1) {
-        for (size_t i = 0; i <= n; ++i) next[i] = int(i);
-    }
-    int Find(int p) {
-        int r = p;
-        while (next[size_t(r)] != r) r = next[size_t(r)];
-        while (next[size_t(p)] != r) {
-            const int n = next[size_t(p)];
-            next[size_t(p)] = r;
-            p = n;
-        }
-        return r;
-    }
-    void Close(int p) { next[size_t(p)] = p + 1; }
-};
 
 constexpr char kH = 1, kLong = 2;  // atom kinds: hydrogen, an element of the long-bond set
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "model/CellGrid.h"
+#include "model/OpenList.h"
 
 namespace vx {
 
@@ -42,26 +43,6 @@ uint64_t Bits(double v) {
     std::memcpy(&b, &v, sizeof b);
     return b;
 }
-
-// Skips members that have all their partners: next(p) is the first position
-// at or after p still open.
-struct OpenList {
-    std::vector<int> next;
-    explicit OpenList(size_t n) : next(n + 1) {
-        for (size_t i = 0; i <= n; ++i) next[i] = int(i);
-    }
-    int Find(int p) {
-        int r = p;
-        while (next[size_t(r)] != r) r = next[size_t(r)];
-        while (next[size_t(p)] != r) {
-            const int n = next[size_t(p)];
-            next[size_t(p)] = r;
-            p = n;
-        }
-        return r;
-    }
-    void Close(int p) { next[size_t(p)] = p + 1; }
-};
 
 }  // namespace
 

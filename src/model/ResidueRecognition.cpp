@@ -11,6 +11,20 @@
 
 namespace vx {
 
+std::array<int, 8> ConRecPartners(const Molecule& m, int atom) {
+    std::array<int, 8> p{};
+    const int c = ConRecColumn(m, atom);
+    if (c < 0 || m.ConRec.size() < 9) return p;
+    for (size_t k = 0; k < 8; ++k) p[k] = m.ConRec[k + 1][size_t(c)];
+    return p;
+}
+
+const std::string& AtomElementOf(const Molecule& m, int atom) {
+    static const std::string none;
+    if (atom < 1 || atom > m.MaxAtmNum || size_t(atom) > m.AtomElement.size()) return none;
+    return m.AtomElement[size_t(atom - 1)];
+}
+
 namespace {
 
 struct ResidueType {
@@ -29,21 +43,6 @@ const std::array<ResidueType, 21> kResidueTypes = {{
     {"Asp", "D"}, {"Glu", "E"}, {"Xaa", "X"},
 }};
 
-// The partners of an atom: rows 1-8 of its ConRec column, 0 where none.
-std::array<int, 8> Partners(const Molecule& m, int atom) {
-    std::array<int, 8> p{};
-    const int c = ConRecColumn(m, atom);
-    if (c < 0 || m.ConRec.size() < 9) return p;
-    for (size_t k = 0; k < 8; ++k) p[k] = m.ConRec[k + 1][size_t(c)];
-    return p;
-}
-
-const std::string& ElementOf(const Molecule& m, int atom) {
-    static const std::string none;
-    if (atom < 1 || atom > m.MaxAtmNum || size_t(atom) > m.AtomElement.size()) return none;
-    return m.AtomElement[size_t(atom - 1)];
-}
-
 // Sorted as decimal text ("10" before "9").
 bool TextLess(int a, int b) { return IntToStr(a) < IntToStr(b); }
 
@@ -52,8 +51,8 @@ bool Walk(Session& s, int CA, int SC, const std::vector<char>& stops) {
     const Molecule& m = s.Mol;
     std::vector<int> previous{SC}, current, next;
     std::unordered_set<int> found;
-    for (int p : Partners(m, SC))
-        if (p != 0 && p != CA && ElementOf(m, p) != "H") current.push_back(p);
+    for (int p : ConRecPartners(m, SC))
+        if (p != 0 && p != CA && AtomElementOf(m, p) != "H") current.push_back(p);
     std::sort(current.begin(), current.end(), TextLess);
     current.erase(std::unique(current.begin(), current.end()), current.end());
     const bool betaBranched = current.size() == 2;
@@ -65,8 +64,8 @@ bool Walk(Session& s, int CA, int SC, const std::vector<char>& stops) {
         ++g;
         next.clear();
         for (int a : current) {
-            for (int p : Partners(m, a)) {
-                if (p == 0 || ElementOf(m, p) == "H") continue;
+            for (int p : ConRecPartners(m, a)) {
+                if (p == 0 || AtomElementOf(m, p) == "H") continue;
                 next.push_back(p);
                 if (p == CA && a != SC) returned = true;
             }
@@ -84,7 +83,7 @@ bool Walk(Session& s, int CA, int SC, const std::vector<char>& stops) {
             found.insert(next.begin(), next.end());
             for (int a : next) {
                 bool hit = false;
-                const auto p = Partners(m, a);
+                const auto p = ConRecPartners(m, a);
                 for (size_t k = 0; k < 4; ++k)
                     if (p[k] > 0 && size_t(p[k]) < stops.size() && stops[size_t(p[k])]) {
                         found.insert(p[k]);
@@ -131,7 +130,7 @@ std::string Identify(Session& s, int CA, int SC, const std::vector<char>& stops,
     }
     int nC = 0, nN = 0, nO = 0, nS = 0;
     for (const auto& t : m.GroupMemberList) {
-        const std::string& e = ElementOf(m, StrToIntDef(t, 0));
+        const std::string& e = AtomElementOf(m, StrToIntDef(t, 0));
         if (e == "C") ++nC;
         else if (e == "N") ++nN;
         else if (e == "O") ++nO;
@@ -212,36 +211,36 @@ void MakeResidueSequence(Session& s) {
 
     std::vector<int> caList, scList;
     for (int C = 1; C <= N; ++C) {
-        if (ElementOf(m, C) != "C") continue;
-        const auto pc = Partners(m, C);
+        if (AtomElementOf(m, C) != "C") continue;
+        const auto pc = ConRecPartners(m, C);
         if (pc[2] == 0 || pc[3] != 0 || pc[0] == 0 || pc[1] == 0) continue;
         int O = 0, Nn = 0, CA = 0;
         for (size_t k = 0; k < 3; ++k) {
-            const std::string& e = ElementOf(m, pc[k]);
+            const std::string& e = AtomElementOf(m, pc[k]);
             if (e == "O" && O == 0) O = pc[k];
             else if (e == "N" && Nn == 0) Nn = pc[k];
             else if (e == "C" && CA == 0) CA = pc[k];
         }
         if (O == 0 || Nn == 0 || CA == 0) continue;
-        const auto pn = Partners(m, Nn);
+        const auto pn = ConRecPartners(m, Nn);
         if (pn[2] == 0) continue;
         int hydrogens = 0;
         for (size_t k = 0; k < 3; ++k)
-            if (ElementOf(m, pn[k]) == "H") ++hydrogens;
+            if (AtomElementOf(m, pn[k]) == "H") ++hydrogens;
         if (hydrogens >= 2) continue;
-        const auto pa = Partners(m, CA);
+        const auto pa = ConRecPartners(m, CA);
         if (pa[3] == 0) continue;
         m.TQResidueList.push_back(IntToStr(CA));
         m.TQWork2.push_back(IntToStr(O));
         m.TQWork1.push_back(IntToStr(C));
         int backbone = CA, sc = CA;
         for (size_t k = 0; k < 4; ++k)
-            if (ElementOf(m, pa[k]) == "N") {
+            if (AtomElementOf(m, pa[k]) == "N") {
                 backbone = pa[k];
                 break;
             }
         for (size_t k = 0; k < 4; ++k)
-            if (ElementOf(m, pa[k]) == "C" && pa[k] != C) {
+            if (AtomElementOf(m, pa[k]) == "C" && pa[k] != C) {
                 sc = pa[k];
                 break;
             }

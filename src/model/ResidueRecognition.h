@@ -2,12 +2,20 @@
 // Phase 6: amino-acid residues recognised from the bond graph alone, named by
 // the elements of their side chains, for the trapezoidal-quad display.
 // MakeResidueSequence is declared in model/Rebuild.h.
+#include <array>
 #include <string>
 #include <vector>
 
 namespace vx {
 
+struct Molecule;
 struct Session;
+
+// The partners of an atom: rows 1-8 of its connectivity record, 0 where none
+// (all 0 for an atom without a record).
+std::array<int, 8> ConRecPartners(const Molecule& m, int atom);
+// The element of atom `atom` (from 1); empty for a number out of range.
+const std::string& AtomElementOf(const Molecule& m, int atom);
 
 // The residue name ("Gly" ... "Trp", or "Xaa") of the residue with C-alpha
 // CA and first side-chain atom SC (SC = CA for a residue without side chain).

@@ -81,6 +81,22 @@ bool DragIncrement(int dx, int dy, double sens, bool shift, bool leftButton, TQu
     return true;
 }
 
+void SnapshotDragTurn(double dx, double dy, bool shift, TQuaternion& q, TRotmat& rot) {
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (!(d > 0)) return;
+    TQuaternion step;
+    if (shift) {
+        step = {0.996194698, 0, 0, dy > 0 || dx < 0 ? -0.087155742 : 0.087155742};
+    } else {
+        const double a = d * 3.14159265358979 / 180;
+        step = {std::cos(a), dy * std::sin(a) / d, dx * std::sin(a) / d, 0};
+    }
+    TQuaternion turned;
+    Qmul(turned, step, q);
+    Qrot(rot, turned);
+    q = turned;
+}
+
 TQuaternion ScrollIncrement(int previous, int position, bool aboutY, bool shift) {
     const double delta = (position - previous) / 2.0;
     double a = std::fabs(delta) * kPi / 180;

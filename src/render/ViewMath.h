@@ -32,6 +32,14 @@ void ComposeView(ViewState& v, const TQuaternion& increment);
 // (no motion, or a SHIFT + left drag that moves only sideways).
 bool DragIncrement(int dx, int dy, double sens, bool shift, bool leftButton, TQuaternion& inc);
 
+// One left-drag step of (dx, dy) pixels in a snapshot viewer that turns by
+// its own quaternion: one degree of half-angle per pixel about the screen axis
+// across the drag, or with SHIFT ten degrees about the screen Z axis (one way
+// for a move down or to the left, the other way else); q := step * q and
+// rot := Qrot(q).
+// A step without motion turns nothing.
+void SnapshotDragTurn(double dx, double dy, bool shift, TQuaternion& q, TRotmat& rot);
+
 // The increment of a rotation scroll bar moved from `previous` to `position`:
 // about the screen Y axis (horizontal bar) or X axis (vertical bar); one unit
 // turns one degree, a tenth of a degree with SHIFT.

@@ -177,8 +177,7 @@ void MsmsOptionsForm::Button1Click() {
     Running = false;
     bool read = false;
     if (!r.started) {
-        s_.log.Add("Create Process : *** FAILED ***");
-        if (!r.error.empty()) s_.log.Add(r.error);
+        LogStartFailure(s_.log, r);
     } else {
         announce();
         s_.log.Add("Calculation has finished.");

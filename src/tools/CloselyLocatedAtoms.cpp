@@ -353,22 +353,7 @@ void ClaViewerMouseMove(Session& s, int x, int y, bool leftButton, bool shift, b
     view.ShiftKeyDown = shift;
     view.AltKeyDown = alt;
     if (leftButton && !alt) {
-        const double dx = x - v.LastX, dy = y - v.LastY;
-        const double d = std::sqrt(dx * dx + dy * dy);
-        const double a = d * 3.14159265358979 / 180;
-        if (d > 0) {
-            TQuaternion step;
-            if (shift) {
-                const double z = dy > 0 || dx < 0 ? -0.087155742 : 0.087155742;
-                step = {0.996194698, 0, 0, z};
-            } else {
-                step = {std::cos(a), dy * std::sin(a) / d, dx * std::sin(a) / d, 0};
-            }
-            TQuaternion q;
-            Qmul(q, step, v.Quaternion);
-            Qrot(v.Rotation, q);
-            v.Quaternion = q;
-        }
+        SnapshotDragTurn(x - v.LastX, y - v.LastY, shift, v.Quaternion, v.Rotation);
     }
     v.LastX = x;
     v.LastY = y;

@@ -50,9 +50,8 @@ private slots:
         QVERIFY(!w_->Action("AddHydrogenAtomstoPDBData1")->isEnabled());
         QCOMPARE(form->findChild<QLabel*>("Label1")->text(),
                  QString("Added hydrogens will be written in ATOM  record format."));
-        for (QWidget* c : form->findChildren<QWidget*>())
-            QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                     qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, false);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
         const auto box = [&](int n) { return form->findChild<QCheckBox*>(QString("CheckBox%1").arg(n)); };
         QVERIFY(box(1)->isChecked() && !box(2)->isChecked() && !box(4)->isEnabled() && box(8)->isEnabled());
         // "Protonate Asp and Glu" enables its "Ask One by One"; unchecking

@@ -34,9 +34,8 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Delete Alternate Location in PDB"));
         QVERIFY(!w_->Action(item)->isEnabled());
         QVERIFY(form->findChild<QLabel*>("Label3")->text().contains("ATOM     19  CD1BTYR A 327"));
-        for (QWidget* c : form->findChildren<QWidget*>())
-            QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                     qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, false);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
         const std::string output = dir_.filePath("alt_D.pdb").toStdString();
         s_->scripted().fileNames = {input.toStdString(), output};
         QPointer<TForm115> alive(form);

@@ -36,9 +36,8 @@ private slots:
         auto* up = form->findChild<QRadioButton*>("RadioGroup1Item1");
         QCOMPARE(down->text(), QString("Ver.3 ---> Ver.2  (version down)"));
         QVERIFY(down->isChecked() && !up->isChecked());
-        for (QWidget* c : form->findChildren<QWidget*>())
-            QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                     qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, false);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
         up->click();
         QCOMPARE(form->Form.RadioGroup1ItemIndex, 1);
         const std::string output = dir_.filePath("names_C.pdb").toStdString();

@@ -21,21 +21,6 @@
 
 using namespace vx;
 
-namespace {
-
-void Drop(QWidget* target, const QList<QUrl>& urls) {
-    auto* data = new QMimeData;
-    data->setUrls(urls);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    delete data;
-}
-
-}  // namespace
-
 class CubeMOListWindow : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
@@ -81,7 +66,7 @@ private slots:
         // 25 files: the first 20; then every entry selected and deleted.
         QList<QUrl> many;
         for (int i = 0; i < 25; ++i) many << QUrl::fromLocalFile(dir_.filePath(QString("m%1.cube").arg(i)));
-        Drop(form, many);
+        vxtest::DropUrls(form, many);
         QCOMPARE(form->List()->count(), 20);
         QCOMPARE(form->List()->item(19)->text(), dir_.filePath("m19.cube"));
         form->List()->selectAll();
@@ -89,7 +74,7 @@ private slots:
         QCOMPARE(form->List()->count(), 0);
 
         // Orbitals 10 | 11, 12 | 13: one set of four; the window closes.
-        Drop(form, {Cube("a.cube", {10}), Cube("b.cube", {11, 12}), Cube("c.cube", {13})});
+        vxtest::DropUrls(form, {Cube("a.cube", {10}), Cube("b.cube", {11, 12}), Cube("c.cube", {13})});
         QCOMPARE(form->List()->count(), 3);
         form->findChild<QPushButton*>("Button1")->click();
         QApplication::processEvents();
@@ -102,7 +87,7 @@ private slots:
     void originStopKeepsTheWindow() {
         QPointer<TForm85> form = Open();
         QVERIFY(form);
-        Drop(form, {Cube("a.cube", {10}), Cube("b.cube", {11}, -1.000001)});
+        vxtest::DropUrls(form, {Cube("a.cube", {10}), Cube("b.cube", {11}, -1.000001)});
         const size_t shown = s_->scripted().messages.size();
         form->findChild<QPushButton*>("Button1")->click();
         QApplication::processEvents();

@@ -27,43 +27,13 @@ class CubeMOViewerRender : public QObject, vxtest::MainWindowFixture {
 
     MainView* view() { return w_->View(); }
 
-    QImage Picture(const char* name) {
-        const QString path = dir_.filePath(name);
-        if (!vxtest::GrabViewAtWidgetSize(view()).save(path, "PNG")) return {};
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Picture(const char* name) { return vxtest::ViewPicture(view(), dir_, name); }
 
     bool loaded_ = false;
     using Spots = std::vector<std::array<double, 3>>;
 
-    // Of the spots of both lobes, those front-most within 3 x 3 pixels among
-    // all of them and clear of the ring (more than 0.6 Angstrom off its
-    // plane, which the view shows edge-on): [0] positive, [1] negative.
     std::array<Spots, 2> FrontSpots(const std::array<Spots, 2>& lobes) {
-        const int W = view()->width(), H = view()->height();
-        const auto& R = s_->View.ViewRotation;
-        std::vector<double> nearest(size_t(W) * size_t(H), -1e30);
-        auto eye = [&](const std::array<double, 3>& p) { return R[2] * p[0] + R[6] * p[1] + R[10] * p[2]; };
-        for (const Spots& l : lobes)
-            for (const auto& p : l) {
-                const QPoint q = vxtest::ProjectToView(*s_, view(), p[0], p[1], p[2]);
-                if (q.x() < 0 || q.y() < 0 || q.x() >= W || q.y() >= H) continue;
-                double& n = nearest[size_t(q.y()) * size_t(W) + size_t(q.x())];
-                n = std::max(n, eye(p));
-            }
-        std::array<Spots, 2> front;
-        for (int k = 0; k < 2; ++k)
-            for (const auto& p : lobes[size_t(k)]) {
-                if (std::abs(p[2]) < 0.6) continue;
-                const QPoint q = vxtest::ProjectToView(*s_, view(), p[0], p[1], p[2]);
-                if (q.x() < 1 || q.y() < 1 || q.x() >= W - 1 || q.y() >= H - 1) continue;
-                bool first = true;
-                for (int dx = -1; dx <= 1; ++dx)
-                    for (int dy = -1; dy <= 1; ++dy)
-                        first = first && nearest[size_t(q.y() + dy) * size_t(W) + size_t(q.x() + dx)] <= eye(p) + 1e-9;
-                if (first) front[size_t(k)].push_back(p);
-            }
-        return front;
+        return vxtest::FrontLobeSpots(*s_, view(), lobes);
     }
 
     // The share of the spots with a pixel of `colour` within one pixel of
@@ -114,10 +84,7 @@ private slots:
         s_->Load.CurrentFileName = punch.string();
         LoadGamessPunchCubeMO(*s_);
         // Edge-on to the ring plane z = 0: model z points up the screen.
-        const double a = -kPi / 4;
-        s_->View.ViewQuaternion = {std::cos(a), std::sin(a), 0, 0};
-        Qrot(s_->View.ViewRotation, s_->View.ViewQuaternion);
-        s_->View.ViewShiftX = s_->View.ViewShiftY = 0;
+        vxtest::ViewEdgeOnToXYPlane(*s_);
     }
     void cleanup() { CloseMainWindow(); }
 

@@ -31,10 +31,8 @@ private slots:
         auto* make = form->findChild<QPushButton*>("Button2");
         QCOMPARE(make->text(), QString("Make AMBER Atom Type and Partial Charge for Gaussian"));
         QVERIFY(!make->isEnabled());
-        for (QWidget* c : form->findChildren<QWidget*>())
-            if (c->isVisibleTo(form))
-                QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                         qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, true);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
         QVERIFY(form->width() <= 1600 && form->height() <= 1200);
 
         QVERIFY(QDir().mkpath(dir_.filePath("prot")));

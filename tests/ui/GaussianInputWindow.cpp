@@ -90,10 +90,8 @@ private slots:
         QVERIFY(!form->findChild<QPushButton*>("Button3")->isEnabled());
         QVERIFY(form->findChild<QPushButton*>("Button20")->isEnabled());
         QCOMPARE(form->findChild<QLabel*>("Label28")->text(), QString("-----"));
-        for (QWidget* c : form->findChildren<QWidget*>())
-            if (c->isVisibleTo(form))
-                QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                         qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, true);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
         QVERIFY(form->width() <= 1600 && form->height() <= 1200);
 
         form->findChild<QPlainTextEdit*>("Memo2")->setPlainText("#P HF/6-31G(d) Opt");

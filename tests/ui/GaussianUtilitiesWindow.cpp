@@ -37,10 +37,8 @@ private slots:
         QCOMPARE(form->findChild<QComboBox*>("ComboBox7")->count(), 300);
         QCOMPARE(form->findChild<QLineEdit*>("Edit7")->text(), QString("298.15"));
         QVERIFY(form->findChild<QCheckBox*>("CheckBox5")->isChecked());
-        for (QWidget* c : form->findChildren<QWidget*>())
-            if (c->isVisibleTo(form))
-                QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                         qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, true);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
         QVERIFY(form->width() <= 1600 && form->height() <= 1200);
         // A kind other than an orbital: the density type instead of the orbital.
         form->findChild<QComboBox*>("ComboBox1")->setCurrentText("Density");

@@ -32,19 +32,6 @@ const char* kSecond =
     "HETATM    4  C4  MOL     1       4.550   3.590   1.000\r\n"
     "CONECT    1    2\r\nCONECT    2    1    3\r\nCONECT    3    2    4\r\nCONECT    4    3\r\nEND\r\n";
 
-void Drop(QWidget* target, const QStringList& paths) {
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
-    data->setUrls(urls);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    delete data;
-}
-
 }  // namespace
 
 class GeometryToolsWindows : public QObject, vxtest::MainWindowFixture {
@@ -73,7 +60,7 @@ private slots:
         w_->ChooseMenuItem("LoadTwoFilesforGeometryComparison1");
         QWidget* form = Form("Form111");
         QVERIFY(form);
-        Drop(form, {a, b});
+        vxtest::DropFiles(form, {a, b});
         QTest::mouseClick(form->findChild<QAbstractButton*>("Button1"), Qt::LeftButton);
         QCOMPARE(s_->Mol.MaxAtmNum, 8);
         QVERIFY(w_->Action("LeastSquaresFit1")->isEnabled());

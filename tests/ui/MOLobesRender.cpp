@@ -21,11 +21,7 @@ class MOLobesRender : public QObject, vxtest::MainWindowFixture {
     MainView* view() { return w_->View(); }
 
     // The view drawn afresh, through a PNG file, at widget size.
-    QImage Picture(const char* name) {
-        const QString path = dir_.filePath(name);
-        if (!vxtest::GrabViewAtWidgetSize(view()).save(path, "PNG")) return {};
-        return QImage(path).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Picture(const char* name) { return vxtest::ViewPicture(view(), dir_, name); }
 
     static QColor Colour(const RGBA& c) { return QColor::fromRgbF(c[0], c[1], c[2]); }
     static QColor Blend(const RGBA& c, const QColor& bg) {
@@ -47,10 +43,7 @@ private slots:
         // The HOMO (35 doubly occupied orbitals) on the default grid.
         QVERIFY(EvaluateMinimalBasisMO(s_->Orbitals, s_->Mol, 34, 2, 8, s_->log));
         // Edge-on to the ring plane z = 0: model z points up the screen.
-        const double a = -kPi / 4;
-        s_->View.ViewQuaternion = {std::cos(a), std::sin(a), 0, 0};
-        Qrot(s_->View.ViewRotation, s_->View.ViewQuaternion);
-        s_->View.ViewShiftX = s_->View.ViewShiftY = 0;
+        vxtest::ViewEdgeOnToXYPlane(*s_);
     }
     void cleanup() { CloseMainWindow(); }
 

@@ -48,9 +48,8 @@ private slots:
         auto* check = form->findChild<QCheckBox*>("CheckBox1");
         QVERIFY(check->isEnabled() && check->isChecked());
         QCOMPARE(form->findChild<QLabel*>("Label5")->text(), QString("4"));
-        for (QWidget* c : form->findChildren<QWidget*>())
-            QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                     qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, false);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
 
         QPointer<TForm114> alive(form);
         QTest::mouseClick(form->findChild<QAbstractButton*>("Button1"), Qt::LeftButton);

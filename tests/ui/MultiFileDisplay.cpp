@@ -23,18 +23,6 @@ using namespace vx;
 
 namespace {
 
-// Drops items on a window as the desktop does.
-void Drop(QWidget* target, const QList<QUrl>& urls) {
-    auto* data = new QMimeData;
-    data->setUrls(urls);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    delete data;
-}
-
 // Pixels that differ from the background colour.
 int DrawnPixels(const QImage& img, const QColor& background) {
     int n = 0;
@@ -78,8 +66,8 @@ private slots:
                  QString("Positions and sizes of multi display are automatically saved in MultiDisp.ini."));
 
         // An item that is no file on this machine is ignored.
-        Drop(form, {QUrl::fromLocalFile(files[0]), QUrl("https://example.org/x.pdb")});
-        Drop(form, {QUrl::fromLocalFile(files[1]), QUrl::fromLocalFile(files[2])});
+        vxtest::DropUrls(form, {QUrl::fromLocalFile(files[0]), QUrl("https://example.org/x.pdb")});
+        vxtest::DropUrls(form, {QUrl::fromLocalFile(files[1]), QUrl::fromLocalFile(files[2])});
         auto* list = form->List();
         QCOMPARE(list->count(), 3);
         for (int i = 0; i < 3; ++i) QCOMPARE(list->item(i)->text(), files[i]);

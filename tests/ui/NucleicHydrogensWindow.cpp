@@ -41,9 +41,8 @@ private slots:
         QVERIFY(!w_->Action(item)->isEnabled());
         QCOMPARE(form->findChild<QLabel*>("Label1")->text(),
                  QString("Added hydrogens will be written in ATOM record format."));
-        for (QWidget* c : form->findChildren<QWidget*>())
-            QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                     qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, false);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
 
         const std::string output = dir_.filePath("dna_H.pdb").toStdString();
         s_->scripted().fileNames = {input.toStdString(), output};

@@ -25,35 +25,6 @@ using namespace vx;
 
 namespace {
 
-// Two atoms on the X axis, 3 A apart, joined by one bond; red and green.
-void BuildTwoAtoms(Session& s) {
-    Molecule& m = s.Mol;
-    const int c = s.Elements.IndexOf("C"), o = s.Elements.IndexOf("O");
-    s.Elements.E[size_t(c)].Color = {1, 0, 0, 1};
-    s.Elements.E[size_t(o)].Color = {0, 1, 0, 1};
-    m.MaxAtmNum = 2;
-    m.AtomSerial = {1, 2};
-    m.AtomElement = {"C", "O"};
-    m.AtomX = {-1.5, 1.5};
-    m.AtomY = {0, 0};
-    m.AtomZ = {0, 0};
-    m.AtomBallRadius = {0.4, 0.4};
-    m.AtomCPKRadius = {1.0, 1.0};
-    m.AtomRadius = m.AtomBallRadius;
-    m.AtomColor = {&s.Elements.E[size_t(c)].Color, &s.Elements.E[size_t(o)].Color};
-    m.AtomVisible = {true, true};
-    m.BondCapacity = 8;
-    m.BondCount = 1;
-    m.BondList = {std::vector<int>(8, 0), std::vector<int>(8, 0)};
-    m.BondList[0][0] = 1;
-    m.BondList[1][0] = 2;
-    m.BondLength = std::vector<double>(8, 0);
-    m.BondLength[0] = 3.0;
-    m.BondAngles = {std::vector<double>(8, 0), std::vector<double>(8, 0)};
-    m.BondAngles[0][0] = 90;
-    m.StyleBallAndStick = true;
-}
-
 bool Yellow(const QColor& c) { return c.red() > 180 && c.green() > 180 && c.blue() < 90; }
 bool Cyan(const QColor& c) { return c.red() < 60 && c.green() > 200 && c.blue() > 200; }
 
@@ -89,7 +60,7 @@ class OverlayRender : public QObject, vxtest::MainWindowFixture {
 private slots:
     void init() {
         QVERIFY(OpenMainWindow(700, 600));
-        BuildTwoAtoms(*s_);
+        vxtest::BuildTwoAtoms(*s_);
     }
     void cleanup() {
         CloseMainWindow();

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "../TestSupport.h"
+#include "PairMapSupport.h"
 #include "UiTestSupport.h"
 #include "fmo/analysis/ui/PairMapWindow.h"
 #include "fmo/analysis/ui/PiedaChartWindow.h"
@@ -50,13 +51,8 @@ private slots:
     void init() {
         if (!vxtest::HaveSharedData()) QSKIP("shared data folder absent");
         QVERIFY(OpenMainWindow(700, 600));
-        w_->CommandLineWakeUp(QString::fromStdString(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.log").string()));
-        auto* chart = w_->findChild<TForm110*>("Form110");
-        QVERIFY(chart);
-        chart->findChild<QCheckBox*>("CheckBox14")->click();  // "2D Map"
-        map_ = w_->findChild<TForm118*>("Form118");
+        map_ = vxtest::OpenSharedPairMap(*w_);
         QVERIFY(map_);
-        QVERIFY(QTest::qWaitForWindowExposed(map_));
     }
     void cleanup() {
         map_ = nullptr;

@@ -44,10 +44,8 @@ class PdbToolWindows : public QObject, vxtest::MainWindowFixture {
     QString input_;
 
     void Fits(QWidget* form) {
-        for (QWidget* c : form->findChildren<QWidget*>())
-            if (c->isVisibleTo(form))
-                QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                         qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, true);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
     }
     // Clicks the run button of a one-shot window and waits for it to close.
     void RunOnce(QWidget* form, const char* item) {

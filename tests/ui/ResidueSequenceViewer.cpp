@@ -54,10 +54,8 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Residue Sequence Viewer"));
         QVERIFY(!w_->Action("HighlightPDBResidue")->isEnabled());
         QVERIFY(s_->Scene.ResidueHighlightActive);
-        for (QWidget* c : form->findChildren<QWidget*>())
-            if (c->isVisibleTo(form))
-                QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                         qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, true);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
         auto* box = form->findChild<QComboBox*>("ComboBox1");
         QCOMPARE(box->count(), 2868);
         QCOMPARE(form->findChild<QLineEdit*>("Edit3")->text(), QString("3J6R"));

@@ -27,20 +27,6 @@ const char* kEthane =
     "HETATM    2  C2  ETH     1       1.540   0.000   0.000\r\n"
     "CONECT    1    2\r\nCONECT    2    1\r\nEND\r\n";
 
-// Drops local files on a window as the desktop does.
-void Drop(QWidget* target, const QStringList& paths) {
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
-    data->setUrls(urls);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    delete data;
-}
-
 QStringList Listed(QWidget* form) {
     QStringList names;
     auto* list = form->findChild<QListWidget*>("ListBox1");
@@ -103,17 +89,17 @@ private slots:
         QCOMPARE(form->windowTitle(), QString("Load Two Files for Geometric Comparison"));
         auto* load = form->findChild<QAbstractButton*>("Button1");
         const QStringList three = {Ethane("a.pdb"), Ethane("b.pdb"), Ethane("c.pdb")};
-        Drop(form, three);
+        vxtest::DropFiles(form, three);
         QCOMPARE(Listed(form), three.mid(0, 2));
         QVERIFY(load->isEnabled());
-        Drop(form, {three[2]});
+        vxtest::DropFiles(form, {three[2]});
         QCOMPARE(Listed(form).size(), 2);
         auto* list = form->findChild<QListWidget*>("ListBox1");
         list->item(0)->setSelected(true);
         QTest::mouseClick(form->findChild<QAbstractButton*>("Button2"), Qt::LeftButton);  // Delete Selected Item(s)
         QCOMPARE(Listed(form), QStringList{three[1]});
         QVERIFY(!load->isEnabled());
-        Drop(form, {three[2]});
+        vxtest::DropFiles(form, {three[2]});
         QVERIFY(load->isEnabled());
         QTest::mouseClick(form->findChild<QAbstractButton*>("Button4"), Qt::LeftButton);  // Delete All
         QVERIFY(Listed(form).isEmpty());
@@ -129,9 +115,9 @@ private slots:
         QWidget* form = Form("Form133");
         QVERIFY(form);
         QVERIFY(!w_->Action("Rendezvous2")->isEnabled());
-        Drop(form, {Ethane("a.pdb"), Ethane("b.pdb")});
+        vxtest::DropFiles(form, {Ethane("a.pdb"), Ethane("b.pdb")});
         QCOMPARE(Listed(form), QStringList{dir_.filePath("a.pdb")});
-        Drop(form, {dir_.filePath("b.pdb")});
+        vxtest::DropFiles(form, {dir_.filePath("b.pdb")});
         QCOMPARE(Listed(form), QStringList{dir_.filePath("b.pdb")});
         QTest::mouseClick(form->findChild<QAbstractButton*>("Button1"), Qt::LeftButton);  // Load and Append
         QCOMPARE(s_->Mol.MaxAtmNum, 4);
@@ -146,7 +132,7 @@ private slots:
         if (!vxtest::HaveSharedData()) QSKIP("shared data folder absent");
         w_->ChooseMenuItem("LoadTwoFilesforGeometryComparison1");
         QWidget* form = Form("Form111");
-        Drop(form, {QString::fromStdString(vxtest::SharedData("mol/mol24.mol").string()),
+        vxtest::DropFiles(form, {QString::fromStdString(vxtest::SharedData("mol/mol24.mol").string()),
                     QString::fromStdString(vxtest::SharedData("mol2/mol24.mol2").string())});
         QTest::mouseClick(form->findChild<QAbstractButton*>("Button1"), Qt::LeftButton);
         QCOMPARE(s_->Mol.MaxAtmNum, 82);

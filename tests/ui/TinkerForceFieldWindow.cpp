@@ -41,10 +41,8 @@ private slots:
         QVERIFY(form->findChild<QRadioButton*>("RadioGroup1_0")->isChecked());
         QVERIFY(form->findChild<QRadioButton*>("RadioGroup2_0")->isChecked());
         QCOMPARE(form->findChild<QLineEdit*>("Edit3")->text(), QString("Amber"));
-        for (QWidget* c : form->findChildren<QWidget*>())
-            if (c->isVisibleTo(form))
-                QVERIFY2(form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size())),
-                         qPrintable(c->objectName()));
+        const QString outside = vxtest::ChildOutside(form, true);
+        QVERIFY2(outside.isNull(), qPrintable(outside));
         QVERIFY(form->width() <= 1600 && form->height() <= 1200);
 
         const QString one = QString::fromStdString(vxtest::TestData("tinker_dipeptide.pdb").string());

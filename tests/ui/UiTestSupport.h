@@ -3,19 +3,29 @@
 // small files written for it, the view's picture, where a model point appears
 // in the main view, and colour comparisons.
 #include <QAction>
+#include <QApplication>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 #include <QtTest>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/ui/MainWindow.h"
+#include "common/Units.h"
+#include "render/ViewMath.h"
 #include "render/ui/MainView.h"
 #include "session/Session.h"
 
@@ -63,6 +73,38 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+// The name of the first child of `form` (only of those shown in it with
+// `shownOnly`) that does not lie wholly inside the form's client area ("(unnamed)"
+// for a child without a name); a null string when every one does.
+inline QString ChildOutside(const QWidget* form, bool shownOnly) {
+    for (const QWidget* c : form->findChildren<QWidget*>()) {
+        if (shownOnly && !c->isVisibleTo(form)) continue;
+        if (form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size()))) continue;
+        return c->objectName().isEmpty() ? QStringLiteral("(unnamed)") : c->objectName();
+    }
+    return {};
+}
+
+// Drops `urls` on `target` as the desktop does: a drag entering at its
+// centre, then the drop.
+inline void DropUrls(QWidget* target, const QList<QUrl>& urls) {
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    delete data;
+}
+
+// Drops local files on `target` as the desktop does.
+inline void DropFiles(QWidget* target, const QStringList& paths) {
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    DropUrls(target, urls);
+}
+
 // The view drawn afresh, as its frame buffer holds it (device pixels).
 inline QImage GrabView(vx::MainView* view) {
     view->repaint();
@@ -74,6 +116,14 @@ inline QImage GrabViewAtWidgetSize(vx::MainView* view) {
     QImage img = GrabView(view);
     img.setDevicePixelRatio(1);
     return img.scaled(view->size());
+}
+
+// The view drawn afresh at widget size, written to `name` in `dir` as PNG
+// and read back (RGB32); null when it cannot be written.
+inline QImage ViewPicture(vx::MainView* view, const QTemporaryDir& dir, const char* name) {
+    const QString path = dir.filePath(name);
+    if (!GrabViewAtWidgetSize(view).save(path, "PNG")) return {};
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
 }
 
 // The widget pixel of a model point at the current view: the view rotation,
@@ -97,6 +147,78 @@ inline QColor BackgroundColor(const vx::Settings& set) {
 inline bool NearColor(const QColor& a, const QColor& b, int tol) {
     return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
            std::abs(a.blue() - b.blue()) <= tol;
+}
+
+// Turns the view edge-on to the model plane z = 0, model z pointing up the
+// screen, unshifted.
+inline void ViewEdgeOnToXYPlane(vx::Session& s) {
+    const double a = -vx::kPi / 4;
+    s.View.ViewQuaternion = {std::cos(a), std::sin(a), 0, 0};
+    vx::Qrot(s.View.ViewRotation, s.View.ViewQuaternion);
+    s.View.ViewShiftX = s.View.ViewShiftY = 0;
+}
+
+using LobeSpots = std::vector<std::array<double, 3>>;
+
+// Of the spots of both lobes of an orbital of a planar molecule seen edge-on
+// (its plane z = 0), those front-most within 3 x 3 pixels among all of them
+// and clear of the plane by more than 0.6 Angstrom: [0] positive, [1] negative.
+inline std::array<LobeSpots, 2> FrontLobeSpots(const vx::Session& s, const QWidget* view,
+                                               const std::array<LobeSpots, 2>& lobes) {
+    const int W = view->width(), H = view->height();
+    const auto& R = s.View.ViewRotation;
+    std::vector<double> nearest(size_t(W) * size_t(H), -1e30);
+    auto eye = [&](const std::array<double, 3>& p) { return R[2] * p[0] + R[6] * p[1] + R[10] * p[2]; };
+    for (const LobeSpots& l : lobes)
+        for (const auto& p : l) {
+            const QPoint q = ProjectToView(s, view, p[0], p[1], p[2]);
+            if (q.x() < 0 || q.y() < 0 || q.x() >= W || q.y() >= H) continue;
+            double& n = nearest[size_t(q.y()) * size_t(W) + size_t(q.x())];
+            n = std::max(n, eye(p));
+        }
+    std::array<LobeSpots, 2> front;
+    for (int k = 0; k < 2; ++k)
+        for (const auto& p : lobes[size_t(k)]) {
+            if (std::abs(p[2]) < 0.6) continue;
+            const QPoint q = ProjectToView(s, view, p[0], p[1], p[2]);
+            if (q.x() < 1 || q.y() < 1 || q.x() >= W - 1 || q.y() >= H - 1) continue;
+            bool first = true;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    first = first && nearest[size_t(q.y() + dy) * size_t(W) + size_t(q.x() + dx)] <= eye(p) + 1e-9;
+            if (first) front[size_t(k)].push_back(p);
+        }
+    return front;
+}
+
+// Two atoms on the X axis, 3 Angstroms apart and joined by one bond: a red
+// carbon at x = -1.5 and a green oxygen at x = 1.5, drawn as balls and sticks.
+inline void BuildTwoAtoms(vx::Session& s) {
+    vx::Molecule& m = s.Mol;
+    const int c = s.Elements.IndexOf("C"), o = s.Elements.IndexOf("O");
+    s.Elements.E[size_t(c)].Color = {1, 0, 0, 1};
+    s.Elements.E[size_t(o)].Color = {0, 1, 0, 1};
+    m.MaxAtmNum = 2;
+    m.AtomSerial = {1, 2};
+    m.AtomElement = {"C", "O"};
+    m.AtomX = {-1.5, 1.5};
+    m.AtomY = {0, 0};
+    m.AtomZ = {0, 0};
+    m.AtomBallRadius = {0.4, 0.4};
+    m.AtomCPKRadius = {1.0, 1.0};
+    m.AtomRadius = m.AtomBallRadius;
+    m.AtomColor = {&s.Elements.E[size_t(c)].Color, &s.Elements.E[size_t(o)].Color};
+    m.AtomVisible = {true, true};
+    m.BondCapacity = 8;
+    m.BondCount = 1;
+    m.BondList = {std::vector<int>(8, 0), std::vector<int>(8, 0)};
+    m.BondList[0][0] = 1;
+    m.BondList[1][0] = 2;
+    m.BondLength = std::vector<double>(8, 0);
+    m.BondLength[0] = 3.0;
+    m.BondAngles = {std::vector<double>(8, 0), std::vector<double>(8, 0)};
+    m.BondAngles[0][0] = 90;  // from +Z down to +X
+    m.StyleBallAndStick = true;
 }
 
 }  // namespace vxtest

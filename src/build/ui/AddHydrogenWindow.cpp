@@ -24,7 +24,7 @@ QCheckBox* Box(QWidget* parent, int n, const char* caption, const char* text, co
 }  // namespace
 
 TForm112::TForm112(WindowHost& host)
-    : ToolWindow(host, "Form112", "Add Hydrogen Atoms to Protein PDB", QColor(Qt::white)) {
+    : PdbFormWindow(host, "Form112", "Add Hydrogen Atoms to Protein PDB", QColor(Qt::white)) {
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     QFont f("Arial");
     f.setPixelSize(12);
@@ -62,21 +62,10 @@ TForm112::TForm112(WindowHost& host)
         grid->addWidget(frame, k / 2, k % 2);
     }
     top->addLayout(grid);
-    execute_ = new QPushButton(QString::fromStdString(Form.Button1Caption), this);
-    execute_->setObjectName("Button1");
-    top->addWidget(execute_);
+    execute_ = AddRunButton(top, QString::fromStdString(Form.Button1Caption));
     for (int n = 1; n <= 10; ++n)
         connect(boxes_[size_t(n - 1)], &QCheckBox::clicked, this,
                 [this, n](bool on) { Run([&] { Form.CheckBoxClick(n, on); }); });
-    connect(execute_, &QPushButton::clicked, this, [this] {
-        // The button shows "Working..." while the tool runs.
-        Form.Button1Enabled = false;
-        Form.Button1Caption = "Working...";
-        Mirror();
-        execute_->repaint();
-        Run([this] { Form.Button1Click(host_.session()); });
-        host_.MirrorWindows();
-    });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -90,18 +79,6 @@ void TForm112::Mirror() {
     execute_->setText(QString::fromStdString(Form.Button1Caption));
 }
 
-void TForm112::FormClose() {
-    Form.FormClose(host_.session());
-    host_.MirrorWindows();
-}
-
-void OpenTForm112(WindowHost& host) {
-    auto* w = new TForm112(host);
-    host.Guarded([&] { w->Form.Open(host.session()); });
-    host.MirrorWindows();
-    w->Mirror();
-    w->show();
-    w->raise();
-}
+void OpenTForm112(WindowHost& host) { OpenPdbFormWindow<TForm112>(host); }
 
 }  // namespace vx

@@ -7,20 +7,15 @@
 #include <array>
 
 #include "build/ProteinHydrogens.h"
-#include "session/ui/ToolWindow.h"
+#include "build/ui/PdbFormWindow.h"
 
 namespace vx {
 
-class TForm112 : public ToolWindow {
+class TForm112 : public PdbFormWindow<AddHydrogenForm> {
     Q_OBJECT
 public:
     explicit TForm112(WindowHost& host);
-    AddHydrogenForm Form;
     void Mirror() override;
-
-protected:
-    void FormClose() override;
-    bool FormClosed() const override { return Form.Closed; }
 
 private:
     std::array<QCheckBox*, 10> boxes_{};

@@ -22,7 +22,7 @@ QLabel* AltLocText(QWidget* parent, const char* name, const QString& text, const
 }  // namespace
 
 TForm115::TForm115(WindowHost& host)
-    : ToolWindow(host, "Form115", "Delete Alternate Location in PDB", QColor(128, 0, 0)) {
+    : PdbFormWindow(host, "Form115", "Delete Alternate Location in PDB", QColor(128, 0, 0)) {
     auto* top = new QVBoxLayout(this);
     top->addWidget(AltLocText(this, "Label1",
                               "When an atom is provided in more than one position, \n"
@@ -49,35 +49,14 @@ TForm115::TForm115(WindowHost& host)
     top->addWidget(AltLocText(this, "Label5",
                               "This PDB utility will pick up the first alternate location and delete the other.\n"
                               "In the above example, ATOM 19 will be deleted."));
-    execute_ = new QPushButton("Load PDB and Execute", this);
-    execute_->setObjectName("Button1");
-    top->addWidget(execute_);
+    execute_ = AddRunButton(top, "Load PDB and Execute");
     top->addWidget(
         AltLocText(this, "Label6", "Please note that CONECT record ( if any ) will also be deleted.", "yellow"));
-    connect(execute_, &QPushButton::clicked, this, [this] {
-        Form.Button1Enabled = false;
-        Mirror();
-        execute_->repaint();
-        Run([this] { Form.Button1Click(host_.session()); });
-        host_.MirrorWindows();
-    });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TForm115::Mirror() { execute_->setEnabled(Form.Button1Enabled); }
 
-void TForm115::FormClose() {
-    Form.FormClose(host_.session());
-    host_.MirrorWindows();
-}
-
-void OpenTForm115(WindowHost& host) {
-    auto* w = new TForm115(host);
-    host.Guarded([&] { w->Form.Open(host.session()); });
-    host.MirrorWindows();
-    w->Mirror();
-    w->show();
-    w->raise();
-}
+void OpenTForm115(WindowHost& host) { OpenPdbFormWindow<TForm115>(host); }
 
 }  // namespace vx

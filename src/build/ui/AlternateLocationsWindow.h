@@ -5,20 +5,15 @@
 #include <QPushButton>
 
 #include "build/AlternateLocations.h"
-#include "session/ui/ToolWindow.h"
+#include "build/ui/PdbFormWindow.h"
 
 namespace vx {
 
-class TForm115 : public ToolWindow {
+class TForm115 : public PdbFormWindow<DeleteAltLocForm> {
     Q_OBJECT
 public:
     explicit TForm115(WindowHost& host);
-    DeleteAltLocForm Form;
     void Mirror() override;
-
-protected:
-    void FormClose() override;
-    bool FormClosed() const override { return Form.Closed; }
 
 private:
     QPushButton* execute_ = nullptr;

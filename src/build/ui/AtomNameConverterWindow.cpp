@@ -38,7 +38,7 @@ QLabel* NameSample(QWidget* parent, const char* name, const char* heading, const
 }  // namespace
 
 TForm116::TForm116(WindowHost& host)
-    : ToolWindow(host, "Form116", "PDB ATOM Record Name Field Converter", QColor(0, 0, 128)) {
+    : PdbFormWindow(host, "Form116", "PDB ATOM Record Name Field Converter", QColor(0, 0, 128)) {
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     auto* top = new QVBoxLayout(this);
     auto* heading = new QLabel(
@@ -66,16 +66,7 @@ TForm116::TForm116(WindowHost& host)
         });
     }
     top->addWidget(group);
-    execute_ = new QPushButton("Load PDB and Execute", this);
-    execute_->setObjectName("Button1");
-    top->addWidget(execute_);
-    connect(execute_, &QPushButton::clicked, this, [this] {
-        Form.Button1Enabled = false;
-        Mirror();
-        execute_->repaint();
-        Run([this] { Form.Button1Click(host_.session()); });
-        host_.MirrorWindows();
-    });
+    execute_ = AddRunButton(top, "Load PDB and Execute");
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -87,18 +78,6 @@ void TForm116::Mirror() {
     execute_->setEnabled(Form.Button1Enabled);
 }
 
-void TForm116::FormClose() {
-    Form.FormClose(host_.session());
-    host_.MirrorWindows();
-}
-
-void OpenTForm116(WindowHost& host) {
-    auto* w = new TForm116(host);
-    host.Guarded([&] { w->Form.Open(host.session()); });
-    host.MirrorWindows();
-    w->Mirror();
-    w->show();
-    w->raise();
-}
+void OpenTForm116(WindowHost& host) { OpenPdbFormWindow<TForm116>(host); }
 
 }  // namespace vx

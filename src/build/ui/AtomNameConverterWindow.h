@@ -7,20 +7,15 @@
 #include <array>
 
 #include "build/AtomNameConverter.h"
-#include "session/ui/ToolWindow.h"
+#include "build/ui/PdbFormWindow.h"
 
 namespace vx {
 
-class TForm116 : public ToolWindow {
+class TForm116 : public PdbFormWindow<AtomNameConverterForm> {
     Q_OBJECT
 public:
     explicit TForm116(WindowHost& host);
-    AtomNameConverterForm Form;
     void Mirror() override;
-
-protected:
-    void FormClose() override;
-    bool FormClosed() const override { return Form.Closed; }
 
 private:
     std::array<QRadioButton*, 2> items_{};

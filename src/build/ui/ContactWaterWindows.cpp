@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "build/ui/PdbFormWindow.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -24,16 +25,6 @@ QLabel* ContactNote(QWidget* parent) {
     note->setObjectName("Label1");
     note->setStyleSheet("QLabel { background-color: yellow; padding: 3px; }");
     return note;
-}
-
-template <class W>
-void ContactOpen(WindowHost& host) {
-    auto* w = new W(host);
-    host.Guarded([&] { w->Form.Open(host.session()); });
-    host.MirrorWindows();
-    w->Mirror();
-    w->show();
-    w->raise();
 }
 
 }  // namespace
@@ -224,7 +215,7 @@ void TForm132::dropEvent(QDropEvent* e) {
     e->acceptProposedAction();
 }
 
-void OpenTForm131(WindowHost& host) { ContactOpen<TForm131>(host); }
-void OpenTForm132(WindowHost& host) { ContactOpen<TForm132>(host); }
+void OpenTForm131(WindowHost& host) { OpenPdbFormWindow<TForm131>(host); }
+void OpenTForm132(WindowHost& host) { OpenPdbFormWindow<TForm132>(host); }
 
 }  // namespace vx

@@ -9,7 +9,7 @@
 namespace vx {
 
 TForm114::TForm114(WindowHost& host)
-    : ToolWindow(host, "Form114", "Completion of Missing Hydrogen", QColor(0, 128, 0)) {
+    : PdbFormWindow(host, "Form114", "Completion of Missing Hydrogen", QColor(0, 128, 0)) {
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
@@ -30,9 +30,7 @@ TForm114::TForm114(WindowHost& host)
     row->addWidget(count_);
     row->addStretch();
     top->addLayout(row);
-    execute_ = new QPushButton("Execute", this);
-    execute_->setObjectName("Button1");
-    top->addWidget(execute_);
+    execute_ = AddRunButton(top, "Execute");
     const char* notes[2] = {"If you want to add hydrogens to protein in ATOM record,",
                             "please use PDB utilities, \"Add Hydrogen...\" in FMO menu."};
     for (int k = 0; k < 2; ++k) {
@@ -42,15 +40,6 @@ TForm114::TForm114(WindowHost& host)
         top->addWidget(l);
     }
     connect(check_, &QCheckBox::toggled, this, [this](bool on) { Form.CheckBox1 = on; });
-    connect(execute_, &QPushButton::clicked, this, [this] {
-        // The button shows "Working..." while the completion runs.
-        Form.Button1Enabled = false;
-        Form.Button1Caption = "Working...";
-        Mirror();
-        execute_->repaint();
-        Run([this] { Form.Button1Click(host_.session()); });
-        host_.MirrorWindows();
-    });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -61,11 +50,6 @@ void TForm114::Mirror() {
     count_->setText(QString::fromStdString(Form.Label5));
     execute_->setEnabled(Form.Button1Enabled);
     execute_->setText(QString::fromStdString(Form.Button1Caption));
-}
-
-void TForm114::FormClose() {
-    Form.FormClose(host_.session());
-    host_.MirrorWindows();
 }
 
 void ShowTForm114(WindowHost& host) {

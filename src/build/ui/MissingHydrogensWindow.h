@@ -6,20 +6,15 @@
 #include <QPushButton>
 
 #include "build/MissingHydrogens.h"
-#include "session/ui/ToolWindow.h"
+#include "build/ui/PdbFormWindow.h"
 
 namespace vx {
 
-class TForm114 : public ToolWindow {
+class TForm114 : public PdbFormWindow<MissingHForm> {
     Q_OBJECT
 public:
     explicit TForm114(WindowHost& host);
-    MissingHForm Form;
     void Mirror() override;
-
-protected:
-    void FormClose() override;
-    bool FormClosed() const override { return Form.Closed; }
 
 private:
     QCheckBox* check_ = nullptr;

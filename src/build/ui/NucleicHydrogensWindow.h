@@ -4,20 +4,15 @@
 #include <QPushButton>
 
 #include "build/NucleicHydrogens.h"
-#include "session/ui/ToolWindow.h"
+#include "build/ui/PdbFormWindow.h"
 
 namespace vx {
 
-class TForm124 : public ToolWindow {
+class TForm124 : public PdbFormWindow<AddHydrogen4NucForm> {
     Q_OBJECT
 public:
     explicit TForm124(WindowHost& host);
-    AddHydrogen4NucForm Form;
     void Mirror() override;
-
-protected:
-    void FormClose() override;
-    bool FormClosed() const override { return Form.Closed; }
 
 private:
     QPushButton* execute_ = nullptr;

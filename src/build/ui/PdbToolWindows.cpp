@@ -40,16 +40,6 @@ QHBoxLayout* PdbToolsExample(QWidget* parent, std::initializer_list<const char*>
     return row;
 }
 
-template <class W>
-void PdbToolsOpen(WindowHost& host) {
-    auto* w = new W(host);
-    host.Guarded([&] { w->Form.Open(host.session()); });
-    host.MirrorWindows();
-    w->Mirror();
-    w->show();
-    w->raise();
-}
-
 }  // namespace
 
 template <class F>
@@ -60,7 +50,7 @@ QLineEdit* OneShotPdbWindow<F>::AddSuffixRow(QBoxLayout* top, const char* label,
     edit->setObjectName("Edit1");
     row->addWidget(edit);
     top->addLayout(row);
-    connect(edit, &QLineEdit::textChanged, this, [&text](const QString& t) { text = t.toStdString(); });
+    QObject::connect(edit, &QLineEdit::textChanged, this, [&text](const QString& t) { text = t.toStdString(); });
     return edit;
 }
 
@@ -85,7 +75,7 @@ TForm136::TForm136(WindowHost& host) : OneShotPdbWindow(host, "Form136", "Delete
                                     "ATOM   1426  N   ALA B  23      85.298   9.520  40.592",
                                     "ATOM   1427  CA  ALA B  23      84.639  10.739  41.145"}));
     AddSuffixRow(top, "Suffix for File Name : ", Form.Edit1);
-    AddRunButton(top, "LoadPDB and Execute");
+    button_ = AddRunButton(top, "LoadPDB and Execute");
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -106,14 +96,14 @@ TForm139::TForm139(WindowHost& host) : OneShotPdbWindow(host, "Form139", "Make S
                                     "TER    7726      LYS E 526 ",
                                     "ATOM   7727  N   ALA F   2     174.185 200.721 163.710"}));
     AddSuffixRow(top, "Suffix for File Name : ", Form.Edit1);
-    AddRunButton(top, "LoadPDB and Execute");
+    button_ = AddRunButton(top, "LoadPDB and Execute");
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TForm135::TForm135(WindowHost& host) : OneShotPdbWindow(host, "Form135", "Extract MODEL") {
     auto* top = new QVBoxLayout(this);
     AddSuffixRow(top, "Common Suffix for Serial File Name : ", Form.Edit1);
-    AddRunButton(top, "Load PDB, Extract MODEL and Save");
+    button_ = AddRunButton(top, "Load PDB, Extract MODEL and Save");
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -147,7 +137,7 @@ TForm129::TForm129(WindowHost& host) : OneShotPdbWindow(host, "Form129", "Transl
         if (range_->findText(text) >= 0) return;  // an entry: "activated" handles it
         Run([&] { Form.ComboBox1Change(host_.session(), -1, text.toStdString()); });
     });
-    AddRunButton(top, "Load PDB and Execute");
+    button_ = AddRunButton(top, "Load PDB and Execute");
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -176,14 +166,14 @@ TForm130::TForm130(WindowHost& host)
         l->setFont(fixed);
         top->addWidget(l);
     }
-    AddRunButton(top, "Load PDB and Execute");
+    button_ = AddRunButton(top, "Load PDB and Execute");
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void OpenTForm136(WindowHost& host) { PdbToolsOpen<TForm136>(host); }
-void OpenTForm139(WindowHost& host) { PdbToolsOpen<TForm139>(host); }
-void OpenTForm135(WindowHost& host) { PdbToolsOpen<TForm135>(host); }
-void OpenTForm129(WindowHost& host) { PdbToolsOpen<TForm129>(host); }
-void OpenTForm130(WindowHost& host) { PdbToolsOpen<TForm130>(host); }
+void OpenTForm136(WindowHost& host) { OpenPdbFormWindow<TForm136>(host); }
+void OpenTForm139(WindowHost& host) { OpenPdbFormWindow<TForm139>(host); }
+void OpenTForm135(WindowHost& host) { OpenPdbFormWindow<TForm135>(host); }
+void OpenTForm129(WindowHost& host) { OpenPdbFormWindow<TForm129>(host); }
+void OpenTForm130(WindowHost& host) { OpenPdbFormWindow<TForm130>(host); }
 
 }  // namespace vx

@@ -14,40 +14,22 @@
 #include "build/PdbSerials.h"
 #include "build/PdbTranslate.h"
 #include "build/XleapNames.h"
-#include "session/ui/ToolWindow.h"
+#include "build/ui/PdbFormWindow.h"
 
 namespace vx {
 
-// A window over a one-shot form F: its run button, mirrored enabled state
-// and the close that enables the item again.
+// A window over a one-shot form F: its run button (`button_`, made by
+// AddRunButton) mirrors the form's enabled state.
 template <class F>
-class OneShotPdbWindow : public ToolWindow {
+class OneShotPdbWindow : public PdbFormWindow<F> {
 public:
     OneShotPdbWindow(WindowHost& host, const char* formName, const QString& caption)
-        : ToolWindow(host, formName, caption, QColor()) {}
-    F Form;
+        : PdbFormWindow<F>(host, formName, caption, QColor()) {}
     void Mirror() override {
-        if (button_) button_->setEnabled(Form.Button1Enabled);
+        if (button_) button_->setEnabled(this->Form.Button1Enabled);
     }
 
 protected:
-    void FormClose() override {
-        Form.FormClose(host_.session());
-        host_.MirrorWindows();
-    }
-    bool FormClosed() const override { return Form.Closed; }
-    // "Button1" with `caption`, running the form's Button1Click.
-    void AddRunButton(QBoxLayout* top, const char* caption) {
-        button_ = new QPushButton(caption, this);
-        button_->setObjectName("Button1");
-        top->addWidget(button_);
-        connect(button_, &QPushButton::clicked, this, [this] {
-            button_->setEnabled(false);
-            button_->repaint();
-            Run([this] { Form.Button1Click(host_.session()); });
-            host_.MirrorWindows();
-        });
-    }
     // A labelled "Edit1" whose text the form keeps in `text`.
     QLineEdit* AddSuffixRow(QBoxLayout* top, const char* label, std::string& text);
 

@@ -22,7 +22,7 @@ QLabel* PmLabel(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
-TForm119::TForm119(WindowHost& host) : ToolWindow(host, "Form119", "Point Mutation", QColor()) {
+TForm119::TForm119(WindowHost& host) : PdbFormWindow(host, "Form119", "Point Mutation", QColor()) {
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* top = new QVBoxLayout(this);
@@ -155,18 +155,6 @@ void TForm119::Mirror() {
     execute_->setEnabled(Form.Button2Enabled);
 }
 
-void TForm119::FormClose() {
-    Form.FormClose(host_.session());
-    host_.MirrorWindows();
-}
-
-void OpenTForm119(WindowHost& host) {
-    auto* w = new TForm119(host);
-    host.Guarded([&] { w->Form.Open(host.session()); });
-    host.MirrorWindows();
-    w->Mirror();
-    w->show();
-    w->raise();
-}
+void OpenTForm119(WindowHost& host) { OpenPdbFormWindow<TForm119>(host); }
 
 }  // namespace vx

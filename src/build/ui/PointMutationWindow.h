@@ -12,20 +12,15 @@
 #include <array>
 
 #include "build/PointMutation.h"
-#include "session/ui/ToolWindow.h"
+#include "build/ui/PdbFormWindow.h"
 
 namespace vx {
 
-class TForm119 : public ToolWindow {
+class TForm119 : public PdbFormWindow<MutationForm> {
     Q_OBJECT
 public:
     explicit TForm119(WindowHost& host);
-    MutationForm Form;
     void Mirror() override;
-
-protected:
-    void FormClose() override;
-    bool FormClosed() const override { return Form.Closed; }
 
 private:
     void ReadControls();

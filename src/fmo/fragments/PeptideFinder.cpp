@@ -14,19 +14,9 @@
 
 namespace vx {
 
-Partners8 PartnersOf(const Molecule& m, int atom) {
-    Partners8 p{};
-    const int c = ConRecColumn(m, atom);
-    if (c < 0 || m.ConRec.size() < 9) return p;
-    for (size_t k = 0; k < 8; ++k) p[k] = m.ConRec[k + 1][size_t(c)];
-    return p;
-}
+Partners8 PartnersOf(const Molecule& m, int atom) { return ConRecPartners(m, atom); }
 
-const std::string& ElementOf(const Molecule& m, int atom) {
-    static const std::string none;
-    if (atom < 1 || atom > m.MaxAtmNum || size_t(atom) > m.AtomElement.size()) return none;
-    return m.AtomElement[size_t(atom - 1)];
-}
+const std::string& ElementOf(const Molecule& m, int atom) { return AtomElementOf(m, atom); }
 
 // Partners counted from row 1 up to the first empty row.
 int PartnerCount(const Partners8& p) {

@@ -134,8 +134,7 @@ void FragmentOptimisationForm::OptimizeFragment() {
     const ProcessResult r = RunAndWait("/bin/bash", {(folder / "Vexil.sh").string()}, folder.string(),
                                        [&] { s.windows().ProcessEvents(); });
     if (!r.started) {
-        s.log.Add("Create Process : *** FAILED ***");
-        if (!r.error.empty()) s.log.Add(r.error);
+        LogStartFailure(s.log, r);
         return;
     }
     s.log.Add("Calculation has finished.");

@@ -80,21 +80,7 @@ void NfViewerMouseMove(Session& s, int x, int y, bool leftButton, bool shift, bo
     view.AltKeyDown = alt;
     if (leftButton && !alt) {
         view.MouseDragRotating = true;
-        const double dx = x - v.LastX, dy = y - v.LastY;
-        const double c = std::sqrt(dx * dx + dy * dy);
-        if (c > 0) {
-            TQuaternion step;
-            if (shift) {
-                step = {0.996194698, 0, 0, dy > 0 || dx < 0 ? -0.087155742 : 0.087155742};
-            } else {
-                const double e = c * 3.14159265358979 / 180;
-                step = {std::cos(e), dy * std::sin(e) / c, dx * std::sin(e) / c, 0};
-            }
-            TQuaternion q;
-            Qmul(q, step, v.Quaternion);
-            Qrot(v.Rotation, q);
-            v.Quaternion = q;
-        }
+        SnapshotDragTurn(x - v.LastX, y - v.LastY, shift, v.Quaternion, v.Rotation);
     }
     v.LastX = x;
     v.LastY = y;

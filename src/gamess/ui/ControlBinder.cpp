@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -205,6 +206,14 @@ void ControlBinder::Mirror(const QColor& textColor) {
             }
         }
     }
+}
+
+QGridLayout* BinderSlot(QWidget* parent, QHBoxLayout* row, int stretch) {
+    auto* w = new QWidget(parent);
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(w, stretch);
+    return g;
 }
 
 }  // namespace vx

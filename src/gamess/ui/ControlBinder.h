@@ -10,6 +10,7 @@
 #include "gamess/FormControls.h"
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 
@@ -38,6 +39,10 @@ private:
     Runner run_;
     std::vector<Bound> bound_;
 };
+
+// A grid of its own inside `row` (a widget given `stretch`), for the binder
+// to put controls into.
+QGridLayout* BinderSlot(QWidget* parent, QHBoxLayout* row, int stretch = 0);
 
 // A colour number 0x00BBGGRR as a Qt colour.
 QColor FromColorNumber(int c);

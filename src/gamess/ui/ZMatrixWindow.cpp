@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gamess/ui/GeometryTable.h"
 #include "session/Session.h"
 #include "common/ui/QtText.h"
 
@@ -20,20 +21,6 @@ namespace vx {
 namespace {
 
 ZMatrixForm* HeldForm86(Session& s) { return s.Gamess.Form86.get(); }
-
-// A colour swatch of the legend: the mark's colour in the main view.
-QFrame* Swatch(QWidget* parent, const char* name, const QColor& c, const QString& tip) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFixedSize(24, 14);
-    f->setFrameShape(QFrame::Box);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, c);
-    f->setPalette(p);
-    f->setToolTip(tip);
-    return f;
-}
 
 }  // namespace
 
@@ -49,35 +36,12 @@ TForm86::TForm86(WindowHost& host, QWidget* dialog)
 
     auto* top = new QVBoxLayout(this);
     auto* legend = new QHBoxLayout;
-    legend->addWidget(Swatch(this, "Panel1", Qt::yellow, "The atom of the selected row"));
-    legend->addWidget(new QLabel("Atom", this));
-    legend->addWidget(Swatch(this, "Panel2", Qt::red, "Its bond reference (i1)"));
-    legend->addWidget(new QLabel("i1", this));
-    legend->addWidget(Swatch(this, "Panel3", QColor(0, 255, 0), "Its angle reference (i2)"));
-    legend->addWidget(new QLabel("i2", this));
-    legend->addWidget(Swatch(this, "Panel4", Qt::blue, "Its torsion reference (i3)"));
-    legend->addWidget(new QLabel("i3", this));
-    legend->addStretch();
+    AddGeometryLegend(this, legend, {"i1", "i2", "i3"}, "torsion");
     top->addLayout(legend);
 
-    grid_ = new QTableWidget(this);
-    grid_->setObjectName("StringGrid1");
-    grid_->setColumnCount(ZMatrixGrid::ColCount);
-    grid_->verticalHeader()->hide();
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid_ = AddGeometryTable<ZMatrixForm>(this, top, ZMatrixGrid::ColCount,
+                                          [this](const std::function<void(ZMatrixForm&)>& h) { Act(h); });
     for (int c = 0; c < ZMatrixGrid::ColCount; ++c) grid_->setColumnWidth(c, ZMatrixGrid::ColWidths[size_t(c)]);
-    top->addWidget(grid_, 1);
-    // Widget row k is grid row k + 1: row 0 is the header.
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
-        if (row < 0 || col < 0) return;
-        Act([&](ZMatrixForm& f) { f.StringGrid1SelectCell(col, row + 1); });
-    });
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        const int row = item->row(), col = item->column();
-        const std::string text = item->text().toStdString();
-        Act([&](ZMatrixForm& f) { f.StringGrid1SetEditText(col, row + 1, text); });
-    });
 
     auto* upper = new QWidget(this);
     auto* upperGrid = new QGridLayout(upper);
@@ -103,44 +67,8 @@ TForm86::TForm86(WindowHost& host, QWidget* dialog)
 }
 
 void TForm86::MirrorGrid(const ZMatrixForm& f) {
-    const ZMatrixGrid& g = f.StringGrid1;
-    const QSignalBlocker block(grid_);
-    const int rows = std::max(g.RowCount - 1, 0);
-    if (grid_->rowCount() != rows) grid_->setRowCount(rows);
-    QStringList header;
-    for (int c = 0; c < ZMatrixGrid::ColCount; ++c) header << Q(g.Cell(c, 0));
-    for (int c = 0; c < ZMatrixGrid::ColCount; ++c) {
-        QTableWidgetItem* h = grid_->horizontalHeaderItem(c);
-        if (!h || h->text() != header[c]) grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(header[c]));
-    }
-    for (int r = 0; r < rows; ++r) {
-        grid_->setRowHeight(r, g.DefaultRowHeight);
-        for (int c = 0; c < ZMatrixGrid::ColCount; ++c) {
-            const QString text = Q(g.Cell(c, r + 1));
-            QTableWidgetItem* item = grid_->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem(text);
-                // The atom numbers are the fixed column.
-                if (c == 0) item->setFlags(Qt::ItemIsEnabled);
-                grid_->setItem(r, c, item);
-            } else if (item->text() != text) {
-                item->setText(text);
-            }
-        }
-    }
-    if (g.Row >= 1 && g.Row <= rows && (grid_->currentRow() != g.Row - 1 || grid_->currentColumn() != g.Col))
-        grid_->setCurrentCell(g.Row - 1, g.Col);
     // The designed widths, wider where the texts need it; a dozen rows in view.
-    int width = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < ZMatrixGrid::ColCount; ++c) {
-        grid_->resizeColumnToContents(c);
-        if (grid_->columnWidth(c) < ZMatrixGrid::ColWidths[size_t(c)])
-            grid_->setColumnWidth(c, ZMatrixGrid::ColWidths[size_t(c)]);
-        width += grid_->columnWidth(c);
-    }
-    grid_->setMinimumWidth(width);
-    grid_->setMinimumHeight(grid_->horizontalHeader()->height() + 2 * grid_->frameWidth() +
-                            std::min(rows, 12) * g.DefaultRowHeight);
+    MirrorGeometryTable(grid_, f.StringGrid1, {Qt::ItemIsEnabled, true, 0, 12});
 }
 
 void TForm86::Mirror() {

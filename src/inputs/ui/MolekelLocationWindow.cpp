@@ -14,15 +14,6 @@ namespace {
 
 MolekelLocationForm* HeldForm38(Session& s) { return s.Outside.Form38.get(); }
 
-// A grid of its own inside `row`, for the binder to put controls into.
-QGridLayout* MolekelSlot(QWidget* parent, QHBoxLayout* row, int stretch = 0) {
-    auto* w = new QWidget(parent);
-    auto* g = new QGridLayout(w);
-    g->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(w, stretch);
-    return g;
-}
-
 }  // namespace
 
 TForm38::TForm38(WindowHost& host)
@@ -34,15 +25,15 @@ TForm38::TForm38(WindowHost& host)
     auto* top = new QVBoxLayout(this);
     auto* labelRow = new QHBoxLayout;
     top->addLayout(labelRow);
-    QGridLayout* labelSlot = MolekelSlot(this, labelRow, 1);
+    QGridLayout* labelSlot = BinderSlot(this, labelRow, 1);
     auto* pathRow = new QHBoxLayout;
     top->addLayout(pathRow);
-    QGridLayout* editSlot = MolekelSlot(this, pathRow, 1);
-    QGridLayout* browseSlot = MolekelSlot(this, pathRow);
+    QGridLayout* editSlot = BinderSlot(this, pathRow, 1);
+    QGridLayout* browseSlot = BinderSlot(this, pathRow);
     auto* buttons = new QHBoxLayout;
     top->addLayout(buttons);
-    QGridLayout* buttonSlots[3] = {MolekelSlot(this, buttons), MolekelSlot(this, buttons),
-                                   MolekelSlot(this, buttons)};
+    QGridLayout* buttonSlots[3] = {BinderSlot(this, buttons), BinderSlot(this, buttons),
+                                   BinderSlot(this, buttons)};
     if (MolekelLocationForm* form = Form())
         for (const ControlEntry& e : form->Controls()) {
             const std::string& n = e.Control->Name;

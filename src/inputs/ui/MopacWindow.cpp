@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gamess/ui/GeometryTable.h"
 #include "session/Session.h"
 #include "common/ui/QtText.h"
 
@@ -30,29 +31,6 @@ MopacKeywordsForm* HeldForm62(Session& s) { return s.Outside.Form61 ? s.Outside.
 
 void ReleaseForm62(Session& s) {
     if (s.Outside.Form61) s.Outside.Form61->ReleaseKeywordsForm();
-}
-
-// A legend panel: the colour of one of the marks the main view draws.
-QFrame* Swatch(QWidget* parent, const char* name, const QColor& c, const QString& tip) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFixedSize(24, 14);
-    f->setFrameShape(QFrame::Box);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, c);
-    f->setPalette(p);
-    f->setToolTip(tip);
-    return f;
-}
-
-// A grid of its own inside `row`, for the binder to put controls into.
-QGridLayout* Slot(QWidget* parent, QHBoxLayout* row, int stretch = 0) {
-    auto* w = new QWidget(parent);
-    auto* g = new QGridLayout(w);
-    g->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(w, stretch);
-    return g;
 }
 
 }  // namespace
@@ -76,49 +54,26 @@ TForm61::TForm61(WindowHost& host)
     top->addLayout(lines);
     auto* zrow = new QHBoxLayout;
     top->addLayout(zrow);
-    QGridLayout* zslots[3] = {Slot(this, zrow), Slot(this, zrow), Slot(this, zrow)};
+    QGridLayout* zslots[3] = {BinderSlot(this, zrow), BinderSlot(this, zrow), BinderSlot(this, zrow)};
     zrow->addStretch();
 
     auto* legend = new QHBoxLayout;
     legend->addWidget(new QLabel("Geometry", this));
     legend->addSpacing(12);
-    legend->addWidget(Swatch(this, "Panel1", Qt::yellow, "The atom of the selected row"));
-    legend->addWidget(new QLabel("Atom", this));
-    legend->addWidget(Swatch(this, "Panel2", Qt::red, "Its bond reference (NA)"));
-    legend->addWidget(new QLabel("NA", this));
-    legend->addWidget(Swatch(this, "Panel3", QColor(0, 255, 0), "Its angle reference (NB)"));
-    legend->addWidget(new QLabel("NB", this));
-    legend->addWidget(Swatch(this, "Panel4", Qt::blue, "Its dihedral reference (NC)"));
-    legend->addWidget(new QLabel("NC", this));
-    legend->addStretch();
+    AddGeometryLegend(this, legend, {"NA", "NB", "NC"}, "dihedral");
     top->addLayout(legend);
 
-    grid_ = new QTableWidget(this);
-    grid_->setObjectName("StringGrid1");
-    grid_->setColumnCount(MopacGrid::ColCount);
-    grid_->verticalHeader()->hide();
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    top->addWidget(grid_, 1);
-    // Widget row k is grid row k + 1: row 0 is the header.
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
-        if (row < 0 || col < 0) return;
-        Act([&](MopacForm& f) { f.StringGrid1SelectCell(col, row + 1); });
-    });
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        const int row = item->row(), col = item->column();
-        const std::string text = item->text().toStdString();
-        Act([&](MopacForm& f) { f.StringGrid1SetEditText(col, row + 1, text); });
-    });
+    grid_ = AddGeometryTable<MopacForm>(this, top, MopacGrid::ColCount,
+                                        [this](const std::function<void(MopacForm&)>& h) { Act(h); });
 
     auto* memos = new QHBoxLayout;
     top->addLayout(memos);
-    QGridLayout* memoSlots[2] = {Slot(this, memos, 1), Slot(this, memos, 1)};
+    QGridLayout* memoSlots[2] = {BinderSlot(this, memos, 1), BinderSlot(this, memos, 1)};
     auto* bottom = new QHBoxLayout;
     top->addLayout(bottom);
-    QGridLayout* nameSlot = Slot(this, bottom);
-    QGridLayout* runSlot = Slot(this, bottom);
-    QGridLayout* buttonSlot = Slot(this, bottom);
+    QGridLayout* nameSlot = BinderSlot(this, bottom);
+    QGridLayout* runSlot = BinderSlot(this, bottom);
+    QGridLayout* buttonSlot = BinderSlot(this, bottom);
     if (form)
         for (const ControlEntry& e : form->Controls()) {
             const std::string& n = e.Control->Name;
@@ -144,40 +99,7 @@ TForm61::TForm61(WindowHost& host)
 }
 
 void TForm61::MirrorGrid(const MopacForm& f) {
-    const MopacGrid& g = f.StringGrid1;
-    const QSignalBlocker block(grid_);
-    const int rows = std::max(g.RowCount - 1, 0);
-    if (grid_->rowCount() != rows) grid_->setRowCount(rows);
-    for (int c = 0; c < MopacGrid::ColCount; ++c) {
-        const QString text = Q(g.Cell(c, 0));
-        QTableWidgetItem* h = grid_->horizontalHeaderItem(c);
-        if (!h || h->text() != text) grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(text));
-    }
-    for (int r = 0; r < rows; ++r) {
-        grid_->setRowHeight(r, g.DefaultRowHeight);
-        for (int c = 0; c < MopacGrid::ColCount; ++c) {
-            const QString text = Q(g.Cell(c, r + 1));
-            QTableWidgetItem* item = grid_->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem(text);
-                // The atom numbers are the fixed column.
-                if (c == 0) item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                grid_->setItem(r, c, item);
-            } else if (item->text() != text) {
-                item->setText(text);
-            }
-        }
-    }
-    int width = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < MopacGrid::ColCount; ++c) {
-        grid_->resizeColumnToContents(c);
-        if (grid_->columnWidth(c) < MopacGrid::ColWidths[size_t(c)])
-            grid_->setColumnWidth(c, MopacGrid::ColWidths[size_t(c)]);
-        width += grid_->columnWidth(c);
-    }
-    grid_->setMinimumWidth(width);
-    grid_->setMinimumHeight(grid_->horizontalHeader()->height() + 2 * grid_->frameWidth() +
-                            std::min(std::max(rows, 3), 10) * g.DefaultRowHeight);
+    MirrorGeometryTable(grid_, f.StringGrid1, {Qt::ItemIsEnabled | Qt::ItemIsSelectable, false, 3, 10});
 }
 
 void TForm61::Mirror() {

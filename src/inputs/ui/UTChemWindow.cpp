@@ -16,15 +16,6 @@ namespace vx {
 
 namespace {
 
-// A grid of its own inside `row`, for the binder to put controls into.
-QGridLayout* UTChemSlot(QWidget* parent, QHBoxLayout* row, int stretch = 0) {
-    auto* w = new QWidget(parent);
-    auto* g = new QGridLayout(w);
-    g->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(w, stretch);
-    return g;
-}
-
 QLabel* UTChemSlash(QWidget* parent, const char* name) {
     auto* l = new QLabel("/", parent);
     l->setObjectName(name);
@@ -47,32 +38,32 @@ TForm54::TForm54(WindowHost& host)
     auto* top = new QVBoxLayout(this);
     auto* paths = new QHBoxLayout;
     top->addLayout(paths);
-    QGridLayout* pathSlot = UTChemSlot(this, paths, 1);
+    QGridLayout* pathSlot = BinderSlot(this, paths, 1);
 
     auto* headingRow = new QHBoxLayout;
     top->addLayout(headingRow);
-    QGridLayout* headingSlot = UTChemSlot(this, headingRow, 1);
+    QGridLayout* headingSlot = BinderSlot(this, headingRow, 1);
     auto* first = new QHBoxLayout;
     top->addLayout(first);
-    QGridLayout* methodSlot = UTChemSlot(this, first);
+    QGridLayout* methodSlot = BinderSlot(this, first);
     first->addWidget(UTChemSlash(this, "Label2"));
-    QGridLayout* basisSlot = UTChemSlot(this, first);
+    QGridLayout* basisSlot = BinderSlot(this, first);
     first->addWidget(UTChemSlash(this, "Label3"));
-    QGridLayout* purposeSlot = UTChemSlot(this, first);
+    QGridLayout* purposeSlot = BinderSlot(this, first);
     first->addStretch();
 
     auto* options = new QHBoxLayout;
     top->addLayout(options);
-    QGridLayout* leftSlot = UTChemSlot(this, options);
+    QGridLayout* leftSlot = BinderSlot(this, options);
     options->addSpacing(16);
-    QGridLayout* rightSlot = UTChemSlot(this, options);
+    QGridLayout* rightSlot = BinderSlot(this, options);
     options->addSpacing(16);
-    QGridLayout* memoSlot = UTChemSlot(this, options, 1);
+    QGridLayout* memoSlot = BinderSlot(this, options, 1);
 
     auto* bottom = new QHBoxLayout;
     top->addLayout(bottom);
-    QGridLayout* jobSlot = UTChemSlot(this, bottom, 1);
-    QGridLayout* buttonSlots[3] = {UTChemSlot(this, bottom), UTChemSlot(this, bottom), UTChemSlot(this, bottom)};
+    QGridLayout* jobSlot = BinderSlot(this, bottom, 1);
+    QGridLayout* buttonSlots[3] = {BinderSlot(this, bottom), BinderSlot(this, bottom), BinderSlot(this, bottom)};
 
     const std::map<std::string, QGridLayout*> place = {
         {"Edit1", pathSlot},       {"Edit2", pathSlot},       {"Label1", headingSlot},

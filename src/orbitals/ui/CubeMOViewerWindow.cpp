@@ -33,17 +33,7 @@ void Colour(QWidget* w, const QColor& c) {
 
 TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
     : HeldFormWindow(host, "Form31", "$CUBE/Molecular Orbital Viewer", HeldForm31, ReleaseForm31) {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont font("Arial");
-    font.setPixelSize(12);
-    setFont(font);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 128, 0));
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFixedSize(307, 503);
+    ViewerFrame(this, true, QColor(0, 128, 0), 307, 503);
 
     const QColor white(255, 255, 255), yellow(255, 255, 0);
     Caption(this, "Label1", "MO #", 8, 11, 40, white);

@@ -7,38 +7,23 @@
 // the main view. A click shows its orbital in the main view; the close box
 // hides it and clears its flag. It closes itself once its slot is closed or
 // opened again.
-#include <QWidget>
-
-#include "session/ui/WindowHost.h"
+#include "render/ui/SlotViewWindow.h"
 
 namespace vx {
 
-class MirrorView;
 class WindowRegistry;
 
-class TMOThumbnailWindow : public QWidget, public MirroredWindow {
+class TMOThumbnailWindow : public SlotViewWindow {
     Q_OBJECT
 public:
     TMOThumbnailWindow(WindowHost& host, int n, QWidget* owner);
-    ~TMOThumbnailWindow() override;
-    void Mirror() override;
     int Slot() const { return n_; }
-    MirrorView* View() const { return view_; }
-    // Whether this window is the one its slot shows now.
-    bool Current() const;
+    bool Current() const override;
 
 protected:
-    void moveEvent(QMoveEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void ReportPlace();
-    WindowHost& host_;
-    int n_;
-    int generation_;
-    MirrorView* view_ = nullptr;
-    bool placing_ = false;
+    void SlotClicked() override;
+    void StorePlace(const QRect& outer) override;
+    void SlotClosed() override;
 };
 
 // Opens thumbnail n as its slot now says (a window of an earlier opening

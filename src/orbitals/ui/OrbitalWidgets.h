@@ -3,6 +3,7 @@
 // their forms: placed widgets, coloured captions, scroll bars and edit boxes
 // set from the form without running their own handlers.
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -16,6 +17,25 @@
 
 namespace vx::orbital_widgets {
 
+
+// The frame of an MO viewer window: a title bar with the system menu, the
+// close box and, when `minimize`, the minimize box; Arial of 12 pixels; navy
+// text on `background`; a fixed client size.
+inline void ViewerFrame(QWidget* w, bool minimize, const QColor& background, int width, int height) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (minimize) flags |= Qt::WindowMinimizeButtonHint;
+    w->setWindowFlags(flags);
+    QFont font("Arial");
+    font.setPixelSize(12);
+    w->setFont(font);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    w->setFixedSize(width, height);
+}
 
 // The widget named `name` at the form's own pixel place.
 template <class W>

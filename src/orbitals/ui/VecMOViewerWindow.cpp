@@ -32,17 +32,7 @@ QComboBox* Choice(QWidget* parent, const char* name, const ChoiceBox& box, int l
 
 TVecMOViewerWindow::TVecMOViewerWindow(WindowHost& host)
     : HeldFormWindow(host, "Form22", "$VEC/Molecular Orbital Viewer", HeldForm22, ReleaseForm22) {
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    QFont font("Arial");
-    font.setPixelSize(12);
-    setFont(font);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0, 128, 128));
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFixedSize(335, 387);
+    ViewerFrame(this, false, QColor(0, 128, 128), 335, 387);
     const VecMOViewerForm shape;
     const VecMOViewerForm& d = Form() ? *Form() : shape;
 

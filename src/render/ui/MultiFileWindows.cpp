@@ -112,18 +112,10 @@ void OpenMultiFileController(WindowHost& host) {
 // ---- the display windows -------------------------------------------------------------------
 
 TMultiDisplayWindow::TMultiDisplayWindow(WindowHost& host, int n)
-    : QWidget(host.HostWidget(), Qt::Window), host_(host), n_(n),
-      generation_(host.session().MultiFile.Slot(n).Generation) {
-    Session& s = host.session();
-    const MultiDispSlot& slot = s.MultiFile.Slot(n);
-    setObjectName(Q(DisplayFormName(n)));
+    : SlotViewWindow(host, host.HostWidget(), n, host.session().MultiFile.Slot(n).Generation, Q(DisplayFormName(n)),
+                     Q(host.session().MultiFile.Slot(n).Caption)) {
+    const MultiDispSlot& slot = host.session().MultiFile.Slot(n);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Q(slot.Caption));
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    view_ = new MirrorView(s, false, this);
-    box->addWidget(view_);
-    view_->Guard = [this](const std::function<void()>& f) { host_.Guarded(f); };
     view_->Compose = [this](MirrorFrame& frame) {
         const Session& s = host_.session();
         if (!Current()) return;  // a window on its way out draws the background only
@@ -133,22 +125,8 @@ TMultiDisplayWindow::TMultiDisplayWindow(WindowHost& host, int n)
         const bool hbonds = s.Menu.Enabled("ShowHydrogenBonds1") && s.Menu.Checked("ShowHydrogenBonds1");
         ListWholeSnapshot(snap, s.Elements, s.Set.Bond_Color, hbonds, frame.List);
     };
-    view_->Clicked = [this](QMouseEvent*) {
-        DisplayWindowClick(host_.session(), n_);
-        // The click is done before the windows follow (the load may have
-        // changed what every window shows).
-        QMetaObject::invokeMethod(this, [this] { host_.MirrorWindows(); }, Qt::QueuedConnection);
-    };
     // The remembered place: outer top-left and outer size.
-    placing_ = true;
-    move(slot.Place.Left, slot.Place.Top);
-    resize(std::max(1, slot.Place.Width), std::max(1, slot.Place.Height));
-    placing_ = false;
-    view_->JoinFormPaint(host.Mirrors(), MirrorRegistry::DisplaySlot(n));
-}
-
-TMultiDisplayWindow::~TMultiDisplayWindow() {
-    if (view_) view_->LeaveFormPaint();
+    Place(slot.Place.Left, slot.Place.Top, slot.Place.Width, slot.Place.Height, MirrorRegistry::DisplaySlot(n));
 }
 
 bool TMultiDisplayWindow::Current() const {
@@ -156,33 +134,13 @@ bool TMultiDisplayWindow::Current() const {
     return m.Open(n_) && m.Slot(n_).Generation == generation_;
 }
 
-void TMultiDisplayWindow::Mirror() {
-    if (!Current() && isVisible()) close();
-}
+void TMultiDisplayWindow::SlotClicked() { DisplayWindowClick(host_.session(), n_); }
 
-void TMultiDisplayWindow::ReportPlace() {
-    if (placing_ || !Current() || !isVisible()) return;
-    const QRect outer = frameGeometry();
+void TMultiDisplayWindow::StorePlace(const QRect& outer) {
     host_.session().MultiFile.Slot(n_).Place = {outer.top(), outer.left(), outer.width(), outer.height()};
 }
 
-void TMultiDisplayWindow::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-    ReportPlace();
-}
-
-void TMultiDisplayWindow::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    ReportPlace();
-}
-
-void TMultiDisplayWindow::closeEvent(QCloseEvent* e) {
-    // The user's close box: the slot's flag is cleared. A window that its
-    // slot no longer shows only goes.
-    if (Current()) host_.Guarded([&] { DisplayWindowClose(host_.session(), n_); });
-    if (view_) view_->LeaveFormPaint();
-    QWidget::closeEvent(e);
-}
+void TMultiDisplayWindow::SlotClosed() { DisplayWindowClose(host_.session(), n_); }
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "render/MultiFileDisplay.h"
+#include "render/ui/SlotViewWindow.h"
 #include "session/ui/ToolWindow.h"
 
 class QDragEnterEvent;
@@ -39,29 +40,17 @@ private:
 // Display window N (1..10) of the multi-file display: form "Form90" ..
 // "Form99", captioned with its file's name. A click loads its file into the
 // main view. It closes itself when its slot is closed or opened again.
-class TMultiDisplayWindow : public QWidget, public MirroredWindow {
+class TMultiDisplayWindow : public SlotViewWindow {
     Q_OBJECT
 public:
     TMultiDisplayWindow(WindowHost& host, int n);
-    ~TMultiDisplayWindow() override;
-    void Mirror() override;
     int Number() const { return n_; }
-    MirrorView* View() const { return view_; }
-    // Whether this window is the one its slot shows now.
-    bool Current() const;
+    bool Current() const override;
 
 protected:
-    void moveEvent(QMoveEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void ReportPlace();
-    WindowHost& host_;
-    int n_;
-    int generation_;
-    MirrorView* view_ = nullptr;
-    bool placing_ = false;
+    void SlotClicked() override;
+    void StorePlace(const QRect& outer) override;
+    void SlotClosed() override;
 };
 
 // File > "Load New Structure ( other than PDB )" > "Multi File ( in

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <string>
@@ -162,6 +163,25 @@ void ConnectPlaybackRow(QObject* context, const PlaybackRow& r, ActFn act, void 
                      [act, animation](bool on) { act([animation, on](Form& f) { (f.*animation)(on); }); });
     QObject::connect(r.Shuttle, &QCheckBox::clicked, context,
                      [act, shuttle](bool on) { act([shuttle, on](Form& f) { (f.*shuttle)(on); }); });
+}
+
+// The viewer's bottom row in `top`: the plot's button "Button2" (returned)
+// at the left and "Close" ("Button1") at the right, running the form's
+// Button2Click and Button1Click through `act`.
+template <class Form, class ActFn>
+QPushButton* AddPlotCloseRow(QWidget* parent, QBoxLayout* top, const QString& plotCaption, ActFn act) {
+    auto* buttons = new QHBoxLayout;
+    auto* plot = new QPushButton(plotCaption, parent);
+    plot->setObjectName("Button2");
+    auto* close = new QPushButton("Close", parent);
+    close->setObjectName("Button1");
+    buttons->addWidget(plot);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    top->addLayout(buttons);
+    QObject::connect(plot, &QPushButton::clicked, parent, [act] { act([](Form& f) { f.Button2Click(); }); });
+    QObject::connect(close, &QPushButton::clicked, parent, [act] { act([](Form& f) { f.Button1Click(); }); });
+    return plot;
 }
 
 // Mirrors the playback state into the row (signals blocked) and the period

@@ -121,24 +121,14 @@ TForm27::TForm27(WindowHost& host)
     play_ = MakePlaybackRow(this, play, {"CheckBox3", "CheckBox4", "Edit4", "Label4", "Label5"}, white);
     top->addLayout(play);
 
-    auto* buttons = new QHBoxLayout;
-    plotButton_ = new QPushButton("Show IRC Energy Plot", this);
-    plotButton_->setObjectName("Button2");
-    auto* close = new QPushButton("Close", this);
-    close->setObjectName("Button1");
-    buttons->addWidget(plotButton_);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    top->addLayout(buttons);
+    const auto act = [this](const std::function<void(IrcViewerForm&)>& h) { Act(h); };
+    plotButton_ = AddPlotCloseRow<IrcViewerForm>(this, top, "Show IRC Energy Plot", act);
     top->addWidget(FrameLabel(this, "Shown structure will be kept on close.", QColor(255, 255, 0), "Label8"));
 
-    ConnectPlaybackRow<IrcViewerForm>(
-        this, play_, [this](const std::function<void(IrcViewerForm&)>& h) { Act(h); }, &IrcViewerForm::Timer1Timer,
-        &IrcViewerForm::CheckBox3Click, &IrcViewerForm::CheckBox4Click, &IrcViewerForm::ScrollBar2Change);
+    ConnectPlaybackRow<IrcViewerForm>(this, play_, act, &IrcViewerForm::Timer1Timer, &IrcViewerForm::CheckBox3Click,
+                                      &IrcViewerForm::CheckBox4Click, &IrcViewerForm::ScrollBar2Change);
     connect(point_.Bar, &QScrollBar::valueChanged, this,
             [this](int v) { Act([v](IrcViewerForm& f) { f.ScrollBar1Change(v); }); });
-    connect(plotButton_, &QPushButton::clicked, this, [this] { Act([](IrcViewerForm& f) { f.Button2Click(); }); });
-    connect(close, &QPushButton::clicked, this, [this] { Act([](IrcViewerForm& f) { f.Button1Click(); }); });
     Mirror();
     play_.Timer->start();
 }

@@ -209,24 +209,14 @@ TrajectoryViewerWindow::TrajectoryViewerWindow(WindowHost& host, ViewerKind kind
     play_ = MakePlaybackRow(this, play, {"CheckBox1", "CheckBox2", look.IntervalBox, "", "", look.SecLabel}, look.Text);
     top->addLayout(play);
 
-    auto* buttons = new QHBoxLayout;
-    plotButton_ = new QPushButton("Show Trajectory Energy Plot", this);
-    plotButton_->setObjectName("Button2");
-    auto* close = new QPushButton("Close", this);
-    close->setObjectName("Button1");
-    buttons->addWidget(plotButton_);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    top->addLayout(buttons);
+    const auto act = [this](const std::function<void(TrajectoryViewerForm&)>& h) { Act(h); };
+    plotButton_ = AddPlotCloseRow<TrajectoryViewerForm>(this, top, "Show Trajectory Energy Plot", act);
 
     ConnectPlaybackRow<TrajectoryViewerForm>(
-        this, play_, [this](const std::function<void(TrajectoryViewerForm&)>& h) { Act(h); },
-        &TrajectoryViewerForm::Timer1Timer, &TrajectoryViewerForm::CheckBox1Click, &TrajectoryViewerForm::CheckBox2Click,
+        this, play_, act, &TrajectoryViewerForm::Timer1Timer, &TrajectoryViewerForm::CheckBox1Click, &TrajectoryViewerForm::CheckBox2Click,
         &TrajectoryViewerForm::ScrollBar2Change);
     connect(step_.Bar, &QScrollBar::valueChanged, this,
             [this](int v) { Act([v](TrajectoryViewerForm& f) { f.ScrollBar1Change(v); }); });
-    connect(plotButton_, &QPushButton::clicked, this, [this] { Act([](TrajectoryViewerForm& f) { f.Button2Click(); }); });
-    connect(close, &QPushButton::clicked, this, [this] { Act([](TrajectoryViewerForm& f) { f.Button1Click(); }); });
     if (kind == ViewerKind::Md)
         if (TrajectoryViewerForm* f = Form()) move(f->Left, f->Top);
     Mirror();

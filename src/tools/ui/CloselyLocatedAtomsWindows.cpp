@@ -14,6 +14,7 @@
 
 #include "edit/ui/EditMeasurePanel.h"
 #include "session/Session.h"
+#include "session/ui/ComboMirror.h"
 #include "session/ui/NamedWidgets.h"
 #include "tools/CloselyLocatedAtoms.h"
 
@@ -22,60 +23,31 @@ namespace vx {
 namespace {
 
 const QColor kMaroon(128, 0, 0);
-constexpr int kBarWidth = 16;
+TForm122* Viewer(WindowHost& host) { return FindHostChild<TForm122>(host, "Form122"); }
 
-TForm122* Viewer(WindowHost& host) {
-    return host.HostWidget() ? host.HostWidget()->findChild<TForm122*>("Form122", Qt::FindDirectChildrenOnly)
-                             : nullptr;
+// The viewer's picture: the whole snapshot, labelled with the atoms' serial numbers when asked.
+void ClaViewerFrame(const Session& s, MirrorFrame& f) {
+    const ClaViewerState& v = s.Tools.Viewer;
+    f.Snapshot = &v.Snapshot;
+    f.Zoom = v.ScrollBar1.Position;
+    f.Rotation = &v.Rotation;
+    ListWholeSnapshot(v.Snapshot, s.Elements, s.Set.Bond_Color, false, f.List);
+    if (v.ShowLabels)
+        for (int i = 0; i < v.Snapshot.SnapAtomCount && size_t(i) < v.AtomNumbers.size(); ++i) {
+            const size_t a = size_t(v.AtomNumbers[size_t(i)] - 1);
+            f.List.Labels.push_back({i, a < s.Mol.AtomSerial.size() ? s.Mol.AtomSerial[a] : int(a + 1)});
+        }
 }
 
 }  // namespace
 
 // ---- the viewer ------------------------------------------------------------------------------
 
-TForm122::TForm122(WindowHost& host) : ToolWindow(host, "Form122", "Closely Located Atoms Viewer", QColor()) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);  // no close box
-    Session& s = host.session();
-    view_ = new MirrorView(s, true, this);
-    view_->Guard = [this](const std::function<void()>& f) { host_.Guarded(f); };
-    view_->Compose = [this](MirrorFrame& f) {
-        const Session& s = host_.session();
-        const ClaViewerState& v = s.Tools.Viewer;
-        f.Snapshot = &v.Snapshot;
-        f.Zoom = v.ScrollBar1.Position;
-        f.Rotation = &v.Rotation;
-        ListWholeSnapshot(v.Snapshot, s.Elements, s.Set.Bond_Color, false, f.List);
-        if (v.ShowLabels)
-            for (int i = 0; i < v.Snapshot.SnapAtomCount && size_t(i) < v.AtomNumbers.size(); ++i) {
-                const size_t a = size_t(v.AtomNumbers[size_t(i)] - 1);
-                f.List.Labels.push_back({i, a < s.Mol.AtomSerial.size() ? s.Mol.AtomSerial[a] : int(a + 1)});
-            }
-    };
-    view_->MouseMoved = [this](QMouseEvent* e) {
-        Run([&] {
-            ClaViewerMouseMove(host_.session(), int(std::lround(e->position().x())), int(std::lround(e->position().y())),
-                               e->buttons() & Qt::LeftButton, e->modifiers() & Qt::ShiftModifier,
-                               e->modifiers() & Qt::AltModifier);
-        });
-    };
-    view_->Wheel = [this](QWheelEvent* e) {
-        const int dy = e->angleDelta().y();
-        if (dy != 0) Run([&] { ClaViewerWheel(host_.session(), dy < 0); });
-    };
-    bar_ = new QScrollBar(Qt::Vertical, this);
-    bar_->setObjectName("ScrollBar1");
-    bar_->setRange(0, 50);
-    bar_->setPageStep(0);
-    connect(bar_, &QScrollBar::valueChanged, this, [this](int v) { Run([&] { ClaViewerZoomBar(host_.session(), v); }); });
+TForm122::TForm122(WindowHost& host)
+    : SnapshotViewerWindow(host, "Form122", "Closely Located Atoms Viewer",
+                           Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint, 0, 50,  // no close box
+                           {ClaViewerFrame, ClaViewerMouseMove, ClaViewerWheel, ClaViewerZoomBar}) {
     resize(305, 277);
-}
-
-void TForm122::resizeEvent(QResizeEvent* e) {
-    ToolWindow::resizeEvent(e);
-    view_->setGeometry(rect());
-    bar_->setGeometry(0, 0, kBarWidth - 1, height());
-    bar_->raise();
 }
 
 void TForm122::closeEvent(QCloseEvent* e) {
@@ -87,23 +59,13 @@ void TForm122::closeEvent(QCloseEvent* e) {
 
 void TForm122::Mirror() {
     const ClaViewerState& v = host_.session().Tools.Viewer;
-    if (v.Visible && !isVisible()) show();
-    if (!v.Visible && isVisible()) hide();
-    {
-        const QSignalBlocker block(bar_);
-        bar_->setValue(v.ScrollBar1.Position);
-        bar_->setEnabled(!host_.session().View.ViewPointLock);
-    }
-    if (generation_ != v.Generation && isVisible()) {
-        generation_ = v.Generation;
-        view_->DrawNow();
-    }
+    MirrorViewer(v.Visible, v.ScrollBar1.Position, v.Generation);
 }
 
 QImage TForm122::Picture() {
-    const QImage all = view_->DrawAndRead();
+    const QImage all = View()->DrawAndRead();
     if (all.isNull()) return {};
-    const double ratio = view_->devicePixelRatioF();
+    const double ratio = View()->devicePixelRatioF();
     const int skip = int(std::lround(kBarWidth * ratio));
     QImage cut = all.copy(skip, 0, std::max(1, all.width() - skip), all.height());
     cut.setDevicePixelRatio(1);
@@ -131,14 +93,7 @@ TForm121::TForm121(WindowHost& host)
     setFont(f);
 
     auto* top = new QVBoxLayout(this);
-    auto* refRow = new QHBoxLayout;
-    refRow->addWidget(new QLabel("Reference Atom #", this));
-    reference_ = new QComboBox(this);
-    reference_->setObjectName("ComboBox1");
-    reference_->setEditable(true);
-    reference_->setInsertPolicy(QComboBox::NoInsert);
-    refRow->addWidget(reference_);
-    top->addLayout(refRow);
+    reference_ = AddReferenceRow(this, top, "Reference Atom #");
 
     auto* grid = new QGridLayout;
     distance_ = AddBarRow(grid, 0, "Max Distance", 1, 10, [this](int v) { ClaScrollBarChange(host_.session(), v); });
@@ -230,18 +185,7 @@ void TForm121::SavePicture() {
 void TForm121::Mirror() {
     const CloselyLocatedForm* f = MirroredForm();
     if (!f) return;
-    {
-        const QSignalBlocker b(reference_);
-        if (reference_->count() != int(f->ComboItems.size())) {
-            reference_->clear();
-            QStringList items;
-            for (const std::string& t : f->ComboItems) items << QString::fromStdString(t);
-            reference_->addItems(items);
-        }
-        if (f->ItemIndex >= 0 && reference_->currentIndex() != f->ItemIndex) reference_->setCurrentIndex(f->ItemIndex);
-        if (reference_->currentText() != QString::fromStdString(f->ComboText))
-            reference_->setEditText(QString::fromStdString(f->ComboText));
-    }
+    MirrorEditableCombo(reference_, f->ComboItems, f->ItemIndex, f->ComboText);
     MirrorBar(distance_, f->ScrollBar1);
     {
         const QSignalBlocker b1(bonded_), b2(labels_), b3(format_);

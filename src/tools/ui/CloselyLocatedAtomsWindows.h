@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "render/ui/MirrorView.h"
+#include "render/ui/SnapshotViewerWindow.h"
 #include "session/ui/ToolWindow.h"
 #include "tools/ToolsState.h"
 
@@ -19,7 +19,7 @@ namespace vx {
 
 class EditMeasurePanel;
 
-class TForm122 : public ToolWindow {
+class TForm122 : public SnapshotViewerWindow {
     Q_OBJECT
 public:
     explicit TForm122(WindowHost& host);
@@ -27,18 +27,9 @@ public:
     // The picture of "Save As": drawn now, the client area less 16 pixels
     // in width (the zoom bar's side); null before the view has a context.
     QImage Picture();
-    MirrorView* View() const { return view_; }
 
 protected:
-    void FormClose() override {}
-    bool FormClosed() const override { return false; }
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    MirrorView* view_ = nullptr;
-    QScrollBar* bar_ = nullptr;
-    int generation_ = -1;
 };
 
 class TForm121 : public HeldFormWindow<CloselyLocatedForm> {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "../FmoTestModels.h"
+#include "PanelSteps.h"
 #include "common/FileText.h"
 #include "fmo/deck/EfpWater.h"
 #include "fmo/deck/Fmo41Panel.h"
@@ -14,15 +15,6 @@
 using namespace vx;
 
 namespace {
-
-struct Panel41OrderedPrompts : ScriptedPrompts {
-    std::vector<std::string> said;
-    void Message(std::string_view text) override { said.push_back("!" + std::string(text)); }
-    Answer Ask(std::string_view text) override {
-        said.push_back("?" + std::string(text));
-        return ScriptedPrompts::Ask(text);
-    }
-};
 
 FormControl* Panel41Control(FmoPanelForm& f, const std::string& name) {
     if (FormControl* c = OptionControl(f, name)) return c;
@@ -39,20 +31,7 @@ void Panel41Act(FmoPanelForm& f, const std::string& step) {
     const std::string name = step.substr(0, cut), value = step.substr(cut + 1);
     FormControl* c = Panel41Control(f, name);
     ASSERT_TRUE(c) << step;
-    if (name.starts_with("ComboBox")) {
-        auto* box = static_cast<ComboBoxCtl*>(c);
-        ASSERT_GE(box->IndexOf(value), 0) << step;
-        f.UserSelect(*box, box->IndexOf(value));
-    } else if (name.starts_with("CheckBox")) {
-        f.SetChecked(*static_cast<CheckBoxCtl*>(c), value == "1");
-    } else {
-        auto* group = static_cast<RadioGroupCtl*>(c);
-        int index = -1;
-        for (size_t i = 0; i < group->Items.size(); ++i)
-            if (group->Items[i] == value) index = int(i);
-        ASSERT_GE(index, 0) << step;
-        f.UserClick(*group, index);
-    }
+    vxtest::UserChoice(f, c, name, value, step);
 }
 
 // "Name=Item", "Name+" / "Name-" (enabled or not), "Accepted=1", "Height=656",
@@ -72,29 +51,12 @@ void Panel41Expect(FmoPanelForm& f, const std::string& e, const std::string& row
     }
     const size_t cut = e.find_first_of("=+-");
     const std::string name = e.substr(0, cut);
-    FormControl* c = Panel41Control(f, name);
-    ASSERT_TRUE(c) << row << ": " << e;
-    if (e[cut] != '=') {
-        EXPECT_EQ(c->Enabled, e[cut] == '+') << row << ": " << e;
-        return;
-    }
-    const std::string value = e.substr(cut + 1);
-    if (name.starts_with("ComboBox")) {
-        auto* box = static_cast<ComboBoxCtl*>(c);
-        ASSERT_GE(box->ItemIndex, 0) << row << ": " << e;
-        EXPECT_EQ(box->Items[size_t(box->ItemIndex)], value) << row << ": " << e;
-    } else if (name.starts_with("CheckBox")) {
-        EXPECT_EQ(static_cast<CheckBoxCtl*>(c)->Checked, value == "1") << row << ": " << e;
-    } else {
-        auto* group = static_cast<RadioGroupCtl*>(c);
-        ASSERT_GE(group->ItemIndex, 0) << row << ": " << e;
-        EXPECT_EQ(group->Items[size_t(group->ItemIndex)], value) << row << ": " << e;
-    }
+    vxtest::ExpectControl(Panel41Control(f, name), name, e, cut, row);
 }
 
 struct Panel41 {
     vxtest::PanelSession p;
-    Panel41OrderedPrompts prompts;
+    vxtest::OrderedPrompts prompts;
     FmoPanelForm* f = nullptr;
     explicit Panel41(int atoms = 9, bool twoLayers = false) {
         p.s.SetPrompts(&prompts);

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "../FmoTestModels.h"
+#include "PanelSteps.h"
 #include "fmo/deck/FmoOptionRules.h"
 #include "io/SessionForLoads.h"
 #include "model/Rebuild.h"
@@ -15,16 +16,6 @@
 using namespace vx;
 
 namespace {
-
-// Questions ("?") and messages ("!") in the order they were put.
-struct OptOrderedPrompts : ScriptedPrompts {
-    std::vector<std::string> said;
-    void Message(std::string_view text) override { said.push_back("!" + std::string(text)); }
-    Answer Ask(std::string_view text) override {
-        said.push_back("?" + std::string(text));
-        return ScriptedPrompts::Ask(text);
-    }
-};
 
 FormControl* OptControl(FmoPanelForm& f, const std::string& name) {
     if (FormControl* c = OptionControl(f, name)) return c;
@@ -47,22 +38,7 @@ void OptAct(FmoPanelForm& f, const std::string& step) {
         static_cast<ComboBoxCtl*>(c)->SelectText(step.substr(cut + 2));
         return;
     }
-    const std::string value = step.substr(cut + 1);
-    if (name.starts_with("ComboBox")) {
-        auto* box = static_cast<ComboBoxCtl*>(c);
-        const int index = step[cut] == '#' ? std::stoi(value) : box->IndexOf(value);
-        ASSERT_GE(index, 0) << step;
-        f.UserSelect(*box, index);
-    } else if (name.starts_with("CheckBox")) {
-        f.SetChecked(*static_cast<CheckBoxCtl*>(c), value == "1");
-    } else {
-        auto* group = static_cast<RadioGroupCtl*>(c);
-        int index = -1;
-        for (size_t i = 0; i < group->Items.size(); ++i)
-            if (group->Items[i] == value) index = int(i);
-        ASSERT_GE(index, 0) << step;
-        f.UserClick(*group, index);
-    }
+    vxtest::UserChoice(f, c, name, step.substr(cut + 1), step, step[cut] == '#');
 }
 
 // An expectation: "Name=Item" (an empty item: no item selected), "Name+" /
@@ -75,30 +51,7 @@ void OptExpect(FmoPanelForm& f, const std::string& e, const std::string& row) {
     }
     const size_t cut = e.find_first_of("=+-|");
     const std::string name = e.substr(0, cut);
-    FormControl* c = OptControl(f, name);
-    ASSERT_TRUE(c) << row << ": " << e;
-    if (e[cut] == '+' || e[cut] == '-') {
-        EXPECT_EQ(c->Enabled, e[cut] == '+') << row << ": " << e;
-        return;
-    }
-    const std::string value = e.substr(cut + 1);
-    if (name.starts_with("ComboBox")) {
-        auto* box = static_cast<ComboBoxCtl*>(c);
-        if (e[cut] == '|') {
-            EXPECT_EQ(box->Items.back(), value) << row << ": " << e;
-        } else if (value.empty()) {
-            EXPECT_EQ(box->ItemIndex, -1) << row << ": " << e;
-        } else {
-            ASSERT_GE(box->ItemIndex, 0) << row << ": " << e;
-            EXPECT_EQ(box->Items[size_t(box->ItemIndex)], value) << row << ": " << e;
-        }
-    } else if (name.starts_with("CheckBox")) {
-        EXPECT_EQ(static_cast<CheckBoxCtl*>(c)->Checked, value == "1") << row << ": " << e;
-    } else {
-        auto* group = static_cast<RadioGroupCtl*>(c);
-        ASSERT_GE(group->ItemIndex, 0) << row << ": " << e;
-        EXPECT_EQ(group->Items[size_t(group->ItemIndex)], value) << row << ": " << e;
-    }
+    vxtest::ExpectControl(OptControl(f, name), name, e, cut, row);
 }
 
 struct OptStart {
@@ -110,7 +63,7 @@ struct OptStart {
 
 struct OptPanel {
     vxtest::PanelSession p;
-    OptOrderedPrompts prompts;
+    vxtest::OrderedPrompts prompts;
     FmoPanelForm* f = nullptr;
 
     explicit OptPanel(const OptStart& st) {
@@ -477,7 +430,7 @@ TEST(FmoOptionRulesReal, ProteinSiteOnTheThreePanels) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no shared data folder";
     for (const char* form : {"Form156", "Form154", "Form103"}) {
         vxtest::SaveSession t;
-        OptOrderedPrompts prompts;
+        vxtest::OrderedPrompts prompts;
         t.s.SetPrompts(&prompts);
         t.Load(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.pdb"));
         ASSERT_EQ(t.s.Mol.MaxAtmNum, 653);

@@ -1,12 +1,18 @@
 #include "fmo/analysis/ui/ChartPainter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <vector>
+
+#include "common/ScrollBarCtl.h"
+#include "fmo/analysis/PiedaChart.h"
 
 namespace vx {
 
@@ -130,6 +136,41 @@ void SyncRangeBoxes(QComboBox* from, QComboBox* to, int n, int fromIndex, int to
         }
         box->setCurrentIndex(index);
     }
+}
+
+void MirrorChartCheck(QCheckBox* c, const ChartCheck& st) {
+    if (!c) return;
+    const QSignalBlocker block(c);
+    c->setText(QString::fromStdString(st.Caption));
+    c->setChecked(st.Checked);
+    c->setEnabled(st.Enabled);
+}
+
+void MirrorChartEdit(QLineEdit* e, const ChartEdit& st) {
+    if (!e) return;
+    if (e->text() != QString::fromStdString(st.Text)) e->setText(QString::fromStdString(st.Text));
+    e->setEnabled(st.Enabled);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, Bgr(st.Color));
+    e->setPalette(p);
+}
+
+void MirrorChartBar(QScrollBar* b, const ScrollBarCtl& st) {
+    if (!b) return;
+    const QSignalBlocker block(b);
+    b->setRange(st.Min, st.Max);
+    b->setValue(st.Position);
+    b->setEnabled(st.Enabled);
+}
+
+void ChartWindowLook(QWidget* w) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    QFont font("Arial");
+    font.setPixelSize(12);
+    w->setFont(font);
 }
 
 }  // namespace vx

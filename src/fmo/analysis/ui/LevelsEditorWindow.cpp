@@ -6,6 +6,7 @@
 
 #include "common/Prompts.h"
 #include "fmo/analysis/PiedaChart.h"
+#include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
 #include "common/ui/QtText.h"
 
@@ -51,14 +52,8 @@ const char* const kSignedNames[10] = {"Level_5",  "Level_4",  "Level_3",  "Level
 
 LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfile& profile, FormOf form,
                                        Release hide)
-    : HeldFormWindow(host, profile.FormName, "Predefined Levels Editor for FMO 2D Map", form, hide) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont font("Arial");
-    font.setPixelSize(12);
-    setFont(font);
+    : PlacedFormWindow(host, profile.FormName, "Predefined Levels Editor for FMO 2D Map", form, hide) {
+    ChartWindowLook(this);
     setFixedSize(373, 385);
 
     auto label = [this](int n, const QString& text, int x, int y, int w) {
@@ -69,7 +64,7 @@ LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfi
         return l;
     };
     QLabel* title = label(11, "Total Pair Interaction", 103, 6, 260);
-    QFont bold = font;
+    QFont bold = font();
     bold.setBold(true);
     bold.setItalic(true);
     title->setFont(bold);
@@ -138,14 +133,6 @@ LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfi
     setTabOrder(symmetrize_, positive_);
 }
 
-void LevelsEditorWindow::moveEvent(QMoveEvent* e) {
-    ToolWindow::moveEvent(e);
-    if (LevelsEditorForm* f = Form()) {
-        f->Top = y();
-        f->Left = x();
-    }
-}
-
 void LevelsEditorWindow::Mirror() {
     LevelsEditorForm* f = MirroredForm();
     if (!f) return;
@@ -189,13 +176,9 @@ template <class Window>
 void ShowEditor(WindowHost& host, LevelsEditorForm* f, const char* name) {
     if (!f) return;
     if (LevelsEditorLink* l = f->Link()) l->Visible = true;
-    auto* w = host.HostWidget()->findChild<Window*>(name);
-    const bool fresh = !w;
-    if (!w) w = new Window(host);
-    w->Mirror();
-    if (fresh) w->move(f->Left, f->Top);
-    w->show();
-    w->raise();
+    RaisePlacedWindow(
+        host.HostWidget()->findChild<Window*>(name), [&] { return new Window(host); },
+        [f](Window* w) { w->move(f->Left, f->Top); });
 }
 
 }  // namespace

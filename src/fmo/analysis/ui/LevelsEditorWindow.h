@@ -9,18 +9,16 @@
 #include <array>
 
 #include "fmo/analysis/LevelsEditor.h"
+#include "fmo/analysis/ui/PlacedFormWindow.h"
 #include "session/ui/ToolWindow.h"
 
 namespace vx {
 
-class LevelsEditorWindow : public HeldFormWindow<LevelsEditorForm> {
+class LevelsEditorWindow : public PlacedFormWindow<LevelsEditorForm> {
     Q_OBJECT
 public:
     LevelsEditorWindow(WindowHost& host, const LevelsEditorProfile& profile, FormOf form, Release hide);
     void Mirror() override;
-
-protected:
-    void moveEvent(QMoveEvent* e) override;
 
 private:
     std::array<QLabel*, 13> labels_{};      // Label1 .. Label12

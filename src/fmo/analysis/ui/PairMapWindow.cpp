@@ -80,17 +80,11 @@ private:
 // ---- TForm118 ---------------------------------------------------------------------
 
 TForm118::TForm118(WindowHost& host, AnalysisKind kind)
-    : HeldFormWindow(host, kind == AnalysisKind::Pieda ? "Form118" : "Form160",
+    : PlacedFormWindow(host, kind == AnalysisKind::Pieda ? "Form118" : "Form160",
                      kind == AnalysisKind::Pieda ? "2D Map of FMO Fragment Interaction" : "2D Map of FMO Partition Analysis",
                      kind == AnalysisKind::Pieda ? HeldForm118 : HeldForm160,
                      kind == AnalysisKind::Pieda ? HideForm118 : HideForm160) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont font("Arial");
-    font.setPixelSize(12);
-    setFont(font);
+    ChartWindowLook(this);
     auto* top = new QHBoxLayout(this);
     auto* left = new QGridLayout;
     top->addLayout(left);
@@ -255,16 +249,8 @@ TForm118::~TForm118() {
     if (PairMapForm* f = Form()) f->Invalidate = nullptr;
 }
 
-void TForm118::moveEvent(QMoveEvent* e) {
-    ToolWindow::moveEvent(e);
-    if (PairMapForm* f = Form()) {
-        f->Top = y();
-        f->Left = x();
-    }
-}
-
 void TForm118::resizeEvent(QResizeEvent* e) {
-    ToolWindow::resizeEvent(e);
+    PlacedFormWindow::resizeEvent(e);
     if (PairMapForm* f = Form()) {
         f->Width = width();
         f->Height = height();
@@ -332,7 +318,7 @@ void TForm118::Mirror() {
 // ---- TForm127 ---------------------------------------------------------------------
 
 TForm127::TForm127(WindowHost& host, AnalysisKind kind)
-    : HeldFormWindow(host, kind == AnalysisKind::Pieda ? "Form127" : "Form162",
+    : PlacedFormWindow(host, kind == AnalysisKind::Pieda ? "Form127" : "Form162",
                      kind == AnalysisKind::Pieda ? "Partially Extracted 2D Map of FMO Fragment Interaction"
                                                  : "Partially Extracted 2D Map of FMO Partition Analysiis",
                      kind == AnalysisKind::Pieda ? HeldForm127 : HeldForm162,
@@ -433,14 +419,6 @@ TForm127::~TForm127() {
     if (PartialMapForm* f = Form()) {
         f->Invalidate = nullptr;
         f->SavePicture = nullptr;
-    }
-}
-
-void TForm127::moveEvent(QMoveEvent* e) {
-    ToolWindow::moveEvent(e);
-    if (PartialMapForm* f = Form()) {
-        f->Top = y();
-        f->Left = x();
     }
 }
 
@@ -562,16 +540,11 @@ namespace {
 template <class Window, class Form>
 void ShowHeldForm(WindowHost& host, Form* f, const char* name, AnalysisKind kind = AnalysisKind::Pieda) {
     if (!f) return;
-    auto* w = host.HostWidget()->findChild<Window*>(name);
-    const bool fresh = !w;
-    if (!w) w = new Window(host, kind);
-    w->Mirror();
-    if (fresh) {
-        w->move(f->Left, f->Top);
-        w->resize(f->Width, f->Height);
-    }
-    w->show();
-    w->raise();
+    RaisePlacedWindow(host.HostWidget()->findChild<Window*>(name), [&] { return new Window(host, kind); },
+                      [f](Window* w) {
+                          w->move(f->Left, f->Top);
+                          w->resize(f->Width, f->Height);
+                      });
 }
 
 }  // namespace

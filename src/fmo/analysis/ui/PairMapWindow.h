@@ -11,6 +11,7 @@
 #include "fmo/analysis/OutputDifference.h"
 #include "fmo/analysis/PairMap.h"
 #include "fmo/analysis/PartialMap.h"
+#include "fmo/analysis/ui/PlacedFormWindow.h"
 #include "session/ui/ToolWindow.h"
 
 class QScrollArea;
@@ -19,7 +20,7 @@ namespace vx {
 
 class MapCanvas;
 
-class TForm118 : public HeldFormWindow<PairMapForm> {
+class TForm118 : public PlacedFormWindow<PairMapForm> {
     Q_OBJECT
 public:
     // The PIEDA map, or the same window over the partition analysis (TForm160).
@@ -29,7 +30,6 @@ public:
     MapCanvas* Canvas() const { return canvas_; }
 
 protected:
-    void moveEvent(QMoveEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -49,7 +49,7 @@ private:
     QPushButton* edit_ = nullptr;
 };
 
-class TForm127 : public HeldFormWindow<PartialMapForm> {
+class TForm127 : public PlacedFormWindow<PartialMapForm> {
     Q_OBJECT
 public:
     // The PIEDA extract, or the same window over the partition analysis (TForm162).
@@ -57,9 +57,6 @@ public:
     ~TForm127() override;
     void Mirror() override;
     MapCanvas* Canvas() const { return canvas_; }
-
-protected:
-    void moveEvent(QMoveEvent* e) override;
 
 private:
     MapCanvas* canvas_ = nullptr;

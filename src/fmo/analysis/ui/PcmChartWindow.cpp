@@ -46,15 +46,9 @@ private:
 };
 
 TForm142::TForm142(WindowHost& host)
-    : HeldFormWindow(host, "Form142", "Monomer Surface Areas, Charges and Solute-Solvent Energies ", HeldForm142,
+    : PlacedFormWindow(host, "Form142", "Monomer Surface Areas, Charges and Solute-Solvent Energies ", HeldForm142,
                      ReleasePcmChart) {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont font("Arial");
-    font.setPixelSize(12);
-    setFont(font);
+    ChartWindowLook(this);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 4);
     canvas_ = new PcmCanvas(host.session(), this);
@@ -186,59 +180,19 @@ TForm142::TForm142(WindowHost& host)
     grid->addWidget(teal, 0, 10, 6, 1, Qt::AlignTop);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    if (PcmChartForm* f = Form()) {
-        f->Invalidate = [this] { canvas_->update(); };
-        f->SavePicture = [this](const std::string& file, bool png) {
-            const QImage img = ChartPicture();
-            return !img.isNull() && img.save(Q(file), png ? "PNG" : "BMP");
-        };
-    }
+    if (PcmChartForm* f = Form()) HookChart(*f, canvas_, [this] { return ChartPicture(); });
 }
 
-TForm142::~TForm142() {
-    if (PcmChartForm* f = Form()) {
-        f->Invalidate = nullptr;
-        f->SavePicture = nullptr;
-    }
-}
+TForm142::~TForm142() { UnhookChart(Form()); }
 
 QImage TForm142::ChartPicture() { return RenderChart(canvas_->List()); }
-
-void TForm142::moveEvent(QMoveEvent* e) {
-    ToolWindow::moveEvent(e);
-    if (PcmChartForm* f = Form()) {
-        f->Top = y();
-        f->Left = x();
-    }
-}
 
 void TForm142::Mirror() {
     PcmChartForm* f = MirroredForm();
     if (!f) return;
-    for (int n = 1; n <= 16; ++n) {
-        QCheckBox* c = checks_[size_t(n)];
-        const QSignalBlocker block(c);
-        c->setText(Q(f->CheckBox[size_t(n)].Caption));
-        c->setChecked(f->CheckBox[size_t(n)].Checked);
-        c->setEnabled(f->CheckBox[size_t(n)].Enabled);
-    }
-    for (int n = 1; n <= 16; ++n) {
-        QLineEdit* e = edits_[size_t(n)];
-        const ChartEdit& st = f->Edit[size_t(n)];
-        if (e->text() != Q(st.Text)) e->setText(Q(st.Text));
-        e->setEnabled(st.Enabled);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Bgr(st.Color));
-        e->setPalette(p);
-    }
-    for (int n = 1; n <= 5; ++n) {
-        QScrollBar* b = bars_[size_t(n)];
-        const QSignalBlocker block(b);
-        const ScrollBarCtl& st = f->ScrollBar[size_t(n)];
-        b->setRange(st.Min, st.Max);
-        b->setValue(st.Position);
-        b->setEnabled(st.Enabled);
-    }
+    for (size_t n = 1; n <= 16; ++n) MirrorChartCheck(checks_[n], f->CheckBox[n]);
+    for (size_t n = 1; n <= 16; ++n) MirrorChartEdit(edits_[n], f->Edit[n]);
+    for (size_t n = 1; n <= 5; ++n) MirrorChartBar(bars_[n], f->ScrollBar[n]);
     for (int n = 2; n <= 23; ++n) {
         const int c = f->Panel[size_t(n)];
         swatches_[size_t(n)]->setStyleSheet(SwatchStyle(c));
@@ -251,13 +205,9 @@ void TForm142::Mirror() {
 void ShowPcmChart(WindowHost& host) {
     PcmChartForm* f = host.session().Fmo.Form142.get();
     if (!f) return;
-    auto* w = host.HostWidget()->findChild<TForm142*>("Form142");
-    const bool fresh = !w;
-    if (!w) w = new TForm142(host);
-    w->Mirror();
-    if (fresh) w->move(f->Left, f->Top);
-    w->show();
-    w->raise();
+    RaisePlacedWindow(
+        host.HostWidget()->findChild<TForm142*>("Form142"), [&] { return new TForm142(host); },
+        [f](TForm142* w) { w->move(f->Left, f->Top); });
 }
 
 }  // namespace vx

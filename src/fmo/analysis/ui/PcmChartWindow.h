@@ -7,13 +7,14 @@
 #include <QPushButton>
 
 #include "fmo/analysis/PcmChart.h"
+#include "fmo/analysis/ui/PlacedFormWindow.h"
 #include "session/ui/ToolWindow.h"
 
 namespace vx {
 
 class PcmCanvas;
 
-class TForm142 : public HeldFormWindow<PcmChartForm> {
+class TForm142 : public PlacedFormWindow<PcmChartForm> {
     Q_OBJECT
 public:
     explicit TForm142(WindowHost& host);
@@ -21,9 +22,6 @@ public:
     void Mirror() override;
     // The chart as it shows now, as a picture of the paint box's size.
     QImage ChartPicture();
-
-protected:
-    void moveEvent(QMoveEvent* e) override;
 
 private:
     PcmCanvas* canvas_ = nullptr;

@@ -58,16 +58,10 @@ TForm110::TForm110(WindowHost& host)
                ReleasePiedaChart) {}
 
 TForm110::TForm110(WindowHost& host, const char* formName, const QString& caption, FormOf form, Release release)
-    : HeldFormWindow(host, formName, caption, std::move(form), std::move(release)) {
+    : PlacedFormWindow(host, formName, caption, std::move(form), std::move(release)) {
     const PiedaChartForm* held = Form();
     const bool segments = held && held->Segments();
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    QFont f("Arial");
-    f.setPixelSize(12);
-    setFont(f);
+    ChartWindowLook(this);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 4);
     canvas_ = new ChartCanvas(host.session(), [this] { return Form(); }, this);
@@ -227,65 +221,22 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     Hook();
 }
 
-TForm110::~TForm110() {
-    if (PiedaChartForm* f = Form()) {
-        f->Invalidate = nullptr;
-        f->SavePicture = nullptr;
-    }
-}
+TForm110::~TForm110() { UnhookChart(Form()); }
 
 void TForm110::Hook() {
-    PiedaChartForm* f = Form();
-    if (!f) return;
-    f->Invalidate = [this] { canvas_->update(); };
-    f->SavePicture = [this](const std::string& file, bool png) {
-        const QImage img = ChartPicture();
-        return !img.isNull() && img.save(Q(file), png ? "PNG" : "BMP");
-    };
+    if (PiedaChartForm* f = Form()) HookChart(*f, canvas_, [this] { return ChartPicture(); });
 }
 
 QImage TForm110::ChartPicture() { return RenderChart(canvas_->List()); }
-
-void TForm110::moveEvent(QMoveEvent* e) {
-    ToolWindow::moveEvent(e);
-    if (PiedaChartForm* f = Form()) {
-        f->Top = y();
-        f->Left = x();
-    }
-}
 
 void TForm110::Mirror() {
     PiedaChartForm* f = MirroredForm();
     if (!f) return;
     setWindowTitle(Q(f->Caption));
     canvas_->setFixedHeight(f->PaintBoxHeight);
-    for (int n = 1; n < 18; ++n) {
-        QCheckBox* c = checks_[size_t(n)];
-        if (!c) continue;
-        const QSignalBlocker block(c);
-        c->setText(Q(f->CheckBox[size_t(n)].Caption));
-        c->setChecked(f->CheckBox[size_t(n)].Checked);
-        c->setEnabled(f->CheckBox[size_t(n)].Enabled);
-    }
-    for (int n = 1; n < 19; ++n) {
-        QLineEdit* e = edits_[size_t(n)];
-        if (!e) continue;
-        const ChartEdit& st = f->Edit[size_t(n)];
-        if (e->text() != Q(st.Text)) e->setText(Q(st.Text));
-        e->setEnabled(st.Enabled);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, Bgr(st.Color));
-        e->setPalette(p);
-    }
-    for (int n = 1; n < 7; ++n) {
-        QScrollBar* b = bars_[size_t(n)];
-        if (!b) continue;
-        const QSignalBlocker block(b);
-        const ScrollBarCtl& st = f->ScrollBar[size_t(n)];
-        b->setRange(st.Min, st.Max);
-        b->setValue(st.Position);
-        b->setEnabled(st.Enabled);
-    }
+    for (size_t n = 1; n < 18; ++n) MirrorChartCheck(checks_[n], f->CheckBox[n]);
+    for (size_t n = 1; n < 19; ++n) MirrorChartEdit(edits_[n], f->Edit[n]);
+    for (size_t n = 1; n < 7; ++n) MirrorChartBar(bars_[n], f->ScrollBar[n]);
     for (int n = 0; n < 23; ++n)
         if (labels_[size_t(n)]) labels_[size_t(n)]->setText(Q(f->Label[size_t(n)]));
     for (int n = 0; n < 20; ++n) {
@@ -303,13 +254,9 @@ void TForm110::Mirror() {
 void ShowPiedaChart(WindowHost& host) {
     PiedaChartForm* f = host.session().Fmo.Form110.get();
     if (!f) return;
-    auto* w = host.HostWidget()->findChild<TForm110*>("Form110");
-    const bool fresh = !w;
-    if (!w) w = new TForm110(host);
-    w->Mirror();
-    if (fresh) w->move(f->Left, f->Top);
-    w->show();
-    w->raise();
+    RaisePlacedWindow(
+        host.HostWidget()->findChild<TForm110*>("Form110"), [&] { return new TForm110(host); },
+        [f](TForm110* w) { w->move(f->Left, f->Top); });
 }
 
 }  // namespace vx
@@ -323,18 +270,14 @@ void ShowPaChart(WindowHost& host) {
     TForm110* w = nullptr;
     for (auto* c : host.HostWidget()->findChildren<TForm110*>("Form159"))
         if (c->Form() == chart.get()) w = c;
-    const bool fresh = !w;
-    if (!w) {
+    const auto make = [&] {
         std::weak_ptr<PiedaChartForm> held = chart;
         const PiedaChartForm* id = chart.get();
-        w = new TForm110(
+        return new TForm110(
             host, "Form159", "PA (Partition Analysis)", [held](Session&) { return held.lock().get(); },
             [id](Session& ses) { ReleasePaChart(ses, id); });
-    }
-    w->Mirror();
-    if (fresh) w->move(chart->Left, chart->Top);
-    w->show();
-    w->raise();
+    };
+    RaisePlacedWindow(w, make, [&chart](TForm110* fresh) { fresh->move(chart->Left, chart->Top); });
 }
 
 }  // namespace vx

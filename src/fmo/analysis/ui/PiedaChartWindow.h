@@ -9,13 +9,14 @@
 #include <QPushButton>
 
 #include "fmo/analysis/PiedaChart.h"
+#include "fmo/analysis/ui/PlacedFormWindow.h"
 #include "session/ui/ToolWindow.h"
 
 namespace vx {
 
 class ChartCanvas;
 
-class TForm110 : public HeldFormWindow<PiedaChartForm> {
+class TForm110 : public PlacedFormWindow<PiedaChartForm> {
     Q_OBJECT
 public:
     explicit TForm110(WindowHost& host);
@@ -26,9 +27,6 @@ public:
     void Mirror() override;
     // The chart as it shows now, as a picture of the paint box's size.
     QImage ChartPicture();
-
-protected:
-    void moveEvent(QMoveEvent* e) override;
 
 private:
     void Hook();

@@ -13,17 +13,21 @@
 #include "fmo/local/NeighborFragmentViewer.h"
 #include "fmo/local/NeighborFragments.h"
 #include "session/Session.h"
+#include "session/ui/ComboMirror.h"
 #include "session/ui/NamedWidgets.h"
 
 namespace vx {
 
 namespace {
 
-constexpr int kBarWidth = 16;
+TForm138* Viewer(WindowHost& host) { return FindHostChild<TForm138>(host, "Form138"); }
 
-TForm138* Viewer(WindowHost& host) {
-    return host.HostWidget() ? host.HostWidget()->findChild<TForm138*>("Form138", Qt::FindDirectChildrenOnly)
-                             : nullptr;
+void NfViewerFrame(const Session& s, MirrorFrame& f) {
+    const NeighborViewerScene& v = s.Scene.NeighborViewer;
+    f.Snapshot = &v.Snapshot;
+    f.Zoom = v.ScrollBar1.Position;
+    f.Rotation = &v.Rotation;
+    NfDrawList(s, f.List);
 }
 
 }  // namespace
@@ -63,44 +67,12 @@ QVariant NfRowsModel::headerData(int section, Qt::Orientation o, int role) const
 
 // ---- the viewer ------------------------------------------------------------------------------
 
-TForm138::TForm138(WindowHost& host) : ToolWindow(host, "Form138", "Neighboring FMO Fragments Viewer", QColor()) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowMinMaxButtonsHint);
-    Session& s = host.session();
-    view_ = new MirrorView(s, true, this);
-    view_->Guard = [this](const std::function<void()>& f) { host_.Guarded(f); };
-    view_->Compose = [this](MirrorFrame& f) {
-        const Session& s = host_.session();
-        const NeighborViewerScene& v = s.Scene.NeighborViewer;
-        f.Snapshot = &v.Snapshot;
-        f.Zoom = v.ScrollBar1.Position;
-        f.Rotation = &v.Rotation;
-        NfDrawList(s, f.List);
-    };
-    view_->MouseMoved = [this](QMouseEvent* e) {
-        Run([&] {
-            NfViewerMouseMove(host_.session(), int(std::lround(e->position().x())), int(std::lround(e->position().y())),
-                              e->buttons() & Qt::LeftButton, e->modifiers() & Qt::ShiftModifier,
-                              e->modifiers() & Qt::AltModifier);
-        });
-    };
-    view_->Wheel = [this](QWheelEvent* e) {
-        const int dy = e->angleDelta().y();
-        if (dy != 0) Run([&] { NfViewerWheel(host_.session(), dy < 0); });
-    };
-    bar_ = new QScrollBar(Qt::Vertical, this);
-    bar_->setObjectName("ScrollBar1");
-    bar_->setRange(-400, 400);
-    bar_->setPageStep(0);
-    connect(bar_, &QScrollBar::valueChanged, this, [this](int v) { Run([&] { NfViewerZoomBar(host_.session(), v); }); });
+TForm138::TForm138(WindowHost& host)
+    : SnapshotViewerWindow(host, "Form138", "Neighboring FMO Fragments Viewer",
+                           Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowMinMaxButtonsHint,
+                           -400, 400,
+                           {NfViewerFrame, NfViewerMouseMove, NfViewerWheel, NfViewerZoomBar}) {
     resize(447, 412);
-}
-
-void TForm138::resizeEvent(QResizeEvent* e) {
-    ToolWindow::resizeEvent(e);
-    view_->setGeometry(rect());
-    bar_->setGeometry(0, 0, kBarWidth - 1, height());
-    bar_->raise();
 }
 
 void TForm138::closeEvent(QCloseEvent* e) {
@@ -117,17 +89,7 @@ void TForm138::closeEvent(QCloseEvent* e) {
 void TForm138::Mirror() {
     const Session& s = host_.session();
     const NfViewerState& v = s.Fmo.NF.Viewer;
-    if (v.Visible && !isVisible()) show();
-    if (!v.Visible && isVisible()) hide();
-    {
-        const QSignalBlocker block(bar_);
-        bar_->setValue(s.Scene.NeighborViewer.ScrollBar1.Position);
-        bar_->setEnabled(!s.View.ViewPointLock);
-    }
-    if (generation_ != v.Generation && isVisible()) {
-        generation_ = v.Generation;
-        view_->DrawNow();
-    }
+    MirrorViewer(v.Visible, s.Scene.NeighborViewer.ScrollBar1.Position, v.Generation);
 }
 
 // ---- the search window -----------------------------------------------------------------------
@@ -137,14 +99,7 @@ TForm137::TForm137(WindowHost& host)
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* top = new QVBoxLayout(this);
-    auto* refRow = new QHBoxLayout;
-    refRow->addWidget(new QLabel("Reference FMO Fragment #", this));
-    reference_ = new QComboBox(this);
-    reference_->setObjectName("ComboBox1");
-    reference_->setEditable(true);
-    reference_->setInsertPolicy(QComboBox::NoInsert);
-    refRow->addWidget(reference_);
-    top->addLayout(refRow);
+    reference_ = AddReferenceRow(this, top, "Reference FMO Fragment #");
     auto* red = new QLabel("Reference Fragment is drawn in red.", this);
     red->setObjectName("Label6");
     top->addWidget(red);
@@ -229,18 +184,7 @@ void TForm137::Mirror() {
         if (TForm138* v = Viewer(host_)) v->Mirror();
         return;
     }
-    {
-        const QSignalBlocker b(reference_);
-        if (reference_->count() != int(f->ComboItems.size())) {
-            reference_->clear();
-            QStringList items;
-            for (const std::string& t : f->ComboItems) items << QString::fromStdString(t);
-            reference_->addItems(items);
-        }
-        if (f->ItemIndex >= 0 && reference_->currentIndex() != f->ItemIndex) reference_->setCurrentIndex(f->ItemIndex);
-        if (reference_->currentText() != QString::fromStdString(f->ComboText))
-            reference_->setEditText(QString::fromStdString(f->ComboText));
-    }
+    MirrorEditableCombo(reference_, f->ComboItems, f->ItemIndex, f->ComboText);
     MirrorBar(min_, f->ScrollBar1);
     MirrorBar(max_, f->ScrollBar2);
     max_.Edit->setEnabled(f->InBetween);

@@ -14,7 +14,7 @@
 #include <QTableView>
 
 #include "fmo/local/NeighborFragmentState.h"
-#include "render/ui/MirrorView.h"
+#include "render/ui/SnapshotViewerWindow.h"
 #include "session/ui/ToolWindow.h"
 
 namespace vx {
@@ -36,23 +36,14 @@ private:
     const std::vector<NfRow>* rows_ = nullptr;
 };
 
-class TForm138 : public ToolWindow {
+class TForm138 : public SnapshotViewerWindow {
     Q_OBJECT
 public:
     explicit TForm138(WindowHost& host);
     void Mirror() override;
-    MirrorView* View() const { return view_; }
 
 protected:
-    void FormClose() override {}
-    bool FormClosed() const override { return false; }
     void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    MirrorView* view_ = nullptr;
-    QScrollBar* bar_ = nullptr;
-    int generation_ = -1;
 };
 
 class TForm137 : public HeldFormWindow<NeighborFragmentsForm> {
