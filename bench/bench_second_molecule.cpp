@@ -55,7 +55,7 @@ struct Loaded {
         vx::LoadPDB(s);
         if (merged) {
             const vx::FirstMolecule first = vx::TakeFirstMolecule(s);
-            vx::TakeSecondMolecule(s, first);
+            vx::TakeSecondMolecule(s, first, s.Load.CurrentFileName);
         }
     }
 };
@@ -65,7 +65,7 @@ void BM_MergeTwoMolecules(benchmark::State& state) {
     const vx::Molecule one = l.s.Mol;
     for (auto _ : state) {
         const vx::FirstMolecule first = vx::TakeFirstMolecule(l.s);
-        vx::TakeSecondMolecule(l.s, first);
+        vx::TakeSecondMolecule(l.s, first, l.s.Load.CurrentFileName);
         benchmark::DoNotOptimize(l.s.Mol.BondCount);
         state.PauseTiming();
         l.s.Mol = one;
