@@ -26,6 +26,31 @@ std::string GaussianProbeValueText(const std::vector<double>& v, int index) {
     return index >= 0 && size_t(index) < v.size() ? FloatToStr(v[size_t(index)]) : std::string();
 }
 
+// What both readings start from: the open window's form, its chosen folder,
+// the folder's vertices and its output list.
+struct GaussianProbeReading {
+    GaussianProbeForm* f = nullptr;
+    std::string folder;
+    ProbeVertices v;
+    StringList list;
+};
+
+// False when there is nothing to read: no open window, no vertex file, or
+// no output list (the vertices are then still taken and the surface items
+// enabled).
+bool GaussianProbeStartReading(Session& s, GaussianProbeReading& r) {
+    r.f = GaussianProbe(s);
+    if (!r.f) return false;
+    r.folder = s.ProbeResults.NboFolder;
+    if (!ReadProbeVertexFile(s, r.folder, r.v)) return false;
+    if (!ReadProbeList(r.folder, kNboListFile, r.list)) {
+        CommitProbeVertices(s, std::move(r.v));
+        EnableProbeSurfaceItems(s);
+        return false;
+    }
+    return true;
+}
+
 // The end of both readings: the vertex list, the first vertex chosen, the
 // dots shown.
 void GaussianProbeShowDots(Session& s, GaussianProbeForm& f, const std::vector<RGBA>& colors) {
@@ -65,17 +90,9 @@ void GaussianProbeButton4Click(Session& s) {
 }
 
 void GaussianProbeButton2Click(Session& s) {
-    GaussianProbeForm* f = GaussianProbe(s);
-    if (!f) return;
-    const std::string folder = s.ProbeResults.NboFolder;
-    ProbeVertices v;
-    if (!ReadProbeVertexFile(s, folder, v)) return;
-    StringList list;
-    if (!ReadProbeList(folder, kNboListFile, list)) {
-        CommitProbeVertices(s, std::move(v));
-        EnableProbeSurfaceItems(s);
-        return;
-    }
+    GaussianProbeReading reading;
+    if (!GaussianProbeStartReading(s, reading)) return;
+    auto& [f, folder, v, list] = reading;
     const size_t count = v.Count();
     std::vector<double> raw(count, 0.0);
     StringList table;
@@ -106,17 +123,9 @@ void GaussianProbeButton2Click(Session& s) {
 }
 
 void GaussianProbeButton3Click(Session& s) {
-    GaussianProbeForm* f = GaussianProbe(s);
-    if (!f) return;
-    const std::string folder = s.ProbeResults.NboFolder;
-    ProbeVertices v;
-    if (!ReadProbeVertexFile(s, folder, v)) return;
-    StringList list;
-    if (!ReadProbeList(folder, kNboListFile, list)) {
-        CommitProbeVertices(s, std::move(v));
-        EnableProbeSurfaceItems(s);
-        return;
-    }
+    GaussianProbeReading reading;
+    if (!GaussianProbeStartReading(s, reading)) return;
+    auto& [f, folder, v, list] = reading;
     const size_t count = v.Count();
     std::array<std::vector<double>, 2> raw{std::vector<double>(count, 0.0), std::vector<double>(count, 0.0)};
     std::array<StringList, 2> tables;

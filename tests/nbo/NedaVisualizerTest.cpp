@@ -12,12 +12,9 @@
 #include "session/Session.h"
 
 using namespace vx;
-using vxtest::DonorAcceptorLine;
 using vxtest::NedaFields;
 using vxtest::NedaSummaryLines;
 using vxtest::NedaValues;
-using vxtest::StericLine;
-namespace fs = std::filesystem;
 
 namespace {
 

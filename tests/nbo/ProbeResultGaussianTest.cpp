@@ -10,9 +10,6 @@
 
 using namespace vx;
 using vxtest::DonorAcceptorLine;
-using vxtest::NedaFields;
-using vxtest::NedaSummaryLines;
-using vxtest::NedaValues;
 using vxtest::StericLine;
 namespace fs = std::filesystem;
 

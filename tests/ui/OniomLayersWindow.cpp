@@ -48,21 +48,6 @@ std::pair<int, int> OniomBoxVertices(const Session& s) {
 class OniomLayersWindow : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
-    void ClickAtom(int a) {
-        const size_t i = size_t(a - 1);
-        w_->View()->repaint();
-        QTest::mouseClick(w_->View(), Qt::LeftButton, Qt::NoModifier,
-                          vxtest::ProjectToView(*s_, w_->View(), s_->Mol.AtomX[i], s_->Mol.AtomY[i], s_->Mol.AtomZ[i]));
-    }
-    static void Press(QWidget* w, const char* name) {
-        auto* b = w->findChild<QAbstractButton*>(name);
-        QVERIFY(b && b->isEnabled());
-        // A check box or radio button is clicked on its indicator: a layout
-        // may stretch it wider than its caption, and its middle then lies
-        // outside what answers a click.
-        const bool push = qobject_cast<QPushButton*>(b) != nullptr;
-        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, push ? b->rect().center() : QPoint(6, b->height() / 2));
-    }
     // Pure red pixels of the view near atom `a`.
     int RedNear(int a) {
         const QImage img = vxtest::GrabViewAtWidgetSize(w_->View());
@@ -102,9 +87,9 @@ private slots:
         QCOMPARE(w_->findChildren<TForm48*>("Form48").size(), qsizetype(1));
 
         ClickAtom(1);
-        Press(form, "CheckBox1");  // "ONIOM 3 Layer"
+        vxtest::PressButton(form, "CheckBox1");  // "ONIOM 3 Layer"
         QVERIFY(s_->Outside.OniomThreeLayer);
-        Press(form, "RadioButton2");  // "Medium"
+        vxtest::PressButton(form, "RadioButton2");  // "Medium"
         ClickAtom(2);
         QCOMPARE(ToStrings(s_->Mol.OniomLayer), (StringList{"H", "M", "L", "L"}));
         QCOMPARE(OniomBoxVertices(*s_), std::make_pair(24, 24));
@@ -116,16 +101,16 @@ private slots:
         QCOMPARE(s_->Outside.OniomChargeModel, std::string("-2"));
 
         const int paints = s_->RepaintCount;
-        Press(form, "Button4");  // "Reset All to High Layer"
+        vxtest::PressButton(form, "Button4");  // "Reset All to High Layer"
         QCOMPARE(ToStrings(s_->Mol.OniomLayer), StringList(4, "H"));
         QCOMPARE(s_->RepaintCount, paints + 1);
-        Press(form, "Button3");  // "Reset All to Low Layer"
-        Press(form, "RadioButton1");
+        vxtest::PressButton(form, "Button3");  // "Reset All to Low Layer"
+        vxtest::PressButton(form, "RadioButton1");
         ClickAtom(3);
-        Press(form, "RadioButton2");
+        vxtest::PressButton(form, "RadioButton2");
         ClickAtom(2);
         QCOMPARE(ToStrings(s_->Mol.OniomLayer), (StringList{"L", "M", "H", "L"}));
-        Press(form, "Button1");  // "Apply and Find Link Atom"
+        vxtest::PressButton(form, "Button1");  // "Apply and Find Link Atom"
         QTRY_VERIFY(!w_->findChild<TForm48*>("Form48"));
         QCOMPARE(s_->Mol.OniomLinkAtoms, (StringList{"2", "3", "", "3"}));
         QVERIFY(!s_->PickConsumers.OniomPickMode);
@@ -139,10 +124,10 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->findChild<QComboBox*>("ComboBox4")->currentText(), QString("9"));
         ClickAtom(4);
-        Press(form, "CheckBox1");
+        vxtest::PressButton(form, "CheckBox1");
         form->findChild<QComboBox*>("ComboBox4")->setCurrentIndex(2);
         QCOMPARE(s_->Outside.OniomMultReal, std::string("3"));
-        Press(form, "Button2");  // "Cancel"
+        vxtest::PressButton(form, "Button2");  // "Cancel"
         QTRY_VERIFY(!w_->findChild<TForm48*>("Form48"));
         QCOMPARE(ToStrings(s_->Mol.OniomLayer), StringList(4, "L"));
         QVERIFY(!s_->Outside.OniomThreeLayer);

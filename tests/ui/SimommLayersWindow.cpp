@@ -30,17 +30,6 @@ const char* kChain =
 class SimommLayersWindow : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
-    void ClickAtom(int a) {
-        const size_t i = size_t(a - 1);
-        w_->View()->repaint();
-        QTest::mouseClick(w_->View(), Qt::LeftButton, Qt::NoModifier,
-                          vxtest::ProjectToView(*s_, w_->View(), s_->Mol.AtomX[i], s_->Mol.AtomY[i], s_->Mol.AtomZ[i]));
-    }
-    static void Press(QWidget* w, const char* name) {
-        auto* b = w->findChild<QAbstractButton*>(name);
-        QVERIFY(b && b->isEnabled());
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
 
 private slots:
     void init() {
@@ -67,15 +56,15 @@ private slots:
         w_->ChooseMenuItem("SIMOMMLayers1");
         QCOMPARE(w_->findChildren<TForm101*>("Form101").size(), qsizetype(1));
 
-        Press(form, "Button2");  // "Reset All to High Layer"
+        vxtest::PressButton(form, "Button2");  // "Reset All to High Layer"
         QCOMPARE(s_->Mol.SimommLayer, (std::vector<std::string>(4, "H")));
-        Press(form, "RadioButton2");  // "Low"
+        vxtest::PressButton(form, "RadioButton2");  // "Low"
         QVERIFY(form->findChild<QRadioButton*>("RadioButton2")->isChecked());
         ClickAtom(2);
         ClickAtom(4);
         QCOMPARE(s_->Mol.SimommLayer, (std::vector<std::string>{"H", "L", "H", "L"}));
 
-        Press(form, "Button3");  // "Apply"
+        vxtest::PressButton(form, "Button3");  // "Apply"
         QCOMPARE(s_->Mol.SimommMMAtomList, (StringList{"1,3"}));
         QTRY_VERIFY(!w_->findChild<TForm101*>("Form101"));
         QVERIFY(!s_->Scene.SimommPickMode && !s_->PickConsumers.SimommPickMode);
@@ -91,7 +80,7 @@ private slots:
         QVERIFY(form);
         ClickAtom(3);
         QCOMPARE(s_->Mol.SimommLayer, (std::vector<std::string>{"L", "L", "H", "L"}));
-        Press(form, "Button4");  // "Cancel"
+        vxtest::PressButton(form, "Button4");  // "Cancel"
         QTRY_VERIFY(!w_->findChild<TForm101*>("Form101"));
         QCOMPARE(s_->Mol.SimommLayer, (std::vector<std::string>(4, "L")));
         QVERIFY(s_->Mol.SimommMMAtomList.empty());

@@ -2,6 +2,7 @@
 // What the window tests share: a shown main window over a fresh session,
 // small files written for it, the view's picture, where a model point appears
 // in the main view, and colour comparisons.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPoint>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -52,7 +54,20 @@ protected:
         w_.reset();
         s_.reset();
     }
+    // Clicks atom `a` (from 1) in the main view, freshly drawn.
+    void ClickAtom(int a);
 };
+
+// Clicks the enabled button `name` in `w` (failing the test when there is
+// none). A check box or radio button is clicked on its indicator: a layout
+// may stretch it wider than its caption, and its middle then lies outside
+// what answers a click.
+inline void PressButton(QWidget* w, const char* name) {
+    auto* b = w->findChild<QAbstractButton*>(name);
+    QVERIFY(b && b->isEnabled());
+    const bool push = qobject_cast<QPushButton*>(b) != nullptr;
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, push ? b->rect().center() : QPoint(6, b->height() / 2));
+}
 
 // Runs a menu item and waits for the window of form `formName` it opens;
 // null when the item is disabled or no such window shows.
@@ -138,6 +153,13 @@ inline QPoint ProjectToView(const vx::Session& s, const QWidget* view, double x,
     const double depth = v.EyeDistance + v.Zoom - rz;
     const double nx = f / (wv / hv) * (rx - v.ViewShiftX) / depth, ny = f * (ry - v.ViewShiftY) / depth;
     return QPoint(int(std::lround((nx + 1) / 2 * wv)), int(std::lround((1 - ny) / 2 * hv)));
+}
+
+inline void MainWindowFixture::ClickAtom(int a) {
+    const size_t i = size_t(a - 1);
+    w_->View()->repaint();
+    QTest::mouseClick(w_->View(), Qt::LeftButton, Qt::NoModifier,
+                      ProjectToView(*s_, w_->View(), s_->Mol.AtomX[i], s_->Mol.AtomY[i], s_->Mol.AtomZ[i]));
 }
 
 inline QColor BackgroundColor(const vx::Settings& set) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/NamedWidgets.h"
 
 namespace vx {
 
@@ -39,20 +40,11 @@ TForm101::TForm101(WindowHost& host)
     middle->addLayout(legend);
     top->addLayout(middle);
 
-    auto button = [this](int k, const char* caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString("Button%1").arg(k));
-        return b;
-    };
-    QPushButton* toHigh = button(2, "Reset All to High Layer");
-    QPushButton* toLow = button(1, "Reset All to Low Layer");
-    QPushButton* apply = button(3, "Apply");
-    QPushButton* cancel = button(4, "Cancel");
-    top->addWidget(toHigh);
-    top->addWidget(toLow);
+    QPushButton* toHigh = AddButton(this, top, "Button2", "Reset All to High Layer");
+    QPushButton* toLow = AddButton(this, top, "Button1", "Reset All to Low Layer");
     auto* row = new QHBoxLayout;
-    row->addWidget(apply);
-    row->addWidget(cancel);
+    QPushButton* apply = AddButton(this, row, "Button3", "Apply");
+    QPushButton* cancel = AddButton(this, row, "Button4", "Cancel");
     top->addLayout(row);
 
     connect(high_, &QRadioButton::clicked, this, [this] { Act(&SimommLayersForm::RadioButton1Click); });
@@ -76,16 +68,6 @@ void TForm101::Mirror() {
     else if (c.SimommLow) low_->setChecked(true);
 }
 
-void ShowSimommLayersWindow(WindowHost& host) {
-    auto* w = host.HostWidget()->findChild<TForm101*>("Form101", Qt::FindDirectChildrenOnly);
-    if (!w || w->Form.Closed) {
-        w = nullptr;
-        host.Guarded([&] { w = new TForm101(host); });
-        if (!w) return;
-    }
-    w->Mirror();
-    w->show();
-    w->raise();
-}
+void ShowSimommLayersWindow(WindowHost& host) { ShowFormWindow<TForm101>(host, "Form101"); }
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/NamedWidgets.h"
 
 namespace vx {
 
@@ -63,15 +64,8 @@ TForm48::TForm48(WindowHost& host)
     middle->addLayout(legend);
     top->addLayout(middle);
 
-    auto button = [this](int k, const char* caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString("Button%1").arg(k));
-        return b;
-    };
-    QPushButton* toHigh = button(4, "Reset All to High Layer");
-    QPushButton* toLow = button(3, "Reset All to Low Layer");
-    top->addWidget(toHigh);
-    top->addWidget(toLow);
+    QPushButton* toHigh = AddButton(this, top, "Button4", "Reset All to High Layer");
+    QPushButton* toLow = AddButton(this, top, "Button3", "Reset All to Low Layer");
     threeLayer_ = new QCheckBox("ONIOM 3 Layer", this);
     threeLayer_->setObjectName("CheckBox1");
     top->addWidget(threeLayer_);
@@ -97,11 +91,9 @@ TForm48::TForm48(WindowHost& host)
     }
     top->addLayout(grid);
 
-    QPushButton* apply = button(1, "Apply and Find Link Atom");
-    QPushButton* cancel = button(2, "Cancel");
     auto* row = new QHBoxLayout;
-    row->addWidget(apply);
-    row->addWidget(cancel);
+    QPushButton* apply = AddButton(this, row, "Button1", "Apply and Find Link Atom");
+    QPushButton* cancel = AddButton(this, row, "Button2", "Cancel");
     top->addLayout(row);
 
     connect(radios_[0], &QRadioButton::clicked, this, [this] { Act([this] { Form.RadioButton1Click(); }); });
@@ -138,16 +130,6 @@ void TForm48::Mirror() {
     }
 }
 
-void ShowOniomLayersWindow(WindowHost& host) {
-    auto* w = host.HostWidget()->findChild<TForm48*>("Form48", Qt::FindDirectChildrenOnly);
-    if (!w || w->Form.Closed) {
-        w = nullptr;
-        host.Guarded([&] { w = new TForm48(host); });
-        if (!w) return;
-    }
-    w->Mirror();
-    w->show();
-    w->raise();
-}
+void ShowOniomLayersWindow(WindowHost& host) { ShowFormWindow<TForm48>(host, "Form48"); }
 
 }  // namespace vx

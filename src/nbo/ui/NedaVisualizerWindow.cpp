@@ -9,6 +9,7 @@
 #include "nbo/NedaVisualizer.h"
 #include "nbo/ProbeResultReaders.h"
 #include "nbo/ProbeResultScaling.h"
+#include "nbo/ui/ProbeResultControls.h"
 #include "nbo/ui/ProbeResultSwatch.h"
 #include "session/Session.h"
 
@@ -48,8 +49,7 @@ TForm146::TForm146(WindowHost& host)
     // The legend: united, levels 1-5 from "-5" to "0", the narrow level 6 at
     // "0", levels 7-11 from "0" to "5".
     top->addWidget(new QLabel("All the values are normalized to the max  and/or min", this));
-    auto* legend = new QGridLayout;
-    legend->setHorizontalSpacing(0);
+    QGridLayout* legend = AddProbeLegend(top);
     const std::array<int, 12> order = {12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     for (size_t col = 0; col < order.size(); ++col) {
         const int level = order[col];
@@ -69,10 +69,6 @@ TForm146::TForm146(WindowHost& host)
     mark5_ = new QLabel("5", this);
     mark5_->setObjectName("Label10");
     legend->addWidget(mark5_, 1, 11, 1, 2, Qt::AlignRight);
-    auto* legendRow = new QHBoxLayout;
-    legendRow->addLayout(legend);
-    legendRow->addStretch();
-    top->addLayout(legendRow);
 
     component_ = new QGroupBox(" Energy component of NEDA to be visualized as dots on the surface ", this);
     component_->setObjectName("RadioGroup1");
@@ -108,9 +104,7 @@ TForm146::TForm146(WindowHost& host)
     box_->setObjectName("CheckBox1");
     pick->addWidget(box_);
     pick->addWidget(new QLabel("Vertex #", this));
-    vertex_ = new QComboBox(this);
-    vertex_->setObjectName("ComboBox1");
-    vertex_->setMinimumWidth(90);
+    vertex_ = MakeProbeVertexCombo(this);
     pick->addWidget(vertex_);
     pick->addStretch();
     top->addLayout(pick);
@@ -156,14 +150,7 @@ void TForm146::Mirror() {
     edit1_->setText(QString::fromStdString(f->Edit1));
     box_->setChecked(f->CheckBox1);
     box_->setEnabled(f->CheckBox1Enabled);
-    if (vertex_->count() != int(f->ComboItems.size())) {
-        vertex_->clear();
-        QStringList items;
-        for (const std::string& t : f->ComboItems) items << QString::fromStdString(t);
-        vertex_->addItems(items);
-    }
-    if (vertex_->currentIndex() != f->ComboIndex) vertex_->setCurrentIndex(f->ComboIndex);
-    vertex_->setEnabled(f->ComboEnabled);
+    MirrorProbeVertexCombo(vertex_, f->ComboItems, f->ComboIndex, f->ComboEnabled);
     MirrorBar(dotSize_, f->ScrollBar1);
     numbers_->setChecked(f->CheckBox2);
     numbers_->setEnabled(f->CheckBox2Enabled);

@@ -8,6 +8,7 @@
 
 #include "nbo/ProbeResultGaussian.h"
 #include "nbo/ProbeResultScaling.h"
+#include "nbo/ui/ProbeResultControls.h"
 #include "nbo/ui/ProbeResultSwatch.h"
 #include "session/Session.h"
 
@@ -55,8 +56,7 @@ TForm144::TForm144(WindowHost& host)
 
     // The legend: a narrow white swatch at "0", then the ten bands.
     top->addWidget(GaussianProbeLabel(this, "All the values are normalized to a scale of 0 to 10."));
-    auto* legend = new QGridLayout;
-    legend->setHorizontalSpacing(0);
+    QGridLayout* legend = AddProbeLegend(top);
     for (size_t k = 0; k < RampLegend().size(); ++k) {
         auto* sw = new ProbeResultSwatch(this, k == 0 ? 8 : 24, 16);
         sw->setObjectName(QString("Swatch%1").arg(k));
@@ -67,10 +67,6 @@ TForm144::TForm144(WindowHost& host)
     legend->addWidget(GaussianProbeLabel(this, "0"), 1, 0, 1, 2);
     legend->addWidget(GaussianProbeLabel(this, "5"), 1, 5, 1, 2, Qt::AlignCenter);
     legend->addWidget(GaussianProbeLabel(this, "10"), 1, 9, 1, 2, Qt::AlignRight);
-    auto* legendRow = new QHBoxLayout;
-    legendRow->addLayout(legend);
-    legendRow->addStretch();
-    top->addLayout(legendRow);
 
     instruction1_ = GaussianProbeLabel(this, "To visualize the results, please put a check mark to", "Label12");
     instruction2_ = GaussianProbeLabel(this, "Models menu >> Stick >> with Marbled Molecular Surface ", "Label13");
@@ -79,9 +75,7 @@ TForm144::TForm144(WindowHost& host)
 
     auto* values = new QGridLayout;
     values->addWidget(GaussianProbeLabel(this, "Vertex #"), 0, 0);
-    vertex_ = new QComboBox(this);
-    vertex_->setObjectName("ComboBox1");
-    vertex_->setMinimumWidth(90);
+    vertex_ = MakeProbeVertexCombo(this);
     values->addWidget(vertex_, 0, 1);
     label15_ = GaussianProbeLabel(this, "DA_1-2", "Label15");
     label16_ = GaussianProbeLabel(this, "DA_2-1", "Label16");
@@ -138,14 +132,7 @@ void TForm144::Mirror() {
     donorAcceptor_->setEnabled(f->Button3Enabled);
     instruction1_->setEnabled(f->InstructionActive);
     instruction2_->setEnabled(f->InstructionActive);
-    if (vertex_->count() != int(f->ComboItems.size())) {
-        vertex_->clear();
-        QStringList items;
-        for (const std::string& t : f->ComboItems) items << QString::fromStdString(t);
-        vertex_->addItems(items);
-    }
-    if (vertex_->currentIndex() != f->ComboIndex) vertex_->setCurrentIndex(f->ComboIndex);
-    vertex_->setEnabled(f->ComboEnabled);
+    MirrorProbeVertexCombo(vertex_, f->ComboItems, f->ComboIndex, f->ComboEnabled);
     label15_->setText(QString::fromStdString(f->Label15));
     label16_->setText(QString::fromStdString(f->Label16));
     edit1_->setText(QString::fromStdString(f->Edit1));

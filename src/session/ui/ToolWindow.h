@@ -76,6 +76,23 @@ protected:
     WindowHost& host_;
 };
 
+// Shows the tool window `W` of form `formName` (a class with a public form
+// `Form` that may close): the open one, or a new one when there is none or
+// its form closed (made under the main window's exception policy); mirrored
+// and brought to the front.
+template <class W>
+void ShowFormWindow(WindowHost& host, const char* formName) {
+    auto* w = host.HostWidget()->findChild<W*>(formName, Qt::FindDirectChildrenOnly);
+    if (!w || w->Form.Closed) {
+        w = nullptr;
+        host.Guarded([&] { w = new W(host); });
+        if (!w) return;
+    }
+    w->Mirror();
+    w->show();
+    w->raise();
+}
+
 // A tool window over a form that the session holds, so that logic reaches
 // it and may close it (the form is then freed by `release`, and the window
 // closes at its next mirror). Closing the window by any route runs the
