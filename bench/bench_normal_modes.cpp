@@ -15,7 +15,7 @@
 #include "io/LoadDispatch.h"
 #include "model/FrameState.h"
 #include "results/NormalModeFrames.h"
-#include "results/VibrationalSpectrum.h"
+#include "results/IrRamanPlot.h"
 #include "session/Session.h"
 
 namespace {

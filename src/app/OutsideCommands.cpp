@@ -28,11 +28,11 @@ void Gaussian1Click(Session& s) {
 
 void ONIOMLayers1Click(Session& s) {
     if (!FormAvailable(s, "Form48")) {
-        ToolNotBuiltYet(s, "ONIOM Layers Specification");
+        ToolNotBuiltYet(s, "ONIOM Layers");
         return;
     }
     ResetEditButtons(s);
-    if (OpenForm(s, "Form48", "ONIOM Layers Specification")) s.PickConsumers.OniomPickMode = true;
+    if (OpenForm(s, "Form48", "ONIOM Layers")) s.PickConsumers.OniomPickMode = true;
 }
 
 void SIMOMMLayers1Click(Session& s) {

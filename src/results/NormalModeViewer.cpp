@@ -6,7 +6,7 @@
 #include "edit/EditModes.h"
 #include "render/Capture.h"
 #include "results/NormalModeFrames.h"
-#include "results/VibrationalSpectrum.h"
+#include "results/IrRamanPlot.h"
 #include "session/Session.h"
 
 namespace vx {

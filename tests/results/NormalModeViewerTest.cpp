@@ -9,7 +9,7 @@
 #include "results/GaussianModes.h"
 #include "results/MopacOutput.h"
 #include "results/NormalModeViewer.h"
-#include "results/VibrationalSpectrum.h"
+#include "results/IrRamanPlot.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "results/NormalModeViewer.h"
-#include "results/VibrationalSpectrum.h"
+#include "results/IrRamanPlot.h"
 #include "session/ui/ToolWindow.h"
 
 class QCheckBox;

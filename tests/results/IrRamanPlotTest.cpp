@@ -10,7 +10,7 @@
 
 #include "common/FileText.h"
 #include "io/SessionForLoads.h"
-#include "results/VibrationalSpectrum.h"
+#include "results/IrRamanPlot.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -1,4 +1,4 @@
-#include "results/VibrationalSpectrum.h"
+#include "results/IrRamanPlot.h"
 
 #include <algorithm>
 #include <cmath>
