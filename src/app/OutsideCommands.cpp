@@ -37,11 +37,11 @@ void ONIOMLayers1Click(Session& s) {
 
 void SIMOMMLayers1Click(Session& s) {
     if (!FormAvailable(s, "Form101")) {
-        ToolNotBuiltYet(s, "SIMOMM Layers Specification");
+        ToolNotBuiltYet(s, "SIMOMM Layers");
         return;
     }
     ResetEditButtons(s);
-    if (OpenForm(s, "Form101", "SIMOMM Layers Specification")) s.Scene.SimommPickMode = true;
+    if (OpenForm(s, "Form101", "SIMOMM Layers")) s.Scene.SimommPickMode = true;
 }
 
 void NEDAPAA1Click(Session& s) {
