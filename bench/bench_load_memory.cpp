@@ -12,7 +12,10 @@
 // file named on its command line and drawing it adds, once the process has
 // settled; beside them the same two figures of PyMOL's window (Debian's
 // python3-pymol) on the same file. Rounds alternate the two programs; the
-// counters are medians in MiB.
+// counters are medians in MiB. Each figure is also split into the process's
+// own pages (anon: heap, stacks, and with a software renderer every GL
+// buffer and binned frame) and the pages of mapped files (file: program and
+// libraries' code touched, shared with other processes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -110,17 +113,36 @@ double MedianOf(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-long ResidentKbOf(pid_t pid) {
+// The resident memory of a process (kB): the whole, its own pages and the
+// pages of mapped files (shared memory counted with the files).
+struct Resident {
+    long kb = -1, anonKb = 0, fileKb = 0;
+};
+
+Resident ResidentOf(pid_t pid) {
+    Resident r;
     std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-    for (std::string l; std::getline(f, l);)
-        if (l.rfind("VmRSS:", 0) == 0) return std::atol(l.c_str() + 6);
-    return -1;
+    for (std::string l; std::getline(f, l);) {
+        const auto value = [&l](const char* key) -> long {
+            const size_t n = std::char_traits<char>::length(key);
+            return l.compare(0, n, key) == 0 ? std::atol(l.c_str() + n) : -1;
+        };
+        if (const long v = value("VmRSS:"); v >= 0) r.kb = v;
+        else if (const long a = value("RssAnon:"); a >= 0) r.anonKb = a;
+        else if (const long fk = value("RssFile:"); fk >= 0) r.fileKb += fk;
+        else if (const long sh = value("RssShmem:"); sh >= 0) r.fileKb += sh;
+    }
+    return r;
 }
 
+// A settled process's memory in MiB (negative when it ended or never settled).
+struct SettledMemory {
+    double total = -1, anon = 0, file = 0;
+};
+
 // Starts argv, waits until its resident memory has stayed within 1 MiB for
-// two seconds (the window drawn, the file shown), and ends it: that memory in
-// MiB, or a negative number when it ended first or never settled.
-double SettledMiB(const std::vector<std::string>& argv) {
+// two seconds (the window drawn, the file shown), and ends it: that memory.
+SettledMemory SettledMiB(const std::vector<std::string>& argv) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
@@ -131,17 +153,18 @@ double SettledMiB(const std::vector<std::string>& argv) {
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
-    if (pid < 0) return -1;
+    if (pid < 0) return {};
     const auto start = WindowClock::now();
     auto steady = start;
-    long kb = -1, settled = -1;
+    long kb = -1;
+    Resident settled;
     while (WindowClock::now() - start < std::chrono::seconds(120)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return -1;
-        const long now = ResidentKbOf(pid);
-        if (kb < 0 || std::labs(now - kb) > 1024) {
-            kb = now;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return {};
+        const Resident now = ResidentOf(pid);
+        if (kb < 0 || std::labs(now.kb - kb) > 1024) {
+            kb = now.kb;
             steady = WindowClock::now();
         } else if (WindowClock::now() - steady > std::chrono::seconds(2)) {
             settled = now;
@@ -155,7 +178,8 @@ double SettledMiB(const std::vector<std::string>& argv) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
-    return settled < 0 ? -1 : double(settled) / 1024;
+    if (settled.kb < 0) return {};
+    return {double(settled.kb) / 1024, double(settled.anonKb) / 1024, double(settled.fileKb) / 1024};
 }
 
 bool PymolInstalled() {
@@ -180,34 +204,49 @@ void BM_WindowMemory(benchmark::State& state, std::string (*make)(const Model&),
     ::setenv("VEXIL_HOME", (dir.dir / "home").c_str(), 1);
     const bool pymol = PymolInstalled();
     const std::vector<std::string> ours{VEXIL_PROGRAM}, theirs{"/usr/bin/python3", "-m", "pymol"};
-    std::vector<double> empty, loaded, pymolEmpty, pymolLoaded;
+    // Per program: the whole, anon and file figures at the empty start and
+    // with the file drawn.
+    struct Runs {
+        std::vector<double> v[2][3];
+        void Add(const SettledMemory& e, const SettledMemory& l) {
+            for (int k = 0; k < 2; ++k) {
+                const SettledMemory& m = k ? l : e;
+                v[k][0].push_back(m.total);
+                v[k][1].push_back(m.anon);
+                v[k][2].push_back(m.file);
+            }
+        }
+        bool Empty() const { return v[0][0].empty(); }
+        double Start(int part) const { return MedianOf(v[0][part]); }
+        double Added(int part) const { return MedianOf(v[1][part]) - MedianOf(v[0][part]); }
+    } mine, pymolRuns;
     auto with = [&](std::vector<std::string> argv) {
         argv.push_back(file.string());
         return argv;
     };
     for (auto _ : state) {
         for (int round = 0; round < 2; ++round) {
-            const double e = SettledMiB(ours), l = SettledMiB(with(ours));
-            if (e < 0 || l < 0) return state.SkipWithError("the program ended or never settled");
-            empty.push_back(e);
-            loaded.push_back(l);
+            const SettledMemory e = SettledMiB(ours), l = SettledMiB(with(ours));
+            if (e.total < 0 || l.total < 0) return state.SkipWithError("the program ended or never settled");
+            mine.Add(e, l);
             if (pymol) {
-                const double pe = SettledMiB(theirs), pl = SettledMiB(with(theirs));
-                if (pe >= 0 && pl >= 0) {
-                    pymolEmpty.push_back(pe);
-                    pymolLoaded.push_back(pl);
-                }
+                const SettledMemory pe = SettledMiB(theirs), pl = SettledMiB(with(theirs));
+                if (pe.total >= 0 && pl.total >= 0) pymolRuns.Add(pe, pl);
             }
         }
     }
-    const double added = MedianOf(loaded) - MedianOf(empty);
-    state.counters["empty_MiB"] = MedianOf(empty);
-    state.counters["added_MiB"] = added;
-    if (pymolEmpty.empty()) return state.SetLabel("PyMOL not available to Debian's python3 (python3-pymol)");
-    const double pymolAdded = MedianOf(pymolLoaded) - MedianOf(pymolEmpty);
-    state.counters["pymol_empty_MiB"] = MedianOf(pymolEmpty);
-    state.counters["pymol_added_MiB"] = pymolAdded;
-    state.counters["added_ratio"] = added / pymolAdded;
+    const auto put = [&state](const std::string& prefix, const Runs& r) {
+        state.counters[prefix + "empty_MiB"] = r.Start(0);
+        state.counters[prefix + "added_MiB"] = r.Added(0);
+        state.counters[prefix + "empty_anon_MiB"] = r.Start(1);
+        state.counters[prefix + "empty_file_MiB"] = r.Start(2);
+        state.counters[prefix + "added_anon_MiB"] = r.Added(1);
+        state.counters[prefix + "added_file_MiB"] = r.Added(2);
+    };
+    put("", mine);
+    if (pymolRuns.Empty()) return state.SetLabel("PyMOL not available to Debian's python3 (python3-pymol)");
+    put("pymol_", pymolRuns);
+    state.counters["added_ratio"] = mine.Added(0) / pymolRuns.Added(0);
 #endif
 }
 

@@ -1,6 +1,8 @@
 // Vexil: molecular modeling and visualization, and the front end of
 // computational chemistry programs.
 
+#include <QTimer>
+
 #include "app/AppFolder.h"
 #include "app/MemoryPolicy.h"
 #include "session/Session.h"
@@ -27,5 +29,16 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1) main.CommandLineWakeUp(args.at(1));
     main.show();
+
+    // A software renderer keeps its shader compiler's code (tens of MiB)
+    // mapped in the process once it has compiled the shaders of a frame,
+    // though frames never run it. A second after the last frame it is let
+    // go; a new shader maps back what it needs from the page cache.
+    QTimer letGo;
+    letGo.setSingleShot(true);
+    letGo.setInterval(1000);
+    QObject::connect(&letGo, &QTimer::timeout, [] { vx::LetGoOfCodePages(vx::kShaderCompilerLibrary); });
+    QObject::connect(main.View(), &QOpenGLWidget::frameSwapped, &letGo, qOverload<>(&QTimer::start));
+    letGo.start();
     return app.exec();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The program's allocator settings, set once at start-up (and by the
-// benchmarks that load as the program does).
+// benchmarks that load as the program does), and what it lets go of while
+// idle.
+#include <cstddef>
 #include <malloc.h>
+#include <string_view>
 
 namespace vx {
 
@@ -11,5 +14,15 @@ inline void KeepFreedMemoryInProcess() {
     mallopt(M_TOP_PAD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
+
+// Unmaps the resident pages of the executable mappings of the shared
+// libraries whose file name starts with `library` (their code and read-only
+// data, never written): they stay in the page cache and come back at their
+// next use. Returns the bytes of the mappings let go (0 when none is mapped).
+size_t LetGoOfCodePages(std::string_view library);
+
+// The library of a software renderer's shader compiler: its code runs only
+// while a shader is compiled, never while a frame is drawn.
+inline constexpr std::string_view kShaderCompilerLibrary = "libLLVM";
 
 }  // namespace vx

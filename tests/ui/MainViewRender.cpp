@@ -14,6 +14,7 @@
 
 #include "UiTestSupport.h"
 #include "app/Banner.h"
+#include "app/MemoryPolicy.h"
 #include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WorksheetWindow.h"
@@ -126,6 +127,17 @@ private slots:
         QVERIFY(Near(Pixel(Frame(), Project(-1.5, 0.3, 0)), Background()));  // stick radius 0.16
         w_->ChooseMenuItem("BallAndStick1");
         QVERIFY(Near(Pixel(Frame(), rim), Background()));
+    }
+
+    void framesUnchangedOnceTheShaderCompilerCodeIsLetGo() {
+        const QImage before = Frame();
+        vx::LetGoOfCodePages(vx::kShaderCompilerLibrary);
+        // Other styles want shaders of their own, compiled after it was let go.
+        w_->ChooseMenuItem("CPK1");
+        QVERIFY(Pixel(Frame(), Project(-1.5 - 0.7, 0, 0)).red() > 100);
+        vx::LetGoOfCodePages(vx::kShaderCompilerLibrary);
+        w_->ChooseMenuItem("BallAndStick1");
+        QCOMPARE(Frame(), before);
     }
 
     void picksTheAtomUnderTheCursor() {
