@@ -378,7 +378,7 @@ double PymolWindowFrames(const WindowRun& run, const std::string& style) {
     std::error_code ec;
     fs::remove(log, ec);
     WindowFramesChild c = Spawn({"/usr/bin/python3", run.PymolScript.string(), run.File.string(), "window", style,
-                                 std::to_string(run.ViewWidth), std::to_string(run.ViewHeight)},
+                                 std::to_string(run.ViewWidth), std::to_string(run.ViewHeight), run.Camera},
                                 {{"LD_PRELOAD", run.Swaps.string()}, {"VEXIL_SWAP_LOG", log.string()}},
                                 run.Dir / "pymol.err", true);
     double fps = 0;
