@@ -72,6 +72,10 @@ public:
     // An atom sphere at a model point; a bond cylinder from a model point
     // along the bond's stored angles (degrees, about Z then Y).
     void AtomSphere(double x, double y, double z, double r, int slices, int stacks);
+    // A sphere that draws the same pixels as BufferedSpheres would draw it
+    // (its quad found by the vertex shader, as a buffered sphere's is); an
+    // atom sphere's quad comes from the CPU, which costs less per frame.
+    void ShaderPlacedSphere(double x, double y, double z, double r, int slices, int stacks);
     void BondCylinder(double x, double y, double z, double angle0, double angle1, double radius, double length,
                       int slices, int stacks);
     // While gathering: n spheres of radius r at model points (x[k], y[k],
@@ -115,7 +119,7 @@ public:
 private:
     // A run of gathered objects of one kind and state: atom spheres,
     // cylinders, or spheres from one buffer in one colour and radius.
-    enum Kind { Spheres, Cylinders, Buffered };
+    enum Kind { Spheres, Cylinders, Buffered, ShaderPlaced };
     struct Batch {
         Kind kind = Spheres;
         bool blend = false;
