@@ -472,15 +472,13 @@ void SceneContext::AtomSphere(double x, double y, double z, double r, int slices
     ScreenQuad q;
     if (!SphereQuad(quads_, {c[0], c[1], c[2]}, r, q)) return;
     sphereBounds_.push_back(BoundsOf(q, {c[0], c[1], c[2]}, std::fabs(r)));
-    const size_t at = sphereVertices_.size();
-    sphereSource_.push_back(uint32_t(at / (4 * kSphereFloats)));
-    sphereVertices_.resize(at + 4 * kSphereFloats);
-    float* v = sphereVertices_.data() + at;
-    for (int k = 0; k < 4; ++k, v += kSphereFloats) {
+    sphereSource_.push_back(uint32_t(sphereVertices_.size() / (4 * kSphereFloats)));
+    // Appended as they are, without first zeroing the room.
+    for (int k = 0; k < 4; ++k) {
         const float vertex[kSphereFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]),
                                              float(c[2]),      float(std::fabs(r)),  diffuse_[0], diffuse_[1],
                                              diffuse_[2],      diffuse_[3]};
-        std::memcpy(v, vertex, sizeof vertex);
+        sphereVertices_.insert(sphereVertices_.end(), vertex, vertex + kSphereFloats);
     }
     Append(Spheres);
 }
@@ -542,14 +540,11 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     ScreenQuad q;
     const double r = std::fabs(radius);
     if (!CylinderQuad(quads_, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
-    const size_t at = cylinderVertices_.size();
-    cylinderVertices_.resize(at + 4 * kCylinderFloats);
-    float* v = cylinderVertices_.data() + at;
-    for (int k = 0; k < 4; ++k, v += kCylinderFloats) {
+    for (int k = 0; k < 4; ++k) {
         const float vertex[kCylinderFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]),
                                                float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
                                                diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
-        std::memcpy(v, vertex, sizeof vertex);
+        cylinderVertices_.insert(cylinderVertices_.end(), vertex, vertex + kCylinderFloats);
     }
     Append(Cylinders);
 }
