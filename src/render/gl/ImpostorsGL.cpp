@@ -417,6 +417,7 @@ void SceneContext::BeginModelPass(bool picking) {
     sphereVertices_.clear();
     cylinderVertices_.clear();
     sphereCount_ = cylinderCount_ = 0;
+    drawnBatches_ = 0;
     batches_.clear();
     if (!gathering_) return;
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
@@ -540,6 +541,9 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     ScreenQuad q;
     const double r = std::fabs(radius);
     if (!CylinderQuad(quads_, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
+    // A large set of spheres goes to the renderer before the first cylinder
+    // (tried once: the cylinder is appended below).
+    if (cylinderCount_ == 0 && drawnBatches_ == 0 && sphereCount_ >= kQuadsPerFlush) SendSpheresAhead();
     for (int k = 0; k < 4; ++k) {
         const float vertex[kCylinderFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]),
                                                float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
@@ -575,7 +579,38 @@ void SceneContext::DropHiddenImpostors() {
 void SceneContext::FlushImpostors() {
     if (!gathering_) return;
     DropHiddenImpostors();
-    if (!batches_.empty()) {
+    DrawBatches(drawnBatches_);
+    drawnBatches_ = 0;
+    batches_.clear();
+    sphereBounds_.clear();
+    sphereSource_.clear();
+    sphereVertices_.clear();
+    cylinderVertices_.clear();
+    sphereCount_ = cylinderCount_ = 0;
+    // The state the fixed path leaves behind.
+    if (blend_) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_.data());
+    glMaterialf(GL_FRONT, GL_SHININESS, shininess_);
+}
+
+void SceneContext::SendSpheresAhead() {
+    // Only opaque spheres: they hide the same spheres whatever follows
+    // (a translucent batch later turns the hidden test off for the rest),
+    // and the cylinders are tested against them again at the end.
+    for (const Batch& b : batches_)
+        if (b.blend || b.kind == Cylinders) return;
+    DropHiddenImpostors();
+    DrawBatches(0);
+    drawnBatches_ = batches_.size();
+}
+
+void SceneContext::DrawBatches(size_t from) {
+    if (batches_.size() > from) {
         // The lights in use, with what every fragment would compute alike.
         GLfloat emission[4], ambient[4], specular[4], sceneAmbient[4];
         glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
@@ -658,7 +693,8 @@ void SceneContext::FlushImpostors() {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadMatrixd(modelView_);
-        for (const Batch& b : batches_) {
+        for (size_t i = from; i < batches_.size(); ++i) {
+            const Batch& b = batches_[i];
             if (b.blend) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -722,21 +758,6 @@ void SceneContext::FlushImpostors() {
         glUseProgram(0);
         glPopMatrix();
     }
-    batches_.clear();
-    sphereBounds_.clear();
-    sphereSource_.clear();
-    sphereVertices_.clear();
-    cylinderVertices_.clear();
-    sphereCount_ = cylinderCount_ = 0;
-    // The state the fixed path leaves behind.
-    if (blend_) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_.data());
-    glMaterialf(GL_FRONT, GL_SHININESS, shininess_);
 }
 
 void SceneContext::EndModelPass() {

@@ -134,6 +134,11 @@ private:
     void Append(Kind kind, GLuint buffer = 0, float radius = 0);
     // Leaves out of the gathered set what nearer spheres of it wholly hide.
     void DropHiddenImpostors();
+    // Draws the gathered batches from `from` on with the shaders.
+    void DrawBatches(size_t from);
+    // Draws the opaque spheres gathered so far when the first cylinder comes,
+    // so that the renderer rasterises them while the cylinders are gathered.
+    void SendSpheresAhead();
     // The sphere (kind 0) or cylinder (1) program for a lighting, compiled
     // on first use; 0 when the context refuses it.
     GLuint Program(int kind, const ImpostorLighting& lighting);
@@ -155,6 +160,7 @@ private:
     std::vector<float> sphereVertices_, cylinderVertices_;
     std::vector<uint32_t> indices_;
     size_t sphereCount_ = 0, cylinderCount_ = 0;
+    size_t drawnBatches_ = 0;  // the first batches, drawn ahead (SendSpheresAhead)
     std::vector<Batch> batches_;
     std::vector<uint8_t> sphereHidden_, cylinderHidden_;
     std::vector<float> occlusion_;
