@@ -533,6 +533,17 @@ int WindowMode(const fs::path& dir, double seconds, int rounds, const std::strin
         std::error_code ec;
         fs::copy_file(run.File, fs::path(shots) / run.File.filename(), fs::copy_options::overwrite_existing, ec);
     }
+    {
+        // PyMOL is shown the model as our view shows it.
+        const ViewState& v = s.View;
+        const Projection p = SetProjection(v, w, h);
+        char camera[512];
+        std::snprintf(camera, sizeof camera, "%.9g %.9g %.9g %.9g %.9g %.9g", v.EyeDistance + v.Zoom, v.FieldOfViewY,
+                      p.Near, p.Far, v.ViewShiftX, v.ViewShiftY);
+        run.Camera = camera;
+        for (double e : v.ViewRotation) run.Camera += " " + std::to_string(e);
+        std::printf("our camera (distance, field of view, near, far, shift, turn): %s\n", run.Camera.c_str());
+    }
     SceneContext ctx;
     ctx.InitGL(s.Set);
     std::printf("window mode: %d atoms, %d bonds, view %dx%d, drag %.1f s (the first 0.5 s not counted), %d rounds\n",

@@ -57,10 +57,45 @@ void glXSwapBuffers(void* display, unsigned long drawable) {
     }
 }
 
-// Where VEXIL_FLUSH_LOG names a file, every glFlush the program calls
-// through the GL library (not through a looked-up pointer, as Qt's own
-// drawing does) notes its time there: the main view ends each scene with
-// one, which splits a window's frame into the scene and its presentation.
+}  // extern "C"
+
+namespace {
+
+// A line of the flush log: the time and what was called ("flush", "clear").
+void SwapCounterNote(const char* what) {
+    static std::FILE* log = [] {
+        const char* path = std::getenv("VEXIL_FLUSH_LOG");
+        return path && *path ? std::fopen(path, "a") : nullptr;
+    }();
+    if (!log) return;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    std::lock_guard<std::mutex> lock(gSwapCounterLogMutex);
+    std::fprintf(log, "%ld.%09ld %s\n", long(t.tv_sec), long(t.tv_nsec), what);
+    std::fflush(log);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Where VEXIL_FLUSH_LOG names a file, every glFlush and glClear the program
+// calls through the GL library (not through a looked-up pointer, as Qt's own
+// drawing does) notes its time there: the main view starts each scene with a
+// clear and ends it with a flush (it may flush runs of the scene before),
+// which splits a window's frame into the scene and its presentation.
+void glClear(unsigned mask) {
+    using ClearFn = void (*)(unsigned);
+    static const auto real = [] {
+        void* f = dlsym(RTLD_NEXT, "glClear");
+        if (!f)
+            if (void* gl = dlopen("libGL.so.1", RTLD_NOW)) f = dlsym(gl, "glClear");
+        return reinterpret_cast<ClearFn>(f);
+    }();
+    if (real) real(mask);
+    SwapCounterNote("clear");
+}
+
 void glFlush() {
     using FlushFn = void (*)();
     static const auto real = [] {
@@ -70,16 +105,7 @@ void glFlush() {
         return reinterpret_cast<FlushFn>(f);
     }();
     if (real) real();
-    static std::FILE* log = [] {
-        const char* path = std::getenv("VEXIL_FLUSH_LOG");
-        return path && *path ? std::fopen(path, "a") : nullptr;
-    }();
-    if (!log) return;
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    std::lock_guard<std::mutex> lock(gSwapCounterLogMutex);
-    std::fprintf(log, "%ld.%09ld\n", long(t.tv_sec), long(t.tv_nsec));
-    std::fflush(log);
+    SwapCounterNote("flush");
 }
 
 }  // extern "C"

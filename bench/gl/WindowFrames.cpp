@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -256,13 +257,15 @@ double DragAndCount(FakeInput& x, const fs::path& log, const fs::path& flushLog,
     if (frames > 0)
         std::printf("    %d frames in %.2f s, %.1f ms a frame of which %.1f ms in the buffer swap\n", frames, t1 - from,
                     1000 * (t1 - from) / frames, 1000 * inSwaps / frames);
-    // With the scene's flushes noted: from the last swap to the end of the
-    // next scene (the mouse event and the scene drawn), and from there to
-    // the next swap (the frame composed into the window, waiting for the
-    // renderer to finish it).
+    // With the scene's clears and flushes noted: from the last swap to the
+    // end of the next scene (its last flush before the swap: the mouse event
+    // and the scene drawn), and from there to the next swap (the frame
+    // composed into the window, waiting for the renderer to finish it); a
+    // clear starts a scene.
     std::ifstream flushes(flushLog);
-    std::vector<double> f;
-    for (double t = 0; flushes >> t;) f.push_back(t);
+    std::vector<double> f, clears;
+    double t = 0;
+    for (std::string what; flushes >> t >> what;) (what == "clear" ? clears : f).push_back(t);
     if (!f.empty()) {
         const auto swaps = ReadSwapLog(log);
         double scene = 0, compose = 0;
@@ -270,14 +273,16 @@ double DragAndCount(FakeInput& x, const fs::path& log, const fs::path& flushLog,
         for (size_t k = 1; k < swaps.size(); ++k) {
             const WindowFramesSwap &a = swaps[k - 1], &b = swaps[k];
             if (a.Drawable != window || b.Drawable != window || a.T < from || b.T > t1) continue;
-            // The first flush after swap a: the scene of frame b.
-            const auto it = std::upper_bound(f.begin(), f.end(), a.T);
-            if (it == f.end() || *it > b.T - b.Took) continue;
-            scene += *it - a.T;
-            compose += (b.T - b.Took) - *it;
+            // The last flush between swap a and swap b: the end of frame b's scene.
+            const auto it = std::upper_bound(f.begin(), f.end(), b.T - b.Took);
+            if (it == f.begin() || *std::prev(it) <= a.T) continue;
+            const double end = *std::prev(it);
+            scene += end - a.T;
+            compose += (b.T - b.Took) - end;
             ++n;
         }
-        const long scenes = std::count_if(f.begin(), f.end(), [&](double t) { return t >= from && t <= t1; });
+        const long scenes =
+            std::count_if(clears.begin(), clears.end(), [&](double c) { return c >= from && c <= t1; });
         if (n > 0)
             std::printf("    a frame: %.1f ms to the end of the scene, %.1f ms from there to the swap; %.2f scenes drawn "
                         "a frame presented\n",
@@ -378,7 +383,7 @@ double PymolWindowFrames(const WindowRun& run, const std::string& style) {
     std::error_code ec;
     fs::remove(log, ec);
     WindowFramesChild c = Spawn({"/usr/bin/python3", run.PymolScript.string(), run.File.string(), "window", style,
-                                 std::to_string(run.ViewWidth), std::to_string(run.ViewHeight)},
+                                 std::to_string(run.ViewWidth), std::to_string(run.ViewHeight), run.Camera},
                                 {{"LD_PRELOAD", run.Swaps.string()}, {"VEXIL_SWAP_LOG", log.string()}},
                                 run.Dir / "pymol.err", true);
     double fps = 0;

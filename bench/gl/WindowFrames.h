@@ -18,6 +18,12 @@ struct WindowRun {
     std::filesystem::path File;        // the model
     int ViewWidth = 830, ViewHeight = 690;
     double Seconds = 6;  // of the drag; the first half second is not counted
+    // Our main view's camera on the loaded file, handed to PyMOL so that its
+    // window shows the model at the same place and size (pymol_frames.py):
+    // the eye's distance from the origin, the vertical field of view, the
+    // near and far planes, the sideways shift and the 4 x 4 turn (column
+    // by column), as space-separated numbers; empty for PyMOL's own view.
+    std::string Camera;
 };
 
 // Frames per second the main view presented while the drag turned the model

@@ -8,9 +8,9 @@
 # small turn a frame, each turn waiting until the window swapped a new
 # frame; prints one line per style: "pymol STYLE FRAMES_PER_SECOND".
 #
-#   python3 pymol_frames.py FILE window STYLE WIDTH HEIGHT
-# shows FILE in STYLE with a WIDTH x HEIGHT view and no other panel, at the
-# view PyMOL gives a loaded file, prints "ready" once the model is on the
+#   python3 pymol_frames.py FILE window STYLE WIDTH HEIGHT [CAMERA]
+# shows FILE in STYLE with a WIDTH x HEIGHT view and no other panel, as our
+# main view shows it when CAMERA is given (same_view_as_ours), prints "ready" once the model is on the
 # screen and the window rests, then waits (until stdin closes) while
 # frame_timing drags the mouse over the view.
 import ctypes
@@ -72,8 +72,32 @@ def turn(n):
         presented(before)
 
 
+
+def same_view_as_ours(camera):
+    """Our main view's camera on the file (frame_timing passes it): the eye
+    `distance` from the origin along +z, looking at it through a vertical
+    field of view `fov` between the `near` and `far` planes, shifted
+    sideways, and the model turned about the origin. PyMOL's own first view
+    fits a sphere around the whole model, which shows a large model several
+    times smaller than ours and so spares it most of the pixels."""
+    distance, fov, near, far, shift_x, shift_y = camera[:6]
+    turn = camera[6:22]
+    cmd.set('orthoscopic', 0)
+    cmd.set('field_of_view', fov)
+    view = list(cmd.get_view())
+    # Both column by column: the 3 x 3 part of our 4 x 4 turn.
+    view[0:9] = [turn[0], turn[1], turn[2], turn[4], turn[5], turn[6], turn[8], turn[9], turn[10]]
+    view[9:12] = [-shift_x, -shift_y, -distance]
+    view[12:15] = [0.0, 0.0, 0.0]
+    view[15] = near
+    view[16] = far
+    cmd.set_view(view)
+
+
 cmd.load(path, 'mol')
 cmd.zoom('mol')
+if window and len(argv) > 5 and argv[5]:
+    same_view_as_ours([float(x) for x in argv[5].split()])
 
 if window:
     cmd.hide('everything')

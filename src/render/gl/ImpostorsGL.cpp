@@ -1,7 +1,8 @@
 // Atom spheres and bond cylinders drawn by GLSL 1.20 shaders: one screen
-// quad per object, a cylinder's from vertex arrays (corner, eye-space ends,
-// colour), a sphere's made by the vertex shader from its model-space centre,
-// radius and corner number (arrays, or a lobe set's buffer); the fragment
+// quad per object, a cylinder's and an atom sphere's from vertex arrays
+// (corner, eye-space ends or centre, radius, colour), a lobe set's sphere's
+// made by the vertex shader from its buffered model-space centre and corner
+// number; the fragment
 // shader intersects its eye ray with the exact sphere or capped
 // cylinder, writes the depth of the hit and lights it with the context's five
 // lights, the front material and the fog as the fixed-function path does.
@@ -23,10 +24,20 @@ namespace vx {
 
 namespace {
 
-// An atom sphere's vertex: the corner number, the model-space centre, the
-// radius and the colour (a buffered sphere's: the corner number and centre).
-constexpr int kSphereFloats = 1 + 3 + 1 + 4;
+// An atom sphere's vertex: the corner of its quad in device coordinates
+// (SphereQuad, found anyway for the hidden-sphere test), the eye-space
+// centre, the radius and the colour. A shader-placed sphere's: the corner
+// number, an unused float and the model-space centre in place of the first
+// three, its quad found by the vertex shader. A buffered sphere's: the
+// corner number and the model-space centre.
+constexpr int kSphereFloats = 2 + 3 + 1 + 4;
 constexpr int kCylinderFloats = kCylinderVertexFloats;
+
+// Quads handed to the renderer between flushes. A software renderer
+// rasterises what was flushed on its own threads while this thread goes on
+// transforming and binning the next run, instead of starting only when the
+// whole frame is in; the picture is the same.
+constexpr size_t kQuadsPerFlush = 8192;
 
 // Removes the cylinders marked hidden from their vertices, keeping the order
 // of the rest, and shrinks the cylinder batches to match.
@@ -113,6 +124,18 @@ void main() {
         q.y = corner >= 2.0 ? min(y.x + hy, kEdge) : max(y.x - hy, -kEdge);
     }
     Place(q);
+}
+)";
+
+// A gathered sphere comes with its quad's corner and its eye-space centre
+// worked out on the CPU, once per frame and sphere rather than per corner.
+const char* const kVertexPlacedSphere = R"(
+attribute vec2 corner;
+attribute vec3 centre;
+varying vec3 vCentre;
+void main() {
+    vCentre = centre;
+    Place(corner);
 }
 )";
 
@@ -356,13 +379,14 @@ bool FixedFunctionForced() {
 }  // namespace
 
 GLuint SceneContext::Program(int kind, const ImpostorLighting& lighting) {
-    const int key = 2 * lighting.Key() + kind;
+    const int key = 3 * lighting.Key() + kind;
     const auto it = compiled_.find(key);
     if (it != compiled_.end()) return it->second;
     static const char* const sphereAttributes[] = {"corner", "centre", "radius", "colour"};
     static const char* const cylinderAttributes[] = {"corner", "endA", "endB", "radius", "colour"};
-    const GLuint prog = kind ? Link(kVertexCylinder, kFragmentCylinder, lighting, cylinderAttributes, 5)
-                             : Link(kVertexSphere, kFragmentSphere, lighting, sphereAttributes, 4);
+    const GLuint prog = kind == 1   ? Link(kVertexCylinder, kFragmentCylinder, lighting, cylinderAttributes, 5)
+                        : kind == 2 ? Link(kVertexPlacedSphere, kFragmentSphere, lighting, sphereAttributes, 4)
+                                    : Link(kVertexSphere, kFragmentSphere, lighting, sphereAttributes, 4);
     while (glGetError() != GL_NO_ERROR) {
     }
     compiled_[key] = prog;
@@ -376,7 +400,7 @@ void SceneContext::CompilePrograms() {
     const ImpostorLighting every{5, 0x1f, 0x1f, 3};
     programs_[0] = Program(0, every);
     programs_[1] = Program(1, every);
-    if (!programs_[0] || !programs_[1]) ReleasePrograms();
+    if (!programs_[0] || !programs_[1] || !Program(2, every)) ReleasePrograms();
 }
 
 void SceneContext::ReleasePrograms() {
@@ -393,6 +417,7 @@ void SceneContext::BeginModelPass(bool picking) {
     sphereVertices_.clear();
     cylinderVertices_.clear();
     sphereCount_ = cylinderCount_ = 0;
+    drawnBatches_ = 0;
     batches_.clear();
     if (!gathering_) return;
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
@@ -448,16 +473,36 @@ void SceneContext::AtomSphere(double x, double y, double z, double r, int slices
     ScreenQuad q;
     if (!SphereQuad(quads_, {c[0], c[1], c[2]}, r, q)) return;
     sphereBounds_.push_back(BoundsOf(q, {c[0], c[1], c[2]}, std::fabs(r)));
+    sphereSource_.push_back(uint32_t(sphereVertices_.size() / (4 * kSphereFloats)));
+    // Appended as they are, without first zeroing the room.
+    for (int k = 0; k < 4; ++k) {
+        const float vertex[kSphereFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]),
+                                             float(c[2]),      float(std::fabs(r)),  diffuse_[0], diffuse_[1],
+                                             diffuse_[2],      diffuse_[3]};
+        sphereVertices_.insert(sphereVertices_.end(), vertex, vertex + kSphereFloats);
+    }
+    Append(Spheres);
+}
+
+void SceneContext::ShaderPlacedSphere(double x, double y, double z, double r, int slices, int stacks) {
+    if (!gathering_) {
+        SphereAt(x, y, z, r, slices, stacks);
+        return;
+    }
+    const auto c = Transform(eyeFromModel_, x, y, z);
+    ScreenQuad q;
+    if (!SphereQuad(quads_, {c[0], c[1], c[2]}, r, q)) return;
+    sphereBounds_.push_back(BoundsOf(q, {c[0], c[1], c[2]}, std::fabs(r)));
     const size_t at = sphereVertices_.size();
     sphereSource_.push_back(uint32_t(at / (4 * kSphereFloats)));
     sphereVertices_.resize(at + 4 * kSphereFloats);
     float* v = sphereVertices_.data() + at;
     for (int k = 0; k < 4; ++k, v += kSphereFloats) {
-        const float vertex[kSphereFloats] = {float(k), float(x), float(y), float(z), float(std::fabs(r)),
-                                             diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
+        const float vertex[kSphereFloats] = {float(k),    0.0f,        float(x),    float(y),   float(z),
+                                             float(std::fabs(r)), diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
         std::memcpy(v, vertex, sizeof vertex);
     }
-    Append(Spheres);
+    Append(ShaderPlaced);
 }
 
 void SceneContext::BufferedSpheres(GLuint buffer, uint32_t first, const double* x, const double* y, const double* z,
@@ -496,14 +541,14 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     ScreenQuad q;
     const double r = std::fabs(radius);
     if (!CylinderQuad(quads_, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
-    const size_t at = cylinderVertices_.size();
-    cylinderVertices_.resize(at + 4 * kCylinderFloats);
-    float* v = cylinderVertices_.data() + at;
-    for (int k = 0; k < 4; ++k, v += kCylinderFloats) {
+    // A large set of spheres goes to the renderer before the first cylinder
+    // (tried once: the cylinder is appended below).
+    if (cylinderCount_ == 0 && drawnBatches_ == 0 && sphereCount_ >= kQuadsPerFlush) SendSpheresAhead();
+    for (int k = 0; k < 4; ++k) {
         const float vertex[kCylinderFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]),
                                                float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
                                                diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
-        std::memcpy(v, vertex, sizeof vertex);
+        cylinderVertices_.insert(cylinderVertices_.end(), vertex, vertex + kCylinderFloats);
     }
     Append(Cylinders);
 }
@@ -534,7 +579,38 @@ void SceneContext::DropHiddenImpostors() {
 void SceneContext::FlushImpostors() {
     if (!gathering_) return;
     DropHiddenImpostors();
-    if (!batches_.empty()) {
+    DrawBatches(drawnBatches_);
+    drawnBatches_ = 0;
+    batches_.clear();
+    sphereBounds_.clear();
+    sphereSource_.clear();
+    sphereVertices_.clear();
+    cylinderVertices_.clear();
+    sphereCount_ = cylinderCount_ = 0;
+    // The state the fixed path leaves behind.
+    if (blend_) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_.data());
+    glMaterialf(GL_FRONT, GL_SHININESS, shininess_);
+}
+
+void SceneContext::SendSpheresAhead() {
+    // Only opaque spheres: they hide the same spheres whatever follows
+    // (a translucent batch later turns the hidden test off for the rest),
+    // and the cylinders are tested against them again at the end.
+    for (const Batch& b : batches_)
+        if (b.blend || b.kind == Cylinders) return;
+    DropHiddenImpostors();
+    DrawBatches(0);
+    drawnBatches_ = batches_.size();
+}
+
+void SceneContext::DrawBatches(size_t from) {
+    if (batches_.size() > from) {
         // The lights in use, with what every fragment would compute alike.
         GLfloat emission[4], ambient[4], specular[4], sceneAmbient[4];
         glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
@@ -596,11 +672,12 @@ void SceneContext::FlushImpostors() {
             glGetIntegerv(GL_FOG_MODE, &mode);
             lighting.Fog = mode == GL_LINEAR ? 1 : mode == GL_EXP ? 2 : 3;
         }
-        GLuint programs[2] = {Program(0, lighting), Program(1, lighting)};
-        for (int k = 0; k < 2; ++k) {
+        const ImpostorLighting every{5, 0x1f, 0x1f, 3};
+        GLuint programs[3] = {Program(0, lighting), Program(1, lighting), Program(2, lighting)};
+        for (int k = 0; k < 3; ++k) {
             // A context that takes the fullest lighting takes its parts; the
             // fullest stands in should one ever be refused.
-            if (!programs[k]) programs[k] = programs_[k];
+            if (!programs[k]) programs[k] = Program(k, every);
             const GLuint pr = programs[k];
             glUseProgram(pr);
             glUniform4fv(glGetUniformLocation(pr, "lightVec"), 5, &vec[0][0]);
@@ -616,7 +693,8 @@ void SceneContext::FlushImpostors() {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadMatrixd(modelView_);
-        for (const Batch& b : batches_) {
+        for (size_t i = from; i < batches_.size(); ++i) {
+            const Batch& b = batches_[i];
             if (b.blend) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -624,7 +702,7 @@ void SceneContext::FlushImpostors() {
                 glDisable(GL_BLEND);
             }
             glMaterialf(GL_FRONT, GL_SHININESS, b.shininess);
-            const int kind = b.kind == Cylinders ? 1 : 0;
+            const int kind = b.kind == Cylinders ? 1 : b.kind == Spheres ? 2 : 0;
             for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
             glUseProgram(programs[kind]);
             glUniform1f(glGetUniformLocation(programs[kind], "shininess"), b.shininess);
@@ -637,7 +715,10 @@ void SceneContext::FlushImpostors() {
                     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, cylinderVertices_.data() + offset);
                     offset += sizes[a];
                 }
-                glDrawArrays(GL_QUADS, GLint(4 * b.first), GLsizei(4 * b.count));
+                for (size_t k = 0; k < b.count; k += kQuadsPerFlush) {
+                    glDrawArrays(GL_QUADS, GLint(4 * (b.first + k)), GLsizei(4 * std::min(kQuadsPerFlush, b.count - k)));
+                    glFlush();
+                }
                 continue;
             }
             // Spheres: the four vertices of each shown one, by index.
@@ -653,41 +734,30 @@ void SceneContext::FlushImpostors() {
             if (b.kind == Buffered) glBindBuffer(GL_ARRAY_BUFFER, b.buffer);
             else base = sphereVertices_.data();
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 1, GL_FLOAT, GL_FALSE, stride, base);
+            glVertexAttribPointer(0, b.kind == Spheres ? 2 : 1, GL_FLOAT, GL_FALSE, stride, base);
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, base ? base + 1 : reinterpret_cast<const float*>(sizeof(float)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, base ? base + 2 : reinterpret_cast<const float*>(sizeof(float)));
             if (b.kind == Buffered) {
                 // One radius and colour for the run.
                 glVertexAttrib1f(2, b.radius);
                 glVertexAttrib4fv(3, b.colour.data());
             } else {
                 glEnableVertexAttribArray(2);
-                glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, base + 4);
+                glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, base + 5);
                 glEnableVertexAttribArray(3);
-                glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, base + 5);
+                glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, base + 6);
             }
-            glDrawElements(GL_QUADS, GLsizei(indices_.size()), GL_UNSIGNED_INT, indices_.data());
+            for (size_t k = 0; k < indices_.size(); k += 4 * kQuadsPerFlush) {
+                glDrawElements(GL_QUADS, GLsizei(std::min(4 * kQuadsPerFlush, indices_.size() - k)), GL_UNSIGNED_INT,
+                               indices_.data() + k);
+                glFlush();
+            }
             if (b.kind == Buffered) glBindBuffer(GL_ARRAY_BUFFER, 0);
         }
         for (GLuint a = 0; a < 5; ++a) glDisableVertexAttribArray(a);
         glUseProgram(0);
         glPopMatrix();
     }
-    batches_.clear();
-    sphereBounds_.clear();
-    sphereSource_.clear();
-    sphereVertices_.clear();
-    cylinderVertices_.clear();
-    sphereCount_ = cylinderCount_ = 0;
-    // The state the fixed path leaves behind.
-    if (blend_) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
-    }
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_.data());
-    glMaterialf(GL_FRONT, GL_SHININESS, shininess_);
 }
 
 void SceneContext::EndModelPass() {

@@ -207,7 +207,7 @@ void DrawLobeSet(const LobeSet& l, const SceneState& sc, const Settings& set, Sc
             const size_t n = PointCount(x, y, z);
             if (buffered) ctx.BufferedSpheres(c.Spheres, first, x.data(), y.data(), z.data(), n, set.MODotSize);
             else
-                for (size_t k = 0; k < n; ++k) ctx.AtomSphere(x[k], y[k], z[k], set.MODotSize, 4, 4);
+                for (size_t k = 0; k < n; ++k) ctx.ShaderPlacedSphere(x[k], y[k], z[k], set.MODotSize, 4, 4);
             first += uint32_t(n);
         };
         spheres(l.LobePlusX, l.LobePlusY, l.LobePlusZ, set.PPhase_Color);

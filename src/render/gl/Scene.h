@@ -72,6 +72,10 @@ public:
     // An atom sphere at a model point; a bond cylinder from a model point
     // along the bond's stored angles (degrees, about Z then Y).
     void AtomSphere(double x, double y, double z, double r, int slices, int stacks);
+    // A sphere that draws the same pixels as BufferedSpheres would draw it
+    // (its quad found by the vertex shader, as a buffered sphere's is); an
+    // atom sphere's quad comes from the CPU, which costs less per frame.
+    void ShaderPlacedSphere(double x, double y, double z, double r, int slices, int stacks);
     void BondCylinder(double x, double y, double z, double angle0, double angle1, double radius, double length,
                       int slices, int stacks);
     // While gathering: n spheres of radius r at model points (x[k], y[k],
@@ -115,7 +119,7 @@ public:
 private:
     // A run of gathered objects of one kind and state: atom spheres,
     // cylinders, or spheres from one buffer in one colour and radius.
-    enum Kind { Spheres, Cylinders, Buffered };
+    enum Kind { Spheres, Cylinders, Buffered, ShaderPlaced };
     struct Batch {
         Kind kind = Spheres;
         bool blend = false;
@@ -130,6 +134,11 @@ private:
     void Append(Kind kind, GLuint buffer = 0, float radius = 0);
     // Leaves out of the gathered set what nearer spheres of it wholly hide.
     void DropHiddenImpostors();
+    // Draws the gathered batches from `from` on with the shaders.
+    void DrawBatches(size_t from);
+    // Draws the opaque spheres gathered so far when the first cylinder comes,
+    // so that the renderer rasterises them while the cylinders are gathered.
+    void SendSpheresAhead();
     // The sphere (kind 0) or cylinder (1) program for a lighting, compiled
     // on first use; 0 when the context refuses it.
     GLuint Program(int kind, const ImpostorLighting& lighting);
@@ -151,6 +160,7 @@ private:
     std::vector<float> sphereVertices_, cylinderVertices_;
     std::vector<uint32_t> indices_;
     size_t sphereCount_ = 0, cylinderCount_ = 0;
+    size_t drawnBatches_ = 0;  // the first batches, drawn ahead (SendSpheresAhead)
     std::vector<Batch> batches_;
     std::vector<uint8_t> sphereHidden_, cylinderHidden_;
     std::vector<float> occlusion_;
