@@ -28,7 +28,7 @@ void AdviseHugePages(const void* p, size_t bytes) {
 }
 
 void* AllocateHugePageBlock(size_t bytes) {
-    if (bytes < kHugePageAdviceBytes) {
+    if (bytes < kHugePageBlockBytes) {
         void* p = std::calloc(bytes ? bytes : 1, 1);
         if (!p) throw std::bad_alloc();
         return p;
@@ -54,7 +54,7 @@ void* AllocateHugePageBlock(size_t bytes) {
 
 void FreeHugePageBlock(void* p, size_t bytes) noexcept {
     if (!p) return;
-    if (bytes < kHugePageAdviceBytes) std::free(p);
+    if (bytes < kHugePageBlockBytes) std::free(p);
     else ::munmap(p, RoundUpToHugePage(bytes));
 }
 

@@ -32,7 +32,11 @@ void AssignOnHugePages(std::vector<T>& v, size_t n, const T& value) {
     v.assign(n, value);
 }
 
-// A zeroed block of `bytes`. From kHugePageAdviceBytes on it is a mapping of
+// From this many bytes on a block of AllocateHugePageBlock is a mapping of
+// its own: one huge page costs less to fault in than a few dozen small ones.
+inline constexpr size_t kHugePageBlockBytes = size_t(256) << 10;
+
+// A zeroed block of `bytes`. From kHugePageBlockBytes on it is a mapping of
 // its own, starting on a 2 MiB boundary and advised as huge pages, so every
 // 2 MiB of it can take one huge page at its first write (a malloc'd block
 // starts anywhere, and the part of a 2 MiB block outside it keeps the whole
