@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/HugePages.h"
+#include "common/ParallelSlabs.h"
 
 #include "model/Molecule.h"
 #include "orbitals/OrbitalState.h"
@@ -119,7 +121,21 @@ void ZeroBoxGrid(BoxGrid& g, const GridBox& b, const GridParams& p) {
     g.OriginY = b.GridBoxMinY;
     g.OriginZ = b.GridBoxMinZ;
     g.Step = p.GridStep;
-    AssignOnHugePages(g.Values, size_t(b.Points()), 0.0);
+    const size_t n = size_t(b.Points());
+    if (n > g.Values.capacity() || n < g.Values.capacity() / 2) {
+        // The last grid's storage is let go before the new one is taken.
+        HugePageVector<double>().swap(g.Values);
+        g.Values = HugePageVector<double>(n);
+        return;
+    }
+    g.Values.resize(n);
+    double* v = g.Values.data();
+    // Below a few hundred thousand points waking the workers costs more
+    // than the clearing.
+    constexpr size_t kClearOnOneThread = size_t(1) << 18;
+    ForEachNumberedSlab(int64_t(n), n < kClearOnOneThread ? 1 : 0, [v](int, int64_t begin, int64_t end) {
+        std::memset(static_cast<void*>(v + begin), 0, size_t(end - begin) * sizeof(double));
+    });
 }
 
 BoxGrid ZeroBoxGrid(const GridBox& b, const GridParams& p) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/HugePages.h"
+
 namespace vx {
 
 struct Molecule;
@@ -31,11 +33,13 @@ struct GridBox {
 };
 
 // Values on a box with its geometry: point (i, j, k) lies at
-// (OriginX + i Step, ...) Angstrom; [i][j][k] with k fastest.
+// (OriginX + i Step, ...) Angstrom; [i][j][k] with k fastest. A large box
+// lies on huge pages (see HugePageVector: resize(n) inside the storage it
+// has leaves the new values unset).
 struct BoxGrid {
     int NX = 0, NY = 0, NZ = 0;
     double OriginX = 0, OriginY = 0, OriginZ = 0, Step = 0;
-    std::vector<double> Values;
+    HugePageVector<double> Values;
     size_t Index(int i, int j, int k) const { return (size_t(i) * size_t(NY) + size_t(j)) * size_t(NZ) + size_t(k); }
     double At(int i, int j, int k) const { return Values[Index(i, j, k)]; }
 };
@@ -57,7 +61,9 @@ void CalcGridBoxCounts(GridBox& b, const GridParams& p);
 bool LayGridBox(GridBox& b, const Molecule& mol, const GridParams& p);
 
 // A zero grid of the box's shape and geometry; the first form keeps g's
-// storage when it holds the box.
+// storage when it holds the box (and not more than twice that), clearing it
+// on the worker threads, and otherwise takes new storage, zero as it comes,
+// so no page of it is touched before the grid is written.
 void ZeroBoxGrid(BoxGrid& g, const GridBox& b, const GridParams& p);
 BoxGrid ZeroBoxGrid(const GridBox& b, const GridParams& p);
 

@@ -1,8 +1,13 @@
 #include "orbitals/MOAccumulation.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "common/Log.h"
 #include "model/Molecule.h"
@@ -81,8 +86,20 @@ bool Skipped(const AOTerm& t, uint8_t zeroAxes) {
 // terms one by one in column order into its running value, so the sums are
 // those of a walk point by point.
 constexpr int kMaxRows = 4;
+// The groups b = B .. B + Count - 1 of one plane pair whose rows lie in the
+// box alike take the same terms with the same signs: such a run of groups
+// is set up once. Row r of group B + j starts (at the atom's z index) at
+// Row[r] + j Step[r], and the table rows of its terms at tr[t] + j M.
 struct RowGroup {
-    double* Row[kMaxRows] = {};          // the box at the atom's z index
+    double* Row[kMaxRows] = {};
+    ptrdiff_t Step[kMaxRows] = {};
+    int Count = 0;
+    size_t M = 0;
+    int Lo = 0, Hi = 0;                    // the points k both sides have
+    int UpOnly[2][2] = {}, DownOnly[2][2] = {};  // [lo, hi] only one side has
+    bool Centre = false;                   // the plane z = Z0 is in the box
+    int CentreCount = 0;                   // the terms not vanishing there
+    int CentreTerms[kMaxAOTerms];
     double Up[kMaxRows][kMaxAOTerms];    // coefficients above the atom
     double Down[kMaxRows][kMaxAOTerms];  // and below it
 };
@@ -118,17 +135,27 @@ VX_INLINE V Reverse(V v) {
     else return V{v[3], v[2], v[1], v[0]};
 }
 
-// Points k in [lo, hi], above and below, of every row of the group, L
-// points per side and row at a time.
 template <class V, int R>
-VX_INLINE void AddRowsIn(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
-    constexpr int L = int(sizeof(V) / sizeof(double));
-    V up[R][kMaxAOTerms], down[R][kMaxAOTerms];
+struct Splats {
+    V Up[R][kMaxAOTerms], Down[R][kMaxAOTerms];
+};
+
+template <class V, int R>
+VX_INLINE void MakeSplats(const RowGroup& g, int n, Splats<V, R>& s) {
     for (int r = 0; r < R; ++r)
         for (int t = 0; t < n; ++t) {
-            up[r][t] = Splat<V>(g.Up[r][t]);
-            down[r][t] = Splat<V>(g.Down[r][t]);
+            s.Up[r][t] = Splat<V>(g.Up[r][t]);
+            s.Down[r][t] = Splat<V>(g.Down[r][t]);
         }
+}
+
+// Points k in [lo, hi], above and below, of the rows `row` of one group
+// (table values at tr[t] + off + k), L points per side and row at a time,
+// the last fewer than L one at a time.
+template <class V, int R>
+VX_INLINE void AddRowsIn(const RowGroup& g, const Splats<V, R>& s, double* const* row, size_t off, int lo, int hi,
+                         int n, const double* const* tr) {
+    constexpr int L = int(sizeof(V) / sizeof(double));
     int k = lo;
     // With few rows, 2L points per side and row at a time: enough
     // independent sums to keep the adder busy.
@@ -137,22 +164,22 @@ VX_INLINE void AddRowsIn(const RowGroup& g, int lo, int hi, int n, const double*
             V u[R][2], d[R][2];
             for (int r = 0; r < R; ++r)
                 for (int h = 0; h < 2; ++h) {
-                    u[r][h] = Load<V>(g.Row[r] + k + h * L);
-                    d[r][h] = Reverse(Load<V>(g.Row[r] - k - h * L - (L - 1)));
+                    u[r][h] = Load<V>(row[r] + k + h * L);
+                    d[r][h] = Reverse(Load<V>(row[r] - k - h * L - (L - 1)));
                 }
             for (int t = 0; t < n; ++t) {
-                const V v0 = Load<V>(tr[t] + k), v1 = Load<V>(tr[t] + k + L);
+                const V v0 = Load<V>(tr[t] + off + k), v1 = Load<V>(tr[t] + off + k + L);
                 for (int r = 0; r < R; ++r) {
-                    u[r][0] += up[r][t] * v0;
-                    u[r][1] += up[r][t] * v1;
-                    d[r][0] += down[r][t] * v0;
-                    d[r][1] += down[r][t] * v1;
+                    u[r][0] += s.Up[r][t] * v0;
+                    u[r][1] += s.Up[r][t] * v1;
+                    d[r][0] += s.Down[r][t] * v0;
+                    d[r][1] += s.Down[r][t] * v1;
                 }
             }
             for (int r = 0; r < R; ++r)
                 for (int h = 0; h < 2; ++h) {
-                    Store(g.Row[r] + k + h * L, u[r][h]);
-                    Store(g.Row[r] - k - h * L - (L - 1), Reverse(d[r][h]));
+                    Store(row[r] + k + h * L, u[r][h]);
+                    Store(row[r] - k - h * L - (L - 1), Reverse(d[r][h]));
                 }
         }
     }
@@ -161,44 +188,115 @@ VX_INLINE void AddRowsIn(const RowGroup& g, int lo, int hi, int n, const double*
         // d holds the points -k .. -(k + L - 1), in the lanes of T[k] ..
         // T[k + L - 1].
         for (int r = 0; r < R; ++r) {
-            u[r] = Load<V>(g.Row[r] + k);
-            d[r] = Reverse(Load<V>(g.Row[r] - k - (L - 1)));
+            u[r] = Load<V>(row[r] + k);
+            d[r] = Reverse(Load<V>(row[r] - k - (L - 1)));
         }
         for (int t = 0; t < n; ++t) {
-            const V v = Load<V>(tr[t] + k);
+            const V v = Load<V>(tr[t] + off + k);
             for (int r = 0; r < R; ++r) {
-                u[r] += up[r][t] * v;
-                d[r] += down[r][t] * v;
+                u[r] += s.Up[r][t] * v;
+                d[r] += s.Down[r][t] * v;
             }
         }
         for (int r = 0; r < R; ++r) {
-            Store(g.Row[r] + k, u[r]);
-            Store(g.Row[r] - k - (L - 1), Reverse(d[r]));
+            Store(row[r] + k, u[r]);
+            Store(row[r] - k - (L - 1), Reverse(d[r]));
         }
     }
     for (; k <= hi; ++k)
         for (int r = 0; r < R; ++r) {
-            double u = g.Row[r][k], d = g.Row[r][-k];
+            double u = row[r][k], d = row[r][-k];
             for (int t = 0; t < n; ++t) {
-                u += g.Up[r][t] * tr[t][k];
-                d += g.Down[r][t] * tr[t][k];
+                u += g.Up[r][t] * tr[t][off + k];
+                d += g.Down[r][t] * tr[t][off + k];
             }
-            g.Row[r][k] = u;
-            g.Row[r][-k] = d;
+            row[r][k] = u;
+            row[r][-k] = d;
         }
 }
 
+// Points k in [lo, hi] on one side (Dir +1 above, -1 below) of one row.
+template <int Dir>
+VX_INLINE void AddSide(double* row, int lo, int hi, int n, const double* const* tr, size_t off, const double* c) {
+    for (int k = lo; k <= hi; ++k) {
+        double v = row[Dir * k];
+        for (int t = 0; t < n; ++t) v += c[t] * tr[t][off + k];
+        row[Dir * k] = v;
+    }
+}
+
+// The points of one group that only one side has, and those on the plane
+// z = Z0 (where the terms odd in z vanish), the rows side by side.
 template <int R>
-void AddRowsSSE2(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
-    AddRowsIn<V2, R>(g, lo, hi, n, tr);
+VX_INLINE void AddEdgesIn(const RowGroup& g, double* const* row, size_t off, int n, const double* const* tr) {
+    for (int r = 0; r < R; ++r) {
+        for (const auto& range : g.UpOnly) AddSide<1>(row[r], range[0], range[1], n, tr, off, g.Up[r]);
+        for (const auto& range : g.DownOnly) AddSide<-1>(row[r], range[0], range[1], n, tr, off, g.Down[r]);
+    }
+    if (!g.Centre) return;
+    double v[R];
+    for (int r = 0; r < R; ++r) v[r] = row[r][0];
+    for (int i = 0; i < g.CentreCount; ++i) {
+        const int q = g.CentreTerms[i];
+        const double value = tr[q][off];
+        for (int r = 0; r < R; ++r) v[r] += g.Up[r][q] * value;
+    }
+    for (int r = 0; r < R; ++r) row[r][0] = v[r];
+}
+
+template <int R>
+void AddRunSSE2(const RowGroup& g, int n, const double* const* tr) {
+    Splats<V2, R> s;
+    MakeSplats(g, n, s);
+    double* row[R];
+    for (int j = 0; j < g.Count; ++j) {
+        for (int r = 0; r < R; ++r) row[r] = g.Row[r] + ptrdiff_t(j) * g.Step[r];
+        const size_t off = size_t(j) * g.M;
+        AddRowsIn<V2, R>(g, s, row, off, g.Lo, g.Hi, n, tr);
+        AddEdgesIn<R>(g, row, off, n, tr);
+    }
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // The same sums four lanes wide on processors with AVX (without FMA: the
-// roundings stay those of one multiply and one add).
+// roundings stay those of one multiply and one add). The last one to three
+// points per side are one more four-wide step whose lanes past the row are
+// neither read nor written (masked), rather than a point at a time.
 template <int R>
-__attribute__((target("avx"))) void AddRowsAVX(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
-    AddRowsIn<V4, R>(g, lo, hi, n, tr);
+__attribute__((target("avx"))) void AddRunAVX(const RowGroup& g, int n, const double* const* tr) {
+    Splats<V4, R> s;
+    MakeSplats(g, n, s);
+    const int tail = g.Lo + std::max(g.Hi - g.Lo + 1, 0) / 4 * 4, rest = g.Hi - tail + 1;
+    // Lanes 0 .. rest - 1 above (k, k + 1, ...); below, the points -k,
+    // -k - 1, ... lie at the high end of the four doubles ending at -k.
+    const __m256i above = _mm256_set_epi64x(0, rest > 2 ? -1 : 0, rest > 1 ? -1 : 0, -1);
+    const __m256i below = _mm256_set_epi64x(-1, rest > 1 ? -1 : 0, rest > 2 ? -1 : 0, 0);
+    double* row[R];
+    for (int j = 0; j < g.Count; ++j) {
+        for (int r = 0; r < R; ++r) row[r] = g.Row[r] + ptrdiff_t(j) * g.Step[r];
+        const size_t off = size_t(j) * g.M;
+        AddRowsIn<V4, R>(g, s, row, off, g.Lo, tail - 1, n, tr);
+        if (rest > 0) {
+            const int k = tail;
+            V4 u[R], d[R];
+            for (int r = 0; r < R; ++r) {
+                u[r] = V4(_mm256_maskload_pd(row[r] + k, above));
+                d[r] = Reverse(V4(_mm256_maskload_pd(row[r] - k - 3, below)));
+            }
+            for (int t = 0; t < n; ++t) {
+                const V4 v = V4(_mm256_maskload_pd(tr[t] + off + k, above));
+                for (int r = 0; r < R; ++r) {
+                    u[r] += s.Up[r][t] * v;
+                    d[r] += s.Down[r][t] * v;
+                }
+            }
+            for (int r = 0; r < R; ++r) {
+                _mm256_maskstore_pd(row[r] + k, above, __m256d(u[r]));
+                _mm256_maskstore_pd(row[r] - k - 3, below, __m256d(Reverse(d[r])));
+            }
+        }
+        AddEdgesIn<R>(g, row, off, n, tr);
+    }
 }
 bool HaveAVX() {
     static const bool avx = [] {
@@ -210,21 +308,11 @@ bool HaveAVX() {
 #endif
 
 template <int R>
-void AddRows(const RowGroup& g, int lo, int hi, int n, const double* const* tr) {
+void AddRun(const RowGroup& g, int n, const double* const* tr) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (HaveAVX()) return AddRowsAVX<R>(g, lo, hi, n, tr);
+    if (HaveAVX()) return AddRunAVX<R>(g, n, tr);
 #endif
-    AddRowsSSE2<R>(g, lo, hi, n, tr);
-}
-
-// Points k in [lo, hi] on one side (Dir +1 above, -1 below) of one row.
-template <int Dir>
-void AddSide(double* row, int lo, int hi, int n, const double* const* tr, const double* c) {
-    for (int k = lo; k <= hi; ++k) {
-        double v = row[Dir * k];
-        for (int t = 0; t < n; ++t) v += c[t] * tr[t][k];
-        row[Dir * k] = v;
-    }
+    AddRunSSE2<R>(g, n, tr);
 }
 
 // One atom's share on the box planes X0 + a and X0 - a that lie in [x0, x1).
@@ -236,26 +324,43 @@ void WalkPlanes(BoxGrid& box, int m, const AtomShare& s, int ia, int x0, int x1)
     const int bLo = std::max(-(m - 1), -s.IY), bHi = std::min(m - 1, box.NY - 1 - s.IY);
     const int upLo = std::max(1, -s.IZ), upHi = std::min(m - 1, box.NZ - 1 - s.IZ);
     const int downLo = std::max(1, s.IZ - (box.NZ - 1)), downHi = std::min(m - 1, s.IZ);
-    // Both sides at once where both have points, then what only one has.
-    const int bothLo = std::max(upLo, downLo), bothHi = std::max(std::min(upHi, downHi), bothLo - 1);
-    const bool centre = s.IZ >= 0 && s.IZ < box.NZ;
-    const double* tr[kMaxAOTerms];
     RowGroup g;
-    for (int ib = 0; ib <= m - 1; ++ib) {
-        // The rows (a, b) with a = +-ia, b = +-ib that lie in the box.
+    g.M = size_t(m);
+    // Both sides at once where both have points, then what only one has.
+    g.Lo = std::max(upLo, downLo);
+    g.Hi = std::max(std::min(upHi, downHi), g.Lo - 1);
+    g.UpOnly[0][0] = upLo, g.UpOnly[0][1] = std::min(upHi, g.Lo - 1);
+    g.UpOnly[1][0] = std::max(upLo, g.Hi + 1), g.UpOnly[1][1] = upHi;
+    g.DownOnly[0][0] = downLo, g.DownOnly[0][1] = std::min(downHi, g.Lo - 1);
+    g.DownOnly[1][0] = std::max(downLo, g.Hi + 1), g.DownOnly[1][1] = downHi;
+    g.Centre = s.IZ >= 0 && s.IZ < box.NZ;
+    const double* tr[kMaxAOTerms];
+    const auto inBox = [&](int b) { return b >= bLo && b <= bHi; };
+    for (int ib = 0; ib <= m - 1;) {
+        // The rows (a, b) with a = +-ia, b = +-ib that lie in the box, and
+        // the groups after this one with the same rows (b = 0 stands alone).
+        const bool plus = inBox(ib), minus = ib > 0 && inBox(-ib);
+        const int b0 = ib;
+        ++ib;
+        if (b0 > 0)
+            while (ib <= m - 1 && inBox(ib) == plus && inBox(-ib) == minus) ++ib;
+        if (!plus && !minus) continue;
         int rowA[kMaxRows], rowB[kMaxRows], R = 0;
         for (int p = 0; p < P; ++p) {
-            if (ib <= bHi && ib >= bLo) rowA[R] = planes[p], rowB[R++] = ib;
-            if (ib > 0 && -ib >= bLo && -ib <= bHi) rowA[R] = planes[p], rowB[R++] = -ib;
+            if (plus) rowA[R] = planes[p], rowB[R] = b0, g.Step[R++] = box.NZ;
+            if (minus) rowA[R] = planes[p], rowB[R] = -b0, g.Step[R++] = -ptrdiff_t(box.NZ);
         }
-        if (R == 0) continue;
-        const uint8_t zeroXY = uint8_t((ia == 0 ? kAxisX : 0) | (ib == 0 ? kAxisY : 0));
-        const size_t at = (size_t(ia) * size_t(m) + size_t(ib)) * size_t(m);
-        // The terms that do not vanish on these rows, with their signs.
+        g.Count = ib - b0;
+        const uint8_t zeroXY = uint8_t((ia == 0 ? kAxisX : 0) | (b0 == 0 ? kAxisY : 0));
+        const size_t at = (size_t(ia) * size_t(m) + size_t(b0)) * size_t(m);
+        // The terms that do not vanish on these rows, with their signs, and
+        // those of them that do not vanish on the plane z = Z0 either.
         int n = 0;
+        g.CentreCount = 0;
         for (int q = 0; q < s.Count; ++q) {
             const AOTerm& t = s.Terms[size_t(q)];
             if (Skipped(t, zeroXY)) continue;
+            if (!Skipped(t, zeroXY | kAxisZ)) g.CentreTerms[g.CentreCount++] = n;
             tr[n] = t.Table + at;
             for (int r = 0; r < R; ++r) {
                 double c = t.Coef;
@@ -269,29 +374,10 @@ void WalkPlanes(BoxGrid& box, int m, const AtomShare& s, int ia, int x0, int x1)
         for (int r = 0; r < R; ++r)
             g.Row[r] = box.Values.data() + box.Index(s.IX + rowA[r], s.IY + rowB[r], 0) + s.IZ;
         switch (R) {
-            case 1: AddRows<1>(g, bothLo, bothHi, n, tr); break;
-            case 2: AddRows<2>(g, bothLo, bothHi, n, tr); break;
-            case 3: AddRows<3>(g, bothLo, bothHi, n, tr); break;
-            default: AddRows<4>(g, bothLo, bothHi, n, tr); break;
-        }
-        for (int r = 0; r < R; ++r) {
-            double* row = g.Row[r];
-            AddSide<1>(row, upLo, std::min(upHi, bothLo - 1), n, tr, g.Up[r]);
-            AddSide<1>(row, std::max(upLo, bothHi + 1), upHi, n, tr, g.Up[r]);
-            AddSide<-1>(row, downLo, std::min(downHi, bothLo - 1), n, tr, g.Down[r]);
-            AddSide<-1>(row, std::max(downLo, bothHi + 1), downHi, n, tr, g.Down[r]);
-            if (!centre) continue;
-            // The point on the plane z = Z0: the terms odd in z vanish there.
-            double v = row[0];
-            for (int q = 0; q < s.Count; ++q) {
-                const AOTerm& t = s.Terms[size_t(q)];
-                if (Skipped(t, zeroXY | kAxisZ)) continue;
-                double c = t.Coef;
-                if ((t.Odd & kAxisX) && rowA[r] < 0) c = -c;
-                if ((t.Odd & kAxisY) && rowB[r] < 0) c = -c;
-                v += c * t.Table[at];
-            }
-            row[0] = v;
+            case 1: AddRun<1>(g, n, tr); break;
+            case 2: AddRun<2>(g, n, tr); break;
+            case 3: AddRun<3>(g, n, tr); break;
+            default: AddRun<4>(g, n, tr); break;
         }
     }
 }
@@ -302,18 +388,19 @@ void AddShare(MOAccumulation& a, int atom, std::string_view element, size_t coun
     const int c = a.RunningAOIndex;
     a.RunningAOIndex = c + int(count);
     const std::vector<SlaterAO> aos = SemiEmpAOs(a.Grid.Method, element);
-    if (aos.size() != count || c < 0 || size_t(c) + count > a.Coef.size()) return;
-    AtomShare s;
+    if (aos.size() != count || count > size_t(kMaxAOTerms) || c < 0 || size_t(c) + count > a.Coef.size()) return;
+    // The tables first, so that a share is made in place or not at all.
+    const TGridBoxArray* tables[kMaxAOTerms];
+    for (size_t n = 0; n < count; ++n) {
+        tables[n] = a.Tables.Find(SemiEmpKey(a.Grid, element, aos[n]));
+        if (!tables[n] || tables[n]->M != a.Grid.M) return;
+    }
+    AtomShare& s = a.Shares.emplace_back();
     s.IX = a.Box.GridAtomIX[size_t(atom)];
     s.IY = a.Box.GridAtomIY[size_t(atom)];
     s.IZ = a.Box.GridAtomIZ[size_t(atom)];
-    for (size_t n = 0; n < count; ++n) {
-        const TGridBoxArray* t = a.Tables.Find(SemiEmpKey(a.Grid, element, aos[n]));
-        if (!t || t->M != a.Grid.M) return;
-        s.Terms[n] = MakeAOTerm(aos[n].Kind, *t, a.Coef[size_t(c) + n]);
-    }
+    for (size_t n = 0; n < count; ++n) s.Terms[n] = MakeAOTerm(aos[n].Kind, *tables[n], a.Coef[size_t(c) + n]);
     s.Count = int(count);
-    a.Shares.push_back(s);
 }
 
 const std::string& Symbol(const MOAccumulation& a, int atom) { return a.Mol.AtomElement[size_t(atom)]; }
@@ -455,6 +542,7 @@ bool EvaluateSemiEmpiricalMO(OrbitalState& o, const Molecule& mol, int row, int 
     BuildSemiEmpTables(o.Tables, tg, elements);
     SetupMOGridBox(o, mol);
     MOAccumulation acc{o.Tables, tg, mol, o.Box, o.MOCoef[size_t(row)], 0, {}};
+    acc.Shares.reserve(size_t(counted.Real));
     for (int i = 0; i < atoms; ++i) {
         const std::string& sym = mol.AtomElement[size_t(i)];
         if (sym == "Du") continue;

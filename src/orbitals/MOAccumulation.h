@@ -70,7 +70,8 @@ struct MOAccumulation {
     const GridBox& Box;
     std::span<const double> Coef;  // the orbital's row of MOCoef
     int RunningAOIndex = 0;
-    std::vector<AtomShare> Shares;
+    // Over a kilobyte an atom, written once: on huge pages when large.
+    HugePageVector<AtomShare> Shares;
 };
 
 // One atom each: take the atom's tables by its symbol, make its share from

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "common/Log.h"
@@ -34,7 +35,7 @@ constexpr double kEldensMeshLower = 0.17, kEldensMeshUpper = 0.4, kEldensSesReac
 // A grid as the extraction walks it: point (i, j, k) at X(i), Y(j), Z(k) Angstrom.
 struct EldensGridView {
     int NX = 0, NY = 0, NZ = 0;
-    const std::vector<double>* Values = nullptr;
+    std::span<const double> Values;
     bool Cube = true;
     double OX = 0, OY = 0, OZ = 0, SX = 0, SY = 0, SZ = 0;
     double X(int i) const { return Cube ? (OX + i * SX) * kIsoBohrToAngstrom : OX + i * SX; }
@@ -42,7 +43,7 @@ struct EldensGridView {
     double Z(int k) const { return Cube ? (OZ + k * SZ) * kIsoBohrToAngstrom : OZ + k * SZ; }
 };
 
-bool EldensShapeHolds(const std::vector<double>& v, int nx, int ny, int nz) {
+bool EldensShapeHolds(std::span<const double> v, int nx, int ny, int nz) {
     if (nx < 0 || ny < 0 || nz < 0) return false;
     return uint64_t(v.size()) == uint64_t(nx) * uint64_t(ny) * uint64_t(nz);
 }
@@ -52,7 +53,7 @@ EldensGridView EldensCubeView(const OrbitalState& o, const std::vector<double>& 
     g.NX = o.CubeNX;
     g.NY = o.CubeNY;
     g.NZ = o.CubeNZ;
-    g.Values = &values;
+    g.Values = values;
     g.OX = o.CubeOriginX;
     g.OY = o.CubeOriginY;
     g.OZ = o.CubeOriginZ;
@@ -83,7 +84,7 @@ struct EldensPoints {
 // Both bands in one pass, x slowest, z fastest.
 void EldensScan(const EldensGridView& g, double iso, double top, bool negative, EldensPoints& plus,
                 EldensPoints& minus) {
-    const std::vector<double>& v = *g.Values;
+    const std::span<const double> v = g.Values;
     size_t at = 0;
     for (int i = 0; i < g.NX; ++i)
         for (int j = 0; j < g.NY; ++j)
@@ -209,7 +210,7 @@ bool ExtractIsoDens(Session& s, std::string_view isoText, std::string_view thick
         g.NX = b.NX;
         g.NY = b.NY;
         g.NZ = b.NZ;
-        g.Values = &b.Values;
+        g.Values = b.Values;
         g.Cube = false;
         g.OX = b.OriginX;
         g.OY = b.OriginY;

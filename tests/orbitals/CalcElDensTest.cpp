@@ -140,7 +140,7 @@ TEST(CalcElDens, AmmoniaEveryNodeIsTheSumOfSquaredSlaterTerms) {
     double sum = 0;
     for (double v : g.Values) sum += v;
     EXPECT_NEAR(sum * h * h * h, 8.0, 0.1);
-    EXPECT_EQ(o.CubeGrid, g.Values);
+    EXPECT_EQ(o.CubeGrid, std::vector<double>(g.Values.begin(), g.Values.end()));
 }
 
 TEST(CalcElDens, MethaneFillsTheCubeGridWithItsOwnBoxAndOpensTheViewer) {

@@ -509,7 +509,7 @@ TEST(MINIOrbital, MixedCaseSymbolsCountAsCapitals) {
         MiniOrbitals(o, ColumnsOf(mol), ColumnsOf(mol));
         Log log;
         EXPECT_TRUE(EvaluateMinimalBasisMO(o, mol, 1, 2, 2, log));
-        return o.MOBoxGrid.Values;
+        return std::vector<double>(o.MOBoxGrid.Values.begin(), o.MOBoxGrid.Values.end());
     };
     EXPECT_EQ(box({{"Li", 0, 0, 0}, {"Cs", 2, 0, 0}, {"H", 0, 2, 0}}), box({{"LI", 0, 0, 0}, {"CS", 2, 0, 0}, {"H", 0, 2, 0}}));
 }
@@ -536,7 +536,7 @@ TEST(MINIOrbital, RefusalsLeaveTheBoxAsItWas) {
         Log log;
         EXPECT_FALSE(EvaluateMinimalBasisMO(o, mol, c.row, 2, 2, log)) << c.line;
         EXPECT_NE(log.Text().find(c.line), std::string::npos) << log.Text();
-        EXPECT_EQ(o.MOBoxGrid.Values, std::vector<double>{4.0});
+        EXPECT_EQ(o.MOBoxGrid.Values, HugePageVector<double>{4.0});
     }
     // The beta orbital just below the end is evaluated.
     const Molecule mol = MiniMol({{"LI", 0, 0, 0}, {"H", 1.6, 0, 0}});

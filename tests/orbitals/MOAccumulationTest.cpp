@@ -159,7 +159,7 @@ TEST(SemiEmpiricalMO, ThreadsGiveTheSameBoxBitForBit) {
     AccumOrbitals(o, "PM6", 9 + 9 + 1 + 4, 1);
     Log log;
     ASSERT_TRUE(EvaluateSemiEmpiricalMO(o, mol, 0, 3, 4, log, 1));
-    const std::vector<double> one = o.MOBoxGrid.Values;
+    const std::vector<double> one(o.MOBoxGrid.Values.begin(), o.MOBoxGrid.Values.end());
     for (int threads : {2, 5, 8}) {
         ASSERT_TRUE(EvaluateSemiEmpiricalMO(o, mol, 0, 3, 4, log, threads));
         ASSERT_EQ(o.MOBoxGrid.Values.size(), one.size());
@@ -271,7 +271,7 @@ TEST(SemiEmpiricalMO, RefusedWithALineAndNothingChanged) {
         Log log;
         EXPECT_FALSE(EvaluateSemiEmpiricalMO(o, Mol(c.atoms), c.row, c.limit, c.per, log)) << c.lines[0];
         EXPECT_EQ(log.Lines(), c.lines);
-        EXPECT_EQ(o.MOBoxGrid.Values, std::vector<double>{42.0}) << c.lines[0];
+        EXPECT_EQ(o.MOBoxGrid.Values, HugePageVector<double>{42.0}) << c.lines[0];
         EXPECT_EQ(o.Tables.Size(), 0u) << c.lines[0];
     }
 }
@@ -286,7 +286,7 @@ TEST(AtomShareWalk, EqualsThePointByPointSumBitForBit) {
                             AOKind::Dzz,  AOKind::Dxy,  AOKind::Dxz,  AOKind::Dyz,  AOKind::Dz2,  AOKind::Dx2y2,
                             AOKind::Fxxx, AOKind::Fyyy, AOKind::Fzzz, AOKind::Fxxy, AOKind::Fxxz, AOKind::Fyyx,
                             AOKind::Fyyz, AOKind::Fzzx, AOKind::Fzzy, AOKind::Fxyz};
-    for (int m : {7, 10}) {
+    for (int m : {7, 8, 10}) {
         std::mt19937 rng{unsigned(m)};
         std::uniform_real_distribution<double> u(-1, 1);
         std::vector<TGridBoxArray> tables(kMaxAOTerms);
@@ -326,7 +326,7 @@ TEST(AtomShareWalk, EqualsThePointByPointSumBitForBit) {
                         }
                     }
         for (int threads : {1, 3}) {
-            box.Values = start;
+            box.Values.assign(start.begin(), start.end());
             AccumulateAtomShares(box, m, shares, threads);
             EXPECT_EQ(0, std::memcmp(expected.data(), box.Values.data(), expected.size() * sizeof(double)))
                 << "m " << m << ", " << threads << " thread(s)";

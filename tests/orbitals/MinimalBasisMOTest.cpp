@@ -199,7 +199,7 @@ TEST(STO3GOrbital, EveryMemberAgainstPointByPointGaussians) {
         const std::vector<double> direct = vxtest::DirectGaussOrbital(o.MOBoxGrid, 8, atoms, o.MOCoef[size_t(row)]);
         EXPECT_LE(MaxDiff(o.MOBoxGrid.Values, direct), 1e-12 * MaxAbs(direct)) << row;
         // Any number of threads gives the same box, bit for bit.
-        const std::vector<double> one = o.MOBoxGrid.Values;
+        const std::vector<double> one(o.MOBoxGrid.Values.begin(), o.MOBoxGrid.Values.end());
         for (int threads : {3, 8}) {
             ASSERT_TRUE(EvaluateMinimalBasisMO(o, mol, row, 2, 4, log, threads));
             EXPECT_EQ(0, std::memcmp(one.data(), o.MOBoxGrid.Values.data(), one.size() * sizeof(double))) << threads;
@@ -357,7 +357,7 @@ TEST(STO3GOrbital, RefusedWithALineAndNothingChanged) {
         Log log;
         EXPECT_FALSE(EvaluateMinimalBasisMO(o, Mol(c.atoms), c.row, c.limit, c.per, log)) << c.lines[0];
         EXPECT_EQ(log.Lines(), c.lines);
-        EXPECT_EQ(o.MOBoxGrid.Values, std::vector<double>{42.0}) << c.lines[0];
+        EXPECT_EQ(o.MOBoxGrid.Values, HugePageVector<double>{42.0}) << c.lines[0];
         EXPECT_EQ(o.Tables.Size(), 0u) << c.lines[0];
     }
 }

@@ -2,6 +2,7 @@
 // Small models and comparisons the orbital grid tests share.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -26,13 +27,13 @@ inline vx::Molecule Mol(const Atoms& atoms) {
     return m;
 }
 
-inline double MaxAbs(const std::vector<double>& v) {
+inline double MaxAbs(std::span<const double> v) {
     double m = 0;
     for (double x : v) m = std::max(m, std::abs(x));
     return m;
 }
 
-inline double MaxDiff(const std::vector<double>& a, const std::vector<double>& b) {
+inline double MaxDiff(std::span<const double> a, std::span<const double> b) {
     double m = 0;
     for (size_t i = 0; i < a.size(); ++i) m = std::max(m, std::abs(a[i] - b[i]));
     return m;

@@ -60,7 +60,7 @@ std::vector<double> MemberLoop(const OrbitalState& o, const Molecule& mol, const
             else AddSemiEmpElDensPM6SP(a, i, row);
         }
     }
-    return d.Values;
+    return std::vector<double>(d.Values.begin(), d.Values.end());
 }
 
 double MaxRelDiff(const std::vector<double>& a, const std::vector<double>& b) {
