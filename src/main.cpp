@@ -33,11 +33,17 @@ int main(int argc, char** argv) {
     // A software renderer keeps its shader compiler's code (tens of MiB)
     // mapped in the process once it has compiled the shaders of a frame,
     // though frames never run it. A second after the last frame it is let
-    // go; a new shader maps back what it needs from the page cache.
+    // go; a new shader maps back what it needs from the page cache. So is
+    // the storage the main view's frames gather into (tens of MiB for a
+    // large model), which a turn of the model grows again at its first frame.
     QTimer letGo;
     letGo.setSingleShot(true);
     letGo.setInterval(1000);
-    QObject::connect(&letGo, &QTimer::timeout, [] { vx::LetGoOfCodePages(vx::kShaderCompilerLibrary); });
+    QObject::connect(&letGo, &QTimer::timeout, [&main] {
+        vx::LetGoOfCodePages(vx::kShaderCompilerLibrary);
+        main.View()->ReleaseFrameStorage();
+        vx::GiveBackFreedMemory();
+    });
     QObject::connect(main.View(), &QOpenGLWidget::frameSwapped, &letGo, qOverload<>(&QTimer::start));
     letGo.start();
     return app.exec();

@@ -15,6 +15,10 @@ inline void KeepFreedMemoryInProcess() {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }
 
+// Hands the free pages the allocator keeps (KeepFreedMemoryInProcess) back
+// to the system: for a process at rest.
+inline void GiveBackFreedMemory() { malloc_trim(0); }
+
 // Unmaps the resident pages of the executable mappings of the shared
 // libraries whose file name starts with `library` (their code and read-only
 // data, never written): they stay in the page cache and come back at their

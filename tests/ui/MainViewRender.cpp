@@ -129,13 +129,17 @@ private slots:
         QVERIFY(Near(Pixel(Frame(), rim), Background()));
     }
 
-    void framesUnchangedOnceTheShaderCompilerCodeIsLetGo() {
+    void framesUnchangedOnceTheShaderCompilerCodeAndFrameStorageAreLetGo() {
         const QImage before = Frame();
         vx::LetGoOfCodePages(vx::kShaderCompilerLibrary);
+        w_->View()->ReleaseFrameStorage();
+        vx::GiveBackFreedMemory();
+        QCOMPARE(Frame(), before);
         // Other styles want shaders of their own, compiled after it was let go.
         w_->ChooseMenuItem("CPK1");
         QVERIFY(Pixel(Frame(), Project(-1.5 - 0.7, 0, 0)).red() > 100);
         vx::LetGoOfCodePages(vx::kShaderCompilerLibrary);
+        w_->View()->ReleaseFrameStorage();
         w_->ChooseMenuItem("BallAndStick1");
         QCOMPARE(Frame(), before);
     }

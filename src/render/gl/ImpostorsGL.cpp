@@ -765,4 +765,19 @@ void SceneContext::EndModelPass() {
     gathering_ = false;
 }
 
+void SceneContext::ReleaseFrameStorage() {
+    if (gathering_) return;
+    sphereBounds_ = {};
+    sphereSource_ = {};
+    sphereVertices_ = {};
+    cylinderVertices_ = {};
+    indices_ = {};
+    batches_ = {};
+    sphereHidden_ = {};
+    cylinderHidden_ = {};
+    occlusion_ = {};
+    sphereCount_ = cylinderCount_ = 0;
+    drawnBatches_ = 0;
+}
+
 }  // namespace vx

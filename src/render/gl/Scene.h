@@ -64,6 +64,10 @@ public:
     void FlushImpostors();
     // Flushes and ends the gathering.
     void EndModelPass();
+    // Gives back the storage the last frame gathered into (it is kept between
+    // frames so that turning the model allocates nothing): for a view at
+    // rest, when nothing is being gathered. The next frame grows it again.
+    void ReleaseFrameStorage();
     // Material and blending of what follows (set on the GL state at once, or
     // kept with the gathered objects).
     void SetDiffuse(const RGBA& c);

@@ -29,6 +29,10 @@ void SceneViewBase::ReleaseGL() {
     doneCurrent();
 }
 
+void SceneViewBase::ReleaseFrameStorage() {
+    if (ctx_) ctx_->ReleaseFrameStorage();
+}
+
 void SceneViewBase::ReleaseWithContext() {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseGL(); }, Qt::DirectConnection);
 }

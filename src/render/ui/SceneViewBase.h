@@ -23,6 +23,9 @@ public:
     SceneContext* Context() const { return ctx_.get(); }
     // Frames drawn since the view was made.
     int FramesDrawn() const { return frames_; }
+    // For a view at rest: gives back the storage its last frame gathered
+    // into (the next frame grows it again).
+    void ReleaseFrameStorage();
 
 protected:
     explicit SceneViewBase(QWidget* parent);
