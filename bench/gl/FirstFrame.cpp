@@ -12,7 +12,9 @@
 // pdb/cobrotoxin.pdb of the shared data). frame_swaps is preloaded into both
 // programs and notes every buffer swap; the frame that shows the molecule is
 // the last one presented before the window rests (nothing presented for
-// two seconds): both programs draw the model once it is read and then stop.
+// five seconds, longer than either program's read of the file, during which
+// PyMOL's window, shown early, presents nothing): both programs draw the
+// model once it is read and then stop.
 // Each program's first round is a warm-up (file cache, fonts) and is not
 // counted. Figures are medians in seconds; with VEXIL_FIRST_FRAME_SHOTS
 // naming a folder the windows' pictures go there once they rest.
@@ -121,7 +123,7 @@ FirstFrameResult TimeFirstFrame(const std::vector<std::string>& args, const std:
     while (FirstFrameNow() - t0 < 120) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) return r;
         swaps = FirstFrameSwaps(log);
-        if (!swaps.empty() && FirstFrameNow() - swaps.back().T > 2.0) break;
+        if (!swaps.empty() && FirstFrameNow() - swaps.back().T > 5.0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (!swaps.empty()) {
