@@ -46,6 +46,9 @@ bool ReadWholeFile(const std::filesystem::path& p, std::string& out) {
     // pages, they are mapped a few at a time instead of a fault per 4 KiB.
     out.reserve(size_t(size));
     AdviseHugePages(out.data(), size_t(size));
+    // So is the heap: the model made of a file this large fills it (a fault
+    // per 4 KiB page cost a 99 999-atom PDB load some 12 000 faults).
+    if (size_t(size) >= kHugePageAdviceBytes) AdviseHugePagesOnHeap();
     out.resize(size_t(size));
     if (size > 0 && !in.read(out.data(), size)) {
         out.clear();

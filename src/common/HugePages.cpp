@@ -1,7 +1,9 @@
 #include "common/HugePages.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 
 namespace vx {
@@ -56,6 +58,25 @@ void FreeHugePageBlock(void* p, size_t bytes) noexcept {
     if (!p) return;
     if (bytes < kHugePageBlockBytes) std::free(p);
     else ::munmap(p, RoundUpToHugePage(bytes));
+}
+
+void AdviseHugePagesOnHeap() {
+#ifdef MADV_HUGEPAGE
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return;
+    char line[512];
+    // A line longer than the buffer comes in pieces: only a line's first
+    // piece starts with its range.
+    for (bool lineStart = true; std::fgets(line, sizeof line, maps);) {
+        const bool first = lineStart;
+        lineStart = std::strchr(line, '\n') != nullptr;
+        if (!first || !std::strstr(line, "[heap]")) continue;
+        unsigned long begin = 0, end = 0;
+        if (std::sscanf(line, "%lx-%lx", &begin, &end) == 2 && end > begin)
+            ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+    std::fclose(maps);
+#endif
 }
 
 }  // namespace vx

@@ -19,6 +19,12 @@ inline constexpr size_t kHugePageAdviceBytes = size_t(4) << 20;
 // Advises the whole 2 MiB blocks within [p, p + bytes).
 void AdviseHugePages(const void* p, size_t bytes);
 
+// Advises the allocator's heap as it stands (the main arena's break region,
+// with the room kept above its top) as huge pages: a large load that follows
+// fills that room with its small blocks (atom lines, names, records) a 2 MiB
+// page at a time. What the heap held before keeps its pages.
+void AdviseHugePagesOnHeap();
+
 // v.assign(n, value), reusing v's storage when it holds n and is not more
 // than twice that; otherwise the old storage is let go first and the new one
 // advised before it is written.
