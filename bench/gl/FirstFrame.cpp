@@ -38,6 +38,7 @@
 
 #include "common/FileText.h"
 #include "../SolvatedProtein.h"
+#include "BenchIni.h"
 
 namespace {
 
@@ -149,24 +150,8 @@ double FirstFrameMedian(std::vector<double> v) {
 }
 
 bool FirstFrameHome(const fs::path& home) {
-    // The shipped settings with the main window at the size the frame
-    // benchmarks use (an 830 x 690 view).
-    std::ifstream in(VEXIL_SHIPPED_INI);
-    if (!in) return false;
-    std::ostringstream ini;
-    for (std::string l; std::getline(in, l);) {
-        if (l.rfind("MFWidth=", 0) == 0) l = "MFWidth=862";
-        if (l.rfind("MFHeight=", 0) == 0) l = "MFHeight=732";
-        ini << l << "\n";
-    }
-    std::error_code ec;
-    fs::create_directories(home, ec);
-    for (const char* name : {"DefaultVexil.ini", "Vexil.ini"}) {
-        std::ofstream out(home / name);
-        out << ini.str();
-        if (!out) return false;
-    }
-    return true;
+    // The main window at the size the frame benchmarks use (an 830 x 690 view).
+    return vxbench::WriteBenchIni(VEXIL_SHIPPED_INI, home, 862, 732);
 }
 
 }  // namespace

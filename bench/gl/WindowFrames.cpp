@@ -1,4 +1,5 @@
 #include "WindowFrames.h"
+#include "BenchIni.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -291,25 +292,6 @@ double DragAndCount(FakeInput& x, const fs::path& log, const fs::path& flushLog,
     return frames / (t1 - from);
 }
 
-bool WriteIni(const fs::path& shipped, const fs::path& home, int width, int height) {
-    std::ifstream in(shipped);
-    if (!in) return false;
-    std::ostringstream ini;
-    for (std::string l; std::getline(in, l);) {
-        if (l.rfind("MFWidth=", 0) == 0) l = "MFWidth=" + std::to_string(width);
-        if (l.rfind("MFHeight=", 0) == 0) l = "MFHeight=" + std::to_string(height);
-        ini << l << "\n";
-    }
-    std::error_code ec;
-    fs::create_directories(home, ec);
-    for (const char* name : {"DefaultVexil.ini", "Vexil.ini"}) {
-        std::ofstream out(home / name);
-        out << ini.str();
-        if (!out) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 double OurWindowFrames(const WindowRun& run, const std::string& style) {
@@ -324,7 +306,7 @@ double OurWindowFrames(const WindowRun& run, const std::string& style) {
     fs::remove_all(home, ec);
     fs::remove(log, ec);
     fs::remove(flushLog, ec);
-    if (!WriteIni(run.ShippedIni, home, run.ViewWidth + kWindowFramesChromeWidth,
+    if (!WriteBenchIni(run.ShippedIni, home, run.ViewWidth + kWindowFramesChromeWidth,
                   run.ViewHeight + kWindowFramesChromeHeight)) {
         std::printf("window mode: %s could not be copied\n", run.ShippedIni.c_str());
         return 0;

@@ -464,16 +464,23 @@ void SceneContext::Append(Kind kind, GLuint buffer, float radius) {
     ++count;
 }
 
+bool SceneContext::GatherSphere(double x, double y, double z, double r, std::array<double, 3>& c, ScreenQuad& q) {
+    const auto e = Transform(eyeFromModel_, x, y, z);
+    c = {e[0], e[1], e[2]};
+    if (!SphereQuad(quads_, c, r, q)) return false;
+    sphereBounds_.push_back(BoundsOf(q, c, std::fabs(r)));
+    sphereSource_.push_back(uint32_t(sphereVertices_.size() / (4 * kSphereFloats)));
+    return true;
+}
+
 void SceneContext::AtomSphere(double x, double y, double z, double r, int slices, int stacks) {
     if (!gathering_) {
         SphereAt(x, y, z, r, slices, stacks);
         return;
     }
-    const auto c = Transform(eyeFromModel_, x, y, z);
+    std::array<double, 3> c;
     ScreenQuad q;
-    if (!SphereQuad(quads_, {c[0], c[1], c[2]}, r, q)) return;
-    sphereBounds_.push_back(BoundsOf(q, {c[0], c[1], c[2]}, std::fabs(r)));
-    sphereSource_.push_back(uint32_t(sphereVertices_.size() / (4 * kSphereFloats)));
+    if (!GatherSphere(x, y, z, r, c, q)) return;
     // Appended as they are, without first zeroing the room.
     for (int k = 0; k < 4; ++k) {
         const float vertex[kSphereFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]),
@@ -489,12 +496,10 @@ void SceneContext::ShaderPlacedSphere(double x, double y, double z, double r, in
         SphereAt(x, y, z, r, slices, stacks);
         return;
     }
-    const auto c = Transform(eyeFromModel_, x, y, z);
+    std::array<double, 3> c;
     ScreenQuad q;
-    if (!SphereQuad(quads_, {c[0], c[1], c[2]}, r, q)) return;
-    sphereBounds_.push_back(BoundsOf(q, {c[0], c[1], c[2]}, std::fabs(r)));
+    if (!GatherSphere(x, y, z, r, c, q)) return;
     const size_t at = sphereVertices_.size();
-    sphereSource_.push_back(uint32_t(at / (4 * kSphereFloats)));
     sphereVertices_.resize(at + 4 * kSphereFloats);
     float* v = sphereVertices_.data() + at;
     for (int k = 0; k < 4; ++k, v += kSphereFloats) {

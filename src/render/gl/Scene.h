@@ -2,6 +2,7 @@
 // Drawing the main view with fixed-function OpenGL on the current context:
 // the context's fixed state, the projection, the frame with its passes, and
 // the selection pass that finds the atom under the cursor.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -136,6 +137,10 @@ private:
     void CompilePrograms();
     void ReleasePrograms();
     void Append(Kind kind, GLuint buffer = 0, float radius = 0);
+    // A sphere at a model point whose vertices come next in sphereVertices_:
+    // its eye-space centre and screen quad, its bounds and source gathered;
+    // false (nothing gathered) when it lies outside the view.
+    bool GatherSphere(double x, double y, double z, double r, std::array<double, 3>& c, ScreenQuad& q);
     // Leaves out of the gathered set what nearer spheres of it wholly hide.
     void DropHiddenImpostors();
     // Draws the gathered batches from `from` on with the shaders.
