@@ -38,6 +38,7 @@
 
 #include "common/FileText.h"
 #include "../SolvatedProtein.h"
+#include "BenchChild.h"
 #include "BenchIni.h"
 
 namespace {
@@ -104,20 +105,12 @@ FirstFrameResult TimeFirstFrame(const std::vector<std::string>& args, const std:
     std::error_code ec;
     fs::remove(log, ec);
     const double t0 = FirstFrameNow();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const std::string& kv : env) putenv(const_cast<char*>(kv.c_str()));
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err >= 0) dup2(err, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+    std::vector<std::pair<std::string, std::string>> vars;
+    for (const std::string& kv : env) {
+        const size_t eq = kv.find('=');
+        vars.emplace_back(kv.substr(0, eq), eq == std::string::npos ? "" : kv.substr(eq + 1));
     }
+    const pid_t pid = vxbench::SpawnBenchChild(args, vars, errors, false).Pid;
     FirstFrameResult r;
     if (pid < 0) return r;
     std::vector<FirstFrameSwap> swaps;

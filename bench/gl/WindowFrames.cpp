@@ -1,4 +1,5 @@
 #include "WindowFrames.h"
+#include "BenchChild.h"
 #include "BenchIni.h"
 
 #include <X11/Xlib.h>
@@ -146,47 +147,7 @@ private:
     ButtonFn button_ = nullptr, key_ = nullptr;
 };
 
-struct WindowFramesChild {
-    pid_t Pid = -1;
-    int In = -1, Out = -1;  // its stdin and stdout, when piped
-};
-
-WindowFramesChild Spawn(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
-                        const fs::path& errors, bool pipes) {
-    int in[2] = {-1, -1}, out[2] = {-1, -1};
-    if (pipes && (pipe(in) != 0 || pipe(out) != 0)) return {};
-    WindowFramesChild c;
-    c.Pid = fork();
-    if (c.Pid == 0) {
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        if (pipes) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-        } else {
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-        }
-        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (err >= 0) dup2(err, 2);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (pipes) {
-        close(in[0]);
-        close(out[1]);
-        c.In = in[1];
-        c.Out = out[0];
-    }
-    return c;
-}
-
-void Stop(WindowFramesChild& c) {
+void Stop(BenchChild& c) {
     if (c.In >= 0) close(c.In);
     if (c.Out >= 0) close(c.Out);
     if (c.Pid <= 0) return;
@@ -311,7 +272,7 @@ double OurWindowFrames(const WindowRun& run, const std::string& style) {
         std::printf("window mode: %s could not be copied\n", run.ShippedIni.c_str());
         return 0;
     }
-    WindowFramesChild c = Spawn({run.Program.string(), run.File.string()},
+    BenchChild c = SpawnBenchChild({run.Program.string(), run.File.string()},
                                 {{"LD_PRELOAD", run.Swaps.string()},
                                  {"VEXIL_SWAP_LOG", log.string()},
                                  {"VEXIL_FLUSH_LOG", flushLog.string()},
@@ -364,7 +325,7 @@ double PymolWindowFrames(const WindowRun& run, const std::string& style) {
     const fs::path log = run.Dir / "swaps-pymol.log";
     std::error_code ec;
     fs::remove(log, ec);
-    WindowFramesChild c = Spawn({"/usr/bin/python3", run.PymolScript.string(), run.File.string(), "window", style,
+    BenchChild c = SpawnBenchChild({"/usr/bin/python3", run.PymolScript.string(), run.File.string(), "window", style,
                                  std::to_string(run.ViewWidth), std::to_string(run.ViewHeight), run.Camera},
                                 {{"LD_PRELOAD", run.Swaps.string()}, {"VEXIL_SWAP_LOG", log.string()}},
                                 run.Dir / "pymol.err", true);
