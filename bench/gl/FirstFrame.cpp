@@ -39,6 +39,7 @@
 #include "common/FileText.h"
 #include "../SolvatedProtein.h"
 #include "BenchChild.h"
+#include "XImagePpm.h"
 #include "BenchIni.h"
 
 namespace {
@@ -75,18 +76,7 @@ void FirstFrameShot(unsigned long window, const fs::path& path) {
     if (XGetGeometry(d, window, &root, &gx, &gy, &w, &h, &border, &depth) &&
         XTranslateCoordinates(d, window, root, 0, 0, &x, &y, &child))
         if (XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, w, h, AllPlanes, ZPixmap)) {
-            if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-                std::fprintf(f, "P6\n%u %u\n255\n", w, h);
-                for (unsigned r = 0; r < h; ++r)
-                    for (unsigned c = 0; c < w; ++c) {
-                        const unsigned long p = XGetPixel(img, int(c), int(r));
-                        const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 16) & 0xff),
-                                                      static_cast<unsigned char>((p >> 8) & 0xff),
-                                                      static_cast<unsigned char>(p & 0xff)};
-                        std::fwrite(rgb, 1, 3, f);
-                    }
-                std::fclose(f);
-            }
+            vxbench::WriteXImagePpm(img, int(w), int(h), path);
             XDestroyImage(img);
         }
     XCloseDisplay(d);

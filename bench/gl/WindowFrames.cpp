@@ -1,6 +1,7 @@
 #include "WindowFrames.h"
 #include "BenchChild.h"
 #include "BenchIni.h"
+#include "XImagePpm.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -123,18 +124,7 @@ public:
         // From the screen: a GLUT window read by itself comes back black.
         XImage* img = XGetImage(d_, DefaultRootWindow(d_), x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
         if (!img) return;
-        if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-            std::fprintf(f, "P6\n%d %d\n255\n", w, h);
-            for (int r = 0; r < h; ++r)
-                for (int c = 0; c < w; ++c) {
-                    const unsigned long p = XGetPixel(img, c, r);
-                    const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 16) & 0xff),
-                                                  static_cast<unsigned char>((p >> 8) & 0xff),
-                                                  static_cast<unsigned char>(p & 0xff)};
-                    std::fwrite(rgb, 1, 3, f);
-                }
-            std::fclose(f);
-        }
+        WriteXImagePpm(img, w, h, path);
         XDestroyImage(img);
     }
 
