@@ -281,7 +281,10 @@ __attribute__((target("avx"))) void AddRunAVX(const RowGroup& g, int n, const do
             V4 u[R], d[R];
             for (int r = 0; r < R; ++r) {
                 u[r] = V4(_mm256_maskload_pd(row[r] + k, above));
-                d[r] = Reverse(V4(_mm256_maskload_pd(row[r] - k - 3, below)));
+                // Reversed here, not by a call: a function built without AVX
+                // cannot take a four-wide vector.
+                const V4 b = V4(_mm256_maskload_pd(row[r] - k - 3, below));
+                d[r] = V4{b[3], b[2], b[1], b[0]};
             }
             for (int t = 0; t < n; ++t) {
                 const V4 v = V4(_mm256_maskload_pd(tr[t] + off + k, above));
@@ -292,7 +295,7 @@ __attribute__((target("avx"))) void AddRunAVX(const RowGroup& g, int n, const do
             }
             for (int r = 0; r < R; ++r) {
                 _mm256_maskstore_pd(row[r] + k, above, __m256d(u[r]));
-                _mm256_maskstore_pd(row[r] - k - 3, below, __m256d(Reverse(d[r])));
+                _mm256_maskstore_pd(row[r] - k - 3, below, __m256d(V4{d[r][3], d[r][2], d[r][1], d[r][0]}));
             }
         }
         AddEdgesIn<R>(g, row, off, n, tr);
