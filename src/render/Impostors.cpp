@@ -254,7 +254,7 @@ bool Covered(const std::vector<float>& grid, const GridMap& g, int i0, int i1, i
 }  // namespace
 
 void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, const std::vector<SphereBounds>& sphereBounds,
-                         const std::vector<float>& cylinderVertices, std::vector<uint8_t>& sphereHidden,
+                         std::span<const float> cylinderVertices, std::vector<uint8_t>& sphereHidden,
                          std::vector<uint8_t>& cylinderHidden, std::vector<float>& grid) {
     const size_t spheres = sphereBounds.size();
     const size_t cylinders = cylinderVertices.size() / (4 * kCylinderVertexFloats);

@@ -6,6 +6,7 @@
 // device coordinates of the projection.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "render/SceneTransform.h"
@@ -71,7 +72,7 @@ constexpr int kCylinderVertexFloats = 2 + 3 + 3 + 1 + 4;
 // when the projection is not a plain perspective or orthographic one. `grid`
 // is scratch kept between frames.
 void MarkHiddenImpostors(const Mat4& projection, const std::array<int, 4>& viewport,
-                         const std::vector<SphereBounds>& spheres, const std::vector<float>& cylinderVertices,
+                         const std::vector<SphereBounds>& spheres, std::span<const float> cylinderVertices,
                          std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
                          std::vector<float>& grid);
 

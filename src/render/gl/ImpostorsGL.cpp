@@ -42,7 +42,7 @@ constexpr size_t kQuadsPerFlush = 8192;
 // Removes the cylinders marked hidden from their vertices, keeping the order
 // of the rest, and shrinks the cylinder batches to match.
 template <class Batches, class Kind>
-void DropHiddenCylinders(std::vector<float>& vertices, const std::vector<uint8_t>& hidden, Batches& batches,
+void DropHiddenCylinders(HugePageVector<float>& vertices, const std::vector<uint8_t>& hidden, Batches& batches,
                          Kind cylinders) {
     constexpr size_t size = size_t(4 * kCylinderFloats);
     size_t kept = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/HugePages.h"
 #include "session/Session.h"
 #include "render/Impostors.h"
 #include "render/LobeCulling.h"
@@ -166,7 +167,9 @@ private:
     // (four vertices of kSphereFloats each), or its place in its buffer.
     std::vector<SphereBounds> sphereBounds_;
     std::vector<uint32_t> sphereSource_;
-    std::vector<float> sphereVertices_, cylinderVertices_;
+    // Grown to tens of MiB by a large model's first frame: on huge pages, a
+    // fault per 2 MiB rather than per 4 KiB.
+    HugePageVector<float> sphereVertices_, cylinderVertices_;
     std::vector<uint32_t> indices_;
     size_t sphereCount_ = 0, cylinderCount_ = 0;
     size_t drawnBatches_ = 0;  // the first batches, drawn ahead (SendSpheresAhead)
