@@ -25,19 +25,6 @@ void AdviseHugePages(const void* p, size_t bytes);
 // page at a time. What the heap held before keeps its pages.
 void AdviseHugePagesOnHeap();
 
-// v.assign(n, value), reusing v's storage when it holds n and is not more
-// than twice that; otherwise the old storage is let go first and the new one
-// advised before it is written.
-template <class T>
-void AssignOnHugePages(std::vector<T>& v, size_t n, const T& value) {
-    if (n > v.capacity() || n < v.capacity() / 2) {
-        std::vector<T>().swap(v);
-        v.reserve(n);
-        AdviseHugePages(v.data(), n * sizeof(T));
-    }
-    v.assign(n, value);
-}
-
 // From this many bytes on a block of AllocateHugePageBlock is a mapping of
 // its own: one huge page costs less to fault in than a few dozen small ones.
 inline constexpr size_t kHugePageBlockBytes = size_t(256) << 10;
