@@ -131,8 +131,12 @@ private slots:
 
     void framesUnchangedOnceTheShaderCompilerCodeAndFrameStorageAreLetGo() {
         const QImage before = Frame();
+        const bool gathered = view()->Context()->ImpostorsAvailable();
+        if (gathered) QVERIFY(view()->Context()->FrameStorageBytes() > 0);
         vx::LetGoOfCodePages(vx::kShaderCompilerLibrary);
         w_->View()->ReleaseFrameStorage();
+        // The storage itself goes, not only what it held.
+        QCOMPARE(view()->Context()->FrameStorageBytes(), size_t(0));
         vx::GiveBackFreedMemory();
         QCOMPARE(Frame(), before);
         // Other styles want shaders of their own, compiled after it was let go.

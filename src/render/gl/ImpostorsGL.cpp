@@ -770,19 +770,41 @@ void SceneContext::EndModelPass() {
     gathering_ = false;
 }
 
+namespace {
+
+// Empties a vector and frees its storage (clear() and assigning {} keep it).
+template <class V>
+void FreeImpostorStorage(V& v) {
+    V().swap(v);
+}
+
+template <class V>
+size_t ImpostorStorageBytes(const V& v) {
+    return v.capacity() * sizeof(typename V::value_type);
+}
+
+}  // namespace
+
 void SceneContext::ReleaseFrameStorage() {
     if (gathering_) return;
-    sphereBounds_ = {};
-    sphereSource_ = {};
-    sphereVertices_ = {};
-    cylinderVertices_ = {};
-    indices_ = {};
-    batches_ = {};
-    sphereHidden_ = {};
-    cylinderHidden_ = {};
-    occlusion_ = {};
+    FreeImpostorStorage(sphereBounds_);
+    FreeImpostorStorage(sphereSource_);
+    FreeImpostorStorage(sphereVertices_);
+    FreeImpostorStorage(cylinderVertices_);
+    FreeImpostorStorage(indices_);
+    FreeImpostorStorage(batches_);
+    FreeImpostorStorage(sphereHidden_);
+    FreeImpostorStorage(cylinderHidden_);
+    FreeImpostorStorage(occlusion_);
     sphereCount_ = cylinderCount_ = 0;
     drawnBatches_ = 0;
+}
+
+size_t SceneContext::FrameStorageBytes() const {
+    return ImpostorStorageBytes(sphereBounds_) + ImpostorStorageBytes(sphereSource_) +
+           ImpostorStorageBytes(sphereVertices_) + ImpostorStorageBytes(cylinderVertices_) +
+           ImpostorStorageBytes(indices_) + ImpostorStorageBytes(batches_) + ImpostorStorageBytes(sphereHidden_) +
+           ImpostorStorageBytes(cylinderHidden_) + ImpostorStorageBytes(occlusion_);
 }
 
 }  // namespace vx

@@ -70,6 +70,8 @@ public:
     // frames so that turning the model allocates nothing): for a view at
     // rest, when nothing is being gathered. The next frame grows it again.
     void ReleaseFrameStorage();
+    // The bytes the frame storage holds (its capacity), 0 once released.
+    size_t FrameStorageBytes() const;
     // Material and blending of what follows (set on the GL state at once, or
     // kept with the gathered objects).
     void SetDiffuse(const RGBA& c);
