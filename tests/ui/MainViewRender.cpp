@@ -18,6 +18,7 @@
 #include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WorksheetWindow.h"
+#include "render/gl/Scene.h"
 #include "render/ViewMath.h"
 #include "render/gl/GlHeaders.h"
 #include "render/ui/MainView.h"
