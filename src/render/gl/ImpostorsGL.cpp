@@ -36,8 +36,15 @@ constexpr int kCylinderFloats = kCylinderVertexFloats;
 // Quads handed to the renderer between flushes. A software renderer
 // rasterises what was flushed on its own threads while this thread goes on
 // transforming and binning the next run, instead of starting only when the
-// whole frame is in; the picture is the same.
-constexpr size_t kQuadsPerFlush = 8192;
+// whole frame is in; the picture is the same. Mesa's llvmpipe also keeps the
+// binned triangles of each flushed run until it bins a later run into the
+// same storage, so the runs last in flight stay resident while the view
+// rests: shorter runs keep less (99 999 atoms in ball and stick: some 10 MiB
+// less than runs of 8 192).
+constexpr size_t kQuadsPerFlush = 2048;
+// Opaque spheres gathered before the first cylinder from which they are sent
+// ahead (SendSpheresAhead).
+constexpr size_t kSpheresSentAhead = 8192;
 
 // Removes the cylinders marked hidden from their vertices, keeping the order
 // of the rest, and shrinks the cylinder batches to match.
@@ -548,7 +555,7 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     if (!CylinderQuad(quads_, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
     // A large set of spheres goes to the renderer before the first cylinder
     // (tried once: the cylinder is appended below).
-    if (cylinderCount_ == 0 && drawnBatches_ == 0 && sphereCount_ >= kQuadsPerFlush) SendSpheresAhead();
+    if (cylinderCount_ == 0 && drawnBatches_ == 0 && sphereCount_ >= kSpheresSentAhead) SendSpheresAhead();
     for (int k = 0; k < 4; ++k) {
         const float vertex[kCylinderFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]),
                                                float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
