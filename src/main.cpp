@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         main.View()->ReleaseFrameStorage();
         vx::GiveBackFreedMemory();
     });
-    QObject::connect(main.View(), &QOpenGLWidget::frameSwapped, &letGo, qOverload<>(&QTimer::start));
+    QObject::connect(main.View(), &vx::MainView::frameSwapped, &letGo, qOverload<>(&QTimer::start));
     letGo.start();
     return app.exec();
 }

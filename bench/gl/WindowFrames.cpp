@@ -117,6 +117,21 @@ public:
         return true;
     }
 
+    // The top-level window that holds `window` (itself when it is one): a
+    // view that draws into a native window of its own swaps that window,
+    // while the menu bar and the window's place are the top level's.
+    unsigned long TopLevel(unsigned long window) {
+        Window w = window;
+        for (;;) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned n = 0;
+            if (!XQueryTree(d_, w, &root, &parent, &children, &n)) return window;
+            if (children) XFree(children);
+            if (parent == 0 || parent == root) return w;
+            w = parent;
+        }
+    }
+
     // The window's picture as a binary PPM file.
     void Shot(unsigned long window, const fs::path& path) {
         int x = 0, y = 0, w = 0, h = 0;
@@ -274,8 +289,10 @@ double OurWindowFrames(const WindowRun& run, const std::string& style) {
     if (!WaitForQuiet(log, 0, 1.5, 300, c.Pid)) {
         std::printf("window mode: the program showed no frame (see %s)\n", (run.Dir / "ours.err").c_str());
     } else {
-        const unsigned long window = ReadSwapLog(log).back().Drawable;
-        if (!x.Rect(window, wx, wy, ww, wh)) {
+        // Frames are counted on the drawable the view swaps; the menu and
+        // the drag are placed by the main window around it.
+        const unsigned long window = ReadSwapLog(log).back().Drawable, top = x.TopLevel(window);
+        if (!x.Rect(top, wx, wy, ww, wh)) {
             std::printf("window mode: the program's window is gone\n");
         } else {
             if (style != "ball and stick") {

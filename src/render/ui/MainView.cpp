@@ -1,9 +1,14 @@
 #include "render/ui/MainView.h"
 
+#include <QCoreApplication>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "edit/Picking.h"
@@ -30,53 +35,202 @@ void SetDefaultGLFormat() {
     QSurfaceFormat::setDefaultFormat(f);
 }
 
-MainView::MainView(Session& s, QWidget* parent) : SceneViewBase(parent), s_(s) {
+// The native window the main view draws into. It takes no input (the view
+// widget under it gets the mouse); an input event that reaches it anyway is
+// handed to the view.
+class MainViewSurface : public QWindow {
+public:
+    explicit MainViewSurface(MainView& view) : view_(view) {
+        setSurfaceType(QWindow::OpenGLSurface);
+        // The application's format, with the depth and alpha a frame needs
+        // whatever the application asked for.
+        QSurfaceFormat f = QSurfaceFormat::defaultFormat();
+        f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+        f.setDepthBufferSize(std::max(24, f.depthBufferSize()));
+        f.setAlphaBufferSize(8);
+        setFormat(f);
+        setFlag(Qt::WindowTransparentForInput);
+    }
+
+protected:
+    void exposeEvent(QExposeEvent*) override {
+        // Mapped or uncovered: the window holds no picture until drawn.
+        if (isExposed()) view_.RequestFrame();
+    }
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel: {
+            std::unique_ptr<QEvent> copy(e->clone());
+            QCoreApplication::sendEvent(&view_, copy.get());
+            return true;
+        }
+        default:
+            return QWindow::event(e);
+        }
+    }
+
+private:
+    MainView& view_;
+};
+
+MainView::MainView(Session& s, QWidget* parent) : QWidget(parent), s_(s), ctx_(std::make_unique<SceneContext>()) {
     setObjectName("MainView");
     setMinimumSize(200, 200);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // every move updates the last mouse position
+    // The native window covers the whole widget: nothing to paint below it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    surface_ = new MainViewSurface(*this);
+    container_ = QWidget::createWindowContainer(surface_, this);
+    container_->setObjectName("MainViewSurface");
+    container_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    container_->setFocusPolicy(Qt::NoFocus);
+    container_->setAcceptDrops(false);  // a drop goes to the main window
 }
 
-MainView::~MainView() = default;
-
-void MainView::initializeGL() {
-    ctx_->InitGL(s_.Set);
-    // The glyph lists come first among the context's lists.
-    BuildFont(*ctx_, LoadGlyphOutlines(s_.Set.LB_Font));
-    ReleaseWithContext();
+MainView::~MainView() {
+    ReleaseGL();
+    delete gl_;
+    gl_ = nullptr;
+    ctx_.reset();
 }
 
-void MainView::resizeGL(int w, int h) {
-    ForgetAhead();  // a new frame buffer holds no frame
-    const QSize d = DevicePixels(w, h);
-    s_.View.FViewport = {0, 0, d.width(), d.height()};
-    if (d.width() > 0 && d.height() > 0) glViewport(0, 0, d.width(), d.height());
-    SetProjectionGL(s_.View, d.width(), d.height());
+void MainView::ReleaseGL() {
+    if (!ctx_ || !gl_ || !surface_->handle() || !gl_->makeCurrent(surface_)) return;
+    KillFont(*ctx_);
+    ctx_->Release();
+    gl_->doneCurrent();
 }
 
-void MainView::DrawNow() { DrawAhead(); }
-
-QImage MainView::DrawAndRead() {
-    if (!HasLiveContext()) return {};
-    DrawNow();
-    const TRectangle& vp = s_.View.FViewport;
-    return ReadFrame(vp.Width, vp.Height);
+void MainView::ReleaseFrameStorage() {
+    if (ctx_) ctx_->ReleaseFrameStorage();
 }
 
-void MainView::paintGL() {
-    if (ComposingAhead()) return;
-    const TRectangle& vp = s_.View.FViewport;
-    if (vp.Width <= 0 || vp.Height <= 0) return;  // empty client area: nothing to draw
+void MainView::Run(const std::function<void()>& f) {
+    if (Guard) Guard(f);
+    else f();
+}
+
+bool MainView::MakeCurrentOnSurface() {
+    if (!surface_->handle()) return false;
+    if (!gl_) {
+        gl_ = new QOpenGLContext(this);
+        gl_->setFormat(surface_->requestedFormat());
+        gl_->setShareContext(QOpenGLContext::globalShareContext());
+        if (!gl_->create() || !gl_->makeCurrent(surface_)) {
+            delete gl_;
+            gl_ = nullptr;
+            return false;
+        }
+        ctx_->InitGL(s_.Set);
+        // The glyph lists come first among the context's lists.
+        BuildFont(*ctx_, LoadGlyphOutlines(s_.Set.LB_Font));
+        return true;
+    }
+    return gl_->makeCurrent(surface_);
+}
+
+void MainView::makeCurrent() { MakeCurrentOnSurface(); }
+
+void MainView::doneCurrent() {
+    if (gl_) gl_->doneCurrent();
+}
+
+void MainView::UpdateViewport() {
+    const qreal dpr = devicePixelRatioF();
+    s_.View.FViewport = {0, 0, int(std::lround(width() * dpr)), int(std::lround(height() * dpr))};
+}
+
+void MainView::resizeEvent(QResizeEvent*) {
+    container_->setGeometry(rect());
+    UpdateViewport();
+    // The window's picture no longer fits: one frame after the resize.
+    RequestFrame();
+}
+
+void MainView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The container showed the native window first: the context is made
+    // now, so that what it offers is known before the first frame.
+    MakeCurrentOnSurface();
+}
+
+void MainView::paintEvent(QPaintEvent*) { RequestFrame(); }
+
+void MainView::RequestFrame() {
+    framePending_ = true;
+    if (frameQueued_) return;
+    frameQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            frameQueued_ = false;
+            if (framePending_ && isVisible() && surface_->isExposed()) DrawFrame(nullptr, QImage::Format_RGBA8888);
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainView::DrawFrame(QImage* read, QImage::Format format) {
+    if (!isVisible()) return false;
+    UpdateViewport();  // a change of screen changes the device pixels
+    const TRectangle vp = s_.View.FViewport;
+    if (vp.Width <= 0 || vp.Height <= 0) return false;  // empty client area: nothing to draw
+    if (!MakeCurrentOnSurface()) return false;
+    framePending_ = false;
     glViewport(0, 0, vp.Width, vp.Height);
     SetProjectionGL(s_.View, vp.Width, vp.Height);
     DrawScene(s_, *ctx_);
     ++frames_;
+    if (read) {
+        QImage img(vp.Width, vp.Height, format);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, vp.Width, vp.Height, GL_RGBA, GL_UNSIGNED_BYTE, img.bits());
+        if (format == QImage::Format_RGBX8888)  // opaque: the alpha the frame left is not kept
+            for (int y = 0; y < vp.Height; ++y) {
+                uchar* row = img.scanLine(y);
+                for (int x = 0; x < vp.Width; ++x) row[4 * x + 3] = 255;
+            }
+        // OpenGL rows run bottom up.
+        *read = img.mirrored();
+    }
+    const bool shown = surface_->isExposed();
+    if (shown) gl_->swapBuffers(surface_);
+    else framePending_ = true;  // drawn for reading: the screen still wants it
     emit FrameDrawn();
+    if (shown) emit frameSwapped();
+    return true;
+}
+
+void MainView::DrawNow() {
+    // A view not on the screen owes the frame to its next exposure.
+    if (!isVisible() || !surface_->isExposed()) {
+        framePending_ = true;
+        return;
+    }
+    DrawFrame(nullptr, QImage::Format_RGBA8888);
+}
+
+QImage MainView::DrawAndRead() {
+    QImage img;
+    if (!DrawFrame(&img, QImage::Format_RGBA8888)) return {};
+    return img;
+}
+
+QImage MainView::grabFramebuffer() {
+    QImage img;
+    if (!DrawFrame(&img, QImage::Format_RGBX8888)) return {};
+    img.setDevicePixelRatio(devicePixelRatioF());
+    return img;
 }
 
 int MainView::PickAt(QPoint pos) {
     const qreal dpr = devicePixelRatioF();
-    const QSize d = DevicePixels(width(), height());
-    const int dw = d.width(), dh = d.height();
+    const int dw = int(std::lround(width() * dpr)), dh = int(std::lround(height() * dpr));
     if (dw <= 0 || dh <= 0) return 0;
     const PickFont font{&ctx_->GlyphTriangles, &ctx_->GlyphAdvance};
     const int x = int(std::lround(pos.x() * dpr)), y = int(std::lround(pos.y() * dpr));
@@ -85,10 +239,8 @@ int MainView::PickAt(QPoint pos) {
 
 int MainView::SelectionPassPickAt(QPoint pos, std::vector<std::pair<int, uint32_t>>* records) {
     const qreal dpr = devicePixelRatioF();
-    const QSize d = DevicePixels(width(), height());
-    const int dw = d.width(), dh = d.height();
-    if (dw <= 0 || dh <= 0) return 0;
-    makeCurrent();
+    const int dw = int(std::lround(width() * dpr)), dh = int(std::lround(height() * dpr));
+    if (dw <= 0 || dh <= 0 || !MakeCurrentOnSurface()) return 0;
     const int hit = GetSelectBufferHit(s_, *ctx_, int(std::lround(pos.x() * dpr)), int(std::lround(pos.y() * dpr)),
                                        dw, dh, records);
     doneCurrent();

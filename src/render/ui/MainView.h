@@ -1,21 +1,44 @@
 #pragma once
+#include <QImage>
+#include <QWidget>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
-#include "render/ui/SceneViewBase.h"
 #include "session/Session.h"
 
+class QOpenGLContext;
+
 namespace vx {
+
+class SceneContext;
+class MainViewSurface;
 
 // The main 3D view: a compatibility-profile OpenGL context that draws the
 // scene with fixed-function calls, turns and shifts the view by mouse drags,
 // zooms by the wheel and picks atoms by clicks.
-class MainView : public SceneViewBase {
+//
+// The frames go straight into a native window of the view's own, held in a
+// window container that fills the widget: a frame reaches the screen by the
+// buffer swap of that window alone, with no frame buffer composed into the
+// main window. The native window takes no input; mouse, wheel and keys come
+// to this widget as to any other.
+class MainView : public QWidget {
     Q_OBJECT
 public:
     explicit MainView(Session& s, QWidget* parent = nullptr);
     ~MainView() override;
+
+    // Runs the event hooks under the window's exception policy.
+    std::function<void(const std::function<void()>&)> Guard;
+
+    SceneContext* Context() const { return ctx_.get(); }
+    // Frames drawn since the view was made.
+    int FramesDrawn() const { return frames_; }
+    // For a view at rest: gives back the storage its last frame gathered
+    // into (the next frame grows it again).
+    void ReleaseFrameStorage();
 
     // The pick at a point in widget (logical) pixels: the picked name (atom
     // number, or bond number while bonds are picked), 0 for none. Found on
@@ -31,30 +54,65 @@ public:
     // window mirrors its scroll bars.
     std::function<void()> ViewChanged;
 
-    // Draws the frame now (TMainForm.FormPaint); the window shows it at its
-    // next flush without drawing it again. A view without its context yet
-    // (never shown) draws when it shows.
+    // Draws the frame now and shows it (TMainForm.FormPaint). A view that is
+    // not on the screen (never shown, hidden) draws when it shows.
     void DrawNow();
-    // Draws the frame now and reads it back from the frame buffer (device
-    // pixels); a null image when the view has no context yet.
+    // Draws the frame now, shows it and reads it back (device pixels); a
+    // null image when the view is not on the screen.
     QImage DrawAndRead();
+
+    // The view's OpenGL context: null until the view first showed.
+    QOpenGLContext* context() const { return gl_; }
+    // Makes the view's context current (creating it when the view is on the
+    // screen); doneCurrent lets it go.
+    void makeCurrent();
+    void doneCurrent();
+    // The frame drawn afresh and shown, as read back from the window's
+    // buffer (device pixels, the device pixel ratio set, opaque); null when
+    // the view is not on the screen.
+    QImage grabFramebuffer();
 
 signals:
     // A frame of the scene was drawn (windows that show the view state
     // refresh from it).
     void FrameDrawn();
+    // A drawn frame went to the screen.
+    void frameSwapped();
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int w, int h) override;
-    void paintGL() override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 
 private:
+    friend class MainViewSurface;
+    void Run(const std::function<void()>& f);
+    // The context current on the view's window, made (with the scene
+    // context's GL objects) at the first call; false while the window has
+    // no native window yet.
+    bool MakeCurrentOnSurface();
+    // Draws one frame; shows it when the window is exposed and reads it back
+    // into `read` when given. False when nothing was drawn.
+    bool DrawFrame(QImage* read, QImage::Format format);
+    // Asks for a frame at the next pass of the event loop (requests merge).
+    void RequestFrame();
+    void ReleaseGL();
+    // The frame's viewport: the widget's size in device pixels.
+    void UpdateViewport();
+
     Session& s_;
+    std::unique_ptr<SceneContext> ctx_;
+    MainViewSurface* surface_ = nullptr;  // owned by container_
+    QWidget* container_ = nullptr;
+    QOpenGLContext* gl_ = nullptr;
+    int frames_ = 0;
+    bool pressed_ = false;
+    bool framePending_ = false;  // a frame is owed to the screen
+    bool frameQueued_ = false;   // a draw is posted to the event loop
 };
 
 // The surface format every 3D view uses: compatibility profile, double

@@ -1,5 +1,6 @@
 #pragma once
-// What the main view and the mirror views share as OpenGL widgets: the
+// What the mirror views share as OpenGL widgets (the main view draws into a
+// native window of its own, render/ui/MainView.h): the
 // scene context they own and release with their GL context, the window's
 // exception policy around their hooks, and the drawing of a frame ahead of
 // the paint event (DrawNow) that the next paint shows without drawing again.
