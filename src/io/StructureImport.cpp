@@ -283,7 +283,6 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
             lines = AtomLinesOnly(st, atoms, problem, 0);
             if (problem.empty()) rulePairs = search();
         }
-        if (!nearFilled) near.reset();
         if (problem.empty()) {
             if (!CleanPartnerRows(atoms, rulePairs, rowStart, rowPartners)) {
                 StringList conect = ConectLinesOfBonds(atoms, rulePairs);
@@ -291,6 +290,20 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
                              std::make_move_iterator(conect.end()));
                 std::vector<std::pair<int, int>>().swap(rulePairs);
             }
+        }
+        // The near pairs serve only a rewrite by distance from the rows,
+        // which follows where that many atoms have no partner; it needs the
+        // places searched, which its own must lie close to.
+        const int allowed = s.Set.AllowedIsolatedAtoms;
+        int alone = 0;
+        if (nearFilled && problem.empty() && !rowStart.empty())
+            for (size_t i = 0; i < atoms && alone < allowed; ++i) alone += rowStart[i] == rowStart[i + 1];
+        if (allowed > 0 && alone >= allowed) {
+            near->X = st.X;
+            near->Y = st.Y;
+            near->Z = st.Z;
+        } else {
+            near.reset();
         }
     } else {
         lines = MakeImportedAtomLines(s.Set, st, problem);
@@ -342,14 +355,7 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
     m.AtomRecordList = std::move(lines);
     m.HandedConectPairs = std::move(handed);
     m.HandedRowsOfPairs = handBonds && !rowStart.empty();
-    // The near pairs serve only a rewrite by distance, which follows where
-    // that many atoms have no partner.
-    if (near && !rowStart.empty()) {
-        int alone = 0;
-        for (size_t i = 0; i < atoms && alone < s.Set.AllowedIsolatedAtoms; ++i) alone += rowStart[i] == rowStart[i + 1];
-        if (alone < s.Set.AllowedIsolatedAtoms || s.Set.AllowedIsolatedAtoms <= 0) near.reset();
-    }
-    s.Rebuild.NearPairsFromImport = rowStart.empty() ? nullptr : std::move(near);
+    s.Rebuild.NearPairsFromImport = std::move(near);
     m.HandedRowStart = std::move(rowStart);
     m.HandedRowPartners = std::move(rowPartners);
     for (StringList* l : {&m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList, &m.EditConectList,

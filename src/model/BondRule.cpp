@@ -630,12 +630,7 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
             near = nullptr;
         }
     }
-    if (near) {
-        near->Criterion = crit;
-        near->X.assign(x.begin(), x.begin() + n);
-        near->Y.assign(y.begin(), y.begin() + n);
-        near->Z.assign(z.begin(), z.begin() + n);
-    }
+    if (near) near->Criterion = crit;
     if (anyLong && limit > crit) {
         std::vector<int> heavy, centers;
         heavy.reserve(members.size());
@@ -767,7 +762,7 @@ std::vector<std::pair<int, int>> FindBondsByRuleWithNearPairs(const Settings& se
                                                               const std::vector<double>& z, NearPairs& near,
                                                               bool& nearFilled, int threads) {
     auto pairs = BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondLimit, element, x, y, z, nullptr, threads, &near);
-    nearFilled = !near.X.empty();
+    nearFilled = near.Criterion > 0;
     return pairs;
 }
 

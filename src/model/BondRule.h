@@ -51,11 +51,12 @@ inline constexpr double kNearPairReach = 0.01;
 struct NearPairs {
     std::vector<std::pair<int, int>> Pairs;  // (i, j), i < j, 0-based, ascending
     double Criterion = 0;                    // the BondCriterion of the search
-    std::vector<double> X, Y, Z;             // the coordinates searched, one per atom
+    std::vector<double> X, Y, Z;             // the coordinates searched, one per atom (the caller's to fill)
 };
 
-// FindBondsByRule that also fills `near` (for atoms of which none is a dummy
-// "Du" or lies nowhere); false, with `near` emptied, where it cannot.
+// FindBondsByRule that also fills the pairs and criterion of `near` (for
+// atoms of which none is a dummy "Du", lies nowhere or shares a place);
+// nearFilled false, with `near` emptied, where it cannot.
 std::vector<std::pair<int, int>> FindBondsByRuleWithNearPairs(const Settings& set,
                                                               const std::vector<std::string>& element,
                                                               const std::vector<double>& x,

@@ -595,6 +595,7 @@ TEST(NearPairs, RewritePairsFromNearPairsAreThoseOfTheSearch) {
     EXPECT_EQ(FindBondsByRuleWithNearPairs(set, exact.e, exact.x, exact.y, exact.z, near, filled),
               FindBondsByRule(set, exact.e, exact.x, exact.y, exact.z));
     ASSERT_TRUE(filled);
+    near.X = exact.x, near.Y = exact.y, near.Z = exact.z;
     const TextColumn element(rounded.e);
     const auto searched = FindBondsWithinCriterion(set, element, rounded.x, rounded.y, rounded.z);
     std::vector<std::pair<int, int>> taken;
