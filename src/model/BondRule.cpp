@@ -54,12 +54,6 @@ void PrefetchPlace(const std::vector<std::array<double, 3>>& at, size_t n, int i
     if (size_t(i) < n) __builtin_prefetch(at.data() + i);
 }
 
-// Distance() between two such places.
-double PlaceDistance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-    const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // Atoms of a scan placed by exact place: entry k of the scan stands for the
 // atoms member[from[k] .. from[k + 1]) (ascending) when `from` is filled, and
 // for its own atom alone otherwise (no two atoms share a place, the common
@@ -148,7 +142,7 @@ int SweepSlabs(size_t entries, int threads) {
 template <class Query, class Accept, class Shared>
 void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                const std::vector<int>& members, double cutoff, int threads, Query&& query, Accept&& accept,
-               Shared&& shared, std::vector<std::pair<int, int>>& pairs) {
+               Shared&& shared, std::vector<std::pair<int, int>>& pairs, bool keepRejected = false) {
     const double cut2 = cutoff * cutoff * (1 + 1e-9);
     std::vector<int> placed(members.size());
     size_t placedCount = 0;
@@ -167,15 +161,19 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     PlaceGroups places;
     // Entry pairs (a, b) closer than the cut-off: every atom of a with every
     // atom of b.
+    // (a pair `accept` refuses is kept the other way round, higher atom
+    // first, where asked for)
     auto expand = [&](std::vector<std::pair<int, int>>& out, int ea, int eb, int ia, int ib, double d) {
         if (!places.Shared()) {
             if (accept(ia, ib, d)) out.emplace_back(std::min(ia, ib), std::max(ia, ib));
+            else if (keepRejected) out.emplace_back(std::max(ia, ib), std::min(ia, ib));
             return;
         }
         for (int p = places.from[size_t(ea)]; p < places.from[size_t(ea) + 1]; ++p)
             for (int q = places.from[size_t(eb)]; q < places.from[size_t(eb) + 1]; ++q) {
                 const int i = places.member[size_t(p)], j = places.member[size_t(q)];
                 if (accept(i, j, d)) out.emplace_back(std::min(i, j), std::max(i, j));
+                else if (keepRejected) out.emplace_back(std::max(i, j), std::min(i, j));
             }
     };
     auto reportShared = [&] {
@@ -484,7 +482,6 @@ namespace {
 // Sorts pairs (i, j), i < n, ascending as std::sort does: bucketed by i in one
 // pass, then each atom's few partners sorted.
 void SortPairsByAtom(std::vector<std::pair<int, int>>& pairs, size_t n) {
-    if (std::is_sorted(pairs.begin(), pairs.end())) return;
     if (pairs.size() < 256) {
         std::sort(pairs.begin(), pairs.end());
         return;
@@ -603,26 +600,22 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
     if (!near) {
         ScanPairs(x, y, z, members, crit, threads, [](int) { return true; }, critPair, place, pairs);
     } else {
-        // Every pair within the wider reach, then those of the rule among
-        // them, atom by atom (the distance as the scan has it; in the order
-        // of the atoms their places are read one after another, not at
-        // random). The pairs of the rule do not depend on the reach or the
-        // order of the scan (they are sorted or ranked below).
-        const double reach = crit + kNearPairReach;
-        ScanPairs(
-            x, y, z, members, reach, threads, [](int) { return true; },
-            [reach](int, int, double d) { return d < reach; }, place, near->Pairs);
-        SortPairsByAtom(near->Pairs, size_t(n));
-        pairs.reserve(near->Pairs.size());
-        // (each place in one piece: one read of memory for an atom's
-        // partner rather than three)
-        const std::vector<std::array<double, 3>> at = PlacesOf(x, y, z, size_t(n));
-        const auto& all = near->Pairs;
-        for (size_t k = 0; k < all.size(); ++k) {
-            const auto [i, j] = all[k];
-            if (k + kPrefetchPairsAhead < all.size()) PrefetchPlace(at, size_t(n), all[k + kPrefetchPairsAhead].second);
-            if (critPair(i, j, PlaceDistance(at[size_t(i)], at[size_t(j)]))) pairs.emplace_back(i, j);
+        // Every pair within the wider reach: those of the rule as the scan
+        // with the criterion finds them (in another order, which does not
+        // matter: they are sorted or ranked below), the others kept apart.
+        ScanPairs(x, y, z, members, crit + kNearPairReach, threads, [](int) { return true; }, critPair, place, pairs,
+                  true);
+        near->Pairs.reserve(pairs.size());
+        size_t kept = 0;
+        for (const auto& [i, j] : pairs) {
+            if (i < j) {
+                pairs[kept++] = {i, j};
+                near->Pairs.emplace_back(i, j);
+            } else {
+                near->Pairs.emplace_back(j, i);
+            }
         }
+        pairs.resize(kept);
         // Atoms at one place are one entry of the scan, without a pair:
         // the near pairs would not show them.
         if (!sharedAtoms.empty()) {
@@ -794,15 +787,19 @@ bool BondsWithinCriterionFromNear(const Settings& set, const NearPairs& near, co
     const double cut2 = crit * crit * (1 + 1e-9);
     std::vector<uint8_t> degree(n, 0);
     const std::vector<std::array<double, 3>> at = PlacesOf(x, y, z, n);
-    pairs.reserve(near.Pairs.size());
-    const size_t count = near.Pairs.size();
+    // Atom by atom, so that the atoms' places are read one after another.
+    for (const auto& [i, j] : near.Pairs)
+        if (i < 0 || j < 0 || size_t(i) >= n || size_t(j) >= n || i >= j) return false;
+    std::vector<std::pair<int, int>> all = near.Pairs;
+    SortPairsByAtom(all, n);
+    pairs.reserve(all.size());
+    const size_t count = all.size();
     for (size_t k = 0; k < count; ++k) {
-        const auto [i, j] = near.Pairs[k];
+        const auto [i, j] = all[k];
         // (a partner's place is seldom near the atom's in memory: asked for
         // a few pairs ahead)
-        if (k + kPrefetchPairsAhead < count) PrefetchPlace(at, n, near.Pairs[k + kPrefetchPairsAhead].second);
+        if (k + kPrefetchPairsAhead < count) PrefetchPlace(at, n, all[k + kPrefetchPairsAhead].second);
         const size_t a = size_t(i), b = size_t(j);
-        if (a >= n || b >= n || a == b) return false;
         if (!kind[a] || !kind[b]) continue;
         const double dx = at[b][0] - at[a][0], dy = at[b][1] - at[a][1], dz = at[b][2] - at[a][2];
         if (dx == 0 && dy == 0 && dz == 0) return false;  // atoms at one place: ranked by the search
@@ -814,7 +811,7 @@ bool BondsWithinCriterionFromNear(const Settings& set, const NearPairs& near, co
         if (++degree[a] > kMaxBondPartners || ++degree[b] > kMaxBondPartners) return false;
         pairs.emplace_back(std::min(i, j), std::max(i, j));
     }
-    SortPairsByAtom(pairs, n);
+    // (in the order of `all`: ascending, as the search sorts them)
     return true;
 }
 

@@ -49,7 +49,7 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
 // search can find (BondsWithinCriterionFromNear).
 inline constexpr double kNearPairReach = 0.01;
 struct NearPairs {
-    std::vector<std::pair<int, int>> Pairs;  // (i, j), i < j, 0-based, ascending
+    std::vector<std::pair<int, int>> Pairs;  // (i, j), i < j, 0-based, in no particular order
     double Criterion = 0;                    // the BondCriterion of the search
     std::vector<double> X, Y, Z;             // the coordinates searched, one per atom (the caller's to fill)
 };
