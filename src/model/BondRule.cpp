@@ -787,18 +787,18 @@ bool BondsWithinCriterionFromNear(const Settings& set, const NearPairs& near, co
     const double cut2 = crit * crit * (1 + 1e-9);
     std::vector<uint8_t> degree(n, 0);
     const std::vector<std::array<double, 3>> at = PlacesOf(x, y, z, n);
-    // Atom by atom, so that the atoms' places are read one after another.
-    for (const auto& [i, j] : near.Pairs)
-        if (i < 0 || j < 0 || size_t(i) >= n || size_t(j) >= n || i >= j) return false;
-    std::vector<std::pair<int, int>> all = near.Pairs;
-    SortPairsByAtom(all, n);
-    pairs.reserve(all.size());
+    const std::vector<std::pair<int, int>>& all = near.Pairs;
     const size_t count = all.size();
+    pairs.reserve(n + n / 4);
     for (size_t k = 0; k < count; ++k) {
         const auto [i, j] = all[k];
-        // (a partner's place is seldom near the atom's in memory: asked for
-        // a few pairs ahead)
-        if (k + kPrefetchPairsAhead < count) PrefetchPlace(at, n, all[k + kPrefetchPairsAhead].second);
+        if (i < 0 || j < 0 || size_t(i) >= n || size_t(j) >= n || i >= j) return false;
+        // (the pairs come in the order of the scan, their atoms' places
+        // anywhere in memory: asked for a few pairs ahead)
+        if (k + kPrefetchPairsAhead < count) {
+            PrefetchPlace(at, n, all[k + kPrefetchPairsAhead].first);
+            PrefetchPlace(at, n, all[k + kPrefetchPairsAhead].second);
+        }
         const size_t a = size_t(i), b = size_t(j);
         if (!kind[a] || !kind[b]) continue;
         const double dx = at[b][0] - at[a][0], dy = at[b][1] - at[a][1], dz = at[b][2] - at[a][2];
@@ -811,7 +811,7 @@ bool BondsWithinCriterionFromNear(const Settings& set, const NearPairs& near, co
         if (++degree[a] > kMaxBondPartners || ++degree[b] > kMaxBondPartners) return false;
         pairs.emplace_back(std::min(i, j), std::max(i, j));
     }
-    // (in the order of `all`: ascending, as the search sorts them)
+    SortPairsByAtom(pairs, n);
     return true;
 }
 
