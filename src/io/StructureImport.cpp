@@ -18,6 +18,7 @@
 #include "io/LoaderCommon.h"
 #include "model/BondRule.h"
 #include "model/Connectivity.h"
+#include "model/DistanceBonds.h"
 #include "model/Extraction.h"
 #include "model/Rebuild.h"
 #include "model/RecordLines.h"
@@ -252,23 +253,35 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
     StringList lines;
     std::vector<std::pair<int, int>> rulePairs;
     std::vector<int> rowStart, rowPartners;
+    std::shared_ptr<NearPairs> near;
     if (handBonds) {
         lines = AtomLinesOnly(st, 2 * st.Bonds.size(), problem, 0);
         // Pairs that name each bond once, between two atoms, at most eight
         // to an atom, are read by the rebuild as rows too.
         if (problem.empty() && !s.Load.BondsThroughText) CleanPartnerRows(atoms, st.Bonds, rowStart, rowPartners);
     } else if (ruleRows) {
+        // Where the rebuild's search by distance would run ahead, the pairs
+        // near the criterion are kept from this search: should many atoms
+        // come out without a bond, that search takes its pairs from them.
+        const RebuildState::SearchAhead ahead = s.Rebuild.DistanceSearchAhead;
+        const bool keepNear = ahead == RebuildState::SearchAhead::Always ||
+                              (ahead == RebuildState::SearchAhead::BySize && atoms >= size_t(kDistanceSearchAheadAtoms));
+        near = keepNear ? std::make_shared<NearPairs>() : nullptr;
+        bool nearFilled = false;
+        auto search = [&set = s.Set, &st, &near, &nearFilled] {
+            return near ? FindBondsByRuleWithNearPairs(set, st.Element, st.X, st.Y, st.Z, *near, nearFilled)
+                        : FindBondsByRule(set, st.Element, st.X, st.Y, st.Z);
+        };
         // Both read the structure alone: a large one has its bonds searched
         // on a thread of their own while its atom lines are written.
         if (atoms >= kParallelAtomLines && atoms <= size_t(MaxExtractableAtoms)) {
-            auto search = std::async(std::launch::async,
-                                     [&set = s.Set, &st] { return FindBondsByRule(set, st.Element, st.X, st.Y, st.Z); });
+            auto found = std::async(std::launch::async, search);
             lines = AtomLinesOnly(st, atoms, problem, 0);
-            rulePairs = search.get();
+            rulePairs = found.get();
             if (!problem.empty()) std::vector<std::pair<int, int>>().swap(rulePairs);
         } else {
             lines = AtomLinesOnly(st, atoms, problem, 0);
-            if (problem.empty()) rulePairs = FindBondsByRule(s.Set, st.Element, st.X, st.Y, st.Z);
+            if (problem.empty()) rulePairs = search();
         }
         if (problem.empty()) {
             if (!CleanPartnerRows(atoms, rulePairs, rowStart, rowPartners)) {
@@ -277,6 +290,20 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
                              std::make_move_iterator(conect.end()));
                 std::vector<std::pair<int, int>>().swap(rulePairs);
             }
+        }
+        // The near pairs serve only a rewrite by distance from the rows,
+        // which follows where that many atoms have no partner; it needs the
+        // places searched, which its own must lie close to.
+        const int allowed = s.Set.AllowedIsolatedAtoms;
+        int alone = 0;
+        if (nearFilled && problem.empty() && !rowStart.empty())
+            for (size_t i = 0; i < atoms && alone < allowed; ++i) alone += rowStart[i] == rowStart[i + 1];
+        if (allowed > 0 && alone >= allowed) {
+            near->X = st.X;
+            near->Y = st.Y;
+            near->Z = st.Z;
+        } else {
+            near.reset();
         }
     } else {
         lines = MakeImportedAtomLines(s.Set, st, problem);
@@ -328,6 +355,7 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
     m.AtomRecordList = std::move(lines);
     m.HandedConectPairs = std::move(handed);
     m.HandedRowsOfPairs = handBonds && !rowStart.empty();
+    s.Rebuild.NearPairsFromImport = std::move(near);
     m.HandedRowStart = std::move(rowStart);
     m.HandedRowPartners = std::move(rowPartners);
     for (StringList* l : {&m.ExtractedRecordList, &m.ConectRecordList, &m.MergedConectList, &m.EditConectList,
@@ -356,6 +384,7 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
             if (s.Mol.MaxAtmNum != n) throw std::runtime_error("the atoms were not built");
         },
         kInvalidFormatMessage);
+    s.Rebuild.NearPairsFromImport.reset();
     if (!built) {
         s.prompt().Message(kInvalidFormatMessage);
         s.log.Add(kModelKept);

@@ -40,6 +40,20 @@ double Distance(const std::vector<double>& x, const std::vector<double>& y, cons
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// The places of the first n atoms, each in one piece.
+std::vector<std::array<double, 3>> PlacesOf(const std::vector<double>& x, const std::vector<double>& y,
+                                            const std::vector<double>& z, size_t n) {
+    std::vector<std::array<double, 3>> at(n);
+    for (size_t i = 0; i < n; ++i) at[i] = {x[i], y[i], z[i]};
+    return at;
+}
+
+// Pairs read ahead of the one at hand.
+constexpr size_t kPrefetchPairsAhead = 8;
+void PrefetchPlace(const std::vector<std::array<double, 3>>& at, size_t n, int i) {
+    if (size_t(i) < n) __builtin_prefetch(at.data() + i);
+}
+
 // Atoms of a scan placed by exact place: entry k of the scan stands for the
 // atoms member[from[k] .. from[k + 1]) (ascending) when `from` is filled, and
 // for its own atom alone otherwise (no two atoms share a place, the common
@@ -128,7 +142,7 @@ int SweepSlabs(size_t entries, int threads) {
 template <class Query, class Accept, class Shared>
 void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                const std::vector<int>& members, double cutoff, int threads, Query&& query, Accept&& accept,
-               Shared&& shared, std::vector<std::pair<int, int>>& pairs) {
+               Shared&& shared, std::vector<std::pair<int, int>>& pairs, bool keepRejected = false) {
     const double cut2 = cutoff * cutoff * (1 + 1e-9);
     std::vector<int> placed(members.size());
     size_t placedCount = 0;
@@ -147,15 +161,19 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     PlaceGroups places;
     // Entry pairs (a, b) closer than the cut-off: every atom of a with every
     // atom of b.
+    // (a pair `accept` refuses is kept the other way round, higher atom
+    // first, where asked for)
     auto expand = [&](std::vector<std::pair<int, int>>& out, int ea, int eb, int ia, int ib, double d) {
         if (!places.Shared()) {
             if (accept(ia, ib, d)) out.emplace_back(std::min(ia, ib), std::max(ia, ib));
+            else if (keepRejected) out.emplace_back(std::max(ia, ib), std::min(ia, ib));
             return;
         }
         for (int p = places.from[size_t(ea)]; p < places.from[size_t(ea) + 1]; ++p)
             for (int q = places.from[size_t(eb)]; q < places.from[size_t(eb) + 1]; ++q) {
                 const int i = places.member[size_t(p)], j = places.member[size_t(q)];
                 if (accept(i, j, d)) out.emplace_back(std::min(i, j), std::max(i, j));
+                else if (keepRejected) out.emplace_back(std::max(i, j), std::min(i, j));
             }
     };
     auto reportShared = [&] {
@@ -496,8 +514,9 @@ template <class Texts>
 std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double limit, const Texts& element,
                                                  const std::vector<double>& x, const std::vector<double>& y,
                                                  const std::vector<double>& z, std::pair<int, int>* coincident,
-                                                 int threads) {
+                                                 int threads, NearPairs* near = nullptr) {
     const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
+    if (near) *near = NearPairs{};
     if (!(crit > 0) || !std::isfinite(crit) || !std::isfinite(limit)) {
         // Criteria outside any sense (from a hand-edited settings file): the
         // general search, whose cut-off is the larger of the two.
@@ -558,6 +577,12 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
         anyLong = anyLong || (k & kLong);
     }
     members.resize(memberCount);
+    // The near pairs are of every atom, all of them somewhere.
+    if (near && memberCount == size_t(n))
+        for (int i = 0; i < n && near; ++i)
+            if (!std::isfinite(x[size_t(i)]) || !std::isfinite(y[size_t(i)]) || !std::isfinite(z[size_t(i)]))
+                near = nullptr;
+    if (near && memberCount != size_t(n)) near = nullptr;
     // Every pair of the rule between atoms at different places, and the
     // places that hold more than one atom. Two passes: pairs closer than
     // BondCriterion among all atoms, then pairs up to BondLimit of which one
@@ -565,14 +590,40 @@ std::vector<std::pair<int, int>> BondsOnCriteria(double crit, double hx, double 
     std::vector<std::pair<int, int>> pairs;
     pairs.reserve(size_t(n) + size_t(n) / 4);
     std::vector<int> sharedFrom{0}, sharedAtoms;  // the places of several atoms, one after another
-    ScanPairs(
-        x, y, z, members, crit, threads, [](int) { return true; },
-        [&](int i, int j, double d) { return d < crit && RuleOnKinds(crit, hx, limit, d, kind[size_t(i)], kind[size_t(j)]); },
-        [&](const int* atoms, size_t count) {
-            sharedAtoms.insert(sharedAtoms.end(), atoms, atoms + count);
-            sharedFrom.push_back(int(sharedAtoms.size()));
-        },
-        pairs);
+    const auto critPair = [&](int i, int j, double d) {
+        return d < crit && RuleOnKinds(crit, hx, limit, d, kind[size_t(i)], kind[size_t(j)]);
+    };
+    const auto place = [&](const int* atoms, size_t count) {
+        sharedAtoms.insert(sharedAtoms.end(), atoms, atoms + count);
+        sharedFrom.push_back(int(sharedAtoms.size()));
+    };
+    if (!near) {
+        ScanPairs(x, y, z, members, crit, threads, [](int) { return true; }, critPair, place, pairs);
+    } else {
+        // Every pair within the wider reach: those of the rule as the scan
+        // with the criterion finds them (in another order, which does not
+        // matter: they are sorted or ranked below), the others kept apart.
+        ScanPairs(x, y, z, members, crit + kNearPairReach, threads, [](int) { return true; }, critPair, place, pairs,
+                  true);
+        near->Pairs.reserve(pairs.size());
+        size_t kept = 0;
+        for (const auto& [i, j] : pairs) {
+            if (i < j) {
+                pairs[kept++] = {i, j};
+                near->Pairs.emplace_back(i, j);
+            } else {
+                near->Pairs.emplace_back(j, i);
+            }
+        }
+        pairs.resize(kept);
+        // Atoms at one place are one entry of the scan, without a pair:
+        // the near pairs would not show them.
+        if (!sharedAtoms.empty()) {
+            *near = NearPairs{};
+            near = nullptr;
+        }
+    }
+    if (near) near->Criterion = crit;
     if (anyLong && limit > crit) {
         std::vector<int> heavy, centers;
         heavy.reserve(members.size());
@@ -695,6 +746,73 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
                                                  const std::vector<double>& z, std::pair<int, int>* coincident,
                                                  int threads) {
     return BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondLimit, element, x, y, z, coincident, threads);
+}
+
+std::vector<std::pair<int, int>> FindBondsByRuleWithNearPairs(const Settings& set,
+                                                              const std::vector<std::string>& element,
+                                                              const std::vector<double>& x,
+                                                              const std::vector<double>& y,
+                                                              const std::vector<double>& z, NearPairs& near,
+                                                              bool& nearFilled, int threads) {
+    auto pairs = BondsOnCriteria(set.BondCriterion, set.HX_Max, set.BondLimit, element, x, y, z, nullptr, threads, &near);
+    nearFilled = near.Criterion > 0;
+    return pairs;
+}
+
+bool BondsWithinCriterionFromNear(const Settings& set, const NearPairs& near, const TextColumn& element,
+                                  const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::vector<double>& z, std::vector<std::pair<int, int>>& pairs) {
+    pairs.clear();
+    const double crit = set.BondCriterion, hx = set.HX_Max;
+    const size_t n = std::min({element.size(), x.size(), y.size(), z.size()});
+    if (!(crit > 0) || !std::isfinite(crit) || crit != near.Criterion || near.X.size() != n ||
+        near.Y.size() != n || near.Z.size() != n)
+        return false;
+    // Which atoms take part (as the search has it: not a dummy, somewhere),
+    // and each of them no farther from its place in `near` than the reach
+    // allows: two atoms then come closer by less than the reach, and every
+    // pair the search can find is in `near`.
+    constexpr double kMoved = kNearPairReach / 4;
+    std::vector<char> kind(n, 0);  // 0: no part, 1: hydrogen, 2: another atom
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view e = element[i];
+        if (e == "Du" || !std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i])) continue;
+        if (!(std::abs(x[i] - near.X[i]) < kMoved && std::abs(y[i] - near.Y[i]) < kMoved &&
+              std::abs(z[i] - near.Z[i]) < kMoved))
+            return false;
+        kind[i] = e == "H" ? 1 : 2;
+    }
+    // The search's test on each pair: its squared distance within the
+    // cut-off's, then the rule without long bonds on the distance.
+    const double cut2 = crit * crit * (1 + 1e-9);
+    std::vector<uint8_t> degree(n, 0);
+    const std::vector<std::array<double, 3>> at = PlacesOf(x, y, z, n);
+    const std::vector<std::pair<int, int>>& all = near.Pairs;
+    const size_t count = all.size();
+    pairs.reserve(n + n / 4);
+    for (size_t k = 0; k < count; ++k) {
+        const auto [i, j] = all[k];
+        if (i < 0 || j < 0 || size_t(i) >= n || size_t(j) >= n || i >= j) return false;
+        // (the pairs come in the order of the scan, their atoms' places
+        // anywhere in memory: asked for a few pairs ahead)
+        if (k + kPrefetchPairsAhead < count) {
+            PrefetchPlace(at, n, all[k + kPrefetchPairsAhead].first);
+            PrefetchPlace(at, n, all[k + kPrefetchPairsAhead].second);
+        }
+        const size_t a = size_t(i), b = size_t(j);
+        if (!kind[a] || !kind[b]) continue;
+        const double dx = at[b][0] - at[a][0], dy = at[b][1] - at[a][1], dz = at[b][2] - at[a][2];
+        if (dx == 0 && dy == 0 && dz == 0) return false;  // atoms at one place: ranked by the search
+        const double d2 = dx * dx + dy * dy + dz * dz;
+        if (!(d2 <= cut2)) continue;
+        const double d = std::sqrt(d2);
+        const bool ha = kind[a] == 1, hb = kind[b] == 1;
+        if (!(d < crit && ((!ha && !hb) || (ha != hb && d < hx)))) continue;
+        if (++degree[a] > kMaxBondPartners || ++degree[b] > kMaxBondPartners) return false;
+        pairs.emplace_back(std::min(i, j), std::max(i, j));
+    }
+    SortPairsByAtom(pairs, n);
+    return true;
 }
 
 std::vector<std::pair<int, int>> FindBondsWithinCriterion(const Settings& set, const std::vector<std::string>& element,

@@ -41,6 +41,38 @@ std::vector<std::pair<int, int>> FindBondsByRule(const Settings& set, const std:
                                                  const std::vector<double>& z,
                                                  std::pair<int, int>* coincident = nullptr, int threads = 0);
 
+// Every pair of atoms closer than the bond criterion plus kNearPairReach,
+// whatever their elements, as FindBondsByRule found them on X, Y, Z. A
+// rebuild's rewrite by distance searches the same atoms again, on coordinates
+// read back from the atom lines (rounded to a thousandth): where each atom
+// moved by less than a quarter of the reach, these pairs hold every pair that
+// search can find (BondsWithinCriterionFromNear).
+inline constexpr double kNearPairReach = 0.01;
+struct NearPairs {
+    std::vector<std::pair<int, int>> Pairs;  // (i, j), i < j, 0-based, in no particular order
+    double Criterion = 0;                    // the BondCriterion of the search
+    std::vector<double> X, Y, Z;             // the coordinates searched, one per atom (the caller's to fill)
+};
+
+// FindBondsByRule that also fills the pairs and criterion of `near` (for
+// atoms of which none is a dummy "Du", lies nowhere or shares a place);
+// nearFilled false, with `near` emptied, where it cannot.
+std::vector<std::pair<int, int>> FindBondsByRuleWithNearPairs(const Settings& set,
+                                                              const std::vector<std::string>& element,
+                                                              const std::vector<double>& x,
+                                                              const std::vector<double>& y,
+                                                              const std::vector<double>& z, NearPairs& near,
+                                                              bool& nearFilled, int threads = 0);
+
+// The pairs FindBondsWithinCriterion finds on x, y, z (no atoms at one place,
+// none with more than eight partners), taken from `near` without a search;
+// false where that cannot be sure to give them (the atoms not those of
+// `near`, an atom moved by a quarter of the reach or more, another criterion,
+// atoms at one place, an atom with more than eight partners): search then.
+bool BondsWithinCriterionFromNear(const Settings& set, const NearPairs& near, const TextColumn& element,
+                                  const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::vector<double>& z, std::vector<std::pair<int, int>>& pairs);
+
 // The same search for the rule without its long bonds (d < BondCriterion; a
 // hydrogen only with d < HX_Max; never two hydrogens): the partners a rebuild
 // gives atoms by distance alone.

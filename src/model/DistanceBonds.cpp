@@ -78,10 +78,6 @@ bool SameAtoms(const Molecule& m, const SearchedAtoms& a) {
            same(m.AtomX, a.x) && same(m.AtomY, a.y) && same(m.AtomZ, a.z);
 }
 
-// Below this many atoms the rewrite searches on the spot: a thread of its own
-// costs more there than it saves.
-constexpr int kSearchAheadAtoms = 16384;
-
 }  // namespace
 
 struct DistanceRowsAhead {
@@ -91,6 +87,7 @@ struct DistanceRowsAhead {
 
 void StartDistanceSearchAhead(Session& s) {
     DropDistanceSearchAhead(s);
+    const std::shared_ptr<NearPairs> near = std::exchange(s.Rebuild.NearPairsFromImport, nullptr);
     const Molecule& m = s.Mol;
     const RebuildState& r = s.Rebuild;
     const int n = SearchedAtomCount(m);
@@ -102,7 +99,7 @@ void StartDistanceSearchAhead(Session& s) {
     // Where it pays: a large model whose bonds came by the rule. (The search's
     // working memory sits apart from the rebuild's then, which a model of
     // listed bonds, holding its file's text besides, has less room for.)
-    if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize && (n < kSearchAheadAtoms || m.HandedRowsOfPairs))
+    if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize && (n < kDistanceSearchAheadAtoms || m.HandedRowsOfPairs))
         return;
     // The rewrite follows where the rows leave that many atoms alone.
     int alone = 0;
@@ -116,10 +113,16 @@ void StartDistanceSearchAhead(Session& s) {
     a.y.assign(m.AtomY.begin(), m.AtomY.begin() + n);
     a.z.assign(m.AtomZ.begin(), m.AtomZ.begin() + n);
     // The search reads the copies, which stay with `ahead` until it is let go
-    // (and letting it go waits for the search).
-    ahead->found = std::async(std::launch::async, [set = s.Set, threads = r.Threads, &a] {
+    // (and letting it go waits for the search). The pairs near the criterion
+    // that the reader's search found, where it left them, hold the search's
+    // pairs when the atoms are those it searched, barely moved: no search then.
+    ahead->found = std::async(std::launch::async, [set = s.Set, threads = r.Threads, &a, near] {
         FoundRows f;
-        f.rows = DistancePartnerRows(set, a.element, a.x, a.y, a.z, &f.coincident, threads);
+        if (std::vector<std::pair<int, int>> pairs;
+            near && BondsWithinCriterionFromNear(set, *near, a.element, a.x, a.y, a.z, pairs))
+            f.rows = PartnerRowsOfPairs(a.element.size(), pairs);
+        else
+            f.rows = DistancePartnerRows(set, a.element, a.x, a.y, a.z, &f.coincident, threads);
         return f;
     });
     s.Rebuild.DistanceAhead = std::move(ahead);

@@ -27,6 +27,9 @@ std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const Te
 // then follows) and DistanceSearchAhead allows it. The nested rewrite takes
 // its partners when the atoms are still the ones it searched; whatever ends
 // the rebuild first waits for it and lets it go (DropDistanceSearchAhead).
+// By size, from this many atoms on (below, the rewrite searches on the spot:
+// a thread of its own costs more there than it saves).
+inline constexpr int kDistanceSearchAheadAtoms = 16384;
 void StartDistanceSearchAhead(Session& s);
 void DropDistanceSearchAhead(Session& s);
 

@@ -8,6 +8,7 @@
 namespace vx {
 
 struct DistanceRowsAhead;
+struct NearPairs;
 
 struct RebuildState {
     bool QuietReload = false;       // frame playback: the PDB loader skips its separator and distance check
@@ -39,6 +40,11 @@ struct RebuildState {
     // That search while it runs or waits to be taken (model/DistanceBonds.h).
     std::shared_ptr<DistanceRowsAhead> DistanceAhead;
     long SearchesTakenAhead = 0;  // rewrites that took such a search's partners
+    // The pairs near the bond criterion that a reader's search by the rule
+    // found, where many atoms came out without a bond: the search started
+    // ahead takes its partners from them instead of searching (where they
+    // are sure to give the same), and lets them go either way.
+    std::shared_ptr<NearPairs> NearPairsFromImport;
     // Every rebuild of the model counts Builds up and gives the model it makes
     // that number: a reader can tell whether the model is still the one it saw.
     long Builds = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <tuple>
@@ -558,6 +559,75 @@ TEST(InteratomicDistance, ExactlyNearMissAndFewAtomsReportNothing) {
         CheckInteratomicDistance(s);
         EXPECT_EQ(s.log.Lines(), (std::vector<std::string>{"Checking Interatomic Distances...", "Done."}));
         EXPECT_FALSE(s.Rebuild.ShowDistanceWarningOnLoad);
+    }
+}
+
+// Pairs of atoms far apart from the other pairs, each at a distance close to
+// the bond criterion or to HX_Max, at places of many decimals; the same atoms
+// rounded to a thousandth, as the atom lines hold them. The rewrite's pairs
+// taken from the near pairs of the search on the exact places are those the
+// search on the rounded places finds, also where the rounding moves a pair
+// across a criterion.
+TEST(NearPairs, RewritePairsFromNearPairsAreThoseOfTheSearch) {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> u(-1, 1);
+    RandomModel exact;
+    const char* kinds[][2] = {{"C", "C"}, {"C", "H"}, {"H", "H"}, {"O", "H"}, {"S", "C"}};
+    for (int k = 0; k < 3000; ++k) {
+        const auto* pair = kinds[k % 5];
+        const double target = (k % 3 == 0 ? 1.5 : 2.1) + 0.002 * u(rng);
+        double dir[3] = {u(rng), u(rng), u(rng)};
+        const double len = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]) + 1e-9;
+        const double base[3] = {10.0 * (k % 15) + u(rng), 10.0 * (k / 15 % 15) + u(rng), 10.0 * (k / 225) + u(rng)};
+        for (int a = 0; a < 2; ++a) {
+            exact.e.push_back(pair[a]);
+            exact.x.push_back(base[0] + a * target * dir[0] / len);
+            exact.y.push_back(base[1] + a * target * dir[1] / len);
+            exact.z.push_back(base[2] + a * target * dir[2] / len);
+        }
+    }
+    RandomModel rounded = exact;
+    for (auto* v : {&rounded.x, &rounded.y, &rounded.z})
+        for (double& c : *v) c = std::round(c * 1000) / 1000;
+    const Settings set;
+    NearPairs near;
+    bool filled = false;
+    EXPECT_EQ(FindBondsByRuleWithNearPairs(set, exact.e, exact.x, exact.y, exact.z, near, filled),
+              FindBondsByRule(set, exact.e, exact.x, exact.y, exact.z));
+    ASSERT_TRUE(filled);
+    near.X = exact.x, near.Y = exact.y, near.Z = exact.z;
+    const TextColumn element(rounded.e);
+    const auto searched = FindBondsWithinCriterion(set, element, rounded.x, rounded.y, rounded.z);
+    std::vector<std::pair<int, int>> taken;
+    ASSERT_TRUE(BondsWithinCriterionFromNear(set, near, element, rounded.x, rounded.y, rounded.z, taken));
+    EXPECT_EQ(taken, searched);
+    // The rounding did move pairs across: the exact places give other pairs.
+    EXPECT_NE(FindBondsWithinCriterion(set, element, exact.x, exact.y, exact.z), searched);
+
+    // Where it cannot be sure, it says so (the search runs instead).
+    struct Refusal {
+        const char* why;
+        std::function<void(Settings&, RandomModel&)> change;
+    };
+    const Refusal refusals[] = {
+        {"an atom moved by a hundredth", [](Settings&, RandomModel& m) { m.x[7] += 0.01; }},
+        {"another criterion", [](Settings& s, RandomModel&) { s.BondCriterion = 2.2; }},
+        {"two atoms at one place", [](Settings&, RandomModel& m) { m.x[1] = m.x[0], m.y[1] = m.y[0], m.z[1] = m.z[0]; }},
+        {"another number of atoms", [](Settings&, RandomModel& m) { m.e.pop_back(), m.x.pop_back(); }},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.why);
+        Settings s = set;
+        RandomModel m = rounded;
+        r.change(s, m);
+        EXPECT_FALSE(BondsWithinCriterionFromNear(s, near, TextColumn(m.e), m.x, m.y, m.z, taken));
+    }
+    // No near pairs where a dummy atom or atoms at one place take no part in the search.
+    for (auto change : {+[](RandomModel& m) { m.e[3] = "Du"; }, +[](RandomModel& m) { m.x[5] = m.x[4], m.y[5] = m.y[4], m.z[5] = m.z[4]; }}) {
+        RandomModel m = exact;
+        change(m);
+        FindBondsByRuleWithNearPairs(set, m.e, m.x, m.y, m.z, near, filled);
+        EXPECT_FALSE(filled);
     }
 }
 
