@@ -1,5 +1,7 @@
 #include "render/Impostors.h"
 
+#include "common/ParallelSlabs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -253,113 +255,163 @@ bool Covered(const std::vector<float>& grid, const GridMap& g, int i0, int i1, i
 
 }  // namespace
 
-void MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport, const std::vector<SphereBounds>& sphereBounds,
-                         std::span<const float> cylinderVertices, std::vector<uint8_t>& sphereHidden,
-                         std::vector<uint8_t>& cylinderHidden, std::vector<float>& grid) {
+size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
+                           const std::vector<SphereBounds>& sphereBounds, std::span<const float> cylinderVertices,
+                           std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
+                           HiddenTestScratch& scratch, size_t spheresInGrid, int threads) {
     const size_t spheres = sphereBounds.size();
     const size_t cylinders = cylinderVertices.size() / (4 * kCylinderVertexFloats);
-    sphereHidden.assign(spheres, 0);
-    cylinderHidden.assign(cylinders, 0);
     bool perspective = false;
-    if (spheres == 0 || viewport[2] <= 0 || viewport[3] <= 0 || !PlainProjection(p, perspective)) return;
+    const bool plain = viewport[2] > 0 && viewport[3] > 0 && PlainProjection(p, perspective);
+    // The grid holds the earlier spheres only when it was made for this view.
+    if (!plain || spheresInGrid > spheres || scratch.Width != viewport[2] || scratch.Height != viewport[3] ||
+        scratch.Grid.size() != size_t(viewport[2]) * size_t(viewport[3]) || scratch.Spheres.size() < spheresInGrid)
+        spheresInGrid = 0;
+    const size_t first = spheresInGrid;
+    sphereHidden.resize(spheres);
+    std::fill(sphereHidden.begin() + std::ptrdiff_t(first), sphereHidden.end(), uint8_t(0));
+    cylinderHidden.assign(cylinders, 0);
+    if (spheres == 0 || !plain) return 0;
     const GridMap g{viewport[2] / 2.0, viewport[3] / 2.0, viewport[2], viewport[3]};
     // The depth range as distances along -z.
     const double nearD = perspective ? p(2, 3) / (p(2, 2) - 1) : (1 + p(2, 3)) / p(2, 2);
     const double farD = perspective ? p(2, 3) / (p(2, 2) + 1) : (p(2, 3) - 1) / p(2, 2);
-    grid.assign(size_t(g.w) * size_t(g.h), std::numeric_limits<float>::infinity());
+    std::vector<float>& grid = scratch.Grid;
+    scratch.Width = g.w;
+    scratch.Height = g.h;
+    if (first == 0) grid.resize(size_t(g.w) * size_t(g.h));
+    scratch.Spheres.resize(spheres);
     PixelRays rays;
     rays.Make(p, perspective, g);
+    if (threads <= 0) threads = DefaultWorkerCount();
+    // A wake-up of the workers costs more than a few thousand spheres.
+    if (spheres - first < 4096 && cylinders < 4096) threads = 1;
 
     // The rays through the pixel centres are exact in double; the
     // renderer's float arithmetic strays from them by far less than this
     // share of a sphere's radius or distance, by which a small sphere is
     // shrunk as an occluder and grown as a candidate.
     auto slack = [](double r, double d) { return 0.01 * r + 1e-5 * (std::fabs(d) + r); };
-    int i0, i1, j0, j1;
-    auto cells = [&](const SphereBounds& b) {
-        return BoxCells(g, std::min(b.x0, b.x1), std::min(b.y0, b.y1), std::max(b.x0, b.x1), std::max(b.y0, b.y1), i0,
-                        i1, j0, j1);
-    };
-    auto small = [&](const SphereBounds& b) { return cells(b) && i1 - i0 < kSmallSphere && j1 - j0 < kSmallSphere; };
     auto kept = [](double d) {
         float depth = float(d);
         if (depth < d) depth = std::nextafter(depth, std::numeric_limits<float>::infinity());
         return depth;
     };
-
-    // The occluders: spheres wholly inside the depth range.
+    using Cells = HiddenTestScratch::Cells;
     const double inset = std::sqrt(0.5);
-    for (size_t k = 0; k < spheres; ++k) {
-        const SphereBounds& b = sphereBounds[k];
-        const double cx = b.cx, cy = b.cy, cz = b.cz, r = b.r, d = -cz;
-        if (!(d - r > nearD && d + r < farD) || !(r > 0)) continue;
-        if (small(b)) {
-            // Inside the shrunk sphere, the surface drawn lies nearer still.
-            const double shrunk = r - slack(r, d);
-            if (!(shrunk > 0)) continue;
+
+    // Each new sphere's pixels: those its quad touches and those it covers
+    // as an occluder (only a sphere wholly inside the depth range covers).
+    ForEachNumberedSlab(int64_t(spheres - first), threads, [&](int, int64_t b0, int64_t b1) {
+        for (size_t k = first + size_t(b0); k < first + size_t(b1); ++k) {
+            const SphereBounds& b = sphereBounds[k];
+            Cells& c = scratch.Spheres[k];
+            c = {0, -1, 0, -1, 0, -1, 0, -1, 0, 0};
+            int i0, i1, j0, j1;
+            if (!BoxCells(g, std::min(b.x0, b.x1), std::min(b.y0, b.y1), std::max(b.x0, b.x1), std::max(b.y0, b.y1),
+                          i0, i1, j0, j1))
+                continue;
+            c.I0 = i0, c.I1 = i1, c.J0 = j0, c.J1 = j1;
+            c.Small = i1 - i0 < kSmallSphere && j1 - j0 < kSmallSphere;
+            const double cx = b.cx, cy = b.cy, cz = b.cz, r = b.r, d = -cz;
+            if (!(d - r > nearD && d + r < farD) || !(r > 0)) continue;
+            if (c.Small) {
+                // Inside the shrunk sphere, the surface drawn lies nearer still.
+                const double shrunk = r - slack(r, d);
+                if (!(shrunk > 0)) continue;
+                c.OI0 = i0, c.OI1 = i1, c.OJ0 = j0, c.OJ1 = j1;
+                continue;
+            }
+            const double a = r * inset;
+            const double w = perspective ? d : 1.0;
+            const double xa = (p(0, 0) * (cx - a) + p(0, 2) * cz + p(0, 3)) / w;
+            const double xb = (p(0, 0) * (cx + a) + p(0, 2) * cz + p(0, 3)) / w;
+            const double ya = (p(1, 1) * (cy - a) + p(1, 2) * cz + p(1, 3)) / w;
+            const double yb = (p(1, 1) * (cy + a) + p(1, 2) * cz + p(1, 3)) / w;
+            // The pixels whose centres the square's image holds.
+            c.OI0 = std::max(0, int(std::ceil(g.X(std::min(xa, xb)) - 0.5)));
+            c.OI1 = std::min(g.w - 1, int(std::floor(g.X(std::max(xa, xb)) - 0.5)));
+            c.OJ0 = std::max(0, int(std::ceil(g.Y(std::min(ya, yb)) - 0.5)));
+            c.OJ1 = std::min(g.h - 1, int(std::floor(g.Y(std::max(ya, yb)) - 0.5)));
+            c.Depth = kept(d);
+        }
+    });
+
+    // The occluders into the grid, each thread its own band of rows: the
+    // nearest depth per pixel whatever the order.
+    ForEachNumberedSlab(g.h, threads, [&](int, int64_t row0, int64_t row1) {
+        const int band0 = int(row0), band1 = int(row1) - 1;
+        if (first == 0)
+            std::fill(grid.begin() + std::ptrdiff_t(size_t(band0) * size_t(g.w)),
+                      grid.begin() + std::ptrdiff_t(size_t(band1 + 1) * size_t(g.w)),
+                      std::numeric_limits<float>::infinity());
+        for (size_t k = first; k < spheres; ++k) {
+            const Cells& c = scratch.Spheres[k];
+            const int j0 = std::max(c.OJ0, band0), j1 = std::min(c.OJ1, band1);
+            if (c.OI0 > c.OI1 || j0 > j1) continue;
+            if (!c.Small) {
+                for (int j = j0; j <= j1; ++j) {
+                    float* row = grid.data() + size_t(j) * size_t(g.w);
+                    for (int i = c.OI0; i <= c.OI1; ++i) row[i] = std::min(row[i], c.Depth);
+                }
+                continue;
+            }
+            const SphereBounds& b = sphereBounds[k];
+            const double r = b.r, d = -double(b.cz), shrunk = r - slack(r, d);
             // No pixel already nearer than the sphere's nearest point can
             // take a nearer depth from it.
             const float before = float(d - r);
             for (int j = j0; j <= j1; ++j) {
                 float* row = grid.data() + size_t(j) * size_t(g.w);
-                for (int i = i0; i <= i1; ++i) {
+                for (int i = c.OI0; i <= c.OI1; ++i) {
                     if (row[i] < before) continue;
-                    const double front = FrontDepth(RayAt(rays, i, j), cx, cy, cz, shrunk);
+                    const double front = FrontDepth(RayAt(rays, i, j), b.cx, b.cy, b.cz, shrunk);
                     if (front == front) row[i] = std::min(row[i], kept(front));
                 }
             }
-            continue;
         }
-        const double a = r * inset;
-        const double w = perspective ? d : 1.0;
-        const double xa = (p(0, 0) * (cx - a) + p(0, 2) * cz + p(0, 3)) / w;
-        const double xb = (p(0, 0) * (cx + a) + p(0, 2) * cz + p(0, 3)) / w;
-        const double ya = (p(1, 1) * (cy - a) + p(1, 2) * cz + p(1, 3)) / w;
-        const double yb = (p(1, 1) * (cy + a) + p(1, 2) * cz + p(1, 3)) / w;
-        // The pixels whose centres the square's image holds.
-        i0 = std::max(0, int(std::ceil(g.X(std::min(xa, xb)) - 0.5)));
-        i1 = std::min(g.w - 1, int(std::floor(g.X(std::max(xa, xb)) - 0.5)));
-        j0 = std::max(0, int(std::ceil(g.Y(std::min(ya, yb)) - 0.5)));
-        j1 = std::min(g.h - 1, int(std::floor(g.Y(std::max(ya, yb)) - 0.5)));
-        const float depth = kept(d);
-        for (int j = j0; j <= j1; ++j) {
-            float* row = grid.data() + size_t(j) * size_t(g.w);
-            for (int i = i0; i <= i1; ++i) row[i] = std::min(row[i], depth);
-        }
-    }
+    });
+
     // The tests, against every occluder (none hides its own sphere, whose
     // nearest point lies before every point of its surface). The float
     // depths of the grid round by far less than the margin between an
     // occluder and the surface in front of it.
-    for (size_t k = 0; k < spheres; ++k) {
-        const SphereBounds& b = sphereBounds[k];
-        const double nearest = -double(b.cz) - double(b.r);
-        if (!cells(b)) continue;
-        if (i1 - i0 >= kSmallSphere || j1 - j0 >= kSmallSphere) {
-            if (Covered(grid, g, i0, i1, j0, j1, nearest)) sphereHidden[k] = 1;
-            continue;
-        }
-        // Only the pixels whose rays come near the sphere can take its
-        // fragments.
-        const double grown = double(b.r) + slack(b.r, -double(b.cz));
-        const double limit = nearest - 1e-5 * (std::fabs(nearest) + 1);
-        bool hidden = true;
-        for (int j = j0; hidden && j <= j1; ++j) {
-            const float* row = grid.data() + size_t(j) * size_t(g.w);
-            for (int i = i0; hidden && i <= i1; ++i) {
-                if (row[i] < limit) continue;
-                const double front = FrontDepth(RayAt(rays, i, j), b.cx, b.cy, b.cz, grown);
-                hidden = front != front;
+    ForEachNumberedSlab(int64_t(spheres - first), threads, [&](int, int64_t b0, int64_t b1) {
+        for (size_t k = first + size_t(b0); k < first + size_t(b1); ++k) {
+            const Cells& c = scratch.Spheres[k];
+            if (c.I0 > c.I1) continue;
+            const SphereBounds& b = sphereBounds[k];
+            const double nearest = -double(b.cz) - double(b.r);
+            if (!c.Small) {
+                if (Covered(grid, g, c.I0, c.I1, c.J0, c.J1, nearest)) sphereHidden[k] = 1;
+                continue;
             }
+            // Only the pixels whose rays come near the sphere can take its
+            // fragments.
+            const double grown = double(b.r) + slack(b.r, -double(b.cz));
+            const double limit = nearest - 1e-5 * (std::fabs(nearest) + 1);
+            bool hidden = true;
+            for (int j = c.J0; hidden && j <= c.J1; ++j) {
+                const float* row = grid.data() + size_t(j) * size_t(g.w);
+                for (int i = c.I0; hidden && i <= c.I1; ++i) {
+                    if (row[i] < limit) continue;
+                    const double front = FrontDepth(RayAt(rays, i, j), b.cx, b.cy, b.cz, grown);
+                    hidden = front != front;
+                }
+            }
+            if (hidden) sphereHidden[k] = 1;
         }
-        if (hidden) sphereHidden[k] = 1;
-    }
-    for (size_t k = 0; k < cylinders; ++k) {
-        const float* v = cylinderVertices.data() + k * 4 * kCylinderVertexFloats;
-        const double nearest = std::min(-double(v[4]), -double(v[7])) - double(v[8]);
-        if (QuadCells(g, v, kCylinderVertexFloats, i0, i1, j0, j1) && Covered(grid, g, i0, i1, j0, j1, nearest))
-            cylinderHidden[k] = 1;
-    }
+    });
+    ForEachNumberedSlab(int64_t(cylinders), threads, [&](int, int64_t b0, int64_t b1) {
+        for (size_t k = size_t(b0); k < size_t(b1); ++k) {
+            const float* v = cylinderVertices.data() + k * 4 * kCylinderVertexFloats;
+            const double nearest = std::min(-double(v[4]), -double(v[7])) - double(v[8]);
+            int i0, i1, j0, j1;
+            if (QuadCells(g, v, kCylinderVertexFloats, i0, i1, j0, j1) && Covered(grid, g, i0, i1, j0, j1, nearest))
+                cylinderHidden[k] = 1;
+        }
+    });
+    return spheres;
 }
 
 }  // namespace vx

@@ -69,11 +69,32 @@ constexpr int kCylinderVertexFloats = 2 + 3 + 3 + 1 + 4;
 // the nearest such depth; an object is hidden when every pixel its quad
 // touches holds a depth nearer than the object's own nearest point. Drawing
 // the others alone with the depth test gives the same picture. Marks nothing
-// when the projection is not a plain perspective or orthographic one. `grid`
-// is scratch kept between frames.
-void MarkHiddenImpostors(const Mat4& projection, const std::array<int, 4>& viewport,
-                         const std::vector<SphereBounds>& spheres, std::span<const float> cylinderVertices,
-                         std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
-                         std::vector<float>& grid);
+// when the projection is not a plain perspective or orthographic one.
+//
+// `scratch` is kept between calls. A second call in the same frame (the same
+// projection and viewport) with more spheres appended passes the count the
+// first one returned as `spheresInGrid`: those spheres are already in the
+// grid and keep their marks, only the ones after them are added and tested,
+// and every cylinder is tested. Returns the number of spheres now in the
+// grid (0 when it marked nothing). The work is shared by `threads` threads
+// (0: the processors this process may use); the marks are the same for any
+// number.
+struct HiddenTestScratch {
+    std::vector<float> Grid;  // per pixel, the nearest occluding depth
+    // Per sphere: the pixels its quad touches, the pixels it covers as an
+    // occluder and at which depth (for a small sphere, by its own surface).
+    struct Cells {
+        int32_t I0, I1, J0, J1;      // tested; I0 > I1 when none
+        int32_t OI0, OI1, OJ0, OJ1;  // covered; OI0 > OI1 when none
+        float Depth;                 // the square's depth (a small sphere covers by its own surface)
+        uint8_t Small;
+    };
+    std::vector<Cells> Spheres;
+    int Width = 0, Height = 0;
+};
+size_t MarkHiddenImpostors(const Mat4& projection, const std::array<int, 4>& viewport,
+                           const std::vector<SphereBounds>& spheres, std::span<const float> cylinderVertices,
+                           std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
+                           HiddenTestScratch& scratch, size_t spheresInGrid = 0, int threads = 0);
 
 }  // namespace vx

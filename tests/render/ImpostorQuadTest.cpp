@@ -3,6 +3,7 @@
 // views, near the eye and beside the view; what cannot show gets no quad.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/Impostors.h"
@@ -274,8 +275,8 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
             sphere({0.2, 0, -0.8}, 0.05);  // inside it, in front of its far wall
         }
         std::vector<uint8_t> sphereHidden, cylinderHidden;
-        std::vector<float> grid;
-        MarkHiddenImpostors(proj, {0, 0, 320, 240}, spheres, cylinders, sphereHidden, cylinderHidden, grid);
+        HiddenTestScratch scratch;
+        MarkHiddenImpostors(proj, {0, 0, 320, 240}, spheres, cylinders, sphereHidden, cylinderHidden, scratch);
         ASSERT_EQ(sphereHidden.size(), radius.size());
         ASSERT_EQ(cylinderHidden.size(), cylinders.size() / (4 * kCylinderVertexFloats));
 
@@ -321,5 +322,66 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         int hiddenBehind = 0;
         for (size_t k : backLayer) hiddenBehind += sphereHidden[k];
         EXPECT_GE(hiddenBehind, 36) << (ortho ? "orthographic" : "perspective");
+    }
+}
+
+// A large random scene marked in one call on one thread, on several threads,
+// and in two calls (the first spheres, then the rest with the cylinders,
+// as a frame that sends its spheres ahead does): the same marks for every
+// object the last call tests.
+TEST(ImpostorQuads, HiddenMarksDoNotDependOnThreadsOrOnSpheresSentAhead) {
+    for (bool ortho : {false, true}) {
+        const Mat4 proj = ortho ? Orthographic() : Perspective();
+        const double z0 = ortho ? 20 : -40;
+        std::vector<SphereBounds> spheres;
+        std::vector<float> cylinders;
+        uint32_t seed = 12345;
+        auto next = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) / double(1 << 24);
+        };
+        for (int k = 0; k < 30000; ++k) {
+            const P3 c{24 * next() - 12, 18 * next() - 9, z0 - 20 * next()};
+            // Most a few pixels wide, some large.
+            AddSphere(spheres, proj, c, k % 17 == 0 ? 0.6 + next() : 0.08 + 0.2 * next());
+            if (k % 3 == 0) AddCylinder(cylinders, proj, c, {c[0] + next() - 0.5, c[1] + next() - 0.5, c[2]}, 0.05);
+        }
+        const std::array<int, 4> viewport{0, 0, 320, 240};
+        std::vector<uint8_t> once, onceBonds;
+        HiddenTestScratch scratch;
+        ASSERT_EQ(MarkHiddenImpostors(proj, viewport, spheres, cylinders, once, onceBonds, scratch, 0, 1),
+                  spheres.size());
+        int hidden = 0;
+        for (uint8_t h : once) hidden += h;
+        EXPECT_GT(hidden, int(spheres.size() / 4)) << "a scene worth testing";
+        for (int threads : {2, 3, 8}) {
+            std::vector<uint8_t> s, c;
+            HiddenTestScratch fresh;
+            MarkHiddenImpostors(proj, viewport, spheres, cylinders, s, c, fresh, 0, threads);
+            EXPECT_EQ(s, once) << threads << " threads";
+            EXPECT_EQ(c, onceBonds) << threads << " threads";
+        }
+        for (int threads : {1, 2}) {
+            const size_t ahead = spheres.size() / 2;
+            const std::vector<SphereBounds> firstSpheres(spheres.begin(), spheres.begin() + std::ptrdiff_t(ahead));
+            std::vector<uint8_t> s, c;
+            const size_t inGrid = MarkHiddenImpostors(proj, viewport, firstSpheres, {}, s, c, scratch, 0, threads);
+            ASSERT_EQ(inGrid, ahead);
+            const std::vector<uint8_t> aheadMarks = s;
+            MarkHiddenImpostors(proj, viewport, spheres, cylinders, s, c, scratch, inGrid, threads);
+            EXPECT_TRUE(std::equal(s.begin(), s.begin() + std::ptrdiff_t(ahead), aheadMarks.begin()))
+                << "the marks of the spheres sent ahead stay";
+            EXPECT_TRUE(std::equal(s.begin() + std::ptrdiff_t(ahead), s.end(), once.begin() + std::ptrdiff_t(ahead)));
+            EXPECT_EQ(c, onceBonds);
+        }
+        // A grid made for another viewport is not taken as holding the spheres.
+        std::vector<uint8_t> s, c;
+        MarkHiddenImpostors(proj, {0, 0, 160, 120}, spheres, cylinders, s, c, scratch, 0, 2);
+        std::vector<uint8_t> full, fullBonds;
+        HiddenTestScratch fresh;
+        MarkHiddenImpostors(proj, viewport, spheres, cylinders, full, fullBonds, fresh, 0, 1);
+        MarkHiddenImpostors(proj, viewport, spheres, cylinders, s, c, scratch, spheres.size() / 2, 2);
+        EXPECT_EQ(s, full);
+        EXPECT_EQ(c, fullBonds);
     }
 }

@@ -425,6 +425,7 @@ void SceneContext::BeginModelPass(bool picking) {
     cylinderVertices_.clear();
     sphereCount_ = cylinderCount_ = 0;
     drawnBatches_ = 0;
+    spheresInGrid_ = 0;
     batches_.clear();
     if (!gathering_) return;
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
@@ -566,11 +567,15 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
 }
 
 void SceneContext::DropHiddenImpostors() {
-    sphereHidden_.assign(sphereBounds_.size(), 0);
+    sphereHidden_.resize(sphereBounds_.size());
     // Only an opaque set drawn with a depth test that keeps the nearest
     // surface, and writes it, hides what lies behind it.
+    auto showAll = [&] {
+        std::fill(sphereHidden_.begin(), sphereHidden_.end(), uint8_t(0));
+        spheresInGrid_ = 0;
+    };
     for (const Batch& b : batches_)
-        if (b.blend) return;
+        if (b.blend) return showAll();
     // The test looks at pixel centres only: no multisampling.
     GLboolean depthWrites = GL_FALSE;
     GLint depthFunc = GL_LESS, samples = 0;
@@ -578,11 +583,13 @@ void SceneContext::DropHiddenImpostors() {
     glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     if (!glIsEnabled(GL_DEPTH_TEST) || !depthWrites || (depthFunc != GL_LESS && depthFunc != GL_LEQUAL) || samples != 0)
-        return;
+        return showAll();
     Mat4 p;
     std::memcpy(p.m.data(), projection_, sizeof projection_);
-    MarkHiddenImpostors(p, {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}, sphereBounds_,
-                        cylinderVertices_, sphereHidden_, cylinderHidden_, occlusion_);
+    // The spheres sent ahead are in the grid already (the view has not
+    // changed since): only those gathered after them are added and tested.
+    spheresInGrid_ = MarkHiddenImpostors(p, {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}, sphereBounds_,
+                                         cylinderVertices_, sphereHidden_, cylinderHidden_, occlusion_, spheresInGrid_);
     DropHiddenCylinders(cylinderVertices_, cylinderHidden_, batches_, Cylinders);
     batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.count == 0; }),
                    batches_.end());
@@ -599,6 +606,7 @@ void SceneContext::FlushImpostors() {
     sphereVertices_.clear();
     cylinderVertices_.clear();
     sphereCount_ = cylinderCount_ = 0;
+    spheresInGrid_ = 0;
     // The state the fixed path leaves behind.
     if (blend_) {
         glEnable(GL_BLEND);
@@ -802,7 +810,9 @@ void SceneContext::ReleaseFrameStorage() {
     FreeImpostorStorage(batches_);
     FreeImpostorStorage(sphereHidden_);
     FreeImpostorStorage(cylinderHidden_);
-    FreeImpostorStorage(occlusion_);
+    FreeImpostorStorage(occlusion_.Grid);
+    FreeImpostorStorage(occlusion_.Spheres);
+    spheresInGrid_ = 0;
     sphereCount_ = cylinderCount_ = 0;
     drawnBatches_ = 0;
 }
@@ -811,7 +821,8 @@ size_t SceneContext::FrameStorageBytes() const {
     return ImpostorStorageBytes(sphereBounds_) + ImpostorStorageBytes(sphereSource_) +
            ImpostorStorageBytes(sphereVertices_) + ImpostorStorageBytes(cylinderVertices_) +
            ImpostorStorageBytes(indices_) + ImpostorStorageBytes(batches_) + ImpostorStorageBytes(sphereHidden_) +
-           ImpostorStorageBytes(cylinderHidden_) + ImpostorStorageBytes(occlusion_);
+           ImpostorStorageBytes(cylinderHidden_) + ImpostorStorageBytes(occlusion_.Grid) +
+           ImpostorStorageBytes(occlusion_.Spheres);
 }
 
 }  // namespace vx

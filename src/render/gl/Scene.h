@@ -177,7 +177,8 @@ private:
     size_t drawnBatches_ = 0;  // the first batches, drawn ahead (SendSpheresAhead)
     std::vector<Batch> batches_;
     std::vector<uint8_t> sphereHidden_, cylinderHidden_;
-    std::vector<float> occlusion_;
+    HiddenTestScratch occlusion_;
+    size_t spheresInGrid_ = 0;  // the spheres of this pass already in occlusion_'s grid
 
     GLuint List(bool sphere, int slices, int stacks);
     bool WhollyBeyondNearPlane(double x, double y, double z, double r) const;
