@@ -70,11 +70,11 @@ void DropHiddenCylinders(HugePageVector<float>& vertices, const std::vector<uint
 // What both vertex shaders do: place the corner, and give the fragments the
 // ends of their eye ray on the near and far planes (affine over the screen,
 // so interpolated exactly).
-const char* const kVertexCommon = R"(#version 120
+const char* const kVertexCommon = R"(
 attribute float radius;
 attribute vec4 colour;
-varying float vRadius;
-varying vec4 vColour;
+FLAT_VARYING float vRadius;
+FLAT_VARYING vec4 vColour;
 varying vec3 vNear;
 varying vec3 vFar;
 void Place(vec2 corner) {
@@ -96,7 +96,7 @@ void Place(vec2 corner) {
 const char* const kVertexSphere = R"(
 attribute float corner;
 attribute vec3 centre;
-varying vec3 vCentre;
+FLAT_VARYING vec3 vCentre;
 const float kEdge = 1.0005;
 // The device-space middle and half size along one axis of the image of a
 // sphere at depth d (> r) with coordinate u on that axis.
@@ -139,7 +139,7 @@ void main() {
 const char* const kVertexPlacedSphere = R"(
 attribute vec2 corner;
 attribute vec3 centre;
-varying vec3 vCentre;
+FLAT_VARYING vec3 vCentre;
 void main() {
     vCentre = centre;
     Place(corner);
@@ -150,8 +150,8 @@ const char* const kVertexCylinder = R"(
 attribute vec2 corner;
 attribute vec3 endA;
 attribute vec3 endB;
-varying vec3 vA;
-varying vec3 vB;
+FLAT_VARYING vec3 vA;
+FLAT_VARYING vec3 vB;
 void main() {
     vA = endA;
     vB = endB;
@@ -161,7 +161,7 @@ void main() {
 
 // The eye ray of the fragment (from the near plane) and the depth of an eye
 // point; the lighting follows (ShadeFunction).
-const char* const kCommon = R"(#version 120
+const char* const kCommon = R"(
 // The lights in use, with everything that is the same for every fragment
 // worked out once per draw: direction (unit; w = 0) or eye position (w = 1),
 // the half vector of a directional light, the diffuse colour, the specular
@@ -194,9 +194,9 @@ float WindowDepth(vec3 p) {
 )";
 
 const char* const kFragmentSphere = R"(
-varying vec3 vCentre;
-varying float vRadius;
-varying vec4 vColour;
+FLAT_VARYING vec3 vCentre;
+FLAT_VARYING float vRadius;
+FLAT_VARYING vec4 vColour;
 void main() {
     vec3 o, d;
     EyeRay(o, d);
@@ -221,10 +221,10 @@ void main() {
 )";
 
 const char* const kFragmentCylinder = R"(
-varying vec3 vA;
-varying vec3 vB;
-varying float vRadius;
-varying vec4 vColour;
+FLAT_VARYING vec3 vA;
+FLAT_VARYING vec3 vB;
+FLAT_VARYING float vRadius;
+FLAT_VARYING vec4 vColour;
 void main() {
     vec3 o0, d;
     EyeRay(o0, d);
@@ -343,10 +343,25 @@ GLuint Compile(GLenum type, const std::string& text) {
     return sh;
 }
 
+// What is the same at every corner of an object's quad (its centre or ends,
+// radius and colour) goes to the fragments unblended where the context has
+// GLSL 1.30, which spares the renderer a blend per pixel; GLSL 1.20 blends
+// equal values, the same numbers.
+const char* const kShaderHead[2][2] = {
+    {"#version 130\n#define FLAT_VARYING flat out\n", "#version 130\n#define FLAT_VARYING flat in\n"},
+    {"#version 120\n#define FLAT_VARYING varying\n", "#version 120\n#define FLAT_VARYING varying\n"}};
+
 GLuint Link(const char* vertex, const char* fragment, const ImpostorLighting& lighting, const char* const* attributes,
            int count) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, std::string(kVertexCommon) + vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, std::string(kCommon) + ShadeFunction(lighting) + fragment);
+    GLuint vs = 0, fs = 0;
+    for (const auto& head : kShaderHead) {
+        vs = Compile(GL_VERTEX_SHADER, std::string(head[0]) + kVertexCommon + vertex);
+        fs = Compile(GL_FRAGMENT_SHADER, std::string(head[1]) + kCommon + ShadeFunction(lighting) + fragment);
+        if (vs && fs) break;
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        vs = fs = 0;
+    }
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
