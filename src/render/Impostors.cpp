@@ -64,13 +64,13 @@ Extent SphereExtent(const QuadProjection& q, const std::array<double, 3>& c, dou
         e.whole = true;
         return e;
     }
-    // The tangent lines from the eye in the x-z and y-z planes bound the image.
-    const double d2 = depth * depth - r * r;
+    // The tangent lines from the eye in the x-z and y-z planes bound the
+    // image: on each axis at (u depth -/+ r sqrt(u^2 + d2)) / d2, whose
+    // middle and half width these are.
+    const double d2 = depth * depth - r * r, inverse = 1 / d2;
     auto range = [&](double u, double scale, double shift, double& mid, double& half) {
-        const double root = r * std::sqrt(u * u + d2);
-        const double lo = (u * depth - root) / d2, hi = (u * depth + root) / d2;
-        mid = scale * (lo + hi) / 2 - shift;
-        half = std::fabs(scale) * (hi - lo) / 2;
+        mid = scale * (u * depth * inverse) - shift;
+        half = std::fabs(scale) * (r * std::sqrt(u * u + d2) * inverse);
     };
     range(c[0], p(0, 0), p(0, 2), e.cx, e.hx);
     range(c[1], p(1, 1), p(1, 2), e.cy, e.hy);
@@ -137,10 +137,12 @@ bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>&
         WholeView(quad);
         return true;
     }
-    const double ra = std::hypot(ea.hx, ea.hy), rb = std::hypot(eb.hx, eb.hy);
+    // Device coordinates of a visible end stay far from where hypot's care
+    // for overflow would matter.
+    const double ra = std::sqrt(ea.hx * ea.hx + ea.hy * ea.hy), rb = std::sqrt(eb.hx * eb.hx + eb.hy * eb.hy);
     const double e = std::max(ra, rb) * 1.001 + 1e-6;
     double ux = eb.cx - ea.cx, uy = eb.cy - ea.cy;
-    const double len = std::hypot(ux, uy);
+    const double len = std::sqrt(ux * ux + uy * uy);
     if (len > 1e-12) {
         ux /= len;
         uy /= len;

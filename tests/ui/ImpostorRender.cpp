@@ -2,7 +2,7 @@
 // tessellated fixed-function drawing: a real protein in the solid styles
 // shows the same colour at the projected centre of every atom seen there,
 // and the two pictures differ only along outlines (the facets of the
-// tessellated spheres).
+// tessellated spheres). Bonds turned between frames are drawn anew.
 #include <QtTest>
 #include <cmath>
 #include <filesystem>
@@ -145,6 +145,23 @@ private slots:
         QVERIFY2(Diff(before, shaded) > 20, qPrintable(before.name() + " " + shaded.name()));
         QVERIFY2(Diff(shaded, fixed) <= 3, qPrintable(shaded.name() + " " + fixed.name()));
         QVERIFY2(Diff(shaded, vxtest::BackgroundColor(s_->Set)) > 20, qPrintable(shaded.name()));
+    }
+
+    // Bonds whose angles change between two frames of the same model are
+    // drawn along their new axes, as a view that starts afresh draws them.
+    void turnedBondsAreDrawnAlongTheirNewAxes() {
+        if (!view()->Context()->ImpostorsAvailable()) QSKIP("the context offers no shaders");
+        w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
+        Molecule& m = s_->Mol;
+        QVERIFY(m.BondCount > 0 && m.BondAngles.size() == 2);
+        w_->ChooseMenuItem("Stick1");
+        const QImage before = vxtest::GrabView(view());
+        for (int b = 0; b < m.BondCount; ++b) m.BondAngles[0][size_t(b)] += 60;
+        const QImage turned = vxtest::GrabView(view());
+        view()->ReleaseFrameStorage();
+        const QImage afresh = vxtest::GrabView(view());
+        QVERIFY(turned != before);
+        QVERIFY(turned == afresh);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -441,6 +442,7 @@ void SceneContext::BeginModelPass(bool picking) {
     sphereCount_ = cylinderCount_ = 0;
     drawnBatches_ = 0;
     spheresInGrid_ = 0;
+    bondCalls_ = 0;
     batches_.clear();
     if (!gathering_) return;
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView_);
@@ -562,8 +564,14 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     }
     if (length == 0) return;  // as the quadric: nothing of no height
     // The bond's axis: +Z turned by angle0 about Y, then angle1 about Z.
-    const double a0 = angle0 * kPi / 180, a1 = angle1 * kPi / 180;
-    const double dx = std::sin(a0) * std::cos(a1), dy = std::sin(a0) * std::sin(a1), dz = std::cos(a0);
+    const uint64_t bits0 = std::bit_cast<uint64_t>(angle0), bits1 = std::bit_cast<uint64_t>(angle1);
+    if (bondCalls_ == bondAxes_.size()) bondAxes_.push_back({~bits0, bits1, 0, 0, 0});
+    BondAxis& axis = bondAxes_[bondCalls_++];
+    if (axis.angle0 != bits0 || axis.angle1 != bits1) {
+        const double a0 = angle0 * kPi / 180, a1 = angle1 * kPi / 180;
+        axis = {bits0, bits1, std::sin(a0) * std::cos(a1), std::sin(a0) * std::sin(a1), std::cos(a0)};
+    }
+    const double dx = axis.dx, dy = axis.dy, dz = axis.dz;
     const auto a = Transform(eyeFromModel_, x, y, z);
     const auto b = Transform(eyeFromModel_, x + length * dx, y + length * dy, z + length * dz);
     ScreenQuad q;
@@ -825,6 +833,8 @@ void SceneContext::ReleaseFrameStorage() {
     FreeImpostorStorage(batches_);
     FreeImpostorStorage(sphereHidden_);
     FreeImpostorStorage(cylinderHidden_);
+    FreeImpostorStorage(bondAxes_);
+    bondCalls_ = 0;
     FreeImpostorStorage(occlusion_.Grid);
     FreeImpostorStorage(occlusion_.Spheres);
     spheresInGrid_ = 0;
@@ -836,7 +846,7 @@ size_t SceneContext::FrameStorageBytes() const {
     return ImpostorStorageBytes(sphereBounds_) + ImpostorStorageBytes(sphereSource_) +
            ImpostorStorageBytes(sphereVertices_) + ImpostorStorageBytes(cylinderVertices_) +
            ImpostorStorageBytes(indices_) + ImpostorStorageBytes(batches_) + ImpostorStorageBytes(sphereHidden_) +
-           ImpostorStorageBytes(cylinderHidden_) + ImpostorStorageBytes(occlusion_.Grid) +
+           ImpostorStorageBytes(cylinderHidden_) + ImpostorStorageBytes(occlusion_.Grid) + ImpostorStorageBytes(bondAxes_) +
            ImpostorStorageBytes(occlusion_.Spheres);
 }
 

@@ -177,6 +177,16 @@ private:
     size_t drawnBatches_ = 0;  // the first batches, drawn ahead (SendSpheresAhead)
     std::vector<Batch> batches_;
     std::vector<uint8_t> sphereHidden_, cylinderHidden_;
+    // The unit axis of each bond cylinder by its place in the pass, with the
+    // angles it came from: a frame that turns the same model finds the same
+    // angles in the same order and takes the axis instead of its sines and
+    // cosines again.
+    struct BondAxis {
+        uint64_t angle0, angle1;  // the bits of the angles
+        double dx, dy, dz;
+    };
+    std::vector<BondAxis> bondAxes_;
+    size_t bondCalls_ = 0;
     HiddenTestScratch occlusion_;
     size_t spheresInGrid_ = 0;  // the spheres of this pass already in occlusion_'s grid
 
