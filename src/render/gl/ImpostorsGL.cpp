@@ -41,8 +41,10 @@ constexpr int kCylinderFloats = kCylinderVertexFloats;
 // binned triangles of each flushed run until it bins a later run into the
 // same storage, so the runs last in flight stay resident while the view
 // rests: shorter runs keep less (99 999 atoms in ball and stick: some 10 MiB
-// less than runs of 8 192).
-constexpr size_t kQuadsPerFlush = 2048;
+// less than runs of 8 192). Each flush costs the renderer a fresh scene,
+// though: runs of 512 halve the frames of 90 000 atoms in stick, and runs of
+// 4 096 turn them a third faster than runs of 2 048.
+constexpr size_t kQuadsPerFlush = 4096;
 // Opaque spheres gathered before the first cylinder from which they are sent
 // ahead (SendSpheresAhead).
 constexpr size_t kSpheresSentAhead = 8192;
