@@ -43,7 +43,8 @@ constexpr int kCylinderFloats = kCylinderVertexFloats;
 // rests: shorter runs keep less (99 999 atoms in ball and stick: some 10 MiB
 // less than runs of 8 192). Each flush costs the renderer a fresh scene,
 // though: runs of 512 halve the frames of 90 000 atoms in stick, and runs of
-// 4 096 turn them a third faster than runs of 2 048.
+// 4 096 draw them about 40 % faster than runs of 2 048 (ball and stick and
+// CPK about the same).
 constexpr size_t kQuadsPerFlush = 4096;
 // Opaque spheres gathered before the first cylinder from which they are sent
 // ahead (SendSpheresAhead).
