@@ -366,11 +366,7 @@ GLuint Link(const char* vertex, const char* fragment, const ImpostorLighting& li
         if (fs) glDeleteShader(fs);
         vs = fs = 0;
     }
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
+    if (!vs) return 0;  // neither version compiled
     const GLuint prog = glCreateProgram();
     glAttachShader(prog, vs);
     glAttachShader(prog, fs);
