@@ -102,6 +102,31 @@ QuadProjection::QuadProjection(const Mat4& p) : P(p) {
     }
 }
 
+std::array<double, 4> EyePoint(const Mat4& p) {
+    // The point that rows 0, 1 and 3 take to zero: their generalised cross
+    // product, each entry the signed minor without its column.
+    const int rows[3] = {0, 1, 3};
+    std::array<double, 4> e{};
+    for (int j = 0; j < 4; ++j) {
+        int c[3], n = 0;
+        for (int k = 0; k < 4; ++k)
+            if (k != j) c[n++] = k;
+        auto m = [&](int r, int k) { return p(rows[r], c[k]); };
+        const double minor = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+                             m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+                             m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+        e[size_t(j)] = j % 2 ? -minor : minor;
+    }
+    const double size = std::fabs(e[0]) + std::fabs(e[1]) + std::fabs(e[2]);
+    if (std::fabs(e[3]) > 1e-12 * size) return {e[0] / e[3], e[1] / e[3], e[2] / e[3], 1};
+    // Parallel: depth grows along d where row 2 takes it forward.
+    const double length = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    if (!(length > 0)) return {0, 0, 1, 0};
+    const double forward = p(2, 0) * e[0] + p(2, 1) * e[1] + p(2, 2) * e[2];
+    const double sign = forward < 0 ? 1 : -1;
+    return {sign * e[0] / length, sign * e[1] / length, sign * e[2] / length, 0};
+}
+
 bool SphereQuad(const Mat4& projection, const std::array<double, 3>& c, double r, ScreenQuad& quad) {
     return SphereQuad(QuadProjection(projection), c, r, quad);
 }

@@ -26,6 +26,12 @@ struct QuadProjection {
     std::array<double, 4> SideLength{};
 };
 
+// Where the eye rays of a projection start: the eye point (x, y, z, 1) in
+// eye coordinates, through which every ray passes, or for a parallel
+// projection (x, y, z, 0) with (-x, -y, -z) the rays' unit direction towards
+// growing depth.
+std::array<double, 4> EyePoint(const Mat4& projection);
+
 // The quad of a sphere of radius r around eye point c: its projected
 // bounding rectangle, or the whole view when the sphere reaches the eye's
 // plane. False when nothing of it can show (wholly behind the near plane or

@@ -385,3 +385,28 @@ TEST(ImpostorQuads, HiddenMarksDoNotDependOnThreadsOrOnSpheresSentAhead) {
         EXPECT_EQ(c, fullBonds);
     }
 }
+
+// A fragment's eye ray runs from where it meets the near plane away from the
+// eye point (or along the parallel direction): every point of it projects to
+// the same pixel at a growing depth, in perspective, orthographic and
+// off-centre (picking) views.
+TEST(ImpostorQuads, EyePointGivesEachPixelItsRay) {
+    const Mat4 pick = TranslateMatrix(0.4, -0.3, 0) * ScaleMatrix(20, 20, 1);
+    for (const Mat4& p : {Perspective(), Orthographic(), pick * Perspective(), pick * Orthographic()}) {
+        const auto e = EyePoint(p);
+        for (const P3& q : {P3{0.5, -0.2, -3}, P3{-2, 1.5, -40}, P3{0.01, 0.02, -0.2}}) {
+            P3 d;
+            for (int k = 0; k < 3; ++k) d[size_t(k)] = e[3] * q[size_t(k)] - e[size_t(k)];
+            const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            ASSERT_GT(n, 0);
+            const auto c0 = Transform(p, q[0], q[1], q[2]);
+            for (double t : {0.5, 5.0}) {
+                const P3 x{q[0] + t * d[0] / n, q[1] + t * d[1] / n, q[2] + t * d[2] / n};
+                const auto c1 = Transform(p, x[0], x[1], x[2]);
+                EXPECT_NEAR(c1[0] / c1[3], c0[0] / c0[3], 1e-9);
+                EXPECT_NEAR(c1[1] / c1[3], c0[1] / c0[3], 1e-9);
+                EXPECT_GT(c1[2] / c1[3], c0[2] / c0[3]);
+            }
+        }
+    }
+}

@@ -43,6 +43,18 @@ class ImpostorRender : public QObject, vxtest::MainWindowFixture {
         return std::min(d, 360 - d);
     }
 
+    // Whether a is b with white added (each channel raised alike, clipped
+    // at 255), within a few levels: a highlight over one colour.
+    static bool AddedWhite(const QColor& a, const QColor& b) {
+        const int ac[3] = {a.red(), a.green(), a.blue()}, bc[3] = {b.red(), b.green(), b.blue()};
+        for (int x = 0; x <= 255; ++x) {
+            bool all = true;
+            for (int k = 0; k < 3 && all; ++k) all = std::abs(std::min(255, bc[k] + x) - ac[k]) <= 6;
+            if (all) return true;
+        }
+        return false;
+    }
+
 private slots:
     void init() {
         QVERIFY(OpenMainWindow(640, 520));
@@ -64,9 +76,15 @@ private slots:
         ComposeView(s_->View, {0.9 / n, 0.3 / n, 0.25 / n, 0.1 / n});
         const double zoom = s_->View.Zoom;
         const Molecule& m = s_->Mol;
-        for (const char* style : {"BallAndStick1", "CPK1", "Stick1"}) {
+        // The last pass in an orthographic view, whose eye rays are parallel.
+        const std::pair<const char*, bool> passes[] = {
+            {"BallAndStick1", false}, {"CPK1", false}, {"Stick1", false}, {"BallAndStick1", true}};
+        for (const auto& [style, ortho] : passes) {
+            if (ortho != w_->Action("OrthographicProjection1")->isChecked())
+                w_->ChooseMenuItem("OrthographicProjection1");
             w_->ChooseMenuItem(style);
             s_->View.Zoom = zoom * (style[0] == 'S' ? 0.3 : 0.6);  // stick atoms are small
+            if (ortho) s_->View.Zoom = 14;  // a view 32 A wide
             const QImage shaded = Frame(false), fixed = Frame(true);
             QCOMPARE(shaded.size(), fixed.size());
             const qreal dpr = shaded.devicePixelRatio();
@@ -87,8 +105,10 @@ private slots:
                 // highlight that the shaders keep sharp.
                 int diff = 255;
                 for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        diff = std::min(diff, Hue(shaded.pixelColor(d), fixed.pixelColor(d + QPoint(dx, dy))));
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QColor a = shaded.pixelColor(d), b = fixed.pixelColor(d + QPoint(dx, dy));
+                        diff = std::min(diff, AddedWhite(a, b) || AddedWhite(b, a) ? 0 : Hue(a, b));
+                    }
                 QVERIFY2(diff <= 12, qPrintable(QString("%1: atom %2 at (%3, %4): %5 against %6")
                                                     .arg(style)
                                                     .arg(i + 1)

@@ -149,6 +149,11 @@ inline QPoint ProjectToView(const vx::Session& s, const QWidget* view, double x,
     const double rx = R[0] * x + R[4] * y + R[8] * z, ry = R[1] * x + R[5] * y + R[9] * z,
                  rz = R[2] * x + R[6] * y + R[10] * z;
     const double wv = view->width(), hv = view->height();
+    if (v.OrthoProjection) {
+        const double r = std::fabs(v.Zoom + 2);
+        const double nx = (rx - v.ViewShiftX) / r, ny = (ry - v.ViewShiftY) / (r * hv / wv);
+        return QPoint(int(std::lround((nx + 1) / 2 * wv)), int(std::lround((1 - ny) / 2 * hv)));
+    }
     const double f = 1 / std::tan(v.FieldOfViewY * M_PI / 360);
     const double depth = v.EyeDistance + v.Zoom - rz;
     const double nx = f / (wv / hv) * (rx - v.ViewShiftX) / depth, ny = f * (ry - v.ViewShiftY) / depth;

@@ -71,23 +71,20 @@ void DropHiddenCylinders(HugePageVector<float>& vertices, const std::vector<uint
     vertices.resize(kept * size);
 }
 
-// What both vertex shaders do: place the corner, and give the fragments the
-// ends of their eye ray on the near and far planes (affine over the screen,
-// so interpolated exactly).
+// What every vertex shader does: place the corner, and give the fragments
+// where their eye ray meets the near plane (affine over the screen, so
+// interpolated exactly); the ray runs on from the eye point through it.
 const char* const kVertexCommon = R"(
 attribute float radius;
 attribute vec4 colour;
 FLAT_VARYING float vRadius;
 FLAT_VARYING vec4 vColour;
 varying vec3 vNear;
-varying vec3 vFar;
 void Place(vec2 corner) {
     vRadius = radius;
     vColour = colour;
     vec4 n = gl_ProjectionMatrixInverse * vec4(corner, -1.0, 1.0);
-    vec4 f = gl_ProjectionMatrixInverse * vec4(corner, 1.0, 1.0);
     vNear = n.xyz / n.w;
-    vFar = f.xyz / f.w;
     gl_Position = vec4(corner, 0.0, 1.0);
 }
 )";
@@ -178,12 +175,14 @@ uniform vec4 lightAmbient[5];
 uniform vec3 lightAttenuation[5];
 uniform vec4 baseColour;  // emission + scene ambient times the material's
 uniform float shininess;
+// Where every eye ray starts: the eye point (w = 1), or for a parallel
+// projection the opposite of the rays' direction (w = 0).
+uniform vec4 eyePoint;
 varying vec3 vNear;
-varying vec3 vFar;
 
 void EyeRay(out vec3 origin, out vec3 dir) {
     origin = vNear;
-    dir = normalize(vFar - vNear);
+    dir = normalize(eyePoint.w * vNear - eyePoint.xyz);
 }
 
 float WindowDepth(vec3 p) {
@@ -716,6 +715,12 @@ void SceneContext::DrawBatches(size_t from) {
         }
         const ImpostorLighting every{5, 0x1f, 0x1f, 3};
         GLuint programs[3] = {Program(0, lighting), Program(1, lighting), Program(2, lighting)};
+        GLdouble projection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        Mat4 shown;
+        std::memcpy(shown.m.data(), projection, sizeof projection);
+        const std::array<double, 4> e = EyePoint(shown);
+        const GLfloat eye[4] = {float(e[0]), float(e[1]), float(e[2]), float(e[3])};
         for (int k = 0; k < 3; ++k) {
             // A context that takes the fullest lighting takes its parts; the
             // fullest stands in should one ever be refused.
@@ -729,6 +734,7 @@ void SceneContext::DrawBatches(size_t from) {
             glUniform4fv(glGetUniformLocation(pr, "lightAmbient"), 5, &amb[0][0]);
             glUniform3fv(glGetUniformLocation(pr, "lightAttenuation"), 5, &att[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "baseColour"), 1, base);
+            glUniform4fv(glGetUniformLocation(pr, "eyePoint"), 1, eye);
         }
         // The shaders' own matrices: the model-view matrix of the pass (the
         // callers may have moved it since) and the projection in force.
