@@ -102,6 +102,30 @@ QuadProjection::QuadProjection(const Mat4& p) : P(p) {
     }
 }
 
+bool WithinDepthRange(const QuadProjection& q, const std::array<double, 3>& c, double r) {
+    const Mat4& p = q.P;
+    r = std::fabs(r);
+    if (!std::isfinite(c[2]) || !std::isfinite(r)) return false;
+    if (p(3, 0) != 0 || p(3, 1) != 0 || p(2, 0) != 0 || p(2, 1) != 0) return false;
+    if (p(3, 2) == 0 && p(3, 3) == 1) {
+        const double z0 = p(2, 2) * (c[2] - r) + p(2, 3), z1 = p(2, 2) * (c[2] + r) + p(2, 3);
+        return std::min(z0, z1) > -1 && std::max(z0, z1) < 1;
+    }
+    if (p(3, 2) != -1 || p(3, 3) != 0) return false;
+    const double nearD = p(2, 3) / (p(2, 2) - 1), farD = p(2, 3) / (p(2, 2) + 1), depth = -c[2];
+    return depth - r > nearD && depth + r < farD;
+}
+
+double LengthInsideBall(double ball, double offset, double r) {
+    // A point of the cylinder s along the axis and at most r from it lies
+    // inside the ball when s^2 + r^2 <= R^2; the margin keeps the hidden part
+    // clear of the sphere's surface by more than any rounding of depths.
+    const double inner = std::fabs(ball) * (1 - 1e-3) - std::fabs(offset);
+    r = std::fabs(r);
+    if (!(inner > r) || !std::isfinite(inner)) return 0;
+    return std::sqrt(inner * inner - r * r);
+}
+
 std::array<double, 4> EyePoint(const Mat4& p) {
     // The point that rows 0, 1 and 3 take to zero: their generalised cross
     // product, each entry the signed minor without its column.

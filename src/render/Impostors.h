@@ -26,6 +26,17 @@ struct QuadProjection {
     std::array<double, 4> SideLength{};
 };
 
+// Whether the ball of radius r around eye point c lies wholly between the
+// near and far planes of a plain perspective or orthographic projection
+// (false for any other projection).
+bool WithinDepthRange(const QuadProjection& projection, const std::array<double, 3>& c, double r);
+
+// How far along a bond cylinder of radius r from its end, inside the sphere
+// of radius `ball` around that end (`offset` from it), the cylinder lies
+// wholly inside the sphere, side and cap, with a margin: an opaque sphere
+// drawn there hides that length. 0 when none does.
+double LengthInsideBall(double ball, double offset, double r);
+
 // Where the eye rays of a projection start: the eye point (x, y, z, 1) in
 // eye coordinates, through which every ray passes, or for a parallel
 // projection (x, y, z, 0) with (-x, -y, -z) the rays' unit direction towards

@@ -144,6 +144,65 @@ private slots:
         }
     }
 
+    // The lengths of bond cylinders inside their atoms' spheres are left out
+    // of the drawing: the picture stays the same in every solid style, in
+    // perspective and orthographic views and with the near plane cutting
+    // through the model.
+    void bondEndsInsideAtomsLeaveThePictureAlone() {
+        if (!view()->Context()->ImpostorsAvailable()) QSKIP("the context offers no shaders");
+        const auto path = vxtest::SharedData("pdb/1DRF.pdb");
+        if (!std::filesystem::exists(path)) QSKIP("shared data absent");
+        s_->Set.AutoZoom = true;
+        w_->CommandLineWakeUp(path.c_str());
+        MoveToCenter(*s_);
+        SetAutoZoom(*s_);
+        const double zoom = s_->View.Zoom;
+        // The eye just behind the atom nearest the view's axis, whose sphere
+        // the near plane then cuts open.
+        const Molecule& m = s_->Mol;
+        const auto& R = s_->View.ViewRotation;
+        double best = 1e300, cut = zoom;
+        for (int i = 0; i < m.MaxAtmNum; ++i) {
+            const double x = m.AtomX[size_t(i)], y = m.AtomY[size_t(i)], z = m.AtomZ[size_t(i)];
+            const double rx = R[0] * x + R[4] * y + R[8] * z - s_->View.ViewShiftX,
+                         ry = R[1] * x + R[5] * y + R[9] * z - s_->View.ViewShiftY,
+                         rz = R[2] * x + R[6] * y + R[10] * z;
+            if (rx * rx + ry * ry < best) {
+                best = rx * rx + ry * ry;
+                cut = rz - s_->View.EyeDistance + 0.08;
+            }
+        }
+        struct Pass {
+            const char* style;
+            bool ortho;
+            double zoom;
+        };
+        const Pass passes[] = {{"BallAndStick1", false, zoom * 0.6}, {"CPK1", false, zoom * 0.6},
+                               {"Stick1", false, zoom * 0.3},        {"BallAndStick1", false, cut},
+                               {"CPK1", false, cut},                 {"BallAndStick1", true, 14}};
+        for (const Pass& p : passes) {
+            if (p.ortho != w_->Action("OrthographicProjection1")->isChecked())
+                w_->ChooseMenuItem("OrthographicProjection1");
+            w_->ChooseMenuItem(p.style);
+            s_->View.Zoom = p.zoom;
+            const QImage trimmed = vxtest::GrabView(view());
+            view()->Context()->TrimHiddenBondEnds = false;
+            const QImage whole = vxtest::GrabView(view());
+            view()->Context()->TrimHiddenBondEnds = true;
+            // The same surfaces, lit from ends placed a little differently:
+            // colours within rounding, and a surface wins a pixel from
+            // another only where the two meet.
+            int differ = 0;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x) {
+                    const int d = Diff(trimmed.pixelColor(x, y), whole.pixelColor(x, y));
+                    differ += d > 2;
+                }
+            QVERIFY2(differ * 20000 <= whole.width() * whole.height(),
+                     qPrintable(QString("%1 at zoom %2: %3 pixels differ").arg(p.style).arg(p.zoom).arg(differ)));
+        }
+    }
+
     // A light with neither diffuse nor specular colour still adds its
     // ambient term: the shaders match the fixed-function colours.
     void ambientOnlyLightShadesAlike() {

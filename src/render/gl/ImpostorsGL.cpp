@@ -451,6 +451,11 @@ void SceneContext::BeginModelPass(bool picking) {
     quads_ = QuadProjection(p);
     glGetIntegerv(GL_VIEWPORT, viewport_);
     blend_ = glIsEnabled(GL_BLEND);
+    GLboolean depthWrites = GL_FALSE;
+    GLint depthFunc = GL_LEQUAL;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    depthLess_ = glIsEnabled(GL_DEPTH_TEST) && depthWrites && depthFunc == GL_LESS;
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse_.data());
     glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess_);
 }
@@ -550,7 +555,7 @@ void SceneContext::BufferedSpheres(GLuint buffer, uint32_t first, const double* 
 }
 
 void SceneContext::BondCylinder(double x, double y, double z, double angle0, double angle1, double radius,
-                                double length, int slices, int stacks) {
+                                double length, int slices, int stacks, const BondEnds* ends) {
     if (!gathering_) {
         glPushMatrix();
         glTranslatef(float(x), float(y), float(z));
@@ -570,10 +575,30 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
         axis = {bits0, bits1, std::sin(a0) * std::cos(a1), std::sin(a0) * std::sin(a1), std::cos(a0)};
     }
     const double dx = axis.dx, dy = axis.dy, dz = axis.dz;
-    const auto a = Transform(eyeFromModel_, x, y, z);
-    const auto b = Transform(eyeFromModel_, x + length * dx, y + length * dy, z + length * dz);
-    ScreenQuad q;
     const double r = std::fabs(radius);
+    const double bx = x + length * dx, by = y + length * dy, bz = z + length * dz;
+    auto a = Transform(eyeFromModel_, x, y, z);
+    auto b = Transform(eyeFromModel_, bx, by, bz);
+    // Less the lengths at either end that the atoms' spheres hide (the
+    // model-view turns and moves, so the ends move along the eye-space axis).
+    if (ends && TrimHiddenBondEnds && depthLess_ && !blend_ && length > 0) {
+        const double offset = std::sqrt((bx - ends->X1) * (bx - ends->X1) + (by - ends->Y1) * (by - ends->Y1) +
+                                        (bz - ends->Z1) * (bz - ends->Z1));
+        double from = 0, to = length;
+        if (WithinDepthRange(quads_, {a[0], a[1], a[2]}, ends->Radius0)) from = LengthInsideBall(ends->Radius0, 0, r);
+        if (WithinDepthRange(quads_, {b[0], b[1], b[2]}, std::fabs(ends->Radius1) + offset))
+            to = length - LengthInsideBall(ends->Radius1, offset, r);
+        if (!(from < to)) return;
+        if (from > 0 || to < length) {
+            const auto e0 = a;
+            for (int k = 0; k < 3; ++k) {
+                const double step = (b[size_t(k)] - e0[size_t(k)]) / length;
+                a[size_t(k)] = e0[size_t(k)] + from * step;
+                b[size_t(k)] = e0[size_t(k)] + to * step;
+            }
+        }
+    }
+    ScreenQuad q;
     if (!CylinderQuad(quads_, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
     // A large set of spheres goes to the renderer before the first cylinder
     // (tried once: the cylinder is appended below).

@@ -57,6 +57,9 @@ public:
     // tessellated quadrics of the fixed-function path.
     bool ImpostorsAvailable() const { return programs_[0] != 0 && programs_[1] != 0 && !ForceFixedFunction; }
     bool ForceFixedFunction = false;
+    // Cleared, bond cylinders are drawn whole even inside their atoms'
+    // spheres (the same picture, more fragments).
+    bool TrimHiddenBondEnds = true;
     // Starts the model pass of a frame: takes the current matrices, viewport,
     // blending and material; atoms and bonds are gathered from here on when
     // the shaders are available and the pass is not a selection pass.
@@ -84,8 +87,17 @@ public:
     // (its quad found by the vertex shader, as a buffered sphere's is); an
     // atom sphere's quad comes from the CPU, which costs less per frame.
     void ShaderPlacedSphere(double x, double y, double z, double r, int slices, int stacks);
+    // The spheres drawn at a bond's two atoms, opaque in the same pass: their
+    // radii and the second atom's model point. The shaders leave out what of
+    // the cylinder lies inside them, which they hide (nothing when the depth
+    // test could let a later surface win a tie, or a sphere reaches past the
+    // near or far plane).
+    struct BondEnds {
+        double Radius0, Radius1;
+        double X1, Y1, Z1;
+    };
     void BondCylinder(double x, double y, double z, double angle0, double angle1, double radius, double length,
-                      int slices, int stacks);
+                      int slices, int stacks, const BondEnds* ends = nullptr);
     // While gathering: n spheres of radius r at model points (x[k], y[k],
     // z[k]) in the current material, whose centres `buffer` already holds
     // (vertices 4 (first + k) to 4 (first + k) + 3: the corner number 0 to 3,
@@ -157,6 +169,7 @@ private:
     std::map<int, GLuint> compiled_;
     GLuint programs_[2] = {0, 0};  // spheres, cylinders
     bool gathering_ = false;
+    bool depthLess_ = false;  // the pass's depth test keeps only nearer surfaces, and writes them
     double modelView_[16] = {}, projection_[16] = {};
     Mat4 eyeFromModel_;
     QuadProjection quads_{Mat4{}};

@@ -29,16 +29,25 @@ void AtomSphere(SceneContext& ctx, const Coords& c, int i, double r, int slices,
     ctx.AtomSphere((*c.X)[size_t(i)], (*c.Y)[size_t(i)], (*c.Z)[size_t(i)], r, slices, stacks);
 }
 
-// The cylinder of bond b from end 0 along the stored angles.
+// The cylinder of bond b from end 0 along the stored angles. `opaqueAtoms`:
+// the first atoms, whose spheres this pass drew opaque with their own radii
+// (their insides hide the bond's ends).
 void BondCylinder(SceneContext& ctx, const Molecule& m, const Coords& c, const TDirectionalAngle& angles,
-                  const std::vector<double>& length, int b, double radius, int slices, int stacks) {
+                  const std::vector<double>& length, int b, double radius, int slices, int stacks,
+                  int opaqueAtoms = 0) {
     const size_t bi = size_t(b);
     if (m.BondList.size() < 2 || bi >= m.BondList[0].size()) return;
     if (angles.size() < 2 || bi >= angles[0].size() || bi >= angles[1].size() || bi >= length.size()) return;
     const int e0 = m.BondList[0][bi] - 1;
     if (!c.Has(e0)) return;
+    const int e1 = bi < m.BondList[1].size() ? m.BondList[1][bi] - 1 : -1;
+    SceneContext::BondEnds ends{};
+    const bool inside = e0 < opaqueAtoms && e1 >= 0 && e1 < opaqueAtoms && c.Has(e1);
+    if (inside)
+        ends = {m.AtomRadius[size_t(e0)], m.AtomRadius[size_t(e1)], (*c.X)[size_t(e1)], (*c.Y)[size_t(e1)],
+                (*c.Z)[size_t(e1)]};
     ctx.BondCylinder((*c.X)[size_t(e0)], (*c.Y)[size_t(e0)], (*c.Z)[size_t(e0)], angles[0][bi], angles[1][bi], radius,
-                     length[bi], slices, stacks);
+                     length[bi], slices, stacks, inside ? &ends : nullptr);
 }
 
 int AtomCount(const Molecule& m) {
@@ -59,7 +68,8 @@ void DrawFrame(Session& s, SceneContext& ctx, const Coords& c, const TDirectiona
                const std::vector<double>& length) {
     const Molecule& m = s.Mol;
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
-    for (int i = 0; i < AtomCount(m); ++i) {
+    int drawn = 0;
+    for (int i = 0; i < AtomCount(m); ++i, ++drawn) {
         if (!c.Has(i)) break;
         ctx.SetDiffuse(AtomColorOf(m, i));
         ctx.SetShininess(128.0f);
@@ -68,7 +78,7 @@ void DrawFrame(Session& s, SceneContext& ctx, const Coords& c, const TDirectiona
     for (int b = 0; b < BondCountOf(m); ++b) {
         ctx.SetDiffuse(s.Set.Bond_Color);
         ctx.SetShininess(128.0f);
-        BondCylinder(ctx, m, c, angles, length, b, s.Set.BondRadius, slices, stacks);
+        BondCylinder(ctx, m, c, angles, length, b, s.Set.BondRadius, slices, stacks, drawn);
     }
 }
 
@@ -158,7 +168,8 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
     const float shininess = float(s.Set.SHININESS);
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
 
-    for (int i = 0; i < AtomCount(m); ++i) {
+    int drawn = 0;
+    for (int i = 0; i < AtomCount(m); ++i, ++drawn) {
         if (!c.Has(i)) break;
         const RGBA* col = sc.LSVUnselectedTransparent ? &sc.RefFragColor : &AtomColorOf(m, i);
         if (ResidueChosen(s, i)) col = &ColorYellow;
@@ -188,7 +199,8 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
         ctx.SetShininess(128.0f);
         if (twoMolecules) col = (e0 > m.FirstMaxAtmNum || e1 > m.FirstMaxAtmNum) ? &ColorLime : &ColorRed;
         ctx.SetDiffuse(*col);
-        BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, slices, stacks);
+        BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, slices, stacks,
+                     sc.LSVUnselectedTransparent ? 0 : drawn);
         if (sc.LSVUnselectedTransparent) ctx.SetBlend(false);
     }
 }
