@@ -32,19 +32,16 @@ struct Extent {
     bool Hidden() const { return depth != 0 || beside != 0; }
 };
 
-bool Orthographic(const Mat4& p) { return p(3, 3) != 0; }
-
 Extent SphereExtent(const QuadProjection& q, const std::array<double, 3>& c, double r) {
     const Mat4& p = q.P;
     Extent e;
     r = std::fabs(r);
-    if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2]) || !std::isfinite(r)) {
+    // Not a number or an infinity anywhere makes the sum so.
+    if (!(std::fabs(c[0]) + std::fabs(c[1]) + std::fabs(c[2]) + r < std::numeric_limits<double>::infinity())) {
         e.depth = 1;
         return e;
     }
-    for (int k = 0; k < 4; ++k)
-        if (BeyondSidePlane(q, k, c, r)) e.beside |= 1 << k;
-    if (Orthographic(p)) {
+    if (q.Orthographic) {
         // Depth range of the box: z_ndc = p22 z + p23 within [-1, 1].
         const double z0 = p(2, 2) * (c[2] - r) + p(2, 3), z1 = p(2, 2) * (c[2] + r) + p(2, 3);
         if (std::max(z0, z1) < -1) e.depth = -1;
@@ -53,27 +50,32 @@ Extent SphereExtent(const QuadProjection& q, const std::array<double, 3>& c, dou
         e.cy = p(1, 1) * c[1] + p(1, 3);
         e.hx = std::fabs(p(0, 0)) * r;
         e.hy = std::fabs(p(1, 1)) * r;
-        return e;
+    } else {
+        const double depth = -c[2];
+        if (depth + r < q.NearD) e.depth = -1;
+        if (depth - r > q.FarD) e.depth = 1;
+        if (depth <= r * (1 + 1e-9)) {
+            // No bounded image: the side planes tell what lies beside.
+            e.whole = true;
+            for (int k = 0; k < 4; ++k)
+                if (BeyondSidePlane(q, k, c, r)) e.beside |= 1 << k;
+            return e;
+        }
+        // The tangent lines from the eye in the x-z and y-z planes bound the
+        // image: on each axis at (u depth -/+ r sqrt(u^2 + d2)) / d2, whose
+        // middle and half width these are.
+        const double d2 = depth * depth - r * r, inverse = 1 / d2;
+        auto range = [&](double u, double scale, double shift, double& mid, double& half) {
+            mid = scale * (u * depth * inverse) - shift;
+            half = std::fabs(scale) * (r * std::sqrt(u * u + d2) * inverse);
+        };
+        range(c[0], p(0, 0), p(0, 2), e.cx, e.hx);
+        range(c[1], p(1, 1), p(1, 2), e.cy, e.hy);
     }
-    // Perspective: near = p23 / (p22 - 1), far = p23 / (p22 + 1).
-    const double nearD = p(2, 3) / (p(2, 2) - 1), farD = p(2, 3) / (p(2, 2) + 1);
-    const double depth = -c[2];
-    if (depth + r < nearD) e.depth = -1;
-    if (depth - r > farD) e.depth = 1;
-    if (depth <= r * (1 + 1e-9)) {
-        e.whole = true;
-        return e;
-    }
-    // The tangent lines from the eye in the x-z and y-z planes bound the
-    // image: on each axis at (u depth -/+ r sqrt(u^2 + d2)) / d2, whose
-    // middle and half width these are.
-    const double d2 = depth * depth - r * r, inverse = 1 / d2;
-    auto range = [&](double u, double scale, double shift, double& mid, double& half) {
-        mid = scale * (u * depth * inverse) - shift;
-        half = std::fabs(scale) * (r * std::sqrt(u * u + d2) * inverse);
-    };
-    range(c[0], p(0, 0), p(0, 2), e.cx, e.hx);
-    range(c[1], p(1, 1), p(1, 2), e.cy, e.hy);
+    // A bounded image beside the view: the ball lies beyond that side plane
+    // (left, right, bottom, top as the planes are numbered).
+    e.beside = int(e.cx + e.hx < -1) | int(e.cx - e.hx > 1) << 1 | int(e.cy + e.hy < -1) << 2 |
+               int(e.cy - e.hy > 1) << 3;
     return e;
 }
 
@@ -90,9 +92,41 @@ bool OutsideView(const ScreenQuad& q) {
     return x1 < -1 || x0 > 1 || y1 < -1 || y0 > 1;
 }
 
+// The quad of a capped cylinder from the image rectangles of its end
+// spheres (middles and half sizes): along the axis between the middles, as
+// wide and as far past each end as the larger end reaches. False when it
+// lies outside the view.
+bool EndsQuad(double cxa, double cya, double hxa, double hya, double cxb, double cyb, double hxb, double hyb,
+              ScreenQuad& quad) {
+    // Device coordinates of a visible end stay far from where hypot's care
+    // for overflow would matter.
+    const double e = std::sqrt(std::max(hxa * hxa + hya * hya, hxb * hxb + hyb * hyb)) * 1.001 + 1e-6;
+    double ux = cxb - cxa, uy = cyb - cya;
+    const double len = std::sqrt(ux * ux + uy * uy);
+    if (len > 1e-12) {
+        const double inverse = 1 / len;
+        ux *= inverse;
+        uy *= inverse;
+    } else {
+        ux = 1;
+        uy = 0;
+    }
+    const double nx = -uy, ny = ux;
+    const double ax = cxa - e * ux, ay = cya - e * uy, bx = cxb + e * ux, by = cyb + e * uy;
+    quad = {float(ax - e * nx), float(ay - e * ny), float(bx - e * nx), float(by - e * ny),
+            float(bx + e * nx), float(by + e * ny), float(ax + e * nx), float(ay + e * ny)};
+    return !OutsideView(quad);
+}
+
 }  // namespace
 
 QuadProjection::QuadProjection(const Mat4& p) : P(p) {
+    Orthographic = p(3, 3) != 0;
+    // A perspective's near = p23 / (p22 - 1), far = p23 / (p22 + 1).
+    if (!Orthographic) {
+        NearD = p(2, 3) / (p(2, 2) - 1);
+        FarD = p(2, 3) / (p(2, 2) + 1);
+    }
     for (int k = 0; k < 4; ++k) {
         const int row = k / 2;
         const double sign = k % 2 ? -1.0 : 1.0;
@@ -186,24 +220,7 @@ bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>&
         WholeView(quad);
         return true;
     }
-    // Device coordinates of a visible end stay far from where hypot's care
-    // for overflow would matter.
-    const double ra = std::sqrt(ea.hx * ea.hx + ea.hy * ea.hy), rb = std::sqrt(eb.hx * eb.hx + eb.hy * eb.hy);
-    const double e = std::max(ra, rb) * 1.001 + 1e-6;
-    double ux = eb.cx - ea.cx, uy = eb.cy - ea.cy;
-    const double len = std::sqrt(ux * ux + uy * uy);
-    if (len > 1e-12) {
-        ux /= len;
-        uy /= len;
-    } else {
-        ux = 1;
-        uy = 0;
-    }
-    const double nx = -uy, ny = ux;
-    const double ax = ea.cx - e * ux, ay = ea.cy - e * uy, bx = eb.cx + e * ux, by = eb.cy + e * uy;
-    quad = {float(ax - e * nx), float(ay - e * ny), float(bx - e * nx), float(by - e * ny),
-            float(bx + e * nx), float(by + e * ny), float(ax + e * nx), float(ay + e * ny)};
-    return !OutsideView(quad);
+    return EndsQuad(ea.cx, ea.cy, ea.hx, ea.hy, eb.cx, eb.cy, eb.hx, eb.hy, quad);
 }
 
 namespace {

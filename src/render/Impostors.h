@@ -24,6 +24,8 @@ struct QuadProjection {
     Mat4 P;
     std::array<std::array<double, 4>, 4> Side{};
     std::array<double, 4> SideLength{};
+    bool Orthographic = false;
+    double NearD = 0, FarD = 0;  // a perspective's near and far distances along -z
 };
 
 // Whether the ball of radius r around eye point c lies wholly between the

@@ -584,10 +584,10 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     if (ends && TrimHiddenBondEnds && depthLess_ && !blend_ && length > 0) {
         const double offset = std::sqrt((bx - ends->X1) * (bx - ends->X1) + (by - ends->Y1) * (by - ends->Y1) +
                                         (bz - ends->Z1) * (bz - ends->Z1));
-        double from = 0, to = length;
-        if (WithinDepthRange(quads_, {a[0], a[1], a[2]}, ends->Radius0)) from = LengthInsideBall(ends->Radius0, 0, r);
-        if (WithinDepthRange(quads_, {b[0], b[1], b[2]}, std::fabs(ends->Radius1) + offset))
-            to = length - LengthInsideBall(ends->Radius1, offset, r);
+        double from = LengthInsideBall(ends->Radius0, 0, r), to = length - LengthInsideBall(ends->Radius1, offset, r);
+        if (from > 0 && !WithinDepthRange(quads_, {a[0], a[1], a[2]}, ends->Radius0)) from = 0;
+        if (to < length && !WithinDepthRange(quads_, {b[0], b[1], b[2]}, std::fabs(ends->Radius1) + offset))
+            to = length;
         if (!(from < to)) return;
         if (from > 0 || to < length) {
             const auto e0 = a;
