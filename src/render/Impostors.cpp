@@ -470,13 +470,47 @@ size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
             if (hidden) sphereHidden[k] = 1;
         }
     });
+    // A cylinder's quad is drawn as it is, often slanted: only the pixels
+    // whose centres lie in it (or within a hundredth of a pixel of its
+    // edges) can take its fragments.
     ForEachNumberedSlab(int64_t(cylinders), threads, [&](int, int64_t b0, int64_t b1) {
         for (size_t k = size_t(b0); k < size_t(b1); ++k) {
             const float* v = cylinderVertices.data() + k * 4 * kCylinderVertexFloats;
             const double nearest = std::min(-double(v[4]), -double(v[7])) - double(v[8]);
             int i0, i1, j0, j1;
-            if (QuadCells(g, v, kCylinderVertexFloats, i0, i1, j0, j1) && Covered(grid, g, i0, i1, j0, j1, nearest))
-                cylinderHidden[k] = 1;
+            if (!QuadCells(g, v, kCylinderVertexFloats, i0, i1, j0, j1)) continue;
+            double px[4], py[4];
+            for (int c = 0; c < 4; ++c) {
+                px[c] = g.X(v[c * kCylinderVertexFloats]);
+                py[c] = g.Y(v[c * kCylinderVertexFloats + 1]);
+            }
+            bool hidden = true;
+            for (int j = j0; hidden && j <= j1; ++j) {
+                const double yc = j + 0.5;
+                double xl = std::numeric_limits<double>::infinity(), xr = -xl;
+                for (int c = 0; c < 4; ++c) {
+                    const int n = (c + 1) % 4;
+                    const double ya = py[c] - yc, yb = py[n] - yc;
+                    if ((ya > 0.01 && yb > 0.01) || (ya < -0.01 && yb < -0.01)) continue;
+                    if (std::fabs(py[n] - py[c]) < 1e-9) {
+                        xl = std::min({xl, px[c], px[n]});
+                        xr = std::max({xr, px[c], px[n]});
+                        continue;
+                    }
+                    // Where the edge crosses the row, over the hundredth of a
+                    // pixel above and below it.
+                    for (const double dy : {-0.01, 0.01}) {
+                        const double t = std::clamp((yc + dy - py[c]) / (py[n] - py[c]), 0.0, 1.0);
+                        const double x = px[c] + t * (px[n] - px[c]);
+                        xl = std::min(xl, x);
+                        xr = std::max(xr, x);
+                    }
+                }
+                if (!(xl <= xr)) continue;
+                const int a = std::max(i0, int(std::ceil(xl - 0.51))), b = std::min(i1, int(std::floor(xr - 0.49)));
+                if (a <= b && !Covered(grid, g, a, b, j, j, nearest)) hidden = false;
+            }
+            if (hidden) cylinderHidden[k] = 1;
         }
     });
     return spheres;

@@ -253,6 +253,14 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
                     if (i < 7) AddCylinder(cylinders, proj, c, {c[0] + 1.4, c[1], c[2]}, 0.2);
                 }
         sphere({1, 1, z0 + 4}, 2);  // in front of the block
+        // A slanted chain of spheres with a thin bond behind it along the
+        // same line of sight: the chain covers the bond's quad but not the
+        // box around it.
+        const double chainZ = z0 + 8, bondZ = z0 + 6;
+        const double scale = ortho ? 1 : bondZ / chainZ;
+        for (int i = 0; i <= 12; ++i) sphere({-6 + 0.35 * i, -6 + 0.3 * i, chainZ}, 0.5);
+        const size_t slanted = cylinders.size() / (4 * kCylinderVertexFloats);
+        AddCylinder(cylinders, proj, {scale * -5.3, scale * -5.4, bondZ}, {scale * -2.5, scale * -3.0, bondZ}, 0.05);
         // A lone sphere with small ones behind it across its outline.
         const P3 lone{-10, 7, z0 + 5};
         sphere(lone, 2);
@@ -315,6 +323,7 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         // back three of five.
         EXPECT_GE(hidden, 3 * 36) << (ortho ? "orthographic" : "perspective");
         EXPECT_GE(hiddenBonds, 3 * 56) << (ortho ? "orthographic" : "perspective");
+        EXPECT_TRUE(cylinderHidden[slanted]) << (ortho ? "orthographic" : "perspective") << ": the slanted bond";
         if (!ortho) {
             EXPECT_FALSE(sphereHidden.back()) << "the sphere inside the cut one";
         }
