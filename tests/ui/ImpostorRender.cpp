@@ -55,6 +55,19 @@ class ImpostorRender : public QObject, vxtest::MainWindowFixture {
         return false;
     }
 
+    // Loads a real protein centred and zoomed to the view; the reason to
+    // skip when it cannot.
+    QString LoadRealProtein() {
+        if (!view()->Context()->ImpostorsAvailable()) return "the context offers no shaders";
+        const auto path = vxtest::SharedData("pdb/1DRF.pdb");
+        if (!std::filesystem::exists(path)) return "shared data absent";
+        s_->Set.AutoZoom = true;
+        w_->CommandLineWakeUp(path.c_str());
+        MoveToCenter(*s_);
+        SetAutoZoom(*s_);
+        return {};
+    }
+
 private slots:
     void init() {
         QVERIFY(OpenMainWindow(640, 520));
@@ -64,14 +77,8 @@ private slots:
     }
 
     void realProteinLooksTheSameBothWays() {
-        if (!view()->Context()->ImpostorsAvailable()) QSKIP("the context offers no shaders");
-        const auto path = vxtest::SharedData("pdb/1DRF.pdb");
-        if (!std::filesystem::exists(path)) QSKIP("shared data absent");
-        s_->Set.AutoZoom = true;
-        w_->CommandLineWakeUp(path.c_str());
+        if (const QString why = LoadRealProtein(); !why.isEmpty()) QSKIP(qPrintable(why));
         QVERIFY(s_->Mol.MaxAtmNum > 1000);
-        MoveToCenter(*s_);
-        SetAutoZoom(*s_);
         const double n = std::sqrt(0.9 * 0.9 + 0.3 * 0.3 + 0.25 * 0.25 + 0.1 * 0.1);
         ComposeView(s_->View, {0.9 / n, 0.3 / n, 0.25 / n, 0.1 / n});
         const double zoom = s_->View.Zoom;
@@ -149,13 +156,7 @@ private slots:
     // perspective and orthographic views and with the near plane cutting
     // through the model.
     void bondEndsInsideAtomsLeaveThePictureAlone() {
-        if (!view()->Context()->ImpostorsAvailable()) QSKIP("the context offers no shaders");
-        const auto path = vxtest::SharedData("pdb/1DRF.pdb");
-        if (!std::filesystem::exists(path)) QSKIP("shared data absent");
-        s_->Set.AutoZoom = true;
-        w_->CommandLineWakeUp(path.c_str());
-        MoveToCenter(*s_);
-        SetAutoZoom(*s_);
+        if (const QString why = LoadRealProtein(); !why.isEmpty()) QSKIP(qPrintable(why));
         const double zoom = s_->View.Zoom;
         // The eye just behind the atom nearest the view's axis, whose sphere
         // the near plane then cuts open.
