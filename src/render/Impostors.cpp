@@ -146,8 +146,8 @@ bool WithinDepthRange(const QuadProjection& q, const std::array<double, 3>& c, d
         return std::min(z0, z1) > -1 && std::max(z0, z1) < 1;
     }
     if (p(3, 2) != -1 || p(3, 3) != 0) return false;
-    const double nearD = p(2, 3) / (p(2, 2) - 1), farD = p(2, 3) / (p(2, 2) + 1), depth = -c[2];
-    return depth - r > nearD && depth + r < farD;
+    const double depth = -c[2];
+    return depth - r > q.NearD && depth + r < q.FarD;
 }
 
 double LengthInsideBall(double ball, double offset, double r) {
