@@ -184,22 +184,43 @@ bool WaitForLine(int fd, const std::string& word, double timeout) {
     return false;
 }
 
+// The processor time a process has taken so far, all its threads, in
+// seconds (0 when it cannot be read).
+double ProcessorSeconds(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", long(pid));
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which may hold spaces, in brackets.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string f;
+    unsigned long long user = 0, system = 0;
+    for (int k = 3; k <= 15 && fields >> f; ++k) {
+        if (k == 14) user = std::strtoull(f.c_str(), nullptr, 10);
+        if (k == 15) system = std::strtoull(f.c_str(), nullptr, 10);
+    }
+    return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
 // Turns the model by a drag about the window's middle for `seconds` and
 // returns the frames per second the window presented, from half a second
 // after the button went down until it came up.
 // With VEXIL_WINDOW_SHOTS naming a folder, the window's picture goes there
 // (`name`.ppm) before the drag and halfway through it.
 double DragAndCount(FakeInput& x, const fs::path& log, const fs::path& flushLog, unsigned long window, int cx, int cy,
-                    double seconds, const std::string& name) {
+                    double seconds, const std::string& name, pid_t pid) {
     const char* shots = std::getenv("VEXIL_WINDOW_SHOTS");
     if (shots && *shots) x.Shot(window, fs::path(shots) / (name + "-before.ppm"));
     x.MoveTo(cx, cy);
     SleepFor(0.2);
     x.Button(true);
     const double t0 = MonotonicNow();
-    double now = t0;
+    double now = t0, cpu0 = -1;
     bool shot = !(shots && *shots);
     while ((now = MonotonicNow()) - t0 < seconds) {
+        if (cpu0 < 0 && now - t0 >= 0.5) cpu0 = ProcessorSeconds(pid);
         if (!shot && now - t0 > seconds / 2) {
             x.Shot(window, fs::path(shots) / (name + "-during.ppm"));
             shot = true;
@@ -210,7 +231,7 @@ double DragAndCount(FakeInput& x, const fs::path& log, const fs::path& flushLog,
                  cy + int(std::lround(30 * std::sin(2 * M_PI * t / 3.1))));
         SleepFor(0.004);
     }
-    const double t1 = MonotonicNow();
+    const double t1 = MonotonicNow(), cpu1 = ProcessorSeconds(pid);
     x.Button(false);
     SleepFor(0.5);
     const double from = t0 + 0.5;
@@ -222,8 +243,10 @@ double DragAndCount(FakeInput& x, const fs::path& log, const fs::path& flushLog,
             inSwaps += s.Took;
         }
     if (frames > 0)
-        std::printf("    %d frames in %.2f s, %.1f ms a frame of which %.1f ms in the buffer swap\n", frames, t1 - from,
-                    1000 * (t1 - from) / frames, 1000 * inSwaps / frames);
+        std::printf("    %d frames in %.2f s, %.1f ms a frame of which %.1f ms in the buffer swap; the process's "
+                    "threads used %.1f ms of processor time a frame\n",
+                    frames, t1 - from, 1000 * (t1 - from) / frames, 1000 * inSwaps / frames,
+                    cpu0 >= 0 ? 1000 * (cpu1 - cpu0) / frames : 0.0);
     // With the scene's clears and flushes noted: from the last swap to the
     // end of the next scene (its last flush before the swap: the mouse event
     // and the scene drawn), and from there to the next swap (the frame
@@ -318,7 +341,7 @@ double OurWindowFrames(const WindowRun& run, const std::string& style) {
             }
             // The view's middle: below the menu bar, between the scroll bars.
             fps = DragAndCount(x, log, flushLog, window, wx + ww / 2, wy + (kWindowFramesMenuBarY * 2 + wh - 16) / 2,
-                               run.Seconds, "ours-" + style);
+                               run.Seconds, "ours-" + style, c.Pid);
         }
     }
     Stop(c);
@@ -343,7 +366,7 @@ double PymolWindowFrames(const WindowRun& run, const std::string& style) {
     } else {
         const unsigned long window = ReadSwapLog(log).back().Drawable;
         if (x.Rect(window, wx, wy, ww, wh))
-            fps = DragAndCount(x, log, {}, window, wx + ww / 2, wy + wh / 2, run.Seconds, "pymol-" + style);
+            fps = DragAndCount(x, log, {}, window, wx + ww / 2, wy + wh / 2, run.Seconds, "pymol-" + style, c.Pid);
     }
     Stop(c);
     return fps;
