@@ -324,11 +324,11 @@ bool Covered(const std::vector<float>& grid, const GridMap& g, int i0, int i1, i
 }  // namespace
 
 size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
-                           const std::vector<SphereBounds>& sphereBounds, std::span<const float> cylinderVertices,
+                           const std::vector<SphereBounds>& sphereBounds, std::span<const float> cylinderRecords,
                            std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
                            HiddenTestScratch& scratch, size_t spheresInGrid, int threads) {
     const size_t spheres = sphereBounds.size();
-    const size_t cylinders = cylinderVertices.size() / (4 * kCylinderVertexFloats);
+    const size_t cylinders = cylinderRecords.size() / kCylinderRecordFloats;
     bool perspective = false;
     const bool plain = viewport[2] > 0 && viewport[3] > 0 && PlainProjection(p, perspective);
     // The grid holds the earlier spheres only when it was made for this view.
@@ -475,14 +475,14 @@ size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
     // edges) can take its fragments.
     ForEachNumberedSlab(int64_t(cylinders), threads, [&](int, int64_t b0, int64_t b1) {
         for (size_t k = size_t(b0); k < size_t(b1); ++k) {
-            const float* v = cylinderVertices.data() + k * 4 * kCylinderVertexFloats;
-            const double nearest = std::min(-double(v[4]), -double(v[7])) - double(v[8]);
+            const float* v = cylinderRecords.data() + k * kCylinderRecordFloats;
+            const double nearest = std::min(-double(v[10]), -double(v[13])) - double(v[14]);
             int i0, i1, j0, j1;
-            if (!QuadCells(g, v, kCylinderVertexFloats, i0, i1, j0, j1)) continue;
+            if (!QuadCells(g, v, 2, i0, i1, j0, j1)) continue;
             double px[4], py[4];
             for (int c = 0; c < 4; ++c) {
-                px[c] = g.X(v[c * kCylinderVertexFloats]);
-                py[c] = g.Y(v[c * kCylinderVertexFloats + 1]);
+                px[c] = g.X(v[2 * c]);
+                py[c] = g.Y(v[2 * c + 1]);
             }
             bool hidden = true;
             for (int j = j0; hidden && j <= j1; ++j) {

@@ -72,10 +72,10 @@ inline SphereBounds BoundsOf(const ScreenQuad& q, const std::array<double, 3>& c
     return {q[0], q[1], q[4], q[5], float(c[0]), float(c[1]), float(c[2]), float(r)};
 }
 
-// The vertex layout of the cylinder shader, four vertices per cylinder: the
-// corner (x, y) in device coordinates, the two eye-space ends and radius,
-// then the colour.
-constexpr int kCylinderVertexFloats = 2 + 3 + 3 + 1 + 4;
+// What is gathered of a bond cylinder: the four corners (x, y) of its quad
+// in device coordinates, the two eye-space ends and the radius, then the
+// colour.
+constexpr int kCylinderRecordFloats = 8 + 3 + 3 + 1 + 4;
 
 // Marks the gathered opaque spheres and cylinders that no pixel of the frame
 // can show, because nearer spheres of the same set cover every pixel centre
@@ -88,7 +88,8 @@ constexpr int kCylinderVertexFloats = 2 + 3 + 3 + 1 + 4;
 // the nearest such depth; an object is hidden when every pixel its quad
 // touches holds a depth nearer than the object's own nearest point. Drawing
 // the others alone with the depth test gives the same picture. Marks nothing
-// when the projection is not a plain perspective or orthographic one.
+// when the projection is not a plain perspective or orthographic one. The
+// cylinders come as records of kCylinderRecordFloats floats each.
 //
 // `scratch` is kept between calls. A second call in the same frame (the same
 // projection and viewport) with more spheres appended passes the count the
@@ -112,7 +113,7 @@ struct HiddenTestScratch {
     int Width = 0, Height = 0;
 };
 size_t MarkHiddenImpostors(const Mat4& projection, const std::array<int, 4>& viewport,
-                           const std::vector<SphereBounds>& spheres, std::span<const float> cylinderVertices,
+                           const std::vector<SphereBounds>& spheres, std::span<const float> cylinderRecords,
                            std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
                            HiddenTestScratch& scratch, size_t spheresInGrid = 0, int threads = 0);
 

@@ -218,9 +218,8 @@ void AddSphere(std::vector<SphereBounds>& v, const Mat4& proj, const P3& c, doub
 void AddCylinder(std::vector<float>& v, const Mat4& proj, const P3& a, const P3& b, double r) {
     ScreenQuad q;
     if (!CylinderQuad(proj, a, b, r, q)) return;
-    for (int k = 0; k < 4; ++k)
-        v.insert(v.end(), {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]), float(a[2]),
-                           float(b[0]), float(b[1]), float(b[2]), float(r), 1, 1, 1, 1});
+    v.insert(v.end(), q.begin(), q.end());
+    v.insert(v.end(), {float(a[0]), float(a[1]), float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r), 1, 1, 1, 1});
 }
 
 P3 SphereAt(const std::vector<SphereBounds>& v, size_t k) { return {v[k].cx, v[k].cy, v[k].cz}; }
@@ -259,7 +258,7 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         const double chainZ = z0 + 8, bondZ = z0 + 6;
         const double scale = ortho ? 1 : bondZ / chainZ;
         for (int i = 0; i <= 12; ++i) sphere({-6 + 0.35 * i, -6 + 0.3 * i, chainZ}, 0.5);
-        const size_t slanted = cylinders.size() / (4 * kCylinderVertexFloats);
+        const size_t slanted = cylinders.size() / kCylinderRecordFloats;
         AddCylinder(cylinders, proj, {scale * -5.3, scale * -5.4, bondZ}, {scale * -2.5, scale * -3.0, bondZ}, 0.05);
         // A lone sphere with small ones behind it across its outline.
         const P3 lone{-10, 7, z0 + 5};
@@ -286,7 +285,7 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         HiddenTestScratch scratch;
         MarkHiddenImpostors(proj, {0, 0, 320, 240}, spheres, cylinders, sphereHidden, cylinderHidden, scratch);
         ASSERT_EQ(sphereHidden.size(), radius.size());
-        ASSERT_EQ(cylinderHidden.size(), cylinders.size() / (4 * kCylinderVertexFloats));
+        ASSERT_EQ(cylinderHidden.size(), cylinders.size() / kCylinderRecordFloats);
 
         // Every point of a hidden object has a shown sphere in front of it.
         auto covered = [&](const P3& p) {
@@ -311,8 +310,8 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
         for (size_t c = 0; c < cylinderHidden.size(); ++c) {
             if (!cylinderHidden[c]) continue;
             ++hiddenBonds;
-            const float* f = cylinders.data() + c * 4 * kCylinderVertexFloats;
-            for (const P3& p : CylinderPoints({f[2], f[3], f[4]}, {f[5], f[6], f[7]}, f[8])) {
+            const float* f = cylinders.data() + c * kCylinderRecordFloats;
+            for (const P3& p : CylinderPoints({f[8], f[9], f[10]}, {f[11], f[12], f[13]}, f[14])) {
                 double x, y;
                 if (Project(proj, p, x, y) && -p[2] >= nearD) {
                     ASSERT_TRUE(covered(p)) << "cylinder " << c;

@@ -204,6 +204,47 @@ private slots:
         }
     }
 
+    // Objects a few pixels wide go to the renderer as one triangle each
+    // instead of two: the same picture in every solid style, near and far,
+    // in perspective and orthographic views.
+    void tinyObjectsAsOneTriangleLeaveThePictureAlone() {
+        if (const QString why = LoadRealProtein(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const double zoom = s_->View.Zoom;
+        struct Pass {
+            const char* style;
+            bool ortho;
+            double zoom;
+        };
+        const Pass passes[] = {{"BallAndStick1", false, zoom * 0.6}, {"CPK1", false, zoom * 0.6},
+                               {"Stick1", false, zoom * 0.3},        {"BallAndStick1", false, zoom * 0.15},
+                               {"CPK1", false, zoom * 0.15},         {"Stick1", false, zoom * 0.1},
+                               {"Stick1", true, 30}};
+        const float oneTriangle = view()->Context()->OneTrianglePixels;
+        QVERIFY(oneTriangle > 0);
+        for (const Pass& p : passes) {
+            if (p.ortho != w_->Action("OrthographicProjection1")->isChecked())
+                w_->ChooseMenuItem("OrthographicProjection1");
+            w_->ChooseMenuItem(p.style);
+            s_->View.Zoom = p.zoom;
+            const QImage one = vxtest::GrabView(view());
+            view()->Context()->OneTrianglePixels = 0;
+            const QImage two = vxtest::GrabView(view());
+            view()->Context()->OneTrianglePixels = oneTriangle;
+            // The same surfaces from fragments placed alike: colours within
+            // rounding, and nearly nowhere another surface.
+            int differ = 0, drawn = 0;
+            const QColor bg = vxtest::BackgroundColor(s_->Set);
+            for (int y = 0; y < two.height(); ++y)
+                for (int x = 0; x < two.width(); ++x) {
+                    differ += Diff(one.pixelColor(x, y), two.pixelColor(x, y)) > 2;
+                    drawn += Diff(two.pixelColor(x, y), bg) > 2;
+                }
+            QVERIFY2(drawn > 2000, qPrintable(QString("%1 at zoom %2: %3 pixels drawn").arg(p.style).arg(p.zoom).arg(drawn)));
+            QVERIFY2(differ * 20000 <= two.width() * two.height(),
+                     qPrintable(QString("%1 at zoom %2: %3 pixels differ").arg(p.style).arg(p.zoom).arg(differ)));
+        }
+    }
+
     // A light with neither diffuse nor specular colour still adds its
     // ambient term: the shaders match the fixed-function colours.
     void ambientOnlyLightShadesAlike() {

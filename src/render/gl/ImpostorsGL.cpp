@@ -1,8 +1,8 @@
 // Atom spheres and bond cylinders drawn by GLSL 1.20 shaders: one screen
-// quad per object, a cylinder's and an atom sphere's from vertex arrays
-// (corner, eye-space ends or centre, radius, colour), a lobe set's sphere's
-// made by the vertex shader from its buffered model-space centre and corner
-// number; the fragment
+// quad per object (sent as one triangle that holds it or as two), a
+// cylinder's and an atom sphere's from vertex arrays (corner, eye-space ends
+// or centre, radius, colour), a lobe set's sphere's made by the vertex
+// shader from its buffered model-space centre and corner number; the fragment
 // shader intersects its eye ray with the exact sphere or capped
 // cylinder, writes the depth of the hit and lights it with the context's five
 // lights, the front material and the fog as the fixed-function path does.
@@ -32,9 +32,12 @@ namespace {
 // three, its quad found by the vertex shader. A buffered sphere's: the
 // corner number and the model-space centre.
 constexpr int kSphereFloats = 2 + 3 + 1 + 4;
-constexpr int kCylinderFloats = kCylinderVertexFloats;
+// A cylinder's vertex: the corner of its quad in device coordinates, the
+// eye-space ends, the radius and the colour (made from its record as it is
+// drawn).
+constexpr int kCylinderFloats = 2 + 3 + 3 + 1 + 4;
 
-// Quads handed to the renderer between flushes. A software renderer
+// Objects (quads) handed to the renderer between flushes. A software renderer
 // rasterises what was flushed on its own threads while this thread goes on
 // transforming and binning the next run, instead of starting only when the
 // whole frame is in; the picture is the same. Mesa's llvmpipe also keeps the
@@ -50,25 +53,60 @@ constexpr size_t kQuadsPerFlush = 4096;
 // ahead (SendSpheresAhead).
 constexpr size_t kSpheresSentAhead = 8192;
 
-// Removes the cylinders marked hidden from their vertices, keeping the order
+// The triangles of the quad with vertices q[0] to q[3] (`floats` each, the
+// corner's x and y first) appended to `out`: its first corner with the
+// second and fourth moved out to twice their distance from it (the
+// triangle's long side passes through the third), or the two halves of the
+// quad when it is more than `oneTriangle` pixels across on the screen
+// (`pixelsX`, `pixelsY`: pixels per device unit). Pixels of the one
+// triangle outside the quad find no surface and are discarded, as those of
+// the quad outside the object's image are. Returns the vertices appended.
+template <class Out>
+int AppendQuadTriangles(Out& out, const float* const q[4], int floats, float pixelsX, float pixelsY,
+                        float oneTriangle) {
+    // The quad's area in square pixels: a parallelogram's.
+    const float ux = q[1][0] - q[0][0], uy = q[1][1] - q[0][1], vx = q[3][0] - q[0][0], vy = q[3][1] - q[0][1];
+    const float area = std::fabs(ux * vy - uy * vx) * pixelsX * pixelsY;
+    const size_t at = out.size();
+    if (area <= oneTriangle) {
+        out.resize(at + size_t(3 * floats));
+        float* v = out.data() + at;
+        for (int c = 0; c < 3; ++c) std::memcpy(v + c * floats, q[0], sizeof(float) * size_t(floats));
+        for (int c = 1; c < 3; ++c) {
+            const float* far = q[c == 1 ? 1 : 3];
+            v[c * floats] = q[0][0] + 2 * (far[0] - q[0][0]);
+            v[c * floats + 1] = q[0][1] + 2 * (far[1] - q[0][1]);
+        }
+        return 3;
+    }
+    out.resize(at + size_t(6 * floats));
+    float* v = out.data() + at;
+    for (const int k : {0, 1, 2, 0, 2, 3}) {
+        std::memcpy(v, q[k], sizeof(float) * size_t(floats));
+        v += floats;
+    }
+    return 6;
+}
+
+// Removes the cylinders marked hidden from their records, keeping the order
 // of the rest, and shrinks the cylinder batches to match.
 template <class Batches, class Kind>
-void DropHiddenCylinders(HugePageVector<float>& vertices, const std::vector<uint8_t>& hidden, Batches& batches,
+void DropHiddenCylinders(HugePageVector<float>& records, const std::vector<uint8_t>& hidden, Batches& batches,
                          Kind cylinders) {
-    constexpr size_t size = size_t(4 * kCylinderFloats);
+    constexpr size_t size = size_t(kCylinderRecordFloats);
     size_t kept = 0;
     for (auto& b : batches) {
         if (b.kind != cylinders) continue;
         const size_t first = kept;
         for (size_t k = b.first; k < b.first + b.count; ++k) {
             if (hidden[k]) continue;
-            if (kept != k) std::memmove(vertices.data() + kept * size, vertices.data() + k * size, size * sizeof(float));
+            if (kept != k) std::memmove(records.data() + kept * size, records.data() + k * size, size * sizeof(float));
             ++kept;
         }
         b.first = first;
         b.count = kept - first;
     }
-    vertices.resize(kept * size);
+    records.resize(kept * size);
 }
 
 // What every vertex shader does: place the corner, and give the fragments
@@ -435,8 +473,9 @@ void SceneContext::BeginModelPass(bool picking) {
     gathering_ = ImpostorsAvailable() && !picking && !Direct;
     sphereBounds_.clear();
     sphereSource_.clear();
+    sphereColours_.clear();
     sphereVertices_.clear();
-    cylinderVertices_.clear();
+    cylinderRecords_.clear();
     sphereCount_ = cylinderCount_ = 0;
     drawnBatches_ = 0;
     spheresInGrid_ = 0;
@@ -492,12 +531,13 @@ void SceneContext::Append(Kind kind, GLuint buffer, float radius) {
     ++count;
 }
 
-bool SceneContext::GatherSphere(double x, double y, double z, double r, std::array<double, 3>& c, ScreenQuad& q) {
+bool SceneContext::GatherSphere(double x, double y, double z, double r, uint32_t source, std::array<double, 3>& c,
+                                ScreenQuad& q) {
     const auto e = Transform(eyeFromModel_, x, y, z);
     c = {e[0], e[1], e[2]};
     if (!SphereQuad(quads_, c, r, q)) return false;
     sphereBounds_.push_back(BoundsOf(q, c, std::fabs(r)));
-    sphereSource_.push_back(uint32_t(sphereVertices_.size() / (4 * kSphereFloats)));
+    sphereSource_.push_back(source);
     return true;
 }
 
@@ -508,14 +548,9 @@ void SceneContext::AtomSphere(double x, double y, double z, double r, int slices
     }
     std::array<double, 3> c;
     ScreenQuad q;
-    if (!GatherSphere(x, y, z, r, c, q)) return;
-    // Appended as they are, without first zeroing the room.
-    for (int k = 0; k < 4; ++k) {
-        const float vertex[kSphereFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(c[0]), float(c[1]),
-                                             float(c[2]),      float(std::fabs(r)),  diffuse_[0], diffuse_[1],
-                                             diffuse_[2],      diffuse_[3]};
-        sphereVertices_.insert(sphereVertices_.end(), vertex, vertex + kSphereFloats);
-    }
+    if (!GatherSphere(x, y, z, r, uint32_t(sphereColours_.size()), c, q)) return;
+    // Its vertices come from its bounds when it is drawn (most are hidden).
+    sphereColours_.push_back(diffuse_);
     Append(Spheres);
 }
 
@@ -526,7 +561,7 @@ void SceneContext::ShaderPlacedSphere(double x, double y, double z, double r, in
     }
     std::array<double, 3> c;
     ScreenQuad q;
-    if (!GatherSphere(x, y, z, r, c, q)) return;
+    if (!GatherSphere(x, y, z, r, uint32_t(sphereVertices_.size() / (4 * kSphereFloats)), c, q)) return;
     const size_t at = sphereVertices_.size();
     sphereVertices_.resize(at + 4 * kSphereFloats);
     float* v = sphereVertices_.data() + at;
@@ -603,12 +638,11 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
     // A large set of spheres goes to the renderer before the first cylinder
     // (tried once: the cylinder is appended below).
     if (cylinderCount_ == 0 && drawnBatches_ == 0 && sphereCount_ >= kSpheresSentAhead) SendSpheresAhead();
-    for (int k = 0; k < 4; ++k) {
-        const float vertex[kCylinderFloats] = {q[size_t(2 * k)], q[size_t(2 * k + 1)], float(a[0]), float(a[1]),
-                                               float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
-                                               diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
-        cylinderVertices_.insert(cylinderVertices_.end(), vertex, vertex + kCylinderFloats);
-    }
+    const float record[kCylinderRecordFloats] = {q[0],        q[1],        q[2],        q[3],        q[4],
+                                                 q[5],        q[6],        q[7],        float(a[0]), float(a[1]),
+                                                 float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
+                                                 diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
+    cylinderRecords_.insert(cylinderRecords_.end(), record, record + kCylinderRecordFloats);
     Append(Cylinders);
 }
 
@@ -635,8 +669,8 @@ void SceneContext::DropHiddenImpostors() {
     // The spheres sent ahead are in the grid already (the view has not
     // changed since): only those gathered after them are added and tested.
     spheresInGrid_ = MarkHiddenImpostors(p, {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}, sphereBounds_,
-                                         cylinderVertices_, sphereHidden_, cylinderHidden_, occlusion_, spheresInGrid_);
-    DropHiddenCylinders(cylinderVertices_, cylinderHidden_, batches_, Cylinders);
+                                         cylinderRecords_, sphereHidden_, cylinderHidden_, occlusion_, spheresInGrid_);
+    DropHiddenCylinders(cylinderRecords_, cylinderHidden_, batches_, Cylinders);
     batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.count == 0; }),
                    batches_.end());
 }
@@ -649,8 +683,9 @@ void SceneContext::FlushImpostors() {
     batches_.clear();
     sphereBounds_.clear();
     sphereSource_.clear();
+    sphereColours_.clear();
     sphereVertices_.clear();
-    cylinderVertices_.clear();
+    cylinderRecords_.clear();
     sphereCount_ = cylinderCount_ = 0;
     spheresInGrid_ = 0;
     // The state the fixed path leaves behind.
@@ -766,6 +801,7 @@ void SceneContext::DrawBatches(size_t from) {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadMatrixd(modelView_);
+        const float pixelsX = 0.5f * float(viewport_[2]), pixelsY = 0.5f * float(viewport_[3]);
         for (size_t i = from; i < batches_.size(); ++i) {
             const Batch& b = batches_[i];
             if (b.blend) {
@@ -780,21 +816,69 @@ void SceneContext::DrawBatches(size_t from) {
             glUseProgram(programs[kind]);
             glUniform1f(glGetUniformLocation(programs[kind], "shininess"), b.shininess);
             if (b.kind == Cylinders) {
+                shownVertices_.clear();
+                runEnds_.clear();
+                size_t vertices = 0;
+                for (size_t k = b.first; k < b.first + b.count; ++k) {
+                    const float* c = cylinderRecords_.data() + k * kCylinderRecordFloats;
+                    float quad[4][kCylinderFloats];
+                    for (int v = 0; v < 4; ++v) {
+                        quad[v][0] = c[2 * v];
+                        quad[v][1] = c[2 * v + 1];
+                        std::memcpy(quad[v] + 2, c + 8, sizeof(float) * (kCylinderFloats - 2));
+                    }
+                    const float* const q[4] = {quad[0], quad[1], quad[2], quad[3]};
+                    vertices += size_t(AppendQuadTriangles(shownVertices_, q, kCylinderFloats, pixelsX, pixelsY, OneTrianglePixels));
+                    if ((k - b.first + 1) % kQuadsPerFlush == 0) runEnds_.push_back(vertices);
+                }
+                runEnds_.push_back(vertices);
                 const int sizes[5] = {2, 3, 3, 1, 4};
                 const GLsizei stride = GLsizei(sizeof(float)) * kCylinderFloats;
                 int offset = 0;
                 for (GLuint a = 0; a < 5; ++a) {
                     glEnableVertexAttribArray(a);
-                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, cylinderVertices_.data() + offset);
+                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, shownVertices_.data() + offset);
                     offset += sizes[a];
                 }
-                for (size_t k = 0; k < b.count; k += kQuadsPerFlush) {
-                    glDrawArrays(GL_QUADS, GLint(4 * (b.first + k)), GLsizei(4 * std::min(kQuadsPerFlush, b.count - k)));
-                    glFlush();
-                }
+                DrawRuns();
                 continue;
             }
-            // Spheres: the four vertices of each shown one, by index.
+            if (b.kind == Spheres) {
+                // The vertices of the shown ones: the corners of the quad,
+                // the eye-space centre, the radius and the colour.
+                shownVertices_.clear();
+                runEnds_.clear();
+                size_t vertices = 0, shown = 0;
+                for (size_t k = b.first; k < b.first + b.count; ++k) {
+                    if (sphereHidden_[k]) continue;
+                    const SphereBounds& s = sphereBounds_[k];
+                    const RGBA& c = sphereColours_[sphereSource_[k]];
+                    float quad[4][kSphereFloats];
+                    const float corners[8] = {s.x0, s.y0, s.x1, s.y0, s.x1, s.y1, s.x0, s.y1};
+                    for (int v = 0; v < 4; ++v) {
+                        const float vertex[kSphereFloats] = {corners[2 * v], corners[2 * v + 1], s.cx, s.cy, s.cz, s.r,
+                                                             c[0], c[1], c[2], c[3]};
+                        std::memcpy(quad[v], vertex, sizeof vertex);
+                    }
+                    const float* const q[4] = {quad[0], quad[1], quad[2], quad[3]};
+                    vertices += size_t(AppendQuadTriangles(shownVertices_, q, kSphereFloats, pixelsX, pixelsY, OneTrianglePixels));
+                    if (++shown % kQuadsPerFlush == 0) runEnds_.push_back(vertices);
+                }
+                if (shown == 0) continue;
+                runEnds_.push_back(vertices);
+                const int sizes[4] = {2, 3, 1, 4};
+                const GLsizei stride = GLsizei(sizeof(float)) * kSphereFloats;
+                int offset = 0;
+                for (GLuint a = 0; a < 4; ++a) {
+                    glEnableVertexAttribArray(a);
+                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, shownVertices_.data() + offset);
+                    offset += sizes[a];
+                }
+                DrawRuns();
+                continue;
+            }
+            // Buffered and shader-placed spheres: the four vertices of each
+            // shown one, by index.
             indices_.clear();
             for (size_t k = b.first; k < b.first + b.count; ++k) {
                 if (sphereHidden_[k]) continue;
@@ -833,6 +917,16 @@ void SceneContext::DrawBatches(size_t from) {
     }
 }
 
+void SceneContext::DrawRuns() {
+    size_t begin = 0;
+    for (const size_t end : runEnds_) {
+        if (end == begin) continue;
+        glDrawArrays(GL_TRIANGLES, GLint(begin), GLsizei(end - begin));
+        glFlush();
+        begin = end;
+    }
+}
+
 void SceneContext::EndModelPass() {
     FlushImpostors();
     gathering_ = false;
@@ -858,7 +952,10 @@ void SceneContext::ReleaseFrameStorage() {
     FreeImpostorStorage(sphereBounds_);
     FreeImpostorStorage(sphereSource_);
     FreeImpostorStorage(sphereVertices_);
-    FreeImpostorStorage(cylinderVertices_);
+    FreeImpostorStorage(sphereColours_);
+    FreeImpostorStorage(shownVertices_);
+    FreeImpostorStorage(runEnds_);
+    FreeImpostorStorage(cylinderRecords_);
     FreeImpostorStorage(indices_);
     FreeImpostorStorage(batches_);
     FreeImpostorStorage(sphereHidden_);
@@ -874,7 +971,8 @@ void SceneContext::ReleaseFrameStorage() {
 
 size_t SceneContext::FrameStorageBytes() const {
     return ImpostorStorageBytes(sphereBounds_) + ImpostorStorageBytes(sphereSource_) +
-           ImpostorStorageBytes(sphereVertices_) + ImpostorStorageBytes(cylinderVertices_) +
+           ImpostorStorageBytes(sphereVertices_) + ImpostorStorageBytes(cylinderRecords_) +
+           ImpostorStorageBytes(sphereColours_) + ImpostorStorageBytes(shownVertices_) + ImpostorStorageBytes(runEnds_) +
            ImpostorStorageBytes(indices_) + ImpostorStorageBytes(batches_) + ImpostorStorageBytes(sphereHidden_) +
            ImpostorStorageBytes(cylinderHidden_) + ImpostorStorageBytes(occlusion_.Grid) + ImpostorStorageBytes(bondAxes_) +
            ImpostorStorageBytes(occlusion_.Spheres);

@@ -60,6 +60,14 @@ public:
     // Cleared, bond cylinders are drawn whole even inside their atoms'
     // spheres (the same picture, more fragments).
     bool TrimHiddenBondEnds = true;
+    // An object whose quad covers at most this many square pixels goes to
+    // the renderer as the one triangle that holds the quad, a larger one as
+    // two triangles (0: every quad as two; the same picture). A software
+    // renderer shades whole blocks of pixels for each triangle that touches
+    // them: for a quad of a few pixels one triangle shades about half the
+    // blocks that two do, while for a large quad the empty half of the
+    // triangle costs more.
+    float OneTrianglePixels = 36;
     // Starts the model pass of a frame: takes the current matrices, viewport,
     // blending and material; atoms and bonds are gathered from here on when
     // the shaders are available and the pass is not a selection pass.
@@ -152,14 +160,17 @@ private:
     void CompilePrograms();
     void ReleasePrograms();
     void Append(Kind kind, GLuint buffer = 0, float radius = 0);
-    // A sphere at a model point whose vertices come next in sphereVertices_:
-    // its eye-space centre and screen quad, its bounds and source gathered;
-    // false (nothing gathered) when it lies outside the view.
-    bool GatherSphere(double x, double y, double z, double r, std::array<double, 3>& c, ScreenQuad& q);
+    // A sphere at a model point: its eye-space centre and screen quad, its
+    // bounds and `source` (sphereSource_) gathered; false (nothing gathered)
+    // when it lies outside the view.
+    bool GatherSphere(double x, double y, double z, double r, uint32_t source, std::array<double, 3>& c, ScreenQuad& q);
     // Leaves out of the gathered set what nearer spheres of it wholly hide.
     void DropHiddenImpostors();
     // Draws the gathered batches from `from` on with the shaders.
     void DrawBatches(size_t from);
+    // Draws the triangles of shownVertices_ (its attributes set) in the runs
+    // that runEnds_ ends (vertex counts), flushing after each.
+    void DrawRuns();
     // Draws the opaque spheres gathered so far when the first cylinder comes,
     // so that the renderer rasterises them while the cylinders are gathered.
     void SendSpheresAhead();
@@ -178,13 +189,19 @@ private:
     float shininess_ = 0;
     bool blend_ = false;
     // Per gathered sphere (atoms and buffered ones in drawing order) its
-    // bounds and where its vertices are: the atom's place in sphereVertices_
-    // (four vertices of kSphereFloats each), or its place in its buffer.
+    // bounds and where the rest of it is: an atom sphere's colour in
+    // sphereColours_, a shader-placed sphere's place in sphereVertices_ (four
+    // vertices of kSphereFloats each), or a buffered one's in its buffer.
     std::vector<SphereBounds> sphereBounds_;
     std::vector<uint32_t> sphereSource_;
+    std::vector<RGBA> sphereColours_;
     // Grown to tens of MiB by a large model's first frame: on huge pages, a
-    // fault per 2 MiB rather than per 4 KiB.
-    HugePageVector<float> sphereVertices_, cylinderVertices_;
+    // fault per 2 MiB rather than per 4 KiB. The vertices of atom spheres and
+    // cylinders (kCylinderRecordFloats per cylinder, in drawing order) are
+    // written into shownVertices_ for the shown ones only, as a batch is
+    // drawn.
+    HugePageVector<float> sphereVertices_, cylinderRecords_, shownVertices_;
+    std::vector<size_t> runEnds_;
     std::vector<uint32_t> indices_;
     size_t sphereCount_ = 0, cylinderCount_ = 0;
     size_t drawnBatches_ = 0;  // the first batches, drawn ahead (SendSpheresAhead)
