@@ -245,6 +245,26 @@ private slots:
         }
     }
 
+    // Bonds gathered on several threads draw the picture they draw one by
+    // one, pixel for pixel, also as the model turns between frames.
+    void bondsGatheredTogetherLookAsOneByOne() {
+        if (const QString why = LoadRealProtein(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const double zoom = s_->View.Zoom;
+        for (const char* style : {"BallAndStick1", "Stick1", "CPK1"}) {
+            w_->ChooseMenuItem(style);
+            s_->View.Zoom = zoom * 0.4;
+            for (int turn = 0; turn < 2; ++turn) {
+                ComposeView(s_->View, {std::cos(0.3 * turn), std::sin(0.3 * turn), 0, 0});
+                view()->Context()->ParallelBondsFrom = 1;
+                const QImage together = vxtest::GrabView(view());
+                view()->Context()->ParallelBondsFrom = size_t(-1);
+                const QImage oneByOne = vxtest::GrabView(view());
+                view()->Context()->ParallelBondsFrom = 4096;
+                QVERIFY2(together == oneByOne, style);
+            }
+        }
+    }
+
     // A light with neither diffuse nor specular colour still adds its
     // ambient term: the shaders match the fixed-function colours.
     void ambientOnlyLightShadesAlike() {

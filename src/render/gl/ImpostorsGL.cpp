@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ParallelSlabs.h"
 #include "render/Impostors.h"
 #include "render/gl/Scene.h"
 
@@ -601,12 +602,27 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
         return;
     }
     if (length == 0) return;  // as the quadric: nothing of no height
+    const bool fresh = bondCalls_ == bondAxes_.size();
+    if (fresh) bondAxes_.push_back({});
+    float record[kCylinderRecordFloats];
+    if (!CylinderRecord({x, y, z, angle0, angle1, length, &diffuse_, ends != nullptr, ends ? *ends : BondEnds{}},
+                        radius, bondAxes_[bondCalls_++], fresh, record))
+        return;
+    // A large set of spheres goes to the renderer before the first cylinder
+    // (tried once: the cylinder is appended below).
+    if (cylinderCount_ == 0 && drawnBatches_ == 0 && sphereCount_ >= kSpheresSentAhead) SendSpheresAhead();
+    cylinderRecords_.insert(cylinderRecords_.end(), record, record + kCylinderRecordFloats);
+    Append(Cylinders);
+}
+
+bool SceneContext::CylinderRecord(const BondCall& c, double radius, BondAxis& axis, bool fresh, float* record) const {
+    const double x = c.X, y = c.Y, z = c.Z, length = c.Length;
+    const BondEnds* ends = c.HasEnds ? &c.Ends : nullptr;
+    if (length == 0) return false;
     // The bond's axis: +Z turned by angle0 about Y, then angle1 about Z.
-    const uint64_t bits0 = std::bit_cast<uint64_t>(angle0), bits1 = std::bit_cast<uint64_t>(angle1);
-    if (bondCalls_ == bondAxes_.size()) bondAxes_.push_back({~bits0, bits1, 0, 0, 0});
-    BondAxis& axis = bondAxes_[bondCalls_++];
-    if (axis.angle0 != bits0 || axis.angle1 != bits1) {
-        const double a0 = angle0 * kPi / 180, a1 = angle1 * kPi / 180;
+    const uint64_t bits0 = std::bit_cast<uint64_t>(c.Angle0), bits1 = std::bit_cast<uint64_t>(c.Angle1);
+    if (fresh || axis.angle0 != bits0 || axis.angle1 != bits1) {
+        const double a0 = c.Angle0 * kPi / 180, a1 = c.Angle1 * kPi / 180;
         axis = {bits0, bits1, std::sin(a0) * std::cos(a1), std::sin(a0) * std::sin(a1), std::cos(a0)};
     }
     const double dx = axis.dx, dy = axis.dy, dz = axis.dz;
@@ -623,7 +639,7 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
         if (from > 0 && !WithinDepthRange(quads_, {a[0], a[1], a[2]}, ends->Radius0)) from = 0;
         if (to < length && !WithinDepthRange(quads_, {b[0], b[1], b[2]}, std::fabs(ends->Radius1) + offset))
             to = length;
-        if (!(from < to)) return;
+        if (!(from < to)) return false;
         if (from > 0 || to < length) {
             const auto e0 = a;
             for (int k = 0; k < 3; ++k) {
@@ -634,16 +650,65 @@ void SceneContext::BondCylinder(double x, double y, double z, double angle0, dou
         }
     }
     ScreenQuad q;
-    if (!CylinderQuad(quads_, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return;
-    // A large set of spheres goes to the renderer before the first cylinder
-    // (tried once: the cylinder is appended below).
+    if (!CylinderQuad(quads_, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, r, q)) return false;
+    const RGBA& colour = *c.Colour;
+    const float out[kCylinderRecordFloats] = {q[0],        q[1],        q[2],        q[3],        q[4],
+                                              q[5],        q[6],        q[7],        float(a[0]), float(a[1]),
+                                              float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
+                                              colour[0],   colour[1],   colour[2],   colour[3]};
+    std::memcpy(record, out, sizeof out);
+    return true;
+}
+
+void SceneContext::BondCylinders(size_t count, double radius, int slices, int stacks,
+                                 const std::function<bool(size_t, BondCall&)>& bond) {
+    if (!gathering_ || count < ParallelBondsFrom) {
+        for (size_t k = 0; k < count; ++k) {
+            BondCall c;
+            if (!bond(k, c)) continue;
+            SetDiffuse(*c.Colour);
+            BondCylinder(c.X, c.Y, c.Z, c.Angle0, c.Angle1, radius, c.Length, slices, stacks,
+                         c.HasEnds ? &c.Ends : nullptr);
+        }
+        return;
+    }
+    // The bonds in slabs on the usable processors, each bond's axis kept in
+    // its own slot; the first slab's records go straight after those gathered
+    // so far, the others' after it in slab order: the records of the calls
+    // one by one. The spheres go ahead first, as the first cylinder would
+    // send them.
     if (cylinderCount_ == 0 && drawnBatches_ == 0 && sphereCount_ >= kSpheresSentAhead) SendSpheresAhead();
-    const float record[kCylinderRecordFloats] = {q[0],        q[1],        q[2],        q[3],        q[4],
-                                                 q[5],        q[6],        q[7],        float(a[0]), float(a[1]),
-                                                 float(a[2]), float(b[0]), float(b[1]), float(b[2]), float(r),
-                                                 diffuse_[0], diffuse_[1], diffuse_[2], diffuse_[3]};
-    cylinderRecords_.insert(cylinderRecords_.end(), record, record + kCylinderRecordFloats);
-    Append(Cylinders);
+    const size_t base = bondCalls_, known = bondAxes_.size();
+    if (known < base + count) bondAxes_.resize(base + count);
+    const int slabs = std::max(1, DefaultWorkerCount());
+    if (slabRecords_.size() < size_t(slabs)) slabRecords_.resize(size_t(slabs));
+    std::vector<const RGBA*> lastColour(size_t(slabs), nullptr);
+    const size_t before = cylinderRecords_.size();
+    ForEachNumberedSlab(int64_t(count), slabs, [&](int slab, int64_t b0, int64_t b1) {
+        HugePageVector<float>& out = slab == 0 ? cylinderRecords_ : slabRecords_[size_t(slab)];
+        if (slab != 0) out.clear();
+        for (size_t k = size_t(b0); k < size_t(b1); ++k) {
+            BondCall c;
+            if (!bond(k, c)) continue;
+            lastColour[size_t(slab)] = c.Colour;
+            const size_t slot = base + k;
+            float record[kCylinderRecordFloats];
+            if (!CylinderRecord(c, radius, bondAxes_[slot], slot >= known, record)) continue;
+            out.insert(out.end(), record, record + kCylinderRecordFloats);
+        }
+    });
+    for (int slab = 1; slab < slabs; ++slab) {
+        const HugePageVector<float>& in = slabRecords_[size_t(slab)];
+        cylinderRecords_.insert(cylinderRecords_.end(), in.begin(), in.end());
+    }
+    bondCalls_ = base + count;
+    for (size_t n = (cylinderRecords_.size() - before) / kCylinderRecordFloats; n > 0; --n) Append(Cylinders);
+    // The colour the last bond left, as one by one.
+    for (auto it = lastColour.rbegin(); it != lastColour.rend(); ++it)
+        if (*it) {
+            SetDiffuse(**it);
+            break;
+        }
 }
 
 void SceneContext::DropHiddenImpostors() {
@@ -961,6 +1026,7 @@ void SceneContext::ReleaseFrameStorage() {
     FreeImpostorStorage(sphereHidden_);
     FreeImpostorStorage(cylinderHidden_);
     FreeImpostorStorage(bondAxes_);
+    FreeImpostorStorage(slabRecords_);
     bondCalls_ = 0;
     FreeImpostorStorage(occlusion_.Grid);
     FreeImpostorStorage(occlusion_.Spheres);
@@ -975,6 +1041,11 @@ size_t SceneContext::FrameStorageBytes() const {
            ImpostorStorageBytes(sphereColours_) + ImpostorStorageBytes(shownVertices_) + ImpostorStorageBytes(runEnds_) +
            ImpostorStorageBytes(indices_) + ImpostorStorageBytes(batches_) + ImpostorStorageBytes(sphereHidden_) +
            ImpostorStorageBytes(cylinderHidden_) + ImpostorStorageBytes(occlusion_.Grid) + ImpostorStorageBytes(bondAxes_) +
+           [this] {
+               size_t bytes = ImpostorStorageBytes(slabRecords_);
+               for (const auto& v : slabRecords_) bytes += ImpostorStorageBytes(v);
+               return bytes;
+           }() +
            ImpostorStorageBytes(occlusion_.Spheres);
 }
 

@@ -4,6 +4,7 @@
 // the selection pass that finds the atom under the cursor.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -106,6 +107,23 @@ public:
     };
     void BondCylinder(double x, double y, double z, double angle0, double angle1, double radius, double length,
                       int slices, int stacks, const BondEnds* ends = nullptr);
+    // What one BondCylinder call takes of a bond (in `Colour`, and with its
+    // ends when `HasEnds`).
+    struct BondCall {
+        double X = 0, Y = 0, Z = 0, Angle0 = 0, Angle1 = 0, Length = 0;
+        const RGBA* Colour = nullptr;
+        bool HasEnds = false;
+        BondEnds Ends{};
+    };
+    // `count` bonds of one radius in the current blending and shininess, as
+    // SetDiffuse and BondCylinder for each would draw them, bond k as
+    // bond(k, call) gives it (false: none). While gathering at least
+    // ParallelBondsFrom bonds they are shared out among the processors (a
+    // wake-up of the workers costs more than a few thousand), so `bond` must
+    // be safe to call from several threads at once; the same picture.
+    void BondCylinders(size_t count, double radius, int slices, int stacks,
+                       const std::function<bool(size_t, BondCall&)>& bond);
+    size_t ParallelBondsFrom = 4096;
     // While gathering: n spheres of radius r at model points (x[k], y[k],
     // z[k]) in the current material, whose centres `buffer` already holds
     // (vertices 4 (first + k) to 4 (first + k) + 3: the corner number 0 to 3,
@@ -217,6 +235,12 @@ private:
     };
     std::vector<BondAxis> bondAxes_;
     size_t bondCalls_ = 0;
+    // The record of a bond's cylinder (kCylinderRecordFloats floats) in its
+    // colour, its axis taken from `axis` or worked out into it (always when
+    // `fresh`); false when nothing of it can show.
+    bool CylinderRecord(const BondCall& c, double radius, BondAxis& axis, bool fresh, float* record) const;
+    // The records of the slabs after the first in BondCylinders.
+    std::vector<HugePageVector<float>> slabRecords_;
     HiddenTestScratch occlusion_;
     size_t spheresInGrid_ = 0;  // the spheres of this pass already in occlusion_'s grid
 

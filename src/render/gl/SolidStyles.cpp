@@ -29,25 +29,36 @@ void AtomSphere(SceneContext& ctx, const Coords& c, int i, double r, int slices,
     ctx.AtomSphere((*c.X)[size_t(i)], (*c.Y)[size_t(i)], (*c.Z)[size_t(i)], r, slices, stacks);
 }
 
-// The cylinder of bond b from end 0 along the stored angles. `opaqueAtoms`:
-// the first atoms, whose spheres this pass drew opaque with their own radii
-// (their insides hide the bond's ends).
+// What a bond cylinder takes of bond b: from end 0 along the stored angles,
+// in `colour`. `opaqueAtoms`: the first atoms, whose spheres this pass drew
+// opaque with their own radii (their insides hide the bond's ends). False
+// for a bond the lists do not hold.
+bool BondCallOf(const Molecule& m, const Coords& c, const TDirectionalAngle& angles, const std::vector<double>& length,
+                int b, const RGBA* colour, int opaqueAtoms, SceneContext::BondCall& call) {
+    const size_t bi = size_t(b);
+    if (m.BondList.size() < 2 || bi >= m.BondList[0].size()) return false;
+    if (angles.size() < 2 || bi >= angles[0].size() || bi >= angles[1].size() || bi >= length.size()) return false;
+    const int e0 = m.BondList[0][bi] - 1;
+    if (!c.Has(e0)) return false;
+    const int e1 = bi < m.BondList[1].size() ? m.BondList[1][bi] - 1 : -1;
+    call = {(*c.X)[size_t(e0)], (*c.Y)[size_t(e0)], (*c.Z)[size_t(e0)], angles[0][bi], angles[1][bi], length[bi],
+            colour, false, {}};
+    if (e0 < opaqueAtoms && e1 >= 0 && e1 < opaqueAtoms && c.Has(e1)) {
+        call.HasEnds = true;
+        call.Ends = {m.AtomRadius[size_t(e0)], m.AtomRadius[size_t(e1)], (*c.X)[size_t(e1)], (*c.Y)[size_t(e1)],
+                     (*c.Z)[size_t(e1)]};
+    }
+    return true;
+}
+
+// The cylinder of bond b in the current colour (see BondCallOf).
 void BondCylinder(SceneContext& ctx, const Molecule& m, const Coords& c, const TDirectionalAngle& angles,
                   const std::vector<double>& length, int b, double radius, int slices, int stacks,
                   int opaqueAtoms = 0) {
-    const size_t bi = size_t(b);
-    if (m.BondList.size() < 2 || bi >= m.BondList[0].size()) return;
-    if (angles.size() < 2 || bi >= angles[0].size() || bi >= angles[1].size() || bi >= length.size()) return;
-    const int e0 = m.BondList[0][bi] - 1;
-    if (!c.Has(e0)) return;
-    const int e1 = bi < m.BondList[1].size() ? m.BondList[1][bi] - 1 : -1;
-    SceneContext::BondEnds ends{};
-    const bool inside = e0 < opaqueAtoms && e1 >= 0 && e1 < opaqueAtoms && c.Has(e1);
-    if (inside)
-        ends = {m.AtomRadius[size_t(e0)], m.AtomRadius[size_t(e1)], (*c.X)[size_t(e1)], (*c.Y)[size_t(e1)],
-                (*c.Z)[size_t(e1)]};
-    ctx.BondCylinder((*c.X)[size_t(e0)], (*c.Y)[size_t(e0)], (*c.Z)[size_t(e0)], angles[0][bi], angles[1][bi], radius,
-                     length[bi], slices, stacks, inside ? &ends : nullptr);
+    SceneContext::BondCall call;
+    if (!BondCallOf(m, c, angles, length, b, nullptr, opaqueAtoms, call)) return;
+    ctx.BondCylinder(call.X, call.Y, call.Z, call.Angle0, call.Angle1, radius, call.Length, slices, stacks,
+                     call.HasEnds ? &call.Ends : nullptr);
 }
 
 int AtomCount(const Molecule& m) {
@@ -75,11 +86,12 @@ void DrawFrame(Session& s, SceneContext& ctx, const Coords& c, const TDirectiona
         ctx.SetShininess(128.0f);
         AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], slices, stacks);
     }
-    for (int b = 0; b < BondCountOf(m); ++b) {
-        ctx.SetDiffuse(s.Set.Bond_Color);
-        ctx.SetShininess(128.0f);
-        BondCylinder(ctx, m, c, angles, length, b, s.Set.BondRadius, slices, stacks, drawn);
-    }
+    if (BondCountOf(m) > 0) ctx.SetShininess(128.0f);  // as each bond sets it
+    const RGBA* colour = &s.Set.Bond_Color;
+    ctx.BondCylinders(size_t(BondCountOf(m)), s.Set.BondRadius, slices, stacks,
+                      [&](size_t b, SceneContext::BondCall& call) {
+                          return BondCallOf(m, c, angles, length, int(b), colour, drawn, call);
+                      });
 }
 
 int FragmentOf(const SceneState& sc, int atomNumber) {
@@ -183,11 +195,13 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
         if (sc.LSVUnselectedTransparent) ctx.SetBlend(false);
     }
 
-    for (int b = 0; b < BondCountOf(m); ++b) {
+    // A bond's colour from `base`: yellow in the chosen residue, a local
+    // viewer's colour for its bonds (the main view marks a fragment-mode
+    // bond whose two ends are members), red and green for two molecules.
+    auto bondColour = [&](int b, const RGBA* base) {
         const int e0 = m.BondList[0][size_t(b)], e1 = m.BondList[1][size_t(b)];
-        const RGBA* col = sc.LSVUnselectedTransparent ? &sc.RefFragColor : &s.Set.Bond_Color;
+        const RGBA* col = base;
         if (ResidueChosen(s, e0 - 1) && ResidueChosen(s, e1 - 1)) col = &ColorYellow;
-        // The main view marks a fragment-mode bond whose two ends are members.
         const bool bothEnds = sc.LSVFragmentMode && !sc.LSVShowSelectedOnly;
         for (int n = 0; n < kLocalViewers; ++n) {
             if (!s.Fmo.LSVRanges[size_t(n)].Open) continue;
@@ -195,13 +209,26 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
                                      : LocalStructureHasBond(s, n + 1, e0, e1);
             if (in) col = kBondViewerColors[n];
         }
-        if (sc.LSVUnselectedTransparent) ctx.SetBlend(true);
-        ctx.SetShininess(128.0f);
         if (twoMolecules) col = (e0 > m.FirstMaxAtmNum || e1 > m.FirstMaxAtmNum) ? &ColorLime : &ColorRed;
-        ctx.SetDiffuse(*col);
-        BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, slices, stacks,
-                     sc.LSVUnselectedTransparent ? 0 : drawn);
-        if (sc.LSVUnselectedTransparent) ctx.SetBlend(false);
+        return col;
+    };
+    const int bonds = BondCountOf(m);
+    if (!sc.LSVUnselectedTransparent) {
+        // Opaque: the colours first, then the bonds gathered together.
+        std::vector<const RGBA*> colours(static_cast<size_t>(bonds));
+        for (int b = 0; b < bonds; ++b) colours[size_t(b)] = bondColour(b, &s.Set.Bond_Color);
+        if (bonds > 0) ctx.SetShininess(128.0f);  // as each bond sets it
+        ctx.BondCylinders(size_t(bonds), s.Set.BondRadius, slices, stacks, [&](size_t b, SceneContext::BondCall& call) {
+            return BondCallOf(m, c, m.BondAngles, m.BondLength, int(b), colours[b], drawn, call);
+        });
+        return;
+    }
+    for (int b = 0; b < bonds; ++b) {
+        ctx.SetBlend(true);
+        ctx.SetShininess(128.0f);
+        ctx.SetDiffuse(*bondColour(b, &sc.RefFragColor));
+        BondCylinder(ctx, m, c, m.BondAngles, m.BondLength, b, s.Set.BondRadius, slices, stacks);
+        ctx.SetBlend(false);
     }
 }
 
