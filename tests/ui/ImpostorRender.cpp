@@ -245,9 +245,9 @@ private slots:
         }
     }
 
-    // Bonds gathered on several threads draw the picture they draw one by
-    // one, pixel for pixel, also as the model turns between frames.
-    void bondsGatheredTogetherLookAsOneByOne() {
+    // Atoms and bonds gathered on several threads draw the picture they draw
+    // one by one, pixel for pixel, also as the model turns between frames.
+    void atomsAndBondsGatheredTogetherLookAsOneByOne() {
         if (const QString why = LoadRealProtein(); !why.isEmpty()) QSKIP(qPrintable(why));
         const double zoom = s_->View.Zoom;
         for (const char* style : {"BallAndStick1", "Stick1", "CPK1"}) {

@@ -555,6 +555,55 @@ void SceneContext::AtomSphere(double x, double y, double z, double r, int slices
     Append(Spheres);
 }
 
+void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
+                               const std::function<bool(size_t, SphereCall&)>& sphere) {
+    if (!gathering_ || count < ParallelBondsFrom) {
+        for (size_t k = 0; k < count; ++k) {
+            SphereCall c;
+            if (!sphere(k, c)) continue;
+            SetDiffuse(*c.Colour);
+            AtomSphere(c.X, c.Y, c.Z, c.R, slices, stacks);
+        }
+        return;
+    }
+    // In slabs on the usable processors, each slab's spheres joined in slab
+    // order: those of the calls one by one.
+    const int slabs = std::max(1, DefaultWorkerCount());
+    if (slabSpheres_.size() < size_t(slabs)) slabSpheres_.resize(size_t(slabs));
+    std::vector<const RGBA*> lastColour(size_t(slabs), nullptr);
+    ForEachNumberedSlab(int64_t(count), slabs, [&](int slab, int64_t b0, int64_t b1) {
+        SlabSpheres& out = slabSpheres_[size_t(slab)];
+        out.Bounds.clear();
+        out.Colours.clear();
+        for (size_t k = size_t(b0); k < size_t(b1); ++k) {
+            SphereCall c;
+            if (!sphere(k, c)) continue;
+            lastColour[size_t(slab)] = c.Colour;
+            const auto e = Transform(eyeFromModel_, c.X, c.Y, c.Z);
+            const std::array<double, 3> centre{e[0], e[1], e[2]};
+            ScreenQuad q;
+            if (!SphereQuad(quads_, centre, c.R, q)) continue;
+            out.Bounds.push_back(BoundsOf(q, centre, std::fabs(c.R)));
+            out.Colours.push_back(*c.Colour);
+        }
+    });
+    for (int slab = 0; slab < slabs; ++slab) {
+        const SlabSpheres& in = slabSpheres_[size_t(slab)];
+        sphereBounds_.insert(sphereBounds_.end(), in.Bounds.begin(), in.Bounds.end());
+        for (size_t k = 0; k < in.Bounds.size(); ++k) {
+            sphereSource_.push_back(uint32_t(sphereColours_.size() + k));
+            Append(Spheres);
+        }
+        sphereColours_.insert(sphereColours_.end(), in.Colours.begin(), in.Colours.end());
+    }
+    // The colour the last sphere left, as one by one.
+    for (auto it = lastColour.rbegin(); it != lastColour.rend(); ++it)
+        if (*it) {
+            SetDiffuse(**it);
+            break;
+        }
+}
+
 void SceneContext::ShaderPlacedSphere(double x, double y, double z, double r, int slices, int stacks) {
     if (!gathering_) {
         SphereAt(x, y, z, r, slices, stacks);
@@ -1027,6 +1076,7 @@ void SceneContext::ReleaseFrameStorage() {
     FreeImpostorStorage(cylinderHidden_);
     FreeImpostorStorage(bondAxes_);
     FreeImpostorStorage(slabRecords_);
+    FreeImpostorStorage(slabSpheres_);
     bondCalls_ = 0;
     FreeImpostorStorage(occlusion_.Grid);
     FreeImpostorStorage(occlusion_.Spheres);
@@ -1044,6 +1094,8 @@ size_t SceneContext::FrameStorageBytes() const {
            [this] {
                size_t bytes = ImpostorStorageBytes(slabRecords_);
                for (const auto& v : slabRecords_) bytes += ImpostorStorageBytes(v);
+               bytes += ImpostorStorageBytes(slabSpheres_);
+               for (const auto& v : slabSpheres_) bytes += ImpostorStorageBytes(v.Bounds) + ImpostorStorageBytes(v.Colours);
                return bytes;
            }() +
            ImpostorStorageBytes(occlusion_.Spheres);

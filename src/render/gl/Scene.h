@@ -107,6 +107,15 @@ public:
     };
     void BondCylinder(double x, double y, double z, double angle0, double angle1, double radius, double length,
                       int slices, int stacks, const BondEnds* ends = nullptr);
+    // `count` atom spheres in the current blending and shininess, as
+    // SetDiffuse and AtomSphere for each would draw them, sphere k as
+    // sphere(k, call) gives it (false: none), shared out among the
+    // processors like BondCylinders' bonds; the same picture.
+    struct SphereCall {
+        double X = 0, Y = 0, Z = 0, R = 0;
+        const RGBA* Colour = nullptr;
+    };
+    void AtomSpheres(size_t count, int slices, int stacks, const std::function<bool(size_t, SphereCall&)>& sphere);
     // What one BondCylinder call takes of a bond (in `Colour`, and with its
     // ends when `HasEnds`).
     struct BondCall {
@@ -118,9 +127,10 @@ public:
     // `count` bonds of one radius in the current blending and shininess, as
     // SetDiffuse and BondCylinder for each would draw them, bond k as
     // bond(k, call) gives it (false: none). While gathering at least
-    // ParallelBondsFrom bonds they are shared out among the processors (a
-    // wake-up of the workers costs more than a few thousand), so `bond` must
-    // be safe to call from several threads at once; the same picture.
+    // ParallelBondsFrom bonds (or AtomSpheres' spheres) they are shared out
+    // among the processors (a wake-up of the workers costs more than a few
+    // thousand), so `bond` must be safe to call from several threads at
+    // once; the same picture.
     void BondCylinders(size_t count, double radius, int slices, int stacks,
                        const std::function<bool(size_t, BondCall&)>& bond);
     size_t ParallelBondsFrom = 4096;
@@ -239,8 +249,14 @@ private:
     // colour, its axis taken from `axis` or worked out into it (always when
     // `fresh`); false when nothing of it can show.
     bool CylinderRecord(const BondCall& c, double radius, BondAxis& axis, bool fresh, float* record) const;
-    // The records of the slabs after the first in BondCylinders.
+    // The records of the slabs after the first in BondCylinders, and the
+    // spheres of each slab in AtomSpheres.
     std::vector<HugePageVector<float>> slabRecords_;
+    struct SlabSpheres {
+        std::vector<SphereBounds> Bounds;
+        std::vector<RGBA> Colours;
+    };
+    std::vector<SlabSpheres> slabSpheres_;
     HiddenTestScratch occlusion_;
     size_t spheresInGrid_ = 0;  // the spheres of this pass already in occlusion_'s grid
 

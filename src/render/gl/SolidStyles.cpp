@@ -79,13 +79,14 @@ void DrawFrame(Session& s, SceneContext& ctx, const Coords& c, const TDirectiona
                const std::vector<double>& length) {
     const Molecule& m = s.Mol;
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
+    // The atoms up to the first without coordinates.
     int drawn = 0;
-    for (int i = 0; i < AtomCount(m); ++i, ++drawn) {
-        if (!c.Has(i)) break;
-        ctx.SetDiffuse(AtomColorOf(m, i));
-        ctx.SetShininess(128.0f);
-        AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], slices, stacks);
-    }
+    while (drawn < AtomCount(m) && c.Has(drawn)) ++drawn;
+    if (drawn > 0) ctx.SetShininess(128.0f);  // as each atom sets it
+    ctx.AtomSpheres(size_t(drawn), slices, stacks, [&](size_t i, SceneContext::SphereCall& call) {
+        call = {(*c.X)[i], (*c.Y)[i], (*c.Z)[i], m.AtomRadius[i], &AtomColorOf(m, int(i))};
+        return true;
+    });
     if (BondCountOf(m) > 0) ctx.SetShininess(128.0f);  // as each bond sets it
     const RGBA* colour = &s.Set.Bond_Color;
     ctx.BondCylinders(size_t(BondCountOf(m)), s.Set.BondRadius, slices, stacks,
@@ -180,19 +181,34 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
     const float shininess = float(s.Set.SHININESS);
     const int slices = s.Set.SphereSlices, stacks = s.Set.SphereStacks;
 
+    // The atoms up to the first without coordinates.
     int drawn = 0;
-    for (int i = 0; i < AtomCount(m); ++i, ++drawn) {
-        if (!c.Has(i)) break;
+    while (drawn < AtomCount(m) && c.Has(drawn)) ++drawn;
+    auto atomColour = [&](int i) {
         const RGBA* col = sc.LSVUnselectedTransparent ? &sc.RefFragColor : &AtomColorOf(m, i);
         if (ResidueChosen(s, i)) col = &ColorYellow;
         for (int n = 0; n < kLocalViewers; ++n)
             if (s.Fmo.LSVRanges[size_t(n)].Open && LocalStructureHasAtom(s, n + 1, i + 1)) col = kAtomViewerColors[n];
         if (twoMolecules) col = i < m.FirstMaxAtmNum ? &ColorRed : &ColorLime;
-        ctx.SetDiffuse(*col);
-        if (sc.LSVUnselectedTransparent) ctx.SetBlend(true);
-        ctx.SetShininess(shininess);
-        AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], slices, stacks);
-        if (sc.LSVUnselectedTransparent) ctx.SetBlend(false);
+        return col;
+    };
+    if (!sc.LSVUnselectedTransparent) {
+        // Opaque: the colours first, then the spheres gathered together.
+        std::vector<const RGBA*> colours(static_cast<size_t>(drawn));
+        for (int i = 0; i < drawn; ++i) colours[size_t(i)] = atomColour(i);
+        if (drawn > 0) ctx.SetShininess(shininess);  // as each atom sets it
+        ctx.AtomSpheres(size_t(drawn), slices, stacks, [&](size_t i, SceneContext::SphereCall& call) {
+            call = {(*c.X)[i], (*c.Y)[i], (*c.Z)[i], m.AtomRadius[i], colours[i]};
+            return true;
+        });
+    } else {
+        for (int i = 0; i < drawn; ++i) {
+            ctx.SetDiffuse(*atomColour(i));
+            ctx.SetBlend(true);
+            ctx.SetShininess(shininess);
+            AtomSphere(ctx, c, i, m.AtomRadius[size_t(i)], slices, stacks);
+            ctx.SetBlend(false);
+        }
     }
 
     // A bond's colour from `base`: yellow in the chosen residue, a local
