@@ -55,6 +55,19 @@ class ImpostorRender : public QObject, vxtest::MainWindowFixture {
         return false;
     }
 
+    // A style in a perspective or orthographic view at a zoom.
+    struct Pass {
+        const char* style;
+        bool ortho;
+        double zoom;
+    };
+    void Show(const Pass& p) {
+        if (p.ortho != w_->Action("OrthographicProjection1")->isChecked())
+            w_->ChooseMenuItem("OrthographicProjection1");
+        w_->ChooseMenuItem(p.style);
+        s_->View.Zoom = p.zoom;
+    }
+
     // Loads a real protein centred and zoomed to the view; the reason to
     // skip when it cannot.
     QString LoadRealProtein() {
@@ -173,19 +186,11 @@ private slots:
                 cut = rz - s_->View.EyeDistance + 0.08;
             }
         }
-        struct Pass {
-            const char* style;
-            bool ortho;
-            double zoom;
-        };
         const Pass passes[] = {{"BallAndStick1", false, zoom * 0.6}, {"CPK1", false, zoom * 0.6},
                                {"Stick1", false, zoom * 0.3},        {"BallAndStick1", false, cut},
                                {"CPK1", false, cut},                 {"BallAndStick1", true, 14}};
         for (const Pass& p : passes) {
-            if (p.ortho != w_->Action("OrthographicProjection1")->isChecked())
-                w_->ChooseMenuItem("OrthographicProjection1");
-            w_->ChooseMenuItem(p.style);
-            s_->View.Zoom = p.zoom;
+            Show(p);
             const QImage trimmed = vxtest::GrabView(view());
             view()->Context()->TrimHiddenBondEnds = false;
             const QImage whole = vxtest::GrabView(view());
@@ -210,11 +215,6 @@ private slots:
     void tinyObjectsAsOneTriangleLeaveThePictureAlone() {
         if (const QString why = LoadRealProtein(); !why.isEmpty()) QSKIP(qPrintable(why));
         const double zoom = s_->View.Zoom;
-        struct Pass {
-            const char* style;
-            bool ortho;
-            double zoom;
-        };
         const Pass passes[] = {{"BallAndStick1", false, zoom * 0.6}, {"CPK1", false, zoom * 0.6},
                                {"Stick1", false, zoom * 0.3},        {"BallAndStick1", false, zoom * 0.15},
                                {"CPK1", false, zoom * 0.15},         {"Stick1", false, zoom * 0.1},
@@ -222,10 +222,7 @@ private slots:
         const float oneTriangle = view()->Context()->OneTrianglePixels;
         QVERIFY(oneTriangle > 0);
         for (const Pass& p : passes) {
-            if (p.ortho != w_->Action("OrthographicProjection1")->isChecked())
-                w_->ChooseMenuItem("OrthographicProjection1");
-            w_->ChooseMenuItem(p.style);
-            s_->View.Zoom = p.zoom;
+            Show(p);
             const QImage one = vxtest::GrabView(view());
             view()->Context()->OneTrianglePixels = 0;
             const QImage two = vxtest::GrabView(view());

@@ -555,6 +555,14 @@ void SceneContext::AtomSphere(double x, double y, double z, double r, int slices
     Append(Spheres);
 }
 
+void SceneContext::SetLastColour(const std::vector<const RGBA*>& slabColours) {
+    for (auto it = slabColours.rbegin(); it != slabColours.rend(); ++it)
+        if (*it) {
+            SetDiffuse(**it);
+            return;
+        }
+}
+
 void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
                                const std::function<bool(size_t, SphereCall&)>& sphere) {
     if (!gathering_ || count < ParallelBondsFrom) {
@@ -596,12 +604,7 @@ void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
         }
         sphereColours_.insert(sphereColours_.end(), in.Colours.begin(), in.Colours.end());
     }
-    // The colour the last sphere left, as one by one.
-    for (auto it = lastColour.rbegin(); it != lastColour.rend(); ++it)
-        if (*it) {
-            SetDiffuse(**it);
-            break;
-        }
+    SetLastColour(lastColour);
 }
 
 void SceneContext::ShaderPlacedSphere(double x, double y, double z, double r, int slices, int stacks) {
@@ -752,12 +755,7 @@ void SceneContext::BondCylinders(size_t count, double radius, int slices, int st
     }
     bondCalls_ = base + count;
     for (size_t n = (cylinderRecords_.size() - before) / kCylinderRecordFloats; n > 0; --n) Append(Cylinders);
-    // The colour the last bond left, as one by one.
-    for (auto it = lastColour.rbegin(); it != lastColour.rend(); ++it)
-        if (*it) {
-            SetDiffuse(**it);
-            break;
-        }
+    SetLastColour(lastColour);
 }
 
 void SceneContext::DropHiddenImpostors() {
@@ -946,15 +944,7 @@ void SceneContext::DrawBatches(size_t from) {
                     if ((k - b.first + 1) % kQuadsPerFlush == 0) runEnds_.push_back(vertices);
                 }
                 runEnds_.push_back(vertices);
-                const int sizes[5] = {2, 3, 3, 1, 4};
-                const GLsizei stride = GLsizei(sizeof(float)) * kCylinderFloats;
-                int offset = 0;
-                for (GLuint a = 0; a < 5; ++a) {
-                    glEnableVertexAttribArray(a);
-                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, shownVertices_.data() + offset);
-                    offset += sizes[a];
-                }
-                DrawRuns();
+                DrawRuns({2, 3, 3, 1, 4});
                 continue;
             }
             if (b.kind == Spheres) {
@@ -980,15 +970,7 @@ void SceneContext::DrawBatches(size_t from) {
                 }
                 if (shown == 0) continue;
                 runEnds_.push_back(vertices);
-                const int sizes[4] = {2, 3, 1, 4};
-                const GLsizei stride = GLsizei(sizeof(float)) * kSphereFloats;
-                int offset = 0;
-                for (GLuint a = 0; a < 4; ++a) {
-                    glEnableVertexAttribArray(a);
-                    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, shownVertices_.data() + offset);
-                    offset += sizes[a];
-                }
-                DrawRuns();
+                DrawRuns({2, 3, 1, 4});
                 continue;
             }
             // Buffered and shader-placed spheres: the four vertices of each
@@ -1031,7 +1013,17 @@ void SceneContext::DrawBatches(size_t from) {
     }
 }
 
-void SceneContext::DrawRuns() {
+void SceneContext::DrawRuns(std::initializer_list<int> sizes) {
+    // Attribute a takes the next sizes[a] floats of each vertex.
+    GLsizei floats = 0;
+    for (const int n : sizes) floats += n;
+    GLuint a = 0;
+    int offset = 0;
+    for (const int n : sizes) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a++, n, GL_FLOAT, GL_FALSE, GLsizei(sizeof(float)) * floats, shownVertices_.data() + offset);
+        offset += n;
+    }
     size_t begin = 0;
     for (const size_t end : runEnds_) {
         if (end == begin) continue;

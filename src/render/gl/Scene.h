@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -196,9 +197,10 @@ private:
     void DropHiddenImpostors();
     // Draws the gathered batches from `from` on with the shaders.
     void DrawBatches(size_t from);
-    // Draws the triangles of shownVertices_ (its attributes set) in the runs
-    // that runEnds_ ends (vertex counts), flushing after each.
-    void DrawRuns();
+    // Draws the triangles of shownVertices_, whose vertices hold attributes
+    // of `sizes` floats each, in the runs that runEnds_ ends (vertex counts),
+    // flushing after each.
+    void DrawRuns(std::initializer_list<int> sizes);
     // Draws the opaque spheres gathered so far when the first cylinder comes,
     // so that the renderer rasterises them while the cylinders are gathered.
     void SendSpheresAhead();
@@ -249,6 +251,9 @@ private:
     // colour, its axis taken from `axis` or worked out into it (always when
     // `fresh`); false when nothing of it can show.
     bool CylinderRecord(const BondCall& c, double radius, BondAxis& axis, bool fresh, float* record) const;
+    // The colour the last of the slabs' objects left (per slab, its last
+    // colour or none), as the calls one by one leave it.
+    void SetLastColour(const std::vector<const RGBA*>& slabColours);
     // The records of the slabs after the first in BondCylinders, and the
     // spheres of each slab in AtomSpheres.
     std::vector<HugePageVector<float>> slabRecords_;
