@@ -252,11 +252,11 @@ private slots:
             s_->View.Zoom = zoom * 0.4;
             for (int turn = 0; turn < 2; ++turn) {
                 ComposeView(s_->View, {std::cos(0.3 * turn), std::sin(0.3 * turn), 0, 0});
-                view()->Context()->ParallelBondsFrom = 1;
+                view()->Context()->ParallelGatherFrom = 1;
                 const QImage together = vxtest::GrabView(view());
-                view()->Context()->ParallelBondsFrom = size_t(-1);
+                view()->Context()->ParallelGatherFrom = size_t(-1);
                 const QImage oneByOne = vxtest::GrabView(view());
-                view()->Context()->ParallelBondsFrom = 4096;
+                view()->Context()->ParallelGatherFrom = 4096;
                 QVERIFY2(together == oneByOne, style);
             }
         }

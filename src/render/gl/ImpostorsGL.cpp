@@ -565,7 +565,7 @@ void SceneContext::SetLastColour(const std::vector<const RGBA*>& slabColours) {
 
 void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
                                const std::function<bool(size_t, SphereCall&)>& sphere) {
-    if (!gathering_ || count < ParallelBondsFrom) {
+    if (!gathering_ || count < ParallelGatherFrom) {
         for (size_t k = 0; k < count; ++k) {
             SphereCall c;
             if (!sphere(k, c)) continue;
@@ -714,7 +714,7 @@ bool SceneContext::CylinderRecord(const BondCall& c, double radius, BondAxis& ax
 
 void SceneContext::BondCylinders(size_t count, double radius, int slices, int stacks,
                                  const std::function<bool(size_t, BondCall&)>& bond) {
-    if (!gathering_ || count < ParallelBondsFrom) {
+    if (!gathering_ || count < ParallelGatherFrom) {
         for (size_t k = 0; k < count; ++k) {
             BondCall c;
             if (!bond(k, c)) continue;

@@ -128,13 +128,13 @@ public:
     // `count` bonds of one radius in the current blending and shininess, as
     // SetDiffuse and BondCylinder for each would draw them, bond k as
     // bond(k, call) gives it (false: none). While gathering at least
-    // ParallelBondsFrom bonds (or AtomSpheres' spheres) they are shared out
+    // ParallelGatherFrom bonds (or AtomSpheres' spheres) they are shared out
     // among the processors (a wake-up of the workers costs more than a few
     // thousand), so `bond` must be safe to call from several threads at
     // once; the same picture.
     void BondCylinders(size_t count, double radius, int slices, int stacks,
                        const std::function<bool(size_t, BondCall&)>& bond);
-    size_t ParallelBondsFrom = 4096;
+    size_t ParallelGatherFrom = 4096;
     // While gathering: n spheres of radius r at model points (x[k], y[k],
     // z[k]) in the current material, whose centres `buffer` already holds
     // (vertices 4 (first + k) to 4 (first + k) + 3: the corner number 0 to 3,
