@@ -564,7 +564,7 @@ void SceneContext::SetLastColour(const std::vector<const RGBA*>& slabColours) {
 }
 
 void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
-                               const std::function<bool(size_t, SphereCall&)>& sphere) {
+                               ObjectSource<SphereCall> sphere) {
     if (!gathering_ || count < ParallelGatherFrom) {
         for (size_t k = 0; k < count; ++k) {
             SphereCall c;
@@ -578,7 +578,7 @@ void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
     // order: those of the calls one by one.
     const int slabs = std::max(1, DefaultWorkerCount());
     if (slabSpheres_.size() < size_t(slabs)) slabSpheres_.resize(size_t(slabs));
-    std::vector<const RGBA*> lastColour(size_t(slabs), nullptr);
+    slabColours_.assign(size_t(slabs), nullptr);
     ForEachNumberedSlab(int64_t(count), slabs, [&](int slab, int64_t b0, int64_t b1) {
         SlabSpheres& out = slabSpheres_[size_t(slab)];
         out.Bounds.clear();
@@ -586,7 +586,7 @@ void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
         for (size_t k = size_t(b0); k < size_t(b1); ++k) {
             SphereCall c;
             if (!sphere(k, c)) continue;
-            lastColour[size_t(slab)] = c.Colour;
+            slabColours_[size_t(slab)] = c.Colour;
             const auto e = Transform(eyeFromModel_, c.X, c.Y, c.Z);
             const std::array<double, 3> centre{e[0], e[1], e[2]};
             ScreenQuad q;
@@ -604,7 +604,7 @@ void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
         }
         sphereColours_.insert(sphereColours_.end(), in.Colours.begin(), in.Colours.end());
     }
-    SetLastColour(lastColour);
+    SetLastColour(slabColours_);
 }
 
 void SceneContext::ShaderPlacedSphere(double x, double y, double z, double r, int slices, int stacks) {
@@ -713,7 +713,7 @@ bool SceneContext::CylinderRecord(const BondCall& c, double radius, BondAxis& ax
 }
 
 void SceneContext::BondCylinders(size_t count, double radius, int slices, int stacks,
-                                 const std::function<bool(size_t, BondCall&)>& bond) {
+                                 ObjectSource<BondCall> bond) {
     if (!gathering_ || count < ParallelGatherFrom) {
         for (size_t k = 0; k < count; ++k) {
             BondCall c;
@@ -734,7 +734,7 @@ void SceneContext::BondCylinders(size_t count, double radius, int slices, int st
     if (known < base + count) bondAxes_.resize(base + count);
     const int slabs = std::max(1, DefaultWorkerCount());
     if (slabRecords_.size() < size_t(slabs)) slabRecords_.resize(size_t(slabs));
-    std::vector<const RGBA*> lastColour(size_t(slabs), nullptr);
+    slabColours_.assign(size_t(slabs), nullptr);
     const size_t before = cylinderRecords_.size();
     ForEachNumberedSlab(int64_t(count), slabs, [&](int slab, int64_t b0, int64_t b1) {
         HugePageVector<float>& out = slab == 0 ? cylinderRecords_ : slabRecords_[size_t(slab)];
@@ -742,7 +742,7 @@ void SceneContext::BondCylinders(size_t count, double radius, int slices, int st
         for (size_t k = size_t(b0); k < size_t(b1); ++k) {
             BondCall c;
             if (!bond(k, c)) continue;
-            lastColour[size_t(slab)] = c.Colour;
+            slabColours_[size_t(slab)] = c.Colour;
             const size_t slot = base + k;
             float record[kCylinderRecordFloats];
             if (!CylinderRecord(c, radius, bondAxes_[slot], slot >= known, record)) continue;
@@ -755,7 +755,7 @@ void SceneContext::BondCylinders(size_t count, double radius, int slices, int st
     }
     bondCalls_ = base + count;
     for (size_t n = (cylinderRecords_.size() - before) / kCylinderRecordFloats; n > 0; --n) Append(Cylinders);
-    SetLastColour(lastColour);
+    SetLastColour(slabColours_);
 }
 
 void SceneContext::DropHiddenImpostors() {
@@ -1069,6 +1069,8 @@ void SceneContext::ReleaseFrameStorage() {
     FreeImpostorStorage(bondAxes_);
     FreeImpostorStorage(slabRecords_);
     FreeImpostorStorage(slabSpheres_);
+    FreeImpostorStorage(slabColours_);
+    FreeImpostorStorage(Colours);
     bondCalls_ = 0;
     FreeImpostorStorage(occlusion_.Grid);
     FreeImpostorStorage(occlusion_.Spheres);
@@ -1086,7 +1088,7 @@ size_t SceneContext::FrameStorageBytes() const {
            [this] {
                size_t bytes = ImpostorStorageBytes(slabRecords_);
                for (const auto& v : slabRecords_) bytes += ImpostorStorageBytes(v);
-               bytes += ImpostorStorageBytes(slabSpheres_);
+               bytes += ImpostorStorageBytes(slabSpheres_) + ImpostorStorageBytes(slabColours_) + ImpostorStorageBytes(Colours);
                for (const auto& v : slabSpheres_) bytes += ImpostorStorageBytes(v.Bounds) + ImpostorStorageBytes(v.Colours);
                return bytes;
            }() +

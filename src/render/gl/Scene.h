@@ -4,9 +4,10 @@
 // the selection pass that finds the atom under the cursor.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,22 @@ namespace vx {
 struct ImpostorLighting {
     int Lights = 0, Positional = 0, Specular = 0, Fog = 0;
     int Key() const { return Lights | Positional << 3 | Specular << 8 | Fog << 13; }
+};
+
+// A callable given for the length of one call, taken by reference (no copy
+// and no allocation, unlike std::function): bool(size_t, Call&).
+template <class Call>
+class ObjectSource {
+public:
+    template <class F>
+    ObjectSource(F&& f)
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          call_([](void* o, size_t k, Call& c) { return bool((*static_cast<std::remove_reference_t<F>*>(o))(k, c)); }) {}
+    bool operator()(size_t k, Call& c) const { return call_(object_, k, c); }
+
+private:
+    void* object_;
+    bool (*call_)(void*, size_t, Call&);
 };
 
 class SceneContext {
@@ -116,7 +133,7 @@ public:
         double X = 0, Y = 0, Z = 0, R = 0;
         const RGBA* Colour = nullptr;
     };
-    void AtomSpheres(size_t count, int slices, int stacks, const std::function<bool(size_t, SphereCall&)>& sphere);
+    void AtomSpheres(size_t count, int slices, int stacks, ObjectSource<SphereCall> sphere);
     // What one BondCylinder call takes of a bond (in `Colour`, and with its
     // ends when `HasEnds`).
     struct BondCall {
@@ -133,7 +150,7 @@ public:
     // thousand), so `bond` must be safe to call from several threads at
     // once; the same picture.
     void BondCylinders(size_t count, double radius, int slices, int stacks,
-                       const std::function<bool(size_t, BondCall&)>& bond);
+                       ObjectSource<BondCall> bond);
     size_t ParallelGatherFrom = 4096;
     // While gathering: n spheres of radius r at model points (x[k], y[k],
     // z[k]) in the current material, whose centres `buffer` already holds
@@ -168,10 +185,12 @@ public:
     std::vector<std::vector<float>> GlyphTriangles;
     std::vector<double> GlyphAdvance;
 
-    // Geometry of the wire styles and point scratch of the surfaces, kept
-    // between frames so that a frame allocates nothing once they have grown.
+    // Geometry of the wire styles, point scratch of the surfaces and the
+    // colours of the objects handed over together, kept between frames so
+    // that a frame allocates nothing once they have grown.
     WireGeometry Wire;
     std::vector<float> Scratch;
+    std::vector<const RGBA*> Colours;
 
 private:
     // A run of gathered objects of one kind and state: atom spheres,
@@ -254,6 +273,7 @@ private:
     // The colour the last of the slabs' objects left (per slab, its last
     // colour or none), as the calls one by one leave it.
     void SetLastColour(const std::vector<const RGBA*>& slabColours);
+    std::vector<const RGBA*> slabColours_;
     // The records of the slabs after the first in BondCylinders, and the
     // spheres of each slab in AtomSpheres.
     std::vector<HugePageVector<float>> slabRecords_;

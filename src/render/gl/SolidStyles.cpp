@@ -194,7 +194,8 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
     };
     if (!sc.LSVUnselectedTransparent) {
         // Opaque: the colours first, then the spheres gathered together.
-        std::vector<const RGBA*> colours(static_cast<size_t>(drawn));
+        std::vector<const RGBA*>& colours = ctx.Colours;
+        colours.resize(size_t(drawn));
         for (int i = 0; i < drawn; ++i) colours[size_t(i)] = atomColour(i);
         if (drawn > 0) ctx.SetShininess(shininess);  // as each atom sets it
         ctx.AtomSpheres(size_t(drawn), slices, stacks, [&](size_t i, SceneContext::SphereCall& call) {
@@ -231,7 +232,8 @@ void DrawPlainModel(Session& s, SceneContext& ctx, const Coords& c) {
     const int bonds = BondCountOf(m);
     if (!sc.LSVUnselectedTransparent) {
         // Opaque: the colours first, then the bonds gathered together.
-        std::vector<const RGBA*> colours(static_cast<size_t>(bonds));
+        std::vector<const RGBA*>& colours = ctx.Colours;
+        colours.resize(size_t(bonds));
         for (int b = 0; b < bonds; ++b) colours[size_t(b)] = bondColour(b, &s.Set.Bond_Color);
         if (bonds > 0) ctx.SetShininess(128.0f);  // as each bond sets it
         ctx.BondCylinders(size_t(bonds), s.Set.BondRadius, slices, stacks, [&](size_t b, SceneContext::BondCall& call) {
