@@ -209,6 +209,43 @@ bool SphereQuad(const QuadProjection& projection, const std::array<double, 3>& c
     return x0 < x1 && y0 < y1;
 }
 
+bool SphereTriangle(const QuadProjection& projection, const SphereBounds& s, float pixelsX, float pixelsY,
+                    std::array<float, 6>& corners) {
+    const Mat4& p = projection.P;
+    const double cx = s.cx, cy = s.cy, cz = s.cz, r = std::fabs(double(s.r));
+    // The middle of the image and the radius of the circle that holds it, in
+    // eye units (orthographic) or on the image plane at unit depth. Seen
+    // from the eye the sphere fills the cone of half angle a about the
+    // direction to its centre; on that plane the cone's section is an ellipse
+    // drawn out away from the view's axis, whose long half axis is
+    // r sqrt(d^2 - r^2) / (z^2 - r^2) for a centre at distance d and depth z.
+    double mx, my, rho;
+    if (projection.Orthographic) {
+        mx = p(0, 0) * cx + p(0, 3);
+        my = p(1, 1) * cy + p(1, 3);
+        rho = r;
+    } else {
+        const double depth = -cz, d2 = depth * depth - r * r;
+        if (!(depth > r * (1 + 1e-6)) || !std::isfinite(d2)) return false;
+        const double inverse = 1 / d2;
+        mx = p(0, 0) * (cx * depth * inverse) - p(0, 2);
+        my = p(1, 1) * (cy * depth * inverse) - p(1, 2);
+        rho = r * std::sqrt(cx * cx + cy * cy + cz * cz - r * r) * inverse;
+    }
+    // In pixels, a little wider so that rounding never cuts the image.
+    const double R = std::max(std::fabs(p(0, 0)) * pixelsX, std::fabs(p(1, 1)) * pixelsY) * rho * 1.002 + 0.01;
+    const double quadPixels = double(s.x1 - s.x0) * double(s.y1 - s.y0) * pixelsX * pixelsY;
+    if (!(3 * std::sqrt(3.0) * R * R < 2 * quadPixels)) return false;
+    // The corners at twice the circle's radius from the middle.
+    constexpr double kHalfRoot3 = 0.86602540378443865;
+    const double ox[3] = {0, -2 * kHalfRoot3, 2 * kHalfRoot3}, oy[3] = {2, -1, -1};
+    for (int k = 0; k < 3; ++k) {
+        corners[size_t(2 * k)] = float(mx + R * ox[k] / pixelsX);
+        corners[size_t(2 * k + 1)] = float(my + R * oy[k] / pixelsY);
+    }
+    return std::isfinite(corners[0]) && std::isfinite(corners[1]);
+}
+
 bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>& a, const std::array<double, 3>& b,
                   double r, ScreenQuad& quad) {
     const Extent ea = SphereExtent(projection, a, r), eb = SphereExtent(projection, b, r);

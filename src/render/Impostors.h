@@ -72,6 +72,16 @@ inline SphereBounds BoundsOf(const ScreenQuad& q, const std::array<double, 3>& c
     return {q[0], q[1], q[4], q[5], float(c[0]), float(c[1]), float(c[2]), float(r)};
 }
 
+// The one triangle (corners x, y in device coordinates) that holds the whole
+// image of the sphere `s` stands for: equilateral, about the middle of the
+// image, around the circle that holds it (pixelsX, pixelsY: pixels per
+// device unit, which may differ). False where the right triangle holding the
+// sphere's quad (twice the quad's area) would be smaller, as for an image
+// drawn out near the edge of a wide view, or where the sphere reaches the
+// eye's plane.
+bool SphereTriangle(const QuadProjection& projection, const SphereBounds& s, float pixelsX, float pixelsY,
+                    std::array<float, 6>& corners);
+
 // What is gathered of a bond cylinder: the four corners (x, y) of its quad
 // in device coordinates, the two eye-space ends and the radius, then the
 // colour.

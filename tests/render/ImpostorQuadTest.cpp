@@ -132,6 +132,68 @@ TEST(ImpostorQuads, SphereQuadHoldsEveryVisiblePoint) {
     }
 }
 
+TEST(ImpostorQuads, SphereTriangleHoldsEveryVisiblePoint) {
+    struct Case {
+        const char* what;
+        bool ortho;
+        P3 c;
+        double r;
+        float pixelsX, pixelsY;
+        bool triangle;  // smaller than the quad's right triangle
+    } cases[] = {
+        {"ahead", false, {0, 0, -20}, 1.5, 400, 300, true},
+        {"off axis", false, {5, -3, -15}, 2, 400, 300, true},
+        {"cut at the edge of the view", false, {9, -6, -15}, 2, 400, 300, false},
+        {"towards a corner", false, {2, 1.2, -6}, 0.3, 400, 300, true},
+        {"drawn out at the edge", false, {0.55, 0.4, -0.62}, 0.05, 400, 300, false},
+        {"pixels wider than high", false, {3, 2, -25}, 0.8, 600, 300, true},
+        {"orthographic", true, {3, -2, 40}, 1.5, 400, 300, true},
+        {"orthographic, cut at the edge", true, {9.5, 7, 0}, 1, 400, 300, false},
+        {"around the eye", false, {0.1, 0.1, 0.2}, 1, 400, 300, false},
+    };
+    for (const Case& c : cases) {
+        const QuadProjection proj(c.ortho ? Orthographic() : Perspective());
+        ScreenQuad q;
+        if (!SphereQuad(proj, c.c, c.r, q)) q = {};
+        const SphereBounds b = BoundsOf(q, c.c, c.r);
+        std::array<float, 6> t;
+        ASSERT_EQ(SphereTriangle(proj, b, c.pixelsX, c.pixelsY, t), c.triangle) << c.what;
+        if (!c.triangle) continue;
+        // In pixels, so that the corners' order and the area are those drawn.
+        double area = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int n = (k + 1) % 3;
+            area += 0.5 * (double(t[size_t(2 * k)]) * t[size_t(2 * n + 1)] - double(t[size_t(2 * n)]) * t[size_t(2 * k + 1)]);
+        }
+        area *= double(c.pixelsX) * c.pixelsY;
+        EXPECT_GT(area, 0) << c.what << ": counter-clockwise";
+        EXPECT_LT(area, 2 * (q[4] - q[0]) * (q[5] - q[1]) * c.pixelsX * c.pixelsY) << c.what;
+        int seen = 0;
+        for (const P3& p : SpherePoints(c.c, c.r)) {
+            double x, y;
+            if (!Project(proj.P, p, x, y)) continue;
+            ++seen;
+            bool inside = true;
+            for (int k = 0; k < 3; ++k) {
+                const int n = (k + 1) % 3;
+                const double ex = t[size_t(2 * n)] - t[size_t(2 * k)], ey = t[size_t(2 * n + 1)] - t[size_t(2 * k + 1)];
+                inside = inside && ex * (y - t[size_t(2 * k + 1)]) - ey * (x - t[size_t(2 * k)]) >= 0;
+            }
+            EXPECT_TRUE(inside) << c.what << ": " << x << ", " << y;
+        }
+        EXPECT_GT(seen, 0) << c.what;
+    }
+    // A sphere straight ahead: its image is a disc, and the triangle's
+    // corners lie at twice its radius from its middle, within the margin.
+    const QuadProjection proj(Perspective());
+    std::array<float, 6> t;
+    ScreenQuad q;
+    ASSERT_TRUE(SphereQuad(proj, {0, 0, -20}, 2, q));
+    ASSERT_TRUE(SphereTriangle(proj, BoundsOf(q, {0, 0, -20}, 2), 400, 300, t));
+    const double f = proj.P(1, 1), disc = f * 2 / std::sqrt(400.0 - 4.0) * 300;
+    EXPECT_NEAR(t[1] * 300, 2 * disc, 0.01 * disc);
+}
+
 TEST(ImpostorQuads, SphereQuadIsTight) {
     // A sphere straight ahead: its image is a disc; the quad's half width is
     // the disc's radius within a thousandth.

@@ -964,8 +964,25 @@ void SceneContext::DrawBatches(size_t from) {
                                                              c[0], c[1], c[2], c[3]};
                         std::memcpy(quad[v], vertex, sizeof vertex);
                     }
-                    const float* const q[4] = {quad[0], quad[1], quad[2], quad[3]};
-                    vertices += size_t(AppendQuadTriangles(shownVertices_, q, kSphereFloats, pixelsX, pixelsY, OneTrianglePixels));
+                    // A small one as the equilateral triangle around its
+                    // image where that is smaller than the quad's right one.
+                    std::array<float, 6> tri;
+                    if ((s.x1 - s.x0) * (s.y1 - s.y0) * pixelsX * pixelsY <= OneTrianglePixels &&
+                        SphereTriangle(quads_, s, pixelsX, pixelsY, tri)) {
+                        const size_t at = shownVertices_.size();
+                        shownVertices_.resize(at + 3 * kSphereFloats);
+                        float* v = shownVertices_.data() + at;
+                        for (int k = 0; k < 3; ++k, v += kSphereFloats) {
+                            std::memcpy(v, quad[0], sizeof quad[0]);
+                            v[0] = tri[size_t(2 * k)];
+                            v[1] = tri[size_t(2 * k + 1)];
+                        }
+                        vertices += 3;
+                    } else {
+                        const float* const q[4] = {quad[0], quad[1], quad[2], quad[3]};
+                        vertices += size_t(AppendQuadTriangles(shownVertices_, q, kSphereFloats, pixelsX, pixelsY,
+                                                               OneTrianglePixels));
+                    }
                     if (++shown % kQuadsPerFlush == 0) runEnds_.push_back(vertices);
                 }
                 if (shown == 0) continue;
