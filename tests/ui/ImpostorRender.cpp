@@ -262,27 +262,46 @@ private slots:
         }
     }
 
-    // A light with neither diffuse nor specular colour still adds its
-    // ambient term: the shaders match the fixed-function colours.
-    void ambientOnlyLightShadesAlike() {
+    // The shaders light as the fixed-function path does: a light with
+    // neither diffuse nor specular colour still adds its ambient term, a
+    // light behind the model leaves the surfaces facing the eye their
+    // ambient colour alone, and a light at a point near the model shines
+    // with its highlight.
+    void lightsShadeAlike() {
         if (!view()->Context()->ImpostorsAvailable()) QSKIP("the context offers no shaders");
-        w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
-        const Molecule& m = s_->Mol;
-        QVERIFY(m.MaxAtmNum > 0);
-        w_->ChooseMenuItem("CPK1");
-        const QPoint p = vxtest::ProjectToView(*s_, view(), m.AtomX[0], m.AtomY[0], m.AtomZ[0]);
-        const QColor before = vxtest::GrabViewAtWidgetSize(view()).pixelColor(p);
-        s_->Set.Light0Diffuse = {0, 0, 0, 1};
-        s_->Set.Light0Specular = {0, 0, 0, 1};
-        s_->Set.Light0Ambient = {0.9f, 0.9f, 0.9f, 1};
-        w_->ApplyLightState();
-        const QColor shaded = vxtest::GrabViewAtWidgetSize(view()).pixelColor(p);
-        view()->Context()->ForceFixedFunction = true;
-        const QColor fixed = vxtest::GrabViewAtWidgetSize(view()).pixelColor(p);
-        view()->Context()->ForceFixedFunction = false;
-        QVERIFY2(Diff(before, shaded) > 20, qPrintable(before.name() + " " + shaded.name()));
-        QVERIFY2(Diff(shaded, fixed) <= 3, qPrintable(shaded.name() + " " + fixed.name()));
-        QVERIFY2(Diff(shaded, vxtest::BackgroundColor(s_->Set)) > 20, qPrintable(shaded.name()));
+        struct Case {
+            const char* what;
+            RGBA position, diffuse, specular, ambient;
+            int within;  // the tessellated sphere interpolates a highlight
+        } cases[] = {
+            {"ambient only", {0, 0, 10, 0}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0.9f, 0.9f, 0.9f, 1}, 3},
+            {"from behind", {0, 0, -10, 0}, {1, 1, 1, 1}, {0.4f, 0.4f, 0.4f, 1}, {0.5f, 0.4f, 0.3f, 1}, 3},
+            {"at a point", {0, 0, 40, 1}, {0.2f, 0.9f, 0.4f, 1}, {0.4f, 0.4f, 0.4f, 1}, {0.1f, 0.1f, 0.1f, 1}, 12},
+        };
+        for (const Case& c : cases) {
+            w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
+            const Molecule& m = s_->Mol;
+            QVERIFY(m.MaxAtmNum > 0);
+            w_->ChooseMenuItem("CPK1");
+            const QPoint p = vxtest::ProjectToView(*s_, view(), m.AtomX[0], m.AtomY[0], m.AtomZ[0]);
+            const Settings kept = s_->Set;
+            const QColor before = vxtest::GrabViewAtWidgetSize(view()).pixelColor(p);
+            s_->Set.Light0Position = c.position;
+            s_->Set.Light0Diffuse = c.diffuse;
+            s_->Set.Light0Specular = c.specular;
+            s_->Set.Light0Ambient = c.ambient;
+            w_->ApplyLightState();
+            const QColor shaded = vxtest::GrabViewAtWidgetSize(view()).pixelColor(p);
+            view()->Context()->ForceFixedFunction = true;
+            const QColor fixed = vxtest::GrabViewAtWidgetSize(view()).pixelColor(p);
+            view()->Context()->ForceFixedFunction = false;
+            s_->Set = kept;
+            w_->ApplyLightState();
+            const QString seen = QString("%1: %2 before, %3 shaded, %4 fixed").arg(c.what, before.name(), shaded.name(), fixed.name());
+            QVERIFY2(Diff(before, shaded) > 20, qPrintable(seen));
+            QVERIFY2(Diff(shaded, fixed) <= c.within, qPrintable(seen));
+            QVERIFY2(Diff(shaded, vxtest::BackgroundColor(s_->Set)) > 20, qPrintable(seen));
+        }
     }
 
     // Bonds whose angles change between two frames of the same model are

@@ -186,15 +186,18 @@ void main() {
 }
 )";
 
+// The unit axis and the length go to the fragments once per cylinder.
 const char* const kVertexCylinder = R"(
 attribute vec2 corner;
 attribute vec3 endA;
 attribute vec3 endB;
 FLAT_VARYING vec3 vA;
-FLAT_VARYING vec3 vB;
+FLAT_VARYING vec4 vAxis;
 void main() {
     vA = endA;
-    vB = endB;
+    vec3 axis = endB - endA;
+    float len = length(axis);
+    vAxis = vec4(len > 0.0 ? axis / len : vec3(0.0), len);
     Place(corner);
 }
 )";
@@ -217,6 +220,9 @@ uniform float shininess;
 // Where every eye ray starts: the eye point (w = 1), or for a parallel
 // projection the opposite of the rays' direction (w = 0).
 uniform vec4 eyePoint;
+// The window depth of an eye-space point: (x z + y) / (z z + w) of its z
+// for a projection whose depth and w rows take nothing from x and y.
+uniform vec4 depthOf;
 varying vec3 vNear;
 
 void EyeRay(out vec3 origin, out vec3 dir) {
@@ -225,12 +231,16 @@ void EyeRay(out vec3 origin, out vec3 dir) {
 }
 
 float WindowDepth(vec3 p) {
+#ifndef GENERAL_DEPTH
+    return (depthOf.x * p.z + depthOf.y) / (depthOf.z * p.z + depthOf.w);
+#else
     vec4 q = vec4(p, 1.0);
     float z = dot(vec4(gl_ProjectionMatrix[0].z, gl_ProjectionMatrix[1].z, gl_ProjectionMatrix[2].z,
                        gl_ProjectionMatrix[3].z), q);
     float w = dot(vec4(gl_ProjectionMatrix[0].w, gl_ProjectionMatrix[1].w, gl_ProjectionMatrix[2].w,
                        gl_ProjectionMatrix[3].w), q);
     return 0.5 * (gl_DepthRange.diff * (z / w) + gl_DepthRange.near + gl_DepthRange.far);
+#endif
 }
 
 )";
@@ -256,7 +266,7 @@ void main() {
         if (t < 0.0) discard;
     }
     vec3 p = o + t * d;
-    vec3 n = (p - vCentre) / vRadius;
+    vec3 n = (p - vCentre) * (1.0 / vRadius);
     gl_FragDepth = WindowDepth(p);
     gl_FragColor = Shade(p, n, vColour);
 }
@@ -264,19 +274,18 @@ void main() {
 
 const char* const kFragmentCylinder = R"(
 FLAT_VARYING vec3 vA;
-FLAT_VARYING vec3 vB;
+FLAT_VARYING vec4 vAxis;
 FLAT_VARYING float vRadius;
 FLAT_VARYING vec4 vColour;
 void main() {
     vec3 o0, d;
     EyeRay(o0, d);
-    vec3 axis = vB - vA;
-    float len = length(axis);
+    float len = vAxis.w;
     if (len <= 0.0) discard;
-    vec3 u = axis / len;
+    vec3 u = vAxis.xyz;
     // From the point of the ray nearest the middle of the axis; the near
     // plane lies tn along the ray from there.
-    vec3 mid = 0.5 * (vA + vB);
+    vec3 mid = vA + (0.5 * len) * u;
     vec3 o = o0 + dot(mid - o0, d) * d;
     float tn = dot(o0 - o, d);
     vec3 w = o - vA;
@@ -293,8 +302,9 @@ void main() {
         float h = b * b - a * c;
         if (h < 0.0) discard;
         h = sqrt(h);
-        t0 = (-b - h) / a;
-        t1 = (-b + h) / a;
+        float ia = 1.0 / a;
+        t0 = (-b - h) * ia;
+        t1 = (-b + h) * ia;
     }
     // ... and between the caps for t in [s0, s1].
     float s0, s1;
@@ -303,8 +313,9 @@ void main() {
         s0 = -1e30;
         s1 = 1e30;
     } else {
-        s0 = (0.0 - wu) / du;
-        s1 = (len - wu) / du;
+        float idu = 1.0 / du;
+        s0 = -wu * idu;
+        s1 = (len - wu) * idu;
         if (s0 > s1) { float k = s0; s0 = s1; s1 = k; }
     }
     float enter = max(t0, s0), leave = min(t1, s1);
@@ -334,7 +345,7 @@ void main() {
 // 3 exp2). A light without a specular colour adds nothing to the lit colour
 // through its highlight, so it computes none.
 std::string ShadeFunction(const ImpostorLighting& k) {
-    std::string f = "vec4 Shade(vec3 p, vec3 n, vec4 diffuse) {\n    vec4 c = baseColour;\n";
+    std::string f = "vec4 Shade(vec3 p, vec3 n, vec4 diffuse) {\n    vec3 c = baseColour.rgb;\n";
     for (int i = 0; i < k.Lights; ++i) {
         const std::string n = std::to_string(i);
         const bool positional = k.Positional & (1 << i), specular = k.Specular & (1 << i);
@@ -349,26 +360,24 @@ std::string ShadeFunction(const ImpostorLighting& k) {
             f += "        vec3 l = lightVec[" + n + "].xyz;\n";
             if (specular) f += "        vec3 h = halfVec[" + n + "];\n";
         }
-        f += "        vec4 term = lightAmbient[" + n + "];\n"
-             "        float nl = dot(n, l);\n"
-             "        if (nl > 0.0) {\n"
-             "            term += nl * lightDiffuse[" + n + "] * diffuse;\n";
+        // A surface turned away from the light takes its ambient term alone.
+        f += "        float nl = dot(n, l);\n"
+             "        vec3 term = lightAmbient[" + n + "].rgb + max(nl, 0.0) * lightDiffuse[" + n + "].rgb * diffuse.rgb;\n";
         if (specular)
-            f += "            float nh = max(dot(n, h), 0.0);\n"
-                 "            term += (shininess > 0.0 ? pow(nh, shininess) : 1.0) * lightSpecular[" + n + "];\n";
-        f += "        }\n";
+            f += "        float nh = max(dot(n, h), 0.0);\n"
+                 "        term += (nl > 0.0 ? (shininess > 0.0 ? pow(nh, shininess) : 1.0) : 0.0) * lightSpecular[" + n + "].rgb;\n";
         f += positional ? "        c += att * term;\n" : "        c += term;\n";
         f += "    }\n";
     }
-    f += "    c = clamp(c, 0.0, 1.0);\n    c.a = diffuse.a;\n";
+    f += "    c = clamp(c, 0.0, 1.0);\n";
     if (k.Fog != 0) {
         f += "    float z = abs(p.z);\n";
         f += k.Fog == 1 ? "    float f = (gl_Fog.end - z) * gl_Fog.scale;\n"
              : k.Fog == 2 ? "    float f = exp(-gl_Fog.density * z);\n"
                           : "    float f = exp(-(gl_Fog.density * z) * (gl_Fog.density * z));\n";
-        f += "    c.rgb = mix(gl_Fog.color.rgb, c.rgb, clamp(f, 0.0, 1.0));\n";
+        f += "    c = mix(gl_Fog.color.rgb, c, clamp(f, 0.0, 1.0));\n";
     }
-    return f + "    return c;\n}\n";
+    return f + "    return vec4(c, diffuse.a);\n}\n";
 }
 
 GLuint Compile(GLenum type, const std::string& text) {
@@ -398,7 +407,8 @@ GLuint Link(const char* vertex, const char* fragment, const ImpostorLighting& li
     GLuint vs = 0, fs = 0;
     for (const auto& head : kShaderHead) {
         vs = Compile(GL_VERTEX_SHADER, std::string(head[0]) + kVertexCommon + vertex);
-        fs = Compile(GL_FRAGMENT_SHADER, std::string(head[1]) + kCommon + ShadeFunction(lighting) + fragment);
+        fs = Compile(GL_FRAGMENT_SHADER, std::string(head[1]) + (lighting.GeneralDepth ? "#define GENERAL_DEPTH\n" : "") +
+                                             kCommon + ShadeFunction(lighting) + fragment);
         if (vs && fs) break;
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
@@ -885,14 +895,22 @@ void SceneContext::DrawBatches(size_t from) {
             glGetIntegerv(GL_FOG_MODE, &mode);
             lighting.Fog = mode == GL_LINEAR ? 1 : mode == GL_EXP ? 2 : 3;
         }
-        const ImpostorLighting every{5, 0x1f, 0x1f, 3};
-        GLuint programs[3] = {Program(0, lighting), Program(1, lighting), Program(2, lighting)};
         GLdouble projection[16];
         glGetDoublev(GL_PROJECTION_MATRIX, projection);
         Mat4 shown;
         std::memcpy(shown.m.data(), projection, sizeof projection);
         const std::array<double, 4> e = EyePoint(shown);
         const GLfloat eye[4] = {float(e[0]), float(e[1]), float(e[2]), float(e[3])};
+        // The window depth of eye-space z: 0.5 (diff z / w + near + far) of
+        // the depth range, over one division.
+        lighting.GeneralDepth = shown(2, 0) != 0 || shown(2, 1) != 0 || shown(3, 0) != 0 || shown(3, 1) != 0;
+        GLfloat range[2] = {0, 1};
+        glGetFloatv(GL_DEPTH_RANGE, range);
+        const double diff = 0.5 * (double(range[1]) - range[0]), sum = 0.5 * (double(range[0]) + range[1]);
+        const GLfloat depthOf[4] = {float(diff * shown(2, 2) + sum * shown(3, 2)), float(diff * shown(2, 3) + sum * shown(3, 3)),
+                                    float(shown(3, 2)), float(shown(3, 3))};
+        const ImpostorLighting every{5, 0x1f, 0x1f, 3, lighting.GeneralDepth};
+        GLuint programs[3] = {Program(0, lighting), Program(1, lighting), Program(2, lighting)};
         for (int k = 0; k < 3; ++k) {
             // A context that takes the fullest lighting takes its parts; the
             // fullest stands in should one ever be refused.
@@ -907,6 +925,7 @@ void SceneContext::DrawBatches(size_t from) {
             glUniform3fv(glGetUniformLocation(pr, "lightAttenuation"), 5, &att[0][0]);
             glUniform4fv(glGetUniformLocation(pr, "baseColour"), 1, base);
             glUniform4fv(glGetUniformLocation(pr, "eyePoint"), 1, eye);
+            glUniform4fv(glGetUniformLocation(pr, "depthOf"), 1, depthOf);
         }
         // The shaders' own matrices: the model-view matrix of the pass (the
         // callers may have moved it since) and the projection in force.

@@ -30,7 +30,10 @@ namespace vx {
 // 2 exp, 3 exp2).
 struct ImpostorLighting {
     int Lights = 0, Positional = 0, Specular = 0, Fog = 0;
-    int Key() const { return Lights | Positional << 3 | Specular << 8 | Fog << 13; }
+    // A projection whose depth or w row takes from x or y: the window depth
+    // from the whole matrix rather than from z alone.
+    bool GeneralDepth = false;
+    int Key() const { return Lights | Positional << 3 | Specular << 8 | Fog << 13 | int(GeneralDepth) << 15; }
 };
 
 // A callable given for the length of one call, taken by reference (no copy
