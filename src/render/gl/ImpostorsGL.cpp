@@ -695,9 +695,14 @@ bool SceneContext::CylinderRecord(const BondCall& c, double radius, BondAxis& ax
     // Less the lengths at either end that the atoms' spheres hide (the
     // model-view turns and moves, so the ends move along the eye-space axis).
     if (ends && TrimHiddenBondEnds && depthLess_ && !blend_ && length > 0) {
-        const double offset = std::sqrt((bx - ends->X1) * (bx - ends->X1) + (by - ends->Y1) * (by - ends->Y1) +
-                                        (bz - ends->Z1) * (bz - ends->Z1));
-        double from = LengthInsideBall(ends->Radius0, 0, r), to = length - LengthInsideBall(ends->Radius1, offset, r);
+        // A ball that hides nothing about its centre hides nothing off it:
+        // the far end's offset is only needed for a wider one.
+        double from = LengthInsideBall(ends->Radius0, 0, r), to = length, offset = 0;
+        if (LengthInsideBall(ends->Radius1, 0, r) > 0) {
+            offset = std::sqrt((bx - ends->X1) * (bx - ends->X1) + (by - ends->Y1) * (by - ends->Y1) +
+                               (bz - ends->Z1) * (bz - ends->Z1));
+            to = length - LengthInsideBall(ends->Radius1, offset, r);
+        }
         if (from > 0 && !WithinDepthRange(quads_, {a[0], a[1], a[2]}, ends->Radius0)) from = 0;
         if (to < length && !WithinDepthRange(quads_, {b[0], b[1], b[2]}, std::fabs(ends->Radius1) + offset))
             to = length;
