@@ -112,13 +112,15 @@ void DropHiddenCylinders(HugePageVector<float>& records, const std::vector<uint8
 
 // What every vertex shader does: place the corner, and give the fragments
 // where their eye ray meets the near plane (affine over the screen, so
-// interpolated exactly); the ray runs on from the eye point through it.
+// interpolated exactly, and with every corner at w = 1 without the per-pixel
+// division of perspective interpolation); the ray runs on from the eye point
+// through it.
 const char* const kVertexCommon = R"(
 attribute float radius;
 attribute vec4 colour;
 FLAT_VARYING float vRadius;
 FLAT_VARYING vec4 vColour;
-varying vec3 vNear;
+LINEAR_VARYING vec3 vNear;
 void Place(vec2 corner) {
     vRadius = radius;
     vColour = colour;
@@ -223,7 +225,7 @@ uniform vec4 eyePoint;
 // The window depth of an eye-space point: (x z + y) / (z z + w) of its z
 // for a projection whose depth and w rows take nothing from x and y.
 uniform vec4 depthOf;
-varying vec3 vNear;
+LINEAR_VARYING vec3 vNear;
 
 void EyeRay(out vec3 origin, out vec3 dir) {
     origin = vNear;
@@ -397,10 +399,13 @@ GLuint Compile(GLenum type, const std::string& text) {
 // What is the same at every corner of an object's quad (its centre or ends,
 // radius and colour) goes to the fragments unblended where the context has
 // GLSL 1.30, which spares the renderer a blend per pixel; GLSL 1.20 blends
-// equal values, the same numbers.
+// equal values, the same numbers. The near point is blended straight across
+// the screen there.
 const char* const kShaderHead[2][2] = {
-    {"#version 130\n#define FLAT_VARYING flat out\n", "#version 130\n#define FLAT_VARYING flat in\n"},
-    {"#version 120\n#define FLAT_VARYING varying\n", "#version 120\n#define FLAT_VARYING varying\n"}};
+    {"#version 130\n#define FLAT_VARYING flat out\n#define LINEAR_VARYING noperspective out\n",
+     "#version 130\n#define FLAT_VARYING flat in\n#define LINEAR_VARYING noperspective in\n"},
+    {"#version 120\n#define FLAT_VARYING varying\n#define LINEAR_VARYING varying\n",
+     "#version 120\n#define FLAT_VARYING varying\n#define LINEAR_VARYING varying\n"}};
 
 GLuint Link(const char* vertex, const char* fragment, const ImpostorLighting& lighting, const char* const* attributes,
            int count) {
