@@ -10,9 +10,15 @@ namespace vx {
 
 // Large models are rebuilt often: keep freed memory in the process instead of
 // handing it back and faulting it in again at the next rebuild.
+// Setting these turns off the allocator's own raising of the size from
+// which a block gets pages of its own, which would then stay at 128 KiB: the
+// arrays of a large model (a megabyte each at 100 000 atoms) would be mapped
+// afresh and faulted in at every load while a small model's came from the
+// heap. They come from the heap at every size up to 32 MiB.
 inline void KeepFreedMemoryInProcess() {
     mallopt(M_TOP_PAD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
 
 // Hands the free pages the allocator keeps (KeepFreedMemoryInProcess) back
