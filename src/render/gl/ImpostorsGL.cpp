@@ -986,13 +986,8 @@ void SceneContext::DrawBatches(size_t from) {
                     if (sphereHidden_[k]) continue;
                     const SphereBounds& s = sphereBounds_[k];
                     const RGBA& c = sphereColours_[sphereSource_[k]];
-                    float quad[4][kSphereFloats];
-                    const float corners[8] = {s.x0, s.y0, s.x1, s.y0, s.x1, s.y1, s.x0, s.y1};
-                    for (int v = 0; v < 4; ++v) {
-                        const float vertex[kSphereFloats] = {corners[2 * v], corners[2 * v + 1], s.cx, s.cy, s.cz, s.r,
-                                                             c[0], c[1], c[2], c[3]};
-                        std::memcpy(quad[v], vertex, sizeof vertex);
-                    }
+                    // Every vertex alike but for its corner (the first two).
+                    const float vertex[kSphereFloats] = {0, 0, s.cx, s.cy, s.cz, s.r, c[0], c[1], c[2], c[3]};
                     // A small one as the equilateral triangle around its
                     // image where that is smaller than the quad's right one.
                     std::array<float, 6> tri;
@@ -1001,13 +996,20 @@ void SceneContext::DrawBatches(size_t from) {
                         const size_t at = shownVertices_.size();
                         shownVertices_.resize(at + 3 * kSphereFloats);
                         float* v = shownVertices_.data() + at;
-                        for (int k = 0; k < 3; ++k, v += kSphereFloats) {
-                            std::memcpy(v, quad[0], sizeof quad[0]);
-                            v[0] = tri[size_t(2 * k)];
-                            v[1] = tri[size_t(2 * k + 1)];
+                        for (int corner = 0; corner < 3; ++corner, v += kSphereFloats) {
+                            std::memcpy(v, vertex, sizeof vertex);
+                            v[0] = tri[size_t(2 * corner)];
+                            v[1] = tri[size_t(2 * corner + 1)];
                         }
                         vertices += 3;
                     } else {
+                        float quad[4][kSphereFloats];
+                        const float corners[8] = {s.x0, s.y0, s.x1, s.y0, s.x1, s.y1, s.x0, s.y1};
+                        for (int corner = 0; corner < 4; ++corner) {
+                            std::memcpy(quad[corner], vertex, sizeof vertex);
+                            quad[corner][0] = corners[2 * corner];
+                            quad[corner][1] = corners[2 * corner + 1];
+                        }
                         const float* const q[4] = {quad[0], quad[1], quad[2], quad[3]};
                         vertices += size_t(AppendQuadTriangles(shownVertices_, q, kSphereFloats, pixelsX, pixelsY,
                                                                OneTrianglePixels));
