@@ -4,7 +4,9 @@
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QPlatformSurfaceEvent>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 #include <QWindow>
@@ -16,6 +18,7 @@
 #include "render/ViewControl.h"
 #include "render/gl/LabelsGL.h"
 #include "render/gl/Scene.h"
+#include "render/ui/FramePresenter.h"
 #include "render/ui/LabelFont.h"
 
 namespace vx {
@@ -68,6 +71,13 @@ protected:
             QCoreApplication::sendEvent(&view_, copy.get());
             return true;
         }
+        case QEvent::PlatformSurface:
+            // The thread that shows the frames lets go of the native window
+            // before it goes.
+            if (static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+                view_.StopPresenting();
+            return QWindow::event(e);
         default:
             return QWindow::event(e);
         }
@@ -95,13 +105,19 @@ MainView::MainView(Session& s, QWidget* parent) : QWidget(parent), s_(s), ctx_(s
 
 MainView::~MainView() {
     ReleaseGL();
+    presenter_.reset();
     delete gl_;
     gl_ = nullptr;
+    delete offscreen_;
     ctx_.reset();
+    // The native window goes while the members its last events reach are
+    // still here.
+    delete container_;
 }
 
 void MainView::ReleaseGL() {
-    if (!ctx_ || !gl_ || !surface_->handle() || !gl_->makeCurrent(surface_)) return;
+    if (!ctx_ || !gl_ || !surface_->handle() || !MakeContextCurrent()) return;
+    presenter_.reset();
     KillFont(*ctx_);
     ctx_->Release();
     gl_->doneCurrent();
@@ -116,7 +132,7 @@ void MainView::Run(const std::function<void()>& f) {
     else f();
 }
 
-bool MainView::MakeCurrentOnSurface() {
+bool MainView::MakeContextCurrent() {
     if (!surface_->handle()) return false;
     if (!gl_) {
         gl_ = new QOpenGLContext(this);
@@ -132,10 +148,33 @@ bool MainView::MakeCurrentOnSurface() {
         BuildFont(*ctx_, LoadGlyphOutlines(s_.Set.LB_Font));
         return true;
     }
-    return gl_->makeCurrent(surface_);
+    return gl_->makeCurrent(presenter_ ? static_cast<QSurface*>(offscreen_) : surface_);
 }
 
-void MainView::makeCurrent() { MakeCurrentOnSurface(); }
+void MainView::StartPresenting() {
+    presenterTried_ = true;
+    // The view's context moves off the window (the presenting thread's
+    // context draws there) onto a surface that it never draws into.
+    if (!offscreen_) {
+        offscreen_ = new QOffscreenSurface(surface_->screen());
+        offscreen_->setFormat(gl_->format());
+        offscreen_->create();
+    }
+    if (offscreen_->isValid() && gl_->makeCurrent(offscreen_))
+        presenter_ = FramePresenter::Create(*gl_, *surface_, [this] {
+            QMetaObject::invokeMethod(this, [this] { emit frameSwapped(); }, Qt::QueuedConnection);
+        });
+    if (!presenter_) gl_->makeCurrent(surface_);
+}
+
+void MainView::StopPresenting() {
+    if (!presenter_) return;
+    gl_->makeCurrent(offscreen_);
+    presenter_.reset();
+    presenterTried_ = false;  // the next frame on the screen starts it again
+}
+
+void MainView::makeCurrent() { MakeContextCurrent(); }
 
 void MainView::doneCurrent() {
     if (gl_) gl_->doneCurrent();
@@ -157,7 +196,7 @@ void MainView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // The container showed the native window first: the context is made
     // now, so that what it offers is known before the first frame.
-    MakeCurrentOnSurface();
+    MakeContextCurrent();
 }
 
 void MainView::paintEvent(QPaintEvent*) { RequestFrame(); }
@@ -180,8 +219,21 @@ bool MainView::DrawFrame(QImage* read, QImage::Format format) {
     UpdateViewport();  // a change of screen changes the device pixels
     const TRectangle vp = s_.View.FViewport;
     if (vp.Width <= 0 || vp.Height <= 0) return false;  // empty client area: nothing to draw
-    if (!MakeCurrentOnSurface()) return false;
+    if (!MakeContextCurrent()) return false;
     framePending_ = false;
+    const bool shown = surface_->isExposed();
+    // The frames go through the presenting thread, so that a turn of the
+    // model gathers each frame while the one before is finished and shown.
+    if (shown && !presenter_ && !presenterTried_) StartPresenting();
+    bool presented = false;
+    if (presenter_) {
+        presented = presenter_->Begin(vp.Width, vp.Height);
+        if (!presented) {
+            StopPresenting();
+            presenterTried_ = true;
+            if (!MakeContextCurrent()) return false;
+        }
+    }
     glViewport(0, 0, vp.Width, vp.Height);
     SetProjectionGL(s_.View, vp.Width, vp.Height);
     DrawScene(s_, *ctx_);
@@ -198,11 +250,12 @@ bool MainView::DrawFrame(QImage* read, QImage::Format format) {
         // OpenGL rows run bottom up.
         *read = img.mirrored();
     }
-    const bool shown = surface_->isExposed();
-    if (shown) gl_->swapBuffers(surface_);
-    else framePending_ = true;  // drawn for reading: the screen still wants it
+    if (presented) presenter_->End(shown);
+    else if (shown) gl_->swapBuffers(surface_);
+    if (!shown) framePending_ = true;  // drawn for reading: the screen still wants it
     emit FrameDrawn();
-    if (shown) emit frameSwapped();
+    // The presenting thread tells of its swaps itself.
+    if (shown && !presented) emit frameSwapped();
     return true;
 }
 
@@ -240,7 +293,7 @@ int MainView::PickAt(QPoint pos) {
 int MainView::SelectionPassPickAt(QPoint pos, std::vector<std::pair<int, uint32_t>>* records) {
     const qreal dpr = devicePixelRatioF();
     const int dw = int(std::lround(width() * dpr)), dh = int(std::lround(height() * dpr));
-    if (dw <= 0 || dh <= 0 || !MakeCurrentOnSurface()) return 0;
+    if (dw <= 0 || dh <= 0 || !MakeContextCurrent()) return 0;
     const int hit = GetSelectBufferHit(s_, *ctx_, int(std::lround(pos.x() * dpr)), int(std::lround(pos.y() * dpr)),
                                        dw, dh, records);
     doneCurrent();

@@ -8,22 +8,26 @@
 
 #include "session/Session.h"
 
+class QOffscreenSurface;
 class QOpenGLContext;
 
 namespace vx {
 
 class SceneContext;
 class MainViewSurface;
+class FramePresenter;
 
 // The main 3D view: a compatibility-profile OpenGL context that draws the
 // scene with fixed-function calls, turns and shifts the view by mouse drags,
 // zooms by the wheel and picks atoms by clicks.
 //
-// The frames go straight into a native window of the view's own, held in a
-// window container that fills the widget: a frame reaches the screen by the
-// buffer swap of that window alone, with no frame buffer composed into the
-// main window. The native window takes no input; mouse, wheel and keys come
-// to this widget as to any other.
+// The frames go into a native window of the view's own, held in a window
+// container that fills the widget: a frame reaches the screen by the buffer
+// swap of that window alone, with no frame buffer composed into the main
+// window. Where the context allows, the view's context draws into frame
+// buffers of its own that a thread copies into the window and swaps
+// (FramePresenter). The native window takes no input; mouse, wheel and
+// keys come to this widget as to any other.
 class MainView : public QWidget {
     Q_OBJECT
 public:
@@ -91,10 +95,16 @@ protected:
 private:
     friend class MainViewSurface;
     void Run(const std::function<void()>& f);
-    // The context current on the view's window, made (with the scene
-    // context's GL objects) at the first call; false while the window has
-    // no native window yet.
-    bool MakeCurrentOnSurface();
+    // The view's context current (on the view's window, or on a surface of
+    // its own while a thread shows the frames), made with the scene
+    // context's GL objects at the first call; false while the view has no
+    // native window yet.
+    bool MakeContextCurrent();
+    // Starts the thread that shows the frames (with the context current on
+    // the window), or leaves the frames to the window where it cannot.
+    void StartPresenting();
+    // Stops that thread; the next frame on the screen starts it again.
+    void StopPresenting();
     // Draws one frame; shows it when the window is exposed and reads it back
     // into `read` when given. False when nothing was drawn.
     bool DrawFrame(QImage* read, QImage::Format format);
@@ -109,6 +119,9 @@ private:
     MainViewSurface* surface_ = nullptr;  // owned by container_
     QWidget* container_ = nullptr;
     QOpenGLContext* gl_ = nullptr;
+    QOffscreenSurface* offscreen_ = nullptr;  // the context's while the thread shows the frames
+    std::unique_ptr<FramePresenter> presenter_;
+    bool presenterTried_ = false;
     int frames_ = 0;
     bool pressed_ = false;
     bool framePending_ = false;  // a frame is owed to the screen
