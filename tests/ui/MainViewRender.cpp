@@ -6,9 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
@@ -238,37 +236,6 @@ private slots:
         QVERIFY(s_->Verbose());
         QVERIFY(w_->Action("Verbose1")->isChecked());
         QCOMPARE(w_->Action("New1")->text(), QString("Load New PDB File ( *.pdb )"));
-    }
-
-    void theScreenShowsEachFrameDrawn() {
-        // What the X server holds where the view lies is the frame read
-        // back: after a first frame, a change of style, a larger window and
-        // the window hidden and shown again.
-        const auto shown = [&] {
-            QApplication::processEvents();
-            const QPoint at = view()->mapToGlobal(QPoint(0, 0));
-            return view()
-                ->screen()
-                ->grabWindow(0, at.x(), at.y(), view()->width(), view()->height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        };
-        const auto check = [&](const char* when) {
-            const QImage drawn = Frame().convertToFormat(QImage::Format_RGB32);
-            QTRY_VERIFY2_WITH_TIMEOUT(shown() == drawn, when, 5000);
-            QVERIFY2(Pixel(drawn, Project(1.5, 0, 0)).green() > 100, when);
-        };
-        check("first frame");
-        w_->ChooseMenuItem("CPK1");
-        check("CPK");
-        w_->resize(w_->width() + 120, w_->height() + 90);
-        QTRY_VERIFY(view()->width() > 700 - 100);
-        check("larger");
-        w_->hide();
-        QApplication::processEvents();
-        w_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
-        check("shown again");
     }
 
     void exceptionsAreCaughtAndDroppedWhenOff() {

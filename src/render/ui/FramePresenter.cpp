@@ -4,6 +4,7 @@
 #include <QOpenGLExtraFunctions>
 #include <QThread>
 #include <QWindow>
+#include <cstdint>
 #include <future>
 
 namespace vx {
@@ -36,6 +37,7 @@ std::unique_ptr<FramePresenter> FramePresenter::Create(QOpenGLContext& view, QWi
                                                        std::function<void()> swapped) {
     if (!window.handle() || !CanPresentInThread(view)) return nullptr;
     std::unique_ptr<FramePresenter> p(new FramePresenter);
+    p->view_ = &view;
     p->window_ = &window;
     p->swapped_ = std::move(swapped);
     p->own_ = new QOpenGLContext;
@@ -76,6 +78,8 @@ FramePresenter::~FramePresenter() {
         delete thread_;
     }
     delete own_;  // only when the thread never ran
+    // Without the view's context current its objects go with it.
+    if (QOpenGLContext::currentContext() != view_) return;
     QOpenGLExtraFunctions& gl = Current();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     for (Target& t : targets_) {
@@ -163,6 +167,24 @@ void FramePresenter::Run() {
     std::array<GLuint, kTargets> read{};
     gl.glGenFramebuffers(kTargets, read.data());
     const GLuint window = own_->defaultFramebufferObject();
+    {
+        // A first copy, of a few pixels from a texture like the frames',
+        // has the renderer make its code for the copy now, while the view
+        // draws its first frame, rather than when that frame is shown.
+        GLuint texture = 0;
+        const uint8_t pixels[3 * 3 * 4] = {};
+        gl.glGenTextures(1, &texture);
+        gl.glBindTexture(GL_TEXTURE_2D, texture);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, read[0]);
+        gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window);
+        gl.glBlitFramebuffer(0, 0, 3, 3, 0, 0, 3, 3, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl.glFinish();
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, window);
+        gl.glDeleteTextures(1, &texture);
+    }
     for (;;) {
         Job j{};
         {

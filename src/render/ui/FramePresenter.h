@@ -27,8 +27,8 @@ public:
     // buffer objects or sync objects, or the platform draws from one thread
     // only. `swapped` runs on the presenting thread after each swap.
     static std::unique_ptr<FramePresenter> Create(QOpenGLContext& view, QWindow& window, std::function<void()> swapped);
-    // With the view's context current: drops the frames not yet shown, stops
-    // the thread and deletes the frame buffers.
+    // Drops the frames not yet shown, stops the thread and, with the view's
+    // context current, deletes the frame buffers.
     ~FramePresenter();
     FramePresenter(const FramePresenter&) = delete;
     FramePresenter& operator=(const FramePresenter&) = delete;
@@ -60,6 +60,7 @@ private:
         int Width, Height;
     };
 
+    QOpenGLContext* view_ = nullptr;
     QOpenGLContext* own_ = nullptr;  // the thread's context, current on the window there
     QWindow* window_ = nullptr;
     QThread* thread_ = nullptr;

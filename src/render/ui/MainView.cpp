@@ -195,8 +195,9 @@ void MainView::resizeEvent(QResizeEvent*) {
 void MainView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // The container showed the native window first: the context is made
-    // now, so that what it offers is known before the first frame.
-    MakeContextCurrent();
+    // now, so that what it offers is known before the first frame, and the
+    // thread that shows the frames starts.
+    if (MakeContextCurrent() && !presenter_ && !presenterTried_) StartPresenting();
 }
 
 void MainView::paintEvent(QPaintEvent*) { RequestFrame(); }
