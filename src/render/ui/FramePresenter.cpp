@@ -152,7 +152,8 @@ void FramePresenter::End(bool show) {
         {
             std::lock_guard<std::mutex> l(mutex_);
             t.Held = true;
-            jobs_.push_back({current_, drawn, t.Colour, t.Width, t.Height});
+            // Each waiting frame holds a target: the ring never overflows.
+            jobs_[size_t((firstJob_ + jobCount_++) % kTargets)] = {current_, drawn, t.Colour, t.Width, t.Height};
         }
         changed_.notify_all();
         next_ = (current_ + 1) % kTargets;
@@ -189,10 +190,11 @@ void FramePresenter::Run() {
         Job j{};
         {
             std::unique_lock<std::mutex> l(mutex_);
-            changed_.wait(l, [&] { return stop_ || !jobs_.empty(); });
+            changed_.wait(l, [&] { return stop_ || jobCount_ > 0; });
             if (stop_) break;
-            j = jobs_.front();
-            jobs_.pop_front();
+            j = jobs_[size_t(firstJob_)];
+            firstJob_ = (firstJob_ + 1) % kTargets;
+            --jobCount_;
         }
         WaitAndDelete(gl, static_cast<GLsync>(j.Fence));
         // Attached afresh each time: the view's context may have given the
@@ -214,11 +216,11 @@ void FramePresenter::Run() {
     }
     // Frames not shown: their targets go back as they are.
     std::lock_guard<std::mutex> l(mutex_);
-    for (const Job& j : jobs_) {
+    for (; jobCount_ > 0; --jobCount_, firstJob_ = (firstJob_ + 1) % kTargets) {
+        const Job& j = jobs_[size_t(firstJob_)];
         gl.glDeleteSync(static_cast<GLsync>(j.Fence));
         targets_[size_t(j.Slot)].Held = false;
     }
-    jobs_.clear();
     gl.glDeleteFramebuffers(kTargets, read.data());
 }
 

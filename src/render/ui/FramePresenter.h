@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,7 +73,8 @@ private:
     int next_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Job> jobs_;
+    std::array<Job, kTargets> jobs_{};  // a ring: the frames waiting, oldest first
+    int firstJob_ = 0, jobCount_ = 0;
     bool stop_ = false;
 };
 
