@@ -118,7 +118,7 @@ bool FramePresenter::Begin(int width, int height) {
     gl.glBindFramebuffer(GL_FRAMEBUFFER, t.Frame);
     if (t.Width != width || t.Height != height) {
         // Bytes in the window's order (blue, green, red, alpha) where the
-        // renderer offers them, so that the copy into the window is a copy.
+        // renderer offers them; the first copy (Run) makes a texture alike.
         GLint bound = 0;
         gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         gl.glBindTexture(GL_TEXTURE_2D, t.Colour);

@@ -13,9 +13,8 @@ namespace vx {
 
 // Shows a view's frames from a thread of its own. The view's context draws
 // each frame into one of three frame buffers and goes straight on to the
-// next;
-// the thread waits for the renderer to finish the frame, copies it into the
-// window's back buffer and swaps. Under a software renderer the wait for the
+// next; the thread waits for the renderer to finish the frame, copies it
+// into the window's back buffer and swaps. Under a software renderer the wait for the
 // last pixels and the copy to the X server then no longer hold up the
 // gathering of the next frame, which runs meanwhile on the cores the
 // rasteriser leaves free.

@@ -100,7 +100,7 @@ private:
     // context's GL objects at the first call; false while the view has no
     // native window yet.
     bool MakeContextCurrent();
-    // Starts the thread that shows the frames (with the context current on
+    // Starts the thread that shows the frames (its own context current on
     // the window), or leaves the frames to the window where it cannot.
     void StartPresenting();
     // Stops that thread; the next frame on the screen starts it again.
