@@ -3,10 +3,10 @@
 # target also defines. A new file that clashes in a unity build goes here, or
 # better, its clashing helper moves to a shared header.
 set(VEXIL_UNITY_ALONE
-  src/build/MissingHydrogens.cpp
-  src/build/PointMutationTemplates.cpp
-  src/build/ResidueSequence.cpp
-  src/build/Substituents.cpp
+  src/prep/MissingHydrogens.cpp
+  src/prep/PointMutationTemplates.cpp
+  src/prep/ResidueSequence.cpp
+  src/prep/Substituents.cpp
   src/edit/AtomEdits.cpp
   src/edit/SingleAtomEdits.cpp
   src/edit/SubstituentPlacement.cpp
@@ -66,23 +66,23 @@ set(VEXIL_UNITY_ALONE
   src/orbitals/VecMOViewer.cpp
   src/render/LobeCulling.cpp
   src/render/ScenePick.cpp
-  src/results/FormattedCheckpoint.cpp
-  src/results/GaussianCube.cpp
-  src/results/GaussianModes.cpp
-  src/results/Mopac6Eigenvectors.cpp
-  src/results/MopacNormalModes.cpp
-  src/results/MopacOutput.cpp
-  src/results/NmrShielding.cpp
-  src/results/ui/NmrDataViewerWindow.cpp
+  src/results/readers/FormattedCheckpoint.cpp
+  src/results/readers/GaussianCube.cpp
+  src/results/readers/GaussianModes.cpp
+  src/results/readers/Mopac6Eigenvectors.cpp
+  src/results/readers/MopacNormalModes.cpp
+  src/results/readers/MopacOutput.cpp
+  src/results/readers/NmrShielding.cpp
+  src/results/viewers/ui/NmrDataViewerWindow.cpp
   src/tools/CloselyLocatedAtoms.cpp
   src/tools/GeometryDump.cpp
   src/tools/HighlightAtom.cpp
   src/tools/ui/CloselyLocatedAtomsWindows.cpp
-  tests/build/ProteinHydrogensRealFilesTest.cpp
-  tests/build/ProteinHydrogensTest.cpp
-  tests/build/ResidueSequenceTest.cpp
+  tests/prep/ProteinHydrogensRealFilesTest.cpp
+  tests/prep/ProteinHydrogensTest.cpp
+  tests/prep/ResidueSequenceTest.cpp
   tests/inputs/GaussianJobTest.cpp
-  tests/results/NmrShieldingTest.cpp
+  tests/results/readers/NmrShieldingTest.cpp
   tests/ui/GaussianInputWindow.cpp
   tests/ui/GeometryToolsWindows.cpp
   tests/ui/MenuWalk.cpp

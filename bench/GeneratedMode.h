@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "results/NormalModeFrames.h"
+#include "results/viewers/NormalModeFrames.h"
 #include "session/Session.h"
 
 namespace vxbench {

@@ -12,7 +12,7 @@
 
 #include "BenchFolder.h"
 #include "common/FileText.h"
-#include "results/FormattedCheckpoint.h"
+#include "results/readers/FormattedCheckpoint.h"
 #include "session/Session.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "BenchFolder.h"
 #include "common/FileText.h"
-#include "results/GaussianCube.h"
+#include "results/readers/GaussianCube.h"
 #include "session/Session.h"
 
 namespace {

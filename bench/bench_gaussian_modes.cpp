@@ -13,9 +13,9 @@
 
 #include "BenchFolder.h"
 #include "common/FileText.h"
-#include "results/FormattedCheckpoint.h"
-#include "results/GaussianModes.h"
-#include "results/NmrShielding.h"
+#include "results/readers/FormattedCheckpoint.h"
+#include "results/readers/GaussianModes.h"
+#include "results/readers/NmrShielding.h"
 #include "session/Session.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "results/ElDensPot.h"
+#include "results/surfaces/ElDensPot.h"
 
 using namespace vx;
 

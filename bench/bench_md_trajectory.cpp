@@ -19,7 +19,7 @@
 #include "common/FileText.h"
 #include "gamess/GamessMdTrajectory.h"
 #include "io/PdbLoader.h"
-#include "results/TrajectoryViewer.h"
+#include "results/viewers/TrajectoryViewer.h"
 #include "session/Session.h"
 
 namespace {

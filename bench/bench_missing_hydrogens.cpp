@@ -25,7 +25,7 @@
 
 #include "BenchFolder.h"
 #include "app/MemoryPolicy.h"
-#include "build/MissingHydrogens.h"
+#include "prep/MissingHydrogens.h"
 #include "common/FileText.h"
 #include "edit/AtomEdits.h"
 #include "io/PdbLoader.h"

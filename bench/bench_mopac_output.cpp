@@ -17,7 +17,7 @@
 #include "BenchFolder.h"
 #include "common/FileText.h"
 #include "common/Text.h"
-#include "results/MopacOutput.h"
+#include "results/readers/MopacOutput.h"
 #include "session/Session.h"
 
 namespace {

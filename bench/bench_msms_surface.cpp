@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/Text.h"
-#include "gamess/MsmsOutput.h"
+#include "results/surfaces/MsmsOutput.h"
 #include "io/XyzReader.h"
 
 namespace {

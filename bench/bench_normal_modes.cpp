@@ -14,8 +14,8 @@
 #include "GeneratedMode.h"
 #include "io/LoadDispatch.h"
 #include "model/FrameState.h"
-#include "results/NormalModeFrames.h"
-#include "results/IrRamanPlot.h"
+#include "results/viewers/NormalModeFrames.h"
+#include "results/viewers/IrRamanPlot.h"
 #include "session/Session.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <system_error>
 
 #include "BenchFolder.h"
-#include "build/AlternateLocations.h"
-#include "build/AtomNameConverter.h"
+#include "prep/AlternateLocations.h"
+#include "prep/AtomNameConverter.h"
 #include "common/FileText.h"
 #include "io/PdbLoader.h"
 #include "session/MenuTable.h"

@@ -19,8 +19,8 @@
 #include <filesystem>
 #include <string>
 
-#include "build/ContactWaters.h"
-#include "build/PdbSerials.h"
+#include "prep/ContactWaters.h"
+#include "prep/PdbSerials.h"
 #include "common/FileText.h"
 #include "common/Log.h"
 #include "io/PdbLoader.h"

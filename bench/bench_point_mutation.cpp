@@ -14,8 +14,8 @@
 #include <string>
 
 #include "BenchFolder.h"
-#include "build/PointMutation.h"
-#include "build/ProteinHydrogens.h"
+#include "prep/PointMutation.h"
+#include "prep/ProteinHydrogens.h"
 #include "common/FileText.h"
 #include "common/Log.h"
 #include "io/PdbLoader.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "BenchFolder.h"
-#include "build/ProteinHydrogens.h"
+#include "prep/ProteinHydrogens.h"
 #include "common/FileText.h"
 #include "common/Log.h"
 #include "session/MenuTable.h"

@@ -15,7 +15,7 @@
 #include "BenchFolder.h"
 #include "common/FileText.h"
 #include "io/PdbLoader.h"
-#include "results/FrameCache.h"
+#include "results/viewers/FrameCache.h"
 #include "session/Session.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "model/FrameState.h"
 #include "render/StyleCommands.h"
 #include "render/gl/Scene.h"
-#include "results/NormalModeFrames.h"
+#include "results/viewers/NormalModeFrames.h"
 
 using namespace vx;
 using vxbench::Clock;

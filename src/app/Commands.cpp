@@ -17,7 +17,7 @@
 #include "inputs/MopacCommands.h"
 #include "inputs/TinkerJob.h"
 #include "io/IoCommands.h"
-#include "results/MsmsVertexLoader.h"
+#include "results/surfaces/MsmsVertexLoader.h"
 #include "model/ModelCommands.h"
 #include "render/RenderCommands.h"
 #include "tools/ToolsCommands.h"

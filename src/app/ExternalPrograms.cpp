@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/SettingsWriter.h"
-#include "build/BuilderJobs.h"
+#include "prep/BuilderJobs.h"
 #include "common/FileText.h"
 #include "common/Text.h"
 #include "session/Session.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "results/FormattedCheckpoint.h"
-#include "results/GaussianCube.h"
-#include "results/GaussianModes.h"
-#include "results/NmrShielding.h"
-#include "results/MopacOutput.h"
+#include "results/readers/FormattedCheckpoint.h"
+#include "results/readers/GaussianCube.h"
+#include "results/readers/GaussianModes.h"
+#include "results/readers/NmrShielding.h"
+#include "results/readers/MopacOutput.h"
 #include "session/Session.h"
 
 namespace vx {

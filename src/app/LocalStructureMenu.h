@@ -7,7 +7,7 @@
 #include <vector>
 
 // ResidueSequenceFor, the prefill of the "Residue Sequence Viewer".
-#include "build/ResidueSequence.h"
+#include "prep/ResidueSequence.h"
 
 namespace vx {
 

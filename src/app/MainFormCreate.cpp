@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/Banner.h"
-#include "build/BuilderJobs.h"
+#include "prep/BuilderJobs.h"
 #include "gamess/GamessJobRunner.h"
 #include "app/PlatformModes.h"
 #include "app/ResultOpeners.h"

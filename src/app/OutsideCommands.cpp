@@ -5,8 +5,8 @@
 #include "edit/EditModes.h"
 #include "io/LoaderCommon.h"
 #include "nbo/ProbePlacement.h"
-#include "results/ElDensPotViewer.h"
-#include "results/MsmsOptions.h"
+#include "results/surfaces/ElDensPotViewer.h"
+#include "results/surfaces/MsmsOptions.h"
 #include "session/Session.h"
 
 namespace vx {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "build/MissingHydrogens.h"
+#include "prep/MissingHydrogens.h"
 #include "common/Text.h"
 #include "inputs/GaussianInput.h"
 #include "inputs/OniomLayers.h"

@@ -10,8 +10,8 @@
 #include "gamess/IrcData.h"
 #include "io/PdbLoader.h"
 #include "orbitals/VecMOViewer.h"
-#include "results/NormalModeViewer.h"
-#include "results/StepWriter.h"
+#include "results/viewers/NormalModeViewer.h"
+#include "results/viewers/StepWriter.h"
 #include "session/CommandTable.h"
 #include "session/Session.h"
 

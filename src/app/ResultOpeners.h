@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/Text.h"
-#include "results/CrossSection.h"
+#include "results/surfaces/CrossSection.h"
 
 namespace vx {
 

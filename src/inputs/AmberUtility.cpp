@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "build/PdbFileTool.h"
+#include "prep/PdbFileTool.h"
 #include "common/FileText.h"
 #include "common/Log.h"
 #include "common/Prompts.h"

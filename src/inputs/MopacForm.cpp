@@ -13,7 +13,7 @@
 #include "inputs/MopacJob.h"
 #include "io/LoadState.h"
 #include "render/Labels.h"
-#include "results/MopacOutput.h"
+#include "results/readers/MopacOutput.h"
 #include "session/Session.h"
 
 namespace vx {

@@ -94,7 +94,7 @@ struct OrbitalState {
     // its orbitals are read by the reader of the newer layouts.
     bool MopacModernOutput = false;
     // The orbital reader of MOPAC 6 outputs, given the output's lines (set by
-    // the session: results/MopacOutput.h).
+    // the session: results/readers/MopacOutput.h).
     void (*ParseMOPAC6Eigenvectors)(Session&, const std::vector<std::string_view>&) = nullptr;
     // Grids of a $CUBE punch: point counts, origin and steps in bohr as in
     // the file; values [ix][iy][iz] with iz fastest. A grid is empty unless

@@ -14,7 +14,7 @@ namespace vx {
 
 class MopacForm;  // inputs/MopacForm.h
 class MolekelLocationForm;  // inputs/MolekelLocation.h
-class MsmsOptionsForm;  // results/MsmsOptions.h
+class MsmsOptionsForm;  // results/surfaces/MsmsOptions.h
 
 struct OutsideProgramState {
     // Reactant, product and initial transition state of a QST2/QST3 job.

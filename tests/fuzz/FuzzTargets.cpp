@@ -48,12 +48,12 @@
 #include "model/Connectivity.h"
 #include "orbitals/MOLevelReaders.h"
 #include "orbitals/MOLevels.h"
-#include "results/CubeMOList.h"
-#include "results/FormattedCheckpoint.h"
-#include "results/GaussianCube.h"
-#include "results/GaussianModes.h"
-#include "results/NmrShielding.h"
-#include "results/MopacOutput.h"
+#include "results/readers/CubeMOList.h"
+#include "results/readers/FormattedCheckpoint.h"
+#include "results/readers/GaussianCube.h"
+#include "results/readers/GaussianModes.h"
+#include "results/readers/NmrShielding.h"
+#include "results/readers/MopacOutput.h"
 
 namespace vxfuzz {
 

@@ -15,7 +15,7 @@
 #include "io/LoaderCommon.h"
 #include "io/SessionForLoads.h"
 #include "model/ModelTestSupport.h"
-#include "results/GaussianModes.h"
+#include "results/readers/GaussianModes.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -12,7 +12,7 @@
 #include "TestSupport.h"
 #include "common/FileText.h"
 #include "inputs/GaussianUtilities.h"
-#include "results/GaussianCube.h"
+#include "results/readers/GaussianCube.h"
 #include "session/Session.h"
 
 using namespace vx;

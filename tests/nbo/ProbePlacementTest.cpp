@@ -12,7 +12,7 @@
 #include "common/IniFile.h"
 #include "inputs/GaussianInput.h"
 #include "nbo/ProbePlacement.h"
-#include "results/MsmsVertexLoader.h"
+#include "results/surfaces/MsmsVertexLoader.h"
 #include "session/MenuTable.h"
 #include "session/Session.h"
 

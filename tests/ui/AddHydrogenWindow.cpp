@@ -11,8 +11,8 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "build/ProteinHydrogensTestSupport.h"
-#include "build/ui/AddHydrogenWindow.h"
+#include "prep/ProteinHydrogensTestSupport.h"
+#include "prep/ui/AddHydrogenWindow.h"
 #include "common/FileText.h"
 #include "session/Session.h"
 

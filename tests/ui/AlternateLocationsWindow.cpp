@@ -9,7 +9,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "build/ui/AlternateLocationsWindow.h"
+#include "prep/ui/AlternateLocationsWindow.h"
 #include "common/FileText.h"
 #include "session/Session.h"
 

@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "build/ui/AtomNameConverterWindow.h"
+#include "prep/ui/AtomNameConverterWindow.h"
 #include "common/FileText.h"
 #include "session/Session.h"
 

@@ -24,8 +24,8 @@
 #include "gamess/GamessCubeOrbitals.h"
 #include "orbitals/BenzeneCubePunch.h"
 #include "orbitals/ui/CubeMOViewerWindow.h"
-#include "results/CrossSectionExport.h"
-#include "results/ui/CrossSectionWindow.h"
+#include "results/surfaces/CrossSectionExport.h"
+#include "results/surfaces/ui/CrossSectionWindow.h"
 
 using namespace vx;
 

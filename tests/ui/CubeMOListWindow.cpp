@@ -16,7 +16,7 @@
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
 #include "results/CubeText.h"
-#include "results/ui/CubeMOListWindow.h"
+#include "results/readers/ui/CubeMOListWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

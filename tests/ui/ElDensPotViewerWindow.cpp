@@ -21,8 +21,8 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "results/PlaybackState.h"
-#include "results/ui/ElDensPotViewerWindow.h"
+#include "results/viewers/PlaybackState.h"
+#include "results/surfaces/ui/ElDensPotViewerWindow.h"
 
 using namespace vx;
 

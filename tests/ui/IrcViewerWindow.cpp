@@ -20,8 +20,8 @@
 #include "common/FileText.h"
 #include "gamess/IrcData.h"
 #include "io/LoadDispatch.h"
-#include "results/ui/IrcViewerWindow.h"
-#include "results/ui/PlotPainter.h"
+#include "results/viewers/ui/IrcViewerWindow.h"
+#include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "build/ui/MissingHydrogensWindow.h"
+#include "prep/ui/MissingHydrogensWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -13,7 +13,7 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "results/ui/MsmsOptionsWindow.h"
+#include "results/surfaces/ui/MsmsOptionsWindow.h"
 
 using namespace vx;
 

@@ -15,7 +15,7 @@
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
 #include "common/FileText.h"
-#include "results/ui/NmrDataViewerWindow.h"
+#include "results/viewers/ui/NmrDataViewerWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

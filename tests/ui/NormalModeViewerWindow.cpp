@@ -19,8 +19,8 @@
 #include "gamess/GamessPunch.h"
 #include "io/LoadDispatch.h"
 #include "render/ui/CaptureWindow.h"
-#include "results/ui/NormalModeViewerWindow.h"
-#include "results/ui/PlotPainter.h"
+#include "results/viewers/ui/NormalModeViewerWindow.h"
+#include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
 
 using namespace vx;

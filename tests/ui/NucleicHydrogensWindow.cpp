@@ -9,8 +9,8 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "build/ProteinHydrogensTestSupport.h"
-#include "build/ui/NucleicHydrogensWindow.h"
+#include "prep/ProteinHydrogensTestSupport.h"
+#include "prep/ui/NucleicHydrogensWindow.h"
 #include "common/FileText.h"
 #include "session/Session.h"
 

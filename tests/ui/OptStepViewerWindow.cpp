@@ -19,8 +19,8 @@
 #include "app/ui/MainWindow.h"
 #include "common/FileText.h"
 #include "gamess/GamessOutput.h"
-#include "results/ui/OptStepViewerWindow.h"
-#include "results/ui/PlotPainter.h"
+#include "results/viewers/ui/OptStepViewerWindow.h"
+#include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -14,8 +14,8 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "build/ui/ContactWaterWindows.h"
-#include "build/ui/PdbToolWindows.h"
+#include "prep/ui/ContactWaterWindows.h"
+#include "prep/ui/PdbToolWindows.h"
 #include "common/FileText.h"
 #include "session/Session.h"
 

@@ -13,9 +13,9 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "build/ProteinHydrogensTestSupport.h"
+#include "prep/ProteinHydrogensTestSupport.h"
 #include "io/PdbLoader.h"
-#include "build/ui/PointMutationWindow.h"
+#include "prep/ui/PointMutationWindow.h"
 #include "common/FileText.h"
 #include "session/Session.h"
 

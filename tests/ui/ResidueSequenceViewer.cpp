@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "build/ui/ResidueSequenceWindow.h"
+#include "prep/ui/ResidueSequenceWindow.h"
 #include "common/FileText.h"
 #include "fmo/fragments/FmoFiles.h"
 #include "session/Session.h"

@@ -14,7 +14,7 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
-#include "build/ui/SequenceBuilderWindows.h"
+#include "prep/ui/SequenceBuilderWindows.h"
 
 using namespace vx;
 

@@ -20,11 +20,11 @@
 #include "gamess/PesScanOutput.h"
 #include "io/LoadDispatch.h"
 #include "results/CheckpointText.h"
-#include "results/FormattedCheckpoint.h"
+#include "results/readers/FormattedCheckpoint.h"
 #include "results/TrajectoryText.h"
-#include "results/ui/PesViewerWindow.h"
-#include "results/ui/PlotPainter.h"
-#include "results/ui/TrajectoryViewerWindow.h"
+#include "results/viewers/ui/PesViewerWindow.h"
+#include "results/viewers/ui/PlotPainter.h"
+#include "results/viewers/ui/TrajectoryViewerWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -16,7 +16,7 @@
 #include "app/ui/OrbitalPropertiesWindow.h"
 #include "app/ui/SurfacePropertiesWindow.h"
 #include "app/ui/WorksheetWindow.h"
-#include "build/ui/BuildWindows.h"
+#include "prep/ui/PrepWindows.h"
 #include "edit/ui/EditWindows.h"
 #include "fmo/ui/FmoWindows.h"
 #include "gamess/ui/GamessWindows.h"
@@ -102,7 +102,7 @@ const WindowRegistry& Windows() {
         RegisterFmoWindows(r);
         RegisterResultsWindows(r);
         RegisterOrbitalsWindows(r);
-        RegisterBuildWindows(r);
+        RegisterPrepWindows(r);
         RegisterInputsWindows(r);
         RegisterMopacWindows(r);
         RegisterNboWindows(r);

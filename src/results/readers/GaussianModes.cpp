@@ -1,0 +1,333 @@
+#include "results/readers/GaussianModes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "io/LoadFrame.h"
+#include "model/Rebuild.h"
+#include "results/readers/FormattedCheckpoint.h"
+#include "session/Session.h"
+
+namespace vx {
+
+namespace {
+
+// A reading that cannot be used; its text is the worksheet line.
+struct Unusable {
+    std::string Why;
+};
+
+std::string LineNo(size_t k) { return "Line " + IntToStr(int64_t(k) + 1); }
+
+[[noreturn]] void Fail(std::string why) { throw Unusable{"Warning: " + std::move(why)}; }
+
+std::string Columns(int first, int width) { return IntToStr(first) + "-" + IntToStr(first + width - 1); }
+
+// The number in columns first .. first + width - 1 of line k.
+double RealAt(std::string_view line, size_t k, int first, int width, std::string_view what) {
+    double v = 0;
+    if (!CheckpointReal(ColView(line, first, first + width - 1), v))
+        Fail(LineNo(k) + ": the " + std::string(what) + " in columns " + Columns(first, width) + " is no number.");
+    return v;
+}
+
+// A "Frequencies --" line of the ordinary section (a high-precision
+// section's lines read "Frequencies ---").
+bool IsFrequencyLine(std::string_view line) {
+    return ContainsText(line, "Frequencies --") && !ContainsText(line, "Frequencies ---");
+}
+
+// The numbers after the first "--" of a value row: at most three.
+size_t RowValues(std::string_view line, size_t k, std::string_view what, std::array<double, 3>& out) {
+    const size_t dash = line.find("--");
+    if (dash == std::string_view::npos) Fail(LineNo(k) + ": the " + std::string(what) + " row holds no \"--\".");
+    size_t count = 0, p = dash + 2;
+    while (p < line.size()) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+        if (p >= line.size()) break;
+        size_t e = p;
+        while (e < line.size() && line[e] != ' ' && line[e] != '\t') ++e;
+        double v = 0;
+        if (!CheckpointReal(line.substr(p, e - p), v))
+            Fail(LineNo(k) + ": the " + std::string(what) + " \"" + std::string(line.substr(p, e - p)) +
+                 "\" is no number.");
+        if (count == 3) Fail(LineNo(k) + ": the " + std::string(what) + " row holds more than three values.");
+        out[count++] = v;
+        p = e;
+    }
+    return count;
+}
+
+// The first of the 15 lines after f that holds `marker`, as an offset from f.
+size_t FindOffset(const std::vector<std::string_view>& lines, size_t f, std::string_view marker) {
+    for (size_t d = 1; d <= 15 && f + d < lines.size(); ++d)
+        if (ContainsText(lines[f + d], marker)) return d;
+    return 0;
+}
+
+// The imaginary-frequency line, from the last line backwards.
+void ImaginaryLine(const std::vector<std::string_view>& lines, StringList& out) {
+    constexpr std::string_view kAny = "imaginary frequencies (";
+    for (size_t k = lines.size(); k-- > 0;) {
+        const std::string_view line = lines[k];
+        if (line.find('(') == std::string_view::npos || !ContainsText(line, kAny)) continue;
+        // "1 imaginary frequencies (" with no digit before the 1: one mode.
+        const size_t at = line.find("1 " + std::string(kAny));
+        const bool one = at != std::string_view::npos && (at == 0 || line[at - 1] < '0' || line[at - 1] > '9');
+        out.push_back(one ? " ******    1 imaginary frequency (negative Sign) ******" : std::string(line));
+        return;
+    }
+}
+
+void ReadModes(const std::vector<std::string_view>& lines, GaussianModesRead& r) {
+    // The first "Harmonic frequencies" section (never on the first line).
+    size_t s = 0;
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (ContainsText(lines[k], "Harmonic frequencies")) {
+            s = k;
+            break;
+        }
+    if (s == 0) {
+        r.Result = GaussianModesRead::Outcome::NoFrequencies;
+        return;
+    }
+    // Its blocks, up to the first empty line.
+    std::vector<size_t> blocks;
+    for (size_t k = s; k < lines.size() && !lines[k].empty(); ++k)
+        if (IsFrequencyLine(lines[k])) blocks.push_back(k);
+    if (blocks.empty()) {
+        r.Result = GaussianModesRead::Outcome::NoFrequencies;
+        return;
+    }
+    const bool standard = r.Version == GaussianVersion::Standard;
+    const size_t f = blocks.front();
+    size_t ir = FindOffset(lines, f, "IR Inten");
+    if (ir == 0) ir = 3;
+    const size_t raman = FindOffset(lines, f, "Raman");
+    const size_t rot = FindOffset(lines, f, "Rot. str.");
+    const std::string_view head = standard ? "Atom  AN" : "Atom AN";
+    const size_t header = FindOffset(lines, f, head);
+    if (header == 0) {
+        r.Notes.push_back("WARNING: Failed to read Vibrational Vectors");
+        Fail("No displacement header \"" + std::string(head) + "\" within 15 lines after " + LineNo(f) + ".");
+    }
+    const size_t disp = header + 1;
+
+    // The widths first: every table is sized once.
+    const size_t n = r.Atoms.Element.size();
+    std::vector<std::array<double, 3>> freq(blocks.size());
+    std::vector<size_t> width(blocks.size());
+    size_t modes = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        width[b] = RowValues(lines[blocks[b]], blocks[b], "frequency", freq[b]);
+        modes += width[b];
+    }
+    VibrationTables& v = r.Modes;
+    v.VibFrequency.resize(modes);
+    v.VibIRIntensity.resize(modes);
+    if (raman) v.VibRamanActivity.resize(modes);
+    if (rot) v.VibRotatoryStrength.resize(modes);
+    v.VibModeDX.assign(modes, std::vector<double>(n));
+    v.VibModeDY.assign(modes, std::vector<double>(n));
+    v.VibModeDZ.assign(modes, std::vector<double>(n));
+
+    const int x0 = standard ? 14 : 12;
+    size_t m0 = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const size_t fb = blocks[b], w = width[b];
+        auto row = [&](size_t offset, std::string_view what, std::vector<double>& table) {
+            const size_t k = fb + offset;
+            if (k >= lines.size()) Fail("The " + std::string(what) + " row of the block at " + LineNo(fb) +
+                                        " lies past the end of the file.");
+            std::array<double, 3> got{};
+            if (RowValues(lines[k], k, what, got) != w)
+                Fail(LineNo(k) + ": the " + std::string(what) + " row does not hold the " + IntToStr(int64_t(w)) +
+                     " values of its block.");
+            std::copy_n(got.begin(), w, table.begin() + std::ptrdiff_t(m0));
+        };
+        std::copy_n(freq[b].begin(), w, v.VibFrequency.begin() + std::ptrdiff_t(m0));
+        row(ir, "IR intensity", v.VibIRIntensity);
+        if (raman) row(raman, "Raman activity", v.VibRamanActivity);
+        if (rot) row(rot, "rotatory strength", v.VibRotatoryStrength);
+        if (w == 0) continue;
+        if (fb + disp + n > lines.size())
+            Fail("The displacement rows of the block at " + LineNo(fb) + " run past the end of the file.");
+        for (size_t a = 0; a < n; ++a) {
+            const size_t k = fb + disp + a;
+            const std::string_view line = lines[k];
+            for (size_t c = 0; c < w; ++c) {
+                const int x = x0 + 23 * int(c);
+                v.VibModeDX[m0 + c][a] = RealAt(line, k, x, 6, "X displacement");
+                v.VibModeDY[m0 + c][a] = RealAt(line, k, x + 7, 6, "Y displacement");
+                v.VibModeDZ[m0 + c][a] = RealAt(line, k, x + 14, 6, "Z displacement");
+            }
+        }
+        m0 += w;
+    }
+    if (modes == 0) {
+        r.Result = GaussianModesRead::Outcome::NoFrequencies;
+        return;
+    }
+    ImaginaryLine(lines, r.After);
+    r.Result = GaussianModesRead::Outcome::Read;
+}
+
+}  // namespace
+
+GaussianVersion FindGaussianVersion(const std::vector<std::string_view>& lines) {
+    for (std::string_view line : lines) {
+        if (line.find(':') == std::string_view::npos) continue;
+        if (ContainsText(line, "Gaussian 03:") || ContainsText(line, "Gaussian 98:")) return GaussianVersion::Older;
+        if (ContainsText(line, "Gaussian 09:") || ContainsText(line, "Gaussian 16:")) return GaussianVersion::Standard;
+        if (ContainsText(line, "Gaussian 94:") || ContainsText(line, "Gaussian 90:")) return GaussianVersion::Oldest;
+    }
+    return GaussianVersion::None;
+}
+
+bool ParseGaussianOrientationBlock(const std::vector<std::string_view>& lines, size_t header, OutputAtoms& atoms,
+                                   std::string& why) {
+    atoms = {};
+    // The atoms start after the dashed line that closes the column titles,
+    // however many title lines there are.
+    size_t first = header + 5;
+    int dashed = 0;
+    for (size_t k = header + 1; k < lines.size() && k <= header + 5; ++k)
+        if (lines[k].find("----------------------") != std::string_view::npos && ++dashed == 2) {
+            first = k + 1;
+            break;
+        }
+    size_t end = first;
+    while (end < lines.size() && lines[end].find("----------------------") == std::string_view::npos) ++end;
+    if (end >= lines.size()) {
+        why = "Warning: The orientation block at " + LineNo(header) + " is not closed by a dashed line.";
+        return false;
+    }
+    try {
+        const size_t n = end - std::min(end, first);
+        atoms.Element.reserve(n);
+        atoms.X.reserve(n);
+        atoms.Y.reserve(n);
+        atoms.Z.reserve(n);
+        for (size_t k = first; k < end; ++k) {
+            const std::string_view line = lines[k];
+            const auto z = ParseInt(TrimView(ColView(line, 13, 19)));
+            if (!z) Fail(LineNo(k) + ": the atomic number in columns 13-19 is no number.");
+            atoms.Element.push_back(AtomicNumberToAtomName(*z));
+            atoms.X.push_back(RealAt(line, k, 35, 12, "X coordinate"));
+            atoms.Y.push_back(RealAt(line, k, 47, 12, "Y coordinate"));
+            atoms.Z.push_back(RealAt(line, k, 59, 12, "Z coordinate"));
+        }
+    } catch (const Unusable& u) {
+        atoms = {};
+        why = u.Why;
+        return false;
+    }
+    return true;
+}
+
+GaussianModesRead ReadGaussianNormalModes(std::string_view text) {
+    GaussianModesRead r;
+    const std::vector<std::string_view> lines = CheckpointLines(text);
+    r.Version = FindGaussianVersion(lines);
+    if (r.Version == GaussianVersion::Oldest) r.Notes.push_back(kOldestGaussianLine);
+    if (r.Version == GaussianVersion::None) {
+        r.Result = GaussianModesRead::Outcome::NotGaussian;
+        return r;
+    }
+    // The last standard (or Z-matrix) orientation, else the last input orientation.
+    auto last = [&](std::initializer_list<std::string_view> markers) -> size_t {
+        for (size_t k = lines.size(); k-- > 0;) {
+            if (lines[k].find(':') == std::string_view::npos) continue;
+            for (std::string_view m : markers)
+                if (ContainsText(lines[k], m)) return k;
+        }
+        return size_t(-1);
+    };
+    size_t h = last({"Standard orientation:", "Z-Matrix orientation:"});
+    if (h == size_t(-1)) {
+        r.Notes.push_back("There is no Standard Orientation Coordinates.");
+        r.Notes.push_back("Probably, the calculation was performed with NoSymm.");
+        r.Notes.push_back("Thus I try to read Input Orientation Coordinates.");
+        h = last({"Input orientation:"});
+    }
+    if (h == size_t(-1)) {
+        r.Error = "Warning: The output holds no orientation block (\"Standard orientation:\", \"Z-Matrix "
+                  "orientation:\" or \"Input orientation:\").";
+        return r;
+    }
+    r.Stationary = true;
+    r.Notes.push_back("parsing Gaussian output ...");
+    if (!ParseGaussianOrientationBlock(lines, h, r.Atoms, r.Error)) return r;
+    r.Notes.push_back("applying optimized geometry ...");
+    r.Notes.push_back("OptGeo.Count : " + IntToStr(int64_t(r.Atoms.Element.size())));
+    try {
+        ReadModes(lines, r);
+    } catch (const Unusable& u) {
+        r.Result = GaussianModesRead::Outcome::Unusable;
+        r.Error = u.Why;
+        r.Modes = {};
+    }
+    return r;
+}
+
+void LoadGaussianOutput4NormalMode(Session& s) {
+    const OutputReaderRow& row = OutputReader("LoadGaussianOutput4NormalMode");
+    s.Gaussian.GaussianStandardOrientation = false;
+    ChooseOutputFile(s, row);
+    OutputEntry entry;
+    auto notRead = [&] {
+        s.Gamess.NormalModesLoaded = false;
+        NotContained(s, row, entry);
+    };
+    if (!OpenOutputFile(s, row, entry)) return notRead();
+    GaussianModesRead r = ReadGaussianNormalModes(entry.Text);
+    entry.Text.clear();
+    entry.Text.shrink_to_fit();
+    s.Gaussian.GaussianStandardOrientation = r.Version == GaussianVersion::Standard;
+    LoadFrame frame(s);
+    for (const std::string& line : r.Notes) s.log.Add(line);
+    switch (r.Result) {
+        case GaussianModesRead::Outcome::NotGaussian:
+            s.log.Add("Warning: No harmonic frequency");
+            frame.Refuse("");
+            return notRead();
+        case GaussianModesRead::Outcome::NoFrequencies:
+            frame.Refuse("");
+            return notRead();
+        case GaussianModesRead::Outcome::Unusable:
+            return RefuseOutput(s, frame, entry, {r.Error});
+        case GaussianModesRead::Outcome::Read:
+            break;
+    }
+    const std::vector<double> x = r.Atoms.X, y = r.Atoms.Y, z = r.Atoms.Z;
+    if (!CommitOutput(s, frame, row, entry, std::move(r.Atoms))) return;
+    LoadState& load = s.Load;
+    load.OrientX = x;
+    load.OrientY = y;
+    load.OrientZ = z;
+    // The orientation read is the stationary point of the frequency run.
+    Molecule& m = s.Mol;
+    m.StationaryX = x;
+    m.StationaryY = y;
+    m.StationaryZ = z;
+    m.HasStationaryPoint = r.Stationary;
+
+    VibrationTables& v = s.Vib;
+    v.VibFrequency = std::move(r.Modes.VibFrequency);
+    v.VibIRIntensity = std::move(r.Modes.VibIRIntensity);
+    v.VibRamanActivity = std::move(r.Modes.VibRamanActivity);
+    v.VibRotatoryStrength = std::move(r.Modes.VibRotatoryStrength);
+    v.VibModeDX = std::move(r.Modes.VibModeDX);
+    v.VibModeDY = std::move(r.Modes.VibModeDY);
+    v.VibModeDZ = std::move(r.Modes.VibModeDZ);
+    v.VibModesFromGaussianMopac = true;
+    for (const std::string& line : r.After) s.log.Add(line);
+    s.log.Add("Extraction of Normal Mode Vibrations : Done");
+    s.Gamess.NormalModesLoaded = true;
+    s.Menu.SetEnabled("NormalModeViewer1", true);
+    s.Menu.SetEnabled("MOProperties", false);
+    CloseOutputReader(s);
+}
+
+}  // namespace vx

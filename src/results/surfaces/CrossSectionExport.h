@@ -1,0 +1,97 @@
+#pragma once
+// The contour map of the slab: the cube grid points inside the slab with
+// their in-plane coordinates, the gnuplot data and command files, the wire
+// model of the bonds in the same plane, and the job script that runs gnuplot
+// on them and waits for it. The files go to the gnuplot job folder
+// ("Jobs/gnuplot" under the program folder); GnuplotBase and GnuplotExeName
+// name the program.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Text.h"
+#include "results/surfaces/CrossSection.h"
+
+namespace vx {
+
+struct Session;
+
+inline constexpr const char* kTooFewCubePoints =
+    "The number of cube data in the cross section\r\nis too small ( < 20 ) to generate a contour plot.\r\n"
+    "Please set the cross section properly.";
+inline constexpr int kMinContourPoints = 20;
+
+// The grid as the selection reads it: counts, origin and steps in bohr, and
+// the value at an index triple.
+struct SlabGrid {
+    int NX = 0, NY = 0, NZ = 0;
+    double OriginX = 0, OriginY = 0, OriginZ = 0, StepX = 0, StepY = 0, StepZ = 0;
+    std::function<double(int, int, int)> Value;
+};
+
+// A grid point inside the slab: its indices, its in-plane coordinates
+// (Angstrom, from the slab's centre) and its value.
+struct SlabGridPoint {
+    int I = 0, J = 0, K = 0;
+    double U = 0, V = 0, Value = 0;
+};
+
+// The grid point (i, j, k) in Angstrom.
+SlabPoint GridPointAngstrom(const SlabGrid& g, int i, int j, int k);
+
+// The points inside the slab, X index outermost and Z innermost: a point is
+// inside when it lies on the inner side of all six faces (on a face counts
+// as inside; a value that is not a number leaves it out).
+std::vector<SlabGridPoint> FindCubeDataInCrossSec(const CrossSectionSlab& slab, const SlabGrid& g);
+
+// The grid the extraction cuts: the orbital shown by the cube orbital viewer
+// while its lobes are shown, the main cube grid otherwise. No value function
+// when that grid is not loaded in the shape of the counts.
+SlabGrid CrossSectionGridOf(const Session& s);
+
+// "<base>.dat": u, v and the value, "%15.6f%2s%15.6f%2s%15.6f".
+StringList ContourDataLines(const std::vector<SlabGridPoint>& points);
+
+// "<base>_Wire.dat": every bond as its two atoms' (u, v) ("%15.6f%2s%15.6f"),
+// from the slab's centre like the contour points, each after "#<n>" and
+// followed by an empty line. Bonds naming an atom the copy does not hold are
+// left out and counted in `skipped`.
+StringList WireDataLines(const CrossSectionSlab& slab, const std::vector<double>& x, const std::vector<double>& y,
+                         const std::vector<double>& z, const std::vector<std::vector<int>>& bondList, int bondCount,
+                         int& skipped);
+
+struct GnuplotOptions {
+    std::string Levels = "40", Order = "10", Dgrid3d = "20", ScaleZ = "1.5";
+    bool Pm3d = false;  // "set  pm3d  at  b"
+};
+
+// "Vexil.plt" and "Vexil_Wire.plt" for the data files of `base`.
+StringList ContourCommandLines(const std::string& base, const GnuplotOptions& o);
+StringList WireCommandLines(const std::string& base);
+
+// The job script: into the job folder, then gnuplot on "Vexil.plt" with an
+// empty input, so that its pause returns and the PostScript file is written.
+// A folder or program that a quoted word cannot hold gives a refusal instead.
+struct GnuplotScript {
+    StringList Lines;
+    std::string Refusal;
+};
+GnuplotScript MakeGnuplotScript(const std::string& folder, const std::string& program);
+
+// Why a base name cannot name the data files (a character that gnuplot's
+// quoted file names or a file name cannot hold); empty when it can.
+std::string BaseNameRefusal(const std::string& base);
+
+// Jobs/gnuplot under the program folder.
+std::filesystem::path GnuplotJobFolder(const Session& s);
+// GnuplotBase joined with GnuplotExeName.
+std::string GnuplotProgram(const Session& s);
+
+// The extraction: the points inside the slab (fewer than 20: the message and
+// nothing written), the in-plane work arrays, the five files, then gnuplot,
+// waited for while the window events run. A file that cannot be written is
+// named in a message; later files and gnuplot are then skipped.
+void ExtractCrossSection(Session& s, CrossSectionController& c);
+
+}  // namespace vx

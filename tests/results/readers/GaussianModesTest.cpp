@@ -1,0 +1,429 @@
+// The Gaussian normal-mode reader: real frequency outputs against Debian's
+// cclib, generated outputs of both column layouts and every last-block
+// width, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "TestSupport.h"
+#include "app/Commands.h"
+#include "io/CclibScript.h"
+#include "io/SessionForLoads.h"
+#include "results/readers/GaussianModes.h"
+#include "session/Session.h"
+
+using namespace vx;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ModeSession : vxtest::SaveSession {
+    void Run(const fs::path& p) {
+        s.scripted().fileNames.push_back(p.string());
+        LoadGaussianOutput4NormalMode(s);
+    }
+    bool Logged(const std::string& line) const {
+        const auto& l = s.log.Lines();
+        return std::find(l.begin(), l.end(), line) != l.end();
+    }
+    bool LoggedStart(const std::string& start) const {
+        const auto& l = s.log.Lines();
+        return std::any_of(l.begin(), l.end(), [&](const std::string& x) { return x.starts_with(start); });
+    }
+};
+
+// ---- real outputs against cclib ----------------------------------------------
+
+constexpr const char* kModesCclibScript = R"(
+import sys
+import cclib
+with open(sys.argv[1], 'w') as out:
+    for path in sys.argv[2:]:
+        d = cclib.io.ccread(path)
+        ram = getattr(d, 'vibramans', None)
+        out.write('file %s %d %d\n' % (path, d.natom, len(d.vibfreqs)))
+        for m in range(len(d.vibfreqs)):
+            out.write('mode %r %r %r\n' % (d.vibfreqs[m], d.vibirs[m], ram[m] if ram is not None else float('nan')))
+            for a in range(d.natom):
+                out.write('disp %r %r %r\n' % tuple(d.vibdisps[m][a]))
+        for p in d.atomcoords[-1]:
+            out.write('atom %r %r %r\n' % (p[0], p[1], p[2]))
+)";
+
+struct CclibModes {
+    int atoms = 0;
+    std::vector<double> freq, ir, raman;
+    std::vector<std::vector<std::array<double, 3>>> disp;  // [mode][atom]
+    std::vector<std::array<double, 3>> coords;
+};
+
+std::map<std::string, CclibModes> ModesCclib(const std::vector<std::string>& files) {
+    std::map<std::string, CclibModes> cc;
+    const auto out = vxtest::RunCclibScript(kModesCclibScript, files);
+    if (!out) return cc;
+    CclibModes* cur = nullptr;
+    for (const auto& line : *out) {
+        std::istringstream w(line);
+        std::string kind;
+        w >> kind;
+        auto triple = [&] {
+            std::array<double, 3> p{};
+            std::string t;
+            for (double& v : p) {
+                w >> t;
+                v = t == "nan" ? NAN : std::stod(t);
+            }
+            return p;
+        };
+        if (kind == "file") {
+            std::string path;
+            int modes = 0;
+            w >> path;
+            cur = &cc[fs::path(path).filename().string()];
+            w >> cur->atoms >> modes;
+        } else if (kind == "mode") {
+            const auto p = triple();
+            cur->freq.push_back(p[0]);
+            cur->ir.push_back(p[1]);
+            cur->raman.push_back(p[2]);
+            cur->disp.emplace_back();
+        } else if (kind == "disp") {
+            cur->disp.back().push_back(triple());
+        } else if (kind == "atom") {
+            cur->coords.push_back(triple());
+        }
+    }
+    return cc;
+}
+
+TEST(GaussianModes, RealOutputsMatchCclib) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder is absent";
+    struct Case {
+        const char* file;
+        size_t atoms, modes;
+        double first, last;
+        bool raman;
+        double dispTolerance;  // 0: exactly cclib's
+    };
+    const Case cases[] = {
+        {"dvb_raman.out", 20, 54, 53.1117, 3548.4260, true, 0},
+        // cclib reads the five-decimal high-precision section, the reader the ordinary
+        // one (0.13500 there is printed 0.13 here).
+        {"dvb_ir.out", 20, 54, 53.1981, 3548.3320, false, 0.005 + 1e-12},
+        {"irc_point.log", 6, 11, 203.4068, 3632.4814, true, 0},
+        {"tms_nmr.log", 17, 45, 55.0721, 3115.8892, false, 0},
+    };
+    std::vector<std::string> files;
+    for (const Case& c : cases) files.push_back(std::string("gaussian/") + c.file);
+    const auto cc = ModesCclib(files);
+    if (cc.size() != std::size(cases)) GTEST_SKIP() << "Debian's cclib (python3-cclib) is not available";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ModeSession t;
+        t.Run(vxtest::SharedData(std::string("gaussian/") + c.file));
+        const Session& s = t.s;
+        const VibrationTables& v = s.Vib;
+        const CclibModes& y = cc.at(c.file);
+        ASSERT_EQ(s.Mol.MaxAtmNum, int(c.atoms));
+        ASSERT_EQ(v.VibFrequency.size(), c.modes);
+        ASSERT_EQ(y.freq.size(), c.modes);
+        EXPECT_EQ(v.VibFrequency.front(), c.first);
+        EXPECT_EQ(v.VibFrequency.back(), c.last);
+        EXPECT_EQ(v.VibFrequency, y.freq);
+        EXPECT_EQ(v.VibIRIntensity, y.ir);
+        if (c.raman) {
+            EXPECT_EQ(v.VibRamanActivity, y.raman);
+        } else {
+            EXPECT_TRUE(v.VibRamanActivity.empty());
+        }
+        EXPECT_TRUE(v.VibRotatoryStrength.empty());
+        for (size_t m = 0; m < c.modes; ++m)
+            for (size_t a = 0; a < c.atoms; ++a) {
+                const double got[3] = {v.VibModeDX[m][a], v.VibModeDY[m][a], v.VibModeDZ[m][a]};
+                for (int k = 0; k < 3; ++k) {
+                    if (c.dispTolerance == 0) {
+                        ASSERT_EQ(got[k], y.disp[m][a][size_t(k)]) << m << " " << a;
+                    } else {
+                        ASSERT_NEAR(got[k], y.disp[m][a][size_t(k)], c.dispTolerance) << m << " " << a;
+                    }
+                }
+            }
+        EXPECT_TRUE(t.Logged("Extraction of Normal Mode Vibrations : Done"));
+        EXPECT_TRUE(s.Gamess.NormalModesLoaded);
+        EXPECT_TRUE(s.Menu.Enabled("NormalModeViewer1"));
+        EXPECT_FALSE(s.Menu.Enabled("MOProperties"));
+        EXPECT_TRUE(s.Mol.HasStationaryPoint);
+        ASSERT_EQ(s.Load.OrientX.size(), c.atoms);
+    }
+    // The geometry is cclib's last one.
+    ModeSession t;
+    t.Run(vxtest::SharedData("gaussian/dvb_raman.out"));
+    const auto& y = cc.at("dvb_raman.out").coords;
+    ASSERT_EQ(y.size(), 20u);
+    for (size_t a = 0; a < 20; ++a) {
+        EXPECT_EQ(t.s.Load.OrientX[a], y[a][0]);
+        EXPECT_EQ(t.s.Load.OrientY[a], y[a][1]);
+        EXPECT_EQ(t.s.Load.OrientZ[a], y[a][2]);
+    }
+    EXPECT_TRUE(t.s.Gaussian.GaussianStandardOrientation);
+}
+
+TEST(GaussianModes, NoSymmOutputReadsTheInputOrientation) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder is absent";
+    ModeSession t;
+    t.Run(vxtest::SharedData("gaussian/irc_point.log"));
+    const auto& l = t.s.log.Lines();
+    const auto at = std::find(l.begin(), l.end(), "There is no Standard Orientation Coordinates.");
+    ASSERT_NE(at, l.end());
+    ASSERT_GE(l.end() - at, 3);
+    EXPECT_EQ(at[1], "Probably, the calculation was performed with NoSymm.");
+    EXPECT_EQ(at[2], "Thus I try to read Input Orientation Coordinates.");
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, 6);
+    EXPECT_EQ(t.s.Mol.AtomElement[4], "Cl");
+}
+
+TEST(GaussianModes, MenuCommandLoadsDivinylbenzene) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder is absent";
+    ModeSession t;
+    t.s.scripted().fileNames.push_back(vxtest::SharedData("gaussian/dvb_raman.out").string());
+    FindCommand("GaussianNormalModeVibViewer1")(t.s);
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, 20);
+    EXPECT_TRUE(t.Logged("Extraction of Normal Mode Vibrations : Done"));
+    EXPECT_TRUE(t.s.Menu.Enabled("NormalModeViewer1"));
+}
+
+// ---- generated outputs --------------------------------------------------------
+
+struct FreqSpec {
+    bool standard = true;  // Gaussian 16, else Gaussian 03
+    int atoms = 3;
+    int modes = 3;
+    bool raman = true, rot = false;
+    std::string extra;     // lines after the section's empty line
+};
+
+double ModesFreq(int m) { return 100 + 12.3456 * m; }
+double Ir(int m) { return 0.5 + m; }
+double Raman(int m) { return 2.25 * m; }
+double Rot(int m) { return -1.5 + m; }
+double ModesDisp(int m, int a, int axis) { return ((m * 7 + a * 3 + axis * 5) % 19 - 9) / 100.0; }
+
+std::string Fixed(double v, int width, int prec) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%*.*f", width, prec, v);
+    return buf;
+}
+
+// A value row: the label, then each value right-aligned to end at column 26 + 23k.
+std::string ModesRow(const std::string& label, int m0, int w, const std::function<double(int)>& value) {
+    std::string line = label;
+    for (int k = 0; k < w; ++k) {
+        const std::string v = Fixed(value(m0 + k), 0, 4);
+        line.resize(size_t(26 + 23 * k) - v.size(), ' ');
+        line += v;
+    }
+    return line;
+}
+
+std::string FreqOutput(const FreqSpec& f, double shift = 0) {
+    std::ostringstream o;
+    o << (f.standard ? " Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016\n" : " Gaussian 03:  AM64L-G03RevD.01 13-Oct-2005\n");
+    o << "                         Standard orientation:                         \n"
+      << " ---------------------------------------------------------------------\n"
+      << " Center     Atomic      Atomic             Coordinates (Angstroms)\n"
+      << " Number     Number       Type             X           Y           Z\n"
+      << " ---------------------------------------------------------------------\n";
+    for (int a = 0; a < f.atoms; ++a) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%7d%11d%12d    %12.6f%12.6f%12.6f\n", a + 1, a == 0 ? 8 : 1, 0, 0.9 * a,
+                      0.1 * a, -0.05 * a);
+        o << buf;
+    }
+    o << " ---------------------------------------------------------------------\n"
+      << " Harmonic frequencies (cm**-1), IR intensities (KM/Mole), Raman scattering\n"
+      << " activities (A**4/AMU), depolarization ratios for plane and unpolarized\n"
+      << " incident light, reduced masses (AMU), force constants (mDyne/A),\n"
+      << " and normal coordinates:\n";
+    for (int m0 = 0; m0 < f.modes; m0 += 3) {
+        const int w = std::min(3, f.modes - m0);
+        o << "                      1\n                     A\n";
+        o << ModesRow(" Frequencies --", m0, w, [shift](int m) { return ModesFreq(m) + shift; }) << "\n";
+        o << ModesRow(" Red. masses --", m0, w, Ir) << "\n";
+        o << ModesRow(" IR Inten    --", m0, w, Ir) << "\n";
+        if (f.raman) o << ModesRow(" Raman Activ --", m0, w, Raman) << "\n";
+        if (f.rot) o << ModesRow(" Rot. str.   --", m0, w, Rot) << "\n";
+        o << (f.standard ? "  Atom  AN      X      Y      Z\n" : " Atom AN      X      Y      Z\n");
+        for (int a = 0; a < f.atoms; ++a) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, f.standard ? "%6d%4d" : "%4d%4d", a + 1, a == 0 ? 8 : 1);
+            std::string line = buf;
+            for (int k = 0; k < w; ++k)
+                line += Fixed(ModesDisp(m0 + k, a, 0), 9, 2) + Fixed(ModesDisp(m0 + k, a, 1), 7, 2) +
+                        Fixed(ModesDisp(m0 + k, a, 2), 7, 2);
+            o << line << "\n";
+        }
+    }
+    o << "\n - Thermochemistry -\n" << f.extra;
+    return o.str();
+}
+
+void ExpectModes(const Session& s, const FreqSpec& f, double shift = 0) {
+    const VibrationTables& v = s.Vib;
+    ASSERT_EQ(s.Mol.MaxAtmNum, f.atoms);
+    ASSERT_EQ(v.VibFrequency.size(), size_t(f.modes));
+    ASSERT_EQ(v.VibRamanActivity.size(), f.raman ? size_t(f.modes) : 0u);
+    ASSERT_EQ(v.VibRotatoryStrength.size(), f.rot ? size_t(f.modes) : 0u);
+    for (int m = 0; m < f.modes; ++m) {
+        const size_t um = size_t(m);
+        EXPECT_DOUBLE_EQ(v.VibFrequency[um], ModesFreq(m) + shift);
+        EXPECT_DOUBLE_EQ(v.VibIRIntensity[um], Ir(m));
+        if (f.raman) {
+            EXPECT_DOUBLE_EQ(v.VibRamanActivity[um], Raman(m));
+        }
+        if (f.rot) {
+            EXPECT_DOUBLE_EQ(v.VibRotatoryStrength[um], Rot(m));
+        }
+        for (int a = 0; a < f.atoms; ++a) {
+            const size_t ua = size_t(a);
+            ASSERT_DOUBLE_EQ(v.VibModeDX[um][ua], ModesDisp(m, a, 0)) << m << " " << a;
+            ASSERT_DOUBLE_EQ(v.VibModeDY[um][ua], ModesDisp(m, a, 1)) << m << " " << a;
+            ASSERT_DOUBLE_EQ(v.VibModeDZ[um][ua], ModesDisp(m, a, 2)) << m << " " << a;
+        }
+    }
+}
+
+TEST(GaussianModes, LastBlockWidthsAndBothLayouts) {
+    const FreqSpec cases[] = {
+        {true, 3, 7, true, false, ""},   // last block of one mode
+        {true, 4, 8, false, true, ""},   // two modes; no Raman row, rotatory strengths
+        {false, 3, 9, true, false, ""},  // three modes, the older columns
+        {false, 2, 1, false, false, ""}, // a single mode
+    };
+    for (const FreqSpec& f : cases) {
+        SCOPED_TRACE(::testing::Message() << f.standard << " " << f.modes);
+        ModeSession t;
+        vxtest::WriteText(t.home / "f.log", FreqOutput(f));
+        t.Run(t.home / "f.log");
+        ExpectModes(t.s, f);
+        EXPECT_EQ(t.s.Gaussian.GaussianStandardOrientation, f.standard);
+    }
+}
+
+TEST(GaussianModes, TheFirstOfTwoSectionsIsRead) {
+    ModeSession t;
+    const FreqSpec f{true, 3, 5, true, false, ""};
+    std::string text = FreqOutput(f);
+    // A second section (a later job step) with other frequencies.
+    const std::string second = FreqOutput(f, 1000);
+    text += second.substr(second.find(" Harmonic frequencies"));
+    vxtest::WriteText(t.home / "f.log", text);
+    t.Run(t.home / "f.log");
+    ExpectModes(t.s, f);
+}
+
+TEST(GaussianModes, ImaginaryFrequencyLines) {
+    const std::pair<std::string, std::string> cases[] = {
+        {" ******    1 imaginary frequencies (negative Signs) ******",
+         " ******    1 imaginary frequency (negative Sign) ******"},
+        {" ******    2 imaginary frequencies (negative Signs) ******",
+         " ******    2 imaginary frequencies (negative Signs) ******"},
+        {" ******   11 imaginary frequencies (negative Signs) ******",
+         " ******   11 imaginary frequencies (negative Signs) ******"},
+    };
+    for (const auto& [line, logged] : cases) {
+        ModeSession t;
+        FreqSpec f;
+        f.extra = line + "\n";
+        vxtest::WriteText(t.home / "f.log", FreqOutput(f));
+        t.Run(t.home / "f.log");
+        const auto& l = t.s.log.Lines();
+        ASSERT_GE(l.size(), 2u);
+        EXPECT_EQ(l[l.size() - 2], logged);
+        EXPECT_EQ(l.back(), "Extraction of Normal Mode Vibrations : Done");
+    }
+}
+
+// Everything a refused load must leave as it was.
+struct ModesKept {
+    int atoms;
+    std::vector<double> freq;
+    bool viewer, loaded;
+    explicit ModesKept(const Session& s)
+        : atoms(s.Mol.MaxAtmNum), freq(s.Vib.VibFrequency), viewer(s.Menu.Enabled("NormalModeViewer1")),
+          loaded(s.Gamess.NormalModesLoaded) {}
+};
+
+TEST(GaussianModes, RefusalsKeepModelAndTables) {
+    const FreqSpec good{true, 3, 4, true, false, ""};
+    const std::string text = FreqOutput(good);
+    auto replace = [&](const std::string& from, const std::string& to) { return ReplaceAll(text, from, to); };
+    struct Case {
+        std::string text, line;
+        bool itemsKept;  // false: the not-contained path disables the viewer item
+    };
+    const std::string cut = text.substr(0, text.rfind("     3   1"));
+    std::string garbled = text;
+    garbled.replace(garbled.find("     2   1") + 10, 9, "     x.xx");
+    const Case cases[] = {
+        {cut, "Warning: The displacement rows of the block at Line 27 run past the end of the file.", true},
+        {garbled, "Warning: Line 23: the X displacement in columns 14-19 is no number.", true},
+        {replace("  Atom  AN", "  Atom AN"), "WARNING: Failed to read Vibrational Vectors", true},
+        {replace(" Frequencies --", " Frequencies ---"), "Warning: Loaded file does NOT contain Frequencies.", false},
+        {replace(" Gaussian 16:", " Gaussian 17:"), "Warning: No harmonic frequency", false},
+        {replace(" Harmonic", " Vibrational"), "Warning: Loaded file does NOT contain Frequencies.", false},
+        {replace("Standard orientation:", "Some orientation:"),
+         "Warning: The output holds no orientation block (\"Standard orientation:\", \"Z-Matrix orientation:\" or "
+         "\"Input orientation:\").",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ModeSession t;
+        vxtest::WriteText(t.home / "good.log", FreqOutput({true, 2, 2, true, false, ""}));
+        t.Run(t.home / "good.log");
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
+        const ModesKept before(t.s);
+        vxtest::WriteText(t.home / "bad.log", c.text);
+        t.Run(t.home / "bad.log");
+        EXPECT_TRUE(t.Logged(c.line));
+        const auto& l = t.s.log.Lines();
+        EXPECT_EQ(std::count(l.begin(), l.end(), "Extraction of Normal Mode Vibrations : Done"), 1);
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, before.atoms);
+        EXPECT_EQ(t.s.Vib.VibFrequency, before.freq);
+        if (c.itemsKept) {
+            EXPECT_EQ(t.s.Menu.Enabled("NormalModeViewer1"), before.viewer);
+        } else {
+            EXPECT_FALSE(t.s.Menu.Enabled("NormalModeViewer1"));
+            EXPECT_FALSE(t.s.Gamess.NormalModesLoaded);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(GaussianModes, AnOrientationBlockWithoutItsTitleLineKeepsAtomOne) {
+    const std::string dashes = " ---------------------------------------------------------------------";
+    const std::string atoms[] = {"      1          8           0        0.000000    0.000000    0.117300",
+                                 "      2          1           0        0.000000    0.757200   -0.469200"};
+    for (bool title : {true, false}) {
+        std::vector<std::string> text = {"                         Standard orientation:", dashes};
+        if (title) text.push_back(" Center     Atomic      Atomic             Coordinates (Angstroms)");
+        text.push_back(" Number     Number       Type             X           Y           Z");
+        text.push_back(dashes);
+        text.insert(text.end(), std::begin(atoms), std::end(atoms));
+        text.push_back(dashes);
+        const std::vector<std::string_view> lines(text.begin(), text.end());
+        OutputAtoms got;
+        std::string why;
+        ASSERT_TRUE(ParseGaussianOrientationBlock(lines, 0, got, why)) << why;
+        ASSERT_EQ(got.Element.size(), 2u) << title;
+        EXPECT_EQ(got.Element[0], "O") << title;
+        EXPECT_DOUBLE_EQ(got.Y[1], 0.7572) << title;
+    }
+}
