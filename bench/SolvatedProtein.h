@@ -110,6 +110,53 @@ inline TiledProtein MakeTiledProtein(int atoms = kTiledProteinAtoms) {
     return m;
 }
 
+// A sparse assembly: copies of a protein with its ligands and crystal waters
+// (pdb/1DRF.pdb, some 46 x 45 x 61 Angstrom) on a grid `spacing` Angstrom
+// apart, `perRow` copies along x to a row, `perRow` rows along y to a layer,
+// layers up along z; cut at `atoms` atoms. Most of its box is empty, and a
+// new row or layer of copies widens the box at once.
+constexpr double kCopySpacing = 80;
+constexpr int kCopiesPerRow = 4;
+
+inline std::string SpacedCopyPath() {
+    const char* env = std::getenv("VEXIL_SHARED_DATA");
+    return std::string(env && *env ? env : "../shared/data") + "/pdb/1DRF.pdb";
+}
+
+inline TiledProtein SpaceCopies(const TiledProtein& copy, int atoms, double spacing = kCopySpacing,
+                                int perRow = kCopiesPerRow) {
+    TiledProtein m;
+    if (copy.e.empty()) return m;
+    for (int k = 0; int(m.e.size()) < atoms; ++k)
+        for (size_t i = 0; i < copy.e.size() && int(m.e.size()) < atoms; ++i) {
+            m.e.push_back(copy.e[i]);
+            m.name.push_back(copy.name[i]);
+            m.res.push_back(copy.res[i]);
+            m.resSeq.push_back(copy.resSeq[i]);
+            m.x.push_back(copy.x[i] + spacing * (k % perRow));
+            m.y.push_back(copy.y[i] + spacing * (k / perRow % perRow));
+            m.z.push_back(copy.z[i] + spacing * (k / (perRow * perRow)));
+        }
+    m.edge = spacing * perRow;
+    return m;
+}
+
+// The first `atoms` atoms of the spaced copies; empty where the file is absent.
+inline TiledProtein MakeSpacedProtein(int atoms = kTiledProteinAtoms) {
+    static const TiledProtein copy = ReadProteinCell(SpacedCopyPath());
+    return SpaceCopies(copy, atoms);
+}
+
+// The atoms at which a new row (or layer) of spaced copies begins, up to
+// `atoms`.
+inline std::vector<int> SpacedRowStarts(int atoms = kTiledProteinAtoms) {
+    static const size_t copyAtoms = ReadProteinCell(SpacedCopyPath()).Size();
+    std::vector<int> starts;
+    for (size_t k = kCopiesPerRow; copyAtoms > 0 && k * copyAtoms < size_t(atoms); k += kCopiesPerRow)
+        starts.push_back(int(k * copyAtoms));
+    return starts;
+}
+
 inline std::string TiledPdb(const TiledProtein& m) {
     std::string t;
     for (size_t i = 0; i < m.Size(); ++i)

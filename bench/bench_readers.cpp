@@ -2,14 +2,18 @@
 // box of 33 333 waters (99 999 atoms, the most the atom records number) as a
 // free-formatted XYZ file, a Mol2 file with its O-H bonds and a CIF file in
 // a cubic cell, each read from a temporary folder and rebuilt (bonds by
-// distance on the cell grid for XYZ and CIF).
+// distance on the cell grid for XYZ and CIF); and XYZ files of copies of a
+// protein spaced on a grid, mostly empty space.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "app/MemoryPolicy.h"
 #include "session/Session.h"
@@ -17,6 +21,7 @@
 #include "io/CifReader.h"
 #include "io/Mol2Reader.h"
 #include "io/XyzReader.h"
+#include "SolvatedProtein.h"
 
 namespace {
 
@@ -178,6 +183,57 @@ BENCHMARK(BM_LoadXYZAtoms)
     ->Arg(32768)
     ->Arg(32769)
     ->Arg(99999)
+    ->Unit(benchmark::kMillisecond);
+// The XYZ load of copies of a protein spaced on a grid (SolvatedProtein.h),
+// two sizes side by side: 10 000 and 99 999 atoms for the growth, and the
+// sizes on both sides of the atom where a new row or layer of copies begins
+// (the box then widens at once while the atoms grow by one). The two files
+// are read in turn, 15 times each after a warm-up, fresh sessions; the
+// figures are the medians and the second over the first.
+void BM_LoadSpacedXYZ(benchmark::State& state) {
+    const int sizes[2] = {int(state.range(0)), int(state.range(1))};
+    TempFolder dir;
+    fs::path files[2];
+    for (int k = 0; k < 2; ++k) {
+        const auto m = vxbench::MakeSpacedProtein(sizes[k]);
+        files[k] = dir.path / ("spaced-" + std::to_string(sizes[k]) + ".xyz");
+        if (int(m.Size()) != sizes[k] || !vx::WriteWholeFileAtomic(files[k], vxbench::TiledXyz(m)))
+            return state.SkipWithError("pdb/1DRF.pdb not found (set VEXIL_SHARED_DATA)");
+    }
+    std::vector<double> ms[2];
+    for (auto _ : state) {
+        for (int r = 0; r < 16; ++r)
+            for (int k = 0; k < 2; ++k) {
+                auto s = std::make_unique<vx::Session>(dir.path);
+                s->Load.CurrentFileName = files[k].string();
+                const auto t0 = std::chrono::steady_clock::now();
+                vx::LoadFFXYZ(*s);
+                const auto t1 = std::chrono::steady_clock::now();
+                if (s->Mol.MaxAtmNum != sizes[k]) return state.SkipWithError("the atoms did not load whole");
+                if (r > 0) ms[k].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            }
+        state.SetIterationTime(0);
+    }
+    double median[2];
+    for (int k = 0; k < 2; ++k) {
+        std::sort(ms[k].begin(), ms[k].end());
+        median[k] = ms[k][ms[k].size() / 2];
+    }
+    state.counters["first_ms"] = median[0];
+    state.counters["second_ms"] = median[1];
+    state.counters["second_over_first"] = median[1] / median[0];
+}
+BENCHMARK(BM_LoadSpacedXYZ)
+    ->ArgNames({"atoms", "and"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        b->Args({10000, vxbench::kTiledProteinAtoms});
+        // Three rows and the second layer, then the third layer.
+        const auto starts = vxbench::SpacedRowStarts();
+        for (size_t k = 0; k < starts.size() && k < 4; ++k) b->Args({starts[k], starts[k] + 1});
+        if (starts.size() > 7) b->Args({starts[7], starts[7] + 1});
+    })
+    ->Iterations(1)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTriposMol2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCIF)->Unit(benchmark::kMillisecond);

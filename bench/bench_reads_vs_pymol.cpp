@@ -1,5 +1,7 @@
 // Reads side by side with PyMOL: the tiled solvated protein of
-// SolvatedProtein.h as PDB, XYZ, Mol2 and CIF, at 10 000 and 99 999 atoms.
+// SolvatedProtein.h as PDB, XYZ, Mol2 and CIF, and its copies of a protein
+// spaced on a grid (InProcess/Spaced, mostly empty space) as PDB, XYZ and
+// Mol2, at 10 000 and 99 999 atoms.
 //
 // In process: each round loads the file once as a File menu load does (a
 // session whose start-up ran, the format's reader, the rebuild, the distance
@@ -13,8 +15,8 @@
 // printed) and then `pymol -cq FILE`, at 99 999 atoms; wall time from fork to
 // exit.
 //
-// Skips with a message where pdb/cobrotoxin.pdb or Debian's python3-pymol is
-// absent. Rounds alternate the two programs so that a change of the machine's
+// Skips with a message where pdb/cobrotoxin.pdb, pdb/1DRF.pdb or Debian's
+// python3-pymol is absent. Rounds alternate the two programs so that a change of the machine's
 // load falls on both.
 #include <benchmark/benchmark.h>
 
@@ -81,23 +83,33 @@ const std::map<std::string, Format>& Formats() {
     return f;
 }
 
-// The generated files, written once: FILES/protein-ATOMS.EXT, and a program
-// folder FILES/home for our sessions.
+// The layouts: the tiled box ("" in the names) and the spaced copies.
+vxbench::TiledProtein MakeLayout(const std::string& layout, int atoms) {
+    return layout.empty() ? vxbench::MakeTiledProtein(atoms) : vxbench::MakeSpacedProtein(atoms);
+}
+
+// The generated files, written once: FILES/protein-ATOMS.EXT and
+// FILES/Spaced-ATOMS.EXT, and a program folder FILES/home for our sessions.
 struct Files {
     vxbench::BenchFolder dir{"reads-vs-pymol"};
-    bool ok = false;
+    bool ok = false, spacedOk = false;
     Files() {
         fs::create_directories(dir.dir / "home");
-        for (int atoms : {kSmall, kLarge}) {
-            const auto m = vxbench::MakeTiledProtein(atoms);
-            if (int(m.Size()) != atoms) return;
-            for (const auto& [name, f] : Formats())
-                if (!vx::WriteWholeFileAtomic(Path(atoms, f), f.text(m))) return;
-        }
-        ok = true;
+        ok = Write("");
+        spacedOk = Write("Spaced");
     }
-    fs::path Path(int atoms, const Format& f) const {
-        return dir.dir / ("protein-" + std::to_string(atoms) + "." + f.ext);
+    bool Write(const std::string& layout) {
+        for (int atoms : {kSmall, kLarge}) {
+            const auto m = MakeLayout(layout, atoms);
+            if (int(m.Size()) != atoms) return false;
+            for (const auto& [name, f] : Formats())
+                if ((layout.empty() || name != "CIF") && !vx::WriteWholeFileAtomic(Path(atoms, f, layout), f.text(m)))
+                    return false;
+        }
+        return true;
+    }
+    fs::path Path(int atoms, const Format& f, const std::string& layout = "") const {
+        return dir.dir / ((layout.empty() ? "protein" : layout) + "-" + std::to_string(atoms) + "." + f.ext);
     }
     fs::path Home() const { return dir.dir / "home"; }
 };
@@ -201,11 +213,13 @@ std::map<std::string, SmallLoads>& SmallTimes() {
     return m;
 }
 
-void BM_InProcess(benchmark::State& state, const std::string& name, int atoms, int rounds) {
+void BM_InProcess(benchmark::State& state, const std::string& layout, const std::string& name, int atoms,
+                  int rounds) {
     Files& files = TheFiles();
-    if (!files.ok) return state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
+    if (!(layout.empty() ? files.ok : files.spacedOk))
+        return state.SkipWithError("pdb/cobrotoxin.pdb or pdb/1DRF.pdb not found (set VEXIL_SHARED_DATA)");
     const Format& f = Formats().at(name);
-    const fs::path file = files.Path(atoms, f);
+    const fs::path file = files.Path(atoms, f, layout);
     PymolLoader* pymol = PymolAvailable() ? &ThePymol() : nullptr;
     std::vector<double> ours, theirs;
     int loaded = 0, pymolAtoms = 0;
@@ -233,12 +247,12 @@ void BM_InProcess(benchmark::State& state, const std::string& name, int atoms, i
         state.SetLabel("PyMOL not available to Debian's python3 (python3-pymol)");
     }
     if (atoms == kSmall) {
-        SmallLoads& all = SmallTimes()[name];
+        SmallLoads& all = SmallTimes()[layout + name];
         all.ours.insert(all.ours.end(), ours.begin(), ours.end());
         all.theirs.insert(all.theirs.end(), theirs.begin(), theirs.end());
     }
-    if (atoms == kLarge && SmallTimes().count(name)) {
-        const SmallLoads& all = SmallTimes()[name];
+    if (atoms == kLarge && SmallTimes().count(layout + name)) {
+        const SmallLoads& all = SmallTimes()[layout + name];
         const double small = Median(all.ours) * 1e3;
         const double pymolSmall = all.theirs.empty() ? 0 : Median(all.theirs) * 1e3;
         state.counters["growth"] = our / small;
@@ -316,15 +330,17 @@ void BM_WholeProcess(benchmark::State& state, const std::string& name, int round
 const int kRegistered = [] {
     // Our loads run under the program's allocator settings.
     vx::KeepFreedMemoryInProcess();
-    for (int atoms : {kSmall, kLarge})
-        for (const char* name : {"PDB", "XYZ", "Mol2", "CIF"})
-            benchmark::RegisterBenchmark(("InProcess/" + std::string(name) + "/" + std::to_string(atoms)).c_str(),
-                                         [=](benchmark::State& s) {
-                                             BM_InProcess(s, name, atoms, atoms == kSmall ? 15 : 7);
-                                         })
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+    for (const std::string layout : {"", "Spaced"})
+        for (int atoms : {kSmall, kLarge})
+            for (const std::string name : {"PDB", "XYZ", "Mol2", "CIF"}) {
+                if (!layout.empty() && name == "CIF") continue;  // a cell of copies says nothing new
+                benchmark::RegisterBenchmark(
+                    ("InProcess/" + (layout.empty() ? "" : layout + "/") + name + "/" + std::to_string(atoms)).c_str(),
+                    [=](benchmark::State& s) { BM_InProcess(s, layout, name, atoms, atoms == kSmall ? 15 : 7); })
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
     for (const char* name : {"PDB", "XYZ", "Mol2", "CIF"})
         benchmark::RegisterBenchmark(("WholeProcess/" + std::string(name) + "/99999").c_str(),
                                      [=](benchmark::State& s) { BM_WholeProcess(s, name, 5); })

@@ -103,6 +103,37 @@ bool SortCellByPlace(double* sx, double* sy, double* sz, int* atom, size_t b, si
     return false;
 }
 
+// Sorts the cell numbers `key` ascending, with `order` along: a radix sort,
+// least significant digit first, over as many digits as `top` (the largest
+// number) needs. Each pass is stable: equal numbers keep their order.
+void SortByCellNumber(std::vector<uint64_t>& key, std::vector<uint32_t>& order, uint64_t top) {
+    constexpr int kDigitBits = 11;
+    const size_t n = key.size();
+    int bits = 0;
+    for (; top != 0; top >>= 1) ++bits;
+    const int passes = (bits + kDigitBits - 1) / kDigitBits;
+    if (n < 2 || passes == 0) return;
+    const int width = (bits + passes - 1) / passes;
+    const uint64_t mask = (uint64_t(1) << width) - 1;
+    std::vector<uint64_t> keyTo(n);
+    std::vector<uint32_t> orderTo(n);
+    std::vector<uint32_t> count;
+    for (int p = 0; p < passes; ++p) {
+        const int shift = p * width;
+        count.assign(size_t(mask) + 2, 0);
+        for (size_t k = 0; k < n; ++k) ++count[size_t((key[k] >> shift) & mask) + 1];
+        if (count[size_t((key[0] >> shift) & mask) + 1] == n) continue;  // one digit for all
+        for (size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
+        for (size_t k = 0; k < n; ++k) {
+            const size_t to = count[size_t((key[k] >> shift) & mask)]++;
+            keyTo[to] = key[k];
+            orderTo[to] = order[k];
+        }
+        key.swap(keyTo);
+        order.swap(orderTo);
+    }
+}
+
 // Atoms per worker of the dense sweep: a worker takes about as long to start
 // and to be waited for on a busy machine (tens of microseconds, far more when
 // the cores are shared) as the sweep of a few thousand atoms, and below about
@@ -137,8 +168,9 @@ int SweepSlabs(size_t entries, int threads) {
 // the slabs joined in order: the same pairs in the same order for any number
 // of threads. The sorting of each cell (with the query of its atoms) runs in
 // as many slabs, so `query` too may be called from several threads at once.
-// A spread-out set (few atoms in a large box) is searched on the hashed grid
-// on this thread.
+// Only occupied cells are kept and visited, so the time follows the atoms
+// whatever the size of their box. A set spread over too many cells for
+// their numbers is searched on the hashed grid on this thread.
 template <class Query, class Accept, class Shared>
 void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
                const std::vector<int>& members, double cutoff, int threads, Query&& query, Accept&& accept,
@@ -184,9 +216,14 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     };
     double dims[3];
     for (int k = 0; k < 3; ++k) dims[k] = std::floor((hi[k] - lo[k]) / cutoff) + 1;
-    if (!(dims[0] * dims[1] * dims[2] <= 8.0 * double(placed.size()) + 64)) {
-        // Spread out: atoms grouped by place through a hash, then the hashed
-        // grid around every place that queries.
+    // Cell numbers are counted from the box's lowest corner; on an axis of
+    // more cells than kMostCellsOnAxis their rounding could part two atoms
+    // within the cut-off by two cells.
+    constexpr double kMostCellsOnAxis = 0x1p24;
+    if (!(dims[0] < kMostCellsOnAxis && dims[1] < kMostCellsOnAxis && dims[2] < kMostCellsOnAxis &&
+          dims[0] * dims[1] * dims[2] < 0x1p62)) {
+        // Spread beyond that: atoms grouped by place through a hash, then
+        // the hashed grid around every place that queries.
         std::vector<int> reps;
         {
             struct Key {
@@ -261,36 +298,55 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
         }
         return;
     }
-    const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]), cells = nx * ny * nz;
+    const size_t nx = size_t(dims[0]), ny = size_t(dims[1]), nz = size_t(dims[2]);
     auto cellIndex = [&](size_t k, double v, size_t n) { return std::min(n - 1, size_t((v - lo[k]) / cutoff)); };
-    // Atoms sorted by cell (a counting sort), with their data in that order.
-    // Scratch of one entry per atom, written before it is read.
-    const auto cellOf = std::make_unique_for_overwrite<uint32_t[]>(placed.size());
-    std::vector<int> start(cells + 1, 0);
-    for (size_t k = 0; k < placed.size(); ++k) {
-        const size_t i = size_t(placed[k]);
-        cellOf[k] = uint32_t((cellIndex(2, z[i], nz) * ny + cellIndex(1, y[i], ny)) * nx + cellIndex(0, x[i], nx));
-        ++start[cellOf[k] + 1];
-    }
-    for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    // Atoms sorted by cell number, (z * ny + y) * nx + x from the box's
+    // lowest corner, with their data in that order; only the occupied cells
+    // are listed, so the empty space between the parts of a spread-out
+    // model costs nothing.
     size_t m = placed.size();
+    std::vector<uint64_t> key(m);
+    std::vector<uint32_t> order(m);
+    std::vector<std::array<uint32_t, 3>> cellOf(m);
+    for (size_t k = 0; k < m; ++k) {
+        const size_t i = size_t(placed[k]);
+        const size_t cx = cellIndex(0, x[i], nx), cy = cellIndex(1, y[i], ny), cz = cellIndex(2, z[i], nz);
+        cellOf[k] = {uint32_t(cx), uint32_t(cy), uint32_t(cz)};
+        key[k] = (uint64_t(cz) * ny + cy) * nx + cx;
+        order[k] = uint32_t(k);
+    }
+    SortByCellNumber(key, order, uint64_t(nx) * ny * nz - 1);
     const auto atom = std::make_unique_for_overwrite<int[]>(m);
     const auto sx = std::make_unique_for_overwrite<double[]>(m), sy = std::make_unique_for_overwrite<double[]>(m),
                sz = std::make_unique_for_overwrite<double[]>(m);
-    {
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (size_t k = 0; k < m; ++k) {
-            const size_t to = size_t(fill[cellOf[k]]++);
-            const int i = placed[k];
-            atom[to] = i;
-            sx[to] = x[size_t(i)];
-            sy[to] = y[size_t(i)];
-            sz[to] = z[size_t(i)];
+    // Per occupied cell its number, its place in the box and its first entry
+    // (start holds one more: the end of the last cell).
+    std::vector<uint64_t> cellKey;
+    std::vector<std::array<uint32_t, 3>> cellAt;
+    std::vector<int> start;
+    cellKey.reserve(m);
+    cellAt.reserve(m);
+    start.reserve(m + 1);
+    for (size_t to = 0; to < m; ++to) {
+        const uint32_t k = order[to];
+        if (to == 0 || key[to] != key[to - 1]) {
+            cellKey.push_back(key[to]);
+            cellAt.push_back(cellOf[k]);
+            start.push_back(int(to));
         }
+        const int i = placed[k];
+        atom[to] = i;
+        sx[to] = x[size_t(i)];
+        sy[to] = y[size_t(i)];
+        sz[to] = z[size_t(i)];
     }
+    start.push_back(int(m));
+    const size_t cells = cellKey.size();
+    std::vector<uint64_t>().swap(key);
+    std::vector<uint32_t>().swap(order);
+    std::vector<std::array<uint32_t, 3>>().swap(cellOf);
     // The work is split by atoms: slab s of the entries [b, e) takes the
-    // cells whose first entry lies there (the last slab also the empty cells
-    // after the last atom).
+    // cells whose first entry lies there.
     auto cellsOf = [&](int64_t b, int64_t e, size_t entries) {
         const auto first = [&](int64_t k) {
             return size_t(std::lower_bound(start.begin(), start.begin() + long(cells), int(k)) - start.begin());
@@ -355,38 +411,39 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     };
     // The cells [cb, ce) in order, each against itself and the 13
     // neighbouring cells ahead (each pair of cells once): the next cell of
-    // the row, and the three cells around ix of four rows ahead, each three
-    // one run of atoms.
+    // the row, and the three cells around x of four rows ahead, each three
+    // one run of atoms. The first cell of each row ahead is found by a
+    // pointer that only moves forward (the rows ahead of a later cell lie
+    // no earlier).
+    constexpr int kRowsAhead[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};  // (dy, dz)
     auto sweep = [&](size_t cb, size_t ce, std::vector<std::pair<int, int>>& out) {
-        size_t ix = cb % nx, iy = cb / nx % ny, iz = cb / nx / ny;
+        if (cb >= ce) return;
+        size_t next[4];
+        for (size_t& p : next) p = cb;
         for (size_t c = cb; c < ce; ++c) {
             const size_t b0 = size_t(start[c]), e0 = size_t(start[c + 1]);
-            if (b0 != e0) {
-                size_t runFrom[5], runTo[5], runs = 0;
-                if (ix + 1 < nx) {
-                    runFrom[runs] = size_t(start[c + 1]);
-                    runTo[runs++] = size_t(start[c + 2]);
-                }
-                const size_t xLo = ix ? ix - 1 : 0, xHi = std::min(ix + 1, nx - 1);
-                for (int dz = 0; dz <= 1; ++dz)
-                    for (int dy = (dz ? -1 : 1); dy <= 1; ++dy) {
-                        const size_t jy = iy + size_t(dy), jz = iz + size_t(dz);
-                        if (jy >= ny || jz >= nz) continue;  // also wraps below 0
-                        const size_t row = (jz * ny + jy) * nx;
-                        runFrom[runs] = size_t(start[row + xLo]);
-                        runTo[runs++] = size_t(start[row + xHi + 1]);
-                    }
-                for (size_t a = b0; a < e0; ++a) {
-                    pairsWith(out, a, a + 1, e0);
-                    for (size_t r = 0; r < runs; ++r) pairsWith(out, a, runFrom[r], runTo[r]);
-                }
+            const size_t ix = cellAt[c][0], iy = cellAt[c][1], iz = cellAt[c][2];
+            size_t runFrom[5], runTo[5], runs = 0;
+            if (ix + 1 < nx && c + 1 < cells && cellKey[c + 1] == cellKey[c] + 1) {
+                runFrom[runs] = size_t(start[c + 1]);
+                runTo[runs++] = size_t(start[c + 2]);
             }
-            if (++ix == nx) {
-                ix = 0;
-                if (++iy == ny) {
-                    iy = 0;
-                    ++iz;
-                }
+            const size_t xLo = ix ? ix - 1 : 0, xHi = std::min(ix + 1, nx - 1);
+            for (int o = 0; o < 4; ++o) {
+                const size_t jy = iy + size_t(kRowsAhead[o][0]), jz = iz + size_t(kRowsAhead[o][1]);
+                if (jy >= ny || jz >= nz) continue;  // also wraps below 0
+                const uint64_t row = (uint64_t(jz) * ny + jy) * nx, from = row + xLo, to = row + xHi;
+                size_t& p = next[o];
+                while (p < cells && cellKey[p] < from) ++p;
+                size_t q = p;
+                while (q < cells && cellKey[q] <= to) ++q;
+                if (q == p) continue;
+                runFrom[runs] = size_t(start[p]);
+                runTo[runs++] = size_t(start[q]);
+            }
+            for (size_t a = b0; a < e0; ++a) {
+                pairsWith(out, a, a + 1, e0);
+                for (size_t r = 0; r < runs; ++r) pairsWith(out, a, runFrom[r], runTo[r]);
             }
         }
     };

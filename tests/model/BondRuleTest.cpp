@@ -272,6 +272,77 @@ TEST(BondRuleFastPath, TiledSolvatedProteinMatchesTheGeneralSearch) {
     }
 }
 
+// The rule read plainly: atoms put in a map of cells as wide as the longest
+// bond, every pair i < j of neighbouring cells tested, then the eight-partner
+// limit on the pairs in scan order.
+std::vector<std::pair<int, int>> RuleOnCellMap(const Settings& set, const RandomModel& r) {
+    const double w = std::max(set.BondCriterion, set.BondLimit);
+    std::map<std::array<int64_t, 3>, std::vector<int>> cells;
+    auto cellOf = [&](size_t i) {
+        return std::array<int64_t, 3>{int64_t(std::floor(r.x[i] / w)), int64_t(std::floor(r.y[i] / w)),
+                                      int64_t(std::floor(r.z[i] / w))};
+    };
+    for (size_t i = 0; i < r.e.size(); ++i) cells[cellOf(i)].push_back(int(i));
+    std::vector<std::pair<int, int>> near;
+    for (size_t i = 0; i < r.e.size(); ++i) {
+        const auto c = cellOf(i);
+        for (int64_t dz = -1; dz <= 1; ++dz)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dx = -1; dx <= 1; ++dx) {
+                    const auto it = cells.find({c[0] + dx, c[1] + dy, c[2] + dz});
+                    if (it == cells.end()) continue;
+                    for (int j : it->second)
+                        if (j > int(i)) near.emplace_back(int(i), j);
+                }
+    }
+    std::sort(near.begin(), near.end());
+    std::vector<std::tuple<double, int, int>> all;
+    for (const auto& [i, j] : near) {
+        if (r.e[size_t(i)] == "Du" || r.e[size_t(j)] == "Du") continue;
+        const double d = RuleDist(r.x, r.y, r.z, size_t(i), size_t(j));
+        if (BondedByRule(set, d, r.e[size_t(i)], r.e[size_t(j)])) all.emplace_back(d, i, j);
+    }
+    return CapEight(std::move(all));
+}
+
+TEST(BondRuleFastPath, DenseAndSpacedCopiesMatchAPlainSearch) {
+    // The solvated protein tiled edge to edge, and copies of a protein 80 A
+    // apart (most of the box empty; new rows and a new layer of copies widen
+    // it), cut just before and after a row begins: the bonds, and those
+    // within the criterion, are those of the plain search on any number of
+    // threads.
+    if (!HaveSharedData()) GTEST_SKIP() << "no ../shared/data";
+    ASSERT_TRUE(std::ifstream(SharedData("pdb/1DRF.pdb"))) << "pdb/1DRF.pdb";
+    struct Case {
+        std::string name;
+        RandomModel model;
+    };
+    const vxbench::TiledProtein copy = vxbench::ReadProteinCell(SharedData("pdb/1DRF.pdb").string());
+    auto spaced = [&](int atoms) {
+        vxbench::TiledProtein m = vxbench::SpaceCopies(copy, atoms);
+        return RandomModel{std::move(m.e), std::move(m.x), std::move(m.y), std::move(m.z)};
+    };
+    const int row = vxbench::kCopiesPerRow * int(copy.Size());  // a second row of copies begins
+    std::vector<Case> cases = {{"dense 30000", TiledSolvatedProtein(30000, false)},
+                               {"spaced, one row", spaced(row)},
+                               {"spaced, a second row begun", spaced(row + 40)},
+                               {"spaced, a second layer begun", spaced(vxbench::kCopiesPerRow * row + 40)}};
+    for (const Case& c : cases) {
+        const RandomModel& r = c.model;
+        ASSERT_FALSE(r.e.empty()) << c.name;
+        Settings set;
+        Settings within = set;
+        within.BondLimit = within.BondCriterion;
+        const auto reference = RuleOnCellMap(set, r), withinReference = RuleOnCellMap(within, r);
+        EXPECT_GT(reference.size(), r.e.size() / 2) << c.name;
+        for (int threads : {1, 4}) {
+            EXPECT_EQ(FindBondsByRule(set, r.e, r.x, r.y, r.z, nullptr, threads), reference) << c.name << " " << threads;
+            EXPECT_EQ(FindBondsWithinCriterion(set, TextColumn(r.e), r.x, r.y, r.z, nullptr, threads), withinReference)
+                << c.name << " " << threads;
+        }
+    }
+}
+
 // A lattice of 1.6 A with sulfur atoms among the carbons (long bonds along
 // the diagonals, more than eight partners each), an iron with twelve oxygens
 // between 1.9 and 2.65 A, and an atom at the place of another.
