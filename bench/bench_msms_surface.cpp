@@ -2,12 +2,26 @@
 // (about 87 MB) through ReadMsmsVertices, side by side with the XYZ reader's
 // parse of an XYZ text of the same size. Both read from memory; compare their
 // bytes per second.
+//
+// Replacing a surface: Tools > "Load MSMS vertex" of the same file from disk
+// into a session without a surface (first) and again into that session
+// (second, the loaded surface replaced), under the program's allocator
+// settings; rounds of the two in turn, each in a fresh session. Counters:
+// the medians and ranges (ms) and the second over the first.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "BenchFolder.h"
+#include "app/MemoryPolicy.h"
+#include "common/FileText.h"
 #include "common/Text.h"
+#include "results/surfaces/MsmsVertexLoader.h"
+#include "session/Session.h"
 #include "results/surfaces/MsmsOutput.h"
 #include "io/XyzReader.h"
 
@@ -84,7 +98,43 @@ void BM_ParseXyzSameSize(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
+void BM_ReplaceMsmsSurface(benchmark::State& state) {
+    vx::KeepFreedMemoryInProcess();
+    vxbench::BenchFolder dir("msms-replace");
+    const auto file = dir.dir / "bench.vert";
+    if (!vx::WriteWholeFileAtomic(file, MsmsBenchVertText())) return state.SkipWithError("cannot write the file");
+    using Clock = std::chrono::steady_clock;
+    auto load = [&](vx::Session& s) {
+        const auto t0 = Clock::now();
+        const bool ok = vx::LoadMsmsVertexFile(s, file.string()) && s.Scene.Styles.PAAVertexCount == kMsmsBenchVertices;
+        return ok ? std::chrono::duration<double, std::milli>(Clock::now() - t0).count() : -1.0;
+    };
+    std::vector<double> first, second;
+    for (auto _ : state) {
+        for (int round = 0; round < 7; ++round) {
+            vx::Session s{dir.dir};
+            const double a = load(s), b = load(s);
+            if (a < 0 || b < 0) return state.SkipWithError("the surface did not load");
+            if (round == 0) continue;  // warms the file and the allocator
+            first.push_back(a);
+            second.push_back(b);
+        }
+        state.SetIterationTime(0);
+    }
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    const double f = first[first.size() / 2], g = second[second.size() / 2];
+    state.counters["first_ms"] = f;
+    state.counters["first_lo"] = first.front();
+    state.counters["first_hi"] = first.back();
+    state.counters["second_ms"] = g;
+    state.counters["second_lo"] = second.front();
+    state.counters["second_hi"] = second.back();
+    state.counters["second_over_first"] = g / f;
+}
+
 BENCHMARK(BM_ReadMsmsVertices)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReplaceMsmsSurface)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseXyzSameSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
