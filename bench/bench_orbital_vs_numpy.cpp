@@ -4,10 +4,13 @@
 // default grid (Grid Limit 2, 8 points per Angstrom), a middle one and the
 // finest (5, 16).
 //
-// Ours is timed as the viewer runs it: the first orbital (AO tables built,
-// a new box) and another orbital after it (tables and box kept). numpy's
-// figure is the best of three runs of its whole evaluation. The values of
-// both boxes are compared point by point.
+// Ours is timed as the viewer runs it, under the program's allocator
+// settings: the first orbital (AO tables built, a new box) and another
+// orbital after it (tables and box kept). Three rounds alternate the two
+// sides: ours (first and next), then one numpy process (the best of three
+// evaluations in it, its warm figure). Counters: the medians over the rounds
+// and their ranges (ms), and numpy's median over ours. The values of both
+// boxes are compared point by point.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,8 +21,10 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "BenchFolder.h"
+#include "app/MemoryPolicy.h"
 #include "LatticeMolecule.h"
 #include "common/Log.h"
 #include "common/ParallelSlabs.h"
@@ -125,53 +130,68 @@ bool HaveNumpy() {
     return yes;
 }
 
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 // range(0): Grid Limit; range(1): points per Angstrom.
 void BM_OrbitalAgainstNumpy(benchmark::State& state) {
     if (!HaveNumpy()) {
         state.SkipWithError("python3-numpy is not installed");
         return;
     }
+    KeepFreedMemoryInProcess();
     const int limit = int(state.range(0)), perAngstrom = int(state.range(1));
     const Molecule mol = vxbench::LatticeMolecule();
     Log log;
-    double first = 1e300, next = 1e300;
+    std::vector<double> first, next, numpy;
+    double worst = 0, top = 0;
     OrbitalState o;
     for (auto _ : state) {
-        // The first orbital: a fresh viewer state.
-        OrbitalState fresh;
-        RandomOrbitals(fresh, mol);
-        auto t0 = std::chrono::steady_clock::now();
-        if (!EvaluateSemiEmpiricalMO(fresh, mol, 1, limit, perAngstrom, log)) state.SkipWithError("refused");
-        auto t1 = std::chrono::steady_clock::now();
-        // Another orbital on the same box.
-        if (!EvaluateSemiEmpiricalMO(fresh, mol, 0, limit, perAngstrom, log)) state.SkipWithError("refused");
-        auto t2 = std::chrono::steady_clock::now();
-        first = std::min(first, std::chrono::duration<double>(t1 - t0).count());
-        next = std::min(next, std::chrono::duration<double>(t2 - t1).count());
-        o = std::move(fresh);
+        for (int round = 0; round < 3; ++round) {
+            // The first orbital: a fresh viewer state.
+            OrbitalState fresh;
+            RandomOrbitals(fresh, mol);
+            auto t0 = std::chrono::steady_clock::now();
+            if (!EvaluateSemiEmpiricalMO(fresh, mol, 1, limit, perAngstrom, log)) return state.SkipWithError("refused");
+            auto t1 = std::chrono::steady_clock::now();
+            // Another orbital on the same box.
+            if (!EvaluateSemiEmpiricalMO(fresh, mol, 0, limit, perAngstrom, log)) return state.SkipWithError("refused");
+            auto t2 = std::chrono::steady_clock::now();
+            first.push_back(std::chrono::duration<double>(t1 - t0).count() * 1e3);
+            next.push_back(std::chrono::duration<double>(t2 - t1).count() * 1e3);
+            o = std::move(fresh);
+            const NumpyRun np = RunNumpy(o, mol, 0);
+            if (!np.ok) return state.SkipWithError("the numpy evaluation failed");
+            numpy.push_back(np.seconds * 1e3);
+            worst = std::max(worst, np.worst);
+            top = std::max(top, np.top);
+        }
+        state.SetIterationTime(MedianOf(first) / 1e3);
     }
-    const NumpyRun np = RunNumpy(o, mol, 0);
-    if (!np.ok) {
-        state.SkipWithError("the numpy evaluation failed");
-        return;
-    }
-    if (np.worst > 1e-12 * np.top) state.SkipWithError("the boxes differ");
-    state.counters["first_ms"] = first * 1e3;
-    state.counters["next_ms"] = next * 1e3;
-    state.counters["numpy_ms"] = np.seconds * 1e3;
-    state.counters["numpy_over_first"] = np.seconds / first;
-    state.counters["numpy_over_next"] = np.seconds / next;
+    if (worst > 1e-12 * top) state.SkipWithError("the boxes differ");
+    const auto put = [&state](const std::string& name, const std::vector<double>& v) {
+        state.counters[name + "_ms"] = MedianOf(v);
+        state.counters[name + "_lo"] = *std::min_element(v.begin(), v.end());
+        state.counters[name + "_hi"] = *std::max_element(v.begin(), v.end());
+    };
+    put("first", first);
+    put("next", next);
+    put("numpy", numpy);
+    state.counters["numpy_over_first"] = MedianOf(numpy) / MedianOf(first);
+    state.counters["numpy_over_next"] = MedianOf(numpy) / MedianOf(next);
     char label[160];
     std::snprintf(label, sizeof label, "box %dx%dx%d, %d threads, max diff %.1e of max %.3f", o.MOBoxGrid.NX,
-                  o.MOBoxGrid.NY, o.MOBoxGrid.NZ, DefaultWorkerCount(), np.worst, np.top);
+                  o.MOBoxGrid.NY, o.MOBoxGrid.NZ, DefaultWorkerCount(), worst, top);
     state.SetLabel(label);
 }
 BENCHMARK(BM_OrbitalAgainstNumpy)
     ->Args({2, 8})
     ->Args({3, 12})
     ->Args({5, 16})
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 }  // namespace
