@@ -105,13 +105,16 @@ bool SortCellByPlace(double* sx, double* sy, double* sz, int* atom, size_t b, si
 
 // Sorts the cell numbers `key` ascending, with `order` along: a radix sort,
 // least significant digit first, over as many digits as `top` (the largest
-// number) needs. Each pass is stable: equal numbers keep their order.
+// number) needs, one digit where the numbers are few beside the atoms (a
+// counting sort). Each pass is stable: equal numbers keep their order.
 void SortByCellNumber(std::vector<uint64_t>& key, std::vector<uint32_t>& order, uint64_t top) {
     constexpr int kDigitBits = 11;
     const size_t n = key.size();
     int bits = 0;
     for (; top != 0; top >>= 1) ++bits;
-    const int passes = (bits + kDigitBits - 1) / kDigitBits;
+    int passes = (bits + kDigitBits - 1) / kDigitBits;
+    // The cells of a compact box: one counting pass over them all.
+    if (bits <= 26 && (uint64_t(1) << bits) <= 16 * uint64_t(n) + 128) passes = std::min(passes, 1);
     if (n < 2 || passes == 0) return;
     const int width = (bits + passes - 1) / passes;
     const uint64_t mask = (uint64_t(1) << width) - 1;
@@ -307,12 +310,9 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     size_t m = placed.size();
     std::vector<uint64_t> key(m);
     std::vector<uint32_t> order(m);
-    std::vector<std::array<uint32_t, 3>> cellOf(m);
     for (size_t k = 0; k < m; ++k) {
         const size_t i = size_t(placed[k]);
-        const size_t cx = cellIndex(0, x[i], nx), cy = cellIndex(1, y[i], ny), cz = cellIndex(2, z[i], nz);
-        cellOf[k] = {uint32_t(cx), uint32_t(cy), uint32_t(cz)};
-        key[k] = (uint64_t(cz) * ny + cy) * nx + cx;
+        key[k] = (uint64_t(cellIndex(2, z[i], nz)) * ny + cellIndex(1, y[i], ny)) * nx + cellIndex(0, x[i], nx);
         order[k] = uint32_t(k);
     }
     SortByCellNumber(key, order, uint64_t(nx) * ny * nz - 1);
@@ -328,23 +328,22 @@ void ScanPairs(const std::vector<double>& x, const std::vector<double>& y, const
     cellAt.reserve(m);
     start.reserve(m + 1);
     for (size_t to = 0; to < m; ++to) {
-        const uint32_t k = order[to];
-        if (to == 0 || key[to] != key[to - 1]) {
-            cellKey.push_back(key[to]);
-            cellAt.push_back(cellOf[k]);
-            start.push_back(int(to));
-        }
-        const int i = placed[k];
+        const int i = placed[order[to]];
         atom[to] = i;
         sx[to] = x[size_t(i)];
         sy[to] = y[size_t(i)];
         sz[to] = z[size_t(i)];
+        if (to == 0 || key[to] != key[to - 1]) {
+            cellKey.push_back(key[to]);
+            cellAt.push_back({uint32_t(cellIndex(0, sx[to], nx)), uint32_t(cellIndex(1, sy[to], ny)),
+                              uint32_t(cellIndex(2, sz[to], nz))});
+            start.push_back(int(to));
+        }
     }
     start.push_back(int(m));
     const size_t cells = cellKey.size();
     std::vector<uint64_t>().swap(key);
     std::vector<uint32_t>().swap(order);
-    std::vector<std::array<uint32_t, 3>>().swap(cellOf);
     // The work is split by atoms: slab s of the entries [b, e) takes the
     // cells whose first entry lies there.
     auto cellsOf = [&](int64_t b, int64_t e, size_t entries) {
