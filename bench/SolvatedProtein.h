@@ -61,23 +61,42 @@ inline TiledProtein ReadProteinCell(const std::string& path) {
     return box;
 }
 
+// A sparse assembly: copies of a protein with its ligands and crystal waters
+// (pdb/1DRF.pdb, some 46 x 45 x 61 Angstrom) on a grid `spacing` Angstrom
+// apart, `perRow` copies along x to a row, `perRow` rows along y to a layer,
+// layers up along z; cut at `atoms` atoms. Most of its box is empty, and a
+// new row or layer of copies widens the box at once.
+constexpr double kCopySpacing = 80;
+constexpr int kCopiesPerRow = 4;
+
+inline std::string SpacedCopyPath() {
+    const char* env = std::getenv("VEXIL_SHARED_DATA");
+    return std::string(env && *env ? env : "../shared/data") + "/pdb/1DRF.pdb";
+}
+
+inline TiledProtein SpaceCopies(const TiledProtein& copy, int atoms, double spacing = kCopySpacing,
+                                int perRow = kCopiesPerRow) {
+    TiledProtein m;
+    if (copy.e.empty()) return m;
+    for (int k = 0; int(m.e.size()) < atoms; ++k)
+        for (size_t i = 0; i < copy.e.size() && int(m.e.size()) < atoms; ++i) {
+            m.e.push_back(copy.e[i]);
+            m.name.push_back(copy.name[i]);
+            m.res.push_back(copy.res[i]);
+            m.resSeq.push_back(copy.resSeq[i]);
+            m.x.push_back(copy.x[i] + spacing * (k % perRow));
+            m.y.push_back(copy.y[i] + spacing * (k / perRow % perRow));
+            m.z.push_back(copy.z[i] + spacing * (k / (perRow * perRow)));
+        }
+    m.edge = spacing * perRow;
+    return m;
+}
+
 // The cell repeated along its edges (x first, then y, then z) and cut at
 // `atoms` atoms; empty for an empty cell or one without an edge.
 inline TiledProtein TileCell(const TiledProtein& cell, int atoms) {
-    TiledProtein m;
-    if (cell.e.empty() || !(cell.edge > 0)) return m;
-    m.edge = 2 * cell.edge;
-    for (int k = 0; int(m.e.size()) < atoms; ++k)
-        for (size_t i = 0; i < cell.e.size() && int(m.e.size()) < atoms; ++i) {
-            m.e.push_back(cell.e[i]);
-            m.name.push_back(cell.name[i]);
-            m.res.push_back(cell.res[i]);
-            m.resSeq.push_back(cell.resSeq[i]);
-            m.x.push_back(cell.x[i] + cell.edge * (k % 2));
-            m.y.push_back(cell.y[i] + cell.edge * (k / 2 % 2));
-            m.z.push_back(cell.z[i] + cell.edge * (k / 4));
-        }
-    return m;
+    if (!(cell.edge > 0)) return {};
+    return SpaceCopies(cell, atoms, cell.edge, 2);
 }
 
 // Ten atoms (101-110) moved onto atom 6, and twelve oxygens (202-213) crowded
@@ -107,37 +126,6 @@ inline TiledProtein MakeTiledProtein(int atoms = kTiledProteinAtoms) {
     for (auto* v : {&m.e, &m.name, &m.res}) v->resize(n);
     m.resSeq.resize(n);
     for (auto* v : {&m.x, &m.y, &m.z}) v->resize(n);
-    return m;
-}
-
-// A sparse assembly: copies of a protein with its ligands and crystal waters
-// (pdb/1DRF.pdb, some 46 x 45 x 61 Angstrom) on a grid `spacing` Angstrom
-// apart, `perRow` copies along x to a row, `perRow` rows along y to a layer,
-// layers up along z; cut at `atoms` atoms. Most of its box is empty, and a
-// new row or layer of copies widens the box at once.
-constexpr double kCopySpacing = 80;
-constexpr int kCopiesPerRow = 4;
-
-inline std::string SpacedCopyPath() {
-    const char* env = std::getenv("VEXIL_SHARED_DATA");
-    return std::string(env && *env ? env : "../shared/data") + "/pdb/1DRF.pdb";
-}
-
-inline TiledProtein SpaceCopies(const TiledProtein& copy, int atoms, double spacing = kCopySpacing,
-                                int perRow = kCopiesPerRow) {
-    TiledProtein m;
-    if (copy.e.empty()) return m;
-    for (int k = 0; int(m.e.size()) < atoms; ++k)
-        for (size_t i = 0; i < copy.e.size() && int(m.e.size()) < atoms; ++i) {
-            m.e.push_back(copy.e[i]);
-            m.name.push_back(copy.name[i]);
-            m.res.push_back(copy.res[i]);
-            m.resSeq.push_back(copy.resSeq[i]);
-            m.x.push_back(copy.x[i] + spacing * (k % perRow));
-            m.y.push_back(copy.y[i] + spacing * (k / perRow % perRow));
-            m.z.push_back(copy.z[i] + spacing * (k / (perRow * perRow)));
-        }
-    m.edge = spacing * perRow;
     return m;
 }
 

@@ -103,40 +103,6 @@ bool SortCellByPlace(double* sx, double* sy, double* sz, int* atom, size_t b, si
     return false;
 }
 
-// Sorts the cell numbers `key` ascending, with `order` along: a radix sort,
-// least significant digit first, over as many digits as `top` (the largest
-// number) needs, one digit where the numbers are few beside the atoms (a
-// counting sort). Each pass is stable: equal numbers keep their order.
-void SortByCellNumber(std::vector<uint64_t>& key, std::vector<uint32_t>& order, uint64_t top) {
-    constexpr int kDigitBits = 11;
-    const size_t n = key.size();
-    int bits = 0;
-    for (; top != 0; top >>= 1) ++bits;
-    int passes = (bits + kDigitBits - 1) / kDigitBits;
-    // The cells of a compact box: one counting pass over them all.
-    if (bits <= 26 && (uint64_t(1) << bits) <= 16 * uint64_t(n) + 128) passes = std::min(passes, 1);
-    if (n < 2 || passes == 0) return;
-    const int width = (bits + passes - 1) / passes;
-    const uint64_t mask = (uint64_t(1) << width) - 1;
-    std::vector<uint64_t> keyTo(n);
-    std::vector<uint32_t> orderTo(n);
-    std::vector<uint32_t> count;
-    for (int p = 0; p < passes; ++p) {
-        const int shift = p * width;
-        count.assign(size_t(mask) + 2, 0);
-        for (size_t k = 0; k < n; ++k) ++count[size_t((key[k] >> shift) & mask) + 1];
-        if (count[size_t((key[0] >> shift) & mask) + 1] == n) continue;  // one digit for all
-        for (size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
-        for (size_t k = 0; k < n; ++k) {
-            const size_t to = count[size_t((key[k] >> shift) & mask)]++;
-            keyTo[to] = key[k];
-            orderTo[to] = order[k];
-        }
-        key.swap(keyTo);
-        order.swap(orderTo);
-    }
-}
-
 // Atoms per worker of the dense sweep: a worker takes about as long to start
 // and to be waited for on a busy machine (tens of microseconds, far more when
 // the cores are shared) as the sweep of a few thousand atoms, and below about

@@ -20,6 +20,40 @@
 
 namespace vx {
 
+// Sorts the cell numbers `key` ascending, with `order` along: a radix sort,
+// least significant digit first, over as many digits as `top` (the largest
+// number) needs, one digit where the numbers are few beside the atoms (a
+// counting sort). Each pass is stable: equal numbers keep their order.
+inline void SortByCellNumber(std::vector<uint64_t>& key, std::vector<uint32_t>& order, uint64_t top) {
+    constexpr int kDigitBits = 11;
+    const size_t n = key.size();
+    int bits = 0;
+    for (; top != 0; top >>= 1) ++bits;
+    int passes = (bits + kDigitBits - 1) / kDigitBits;
+    // The cells of a compact box: one counting pass over them all.
+    if (bits <= 26 && (uint64_t(1) << bits) <= 16 * uint64_t(n) + 128) passes = std::min(passes, 1);
+    if (n < 2 || passes == 0) return;
+    const int width = (bits + passes - 1) / passes;
+    const uint64_t mask = (uint64_t(1) << width) - 1;
+    std::vector<uint64_t> keyTo(n);
+    std::vector<uint32_t> orderTo(n);
+    std::vector<uint32_t> count;
+    for (int p = 0; p < passes; ++p) {
+        const int shift = p * width;
+        count.assign(size_t(mask) + 2, 0);
+        for (size_t k = 0; k < n; ++k) ++count[size_t((key[k] >> shift) & mask) + 1];
+        if (count[size_t((key[0] >> shift) & mask) + 1] == n) continue;  // one digit for all
+        for (size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
+        for (size_t k = 0; k < n; ++k) {
+            const size_t to = count[size_t((key[k] >> shift) & mask)]++;
+            keyTo[to] = key[k];
+            orderTo[to] = order[k];
+        }
+        key.swap(keyTo);
+        order.swap(orderTo);
+    }
+}
+
 class PairSweep {
 public:
     // `members`: the atom indices to place; `cutoff`: the search radius.
@@ -62,36 +96,16 @@ public:
                        nz = uint64_t(int64_t(hi[2]) - lo[2]) + 1;
         if (double(nx) * double(ny) * double(nz) >= 0x1p63) return;
         ny_ = ny;
-        std::unique_ptr<uint64_t[]> key(new uint64_t[m]), keyTmp(new uint64_t[m]);
-        std::unique_ptr<uint32_t[]> at(new uint32_t[m]), atTmp(new uint32_t[m]);
+        std::vector<uint64_t> key(m);
+        std::vector<uint32_t> at(m);
         for (size_t k = 0; k < m; ++k) {
             const int32_t* c = placed[k].c;
             key[k] = (uint64_t(int64_t(c[2]) - lo[2]) * ny + uint64_t(int64_t(c[1]) - lo[1])) * nx +
                      uint64_t(int64_t(c[0]) - lo[0]);
             at[k] = uint32_t(k);
         }
-        // Least significant digit first; each pass is stable, so equal keys
-        // keep the order of `members`.
-        int bits = 0;
-        for (uint64_t top = nx * ny * nz - 1; top != 0; top >>= 1) ++bits;
-        const int passes = (bits + kDigitBits - 1) / kDigitBits;
-        const int width = passes > 0 ? (bits + passes - 1) / passes : 0;
-        std::vector<uint32_t> count;
-        for (int p = 0; p < passes; ++p) {
-            const int shift = p * width;
-            const uint64_t mask = (uint64_t(1) << width) - 1;
-            count.assign(size_t(mask) + 2, 0);
-            for (size_t k = 0; k < m; ++k) ++count[size_t((key[k] >> shift) & mask) + 1];
-            if (count[size_t((key[0] >> shift) & mask) + 1] == m) continue;  // one digit for all
-            for (size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
-            for (size_t k = 0; k < m; ++k) {
-                const size_t to = count[size_t((key[k] >> shift) & mask)]++;
-                keyTmp[to] = key[k];
-                atTmp[to] = at[k];
-            }
-            key.swap(keyTmp);
-            at.swap(atTmp);
-        }
+        // Equal keys keep the order of `members`.
+        SortByCellNumber(key, at, nx * ny * nz - 1);
         order_.resize(m);
         x_.resize(m);
         y_.resize(m);
@@ -169,7 +183,6 @@ private:
     // kLimit) is off by less than 2^-22: their cell numbers differ by one at most.
     static constexpr double kGuard = 1e-5;
     static constexpr double kLimit = 0x1p30;   // cell numbers beyond this are left to CellGrid
-    static constexpr int kDigitBits = 11;      // radix sort digits
 
     // floor(t) for |t| < kLimit.
     static int32_t Floor(double t) {
