@@ -149,6 +149,10 @@ void EditModeItemClick(Session& s, std::string_view item) {
     UncheckOtherSubmenus(s, row->submenu);
     s.Mol.EditModeActive = true;
     if (row->toolBox) RefreshEditBox(s);
+    // A substituent has no panel of its own: the worksheet says what the
+    // next click does.
+    if (row->submenu == Submenu::ReplaceH && on)
+        s.log.Add("Replace H with " + s.Menu[item].Caption + ": click the hydrogen atom to be replaced.");
 }
 
 void AlignFourAtoms1Click(Session& s) {

@@ -469,7 +469,8 @@ void LoadGAMESSNotingPunchOrbitals(Session& s) {
     };
     if (holds(kFmoCreditLine)) return;
     // GAMESS writes the orbitals as the $VEC group of the punch file, named
-    // as the output with ".dat" (".pun" by some run scripts).
+    // as the output with ".dat" (".pun" by some run scripts), and the normal
+    // modes of a Hessian run there too.
     std::string punch;
     for (const char* ext : {".dat", ".DAT", ".pun", ".PUN"}) {
         const std::string p = std::filesystem::path(s.Load.CurrentFileName).replace_extension(ext).string();
@@ -478,10 +479,13 @@ void LoadGAMESSNotingPunchOrbitals(Session& s) {
             break;
         }
     }
-    if (punch.empty() && !holds("EIGENVECTORS")) return;
-    const std::string item = "File > Load New GAMESS > \"Punch ( *.pun/*.dat ) for $VEC/Molecular Orbitals\"";
-    s.log.Add("The orbitals of this run are read from its punch file" + (punch.empty() ? " (.dat)" : " " + punch) +
-              ", not from the output: " + item + " reads them.");
+    const std::string file = punch.empty() ? " (.dat)" : " " + punch;
+    if (!punch.empty() || holds("EIGENVECTORS"))
+        s.log.Add("The orbitals of this run are read from its punch file" + file + ", not from the output: " +
+                  "File > Load New GAMESS > \"Punch ( *.pun/*.dat ) for $VEC/Molecular Orbitals\" reads them.");
+    if (holds("FREQUENCIES IN CM**-1"))
+        s.log.Add("The normal modes of this run are read from its punch file" + file + ", not from the output: " +
+                  "File > Load New GAMESS > \"Punch ( *.pun/*.dat ) for Normal Mode Vibration\" reads them.");
 }
 
 void LoadNewGAMESSPunchpunforMolecularOrbitals1Click(Session& s) {

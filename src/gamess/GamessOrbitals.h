@@ -91,7 +91,8 @@ void StoreOrbitalEnergies(Session& s, OrbitalEnergies&& en);
 // output became the model and the run has orbitals (the output lists
 // eigenvectors, or a punch file lies beside it), one line says that they are
 // read from the run's punch file, naming it when it is there, and by which
-// menu item. An FMO output gets no such line.
+// menu item; an output of a Hessian run (it lists frequencies) gets the same
+// line for its normal modes. An FMO output gets no such line.
 void LoadGAMESSNotingPunchOrbitals(Session& s);
 
 // The menu item.

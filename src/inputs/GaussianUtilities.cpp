@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "common/FileText.h"
@@ -80,6 +83,33 @@ std::string FormChkTarget(const GaussianUtilitiesForm& f) {
     return GuBeside(f.CheckFile, f.Edit4.empty() ? "test.fch" : f.Edit4);
 }
 
+int GaussianUtilitiesForm::SequenceLimit() const { return Orbitals > 0 ? Orbitals : MaxSequentialCubes; }
+
+int FormattedCheckpointOrbitals(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 0;
+    // The counts stand in the header; the orbital energies come before the
+    // first coefficient array, so the reading stops there.
+    auto count = [](const std::string& line) {
+        const size_t n = line.find("N=");
+        const std::string field = Trim(line.substr(n == std::string::npos ? 43 : n + 2));
+        const std::optional<int> v = ParseInt(field);
+        return v && *v > 0 ? *v : 0;
+    };
+    int alpha = 0, beta = 0, independent = 0, basis = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 44) continue;
+        if (line.starts_with("Number of basis functions")) basis = count(line);
+        else if (line.starts_with("Number of independent functions")) independent = count(line);
+        else if (line.starts_with("Alpha Orbital Energies")) alpha = count(line);
+        else if (line.starts_with("Beta Orbital Energies")) beta = count(line);
+        else if (line.starts_with("Alpha MO coefficients")) break;
+    }
+    if (alpha > 0) return alpha > INT_MAX - beta ? INT_MAX : alpha + beta;
+    return independent > 0 ? independent : basis;
+}
+
 ShellScript CubeGenScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p) {
     ShellScript out;
     const bool sh = p.Shell;
@@ -96,6 +126,16 @@ ShellScript CubeGenScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
             out.Refusal = "'" + bad + "' is not a valid integer value.";
             return out;
         }
+        // One script line per orbital: nothing beyond the orbitals there are.
+        const int limit = f.SequenceLimit();
+        for (const auto& [box, text] : {std::pair{"from", &f.ComboBox6}, std::pair{"to", &f.ComboBox7}})
+            if (!RangedInt(*text, 1, limit)) {
+                out.Refusal = RangeMessage(box, *text, 1, limit) +
+                              (f.Orbitals > 0 ? " The formatted checkpoint holds " + IntToStr(f.Orbitals) + " orbitals."
+                                              : std::string()) +
+                              " Nothing was written or started.";
+                return out;
+            }
         if (first > last) std::swap(first, last);
     } else {
         names.push_back({"cube kind", f.ComboBox1, false});
@@ -266,6 +306,7 @@ void GaussianUtilitiesForm::Button4Click(Session& s) {
         SetEdit3("");
         SetEdit4(name);
         Edit5 = GuWithoutExtension(name);
+        Orbitals = FormattedCheckpointOrbitals(FormattedCheckFile);
         if (RadioGroup1 != 0) RadioGroup1Click(0);
         s.Set.GaussianScr = FolderOfPath(FormattedCheckFile);
     }
@@ -328,7 +369,10 @@ void GaussianUtilitiesForm::Exec(Session& s, int utility) {
         return;
     }
     // A following CubeGen run takes the file this run is to produce.
-    if (utility == 1) FormattedCheckFile = FormChkTarget(*this);
+    if (utility == 1) {
+        FormattedCheckFile = FormChkTarget(*this);
+        Orbitals = 0;
+    }
     const ProcessResult r = Starter(script.Start);
     if (!r.started) {
         if (script.Start.Operation.empty()) {

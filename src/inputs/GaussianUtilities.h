@@ -38,6 +38,13 @@ struct GaussianUtilitiesForm {
     std::string Edit6 = "-2";             // points per side
     bool CheckBox6 = false;               // "Generate Sequential Cube MOs"
     std::string ComboBox6 = "1", ComboBox7 = "1";  // from, to
+    // The orbitals the loaded formatted checkpoint holds (alpha and beta
+    // counted on, as cubegen numbers them); 0 when no count is known.
+    int Orbitals = 0;
+    // The highest orbital "from" and "to" take: the checkpoint's orbitals,
+    // or MaxSequentialCubes when no count is known.
+    int SequenceLimit() const;
+    static constexpr int MaxSequentialCubes = 10000;
     std::string Edit5;                    // base file name of the cube file
     std::string Edit7 = "298.15", Edit8 = "1", Edit9 = "0";  // temperature, pressure, scale
     bool CheckBox4 = false;               // "Write Hyperchem files"
@@ -64,8 +71,15 @@ private:
     void Exec(Session& s, int utility);
 };
 
+// The orbitals of a formatted checkpoint as cubegen numbers them: the
+// alpha orbitals, then the beta ones when the file has them (from their
+// energy arrays, else the number of independent or basis functions); 0 when
+// the file cannot be read or states none.
+int FormattedCheckpointOrbitals(const std::string& path);
+
 // The scripts, composed from the window's values; a sequence bound that is no
-// integer, or a name the script cannot hold, gives a refusal.
+// integer or lies outside 1 .. SequenceLimit(), or a name the script cannot
+// hold, gives a refusal.
 ShellScript CubeGenScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p);
 ShellScript FormChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p);
 ShellScript FreqChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p);

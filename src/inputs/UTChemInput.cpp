@@ -239,8 +239,27 @@ StringList UTChemForm::MakeUTChemInput(const std::string& jobPath) {
     return l;
 }
 
+std::string UTChemForm::RangeRefusal() const {
+    struct Box {
+        const FormControl& box;
+        const std::string& text;
+        int lo, hi;
+    };
+    const Box boxes[] = {{ComboBox4, ComboBox4.Text, -99, 99},     {ComboBox5, ComboBox5.Text, 1, 99},
+                         {Edit3, Edit3.Text, 1, MaxProcesses},      {Edit4, Edit4.Text, 1, MaxScfLoops},
+                         {ComboBox13, ComboBox13.Text, 1, 15},     {ComboBox14, ComboBox14.Text, 1, 15},
+                         {ComboBox15, ComboBox15.Text, 1, 15}};
+    for (const Box& b : boxes)
+        if (!RangedInt(b.text, b.lo, b.hi)) return RangeMessage(Trim(b.box.Caption), b.text, b.lo, b.hi);
+    return {};
+}
+
 void UTChemForm::Button2Click() {
     const Settings& t = s_.Set;
+    if (const std::string why = RangeRefusal(); !why.empty()) {
+        s_.log.Add(why);
+        return s_.prompt().Message(why);
+    }
     const std::string chosen =
         SaveFileNameAskingOverwrite(s_.prompt(), "Save As UTChem input file", "UTChem input file ( *.ut )|*.ut",
                                     InFolder(t.SCRATCH, UTChemBaseName(s_.Load.CurrentFileName)), "ut");

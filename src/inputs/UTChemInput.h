@@ -60,7 +60,15 @@ public:
     // Dummy atoms "Du" stay out of the geometry, each with a worksheet line.
     StringList MakeUTChemInput(const std::string& jobPath);
 
-    // "Save As UTChem Input": the save dialog and the overwrite question, the
+    // The typed numbers held to their ranges ("nproc" 1 .. MaxProcesses,
+    // "scf_maxloop" 1 .. MaxScfLoops, charge, mult and the three exponents):
+    // the message naming the first box out of range, empty when all hold.
+    std::string RangeRefusal() const;
+    static constexpr int MaxProcesses = 4096;
+    static constexpr int MaxScfLoops = 10000;
+
+    // "Save As UTChem Input": a typed number out of range named in a
+    // message first (nothing asked or written), then the save dialog and the overwrite question, the
     // distance check, the job and scratch paths, the input at the job path
     // and "Vexil.sh" in SCRATCH; "Execute the Job" enabled. A cancel, a No,
     // a refused path or a file that cannot be written leaves the job path,

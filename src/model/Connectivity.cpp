@@ -933,7 +933,7 @@ void ParseRegularCONECT(Session& s) {
     std::vector<char>().swap(overflow);
 
     // ---- atoms without bonds ----------------------------------------------------------
-    if (!s.Rebuild.QuietReload) {
+    if (!s.Rebuild.QuietReload && !s.Rebuild.UnbondedNamed) {
         const int allowed = s.Set.AllowedIsolatedAtoms;
         int count = 0;
         for (int l = 1; l <= N && count < allowed; ++l) {
@@ -965,14 +965,17 @@ void ParseRegularCONECT(Session& s) {
             const bool multiFrame = s.Rebuild.MultiFrameBonds;
             s.Rebuild.MultiFrameBonds = true;
             rewritten = true;
+            s.Rebuild.UnbondedNamed = true;
             try {
                 MakeBondToIsolatedAtoms(s, true);
             } catch (...) {
+                s.Rebuild.UnbondedNamed = false;
                 s.Rebuild.MultiFrameBonds = multiFrame;
                 s.Mol.RebuildBuffer = std::move(s.Mol.PdbRecordList);
                 s.Mol.PdbRecordList = std::move(master);
                 throw;
             }
+            s.Rebuild.UnbondedNamed = false;
             s.Rebuild.MultiFrameBonds = multiFrame;
             Molecule& mm = s.Mol;
             // The rewrite lives on in the atom list; nothing rebuilds from

@@ -20,6 +20,9 @@ struct RebuildState {
     bool MissingResidueWarning = false;
     bool ShowDistanceWarningOnLoad = false;
     int IsolatedAtomCount = 0;
+    // The rebuild nested in the bonding of isolated atoms: the outer one has
+    // named the atoms without bonds (up to the allowed count) already.
+    bool UnbondedNamed = false;
     // Threads for the rebuild's per-atom and per-bond work on large models
     // (the rewrite's lines, the bond geometry): 0 takes as many as the
     // machine offers where the size makes it pay; a number > 0 takes that

@@ -14,6 +14,7 @@
 #include "io/LoadRules.h"
 #include "results/CheckpointText.h"
 #include "results/CubeText.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 
 namespace fs = std::filesystem;
@@ -192,5 +193,31 @@ TEST(CommandLineFiles, NotesOnOrbitalsOfRealOutputs) {
                                "from the command line, by a drop or by Tools > Load MOPAC > \"Output for Optimized "
                                "Geometry and MO\" : " +
                                    arc.string()));
+    }
+}
+
+// A Hessian run's output loaded on its own names the menu item that reads its
+// normal modes from the punch; an output without frequencies gets no such line.
+TEST(CommandLineFiles, FrequencyOutputNamesThePunchItemForItsModes) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    const char* caption = nullptr;
+    for (const MenuRow& row : MenuTable())
+        if (std::string_view(row.Name) == "LoadNewGAMESSPunch") caption = row.Caption;
+    ASSERT_NE(caption, nullptr);
+    vxtest::TempDir home;
+    struct Case {
+        const char* file;
+        bool modes;
+    } cases[] = {{"gamess/dvb_ir.out", true}, {"gamess/nh3_ts_ir.out", true}, {"gamess/water_mp2.out", false}};
+    for (const Case& c : cases) {
+        // Alone: the output copied into a folder without its punch.
+        const fs::path out = home / fs::path(c.file).filename();
+        fs::copy_file(vxtest::SharedData(c.file), out, fs::copy_options::overwrite_existing);
+        Session s(home.path());
+        CommandLineWakeUp(s, out.string(), NamedFileReaders());
+        ASSERT_GT(s.Mol.MaxAtmNum, 0) << c.file << "\n" << s.log.Text();
+        const std::string line = "The normal modes of this run are read from its punch file (.dat), not from the "
+                                 "output: File > Load New GAMESS > \"" + std::string(caption) + "\" reads them.";
+        EXPECT_EQ(CmdHasLine(s, line), c.modes) << c.file << "\n" << s.log.Text();
     }
 }

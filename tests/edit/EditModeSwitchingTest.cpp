@@ -108,6 +108,27 @@ TEST(EditModeSwitching, MeasurementPanelsEnableExecuteAndEditsArmTheRebuild) {
     EXPECT_TRUE(s.Mol.EditModeActive);
 }
 
+// Each group of Edit > Replace H with says, as it is chosen, that the next
+// click picks the hydrogen; unchoosing it says nothing.
+TEST(EditModeSwitching, ReplaceHItemsSayTheNextClickPicksTheHydrogen) {
+    Session s;
+    LoadMenuTable(s.Menu);
+    for (const MenuRow& row : MenuTable()) {
+        if (std::string_view(row.Parent) != "ReplaceHwith1") continue;
+        const size_t mark = s.log.Count();
+        ModeChoose(s, row.Name);
+        ASSERT_TRUE(s.Menu.Checked(row.Name)) << row.Name;
+        EXPECT_EQ(s.log.Since(mark),
+                  (std::vector<std::string>{std::string("Replace H with ") + row.Caption +
+                                            ": click the hydrogen atom to be replaced."}))
+            << row.Name;
+        const size_t off = s.log.Count();
+        ModeChoose(s, row.Name);
+        EXPECT_FALSE(s.Menu.Checked(row.Name)) << row.Name;
+        EXPECT_TRUE(s.log.Since(off).empty()) << row.Name;
+    }
+}
+
 TEST(EditModeSwitching, SafetyModeCaptions) {
     Session s;
     LoadMenuTable(s.Menu);

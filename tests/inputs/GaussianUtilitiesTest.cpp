@@ -275,3 +275,102 @@ TEST_F(GaussianUtilitiesFixture, FailedConversionPassesNoEarlierScratchFileOn) {
     EXPECT_FALSE(fs::exists(dir / "h2o.fch"));
     EXPECT_FALSE(fs::exists(gauss / "Scratch" / "Vexil.fch"));
 }
+
+TEST(GaussianUtilitiesScripts, OrbitalCountOfAFormattedCheckpoint) {
+    vxtest::TempDir dir;
+    const std::string head = "water\nSP        RHF                                                         STO-3G\n";
+    struct Case {
+        const char* what;
+        std::string body;
+        int orbitals;
+    } cases[] = {
+        {"alpha and beta energies",
+         "Number of basis functions                  I                8\n"
+         "Alpha Orbital Energies                     R   N=           8\n  1.0\n"
+         "Beta Orbital Energies                      R   N=           8\n  1.0\n",
+         16},
+        {"independent functions only",
+         "Number of basis functions                  I               60\n"
+         "Number of independent functions            I               58\n",
+         58},
+        {"basis functions only", "Number of basis functions                  I               24\n", 24},
+        {"no count", "Charge                                     I                0\n", 0},
+        {"count no number", "Number of basis functions                  I               x4\n", 0},
+    };
+    for (const Case& c : cases) {
+        const fs::path p = dir / "c.fchk";
+        vxtest::WriteText(p, head + c.body);
+        EXPECT_EQ(FormattedCheckpointOrbitals(p.string()), c.orbitals) << c.what;
+    }
+    EXPECT_EQ(FormattedCheckpointOrbitals((dir / "missing.fchk").string()), 0);
+    const fs::path water = vxtest::SharedData("fchk/water_mp2.fchk");
+    if (fs::exists(water)) EXPECT_GT(FormattedCheckpointOrbitals(water.string()), 0);
+}
+
+// "from" and "to" are held to the orbitals there are (a cap when no count is
+// known): a typed 2 000 000 000 or the extremes of an int make no script.
+TEST(GaussianUtilitiesScripts, SequenceHeldToTheOrbitals) {
+    GaussianUtilitiesForm f;
+    f.FormattedCheckFile = "/w/water.fchk";
+    f.Edit5 = "w";
+    f.CheckBox6Click(true);
+    const GaussianUtilityPaths p{true, "", "/w/jobs", "/g16/cubegen"};
+    struct Case {
+        int orbitals;
+        std::string from, to;
+        std::string refusedBox;  // empty: the script holds to - from + 1 runs
+    } cases[] = {
+        {24, "1", "24", ""},
+        {24, "24", "1", ""},
+        {24, "1", "25", "to"},
+        {24, "0", "3", "from"},
+        {24, "1", "2000000000", "to"},
+        {24, "-2147483648", "2147483647", "from"},
+        {0, "1", "10000", ""},
+        {0, "1", "10001", "to"},
+        {0, "2147483647", "2147483647", "from"},
+    };
+    for (const Case& c : cases) {
+        f.Orbitals = c.orbitals;
+        f.ComboBox6 = c.from;
+        f.ComboBox7 = c.to;
+        const ShellScript out = CubeGenScript(f, p);
+        const std::string what = c.from + ".." + c.to + " of " + std::to_string(c.orbitals);
+        if (c.refusedBox.empty()) {
+            EXPECT_TRUE(out.Refusal.empty()) << what << ": " << out.Refusal;
+            const long long runs = std::llabs(std::stoll(c.to) - std::stoll(c.from)) + 1;
+            EXPECT_EQ(out.Lines.size(), size_t(runs) + 2) << what;
+        } else {
+            EXPECT_TRUE(out.Lines.empty()) << what;
+            EXPECT_EQ(out.Refusal.rfind("\"" + c.refusedBox + "\" takes a whole number from 1 to ", 0), 0u)
+                << what << ": " << out.Refusal;
+            EXPECT_NE(out.Refusal.find(std::to_string(f.SequenceLimit())), std::string::npos) << out.Refusal;
+        }
+    }
+}
+
+TEST_F(GaussianUtilitiesFixture, SequenceBeyondTheCheckpointWritesNothing) {
+    s.Set.Linux = true;
+    Fake("cubegen", "exit 0");
+    const fs::path fchk = dir / "w.fchk";
+    vxtest::WriteText(fchk, "w\nSP RHF STO-3G\nNumber of basis functions                  I                7\n");
+    s.scripted().fileNames = {fchk.string()};
+    f.Button4Click(s);
+    EXPECT_EQ(f.Orbitals, 7);
+    f.CheckBox6Click(true);
+    f.ComboBox6 = "1";
+    f.ComboBox7 = "2000000000";
+    f.Button1Click(s);
+    ASSERT_FALSE(s.scripted().messages.empty());
+    EXPECT_EQ(s.scripted().messages.back(),
+              "\"to\" takes a whole number from 1 to 7 (it reads \"2000000000\"). The formatted checkpoint holds 7 "
+              "orbitals. Nothing was written or started.");
+    EXPECT_FALSE(fs::exists(gauss / "CubeGen.sh"));
+    EXPECT_FALSE(fs::exists(gauss / "cubegen.args"));
+    f.ComboBox7 = "7";
+    f.Button1Click(s);
+    EXPECT_EQ(s.log.Lines().back(), "*** CubeGen has started ***");
+    StringList script;
+    LoadLines(gauss / "CubeGen.sh", script);
+    EXPECT_EQ(script.size(), 9u);
+}

@@ -286,6 +286,45 @@ TEST(UTChemInput, RefusalsCancelAndNoLeaveEverythingAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(u.jobs / "x"));
 }
 
+// Typed numbers out of their ranges: the box named, no question asked and
+// nothing written.
+TEST(UTChemInput, TypedNumbersHeldToTheirRanges) {
+    UTChemInputSession u;
+    UTChemForm& f = u.Open();
+    struct Typed {
+        FormControl* box;
+        std::string* text;
+        std::string value, message;
+    } cases[] = {
+        {&f.Edit3, &f.Edit3.Text, "0", "\"nproc\" takes a whole number from 1 to 4096 (it reads \"0\")."},
+        {&f.Edit3, &f.Edit3.Text, "2147483648", "\"nproc\" takes a whole number from 1 to 4096 (it reads \"2147483648\")."},
+        {&f.Edit4, &f.Edit4.Text, "-1", "\"scf_maxloop\" takes a whole number from 1 to 10000 (it reads \"-1\")."},
+        {&f.Edit4, &f.Edit4.Text, "30 x", "\"scf_maxloop\" takes a whole number from 1 to 10000 (it reads \"30 x\")."},
+        {&f.ComboBox5, &f.ComboBox5.Text, "0", "\"mult\" takes a whole number from 1 to 99 (it reads \"0\")."},
+        {&f.ComboBox13, &f.ComboBox13.Text, "99",
+         "\"scf_cnvden  5.0E-\" takes a whole number from 1 to 15 (it reads \"99\")."},
+    };
+    const std::filesystem::path w = u.jobs / "w.ut";
+    for (Typed& c : cases) {
+        const std::string before = *c.text;
+        *c.text = c.value;
+        u.s.scripted().fileNames = {w.string()};
+        u.s.scripted().messages.clear();
+        f.Click(f.Button2);
+        ASSERT_EQ(u.s.scripted().messages.size(), 1u) << c.box->Name;
+        EXPECT_EQ(u.s.scripted().messages[0], c.message);
+        EXPECT_EQ(u.s.scripted().fileNames.size(), 1u) << "no save dialog for " << c.box->Name;
+        EXPECT_FALSE(std::filesystem::exists(w) || std::filesystem::exists(u.scratch / "Vexil.sh")) << c.box->Name;
+        EXPECT_FALSE(f.Button1.Enabled);
+        *c.text = before;
+    }
+    f.Edit3.Text = "4096";
+    f.Edit4.Text = "10000";
+    const StringList lines = u.Save(f, w);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "nproc = 4096"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "scf_maxloop = 10000"), lines.end());
+}
+
 TEST(UTChemInput, CloseEnablesTheItem) {
     UTChemInputSession u;
     u.s.Menu.SetEnabled("UTChem1", false);

@@ -109,6 +109,16 @@ TEST_F(RealPdb, ProteinWithWatersAndLigands) {
     // 284 crystal waters have no bond: bonds by distance, once
     EXPECT_EQ(Occurrences(s.log, "Making bond to isolated atom..."), 1);
     EXPECT_EQ(Occurrences(s.log, "Hydrogen Bond Detection : Skipped"), 1);
+    // The atoms without bonds are named once (the nested rebuild by distance
+    // does not name them again), as many as allowed, then the notice.
+    int named = 0;
+    for (const std::string& line : s.log.Lines())
+        if (line.starts_with("No bond to atom #")) {
+            ++named;
+            EXPECT_EQ(Occurrences(s.log, line), 1) << line;
+        }
+    EXPECT_EQ(named, s.Set.AllowedIsolatedAtoms);
+    EXPECT_EQ(Occurrences(s.log, "*** Further \"No bond to atom\" messages are suppressed."), 1);
     EXPECT_EQ(m.BondCount, DistanceBondCount(s));
     ExpectConsistentBonds(m);
     // the load stays a protein: counts, master text, menus

@@ -356,15 +356,34 @@ void ComposeHf3cBasis(FmoDeckRun& r) { Add(r, " $BASIS GBASIS=HF-3c $END"); }
 
 // ---- $FMOPRP, $GRID and $DFTBAO ------------------------------------------------------------------
 
-int FirstIsolatedAtom(const Molecule& m) {
+std::vector<int> IsolatedAtoms(const Molecule& m) {
     const int atoms = std::max(m.MaxAtmNum, 0);
     std::vector<char> held(size_t(atoms) + 1, 0);
     if (!m.ConRec.empty())
         for (int n : m.ConRec[0])
             if (n >= 1 && n <= atoms) held[size_t(n)] = 1;
+    std::vector<int> out;
     for (int a = 1; a <= atoms; ++a)
-        if (!held[size_t(a)]) return a;
-    return 0;
+        if (!held[size_t(a)]) out.push_back(a);
+    return out;
+}
+
+int FirstIsolatedAtom(const Molecule& m) {
+    const std::vector<int> isolated = IsolatedAtoms(m);
+    return isolated.empty() ? 0 : isolated.front();
+}
+
+std::string IsolatedAtomsQuestion(const Molecule& m, const std::vector<int>& atoms) {
+    constexpr size_t kNamed = 5;
+    std::string names;
+    for (size_t k = 0; k < atoms.size() && k < kNamed; ++k) {
+        const size_t a = size_t(atoms[k] - 1);
+        names += (k ? ", #" : "#") + IntToStr(atoms[k]) +
+                 (a < m.AtomElement.size() ? " (" + std::string(m.AtomElement[a]) + ")" : std::string());
+    }
+    if (atoms.size() > kNamed) names += ", ...";
+    const std::string count = atoms.size() == 1 ? "1 isolated atom" : IntToStr(int(atoms.size())) + " isolated atoms";
+    return "Do you want to force FMO to use isolated atom(s)?\r\n" + count + ": " + names;
 }
 
 void ComposeFmoprp(FmoDeckRun& r) {
@@ -374,7 +393,7 @@ void ComposeFmoprp(FmoDeckRun& r) {
     if (At(f.ComboBox37, 1) || At(f.ComboBox37, 2))
         Add(r, std::string(At(f.ComboBox37, 1) ? "    NLCMO(1)=13, " : "    NLCMO(1)=15, ") + f.Edit13.Text + ", " +
                    f.Edit14.Text);
-    const bool isolated = FirstIsolatedAtom(r.s.Mol) != 0;
+    const std::vector<int> isolated = IsolatedAtoms(r.s.Mol);
     const bool pcm = f.CheckBox8.Checked;
     if (!Deck(r).HasOutputModpar) {
         if (pcm && At(f.ComboBox36, 1)) Add(r, "    MODPAR=8205");
@@ -383,8 +402,8 @@ void ComposeFmoprp(FmoDeckRun& r) {
     } else if (At(f.ComboBox39, 1)) {
         Add(r, pcm ? "    MODPAR=9225" : "    MODPAR=1033");
     }
-    if (isolated &&
-        r.s.prompt().Confirm("TOKBottomDlg4", "Do you want to force FMO to use isolated atom(s)?") == Answer::Yes)
+    if (!isolated.empty() &&
+        r.s.prompt().Confirm("TOKBottomDlg4", IsolatedAtomsQuestion(r.s.Mol, isolated)) == Answer::Yes)
         Add(r, "    PRTDST(3)=0.3");
     if (NotFirst(f.ComboBox4) || NotFirst(f.ComboBox13) || At(f.ComboBox3, 4)) Add(r, "    MODORB=3");
     const bool bigMemory = v.MemWordsPerCore >= 20;

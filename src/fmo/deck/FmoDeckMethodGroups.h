@@ -51,8 +51,12 @@ bool WantsDft(const FmoDeckRun& r);
 // $BASIS carries the DFTB case: no cc basis set, no diffuse functions, a DFTB item.
 bool WritesDftb(const FmoDeckRun& r);
 
-// The first atom (from 1) that no connectivity record holds, 0 when every
-// atom has one: one pass over the records.
+// The atoms (from 1) that no connectivity record holds, in order: one pass
+// over the records; the first of them, 0 when every atom has one.
+std::vector<int> IsolatedAtoms(const Molecule& m);
 int FirstIsolatedAtom(const Molecule& m);
+// The question of $FMOPRP about `atoms` (isolated, at least one): the
+// question's line, then their count and the first five by number and element.
+std::string IsolatedAtomsQuestion(const Molecule& m, const std::vector<int>& atoms);
 
 }  // namespace vx

@@ -473,18 +473,25 @@ TEST(FmoDeckMethodGroups, IsolatedAtomsFoundAsTheTextSearchFindsThem) {
     }
 }
 
+// Asked once per deck, naming the isolated atoms (their count and the first
+// five).
 TEST(FmoDeckMethodGroups, TheIsolatedAtomQuestionIsAskedOncePerDeck) {
-    const char* kQuestion = "TOKBottomDlg4: Do you want to force FMO to use isolated atom(s)?";
+    const std::string kQuestion = "TOKBottomDlg4: Do you want to force FMO to use isolated atom(s)?\r\n";
     const struct {
         const char* what;
         std::vector<std::string> elements;
         vxtest::Bonds bonds;
         std::deque<Answer> answers;
-        bool asked, prtdst;
+        std::string named;  // empty: not asked
+        bool prtdst;
     } cases[] = {
-        {"all bonded", {"O", "H", "H", "O", "H", "H"}, {{1, 2}, {1, 3}, {4, 5}, {4, 6}}, {Answer::Yes}, false, false},
-        {"two ions, Yes", {"O", "H", "H", "Na", "Cl", "H"}, {{1, 2}, {1, 3}}, {Answer::Yes}, true, true},
-        {"an ion, No", {"O", "H", "H", "Na", "H", "H"}, {{1, 2}, {1, 3}, {5, 6}}, {Answer::No}, true, false},
+        {"all bonded", {"O", "H", "H", "O", "H", "H"}, {{1, 2}, {1, 3}, {4, 5}, {4, 6}}, {Answer::Yes}, "", false},
+        {"three ions, Yes", {"O", "H", "H", "Na", "Cl", "K"}, {{1, 2}, {1, 3}}, {Answer::Yes},
+         "3 isolated atoms: #4 (Na), #5 (Cl), #6 (K)", true},
+        {"an ion, No", {"O", "H", "H", "Na", "H", "H"}, {{1, 2}, {1, 3}, {5, 6}}, {Answer::No}, "1 isolated atom: #4 (Na)",
+         false},
+        {"seven ions", {"Na", "Na", "Na", "Cl", "Cl", "Cl", "Cl"}, {}, {Answer::No},
+         "7 isolated atoms: #1 (Na), #2 (Na), #3 (Na), #4 (Cl), #5 (Cl), ...", false},
     };
     for (const auto& c : cases) {
         MethodDeckSession d;
@@ -492,7 +499,7 @@ TEST(FmoDeckMethodGroups, TheIsolatedAtomQuestionIsAskedOncePerDeck) {
         d.s.scripted().answers = c.answers;
         const StringList lines = d.Lines(ComposeFmoprp);
         EXPECT_EQ(d.s.scripted().questions,
-                  c.asked ? std::vector<std::string>{kQuestion} : std::vector<std::string>{})
+                  !c.named.empty() ? std::vector<std::string>{kQuestion + c.named} : std::vector<std::string>{})
             << c.what;
         StringList want = {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=1, 1, 0, 0, 0,   0, 0, 0, 0, 0",
                            "    NPRINT=9", " $END"};
