@@ -2,6 +2,7 @@
 
 #include "app/Handover.h"
 #include "app/SettingsWriter.h"
+#include "common/QuotedWord.h"
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "edit/AtomEdits.h"
@@ -54,7 +55,7 @@ bool InvokeMolekel(Session& s) {
                          "\"" + t.MolekelExeName + "\" -pdb .\\Vexil.pdb"}))
         s.log.Add("Cannot write " + bat);
     const ProcessResult r =
-        StartDetached(InFolder(t.MolekelBase, t.MolekelExeName), {"-pdb", pdb}, t.MolekelBase);
+        StartDetached(InFolder(t.MolekelBase, t.MolekelExeName), {"-pdb", NameArgument(pdb)}, t.MolekelBase);
     if (!r.started) {
         s.log.Add("Cannot start " + InFolder(t.MolekelBase, t.MolekelExeName));
         return false;

@@ -10,6 +10,12 @@ bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 
 std::string QuotedWord(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+std::string NameArgument(std::string_view name) {
+    return name.starts_with('-') ? "./" + std::string(name) : std::string(name);
+}
+
+std::string QuotedName(std::string_view name) { return QuotedWord(NameArgument(name)); }
+
 bool Unquotable(std::string_view s, bool shell) {
     for (char c : s) {
         if (c == '"' || IsControl(c)) return true;

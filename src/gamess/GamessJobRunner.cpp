@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "common/QuotedWord.h"
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "gamess/GamessOpening.h"
@@ -150,7 +151,7 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
             AddLines(s, StartLines(runtyp, true));
             s.log.Add("*** Please wait patiently. ***");
             g.JobRunning = true;
-            const ProcessResult r = RunAndWait("/bin/bash", {(folder / "Vexil.sh").string()}, folder.string(),
+            const ProcessResult r = RunAndWait("/bin/bash", {NameArgument((folder / "Vexil.sh").string())}, folder.string(),
                                                [&] { s.windows().ProcessEvents(); });
             g.JobRunning = false;
             if (!r.started) {
@@ -173,7 +174,7 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
     } else if (f.RadioButton2.Checked && !justWrite) {
         // 13. Detached: started and left alone.
         if (opts.ShellForm) {
-            StartDetached("/bin/bash", {(folder / "Vexil.sh").string()}, folder.string());
+            StartDetached("/bin/bash", {NameArgument((folder / "Vexil.sh").string())}, folder.string());
         } else {
             const std::string msg = kBatchNotRun + folder.string();
             s.log.Add(msg);
@@ -195,7 +196,7 @@ void MonitorEnergyConvergence(Session& s) {
     if (!shell) return;
     // The copy of the running output is made before it is loaded.
     const fs::path folder = UnixFolder(g.UsePCGAMESS ? set.GamessBase : set.WinGamessBase);
-    RunAndWait("/bin/bash", {(folder / "CopyVexilOut.sh").string()}, folder.string(),
+    RunAndWait("/bin/bash", {NameArgument((folder / "CopyVexilOut.sh").string())}, folder.string(),
                [&] { s.windows().ProcessEvents(); });
     const fs::path copy = folder / "CopyVexil.out";
     if (!FileExists(copy)) return;

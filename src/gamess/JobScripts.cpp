@@ -14,6 +14,8 @@ namespace vx {
 namespace {
 
 std::string Q(std::string_view s) { return QuotedWord(s); }
+// A name in a shell line: one starting with "-" goes as "./-name".
+std::string QN(std::string_view s) { return QuotedName(s); }
 
 // The drive of a Windows folder ("C:" of "C:\ff71g", "\\host\share" of a
 // network path); empty for any other folder.
@@ -51,20 +53,20 @@ Conditions ConditionsOf(const JobScriptOptions& p) {
 
 StringList FireflyMac(const JobScriptOptions& p, const std::string& F, const Conditions& c) {
     const std::string& B = p.BaseName;
-    StringList l{"#!/bin/bash", "cd " + Q(F) + " || exit 1", "mkdir -pv " + Q(F + "/Vexil"),
-                 "mkdir -pv " + Q(F + "/scr/ff8.0"), "mkdir -pv " + Q(F + "/scr/ff8.1"),
-                 Q(F + "/WINE/bin/wine") + " " + Q(F + "/" + p.FireflyExe) + " -osx -r -f  -i " + Q(F + "/input") +
-                     " -f -f -f -o " + Q(F + "/Vexil.out") + " -t " + Q(F + "/scr/") + " -np 2",
-                 "cp " + Q(F + "/input") + " " + Q(F + "/Vexil/" + B + ".inp"),
-                 "cp " + Q(F + "/Vexil.out") + " " + Q(F + "/Vexil/" + B + ".out"),
-                 "cp " + Q(F + "/scr/ff8.0/PUNCH") + " " + Q(F + "/Vexil/" + B + ".pun")};
-    if (c.R4) l.push_back("cp " + Q(F + "/scr/ff8.0/IRCDATA") + " " + Q(F + "/Vexil/" + B + ".irc"));
+    StringList l{"#!/bin/bash", "cd " + QN(F) + " || exit 1", "mkdir -pv " + QN(F + "/Vexil"),
+                 "mkdir -pv " + QN(F + "/scr/ff8.0"), "mkdir -pv " + QN(F + "/scr/ff8.1"),
+                 QN(F + "/WINE/bin/wine") + " " + QN(F + "/" + p.FireflyExe) + " -osx -r -f  -i " + QN(F + "/input") +
+                     " -f -f -f -o " + QN(F + "/Vexil.out") + " -t " + QN(F + "/scr/") + " -np 2",
+                 "cp " + QN(F + "/input") + " " + QN(F + "/Vexil/" + B + ".inp"),
+                 "cp " + QN(F + "/Vexil.out") + " " + QN(F + "/Vexil/" + B + ".out"),
+                 "cp " + QN(F + "/scr/ff8.0/PUNCH") + " " + QN(F + "/Vexil/" + B + ".pun")};
+    if (c.R4) l.push_back("cp " + QN(F + "/scr/ff8.0/IRCDATA") + " " + QN(F + "/Vexil/" + B + ".irc"));
     return l;
 }
 
 StringList FireflyLinux(const JobScriptOptions& p, const std::string& F, const Conditions& c) {
     const std::string& B = p.BaseName;
-    StringList l{"#!/bin/bash", "cd " + Q(F) + " || exit 1", "rm -f Vexil.out_2", "rm -f PUNCH.OLD",
+    StringList l{"#!/bin/bash", "cd " + QN(F) + " || exit 1", "rm -f Vexil.out_2", "rm -f PUNCH.OLD",
                  "mv PUNCH PUNCH.OLD"};
     if (c.R4) {
         l.push_back("rm -f IRCDATA.OLD");
@@ -74,13 +76,13 @@ StringList FireflyLinux(const JobScriptOptions& p, const std::string& F, const C
         l.push_back("rm -f CIVECTR.OLD");
         l.push_back("mv CIVECTR CIVECTR.OLD");
     }
-    l.push_back(Q("./" + p.FireflyExe) + " > Vexil.out");
+    l.push_back(QN("./" + p.FireflyExe) + " > Vexil.out");
     l.push_back("mkdir -pv Vexil");
-    l.push_back("cp INPUT " + Q("./Vexil/" + B + ".inp"));
-    l.push_back("cp Vexil.out " + Q("./Vexil/" + B + ".out"));
-    l.push_back("cp PUNCH " + Q("./Vexil/" + B + ".pun"));
+    l.push_back("cp INPUT " + QN("./Vexil/" + B + ".inp"));
+    l.push_back("cp Vexil.out " + QN("./Vexil/" + B + ".out"));
+    l.push_back("cp PUNCH " + QN("./Vexil/" + B + ".pun"));
     l.push_back("cp Vexil.out Vexil.out_2");
-    if (c.R4) l.push_back("cp IRCDATA " + Q("./Vexil/" + B + ".irc"));
+    if (c.R4) l.push_back("cp IRCDATA " + QN("./Vexil/" + B + ".irc"));
     return l;
 }
 
@@ -109,16 +111,16 @@ StringList GamessUSShell(const JobScriptOptions& p, const std::string& G, const 
     const std::string scr = "./" + p.ScratchFolder;
     StringList l{"#!/bin/bash",
                  "echo Gamess job created by " + p.Title,
-                 "cd " + Q(G) + " || exit 1",
+                 "cd " + QN(G) + " || exit 1",
                  "rm -f Vexil.out_2",
-                 "rm -f " + Q(scr) + "/Vexil.*",
-                 "./rungms Vexil " + Q(p.Version) + " " + c.NP + " >& Vexil.out"};
+                 "rm -f " + QN(scr) + "/Vexil.*",
+                 "./rungms Vexil " + QN(p.Version) + " " + c.NP + " >& Vexil.out"};
     if (!FolderExists(G, "Vexil")) l.push_back("mkdir -pv Vexil");
-    l.push_back("cp Vexil.inp " + Q("./Vexil/" + B + ".inp"));
-    l.push_back("cp Vexil.out " + Q("./Vexil/" + B + ".out"));
-    l.push_back("cp " + Q(scr + "/Vexil.dat") + " " + Q("./Vexil/" + B + ".dat"));
+    l.push_back("cp Vexil.inp " + QN("./Vexil/" + B + ".inp"));
+    l.push_back("cp Vexil.out " + QN("./Vexil/" + B + ".out"));
+    l.push_back("cp " + QN(scr + "/Vexil.dat") + " " + QN("./Vexil/" + B + ".dat"));
     l.push_back("cp Vexil.out Vexil.out_2");
-    if (c.R4) l.push_back("cp " + Q(scr + "/Vexil.trj") + " " + Q("./Vexil/" + B + ".trj"));
+    if (c.R4) l.push_back("cp " + QN(scr + "/Vexil.trj") + " " + QN("./Vexil/" + B + ".trj"));
     l.push_back("echo Job Vexil.inp finished.");
     return l;
 }
@@ -193,15 +195,15 @@ JobScripts MakeJobScripts(const JobScriptOptions& p) {
     if (p.ShellForm) {
         StringList main = firefly ? (p.MacMode ? FireflyMac(p, folder, c) : FireflyLinux(p, folder, c))
                                   : GamessUSShell(p, folder, c);
-        StringList copy = firefly ? StringList{"#!/bin/bash", "cd " + Q(folder) + " || exit 1",
-                                               "cp " + Q(folder + "/Vexil.out") + " " + Q(folder + "/CopyVexil.out")}
-                                  : StringList{"#!/bin/bash", "cd " + Q(folder) + " || exit 1",
+        StringList copy = firefly ? StringList{"#!/bin/bash", "cd " + QN(folder) + " || exit 1",
+                                               "cp " + QN(folder + "/Vexil.out") + " " + QN(folder + "/CopyVexil.out")}
+                                  : StringList{"#!/bin/bash", "cd " + QN(folder) + " || exit 1",
                                                "cp Vexil.out CopyVexil.out"};
         out.Files.push_back({"Vexil.sh", std::move(main), true});
         out.Files.push_back({"CopyVexilOut.sh", std::move(copy), true});
         out.Files.push_back({"chmod.sh",
-                             {"#!/bin/bash", "chmod 775 " + Q(folder + "/Vexil.sh"),
-                              "chmod 775 " + Q(folder + "/CopyVexilOut.sh")},
+                             {"#!/bin/bash", "chmod 775 " + QN(folder + "/Vexil.sh"),
+                              "chmod 775 " + QN(folder + "/CopyVexilOut.sh")},
                              true});
     } else {
         StringList main = firefly ? FireflyBatch(p, folder, c) : GamessUSBatch(p, folder, c);

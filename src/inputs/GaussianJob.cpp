@@ -278,7 +278,38 @@ StringList QstBlockElements(const StringList& block) {
     return elements;
 }
 
+std::string GaussianChargeRefusal(const GaussianJobInputs& in) {
+    StringList warnings;
+    const bool oniom = in.Outside && ClassifyRoute(in, warnings).Oniom;
+    struct Box {
+        const char* name;
+        const std::string& text;
+        int lo, hi;
+    };
+    std::vector<Box> boxes;
+    if (oniom) {
+        const OutsideProgramState& o = *in.Outside;
+        boxes = {{"Charge (real)", o.OniomChargeReal, -kMaxTypedCharge, kMaxTypedCharge},
+                 {"Multiplicity (real)", o.OniomMultReal, 1, kMaxTypedMultiplicity},
+                 {"Charge (intermediate)", o.OniomChargeInter, -kMaxTypedCharge, kMaxTypedCharge},
+                 {"Multiplicity (intermediate)", o.OniomMultInter, 1, kMaxTypedMultiplicity},
+                 {"Charge (model)", o.OniomChargeModel, -kMaxTypedCharge, kMaxTypedCharge},
+                 {"Multiplicity (model)", o.OniomMultModel, 1, kMaxTypedMultiplicity}};
+    } else {
+        boxes = {{"Charge", in.Charge, -kMaxTypedCharge, kMaxTypedCharge},
+                 {"Multiplicity", in.Multiplicity, 1, kMaxTypedMultiplicity}};
+    }
+    for (const Box& b : boxes)
+        if (!RangedInt(b.text, b.lo, b.hi)) return RangeMessage(b.name, b.text, b.lo, b.hi) + " Nothing was written.";
+    return {};
+}
+
 bool SaveGaussianJob(Session& s, const GaussianJobInputs& in) {
+    if (const std::string why = GaussianChargeRefusal(in); !why.empty()) {
+        s.log.Add(why);
+        s.prompt().Message(why);
+        return false;
+    }
     const bool com = s.Set.Linux || s.Set.WineskinApp;
     static constexpr const char* kGjf = "Gaussian job file ( *.gjf )|*.gjf";
     static constexpr const char* kCom = "Gaussian job file ( *.com )|*.com";

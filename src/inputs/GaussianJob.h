@@ -62,6 +62,17 @@ struct GaussianJob {
 };
 GaussianJob ComposeGaussianJob(const GaussianJobInputs& in);
 
+// The ranges of a typed charge (-kMaxTypedCharge .. kMaxTypedCharge) and
+// spin multiplicity (1 .. kMaxTypedMultiplicity) in the input windows.
+inline constexpr int kMaxTypedCharge = 999;
+inline constexpr int kMaxTypedMultiplicity = 99;
+
+// The charge and multiplicity that the job's charge line takes (the six of
+// the layers for an ONIOM route) held to their ranges: the message naming
+// the first box out of range, empty when all hold. A save checks them
+// before its dialog.
+std::string GaussianChargeRefusal(const GaussianJobInputs& in);
+
 // The ONIOM charge and multiplicity line of the ONIOM state: the real system
 // and the small model twice, or with three layers the real system, the
 // intermediate model twice and the small model three times; "charge  mult"

@@ -49,7 +49,7 @@ const char* const kGaussianExeRecommendation =
     "and restart Vexil.";
 
 ProcessResult StartShellDocument(const ShellStartRequest& r) {
-    if (r.Operation == "/bin/bash") return StartDetached("/bin/bash", {r.File}, FolderOfPath(r.File));
+    if (r.Operation == "/bin/bash") return StartDetached("/bin/bash", {NameArgument(r.File)}, FolderOfPath(r.File));
     ProcessResult no;
     no.error = "Batch jobs cannot be started on Linux. The job files were written to the folder " + FolderOfPath(r.File);
     return no;
@@ -117,7 +117,8 @@ ShellScript GaussianRunScript(const GaussianRunPaths& p) {
             }
         out.Shell = true;
         out.Path = folder + "/Vexil.sh";
-        out.Lines = {"#!/bin/bash", "cd " + GrQ(folder) + " || exit 1", GrQ(p.Exe) + " " + GrQ(base)};
+        // The job by its name; one starting with "-" as "./-name", never an option.
+        out.Lines = {"#!/bin/bash", "cd " + QuotedName(folder) + " || exit 1", GrQ(p.Exe) + " " + QuotedName(base)};
         out.Start = {"/bin/bash", out.Path, ShellShow::Normal};
         return out;
     }
@@ -128,6 +129,15 @@ ShellScript GaussianRunScript(const GaussianRunPaths& p) {
     for (const Named& n : names)
         if (Unquotable(n.value, false)) {
             out.Refusal = GrRefusal(n.what, n.value, false);
+            return out;
+        }
+    // The batch line hands the files to Gaussian as they are: a name that
+    // starts with "-" would be read as an option.
+    for (const Named& n : names)
+        if (n.value.starts_with('-')) {
+            out.Refusal = std::string("The ") + n.what + " \"" + n.value +
+                          "\" starts with \"-\", which Gaussian would take for an option. Nothing was written or "
+                          "started.";
             return out;
         }
     if (UnsafeBareBatchWord(p.ExeName) || p.ExeName.find(' ') != std::string::npos) {

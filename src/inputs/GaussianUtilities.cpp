@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string GuQ(std::string_view s) { return QuotedWord(s); }
+// A file or folder of a shell line: one starting with "-" goes as "./-name".
+std::string GuN(std::string_view s) { return QuotedName(s); }
 
 // A path beside `file`, joined with the separator that path uses.
 std::string GuBeside(const std::string& file, const std::string& name) {
@@ -58,7 +60,7 @@ std::string GuRefusal(const std::vector<GuNamed>& names, bool shell) {
 void GuHead(const GaussianUtilityPaths& p, StringList& l) {
     if (p.Shell) {
         l.push_back("#!/bin/bash");
-        l.push_back("cd " + GuQ(p.Folder) + " || exit 1");
+        l.push_back("cd " + GuN(p.Folder) + " || exit 1");
     } else {
         l.push_back("set path=" + GuQ(p.Base));
     }
@@ -149,17 +151,18 @@ ShellScript CubeGenScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
     // The shell form quotes every argument; the batch form writes the
     // options as typed.
     auto word = [sh](const std::string& w) { return sh ? GuQ(w) : w; };
+    auto file = [sh](const std::string& w) { return sh ? GuN(w) : GuQ(w); };
     const std::string program = sh ? GuQ(p.Program) : std::string("cubegen.exe");
     const std::string& F = f.FormattedCheckFile;
     if (!f.CheckBox6) {
         const std::string field = f.ComboBox1 == "MO" ? "MO=" + f.ComboBox5 : f.ComboBox1 + "=" + f.ComboBox4;
-        out.Lines.push_back(program + " " + word(f.Edit1) + " " + word(field) + " " + GuQ(F) + " " +
-                            GuQ(GuBeside(F, f.Edit5 + ".cube")) + " " + word(f.Edit6) + " " + word("h"));
+        out.Lines.push_back(program + " " + word(f.Edit1) + " " + word(field) + " " + file(F) + " " +
+                            file(GuBeside(F, f.Edit5 + ".cube")) + " " + word(f.Edit6) + " " + word("h"));
     } else {
         const std::string base = GuWithoutExtension(f.Edit5);
         for (int n = first; n <= last; ++n)
-            out.Lines.push_back(program + " " + word(f.Edit1) + " " + word("MO=" + IntToStr(n)) + " " + GuQ(F) + " " +
-                                GuQ(GuBeside(F, base + "_" + IntToStr(n) + ".cube")) + " " + word(f.Edit6) + " " +
+            out.Lines.push_back(program + " " + word(f.Edit1) + " " + word("MO=" + IntToStr(n)) + " " + file(F) + " " +
+                                file(GuBeside(F, base + "_" + IntToStr(n) + ".cube")) + " " + word(f.Edit6) + " " +
                                 word("h"));
     }
     return GuFinish(std::move(out), p, "CubeGen");
@@ -180,11 +183,11 @@ ShellScript FormChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
         // A step that fails ends the script, so an earlier run's scratch copy
         // is never passed on as this file's result.
         GuHead(p, out.Lines);
-        out.Lines.push_back("mkdir -p " + GuQ(p.Folder + "/Scratch") + " || exit 1");
-        out.Lines.push_back("rm -f " + GuQ(chk) + " " + GuQ(fch));
-        out.Lines.push_back("cp " + GuQ(f.CheckFile) + " " + GuQ(chk) + " || exit 1");
-        out.Lines.push_back(GuQ(p.Program) + " " + GuQ(chk) + " " + GuQ(fch) + " || exit 1");
-        out.Lines.push_back("cp " + GuQ(fch) + " " + GuQ(target));
+        out.Lines.push_back("mkdir -p " + GuN(p.Folder + "/Scratch") + " || exit 1");
+        out.Lines.push_back("rm -f " + GuN(chk) + " " + GuN(fch));
+        out.Lines.push_back("cp " + GuN(f.CheckFile) + " " + GuN(chk) + " || exit 1");
+        out.Lines.push_back(GuQ(p.Program) + " " + GuN(chk) + " " + GuN(fch) + " || exit 1");
+        out.Lines.push_back("cp " + GuN(fch) + " " + GuN(target));
     } else {
         out.Lines.push_back("copy " + GuQ(f.CheckFile) + " " + GuQ(chk));
         GuHead(p, out.Lines);
@@ -212,10 +215,10 @@ ShellScript FreqChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
     const std::string hyper = f.CheckBox4 ? "y" : "n", isotopes = f.CheckBox5 ? "y" : "n";
     if (sh) {
         GuHead(p, out.Lines);
-        out.Lines.push_back("mkdir -p " + GuQ(p.Folder + "/Scratch") + " || exit 1");
-        out.Lines.push_back("rm -f " + GuQ(chk));
-        out.Lines.push_back("cp " + GuQ(f.CheckFile) + " " + GuQ(chk) + " || exit 1");
-        out.Lines.push_back(GuQ(p.Program) + " " + GuQ(chk) + " " + GuQ(hyper) + " " + GuQ(f.Edit7) + " " +
+        out.Lines.push_back("mkdir -p " + GuN(p.Folder + "/Scratch") + " || exit 1");
+        out.Lines.push_back("rm -f " + GuN(chk));
+        out.Lines.push_back("cp " + GuN(f.CheckFile) + " " + GuN(chk) + " || exit 1");
+        out.Lines.push_back(GuQ(p.Program) + " " + GuN(chk) + " " + GuQ(hyper) + " " + GuQ(f.Edit7) + " " +
                             GuQ(f.Edit8) + " " + GuQ(f.Edit9) + " " + GuQ(isotopes) + " > " + GuQ(report));
     } else {
         out.Lines.push_back("copy " + GuQ(f.CheckFile) + " " + GuQ(chk));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/QuotedWord.h"
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "gamess/JobScripts.h"
@@ -480,7 +481,7 @@ void MopacForm::RunJob(const std::string& base) {
         JobRunning = true;
         if (JobStarted) JobStarted();
         const ProcessResult r =
-            RunAndWait("/bin/bash", {scriptPath}, folder.string(), [this] { s_.windows().ProcessEvents(); });
+            RunAndWait("/bin/bash", {NameArgument(scriptPath)}, folder.string(), [this] { s_.windows().ProcessEvents(); });
         JobRunning = false;
         if (!r.started) {
             LogStartFailure(s_.log, r);
@@ -514,7 +515,7 @@ void MopacForm::RunJob(const std::string& base) {
         Button2.Enabled = true;
         s_.FormPaint();
     } else {
-        const ProcessResult r = StartDetached("/bin/bash", {scriptPath}, folder.string());
+        const ProcessResult r = StartDetached("/bin/bash", {NameArgument(scriptPath)}, folder.string());
         if (!r.started) {
             LogStartFailure(s_.log, r);
         }

@@ -49,7 +49,7 @@ MopacScript MakeMopacScript(const fs::path& folder, const std::string& exe, cons
     const std::string archive = rm1 ? "Vexil" : "VexilArch";
     StringList& l = out.Lines;
     l.push_back("#!/bin/bash");
-    l.push_back("cd " + QuotedWord(folder.string()) + " || exit 1");
+    l.push_back("cd " + QuotedName(folder.string()) + " || exit 1");
     l.push_back("rm -f Vexil.out");
     if (f606) {
         l.push_back("rm -f FOR006");
@@ -62,7 +62,7 @@ MopacScript MakeMopacScript(const fs::path& folder, const std::string& exe, cons
         l.push_back(QuotedWord(exe) + " Vexil.dat");
     }
     std::error_code ec;
-    if (!fs::is_directory(folder / archive, ec)) l.push_back("mkdir -p " + QuotedWord((folder / archive).string()));
+    if (!fs::is_directory(folder / archive, ec)) l.push_back("mkdir -p " + QuotedName((folder / archive).string()));
     if (!rm1 && f606) {
         l.push_back("cp FOR005 " + QuotedWord(archive + "/" + base + ".FOR005"));
     } else {

@@ -279,14 +279,16 @@ StringList TinkerTerminusMarks(const StringList& chainStarts, const std::vector<
 }
 
 StringList TinkerForceFieldScript(const std::string& folder, const std::string& exe, const std::string& base) {
-    const std::string xyz = QuotedWord(base + ".xyz");
+    // Every name as a name: one starting with "-" goes as "./-name", so that
+    // neither cp, rm, mv nor TINKER takes it for an option.
+    const std::string xyz = QuotedName(base + ".xyz");
     return {
         "#!/bin/bash",
-        "cd " + QuotedWord(folder) + " || exit 1",
-        "cp " + xyz + " " + QuotedWord(base + "-1.xyz"),
-        QuotedWord(exe) + " " + xyz + " -k " + QuotedWord(base + ".key") + " 0.1",
+        "cd " + QuotedName(folder) + " || exit 1",
+        "cp " + xyz + " " + QuotedName(base + "-1.xyz"),
+        QuotedWord(exe) + " " + xyz + " -k " + QuotedName(base + ".key") + " 0.1",
         "rm -f " + xyz,
-        "mv " + QuotedWord(base + ".xyz_2") + " " + xyz,
+        "mv " + QuotedName(base + ".xyz_2") + " " + xyz,
     };
 }
 

@@ -68,7 +68,7 @@ TinkerScript MakeMM3Script(const std::string& base, const std::string& exeName, 
         }
     StringList& l = out.Lines;
     l.push_back("#!/bin/bash");
-    l.push_back("cd " + QuotedWord(base) + " || exit 1");
+    l.push_back("cd " + QuotedName(base) + " || exit 1");
     l.push_back("cp Vexil.xyz Vexil-1.xyz");
     // TINKER asks on its terminal for what its command line lacks: the job
     // has nobody to answer, so it reads an empty input rather than waiting.
@@ -186,7 +186,7 @@ void Tinker1Click(Session& s) {
     s.Outside.TinkerJobRunning = true;
     s.Load.TinkerJobFailed = true;
     s.log.Add("*** Tinker(MM3) has started. ***");
-    const ProcessResult r = RunAndWait("/bin/bash", {job.string()}, base, [&s] { s.windows().ProcessEvents(); });
+    const ProcessResult r = RunAndWait("/bin/bash", {NameArgument(job.string())}, base, [&s] { s.windows().ProcessEvents(); });
     s.Outside.TinkerJobRunning = false;
     if (!r.started) {
         LogStartFailure(s.log, r);

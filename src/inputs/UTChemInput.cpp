@@ -10,6 +10,7 @@
 #include "common/Process.h"
 #include "common/QuotedWord.h"
 #include "gamess/JobScripts.h"
+#include "inputs/GaussianJob.h"
 #include "io/LoadState.h"
 #include "io/UTChemReader.h"
 #include "model/BondRule.h"
@@ -114,8 +115,8 @@ UTChemScript MakeUTChemScript(const std::string& jobPath, const std::string& scr
                           "). No files were written.";
             return out;
         }
-    out.Lines.push_back("mkdir -pv " + QuotedWord(UTChemScratchPath(jobPath)));
-    out.Lines.push_back(boot + " " + QuotedWord(jobPath) + " | tee " + QuotedWord(jobPath + "out"));
+    out.Lines.push_back("mkdir -pv " + QuotedName(UTChemScratchPath(jobPath)));
+    out.Lines.push_back(boot + " " + QuotedName(jobPath) + " | tee " + QuotedName(jobPath + "out"));
     return out;
 }
 
@@ -245,7 +246,8 @@ std::string UTChemForm::RangeRefusal() const {
         const std::string& text;
         int lo, hi;
     };
-    const Box boxes[] = {{ComboBox4, ComboBox4.Text, -99, 99},     {ComboBox5, ComboBox5.Text, 1, 99},
+    const Box boxes[] = {{ComboBox4, ComboBox4.Text, -kMaxTypedCharge, kMaxTypedCharge},
+                         {ComboBox5, ComboBox5.Text, 1, kMaxTypedMultiplicity},
                          {Edit3, Edit3.Text, 1, MaxProcesses},      {Edit4, Edit4.Text, 1, MaxScfLoops},
                          {ComboBox13, ComboBox13.Text, 1, 15},     {ComboBox14, ComboBox14.Text, 1, 15},
                          {ComboBox15, ComboBox15.Text, 1, 15}};
@@ -306,7 +308,7 @@ void UTChemForm::Button2Click() {
 
 void UTChemForm::Button1Click() {
     const std::string& scratch = s_.Set.SCRATCH;
-    const ProcessResult r = StartDetached("/bin/bash", {InFolder(scratch, "Vexil.sh")}, scratch);
+    const ProcessResult r = StartDetached("/bin/bash", {NameArgument(InFolder(scratch, "Vexil.sh"))}, scratch);
     if (!r.started) {
         LogStartFailure(s_.log, r);
         return;

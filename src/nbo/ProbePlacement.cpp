@@ -326,6 +326,17 @@ void ProbePlacementForm::Button1Click() {
     // box leaves the folder as it was.
     std::optional<std::vector<ProbePoint>> points = ProbePoints();
     if (!points) return;
+    // The charge and multiplicity of the Gaussian inputs, held to the ranges
+    // of the Gaussian window's boxes.
+    if (IsGaussian_NBO) {
+        const struct {
+            const char* box;
+            const std::string& text;
+            int lo, hi;
+        } typed[] = {{"Charge", Edit16, -999, 999}, {"Multiplicity", Edit17, 1, 99}};
+        for (const auto& t : typed)
+            if (!RangedInt(t.text, t.lo, t.hi)) return s_.prompt().Message(RangeMessage(t.box, t.text, t.lo, t.hi));
+    }
     std::string& last = IsGaussian_NBO ? s_.Set.NBOPAA : s_.Set.NEDAPAA;
     const std::string folder = s_.prompt().SelectFolder("Select a folder for the input files", last);
     if (folder.empty()) return;

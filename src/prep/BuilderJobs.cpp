@@ -97,7 +97,7 @@ BuilderScript MakeBuilderScript(const std::string& base, BuilderJob job, const s
     }
     StringList& l = out.Lines;
     l.push_back("#!/bin/bash");
-    l.push_back("cd " + QuotedWord(base) + " || exit 1");
+    l.push_back("cd " + QuotedName(base) + " || exit 1");
     const std::string run = QuotedWord(path);
     if (job == BuilderJob::Build) {
         l.push_back("rm -f Vexil.xyz Vexil.int Vexil.seq");
@@ -161,7 +161,7 @@ bool RunBuilderJob(Session& s, BuilderKind kind, BuilderJob job, const std::stri
     bool announced = false;
     s.Outside.TinkerJobRunning = true;
     s.Load.TinkerJobFailed = false;
-    const ProcessResult r = RunAndWait(shell, {job_file.string()}, base, [&] {
+    const ProcessResult r = RunAndWait(shell, {NameArgument(job_file.string())}, base, [&] {
         if (!announced) s.log.Add(lines.Start);
         announced = true;
         s.windows().ProcessEvents();

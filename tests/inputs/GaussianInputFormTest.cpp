@@ -134,6 +134,44 @@ TEST_F(GaussianWindow, CancelDeclineAndUnwritableFileWriteNothing) {
     EXPECT_NE(vxtest::ReadAll(path).find("\r\nanother title\r\n"), std::string::npos);
 }
 
+// Typed charges and multiplicities out of range (those of the ONIOM layers
+// for an ONIOM route): the box named before the save dialog, no file.
+TEST_F(GaussianWindow, ChargeAndMultiplicityHeldToTheirRanges) {
+    f.Open(s);
+    struct Case {
+        const char* route;
+        std::string* box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"#P HF/6-31G(d) Opt", &f.ComboBox1.Text, "1000",
+         "\"Charge\" takes a whole number from -999 to 999 (it reads \"1000\")."},
+        {"#P HF/6-31G(d) Opt", &f.ComboBox2.Text, "0", "\"Multiplicity\" takes a whole number from 1 to 99 (it reads \"0\")."},
+        {"#P HF/6-31G(d) Opt", &f.ComboBox2.Text, "one",
+         "\"Multiplicity\" takes a whole number from 1 to 99 (it reads \"one\")."},
+        {"#P ONIOM(B3LYP/6-31G(d):UFF)", &s.Outside.OniomMultModel, "100",
+         "\"Multiplicity (model)\" takes a whole number from 1 to 99 (it reads \"100\")."},
+    };
+    for (const Case& c : cases) {
+        const std::string before = *c.box;
+        *c.box = c.text;
+        f.Memo2 = {c.route};
+        s.scripted().messages.clear();
+        const std::string path = Save("w.gjf");
+        ASSERT_EQ(s.scripted().messages.size(), 1u) << c.text;
+        EXPECT_EQ(s.scripted().messages[0], std::string(c.message) + " Nothing was written.");
+        EXPECT_TRUE(s.scripted().dialogs.empty()) << c.text;
+        EXPECT_FALSE(f.ExecuteOK);
+        EXPECT_FALSE(FileExists(path));
+        *c.box = before;
+    }
+    f.Memo2 = {"#P HF/6-31G(d) Opt"};
+    f.ComboBox1.Text = "-999";
+    f.ComboBox2.Text = "99";
+    Save("w.gjf");
+    EXPECT_TRUE(f.ExecuteOK);
+}
+
 TEST_F(GaussianWindow, QstWarningsShowAndTheFileIsWrittenAllTheSame) {
     f.Open(s);
     f.Memo2 = {"# HF/3-21G Opt=QST2"};

@@ -216,6 +216,30 @@ TEST_F(ProbePlacement, BadProbeOrBoxStopsBeforeTheFolderIsAsked) {
     EXPECT_TRUE(s.scripted().dialogs.empty());
 }
 
+// The Gaussian role's charge and multiplicity are held to the ranges of the
+// Gaussian window's boxes before a folder is asked for.
+TEST_F(ProbePlacement, GaussianChargeAndMultiplicityHeldToTheirRanges) {
+    ProbePlacementSurface(s, {{0, 0, 2, 0, 0, 1}});
+    struct Case {
+        const char *charge, *mult, *message;
+    } cases[] = {
+        {"1000", "1", "\"Charge\" takes a whole number from -999 to 999 (it reads \"1000\")."},
+        {"-2147483649", "1", "\"Charge\" takes a whole number from -999 to 999 (it reads \"-2147483649\")."},
+        {"0", "0", "\"Multiplicity\" takes a whole number from 1 to 99 (it reads \"0\")."},
+        {"0", "2.5", "\"Multiplicity\" takes a whole number from 1 to 99 (it reads \"2.5\")."},
+    };
+    for (const Case& c : cases) {
+        ProbePlacementForm f(s, true);
+        f.Open();
+        f.Edit16 = c.charge;
+        f.Edit17 = c.mult;
+        s.scripted().messages.clear();
+        f.Button1Click();
+        EXPECT_EQ(s.scripted().messages, StringList{c.message});
+        EXPECT_TRUE(s.scripted().dialogs.empty()) << c.charge << " " << c.mult;
+    }
+}
+
 TEST_F(ProbePlacement, CreateInputFilesAsksFromTheRolesLastFolderAndWrites) {
     ProbePlacementSurface(s, {{0, 0, 2, 0, 0, 1}, {0, 2, 0, 0, 1, 0}});
     s.Set.NEDAPAA = "/last/neda";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "common/QuotedWord.h"
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "fmo/local/FragmentOptimisation.h"
@@ -131,7 +132,7 @@ void FragmentOptimisationForm::OptimizeFragment() {
         return;
     }
     s.log.Add("Fragment Optimization has started.");
-    const ProcessResult r = RunAndWait("/bin/bash", {(folder / "Vexil.sh").string()}, folder.string(),
+    const ProcessResult r = RunAndWait("/bin/bash", {NameArgument((folder / "Vexil.sh").string())}, folder.string(),
                                        [&] { s.windows().ProcessEvents(); });
     if (!r.started) {
         LogStartFailure(s.log, r);

@@ -166,7 +166,7 @@ GnuplotScript MakeGnuplotScript(const std::string& folder, const std::string& pr
                           "). gnuplot was not started.";
             return out;
         }
-    out.Lines = {"#!/bin/bash", "cd " + QuotedWord(folder) + " || exit 1",
+    out.Lines = {"#!/bin/bash", "cd " + QuotedName(folder) + " || exit 1",
                  // Nobody answers gnuplot's pause: an empty input lets it go on
                  // to write the PostScript file and end.
                  QuotedWord(program) + " Vexil.plt < /dev/null"};
@@ -230,7 +230,7 @@ void ExtractCrossSection(Session& s, CrossSectionController& c) {
             return s.prompt().Message("The file \"" + f.Path.string() + "\" cannot be written. gnuplot was not started.");
 
     c.Running = true;
-    const ProcessResult r = RunAndWait("/bin/bash", {(folder / "Vexil.sh").string()}, folder.string(),
+    const ProcessResult r = RunAndWait("/bin/bash", {NameArgument((folder / "Vexil.sh").string())}, folder.string(),
                                        [&s] { s.windows().ProcessEvents(); });
     c.Running = false;
     if (!r.started) s.log.Add("Create Process : *** FAILED ***");

@@ -58,9 +58,9 @@ MsmsScript MakeMsmsScript(const fs::path& folder, const std::string& exe, const 
     const std::string dir = folder.string();
     StringList& l = out.Lines;
     l.push_back("#!/bin/bash");
-    l.push_back("cd " + QuotedWord(dir) + " || exit 1");
-    l.push_back(QuotedWord(exe) + " -if " + QuotedWord((folder / "Vexil.xyzr").string()) + " -de " + density +
-                " -prob " + probeRadius + " -of " + QuotedWord((folder / "Vexil").string()) + " > " +
+    l.push_back("cd " + QuotedName(dir) + " || exit 1");
+    l.push_back(QuotedWord(exe) + " -if " + QuotedName((folder / "Vexil.xyzr").string()) + " -de " + density +
+                " -prob " + probeRadius + " -of " + QuotedName((folder / "Vexil").string()) + " > " +
                 QuotedWord((folder / "Vexil.out").string()));
     return out;
 }
@@ -170,7 +170,7 @@ void MsmsOptionsForm::Button1Click() {
         s_.log.Add("MSMS has started.");
         s_.log.Add("*** Please wait. ***");
     };
-    const ProcessResult r = RunAndWait("/bin/bash", {job.string()}, folder.string(), [&] {
+    const ProcessResult r = RunAndWait("/bin/bash", {NameArgument(job.string())}, folder.string(), [&] {
         announce();
         s_.windows().ProcessEvents();
     });
