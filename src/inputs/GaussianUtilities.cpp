@@ -55,6 +55,29 @@ std::string GuRefusal(const std::vector<GuNamed>& names, bool shell) {
     return {};
 }
 
+// A typed number of the window held to lo .. hi: the message naming the box
+// and nothing written, or empty when it holds.
+struct GuTyped {
+    const char* box;
+    const std::string& text;
+    double lo, hi;
+    bool whole;
+};
+std::string GuNumberRefusal(std::initializer_list<GuTyped> typed) {
+    for (const GuTyped& t : typed) {
+        if (t.whole) {
+            if (!RangedInt(t.text, int(t.lo), int(t.hi)))
+                return RangeMessage(t.box, t.text, int(t.lo), int(t.hi)) + " Nothing was written or started.";
+            continue;
+        }
+        const std::optional<double> v = ParseFloat(t.text);
+        if (!v || !(*v >= t.lo && *v <= t.hi))
+            return "\"" + std::string(t.box) + "\" takes a number from " + FloatToStr(t.lo) + " to " +
+                   FloatToStr(t.hi) + " (it reads \"" + Trim(t.text) + "\"). Nothing was written or started.";
+    }
+    return {};
+}
+
 // The head of a script: the shell form changes to the job folder, the
 // batch form sets the program folder as its search path.
 void GuHead(const GaussianUtilityPaths& p, StringList& l) {
@@ -145,6 +168,12 @@ ShellScript CubeGenScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
                          false});
     }
     out.Refusal = GuRefusal(names, sh);
+    // Memory in words (0: the default); points per side -2, -3, -4 for the
+    // coarse, medium and fine grids, 0 for the default, else a count.
+    if (out.Refusal.empty())
+        out.Refusal = GuNumberRefusal({{"memory", f.Edit1, 0, GaussianUtilitiesForm::MaxMemoryWords, true},
+                                       {"Number of points per side", f.Edit6, -4, GaussianUtilitiesForm::MaxPointsPerSide,
+                                        true}});
     if (!out.Refusal.empty()) return out;
 
     GuHead(p, out.Lines);
@@ -209,6 +238,11 @@ ShellScript FreqChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
     if (sh) names.insert(names.begin(), {{"job folder", p.Folder, true}, {"freqchk executable", p.Program, true}});
     else names.insert(names.begin(), GuNamed{"Gaussian folder", p.Base, true});
     out.Refusal = GuRefusal(names, sh);
+    // The scale factor 0 asks for freqchk's default.
+    if (out.Refusal.empty())
+        out.Refusal = GuNumberRefusal({{"Tempereture ( K )", f.Edit7, 0.01, 100000, false},
+                                       {"Pressure ( Atm )", f.Edit8, 0.0001, 100000, false},
+                                       {"Scale factor for freqs", f.Edit9, 0, 10, false}});
     if (!out.Refusal.empty()) return out;
 
     const std::string chk = GuScratch(p, "Vexil.chk");

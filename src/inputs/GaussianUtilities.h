@@ -45,6 +45,11 @@ struct GaussianUtilitiesForm {
     // or MaxSequentialCubes when no count is known.
     int SequenceLimit() const;
     static constexpr int MaxSequentialCubes = 10000;
+    // The other typed numbers: memory 0 .. MaxMemoryWords words, points per
+    // side -4 .. MaxPointsPerSide, temperature 0.01 .. 100000 K, pressure
+    // 0.0001 .. 100000 atm, scale factor 0 .. 10.
+    static constexpr int MaxMemoryWords = 2000000000;
+    static constexpr int MaxPointsPerSide = 1000;
     std::string Edit5;                    // base file name of the cube file
     std::string Edit7 = "298.15", Edit8 = "1", Edit9 = "0";  // temperature, pressure, scale
     bool CheckBox4 = false;               // "Write Hyperchem files"
@@ -78,8 +83,8 @@ private:
 int FormattedCheckpointOrbitals(const std::string& path);
 
 // The scripts, composed from the window's values; a sequence bound that is no
-// integer or lies outside 1 .. SequenceLimit(), or a name the script cannot
-// hold, gives a refusal.
+// integer or lies outside 1 .. SequenceLimit(), another typed number out of
+// its range, or a name the script cannot hold, gives a refusal.
 ShellScript CubeGenScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p);
 ShellScript FormChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p);
 ShellScript FreqChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityPaths& p);

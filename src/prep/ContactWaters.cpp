@@ -119,6 +119,11 @@ PdbFileTool FindContactingWaterJob(Session& s, const std::string& pdb1, const st
     if (s.Verbose()) ContactDump(s, job == 0 ? "Wat.pdb" : "Wat_" + base2 + ".pdb", water.Records);
     const std::optional<double> criterion = ParseFloat(TrimView(criterionText));
     if (!criterion) throw std::runtime_error("'" + std::string(criterionText) + "' is not a valid floating point value");
+    // A typed criterion as the bar's: above 0, and no wider than a cut-off
+    // that still means contact.
+    if (!(*criterion > 0 && *criterion <= kMaxContactCriterion))
+        throw std::runtime_error("the criterion takes a number above 0 and up to " + IntToStr(int(kMaxContactCriterion)) +
+                                 " Angstrom (it reads \"" + Trim(criterionText) + "\")");
     s.log.Add(job == 0 ? std::string("Finding contacting water...")
                        : "Finding contacting water...  [Job " + std::to_string(job) + "]");
     const int n = int(water.Records.size() / 3);

@@ -23,6 +23,9 @@ struct ContactAtoms {
 };
 ContactAtoms ReadContactAtoms(const StringList& lines);
 
+// The widest criterion a typed box takes (Angstrom).
+inline constexpr double kMaxContactCriterion = 100;
+
 // The waters (0-based, ascending) with an atom closer than `criterion`
 // (strictly) to a solute atom. A water count of records not a multiple of
 // three examines no water. `step` runs before each water with its index and

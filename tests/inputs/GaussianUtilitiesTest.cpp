@@ -206,10 +206,10 @@ TEST_F(GaussianUtilitiesFixture, FakeUtilitiesReceiveNamesUnchanged) {
         EXPECT_EQ(vxtest::ReadAll(dir / (name + ".fch")), "checkpoint of " + name);
         EXPECT_EQ(Args("formchk"), (StringList{(gauss / "Scratch/Vexil.chk").string(), (gauss / "Scratch/Vexil.fch").string()}));
         f.RadioGroup1Click(2);
-        f.Edit8 = "2 5";
+        f.Edit8 = "2.5";
         f.Button1Click(s);
         ASSERT_TRUE(GutAwait(dir / (name + ".freq"))) << name;
-        EXPECT_EQ(vxtest::ReadAll(dir / (name + ".freq")), "Temperature 298.15 Kelvin.  Pressure 2 5 Atm.\n");
+        EXPECT_EQ(vxtest::ReadAll(dir / (name + ".freq")), "Temperature 298.15 Kelvin.  Pressure 2.5 Atm.\n");
         const std::string script = vxtest::ReadAll(gauss / "FreqChk.sh");
         EXPECT_EQ(script.find('\r'), std::string::npos);
         EXPECT_EQ(script.find("pause"), std::string::npos);
@@ -373,4 +373,44 @@ TEST_F(GaussianUtilitiesFixture, SequenceBeyondTheCheckpointWritesNothing) {
     StringList script;
     LoadLines(gauss / "CubeGen.sh", script);
     EXPECT_EQ(script.size(), 9u);
+}
+
+// The other typed numbers of the window: memory and points per side of
+// cubegen, temperature, pressure and scale factor of freqchk.
+TEST(GaussianUtilitiesScripts, TypedNumbersHeldToTheirRanges) {
+    const GaussianUtilityPaths p{true, "", "/w/jobs", "/g16/util"};
+    struct Case {
+        std::string GaussianUtilitiesForm::*box;
+        const char* text;
+        bool cube;                // CubeGen's box, else FreqChk's
+        const char* refusal;      // empty: the script is written
+    } cases[] = {
+        {&GaussianUtilitiesForm::Edit1, "0", true, ""},
+        {&GaussianUtilitiesForm::Edit1, "-1", true, "\"memory\" takes a whole number from 0 to 2000000000 (it reads \"-1\")."},
+        {&GaussianUtilitiesForm::Edit6, "-4", true, ""},
+        {&GaussianUtilitiesForm::Edit6, "80", true, ""},
+        {&GaussianUtilitiesForm::Edit6, "-5", true,
+         "\"Number of points per side\" takes a whole number from -4 to 1000 (it reads \"-5\")."},
+        {&GaussianUtilitiesForm::Edit6, "2000000000", true,
+         "\"Number of points per side\" takes a whole number from -4 to 1000 (it reads \"2000000000\")."},
+        {&GaussianUtilitiesForm::Edit7, "0", false, "\"Tempereture ( K )\" takes a number from 0.01 to 100000 (it reads \"0\")."},
+        {&GaussianUtilitiesForm::Edit8, "1e9", false,
+         "\"Pressure ( Atm )\" takes a number from 0.0001 to 100000 (it reads \"1e9\")."},
+        {&GaussianUtilitiesForm::Edit9, "0.9613", false, ""},
+        {&GaussianUtilitiesForm::Edit9, "x", false, "\"Scale factor for freqs\" takes a number from 0 to 10 (it reads \"x\")."},
+    };
+    for (const Case& c : cases) {
+        GaussianUtilitiesForm f;
+        f.CheckFile = "/w/h2o.chk";
+        f.FormattedCheckFile = "/w/h2o.fchk";
+        f.Edit5 = "h2o";
+        f.*c.box = c.text;
+        const ShellScript out = c.cube ? CubeGenScript(f, p) : FreqChkScript(f, p);
+        if (*c.refusal) {
+            EXPECT_EQ(out.Refusal, std::string(c.refusal) + " Nothing was written or started.") << c.text;
+            EXPECT_TRUE(out.Lines.empty()) << c.text;
+        } else {
+            EXPECT_EQ(out.Refusal, "") << c.text;
+        }
+    }
 }

@@ -188,6 +188,15 @@ TEST(ContactWaters, WaterFileNotInTripletsExaminesNoWater) {
     f.Button3Click(s);
     EXPECT_EQ(s.log.Lines().back(), "*** Find Contacting Waters failed: 'x' is not a valid floating point value");
     EXPECT_TRUE(f.ButtonsEnabled);
+    // Out of range: the same, naming the range.
+    for (const char* typed : {"0", "-3", "100.5", "1e300"}) {
+        f.Criterion = typed;
+        f.Button3Click(s);
+        EXPECT_EQ(s.log.Lines().back(), std::string("*** Find Contacting Waters failed: the criterion takes a number "
+                                                    "above 0 and up to 100 Angstrom (it reads \"") +
+                                            typed + "\")");
+        EXPECT_TRUE(f.ButtonsEnabled);
+    }
 }
 
 TEST(ContactWaters, DropListsHoldTenAndDeleteSelected) {
