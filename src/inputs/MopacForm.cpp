@@ -194,12 +194,26 @@ bool MopacForm::MakeMOPACInput(std::string& why) {
     };
     auto whole = [&](int col, int row, std::string& v) {
         if (const auto n = WholeNumber(g.Cell(col, row))) {
-            v = IntToStr(*n);
-            return true;
+            // A reference names an earlier row.
+            if (*n >= 0 && *n < row) {
+                v = IntToStr(*n);
+                return true;
+            }
+            why = "The geometry cell in row " + IntToStr(row) + ", column " + IntToStr(col) + " (" +
+                  Trim(g.Cell(col, 0)) + ") reads \"" + g.Cell(col, row) + "\", which names no earlier row (0 to " +
+                  IntToStr(row - 1) + "). Nothing was written.";
+            return false;
         }
         why = "The geometry cell in row " + IntToStr(row) + ", column " + IntToStr(col) + " (" +
               Trim(g.Cell(col, 0)) + ") reads \"" + g.Cell(col, row) +
               "\", which is not a whole number. Nothing was written.";
+        return false;
+    };
+    // The optimisation flags: 1 optimise, 0 keep, -1 the reaction coordinate.
+    auto flag = [&](int col, int row) {
+        if (const auto n = WholeNumber(g.Cell(col, row)); n && *n >= -1 && *n <= 1) return true;
+        why = "The flag cell in row " + IntToStr(row) + ", column " + IntToStr(col) + " reads \"" + g.Cell(col, row) +
+              "\"; a flag is 1, 0 or -1. Nothing was written.";
         return false;
     };
     StringList deck{Edit1.Text, Edit2.Text, Edit3.Text};
@@ -208,6 +222,7 @@ bool MopacForm::MakeMOPACInput(std::string& why) {
         if (!zmatrix) {
             double x = 0, y = 0, z = 0;
             if (!number(2, r, x) || !number(4, r, y) || !number(6, r, z)) return false;
+            if (!flag(3, r) || !flag(5, r) || !flag(7, r)) return false;
             deck.push_back(Format("  %-3s%10.5f%3s%10.5f%3s%10.5f%3s",
                                   {element, x, g.Cell(3, r), y, g.Cell(5, r), z, g.Cell(7, r)}));
             continue;
@@ -217,15 +232,15 @@ bool MopacForm::MakeMOPACInput(std::string& why) {
         double b = 0, a = 0, t = 0;
         std::string fb = "0", fa = "0", ft = "0", na = "0", nb = "0", nc = "0";
         if (r >= 2) {
-            if (!number(2, r, b) || !whole(8, r, na)) return false;
+            if (!number(2, r, b) || !whole(8, r, na) || !flag(3, r)) return false;
             fb = g.Cell(3, r);
         }
         if (r >= 3) {
-            if (!number(4, r, a) || !whole(9, r, nb)) return false;
+            if (!number(4, r, a) || !whole(9, r, nb) || !flag(5, r)) return false;
             fa = g.Cell(5, r);
         }
         if (r >= 4) {
-            if (!number(6, r, t) || !whole(10, r, nc)) return false;
+            if (!number(6, r, t) || !whole(10, r, nc) || !flag(7, r)) return false;
             ft = g.Cell(7, r);
         }
         deck.push_back(

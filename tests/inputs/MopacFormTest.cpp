@@ -316,6 +316,38 @@ TEST(MopacForm, DummyAtomsStayOutAndMarksFindTheirAtoms) {
     for (const std::string& line : f.s) EXPECT_EQ(line.find("Du"), std::string::npos) << line;
 }
 
+// The typed references of the Z-matrix name earlier rows, and every flag
+// is 1, 0 or -1: anything else is named and nothing written.
+TEST(MopacForm, TypedReferencesAndFlagsHeldToTheirRanges) {
+    struct Case {
+        bool zmatrix;
+        int col, row;
+        const char* text;
+        const char* message;  // empty: the deck is made
+    } cases[] = {
+        {false, 3, 2, "-1", ""},
+        {false, 3, 2, "2", "The flag cell in row 2, column 3 reads \"2\"; a flag is 1, 0 or -1. Nothing was written."},
+        {false, 7, 3, "x", "The flag cell in row 3, column 7 reads \"x\"; a flag is 1, 0 or -1. Nothing was written."},
+        {true, 8, 3, "2", ""},
+        {true, 8, 3, "3", "The geometry cell in row 3, column 8 (NA) reads \"3\", which names no earlier row (0 to 2). "
+                          "Nothing was written."},
+        {true, 9, 3, "-1", "The geometry cell in row 3, column 9 (NB) reads \"-1\", which names no earlier row (0 to 2). "
+                           "Nothing was written."},
+        {true, 5, 3, "7", "The flag cell in row 3, column 5 reads \"7\"; a flag is 1, 0 or -1. Nothing was written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row) + " = " + c.text);
+        vxtest::MopacSession m;
+        m.LoadWater();
+        MopacForm& f = m.Open();
+        if (c.zmatrix) f.SetChecked(f.CheckBox1, true);
+        f.StringGrid1SetEditText(c.col, c.row, c.text);
+        std::string why;
+        EXPECT_EQ(f.MakeMOPACInput(why), !*c.message);
+        EXPECT_EQ(why, c.message);
+    }
+}
+
 TEST(MopacForm, RefusalsWriteNothing) {
     {
         SCOPED_TRACE("a cell that is not a number");
