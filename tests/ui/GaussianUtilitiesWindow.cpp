@@ -1,7 +1,8 @@
 // "Gaussian Utilities" on the screen: Calculations > "Gaussian Utilities"
 // opens it (item disabled, every control inside the window), "Execute" waits
 // for a loaded file, runs a fake formchk on a loaded checkpoint without
-// waiting for it, and closing the window enables the item again.
+// waiting for it, holds a sequence of cube orbitals to the checkpoint's
+// orbitals, and closing the window enables the item again.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -83,6 +84,45 @@ private slots:
         form->findChild<QLineEdit*>("Edit5")->clear();
         QTest::mouseClick(execute, Qt::LeftButton);
         QCOMPARE(s_->scripted().messages.back(), std::string("Specify base file name of cube MO."));
+        form->close();
+    }
+
+    // A sequence typed past the checkpoint's orbitals (the "to" of 2 000 000
+    // 000 that once froze the window): the lists hold the orbitals, "Execute"
+    // names the box and writes no script; within them the script is written.
+    void sequenceHeldToTheCheckpointsOrbitals() {
+        const QString g = dir_.filePath("g16");
+        QVERIFY(QDir().mkpath(g));
+        QVERIFY(vxtest::WriteFile(g + "/cubegen", "#!/bin/sh\nexit 0\n"));
+        QFile::setPermissions(g + "/cubegen", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        s_->Set.Linux = true;
+        s_->Set.GaussianBase = g.toStdString();
+        const QString fchk = dir_.filePath("w.fchk");
+        QVERIFY(vxtest::WriteFile(fchk, "w\nSP RHF STO-3G\nNumber of basis functions                  I                7\n"));
+
+        auto* form = Open();
+        QVERIFY(form);
+        s_->scripted().fileNames = {fchk.toStdString()};
+        QTest::mouseClick(form->findChild<QPushButton*>("Button4"), Qt::LeftButton);
+        QVERIFY(form->findChild<QRadioButton*>("CubeGen")->isChecked());
+        QTest::mouseClick(form->findChild<QCheckBox*>("CheckBox6"), Qt::LeftButton);
+        auto* to = form->findChild<QComboBox*>("ComboBox7");
+        QVERIFY(to->isEnabled());
+        QCOMPARE(to->count(), 7);
+        QCOMPARE(form->findChild<QComboBox*>("ComboBox6")->count(), 7);
+        to->lineEdit()->selectAll();
+        QTest::keyClicks(to->lineEdit(), "2000000000");
+        auto* execute = form->findChild<QPushButton*>("Button1");
+        QTest::mouseClick(execute, Qt::LeftButton);
+        QCOMPARE(s_->scripted().messages.back(),
+                 std::string("\"to\" takes a whole number from 1 to 7 (it reads \"2000000000\"). The formatted "
+                             "checkpoint holds 7 orbitals. Nothing was written or started."));
+        QVERIFY(!QFile::exists(g + "/CubeGen.sh"));
+        to->lineEdit()->selectAll();
+        QTest::keyClicks(to->lineEdit(), "7");
+        QTest::mouseClick(execute, Qt::LeftButton);
+        QCOMPARE(s_->log.Lines().back(), std::string("*** CubeGen has started ***"));
+        QVERIFY(QFile::exists(g + "/CubeGen.sh"));
         form->close();
     }
 };

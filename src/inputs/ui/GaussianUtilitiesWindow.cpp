@@ -1,5 +1,7 @@
 #include "inputs/ui/GaussianUtilitiesWindow.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +17,8 @@
 namespace vx {
 
 namespace {
+
+constexpr int kGuwListedOrbitals = 300;
 
 QLineEdit* GuwEdit(QWidget* parent, const char* name, int width) {
     auto* e = new QLineEdit(parent);
@@ -143,13 +147,11 @@ TForm37::TForm37(WindowHost& host) : ToolWindow(host, "Form37", "Gaussian Utilit
     check6_ = new QCheckBox("Generate Sequential Cube MOs", cube);
     check6_->setObjectName("CheckBox6");
     seqRow->addWidget(check6_);
-    QStringList numbers;
-    for (int k = 1; k <= 300; ++k) numbers << QString::number(k);
     seqRow->addWidget(new QLabel("from", cube));
-    combo6_ = GuwCombo(cube, "ComboBox6", numbers, true);
+    combo6_ = GuwCombo(cube, "ComboBox6", {}, true);
     seqRow->addWidget(combo6_);
     seqRow->addWidget(new QLabel("to", cube));
-    combo7_ = GuwCombo(cube, "ComboBox7", numbers, true);
+    combo7_ = GuwCombo(cube, "ComboBox7", {}, true);
     seqRow->addWidget(combo7_);
     seqRow->addStretch();
     g->addLayout(seqRow, 4, 0, 1, 2);
@@ -263,6 +265,17 @@ void TForm37::Mirror() {
     GuwSetCombo(combo2_, f.ComboBox2, f.ComboBox2Enabled);
     GuwSetCombo(combo3_, f.ComboBox3, f.ComboBox3Enabled);
     GuwSetCombo(combo5_, f.ComboBox5, f.ComboBox5Enabled);
+    // The lists offer the orbitals of the loaded checkpoint (300 at most);
+    // a typed number beyond them is refused by "Execute".
+    if (const int listed = std::min(f.SequenceLimit(), kGuwListedOrbitals); listed != listed_) {
+        QStringList numbers;
+        for (int k = 1; k <= listed; ++k) numbers << QString::number(k);
+        for (QComboBox* c : {combo6_, combo7_}) {
+            c->clear();
+            c->addItems(numbers);
+        }
+        listed_ = listed;
+    }
     GuwSetCombo(combo6_, f.ComboBox6, f.SequenceEnabled);
     GuwSetCombo(combo7_, f.ComboBox7, f.SequenceEnabled);
     check6_->setChecked(f.CheckBox6);

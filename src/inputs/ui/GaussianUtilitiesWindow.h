@@ -28,6 +28,7 @@ private:
               *edit6_ = nullptr, *edit7_ = nullptr, *edit8_ = nullptr, *edit9_ = nullptr;
     QComboBox *combo1_ = nullptr, *combo2_ = nullptr, *combo3_ = nullptr, *combo4_ = nullptr, *combo5_ = nullptr,
               *combo6_ = nullptr, *combo7_ = nullptr;
+    int listed_ = 0;  // the orbitals "from" and "to" list
     QCheckBox *check4_ = nullptr, *check5_ = nullptr, *check6_ = nullptr;
     QRadioButton* utility_[3] = {};
     QPushButton* execute_ = nullptr;
