@@ -283,24 +283,22 @@ std::string GaussianChargeRefusal(const GaussianJobInputs& in) {
     const bool oniom = in.Outside && ClassifyRoute(in, warnings).Oniom;
     struct Box {
         const char* name;
-        const std::string& text;
-        int lo, hi;
+        const std::string* text;
+        bool charge;
     };
     std::vector<Box> boxes;
     if (oniom) {
         const OutsideProgramState& o = *in.Outside;
-        boxes = {{"Charge (real)", o.OniomChargeReal, -kMaxTypedCharge, kMaxTypedCharge},
-                 {"Multiplicity (real)", o.OniomMultReal, 1, kMaxTypedMultiplicity},
-                 {"Charge (intermediate)", o.OniomChargeInter, -kMaxTypedCharge, kMaxTypedCharge},
-                 {"Multiplicity (intermediate)", o.OniomMultInter, 1, kMaxTypedMultiplicity},
-                 {"Charge (model)", o.OniomChargeModel, -kMaxTypedCharge, kMaxTypedCharge},
-                 {"Multiplicity (model)", o.OniomMultModel, 1, kMaxTypedMultiplicity}};
+        boxes = {{"Charge (real)", &o.OniomChargeReal, true},       {"Multiplicity (real)", &o.OniomMultReal, false},
+                 {"Charge (intermediate)", &o.OniomChargeInter, true}, {"Multiplicity (intermediate)", &o.OniomMultInter, false},
+                 {"Charge (model)", &o.OniomChargeModel, true},     {"Multiplicity (model)", &o.OniomMultModel, false}};
     } else {
-        boxes = {{"Charge", in.Charge, -kMaxTypedCharge, kMaxTypedCharge},
-                 {"Multiplicity", in.Multiplicity, 1, kMaxTypedMultiplicity}};
+        boxes = {{"Charge", &in.Charge, true}, {"Multiplicity", &in.Multiplicity, false}};
     }
-    for (const Box& b : boxes)
-        if (!RangedInt(b.text, b.lo, b.hi)) return RangeMessage(b.name, b.text, b.lo, b.hi) + " Nothing was written.";
+    for (const Box& b : boxes) {
+        const int lo = b.charge ? -kMaxTypedCharge : 1, hi = b.charge ? kMaxTypedCharge : kMaxTypedMultiplicity;
+        if (!RangedInt(*b.text, lo, hi)) return RangeMessage(b.name, *b.text, lo, hi) + " Nothing was written.";
+    }
     return {};
 }
 

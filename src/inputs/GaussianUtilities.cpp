@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "common/FileText.h"
 #include "common/QuotedWord.h"
@@ -115,10 +116,11 @@ int FormattedCheckpointOrbitals(const std::string& path) {
     if (!in) return 0;
     // The counts stand in the header; the orbital energies come before the
     // first coefficient array, so the reading stops there.
-    auto count = [](const std::string& line) {
-        const size_t n = line.find("N=");
-        const std::string field = Trim(line.substr(n == std::string::npos ? 43 : n + 2));
-        const std::optional<int> v = ParseInt(field);
+    // The count is the last field of its line ("I   7", "R   N=   7").
+    auto count = [](std::string line) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const size_t blank = line.find_last_of(' ');
+        const std::optional<int> v = ParseInt(blank == std::string::npos ? line : line.substr(blank + 1));
         return v && *v > 0 ? *v : 0;
     };
     int alpha = 0, beta = 0, independent = 0, basis = 0;

@@ -379,7 +379,7 @@ std::string IsolatedAtomsQuestion(const Molecule& m, const std::vector<int>& ato
     for (size_t k = 0; k < atoms.size() && k < kNamed; ++k) {
         const size_t a = size_t(atoms[k] - 1);
         names += (k ? ", #" : "#") + IntToStr(atoms[k]) +
-                 (a < m.AtomElement.size() ? " (" + std::string(m.AtomElement[a]) + ")" : std::string());
+                 (a < m.AtomElement.size() ? " (" + m.AtomElement[a].str() + ")" : std::string());
     }
     if (atoms.size() > kNamed) names += ", ...";
     const std::string count = atoms.size() == 1 ? "1 isolated atom" : IntToStr(int(atoms.size())) + " isolated atoms";
