@@ -304,7 +304,9 @@ TEST(GaussianUtilitiesScripts, OrbitalCountOfAFormattedCheckpoint) {
     }
     EXPECT_EQ(FormattedCheckpointOrbitals((dir / "missing.fchk").string()), 0);
     const fs::path water = vxtest::SharedData("fchk/water_mp2.fchk");
-    if (fs::exists(water)) EXPECT_GT(FormattedCheckpointOrbitals(water.string()), 0);
+    if (fs::exists(water)) {
+        EXPECT_GT(FormattedCheckpointOrbitals(water.string()), 0);
+    }
 }
 
 // "from" and "to" are held to the orbitals there are (a cap when no count is
