@@ -72,7 +72,7 @@ TinkerScript MakeMM3Script(const std::string& base, const std::string& exeName, 
     l.push_back("cp Vexil.xyz Vexil-1.xyz");
     // TINKER asks on its terminal for what its command line lacks: the job
     // has nobody to answer, so it reads an empty input rather than waiting.
-    l.push_back(TinkerRunLine(QuotedWord(program), exeName, tinker5) + " < /dev/null");
+    l.push_back(TinkerRunLine(QuotedName(program), exeName, tinker5) + " < /dev/null");
     l.push_back("rm -f Vexil.xyz");
     l.push_back("mv Vexil.xyz_2 Vexil.xyz");
     return out;

@@ -61,7 +61,7 @@ MsmsScript MakeMsmsScript(const fs::path& folder, const std::string& exe, const 
     l.push_back("cd " + QuotedName(dir) + " || exit 1");
     l.push_back(QuotedWord(exe) + " -if " + QuotedName((folder / "Vexil.xyzr").string()) + " -de " + density +
                 " -prob " + probeRadius + " -of " + QuotedName((folder / "Vexil").string()) + " > " +
-                QuotedWord((folder / "Vexil.out").string()));
+                QuotedName((folder / "Vexil.out").string()));
     return out;
 }
 
