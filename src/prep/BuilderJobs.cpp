@@ -98,6 +98,7 @@ BuilderScript MakeBuilderScript(const std::string& base, BuilderJob job, const s
     StringList& l = out.Lines;
     l.push_back("#!/bin/bash");
     l.push_back("cd " + QuotedName(base) + " || exit 1");
+    // The program by its path, as a name (a folder starting with "-" as "./-folder").
     const std::string run = QuotedName(path);
     if (job == BuilderJob::Build) {
         l.push_back("rm -f Vexil.xyz Vexil.int Vexil.seq");

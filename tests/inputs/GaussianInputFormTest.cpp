@@ -138,6 +138,8 @@ TEST_F(GaussianWindow, CancelDeclineAndUnwritableFileWriteNothing) {
 // for an ONIOM route): the box named before the save dialog, no file.
 TEST_F(GaussianWindow, ChargeAndMultiplicityHeldToTheirRanges) {
     f.Open(s);
+    // Every atom with its link-atom entry: an ONIOM route takes the layers' boxes.
+    s.Mol.OniomLinkAtoms.assign(size_t(s.Mol.MaxAtmNum), "");
     struct Case {
         const char* route;
         std::string* box;
