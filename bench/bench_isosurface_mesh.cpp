@@ -1,21 +1,37 @@
-// The wire meshes of the density and potential viewer, side by side with
-// the rule of testing every pair:
+// The wire meshes of the density and potential viewer, side by side with a
+// peer and with the rule of testing every pair:
 //
 // (a) the isosurface mesh (0.17 < d < 0.4 Angstrom) of 200,000 grid points
-//     of a spherical shell 0.25 bohr apart, in scan order; the all-pairs
-//     rule timed on its first 20,000 points (scale by (200000 / 20000)^2);
+//     of a spherical shell 0.25 bohr apart, in scan order;
 // (b) the surface segments (d < 0.4 Angstrom) of 300,000 vertices spread
-//     over a sphere about 0.2 Angstrom apart; all pairs on 20,000 of them
-//     (scale by (300000 / 20000)^2).
-// Before timing, both ways must give the same pair list on 5,000 points.
+//     over a sphere about 0.2 Angstrom apart.
+//
+// The peer (*VsScipy) is SciPy's k-d tree (cKDTree.query_pairs, one
+// thread, bench/pair_peer.py with Debian's python3-scipy; skipped where it is
+// absent) finding the same pairs in the same points, timed warm inside its
+// process; three alternated rounds, our run one thread too; the counters are
+// the medians and ranges in ms and ours over SciPy's time, and the pair
+// lists must agree (count and checksum).
+// The all-pairs rule (*AllPairsRule20k) is timed on the first 20,000 points
+// (scale by (200000 / 20000)^2 and (300000 / 20000)^2): not a peer, the
+// naive bound. Before timing, both ways must give the same pair list on
+// 5,000 points.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "BenchFolder.h"
+#include "process/RunProcess.h"
 #include "results/surfaces/ElDensPot.h"
 
 using namespace vx;
@@ -113,11 +129,11 @@ void BM_IsoMeshCells(benchmark::State& st) {
 }
 BENCHMARK(BM_IsoMeshCells)->Unit(benchmark::kMillisecond);
 
-void BM_IsoMeshAllPairs20k(benchmark::State& st) {
+void BM_IsoMeshAllPairsRule20k(benchmark::State& st) {
     const IsoBenchPoints p = Shell().First(20000);
     for (auto _ : st) benchmark::DoNotOptimize(IsoBenchAllPairs(p, 0.17, 0.4).size());
 }
-BENCHMARK(BM_IsoMeshAllPairs20k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsoMeshAllPairsRule20k)->Unit(benchmark::kMillisecond);
 
 void BM_SesSegmentsCells(benchmark::State& st) {
     const IsoBenchPoints& p = Surface();
@@ -128,10 +144,73 @@ void BM_SesSegmentsCells(benchmark::State& st) {
 }
 BENCHMARK(BM_SesSegmentsCells)->Unit(benchmark::kMillisecond);
 
-void BM_SesSegmentsAllPairs20k(benchmark::State& st) {
+void BM_SesSegmentsAllPairsRule20k(benchmark::State& st) {
     const IsoBenchPoints p = Surface().First(20000);
     for (auto _ : st) benchmark::DoNotOptimize(IsoBenchAllPairs(p, -1.0, 0.4).size());
 }
-BENCHMARK(BM_SesSegmentsAllPairs20k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SesSegmentsAllPairsRule20k)->Unit(benchmark::kMillisecond);
+
+// Ours and SciPy's k-d tree on the same points, alternated for three rounds.
+void IsoBenchVsScipy(benchmark::State& st, const IsoBenchPoints& p, double lower, double upper) {
+#ifndef VEXIL_PAIR_PEER
+    (void)p, (void)lower, (void)upper;
+    return st.SkipWithError("built without the peer's script");
+#else
+    if (std::system("/usr/bin/python3 -c 'import scipy.spatial' >/dev/null 2>&1") != 0)
+        return st.SkipWithError("SciPy is not available to Debian's python3 (python3-scipy)");
+    vxbench::BenchFolder dir("isosurface-peer");
+    const std::filesystem::path file = dir.dir / "points.bin";
+    {
+        std::vector<double> xyz;
+        for (size_t k = 0; k < p.X.size(); ++k) xyz.insert(xyz.end(), {p.X[k], p.Y[k], p.Z[k]});
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(xyz.data()), std::streamsize(xyz.size() * sizeof(double)));
+        if (!out) return st.SkipWithError("cannot write the points");
+    }
+    std::vector<double> ours, theirs;
+    std::string text;
+    for (auto _ : st) {
+        for (int round = 0; round < 3; ++round) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const auto pairs = NearPointPairs(p.X, p.Y, p.Z, lower, upper, 1);
+            ours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            if (vxbench::RunProcess({"/usr/bin/python3", VEXIL_PAIR_PEER, file.string(), std::to_string(lower),
+                                     std::to_string(upper)},
+                                    &text) < 0)
+                return st.SkipWithError("the peer failed");
+            unsigned long long count = 0, sum = 0;
+            double seconds = -1;
+            const size_t at = text.find("pairs "), sat = text.find("seconds ");
+            if (at == std::string::npos || sat == std::string::npos ||
+                std::sscanf(text.c_str() + at, "pairs %llu %llu", &count, &sum) != 2 ||
+                std::sscanf(text.c_str() + sat, "seconds %lf", &seconds) != 1)
+                return st.SkipWithError("the peer printed no pairs");
+            uint64_t mine = 0;
+            for (const auto& [a, b] : pairs)
+                mine += uint64_t(std::min(a, b)) * 1000003u + uint64_t(std::max(a, b));
+            if (count != pairs.size() || sum != mine) return st.SkipWithError("the pair lists differ from the peer's");
+            theirs.push_back(seconds);
+            st.SetIterationTime(ours.back());
+        }
+    }
+    const auto [lo, hi] = std::minmax_element(ours.begin(), ours.end());
+    const auto [plo, phi] = std::minmax_element(theirs.begin(), theirs.end());
+    st.counters["points"] = double(p.X.size());
+    st.counters["ours_ms"] = vxbench::Median(ours) * 1e3;
+    st.counters["ours_min_ms"] = *lo * 1e3;
+    st.counters["ours_max_ms"] = *hi * 1e3;
+    st.counters["scipy_ms"] = vxbench::Median(theirs) * 1e3;
+    st.counters["scipy_min_ms"] = *plo * 1e3;
+    st.counters["scipy_max_ms"] = *phi * 1e3;
+    st.counters["ratio"] = vxbench::Median(ours) / vxbench::Median(theirs);
+    st.SetLabel("peer: SciPy cKDTree.query_pairs");
+#endif
+}
+
+void BM_IsoMeshVsScipy(benchmark::State& st) { IsoBenchVsScipy(st, Shell(), 0.17, 0.4); }
+BENCHMARK(BM_IsoMeshVsScipy)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SesSegmentsVsScipy(benchmark::State& st) { IsoBenchVsScipy(st, Surface(), -1.0, 0.4); }
+BENCHMARK(BM_SesSegmentsVsScipy)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

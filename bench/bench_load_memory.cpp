@@ -8,14 +8,16 @@
 // The Window benchmarks measure the program as a user starts it, under an X
 // server (skipped without one):
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/bench_load_memory
-// the resident memory of the program at an empty start, and what opening the
-// file named on its command line and drawing it adds, once the process has
-// settled; beside them the same two figures of PyMOL's window (Debian's
-// python3-pymol) on the same file. Rounds alternate the two programs; the
-// counters are medians in MiB. Each figure is also split into the process's
-// own pages (anon: heap, stacks, and with a software renderer every GL
-// buffer and binned frame) and the pages of mapped files (file: program and
-// libraries' code touched, shared with other processes).
+// the memory of the program at an empty start, and what opening the file
+// named on its command line and drawing it adds, two ways: the peak (the
+// process's high-water mark of resident memory, VmHWM, from its start until
+// it settled: "peak" counters) and the resident memory once it has settled
+// ("settled" counters); beside them the same figures of PyMOL's window
+// (Debian's python3-pymol) on the same file. Rounds alternate the two
+// programs; the counters are medians in MiB. Each settled figure is also
+// split into the process's own pages (anon: heap, stacks, and with a software
+// renderer every GL buffer and binned frame) and the pages of mapped files
+// (file: program and libraries' code touched, shared with other processes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,9 +116,10 @@ double MedianOf(std::vector<double> v) {
 }
 
 // The resident memory of a process (kB): the whole, its own pages and the
-// pages of mapped files (shared memory counted with the files).
+// pages of mapped files (shared memory counted with the files), and its
+// high-water mark since it started.
 struct Resident {
-    long kb = -1, anonKb = 0, fileKb = 0;
+    long kb = -1, anonKb = 0, fileKb = 0, peakKb = 0;
 };
 
 Resident ResidentOf(pid_t pid) {
@@ -128,6 +131,7 @@ Resident ResidentOf(pid_t pid) {
             return l.compare(0, n, key) == 0 ? std::atol(l.c_str() + n) : -1;
         };
         if (const long v = value("VmRSS:"); v >= 0) r.kb = v;
+        else if (const long h = value("VmHWM:"); h >= 0) r.peakKb = h;
         else if (const long a = value("RssAnon:"); a >= 0) r.anonKb = a;
         else if (const long fk = value("RssFile:"); fk >= 0) r.fileKb += fk;
         else if (const long sh = value("RssShmem:"); sh >= 0) r.fileKb += sh;
@@ -135,13 +139,15 @@ Resident ResidentOf(pid_t pid) {
     return r;
 }
 
-// A settled process's memory in MiB (negative when it ended or never settled).
+// A settled process's memory in MiB (negative when it ended or never
+// settled), and its peak until then.
 struct SettledMemory {
-    double total = -1, anon = 0, file = 0;
+    double total = -1, anon = 0, file = 0, peak = 0;
 };
 
 // Starts argv, waits until its resident memory has stayed within 1 MiB for
-// two seconds (the window drawn, the file shown), and ends it: that memory.
+// two seconds (the window drawn, the file shown), and ends it: that memory,
+// with the high-water mark the process reached until then.
 SettledMemory SettledMiB(const std::vector<std::string>& argv) {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -179,7 +185,8 @@ SettledMemory SettledMiB(const std::vector<std::string>& argv) {
         ::waitpid(pid, nullptr, 0);
     }
     if (settled.kb < 0) return {};
-    return {double(settled.kb) / 1024, double(settled.anonKb) / 1024, double(settled.fileKb) / 1024};
+    return {double(settled.kb) / 1024, double(settled.anonKb) / 1024, double(settled.fileKb) / 1024,
+            double(settled.peakKb) / 1024};
 }
 
 bool PymolInstalled() {
@@ -204,16 +211,17 @@ void BM_WindowMemory(benchmark::State& state, std::string (*make)(const Model&),
     ::setenv("VEXIL_HOME", (dir.dir / "home").c_str(), 1);
     const bool pymol = PymolInstalled();
     const std::vector<std::string> ours{VEXIL_PROGRAM}, theirs{"/usr/bin/python3", "-m", "pymol"};
-    // Per program: the whole, anon and file figures at the empty start and
-    // with the file drawn.
+    // Per program: the whole, anon, file and peak figures at the empty start
+    // and with the file drawn.
     struct Runs {
-        std::vector<double> v[2][3];
+        std::vector<double> v[2][4];
         void Add(const SettledMemory& e, const SettledMemory& l) {
             for (int k = 0; k < 2; ++k) {
                 const SettledMemory& m = k ? l : e;
                 v[k][0].push_back(m.total);
                 v[k][1].push_back(m.anon);
                 v[k][2].push_back(m.file);
+                v[k][3].push_back(m.peak);
             }
         }
         bool Empty() const { return v[0][0].empty(); }
@@ -236,8 +244,10 @@ void BM_WindowMemory(benchmark::State& state, std::string (*make)(const Model&),
         }
     }
     const auto put = [&state](const std::string& prefix, const Runs& r) {
-        state.counters[prefix + "empty_MiB"] = r.Start(0);
-        state.counters[prefix + "added_MiB"] = r.Added(0);
+        state.counters[prefix + "empty_peak_MiB"] = r.Start(3);
+        state.counters[prefix + "added_peak_MiB"] = r.Added(3);
+        state.counters[prefix + "empty_settled_MiB"] = r.Start(0);
+        state.counters[prefix + "added_settled_MiB"] = r.Added(0);
         state.counters[prefix + "empty_anon_MiB"] = r.Start(1);
         state.counters[prefix + "empty_file_MiB"] = r.Start(2);
         state.counters[prefix + "added_anon_MiB"] = r.Added(1);
@@ -246,7 +256,8 @@ void BM_WindowMemory(benchmark::State& state, std::string (*make)(const Model&),
     put("", mine);
     if (pymolRuns.Empty()) return state.SetLabel("PyMOL not available to Debian's python3 (python3-pymol)");
     put("pymol_", pymolRuns);
-    state.counters["added_ratio"] = mine.Added(0) / pymolRuns.Added(0);
+    state.counters["added_peak_ratio"] = mine.Added(3) / pymolRuns.Added(3);
+    state.counters["added_settled_ratio"] = mine.Added(0) / pymolRuns.Added(0);
 #endif
 }
 

@@ -3,20 +3,28 @@
 // hydrogens left out; 6,411 heavy atoms, about 12,500 with hydrogens), with
 // its TER and SSBOND records: the run over the lines ("half": the first half
 // of the atom records), the run on its own output answering "Use" (every
-// hydrogen replaced by the file's own), the whole command from file to file,
-// and Open Babel's "obabel -p 7.4" on the same file as a process (skipped
-// where obabel is absent).
+// hydrogen replaced by the file's own) and the whole command from file to
+// file, all warm in this process; and whole process against whole process:
+// WholeProcess alternates our start-up and command without windows
+// (vexil_headless_addh IN OUT) with Open Babel's "obabel IN -h -O OUT" on
+// the same file, each timed from its start until it exits, and gives both
+// medians and their ratio (skipped where obabel is absent). ObabelProtonate
+// times "obabel -p 7.4" (hydrogens for pH 7.4) as a process alone.
 //
-// Expected: Command/whole at least 5 x faster than ObabelProtonate/whole;
-// UseOwnOutput at most 2 x Lines/whole; Lines/half at most 0.6 x Lines/whole.
+// Expected: WholeProcess ratio (ours / obabel -h) at most 0.2; UseOwnOutput
+// at most 2 x Lines/whole; Lines/half at most 0.6 x Lines/whole.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BenchFolder.h"
+#include "process/RunProcess.h"
 #include "prep/ProteinHydrogens.h"
 #include "common/FileText.h"
 #include "common/Log.h"
@@ -136,9 +144,50 @@ void BM_ObabelProtonate(benchmark::State& state) {
     }
 }
 
+// Whole process against whole process, alternating: our program's start-up
+// and command against "obabel -h", each from its start until it exits.
+void BM_WholeProcess(benchmark::State& state) {
+#ifndef VEXIL_HEADLESS_ADDH
+    return state.SkipWithError("built without vexil_headless_addh");
+#else
+    if (std::system("command -v obabel >/dev/null 2>&1") != 0) return state.SkipWithError("obabel is not installed");
+    const fs::path in = RecordsFile(false);
+    if (in.empty()) return state.SkipWithError("../shared/data/pdb/7DDO.pdb is absent");
+    const fs::path ourOut = Folder().dir / "process-ours.pdb", theirOut = Folder().dir / "process-obabel.pdb";
+    ::setenv("VEXIL_HOME", Folder().dir.c_str(), 1);
+    std::vector<double> ours, theirs;
+    std::string text;
+    for (auto _ : state) {
+        std::error_code ec;
+        fs::remove(ourOut, ec);
+        const double a = vxbench::RunProcess({VEXIL_HEADLESS_ADDH, in.string(), ourOut.string()}, &text);
+        if (a < 0 || !fs::exists(ourOut)) return state.SkipWithError("vexil_headless_addh failed");
+        const double b =
+            vxbench::RunProcess({"obabel", in.string(), "-h", "-opdb", "-O", theirOut.string()}, &text);
+        if (b < 0) return state.SkipWithError("obabel failed");
+        ours.push_back(a);
+        theirs.push_back(b);
+        state.SetIterationTime(a);
+    }
+    const auto range = [](const std::vector<double>& v) {
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        return std::pair{*lo * 1e3, *hi * 1e3};
+    };
+    state.counters["ours_ms"] = vxbench::Median(ours) * 1e3;
+    state.counters["ours_min_ms"] = range(ours).first;
+    state.counters["ours_max_ms"] = range(ours).second;
+    state.counters["obabel_ms"] = vxbench::Median(theirs) * 1e3;
+    state.counters["obabel_min_ms"] = range(theirs).first;
+    state.counters["obabel_max_ms"] = range(theirs).second;
+    state.counters["ratio"] = vxbench::Median(ours) / vxbench::Median(theirs);
+    state.SetLabel("whole process: vexil_headless_addh against obabel -h");
+#endif
+}
+
 BENCHMARK(BM_Lines)->Arg(0)->Arg(1)->ArgName("half")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_UseOwnOutput)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Command)->Arg(0)->ArgName("half")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ObabelProtonate)->Arg(0)->ArgName("half")->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_WholeProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace

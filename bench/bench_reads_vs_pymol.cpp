@@ -44,6 +44,7 @@
 #include "session/Session.h"
 #include "BenchFolder.h"
 #include "SolvatedProtein.h"
+#include "process/RunProcess.h"
 
 namespace {
 
@@ -56,11 +57,7 @@ constexpr const char* kPython = "/usr/bin/python3";
 
 double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using vxbench::Median;
 
 bool PymolAvailable() {
     static const bool yes = std::system("/usr/bin/python3 -c 'import pymol' >/dev/null 2>&1") == 0;
@@ -260,33 +257,7 @@ void BM_InProcess(benchmark::State& state, const std::string& layout, const std:
     }
 }
 
-// Runs argv with stdout into a pipe; the wall seconds until it exits, and
-// its output. Negative when it could not be started or failed.
-double RunProcess(const std::vector<std::string>& argv, std::string* out) {
-    int p[2];
-    if (::pipe(p) != 0) return -1;
-    const auto t0 = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(p[1], 1);
-        ::close(p[0]);
-        ::close(p[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    ::close(p[1]);
-    out->clear();
-    char buf[4096];
-    for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;) out->append(buf, size_t(n));
-    ::close(p[0]);
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-    const double seconds = Seconds(t0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
-}
+using vxbench::RunProcess;
 
 // `pymol -cq FILE`: the pymol command where installed, else the same through
 // Debian's python3.

@@ -1,7 +1,9 @@
 // Frames per second of the main view's scene and the time of one click, for
-// the generated protein of the load benchmark (about 90 000 atoms) and for a
-// cut of its first 5 000 atoms, in ball and stick, CPK and stick, drawn into
-// an 800 x 600 off-screen frame buffer. Run under a virtual X server with the
+// the generated protein of the load benchmark (about 90 000 atoms), a cut of
+// its first 5 000 atoms and a real protein (pdb/1DRF.pdb of the shared data
+// in a block of 50 copies, 89 400 atoms; BenchModel.h), in ball and stick,
+// CPK and stick, drawn into an 800 x 600 off-screen frame buffer, each model
+// centred and filling the view as a user's first load shows it. Run under a virtual X server with the
 // software renderer:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing [frames] [selection] [fixed]
 // The mirror mode times one TMainForm.FormPaint on a 2 000-atom cut in ball
@@ -24,8 +26,9 @@
 // benzene-sized model (12 atoms) on its own scene context, and counts the
 // allocations of the timed paints:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing multi [frames]
-// The window mode starts the program itself on the generated protein (about
-// 90 000 atoms) with its main view at 830 x 690, picks each style from the
+// The window mode starts the program itself on each model, the generated
+// protein (about 90 000 atoms) and the block of the real protein (89 400),
+// with its main view at 830 x 690, picks each style from the
 // Models menu by the keyboard and turns the model by a mouse drag through the
 // X server, counting the frames the window presents at its buffer swaps
 // (frame_swaps preloaded); PyMOL's window shows the same file in the same
@@ -35,13 +38,15 @@
 // naming a folder, the model and pictures of both windows before and during
 // each drag go there (PPM):
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/frame_timing window
-//     [seconds] [rounds] [style]
+//     [seconds] [rounds] [style] [model]
+// (model: "generated" or "real" to time that one alone; both by default).
 // Each style is timed with the shaders (when the context has them) and, unless
 // the third argument is 0, with the fixed-function path; a click is timed on
 // the CPU and, when the second argument is 1, also by the selection pass of
 // OpenGL. Where Debian's python3 has PyMOL (python3-pymol), PyMOL turns the
-// same file in the same styles in an 800 x 600 window (gl/pymol_frames.py),
-// and its frame rates follow ours with the ratio of the two.
+// same file (the generated protein and the real one) in the same styles in an
+// 800 x 600 window (gl/pymol_frames.py), and its frame rates follow ours with
+// the ratio of the two.
 #include <QGuiApplication>
 #include <algorithm>
 #include <atomic>
@@ -500,9 +505,30 @@ int MultiMode(const fs::path& dir, int frames) {
     return 0;
 }
 
-int WindowMode(const fs::path& dir, double seconds, int rounds, const std::string& only) {
+// The models the window and default modes draw: the generated protein, or
+// the block of the real one written beside it (false where that fails,
+// with the reason printed).
+bool LoadModel(Session& s, const fs::path& dir, bool real, fs::path& file) {
+    if (!real) {
+        file = dir / "protein.pdb";
+        return Load(s, dir, 0);
+    }
+    const fs::path source = vxbench::RealProteinSource();
+    if (source.empty()) {
+        std::printf("real protein: pdb/1DRF.pdb is not in the shared data (set VEXIL_SHARED_DATA)\n");
+        return false;
+    }
+    file = dir / "real-protein.pdb";
+    if (vxbench::WriteRealProteinBlock(source, file) == 0) {
+        std::printf("real protein: %s could not be written\n", file.c_str());
+        return false;
+    }
+    return vxbench::LoadFile(s, file);
+}
+
+int WindowMode(const fs::path& dir, double seconds, int rounds, const std::string& only, bool real) {
 #ifndef VEXIL_PROGRAM
-    (void)dir, (void)seconds, (void)rounds, (void)only;
+    (void)dir, (void)seconds, (void)rounds, (void)only, (void)real;
     std::fprintf(stderr, "window mode: built without the program\n");
     return 1;
 #else
@@ -512,7 +538,6 @@ int WindowMode(const fs::path& dir, double seconds, int rounds, const std::strin
     run.PymolScript = VEXIL_PYMOL_FRAMES;
     run.ShippedIni = VEXIL_SHIPPED_INI;
     run.Dir = dir;
-    run.File = dir / "protein.pdb";
     run.Seconds = seconds;
     const int w = run.ViewWidth, h = run.ViewHeight;
     struct Style {
@@ -525,7 +550,7 @@ int WindowMode(const fs::path& dir, double seconds, int rounds, const std::strin
     if (!frame.Ok()) return 1;
     Session s{dir / "home"};
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-    if (!Load(s, dir, 0)) {
+    if (!LoadModel(s, dir, real, run.File)) {
         std::fprintf(stderr, "the model did not load\n");
         return 1;
     }
@@ -546,8 +571,10 @@ int WindowMode(const fs::path& dir, double seconds, int rounds, const std::strin
     }
     SceneContext ctx;
     ctx.InitGL(s.Set);
-    std::printf("window mode: %d atoms, %d bonds, view %dx%d, drag %.1f s (the first 0.5 s not counted), %d rounds\n",
-                s.Mol.MaxAtmNum, s.Mol.BondCount, w, h, seconds, rounds);
+    std::printf("window mode, %s: %d atoms, %d bonds, view %dx%d, drag %.1f s (the first 0.5 s not counted), "
+                "%d rounds\n",
+                real ? "real protein (1DRF block)" : "generated protein", s.Mol.MaxAtmNum, s.Mol.BondCount, w, h,
+                seconds, rounds);
     std::map<std::string, std::vector<double>> offscreen, ours, pymol;
     for (int r = 0; r < rounds; ++r)
         for (const Style& st : styles) {
@@ -571,9 +598,14 @@ int WindowMode(const fs::path& dir, double seconds, int rounds, const std::strin
     for (const Style& st : styles) {
         if (!only.empty() && only != st.name) continue;
         const double a = median(ours[st.name]), b = median(pymol[st.name]), off = median(offscreen[st.name]);
-        std::printf("%-15s window %6.2f frames/s (off screen %6.2f, the window's frame %.2f times the off-screen "
+        std::printf("%s %-15s window %6.2f frames/s (off screen %6.2f, the window's frame %.2f times the off-screen "
                     "frame); PyMOL's window %6.2f frames/s, ours %.2f times that (medians)\n",
-                    st.name, a, off, a > 0 ? off / a : 0.0, b, b > 0 ? a / b : 0.0);
+                    real ? "real" : "generated", st.name, a, off, a > 0 ? off / a : 0.0, b, b > 0 ? a / b : 0.0);
+        const auto [lo, hi] = std::minmax_element(ours[st.name].begin(), ours[st.name].end());
+        const auto [plo, phi] = std::minmax_element(pymol[st.name].begin(), pymol[st.name].end());
+        if (lo != ours[st.name].end() && plo != pymol[st.name].end())
+            std::printf("%s %-15s ranges: ours %.2f-%.2f, PyMOL %.2f-%.2f frames/s\n", real ? "real" : "generated",
+                        st.name, *lo, *hi, *plo, *phi);
     }
     return 0;
 #endif
@@ -604,8 +636,13 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "window") {
         const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
         fs::create_directories(dir / "home");
-        const int rc = WindowMode(dir, argc > 2 ? std::max(1.0, std::atof(argv[2])) : 6,
-                                  argc > 3 ? std::max(1, std::atoi(argv[3])) : 2, argc > 4 ? argv[4] : "");
+        const std::string model = argc > 5 ? argv[5] : "";
+        int rc = 0;
+        for (const bool real : {false, true}) {
+            if (!model.empty() && model != (real ? "real" : "generated")) continue;
+            rc |= WindowMode(dir, argc > 2 ? std::max(1.0, std::atof(argv[2])) : 6,
+                             argc > 3 ? std::max(1, std::atoi(argv[3])) : 2, argc > 4 ? argv[4] : "", real);
+        }
         std::error_code ec;
         fs::remove_all(dir, ec);
         return rc;
@@ -628,19 +665,24 @@ int main(int argc, char** argv) {
 
     const fs::path dir = fs::temp_directory_path() / ("vexil-bench-gl-" + std::to_string(::getpid()));
     fs::create_directories(dir / "home");
-    for (int cut : {0, 5000}) {
+    // The generated protein, its cut, and the real protein's block (-1).
+    for (int cut : {0, 5000, -1}) {
         std::map<std::string, double> ours;
         Session s{dir / "home"};
         s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
         const auto t0 = Clock::now();
-        if (!Load(s, dir, cut)) {
+        fs::path file = dir / "protein.pdb";
+        if (cut >= 0 ? !Load(s, dir, cut) : !LoadModel(s, dir, true, file)) {
+            if (cut < 0) continue;
             std::fprintf(stderr, "the model did not load\n");
             return 1;
         }
         const double load = Seconds(t0);
         SceneContext ctx;
         ctx.InitGL(s.Set);
-        std::printf("model: %d atoms, %d bonds (loaded in %.2f s), %dx%d pixels, %d frames per figure, shaders %s\n",
+        std::printf("model (%s): %d atoms, %d bonds (loaded in %.2f s), %dx%d pixels, %d frames per figure, "
+                    "shaders %s\n",
+                    cut < 0 ? "real protein, 1DRF block" : cut > 0 ? "generated protein, cut" : "generated protein",
                     s.Mol.MaxAtmNum, s.Mol.BondCount, load, w, h, frames, ctx.ImpostorsAvailable() ? "yes" : "no");
         struct Style {
             const char* name;
@@ -681,8 +723,8 @@ int main(int argc, char** argv) {
             }
         }
         ctx.Release();
-        if (cut == 0) {
-            const auto pymol = PymolFrames(dir / "protein.pdb", frames);
+        if (cut <= 0) {
+            const auto pymol = PymolFrames(file, frames);
             for (const auto& [name, fps] : pymol)
                 std::printf("PyMOL %-15s %8.2f frames/s; ours with shaders %.2f times that\n", name.c_str(), fps,
                             fps > 0 ? ours[name] / fps : 0.0);

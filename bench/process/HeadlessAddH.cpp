@@ -1,0 +1,40 @@
+// The program's start-up and the hydrogens added to a protein PDB file by
+// residue templates, file to file, without windows: the session with the
+// settings read (the main window's creation as logic), then the command with
+// IN chosen in its open dialog and OUT in its save dialog. The whole-process
+// benchmark times this beside another program's own run on the same file.
+//   vexil_headless_addh IN OUT
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/AppFolder.h"
+#include "app/MainFormCreate.h"
+#include "app/MemoryPolicy.h"
+#include "prep/ProteinHydrogens.h"
+#include "session/MenuTable.h"
+#include "session/Session.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s IN OUT\n", argv[0]);
+        return 2;
+    }
+    vx::KeepFreedMemoryInProcess();
+    std::error_code ec;
+    const auto exeDir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
+    const auto appFolder = vx::ResolveAppFolder(exeDir);
+    vx::InstallShippedFiles(exeDir, appFolder);
+    vx::Session s(appFolder);
+    vx::LoadMenuTable(s.Menu);
+    vx::MainFormCreate(s, 0);
+    s.scripted().fileNames = {argv[1], argv[2]};
+    const vx::PdbFileTool t = vx::AddHydrogenByATOMRecord(s, vx::AddHOptions{});
+    if (t.OutputPath.empty()) {
+        for (const std::string& l : s.log.Lines()) std::fprintf(stderr, "%s\n", l.c_str());
+        return 1;
+    }
+    std::printf("%s\n", t.OutputPath.c_str());
+    return 0;
+}
