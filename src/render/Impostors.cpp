@@ -339,12 +339,15 @@ double FrontDepth(const PixelRay& ray, double cx, double cy, double cz, double r
     return (-ef - std::sqrt(h)) / ff;
 }
 
-// Spheres whose quads span at most this many pixels each way are taken
+// Spheres whose quads span fewer than this many pixels each way are taken
 // pixel by pixel: as occluders by the depth of their own surface at each
 // pixel centre they surely cover, and as candidates by the pixels they may
 // show in. Larger ones stand in by their inscribed squares and are tested
-// over their whole quads, which costs less for them.
-constexpr int kSmallSphere = 4;
+// over their whole quads, which costs less for them. Atoms of a protein
+// filling the view span some 4 to 12 pixels: pixel by pixel, the atoms of
+// its surface hide those behind them, where the squares at the centres'
+// depth leave two or three layers shown.
+constexpr int kSmallSphere = 16;
 
 // Whether every pixel of the range holds a depth nearer than `nearest`, by a
 // margin that no rounding of depths reaches.
@@ -402,6 +405,9 @@ size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
         if (depth < d) depth = std::nextafter(depth, std::numeric_limits<float>::infinity());
         return depth;
     };
+    // The same without a call, for the many pixels of the small spheres: a
+    // float at least d (raised by more than the float's rounding).
+    auto keptNear = [](double d) { return float(d + 1e-7 * std::fabs(d)); };
     using Cells = HiddenTestScratch::Cells;
     const double inset = std::sqrt(0.5);
 
@@ -442,6 +448,41 @@ size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
         }
     });
 
+    // The occluders go in nearest first (by their nearest points, in
+    // buckets), so that a pixel already nearer than a sphere's nearest point
+    // spares the work of its surface there.
+    std::vector<uint32_t>& order = scratch.Order;
+    {
+        std::vector<uint32_t>& bucketStart = scratch.Buckets;
+        float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+        size_t occluders = 0;
+        for (size_t k = first; k < spheres; ++k) {
+            const Cells& c = scratch.Spheres[k];
+            if (c.OI0 > c.OI1 || c.OJ0 > c.OJ1) continue;
+            const float key = -sphereBounds[k].cz - sphereBounds[k].r;
+            lo = std::min(lo, key);
+            hi = std::max(hi, key);
+            ++occluders;
+        }
+        const size_t buckets = std::clamp<size_t>(occluders / 8, 1, 4096);
+        const float scale = hi > lo ? float(buckets) / (hi - lo) : 0.0f;
+        auto bucketOf = [&](size_t k) {
+            const float key = -sphereBounds[k].cz - sphereBounds[k].r;
+            return std::min(buckets - 1, size_t(std::max(0.0f, (key - lo) * scale)));
+        };
+        bucketStart.assign(buckets + 1, 0);
+        for (size_t k = first; k < spheres; ++k) {
+            const Cells& c = scratch.Spheres[k];
+            if (c.OI0 <= c.OI1 && c.OJ0 <= c.OJ1) ++bucketStart[bucketOf(k) + 1];
+        }
+        for (size_t b = 0; b < buckets; ++b) bucketStart[b + 1] += bucketStart[b];
+        order.resize(occluders);
+        for (size_t k = first; k < spheres; ++k) {
+            const Cells& c = scratch.Spheres[k];
+            if (c.OI0 <= c.OI1 && c.OJ0 <= c.OJ1) order[bucketStart[bucketOf(k)]++] = uint32_t(k);
+        }
+    }
+
     // The occluders into the grid, each thread its own band of rows: the
     // nearest depth per pixel whatever the order.
     ForEachNumberedSlab(g.h, threads, [&](int, int64_t row0, int64_t row1) {
@@ -450,7 +491,7 @@ size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
             std::fill(grid.begin() + std::ptrdiff_t(size_t(band0) * size_t(g.w)),
                       grid.begin() + std::ptrdiff_t(size_t(band1 + 1) * size_t(g.w)),
                       std::numeric_limits<float>::infinity());
-        for (size_t k = first; k < spheres; ++k) {
+        for (const uint32_t k : order) {
             const Cells& c = scratch.Spheres[k];
             const int j0 = std::max(c.OJ0, band0), j1 = std::min(c.OJ1, band1);
             if (c.OI0 > c.OI1 || j0 > j1) continue;
@@ -471,7 +512,7 @@ size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
                 for (int i = c.OI0; i <= c.OI1; ++i) {
                     if (row[i] < before) continue;
                     const double front = FrontDepth(RayAt(rays, i, j), b.cx, b.cy, b.cz, shrunk);
-                    if (front == front) row[i] = std::min(row[i], kept(front));
+                    if (front == front) row[i] = std::min(row[i], keptNear(front));
                 }
             }
         }
@@ -492,7 +533,9 @@ size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
                 continue;
             }
             // Only the pixels whose rays come near the sphere can take its
-            // fragments.
+            // fragments, and of those only where no occluder lies in front
+            // of its surface (its fragments there fail the depth test, the
+            // inside of a sphere cut by the near plane lying further still).
             const double grown = double(b.r) + slack(b.r, -double(b.cz));
             const double limit = nearest - 1e-5 * (std::fabs(nearest) + 1);
             bool hidden = true;
@@ -501,7 +544,7 @@ size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
                 for (int i = c.I0; hidden && i <= c.I1; ++i) {
                     if (row[i] < limit) continue;
                     const double front = FrontDepth(RayAt(rays, i, j), b.cx, b.cy, b.cz, grown);
-                    hidden = front != front;
+                    hidden = !(front == front) || row[i] < front - 1e-5 * (std::fabs(front) + 1);
                 }
             }
             if (hidden) sphereHidden[k] = 1;

@@ -90,16 +90,21 @@ constexpr int kCylinderRecordFloats = 8 + 3 + 3 + 1 + 4;
 // Marks the gathered opaque spheres and cylinders that no pixel of the frame
 // can show, because nearer spheres of the same set cover every pixel centre
 // of their quad (one sample per pixel, at its centre, as the shaders see
-// it). Each sphere stands in as an occluder by the square inscribed in its
-// cross section through the centre facing the eye, at the centre's depth:
-// the eye ray through any point of that square meets the sphere's surface
-// nearer still. The squares go into a grid over the viewport (x, y, width,
-// height in window pixels) that keeps, per pixel centre inside some square,
-// the nearest such depth; an object is hidden when every pixel its quad
-// touches holds a depth nearer than the object's own nearest point. Drawing
-// the others alone with the depth test gives the same picture. Marks nothing
-// when the projection is not a plain perspective or orthographic one. The
-// cylinders come as records of kCylinderRecordFloats floats each.
+// it). A sphere a few pixels wide
+// stands in as an occluder by the depth of its own surface (a little
+// shrunk) at each pixel centre it covers; a larger one by the square
+// inscribed in its cross section through the centre facing the eye, at the
+// centre's depth: the eye ray through any point of that square meets the
+// sphere's surface nearer still. These depths go into a grid over the
+// viewport (x, y, width, height in window pixels) that keeps, per pixel
+// centre, the nearest one. A small sphere is hidden at a pixel where the
+// grid holds a depth nearer than its own surface there, a larger one where
+// it holds one nearer than its nearest point; a cylinder where the grid is
+// nearer than its nearest point; an object is hidden when it is at every
+// pixel its quad touches. Drawing the others alone with the depth test
+// gives the same picture. Marks nothing when the projection is not a plain
+// perspective or orthographic one. The cylinders come as records of
+// kCylinderRecordFloats floats each.
 //
 // `scratch` is kept between calls. A second call in the same frame (the same
 // projection and viewport) with more spheres appended passes the count the
@@ -120,6 +125,7 @@ struct HiddenTestScratch {
         uint8_t Small;
     };
     std::vector<Cells> Spheres;
+    std::vector<uint32_t> Order, Buckets;  // the occluders nearest first
     int Width = 0, Height = 0;
 };
 size_t MarkHiddenImpostors(const Mat4& projection, const std::array<int, 4>& viewport,

@@ -395,6 +395,65 @@ TEST(ImpostorQuads, HiddenImpostorsShowNowhere) {
     }
 }
 
+// A close-packed block of atoms some ten pixels wide, as a protein filling
+// the view shows in CPK (neighbours nearer than their radii), four layers
+// deep, and a larger sphere half in front of it: the layers behind the first
+// are hidden, and what is marked hidden has no point left in view.
+TEST(ImpostorQuads, PackedAtomsShowOnlyTheirFrontLayer) {
+    for (bool ortho : {false, true}) {
+        const Mat4 proj = ortho ? Orthographic() : Perspective();
+        const double nearD = ortho ? -500 : 0.1;
+        // About 16 pixels a unit both ways.
+        const double z0 = ortho ? 20 : -15.5, r = 0.3, step = 0.27;
+        std::vector<SphereBounds> spheres;
+        std::vector<double> radius;
+        std::vector<int> layer;
+        auto sphere = [&](const P3& c, double rr, int l) {
+            const size_t before = spheres.size();
+            AddSphere(spheres, proj, c, rr);
+            if (spheres.size() != before) {
+                radius.push_back(rr);
+                layer.push_back(l);
+            }
+        };
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i < 10; ++i)
+                for (int j = 0; j < 10; ++j) {
+                    // The inner eight by eight of each layer are numbered by it.
+                    const bool inner = i > 0 && i < 9 && j > 0 && j < 9;
+                    sphere({step * (i - 4.5), step * (j - 4.5), z0 - step * k}, r, inner ? k : -1);
+                }
+        sphere({1.2, 0.3, z0 + 0.5}, 0.8, -1);
+        std::vector<uint8_t> sphereHidden, cylinderHidden;
+        HiddenTestScratch scratch;
+        MarkHiddenImpostors(proj, {0, 0, 320, 240}, spheres, {}, sphereHidden, cylinderHidden, scratch);
+        ASSERT_EQ(sphereHidden.size(), radius.size());
+
+        // The depth at which the shown spheres other than `self` first meet
+        // the eye ray through p.
+        auto nearestOther = [&](const P3& p, size_t self) {
+            double best = INFINITY;
+            for (size_t s = 0; s < radius.size(); ++s)
+                if (s != self && !sphereHidden[s])
+                    best = std::min(best, ShownDepth(ortho, nearD, p, SphereAt(spheres, s), radius[s]));
+            return best;
+        };
+        int hiddenBehind = 0;
+        for (size_t s = 0; s < radius.size(); ++s) {
+            if (!sphereHidden[s]) continue;
+            hiddenBehind += layer[s] > 0;
+            for (const P3& p : SpherePoints(SphereAt(spheres, s), radius[s])) {
+                double x, y;
+                if (Project(proj, p, x, y) && -p[2] >= nearD) {
+                    ASSERT_LT(nearestOther(p, s), -p[2]) << "sphere " << s;
+                }
+            }
+        }
+        // The inner eight by eight of the three layers behind the first.
+        EXPECT_EQ(hiddenBehind, 3 * 64) << (ortho ? "orthographic" : "perspective");
+    }
+}
+
 // A large random scene marked in one call on one thread, on several threads,
 // and in two calls (the first spheres, then the rest with the cylinders,
 // as a frame that sends its spheres ahead does): the same marks for every

@@ -1122,6 +1122,8 @@ void SceneContext::ReleaseFrameStorage() {
     bondCalls_ = 0;
     FreeImpostorStorage(occlusion_.Grid);
     FreeImpostorStorage(occlusion_.Spheres);
+    FreeImpostorStorage(occlusion_.Order);
+    FreeImpostorStorage(occlusion_.Buckets);
     spheresInGrid_ = 0;
     sphereCount_ = cylinderCount_ = 0;
     drawnBatches_ = 0;
@@ -1140,7 +1142,8 @@ size_t SceneContext::FrameStorageBytes() const {
                for (const auto& v : slabSpheres_) bytes += ImpostorStorageBytes(v.Bounds) + ImpostorStorageBytes(v.Colours);
                return bytes;
            }() +
-           ImpostorStorageBytes(occlusion_.Spheres);
+           ImpostorStorageBytes(occlusion_.Spheres) + ImpostorStorageBytes(occlusion_.Order) +
+           ImpostorStorageBytes(occlusion_.Buckets);
 }
 
 }  // namespace vx
