@@ -95,7 +95,8 @@ inline std::filesystem::path RealProteinSource() {
 
 // The copies of the real protein in a block, kNx x kNy x kNz, each copy's
 // box (its atoms' extent) one Angstrom from its neighbours': 50 copies,
-// 89 400 atoms, as a crystal's packing or a large assembly shows.
+// 89 400 atom records, as a crystal's packing or a large assembly shows (the
+// program counts 89 450 atoms: each copy's TER record takes a place).
 constexpr std::array<int, 3> kRealProteinBlock{5, 5, 2};
 
 // Writes the block of copies of `source` to `out`: its ATOM, HETATM, TER and

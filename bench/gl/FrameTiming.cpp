@@ -1,9 +1,10 @@
 // Frames per second of the main view's scene and the time of one click, for
 // the generated protein of the load benchmark (about 90 000 atoms), a cut of
 // its first 5 000 atoms and a real protein (pdb/1DRF.pdb of the shared data
-// in a block of 50 copies, 89 400 atoms; BenchModel.h), in ball and stick,
-// CPK and stick, drawn into an 800 x 600 off-screen frame buffer, each model
-// centred and filling the view as a user's first load shows it. Run under a virtual X server with the
+// in a block of 50 copies, 89 400 atom records; BenchModel.h), in ball and
+// stick, CPK and stick, drawn into an 800 x 600 off-screen frame buffer, each
+// model centred and filling the view as a user's first load shows it. Run
+// under a virtual X server with the
 // software renderer:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing [frames] [selection] [fixed]
 // The mirror mode times one TMainForm.FormPaint on a 2 000-atom cut in ball
@@ -27,8 +28,8 @@
 // allocations of the timed paints:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing multi [frames]
 // The window mode starts the program itself on each model, the generated
-// protein (about 90 000 atoms) and the block of the real protein (89 400),
-// with its main view at 830 x 690, picks each style from the
+// protein (about 90 000 atoms) and the block of the real protein (89 400
+// atom records), with its main view at 830 x 690, picks each style from the
 // Models menu by the keyboard and turns the model by a mouse drag through the
 // X server, counting the frames the window presents at its buffer swaps
 // (frame_swaps preloaded); PyMOL's window shows the same file in the same
