@@ -9,11 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AppFolder.h"
-#include "app/MainFormCreate.h"
-#include "app/MemoryPolicy.h"
 #include "prep/ProteinHydrogens.h"
-#include "session/MenuTable.h"
+#include "HeadlessStart.h"
 #include "session/Session.h"
 
 int main(int argc, char** argv) {
@@ -21,14 +18,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s IN OUT\n", argv[0]);
         return 2;
     }
-    vx::KeepFreedMemoryInProcess();
-    std::error_code ec;
-    const auto exeDir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
-    const auto appFolder = vx::ResolveAppFolder(exeDir);
-    vx::InstallShippedFiles(exeDir, appFolder);
-    vx::Session s(appFolder);
-    vx::LoadMenuTable(s.Menu);
-    vx::MainFormCreate(s, 0);
+    vx::Session s(vxbench::HeadlessAppFolder());
+    vxbench::HeadlessMainForm(s);
     s.scripted().fileNames = {argv[1], argv[2]};
     const vx::PdbFileTool t = vx::AddHydrogenByATOMRecord(s, vx::AddHOptions{});
     if (t.OutputPath.empty()) {

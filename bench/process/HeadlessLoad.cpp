@@ -9,11 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/MemoryPolicy.h"
-#include "app/AppFolder.h"
-#include "app/MainFormCreate.h"
 #include "io/LoadDispatch.h"
-#include "session/MenuTable.h"
+#include "HeadlessStart.h"
 #include "session/Session.h"
 
 int main(int argc, char** argv) {
@@ -21,14 +18,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    vx::KeepFreedMemoryInProcess();
-    std::error_code ec;
-    const auto exeDir = std::filesystem::canonical("/proc/self/exe", ec).parent_path();
-    const auto appFolder = vx::ResolveAppFolder(exeDir);
-    vx::InstallShippedFiles(exeDir, appFolder);
-    vx::Session s(appFolder);
-    vx::LoadMenuTable(s.Menu);
-    vx::MainFormCreate(s, 0);
+    vx::Session s(vxbench::HeadlessAppFolder());
+    vxbench::HeadlessMainForm(s);
     vx::CommandLineWakeUp(s, argv[1]);
     const auto& lines = s.log.Lines();
     for (auto l = lines.rbegin(); l != lines.rend(); ++l)
