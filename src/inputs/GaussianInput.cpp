@@ -64,7 +64,9 @@ GaussianPrefill MakeGaussianPrefill(const Session& s) {
     p.InitialTSLabel = o.QstInitialTS.empty() ? "-----" : "OK";
     p.Charge = ChooseComboValue(GaussianChargeItems(), o.OniomChargeReal);
     p.Multiplicity = ChooseComboValue(GaussianMultiplicityItems(), o.OniomMultReal);
-    if (t.WineskinApp || t.Linux) p.SaveAndRunEnabled = false;
+    // The Mac mode cannot start a local run; the Linux-Wine mode runs the job
+    // through its shell script.
+    if (t.WineskinApp) p.SaveAndRunEnabled = false;
     return p;
 }
 

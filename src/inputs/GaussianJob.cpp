@@ -313,7 +313,12 @@ bool SaveGaussianJob(Session& s, const GaussianJobInputs& in) {
     static constexpr const char* kCom = "Gaussian job file ( *.com )|*.com";
     const std::string filter = com ? std::string(kCom) + "||" + kGjf : std::string(kGjf) + "||" + kCom;
     const std::string title = com ? "Save As Gaussian job file (*.com)" : "Save As Gaussian job file (*.gjf)";
-    const std::string proposal = InFolder(s.Set.Gaussian, ChkBaseName(s.Load.CurrentFileName));
+    // The dialog starts in the molecule's own folder; a molecule without one
+    // (built, or its folder gone) starts in the folder of the last job saved.
+    std::error_code ec;
+    const fs::path molecule = fs::path(s.Load.CurrentFileName).parent_path();
+    const std::string start = !molecule.empty() && fs::is_directory(molecule, ec) ? molecule.string() : s.Set.Gaussian;
+    const std::string proposal = InFolder(start, ChkBaseName(s.Load.CurrentFileName));
     const std::string path =
         SaveFileNameAskingOverwrite(s.prompt(), title, filter, proposal, com ? "com" : "gjf");
     if (path.empty()) return false;

@@ -120,7 +120,11 @@ TEST(GaussianPrefill, FileNamesChargeAndNoMolecule) {
     EXPECT_EQ(p.Route, StringList{"# RHF/6-31G(d) Opt Pop=Reg"});
     EXPECT_EQ(p.ReactantLabel + p.ProductLabel + p.InitialTSLabel, "-----OK-----");
     EXPECT_FALSE(p.ConnectEnabled);
+    // The Linux-Wine mode runs the job through its shell script; the Mac
+    // mode cannot run it.
     s.Set.Linux = true;
+    EXPECT_TRUE(MakeGaussianPrefill(s).SaveAndRunEnabled);
+    s.Set.WineskinApp = true;
     EXPECT_FALSE(MakeGaussianPrefill(s).SaveAndRunEnabled);
 
     Session empty;

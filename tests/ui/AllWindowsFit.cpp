@@ -6,7 +6,11 @@
 // (charts, 2D map) on a real FMO output where the shared files are present.
 // A control (button, box, list, slider, a label with text) passes when the
 // whole of it lies inside every widget that holds it up to its window, and
-// the window lies inside the screen.
+// the window lies inside the screen. Each window also opens where a user sees
+// it: not at the screen's top-left corner (unless designed there), at its
+// designed place where it has one, not smaller than its layout needs, and,
+// opened a second time while another window stands at its first place, a
+// cascade step away from it.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -25,11 +29,14 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/WindowOpeners.h"
 #include "session/MenuTable.h"
+#include "session/ui/ScreenPlacement.h"
 
 using namespace vx;
 
@@ -40,6 +47,11 @@ const QRect kScreen(0, 0, 1600, 1200);
 // Items left out, each with its reason.
 const QSet<QString> kNotOpened = {
     "Quit1",  // ends the program
+};
+
+// Windows designed to open at the screen's top-left corner.
+const QSet<QString> kTopLeftByDesign = {
+    "Form152",  // "OpenGL Lights"
 };
 
 QSet<QWidget*> VisibleWindows() {
@@ -103,6 +115,21 @@ QStringList Problems(QWidget* top) {
     return problems;
 }
 
+// What is wrong with where and how large window `top` opens.
+QStringList PlaceProblems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    const QRect area = top->screen()->availableGeometry();
+    const QPoint corner = top->pos() - area.topLeft();
+    if (corner.manhattanLength() < 10 && !kTopLeftByDesign.contains(top->objectName()))
+        problems << name + QString(" opens at the screen's top-left corner (%1,%2)").arg(top->x()).arg(top->y());
+    const QSize need = top->minimumSizeHint();
+    if (need.isValid() && (top->width() < need.width() || top->height() < need.height()))
+        problems << name + QString(" opens at %1x%2, below the %3x%4 its controls need")
+                               .arg(top->width()).arg(top->height()).arg(need.width()).arg(need.height());
+    return problems;
+}
+
 }  // namespace
 
 class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
@@ -126,6 +153,45 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
     }
     void Check(QWidget* w, const QString& how) {
         for (const QString& p : Problems(w)) misfit_ << how + ": " + p;
+        for (const QString& p : PlaceProblems(w)) misfit_ << how + ": " + p;
+    }
+    // Opens the windows of `how` again while a window stands at the place of
+    // each one of its first opening: each must open a step away from it.
+    void OpenOverBlockers(const QString& how, const std::function<void()>& open,
+                          const QList<QPair<QString, QRect>>& places) {
+        std::vector<std::unique_ptr<QWidget>> blockers;
+        for (const auto& [name, place] : places) {
+            auto b = std::make_unique<QWidget>(nullptr, Qt::Tool);
+            b->setObjectName("Blocker");
+            b->setGeometry(place);
+            b->show();
+            blockers.push_back(std::move(b));
+        }
+        QCoreApplication::processEvents();
+        const QSet<QWidget*> before = VisibleWindows();
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        closer.start(100);
+        open();
+        QCoreApplication::processEvents();
+        closer.stop();
+        QSet<QString> seen;
+        for (QWidget* w : VisibleWindows()) {
+            if (before.contains(w) || w == w_.get()) continue;
+            seen << w->objectName();
+            for (const auto& [name, place] : places)
+                if (name == w->objectName() && w->pos() == place.topLeft())
+                    misfit_ << how + ": " + name + " \"" + w->windowTitle() +
+                                   QString("\" opens again over the window standing at its place %1,%2")
+                                       .arg(place.x()).arg(place.y());
+        }
+        for (const auto& [name, place] : places)
+            if (!seen.contains(name)) misfit_ << how + ": " + name + " does not open a second time";
+        CloseNewWindows(before);
+        blockers.clear();
+        QCoreApplication::processEvents();
     }
     // Runs `open`, checks every window it shows (a modal one before it is
     // answered with Escape), then closes them. `more` runs on each new window
@@ -144,12 +210,18 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         open();
         QCoreApplication::processEvents();
         closer.stop();
+        QList<QPair<QString, QRect>> places;
         for (QWidget* w : VisibleWindows())
             if (!before.contains(w) && w != w_.get()) {
                 Check(w, how);
+                if (const auto designed = DesignedPlace(w->objectName().toStdString()); designed && w->pos() != *designed)
+                    misfit_ << how + QString(": %1 opens at %2,%3, not at its designed place %4,%5")
+                                         .arg(w->objectName()).arg(w->x()).arg(w->y()).arg(designed->x()).arg(designed->y());
+                places << qMakePair(w->objectName(), w->geometry());
                 if (more) more(w);
             }
         CloseNewWindows(before);
+        if (!places.isEmpty()) OpenOverBlockers(how, open, places);
     }
     // The FMO panels: as they open, with the input options shown, and in
     // expert mode.

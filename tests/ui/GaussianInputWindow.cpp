@@ -69,8 +69,8 @@ private slots:
     void cleanup() { CloseMainWindow(); }
 
     void opensFilledSavesAndCloses() {
-        s_->Set.Linux = true;  // the run stays disabled in the Linux-Wine mode
-        s_->Set.Gaussian = dir_.path().toStdString();
+        s_->Set.Linux = true;  // the mode the program starts in on Linux
+        s_->Set.Gaussian = dir_.filePath("elsewhere").toStdString();
         auto* form = Open();
         QVERIFY(form);
         QCOMPARE(form->windowTitle(), QString("Gaussian Input"));
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(form->findChild<QComboBox*>("ComboBox2")->count(), 11);
         auto* save = form->findChild<QPushButton*>("Button1");
         QVERIFY(save->isEnabled());
-        QVERIFY(!form->findChild<QPushButton*>("Button3")->isEnabled());
+        QVERIFY(form->findChild<QPushButton*>("Button3")->isEnabled());
         QVERIFY(form->findChild<QPushButton*>("Button20")->isEnabled());
         QCOMPARE(form->findChild<QLabel*>("Label28")->text(), QString("-----"));
         const QString outside = vxtest::ChildOutside(form, true);
@@ -104,6 +104,12 @@ private slots:
         s_->scripted().fileNames = {job.toStdString()};
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(form->Form.ExecuteOK);
+        // The dialog starts in the molecule's folder and offers both kinds of
+        // job file.
+        QCOMPARE(QString::fromStdString(s_->scripted().dialogs.back()),
+                 "Save As Gaussian job file (*.com)|" + QDir(dir_.path()).filePath("water"));
+        const QString filter = QString::fromStdString(s_->scripted().filters.back());
+        QVERIFY2(filter.contains("|*.gjf") && filter.contains("|*.com"), qPrintable(filter));
         QFile f(job);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
@@ -129,7 +135,8 @@ private slots:
         QFile::setPermissions(bin + "/g16", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
-        s_->Set.Linux = false;
+        // Opened in the mode the program starts in on Linux.
+        s_->Set.Linux = true;
         s_->Set.Gaussian = dir_.path().toStdString();
         s_->Set.GaussianBase = dir_.filePath("nowhere").toStdString();
         s_->Set.GaussianExeName = "g16";
@@ -137,8 +144,6 @@ private slots:
         QVERIFY(form);
         auto* run = form->findChild<QPushButton*>("Button3");
         QVERIFY(run->isEnabled());
-        // The Linux-Wine mode switched on while the window is open.
-        s_->Set.Linux = true;
         s_->scripted().fileNames = {dir_.filePath("h2o.gjf").toStdString()};
         QTest::mouseClick(run, Qt::LeftButton);
         QCOMPARE(s_->log.Lines().back(), std::string("you can quit Vexil before the end of the calculation."));

@@ -4,6 +4,8 @@
 // its three reference atoms boxed in yellow, red, green and blue in the
 // view), a keyword set chosen in "MOPAC Custom Keywords", and "Close" taking
 // the marks and the numeric labels away.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +135,24 @@ private slots:
         QVERIFY(!s_->Scene.ShowAtomNumbers);
         QVERIFY(!w_->Action("ShowAtomNumber1")->isChecked());
         QVERIFY(w_->Action("MOPAC")->isEnabled());
+    }
+
+    // "Z-Matrix" follows its box whichever way the box changes: through an
+    // assistive tool (which toggles without a click) and from a program.
+    void zmatrixFollowsEveryChangeOfItsBox() {
+        TForm61* f = vxtest::WindowOpenedBy<TForm61>(*w_, "MOPAC", "Form61");
+        QVERIFY(f);
+        auto* box = f->findChild<QCheckBox*>("CheckBox1");
+        QVERIFY(box && !box->isChecked());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(box->isChecked());
+        QVERIFY(s_->Gamess.ZMatrixInputReady);
+        QCOMPARE(f->Grid()->horizontalHeaderItem(2)->text(), QString("B. Length"));
+        box->setChecked(false);
+        QVERIFY(!s_->Gamess.ZMatrixInputReady);
+        QVERIFY(f->Grid()->horizontalHeaderItem(2)->text() != QString("B. Length"));
     }
 };
 

@@ -78,6 +78,9 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     setWindowTitle(ProgramTitle);
     setAcceptDrops(true);
     if (useQtPrompts) s_.SetPrompts(&prompts_);
+    // Every window opened from here on, by whatever route, is placed on the
+    // screen where it hides no other.
+    new WindowPlacer(this);
 
     // The 3D view between its three scroll bars.
     auto* central = new QWidget(this);

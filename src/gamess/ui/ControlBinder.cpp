@@ -16,10 +16,6 @@
 
 namespace vx {
 
-namespace {
-
-}  // namespace
-
 QColor FromColorNumber(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
@@ -52,7 +48,10 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
         case ControlKind::CheckBox: {
             auto* w = new QCheckBox(Q(c->Caption), parent);
             auto* box = static_cast<CheckBoxCtl*>(c);
-            QObject::connect(w, &QCheckBox::clicked, parent,
+            // Every change of state reaches the form (a click, the keyboard, an
+            // assistive tool, a program); the mirror sets the box back with its
+            // signals blocked, so it does not come round again.
+            QObject::connect(w, &QCheckBox::toggled, parent,
                              [run, box](bool on) { run([&](FormEvents& f) { f.SetChecked(*box, on); }); });
             b.Widget = w;
             grid->addWidget(w, row, 0, 1, 2);

@@ -34,7 +34,8 @@ void MirrorOniomCombo(QComboBox* c, const ComboChoice& v) {
 }  // namespace
 
 TForm48::TForm48(WindowHost& host)
-    : ToolWindow(host, "Form48", "ONIOM Layers", QColor()), Form(host.session()) {
+    : ToolWindow(host, "Form48", "", QColor()), Form(host.session()) {
+    setWindowTitle(QString::fromStdString(Form.Caption));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* top = new QVBoxLayout(this);
     for (const char* line : {"In order to assign atoms to ONIOM Layers,", "select layer and click atoms.",

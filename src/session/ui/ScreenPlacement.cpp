@@ -1,10 +1,143 @@
 #include "session/ui/ScreenPlacement.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 namespace vx {
+
+namespace {
+
+// Set on a window once it has been placed at its first showing.
+constexpr const char* kPlacedProperty = "vexilPlaced";
+
+struct DesignedRow {
+    const char* Form;
+    int Left, Top;
+};
+
+// The windows with a designed place whose code leaves placing to the placer.
+constexpr DesignedRow kDesignedPlaces[] = {
+    {"Form33", 132, 109},   // "Cross Section Controller"
+    {"Form34", 413, 308},   // "MCSCF Options"
+    {"Form57", 411, 96},    // "Preview / Edit GAMESS Input"
+    {"Form85", 6, 254},     // "Gaussian Cube MO List "
+    {"Form124", 310, 364},  // "Add Hydrogen Atoms to Nucleic Acid PDB"
+    {"Form152", 0, 0},      // "OpenGL Lights"
+};
+
+// A window of the program, as opposed to menus, tool tips and other popups.
+bool IsProgramWindow(const QWidget* w) {
+    if (!w || !w->isWindow()) return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+int Clamped(int at, int length, int low, int span) {
+    return length >= span ? low : std::clamp(at, low, low + span - length);
+}
+
+QPoint OntoArea(QPoint at, const QSize& size, const QRect& area) {
+    return {Clamped(at.x(), size.width(), area.left(), area.width()),
+            Clamped(at.y(), size.height(), area.top(), area.height())};
+}
+
+bool Taken(const QWidget* w, QPoint at) {
+    constexpr int kNear = 3;
+    for (const QWidget* o : QApplication::topLevelWidgets())
+        if (o != w && o->isVisible() && IsProgramWindow(o) && std::abs(o->x() - at.x()) < kNear &&
+            std::abs(o->y() - at.y()) < kNear)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<QPoint> DesignedPlace(std::string_view formName) {
+    for (const DesignedRow& row : kDesignedPlaces)
+        if (formName == row.Form) return QPoint(row.Left, row.Top);
+    return std::nullopt;
+}
+
+QPoint FreePlace(const QWidget* w, QPoint at, const QRect& area) {
+    const QSize size = w->size();
+    QPoint p = OntoArea(at, size, area);
+    // Bounded: a window as large as the screen has only one place.
+    for (int step = 0; step < 64 && Taken(w, p); ++step) {
+        QPoint next = p + QPoint(kCascadeStep, kCascadeStep);
+        if (next.x() + size.width() > area.right() + 1) next.setX(area.left());
+        if (next.y() + size.height() > area.bottom() + 1) next.setY(area.top());
+        p = OntoArea(next, size, area);
+    }
+    return p;
+}
+
+QPoint BesidePlace(const QRect& opener, const QSize& size, const QRect& area) {
+    const int right = opener.right() + 1 + kBesideGap;
+    if (right + size.width() <= area.right() + 1) return {right, opener.top()};
+    const int left = opener.left() - kBesideGap - size.width();
+    if (left >= area.left()) return {left, opener.top()};
+    return {opener.center().x() - size.width() / 2, opener.center().y() - size.height() / 2};
+}
+
+WindowPlacer::WindowPlacer(QWidget* mainWindow) : QObject(mainWindow), main_(mainWindow) {
+    qApp->installEventFilter(this);
+}
+
+bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Show && o->isWidgetType() && !static_cast<QShowEvent*>(e)->spontaneous()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (w != main_ && IsProgramWindow(w)) Place(w);
+    }
+    return false;
+}
+
+QWidget* WindowPlacer::Opener(const QWidget* w) const {
+    auto usable = [w](QWidget* o) { return o && o != w && o->isVisible() && IsProgramWindow(o); };
+    if (QWidget* active = QApplication::activeWindow(); usable(active)) return active;
+    if (QWidget* holder = w->parentWidget(); holder && usable(holder->window())) return holder->window();
+    return main_;
+}
+
+void WindowPlacer::Place(QWidget* w) {
+    const QScreen* screen = MainWindowScreen(main_);
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+
+    // A window smaller than its controls need grows to their size (a fixed
+    // one stays fixed at the new size), as far as the screen allows.
+    const QSize need = w->minimumSizeHint();
+    if (need.isValid()) {
+        const QSize grown = w->size().expandedTo(need.boundedTo(area.size()));
+        if (grown != w->size()) {
+            if (w->minimumSize() == w->maximumSize()) {
+                w->setFixedSize(grown);
+            } else {
+                w->setMaximumSize(w->maximumSize().expandedTo(grown));
+                w->resize(grown);
+            }
+        }
+    }
+
+    QPoint at = w->pos();
+    if (!w->property(kPlacedProperty).toBool() && !w->testAttribute(Qt::WA_Moved)) {
+        const QWidget* opener = Opener(w);
+        if (const auto designed = DesignedPlace(w->objectName().toStdString()))
+            at = *designed;
+        else if (w->isModal())
+            at = opener->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2);
+        else
+            at = BesidePlace(opener->frameGeometry(), w->size(), area);
+    }
+    w->setProperty(kPlacedProperty, true);
+    const QPoint free = FreePlace(w, at, area);
+    if (free != w->pos()) w->move(free);
+}
 
 QScreen* MainWindowScreen(const QWidget* mainWindow) {
     if (mainWindow) {
@@ -23,7 +156,8 @@ void CentreOnScreen(QWidget* w, const QWidget* mainWindow) {
     // once the window is mapped, before that it is the window itself.
     const QSize frame = w->isVisible() ? w->frameGeometry().size() : w->size();
     const QRect area = screen->availableGeometry();
-    w->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    const QPoint centred(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    w->move(FreePlace(w, centred, area));
 }
 
 CentredMessageBox::CentredMessageBox(Icon icon, const QString& title, const QString& text,

@@ -1,8 +1,14 @@
 #pragma once
-// Places message boxes, questions and windows centred on the screen that holds
+// Where message boxes, questions and windows open, on the screen that holds
 // the main window. The program places them itself: under a bare X server (no
-// window manager) nothing else would, and they would open at the top-left.
+// window manager) nothing else would, and they would all open at the top-left.
 #include <QMessageBox>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <optional>
+#include <string_view>
 
 class QScreen;
 class QWidget;
@@ -14,7 +20,8 @@ namespace vx {
 QScreen* MainWindowScreen(const QWidget* mainWindow);
 
 // Moves the top-level window `w` so that its frame is centred on the
-// available area of the screen that holds `mainWindow`.
+// available area of the screen that holds `mainWindow` (a cascade step on
+// while another window stands there).
 void CentreOnScreen(QWidget* w, const QWidget* mainWindow);
 
 // A message box or question that centres itself on the main window's screen
@@ -30,6 +37,54 @@ protected:
 
 private:
     QWidget* mainWindow_;
+};
+
+// Where the program's windows open. The main window's placer sees every
+// window of the application as it is shown, whoever opens it, and places it:
+//  1. at its first showing, a window that placed itself (its designed place,
+//     or one kept in the settings) keeps that place; a window with a designed
+//     place in the table of DesignedPlace() opens there; any other opens
+//     beside the window that opened it (the active window, else the window
+//     that holds it, else the main window) on the side with room, or centred
+//     on it where neither side has room; a modal dialog opens centred on it;
+//     shown again later, a window keeps the place it had;
+//  2. a window smaller than its layout needs grows to that size;
+//  3. the place is pulled onto the available area of the main window's
+//     screen and, while another shown window stands at it, moves down and to
+//     the right by kCascadeStep (a cascade), so no window hides another.
+// A window that centres itself when shown does so through CentreOnScreen,
+// which keeps to the same cascade.
+inline constexpr int kCascadeStep = 24;
+// The gap between a window and the one it opens beside.
+inline constexpr int kBesideGap = 8;
+
+// The designed place (left, top) of the window of form `formName`, for the
+// windows whose code does not place them itself.
+std::optional<QPoint> DesignedPlace(std::string_view formName);
+
+// `at` for window `w` pulled onto `area`, then moved on by cascade steps
+// while another shown top-level window stands there (its top-left corner
+// within a few pixels).
+QPoint FreePlace(const QWidget* w, QPoint at, const QRect& area);
+
+// The place of a window of `size` beside the frame `opener`: to its right,
+// else to its left, else centred on it; inside `area` where it fits.
+QPoint BesidePlace(const QRect& opener, const QSize& size, const QRect& area);
+
+class WindowPlacer : public QObject {
+public:
+    // Watches the application's windows for the main window `mainWindow`.
+    explicit WindowPlacer(QWidget* mainWindow);
+
+    // Places `w` as it is about to show.
+    void Place(QWidget* w);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QWidget* Opener(const QWidget* w) const;
+    QWidget* main_;
 };
 
 }  // namespace vx
