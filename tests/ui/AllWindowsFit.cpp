@@ -163,8 +163,8 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         for (const auto& [name, place] : places) {
             auto b = std::make_unique<QWidget>(nullptr, Qt::Tool);
             b->setObjectName("Blocker");
-            b->setGeometry(place);
             b->show();
+            b->setGeometry(place);  // after showing, where nothing moves it
             blockers.push_back(std::move(b));
         }
         QCoreApplication::processEvents();

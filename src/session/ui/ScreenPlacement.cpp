@@ -124,8 +124,11 @@ void WindowPlacer::Place(QWidget* w) {
         }
     }
 
+    // A place of its own at the very corner of the screen is a place never
+    // set (a settings key of 0, a slot without a place), not a choice.
+    const bool ownPlace = w->testAttribute(Qt::WA_Moved) && w->pos() != area.topLeft();
     QPoint at = w->pos();
-    if (!w->property(kPlacedProperty).toBool() && !w->testAttribute(Qt::WA_Moved)) {
+    if (!w->property(kPlacedProperty).toBool() && !ownPlace) {
         const QWidget* opener = Opener(w);
         if (const auto designed = DesignedPlace(w->objectName().toStdString()))
             at = *designed;

@@ -42,7 +42,8 @@ private:
 // Where the program's windows open. The main window's placer sees every
 // window of the application as it is shown, whoever opens it, and places it:
 //  1. at its first showing, a window that placed itself (its designed place,
-//     or one kept in the settings) keeps that place; a window with a designed
+//     or one kept in the settings) keeps that place unless it is the very
+//     corner of the screen (a place never set); a window with a designed
 //     place in the table of DesignedPlace() opens there; any other opens
 //     beside the window that opened it (the active window, else the window
 //     that holds it, else the main window) on the side with room, or centred
