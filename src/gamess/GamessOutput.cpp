@@ -412,18 +412,17 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
     }
 
     // The atoms every block holds: the output's own count where it states one
-    // and every atom is shown, else the first block's.
+    // and every atom is shown, else the first block's. Symmetry-unique atoms
+    // are never more than the output states.
     size_t stated = 0;
-    if (!symOnly) {
-        const size_t t = FirstLine(lines, "TOTAL NUMBER OF ATOMS");
-        if (t != std::string::npos) {
-            const std::string& line = lines[t];
-            const size_t eq = line.find('=');
-            if (eq != std::string::npos)
-                if (const auto v = ParseInt(TrimView(std::string_view(line).substr(eq + 1))); v && *v > 0)
-                    stated = size_t(*v);
-        }
+    if (const size_t t = FirstLine(lines, "TOTAL NUMBER OF ATOMS"); t != std::string::npos) {
+        const std::string& line = lines[t];
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            if (const auto v = ParseInt(TrimView(std::string_view(line).substr(eq + 1))); v && *v > 0)
+                stated = size_t(*v);
     }
+    const size_t statedAll = symOnly ? 0 : stated;
 
     for (size_t n = 0; n < entries.size(); ++n) {
         const size_t e = entries[n];
@@ -467,7 +466,7 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
         // empty line).
         const bool lastBlock = n + 1 == entries.size();
         const bool cut = !stopped || (k + 1 == lines.size() && !lines[k].empty());
-        const size_t want = stated ? stated : g.Steps.empty() ? 0 : g.Steps.front().Element.size();
+        const size_t want = statedAll ? statedAll : g.Steps.empty() ? 0 : g.Steps.front().Element.size();
         if (lastBlock && cut) {
             if (g.Steps.empty()) {
                 g.Error = "Warning: Line " + IntToStr(int64_t(std::min(k, lines.size() - 1)) + 1) +

@@ -202,6 +202,27 @@ TEST(GamessOutput, RefusedFilesKeepTheModel) {
     EXPECT_EQ(g.s.Mol.MaxAtmNum, 3);
 }
 
+TEST(GamessOutput, MoreUniqueAtomsThanTheOutputStatesAreRefused) {
+    std::vector<fs::path> files = {vxtest::TestData("bad/gamess-unique-atoms-more-than-total.out")};
+    const fs::path repro = vxtest::SharedData("bad/gamess-unique-block-longer-than-total.out");
+    if (fs::exists(repro)) files.push_back(repro);
+    for (const fs::path& file : files) {
+        GamessSession g;
+        LoadWater(g);
+        const Molecule before = g.s.Mol;
+        const std::string text = vxtest::ReadAll(file);
+        const size_t logged = g.s.log.Count();
+        g.Load(file);
+        EXPECT_TRUE(g.s.Mol == before) << file;
+        ASSERT_EQ(g.s.scripted().messages.size(), 1u) << file;
+        EXPECT_NE(g.s.scripted().messages[0].find(" atoms; the output states "), std::string::npos)
+            << g.s.scripted().messages[0];
+        for (size_t k = logged; k < g.s.log.Count(); ++k) EXPECT_EQ(g.s.log.Lines()[k].find("Done"), std::string::npos);
+        EXPECT_EQ(vxtest::ReadAll(file), text);
+    }
+    if (!fs::exists(repro)) GTEST_SKIP() << "shared data folder absent: only the own fixture was tried";
+}
+
 TEST(GamessOutput, MenuItemOpensItsOwnDialog) {
     GamessSession g;
     g.s.Set.Gamess = g.home.str();

@@ -76,6 +76,7 @@ struct MopacRun {
     double DX = 1.305, DY = 1.685, DZ = 0.0, DTotal = 2.132;
     bool Done = true;
     std::string Messages;        // the framed termination messages, one a line
+    int StatedAtoms = 0;         // the atom count of an "Empirical Formula" line (none when 0)
     std::string Text() const {
         std::string t =
             " *******************************************************************************\n"
@@ -84,6 +85,7 @@ struct MopacRun {
             "                              " + Method + " CALCULATION RESULTS\n\n"
             " *  " + Keywords + "\n";
         for (int i = 0; i < 36; ++i) t += "\n";
+        if (StatedAtoms > 0) t += "           Empirical Formula: H2 O  = " + Fmt("%5.0f", StatedAtoms) + " atoms\n\n";
         t += "          FINAL HEAT OF FORMATION =        -57.79867 KCAL/MOL =    -241.82965 KJ/MOL\n\n";
         // The input geometry first, then the final one.
         for (int pass = 0; pass < 2; ++pass) {

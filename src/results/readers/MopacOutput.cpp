@@ -210,6 +210,47 @@ Geometry ReadGeometry(const MopacLines& f, size_t title, const GeometryVersion& 
     return g;
 }
 
+// The atom count the last "Empirical Formula: ... =  N atoms" line states
+// (MOPAC2007 and later); 0 when there is none. `at` becomes its line.
+size_t StatedMopacAtoms(const Lines& lines, size_t& at) {
+    for (size_t i = lines.size(); i-- > 0;) {
+        const std::string_view line = lines[i];
+        if (!ContainsText(line, "Empirical Formula")) continue;
+        const size_t eq = line.rfind('=');
+        if (eq == std::string_view::npos || !ContainsText(line.substr(eq), "atoms")) continue;
+        const std::string_view count = TrimView(line.substr(eq + 1));
+        const std::optional<int> n = ParseInt(count.substr(0, count.find(' ')));
+        if (!n || *n <= 0) continue;
+        at = i;
+        return size_t(*n);
+    }
+    return 0;
+}
+
+// Holds the final block to the count the output states: a block that lists
+// the stated atoms more than once (the same atoms again) keeps one copy and
+// adds a note; any other count than the stated one gives why the output is
+// refused ("" when it may load).
+std::string HoldToStatedAtoms(const Lines& lines, size_t title, OutputAtoms& atoms, StringList& notes) {
+    size_t at = 0;
+    const size_t n = StatedMopacAtoms(lines, at), m = atoms.Element.size();
+    if (n == 0 || m == n) return {};
+    bool copies = m > n && m % n == 0;
+    for (size_t i = n; copies && i < m; ++i)
+        copies = atoms.Element[i] == atoms.Element[i % n] && atoms.X[i] == atoms.X[i % n] &&
+                 atoms.Y[i] == atoms.Y[i % n] && atoms.Z[i] == atoms.Z[i % n];
+    if (!copies)
+        return "Warning: MOPAC output: the final geometry block (Line " + IntToStr(int64_t(title) + 1) + ") holds " +
+               IntToStr(int64_t(m)) + " atoms, but the output states " + IntToStr(int64_t(n)) + " (Line " +
+               IntToStr(int64_t(at) + 1) + ").";
+    for (auto* v : {&atoms.X, &atoms.Y, &atoms.Z}) v->resize(n);
+    atoms.Element.resize(n);
+    notes.push_back("Warning: MOPAC output: the final geometry block (Line " + IntToStr(int64_t(title) + 1) +
+                    ") lists its " + IntToStr(int64_t(n)) + " atoms " + IntToStr(int64_t(m / n)) +
+                    " times: one copy was taken.");
+    return {};
+}
+
 void ApplyDipole(Session& s, const Dipole& d) {
     GamessState& g = s.Gamess;
     g.DipoleLoaded = d.Found;
@@ -617,6 +658,10 @@ void LoadMOPACOutput4OptGeometry(Session& s) {
     } catch (const MopacUnusable& u) {
         return RefuseOutput(s, frame, entry, {u.Why});
     }
+    StringList countNotes;
+    if (std::string why = HoldToStatedAtoms(lines, title, g.Atoms, countNotes); !why.empty())
+        return RefuseOutput(s, frame, entry, {why});
+    for (const std::string& note : countNotes) s.log.Add(note);
     if (!CommitOutput(s, frame, row, entry, std::move(g.Atoms))) return;
     // After a job of the MOPAC window the caption goes on naming the structure
     // file the job was made from; Save stays off so that the optimised

@@ -330,6 +330,18 @@ StringList CouplingLines(const std::vector<std::vector<double>>& j, const std::v
     return out;
 }
 
+namespace {
+
+// The lines a coupling block of `n` atoms spans from its first row: the rows
+// of every block of five columns and a title line between blocks.
+size_t CouplingBlockLines(size_t n) {
+    size_t lines = 0;
+    for (size_t col0 = 0; col0 < n; col0 += 5) lines += (n - col0) + (col0 > 0 ? 1 : 0);
+    return lines;
+}
+
+}  // namespace
+
 void LoadGaussianOutput4NMRShielding(Session& s) {
     const OutputReaderRow& row = OutputReader("LoadGaussianOutput4NMRShielding");
     s.Nmr.NMRTensorFound = false;
@@ -348,14 +360,21 @@ void LoadGaussianOutput4NMRShielding(Session& s) {
             g = k;
             break;
         }
-    // The coupling block: the last "spin-spin coupling J" line after the shieldings.
+    // The coupling block: the last "spin-spin coupling J" line after the
+    // shieldings; the coupling section has begun where any of its
+    // contributions follows them.
     size_t jLine = lines.size();
+    bool couplingBegun = false;
     if (g < lines.size())
-        for (size_t k = lines.size(); k-- > g;)
-            if (ContainsText(lines[k], "spin-spin coupling J")) {
+        for (size_t k = lines.size(); k-- > g;) {
+            const std::string_view line = lines[k];
+            couplingBegun = couplingBegun || ContainsText(line, "spin-spin coupling") ||
+                            ContainsText(line, "contribution to J") || ContainsText(line, "contribution to K");
+            if (ContainsText(line, "spin-spin coupling J")) {
                 jLine = k;
                 break;
             }
+        }
     if (version == GaussianVersion::None) s.log.Add(std::string(row.NotContained));
     if (g == lines.size()) {
         s.log.Add(std::string(kNoTensor));
@@ -369,14 +388,26 @@ void LoadGaussianOutput4NMRShielding(Session& s) {
     ShieldingEntries entries;
     std::vector<std::vector<double>> coupling;
     std::string why;
-    const bool found = jLine < lines.size();
+    bool found = jLine < lines.size();
     const bool parsed = ParseGaussianOrientation(lines, atoms, notes, why);
     for (const std::string& line : notes) s.log.Add(line);
     const size_t n = atoms.Element.size();
     if (!parsed ||
-        (n > 0 && !ParseGaussianNMRShielding(lines, g, n, version == GaussianVersion::Standard, entries, why)) ||
-        (n > 0 && found && !ParseCouplingBlock(lines, jLine + 2, n, coupling, why)))
+        (n > 0 && !ParseGaussianNMRShielding(lines, g, n, version == GaussianVersion::Standard, entries, why)))
         return RefuseOutput(s, frame, entry, {why});
+    // A file that ends inside the coupling section (before its J block or
+    // within it) keeps its shieldings; the couplings are left out, and the
+    // worksheet says so. A bad line inside a whole block refuses the file.
+    std::string cutNote;
+    if (n > 0 && found && !ParseCouplingBlock(lines, jLine + 2, n, coupling, why)) {
+        if (jLine + 2 + CouplingBlockLines(n) < lines.size()) return RefuseOutput(s, frame, entry, {why});
+        found = false;
+        cutNote = "Warning: The spin-spin coupling J block (" + LineNo(jLine) +
+                  ") was cut off by the end of the file: the shieldings are loaded, the couplings are not.";
+    } else if (!found && couplingBegun) {
+        cutNote = "Warning: The spin-spin coupling section was cut off by the end of the file before its J block: "
+                  "the shieldings are loaded, the couplings are not.";
+    }
     if (!CommitNmrAtoms(s, frame, row, entry, std::move(atoms))) return;
     NmrTables& t = s.Nmr;
     t.NMRTensorFound = found;
@@ -389,6 +420,7 @@ void LoadGaussianOutput4NMRShielding(Session& s) {
         t.NMRCouplingLines = CouplingLines(t.NMRTensor, symbol);
         s.log.Add("Done");
     }
+    if (!cutNote.empty()) s.log.Add(cutNote);
     CloseOutputReader(s);
 }
 

@@ -194,6 +194,20 @@ std::string ReadMsmsFaces(std::string_view text, size_t vertexCount, const std::
     return {};
 }
 
+std::string MsmsCountProblem(std::string_view text, size_t found, const std::string& fileName, const char* what) {
+    MsmsLineWalker w(text, false);
+    std::string_view line;
+    for (int k = 0; k < 3; ++k)
+        if (!w.Next(line)) return MsmsTooShort(fileName, 3);
+    const std::string_view counts = TrimView(line);
+    const std::optional<int64_t> stated = ParseInt64(counts.substr(0, counts.find_first_of(" \t")));
+    if (!stated || *stated < 0)
+        return MsmsBadLine(fileName, 3, line, (std::string("MSMS's count line (the number of ") + what + " first)").c_str());
+    if (uint64_t(*stated) == found) return {};
+    return fileName + ": the count line states " + std::to_string(*stated) + " " + what + ", but the file holds " +
+           std::to_string(found) + ".";
+}
+
 void CommitMsmsSurface(StyleState& st, MenuState& menu, MsmsSurface&& surface, bool faces) {
     st.PAAVertexCount = int(surface.X.size());
     st.PAAVertexX = std::move(surface.X);
@@ -230,7 +244,9 @@ bool ParseMsmsOutput(Session& s, const fs::path& folder) {
         why = "The MSMS face file " + facePath.string() + " cannot be read.";
     else {
         why = ReadMsmsVertices(vert, 3, PlacementOf(s.Scene.Styles), vertPath.string(), surface);
+        if (why.empty()) why = MsmsCountProblem(vert, surface.X.size(), vertPath.string(), "vertices");
         if (why.empty()) why = ReadMsmsFaces(face, surface.X.size(), facePath.string(), surface);
+        if (why.empty()) why = MsmsCountProblem(face, surface.V1.size(), facePath.string(), "triangles");
     }
     if (!why.empty()) {
         why += " The molecular surface was left as it was.";

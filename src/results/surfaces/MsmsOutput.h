@@ -46,6 +46,12 @@ std::string ReadMsmsVertices(std::string_view text, int headerLines, const MsmsP
 std::string ReadMsmsFaces(std::string_view text, size_t vertexCount, const std::string& fileName,
                           MsmsSurface& out);
 
+// Holds the records read from an MSMS vertex or face file (`text`) to the
+// count its third line, MSMS's count line, states first: "" when they agree;
+// else why not, naming `fileName`, the count stated and the count found
+// (`what`: "vertices" or "triangles"), or saying that line 3 is no count line.
+std::string MsmsCountProblem(std::string_view text, size_t found, const std::string& fileName, const char* what);
+
 // Moves a surface into the vertex set; with `faces` false the triangles of an
 // earlier run are kept. Enables the surface styles and their properties item.
 void CommitMsmsSurface(StyleState& st, MenuState& menu, MsmsSurface&& surface, bool faces);
@@ -57,7 +63,8 @@ std::filesystem::path MsmsJobFolder(const Session& s);
 // Reads "Vexil.vert" and "Vexil.face" of `folder` (three header lines each)
 // with the expansion and translation of MsmsParam1..4 and commits them. False,
 // with a message box and a worksheet line and nothing changed, when either
-// file is missing or bad.
+// file is missing or bad or holds more or fewer records than its count line
+// states.
 bool ParseMsmsOutput(Session& s, const std::filesystem::path& folder);
 
 // The volume and area lines of a report: the line after the first that holds

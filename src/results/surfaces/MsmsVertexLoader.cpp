@@ -39,7 +39,8 @@ bool LoadMsmsVertexFile(Session& s, const std::string& file) {
         return false;
     }
     MsmsSurface surface;
-    const std::string why = ReadMsmsVertices(text, 3, MsmsPlacement{}, file, surface);
+    std::string why = ReadMsmsVertices(text, 3, MsmsPlacement{}, file, surface);
+    if (why.empty()) why = MsmsCountProblem(text, surface.X.size(), file, "vertices");
     if (!why.empty()) {
         s.prompt().Message(why + " The molecular surface was left as it was.");
         return false;

@@ -12,8 +12,9 @@ struct Session;
 // Loads `file`: its first line must hold "MSMS" and its second "#vertex" (any
 // letter case), the third is MSMS's count line, then one vertex a line. A
 // file that fails the header test gives "Please select MSMS vertex file"; a
-// bad vertex line a message naming the file and line. In both cases nothing
-// changes. True when loaded.
+// bad vertex line a message naming the file and line, and a file holding
+// more or fewer vertex lines than its count line states a message naming the
+// file and both counts. In every such case nothing changes. True when loaded.
 bool LoadMsmsVertexFile(Session& s, const std::string& file);
 
 // TMainForm.LoadMSMSvert1Click: the open dialog, then LoadMsmsVertexFile.

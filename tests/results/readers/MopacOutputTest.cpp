@@ -132,6 +132,44 @@ TEST(MopacOutput, FailedRunsKeepTheModel) {
               "*** Calculation was abnormally terminated. ***\r\nTOTAL JOB TIME:             0.02 SECONDS");
 }
 
+TEST(MopacOutput, TheFinalBlockIsHeldToTheStatedAtomCount) {
+    vxtest::MopacRun r;
+    r.Atoms = kMopacWater;
+    r.StatedAtoms = 3;
+    const std::string good = r.Text();
+    // The final block's atom lines, and the text with them listed twice.
+    const size_t first = good.find("   1    O", good.rfind("CARTESIAN COORDINATES"));
+    const size_t end = good.find("\n\n", first) + 1;
+    const std::string atoms = good.substr(first, end - first);
+    const auto with = [&](const std::string& block) { return good.substr(0, first) + block + good.substr(end); };
+    std::string moved = atoms;
+    moved.replace(moved.find("0.925546782"), 11, "0.925546783");
+    struct Case {
+        const char* name;
+        std::string text;
+        int atoms;         // 2: refused (the start model stays)
+        const char* line;  // logged
+    } cases[] = {
+        {"as stated", good, 3, "Done"},
+        {"doubled", with(atoms + atoms), 3,
+         "Warning: MOPAC output: the final geometry block (Line 55) lists its 3 atoms 2 times: one copy was taken."},
+        {"doubled with another atom", with(atoms + moved), 2,
+         "Warning: MOPAC output: the final geometry block (Line 55) holds 6 atoms, but the output states 3 (Line 44)."},
+        {"one atom short", with(atoms.substr(0, atoms.rfind("   3    H"))), 2,
+         "Warning: MOPAC output: the final geometry block (Line 55) holds 2 atoms, but the output states 3 (Line 44)."},
+    };
+    for (const Case& c : cases) {
+        MopacOutSession m;
+        m.Start();
+        m.Drop(c.text);
+        EXPECT_EQ(m.s.Mol.MaxAtmNum, c.atoms) << c.name;
+        EXPECT_TRUE(m.Logged(c.line)) << c.name << ": " << c.line;
+        if (c.atoms == 3) {
+            EXPECT_DOUBLE_EQ(m.s.Mol.LongY[2], 0.925546782) << c.name;
+        }
+    }
+}
+
 TEST(MopacOutput, TerminationMessagesAreLoggedWithAWarning) {
     MopacOutSession m;
     vxtest::MopacRun r;

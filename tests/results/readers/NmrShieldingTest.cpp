@@ -120,6 +120,53 @@ TEST(NmrShielding, MenuCommandFillsTheViewerTables) {
     EXPECT_TRUE(t.s.Menu.Enabled("NMRDataViewer1"));
 }
 
+TEST(NmrShielding, AnOutputCutInsideItsCouplingSectionKeepsItsShieldingsAndSaysSo) {
+    const std::string whole = vxtest::ReadAll(vxtest::TestData("gaussian_nmr_water.log"));
+    ASSERT_FALSE(whole.empty());
+    const auto upTo = [&](const std::string& marker, size_t extra) { return whole.substr(0, whole.find(marker) + extra); };
+    const std::string jCut = "was cut off by the end of the file: the shieldings are loaded, the couplings are not.";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* note;  // the worksheet's line on the cut, or nullptr
+    } cases[] = {
+        {"whole", whole, nullptr},
+        {"in the Fermi contact block", upTo("      2 -0.712000D+02", 0),
+         "Warning: The spin-spin coupling section was cut off by the end of the file before its J block: "
+         "the shieldings are loaded, the couplings are not."},
+        {"after the J heading", upTo("                1             2             3\n      1  0.000000D+00\n      2 -0.7025", 0),
+         nullptr},
+        {"inside a row of the J block", upTo("      3 -0.702500D+02", 15), nullptr},
+        {"after a whole row of the J block", upTo("      3 -0.702500D+02", 0), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NmrSession t;
+        vxtest::WriteText(t.home / "nmr.log", c.text);
+        t.Run(LoadGaussianOutput4NMRShielding, t.home / "nmr.log");
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
+        EXPECT_EQ(t.s.Nmr.NMRShielding.size(), 0u);
+        EXPECT_EQ(t.s.Nmr.NMRHShielding, (std::vector<double>{31.621, 31.621}));
+        const bool isWhole = std::string(c.name) == "whole";
+        EXPECT_EQ(t.s.Nmr.NMRTensorFound, isWhole);
+        if (isWhole) {
+            EXPECT_EQ(t.s.Nmr.NMRCouplingLines, (StringList{"    2 :     3       -9.610000"}));
+            continue;
+        }
+        EXPECT_TRUE(t.s.Nmr.NMRCouplingLines.empty());
+        const std::string note = c.note ? c.note : "Warning: The spin-spin coupling J block (Line 41) " + jCut;
+        EXPECT_TRUE(t.Logged(note)) << note;
+    }
+    // A bad line inside a whole J block refuses the output.
+    NmrSession t;
+    std::string garbled = whole;
+    garbled.replace(garbled.find("-0.961000D+01"), 13, "-0.96x000D+01");
+    vxtest::WriteText(t.home / "bad.log", garbled);
+    t.Run(LoadGaussianOutput4NMRShielding, t.home / "bad.log");
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, 0);
+    EXPECT_TRUE(t.s.Nmr.NMRHShielding.empty());
+}
+
 // ---- the coupling block --------------------------------------------------------
 
 double J(size_t j, size_t q) { return double((j * 37 + q * 11) % 53) * 1.25 - 30; }

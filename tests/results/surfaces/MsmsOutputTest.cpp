@@ -77,7 +77,7 @@ TEST(MsmsOutput, ReadsColumnsAppliesPlacementAndEnablesTheStyles) {
 
 TEST(MsmsOutput, HeaderOnlyFilesGiveAnEmptySurfaceAndCrlfReads) {
     MsmsOutSession f;
-    f.Write(kMsmsOutHeader, kMsmsOutFaceHeader);
+    f.Write("MSMS\n#vertex\n      0      1  3.00  1.50\n", "MSMS\n#faces\n      0      1  3.00  1.50\n\n");
     ASSERT_TRUE(ParseMsmsOutput(f.s, f.home.path()));
     EXPECT_EQ(f.s.Scene.Styles.PAAVertexCount, 0);
     EXPECT_TRUE(f.s.Scene.Styles.PAAVertexX.empty());
@@ -110,6 +110,16 @@ TEST(MsmsOutput, BadFilesNameFileAndLineAndLeaveTheSurface) {
         {"face not a number", kMsmsOutHeader + kMsmsOutVerts, kMsmsOutFaceHeader + "     1    1.5      2\n",
          "Vexil.face, line 4:"},
         {"vertex file of two lines", "a\nb\n", kMsmsOutFaceHeader, "Vexil.vert holds fewer than 3 lines"},
+        {"fewer vertices than stated", kMsmsOutHeader + kMsmsOutVerts.substr(0, kMsmsOutVerts.find('\n') + 1),
+         kMsmsOutFaceHeader, "Vexil.vert: the count line states 2 vertices, but the file holds 1."},
+        {"more vertices than stated", kMsmsOutHeader + kMsmsOutVerts + kMsmsOutVerts, kMsmsOutFaceHeader,
+         "Vexil.vert: the count line states 2 vertices, but the file holds 4."},
+        {"fewer triangles than stated", kMsmsOutHeader + kMsmsOutVerts, kMsmsOutFaceHeader,
+         "Vexil.face: the count line states 1 triangles, but the file holds 0."},
+        {"more triangles than stated", kMsmsOutHeader + kMsmsOutVerts, kMsmsOutFaceHeader + kMsmsOutFaces + kMsmsOutFaces,
+         "Vexil.face: the count line states 1 triangles, but the file holds 2."},
+        {"face count line not a number", kMsmsOutHeader + kMsmsOutVerts, "MSMS\n#faces\n-1\n" + kMsmsOutFaces,
+         "Vexil.face, line 3: \"-1\" is not MSMS's count line (the number of triangles first)."},
     };
     for (const Case& c : cases) {
         MsmsOutSession f;
@@ -120,6 +130,25 @@ TEST(MsmsOutput, BadFilesNameFileAndLineAndLeaveTheSurface) {
         EXPECT_NE(f.s.scripted().messages[0].find(c.expected), std::string::npos)
             << c.name << ": " << f.s.scripted().messages[0];
     }
+}
+
+TEST(MsmsOutput, AJobsFaceFileCutShortIsRefused) {
+    std::vector<fs::path> folders = {vxtest::TestData("bad/msms-face-count-3-holds-1")};
+    const fs::path repro = vxtest::SharedData("bad/msms-job-face-count-4-holds-2");
+    if (fs::exists(repro)) folders.push_back(repro);
+    for (const fs::path& folder : folders) {
+        MsmsOutSession f;
+        const std::string vert = vxtest::ReadAll(folder / "Vexil.vert"), face = vxtest::ReadAll(folder / "Vexil.face");
+        EXPECT_FALSE(ParseMsmsOutput(f.s, folder)) << folder;
+        EXPECT_TRUE(f.Untouched()) << folder;
+        ASSERT_EQ(f.s.scripted().messages.size(), 1u) << folder;
+        const std::string& m = f.s.scripted().messages[0];
+        EXPECT_EQ(m.rfind((folder / "Vexil.face").string() + ": the count line states ", 0), 0u) << m;
+        EXPECT_TRUE(f.s.log.Contains(m));
+        EXPECT_EQ(vxtest::ReadAll(folder / "Vexil.vert"), vert);
+        EXPECT_EQ(vxtest::ReadAll(folder / "Vexil.face"), face);
+    }
+    if (!fs::exists(repro)) GTEST_SKIP() << "shared data folder absent: only the own fixture was tried";
 }
 
 TEST(MsmsOutput, MissingFilesLeaveTheSurface) {

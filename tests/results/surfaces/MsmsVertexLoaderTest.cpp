@@ -2,6 +2,8 @@
 // and bad files that change nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestSupport.h"
 #include "results/surfaces/MsmsVertexLoader.h"
 #include "session/Session.h"
@@ -92,4 +94,57 @@ TEST(MsmsVertexLoader, AFileWithoutTheHeaderIsRefused) {
     LoadMSMSvert1Click(f.s);  // cancelled: nothing at all
     EXPECT_EQ(f.s.scripted().messages.size(), 1u);
     EXPECT_TRUE(f.Untouched());
+}
+
+TEST(MsmsVertexLoader, AFileHoldingMoreOrFewerVerticesThanItsCountLineIsRefused) {
+    MsmsVertSession f;
+    const std::string vertex = "    1.000     2.000     3.000     1.000     0.000     0.000\n";
+    const std::string header = "# MSMS\n#vertex #sphere density probe_r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;  // after the file's name
+    } cases[] = {
+        {"short", header + "      3      1  3.00  1.50\n" + vertex + vertex,
+         ": the count line states 3 vertices, but the file holds 2."},
+        {"long", header + "      1      1  3.00  1.50\n" + vertex + vertex,
+         ": the count line states 1 vertices, but the file holds 2."},
+        {"count line not a number", header + "  many\n" + vertex,
+         ", line 3: \"  many\" is not MSMS's count line (the number of vertices first)."},
+    };
+    for (const Case& c : cases) {
+        f.s.scripted().messages.clear();
+        const std::string file = (f.home / "cut.vert").string();
+        vxtest::WriteText(file, c.text);
+        EXPECT_FALSE(LoadMsmsVertexFile(f.s, file)) << c.name;
+        EXPECT_TRUE(f.Untouched()) << c.name;
+        EXPECT_EQ(f.s.scripted().messages,
+                  std::vector<std::string>{file + c.message + " The molecular surface was left as it was."})
+            << c.name;
+    }
+}
+
+TEST(MsmsVertexLoader, CutCopiesOfARealVertexFileAreRefused) {
+    std::vector<std::filesystem::path> files = {vxtest::TestData("bad/msms-vertex-count-3-holds-1.vert")};
+    const std::filesystem::path repro = vxtest::SharedData("bad/msms-vertex-count-4-holds-2.vert");
+    if (std::filesystem::exists(repro)) files.push_back(repro);
+    MsmsVertSession f;
+    // The real 642-vertex file cut after 10, 50 and 90 % of its bytes.
+    const std::string whole = vxtest::ReadAll(vxtest::SharedData("msms/gly.vert"));
+    for (const int percent : {10, 50, 90}) {
+        if (whole.empty()) break;
+        std::string cut = whole.substr(0, whole.size() * size_t(percent) / 100);
+        cut.erase(cut.rfind('\n') + 1);
+        files.push_back(f.home / ("gly-" + std::to_string(percent) + ".vert"));
+        vxtest::WriteText(files.back(), cut);
+    }
+    for (const auto& file : files) {
+        f.s.scripted().messages.clear();
+        EXPECT_FALSE(LoadMsmsVertexFile(f.s, file.string())) << file;
+        EXPECT_TRUE(f.Untouched()) << file;
+        ASSERT_EQ(f.s.scripted().messages.size(), 1u) << file;
+        EXPECT_EQ(f.s.scripted().messages[0].rfind(file.string() + ": the count line states ", 0), 0u)
+            << f.s.scripted().messages[0];
+    }
+    if (!std::filesystem::exists(repro)) GTEST_SKIP() << "shared data folder absent: only the own fixture was tried";
 }
