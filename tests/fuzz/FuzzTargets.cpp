@@ -59,6 +59,13 @@ namespace vxfuzz {
 
 namespace fs = std::filesystem;
 
+namespace {
+bool gLastInputLoaded = false;
+}  // namespace
+
+bool LastInputLoaded() { return gLastInputLoaded; }
+void NoteInputLoaded(bool loaded) { gLastInputLoaded = loaded; }
+
 // The model's arrays agree with its counts and with each other: "" when so.
 std::string ModelProblem(const vx::Molecule& m) {
     const int n = m.MaxAtmNum;
@@ -172,12 +179,14 @@ std::string RunPdbInput(const uint8_t* data, size_t size, const fs::path& dir) {
     const vx::Molecule before = s.Mol;
     const std::string caption = s.Load.MainCaption;
     s.Load.CurrentFileName = input.string();
+    gLastInputLoaded = false;
     vx::SelectLoadEngine(s);
     if (s.Load.SaveFileName != input.string()) {
         if (!(s.Mol == before)) return "a refused file changed the model";
         if (s.Load.MainCaption != caption) return "a refused file changed the caption";
         return "";
     }
+    gLastInputLoaded = true;
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
     vx::CompleteMissingBonds1Click(s);
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after Missing Bonds: " + p;
@@ -192,6 +201,7 @@ std::string RunPesScanInput(const uint8_t* data, size_t size, const fs::path& di
     const vx::Molecule before = s.Mol;
     const fs::path list = dir / "home" / "PDB" / "PESResults" / "PESResultsList.txt";
     s.Load.CurrentFileName = input.string();
+    gLastInputLoaded = false;
     vx::LoadGAMESS_PESScan(s);
     const vx::FrameState& f = s.Frames;
     if (s.Mol == before) {
@@ -199,6 +209,7 @@ std::string RunPesScanInput(const uint8_t* data, size_t size, const fs::path& di
         if (fs::exists(list)) return "a refused file wrote point files";
         return "";
     }
+    gLastInputLoaded = true;
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
     if (f.PESEnergyList.size() != f.PESLines.size()) return "not one energy per point";
     for (const std::string& e : f.PESEnergyList)
@@ -236,6 +247,7 @@ std::string RunCheckpointInput(const uint8_t* data, size_t size, const fs::path&
     const vx::Molecule before = s.Mol;
     const fs::path points = dir / "home" / "PDB" / "IRCResults";
     s.scripted().fileNames.push_back(input.string());
+    gLastInputLoaded = false;
     if (kind == 0) vx::LoadGaussianFChk4Geometry(s);
     if (kind == 1) vx::LoadGaussianFChk4IRC(s);
     if (kind == 2) vx::LoadGaussianFChk4Trajectory(s);
@@ -245,6 +257,7 @@ std::string RunCheckpointInput(const uint8_t* data, size_t size, const fs::path&
         if (fs::exists(points / "IRC_CrossRef.txt")) return "a refused file wrote point files";
         return "";
     }
+    gLastInputLoaded = true;
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
     if (kind == 1) {
         const vx::IrcTables& t = s.Irc;
@@ -285,6 +298,7 @@ std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, 
     if (!LoadGoodModel(s, dir)) return "the good model did not load";
     const vx::Molecule before = s.Mol;
     s.scripted().fileNames.push_back(input.string());
+    gLastInputLoaded = false;
     if (kind == 0) vx::LoadGaussianCube4MO(s);
     if (kind == 1) vx::LoadGaussianCube4ElDens(s);
     if (kind == 2) vx::LoadGaussianCube4ElPot(s);
@@ -295,6 +309,7 @@ std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, 
             return "a refused file changed the grids";
         return "";
     }
+    gLastInputLoaded = true;
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
     const size_t points = size_t(o.CubeNX) * size_t(o.CubeNY) * size_t(o.CubeNZ);
     if (kind == 0 && (o.CubeMOIndex.empty() || o.CubeMOGrid.size() != points * o.CubeMOIndex.size()))
@@ -324,6 +339,7 @@ std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::path& d
         return vx::SavePreferences1Click(s);
     };
     vx::Session first{dir / "home"}, second{dir / "home"}, third{dir / "home"};
+    gLastInputLoaded = false;
     if (!start(first)) return "";  // a file that cannot be written is reported, not tested here
     if (!start(second)) return "the saved file could not be saved again";
     vx::ReadStartupSettings(third);
@@ -334,6 +350,7 @@ std::string RunSettingsInput(const uint8_t* data, size_t size, const fs::path& d
             return "[" + k.Section + "] " + k.Key + " read back as \"" + b + "\" after saving \"" + a + "\"";
         if (b != c) return "[" + k.Section + "] " + k.Key + " changed by a second save: \"" + b + "\" -> \"" + c + "\"";
     }
+    gLastInputLoaded = true;
     return "";
 }
 
@@ -576,7 +593,10 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
     const vx::Molecule before = s.Mol;
     const std::string caption = s.Load.MainCaption;
     const auto files = detail::Listing(dir / "home");
+    gLastInputLoaded = false;
     detail::RunRoad(s, road, input, text);
+    // The punch groups change no model: their groups are what they load.
+    gLastInputLoaded = !(s.Mol == before) || s.Gamess.HessGroupLoaded || s.Gamess.VecGroupLoaded;
     if (s.Mol == before) {
         if (detail::StructureRoad(road)) {
             if (detail::Listing(dir / "home") != files) return "a refused file wrote files";
@@ -659,6 +679,9 @@ std::string RunPanelFileInput(PanelFile which, const uint8_t* data, size_t size,
         case PanelFile::Def: vx::LoadDefFile(*f); break;
         case PanelFile::Rsq: vx::LoadRsqFile(*f); break;
     }
+    gLastInputLoaded = which == PanelFile::Nbf   ? !f->NonBondedFP_List.empty()
+                       : which == PanelFile::Def ? !f->Paired1.empty() || !s.Fmo.preFMO_FragName.empty()
+                                                 : f->FMOResSeqLoaded;
     const vx::Molecule& m = s.Mol;
     if (std::string p = ModelProblem(m); !p.empty()) return "after the load: " + p;
     const size_t n = size_t(m.MaxAtmNum);
@@ -697,6 +720,7 @@ std::string RunLevelsInput(const uint8_t* data, size_t size, const fs::path& dir
     const std::vector<double> levels = s.Orbitals.MOLevelEnergy;
     const std::vector<double> energies = s.Orbitals.MOEnergy;
     s.scripted().fileNames.push_back(input.string());
+    gLastInputLoaded = false;
     if (gamess) vx::LoadGamessLevels(s, vx::Spin::Alpha);
     else vx::LoadGaussianLevels(s, vx::Spin::Alpha);
     const vx::OrbitalState& o = s.Orbitals;
@@ -707,6 +731,7 @@ std::string RunLevelsInput(const uint8_t* data, size_t size, const fs::path& dir
         if (!(s.Mol == before)) return "a refused output changed the model";
         return "";
     }
+    gLastInputLoaded = true;
     const std::vector<double>& e = o.MOLevelEnergy;
     if (e.empty()) return "an accepted output gave no levels";
     if (f.ScrollBar1.Max != int(e.size())) return "the MO bar does not fit the levels";
@@ -747,6 +772,7 @@ std::string RunCubeListInput(const uint8_t* data, size_t size, const fs::path& d
     f.DropFiles({input.string(), good.string()});
     f.Button1Click();
     const vx::OrbitalState& o = s.Orbitals;
+    gLastInputLoaded = !f.CubeListLoadFailed;
     if (f.CubeListLoadFailed && f.Selected.size() == 2 && f.Selected[0]) {
         if (!(s.Mol == before)) return "an input refused first changed the model";
         if (!o.CubeMOGrid.empty() || !o.CubeMOIndex.empty()) return "an input refused first left orbitals";
@@ -799,10 +825,12 @@ std::string RunOutputDifferenceInput(const uint8_t* data, size_t size, const fs:
     vx::Session s{dir / "home"};
     if (!LoadGoodModel(s, dir)) return "the good model did not load";
     const vx::Molecule before = s.Mol;
+    const std::string caption = s.Load.MainCaption;
     vx::OutputDifferenceForm f(s);
     f.Edit1 = good.string();
     f.Edit2 = input.string();
     f.Button1Click();
+    gLastInputLoaded = s.Load.MainCaption != caption;  // the caption names the first output after a difference
     const vx::FmoAnalysisData& d = s.FmoData;
     if (d.PIEDANumFrag != 3) return "the first output's fragments were not kept";
     if (std::string p = detail::TableProblem(s); !p.empty()) return p;
@@ -833,6 +861,7 @@ std::string RunFragmentReadBackInput(const uint8_t* data, size_t size, const fs:
     const vx::Molecule before = s.Mol;
     vx::ParseGamessOutput4FMOFrag(s);
     const vx::Molecule& m = s.Mol;
+    gLastInputLoaded = !(m == before);
     if (s.Fmo.FragOptRunning && !(m == before)) return "a refused output moved atoms";
     if (m.MaxAtmNum != before.MaxAtmNum) return "the read-back changed the atom count";
     for (int a : {0, 5, 6, 7, 8, 9})
@@ -883,6 +912,7 @@ std::string RunMopac6OrbitalInput(const uint8_t* data, size_t size, const fs::pa
         return l.starts_with("Molecular Orbitals from #");
     });
     const vx::OrbitalState& o = s.Orbitals;
+    gLastInputLoaded = accepted;
     if (!accepted) {
         if (o.NumAO != before.NumAO || o.MOCoef != before.MOCoef || o.MOEnergy != before.MOEnergy ||
             o.MOSymmetry != before.MOSymmetry || o.MOAtomAORows != before.MOAtomAORows ||
@@ -910,10 +940,12 @@ std::string RunSecondMoleculeInput(const uint8_t* data, size_t size, const fs::p
     vx::Session s{dir / "home"};
     if (!LoadGoodModel(s, dir)) return "the good model did not load";
     const vx::Molecule before = s.Mol;
+    gLastInputLoaded = false;
     if (!vx::LoadAndMergeSecond(s, input.string())) {
         if (!(s.Mol == before)) return "a refused second molecule changed the model";
         return "";
     }
+    gLastInputLoaded = true;
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the merge: " + p;
     if (s.Mol.MaxAtmNum <= before.MaxAtmNum) return "the merge added no atom";
     for (size_t a = 0; a < size_t(before.MaxAtmNum); ++a)

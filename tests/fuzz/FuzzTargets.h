@@ -68,6 +68,34 @@
 //   ".pdb" file appended to it. A refused file leaves the model exactly as it
 //   was; an accepted one gives a consistent model that keeps the good
 //   model's atoms first and adds at least one.
+// - The MSMS surface: the input as a vertex file loaded by Tools > "Load
+//   MSMS vertex", or as an MSMS job's face file (the bytes before a form
+//   feed, where there is one, as its vertex file) read back after the job,
+//   each over an earlier surface. A refused file leaves the surface and its
+//   items as they were and says why once; an accepted one holds the vertices
+//   and triangles the count lines state, every triangle on them.
+// - The probe-atom results folder: a folder of three probe positions, its
+//   list and inputs, with the input as its vertex file, its list or output
+//   2, read by the Gaussian visualiser (steric, then donor-acceptor) or the
+//   NEDA visualiser. A refused reading changes nothing; an accepted one
+//   shows one vertex per line of the vertex file, with values and colours
+//   that fit them and scaled values on the 0..10 ramp.
+// - The MOPAC job's verdict on its output: a normal run ends with its
+//   closing lines and has no messages; any other names why, a line each.
+// - The file-to-file PDB tools on the input: "Delete TER Serial Number" and
+//   "Make Serial Number Serial" keep every atom, numbered 1, 2, 3, ...;
+//   "Extract MODEL" gives one model per MODEL line; "Translate PDB to Center"
+//   moves every atom by one vector and writes coordinates that read back in
+//   their columns; the Xleap name converter keeps the file line for line.
+// - The PDB reading of the hydrogen tools (protein, nucleic acid) and of
+//   point mutation: a file they refuse leaves nothing to save; a new file's
+//   records are numbered from 1 with coordinates that are numbers, keeps
+//   every atom read (plus the hydrogens added), and a mutation changes only
+//   its residue. The Gaussian/AMBER utility writes one line of one width
+//   per atom record read, or nothing. The TINKER force-field input maker
+//   (PDB1 before a form feed, PDB2 after it) writes a coordinate file that
+//   holds the atoms its first line states, PDB1's, bonded only among them,
+//   or no file at all.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +116,16 @@ enum class Road {
 
 // The files an FMO panel loads through its buttons.
 enum class PanelFile { Nbf, Def, Rsq };
+
+// Whether the reader of the last run loaded its input (rather than refusing
+// it). The corpus test holds every target to a seed of its own that loads,
+// so that the fuzzing starts from inputs that reach the reader's whole work.
+bool LastInputLoaded();
+// Set by the runners.
+void NoteInputLoaded(bool loaded);
+
+// The file of a probe-atom results folder an input stands for.
+enum class ProbeFile { Vertices, List, GaussianOutput, NedaOutput };
 
 // Each runner returns "" when the program handled the input soundly, else what went wrong.
 std::string RunPdbInput(const uint8_t* data, size_t size, const fs::path& dir);
@@ -111,6 +149,21 @@ std::string RunOutputDifferenceInput(const uint8_t* data, size_t size, const fs:
 std::string RunFragmentReadBackInput(const uint8_t* data, size_t size, const fs::path& dir);
 std::string RunMopac6OrbitalInput(const uint8_t* data, size_t size, const fs::path& dir);
 std::string RunSecondMoleculeInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunMsmsVertexInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunMsmsJobInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunProbeResultsInput(ProbeFile which, const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunProbeVerticesInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunProbeListInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunProbeGaussianOutputInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunProbeNedaOutputInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunMopacVerdictInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunPdbToolsInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunAmberUtilityInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunTinkerForceFieldInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunHydrogensInput(bool nucleic, const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunProteinHydrogensInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunNucleicHydrogensInput(const uint8_t* data, size_t size, const fs::path& dir);
+std::string RunPointMutationInput(const uint8_t* data, size_t size, const fs::path& dir);
 
 }  // namespace vxfuzz
 

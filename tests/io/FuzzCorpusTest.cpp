@@ -11,18 +11,27 @@ namespace {
 
 using Runner = std::function<std::string(const uint8_t*, size_t, const std::filesystem::path&)>;
 
+// scripts/test runs each target from its corpus with -max_len=16384: a
+// longer seed reaches the target cut at that length.
+constexpr size_t kTestPassMaxLen = 16384;
+
+// Every seed through the runner; at least one seed the test pass keeps whole
+// must load, so that the fuzzing starts from the reader's whole work and not
+// only from its first refusal.
 void RunCorpus(const std::string& target, const Runner& run) {
     const auto corpus = std::filesystem::path(VEXIL_TEST_DATA) / ".." / "fuzz" / "corpus" / target;
     vxtest::TempDir dir;
-    int files = 0;
+    int files = 0, loaded = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (!entry.is_regular_file()) continue;
         const std::string bytes = vxtest::ReadAll(entry.path());
         EXPECT_EQ(run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), dir.path()), "")
             << entry.path().filename().string();
         ++files;
+        loaded += vxfuzz::LastInputLoaded() && bytes.size() <= kTestPassMaxLen;
     }
     EXPECT_GT(files, 0) << corpus;
+    EXPECT_GT(loaded, 0) << "no seed of " << target << " of at most " << kTestPassMaxLen << " bytes loads";
 }
 
 }  // namespace
@@ -80,6 +89,29 @@ TEST(FuzzCorpus, GaussianCubeDensityRoad) { RunCorpus("gaussian_cube_density", &
 
 TEST(FuzzCorpus, GaussianCubePotentialRoad) { RunCorpus("gaussian_cube_potential", &vxfuzz::RunCubePotentialInput); }
 
+TEST(FuzzCorpus, MsmsSurfaceReadBack) {
+    RunCorpus("msms_vertex", &vxfuzz::RunMsmsVertexInput);
+    RunCorpus("msms_job", &vxfuzz::RunMsmsJobInput);
+}
+
+TEST(FuzzCorpus, ProbeResultsFolder) {
+    RunCorpus("probe_vertices", &vxfuzz::RunProbeVerticesInput);
+    RunCorpus("probe_list", &vxfuzz::RunProbeListInput);
+    RunCorpus("probe_gaussian_output", &vxfuzz::RunProbeGaussianOutputInput);
+    RunCorpus("probe_neda_output", &vxfuzz::RunProbeNedaOutputInput);
+}
+
+TEST(FuzzCorpus, MopacJobVerdict) { RunCorpus("mopac_verdict", &vxfuzz::RunMopacVerdictInput); }
+
+TEST(FuzzCorpus, PreparationToolsPdbReading) {
+    RunCorpus("pdb_tools", &vxfuzz::RunPdbToolsInput);
+    RunCorpus("amber_utility", &vxfuzz::RunAmberUtilityInput);
+    RunCorpus("tinker_force_field", &vxfuzz::RunTinkerForceFieldInput);
+    RunCorpus("protein_hydrogens", &vxfuzz::RunProteinHydrogensInput);
+    RunCorpus("nucleic_hydrogens", &vxfuzz::RunNucleicHydrogensInput);
+    RunCorpus("point_mutation", &vxfuzz::RunPointMutationInput);
+}
+
 // The reader roads, each with its corpus folder.
 const std::pair<const char*, vxfuzz::Road> kRoads[] = {
     {"xyz", vxfuzz::Road::Xyz},
@@ -133,6 +165,7 @@ TEST(FuzzCorpus, SharedReproFiles) {
         {"bad/fmo-fmobnd-one-column.inp", vxfuzz::Road::FmoDeck},
         {"bad/mopac-cartesian-block-without-blank-line.out", vxfuzz::Road::MopacOutput},
         {"bad/gaussian-orientation-without-title-line.log", vxfuzz::Road::GaussianOutput},
+        {"bad/gamess-unique-block-longer-than-total.out", vxfuzz::Road::GamessOutput},
     };
     vxtest::TempDir dir;
     for (const auto& [file, road] : files) {
@@ -151,6 +184,8 @@ TEST(FuzzCorpus, SharedReproFilesOfTheOtherRunners) {
         {"bad/pdb-unterminated-last-model-merged.pdb", &vxfuzz::RunPdbInput},
         {"bad/levels-gamess-cut-orbital-block.out", &vxfuzz::RunGamessLevelsInput},
         {"bad/levels-gaussian-cut-virtual-list.log", &vxfuzz::RunGaussianLevelsInput},
+        {"bad/msms-vertex-count-4-holds-2.vert", &vxfuzz::RunMsmsVertexInput},
+        {"bad/msms-job-face-count-4-holds-2/Vexil.face", &vxfuzz::RunMsmsJobInput},
     };
     vxtest::TempDir dir;
     for (const auto& [file, run] : files) {
