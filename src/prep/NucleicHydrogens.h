@@ -36,7 +36,7 @@ struct NucleotideStep {
     NucleotideReferences Refs;
 };
 
-// The residue step for one group (residue lines, columns 12-54 of ATOM
+// The residue step for one group (residue lines, columns 12-80 of ATOM
 // records, and perhaps a closing TER line, `isTer` tells which): appends the
 // hydrogen lines of its base, sugar and strand ends to `out` in the order of
 // their bearing atoms. A hydrogen whose reference atom the group lacks is left

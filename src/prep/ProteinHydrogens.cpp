@@ -365,7 +365,7 @@ constexpr std::string_view kNewerNames[] = {"H1", "HA2", "HB2", "HG21", "HD11", 
 std::string HydrogenLine(std::string_view nameField, std::string_view residueName, std::string_view bearingLine,
                          double x, double y, double z) {
     std::string l;
-    l.reserve(43);
+    l.reserve(67);
     l += PadLeft(nameField, 6);
     l += PadLeft(residueName, 3);
     l += PadLeft(ColView(bearingLine, 10, 11), 2);
@@ -378,6 +378,17 @@ std::string HydrogenLine(std::string_view nameField, std::string_view residueNam
                                      ", beyond the eight columns of a PDB coordinate");
         l += f;
     }
+    // Columns 55-78: occupancy 1.00, the bearing atom's temperature factor
+    // and segment, element " H".
+    std::string_view b = TrimView(ColView(bearingLine, 50, 55));
+    if (b.empty()) b = "0.00";
+    l += "  1.00";
+    l += PadLeft(b, 6);
+    l += "      ";
+    std::string segment(ColView(bearingLine, 62, 65));
+    segment.resize(4, ' ');
+    l += segment;
+    l += " H";
     return l;
 }
 
@@ -439,12 +450,13 @@ AddHRun AddHydrogenRun(const StringList& input, std::string_view inputName, cons
     StringList ssbondLines;
     for (const std::string& l : input)
         if (Starts(l, "SSBOND")) ssbondLines.push_back(Col(l, 1, 35));
-    // The records the walk reads (cut after column 54), and the file's own
-    // hydrogens of the residues this kind of run treats.
+    // The records the walk reads (up to column 80: occupancy, temperature
+    // factor, segment, element and charge stay with their atom), and the
+    // file's own hydrogens of the residues this kind of run treats.
     std::vector<std::string_view> sorted, existing;
     sorted.reserve(input.size());
     for (const std::string& l : input) {
-        const std::string_view v = ColView(l, 1, 54);
+        const std::string_view v = ColView(l, 1, 80);
         if (Starts(v, "HETATM") || Starts(v, "CONECT") || Starts(v, "TER   ")) {
             sorted.push_back(v);
         } else if (Starts(v, "ATOM  ")) {
@@ -467,7 +479,7 @@ AddHRun AddHydrogenRun(const StringList& input, std::string_view inputName, cons
         while (i < sorted.size()) {
             const std::string_view l = sorted[i];
             if (!Starts(l, "ATOM")) {
-                if (Starts(l, "HETATM")) hetatm.push_back(ColView(l, 12, 54));
+                if (Starts(l, "HETATM")) hetatm.push_back(ColView(l, 12, 80));
                 else if (Starts(l, "TER")) kind.StrandBreak();
                 ++i;
                 continue;
@@ -478,7 +490,7 @@ AddHRun AddHydrogenRun(const StringList& input, std::string_view inputName, cons
             for (;;) {
                 const std::string_view taken = sorted[i];
                 const bool ter = !Starts(taken, "ATOM");
-                group.push_back(ter ? "TER" + Col(taken, 12, 27) : Col(taken, 12, 54));
+                group.push_back(ter ? "TER" + Col(taken, 12, 27) : Col(taken, 12, 80));
                 groupTer.push_back(ter);
                 ++i;
                 if (i >= sorted.size()) break;
@@ -515,7 +527,7 @@ AddHRun AddHydrogenRun(const StringList& input, std::string_view inputName, cons
         std::vector<std::pair<size_t, std::string_view>> replace;
         for (std::string_view h : existing) {
             const auto it = firstByKey.find(ColView(h, 13, 27));
-            if (it != firstByKey.end()) replace.emplace_back(it->second, ColView(h, 12, 54));
+            if (it != firstByKey.end()) replace.emplace_back(it->second, ColView(h, 12, 80));
         }
         // The keys are views into the lines: replace once the lookups are done.
         for (const auto& [k, text] : replace) atoms[k] = std::string(text);

@@ -4,6 +4,9 @@
 // fixed residue templates, with the chosen protonation of the termini and of
 // Asp, Glu, His, Lys and Arg, written beside the input as "<name>_H.pdb" with
 // version 2 hydrogen names, renumbered records and translated CONECT records.
+// Every input atom keeps its columns 55-80 (occupancy, temperature factor,
+// segment, element, charge); an added hydrogen has occupancy 1.00 and the
+// temperature factor and segment of the atom it is bonded to.
 // The shown molecule is not touched.
 #include <array>
 #include <functional>
@@ -56,7 +59,7 @@ struct ResidueStep {
     bool NTerminus = true;  // cleared after the first line of each group
 };
 
-// The residue step for one group: `group` holds residue lines (columns 12-54
+// The residue step for one group: `group` holds residue lines (columns 12-80
 // of ATOM records) and possibly TER lines ("TER" and columns 12-27), `isTer`
 // tells which. Reads the group's reference coordinates, then appends, line by
 // line, the hydrogen lines its templates attach to `out`. A hydrogen whose
@@ -67,9 +70,12 @@ struct ResidueStep {
 void AddHydrogenToResidue(const std::vector<std::string>& group, const std::vector<bool>& isTer,
                           std::string_view residueName, ResidueStep& step, StringList& out);
 
-// One hydrogen line: "%6s%3s%2s%5s%3s%8.3f%8.3f%8.3f" from the name field, the
-// residue name, the bearing line's chain field (positions 10-11) and
-// residue-number field (positions 12-16), three blanks and the position.
+// One hydrogen line (PDB columns 12-78): "%6s%3s%2s%5s%3s%8.3f%8.3f%8.3f" from
+// the name field, the residue name, the bearing line's chain field (positions
+// 10-11) and residue-number field (positions 12-16), three blanks and the
+// position; then occupancy "  1.00", the bearing line's temperature factor
+// (positions 50-55, "0.00" when blank), six blanks, its segment (positions
+// 62-65) and the element " H".
 std::string HydrogenLine(std::string_view nameField, std::string_view residueName, std::string_view bearingLine,
                          double x, double y, double z);
 
@@ -99,7 +105,7 @@ struct HydrogenRunKind {
     // True for a line whose hydrogen name (columns 13-16) is of the newer
     // naming that the templates do not write.
     std::function<bool(std::string_view line)> NewerName;
-    // True for an ATOM record (cut after column 54) that is the file's own
+    // True for an ATOM record (up to column 80) that is the file's own
     // hydrogen of a residue the templates treat.
     std::function<bool(std::string_view record)> ExistingHydrogen;
     // A TER record between groups or closing one.

@@ -121,7 +121,8 @@ TEST(AddHydrogenToResidue4Nuc, HydrogenLinesCarryTheResidueAndFormat) {
             seen = true;
             EXPECT_EQ(Col(l, 1, 6), "ATOM  ");
             EXPECT_EQ(Col(l, 17, 27), "  DA B   7 ");
-            EXPECT_EQ(l.size(), size_t(54));
+            // Occupancy 1.00, the temperature factor of C5' and element " H".
+            EXPECT_EQ(l.substr(54), "  1.00  0.00" + std::string(10, ' ') + " H");
             EXPECT_EQ(l[34], '.');
         }
     EXPECT_TRUE(seen);

@@ -99,11 +99,62 @@ TEST(AddHydrogenToResidue, TemplatesAndProtonationChoices) {
 
 TEST(AddHydrogenToResidue, HydrogenLineLayout) {
     // Name field, residue name, chain and residue number of the bearing line,
-    // three blanks and "%8.3f" coordinates.
+    // three blanks and "%8.3f" coordinates; occupancy 1.00, the bearing
+    // atom's temperature factor and segment, element " H".
     const std::string bearing = std::string("  CA  ALA B  12A   ") + "   1.000   2.000   3.000";
+    const std::string head = std::string("  HA  ALA B  12A   ") + "   1.500  -2.2501000.000";
     EXPECT_EQ(HydrogenLine("  HA  ", "ALA", bearing, 1.5, -2.25, 1000.0),
-              std::string("  HA  ALA B  12A   ") + "   1.500  -2.2501000.000");
+              head + "  1.00  0.00" + std::string(10, ' ') + " H");
+    EXPECT_EQ(HydrogenLine("  HA  ", "ALA", bearing + "  0.50 31.25      SEGA C  ", 1.5, -2.25, 1000.0),
+              head + "  1.00 31.25      SEGA H");
     EXPECT_THROW(HydrogenLine("  HA  ", "ALA", bearing, -1000.5, 0, 0), std::runtime_error);
+}
+
+TEST(AddHydrogenByATOMRecord, ColumnsPastTheCoordinatesStayWithTheirAtoms) {
+    // GLY 1 and ALA 2, each record's columns 55-80 as a file may hold them.
+    const StringList tails = {
+        "  1.00 25.83      PROT N  ",  // GLY N
+        "  0.50 26.47      PROT C  ",  // GLY CA
+        "  1.00  9.99           C1+",  // GLY C: no segment, a charge
+        "",                            // GLY O: the record ends with Z
+        "  1.00 12.00",                // ALA N: no element
+        "  1.00 13.50      PROT C  ",  // ALA CA
+        "  1.00 14.00      PROT C  ",  // ALA C
+        "  1.00 15.00      PROT O1-",  // ALA O
+        "  1.00 16.25      PROT C  ",  // ALA CB
+    };
+    StringList lines = Peptide({{"GLY"}, {"ALA"}});
+    ASSERT_EQ(lines.size(), tails.size());
+    for (size_t k = 0; k < lines.size(); ++k) lines[k] = lines[k].substr(0, 54) + tails[k];
+    lines.push_back("HETATM   10  O   HOH A   3      10.000  10.000  10.000  0.70 40.00      WAT  O  ");
+    ScriptedRun run;
+    const AddHRun r = run(lines);
+    ASSERT_EQ(r.Stop, AddHStop::Done);
+    // Input records: everything after the serial as it was.
+    std::map<std::string, std::string> out;  // by columns 12-27
+    for (const std::string& l : r.Text)
+        if (l.rfind("ATOM", 0) == 0 || l.rfind("HETATM", 0) == 0) out[Col(l, 12, 27)] = l;
+    for (const std::string& in : lines) {
+        ASSERT_TRUE(out.contains(Col(in, 12, 27))) << in;
+        EXPECT_EQ(out[Col(in, 12, 27)].substr(11), in.substr(11));
+    }
+    // Added hydrogens: columns 55-80 from the atom each is bonded to.
+    const struct {
+        const char* Key;  // columns 12-27
+        const char* Tail;
+    } hydrogens[] = {
+        {" 1H   GLY A   1 ", "  1.00 25.83      PROT H"},
+        {" 3H   GLY A   1 ", "  1.00 25.83      PROT H"},
+        {" 1HA  GLY A   1 ", "  1.00 26.47      PROT H"},
+        {"  H   ALA A   2 ", "  1.00 12.00           H"},
+        {"  HA  ALA A   2 ", "  1.00 13.50      PROT H"},
+        {" 2HB  ALA A   2 ", "  1.00 16.25      PROT H"},
+    };
+    for (const auto& h : hydrogens) {
+        ASSERT_TRUE(out.contains(h.Key)) << h.Key;
+        EXPECT_EQ(out[h.Key].substr(54), h.Tail) << h.Key;
+        EXPECT_EQ(Col(out[h.Key], 77, 78), " H");
+    }
 }
 
 // ---- the walk ------------------------------------------------------------------------
@@ -185,7 +236,7 @@ TEST(AddHydrogenByATOMRecord, HetatmRecordsFollowTheChainWithTheirBondsTranslate
     EXPECT_EQ(r.Text[2], "REMARK  99 Original PDB file : prot.pdb");
     for (const std::string& l : r.Text)
         if (l.rfind("ATOM", 0) == 0 || l.rfind("HETATM", 0) == 0 || l.rfind("TER", 0) == 0) {
-            EXPECT_LE(l.size(), size_t(54)) << l;
+            EXPECT_LE(l.size(), size_t(80)) << l;
         }
 }
 
