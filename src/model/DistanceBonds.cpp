@@ -20,6 +20,44 @@ namespace vx {
 
 namespace {
 
+// A hydrogen bonded by distance keeps one partner, its nearest (of equal
+// distances the first in atom order); its other pairs leave both rows. The
+// rule alone would also bond the hydrogen of a short hydrogen bond
+// (N-H...O with H...O below HX_Max) to its acceptor.
+template <class Texts>
+void KeepNearestPartnerOfHydrogens(PartnerRows& rows, const Texts& element, const std::vector<double>& x,
+                                   const std::vector<double>& y, const std::vector<double>& z) {
+    if (rows.start.empty()) return;
+    const size_t n = rows.start.size() - 1;
+    std::vector<int> keep;  // per hydrogen of several partners, the one it keeps; -1 otherwise
+    for (size_t i = 0; i < n; ++i) {
+        const int b = rows.start[i], e = rows.start[i + 1];
+        if (e - b < 2 || !(element[i] == "H")) continue;
+        if (keep.empty()) keep.assign(n, -1);
+        double nearest = 0;
+        for (int k = b; k < e; ++k) {
+            const size_t j = size_t(rows.adj[size_t(k)]);
+            const double dx = x[j] - x[i], dy = y[j] - y[i], dz = z[j] - z[i];
+            const double d = dx * dx + dy * dy + dz * dz;
+            if (k == b || d < nearest) nearest = d, keep[i] = int(j);
+        }
+    }
+    if (keep.empty()) return;
+    size_t w = 0;
+    int from = rows.start[0];
+    for (size_t i = 0; i < n; ++i) {
+        const int to = rows.start[i + 1];
+        for (int k = from; k < to; ++k) {
+            const int j = rows.adj[size_t(k)];
+            if ((keep[i] >= 0 && keep[i] != j) || (keep[size_t(j)] >= 0 && keep[size_t(j)] != int(i))) continue;
+            rows.adj[w++] = j;
+        }
+        from = to;
+        rows.start[i + 1] = int(w);
+    }
+    rows.adj.resize(w);
+}
+
 // Partners by distance in rows (ascending); the search runs on `threads`
 // threads (<= 0: as many as pay for the size), with the same result for any
 // number.
@@ -35,7 +73,9 @@ PartnerRows DistancePartnerRows(const Settings& set, const Texts& element,
         rows.start.assign(size_t(n) + 1, 0);
         return rows;
     }
-    return PartnerRowsOfPairs(size_t(n), FindBondsWithinCriterion(set, element, x, y, z, coincident, threads));
+    PartnerRows rows = PartnerRowsOfPairs(size_t(n), FindBondsWithinCriterion(set, element, x, y, z, coincident, threads));
+    KeepNearestPartnerOfHydrogens(rows, element, x, y, z);
+    return rows;
 }
 
 template <class Texts>
@@ -119,10 +159,12 @@ void StartDistanceSearchAhead(Session& s) {
     ahead->found = std::async(std::launch::async, [set = s.Set, threads = r.Threads, &a, near] {
         FoundRows f;
         if (std::vector<std::pair<int, int>> pairs;
-            near && BondsWithinCriterionFromNear(set, *near, a.element, a.x, a.y, a.z, pairs))
+            near && BondsWithinCriterionFromNear(set, *near, a.element, a.x, a.y, a.z, pairs)) {
             f.rows = PartnerRowsOfPairs(a.element.size(), pairs);
-        else
+            KeepNearestPartnerOfHydrogens(f.rows, a.element, a.x, a.y, a.z);
+        } else {
             f.rows = DistancePartnerRows(set, a.element, a.x, a.y, a.z, &f.coincident, threads);
+        }
         return f;
     });
     s.Rebuild.DistanceAhead = std::move(ahead);

@@ -13,7 +13,9 @@ struct Settings;
 
 // Per atom (0-based) its partners by distance, ascending: d < BondCriterion,
 // a hydrogen only with d < HX_Max, never two hydrogens, never a dummy "Du";
-// at most eight per atom, nearest first (model/CappedPairs.h).
+// at most eight per atom, nearest first (model/CappedPairs.h); of these, a
+// hydrogen keeps only its nearest (a short hydrogen bond N-H...O stays no
+// bond).
 std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
                                                    const std::vector<double>& x, const std::vector<double>& y,
                                                    const std::vector<double>& z);

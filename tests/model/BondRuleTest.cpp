@@ -482,7 +482,22 @@ TEST(BondRuleFastPath, DistanceBondsMatchDirectScan) {
                 all.emplace_back(d, int(i), int(j));
             }
         std::vector<std::vector<int>> direct(r.e.size());
-        for (const auto& [i, j] : CapEight(std::move(all))) {
+        const auto capped = CapEight(std::move(all));
+        // Of these, a hydrogen keeps its nearest partner (the first of equal ones).
+        std::vector<int> nearest(r.e.size(), -1);
+        for (size_t h = 0; h < r.e.size(); ++h) {
+            if (r.e[h] != "H") continue;
+            double best = 1e300;
+            for (const auto& [i, j] : capped) {
+                const size_t other = size_t(i) == h ? size_t(j) : size_t(j) == h ? size_t(i) : h;
+                if (other == h) continue;
+                const double d = RuleDist(r.x, r.y, r.z, h, other);
+                if (d < best || (d == best && int(other) < nearest[h])) best = d, nearest[h] = int(other);
+            }
+        }
+        for (const auto& [i, j] : capped) {
+            if ((nearest[size_t(i)] >= 0 && nearest[size_t(i)] != j) || (nearest[size_t(j)] >= 0 && nearest[size_t(j)] != i))
+                continue;
             direct[size_t(i)].push_back(j);
             direct[size_t(j)].push_back(i);
         }

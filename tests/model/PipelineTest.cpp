@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "model/BondRule.h"
 #include "model/Connectivity.h"
 #include "model/DistanceBonds.h"
 #include "io/CifReader.h"
@@ -442,6 +443,23 @@ TEST(IsolatedAtoms, RewriteAsHetatmAndConect) {
     EXPECT_EQ(s.Mol.RebuildBuffer, expected);
     EXPECT_EQ(s.Mol.BondCount, 2);
     EXPECT_EQ(s.Rebuild.IsolatedAtomCount, 1);
+}
+
+TEST(IsolatedAtoms, AHydrogenKeepsOnlyItsNearestPartner) {
+    // A short hydrogen bond N-H...O=C (H...O 1.362, below HX_Max) and a
+    // hydrogen halfway between two oxygens.
+    Session s;
+    s.Set.AllowedIsolatedAtoms = 1000;
+    FillModel(s, {{"N", 0, 0, 0}, {"H", 1.088, 0, 0}, {"O", 2.45, 0, 0}, {"C", 3.65, 0, 0},
+                  {"O", 0, 6, 0}, {"H", 1.2, 6, 0}, {"O", 2.4, 6, 0}});
+    MakeBondToIsolatedAtoms(s);
+    const StringList& text = s.Mol.RebuildBuffer;
+    const StringList conect(text.begin() + 7, text.end());
+    EXPECT_EQ(conect, (StringList{"CONECT    1    2", "CONECT    2    1", "CONECT    3    4", "CONECT    4    3",
+                                  "CONECT    5    6", "CONECT    6    5"}));
+    EXPECT_EQ(s.Mol.BondCount, 3);
+    CheckInteratomicDistance(s);
+    for (const std::string& l : s.log.Lines()) EXPECT_EQ(l.find("has two bonds"), std::string::npos) << l;
 }
 
 TEST(IsolatedAtoms, CoincidentAtomsKeepEightPartnersAndWarnOnce) {

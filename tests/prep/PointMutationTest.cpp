@@ -821,7 +821,14 @@ TEST(PointMutationRealFiles, LoaderSeesTheOldBondsLessTheOldSideChainPlusTheNew)
         WriteText(out, JoinLines(o.Lines, "\r\n") + "\r\n");
         const PdbToolsStructure after = PdbToolsLoad(out);
         const std::set<int> oldSide = sideChain(fixture, site, o.Lines), newSide = sideChain(o.Lines, site, fixture);
-        EXPECT_EQ(after.Bonds.size(), before.Bonds.size() - size_t(touching(before, oldSide)) + size_t(touching(after, newSide)))
+        // A hydrogen of a neighbour that the new side chain comes nearer to
+        // than its own atom (a clash) is bonded to the new atom instead.
+        size_t switched = 0;
+        for (const auto& [a, b] : after.Bonds)
+            for (const auto& [h, other] : {std::pair{a, b}, std::pair{b, a}})
+                switched += !newSide.contains(h) && newSide.contains(other) && after.Atoms[size_t(h)].Element == "H";
+        EXPECT_EQ(after.Bonds.size(),
+                  before.Bonds.size() - size_t(touching(before, oldSide)) + size_t(touching(after, newSide)) - switched)
             << key << " to " << c.to;
         for (const int a : newSide)
             EXPECT_TRUE(std::any_of(after.Bonds.begin(), after.Bonds.end(),

@@ -412,10 +412,25 @@ TEST(AddHydrogenByATOMRecord, OutputLoadsWithTheInputsBonds) {
         return std::make_pair(pairs, m.MaxAtmNum);
     };
     const auto [before, atomsBefore] = bonds(input);
+    const size_t mark = s.log.Count();
     const auto [after, atomsAfter] = bonds(output);
     EXPECT_GT(atomsAfter, atomsBefore + 1000);
     EXPECT_GT(before.size(), size_t(1500));
     EXPECT_EQ(before, after);
+    // No hydrogen with two bonds: the amide H of GLY 2 lies 1.47 Angstrom
+    // from O of ASP 110 (a short hydrogen bond), nearer to its own N.
+    for (const std::string& l : s.log.Since(mark)) EXPECT_EQ(l.find("has two bonds"), std::string::npos) << l;
+    // The records keep their columns past the coordinates.
+    StringList written;
+    ASSERT_TRUE(LoadLines(output, written));
+    const auto record = [&](std::string_view body) {
+        for (const std::string& l : written)
+            if (l.rfind("ATOM", 0) == 0 && l.find(body) == 13) return l;
+        return std::string();
+    };
+    EXPECT_EQ(record("N   VAL A   1").substr(54), "  1.00 25.83           N  ");
+    EXPECT_EQ(record("HA  VAL A   1").substr(54), "  1.00 26.47           H");
+    EXPECT_EQ(record("H   GLY A   2").substr(54), "  1.00 23.81           H");
 }
 
 }  // namespace
