@@ -4,7 +4,8 @@
 // main view face-on and gone to a line after "View Along" "X", turned 30
 // degrees about X and sent to gnuplot, which saves the PostScript map beside
 // the data file; the window stays while gnuplot runs and its close ends the
-// slab.
+// slab. On a made-up grid the map gnuplot drew shows beside the controller,
+// checked as a picture.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -25,6 +27,7 @@
 #include "orbitals/BenzeneCubePunch.h"
 #include "orbitals/ui/CubeMOViewerWindow.h"
 #include "results/surfaces/CrossSectionExport.h"
+#include "results/surfaces/ui/ContourMapWindow.h"
 #include "results/surfaces/ui/CrossSectionWindow.h"
 
 using namespace vx;
@@ -51,6 +54,7 @@ class CrossSectionWindow : public QObject, vxtest::MainWindowFixture {
     }
 
 private slots:
+    void contourMapShownBesideTheController();
     void init() {
         QVERIFY(OpenMainWindow(800, 700));
         const auto cube = std::filesystem::path(VEXIL_SHARED_DATA) / "cube/benzene-homo.cube";
@@ -150,6 +154,102 @@ private slots:
         QVERIFY(!w_->Action("ShowCoordinateAxis1")->isChecked());
     }
 };
+
+// Colour runs met along a line of a picture: the contour lines crossed.
+static int ContourCrossings(const QImage& img, QPoint from, QPoint step, int count) {
+    int crossings = 0;
+    bool was = false;
+    for (int k = 0; k < count; ++k, from += step) {
+        const QColor c = img.pixelColor(from);
+        const bool line = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
+        crossings += line && !was;
+        was = line;
+    }
+    return crossings;
+}
+
+void CrossSectionWindow::contourMapShownBesideTheController() {
+    if (FindExecutable("gnuplot").empty()) QSKIP("gnuplot is not installed");
+    w_->CommandLineWakeUp(QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb");
+    QCoreApplication::processEvents();
+    QCOMPARE(s_->Mol.MaxAtmNum, 6);
+    // 24^3 points over +-4.6 Angstrom holding a peak at the origin twice as
+    // wide along X as along Y.
+    OrbitalState& o = s_->Orbitals;
+    o.CubeNX = o.CubeNY = o.CubeNZ = 24;
+    o.CubeOriginX = o.CubeOriginY = o.CubeOriginZ = -8.7;
+    o.CubeStepX = o.CubeStepY = o.CubeStepZ = 0.75;
+    o.CubeGrid.clear();
+    for (int i = 0; i < 24; ++i)
+        for (int j = 0; j < 24; ++j)
+            for (int k = 0; k < 24; ++k) {
+                const double x = (-8.7 + 0.75 * i) * kBohrInAngstrom, y = (-8.7 + 0.75 * j) * kBohrInAngstrom;
+                o.CubeGrid.push_back(std::exp(-(x * x + 4 * y * y) / 4));
+            }
+    s_->Scene.ShowMOLobes = false;
+    s_->Menu.SetEnabled("CrossSectionController1", true);
+    QPointer<TForm33> form = vxtest::WindowOpenedBy<TForm33>(*w_, "CrossSectionController1", "Form33");
+    QVERIFY(form);
+    auto* extract = form->findChild<QPushButton*>("Button1");
+    QVERIFY(extract->isEnabled());
+    extract->click();
+    QTRY_VERIFY_WITH_TIMEOUT(extract->isEnabled(), 30000);
+
+    auto* map = w_->findChild<TContourMapWindow*>(kContourMapForm);
+    QVERIFY(map);
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    QCOMPARE(map->windowTitle(), QString("Cross Section Contour Map"));
+    // Beside the controller, tops level, on the screen, every control inside.
+    QCOMPARE(map->frameGeometry().top(), form->frameGeometry().top());
+    QVERIFY(map->frameGeometry().left() > form->frameGeometry().right());
+    QVERIFY(map->screen()->availableGeometry().contains(map->frameGeometry()));
+    for (QWidget* c : map->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(map->rect().contains(c->geometry()), qPrintable(c->objectName()));
+    const std::filesystem::path job = GnuplotJobFolder(*s_);
+    QCOMPARE(map->findChild<QLabel*>("Picture1File")->text(), QString::fromStdString((job / "Vexil.png").string()));
+    const StringList& log = s_->log.Lines();
+    QVERIFY(std::find(log.begin(), log.end(),
+                      "The contour map is shown from \"" + (job / "Vexil.png").string() + "\" and saved as \"" +
+                          (job / "Vexil.ps").string() + "\".") != log.end());
+
+    // The map as shown: white round the plot, contour lines of several
+    // colours round the peak, more of them crossed going along Y than along
+    // X (the peak is narrower along Y), and the wire model drawn.
+    auto* picture = map->findChild<QLabel*>("Picture1");
+    const QImage img = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(img.save(dir_.filePath("map.png")));
+    QCOMPARE(img.size(), QSize(kContourPictureSize, kContourPictureSize));
+    QCOMPARE(img.pixelColor(5, 5), QColor(Qt::white));
+    QCOMPARE(img.pixelColor(kContourPictureSize - 5, 5), QColor(Qt::white));
+    const QColor lineColours[] = {QColor(0x94, 0x00, 0xd3), QColor(0x00, 0x9e, 0x73), QColor(0x56, 0xb4, 0xe9),
+                                  QColor(0xe6, 0x9f, 0x00), QColor(0xf0, 0xe4, 0x42), QColor(0x00, 0x72, 0xb2),
+                                  QColor(0xe5, 0x1e, 0x10)};
+    double sx = 0, sy = 0;
+    int coloured = 0, kinds = 0;
+    for (const QColor& want : lineColours) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (vxtest::NearColor(img.pixelColor(x, y), want, 30)) {
+                    ++n, ++coloured;
+                    sx += x, sy += y;
+                }
+        kinds += n >= 20;
+    }
+    QVERIFY2(kinds >= 5, qPrintable(QString::number(kinds)));
+    // The peak, where the rings close round, near the middle of the plot.
+    const QPoint centre(int(sx / coloured), int(sy / coloured));
+    QVERIFY2(std::abs(centre.x() - kContourPictureSize / 2) < 40 && std::abs(centre.y() - kContourPictureSize / 2) < 40,
+             qPrintable(QString("%1,%2").arg(centre.x()).arg(centre.y())));
+    const int alongX = ContourCrossings(img, centre - QPoint(80, 0), QPoint(1, 0), 160);
+    const int alongY = ContourCrossings(img, centre - QPoint(0, 80), QPoint(0, 1), 160);
+    QVERIFY2(alongX >= 6 && alongY >= alongX + 4, qPrintable(QString("%1 %2").arg(alongX).arg(alongY)));
+    const QImage wire = map->findChild<QLabel*>("Picture2")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int wirePixels = 0;
+    for (int y = 0; y < wire.height(); ++y)
+        for (int x = 0; x < wire.width(); ++x) wirePixels += vxtest::NearColor(wire.pixelColor(x, y), lineColours[0], 30);
+    QVERIFY2(wirePixels > 100, qPrintable(QString::number(wirePixels)));
+}
 
 QTEST_MAIN(CrossSectionWindow)
 #include "CrossSectionWindow.moc"

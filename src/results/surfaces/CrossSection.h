@@ -102,6 +102,8 @@ public:
     std::vector<double> CrossSectionWork1, CrossSectionWork2, CrossSectionWork3;
     bool Running = false;  // gnuplot is being waited for
     bool Closed = false;
+    // The pictures gnuplot drew at the last extraction (empty: none).
+    std::string MapPicture, WirePicture;
 
     // The opening on the loaded cube grid: the slab, the atom copy, the two
     // size bars (their handlers reset the slab), the menu item and the axes,

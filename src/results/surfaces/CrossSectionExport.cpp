@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "common/FileText.h"
@@ -157,6 +158,21 @@ StringList WireCommandLines(const std::string& base) {
             "replot"};
 }
 
+StringList PictureCommandLines(const std::string& base) {
+    const std::string size = IntToStr(kContourPictureSize) + "," + IntToStr(kContourPictureSize);
+    const std::string terminal = "if (strstrt(GPVAL_TERMINALS, \" pngcairo \") > 0) { set terminal pngcairo size " +
+                                 size + " } else { set terminal png size " + size + " }";
+    return {CommandTitle(),
+            "# The contour map and the wire model as pictures, each followed by its PostScript file.",
+            terminal,
+            "set output '" + base + ".png'",
+            "load 'Vexil.plt'",
+            "reset",
+            terminal,
+            "set output '" + base + "_Wire.png'",
+            "load 'Vexil_Wire.plt'"};
+}
+
 GnuplotScript MakeGnuplotScript(const std::string& folder, const std::string& program) {
     GnuplotScript out;
     for (const std::string* name : {&folder, &program})
@@ -169,8 +185,18 @@ GnuplotScript MakeGnuplotScript(const std::string& folder, const std::string& pr
     out.Lines = {"#!/bin/bash", "cd " + QuotedName(folder) + " || exit 1",
                  // Nobody answers gnuplot's pause: an empty input lets it go on
                  // to write the PostScript file and end.
-                 QuotedWord(program) + " Vexil.plt < /dev/null"};
+                 QuotedWord(program) + " Vexil_Png.plt < /dev/null"};
     return out;
+}
+
+std::string GridBoxText(const SlabGrid& g) {
+    if (g.NX <= 0 || g.NY <= 0 || g.NZ <= 0 || !g.Value) return "No cube grid is loaded.";
+    const SlabPoint a = GridPointAngstrom(g, 0, 0, 0), b = GridPointAngstrom(g, g.NX - 1, g.NY - 1, g.NZ - 1);
+    std::string t = "The cube grid lies within";
+    const char* axis[3] = {" X ", ", Y ", ", Z "};
+    for (size_t k = 0; k < 3; ++k)
+        t += axis[k] + FormatFixed(std::min(a[k], b[k]), 0, 2) + " to " + FormatFixed(std::max(a[k], b[k]), 0, 2);
+    return t + " Angstrom.";
 }
 
 std::string BaseNameRefusal(const std::string& base) {
@@ -189,8 +215,10 @@ std::string GnuplotProgram(const Session& s) { return InFolder(s.Set.GnuplotBase
 void ExtractCrossSection(Session& s, CrossSectionController& c) {
     const std::string base = c.Edit10;
     if (const std::string why = BaseNameRefusal(base); !why.empty()) return s.prompt().Message(why);
-    const std::vector<SlabGridPoint> points = FindCubeDataInCrossSec(c.Slab, CrossSectionGridOf(s));
-    if (points.size() < size_t(kMinContourPoints)) return s.prompt().Message(kTooFewCubePoints);
+    const SlabGrid grid = CrossSectionGridOf(s);
+    const std::vector<SlabGridPoint> points = FindCubeDataInCrossSec(c.Slab, grid);
+    if (points.size() < size_t(kMinContourPoints))
+        return s.prompt().Message(std::string(kTooFewCubePoints) + "\r\n\r\n" + GridBoxText(grid));
     c.CrossSectionWork1.resize(points.size());
     c.CrossSectionWork2.resize(points.size());
     c.CrossSectionWork3.assign(points.size(), 0.0);
@@ -222,6 +250,7 @@ void ExtractCrossSection(Session& s, CrossSectionController& c) {
         {folder / (base + "_Wire.dat"), wire, "\r\n"},
         {folder / "Vexil.plt", ContourCommandLines(base, o), "\r\n"},
         {folder / "Vexil_Wire.plt", WireCommandLines(base), "\r\n"},
+        {folder / "Vexil_Png.plt", PictureCommandLines(base), "\r\n"},
         {folder / "Vexil.sh", script.Lines, "\n"},
     };
     if (!MakeFolder(folder)) return s.prompt().Message("The gnuplot job folder \"" + folder.string() + "\" cannot be made.");
@@ -229,11 +258,42 @@ void ExtractCrossSection(Session& s, CrossSectionController& c) {
         if (!SaveLines(f.Path, f.Lines, f.Eol))
             return s.prompt().Message("The file \"" + f.Path.string() + "\" cannot be written. gnuplot was not started.");
 
+    // What gnuplot writes: the pictures of an earlier run must not pass for
+    // this one's.
+    const fs::path map = folder / (base + ".png"), wirePicture = folder / (base + "_Wire.png");
+    const fs::path ps = folder / (base + ".ps"), wirePs = folder / (base + "_Wire.ps");
+    c.MapPicture.clear();
+    c.WirePicture.clear();
+    for (const fs::path& p : {map, wirePicture, ps, wirePs}) {
+        std::error_code ec;
+        fs::remove(p, ec);
+    }
+
     c.Running = true;
     const ProcessResult r = RunAndWait("/bin/bash", {NameArgument((folder / "Vexil.sh").string())}, folder.string(),
                                        [&s] { s.windows().ProcessEvents(); });
     c.Running = false;
-    if (!r.started) s.log.Add("Create Process : *** FAILED ***");
+    if (!r.started) return s.log.Add("Create Process : *** FAILED ***");
+
+    auto written = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
+    };
+    const auto report = [&](const char* what, const fs::path& picture, const fs::path& postScript,
+                            std::string& shown) {
+        if (!written(picture)) {
+            s.log.Add(std::string("gnuplot wrote no picture of the ") + what + " (\"" + picture.string() +
+                      "\"); see its data and command files in \"" + folder.string() + "\".");
+            return;
+        }
+        shown = picture.string();
+        std::string line = std::string("The ") + what + " is shown from \"" + picture.string() + "\"";
+        if (written(postScript)) line += " and saved as \"" + postScript.string() + "\"";
+        s.log.Add(line + ".");
+    };
+    report("contour map", map, ps, c.MapPicture);
+    report("wire model", wirePicture, wirePs, c.WirePicture);
+    if (!c.MapPicture.empty() || !c.WirePicture.empty()) s.ShowForm(kContourMapForm);
 }
 
 }  // namespace vx

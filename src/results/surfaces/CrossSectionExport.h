@@ -2,7 +2,8 @@
 // The contour map of the slab: the cube grid points inside the slab with
 // their in-plane coordinates, the gnuplot data and command files, the wire
 // model of the bonds in the same plane, and the job script that runs gnuplot
-// on them and waits for it. The files go to the gnuplot job folder
+// on them and waits for it. gnuplot draws both as PNG pictures, which the
+// program shows, and saves them as PostScript files. The files go to the gnuplot job folder
 // ("Jobs/gnuplot" under the program folder); GnuplotBase and GnuplotExeName
 // name the program.
 #include <filesystem>
@@ -70,14 +71,27 @@ struct GnuplotOptions {
 StringList ContourCommandLines(const std::string& base, const GnuplotOptions& o);
 StringList WireCommandLines(const std::string& base);
 
-// The job script: into the job folder, then gnuplot on "Vexil.plt" with an
-// empty input, so that its pause returns and the PostScript file is written.
-// A folder or program that a quoted word cannot hold gives a refusal instead.
+// "Vexil_Png.plt": the contour map drawn into "<base>.png" by "Vexil.plt"
+// (whose pause returns on the empty input and whose end writes the
+// PostScript file), then, from a fresh state, the wire model into
+// "<base>_Wire.png" by "Vexil_Wire.plt" (which writes "<base>_Wire.ps"). The
+// pictures are the ones the program shows; the PNG terminal is the cairo one
+// where gnuplot has it.
+inline constexpr int kContourPictureSize = 560;  // pixels, square
+StringList PictureCommandLines(const std::string& base);
+
+// The job script: into the job folder, then gnuplot on "Vexil_Png.plt" with
+// an empty input. A folder or program that a quoted word cannot hold gives a
+// refusal instead.
 struct GnuplotScript {
     StringList Lines;
     std::string Refusal;
 };
 GnuplotScript MakeGnuplotScript(const std::string& folder, const std::string& program);
+
+// What the too-few-points message adds: where the grid lies, as its box in
+// Angstrom, or that no grid is loaded.
+std::string GridBoxText(const SlabGrid& g);
 
 // Why a base name cannot name the data files (a character that gnuplot's
 // quoted file names or a file name cannot hold); empty when it can.
@@ -88,10 +102,19 @@ std::filesystem::path GnuplotJobFolder(const Session& s);
 // GnuplotBase joined with GnuplotExeName.
 std::string GnuplotProgram(const Session& s);
 
-// The extraction: the points inside the slab (fewer than 20: the message and
-// nothing written), the in-plane work arrays, the five files, then gnuplot,
-// waited for while the window events run. A file that cannot be written is
-// named in a message; later files and gnuplot are then skipped.
+// The window that shows the contour map and the wire model gnuplot drew
+// (its form name, not one of the numbered forms).
+inline constexpr const char* kContourMapForm = "FormContourMap";
+inline constexpr const char* kContourMapCaption = "Cross Section Contour Map";
+
+// The extraction: the points inside the slab (fewer than 20: the message,
+// with where the grid lies, and nothing written), the in-plane work arrays,
+// the six files, then gnuplot, waited for while the window events run. A file
+// that cannot be written is named in a message; later files and gnuplot are
+// then skipped. After gnuplot, a worksheet line names the PostScript file and
+// the picture of the map (and one the wire model's); the pictures go to the
+// controller and the contour map window is shown. A picture gnuplot did not
+// write is named in the worksheet instead.
 void ExtractCrossSection(Session& s, CrossSectionController& c);
 
 }  // namespace vx

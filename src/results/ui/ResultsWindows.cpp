@@ -1,5 +1,6 @@
 #include "results/ui/ResultsWindows.h"
 
+#include "results/surfaces/ui/ContourMapWindow.h"
 #include "results/surfaces/ui/CrossSectionWindow.h"
 #include "results/readers/ui/CubeMOListWindow.h"
 #include "results/surfaces/ui/ElDensPotViewerWindow.h"
@@ -10,6 +11,7 @@
 #include "results/viewers/ui/OptStepViewerWindow.h"
 #include "results/viewers/ui/PesViewerWindow.h"
 #include "results/viewers/ui/TrajectoryViewerWindow.h"
+#include "results/surfaces/CrossSectionExport.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -35,6 +37,8 @@ void RegisterResultsWindows(WindowRegistry& r) {
     r.AddForm("Form14", OpenMsmsOptionsWindow);
     // Tools > "Cross Section Controller".
     r.AddForm("Form33", OpenCrossSectionWindow);
+    // Its "Extract and Show As Contour Map": the pictures gnuplot drew.
+    r.AddForm(kContourMapForm, OpenContourMapWindow);
     // Tools > Viewers > "ElDens and ElPot Viewer".
     r.AddForm("Form25", OpenElDensPotViewerWindow);
 }

@@ -125,7 +125,7 @@ TEST(CrossSectionTest, TheFrameIsTheTransposeOfTheTurnsAppliedToTheCorners) {
             x.c.SetBar(m.Bar, m.Position);
         }
         x.c.Button1Click();  // no grid: the message, nothing written
-        EXPECT_EQ(x.s.scripted().messages.back(), kTooFewCubePoints);
+        EXPECT_EQ(x.s.scripted().messages.back(), std::string(kTooFewCubePoints) + "\r\n\r\nNo cube grid is loaded.");
         EXPECT_FALSE(fs::exists(x.Job("Vexil.dat")));
         const XsMat f = x.c.Slab.Frame, want = XsTranspose(cs.rotation);
         for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(f[i], want[i], 1e-12) << cs.name << " F" << i + 1;
@@ -296,11 +296,21 @@ TEST(CrossSectionTest, TwentyPointsAreWrittenNineteenAreRefused) {
         x.c.Button2Click();
         x.c.Button1Click();
         const bool written = count >= 20;
-        for (const char* f : {"Vexil.dat", "Vexil_Wire.dat", "Vexil.plt", "Vexil_Wire.plt", "Vexil.sh"})
+        for (const char* f : {"Vexil.dat", "Vexil_Wire.dat", "Vexil.plt", "Vexil_Wire.plt", "Vexil_Png.plt", "Vexil.sh"})
             EXPECT_EQ(fs::exists(x.Job(f)), written) << count << " " << f;
         EXPECT_EQ(x.s.scripted().messages.empty(), written) << count;
+        // The refusal says where the grid lies.
+        if (!written)
+            EXPECT_EQ(x.s.scripted().messages.back(),
+                      std::string(kTooFewCubePoints) +
+                          "\r\n\r\nThe cube grid lies within X -1.01 to 0.90, Y 0.00 to 0.00, Z 0.00 to 0.00 Angstrom.");
         EXPECT_EQ(x.c.CrossSectionWork1.size(), written ? size_t(count) : 0u);
         if (!written) continue;
+        // This gnuplot draws nothing: the worksheet says so, no window opens.
+        EXPECT_EQ(x.s.log.Lines().front(), "gnuplot wrote no picture of the contour map (\"" +
+                                                x.Job("Vexil.png").string() + "\"); see its data and command files in \"" +
+                                                GnuplotJobFolder(x.s).string() + "\".");
+        EXPECT_TRUE(x.s.recorded().FormsShown().empty());
         StringList lines;
         ASSERT_TRUE(LoadLines(x.Job("Vexil.dat"), lines));
         ASSERT_EQ(lines.size(), 20u);
@@ -308,6 +318,22 @@ TEST(CrossSectionTest, TwentyPointsAreWrittenNineteenAreRefused) {
         EXPECT_EQ(lines[0], u + "  " + v + "  " + u);
         EXPECT_EQ(vxtest::ReadAll(x.Job("Vexil.dat")).substr(49, 2), "\r\n");
     }
+}
+
+TEST(CrossSectionTest, ASlabThatMissesTheGridSaysWhereTheGridLies) {
+    XsFixture x;
+    x.c.Button2Click();
+    x.c.Button1Click();
+    ASSERT_EQ(x.s.scripted().messages.size(), 1u);
+    EXPECT_EQ(x.s.scripted().messages.back(), std::string(kTooFewCubePoints) + "\r\n\r\nNo cube grid is loaded.");
+    // A grid 10 to 15 Angstrom off the origin, where the slab stays.
+    x.SetGrid(10, 10, 10, 20, 1, [](const SlabPoint&) { return 1.0; });
+    x.c.Button1Click();
+    ASSERT_EQ(x.s.scripted().messages.size(), 2u);
+    EXPECT_EQ(x.s.scripted().messages.back(),
+              std::string(kTooFewCubePoints) +
+                  "\r\n\r\nThe cube grid lies within X 10.58 to 15.35, Y 10.58 to 15.35, Z 10.58 to 15.35 Angstrom.");
+    EXPECT_FALSE(fs::exists(GnuplotJobFolder(x.s)));
 }
 
 TEST(CrossSectionTest, CommandFilesLineByLine) {
@@ -353,9 +379,15 @@ TEST(CrossSectionTest, CommandFilesLineByLine) {
                           "pause -1 \"The result will be saved as PostScript file, Vexil_Wire.ps\"", "",
                           "set output 'Vexil_Wire.ps'", "set terminal postscript", "replot"}));
 
+    const std::string png = "if (strstrt(GPVAL_TERMINALS, \" pngcairo \") > 0) { set terminal pngcairo size 560,560 } "
+                            "else { set terminal png size 560,560 }";
+    EXPECT_EQ(PictureCommandLines("Vexil"),
+              (StringList{title, "# The contour map and the wire model as pictures, each followed by its PostScript file.",
+                          png, "set output 'Vexil.png'", "load 'Vexil.plt'", "reset", png,
+                          "set output 'Vexil_Wire.png'", "load 'Vexil_Wire.plt'"}));
     const GnuplotScript script = MakeGnuplotScript("/tmp/a b", "/usr/bin/gnuplot");
     EXPECT_EQ(script.Lines,
-              (StringList{"#!/bin/bash", "cd \"/tmp/a b\" || exit 1", "\"/usr/bin/gnuplot\" Vexil.plt < /dev/null"}));
+              (StringList{"#!/bin/bash", "cd \"/tmp/a b\" || exit 1", "\"/usr/bin/gnuplot\" Vexil_Png.plt < /dev/null"}));
     for (const char* bad : {"/tmp/$HOME", "/tmp/a\"b", "/tmp/`x`"}) {
         EXPECT_TRUE(MakeGnuplotScript(bad, "/usr/bin/gnuplot").Lines.empty()) << bad;
         EXPECT_TRUE(MakeGnuplotScript("/tmp", bad).Lines.empty()) << bad;
@@ -419,7 +451,11 @@ TEST(CrossSectionTest, WireModelFromTheSlabCentre) {
     StringList written;
     ASSERT_TRUE(LoadLines(f.Job("Vexil_Wire.dat"), written));
     EXPECT_EQ(written.size(), 9u);
-    EXPECT_NE(f.s.log.Lines().back().find("1 bond(s)"), std::string::npos);
+    const StringList& log = f.s.log.Lines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l == "Cross section wire model: 1 bond(s) name atoms that were not there when the controller opened; "
+                    "they are left out.";
+    }));
 }
 
 TEST(CrossSectionTest, AJobFolderThatCannotBeMadeIsNamed) {
@@ -446,11 +482,31 @@ TEST(CrossSectionTest, GnuplotWritesThePostScriptFile) {
     x.c.SetBar(7, 40);
     x.c.SetBar(8, 12);
     x.c.SetBar(4, 30);
+    // Two atoms with a bond across the slab for the wire model.
+    x.c.CrossSectionX = {-1, 1}, x.c.CrossSectionY = {0, 0.5}, x.c.CrossSectionZ = {0, 0};
+    x.s.Mol.BondList = {{1}, {2}};
+    x.s.Mol.BondCount = 1;
+    // A picture of an earlier run is not taken for this one's.
+    ASSERT_TRUE(MakeFolder(GnuplotJobFolder(x.s)));
+    vxtest::WriteText(x.Job("Vexil_Wire.png"), "old");
     x.c.Button1Click();
-    EXPECT_TRUE(x.s.log.Lines().empty() || x.s.log.Lines().back() != "Create Process : *** FAILED ***");
     const std::string ps = vxtest::ReadAll(x.Job("Vexil.ps"));
     ASSERT_GT(ps.size(), 1000u);
     EXPECT_EQ(ps.substr(0, 10), "%!PS-Adobe");
+    // Both pictures drawn, named in the worksheet with the PostScript files,
+    // and the map window asked for.
+    const std::string png = vxtest::ReadAll(x.Job("Vexil.png")), wirePng = vxtest::ReadAll(x.Job("Vexil_Wire.png"));
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(wirePng.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(vxtest::ReadAll(x.Job("Vexil_Wire.ps")).substr(0, 10), "%!PS-Adobe");
+    EXPECT_EQ(x.c.MapPicture, x.Job("Vexil.png").string());
+    EXPECT_EQ(x.c.WirePicture, x.Job("Vexil_Wire.png").string());
+    EXPECT_EQ(x.s.log.Lines(),
+              (StringList{"The contour map is shown from \"" + x.Job("Vexil.png").string() + "\" and saved as \"" +
+                              x.Job("Vexil.ps").string() + "\".",
+                          "The wire model is shown from \"" + x.Job("Vexil_Wire.png").string() +
+                              "\" and saved as \"" + x.Job("Vexil_Wire.ps").string() + "\"."}));
+    EXPECT_EQ(x.s.recorded().FormsShown(), StringList{kContourMapForm});
     const std::string gs = FindExecutable("gs");
     if (gs.empty()) GTEST_SKIP() << "ghostscript is not installed";
     // Ghostscript draws it: the marks' bounding box covers a map, not a speck.
