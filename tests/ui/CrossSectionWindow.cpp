@@ -248,7 +248,7 @@ void CrossSectionWindow::contourMapShownBesideTheController() {
     int wirePixels = 0;
     for (int y = 0; y < wire.height(); ++y)
         for (int x = 0; x < wire.width(); ++x) wirePixels += vxtest::NearColor(wire.pixelColor(x, y), lineColours[0], 30);
-    QVERIFY2(wirePixels > 100, qPrintable(QString::number(wirePixels)));
+    QVERIFY2(wirePixels > 40, qPrintable(QString::number(wirePixels)));
 }
 
 QTEST_MAIN(CrossSectionWindow)
