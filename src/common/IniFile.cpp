@@ -13,23 +13,6 @@ namespace vx {
 
 namespace {
 
-// What the parse was made from: the file's bytes. Comparing them (rather than
-// size and time, which a quick rewrite of the same length can leave unchanged)
-// makes every read see the file as it is now.
-struct Stamp {
-    bool exists = false;
-    std::string raw;
-    bool operator==(const Stamp& o) const { return exists == o.exists && raw == o.raw; }
-};
-
-Stamp StampOf(const std::filesystem::path& p) {
-    Stamp s;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) return s;
-    s.exists = ReadWholeFile(p, s.raw);
-    return s;
-}
-
 bool IsSectionLine(std::string_view t) { return !t.empty() && t[0] == '['; }
 
 std::string SectionName(std::string_view t) {
@@ -90,6 +73,22 @@ std::vector<std::string> ReadRawLines(const std::filesystem::path& p, bool* hadB
 }  // namespace
 
 struct IniFile::Parsed {
+    // What the parse was made from: the file's bytes. Comparing them (rather than
+    // size and time, which a quick rewrite of the same length can leave unchanged)
+    // makes every read see the file as it is now.
+    struct Stamp {
+        bool exists = false;
+        std::string raw;
+        bool operator==(const Stamp& o) const { return exists == o.exists && raw == o.raw; }
+    };
+    static Stamp StampOf(const std::filesystem::path& p) {
+        Stamp s;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(p, ec)) return s;
+        s.exists = ReadWholeFile(p, s.raw);
+        return s;
+    }
+
     Stamp stamp;
     struct Section {
         std::string name;
@@ -108,7 +107,7 @@ bool IniFile::FileExists() const {
 }
 
 const IniFile::Parsed& IniFile::Load() const {
-    Stamp now = StampOf(path_);
+    Parsed::Stamp now = Parsed::StampOf(path_);
     if (cache_ && cache_->stamp == now) return *cache_;
     auto p = std::make_shared<Parsed>();
     p->stamp = std::move(now);

@@ -57,7 +57,7 @@ public:
 
 private:
     struct Parsed;
-    const Parsed& Load() const;  // cached by file size and time, reloaded when the file changes
+    const Parsed& Load() const;  // cached by the file's bytes, parsed again when they change
     bool Store(const std::vector<std::string>& lines, bool bom);  // bom: start with a UTF-8 byte order mark
     // The current text: the pending update's, or the file's.
     std::vector<std::string> Lines(bool& bom) const;

@@ -18,6 +18,22 @@
 
 namespace vx {
 
+// A search by distance started ahead of the rewrite that takes its partners.
+struct DistanceRowsAhead {
+    // The partners and the first coincident pair of one search.
+    struct Found {
+        PartnerRows rows;
+        std::pair<int, int> coincident{-1, -1};
+    };
+    // The atoms a search is run on, as copied from the model.
+    struct Atoms {
+        TextColumn element;
+        std::vector<double> x, y, z;
+    };
+    Atoms atoms;
+    std::future<Found> found;
+};
+
 namespace {
 
 // A hydrogen bonded by distance keeps one partner, its nearest (of equal
@@ -89,17 +105,8 @@ std::vector<std::vector<int>> PartnerLists(const Settings& set, const Texts& ele
     return partners;
 }
 
-// The partners and the first coincident pair of one search.
-struct FoundRows {
-    PartnerRows rows;
-    std::pair<int, int> coincident{-1, -1};
-};
-
-// The atoms a search is run on, as copied from the model.
-struct SearchedAtoms {
-    TextColumn element;
-    std::vector<double> x, y, z;
-};
+using FoundRows = DistanceRowsAhead::Found;
+using SearchedAtoms = DistanceRowsAhead::Atoms;
 
 // The number of atoms the rewrite searches: the model's, as far as each of
 // the arrays reaches.
@@ -119,11 +126,6 @@ bool SameAtoms(const Molecule& m, const SearchedAtoms& a) {
 }
 
 }  // namespace
-
-struct DistanceRowsAhead {
-    SearchedAtoms atoms;
-    std::future<FoundRows> found;
-};
 
 void StartDistanceSearchAhead(Session& s) {
     DropDistanceSearchAhead(s);

@@ -107,8 +107,8 @@ struct RowGroup {
 // Several doubles at once; IEEE arithmetic per lane, the same as one at a
 // time (products and sums are rounded apart, never fused).
 // The helpers are always inlined, so no four-wide value crosses a call
-// outside the AVX function (the compiler warns at the end of the file).
-#pragma GCC diagnostic ignored "-Wpsabi"
+// outside the AVX function: the compiler's notes on the calling convention
+// of such values do not apply here (this file is built with -Wno-psabi).
 typedef double V2 __attribute__((vector_size(16)));
 typedef double V4 __attribute__((vector_size(32)));
 

@@ -35,6 +35,8 @@ std::string AmuJoin(const std::vector<std::string>& lines) {
     return t;
 }
 
+}  // namespace
+
 struct AmberUtilityFixture : ::testing::Test {
     vxtest::TempDir dir;
     Session s{dir.path() / "app"};
@@ -53,6 +55,8 @@ struct AmberUtilityFixture : ::testing::Test {
     // The type and charge of output line i as "-type-charge" without padding.
     static std::string Entry(const StringList& out, size_t i) { return Trim(out.at(i)); }
 };
+
+namespace {
 
 // Gly-Ala with version 3 hydrogen names and the same with version 2 names.
 const std::vector<std::string> kAmuGlyAlaV3 = {

@@ -13,8 +13,6 @@
 
 using namespace vx;
 
-namespace {
-
 struct GaussianWindow : vxtest::GaussianFormTest {
     void SetUp() override {
         GaussianFormTest::SetUp();
@@ -28,8 +26,6 @@ struct GaussianWindow : vxtest::GaussianFormTest {
         return path;
     }
 };
-
-}  // namespace
 
 TEST_F(GaussianWindow, OpensFromThePrefillWithTheWindowsOwnLists) {
     s.Outside.OniomChargeReal = "-12";

@@ -28,6 +28,8 @@ std::string GaussianQstAtomLine(const char* element, int number, double x, doubl
     return Format("%3s%-5d%15.6f%15.6f%15.6f", {element, number, x, y, z});
 }
 
+}  // namespace
+
 struct GaussianQst : vxtest::GaussianFormTest {
     void SetUp() override {
         GaussianFormTest::SetUp();
@@ -58,6 +60,8 @@ struct GaussianQst : vxtest::GaussianFormTest {
         return lines.size() < head ? StringList{} : StringList(lines.begin() + long(head), lines.end());
     }
 };
+
+namespace {
 
 StringList GaussianQstCat(std::initializer_list<StringList> parts) {
     StringList all;

@@ -44,6 +44,8 @@ struct GrtPathFront {
     ~GrtPathFront() { ::setenv("PATH", old.c_str(), 1); }
 };
 
+}  // namespace
+
 struct GaussianRunFixture : ::testing::Test {
     vxtest::TempDir dir;
     Session s{dir.path()};
@@ -77,6 +79,8 @@ struct GaussianRunFixture : ::testing::Test {
         f.Button3Click(s);
     }
 };
+
+namespace {
 
 StringList GrtLines(const std::string& bytes, const std::string& eol) {
     StringList out;

@@ -22,6 +22,8 @@ namespace {
 
 const std::string kGaussianStepsLinkWarning = "*** Warning ***\r\nLink atoms for ONIOM calculation are NOT specified.";
 
+}  // namespace
+
 struct GaussianSteps : vxtest::GaussianFormTest {
     void SetUp() override {
         GaussianFormTest::SetUp();
@@ -44,8 +46,6 @@ struct GaussianSteps : vxtest::GaussianFormTest {
         return lines;
     }
 };
-
-}  // namespace
 
 TEST_F(GaussianSteps, EditorButtonsAppendAtTheEnd) {
     f.Memo1 = {"%Chk=water", "%Mem=1GB"};

@@ -33,6 +33,8 @@ bool GutAwait(const fs::path& p) {
 
 GaussianUtilityPaths GutWindows() { return {false, "C:\\G09W", "", ""}; }
 
+}  // namespace
+
 struct GaussianUtilitiesFixture : ::testing::Test {
     vxtest::TempDir dir;
     Session s{dir.path()};
@@ -57,8 +59,6 @@ struct GaussianUtilitiesFixture : ::testing::Test {
         return l;
     }
 };
-
-}  // namespace
 
 TEST(GaussianUtilitiesScripts, BatchFilesOfTheWindowsMode) {
     GaussianUtilitiesForm f;

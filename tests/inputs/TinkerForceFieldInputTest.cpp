@@ -36,7 +36,7 @@ std::string TffRec(const std::string& name4, const std::string& res, int resNo, 
 
 // A HETATM line of the program's save, element right-aligned in columns 12-14.
 std::string TffHet(int serial, const std::string& element) {
-    char buf[100];
+    char buf[128];  // room for the widest the format can give
     std::snprintf(buf, sizeof buf, "HETATM%5d%3s   LIG A   1       0.000   0.000   0.000  1.00  0.00          %2s",
                   serial, element.c_str(), element.c_str());
     return buf;
@@ -47,6 +47,8 @@ std::string TffJoin(const std::vector<std::string>& lines) {
     for (const auto& l : lines) t += l + "\n";
     return t;
 }
+
+}  // namespace
 
 struct TinkerFFFixture : ::testing::Test {
     vxtest::TempDir dir;
@@ -78,6 +80,8 @@ struct TinkerFFFixture : ::testing::Test {
         return std::find(l.begin(), l.end(), line) != l.end();
     }
 };
+
+namespace {
 
 // A chain of `n` heavy atoms in a row (ALA atoms named CB), each bonded to its
 // neighbours, as the two files.

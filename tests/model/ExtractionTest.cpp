@@ -45,6 +45,8 @@ std::vector<int> Sequence(int first, int last) {
     return r;
 }
 
+}  // namespace
+
 struct Extraction : ::testing::Test {
     vxtest::TempDir dir;
     Session s{dir.path()};
@@ -68,6 +70,8 @@ struct Extraction : ::testing::Test {
     }
     size_t mark = 0;
 };
+
+namespace {
 
 // A direct reading of the described renumbering: a linear search per field.
 StringList ReferenceRenumber(const StringList& list, int maxAtm, int conectCount, bool keepBlank) {

@@ -248,8 +248,9 @@ TEST(DeleteAltLocCommand, DialogOutcomes) {
             logged.erase(logged.begin(), logged.begin() + 4);
         }
         EXPECT_EQ(logged, c.LoggedTail);
-        if (c.Chosen || std::string(c.What) == "save dialog cancelled")
+        if (c.Chosen || std::string(c.What) == "save dialog cancelled") {
             EXPECT_EQ(s.scripted().dialogs.back(), "Save As PDB|" + out.string());
+        }
         if (c.OutputExists) EXPECT_EQ(ReadAll(out), "old");
         else EXPECT_EQ(fs::exists(out), c.Written);
         if (c.Written) {
