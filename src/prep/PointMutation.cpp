@@ -310,6 +310,13 @@ MutationOutcome MakeMutation(const StringList& WholePDB, const MutationRequest& 
             last = i;
         }
     if (!first) return refuse("The residue \"" + req.Key + "\" is not in the file.");
+    // The residue's records stand together: an atom of another residue among
+    // them would be lost with the residue's old atoms.
+    for (size_t i = *first; i <= *last; ++i)
+        if ((MutStarts(WholePDB[i], "ATOM") || MutStarts(WholePDB[i], "HETATM")) &&
+            ColView(WholePDB[i], 18, 26) != req.Key)
+            return refuse("The residue \"" + req.Key + "\" is split by line " + std::to_string(i + 1) +
+                          ", an atom of another residue: its records must stand together.");
     const std::string orig = Conv3to1(req.Key.substr(0, 3));
 
     MutDisulfide ss;

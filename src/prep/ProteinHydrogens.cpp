@@ -1,5 +1,6 @@
 #include "prep/ProteinHydrogens.h"
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <unordered_map>
@@ -531,6 +532,29 @@ AddHRun AddHydrogenRun(const StringList& input, std::string_view inputName, cons
         }
         // The keys are views into the lines: replace once the lookups are done.
         for (const auto& [k, text] : replace) atoms[k] = std::string(text);
+    }
+
+    // The new file copies the records' coordinates as they stand: one that is
+    // no number (in a record no placement read) stops the run, as a read one does.
+    // The kept text starts at column 12.
+    const auto badCoordinate = [](std::string_view body) -> std::string {
+        static const char* const kAxes[] = {"X", "Y", "Z"};
+        for (int a = 0; a < 3; ++a) {
+            const std::string_view field = TrimView(ColView(body, 20 + 8 * a, 27 + 8 * a));
+            const std::optional<double> v = ParseFloat(field);
+            if (!v || !std::isfinite(*v))
+                return std::string("the ") + kAxes[a] + " coordinate \"" + std::string(field) + "\" of " +
+                       Trim(ColView(body, 2, 5)) + " in " + Trim(ColView(body, 7, 15)) + " is not a number";
+        }
+        return "";
+    };
+    for (size_t k = 0; k < atoms.size() + hetatm.size(); ++k) {
+        if (k < atoms.size() && atomIsTer[k]) continue;
+        const std::string why = badCoordinate(k < atoms.size() ? std::string_view(atoms[k]) : hetatm[k - atoms.size()]);
+        if (!why.empty()) {
+            tool.Fail(log, why);
+            return run;
+        }
     }
 
     const size_t numbered = atoms.size() + hetatm.size();

@@ -359,11 +359,25 @@ TEST(PointMutationRun, RefusalsLeaveNothingToSave) {
             if (!(Col(l, 18, 26) == key && Col(l, 13, 16) == name)) out.push_back(l);
         return out;
     };
+    // An atom of the next residue among the residue's records: it would go
+    // with the residue's old atoms.
+    StringList split = h;
+    for (size_t i = 0, seen = 0; i < split.size(); ++i)
+        if (Col(split[i], 18, 26) == key && ++seen == 3) {
+            const auto next = std::find_if(split.begin() + std::ptrdiff_t(i), split.end(), [&](const std::string& l) {
+                return l.starts_with("ATOM") && Col(l, 18, 26) != key;
+            });
+            std::string moved = *next;
+            split.erase(next);
+            split.insert(split.begin() + std::ptrdiff_t(i), moved);
+            break;
+        }
     struct Case {
         StringList lines;
         MutationStop stop;
         std::string says;
     } cases[] = {
+        {split, MutationStop::Refused, "must stand together"},
         {without(" HA "), MutationStop::NoAlphaHydrogen, "No Alpha Hydrogen"},
         {without(" O  "), MutationStop::Refused, "\" O  \""},
         {without(" CB "), MutationStop::Refused, "\" CB \""},

@@ -343,7 +343,13 @@ TEST(AddHydrogenByATOMRecord, FailuresAndRefusalsWriteNothing) {
     StringList many;
     for (int k = 0; k < 12000; ++k)
         for (std::string& l : Peptide({{"ALA", {}, "A", k % 9000 + 1}}, 1)) many.push_back(std::move(l));
+    // A water's coordinate: no placement reads it, the new file would copy it.
+    StringList badWater = Peptide({{"GLY"}, {"ALA"}});
+    badWater.push_back(AtomLine("HETATM", 99, "O", "HOH", "A", 3, 1, 2, 3));
+    badWater.back().replace(46, 8, "    -nan");
     const std::vector<Case> cases = {
+        {"a coordinate no placement reads", badWater, AddHStop::Failed,
+         "*** Add Hydrogen Atoms failed: the Z coordinate \"-nan\" of O in HOH A   3 is not a number"},
         {"no ATOM record", {AtomLine("HETATM", 1, "O", "HOH", "A", 1, 0, 0, 0)}, AddHStop::NoAtomRecord,
          "*** No ATOM Record ***"},
         {"a coordinate that is not a number", badX, AddHStop::Failed,

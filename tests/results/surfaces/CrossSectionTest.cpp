@@ -300,10 +300,11 @@ TEST(CrossSectionTest, TwentyPointsAreWrittenNineteenAreRefused) {
             EXPECT_EQ(fs::exists(x.Job(f)), written) << count << " " << f;
         EXPECT_EQ(x.s.scripted().messages.empty(), written) << count;
         // The refusal says where the grid lies.
-        if (!written)
+        if (!written) {
             EXPECT_EQ(x.s.scripted().messages.back(),
                       std::string(kTooFewCubePoints) +
                           "\r\n\r\nThe cube grid lies within X -1.01 to 0.90, Y 0.00 to 0.00, Z 0.00 to 0.00 Angstrom.");
+        }
         EXPECT_EQ(x.c.CrossSectionWork1.size(), written ? size_t(count) : 0u);
         if (!written) continue;
         // This gnuplot draws nothing: the worksheet says so, no window opens.
