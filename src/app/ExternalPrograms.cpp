@@ -6,6 +6,8 @@
 #include "prep/BuilderJobs.h"
 #include "common/FileText.h"
 #include "common/Text.h"
+#include "inputs/MopacJob.h"
+#include "io/LoaderCommon.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -163,10 +165,9 @@ std::string CheckExternalProgramFiles(Session& s, const std::array<std::string, 
     }
 
     // TINKER-MM3 needs an optimizer and the MM3 parameters.
-    const bool mm3 = (FileExists(InFolder(t.TinkerBase, "optimize.exe")) ||
-                      FileExists(InFolder(t.TinkerBase, "minimize.exe")) ||
-                      FileExists(InFolder(t.TinkerBase, "optimize")) || FileExists(InFolder(t.TinkerBase, "minimize"))) &&
-                     FileExists(InFolder(t.TinkerPrm, "mm3.prm"));
+    const std::string mm3Missing = TinkerMM3Missing(t);
+    const bool mm3 = mm3Missing.empty();
+    s.Menu.SetWhy("Tinker1", mm3Missing);
     s.Menu.SetEnabled("Tinker1", mm3);
     if (!mm3) {
         s.log.Add("MM3 calculation requires optimize.exe or minimize.exe");
@@ -204,7 +205,9 @@ std::string CheckExternalProgramFiles(Session& s, const std::array<std::string, 
     }
 
     t.MsmsDriveLine = DriveText(InFolder(t.MsmsBase, t.MsmsExeName));
-    const bool msms = FileExists(InFolder(t.MsmsBase, t.MsmsExeName));
+    const std::string msmsMissing = MsmsMissing(t);
+    const bool msms = msmsMissing.empty();
+    s.Menu.SetWhy("Msms1", msmsMissing);
     s.Menu.SetEnabled("Msms1", msms);
     if (!msms) {
         line("MSMS executable does not exist in the specified absolute path.");
@@ -218,6 +221,47 @@ std::string CheckExternalProgramFiles(Session& s, const std::array<std::string, 
     for (const std::string& f : dftbFolders) anyDftb = anyDftb || IsFolder(f);
     if (!anyDftb && t.FMOVersion == "5.3") w += "No DFTB parameter exists in the specified absolute path.";
     return w;
+}
+
+void UpdateBuilderItems(Session& s) {
+    const Settings& t = s.Set;
+    const std::string prm = InFolder(t.TinkerPrm, t.TinkerPrmName);
+    const bool prmThere = FileExists(prm);
+    const struct {
+        const char* item;
+        const char* caption;
+        BuilderKind kind;
+        const char* program;
+    } builders[] = {{"PeptideSequencer1", "The Polypeptide Builder", BuilderKind::Peptide, "protein"},
+                    {"NucleotideSequencer1", "The Polynucleotide Builder", BuilderKind::Nucleic, "nucleic"}};
+    for (const auto& b : builders) {
+        const bool ok = prmThere && !BuilderProgram(t.TinkerBase, b.kind, BuilderJob::Build).empty();
+        s.Menu.SetWhy(b.item, ok ? std::string()
+                                 : std::string(b.caption) + " needs TINKER's " + b.program + " in \"" + t.TinkerBase +
+                                       "\" and the parameter file \"" + prm + "\". " + kSetInExternalPrograms);
+        s.Menu.SetEnabled(b.item, ok);
+    }
+}
+
+std::string MissingProgramsLine(const Session& s) {
+    const Settings& t = s.Set;
+    StringList missing;
+    const auto need = [&](bool there, const std::string& what) {
+        if (!there) missing.push_back(what);
+    };
+    const std::string tinker = InFolder(t.TinkerBase, t.TinkerExeName);
+    need(FileExists(tinker), "TINKER (\"" + tinker + "\")");
+    const std::string msms = InFolder(t.MsmsBase, t.MsmsExeName);
+    need(FileExists(msms), "MSMS (\"" + msms + "\")");
+    const std::string firefly = InFolder(t.GamessBase, t.GamessExeName);
+    need(FileExists(firefly), "Firefly (\"" + firefly + "\")");
+    const std::string gamess = InFolder(t.WinGamessBase, t.WinGamessExeName);
+    need(FileExists(gamess), "GAMESS (US) (\"" + gamess + "\")");
+    const std::string gaussian = InFolder(t.GaussianBase, t.GaussianExeName);
+    need(FileExists(gaussian), "Gaussian (\"" + gaussian + "\")");
+    need(!MopacExecutable(t).empty(), "MOPAC (\"" + InFolder(t.MOPACBase, t.MOPACExeName) + "\")");
+    if (missing.empty()) return {};
+    return "Outside programs not found: " + JoinLines(missing, ", ") + ". Set them in Preferences > External Programs.";
 }
 
 void ExternalProgramsForm::Button1Click() {
@@ -249,9 +293,7 @@ void ExternalProgramsForm::Button1Click() {
     const std::string warning = CheckExternalProgramFiles(s_, dftb);
     if (!warning.empty()) s_.prompt().Message(kWarningHead + warning);
 
-    const bool prm = FileExists(InFolder(t.TinkerPrm, t.TinkerPrmName));
-    s_.Menu.SetEnabled("PeptideSequencer1", prm && !BuilderProgram(t.TinkerBase, BuilderKind::Peptide, BuilderJob::Build).empty());
-    s_.Menu.SetEnabled("NucleotideSequencer1", prm && !BuilderProgram(t.TinkerBase, BuilderKind::Nucleic, BuilderJob::Build).empty());
+    UpdateBuilderItems(s_);
     t.usePCGAMESS = RadioGroup1 == 0;
     t.onlySymUnique = CheckBox2();
 

@@ -57,6 +57,15 @@ private:
     Session& s_;
 };
 
+// The Polypeptide and Polynucleotide Builder items: enabled when TINKER's
+// builder program is in TinkerBase and the parameter file in TinkerPrm;
+// otherwise grey, their tip naming what is missing.
+void UpdateBuilderItems(Session& s);
+
+// The one worksheet line of the start that names the outside programs not
+// found and their paths; empty when all are there.
+std::string MissingProgramsLine(const Session& s);
+
 // The warning text of Apply without the heading (one line per "\r\n"); empty
 // when everything is present. Fills the drive lines on the way. Exposed for
 // the window's logic only.

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/Banner.h"
-#include "prep/BuilderJobs.h"
+#include "app/ExternalPrograms.h"
 #include "gamess/GamessJobRunner.h"
 #include "app/PlatformModes.h"
 #include "app/ResultOpeners.h"
@@ -14,6 +14,7 @@
 #include "common/FileText.h"
 #include "gamess/GamessDeck.h"
 #include "io/LoadDispatch.h"
+#include "io/LoaderCommon.h"
 #include "edit/SubstituentPlacement.h"
 #include "render/LocalStructureViewers.h"
 #include "render/ViewControl.h"
@@ -83,10 +84,12 @@ void MainFormCreate(Session& s, int proverbIndex) {
 
     for (const char* it : {"NEDAPAA1", "NBOonSESUtilities1", "FireflyNEDAPAAUtility1"}) s.Menu.SetVisible(it, true);
 
-    // The builders need the TINKER programs and the parameter file.
-    const bool prm = FileExists(InFolder(s.Set.TinkerPrm, s.Set.TinkerPrmName));
-    s.Menu.SetEnabled("PeptideSequencer1", prm && !BuilderProgram(s.Set.TinkerBase, BuilderKind::Peptide, BuilderJob::Build).empty());
-    s.Menu.SetEnabled("NucleotideSequencer1", prm && !BuilderProgram(s.Set.TinkerBase, BuilderKind::Nucleic, BuilderJob::Build).empty());
+    // The builders need the TINKER programs and the parameter file; the
+    // worksheet names every outside program that is not there.
+    UpdateBuilderItems(s);
+    s.Menu.SetWhy("Tinker1", TinkerMM3Missing(s.Set));
+    s.Menu.SetWhy("Msms1", MsmsMissing(s.Set));
+    if (const std::string missing = MissingProgramsLine(s); !missing.empty()) s.log.Add(missing);
 
     if (s.Set.WineskinApp) {
         s.Menu.SetChecked("LinuxMode1", false);

@@ -7,6 +7,7 @@
 #include "common/Process.h"
 #include "edit/AtomEdits.h"
 #include "inputs/MolekelLocation.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -42,24 +43,30 @@ void OpenMolekelLocation(Session& s) {
 
 bool InvokeMolekel(Session& s) {
     const Settings& t = s.Set;
-    const std::string pdb = InFolder(t.MolekelBase, "Vexil.pdb");
+    // The structure and the batch file go to the job folder, never beside Molekel.
+    const std::filesystem::path folder = JobFolder(s, "Molekel");
+    if (std::string why; !MakeJobFolder(folder, why)) {
+        s.log.Add(why);
+        return false;
+    }
+    const std::string pdb = (folder / "Vexil.pdb").string();
     if (!SaveLines(pdb, MolekelPdbLines(s.Mol))) {
         s.log.Add("Cannot write " + pdb);
         return false;
     }
     // The batch file for users who start Molekel by hand: written once, with
-    // the folder and the program name each in quotes.
-    const std::string bat = InFolder(t.MolekelBase, "Vexil.bat");
+    // the folder and the program each in quotes.
+    const std::string exe = InFolder(t.MolekelBase, t.MolekelExeName);
+    const std::string bat = (folder / "Vexil.bat").string();
     if (!FileExists(bat) &&
-        !SaveLines(bat, {DriveText(t.MolekelBase), "cd \"" + t.MolekelBase + "\"",
-                         "\"" + t.MolekelExeName + "\" -pdb .\\Vexil.pdb"}))
+        !SaveLines(bat, {DriveText(folder.string()), "cd \"" + folder.string() + "\"", "\"" + exe + "\" -pdb .\\Vexil.pdb"}))
         s.log.Add("Cannot write " + bat);
-    const ProcessResult r =
-        StartDetached(InFolder(t.MolekelBase, t.MolekelExeName), {"-pdb", NameArgument(pdb)}, t.MolekelBase);
+    const ProcessResult r = StartDetached(exe, {"-pdb", NameArgument(pdb)}, folder.string());
     if (!r.started) {
-        s.log.Add("Cannot start " + InFolder(t.MolekelBase, t.MolekelExeName));
+        s.log.Add("Cannot start " + exe);
         return false;
     }
+    s.log.Add(JobFilesLine(folder));
     return true;
 }
 

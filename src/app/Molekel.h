@@ -1,6 +1,7 @@
 #pragma once
 // Miscellaneous > "Invoke Molekel": the current molecule handed to Molekel as
-// "Vexil.pdb" in the Molekel folder, started there without waiting.
+// "Vexil.pdb" in the Molekel job folder (Jobs/Molekel under the program
+// folder), started there without waiting.
 #include "common/Text.h"
 
 namespace vx {
@@ -20,8 +21,8 @@ void InvokeMolekel1Click(Session& s);
 // writer and starts Molekel with InvokeMolekel (one window at a time).
 void OpenMolekelLocation(Session& s);
 // TMainForm.InvokeMolekel: writes "Vexil.pdb" (CRLF) and, once, "Vexil.bat"
-// in the Molekel folder, then starts the program there with "-pdb" and the
-// file, detached. A file that cannot be written or a program that cannot
+// in the job folder, then starts the program of the Molekel folder there
+// with "-pdb" and the file, detached, and names the folder in the worksheet. A file that cannot be written or a program that cannot
 // start is said in the worksheet; false then.
 bool InvokeMolekel(Session& s);
 

@@ -55,8 +55,12 @@ void DeriveSphereDivisions(Session& s) {
 // The programs' folders default to job folders under the program folder,
 // which a user can write (a Windows folder such as "C:\\ff71g" exists on no
 // Linux machine). The program's own path is set in "External Programs".
+// The TINKER parameter folder, Molekel's folder and the DFTB parameter sets
+// of FMO 5.3 default the same way.
 constexpr char kFireflyJobs[] = "Firefly", kGamessUSJobs[] = "GAMESS", kGaussianJobs[] = "Gaussian",
-               kTinkerJobs[] = "TINKER", kMsmsJobs[] = "MSMS";
+               kTinkerJobs[] = "TINKER", kMsmsJobs[] = "MSMS", kMolekelJobs[] = "Molekel",
+               kDftb1[] = "GAMESS/3ob-3-1", kDftb2[] = "GAMESS/mio-1-1", kDftb3[] = "GAMESS/pbc-0-3",
+               kDftb4[] = "GAMESS/matsci-0-3";
 template <const char* Name>
 SettingValue JobFolderDefault(const Session& s) {
     return (s.AppFolder / "Jobs" / Name).string();
@@ -352,7 +356,7 @@ std::vector<SettingKey> BuildVexilIniKeys() {
 
     b.Section("ExternalProgram");
     b.Str("TinkerBase", &S::TinkerBase).DefaultIn = JobFolderDefault<kTinkerJobs>;
-    b.Str("TinkerPrm", &S::TinkerPrm);
+    b.Str("TinkerPrm", &S::TinkerPrm).DefaultIn = JobFolderDefault<kTinkerJobs>;
     b.Str("GamessBase", &S::GamessBase).DefaultIn = JobFolderDefault<kFireflyJobs>;
     b.Str("MsmsBase", &S::MsmsBase).DefaultIn = JobFolderDefault<kMsmsJobs>;
     b.Str("WinGamessBase", &S::WinGamessBase).DefaultIn = JobFolderDefault<kGamessUSJobs>;
@@ -362,10 +366,10 @@ std::vector<SettingKey> BuildVexilIniKeys() {
     b.Str("GamessExeName", &S::GamessExeName);
     b.Str("MsmsExeName", &S::MsmsExeName);
     b.Str("WinGamessExeName", &S::WinGamessExeName).ReloadDefault = std::string("gamess.2021.R2.P2.intel.msucc.exe");
-    b.Str("DFTBpath1", &S::DFTBpath1);
-    b.Str("DFTBpath2", &S::DFTBpath2);
-    b.Str("DFTBpath3", &S::DFTBpath3);
-    b.Str("DFTBpath4", &S::DFTBpath4);
+    b.Str("DFTBpath1", &S::DFTBpath1).DefaultIn = JobFolderDefault<kDftb1>;
+    b.Str("DFTBpath2", &S::DFTBpath2).DefaultIn = JobFolderDefault<kDftb2>;
+    b.Str("DFTBpath3", &S::DFTBpath3).DefaultIn = JobFolderDefault<kDftb3>;
+    b.Str("DFTBpath4", &S::DFTBpath4).DefaultIn = JobFolderDefault<kDftb4>;
     b.Str("USERSCR", &S::USERSCR);
     b.Str("GaussianExeName", &S::GaussianExeName);
     b.Bool("usePCGAMESS", &S::usePCGAMESS);
@@ -395,7 +399,7 @@ std::vector<SettingKey> BuildVexilIniKeys() {
     }
 
     b.Section("Miscellaneous");
-    b.Str("MolekelBase", &S::MolekelBase);
+    b.Str("MolekelBase", &S::MolekelBase).DefaultIn = JobFolderDefault<kMolekelJobs>;
     b.Str("MolekelExeName", &S::MolekelExeName);
 
     b.Section("PositionAndSize");

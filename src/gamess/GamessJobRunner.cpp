@@ -13,6 +13,7 @@
 #include "gamess/JobScripts.h"
 #include "gamess/GamessOutput.h"
 #include "gamess/GamessPunch.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -149,6 +150,7 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
         } else {
             SetRunningButtons(f, true);
             AddLines(s, StartLines(runtyp, true));
+            s.log.Add(JobFilesLine(folder));
             s.log.Add("*** Please wait patiently. ***");
             g.JobRunning = true;
             const ProcessResult r = RunAndWait("/bin/bash", {NameArgument((folder / "Vexil.sh").string())}, folder.string(),
@@ -181,6 +183,7 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
             s.prompt().Message(msg);
         }
         AddLines(s, StartLines(runtyp, false));
+        if (opts.ShellForm) s.log.Add(JobFilesLine(folder));
     }
 
     // 14.

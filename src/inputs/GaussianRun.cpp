@@ -6,6 +6,7 @@
 
 #include "common/FileText.h"
 #include "common/QuotedWord.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -147,7 +148,7 @@ ShellScript GaussianRunScript(const GaussianRunPaths& p) {
         return out;
     }
     const bool windowed = GaussianWindowedForm(false, p.ExeName);
-    out.Path = InFolder(p.Base, "Vexil.bat");
+    out.Path = InFolder(p.JobFolder.empty() ? p.Base : p.JobFolder, "Vexil.bat");
     out.Lines.push_back("set path=" + GrQ(p.Base));
     if (windowed) out.Lines.push_back(p.ExeName + " -run -inp=" + GrQ(p.JobFile) + " -out=" + GrQ(p.OutputFile));
     else out.Lines.push_back(p.ExeName + " " + GrQ(p.JobFile) + " " + GrQ(p.OutputFile));
@@ -170,6 +171,7 @@ void RunGaussianJob(Session& s, bool saved, const ShellStarter& start) {
     p.ExeName = t.GaussianExeName;
     p.JobFile = s.Outside.GaussianJobFileName;
     p.OutputFile = s.Outside.GaussianOutputFileName;
+    p.JobFolder = JobFolder(s, "Gaussian").string();
     if (linuxWine) {
         const std::string folder = ReplaceAll(t.GaussianBase, "\\", "/");
         p.Exe = GaussianProgramPath(folder, t.GaussianExeName);
@@ -185,6 +187,7 @@ void RunGaussianJob(Session& s, bool saved, const ShellStarter& start) {
 
     const ShellScript script = GaussianRunScript(p);
     std::string why = script.Refusal;
+    if (why.empty() && !script.Shell) MakeJobFolder(p.JobFolder, why);
     if (why.empty()) WriteShellScript(script, why);
     if (!why.empty()) {
         s.log.Add(why);
@@ -201,6 +204,7 @@ void RunGaussianJob(Session& s, bool saved, const ShellStarter& start) {
         return;
     }
     s.log.Add("*** Gaussian job has started ***");
+    s.log.Add(JobFilesLine(FolderOfPath(script.Path)));
     s.log.Add("As the job has been executed as an independent process,");
     s.log.Add("you can quit Vexil before the end of the calculation.");
 }

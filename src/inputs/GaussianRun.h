@@ -1,7 +1,7 @@
 #pragma once
 // Starting Gaussian and its utilities on this machine: the script that runs a
-// job ("Vexil.bat" in the Gaussian folder, or "Vexil.sh" beside the job file
-// in the Linux-Wine mode), and the hand-over of a script to the shell, which
+// job ("Vexil.bat" in the Gaussian job folder, or "Vexil.sh" beside the job
+// file in the Linux-Wine mode), and the hand-over of a script to the shell, which
 // nothing waits for.
 //
 // Every path, base name and executable in a shell script stands in double
@@ -63,6 +63,7 @@ struct GaussianRunPaths {
     std::string ExeName;  // GaussianExeName
     std::string Exe;      // Linux-Wine form: the executable as the script calls it
     std::string JobFile, OutputFile;
+    std::string JobFolder;  // Windows form: where "Vexil.bat" goes; empty: Base
 };
 // The script of a local run of the job file.
 ShellScript GaussianRunScript(const GaussianRunPaths& p);

@@ -12,6 +12,7 @@
 
 #include "common/FileText.h"
 #include "common/QuotedWord.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -97,7 +98,7 @@ ShellScript GuFinish(ShellScript out, const GaussianUtilityPaths& p, const char*
         out.Start = {"/bin/bash", out.Path, ShellShow::Normal};
     } else {
         out.Lines.push_back("pause");
-        out.Path = InFolder(p.Base, std::string(name) + ".bat");
+        out.Path = InFolder(p.Folder.empty() ? p.Base : p.Folder, std::string(name) + ".bat");
         out.Start = {"", out.Path, ShellShow::Normal};
     }
     return out;
@@ -265,12 +266,7 @@ ShellScript FreqChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
     return GuFinish(std::move(out), p, "FreqChk");
 }
 
-std::string GaussianUtilityFolder(const Session& s) {
-    const std::string base = ReplaceAll(s.Set.GaussianBase, "\\", "/");
-    std::error_code ec;
-    if (!base.empty() && fs::is_directory(base, ec) && ::access(base.c_str(), W_OK | X_OK) == 0) return base;
-    return (s.AppFolder / "Jobs" / "Gaussian").string();
-}
+std::string GaussianUtilityFolder(const Session& s) { return JobFolder(s, "Gaussian").string(); }
 
 // ---- the window's handlers --------------------------------------------------------------------------
 
@@ -387,6 +383,7 @@ void GaussianUtilitiesForm::Exec(Session& s, int utility) {
         p.Folder = GaussianUtilityFolder(s);
     } else {
         p.Base = t.GaussianBase;
+        p.Folder = GaussianUtilityFolder(s);
         if (!FileExists(InFolder(t.GaussianBase, u.program))) {
             s.prompt().Message(InFolder(t.GaussianBase, u.program) + " does NOT exist.");
             return;
@@ -400,7 +397,7 @@ void GaussianUtilitiesForm::Exec(Session& s, int utility) {
     const ShellScript script =
         utility == 0 ? CubeGenScript(*this, p) : utility == 1 ? FormChkScript(*this, p) : FreqChkScript(*this, p);
     std::string why = script.Refusal;
-    if (why.empty() && p.Shell && !MakeFolder(p.Folder)) why = "Warning: Cannot make the job folder : " + p.Folder;
+    if (why.empty() && !MakeFolder(p.Folder)) why = "Warning: Cannot make the job folder : " + p.Folder;
     if (why.empty()) WriteShellScript(script, why);
     if (!why.empty()) {
         s.log.Add(why);
@@ -422,6 +419,7 @@ void GaussianUtilitiesForm::Exec(Session& s, int utility) {
         return;
     }
     s.log.Add(u.logLine);
+    s.log.Add(JobFilesLine(p.Folder));
 }
 
 void GaussianUtilitiesForm::FormClose(Session& s) {

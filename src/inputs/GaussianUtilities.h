@@ -5,9 +5,10 @@
 // formatted checkpoint and ".freq" report land beside the chosen file and are
 // opened later with the cube and checkpoint readers.
 //
-// The Windows mode writes "CubeGen.bat", "FormChk.bat" and "FreqChk.bat" in
-// the Gaussian folder; the Linux modes write the same steps as shell scripts
-// ("CubeGen.sh", ...) in the Gaussian job folder, without "pause".
+// The Windows mode writes "CubeGen.bat", "FormChk.bat" and "FreqChk.bat"
+// that run the utilities of the Gaussian folder; the Linux modes write the
+// same steps as shell scripts ("CubeGen.sh", ...) without "pause". Both go
+// into the Gaussian job folder (Jobs/Gaussian under the program folder).
 #include <string>
 
 #include "common/Text.h"
@@ -21,7 +22,7 @@ struct Session;
 struct GaussianUtilityPaths {
     bool Shell = false;   // the Linux modes
     std::string Base;     // batch form: GaussianBase
-    std::string Folder;   // shell form: the job folder (scripts, "Scratch")
+    std::string Folder;   // the job folder (scripts; the shell form's "Scratch"); empty: Base
     std::string Program;  // shell form: the utility's executable
 };
 
@@ -91,8 +92,8 @@ ShellScript FreqChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
 // The formatted checkpoint that FormChk writes beside the checkpoint.
 std::string FormChkTarget(const GaussianUtilitiesForm& f);
 
-// The job folder of the Linux modes: GaussianBase when it is a writable
-// folder, else Jobs/Gaussian under the program folder.
+// The job folder: Jobs/Gaussian under the program folder, wherever Gaussian
+// lies.
 std::string GaussianUtilityFolder(const Session& s);
 
 }  // namespace vx

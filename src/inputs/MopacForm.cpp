@@ -15,6 +15,7 @@
 #include "io/LoadState.h"
 #include "render/Labels.h"
 #include "results/readers/MopacOutput.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -493,6 +494,7 @@ void MopacForm::RunJob(const std::string& base) {
         const std::string kept = s_.Load.CurrentFileName;
         const std::string keptCaption = s_.Load.MainCaption, keptCaptionPath = s_.Load.CaptionFileName;
         s_.log.Add("*** MOPAC has started. ***");
+        s_.log.Add(JobFilesLine(folder));
         JobRunning = true;
         if (JobStarted) JobStarted();
         const ProcessResult r =
@@ -531,9 +533,8 @@ void MopacForm::RunJob(const std::string& base) {
         s_.FormPaint();
     } else {
         const ProcessResult r = StartDetached("/bin/bash", {NameArgument(scriptPath)}, folder.string());
-        if (!r.started) {
-            LogStartFailure(s_.log, r);
-        }
+        if (!r.started) LogStartFailure(s_.log, r);
+        else s_.log.Add(JobFilesLine(folder));
     }
     Button1.Enabled = true;
     FormClose();

@@ -7,6 +7,7 @@
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "common/QuotedWord.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -22,12 +23,7 @@ std::string MopacExecutable(const Settings& set) {
     return FindExecutable(set.MOPACExeName);
 }
 
-fs::path MopacJobFolder(const Session& s) {
-    const std::string& base = s.Set.MOPACBase;
-    std::error_code ec;
-    if (!base.empty() && fs::is_directory(base, ec) && ::access(base.c_str(), W_OK | X_OK) == 0) return base;
-    return s.AppFolder / "Jobs" / "MOPAC";
-}
+fs::path MopacJobFolder(const Session& s) { return JobFolder(s, "MOPAC"); }
 
 MopacScript MakeMopacScript(const fs::path& folder, const std::string& exe, const std::string& exeName,
                             const std::string& base) {

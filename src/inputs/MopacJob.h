@@ -3,10 +3,10 @@
 // runs MOPAC on "Vexil.dat" and files deck and output under the base name,
 // and the test of MOPAC's output before anything is read back.
 //
-// The job folder is MOPACBase when it is a writable folder, else Jobs/MOPAC
-// under the program folder; the executable stays where MOPACBase names it
-// (or is found on PATH). Every path and the base name in the script stand in
-// double quotes by the one rule of the job scripts (common/QuotedWord.h).
+// The job folder is Jobs/MOPAC under the program folder, wherever the
+// executable lies (MOPACBase, or found on PATH): nothing is written beside
+// it. Every path and the base name in the script stand in double quotes by
+// the one rule of the job scripts (common/QuotedWord.h).
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,7 +22,7 @@ struct Settings;
 // MOPACExeName found on PATH; empty when there is none.
 std::string MopacExecutable(const Settings& set);
 
-// The folder the job's files go to.
+// The folder the job's files go to: Jobs/MOPAC under the program folder.
 std::filesystem::path MopacJobFolder(const Session& s);
 
 struct MopacScript {

@@ -1,7 +1,5 @@
 #include "inputs/TinkerForceFieldInput.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -16,6 +14,8 @@
 #include "inputs/AmberTables.h"
 #include "io/LoadState.h"
 #include "io/PdbLoader.h"
+#include "io/TinkerReader.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -292,18 +292,33 @@ StringList TinkerForceFieldScript(const std::string& folder, const std::string& 
     };
 }
 
-TinkerInputForm::TinkerInputForm() : AMBER2CHARMM(SetCHARMM()), AMBER2OPLSAAL(SetOPLSAAL()) {}
+TinkerInputForm::TinkerInputForm() : AMBER2CHARMM(SetCHARMM()), AMBER2OPLSAAL(SetOPLSAAL()) { UpdateButton3(); }
+
+void TinkerInputForm::UpdateButton3() {
+    Button3Enabled = PDB1exists && PDB2exists;
+    Button3Hint.clear();
+    if (Button3Enabled) return;
+    const auto missing = [](const std::string& box, const char* name, const char* what) {
+        return box.empty() ? std::string("Choose ") + name + " (" + what + ")."
+                           : std::string(name) + " \"" + box + "\" does not exist.";
+    };
+    if (!PDB1exists) Button3Hint = missing(Edit1, "PDB1", "the protein with ATOM records");
+    if (!PDB2exists) {
+        if (!Button3Hint.empty()) Button3Hint += " ";
+        Button3Hint += missing(Edit2, "PDB2", kTinkerFFPdb2Note);
+    }
+}
 
 void TinkerInputForm::Edit1Change() {
     std::error_code ec;
     PDB1exists = !Edit1.empty() && fs::is_regular_file(Edit1, ec);
-    Button3Enabled = PDB1exists && PDB2exists;
+    UpdateButton3();
 }
 
 void TinkerInputForm::Edit2Change() {
     std::error_code ec;
     PDB2exists = !Edit2.empty() && fs::is_regular_file(Edit2, ec);
-    Button3Enabled = PDB1exists && PDB2exists;
+    UpdateButton3();
 }
 
 namespace {
@@ -374,12 +389,12 @@ void TinkerInputForm::Button3Click(Session& s) {
         return finish();
     }
     // The names the script quotes.
-    const std::string folder = s.Set.TinkerBase;
+    const std::string folder = TinkerJobFolder(s).string();
     if (Edit3.find('/') != std::string::npos)
         return refuse("The base name \"" + Edit3 + "\" holds a \"/\": it names a file in another folder. No TINKER input was written.");
     for (const std::string* name : {static_cast<const std::string*>(&Edit3), &folder})
         if (Unquotable(*name, true))
-            return refuse(std::string("The ") + (name == &folder ? "TINKER folder" : "base name") + " \"" + *name +
+            return refuse(std::string("The ") + (name == &folder ? "TINKER job folder" : "base name") + " \"" + *name +
                           "\" holds a character that a shell script cannot quote (" + UnquotableCharacters(true) +
                           "). No TINKER input was written.");
 
@@ -525,18 +540,23 @@ void TinkerInputForm::Button3Click(Session& s) {
         for (const int p : partners[i]) line += FormatInt(p, 6);
         tmps.push_back(line);
     }
-    // The keyword file.
+    // The keyword file: the parameter file where Preferences > External
+    // Programs put it; a missing one is named before the files are written.
     StringList key;
-    const std::string prm = s.Set.TinkerPrm + "/" + kPrm[f];
-    key.push_back("PARAMETERS   " + (s.Set.TinkerPrm.find(' ') != std::string::npos ? "\"" + prm + "\"" : prm));
+    key.push_back(TinkerParametersLine("PARAMETERS", "   ", s.Set.TinkerPrm, kPrm[f]));
+    if (const std::string prm = InFolder(s.Set.TinkerPrm, kPrm[f]); !FileExists(prm))
+        s.log.Add("Warning: The parameter file \"" + prm +
+                  "\" does not exist. Set the TINKER parameter folder in Preferences > External Programs.");
     if (CheckBox1) key.insert(key.end(), InactiveList.begin(), InactiveList.end());
-    // The optimiser, as the TINKER folder names it.
-    std::string exe = folder + "/" + exeName;
+    // The optimiser, as the TINKER program folder names it.
+    std::string exe = InFolder(s.Set.TinkerBase, exeName);
     if (fs::exists(exe + ".exe", ec)) exe += ".exe";
+    if (Unquotable(exe, true))
+        return refuse("The TINKER program \"" + exe + "\" holds a character that a shell script cannot quote (" +
+                      UnquotableCharacters(true) + "). No TINKER input was written.");
     const StringList script = TinkerForceFieldScript(folder, exe, Edit3);
 
-    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), W_OK | X_OK) != 0)
-        return refuse("The TINKER folder \"" + folder + "\" cannot be written. No TINKER input was written.");
+    if (std::string why; !MakeJobFolder(folder, why)) return refuse(why);
     const fs::path base = fs::path(folder) / Edit3;
     const std::pair<std::string, const StringList*> files[] = {
         {base.string() + ".xyz", &tmps}, {base.string() + ".sh", &script}, {base.string() + ".key", &key}};
@@ -546,6 +566,7 @@ void TinkerInputForm::Button3Click(Session& s) {
         Written.push_back(path);
     }
     fs::permissions(base.string() + ".sh", fs::perms(0775), fs::perm_options::replace, ec);
+    s.log.Add(JobFilesLine(folder));
     finish();
 }
 

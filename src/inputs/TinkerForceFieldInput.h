@@ -4,8 +4,9 @@
 // the program's own HETATM/CONECT save of it (PDB2: bonds, hydrogens), becomes
 // a TINKER coordinate file typed for AMBER99, CHARMM27 or OPLS-AA/L, a
 // keyword file that names the parameter file and can freeze the heavy atoms,
-// and a shell script that runs the chosen optimiser on them. The three files
-// go into the TINKER folder (TinkerBase); the script is written, never run.
+// and a shell script that runs the chosen optimiser of TinkerBase on them. The
+// three files go into the TINKER job folder (Jobs/TINKER under the program
+// folder, made when first needed); the script is written, never run.
 //
 // Atoms are typed once with the AMBER99 types and biotype numbers of the
 // residue forms in AmberTables; CHARMM27 and OPLS-AA/L types come from the
@@ -53,6 +54,9 @@ StringList TinkerTerminusMarks(const StringList& chainStarts, const std::vector<
 StringList TinkerForceFieldScript(const std::string& folder, const std::string& exe, const std::string& base);
 
 inline constexpr const char* kTinkerFFCaption = "TINKER-AMBER/CHARMM/OPLSAAL Input File Maker";
+// What the second file must be, shown beside its box.
+inline constexpr const char* kTinkerFFPdb2Note =
+    "the same molecule as PDB1, saved by File > Save As > \"(HETATM/CONECT) format PDB\"";
 
 // The window's controls and lists as core state; the methods are its handlers.
 struct TinkerInputForm {
@@ -63,6 +67,7 @@ struct TinkerInputForm {
     int RadioGroup2 = 0;          // optimiser: minimize, newton, optimize
     bool CheckBox1 = true;        // "Freeze Non-Hydrogen Atom"
     bool Button3Enabled = false;
+    std::string Button3Hint;      // while "Make" is grey: which box lacks its file
     std::string Button3Caption = "Make TINKER-AMBER Input, bat and key";
     bool PDB1exists = false, PDB2exists = false;
     bool Closed = false;
@@ -83,6 +88,10 @@ struct TinkerInputForm {
     void Button3Click(Session& s);  // make the three files
     void Button4Click(Session& s);  // "Close"
     void FormClose(Session& s);
+
+    // Button3Enabled from the two flags, and the hint that names each box
+    // whose file is missing.
+    void UpdateButton3();
 
     void Check_HistidineType();
     void Check_CysType();

@@ -1,7 +1,5 @@
 #include "inputs/TinkerJob.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +11,7 @@
 #include "model/BondRule.h"
 #include "model/Connectivity.h"
 #include "session/CommandTable.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -37,13 +36,8 @@ std::string MM3HeaderLine(int atoms, const std::string& fileName) {
     return FormatInt(atoms, 6) + "  *** " + LastCharacters(fileName, 60) + " ***";
 }
 
-StringList MM3KeyLines(const std::string& prm, const std::string& base) {
-    std::string parameters;
-    if (prm.find(' ') != std::string::npos)
-        parameters = FileExists(base + "/params/mm3.prm") ? "parameters  ./params/mm3.prm" : "parameters  ../params/mm3.prm";
-    else
-        parameters = "parameters " + prm + "/mm3.prm";
-    return {parameters, "NOVERSION"};
+StringList MM3KeyLines(const std::string& prm) {
+    return {TinkerParametersLine("parameters", " ", prm, "mm3.prm"), "NOVERSION"};
 }
 
 std::string TinkerRunLine(const std::string& program, const std::string& exeName, bool tinker5) {
@@ -56,19 +50,20 @@ std::string TinkerRunLine(const std::string& program, const std::string& exeName
     return program + " Vexil.xyz -k Vexil.key " + (is("optimize") ? "0.01" : "0.1");
 }
 
-TinkerScript MakeMM3Script(const std::string& base, const std::string& exeName, bool tinker5) {
+TinkerScript MakeMM3Script(const std::string& folder, const std::string& programFolder, const std::string& exeName,
+                           bool tinker5) {
     TinkerScript out;
-    const std::string program = base + "/" + exeName;
-    for (const std::string* name : {&base, &program})
+    const std::string program = InFolder(programFolder, exeName);
+    for (const std::string* name : {&folder, &program})
         if (Unquotable(*name, true)) {
-            out.Refusal = "The TINKER " + std::string(name == &base ? "folder" : "program") + " \"" + *name +
+            out.Refusal = "The TINKER " + std::string(name == &folder ? "job folder" : "program") + " \"" + *name +
                           "\" holds a character that a shell script cannot quote (" + UnquotableCharacters(true) +
                           "). TINKER was not started.";
             return out;
         }
     StringList& l = out.Lines;
     l.push_back("#!/bin/bash");
-    l.push_back("cd " + QuotedName(base) + " || exit 1");
+    l.push_back("cd " + QuotedName(folder) + " || exit 1");
     l.push_back("cp Vexil.xyz Vexil-1.xyz");
     // TINKER asks on its terminal for what its command line lacks: the job
     // has nobody to answer, so it reads an empty input rather than waiting.
@@ -79,11 +74,6 @@ TinkerScript MakeMM3Script(const std::string& base, const std::string& exeName, 
 }
 
 namespace {
-
-bool WritableFolder(const std::string& folder) {
-    std::error_code ec;
-    return !folder.empty() && fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
 
 std::string JoinedLines(const StringList& lines) {
     std::string text;
@@ -131,9 +121,9 @@ bool MakeMM3Input(Session& s) {
         s.prompt().Message(MM3TypingWarning(typing.FailedAtom, typing.FailedElement));
         return false;
     }
-    const std::string& base = s.Set.TinkerBase;
-    if (!WritableFolder(base)) {
-        s.prompt().Message("The TINKER folder \"" + base + "\" cannot be written. No TINKER input was written.");
+    const fs::path folder = TinkerJobFolder(s);
+    if (std::string why; !MakeJobFolder(folder, why)) {
+        s.prompt().Message(why);
         return false;
     }
     StringList lines;
@@ -146,10 +136,10 @@ bool MakeMM3Input(Session& s) {
         lines.push_back(MM3AtomLine(serial, a.Element, m.AtomX[i], m.AtomY[i], m.AtomZ[i], typing.Types[i],
                                     a.Partner.data(), count));
     }
-    const fs::path xyz = fs::path(base) / "Vexil.xyz", key = fs::path(base) / "Vexil.key";
+    const fs::path xyz = folder / "Vexil.xyz", key = folder / "Vexil.key";
     if (!WriteWholeFileAtomic(xyz, JoinedLines(lines)) ||
-        !WriteWholeFileAtomic(key, JoinedLines(MM3KeyLines(s.Set.TinkerPrm, base)))) {
-        s.prompt().Message("The TINKER input files cannot be written in \"" + base + "\".");
+        !WriteWholeFileAtomic(key, JoinedLines(MM3KeyLines(s.Set.TinkerPrm)))) {
+        s.prompt().Message("The TINKER input files cannot be written in \"" + folder.string() + "\".");
         return false;
     }
     types = std::move(typing.Types);
@@ -160,11 +150,18 @@ bool MakeMM3Input(Session& s) {
 void Tinker1Click(Session& s) {
     if (s.Mol.MaxAtmNum <= 0) return;
     if (s.Outside.TinkerJobRunning) return s.prompt().Message(kTinkerBusy);
-    const std::string base = s.Set.TinkerBase;
-    const TinkerScript script = MakeMM3Script(base, s.Set.TinkerExeName, s.Set.Tinker5);
+    const fs::path folder = TinkerJobFolder(s);
+    const std::string base = folder.string();
+    const TinkerScript script = MakeMM3Script(base, s.Set.TinkerBase, s.Set.TinkerExeName, s.Set.Tinker5);
     if (!script.Refusal.empty()) {
         s.log.Add(script.Refusal);
         return s.prompt().Message(script.Refusal);
+    }
+    if (const std::string program = InFolder(s.Set.TinkerBase, s.Set.TinkerExeName); !FileExists(program)) {
+        const std::string why = "The TINKER program \"" + program +
+                                "\" does not exist. Choose it in Preferences > External Programs. TINKER was not started.";
+        s.log.Add(why);
+        return s.prompt().Message(why);
     }
     CheckInteratomicDistance(s);
     if (!MakeMM3Input(s)) {
@@ -173,7 +170,7 @@ void Tinker1Click(Session& s) {
     }
     // TINKER writes its result as "Vexil.xyz_2": an earlier one left there
     // would be taken for this run's.
-    const fs::path folder = base, result = folder / "Vexil.xyz_2", job = folder / "Vexil.sh";
+    const fs::path result = folder / "Vexil.xyz_2", job = folder / "Vexil.sh";
     std::error_code ec;
     fs::remove(result, ec);
     if (fs::exists(result, ec) || !WriteWholeFileAtomic(job, JoinedLines(script.Lines))) {
@@ -186,6 +183,7 @@ void Tinker1Click(Session& s) {
     s.Outside.TinkerJobRunning = true;
     s.Load.TinkerJobFailed = true;
     s.log.Add("*** Tinker(MM3) has started. ***");
+    s.log.Add(JobFilesLine(folder));
     const ProcessResult r = RunAndWait("/bin/bash", {NameArgument(job.string())}, base, [&s] { s.windows().ProcessEvents(); });
     s.Outside.TinkerJobRunning = false;
     if (!r.started) {

@@ -1,9 +1,10 @@
 #pragma once
 // Calculations > "TINKER-MM3": the molecule typed with MM3 atom types,
 // written as TINKER coordinate and keyword files ("Vexil.xyz", "Vexil.key")
-// into the TINKER folder (TinkerBase), minimised there by the script
-// "Vexil.sh" that runs the configured TINKER program while the program keeps
-// its event loop going, and the result read back as the new model.
+// into the TINKER job folder (Jobs/TINKER under the program folder, made when
+// first needed), minimised there by the script "Vexil.sh" that runs the
+// configured TINKER program of TinkerBase while the program keeps its event
+// loop going, and the result read back as the new model.
 //
 // The same two files serve the GAMESS deck's SIMOMM groups: MakeMM3Input
 // leaves the coordinate lines in s.Gamess.SimommLines.
@@ -27,10 +28,9 @@ std::string MM3AtomLine(int serial, std::string_view element, double x, double y
 // its last 60 characters and " ***".
 std::string MM3HeaderLine(int atoms, const std::string& fileName);
 
-// The keyword file: the parameter line and "NOVERSION". With a blank in
-// `prm`, the parameter file is named relative to the TINKER folder `base`
-// ("./params/mm3.prm" when it is there, else "../params/mm3.prm").
-StringList MM3KeyLines(const std::string& prm, const std::string& base);
+// The keyword file: the parameter line naming mm3.prm in the parameter folder
+// `prm` (in double quotes when the path holds a blank) and "NOVERSION".
+StringList MM3KeyLines(const std::string& prm);
 
 // The run line of the job for the program written as `program` and configured
 // as `exeName` (compared exactly: "minimize", "optimize", "newton", with or
@@ -41,10 +41,11 @@ struct TinkerScript {
     StringList Lines;     // "Vexil.sh", LF
     std::string Refusal;  // a name no quoted word holds: nothing is to be written
 };
-// The job in the TINKER folder `base` running `exeName` there.
-TinkerScript MakeMM3Script(const std::string& base, const std::string& exeName, bool tinker5);
+// The job in the job folder `folder` running `exeName` of `programFolder`.
+TinkerScript MakeMM3Script(const std::string& folder, const std::string& programFolder, const std::string& exeName,
+                           bool tinker5);
 
-// Types the molecule and writes "Vexil.xyz" and "Vexil.key" into TinkerBase,
+// Types the molecule and writes "Vexil.xyz" and "Vexil.key" into the job folder,
 // each whole or not at all. s.Outside.MM3AtomType holds the types and
 // s.Gamess.SimommLines the coordinate lines only when both files were
 // written; otherwise both are empty and a message box said why (an isolated

@@ -63,6 +63,23 @@ std::string Joined(const std::string& folder, std::string_view name) { return fo
 
 }  // namespace
 
+std::string TinkerMM3Missing(const Settings& t) {
+    // TINKER builds for Linux name their programs without ".exe".
+    bool optimizer = false;
+    for (const char* name : {"optimize.exe", "minimize.exe", "optimize", "minimize"})
+        optimizer = optimizer || FileExists(InFolder(t.TinkerBase, name));
+    const std::string prm = InFolder(t.TinkerPrm, "mm3.prm");
+    if (optimizer && FileExists(prm)) return {};
+    return "TINKER-MM3 needs TINKER's minimize or optimize in \"" + t.TinkerBase + "\" and the parameter file \"" +
+           prm + "\". " + kSetInExternalPrograms;
+}
+
+std::string MsmsMissing(const Settings& t) {
+    const std::string exe = InFolder(t.MsmsBase, t.MsmsExeName);
+    if (FileExists(exe)) return {};
+    return "MSMS needs its program \"" + exe + "\". " + kSetInExternalPrograms;
+}
+
 void CheckExternalPrograms(Session& s) {
     Settings& t = s.Set;
     const bool atoms = s.Mol.MaxAtmNum > 0;
@@ -71,18 +88,14 @@ void CheckExternalPrograms(Session& s) {
     t.TinkerDriveLine = DriveText(Joined(t.TinkerBase, t.TinkerExeName));
     // TINKER needs its optimizer and the MM3 parameters; MSMS its executable.
     // With no atoms an item found usable keeps its state.
-    // TINKER builds for Linux name their programs without ".exe".
-    const bool optimizer = FileExists(Joined(t.TinkerBase, "optimize.exe")) ||
-                           FileExists(Joined(t.TinkerBase, "minimize.exe")) ||
-                           FileExists(Joined(t.TinkerBase, "optimize")) || FileExists(Joined(t.TinkerBase, "minimize"));
-    if (!optimizer)
-        s.Menu.SetEnabled("Tinker1", false);
-    else if (!FileExists(Joined(t.TinkerPrm, "mm3.prm")))
-        s.Menu.SetEnabled("Tinker1", false);
-    else if (atoms)
-        s.Menu.SetEnabled("Tinker1", true);
+    const std::string tinker = TinkerMM3Missing(t);
+    s.Menu.SetWhy("Tinker1", tinker);
+    if (!tinker.empty()) s.Menu.SetEnabled("Tinker1", false);
+    else if (atoms) s.Menu.SetEnabled("Tinker1", true);
     t.MsmsDriveLine = DriveText(Joined(t.MsmsBase, t.MsmsExeName));
-    if (!FileExists(Joined(t.MsmsBase, t.MsmsExeName))) s.Menu.SetEnabled("Msms1", false);
+    const std::string msms = MsmsMissing(t);
+    s.Menu.SetWhy("Msms1", msms);
+    if (!msms.empty()) s.Menu.SetEnabled("Msms1", false);
     else if (atoms) s.Menu.SetEnabled("Msms1", true);
     t.MopacDriveLine = DriveText(Joined(t.MOPACBase, t.MOPACExeName));
     s.Menu.SetEnabled("InvokeMolekel1", atoms);

@@ -10,6 +10,7 @@
 namespace vx {
 
 struct Session;
+struct Settings;
 
 // Paths of more characters than this are shown as "..." and their last
 // characters.
@@ -38,7 +39,18 @@ void CloseLSV(Session& s);
 // the mode ("TINKER-MM3": optimize.exe or minimize.exe and mm3.prm; "MSMS":
 // its executable; "UTChem" in the Linux-Wine mode); called last by every
 // loader. Paths join folder and name with "/".
+// While TINKER-MM3 or MSMS lacks its program, the item's tip says so
+// (MenuItem::Why).
 void CheckExternalPrograms(Session& s);
+
+// Why an item that runs an outside program cannot run, naming the program,
+// the files looked for and where they are set; empty when they are there.
+// "TINKER-MM3": minimize or optimize (with or without ".exe") in TinkerBase and
+// mm3.prm in TinkerPrm; "MSMS": MsmsBase + MsmsExeName.
+std::string TinkerMM3Missing(const Settings& t);
+std::string MsmsMissing(const Settings& t);
+// The words that end each of them.
+inline constexpr const char* kSetInExternalPrograms = "Set it in Preferences > External Programs.";
 
 // Marks the model as saved-from `path` (a successful load) or as not to be
 // saved over (a rejected file): "Save" is then disabled and SaveFileName

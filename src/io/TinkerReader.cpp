@@ -8,6 +8,7 @@
 #include "edit/AtomEdits.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -337,10 +338,19 @@ void LoadNewTinkerXYZClick(Session& s) {
     s.FormPaint();
 }
 
+std::filesystem::path TinkerJobFolder(const Session& s) { return JobFolder(s, "TINKER"); }
+
+std::string TinkerParametersLine(std::string_view keyword, std::string_view blanks, const std::string& prm,
+                                 const std::string& name) {
+    const std::string path = InFolder(prm, name);
+    return std::string(keyword) + std::string(blanks) +
+           (path.find(' ') != std::string::npos ? "\"" + path + "\"" : path);
+}
+
 void ParseTinkerOutput(Session& s) {
     CheckExternalPrograms(s);
     const std::string keptCaption = s.Load.CaptionFileName;
-    const std::string path = s.Set.TinkerBase + "/Vexil.xyz";
+    const std::string path = (TinkerJobFolder(s) / "Vexil.xyz").string();
     s.Load.CurrentFileName = path;
     SetCaptionToFile(s, path);
     if (s.Verbose()) s.log.Add(std::string(kTinkerWords.VerboseLead) + path);

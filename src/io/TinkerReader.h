@@ -7,6 +7,7 @@
 // line: serial in columns 1-6, name in 7-11, X, Y and Z as "%12.6f" in
 // columns 12-23, 24-35 and 36-47, the atom type in 48-53 and the serials of
 // the bonded atoms in six-column fields from column 54 on.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -76,7 +77,18 @@ ImportResult FindBulkModel(std::string_view text, std::string_view fileName, Str
 // File > Load New GAMESS > "Gamess Output ( *.out ) for Bulk Model in SIMOMM Calc.".
 void LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click(Session& s);
 
-// TMainForm.ParseTinkerOutput: loads "Vexil.xyz" of the TINKER folder, left
+// The TINKER job folder: Jobs/TINKER under the program folder. Every TINKER
+// job (MM3, the builders, the force-field input maker) writes there; the
+// programs stay in TinkerBase and the parameter files in TinkerPrm.
+std::filesystem::path TinkerJobFolder(const Session& s);
+
+// The parameter line of a key file: `keyword`, `blanks` and the parameter
+// file `name` in the folder `prm` (Preferences > External Programs), the
+// path in double quotes when it holds a blank.
+std::string TinkerParametersLine(std::string_view keyword, std::string_view blanks, const std::string& prm,
+                                 const std::string& name);
+
+// TMainForm.ParseTinkerOutput: loads "Vexil.xyz" of the TINKER job folder, left
 // by a TINKER job, as the new model. Save is bound to it only while an MM3
 // job's result is expected (TinkerJobFailed).
 void ParseTinkerOutput(Session& s);

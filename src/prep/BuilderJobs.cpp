@@ -1,7 +1,5 @@
 #include "prep/BuilderJobs.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +7,7 @@
 #include "common/Process.h"
 #include "common/QuotedWord.h"
 #include "io/TinkerReader.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -45,11 +44,6 @@ BuilderJobLines BuilderLogLines(BuilderKind kind, BuilderJob job) {
     return {"", ""};
 }
 
-bool BuilderWritableFolder(const std::string& folder) {
-    std::error_code ec;
-    return !folder.empty() && fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
 }  // namespace
 
 std::string BuilderProgram(const std::string& base, BuilderKind kind, BuilderJob job) {
@@ -61,14 +55,8 @@ std::string BuilderProgram(const std::string& base, BuilderKind kind, BuilderJob
     return {};
 }
 
-StringList BuilderKeyLines(const std::string& prm, const std::string& prmName, const std::string& base) {
-    std::string parameters;
-    if (prm.find(' ') != std::string::npos)
-        parameters = FileExists(InFolder(base, "params/" + prmName)) ? "parameters  ./params/" + prmName
-                                                                      : "parameters  ../params/" + prmName;
-    else
-        parameters = "parameters " + prm + "/" + prmName;
-    return {parameters, "NOVERSION"};
+StringList BuilderKeyLines(const std::string& prm, const std::string& prmName) {
+    return {TinkerParametersLine("parameters", " ", prm, prmName), "NOVERSION"};
 }
 
 std::string BuilderNameRefusal(const std::string& name) {
@@ -81,15 +69,17 @@ std::string BuilderNameRefusal(const std::string& name) {
     return {};
 }
 
-BuilderScript MakeBuilderScript(const std::string& base, BuilderJob job, const std::string& program, bool tinker5,
-                                const std::string& name, bool untrimmedTest) {
+BuilderScript MakeBuilderScript(const std::string& base, const std::string& programFolder, BuilderJob job,
+                                const std::string& program, bool tinker5, const std::string& name, bool untrimmedTest) {
     BuilderScript out;
-    const std::string path = InFolder(base, program);
-    if (Unquotable(base, true) || Unquotable(path, true)) {
-        out.Refusal = "The TINKER folder \"" + base + "\" holds a character that a shell script cannot quote (" +
-                      UnquotableCharacters(true) + "). TINKER was not started.";
-        return out;
-    }
+    const std::string path = InFolder(programFolder, program);
+    for (const std::string* folder : {&base, &path})
+        if (Unquotable(*folder, true)) {
+            out.Refusal = std::string(folder == &base ? "The TINKER job folder \"" : "The TINKER program \"") + *folder +
+                          "\" holds a character that a shell script cannot quote (" + UnquotableCharacters(true) +
+                          "). TINKER was not started.";
+            return out;
+        }
     const bool copy = untrimmedTest ? !name.empty() : !Trim(name).empty();
     if (copy) {
         out.Refusal = BuilderNameRefusal(name);
@@ -129,16 +119,15 @@ bool RunBuilderJob(Session& s, BuilderKind kind, BuilderJob job, const std::stri
         return false;
     };
     if (s.Outside.TinkerJobRunning) return refuse(kBuilderJobBusy);
-    const std::string base = s.Set.TinkerBase;
-    std::string program = BuilderProgram(base, kind, job);
+    const fs::path folder = TinkerJobFolder(s);
+    const std::string base = folder.string();
+    std::string program = BuilderProgram(s.Set.TinkerBase, kind, job);
     if (program.empty()) program = BuilderProgramStem(kind, job);
     // The nucleic Build keeps a copy for any name typed, blanks included.
     const bool untrimmed = kind == BuilderKind::Nucleic && job == BuilderJob::Build;
-    const BuilderScript script = MakeBuilderScript(base, job, program, s.Set.Tinker5, name, untrimmed);
+    const BuilderScript script = MakeBuilderScript(base, s.Set.TinkerBase, job, program, s.Set.Tinker5, name, untrimmed);
     if (!script.Refusal.empty()) return refuse(script.Refusal);
-    if (!BuilderWritableFolder(base))
-        return refuse("The TINKER folder \"" + base + "\" cannot be written. TINKER was not started.");
-    const fs::path folder = base;
+    if (std::string why; !MakeJobFolder(folder, why)) return refuse(why + " TINKER was not started.");
     if (job != BuilderJob::Build) buttons.Minimize = buttons.Optimize = false;
     const auto reenable = [&] {
         if (job != BuilderJob::Build) buttons.Minimize = buttons.Optimize = true;
@@ -147,7 +136,7 @@ bool RunBuilderJob(Session& s, BuilderKind kind, BuilderJob job, const std::stri
     if (job == BuilderJob::Build) {
         written = WriteWholeFileAtomic(folder / "Vexil.inp", JoinLines(deck, "\r\n")) &&
                   WriteWholeFileAtomic(folder / "Vexil.key",
-                                       JoinLines(BuilderKeyLines(s.Set.TinkerPrm, s.Set.TinkerPrmName, base), "\r\n"));
+                                       JoinLines(BuilderKeyLines(s.Set.TinkerPrm, s.Set.TinkerPrmName), "\r\n"));
         // A build that writes nothing must not find the last structure.
         std::error_code ec;
         fs::remove(folder / "Vexil.xyz", ec);
@@ -163,7 +152,10 @@ bool RunBuilderJob(Session& s, BuilderKind kind, BuilderJob job, const std::stri
     s.Outside.TinkerJobRunning = true;
     s.Load.TinkerJobFailed = false;
     const ProcessResult r = RunAndWait(shell, {NameArgument(job_file.string())}, base, [&] {
-        if (!announced) s.log.Add(lines.Start);
+        if (!announced) {
+            s.log.Add(lines.Start);
+            s.log.Add(JobFilesLine(folder));
+        }
         announced = true;
         s.windows().ProcessEvents();
     });
@@ -173,7 +165,10 @@ bool RunBuilderJob(Session& s, BuilderKind kind, BuilderJob job, const std::stri
         reenable();
         return false;
     }
-    if (!announced) s.log.Add(lines.Start);
+    if (!announced) {
+        s.log.Add(lines.Start);
+        s.log.Add(JobFilesLine(folder));
+    }
     s.log.Add(lines.End);
     ParseTinkerOutput(s);
     if (job == BuilderJob::Build) buttons.Minimize = buttons.Optimize = true;

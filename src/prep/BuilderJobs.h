@@ -2,7 +2,7 @@
 // The TINKER jobs of the two sequence builders: "Build" runs the builder
 // program on the deck the window wrote, "Minimize" and "Optimize" refine the
 // last structure. Each job writes the bash script "Vexil.sh" into the TINKER
-// folder (TinkerBase), runs it while the event loop goes on and reads
+// job folder (Jobs/TINKER; the programs stay in TinkerBase), runs it while the event loop goes on and reads
 // "Vexil.xyz" back as the new model. The script's exit code is not trusted:
 // the result file decides.
 #include <string>
@@ -22,10 +22,9 @@ enum class BuilderKind { Peptide, Nucleic };
 // "optimize"); empty when neither exists.
 std::string BuilderProgram(const std::string& base, BuilderKind kind, BuilderJob job);
 
-// The key file: the parameter line and "NOVERSION". With a blank in `prm`
-// the parameter file is named relative to the TINKER folder `base`
-// ("./params/<name>" when it is there, else "../params/<name>").
-StringList BuilderKeyLines(const std::string& prm, const std::string& prmName, const std::string& base);
+// The key file: the parameter line naming `prmName` in the parameter folder
+// `prm` (in double quotes when the path holds a blank) and "NOVERSION".
+StringList BuilderKeyLines(const std::string& prm, const std::string& prmName);
 
 // Why `name` may not name the kept copy; empty when it may.
 std::string BuilderNameRefusal(const std::string& name);
@@ -34,11 +33,12 @@ struct BuilderScript {
     StringList Lines;     // "Vexil.sh", LF
     std::string Refusal;  // nothing is to be written
 };
-// The script of `job` run by `program` (a file name in `base`). `name` is the
+// The script of `job` in the job folder `base` run by `program` (a file name
+// in `programFolder`). `name` is the
 // name box as typed; the copy into "Vexil/<name>.xyz" is made when the name
 // (trimmed, unless `untrimmedTest`) is not empty.
-BuilderScript MakeBuilderScript(const std::string& base, BuilderJob job, const std::string& program, bool tinker5,
-                                const std::string& name, bool untrimmedTest);
+BuilderScript MakeBuilderScript(const std::string& base, const std::string& programFolder, BuilderJob job,
+                                const std::string& program, bool tinker5, const std::string& name, bool untrimmedTest);
 
 // The buttons a job touches.
 struct BuilderJobButtons {

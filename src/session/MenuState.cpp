@@ -55,10 +55,18 @@ void MenuState::SetCaption(std::string_view name, std::string_view caption) {
     Changed(m);
 }
 
+void MenuState::SetWhy(std::string_view name, std::string_view why) {
+    MenuItem& m = (*this)[name];
+    if (m.Why == why) return;
+    m.Why = std::string(why);
+    Changed(m);
+}
+
 void MenuState::RestoreStates(const MenuState& saved) {
     for (const auto& [name, old] : saved.items_) {
         SetChecked(name, old.Checked);
         SetEnabled(name, old.Enabled);
+        SetWhy(name, old.Why);
         SetVisible(name, old.Visible);
         SetCaption(name, old.Caption);
     }

@@ -23,6 +23,10 @@ struct MenuItem {
     bool Visible = true;
     std::string Shortcut;    // key sequence in its portable text form ("Ctrl+S"); empty for none
     std::string Hint;        // the item's hint
+    // Why the item stays grey when an outside program it needs is missing
+    // (the program, the file looked for and where to set it); while the item
+    // is disabled this is its tip instead of the hint. Empty: nothing missing.
+    std::string Why;
 };
 
 class MenuState {
@@ -39,6 +43,7 @@ public:
     void SetEnabled(std::string_view name, bool on);
     void SetVisible(std::string_view name, bool on);
     void SetCaption(std::string_view name, std::string_view caption);
+    void SetWhy(std::string_view name, std::string_view why);
 
     // Adds a defined item (from the menu table); order is kept for the window.
     MenuItem& Define(const MenuItem& item);

@@ -30,7 +30,7 @@ void HandoverChoose(Session& s, const char* item) {
 
 std::string NotBuilt(const std::string& caption) { return "### " + caption + " : this tool is not built yet. ###"; }
 
-// A stand-in Molekel: writes its folder and arguments next to itself.
+// A stand-in Molekel: writes its working folder and arguments there.
 class MolekelRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,26 +42,31 @@ protected:
     }
     // What the stand-in wrote, once it has run (bounded wait).
     std::string Ran() {
-        for (int k = 0; k < 400 && !std::filesystem::exists(dir_ / "ran.txt"); ++k)
+        for (int k = 0; k < 400 && !std::filesystem::exists(Jobs() / "ran.txt"); ++k)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return vxtest::ReadAll(dir_ / "ran.txt");
+        return vxtest::ReadAll(Jobs() / "ran.txt");
     }
+    std::filesystem::path Jobs() const { return s_.AppFolder / "Jobs" / "Molekel"; }
     vxtest::TempDir dir_;
-    Session s_;
+    Session s_{dir_.path() / "home"};
 };
 
 TEST_F(MolekelRun, OneAtomAndABondedPairStartTheProgramOnVexilPdb) {
     vxtest::Build(s_, {{"C", 1.5, -2.25, 0}});
     HandoverChoose(s_, "InvokeMolekel1");
-    EXPECT_EQ(vxtest::ReadAll(dir_ / "Vexil.pdb"), "HETATM    1  C                   1.500  -2.250   0.000\r\nEND\r\n");
-    EXPECT_EQ(Ran(), dir_.str() + "\n-pdb\n" + (dir_ / "Vexil.pdb").string() + "\n");
-    EXPECT_EQ(vxtest::ReadAll(dir_ / "Vexil.bat"), "\r\ncd \"" + dir_.str() + "\"\r\n\"molekel\" -pdb .\\Vexil.pdb\r\n");
+    // The files go to the job folder under the program folder, not beside Molekel.
+    EXPECT_EQ(vxtest::ReadAll(Jobs() / "Vexil.pdb"), "HETATM    1  C                   1.500  -2.250   0.000\r\nEND\r\n");
+    EXPECT_EQ(Ran(), Jobs().string() + "\n-pdb\n" + (Jobs() / "Vexil.pdb").string() + "\n");
+    EXPECT_EQ(vxtest::ReadAll(Jobs() / "Vexil.bat"),
+              "\r\ncd \"" + Jobs().string() + "\"\r\n\"" + (dir_ / "molekel").string() + "\" -pdb .\\Vexil.pdb\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Vexil.pdb"));
+    EXPECT_TRUE(s_.log.Contains("The job's files are in \"" + Jobs().string() + "\"."));
 
-    std::filesystem::remove(dir_ / "ran.txt");
+    std::filesystem::remove(Jobs() / "ran.txt");
     vxtest::Build(s_, {{"O", 0, 0, 0}, {"H", 0.96, 0, 0}}, {vxtest::Conect({1, 2})});
     s_.Set.MolekelExeName = "molekel";
     InvokeMolekel(s_);
-    EXPECT_EQ(vxtest::ReadAll(dir_ / "Vexil.pdb"),
+    EXPECT_EQ(vxtest::ReadAll(Jobs() / "Vexil.pdb"),
               "HETATM    1  O                   0.000   0.000   0.000\r\n"
               "HETATM    2  H                   0.960   0.000   0.000\r\n"
               "CONECT    1    2\r\nEND\r\n");
@@ -70,9 +75,10 @@ TEST_F(MolekelRun, OneAtomAndABondedPairStartTheProgramOnVexilPdb) {
 
 TEST_F(MolekelRun, BatchFileIsWrittenOnceAndAMissingProgramReachesTheLocationWindow) {
     vxtest::Build(s_, {{"C", 0, 0, 0}});
-    vxtest::WriteText(dir_ / "Vexil.bat", "kept\r\n");
+    std::filesystem::create_directories(Jobs());
+    vxtest::WriteText(Jobs() / "Vexil.bat", "kept\r\n");
     EXPECT_TRUE(InvokeMolekel(s_));
-    EXPECT_EQ(vxtest::ReadAll(dir_ / "Vexil.bat"), "kept\r\n");
+    EXPECT_EQ(vxtest::ReadAll(Jobs() / "Vexil.bat"), "kept\r\n");
 
     s_.Set.MolekelExeName = "absent";
     const size_t mark = s_.log.Count();

@@ -120,7 +120,7 @@ TEST_F(MolekelLocation, QuotedPathIsSavedAndInvokeStartsMolekelThenTheItemDoesDi
 
     s_->Menu.SetEnabled("InvokeMolekel1", false);
     Form().Click(Form().Button4);
-    EXPECT_EQ(Ran(), "-pdb\n" + (Folder() / "Vexil.pdb").string() + "\n");
+    EXPECT_EQ(Ran(), "-pdb\n" + (dir_ / "home" / "Jobs" / "Molekel" / "Vexil.pdb").string() + "\n");
     EXPECT_TRUE(s_->Menu.Enabled("InvokeMolekel1"));
     EXPECT_TRUE(Form().Closed);
     ReleaseMolekelLocationForm(*s_);
@@ -133,7 +133,7 @@ TEST_F(MolekelLocation, QuotedPathIsSavedAndInvokeStartsMolekelThenTheItemDoesDi
     EXPECT_EQ(next.Ini("Vexil.ini").ReadString("Miscellaneous", "MolekelBase", ""), Folder().string());
     Choose();
     EXPECT_FALSE(s_->Outside.Form38);
-    EXPECT_EQ(Ran(), "-pdb\n" + (Folder() / "Vexil.pdb").string() + "\n");
+    EXPECT_EQ(Ran(), "-pdb\n" + (dir_ / "home" / "Jobs" / "Molekel" / "Vexil.pdb").string() + "\n");
 }
 
 TEST_F(MolekelLocation, BrowseCloseAndASettingsFileThatCannotBeWritten) {

@@ -98,6 +98,12 @@ TEST(SettingsReader, NoFileGivesEveryDefault) {
     EXPECT_EQ(t.GnuplotBase + "/" + t.GnuplotExeName, "/usr/bin/gnuplot");
     // The programs' folders are job folders under the program folder.
     EXPECT_EQ(t.TinkerBase, (f.dir.path() / "Jobs" / "TINKER").string());
+    // No outside path defaults to a Windows drive on this platform.
+    for (const std::string* path : {&t.TinkerPrm, &t.DFTBpath1, &t.DFTBpath2, &t.DFTBpath3, &t.DFTBpath4, &t.MolekelBase,
+                                    &t.GamessBase, &t.WinGamessBase, &t.MsmsBase, &t.GaussianBase, &t.MOPACBase})
+        EXPECT_EQ(DriveText(*path), "") << *path;
+    EXPECT_EQ(t.TinkerPrm, t.TinkerBase);
+    EXPECT_EQ(t.MolekelBase, (f.dir.path() / "Jobs" / "Molekel").string());
     EXPECT_TRUE(f.s.Menu.Checked("SkipHydrogenBondDetection1"));
     EXPECT_FALSE(f.s.Menu.Checked("ShowHydrogenBonds1"));
     EXPECT_FALSE(f.s.Menu.Checked("AutoCentering"));

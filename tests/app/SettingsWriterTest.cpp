@@ -78,7 +78,7 @@ const char* const kExpected[] = {
     // reader's defaults, so the next start reads what it read before.
     "[ExternalProgram]",
     "TinkerBase=<jobs>/TINKER",
-    "TinkerPrm=C:\\Program Files\\VazaruvidOdevo\\tinker\\params",
+    "TinkerPrm=<jobs>/TINKER",
     "GamessBase=<jobs>/Firefly", "MsmsBase=<jobs>/MSMS", "WinGamessBase=<jobs>/GAMESS", "GaussianBase=<jobs>/Gaussian",
     "MOPACBase=/usr/bin",
     "TinkerExeName=minimize.exe", "TinkerPrmName=amber99.prm", "GamessExeName=firefly.exe",
@@ -92,7 +92,7 @@ const char* const kExpected[] = {
     "mesh=MEDIUM", "pace=GS2", "saddle=.TRUE.", "forwrd=.FALSE.", "npoint=5", "stride=0.30", "dfttyp=B3LYP",
     "ieden=0", "iepot=0", "homominus=0", "lumoplus=0", "ndfunc=1", "npfunc=0", "nffunc=0", "diffsp=0", "diffs=0",
     "[Miscellaneous]",
-    "MolekelBase=c:\\molekel4.3.win32", "MolekelExeName=molekel4.3.win32.exe",
+    "MolekelBase=<jobs>/Molekel", "MolekelExeName=molekel4.3.win32.exe",
     "[PositionAndSize]",
     "MFTop=106", "MFLeft=411", "MFWidth=608", "MFHeight=586", "F2Top=106", "F2Left=27",
     "[LabelColor]",

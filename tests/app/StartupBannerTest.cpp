@@ -12,6 +12,9 @@
 #include "TestSupport.h"
 #include "app/Banner.h"
 #include "app/MainFormCreate.h"
+#include "app/SettingsReader.h"
+#include "edit/EditTestSupport.h"
+#include "io/LoaderCommon.h"
 #include "session/MenuTable.h"
 #include "session/Session.h"
 
@@ -114,7 +117,61 @@ TEST(MainFormCreate, VersionChoiceAndMacMode) {
     }
 }
 
+// Every item greyed for a missing outside program names the program, the
+// file looked for and where to set it; the start says in one worksheet line
+// which programs were not found. With the programs there, nothing is said.
+TEST(MainFormCreate, GreyItemsNameTheMissingProgram) {
+    vxtest::TempDir dir;
+    const auto bin = dir / "tinker bin", params = dir / "params", msms = dir / "msms";
+    for (const auto& d : {bin, params, msms}) std::filesystem::create_directories(d);
+    WriteIni(dir.path(), "[ExternalProgram]\r\nTinkerBase=" + bin.string() + "\r\nTinkerPrm=" + params.string() +
+                             "\r\nTinkerPrmName=amber99.prm\r\nTinkerExeName=minimize\r\nMsmsBase=" + msms.string() +
+                             "\r\nMsmsExeName=msms\r\n");
+    auto start = [&] {
+        auto s = std::make_unique<Session>(dir.path());
+        LoadMenuTable(s->Menu);
+        LoadSettings(*s);
+        MainFormCreate(*s, 0);
+        vxtest::Build(*s, {{"C", 0, 0, 0}});
+        CheckExternalPrograms(*s);
+        return s;
+    };
+    const struct {
+        const char* item;
+        std::vector<std::string> named;  // in the tip
+    } items[] = {
+        {"Tinker1", {"TINKER-MM3", bin.string(), (params / "mm3.prm").string()}},
+        {"Msms1", {"MSMS", (msms / "msms").string()}},
+        {"PeptideSequencer1", {"Polypeptide Builder", "protein", bin.string(), (params / "amber99.prm").string()}},
+        {"NucleotideSequencer1", {"Polynucleotide Builder", "nucleic", bin.string(), (params / "amber99.prm").string()}},
+    };
+    auto s = start();
+    for (const auto& it : items) {
+        EXPECT_FALSE(s->Menu.Enabled(it.item)) << it.item;
+        const std::string& why = s->Menu.Find(it.item)->Why;
+        for (const std::string& word : it.named) EXPECT_NE(why.find(word), std::string::npos) << it.item << ": " << why;
+        EXPECT_NE(why.find("Preferences > External Programs"), std::string::npos) << why;
+    }
+    std::vector<std::string> said;
+    for (const std::string& l : s->log.Lines())
+        if (l.rfind("Outside programs not found: ", 0) == 0) said.push_back(l);
+    ASSERT_EQ(said.size(), 1u);
+    for (const std::string& word : {"TINKER (\"" + (bin / "minimize").string() + "\")", "MSMS (\"" + (msms / "msms").string() + "\")"})
+        EXPECT_NE(said[0].find(word), std::string::npos) << said[0];
+
+    for (const auto& f : {bin / "minimize", bin / "protein", bin / "nucleic", params / "mm3.prm",
+                          params / "amber99.prm", msms / "msms"})
+        vxtest::WriteText(f, "");
+    s = start();
+    for (const auto& it : items) {
+        EXPECT_TRUE(s->Menu.Enabled(it.item)) << it.item;
+        EXPECT_EQ(s->Menu.Find(it.item)->Why, "") << it.item;
+    }
+    for (const std::string& l : s->log.Lines()) EXPECT_EQ(l.find("TINKER (\""), std::string::npos) << l;
+}
+
 }  // namespace
+
 TEST(MainFormCreate, BuildersNeedTheTinkerProgramsAndParameters) {
     vxtest::TempDir dir;
     const auto bin = dir / "tinker" / "bin", params = dir / "tinker" / "params";

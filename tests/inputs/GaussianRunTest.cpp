@@ -49,6 +49,7 @@ struct GrtPathFront {
 struct GaussianRunFixture : ::testing::Test {
     vxtest::TempDir dir;
     Session s{dir.path()};
+    fs::path jobs = dir.path() / "Jobs" / "Gaussian";  // where the batch form's script goes
     GaussianInputForm f;
     std::vector<ShellStartRequest> started;
     void SetUp() override {
@@ -165,13 +166,15 @@ TEST_F(GaussianRunFixture, WindowsFormWritesCrLfBatchMessagesAndStartsMinimized)
     ASSERT_TRUE(f.ExecuteOK);
     ASSERT_EQ(s.scripted().messages.size(), 1u);
     EXPECT_EQ(GrtLines(s.scripted().messages[0] + "\r\n", "\r\n").size(), 17u);
-    const std::string bytes = vxtest::ReadAll(fs::path(g) / "Vexil.bat");
+    const std::string bytes = vxtest::ReadAll(jobs / "Vexil.bat");
     EXPECT_EQ(GrtLines(bytes, "\r\n"),
               (StringList{"set path=\"" + g + "\"",
                           "g16w.exe -run -inp=\"" + job + "\" -out=\"" + (dir / "h2o.out").string() + "\""}));
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], (ShellStartRequest{"", (fs::path(g) / "Vexil.bat").string(), ShellShow::Minimized}));
+    EXPECT_EQ(started[0], (ShellStartRequest{"", (jobs / "Vexil.bat").string(), ShellShow::Minimized}));
+    EXPECT_FALSE(fs::exists(fs::path(g) / "Vexil.bat"));
     EXPECT_EQ(s.log.Since(mark), (StringList{"*** Gaussian job has started ***",
+                                         "The job's files are in \"" + jobs.string() + "\".",
                                          "As the job has been executed as an independent process,",
                                          "you can quit Vexil before the end of the calculation."}));
 
@@ -196,7 +199,7 @@ TEST_F(GaussianRunFixture, BatchIsNotStartedOnThisPlatformAndSaysSo) {
     const size_t mark = s.log.Count();
     Execute((dir / "h2o.gjf").string());
     ::unsetenv("GAUSS_EXEDIR");
-    EXPECT_TRUE(fs::exists(fs::path(g) / "Vexil.bat"));
+    EXPECT_TRUE(fs::exists(jobs / "Vexil.bat"));
     const StringList logged = s.log.Since(mark);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("Batch jobs cannot be started on Linux"), std::string::npos);
@@ -268,14 +271,14 @@ TEST_F(GaussianRunFixture, UnwritableScriptOrFailedStartIsNotReportedAsStarted) 
     ::setenv("GAUSS_EXEDIR", "/opt/g16", 1);
     const std::string g = GaussianFolder("g16w.exe");
     // A folder where the batch file should go: it cannot be written.
-    fs::create_directories(fs::path(g) / "Vexil.bat");
+    fs::create_directories(jobs / "Vexil.bat");
     size_t mark = s.log.Count();
     Execute((dir / "h2o.gjf").string());
     ASSERT_FALSE(s.scripted().messages.empty());
     EXPECT_NE(s.scripted().messages.back().find("Cannot write file"), std::string::npos);
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(s.log.Since(mark).size(), 1u);
-    fs::remove(fs::path(g) / "Vexil.bat");
+    fs::remove(jobs / "Vexil.bat");
 
     // A start that fails is logged as failed, not as a started job.
     f.Starter = [](const ShellStartRequest&) {

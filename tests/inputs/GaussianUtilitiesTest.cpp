@@ -39,7 +39,8 @@ struct GaussianUtilitiesFixture : ::testing::Test {
     vxtest::TempDir dir;
     Session s{dir.path()};
     GaussianUtilitiesForm f;
-    fs::path gauss;
+    fs::path gauss;                                    // the utilities
+    fs::path jobs = dir.path() / "Jobs" / "Gaussian";  // their scripts
     void SetUp() override {
         gauss = dir / "g16";
         fs::create_directories(gauss);
@@ -176,7 +177,7 @@ TEST_F(GaussianUtilitiesFixture, MessagesBeforeARunWriteNothing) {
     f.RadioGroup1 = -1;
     f.Button1Click(s);
     EXPECT_EQ(s.scripted().messages.size(), shown);
-    EXPECT_FALSE(fs::exists(gauss / "FormChk.bat") || fs::exists(gauss / "CubeGen.bat"));
+    EXPECT_FALSE(fs::exists(jobs / "FormChk.bat") || fs::exists(jobs / "CubeGen.bat"));
 
     // A loaded checkpoint: the batch file written with CR LF, not started here.
     f.CheckFile = (dir / "h2o.chk").string();
@@ -184,7 +185,8 @@ TEST_F(GaussianUtilitiesFixture, MessagesBeforeARunWriteNothing) {
     f.RadioGroup1Click(1);
     const size_t mark = s.log.Count();
     f.Button1Click(s);
-    const std::string bytes = vxtest::ReadAll(gauss / "FormChk.bat");
+    const std::string bytes = vxtest::ReadAll(jobs / "FormChk.bat");
+    EXPECT_FALSE(fs::exists(gauss / "FormChk.bat"));
     EXPECT_EQ(bytes.substr(bytes.size() - 7), "pause\r\n");
     EXPECT_EQ(bytes.find("\r\n") + 2, bytes.find("set path="));
     ASSERT_EQ(s.log.Since(mark).size(), 1u);
@@ -204,13 +206,13 @@ TEST_F(GaussianUtilitiesFixture, FakeUtilitiesReceiveNamesUnchanged) {
         f.Button1Click(s);
         ASSERT_TRUE(GutAwait(dir / (name + ".fch"))) << name;
         EXPECT_EQ(vxtest::ReadAll(dir / (name + ".fch")), "checkpoint of " + name);
-        EXPECT_EQ(Args("formchk"), (StringList{(gauss / "Scratch/Vexil.chk").string(), (gauss / "Scratch/Vexil.fch").string()}));
+        EXPECT_EQ(Args("formchk"), (StringList{(jobs / "Scratch/Vexil.chk").string(), (jobs / "Scratch/Vexil.fch").string()}));
         f.RadioGroup1Click(2);
         f.Edit8 = "2.5";
         f.Button1Click(s);
         ASSERT_TRUE(GutAwait(dir / (name + ".freq"))) << name;
         EXPECT_EQ(vxtest::ReadAll(dir / (name + ".freq")), "Temperature 298.15 Kelvin.  Pressure 2.5 Atm.\n");
-        const std::string script = vxtest::ReadAll(gauss / "FreqChk.sh");
+        const std::string script = vxtest::ReadAll(jobs / "FreqChk.sh");
         EXPECT_EQ(script.find('\r'), std::string::npos);
         EXPECT_EQ(script.find("pause"), std::string::npos);
         fs::remove(gauss / "freqchk.args");
@@ -218,7 +220,7 @@ TEST_F(GaussianUtilitiesFixture, FakeUtilitiesReceiveNamesUnchanged) {
     EXPECT_FALSE(fs::exists(dir / "y"));
 
     // A name the script cannot hold: refused, nothing written or run.
-    fs::remove(gauss / "FormChk.sh");
+    fs::remove(jobs / "FormChk.sh");
     const fs::path bad = dir / "$(touch x).chk";
     vxtest::WriteText(bad, "c");
     s.scripted().fileNames = {bad.string()};
@@ -227,9 +229,9 @@ TEST_F(GaussianUtilitiesFixture, FakeUtilitiesReceiveNamesUnchanged) {
     f.Button1Click(s);
     ASSERT_EQ(s.scripted().messages.size(), 1u);
     EXPECT_NE(s.scripted().messages[0].find("cannot take"), std::string::npos);
-    EXPECT_FALSE(fs::exists(gauss / "FormChk.sh"));
+    EXPECT_FALSE(fs::exists(jobs / "FormChk.sh"));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(fs::exists(dir / "x") || fs::exists(gauss / "x"));
+    EXPECT_FALSE(fs::exists(dir / "x") || fs::exists(gauss / "x") || fs::exists(jobs / "x"));
 }
 
 TEST_F(GaussianUtilitiesFixture, FormChkThenCubeGenGivesACubeTheReaderLoads) {
@@ -242,14 +244,15 @@ TEST_F(GaussianUtilitiesFixture, FormChkThenCubeGenGivesACubeTheReaderLoads) {
     s.scripted().fileNames = {(dir / "h2o.chk").string()};
     f.Button3Click(s);
     f.Button1Click(s);
-    EXPECT_EQ(s.log.Lines().back(), "*** FormChk has started ***");
+    EXPECT_EQ(s.log.Lines().end()[-2], "*** FormChk has started ***");
+    EXPECT_EQ(s.log.Lines().back(), "The job's files are in \"" + jobs.string() + "\".");
     ASSERT_TRUE(GutAwait(dir / "h2o.fch"));
     // The run named the file CubeGen works on next.
     f.RadioGroup1Click(0);
     f.ComboBox1Change("Density");
     f.Edit5 = "h2o density";
     f.Button1Click(s);
-    EXPECT_EQ(s.log.Lines().back(), "*** CubeGen has started ***");
+    EXPECT_EQ(s.log.Lines().end()[-2], "*** CubeGen has started ***");
     const fs::path made = dir / "h2o density.cube";
     ASSERT_TRUE(GutAwait(made));
     EXPECT_EQ(Args("cubegen"),
@@ -264,8 +267,8 @@ TEST_F(GaussianUtilitiesFixture, FormChkThenCubeGenGivesACubeTheReaderLoads) {
 TEST_F(GaussianUtilitiesFixture, FailedConversionPassesNoEarlierScratchFileOn) {
     s.Set.Linux = true;
     Fake("formchk", "exit 1");
-    fs::create_directories(gauss / "Scratch");
-    vxtest::WriteText(gauss / "Scratch" / "Vexil.fch", "an earlier run's result");
+    fs::create_directories(jobs / "Scratch");
+    vxtest::WriteText(jobs / "Scratch" / "Vexil.fch", "an earlier run's result");
     vxtest::WriteText(dir / "h2o.chk", "checkpoint");
     s.scripted().fileNames = {(dir / "h2o.chk").string()};
     f.Button3Click(s);
@@ -273,7 +276,7 @@ TEST_F(GaussianUtilitiesFixture, FailedConversionPassesNoEarlierScratchFileOn) {
     ASSERT_TRUE(GutAwait(gauss / "formchk.args"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(fs::exists(dir / "h2o.fch"));
-    EXPECT_FALSE(fs::exists(gauss / "Scratch" / "Vexil.fch"));
+    EXPECT_FALSE(fs::exists(jobs / "Scratch" / "Vexil.fch"));
 }
 
 TEST(GaussianUtilitiesScripts, OrbitalCountOfAFormattedCheckpoint) {

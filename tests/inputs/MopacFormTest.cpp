@@ -103,7 +103,7 @@ TEST(MopacForm, DeckAndScriptGoldens) {
         m.LoadWater();
         m.s.Load.CurrentFileName = c.file;
         m.FakeMopac(c.exe, "exit 0");
-        if (c.archiveMade) fs::create_directories(m.mopac / c.archiveMade);
+        if (c.archiveMade) fs::create_directories(m.job / c.archiveMade);
         MopacForm& f = m.Open();
         f.Memo1.Lines = c.memo1;
         f.Memo2.Lines = c.memo2;
@@ -112,13 +112,13 @@ TEST(MopacForm, DeckAndScriptGoldens) {
         StringList deck = {d, c.title, i};
         deck.insert(deck.end(), water.begin(), water.end());
         deck.insert(deck.end(), c.tail.begin(), c.tail.end());
-        EXPECT_EQ(vxtest::ReadAll(m.mopac / "Vexil.dat"), Joined(deck, "\r\n"));
-        const std::string folder = m.mopac.string();
+        EXPECT_EQ(vxtest::ReadAll(m.job / "Vexil.dat"), Joined(deck, "\r\n"));
+        const std::string folder = m.job.string();
         StringList script = {"#!/bin/bash", "cd \"" + folder + "\" || exit 1"};
         for (const std::string& l : c.script)
             script.push_back(ReplaceAll(ReplaceAll(l, "\"E\"", "\"" + (m.mopac / c.exe).string() + "\""), "\"F/",
                                         "\"" + folder + "/"));
-        EXPECT_EQ(vxtest::ReadAll(m.mopac / "Vexil.sh"), Joined(script, "\n") + "\n");
+        EXPECT_EQ(vxtest::ReadAll(m.job / "Vexil.sh"), Joined(script, "\n") + "\n");
         EXPECT_FALSE(m.s.Outside.Form61 && !m.Form().Closed);  // the job ends by closing the window
     }
 }
@@ -360,8 +360,8 @@ TEST(MopacForm, RefusalsWriteNothing) {
         ASSERT_FALSE(m.s.scripted().messages.empty());
         EXPECT_EQ(m.s.scripted().messages.back(),
                   "The geometry cell in row 3, column 4 (Y) reads \"0.9x\", which is not a number. Nothing was written.");
-        EXPECT_FALSE(fs::exists(m.mopac / "Vexil.dat"));
-        EXPECT_FALSE(fs::exists(m.mopac / "Vexil.sh"));
+        EXPECT_FALSE(fs::exists(m.job / "Vexil.dat"));
+        EXPECT_FALSE(fs::exists(m.job / "Vexil.sh"));
         EXPECT_FALSE(f.Closed);
     }
     for (const char* base : {"", "  ", "wat\"er", "wat$er", "a`b"}) {
@@ -375,7 +375,7 @@ TEST(MopacForm, RefusalsWriteNothing) {
         ASSERT_FALSE(m.s.scripted().messages.empty());
         if (Trim(base).empty()) EXPECT_EQ(m.s.scripted().messages.back(), "Please specify the base file name.");
         else EXPECT_NE(m.s.scripted().messages.back().find("cannot quote"), std::string::npos);
-        EXPECT_FALSE(fs::exists(m.mopac / "Vexil.dat"));
+        EXPECT_FALSE(fs::exists(m.job / "Vexil.dat"));
         EXPECT_FALSE(f.Closed);
     }
     {

@@ -80,6 +80,10 @@ TEST(MopacJob, AnExecutableThatWritesNothingChangesNothing) {
 TEST(MopacJob, WaterIsOptimisedAndReadBack) {
     NEED_MOPAC();
     vxtest::MopacSession m;
+    // The real MOPAC placed in a folder the job could write, as /usr/bin is
+    // for root: nothing of the job may land beside it.
+    fs::create_symlink(FindExecutable("mopac"), m.mopac / "mopac");
+    m.s.Set.MOPACExeName = "mopac";
     m.LoadWater();
     const std::string file = m.s.Load.CurrentFileName, caption = m.s.Load.MainCaption;
     MopacForm& f = m.Open();
@@ -93,8 +97,12 @@ TEST(MopacJob, WaterIsOptimisedAndReadBack) {
     EXPECT_NEAR(Distance(w[0], w[1]), 0.955, 0.002);
     EXPECT_NEAR(Distance(w[0], w[2]), 0.955, 0.002);
     EXPECT_NEAR(AngleAt(w[0], w[1], w[2]), 105.3, 0.3);
-    EXPECT_TRUE(fs::exists(m.mopac / "VexilArch" / "water.dat"));
-    EXPECT_TRUE(fs::exists(m.mopac / "VexilArch" / "water.out"));
+    EXPECT_TRUE(fs::exists(m.job / "VexilArch" / "water.dat"));
+    EXPECT_TRUE(fs::exists(m.job / "VexilArch" / "water.out"));
+    EXPECT_TRUE(m.Logged("The job's files are in \"" + m.job.string() + "\"."));
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(m.mopac)) beside.push_back(e.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"mopac"});
     EXPECT_EQ(m.s.Load.CurrentFileName, file);
     EXPECT_EQ(m.s.Load.MainCaption, caption);
     EXPECT_FALSE(m.s.Menu.Enabled("Save"));
@@ -112,7 +120,7 @@ TEST(MopacJob, PeroxideZMatrixEchoesTheModel) {
     f.Edit1.Text = "EF VECTORS MMOK CHARGE=0 GNORM=1.0 1SCF";
     f.Click(f.Button1);
     EXPECT_TRUE(m.LoggedPart("FINAL HEAT OF FORMATION"));
-    const auto out = LastCartesianBlock(m.mopac / "Vexil.out");
+    const auto out = LastCartesianBlock(m.job / "Vexil.out");
     ASSERT_EQ(out.size(), 4u);
     for (size_t a = 0; a < 4; ++a)
         for (size_t b = a + 1; b < 4; ++b)
@@ -153,7 +161,7 @@ TEST(MopacJob, ADummyAtomStaysOutOfTheJob) {
     m.s.Mol.AtomElement[2] = "Du";  // the dummy atom a model may hold
     MopacForm& f = m.Open();
     f.Click(f.Button1);
-    EXPECT_EQ(vxtest::ReadAll(m.mopac / "Vexil.dat").find("Du"), std::string::npos);
+    EXPECT_EQ(vxtest::ReadAll(m.job / "Vexil.dat").find("Du"), std::string::npos);
     EXPECT_FALSE(m.LoggedPart("abnormally"));
     EXPECT_EQ(m.s.Mol.MaxAtmNum, 3);
 }

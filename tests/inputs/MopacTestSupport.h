@@ -15,7 +15,8 @@
 namespace vxtest {
 
 struct MopacSession : SaveSession {
-    std::filesystem::path mopac = home / "mopac folder";
+    std::filesystem::path mopac = home / "mopac folder";   // the executable
+    std::filesystem::path job = home / "Jobs" / "MOPAC";  // where the jobs write
 
     MopacSession() {
         std::filesystem::create_directories(mopac);

@@ -54,6 +54,7 @@ struct TinkerFFFixture : ::testing::Test {
     vxtest::TempDir dir;
     Session s{dir.path() / "app"};
     TinkerInputForm f;
+    fs::path jobs = dir.path() / "app" / "Jobs" / "TINKER";  // made by the first run
 
     void SetUp() override {
         fs::create_directories(dir / "tinker");
@@ -73,8 +74,8 @@ struct TinkerFFFixture : ::testing::Test {
         f.Edit2Change();
         f.Button3Click(s);
     }
-    std::string Out(const std::string& ext) const { return vxtest::ReadAll(dir / "tinker" / (f.Edit3 + ext)); }
-    bool Wrote(const std::string& ext) const { return fs::exists(dir / "tinker" / (f.Edit3 + ext)); }
+    std::string Out(const std::string& ext) const { return vxtest::ReadAll(jobs / (f.Edit3 + ext)); }
+    bool Wrote(const std::string& ext) const { return fs::exists(jobs / (f.Edit3 + ext)); }
     bool Logged(const std::string& line) const {
         const auto& l = s.log.Lines();
         return std::find(l.begin(), l.end(), line) != l.end();
@@ -323,12 +324,31 @@ TEST_F(TinkerFFFixture, GoldenFilesOfThreeForceFields) {
     }
     const std::string folder = s.Set.TinkerBase;
     EXPECT_EQ(Out(".sh"), "#!/bin/bash\n"
-                          "cd \"" + folder + "\" || exit 1\n"
+                          "cd \"" + jobs.string() + "\" || exit 1\n"
                           "cp \"Oplsaal.xyz\" \"Oplsaal-1.xyz\"\n"
                           "\"" + folder + "/minimize\" \"Oplsaal.xyz\" -k \"Oplsaal.key\" 0.1\n"
                           "rm -f \"Oplsaal.xyz\"\n"
                           "mv \"Oplsaal.xyz_2\" \"Oplsaal.xyz\"\n");
-    EXPECT_EQ(fs::status(dir / "tinker" / "Oplsaal.sh").permissions() & fs::perms::all, fs::perms(0775));
+    EXPECT_EQ(fs::status(jobs / "Oplsaal.sh").permissions() & fs::perms::all, fs::perms(0775));
+    EXPECT_TRUE(fs::is_empty(dir / "tinker"));  // nothing beside the programs
+}
+
+// A fresh program folder: TINKER's folder is the default job folder, not made
+// yet. The run makes it and writes the three files; the parameter file named
+// in Preferences is missing, which the worksheet says first.
+TEST_F(TinkerFFFixture, AFreshProgramFolderGetsItsJobFolder) {
+    s.Set.TinkerBase = jobs.string();
+    const auto [one, two] = TffChain(2);
+    Run(one, two);
+    EXPECT_TRUE(s.scripted().messages.empty()) << s.scripted().messages.front();
+    for (const char* ext : {".xyz", ".key", ".sh"}) EXPECT_TRUE(Wrote(ext)) << ext;
+    EXPECT_EQ(SplitLines(Out(".key")).at(0), "PARAMETERS   /opt/tinker/params/amber99.prm");
+    const StringList& log = s.log.Lines();
+    const auto warning = std::find(log.begin(), log.end(),
+                                   "Warning: The parameter file \"/opt/tinker/params/amber99.prm\" does not exist. Set the "
+                                   "TINKER parameter folder in Preferences > External Programs.");
+    const auto where = std::find(log.begin(), log.end(), "The job's files are in \"" + jobs.string() + "\".");
+    EXPECT_TRUE(warning < where && where != log.end()) << JoinLines(log, "\n");
 }
 
 TEST_F(TinkerFFFixture, KeywordFileForms) {
@@ -415,7 +435,7 @@ TEST_F(TinkerFFFixture, IsolatedAtomsAndBadFields) {
          "two.pdb line 3: the bonded atom 9 has no HETATM line."},
     };
     for (const Case& c : cases) {
-        fs::remove(dir / "tinker" / "Amber.xyz");
+        fs::remove(jobs / "Amber.xyz");
         s.scripted().messages.clear();
         Run(c.One, c.Two);
         // (loading the second file into the view may report its own problem first)
@@ -435,15 +455,16 @@ TEST_F(TinkerFFFixture, NamesTheScriptCannotQuoteAreRefused) {
         ASSERT_EQ(s.scripted().messages.size(), 1u) << base;
         EXPECT_NE(s.scripted().messages[0].find("No TINKER input was written."), std::string::npos);
         s.scripted().messages.clear();
-        EXPECT_TRUE(fs::is_empty(dir / "tinker")) << base;
+        EXPECT_FALSE(fs::exists(jobs) && !fs::is_empty(jobs)) << base;
     }
     f.Edit3 = "Amber";
     fs::create_directories(dir / "ti$nker");
     s.Set.TinkerBase = (dir / "ti$nker").string();
     Run(one, two);
     ASSERT_EQ(s.scripted().messages.size(), 1u);
-    EXPECT_NE(s.scripted().messages[0].find("TINKER folder"), std::string::npos);
+    EXPECT_NE(s.scripted().messages[0].find("TINKER program"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir / "ti$nker"));
+    EXPECT_FALSE(Wrote(".xyz"));
 }
 
 TEST_F(TinkerFFFixture, FormControls) {
@@ -459,6 +480,18 @@ TEST_F(TinkerFFFixture, FormControls) {
     f.Edit2 += "x";
     f.Edit2Change();
     EXPECT_FALSE(f.Button3Enabled);
+    // While "Make" is grey a hint names each box that lacks its file.
+    EXPECT_EQ(f.Button3Hint, "PDB2 \"" + f.Edit2 + "\" does not exist.");
+    f.Edit1.clear();
+    f.Edit1Change();
+    EXPECT_NE(f.Button3Hint.find("Choose PDB1"), std::string::npos) << f.Button3Hint;
+    EXPECT_NE(f.Button3Hint.find("PDB2 \""), std::string::npos) << f.Button3Hint;
+    f.Edit1 = f.Edit2 = (dir / "one.pdb").string();
+    f.Edit1Change();
+    f.Edit2Change();
+    EXPECT_TRUE(f.Button3Enabled);
+    EXPECT_EQ(f.Button3Hint, "");
+    EXPECT_NE(TinkerInputForm().Button3Hint.find("HETATM/CONECT"), std::string::npos);
     const std::pair<const char*, const char*> captions[] = {
         {"Amber", "Make TINKER-AMBER Input, bat and key"},
         {"Charmm", "Make TINKER-CHARMM Input, bat and key"},

@@ -28,7 +28,8 @@ namespace {
 // A session with a TINKER folder of its own (holding mm3.prm) and a molecule
 // loaded from text in its home folder.
 struct TinkerJobSession : vxtest::SaveSession {
-    fs::path tinker;
+    fs::path tinker;                            // the programs and mm3.prm
+    fs::path jobs = home / "Jobs" / "TINKER";  // where the jobs write, made by the first job
     explicit TinkerJobSession(const std::string& folderName = "Tinker's MM3 folder") : tinker(home / folderName) {
         fs::create_directories(tinker);
         vxtest::WriteText(tinker / "mm3.prm", "forcefield MM3-2000\n");
@@ -54,7 +55,7 @@ struct TinkerJobSession : vxtest::SaveSession {
     }
     StringList Runs() {
         StringList l;
-        if (FileExists(tinker / "runs.txt")) LoadLines(tinker / "runs.txt", l);
+        if (FileExists(jobs / "runs.txt")) LoadLines(jobs / "runs.txt", l);
         return l;
     }
     const std::vector<std::string>& Messages() { return s.scripted().messages; }
@@ -89,13 +90,9 @@ TEST(TinkerJobFiles, AtomHeaderKeyAndRunLines) {
     const std::string longName = "/" + std::string(59, 'a') + "b";  // 61 characters
     EXPECT_EQ(MM3HeaderLine(12345, longName), " 12345  *** " + longName.substr(1) + " ***");
 
-    vxtest::TempDir dir;
-    EXPECT_EQ(MM3KeyLines("/opt/tinker/params", dir.str()), (StringList{"parameters /opt/tinker/params/mm3.prm", "NOVERSION"}));
-    EXPECT_EQ(MM3KeyLines("/opt/my tinker/params", dir.str()),
-              (StringList{"parameters  ../params/mm3.prm", "NOVERSION"}));
-    fs::create_directories(dir / "params");
-    vxtest::WriteText(dir / "params" / "mm3.prm", "");
-    EXPECT_EQ(MM3KeyLines("/opt/my tinker/params", dir.str()), (StringList{"parameters  ./params/mm3.prm", "NOVERSION"}));
+    EXPECT_EQ(MM3KeyLines("/opt/tinker/params"), (StringList{"parameters /opt/tinker/params/mm3.prm", "NOVERSION"}));
+    EXPECT_EQ(MM3KeyLines("/opt/my tinker/params"),
+              (StringList{"parameters \"/opt/my tinker/params/mm3.prm\"", "NOVERSION"}));
 
     const struct {
         const char* exe;
@@ -116,13 +113,13 @@ TEST(TinkerJobFiles, AtomHeaderKeyAndRunLines) {
 }
 
 TEST(TinkerJobFiles, ScriptQuotesItsPathsAndRefusesWhatItCannotQuote) {
-    const TinkerScript sc = MakeMM3Script("/opt/Tinker's bin", "minimize", true);
+    const TinkerScript sc = MakeMM3Script("/jobs/Tinker's jobs", "/opt/Tinker's bin", "minimize", true);
     EXPECT_TRUE(sc.Refusal.empty());
-    EXPECT_EQ(sc.Lines, (StringList{"#!/bin/bash", "cd \"/opt/Tinker's bin\" || exit 1", "cp Vexil.xyz Vexil-1.xyz",
+    EXPECT_EQ(sc.Lines, (StringList{"#!/bin/bash", "cd \"/jobs/Tinker's jobs\" || exit 1", "cp Vexil.xyz Vexil-1.xyz",
                                     "\"/opt/Tinker's bin/minimize\" Vexil.xyz 0.1 Vexil.xyz_2 -k Vexil.key < /dev/null",
                                     "rm -f Vexil.xyz", "mv Vexil.xyz_2 Vexil.xyz"}));
     for (const char* folder : {"/opt/$HOME", "/opt/a\"b", "/opt/a`b"}) {
-        const TinkerScript bad = MakeMM3Script(folder, "minimize", true);
+        const TinkerScript bad = MakeMM3Script(folder, "/opt/tinker", "minimize", true);
         EXPECT_TRUE(bad.Lines.empty()) << folder;
         EXPECT_NE(bad.Refusal.find(folder), std::string::npos) << bad.Refusal;
     }
@@ -132,7 +129,7 @@ TEST(TinkerJobFiles, WaterIsWrittenColumnByColumn) {
     TinkerJobSession j;
     const fs::path water = j.LoadWater();
     ASSERT_TRUE(MakeMM3Input(j.s));
-    const StringList xyz = j.Read(j.tinker / "Vexil.xyz");
+    const StringList xyz = j.Read(j.jobs / "Vexil.xyz");
     ASSERT_EQ(xyz.size(), 4u);
     EXPECT_EQ(xyz[0], MM3HeaderLine(3, water.string()));
     EXPECT_EQ(xyz[1], "     1  O      0.000000    0.000000    0.000000     6     2     3");
@@ -140,9 +137,10 @@ TEST(TinkerJobFiles, WaterIsWrittenColumnByColumn) {
     EXPECT_EQ(xyz[3], "     3  H     -0.240000    0.926000    0.000000    21     1");
     EXPECT_EQ(j.s.Gamess.SimommLines, xyz);
     EXPECT_EQ(j.s.Outside.MM3AtomType, (std::vector<int>{6, 21, 21}));
-    // The TINKER parameter folder has a blank and the TINKER folder no "params".
-    EXPECT_EQ(j.Read(j.tinker / "Vexil.key"), (StringList{"parameters  ../params/mm3.prm", "NOVERSION"}));
-    EXPECT_EQ(vxtest::ReadAll(j.tinker / "Vexil.key").find('\r'), std::string::npos);
+    // The parameter folder (with a blank) is named as Preferences give it.
+    EXPECT_EQ(j.Read(j.jobs / "Vexil.key"),
+              (StringList{"parameters \"" + (j.tinker / "mm3.prm").string() + "\"", "NOVERSION"}));
+    EXPECT_EQ(vxtest::ReadAll(j.jobs / "Vexil.key").find('\r'), std::string::npos);
 }
 
 TEST(TinkerJobFiles, RefusedMoleculesWriteNothing) {
@@ -181,8 +179,8 @@ TEST(TinkerJobFiles, RefusedMoleculesWriteNothing) {
         EXPECT_TRUE(j.Messaged(c.message)) << c.what << ": " << (j.Messages().empty() ? "" : j.Messages().back());
         EXPECT_TRUE(j.s.Gamess.SimommLines.empty()) << c.what;
         EXPECT_TRUE(j.s.Outside.MM3AtomType.empty()) << c.what;
-        EXPECT_FALSE(FileExists(j.tinker / "Vexil.xyz")) << c.what;
-        EXPECT_FALSE(FileExists(j.tinker / "Vexil.key")) << c.what;
+        EXPECT_FALSE(FileExists(j.jobs / "Vexil.xyz")) << c.what;
+        EXPECT_FALSE(FileExists(j.jobs / "Vexil.key")) << c.what;
         EXPECT_TRUE(j.Runs().empty()) << c.what;
         EXPECT_FALSE(j.s.Load.TinkerJobFailed) << c.what;
     }
@@ -205,12 +203,12 @@ TEST(TinkerJob, ResultIsReadBackUnderTheStructureFilesCaption) {
     EXPECT_NEAR(j.s.Mol.AtomX[1], -0.75695, 1e-3);
     EXPECT_NEAR(j.s.Mol.AtomY[2], 0.585882, 1e-3);
     // The input went to TINKER and its copy stays; the result is "Vexil.xyz".
-    EXPECT_EQ(j.Read(j.tinker / "Vexil-1.xyz")[0], MM3HeaderLine(3, water.string()));
-    EXPECT_FALSE(FileExists(j.tinker / "Vexil.xyz_2"));
-    EXPECT_EQ(vxtest::ReadAll(j.tinker / "Vexil.xyz"), result);
+    EXPECT_EQ(j.Read(j.jobs / "Vexil-1.xyz")[0], MM3HeaderLine(3, water.string()));
+    EXPECT_FALSE(FileExists(j.jobs / "Vexil.xyz_2"));
+    EXPECT_EQ(vxtest::ReadAll(j.jobs / "Vexil.xyz"), result);
     EXPECT_EQ(j.s.Load.CurrentFileName, water.string());
     EXPECT_EQ(j.s.Load.MainCaption, caption);
-    EXPECT_EQ(j.s.Load.SaveFileName, (j.tinker / "Vexil.xyz").string());
+    EXPECT_EQ(j.s.Load.SaveFileName, (j.jobs / "Vexil.xyz").string());
     EXPECT_TRUE(j.s.Menu.Enabled("Save"));
     EXPECT_FALSE(j.s.Load.TinkerJobFailed);
     EXPECT_FALSE(j.s.Outside.TinkerJobRunning);
@@ -224,7 +222,7 @@ TEST(TinkerJob, ResultIsReadBackUnderTheStructureFilesCaption) {
     EXPECT_TRUE(j.s.Outside.MM3AtomType.empty());
     EXPECT_TRUE(j.s.Gamess.SimommLines.empty());
     EXPECT_EQ(j.Runs().size(), 1u);
-    EXPECT_EQ(vxtest::ReadAll(j.tinker / "Vexil.xyz"), result);
+    EXPECT_EQ(vxtest::ReadAll(j.jobs / "Vexil.xyz"), result);
 }
 
 TEST(TinkerJob, NoResultLeavesTheModelAndListsTheLikelyReasons) {
@@ -232,7 +230,7 @@ TEST(TinkerJob, NoResultLeavesTheModelAndListsTheLikelyReasons) {
     j.FakeTinker("minimize", "exit 1");
     j.LoadWater();
     // An earlier run's result must not be taken for this run's.
-    vxtest::WriteText(j.tinker / "Vexil.xyz_2", TinkerJobRealWater().empty()
+    vxtest::WriteText(j.jobs / "Vexil.xyz_2", TinkerJobRealWater().empty()
                                                     ? "     1  Old\n     1  O      1.000000    0.000000    0.000000     1\n"
                                                     : TinkerJobRealWater());
     const std::vector<double> x = j.s.Mol.AtomX;
@@ -245,21 +243,31 @@ TEST(TinkerJob, NoResultLeavesTheModelAndListsTheLikelyReasons) {
     EXPECT_EQ(j.s.Load.MainCaption, caption);
     EXPECT_EQ(j.s.Load.CurrentFileName, file);
     EXPECT_FALSE(j.s.Load.TinkerJobFailed);
-    EXPECT_FALSE(FileExists(j.tinker / "Vexil.xyz"));
+    EXPECT_FALSE(FileExists(j.jobs / "Vexil.xyz"));
 }
 
 TEST(TinkerJob, FoldersThatCannotServeStartNothing) {
-    for (const std::string& folder : {std::string("no such folder"), std::string("cost $5")}) {
+    // A program folder that is missing or cannot be quoted, and a job folder
+    // that cannot be made (a file named "Jobs" stands in the way).
+    for (const std::string& folder : {std::string("no such folder"), std::string("cost $5"), std::string("Jobs")}) {
         TinkerJobSession j;
+        j.FakeTinker("minimize", "exit 0");
         j.LoadWater();
-        const fs::path base = j.home / folder;
-        if (folder.find('$') != std::string::npos) fs::create_directories(base);
-        j.s.Set.TinkerBase = base.string();
+        fs::path named = j.home / folder;
+        if (folder == "Jobs") {
+            vxtest::WriteText(named, "not a folder\n");
+            named = j.jobs;
+        } else {
+            if (folder.find('$') != std::string::npos) fs::create_directories(named);
+            j.s.Set.TinkerBase = named.string();
+        }
         Tinker1Click(j.s);
-        EXPECT_TRUE(j.Messaged(base.string())) << folder;
+        EXPECT_TRUE(j.Messaged(named.string())) << folder;
         EXPECT_FALSE(j.s.log.Contains("*** Tinker(MM3) has started. ***")) << folder;
-        EXPECT_FALSE(FileExists(base / "Vexil.xyz")) << folder;
-        EXPECT_FALSE(FileExists(base / "Vexil.sh")) << folder;
+        for (const fs::path& where : {named, j.jobs}) {
+            EXPECT_FALSE(FileExists(where / "Vexil.xyz")) << folder;
+            EXPECT_FALSE(FileExists(where / "Vexil.sh")) << folder;
+        }
         EXPECT_EQ(j.s.Mol.MaxAtmNum, 3) << folder;
     }
 }
@@ -312,7 +320,7 @@ TEST(TinkerJob, SimommDeckCarriesTheCoordinateLines) {
     TakeGamessOptions(j.s, f);
     SetRunTypeFlags(j.s.Gamess, j.s.Set.runtyp, j.s.Set.exetyp);
     const StringList deck = ComposeGamessDeck(j.s, f, DeckMode::Job).value_or(StringList{});
-    const StringList xyz = j.Read(j.tinker / "Vexil.xyz");
+    const StringList xyz = j.Read(j.jobs / "Vexil.xyz");
     ASSERT_EQ(xyz.size(), 4u);
     const auto at = std::find(deck.begin(), deck.end(), " $TINXYZ");
     ASSERT_NE(at, deck.end());

@@ -242,7 +242,7 @@ TEST(TinkerXyz, CountsAgreeWithOpenBabel) {
     }
 }
 
-TEST(TinkerJobOutput, ReadFromTheTinkerFolder) {
+TEST(TinkerJobOutput, ReadFromTheTinkerJobFolder) {
     const std::string good = "     3  Water\n" + TinkerAtomLine(1, "O", 0, 0, 0, Fields({"1", "2", "3"})) + "\n" +
                              TinkerAtomLine(2, "H", 0.95, 0, 0, Fields({"2", "1"})) + "\n" +
                              TinkerAtomLine(3, "H", -0.3, 0.9, 0, Fields({"2", "1"})) + "\n";
@@ -262,13 +262,15 @@ TEST(TinkerJobOutput, ReadFromTheTinkerFolder) {
     for (const auto& c : cases) {
         vxtest::TempDir dir;
         Session s{dir.path()};
+        // The job folder, not the folder of the TINKER programs.
         s.Set.TinkerBase = (dir / "tinker").string();
-        fs::create_directory(dir / "tinker");
-        if (!c.text.empty()) vxtest::WriteText(dir / "tinker" / "Vexil.xyz", c.text);
+        const fs::path jobs = dir / "Jobs" / "TINKER";
+        fs::create_directories(jobs);
+        if (!c.text.empty()) vxtest::WriteText(jobs / "Vexil.xyz", c.text);
         s.Load.TinkerJobFailed = c.jobFailed;
         s.Load.SaveFileName = "/home/user/mine.pdb";
         ParseTinkerOutput(s);
-        const std::string path = s.Set.TinkerBase + "/Vexil.xyz";
+        const std::string path = (jobs / "Vexil.xyz").string();
         EXPECT_EQ(s.Mol.MaxAtmNum, c.atoms) << c.what;
         EXPECT_EQ(s.Load.CurrentFileName, path) << c.what;
         if (c.atoms > 0) {

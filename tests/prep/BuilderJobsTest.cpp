@@ -56,39 +56,35 @@ struct BuilderJobSession : vxtest::SaveSession {
 }  // namespace
 
 TEST(BuilderJobFiles, KeyFileParameterLine) {
-    vxtest::TempDir dir;
-    const std::string base = (dir.path() / "bin").string();
-    fs::create_directories(base);
-    EXPECT_EQ(BuilderKeyLines("/opt/tinker/params", "amber99.prm", base),
+    // The parameter file is named where Preferences > External Programs says,
+    // whatever folder the job runs in.
+    EXPECT_EQ(BuilderKeyLines("/opt/tinker/params", "amber99.prm"),
               (StringList{"parameters /opt/tinker/params/amber99.prm", "NOVERSION"}));
-    EXPECT_EQ(BuilderKeyLines("/opt/my tinker/params", "amber99.prm", base)[0], "parameters  ../params/amber99.prm");
-    fs::create_directories(fs::path(base) / "params");
-    vxtest::WriteText(fs::path(base) / "params" / "amber99.prm", "x\n");
-    EXPECT_EQ(BuilderKeyLines("/opt/my tinker/params", "amber99.prm", base)[0], "parameters  ./params/amber99.prm");
-    EXPECT_EQ(BuilderKeyLines("/opt/tinker/params", "amber99.prm", base)[0], "parameters /opt/tinker/params/amber99.prm");
+    EXPECT_EQ(BuilderKeyLines("/opt/my tinker/params", "amber99.prm")[0],
+              "parameters \"/opt/my tinker/params/amber99.prm\"");
 }
 
 TEST(BuilderJobFiles, ScriptsOfEachJob) {
     const std::string base = "/t/Tinker's bin";
     const auto lines = [&](BuilderJob job, bool tinker5, const std::string& name) {
-        return MakeBuilderScript(base, job,
+        return MakeBuilderScript(base, "/opt/tinker bin", job,
                                  job == BuilderJob::Build ? "protein" : job == BuilderJob::Minimize ? "minimize" : "optimize",
                                  tinker5, name, false)
             .Lines;
     };
     EXPECT_EQ(lines(BuilderJob::Build, true, "tri"),
               (StringList{"#!/bin/bash", "cd \"/t/Tinker's bin\" || exit 1", "rm -f Vexil.xyz Vexil.int Vexil.seq",
-                          "\"/t/Tinker's bin/protein\" < Vexil.inp > Vexil.log -k Vexil.key", "mkdir -p Vexil",
+                          "\"/opt/tinker bin/protein\" < Vexil.inp > Vexil.log -k Vexil.key", "mkdir -p Vexil",
                           "cp Vexil.xyz \"Vexil/tri.xyz\""}));
     const struct {
         BuilderJob job;
         bool tinker5;
         std::string run;
     } runs[] = {
-        {BuilderJob::Minimize, true, "\"/t/Tinker's bin/minimize\" Vexil.xyz 0.1 Vexil.xyz_2 -k Vexil.key < /dev/null"},
-        {BuilderJob::Minimize, false, "\"/t/Tinker's bin/minimize\" Vexil.xyz > Vexil.log -k Vexil.key  0.1 < /dev/null"},
-        {BuilderJob::Optimize, true, "\"/t/Tinker's bin/optimize\" Vexil.xyz 0.01 Vexil.xyz_2 -k Vexil.key < /dev/null"},
-        {BuilderJob::Optimize, false, "\"/t/Tinker's bin/optimize\" Vexil.xyz > Vexil.log -k Vexil.key  0.01 < /dev/null"},
+        {BuilderJob::Minimize, true, "\"/opt/tinker bin/minimize\" Vexil.xyz 0.1 Vexil.xyz_2 -k Vexil.key < /dev/null"},
+        {BuilderJob::Minimize, false, "\"/opt/tinker bin/minimize\" Vexil.xyz > Vexil.log -k Vexil.key  0.1 < /dev/null"},
+        {BuilderJob::Optimize, true, "\"/opt/tinker bin/optimize\" Vexil.xyz 0.01 Vexil.xyz_2 -k Vexil.key < /dev/null"},
+        {BuilderJob::Optimize, false, "\"/opt/tinker bin/optimize\" Vexil.xyz > Vexil.log -k Vexil.key  0.01 < /dev/null"},
     };
     for (const auto& r : runs) {
         const StringList want = {"#!/bin/bash", "cd \"/t/Tinker's bin\" || exit 1", "cp Vexil.xyz Vexil-1.xyz",
@@ -98,19 +94,19 @@ TEST(BuilderJobFiles, ScriptsOfEachJob) {
     // A name typed with its extension gets it twice.
     EXPECT_EQ(lines(BuilderJob::Minimize, true, "a b.xyz").back(), "cp Vexil.xyz \"Vexil/a b.xyz.xyz\"");
     // The nucleic Build keeps a copy for a name of blanks.
-    EXPECT_EQ(MakeBuilderScript(base, BuilderJob::Build, "nucleic", true, "  ", true).Lines.back(),
+    EXPECT_EQ(MakeBuilderScript(base, base, BuilderJob::Build, "nucleic", true, "  ", true).Lines.back(),
               "cp Vexil.xyz \"Vexil/  .xyz\"");
 }
 
 TEST(BuilderJobFiles, UnusableNamesAreRefused) {
     for (const char* name : {"a/b", "..", "x..y", "a$b", "a\"b", "a`b", "a\\b", "a\tb"}) {
-        const BuilderScript s = MakeBuilderScript("/t", BuilderJob::Minimize, "minimize", true, name, false);
+        const BuilderScript s = MakeBuilderScript("/t", "/t", BuilderJob::Minimize, "minimize", true, name, false);
         EXPECT_FALSE(s.Refusal.empty()) << name;
         EXPECT_TRUE(s.Lines.empty()) << name;
     }
-    EXPECT_FALSE(MakeBuilderScript("/t/$HOME", BuilderJob::Build, "protein", true, "", false)
-                     .Refusal.empty());
-    EXPECT_TRUE(MakeBuilderScript("/t", BuilderJob::Build, "protein", true, "ok name's", false)
+    EXPECT_FALSE(MakeBuilderScript("/t/$HOME", "/t", BuilderJob::Build, "protein", true, "", false).Refusal.empty());
+    EXPECT_FALSE(MakeBuilderScript("/t", "/t/$HOME", BuilderJob::Build, "protein", true, "", false).Refusal.empty());
+    EXPECT_TRUE(MakeBuilderScript("/t", "/t", BuilderJob::Build, "protein", true, "ok name's", false)
                     .Refusal.empty());
 }
 

@@ -75,7 +75,7 @@ private slots:
         QVERIFY(form->findChild<QRadioButton*>("FormChk")->isChecked());
         QVERIFY(execute->isEnabled());
         QTest::mouseClick(execute, Qt::LeftButton);
-        QCOMPARE(s_->log.Lines().back(), std::string("*** FormChk has started ***"));
+        QCOMPARE(s_->log.Lines().end()[-2], std::string("*** FormChk has started ***"));
         QVERIFY(execute->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir_.filePath("h2o b.fch")), 10000);
         // CubeGen without a base name: the message, nothing run.

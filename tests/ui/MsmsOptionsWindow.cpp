@@ -58,6 +58,23 @@ private slots:
         QVERIFY(w_->Action("Msms1")->isEnabled());
         QVERIFY(w_->Action("SeeThrough1")->isEnabled());
     }
+
+    // Grey for a missing program, the item's tip names the program file and
+    // where to set it; with the program back the tip goes.
+    void greyItemNamesTheMissingProgram() {
+        const std::string pdb = vxtest::TestData("msms/gly_ter.pdb").string();
+        s_->Set.MsmsExeName = "absent msms";
+        w_->CommandLineWakeUp(QString::fromStdString(pdb));
+        QAction* a = w_->Action("Msms1");
+        QVERIFY(!a->isEnabled());
+        const QString exe = QString::fromStdString(s_->Set.MsmsBase + "/absent msms");
+        QVERIFY2(a->toolTip().contains(exe), qPrintable(a->toolTip()));
+        QVERIFY(a->statusTip().contains("Preferences > External Programs"));
+        s_->Set.MsmsExeName = "msms";
+        w_->CommandLineWakeUp(QString::fromStdString(pdb));
+        QVERIFY(a->isEnabled());
+        QVERIFY(!a->statusTip().contains(exe));
+    }
 };
 
 QTEST_MAIN(MsmsOptionsWindowTest)

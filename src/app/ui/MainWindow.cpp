@@ -200,6 +200,13 @@ void TMainForm::MirrorItem(const MenuItem& item) {
     a->setEnabled(item.Enabled);
     a->setVisible(item.Visible);
     a->setText(Q(item.Caption));
+    // A grey item says which outside program it lacks.
+    const std::string& tip = !item.Enabled && !item.Why.empty() ? item.Why : item.Hint;
+    if (a->statusTip() != Q(tip)) {
+        a->setToolTip(Q(tip));
+        a->setStatusTip(Q(tip));
+        if (auto* menu = qobject_cast<QMenu*>(a->parent())) menu->setToolTipsVisible(true);
+    }
 }
 
 void TMainForm::ChooseMenuItem(const QString& itemName) {

@@ -10,6 +10,7 @@
 #include "common/Process.h"
 #include "fmo/local/FragmentOptimisation.h"
 #include "gamess/JobScripts.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -132,6 +133,7 @@ void FragmentOptimisationForm::OptimizeFragment() {
         return;
     }
     s.log.Add("Fragment Optimization has started.");
+    s.log.Add(JobFilesLine(folder));
     const ProcessResult r = RunAndWait("/bin/bash", {NameArgument((folder / "Vexil.sh").string())}, folder.string(),
                                        [&] { s.windows().ProcessEvents(); });
     if (!r.started) {

@@ -64,6 +64,9 @@ TForm60::TForm60(WindowHost& host) : ToolWindow(host, "Form60", kTinkerFFCaption
     };
     auto* browse1 = fileRow(0, "PDB1", "( ATOM  record )", edit1_, "Edit1", "Button1");
     auto* browse2 = fileRow(1, "PDB2", "(HETATM / CONECT )", edit2_, "Edit2", "Button2");
+    auto* pdb2Note = new QLabel(QString("PDB2: ") + kTinkerFFPdb2Note, this);
+    pdb2Note->setObjectName("Pdb2Note");
+    grid->addWidget(pdb2Note, 2, 1, 1, 2);
 
     auto* middle = new QHBoxLayout;
     top->addLayout(middle);
@@ -85,6 +88,10 @@ TForm60::TForm60(WindowHost& host) : ToolWindow(host, "Form60", kTinkerFFCaption
     make_ = new QPushButton(this);
     make_->setObjectName("Button3");
     top->addWidget(make_);
+    makeHint_ = new QLabel(this);
+    makeHint_->setObjectName("Button3Hint");
+    makeHint_->setWordWrap(true);
+    top->addWidget(makeHint_);
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch();
     auto* close = new QPushButton("Close", this);
@@ -127,6 +134,9 @@ void TForm60::Mirror() {
     freeze_->setChecked(Form.CheckBox1);
     make_->setText(Q(Form.Button3Caption));
     make_->setEnabled(Form.Button3Enabled);
+    make_->setToolTip(Q(Form.Button3Hint));
+    makeHint_->setText(Q(Form.Button3Hint));
+    makeHint_->setVisible(!Form.Button3Hint.empty());
 }
 
 void TForm60::FormClose() {

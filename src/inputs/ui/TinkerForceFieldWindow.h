@@ -5,6 +5,7 @@
 // option, Make and Close.
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -29,6 +30,7 @@ private:
     QButtonGroup *forceFields_ = nullptr, *optimisers_ = nullptr;
     QCheckBox* freeze_ = nullptr;
     QPushButton* make_ = nullptr;
+    QLabel* makeHint_ = nullptr;  // which box lacks its file while "Make" is grey
     void Act(const std::function<void(Session&)>& handler);
 };
 

@@ -8,6 +8,7 @@
 #include "common/QuotedWord.h"
 #include "results/surfaces/MsmsOutput.h"
 #include "inputs/MsmsInput.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -168,6 +169,7 @@ void MsmsOptionsForm::Button1Click() {
         if (announced) return;
         announced = true;
         s_.log.Add("MSMS has started.");
+        s_.log.Add(JobFilesLine(folder));
         s_.log.Add("*** Please wait. ***");
     };
     const ProcessResult r = RunAndWait("/bin/bash", {NameArgument(job.string())}, folder.string(), [&] {

@@ -8,6 +8,7 @@
 #include "common/FileText.h"
 #include "common/ParallelSlabs.h"
 #include "common/Text.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -226,12 +227,7 @@ void CommitMsmsSurface(StyleState& st, MenuState& menu, MsmsSurface&& surface, b
         menu.SetEnabled(item, true);
 }
 
-fs::path MsmsJobFolder(const Session& s) {
-    const std::string& base = s.Set.MsmsBase;
-    std::error_code ec;
-    if (!base.empty() && fs::is_directory(base, ec) && ::access(base.c_str(), W_OK | X_OK) == 0) return base;
-    return s.AppFolder / "Jobs" / "MSMS";
-}
+fs::path MsmsJobFolder(const Session& s) { return JobFolder(s, "MSMS"); }
 
 bool ParseMsmsOutput(Session& s, const fs::path& folder) {
     MsmsSurface surface;

@@ -28,7 +28,8 @@ public:
 // Glycine with a TER record as the model, MSMS faked in `folderName`.
 struct MsmsJobSession {
     vxtest::TempDir home;
-    fs::path folder;
+    fs::path folder;                              // the fake MSMS
+    fs::path jobs = home.path() / "Jobs" / "MSMS";  // where the job writes
     Session s{home.path()};
     MsmsJobPump pump;
 
@@ -48,7 +49,7 @@ struct MsmsJobSession {
     }
     ~MsmsJobSession() { s.SetWindows(nullptr); }
     MsmsOptionsForm& Form() { return *s.Outside.Form14; }
-    std::string Script() { return vxtest::ReadAll(folder / "Vexil.sh"); }
+    std::string Script() { return vxtest::ReadAll(jobs / "Vexil.sh"); }
     StringList Arguments() { return SplitLines(vxtest::ReadAll(folder / "msms.args")); }
 };
 
@@ -74,7 +75,7 @@ TEST(MsmsOptions, StartCalculationReadsTheSurfaceAndLogsVolumeAndArea) {
                              "SES_Volume :     123.456 Ang**3", "SES_Area :     234.567 Ang**2"})
         EXPECT_TRUE(j.s.log.Contains(line)) << line;
     EXPECT_NE(j.Script().find(" -de 30 -prob 1.5 "), std::string::npos) << j.Script();
-    const fs::path f = j.folder;
+    const fs::path f = j.jobs;
     EXPECT_EQ(j.Arguments(), (StringList{"-if", (f / "Vexil.xyzr").string(), "-de", "30", "-prob", "1.5", "-of",
                                          (f / "Vexil").string()}));
     EXPECT_EQ(SplitLines(vxtest::ReadAll(f / "Vexil.xyzr")).size(), 2u);  // the TER dummy is no sphere
@@ -149,8 +150,9 @@ TEST(MsmsOptions, AFailedRunKeepsTheEarlierSurfaceAndNeverRereadsOldOutput) {
     st.PAAVertexX = {5}, st.PAAVertexY = {5}, st.PAAVertexZ = {5};
     j.s.Menu.SetEnabled("SeeThrough1", true);
     // What an earlier run left: it must not be taken for this run's output.
-    vxtest::WriteText(j.folder / "Vexil.vert", "a\nb\nc\n    1.000     2.000     3.000     1.000     0.000     0.000\n");
-    vxtest::WriteText(j.folder / "Vexil.face", "a\nb\nc\n");
+    fs::create_directories(j.jobs);
+    vxtest::WriteText(j.jobs / "Vexil.vert", "a\nb\nc\n    1.000     2.000     3.000     1.000     0.000     0.000\n");
+    vxtest::WriteText(j.jobs / "Vexil.face", "a\nb\nc\n");
     j.Form().Button1Click();
     EXPECT_EQ(st.PAAVertexCount, 1);
     EXPECT_EQ(st.PAAVertexX, std::vector<double>{5});

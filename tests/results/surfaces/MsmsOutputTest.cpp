@@ -188,14 +188,14 @@ TEST(MsmsOutput, VolumeAndAreaAreCopiedFromTheirColumns) {
     EXPECT_TRUE(s.log.Contains("SES_Area :   890.12345 Ang**2"));
 }
 
-TEST(MsmsOutput, JobFolderIsTheSettingWhenWritable) {
+TEST(MsmsOutput, JobFolderIsUnderTheProgramFolderWhereverMsmsLies) {
     vxtest::TempDir home;
     Session s(home.path());
     fs::create_directories(home / "msms");
-    s.Set.MsmsBase = (home / "msms").string();
-    EXPECT_EQ(MsmsJobFolder(s), home / "msms");
-    s.Set.MsmsBase = "C:\\msms";
-    EXPECT_EQ(MsmsJobFolder(s), s.AppFolder / "Jobs" / "MSMS");
+    for (const std::string& base : {(home / "msms").string(), std::string("C:\\msms")}) {
+        s.Set.MsmsBase = base;
+        EXPECT_EQ(MsmsJobFolder(s), s.AppFolder / "Jobs" / "MSMS") << base;
+    }
 }
 
 TEST(MsmsOutput, ALargeFileReadsAsItsLinesSay) {
