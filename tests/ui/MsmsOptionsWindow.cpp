@@ -25,6 +25,7 @@ private slots:
         QVERIFY(OpenMainWindow(700, 600));
         const QString folder = dir_.filePath("m s");
         QVERIFY(QDir().mkpath(folder));
+        QFile::remove(folder + "/msms");  // left by the slot before
         QVERIFY(QFile::copy(QString::fromStdString(vxtest::TestData("msms/fake-msms.sh").string()), folder + "/msms"));
         QFile(folder + "/msms").setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
         ::setenv("FAKE_MSMS_DATA", vxtest::SharedData("msms").c_str(), 1);
