@@ -153,6 +153,7 @@ const char* kGoodModel =
 bool WriteGoodModelAndInput(const fs::path& dir, const fs::path& input, const uint8_t* data, size_t size) {
     fs::remove_all(dir / "home");
     fs::create_directories(dir / "home");
+    fs::create_directories(input.parent_path());
     return vx::WriteWholeFileAtomic(dir / "good.pdb", kGoodModel) &&
            vx::WriteWholeFileAtomic(input, std::string(reinterpret_cast<const char*>(data), size));
 }
@@ -448,7 +449,7 @@ const char* InputName(Road road) {
         case Road::Cif: return "input.cif";
         case Road::Vcc: return "input.vcc";
         case Road::Cc: return "input.cc1";
-        case Road::TinkerJob: return "tinker/Vexil.xyz";
+        case Road::TinkerJob: return "home/Jobs/TINKER/Vexil.xyz";  // the TINKER job folder
         case Road::UTChem: return "input.fullatom";
         case Road::GaussianOutput: case Road::GaussianModes: case Road::GaussianNmr: return "input.log";
         case Road::GamessInput: case Road::FmoDeck: return "input.inp";

@@ -431,17 +431,19 @@ std::string RunTinkerForceFieldInput(const uint8_t* data, size_t size, const fs:
     const std::string text = Bytes(data, size);
     const size_t ff = text.find('\f');
     const std::string pdb1 = text.substr(0, ff), pdb2 = ff == std::string::npos ? text : text.substr(ff + 1);
-    const fs::path p1 = dir / "tff" / "pdb1.pdb", p2 = dir / "tff" / "pdb2.pdb", folder = dir / "tff" / "tinker";
+    const fs::path p1 = dir / "tff" / "pdb1.pdb", p2 = dir / "tff" / "pdb2.pdb";
+    const fs::path folder = dir / "home" / "Jobs" / "TINKER";  // the job folder the files go to
     if (!vx::WriteWholeFileAtomic(p1, pdb1) || !vx::WriteWholeFileAtomic(p2, pdb2)) return "";
     vx::Session s{dir / "home"};
-    s.Set.TinkerBase = folder.string();
+    s.Set.TinkerBase = (dir / "tff" / "tinker").string();
     vx::TinkerInputForm f;
     f.Edit1 = p1.string();
     f.Edit2 = p2.string();
     f.Button3Click(s);
     NoteInputLoaded(!f.Written.empty());
     if (f.Written.empty()) {
-        if (!fs::is_empty(folder)) return "a refused pair of files left TINKER files";
+        std::error_code ec;
+        if (fs::exists(folder, ec) && !fs::is_empty(folder, ec)) return "a refused pair of files left TINKER files";
         return "";
     }
     // The coordinate file holds the atoms its first line states: PDB1's atom records.

@@ -370,13 +370,13 @@ TEST_F(GaussianUtilitiesFixture, SequenceBeyondTheCheckpointWritesNothing) {
     EXPECT_EQ(s.scripted().messages.back(),
               "\"to\" takes a whole number from 1 to 7 (it reads \"2000000000\"). The formatted checkpoint holds 7 "
               "orbitals. Nothing was written or started.");
-    EXPECT_FALSE(fs::exists(gauss / "CubeGen.sh"));
+    EXPECT_FALSE(fs::exists(jobs / "CubeGen.sh"));
     EXPECT_FALSE(fs::exists(gauss / "cubegen.args"));
     f.ComboBox7 = "7";
     f.Button1Click(s);
-    EXPECT_EQ(s.log.Lines().back(), "*** CubeGen has started ***");
+    EXPECT_EQ(s.log.Lines().end()[-2], "*** CubeGen has started ***");
     StringList script;
-    LoadLines(gauss / "CubeGen.sh", script);
+    LoadLines(jobs / "CubeGen.sh", script);
     EXPECT_EQ(script.size(), 9u);
 }
 
