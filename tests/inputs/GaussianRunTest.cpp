@@ -111,7 +111,7 @@ TEST(GaussianRunScripts, WindowsFormBatchLines) {
         {"g16.exe", "g16.exe \"D:\\jobs\\h2o.gjf\" \"D:\\jobs\\h2o.out\"", ShellShow::Normal},
     };
     for (const Case& c : cases) {
-        const ShellScript b = GaussianRunScript({false, "C:\\G09W", c.exe, "", "D:\\jobs\\h2o.gjf", "D:\\jobs\\h2o.out"});
+        const ShellScript b = GaussianRunScript({false, "C:\\G09W", c.exe, "", "D:\\jobs\\h2o.gjf", "D:\\jobs\\h2o.out", ""});
         ASSERT_TRUE(b.Refusal.empty()) << b.Refusal;
         EXPECT_EQ(b.Path, "C:\\G09W\\Vexil.bat");
         EXPECT_FALSE(b.Shell);
@@ -130,7 +130,7 @@ TEST(GaussianRunScripts, LinuxWineFormScriptBesideTheJob) {
         {"/r/a b;c.gjf", "/r/Vexil.sh", "cd \"/r\" || exit 1", "\"g16\" \"a b;c\""},
     };
     for (const Case& c : cases) {
-        const ShellScript sh = GaussianRunScript({true, "C:\\G09W", "g16", "g16", c.job, ""});
+        const ShellScript sh = GaussianRunScript({true, "C:\\G09W", "g16", "g16", c.job, "", ""});
         ASSERT_TRUE(sh.Refusal.empty()) << sh.Refusal;
         EXPECT_TRUE(sh.Shell);
         EXPECT_EQ(sh.Path, c.path) << c.job;
@@ -150,7 +150,7 @@ TEST(GaussianRunScripts, NamesNoScriptCanHoldAreRefused) {
         {false, "D:\\h2o.gjf", "g16w.exe&del"},
     };
     for (const Case& c : cases) {
-        const ShellScript sh = GaussianRunScript({c.linuxWine, "C:\\G09W", c.exe, c.exe, c.job, c.job + ".out"});
+        const ShellScript sh = GaussianRunScript({c.linuxWine, "C:\\G09W", c.exe, c.exe, c.job, c.job + ".out", ""});
         EXPECT_FALSE(sh.Refusal.empty()) << c.job << " " << c.exe;
         EXPECT_TRUE(sh.Lines.empty()) << c.job;
     }

@@ -69,7 +69,7 @@ TEST(ScriptNames, NoNameStartingWithADashIsPassedBare) {
         std::function<StringList()> lines;
     } writers[] = {
         {"Gaussian run",
-         [] { return GaussianRunScript({true, "", "", "/g16/g16", "-jobs/-rf.gjf", "-jobs/-rf.log"}).Lines; }},
+         [] { return GaussianRunScript({true, "", "", "/g16/g16", "-jobs/-rf.gjf", "-jobs/-rf.log", ""}).Lines; }},
         {"TINKER force field", [] { return TinkerForceFieldScript("-tinker", "/tinker/minimize", "-rf"); }},
         {"TINKER MM3", [] { return MakeMM3Script("-tinker", "-tinker", "minimize", false).Lines; }},
         {"polypeptide builder",
@@ -103,12 +103,12 @@ TEST(ScriptNames, NoNameStartingWithADashIsPassedBare) {
 // A batch line passes the file names as they are: one starting with "-" is
 // refused, nothing is composed.
 TEST(ScriptNames, BatchFormRefusesANameStartingWithADash) {
-    const ShellScript run = GaussianRunScript({false, "C:\\G09W", "g09.exe", "", "-rf.gjf", "-rf.out"});
+    const ShellScript run = GaussianRunScript({false, "C:\\G09W", "g09.exe", "", "-rf.gjf", "-rf.out", ""});
     EXPECT_TRUE(run.Lines.empty());
     EXPECT_EQ(run.Refusal,
               "The job file \"-rf.gjf\" starts with \"-\", which Gaussian would take for an option. Nothing was "
               "written or started.");
-    EXPECT_TRUE(GaussianRunScript({false, "C:\\G09W", "g09.exe", "", "C:\\w\\-rf.gjf", "C:\\w\\-rf.out"})
+    EXPECT_TRUE(GaussianRunScript({false, "C:\\G09W", "g09.exe", "", "C:\\w\\-rf.gjf", "C:\\w\\-rf.out", ""})
                     .Refusal.empty());
 }
 
