@@ -13,6 +13,7 @@
 #include "prep/PeptideBuilder.h"
 #include "common/FileText.h"
 #include "io/SessionForLoads.h"
+#include "io/TinkerReader.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -132,18 +133,20 @@ TEST(BuilderJobRuns, BuildThenMinimize) {
     EXPECT_TRUE(t.Logged("*** Tinker protein.exe has started. ***"));
     EXPECT_TRUE(t.Logged("Protein building has finished."));
     EXPECT_TRUE(t.minimizeOn && t.optimizeOn);
-    // The deck reached the builder on its standard input, with CR LF ends.
-    const std::string deck = vxtest::ReadAll(t.tinker / "deck.txt");
+    // The job ran in the TINKER job folder: the deck reached the builder on its
+    // standard input, with CR LF ends.
+    const fs::path job = TinkerJobFolder(t.s);
+    const std::string deck = vxtest::ReadAll(job / "deck.txt");
     EXPECT_NE(deck.find("\r\nAla    -57  -47  180\r\nNME"), std::string::npos) << deck;
-    EXPECT_EQ(vxtest::ReadAll(t.tinker / "Vexil.key"), "parameters /opt/tinker/params/amber99.prm\r\nNOVERSION\r\n");
-    EXPECT_TRUE(FileExists(t.tinker / "Vexil" / "tri.xyz"));
+    EXPECT_EQ(vxtest::ReadAll(job / "Vexil.key"), "parameters /opt/tinker/params/amber99.prm\r\nNOVERSION\r\n");
+    EXPECT_TRUE(FileExists(job / "Vexil" / "tri.xyz"));
 
     t.Writes("tinker/water.xyz");
     ASSERT_TRUE(t.Run(BuilderJob::Minimize, "tri min"));
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 3);
     EXPECT_TRUE(t.Logged("Tinker Minimization has finished."));
-    EXPECT_EQ(vxtest::ReadAll(t.tinker / "Vexil-1.xyz"), vxtest::ReadAll(vxtest::SharedData("tinker/crambin.xyz")));
-    EXPECT_EQ(vxtest::ReadAll(t.tinker / "Vexil" / "tri min.xyz"),
+    EXPECT_EQ(vxtest::ReadAll(job / "Vexil-1.xyz"), vxtest::ReadAll(vxtest::SharedData("tinker/crambin.xyz")));
+    EXPECT_EQ(vxtest::ReadAll(job / "Vexil" / "tri min.xyz"),
               vxtest::ReadAll(vxtest::SharedData("tinker/water.xyz")));
     EXPECT_TRUE(t.minimizeOn && t.optimizeOn);
     EXPECT_FALSE(t.s.Outside.TinkerJobRunning);

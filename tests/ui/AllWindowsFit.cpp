@@ -52,6 +52,8 @@ const QSet<QString> kNotOpened = {
 // Windows designed to open at the screen's top-left corner.
 const QSet<QString> kTopLeftByDesign = {
     "Form152",  // "OpenGL Lights"
+    "Form110",  // the PIEDA chart, designed at Top 3, Left 4
+    "Form159",  // the partition-analysis chart, designed at Top 3, Left 4
 };
 
 QSet<QWidget*> VisibleWindows() {

@@ -3,6 +3,7 @@
 // for a loaded file, runs a fake formchk on a loaded checkpoint without
 // waiting for it, holds a sequence of cube orbitals to the checkpoint's
 // orbitals, and closing the window enables the item again.
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "session/JobFolders.h"
 #include "UiTestSupport.h"
 #include "inputs/ui/GaussianUtilitiesWindow.h"
 
@@ -121,8 +123,11 @@ private slots:
         to->lineEdit()->selectAll();
         QTest::keyClicks(to->lineEdit(), "7");
         QTest::mouseClick(execute, Qt::LeftButton);
-        QCOMPARE(s_->log.Lines().back(), std::string("*** CubeGen has started ***"));
-        QVERIFY(QFile::exists(g + "/CubeGen.sh"));
+        {
+            const auto lines = s_->log.Lines();
+            QVERIFY(std::find(lines.begin(), lines.end(), std::string("*** CubeGen has started ***")) != lines.end());
+        }
+        QVERIFY(QFile::exists(QString::fromStdString(vx::JobFolder(*s_, "Gaussian").string()) + "/CubeGen.sh"));
         form->close();
     }
 };

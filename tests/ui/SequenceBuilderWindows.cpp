@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <cstdlib>
 
+#include "io/TinkerReader.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "prep/ui/SequenceBuilderWindows.h"
@@ -22,6 +23,8 @@ class SequenceBuilderWindowsTest : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
     QString folder_;
+    // A file of the TINKER job folder, where the builders' jobs run.
+    QString JobPath(const char* name) const { return QString::fromStdString(vx::TinkerJobFolder(*s_).string()) + name; }
 
     void Click(QWidget* w, const char* button) {
         auto* b = w->findChild<QPushButton*>(button);
@@ -79,8 +82,8 @@ private slots:
         ::setenv("FAKE_TINKER_XYZ", vxtest::SharedData("tinker/water.xyz").c_str(), 1);
         Click(f, "Button31");
         QCOMPARE(s_->Mol.MaxAtmNum, 3);
-        QVERIFY(QFile::exists(folder_ + "/Vexil/tri.xyz"));
-        QVERIFY(QFile::exists(folder_ + "/Vexil-1.xyz"));
+        QVERIFY(QFile::exists(JobPath("/Vexil/tri.xyz")));
+        QVERIFY(QFile::exists(JobPath("/Vexil-1.xyz")));
         QVERIFY(f->findChild<QPushButton*>("Button31")->isEnabled());
 
         QPointer<TForm29> alive(f);
@@ -113,7 +116,7 @@ private slots:
         Click(f, "Button12");
         QVERIFY(s_->log.Contains("Polynucleotide building has finished."));
         QVERIFY(s_->Mol.MaxAtmNum > 100);
-        QFile deck(folder_ + "/deck.txt");
+        QFile deck(JobPath("/deck.txt"));
         QVERIFY(deck.open(QIODevice::ReadOnly));
         QVERIFY(deck.readAll().endsWith("\r\nB\r\nDA\r\nDT\r\n\r\nN\r\n"));
         QVERIFY(f->findChild<QPushButton*>("Button13")->isEnabled());

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "session/JobFolders.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "inputs/ui/TinkerForceFieldWindow.h"
@@ -60,7 +61,7 @@ private slots:
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(s_->log.Lines().back(), std::string("Done."));
         for (const char* name : {"Charmm.xyz", "Charmm.key", "Charmm.sh"})
-            QVERIFY2(QFile::exists(dir_.filePath("tinker/") + name), name);
+            QVERIFY2(QFile::exists(QString::fromStdString(vx::JobFolder(*s_, "TINKER").string()) + "/" + name), name);
         QVERIFY(make->isEnabled());
 
         QPointer<TForm60> alive(form);
