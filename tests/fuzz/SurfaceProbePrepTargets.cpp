@@ -521,14 +521,16 @@ std::string RunPointMutationInput(const uint8_t* data, size_t size, const fs::pa
         return "";
     }
     // Every other residue's atoms come through, and the residue is the new one.
+    // The mutation takes every line that begins "ATOM" or "HETATM" for an atom
+    // (a garbled serial such as "ATOM 8.  28" included) and writes it renumbered.
     const auto countOthers = [&](const vx::StringList& lines) {
         size_t n = 0;
-        for (std::string_view r : AtomRecords(lines)) n += vx::ColView(r, 22, 26) != std::string_view(key).substr(4);
+        for (std::string_view r : lines)
+            if (r.starts_with("ATOM") || r.starts_with("HETATM"))
+                n += vx::ColView(r, 22, 26) != std::string_view(key).substr(4);
         return n;
     };
-    // Whether the other residues' atoms all come through is not yet held here:
-    // fuzzed files still find layouts in which their count changes, under study.
-    (void)countOthers;
+    if (countOthers(m.Lines) != countOthers(input)) return "the mutation changed the atoms of other residues";
     bool found = false;
     for (std::string_view r : AtomRecords(m.Lines)) found = found || vx::ColView(r, 18, 26) == to + key.substr(3);
     if (!found) return "the mutated residue is not in the new file";
