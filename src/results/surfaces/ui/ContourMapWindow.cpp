@@ -6,33 +6,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <algorithm>
 
 #include "results/surfaces/CrossSectionExport.h"
 #include "results/surfaces/ui/CrossSectionWindow.h"
 #include "session/ui/ScreenPlacement.h"
 
 namespace vx {
-
-namespace {
-
-// Puts the top-level window `w` to the right of `opener` (to its left where
-// the right has no room), top edges level, inside the available screen area.
-void PlaceBesideOpener(QWidget* w, const QWidget* opener, const QWidget* mainWindow) {
-    QScreen* screen = MainWindowScreen(mainWindow);
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QRect by = opener->frameGeometry();
-    const QSize size = w->isVisible() ? w->frameGeometry().size() : w->sizeHint().expandedTo(w->size());
-    constexpr int kGap = 8;
-    int x = by.right() + 1 + kGap;
-    if (x + size.width() > area.right() + 1) x = by.left() - kGap - size.width();
-    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
-    const int y = std::clamp(by.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
-    w->move(x, y);
-}
-
-}  // namespace
 
 TContourMapWindow::TContourMapWindow(WindowHost& host)
     : ToolWindow(host, kContourMapForm, kContourMapCaption, QColor(Qt::white)) {
@@ -100,8 +79,15 @@ void OpenContourMapWindow(WindowHost& host) {
                     controller ? QString::fromStdString(controller->Form.WirePicture) : QString());
     if (fresh) {
         w->adjustSize();
-        if (controller && controller->isVisible()) PlaceBesideOpener(w, controller, top);
-        else CentreOnScreen(w, top);
+        QScreen* screen = MainWindowScreen(top);
+        if (controller && controller->isVisible() && screen) {
+            // Beside the controller, top edges level, as the placer puts a window beside its opener.
+            const QRect area = screen->availableGeometry();
+            const QSize size = w->sizeHint().expandedTo(w->size());
+            w->move(FreePlace(w, BesidePlace(controller->frameGeometry(), size, area), area));
+        } else {
+            CentreOnScreen(w, top);
+        }
     }
     w->show();
     w->raise();
