@@ -407,26 +407,16 @@ long long StatedAtoms(Road road, const std::string& text) {
             return listed > stated ? -1 : stated;
         }
         case Road::GamessOutput: {
-            // A file that states two different counts states none the check can hold the reader to.
-            long long stated = -1;
+            // Every geometry the reader takes holds the count of the first
+            // "TOTAL NUMBER OF ATOMS" line (a number after its "=").
             for (std::string_view l : lines)
                 if (vx::ContainsText(l, "TOTAL NUMBER OF ATOMS")) {
                     const size_t eq = l.find('=');
-                    const long long n = eq == std::string_view::npos ? -1 : LeadingInt(l.substr(eq + 1));
-                    if (stated >= 0 && n != stated) return -1;
-                    stated = n;
+                    if (eq == std::string_view::npos) return -1;
+                    const auto n = vx::ParseInt(vx::TrimView(l.substr(eq + 1)));
+                    return n && *n > 0 ? *n : -1;
                 }
-            // Nor does one whose first coordinate table lists more atoms than it
-            // states (the reader takes every row); one that lists fewer is cut
-            // and is held to its count.
-            for (size_t k = 0; k + 2 < lines.size(); ++k)
-                if (vx::ContainsText(line(k), "COORDINATES (BOHR)")) {
-                    long long rows = 0;
-                    for (size_t j = k + 2; j < lines.size() && !vx::TrimView(line(j)).empty(); ++j) ++rows;
-                    if (stated >= 0 && rows > stated) return -1;
-                    break;
-                }
-            return stated;
+            return -1;
         }
         default: return -1;
     }

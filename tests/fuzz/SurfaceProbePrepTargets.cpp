@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/FileText.h"
@@ -314,13 +315,17 @@ std::vector<std::string_view> AtomRecords(const vx::StringList& lines) {
     return out;
 }
 
-// The records of a file a tool wrote: numbered from 1 in order, each with
-// three coordinates that are numbers.
+// The records of a file a hydrogen tool wrote: ATOM, HETATM and TER records
+// numbered together from 1 in order, each atom with three coordinates that are
+// numbers.
 std::string WrittenRecordsProblem(const vx::StringList& lines) {
     int serial = 0;
-    for (std::string_view r : AtomRecords(lines)) {
+    for (std::string_view r : lines) {
+        const bool ter = r.starts_with("TER");
+        if (!ter && !r.starts_with("ATOM  ") && !r.starts_with("HETATM")) continue;
         const auto n = vx::ParseInt(vx::TrimView(vx::ColView(r, 7, 11)));
         if (!n || *n != ++serial) return "record " + std::to_string(serial) + " is numbered otherwise";
+        if (ter) continue;
         for (int c : {31, 39, 47}) {
             const auto x = vx::ParseFloat(vx::TrimView(vx::ColView(r, c, c + 7)));
             if (!x || !std::isfinite(*x)) return "record " + std::to_string(serial) + " has a coordinate that is no number";
@@ -481,11 +486,26 @@ std::string RunHydrogensInput(bool nucleic, const uint8_t* data, size_t size, co
         return "";
     }
     if (std::string p = WrittenRecordsProblem(run.Text); !p.empty()) return p;
-    // The file's own atoms are all kept (its hydrogens used), the added ones come on top.
-    const size_t in = AtomRecords(input).size(), out = AtomRecords(run.Text).size();
-    if (out != in + size_t(run.AddedHydrogens))
-        return "the new file holds " + std::to_string(out) + " atoms for " + std::to_string(in) + " read and " +
-               std::to_string(run.AddedHydrogens) + " added";
+    // The file's own hydrogens (column 14 "H") of the residues the tool treats
+    // (three-letter names for proteins, shorter ones for nucleic acids) only
+    // take the place of added ones of their name or go; every other atom
+    // record comes through once from column 12 on, the added hydrogens on top.
+    const auto ownHydrogen = [nucleic](std::string_view r) {
+        return r.starts_with("ATOM  ") && r.size() > 17 && r[13] == 'H' && (r[17] == ' ') == nucleic;
+    };
+    std::unordered_map<std::string_view, long long> kept;
+    size_t in = 0;
+    for (std::string_view r : AtomRecords(input))
+        if (!ownHydrogen(r)) ++in, ++kept[vx::ColView(r, 12, 80)];
+    const std::vector<std::string_view> written = AtomRecords(run.Text);
+    for (std::string_view r : written)
+        if (auto it = kept.find(vx::ColView(r, 12, 80)); it != kept.end()) --it->second;
+    // A lost record shows here, a doubled one in the count.
+    for (const auto& [body, left] : kept)
+        if (left > 0) return "an atom record of the file was lost: " + std::string(body);
+    if (written.size() != in + size_t(run.AddedHydrogens))
+        return "the new file holds " + std::to_string(written.size()) + " atoms for " + std::to_string(in) +
+               " kept and " + std::to_string(run.AddedHydrogens) + " added";
     return "";
 }
 
