@@ -304,9 +304,21 @@ public:
         // file allows is refused before it is allocated.
         std::error_code ec;
         const auto bytes = std::filesystem::file_size(path_, ec);
-        if (ec || total > bytes / 13 + 1) {
-            s_.log.Add("*** Warning : CUBE data may be truncated. ***");
-            Fail(cur_, "the file is too short for the " + IntToStr(int64_t(total)) + " values of its grid.");
+        if (ec) Fail(cur_, "the size of the file cannot be read.");
+        if (total > bytes / 13 + 1) {
+            // Too short for the grid: the values it holds are only counted.
+            uint64_t found = 0;
+            const auto count = [&found](std::string_view line) {
+                bool word = false;
+                for (const char ch : line) {
+                    const bool blank = ch == ' ' || ch == '\t';
+                    found += !blank && !word;
+                    word = !blank;
+                }
+            };
+            count(line_);
+            while (in_.Next(view_)) count(view_);
+            shortFile(found);
         }
         c.Values.resize(total);
         double* out = c.Values.data();

@@ -278,7 +278,8 @@ TEST(GaussianCube, AtomsTruncationAndBadFields) {
         std::string text;
         const char* line;
     } refusals[] = {
-        {"one line short", good.substr(0, good.rfind('\n', good.size() - 2) + 1), "Line 15: the file ends before"},
+        {"one line short", good.substr(0, good.rfind('\n', good.size() - 2) + 1),
+         "a.cube: the header states 16 values, but the file holds 12."},
         {"cut in the last line", good.substr(0, good.size() - 20), "Line 15: value"},
         {"negative point count", negativeCount, "Line 4: a negative point count"},
         {"step off the axis", offAxis, "Line 4: the step vector"},
@@ -352,7 +353,9 @@ std::pair<std::string, size_t> CubeCutAtLine(const std::string& text, size_t fir
 TEST(GaussianCube, ValuesHeldToTheHeadersCount) {
     // Density: 2 x 2 x 3 points, four lines of three values (lines 9-12);
     // orbitals: two of them, four lines of six values (lines 10-13).
-    const std::string density = Cube{}.Text();
+    Cube dens;
+    dens.Title = " Density";
+    const std::string density = dens.Text();
     Cube mo;
     mo.List = {ListLine({2, 5, 6})};
     mo.Orbitals = 2;
