@@ -115,7 +115,7 @@ void NedaButton2Click(Session& s) {
     p.NEDAProbeWork = std::move(work);
     p.UnitedProbe = std::move(united);
     for (const std::string& line : notes) s.log.Add(line);
-    NoteOutputsBeyondVertices(s, kNedaListFile, n, count);
+    NoteListAgainstVertices(s, kNedaListFile, n, count);
     f->RadioGroup1 = kNedaE;
     NedaTakeComponent(s, kNedaE);
     NedaRecolor(s);

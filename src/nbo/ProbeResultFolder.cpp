@@ -53,11 +53,17 @@ StringList ProbeVertexItems(size_t count) {
     return items;
 }
 
-void NoteOutputsBeyondVertices(Session& s, std::string_view listName, size_t outputs, size_t vertices) {
-    if (outputs <= vertices) return;
-    s.log.Add(std::string(listName) + " names " + IntToStr(int64_t(outputs)) + " outputs but " + kProbeVertexFile +
-              " holds " + IntToStr(int64_t(vertices)) + " vertices: the values beyond vertex " +
-              IntToStr(int64_t(vertices)) + " are not shown.");
+void NoteListAgainstVertices(Session& s, std::string_view listName, size_t outputs, size_t vertices) {
+    if (outputs == vertices) return;
+    const std::string counts = std::string(listName) + " names " + IntToStr(int64_t(outputs)) + " outputs but " +
+                               kProbeVertexFile + " holds " + IntToStr(int64_t(vertices)) + " vertices: ";
+    if (outputs > vertices)
+        s.log.Add(counts + "the values beyond vertex " + IntToStr(int64_t(vertices)) + " are not shown.");
+    else if (outputs + 1 == vertices)
+        s.log.Add(counts + "vertex " + IntToStr(int64_t(vertices)) + " has no output and is shown as 0.");
+    else
+        s.log.Add(counts + "vertices " + IntToStr(int64_t(outputs) + 1) + " to " + IntToStr(int64_t(vertices)) +
+                  " have no output and are shown as 0.");
 }
 
 }  // namespace vx

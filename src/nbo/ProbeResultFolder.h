@@ -30,7 +30,8 @@ bool ReadProbeList(const std::string& folder, std::string_view listName, StringL
 // "1" .. count, the vertex choice.
 StringList ProbeVertexItems(size_t count);
 
-// One worksheet line when the list names more outputs than there are vertices.
-void NoteOutputsBeyondVertices(Session& s, std::string_view listName, size_t outputs, size_t vertices);
+// One worksheet line when the list names more or fewer outputs than there are
+// vertices (the two may differ: nothing is refused).
+void NoteListAgainstVertices(Session& s, std::string_view listName, size_t outputs, size_t vertices);
 
 }  // namespace vx

@@ -107,7 +107,7 @@ void GaussianProbeButton2Click(Session& s) {
     }
     CommitProbeVertices(s, std::move(v));
     EnableProbeSurfaceItems(s);
-    NoteOutputsBeyondVertices(s, kNboListFile, list.size(), count);
+    NoteListAgainstVertices(s, kNboListFile, list.size(), count);
     GaussianProbeSaveTable(s, folder, kStericTable, table);
     ProbeResultState& p = s.ProbeResults;
     p.PAARawValue1 = std::move(raw);
@@ -142,6 +142,9 @@ void GaussianProbeButton3Click(Session& s) {
                 notes.push_back(IntToStr(k) + ".out: the lines after \"" + patterns[d] + "\" are " +
                                 IntToStr(int64_t(r.OddWidth)) +
                                 " characters wide, not 80, so they are not read; the sum is 0.");
+            if (r.Cut)
+                notes.push_back(IntToStr(k) + ".out ends within the block after \"" + patterns[d] + "\": the sum is of its " +
+                                IntToStr(int64_t(r.Rows)) + (r.Rows == 1 ? " line" : " lines") + " before the end.");
             tables[d].push_back(FloatToStr(r.Sum));
             if (size_t(k) <= count) raw[d][size_t(k - 1)] = r.Sum;
         }
@@ -149,7 +152,7 @@ void GaussianProbeButton3Click(Session& s) {
     CommitProbeVertices(s, std::move(v));
     EnableProbeSurfaceItems(s);
     for (const std::string& n : notes) s.log.Add(n);
-    NoteOutputsBeyondVertices(s, kNboListFile, list.size(), count);
+    NoteListAgainstVertices(s, kNboListFile, list.size(), count);
     ProbeResultState& p = s.ProbeResults;
     GaussianProbeSaveTable(s, folder, kDonorAcceptorTable12, tables[0]);
     p.PAARawValue1 = std::move(raw[0]);

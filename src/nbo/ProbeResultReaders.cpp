@@ -93,7 +93,9 @@ DonorAcceptorReading DonorAcceptorSum(const StringList& lines, std::string_view 
             return r;
         }
         r.Sum += *v;
+        ++r.Rows;
     }
+    r.Cut = i == lines.size() && !r.OddWidth;
     return r;
 }
 

@@ -50,11 +50,15 @@ StericReading StericValue(const StringList& lines);
 // characters long, summed over their columns 55-64. `OddWidth` is the width
 // of the line right after the pattern when it is neither empty nor 80 wide
 // (the sum is then 0). `Bad` names the line (1-based) whose field is no number.
+// `Cut` when the block runs to the end of the output, which closes no block:
+// the sum is of the `Rows` lines before the cut.
 struct DonorAcceptorReading {
     bool Found = false;
     double Sum = 0;
     size_t OddWidth = 0;
     int BadLine = 0;
+    bool Cut = false;
+    size_t Rows = 0;
 };
 DonorAcceptorReading DonorAcceptorSum(const StringList& lines, std::string_view pattern);
 

@@ -53,8 +53,11 @@ TEST(NedaVisualizer, ReadingLevelsAndTheComponentChoice) {
     ASSERT_TRUE(t.f().Button2Enabled);
     const size_t mark = t.s.log.Count();
     NedaButton2Click(t.s);
-    EXPECT_EQ(t.s.log.Since(mark), (std::vector<std::string>{"Probe atom in 2.out was united to parent molecule.",
-                                                             "Target molecule in 3.out was broken by the probe atom."}));
+    EXPECT_EQ(t.s.log.Since(mark),
+              (std::vector<std::string>{"Probe atom in 2.out was united to parent molecule.",
+                                        "Target molecule in 3.out was broken by the probe atom.",
+                                        "NEDAPAA_List.txt names 3 outputs but Vexil.ver holds 4 vertices: vertex 4 "
+                                        "has no output and is shown as 0."}));
     EXPECT_TRUE(t.s.scripted().messages.empty());
     EXPECT_EQ(t.s.Scene.Styles.PAAVertexCount, 4);
     EXPECT_EQ(t.f().RadioGroup1, kNedaE);

@@ -84,8 +84,15 @@ TEST(ProbeResultGaussian, DonorAcceptorReadingBothDirections) {
     SaveLines(dir / "2.out", {" from unit  1 to unit  2", "", " from unit  2 to unit  1", DonorAcceptorLine(8.0)});
     SaveLines(dir / "3.out", {" from unit  1 to unit  2", DonorAcceptorLine(8.0)});
     GaussianProbeSession t(dir.path());
+    const size_t mark = t.s.log.Count();
     GaussianProbeButton3Click(t.s);
     EXPECT_EQ(vxtest::ReadAll(dir / "DA_1-2.txt"), "4\r\n0\r\n8\r\n");
+    // Blocks the end of their output cuts are summed up to it, and noted.
+    EXPECT_EQ(t.s.log.Since(mark),
+              (std::vector<std::string>{
+                  "1.out ends within the block after \"from unit  2 to unit  1\": the sum is of its 1 line before the end.",
+                  "2.out ends within the block after \"from unit  2 to unit  1\": the sum is of its 1 line before the end.",
+                  "3.out ends within the block after \"from unit  1 to unit  2\": the sum is of its 1 line before the end."}));
     EXPECT_EQ(vxtest::ReadAll(dir / "DA_2-1.txt"), "0.25\r\n8\r\n");
     const ProbeResultState& p = t.s.ProbeResults;
     EXPECT_EQ(p.PAAProbeColor2[1], kGaussWhite);
@@ -130,6 +137,7 @@ TEST(ProbeResultGaussian, FoldersReadInPartOrRefused) {
     };
     const Case cases[] = {
         {"a list longer than the vertex file", 2, 3, true, false, false, "1\r\n2\r\n3\r\n", 1, false},
+        {"a list shorter than the vertex file", 4, 2, true, false, false, "1\r\n2\r\n", 1, false},
         {"an output older than its input", 3, 3, true, false, true, "1\r\n3\r\n", 1, false},
         {"no vertex file", 3, 3, false, false, false, nullptr, 0, true},
         {"a field that is no number", 3, 3, true, true, false, nullptr, 0, true},

@@ -59,17 +59,19 @@ TEST(ProbeResultDonorAcceptorSum, BlocksOfEightyCharacterLinesAfterTheLastPatter
         bool found;
         double sum;
         size_t oddWidth;
+        int cutAfter;  // the lines summed before the end of the file cut the block; -1: not cut
     };
     const Case cases[] = {
-        {"block to the end of the file", {p12, DonorAcceptorLine(1.5), DonorAcceptorLine(2.25)}, p12, true, 3.75, 0},
+        {"block cut by the end of the file", {p12, DonorAcceptorLine(1.5), DonorAcceptorLine(2.25)}, p12, true, 3.75, 0, 2},
+        {"pattern on the last line", {DonorAcceptorLine(1.5), p12}, p12, true, 0.0, 0, 0},
         {"block ended by an empty line",
-         {p12, DonorAcceptorLine(1.5), "", p21, DonorAcceptorLine(4.0)}, p12, true, 1.5, 0},
-        {"the other direction", {p12, DonorAcceptorLine(1.5), "", p21, DonorAcceptorLine(4.0)}, p21, true, 4.0, 0},
+         {p12, DonorAcceptorLine(1.5), "", p21, DonorAcceptorLine(4.0)}, p12, true, 1.5, 0, -1},
+        {"the other direction cut", {p12, DonorAcceptorLine(1.5), "", p21, DonorAcceptorLine(4.0)}, p21, true, 4.0, 0, 1},
         {"the later of two blocks",
-         {p12, DonorAcceptorLine(9.0), "", p12, DonorAcceptorLine(0.5), ""}, p12, true, 0.5, 0},
-        {"pattern then an empty line", {p12, "", DonorAcceptorLine(3.0)}, p12, true, 0.0, 0},
-        {"pattern then lines of another width", {p12, wide, wide}, p12, true, 0.0, 99},
-        {"no pattern", {DonorAcceptorLine(3.0)}, p12, false, 0.0, 0},
+         {p12, DonorAcceptorLine(9.0), "", p12, DonorAcceptorLine(0.5), ""}, p12, true, 0.5, 0, -1},
+        {"pattern then an empty line", {p12, "", DonorAcceptorLine(3.0)}, p12, true, 0.0, 0, -1},
+        {"pattern then lines of another width", {p12, wide, wide}, p12, true, 0.0, 99, -1},
+        {"no pattern", {DonorAcceptorLine(3.0)}, p12, false, 0.0, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,6 +80,10 @@ TEST(ProbeResultDonorAcceptorSum, BlocksOfEightyCharacterLinesAfterTheLastPatter
         EXPECT_DOUBLE_EQ(r.Sum, c.sum);
         EXPECT_EQ(r.OddWidth, c.oddWidth);
         EXPECT_EQ(r.BadLine, 0);
+        EXPECT_EQ(r.Cut, c.cutAfter >= 0);
+        if (r.Cut) {
+            EXPECT_EQ(r.Rows, size_t(c.cutAfter));
+        }
     }
     std::string bad = DonorAcceptorLine(1.0);
     bad.replace(54, 10, "   ***.**");

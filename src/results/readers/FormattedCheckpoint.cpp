@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/FileText.h"
+#include "common/StatedCount.h"
 #include "common/Text.h"
 #include "io/LoadFrame.h"
 #include "gamess/PathTables.h"
@@ -111,6 +112,31 @@ std::vector<std::string> Symbols(const std::vector<int>& z) {
     return e;
 }
 
+// The values of the section whose label is line `label`: the blank-separated
+// words of its lines up to the next label line or the end of the file.
+size_t SectionValueCount(const Checkpoint& c, size_t label) {
+    const auto next = std::upper_bound(c.Labels.begin(), c.Labels.end(), label);
+    const size_t end = next == c.Labels.end() ? c.Lines.size() : *next;
+    size_t count = 0;
+    for (size_t k = label + 1; k < end; ++k) {
+        bool word = false;
+        for (char ch : c.Lines[k]) {
+            const bool blank = ch == ' ' || ch == '\t';
+            if (!blank && !word) ++count;
+            word = !blank;
+        }
+    }
+    return count;
+}
+
+// A section holds exactly the values its label line states.
+void HoldToStatedCount(const Checkpoint& c, size_t label, size_t count, std::string_view name) {
+    const std::string why = CheckStatedCount("its label line", count, "values", SectionValueCount(c, label));
+    if (!why.empty()) Fail("Section " + Quoted(name) + " (" + LineNo(label) + "): " + why);
+}
+
+std::string_view AtomsWord(size_t n) { return n == 1 ? "atom" : "atoms"; }
+
 // ---- the array section rule ------------------------------------------------
 
 struct ArraySection {
@@ -138,6 +164,7 @@ size_t ValueLine(const Checkpoint& c, size_t label, size_t v, size_t perLine, si
 }
 
 std::vector<int> ReadIntegerArray(const Checkpoint& c, const ArraySection& a, size_t count, std::string_view name) {
+    HoldToStatedCount(c, a.Label, count, name);
     if (count) ValueLine(c, a.Label, count - 1, 6, count, name);  // the whole section lies in the file
     std::vector<int> out(count);
     for (size_t v = 0; v < count; ++v) {
@@ -153,6 +180,7 @@ std::vector<int> ReadIntegerArray(const Checkpoint& c, const ArraySection& a, si
 // values a line in 10 columns from column 3.
 std::vector<int> ReadIntegerSection(const Checkpoint& c, size_t label, std::string_view name) {
     const size_t count = size_t(CountField(c.Lines[label], label, 51, 61, "count of " + Quoted(name)));
+    HoldToStatedCount(c, label, count, name);
     if (count) ValueLine(c, label, count - 1, 6, count, name);
     std::vector<int> out(count);
     for (size_t v = 0; v < count; ++v) {
@@ -205,7 +233,6 @@ int SectionInteger(const Checkpoint& c, size_t k, std::string_view name) {
     return CountField(c.Lines[k + 1], k + 1, 3, 12, Quoted(name));
 }
 
-std::string_view AtomsWord(size_t n) { return n == 1 ? "atom" : "atoms"; }
 
 // The atoms of one point: symbols and its coordinates.
 OutputAtoms PointAtoms(const std::vector<std::string>& element, const std::vector<double>& x,
@@ -282,6 +309,11 @@ GeometryRead ParseGeometry(const Checkpoint& c) {
     a.X.resize(n);
     a.Y.resize(n);
     a.Z.resize(n);
+    // Three coordinates an atom; values after them are not read.
+    if (const size_t found = SectionValueCount(c, *coords); found < 3 * n)
+        Fail("Section \"Current cartesian coordinates\" (" + LineNo(*coords) + "): " +
+             StatedCountRefusal("\"Atomic numbers\"", n,
+                                std::string(AtomsWord(n)) + ", " + IntToStr(int64_t(3 * n)) + " coordinates", found));
     std::vector<double>* axis[3] = {&a.X, &a.Y, &a.Z};
     for (size_t v = 0; v < 3 * n; ++v) {
         const size_t k = ValueLine(c, *coords, v, 5, 3 * n, "Current cartesian coordinates");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/FileText.h"
+#include "common/StatedCount.h"
 #include "common/Text.h"
 #include "gamess/GamessCube.h"
 #include "io/LoadFrame.h"
@@ -116,6 +117,8 @@ public:
     [[noreturn]] void Fail(size_t line, const std::string& what) const {
         throw Unusable{"Warning: " + name_ + " Line " + IntToStr(int64_t(line)) + ": " + what};
     }
+    // A refusal of the whole file, not of one line.
+    [[noreturn]] void FailFile(const std::string& what) const { throw Unusable{"Warning: " + name_ + ": " + what}; }
 
     // The next line, kept; false at the end of the file.
     bool Next() {
@@ -282,25 +285,40 @@ public:
                                     IntToStr(int64_t(c.MOIndex.size())) + ".");
             s_.log.Add("Extracting Gaussian Cube MO ...");
             s_.log.Add("Please wait. It may take a while.");
-        } else if (!pending) {
-            pending = true;  // the line after the atoms, when there is one
-            if (!Next()) {
-                s_.log.Add("*** Warning : CUBE data may be truncated. ***");
-                Fail(Number() + 1, "the file ends before its values.");
-            }
         }
 
-        // The values: NZ x K of every (x, y) column, six to a line.
+        // The values: NZ x K of every (x, y) column, six to a line; the file
+        // holds exactly as many as the header states.
         const uint64_t k = orbitals ? c.MOIndex.size() : 1;
         const uint64_t row = uint64_t(c.N[2]) * k, columns = uint64_t(c.N[0]) * uint64_t(c.N[1]);
         const uint64_t total = columns * row;
+        const auto shortFile = [&](uint64_t found) {
+            s_.log.Add("*** Warning : CUBE data may be truncated. ***");
+            FailFile(StatedCountRefusal("the header", total, "values", found));
+        };
+        if (!orbitals && !pending) {
+            pending = true;  // the line after the atoms, when there is one
+            if (!Next()) shortFile(0);
+        }
         // Each value takes at least 13 characters: a grid larger than the
         // file allows is refused before it is allocated.
         std::error_code ec;
         const auto bytes = std::filesystem::file_size(path_, ec);
-        if (ec || total > bytes / 13 + 1) {
-            s_.log.Add("*** Warning : CUBE data may be truncated. ***");
-            Fail(cur_, "the file is too short for the " + IntToStr(int64_t(total)) + " values of its grid.");
+        if (ec) Fail(cur_, "the size of the file cannot be read.");
+        if (total > bytes / 13 + 1) {
+            // Too short for the grid: the values it holds are only counted.
+            uint64_t found = 0;
+            const auto count = [&found](std::string_view line) {
+                bool word = false;
+                for (const char ch : line) {
+                    const bool blank = ch == ' ' || ch == '\t';
+                    found += !blank && !word;
+                    word = !blank;
+                }
+            };
+            count(line_);
+            while (in_.Next(view_)) count(view_);
+            shortFile(found);
         }
         c.Values.resize(total);
         double* out = c.Values.data();
@@ -310,6 +328,8 @@ public:
         // one run, up to six to a line whatever the columns: read so to the end.
         bool run = false;
         uint64_t left = row;  // values of the column still to be read
+        std::string_view last;  // the line read last, and the fields of it read
+        size_t lastUsed = 0;
         const auto valueFail = [&](size_t f) {
             Fail(Number(), "value " + IntToStr(int64_t(f) + 1) + " (columns " + IntToStr(int64_t(f) * 13 + 1) + "-" +
                                IntToStr(int64_t(f) * 13 + 13) + ") is no number.");
@@ -323,23 +343,23 @@ public:
         while (out < end) {
             std::string_view cur = line_;
             if (!pending) {
-                if (!in_.Next(view_)) {
-                    s_.log.Add("*** Warning : CUBE data may be truncated. ***");
-                    Fail(Number() + 1, "the file ends before the " + IntToStr(int64_t(total)) + " values of its grid.");
-                }
+                if (!in_.Next(view_)) shortFile(uint64_t(out - c.Values.data()));
                 cur = view_;
             }
             pending = false;
+            last = cur;
             if (run) {
                 const size_t n = std::max<size_t>(std::min<size_t>(fields(cur), size_t(end - out)), 1);
                 if (const size_t f = ReadCubeValueLine(cur, n, out); f != n) valueFail(f);
                 out += n;
+                lastUsed = n;
                 continue;
             }
             const size_t n = size_t(std::min<uint64_t>(left, 6));
             if (const size_t f = ReadCubeValueLine(cur, n, out); f != n) valueFail(f);
             out += n;
             left -= n;
+            lastUsed = n;
             if (left > 0) continue;
             left = row;
             double next = 0;
@@ -348,8 +368,15 @@ public:
                 const size_t m = std::min<size_t>(fields(cur) - n, size_t(end - out));
                 if (const size_t f = ReadCubeValueLine(cur.substr(n * 13), m, out); f != m) valueFail(n + f);
                 out += m;
+                lastUsed = n + m;
             }
         }
+        // Nothing but blanks after the last value: a further value, or a
+        // second cube appended, is no part of this grid.
+        const auto runsOn = [&](uint64_t line) { FailFile(StatedCountRunsOn("the header", total, "values", line)); };
+        if (!TrimView(last.substr(std::min(last.size(), lastUsed * 13))).empty()) runsOn(Number());
+        while (in_.Next(view_))
+            if (!TrimView(view_).empty()) runsOn(Number());
         if (in_.Failed()) Fail(Number(), "the file cannot be read on.");
     }
 

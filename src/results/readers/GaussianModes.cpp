@@ -94,8 +94,9 @@ void ReadModes(const std::vector<std::string_view>& lines, GaussianModesRead& r)
     }
     // Its blocks, up to the first empty line.
     std::vector<size_t> blocks;
-    for (size_t k = s; k < lines.size() && !lines[k].empty(); ++k)
-        if (IsFrequencyLine(lines[k])) blocks.push_back(k);
+    size_t close = s;
+    for (; close < lines.size() && !lines[close].empty(); ++close)
+        if (IsFrequencyLine(lines[close])) blocks.push_back(close);
     if (blocks.empty()) {
         r.Result = GaussianModesRead::Outcome::NoFrequencies;
         return;
@@ -169,6 +170,12 @@ void ReadModes(const std::vector<std::string_view>& lines, GaussianModesRead& r)
         r.Result = GaussianModesRead::Outcome::NoFrequencies;
         return;
     }
+    // The output states no mode count, but the section ends in an empty line:
+    // without it the output was cut, perhaps between two blocks.
+    if (close == lines.size())
+        Fail(LineNo(lines.size() - 1) + ": the output ends within the frequency section, after " +
+             IntToStr(int64_t(modes)) + (modes == 1 ? " mode" : " modes") +
+             " and before the empty line that closes it; it was cut.");
     ImaginaryLine(lines, r.After);
     r.Result = GaussianModesRead::Outcome::Read;
 }

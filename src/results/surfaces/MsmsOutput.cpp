@@ -7,6 +7,7 @@
 
 #include "common/FileText.h"
 #include "common/ParallelSlabs.h"
+#include "common/StatedCount.h"
 #include "common/Text.h"
 #include "session/JobFolders.h"
 #include "session/Session.h"
@@ -204,9 +205,8 @@ std::string MsmsCountProblem(std::string_view text, size_t found, const std::str
     const std::optional<int64_t> stated = ParseInt64(counts.substr(0, counts.find_first_of(" \t")));
     if (!stated || *stated < 0)
         return MsmsBadLine(fileName, 3, line, (std::string("MSMS's count line (the number of ") + what + " first)").c_str());
-    if (uint64_t(*stated) == found) return {};
-    return fileName + ": the count line states " + std::to_string(*stated) + " " + what + ", but the file holds " +
-           std::to_string(found) + ".";
+    const std::string refusal = CheckStatedCount("the count line", uint64_t(*stated), what, found);
+    return refusal.empty() ? refusal : fileName + ": " + refusal;
 }
 
 void CommitMsmsSurface(StyleState& st, MenuState& menu, MsmsSurface&& surface, bool faces) {

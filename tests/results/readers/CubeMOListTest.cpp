@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "TestSupport.h"
 #include "common/FileText.h"
@@ -154,4 +155,31 @@ TEST(CubeMOList, MissingFilesAndDensityCubes) {
     e.form.Button1Click();
     EXPECT_EQ(e.s.log.Lines().size(), lines);
     EXPECT_TRUE(e.form.Closed);
+}
+
+TEST(CubeMOList, AFileNotHoldingItsValuesStopsTheList) {
+    // Each file: 2 x 2 x 4 points of one orbital, four lines of four values.
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> change;
+        const char* why;
+    } cases[] = {
+        {"cut", [](const std::string& t) { return t.substr(0, t.rfind('\n', t.size() - 2) + 1); },
+         "b.cube: the header states 16 values, but the file holds 12."},
+        {"run on", [](const std::string& t) { return t + t; },
+         "b.cube: the header states 16 values, but the file goes on after them at line 14."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListSession g;
+        const std::string b = g.File("b.cube", {11}, 2);
+        vxtest::WriteText(b, c.change(vxtest::ReadAll(b)));
+        g.form.DropFiles({g.File("a.cube", {10}, 1), b});
+        g.form.Button1Click();
+        ASSERT_EQ(g.s.scripted().messages.size(), 1u);
+        EXPECT_NE(g.s.scripted().messages[0].find(c.why), std::string::npos) << g.s.scripted().messages[0];
+        EXPECT_EQ(g.s.Orbitals.CubeMOIndex, (std::vector<int>{10}));
+        EXPECT_EQ(g.s.Orbitals.CubeMOGrid.size(), 16u);
+        EXPECT_TRUE(g.form.CubeListLoadFailed);
+    }
 }

@@ -346,3 +346,63 @@ TEST(FormattedCheckpoint, RealsAreReadAsTheGeneralReadingDoes) {
     for (const char* bad : {"", "  ", "1.0D+00", "E+01", "1.0E", "1.0E+", "--1", "1e999", "nan", "1.2.3"})
         EXPECT_FALSE(CheckpointReal(bad, v)) << bad;
 }
+
+TEST(FormattedCheckpoint, GeometrySectionsHeldToTheirCounts) {
+    // Ammonia: "Atomic numbers" on lines 4-5, "Current cartesian coordinates"
+    // from line 8.
+    const std::vector<int> z = {7, 1, 1, 1};
+    std::vector<double> xyz = {0, 0, 0, 1.9, 0, 0, 0, 1.9, 0, 0, 0, 1.9};
+    auto stating = [](std::string t, const std::string& label, long count) {
+        const size_t at = t.find(label);
+        const size_t line = t.rfind('\n', at) + 1;
+        return t.replace(line, t.find('\n', at) + 1 - line, vxtest::FchkLabel(label, 'I', count));
+    };
+    const std::string good = vxtest::FchkGeometry(z, xyz);
+    std::vector<double> longer = xyz, shorter = xyz;
+    longer.insert(longer.end(), {5, 5, 5});
+    shorter.pop_back();
+    vxtest::FchkPath irc = WaterPath({0, 0.5}), traj = WaterPath({0, 0.5});
+    traj.Trajectory = true;
+    traj.ResultsPerPoint = 7;
+    traj.Results.assign(14, 1.0);
+    using Reader = void (*)(Session&);
+    struct Case {
+        const char* what;
+        Reader reader;
+        std::string text;
+        std::string refusal;  // empty: read
+    } cases[] = {
+        {"four atoms stated five", LoadGaussianFChk4Geometry, stating(good, "Atomic numbers", 5),
+         "Warning: Section \"Atomic numbers\" (Line 4): its label line states 5 values, but the file holds 4."},
+        {"four atoms stated three", LoadGaussianFChk4Geometry, stating(good, "Atomic numbers", 3),
+         "Warning: Section \"Atomic numbers\" (Line 4): its label line states 3 values, but the file holds 4."},
+        {"a coordinate short", LoadGaussianFChk4Geometry, vxtest::FchkGeometry(z, shorter),
+         "Warning: Section \"Current cartesian coordinates\" (Line 8): \"Atomic numbers\" states 4 atoms, 12 "
+         "coordinates, but the file holds 11."},
+        {"coordinates after the atoms' are not read", LoadGaussianFChk4Geometry, vxtest::FchkGeometry(z, longer), ""},
+        {"IRC path stated four atoms", LoadGaussianFChk4IRC, stating(vxtest::FchkPathText(irc), "Atomic numbers", 4),
+         "Warning: Section \"Atomic numbers\" (Line 4): its label line states 4 values, but the file holds 3."},
+        {"trajectory stated two atoms", LoadGaussianFChk4Trajectory,
+         stating(vxtest::FchkPathText(traj), "Atomic numbers", 2),
+         "Warning: Section \"Atomic numbers\" (Line 4): its label line states 2 values, but the file holds 3."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FchkSession g;
+        g.LoadWater();
+        const Molecule before = g.s.Mol;
+        const std::vector<double> orient = g.s.Load.OrientX;
+        vxtest::WriteText(g.home / "c.fchk", c.text);
+        g.Run(c.reader, g.home / "c.fchk");
+        if (c.refusal.empty()) {
+            ASSERT_EQ(g.s.Mol.MaxAtmNum, 4) << JoinLines(g.s.log.Lines(), "\n");
+            EXPECT_DOUBLE_EQ(g.s.Mol.LongZ[3], 1.9 * kBohrInAngstrom);
+            continue;
+        }
+        EXPECT_TRUE(g.Logged(c.refusal)) << JoinLines(g.s.log.Lines(), "\n");
+        EXPECT_TRUE(g.s.Mol == before);
+        EXPECT_EQ(g.s.Load.OrientX, orient);
+        EXPECT_EQ(g.s.Irc.IRCPointCount, 0);
+        EXPECT_EQ(g.s.Traj.TrajStepCount, 0);
+    }
+}

@@ -278,7 +278,8 @@ TEST(GaussianCube, AtomsTruncationAndBadFields) {
         std::string text;
         const char* line;
     } refusals[] = {
-        {"one line short", good.substr(0, good.rfind('\n', good.size() - 2) + 1), "Line 15: the file ends before"},
+        {"one line short", good.substr(0, good.rfind('\n', good.size() - 2) + 1),
+         "a.cube: the header states 16 values, but the file holds 12."},
         {"cut in the last line", good.substr(0, good.size() - 20), "Line 15: value"},
         {"negative point count", negativeCount, "Line 4: a negative point count"},
         {"step off the axis", offAxis, "Line 4: the step vector"},
@@ -323,4 +324,108 @@ TEST(GaussianCube, PotentialScaleAndGridFile) {
     EXPECT_TRUE(g.s.Orbitals.PotentialLoaded);
     EXPECT_FALSE(g.s.Orbitals.CubeDensityLoaded);
     EXPECT_EQ(vxtest::ReadAll(g.home / "Work" / "ElPotGrid.txt"), "1.5E-6\r\n0\r\n");
+}
+
+namespace {
+
+// The text of a real cube up to the start of value line `keep` (counted from
+// the first value line, `first` lines into the file), and the values the kept
+// value lines hold.
+std::pair<std::string, size_t> CubeCutAtLine(const std::string& text, size_t first, size_t keep) {
+    size_t at = 0, values = 0;
+    for (size_t line = 0; line < first + keep; ++line) {
+        const size_t end = text.find('\n', at);
+        if (line >= first) {
+            bool word = false;
+            for (size_t k = at; k < end; ++k) {
+                const bool blank = text[k] == ' ' || text[k] == '\r';
+                if (!blank && !word) ++values;
+                word = !blank;
+            }
+        }
+        at = end + 1;
+    }
+    return {text.substr(0, at), values};
+}
+
+}  // namespace
+
+TEST(GaussianCube, ValuesHeldToTheHeadersCount) {
+    // Density: 2 x 2 x 3 points, four lines of three values (lines 9-12);
+    // orbitals: two of them, four lines of six values (lines 10-13).
+    Cube dens;
+    dens.Title = " Density";
+    const std::string density = dens.Text();
+    Cube mo;
+    mo.List = {ListLine({2, 5, 6})};
+    mo.Orbitals = 2;
+    const std::string orbitals = mo.Text();
+    auto withoutLastLine = [](const std::string& t) { return t.substr(0, t.rfind('\n', t.size() - 2) + 1); };
+    const std::string header = density.substr(0, density.find("\n", density.find("    1    1.000000")) + 1);
+    struct Case {
+        const char* what;
+        CubeReader reader;
+        std::string text;
+        const char* refusal;  // empty: read
+    } cases[] = {
+        {"a density cube one line short", LoadGaussianCube4ElDens, withoutLastLine(density),
+         "the header states 12 values, but the file holds 9."},
+        {"a density cube without values", LoadGaussianCube4ElDens, header,
+         "the header states 12 values, but the file holds 0."},
+        {"a value after the last", LoadGaussianCube4ElDens, density.substr(0, density.size() - 1) + "  1.00000E-01\n",
+         "the header states 12 values, but the file goes on after them at line 12."},
+        {"a line of values after the grid", LoadGaussianCube4ElDens, density + "  1.00000E-01  2.00000E-01\n",
+         "the header states 12 values, but the file goes on after them at line 13."},
+        {"a second cube appended", LoadGaussianCube4ElDens, density + density,
+         "the header states 12 values, but the file goes on after them at line 13."},
+        {"blank lines after the grid", LoadGaussianCube4ElDens, density + "\n   \n", ""},
+        {"an orbital cube one line short", LoadGaussianCube4MO, withoutLastLine(orbitals),
+         "the header states 24 values, but the file holds 18."},
+        {"an orbital cube run on", LoadGaussianCube4MO, orbitals + orbitals.substr(orbitals.rfind('\n', orbitals.size() - 2) + 1),
+         "the header states 24 values, but the file goes on after them at line 14."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GaussianCubeSession g;
+        const Molecule before = g.s.Mol;
+        vxtest::WriteText(g.home / "c.cube", c.text);
+        g.Run(c.reader, g.home / "c.cube");
+        const OrbitalState& o = g.s.Orbitals;
+        if (!*c.refusal) {
+            EXPECT_EQ(o.CubeGrid.size(), 12u) << JoinLines(g.s.log.Lines(), "\n");
+            continue;
+        }
+        EXPECT_TRUE(g.Logged(std::string("Warning: c.cube: ") + c.refusal)) << JoinLines(g.s.log.Lines(), "\n");
+        EXPECT_TRUE(g.s.Mol == before);
+        EXPECT_TRUE(o.CubeGrid.empty() && o.CubeMOGrid.empty() && o.CubeMOIndex.empty());
+        EXPECT_FALSE(o.CubeDensityLoaded);
+        EXPECT_EQ(o.CubeNX, 0);
+    }
+
+    // Real cubes cut at a quarter, half and nine tenths of their value lines.
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    struct Real {
+        const char* file;
+        CubeReader reader;
+        size_t first;  // lines before the values
+        uint64_t values;
+    } reals[] = {{"cube/cubegen_ch4_6points.cube", LoadGaussianCube4ElDens, 11, 6 * 6 * 6},
+                 {"cube/benzene-homo.cube", LoadGaussianCube4MO, 19, 55 * 55 * 40}};
+    for (const Real& r : reals) {
+        const std::string text = vxtest::ReadAll(vxtest::SharedData(r.file));
+        const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) - r.first;
+        for (const int percent : {25, 50, 90}) {
+            SCOPED_TRACE(std::string(r.file) + " cut at " + std::to_string(percent) + "%");
+            const auto [cut, held] = CubeCutAtLine(text, r.first, lines * size_t(percent) / 100);
+            GaussianCubeSession g;
+            const Molecule before = g.s.Mol;
+            vxtest::WriteText(g.home / "cut.cube", cut);
+            g.Run(r.reader, g.home / "cut.cube");
+            EXPECT_TRUE(g.Logged("Warning: cut.cube: the header states " + std::to_string(r.values) +
+                                 " values, but the file holds " + std::to_string(held) + "."))
+                << JoinLines(g.s.log.Lines(), "\n");
+            EXPECT_TRUE(g.s.Mol == before);
+            EXPECT_TRUE(g.s.Orbitals.CubeGrid.empty() && g.s.Orbitals.CubeMOGrid.empty());
+        }
+    }
 }

@@ -405,6 +405,50 @@ TEST(GaussianModes, RefusalsKeepModelAndTables) {
     }
 }
 
+// A real frequency output cut just before a block: the blocks before the cut
+// are whole, but without the empty line that closes the section the output is
+// refused, naming its last line and the modes read.
+TEST(GaussianModes, AnOutputCutBetweenBlocksIsRefused) {
+    const fs::path file = vxtest::SharedData("gaussian/dvb_raman.out");
+    if (!fs::exists(file)) GTEST_SKIP() << "gaussian/dvb_raman.out is not in the shared data";
+    const std::string text = vxtest::ReadAll(file);
+    // The start of the line of mode numbers above each "Frequencies --" line.
+    std::vector<size_t> blockStarts;
+    for (size_t at = text.find(" Frequencies --"); at != std::string::npos; at = text.find(" Frequencies --", at + 1)) {
+        size_t k = text.rfind('\n', at - 1);
+        k = text.rfind('\n', k - 1);
+        blockStarts.push_back(text.rfind('\n', k - 1) + 1);
+    }
+    ASSERT_EQ(blockStarts.size(), 18u);
+    {
+        ModeSession t;
+        t.Run(file);
+        EXPECT_EQ(t.s.Vib.VibFrequency.size(), 54u);
+        EXPECT_TRUE(t.Logged("Extraction of Normal Mode Vibrations : Done"));
+    }
+    for (const size_t block : {1, 9, 17}) {
+        SCOPED_TRACE(block);
+        const std::string cut = text.substr(0, blockStarts[block]);
+        ModeSession t;
+        vxtest::WriteText(t.home / "good.log", FreqOutput({true, 2, 2, true, false, ""}));
+        t.Run(t.home / "good.log");
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
+        const ModesKept before(t.s);
+        vxtest::WriteText(t.home / "cut.log", cut);
+        t.Run(t.home / "cut.log");
+        const std::string line = "Warning: Line " + std::to_string(std::count(cut.begin(), cut.end(), '\n')) +
+                                 ": the output ends within the frequency section, after " +
+                                 std::to_string(3 * block) +
+                                 " modes and before the empty line that closes it; it was cut.";
+        EXPECT_TRUE(t.Logged(line)) << line << "\n" << JoinLines(t.s.log.Lines(), "\n");
+        const auto& l = t.s.log.Lines();
+        EXPECT_EQ(std::count(l.begin(), l.end(), "Extraction of Normal Mode Vibrations : Done"), 1);
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, before.atoms);
+        EXPECT_EQ(t.s.Vib.VibFrequency, before.freq);
+        EXPECT_EQ(t.s.Gamess.NormalModesLoaded, before.loaded);
+    }
+}
+
 }  // namespace
 
 TEST(GaussianModes, AnOrientationBlockWithoutItsTitleLineKeepsAtomOne) {
