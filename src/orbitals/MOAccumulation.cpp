@@ -104,6 +104,20 @@ struct RowGroup {
     double Down[kMaxRows][kMaxAOTerms];  // and below it
 };
 
+// Rows ahead of the one being added are asked for early: the rows of a run
+// lie a box row apart, and the box is far larger than the cache, so the
+// first atom to reach a row would otherwise wait for it.
+constexpr int kRowsAhead = 2;
+inline __attribute__((always_inline)) void PrefetchRows(const RowGroup& g, int R, int j) {
+    if (j + kRowsAhead >= g.Count) return;
+    for (int r = 0; r < R; ++r) {
+        const char* p = reinterpret_cast<const char*>(g.Row[r] + ptrdiff_t(j + kRowsAhead) * g.Step[r]);
+        // One touch per cache line of the points -Hi .. Hi.
+        const ptrdiff_t span = ptrdiff_t(g.Hi) * ptrdiff_t(sizeof(double));
+        for (ptrdiff_t b = -span; b < span + 64; b += 64) __builtin_prefetch(p + b, 1, 3);
+    }
+}
+
 // Several doubles at once; IEEE arithmetic per lane, the same as one at a
 // time (products and sums are rounded apart, never fused).
 // The helpers are always inlined, so no four-wide value crosses a call
@@ -252,6 +266,7 @@ void AddRunSSE2(const RowGroup& g, int n, const double* const* tr) {
     for (int j = 0; j < g.Count; ++j) {
         for (int r = 0; r < R; ++r) row[r] = g.Row[r] + ptrdiff_t(j) * g.Step[r];
         const size_t off = size_t(j) * g.M;
+        PrefetchRows(g, R, j);
         AddRowsIn<V2, R>(g, s, row, off, g.Lo, g.Hi, n, tr);
         AddEdgesIn<R>(g, row, off, n, tr);
     }
@@ -275,6 +290,7 @@ __attribute__((target("avx"))) void AddRunAVX(const RowGroup& g, int n, const do
     for (int j = 0; j < g.Count; ++j) {
         for (int r = 0; r < R; ++r) row[r] = g.Row[r] + ptrdiff_t(j) * g.Step[r];
         const size_t off = size_t(j) * g.M;
+        PrefetchRows(g, R, j);
         AddRowsIn<V4, R>(g, s, row, off, g.Lo, tail - 1, n, tr);
         if (rest > 0) {
             const int k = tail;
