@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
     app.AppException = [&main](const QString& message) { main.AppException(message); };
     vx::CreateApplicationForms(main);
 
-    // Making the main view's context runs the software renderer's shader
-    // compiler through most of its code (tens of MiB); an empty view's
-    // frames never run it again, so it is let go at once rather than a
-    // second after the first frame.
+    // Creating the main view's context, and making it current, runs the
+    // software renderer's shader compiler through most of its code (tens of
+    // MiB); an empty view's frames never run it again, so it is let go after
+    // each step rather than a second after the first frame.
     main.View()->ContextMade = [] { vx::LetGoOfCodePages(vx::kShaderCompilerLibrary); };
 
     // The file named on the command line is loaded once every window exists.

@@ -138,7 +138,9 @@ bool MainView::MakeContextCurrent() {
         gl_ = new QOpenGLContext(this);
         gl_->setFormat(surface_->requestedFormat());
         gl_->setShareContext(QOpenGLContext::globalShareContext());
-        if (!gl_->create() || !gl_->makeCurrent(surface_)) {
+        const bool made = gl_->create();
+        if (made && ContextMade) ContextMade();
+        if (!made || !gl_->makeCurrent(surface_)) {
             delete gl_;
             gl_ = nullptr;
             return false;

@@ -59,8 +59,8 @@ public:
     // Runs after a mouse or wheel event changed the view state, so that the
     // window mirrors its scroll bars.
     std::function<void()> ViewChanged;
-    // Runs once the view's context is made, with it current, before its
-    // first frame.
+    // Runs twice as the view's context is made, before its first frame:
+    // once it is created, and again once it is first current and set up.
     std::function<void()> ContextMade;
     // Whether a thread of the view's own shows its frames (FramePresenter).
     bool Presenting() const { return presenter_ != nullptr; }
