@@ -233,7 +233,7 @@ void BM_WindowMemory(benchmark::State& state, std::string (*make)(const Model&),
         return argv;
     };
     for (auto _ : state) {
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 3; ++round) {
             const SettledMemory e = SettledMiB(ours), l = SettledMiB(with(ours));
             if (e.total < 0 || l.total < 0) return state.SkipWithError("the program ended or never settled");
             mine.Add(e, l);

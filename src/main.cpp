@@ -25,6 +25,12 @@ int main(int argc, char** argv) {
     app.AppException = [&main](const QString& message) { main.AppException(message); };
     vx::CreateApplicationForms(main);
 
+    // Creating the main view's context, and making it current, runs the
+    // software renderer's shader compiler through most of its code (tens of
+    // MiB); an empty view's frames never run it again, so it is let go after
+    // each step rather than a second after the first frame.
+    main.View()->ContextMade = [] { vx::LetGoOfCodePages(vx::kShaderCompilerLibrary); };
+
     // The file named on the command line is loaded once every window exists.
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1) main.CommandLineWakeUp(args.at(1));

@@ -68,16 +68,23 @@ class ImpostorRender : public QObject, vxtest::MainWindowFixture {
         s_->View.Zoom = p.zoom;
     }
 
+    // Whether the shaders draw the model now loaded (the view tries them at
+    // its first frame with a model).
+    bool Shaded() {
+        vxtest::GrabView(view());
+        return view()->Context()->ImpostorsAvailable();
+    }
+
     // Loads a real protein centred and zoomed to the view; the reason to
     // skip when it cannot.
     QString LoadRealProtein() {
-        if (!view()->Context()->ImpostorsAvailable()) return "the context offers no shaders";
         const auto path = vxtest::SharedData("pdb/1DRF.pdb");
         if (!std::filesystem::exists(path)) return "shared data absent";
         s_->Set.AutoZoom = true;
         w_->CommandLineWakeUp(path.c_str());
         MoveToCenter(*s_);
         SetAutoZoom(*s_);
+        if (!Shaded()) return "the context offers no shaders";
         return {};
     }
 
@@ -268,7 +275,8 @@ private slots:
     // ambient colour alone, and a light at a point near the model shines
     // with its highlight.
     void lightsShadeAlike() {
-        if (!view()->Context()->ImpostorsAvailable()) QSKIP("the context offers no shaders");
+        w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
+        if (!Shaded()) QSKIP("the context offers no shaders");
         struct Case {
             const char* what;
             RGBA position, diffuse, specular, ambient;
@@ -307,8 +315,8 @@ private slots:
     // Bonds whose angles change between two frames of the same model are
     // drawn along their new axes, as a view that starts afresh draws them.
     void turnedBondsAreDrawnAlongTheirNewAxes() {
-        if (!view()->Context()->ImpostorsAvailable()) QSKIP("the context offers no shaders");
         w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
+        if (!Shaded()) QSKIP("the context offers no shaders");
         Molecule& m = s_->Mol;
         QVERIFY(m.BondCount > 0 && m.BondAngles.size() == 2);
         w_->ChooseMenuItem("Stick1");

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -128,6 +129,28 @@ private slots:
         QVERIFY(Near(Pixel(Frame(), Project(-1.5, 0.3, 0)), Background()));  // stick radius 0.16
         w_->ChooseMenuItem("BallAndStick1");
         QVERIFY(Near(Pixel(Frame(), rim), Background()));
+    }
+
+    // A view that starts empty clears its window and swaps it itself: it
+    // compiles no shader and runs no presenting thread until a model comes,
+    // and then draws the model with both.
+    void emptyViewTriesNoShadersUntilAModelComes() {
+        CloseMainWindow();
+        QVERIFY(OpenMainWindow(700, 600));
+        QTRY_VERIFY(view()->FramesDrawn() > 0);
+        const QImage empty = Frame();
+        for (const QPoint p : {QPoint(5, 5), QPoint(view()->width() / 2, view()->height() / 2),
+                               QPoint(view()->width() - 5, view()->height() - 5)})
+            QVERIFY2(Near(Pixel(empty, p), Background()), qPrintable(Pixel(empty, p).name()));
+        QVERIFY(!view()->Context()->ShadersTried());
+        QVERIFY(!view()->Presenting());
+
+        vxtest::BuildTwoAtoms(*s_);
+        const QImage img = Frame();
+        QVERIFY(Pixel(img, Project(-1.5, 0, 0)).red() > 200);
+        QVERIFY(Pixel(img, Project(1.5, 0, 0)).green() > 200);
+        QVERIFY(view()->Context()->ShadersTried());
+        QVERIFY(view()->Presenting() || !QOpenGLContext::supportsThreadedOpenGL());
     }
 
     void framesUnchangedOnceTheShaderCompilerCodeAndFrameStorageAreLetGo() {

@@ -219,6 +219,7 @@ private slots:
         if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
         QVERIFY(OpenViewerAndCalculate());
         SceneContext& ctx = *view()->Context();
+        vxtest::GrabView(view());  // the first frame with a model tries the shaders
         if (!ctx.ImpostorsAvailable()) QSKIP("the context has no sphere shaders");
         const LobeSet& l = s_->Scene.Lobes;
         QVERIFY(l.PlusPoints() > 0 && l.MinusPoints() > 0);

@@ -469,6 +469,7 @@ GLuint SceneContext::Program(int kind, const ImpostorLighting& lighting) {
 }
 
 void SceneContext::CompilePrograms() {
+    shadersTried_ = true;
     if (programs_[0] || FixedFunctionForced() || !ContextHasShaders()) return;
     // Whether the context takes the shaders at all, tried on the lighting
     // that reaches every branch; the lighting of a frame gets its own.
@@ -485,7 +486,8 @@ void SceneContext::ReleasePrograms() {
     programs_[0] = programs_[1] = 0;
 }
 
-void SceneContext::BeginModelPass(bool picking) {
+void SceneContext::BeginModelPass(bool picking, bool objects) {
+    if (objects && !picking && !Direct && !shadersTried_) CompilePrograms();
     gathering_ = ImpostorsAvailable() && !picking && !Direct;
     sphereBounds_.clear();
     sphereSource_.clear();

@@ -33,11 +33,11 @@ void SceneContext::InitGL(const Settings& set) {
 
 void SceneContext::InitObjects() {
     if (!QO) QO = gluNewQuadric();
-    CompilePrograms();
 }
 
 void SceneContext::Release() {
     ReleasePrograms();
+    shadersTried_ = false;  // a new context tries them again
     ReleaseLobeBuffers();
     for (auto& [k, id] : spheres_) glDeleteLists(id, 1);
     for (auto& [k, id] : cylinders_) glDeleteLists(id, 1);
@@ -230,7 +230,7 @@ void DrawScene(Session& s, SceneContext& ctx) {
 
     DrawOverlays(s, ctx);
 
-    ctx.BeginModelPass(v.PickingPass);
+    ctx.BeginModelPass(v.PickingPass, SceneHasModel(s));
     if (v.PickingPass && !v.AutoRotation && !v.MouseButtonDown) DrawPickGeometry(s, ctx);
     else if (m.StyleSeeThrough && !v.PickingPass) DrawSeeThroughStyle(s, ctx);
     else if (m.StyleWire && !v.PickingPass) DrawWireStyles(s, ctx);
@@ -246,6 +246,8 @@ void DrawScene(Session& s, SceneContext& ctx) {
     glEnable(GL_LIGHTING);
     glFlush();
 }
+
+bool SceneHasModel(const Session& s) { return s.Mol.MaxAtmNum > 0 || s.Scene.ShowMOLobes; }
 
 void DrawPickGeometry(Session& s, SceneContext& ctx) {
     const Molecule& m = s.Mol;

@@ -62,8 +62,8 @@ public:
     // normalisation, the front material's shininess and specular colour, and
     // the quadric. The context must be current.
     void InitGL(const Settings& set);
-    // The quadric and the sphere and cylinder programs alone (a context whose
-    // lights and material its window sets itself); the context must be current.
+    // The quadric alone (a context whose lights and material its window sets
+    // itself); the context must be current.
     void InitObjects();
     // Deletes the lists and the quadric; the context must be current.
     void Release();
@@ -76,8 +76,14 @@ public:
     // drawing order into vertex arrays and drawn once per run of equal state
     // (blending, shininess). Elsewhere, in the selection pass, or while
     // VEXIL_FIXED_FUNCTION is set (or ForceFixedFunction), they are the
-    // tessellated quadrics of the fixed-function path.
+    // tessellated quadrics of the fixed-function path. Whether the context
+    // takes the shaders is tried at the first model pass that has objects to
+    // draw: a view that shows no model compiles nothing (a software
+    // renderer's compiler maps tens of MiB of code and heap for it), and
+    // until then no shaders are available.
     bool ImpostorsAvailable() const { return programs_[0] != 0 && programs_[1] != 0 && !ForceFixedFunction; }
+    // Whether that trial has been made on this context.
+    bool ShadersTried() const { return shadersTried_; }
     bool ForceFixedFunction = false;
     // Cleared, bond cylinders are drawn whole even inside their atoms'
     // spheres (the same picture, more fragments).
@@ -92,8 +98,10 @@ public:
     float OneTrianglePixels = 36;
     // Starts the model pass of a frame: takes the current matrices, viewport,
     // blending and material; atoms and bonds are gathered from here on when
-    // the shaders are available and the pass is not a selection pass.
-    void BeginModelPass(bool picking);
+    // the shaders are available and the pass is not a selection pass. A render
+    // pass that has `objects` (atoms, bonds or lobes) to draw tries the
+    // shaders first when they were never tried on the context.
+    void BeginModelPass(bool picking, bool objects = true);
     // Draws what was gathered, in order, and leaves the GL state as the
     // fixed path would have left it.
     void FlushImpostors();
@@ -231,6 +239,7 @@ private:
     GLuint Program(int kind, const ImpostorLighting& lighting);
     std::map<int, GLuint> compiled_;
     GLuint programs_[2] = {0, 0};  // spheres, cylinders
+    bool shadersTried_ = false;
     bool gathering_ = false;
     bool depthLess_ = false;  // the pass's depth test keeps only nearer surfaces, and writes them
     double modelView_[16] = {}, projection_[16] = {};
@@ -342,6 +351,9 @@ void SetProjectionGL(const ViewState& v, int width, int height);
 // colour first; in a picking call (View.PickingPass) it leaves the visible
 // frame alone. Buffers are swapped by the caller's window system.
 void DrawScene(Session& s, SceneContext& ctx);
+// Whether the main view's model pass has anything to draw: atoms, or the
+// orbital lobes.
+bool SceneHasModel(const Session& s);
 
 // The solid styles' pass (ball and stick, CPK, stick) and the named pick
 // geometry (atoms, or bonds while an FMO panel picks bonds).

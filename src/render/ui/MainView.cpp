@@ -138,7 +138,9 @@ bool MainView::MakeContextCurrent() {
         gl_ = new QOpenGLContext(this);
         gl_->setFormat(surface_->requestedFormat());
         gl_->setShareContext(QOpenGLContext::globalShareContext());
-        if (!gl_->create() || !gl_->makeCurrent(surface_)) {
+        const bool made = gl_->create();
+        if (made && ContextMade) ContextMade();
+        if (!made || !gl_->makeCurrent(surface_)) {
             delete gl_;
             gl_ = nullptr;
             return false;
@@ -146,12 +148,14 @@ bool MainView::MakeContextCurrent() {
         ctx_->InitGL(s_.Set);
         // The glyph lists come first among the context's lists.
         BuildFont(*ctx_, LoadGlyphOutlines(s_.Set.LB_Font));
+        if (ContextMade) ContextMade();
         return true;
     }
     return gl_->makeCurrent(presenter_ ? static_cast<QSurface*>(offscreen_) : surface_);
 }
 
 void MainView::StartPresenting() {
+    if (!SceneHasModel(s_)) return;
     presenterTried_ = true;
     // The view's context moves off the window (the presenting thread's
     // context draws there) onto a surface that it never draws into.
@@ -196,7 +200,7 @@ void MainView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // The container showed the native window first: the context is made
     // now, so that what it offers is known before the first frame, and the
-    // thread that shows the frames starts.
+    // thread that shows the frames starts (with a model to show).
     if (MakeContextCurrent() && !presenter_ && !presenterTried_) StartPresenting();
 }
 
@@ -223,8 +227,9 @@ bool MainView::DrawFrame(QImage* read, QImage::Format format) {
     if (!MakeContextCurrent()) return false;
     framePending_ = false;
     const bool shown = surface_->isExposed();
-    // The frames go through the presenting thread, so that a turn of the
-    // model gathers each frame while the one before is finished and shown.
+    // The frames of a model go through the presenting thread, so that a
+    // turn of the model gathers each frame while the one before is finished
+    // and shown; an empty view clears the window and swaps it itself.
     if (shown && !presenter_ && !presenterTried_) StartPresenting();
     bool presented = false;
     if (presenter_) {

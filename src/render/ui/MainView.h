@@ -24,10 +24,12 @@ class FramePresenter;
 // The frames go into a native window of the view's own, held in a window
 // container that fills the widget: a frame reaches the screen by the buffer
 // swap of that window alone, with no frame buffer composed into the main
-// window. Where the context allows, the view's context draws into frame
-// buffers of its own that a thread copies into the window and swaps
-// (FramePresenter). The native window takes no input; mouse, wheel and
-// keys come to this widget as to any other.
+// window. Where the context allows, once the view first shows a model, the
+// view's context draws into frame buffers of its own that a thread copies
+// into the window and swaps (FramePresenter); until then (an empty view,
+// the background alone) it draws into the window and swaps it itself, which
+// spares the thread's context and frame buffers. The native window takes no
+// input; mouse, wheel and keys come to this widget as to any other.
 class MainView : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +59,11 @@ public:
     // Runs after a mouse or wheel event changed the view state, so that the
     // window mirrors its scroll bars.
     std::function<void()> ViewChanged;
+    // Runs twice as the view's context is made, before its first frame:
+    // once it is created, and again once it is first current and set up.
+    std::function<void()> ContextMade;
+    // Whether a thread of the view's own shows its frames (FramePresenter).
+    bool Presenting() const { return presenter_ != nullptr; }
 
     // Draws the frame now and shows it (TMainForm.FormPaint). A view that is
     // not on the screen (never shown, hidden) draws when it shows.
@@ -101,7 +108,9 @@ private:
     // native window yet.
     bool MakeContextCurrent();
     // Starts the thread that shows the frames (its own context current on
-    // the window), or leaves the frames to the window where it cannot.
+    // the window), or leaves the frames to the window where it cannot; a
+    // view that shows no model yet leaves them to the window and starts it
+    // with its first model.
     void StartPresenting();
     // Stops that thread; the next frame on the screen starts it again.
     void StopPresenting();
