@@ -143,6 +143,14 @@ void SortAsText(StringList& list) {
                      [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
 }
 
+void PackedLines::assign(const std::vector<std::string>& lines) {
+    size_t chars = 0;
+    for (const auto& l : lines) chars += l.size();
+    clear();
+    reserve(lines.size(), chars);
+    for (const auto& l : lines) push_back(l);
+}
+
 StringList SplitLines(std::string_view text) {
     StringList out;
     out.reserve(CountByte(text, '\n') + 1);

@@ -4,7 +4,10 @@
 // Record lines are addressed by 1-based columns (as PDB records are); a field
 // past the end of a line is short or empty, never an error. Numbers are always
 // written and read with "." as decimal separator, whatever the process locale.
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <initializer_list>
 #include <optional>
 #include <algorithm>
@@ -23,16 +26,70 @@ using StringList = std::vector<std::string>;
 // which for a scratch list of a large model is megabytes held for nothing).
 inline void ReleaseLines(StringList& list) { StringList().swap(list); }
 
-// Many short lines (serials, names) kept in one block: each costs its
-// characters and four bytes instead of a string of thirty-two.
+// Many lines kept in one block of text: each costs its characters and four
+// bytes instead of a string of thirty-two (and, past fifteen characters, a
+// block of its own). Short lines (serials, names) and whole record texts (a
+// file's lines as the model keeps them) are held this way. The lines read
+// as string views; the list is made from, assigned from, compared with and
+// read as a list of strings as well. A list holds less than 4 GiB of text
+// (files are read up to 1 GiB).
 class PackedLines {
 public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+        const_iterator() = default;
+        const_iterator(const PackedLines* list, size_t i) : list_(list), i_(i) {}
+        std::string_view operator*() const { return (*list_)[i_]; }
+        std::string_view operator[](difference_type d) const { return (*list_)[size_t(difference_type(i_) + d)]; }
+        const_iterator& operator++() { ++i_; return *this; }
+        const_iterator operator++(int) { const_iterator t = *this; ++i_; return t; }
+        const_iterator& operator--() { --i_; return *this; }
+        const_iterator operator--(int) { const_iterator t = *this; --i_; return t; }
+        const_iterator& operator+=(difference_type d) { i_ = size_t(difference_type(i_) + d); return *this; }
+        const_iterator& operator-=(difference_type d) { i_ = size_t(difference_type(i_) - d); return *this; }
+        friend const_iterator operator+(const_iterator a, difference_type d) { return a += d; }
+        friend const_iterator operator+(difference_type d, const_iterator a) { return a += d; }
+        friend const_iterator operator-(const_iterator a, difference_type d) { return a -= d; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return difference_type(a.i_) - difference_type(b.i_);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.i_ <=> b.i_; }
+
+    private:
+        const PackedLines* list_ = nullptr;
+        size_t i_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = std::string_view;
+    using size_type = size_t;
+
+    PackedLines() = default;
+    PackedLines(std::initializer_list<std::string_view> lines) {
+        for (const std::string_view l : lines) push_back(l);
+    }
+    PackedLines(const std::vector<std::string>& lines) { assign(lines); }
+    // The lines as separate strings.
+    operator std::vector<std::string>() const { return std::vector<std::string>(begin(), end()); }
+
     size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
     std::string_view operator[](size_t i) const {
         const size_t start = i == 0 ? 0 : ends_[i - 1];
         return std::string_view(text_).substr(start, ends_[i] - start);
     }
+    std::string_view front() const { return (*this)[0]; }
+    std::string_view back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    // The characters of all lines.
+    size_t chars() const { return text_.size(); }
+
     void push_back(std::string_view line) {
         text_.append(line);
         ends_.push_back(uint32_t(text_.size()));
@@ -41,6 +98,8 @@ public:
         ends_.reserve(lines);
         text_.reserve(chars);
     }
+    // The lines of `lines` in place of these (the storage sized once).
+    void assign(const std::vector<std::string>& lines);
     // Empties the list and gives its storage back.
     void clear() {
         std::string().swap(text_);

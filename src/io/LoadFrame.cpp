@@ -47,8 +47,8 @@ LoadFrame::LoadFrame(Session& s, Text text) : s_(s), kept_(std::make_unique<Kept
     if (text == Text::Refilled) {
         // The large lists move aside first; the copy below then takes them empty.
         Molecule& m = s.Mol;
-        StringList records = std::move(m.PdbRecordList), atoms = std::move(m.AtomRecordList),
-                   conect = std::move(m.ConectStrings);
+        PackedLines records = std::move(m.PdbRecordList);
+        StringList atoms = std::move(m.AtomRecordList), conect = std::move(m.ConectStrings);
         CompressedText raw = std::move(s.Load.RawFileLines);
         m.PdbRecordList.clear();
         m.AtomRecordList.clear();

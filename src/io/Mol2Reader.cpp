@@ -34,7 +34,7 @@ bool Begins(std::string_view line, std::string_view head) {
 // The lines of the section that starts after the first line beginning with
 // `header` within [begin, end): up to the next "@<TRIPOS>" line. `headers`
 // holds the indexes of all "@<TRIPOS>" lines, in order.
-std::pair<size_t, size_t> Section(const StringList& lines, const std::vector<size_t>& headers, size_t begin,
+std::pair<size_t, size_t> Section(const PackedLines& lines, const std::vector<size_t>& headers, size_t begin,
                                   size_t end, std::string_view header) {
     for (auto h = std::lower_bound(headers.begin(), headers.end(), begin); h != headers.end() && *h < end; ++h) {
         if (!Begins(lines[*h], header)) continue;
@@ -98,16 +98,15 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     // header: atoms, then bonds), -1 where none.
     int64_t statedAtoms = -1, statedBonds = -1;
     std::vector<std::string_view> f;
-    // Blank lines go, the others become the model text (made on this
-    // thread: strings of the workers would stay in their allocator arenas
-    // after the model lets them go); each kept line remembers its number in
+    // Blank lines go, the others become the model text, one block of text
+    // (no larger than the file's); each kept line remembers its number in
     // the file.
     std::vector<size_t> lineNumber;
     // The kept lines that begin with "@<TRIPOS>": the molecules and their
     // sections are found among these alone.
     std::vector<size_t> headers;
     const size_t lineBreaks = LineBreaks(text, threads);
-    st.Records.reserve(lineBreaks);
+    st.Records.reserve(lineBreaks, text.size());
     lineNumber.reserve(lineBreaks);
     size_t fileLines = 0, countLine = size_t(-1);
     ForEachLineView(text, [&](std::string_view line) {
@@ -122,10 +121,10 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
         }
         if (line.empty() || (static_cast<unsigned char>(line[0]) <= ' ' && TrimView(line).empty())) return;
         if (line[0] == '@' && Begins(line, kAnyHeader)) headers.push_back(st.Records.size());
-        st.Records.emplace_back(line);
+        st.Records.push_back(line);
         lineNumber.push_back(k + 1);
     });
-    const StringList& rec = st.Records;
+    const PackedLines& rec = st.Records;
 
     // The first molecule: from its header to the next molecule's.
     auto molecule = [&](std::vector<size_t>::const_iterator from) {

@@ -85,7 +85,8 @@ void LoadPDB(Session& s) {
     std::string().swap(text);
     PdbPreparation prep = PreparePdbRecords(std::move(lines));
     Molecule& m = s.Mol;
-    m.PdbRecordList = std::move(prep.Records);
+    m.PdbRecordList = prep.Records;
+    ReleaseLines(prep.Records);
     if (prep.MissingResidueWarning) s.Rebuild.MissingResidueWarning = true;
     if (prep.MultiModel) m.MultiModelFound = true;
     for (const auto& line : prep.Messages) s.log.Add(line);

@@ -51,11 +51,12 @@ bool MergeFirstSecond(Session& s) {
     TwoMoleculeState& t = s.Load.Two;
     Molecule& m = s.Mol;
     // The two texts become the model's text (nothing reads them afterwards).
-    m.PdbRecordList = std::move(t.FirstMoleculeRecords);
-    m.PdbRecordList.insert(m.PdbRecordList.end(), std::make_move_iterator(t.SecondMoleculeRecords.begin()),
-                           std::make_move_iterator(t.SecondMoleculeRecords.end()));
-    t.FirstMoleculeRecords.clear();
-    t.SecondMoleculeRecords.clear();
+    m.PdbRecordList.clear();
+    m.PdbRecordList.reserve(t.FirstMoleculeRecords.size() + t.SecondMoleculeRecords.size());
+    for (const StringList* part : {&t.FirstMoleculeRecords, &t.SecondMoleculeRecords})
+        for (const std::string& line : *part) m.PdbRecordList.push_back(line);
+    ReleaseLines(t.FirstMoleculeRecords);
+    ReleaseLines(t.SecondMoleculeRecords);
     if (!m.PdbRecordList.empty() && !m.PdbRecordList.front().empty()) {
         m.ResetRecordCounts();
         ExtractPDBdata(s);
@@ -177,10 +178,10 @@ void Load2ndPDB(Session& s, std::string_view title) {
         const BondPhaseQuiet quiet(s);
         s.log.Add("---------------------Another PDB File--------------------");
         Molecule& m = s.Mol;
-        m.PdbRecordList = SplitLines(text);
+        StringList lines = SplitLines(text);
         text.clear();
         bool atoms = false, atomRecords = false, longTer = false;
-        for (const std::string& line : m.PdbRecordList) {
+        for (const std::string& line : lines) {
             if (StartsWith(line, "HETATM")) atoms = true;
             if (StartsWith(line, "ATOM  ")) atoms = atomRecords = true;
             if (StartsWith(line, "TER   ") && TrimView(line).size() >= 10) longTer = true;
@@ -189,9 +190,11 @@ void Load2ndPDB(Session& s, std::string_view title) {
             s.log.Add("##### Invalid PDB #####");
             s.log.Add("ATOM records should be terminated by TER record.");
             s.log.Add("But I try to load it by changing record type ATOM with HETATM.");
-            for (std::string& line : m.PdbRecordList)
+            for (std::string& line : lines)
                 if (StartsWith(line, "ATOM  ")) line.replace(0, 6, "HETATM");
         }
+        m.PdbRecordList = lines;
+        ReleaseLines(lines);
         if (!atoms) return frame.Refuse("Warning: Loaded file is not a PDB file!");
 
         // Freeze the first molecule.

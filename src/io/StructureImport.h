@@ -33,7 +33,7 @@ struct ReaderWords {
 // coordinates at full precision; bonds from the file (0-based atom indices,
 // in file order) or, with BondsByDistance, by the distance bond rule.
 struct ImportedStructure {
-    StringList Records;                 // the text kept in PdbRecordList (empty for XYZ and CIF)
+    PackedLines Records;                // the text kept in PdbRecordList (empty for XYZ and CIF)
     std::vector<std::string> Element;
     std::vector<double> X, Y, Z;
     std::vector<std::string> SiteLabel; // CIF site labels; empty for the other formats

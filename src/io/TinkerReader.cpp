@@ -150,7 +150,7 @@ ImportResult ConvertTinkerLines(const StringList& lines, bool jobFailed, bool bu
     st.Records.reserve(2 * n);
     for (size_t i = 0; i < n; ++i)
         st.Records.push_back(RewrittenAtomLine(int(i) + 1, st.Element[i], st.X[i], st.Y[i], st.Z[i]));
-    st.Records.insert(st.Records.end(), st.ConectLines.begin(), st.ConectLines.end());
+    for (const std::string& line : st.ConectLines) st.Records.push_back(line);
     return r;
 }
 

@@ -948,7 +948,8 @@ void ParseRegularCONECT(Session& s) {
             const int atomRecords = m.AtomRecordCount, hetatmRecords = m.HetatmRecordCount;
             const int terRecords = m.TerRecordCount, conectRecords = m.ConectRecordCount;
             const bool protein = m.ProteinPDB;
-            StringList master = std::move(m.PdbRecordList);  // the rewrite replaces it
+            PackedLines master = std::move(m.PdbRecordList);  // the rewrite replaces it
+            m.PdbRecordList.clear();
             std::vector<int> terSerial = m.TerSerial;
             // The CONECT lines' storage is held for the lines the nested
             // rebuild writes from the rewrite's rows (the text path has none).
@@ -971,7 +972,7 @@ void ParseRegularCONECT(Session& s) {
             } catch (...) {
                 s.Rebuild.UnbondedNamed = false;
                 s.Rebuild.MultiFrameBonds = multiFrame;
-                s.Mol.RebuildBuffer = std::move(s.Mol.PdbRecordList);
+                s.Mol.RebuildBuffer = s.Mol.PdbRecordList;
                 s.Mol.PdbRecordList = std::move(master);
                 throw;
             }
@@ -980,7 +981,7 @@ void ParseRegularCONECT(Session& s) {
             Molecule& mm = s.Mol;
             // The rewrite lives on in the atom list; nothing rebuilds from
             // the buffer before an edit fills it again.
-            ReleaseLines(mm.PdbRecordList);
+            mm.PdbRecordList.clear();
             ReleaseLines(mm.RebuildBuffer);
             mm.PdbRecordList = std::move(master);
             if (mm.MaxAtmNum == N) {

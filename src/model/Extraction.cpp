@@ -35,7 +35,7 @@ bool IsRecord(std::string_view line, std::string_view name) {
 }
 
 // The serial of an atom or CONECT line (columns 7-11).
-int SerialOf(const std::string& line) {
+int SerialOf(std::string_view line) {
     const auto v = ParseInt(ColView(line, 7, 11));
     if (!v) {
         throw ExtractionError("invalid serial number \"" + Col(line, 7, 11) + "\" in the line \"" + TrimRight(line) +
@@ -111,7 +111,8 @@ struct KindCounts {
     size_t AtomOrTer = 0, Hetatm = 0, Conect = 0;
 };
 
-KindCounts CountKinds(const StringList& lines) {
+template <class Lines>
+KindCounts CountKinds(const Lines& lines) {
     KindCounts k;
     for (const auto& line : lines) {
         if (IsRecord(line, "ATOM  ") || IsClosingTer(line)) ++k.AtomOrTer;
@@ -134,7 +135,7 @@ struct AtomRuns {
     bool Add(Molecule& m, Line&& line) {
         if (IsRecord(line, "ATOM  ")) {
             if (runStart == kNoRun) runStart = list.size();
-            list.push_back(std::forward<Line>(line));
+            list.emplace_back(std::forward<Line>(line));
             ++m.AtomRecordCount;
             return true;
         }
@@ -142,7 +143,7 @@ struct AtomRuns {
         if (runStart == kNoRun) return true;
         SortTail(list, runStart);
         runStart = kNoRun;
-        list.push_back(std::forward<Line>(line));
+        list.emplace_back(std::forward<Line>(line));
         ++m.TerRecordCount;
         return true;
     }
@@ -156,9 +157,8 @@ struct AtomRuns {
 // and the HETATM lines close up in place inside the text, which then becomes
 // the atom list; only the ATOM runs and the CONECT lines need lists of their
 // own.
-void TakeRecords(Ctx& s, const KindCounts& kinds) {
+void TakeRecords(Ctx& s, const KindCounts& kinds, StringList& lines) {
     Molecule& m = s.Mol;
-    StringList& lines = m.PdbRecordList;
     StringList runs;
     runs.reserve(kinds.AtomOrTer);
     StringList& work = m.WorkLines;
@@ -212,15 +212,18 @@ void ReleaseExtractionLists(Molecule& m) {
     m.MissingHLines.clear();
 }
 
-void ExtractRecords(Ctx& s, bool take) {
+// `taken`: the text to take (see ExtractPDBdataTakingText), else the
+// model's own text is read.
+void ExtractRecords(Ctx& s, StringList* taken) {
     Molecule& m = s.Mol;
     // 1.
     ReleaseExtractionLists(m);
-    const KindCounts kinds = CountKinds(m.PdbRecordList);
+    const KindCounts kinds = taken ? CountKinds(*taken) : CountKinds(m.PdbRecordList);
     m.MissingHLines.reserve(kinds.Hetatm);
 
-    if (take) {
-        TakeRecords(s, kinds);
+    if (taken) {
+        m.PdbRecordList.clear();
+        TakeRecords(s, kinds, *taken);
     } else {
         // 2. The ATOM and TER lines, in file order, give the ATOM runs. The
         //    lines are copied once, straight into the atom list.
@@ -239,7 +242,7 @@ void ExtractRecords(Ctx& s, bool take) {
         const size_t hetatmStart = list.size();
         for (const auto& line : m.PdbRecordList) {
             if (IsRecord(line, "HETATM")) {
-                list.push_back(line);
+                list.emplace_back(line);
                 ++m.HetatmRecordCount;
             }
         }
@@ -471,7 +474,7 @@ void ExtractSecondary(Ctx& s, const SecondaryRecord& r, std::vector<int>& startS
     StringList& records = m.WorkLines;
     records.clear();
     for (const auto& line : m.PdbRecordList)
-        if (IsRecord(line, r.name)) records.push_back(line);
+        if (IsRecord(line, r.name)) records.emplace_back(line);
     const size_t n = records.size();
     startSerial.assign(n, 0);
     endSerial.assign(n, 0);
@@ -600,10 +603,10 @@ void RenumberAtomRecords(StringList& list, int maxAtmNum, int conectCount, bool 
 
 namespace {
 
-void Extract(Molecule& m, Log& log, const VerboseOutput& out, bool take) {
+void Extract(Molecule& m, Log& log, const VerboseOutput& out, StringList* taken) {
     Ctx s{m, log, out};
     try {
-        ExtractRecords(s, take);
+        ExtractRecords(s, taken);
     } catch (const std::exception& e) {
         // A structure that cannot be read leaves an empty model rather than
         // counts that do not belong to the records.
@@ -616,17 +619,20 @@ void Extract(Molecule& m, Log& log, const VerboseOutput& out, bool take) {
 
 }  // namespace
 
-void ExtractPDBdata(Molecule& m, Log& log, const VerboseOutput& out) { Extract(m, log, out, false); }
-void ExtractPDBdataTakingText(Molecule& m, Log& log, const VerboseOutput& out) { Extract(m, log, out, true); }
+void ExtractPDBdata(Molecule& m, Log& log, const VerboseOutput& out) { Extract(m, log, out, nullptr); }
+void ExtractPDBdataTakingText(Molecule& m, StringList&& text, Log& log, const VerboseOutput& out) {
+    Extract(m, log, out, &text);
+    ReleaseLines(text);
+}
 
-void TakeRewrittenAtomLines(Molecule& m) {
+void TakeRewrittenAtomLines(Molecule& m, StringList&& lines) {
     // What the extraction makes of such a text: no residues, no TER and no
     // CONECT records, the HETATM lines in their order (their serials ascend),
     // serials already serial (atom i + 1 at line i, so its serial field
     // holds i + 1 alone).
     ReleaseExtractionLists(m);
     m.ResetRecordCounts();
-    StringList& lines = m.PdbRecordList;
+    m.PdbRecordList.clear();
     m.MissingHLines.reserve(lines.size(), 5 * lines.size());
     char digits[16];
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -24,15 +24,16 @@ class Log;
 struct VerboseOutput;
 
 // ExtractPDBdata for a text that is dropped after the rebuild (the rewrite of
-// the bonds by distance): the atom and CONECT lines are moved from
-// PdbRecordList into the atom list instead of copied (the list's storage
-// becomes the atom list's), which leaves PdbRecordList empty.
-void ExtractPDBdataTakingText(Molecule& m, Log& log, const VerboseOutput& out);
+// the bonds by distance), handed over as `text` instead of PdbRecordList:
+// its atom and CONECT lines are moved into the atom list instead of copied
+// (the list's storage becomes the atom list's); PdbRecordList and `text`
+// are left empty.
+void ExtractPDBdataTakingText(Molecule& m, StringList&& text, Log& log, const VerboseOutput& out);
 
 // ExtractPDBdataTakingText for the text the rewrite by distance hands over
-// (Molecule::HandedAtomLines): PdbRecordList holds only HETATM lines, atom
-// i + 1 at line i, at most MaxExtractableAtoms; they become the atom list
-// without being read again.
-void TakeRewrittenAtomLines(Molecule& m);
+// (Molecule::HandedAtomLines): `lines` holds only HETATM lines, atom i + 1
+// at line i, at most MaxExtractableAtoms; they become the atom list without
+// being read again.
+void TakeRewrittenAtomLines(Molecule& m, StringList&& lines);
 
 }  // namespace vx

@@ -48,14 +48,15 @@ void CloseAtomHighlight(Session& s) {
 // returned; a text without atoms also leaves `before` in place.
 enum class Outcome { Built, NoAtoms, Failed };
 
-// takeText: the text is not kept after the rebuild; its lines are moved into
-// the atom list rather than copied.
-Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract, bool takeText = false) {
+// takenText: a text that is not kept after the rebuild, extracted instead of
+// PdbRecordList (which is left empty); its lines are moved into the atom
+// list rather than copied.
+Outcome ExtractAndBuild(Session& s, bool closeViewers, bool extract, StringList* takenText = nullptr) {
     Molecule& m = s.Mol;
     if (extract) {
         m.ResetRecordCounts();
-        if (takeText && m.HandedAtomLines) TakeRewrittenAtomLines(m);
-        else if (takeText) ExtractPDBdataTakingText(s.Mol, s.log, s.verbose());
+        if (takenText && m.HandedAtomLines) TakeRewrittenAtomLines(m, std::move(*takenText));
+        else if (takenText) ExtractPDBdataTakingText(s.Mol, std::move(*takenText), s.log, s.verbose());
         else ExtractPDBdata(s);
         m.MaxAtmNum = m.AtomRecordCount + m.HetatmRecordCount + m.TerRecordCount;
         m.BondCapacity = 4 * m.MaxAtmNum;
@@ -77,8 +78,7 @@ Outcome RebuildKeepingOnFailure(Session& s, StringList newText, bool closeViewer
     if (!rollback) {
         // Without a rollback this is the rewrite nested in a rebuild, whose
         // text its caller drops afterwards.
-        if (extract) s.Mol.PdbRecordList = std::move(newText);
-        return ExtractAndBuild(s, closeViewers, extract, true);
+        return ExtractAndBuild(s, closeViewers, extract, &newText);
     }
     Molecule before = s.Mol;
     if (extract) s.Mol.PdbRecordList = std::move(newText);

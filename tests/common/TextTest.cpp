@@ -98,3 +98,32 @@ TEST(Text, RoundTakesHalvesToEven) {
     EXPECT_EQ(Round(-1e300), INT64_MIN);
     EXPECT_EQ(Round(NAN), 0);
 }
+
+TEST(Text, PackedLinesHoldEveryLineByteForByte) {
+    // Empty lines, blanks, tabs and CR inside a line, a long line.
+    const StringList lines = {"@<TRIPOS>BOND", "", "     1     1     2    1", " \t x\r", std::string(300, 'a'), ""};
+    const PackedLines packed = lines;
+    ASSERT_EQ(packed.size(), lines.size());
+    EXPECT_EQ(packed, lines);
+    EXPECT_EQ(StringList(packed), lines);
+    EXPECT_EQ(packed.front(), "@<TRIPOS>BOND");
+    EXPECT_EQ(packed.back(), "");
+    EXPECT_EQ(packed.chars(), 13 + 23 + 5 + 300u);
+    StringList walked;
+    for (const std::string_view l : packed) walked.emplace_back(l);
+    EXPECT_EQ(walked, lines);
+    EXPECT_EQ(packed.end() - packed.begin(), 6);
+
+    // A list differs from one with a line split in two or one line changed.
+    EXPECT_FALSE(packed == (StringList{"@<TRIPOS>", "BOND", "", "     1     1     2    1", " \t x\r",
+                                       std::string(300, 'a'), ""}));
+    PackedLines changed = packed;
+    EXPECT_EQ(changed, packed);
+    changed.push_back("x");
+    EXPECT_FALSE(changed == packed);
+    changed = StringList{};
+    EXPECT_TRUE(changed.empty());
+    EXPECT_EQ(changed.chars(), 0u);
+    changed = {"HETATM    1", "END"};
+    EXPECT_EQ(changed, (StringList{"HETATM    1", "END"}));
+}

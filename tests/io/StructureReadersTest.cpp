@@ -169,6 +169,30 @@ TEST(StructureReaders, ReaderLinesAndMissingFile) {
     }
 }
 
+// The model text of a Mol2 file is its lines as they stand (blank lines
+// left out): atom and bond lines byte for byte, whatever their line ends,
+// tabs and trailing blanks; a file refused afterwards leaves that text.
+TEST(StructureReaders, Mol2KeepsItsLinesAsTheModelText) {
+    const StringList expected = {"@<TRIPOS>MOLECULE", "m", " 3 2 0 0 0", "SMALL", "NO_CHARGES", "@<TRIPOS>ATOM",
+                                 "      1 O1          0.0000    0.0000    0.0000 O.3       1 HOH1       -0.8340  ",
+                                 "2\tH1\t0.9572 0.0 0.0 H", "      3 H2         -0.2400    0.9266    0.0000 H",
+                                 "@<TRIPOS>BOND", "     1     1     2    1 ", "\t2\t1\t3\t1",
+                                 "@<TRIPOS>SUBSTRUCTURE", "     1 HOH1        1 RESIDUE"};
+    for (const char* eol : {"\n", "\r\n"}) {
+        std::string text;
+        for (size_t k = 0; k < expected.size(); ++k) text += expected[k] + eol + (k == 4 ? std::string("  ") + eol : "");
+        ReaderSession t;
+        t.LoadText(LoadTriposMol2, "lines.mol2", text);
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 3) << eol;
+        EXPECT_EQ(t.Bonds(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
+        EXPECT_EQ(t.s.Mol.PdbRecordList, expected);
+
+        t.LoadText(LoadTriposMol2, "bad.mol2", "@<TRIPOS>MOLECULE\nm\n@<TRIPOS>ATOM\n1 C1 0.0 zero 0.0 C.3\n");
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, 3);
+        EXPECT_EQ(t.s.Mol.PdbRecordList, expected);
+    }
+}
+
 TEST(StructureReaders, MolfileBondsChargesAndVerboseFile) {
     ReaderSession t;
     t.s.Menu.SetChecked("Verbose1", true);

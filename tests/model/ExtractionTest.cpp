@@ -653,7 +653,8 @@ TEST(ExtractionTakingText, SameAtomListCountsAndLog) {
         Log logA, logB;
         copied.PdbRecordList = moved.PdbRecordList = text;
         ExtractPDBdata(copied, logA, {});
-        ExtractPDBdataTakingText(moved, logB, {});
+        ExtractPDBdataTakingText(moved, StringList(text), logB, {});
+        EXPECT_TRUE(moved.PdbRecordList.empty());
         EXPECT_EQ(moved.AtomRecordList, copied.AtomRecordList);
         EXPECT_EQ(moved.MissingHLines, copied.MissingHLines);
         EXPECT_EQ(moved.TerSerial, copied.TerSerial);

@@ -24,7 +24,9 @@ void LoadPdb(RebuildLoaded& l, const std::string& name) {
     Session& s = l.s;
     Molecule& m = s.Mol;
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-    ASSERT_TRUE(LoadLines(vxtest::SharedData("pdb/" + name), m.PdbRecordList)) << name;
+    StringList lines;
+    ASSERT_TRUE(LoadLines(vxtest::SharedData("pdb/" + name), lines)) << name;
+    m.PdbRecordList = lines;
     for (const auto& line : m.PdbRecordList) {
         const std::string rec = Col(line, 1, 6);
         if (rec == "ATOM  ") ++l.atomLines;
