@@ -24,6 +24,18 @@ double TranslateCoordinate(std::string_view line, int first, size_t lineNo) {
     return *v;
 }
 
+// A coordinate moved by the translation, as its eight columns hold it
+// (-999.999 to 9999.999); one that would run wider would shift every column
+// after it, so the whole translation is refused instead.
+void AppendTranslated(std::string& out, double v, int first, size_t lineNo) {
+    if (!(v > -999.9995 && v < 9999.9995))
+        throw std::runtime_error("the coordinate in columns " + std::to_string(first) + "-" +
+                                 std::to_string(first + 7) + " of line " + std::to_string(lineNo + 1) +
+                                 " would be " + FloatToStr(v) +
+                                 " after the translation, wider than its 8 columns; nothing was written");
+    AppendFixed(out, v, 8, 3);
+}
+
 }  // namespace
 
 std::optional<Translated> TranslateToCenter(const StringList& lines, double ox, double oy, double oz) {
@@ -52,9 +64,9 @@ std::optional<Translated> TranslateToCenter(const StringList& lines, double ox, 
             continue;
         }
         std::string out = l.substr(0, 30);
-        AppendFixed(out, TranslateCoordinate(l, 31, i) - t.X, 8, 3);
-        AppendFixed(out, TranslateCoordinate(l, 39, i) - t.Y, 8, 3);
-        AppendFixed(out, TranslateCoordinate(l, 47, i) - t.Z, 8, 3);
+        AppendTranslated(out, TranslateCoordinate(l, 31, i) - t.X, 31, i);
+        AppendTranslated(out, TranslateCoordinate(l, 39, i) - t.Y, 39, i);
+        AppendTranslated(out, TranslateCoordinate(l, 47, i) - t.Z, 47, i);
         out += Copy(l, 55, 120);
         t.Text.push_back(std::move(out));
     }

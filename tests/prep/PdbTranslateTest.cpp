@@ -60,6 +60,25 @@ TEST(PdbTranslate, LinesKeepTheirOtherColumns) {
                  std::runtime_error);
 }
 
+// Atoms far apart put the centre where another atom's moved coordinate needs
+// more than its eight columns: refused, naming the line, with nothing to write.
+TEST(PdbTranslate, ACoordinateThatWouldOutgrowItsColumnsIsRefused) {
+    const StringList far = {"ATOM      1  N   ALA A   1    9999.000   2.000   3.000  1.00 20.00           N",
+                            "ATOM      2  CA  ALA A   1    -999.000   2.000   3.000  1.00 20.00           C"};
+    try {
+        TranslateToCenter(far, 0, 0, 0);
+        FAIL() << "a translation writing -5499.000 into eight columns was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("columns 31-38 of line 2 would be -5499"), std::string::npos) << e.what();
+    }
+    // Moved to either edge of the field, the same atoms still fit.
+    const std::optional<Translated> top = TranslateToCenter(far, 4500.999, 0, 0);
+    const std::optional<Translated> bottom = TranslateToCenter(far, 4499.001, 0, 0);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_EQ(top->Text[0].substr(30, 8), "9999.999");
+    EXPECT_EQ(bottom->Text[1].substr(30, 8), "-999.999");
+}
+
 TEST(PdbTranslate, OutputNames) {
     EXPECT_EQ(TranslateSuffix(0, 0, 0), "_T");
     EXPECT_EQ(TranslateSuffix(1, 2, 3), "_T_1_2_3");
