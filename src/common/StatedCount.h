@@ -24,6 +24,19 @@ inline std::string StatedCountRunsOn(std::string_view stater, uint64_t stated, s
            ", but the file goes on after them at line " + std::to_string(line) + ".";
 }
 
+// The values on one line of a file that states their count: its words
+// between blanks and tabs.
+inline uint64_t CountLineValues(std::string_view line) {
+    uint64_t n = 0;
+    bool word = false;
+    for (const char ch : line) {
+        const bool blank = ch == ' ' || ch == '\t';
+        n += !blank && !word;
+        word = !blank;
+    }
+    return n;
+}
+
 // Empty when `found` is `stated`, else the refusal.
 inline std::string CheckStatedCount(std::string_view stater, uint64_t stated, std::string_view what,
                                     uint64_t found) {

@@ -118,14 +118,7 @@ size_t SectionValueCount(const Checkpoint& c, size_t label) {
     const auto next = std::upper_bound(c.Labels.begin(), c.Labels.end(), label);
     const size_t end = next == c.Labels.end() ? c.Lines.size() : *next;
     size_t count = 0;
-    for (size_t k = label + 1; k < end; ++k) {
-        bool word = false;
-        for (char ch : c.Lines[k]) {
-            const bool blank = ch == ' ' || ch == '\t';
-            if (!blank && !word) ++count;
-            word = !blank;
-        }
-    }
+    for (size_t k = label + 1; k < end; ++k) count += size_t(CountLineValues(c.Lines[k]));
     return count;
 }
 

@@ -307,17 +307,8 @@ public:
         if (ec) Fail(cur_, "the size of the file cannot be read.");
         if (total > bytes / 13 + 1) {
             // Too short for the grid: the values it holds are only counted.
-            uint64_t found = 0;
-            const auto count = [&found](std::string_view line) {
-                bool word = false;
-                for (const char ch : line) {
-                    const bool blank = ch == ' ' || ch == '\t';
-                    found += !blank && !word;
-                    word = !blank;
-                }
-            };
-            count(line_);
-            while (in_.Next(view_)) count(view_);
+            uint64_t found = CountLineValues(line_);
+            while (in_.Next(view_)) found += CountLineValues(view_);
             shortFile(found);
         }
         c.Values.resize(total);
