@@ -370,6 +370,24 @@ struct ModesKept {
           loaded(s.Gamess.NormalModesLoaded) {}
 };
 
+// Loads `text` after a good output of two atoms; the load must be refused
+// with `line`, the model and the tables as they were.
+void ExpectModesRefused(const std::string& text, const std::string& line) {
+    ModeSession t;
+    vxtest::WriteText(t.home / "good.log", FreqOutput({true, 2, 2, true, false, ""}));
+    t.Run(t.home / "good.log");
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
+    const ModesKept before(t.s);
+    vxtest::WriteText(t.home / "bad.log", text);
+    t.Run(t.home / "bad.log");
+    EXPECT_TRUE(t.Logged(line)) << line << "\n" << JoinLines(t.s.log.Lines(), "\n");
+    const auto& l = t.s.log.Lines();
+    EXPECT_EQ(std::count(l.begin(), l.end(), "Extraction of Normal Mode Vibrations : Done"), 1);
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, before.atoms);
+    EXPECT_EQ(t.s.Vib.VibFrequency, before.freq);
+    EXPECT_EQ(t.s.Gamess.NormalModesLoaded, before.loaded);
+}
+
 TEST(GaussianModes, RefusalsKeepModelAndTables) {
     const FreqSpec good{true, 3, 4, true, false, ""};
     const std::string text = FreqOutput(good);
@@ -440,23 +458,10 @@ TEST(GaussianModes, AnOutputCutBetweenBlocksIsRefused) {
     for (const size_t block : {1, 9, 17}) {
         SCOPED_TRACE(block);
         const std::string cut = text.substr(0, blockStarts[block]);
-        ModeSession t;
-        vxtest::WriteText(t.home / "good.log", FreqOutput({true, 2, 2, true, false, ""}));
-        t.Run(t.home / "good.log");
-        ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
-        const ModesKept before(t.s);
-        vxtest::WriteText(t.home / "cut.log", cut);
-        t.Run(t.home / "cut.log");
-        const std::string line = "Warning: Line " + std::to_string(std::count(cut.begin(), cut.end(), '\n')) +
-                                 ": the output ends within the frequency section, after " +
-                                 std::to_string(3 * block) +
-                                 " modes and before the empty line that closes it; it was cut.";
-        EXPECT_TRUE(t.Logged(line)) << line << "\n" << JoinLines(t.s.log.Lines(), "\n");
-        const auto& l = t.s.log.Lines();
-        EXPECT_EQ(std::count(l.begin(), l.end(), "Extraction of Normal Mode Vibrations : Done"), 1);
-        EXPECT_EQ(t.s.Mol.MaxAtmNum, before.atoms);
-        EXPECT_EQ(t.s.Vib.VibFrequency, before.freq);
-        EXPECT_EQ(t.s.Gamess.NormalModesLoaded, before.loaded);
+        ExpectModesRefused(cut, "Warning: Line " + std::to_string(std::count(cut.begin(), cut.end(), '\n')) +
+                                    ": the output ends within the frequency section, after " +
+                                    std::to_string(3 * block) +
+                                    " modes and before the empty line that closes it; it was cut.");
     }
 }
 
@@ -500,24 +505,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string t;
     for (const std::string& l : lines) t += l;
     return t;
-}
-
-// Loads `text` after a good output of two atoms; the load must be refused
-// with `line`, the model and the tables as they were.
-void ExpectModesRefused(const std::string& text, const std::string& line) {
-    ModeSession t;
-    vxtest::WriteText(t.home / "good.log", FreqOutput({true, 2, 2, true, false, ""}));
-    t.Run(t.home / "good.log");
-    ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
-    const ModesKept before(t.s);
-    vxtest::WriteText(t.home / "bad.log", text);
-    t.Run(t.home / "bad.log");
-    EXPECT_TRUE(t.Logged(line)) << line << "\n" << JoinLines(t.s.log.Lines(), "\n");
-    const auto& l = t.s.log.Lines();
-    EXPECT_EQ(std::count(l.begin(), l.end(), "Extraction of Normal Mode Vibrations : Done"), 1);
-    EXPECT_EQ(t.s.Mol.MaxAtmNum, before.atoms);
-    EXPECT_EQ(t.s.Vib.VibFrequency, before.freq);
-    EXPECT_EQ(t.s.Gamess.NormalModesLoaded, before.loaded);
 }
 
 }  // namespace
