@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/FileText.h"
+#include "common/StatedCount.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "gamess/ResultFiles.h"
@@ -96,8 +97,10 @@ size_t FirstAtomLine(const StringList& lines, size_t e) {
     return e + 5;
 }
 
-// The atom lines of the table whose header is line `e`.
-bool ReadTable(const StringList& lines, size_t e, bool oldOutput, GaussianStep& st, std::string& why) {
+// The atom lines of the table whose header is line `e`, as many as the
+// output states.
+bool ReadTable(const StringList& lines, size_t e, bool oldOutput, const std::vector<GaussianAtomCount>& counts,
+               GaussianStep& st, std::string& why) {
     st = GaussianStep{};
     st.HeaderLine = e;
     const int nc[2] = {oldOutput ? 12 : 13, oldOutput ? 16 : 19};
@@ -108,7 +111,10 @@ bool ReadTable(const StringList& lines, size_t e, bool oldOutput, GaussianStep& 
             return false;
         }
         const std::string& line = lines[k];
-        if (ContainsText(line, kTableEnd)) return true;
+        if (ContainsText(line, kTableEnd)) {
+            why = GaussianTableCountProblem(counts, e, st.Element.size());
+            return why.empty();
+        }
         const auto z = ParseInt(TrimView(ColView(line, nc[0], nc[1])));
         double v[3];
         bool ok = z.has_value();
@@ -151,7 +157,37 @@ bool ReadDipole(const StringList& lines, bool newColumns, GaussianDipole& d, std
     return true;
 }
 
+template <class Lines>
+std::vector<GaussianAtomCount> AtomCountsOf(const Lines& lines) {
+    constexpr std::string_view kMark = "NAtoms=";
+    std::vector<GaussianAtomCount> out;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string_view line = lines[k];
+        const size_t at = line.find(kMark);
+        if (at == std::string_view::npos) continue;
+        const std::string_view rest = TrimView(line.substr(at + kMark.size()));
+        const auto n = ParseInt(rest.substr(0, rest.find_first_of(" \t")));
+        if (n && *n >= 0) out.push_back({k, uint64_t(*n)});
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<GaussianAtomCount> GaussianAtomCounts(const StringList& lines) { return AtomCountsOf(lines); }
+std::vector<GaussianAtomCount> GaussianAtomCounts(const std::vector<std::string_view>& lines) {
+    return AtomCountsOf(lines);
+}
+
+std::string GaussianTableCountProblem(const std::vector<GaussianAtomCount>& counts, size_t header, size_t rows) {
+    if (counts.empty()) return "";
+    auto after = std::upper_bound(counts.begin(), counts.end(), header,
+                                  [](size_t h, const GaussianAtomCount& c) { return h < c.Line; });
+    const GaussianAtomCount& stated = after != counts.end() ? *after : counts.back();
+    const std::string why =
+        CheckStatedCount("\"NAtoms=\" at " + LineText(stated.Line), stated.Count, "atoms", uint64_t(rows));
+    return why.empty() ? why : "The orientation table at " + LineText(header) + ": " + why;
+}
 
 GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrientation, bool oldOutput, bool verbose) {
     GaussianGeometry g;
@@ -251,6 +287,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
     if (g.Mp2.size() > 1) notes.push_back(" EUMP2 = " + g.Mp2.back());
 
     // The tables kept.
+    const std::vector<GaussianAtomCount> counts = GaussianAtomCounts(lines);
     std::vector<size_t> files, links;
     for (size_t k = 0; k < lines.size(); ++k) {
         if (ContainsText(lines[k], m) || ContainsText(lines[k], kZMatrix))
@@ -263,7 +300,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
     size_t lastTable = std::string::npos;
     if (!files.empty()) {
         GaussianStep last;
-        if (!ReadTable(lines, files.back(), oldOutput, last, g.Error)) {
+        if (!ReadTable(lines, files.back(), oldOutput, counts, last, g.Error)) {
             g.Steps.clear();
             return g;
         }
@@ -330,7 +367,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
                                 : "### Gaussian Coordinate System : Standard Orientation");
     for (size_t i = 0; i < files.size(); ++i) {
         GaussianStep st;
-        if (!ReadTable(lines, files[i], oldOutput, st, g.Error)) {
+        if (!ReadTable(lines, files[i], oldOutput, counts, st, g.Error)) {
             g.Steps.clear();
             return g;
         }

@@ -11,6 +11,7 @@
 // with nothing after it is reported and leaves the model and the step files
 // as they were.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Text.h"
@@ -25,6 +26,22 @@ struct GaussianStep {
     std::vector<std::string> Element;
     std::vector<double> X, Y, Z;  // Angstrom, as printed
 };
+
+// An "NAtoms=" line of an output (from 0) and the count after it.
+struct GaussianAtomCount {
+    size_t Line = 0;
+    uint64_t Count = 0;
+};
+
+// Every "NAtoms=" line whose count reads as a whole number, in order.
+std::vector<GaussianAtomCount> GaussianAtomCounts(const StringList& lines);
+std::vector<GaussianAtomCount> GaussianAtomCounts(const std::vector<std::string_view>& lines);
+
+// An orientation table (header line `header`, from 0) is held to the count
+// its output states for it: the first "NAtoms=" line after the header, else
+// the last one before it. "" when the table's `rows` agree or the output
+// states no count; else the refusal naming both lines and both counts.
+std::string GaussianTableCountProblem(const std::vector<GaussianAtomCount>& counts, size_t header, size_t rows);
 
 // What the geometry reader finds in an output, in memory.
 struct GaussianGeometry {

@@ -150,8 +150,10 @@ ShellScript CubeGenScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
     int first = 0, last = 0;
     if (f.CheckBox6) {
         if (!TryStrToInt(Trim(f.ComboBox6), first) || !TryStrToInt(Trim(f.ComboBox7), last)) {
-            const std::string& bad = TryStrToInt(Trim(f.ComboBox6), first) ? f.ComboBox7 : f.ComboBox6;
-            out.Refusal = "'" + bad + "' is not a valid integer value.";
+            const bool fromGood = TryStrToInt(Trim(f.ComboBox6), first);
+            const std::string& bad = fromGood ? f.ComboBox7 : f.ComboBox6;
+            out.Refusal = std::string("\"") + (fromGood ? "to" : "from") + "\" (Generate Sequential Cube MOs): '" + bad +
+                          "' is not a valid integer value.";
             return out;
         }
         // One script line per orbital: nothing beyond the orbitals there are.

@@ -260,6 +260,16 @@ std::string RunCheckpointInput(const uint8_t* data, size_t size, const fs::path&
     }
     gLastInputLoaded = true;
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
+    // The model holds the atoms of the "Number of atoms" line, where there is one.
+    for (std::string_view l : vx::CheckpointLines(std::string_view(reinterpret_cast<const char*>(data), size))) {
+        if (!l.starts_with("Number of atoms") || l.size() < 45 || l[43] != 'I' || l.find("N=") != std::string_view::npos)
+            continue;
+        const auto n = vx::ParseInt(vx::TrimView(l.substr(44)));
+        if (n && *n != s.Mol.MaxAtmNum)
+            return "the model holds " + std::to_string(s.Mol.MaxAtmNum) + " atoms; \"Number of atoms\" states " +
+                   std::to_string(*n);
+        break;
+    }
     if (kind == 1) {
         const vx::IrcTables& t = s.Irc;
         const size_t n = size_t(t.IRCPointCount);
@@ -315,6 +325,17 @@ std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, 
     const size_t points = size_t(o.CubeNX) * size_t(o.CubeNY) * size_t(o.CubeNZ);
     if (kind == 0 && (o.CubeMOIndex.empty() || o.CubeMOGrid.size() != points * o.CubeMOIndex.size()))
         return "the orbital grid does not have the counts' shape";
+    if (kind == 0) {
+        // The orbitals of the count on the line after the atoms.
+        const std::vector<std::string_view> lines =
+            vx::CheckpointLines(std::string_view(reinterpret_cast<const char*>(data), size));
+        const auto atoms = lines.size() > 2 ? vx::ParseInt(vx::TrimView(vx::ColView(lines[2], 1, 5))) : std::nullopt;
+        const size_t at = atoms ? 6 + size_t(std::abs(int64_t(*atoms))) : lines.size();
+        const auto count = at < lines.size() ? vx::ParseInt(vx::TrimView(vx::ColView(lines[at], 1, 5))) : std::nullopt;
+        if (count && size_t(std::max(*count, 0)) != o.CubeMOIndex.size())
+            return "the count line states " + std::to_string(*count) + " orbitals; " +
+                   std::to_string(o.CubeMOIndex.size()) + " were loaded";
+    }
     if (kind == 1 && o.CubeGrid.size() != points) return "the density grid does not have the counts' shape";
     if (kind == 2 && o.PotentialGrid.size() != points) return "the potential grid does not have the counts' shape";
     return "";
@@ -418,8 +439,62 @@ long long StatedAtoms(Road road, const std::string& text) {
                 }
             return -1;
         }
+        case Road::GaussianOutput: case Road::GaussianModes: case Road::GaussianNmr: {
+            // Every table the readers take holds the atoms of the output's
+            // "NAtoms=" lines, where those agree.
+            long long stated = -1;
+            for (std::string_view l : vx::CheckpointLines(text)) {
+                const size_t at = l.find("NAtoms=");
+                if (at == std::string_view::npos) continue;
+                const std::string_view rest = vx::TrimView(l.substr(at + 7));
+                const auto n = vx::ParseInt(rest.substr(0, rest.find_first_of(" \t")));
+                if (!n || *n < 0) continue;
+                if (stated >= 0 && stated != *n) return -1;
+                stated = *n;
+            }
+            return stated;
+        }
         default: return -1;
     }
+}
+
+// The modes a Gaussian frequency output loaded (`modes` on `atoms` atoms)
+// against its first section: at most 3N, and the blocks' lines of mode
+// numbers (one of the two lines above each frequency row that holds values)
+// reading 1, 2, ... to the last mode loaded. "" when so.
+std::string GaussianModesProblem(const std::string& text, size_t modes, size_t atoms) {
+    if (modes > 3 * atoms)
+        return std::to_string(modes) + " modes on " + std::to_string(atoms) + " atoms: more than 3N";
+    const std::vector<std::string_view> lines = vx::CheckpointLines(text);
+    size_t k = 0;
+    while (k < lines.size() && !vx::ContainsText(lines[k], "Harmonic frequencies")) ++k;
+    const size_t section = k;
+    size_t next = 1;
+    for (; k < lines.size() && !lines[k].empty(); ++k) {
+        const std::string_view l = lines[k];
+        if (!vx::ContainsText(l, "Frequencies --") || vx::ContainsText(l, "Frequencies ---")) continue;
+        if (vx::TrimView(l.substr(l.find("--") + 2)).empty()) continue;
+        std::vector<long long> numbers;
+        for (size_t up = 1; up <= 2 && numbers.empty() && k >= section + up + 1; ++up) {
+            const std::string_view above = vx::TrimView(lines[k - up]);
+            for (size_t p = 0; p < above.size();) {
+                const size_t e = std::min(above.find_first_of(" \t", p), above.size());
+                const auto v = vx::ParseInt(above.substr(p, e - p));
+                if (!v) {
+                    numbers.clear();
+                    break;
+                }
+                numbers.push_back(*v);
+                p = above.find_first_not_of(" \t", e);
+                if (p == std::string_view::npos) break;
+            }
+        }
+        if (numbers.empty()) return "a mode block without its line of mode numbers loaded";
+        for (long long v : numbers)
+            if (v != (long long)(next++)) return "mode blocks out of sequence loaded";
+    }
+    if (next - 1 != modes) return "the mode numbers do not run to the modes loaded";
+    return "";
 }
 
 bool StructureRoad(Road road) {
@@ -604,6 +679,10 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
         const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
         if ((road == Road::Tinker || road == Road::TinkerJob) && s.Mol.MaxAtmNum < detail::LeadingInt(first))
             return "the model holds fewer atoms than the Tinker header states";
+        if (road == Road::GaussianModes)
+            if (std::string p = detail::GaussianModesProblem(text, s.Vib.VibFrequency.size(), size_t(s.Mol.MaxAtmNum));
+                !p.empty())
+                return p;
         // The IRC viewer reads every packet of the file the model came from.
         if (road == Road::Irc) vx::ParseIRCdata(s);
     }

@@ -275,6 +275,11 @@ TEST(GaussianOutput, CutTablesAndDipolesRefused) {
     const auto atoms = g.s.Mol.AtomX;
 
     StringList cutTable(good.begin(), good.begin() + 26);  // inside the third table
+    // The output states three atoms after its first table; the second (a
+    // step) is a row short.
+    StringList rowDropped = good;
+    rowDropped.erase(rowDropped.begin() + 17);
+    rowDropped.insert(rowDropped.begin() + 11, " NAtoms=    3 NActive=    3 NUniq=    2 SFac= 2.25D+00 NAtFMM=   60");
     StringList lastDipole(good.begin(), good.end() - 1);
     StringList garbled = good;
     garbled[9].replace(40, 3, "abc");
@@ -284,6 +289,8 @@ TEST(GaussianOutput, CutTablesAndDipolesRefused) {
         std::string line;
     } cases[] = {
         {"cut.log", cutTable, "Warning: The orientation table at Line 21 is cut off by the end of the file."},
+        {"row.log", rowDropped,
+         "Warning: The orientation table at Line 13: \"NAtoms=\" at Line 12 states 3 atoms, but the file holds 2."},
         {"dipole.log", lastDipole,
          "Warning: The last \"Dipole moment\" line (Line 30) ends the file: the output is cut off."},
         {"garbled.log", garbled, "Warning: Line 10 of the output cannot be read (an orientation table line): " +

@@ -89,7 +89,12 @@ TEST(GaussianUtilitiesScripts, BatchFilesOfTheWindowsMode) {
     EXPECT_EQ(seq[1], "cubegen.exe 0 MO=9 \"D:\\w\\water.fchk\" \"D:\\w\\a_9.cube\" -2 h");
     EXPECT_EQ(seq[4], "cubegen.exe 0 MO=12 \"D:\\w\\water.fchk\" \"D:\\w\\a_12.cube\" -2 h");
     f.ComboBox7 = "twelve";
-    EXPECT_EQ(CubeGenScript(f, GutWindows()).Refusal, "'twelve' is not a valid integer value.");
+    EXPECT_EQ(CubeGenScript(f, GutWindows()).Refusal,
+              "\"to\" (Generate Sequential Cube MOs): 'twelve' is not a valid integer value.");
+    f.ComboBox6 = "x1";
+    EXPECT_EQ(CubeGenScript(f, GutWindows()).Refusal,
+              "\"from\" (Generate Sequential Cube MOs): 'x1' is not a valid integer value.");
+    f.ComboBox6 = "12";
 
     f.CheckFile = "D:\\w\\h2o.chk";
     f.Edit4 = "h2o.fch";

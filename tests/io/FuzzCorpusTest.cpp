@@ -166,6 +166,8 @@ TEST(FuzzCorpus, SharedReproFiles) {
         {"bad/mopac-cartesian-block-without-blank-line.out", vxfuzz::Road::MopacOutput},
         {"bad/gaussian-orientation-without-title-line.log", vxfuzz::Road::GaussianOutput},
         {"bad/gamess-unique-block-longer-than-total.out", vxfuzz::Road::GamessOutput},
+        {"bad/gaussian-modes-blocks-repeated.log", vxfuzz::Road::GaussianModes},
+        {"bad/gaussian-modes-orientation-row-dropped.log", vxfuzz::Road::GaussianModes},
     };
     vxtest::TempDir dir;
     for (const auto& [file, road] : files) {

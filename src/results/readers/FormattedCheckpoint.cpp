@@ -130,6 +130,22 @@ void HoldToStatedCount(const Checkpoint& c, size_t label, size_t count, std::str
 
 std::string_view AtomsWord(size_t n) { return n == 1 ? "atom" : "atoms"; }
 
+// The "Atomic numbers" section (label line `label`, `n` values) holds the
+// atoms of the "Number of atoms" line, where the file has one: an integer
+// (I in column 44) with its value after it.
+void HoldToNumberOfAtoms(const Checkpoint& c, size_t label, size_t n) {
+    for (size_t k : c.Labels) {
+        const std::string_view line = c.Lines[k];
+        if (!line.starts_with("Number of atoms") || line.size() < 45 || line[43] != 'I' ||
+            line.find("N=") != std::string_view::npos)
+            continue;
+        const size_t stated = size_t(CountField(line, k, 45, int(line.size()), "count of \"Number of atoms\""));
+        const std::string why = CheckStatedCount("\"Number of atoms\" (" + LineNo(k) + ")", stated, "atoms", n);
+        if (!why.empty()) Fail("Section \"Atomic numbers\" (" + LineNo(label) + "): " + why);
+        return;
+    }
+}
+
 // ---- the array section rule ------------------------------------------------
 
 struct ArraySection {
@@ -181,6 +197,14 @@ std::vector<int> ReadIntegerSection(const Checkpoint& c, size_t label, std::stri
         out[v] = IntField(c, k, 3 + 12 * int(v % 6), 10, name);
     }
     return out;
+}
+
+// The elements of the "Atomic numbers" section, held to "Number of atoms".
+std::vector<std::string> AtomicNumbers(const Checkpoint& c) {
+    const size_t label = c.Need({"Atomic numbers"}, "Atomic numbers");
+    std::vector<std::string> element = Symbols(ReadIntegerSection(c, label, "Atomic numbers"));
+    HoldToNumberOfAtoms(c, label, element.size());
+    return element;
 }
 
 // A real section from the line after `label` to the line before `end`: five
@@ -297,6 +321,7 @@ GeometryRead ParseGeometry(const Checkpoint& c) {
     const ArraySection zs{*numbers, CountField(c.Lines[*numbers], *numbers, 52, 61, "count of \"Atomic numbers\"")};
     const size_t n = size_t(zs.Count);
     const std::vector<int> z = ReadIntegerArray(c, zs, n, "Atomic numbers");
+    HoldToNumberOfAtoms(c, *numbers, n);
     OutputAtoms& a = g.Atoms;
     a.Element = Symbols(z);
     a.X.resize(n);
@@ -459,7 +484,7 @@ void LoadGaussianFChk4IRC(Session& s) {
             frame.Refuse("");
             return NotContained(s, row, entry);
         }
-        element = Symbols(ReadIntegerSection(c, c.Need({"Atomic numbers"}, "Atomic numbers"), "Atomic numbers"));
+        element = AtomicNumbers(c);
         const auto countLabel = c.Last("IRC Number of geometries");
         if (!countLabel) Fail("The file holds no section \"IRC Number of geometries\".");
         const size_t points = size_t(SectionInteger(c, *countLabel, "IRC Number of geometries"));
@@ -564,7 +589,7 @@ void LoadGaussianFChk4Trajectory(Session& s) {
             frame.Refuse("");
             return NotContained(s, row, entry);
         }
-        element = Symbols(ReadIntegerSection(c, c.Need({"Atomic numbers"}, "Atomic numbers"), "Atomic numbers"));
+        element = AtomicNumbers(c);
         const size_t countLabel = c.Need({"Trajectory Number of geometries"}, "Trajectory Number of geometries");
         const size_t steps = size_t(SectionInteger(c, countLabel, "Trajectory Number of geometries"));
         s.log.Add("Trajectory Number of geometries: " + IntToStr(int64_t(steps)));

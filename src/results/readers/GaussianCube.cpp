@@ -280,9 +280,12 @@ public:
             pending = true;
             if (fields.size() < 2) Fail(cur_ - 1, "the orbital list names no orbital.");
             c.MOIndex.assign(fields.begin() + 1, fields.end());
-            if (kind == CubeKind::ListOrbital && c.MOIndex.size() != size_t(c.MOCount))
-                Fail(countLine, "the file counts " + IntToStr(c.MOCount) + " orbitals and lists " +
-                                    IntToStr(int64_t(c.MOIndex.size())) + ".");
+            // The orbitals listed are those whose values follow.
+            if (c.MOCount < 0) Fail(countLine, "the orbital count is negative.");
+            if (const std::string why = CheckStatedCount("the orbital count", uint64_t(c.MOCount), "orbitals",
+                                                         c.MOIndex.size());
+                !why.empty())
+                Fail(countLine, why);
             s_.log.Add("Extracting Gaussian Cube MO ...");
             s_.log.Add("Please wait. It may take a while.");
         }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
+#include "gamess/GaussianOutput.h"
 #include "io/LoadFrame.h"
 #include "model/Rebuild.h"
 #include "results/readers/FormattedCheckpoint.h"
@@ -80,7 +82,81 @@ void ImaginaryLine(const std::vector<std::string_view>& lines, StringList& out) 
     }
 }
 
-void ReadModes(const std::vector<std::string_view>& lines, GaussianModesRead& r) {
+// The blank-separated words of a line.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
+        const size_t b = p;
+        while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
+        if (p > b) out.push_back(line.substr(b, p - b));
+    }
+    return out;
+}
+
+// The whole numbers of a line made of nothing else (at least one).
+std::optional<std::vector<int>> WholeNumbers(std::string_view line) {
+    std::vector<int> out;
+    for (std::string_view w : Words(line)) {
+        const auto v = ParseInt(w);
+        if (!v) return std::nullopt;
+        out.push_back(*v);
+    }
+    if (out.empty()) return std::nullopt;
+    return out;
+}
+
+// The atoms a block of modes lists from line `first`: rows numbered 1, 2, ...
+// whose second word is the atomic number and which hold displacements; at
+// most `most` are counted.
+size_t ListedAtoms(const std::vector<std::string_view>& lines, size_t first, size_t most) {
+    size_t n = 0;
+    for (size_t k = first; k < lines.size() && n < most; ++k, ++n) {
+        const std::vector<std::string_view> w = Words(lines[k]);
+        const auto number = w.empty() ? std::nullopt : ParseInt(w[0]);
+        if (w.size() < 3 || !number || *number != int(n) + 1 || !ParseInt(w[1]) ||
+            lines[k].find('.') == std::string_view::npos)
+            break;
+    }
+    return n;
+}
+
+// Each block's line of mode numbers (one of the two lines above its
+// frequency row) holds the numbers of its modes, running on from the blocks
+// before it: a block repeated or out of order is refused, and so is a mode
+// past the 3N of the `atoms` of the orientation table at line `table`.
+void HoldToModeNumbers(const std::vector<std::string_view>& lines, size_t section, const std::vector<size_t>& blocks,
+                       const std::vector<size_t>& width, size_t atoms, size_t table) {
+    size_t before = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const size_t fb = blocks[b], w = width[b];
+        if (w == 0) continue;
+        std::optional<std::vector<int>> numbers;
+        size_t k = fb;
+        while (!numbers && k > section + 1 && fb - k < 2) numbers = WholeNumbers(lines[--k]);
+        if (!numbers)
+            Fail(LineNo(fb) + ": no line of mode numbers stands above this block's frequency row.");
+        const std::string names = IntToStr(numbers->front()) +
+                                  (numbers->size() > 1 ? "-" + IntToStr(numbers->back()) : std::string());
+        if (numbers->size() != w)
+            Fail(LineNo(k) + ": the block numbers " + IntToStr(int64_t(numbers->size())) + " modes (" + names +
+                 "), but its frequency row holds " + IntToStr(int64_t(w)) + ".");
+        for (size_t c = 0; c < w; ++c)
+            if ((*numbers)[c] != int64_t(before + c + 1))
+                Fail(LineNo(k) + ": the block's modes are numbered " + names + ", but the " +
+                     IntToStr(int64_t(before)) + (before == 1 ? " mode" : " modes") +
+                     " before it call for mode " + IntToStr(int64_t(before + 1)) +
+                     " next: a block repeated or out of sequence.");
+        if (before + w > 3 * atoms)
+            Fail(LineNo(k) + ": mode " + IntToStr(int64_t(3 * atoms + 1)) + " lies past the " +
+                 IntToStr(int64_t(3 * atoms)) + " modes (3 x " + IntToStr(int64_t(atoms)) +
+                 " atoms) of the orientation table at " + LineNo(table) + ".");
+        before += w;
+    }
+}
+
+void ReadModes(const std::vector<std::string_view>& lines, size_t table, GaussianModesRead& r) {
     // The first "Harmonic frequencies" section (never on the first line).
     size_t s = 0;
     for (size_t k = 0; k < lines.size(); ++k)
@@ -124,6 +200,7 @@ void ReadModes(const std::vector<std::string_view>& lines, GaussianModesRead& r)
         width[b] = RowValues(lines[blocks[b]], blocks[b], "frequency", freq[b]);
         modes += width[b];
     }
+    HoldToModeNumbers(lines, s, blocks, width, n, table);
     VibrationTables& v = r.Modes;
     v.VibFrequency.resize(modes);
     v.VibIRIntensity.resize(modes);
@@ -154,6 +231,10 @@ void ReadModes(const std::vector<std::string_view>& lines, GaussianModesRead& r)
         if (w == 0) continue;
         if (fb + disp + n > lines.size())
             Fail("The displacement rows of the block at " + LineNo(fb) + " run past the end of the file.");
+        if (const size_t listed = ListedAtoms(lines, fb + disp, n + 1); listed != n)
+            Fail(LineNo(fb + disp) + ": the mode block at " + LineNo(fb) + " lists " +
+                 (listed > n ? "more than " + IntToStr(int64_t(n)) : IntToStr(int64_t(listed))) +
+                 " atoms, but the orientation table at " + LineNo(table) + " holds " + IntToStr(int64_t(n)) + ".");
         for (size_t a = 0; a < n; ++a) {
             const size_t k = fb + disp + a;
             const std::string_view line = lines[k];
@@ -230,6 +311,12 @@ bool ParseGaussianOrientationBlock(const std::vector<std::string_view>& lines, s
         why = u.Why;
         return false;
     }
+    if (std::string problem = GaussianTableCountProblem(GaussianAtomCounts(lines), header, atoms.Element.size());
+        !problem.empty()) {
+        atoms = {};
+        why = "Warning: " + problem;
+        return false;
+    }
     return true;
 }
 
@@ -269,7 +356,7 @@ GaussianModesRead ReadGaussianNormalModes(std::string_view text) {
     r.Notes.push_back("applying optimized geometry ...");
     r.Notes.push_back("OptGeo.Count : " + IntToStr(int64_t(r.Atoms.Element.size())));
     try {
-        ReadModes(lines, r);
+        ReadModes(lines, h, r);
     } catch (const Unusable& u) {
         r.Result = GaussianModesRead::Outcome::Unusable;
         r.Error = u.Why;

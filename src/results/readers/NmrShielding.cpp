@@ -272,6 +272,11 @@ bool ParseGaussianNMRShielding(const std::vector<std::string_view>& lines, size_
         AddEntry(out, symbol, atom, v);
         out.Symbol.push_back(std::move(symbol));
     }
+    // The block ends with the orientation's atoms: one more is an atom the
+    // orientation table lacks.
+    if (const size_t k = s + 5 * atoms; k < lines.size() && ContainsText(lines[k], "Isotropic ="))
+        return Bad(why, LineNo(k) + ": the shielding block at " + LineNo(header) + " lists more than the " +
+                            IntToStr(int64_t(atoms)) + " atoms of the orientation table.");
     return true;
 }
 
@@ -334,6 +339,15 @@ namespace {
 
 // The lines a coupling block of `n` atoms spans from its first row: the rows
 // of every block of five columns and a title line between blocks.
+// A line after line `from` that ends the run ("Normal termination",
+// "Error termination"): without one the output was cut.
+bool Terminated(const std::vector<std::string_view>& lines, size_t from) {
+    for (size_t k = from + 1; k < lines.size(); ++k)
+        if (ContainsText(lines[k], "termination of Gaussian") || ContainsText(lines[k], "Error termination"))
+            return true;
+    return false;
+}
+
 size_t CouplingBlockLines(size_t n) {
     size_t lines = 0;
     for (size_t col0 = 0; col0 < n; col0 += 5) lines += (n - col0) + (col0 > 0 ? 1 : 0);
@@ -344,7 +358,6 @@ size_t CouplingBlockLines(size_t n) {
 
 void LoadGaussianOutput4NMRShielding(Session& s) {
     const OutputReaderRow& row = OutputReader("LoadGaussianOutput4NMRShielding");
-    s.Nmr.NMRTensorFound = false;
     s.Gaussian.GaussianStandardOrientation = false;
     ChooseOutputFile(s, row);
     OutputEntry entry;
@@ -407,6 +420,10 @@ void LoadGaussianOutput4NMRShielding(Session& s) {
     } else if (!found && couplingBegun) {
         cutNote = "Warning: The spin-spin coupling section was cut off by the end of the file before its J block: "
                   "the shieldings are loaded, the couplings are not.";
+    } else if (!found && !Terminated(lines, g)) {
+        cutNote = "Warning: The file ends early, at " + LineNo(lines.size() - 1) +
+                  ", after the shieldings and before any spin-spin coupling section or the line that ends the "
+                  "run: the shieldings are loaded, the couplings are not.";
     }
     if (!CommitNmrAtoms(s, frame, row, entry, std::move(atoms))) return;
     NmrTables& t = s.Nmr;

@@ -357,6 +357,10 @@ TEST(FormattedCheckpoint, GeometrySectionsHeldToTheirCounts) {
         const size_t line = t.rfind('\n', at) + 1;
         return t.replace(line, t.find('\n', at) + 1 - line, vxtest::FchkLabel(label, 'I', count));
     };
+    auto statingAtoms = [](std::string t, long count) {
+        const size_t line = t.find("Number of atoms");
+        return t.replace(line, t.find('\n', line) + 1 - line, vxtest::FchkScalar("Number of atoms", count));
+    };
     const std::string good = vxtest::FchkGeometry(z, xyz);
     std::vector<double> longer = xyz, shorter = xyz;
     longer.insert(longer.end(), {5, 5, 5});
@@ -385,6 +389,17 @@ TEST(FormattedCheckpoint, GeometrySectionsHeldToTheirCounts) {
         {"trajectory stated two atoms", LoadGaussianFChk4Trajectory,
          stating(vxtest::FchkPathText(traj), "Atomic numbers", 2),
          "Warning: Section \"Atomic numbers\" (Line 4): its label line states 2 values, but the file holds 3."},
+        {"four atoms, \"Number of atoms\" five", LoadGaussianFChk4Geometry, statingAtoms(good, 5),
+         "Warning: Section \"Atomic numbers\" (Line 4): \"Number of atoms\" (Line 3) states 5 atoms, but the file "
+         "holds 4."},
+        {"IRC path of three atoms, \"Number of atoms\" two", LoadGaussianFChk4IRC,
+         statingAtoms(vxtest::FchkPathText(irc), 2),
+         "Warning: Section \"Atomic numbers\" (Line 4): \"Number of atoms\" (Line 3) states 2 atoms, but the file "
+         "holds 3."},
+        {"trajectory of three atoms, \"Number of atoms\" four", LoadGaussianFChk4Trajectory,
+         statingAtoms(vxtest::FchkPathText(traj), 4),
+         "Warning: Section \"Atomic numbers\" (Line 4): \"Number of atoms\" (Line 3) states 4 atoms, but the file "
+         "holds 3."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

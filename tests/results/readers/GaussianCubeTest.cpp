@@ -285,6 +285,8 @@ TEST(GaussianCube, AtomsTruncationAndBadFields) {
         {"step off the axis", offAxis, "Line 4: the step vector"},
         {"letter in a value", letter, "Line 15: value"},
         {"list to the end", good.substr(0, good.find(ListLine({1, 4})) + 10), "the orbital list runs to the end"},
+        {"two orbitals counted, one listed", ReplaceAll(good, ListLine({1, 4}), ListLine({2, 4})),
+         "a.cube Line 11: the orbital count states 2 orbitals, but the file holds 1."},
     };
     for (const auto& r : refusals) {
         GaussianCubeSession g;

@@ -231,6 +231,17 @@ std::string ModesRow(const std::string& label, int m0, int w, const std::functio
     return line;
 }
 
+// The line of mode numbers above a block, each ending at column 23 + 23k.
+std::string ModeNumbers(int m0, int w) {
+    std::string line;
+    for (int k = 0; k < w; ++k) {
+        const std::string v = std::to_string(m0 + k + 1);
+        line.resize(size_t(23 + 23 * k) - v.size(), ' ');
+        line += v;
+    }
+    return line;
+}
+
 std::string FreqOutput(const FreqSpec& f, double shift = 0) {
     std::ostringstream o;
     o << (f.standard ? " Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016\n" : " Gaussian 03:  AM64L-G03RevD.01 13-Oct-2005\n");
@@ -252,7 +263,7 @@ std::string FreqOutput(const FreqSpec& f, double shift = 0) {
       << " and normal coordinates:\n";
     for (int m0 = 0; m0 < f.modes; m0 += 3) {
         const int w = std::min(3, f.modes - m0);
-        o << "                      1\n                     A\n";
+        o << ModeNumbers(m0, w) << "\n                     A\n";
         o << ModesRow(" Frequencies --", m0, w, [shift](int m) { return ModesFreq(m) + shift; }) << "\n";
         o << ModesRow(" Red. masses --", m0, w, Ir) << "\n";
         o << ModesRow(" IR Inten    --", m0, w, Ir) << "\n";
@@ -359,6 +370,24 @@ struct ModesKept {
           loaded(s.Gamess.NormalModesLoaded) {}
 };
 
+// Loads `text` after a good output of two atoms; the load must be refused
+// with `line`, the model and the tables as they were.
+void ExpectModesRefused(const std::string& text, const std::string& line) {
+    ModeSession t;
+    vxtest::WriteText(t.home / "good.log", FreqOutput({true, 2, 2, true, false, ""}));
+    t.Run(t.home / "good.log");
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
+    const ModesKept before(t.s);
+    vxtest::WriteText(t.home / "bad.log", text);
+    t.Run(t.home / "bad.log");
+    EXPECT_TRUE(t.Logged(line)) << line << "\n" << JoinLines(t.s.log.Lines(), "\n");
+    const auto& l = t.s.log.Lines();
+    EXPECT_EQ(std::count(l.begin(), l.end(), "Extraction of Normal Mode Vibrations : Done"), 1);
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, before.atoms);
+    EXPECT_EQ(t.s.Vib.VibFrequency, before.freq);
+    EXPECT_EQ(t.s.Gamess.NormalModesLoaded, before.loaded);
+}
+
 TEST(GaussianModes, RefusalsKeepModelAndTables) {
     const FreqSpec good{true, 3, 4, true, false, ""};
     const std::string text = FreqOutput(good);
@@ -429,23 +458,10 @@ TEST(GaussianModes, AnOutputCutBetweenBlocksIsRefused) {
     for (const size_t block : {1, 9, 17}) {
         SCOPED_TRACE(block);
         const std::string cut = text.substr(0, blockStarts[block]);
-        ModeSession t;
-        vxtest::WriteText(t.home / "good.log", FreqOutput({true, 2, 2, true, false, ""}));
-        t.Run(t.home / "good.log");
-        ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
-        const ModesKept before(t.s);
-        vxtest::WriteText(t.home / "cut.log", cut);
-        t.Run(t.home / "cut.log");
-        const std::string line = "Warning: Line " + std::to_string(std::count(cut.begin(), cut.end(), '\n')) +
-                                 ": the output ends within the frequency section, after " +
-                                 std::to_string(3 * block) +
-                                 " modes and before the empty line that closes it; it was cut.";
-        EXPECT_TRUE(t.Logged(line)) << line << "\n" << JoinLines(t.s.log.Lines(), "\n");
-        const auto& l = t.s.log.Lines();
-        EXPECT_EQ(std::count(l.begin(), l.end(), "Extraction of Normal Mode Vibrations : Done"), 1);
-        EXPECT_EQ(t.s.Mol.MaxAtmNum, before.atoms);
-        EXPECT_EQ(t.s.Vib.VibFrequency, before.freq);
-        EXPECT_EQ(t.s.Gamess.NormalModesLoaded, before.loaded);
+        ExpectModesRefused(cut, "Warning: Line " + std::to_string(std::count(cut.begin(), cut.end(), '\n')) +
+                                    ": the output ends within the frequency section, after " +
+                                    std::to_string(3 * block) +
+                                    " modes and before the empty line that closes it; it was cut.");
     }
 }
 
@@ -470,4 +486,113 @@ TEST(GaussianModes, AnOrientationBlockWithoutItsTitleLineKeepsAtomOne) {
         EXPECT_EQ(got.Element[0], "O") << title;
         EXPECT_DOUBLE_EQ(got.Y[1], 0.7572) << title;
     }
+}
+
+namespace {
+
+// The lines of a text, each with its line break.
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        out.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string t;
+    for (const std::string& l : lines) t += l;
+    return t;
+}
+
+}  // namespace
+
+// The orientation table holds the atoms the output states ("NAtoms=") and
+// every mode block lists; the blocks number their modes 1, 2, ... up to at
+// most 3N. A block repeated or out of order, a row dropped or a mode past 3N
+// is refused with its line.
+TEST(GaussianModes, TablesAndBlocksHeldToTheirCounts) {
+    // Three atoms, four modes: the orientation table on lines 2-10, the
+    // blocks' number lines 15 and 25.
+    const std::vector<std::string> good = TextLines(FreqOutput({true, 3, 4, true, false, ""}));
+    const std::string natoms = " NAtoms=      3 NQM=        3 NQMF=       0 NMMI=      0 NMMIF=      0\n";
+    auto with = [&](std::initializer_list<std::pair<size_t, std::string>> inserts, size_t drop) {
+        std::vector<std::string> l = good;
+        if (drop) l.erase(l.begin() + std::ptrdiff_t(drop - 1));
+        for (auto it = std::rbegin(inserts); it != std::rend(inserts); ++it)
+            l.insert(l.begin() + std::ptrdiff_t(it->first - 1), it->second);
+        return Joined(l);
+    };
+    std::vector<std::string> repeated = good, swapped = good;
+    repeated.insert(repeated.begin() + 24, good.begin() + 14, good.begin() + 24);
+    std::rotate(swapped.begin() + 14, swapped.begin() + 24, swapped.begin() + 34);
+    const std::vector<std::string> over = TextLines(FreqOutput({true, 2, 7, true, false, ""}));
+    struct Case {
+        const char* what;
+        std::string text, line;
+    } cases[] = {
+        {"a row dropped, NAtoms= after the table", with({{10, natoms}}, 8),
+         "Warning: The orientation table at Line 2: \"NAtoms=\" at Line 10 states 3 atoms, but the file holds 2."},
+        {"a row dropped, NAtoms= before the table", with({{2, natoms}}, 8),
+         "Warning: The orientation table at Line 3: \"NAtoms=\" at Line 2 states 3 atoms, but the file holds 2."},
+        {"a row dropped, no NAtoms=", with({}, 8),
+         "Warning: Line 21: the mode block at Line 16 lists more than 2 atoms, but the orientation table at Line 2 "
+         "holds 2."},
+        {"a block row dropped", with({}, 24),
+         "Warning: Line 22: the mode block at Line 17 lists 2 atoms, but the orientation table at Line 2 holds 3."},
+        {"the first block repeated", Joined(repeated),
+         "Warning: Line 25: the block's modes are numbered 1-3, but the 3 modes before it call for mode 4 next: a "
+         "block repeated or out of sequence."},
+        {"the blocks swapped", Joined(swapped),
+         "Warning: Line 15: the block's modes are numbered 4, but the 0 modes before it call for mode 1 next: a "
+         "block repeated or out of sequence."},
+        {"seven modes of two atoms", Joined(over),
+         "Warning: Line 32: mode 7 lies past the 6 modes (3 x 2 atoms) of the orientation table at Line 2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectModesRefused(c.text, c.line);
+    }
+    // The stated count of the table itself loads.
+    ModeSession t;
+    vxtest::WriteText(t.home / "f.log", with({{11, natoms}}, 0));
+    t.Run(t.home / "f.log");
+    ExpectModes(t.s, {true, 3, 4, true, false, ""});
+}
+
+// Real outputs damaged as a file copied or cut by hand is: the blocks of
+// divinylbenzene's section written twice, a row of the orientation table of
+// tetramethylsilane dropped.
+TEST(GaussianModes, RealOutputsWithBlocksRepeatedOrARowDroppedAreRefused) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder is absent";
+    std::vector<std::string> ir = TextLines(vxtest::ReadAll(vxtest::SharedData("gaussian/dvb_ir.out")));
+    // The ordinary section: the line of numbers above its first
+    // "Frequencies --" row up to the empty line that closes it.
+    size_t first = 0;
+    while (first < ir.size() && !(ir[first].find(" Frequencies --") == 0 && ir[first].find("---") == std::string::npos))
+        ++first;
+    ASSERT_LT(first, ir.size());
+    first -= 2;
+    size_t close = first;
+    while (close < ir.size() && ir[close] != "\n") ++close;
+    ir.insert(ir.begin() + std::ptrdiff_t(close), ir.begin() + std::ptrdiff_t(first), ir.begin() + std::ptrdiff_t(close));
+    ExpectModesRefused(Joined(ir),
+                       "Warning: Line " + std::to_string(close + 1) +
+                           ": the block's modes are numbered 1-3, but the 54 modes before it call for mode 55 next: "
+                           "a block repeated or out of sequence.");
+
+    // The last standard orientation of tetramethylsilane, a row dropped.
+    std::vector<std::string> tms = TextLines(vxtest::ReadAll(vxtest::SharedData("gaussian/tms_nmr.log")));
+    size_t h = tms.size();
+    for (size_t k = 0; k < tms.size(); ++k)
+        if (tms[k].find("Standard orientation:") != std::string::npos) h = k;
+    ASSERT_LT(h, tms.size());
+    tms.erase(tms.begin() + std::ptrdiff_t(h + 8));
+    size_t stated = h;
+    while (tms[stated].find("NAtoms=") == std::string::npos) ++stated;
+    ExpectModesRefused(Joined(tms), "Warning: The orientation table at Line " + std::to_string(h + 1) +
+                                        ": \"NAtoms=\" at Line " + std::to_string(stated + 1) +
+                                        " states 17 atoms, but the file holds 16.");
 }

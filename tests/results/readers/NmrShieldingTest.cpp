@@ -138,6 +138,9 @@ TEST(NmrShielding, AnOutputCutInsideItsCouplingSectionKeepsItsShieldingsAndSaysS
          nullptr},
         {"inside a row of the J block", upTo("      3 -0.702500D+02", 15), nullptr},
         {"after a whole row of the J block", upTo("      3 -0.702500D+02", 0), nullptr},
+        {"before the coupling section", upTo(" Fermi Contact (FC)", 0),
+         "Warning: The file ends early, at Line 30, after the shieldings and before any spin-spin coupling section "
+         "or the line that ends the run: the shieldings are loaded, the couplings are not."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +168,65 @@ TEST(NmrShielding, AnOutputCutInsideItsCouplingSectionKeepsItsShieldingsAndSaysS
     t.Run(LoadGaussianOutput4NMRShielding, t.home / "bad.log");
     EXPECT_EQ(t.s.Mol.MaxAtmNum, 0);
     EXPECT_TRUE(t.s.Nmr.NMRHShielding.empty());
+}
+
+// The orientation table holds the atoms the output states ("NAtoms=") and
+// the shielding block lists: a table a row short is refused with its line,
+// the model and the tables as they were.
+TEST(NmrShielding, GaussianOrientationHeldToTheStatedAtoms) {
+    const std::string water = vxtest::ReadAll(vxtest::TestData("gaussian_nmr_water.log"));
+    ASSERT_FALSE(water.empty());
+    const std::string row = "      2          1           0        0.000000    0.757200   -0.469200\n";
+    ASSERT_NE(water.find(row), std::string::npos);
+    const std::string dropped = ReplaceAll(water, row, "");
+    std::string stated = dropped;
+    stated.insert(stated.find(" SCF GIAO"), " NAtoms=    3 NActive=    3 NUniq=    2 SFac= 2.25D+00 NAtFMM=   60\n");
+    struct Case {
+        const char* what;
+        std::string text, line;
+    } cases[] = {
+        {"NAtoms= stated", stated,
+         "Warning: The orientation table at Line 6: \"NAtoms=\" at Line 14 states 3 atoms, but the file holds 2."},
+        {"no NAtoms=", dropped,
+         "Warning: Line 25: the shielding block at Line 14 lists more than the 2 atoms of the orientation table."},
+    };
+    if (vxtest::HaveSharedData()) {
+        // Tetramethylsilane's first standard orientation a row short.
+        std::string tms = vxtest::ReadAll(vxtest::SharedData("gaussian/tms_nmr.log"));
+        const size_t table = tms.find("Standard orientation:");
+        size_t at = table;
+        for (int k = 0; k < 8; ++k) at = tms.find('\n', at) + 1;
+        tms.erase(at, tms.find('\n', at) + 1 - at);
+        const auto lineOf = [&](size_t offset) { return std::count(tms.begin(), tms.begin() + std::ptrdiff_t(offset), '\n') + 1; };
+        const std::string line = "Warning: The orientation table at Line " + std::to_string(lineOf(table)) +
+                                 ": \"NAtoms=\" at Line " + std::to_string(lineOf(tms.find("NAtoms=", table))) +
+                                 " states 17 atoms, but the file holds 16.";
+        NmrSession t;
+        t.Run(LoadGaussianOutput4NMRShielding, vxtest::SharedData("gaussian/dvb_nmr.log"));
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 20);
+        const NmrTables before = t.s.Nmr;
+        vxtest::WriteText(t.home / "tms.log", tms);
+        t.Run(LoadGaussianOutput4NMRShielding, t.home / "tms.log");
+        EXPECT_TRUE(t.Logged(line)) << line;
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, 20);
+        EXPECT_EQ(t.s.Nmr.NMRHShielding, before.NMRHShielding);
+        EXPECT_EQ(t.s.Nmr.NMRCouplingLines, before.NMRCouplingLines);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NmrSession t;
+        vxtest::WriteText(t.home / "good.log", water);
+        t.Run(LoadGaussianOutput4NMRShielding, t.home / "good.log");
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
+        const NmrTables before = t.s.Nmr;
+        vxtest::WriteText(t.home / "bad.log", c.text);
+        t.Run(LoadGaussianOutput4NMRShielding, t.home / "bad.log");
+        EXPECT_TRUE(t.Logged(c.line)) << c.line << "\n" << JoinLines(t.s.log.Lines(), "\n");
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, 3);
+        EXPECT_EQ(t.s.Nmr.NMRHShielding, before.NMRHShielding);
+        EXPECT_EQ(t.s.Nmr.NMRCouplingLines, before.NMRCouplingLines);
+        EXPECT_TRUE(t.s.Nmr.NMRTensorFound);
+    }
 }
 
 // ---- the coupling block --------------------------------------------------------
