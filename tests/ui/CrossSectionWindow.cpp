@@ -252,6 +252,15 @@ void CrossSectionWindow::contourMapShownBesideTheController() {
 
     // A later run refused (a file stands in the job folder's place): the
     // window no longer shows the earlier pictures as this run's.
+    // (The folder comes back for the tests that follow, which share it.)
+    struct Restore {
+        std::filesystem::path job;
+        ~Restore() {
+            std::error_code ec;
+            std::filesystem::remove(job, ec);
+            std::filesystem::rename(job.string() + ".old", job, ec);
+        }
+    } restore{job};
     std::filesystem::rename(job, job.string() + ".old");
     vxtest::WriteText(job, "x");
     extract->click();
