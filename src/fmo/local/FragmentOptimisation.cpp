@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "common/FileText.h"
-#include "gamess/GamessOpening.h"
 #include "gamess/GamessOutput.h"
 #include "gamess/ResultFiles.h"
 #include "model/Connectivity.h"
