@@ -44,7 +44,7 @@ void OpenMolekelLocation(Session& s) {
 bool InvokeMolekel(Session& s) {
     const Settings& t = s.Set;
     // The structure and the batch file go to the job folder, never beside Molekel.
-    const std::filesystem::path folder = JobFolder(s, "Molekel");
+    const std::filesystem::path folder = JobFolder(s, JobProgram::Molekel);
     if (std::string why; !MakeJobFolder(folder, why)) {
         s.log.Add(why);
         return false;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/ElementSettings.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "common/IniFile.h"
@@ -57,13 +58,14 @@ void DeriveSphereDivisions(Session& s) {
 // Linux machine). The program's own path is set in "External Programs".
 // The TINKER parameter folder, Molekel's folder and the DFTB parameter sets
 // of FMO 5.3 default the same way.
-constexpr char kFireflyJobs[] = "Firefly", kGamessUSJobs[] = "GAMESS", kGaussianJobs[] = "Gaussian",
-               kTinkerJobs[] = "TINKER", kMsmsJobs[] = "MSMS", kMolekelJobs[] = "Molekel",
-               kDftb1[] = "GAMESS/3ob-3-1", kDftb2[] = "GAMESS/mio-1-1", kDftb3[] = "GAMESS/pbc-0-3",
-               kDftb4[] = "GAMESS/matsci-0-3";
-template <const char* Name>
+template <JobProgram P>
 SettingValue JobFolderDefault(const Session& s) {
-    return (s.AppFolder / "Jobs" / Name).string();
+    return DefaultJobFolder(s.AppFolder, P).string();
+}
+constexpr char kDftb1[] = "3ob-3-1", kDftb2[] = "mio-1-1", kDftb3[] = "pbc-0-3", kDftb4[] = "matsci-0-3";
+template <const char* Name>
+SettingValue DftbFolderDefault(const Session& s) {
+    return (DefaultJobFolder(s.AppFolder, JobProgram::GamessUS) / Name).string();
 }
 
 // ---- building the tables --------------------------------------------------------
@@ -355,21 +357,21 @@ std::vector<SettingKey> BuildVexilIniKeys() {
     b.Dbl("MODotSize", &S::MODotSize).Reload = ReloadSource::VexilIni;
 
     b.Section("ExternalProgram");
-    b.Str("TinkerBase", &S::TinkerBase).DefaultIn = JobFolderDefault<kTinkerJobs>;
-    b.Str("TinkerPrm", &S::TinkerPrm).DefaultIn = JobFolderDefault<kTinkerJobs>;
-    b.Str("GamessBase", &S::GamessBase).DefaultIn = JobFolderDefault<kFireflyJobs>;
-    b.Str("MsmsBase", &S::MsmsBase).DefaultIn = JobFolderDefault<kMsmsJobs>;
-    b.Str("WinGamessBase", &S::WinGamessBase).DefaultIn = JobFolderDefault<kGamessUSJobs>;
-    b.Str("GaussianBase", &S::GaussianBase).DefaultIn = JobFolderDefault<kGaussianJobs>;
+    b.Str("TinkerBase", &S::TinkerBase).DefaultIn = JobFolderDefault<JobProgram::TINKER>;
+    b.Str("TinkerPrm", &S::TinkerPrm).DefaultIn = JobFolderDefault<JobProgram::TINKER>;
+    b.Str("GamessBase", &S::GamessBase).DefaultIn = JobFolderDefault<JobProgram::Firefly>;
+    b.Str("MsmsBase", &S::MsmsBase).DefaultIn = JobFolderDefault<JobProgram::MSMS>;
+    b.Str("WinGamessBase", &S::WinGamessBase).DefaultIn = JobFolderDefault<JobProgram::GamessUS>;
+    b.Str("GaussianBase", &S::GaussianBase).DefaultIn = JobFolderDefault<JobProgram::Gaussian>;
     b.Str("TinkerExeName", &S::TinkerExeName);
     b.Str("TinkerPrmName", &S::TinkerPrmName);
     b.Str("GamessExeName", &S::GamessExeName);
     b.Str("MsmsExeName", &S::MsmsExeName);
     b.Str("WinGamessExeName", &S::WinGamessExeName).ReloadDefault = std::string("gamess.2021.R2.P2.intel.msucc.exe");
-    b.Str("DFTBpath1", &S::DFTBpath1).DefaultIn = JobFolderDefault<kDftb1>;
-    b.Str("DFTBpath2", &S::DFTBpath2).DefaultIn = JobFolderDefault<kDftb2>;
-    b.Str("DFTBpath3", &S::DFTBpath3).DefaultIn = JobFolderDefault<kDftb3>;
-    b.Str("DFTBpath4", &S::DFTBpath4).DefaultIn = JobFolderDefault<kDftb4>;
+    b.Str("DFTBpath1", &S::DFTBpath1).DefaultIn = DftbFolderDefault<kDftb1>;
+    b.Str("DFTBpath2", &S::DFTBpath2).DefaultIn = DftbFolderDefault<kDftb2>;
+    b.Str("DFTBpath3", &S::DFTBpath3).DefaultIn = DftbFolderDefault<kDftb3>;
+    b.Str("DFTBpath4", &S::DFTBpath4).DefaultIn = DftbFolderDefault<kDftb4>;
     b.Str("USERSCR", &S::USERSCR);
     b.Str("GaussianExeName", &S::GaussianExeName);
     b.Bool("usePCGAMESS", &S::usePCGAMESS);
@@ -399,7 +401,7 @@ std::vector<SettingKey> BuildVexilIniKeys() {
     }
 
     b.Section("Miscellaneous");
-    b.Str("MolekelBase", &S::MolekelBase).DefaultIn = JobFolderDefault<kMolekelJobs>;
+    b.Str("MolekelBase", &S::MolekelBase).DefaultIn = JobFolderDefault<JobProgram::Molekel>;
     b.Str("MolekelExeName", &S::MolekelExeName);
 
     b.Section("PositionAndSize");

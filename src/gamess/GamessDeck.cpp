@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "session/JobFolders.h"
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "common/Log.h"
@@ -434,17 +435,11 @@ private:
 }  // namespace
 
 std::string GamessJobFolder(const Session& s) {
-    return UnixFolder(s.Gamess.UsePCGAMESS ? s.Set.GamessBase : s.Set.WinGamessBase);
+    return JobFolder(s, s.Gamess.UsePCGAMESS ? JobProgram::Firefly : JobProgram::GamessUS).string();
 }
 
 std::string GamessDeckPath(const Session& s) {
     return InFolder(GamessJobFolder(s), s.Gamess.UsePCGAMESS ? "INPUT" : "Vexil.inp");
-}
-
-std::string JobFolderAdvice(const std::string& folder) {
-    return "The job folder \"" + folder +
-           "\" is missing and cannot be made, or cannot be written. Choose the program's location in "
-           "Preferences > External Programs.";
 }
 
 std::string_view GamessDeckLineEnd(const Session& s, DeckMode mode) {
@@ -532,12 +527,13 @@ bool WriteDeck(Session& s, const std::string& path, const StringList& composed, 
 }
 
 // The job deck goes into the program's job folder, made when first needed;
-// a folder that cannot be made or written is named with where to change it.
+// a folder that cannot be made or written is named with what is wrong with it.
 bool WriteJobDeck(Session& s, const std::string& path, const StringList& composed, DeckMode mode) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (MakeFolder(folder) && SaveLines(path, GamessDeckFileLines(s, composed), GamessDeckLineEnd(s, mode)))
+    std::string why;
+    if (MakeJobFolder(std::filesystem::path(path).parent_path(), why) &&
+        SaveLines(path, GamessDeckFileLines(s, composed), GamessDeckLineEnd(s, mode)))
         return true;
-    const std::string message = "The GAMESS input file could not be written: " + path + "\r\n" + JobFolderAdvice(folder);
+    const std::string message = "The GAMESS input file could not be written: " + path + (why.empty() ? "" : "\r\n" + why);
     s.log.Add(message);
     s.prompt().Message(message);
     return false;

@@ -32,9 +32,6 @@ enum class DeckMode { Job, Preview, SaveAs };
 std::string GamessJobFolder(const Session& s);
 // The job deck in it: "INPUT" (Firefly) or "Vexil.inp" (GAMESS (US)).
 std::string GamessDeckPath(const Session& s);
-// What a message adds when a job file cannot be written into a program's job
-// folder: which folder, and where the user changes it.
-std::string JobFolderAdvice(const std::string& folder);
 // The line end of a deck: LF for GAMESS (US), for Firefly in the Mac mode and
 // in the Linux-Wine mode with a native executable; otherwise CR LF (always
 // CR LF for a Firefly deck saved under a chosen name).

@@ -8,6 +8,7 @@
 #include "common/QuotedWord.h"
 #include "common/FileText.h"
 #include "common/Process.h"
+#include "gamess/GamessDeck.h"
 #include "gamess/GamessOpening.h"
 #include "gamess/GamessOptionsForm.h"
 #include "gamess/JobScripts.h"
@@ -198,7 +199,7 @@ void MonitorEnergyConvergence(Session& s) {
     const bool shell = set.WineskinApp || (set.Linux && !windowsExe);
     if (!shell) return;
     // The copy of the running output is made before it is loaded.
-    const fs::path folder = UnixFolder(g.UsePCGAMESS ? set.GamessBase : set.WinGamessBase);
+    const fs::path folder = GamessJobFolder(s);
     RunAndWait("/bin/bash", {NameArgument((folder / "CopyVexilOut.sh").string())}, folder.string(),
                [&] { s.windows().ProcessEvents(); });
     const fs::path copy = folder / "CopyVexil.out";

@@ -7,6 +7,7 @@
 #include "gamess/GamessDeck.h"
 #include "gamess/GamessOpening.h"
 #include "gamess/GamessOptionsForm.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -217,18 +218,14 @@ JobScripts MakeJobScripts(const JobScriptOptions& p) {
 bool WriteJobScripts(const JobScripts& scripts, std::string& why) {
     std::error_code ec;
     // The job folder is made when a job first needs it.
-    if (!MakeFolder(scripts.Folder)) {
-        why = "Warning: The job folder does not exist : " + scripts.Folder.string() + "\r\n" +
-              JobFolderAdvice(scripts.Folder.string());
-        return false;
-    }
+    if (!MakeJobFolder(scripts.Folder, why)) return false;
     for (const auto& f : scripts.Files) {
         const std::filesystem::path path = scripts.Folder / f.Name;
         std::string text;
         for (const auto& line : f.Lines) text += line + (f.Shell ? "\n" : "\r\n");
         if (f.Shell) text += "\n";
         if (!WriteWholeFileAtomic(path, text)) {
-            why = "Warning: Cannot write file : " + path.string() + "\r\n" + JobFolderAdvice(scripts.Folder.string());
+            why = "Warning: Cannot write file : " + path.string();
             return false;
         }
         if (f.Shell) {

@@ -171,7 +171,7 @@ void RunGaussianJob(Session& s, bool saved, const ShellStarter& start) {
     p.ExeName = t.GaussianExeName;
     p.JobFile = s.Outside.GaussianJobFileName;
     p.OutputFile = s.Outside.GaussianOutputFileName;
-    p.JobFolder = JobFolder(s, "Gaussian").string();
+    p.JobFolder = JobFolder(s, JobProgram::Gaussian).string();
     if (linuxWine) {
         const std::string folder = ReplaceAll(t.GaussianBase, "\\", "/");
         p.Exe = GaussianProgramPath(folder, t.GaussianExeName);

@@ -268,8 +268,6 @@ ShellScript FreqChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
     return GuFinish(std::move(out), p, "FreqChk");
 }
 
-std::string GaussianUtilityFolder(const Session& s) { return JobFolder(s, "Gaussian").string(); }
-
 // ---- the window's handlers --------------------------------------------------------------------------
 
 void GaussianUtilitiesForm::SetEdit3(const std::string& text) {
@@ -382,10 +380,10 @@ void GaussianUtilitiesForm::Exec(Session& s, int utility) {
             s.prompt().Message(InFolder(base, u.linuxName) + " does NOT exist.");
             return;
         }
-        p.Folder = GaussianUtilityFolder(s);
+        p.Folder = JobFolder(s, JobProgram::Gaussian).string();
     } else {
         p.Base = t.GaussianBase;
-        p.Folder = GaussianUtilityFolder(s);
+        p.Folder = JobFolder(s, JobProgram::Gaussian).string();
         if (!FileExists(InFolder(t.GaussianBase, u.program))) {
             s.prompt().Message(InFolder(t.GaussianBase, u.program) + " does NOT exist.");
             return;
@@ -399,7 +397,7 @@ void GaussianUtilitiesForm::Exec(Session& s, int utility) {
     const ShellScript script =
         utility == 0 ? CubeGenScript(*this, p) : utility == 1 ? FormChkScript(*this, p) : FreqChkScript(*this, p);
     std::string why = script.Refusal;
-    if (why.empty() && !MakeFolder(p.Folder)) why = "Warning: Cannot make the job folder : " + p.Folder;
+    if (why.empty()) MakeJobFolder(p.Folder, why);
     if (why.empty()) WriteShellScript(script, why);
     if (!why.empty()) {
         s.log.Add(why);

@@ -92,8 +92,4 @@ ShellScript FreqChkScript(const GaussianUtilitiesForm& f, const GaussianUtilityP
 // The formatted checkpoint that FormChk writes beside the checkpoint.
 std::string FormChkTarget(const GaussianUtilitiesForm& f);
 
-// The job folder: Jobs/Gaussian under the program folder, wherever Gaussian
-// lies.
-std::string GaussianUtilityFolder(const Session& s);
-
 }  // namespace vx

@@ -468,7 +468,7 @@ void MopacForm::RunJob(const std::string& base) {
     // Everything is composed and checked before any file is written.
     std::string why;
     if (!MakeMOPACInput(why)) return s_.prompt().Message(why);
-    const fs::path folder = MopacJobFolder(s_);
+    const fs::path folder = JobFolder(s_, JobProgram::MOPAC);
     const std::string exe = MopacExecutable(s_.Set);
     MopacScript script = MakeMopacScript(folder, exe, s_.Set.MOPACExeName, base);
     if (!script.Refusal.empty()) {

@@ -7,7 +7,6 @@
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "common/QuotedWord.h"
-#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -22,8 +21,6 @@ std::string MopacExecutable(const Settings& set) {
     if (set.MOPACExeName.empty()) return {};
     return FindExecutable(set.MOPACExeName);
 }
-
-fs::path MopacJobFolder(const Session& s) { return JobFolder(s, "MOPAC"); }
 
 MopacScript MakeMopacScript(const fs::path& folder, const std::string& exe, const std::string& exeName,
                             const std::string& base) {

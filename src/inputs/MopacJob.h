@@ -22,9 +22,6 @@ struct Settings;
 // MOPACExeName found on PATH; empty when there is none.
 std::string MopacExecutable(const Settings& set);
 
-// The folder the job's files go to: Jobs/MOPAC under the program folder.
-std::filesystem::path MopacJobFolder(const Session& s);
-
 struct MopacScript {
     StringList Lines;     // "Vexil.sh", LF
     std::string Refusal;  // a name no quoted word holds: nothing is to be written

@@ -372,10 +372,11 @@ void TinkerInputForm::Button3Click(Session& s) {
         s.log.Add("Done.");
         Button3Enabled = true;
     };
+    // A refusal is the run's last word: no "Done." follows it.
     const auto refuse = [&](const std::string& why) {
         s.log.Add(why);
         s.prompt().Message(why);
-        finish();
+        Button3Enabled = true;
     };
 
     // The two files.
@@ -389,7 +390,7 @@ void TinkerInputForm::Button3Click(Session& s) {
         return finish();
     }
     // The names the script quotes.
-    const std::string folder = TinkerJobFolder(s).string();
+    const std::string folder = JobFolder(s, JobProgram::TINKER).string();
     if (Edit3.find('/') != std::string::npos)
         return refuse("The base name \"" + Edit3 + "\" holds a \"/\": it names a file in another folder. No TINKER input was written.");
     for (const std::string* name : {static_cast<const std::string*>(&Edit3), &folder})

@@ -121,7 +121,7 @@ bool MakeMM3Input(Session& s) {
         s.prompt().Message(MM3TypingWarning(typing.FailedAtom, typing.FailedElement));
         return false;
     }
-    const fs::path folder = TinkerJobFolder(s);
+    const fs::path folder = JobFolder(s, JobProgram::TINKER);
     if (std::string why; !MakeJobFolder(folder, why)) {
         s.prompt().Message(why);
         return false;
@@ -150,7 +150,7 @@ bool MakeMM3Input(Session& s) {
 void Tinker1Click(Session& s) {
     if (s.Mol.MaxAtmNum <= 0) return;
     if (s.Outside.TinkerJobRunning) return s.prompt().Message(kTinkerBusy);
-    const fs::path folder = TinkerJobFolder(s);
+    const fs::path folder = JobFolder(s, JobProgram::TINKER);
     const std::string base = folder.string();
     const TinkerScript script = MakeMM3Script(base, s.Set.TinkerBase, s.Set.TinkerExeName, s.Set.Tinker5);
     if (!script.Refusal.empty()) {

@@ -338,7 +338,6 @@ void LoadNewTinkerXYZClick(Session& s) {
     s.FormPaint();
 }
 
-std::filesystem::path TinkerJobFolder(const Session& s) { return JobFolder(s, "TINKER"); }
 
 std::string TinkerParametersLine(std::string_view keyword, std::string_view blanks, const std::string& prm,
                                  const std::string& name) {
@@ -350,7 +349,7 @@ std::string TinkerParametersLine(std::string_view keyword, std::string_view blan
 void ParseTinkerOutput(Session& s) {
     CheckExternalPrograms(s);
     const std::string keptCaption = s.Load.CaptionFileName;
-    const std::string path = (TinkerJobFolder(s) / "Vexil.xyz").string();
+    const std::string path = (JobFolder(s, JobProgram::TINKER) / "Vexil.xyz").string();
     s.Load.CurrentFileName = path;
     SetCaptionToFile(s, path);
     if (s.Verbose()) s.log.Add(std::string(kTinkerWords.VerboseLead) + path);

@@ -77,11 +77,6 @@ ImportResult FindBulkModel(std::string_view text, std::string_view fileName, Str
 // File > Load New GAMESS > "Gamess Output ( *.out ) for Bulk Model in SIMOMM Calc.".
 void LoadNewWinGamessOutputoutforBulkModelinSIMOMMCalc1Click(Session& s);
 
-// The TINKER job folder: Jobs/TINKER under the program folder. Every TINKER
-// job (MM3, the builders, the force-field input maker) writes there; the
-// programs stay in TinkerBase and the parameter files in TinkerPrm.
-std::filesystem::path TinkerJobFolder(const Session& s);
-
 // The parameter line of a key file: `keyword`, `blanks` and the parameter
 // file `name` in the folder `prm` (Preferences > External Programs), the
 // path in double quotes when it holds a blank.

@@ -119,7 +119,7 @@ bool RunBuilderJob(Session& s, BuilderKind kind, BuilderJob job, const std::stri
         return false;
     };
     if (s.Outside.TinkerJobRunning) return refuse(kBuilderJobBusy);
-    const fs::path folder = TinkerJobFolder(s);
+    const fs::path folder = JobFolder(s, JobProgram::TINKER);
     const std::string base = folder.string();
     std::string program = BuilderProgram(s.Set.TinkerBase, kind, job);
     if (program.empty()) program = BuilderProgramStem(kind, job);

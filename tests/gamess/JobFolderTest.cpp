@@ -1,7 +1,7 @@
 // A fresh install writes GAMESS jobs without any configuration: the program
 // folders default to job folders under the program folder, made when a job
 // first needs one; a folder that cannot be used is named in the message with
-// where to change it.
+// what is wrong with it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,7 +77,7 @@ TEST(JobFolder, PreviewWritesTheDeckIntoAJobFolderMadeForIt) {
     }
 }
 
-TEST(JobFolder, AFolderThatCannotBeUsedIsNamedWithWhereToChangeIt) {
+TEST(JobFolder, AFolderThatCannotBeUsedIsNamedWithWhatIsWrong) {
     FreshInstall x;
     // A file stands where the job folder would be made (permission bits
     // would not stop a test run as root).
@@ -89,8 +89,9 @@ TEST(JobFolder, AFolderThatCannotBeUsedIsNamedWithWhereToChangeIt) {
     const std::string& m = x.s.scripted().messages[0];
     EXPECT_NE(m.find("The GAMESS input file could not be written: " + (blocker / "Firefly" / "INPUT").string()),
               std::string::npos) << m;
-    EXPECT_NE(m.find("\"" + (blocker / "Firefly").string() + "\""), std::string::npos) << m;
-    EXPECT_NE(m.find("Preferences > External Programs"), std::string::npos) << m;
+    const std::string refusal =
+        "The job folder \"" + (blocker / "Firefly").string() + "\" cannot be made. No job files were written.";
+    EXPECT_NE(m.find(refusal), std::string::npos) << m;
     EXPECT_EQ(vxtest::ReadAll(blocker), "x");
 
     // The job scripts say the same.
@@ -98,5 +99,5 @@ TEST(JobFolder, AFolderThatCannotBeUsedIsNamedWithWhereToChangeIt) {
     o.BaseName = "water";
     std::string why;
     EXPECT_FALSE(WriteJobScripts(MakeJobScripts(o), why));
-    EXPECT_NE(why.find("Preferences > External Programs"), std::string::npos) << why;
+    EXPECT_EQ(why, refusal);
 }

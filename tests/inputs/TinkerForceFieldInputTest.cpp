@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -443,7 +444,38 @@ TEST_F(TinkerFFFixture, IsolatedAtomsAndBadFields) {
         EXPECT_NE(s.scripted().messages.back().find(c.Message), std::string::npos) << s.scripted().messages.back();
         EXPECT_FALSE(Wrote(".xyz")) << c.What;
         EXPECT_TRUE(f.Button3Enabled) << c.What;
-        EXPECT_EQ(s.log.Lines().back(), "Done.");
+        EXPECT_EQ(s.log.Lines().back(), s.scripted().messages.back()) << c.What;
+    }
+}
+
+// A refusal is the run's last worksheet line: no "Done." follows it, and Make
+// is enabled again.
+TEST_F(TinkerFFFixture, NoDoneAfterARefusal) {
+    struct Case {
+        const char* What;
+        std::function<void()> Arrange;
+        const char* Refusal;  // a part of the message
+    };
+    const Case cases[] = {
+        {"a file in the job folder's place",
+         [&] {
+             fs::create_directories(jobs.parent_path());
+             vxtest::WriteText(jobs, "x");
+         },
+         "cannot be made: a file of that name is in its place. No job files were written."},
+        {"a base name naming another folder", [&] { f.Edit3 = "sub/Amber"; }, "names a file in another folder"},
+    };
+    const auto [one, two] = TffChain(2);
+    for (const Case& c : cases) {
+        s.log.Clear();
+        s.scripted().messages.clear();
+        c.Arrange();
+        Run(one, two);
+        ASSERT_EQ(s.scripted().messages.size(), 1u) << c.What;
+        EXPECT_NE(s.scripted().messages[0].find(c.Refusal), std::string::npos) << s.scripted().messages[0];
+        EXPECT_EQ(s.log.Lines().back(), s.scripted().messages[0]) << c.What;
+        EXPECT_TRUE(f.Button3Enabled) << c.What;
+        EXPECT_FALSE(fs::is_directory(jobs)) << c.What;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "common/FileText.h"
 #include "io/SessionForLoads.h"
 #include "io/TinkerReader.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -135,7 +136,7 @@ TEST(BuilderJobRuns, BuildThenMinimize) {
     EXPECT_TRUE(t.minimizeOn && t.optimizeOn);
     // The job ran in the TINKER job folder: the deck reached the builder on its
     // standard input, with CR LF ends.
-    const fs::path job = TinkerJobFolder(t.s);
+    const fs::path job = JobFolder(t.s, JobProgram::TINKER);
     const std::string deck = vxtest::ReadAll(job / "deck.txt");
     EXPECT_NE(deck.find("\r\nAla    -57  -47  180\r\nNME"), std::string::npos) << deck;
     EXPECT_EQ(vxtest::ReadAll(job / "Vexil.key"), "parameters /opt/tinker/params/amber99.prm\r\nNOVERSION\r\n");

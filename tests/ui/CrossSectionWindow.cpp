@@ -5,7 +5,7 @@
 // degrees about X and sent to gnuplot, which saves the PostScript map beside
 // the data file; the window stays while gnuplot runs and its close ends the
 // slab. On a made-up grid the map gnuplot drew shows beside the controller,
-// checked as a picture.
+// checked as a picture; a later refused run empties it.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -249,6 +249,32 @@ void CrossSectionWindow::contourMapShownBesideTheController() {
     for (int y = 0; y < wire.height(); ++y)
         for (int x = 0; x < wire.width(); ++x) wirePixels += vxtest::NearColor(wire.pixelColor(x, y), lineColours[0], 30);
     QVERIFY2(wirePixels > 40, qPrintable(QString::number(wirePixels)));
+
+    // A later run refused (a file stands in the job folder's place): the
+    // window no longer shows the earlier pictures as this run's.
+    // (The folder comes back for the tests that follow, which share it.)
+    struct Restore {
+        std::filesystem::path job;
+        ~Restore() {
+            std::error_code ec;
+            std::filesystem::remove(job, ec);
+            std::filesystem::rename(job.string() + ".old", job, ec);
+        }
+    } restore{job};
+    std::filesystem::rename(job, job.string() + ".old");
+    vxtest::WriteText(job, "x");
+    extract->click();
+    QTRY_VERIFY_WITH_TIMEOUT(extract->isEnabled(), 30000);
+    QVERIFY(map->isVisible());
+    const std::pair<const char*, const char*> panes[] = {
+        {"Picture1", "The last extraction drew no contour map; the worksheet says why."},
+        {"Picture2", "The last extraction drew no wire model."}};
+    for (const auto& [name, text] : panes) {
+        auto* pane = map->findChild<QLabel*>(name);
+        QVERIFY2(pane->pixmap().isNull(), name);
+        QCOMPARE(pane->text(), QString(text));
+        QCOMPARE(map->findChild<QLabel*>(QString(name) + "File")->text(), QString());
+    }
 }
 
 QTEST_MAIN(CrossSectionWindow)

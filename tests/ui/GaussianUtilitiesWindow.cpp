@@ -127,7 +127,7 @@ private slots:
             const auto lines = s_->log.Lines();
             QVERIFY(std::find(lines.begin(), lines.end(), std::string("*** CubeGen has started ***")) != lines.end());
         }
-        QVERIFY(QFile::exists(QString::fromStdString(vx::JobFolder(*s_, "Gaussian").string()) + "/CubeGen.sh"));
+        QVERIFY(QFile::exists(QString::fromStdString(vx::JobFolder(*s_, vx::JobProgram::Gaussian).string()) + "/CubeGen.sh"));
         form->close();
     }
 };

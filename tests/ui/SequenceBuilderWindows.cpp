@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "prep/ui/SequenceBuilderWindows.h"
+#include "session/JobFolders.h"
 
 using namespace vx;
 
@@ -24,7 +25,7 @@ class SequenceBuilderWindowsTest : public QObject, vxtest::MainWindowFixture {
 
     QString folder_;
     // A file of the TINKER job folder, where the builders' jobs run.
-    QString JobPath(const char* name) const { return QString::fromStdString(vx::TinkerJobFolder(*s_).string()) + name; }
+    QString JobPath(const char* name) const { return QString::fromStdString(vx::JobFolder(*s_, vx::JobProgram::TINKER).string()) + name; }
 
     void Click(QWidget* w, const char* button) {
         auto* b = w->findChild<QPushButton*>(button);

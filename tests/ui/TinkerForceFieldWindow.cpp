@@ -61,7 +61,7 @@ private slots:
         QTest::mouseClick(make, Qt::LeftButton);
         QCOMPARE(s_->log.Lines().back(), std::string("Done."));
         for (const char* name : {"Charmm.xyz", "Charmm.key", "Charmm.sh"})
-            QVERIFY2(QFile::exists(QString::fromStdString(vx::JobFolder(*s_, "TINKER").string()) + "/" + name), name);
+            QVERIFY2(QFile::exists(QString::fromStdString(vx::JobFolder(*s_, vx::JobProgram::TINKER).string()) + "/" + name), name);
         QVERIFY(make->isEnabled());
 
         QPointer<TForm60> alive(form);

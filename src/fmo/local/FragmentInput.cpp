@@ -8,6 +8,7 @@
 #include "fmo/local/FragmentOptimisation.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 #include "common/Units.h"
 
@@ -187,7 +188,8 @@ bool SaveFragment(Session& s, const FragmentInputOptions& o, std::string& why) {
     }
     const std::filesystem::path folder = FragmentJobFolder(s.Set);
     const std::filesystem::path deck = folder / "Vexil.inp";
-    if (!MakeFolder(folder) || !SaveLines(deck, in.Lines, "\n")) {
+    if (!MakeJobFolder(folder, why)) return false;
+    if (!SaveLines(deck, in.Lines, "\n")) {
         why = "Warning: Cannot write file : " + deck.string();
         return false;
     }

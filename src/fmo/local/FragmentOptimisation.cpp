@@ -5,10 +5,10 @@
 #include <unordered_map>
 
 #include "common/FileText.h"
-#include "gamess/GamessOpening.h"
 #include "gamess/GamessOutput.h"
 #include "gamess/ResultFiles.h"
 #include "model/Connectivity.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -18,7 +18,7 @@ bool FragmentJobShellForm(const Settings& set) {
 }
 
 std::filesystem::path FragmentJobFolder(const Settings& set) {
-    return FragmentJobShellForm(set) ? UnixFolder(set.WinGamessBase) : set.WinGamessBase;
+    return SetJobFolder(set, JobProgram::GamessUS, FragmentJobShellForm(set));
 }
 
 namespace {

@@ -102,8 +102,10 @@ public:
     std::vector<double> CrossSectionWork1, CrossSectionWork2, CrossSectionWork3;
     bool Running = false;  // gnuplot is being waited for
     bool Closed = false;
-    // The pictures gnuplot drew at the last extraction (empty: none).
+    // The pictures gnuplot drew at the last extraction (empty: none, also
+    // after a refused or failed one) and whether one has been asked for.
     std::string MapPicture, WirePicture;
+    bool Extracted = false;
 
     // The opening on the loaded cube grid: the slab, the atom copy, the two
     // size bars (their handlers reset the slab), the menu item and the axes,

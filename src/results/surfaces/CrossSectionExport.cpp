@@ -9,6 +9,7 @@
 #include "common/Process.h"
 #include "common/QuotedWord.h"
 #include "io/LoadState.h"
+#include "session/JobFolders.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -208,11 +209,16 @@ std::string BaseNameRefusal(const std::string& base) {
     return {};
 }
 
-fs::path GnuplotJobFolder(const Session& s) { return s.AppFolder / "Jobs" / "gnuplot"; }
+fs::path GnuplotJobFolder(const Session& s) { return JobFolder(s, JobProgram::Gnuplot); }
 
 std::string GnuplotProgram(const Session& s) { return InFolder(s.Set.GnuplotBase, s.Set.GnuplotExeName); }
 
 void ExtractCrossSection(Session& s, CrossSectionController& c) {
+    // The pictures of an earlier run must not pass for this one's, even when
+    // this one is refused.
+    c.MapPicture.clear();
+    c.WirePicture.clear();
+    c.Extracted = true;
     const std::string base = c.Edit10;
     if (const std::string why = BaseNameRefusal(base); !why.empty()) return s.prompt().Message(why);
     const SlabGrid grid = CrossSectionGridOf(s);
@@ -253,17 +259,18 @@ void ExtractCrossSection(Session& s, CrossSectionController& c) {
         {folder / "Vexil_Png.plt", PictureCommandLines(base), "\r\n"},
         {folder / "Vexil.sh", script.Lines, "\n"},
     };
-    if (!MakeFolder(folder)) return s.prompt().Message("The gnuplot job folder \"" + folder.string() + "\" cannot be made.");
+    if (std::string why; !MakeJobFolder(folder, why)) {
+        s.log.Add(why + " gnuplot was not started.");
+        return s.prompt().Message(why + " gnuplot was not started.");
+    }
     for (const JobFile& f : files)
         if (!SaveLines(f.Path, f.Lines, f.Eol))
             return s.prompt().Message("The file \"" + f.Path.string() + "\" cannot be written. gnuplot was not started.");
 
-    // What gnuplot writes: the pictures of an earlier run must not pass for
+    // What gnuplot writes: the files of an earlier run must not pass for
     // this one's.
     const fs::path map = folder / (base + ".png"), wirePicture = folder / (base + "_Wire.png");
     const fs::path ps = folder / (base + ".ps"), wirePs = folder / (base + "_Wire.ps");
-    c.MapPicture.clear();
-    c.WirePicture.clear();
     for (const fs::path& p : {map, wirePicture, ps, wirePs}) {
         std::error_code ec;
         fs::remove(p, ec);

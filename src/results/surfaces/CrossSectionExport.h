@@ -97,7 +97,7 @@ std::string GridBoxText(const SlabGrid& g);
 // quoted file names or a file name cannot hold); empty when it can.
 std::string BaseNameRefusal(const std::string& base);
 
-// Jobs/gnuplot under the program folder.
+// Jobs/gnuplot under the program folder (session/JobFolders.h).
 std::filesystem::path GnuplotJobFolder(const Session& s);
 // GnuplotBase joined with GnuplotExeName.
 std::string GnuplotProgram(const Session& s);
@@ -107,7 +107,9 @@ std::string GnuplotProgram(const Session& s);
 inline constexpr const char* kContourMapForm = "FormContourMap";
 inline constexpr const char* kContourMapCaption = "Cross Section Contour Map";
 
-// The extraction: the points inside the slab (fewer than 20: the message,
+// The extraction lets the pictures of the last one go first, so a refused or
+// failed extraction leaves the controller with none. Then: the points inside
+// the slab (fewer than 20: the message,
 // with where the grid lies, and nothing written), the in-plane work arrays,
 // the six files, then gnuplot, waited for while the window events run. A file
 // that cannot be written is named in a message; later files and gnuplot are

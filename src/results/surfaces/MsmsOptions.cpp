@@ -147,7 +147,7 @@ void MsmsOptionsForm::Button1Click() {
     };
     const MsmsScript script = MakeMsmsScript(folder, exe, s_.Set.MsmsDotDensity, s_.Set.MsmsProbeRadius);
     if (!script.Refusal.empty()) return refuse(script.Refusal);
-    if (!MakeFolder(folder)) return refuse("The MSMS folder " + folder.string() + " cannot be made. MSMS was not started.");
+    if (std::string why; !MakeJobFolder(folder, why)) return refuse(why + " MSMS was not started.");
     // Outputs of an earlier run left there would be read as this run's.
     std::error_code ec;
     for (const char* name : {"Vexil.vert", "Vexil.face", "Vexil.out"}) {

@@ -227,7 +227,7 @@ void CommitMsmsSurface(StyleState& st, MenuState& menu, MsmsSurface&& surface, b
         menu.SetEnabled(item, true);
 }
 
-fs::path MsmsJobFolder(const Session& s) { return JobFolder(s, "MSMS"); }
+fs::path MsmsJobFolder(const Session& s) { return JobFolder(s, JobProgram::MSMS); }
 
 bool ParseMsmsOutput(Session& s, const fs::path& folder) {
     MsmsSurface surface;

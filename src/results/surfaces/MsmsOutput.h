@@ -56,8 +56,8 @@ std::string MsmsCountProblem(std::string_view text, size_t found, const std::str
 // earlier run are kept. Enables the surface styles and their properties item.
 void CommitMsmsSurface(StyleState& st, MenuState& menu, MsmsSurface&& surface, bool faces);
 
-// The folder an MSMS job runs in: Jobs/MSMS under the program folder,
-// wherever the executable lies (MsmsBase).
+// The folder an MSMS job runs in (session/JobFolders.h): Jobs/MSMS under the
+// program folder, wherever the executable lies (MsmsBase).
 std::filesystem::path MsmsJobFolder(const Session& s);
 
 // Reads "Vexil.vert" and "Vexil.face" of `folder` (three header lines each)

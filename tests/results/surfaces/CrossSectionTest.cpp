@@ -473,6 +473,38 @@ TEST(CrossSectionTest, AJobFolderThatCannotBeMadeIsNamed) {
     EXPECT_FALSE(x.c.Running);
 }
 
+// The pictures of a good run do not outlive a later run that is refused
+// (before or after the points are taken) or that draws nothing.
+TEST(CrossSectionTest, ARunThatDrawsNothingLetsTheLastPicturesGo) {
+    struct Case {
+        const char* What;
+        std::function<void(XsFixture&)> Arrange;
+    };
+    const Case cases[] = {
+        {"a file in the job folder's place",
+         [](XsFixture& x) {
+             ASSERT_TRUE(MakeFolder(x.home / "Jobs"));
+             vxtest::WriteText(GnuplotJobFolder(x.s), "x");
+         }},
+        {"a base name gnuplot cannot hold", [](XsFixture& x) { x.c.Edit10 = "a\"b"; }},
+        {"gnuplot drawing nothing", [](XsFixture&) {}},
+    };
+    for (const Case& c : cases) {
+        XsFixture x;
+        x.SetGrid(5, 5, 5, -1, 0.5, [](const SlabPoint& p) { return p[2]; });
+        x.c.SetBar(8, 50);
+        x.c.Button2Click();
+        x.c.MapPicture = (x.home / "old.png").string();
+        x.c.WirePicture = (x.home / "old_Wire.png").string();
+        c.Arrange(x);
+        x.c.Button1Click();
+        EXPECT_EQ(x.c.MapPicture, "") << c.What;
+        EXPECT_EQ(x.c.WirePicture, "") << c.What;
+        EXPECT_TRUE(x.c.Extracted) << c.What;
+        EXPECT_TRUE(x.s.recorded().FormsShown().empty()) << c.What;
+    }
+}
+
 TEST(CrossSectionTest, GnuplotWritesThePostScriptFile) {
     const std::string gnuplot = FindExecutable("gnuplot");
     if (gnuplot.empty()) GTEST_SKIP() << "gnuplot is not installed";

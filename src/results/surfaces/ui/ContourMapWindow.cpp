@@ -44,8 +44,18 @@ TContourMapWindow::TContourMapWindow(WindowHost& host)
     close->setObjectName("Button1");
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     grid->addWidget(close, 3, 1, Qt::AlignRight);
-    ShowPictures({}, {});
+    ShowPictures(nullptr);
 }
+
+namespace {
+
+// The open Cross Section Controller; null without one.
+TForm33* OpenController(WindowHost& host) {
+    auto* controller = host.HostWidget()->findChild<TForm33*>("Form33", Qt::FindDirectChildrenOnly);
+    return controller && !controller->Form.Closed ? controller : nullptr;
+}
+
+}  // namespace
 
 void TContourMapWindow::Show(const Pane& pane, const QString& file, const QString& none) {
     const QPixmap picture = file.isEmpty() ? QPixmap() : QPixmap(file);
@@ -59,24 +69,35 @@ void TContourMapWindow::Show(const Pane& pane, const QString& file, const QStrin
     pane.File->setText(QFileInfo(file).absoluteFilePath());
 }
 
-void TContourMapWindow::ShowPictures(const QString& map, const QString& wire) {
-    Show(map_, map,
-         "No contour map yet: \"Extract and Show As Contour Map\" of the Cross Section Controller draws one.");
-    Show(wire_, wire, "No wire model yet.");
+void TContourMapWindow::ShowPictures(const CrossSectionController* c) {
+    shownMap_ = c ? c->MapPicture : std::string();
+    shownWire_ = c ? c->WirePicture : std::string();
+    shownExtracted_ = c && c->Extracted;
+    Show(map_, QString::fromStdString(shownMap_),
+         shownExtracted_
+             ? "The last extraction drew no contour map; the worksheet says why."
+             : "No contour map yet: \"Extract and Show As Contour Map\" of the Cross Section Controller draws one.");
+    Show(wire_, QString::fromStdString(shownWire_),
+         shownExtracted_ ? "The last extraction drew no wire model." : "No wire model yet.");
+}
+
+void TContourMapWindow::Mirror() {
+    const TForm33* controller = OpenController(host_);
+    const CrossSectionController* c = controller ? &controller->Form : nullptr;
+    if (c && (c->MapPicture != shownMap_ || c->WirePicture != shownWire_ || c->Extracted != shownExtracted_))
+        ShowPictures(c);
 }
 
 void OpenContourMapWindow(WindowHost& host) {
     QWidget* top = host.HostWidget();
-    auto* controller = top->findChild<TForm33*>("Form33", Qt::FindDirectChildrenOnly);
-    if (controller && controller->Form.Closed) controller = nullptr;
+    TForm33* controller = OpenController(host);
     auto* w = top->findChild<TContourMapWindow*>(kContourMapForm, Qt::FindDirectChildrenOnly);
     const bool fresh = !w;
     if (fresh) {
         host.Guarded([&] { w = new TContourMapWindow(host); });
         if (!w) return;
     }
-    w->ShowPictures(controller ? QString::fromStdString(controller->Form.MapPicture) : QString(),
-                    controller ? QString::fromStdString(controller->Form.WirePicture) : QString());
+    w->ShowPictures(controller ? &controller->Form : nullptr);
     if (fresh) {
         w->adjustSize();
         QScreen* screen = MainWindowScreen(top);

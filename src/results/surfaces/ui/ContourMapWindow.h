@@ -4,6 +4,7 @@
 // (each with its file name), beside the "Cross Section Controller" that made
 // them.
 #include <QString>
+#include <string>
 
 #include "session/ui/ToolWindow.h"
 
@@ -11,14 +12,19 @@ class QLabel;
 
 namespace vx {
 
+struct CrossSectionController;
+
 class TContourMapWindow : public ToolWindow {
     Q_OBJECT
 public:
     explicit TContourMapWindow(WindowHost& host);
-    // The two pictures (file paths; an empty path or a file that is no
-    // picture shows a line saying so).
-    void ShowPictures(const QString& map, const QString& wire);
-    void Mirror() override {}
+    // The two pictures of the controller's last extraction (file paths; an
+    // empty path or a file that is no picture shows a line saying so, and
+    // after a refused or failed extraction that it drew none).
+    void ShowPictures(const CrossSectionController* c);
+    // Follows the open controller: a later extraction that drew nothing
+    // empties the panes. Without a controller the pictures stay.
+    void Mirror() override;
 
 protected:
     void FormClose() override {}
@@ -31,6 +37,9 @@ private:
     };
     static void Show(const Pane& pane, const QString& file, const QString& none);
     Pane map_, wire_;
+    // What the panes show: the pictures and whether an extraction was asked for.
+    std::string shownMap_, shownWire_;
+    bool shownExtracted_ = false;
 };
 
 // The window the extraction asks for by its form name: the pictures of the

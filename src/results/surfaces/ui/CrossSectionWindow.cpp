@@ -160,7 +160,11 @@ TForm33::TForm33(WindowHost& host)
     extract_->setObjectName("Button1");
     extract_->setToolTip("GNUPLOT 4 is required.");
     extract_->setGeometry(4, 512, 202, 26);
-    connect(extract_, &QPushButton::clicked, this, [this] { Run([this] { Form.Button1Click(); }); });
+    connect(extract_, &QPushButton::clicked, this, [this] {
+        Run([this] { Form.Button1Click(); });
+        // The contour map window follows, also when this run drew nothing.
+        host_.MirrorWindows();
+    });
     auto* close = new QPushButton("Close", this);
     close->setObjectName("Button3");
     close->setGeometry(210, 512, 51, 26);
