@@ -28,7 +28,7 @@ QByteArray ReadFile(const QString& path) {
 
 // The shared punch file, or empty when the shared data folder is absent.
 QString SharedPunch(const char* name) {
-    const QString path = QString::fromStdString(vxtest::SharedData(std::string("gamess/") + name).string());
+    const QString path = QString::fromStdString(vxtest::SharedDataFolder().string()) + "/gamess/" + name;
     return QFile::exists(path) ? path : QString();
 }
 
