@@ -1,5 +1,5 @@
 #pragma once
-// "ONIOM Layers" (TForm48): the layer of every atom ("H", "M",
+// "ONIOM Layers Specification" (TForm48): the layer of every atom ("H", "M",
 // "L") set by clicks in the main view while the window is open, the charge
 // and multiplicity of each ONIOM level, the choice of two or three layers,
 // and the link atoms found on the layer borders. The radio choice and the
@@ -49,7 +49,7 @@ public:
     OniomLayersForm(const OniomLayersForm&) = delete;
     OniomLayersForm& operator=(const OniomLayersForm&) = delete;
 
-    std::string Caption = "ONIOM Layers";
+    std::string Caption = "ONIOM Layers Specification";
     // The state of the moment of opening, put back by "Cancel".
     std::vector<std::string> tmpONIOMLayer;
     std::string tmpC_Real, tmpC_IntMod, tmpC_Model;

@@ -15,7 +15,6 @@
 #include "model/CellGrid.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
-#include "render/ViewControl.h"
 #include "common/Units.h"
 
 namespace vx {
@@ -60,11 +59,6 @@ std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const s
     AppendFixed(line, length, 15, 6);
     AppendFixed(line, angle, 18, 6);
     return line;
-}
-
-void SetZoomScrollBar(Session& s) {
-    if (!std::isfinite(s.View.Zoom)) return;
-    SetScrollBar1Position(s, int(std::clamp<int64_t>(Round(s.View.Zoom), -400, 400)));
 }
 
 namespace {
@@ -113,7 +107,7 @@ void LogHydrogenBondDetection(Session& s) {
     }
     LogSkippedHydrogens(s, skipped, firstSkipped);
     if (s.Verbose()) s.log.Add("Phase 5: Done");
-    SetZoomScrollBar(s);
+    s.Rebuild.View.ZoomBarToZoom(s);
     s.FormPaint();
 }
 
@@ -241,7 +235,7 @@ void MakeHydrogenBondList(Session& s) {
 
     s.Menu.SetEnabled("DumpHydrogenBonds1", R.size() > 8);
     if (s.Verbose()) s.log.Add("Phase 5: Done");
-    SetZoomScrollBar(s);
+    s.Rebuild.View.ZoomBarToZoom(s);
     s.FormPaint();
 }
 

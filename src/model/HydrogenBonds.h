@@ -27,8 +27,4 @@ void ShowHydrogenBonds1Click(Session& s);
 // unchecks "Hydrogen Bonds", switching it on checks it.
 void SkipHydrogenBondDetection1Click(Session& s);
 
-// Sets the zoom scroll bar to Zoom rounded; a change of position takes the
-// rounded value as the new Zoom and redraws.
-void SetZoomScrollBar(Session& s);
-
 }  // namespace vx

@@ -12,7 +12,6 @@
 #include "model/HydrogenBonds.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
-#include "render/StyleCommands.h"
 
 namespace vx {
 
@@ -144,7 +143,7 @@ void BuildMoleculeFromPDB(Session& s) {
         if (s.Menu.Checked("SkipHydrogenBondDetection1")) {
             if (!s.Rebuild.QuietReload && !s.Rebuild.MultiFrameBonds) s.log.Add("Hydrogen Bond Detection : Skipped");
             s.Menu.SetEnabled("ShowHydrogenBonds1", false);
-            SetZoomScrollBar(s);
+            s.Rebuild.View.ZoomBarToZoom(s);
             s.FormPaint();
         } else {
             if (follows) LogHydrogenBondDetection(s);
@@ -189,7 +188,7 @@ void RefreshFromBuffer(Session& s, bool rollback) {
     const Outcome out = RebuildKeepingOnFailure(s, std::move(text), false, false, rollback);
     if (out == Outcome::NoAtoms) s.log.Add("MaxAtmNum = 0 : Refresh was not performed.");
     ApplyStyleRadii(s);
-    KeepWireVisible(s);
+    s.Rebuild.View.KeepWireVisible(s);
     if (s.Verbose()) s.log.Add("Refresh current structure.");
 }
 
@@ -287,7 +286,7 @@ void ResetProperties(Session& s) {
     if (s.Rebuild.ShowDistanceWarningOnLoad) s.Rebuild.Form123.Visible = true;
     // 7
     ApplyStyleRadii(s);
-    KeepWireVisible(s);
+    s.Rebuild.View.KeepWireVisible(s);
     // 8
     for (const char* item : {"MoveAtom", "DeleteAtom", "ChangeAtom", "AddHydrogen", "MakeBond", "DeleteBond",
                              "ModifyDihedralAngle", "AddMethyl", "AddSP2", "AddSP1", "AddPhenyl", "AddOH",

@@ -9,6 +9,23 @@ namespace vx {
 
 struct DistanceRowsAhead;
 struct NearPairs;
+struct Session;
+
+// What a rebuild asks of the main view, which lies above the model: the
+// session sets both (Session::Session); unset, they do nothing.
+struct RebuildViewCalls {
+    // The zoom scroll bar brought to the zoom after the bonds are made.
+    void (*ZoomBar)(Session&) = nullptr;
+    // A wire style that cannot show the new structure falls back to plain wire.
+    bool (*KeepWire)(Session&) = nullptr;
+
+    void ZoomBarToZoom(Session& s) const {
+        if (ZoomBar) ZoomBar(s);
+    }
+    void KeepWireVisible(Session& s) const {
+        if (KeepWire) KeepWire(s);
+    }
+};
 
 struct RebuildState {
     bool QuietReload = false;       // frame playback: the PDB loader skips its separator and distance check
@@ -52,6 +69,8 @@ struct RebuildState {
     // that number: a reader can tell whether the model is still the one it saw.
     long Builds = 0;
     long ModelBuild = 0;
+
+    RebuildViewCalls View;
 
     // The hidden "Checking Interatomic Distance" window: its labels and whether it is shown.
     struct DistanceWarningWindow {

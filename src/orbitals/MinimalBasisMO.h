@@ -116,7 +116,7 @@ bool AddMINIAtom(MinimalBasisAccumulation& a, int atom);
 // MINI, in any letter case under STO-3G. Refused with worksheet lines,
 // leaving `o` as it was but for the kept tables, when the grid choice is
 // below 1, the basis is neither "STO3" nor "MINI", there is no real atom, an
-// atom's element has no basis ("Orbital grid: no MINI basis for He."), the
+// atom's element has no basis ("Orbital grid: no MINI basis for U."), the
 // atoms do not take NumAO coefficients, the row does not exist, the box
 // would exceed kMaxGridPoints, or an element's tables are missing.
 bool EvaluateMinimalBasisMO(OrbitalState& o, const Molecule& mol, int row, int gridLimit, int pointsPerAngstrom,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "common/Text.h"
 #include "session/Session.h"
 #include "render/ViewMath.h"
 #include "render/ViewPointController.h"
@@ -99,6 +101,11 @@ void SetScrollBar2Position(Session& s, int position) {
 }
 void SetScrollBar3Position(Session& s, int position) {
     if (SetBar(s.View.ScrollBar3, position)) ScrollBar3Change(s);
+}
+
+void SetZoomScrollBar(Session& s) {
+    if (!std::isfinite(s.View.Zoom)) return;
+    SetScrollBar1Position(s, int(std::clamp<int64_t>(Round(s.View.Zoom), -400, 400)));
 }
 
 void ScrollBar1Change(Session& s) {

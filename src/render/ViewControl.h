@@ -26,6 +26,10 @@ void SetScrollBar1Position(Session& s, int position);
 void SetScrollBar2Position(Session& s, int position);
 void SetScrollBar3Position(Session& s, int position);
 void ScrollBar1Change(Session& s);
+// Sets the zoom scroll bar to Zoom rounded (within -400 .. 400); a change of
+// position takes the rounded value as the new Zoom and redraws. A rebuild
+// runs it after making the bonds (RebuildState::View).
+void SetZoomScrollBar(Session& s);
 void ScrollBar2Change(Session& s);
 void ScrollBar3Change(Session& s);
 

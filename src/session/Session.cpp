@@ -12,6 +12,8 @@
 #include "orbitals/VecMOViewer.h"
 #include "render/Capture.h"
 #include "render/LocalStructureViewers.h"
+#include "render/StyleCommands.h"
+#include "render/ViewControl.h"
 #include "results/readers/MopacOutput.h"
 #include "results/viewers/NormalModeViewer.h"
 #include "results/viewers/Playback.h"
@@ -58,6 +60,9 @@ Session::Session(std::filesystem::path appFolder, Prompts* prompts)
         LocalViewerClosed(s, n, ReadLocalViewerPlace(s.Ini("MultiDisp.ini"), n));
     };
     Fmo.DefinerCalls.ResetEditButtons = ResetEditButtons;
+    // A rebuild sets the zoom bar and keeps a wire style able to show the model.
+    Rebuild.View.ZoomBar = SetZoomScrollBar;
+    Rebuild.View.KeepWire = KeepWireVisible;
     // The after-load reset closes the $VEC orbital viewer through this.
     Orbitals.ReleaseForm22 = ReleaseVecMOViewer;
     Orbitals.ModelReplaced31 = CubeMOViewerModelReplaced;

@@ -73,10 +73,10 @@ struct Session {
     ReassignFormState Reassign;  // edit: "Reassign Atom Numbers"
     PickConsumersState PickConsumers;  // edit: FMO panel boxes and layer windows that take clicks
     GamessState Gamess;      // gamess: the job being composed and its results
-    IrcTables Irc;           // io: the points of the last IRC path
-    MdTables Md;             // io: the steps of the last GAMESS MD trajectory
-    TrajTables Traj;         // io: the steps of the last Gaussian ADMP/BOMD trajectory
-    GaussianState Gaussian;  // io: the last Gaussian output
+    IrcTables Irc;           // gamess: the points of the last IRC path
+    MdTables Md;             // gamess: the steps of the last GAMESS MD trajectory
+    TrajTables Traj;         // gamess: the steps of the last Gaussian ADMP/BOMD trajectory
+    GaussianState Gaussian;  // gamess: the last Gaussian output
     FmoState Fmo;            // fmo: fragments and local structure ranges
     FmoAnalysisData FmoData; // fmo: pair tables, PCM terms and partition analysis of the last FMO output
     OrbitalState Orbitals;   // orbitals: orbitals and isosurfaces
@@ -86,7 +86,7 @@ struct Session {
     MultiFileState MultiFile;  // render: the multi-file controller and its ten display windows
     WindowFlags Windows;     // open flags of the windows of the current structure
     OutsideProgramState Outside;  // the outside-program commands: QST geometries, ONIOM layers, reader modes
-    VibrationTables Vib;     // io: the normal modes of the last vibration read
+    VibrationTables Vib;     // gamess: the normal modes of the last vibration read
     NmrTables Nmr;           // results: the shieldings and couplings of the last NMR load
     PlaybackState Playback;  // results: the frame viewers' shuttle directions and open viewers
     ToolsState Tools;        // tools: the closely-located-atoms windows and the atom highlight

@@ -1,4 +1,4 @@
-// MINI $VEC punches of molecules with a heavy atom, loaded as the user loads
+// MINI $VEC punches of molecules with a heavy atom (and HeH+), loaded as the user loads
 // them and drawn through the orbital viewer's "Calculate MO Lobe and Show":
 // an orbital carried by one AO of the heavy atom gives its two lobes on either
 // side of that atom along the AO's axis, an orbital of the hydrogen lies
@@ -60,6 +60,7 @@ TEST(MINIHeavyLobes, OrbitalsOfTheHeavyAtomAndOfHydrogenLieWhereTheirColumnsSay)
         {"vec_mini_csh.dat", 2, 1, -1, 2.0},  // H 1s, the column after caesium's thirty
         {"vec_mini_pbh4.dat", 1, 0, 2, 4.0},  // Pb 6pz, the last of lead's forty-nine
         {"vec_mini_lah3.dat", 1, 0, 2, 4.0},  // La 5pz, whose 5s and 5p come before its 4f
+        {"vec_mini_heh.dat", 1, 0, -1, 2.0},  // He 1s of HeH+, helium's six-decimal row
     };
     for (const Case& c : cases) {
         HeavyFixture f;

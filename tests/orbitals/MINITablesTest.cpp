@@ -146,6 +146,7 @@ TEST(MINIBasisData, KnownRowsAreHeldExactly) {
     };
     const Row rows[] = {
         {"H", 1, 's', "7.034063, 1.064756, 0.2365594", "0.070452, 0.407826, 0.647752"},
+        {"He", 1, 's', "13.62674, 1.999349, 0.382993", "0.080241, 0.409143, 0.657278"},
         {"C", 1, 's', "153.1723, 23.07303, 4.92329", "0.0707401, 0.3953804, 0.6633107"},
         {"C", 2, 's', "6.616612, 0.5258556, 0.1699578", "-0.0813805, 0.5748532, 0.5024128"},
         {"C", 2, 'p', "4.91292, 0.9976164, 0.2326851", "0.1099306, 0.4627127, 0.6275137"},
@@ -198,16 +199,16 @@ TEST(MINIBasisData, EveryShellIsNormalisedSignedAsKnownAndSourced) {
                 sum += r.Coefficients[size_t(i)] * r.Coefficients[size_t(j)] *
                        std::pow(2 * std::sqrt(ai * aj) / (ai + aj), LOf(r.L) + 1.5);
             }
-        EXPECT_NEAR(sum, 1.0, 1e-6) << r.Z << " " << r.N << r.L;
+        // A row of the six-decimal table (helium's) is as near 1 as its digits allow.
+        EXPECT_NEAR(sum, 1.0, r.Source == 1 ? 2.5e-6 : 1e-6) << r.Z << " " << r.N << r.L;
         std::string signs;
         for (int p = 0; p < 3; ++p) signs += r.Coefficients[size_t(p)] > 0 ? '+' : '-';
         EXPECT_EQ(signs, expected(r.Z, r.N, r.L)) << r.Z << " " << r.N << r.L;
         ASSERT_LT(size_t(r.Source), MINISources().size());
     }
-    // Helium's only public rows carry six decimals and miss the normalisation
-    // gate; it is left out, every other element of hydrogen to radon is held.
-    EXPECT_EQ(elements, 85);
-    EXPECT_TRUE(MINIShellsOf("He").empty());
+    // Every element of hydrogen to radon is held.
+    EXPECT_EQ(elements, 86);
+    EXPECT_EQ(MINIShellsOf("He").size(), 1u);
     EXPECT_EQ(MINIAOs("La").size(), 40u);
     EXPECT_EQ(MINIAOs("Lu").size(), 46u);
     EXPECT_EQ(MINIAOs("Rn").size(), 49u);
@@ -252,7 +253,7 @@ TEST(MINIBasisData, LithiumToRadonAgreeWithTheBasisSetFile) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 811 - 1);  // every row but hydrogen's
+    EXPECT_EQ(compared, 812 - 2);  // every row but hydrogen's and helium's
 }
 
 // ---- the tables ------------------------------------------------------------------
@@ -262,10 +263,11 @@ TEST(MINITables, NucleusValuesAndWhichEntriesFillTables) {
     AOTables t;
     CalcMINI(t, g, std::vector<std::string>{"H", "LA", "Eu", "Rn", "cl", "Du", "Ne ", "U", "X", "", "HE"});
     EXPECT_NEAR(MiniTable(t, g, "H", 1, AOKind::S).At(0, 0, 0), 0.6781329, 5e-8);
+    EXPECT_NEAR(MiniTable(t, g, "He", 1, AOKind::S).At(0, 0, 0), 1.1239524, 5e-8);
     EXPECT_NEAR(MiniTable(t, g, "La", 1, AOKind::S).At(0, 0, 0), 212.7105, 5e-5);
     EXPECT_NEAR(MiniTable(t, g, "Eu", 6, AOKind::S).At(0, 0, 0), -0.1110383, 5e-8);
-    // H 1, La 40, Eu 40, Rn 49; nothing for the other entries (no helium rows).
-    EXPECT_EQ(t.Size(), 130u);
+    // H 1, La 40, Eu 40, Rn 49, He 1; nothing for the other entries.
+    EXPECT_EQ(t.Size(), 131u);
     for (const std::string el : {"La", "Rn"})
         for (const MinimalAO& ao : MINIAOs(el)) {
             const TGridBoxArray& x = MiniTable(t, g, el, ao.Shell, ao.Kind);
@@ -403,6 +405,7 @@ using MiniAtoms = std::vector<std::tuple<std::string, double, double, double>>;
 TEST(MINIOrbital, MoleculesAgainstPointByPointGaussians) {
     const std::vector<MiniAtoms> molecules = {
         {{"LI", 0, 0, 0}, {"H", 0, 0, 1.6}},
+        {{"HE", 0, 0, 0}, {"H", 0, 0.2, 0.75}},
         {{"NA", 0, 0, 0}, {"CL", 1.2, 1.6, 0.4}},
         {{"CA", 0, 0, 0}, {"O", 0.3, 0, 1.8}},
         {{"SC", 0, 0, 0}},
@@ -521,7 +524,7 @@ TEST(MINIOrbital, RefusalsLeaveTheBoxAsItWas) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {{{"HE", 0, 0, 0}}, 1, 1, 0, "Orbital grid: no MINI basis for HE."},
+        {{{"FR", 0, 0, 0}}, 1, 1, 0, "Orbital grid: no MINI basis for FR."},
         {{{"li", 0, 0, 0}, {"H", 1, 0, 0}}, 3, 3, 0, "Orbital grid: no MINI basis for li."},
         {{{"U", 0, 0, 0}}, 1, 1, 0, "Orbital grid: no MINI basis for U."},
         // An unrestricted set: rows 0 to 2 NumAO - 1 exist, the next does not.

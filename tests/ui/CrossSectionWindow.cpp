@@ -57,7 +57,7 @@ private slots:
     void contourMapShownBesideTheController();
     void init() {
         QVERIFY(OpenMainWindow(800, 700));
-        const auto cube = std::filesystem::path(VEXIL_SHARED_DATA) / "cube/benzene-homo.cube";
+        const auto cube = vxtest::SharedData("cube/benzene-homo.cube");
         loaded_ = std::filesystem::exists(cube);
         if (!loaded_) return;
         const auto punch = std::filesystem::path(dir_.path().toStdString()) / "benzene.pun";

@@ -10,8 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <cstdlib>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "gamess/GamessDeck.h"
 #include "gamess/ui/GamessOptionsWindow.h"
@@ -28,8 +28,7 @@ QByteArray ReadFile(const QString& path) {
 
 // The shared punch file, or empty when the shared data folder is absent.
 QString SharedPunch(const char* name) {
-    const char* env = std::getenv("VEXIL_SHARED_DATA");
-    const QString path = QString(env && *env ? env : VEXIL_SHARED_DATA) + "/gamess/" + name;
+    const QString path = QString::fromStdString(vxtest::SharedDataFolder().string()) + "/gamess/" + name;
     return QFile::exists(path) ? path : QString();
 }
 

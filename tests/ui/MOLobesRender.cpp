@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "common/Log.h"
 #include "gamess/GamessOrbitals.h"
@@ -34,7 +35,7 @@ class MOLobesRender : public QObject, vxtest::MainWindowFixture {
 private slots:
     void init() {
         QVERIFY(OpenMainWindow(800, 700));
-        const auto punch = std::filesystem::path(VEXIL_SHARED_DATA) / "gamess/dvb_sp.dat";
+        const auto punch = vxtest::SharedData("gamess/dvb_sp.dat");
         loaded_ = std::filesystem::exists(punch);
         if (!loaded_) return;
         s_->Load.CurrentFileName = punch.string();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "gamess/GamessOrbitals.h"
 #include "orbitals/ui/VecMOViewerWindow.h"
@@ -70,7 +71,7 @@ class VecMOViewerRender : public QObject, vxtest::MainWindowFixture {
 private slots:
     void init() {
         QVERIFY(OpenMainWindow(800, 700));
-        const auto punch = std::filesystem::path(VEXIL_SHARED_DATA) / "gamess/dvb_sp.dat";
+        const auto punch = vxtest::SharedData("gamess/dvb_sp.dat");
         loaded_ = std::filesystem::exists(punch);
         if (!loaded_) return;
         s_->Load.CurrentFileName = punch.string();

@@ -6,8 +6,8 @@
 #include "common/FileText.h"
 #include "common/Process.h"
 #include "common/QuotedWord.h"
+#include "results/surfaces/MsmsInput.h"
 #include "results/surfaces/MsmsOutput.h"
-#include "inputs/MsmsInput.h"
 #include "session/JobFolders.h"
 #include "session/Session.h"
 

@@ -74,7 +74,8 @@ private:
 };
 
 // Tools > Viewers > "Nornal Mode Vib. Viewer": the form, opened and held by
-// the session (s.Playback.Form21). False when there are no modes.
+// the session (s.Playback.Form21). Always true (the viewer openers' shape):
+// the item is enabled only once a reader has loaded modes.
 bool StartNormalModeViewer(Session& s);
 // Closes the viewer (and its spectrum window) when it is open.
 void CloseNormalModeViewer(Session& s);

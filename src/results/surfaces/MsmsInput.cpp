@@ -1,4 +1,4 @@
-#include "inputs/MsmsInput.h"
+#include "results/surfaces/MsmsInput.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "common/Text.h"
-#include "inputs/MsmsInput.h"
+#include "results/surfaces/MsmsInput.h"
 #include "io/LoadDispatch.h"
 #include "session/Session.h"
 
