@@ -144,8 +144,7 @@ private slots:
         QVERIFY(f);
         QTableWidget* grid = f->Grid();
         grid->setFocus();
-        grid->setCurrentCell(1, 2);
-        grid->editItem(grid->item(1, 2));
+        grid->setCurrentCell(1, 2);  // every cell is edited as it becomes current
         auto* editor = grid->viewport()->findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->selectAll();
