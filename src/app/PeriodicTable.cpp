@@ -13,6 +13,17 @@ constexpr std::array<std::string_view, kPeriodicTableElements + 1> kKanji = {
     "氙", "銫", "鋇", "鑭", "鈰", "鐠", "釹", "鉕", "釤", "銪", "釓", "鋱", "鏑", "鈥", "鉺", "銩", "鐿", "鎦",
     "鉿", "鉭", "鎢", "錸", "鋨", "銥", "鉑", "金", "汞", "鉈", "鉛", "鉍", "釙", "砈", "氡"};
 
+constexpr std::array<std::string_view, kPeriodicTableElements + 1> kNames = {
+    "", "Hydrogen", "Helium", "Lithium", "Beryllium", "Boron", "Carbon", "Nitrogen", "Oxygen", "Fluorine", "Neon",
+    "Sodium", "Magnesium", "Aluminium", "Silicon", "Phosphorus", "Sulfur", "Chlorine", "Argon", "Potassium",
+    "Calcium", "Scandium", "Titanium", "Vanadium", "Chromium", "Manganese", "Iron", "Cobalt", "Nickel", "Copper",
+    "Zinc", "Gallium", "Germanium", "Arsenic", "Selenium", "Bromine", "Krypton", "Rubidium", "Strontium", "Yttrium",
+    "Zirconium", "Niobium", "Molybdenum", "Technetium", "Ruthenium", "Rhodium", "Palladium", "Silver", "Cadmium",
+    "Indium", "Tin", "Antimony", "Tellurium", "Iodine", "Xenon", "Caesium", "Barium", "Lanthanum", "Cerium",
+    "Praseodymium", "Neodymium", "Promethium", "Samarium", "Europium", "Gadolinium", "Terbium", "Dysprosium",
+    "Holmium", "Erbium", "Thulium", "Ytterbium", "Lutetium", "Hafnium", "Tantalum", "Tungsten", "Rhenium", "Osmium",
+    "Iridium", "Platinum", "Gold", "Mercury", "Thallium", "Lead", "Bismuth", "Polonium", "Astatine", "Radon"};
+
 }  // namespace
 
 PeriodicPlace PeriodicTablePlace(int z) {
@@ -29,6 +40,10 @@ PeriodicPlace PeriodicTablePlace(int z) {
 
 std::string_view KanjiElementName(int z) {
     return z >= 1 && z <= kPeriodicTableElements ? kKanji[size_t(z)] : std::string_view();
+}
+
+std::string_view ElementName(int z) {
+    return z >= 1 && z <= kPeriodicTableElements ? kNames[size_t(z)] : std::string_view();
 }
 
 }  // namespace vx

@@ -68,15 +68,20 @@ TEST(PlatformModes, PeriodicTableCellsAreDistinctAndInTheirGroups) {
         const PeriodicPlace p = PeriodicTablePlace(z);
         EXPECT_TRUE(cells.insert({p.Row, p.Column}).second) << z;
         EXPECT_FALSE(KanjiElementName(z).empty()) << z;
+        EXPECT_FALSE(ElementName(z).empty()) << z;
     }
     const struct {
         int Z, Row, Column;
-    } known[] = {{1, 0, 0}, {2, 0, 17}, {5, 1, 12}, {18, 2, 17}, {26, 3, 7}, {54, 4, 17},
-                 {56, 5, 1}, {57, 7, 2}, {71, 7, 16}, {72, 5, 3}, {86, 5, 17}};
+        const char* Name;
+    } known[] = {{1, 0, 0, "Hydrogen"},   {2, 0, 17, "Helium"},    {5, 1, 12, "Boron"},   {18, 2, 17, "Argon"},
+                 {26, 3, 7, "Iron"},      {54, 4, 17, "Xenon"},    {56, 5, 1, "Barium"},  {57, 7, 2, "Lanthanum"},
+                 {71, 7, 16, "Lutetium"}, {72, 5, 3, "Hafnium"},   {86, 5, 17, "Radon"}};
     for (const auto& k : known) {
         EXPECT_EQ(PeriodicTablePlace(k.Z).Row, k.Row) << k.Z;
         EXPECT_EQ(PeriodicTablePlace(k.Z).Column, k.Column) << k.Z;
+        EXPECT_EQ(ElementName(k.Z), k.Name);
     }
+    for (int z : {0, 87}) EXPECT_EQ(ElementName(z), "") << z;
     EXPECT_EQ(KanjiElementName(26), "鐵");
 }
 

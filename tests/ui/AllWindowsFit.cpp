@@ -10,7 +10,9 @@
 // it: not at the screen's top-left corner (unless designed there), at its
 // designed place where it has one, not smaller than its layout needs, and,
 // opened a second time while another window stands at its first place, a
-// cascade step away from it.
+// cascade step away from it. The keyboard reaches every window's controls:
+// Tab and Shift+Tab leave each multi-line box, Tab reaches each control, and
+// Escape closes the window (never the main window).
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QPointer>
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
@@ -132,6 +135,76 @@ QStringList PlaceProblems(QWidget* top) {
     return problems;
 }
 
+QString Text(const QWidget* c) {
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(c)) return p->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(c)) return t->toPlainText();
+    return {};
+}
+
+// The controls of `top` that Tab stops at: shown, enabled, taking focus by
+// Tab, not a part of a view or of a spin or combo box.
+QList<QWidget*> TabStops(QWidget* top) {
+    QList<QWidget*> stops;
+    for (QWidget* c : top->findChildren<QWidget*>()) {
+        QWidget* holder = c->parentWidget();
+        if (c->window() != top || !IsControl(c) || !c->isVisible() || !c->isEnabled() ||
+            !(c->focusPolicy() & Qt::TabFocus) || InsideAView(c, top) || qobject_cast<QAbstractSpinBox*>(holder) ||
+            qobject_cast<QComboBox*>(holder))
+            continue;
+        stops << c;
+    }
+    return stops;
+}
+
+// What the keyboard cannot do in window `top`: leave a multi-line box by Tab
+// and by Shift+Tab with the box's text as it was, and reach every control by
+// Tab from the first.
+QStringList TabProblems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    const QList<QWidget*> stops = TabStops(top);
+    for (QWidget* c : stops) {
+        if (!qobject_cast<QPlainTextEdit*>(c) && !qobject_cast<QTextEdit*>(c)) continue;
+        for (const Qt::KeyboardModifier m : {Qt::NoModifier, Qt::ShiftModifier}) {
+            const QString text = Text(c);
+            c->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(c, Qt::Key_Tab, m);
+            if (top->focusWidget() == c || Text(c) != text)
+                problems << name + ": " + (m == Qt::ShiftModifier ? "Shift+Tab" : "Tab") + " stays in " + Describe(c);
+        }
+    }
+    if (stops.isEmpty()) return problems;
+    QSet<QWidget*> reached;
+    stops.first()->setFocus(Qt::TabFocusReason);
+    // A table is crossed cell by cell: room for a few hundred.
+    for (int k = 0; k < 2 * stops.size() + 400; ++k) {
+        QWidget* f = top->focusWidget();
+        if (!f) break;
+        for (QWidget* p = f; p && p != top; p = p->parentWidget()) reached << p;
+        if (k > 0 && f == stops.first()) break;
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    for (QWidget* c : stops)
+        if (!reached.contains(c) && !(c->focusProxy() && reached.contains(c->focusProxy())))
+            problems << name + ": Tab never reaches " + Describe(c);
+    return problems;
+}
+
+// Escape pressed in the focused control of `top` (else in the window) closes
+// it; a second Escape where the first ended a cell's edit.
+QStringList EscapeProblems(QWidget* top) {
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    QPointer<QWidget> w(top);
+    for (int press = 0; press < 2 && w && w->isVisible(); ++press) {
+        QWidget* focus = top->focusWidget();
+        if (press > 0 && (!focus || !qobject_cast<QAbstractItemView*>(focus))) break;
+        QTest::keyClick(focus ? focus : top, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    if (!w || !w->isVisible()) return {};
+    return {name + " stays open on Escape"};
+}
+
 }  // namespace
 
 class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
@@ -203,9 +276,10 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         const QSet<QWidget*> before = VisibleWindows();
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
+            if (QPointer<QWidget> m = QApplication::activeModalWidget()) {
                 Check(m, how);
-                m->close();
+                for (const QString& p : EscapeProblems(m)) misfit_ << how + ": " + p;
+                if (m) m->close();
             }
         });
         closer.start(100);
@@ -222,8 +296,26 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
                 places << qMakePair(w->objectName(), w->geometry());
                 if (more) more(w);
             }
+        CheckKeys(how, before);
         CloseNewWindows(before);
         if (!places.isEmpty()) OpenOverBlockers(how, open, places);
+    }
+    // Tab and Escape in each window shown since `before` (a question that
+    // leaving a box asks is answered with Escape).
+    void CheckKeys(const QString& how, const QSet<QWidget*>& before) {
+        QList<QPointer<QWidget>> shown;
+        for (QWidget* w : VisibleWindows())
+            if (!before.contains(w) && w != w_.get()) shown << w;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        });
+        closer.start(100);
+        for (const QPointer<QWidget>& w : shown) {
+            if (!w || !w->isVisible()) continue;
+            for (const QString& p : TabProblems(w)) misfit_ << how + ": " + p;
+            for (const QString& p : EscapeProblems(w)) misfit_ << how + ": " + p;
+        }
     }
     // The FMO panels: as they open, with the input options shown, and in
     // expert mode.
@@ -247,6 +339,8 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
     }
     void Report() {
         misfit_.removeDuplicates();
+        // The failure message is cut short: each misfit on a line of its own too.
+        for (const QString& m : misfit_) qWarning().noquote() << m;
         QVERIFY2(misfit_.isEmpty(), qPrintable("\n" + misfit_.join("\n")));
     }
 
@@ -262,6 +356,8 @@ private slots:
     void cleanup() { CloseMainWindow(); }
 
     void everyMenuItemsWindowOnWater() {
+        QTest::keyClick(w_.get(), Qt::Key_Escape);
+        QVERIFY2(w_->isVisible(), "Escape closed the main window");
         int opened = 0;
         for (const MenuRow& row : MenuTable()) {
             const QString name = row.Name;

@@ -1,6 +1,6 @@
 // "OpenGL Lights" in the window, read back from the main view's context: the
 // start rounds the lights onto the bars (shininess 128 after a start without
-// a model), a bar sends its value at once, and "Cancel" restores.
+// a model), a bar sends its value at once, and "Cancel" (or Escape) restores.
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
@@ -61,7 +61,13 @@ private slots:
         QVERIFY(!w_->findChild<TForm152*>());
     }
 
+    void barsSendAtOnceAndCancelRestores_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;  // pressed in a bar: the window's Cancel
+    }
     void barsSendAtOnceAndCancelRestores() {
+        QFETCH(bool, escape);
         QVERIFY(Start(0.4f));
         QTRY_VERIFY(w_->View()->FramesDrawn() >= 1);
         s_->Set.L0SR = s_->Set.Light0Specular[0] = 0.45f;
@@ -76,7 +82,8 @@ private slots:
         QCOMPARE(Light(GL_LIGHT2, GL_CONSTANT_ATTENUATION), 1.5f);
         f->Bar(9)->setValue(40);
         QCOMPARE(Shininess(), 40.0f);
-        f->findChild<QPushButton*>("Button1")->click();  // "Cancel"
+        if (escape) QTest::keyClick(f->Bar(9), Qt::Key_Escape);
+        else f->findChild<QPushButton*>("Button1")->click();  // "Cancel"
         QCOMPARE(s_->Set.L0SR, 0.45f);
         QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.45f);
         QCOMPARE(Light(GL_LIGHT2, GL_CONSTANT_ATTENUATION), 1.0f);

@@ -1,7 +1,9 @@
 // "External Programs", the platform mode switch and the information windows
 // as the user meets them: a MOPAC chosen in the locations window, the
 // worksheet colour of the mode, the About box, the Wine notes, the two
-// periodic tables and the SSH window.
+// periodic tables (their elements reached by the keyboard and named to
+// assistive technology) and the SSH window.
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -14,6 +16,7 @@
 #include "app/ui/ConfirmationDialogs.h"
 #include "app/ui/ExternalProgramsWindow.h"
 #include "app/ui/InformationWindows.h"
+#include "app/PeriodicTable.h"
 #include "app/ui/WorksheetWindow.h"
 #include "common/IniFile.h"
 
@@ -107,6 +110,78 @@ private slots:
         const QImage picture = kanji->findChild<QWidget*>("PeriodicTableView")->grab().toImage();
         QCOMPARE(picture.size(), QSize(927, 612));
         kanji->close();
+    }
+
+    void periodicTableElementsAreNamedAndReachedByKeys() {
+        const std::pair<const char*, const char*> tables[] = {{"ShowPeriodicTable1", "Form55"},
+                                                              {"ShowPeriodicTable2", "Form134"}};
+        for (const auto& [item, form] : tables) {
+            QWidget* f = Open(item, form);
+            QVERIFY2(f, item);
+            auto* table = f->findChild<QWidget*>("PeriodicTableView");
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table);
+            QVERIFY(a && !a->text(QAccessible::Name).isEmpty());
+            QCOMPARE(a->childCount(), kPeriodicTableElements);
+            QSet<QString> names;
+            for (int i = 0; i < a->childCount(); ++i) names << a->child(i)->text(QAccessible::Name);
+            for (const char* n : {"H Hydrogen", "Fe Iron", "La Lanthanum", "Rn Radon"})
+                QVERIFY2(names.contains(n), n);
+            QCOMPARE(names.size(), kPeriodicTableElements);
+            f->close();
+        }
+
+        QWidget* f = Open("ShowPeriodicTable1", "Form55");
+        QVERIFY(f);
+        auto* table = f->findChild<QWidget*>("PeriodicTableView");
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table);
+        auto element = [a](const QString& symbol) -> QWidget* {
+            for (int i = 0; i < a->childCount(); ++i)
+                if (a->child(i)->text(QAccessible::Name).section(' ', 0, 0) == symbol)
+                    return qobject_cast<QWidget*>(a->child(i)->object());
+            return nullptr;
+        };
+        auto symbolOf = [](QWidget* w) {
+            return w ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).section(' ', 0, 0) : QString();
+        };
+        auto picked = [&](const QString& symbol) {
+            QWidget* e = element(symbol);
+            return e && QAccessible::queryAccessibleInterface(e)->state().checked;
+        };
+        const QImage before = table->grab().toImage();
+        QWidget* hydrogen = element("H");
+        QVERIFY(hydrogen);
+        hydrogen->setFocus();
+        // From hydrogen: each key and the element it reaches. Up from boron
+        // finds nothing above it; down from yttrium passes the empty place of
+        // period 6 to the lanthanides.
+        const struct {
+            Qt::Key Key;
+            const char* To;
+        } walk[] = {{Qt::Key_Down, "Li"},  {Qt::Key_Right, "Be"}, {Qt::Key_Right, "B"}, {Qt::Key_Up, "B"},
+                    {Qt::Key_Down, "Al"},  {Qt::Key_Left, "Mg"},  {Qt::Key_Down, "Ca"}, {Qt::Key_Tab, "Sc"},
+                    {Qt::Key_Down, "Y"},   {Qt::Key_Down, "La"},  {Qt::Key_Up, "Y"}};
+        for (const auto& step : walk) {
+            QTest::keyClick(f->focusWidget(), step.Key);
+            QCOMPARE(symbolOf(f->focusWidget()), QString(step.To));
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->focusWidget())->text(QAccessible::Name), QString("Y Yttrium"));
+        QVERIFY(!picked("Y"));
+        QTest::keyClick(f->focusWidget(), Qt::Key_Return);
+        QVERIFY(picked("Y"));
+        QTest::keyClick(f->focusWidget(), Qt::Key_Left);
+        QTest::keyClick(f->focusWidget(), Qt::Key_Space);
+        QVERIFY(picked("Sr") && !picked("Y"));
+        QTest::keyClick(f->focusWidget(), Qt::Key_Space);  // picked again, still picked
+        QVERIFY(picked("Sr"));
+        // The picked element is written above the transition metals.
+        const QImage after = table->grab().toImage();
+        const QRect gap(table->width() * 3 / 18, table->height() * 3 / 18, table->width() * 8 / 18,
+                        table->height() * 3 / 18);
+        int changed = 0;
+        for (int y = gap.top(); y <= gap.bottom(); ++y)
+            for (int x = gap.left(); x <= gap.right(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+        QVERIFY(changed > 50);
+        f->close();
     }
 
     void sshWindowOpensEmptyAndTheDeleteQuestionIsMadeHidden() {

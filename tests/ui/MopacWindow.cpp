@@ -2,8 +2,8 @@
 // Calculations > "MOPAC" opening "mopac Input Options" with the keyword line
 // and the grid, "Z-Matrix" ticked and a cell of row 4 clicked (its atom and
 // its three reference atoms boxed in yellow, red, green and blue in the
-// view), a keyword set chosen in "MOPAC Custom Keywords", and "Close" taking
-// the marks and the numeric labels away.
+// view), a keyword set chosen in "MOPAC Custom Keywords", "Close" taking
+// the marks and the numeric labels away, and Tab leaving the table.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
@@ -135,6 +135,24 @@ private slots:
         QVERIFY(!s_->Scene.ShowAtomNumbers);
         QVERIFY(!w_->Action("ShowAtomNumber1")->isChecked());
         QVERIFY(w_->Action("MOPAC")->isEnabled());
+    }
+
+    // Tab in a cell being edited keeps the typed text and moves on past the
+    // table (going from cell to cell it would never leave it).
+    void tabFromAnEditedCellKeepsItsTextAndLeavesTheTable() {
+        TForm61* f = vxtest::WindowOpenedBy<TForm61>(*w_, "MOPAC", "Form61");
+        QVERIFY(f);
+        QTableWidget* grid = f->Grid();
+        grid->setFocus();
+        grid->setCurrentCell(1, 2);  // every cell is edited as it becomes current
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "1.5");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(grid->item(1, 2)->text().trimmed(), QString("1.5"));
+        QWidget* focus = f->focusWidget();
+        QVERIFY(focus && focus != grid && !grid->isAncestorOf(focus));
     }
 
     // "Z-Matrix" follows its box whichever way the box changes: through an

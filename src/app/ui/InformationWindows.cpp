@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -232,10 +233,132 @@ void Show(WindowHost& host, A... args) {
 
 }  // namespace
 
+namespace {
+
+// The table's grid: 18.6 cells across and 9.4 down, a margin of 0.3 cells
+// at the left and 0.4 at the top, the lanthanides 0.3 cells below period 6.
+QRectF CellRect(int z, const QSize& view) {
+    const double cw = view.width() / 18.6, ch = view.height() / 9.4;
+    const PeriodicPlace at = PeriodicTablePlace(z);
+    return {cw * 0.3 + at.Column * cw, ch * 0.4 + at.Row * ch + (at.Row >= 7 ? ch * 0.3 : 0), cw - 2, ch - 2};
+}
+
+QString Symbol(int z) { return QString::fromStdString(AtomicNumberToAtomName(z)); }
+QString Utf8(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
+
+}  // namespace
+
+// One element of the table: a button painted as its cell, picked by a click,
+// Enter or Space (picking the picked one again keeps it), the arrow keys
+// moving on to the next element across the table.
+class ElementCell : public QAbstractButton {
+public:
+    ElementCell(PeriodicTableView* view, int z) : QAbstractButton(view), view_(view), z_(z) {
+        setObjectName(QString("Element%1").arg(z));
+        setText(Symbol(z));
+        setCheckable(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(Symbol(z) + " " + Utf8(ElementName(z)));
+        QString about = QString("atomic number %1").arg(z);
+        if (view->kanji_) about += ", " + Utf8(KanjiElementName(z));
+        setAccessibleDescription(about);
+        connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+            if (on) view_->Pick(z_);
+        });
+    }
+
+protected:
+    void nextCheckState() override { setChecked(true); }
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            view_->Element(view_->Next(z_, e->key()))->setFocus(Qt::OtherFocusReason);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            click();
+            return;
+        default:
+            QAbstractButton::keyPressEvent(e);
+        }
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF cell = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QColor c = ToQColor(view_->s_.Elements.Of(AtomicNumberToAtomName(z_)).Color);
+        p.setPen(isChecked() ? QPen(Qt::black, 3) : QPen(QColor(90, 90, 90)));
+        p.setBrush(c.lighter(115));
+        p.drawRect(cell);
+        const QColor ink = c.lightness() > 110 ? Qt::black : Qt::white;
+        if (hasFocus()) {
+            p.setPen(QPen(ink, 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(cell.adjusted(3, 3, -3, -3));
+        }
+        QFont small = font(), symbol = font(), name = QFont("WenQuanYi Zen Hei");
+        small.setPointSize(7);
+        symbol.setPointSize(13);
+        symbol.setBold(true);
+        name.setPointSize(16);
+        p.setPen(ink);
+        p.setFont(small);
+        p.drawText(cell.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(z_));
+        if (view_->kanji_) {
+            p.setFont(name);
+            p.drawText(cell.adjusted(0, 6, 0, 0), Qt::AlignCenter, Utf8(KanjiElementName(z_)));
+            p.setFont(small);
+            p.drawText(cell.adjusted(0, 0, -3, -1), Qt::AlignRight | Qt::AlignBottom, text());
+        } else {
+            p.setFont(symbol);
+            p.drawText(cell.adjusted(0, 6, 0, 0), Qt::AlignCenter, text());
+        }
+    }
+
+private:
+    PeriodicTableView* view_;
+    int z_;
+};
+
 PeriodicTableView::PeriodicTableView(const Session& s, bool kanji, QWidget* parent)
     : QWidget(parent), s_(s), kanji_(kanji) {
     setObjectName("PeriodicTableView");
+    setAccessibleName(kanji ? "Periodic Table of the Elements ( in Kanji )" : "Periodic Table of the Elements");
     setFixedSize(927, 612);
+    for (int z = 1; z <= kPeriodicTableElements; ++z) {
+        cells_[size_t(z)] = new ElementCell(this, z);
+        cells_[size_t(z)]->setGeometry(CellRect(z, size()).toRect());
+    }
+}
+
+QAbstractButton* PeriodicTableView::Element(int z) const { return cells_[size_t(z)]; }
+
+int PeriodicTableView::Next(int z, int key) const {
+    const PeriodicPlace from = PeriodicTablePlace(z);
+    const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+    const int step = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
+    // Across a row: the nearest element that way. Up or down: the element
+    // of the same column in the nearest row that has one.
+    int best = z, bestDistance = 0;
+    for (int o = 1; o <= kPeriodicTableElements; ++o) {
+        const PeriodicPlace at = PeriodicTablePlace(o);
+        const int distance = across ? (at.Column - from.Column) * step : (at.Row - from.Row) * step;
+        const bool inLine = across ? at.Row == from.Row : at.Column == from.Column;
+        if (inLine && distance > 0 && (best == z || distance < bestDistance)) {
+            best = o;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void PeriodicTableView::Pick(int z) {
+    if (picked_ && picked_ != z) cells_[size_t(picked_)]->setChecked(false);
+    picked_ = z;
+    update();
 }
 
 void PeriodicTableView::paintEvent(QPaintEvent*) {
@@ -250,33 +373,17 @@ void PeriodicTableView::paintEvent(QPaintEvent*) {
     p.setFont(title);
     p.drawText(QRectF(cw * 3, y0, cw * 9, ch * 0.8), Qt::AlignCenter,
                kanji_ ? QString::fromUtf8("元素週期表") : QString("Periodic Table of the Elements"));
-    QFont symbol = font(), small = font(), name = QFont("WenQuanYi Zen Hei");
-    symbol.setPointSize(13);
-    symbol.setBold(true);
-    small.setPointSize(7);
-    name.setPointSize(16);
-    for (int z = 1; z <= kPeriodicTableElements; ++z) {
-        const PeriodicPlace at = PeriodicTablePlace(z);
-        const QRectF cell(x0 + at.Column * cw, y0 + at.Row * ch + (at.Row >= 7 ? ch * 0.3 : 0), cw - 2, ch - 2);
-        const QColor c = ToQColor(s_.Elements.Of(AtomicNumberToAtomName(z)).Color);
-        p.setPen(QColor(90, 90, 90));
-        p.setBrush(c.lighter(115));
-        p.drawRect(cell);
-        p.setPen(c.lightness() > 110 ? Qt::black : Qt::white);
-        p.setFont(small);
-        p.drawText(cell.adjusted(3, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString::number(z));
-        const QString sym = QString::fromStdString(AtomicNumberToAtomName(z));
-        if (kanji_) {
-            p.setFont(name);
-            p.drawText(cell.adjusted(0, 6, 0, 0), Qt::AlignCenter, QString::fromUtf8(KanjiElementName(z).data(),
-                                                                                     int(KanjiElementName(z).size())));
-            p.setFont(small);
-            p.drawText(cell.adjusted(0, 0, -3, -1), Qt::AlignRight | Qt::AlignBottom, sym);
-        } else {
-            p.setFont(symbol);
-            p.drawText(cell.adjusted(0, 6, 0, 0), Qt::AlignCenter, sym);
-        }
-    }
+    if (!picked_) return;
+    // The picked element in the gap of periods 2 and 3, above the
+    // transition metals.
+    QString about = QString("%1   %2   %3").arg(picked_).arg(Symbol(picked_), Utf8(ElementName(picked_)));
+    if (kanji_) about += "   " + Utf8(KanjiElementName(picked_));
+    QFont big = kanji_ ? QFont("WenQuanYi Zen Hei") : font();
+    big.setPointSize(18);
+    big.setBold(!kanji_);
+    p.setFont(big);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(x0 + 2 * cw, y0 + ch, cw * 10, ch * 2), Qt::AlignCenter, about);
 }
 
 TForm42::TForm42(WindowHost& host)

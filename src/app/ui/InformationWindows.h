@@ -4,6 +4,7 @@
 // TForm134), "SSH / SFTP Connection Properties" (TForm42) and the
 // confirmation dialog TOKBottomDlg1, made hidden at start. Their pictures are
 // drawn by the program.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QWidget>
@@ -16,21 +17,39 @@ namespace vx {
 
 class WindowRegistry;
 
+class ElementCell;
+
 // A periodic table drawn from the element table: symbol, atomic number and,
 // in the Kanji table, the name in traditional Chinese characters; each cell
-// in its element's colour.
+// in its element's colour. Each element is a button of its own, named to
+// assistive technology by its symbol and name: Tab and the arrow keys (along
+// the table's rows and columns) reach it, and a click, Enter or Space picks
+// it, the table then showing its number, symbol and name above the
+// transition metals.
 class PeriodicTableView : public QWidget {
     Q_OBJECT
 public:
     PeriodicTableView(const Session& s, bool kanji, QWidget* parent);
     QSize sizeHint() const override { return {927, 612}; }
+    // The button of element z (1..86).
+    QAbstractButton* Element(int z) const;
+    // The picked element's atomic number; 0 before any is picked.
+    int Picked() const { return picked_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    friend class ElementCell;
+    // The element next to z in the direction of arrow key `key`; z when
+    // there is none.
+    int Next(int z, int key) const;
+    void Pick(int z);
+
     const Session& s_;
     bool kanji_;
+    std::array<ElementCell*, 87> cells_{};
+    int picked_ = 0;
 };
 
 class TForm42 : public ToolWindow {

@@ -29,6 +29,7 @@
 #include "session/MenuTable.h"
 #include "app/Startup.h"
 #include "session/ui/ScreenPlacement.h"
+#include "session/ui/WindowKeys.h"
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
@@ -79,8 +80,10 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     setAcceptDrops(true);
     if (useQtPrompts) s_.SetPrompts(&prompts_);
     // Every window opened from here on, by whatever route, is placed on the
-    // screen where it hides no other.
+    // screen where it hides no other,
     new WindowPlacer(this);
+    // and answers Tab and Escape as every other window does.
+    new WindowKeys(this);
 
     // The 3D view between its three scroll bars.
     auto* central = new QWidget(this);

@@ -31,13 +31,6 @@ constexpr DesignedRow kDesignedPlaces[] = {
     {"Form152", 0, 0},      // "OpenGL Lights"
 };
 
-// A window of the program, as opposed to menus, tool tips and other popups.
-bool IsProgramWindow(const QWidget* w) {
-    if (!w || !w->isWindow()) return false;
-    const Qt::WindowType type = w->windowType();
-    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
-}
-
 int Clamped(int at, int length, int low, int span) {
     return length >= span ? low : std::clamp(at, low, low + span - length);
 }
@@ -57,6 +50,12 @@ bool Taken(const QWidget* w, QPoint at) {
 }
 
 }  // namespace
+
+bool IsProgramWindow(const QWidget* w) {
+    if (!w || !w->isWindow()) return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
 
 std::optional<QPoint> DesignedPlace(std::string_view formName) {
     for (const DesignedRow& row : kDesignedPlaces)

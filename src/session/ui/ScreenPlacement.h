@@ -15,6 +15,9 @@ class QWidget;
 
 namespace vx {
 
+// A window of the program, as opposed to menus, tool tips and other popups.
+bool IsProgramWindow(const QWidget* w);
+
 // The screen that holds `mainWindow` (the one its place names while it is not
 // shown yet); the primary screen without a main window.
 QScreen* MainWindowScreen(const QWidget* mainWindow);
