@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "TestSupport.h"
@@ -77,13 +78,22 @@ TEST(Process, MissingProgramIsNotStarted) {
 }
 
 TEST(Process, StartDetachedReturnsAtOnce) {
+    // The child writes its answer only once the test has made "go", which the test does only after the start
+    // has returned: a start that waited for its child would find "late" written instead (the child gives up
+    // after 30 s, so such a fault fails the test rather than hanging it). No clock is read, so a busy machine
+    // cannot fail it.
     vxtest::TempDir dir;
     const auto out = dir / "detached.txt";
-    const auto start = std::chrono::steady_clock::now();
-    const ProcessResult r = StartDetached("/bin/sh", {"-c", "sleep 1; printf %s \"$1\" > \"$2\"", "_", "x y", out.string()});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(800));
+    const auto go = dir / "go";
+    const ProcessResult r = StartDetached(
+        "/bin/sh", {"-c",
+                    "i=0; while [ ! -e \"$3\" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; "
+                    "if [ -e \"$3\" ]; then printf %s \"$1\" > \"$2\"; else printf late > \"$2\"; fi",
+                    "_", "x y", out.string(), go.string()});
     ASSERT_TRUE(r.started) << r.error;
-    EXPECT_TRUE(WaitForFile(out, "x y"));
+    std::ofstream(go) << "go";
+    for (int i = 0; i < 1500 && ReadAll(out).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ReadAll(out), "x y");
 }
 
 TEST(Process, FindExecutableSearchesThePath) {
