@@ -385,14 +385,13 @@ void ToggleMenuItem(MenuState& menu, const char* name) {
     menu.SetChecked(name, true);
 }
 
-
 // ---- what a grey item waits for ----
 // An item greyed for a missing outside program says so itself (MenuItem::Why,
 // naming Preferences > External Programs); these are the reasons of the state
 // of the model, the outputs read and the windows open.
 namespace {
 
-constexpr const char* kGreyModel = "Waits for a molecular model: load one with File > Open.";
+constexpr const char* kGreyModel = "Waits for a molecular model: File > Load New PDB File or Load New Structure.";
 constexpr const char* kGreyProtein = "Waits for a protein model read from a PDB file.";
 constexpr const char* kGreySecond =
     "Waits for a second molecule: File > Load and Append Another Molecule, or Utilities > Geometric Comparison.";
@@ -454,6 +453,7 @@ constexpr GreyRow kGreyRows[] = {
     {"SecondaryStructureVisibility1", "Waits for a protein drawn as Wire colored by secondary structure."},
     {"SeeThrough1", kGreySurface},
     {"SeeThrough2", kGreySurface},
+    {"ShowDipoleMoment1", "Waits for a dipole moment read from a GAMESS, Gaussian or MOPAC output."},
     {"ShowHydrogenBonds1", "Waits for a molecular model whose hydrogen bonds were looked for."},
     {"ShowatomsitelabelofCIF1", "Waits for a model read from a CIF file."},
     {"SummarizeEnergyChangesDuring1", "Waits for a GAMESS job monitored in the GAMESS window."},

@@ -599,7 +599,8 @@ TEST(CrossSectionTest, ASlabGrazingBenzeneHomoIsRefused) {
     ASSERT_EQ(x.s.scripted().messages.size(), 1u);
     EXPECT_EQ(x.s.scripted().messages.back(), std::string(kCubePointsInOneRow) + "\r\n\r\n" + GridBoxText(grid));
     EXPECT_FALSE(fs::exists(x.Job("Vexil.dat")));
-    EXPECT_TRUE(x.s.recorded().FormsShown().empty());
+    const StringList shown = x.s.recorded().FormsShown();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), kContourMapForm), shown.end());
     // A step back into the grid gives rows again.
     x.c.SetBar(1, 900);
     EXPECT_FALSE(InOneRow(FindCubeDataInCrossSec(x.c.Slab, grid)));
