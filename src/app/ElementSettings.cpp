@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "session/Session.h"
+#include "session/ModelNeeded.h"
 #include "common/IniFile.h"
 
 namespace vx {
@@ -100,7 +101,7 @@ void SetBallRadiiByElement(Session& s) {
 
 bool BackupAtomProperties(Session& s) {
     if (s.Mol.MaxAtmNum < 1) {
-        s.prompt().Message("Load molecular model before changing atom properties.");
+        s.prompt().Message(LoadModelBefore("changing atom properties"));
         return false;
     }
     for (auto& e : s.Elements.E) {

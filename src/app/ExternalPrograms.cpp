@@ -245,23 +245,22 @@ void UpdateBuilderItems(Session& s) {
 
 std::string MissingProgramsLine(const Session& s) {
     const Settings& t = s.Set;
-    StringList missing;
-    const auto need = [&](bool there, const std::string& what) {
-        if (!there) missing.push_back(what);
+    const struct {
+        bool there;
+        const char* name;
+    } programs[] = {
+        {FileExists(InFolder(t.TinkerBase, t.TinkerExeName)), "TINKER"},
+        {FileExists(InFolder(t.MsmsBase, t.MsmsExeName)), "MSMS"},
+        {FileExists(InFolder(t.GamessBase, t.GamessExeName)), "Firefly"},
+        {FileExists(InFolder(t.WinGamessBase, t.WinGamessExeName)), "GAMESS (US)"},
+        {FileExists(InFolder(t.GaussianBase, t.GaussianExeName)), "Gaussian"},
+        {!MopacExecutable(t).empty(), "MOPAC"},
     };
-    const std::string tinker = InFolder(t.TinkerBase, t.TinkerExeName);
-    need(FileExists(tinker), "TINKER (\"" + tinker + "\")");
-    const std::string msms = InFolder(t.MsmsBase, t.MsmsExeName);
-    need(FileExists(msms), "MSMS (\"" + msms + "\")");
-    const std::string firefly = InFolder(t.GamessBase, t.GamessExeName);
-    need(FileExists(firefly), "Firefly (\"" + firefly + "\")");
-    const std::string gamess = InFolder(t.WinGamessBase, t.WinGamessExeName);
-    need(FileExists(gamess), "GAMESS (US) (\"" + gamess + "\")");
-    const std::string gaussian = InFolder(t.GaussianBase, t.GaussianExeName);
-    need(FileExists(gaussian), "Gaussian (\"" + gaussian + "\")");
-    need(!MopacExecutable(t).empty(), "MOPAC (\"" + InFolder(t.MOPACBase, t.MOPACExeName) + "\")");
-    if (missing.empty()) return {};
-    return "Outside programs not found: " + JoinLines(missing, ", ") + ". Set them in Preferences > External Programs.";
+    std::string names;
+    for (const auto& p : programs)
+        if (!p.there) names += (names.empty() ? "" : ", ") + std::string(p.name);
+    if (names.empty()) return {};
+    return "Outside programs not found: " + names + ". Set them in Preferences > External Programs.";
 }
 
 void ExternalProgramsForm::Button1Click() {

@@ -63,7 +63,8 @@ private:
 void UpdateBuilderItems(Session& s);
 
 // The one worksheet line of the start that names the outside programs not
-// found and their paths; empty when all are there.
+// found (by name only: their paths are shown in Preferences > External
+// Programs) and where to set them; empty when all are there.
 std::string MissingProgramsLine(const Session& s);
 
 // The warning text of Apply without the heading (one line per "\r\n"); empty

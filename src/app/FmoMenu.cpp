@@ -3,6 +3,7 @@
 #include "app/Handover.h"
 #include "common/Text.h"
 #include "edit/EditModes.h"
+#include "session/ModelNeeded.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -25,7 +26,7 @@ std::string DummyAtomMessage(int n) {
 
 void FMOInput1Click(Session& s) {
     const Molecule& m = s.Mol;
-    if (m.MaxAtmNum < 1) return;
+    if (!ModelLoadedFor(s, "opening the FMO control panel")) return;
     ResetEditButtons(s);
     for (int i = 0; i < m.MaxAtmNum; ++i)
         if (m.AtomElement[size_t(i)] == "Du") {

@@ -16,7 +16,8 @@ struct Session;
 // The message for a model whose first dummy atom is atom number n.
 std::string DummyAtomMessage(int n);
 
-// FMOInput1Click: nothing without atoms; every edit mode off; a dummy atom
+// FMOInput1Click: without atoms one worksheet line says to load a model;
+// every edit mode off; a dummy atom
 // stops it with its message; otherwise the panel of the version opens, and
 // only then FMOPanelOpen is set and the item disabled.
 void FMOInput1Click(Session& s);

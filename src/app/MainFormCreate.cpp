@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 #include "app/Banner.h"
 #include "app/ExternalPrograms.h"
@@ -87,8 +88,13 @@ void MainFormCreate(Session& s, int proverbIndex) {
     // The builders need the TINKER programs and the parameter file; the
     // worksheet names every outside program that is not there.
     UpdateBuilderItems(s);
-    s.Menu.SetWhy("Tinker1", TinkerMM3Missing(s.Set));
-    s.Menu.SetWhy("Msms1", MsmsMissing(s.Set));
+    // TINKER-MM3 and MSMS are grey from the start when their programs are
+    // missing, with the reason a load gives them.
+    for (const auto& [item, why] : {std::pair<const char*, std::string>{"Tinker1", TinkerMM3Missing(s.Set)},
+                                    {"Msms1", MsmsMissing(s.Set)}}) {
+        s.Menu.SetWhy(item, why);
+        s.Menu.SetEnabled(item, why.empty());
+    }
     if (const std::string missing = MissingProgramsLine(s); !missing.empty()) s.log.Add(missing);
 
     if (s.Set.WineskinApp) {

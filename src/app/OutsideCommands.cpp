@@ -7,6 +7,7 @@
 #include "nbo/ProbePlacement.h"
 #include "results/surfaces/ElDensPotViewer.h"
 #include "results/surfaces/MsmsOptions.h"
+#include "session/ModelNeeded.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -54,13 +55,14 @@ void NEDAPAA1Click(Session& s) {
 }
 
 void Msms1Click(Session& s) {
+    if (!ModelLoadedFor(s, "making a molecular surface with MSMS")) return;
     if (MakeMsmsOptionsForm(s)) s.ShowForm("Form14");
 }
 
 void ElDensandElPot1Click(Session& s) { OpenElDensPotViewer(s); }
 
 void CompleteMissingH1Click(Session& s) {
-    if (s.Mol.MaxAtmNum == 0) return;
+    if (!ModelLoadedFor(s, "completing missing hydrogen atoms")) return;
     OpenFormDisabling(s, "Form114", "CompleteMissingH1", "Completion of Missing Hydrogen");
 }
 

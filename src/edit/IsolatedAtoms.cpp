@@ -1,12 +1,13 @@
 #include "edit/IsolatedAtoms.h"
 
 #include "model/DistanceBonds.h"
+#include "session/ModelNeeded.h"
 #include "session/Session.h"
 
 namespace vx {
 
 void CompleteMissingBonds1Click(Session& s) {
-    if (s.Mol.MaxAtmNum == 0) return;
+    if (!ModelLoadedFor(s, "completing missing bonds")) return;
     MakeBondToIsolatedAtoms(s);
 }
 

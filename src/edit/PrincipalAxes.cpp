@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "session/ModelNeeded.h"
 #include "session/Session.h"
 #include "edit/AtomEdits.h"
 #include "model/ModelGeometry.h"
@@ -373,7 +374,7 @@ void ToPrincipalAxes(Session& s) {
 }
 
 void ToPrincipalAxesClick(Session& s) {
-    if (s.Mol.MaxAtmNum == 0) return;
+    if (!ModelLoadedFor(s, "moving the whole molecule")) return;
     ToPrincipalAxes(s);
 }
 

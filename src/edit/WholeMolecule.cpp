@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "session/ModelNeeded.h"
 #include "session/Session.h"
 #include "edit/AtomEdits.h"
 #include "model/ModelGeometry.h"
@@ -117,38 +118,42 @@ void AdjustToYZPlane(Session& s) { ForcedMove(s, Snap::YZPlane); }
 void AdjustToZAxis(Session& s) { ForcedMove(s, Snap::ZAxis); }
 void AdjustToYXLine(Session& s) { ForcedMove(s, Snap::YXLine); }
 
+// Each item of Utilities > Move Whole Molecule and > Forced Move says so
+// when there is no model to move.
+constexpr const char* kMovingWhole = "moving the whole molecule";
+constexpr const char* kForcedMove = "a forced move";
+
 void Movetocenter1Click(Session& s) {
-    if (s.Mol.MaxAtmNum == 0) return;
+    if (!ModelLoadedFor(s, kMovingWhole)) return;
     MoveToCenter(s);
     s.FormPaint();
 }
 void Movespecifiedatomtocenter1Click(Session& s) {
-    if (s.Mol.MaxAtmNum == 0) return;
-    MoveSpecifiedAtomToCenter(s, s.Pick.CenterTargetAtom);
+    if (ModelLoadedFor(s, kMovingWhole)) MoveSpecifiedAtomToCenter(s, s.Pick.CenterTargetAtom);
 }
 void ConverttoEnantiomer1Click(Session& s) {
-    if (s.Mol.MaxAtmNum > 0) ConvertToEnantiomer(s);
+    if (ModelLoadedFor(s, kMovingWhole)) ConvertToEnantiomer(s);
 }
 void ReflectioninYZPlanemirrorimage1Click(Session& s) {
-    if (s.Mol.MaxAtmNum > 0) ReflectInYZPlane(s);
+    if (ModelLoadedFor(s, kMovingWhole)) ReflectInYZPlane(s);
 }
 void ReflectioninZXPlanemirrorimage1Click(Session& s) {
-    if (s.Mol.MaxAtmNum > 0) ReflectInZXPlane(s);
+    if (ModelLoadedFor(s, kMovingWhole)) ReflectInZXPlane(s);
 }
 void AdjusttoXYPlaneClick(Session& s) {
-    if (s.Mol.MaxAtmNum > 0) AdjustToXYPlane(s);
+    if (ModelLoadedFor(s, kForcedMove)) AdjustToXYPlane(s);
 }
 void AdjusttoXZPlaneClick(Session& s) {
-    if (s.Mol.MaxAtmNum > 0) AdjustToXZPlane(s);
+    if (ModelLoadedFor(s, kForcedMove)) AdjustToXZPlane(s);
 }
 void AdjusttoYZPlanesigmavplane1Click(Session& s) {
-    if (s.Mol.MaxAtmNum > 0) AdjustToYZPlane(s);
+    if (ModelLoadedFor(s, kForcedMove)) AdjustToYZPlane(s);
 }
 void AdjusttoXAxisprincipalrotationaxis1Click(Session& s) {
-    if (s.Mol.MaxAtmNum > 0) AdjustToZAxis(s);
+    if (ModelLoadedFor(s, kForcedMove)) AdjustToZAxis(s);
 }
 void AdjusttoYXLine1Click(Session& s) {
-    if (s.Mol.MaxAtmNum > 0) AdjustToYXLine(s);
+    if (ModelLoadedFor(s, kForcedMove)) AdjustToYXLine(s);
 }
 
 }  // namespace vx

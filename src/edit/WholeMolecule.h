@@ -26,7 +26,7 @@ void AdjustToYZPlane(Session& s);  // |X| < t: X := 0
 void AdjustToZAxis(Session& s);    // |X| < t and |Y| < t: X, Y := 0
 void AdjustToYXLine(Session& s);   // |X - Y| / sqrt(2) < t: X := Y
 
-// Menu handlers; each does nothing without atoms.
+// Menu handlers; without atoms each writes one worksheet line to load a model.
 void Movetocenter1Click(Session& s);
 void Movespecifiedatomtocenter1Click(Session& s);
 void ConverttoEnantiomer1Click(Session& s);

@@ -199,7 +199,7 @@ template bool ReadCubeValues(const std::vector<std::string_view>&, size_t, const
                              double&, double&, std::string&);
 
 void LoadNewGAMESSPunchpunforElDensElPot1Click(Session& s) {
-    ResultDialog(s, kElDensParams);
+    if (!ResultDialog(s, kElDensParams)) return;
     LoadGamessPunchElDensElPot(s);
     s.FormPaint();
 }

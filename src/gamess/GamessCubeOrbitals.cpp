@@ -159,8 +159,7 @@ std::string BasisSetLine(const std::string& name) {
 }
 
 void LoadNewGAMESSPunchpunforCubeMOClick(Session& s) {
-    ResultDialog(s, kCubeMOParams);
-    LoadGamessPunchCubeMO(s);
+    if (ResultDialog(s, kCubeMOParams)) LoadGamessPunchCubeMO(s);
 }
 
 void LoadGamessPunchCubeMO(Session& s) {

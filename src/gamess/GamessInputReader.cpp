@@ -177,8 +177,8 @@ void LoadGamessInput(Session& s) {
 }
 
 void LoadNewGAMESSInput1Click(Session& s) {
+    if (!ResultDialog(s, kInputParams)) return;
     s.Gamess.GamessInputLoaded = true;
-    ResultDialog(s, kInputParams);
     LoadGamessInput(s);
     s.FormPaint();
 }

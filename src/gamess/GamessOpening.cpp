@@ -4,6 +4,7 @@
 #include <functional>
 #include <system_error>
 
+#include "session/ModelNeeded.h"
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "common/Text.h"
@@ -283,13 +284,13 @@ void FillGamessUS(Session& s, GamessOptionsForm& f);
 
 // Both handlers leave an open dialog (and its modes) alone.
 bool Gamess1Click(Session& s) {
-    if (s.Mol.MaxAtmNum <= 0 || s.Gamess.Form12) return false;
+    if (!ModelLoadedFor(s, "making a Firefly input") || s.Gamess.Form12) return false;
     s.Gamess.UsePCGAMESS = true;
     return OpenFor(s, [&](GamessOptionsForm& f) { FillFirefly(s, f); });
 }
 
 bool WinGamess1Click(Session& s) {
-    if (s.Mol.MaxAtmNum <= 0 || s.Gamess.Form12) return false;
+    if (!ModelLoadedFor(s, "making a GAMESS (US) input") || s.Gamess.Form12) return false;
     s.log.Add("Gamess Executable Version:  " + s.Gamess.GamessVersionText);
     s.Gamess.GamessInputLines.clear();
     s.Gamess.UsePCGAMESS = false;

@@ -11,7 +11,7 @@ namespace vx {
 struct Session;
 
 // TMainForm.Gamess1Click: the dialog for Firefly. False when nothing opened
-// (no atoms, no model, or a dialog already open).
+// (no atoms, with a worksheet line to load a model, or a dialog already open).
 bool Gamess1Click(Session& s);
 // TMainForm.WinGamess1Click: the dialog for GAMESS (US).
 bool WinGamess1Click(Session& s);

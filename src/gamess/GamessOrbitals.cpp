@@ -489,8 +489,8 @@ void LoadGAMESSNotingPunchOrbitals(Session& s) {
 }
 
 void LoadNewGAMESSPunchpunforMolecularOrbitals1Click(Session& s) {
+    if (!ResultDialog(s, kVecParams)) return;
     s.Orbitals.MOBetaSelected = false;
-    ResultDialog(s, kVecParams);
     LoadGamessPunch4MO(s);
     s.FormPaint();
 }

@@ -805,7 +805,7 @@ void ParseGamessOutput(Session& s, const std::filesystem::path& jobFolder) {
 }
 
 void LoadNewGamessOutputClick(Session& s) {
-    ResultDialog(s, kGamessOutputParams);
+    if (!ResultDialog(s, kGamessOutputParams)) return;
     LoadGAMESSNotingPunchOrbitals(s);
     s.FormPaint();
 }

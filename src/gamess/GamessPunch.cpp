@@ -237,8 +237,8 @@ void LoadCorrespondOutFile(Session& s, const std::string& outputPath) {
 }
 
 void LoadNewGAMESSPunchClick(Session& s) {
+    if (!ResultDialog(s, kPunchParams)) return;
     if (s.Frames.NormalModeViewerOpen && s.Vib.Form21Close) s.Vib.Form21Close();
-    ResultDialog(s, kPunchParams);
     ResultEntry entry;
     if (!OpenResultFile(s, kPunchParams, entry)) return CloseResultReader(s);
     const StringList& punch = entry.Lines;

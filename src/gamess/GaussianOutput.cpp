@@ -499,7 +499,7 @@ void LoadGaussian(Session& s) {
 }
 
 void LoadNewGaussianClick(Session& s) {
-    ResultDialog(s, kGaussianParams);
+    if (!ResultDialog(s, kGaussianParams)) return;
     LoadGaussian(s);
     s.FormPaint();
 }

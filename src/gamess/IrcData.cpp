@@ -152,7 +152,7 @@ void LoadGamessIrcData(Session& s) {
 }
 
 void LoadNewGAMESSIRCdatairc1Click(Session& s) {
-    ResultDialog(s, kIrcParams);
+    if (!ResultDialog(s, kIrcParams)) return;
     LoadGamessIrcData(s);
     s.FormPaint();
 }

@@ -523,7 +523,7 @@ void LoadGAMESS_PESScan(Session& s) {
 }
 
 void LoadNewPCGAMESSOutputoutforPESScan1Click(Session& s) {
-    ResultDialog(s, kPesParams);
+    if (!ResultDialog(s, kPesParams)) return;
     LoadGAMESS_PESScan(s);
     s.FormPaint();
 }

@@ -11,11 +11,14 @@
 
 namespace vx {
 
-void ResultDialog(Session& s, const ResultReaderParams& p) {
+bool ResultDialog(Session& s, const ResultReaderParams& p) {
     std::string folder = s.Set.*p.Folder;
     std::error_code ec;
     if (p.FolderOnlyWhenExists && !std::filesystem::is_directory(folder, ec)) folder.clear();
-    s.Load.CurrentFileName = s.prompt().OpenFileName(p.DialogTitle, p.Filter, folder);
+    std::string chosen = s.prompt().OpenFileName(p.DialogTitle, p.Filter, folder);
+    if (chosen.empty()) return false;
+    s.Load.CurrentFileName = std::move(chosen);
+    return true;
 }
 
 bool OpenResultFile(Session& s, const ResultReaderParams& p, ResultEntry& entry) {

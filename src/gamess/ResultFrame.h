@@ -50,8 +50,9 @@ struct ResultEntry {
 };
 
 // The reader's file dialog: its title, filter and folder; the chosen name
-// (empty when cancelled) goes to CurrentFileName.
-void ResultDialog(Session& s, const ResultReaderParams& p);
+// goes to CurrentFileName. False when cancelled: nothing changes, and the
+// reader is not to run.
+bool ResultDialog(Session& s, const ResultReaderParams& p);
 
 // The entry steps: remembers the caption path, writes the header line
 // (Verbose), checks that the file exists (a missing file is reported with the

@@ -146,21 +146,22 @@ void GaussianAmberForm::Button2Click(Session& s) {
         if (!SaveLines(workFolder / name, list))
             s.log.Add("*** Gaussian/AMBER Utility: cannot write " + (workFolder / name).string());
     };
-    auto finish = [&] {
-        s.log.Add("Done.");
+    // "Done." follows only a written file: a refusal above it stands alone.
+    auto finish = [&](bool done) {
+        if (done) s.log.Add("Done.");
         Button2Enabled = true;
     };
 
     std::error_code ec;
     if (Edit1.empty() || !fs::is_regular_file(Edit1, ec)) {
         if (!Edit1.empty()) s.log.Add("Warning: Specified PDB File does not exist.");
-        finish();
+        finish(false);
         return;
     }
     PdbFileTool tool{"Gaussian/AMBER Utility", Edit1, {}};
     if (!LoadLines(Edit1, tmps)) {
         tool.Fail(s.log, "cannot read " + Edit1);
-        finish();
+        finish(false);
         return;
     }
     const bool hasAtom = std::any_of(tmps.begin(), tmps.end(),
@@ -178,7 +179,7 @@ void GaussianAmberForm::Button2Click(Session& s) {
             if (!number) {
                 tool.Fail(s.log, "'" + Trim(Col(l, 23, 26)) + "' is not a valid residue number: " + TrimRight(l));
                 PDB1.clear();
-                finish();
+                finish(false);
                 return;
             }
             numbers.push_back(*number);
@@ -196,7 +197,7 @@ void GaussianAmberForm::Button2Click(Session& s) {
     }
     saveVerbose("ResidueType.txt", ResidueTypeList);
     if (!hasAtom || PDB1.empty()) {
-        finish();
+        finish(false);
         return;
     }
     Check_HistidineType();
@@ -215,8 +216,9 @@ void GaussianAmberForm::Button2Click(Session& s) {
     }
     for (std::string& l : out) l.resize(width, ' ');
     const fs::path target = fs::path(Edit1).parent_path() / (Edit2 + kAmberUtilityOutputSuffix);
-    if (tool.Write(s, target.string(), out)) LastOutput = tool.OutputPath;
-    finish();
+    const bool written = tool.Write(s, target.string(), out);
+    if (written) LastOutput = tool.OutputPath;
+    finish(written);
 }
 
 void GaussianAmberForm::Button3Click(Session& s) { FormClose(s); }

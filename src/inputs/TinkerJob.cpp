@@ -12,6 +12,7 @@
 #include "model/Connectivity.h"
 #include "session/CommandTable.h"
 #include "session/JobFolders.h"
+#include "session/ModelNeeded.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -148,7 +149,7 @@ bool MakeMM3Input(Session& s) {
 }
 
 void Tinker1Click(Session& s) {
-    if (s.Mol.MaxAtmNum <= 0) return;
+    if (!ModelLoadedFor(s, "making a TINKER-MM3 job")) return;
     if (s.Outside.TinkerJobRunning) return s.prompt().Message(kTinkerBusy);
     const fs::path folder = JobFolder(s, JobProgram::TINKER);
     const std::string base = folder.string();

@@ -154,6 +154,7 @@ void Load2ndPDB(Session& s, std::string_view title) {
     t.SecondMoleculeFile = t.SecondFileName;
     const std::string path = t.SecondFileName;
 
+    bool appended = false;
     [&] {
         if (path.empty()) return;
         if (s.Verbose()) s.log.Add("Another PDB File: " + path);
@@ -232,6 +233,7 @@ void Load2ndPDB(Session& s, std::string_view title) {
         if (!frame.RunLoadStep([&] { merged = TakeSecondMolecule(s, first, path); }, kMergeFailed)) return;
         if (!merged) return frame.Refuse(kMergeFailed);
         frame.Commit();
+        appended = true;
 
         if (!substituent()) {
             s.Menu.SetChecked("ShowCoordinateAxis1", true);
@@ -246,7 +248,9 @@ void Load2ndPDB(Session& s, std::string_view title) {
     }();
 
     s.FormPaint();
-    if (!substituent()) CheckInteratomicDistance(s);
+    // The distances are checked only on a molecule that was appended: a
+    // cancelled dialog or a refused file says nothing more.
+    if (appended && !substituent()) CheckInteratomicDistance(s);
 }
 
 void Rendezvous2Click(Session& s) { Load2ndPDB(s, "Load another PDB File"); }

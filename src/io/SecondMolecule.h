@@ -69,7 +69,7 @@ bool LoadAndMergeSecond(Session& s, const std::string& path);
 // is checked the dialog opens in the program folder's
 // "UserDefinedSubstituents" and the load is quiet (no placement window,
 // comparison items or distance check). SecondFileName tells whether a file
-// was chosen.
+// was chosen. The distances are checked only when a molecule was appended.
 void Load2ndPDB(Session& s, std::string_view title);
 // File > "Load and Append Another Molecule" > "with Open Dialog ( for PDB only )".
 void Rendezvous2Click(Session& s);

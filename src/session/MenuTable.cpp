@@ -1,5 +1,6 @@
 #include "session/MenuTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -382,6 +383,104 @@ void ToggleMenuItem(MenuState& menu, const char* name) {
         if (o && o->Radio && o->Group == group && other != name) menu.SetChecked(other, false);
     }
     menu.SetChecked(name, true);
+}
+
+// ---- what a grey item waits for ----
+// An item greyed for a missing outside program says so itself (MenuItem::Why,
+// naming Preferences > External Programs); these are the reasons of the state
+// of the model, the outputs read and the windows open.
+namespace {
+
+constexpr const char* kGreyModel = "Waits for a molecular model: File > Load New PDB File or Load New Structure.";
+constexpr const char* kGreyProtein = "Waits for a protein model read from a PDB file.";
+constexpr const char* kGreySecond =
+    "Waits for a second molecule: File > Load and Append Another Molecule, or Utilities > Geometric Comparison.";
+constexpr const char* kGreySurface = "Waits for a molecular surface made by Calculations > MSMS.";
+constexpr const char* kGreyOpenOnce = "Waits for its open window to close, or for a molecular model.";
+
+struct GreyRow {
+    const char* Name;
+    const char* Reason;
+};
+
+// Sorted by name for the look-up.
+constexpr GreyRow kGreyRows[] = {
+    {"ADMPBOMDTrajectoryViewer1", "Waits for a Gaussian ADMP or BOMD output (File > Load New Gaussian)."},
+    {"AdjustRelativeDistance1", "Waits for a second molecule appended to the model, or for its open window to close."},
+    {"AlignFourAtoms1", kGreySecond},
+    {"ArrowProperties1", "Waits for its open window to close."},
+    {"AtomProperties1", kGreyOpenOnce},
+    {"Background1", "Waits for its open window to close."},
+    {"BondProperties1", kGreyOpenOnce},
+    {"BoxDrawer1", "Waits for its open window to close."},
+    {"CUBEMOViewer1", "Waits for a cube file of orbitals or a GAMESS punch file read for cube orbitals."},
+    {"CalculateRMSD1", "Waits for two molecules of the same atoms: Utilities > Geometric Comparison > Load Two Molecules."},
+    {"CrossSectionController1", "Waits for a cube grid shown in the CUBE/Molecular Orbital Viewer or the ElDens and ElPot Viewer."},
+    {"DotSurfaceProperties1", kGreySurface},
+    {"DotSurfaceandWire1", kGreySurface},
+    {"DumpDiff1", kGreySecond},
+    {"DumpDiff2", "Waits for a second molecule whose CONECT records match the first one's."},
+    {"DumpHydrogenBonds1", "Waits for a model with hydrogen bonds found (View > Show > Hydrogen Bonds)."},
+    {"ElDensandElPot1", "Waits for an electron density or potential grid: a cube file or a GAMESS punch file."},
+    {"FMOInput1", "Waits for a molecular model, or for the open FMO control panel to close."},
+    {"FindNeighboringFragments1", "Waits for an FMO fragmentation of the model, or for its open window to close."},
+    {"Gamess1", "Waits for a molecular model, or for the open GAMESS input window to close."},
+    {"GamessMDTrajectoryViewer1", "Waits for a GAMESS MD trajectory (File > Load New GAMESS)."},
+    {"Gaussian1", "Waits for a molecular model, or for the open Gaussian window to close."},
+    {"GraphicsQuality21", "Waits for its open window to close."},
+    {"HighlightPDBResidue", "Waits for a model read from a PDB file with residues."},
+    {"IRCDataViewer1", "Waits for an IRC output: File > Load New GAMESS > IRC, or a Gaussian IRC checkpoint."},
+    {"IsosurfaceProperties1", "Waits for an isosurface shown in the ElDens and ElPot Viewer."},
+    {"LabelProperties1", "Waits for its open window to close."},
+    {"LeastSquaresFit1", "Waits for two molecules of the same atoms: Utilities > Geometric Comparison > Load Two Molecules."},
+    {"LoadFMOoutputout1", "Waits for its open FMO result windows to close."},
+    {"LocalStructureViewer1", "Waits for a local structure defined in FMO > Local Structure Definer."},
+    {"LocalStructureViewer2", "Waits for a local structure defined in FMO > Local Structure Definer."},
+    {"LocalStructureViewer3", "Waits for a local structure defined in FMO > Local Structure Definer."},
+    {"LocalStructureViewer4", "Waits for a local structure defined in FMO > Local Structure Definer."},
+    {"MOPAC", "Waits for a molecular model, or for the open MOPAC window to close."},
+    {"MOProperties", "Waits for its open window to close."},
+    {"MolecularOrbitalViewer1", "Waits for orbitals: a GAMESS punch file ($VEC) or a MOPAC output."},
+    {"NMRDataViewer1", "Waits for a Gaussian NMR output (File > Load New Gaussian)."},
+    {"NormalModeViewer1", "Waits for normal modes: a GAMESS punch file, a Gaussian or MOPAC frequency output."},
+    {"PESScanViewer1", "Waits for a relaxed PES scan output (File > Load New GAMESS)."},
+    {"PickOutSpecifiedAtom1", kGreyModel},
+    {"PointMutation1", "Waits for a protein model, or for its open window to close."},
+    {"ReassignAtomNumbers", "Waits for a molecular model, or for its open window to close."},
+    {"ResetTranslation1", "Waits for the model to be moved sideways (Alt and drag in the view)."},
+    {"Save", "Waits for a model that a file can be written back to: save it once with File > Save As."},
+    {"SaveAsGamess", "Waits for a GAMESS input made in Calculations > Firefly (PC GAMESS) or GAMESS (US)."},
+    {"SecondaryStructureVisibility1", "Waits for a protein drawn as Wire colored by secondary structure."},
+    {"SeeThrough1", kGreySurface},
+    {"SeeThrough2", kGreySurface},
+    {"ShowDipoleMoment1", "Waits for a dipole moment read from a GAMESS, Gaussian or MOPAC output."},
+    {"ShowHydrogenBonds1", "Waits for a molecular model whose hydrogen bonds were looked for."},
+    {"ShowatomsitelabelofCIF1", "Waits for a model read from a CIF file."},
+    {"SummarizeEnergyChangesDuring1", "Waits for a GAMESS job monitored in the GAMESS window."},
+    {"TetrahedronDrawer1", "Waits for its open window to close."},
+    {"TrapezoidalQuad1", kGreyProtein},
+    {"Undo1", "Waits for an edit of the model to undo."},
+    {"ViewController1", "Waits for its open window to close."},
+    {"WinGamess1", "Waits for a molecular model, or for the open GAMESS input window to close."},
+    {"WireColoredbyChainIDOptions1", "Waits for a protein drawn as Wire colored by quaternary structure."},
+    {"WirecoloredbySecondaryStructure1", kGreyProtein},
+    {"WirecoloredbychainID1", kGreyProtein},
+};
+
+}  // namespace
+
+std::string_view GreyReason(std::string_view name) {
+    const auto it = std::lower_bound(std::begin(kGreyRows), std::end(kGreyRows), name,
+                                     [](const GreyRow& r, std::string_view n) { return std::string_view(r.Name) < n; });
+    return it != std::end(kGreyRows) && it->Name == name ? std::string_view(it->Reason) : std::string_view();
+}
+
+std::string_view ItemTip(const MenuItem& item) {
+    if (!item.Enabled) {
+        if (!item.Why.empty()) return item.Why;
+        if (const std::string_view reason = GreyReason(item.Name); !reason.empty()) return reason;
+    }
+    return item.Hint;
 }
 
 }  // namespace vx

@@ -3,10 +3,12 @@
 // state at start. The window builds its menu bar from it; logic reads and
 // sets the items by name through the session's MenuState.
 #include <span>
+#include <string_view>
 
 namespace vx {
 
 class MenuState;
+struct MenuItem;
 
 // Flags of a row: 'c' checks and unchecks itself when chosen; 'r' a radio
 // item of its group (checks itself, unchecks the others); 'u' with 'r': the
@@ -29,5 +31,15 @@ void LoadMenuTable(MenuState& menu);
 // a radio item checks itself and unchecks the other items of its group (or,
 // flagged 'u' and already checked, unchecks itself).
 void ToggleMenuItem(MenuState& menu, const char* name);
+
+// What a grey item waits for, in the words its tips give: a model, a second
+// molecule, an output of a named kind, an open window; empty for an item
+// that is never grey for a reason of its own.
+std::string_view GreyReason(std::string_view name);
+
+// The tip of an item as it stands: while grey, the outside program it lacks
+// (MenuItem::Why) or else what it waits for; otherwise, and for an item with
+// no reason, its hint.
+std::string_view ItemTip(const MenuItem& item);
 
 }  // namespace vx

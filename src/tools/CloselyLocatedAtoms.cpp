@@ -9,6 +9,7 @@
 #include "edit/TypedEdits.h"
 #include "model/Connectivity.h"
 #include "render/ViewMath.h"
+#include "session/ModelNeeded.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -54,7 +55,7 @@ CloselyLocatedForm* ClaForm(Session& s) {
 }
 
 void FindCloselyLocatedAtoms1Click(Session& s) {
-    if (s.Mol.MaxAtmNum <= 0 || ClaForm(s)) return;
+    if (!ModelLoadedFor(s, "finding closely located atoms") || ClaForm(s)) return;
     CloselyLocatedForm f;
     f.ComboItems = NumberItems(s.Mol.MaxAtmNum);
     s.Tools.Form121 = std::move(f);

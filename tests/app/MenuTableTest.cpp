@@ -118,3 +118,60 @@ TEST(MenuTable, EveryRegisteredCommandHasItsItem) {
 
 }  // namespace
 }  // namespace vx
+
+#include "TestSupport.h"
+#include "edit/EditTestSupport.h"
+#include "session/Session.h"
+
+namespace vx {
+namespace {
+
+// A reader's file dialog answered with Cancel: one dialog, then nothing
+// written and nothing changed of the model or its file name.
+TEST(MenuTable, ACancelledFileDialogWritesNothing) {
+    for (const char* item : {"LoadNewGamessOutput", "LoadNewGAMESSPunch", "LoadNewGAMESSPunchpunforMolecularOrbitals1",
+                             "LoadNewGAMESSPunchpunforElDensElPot1", "LoadNewGAMESSPunchpunforCubeMO",
+                             "LoadNewGAMESSInput1", "LoadNewGAMESSIRCdatairc1", "LoadNewPCGAMESSOutputoutforPESScan1",
+                             "LoadNewGaussian", "LoadFMOoutputout1", "Rendezvous2"}) {
+        vxtest::TempDir dir;
+        Session s(dir.path());
+        LoadMenuTable(s.Menu);
+        vxtest::Build(s, {{"C", 0, 0, 0}, {"O", 1.2, 0, 0}});
+        s.Load.CurrentFileName = (dir / "model.pdb").string();
+        const Molecule before = s.Mol;
+        const size_t mark = s.log.Count();
+        CommandFn run = FindCommand(item);
+        ASSERT_NE(run, nullptr) << item;
+        run(s);
+        EXPECT_EQ(s.scripted().dialogs.size(), 1u) << item;
+        EXPECT_EQ(s.log.Since(mark), StringList{}) << item << ": " << s.log.Since(mark).front();
+        EXPECT_EQ(s.Load.CurrentFileName, (dir / "model.pdb").string()) << item;
+        EXPECT_EQ(s.Mol, before) << item;
+    }
+}
+
+// A grey item's tip: the outside program it lacks, else what it waits for,
+// else its hint; an enabled item's tip is its hint.
+TEST(MenuTable, AGreyItemsTipSaysWhatItWaitsFor) {
+    MenuItem it;
+    it.Name = "NormalModeViewer1";
+    it.Hint = "the hint";
+    EXPECT_EQ(ItemTip(it), "the hint");
+    it.Enabled = false;
+    EXPECT_EQ(ItemTip(it), GreyReason("NormalModeViewer1"));
+    EXPECT_NE(GreyReason("NormalModeViewer1").find("normal modes"), std::string_view::npos);
+    it.Why = "Needs its program.";
+    EXPECT_EQ(ItemTip(it), "Needs its program.");
+    it.Name = "NoSuchItem";
+    it.Why.clear();
+    EXPECT_EQ(ItemTip(it), "the hint");
+    // The look-up finds the reasons of many items (the table stays sorted).
+    MenuState m;
+    LoadMenuTable(m);
+    size_t reasons = 0;
+    for (const std::string& name : m.Order()) reasons += !GreyReason(name).empty();
+    EXPECT_GT(reasons, 40u);
+}
+
+}  // namespace
+}  // namespace vx

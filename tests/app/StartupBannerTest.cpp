@@ -152,12 +152,28 @@ TEST(MainFormCreate, GreyItemsNameTheMissingProgram) {
         for (const std::string& word : it.named) EXPECT_NE(why.find(word), std::string::npos) << it.item << ": " << why;
         EXPECT_NE(why.find("Preferences > External Programs"), std::string::npos) << why;
     }
+    // With no model TINKER-MM3 and MSMS are grey from the start, for the
+    // reason a load gives them.
+    {
+        Session bare(dir.path());
+        LoadMenuTable(bare.Menu);
+        LoadSettings(bare);
+        MainFormCreate(bare, 0);
+        for (const char* item : {"Tinker1", "Msms1"}) {
+            EXPECT_FALSE(bare.Menu.Enabled(item)) << item;
+            EXPECT_EQ(bare.Menu.Find(item)->Why, s->Menu.Find(item)->Why) << item;
+        }
+    }
+    // One short line names the programs, not their paths, and where to set
+    // them.
     std::vector<std::string> said;
     for (const std::string& l : s->log.Lines())
         if (l.rfind("Outside programs not found: ", 0) == 0) said.push_back(l);
     ASSERT_EQ(said.size(), 1u);
-    for (const std::string& word : {"TINKER (\"" + (bin / "minimize").string() + "\")", "MSMS (\"" + (msms / "msms").string() + "\")"})
-        EXPECT_NE(said[0].find(word), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].rfind("Outside programs not found: TINKER, MSMS, Firefly, GAMESS (US), Gaussian", 0), 0u) << said[0];
+    EXPECT_TRUE(said[0].ends_with(". Set them in Preferences > External Programs.")) << said[0];
+    EXPECT_EQ(said[0].find(dir.path().string()), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find(", ."), std::string::npos) << said[0];
 
     for (const auto& f : {bin / "minimize", bin / "protein", bin / "nucleic", params / "mm3.prm",
                           params / "amber99.prm", msms / "msms"})

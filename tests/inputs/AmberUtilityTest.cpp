@@ -175,6 +175,7 @@ TEST_F(AmberUtilityFixture, WaterLigandAndChainChange) {
     EXPECT_EQ(Entry(out, 10), "-OW--0.8340");
 }
 
+// Each refusal ends the run without "Done.", which follows a written file only.
 TEST_F(AmberUtilityFixture, NothingIsWrittenOnBadInput) {
     // Only HETATM records.
     size_t mark = s.log.Count();
@@ -182,23 +183,23 @@ TEST_F(AmberUtilityFixture, NothingIsWrittenOnBadInput) {
     EXPECT_FALSE(fs::exists(dir / "het_GAATPC.txt"));
     EXPECT_EQ(s.log.Since(mark),
               (StringList{"Making Gaussian-AMBER Atom Type and Partial Charge ...",
-                          "*** WARNING : There is NO ATOM record in the PDB file", "Done."}));
+                          "*** WARNING : There is NO ATOM record in the PDB file"}));
     // A missing file warns; an empty path does not.
     mark = s.log.Count();
     f.Edit1 = (dir / "none.pdb").string();
     f.Button2Click(s);
-    EXPECT_EQ(s.log.Since(mark)[1], "Warning: Specified PDB File does not exist.");
+    EXPECT_EQ(s.log.Since(mark).back(), "Warning: Specified PDB File does not exist.");
     mark = s.log.Count();
     f.Edit1.clear();
     f.Button2Click(s);
-    EXPECT_EQ(s.log.Since(mark).size(), 2u);
+    EXPECT_EQ(s.log.Since(mark).size(), 1u);
     // A residue number that is not an integer: one line, no output, Make enabled again.
     mark = s.log.Count();
     std::string bad = AmuRec(" N  ", "ALA", 1);
     bad.replace(22, 4, "  1X");
     EXPECT_TRUE(Run("bad", bad + "\n").empty());
     EXPECT_FALSE(fs::exists(dir / "bad_GAATPC.txt"));
-    EXPECT_EQ(s.log.Since(mark).size(), 3u);
+    EXPECT_EQ(s.log.Since(mark).size(), 2u);
     EXPECT_NE(s.log.Since(mark)[1].find("1X"), std::string::npos);
     EXPECT_TRUE(f.Button2Enabled);
     // An output that cannot be written: one failure line, nothing half-written.
@@ -206,7 +207,7 @@ TEST_F(AmberUtilityFixture, NothingIsWrittenOnBadInput) {
     mark = s.log.Count();
     Run("blocked", AmuJoin(kAmuGlyAlaV3));
     EXPECT_TRUE(fs::is_directory(dir / "blocked_GAATPC.txt"));
-    EXPECT_EQ(s.log.Since(mark).size(), 3u);
+    EXPECT_EQ(s.log.Since(mark).size(), 2u);
     EXPECT_NE(s.log.Since(mark)[1].find("failed"), std::string::npos);
     EXPECT_TRUE(f.LastOutput.empty());
 }

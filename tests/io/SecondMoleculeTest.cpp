@@ -193,7 +193,15 @@ TEST(SecondMolecule, FileThatLoadsNothingLeavesTheFirstMolecule) {
         Session& s = t.s;
         const Molecule before = s.Mol;
         const std::string caption = s.Load.MainCaption;
+        const size_t mark = s.log.Count();
         c.run(t);
+        // No success line after the failure, and a cancelled dialog says nothing.
+        const StringList said = s.log.Since(mark);
+        for (const char* success : {"Checking Interatomic Distances...", "Done."})
+            EXPECT_EQ(std::find(said.begin(), said.end(), success), said.end()) << c.name << ": " << success;
+        if (std::string_view(c.name) == "cancelled dialog") {
+            EXPECT_TRUE(said.empty()) << said.front();
+        }
         EXPECT_EQ(s.Mol, before) << c.name;
         EXPECT_EQ(s.Load.MainCaption, caption) << c.name;
         EXPECT_EQ(s.Mol.FirstMaxAtmNum, 0) << c.name;

@@ -3,6 +3,7 @@
 // dialog, a check mark or other item state, or a worksheet line), and every
 // window it opens fits the screen and shows its controls without scrolling.
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -199,6 +200,112 @@ private slots:
             CloseNewWindows(before);
         }
         QVERIFY2(misfit.isEmpty(), qPrintable(misfit.join("\n")));
+    }
+
+    void everyGreyItemSaysWhatItWaitsFor_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no model") << QString();
+        QTest::newRow("1DRF") << QString(VEXIL_SHARED_DATA) + "/pdb/1DRF.pdb";
+    }
+    void everyGreyItemSaysWhatItWaitsFor() {
+        // Tool tip, status tip and the accessibility interface's description
+        // of every grey item, whether a submenu or a leaf.
+        QFETCH(QString, file);
+        if (!file.isEmpty() && !QFileInfo::exists(file)) QSKIP("pdb/1DRF.pdb is not in the shared data");
+        CloseMainWindow();
+        QVERIFY(OpenMainWindow(608, 586));
+        if (!file.isEmpty()) {
+            model_ = file;
+            LoadModel();
+            QVERIFY(s_->Mol.MaxAtmNum > 1000);
+        }
+        QStringList mute;
+        int grey = 0;
+        for (const MenuRow& row : MenuTable()) {
+            if (std::string_view(row.Flags).find('-') != std::string_view::npos) continue;
+            QAction* a = w_->Action(row.Name);
+            if (!a || a->isEnabled() || !a->isVisible()) continue;
+            ++grey;
+            QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(a);
+            const QString described = ai ? ai->text(QAccessible::Description) : QString();
+            if (a->statusTip().isEmpty() || a->toolTip() != a->statusTip() || described != a->statusTip())
+                mute << QString(row.Name) + " (" + row.Caption + "): status tip \"" + a->statusTip() +
+                            "\", tool tip \"" + a->toolTip() + "\", description \"" + described + "\"";
+        }
+        QVERIFY(grey > 5);
+        QVERIFY2(mute.isEmpty(), qPrintable("grey items that do not say what they wait for:\n" + mute.join("\n")));
+    }
+
+    void noModelItemsAnswerWithOneLine() {
+        // With no model, each item that works on the model says so in one
+        // worksheet line, and TINKER-MM3 and MSMS are grey for their programs.
+        CloseMainWindow();
+        QVERIFY(OpenMainWindow(608, 586));
+        for (const char* item : {"Tinker1", "Msms1"}) QVERIFY2(!w_->Action(item)->isEnabled(), item);
+        const struct {
+            const char* item;
+            const char* line;
+        } cases[] = {
+            {"Gamess1", "Load molecular model before making a Firefly input."},
+            {"WinGamess1", "Load molecular model before making a GAMESS (US) input."},
+            {"FMOInput1", "Load molecular model before opening the FMO control panel."},
+            {"MoveToCenter1", "Load molecular model before moving the whole molecule."},
+            {"Movespecifiedatomtocenter1", "Load molecular model before moving the whole molecule."},
+            {"ConverttoEnantiomer1", "Load molecular model before moving the whole molecule."},
+            {"ReflectioninYZPlanemirrorimage1", "Load molecular model before moving the whole molecule."},
+            {"ReflectioninZXPlanemirrorimage1", "Load molecular model before moving the whole molecule."},
+            {"ToPrincipalAxes", "Load molecular model before moving the whole molecule."},
+            {"AdjusttoXYPlane", "Load molecular model before a forced move."},
+            {"AdjusttoXZPlane", "Load molecular model before a forced move."},
+            {"AdjusttoYZPlanesigmavplane1", "Load molecular model before a forced move."},
+            {"AdjusttoXAxisprincipalrotationaxis1", "Load molecular model before a forced move."},
+            {"AdjusttoYXLine1", "Load molecular model before a forced move."},
+            {"CompleteMissingBonds1", "Load molecular model before completing missing bonds."},
+            {"CompleteMissingH1", "Load molecular model before completing missing hydrogen atoms."},
+            {"FindCloselyLocatedAtoms1", "Load molecular model before finding closely located atoms."},
+        };
+        for (const auto& c : cases) {
+            QAction* a = w_->Action(c.item);
+            QVERIFY2(a && a->isEnabled(), c.item);
+            const std::vector<std::string> before = s_->log.Lines();
+            a->trigger();
+            QCoreApplication::processEvents();
+            const std::vector<std::string> after = s_->log.Lines();
+            QVERIFY2(after.size() == before.size() + 1, c.item);
+            QCOMPARE(after.back(), std::string(c.line));
+        }
+    }
+
+    void cancelledFileDialogsWriteNothing() {
+        // Every item that asks for a file and is answered with Cancel leaves
+        // the worksheet as it was, with a model and without.
+        for (bool withModel : {true, false}) {
+            if (!withModel) {
+                CloseMainWindow();
+                QVERIFY(OpenMainWindow(608, 586));
+            }
+            QStringList wrote;
+            for (const MenuRow& row : MenuTable()) {
+                const QString name = row.Name;
+                if (kNotWalked.contains(name) || w_->Menu(name) || std::string_view(row.Flags).find('-') != std::string_view::npos)
+                    continue;
+                QAction* a = w_->Action(name);
+                if (!a || !a->isEnabled() || !a->isVisible()) continue;
+                if (withModel && s_->Mol.MaxAtmNum != atoms_) LoadModel();
+                const size_t dialogs = s_->scripted().dialogs.size(), questions = s_->scripted().questions.size();
+                const std::vector<std::string> log = s_->log.Lines();
+                const QSet<QWidget*> before = VisibleWindows();
+                w_->ChooseMenuItem(name);
+                QCoreApplication::processEvents();
+                // Only an item whose one answer was the cancelled file dialog.
+                const bool onlyADialog = s_->scripted().dialogs.size() == dialogs + 1 &&
+                                         s_->scripted().questions.size() == questions && VisibleWindows() == before;
+                if (onlyADialog && s_->log.Lines() != log)
+                    wrote << name + " (" + row.Caption + "): \"" + QString::fromStdString(s_->log.Lines().back()) + "\"";
+                CloseNewWindows(before);
+            }
+            QVERIFY2(wrote.isEmpty(), qPrintable("cancelled dialogs that wrote:\n" + wrote.join("\n")));
+        }
     }
 
     void worksheetStandsBesideTheMainWindowAtFirstStart() {

@@ -30,6 +30,7 @@
 #include "app/Startup.h"
 #include "session/ui/ScreenPlacement.h"
 #include "session/ui/WindowKeys.h"
+#include "app/ui/MenuItemAccessible.h"
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
 #include "edit/ui/EditWindows.h"
@@ -123,6 +124,7 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     connect(idle_, &QTimer::timeout, this, &TMainForm::AppIdle);
 
     // The menu tree from the one table; the window mirrors every change.
+    InstallMenuItemAccessibility();
     LoadMenuTable(s_.Menu);
     BuildMenus();
     s_.Menu.OnChangeContext = this;
@@ -203,8 +205,9 @@ void TMainForm::MirrorItem(const MenuItem& item) {
     a->setEnabled(item.Enabled);
     a->setVisible(item.Visible);
     a->setText(Q(item.Caption));
-    // A grey item says which outside program it lacks.
-    const std::string& tip = !item.Enabled && !item.Why.empty() ? item.Why : item.Hint;
+    // A grey item says what it waits for (a model, an output, an outside
+    // program), as tool tip, status tip and accessible description.
+    const std::string tip(ItemTip(item));
     if (a->statusTip() != Q(tip)) {
         a->setToolTip(Q(tip));
         a->setStatusTip(Q(tip));

@@ -1,6 +1,7 @@
 #include "app/ui/WorksheetWindow.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -27,7 +28,11 @@ TForm2::TForm2(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s)
     lay->addWidget(erase);
     connect(erase, &QPushButton::clicked, this, [this] { s_.log.Clear(); });
     for (const auto& l : s_.log.Lines()) memo_->appendPlainText(QString::fromStdString(l));
-    s_.log.OnAdd = [this](const std::string& line) { memo_->appendPlainText(QString::fromStdString(line)); };
+    ShowLatest();
+    s_.log.OnAdd = [this](const std::string& line) {
+        memo_->appendPlainText(QString::fromStdString(line));
+        ShowLatest();
+    };
     s_.log.OnClear = [this] { memo_->clear(); };
     s_.log.OnReplaceLast = [this](const std::string& line) {
         QTextCursor c(memo_->document()->lastBlock());
@@ -35,11 +40,27 @@ TForm2::TForm2(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s)
         c.removeSelectedText();
         if (memo_->document()->isEmpty()) memo_->setPlainText(QString::fromStdString(line));
         else memo_->appendPlainText(QString::fromStdString(line));
+        ShowLatest();
     };
     // Narrow enough to stand beside the main window at the default places
     // (worksheet at left 27, main window at 411), so the main window's menus
     // are never covered at first start.
     setFixedSize(kDesignedWidth, kDesignedHeight);
+}
+
+void TForm2::ShowLatest() {
+    // The caret at the start of the last line: the view follows it down to
+    // the latest line and back to the first column, whatever the length of
+    // the lines before.
+    QTextCursor c(memo_->document()->lastBlock());
+    memo_->setTextCursor(c);
+    memo_->ensureCursorVisible();
+    memo_->horizontalScrollBar()->setValue(0);
+}
+
+void TForm2::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    ShowLatest();
 }
 
 void TForm2::SetTextColor(const QColor& c) {

@@ -22,7 +22,12 @@ public:
     void SetTextColor(const QColor& c);
     void SetBackground(const QColor& c);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // Shows the latest line from the first column.
+    void ShowLatest();
     Session& s_;
     QPlainTextEdit* memo_;
 };

@@ -280,8 +280,7 @@ void LoadFmoFromGamessOutput(Session& s, const std::string& oldCaptionPath) {
 }
 
 void LoadFMOoutputout1Click(Session& s) {
-    ResultDialog(s, kFmoOutputParams);
-    LoadGamessOutput4FMO(s);
+    if (ResultDialog(s, kFmoOutputParams)) LoadGamessOutput4FMO(s);
 }
 
 void SavePIEDA1Click(Session& s) {

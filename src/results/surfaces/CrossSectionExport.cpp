@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "common/FileText.h"
@@ -60,6 +61,26 @@ std::vector<SlabGridPoint> FindCubeDataInCrossSec(const CrossSectionSlab& slab, 
                 out.push_back({i, j, k, w[0], w[1], g.Value(i, j, k)});
             }
     return out;
+}
+
+bool InOneRow(const std::vector<SlabGridPoint>& points) {
+    if (points.size() < 3) return true;
+    // The line from the first point to the one farthest from it; every point
+    // off that line by more than the tolerance makes a second row.
+    const SlabGridPoint& a = points.front();
+    double far = 0, du = 0, dv = 0;
+    for (const SlabGridPoint& p : points)
+        if (const double d = (p.U - a.U) * (p.U - a.U) + (p.V - a.V) * (p.V - a.V); d > far) {
+            far = d;
+            du = p.U - a.U;
+            dv = p.V - a.V;
+        }
+    if (far == 0) return true;
+    constexpr double kTolerance = 1e-4;  // Angstrom
+    const double length = std::sqrt(far);
+    return std::none_of(points.begin(), points.end(), [&](const SlabGridPoint& p) {
+        return std::fabs((p.U - a.U) * dv - (p.V - a.V) * du) / length > kTolerance;
+    });
 }
 
 SlabGrid CrossSectionGridOf(const Session& s) {
@@ -225,6 +246,8 @@ void ExtractCrossSection(Session& s, CrossSectionController& c) {
     const std::vector<SlabGridPoint> points = FindCubeDataInCrossSec(c.Slab, grid);
     if (points.size() < size_t(kMinContourPoints))
         return s.prompt().Message(std::string(kTooFewCubePoints) + "\r\n\r\n" + GridBoxText(grid));
+    if (InOneRow(points))
+        return s.prompt().Message(std::string(kCubePointsInOneRow) + "\r\n\r\n" + GridBoxText(grid));
     c.CrossSectionWork1.resize(points.size());
     c.CrossSectionWork2.resize(points.size());
     c.CrossSectionWork3.assign(points.size(), 0.0);

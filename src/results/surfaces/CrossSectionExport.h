@@ -22,6 +22,9 @@ inline constexpr const char* kTooFewCubePoints =
     "The number of cube data in the cross section\r\nis too small ( < 20 ) to generate a contour plot.\r\n"
     "Please set the cross section properly.";
 inline constexpr int kMinContourPoints = 20;
+inline constexpr const char* kCubePointsInOneRow =
+    "The cube data in the cross section\r\nlie in one row ( fewer than two rows ) and cannot make a contour plot.\r\n"
+    "Please set the cross section properly.";
 
 // The grid as the selection reads it: counts, origin and steps in bohr, and
 // the value at an index triple.
@@ -45,6 +48,10 @@ SlabPoint GridPointAngstrom(const SlabGrid& g, int i, int j, int k);
 // inside when it lies on the inner side of all six faces (on a face counts
 // as inside; a value that is not a number leaves it out).
 std::vector<SlabGridPoint> FindCubeDataInCrossSec(const CrossSectionSlab& slab, const SlabGrid& g);
+
+// Whether the points lie in one row: all on one line of the slab's plane
+// (within a ten-thousandth of an Angstrom), so that no map can be drawn.
+bool InOneRow(const std::vector<SlabGridPoint>& points);
 
 // The grid the extraction cuts: the orbital shown by the cube orbital viewer
 // while its lobes are shown, the main cube grid otherwise. No value function
@@ -109,8 +116,9 @@ inline constexpr const char* kContourMapCaption = "Cross Section Contour Map";
 
 // The extraction lets the pictures of the last one go first, so a refused or
 // failed extraction leaves the controller with none. Then: the points inside
-// the slab (fewer than 20: the message,
-// with where the grid lies, and nothing written), the in-plane work arrays,
+// the slab (fewer than 20, or all in one row as where the slab only grazes
+// the grid: the message, with where the grid lies, and nothing written), the
+// in-plane work arrays,
 // the six files, then gnuplot, waited for while the window events run. A file
 // that cannot be written is named in a message; later files and gnuplot are
 // then skipped. After gnuplot, a worksheet line names the PostScript file and

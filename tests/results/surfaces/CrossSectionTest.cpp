@@ -288,22 +288,37 @@ TEST(CrossSectionTest, SelectionMatchesAReferenceSlab) {
     EXPECT_TRUE(std::none_of(onFace.begin(), onFace.end(), [](const SlabGridPoint& p) { return p.K == 18; }));
 }
 
-TEST(CrossSectionTest, TwentyPointsAreWrittenNineteenAreRefused) {
-    for (int count : {20, 19}) {
+TEST(CrossSectionTest, TwentyPointsInRowsAreWrittenNineteenOrOneRowAreRefused) {
+    // Grids in the slab's plane: 20 points in two rows make a map; 19 points,
+    // or 20 in one row (a slab that only grazes a grid), are refused with
+    // where the grid lies.
+    const struct {
+        int nx, ny;
+        const char* refusal;  // null: written
+        const char* box;
+    } cases[] = {
+        {10, 2, nullptr, ""},
+        {19, 1, kTooFewCubePoints, "X -1.01 to 0.90, Y 0.00 to 0.00"},
+        {20, 1, kCubePointsInOneRow, "X -1.01 to 1.01, Y 0.00 to 0.00"},
+        {1, 25, kCubePointsInOneRow, "X -1.01 to -1.01, Y 0.00 to 2.54"},
+    };
+    for (const auto& cs : cases) {
+        const int count = cs.nx * cs.ny;
         XsFixture x;
-        x.SetGrid(count, 1, 1, -1.9, 0.2, [](const SlabPoint& p) { return p[0]; });
+        x.SetGrid(cs.nx, cs.ny, 1, -1.9, 0.2, [](const SlabPoint& p) { return p[0]; });
         x.s.Orbitals.CubeOriginY = x.s.Orbitals.CubeOriginZ = 0;
         x.c.Button2Click();
         x.c.Button1Click();
-        const bool written = count >= 20;
+        const bool written = cs.refusal == nullptr;
         for (const char* f : {"Vexil.dat", "Vexil_Wire.dat", "Vexil.plt", "Vexil_Wire.plt", "Vexil_Png.plt", "Vexil.sh"})
             EXPECT_EQ(fs::exists(x.Job(f)), written) << count << " " << f;
         EXPECT_EQ(x.s.scripted().messages.empty(), written) << count;
         // The refusal says where the grid lies.
         if (!written) {
-            EXPECT_EQ(x.s.scripted().messages.back(),
-                      std::string(kTooFewCubePoints) +
-                          "\r\n\r\nThe cube grid lies within X -1.01 to 0.90, Y 0.00 to 0.00, Z 0.00 to 0.00 Angstrom.");
+            ASSERT_EQ(x.s.scripted().messages.size(), 1u);
+            EXPECT_EQ(x.s.scripted().messages.back(), std::string(cs.refusal) + "\r\n\r\nThe cube grid lies within " +
+                                                          cs.box + ", Z 0.00 to 0.00 Angstrom.");
+            EXPECT_TRUE(x.s.log.Lines().empty()) << x.s.log.Lines().front();
         }
         EXPECT_EQ(x.c.CrossSectionWork1.size(), written ? size_t(count) : 0u);
         if (!written) continue;
@@ -596,4 +611,29 @@ TEST(CrossSectionTest, BenzeneHomoValuesAreTheCubesValues) {
         const double v = values[(size_t(p.I) * size_t(n[1]) + size_t(p.J)) * size_t(n[2]) + size_t(p.K)];
         ASSERT_EQ(data[q].substr(34), Format("%15.6f", {v})) << q;
     }
+}
+
+TEST(CrossSectionTest, ASlabGrazingBenzeneHomoIsRefused) {
+    // The X bar at 9.5 Angstrom: the slab meets the grid only along its edge.
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    XsFixture x;
+    x.s.scripted().fileNames.push_back(vxtest::SharedData("cube/benzene-homo.cube").string());
+    LoadGaussianCube4MO(x.s);
+    x.s.recorded().Forms.insert("Form31");
+    CUBEMOViewer1Click(x.s);
+    OpenCubeMOViewer(x.s).Button1Click(x.s);
+    x.c.Open();
+    x.c.SetBar(1, 950);
+    const SlabGrid grid = CrossSectionGridOf(x.s);
+    const std::vector<SlabGridPoint> points = FindCubeDataInCrossSec(x.c.Slab, grid);
+    ASSERT_GE(points.size(), size_t(kMinContourPoints));
+    x.c.Button1Click();
+    ASSERT_EQ(x.s.scripted().messages.size(), 1u);
+    EXPECT_EQ(x.s.scripted().messages.back(), std::string(kCubePointsInOneRow) + "\r\n\r\n" + GridBoxText(grid));
+    EXPECT_FALSE(fs::exists(x.Job("Vexil.dat")));
+    const StringList shown = x.s.recorded().FormsShown();
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), kContourMapForm), shown.end());
+    // A step back into the grid gives rows again.
+    x.c.SetBar(1, 900);
+    EXPECT_FALSE(InOneRow(FindCubeDataInCrossSec(x.c.Slab, grid)));
 }
