@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -135,7 +136,7 @@ private slots:
             {"MOProperties", "Form24", "RadioButton2", Set::Toggle},
             {"ShowCaptureScreenButton1", "Form47", "RadioButton2", Set::Toggle},
             {"ShowCaptureScreenButton1", "Form47", "Edit1", Set::Text},
-            {"OpenGLTest1", "Form164", "CheckBox1", Set::Toggle},
+            {"MetaballOption1", "Form164", "CheckBox1", Set::Toggle},
             {"ViewAlong3DLissajousCurve1", "Form141", "Edit1", Set::Text},
             {"Form128", "Form128", "CheckBox1", Set::Toggle},
             {"Form29", "Form29", "RadioButton2", Set::Toggle},
@@ -167,7 +168,11 @@ private slots:
                 w_->MirrorWindows();
                 QVERIFY2(b->isChecked() == on, qPrintable(what));
             }
+            // The next row may open the same window afresh.
+            const bool deleted = form->testAttribute(Qt::WA_DeleteOnClose);
+            QPointer<QWidget> open(form);
             form->close();
+            if (deleted) QTRY_VERIFY(open.isNull());
         }
     }
 };
