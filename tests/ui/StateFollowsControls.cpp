@@ -145,6 +145,7 @@ private slots:
             {"AddHydrogenAtomstoPDBData1", "Form112", "CheckBox1", Set::Toggle},
             {"TranslatetoCenter1", "Form129", "ComboBox1", Set::Text},
         };
+        QStringList lost;
         for (const Row& r : rows) {
             const QString what = QString("%1 %2").arg(r.FormName, r.Control);
             if (QString(r.Opener).startsWith("Form")) s_->ShowForm(r.Opener);
@@ -159,14 +160,14 @@ private slots:
                 QVERIFY2(e, qPrintable(what));
                 e->setText("37");
                 w_->MirrorWindows();
-                QVERIFY2(e->text() == "37", qPrintable(what + " reads " + e->text()));
+                if (e->text() != "37") lost << what + " reads \"" + e->text() + "\"";
             } else {
                 auto* b = qobject_cast<QAbstractButton*>(control);
                 QVERIFY2(b && b->isEnabled(), qPrintable(what));
                 const bool on = !b->isChecked();
                 b->setChecked(on);
                 w_->MirrorWindows();
-                QVERIFY2(b->isChecked() == on, qPrintable(what));
+                if (b->isChecked() != on) lost << what;
             }
             // The next row may open the same window afresh.
             const bool deleted = form->testAttribute(Qt::WA_DeleteOnClose);
@@ -174,6 +175,7 @@ private slots:
             form->close();
             if (deleted) QTRY_VERIFY(open.isNull());
         }
+        QVERIFY2(lost.isEmpty(), qPrintable("lost: " + lost.join(", ")));
     }
 };
 

@@ -117,20 +117,13 @@ TForm142::TForm142(WindowHost& host)
     to_->setObjectName("ComboBox2");
     range->addWidget(to_);
     grid->addLayout(range, r++, 0, 1, 3);
-    // A change of either list, by whatever means, sets the range; choosing the
-    // shown item again puts the cursor back to the range's start.
-    const auto rangeChosen = [this] {
-        const int a = from_->currentIndex(), b = to_->currentIndex();
+    OnRangeChosen(this, from_, to_, [this](int a, int b) {
         Act([a, b](PcmChartForm& f) {
             f.ComboBox1 = a;
             f.ComboBox2 = b;
             f.ComboBoxChange();
         });
-    };
-    for (QComboBox* box : {from_, to_}) {
-        connect(box, &QComboBox::currentIndexChanged, this, rangeChosen);
-        connect(box, &QComboBox::activated, this, rangeChosen);
-    }
+    });
     grid->addWidget(new QLabel("Cursor Box", panel_), r, 0);
     grid->addWidget(bar(panel_, 1, 1), r, 1);
     grid->addWidget(edit(panel_, 12), r++, 2);

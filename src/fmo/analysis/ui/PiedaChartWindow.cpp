@@ -141,20 +141,13 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     range->addWidget(new QLabel("to", panel_));
     range->addWidget(to_);
     grid->addLayout(range, r++, 0, 1, 3);
-    // A change of either list, by whatever means, sets the range; choosing the
-    // shown item again puts the cursor back to the range's start.
-    const auto rangeChosen = [this] {
-        const int a = from_->currentIndex(), b = to_->currentIndex();
+    OnRangeChosen(this, from_, to_, [this](int a, int b) {
         Act([a, b](PiedaChartForm& f) {
             f.ComboBox1 = a;
             f.ComboBox2 = b;
             f.ComboBoxChange();
         });
-    };
-    for (QComboBox* box : {from_, to_}) {
-        connect(box, &QComboBox::currentIndexChanged, this, rangeChosen);
-        connect(box, &QComboBox::activated, this, rangeChosen);
-    }
+    });
     grid->addWidget(new QLabel("Cursor Box", panel_), r, 0);
     grid->addWidget(bar(4, 1), r, 1);
     grid->addWidget(edit(4), r++, 2);
