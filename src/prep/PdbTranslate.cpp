@@ -110,16 +110,21 @@ void TranslateForm::ScrollBarChange(int axis, int position) {
     Edit[axis] = FloatToStr(Offset[axis]);
 }
 
-void TranslateForm::ComboBox1Change(Session& s, int index, std::string_view text) {
+bool TranslateForm::RangeTaken(std::string_view text) {
     const std::optional<int> n = ParseInt(text);
-    if (!n || *n < 1 || *n > 100000) {
+    return n && *n >= 1 && *n <= 100000;
+}
+
+void TranslateForm::ComboBox1Change(Session& s, int index, std::string_view text) {
+    if (!RangeTaken(text)) {
         s.prompt().Message("The offset range takes a whole number from 1 to 100000 (it reads \"" +
                            std::string(text) + "\").");
         return;
     }
     ItemIndex = index;
     RangeText = std::string(text);
-    const int span = index == 0 ? 10 * *n : *n;
+    const int n = *ParseInt(text);
+    const int span = index == 0 ? 10 * n : n;
     BarMin = -span;
     BarMax = span;
     for (int a = 0; a < 3; ++a) ScrollBarChange(a, 0);

@@ -46,6 +46,8 @@ struct TranslateForm : OneShotToolForm {
     // The range box now reads `text` (`index` -1 for typed text). A text that
     // is not a whole number from 1 gets a message and keeps the bars as they were.
     void ComboBox1Change(Session& s, int index, std::string_view text);
+    // Whether `text` is a range the box takes (a whole number from 1 to 100000).
+    static bool RangeTaken(std::string_view text);
     // "Load PDB and Execute": one run, then the window closes.
     void Button1Click(Session& s);
 };

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include "common/ui/QtText.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -38,7 +39,7 @@ TForm9::TForm9(WindowHost& host)
         g->addWidget(e, r, 1);
         g->addWidget(b, r, 2);
         ++r;
-        connect(e, &QLineEdit::textEdited, this, [this, box](const QString& t) { Form.Edit(box) = t.toStdString(); });
+        connect(e, &QLineEdit::textChanged, this, [this, box](const QString& t) { Form.Edit(box) = t.toStdString(); });
         connect(b, &QPushButton::clicked, this, [this, button] { Run([&] { Form.Browse(button); }); });
         return b;
     };
@@ -71,7 +72,7 @@ TForm9::TForm9(WindowHost& host)
     scratch->addWidget(edits_[8]);
     scratch->addWidget(new QLabel("for Linux", this));
     gg->addLayout(scratch, gr++, 0, 1, 3);
-    connect(edits_[8], &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit(8) = t.toStdString(); });
+    connect(edits_[8], &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit(8) = t.toStdString(); });
     auto* symmetry = new QHBoxLayout;
     checkBox2_ = new QCheckBox("Show only ", this);
     checkBox2_->setObjectName("CheckBox2");
@@ -79,7 +80,7 @@ TForm9::TForm9(WindowHost& host)
     symmetry->addWidget(new QLabel("symmetry unique atoms", this));
     symmetry->addStretch();
     gg->addLayout(symmetry, gr++, 0, 1, 3);
-    connect(checkBox2_, &QCheckBox::clicked, this, [this](bool on) { Run([&] { Form.CheckBox2Click(on); }); });
+    connect(checkBox2_, &QCheckBox::toggled, this, [this](bool on) { Run([&] { Form.CheckBox2Click(on); }); });
     auto* radio = new QGroupBox("Default for file opening", this);
     radio->setObjectName("RadioGroup1");
     auto* rl = new QHBoxLayout(radio);
@@ -87,8 +88,8 @@ TForm9::TForm9(WindowHost& host)
     gamess_ = new QRadioButton("Gamess", radio);
     rl->addWidget(firefly_);
     rl->addWidget(gamess_);
-    connect(firefly_, &QRadioButton::clicked, this, [this] { Form.RadioGroup1 = 0; });
-    connect(gamess_, &QRadioButton::clicked, this, [this] { Form.RadioGroup1 = 1; });
+    OnChecked(firefly_, this, [this] { Form.RadioGroup1 = 0; });
+    OnChecked(gamess_, this, [this] { Form.RadioGroup1 = 1; });
     gg->addWidget(radio, gr++, 0, 1, 3);
     dftbLabel_ = new QLabel("Absolute Paths to DFTB Parameter Sets for FMO 5.3", this);
     gg->addWidget(dftbLabel_, gr++, 0, 1, 3);

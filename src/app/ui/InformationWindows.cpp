@@ -402,7 +402,7 @@ TForm42::TForm42(WindowHost& host)
         grid->addWidget(e, k, 1);
         boxes_[size_t(k)] = e;
         std::string* field = fields[k];
-        connect(e, &QLineEdit::textEdited, this, [field](const QString& t) { *field = t.toStdString(); });
+        connect(e, &QLineEdit::textChanged, this, [field](const QString& t) { *field = t.toStdString(); });
     }
     auto* browse = new QPushButton("Browse", this);
     browse->setObjectName("Button2");
@@ -417,7 +417,7 @@ TForm42::TForm42(WindowHost& host)
         checks->addWidget(c);
         checks_[size_t(k)] = c;
         bool* flag = flags[k];
-        connect(c, &QCheckBox::clicked, this, [flag](bool on) { *flag = on; });
+        connect(c, &QCheckBox::toggled, this, [flag](bool on) { *flag = on; });
     }
     top->addLayout(checks);
     auto* buttons = new QHBoxLayout;

@@ -25,7 +25,9 @@ TForm26::TForm26(WindowHost& main) : ToolWindow(main, "Form26", "Isosurface Prop
         QRadioButton* r = radio_[n - 1];
         r->setObjectName(QString("RadioButton%1").arg(n));
         r->setAutoExclusive(false);
-        connect(r, &QRadioButton::clicked, this, [this, n] { Run([this, n] { Form.RadioButtonClick(n); }); });
+        // Not exclusive: every change of a button's state chooses it (the
+        // mirror checks it again), as a click does.
+        connect(r, &QRadioButton::toggled, this, [this, n] { Run([this, n] { Form.RadioButtonClick(n); }); });
     }
     const auto moved = [this](int n, int v) { Form.MoveBar(n, v); };
     AddBarGroup(top, " Color ", {{1, " Red "}, {2, " Green "}, {3, " Blue "}}, bars_, moved);

@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "session/ui/ChoiceSignals.h"
+
 namespace vx {
 
 TForm24::TForm24(WindowHost& main)
@@ -19,8 +21,8 @@ TForm24::TForm24(WindowHost& main)
     phases->addWidget(negative_);
     top->addLayout(phases);
     // A click on the unchosen button chooses it (the pair is exclusive).
-    connect(positive_, &QRadioButton::clicked, this, [this] { Run([this] { Form.RadioButtonClick(true); }); });
-    connect(negative_, &QRadioButton::clicked, this, [this] { Run([this] { Form.RadioButtonClick(false); }); });
+    OnChecked(positive_, this, [this] { Run([this] { Form.RadioButtonClick(true); }); });
+    OnChecked(negative_, this, [this] { Run([this] { Form.RadioButtonClick(false); }); });
 
     const auto moved = [this](int n, int v) { Form.MoveBar(n, v); };
     AddBarGroup(top, " Lobe Color ", {{1, " Red "}, {2, " Green "}, {3, " Blue "}}, bars_, moved);

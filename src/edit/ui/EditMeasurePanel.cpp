@@ -35,7 +35,7 @@ EditMeasurePanel::EditMeasurePanel(WindowHost& host, std::function<ModePanel&(Se
     execute_->setObjectName(button);
     top->addWidget(execute_);
     for (QLineEdit* f : fields_)
-        connect(f, &QLineEdit::textEdited, this, [this] {
+        connect(f, &QLineEdit::textChanged, this, [this] {
             ModePanel& p = panel_(host_.session());
             for (size_t k = 0; k < 4; ++k) p.Fields[k] = fields_[k]->text().toStdString();
         });

@@ -16,6 +16,7 @@
 #include "edit/EditToolBox.h"
 #include "edit/ui/ReassignAtomNumbersWindow.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 #include "session/ui/WindowRegistry.h"
 
 namespace vx {
@@ -84,9 +85,8 @@ TForm13::TForm13(WindowHost& host) : KeptToolWindow(host, "Form13", "Change Atom
     top->addWidget(label1);
     top->addLayout(ApplyCancelRow([this] { ChangeAtomApply(host_.session()); },
                                   [this] { ChangeAtomCancel(host_.session()); }));
-    connect(buttons_, &QButtonGroup::idClicked, this,
-            [this](int id) { Run([&] { ChangeAtomRadioClick(host_.session(), id); }); });
-    connect(edit1_, &QLineEdit::textEdited, this,
+    OnChosen(buttons_, this, [this](int id) { Run([&] { ChangeAtomRadioClick(host_.session(), id); }); });
+    connect(edit1_, &QLineEdit::textChanged, this,
             [this](const QString& t) { host_.session().ChangeAtom.Edit1 = t.toStdString(); });
     Mirror();
 }
@@ -94,6 +94,7 @@ TForm13::TForm13(WindowHost& host) : KeptToolWindow(host, "Form13", "Change Atom
 void TForm13::Mirror() {
     const ChangeAtomState& f = host_.session().ChangeAtom;
     CheckOnly(buttons_, f.CheckedButton);
+    const QSignalBlocker block(edit1_);
     if (edit1_->text() != QString::fromStdString(f.Edit1)) edit1_->setText(QString::fromStdString(f.Edit1));
     MirrorVisible(f.Visible);
 }
@@ -124,8 +125,7 @@ TForm19::TForm19(WindowHost& host) : KeptToolWindow(host, "Form19", "Move Atom")
     const char* texts[6] = {"X axis", "Y axis", "Z axis", "-X axis", "-Y axis", "-Z axis"};
     for (int k = 0; k < 6; ++k) viewGrid->addWidget(AddRadio(this, views, texts[k], k + 1), k / 3, k % 3);
     top->addLayout(viewGrid);
-    connect(views, &QButtonGroup::idClicked, this,
-            [this](int id) { Run([&] { MoveAtomViewAlong(host_.session(), id); }); });
+    OnChosenOrClicked(views, this, [this](int id) { Run([&] { MoveAtomViewAlong(host_.session(), id); }); });
     top->addLayout(ApplyCancelRow([this] { MoveAtomApply(host_.session()); },
                                   [this] { MoveAtomCancel(host_.session()); }));
     Mirror();
@@ -223,8 +223,7 @@ TForm41::TForm41(WindowHost& host) : ToolWindow(host, "Form41", "Edit Tool Box",
     }
     top->addWidget(box);
     connect(reset, &QPushButton::clicked, this, [this] { Run([&] { EditToolBoxResetClick(host_.session()); }); });
-    connect(entries_, &QButtonGroup::idClicked, this,
-            [this](int id) { Run([&] { EditToolBoxEntryClick(host_.session(), id); }); });
+    OnChosenOrClicked(entries_, this, [this](int id) { Run([&] { EditToolBoxEntryClick(host_.session(), id); }); });
     move(s.Modes.ToolBoxLeft, s.Modes.ToolBoxTop);
     Mirror();
 }

@@ -38,8 +38,11 @@ TForm63::TForm63(WindowHost& host) : ToolWindow(host, "Form63", "", QColor(240, 
     reassign_ = AddButton(this, top, "Button1", "Reassign Atom #");
     connect(clear, &QPushButton::clicked, this, [this] { Run([&] { ReassignClearAll(host_.session()); }); });
     connect(reassign_, &QPushButton::clicked, this, [this] { Run([&] { ReassignExecute(host_.session()); }); });
-    connect(start_, &QComboBox::activated, this,
-            [this](int i) { Run([&] { ReassignStartFrom(host_.session(), i + 1); }); });
+    // A change of the choice, by whatever means, sets the start; choosing the
+    // shown number again sets it afresh (the rows above it renumbered again).
+    const auto startFrom = [this](int i) { Run([&] { ReassignStartFrom(host_.session(), i + 1); }); };
+    connect(start_, &QComboBox::currentIndexChanged, this, startFrom);
+    connect(start_, &QComboBox::activated, this, startFrom);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int) {
         const std::string text = grid_->item(r, 0) ? grid_->item(r, 0)->text().toStdString() : std::string();
         Run([&] { ReassignSetCell(host_.session(), r + 1, text); });

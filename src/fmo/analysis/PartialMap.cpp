@@ -39,23 +39,31 @@ void PartialMapForm::Resize() {
     CW_y = (ToF_y - FromF_y + 1) * ps;
 }
 
+bool PartialMapForm::ComboBoxTakes(int box, const std::string& text) const {
+    if (box < 1 || box > 4) return false;
+    const bool columns = box <= 2, isFrom = box % 2 == 1;
+    // The other bound as the boxes show it.
+    const int other = (isFrom ? (columns ? ToF_x : ToF_y) : (columns ? FromF_x : FromF_y)) + 1;
+    int v = 0;
+    return TryStrToInt(Trim(text), v) && v >= 1 && v <= N && (isFrom ? v < other : v > other);
+}
+
 void PartialMapForm::ComboBoxChange(int box, const std::string& text) {
     if (box < 1 || box > 4) return;
     const bool columns = box <= 2;
     int& from = columns ? FromF_x : FromF_y;
     int& to = columns ? ToF_x : ToF_y;
     const bool isFrom = box % 2 == 1;
-    int v = 0;
     // The other bound as the boxes show it.
     const int other = (isFrom ? to : from) + 1;
-    const bool number = TryStrToInt(Trim(text), v) && v >= 1 && v <= N;
-    if (!number || (isFrom ? v >= other : v <= other)) {
+    if (!ComboBoxTakes(box, text)) {
         // Set back: a From box to To - 1, a To box to From + 1 (no item
         // outside 1 .. N is chosen).
         const int back = isFrom ? other - 1 : other + 1;
         ComboBox[size_t(box)] = back >= 1 && back <= N ? IntToStr(back) : std::string();
         return;
     }
+    const int v = StrToIntDef(Trim(text), 0);
     ComboBox[size_t(box)] = IntToStr(v);
     (isFrom ? from : to) = v - 1;
     Resize();

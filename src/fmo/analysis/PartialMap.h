@@ -43,6 +43,9 @@ public:
     // The text typed or chosen into box 1 .. 4; a From not below its To is
     // set back, a number outside 1 .. N likewise.
     void ComboBoxChange(int box, const std::string& text);
+    // Whether box 1 .. 4 takes `text` as it is (ComboBoxChange would not set
+    // it back).
+    bool ComboBoxTakes(int box, const std::string& text) const;
     void ScrollBar1Change(int position);
     // "Save As": the proposed name, the dialog, the overwrite question, then
     // the picture written by SavePicture.

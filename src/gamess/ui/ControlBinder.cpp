@@ -61,7 +61,9 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
             auto* w = new QRadioButton(Q(c->Caption), parent);
             w->setAutoExclusive(false);
             auto* radio = static_cast<RadioButtonCtl*>(c);
-            QObject::connect(w, &QRadioButton::clicked, parent,
+            // The button is not exclusive: every change of its state is the
+            // user's choice of it (the mirror checks it again).
+            QObject::connect(w, &QRadioButton::toggled, parent,
                              [run, radio] { run([&](FormEvents& f) { f.UserCheck(*radio); }); });
             b.Widget = w;
             grid->addWidget(w, row, 0, 1, 2);
@@ -77,7 +79,7 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
                 r->setAutoExclusive(false);
                 r->setObjectName(Q(c->Name) + "_" + QString::number(i));
                 buttons->addWidget(r, i / columns, i % columns);
-                QObject::connect(r, &QRadioButton::clicked, parent,
+                QObject::connect(r, &QRadioButton::toggled, parent,
                                  [run, group, i] { run([&](FormEvents& f) { f.UserClick(*group, i); }); });
             }
             b.Widget = w;
@@ -88,7 +90,7 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
             auto* w = new QLineEdit(parent);
             w->setMaximumWidth(130);
             auto* edit = static_cast<EditCtl*>(c);
-            QObject::connect(w, &QLineEdit::textEdited, parent, [run, edit](const QString& t) {
+            QObject::connect(w, &QLineEdit::textChanged, parent, [run, edit](const QString& t) {
                 run([&](FormEvents& f) { f.UserEdit(*edit, t.toStdString()); });
             });
             b.Widget = w;

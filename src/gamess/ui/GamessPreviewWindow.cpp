@@ -63,7 +63,7 @@ TForm57::TForm57(WindowHost& host, QWidget* dialog)
             f.Memo1Change(SplitLines(w.memo_->toPlainText().toStdString()));
         });
     });
-    connect(edit_, &QLineEdit::textEdited, this, [this] {
+    connect(edit_, &QLineEdit::textChanged, this, [this] {
         RunOnForm([](GamessPreviewForm& f, TForm57& w) { f.Edit1Change(w.edit_->text().toStdString()); });
     });
     connect(apply_, &QPushButton::clicked, this,

@@ -5,9 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 #include "session/ui/NamedWidgets.h"
 
 namespace vx {
@@ -47,8 +49,8 @@ TForm101::TForm101(WindowHost& host)
     QPushButton* cancel = AddButton(this, row, "Button4", "Cancel");
     top->addLayout(row);
 
-    connect(high_, &QRadioButton::clicked, this, [this] { Act(&SimommLayersForm::RadioButton1Click); });
-    connect(low_, &QRadioButton::clicked, this, [this] { Act(&SimommLayersForm::RadioButton2Click); });
+    OnChecked(high_, this, [this] { Act(&SimommLayersForm::RadioButton1Click); });
+    OnChecked(low_, this, [this] { Act(&SimommLayersForm::RadioButton2Click); });
     connect(toLow, &QPushButton::clicked, this, [this] { Act(&SimommLayersForm::Button1Click); });
     connect(toHigh, &QPushButton::clicked, this, [this] { Act(&SimommLayersForm::Button2Click); });
     connect(apply, &QPushButton::clicked, this, [this] { Act(&SimommLayersForm::Button3Click); });
@@ -64,6 +66,7 @@ void TForm101::Act(void (SimommLayersForm::*handler)()) {
 
 void TForm101::Mirror() {
     const PickConsumersState& c = host_.session().PickConsumers;
+    const QSignalBlocker b1(high_), b2(low_);
     if (c.SimommHigh) high_->setChecked(true);
     else if (c.SimommLow) low_->setChecked(true);
 }

@@ -49,8 +49,8 @@ TForm143::TForm143(WindowHost& host)
     closeRow->addWidget(close);
     top->addLayout(closeRow);
 
-    connect(edit1_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit1 = t.toStdString(); });
-    connect(edit2_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit2 = t.toStdString(); });
+    connect(edit1_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit1 = t.toStdString(); });
+    connect(edit2_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit2 = t.toStdString(); });
     connect(browse, &QPushButton::clicked, this, [this] { Act([this](Session& s) { Form.Button1Click(s); }); });
     connect(make_, &QPushButton::clicked, this, [this] { Act([this](Session& s) { Form.Button2Click(s); }); });
     connect(close, &QPushButton::clicked, this, [this] { Act([this](Session& s) { Form.Button3Click(s); }); });

@@ -13,6 +13,7 @@
 
 #include "common/ui/QtText.h"
 #include "inputs/ui/GaussianInputWindow.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -106,7 +107,8 @@ TForm58::TForm58(TForm36* owner)
     top->addWidget(CompanionLabel(this, "When Multi-Step Jobs Editor is", "green"));
     top->addWidget(CompanionLabel(this, "open, key words are added there.", "green"));
 
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+    // Choosing a preset adds its keywords; choosing it again adds them again.
+    OnChosenOrClicked(group_, this, [this](int id) {
         if (owner_) owner_->RunHandler([this, id](Session&) {
                 if (owner_->Form.Form58) owner_->Form.Form58->RadioGroup1Click(owner_->Form, id);
             });
@@ -127,6 +129,7 @@ void TForm58::MirrorForm() {
     const GaussianRoutePresets& f = *owner_->Form.Form58;
     checkpoint_->setEnabled(f.Button1Enabled);
     if (group_->checkedId() != f.ItemIndex) {
+        const QSignalBlocker blockGroup(group_);
         group_->setExclusive(false);
         for (QAbstractButton* b : group_->buttons()) {
             const QSignalBlocker block(b);

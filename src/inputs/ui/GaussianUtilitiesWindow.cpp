@@ -13,6 +13,7 @@
 
 #include "common/ui/QtText.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -212,7 +213,7 @@ TForm37::TForm37(WindowHost& host) : ToolWindow(host, "Form37", "Gaussian Utilit
 
     // User events into the form.
     auto text = [this](QLineEdit* e, std::string GaussianUtilitiesForm::*field) {
-        connect(e, &QLineEdit::textEdited, this, [this, field](const QString& t) { Form.*field = t.toStdString(); });
+        connect(e, &QLineEdit::textChanged, this, [this, field](const QString& t) { Form.*field = t.toStdString(); });
     };
     text(edit1_, &GaussianUtilitiesForm::Edit1);
     text(edit2_, &GaussianUtilitiesForm::Edit2);
@@ -233,10 +234,10 @@ TForm37::TForm37(WindowHost& host) : ToolWindow(host, "Form37", "Gaussian Utilit
     connect(combo1_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         Run([&] { Form.ComboBox1Change(t.toStdString()); });
     });
-    connect(check6_, &QCheckBox::clicked, this, [this](bool on) { Run([&] { Form.CheckBox6Click(on); }); });
+    connect(check6_, &QCheckBox::toggled, this, [this](bool on) { Run([&] { Form.CheckBox6Click(on); }); });
     connect(check4_, &QCheckBox::toggled, this, [this](bool on) { Form.CheckBox4 = on; });
     connect(check5_, &QCheckBox::toggled, this, [this](bool on) { Form.CheckBox5 = on; });
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) { Run([&] { Form.RadioGroup1Click(id); }); });
+    OnChosen(group, this, [this](int id) { Run([&] { Form.RadioGroup1Click(id); }); });
     connect(loadChk, &QPushButton::clicked, this, [this] { Act([this](Session& s) { Form.Button3Click(s); }); });
     connect(loadFch, &QPushButton::clicked, this, [this] { Act([this](Session& s) { Form.Button4Click(s); }); });
     connect(execute_, &QPushButton::clicked, this, [this] { Act([this](Session& s) { Form.Button1Click(s); }); });
@@ -282,6 +283,7 @@ void TForm37::Mirror() {
     check6_->setEnabled(f.CheckBox6Enabled);
     check4_->setChecked(f.CheckBox4);
     check5_->setChecked(f.CheckBox5);
+    const QSignalBlocker blockGroup(utility_[0]->group());
     for (int k = 0; k < 3; ++k) {
         const QSignalBlocker r(utility_[k]);
         if (utility_[k]->isChecked() != (f.RadioGroup1 == k)) {

@@ -20,6 +20,7 @@
 #include "gamess/ui/GeometryTable.h"
 #include "session/Session.h"
 #include "common/ui/QtText.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -160,7 +161,7 @@ TForm62::TForm62(WindowHost& host, QWidget* owner)
         }
     grid->setColumnStretch(1, 1);
     top->addWidget(box);
-    connect(sets_, &QButtonGroup::idClicked, this, [this](int k) {
+    OnChosenOrClicked(sets_, this, [this](int k) {
         Act([&](MopacKeywordsForm& f) { f.RadioGroup1Click(k); });
     });
     Mirror();

@@ -4,9 +4,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 #include "session/ui/NamedWidgets.h"
 
 namespace vx {
@@ -97,10 +99,10 @@ TForm48::TForm48(WindowHost& host)
     QPushButton* cancel = AddButton(this, row, "Button2", "Cancel");
     top->addLayout(row);
 
-    connect(radios_[0], &QRadioButton::clicked, this, [this] { Act([this] { Form.RadioButton1Click(); }); });
-    connect(radios_[1], &QRadioButton::clicked, this, [this] { Act([this] { Form.RadioButton2Click(); }); });
-    connect(radios_[2], &QRadioButton::clicked, this, [this] { Act([this] { Form.RadioButton3Click(); }); });
-    connect(threeLayer_, &QCheckBox::clicked, this, [this](bool on) { Act([this, on] { Form.CheckBox1Click(on); }); });
+    OnChecked(radios_[0], this, [this] { Act([this] { Form.RadioButton1Click(); }); });
+    OnChecked(radios_[1], this, [this] { Act([this] { Form.RadioButton2Click(); }); });
+    OnChecked(radios_[2], this, [this] { Act([this] { Form.RadioButton3Click(); }); });
+    connect(threeLayer_, &QCheckBox::toggled, this, [this](bool on) { Act([this, on] { Form.CheckBox1Click(on); }); });
     connect(toHigh, &QPushButton::clicked, this, [this] { Act([this] { Form.Button4Click(); }); });
     connect(toLow, &QPushButton::clicked, this, [this] { Act([this] { Form.Button3Click(); }); });
     connect(apply, &QPushButton::clicked, this, [this] { Act([this] { Form.Button1Click(); }); });
@@ -117,6 +119,7 @@ void TForm48::Act(const std::function<void()>& handler) {
 void TForm48::Mirror() {
     const PickConsumersState& c = host_.session().PickConsumers;
     const bool chosen[] = {c.OniomHigh, c.OniomMedium, c.OniomLow};
+    const QSignalBlocker b0(radios_[0]), b1(radios_[1]), b2(radios_[2]), b3(threeLayer_);
     for (size_t k = 0; k < 3; ++k)
         if (chosen[k]) radios_[k]->setChecked(true);
     const bool three = Form.CheckBox1;

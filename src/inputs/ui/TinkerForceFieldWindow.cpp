@@ -11,6 +11,7 @@
 
 #include "common/ui/QtText.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -109,13 +110,14 @@ TForm60::TForm60(WindowHost& host) : ToolWindow(host, "Form60", kTinkerFFCaption
         Form.Edit2Change();
         Mirror();
     });
-    connect(edit3_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit3 = t.toStdString(); });
-    connect(forceFields_, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(edit3_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit3 = t.toStdString(); });
+    // Choosing a force field, also the chosen one again, names the files after it.
+    OnChosenOrClicked(forceFields_, this, [this](int id) {
         Form.RadioGroup1 = id;
         Form.RadioGroup1Click();
         Mirror();
     });
-    connect(optimisers_, &QButtonGroup::idClicked, this, [this](int id) { Form.RadioGroup2 = id; });
+    OnChosen(optimisers_, this, [this](int id) { Form.RadioGroup2 = id; });
     connect(freeze_, &QCheckBox::toggled, this, [this](bool on) { Form.CheckBox1 = on; });
     connect(browse1, &QPushButton::clicked, this, [this] { Act([this](Session& s) { Form.Button1Click(s); }); });
     connect(browse2, &QPushButton::clicked, this, [this] { Act([this](Session& s) { Form.Button2Click(s); }); });

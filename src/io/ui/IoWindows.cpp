@@ -17,6 +17,7 @@
 #include "io/SecondPlacement.h"
 #include "io/TwoMoleculeDrop.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 #include "session/ui/NamedWidgets.h"
 #include "session/ui/WindowRegistry.h"
 #include "common/ui/QtText.h"
@@ -110,8 +111,7 @@ TForm18::TForm18(WindowHost& host) : ToolWindow(host, "Form18", "Adjust Position
             [this](bool on) { Run([&] { PlacementDifferentColors(host_.session(), on); }); });
     connect(range_, &QComboBox::currentIndexChanged, this,
             [this](int i) { Run([&] { PlacementRange(host_.session(), i); }); });
-    connect(views_, &QButtonGroup::idClicked, this,
-            [this](int id) { Run([&] { PlacementViewAlong(host_.session(), id); }); });
+    OnChosenOrClicked(views_, this, [this](int id) { Run([&] { PlacementViewAlong(host_.session(), id); }); });
     Mirror();
 }
 

@@ -12,6 +12,7 @@
 #include "nbo/ui/ProbeResultControls.h"
 #include "nbo/ui/ProbeResultSwatch.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -124,7 +125,7 @@ TForm146::TForm146(WindowHost& host)
 
     connect(folder, &QPushButton::clicked, this, [this] { Act([&](NedaVisualizerForm&) { NedaButton1Click(host_.session()); }); });
     connect(read_, &QPushButton::clicked, this, [this] { Act([&](NedaVisualizerForm&) { NedaButton2Click(host_.session()); }); });
-    connect(components_, &QButtonGroup::idClicked, this,
+    OnChosenOrClicked(components_, this,
             [this](int id) { Act([&](NedaVisualizerForm&) { NedaRadioGroup1Click(host_.session(), id); }); });
     connect(vertex_, &QComboBox::currentIndexChanged, this,
             [this](int i) { Act([&](NedaVisualizerForm&) { NedaComboBox1Change(host_.session(), i); }); });

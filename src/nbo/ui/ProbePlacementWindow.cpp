@@ -11,6 +11,7 @@
 
 #include "common/ui/QtText.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -53,7 +54,7 @@ BarRow TForm145::AddProbeBar(QGridLayout* grid, int row, const char* label, int 
     grid->addWidget(r.Edit, row, 2);
     connect(r.Bar, &QScrollBar::valueChanged, this,
             [this, n](int v) { Act([&](ProbePlacementForm& f) { f.MoveBar(n, v); }); });
-    connect(r.Edit, &QLineEdit::textEdited, this, [this, n](const QString& t) {
+    connect(r.Edit, &QLineEdit::textChanged, this, [this, n](const QString& t) {
         if (ProbePlacementForm* f = Form()) f->SetBox(n, t.toStdString());
     });
     bars_[size_t(n - 1)] = r;
@@ -210,7 +211,7 @@ TForm145::TForm145(WindowHost& host, bool gaussianRole)
 
     // ---- handlers -----------------------------------------------------------------------
     const auto text = [this](QLineEdit* e, std::string ProbePlacementForm::*field) {
-        connect(e, &QLineEdit::textEdited, this, [this, field](const QString& t) {
+        connect(e, &QLineEdit::textChanged, this, [this, field](const QString& t) {
             if (ProbePlacementForm* f = Form()) f->*field = t.toStdString();
         });
     };
@@ -226,21 +227,21 @@ TForm145::TForm145(WindowHost& host, bool gaussianRole)
     connect(memo2_, &QPlainTextEdit::textChanged, this, [this] {
         if (ProbePlacementForm* f = Form()) f->Memo2 = ProbeMemoLines(memo2_);
     });
-    connect(probe_, &QButtonGroup::idClicked, this, [this](int k) {
+    OnChosen(probe_, this, [this](int k) {
         if (ProbePlacementForm* f = Form()) f->RadioGroup1 = k;
     });
-    connect(placement_, &QButtonGroup::idClicked, this,
+    OnChosen(placement_, this,
             [this](int k) { Act([k](ProbePlacementForm& f) { f.RadioGroup2Click(k); }); });
     connect(button2_, &QPushButton::clicked, this, [this] { Act([](ProbePlacementForm& f) { f.Button2Click(); }); });
     connect(button1, &QPushButton::clicked, this, [this] { Act([](ProbePlacementForm& f) { f.Button1Click(); }); });
     connect(button3, &QPushButton::clicked, this, [this] { Act([](ProbePlacementForm& f) { f.Button3Click(); }); });
-    connect(check1_, &QCheckBox::clicked, this,
+    connect(check1_, &QCheckBox::toggled, this,
             [this](bool on) { Act([on](ProbePlacementForm& f) { f.CheckBox1Click(on); }); });
-    connect(check2_, &QCheckBox::clicked, this,
+    connect(check2_, &QCheckBox::toggled, this,
             [this](bool on) { Act([on](ProbePlacementForm& f) { f.CheckBox2Click(on); }); });
-    connect(check3_, &QCheckBox::clicked, this,
+    connect(check3_, &QCheckBox::toggled, this,
             [this](bool on) { Act([on](ProbePlacementForm& f) { f.CheckBox3Click(on); }); });
-    connect(check4_, &QCheckBox::clicked, this,
+    connect(check4_, &QCheckBox::toggled, this,
             [this](bool on) { Act([on](ProbePlacementForm& f) { f.CheckBox4Click(on); }); });
     connect(combo_, &QComboBox::editTextChanged, this, [this](const QString& t) {
         Act([&](ProbePlacementForm& f) { f.ComboBox1Change(t.toStdString()); });
@@ -253,7 +254,7 @@ void TForm145::Mirror() {
     ProbePlacementForm* f = MirroredForm();
     if (!f) return;
     const QSignalBlocker b1(edit1_), b2(edit2_), b3(edit3_), b4(edit16_), b5(edit17_), b6(edit18_), b7(memo1_),
-        b8(memo2_), b9(combo_), b10(check1_), b11(check2_), b12(check3_), b13(check4_);
+        b8(memo2_), b9(combo_), b10(check1_), b11(check2_), b12(check3_), b13(check4_), b14(probe_), b15(placement_);
     ProbeMirrorText(edit1_, f->Edit1);
     ProbeMirrorText(edit2_, f->Edit2);
     ProbeMirrorText(edit3_, f->Edit3);

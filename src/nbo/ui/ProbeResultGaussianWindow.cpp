@@ -11,6 +11,7 @@
 #include "nbo/ui/ProbeResultControls.h"
 #include "nbo/ui/ProbeResultSwatch.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -118,7 +119,7 @@ TForm144::TForm144(WindowHost& host)
             [this](int i) { Act([&](GaussianProbeForm&) { GaussianProbeComboBox1Change(host_.session(), i); }); });
     connect(box_, &QCheckBox::toggled, this,
             [this](bool on) { Act([&](GaussianProbeForm&) { GaussianProbeCheckBox1Click(host_.session(), on); }); });
-    connect(direction_, &QButtonGroup::idClicked, this,
+    OnChosen(direction_, this,
             [this](int id) { Act([&](GaussianProbeForm&) { GaussianProbeRadioGroup1Click(host_.session(), id); }); });
     connect(close, &QPushButton::clicked, this, [this] { Act([&](GaussianProbeForm&) { GaussianProbeFormClose(host_.session()); }); });
     Mirror();

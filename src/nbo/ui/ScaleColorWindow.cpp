@@ -33,7 +33,7 @@ public:
             ed_.values[k]->setText("0");
             ed_.values[k]->setMinimumWidth(30);
         }
-        connect(ed_.save, &QCheckBox::clicked, this, [this](bool on) {
+        connect(ed_.save, &QCheckBox::toggled, this, [this](bool on) {
             ScaleColorCheckBox1Click(host_.session().ProbeResults.Form147, on);
             Mirror();
         });

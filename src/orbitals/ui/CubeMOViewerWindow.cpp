@@ -87,7 +87,7 @@ TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
     edit6_->setToolTip("MO # and extention( .png or .bmp ) are automatically added to the base file name.");
 
     Session& s = host_.session();
-    connect(combo1_, qOverload<int>(&QComboBox::activated), this,
+    connect(combo1_, &QComboBox::currentIndexChanged, this,
             [this, &s](int i) { Act([&](CubeMOViewer& f) { f.ComboBox1Change(s, i); }); });
     connect(bar1_, &QScrollBar::valueChanged, this, [this](int v) { Act([&](CubeMOViewer& f) { f.MoveScrollBar1(v); }); });
     connect(bar2_, &QScrollBar::valueChanged, this, [this](int v) { Act([&](CubeMOViewer& f) { f.MoveScrollBar2(v); }); });
@@ -97,11 +97,11 @@ TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
         connect(scale_[k], &QRadioButton::toggled, this, [this, sc = scaleOf[k]](bool on) {
             if (on) Act([&](CubeMOViewer& f) { f.ChooseScale(sc); });
         });
-    connect(edit1_, &QLineEdit::textEdited, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit1 = t.toStdString(); }); });
-    connect(edit2_, &QLineEdit::textEdited, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit2 = t.toStdString(); }); });
-    connect(edit5_, &QLineEdit::textEdited, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit5 = t.toStdString(); }); });
-    connect(edit6_, &QLineEdit::textEdited, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit6 = t.toStdString(); }); });
-    connect(edit7_, &QLineEdit::textEdited, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit7 = t.toStdString(); }); });
+    connect(edit1_, &QLineEdit::textChanged, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit1 = t.toStdString(); }); });
+    connect(edit2_, &QLineEdit::textChanged, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit2 = t.toStdString(); }); });
+    connect(edit5_, &QLineEdit::textChanged, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit5 = t.toStdString(); }); });
+    connect(edit6_, &QLineEdit::textChanged, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit6 = t.toStdString(); }); });
+    connect(edit7_, &QLineEdit::textChanged, this, [this](const QString& t) { Act([&](CubeMOViewer& f) { f.Edit7 = t.toStdString(); }); });
     connect(check1_, &QCheckBox::toggled, this, [this, &s](bool on) { Act([&](CubeMOViewer& f) { f.CheckBox1Click(s, on); }); });
     connect(check2_, &QCheckBox::toggled, this, [this, &s](bool on) { Act([&](CubeMOViewer& f) { f.CheckBox2Click(s, on); }); });
     connect(check3_, &QCheckBox::toggled, this, [this, &s](bool on) { Act([&](CubeMOViewer& f) { f.CheckBox3Click(s, on); }); });

@@ -64,6 +64,7 @@ inline void SetBar(QScrollBar* bar, const ScrollBarCtl& c) {
 
 // Sets the text only when it differs, so the caret stays where the user left it.
 inline void MirrorText(QLineEdit* e, const std::string& text) {
+    const QSignalBlocker block(e);
     if (e->text() != Q(text)) e->setText(Q(text));
 }
 

@@ -86,8 +86,8 @@ TVecMOViewerWindow::TVecMOViewerWindow(WindowHost& host)
         connect(radio_[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on) Act([&](VecMOViewerForm& f) { f.ChooseIsoScale(k + 1); });
         });
-    connect(edit2_, &QLineEdit::textEdited, this, [this](const QString& t) { Act([&](VecMOViewerForm& f) { f.Edit2 = t.toStdString(); }); });
-    connect(edit3_, &QLineEdit::textEdited, this, [this](const QString& t) { Act([&](VecMOViewerForm& f) { f.Edit3 = t.toStdString(); }); });
+    connect(edit2_, &QLineEdit::textChanged, this, [this](const QString& t) { Act([&](VecMOViewerForm& f) { f.Edit2 = t.toStdString(); }); });
+    connect(edit3_, &QLineEdit::textChanged, this, [this](const QString& t) { Act([&](VecMOViewerForm& f) { f.Edit3 = t.toStdString(); }); });
     connect(check1_, &QCheckBox::toggled, this, [this, &s](bool on) { Act([&](VecMOViewerForm& f) { f.CheckBox1Click(s, on); }); });
     connect(check2_, &QCheckBox::toggled, this, [this, &s](bool on) { Act([&](VecMOViewerForm& f) { f.CheckBox2Click(s, on); }); });
     connect(check3_, &QCheckBox::toggled, this, [this, &s](bool on) { Act([&](VecMOViewerForm& f) { f.CheckBox3Click(s, on); }); });

@@ -64,7 +64,7 @@ TForm112::TForm112(WindowHost& host)
     top->addLayout(grid);
     execute_ = AddRunButton(top, QString::fromStdString(Form.Button1Caption));
     for (int n = 1; n <= 10; ++n)
-        connect(boxes_[size_t(n - 1)], &QCheckBox::clicked, this,
+        connect(boxes_[size_t(n - 1)], &QCheckBox::toggled, this,
                 [this, n](bool on) { Run([&] { Form.CheckBoxClick(n, on); }); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -15,6 +15,7 @@
 
 #include "prep/ui/PdbFormWindow.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -55,7 +56,7 @@ void ContactWaterWindowBase::AddCriterionRow(QBoxLayout* top, const char* editNa
     row->addWidget(new QLabel("Angstroms", this));
     top->addLayout(row);
     connect(bar_, &QScrollBar::valueChanged, this, [this](int v) { Run([&] { base_.ScrollBar1Change(v); }); });
-    connect(criterion_, &QLineEdit::textEdited, this, [this](const QString& t) { base_.Criterion = t.toStdString(); });
+    connect(criterion_, &QLineEdit::textChanged, this, [this](const QString& t) { base_.Criterion = t.toStdString(); });
 }
 
 void ContactWaterWindowBase::FormClose() {
@@ -96,6 +97,7 @@ void ContactWaterWindowBase::MirrorBase() {
         const QSignalBlocker b(bar_);
         bar_->setValue(base_.ScrollBar1);
     }
+    const QSignalBlocker b(criterion_);
     if (criterion_->text() != QString::fromStdString(base_.Criterion))
         criterion_->setText(QString::fromStdString(base_.Criterion));
     progress_->setText(QString::fromStdString(base_.Label8));
@@ -126,7 +128,7 @@ TForm131::TForm131(WindowHost& host) : ContactWaterWindowBase(host, "Form131", "
         browse->setObjectName(QString("Button%1").arg(k + 1));
         grid->addWidget(browse, k, 3);
         connect(browse, &QPushButton::clicked, this, [this, k] { Run([&] { Form.Browse(host_.session(), k + 1); }); });
-        connect(paths_[k], &QLineEdit::textEdited, this,
+        connect(paths_[k], &QLineEdit::textChanged, this,
                 [this, k](const QString& t) { (k == 0 ? Form.Edit1 : Form.Edit2) = t.toStdString(); });
     }
     top->addLayout(grid);
@@ -139,6 +141,7 @@ void TForm131::Mirror() {
     MirrorBase();
     for (int k = 0; k < 2; ++k) {
         const QString t = QString::fromStdString(k == 0 ? Form.Edit1 : Form.Edit2);
+        const QSignalBlocker b(paths_[k]);
         if (paths_[k]->text() != t) paths_[k]->setText(t);
     }
 }
@@ -164,7 +167,7 @@ TForm132::TForm132(WindowHost& host)
         lists_[k]->setMinimumSize(260, 180);
         grid->addWidget(radios_[k], 0, k);
         grid->addWidget(lists_[k], 1, k);
-        connect(radios_[k], &QRadioButton::clicked, this, [this, k] { Run([&] { Form.Chosen = k; }); });
+        OnChecked(radios_[k], this, [this, k] { Run([&] { Form.Chosen = k; }); });
     }
     top->addWidget(group);
     delete_ = new QPushButton(this);

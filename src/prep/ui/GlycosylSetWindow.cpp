@@ -10,6 +10,7 @@
 
 #include "prep/GlycosylSet.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -62,9 +63,9 @@ TForm30::TForm30(WindowHost& host) : ToolWindow(host, "Form30", "Glycosyl Set", 
     }
     top->addLayout(grid);
 
-    connect(anomer_, &QButtonGroup::idClicked, this,
+    OnChosen(anomer_, this,
             [this](int id) { Run([&] { GlycosylSetRadioGroup1Click(host_.session(), id); }); });
-    connect(sugars_, &QButtonGroup::idClicked, this,
+    OnChosen(sugars_, this,
             [this](int id) { Run([&] { GlycosylSetSugarClick(host_.session(), id); }); });
     // A fixed window of its designed client size, or larger where the
     // controls need more room.

@@ -128,13 +128,19 @@ TForm129::TForm129(WindowHost& host) : OneShotPdbWindow(host, "Form129", "Transl
         bars_[a].Edit->setReadOnly(true);
     }
     top->addLayout(grid);
-    // A chosen entry, or typed text once it is complete.
+    // The range follows the box's text whoever writes it (a chosen entry, typing,
+    // an assistive tool); text that is no range (yet) is refused with a message
+    // when the editing ends. Choosing the shown entry again resets the bars.
+    connect(range_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!TranslateForm::RangeTaken(text.toStdString())) return;
+        Run([&] { Form.ComboBox1Change(host_.session(), range_->findText(text), text.toStdString()); });
+    });
     connect(range_, &QComboBox::activated, this, [this](int index) {
         Run([&] { Form.ComboBox1Change(host_.session(), index, range_->itemText(index).toStdString()); });
     });
     connect(range_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         const QString text = range_->currentText();
-        if (range_->findText(text) >= 0) return;  // an entry: "activated" handles it
+        if (TranslateForm::RangeTaken(text.toStdString())) return;  // taken as it changed
         Run([&] { Form.ComboBox1Change(host_.session(), -1, text.toStdString()); });
     });
     button_ = AddRunButton(top, "Load PDB and Execute");
@@ -144,7 +150,7 @@ TForm129::TForm129(WindowHost& host) : OneShotPdbWindow(host, "Form129", "Transl
 void TForm129::Mirror() {
     OneShotPdbWindow::Mirror();
     {
-        const QSignalBlocker b(range_);
+        const QSignalBlocker b(range_), e(range_->lineEdit());
         if (Form.ItemIndex >= 0) range_->setCurrentIndex(Form.ItemIndex);
     }
     for (int a = 0; a < 3; ++a) {

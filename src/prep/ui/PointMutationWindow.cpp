@@ -37,7 +37,7 @@ TForm119::TForm119(WindowHost& host) : PdbFormWindow(host, "Form119", "Point Mut
         boxes_[size_t(k)] = new QCheckBox(captions[k], panel);
         boxes_[size_t(k)]->setObjectName(QString("CheckBox%1").arg(k + 3));
         grid->addWidget(boxes_[size_t(k)], k / 2, k % 2);
-        connect(boxes_[size_t(k)], &QCheckBox::clicked, this, [this] { Run([this] { ReadControls(); }); });
+        connect(boxes_[size_t(k)], &QCheckBox::toggled, this, [this] { Run([this] { ReadControls(); }); });
     }
     top->addWidget(panel);
 
@@ -104,7 +104,7 @@ TForm119::TForm119(WindowHost& host) : PdbFormWindow(host, "Form119", "Point Mut
     connect(mutate_, &QComboBox::currentTextChanged, this, listChanged);
     connect(to_, &QComboBox::currentTextChanged, this, listChanged);
     connect(bar_, &QScrollBar::valueChanged, this, [this](int v) { Run([&] { Form.ScrollBar1Change(v); }); });
-    connect(output_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit1 = t.toStdString(); });
+    connect(output_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit1 = t.toStdString(); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -49,7 +49,7 @@ TForm102::TForm102(WindowHost& host) : ToolWindow(host, "Form102", "Residue Sequ
 
     connect(residues_, &QComboBox::currentIndexChanged, this,
             [this](int index) { Run([this, index] { Form.ComboBox1Change(host_.session(), index); }); });
-    connect(file_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit3 = t.toStdString(); });
+    connect(file_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit3 = t.toStdString(); });
     connect(save_, &QPushButton::clicked, this, [this] {
         Form.Button1Enabled = false;
         Mirror();

@@ -13,6 +13,7 @@
 
 #include "prep/BuilderJobs.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -156,7 +157,8 @@ TForm29::TForm29(WindowHost& host) : ToolWindow(host, "Form29", "Polypeptide Bui
     for (int k = 0; k < 3; ++k) {
         family_[k] = new QRadioButton(families[k], presets);
         family_[k]->setObjectName(QString("RadioButton%1").arg(k + 1));
-        connect(family_[k], &QRadioButton::clicked, this, [this, k] { Run([&] { PeptideFamilyClick(Form, k); }); });
+        // Choosing a family, also the chosen one again, sets its preset angles.
+        OnCheckedOrClicked(family_[k], this, [this, k] { Run([&] { PeptideFamilyClick(Form, k); }); });
     }
     const auto combo = [&](const char* name, auto items) {
         auto* c = new QComboBox(presets);
@@ -228,7 +230,7 @@ TForm29::TForm29(WindowHost& host) : ToolWindow(host, "Form29", "Polypeptide Bui
         *cells[c - 1] = it->text().toStdString();
     });
     right->addLayout(SequenceBuilderNameBoxes(this, name_, "Edit4", forceField_, "Edit5"));
-    connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Name = t.toStdString(); });
+    connect(name_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Name = t.toStdString(); });
     auto* jobs = new QGridLayout;
     build_ = SequenceBuilderButton(this, "Build", 22);
     minimize_ = SequenceBuilderButton(this, "Minimize", 31);
@@ -343,7 +345,7 @@ TForm32::TForm32(WindowHost& host) : ToolWindow(host, "Form32", "Polynucleotide 
         forms_[k] = new QRadioButton(forms[k], formBox);
         forms_[k]->setObjectName(QString("RadioButton%1").arg(k + 1));
         formRow->addWidget(forms_[k]);
-        connect(forms_[k], &QRadioButton::clicked, this, [this, k] { Run([&] { Form.HelixForm = k; }); });
+        OnChecked(forms_[k], this, [this, k] { Run([&] { Form.HelixForm = k; }); });
     }
     left->addWidget(formBox);
     double_ = new QCheckBox("Build a Double Helix", this);
@@ -360,7 +362,7 @@ TForm32::TForm32(WindowHost& host) : ToolWindow(host, "Form32", "Polynucleotide 
     connect(backSpace_, &QPushButton::clicked, this, [this] { Run([&] { NucleicBackSpaceClick(Form); }); });
     connect(terminate_, &QPushButton::clicked, this, [this] { Run([&] { NucleicTerminateClick(Form); }); });
     left->addLayout(SequenceBuilderNameBoxes(this, name_, "Edit2", forceField_, "Edit1"));
-    connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Name = t.toStdString(); });
+    connect(name_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Name = t.toStdString(); });
     auto* jobs = new QGridLayout;
     build_ = SequenceBuilderButton(this, "Build", 12);
     minimize_ = SequenceBuilderButton(this, "Minimize", 13);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -41,12 +42,12 @@ TForm47::TForm47(WindowHost& host)
     top->addWidget(folder_);
 
     connect(button1_, &QPushButton::clicked, this, [this] { Act([](CaptureForm& f) { f.Button1Click(); }); });
-    connect(png_, &QRadioButton::clicked, this, [this] { Act([](CaptureForm& f) { f.RadioButton1Click(); }); });
-    connect(bmp_, &QRadioButton::clicked, this, [this] { Act([](CaptureForm& f) { f.RadioButton2Click(); }); });
+    OnChecked(png_, this, [this] { Act([](CaptureForm& f) { f.RadioButton1Click(); }); });
+    OnChecked(bmp_, this, [this] { Act([](CaptureForm& f) { f.RadioButton2Click(); }); });
     connect(frames_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (CaptureForm* f = Form()) f->ComboBox1 = text.toStdString();
     });
-    connect(folder_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(folder_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (CaptureForm* f = Form()) f->Edit1 = text.toStdString();
     });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -57,9 +58,9 @@ void TForm47::Mirror() {
     if (!f) return;
     button1_->setText(QString::fromStdString(f->Button1Caption));
     button1_->setEnabled(f->CaptureEnabled());
+    const QSignalBlocker block(frames_), b1(png_), b2(bmp_), b3(folder_);
     png_->setChecked(f->RadioButton1);
     bmp_->setChecked(!f->RadioButton1);
-    const QSignalBlocker block(frames_);
     if (frames_->count() != int(f->ComboBox1Items.size()))
         for (const std::string& item : f->ComboBox1Items) frames_->addItem(QString::fromStdString(item));
     if (frames_->currentText() != QString::fromStdString(f->ComboBox1))

@@ -64,8 +64,8 @@ TForm155::TForm155(WindowHost& host)
     drawEdge_->setObjectName("CheckBox1");
     labels_ = new QCheckBox("Show Numeric Labels", this);
     labels_->setObjectName("CheckBox2");
-    connect(drawEdge_, &QCheckBox::clicked, this, [this](bool on) { Run([&] { Form.CheckBox1Click(on); }); });
-    connect(labels_, &QCheckBox::clicked, this, [this](bool on) { Run([&] { Form.CheckBox2Click(on); }); });
+    connect(drawEdge_, &QCheckBox::toggled, this, [this](bool on) { Run([&] { Form.CheckBox1Click(on); }); });
+    connect(labels_, &QCheckBox::toggled, this, [this](bool on) { Run([&] { Form.CheckBox2Click(on); }); });
     auto* checks = new QHBoxLayout;
     checks->addWidget(drawEdge_);
     checks->addWidget(labels_);

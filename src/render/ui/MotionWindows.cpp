@@ -28,7 +28,7 @@ TForm141::TForm141(WindowHost& host)
             bars_[size_t(k - 1)] = AddBarRow(grid, r++, caption, k, 10, [this, k = k](int v) {
                 Act([&](LissajousForm& f) { f.MoveBar(k, v); });
             });
-            connect(bars_[size_t(k - 1)].Edit, &QLineEdit::textEdited, this, [this, k = k](const QString& text) {
+            connect(bars_[size_t(k - 1)].Edit, &QLineEdit::textChanged, this, [this, k = k](const QString& text) {
                 Act([&](LissajousForm& f) { f.EditChange(k, text.toStdString()); });
             });
         }

@@ -122,8 +122,8 @@ TForm164::TForm164(WindowHost& host)
     top->addLayout(grid);
     grid_ = AddBarRow(grid, 0, "Grid Size", 1, 5, [this](int v) { Form.MoveBar(v); });
     grid_.Edit->setReadOnly(true);
-    connect(wire_, &QCheckBox::clicked, this, [this](bool on) { Run([&] { Form.CheckBox1Click(on); }); });
-    connect(smooth_, &QCheckBox::clicked, this, [this](bool on) { Run([&] { Form.CheckBox2Click(on); }); });
+    connect(wire_, &QCheckBox::toggled, this, [this](bool on) { Run([&] { Form.CheckBox1Click(on); }); });
+    connect(smooth_, &QCheckBox::toggled, this, [this](bool on) { Run([&] { Form.CheckBox2Click(on); }); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

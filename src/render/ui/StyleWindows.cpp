@@ -29,7 +29,7 @@ TForm20::TForm20(Session& s, QWidget* owner) : QWidget(owner, Qt::Window), s_(s)
         auto* box = new QCheckBox(kCaptions[k], this);
         box->setObjectName(QString("CheckBox%1").arg(k + 1));
         box->setChecked(s_.Scene.ChainVisible[size_t(k)]);
-        connect(box, &QCheckBox::clicked, this, [this, k](bool on) { ChainVisibleClick(s_, k, on); });
+        connect(box, &QCheckBox::toggled, this, [this, k](bool on) { ChainVisibleClick(s_, k, on); });
         grid->addWidget(box, k / 5, k % 5);
         boxes_[size_t(k)] = box;
     }
@@ -60,7 +60,7 @@ TForm128::TForm128(Session& s, QWidget* owner) : QWidget(owner, Qt::Window), s_(
     for (int k = 0; k < int(boxes.size()); ++k) {
         auto* box = new QCheckBox(boxes[size_t(k)].Caption, this);
         box->setObjectName(QString("CheckBox%1").arg(k + 1));
-        connect(box, &QCheckBox::clicked, this, [this, k](bool on) { TQCheckBoxClick(s_, k, on); });
+        connect(box, &QCheckBox::toggled, this, [this, k](bool on) { TQCheckBoxClick(s_, k, on); });
         const int column = boxes[size_t(k)].Group < 0 ? 4 : boxes[size_t(k)].Group;
         grid->addWidget(box, 1 + row[column]++, column);
         boxes_[size_t(k)] = box;

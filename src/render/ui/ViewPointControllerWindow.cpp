@@ -29,7 +29,7 @@ TForm84::TForm84(WindowHost& host)
             Act([&](ViewPointControllerForm& f) { f.MoveBar(k, v); });
         });
         QLineEdit* e = bars_[size_t(k - 1)].Edit;
-        connect(e, &QLineEdit::textEdited, this, [this, k](const QString& text) {
+        connect(e, &QLineEdit::textChanged, this, [this, k](const QString& text) {
             if (ViewPointControllerForm* f = Form()) f->Bar(k).Edit = text.toStdString();
         });
     }
@@ -55,7 +55,7 @@ TForm84::TForm84(WindowHost& host)
     connect(set, &QPushButton::clicked, this, [this] { Act([](ViewPointControllerForm& f) { f.Button2Click(); }); });
     connect(default_, &QPushButton::clicked, this,
             [this] { Act([](ViewPointControllerForm& f) { f.Button1Click(); }); });
-    connect(lock_, &QCheckBox::clicked, this,
+    connect(lock_, &QCheckBox::toggled, this,
             [this](bool on) { Act([on](ViewPointControllerForm& f) { f.CheckBox1Click(on); }); });
 
     // The read-outs: quaternion, direction towards the viewer, matrix.

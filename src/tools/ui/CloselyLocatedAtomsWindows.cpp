@@ -14,6 +14,7 @@
 
 #include "edit/ui/EditMeasurePanel.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 #include "session/ui/ComboMirror.h"
 #include "session/ui/NamedWidgets.h"
 #include "tools/CloselyLocatedAtoms.h"
@@ -152,7 +153,7 @@ TForm121::TForm121(WindowHost& host)
         Act([&](CloselyLocatedForm&) { ClaReferenceChange(host_.session(), t.toStdString()); });
     });
     // A typed distance searches nothing but names the saved files.
-    connect(distance_.Edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(distance_.Edit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (CloselyLocatedForm* f = Form()) f->ScrollBar1.Edit = t.toStdString();
     });
     connect(bonded_, &QCheckBox::toggled, this,
@@ -162,7 +163,7 @@ TForm121::TForm121(WindowHost& host)
             [this] { Act([&](CloselyLocatedForm&) { ClaViewerButton(host_.session()); }); });
     connect(labels_, &QCheckBox::toggled, this,
             [this](bool on) { Act([&](CloselyLocatedForm&) { ClaShowLabels(host_.session(), on); }); });
-    connect(format_, &QButtonGroup::idClicked, this,
+    OnChosen(format_, this,
             [this](int id) { Act([&](CloselyLocatedForm&) { ClaPictureFormat(host_.session(), id == 1); }); });
     connect(saveAs_, &QPushButton::clicked, this, [this] { SavePicture(); });
     connect(savePdb_, &QPushButton::clicked, this,

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 #include "tools/HighlightAtom.h"
 
 namespace vx {
@@ -66,7 +67,7 @@ TForm49::TForm49(WindowHost& host)
     });
     connect(six_, &QCheckBox::toggled, this,
             [this](bool on) { Act([&](HighlightForm&) { HighlightSixDigits(host_.session(), on); }); });
-    connect(set_, &QButtonGroup::idClicked, this,
+    OnChosen(set_, this,
             [this](int id) { Act([&](HighlightForm&) { HighlightCoordinateSet(host_.session(), id); }); });
     Mirror();
 }

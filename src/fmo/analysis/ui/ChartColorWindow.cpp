@@ -30,7 +30,7 @@ public:
             Mirror();
         });
         ed_.save->setStyleSheet("background: yellow;");
-        connect(ed_.save, &QCheckBox::clicked, this, [this](bool on) {
+        connect(ed_.save, &QCheckBox::toggled, this, [this](bool on) {
             ColorCheckBox1Click(host_.session().Fmo.Colors, on);
             Mirror();
         });

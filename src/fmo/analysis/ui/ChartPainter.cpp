@@ -138,6 +138,14 @@ void SyncRangeBoxes(QComboBox* from, QComboBox* to, int n, int fromIndex, int to
     }
 }
 
+void OnRangeChosen(QObject* context, QComboBox* from, QComboBox* to, const std::function<void(int, int)>& chosen) {
+    const auto range = [from, to, chosen] { chosen(from->currentIndex(), to->currentIndex()); };
+    for (QComboBox* box : {from, to}) {
+        QObject::connect(box, &QComboBox::currentIndexChanged, context, range);
+        QObject::connect(box, &QComboBox::activated, context, range);
+    }
+}
+
 void MirrorChartCheck(QCheckBox* c, const ChartCheck& st) {
     if (!c) return;
     const QSignalBlocker block(c);

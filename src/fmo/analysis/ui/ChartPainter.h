@@ -37,6 +37,10 @@ QString SwatchStyle(int c);
 // Fills the "from"/"to" range boxes with 1..n when their length differs and
 // selects the given indexes, without signalling a change.
 void SyncRangeBoxes(QComboBox* from, QComboBox* to, int n, int fromIndex, int toIndex);
+// Runs chosen(from index, to index) when either range box changes, by
+// whatever means, and when its shown item is chosen again (which puts the
+// cursor back to the range's start).
+void OnRangeChosen(QObject* context, QComboBox* from, QComboBox* to, const std::function<void(int, int)>& chosen);
 
 // A chart window's controls mirrored from the form (signals blocked): the
 // caption, check and enabled state of a check box; the text, enabled state

@@ -85,7 +85,7 @@ LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfi
         auto* e = new LevelEdit(this, [this, k] { Act([k](LevelsEditorForm& f) { f.EditEnter(k); }); });
         e->setObjectName(QString("Edit%1").arg(k));
         e->setGeometry(307, editTop[k - 1], 55, 21);
-        connect(e, &QLineEdit::textEdited, this, [this, k](const QString& text) {
+        connect(e, &QLineEdit::textChanged, this, [this, k](const QString& text) {
             if (LevelsEditorForm* f = Form()) f->Edit[size_t(k)] = text.toStdString();
         });
         edits_[size_t(k)] = e;
@@ -114,7 +114,7 @@ LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfi
     auto* comment = new QLineEdit(this);
     comment->setObjectName("Edit11");
     comment->setGeometry(72, 337, 290, 21);
-    connect(comment, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(comment, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (LevelsEditorForm* f = Form())
             if (MapLevels* m = f->Levels()) m->Comment_Levels = text.toStdString();
     });

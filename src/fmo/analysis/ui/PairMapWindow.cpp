@@ -14,6 +14,7 @@
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "fmo/analysis/ui/MapPainter.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 #include "common/ui/QtText.h"
 
 namespace vx {
@@ -112,7 +113,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
         auto* c = new QCheckBox(caption, this);
         c->setObjectName(QString("CheckBox%1").arg(n));
         checks_[size_t(n)] = c;
-        connect(c, &QCheckBox::clicked, this, [this, n](bool on) { Act([n, on](PairMapForm& f) { f.SetCheck(n, on); }); });
+        connect(c, &QCheckBox::toggled, this, [this, n](bool on) { Act([n, on](PairMapForm& f) { f.SetCheck(n, on); }); });
         return c;
     };
     auto edit = [this](int n) {
@@ -216,7 +217,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     divisor_ = new QComboBox(this);
     divisor_->setObjectName("ComboBox1");
     divisor_->addItems({"1/1", "1/10", "1/100", "1/1000", "1/10000", "1/100000"});
-    connect(divisor_, &QComboBox::activated, this, [this](int i) {
+    connect(divisor_, &QComboBox::currentIndexChanged, this, [this](int i) {
         Act([i](PairMapForm& f) {
             f.ComboBox1 = i;
             f.ComboBox1Change();
@@ -355,8 +356,8 @@ TForm127::TForm127(WindowHost& host, AnalysisKind kind)
     bmp_ = new QRadioButton("Bitmap", group);
     radios->addWidget(png_);
     radios->addWidget(bmp_);
-    connect(png_, &QRadioButton::clicked, this, [this] { Act([](PartialMapForm& f) { f.RadioGroup1 = 0; }); });
-    connect(bmp_, &QRadioButton::clicked, this, [this] { Act([](PartialMapForm& f) { f.RadioGroup1 = 1; }); });
+    OnChecked(png_, this, [this] { Act([](PartialMapForm& f) { f.RadioGroup1 = 0; }); });
+    OnChecked(bmp_, this, [this] { Act([](PartialMapForm& f) { f.RadioGroup1 = 1; }); });
     row1->addWidget(group);
     row1->addStretch(1);
     auto box = [this](int n) {
@@ -369,6 +370,14 @@ TForm127::TForm127(WindowHost& host, AnalysisKind kind)
             const std::string text = b->currentText().toStdString();
             Act([n, text](PartialMapForm& f) { f.ComboBoxChange(n, text); });
         };
+        // The box follows its text whoever writes it (a chosen item, typing, an
+        // assistive tool); text it does not take is set back when the editing ends.
+        connect(b->lineEdit(), &QLineEdit::textChanged, this, [this, n](const QString& t) {
+            const std::string text = t.toStdString();
+            const PartialMapForm* f = Form();
+            if (f && text != f->ComboBox[size_t(n)] && f->ComboBoxTakes(n, text))
+                Act([n, text](PartialMapForm& g) { g.ComboBoxChange(n, text); });
+        });
         connect(b, &QComboBox::activated, this, changed);
         connect(b->lineEdit(), &QLineEdit::editingFinished, this, changed);
         return b;
@@ -436,10 +445,13 @@ void TForm127::Mirror() {
         bar_->setValue(f->ScrollBar1.Position);
     }
     edit1_->setText(Q(f->Edit1));
-    (f->RadioGroup1 == 0 ? png_ : bmp_)->setChecked(true);
+    {
+        const QSignalBlocker b1(png_), b2(bmp_);
+        (f->RadioGroup1 == 0 ? png_ : bmp_)->setChecked(true);
+    }
     for (int n = 1; n <= 4; ++n) {
         QComboBox* b = boxes_[size_t(n)];
-        const QSignalBlocker block(b);
+        const QSignalBlocker block(b), blockText(b->lineEdit());
         if (b->count() != f->N) {
             b->clear();
             for (int i = 1; i <= f->N; ++i) b->addItem(QString::number(i));
@@ -508,7 +520,7 @@ TForm120::TForm120(WindowHost& host)
     p1->setStyleSheet("background: navy; padding: 4px;");
     grid->addWidget(p1, r++, 0, 1, 4);
     for (int n : {1, 2, 3, 4})
-        connect(edits_[size_t(n)], &QLineEdit::textEdited, this, [this, n](const QString& t) {
+        connect(edits_[size_t(n)], &QLineEdit::textChanged, this, [this, n](const QString& t) {
             const std::string text = t.toStdString();
             Run([this, n, text] {
                 if (OutputDifferenceForm* f = Form())

@@ -89,7 +89,7 @@ TForm142::TForm142(WindowHost& host)
         auto* c = new QCheckBox(parent);
         c->setObjectName(QString("CheckBox%1").arg(n));
         checks_[size_t(n)] = c;
-        connect(c, &QCheckBox::clicked, this,
+        connect(c, &QCheckBox::toggled, this,
                 [this, n](bool on) { Act([n, on](PcmChartForm& f) { f.SetCheck(n, on); }); });
         return c;
     };
@@ -117,15 +117,13 @@ TForm142::TForm142(WindowHost& host)
     to_->setObjectName("ComboBox2");
     range->addWidget(to_);
     grid->addLayout(range, r++, 0, 1, 3);
-    for (QComboBox* box : {from_, to_})
-        connect(box, &QComboBox::activated, this, [this](int) {
-            const int a = from_->currentIndex(), b = to_->currentIndex();
-            Act([a, b](PcmChartForm& f) {
-                f.ComboBox1 = a;
-                f.ComboBox2 = b;
-                f.ComboBoxChange();
-            });
+    OnRangeChosen(this, from_, to_, [this](int a, int b) {
+        Act([a, b](PcmChartForm& f) {
+            f.ComboBox1 = a;
+            f.ComboBox2 = b;
+            f.ComboBoxChange();
         });
+    });
     grid->addWidget(new QLabel("Cursor Box", panel_), r, 0);
     grid->addWidget(bar(panel_, 1, 1), r, 1);
     grid->addWidget(edit(panel_, 12), r++, 2);

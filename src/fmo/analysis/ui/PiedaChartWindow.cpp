@@ -103,7 +103,7 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
         auto* c = new QCheckBox(panel_);
         c->setObjectName(QString("CheckBox%1").arg(n));
         checks_[size_t(n)] = c;
-        connect(c, &QCheckBox::clicked, this,
+        connect(c, &QCheckBox::toggled, this,
                 [this, n](bool on) { Act([n, on](PiedaChartForm& f) { f.SetCheck(n, on); }); });
         return c;
     };
@@ -141,15 +141,13 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     range->addWidget(new QLabel("to", panel_));
     range->addWidget(to_);
     grid->addLayout(range, r++, 0, 1, 3);
-    for (QComboBox* box : {from_, to_})
-        connect(box, &QComboBox::activated, this, [this](int) {
-            const int a = from_->currentIndex(), b = to_->currentIndex();
-            Act([a, b](PiedaChartForm& f) {
-                f.ComboBox1 = a;
-                f.ComboBox2 = b;
-                f.ComboBoxChange();
-            });
+    OnRangeChosen(this, from_, to_, [this](int a, int b) {
+        Act([a, b](PiedaChartForm& f) {
+            f.ComboBox1 = a;
+            f.ComboBox2 = b;
+            f.ComboBoxChange();
         });
+    });
     grid->addWidget(new QLabel("Cursor Box", panel_), r, 0);
     grid->addWidget(bar(4, 1), r, 1);
     grid->addWidget(edit(4), r++, 2);

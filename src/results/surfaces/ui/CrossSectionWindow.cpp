@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -82,7 +83,7 @@ TForm33::TForm33(WindowHost& host)
         pal.setColor(QPalette::WindowText, white);
         r->setPalette(pal);
         r->setGeometry(96 + 56 * (k % 3), 102 + 20 * (k / 3), 52, 18);
-        connect(r, &QRadioButton::clicked, this, [this, k] { Run([&] { Form.ViewAlong(k + 1); }); });
+        OnCheckedOrClicked(r, this, [this, k] { Run([&] { Form.ViewAlong(k + 1); }); });
         views_[size_t(k)] = r;
     }
 
@@ -125,7 +126,7 @@ TForm33::TForm33(WindowHost& host)
     base_->setObjectName("Edit10");
     base_->setGeometry(120, 388, 137, 22);
     base_->setToolTip("As an input file for GNUPLOT");
-    connect(base_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit10 = t.toStdString(); });
+    connect(base_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit10 = t.toStdString(); });
 
     auto* group = new QGroupBox(" GNUPLOT options ", this);
     group->setObjectName("GroupBox1");

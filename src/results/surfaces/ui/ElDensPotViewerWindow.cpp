@@ -36,10 +36,10 @@ TForm25::TForm25(WindowHost& host)
     bar2_ = AddBarRow(grid, 1, "Surface Thickness", 2, 10, [this](int v) {
         if (ElDensPotViewerForm* f = Form()) f->MoveBar(2, v);
     });
-    connect(bar1_.Edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(bar1_.Edit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (ElDensPotViewerForm* f = Form()) f->Edit1 = t.toStdString();
     });
-    connect(bar2_.Edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(bar2_.Edit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (ElDensPotViewerForm* f = Form()) f->Edit2 = t.toStdString();
     });
     checkBox1_ = new QCheckBox("Mesh surface", iso);
@@ -103,9 +103,11 @@ TForm25::TForm25(WindowHost& host)
     closeRow->addWidget(button2_);
     top->addLayout(closeRow);
 
-    connect(checkBox1_, &QCheckBox::clicked, this,
+    connect(checkBox1_, &QCheckBox::toggled, this,
             [this](bool on) { Act([on](ElDensPotViewerForm& f) { f.CheckBox1Click(on); }); });
-    connect(radio1_, &QRadioButton::clicked, this, [this] {
+    // The buttons are not exclusive: any change of one's state chooses it (the
+    // mirror checks it again when it was the chosen one).
+    connect(radio1_, &QRadioButton::toggled, this, [this] {
         Act([](ElDensPotViewerForm& f) {
             if (f.RadioButton1) return;  // the quantity already chosen
             f.RadioButton1 = true;
@@ -113,7 +115,7 @@ TForm25::TForm25(WindowHost& host)
             f.RadioButton1Click();
         });
     });
-    connect(radio2_, &QRadioButton::clicked, this, [this] {
+    connect(radio2_, &QRadioButton::toggled, this, [this] {
         Act([](ElDensPotViewerForm& f) {
             if (f.RadioButton2) return;
             f.RadioButton2 = true;
@@ -146,6 +148,7 @@ void TForm25::Mirror() {
         const QString text = QString::fromStdString(*texts[n]);
         if (row.Edit->text() != text) row.Edit->setText(text);
     }
+    const QSignalBlocker b1(checkBox1_), b2(radio1_), b3(radio2_);
     checkBox1_->setChecked(f->CheckBox1);
     checkBox1_->setEnabled(f->CheckBox1Enabled);
     radio1_->setAutoExclusive(false);

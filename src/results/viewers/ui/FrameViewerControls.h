@@ -159,9 +159,9 @@ void ConnectPlaybackRow(QObject* context, const PlaybackRow& r, ActFn act, void 
     QObject::connect(r.Timer, &QTimer::timeout, context, [act, tick] { act([tick](Form& f) { (f.*tick)(); }); });
     QObject::connect(r.Interval.Bar, &QScrollBar::valueChanged, context,
                      [act, interval](int v) { act([interval, v](Form& f) { (f.*interval)(v); }); });
-    QObject::connect(r.Animation, &QCheckBox::clicked, context,
+    QObject::connect(r.Animation, &QCheckBox::toggled, context,
                      [act, animation](bool on) { act([animation, on](Form& f) { (f.*animation)(on); }); });
-    QObject::connect(r.Shuttle, &QCheckBox::clicked, context,
+    QObject::connect(r.Shuttle, &QCheckBox::toggled, context,
                      [act, shuttle](bool on) { act([shuttle, on](Form& f) { (f.*shuttle)(on); }); });
 }
 

@@ -60,12 +60,12 @@ TForm52::TForm52(TForm27* viewer)
     row->addWidget(close);
     top->addLayout(row);
 
-    connect(energy_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(energy_, &QCheckBox::toggled, this, [this](bool on) {
         viewer_->Do([on](IrcViewerForm& f) {
             if (f.Plot) f.Plot->CheckBox1 = on;
         });
     });
-    connect(gradient_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(gradient_, &QCheckBox::toggled, this, [this](bool on) {
         viewer_->Do([on](IrcViewerForm& f) {
             if (f.Plot) f.Plot->CheckBox2 = on;
         });

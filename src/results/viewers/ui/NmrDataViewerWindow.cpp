@@ -113,9 +113,9 @@ TForm53::TForm53(WindowHost& host)
             Form.ComboBox1Change();
         });
     });
-    connect(edit1_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit1 = t.toStdString(); });
-    connect(edit2_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit2 = t.toStdString(); });
-    connect(edit3_, &QLineEdit::textEdited, this, [this](const QString& t) { Form.Edit3 = t.toStdString(); });
+    connect(edit1_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit1 = t.toStdString(); });
+    connect(edit2_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit2 = t.toStdString(); });
+    connect(edit3_, &QLineEdit::textChanged, this, [this](const QString& t) { Form.Edit3 = t.toStdString(); });
     connect(save_, &QPushButton::clicked, this, [this] { Run([this] { Form.Button1Click(); }); });
     setTabOrder(combo_, edit3_);
     setTabOrder(edit3_, edit1_);

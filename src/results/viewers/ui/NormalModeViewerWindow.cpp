@@ -12,6 +12,7 @@
 #include "results/viewers/ui/FrameViewerControls.h"
 #include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -136,20 +137,18 @@ TForm28::TForm28(TForm21* viewer)
             [spectrum](int v) { spectrum([v](SpectrumForm& f) { f.ScrollBar1Change(v); }); });
     connect(mode_.Bar, &QScrollBar::valueChanged, this,
             [spectrum](int v) { spectrum([v](SpectrumForm& f) { f.ScrollBar3Change(v); }); });
-    connect(scale_, &QCheckBox::clicked, this,
+    connect(scale_, &QCheckBox::toggled, this,
             [spectrum](bool on) { spectrum([on](SpectrumForm& f) { f.CheckBox1Click(on); }); });
     connect(methods_, &QComboBox::currentIndexChanged, this,
             [spectrum](int i) { spectrum([i](SpectrumForm& f) { f.ComboBox1Change(i); }); });
-    connect(ir_, &QCheckBox::clicked, this, [spectrum](bool on) { spectrum([on](SpectrumForm& f) { f.CheckBox2 = on; }); });
-    connect(raman_, &QCheckBox::clicked, this,
+    connect(ir_, &QCheckBox::toggled, this, [spectrum](bool on) { spectrum([on](SpectrumForm& f) { f.CheckBox2 = on; }); });
+    connect(raman_, &QCheckBox::toggled, this,
             [spectrum](bool on) { spectrum([on](SpectrumForm& f) { f.CheckBox3 = on; }); });
-    connect(vcd_, &QCheckBox::clicked, this, [spectrum](bool on) { spectrum([on](SpectrumForm& f) { f.CheckBox5 = on; }); });
-    connect(marker_, &QCheckBox::clicked, this,
+    connect(vcd_, &QCheckBox::toggled, this, [spectrum](bool on) { spectrum([on](SpectrumForm& f) { f.CheckBox5 = on; }); });
+    connect(marker_, &QCheckBox::toggled, this,
             [spectrum](bool on) { spectrum([on](SpectrumForm& f) { f.CheckBox4Click(on); }); });
     for (int k = 0; k < 3; ++k)
-        connect(grids_[k], &QRadioButton::clicked, this, [spectrum, k] {
-            spectrum([k](SpectrumForm& f) { f.Grid = SpectrumGrid(k); });
-        });
+        OnChecked(grids_[k], this, [spectrum, k] { spectrum([k](SpectrumForm& f) { f.Grid = SpectrumGrid(k); }); });
     connect(save_, &QPushButton::clicked, this, [spectrum] { spectrum([](SpectrumForm& f) { f.Button1Click(); }); });
 }
 
@@ -272,9 +271,9 @@ TForm21::TForm21(WindowHost& host)
     connect(calc, &QPushButton::clicked, this, [this] { Act([](NormalModeViewerForm& f) { f.Button3Click(); }); });
     connect(start_, &QPushButton::clicked, this, [this] { Act([](NormalModeViewerForm& f) { f.Button1Click(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { Act([](NormalModeViewerForm& f) { f.Button2Click(); }); });
-    connect(single_, &QCheckBox::clicked, this,
+    connect(single_, &QCheckBox::toggled, this,
             [this](bool on) { Act([on](NormalModeViewerForm& f) { f.CheckBox1Click(on); }); });
-    connect(arrows_, &QCheckBox::clicked, this,
+    connect(arrows_, &QCheckBox::toggled, this,
             [this](bool on) { Act([on](NormalModeViewerForm& f) { f.CheckBox2Click(on); }); });
     connect(capture_, &QPushButton::clicked, this, [this] { Act([](NormalModeViewerForm& f) { f.Button6Click(); }); });
     connect(spectrumButton_, &QPushButton::clicked, this,

@@ -17,6 +17,7 @@
 
 #include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -148,16 +149,16 @@ TForm100::TForm100(WindowHost& host)
         const int row = list_->row(item);
         Act([row](OptStepViewerForm& f) { f.ListBox1Click(row); });
     });
-    connect(buttons, &QButtonGroup::idClicked, this,
+    OnChosenOrClicked(buttons, this,
             [this](int k) { Act([k](OptStepViewerForm& f) { f.RadioGroup1Click(k); }); });
-    connect(mp2_, &QCheckBox::clicked, this, [this](bool on) { Act([on](OptStepViewerForm& f) { f.CheckBox3Click(on); }); });
+    connect(mp2_, &QCheckBox::toggled, this, [this](bool on) { Act([on](OptStepViewerForm& f) { f.CheckBox3Click(on); }); });
     connect(amplitude_.Bar, &QScrollBar::valueChanged, this,
             [this](int v) { Act([v](OptStepViewerForm& f) { f.ScrollBar1Change(v); }); });
     connect(shift_.Bar, &QScrollBar::valueChanged, this,
             [this](int v) { Act([v](OptStepViewerForm& f) { f.ScrollBar3Change(v); }); });
-    connect(png_, &QRadioButton::clicked, this, [this] { Act([](OptStepViewerForm& f) { f.RadioButton1Click(); }); });
-    connect(bitmap_, &QRadioButton::clicked, this, [this] { Act([](OptStepViewerForm& f) { f.RadioButton2Click(); }); });
-    connect(folder_, &QLineEdit::textEdited, this, [this](const QString& t) {
+    OnChecked(png_, this, [this] { Act([](OptStepViewerForm& f) { f.RadioButton1Click(); }); });
+    OnChecked(bitmap_, this, [this] { Act([](OptStepViewerForm& f) { f.RadioButton2Click(); }); });
+    connect(folder_, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (OptStepViewerForm* f = Form()) f->Edit5 = t.toStdString();
     });
     connect(capture_, &QPushButton::clicked, this, [this] {
@@ -203,6 +204,7 @@ void TForm100::Mirror() {
         if (f->ItemIndex < 0) list_->clearSelection();
     }
     FrameSetText(step_, f->Edit2);
+    const QSignalBlocker blockSeries(series_[0]->group());
     for (int k = 0; k < 3; ++k) {
         const QSignalBlocker b(series_[k]);
         series_[k]->setChecked(f->RadioGroup1 == k);

@@ -15,6 +15,7 @@
 
 #include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -117,7 +118,7 @@ TrajectoryPlotWindow::TrajectoryPlotWindow(TrajectoryViewerWindow* viewer)
         cp.setColor(QPalette::WindowText, Qt::white);
         c->setPalette(cp);
         checks->addWidget(c, int(k) / 2, int(k) % 2);
-        connect(c, &QCheckBox::clicked, this,
+        connect(c, &QCheckBox::toggled, this,
                 [this, k](bool on) { viewer_->Do([k, on](TrajectoryViewerForm& f) { f.PlotCheckBoxClick(k, on); }); });
         series_.push_back(c);
     }
@@ -129,9 +130,7 @@ TrajectoryPlotWindow::TrajectoryPlotWindow(TrajectoryViewerWindow* viewer)
     for (size_t k = 0; k < profile.Normalize.size(); ++k) {
         auto* r = new QRadioButton(profile.Normalize[k], group);
         radios->addWidget(r, int(k) / 3, int(k) % 3);
-        connect(r, &QRadioButton::clicked, this, [this, k] {
-            viewer_->Do([k](TrajectoryViewerForm& f) { f.PlotRadioGroup1Click(int(k)); });
-        });
+        OnChecked(r, this, [this, k] { viewer_->Do([k](TrajectoryViewerForm& f) { f.PlotRadioGroup1Click(int(k)); }); });
         normalize_.push_back(r);
     }
     top->addWidget(group);
