@@ -411,21 +411,11 @@ long long StatedAtoms(Road road, const std::string& text) {
         }
         case Road::Molfile: return lines.size() > 3 ? LeadingInt(vx::ColView(line(3), 1, 3)) : -1;
         case Road::Mol2: {
-            // The reader takes every line of the atom section; it holds a
-            // file to its count only where the section is shorter (a cut
-            // file), so a longer section states no count it is held to.
-            long long stated = -1;
-            size_t k = 0;
-            for (; k < lines.size(); ++k)
-                if (line(k).substr(0, 17) == "@<TRIPOS>MOLECULE") {
-                    stated = LeadingInt(line(k + 2));
-                    break;
-                }
-            while (k < lines.size() && line(k).substr(0, 13) != "@<TRIPOS>ATOM") ++k;
-            long long listed = 0;
-            for (++k; k < lines.size() && line(k).substr(0, 9) != "@<TRIPOS>"; ++k)
-                listed += !vx::TrimView(line(k)).empty();
-            return listed > stated ? -1 : stated;
+            // The reader holds the atom section to the count of the first
+            // MOLECULE record (two lines below it), shorter or longer.
+            for (size_t k = 0; k < lines.size(); ++k)
+                if (line(k).substr(0, 17) == "@<TRIPOS>MOLECULE") return LeadingInt(line(k + 2));
+            return -1;
         }
         case Road::GamessOutput: {
             // Every geometry the reader takes holds the count of the first

@@ -226,11 +226,18 @@ std::vector<Variant> VariantsOf(const std::string& text, CountAt count) {
         const std::string head = Join(std::vector<std::string>(lines.begin(), lines.begin() + std::ptrdiff_t(k)));
         out.push_back({"cut inside line " + std::to_string(k + 1), head + lines[k].substr(0, lines[k].size() / 2)});
     }
-    // The first and the last table: doubled, and short of its middle row.
+    // The first and the last table, and those titled as coordinates or an
+    // orientation (up to six in all): doubled, and short of their middle row.
     const auto tables = Tables(lines);
     std::vector<std::pair<size_t, size_t>> chosen;
-    if (!tables.empty()) chosen.push_back(tables.front());
-    if (tables.size() > 1) chosen.push_back(tables.back());
+    for (size_t t = 0; t < tables.size() && chosen.size() < 5; ++t) {
+        bool titled = t == 0;
+        for (size_t k = tables[t].first; k-- > 0 && k + 6 > tables[t].first;)
+            titled = titled || lines[k].find("rientation") != std::string::npos ||
+                     lines[k].find("COORDINATES") != std::string::npos || lines[k].find("Coordinates") != std::string::npos;
+        if (titled) chosen.push_back(tables[t]);
+    }
+    if (tables.size() > 1 && chosen.back() != tables.back()) chosen.push_back(tables.back());
     for (const auto& [b, e] : chosen) {
         std::vector<std::string> doubled(lines.begin(), lines.begin() + std::ptrdiff_t(e));
         doubled.insert(doubled.end(), lines.begin() + std::ptrdiff_t(b), lines.end());
