@@ -709,6 +709,8 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
         const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
         if ((road == Road::Tinker || road == Road::TinkerJob) && s.Mol.MaxAtmNum < detail::LeadingInt(first))
             return "the model holds fewer atoms than the Tinker header states";
+        if (road == Road::Tinker && s.Mol.MaxAtmNum > detail::LeadingInt(first))
+            return "the model holds more atoms than the Tinker header states";
         // The IRC viewer reads every packet of the file the model came from.
         if (road == Road::Irc) vx::ParseIRCdata(s);
     }
