@@ -1,10 +1,12 @@
 #include "gamess/GamessOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "common/FileText.h"
+#include "common/StatedCount.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "gamess/GamessOrbitals.h"
@@ -355,6 +357,76 @@ bool AppendGamessAtoms(const StringList& lines, const GamessColumns& c, Imported
     return true;
 }
 
+namespace {
+
+struct BlockLayout {
+    bool Bohr = false;       // the "COORDINATES (BOHR)" table
+    bool UntilAll = false;   // a GAMESS (US) unique-atom block, ended by the all-atom title
+};
+
+struct BlockRead {
+    GamessStep Step;
+    size_t End = 0;        // the line that ended the block, or the line that cannot be read
+    bool Stopped = false;  // a line that is no atom line ended it (not the end of the file)
+    std::string Why;       // why line End cannot be read; empty when every atom line was read
+};
+
+// The atoms of the block whose title is line `e`.
+BlockRead ReadCoordinateBlock(const StringList& lines, size_t e, const BlockLayout& layout) {
+    BlockRead r;
+    r.Step.HeaderLine = e;
+    size_t k = e + (layout.Bohr ? 2 : 3);
+    for (; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        if (layout.UntilAll) {
+            if (ContainsText(line, "COORDINATES OF ALL ATOMS ARE")) {
+                r.Stopped = true;
+                break;
+            }
+        } else if (layout.Bohr) {
+            if (TrimView(line).empty() || !DotAt(line, 23) || !DotAt(line, 43) || !DotAt(line, 63)) {
+                r.Stopped = true;
+                break;
+            }
+        } else if (TrimView(line).empty() || !DotAt(line, 21) || !DotAt(line, 36) || !DotAt(line, 51)) {
+            r.Stopped = true;
+            break;
+        }
+        GamessAtomLine atom;
+        if (!ParseGamessCoordinateLine(line, layout.Bohr, atom, r.Why)) break;
+        r.Step.Element.push_back(std::move(atom.Element));
+        r.Step.X.push_back(atom.X);
+        r.Step.Y.push_back(atom.Y);
+        r.Step.Z.push_back(atom.Z);
+    }
+    r.End = k;
+    return r;
+}
+
+// Atoms nearer each other than this lie at one place (a thousandth of an
+// angstrom: the model's coordinates keep three decimals).
+constexpr double kOnePlace = 1e-3;
+
+// The first two atoms (from 0; the later one first, then the earlier) at one
+// place; (0, 0) when no two are.
+std::pair<size_t, size_t> CoincidentAtoms(const GamessStep& st) {
+    const size_t n = st.X.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return st.X[a] < st.X[b]; });
+    std::pair<size_t, size_t> found{0, 0};
+    for (size_t p = 0; p < n; ++p)
+        for (size_t q = p + 1; q < n && st.X[order[q]] - st.X[order[p]] < kOnePlace; ++q) {
+            const size_t a = std::min(order[p], order[q]), b = std::max(order[p], order[q]);
+            const double dy = st.Y[a] - st.Y[b], dz = st.Z[a] - st.Z[b], dx = st.X[a] - st.X[b];
+            if (dx * dx + dy * dy + dz * dz >= kOnePlace * kOnePlace) continue;
+            if (found.second == 0 || std::make_pair(b, a) < std::make_pair(found.second, found.first)) found = {a, b};
+        }
+    return found;
+}
+
+}  // namespace
+
 GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool ircRun, bool saddleLocated,
                                   bool onlySymUnique) {
     GamessGeometry g;
@@ -388,6 +460,7 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
                            FirstLine(lines, "ENTIRE $IRC GROUP FOLLOW") == std::string::npos;
     const bool symOnly = onlySymUnique && symLayout;
     std::vector<size_t> entries;
+    size_t skipped = std::string::npos;  // the first block, not a step
     bool bohr = false;
     if (symOnly) {
         g.Notes.push_back("*** Only SYMMETRY UNIQUE ATOMS are shown ***");
@@ -406,10 +479,15 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
         for (size_t k = 0; k < lines.size(); ++k)
             if (ContainsText(lines[k], "COORDINATES (BOHR)")) entries.push_back(k);
         bohr = entries.size() > before;
-        if (entries.size() > 1) entries.erase(entries.begin());
+        if (entries.size() > 1) {
+            skipped = entries.front();
+            entries.erase(entries.begin());
+        }
     } else if (!ircRun && !saddleLocated) {
+        skipped = entries.front();
         entries.erase(entries.begin());
     }
+    const BlockLayout layout{bohr, isGamessUS && symOnly};
 
     // The atoms every block holds: the output's own count where it states one
     // and every atom is shown, else the first block's. Symmetry-unique atoms
@@ -424,49 +502,41 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
     }
     const size_t statedAll = symOnly ? 0 : stated;
 
+    // The input geometry, left out of the steps, still tells how many atoms
+    // every geometry of the output holds (where none is stated).
+    size_t referenceAtoms = 0, referenceLine = 0;
+    if (skipped != std::string::npos) {
+        const BlockRead r = ReadCoordinateBlock(lines, skipped, layout);
+        if (r.Stopped && r.Why.empty() && !r.Step.Element.empty()) {
+            referenceAtoms = r.Step.Element.size();
+            referenceLine = skipped;
+        }
+    }
+
     for (size_t n = 0; n < entries.size(); ++n) {
         const size_t e = entries[n];
-        GamessStep st;
-        st.HeaderLine = e;
-        size_t k = e + (bohr ? 2 : 3);
-        bool stopped = false;
-        for (; k < lines.size(); ++k) {
-            const std::string& line = lines[k];
-            if (isGamessUS && symOnly) {
-                if (ContainsText(line, "COORDINATES OF ALL ATOMS ARE")) {
-                    stopped = true;
-                    break;
-                }
-            } else if (bohr) {
-                if (TrimView(line).empty() || !DotAt(line, 23) || !DotAt(line, 43) || !DotAt(line, 63)) {
-                    stopped = true;
-                    break;
-                }
-            } else if (TrimView(line).empty() || !DotAt(line, 21) || !DotAt(line, 36) || !DotAt(line, 51)) {
-                stopped = true;
-                break;
-            }
-            GamessAtomLine atom;
-            std::string why;
-            if (!ParseGamessCoordinateLine(line, bohr, atom, why)) {
-                // A line cut by the end of the file ends the last block early.
-                if (k + 1 == lines.size() && n + 1 == entries.size()) break;
-                g.Error = "Warning: Line " + IntToStr(int64_t(k) + 1) + " of the output cannot be read (" + why +
-                          "): " + TrimRight(line);
+        BlockRead r = ReadCoordinateBlock(lines, e, layout);
+        GamessStep& st = r.Step;
+        const size_t k = r.End;
+        const bool stopped = r.Stopped;
+        if (!r.Why.empty()) {
+            // A line cut by the end of the file ends the last block early.
+            if (!(k + 1 == lines.size() && n + 1 == entries.size())) {
+                g.Error = "Warning: Line " + IntToStr(int64_t(k) + 1) + " of the output cannot be read (" + r.Why +
+                          "): " + TrimRight(lines[k]);
                 g.Steps.clear();
                 return g;
             }
-            st.Element.push_back(std::move(atom.Element));
-            st.X.push_back(atom.X);
-            st.Y.push_back(atom.Y);
-            st.Z.push_back(atom.Z);
         }
         // The last block is cut when the file ends inside it: on an
         // unfinished line (even one of blanks only; a block ends with an
         // empty line).
         const bool lastBlock = n + 1 == entries.size();
         const bool cut = !stopped || (k + 1 == lines.size() && !lines[k].empty());
-        const size_t want = statedAll ? statedAll : g.Steps.empty() ? 0 : g.Steps.front().Element.size();
+        const size_t want = statedAll        ? statedAll
+                            : referenceAtoms ? referenceAtoms
+                            : g.Steps.empty() ? 0
+                                              : g.Steps.front().Element.size();
         if (lastBlock && cut) {
             if (g.Steps.empty()) {
                 g.Error = "Warning: Line " + IntToStr(int64_t(std::min(k, lines.size() - 1)) + 1) +
@@ -490,6 +560,26 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
             g.Error = "Warning: Line " + IntToStr(int64_t(k) + 1) + " of the output ends the geometry of line " +
                       IntToStr(int64_t(e) + 1) + " after " + IntToStr(int64_t(st.Element.size())) + " of " +
                       IntToStr(int64_t(want)) + " atoms: " + TrimRight(lines[k]);
+            g.Steps.clear();
+            return g;
+        }
+        // More atoms than the output's other geometries hold (where it
+        // states no count for them): the block repeats some of them.
+        if (!statedAll && want && st.Element.size() > want) {
+            const size_t from = referenceAtoms ? referenceLine : g.Steps.front().HeaderLine;
+            g.Error = "Warning: Line " + IntToStr(int64_t(e) + 1) + " of the output: " +
+                      StatedCountRefusal("the geometry of line " + IntToStr(int64_t(from) + 1), want, "atoms",
+                                         st.Element.size());
+            g.Steps.clear();
+            return g;
+        }
+        // Two atoms at one place: a block that lists an atom twice.
+        if (const auto [a, b] = CoincidentAtoms(st); b) {
+            const size_t first = e + (bohr ? 2 : 3);
+            g.Error = "Warning: Line " + IntToStr(int64_t(first + b) + 1) + " of the output: atom " +
+                      IntToStr(int64_t(b) + 1) + " of the geometry of line " + IntToStr(int64_t(e) + 1) +
+                      " lies where atom " + IntToStr(int64_t(a) + 1) + " does (line " +
+                      IntToStr(int64_t(first + a) + 1) + "): the block lists an atom twice.";
             g.Steps.clear();
             return g;
         }

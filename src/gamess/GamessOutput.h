@@ -87,9 +87,11 @@ struct GamessGeometry {
 // The step search of an output: stationary marker, block layout, the step
 // list and every block's atoms. Every block holds the atoms the output states
 // ("TOTAL NUMBER OF ATOMS", unless only the symmetry unique atoms are shown)
-// or else as many as the first block: a shorter block sets Error naming the
-// line that ended it. A last block cut by the end of the file is dropped
-// (LastCut), or, when it is the only one, sets Error.
+// or else as many as the first block (the input geometry even where it is no
+// step): a shorter block sets Error naming the line that ended it, a longer
+// one or one with two atoms at one place names its line too. A last block cut
+// by the end of the file is dropped (LastCut), or, when it is the only one,
+// sets Error.
 GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool ircRun, bool saddleLocated,
                                   bool onlySymUnique);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "common/StatedCount.h"
 #include "session/Session.h"
 #include "common/ParallelSlabs.h"
 #include "io/LoaderCommon.h"
@@ -220,6 +221,14 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
         r.Outcome = ImportOutcome::Invalid;
         r.Notes.push_back(noteOfLine(atomEnd, "the atom list ends after " + IntToStr(atoms) + " of the " +
                                                   IntToStr(statedAtoms) + " atoms the MOLECULE record states."));
+        return r;
+    }
+    // More atom lines than stated: the list runs on (a section written twice, say).
+    if (statedAtoms >= 0 && atoms > statedAtoms) {
+        r.Outcome = ImportOutcome::Invalid;
+        r.Notes.push_back(noteOfLine(atomBegin + size_t(statedAtoms),
+                                     StatedCountRefusal("the MOLECULE record", uint64_t(statedAtoms), "atoms",
+                                                        uint64_t(atoms))));
         return r;
     }
     auto indexOf = [&](int id) {

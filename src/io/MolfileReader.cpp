@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/StatedCount.h"
 #include "session/Session.h"
 #include "io/LoaderCommon.h"
 
@@ -63,6 +64,18 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines) {
         st.X.push_back(x);
         st.Y.push_back(y);
         st.Z.push_back(z);
+    }
+
+    // An atom line after the counted ones: the counts line states too few.
+    if (4 + n < lines.size()) {
+        const std::string& line = lines[4 + n];
+        double v = 0;
+        if (ColView(line, 1, 10).find('.') != std::string_view::npos && ReadColumn(line, 1, 10, v) &&
+            ReadColumn(line, 11, 20, v) && ReadColumn(line, 21, 30, v) && !TrimView(ColView(line, 32, 34)).empty()) {
+            r.Outcome = ImportOutcome::Invalid;
+            r.Notes.push_back("Warning: " + StatedCountRunsOn("the counts line", n, "atoms", 4 + n + 1));
+            return r;
+        }
     }
 
     // The last line (the end line) is never a bond line.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "common/StatedCount.h"
 #include "common/FileText.h"
 #include "edit/AtomEdits.h"
 #include "io/LoadFrame.h"
@@ -240,6 +241,12 @@ ImportResult NormaliseTinkerXyz(std::string_view text, std::string_view fileName
         return Invalid(LineNote(fileName, endLine, (ranToEnd ? "the file ends after " : "the atom list ends after ") +
                                                        IntToStr(read) + " of the " + IntToStr(stated) +
                                                        " atoms its header states."));
+    }
+    // More atom lines than the header states: the list runs on.
+    if (read > stated) {
+        tinkerLines.clear();
+        return Invalid(LineNote(fileName, 1, StatedCountRefusal("the header", uint64_t(std::max<int64_t>(stated, 0)),
+                                                                "atoms", uint64_t(read))));
     }
     return r;
 }

@@ -17,7 +17,9 @@ std::vector<double> ScaleToTen(const std::vector<double>& v, bool lowerAtSmalles
     }
     const double span = max - min;
     if (span > 0)
-        for (size_t i = 0; i < v.size(); ++i) z[i] = (v[i] - min) * 10 / span;
+        // The share of the span first: the largest value lands on 10 exactly
+        // (multiplying first can round it past 10, off the ramp).
+        for (size_t i = 0; i < v.size(); ++i) z[i] = (v[i] - min) / span * 10;
     return z;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -54,6 +55,7 @@
 #include "results/readers/GaussianModes.h"
 #include "results/readers/NmrShielding.h"
 #include "results/readers/MopacOutput.h"
+#include "results/readers/OutputFrame.h"
 
 namespace vxfuzz {
 
@@ -65,6 +67,19 @@ bool gLastInputLoaded = false;
 
 bool LastInputLoaded() { return gLastInputLoaded; }
 void NoteInputLoaded(bool loaded) { gLastInputLoaded = loaded; }
+
+namespace {
+LoadedAtoms gLastAtoms;
+
+// Notes the atoms of `m` as the last input's load, or none.
+void NoteAtoms(const vx::Molecule* m) {
+    gLastAtoms = {};
+    if (!m) return;
+    gLastAtoms = {m->AtomElement, m->AtomX, m->AtomY, m->AtomZ};
+}
+}  // namespace
+
+const LoadedAtoms& LastAtomsLoaded() { return gLastAtoms; }
 
 // The model's arrays agree with its counts and with each other: "" when so.
 std::string ModelProblem(const vx::Molecule& m) {
@@ -181,6 +196,7 @@ std::string RunPdbInput(const uint8_t* data, size_t size, const fs::path& dir) {
     const std::string caption = s.Load.MainCaption;
     s.Load.CurrentFileName = input.string();
     gLastInputLoaded = false;
+    NoteAtoms(nullptr);
     vx::SelectLoadEngine(s);
     if (s.Load.SaveFileName != input.string()) {
         if (!(s.Mol == before)) return "a refused file changed the model";
@@ -188,6 +204,7 @@ std::string RunPdbInput(const uint8_t* data, size_t size, const fs::path& dir) {
         return "";
     }
     gLastInputLoaded = true;
+    NoteAtoms(&s.Mol);
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
     vx::CompleteMissingBonds1Click(s);
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after Missing Bonds: " + p;
@@ -249,6 +266,7 @@ std::string RunCheckpointInput(const uint8_t* data, size_t size, const fs::path&
     const fs::path points = dir / "home" / "PDB" / "IRCResults";
     s.scripted().fileNames.push_back(input.string());
     gLastInputLoaded = false;
+    NoteAtoms(nullptr);
     if (kind == 0) vx::LoadGaussianFChk4Geometry(s);
     if (kind == 1) vx::LoadGaussianFChk4IRC(s);
     if (kind == 2) vx::LoadGaussianFChk4Trajectory(s);
@@ -259,6 +277,7 @@ std::string RunCheckpointInput(const uint8_t* data, size_t size, const fs::path&
         return "";
     }
     gLastInputLoaded = true;
+    NoteAtoms(&s.Mol);
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
     // The model holds the atoms of the "Number of atoms" line, where there is one.
     for (std::string_view l : vx::CheckpointLines(std::string_view(reinterpret_cast<const char*>(data), size))) {
@@ -310,6 +329,7 @@ std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, 
     const vx::Molecule before = s.Mol;
     s.scripted().fileNames.push_back(input.string());
     gLastInputLoaded = false;
+    NoteAtoms(nullptr);
     if (kind == 0) vx::LoadGaussianCube4MO(s);
     if (kind == 1) vx::LoadGaussianCube4ElDens(s);
     if (kind == 2) vx::LoadGaussianCube4ElPot(s);
@@ -321,6 +341,7 @@ std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, 
         return "";
     }
     gLastInputLoaded = true;
+    NoteAtoms(&s.Mol);
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
     const size_t points = size_t(o.CubeNX) * size_t(o.CubeNY) * size_t(o.CubeNZ);
     if (kind == 0 && (o.CubeMOIndex.empty() || o.CubeMOGrid.size() != points * o.CubeMOIndex.size()))
@@ -411,21 +432,11 @@ long long StatedAtoms(Road road, const std::string& text) {
         }
         case Road::Molfile: return lines.size() > 3 ? LeadingInt(vx::ColView(line(3), 1, 3)) : -1;
         case Road::Mol2: {
-            // The reader takes every line of the atom section; it holds a
-            // file to its count only where the section is shorter (a cut
-            // file), so a longer section states no count it is held to.
-            long long stated = -1;
-            size_t k = 0;
-            for (; k < lines.size(); ++k)
-                if (line(k).substr(0, 17) == "@<TRIPOS>MOLECULE") {
-                    stated = LeadingInt(line(k + 2));
-                    break;
-                }
-            while (k < lines.size() && line(k).substr(0, 13) != "@<TRIPOS>ATOM") ++k;
-            long long listed = 0;
-            for (++k; k < lines.size() && line(k).substr(0, 9) != "@<TRIPOS>"; ++k)
-                listed += !vx::TrimView(line(k)).empty();
-            return listed > stated ? -1 : stated;
+            // The reader holds the atom section to the count of the first
+            // MOLECULE record (two lines below it), shorter or longer.
+            for (size_t k = 0; k < lines.size(); ++k)
+                if (line(k).substr(0, 17) == "@<TRIPOS>MOLECULE") return LeadingInt(line(k + 2));
+            return -1;
         }
         case Road::GamessOutput: {
             // Every geometry the reader takes holds the count of the first
@@ -494,6 +505,95 @@ std::string GaussianModesProblem(const std::string& text, size_t modes, size_t a
             if (v != (long long)(next++)) return "mode blocks out of sequence loaded";
     }
     if (next - 1 != modes) return "the mode numbers do not run to the modes loaded";
+    return "";
+}
+
+// Two atoms of the model at one place: their first pair (from 1), else (0, 0).
+std::pair<int, int> AtomsAtOnePlace(const vx::Molecule& m) {
+    std::map<std::array<double, 3>, int> seen;
+    for (int i = 0; i < m.MaxAtmNum; ++i) {
+        const size_t a = size_t(i);
+        const auto [it, fresh] = seen.emplace(std::array<double, 3>{m.AtomX[a] + 0.0, m.AtomY[a] + 0.0, m.AtomZ[a] + 0.0}, i);
+        if (!fresh) return {it->second + 1, i + 1};
+    }
+    return {0, 0};
+}
+
+// A GAMESS output's geometry: no two atoms at one place; shown as its unique
+// atoms, no more of them than the output's first unique-atom block lists
+// (its rows up to a blank line or the next title).
+std::string GamessUniqueProblem(const vx::Session& s, const std::string& text, bool unique) {
+    if (const auto [a, b] = AtomsAtOnePlace(s.Mol); b)
+        return "atoms " + std::to_string(a) + " and " + std::to_string(b) + " of the model lie at one place";
+    if (!unique || s.log.Contains("*** No \"COORDINATES OF ALL ATOMS\" Line")) return "";
+    const std::vector<std::string_view> lines = vx::LineViews(text);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (!vx::ContainsText(lines[k], "COORDINATES OF SYMMETRY UNIQUE ATOMS")) continue;
+        long long rows = 0;
+        for (size_t j = k + 3; j < lines.size() && !vx::TrimView(lines[j]).empty() &&
+                               !vx::ContainsText(lines[j], "COORDINATES");
+             ++j)
+            ++rows;
+        if (s.Mol.MaxAtmNum > rows)
+            return "the model holds " + std::to_string(s.Mol.MaxAtmNum) + " unique atoms; the first unique-atom block lists " +
+                   std::to_string(rows);
+        return "";
+    }
+    return "";
+}
+
+// The element words of a MOPAC coordinate block: from its first row (the
+// first of the next four lines that starts with a serial before a blank) on,
+// while each row's words start with a serial and an element.
+std::vector<std::string_view> MopacBlockElements(const std::vector<std::string_view>& lines, size_t title) {
+    std::vector<std::string_view> out;
+    size_t k = lines.size();
+    for (size_t j = title + 1; j < lines.size() && j <= title + 4; ++j) {
+        const std::string_view t = vx::TrimView(lines[j]);
+        if (vx::ParseInt(t.substr(0, t.find(' ')))) {
+            k = j;
+            break;
+        }
+    }
+    for (; k < lines.size(); ++k) {
+        const std::vector<std::string_view> words = vx::BlankSeparatedWords(lines[k]);
+        if (words.size() < 2 || !vx::ParseInt(words[0])) break;
+        out.push_back(words[1]);
+    }
+    return out;
+}
+
+// A MOPAC output's final geometry: as many atoms as its "Empirical Formula"
+// line states; without one, the atoms of the first coordinate block (the
+// input geometry), the same elements in order.
+std::string MopacFinalBlockProblem(const vx::Molecule& m, const std::string& text) {
+    const std::vector<std::string_view> lines = vx::LineViews(text);
+    for (size_t k = lines.size(); k-- > 0;) {
+        const std::string_view l = lines[k];
+        if (!vx::ContainsText(l, "Empirical Formula")) continue;
+        const size_t eq = l.rfind('=');
+        if (eq == std::string_view::npos || !vx::ContainsText(l.substr(eq), "atoms")) continue;
+        const std::string_view count = vx::TrimView(l.substr(eq + 1));
+        const auto stated = vx::ParseInt(count.substr(0, count.find(' ')));
+        if (!stated || *stated <= 0) continue;
+        const long long n = *stated;
+        return m.MaxAtmNum == n ? "" : "the model holds " + std::to_string(m.MaxAtmNum) + " atoms; the empirical formula states " + std::to_string(n);
+    }
+    size_t first = lines.size(), last = lines.size();
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (vx::TrimView(lines[k]) == "CARTESIAN COORDINATES") {
+            if (first == lines.size()) first = k;
+            last = k;
+        }
+    if (first == last) return "";
+    const std::vector<std::string_view> input = MopacBlockElements(lines, first);
+    if (input.empty()) return "";
+    if (size_t(m.MaxAtmNum) != input.size())
+        return "the model holds " + std::to_string(m.MaxAtmNum) + " atoms; the input geometry " + std::to_string(input.size());
+    for (size_t a = 0; a < input.size(); ++a)
+        if (!vx::SameText(m.AtomElement[a], input[a]))
+            return "atom " + std::to_string(a + 1) + " is " + m.AtomElement[a] + " in the model, " + std::string(input[a]) +
+                   " in the input geometry";
     return "";
 }
 
@@ -663,6 +763,7 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
     detail::RunRoad(s, road, input, text);
     // The punch groups change no model: their groups are what they load.
     gLastInputLoaded = !(s.Mol == before) || s.Gamess.HessGroupLoaded || s.Gamess.VecGroupLoaded;
+    NoteAtoms(s.Mol == before ? nullptr : &s.Mol);
     if (s.Mol == before) {
         if (detail::StructureRoad(road)) {
             if (detail::Listing(dir / "home") != files) return "a refused file wrote files";
@@ -676,6 +777,10 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
         if (stated >= 0 && (unique ? s.Mol.MaxAtmNum > stated : s.Mol.MaxAtmNum != stated))
             return "the model holds " + std::to_string(s.Mol.MaxAtmNum) + " atoms; the file states " +
                    std::to_string(stated) + (unique ? " (unique atoms shown)" : "");
+        if (road == Road::GamessOutput)
+            if (std::string p = detail::GamessUniqueProblem(s, text, unique); !p.empty()) return p;
+        if (road == Road::MopacOutput)
+            if (std::string p = detail::MopacFinalBlockProblem(s.Mol, text); !p.empty()) return p;
         const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
         if ((road == Road::Tinker || road == Road::TinkerJob) && s.Mol.MaxAtmNum < detail::LeadingInt(first))
             return "the model holds fewer atoms than the Tinker header states";
@@ -683,6 +788,8 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
             if (std::string p = detail::GaussianModesProblem(text, s.Vib.VibFrequency.size(), size_t(s.Mol.MaxAtmNum));
                 !p.empty())
                 return p;
+        if (road == Road::Tinker && s.Mol.MaxAtmNum > detail::LeadingInt(first))
+            return "the model holds more atoms than the Tinker header states";
         // The IRC viewer reads every packet of the file the model came from.
         if (road == Road::Irc) vx::ParseIRCdata(s);
     }

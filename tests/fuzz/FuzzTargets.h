@@ -26,9 +26,13 @@
 //   was (and, for a structure file, write no file); an accepted one must give
 //   a consistent model holding the atoms the file states where its format
 //   states a count (XYZ, Molfile, Mol2, Tinker XYZ, GAMESS output; at most
-//   that many where the GAMESS loader says it shows the unique atoms), and the
-//   tables the road fills must fit their counts (the normal modes and the
-//   NMR tables of the Gaussian and GAMESS output roads among them).
+//   that many where the GAMESS loader says it shows the unique atoms, and
+//   then no more than the output's first unique-atom block lists; no two
+//   GAMESS atoms at one place; a MOPAC output's final geometry holds the
+//   atoms its "Empirical Formula" line states or else the atoms, in count and
+//   elements, of its first coordinate block), and the tables the road fills
+//   must fit their counts (the normal modes and the NMR tables of the
+//   Gaussian and GAMESS output roads among them).
 // - The settings files: the input as Vexil.ini is read at start and saved by
 //   "Save Current Preferences"; a second start must read every text setting
 //   back the same, and saving again changes no setting.
@@ -101,6 +105,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace vxfuzz {
@@ -123,6 +128,16 @@ enum class PanelFile { Nbf, Def, Rsq };
 bool LastInputLoaded();
 // Set by the runners.
 void NoteInputLoaded(bool loaded);
+
+// The atoms of the model the last run's input loaded (set by the reader
+// roads, the PDB road and the checkpoint and cube roads; empty after a
+// refusal), for comparing one input's load with another's.
+struct LoadedAtoms {
+    std::vector<std::string> Element;
+    std::vector<double> X, Y, Z;
+    bool operator==(const LoadedAtoms&) const = default;
+};
+const LoadedAtoms& LastAtomsLoaded();
 
 // The file of a probe-atom results folder an input stands for.
 enum class ProbeFile { Vertices, List, GaussianOutput, NedaOutput };

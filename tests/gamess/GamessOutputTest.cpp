@@ -223,6 +223,61 @@ TEST(GamessOutput, MoreUniqueAtomsThanTheOutputStatesAreRefused) {
     if (!fs::exists(repro)) GTEST_SKIP() << "shared data folder absent: only the own fixture was tried";
 }
 
+TEST(GamessOutput, RepeatedOrSurplusUniqueAtomsAreRefused) {
+    // Each file with the refusal it must get: the line and the atoms named.
+    struct Case {
+        fs::path file;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {vxtest::TestData("bad/gamess-unique-atoms-repeated-within-total.out"),
+         "Warning: Line 7 of the output: atom 3 of the geometry of line 2 lies where atom 1 does (line 5): the "
+         "block lists an atom twice."}};
+    vxtest::TempDir work;
+    if (vxtest::HaveSharedData()) {
+        cases.push_back({vxtest::SharedData("bad/gamess-unique-block-doubled-equals-total.out"),
+                         "Warning: Line 10 of the output: atom 6 of the geometry of line 2 lies where atom 1 does "
+                         "(line 5): the block lists an atom twice."});
+        // Real optimisations with the unique atoms after the stationary
+        // point listed twice (10 unique atoms each, 20 in all).
+        for (const char* name : {"gamess/dvb_gopt_a.out", "firefly/dvb_gopt_a.out"}) {
+            std::string text = vxtest::ReadAll(vxtest::SharedData(name));
+            const size_t at = text.find(" COORDINATES OF SYMMETRY UNIQUE ATOMS", text.rfind("EQUILIBRIUM GEOMETRY LOCATED"));
+            ASSERT_NE(at, std::string::npos) << name;
+            const size_t first = text.find('\n', text.find("------", at)) + 1;
+            // The rows end at a blank line (Firefly) or at the all-atom title.
+            size_t end = first;
+            while (text.compare(end, 2, " C") == 0 || text.compare(end, 2, " H") == 0) {
+                if (text.compare(end, 12, " COORDINATES") == 0) break;
+                end = text.find('\n', end) + 1;
+            }
+            const std::string rows = text.substr(first, end - first);
+            text.insert(end, rows);
+            const fs::path file = work / (std::string(name).substr(0, std::string(name).find('/')) + "-doubled.out");
+            vxtest::WriteText(file, text);
+            const size_t header = size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n')) + 1;
+            size_t input = 0;  // the first unique block, the input geometry
+            const size_t in = text.find(" COORDINATES OF SYMMETRY UNIQUE ATOMS");
+            input = size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(in), '\n')) + 1;
+            cases.push_back({file, "Warning: Line " + std::to_string(header) + " of the output: the geometry of line " +
+                                       std::to_string(input) + " states 10 atoms, but the file holds 20."});
+        }
+    }
+    for (const Case& c : cases) {
+        GamessSession g;
+        LoadWater(g);
+        const Molecule before = g.s.Mol;
+        const size_t logged = g.s.log.Count();
+        g.Load(c.file);
+        EXPECT_TRUE(g.s.Mol == before) << c.file;
+        ASSERT_EQ(g.s.scripted().messages.size(), 1u) << c.file;
+        EXPECT_EQ(g.s.scripted().messages[0], c.message) << c.file;
+        for (size_t k = logged; k < g.s.log.Count(); ++k)
+            EXPECT_EQ(g.s.log.Lines()[k].find("Done"), std::string::npos) << g.s.log.Lines()[k];
+    }
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent: only the own fixture was tried";
+}
+
 TEST(GamessOutput, MenuItemOpensItsOwnDialog) {
     GamessSession g;
     g.s.Set.Gamess = g.home.str();

@@ -226,3 +226,46 @@ TEST(BadInput, FileBeyondTheAtomLimitIsRefusedAndTheModelKept) {
                                  "99999 atoms. No structure was loaded."));
     EXPECT_TRUE(t.s.log.Contains("The model on the screen was kept."));
 }
+
+// Files whose atom lines run on past the count they state (a list written
+// twice, a count one too small) are refused naming the line and both counts,
+// the model as it was.
+TEST(BadInput, MoreAtomLinesThanStatedAreRefused) {
+    vxtest::TempDir work;
+    const std::string mol2Atoms = "      1 O1    0.0000  0.0000  0.1170 O.3  1 WAT 0.0\n"
+                                  "      2 H2    0.0000  0.7570 -0.4670 H    1 WAT 0.0\n"
+                                  "      3 H3    0.0000 -0.7570 -0.4670 H    1 WAT 0.0\n";
+    vxtest::WriteText(work / "doubled.mol2", "@<TRIPOS>MOLECULE\nwater\n 3 2 0 0 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n" +
+                                                 mol2Atoms + mol2Atoms + "@<TRIPOS>BOND\n 1 1 2 1\n 2 1 3 1\n");
+    const std::string tinkerAtoms = "     1  O      0.000000    0.000000    0.117000     1     2     3\n"
+                                    "     2  H      0.000000    0.757000   -0.467000    21     1\n"
+                                    "     3  H      0.000000   -0.757000   -0.467000    21     1\n";
+    vxtest::WriteText(work / "doubled.xyz", "     3  water\n" + tinkerAtoms + tinkerAtoms);
+    vxtest::WriteText(work / "short-count.mol", "water\n  made\n\n  2  2  0  0  0  0  0  0  0  0999 V2000\n"
+                                                "    0.0000    0.0000    0.1170 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                                "    0.0000    0.7570   -0.4670 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                                "    0.0000   -0.7570   -0.4670 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                                "  1  2  1  0\n  1  3  1  0\nM  END\n");
+    const struct Case {
+        fs::path file;
+        std::string says;
+    } cases[] = {
+        {work / "doubled.mol2", "Warning: Line 11 of " + (work / "doubled.mol2").string() +
+                                    ": the MOLECULE record states 3 atoms, but the file holds 6."},
+        {work / "doubled.xyz",
+         "Warning: Line 1 of " + (work / "doubled.xyz").string() + ": the header states 3 atoms, but the file holds 6."},
+        {work / "short-count.mol", "Warning: the counts line states 2 atoms, but the file goes on after them at line 7."},
+    };
+    for (const Case& c : cases) {
+        vxtest::TempDir home;
+        Session s{home.path()};
+        WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
+        ASSERT_GT(s.Mol.MaxAtmNum, 0);
+        const Molecule before = s.Mol;
+        const size_t logged = s.log.Count();
+        WMDropFiles(s, {c.file.string()});
+        EXPECT_TRUE(s.log.Contains(c.says)) << c.file << "\n" << s.log.Text();
+        EXPECT_TRUE(s.Mol == before) << c.file;
+        for (size_t k = logged; k < s.log.Count(); ++k) EXPECT_EQ(s.log.Lines()[k].find("Done"), std::string::npos);
+    }
+}

@@ -2,6 +2,7 @@
 // Gaussian readings and the two-sided twelve-level scale of the NEDA reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "nbo/ProbeResultScaling.h"
@@ -48,6 +49,24 @@ TEST(ProbeResultRamp, ScaledValuesAndTheirColours) {
     for (int band : {7, 8})
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(int(std::lround(RampColor(band + 0.5)[size_t(c)] * 255)), RampLegend()[size_t(band + 1)][size_t(c)]);
+}
+
+TEST(ProbeResultRamp, TheLargestValueLandsOnTheTopBand) {
+    // Ranges of two-decimal values whose top, scaled by multiplying first,
+    // rounds past 10 and falls off the ramp.
+    struct Range {
+        std::vector<double> values;
+        bool lowerAtSmallest;  // steric; donor-acceptor from 0
+    };
+    const Range ranges[] = {{{-5.0, -4.1, -3.38}, true}, {{-4.99, -3.05}, true}, {{-4.99, -3.12, -4.0}, true},
+                            {{0.2, 0.49}, false},        {{0.0, 1.62, 0.8}, false}};
+    for (const Range& r : ranges) {
+        const std::vector<double> z = ScaleToTen(r.values, r.lowerAtSmallest);
+        const size_t top = size_t(std::max_element(r.values.begin(), r.values.end()) - r.values.begin());
+        EXPECT_EQ(z[top], 10.0) << r.values[top];
+        EXPECT_EQ(RampColor(z[top]), kProbeMagenta) << r.values[top];
+        for (double x : z) EXPECT_TRUE(x >= 0 && x <= 10) << x;
+    }
 }
 
 TEST(ProbeResultNedaScale, EachSignOnItsOwnScale) {

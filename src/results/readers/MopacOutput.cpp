@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/StatedCount.h"
 #include "common/Text.h"
 #include "gamess/GamessState.h"
 #include "gamess/ResultFiles.h"
@@ -144,21 +145,22 @@ void ReadHeadedAtom(const MopacLines& f, size_t k, OutputAtoms& atoms) {
     }
 }
 
+// The first atom line of the block at `title`: the first that starts with a
+// whole number (its serial) after the title; the blank lines and the column
+// titles between vary, so they are not counted. None within three lines.
+std::optional<size_t> SerialLine(const Lines& lines, size_t title) {
+    for (size_t j = title + 1; j < lines.size() && j <= title + 4; ++j) {
+        const std::string_view t = TrimView(lines[j]);
+        if (ParseInt(t.substr(0, t.find(' ')))) return j;
+    }
+    return std::nullopt;
+}
+
 // The atoms of the block at `title` and the last dipole of the file.
 Geometry ReadGeometry(const MopacLines& f, size_t title, const GeometryVersion& v) {
     Geometry g;
     f.At(title + 2, "the geometry block");
-    // The first atom line is the first that starts with a whole number (its
-    // serial) after the title; the blank lines and the column titles between
-    // vary, so they are not counted.
-    size_t k = title + 2;
-    for (size_t j = title + 1; j < f.L.size() && j <= title + 4; ++j) {
-        const std::string_view t = TrimView(f.L[j]);
-        if (ParseInt(t.substr(0, t.find(' ')))) {
-            k = j;
-            break;
-        }
-    }
+    size_t k = SerialLine(f.L, title).value_or(title + 2);
     // The newer versions print a headed block in fields of their own widths.
     const bool headed = title + 2 < f.L.size() && HasAtomHeader(f.L[title + 2]);
     const bool headedNew = headed && v.NewFields() && !v.Mopac6;
@@ -227,22 +229,66 @@ size_t StatedMopacAtoms(const Lines& lines, size_t& at) {
     return 0;
 }
 
+// The elements of the output's first "CARTESIAN COORDINATES" block (the
+// input geometry) when it comes before the final block at `title`, in order:
+// its lines from the first atom line on while each starts with a serial and
+// an element. `at` becomes the block's title line. Empty when there is none.
+std::vector<std::string_view> InputGeometryElements(const Lines& lines, size_t title, size_t& at) {
+    std::vector<std::string_view> elements;
+    for (size_t i = 0; i < title; ++i) {
+        if (TrimView(lines[i]) != "CARTESIAN COORDINATES") continue;
+        at = i;
+        for (size_t k = SerialLine(lines, i).value_or(lines.size()); k < lines.size(); ++k) {
+            const std::vector<std::string_view> words = BlankSeparatedWords(lines[k]);
+            if (words.size() < 2 || !ParseInt(words[0])) break;
+            elements.push_back(words[1]);
+        }
+        break;
+    }
+    return elements;
+}
+
+// The final block `title` held to what it must hold: "" when it may load,
+// else why the output is refused (after the fixed phrase, the line and the
+// two counts).
+std::string FinalBlockRefusal(size_t title, std::string_view stater, size_t statedAt, size_t stated, size_t found) {
+    return "Warning: MOPAC output: the final geometry block (Line " + IntToStr(int64_t(title) + 1) + "): " +
+           StatedCountRefusal(std::string(stater) + " (Line " + IntToStr(int64_t(statedAt) + 1) + ")", stated,
+                              "atoms", found);
+}
+
+// An output without an "Empirical Formula" line: the final block holds the
+// atoms of the input geometry, as many and the same elements in order.
+std::string HoldToInputGeometry(const Lines& lines, size_t title, const OutputAtoms& atoms) {
+    size_t at = 0;
+    const std::vector<std::string_view> input = InputGeometryElements(lines, title, at);
+    if (input.empty()) return {};
+    if (atoms.Element.size() != input.size())
+        return FinalBlockRefusal(title, "the input geometry", at, input.size(), atoms.Element.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        if (!SameText(atoms.Element[i], input[i]))
+            return "Warning: MOPAC output: the final geometry block (Line " + IntToStr(int64_t(title) + 1) +
+                   ") holds " + atoms.Element[i] + " as atom " + IntToStr(int64_t(i) + 1) +
+                   ", but the input geometry (Line " + IntToStr(int64_t(at) + 1) + ") holds " + std::string(input[i]) +
+                   " there.";
+    return {};
+}
+
 // Holds the final block to the count the output states: a block that lists
 // the stated atoms more than once (the same atoms again) keeps one copy and
 // adds a note; any other count than the stated one gives why the output is
-// refused ("" when it may load).
+// refused ("" when it may load). Without a stated count the block is held to
+// the input geometry.
 std::string HoldToStatedAtoms(const Lines& lines, size_t title, OutputAtoms& atoms, StringList& notes) {
     size_t at = 0;
     const size_t n = StatedMopacAtoms(lines, at), m = atoms.Element.size();
-    if (n == 0 || m == n) return {};
+    if (n == 0) return HoldToInputGeometry(lines, title, atoms);
+    if (m == n) return {};
     bool copies = m > n && m % n == 0;
     for (size_t i = n; copies && i < m; ++i)
         copies = atoms.Element[i] == atoms.Element[i % n] && atoms.X[i] == atoms.X[i % n] &&
                  atoms.Y[i] == atoms.Y[i % n] && atoms.Z[i] == atoms.Z[i % n];
-    if (!copies)
-        return "Warning: MOPAC output: the final geometry block (Line " + IntToStr(int64_t(title) + 1) + ") holds " +
-               IntToStr(int64_t(m)) + " atoms, but the output states " + IntToStr(int64_t(n)) + " (Line " +
-               IntToStr(int64_t(at) + 1) + ").";
+    if (!copies) return FinalBlockRefusal(title, "the empirical formula", at, n, m);
     for (auto* v : {&atoms.X, &atoms.Y, &atoms.Z}) v->resize(n);
     atoms.Element.resize(n);
     notes.push_back("Warning: MOPAC output: the final geometry block (Line " + IntToStr(int64_t(title) + 1) +

@@ -154,9 +154,11 @@ TEST(MopacOutput, TheFinalBlockIsHeldToTheStatedAtomCount) {
         {"doubled", with(atoms + atoms), 3,
          "Warning: MOPAC output: the final geometry block (Line 55) lists its 3 atoms 2 times: one copy was taken."},
         {"doubled with another atom", with(atoms + moved), 2,
-         "Warning: MOPAC output: the final geometry block (Line 55) holds 6 atoms, but the output states 3 (Line 44)."},
+         "Warning: MOPAC output: the final geometry block (Line 55): the empirical formula (Line 44) states 3 atoms, "
+         "but the file holds 6."},
         {"one atom short", with(atoms.substr(0, atoms.rfind("   3    H"))), 2,
-         "Warning: MOPAC output: the final geometry block (Line 55) holds 2 atoms, but the output states 3 (Line 44)."},
+         "Warning: MOPAC output: the final geometry block (Line 55): the empirical formula (Line 44) states 3 atoms, "
+         "but the file holds 2."},
     };
     for (const Case& c : cases) {
         MopacOutSession m;
@@ -168,6 +170,57 @@ TEST(MopacOutput, TheFinalBlockIsHeldToTheStatedAtomCount) {
             EXPECT_DOUBLE_EQ(m.s.Mol.LongY[2], 0.925546782) << c.name;
         }
     }
+}
+
+TEST(MopacOutput, WithoutAStatedCountTheFinalBlockIsHeldToTheInputGeometry) {
+    vxtest::MopacRun r;
+    r.Atoms = kMopacWater;
+    const std::string good = r.Text();
+    const size_t first = good.find("   1    O", good.rfind("CARTESIAN COORDINATES"));
+    const size_t end = good.find("\n\n", first) + 1;
+    const std::string atoms = good.substr(first, end - first);
+    const auto with = [&](const std::string& block) { return good.substr(0, first) + block + good.substr(end); };
+    std::string swapped = atoms;
+    swapped.replace(swapped.find("   2    H"), 9, "   2    N");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string line;  // the refusal; empty: loads
+    };
+    std::vector<Case> cases = {
+        {"as the input", good, ""},
+        {"doubled", with(atoms + atoms),
+         "Warning: MOPAC output: the final geometry block (Line 53): the input geometry (Line 46) states 3 atoms, "
+         "but the file holds 6."},
+        {"one atom short", with(atoms.substr(0, atoms.rfind("   3    H"))),
+         "Warning: MOPAC output: the final geometry block (Line 53): the input geometry (Line 46) states 3 atoms, "
+         "but the file holds 2."},
+        {"another element", with(swapped),
+         "Warning: MOPAC output: the final geometry block (Line 53) holds N as atom 2, but the input geometry "
+         "(Line 46) holds H there."},
+    };
+    for (const char* name : {"mopac-final-block-doubled-no-count.out", "mopac-final-block-row-dropped-no-count.out"}) {
+        const fs::path file = vxtest::SharedData(std::string("bad/") + name);
+        if (fs::exists(file))
+            cases.push_back({name, vxtest::ReadAll(file),
+                             "Warning: MOPAC output: the final geometry block (Line 133): the input geometry (Line 29) "
+                             "states 3 atoms, but the file holds " +
+                                 std::string(name == std::string("mopac-final-block-doubled-no-count.out") ? "6." : "2.")});
+    }
+    for (const Case& c : cases) {
+        MopacOutSession m;
+        m.Start();
+        const Molecule before = m.s.Mol;
+        m.Drop(c.text);
+        if (c.line.empty()) {
+            EXPECT_EQ(m.s.Mol.MaxAtmNum, 3) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(m.s.Mol == before) << c.name;
+        EXPECT_TRUE(m.Logged(c.line)) << c.name << ": " << c.line;
+        EXPECT_FALSE(m.LoggedPart("Done")) << c.name;
+    }
+    if (cases.size() == 4) GTEST_SKIP() << "shared data folder absent: only the made outputs were tried";
 }
 
 TEST(MopacOutput, TerminationMessagesAreLoggedWithAWarning) {

@@ -1,0 +1,394 @@
+// Damaged variants of every real file of the shared data through every reader
+// road that takes its kind: cut at several points, a table of numbers doubled
+// or short of a row, a stated count one more or one less. A variant may be
+// refused; one that loads must give no wrong model:
+// - every check of the road's fuzz runner holds (a consistent model, the atoms
+//   its file states, tables that fit their counts, the modes at most 3N, ...);
+// - where the road's file states its atoms (a count, or a geometry the others
+//   are held to), the model holds as many atoms as the undamaged file's does,
+//   and no two of them at one place unless the undamaged file's had such.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "common/Text.h"
+#include "fuzz/FuzzTargets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Runner = std::function<std::string(const uint8_t*, size_t, const fs::path&)>;
+
+// What states the atom count of a road's file, for the ±1 variants: the
+// line and the span of the count's digits.
+enum class CountAt { None, FirstLine, MolfileCounts, Mol2Molecule, GamessTotal, GaussianNAtoms, MopacFormula,
+                     FchkAtoms, CubeAtoms, MsmsVertices };
+
+struct Road {
+    const char* Name;
+    Runner Run;
+    bool Counted;  // the file states its atoms: the model is held to them
+    CountAt Count;
+};
+
+Runner Reader(vxfuzz::Road road) {
+    return [road](const uint8_t* d, size_t n, const fs::path& dir) { return vxfuzz::RunReaderInput(road, d, n, dir); };
+}
+
+// The roads of a file: by its folder and the end of its name.
+std::vector<Road> RoadsOf(const std::string& folder, const std::string& name) {
+    using vxfuzz::Road;
+    auto ends = [&](std::initializer_list<const char*> tails) {
+        return std::any_of(tails.begin(), tails.end(), [&](const char* t) { return name.ends_with(t); });
+    };
+    if (folder == "xyz") return {{"xyz", Reader(Road::Xyz), true, CountAt::FirstLine}};
+    if (folder == "tinker") return {{"tinker", Reader(Road::Tinker), true, CountAt::FirstLine}};
+    if (folder == "mol") return {{"molfile", Reader(Road::Molfile), true, CountAt::MolfileCounts}};
+    if (folder == "mol2") return {{"mol2", Reader(Road::Mol2), true, CountAt::Mol2Molecule}};
+    if (folder == "cif") return {{"cif", Reader(Road::Cif), false, CountAt::None}};
+    if (folder == "pdb") return {{"pdb", &vxfuzz::RunPdbInput, false, CountAt::None}};
+    if (folder == "msms" && ends({".vert"})) return {{"msms vertices", &vxfuzz::RunMsmsVertexInput, false, CountAt::MsmsVertices}};
+    if (folder == "fchk")
+        return {{"fchk geometry", &vxfuzz::RunFchkGeometryInput, true, CountAt::FchkAtoms},
+                {"fchk IRC", &vxfuzz::RunFchkIrcInput, true, CountAt::FchkAtoms},
+                {"fchk trajectory", &vxfuzz::RunFchkTrajectoryInput, true, CountAt::FchkAtoms}};
+    if (folder == "cube")
+        return {{"cube orbitals", &vxfuzz::RunCubeOrbitalInput, true, CountAt::CubeAtoms},
+                {"cube density", &vxfuzz::RunCubeDensityInput, true, CountAt::CubeAtoms},
+                {"cube potential", &vxfuzz::RunCubePotentialInput, true, CountAt::CubeAtoms}};
+    if (folder == "mopac" && ends({".out"}))
+        return {{"MOPAC output", Reader(Road::MopacOutput), true, CountAt::MopacFormula},
+                {"MOPAC force", Reader(Road::MopacForce), true, CountAt::MopacFormula}};
+    if ((folder == "gamess" || folder == "firefly") && ends({".out", ".log"}))
+        return {{"GAMESS output", Reader(Road::GamessOutput), true, CountAt::GamessTotal},
+                {"GAMESS NMR", Reader(Road::GamessNmr), true, CountAt::GamessTotal},
+                {"GAMESS levels", &vxfuzz::RunGamessLevelsInput, false, CountAt::GamessTotal},
+                {"PES scan", &vxfuzz::RunPesScanInput, false, CountAt::GamessTotal}};
+    if ((folder == "gamess" || folder == "firefly") && ends({".dat"}))
+        return {{"punch modes", Reader(Road::NormalModePunch), false, CountAt::None},
+                {"punch orbitals", Reader(Road::VecOrbitals), false, CountAt::None},
+                {"punch groups", Reader(Road::PunchGroups), false, CountAt::None}};
+    if ((folder == "gamess" || folder == "firefly") && ends({".inp"}))
+        return {{"GAMESS input", Reader(Road::GamessInput), false, CountAt::None}};
+    if (folder == "fmo" && ends({".inp"}))
+        return {{"GAMESS input", Reader(Road::GamessInput), false, CountAt::None},
+                {"FMO deck", Reader(Road::FmoDeck), false, CountAt::None}};
+    if (folder == "fmo" && ends({".log"})) return {{"FMO output", Reader(Road::FmoOutput), false, CountAt::None}};
+    if (folder == "gaussian" || (folder == "nbo" && ends({".log", "_opt.out"})))
+        return {{"Gaussian output", Reader(Road::GaussianOutput), true, CountAt::GaussianNAtoms},
+                {"Gaussian modes", Reader(Road::GaussianModes), true, CountAt::GaussianNAtoms},
+                {"Gaussian NMR", Reader(Road::GaussianNmr), true, CountAt::GaussianNAtoms},
+                {"Gaussian levels", &vxfuzz::RunGaussianLevelsInput, false, CountAt::GaussianNAtoms}};
+    return {};
+}
+
+bool IsGaussianRoad(const std::string& road) {
+    return road.starts_with("Gaussian") || road.starts_with("fchk") || road.starts_with("cube");
+}
+
+// The lines of a text with their ends.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t p = 0; p < text.size();) {
+        const size_t q = text.find('\n', p);
+        const size_t e = q == std::string::npos ? text.size() : q + 1;
+        lines.push_back(text.substr(p, e - p));
+        p = e;
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string t;
+    for (const std::string& l : lines) t += l;
+    return t;
+}
+
+// A line of a table: at least three decimal numbers among its words.
+bool TableRow(const std::string& line) {
+    int numbers = 0;
+    size_t p = 0;
+    while (p < line.size()) {
+        const size_t b = line.find_first_not_of(" \t\r\n", p);
+        if (b == std::string::npos) break;
+        const size_t e = std::min(line.find_first_of(" \t\r\n", b), line.size());
+        const std::string word = line.substr(b, e - b);
+        numbers += word.find('.') != std::string::npos && vx::ParseFloat(word).has_value();
+        p = e;
+    }
+    return numbers >= 3;
+}
+
+// The runs of at least two table rows: [first, end).
+std::vector<std::pair<size_t, size_t>> Tables(const std::vector<std::string>& lines) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t k = 0; k < lines.size();) {
+        if (!TableRow(lines[k])) {
+            ++k;
+            continue;
+        }
+        size_t e = k;
+        while (e < lines.size() && TableRow(lines[e])) ++e;
+        if (e - k >= 2) runs.emplace_back(k, e);
+        k = e;
+    }
+    return runs;
+}
+
+// The first whole number at or after `from` on a line: its start and length.
+std::optional<std::pair<size_t, size_t>> NumberAfter(const std::string& line, size_t from) {
+    const size_t b = line.find_first_of("0123456789", from);
+    if (b == std::string::npos) return std::nullopt;
+    const size_t e = std::min(line.find_first_not_of("0123456789", b), line.size());
+    return std::make_pair(b, e - b);
+}
+
+struct CountSpot {
+    size_t Line, Start, Length;
+};
+
+// Where the file states its count, for the ±1 variants.
+std::optional<CountSpot> FindCount(CountAt at, const std::vector<std::string>& lines) {
+    auto after = [&](size_t k, size_t from) -> std::optional<CountSpot> {
+        if (k >= lines.size()) return std::nullopt;
+        const auto n = NumberAfter(lines[k], from);
+        if (!n) return std::nullopt;
+        return CountSpot{k, n->first, n->second};
+    };
+    auto firstWith = [&](const char* text) -> size_t {
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (lines[k].find(text) != std::string::npos) return k;
+        return lines.size();
+    };
+    switch (at) {
+        case CountAt::None: return std::nullopt;
+        case CountAt::FirstLine: return after(0, 0);
+        case CountAt::MolfileCounts: return after(3, 0);
+        case CountAt::Mol2Molecule: return after(firstWith("@<TRIPOS>MOLECULE") + 2, 0);
+        case CountAt::GamessTotal: {
+            const size_t k = firstWith("TOTAL NUMBER OF ATOMS");
+            return k < lines.size() ? after(k, lines[k].find('=')) : std::nullopt;
+        }
+        case CountAt::GaussianNAtoms: {
+            const size_t k = firstWith("NAtoms=");
+            return k < lines.size() ? after(k, lines[k].find("NAtoms=")) : std::nullopt;
+        }
+        case CountAt::MopacFormula: {
+            const size_t k = firstWith("Empirical Formula");
+            return k < lines.size() ? after(k, lines[k].rfind('=')) : std::nullopt;
+        }
+        case CountAt::FchkAtoms: {
+            const size_t k = firstWith("Number of atoms");
+            return k < lines.size() ? after(k, 43) : std::nullopt;
+        }
+        case CountAt::CubeAtoms: return after(2, 0);
+        case CountAt::MsmsVertices: {
+            for (size_t k = 0; k < lines.size(); ++k)
+                if (!lines[k].starts_with("#")) return after(k, 0);
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+struct Variant {
+    std::string Name;
+    std::string Text;
+};
+
+// The damaged variants of a file for a road.
+std::vector<Variant> VariantsOf(const std::string& text, CountAt count) {
+    std::vector<Variant> out;
+    const std::vector<std::string> lines = LinesOf(text);
+    const size_t n = lines.size();
+    if (n < 2) return out;
+    // Cut after whole lines at a fifth, two fifths, ... of the file, and
+    // inside the line at its middle.
+    for (size_t f = 1; f <= 4; ++f) {
+        const size_t k = n * f / 5;
+        if (k == 0 || k >= n) continue;
+        out.push_back({"cut after line " + std::to_string(k),
+                       Join(std::vector<std::string>(lines.begin(), lines.begin() + std::ptrdiff_t(k)))});
+    }
+    {
+        const size_t k = n / 2;
+        const std::string head = Join(std::vector<std::string>(lines.begin(), lines.begin() + std::ptrdiff_t(k)));
+        out.push_back({"cut inside line " + std::to_string(k + 1), head + lines[k].substr(0, lines[k].size() / 2)});
+    }
+    // The first and the last table, and those titled as coordinates or an
+    // orientation (up to six in all): doubled, and short of their middle row.
+    const auto tables = Tables(lines);
+    std::vector<std::pair<size_t, size_t>> chosen;
+    for (size_t t = 0; t < tables.size() && chosen.size() < 5; ++t) {
+        bool titled = t == 0;
+        for (size_t k = tables[t].first; k-- > 0 && k + 6 > tables[t].first;)
+            titled = titled || lines[k].find("rientation") != std::string::npos ||
+                     lines[k].find("COORDINATES") != std::string::npos || lines[k].find("Coordinates") != std::string::npos;
+        if (titled) chosen.push_back(tables[t]);
+    }
+    if (tables.size() > 1 && chosen.back() != tables.back()) chosen.push_back(tables.back());
+    for (const auto& [b, e] : chosen) {
+        std::vector<std::string> doubled(lines.begin(), lines.begin() + std::ptrdiff_t(e));
+        doubled.insert(doubled.end(), lines.begin() + std::ptrdiff_t(b), lines.end());
+        out.push_back({"table of lines " + std::to_string(b + 1) + "-" + std::to_string(e) + " doubled", Join(doubled)});
+        std::vector<std::string> dropped = lines;
+        const size_t mid = b + (e - b) / 2;
+        dropped.erase(dropped.begin() + std::ptrdiff_t(mid));
+        out.push_back({"line " + std::to_string(mid + 1) + " dropped", Join(dropped)});
+    }
+    // The stated count one more and one less.
+    if (const auto spot = FindCount(count, lines)) {
+        const long long stated = std::stoll(lines[spot->Line].substr(spot->Start, spot->Length));
+        for (int d : {1, -1}) {
+            if (stated + d < 0) continue;
+            std::vector<std::string> changed = lines;
+            std::string digits = std::to_string(stated + d);
+            std::string& line = changed[spot->Line];
+            // Right-aligned in the old digits' place where it fits.
+            size_t start = spot->Start, length = spot->Length;
+            while (digits.size() > length && start > 0 && line[start - 1] == ' ') --start, ++length;
+            while (digits.size() < length) digits.insert(digits.begin(), ' ');
+            line.replace(start, length, digits);
+            out.push_back({"count " + std::to_string(stated) + " made " + std::to_string(stated + d), Join(changed)});
+        }
+    }
+    return out;
+}
+
+// Two atoms at one place (exactly), or none.
+bool AtomsAtOnePlace(const vxfuzz::LoadedAtoms& a) {
+    std::set<std::array<double, 3>> seen;
+    for (size_t i = 0; i < a.X.size(); ++i)
+        if (!seen.insert({a.X[i] + 0.0, a.Y[i] + 0.0, a.Z[i] + 0.0}).second) return true;
+    return false;
+}
+
+// The number after "TOTAL NUMBER OF ATOMS ... =", or -1: a GAMESS output shown
+// as its unique atoms may show every atom where it has no unique-atom block.
+long long GamessTotal(const std::string& text) {
+    const size_t k = text.find("TOTAL NUMBER OF ATOMS");
+    if (k == std::string::npos) return -1;
+    const size_t eq = text.find('=', k);
+    if (eq == std::string::npos) return -1;
+    const size_t b = text.find_first_not_of(' ', eq + 1);
+    const size_t e = text.find_first_not_of("0123456789", b);
+    const auto v = vx::ParseInt(std::string_view(text).substr(b, e - b));
+    return v ? *v : -1;
+}
+
+// Files larger than this are left out: their variants would take minutes.
+constexpr uintmax_t kLargestFile = 1u << 20;
+
+struct Outcome {
+    int files = 0, variants = 0, runs = 0;
+    std::vector<std::string> faults;
+};
+
+Outcome Sweep(bool gaussian) {
+    Outcome o;
+    const fs::path root = vxtest::SharedDataFolder();
+    vxtest::TempDir dir;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().parent_path().parent_path() == root &&
+            e.path().parent_path().filename() != "bad" && e.file_size() <= kLargestFile)
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const std::string folder = file.parent_path().filename().string(), name = file.filename().string();
+        std::vector<Road> roads = RoadsOf(folder, name);
+        std::erase_if(roads, [&](const Road& r) { return IsGaussianRoad(r.Name) != gaussian; });
+        if (roads.empty()) continue;
+        ++o.files;
+        const std::string text = vxtest::ReadAll(file);
+        for (const Road& road : roads) {
+            const std::string where = folder + "/" + name + " (" + road.Name + ")";
+            auto run = [&](const std::string& t) {
+                ++o.runs;
+                return road.Run(reinterpret_cast<const uint8_t*>(t.data()), t.size(), dir.path());
+            };
+            if (std::string p = run(text); !p.empty()) {
+                o.faults.push_back(where + ", undamaged: " + p);
+                continue;
+            }
+            const bool loaded = vxfuzz::LastInputLoaded();
+            const vxfuzz::LoadedAtoms original = vxfuzz::LastAtomsLoaded();
+            const bool piled = AtomsAtOnePlace(original);
+            for (const Variant& v : VariantsOf(text, road.Count)) {
+                ++o.variants;
+                if (std::string p = run(v.Text); !p.empty()) {
+                    o.faults.push_back(where + ", " + v.Name + ": " + p);
+                    continue;
+                }
+                const vxfuzz::LoadedAtoms& got = vxfuzz::LastAtomsLoaded();
+                if (!road.Counted || !loaded || !vxfuzz::LastInputLoaded() || got.Element.empty()) continue;
+                const size_t atoms = got.Element.size();
+                const bool allAtoms = road.Name == std::string("GAMESS output") &&
+                                      (long long)atoms == GamessTotal(v.Text);
+                if (atoms != original.Element.size() && !allAtoms)
+                    o.faults.push_back(where + ", " + v.Name + ": loaded " + std::to_string(atoms) + " atoms, the file " +
+                                       std::to_string(original.Element.size()));
+                else if (!piled && AtomsAtOnePlace(got))
+                    o.faults.push_back(where + ", " + v.Name + ": loaded two atoms at one place");
+            }
+        }
+    }
+    return o;
+}
+
+void Report(const Outcome& o, const std::set<std::string>& known) {
+    std::cout << "variant sweep: " << o.files << " files, " << o.variants << " variants, " << o.runs << " runs\n";
+    for (const std::string& f : o.faults)
+        if (known.count(f)) std::cout << "known: " << f << "\n";
+        else ADD_FAILURE() << f;
+}
+
+// The Gaussian orientation tables not yet held to the "NAtoms=" their
+// outputs state: these variants load a wrong model today.
+const std::set<std::string> kGaussianOrientationFaults = {
+    "gaussian/Mo4OCl4-sp.log (Gaussian output), line 161 dropped: loaded 5 atoms, the file 6",
+    "gaussian/Mo4OCl4-sp.log (Gaussian output), table of lines 158-163 doubled: loaded 12 atoms, the file 6",
+    "gaussian/dvb_ir.out (Gaussian modes), line 365 dropped: loaded 19 atoms, the file 20",
+    "gaussian/dvb_ir.out (Gaussian output), line 365 dropped: loaded 19 atoms, the file 20",
+    "gaussian/dvb_ir.out (Gaussian output), table of lines 355-374 doubled: loaded 40 atoms, the file 20",
+    "gaussian/dvb_nmr.log (Gaussian output), line 253 dropped: loaded 19 atoms, the file 20",
+    "gaussian/dvb_nmr.log (Gaussian output), table of lines 243-262 doubled: loaded 40 atoms, the file 20",
+    "gaussian/dvb_raman.out (Gaussian modes), line 383 dropped: loaded 19 atoms, the file 20",
+    "gaussian/dvb_raman.out (Gaussian output), line 383 dropped: loaded 19 atoms, the file 20",
+    "gaussian/dvb_raman.out (Gaussian output), table of lines 373-392 doubled: loaded 40 atoms, the file 20",
+    "gaussian/dvb_sp.out (Gaussian output), line 351 dropped: loaded 19 atoms, the file 20",
+    "gaussian/dvb_sp.out (Gaussian output), table of lines 341-360 doubled: loaded 40 atoms, the file 20",
+    "gaussian/dvb_un_sp.log (Gaussian output), line 219 dropped: loaded 19 atoms, the file 20",
+    "gaussian/dvb_un_sp.log (Gaussian output), table of lines 209-228 doubled: loaded 40 atoms, the file 20",
+    "gaussian/irc_point.log (Gaussian modes), line 147 dropped: loaded 5 atoms, the file 6",
+    "gaussian/irc_point.log (Gaussian output), line 147 dropped: loaded 5 atoms, the file 6",
+    "gaussian/irc_point.log (Gaussian output), table of lines 144-149 doubled: loaded 12 atoms, the file 6",
+    "gaussian/tms_nmr.log (Gaussian NMR), line 267 dropped: loaded 16 atoms, the file 17",
+    "gaussian/water_hf_solvent_pcm.log (Gaussian output), line 152 dropped: loaded 2 atoms, the file 3",
+    "gaussian/water_hf_solvent_pcm.log (Gaussian output), table of lines 151-153 doubled: loaded 6 atoms, the file 3",
+    "nbo/H3_natcharge.log (Gaussian output), line 127 dropped: loaded 2 atoms, the file 3",
+    "nbo/H3_natcharge.log (Gaussian output), table of lines 126-128 doubled: loaded 6 atoms, the file 3",
+};
+
+}  // namespace
+
+TEST(VariantSweep, EveryRoadButTheGaussianOnesRefusesOrLoadsARightModel) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    Report(Sweep(false), {});
+}
+
+TEST(VariantSweep, GaussianRoadsRefuseOrLoadARightModel) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    Report(Sweep(true), kGaussianOrientationFaults);
+}
