@@ -347,48 +347,19 @@ Outcome Sweep(bool gaussian) {
     return o;
 }
 
-void Report(const Outcome& o, const std::set<std::string>& known) {
+void Report(const Outcome& o) {
     std::cout << "variant sweep: " << o.files << " files, " << o.variants << " variants, " << o.runs << " runs\n";
-    for (const std::string& f : o.faults)
-        if (known.count(f)) std::cout << "known: " << f << "\n";
-        else ADD_FAILURE() << f;
+    for (const std::string& f : o.faults) ADD_FAILURE() << f;
 }
-
-// The Gaussian orientation tables not yet held to the "NAtoms=" their
-// outputs state: these variants load a wrong model today.
-const std::set<std::string> kGaussianOrientationFaults = {
-    "gaussian/Mo4OCl4-sp.log (Gaussian output), line 161 dropped: loaded 5 atoms, the file 6",
-    "gaussian/Mo4OCl4-sp.log (Gaussian output), table of lines 158-163 doubled: loaded 12 atoms, the file 6",
-    "gaussian/dvb_ir.out (Gaussian modes), line 365 dropped: loaded 19 atoms, the file 20",
-    "gaussian/dvb_ir.out (Gaussian output), line 365 dropped: loaded 19 atoms, the file 20",
-    "gaussian/dvb_ir.out (Gaussian output), table of lines 355-374 doubled: loaded 40 atoms, the file 20",
-    "gaussian/dvb_nmr.log (Gaussian output), line 253 dropped: loaded 19 atoms, the file 20",
-    "gaussian/dvb_nmr.log (Gaussian output), table of lines 243-262 doubled: loaded 40 atoms, the file 20",
-    "gaussian/dvb_raman.out (Gaussian modes), line 383 dropped: loaded 19 atoms, the file 20",
-    "gaussian/dvb_raman.out (Gaussian output), line 383 dropped: loaded 19 atoms, the file 20",
-    "gaussian/dvb_raman.out (Gaussian output), table of lines 373-392 doubled: loaded 40 atoms, the file 20",
-    "gaussian/dvb_sp.out (Gaussian output), line 351 dropped: loaded 19 atoms, the file 20",
-    "gaussian/dvb_sp.out (Gaussian output), table of lines 341-360 doubled: loaded 40 atoms, the file 20",
-    "gaussian/dvb_un_sp.log (Gaussian output), line 219 dropped: loaded 19 atoms, the file 20",
-    "gaussian/dvb_un_sp.log (Gaussian output), table of lines 209-228 doubled: loaded 40 atoms, the file 20",
-    "gaussian/irc_point.log (Gaussian modes), line 147 dropped: loaded 5 atoms, the file 6",
-    "gaussian/irc_point.log (Gaussian output), line 147 dropped: loaded 5 atoms, the file 6",
-    "gaussian/irc_point.log (Gaussian output), table of lines 144-149 doubled: loaded 12 atoms, the file 6",
-    "gaussian/tms_nmr.log (Gaussian NMR), line 267 dropped: loaded 16 atoms, the file 17",
-    "gaussian/water_hf_solvent_pcm.log (Gaussian output), line 152 dropped: loaded 2 atoms, the file 3",
-    "gaussian/water_hf_solvent_pcm.log (Gaussian output), table of lines 151-153 doubled: loaded 6 atoms, the file 3",
-    "nbo/H3_natcharge.log (Gaussian output), line 127 dropped: loaded 2 atoms, the file 3",
-    "nbo/H3_natcharge.log (Gaussian output), table of lines 126-128 doubled: loaded 6 atoms, the file 3",
-};
 
 }  // namespace
 
 TEST(VariantSweep, EveryRoadButTheGaussianOnesRefusesOrLoadsARightModel) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    Report(Sweep(false), {});
+    Report(Sweep(false));
 }
 
 TEST(VariantSweep, GaussianRoadsRefuseOrLoadARightModel) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
-    Report(Sweep(true), kGaussianOrientationFaults);
+    Report(Sweep(true));
 }

@@ -95,7 +95,7 @@ private slots:
         QVERIFY(make->isEnabled());
         QTest::mouseClick(make, Qt::LeftButton);
         QVERIFY(!Logged(*s_, "No job files were written"));
-        const QString folder = QString::fromStdString(JobFolder(*s_, "TINKER").string());
+        const QString folder = QString::fromStdString(JobFolder(*s_, vx::JobProgram::TINKER).string());
         QVERIFY(!QFile::exists(folder + "/Oplsaal.xyz"));
         QFile xyz(folder + "/Dipeptide.xyz");
         QVERIFY(xyz.open(QIODevice::ReadOnly));
