@@ -147,7 +147,6 @@ private slots:
             QWidget* e = element(symbol);
             return e && QAccessible::queryAccessibleInterface(e)->state().checked;
         };
-        const QImage before = table->grab().toImage();
         QWidget* hydrogen = element("H");
         QVERIFY(hydrogen);
         hydrogen->setFocus();
@@ -173,14 +172,6 @@ private slots:
         QVERIFY(picked("Sr") && !picked("Y"));
         QTest::keyClick(f->focusWidget(), Qt::Key_Space);  // picked again, still picked
         QVERIFY(picked("Sr"));
-        // The picked element is written above the transition metals.
-        const QImage after = table->grab().toImage();
-        const QRect gap(table->width() * 3 / 18, table->height() * 3 / 18, table->width() * 8 / 18,
-                        table->height() * 3 / 18);
-        int changed = 0;
-        for (int y = gap.top(); y <= gap.bottom(); ++y)
-            for (int x = gap.left(); x <= gap.right(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
-        QVERIFY(changed > 50);
         f->close();
     }
 

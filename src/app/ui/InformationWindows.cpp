@@ -248,7 +248,7 @@ QString Utf8(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(
 
 }  // namespace
 
-// One element of the table: a button painted as its cell, picked by a click,
+// One element of the table: a button painted as its cell, checked by a click,
 // Enter or Space (picking the picked one again keeps it), the arrow keys
 // moving on to the next element across the table.
 class ElementCell : public QAbstractButton {
@@ -366,24 +366,13 @@ void PeriodicTableView::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), QColor(255, 251, 240));
     const double cw = width() / 18.6, ch = height() / 9.4;
-    const double x0 = cw * 0.3, y0 = ch * 0.4;
+    const double y0 = ch * 0.4;
     QFont title = font();
     title.setPointSize(14);
     title.setBold(true);
     p.setFont(title);
     p.drawText(QRectF(cw * 3, y0, cw * 9, ch * 0.8), Qt::AlignCenter,
                kanji_ ? QString::fromUtf8("元素週期表") : QString("Periodic Table of the Elements"));
-    if (!picked_) return;
-    // The picked element in the gap of periods 2 and 3, above the
-    // transition metals.
-    QString about = QString("%1   %2   %3").arg(picked_).arg(Symbol(picked_), Utf8(ElementName(picked_)));
-    if (kanji_) about += "   " + Utf8(KanjiElementName(picked_));
-    QFont big = kanji_ ? QFont("WenQuanYi Zen Hei") : font();
-    big.setPointSize(18);
-    big.setBold(!kanji_);
-    p.setFont(big);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(x0 + 2 * cw, y0 + ch, cw * 10, ch * 2), Qt::AlignCenter, about);
 }
 
 TForm42::TForm42(WindowHost& host)
