@@ -3,10 +3,7 @@
 // click at an atom's projected centre, drags, the wheel, the scroll bars and
 // the menu.
 #include <QAction>
-#include <QDropEvent>
 #include <QFile>
-#include <QMimeData>
-#include <QUrl>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -187,10 +184,7 @@ private slots:
                 QVERIFY(OpenMainWindow(700, 600));
                 QTRY_VERIFY(view()->FramesDrawn() > 0);
                 QVERIFY(!view()->Context()->ShadersTried());
-                QMimeData data;
-                data.setUrls({QUrl::fromLocalFile(file)});
-                QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(w_.get(), &drop);  // read and drawn at once
+                vxtest::DropFiles(w_.get(), {file});  // read and drawn at once
                 QVERIFY(s_->Mol.MaxAtmNum == 2);
             }
             QVERIFY(!view()->CompilingAhead());
