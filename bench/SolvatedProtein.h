@@ -2,7 +2,7 @@
 // A solvated protein (four-site waters and ions) from pdb/cobrotoxin.pdb,
 // repeated along the edges of its periodic box up to 99 999 atoms, and the
 // same atoms written as PDB (no CONECT records), free-formatted XYZ, Mol2
-// (with the bonds the distance rule finds) and CIF (fractional coordinates in
+// (with the bonds the distance rule finds; elements or SYBYL types) and CIF (fractional coordinates in
 // a cubic cell) text. A smaller model is the first atoms of the large one.
 // Reads the real file from the shared folder beside the clone
 // (VEXIL_SHARED_DATA names another); the model is empty where it is absent.
@@ -172,6 +172,53 @@ inline std::string TiledMol2(const TiledProtein& m) {
     t += "@<TRIPOS>BOND\n";
     for (size_t k = 0; k < bonds.size(); ++k)
         t += vx::Format("%7d %6d %6d 1\n", {int(k) + 1, bonds[k].first + 1, bonds[k].second + 1});
+    return t;
+}
+
+// The same Mol2 as a typing program writes it: SYBYL atom types from each
+// atom's element and number of bonded partners (C.3, C.2, C.1, N.4, N.3,
+// N.2, O.3, O.2, S.3, H, ions by element), residue names and numbers in the
+// substructure columns, the carbonyl bonds double.
+inline std::string TiledMol2Typed(const TiledProtein& m) {
+    const vx::Settings set;
+    const auto bonds = vx::FindBondsByRule(set, m.e, m.x, m.y, m.z);
+    std::vector<int> partners(m.Size(), 0);
+    for (const auto& [a, b] : bonds) ++partners[size_t(a)], ++partners[size_t(b)];
+    auto carbonyl = [&](size_t a, size_t b) {
+        return m.e[a] == "C" && m.e[b] == "O" && partners[a] == 3 && partners[b] == 1;
+    };
+    std::vector<std::string> type(m.Size());
+    for (size_t i = 0; i < m.Size(); ++i) {
+        const std::string& e = m.e[i];
+        const int n = partners[i];
+        type[i] = e == "C" ? (n >= 4 ? "C.3" : n == 3 ? "C.2" : "C.1")
+                  : e == "N" ? (n >= 4 ? "N.4" : n == 3 ? "N.3" : "N.2")
+                  : e == "S" ? "S.3"
+                             : e;
+    }
+    std::vector<int> order(bonds.size(), 1);
+    for (size_t k = 0; k < bonds.size(); ++k) {
+        const size_t a = size_t(bonds[k].first), b = size_t(bonds[k].second);
+        if (carbonyl(a, b) || carbonyl(b, a)) {
+            order[k] = 2;
+            type[m.e[a] == "O" ? a : b] = "O.2";
+        }
+    }
+    for (size_t i = 0; i < m.Size(); ++i)
+        if (m.e[i] == "O" && type[i] == "O") type[i] = "O.3";
+    std::string t = "@<TRIPOS>MOLECULE\nprotein\n" + std::to_string(m.Size()) + " " + std::to_string(bonds.size()) +
+                    " 0 0 0\nPROTEIN\nNO_CHARGES\n\n@<TRIPOS>ATOM\n";
+    for (size_t i = 0; i < m.Size(); ++i) {
+        std::string name = m.name[i];
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        t += vx::Format("%7d %-4s %10.4f %10.4f %10.4f %-5s %5d %s%d 0.0000\n",
+                        {int(i) + 1, name, m.x[i], m.y[i], m.z[i], type[i], m.resSeq[i], m.res[i].substr(0, 3),
+                         m.resSeq[i]});
+    }
+    t += "@<TRIPOS>BOND\n";
+    for (size_t k = 0; k < bonds.size(); ++k)
+        t += vx::Format("%7d %6d %6d %d\n", {int(k) + 1, bonds[k].first + 1, bonds[k].second + 1, order[k]});
     return t;
 }
 

@@ -226,6 +226,9 @@ void BM_WindowMemory(benchmark::State& state, std::string (*make)(const Model&),
         }
         bool Empty() const { return v[0][0].empty(); }
         double Start(int part) const { return MedianOf(v[0][part]); }
+        // The least and the most of the rounds at the empty start.
+        double StartLeast(int part) const { return *std::min_element(v[0][part].begin(), v[0][part].end()); }
+        double StartMost(int part) const { return *std::max_element(v[0][part].begin(), v[0][part].end()); }
         double Added(int part) const { return MedianOf(v[1][part]) - MedianOf(v[0][part]); }
     } mine, pymolRuns;
     auto with = [&](std::vector<std::string> argv) {
@@ -245,6 +248,8 @@ void BM_WindowMemory(benchmark::State& state, std::string (*make)(const Model&),
     }
     const auto put = [&state](const std::string& prefix, const Runs& r) {
         state.counters[prefix + "empty_peak_MiB"] = r.Start(3);
+        state.counters[prefix + "empty_peak_least_MiB"] = r.StartLeast(3);
+        state.counters[prefix + "empty_peak_most_MiB"] = r.StartMost(3);
         state.counters[prefix + "added_peak_MiB"] = r.Added(3);
         state.counters[prefix + "empty_settled_MiB"] = r.Start(0);
         state.counters[prefix + "added_settled_MiB"] = r.Added(0);

@@ -29,7 +29,10 @@ int main(int argc, char** argv) {
     // software renderer's shader compiler through most of its code (tens of
     // MiB); an empty view's frames never run it again, so it is let go after
     // each step rather than a second after the first frame.
-    main.View()->ContextMade = [] { vx::LetGoOfCodePages(vx::kShaderCompilerLibrary); };
+    // (Not while the shaders of a file being read are compiled.)
+    main.View()->ContextMade = [&main] {
+        if (!main.View()->CompilingAhead()) vx::LetGoOfCodePages(vx::kShaderCompilerLibrary);
+    };
 
     // The file named on the command line is loaded once every window exists.
     const QStringList args = QCoreApplication::arguments();

@@ -6,7 +6,8 @@
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/first_frame [ROUNDS] [FORMATS] [DIR]
 //
-// FORMATS is a comma list of pdb, xyz, mol2, cif (all by default); with DIR
+// FORMATS is a comma list of pdb, xyz, mol2, mol2typed (SYBYL atom types,
+// double carbonyls), cif (all by default); with DIR
 // the files are written there and kept (else to a scratch folder); the model
 // is the tiled solvated protein of SolvatedProtein.h (99 999 atoms, needs
 // pdb/cobrotoxin.pdb of the shared data). frame_swaps is preloaded into both
@@ -141,7 +142,7 @@ bool FirstFrameHome(const fs::path& home) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string formats = argc > 2 ? argv[2] : "pdb,xyz,mol2,cif";
+    const std::string formats = argc > 2 ? argv[2] : "pdb,xyz,mol2,mol2typed,cif";
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fprintf(stderr, "first_frame: no X display (run under xvfb-run)\n");
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
     } all[] = {{"pdb", vxbench::TiledPdb, "protein.pdb"},
                {"xyz", vxbench::TiledXyz, "protein.xyz"},
                {"mol2", vxbench::TiledMol2, "protein.mol2"},
+               {"mol2typed", vxbench::TiledMol2Typed, "protein-typed.mol2"},
                {"cif", vxbench::TiledCif, "protein.cif"}};
     std::printf("first frame of %d atoms, whole process, %d rounds (after one warm-up), seconds\n",
                 vxbench::kTiledProteinAtoms, rounds);

@@ -29,7 +29,9 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a build/bench/frame_timing multi [frames]
 // The window mode starts the program itself on each model, the generated
 // protein (about 90 000 atoms) and the block of the real protein (89 400
-// atom records), with its main view at 830 x 690, picks each style from the
+// atom records, which the program centres as it loads it, AutoCentering=1,
+// and PyMOL's window is shown turning about the same point), with its main
+// view at 830 x 690, picks each style from the
 // Models menu by the keyboard and turns the model by a mouse drag through the
 // X server, counting the frames the window presents at its buffer swaps
 // (frame_swaps preloaded); PyMOL's window shows the same file in the same
@@ -508,8 +510,12 @@ int MultiMode(const fs::path& dir, int frames) {
 
 // The models the window and default modes draw: the generated protein, or
 // the block of the real one written beside it (false where that fails,
-// with the reason printed).
-bool LoadModel(Session& s, const fs::path& dir, bool real, fs::path& file) {
+// with the reason printed). With `centre` the model is moved to the middle
+// of the view as it loads (AutoCentering), and `origin` takes the file's
+// point that went to the origin.
+bool LoadModel(Session& s, const fs::path& dir, bool real, fs::path& file, bool centre = false,
+               std::array<double, 3>* origin = nullptr) {
+    s.Menu.SetChecked("AutoCentering", centre);
     if (!real) {
         file = dir / "protein.pdb";
         return Load(s, dir, 0);
@@ -524,7 +530,21 @@ bool LoadModel(Session& s, const fs::path& dir, bool real, fs::path& file) {
         std::printf("real protein: %s could not be written\n", file.c_str());
         return false;
     }
-    return vxbench::LoadFile(s, file);
+    if (!vxbench::LoadFile(s, file)) return false;
+    if (origin) {
+        // The first atom as the file holds it, less where it is now.
+        *origin = {0, 0, 0};
+        StringList lines;
+        LoadLines(file, lines);
+        for (const std::string& l : lines)
+            if ((l.rfind("ATOM  ", 0) == 0 || l.rfind("HETATM", 0) == 0) && l.size() >= 54) {
+                *origin = {std::atof(l.substr(30, 8).c_str()) - s.Mol.AtomX[0],
+                           std::atof(l.substr(38, 8).c_str()) - s.Mol.AtomY[0],
+                           std::atof(l.substr(46, 8).c_str()) - s.Mol.AtomZ[0]};
+                break;
+            }
+    }
+    return true;
 }
 
 int WindowMode(const fs::path& dir, double seconds, int rounds, const std::string& only, bool real) {
@@ -551,7 +571,12 @@ int WindowMode(const fs::path& dir, double seconds, int rounds, const std::strin
     if (!frame.Ok()) return 1;
     Session s{dir / "home"};
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-    if (!LoadModel(s, dir, real, run.File)) {
+    // The real model's block lies far from the origin: both windows show
+    // it centred and filling the view, as a user's first load with
+    // AutoCentering does (the generated protein lies about the origin).
+    run.Centre = real;
+    std::array<double, 3> origin{0, 0, 0};
+    if (!LoadModel(s, dir, real, run.File, run.Centre, &origin)) {
         std::fprintf(stderr, "the model did not load\n");
         return 1;
     }
@@ -568,14 +593,15 @@ int WindowMode(const fs::path& dir, double seconds, int rounds, const std::strin
                       p.Near, p.Far, v.ViewShiftX, v.ViewShiftY);
         run.Camera = camera;
         for (double e : v.ViewRotation) run.Camera += " " + std::to_string(e);
+        for (double e : origin) run.Camera += " " + std::to_string(e);
         std::printf("our camera (distance, field of view, near, far, shift, turn): %s\n", run.Camera.c_str());
     }
     SceneContext ctx;
     ctx.InitGL(s.Set);
     std::printf("window mode, %s: %d atoms, %d bonds, view %dx%d, drag %.1f s (the first 0.5 s not counted), "
-                "%d rounds\n",
+                "%d rounds%s\n",
                 real ? "real protein (1DRF block)" : "generated protein", s.Mol.MaxAtmNum, s.Mol.BondCount, w, h,
-                seconds, rounds);
+                seconds, rounds, run.Centre ? ", centred (AutoCentering=1) and zoomed to fill the view" : "");
     std::map<std::string, std::vector<double>> offscreen, ours, pymol;
     for (int r = 0; r < rounds; ++r)
         for (const Style& st : styles) {
@@ -673,7 +699,7 @@ int main(int argc, char** argv) {
         s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
         const auto t0 = Clock::now();
         fs::path file = dir / "protein.pdb";
-        if (cut >= 0 ? !Load(s, dir, cut) : !LoadModel(s, dir, true, file)) {
+        if (cut >= 0 ? !Load(s, dir, cut) : !LoadModel(s, dir, true, file, true)) {
             if (cut < 0) continue;
             std::fprintf(stderr, "the model did not load\n");
             return 1;

@@ -296,7 +296,7 @@ double OurWindowFrames(const WindowRun& run, const std::string& style) {
     fs::remove(log, ec);
     fs::remove(flushLog, ec);
     if (!WriteBenchIni(run.ShippedIni, home, run.ViewWidth + kWindowFramesChromeWidth,
-                  run.ViewHeight + kWindowFramesChromeHeight)) {
+                       run.ViewHeight + kWindowFramesChromeHeight, run.Centre)) {
         std::printf("window mode: %s could not be copied\n", run.ShippedIni.c_str());
         return 0;
     }

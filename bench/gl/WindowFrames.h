@@ -18,11 +18,17 @@ struct WindowRun {
     std::filesystem::path File;        // the model
     int ViewWidth = 830, ViewHeight = 690;
     double Seconds = 6;  // of the drag; the first half second is not counted
+    // Whether the program moves the model to the middle of the view as it
+    // loads it (AutoCentering=1), as a user's first load of a model far
+    // from the origin shows it; the camera below then turns about the
+    // model point that went to the origin.
+    bool Centre = false;
     // Our main view's camera on the loaded file, handed to PyMOL so that its
     // window shows the model at the same place and size (pymol_frames.py):
     // the eye's distance from the origin, the vertical field of view, the
-    // near and far planes, the sideways shift and the 4 x 4 turn (column
-    // by column), as space-separated numbers; empty for PyMOL's own view.
+    // near and far planes, the sideways shift, the 4 x 4 turn (column
+    // by column) and the model point at the origin of the turn, as
+    // space-separated numbers; empty for PyMOL's own view.
     std::string Camera;
 };
 

@@ -77,18 +77,22 @@ def same_view_as_ours(camera):
     """Our main view's camera on the file (frame_timing passes it): the eye
     `distance` from the origin along +z, looking at it through a vertical
     field of view `fov` between the `near` and `far` planes, shifted
-    sideways, and the model turned about the origin. PyMOL's own first view
+    sideways, and the model turned about the origin (or the model point
+    given after the turn). PyMOL's own first view
     fits a sphere around the whole model, which shows a large model several
     times smaller than ours and so spares it most of the pixels."""
     distance, fov, near, far, shift_x, shift_y = camera[:6]
     turn = camera[6:22]
+    # The model point our view turns about (the file's point our program
+    # moved to the origin as it centred the model), else the origin.
+    origin = camera[22:25] if len(camera) >= 25 else [0.0, 0.0, 0.0]
     cmd.set('orthoscopic', 0)
     cmd.set('field_of_view', fov)
     view = list(cmd.get_view())
     # Both column by column: the 3 x 3 part of our 4 x 4 turn.
     view[0:9] = [turn[0], turn[1], turn[2], turn[4], turn[5], turn[6], turn[8], turn[9], turn[10]]
     view[9:12] = [-shift_x, -shift_y, -distance]
-    view[12:15] = [0.0, 0.0, 0.0]
+    view[12:15] = origin
     view[15] = near
     view[16] = far
     cmd.set_view(view)

@@ -3,6 +3,7 @@
 // click at an atom's projected centre, drags, the wheel, the scroll bars and
 // the menu.
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -151,6 +152,50 @@ private slots:
         QVERIFY(Pixel(img, Project(1.5, 0, 0)).green() > 200);
         QVERIFY(view()->Context()->ShadersTried());
         QVERIFY(view()->Presenting() || !QOpenGLContext::supportsThreadedOpenGL());
+    }
+
+    // A file that comes with the start (read before the window shows) or is
+    // dropped on the empty view has the shaders compiled while it is read:
+    // the first frame of its atoms finds them made and compiles none itself.
+    void aFileReadIntoTheEmptyViewFindsItsShadersMadeAtItsFirstFrame() {
+        const QString file = dir_.filePath("two.pdb");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("HETATM    1  O   MOL A   1      -1.500   0.000   0.000  1.00  0.00           O\n"
+                    "HETATM    2  N   MOL A   1       1.500   0.000   0.000  1.00  0.00           N\n"
+                    "END\n");
+        }
+        for (const bool atStart : {true, false}) {
+            CloseMainWindow();
+            if (atStart) {
+                s_ = std::make_unique<vx::Session>(dir_.path().toStdString());
+                w_ = std::make_unique<vx::TMainForm>(*s_, nullptr, false);
+                w_->resize(700, 600);
+                w_->CommandLineWakeUp(file);
+                QVERIFY(s_->Mol.MaxAtmNum == 2);
+                // Read, the window not yet shown: no frame has taken them.
+                QVERIFY(view()->CompilingAhead());
+                QCOMPARE(view()->FramesDrawn(), 0);
+                w_->show();
+                QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+                QTRY_VERIFY(view()->FramesDrawn() > 0);
+            } else {
+                QVERIFY(OpenMainWindow(700, 600));
+                QTRY_VERIFY(view()->FramesDrawn() > 0);
+                QVERIFY(!view()->Context()->ShadersTried());
+                vxtest::DropFiles(w_.get(), {file});  // read and drawn at once
+                QVERIFY(s_->Mol.MaxAtmNum == 2);
+            }
+            QVERIFY(!view()->CompilingAhead());
+            QVERIFY(view()->Context()->ShadersTried());
+            QCOMPARE(view()->Context()->ProgramsLinked(), 0);
+            if (!qEnvironmentVariableIsSet("VEXIL_FIXED_FUNCTION"))
+                QVERIFY(view()->Context()->ImpostorsAvailable());
+            const QImage img = Frame();
+            QVERIFY2(Pixel(img, Project(-1.5, 0, 0)).red() > 200, atStart ? "at the start" : "dropped");
+            QCOMPARE(view()->Context()->ProgramsLinked(), 0);
+        }
     }
 
     void framesUnchangedOnceTheShaderCompilerCodeAndFrameStorageAreLetGo() {

@@ -101,6 +101,9 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     grid->addWidget(bar2_, 1, 1);
     setCentralWidget(central);
     view_->ViewChanged = [this] { MirrorView(); };
+    // A file opened while the view is empty has the view's shaders compiled
+    // while it is read.
+    prompts_.FileChosen = [this] { view_->CompileAhead(); };
     view_->Guard = [this](const std::function<void()>& f) { Guarded(f); };
 
     auto barMoved = [this](void (*set)(Session&, int)) {
@@ -360,11 +363,14 @@ void TMainForm::AppException(const QString& message) {
 }
 
 void TMainForm::CommandLineWakeUp(const QString& fileName) {
+    // The view's shaders are compiled while the file is read.
+    view_->CompileAhead();
     Guarded([&] { vx::CommandLineWakeUp(s_, fileName.toStdString(), NamedFileReaders()); });
     MirrorView();
 }
 
 void TMainForm::LoadDroppedFile(const QString& fileName) {
+    view_->CompileAhead();
     Guarded([&] { WMDropFiles(s_, {fileName.toStdString()}, NamedFileReaders()); });
     MirrorView();
 }

@@ -72,7 +72,10 @@ Answer QtPrompts::Confirm(std::string_view which, std::string_view text) {
 }
 
 std::string QtPrompts::OpenFileName(std::string_view title, std::string_view filter, std::string_view initialDir) {
-    return QFileDialog::getOpenFileName(parent_, QView(title), QView(initialDir), QtFilter(filter)).toStdString();
+    const std::string name =
+        QFileDialog::getOpenFileName(parent_, QView(title), QView(initialDir), QtFilter(filter)).toStdString();
+    if (!name.empty() && FileChosen) FileChosen();
+    return name;
 }
 
 std::string QtPrompts::SelectFolder(std::string_view caption, std::string_view root) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <functional>
 
 #include "common/Prompts.h"
 
@@ -18,6 +19,8 @@ public:
     std::string SaveFileName(std::string_view title, std::string_view filter, std::string_view initialDir,
                              std::string_view defaultExt) override;
     std::string SelectFolder(std::string_view caption, std::string_view root) override;
+    // Runs once a file to open was chosen, before the caller reads it.
+    std::function<void()> FileChosen;
 
 private:
     QWidget* parent_;

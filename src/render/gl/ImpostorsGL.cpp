@@ -457,6 +457,7 @@ GLuint SceneContext::Program(int kind, const ImpostorLighting& lighting) {
     const int key = 3 * lighting.Key() + kind;
     const auto it = compiled_.find(key);
     if (it != compiled_.end()) return it->second;
+    ++programsLinked_;
     static const char* const sphereAttributes[] = {"corner", "centre", "radius", "colour"};
     static const char* const cylinderAttributes[] = {"corner", "endA", "endB", "radius", "colour"};
     const GLuint prog = kind == 1   ? Link(kVertexCylinder, kFragmentCylinder, lighting, cylinderAttributes, 5)
@@ -477,6 +478,77 @@ void SceneContext::CompilePrograms() {
     programs_[0] = Program(0, every);
     programs_[1] = Program(1, every);
     if (!programs_[0] || !programs_[1] || !Program(2, every)) ReleasePrograms();
+}
+
+SceneContext::Programs SceneContext::TakePrograms() {
+    Programs p{std::move(compiled_), {programs_[0], programs_[1]}, shadersTried_};
+    compiled_.clear();
+    programs_[0] = programs_[1] = 0;
+    shadersTried_ = false;
+    return p;
+}
+
+void SceneContext::AdoptPrograms(Programs p) {
+    if (shadersTried_) {
+        // Tried here already: the other context's programs are not wanted.
+        for (const auto& [key, id] : p.Compiled)
+            if (id) glDeleteProgram(id);
+        return;
+    }
+    compiled_ = std::move(p.Compiled);
+    programs_[0] = p.Trial[0];
+    programs_[1] = p.Trial[1];
+    shadersTried_ = p.Tried;
+}
+
+SceneContext::Programs CompileProgramsAhead(const Settings& set, const ViewState& v) {
+    SceneContext ctx;
+    ctx.InitGL(set);
+    // A frame buffer like the view's frames (FramePresenter): colour bytes
+    // as the window holds them, depth with stencil.
+    constexpr int side = 16;
+    GLuint frame = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &frame);
+    glGenTextures(1, &colour);
+    glGenRenderbuffers(1, &depth);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, side, side);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    // Without it, the surface's own buffers take the drawing.
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The view's projection (whether its depth takes from x or y picks the
+    // programs), at its size or, before it has one, at a common one.
+    const bool sized = v.FViewport.Width > 0 && v.FViewport.Height > 0;
+    SetProjectionGL(v, sized ? v.FViewport.Width : 800, sized ? v.FViewport.Height : 600);
+    glViewport(0, 0, side, side);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    // A sphere and a bond into it, ten units ahead of the eye, as a frame
+    // of a model in ball and stick draws them.
+    ctx.BeginModelPass(false);
+    const RGBA grey{0.5f, 0.5f, 0.5f, 1};
+    ctx.SetDiffuse(grey);
+    ctx.AtomSphere(0, 0, -10, 1, 16, 16);
+    const SceneContext::BondEnds ends{1, 1, 2, 0, -10};
+    ctx.BondCylinder(0, 0, -10, 0, 90, 0.2, 2, 8, 1, &ends);
+    ctx.EndModelPass();
+    glFinish();
+    SceneContext::Programs p = ctx.TakePrograms();
+    ctx.Release();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &frame);
+    glDeleteTextures(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+    glFinish();
+    return p;
 }
 
 void SceneContext::ReleasePrograms() {

@@ -84,6 +84,21 @@ public:
     bool ImpostorsAvailable() const { return programs_[0] != 0 && programs_[1] != 0 && !ForceFixedFunction; }
     // Whether that trial has been made on this context.
     bool ShadersTried() const { return shadersTried_; }
+    // The programs linked on this context itself (not taken from another).
+    int ProgramsLinked() const { return programsLinked_; }
+    // The programs of a context, to be used by another of its share group:
+    // compiled while a file is read (CompileProgramsAhead), taken by the
+    // view's context at its first frame, which then compiles none of them.
+    struct Programs {
+        std::map<int, GLuint> Compiled;
+        GLuint Trial[2] = {0, 0};  // spheres, cylinders; 0: the context refused them
+        bool Tried = false;
+    };
+    // Hands over this context's programs; it keeps none and tries again.
+    Programs TakePrograms();
+    // Takes programs compiled by a context that shares objects with this
+    // one, in place of its own (none of which it has tried yet).
+    void AdoptPrograms(Programs p);
     bool ForceFixedFunction = false;
     // Cleared, bond cylinders are drawn whole even inside their atoms'
     // spheres (the same picture, more fragments).
@@ -240,6 +255,7 @@ private:
     std::map<int, GLuint> compiled_;
     GLuint programs_[2] = {0, 0};  // spheres, cylinders
     bool shadersTried_ = false;
+    int programsLinked_ = 0;
     bool gathering_ = false;
     bool depthLess_ = false;  // the pass's depth test keeps only nearer surfaces, and writes them
     double modelView_[16] = {}, projection_[16] = {};
@@ -331,6 +347,15 @@ public:
     bool BufferLobeSpheres = true;
     void ReleaseLobeBuffers();
 };
+
+// On a context current on this thread that shares its objects with a view's
+// (and has frame buffer objects): compiles the shader programs the view's
+// first frame of a model takes, with the lights of `set` and the projection
+// of `v`, and draws a sphere and a bond with them into a small frame buffer
+// like the view's frames, so that the renderer makes its code for them now
+// rather than at that frame. Everything else it made is deleted; the
+// programs are for the view's SceneContext::AdoptPrograms.
+SceneContext::Programs CompileProgramsAhead(const Settings& set, const ViewState& v);
 
 // Sets every light value and the shininess from the settings (positions in
 // eye coordinates).

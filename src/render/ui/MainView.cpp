@@ -8,10 +8,12 @@
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
 #include <QSurfaceFormat>
+#include <QThread>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "edit/Picking.h"
 #include "render/ScenePick.h"
@@ -87,6 +89,65 @@ private:
     MainView& view_;
 };
 
+// The thread that compiles the view's shader programs while a file is read:
+// a context of its own, sharing objects with the view's, current on an
+// offscreen surface.
+class ProgramsAhead {
+public:
+    // Null where the surface or the context cannot be made.
+    static std::unique_ptr<ProgramsAhead> Start(QOpenGLContext& view, const Settings& set, const ViewState& v) {
+        std::unique_ptr<ProgramsAhead> a(new ProgramsAhead);
+        // The surface is made on the window thread, the context moves.
+        a->surface_ = new QOffscreenSurface(view.screen());
+        a->surface_->setFormat(view.format());
+        a->surface_->create();
+        a->own_ = new QOpenGLContext;
+        a->own_->setFormat(view.format());
+        a->own_->setShareContext(&view);
+        a->own_->setScreen(view.screen());
+        if (!a->surface_->isValid() || !a->own_->create()) return nullptr;
+        ProgramsAhead* self = a.get();
+        a->thread_ = QThread::create([self, set, v] {
+            if (self->own_->makeCurrent(self->surface_)) {
+                self->programs_ = CompileProgramsAhead(set, v);
+                self->own_->doneCurrent();
+            }
+            delete self->own_;
+            self->own_ = nullptr;
+        });
+        a->thread_->setObjectName("shader compiler");
+        a->own_->moveToThread(a->thread_);
+        a->thread_->start();
+        return a;
+    }
+    ~ProgramsAhead() {
+        Join();
+        delete own_;  // only when the thread never ran
+        delete surface_;
+    }
+    ProgramsAhead(const ProgramsAhead&) = delete;
+    ProgramsAhead& operator=(const ProgramsAhead&) = delete;
+
+    // Waits for the thread to end; the programs it compiled.
+    SceneContext::Programs Finish() {
+        Join();
+        return std::move(programs_);
+    }
+
+private:
+    ProgramsAhead() = default;
+    void Join() {
+        if (!thread_) return;
+        thread_->wait();
+        delete thread_;
+        thread_ = nullptr;
+    }
+    QOffscreenSurface* surface_ = nullptr;
+    QOpenGLContext* own_ = nullptr;
+    QThread* thread_ = nullptr;
+    SceneContext::Programs programs_;
+};
+
 MainView::MainView(Session& s, QWidget* parent) : QWidget(parent), s_(s), ctx_(std::make_unique<SceneContext>()) {
     setObjectName("MainView");
     setMinimumSize(200, 200);
@@ -104,6 +165,7 @@ MainView::MainView(Session& s, QWidget* parent) : QWidget(parent), s_(s), ctx_(s
 }
 
 MainView::~MainView() {
+    ahead_.reset();
     ReleaseGL();
     presenter_.reset();
     delete gl_;
@@ -132,19 +194,31 @@ void MainView::Run(const std::function<void()>& f) {
     else f();
 }
 
+bool MainView::CreateContext() {
+    if (gl_) return true;
+    gl_ = new QOpenGLContext(this);
+    gl_->setFormat(surface_->requestedFormat());
+    gl_->setShareContext(QOpenGLContext::globalShareContext());
+    if (!gl_->create()) {
+        delete gl_;
+        gl_ = nullptr;
+        return false;
+    }
+    if (ContextMade) ContextMade();
+    return true;
+}
+
 bool MainView::MakeContextCurrent() {
     if (!surface_->handle()) return false;
-    if (!gl_) {
-        gl_ = new QOpenGLContext(this);
-        gl_->setFormat(surface_->requestedFormat());
-        gl_->setShareContext(QOpenGLContext::globalShareContext());
-        const bool made = gl_->create();
-        if (made && ContextMade) ContextMade();
-        if (!made || !gl_->makeCurrent(surface_)) {
+    if (!contextSetUp_) {
+        if (!CreateContext()) return false;
+        if (!gl_->makeCurrent(surface_)) {
+            ahead_.reset();  // its context shares with this one
             delete gl_;
             gl_ = nullptr;
             return false;
         }
+        contextSetUp_ = true;
         ctx_->InitGL(s_.Set);
         // The glyph lists come first among the context's lists.
         BuildFont(*ctx_, LoadGlyphOutlines(s_.Set.LB_Font));
@@ -152,6 +226,18 @@ bool MainView::MakeContextCurrent() {
         return true;
     }
     return gl_->makeCurrent(presenter_ ? static_cast<QSurface*>(offscreen_) : surface_);
+}
+
+void MainView::CompileAhead() {
+    if (ahead_ || SceneHasModel(s_) || ctx_->ShadersTried() || !QOpenGLContext::supportsThreadedOpenGL()) return;
+    if (!CreateContext()) return;
+    ahead_ = ProgramsAhead::Start(*gl_, s_.Set, s_.View);
+}
+
+void MainView::TakeProgramsAhead() {
+    if (!ahead_) return;
+    ctx_->AdoptPrograms(ahead_->Finish());
+    ahead_.reset();
 }
 
 void MainView::StartPresenting() {
@@ -240,6 +326,9 @@ bool MainView::DrawFrame(QImage* read, QImage::Format format) {
             if (!MakeContextCurrent()) return false;
         }
     }
+    // The first frame of a model takes the programs compiled while its
+    // file was read (an empty frame leaves them to it).
+    if (ahead_ && SceneHasModel(s_)) TakeProgramsAhead();
     glViewport(0, 0, vp.Width, vp.Height);
     SetProjectionGL(s_.View, vp.Width, vp.Height);
     DrawScene(s_, *ctx_);

@@ -16,6 +16,7 @@ namespace vx {
 class SceneContext;
 class MainViewSurface;
 class FramePresenter;
+class ProgramsAhead;
 
 // The main 3D view: a compatibility-profile OpenGL context that draws the
 // scene with fixed-function calls, turns and shifts the view by mouse drags,
@@ -65,6 +66,17 @@ public:
     // Whether a thread of the view's own shows its frames (FramePresenter).
     bool Presenting() const { return presenter_ != nullptr; }
 
+    // A model file is about to be read while the view shows no model (a
+    // file named at the start, dropped on the empty window or opened while
+    // the view is empty): the shader programs of its first frame are
+    // compiled on a thread of their own while the file is read, so that the
+    // frame finds them made. Nothing while the view shows a model or its
+    // context already tried the shaders; an empty view never compiles them.
+    void CompileAhead();
+    // Whether that compiling was started and its programs not yet taken by
+    // the view's context (its next frame takes them, waiting for the end).
+    bool CompilingAhead() const { return ahead_ != nullptr; }
+
     // Draws the frame now and shows it (TMainForm.FormPaint). A view that is
     // not on the screen (never shown, hidden) draws when it shows.
     void DrawNow();
@@ -73,7 +85,7 @@ public:
     QImage DrawAndRead();
 
     // The view's OpenGL context: null until the view first showed.
-    QOpenGLContext* context() const { return gl_; }
+    QOpenGLContext* context() const { return contextSetUp_ ? gl_ : nullptr; }
     // Makes the view's context current (creating it when the view is on the
     // screen); doneCurrent lets it go.
     void makeCurrent();
@@ -107,6 +119,11 @@ private:
     // context's GL objects at the first call; false while the view has no
     // native window yet.
     bool MakeContextCurrent();
+    // Creates the view's context (not yet current anywhere); false when
+    // the platform refuses it.
+    bool CreateContext();
+    // The programs compiled ahead handed to the view's context (current).
+    void TakeProgramsAhead();
     // Starts the thread that shows the frames (its own context current on
     // the window), or leaves the frames to the window where it cannot; a
     // view that shows no model yet leaves them to the window and starts it
@@ -130,6 +147,8 @@ private:
     QOpenGLContext* gl_ = nullptr;
     QOffscreenSurface* offscreen_ = nullptr;  // the context's while the thread shows the frames
     std::unique_ptr<FramePresenter> presenter_;
+    std::unique_ptr<ProgramsAhead> ahead_;
+    bool contextSetUp_ = false;  // made current on the window once, with its GL objects
     bool presenterTried_ = false;
     int frames_ = 0;
     bool pressed_ = false;
