@@ -11,19 +11,6 @@
 using namespace vx;
 using vxtest::ReadAll;
 
-namespace {
-
-// Waits up to a few seconds for a detached program's file.
-bool WaitForFile(const std::filesystem::path& p, const std::string& content) {
-    for (int i = 0; i < 250; ++i) {
-        if (ReadAll(p) == content) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-}  // namespace
-
 TEST(Process, RunAndWaitGivesTheExitCode) {
     for (int code : {0, 3, 255}) {
         const ProcessResult r = RunAndWait("/bin/sh", {"-c", "exit " + std::to_string(code)});
