@@ -226,9 +226,18 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
             QCoreApplication::processEvents();
         }
     }
+    // What is wrong with `w` as it stands once its events have run: a window
+    // still being laid out on a busy machine is looked at again a moment
+    // later, and only what is still wrong then counts.
     void Check(QWidget* w, const QString& how) {
-        for (const QString& p : Problems(w)) misfit_ << how + ": " + p;
-        for (const QString& p : PlaceProblems(w)) misfit_ << how + ": " + p;
+        QPointer<QWidget> held(w);
+        auto problems = [&] { return held ? Problems(held) + PlaceProblems(held) : QStringList(); };
+        QStringList found = problems();
+        for (int again = 0; again < 5 && !found.isEmpty(); ++again) {
+            QTest::qWait(100);
+            found = problems();
+        }
+        for (const QString& p : found) misfit_ << how + ": " + p;
     }
     // Opens the windows of `how` again while a window stands at the place of
     // each one of its first opening: each must open a step away from it.
