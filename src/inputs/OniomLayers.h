@@ -1,5 +1,5 @@
 #pragma once
-// "ONIOM Layers Specification" (TForm48): the layer of every atom ("H", "M",
+// The ONIOM layer window (TForm48): the layer of every atom ("H", "M",
 // "L") set by clicks in the main view while the window is open, the charge
 // and multiplicity of each ONIOM level, the choice of two or three layers,
 // and the link atoms found on the layer borders. The radio choice and the

@@ -1,5 +1,5 @@
 #pragma once
-// "ONIOM Layers Specification" (TForm48): mirrors its ONIOM layer form.
+// The ONIOM layer window (TForm48): mirrors its ONIOM layer form.
 // While it is open, clicks on atoms in the main view put them on the chosen
 // layer and the view draws red boxes around high-layer and green boxes
 // around medium-layer atoms. Stays on top so the main view can be clicked.
