@@ -13,7 +13,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 
 #include "edit/Picking.h"
 #include "render/ScenePick.h"
@@ -90,44 +92,41 @@ private:
 };
 
 // The thread that compiles the view's shader programs while a file is read:
-// a context of its own, sharing objects with the view's, current on an
-// offscreen surface.
+// a surface and a context of its own, made on the thread, so that loading
+// the renderer (the first context of the process pays for it) overlaps the
+// read too. Where the view has a context already the thread's shares objects
+// with it; else the view's context, once made, shares with the thread's,
+// which lives on until then.
 class ProgramsAhead {
 public:
-    // Null where the surface or the context cannot be made.
-    static std::unique_ptr<ProgramsAhead> Start(QOpenGLContext& view, const Settings& set, const ViewState& v) {
+    // `view`: the view's context, or null when it is made later (with
+    // ShareWith).
+    static std::unique_ptr<ProgramsAhead> Start(QOpenGLContext* view, QScreen* screen, const QSurfaceFormat& format,
+                                                const Settings& set, const ViewState& v) {
         std::unique_ptr<ProgramsAhead> a(new ProgramsAhead);
-        // The surface is made on the window thread, the context moves.
-        a->surface_ = new QOffscreenSurface(view.screen());
-        a->surface_->setFormat(view.format());
-        a->surface_->create();
-        a->own_ = new QOpenGLContext;
-        a->own_->setFormat(view.format());
-        a->own_->setShareContext(&view);
-        a->own_->setScreen(view.screen());
-        if (!a->surface_->isValid() || !a->own_->create()) return nullptr;
         ProgramsAhead* self = a.get();
-        a->thread_ = QThread::create([self, set, v] {
-            if (self->own_->makeCurrent(self->surface_)) {
-                self->programs_ = CompileProgramsAhead(set, v);
-                self->own_->doneCurrent();
-            }
-            delete self->own_;
-            self->own_ = nullptr;
-        });
+        a->thread_ = QThread::create([self, view, screen, format, set, v] { self->Run(view, screen, format, set, v); });
         a->thread_->setObjectName("shader compiler");
-        a->own_->moveToThread(a->thread_);
         a->thread_->start();
         return a;
     }
-    ~ProgramsAhead() {
-        Join();
-        delete own_;  // only when the thread never ran
-        delete surface_;
-    }
+    ~ProgramsAhead() { Join(); }
     ProgramsAhead(const ProgramsAhead&) = delete;
     ProgramsAhead& operator=(const ProgramsAhead&) = delete;
 
+    // The context to share with while the view's own is created (null when
+    // the thread's could not be made); the thread keeps it until Shared.
+    QOpenGLContext* ShareWith() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return made_; });
+        return own_;
+    }
+    // The view's context is made (sharing with the thread's, or not at all).
+    void Shared() {
+        std::lock_guard lock(mutex_);
+        shared_ = true;
+        changed_.notify_all();
+    }
     // Waits for the thread to end; the programs it compiled.
     SceneContext::Programs Finish() {
         Join();
@@ -136,15 +135,57 @@ public:
 
 private:
     ProgramsAhead() = default;
+    void Run(QOpenGLContext* view, QScreen* screen, const QSurfaceFormat& format, const Settings& set,
+             const ViewState& v) {
+        // Asked here: the question itself makes a context, loading the
+        // renderer. The view's context is made only once it is answered.
+        if (!QOpenGLContext::supportsThreadedOpenGL()) {
+            std::lock_guard lock(mutex_);
+            made_ = true;
+            changed_.notify_all();
+            return;
+        }
+        // A platform offscreen surface (a pbuffer) may be made on any thread.
+        auto surface = std::make_unique<QOffscreenSurface>(screen);
+        surface->setFormat(format);
+        surface->create();
+        auto own = std::make_unique<QOpenGLContext>();
+        own->setFormat(format);
+        own->setScreen(screen);
+        if (view) own->setShareContext(view);
+        const bool ok = surface->isValid() && own->create();
+        {
+            std::lock_guard lock(mutex_);
+            own_ = ok ? own.get() : nullptr;
+            made_ = true;
+            changed_.notify_all();
+        }
+        if (ok && own->makeCurrent(surface.get())) {
+            programs_ = CompileProgramsAhead(set, v);
+            own->doneCurrent();
+        }
+        // The objects live while a context of their group does: the view's
+        // must share before this one goes.
+        if (!view) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return shared_; });
+        }
+        own.reset();
+        surface.reset();
+    }
     void Join() {
         if (!thread_) return;
+        Shared();  // nothing waits to share any more
         thread_->wait();
         delete thread_;
         thread_ = nullptr;
     }
-    QOffscreenSurface* surface_ = nullptr;
-    QOpenGLContext* own_ = nullptr;
     QThread* thread_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QOpenGLContext* own_ = nullptr;
+    bool made_ = false;
+    bool shared_ = false;
     SceneContext::Programs programs_;
 };
 
@@ -198,8 +239,12 @@ bool MainView::CreateContext() {
     if (gl_) return true;
     gl_ = new QOpenGLContext(this);
     gl_->setFormat(surface_->requestedFormat());
-    gl_->setShareContext(QOpenGLContext::globalShareContext());
-    if (!gl_->create()) {
+    // The programs compiled ahead are the view's through sharing.
+    QOpenGLContext* share = ahead_ ? ahead_->ShareWith() : nullptr;
+    gl_->setShareContext(share ? share : QOpenGLContext::globalShareContext());
+    const bool made = gl_->create();
+    if (ahead_) ahead_->Shared();
+    if (!made) {
         delete gl_;
         gl_ = nullptr;
         return false;
@@ -229,9 +274,13 @@ bool MainView::MakeContextCurrent() {
 }
 
 void MainView::CompileAhead() {
-    if (ahead_ || SceneHasModel(s_) || ctx_->ShadersTried() || !QOpenGLContext::supportsThreadedOpenGL()) return;
-    if (!CreateContext()) return;
-    ahead_ = ProgramsAhead::Start(*gl_, s_.Set, s_.View);
+    if (ahead_ || SceneHasModel(s_) || ctx_->ShadersTried()) return;
+    // A view that has no context yet makes it later, sharing with the
+    // thread's: the renderer loads on the thread while the file is read.
+    // (The thread asks whether contexts may be used on threads, and gives
+    // up where not.)
+    ahead_ = ProgramsAhead::Start(gl_, surface_->screen(), gl_ ? gl_->format() : surface_->requestedFormat(), s_.Set,
+                                  s_.View);
 }
 
 void MainView::TakeProgramsAhead() {
