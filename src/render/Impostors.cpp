@@ -26,6 +26,7 @@ bool BeyondSidePlane(const QuadProjection& p, int k, const std::array<double, 3>
 // wholly beyond (bits 0 to 3). Not a number counts as beyond the far plane.
 struct Extent {
     double cx = 0, cy = 0, hx = 0, hy = 0;
+    double rho = 0;  // the long half axis of the image on the image plane (EndsQuad)
     bool whole = false;
     int depth = 0;
     int beside = 0;
@@ -50,6 +51,7 @@ Extent SphereExtent(const QuadProjection& q, const std::array<double, 3>& c, dou
         e.cy = p(1, 1) * c[1] + p(1, 3);
         e.hx = std::fabs(p(0, 0)) * r;
         e.hy = std::fabs(p(1, 1)) * r;
+        e.rho = r;
     } else {
         const double depth = -c[2];
         if (depth + r < q.NearD) e.depth = -1;
@@ -71,6 +73,10 @@ Extent SphereExtent(const QuadProjection& q, const std::array<double, 3>& c, dou
         };
         range(c[0], p(0, 0), p(0, 2), e.cx, e.hx);
         range(c[1], p(1, 1), p(1, 2), e.cy, e.hy);
+        // The sphere fills the cone about the direction to its centre (at
+        // distance sqrt(u^2 + v^2 + depth^2)); its section is drawn out along
+        // the line from the view's axis.
+        e.rho = r * std::sqrt(c[0] * c[0] + c[1] * c[1] + d2) * inverse;
     }
     // A bounded image beside the view: the ball lies beyond that side plane
     // (left, right, bottom, top as the planes are numbered).
@@ -92,18 +98,28 @@ bool OutsideView(const ScreenQuad& q) {
     return x1 < -1 || x0 > 1 || y1 < -1 || y0 > 1;
 }
 
-// The quad of a capped cylinder from the image rectangles of its end
-// spheres (middles and half sizes): along the axis between the middles, as
-// wide and as far past each end as the larger end reaches. False when it
-// lies outside the view.
-bool EndsQuad(double cxa, double cya, double hxa, double hya, double cxb, double cyb, double hxb, double hyb,
-              ScreenQuad& quad) {
-    // Device coordinates of a visible end stay far from where hypot's care
-    // for overflow would matter.
-    const double e = std::sqrt(std::max(hxa * hxa + hya * hya, hxb * hxb + hyb * hyb)) * 1.001 + 1e-6;
-    double ux = cxb - cxa, uy = cyb - cya;
+// The quad of a capped cylinder from the images of its end spheres. The
+// cylinder lies in the hull of the two balls, so its image lies in the hull
+// of their images; each of those is an ellipse about its middle whose long
+// half axis is `rho` on the image plane (eye x and y over the depth, or eye x
+// and y in a parallel projection), where lengths are alike in every
+// direction. The quad is the rectangle on that plane along the axis between
+// the middles, as wide and as far past each end as the larger long half
+// axis, in device coordinates. False when it lies outside the view.
+bool EndsQuad(const QuadProjection& q, const Extent& a, const Extent& b, ScreenQuad& quad) {
+    const Mat4& p = q.P;
+    // Device x = sx X + ox, y = sy Y + oy for image-plane X and Y.
+    const double sx = p(0, 0), sy = p(1, 1);
+    const double ox = q.Orthographic ? p(0, 3) : -p(0, 2), oy = q.Orthographic ? p(1, 3) : -p(1, 2);
+    if (!(sx != 0 && sy != 0)) {
+        WholeView(quad);
+        return true;
+    }
+    const double xa = (a.cx - ox) / sx, ya = (a.cy - oy) / sy, xb = (b.cx - ox) / sx, yb = (b.cy - oy) / sy;
+    const double e = std::max(a.rho, b.rho) * 1.001 + 1e-6 / std::min(std::fabs(sx), std::fabs(sy));
+    double ux = xb - xa, uy = yb - ya;
     const double len = std::sqrt(ux * ux + uy * uy);
-    if (len > 1e-12) {
+    if (len > 1e-12 * e) {
         const double inverse = 1 / len;
         ux *= inverse;
         uy *= inverse;
@@ -112,9 +128,13 @@ bool EndsQuad(double cxa, double cya, double hxa, double hya, double cxb, double
         uy = 0;
     }
     const double nx = -uy, ny = ux;
-    const double ax = cxa - e * ux, ay = cya - e * uy, bx = cxb + e * ux, by = cyb + e * uy;
-    quad = {float(ax - e * nx), float(ay - e * ny), float(bx - e * nx), float(by - e * ny),
-            float(bx + e * nx), float(by + e * ny), float(ax + e * nx), float(ay + e * ny)};
+    const double x0 = xa - e * ux, y0 = ya - e * uy, x1 = xb + e * ux, y1 = yb + e * uy;
+    const double corners[8] = {x0 - e * nx, y0 - e * ny, x1 - e * nx, y1 - e * ny,
+                               x1 + e * nx, y1 + e * ny, x0 + e * nx, y0 + e * ny};
+    for (size_t k = 0; k < 8; k += 2) {
+        quad[k] = float(sx * corners[k] + ox);
+        quad[k + 1] = float(sy * corners[k + 1] + oy);
+    }
     return !OutsideView(quad);
 }
 
@@ -257,7 +277,7 @@ bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>&
         WholeView(quad);
         return true;
     }
-    return EndsQuad(ea.cx, ea.cy, ea.hx, ea.hy, eb.cx, eb.cy, eb.hx, eb.hy, quad);
+    return EndsQuad(projection, ea, eb, quad);
 }
 
 namespace {

@@ -250,6 +250,63 @@ TEST(ImpostorQuads, CylinderQuadHoldsEveryVisiblePoint) {
 
 namespace {
 
+// The area of the convex hull of points (x, y).
+double HullArea(std::vector<std::array<double, 2>> p) {
+    std::sort(p.begin(), p.end());
+    std::vector<std::array<double, 2>> h(2 * p.size());
+    size_t k = 0;
+    auto cross = [](const auto& o, const auto& a, const auto& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    double area = 0;
+    for (size_t i = 0; i + 1 < k; ++i) area += h[i][0] * h[i + 1][1] - h[i + 1][0] * h[i][1];
+    return std::fabs(area) / 2;
+}
+
+}  // namespace
+
+// The quad of a cylinder is not much larger than its image: every pixel of
+// the quad runs the cylinder's shader.
+TEST(ImpostorQuads, CylinderQuadHugsTheImage) {
+    struct Case {
+        const char* what;
+        bool ortho;
+        P3 a, b;
+        double r;
+        double most;  // quad area over image area
+    } cases[] = {
+        {"across the middle", false, {-1, 0, -20}, {1, 0.5, -20}, 0.3, 1.35},
+        {"a short bond", false, {0.2, 0.1, -15}, {0.5, 0.3, -15.5}, 0.2, 1.6},
+        {"off the axis", false, {4, 3, -20}, {5, 3.4, -21}, 0.25, 1.6},
+        {"orthographic", true, {-2, 1, 0}, {1, -1, -3}, 0.4, 1.35},
+    };
+    for (const Case& c : cases) {
+        const Mat4 proj = c.ortho ? Orthographic() : Perspective();
+        ScreenQuad q;
+        ASSERT_TRUE(CylinderQuad(proj, c.a, c.b, c.r, q)) << c.what;
+        double quad = 0;
+        for (size_t k = 0; k < 8; k += 2)
+            quad += double(q[k]) * q[(k + 3) % 8] - double(q[(k + 2) % 8]) * q[k + 1];
+        quad = std::fabs(quad) / 2;
+        std::vector<std::array<double, 2>> image;
+        for (const P3& p : CylinderPoints(c.a, c.b, c.r)) {
+            double x, y;
+            if (Project(proj, p, x, y)) image.push_back({x, y});
+        }
+        EXPECT_LT(quad, c.most * HullArea(image)) << c.what << " " << quad / HullArea(image);
+    }
+}
+
+namespace {
+
 // The eye-ray distance (along -z) of the surface of sphere (c, r) that the
 // sphere shader shows on the ray towards eye point p, or infinity: the
 // entry point, or the exit point where the near plane cuts the entry.
