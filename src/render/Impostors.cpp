@@ -386,7 +386,7 @@ bool Covered(const std::vector<float>& grid, const GridMap& g, int i0, int i1, i
 size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
                            const std::vector<SphereBounds>& sphereBounds, std::span<const float> cylinderRecords,
                            std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
-                           HiddenTestScratch& scratch, size_t spheresInGrid, int threads) {
+                           HiddenTestScratch& scratch, size_t spheresInGrid, int threads, bool testCylinders) {
     const size_t spheres = sphereBounds.size();
     const size_t cylinders = cylinderRecords.size() / kCylinderRecordFloats;
     bool perspective = false;
@@ -573,7 +573,7 @@ size_t MarkHiddenImpostors(const Mat4& p, const std::array<int, 4>& viewport,
     // A cylinder's quad is drawn as it is, often slanted: only the pixels
     // whose centres lie in it (or within a hundredth of a pixel of its
     // edges) can take its fragments.
-    ForEachNumberedSlab(int64_t(cylinders), threads, [&](int, int64_t b0, int64_t b1) {
+    ForEachNumberedSlab(int64_t(testCylinders ? cylinders : 0), threads, [&](int, int64_t b0, int64_t b1) {
         for (size_t k = size_t(b0); k < size_t(b1); ++k) {
             const float* v = cylinderRecords.data() + k * kCylinderRecordFloats;
             const double nearest = std::min(-double(v[10]), -double(v[13])) - double(v[14]);

@@ -113,7 +113,7 @@ constexpr int kCylinderRecordFloats = 8 + 3 + 3 + 1 + 4;
 // and every cylinder is tested. Returns the number of spheres now in the
 // grid (0 when it marked nothing). The work is shared by `threads` threads
 // (0: the processors this process may use); the marks are the same for any
-// number.
+// number. With `testCylinders` false no cylinder is marked (each is drawn).
 struct HiddenTestScratch {
     std::vector<float> Grid;  // per pixel, the nearest occluding depth
     // Per sphere: the pixels its quad touches, the pixels it covers as an
@@ -131,6 +131,26 @@ struct HiddenTestScratch {
 size_t MarkHiddenImpostors(const Mat4& projection, const std::array<int, 4>& viewport,
                            const std::vector<SphereBounds>& spheres, std::span<const float> cylinderRecords,
                            std::vector<uint8_t>& sphereHidden, std::vector<uint8_t>& cylinderHidden,
-                           HiddenTestScratch& scratch, size_t spheresInGrid = 0, int threads = 0);
+                           HiddenTestScratch& scratch, size_t spheresInGrid = 0, int threads = 0,
+                           bool testCylinders = true);
+
+// How often a frame's cylinders go through the hidden test. Testing costs a
+// look at the grid for every cylinder, and pays only where the spheres hide
+// a fair share of them: thin spheres, as in stick, hide almost none. After a
+// test that hid fewer than one in twenty of the cylinders, the next
+// kCylinderTestRest frames draw theirs untested (all drawn, the picture the
+// same); then they are tested again.
+struct CylinderTestPace {
+    static constexpr int kCylinderTestRest = 7;
+    int Rest = 0;
+    // Whether this frame's cylinders are tested.
+    bool Due() const { return Rest == 0; }
+    // A frame whose cylinders went untested.
+    void Skipped() {
+        if (Rest > 0) --Rest;
+    }
+    // A frame whose test hid `hidden` of `tested` cylinders.
+    void Tested(size_t hidden, size_t tested) { Rest = hidden * 20 < tested ? kCylinderTestRest : 0; }
+};
 
 }  // namespace vx

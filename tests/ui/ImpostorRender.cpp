@@ -249,6 +249,26 @@ private slots:
         }
     }
 
+    // Thin sticks hide few bonds: after a frame whose test hid little, the
+    // next frames draw their bonds untested, and the picture stays the one
+    // the test gave. Large balls hide many, and their bonds stay tested.
+    void bondsDrawnUntestedLeaveThePictureAlone() {
+        if (const QString why = LoadRealProtein(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const double zoom = s_->View.Zoom;
+        const Pass passes[] = {{"Stick1", false, zoom * 0.3}, {"Stick1", true, 30}, {"BallAndStick1", false, zoom * 0.6}};
+        for (const Pass& p : passes) {
+            Show(p);
+            view()->Context()->CylinderPace = {};
+            const QImage tested = vxtest::GrabView(view());
+            if (p.style[0] == 'B') {
+                QVERIFY2(view()->Context()->CylinderPace.Due(), p.style);
+                continue;
+            }
+            QVERIFY2(!view()->Context()->CylinderPace.Due(), p.style);
+            QCOMPARE(vxtest::GrabView(view()), tested);
+        }
+    }
+
     // Atoms and bonds gathered on several threads draw the picture they draw
     // one by one, pixel for pixel, also as the model turns between frames.
     void atomsAndBondsGatheredTogetherLookAsOneByOne() {

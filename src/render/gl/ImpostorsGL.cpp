@@ -874,9 +874,16 @@ void SceneContext::DropHiddenImpostors() {
     std::memcpy(p.m.data(), projection_, sizeof projection_);
     // The spheres sent ahead are in the grid already (the view has not
     // changed since): only those gathered after them are added and tested.
+    const size_t cylinders = cylinderRecords_.size() / kCylinderRecordFloats;
+    const bool testCylinders = cylinders == 0 || CylinderPace.Due();
     spheresInGrid_ = MarkHiddenImpostors(p, {viewport_[0], viewport_[1], viewport_[2], viewport_[3]}, sphereBounds_,
-                                         cylinderRecords_, sphereHidden_, cylinderHidden_, occlusion_, spheresInGrid_);
-    DropHiddenCylinders(cylinderRecords_, cylinderHidden_, batches_, Cylinders);
+                                         cylinderRecords_, sphereHidden_, cylinderHidden_, occlusion_, spheresInGrid_,
+                                         0, testCylinders);
+    if (cylinders > 0 && testCylinders)
+        CylinderPace.Tested(size_t(std::count(cylinderHidden_.begin(), cylinderHidden_.end(), uint8_t(1))), cylinders);
+    else if (cylinders > 0)
+        CylinderPace.Skipped();
+    if (testCylinders) DropHiddenCylinders(cylinderRecords_, cylinderHidden_, batches_, Cylinders);
     batches_.erase(std::remove_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.count == 0; }),
                    batches_.end());
 }

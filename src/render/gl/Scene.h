@@ -111,6 +111,9 @@ public:
     // blocks that two do, while for a large quad the empty half of the
     // triangle costs more.
     float OneTrianglePixels = 36;
+    // Whether the next frame's bonds go through the hidden test (see
+    // CylinderTestPace; the picture is the same either way).
+    CylinderTestPace CylinderPace;
     // Starts the model pass of a frame: takes the current matrices, viewport,
     // blending and material; atoms and bonds are gathered from here on when
     // the shaders are available and the pass is not a selection pass. A render
