@@ -98,15 +98,21 @@ bool OutsideView(const ScreenQuad& q) {
     return x1 < -1 || x0 > 1 || y1 < -1 || y0 > 1;
 }
 
-// The quad of a capped cylinder from the images of its end spheres. The
-// cylinder lies in the hull of the two balls, so its image lies in the hull
-// of their images; each of those is an ellipse about its middle whose long
-// half axis is `rho` on the image plane (eye x and y over the depth, or eye x
-// and y in a parallel projection), where lengths are alike in every
-// direction. The quad is the rectangle on that plane along the axis between
-// the middles, as wide and as far past each end as the larger long half
-// axis, in device coordinates. False when it lies outside the view.
-bool EndsQuad(const QuadProjection& q, const Extent& a, const Extent& b, ScreenQuad& quad) {
+// The quad of a capped cylinder of radius r from eye point a to eye point
+// b, from the images of its end spheres (ea, eb). The cylinder lies in the
+// hull of the two balls, so its image lies in the hull of their images;
+// each of those is an ellipse about its middle whose long half axis is `rho`
+// on the image plane (eye x and y over the depth, or eye x and y in a
+// parallel projection), where lengths are alike in every direction. The
+// quad is a rectangle on that plane along the axis between the middles, as
+// wide and as far past each end as the larger long half axis, in device
+// coordinates. A cap seen edge on reaches far less past its end: the
+// cylinder also lies in the prism of the squares about its caps (sides 2r,
+// one side across the eye ray), whose image lies in the hull of their eight
+// corners' images; each side of the rectangle is the nearer of the two
+// bounds. False when it lies outside the view.
+bool EndsQuad(const QuadProjection& q, const std::array<double, 3>& a, const std::array<double, 3>& b, double r,
+              const Extent& ea, const Extent& eb, ScreenQuad& quad) {
     const Mat4& p = q.P;
     // Device x = sx X + ox, y = sy Y + oy for image-plane X and Y.
     const double sx = p(0, 0), sy = p(1, 1);
@@ -115,8 +121,8 @@ bool EndsQuad(const QuadProjection& q, const Extent& a, const Extent& b, ScreenQ
         WholeView(quad);
         return true;
     }
-    const double xa = (a.cx - ox) / sx, ya = (a.cy - oy) / sy, xb = (b.cx - ox) / sx, yb = (b.cy - oy) / sy;
-    const double e = std::max(a.rho, b.rho) * 1.001 + 1e-6 / std::min(std::fabs(sx), std::fabs(sy));
+    const double xa = (ea.cx - ox) / sx, ya = (ea.cy - oy) / sy, xb = (eb.cx - ox) / sx, yb = (eb.cy - oy) / sy;
+    const double e = std::max(ea.rho, eb.rho) * 1.001 + 1e-6 / std::min(std::fabs(sx), std::fabs(sy));
     double ux = xb - xa, uy = yb - ya;
     const double len = std::sqrt(ux * ux + uy * uy);
     if (len > 1e-12 * e) {
@@ -128,9 +134,61 @@ bool EndsQuad(const QuadProjection& q, const Extent& a, const Extent& b, ScreenQ
         uy = 0;
     }
     const double nx = -uy, ny = ux;
-    const double x0 = xa - e * ux, y0 = ya - e * uy, x1 = xb + e * ux, y1 = yb + e * uy;
-    const double corners[8] = {x0 - e * nx, y0 - e * ny, x1 - e * nx, y1 - e * ny,
-                               x1 + e * nx, y1 + e * ny, x0 + e * nx, y0 + e * ny};
+    // The rectangle as ranges along the axis (u) and across it (n), from the
+    // first middle.
+    double u0 = -e, u1 = len + e, n0 = -e, n1 = e;
+    // The squares: w1 and w2 span the plane across the axis, w2 also across
+    // the eye ray to the axis' middle (or the view's direction).
+    const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+    const double dl = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (dl > 0 && r > 0) {
+        const double ax = dx / dl, ay = dy / dl, az = dz / dl;
+        double vx = 0, vy = 0, vz = 1;
+        if (!q.Orthographic) {
+            vx = 0.5 * (a[0] + b[0]);
+            vy = 0.5 * (a[1] + b[1]);
+            vz = 0.5 * (a[2] + b[2]);
+        }
+        double w2x = ay * vz - az * vy, w2y = az * vx - ax * vz, w2z = ax * vy - ay * vx;
+        const double w2l = std::sqrt(w2x * w2x + w2y * w2y + w2z * w2z);
+        const double vl = std::sqrt(vx * vx + vy * vy + vz * vz);
+        // (Seen end on, the caps' squares bound nothing the balls do not.)
+        if (w2l > 1e-3 * vl) {
+            w2x /= w2l, w2y /= w2l, w2z /= w2l;
+            const double w1x = w2y * az - w2z * ay, w1y = w2z * ax - w2x * az, w1z = w2x * ay - w2y * ax;
+            double c0 = INFINITY, c1 = -INFINITY, m0 = INFINITY, m1 = -INFINITY;
+            bool bounded = true;
+            for (int k = 0; k < 8 && bounded; ++k) {
+                const std::array<double, 3>& end = k < 4 ? a : b;
+                const double s1 = k & 1 ? r : -r, s2 = k & 2 ? r : -r;
+                const double x = end[0] + s1 * w1x + s2 * w2x, y = end[1] + s1 * w1y + s2 * w2y,
+                             z = end[2] + s1 * w1z + s2 * w2z;
+                double X = x, Y = y;
+                if (!q.Orthographic) {
+                    // A corner at or behind the eye's plane has no image.
+                    if (!(-z > 1e-9 * (std::fabs(x) + std::fabs(y)))) bounded = false;
+                    X = x / -z;
+                    Y = y / -z;
+                }
+                const double along = (X - xa) * ux + (Y - ya) * uy, across = (X - xa) * nx + (Y - ya) * ny;
+                c0 = std::min(c0, along);
+                c1 = std::max(c1, along);
+                m0 = std::min(m0, across);
+                m1 = std::max(m1, across);
+            }
+            if (bounded && std::isfinite(c0 + c1 + m0 + m1)) {
+                // Grown a little, as the balls' bound is, against rounding.
+                const double grow = 1e-3 * e;
+                u0 = std::max(u0, c0 - grow);
+                u1 = std::min(u1, c1 + grow);
+                n0 = std::max(n0, m0 - grow);
+                n1 = std::min(n1, m1 + grow);
+            }
+        }
+    }
+    const double corners[8] = {xa + u0 * ux + n0 * nx, ya + u0 * uy + n0 * ny, xa + u1 * ux + n0 * nx,
+                               ya + u1 * uy + n0 * ny, xa + u1 * ux + n1 * nx, ya + u1 * uy + n1 * ny,
+                               xa + u0 * ux + n1 * nx, ya + u0 * uy + n1 * ny};
     for (size_t k = 0; k < 8; k += 2) {
         quad[k] = float(sx * corners[k] + ox);
         quad[k + 1] = float(sy * corners[k + 1] + oy);
@@ -277,7 +335,7 @@ bool CylinderQuad(const QuadProjection& projection, const std::array<double, 3>&
         WholeView(quad);
         return true;
     }
-    return EndsQuad(projection, ea, eb, quad);
+    return EndsQuad(projection, a, b, r, ea, eb, quad);
 }
 
 namespace {

@@ -231,7 +231,11 @@ TEST(ImpostorQuads, CylinderQuadHoldsEveryVisiblePoint) {
         {"through the near plane", false, {0.3, 0, -2}, {0.3, 0.1, 0.5}, 0.2},
         {"beyond the far plane at one end", false, {0, 0, -499}, {0, 1, -503}, 0.2},
         {"partly beside the view", false, {7, 0, -15}, {12, 0, -15}, 0.3},
+        {"close and tilted", false, {1, -0.5, -1.5}, {1.4, -0.3, -2.5}, 0.3},
+        {"end on", false, {0.2, 0.1, -10}, {0.2, 0.1, -12}, 0.3},
+        {"nearly end on, aside", false, {3, 2, -10}, {3.31, 2.2, -11}, 0.3},
         {"orthographic", true, {-5, 2, 10}, {3, -1, -30}, 0.4},
+        {"orthographic end on", true, {1, 1, 5}, {1, 1, -5}, 0.4},
     };
     for (const Case& c : cases) {
         const Mat4 proj = c.ortho ? Orthographic() : Perspective();
@@ -283,10 +287,10 @@ TEST(ImpostorQuads, CylinderQuadHugsTheImage) {
         double r;
         double most;  // quad area over image area
     } cases[] = {
-        {"across the middle", false, {-1, 0, -20}, {1, 0.5, -20}, 0.3, 1.35},
-        {"a short bond", false, {0.2, 0.1, -15}, {0.5, 0.3, -15.5}, 0.2, 1.6},
-        {"off the axis", false, {4, 3, -20}, {5, 3.4, -21}, 0.25, 1.6},
-        {"orthographic", true, {-2, 1, 0}, {1, -1, -3}, 0.4, 1.35},
+        {"across the middle", false, {-1, 0, -20}, {1, 0.5, -20}, 0.3, 1.05},
+        {"a short bond", false, {0.2, 0.1, -15}, {0.5, 0.3, -15.5}, 0.2, 1.25},
+        {"off the axis", false, {4, 3, -20}, {5, 3.4, -21}, 0.25, 1.25},
+        {"orthographic", true, {-2, 1, 0}, {1, -1, -3}, 0.4, 1.1},
     };
     for (const Case& c : cases) {
         const Mat4 proj = c.ortho ? Orthographic() : Perspective();
