@@ -156,25 +156,34 @@ bool EndsQuad(const QuadProjection& q, const std::array<double, 3>& a, const std
         if (w2l > 1e-3 * vl) {
             w2x /= w2l, w2y /= w2l, w2z /= w2l;
             const double w1x = w2y * az - w2z * ay, w1y = w2z * ax - w2x * az, w1z = w2x * ay - w2y * ax;
+            // A corner end + s1 r w1 + s2 r w2 (s1, s2 = -1 or 1) lies on the
+            // image plane at (x, y) / depth; along the axis and across it its
+            // numerators and its depth are linear in s1 and s2.
+            const double rw1[3] = {r * w1x, r * w1y, r * w1z}, rw2[3] = {r * w2x, r * w2y, r * w2z};
+            const double along1 = rw1[0] * ux + rw1[1] * uy, along2 = rw2[0] * ux + rw2[1] * uy;
+            const double across1 = rw1[0] * nx + rw1[1] * ny, across2 = rw2[0] * nx + rw2[1] * ny;
+            const double depth1 = q.Orthographic ? 0 : -rw1[2], depth2 = q.Orthographic ? 0 : -rw2[2];
+            const double alongMiddle = xa * ux + ya * uy, acrossMiddle = xa * nx + ya * ny;
             double c0 = INFINITY, c1 = -INFINITY, m0 = INFINITY, m1 = -INFINITY;
             bool bounded = true;
-            for (int k = 0; k < 8 && bounded; ++k) {
-                const std::array<double, 3>& end = k < 4 ? a : b;
-                const double s1 = k & 1 ? r : -r, s2 = k & 2 ? r : -r;
-                const double x = end[0] + s1 * w1x + s2 * w2x, y = end[1] + s1 * w1y + s2 * w2y,
-                             z = end[2] + s1 * w1z + s2 * w2z;
-                double X = x, Y = y;
-                if (!q.Orthographic) {
-                    // A corner at or behind the eye's plane has no image.
-                    if (!(-z > 1e-9 * (std::fabs(x) + std::fabs(y)))) bounded = false;
-                    X = x / -z;
-                    Y = y / -z;
-                }
-                const double along = (X - xa) * ux + (Y - ya) * uy, across = (X - xa) * nx + (Y - ya) * ny;
-                c0 = std::min(c0, along);
-                c1 = std::max(c1, along);
-                m0 = std::min(m0, across);
-                m1 = std::max(m1, across);
+            for (const std::array<double, 3>* end : {&a, &b}) {
+                const double& ex = (*end)[0];
+                const double& ey = (*end)[1];
+                const double along0 = ex * ux + ey * uy, across0 = ex * nx + ey * ny;
+                const double depth0 = q.Orthographic ? 1 : -(*end)[2];
+                for (const double s1 : {-1.0, 1.0})
+                    for (const double s2 : {-1.0, 1.0}) {
+                        const double depth = depth0 + s1 * depth1 + s2 * depth2;
+                        // A corner at or behind the eye's plane has no image.
+                        if (!(depth > 1e-9 * (std::fabs(ex) + std::fabs(ey) + r))) bounded = false;
+                        const double inverse = 1 / depth;
+                        const double along = (along0 + s1 * along1 + s2 * along2) * inverse - alongMiddle;
+                        const double across = (across0 + s1 * across1 + s2 * across2) * inverse - acrossMiddle;
+                        c0 = std::min(c0, along);
+                        c1 = std::max(c1, along);
+                        m0 = std::min(m0, across);
+                        m1 = std::max(m1, across);
+                    }
             }
             if (bounded && std::isfinite(c0 + c1 + m0 + m1)) {
                 // Grown a little, as the balls' bound is, against rounding.
