@@ -26,7 +26,6 @@ bool BeyondSidePlane(const QuadProjection& p, int k, const std::array<double, 3>
 // wholly beyond (bits 0 to 3). Not a number counts as beyond the far plane.
 struct Extent {
     double cx = 0, cy = 0, hx = 0, hy = 0;
-    double rho = 0;  // the long half axis of the image on the image plane (EndsQuad)
     bool whole = false;
     int depth = 0;
     int beside = 0;
@@ -51,7 +50,6 @@ Extent SphereExtent(const QuadProjection& q, const std::array<double, 3>& c, dou
         e.cy = p(1, 1) * c[1] + p(1, 3);
         e.hx = std::fabs(p(0, 0)) * r;
         e.hy = std::fabs(p(1, 1)) * r;
-        e.rho = r;
     } else {
         const double depth = -c[2];
         if (depth + r < q.NearD) e.depth = -1;
@@ -73,10 +71,6 @@ Extent SphereExtent(const QuadProjection& q, const std::array<double, 3>& c, dou
         };
         range(c[0], p(0, 0), p(0, 2), e.cx, e.hx);
         range(c[1], p(1, 1), p(1, 2), e.cy, e.hy);
-        // The sphere fills the cone about the direction to its centre (at
-        // distance sqrt(u^2 + v^2 + depth^2)); its section is drawn out along
-        // the line from the view's axis.
-        e.rho = r * std::sqrt(c[0] * c[0] + c[1] * c[1] + d2) * inverse;
     }
     // A bounded image beside the view: the ball lies beyond that side plane
     // (left, right, bottom, top as the planes are numbered).
@@ -98,12 +92,23 @@ bool OutsideView(const ScreenQuad& q) {
     return x1 < -1 || x0 > 1 || y1 < -1 || y0 > 1;
 }
 
+// The square of the long half axis of the image of a sphere of radius r
+// about eye point c on the image plane (eye x and y over the depth, or eye x
+// and y in a parallel projection), for a sphere in front of the eye: the
+// sphere fills the cone about the direction to its centre (at distance
+// sqrt(x^2 + y^2 + depth^2)), whose section is drawn out along the line from
+// the view's axis.
+double LongHalfAxisSquared(const QuadProjection& q, const std::array<double, 3>& c, double r) {
+    if (q.Orthographic) return r * r;
+    const double d2 = c[2] * c[2] - r * r;
+    return r * r * (c[0] * c[0] + c[1] * c[1] + d2) / (d2 * d2);
+}
+
 // The quad of a capped cylinder of radius r from eye point a to eye point
 // b, from the images of its end spheres (ea, eb). The cylinder lies in the
 // hull of the two balls, so its image lies in the hull of their images;
-// each of those is an ellipse about its middle whose long half axis is `rho`
-// on the image plane (eye x and y over the depth, or eye x and y in a
-// parallel projection), where lengths are alike in every direction. The
+// each of those is an ellipse about its middle (LongHalfAxisSquared) on the
+// image plane, where lengths are alike in every direction. The
 // quad is a rectangle on that plane along the axis between the middles, as
 // wide and as far past each end as the larger long half axis, in device
 // coordinates. A cap seen edge on reaches far less past its end: the
@@ -122,7 +127,8 @@ bool EndsQuad(const QuadProjection& q, const std::array<double, 3>& a, const std
         return true;
     }
     const double xa = (ea.cx - ox) / sx, ya = (ea.cy - oy) / sy, xb = (eb.cx - ox) / sx, yb = (eb.cy - oy) / sy;
-    const double e = std::max(ea.rho, eb.rho) * 1.001 + 1e-6 / std::min(std::fabs(sx), std::fabs(sy));
+    const double e = std::sqrt(std::max(LongHalfAxisSquared(q, a, r), LongHalfAxisSquared(q, b, r))) * 1.001 +
+                     1e-6 / std::min(std::fabs(sx), std::fabs(sy));
     double ux = xb - xa, uy = yb - ya;
     const double len = std::sqrt(ux * ux + uy * uy);
     if (len > 1e-12 * e) {
@@ -150,11 +156,11 @@ bool EndsQuad(const QuadProjection& q, const std::array<double, 3>& a, const std
             vz = 0.5 * (a[2] + b[2]);
         }
         double w2x = ay * vz - az * vy, w2y = az * vx - ax * vz, w2z = ax * vy - ay * vx;
-        const double w2l = std::sqrt(w2x * w2x + w2y * w2y + w2z * w2z);
-        const double vl = std::sqrt(vx * vx + vy * vy + vz * vz);
+        const double w2l2 = w2x * w2x + w2y * w2y + w2z * w2z, vl2 = vx * vx + vy * vy + vz * vz;
         // (Seen end on, the caps' squares bound nothing the balls do not.)
-        if (w2l > 1e-3 * vl) {
-            w2x /= w2l, w2y /= w2l, w2z /= w2l;
+        if (w2l2 > 1e-6 * vl2) {
+            const double inverse = 1 / std::sqrt(w2l2);
+            w2x *= inverse, w2y *= inverse, w2z *= inverse;
             const double w1x = w2y * az - w2z * ay, w1y = w2z * ax - w2x * az, w1z = w2x * ay - w2y * ax;
             // A corner end + s1 r w1 + s2 r w2 (s1, s2 = -1 or 1) lies on the
             // image plane at (x, y) / depth; along the axis and across it its
