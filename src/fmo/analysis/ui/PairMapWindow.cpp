@@ -125,8 +125,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
         return e;
     };
     auto bar = [this](int n, int largeStep) {
-        auto* b = new QScrollBar(Qt::Horizontal, this);
-        b->setObjectName(QString("ScrollBar%1").arg(n));
+        QScrollBar* b = NewValueBar(Qt::Horizontal, this, QString("ScrollBar%1").arg(n));
         b->setPageStep(largeStep);
         b->setMinimumWidth(100);
         bars_[size_t(n)] = b;
@@ -138,6 +137,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     left->addWidget(new QLabel("Magnification Factor", this), r++, 0, 1, 3);
     left->addWidget(bar(1, 1), r, 0, 1, 2);
     left->addWidget(edit(1), r++, 2);
+    NameBarRow({bars_[1], edits_[1]}, "Magnification Factor");
     row_ = new QLineEdit(this);
     row_->setObjectName("Edit3");
     row_->setReadOnly(true);
@@ -242,6 +242,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     left->addWidget(new QLabel("Alpha", this), r, 0);
     left->addWidget(bar(7, 10), r, 1);
     left->addWidget(edit(12), r++, 2);
+    NameBarsAfterLabels(left);
     left->setRowStretch(r, 1);
     if (PairMapForm* f = Form()) f->Invalidate = [this] { canvas_->update(); };
 }
@@ -333,8 +334,7 @@ TForm127::TForm127(WindowHost& host, AnalysisKind kind)
     top->addLayout(row1);
     auto* magnification = new QVBoxLayout;
     magnification->addWidget(new QLabel("Magnification Factor", this));
-    bar_ = new QScrollBar(Qt::Horizontal, this);
-    bar_->setObjectName("ScrollBar1");
+    bar_ = NewValueBar(Qt::Horizontal, this, "ScrollBar1");
     bar_->setMinimumWidth(120);
     connect(bar_, &QScrollBar::valueChanged, this,
             [this](int v) { Act([v](PartialMapForm& f) { f.ScrollBar1Change(v); }); });
@@ -344,6 +344,7 @@ TForm127::TForm127(WindowHost& host, AnalysisKind kind)
     edit1_->setObjectName("Edit1");
     edit1_->setReadOnly(true);
     edit1_->setMaximumWidth(40);
+    NameBarRow({bar_, edit1_}, "Magnification Factor");
     row1->addWidget(edit1_);
     auto* save = new QPushButton("Save As", this);
     save->setObjectName("Button1");

@@ -30,8 +30,7 @@ BarRow OptBarRow(QWidget* parent, QGridLayout* grid, int row, const char* label,
     auto* l = new QLabel(label, parent);
     l->setObjectName(QString("LabelBar%1").arg(n));
     BarRow r;
-    r.Bar = new QScrollBar(Qt::Horizontal, parent);
-    r.Bar->setObjectName(QString("ScrollBar%1").arg(n));
+    r.Bar = NewValueBar(Qt::Horizontal, parent, QString("ScrollBar%1").arg(n));
     r.Bar->setRange(lo, hi);
     r.Bar->setPageStep(page);
     r.Bar->setMinimumWidth(160);
@@ -41,6 +40,7 @@ BarRow OptBarRow(QWidget* parent, QGridLayout* grid, int row, const char* label,
     grid->addWidget(l, row, 0);
     grid->addWidget(r.Bar, row, 1);
     grid->addWidget(r.Edit, row, 2);
+    NameBarRow(r, label);
     return r;
 }
 
