@@ -43,6 +43,16 @@ class NormalModeViewerWindow : public QObject, vxtest::MainWindowFixture {
         return e ? e->text() : QString("<none>");
     }
 
+    // A water molecule from a PDB file, loaded as the program does.
+    void LoadWater() {
+        const QString pdb = dir_.filePath("water.pdb");
+        QVERIFY(SaveLines(pdb.toStdString(), {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
+                                              "HETATM    2  H   HOH     1       0.960   0.000   0.000",
+                                              "HETATM    3  H   HOH     1      -0.240   0.930   0.000", "END"}));
+        s_->Load.CurrentFileName = pdb.toStdString();
+        SelectLoadEngine(*s_);
+    }
+
 private slots:
     void init() { QVERIFY(OpenMainWindow(800, 700)); }
     void cleanup() { CloseMainWindow(); }
@@ -93,12 +103,7 @@ private slots:
     // reaches the frames the view draws. A value outside a bar's range is
     // refused naming the range, and the box shows the value in use again.
     void barsByKeysAndTypedValuesReachTheFrames() {
-        const QString pdb = dir_.filePath("water.pdb");
-        QVERIFY(SaveLines(pdb.toStdString(), {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
-                                              "HETATM    2  H   HOH     1       0.960   0.000   0.000",
-                                              "HETATM    3  H   HOH     1      -0.240   0.930   0.000", "END"}));
-        s_->Load.CurrentFileName = pdb.toStdString();
-        SelectLoadEngine(*s_);
+        LoadWater();
         QCOMPARE(s_->Mol.MaxAtmNum, 3);
         s_->Vib.VibFrequency = {1000, 1500, 2000};
         s_->Vib.VibIRIntensity = {1, 2, 3};
@@ -213,12 +218,7 @@ private slots:
     }
 
     void arrowsInTheMainViewAndTheImageSeries() {
-        const QString pdb = dir_.filePath("water.pdb");
-        QVERIFY(SaveLines(pdb.toStdString(), {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
-                                              "HETATM    2  H   HOH     1       0.960   0.000   0.000",
-                                              "HETATM    3  H   HOH     1      -0.240   0.930   0.000", "END"}));
-        s_->Load.CurrentFileName = pdb.toStdString();
-        SelectLoadEngine(*s_);
+        LoadWater();
         QCOMPARE(s_->Mol.MaxAtmNum, 3);
         // The oxygen moves along +Y, the hydrogens not at all; arrows thick
         // and with long heads, so that a head at a still atom would show.

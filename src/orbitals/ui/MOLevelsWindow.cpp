@@ -109,6 +109,7 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
     Place(new QLabel("MO #", this), "Label2", 48, 618, 30, 15);
     edit2_ = Place(new QLineEdit(this), "Edit2", 79, 614, 44, 21);
     bar1_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar1", 129, 618, 100, 16);
+    edit2_->setReadOnly(true);  // shows the bar's orbital
     NameBarRow({bar1_, edit2_}, "MO #");
     Place(new QLabel("Eigenvalue", this), "Label3", 31, 641, 64, 15);
     edit1_ = Place(new QLineEdit(this), "Edit1", 97, 637, 80, 21);
@@ -149,7 +150,7 @@ void TMOLevelsWindow::Mirror() {
     SetBar(bar2_, f->ScrollBar2);
     SetBar(bar3_, f->ScrollBar3);
     MirrorText(edit1_, f->Edit1);
-    MirrorText(edit2_, f->Edit2);
+    ShowBarText(edit2_, Q(f->Edit2));
     edit2_->setToolTip(Q(f->Edit2Hint));
     MirrorText(edit4_, f->Edit4);
     MirrorText(edit5_, f->Edit5);

@@ -70,6 +70,9 @@ TVecMOViewerWindow::TVecMOViewerWindow(WindowHost& host)
     Place(new QLabel("Mesh Criterion", this), "Label11", 8, 268, 90, 15);
     bar4_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar4", 100, 268, 138, 16);
     edit6_ = Place(new QLineEdit(this), "Edit6", 244, 265, 80, 21);
+    // The orbital's number and the mesh criterion only show their bars.
+    edit1_->setReadOnly(true);
+    edit6_->setReadOnly(true);
     NameBarRow({bar1_, edit1_}, "Molecular Orbital #");
     NameBarRow({bar2_, edit2_}, "Isosurface Value");
     NameBarRow({bar3_, edit3_}, "Surface Thickness");
@@ -134,12 +137,12 @@ void TVecMOViewerWindow::Mirror() {
     SetBar(bar2_, f->ScrollBar2);
     SetBar(bar3_, f->ScrollBar3);
     SetBar(bar4_, f->ScrollBar4);
-    MirrorText(edit1_, f->Edit1);
+    ShowBarText(edit1_, Q(f->Edit1));
     MirrorText(edit2_, f->Edit2);
     MirrorText(edit3_, f->Edit3);
     MirrorText(edit4_, f->Edit4);
     MirrorText(edit5_, f->Edit5);
-    MirrorText(edit6_, f->Edit6);
+    ShowBarText(edit6_, Q(f->Edit6));
     label4_->setText(Q(f->Label4));
     label6_->setText(Q(f->Label6));
     {
