@@ -278,8 +278,7 @@ void TForm118::Mirror() {
     checks_[9]->setEnabled(f->CheckBox9Enabled);
     for (int n : {3, 4, 5}) checks_[size_t(n)]->setEnabled(f->PairArrayBoxesEnabled);
     for (int n = 1; n < 13; ++n)
-        if (edits_[size_t(n)] && edits_[size_t(n)]->text() != Q(f->Edit[size_t(n)]))
-            edits_[size_t(n)]->setText(Q(f->Edit[size_t(n)]));
+        if (edits_[size_t(n)]) ShowBarText(edits_[size_t(n)], Q(f->Edit[size_t(n)]));
     edits_[4]->setEnabled(f->Edit4Enabled);
     edits_[7]->setEnabled(f->ThresholdEnabled);
     edits_[8]->setEnabled(f->ThresholdEnabled);
@@ -445,7 +444,7 @@ void TForm127::Mirror() {
         bar_->setRange(f->ScrollBar1.Min, f->ScrollBar1.Max);
         bar_->setValue(f->ScrollBar1.Position);
     }
-    edit1_->setText(Q(f->Edit1));
+    ShowBarText(edit1_, Q(f->Edit1));
     {
         const QSignalBlocker b1(png_), b2(bmp_);
         (f->RadioGroup1 == 0 ? png_ : bmp_)->setChecked(true);
