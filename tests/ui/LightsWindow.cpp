@@ -1,6 +1,7 @@
 // "OpenGL Lights" in the window, read back from the main view's context: the
 // start rounds the lights onto the bars (shininess 128 after a start without
-// a model), a bar sends its value at once, and "Cancel" (or Escape) restores.
+// a model), a bar sends its value at once (moved by code, keys, an assistive
+// tool, or a value typed into its box), and "Cancel" (or Escape) restores.
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -138,12 +139,20 @@ private slots:
         QCOMPARE(QString::fromStdString(s_->scripted().messages.back()),
                  QString("\"Light 0 Specular R\" takes a number from -1 to 1 (it reads \"2\")."));
 
+        // An assistive tool sets a bar's value: the field of view follows.
+        QAccessibleInterface* fovy = QAccessible::queryAccessibleInterface(f->Bar(39));
+        QVERIFY(fovy && fovy->valueInterface());
+        fovy->valueInterface()->setCurrentValue(60);
+        QCOMPARE(s_->View.FieldOfViewY, 60.0);
+        QCOMPARE(f->Edit(39)->text(), QString("60"));
+
         QAccessible::queryAccessibleInterface(f->Edit(9))->setText(QAccessible::Value, "40");
         QCOMPARE(Shininess(), 40.0f);
         QCOMPARE(f->Bar(9)->value(), 40);
         f->findChild<QPushButton*>("Button1")->click();  // "Cancel"
         QCOMPARE(Shininess(), 128.0f);
         QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.4f);
+        QCOMPARE(s_->View.FieldOfViewY, 45.0);
     }
 
     void shadingFollowsTheBarsAndCancel() {

@@ -2,7 +2,8 @@
 // (with its output for the intensities): opening at mode 1 with the punch's
 // labels, calculating, stepping frame by frame, closing; the spectrum window's
 // plot as a picture (the band's lowest point, the green marker column) and
-// its "Save As Text File"; the displacement arrows in the main view.
+// its "Save As Text File"; the displacement arrows in the main view; the bars
+// moved by keys and their boxes typed into, reaching the frames made.
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
