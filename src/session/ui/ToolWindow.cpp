@@ -47,10 +47,11 @@ QScrollBar* NewValueBar(Qt::Orientation orientation, QWidget* parent, const QStr
     auto* b = new QScrollBar(orientation, parent);
     if (!objectName.isEmpty()) b->setObjectName(objectName);
     b->setFocusPolicy(Qt::StrongFocus);
-    // A scroll bar's controls are inverted for its keys (Up and Page Up move
-    // it towards its minimum, as over a page); a horizontal value bar moves up
-    // with Right, Up and Page Up, as a slider does. A vertical one keeps its
-    // page-like keys.
+    // A scroll bar's keys and wheel are inverted (Up, Page Up and the wheel
+    // turned up move it towards its minimum, as over a page, and so does Right
+    // on a horizontal one); a horizontal value bar moves up with Right, Up,
+    // Page Up and the wheel turned up, as a slider does. A vertical one keeps
+    // its page-like keys.
     if (orientation == Qt::Horizontal) b->setInvertedControls(false);
     return b;
 }
