@@ -1,6 +1,9 @@
 #include "common/ScrollBarCtl.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "common/Text.h"
 
 namespace vx {
 
@@ -9,6 +12,38 @@ bool ScrollBarCtl::SetPosition(int p) {
     if (p == Position) return false;
     Position = p;
     return true;
+}
+
+namespace {
+
+bool WholeScale(BarScale s) { return s.Step >= 1 && s.Step == std::floor(s.Step) && s.Zero == std::floor(s.Zero); }
+
+double BarValue(int position, BarScale s) { return s.Zero + position * s.Step; }
+
+}  // namespace
+
+std::optional<int> TypedBarPosition(std::string_view text, int lo, int hi, BarScale scale) {
+    if (lo > hi || !(scale.Step > 0)) return std::nullopt;
+    const double first = BarValue(lo, scale), last = BarValue(hi, scale);
+    double v = 0;
+    if (WholeScale(scale)) {
+        const std::optional<int> whole = RangedInt(text, int(first), int(last));
+        if (!whole) return std::nullopt;
+        v = *whole;
+    } else {
+        const std::optional<double> d = ParseFloat(text);
+        // A hair of a step for the decimal text of the ends (0.3 is not 3 * 0.1).
+        const double slack = scale.Step * 1e-9;
+        if (!d || !std::isfinite(*d) || *d < first - slack || *d > last + slack) return std::nullopt;
+        v = *d;
+    }
+    return std::clamp(int(std::lround((v - scale.Zero) / scale.Step)), lo, hi);
+}
+
+std::string TypedBarRefusal(std::string_view box, std::string_view text, int lo, int hi, BarScale scale) {
+    const double first = BarValue(lo, scale), last = BarValue(hi, scale);
+    if (lo > hi || WholeScale(scale)) return RangeMessage(box, text, int(first), lo > hi ? int(first) - 1 : int(last));
+    return DecimalRangeMessage(box, text, first, last);
 }
 
 }  // namespace vx

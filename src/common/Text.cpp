@@ -385,6 +385,11 @@ std::string RangeMessage(std::string_view box, std::string_view text, int lo, in
     return "\"" + std::string(box) + "\" takes " + range + " (it reads \"" + Trim(text) + "\").";
 }
 
+std::string DecimalRangeMessage(std::string_view box, std::string_view text, double lo, double hi) {
+    return "\"" + std::string(box) + "\" takes a number from " + FloatToStr(lo) + " to " + FloatToStr(hi) +
+           " (it reads \"" + Trim(text) + "\").";
+}
+
 bool TryStrToFloat(std::string_view s, double& out) {
     auto v = ParseFloat(s);
     if (!v) return false;

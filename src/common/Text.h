@@ -195,6 +195,9 @@ std::optional<int> RangedInt(std::string_view text, int lo, int hi);
 // The message of a box whose text is not such a number:
 // "\"NSTATE\" takes a whole number from 1 to 100 (it reads \"0\")."
 std::string RangeMessage(std::string_view box, std::string_view text, int lo, int hi);
+// The same for a box of decimal numbers:
+// "\"Red\" takes a number from 0 to 1 (it reads \"2\")."
+std::string DecimalRangeMessage(std::string_view box, std::string_view text, double lo, double hi);
 
 // ---- number text ----------------------------------------------------------
 

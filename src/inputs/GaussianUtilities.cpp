@@ -74,8 +74,7 @@ std::string GuNumberRefusal(std::initializer_list<GuTyped> typed) {
         }
         const std::optional<double> v = ParseFloat(t.text);
         if (!v || !(*v >= t.lo && *v <= t.hi))
-            return "\"" + std::string(t.box) + "\" takes a number from " + FloatToStr(t.lo) + " to " +
-                   FloatToStr(t.hi) + " (it reads \"" + Trim(t.text) + "\"). Nothing was written or started.";
+            return DecimalRangeMessage(t.box, t.text, t.lo, t.hi) + " Nothing was written or started.";
     }
     return {};
 }

@@ -135,6 +135,8 @@ void OpenGLLightsForm::FormCreate() {
     }
 }
 
+BarScale OpenGLLightsForm::Scale(int k) { return {1.0 / Def(std::clamp(k, 1, kBars)).scale}; }
+
 void OpenGLLightsForm::MoveBar(int k, int position) {
     if (k < 1 || k > kBars || !Bar(k).SetPosition(position)) return;
     Changed(k);

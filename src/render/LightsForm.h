@@ -27,6 +27,9 @@ public:
     // bars' grid or range become the bars' values and are sent.
     void FormCreate();
     void MoveBar(int k, int position);  // bars 1..40
+    // How the box of bar k shows its position (a colour in tenths, an
+    // attenuation in hundredths, the others as they are).
+    static BarScale Scale(int k);
     void Button1Click();  // "Cancel"
     void Button2Click();  // "Apply"
     void FormClose();

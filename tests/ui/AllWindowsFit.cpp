@@ -11,9 +11,11 @@
 // designed place where it has one, not smaller than its layout needs, and,
 // opened a second time while another window stands at its first place, a
 // cascade step away from it. The keyboard reaches every window's controls:
-// Tab and Shift+Tab leave each multi-line box, Tab reaches each control, and
-// Escape closes the window (never the main window).
+// Tab and Shift+Tab leave each multi-line box, Tab reaches each control (every
+// value bar among them, named for the accessibility interface), and Escape
+// closes the window (never the main window).
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QSet>
 #include <QTextEdit>
@@ -190,6 +193,28 @@ QStringList TabProblems(QWidget* top) {
     return problems;
 }
 
+// The value bars of `top` that Tab does not stop at or that have no name for
+// the accessibility interface (disabled or hidden ones too: they take focus
+// once they are enabled or shown).
+QStringList BarProblems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    const auto scrollsAnArea = [top](const QAbstractSlider* b) {
+        for (const QWidget* p = b->parentWidget(); p && p != top; p = p->parentWidget())
+            if (auto* a = qobject_cast<const QAbstractScrollArea*>(p))
+                if (a->horizontalScrollBar() == b || a->verticalScrollBar() == b) return true;
+        return false;
+    };
+    for (QAbstractSlider* b : top->findChildren<QAbstractSlider*>()) {
+        if (b->window() != top || InsideAView(b, top) || scrollsAnArea(b)) continue;
+        if (!(b->focusPolicy() & Qt::TabFocus)) problems << name + ": Tab skips the bar " + Describe(b);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+            problems << name + ": the bar " + Describe(b) + " has no name";
+    }
+    return problems;
+}
+
 // Escape pressed in the focused control of `top` (else in the window) closes
 // it; a second Escape where the first ended a cell's edit.
 QStringList EscapeProblems(QWidget* top) {
@@ -322,7 +347,7 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         closer.start(100);
         for (const QPointer<QWidget>& w : shown) {
             if (!w || !w->isVisible()) continue;
-            for (const QString& p : TabProblems(w)) misfit_ << how + ": " + p;
+            for (const QString& p : BarProblems(w) + TabProblems(w)) misfit_ << how + ": " + p;
             for (const QString& p : EscapeProblems(w)) misfit_ << how + ": " + p;
         }
     }

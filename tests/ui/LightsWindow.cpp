@@ -1,8 +1,11 @@
 // "OpenGL Lights" in the window, read back from the main view's context: the
 // start rounds the lights onto the bars (shininess 128 after a start without
-// a model), a bar sends its value at once, and "Cancel" (or Escape) restores.
+// a model), a bar sends its value at once (moved by code, keys, an assistive
+// tool, or a value typed into its box), and "Cancel" (or Escape) restores.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -90,6 +93,66 @@ private slots:
         QCOMPARE(Shininess(), 128.0f);
         QVERIFY(w_->Action("OpenGL1")->isEnabled());
         QTRY_VERIFY(!w_->findChild<TForm152*>("Form152"));
+    }
+
+    // The bars move by keys and their boxes take typed values, by the
+    // keyboard and through the accessibility interface; each reaches the main
+    // view's lights. A value outside a bar's range is refused naming it.
+    void keysAndTypedValuesReachTheLights() {
+        QVERIFY(Start(0.4f));
+        QTRY_VERIFY(w_->View()->FramesDrawn() >= 1);
+        w_->ChooseMenuItem("OpenGL1");
+        auto* f = w_->findChild<TForm152*>("Form152");
+        QVERIFY(f && QTest::qWaitForWindowExposed(f));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->Bar(10))->text(QAccessible::Name),
+                 QString("Light 0 Specular R"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f->Edit(10))->text(QAccessible::Name),
+                 QString("Light 0 Specular R"));
+
+        QVERIFY(f->Bar(9)->focusPolicy() & Qt::TabFocus);
+        f->Bar(9)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Bar(9), Qt::Key_Home);
+        QCOMPARE(Shininess(), 0.0f);
+        QTest::keyClick(f->Bar(9), Qt::Key_Right);
+        QCOMPARE(Shininess(), 1.0f);
+        QTest::keyClick(f->Bar(9), Qt::Key_End);
+        QCOMPARE(Shininess(), 128.0f);
+        f->Bar(10)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->Bar(10), Qt::Key_PageUp);
+        QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.5f);
+
+        QLineEdit* box = f->Edit(10);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, "0.7");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(f->Bar(10)->value(), 7);
+        QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.7f);
+        box->selectAll();
+        QTest::keyClicks(box, "2");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), QString("0.7"));
+        QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.7f);
+        QVERIFY(!s_->scripted().messages.empty());
+        QCOMPARE(QString::fromStdString(s_->scripted().messages.back()),
+                 QString("\"Light 0 Specular R\" takes a number from -1 to 1 (it reads \"2\")."));
+
+        // An assistive tool sets a bar's value: the field of view follows.
+        QAccessibleInterface* fovy = QAccessible::queryAccessibleInterface(f->Bar(39));
+        QVERIFY(fovy && fovy->valueInterface());
+        fovy->valueInterface()->setCurrentValue(60);
+        QCOMPARE(s_->View.FieldOfViewY, 60.0);
+        QCOMPARE(f->Edit(39)->text(), QString("60"));
+
+        QAccessible::queryAccessibleInterface(f->Edit(9))->setText(QAccessible::Value, "40");
+        QCOMPARE(Shininess(), 40.0f);
+        QCOMPARE(f->Bar(9)->value(), 40);
+        f->findChild<QPushButton*>("Button1")->click();  // "Cancel"
+        QCOMPARE(Shininess(), 128.0f);
+        QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.4f);
+        QCOMPARE(s_->View.FieldOfViewY, 45.0);
     }
 
     void shadingFollowsTheBarsAndCancel() {

@@ -2,7 +2,9 @@
 // (with its output for the intensities): opening at mode 1 with the punch's
 // labels, calculating, stepping frame by frame, closing; the spectrum window's
 // plot as a picture (the band's lowest point, the green marker column) and
-// its "Save As Text File"; the displacement arrows in the main view.
+// its "Save As Text File"; the displacement arrows in the main view; the bars
+// moved by keys and their boxes typed into, reaching the frames made.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +42,16 @@ class NormalModeViewerWindow : public QObject, vxtest::MainWindowFixture {
     QString ModeText(QWidget* parent, const char* name) {
         auto* e = ModeChild<QLineEdit>(parent, name);
         return e ? e->text() : QString("<none>");
+    }
+
+    // A water molecule from a PDB file, loaded as the program does.
+    void LoadWater() {
+        const QString pdb = dir_.filePath("water.pdb");
+        QVERIFY(SaveLines(pdb.toStdString(), {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
+                                              "HETATM    2  H   HOH     1       0.960   0.000   0.000",
+                                              "HETATM    3  H   HOH     1      -0.240   0.930   0.000", "END"}));
+        s_->Load.CurrentFileName = pdb.toStdString();
+        SelectLoadEngine(*s_);
     }
 
 private slots:
@@ -87,6 +99,82 @@ private slots:
         QVERIFY(w_->Action("NormalModeViewer1")->isEnabled());
     }
 
+    // The bars move by keys and their boxes take typed values, by the
+    // keyboard and through the accessibility interface; what they set
+    // reaches the frames the view draws. A value outside a bar's range is
+    // refused naming the range, and the box shows the value in use again.
+    void barsByKeysAndTypedValuesReachTheFrames() {
+        LoadWater();
+        QCOMPARE(s_->Mol.MaxAtmNum, 3);
+        s_->Vib.VibFrequency = {1000, 1500, 2000};
+        s_->Vib.VibIRIntensity = {1, 2, 3};
+        s_->Vib.VibModeDX = s_->Vib.VibModeDY = s_->Vib.VibModeDZ = {{0.1, 0, 0}, {0, 0.1, 0}, {0, 0, 0.1}};
+        QVERIFY(StartNormalModeViewer(*s_));
+        s_->ShowForm("Form21");
+        QPointer<TForm21> v = w_->findChild<TForm21*>("Form21");
+        QVERIFY(v && QTest::qWaitForWindowExposed(v));
+        auto* mode = ModeChild<QScrollBar>(v, "ScrollBar1");
+        auto* box = ModeChild<QLineEdit>(v, "Edit1");
+        QVERIFY(mode->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(QAccessible::queryAccessibleInterface(mode)->text(QAccessible::Name), QString("Normal Mode #"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), QString("Normal Mode #"));
+        QVERIFY(!QAccessible::queryAccessibleInterface(box)->state().readOnly);
+
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        mode->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(mode, Qt::Key_Right);
+        QCOMPARE(ModeText(v, "Edit1"), QString("2"));
+        QCOMPARE(ModeText(v, "Edit3"), QString("1500"));
+        QTest::keyClick(mode, Qt::Key_End);
+        QCOMPARE(ModeText(v, "Edit3"), QString("2000"));
+        QTest::keyClick(mode, Qt::Key_Home);
+        QCOMPARE(ModeText(v, "Edit1"), QString("1"));
+
+        // Typed: 2 + Enter is mode 2; 7 + Enter is refused and mode 2 stays.
+        const auto type = [](QLineEdit* e, const QString& text) {
+            e->setFocus(Qt::TabFocusReason);
+            e->selectAll();
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        type(box, "2");
+        QCOMPARE(mode->value(), 2);
+        QCOMPARE(ModeText(v, "Edit3"), QString("1500"));
+        type(box, "7");
+        QCOMPARE(ModeText(v, "Edit1"), QString("2"));
+        QCOMPARE(mode->value(), 2);
+        QVERIFY(!s_->scripted().messages.empty());
+        QCOMPARE(QString::fromStdString(s_->scripted().messages.back()),
+                 QString("\"Normal Mode #\" takes a whole number from 1 to 3 (it reads \"7\")."));
+        // As an assistive tool writes it: 3 is taken at once, 0 refused at once.
+        mode->setFocus(Qt::TabFocusReason);
+        QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, "3");
+        QCOMPARE(mode->value(), 3);
+        QCOMPARE(ModeText(v, "Edit3"), QString("2000"));
+        const size_t refusals = s_->scripted().messages.size();
+        QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, "0");
+        QCOMPARE(s_->scripted().messages.size(), refusals + 1);
+        QCOMPARE(ModeText(v, "Edit1"), QString("3"));
+
+        // The half cycle's frames by keys (odd counts: Right is 2 more), the
+        // displacement factor typed; both reach the frames made.
+        auto* frames = ModeChild<QScrollBar>(v, "ScrollBar2");
+        frames->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(frames, Qt::Key_Right);
+        QCOMPARE(ModeText(v, "Edit2"), QString("17"));
+        type(ModeChild<QLineEdit>(v, "Edit6"), "2.5");
+        QCOMPARE(ModeChild<QScrollBar>(v, "ScrollBar3")->value(), 25);
+        QCOMPARE(s_->Frames.VibAmplitude, 2.5);
+        ModeClick(v, "Button3");
+        QCOMPARE(s_->Frames.VibModeIndex, 3);
+        QCOMPARE(s_->Frames.NumFrames, 17);
+        // The frames drawn: mode 3 moves the third atom only, 2.5 times.
+        QCOMPARE(s_->Frames.Mode.Frames, 17);
+        QCOMPARE(s_->Frames.Mode.StepX[0], 0.0);
+        QVERIFY(qFuzzyCompare(s_->Frames.Mode.StepX[2], 0.25));
+    }
+
     void spectrumPlotPictureAndText() {
         s_->Vib.VibFrequency = {1000};
         s_->Vib.VibIRIntensity = {1.0};
@@ -131,12 +219,7 @@ private slots:
     }
 
     void arrowsInTheMainViewAndTheImageSeries() {
-        const QString pdb = dir_.filePath("water.pdb");
-        QVERIFY(SaveLines(pdb.toStdString(), {"HETATM    1  O   HOH     1       0.000   0.000   0.000",
-                                              "HETATM    2  H   HOH     1       0.960   0.000   0.000",
-                                              "HETATM    3  H   HOH     1      -0.240   0.930   0.000", "END"}));
-        s_->Load.CurrentFileName = pdb.toStdString();
-        SelectLoadEngine(*s_);
+        LoadWater();
         QCOMPARE(s_->Mol.MaxAtmNum, 3);
         // The oxygen moves along +Y, the hydrogens not at all; arrows thick
         // and with long heads, so that a head at a still atom would show.

@@ -2,6 +2,7 @@
 // item, a control moved, the model and the drawn view checked, Cancel and
 // Apply, the saves written to the settings files, and the confirmation
 // dialogs answered.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,6 +183,29 @@ private slots:
         w_->View()->repaint();
         QCOMPARE(Corner(), QColor(0, 97, 171));  // 0.38 and 0.67 of 255
         QVERIFY(w_->Action("Background1")->isEnabled());
+    }
+
+    // A bar moves by keys; the box beside it only shows the value, says so
+    // to the accessibility interface and keeps the value whoever writes to it.
+    void backgroundBarsByKeysWithReadOnlyBoxes() {
+        auto* f = Open<TForm5>("Background1", "Form5");
+        QVERIFY(f);
+        auto* blue = Child<QScrollBar>(f, "ScrollBar3");
+        auto* box = Child<QLineEdit>(f, "Edit3");
+        QCOMPARE(QAccessible::queryAccessibleInterface(blue)->text(QAccessible::Name), QString("Blue"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), QString("Blue"));
+        QVERIFY(blue->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(blue, Qt::Key_Right);
+        QCOMPARE(s_->Set.BG_Blue, 0.68);
+        QCOMPARE(box->text(), QString("68"));
+        QTest::keyClick(blue, Qt::Key_PageDown);
+        QCOMPARE(s_->Set.BG_Blue, 0.58);
+        QVERIFY(QAccessible::queryAccessibleInterface(box)->state().readOnly);
+        QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, "10");
+        QCOMPARE(box->text(), QString("58"));
+        QCOMPARE(s_->Set.BG_Blue, 0.58);
+        Click(f, "Button2");
+        QVERIFY(Gone<TForm5>("Form5"));
     }
 
     void graphicsQualityAndMousePicking() {

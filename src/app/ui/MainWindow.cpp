@@ -62,8 +62,8 @@ int MainIdleInterval(const Session& s, const QScreen* screen) {
 QColor FromBgr(unsigned c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
 
 QScrollBar* MakeBar(Qt::Orientation o, const ScrollBarState& st, const char* name, QWidget* parent) {
-    auto* b = new QScrollBar(o, parent);
-    b->setObjectName(name);
+    QScrollBar* b = NewValueBar(o, parent, name);
+    b->setAccessibleName(Q(st.Hint));
     b->setRange(st.Min, st.Max);
     b->setSingleStep(1);
     b->setPageStep(5);

@@ -16,7 +16,7 @@ TForm151::TForm151(WindowHost& main)
     top->addWidget(new QLabel("Width and height of the mouse picking region", this));
     auto* grid = new QGridLayout;
     top->addLayout(grid);
-    bar_ = AddBarRow(grid, 0, "", 1, 1, [this](int v) { Form.MoveBar(v); });
+    bar_ = AddBarRow(grid, 0, "", 1, 1, [this](int v) { Form.MoveBar(v); }, "Mouse picking region (width and height)");
     top->addLayout(ApplyCancelRow([this] { Form.Button1Click(); }, [this] { Form.Button2Click(); }));
     Mirror();
 }

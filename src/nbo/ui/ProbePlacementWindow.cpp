@@ -45,13 +45,13 @@ void ProbeMirrorMemo(QPlainTextEdit* m, const StringList& lines) {
 BarRow TForm145::AddProbeBar(QGridLayout* grid, int row, const char* label, int n) {
     BarRow r;
     grid->addWidget(new QLabel(label, this), row, 0);
-    r.Bar = new QScrollBar(Qt::Horizontal, this);
-    r.Bar->setObjectName(QString("ScrollBar%1").arg(n));
+    r.Bar = NewValueBar(Qt::Horizontal, this, QString("ScrollBar%1").arg(n));
     r.Bar->setMinimumWidth(170);
     r.Bar->setPageStep(10);
     r.Edit = ProbeLineEdit(this, ProbePlacementForm::BoxName(n), 60);
     grid->addWidget(r.Bar, row, 1);
     grid->addWidget(r.Edit, row, 2);
+    NameBarRow(r, label);
     connect(r.Bar, &QScrollBar::valueChanged, this,
             [this, n](int v) { Act([&](ProbePlacementForm& f) { f.MoveBar(n, v); }); });
     connect(r.Edit, &QLineEdit::textChanged, this, [this, n](const QString& t) {

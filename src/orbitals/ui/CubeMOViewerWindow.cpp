@@ -48,7 +48,7 @@ TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
     edit4_->setReadOnly(true);
     Caption(this, "Label4", "--- Negative MO # :   Beta orbitals in UHF calculation ---", 8, 84, 295, white);
     Caption(this, "Label2", "Isosurface Value", 8, 102, 150, white);
-    bar1_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", 8, 119, 200, 16);
+    bar1_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar1", 8, 119, 200, 16);
     edit1_ = Place(new QLineEdit(this), "Edit1", 214, 116, 85, 21);
     const char* scales[3] = {"x 1", "x 1/10", "x 1/100"};
     const char* scaleNames[3] = {"RadioButton3", "RadioButton1", "RadioButton2"};
@@ -57,15 +57,18 @@ TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
         Colour(scale_[k], white);
     }
     Caption(this, "Label3", "Surface Thickness", 8, 160, 150, white);
-    bar2_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar2", 8, 177, 200, 16);
+    bar2_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar2", 8, 177, 200, 16);
     edit2_ = Place(new QLineEdit(this), "Edit2", 214, 174, 85, 21);
     check1_ = Place(new QCheckBox("Point Size = 2 at Mesh Nodes", this), "CheckBox1", 8, 198, 220, 17);
     check3_ = Place(new QCheckBox("Mesh surface", this), "CheckBox3", 8, 217, 120, 17);
     check2_ = Place(new QCheckBox("Marbled surface ", this), "CheckBox2", 150, 217, 140, 17);
     for (QCheckBox* c : {check1_, check2_, check3_}) Colour(c, white);
     Caption(this, "Label9", "Mesh Criterion", 8, 240, 90, white);
-    bar3_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar3", 100, 240, 108, 16);
+    bar3_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar3", 100, 240, 108, 16);
     edit5_ = Place(new QLineEdit(this), "Edit5", 214, 237, 85, 21);
+    NameBarRow({bar1_, edit1_}, "Isosurface Value");
+    NameBarRow({bar2_, edit2_}, "Surface Thickness");
+    NameBarRow({bar3_, edit5_}, "Mesh Criterion");
     Caption(this, "Label10", "Mesh line will be drawn between two grid points,  ", 8, 262, 295, yellow);
     Caption(this, "Label11", "where 0.17 < distance < Mesh Criteria.", 8, 277, 295, yellow);
     Caption(this, "Label12", "If mesh surface is not rendered at all,", 8, 292, 295, yellow);

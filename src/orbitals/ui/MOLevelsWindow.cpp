@@ -81,8 +81,9 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
     edit3_ = Place(new QLineEdit(this), "Edit3", 2, 13, 157, 21);
     button4_ = Place(new QPushButton("Save As PS", this), "Button4", 161, 8, 74, 25);
     button4_->setToolTip("Save MO Levels diagram as PostScript file.");
-    bar3_ = Place(new QScrollBar(Qt::Vertical, this), "ScrollBar3", 3, 35, 16, 555);
+    bar3_ = Place(NewValueBar(Qt::Vertical, this), "ScrollBar3", 3, 35, 16, 555);
     bar3_->setToolTip("Shift MO levels vertically");
+    bar3_->setAccessibleName("Shift MO levels vertically");
     paintBox_ = Place(new LevelPaintBox(this,
                                         [this](std::vector<LevelSpan>& out) {
                                             out.clear();
@@ -90,8 +91,9 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
                                         }),
                       "PaintBox1", 22, 43, 190, 550);
     paintBox_->setToolTip("MO Levels diagram is saved as PostScript file \"MOLevels.ps\"");
-    bar2_ = Place(new QScrollBar(Qt::Vertical, this), "ScrollBar2", 217, 36, 16, 555);
+    bar2_ = Place(NewValueBar(Qt::Vertical, this), "ScrollBar2", 217, 36, 16, 555);
     bar2_->setToolTip("Expand MO levels");
+    bar2_->setAccessibleName("Expand MO levels");
     edit5_ = Place(new QLineEdit(this), "Edit5", 2, 594, 43, 21);
     check1_ = Place(new QCheckBox("10 X ", this), "CheckBox1", 67, 597, 55, 17);
     check2_ = Place(new QCheckBox("100 X ", this), "CheckBox2", 124, 597, 57, 17);
@@ -106,7 +108,9 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
     label7->setPalette(labelPal);
     Place(new QLabel("MO #", this), "Label2", 48, 618, 30, 15);
     edit2_ = Place(new QLineEdit(this), "Edit2", 79, 614, 44, 21);
-    bar1_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", 129, 618, 100, 16);
+    bar1_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar1", 129, 618, 100, 16);
+    edit2_->setReadOnly(true);  // shows the bar's orbital
+    NameBarRow({bar1_, edit2_}, "MO #");
     Place(new QLabel("Eigenvalue", this), "Label3", 31, 641, 64, 15);
     edit1_ = Place(new QLineEdit(this), "Edit1", 97, 637, 80, 21);
     Place(new QLabel("Hartrees", this), "Label1", 180, 641, 55, 15);
@@ -146,7 +150,7 @@ void TMOLevelsWindow::Mirror() {
     SetBar(bar2_, f->ScrollBar2);
     SetBar(bar3_, f->ScrollBar3);
     MirrorText(edit1_, f->Edit1);
-    MirrorText(edit2_, f->Edit2);
+    ShowBarText(edit2_, Q(f->Edit2));
     edit2_->setToolTip(Q(f->Edit2Hint));
     MirrorText(edit4_, f->Edit4);
     MirrorText(edit5_, f->Edit5);

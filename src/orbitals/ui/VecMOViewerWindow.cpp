@@ -38,7 +38,7 @@ TVecMOViewerWindow::TVecMOViewerWindow(WindowHost& host)
 
     const QColor yellow(255, 255, 0), red(255, 0, 0), lime(0, 255, 0);
     Caption(this, "Label1", "Molecular Orbital #", 8, 4, 150, yellow);
-    bar1_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", 8, 21, 230, 16);
+    bar1_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar1", 8, 21, 230, 16);
     edit1_ = Place(new QLineEdit(this), "Edit1", 244, 18, 80, 21);
     label4_ = Caption(this, "Label4", "cf. HOMO : # ", 8, 43, 140, red);
     Place(new QLabel("Symmetry", this), "Label8", 170, 43, 60, 15);
@@ -48,7 +48,7 @@ TVecMOViewerWindow::TVecMOViewerWindow(WindowHost& host)
     label6_ = Place(new QLabel("Hartrees", this), "Label6", 206, 66, 60, 15);
     Place(new QLabel("--- Negative MO # :  Beta orbitals of UHF calculation ---", this), "Label7", 8, 88, 320, 15);
     Caption(this, "Label2", "Isosurface Value", 8, 106, 150, yellow);
-    bar2_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar2", 8, 123, 230, 16);
+    bar2_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar2", 8, 123, 230, 16);
     edit2_ = Place(new QLineEdit(this), "Edit2", 244, 120, 80, 21);
     const char* radios[3] = {"x 1", "x 1/10", "x 1/100"};
     for (int k = 0; k < 3; ++k) {
@@ -57,7 +57,7 @@ TVecMOViewerWindow::TVecMOViewerWindow(WindowHost& host)
         radio_[k]->setObjectName(Q(name));
     }
     Caption(this, "Label3", "Surface Thickness", 8, 164, 150, yellow);
-    bar3_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar3", 8, 181, 230, 16);
+    bar3_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar3", 8, 181, 230, 16);
     edit3_ = Place(new QLineEdit(this), "Edit3", 244, 178, 80, 21);
     check2_ = Place(new QCheckBox("Point Size = 2 at Mesh Nodes", this), "CheckBox2", 8, 202, 220, 17);
     check1_ = Place(new QCheckBox("Marbled surface", this), "CheckBox1", 8, 221, 140, 17);
@@ -68,8 +68,15 @@ TVecMOViewerWindow::TVecMOViewerWindow(WindowHost& host)
     Caption(this, "Label10", "Grid Points per Angstrom", 128, 244, 145, lime);
     combo1_ = Choice(this, "ComboBox1", d.ComboBox1, 276, 241);
     Place(new QLabel("Mesh Criterion", this), "Label11", 8, 268, 90, 15);
-    bar4_ = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar4", 100, 268, 138, 16);
+    bar4_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar4", 100, 268, 138, 16);
     edit6_ = Place(new QLineEdit(this), "Edit6", 244, 265, 80, 21);
+    // The orbital's number and the mesh criterion only show their bars.
+    edit1_->setReadOnly(true);
+    edit6_->setReadOnly(true);
+    NameBarRow({bar1_, edit1_}, "Molecular Orbital #");
+    NameBarRow({bar2_, edit2_}, "Isosurface Value");
+    NameBarRow({bar3_, edit3_}, "Surface Thickness");
+    NameBarRow({bar4_, edit6_}, "Mesh Criterion");
     button1_ = Place(new QPushButton("Calculate MO Lobe and Show", this), "Button1", 8, 292, 230, 25);
     auto* button2 = Place(new QPushButton("Close", this), "Button2", 244, 292, 80, 25);
     Place(new QLabel("The below buttons are enabled only for semiempirical MOs.", this), "Label9", 8, 322, 320, 15);
@@ -130,12 +137,12 @@ void TVecMOViewerWindow::Mirror() {
     SetBar(bar2_, f->ScrollBar2);
     SetBar(bar3_, f->ScrollBar3);
     SetBar(bar4_, f->ScrollBar4);
-    MirrorText(edit1_, f->Edit1);
+    ShowBarText(edit1_, Q(f->Edit1));
     MirrorText(edit2_, f->Edit2);
     MirrorText(edit3_, f->Edit3);
     MirrorText(edit4_, f->Edit4);
     MirrorText(edit5_, f->Edit5);
-    MirrorText(edit6_, f->Edit6);
+    ShowBarText(edit6_, Q(f->Edit6));
     label4_->setText(Q(f->Label4));
     label6_->setText(Q(f->Label6));
     {

@@ -43,8 +43,7 @@ void ContactWaterWindowBase::AddCriterionRow(QBoxLayout* top, const char* editNa
     };
     top->addWidget(new QLabel("Contact Distance Criterion", this));
     auto* row = new QHBoxLayout;
-    bar_ = new QScrollBar(Qt::Horizontal, this);
-    bar_->setObjectName("ScrollBar1");
+    bar_ = NewValueBar(Qt::Horizontal, this, "ScrollBar1");
     bar_->setRange(1, 200);
     bar_->setPageStep(base_.LargeChange);
     bar_->setMinimumWidth(200);
@@ -54,6 +53,7 @@ void ContactWaterWindowBase::AddCriterionRow(QBoxLayout* top, const char* editNa
     row->addWidget(bar_);
     row->addWidget(criterion_);
     row->addWidget(new QLabel("Angstroms", this));
+    NameBarRow({bar_, criterion_}, "Contact Distance Criterion (Angstroms)");
     top->addLayout(row);
     connect(bar_, &QScrollBar::valueChanged, this, [this](int v) { Run([&] { base_.ScrollBar1Change(v); }); });
     connect(criterion_, &QLineEdit::textChanged, this, [this](const QString& t) { base_.Criterion = t.toStdString(); });

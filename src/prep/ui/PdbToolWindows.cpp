@@ -157,7 +157,7 @@ void TForm129::Mirror() {
         const QSignalBlocker b(bars_[a].Bar);
         bars_[a].Bar->setRange(Form.BarMin, Form.BarMax);
         bars_[a].Bar->setValue(Form.Position[a]);
-        bars_[a].Edit->setText(QString::fromStdString(Form.Edit[a]));
+        ShowBarText(bars_[a].Edit, QString::fromStdString(Form.Edit[a]));
     }
 }
 

@@ -66,8 +66,7 @@ TForm119::TForm119(WindowHost& host) : PdbFormWindow(host, "Form119", "Point Mut
     about->addWidget(PmLabel(this, "Label6", "Rotate About"));
     about->addWidget(PmLabel(this, "Label7", "CA-CB Bond"));
     rotate->addLayout(about);
-    bar_ = new QScrollBar(Qt::Horizontal, this);
-    bar_->setObjectName("ScrollBar1");
+    bar_ = NewValueBar(Qt::Horizontal, this, "ScrollBar1");
     bar_->setRange(-180, 180);
     bar_->setMinimumWidth(200);
     rotate->addWidget(bar_, 1);
@@ -75,6 +74,8 @@ TForm119::TForm119(WindowHost& host) : PdbFormWindow(host, "Form119", "Point Mut
     degrees_->setObjectName("Edit2");
     degrees_->setFixedWidth(50);
     rotate->addWidget(degrees_);
+    NameBarRow({bar_, degrees_}, "Rotate About CA-CB Bond (Deg.)");
+    TakeTypedValues({bar_, degrees_}, "Rotate About CA-CB Bond", {});
     rotate->addWidget(PmLabel(this, "Label5", "Deg."));
     top->addLayout(rotate);
 
@@ -149,7 +150,7 @@ void TForm119::Mirror() {
         const QSignalBlocker b(bar_);
         bar_->setValue(Form.RotNANB);
     }
-    degrees_->setText(QString::fromStdString(Form.Edit2));
+    ShowBarText(degrees_, QString::fromStdString(Form.Edit2));
     if (output_->text().toStdString() != Form.Edit1) output_->setText(QString::fromStdString(Form.Edit1));
     load_->setEnabled(Form.Button1Enabled);
     execute_->setEnabled(Form.Button2Enabled);

@@ -294,7 +294,7 @@ void TForm29::Mirror() {
     for (int k = 0; k < 3; ++k) {
         const QSignalBlocker b(bars_[k].Bar);
         bars_[k].Bar->setValue(values[k]);
-        bars_[k].Edit->setText(QString::number(values[k]));
+        ShowBarText(bars_[k].Edit, QString::number(values[k]));
     }
     std::vector<std::vector<std::string>> rows;
     for (const PeptideRow& r : Form.Rows) rows.push_back({r.Code, r.Phi, r.Psi, r.Omega});

@@ -16,29 +16,34 @@ TForm152::TForm152(WindowHost& host) : ToolWindow(host, "Form152", "OpenGL Light
     auto* right = new QVBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
-    const auto addRows = [this](QGridLayout* grid, int& row, const char* heading,
+    // Each row is named by its group, heading and caption ("Light 2 Position
+    // W"); its box takes a typed value.
+    const auto addRows = [this](QGridLayout* grid, int& row, const QString& group, const char* heading,
                                 std::initializer_list<std::pair<int, const char*>> bars, int largeStep) {
         if (heading) grid->addWidget(new QLabel(heading, this), row++, 0, 1, 3);
         for (const auto& [k, caption] : bars) {
-            BarRow r = AddBarRow(grid, row++, caption, k, largeStep, [this, k = k](int v) { Form.MoveBar(k, v); });
-            r.Edit->setReadOnly(true);
+            const QString name = QStringList{group, heading, caption}.join(' ').simplified();
+            BarRow r = AddBarRow(
+                grid, row++, caption, k, largeStep, [this, k = k](int v) { Form.MoveBar(k, v); }, name);
+            TakeTypedValues(r, name, OpenGLLightsForm::Scale(k));
             bars_[size_t(k - 1)] = r;
         }
     };
     const int positionBars[5] = {1, 5, 18, 14, 22};
     for (int light = 0; light < 5; ++light) {
-        auto* box = new QGroupBox(QString("Light %1").arg(light), this);
+        const QString group = QString("Light %1").arg(light);
+        auto* box = new QGroupBox(group, this);
         auto* grid = new QGridLayout(box);
         int row = 0;
         const int p = positionBars[light];
-        addRows(grid, row, "Position", {{p, "X"}, {p + 1, "Y"}, {p + 2, "Z"}, {p + 3, "W"}}, 10);
+        addRows(grid, row, group, "Position", {{p, "X"}, {p + 1, "Y"}, {p + 2, "Z"}, {p + 3, "W"}}, 10);
         if (light == 0) {
-            addRows(grid, row, "Specular", {{10, "R"}, {11, "G"}, {12, "B"}, {13, "A"}}, 1);
-            addRows(grid, row, "Ambient", {{26, "R"}, {27, "G"}, {28, "B"}, {29, "A"}}, 1);
-            addRows(grid, row, "Diffuse", {{30, "R"}, {31, "G"}, {32, "B"}, {33, "A"}}, 1);
+            addRows(grid, row, group, "Specular", {{10, "R"}, {11, "G"}, {12, "B"}, {13, "A"}}, 1);
+            addRows(grid, row, group, "Ambient", {{26, "R"}, {27, "G"}, {28, "B"}, {29, "A"}}, 1);
+            addRows(grid, row, group, "Diffuse", {{30, "R"}, {31, "G"}, {32, "B"}, {33, "A"}}, 1);
         }
         const int att = LightAttenuationBar(light);
-        addRows(grid, row, nullptr, {{att, ""}}, 10);
+        addRows(grid, row, group + " Constant Attenuation", nullptr, {{att, ""}}, 10);
         attenuationLabels_[size_t(light)] = new QLabel("Constant Attenuation", box);
         grid->addWidget(attenuationLabels_[size_t(light)], row - 1, 0);
         (light == 0 ? left : right)->addWidget(box);
@@ -46,8 +51,8 @@ TForm152::TForm152(WindowHost& host) : ToolWindow(host, "Form152", "OpenGL Light
     auto* other = new QGroupBox(this);
     auto* grid = new QGridLayout(other);
     int row = 0;
-    addRows(grid, row, nullptr, {{9, "Shininess"}}, 1);
-    addRows(grid, row, nullptr, {{39, "Fovy"}, {40, "EyeZ"}}, 10);
+    addRows(grid, row, "", nullptr, {{9, "Shininess"}}, 1);
+    addRows(grid, row, "", nullptr, {{39, "Fovy"}, {40, "EyeZ"}}, 10);
     right->addWidget(other);
     right->addLayout(MakeApplyCancelRow(
         this, "Button2", "Button1", [this] { Run([this] { Form.Button2Click(); }); },

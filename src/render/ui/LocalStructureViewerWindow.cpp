@@ -43,8 +43,8 @@ LocalStructureViewerWindow::LocalStructureViewerWindow(WindowHost& host, int n)
         if (pos != bar_->value()) bar_->setValue(pos);
         else view_->DrawNow();
     };
-    bar_ = new QScrollBar(Qt::Vertical, this);
-    bar_->setObjectName("ScrollBar1");
+    bar_ = NewValueBar(Qt::Vertical, this, "ScrollBar1");
+    bar_->setAccessibleName("Zoom");
     bar_->setRange(0, LocalViewerZoomMax(n));
     bar_->setPageStep(0);
     bar_->setValue(0);

@@ -25,9 +25,11 @@ TForm141::TForm141(WindowHost& host)
         auto* grid = new QGridLayout(box);
         int r = 0;
         for (const auto& [k, caption] : rows) {
-            bars_[size_t(k - 1)] = AddBarRow(grid, r++, caption, k, 10, [this, k = k](int v) {
-                Act([&](LissajousForm& f) { f.MoveBar(k, v); });
-            });
+            bars_[size_t(k - 1)] = AddBarRow(
+                grid, r++, caption, k, 10, [this, k = k](int v) { Act([&](LissajousForm& f) { f.MoveBar(k, v); }); },
+                QString(title) + " " + caption);
+            // A typed parameter is taken by "Apply New Parameters".
+            bars_[size_t(k - 1)].Edit->setReadOnly(false);
             connect(bars_[size_t(k - 1)].Edit, &QLineEdit::textChanged, this, [this, k = k](const QString& text) {
                 Act([&](LissajousForm& f) { f.EditChange(k, text.toStdString()); });
             });
@@ -89,8 +91,7 @@ TForm10::TForm10(WindowHost& host) : ToolWindow(host, "Form10", "Spinning Rate",
     auto* top = new QVBoxLayout(this);
     top->addWidget(new QLabel("Spinning rate is angular velocity\nin degrees per each molecule rendering.", this));
     auto* grid = new QGridLayout;
-    bar_ = AddBarRow(grid, 0, "", 1, 10, [this](int v) { Form.MoveBar(v); });
-    bar_.Edit->setReadOnly(true);
+    bar_ = AddBarRow(grid, 0, "", 1, 10, [this](int v) { Form.MoveBar(v); }, "Spinning rate (degrees per rendering)");
     top->addLayout(grid);
     top->addLayout(ApplyCancelRow([this] { Form.Button1Click(); }, [this] { Form.Button2Click(); }));
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -85,8 +85,8 @@ TForm163::TForm163(WindowHost& host) : ToolWindow(host, "Form163", "OpenGL Test"
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     view_ = new OpenGLTestView(*this, this);
-    bar_ = new QScrollBar(Qt::Vertical, this);
-    bar_->setObjectName("ScrollBar1");
+    bar_ = NewValueBar(Qt::Vertical, this, "ScrollBar1");
+    bar_->setAccessibleName("Zoom");
     bar_->setRange(-400, 400);
     row->addWidget(view_, 1);
     row->addWidget(bar_);

@@ -29,8 +29,8 @@ SnapshotViewerWindow::SnapshotViewerWindow(WindowHost& host, const char* formNam
         const int dy = e->angleDelta().y();
         if (dy != 0) Run([&] { handlers_.Wheel(host_.session(), dy < 0); });
     };
-    bar_ = new QScrollBar(Qt::Vertical, this);
-    bar_->setObjectName("ScrollBar1");
+    bar_ = NewValueBar(Qt::Vertical, this, "ScrollBar1");
+    bar_->setAccessibleName("Zoom");
     bar_->setRange(barMin, barMax);
     bar_->setPageStep(0);
     connect(bar_, &QScrollBar::valueChanged, this,

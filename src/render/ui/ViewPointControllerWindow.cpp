@@ -25,10 +25,13 @@ TForm84::TForm84(WindowHost& host)
     auto* grid = new QGridLayout(point);
     const char* axes[] = {"X", "Y", "Z"};
     for (int k = 1; k <= 3; ++k) {
-        bars_[size_t(k - 1)] = AddBarRow(grid, k - 1, axes[k - 1], k, 5, [this, k](int v) {
-            Act([&](ViewPointControllerForm& f) { f.MoveBar(k, v); });
-        });
+        bars_[size_t(k - 1)] = AddBarRow(
+            grid, k - 1, axes[k - 1], k, 5,
+            [this, k](int v) { Act([&](ViewPointControllerForm& f) { f.MoveBar(k, v); }); },
+            QString("View Point %1").arg(axes[k - 1]));
+        // The typed point is taken by "Set".
         QLineEdit* e = bars_[size_t(k - 1)].Edit;
+        e->setReadOnly(false);
         connect(e, &QLineEdit::textChanged, this, [this, k](const QString& text) {
             if (ViewPointControllerForm* f = Form()) f->Bar(k).Edit = text.toStdString();
         });
@@ -37,7 +40,6 @@ TForm84::TForm84(WindowHost& host)
         Act([&](ViewPointControllerForm& f) { f.MoveBar(4, v); });
     });
     bars_[3].Bar->setToolTip("Drag Left-Side Dragbox or Move Mouse Wheel");
-    bars_[3].Edit->setReadOnly(true);
     top->addWidget(point);
 
     auto* buttons = new QGridLayout;

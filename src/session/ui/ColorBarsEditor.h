@@ -40,6 +40,7 @@ struct ColorBarsEditor {
         top->addWidget(preview);
         auto* grid = new QGridLayout;
         const std::array<const char*, 3> names = {"R", "G", "B"};
+        const std::array<const char*, 3> fullNames = {"Red", "Green", "Blue"};
         const std::array<QColor, 3> inks = {Qt::red, Qt::darkGreen, Qt::blue};
         for (int k = 0; k < 3; ++k) {
             auto* name = new QLabel(names[size_t(k)], window);
@@ -47,8 +48,8 @@ struct ColorBarsEditor {
             QPalette pal = name->palette();
             pal.setColor(QPalette::WindowText, inks[size_t(k)]);
             name->setPalette(pal);
-            QScrollBar* bar = bars[size_t(k)] = new QScrollBar(Qt::Horizontal, window);
-            bar->setObjectName(QString("ScrollBar%1").arg(k + 1));
+            QScrollBar* bar = bars[size_t(k)] = NewValueBar(Qt::Horizontal, window, QString("ScrollBar%1").arg(k + 1));
+            bar->setAccessibleName(fullNames[size_t(k)]);
             bar->setRange(0, 255);
             QLabel* value = values[size_t(k)] = new QLabel(window);
             value->setObjectName(QString("Label%1").arg(k + 5));

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "session/Session.h"
+
 
 namespace vx {
 
@@ -32,16 +34,103 @@ void ToolWindow::Run(const std::function<void()>& handler) {
     if (FormClosed()) close();
 }
 
-BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& label, int n) {
+namespace {
+
+// The text the window last gave a bar's box (ShowBarText).
+constexpr char kShownText[] = "vxShownText";
+
+QString ShownText(const QLineEdit* box) { return box->property(kShownText).toString(); }
+
+}  // namespace
+
+QScrollBar* NewValueBar(Qt::Orientation orientation, QWidget* parent, const QString& objectName) {
+    auto* b = new QScrollBar(orientation, parent);
+    if (!objectName.isEmpty()) b->setObjectName(objectName);
+    b->setFocusPolicy(Qt::StrongFocus);
+    // A scroll bar's keys and wheel are inverted (Up, Page Up and the wheel
+    // turned up move it towards its minimum, as over a page, and so does Right
+    // on a horizontal one); a horizontal value bar moves up with Right, Up,
+    // Page Up and the wheel turned up, as a slider does. A vertical one keeps
+    // its page-like keys.
+    if (orientation == Qt::Horizontal) b->setInvertedControls(false);
+    return b;
+}
+
+void NameBarRow(const BarRow& row, const QString& label) {
+    const QString name = label.simplified();
+    row.Bar->setAccessibleName(name);
+    row.Edit->setAccessibleName(name);
+}
+
+void NameBarsAfterLabels(QGridLayout* grid) {
+    const auto widgetAt = [grid](int row, int column) -> QWidget* {
+        QLayoutItem* item = grid->itemAtPosition(row, column);
+        return item ? item->widget() : nullptr;
+    };
+    for (int i = 0; i < grid->count(); ++i) {
+        auto* bar = qobject_cast<QScrollBar*>(grid->itemAt(i)->widget());
+        if (!bar || !bar->accessibleName().isEmpty()) continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        QLabel* label = nullptr;
+        for (int c = column - 1; c >= 0 && !label; --c) label = qobject_cast<QLabel*>(widgetAt(row, c));
+        if (!label) continue;
+        auto* box = qobject_cast<QLineEdit*>(widgetAt(row, column + columns));
+        const QString name = label->text().simplified();
+        bar->setAccessibleName(name);
+        if (box && box->accessibleName().isEmpty()) box->setAccessibleName(name);
+    }
+}
+
+void ShowBarText(QLineEdit* box, const QString& text) {
+    if (!box->property(kShownText).isValid())
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+            if (box->isReadOnly() && box->text() != ShownText(box)) box->setText(ShownText(box));
+        });
+    box->setProperty(kShownText, text);
+    if (box->hasFocus() && box->isModified()) return;
+    if (box->text() != text) box->setText(text);
+}
+
+void TakeTypedValues(const BarRow& row, const QString& caption, BarScale scale,
+                     std::function<void(const std::string&)> refuse) {
+    QScrollBar* bar = row.Bar;
+    QLineEdit* box = row.Edit;
+    box->setReadOnly(false);
+    const auto position = [bar, box, scale] {
+        return TypedBarPosition(box->text().toStdString(), bar->minimum(), bar->maximum(), scale);
+    };
+    // Shows the window's value again and says why the text was not taken.
+    const auto restore = [bar, box, caption, scale, refuse] {
+        const std::string text = box->text().toStdString();
+        box->setModified(false);
+        box->setText(ShownText(box));
+        refuse(TypedBarRefusal(caption.simplified().toStdString(), text, bar->minimum(), bar->maximum(), scale));
+    };
+    QObject::connect(box, &QLineEdit::textChanged, bar, [bar, box, position, restore] {
+        if (box->text() == ShownText(box)) return;
+        if (const std::optional<int> p = position(); p && bar->isEnabled()) bar->setValue(*p);
+        else if (!box->hasFocus()) restore();
+    });
+    QObject::connect(box, &QLineEdit::editingFinished, bar, [box, position, restore] {
+        if (!box->isModified()) return;
+        if (!position()) return restore();
+        box->setModified(false);
+        box->setText(ShownText(box));
+    });
+}
+
+BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& label, int n, const QString& name) {
     BarRow r;
     auto* l = new QLabel(label, parent);
-    r.Bar = new QScrollBar(Qt::Horizontal, parent);
-    r.Bar->setObjectName(QString("ScrollBar%1").arg(n));
+    r.Bar = NewValueBar(Qt::Horizontal, parent, QString("ScrollBar%1").arg(n));
     r.Bar->setSingleStep(1);
     r.Bar->setMinimumWidth(150);
     r.Edit = new QLineEdit(parent);
     r.Edit->setObjectName(QString("Edit%1").arg(n));
     r.Edit->setMaximumWidth(60);
+    r.Edit->setReadOnly(true);
+    NameBarRow(r, name.isEmpty() ? label : name);
     grid->addWidget(l, row, 0);
     grid->addWidget(r.Bar, row, 1);
     grid->addWidget(r.Edit, row, 2);
@@ -49,11 +138,19 @@ BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& la
 }
 
 BarRow ToolWindow::AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
-                                   std::function<void(int)> moved) {
-    BarRow r = MakeBarRow(this, grid, row, label, n);
+                             std::function<void(int)> moved, const QString& name) {
+    BarRow r = MakeBarRow(this, grid, row, label, n, name);
     r.Bar->setPageStep(largeStep);
     connect(r.Bar, &QScrollBar::valueChanged, this, [this, moved](int v) { Run([&] { moved(v); }); });
     return r;
+}
+
+void ToolWindow::TakeTypedValues(const BarRow& row, const QString& caption, BarScale scale) {
+    vx::TakeTypedValues(row, caption, scale, [this](const std::string& m) { Refuse(m); });
+}
+
+void ToolWindow::Refuse(const std::string& message) {
+    host_.Guarded([&] { host_.session().prompt().Message(message); });
 }
 
 QHBoxLayout* MakeApplyCancelRow(QWidget* parent, const char* applyName, const char* cancelName,
@@ -82,8 +179,8 @@ void ToolWindow::AddBarGroup(QBoxLayout* top, const char* title, std::initialize
     auto* grid = new QGridLayout(box);
     int r = 0;
     for (const auto& [k, caption] : rows) {
-        bars[k - 1] = AddBarRow(grid, r++, caption, k, 10, [moved, k](int v) { moved(k, v); });
-        bars[k - 1].Edit->setReadOnly(true);
+        bars[k - 1] = AddBarRow(grid, r++, caption, k, 10, [moved, k](int v) { moved(k, v); },
+                                QString(title).simplified() + " " + QString(caption).simplified());
     }
     top->addWidget(box);
 }
@@ -93,9 +190,7 @@ void ToolWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {
     row.Bar->setRange(st.Min, st.Max);
     row.Bar->setValue(st.Position);
     row.Bar->setEnabled(st.Enabled);
-    // The edit box only displays: typing changes nothing, the next mirror
-    // writes the form's text back.
-    if (row.Edit->text() != QString::fromStdString(st.Edit)) row.Edit->setText(QString::fromStdString(st.Edit));
+    ShowBarText(row.Edit, QString::fromStdString(st.Edit));
 }
 
 void ToolWindow::closeEvent(QCloseEvent* e) {

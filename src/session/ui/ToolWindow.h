@@ -1,14 +1,15 @@
 #pragma once
 // What the tool windows share: a small window of the main window whose
-// controls mirror a core form object, scroll-bar rows with their
-// display-only edit boxes, and one way to run a handler (under the main
-// window's exception policy, then mirror, then close when the form closed).
+// controls mirror a core form object, value bars and the rows of a bar with
+// its edit box, and one way to run a handler (under the main window's
+// exception policy, then mirror, then close when the form closed).
 #include <QColor>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
+#include <string>
 #include <initializer_list>
 #include <utility>
 
@@ -29,9 +30,41 @@ struct BarRow {
     QLineEdit* Edit = nullptr;
 };
 
-// Puts a labelled bar row into `grid` at `row`: the label, a horizontal bar
-// "ScrollBar<n>" and the edit box "Edit<n>" to its right, owned by `parent`.
-BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& label, int n);
+// A bar that sets a value (every scroll bar of a window is made here): Tab
+// reaches it and the arrow, Page and Home/End keys move it. Its handler
+// follows `valueChanged`, which every move sends (mouse, keys, an assistive
+// tool, code).
+QScrollBar* NewValueBar(Qt::Orientation orientation, QWidget* parent, const QString& objectName = {});
+
+// Gives the bar and the box of `row` the name `label` for the accessibility
+// interface (line breaks and surrounding blanks dropped).
+void NameBarRow(const BarRow& row, const QString& label);
+
+// Names each value bar of `grid` (and the box right of it) after the
+// label left of it in its row, for bars built without NameBarRow.
+void NameBarsAfterLabels(QGridLayout* grid);
+
+// Shows `text`, the value the window uses, in the box beside a bar. While
+// the user types into the box the text waits for the end of the editing. A
+// read-only box keeps its text whoever writes to it (an assistive tool can
+// write to any box).
+void ShowBarText(QLineEdit* box, const QString& text);
+
+// Lets the box of `row` take a typed value, read through `scale`: each text
+// that gives a value within the bar's range moves the bar as it changes
+// (the bar's handler then runs), whoever writes it. Other text is refused
+// through `refuse` with a message naming `caption` and the range, when the
+// editing ends (at once when a program or an assistive tool wrote it), and
+// the box shows the window's value again.
+void TakeTypedValues(const BarRow& row, const QString& caption, BarScale scale,
+                     std::function<void(const std::string&)> refuse);
+
+// Puts a labelled bar row into `grid` at `row`: the label, a horizontal
+// value bar "ScrollBar<n>" and the edit box "Edit<n>" to its right, owned by
+// `parent`. The box is read-only until `TakeTypedValues` (or the window)
+// lets it take text. Bar and box are named `name`, else `label`.
+BarRow MakeBarRow(QWidget* parent, QGridLayout* grid, int row, const QString& label, int n,
+                  const QString& name = {});
 
 // An "Apply" and a "Cancel" button side by side (after a stretch), named
 // `applyName` and `cancelName`, running `apply` and `cancel` when clicked.
@@ -46,6 +79,8 @@ public:
 
     // Mirrors the form's state into the controls (signals blocked).
     void Mirror() override = 0;
+    // A message box under the main window's exception policy.
+    void Refuse(const std::string& message);
 
 protected:
     // The form's own close handler, run once whichever way the window closes.
@@ -59,13 +94,17 @@ protected:
     // Runs a handler of the form, mirrors the controls and closes the window
     // when the handler closed the form.
     void Run(const std::function<void()>& handler);
-    // A labelled bar row in `grid` at `row`; a user move calls `moved`.
+    // A labelled bar row in `grid` at `row` (named `name`, else `label`);
+    // each move of the bar calls `moved`.
     BarRow AddBarRow(QGridLayout* grid, int row, const QString& label, int n, int largeStep,
-                     std::function<void(int)> moved);
-    // A titled box of read-only bar rows added to `top`: the row of bar k
-    // (caption) lands in bars[k - 1]; a user move runs moved(k, position).
+                     std::function<void(int)> moved, const QString& name = {});
+    // A titled box of bar rows with read-only boxes added to `top`: the row
+    // of bar k (caption) lands in bars[k - 1], named by the title and the
+    // caption; a move runs moved(k, position).
     void AddBarGroup(QBoxLayout* top, const char* title, std::initializer_list<std::pair<int, const char*>> rows,
                      BarRow* bars, const std::function<void(int, int)>& moved);
+    // TakeTypedValues with the refusal as a message box.
+    void TakeTypedValues(const BarRow& row, const QString& caption, BarScale scale);
     static void MirrorBar(const BarRow& row, const ScrollBarCtl& st);
     // The "Apply" (Button1) and "Cancel" (Button2) buttons side by side,
     // running the form's handlers.

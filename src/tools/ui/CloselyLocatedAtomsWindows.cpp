@@ -153,6 +153,7 @@ TForm121::TForm121(WindowHost& host)
         Act([&](CloselyLocatedForm&) { ClaReferenceChange(host_.session(), t.toStdString()); });
     });
     // A typed distance searches nothing but names the saved files.
+    distance_.Edit->setReadOnly(false);
     connect(distance_.Edit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (CloselyLocatedForm* f = Form()) f->ScrollBar1.Edit = t.toStdString();
     });

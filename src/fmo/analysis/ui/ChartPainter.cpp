@@ -13,6 +13,7 @@
 
 #include "common/ScrollBarCtl.h"
 #include "fmo/analysis/PiedaChart.h"
+#include "session/ui/ToolWindow.h"
 
 namespace vx {
 
@@ -156,7 +157,7 @@ void MirrorChartCheck(QCheckBox* c, const ChartCheck& st) {
 
 void MirrorChartEdit(QLineEdit* e, const ChartEdit& st) {
     if (!e) return;
-    if (e->text() != QString::fromStdString(st.Text)) e->setText(QString::fromStdString(st.Text));
+    ShowBarText(e, QString::fromStdString(st.Text));
     e->setEnabled(st.Enabled);
     QPalette p = e->palette();
     p.setColor(QPalette::Base, Bgr(st.Color));

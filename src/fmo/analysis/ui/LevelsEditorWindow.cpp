@@ -73,8 +73,7 @@ LevelsEditorWindow::LevelsEditorWindow(WindowHost& host, const LevelsEditorProfi
     const int editTop[10] = {26, 51, 74, 97, 121, 180, 204, 227, 251, 276};
     for (int k = 1; k <= kLevelRows; ++k) {
         label(k, kSignedNames[k - 1], 9, labelTop[k - 1], 58);
-        auto* b = new QScrollBar(Qt::Horizontal, this);
-        b->setObjectName(QString("ScrollBar%1").arg(k));
+        QScrollBar* b = NewValueBar(Qt::Horizontal, this, QString("ScrollBar%1").arg(k));
         b->setGeometry(69, barTop[k - 1], 230, 17);
         b->setRange(0, kLevelScale);
         b->setSingleStep(1);

@@ -125,8 +125,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
         return e;
     };
     auto bar = [this](int n, int largeStep) {
-        auto* b = new QScrollBar(Qt::Horizontal, this);
-        b->setObjectName(QString("ScrollBar%1").arg(n));
+        QScrollBar* b = NewValueBar(Qt::Horizontal, this, QString("ScrollBar%1").arg(n));
         b->setPageStep(largeStep);
         b->setMinimumWidth(100);
         bars_[size_t(n)] = b;
@@ -138,6 +137,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     left->addWidget(new QLabel("Magnification Factor", this), r++, 0, 1, 3);
     left->addWidget(bar(1, 1), r, 0, 1, 2);
     left->addWidget(edit(1), r++, 2);
+    NameBarRow({bars_[1], edits_[1]}, "Magnification Factor");
     row_ = new QLineEdit(this);
     row_->setObjectName("Edit3");
     row_->setReadOnly(true);
@@ -242,6 +242,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     left->addWidget(new QLabel("Alpha", this), r, 0);
     left->addWidget(bar(7, 10), r, 1);
     left->addWidget(edit(12), r++, 2);
+    NameBarsAfterLabels(left);
     left->setRowStretch(r, 1);
     if (PairMapForm* f = Form()) f->Invalidate = [this] { canvas_->update(); };
 }
@@ -277,8 +278,7 @@ void TForm118::Mirror() {
     checks_[9]->setEnabled(f->CheckBox9Enabled);
     for (int n : {3, 4, 5}) checks_[size_t(n)]->setEnabled(f->PairArrayBoxesEnabled);
     for (int n = 1; n < 13; ++n)
-        if (edits_[size_t(n)] && edits_[size_t(n)]->text() != Q(f->Edit[size_t(n)]))
-            edits_[size_t(n)]->setText(Q(f->Edit[size_t(n)]));
+        if (edits_[size_t(n)]) ShowBarText(edits_[size_t(n)], Q(f->Edit[size_t(n)]));
     edits_[4]->setEnabled(f->Edit4Enabled);
     edits_[7]->setEnabled(f->ThresholdEnabled);
     edits_[8]->setEnabled(f->ThresholdEnabled);
@@ -333,8 +333,7 @@ TForm127::TForm127(WindowHost& host, AnalysisKind kind)
     top->addLayout(row1);
     auto* magnification = new QVBoxLayout;
     magnification->addWidget(new QLabel("Magnification Factor", this));
-    bar_ = new QScrollBar(Qt::Horizontal, this);
-    bar_->setObjectName("ScrollBar1");
+    bar_ = NewValueBar(Qt::Horizontal, this, "ScrollBar1");
     bar_->setMinimumWidth(120);
     connect(bar_, &QScrollBar::valueChanged, this,
             [this](int v) { Act([v](PartialMapForm& f) { f.ScrollBar1Change(v); }); });
@@ -344,6 +343,7 @@ TForm127::TForm127(WindowHost& host, AnalysisKind kind)
     edit1_->setObjectName("Edit1");
     edit1_->setReadOnly(true);
     edit1_->setMaximumWidth(40);
+    NameBarRow({bar_, edit1_}, "Magnification Factor");
     row1->addWidget(edit1_);
     auto* save = new QPushButton("Save As", this);
     save->setObjectName("Button1");
@@ -444,7 +444,7 @@ void TForm127::Mirror() {
         bar_->setRange(f->ScrollBar1.Min, f->ScrollBar1.Max);
         bar_->setValue(f->ScrollBar1.Position);
     }
-    edit1_->setText(Q(f->Edit1));
+    ShowBarText(edit1_, Q(f->Edit1));
     {
         const QSignalBlocker b1(png_), b2(bmp_);
         (f->RadioGroup1 == 0 ? png_ : bmp_)->setChecked(true);

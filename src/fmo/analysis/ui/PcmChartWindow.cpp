@@ -68,8 +68,7 @@ TForm142::TForm142(WindowHost& host)
     grid->setVerticalSpacing(2);
 
     auto bar = [this](QWidget* parent, int n, int largeStep) {
-        auto* b = new QScrollBar(Qt::Horizontal, parent);
-        b->setObjectName(QString("ScrollBar%1").arg(n));
+        QScrollBar* b = NewValueBar(Qt::Horizontal, parent, QString("ScrollBar%1").arg(n));
         b->setPageStep(largeStep);
         b->setMinimumWidth(120);
         bars_[size_t(n)] = b;
@@ -175,6 +174,8 @@ TForm142::TForm142(WindowHost& host)
     tg->addWidget(bar(teal, 5, 10), 2, 1);
     tg->addWidget(edit(teal, 16), 2, 2);
     tg->addWidget(check(teal, 16), 3, 0, 1, 3);
+    NameBarsAfterLabels(grid);
+    NameBarsAfterLabels(tg);
     grid->addWidget(teal, 0, 10, 6, 1, Qt::AlignTop);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -82,8 +82,7 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     grid->setVerticalSpacing(2);
 
     auto bar = [this](int n, int largeStep) {
-        auto* b = new QScrollBar(Qt::Horizontal, panel_);
-        b->setObjectName(QString("ScrollBar%1").arg(n));
+        QScrollBar* b = NewValueBar(Qt::Horizontal, panel_, QString("ScrollBar%1").arg(n));
         b->setPageStep(largeStep);
         b->setMinimumWidth(120);
         bars_[size_t(n)] = b;
@@ -173,6 +172,7 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     grid->addWidget(new QLabel("M", panel_), r, 3);
     grid->addWidget(bar(6, 100), r, 4);
     grid->addWidget(edit(14), r++, 5);
+    NameBarsAfterLabels(grid);
     grid->addWidget(check(16), r++, 3, 1, 3);
     for (int n : {11, 6, 12, 13, 14, 10})
         if (!segments || n != 6) grid->addWidget(check(n), r++, 3, 1, 3);

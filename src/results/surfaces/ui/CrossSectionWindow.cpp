@@ -54,23 +54,23 @@ TForm33::TForm33(WindowHost& host)
                       "-300 to 300"},
                      "-10 to 10", 56, 5, 110);
     XsLabel(this, "Angstroms", white, 190, 8, 70);
-    auto bar = [this](int n, int x, int y, int w) {
+    auto bar = [this](int n, int x, int y, int w, const QString& name) {
         BarRow r;
-        r.Bar = new QScrollBar(Qt::Horizontal, this);
-        r.Bar->setObjectName(QString("ScrollBar%1").arg(n));
+        r.Bar = NewValueBar(Qt::Horizontal, this, QString("ScrollBar%1").arg(n));
         r.Bar->setGeometry(x, y, w, 17);
         r.Edit = new QLineEdit(this);
         r.Edit->setObjectName(QString("Edit%1").arg(n));
         r.Edit->setReadOnly(true);
         r.Edit->setGeometry(190, y - 2, 67, 21);
         connect(r.Bar, &QScrollBar::valueChanged, this, [this, n](int v) { Run([&] { Form.SetBar(n, v); }); });
+        NameBarRow(r, name);
         bars_[size_t(n - 1)] = r;
     };
     const QColor axisColour[3] = {QColor(Qt::yellow), QColor(Qt::cyan), QColor(Qt::green)};
     const char* axisText[3] = {" X ", " Y ", " Z "};
     for (int a = 0; a < 3; ++a) {
         XsLabel(this, axisText[a], axisColour[a], 8, 34 + 22 * a, 24);
-        bar(1 + a, 34, 34 + 22 * a, 150);
+        bar(1 + a, 34, 34 + 22 * a, 150, QString("Translate %1").arg(axisText[a]));
     }
 
     // "View Along".
@@ -90,7 +90,7 @@ TForm33::TForm33(WindowHost& host)
     // The rotation bars.
     for (int a = 0; a < 3; ++a) {
         XsLabel(this, axisText[a], axisColour[a], 8, 146 + 22 * a, 24);
-        bar(4 + a, 34, 146 + 22 * a, 150);
+        bar(4 + a, 34, 146 + 22 * a, 150, QString("Rotate %1 (Degrees)").arg(axisText[a]));
     }
     XsLabel(this, "Degrees", white, 190, 212, 70);
     fine_ = new QCheckBox("Fine Adjustment", this);
@@ -109,15 +109,15 @@ TForm33::TForm33(WindowHost& host)
     auto* edgeLabel = XsLabel(this, "Edge Length", white, 8, 262, 90);
     edgeLabel->setToolTip("Default is set according to the longest edge of the cube.");
     XsLabel(this, "Angstroms", white, 100, 262, 70);
-    bar(7, 8, 280, 176);
+    bar(7, 8, 280, 176, "Edge Length (Angstroms)");
     bars_[6].Bar->setToolTip(edgeLabel->toolTip());
     auto* thickLabel = XsLabel(this, "Thickness", white, 8, 302, 90);
     thickLabel->setToolTip("Default is set according to the increment along X-coordinate.");
     XsLabel(this, "Angstroms", white, 100, 302, 70);
-    bar(8, 8, 320, 176);
+    bar(8, 8, 320, 176, "Thickness (Angstroms)");
     bars_[7].Bar->setToolTip(thickLabel->toolTip());
     XsLabel(this, "Transparency", white, 8, 342, 100);
-    bar(9, 8, 360, 176);
+    bar(9, 8, 360, 176, "Transparency");
 
     // The base name and the gnuplot options.
     XsLabel(this, "Base File Name ", white, 8, 384, 110);

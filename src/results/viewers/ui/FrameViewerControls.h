@@ -61,8 +61,7 @@ inline void FrameBackground(QWidget* w, const QColor& color) {
 
 // The horizontal frame bar at the top of a viewer.
 inline QScrollBar* FrameBar(QWidget* parent, const char* name, int width, int page) {
-    auto* b = new QScrollBar(Qt::Horizontal, parent);
-    b->setObjectName(name);
+    QScrollBar* b = NewValueBar(Qt::Horizontal, parent, name);
     b->setMinimumWidth(width);
     b->setPageStep(page);
     return b;
@@ -138,14 +137,14 @@ inline PlaybackRow MakePlaybackRow(QWidget* parent, QBoxLayout* row, const Playb
         row->addWidget(c);
     }
     row->addWidget(FrameLabel(parent, "Interval", text, names.IntervalLabel));
-    r.Interval.Bar = new QScrollBar(Qt::Horizontal, parent);
-    r.Interval.Bar->setObjectName("ScrollBar2");
+    r.Interval.Bar = NewValueBar(Qt::Horizontal, parent, "ScrollBar2");
     r.Interval.Bar->setRange(1, 30);
     r.Interval.Bar->setPageStep(1);
     r.Interval.Bar->setMinimumWidth(90);
     row->addWidget(r.Interval.Bar);
     r.Interval.Edit = FrameBox(parent, names.IntervalBox, 40);
     r.Interval.Edit->setMaximumWidth(50);
+    NameBarRow(r.Interval, "Interval (sec)");
     row->addWidget(r.Interval.Edit);
     if (names.Sec) row->addWidget(FrameLabel(parent, "sec", text, names.SecLabel));
     return r;
@@ -194,7 +193,7 @@ inline void MirrorPlaybackRow(const PlaybackRow& r, const PlaybackControls& play
         r.Shuttle->setEnabled(play.ShuttleEnabled);
         r.Interval.Bar->setValue(play.Interval);
     }
-    FrameSetText(r.Interval.Edit, play.IntervalText);
+    ShowBarText(r.Interval.Edit, FrameQ(play.IntervalText));
     if (r.Timer->interval() != play.PeriodMs()) r.Timer->setInterval(play.PeriodMs());
 }
 

@@ -105,6 +105,7 @@ TForm27::TForm27(WindowHost& host)
     grid->addWidget(point_.Bar, 0, 1);
     point_.Edit = FrameBox(this, "Edit1", 60);
     grid->addWidget(point_.Edit, 0, 2);
+    NameBarRow(point_, "IRC Point #");
     grid->addWidget(FrameLabel(this, "Energy", white, "Label2"), 1, 0);
     energy_ = FrameBox(this, "Edit2", 220);
     grid->addWidget(energy_, 1, 1);
@@ -141,7 +142,7 @@ void TForm27::Mirror() {
         return;
     }
     FrameSetBar(point_.Bar, f->BarMin, f->BarMax, f->ScrollBar1);
-    FrameSetText(point_.Edit, f->Edit1);
+    ShowBarText(point_.Edit, FrameQ(f->Edit1));
     FrameSetText(energy_, f->Edit2);
     FrameSetText(gradient_, f->Edit3);
     label6_->setText(FrameQ(f->Label6));

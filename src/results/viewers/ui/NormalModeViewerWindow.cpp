@@ -36,12 +36,25 @@ QLineEdit* ModeBox(QWidget* parent, const char* name, int x, int y, int w) {
 }
 
 QScrollBar* ModeBar(QWidget* parent, const char* name, int x, int y, int w, int lo, int hi, int page = 1) {
-    auto* b = new QScrollBar(Qt::Horizontal, parent);
-    b->setObjectName(name);
+    QScrollBar* b = NewValueBar(Qt::Horizontal, parent, name);
     b->setGeometry(x, y + 2, w, 18);
     b->setRange(lo, hi);
     b->setPageStep(page);
     return b;
+}
+
+// A bar row of the viewers at (x, y): the bar `barName` and the box
+// `boxName` (at boxX) that takes a typed value read through `scale`,
+// both named `caption`; a refused value goes to `refuse`.
+BarRow ModeBarRow(QWidget* parent, const char* barName, const char* boxName, const QString& caption, int x, int y,
+                  int w, int boxX, int lo, int hi, int page, BarScale scale,
+                  std::function<void(const std::string&)> refuse) {
+    BarRow r;
+    r.Bar = ModeBar(parent, barName, x, y, w, lo, hi, page);
+    r.Edit = ModeBox(parent, boxName, boxX, y, 50);
+    NameBarRow(r, caption);
+    TakeTypedValues(r, caption, scale, std::move(refuse));
+    return r;
 }
 
 QPushButton* ModeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
@@ -89,13 +102,13 @@ TForm28::TForm28(TForm21* viewer)
     });
     box_->move(8, 38);
 
+    const auto refuse = [viewer](const std::string& m) { viewer->Refuse(m); };
     int y = 544;
     ModeViewerLabel(this, "Label10", "Y-Level", 8, y, 55);
-    level_.Bar = ModeBar(this, "ScrollBar2", 65, y, 160, 0, 100);
-    level_.Edit = ModeBox(this, "Edit2", 230, y, 50);
+    level_ = ModeBarRow(this, "ScrollBar2", "Edit2", "Y-Level", 65, y, 160, 230, 0, 100, 1, {0.1}, refuse);
     ModeViewerLabel(this, "Label1", "Half Value Width", 300, y, 110);
-    width_.Bar = ModeBar(this, "ScrollBar1", 410, y, 160, 1, 500);
-    width_.Edit = ModeBox(this, "Edit1", 575, y, 50);
+    width_ = ModeBarRow(this, "ScrollBar1", "Edit1", "Half Value Width", 410, y, 160, 575, 1, 500, 1, {0.1},
+                        refuse);
     ModeViewerLabel(this, "Label12", "1/cm", 630, y, 40);
     y += 26;
     scale_ = ModeCheck(this, "CheckBox1", "Scale Frequencies", 8, y, 140);
@@ -109,8 +122,7 @@ TForm28::TForm28(TForm21* viewer)
     vcd_ = ModeCheck(this, "CheckBox5", "Show VCD", 630, y, 100);
     y += 26;
     marker_ = ModeCheck(this, "CheckBox4", "Show Normal Mode #", 8, y, 150);
-    mode_.Bar = ModeBar(this, "ScrollBar3", 160, y, 160, 1, 1);
-    mode_.Edit = ModeBox(this, "Edit3", 325, y, 50);
+    mode_ = ModeBarRow(this, "ScrollBar3", "Edit3", "Normal Mode #", 160, y, 160, 325, 1, 1, 1, {}, refuse);
     markedFrequency_ = ModeBox(this, "Edit4", 380, y, 100);
     y += 28;
     save_ = ModeButton(this, "Button1", "Save As Text File", 8, y, 150);
@@ -155,13 +167,13 @@ TForm28::TForm28(TForm21* viewer)
 void TForm28::Mirror(const SpectrumForm& f) {
     setWindowTitle(FrameQ(f.Caption));
     FrameSetBar(level_.Bar, 0, 100, f.ScrollBar2);
-    FrameSetText(level_.Edit, f.Edit2);
+    ShowBarText(level_.Edit, FrameQ(f.Edit2));
     FrameSetBar(width_.Bar, 1, 500, f.ScrollBar1);
-    FrameSetText(width_.Edit, f.Edit1);
+    ShowBarText(width_.Edit, FrameQ(f.Edit1));
     FrameSetBar(mode_.Bar, 1, f.ScrollBar3Max, f.ScrollBar3);
     mode_.Bar->setEnabled(f.CheckBox4);
     mode_.Edit->setEnabled(f.CheckBox4);
-    FrameSetText(mode_.Edit, f.Edit3);
+    ShowBarText(mode_.Edit, FrameQ(f.Edit3));
     FrameSetText(markedFrequency_, f.Edit4);
     {
         const QSignalBlocker b(methods_);
@@ -208,9 +220,10 @@ TForm21::TForm21(WindowHost& host)
     ModeFont(this);
 
     const int lx = 10, lw = 150, ex = 165, ew = 140, ux = 315, uw = 215;
+    const auto refuse = [this](const std::string& m) { Refuse(m); };
     ModeViewerLabel(this, "Label1", "Normal Mode #", lx, 8, lw);
-    mode_.Bar = ModeBar(this, "ScrollBar1", ex, 8, 250, 1, 1);
-    mode_.Edit = ModeBox(this, "Edit1", 425, 8, 60);
+    mode_ = ModeBarRow(this, "ScrollBar1", "Edit1", "Normal Mode #", ex, 8, 250, 425, 1, 1, 1, {}, refuse);
+    mode_.Edit->setFixedWidth(60);
     label9_ = ModeViewerLabel(this, "Label9", kModesIncluded, lx, 36, 480);
     ModeViewerLabel(this, "Label3", "Frequency", lx, 62, lw);
     frequency_ = ModeBox(this, "Edit3", ex, 62, ew);
@@ -225,12 +238,15 @@ TForm21::TForm21(WindowHost& host)
     vcd_ = ModeBox(this, "Edit7", ex, 140, ew);
 
     ModeViewerLabel(this, "Label2", "Frames per half cycle", lx, 174, lw);
-    frames_.Bar = ModeBar(this, "ScrollBar2", ex, 174, 200, 2, 200);
-    frames_.Edit = ModeBox(this, "Edit2", 375, 174, 60);
+    // The box shows the frames of a half cycle, 2 * position + 1.
+    frames_ = ModeBarRow(this, "ScrollBar2", "Edit2", "Frames per half cycle", ex, 174, 200, 375, 2, 200, 1, {2, 1},
+                         refuse);
+    frames_.Edit->setFixedWidth(60);
     ModeViewerLabel(this, "Label12", "( restricted to odd number )", ex, 196, 250);
     ModeViewerLabel(this, "Label10", "Displacement Factor", lx, 222, lw);
-    factor_.Bar = ModeBar(this, "ScrollBar3", ex, 222, 200, 1, 100, 5);
-    factor_.Edit = ModeBox(this, "Edit6", 375, 222, 60);
+    factor_ = ModeBarRow(this, "ScrollBar3", "Edit6", "Displacement Factor", ex, 222, 200, 375, 1, 100, 5, {0.1},
+                         refuse);
+    factor_.Edit->setFixedWidth(60);
 
     auto* calc = ModeButton(this, "Button3", "Calculate animation frames", lx, 258, 250);
     auto* panel = new QWidget(this);
@@ -289,7 +305,7 @@ void TForm21::Mirror() {
         return;
     }
     FrameSetBar(mode_.Bar, 1, f->ScrollBar1Max, f->ScrollBar1);
-    FrameSetText(mode_.Edit, f->Edit1);
+    ShowBarText(mode_.Edit, FrameQ(f->Edit1));
     label9_->setText(FrameQ(f->Label9));
     label7_->setText(FrameQ(f->Label7));
     FrameSetText(frequency_, f->Edit3);
@@ -297,9 +313,9 @@ void TForm21::Mirror() {
     FrameSetText(raman_, f->Edit5);
     FrameSetText(vcd_, f->Edit7);
     FrameSetBar(frames_.Bar, 2, 200, f->ScrollBar2);
-    FrameSetText(frames_.Edit, f->Edit2);
+    ShowBarText(frames_.Edit, FrameQ(f->Edit2));
     FrameSetBar(factor_.Bar, 1, 100, f->ScrollBar3);
-    FrameSetText(factor_.Edit, f->Edit6);
+    ShowBarText(factor_.Edit, FrameQ(f->Edit6));
     FrameSetText(built_, f->Edit10);
     start_->setEnabled(f->Button1Enabled);
     stop_->setEnabled(f->Button2Enabled);

@@ -30,17 +30,18 @@ BarRow OptBarRow(QWidget* parent, QGridLayout* grid, int row, const char* label,
     auto* l = new QLabel(label, parent);
     l->setObjectName(QString("LabelBar%1").arg(n));
     BarRow r;
-    r.Bar = new QScrollBar(Qt::Horizontal, parent);
-    r.Bar->setObjectName(QString("ScrollBar%1").arg(n));
+    r.Bar = NewValueBar(Qt::Horizontal, parent, QString("ScrollBar%1").arg(n));
     r.Bar->setRange(lo, hi);
     r.Bar->setPageStep(page);
     r.Bar->setMinimumWidth(160);
     r.Edit = new QLineEdit(parent);
     r.Edit->setObjectName(QString("Edit%1").arg(editN));
     r.Edit->setMaximumWidth(60);
+    r.Edit->setReadOnly(true);
     grid->addWidget(l, row, 0);
     grid->addWidget(r.Bar, row, 1);
     grid->addWidget(r.Edit, row, 2);
+    NameBarRow(r, label);
     return r;
 }
 
@@ -100,7 +101,6 @@ TForm100::TForm100(WindowHost& host)
     shift_ = OptBarRow(this, bars, 1, "X-Shift", 3, 4, 0, 330, 5);
     bars->itemAtPosition(1, 0)->widget()->setToolTip(
         "Enabled only if the number of intermediate structures is greater than 169.");
-    amplitude_.Edit->setReadOnly(true);
     side->addLayout(bars);
 
     auto* play = new QHBoxLayout;
@@ -110,7 +110,6 @@ TForm100::TForm100(WindowHost& host)
     side->addLayout(play);
     auto* intervalGrid = new QGridLayout;
     play_.Interval = OptBarRow(this, intervalGrid, 0, "Interval", 2, 3, 1, 30, 1);
-    play_.Interval.Edit->setReadOnly(true);
     auto* sec = new QLabel("sec", this);
     sec->setObjectName("Label9");
     intervalGrid->addWidget(sec, 0, 3);
@@ -221,7 +220,7 @@ void TForm100::Mirror() {
     for (auto [row, pos, text] : {std::tuple{&amplitude_, f->ScrollBar1, f->Edit1}, std::tuple{&shift_, f->ScrollBar3, f->Edit4}}) {
         const QSignalBlocker b(row->Bar);
         row->Bar->setValue(pos);
-        FrameSetText(row->Edit, text);
+        ShowBarText(row->Edit, FrameQ(text));
     }
     MirrorPlaybackRow(play_, f->Play);
     capture_->setText(FrameQ(f->Button1));

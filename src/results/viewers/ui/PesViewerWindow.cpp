@@ -33,6 +33,7 @@ TForm87::TForm87(WindowHost& host)
     grid->addWidget(point_.Bar, 0, 1);
     point_.Edit = FrameBox(this, "Edit1", 60);
     grid->addWidget(point_.Edit, 0, 2);
+    NameBarRow(point_, "PES Scan Point #");
     grid->addWidget(PesLabel(this, "Energy"), 1, 0);
     energy_ = FrameBox(this, "Edit2", 200);
     grid->addWidget(energy_, 1, 1);
@@ -69,7 +70,7 @@ void TForm87::Mirror() {
     PesViewerForm* f = MirroredForm();
     if (!f) return;
     FrameSetBar(point_.Bar, f->BarMin, f->BarMax, f->ScrollBar1);
-    FrameSetText(point_.Edit, f->Edit1);
+    ShowBarText(point_.Edit, FrameQ(f->Edit1));
     FrameSetText(energy_, f->Edit2);
     FrameSetText(relative_, f->Edit3);
     box_->update();

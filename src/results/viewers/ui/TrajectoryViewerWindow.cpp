@@ -190,6 +190,7 @@ TrajectoryViewerWindow::TrajectoryViewerWindow(WindowHost& host, ViewerKind kind
     stepRow->addWidget(step_.Bar);
     step_.Edit = FrameBox(this, "Edit1", 60);
     stepRow->addWidget(step_.Edit);
+    NameBarRow(step_, "Step #");
     top->addLayout(stepRow);
 
     auto* group = new QGroupBox(this);
@@ -238,7 +239,7 @@ void TrajectoryViewerWindow::Mirror() {
         return;
     }
     FrameSetBar(step_.Bar, f->BarMin, f->BarMax, f->ScrollBar1);
-    FrameSetText(step_.Edit, f->Edit1);
+    ShowBarText(step_.Edit, FrameQ(f->Edit1));
     for (size_t k = 0; k < boxes_.size(); ++k) FrameSetText(boxes_[k], k < f->Boxes.size() ? f->Boxes[k] : "");
     MirrorPlaybackRow(play_, f->Play);
     plotButton_->setEnabled(f->Button2Enabled);
