@@ -12,8 +12,10 @@
 // opened a second time while another window stands at its first place, a
 // cascade step away from it. The keyboard reaches every window's controls:
 // Tab and Shift+Tab leave each multi-line box, Tab reaches each control, and
-// Escape closes the window (never the main window).
+// Escape closes the window (never the main window). A screen reader hears a
+// name for every control Tab reaches, and never only the value it holds.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -190,6 +192,33 @@ QStringList TabProblems(QWidget* top) {
     return problems;
 }
 
+// The value control `c` shows: a box's or list's text, a bar's position.
+QString ShownValue(const QWidget* c) {
+    if (auto* b = qobject_cast<const QComboBox*>(c)) return b->currentText();
+    if (auto* e = qobject_cast<const QLineEdit*>(c)) return e->text();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(c)) return s->text();
+    if (auto* v = qobject_cast<const QAbstractSlider*>(c)) return QString::number(v->value());
+    return Text(c);
+}
+
+// Each control of `top` that Tab stops at whose accessible name is empty or
+// is only its current value.
+QStringList NameProblems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    for (QWidget* c : TabStops(top)) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        if (!a) continue;
+        const QString called = a->text(QAccessible::Name).trimmed();
+        const QString value = ShownValue(c).trimmed();
+        if (called.isEmpty())
+            problems << name + ": " + Describe(c) + " has no accessible name";
+        else if (called == value)
+            problems << name + ": " + Describe(c) + " is named only by its value \"" + value + "\"";
+    }
+    return problems;
+}
+
 // Escape pressed in the focused control of `top` (else in the window) closes
 // it; a second Escape where the first ended a cell's edit.
 QStringList EscapeProblems(QWidget* top) {
@@ -322,6 +351,7 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         closer.start(100);
         for (const QPointer<QWidget>& w : shown) {
             if (!w || !w->isVisible()) continue;
+            for (const QString& p : NameProblems(w)) misfit_ << how + ": " + p;
             for (const QString& p : TabProblems(w)) misfit_ << how + ": " + p;
             for (const QString& p : EscapeProblems(w)) misfit_ << how + ": " + p;
         }
