@@ -1,6 +1,8 @@
 // Every window of the program shows every control at the size it opens with
 // on a 1 600 x 1 200 screen: each menu item and each registered form is
-// opened on a small model (two waters), the FMO control panels also with
+// opened on a small model (two waters; loaded afresh for an item an earlier
+// one greyed, such as a drawing style greying "Atom Properties"), the FMO
+// control panels also with
 // their input options shown and in expert mode, the Gaussian window with its
 // route presets and steps editor, and the FMO result windows
 // (charts, 2D map) on a real FMO output where the shared files are present.
@@ -316,6 +318,7 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         connect(&closer, &QTimer::timeout, [&] {
             if (QPointer<QWidget> m = QApplication::activeModalWidget()) {
                 Check(m, how);
+                for (const QString& p : NameProblems(m)) misfit_ << how + ": " + p;
                 for (const QString& p : EscapeProblems(m)) misfit_ << how + ": " + p;
                 if (m) m->close();
             }
@@ -404,6 +407,9 @@ private slots:
                 std::string_view(row.Flags).find('-') != std::string_view::npos)
                 continue;  // left out, a submenu or a separator
             QAction* a = w_->Action(name);
+            // An item an earlier one greyed (a drawing style, a window left
+            // open) gets a fresh load of the model first.
+            if (a && !a->isEnabled()) LoadModel();
             if (!a || !a->isEnabled() || !a->isVisible()) continue;
             if (s_->Mol.MaxAtmNum != atoms_) LoadModel();
             Open(name + " (" + row.Caption + ")", [&] { w_->ChooseMenuItem(name); }, [&](QWidget* w) {
