@@ -10,7 +10,8 @@
 //    changes its click rule runs at once, whether the change came from code
 //    or from a click (setting the state it already has runs nothing);
 //  - ComboBoxCtl::Select / SelectText set a list's selection and run nothing;
-//    only UserSelect / UserType, a user's choice, run the list's change rule;
+//    only UserSelect / UserType, a new text of the list in its window (typed,
+//    chosen, or set by an assistive tool), run the list's change rule;
 //  - a radio group's selection set from code runs its click rule, as a user's
 //    click does (SetItemIndex of the form).
 #include <string>
@@ -98,8 +99,8 @@ public:
     void SetChecked(CheckBoxCtl& box, bool on);
     // A list item chosen by the user: selected, then the list's change rule.
     void UserSelect(ComboBoxCtl& box, int index);
-    // Text typed into a list's edit field: the matching item (exact) is
-    // selected or none, then the list's change rule.
+    // A new text of a list's edit field (typed, chosen or set): the matching
+    // item (exact) is selected or none, then the list's change rule.
     void UserType(ComboBoxCtl& box, std::string text);
     virtual void UserEdit(EditCtl& edit, std::string text) = 0;
     virtual void UserEdit(MemoCtl& memo, StringList lines) = 0;

@@ -1,6 +1,8 @@
 // Every window of the program shows every control at the size it opens with
 // on a 1 600 x 1 200 screen: each menu item and each registered form is
-// opened on a small model (two waters), the FMO control panels also with
+// opened on a small model (two waters; loaded afresh for an item an earlier
+// one greyed, such as a drawing style greying "Atom Properties"), the FMO
+// control panels also with
 // their input options shown and in expert mode, the Gaussian window with its
 // route presets and steps editor, and the FMO result windows
 // (charts, 2D map) on a real FMO output where the shared files are present.
@@ -12,8 +14,9 @@
 // opened a second time while another window stands at its first place, a
 // cascade step away from it. The keyboard reaches every window's controls:
 // Tab and Shift+Tab leave each multi-line box, Tab reaches each control (every
-// value bar among them, named for the accessibility interface), and Escape
-// closes the window (never the main window).
+// value bar among them), and Escape closes the window (never the main window).
+// A screen reader hears a name for every control Tab reaches (every value bar
+// too), and never only the value it holds.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAbstractItemView>
@@ -215,6 +218,33 @@ QStringList BarProblems(QWidget* top) {
     return problems;
 }
 
+// The value control `c` shows: a box's or list's text, a bar's position.
+QString ShownValue(const QWidget* c) {
+    if (auto* b = qobject_cast<const QComboBox*>(c)) return b->currentText();
+    if (auto* e = qobject_cast<const QLineEdit*>(c)) return e->text();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(c)) return s->text();
+    if (auto* v = qobject_cast<const QAbstractSlider*>(c)) return QString::number(v->value());
+    return Text(c);
+}
+
+// Each control of `top` that Tab stops at whose accessible name is empty or
+// is only its current value.
+QStringList NameProblems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    for (QWidget* c : TabStops(top)) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        if (!a) continue;
+        const QString called = a->text(QAccessible::Name).trimmed();
+        const QString value = ShownValue(c).trimmed();
+        if (called.isEmpty())
+            problems << name + ": " + Describe(c) + " has no accessible name";
+        else if (called == value)
+            problems << name + ": " + Describe(c) + " is named only by its value \"" + value + "\"";
+    }
+    return problems;
+}
+
 // Escape pressed in the focused control of `top` (else in the window) closes
 // it; a second Escape where the first ended a cell's edit.
 QStringList EscapeProblems(QWidget* top) {
@@ -312,6 +342,7 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         connect(&closer, &QTimer::timeout, [&] {
             if (QPointer<QWidget> m = QApplication::activeModalWidget()) {
                 Check(m, how);
+                for (const QString& p : NameProblems(m)) misfit_ << how + ": " + p;
                 for (const QString& p : EscapeProblems(m)) misfit_ << how + ": " + p;
                 if (m) m->close();
             }
@@ -347,7 +378,8 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         closer.start(100);
         for (const QPointer<QWidget>& w : shown) {
             if (!w || !w->isVisible()) continue;
-            for (const QString& p : BarProblems(w) + TabProblems(w)) misfit_ << how + ": " + p;
+            for (const QString& p : BarProblems(w) + NameProblems(w)) misfit_ << how + ": " + p;
+            for (const QString& p : TabProblems(w)) misfit_ << how + ": " + p;
             for (const QString& p : EscapeProblems(w)) misfit_ << how + ": " + p;
         }
     }
@@ -399,6 +431,9 @@ private slots:
                 std::string_view(row.Flags).find('-') != std::string_view::npos)
                 continue;  // left out, a submenu or a separator
             QAction* a = w_->Action(name);
+            // An item an earlier one greyed (a drawing style, a window left
+            // open) gets a fresh load of the model first.
+            if (a && !a->isEnabled()) LoadModel();
             if (!a || !a->isEnabled() || !a->isVisible()) continue;
             if (s_->Mol.MaxAtmNum != atoms_) LoadModel();
             Open(name + " (" + row.Caption + ")", [&] { w_->ChooseMenuItem(name); }, [&](QWidget* w) {

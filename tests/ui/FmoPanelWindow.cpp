@@ -156,7 +156,6 @@ private slots:
             auto* box = panel->findChild<QComboBox*>(name);
             QVERIFY2(box, name);
             box->setCurrentIndex(index);
-            emit box->activated(index);
         };
         choose("ComboBox5", 8);  // "cc-pVTZ"
         QTRY_VERIFY(panel->findChild<QRadioButton*>("RadioGroup5_1")->isChecked());

@@ -113,7 +113,6 @@ private slots:
         QVERIFY(f);
         auto* runtyp = f->findChild<QComboBox*>("ComboBox4");
         runtyp->setCurrentIndex(runtyp->findText("IRC"));
-        emit runtyp->activated(runtyp->currentIndex());
         QVERIFY(Preview(f));
         const QString deck = QString::fromStdString(GamessDeckPath(*s_));
         const QByteArray us = ReadFile(deck);
@@ -145,7 +144,6 @@ private slots:
 
         auto* runtyp = f->findChild<QComboBox*>("ComboBox4");
         runtyp->setCurrentIndex(runtyp->findText("IRC"));
-        emit runtyp->activated(runtyp->currentIndex());
         p = Preview(f);
         QVERIFY(p);
         QVERIFY(p->findChild<QPlainTextEdit*>("Memo1")->toPlainText().contains("RUNTYP=IRC"));

@@ -1,6 +1,7 @@
 // The GAMESS options dialog as the user meets it: a small molecule loaded,
 // each dialog opened from the Calculations menu, a click carried into the
-// dialog's rules, the point group expanding the symmetry-unique atoms, the
+// dialog's rules, a list's text set by an assistive tool or by code running
+// the list's rule once, the point group expanding the symmetry-unique atoms, the
 // "MCSCF Options" window, and the close giving the menu items back.
 #include <QAction>
 #include <QCheckBox>
@@ -119,6 +120,27 @@ private slots:
         CheckMenuAfterClose();
     }
 
+    // A list's text set through the accessibility interface (or by code)
+    // reaches the form and runs the list's rule once: a DFTB set for Firefly
+    // is refused with one message, and a group chosen so expands the atoms.
+    void listsFollowTheirTextWhoeverSetsIt() {
+        TForm12* f = OpenFrom("Gamess1");
+        QVERIFY(f);
+        auto* dftb = f->findChild<QComboBox*>("ComboBox35");
+        QAccessibleInterface* text = vxtest::ListTextBox(dftb);
+        QVERIFY(text);
+        const size_t before = s_->scripted().messages.size();
+        text->setText(QAccessible::Value, dftb->itemText(1));
+        QCOMPARE(s_->scripted().messages.size(), before + 1);
+        QCOMPARE(s_->scripted().messages.back(), std::string("DFTB is not supported in Firefly"));
+        QCOMPARE(dftb->currentText(), QString("NONE"));
+
+        auto* group = f->findChild<QComboBox*>("ComboBox27");
+        group->setEditText("CNV");
+        QCOMPARE(s_->Gamess.Form12->ComboBox27.Text, std::string("CNV"));
+        QCOMPARE(f->findChild<QComboBox*>("ComboBox28")->currentText(), QString("2"));
+    }
+
     void opensWithEveryPanelInViewAndDisabledTextLegible() {
         TForm12* f = OpenFrom("Gamess1");
         QVERIFY(f);
@@ -181,14 +203,14 @@ private slots:
         QCOMPARE(homo->count(), 5);  // 9 electrons of the unique atoms
 
         auto* group = f->findChild<QComboBox*>("ComboBox27");
-        emit group->activated(group->findText("CNV"));
+        group->setCurrentIndex(group->findText("CNV"));
         QCOMPARE(f->findChild<QComboBox*>("ComboBox28")->currentText(), QString("2"));
         QCOMPARE(s_->Gamess.Form12->WholeAtoms.size(), size_t(3));
         QCOMPARE(Items(homo), (QStringList{"0", "1", "2", "3", "4"}));  // 10 electrons of the whole molecule
 
         // SCFTYP "MCSCF" opens the window, on top and owned by the dialog.
         auto* scftyp = f->findChild<QComboBox*>("ComboBox3");
-        emit scftyp->activated(scftyp->findText("MCSCF"));
+        scftyp->setCurrentIndex(scftyp->findText("MCSCF"));
         auto* m = f->findChild<TForm34*>("Form34");
         QVERIFY(m);
         QVERIFY(QTest::qWaitForWindowExposed(m));
@@ -200,7 +222,7 @@ private slots:
         // One pair of open shells more: one core orbital fewer; until applied
         // the job cannot start.
         auto* naos = m->findChild<QComboBox*>("ComboBox8");
-        emit naos->activated(1);
+        naos->setCurrentIndex(1);
         QCOMPARE(nmcc->currentText(), QString("3"));
         auto* apply = m->findChild<QPushButton*>("Button1");
         QVERIFY(apply->isEnabled());

@@ -2,7 +2,9 @@
 // Calculations > "UTChem" opens the window filled with the title, scratch
 // folder and nproc and disables the item; "Save As UTChem Input" through the
 // open dialog shows the job path and enables "Execute the Job"; closing the
-// window enables the item again.
+// window enables the item again. A list set through the accessibility
+// interface (a screen reader, a speech tool) reaches the written input.
+#include <QAccessibleEditableTextInterface>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -61,6 +63,26 @@ private slots:
         QVERIFY(f->close());
         QTRY_VERIFY(alive.isNull());
         QVERIFY(w_->Action("UTChem1")->isEnabled());
+    }
+
+    void listsSetThroughAccessibilityReachTheInput() {
+        auto* f = vxtest::WindowOpenedBy<TForm54>(*w_, "UTChem1", "Form54");
+        QVERIFY(f);
+        QAccessibleInterface* charge = vxtest::ListTextBox(f->findChild<QComboBox*>("ComboBox4"));
+        QVERIFY(charge);
+        charge->editableTextInterface()->replaceText(0, charge->textInterface()->characterCount(), "-2");
+        QAccessibleInterface* mult = vxtest::ListTextBox(f->findChild<QComboBox*>("ComboBox5"));
+        QVERIFY(mult);
+        mult->setText(QAccessible::Value, "3");
+        QCOMPARE(f->findChild<QComboBox*>("ComboBox4")->currentText(), QString("-2"));
+
+        const QString w = dir_.filePath("a.ut");
+        s_->scripted().fileNames = {w.toStdString()};
+        QTest::mouseClick(f->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QFile written(w);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString input = QString::fromLatin1(written.readAll());
+        QVERIFY2(input.contains("\ncharge = -2\n") && input.contains("\nmult = 3\n"), qPrintable(input));
     }
 };
 

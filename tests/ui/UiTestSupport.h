@@ -3,14 +3,17 @@
 // small files written for it, the view's picture, where a model point appears
 // in the main view, and colour comparisons.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QColor>
+#include <QComboBox>
 #include <QFile>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPoint>
 #include <QPushButton>
@@ -78,6 +81,16 @@ W* WindowOpenedBy(vx::TMainForm& main, const char* item, const char* formName) {
     a->trigger();
     auto* w = main.findChild<W*>(formName);
     return w && QTest::qWaitForWindowExposed(w) ? w : nullptr;
+}
+
+// The text box of the editable list `box` as an assistive tool reaches it:
+// the list's accessible child that edits; null when it has none.
+inline QAccessibleInterface* ListTextBox(QComboBox* box) {
+    QAccessibleInterface* list = box ? QAccessible::queryAccessibleInterface(box) : nullptr;
+    for (int i = 0; list && i < list->childCount(); ++i)
+        if (QAccessibleInterface* c = list->child(i); c && c->object() == box->lineEdit() && c->editableTextInterface())
+            return c;
+    return nullptr;
 }
 
 // Writes bytes to a new file at path; false when it cannot be opened.

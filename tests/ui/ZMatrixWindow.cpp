@@ -103,7 +103,6 @@ private slots:
         QVERIFY2(RedNear(0, 0, 0) > redBefore + 10, qPrintable(QString("%1 red pixels before").arg(redBefore)));
 
         var1->setCurrentIndex(var1->findText("4"));
-        emit var1->activated(var1->currentIndex());
         auto* disp1 = z->findChild<QLineEdit*>("Edit2");
         s_->scripted().messages.clear();  // the start-up notes
         QTest::keyClicks(disp1, "0.05");

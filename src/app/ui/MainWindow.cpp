@@ -28,6 +28,7 @@
 #include "app/MainFormCreate.h"
 #include "session/MenuTable.h"
 #include "app/Startup.h"
+#include "session/ui/ControlNames.h"
 #include "session/ui/ScreenPlacement.h"
 #include "session/ui/WindowKeys.h"
 #include "app/ui/MenuItemAccessible.h"
@@ -83,8 +84,10 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     // Every window opened from here on, by whatever route, is placed on the
     // screen where it hides no other,
     new WindowPlacer(this);
-    // and answers Tab and Escape as every other window does.
+    // and answers Tab and Escape as every other window does; each of its
+    // controls has a name a screen reader says.
     new WindowKeys(this);
+    new ControlNamer(this);
 
     // The 3D view between its three scroll bars.
     auto* central = new QWidget(this);

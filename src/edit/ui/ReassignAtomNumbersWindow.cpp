@@ -20,6 +20,7 @@ TForm63::TForm63(WindowHost& host) : ToolWindow(host, "Form63", "", QColor(240, 
     AddLabel(this, top, "Label2", "in that order. ");
     grid_ = new QTableWidget(this);
     grid_->setObjectName("StringGrid1");
+    grid_->setAccessibleName("New atom numbers");
     grid_->setColumnCount(1);
     grid_->setHorizontalHeaderLabels({" New"});
     grid_->setColumnWidth(0, 40);

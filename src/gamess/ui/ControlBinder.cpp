@@ -36,9 +36,11 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
             w->setMaximumWidth(130);
             w->setInsertPolicy(QComboBox::NoInsert);
             auto* box = static_cast<ComboBoxCtl*>(c);
-            QObject::connect(w, &QComboBox::activated, parent,
-                             [run, box](int i) { run([&](FormEvents& f) { f.UserSelect(*box, i); }); });
-            QObject::connect(w->lineEdit(), &QLineEdit::textEdited, parent, [run, box](const QString& t) {
+            // The list follows its text, whoever changes it (a choice from
+            // the drop-down, a keystroke, an assistive tool, a program): one
+            // run of its rule per new text. The mirror sets the text with the
+            // signals blocked, so it does not come round again.
+            QObject::connect(w, &QComboBox::editTextChanged, parent, [run, box](const QString& t) {
                 run([&](FormEvents& f) { f.UserType(*box, t.toStdString()); });
             });
             b.Widget = w;

@@ -2,7 +2,11 @@
 // Widgets for the controls of a core GAMESS form (gamess/FormControls.h): one
 // widget per control entry, the user's events handed to the form through
 // FormEvents, and the form's state mirrored back into the widgets with their
-// signals blocked. The options dialog and the "MCSCF Options" window share it.
+// signals blocked. Each widget reports the change of its state whoever makes
+// it: an editable list its text (a choice, a keystroke, an assistive tool, a
+// program), the form's list rule running once per new text. The options
+// dialog, the "MCSCF Options" window and the other windows over such forms
+// (UTChem, mopac, FMO panels, Molekel location) share it.
 #include <QColor>
 #include <functional>
 #include <vector>

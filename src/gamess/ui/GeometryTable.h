@@ -59,6 +59,7 @@ template <class Form, class ActFn>
 QTableWidget* AddGeometryTable(QWidget* parent, QBoxLayout* top, int columns, ActFn act) {
     auto* grid = new QTableWidget(parent);
     grid->setObjectName("StringGrid1");
+    grid->setAccessibleName("Geometry");
     grid->setColumnCount(columns);
     grid->verticalHeader()->hide();
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

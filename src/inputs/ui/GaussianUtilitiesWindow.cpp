@@ -74,6 +74,8 @@ TForm37::TForm37(WindowHost& host) : ToolWindow(host, "Form37", "Gaussian Utilit
     loadFch->setObjectName("Button4");
     edit4_ = GuwEdit(this, "Edit4", 200);
     edit4_->setReadOnly(true);
+    edit3_->setAccessibleName("Checkpoint file");
+    edit4_->setAccessibleName("Formatted checkpoint file");
     files->addWidget(loadChk);
     files->addWidget(edit3_);
     files->addSpacing(16);

@@ -88,6 +88,9 @@ TForm48::TForm48(WindowHost& host)
     for (int k = 1; k <= 6; ++k) {
         QComboBox* c = OniomCombo(this, k, k <= 3 ? OniomChargeItems() : OniomMultiplicityItems());
         combos_[size_t(k - 1)] = c;
+        // Named by its row and its column, as the table's headings show them.
+        const char* systems[3] = {"Real", "Intermediate Model", "Small Model"};
+        c->setAccessibleName(QString(systems[(k - 1) % 3]) + (k <= 3 ? " Charge" : " Spin Mult."));
         grid->addWidget(c, 1 + (k - 1) % 3, k <= 3 ? 1 : 2);
         connect(c, &QComboBox::currentTextChanged, this,
                 [this, k](const QString& text) { Act([&] { Form.ComboBoxChange(k, text.toStdString()); }); });

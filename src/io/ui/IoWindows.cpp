@@ -140,6 +140,7 @@ DropToolWindow::DropToolWindow(WindowHost& host, const char* formName, const QSt
     setAcceptDrops(true);
     list_ = new QListWidget(this);
     list_->setObjectName("ListBox1");
+    list_->setAccessibleName("Dropped files");
     list_->setAcceptDrops(false);
 }
 

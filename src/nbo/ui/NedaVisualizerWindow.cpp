@@ -41,6 +41,7 @@ TForm146::TForm146(WindowHost& host)
     top->addWidget(folder);
     edit3_ = new QLineEdit(this);
     edit3_->setObjectName("Edit3");
+    edit3_->setAccessibleName("Folder of the NEDA/PAA results");
     edit3_->setReadOnly(true);
     top->addWidget(edit3_);
     read_ = new QPushButton("Read NEDA results", this);
@@ -86,6 +87,7 @@ TForm146::TForm146(WindowHost& host)
     auto* value = new QHBoxLayout;
     edit1_ = new QLineEdit(this);
     edit1_->setObjectName("Edit1");
+    edit1_->setAccessibleName("Chosen energy component at the selected vertex");
     edit1_->setReadOnly(true);
     value->addWidget(edit1_);
     value->addWidget(new QLabel("kcal/mol", this));

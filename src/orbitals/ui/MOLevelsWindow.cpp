@@ -98,6 +98,8 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
     check1_ = Place(new QCheckBox("10 X ", this), "CheckBox1", 67, 597, 55, 17);
     check2_ = Place(new QCheckBox("100 X ", this), "CheckBox2", 124, 597, 57, 17);
     edit4_ = Place(new QLineEdit(this), "Edit4", 182, 594, 52, 21);
+    edit5_->setAccessibleName(bar3_->toolTip());
+    edit4_->setAccessibleName(bar2_->toolTip());
     auto* label7 = Place(new QLabel(Q(d.Label7), this), "Label7", spin == Spin::Alpha ? 10 : 17, 618,
                          spin == Spin::Alpha ? 32 : 26, 15);
     QFont bold = font;

@@ -163,6 +163,7 @@ TForm132::TForm132(WindowHost& host)
         radios_[k]->setObjectName(QString("RadioButton%1").arg(k + 1));
         lists_[k] = new QListWidget(group);
         lists_[k]->setObjectName(QString("ListBox%1").arg(k + 1));
+        lists_[k]->setAccessibleName(QString(captions[k]).simplified() + " files");
         lists_[k]->setSelectionMode(QAbstractItemView::ExtendedSelection);
         lists_[k]->setMinimumSize(260, 180);
         grid->addWidget(radios_[k], 0, k);

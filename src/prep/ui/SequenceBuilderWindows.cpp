@@ -35,6 +35,7 @@ QPushButton* SequenceBuilderButton(QWidget* parent, const QString& caption, int 
 QTableWidget* SequenceBuilderTable(QWidget* parent, int columns, int visibleRows, int rowHeight) {
     auto* t = new QTableWidget(1, columns, parent);
     t->setObjectName("StringGrid1");
+    t->setAccessibleName("Sequence");
     t->horizontalHeader()->hide();
     t->verticalHeader()->hide();
     t->verticalHeader()->setDefaultSectionSize(rowHeight);

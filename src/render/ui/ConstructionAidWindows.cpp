@@ -46,6 +46,7 @@ TForm155::TForm155(WindowHost& host)
 
     grid_ = new QTableWidget(0, 5, this);
     grid_->setObjectName("StringGrid1");
+    grid_->setAccessibleName("Tetrahedra");
     grid_->setHorizontalHeaderLabels({"TH #", "Atom 1", "Atom 2", "Atom 3", "Atom 4"});
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);

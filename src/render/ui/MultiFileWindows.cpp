@@ -40,6 +40,7 @@ TForm89::TForm89(WindowHost& host)
     auto* top = new QVBoxLayout(this);
     list_ = new QListWidget(this);
     list_->setObjectName("ListBox1");
+    list_->setAccessibleName("Dropped structure files");
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setAcceptDrops(false);  // the window takes the drop

@@ -111,6 +111,7 @@ TForm121::TForm121(WindowHost& host)
 
     grid_ = new QTableWidget(this);
     grid_->setObjectName("StringGrid1");
+    grid_->setAccessibleName("Closely located atoms");
     grid_->setColumnCount(4);
     grid_->setHorizontalHeaderLabels({"", "  Atom #", " Atom", "  Distance"});
     const int widths[4] = {40, 53, 39, 65};

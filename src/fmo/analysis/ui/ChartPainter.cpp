@@ -9,9 +9,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <string_view>
 #include <vector>
 
 #include "common/ScrollBarCtl.h"
+#include "fmo/analysis/ChartColors.h"
 #include "fmo/analysis/PiedaChart.h"
 #include "session/ui/ToolWindow.h"
 
@@ -144,6 +146,23 @@ void OnRangeChosen(QObject* context, QComboBox* from, QComboBox* to, const std::
     for (QComboBox* box : {from, to}) {
         QObject::connect(box, &QComboBox::currentIndexChanged, context, range);
         QObject::connect(box, &QComboBox::activated, context, range);
+    }
+}
+
+void NameTermControls(const QCheckBox* term, QWidget* value, QWidget* positive, QWidget* negative) {
+    if (!term) return;
+    QString t = term->text();
+    t = t.remove('&').simplified();
+    if (value) value->setAccessibleName(t);
+    if (positive) positive->setAccessibleName(t + " (Positive) colour");
+    if (negative) negative->setAccessibleName(t + " (Negative) colour");
+}
+
+void NameKeyedSwatches(QWidget* w, const char* formName) {
+    for (const ChartColorKey& k : ChartColorKeys()) {
+        if (std::string_view(k.SwatchForm) != formName) continue;
+        auto* b = w->findChild<QWidget*>(QString("Panel%1").arg(k.SwatchPanel));
+        if (b && b->accessibleName().isEmpty()) b->setAccessibleName(QString(k.Label) + " colour");
     }
 }
 

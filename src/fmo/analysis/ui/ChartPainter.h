@@ -49,6 +49,14 @@ void OnRangeChosen(QObject* context, QComboBox* from, QComboBox* to, const std::
 void MirrorChartCheck(QCheckBox* c, const ChartCheck& st);
 void MirrorChartEdit(QLineEdit* e, const ChartEdit& st);
 void MirrorChartBar(QScrollBar* b, const ScrollBarCtl& st);
+// Names a term's controls after its check box (whose caption follows the
+// form): its value box "<term>", its two colour swatches "<term> (Positive)
+// colour" and "<term> (Negative) colour".
+void NameTermControls(const QCheckBox* term, QWidget* value, QWidget* positive, QWidget* negative);
+// Names each colour swatch "Panel<n>" of window `w` whose colour the chart
+// colour table keeps for form `formName` after that colour ("Level +5
+// colour"), unless it is named already.
+void NameKeyedSwatches(QWidget* w, const char* formName);
 
 // Lets the chart form `f` repaint `canvas` and save `picture` (the chart as
 // drawn now) to a PNG or bitmap file; UnhookChart takes both back.

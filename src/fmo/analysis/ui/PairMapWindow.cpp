@@ -186,6 +186,7 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
         labels_[size_t(n)] = l;
     }
     left->addWidget(legend, r++, 0, 1, 3);
+    NameKeyedSwatches(this, "Form118");  // the legend's levels, in either map
     auto* key = new QPushButton(this);
     key->setObjectName("Panel12");
     key->setFixedSize(24, 15);
@@ -310,6 +311,7 @@ void TForm118::Mirror() {
     labels_[29]->setVisible(f->Label29Visible);
     labels_[30]->setVisible(f->Label30Visible);
     label3_->setText(Q(f->Label3));
+    panels_[12]->setAccessibleName(Q(f->Label3) + " colour");
     label10_->setText(Q(f->Label10));
     edit_->setEnabled(f->Button1Enabled);
     canvas_->Fit();

@@ -196,6 +196,8 @@ void TForm142::Mirror() {
         const int c = f->Panel[size_t(n)];
         swatches_[size_t(n)]->setStyleSheet(SwatchStyle(c));
     }
+    for (size_t k = 1; k <= size_t(kPcmTermCount); ++k)
+        NameTermControls(checks_[k], edits_[k], swatches_[2 * k], swatches_[2 * k + 1]);
     SyncRangeBoxes(from_, to_, f->N, f->ComboBox1, f->ComboBox2);
     normalize_->setEnabled(f->Button1Enabled);
     canvas_->update();

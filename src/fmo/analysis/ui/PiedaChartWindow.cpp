@@ -187,6 +187,7 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     r = 0;
     for (const TermRow& t : terms) {
         if (segments && t.box > 5) continue;
+        terms_.push_back({t.box, t.edit, t.panelP});
         grid->addWidget(check(t.box), r, 6);
         grid->addWidget(swatch(t.panelP), r, 7);
         grid->addWidget(swatch(t.panelP + 1), r, 8);
@@ -243,6 +244,9 @@ void TForm110::Mirror() {
         const int c = f->Panel[size_t(n)];
         b->setStyleSheet(SwatchStyle(c));
     }
+    for (const Term& t : terms_)
+        NameTermControls(checks_[size_t(t.Box)], edits_[size_t(t.Edit)], swatches_[size_t(t.Swatch)],
+                         swatches_[size_t(t.Swatch + 1)]);
     SyncRangeBoxes(from_, to_, f->N, f->ComboBox1, f->ComboBox2);
     saveGraphics_->setEnabled(f->Button1Enabled);
     savePdb_->setEnabled(f->Button3Enabled);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <vector>
 
 #include "fmo/analysis/PiedaChart.h"
 #include "fmo/analysis/ui/PlacedFormWindow.h"
@@ -35,6 +36,11 @@ private:
     std::array<QLineEdit*, 19> edits_{};
     std::array<QScrollBar*, 7> bars_{};
     std::array<QPushButton*, 20> swatches_{};
+    // Each term's check box, value box and first swatch, by number.
+    struct Term {
+        int Box, Edit, Swatch;
+    };
+    std::vector<Term> terms_;
     std::array<QLabel*, 23> labels_{};
     QComboBox* from_ = nullptr;
     QComboBox* to_ = nullptr;

@@ -36,6 +36,7 @@ TForm85::TForm85(WindowHost& host)
     setAcceptDrops(true);
     list_ = new QListWidget(this);
     list_->setObjectName("ListBox1");
+    list_->setAccessibleName("Cube files");
     list_->setGeometry(8, 7, 400, 333);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setAcceptDrops(false);  // the window takes the drop

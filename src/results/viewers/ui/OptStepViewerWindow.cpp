@@ -62,6 +62,7 @@ TForm100::TForm100(WindowHost& host)
     auto* side = new QVBoxLayout;
     list_ = new QListWidget(this);
     list_->setObjectName("ListBox1");
+    list_->setAccessibleName("Optimization steps");
     list_->setMinimumSize(180, 150);
     side->addWidget(list_);
     auto* stepRow = new QHBoxLayout;
