@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -25,6 +28,19 @@ inline std::filesystem::path SharedDataFolder() {
 }
 inline std::filesystem::path SharedData(const std::string& name) { return SharedDataFolder() / name; }
 inline bool HaveSharedData() { return std::filesystem::exists(SharedDataFolder()); }
+// The shared repro files of bad input among `names` that the shared data
+// holds; a line says which are absent and not run.
+inline std::vector<std::filesystem::path> SharedRepros(std::initializer_list<const char*> names) {
+    std::vector<std::filesystem::path> out;
+    for (const char* name : names) {
+        const std::filesystem::path p = SharedData(name);
+        if (std::filesystem::exists(p))
+            out.push_back(p);
+        else
+            std::cout << "shared repro file absent, not run: " << p.string() << "\n";
+    }
+    return out;
+}
 // The FMO output of 7JY4 among those files, which several chart tests read.
 inline constexpr const char* k7JY4Log = "fmo/7JY4_W47_A_702_FMO_5_H.log";
 

@@ -13,6 +13,7 @@
 #include "gamess/ResultFiles.h"
 #include "gamess/ResultFrame.h"
 #include "io/StructureImport.h"
+#include "model/ModelGeometry.h"
 #include "model/Rebuild.h"
 #include "session/Session.h"
 #include "common/Units.h"
@@ -403,28 +404,6 @@ BlockRead ReadCoordinateBlock(const StringList& lines, size_t e, const BlockLayo
     return r;
 }
 
-// Atoms nearer each other than this lie at one place (a thousandth of an
-// angstrom: the model's coordinates keep three decimals).
-constexpr double kOnePlace = 1e-3;
-
-// The first two atoms (from 0; the later one first, then the earlier) at one
-// place; (0, 0) when no two are.
-std::pair<size_t, size_t> CoincidentAtoms(const GamessStep& st) {
-    const size_t n = st.X.size();
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return st.X[a] < st.X[b]; });
-    std::pair<size_t, size_t> found{0, 0};
-    for (size_t p = 0; p < n; ++p)
-        for (size_t q = p + 1; q < n && st.X[order[q]] - st.X[order[p]] < kOnePlace; ++q) {
-            const size_t a = std::min(order[p], order[q]), b = std::max(order[p], order[q]);
-            const double dy = st.Y[a] - st.Y[b], dz = st.Z[a] - st.Z[b], dx = st.X[a] - st.X[b];
-            if (dx * dx + dy * dy + dz * dz >= kOnePlace * kOnePlace) continue;
-            if (found.second == 0 || std::make_pair(b, a) < std::make_pair(found.second, found.first)) found = {a, b};
-        }
-    return found;
-}
-
 }  // namespace
 
 GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool ircRun, bool saddleLocated,
@@ -574,7 +553,7 @@ GamessGeometry ParseAllGamessGeom(const StringList& lines, bool isGamessUS, bool
             return g;
         }
         // Two atoms at one place: a block that lists an atom twice.
-        if (const auto [a, b] = CoincidentAtoms(st); b) {
+        if (const auto [a, b] = CoincidentAtoms(st.X, st.Y, st.Z); b) {
             const size_t first = e + (bohr ? 2 : 3);
             g.Error = "Warning: Line " + IntToStr(int64_t(first + b) + 1) + " of the output: atom " +
                       IntToStr(int64_t(b) + 1) + " of the geometry of line " + IntToStr(int64_t(e) + 1) +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/FileText.h"
@@ -11,6 +12,7 @@
 #include "gamess/ResultFiles.h"
 #include "gamess/ResultFrame.h"
 #include "io/StructureImport.h"
+#include "model/ModelGeometry.h"
 #include "model/Rebuild.h"
 #include "session/Session.h"
 
@@ -45,15 +47,29 @@ const ReaderWords kGaussianWords{
 
 std::string LineText(size_t k) { return "Line " + IntToStr(int64_t(k) + 1); }
 
-size_t FirstFrom(const StringList& lines, std::string_view text, size_t from) {
+// The first table titled `title` from line `from` on.
+size_t FirstTitle(const StringList& lines, std::string_view title, size_t from) {
     for (size_t k = from; k < lines.size(); ++k)
-        if (ContainsText(lines[k], text)) return k;
+        if (IsGaussianTableTitle(lines[k], title)) return k;
     return std::string::npos;
 }
 
-size_t LastWith(const StringList& lines, std::string_view a, std::string_view b = {}) {
+// Whether line `line` is the title of a table of orientation `m` (a Z-matrix
+// table too with `zMatrix`).
+bool IsTitleOf(std::string_view line, std::string_view m, bool zMatrix = false) {
+    return IsGaussianTableTitle(line, m) || (zMatrix && IsGaussianTableTitle(line, kZMatrix));
+}
+
+// The last table of orientation `m` (or a Z-matrix table with `zMatrix`).
+size_t LastTitle(const StringList& lines, std::string_view m, bool zMatrix = false) {
     for (size_t k = lines.size(); k-- > 0;)
-        if (ContainsText(lines[k], a) || (!b.empty() && ContainsText(lines[k], b))) return k;
+        if (IsTitleOf(lines[k], m, zMatrix)) return k;
+    return std::string::npos;
+}
+
+size_t LastWith(const StringList& lines, std::string_view a) {
+    for (size_t k = lines.size(); k-- > 0;)
+        if (ContainsText(lines[k], a)) return k;
     return std::string::npos;
 }
 
@@ -97,8 +113,8 @@ size_t FirstAtomLine(const StringList& lines, size_t e) {
     return e + 5;
 }
 
-// The atom lines of the table whose header is line `e`, as many as the
-// output states.
+// The atoms of the table whose header is line `e`, as many as the output
+// states.
 bool ReadTable(const StringList& lines, size_t e, bool oldOutput, const std::vector<GaussianAtomCount>& counts,
                GaussianStep& st, std::string& why) {
     st = GaussianStep{};
@@ -112,7 +128,7 @@ bool ReadTable(const StringList& lines, size_t e, bool oldOutput, const std::vec
         }
         const std::string& line = lines[k];
         if (ContainsText(line, kTableEnd)) {
-            why = GaussianTableCountProblem(counts, e, st.Element.size());
+            why = GaussianTableProblem(counts, st);
             return why.empty();
         }
         const auto z = ParseInt(TrimView(ColView(line, nc[0], nc[1])));
@@ -123,7 +139,10 @@ bool ReadTable(const StringList& lines, size_t e, bool oldOutput, const std::vec
             why = LineText(k) + " of the output cannot be read (an orientation table line): " + TrimRight(line);
             return false;
         }
+        if (!GaussianRowIsAtom(*z)) continue;
         st.Element.push_back(AtomicNumberToAtomName(*z));
+        st.Lines.push_back(k);
+        st.Ghosts += *z == 0;
         st.X.push_back(v[0]);
         st.Y.push_back(v[1]);
         st.Z.push_back(v[2]);
@@ -134,6 +153,7 @@ bool ReadTable(const StringList& lines, size_t e, bool oldOutput, const std::vec
 struct GaussianDipole {
     bool Loaded = false;
     double X = 0, Y = 0, Z = 0, Total = 0;
+    std::string Unread;  // the warning line of a dipole line that does not read
 };
 
 bool ReadDipole(const StringList& lines, bool newColumns, GaussianDipole& d, std::string& why) {
@@ -148,13 +168,45 @@ bool ReadDipole(const StringList& lines, bool newColumns, GaussianDipole& d, std
     static constexpr int kNew[4] = {17, 43, 69, 95}, kOld[4] = {8, 25, 42, 59};
     const int* c = newColumns ? kNew : kOld;
     double* v[4] = {&d.X, &d.Y, &d.Z, &d.Total};
+    // The dipole is no part of the model: a line that does not read (an
+    // ONIOM job's, spaced otherwise) leaves it unread.
     for (int i = 0; i < 4; ++i)
         if (!ColumnNumber(next, c[i], c[i] + 9, *v[i])) {
-            why = LineText(k + 1) + " of the output cannot be read (the dipole moment): " + TrimRight(next);
-            return false;
+            d = {};
+            d.Unread = "Warning: " + LineText(k + 1) +
+                       " of the output cannot be read (the dipole moment); the dipole is left unread: " +
+                       TrimRight(next);
+            return true;
         }
     d.Loaded = true;
     return true;
+}
+
+// The atoms of the formula of a "Stoichiometry" line ("CH3Cl2", "C2H3O2(1-)":
+// element symbols, each with its count or one, up to the charge and
+// multiplicity in brackets); nothing when the line holds no such formula.
+std::optional<uint64_t> FormulaAtoms(std::string_view line) {
+    constexpr std::string_view kMark = "Stoichiometry";
+    std::string_view rest = TrimView(line);
+    if (!rest.starts_with(kMark)) return std::nullopt;
+    rest = TrimView(rest.substr(kMark.size()));
+    rest = rest.substr(0, std::min(rest.find_first_of(" \t"), rest.find('(')));
+    if (rest.empty()) return std::nullopt;
+    uint64_t atoms = 0;
+    for (size_t p = 0; p < rest.size();) {
+        if (rest[p] < 'A' || rest[p] > 'Z') return std::nullopt;
+        ++p;
+        if (p < rest.size() && rest[p] >= 'a' && rest[p] <= 'z') ++p;
+        uint64_t n = 0;
+        size_t digits = 0;
+        for (; p < rest.size() && rest[p] >= '0' && rest[p] <= '9'; ++p, ++digits) {
+            if (digits == 9) return std::nullopt;
+            n = 10 * n + uint64_t(rest[p] - '0');
+        }
+        if (digits > 0 && n == 0) return std::nullopt;
+        atoms += digits ? n : 1;
+    }
+    return atoms;
 }
 
 template <class Lines>
@@ -167,26 +219,46 @@ std::vector<GaussianAtomCount> AtomCountsOf(const Lines& lines) {
         if (at == std::string_view::npos) continue;
         const std::string_view rest = TrimView(line.substr(at + kMark.size()));
         const auto n = ParseInt(rest.substr(0, rest.find_first_of(" \t")));
-        if (n && *n >= 0) out.push_back({k, uint64_t(*n)});
+        if (n && *n >= 0) out.push_back({k, uint64_t(*n), false});
     }
+    if (out.empty())
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (const auto n = FormulaAtoms(lines[k])) out.push_back({k, *n, true});
     return out;
 }
 
 }  // namespace
+
+bool IsGaussianTableTitle(std::string_view line, std::string_view title) {
+    const std::string_view t = TrimView(line);
+    return t.size() == title.size() && ContainsText(t, title);
+}
 
 std::vector<GaussianAtomCount> GaussianAtomCounts(const StringList& lines) { return AtomCountsOf(lines); }
 std::vector<GaussianAtomCount> GaussianAtomCounts(const std::vector<std::string_view>& lines) {
     return AtomCountsOf(lines);
 }
 
-std::string GaussianTableCountProblem(const std::vector<GaussianAtomCount>& counts, size_t header, size_t rows) {
-    if (counts.empty()) return "";
-    auto after = std::upper_bound(counts.begin(), counts.end(), header,
-                                  [](size_t h, const GaussianAtomCount& c) { return h < c.Line; });
-    const GaussianAtomCount& stated = after != counts.end() ? *after : counts.back();
-    const std::string why =
-        CheckStatedCount("\"NAtoms=\" at " + LineText(stated.Line), stated.Count, "atoms", uint64_t(rows));
-    return why.empty() ? why : "The orientation table at " + LineText(header) + ": " + why;
+std::string GaussianTableProblem(const std::vector<GaussianAtomCount>& counts, const GaussianStep& table) {
+    const std::string name = "the orientation table at " + LineText(table.HeaderLine);
+    if (!counts.empty()) {
+        auto after = std::upper_bound(counts.begin(), counts.end(), table.HeaderLine,
+                                      [](size_t h, const GaussianAtomCount& c) { return h < c.Line; });
+        const GaussianAtomCount& stated = after != counts.end() ? *after : counts.back();
+        // A formula counts the atoms with a nucleus.
+        const size_t found = table.Element.size() - (stated.Formula ? table.Ghosts : 0);
+        const std::string why =
+            CheckStatedCount((stated.Formula ? "\"Stoichiometry\" at " : "\"NAtoms=\" at ") + LineText(stated.Line),
+                             stated.Count, "atoms", uint64_t(found));
+        if (!why.empty()) return "The orientation table at " + LineText(table.HeaderLine) + ": " + why;
+    }
+    // Two atoms at one place: a table that lists an atom twice (a table
+    // written twice over in an output that states no count).
+    if (const auto [a, b] = CoincidentAtoms(table.X, table.Y, table.Z); b)
+        return LineText(table.Lines[b]) + " of the output: atom " + IntToStr(int64_t(b) + 1) + " of " + name +
+               " lies where atom " + IntToStr(int64_t(a) + 1) + " does (" + LineText(table.Lines[a]) +
+               "): the table lists an atom twice.";
+    return "";
 }
 
 GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrientation, bool oldOutput, bool verbose) {
@@ -202,7 +274,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
         anyStationary = true;
         g.StationaryText = "Stationary point found! : Line " + IntToStr(int64_t(s));
         notes.push_back(g.StationaryText);
-        const size_t e = FirstFrom(lines, m, s);
+        const size_t e = FirstTitle(lines, m, s);
         if (e != std::string::npos) {
             located = followed = true;
             notes.push_back(std::string(m) + " Line " + IntToStr(int64_t(e)));
@@ -214,7 +286,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
                 notes.push_back("There is no Standard Orientation Coordinates.");
                 notes.push_back("Thus I try to read Input Orientation Coordinates.");
             }
-            if (FirstFrom(lines, other(), s) != std::string::npos) {
+            if (FirstTitle(lines, other(), s) != std::string::npos) {
                 m = other();
                 located = followed = true;
             }
@@ -229,9 +301,9 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
             notes.push_back(" But I try to retrieve the last data.");
             notes.push_back("**************************************");
         }
-        if (LastWith(lines, m, kZMatrix) != std::string::npos) {
+        if (LastTitle(lines, m, true) != std::string::npos) {
             located = true;
-        } else if (LastWith(lines, other()) != std::string::npos) {
+        } else if (LastTitle(lines, other()) != std::string::npos) {
             m = other();
             located = true;
         }
@@ -271,10 +343,14 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
         const size_t at = UpperCase(line).find("EUMP2 =");
         const std::string text = ReplaceAll(Trim(ColView(line, int(at) + 9, int(at) + 48)), "D", "E");
         double v = 0;
+        // The MP2 energies are no part of the model: one that does not
+        // read leaves the series unread.
         if (!ReadFiniteNumber(text, v)) {
-            g.Error = LineText(k) + " of the output cannot be read (the MP2 energy): " + TrimRight(line);
-            g.Steps.clear();
-            return g;
+            notes.push_back("Warning: " + LineText(k) +
+                            " of the output cannot be read (the MP2 energy); the MP2 energies are left unread: " +
+                            TrimRight(line));
+            g.Mp2.clear();
+            break;
         }
         g.Mp2.push_back(FloatToStr(v));
         if (verbose) notes.push_back("EUMP2 = " + g.Mp2.back());
@@ -290,7 +366,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
     const std::vector<GaussianAtomCount> counts = GaussianAtomCounts(lines);
     std::vector<size_t> files, links;
     for (size_t k = 0; k < lines.size(); ++k) {
-        if (ContainsText(lines[k], m) || ContainsText(lines[k], kZMatrix))
+        if (IsTitleOf(lines[k], m, true))
             files.push_back(k);
         else if (ContainsText(lines[k], "Entering Link 1"))
             links.push_back(k);
@@ -323,7 +399,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
     if (!summaries.empty() && lastTable != std::string::npos) {
         std::vector<size_t> all;
         for (size_t k = 0; k < lines.size(); ++k)
-            if (ContainsText(lines[k], m) || ContainsText(lines[k], kZMatrix)) all.push_back(k);
+            if (IsTitleOf(lines[k], m, true)) all.push_back(k);
         std::vector<size_t> steps;
         StringList energies;
         for (size_t i = 0; i < all.size(); ++i) {
@@ -349,7 +425,7 @@ GaussianGeometry ParseGaussianGeometry(const StringList& lines, bool inputOrient
         if (files.empty()) {
             notes.push_back(m == kInput ? "*** No Input orientation" : "*** No Standard orientation");
             for (size_t k = 0; k < lines.size(); ++k)
-                if (ContainsText(lines[k], other())) files.push_back(k);
+                if (IsGaussianTableTitle(lines[k], other())) files.push_back(k);
             // An output that prints one table of one orientation only (a
             // single point in the standard orientation): that table is the
             // geometry.
@@ -494,6 +570,8 @@ void LoadGaussian(Session& s) {
         s.log.Add("Z : " + FloatToStr(dipole.Z));
         s.log.Add("Total : " + FloatToStr(dipole.Total) + " Debye");
         SetDipoleArrow(s);
+    } else if (!dipole.Unread.empty()) {
+        s.log.Add(dipole.Unread);
     }
     CloseResultReader(s);
 }

@@ -7,9 +7,13 @@
 // model and the long-format set, and the dipole moment.
 //
 // The whole output is parsed before anything changes: a table cut by the end
-// of the file, a number that cannot be read or a last "Dipole moment" line
-// with nothing after it is reported and leaves the model and the step files
-// as they were.
+// of the file, a table number that cannot be read, a table other than the
+// atoms the output states or with two atoms at one place, or a last "Dipole
+// moment" line with nothing after it is reported and leaves the model and the
+// step files as they were. A dipole or an MP2 energy that does not read is
+// left unread with a warning line; the geometry loads.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,28 +24,44 @@ namespace vx {
 
 struct Session;
 
-// One orientation table.
+// One orientation table: its atoms. Rows of a Z-matrix dummy atom (atomic
+// number -1) or of a periodic job's translation vector (-2) are no atoms and
+// are left out; a ghost atom (0: basis functions without a nucleus) is an atom
+// of the output, which "NAtoms=" counts, and is kept (element "X").
 struct GaussianStep {
     size_t HeaderLine = 0;  // the table's header line (from 0)
     std::vector<std::string> Element;
     std::vector<double> X, Y, Z;  // Angstrom, as printed
+    std::vector<size_t> Lines;    // the line of each atom (from 0)
+    size_t Ghosts = 0;            // the atoms of atomic number 0
 };
 
-// An "NAtoms=" line of an output (from 0) and the count after it.
+// Whether a row of atomic number `z` is an atom (not -1 or -2).
+inline bool GaussianRowIsAtom(int z) { return z != -1 && z != -2; }
+
+// Whether a line is the title of an orientation table ("Input orientation:",
+// "Standard orientation:", "Z-Matrix orientation:"): the title alone on its
+// line, in any case ("Forces in standard orientation:" is no such title).
+bool IsGaussianTableTitle(std::string_view line, std::string_view title);
+
+// A count of atoms an output states (line from 0): an "NAtoms=" line, or in
+// an output without one, the formula of a "Stoichiometry" line (`Formula`:
+// it counts the atoms that have a nucleus, no ghost atom).
 struct GaussianAtomCount {
     size_t Line = 0;
     uint64_t Count = 0;
+    bool Formula = false;
 };
 
-// Every "NAtoms=" line whose count reads as a whole number, in order.
+// Every "NAtoms=" line whose count reads as a whole number, in order; where
+// the output has none, every "Stoichiometry" line whose formula reads.
 std::vector<GaussianAtomCount> GaussianAtomCounts(const StringList& lines);
 std::vector<GaussianAtomCount> GaussianAtomCounts(const std::vector<std::string_view>& lines);
 
-// An orientation table (header line `header`, from 0) is held to the count
-// its output states for it: the first "NAtoms=" line after the header, else
-// the last one before it. "" when the table's `rows` agree or the output
-// states no count; else the refusal naming both lines and both counts.
-std::string GaussianTableCountProblem(const std::vector<GaussianAtomCount>& counts, size_t header, size_t rows);
+// An orientation table is held to the count its output states for it (the
+// first count after the header, else the last one before it) and holds no two
+// atoms at one place. "" when it does; else the refusal naming the lines.
+std::string GaussianTableProblem(const std::vector<GaussianAtomCount>& counts, const GaussianStep& table);
 
 // What the geometry reader finds in an output, in memory.
 struct GaussianGeometry {

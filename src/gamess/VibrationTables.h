@@ -12,8 +12,8 @@ struct VibrationTables {
     std::vector<double> VibFrequency;  // cm**-1 per mode, in file order; its length is the mode count
     // Displacement of each atom in each mode: [mode][atom].
     std::vector<std::vector<double>> VibModeDX, VibModeDY, VibModeDZ;
-    std::vector<double> VibIRIntensity;       // per mode; empty: not available
-    std::vector<double> VibRamanActivity;     // per mode; empty: not available
+    std::vector<double> VibIRIntensity;       // per mode; empty: not available (NaN: this mode's)
+    std::vector<double> VibRamanActivity;     // per mode; empty: not available (NaN: this mode's)
     std::vector<double> VibRotatoryStrength;  // per mode (Gaussian); emptied by every normal-mode load
     // The modes came from a Gaussian or MOPAC output (translations and
     // rotations left out, IR in km/mol); clear for a GAMESS punch file.

@@ -23,6 +23,24 @@ bool HasCoordinates(const Molecule& m) {
 
 }  // namespace
 
+std::pair<size_t, size_t> CoincidentAtoms(const std::vector<double>& x, const std::vector<double>& y,
+                                          const std::vector<double>& z) {
+    constexpr double kOnePlace = 1e-3;
+    const size_t n = std::min({x.size(), y.size(), z.size()});
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+    std::pair<size_t, size_t> found{0, 0};
+    for (size_t p = 0; p < n; ++p)
+        for (size_t q = p + 1; q < n && x[order[q]] - x[order[p]] < kOnePlace; ++q) {
+            const size_t a = std::min(order[p], order[q]), b = std::max(order[p], order[q]);
+            const double dx = x[a] - x[b], dy = y[a] - y[b], dz = z[a] - z[b];
+            if (dx * dx + dy * dy + dz * dz >= kOnePlace * kOnePlace) continue;
+            if (found.second == 0 || std::make_pair(b, a) < std::make_pair(found.second, found.first)) found = {a, b};
+        }
+    return found;
+}
+
 CoordinateBox FindMaxMinCoord(const Molecule& m) {
     CoordinateBox b{m.AtomX[0], m.AtomX[0], m.AtomY[0], m.AtomY[0], m.AtomZ[0], m.AtomZ[0]};
     for (int i = 1; i < m.MaxAtmNum; ++i) {

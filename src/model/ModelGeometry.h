@@ -2,7 +2,9 @@
 // Display properties of the atoms (element properties and the radius of each
 // style), the bounding box, and the centring and zoom of a freshly built
 // molecule.
+#include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -37,6 +39,13 @@ void ShiftSideSets(Session& s, double cx, double cy, double cz);
 // Subtracts (cx, cy, cz) from every atom, from each valid side set and from
 // the marker point.
 void ShiftWholeMolecule(Session& s, double cx, double cy, double cz);
+
+// Two atoms nearer each other than a thousandth of an angstrom (the model's
+// coordinates keep three decimals) lie at one place: a reader's block that
+// lists an atom twice. The first such pair (from 0; the smaller later atom,
+// then its earlier partner) as (earlier, later); (0, 0) when no two are.
+std::pair<size_t, size_t> CoincidentAtoms(const std::vector<double>& x, const std::vector<double>& y,
+                                          const std::vector<double>& z);
 
 void MoveToCenter(Session& s);
 void SetAutoZoom(Session& s);

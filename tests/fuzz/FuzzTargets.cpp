@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -452,7 +453,8 @@ long long StatedAtoms(Road road, const std::string& text) {
         }
         case Road::GaussianOutput: case Road::GaussianModes: case Road::GaussianNmr: {
             // Every table the readers take holds the atoms of the output's
-            // "NAtoms=" lines, where those agree.
+            // "NAtoms=" lines, where those agree: rows of dummy atoms (-1)
+            // and translation vectors (-2) are no atoms, ghost atoms (0) are.
             long long stated = -1;
             for (std::string_view l : vx::CheckpointLines(text)) {
                 const size_t at = l.find("NAtoms=");
@@ -505,6 +507,58 @@ std::string GaussianModesProblem(const std::string& text, size_t modes, size_t a
             if (v != (long long)(next++)) return "mode blocks out of sequence loaded";
     }
     if (next - 1 != modes) return "the mode numbers do not run to the modes loaded";
+    return "";
+}
+
+// The atoms of the formula of a Gaussian "Stoichiometry" line (element
+// symbols with their counts, up to a bracket), or -1.
+long long FormulaAtoms(std::string_view line) {
+    std::string_view t = vx::TrimView(line);
+    if (!t.starts_with("Stoichiometry")) return -1;
+    t = vx::TrimView(t.substr(13));
+    t = t.substr(0, std::min(t.find_first_of(" \t"), t.find('(')));
+    long long atoms = 0;
+    for (size_t p = 0; p < t.size();) {
+        if (!std::isupper(static_cast<unsigned char>(t[p++]))) return -1;
+        if (p < t.size() && std::islower(static_cast<unsigned char>(t[p]))) ++p;
+        const size_t digits = p;
+        while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
+        if (p - digits > 6) return -1;
+        const long long n = p > digits ? std::stoll(std::string(t.substr(digits, p - digits))) : 1;
+        if (n == 0) return -1;
+        atoms += n;
+    }
+    return t.empty() ? -1 : atoms;
+}
+
+// A Gaussian output's model: no two atoms within a thousandth of an angstrom
+// (a table written twice over), and in an output without "NAtoms=" lines, the
+// atoms of its "Stoichiometry" formulas where those agree: at least the atoms
+// of a known element, at most all (a ghost atom, "X", has no element there;
+// neither has an element the model does not name).
+std::string GaussianAtomsProblem(const vx::Molecule& m, const std::string& text) {
+    const bool lng = m.LongCoordsValid && m.LongX.size() >= size_t(m.MaxAtmNum);
+    const std::vector<double>& x = lng ? m.LongX : m.AtomX;
+    const std::vector<double>& y = lng ? m.LongY : m.AtomY;
+    const std::vector<double>& z = lng ? m.LongZ : m.AtomZ;
+    for (size_t a = 0; a < size_t(m.MaxAtmNum); ++a)
+        for (size_t b = a + 1; b < size_t(m.MaxAtmNum); ++b)
+            if (std::hypot(x[a] - x[b], y[a] - y[b], z[a] - z[b]) < 0.999e-3)
+                return "atoms " + std::to_string(a + 1) + " and " + std::to_string(b + 1) + " of the model lie at one place";
+    long long formula = -1;
+    for (std::string_view l : vx::CheckpointLines(text)) {
+        if (l.find("NAtoms=") != std::string_view::npos) return "";
+        const long long n = FormulaAtoms(l);
+        if (n < 0) continue;
+        if (formula >= 0 && formula != n) formula = -2;
+        if (formula != -2) formula = n;
+    }
+    if (formula < 0) return "";
+    const long long named = std::count_if(m.AtomElement.begin(), m.AtomElement.begin() + m.MaxAtmNum,
+                                          [](const std::string& e) { return e != "X"; });
+    if (named > formula || formula > m.MaxAtmNum)
+        return "the model holds " + std::to_string(m.MaxAtmNum) + " atoms (" + std::to_string(named) +
+               " of a known element); the formula states " + std::to_string(formula);
     return "";
 }
 
@@ -779,6 +833,8 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
                    std::to_string(stated) + (unique ? " (unique atoms shown)" : "");
         if (road == Road::GamessOutput)
             if (std::string p = detail::GamessUniqueProblem(s, text, unique); !p.empty()) return p;
+        if (road == Road::GaussianOutput || road == Road::GaussianModes || road == Road::GaussianNmr)
+            if (std::string p = detail::GaussianAtomsProblem(s.Mol, text); !p.empty()) return p;
         if (road == Road::MopacOutput)
             if (std::string p = detail::MopacFinalBlockProblem(s.Mol, text); !p.empty()) return p;
         const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));

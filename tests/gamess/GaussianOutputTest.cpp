@@ -345,3 +345,216 @@ TEST(GaussianOutput, TablesWithoutTheirTitleLineKeepAtomOne) {
     r.Load(repro);
     EXPECT_EQ(r.s.Mol.MaxAtmNum, 20);  // divinylbenzene whole
 }
+
+namespace {
+
+// One row of an orientation table: atomic number and coordinates.
+struct GaussRow {
+    int z;
+    double x, y, zc;
+};
+
+// An orientation table of the given rows (Gaussian 03 and later columns).
+void GaussRows(StringList& l, const char* kind, const std::vector<GaussRow>& rows) {
+    l.push_back(std::string("                         ") + kind + "                         ");
+    l.push_back(" ---------------------------------------------------------------------");
+    l.push_back(" Center     Atomic      Atomic             Coordinates (Angstroms)");
+    l.push_back(" Number     Number       Type             X           Y           Z");
+    l.push_back(" ---------------------------------------------------------------------");
+    for (size_t a = 0; a < rows.size(); ++a)
+        l.push_back(Format("%7d%11d%12d    %12.6f%12.6f%12.6f",
+                           {int(a) + 1, rows[a].z, 0, rows[a].x, rows[a].y, rows[a].zc}));
+    l.push_back(" ---------------------------------------------------------------------");
+}
+
+const std::vector<GaussRow> kWaterRows = {{8, 0, 0, 0.1173}, {1, 0, 0.7572, -0.4692}, {1, 0, -0.7572, -0.4692}};
+
+std::vector<GaussRow> WaterWith(size_t at, GaussRow extra) {
+    std::vector<GaussRow> rows = kWaterRows;
+    rows.insert(rows.begin() + std::ptrdiff_t(at), extra);
+    return rows;
+}
+
+}  // namespace
+
+// A Z-matrix dummy atom (-1) and a periodic job's translation vector (-2) are
+// rows of the tables but no atoms: the model holds the atoms "NAtoms=" counts.
+// A ghost atom (0) is an atom "NAtoms=" counts, kept as "X".
+TEST(GaussianOutput, DummyAndTranslationRowsAreNoAtoms) {
+    struct Case {
+        const char* what;
+        const char* kind;
+        std::vector<GaussRow> rows;
+        int stated;
+        std::vector<std::string> elements;
+    } cases[] = {
+        {"dummy atom inside a Z-matrix table", "Z-Matrix orientation:", WaterWith(1, {-1, 0, 0, 1.1173}), 3,
+         {"O", "H", "H"}},
+        {"translation vector last", "Input orientation:", WaterWith(3, {-2, 5, 0, 0}), 3, {"O", "H", "H"}},
+        {"ghost atom", "Input orientation:", WaterWith(3, {0, 0, 0, 2}), 4, {"O", "H", "H", "X"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringList l = Banner();
+        l.push_back(" NAtoms=      " + std::to_string(c.stated) + " NQM=        3 NQMF=       0 NMMI=      0");
+        for (int t = 0; t < 2; ++t) GaussRows(l, c.kind, c.rows);
+        GaussianSession g;
+        g.Load(g.Write("dummy.log", l));
+        ASSERT_EQ(g.s.Mol.MaxAtmNum, c.stated) << JoinLines(g.s.log.Lines(), "\n");
+        EXPECT_EQ(g.s.Mol.AtomElement, c.elements);
+        EXPECT_NEAR(g.s.Mol.LongY[1], 0.7572, 1e-12);
+        EXPECT_NEAR(g.s.Mol.LongZ[2], -0.4692, 1e-12);
+        EXPECT_EQ(g.StepFiles(), 1);
+    }
+    for (const fs::path& file :
+         vxtest::SharedRepros({"bad/gaussian-zmatrix-dummy-atom.log", "bad/gaussian-translation-vector.log"})) {
+        SCOPED_TRACE(file);
+        GaussianSession g;
+        g.Load(file);
+        ASSERT_EQ(g.s.Mol.MaxAtmNum, 6) << JoinLines(g.s.log.Lines(), "\n");
+        EXPECT_EQ(g.s.Mol.AtomElement, (std::vector<std::string>{"C", "H", "H", "H", "Cl", "Cl"}));
+        EXPECT_NEAR(g.s.Mol.LongZ[5], 1.798579, 1e-12);
+    }
+}
+
+// A dipole or an MP2 energy that does not read (an ONIOM job's dipole line is
+// spaced otherwise) is left unread with one warning line naming its line;
+// the geometry loads.
+TEST(GaussianOutput, AnAuxiliaryValueThatDoesNotReadIsLeftUnread) {
+    StringList good = Banner("Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016");
+    for (int t = 0; t < 3; ++t) {
+        GaussTable(good, "Input orientation:", 0.1 * t);
+        good.push_back(" E2 =    -0.2043D+00 EUMP2 =    -0.7612345678" + std::to_string(7 + t) + "D+02");
+    }
+    good.push_back(" ONIOM: Dipole moment (Debye):");
+    good.push_back("    X=     0.0032    Y=    -0.3586    Z=    -0.4770  Tot=     0.5968");
+    StringList mp2 = good;
+    mp2[11] = " E2 =    -0.2043D+00 EUMP2 =    -0.76123456ab8D+02";
+    mp2.back() = "    X=              0.0000    Y=              0.0000    Z=              2.0000  Tot=              2.0000";
+    struct Case {
+        const char* name;
+        const StringList& lines;
+        std::string warning;
+        bool dipole;
+        size_t mp2;
+    } cases[] = {
+        {"oniom.log", good,
+         "Warning: Line 34 of the output cannot be read (the dipole moment); the dipole is left unread: " +
+             TrimRight(good.back()),
+         false, 3},
+        {"mp2.log", mp2,
+         "Warning: Line 12 of the output cannot be read (the MP2 energy); the MP2 energies are left unread: " +
+             TrimRight(mp2[11]),
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaussianSession g;
+        g.s.Gamess.DipoleLoaded = true;
+        g.Load(g.Write(c.name, c.lines));
+        ASSERT_EQ(g.s.Mol.MaxAtmNum, 3) << JoinLines(g.s.log.Lines(), "\n");
+        EXPECT_NEAR(g.s.Mol.LongX[0], 0.1, 1e-12);
+        EXPECT_EQ(g.StepFiles(), 2);
+        EXPECT_TRUE(g.s.log.Contains(c.warning)) << JoinLines(g.s.log.Lines(), "\n");
+        const auto& log = g.s.log.Lines();
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& x) { return x.starts_with("Warning"); }),
+                  1);
+        EXPECT_EQ(g.s.Gamess.DipoleLoaded, c.dipole);
+        EXPECT_EQ(g.s.Gamess.EnergyChangeList2.size(), c.mp2);
+    }
+    const fs::path repro = vxtest::SharedData("bad/gaussian-oniom-dipole-line.log");
+    if (!fs::exists(repro)) GTEST_SKIP() << "shared repro file absent: " << repro;
+    StringList lines;
+    ASSERT_TRUE(LoadLines(repro, lines));
+    size_t k = lines.size();
+    while (k-- > 0 && lines[k].find("ONIOM: Dipole moment") == std::string::npos) {
+    }
+    ASSERT_LT(k + 1, lines.size());
+    GaussianSession g;
+    g.Load(repro);
+    EXPECT_EQ(g.s.Mol.MaxAtmNum, 6) << JoinLines(g.s.log.Lines(), "\n");
+    EXPECT_FALSE(g.s.Gamess.DipoleLoaded);
+    EXPECT_TRUE(g.s.log.Contains("Warning: Line " + std::to_string(k + 2) +
+                                 " of the output cannot be read (the dipole moment); the dipole is left unread: " +
+                                 TrimRight(lines[k + 1])));
+}
+
+// "Forces in standard orientation:" (iop(7/33=1)) heads a table of forces,
+// not of atoms: a table title is a line of its own.
+TEST(GaussianOutput, ForcesInStandardOrientationAreNoTable) {
+    StringList l = Banner();
+    const StringList forces = SplitLines(vxtest::ReadAll(vxtest::TestData("gaussian_forces_standard_orientation.txt")));
+    ASSERT_FALSE(forces.empty());
+    for (int t = 0; t < 3; ++t) {
+        GaussTable(l, "Standard orientation:", 0.1 * t);
+        l.push_back(" SCF Done:  E(RHF) =  -76.0" + std::to_string(t) + "     A.U. after   9 cycles");
+        l.insert(l.end(), forces.begin(), forces.end());
+    }
+    GaussianSession g(true);
+    g.Load(g.Write("forces.log", l));
+    ASSERT_EQ(g.s.Mol.MaxAtmNum, 3) << JoinLines(g.s.log.Lines(), "\n");
+    EXPECT_EQ(g.s.Mol.AtomElement, (std::vector<std::string>{"O", "H", "H"}));
+    EXPECT_NEAR(g.s.Mol.LongX[0], 0.2, 1e-12);
+    EXPECT_NEAR(g.s.Mol.LongY[1], 0.7572, 1e-12);
+    EXPECT_EQ(g.StepFiles(), 3);
+}
+
+// Without "NAtoms=" (Gaussian 98, semi-empirical jobs) a table is held to the
+// formula of its "Stoichiometry" line (ghost atoms have no element in it),
+// and a table with two atoms at one place (written twice over) is refused.
+TEST(GaussianOutput, TablesWithoutNAtomsHeldToTheirFormulaAndPlaces) {
+    std::vector<GaussRow> doubled = kWaterRows;
+    doubled.insert(doubled.end(), kWaterRows.begin(), kWaterRows.end());
+    const std::vector<GaussRow> twoHydrogens(kWaterRows.begin(), kWaterRows.begin() + 2);
+    auto output = [](const std::vector<GaussRow>& rows, const char* formula) {
+        StringList l = Banner("Gaussian 98:  x86-Linux-G98RevA.11.3 5-Feb-2002");
+        GaussRows(l, "Input orientation:", rows);
+        if (formula) l.push_back(std::string(" Stoichiometry    ") + formula);
+        return l;
+    };
+    struct Case {
+        const char* what;
+        StringList lines;
+        std::string refusal;  // "": loads
+    } cases[] = {
+        {"a table written twice", output(doubled, nullptr),
+         "Warning: Line 11 of the output: atom 4 of the orientation table at Line 3 lies where atom 1 does (Line "
+         "8): the table lists an atom twice."},
+        {"a table written twice, a formula", output(doubled, "H2O"),
+         "Warning: The orientation table at Line 3: \"Stoichiometry\" at Line 15 states 3 atoms, but the file "
+         "holds 6."},
+        {"a row dropped", output(twoHydrogens, "H2O(1+,2)"),
+         "Warning: The orientation table at Line 3: \"Stoichiometry\" at Line 11 states 3 atoms, but the file "
+         "holds 2."},
+        {"the formula's atoms", output(kWaterRows, "H2O"), ""},
+        {"a ghost atom beside them", output(WaterWith(3, {0, 0, 0, 2}), "H2O"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GaussianSession g;
+        StringList first = Banner();
+        GaussTable(first, "Input orientation:", 0.5);
+        GaussTable(first, "Input orientation:", 0.5);
+        g.Load(g.Write("first.log", first));
+        ASSERT_EQ(g.s.Mol.MaxAtmNum, 3);
+        g.s.scripted().messages.clear();
+        g.Load(g.Write("table.log", c.lines));
+        if (c.refusal.empty()) {
+            EXPECT_GE(g.s.Mol.MaxAtmNum, 3) << JoinLines(g.s.log.Lines(), "\n");
+            EXPECT_NEAR(g.s.Mol.LongX[0], 0, 1e-12);
+            continue;
+        }
+        EXPECT_TRUE(g.s.log.Contains(c.refusal)) << JoinLines(g.s.log.Lines(), "\n");
+        ASSERT_EQ(g.s.scripted().messages.size(), 1u);
+        EXPECT_EQ(g.s.Mol.MaxAtmNum, 3);
+        EXPECT_NEAR(g.s.Mol.LongX[0], 0.5, 1e-12);
+    }
+    const fs::path repro = vxtest::SharedData("bad/gaussian-no-natoms-table-doubled.log");
+    if (!fs::exists(repro)) GTEST_SKIP() << "shared repro file absent: " << repro;
+    GaussianSession g;
+    g.Load(repro);
+    EXPECT_EQ(g.s.Mol.MaxAtmNum, 0);
+    EXPECT_TRUE(g.s.log.Contains("Warning: The orientation table at Line 138: \"Stoichiometry\" at Line 167 states 6 "
+                                 "atoms, but the file holds 12."))
+        << JoinLines(g.s.log.Lines(), "\n");
+}

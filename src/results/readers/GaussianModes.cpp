@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "gamess/GaussianOutput.h"
@@ -40,8 +41,15 @@ bool IsFrequencyLine(std::string_view line) {
     return ContainsText(line, "Frequencies --") && !ContainsText(line, "Frequencies ---");
 }
 
-// The numbers after the first "--" of a value row: at most three.
-size_t RowValues(std::string_view line, size_t k, std::string_view what, std::array<double, 3>& out) {
+// A field that Gaussian filled with asterisks: a number too wide for it.
+bool Overflowed(std::string_view field) {
+    return !field.empty() && field.find_first_not_of('*') == std::string_view::npos;
+}
+
+// The numbers after the first "--" of a value row: at most three. With
+// `unknown`, a field of asterisks is a value not known (NaN, its flag set).
+size_t RowValues(std::string_view line, size_t k, std::string_view what, std::array<double, 3>& out,
+                 std::array<bool, 3>* unknown = nullptr) {
     const size_t dash = line.find("--");
     if (dash == std::string_view::npos) Fail(LineNo(k) + ": the " + std::string(what) + " row holds no \"--\".");
     size_t count = 0, p = dash + 2;
@@ -51,10 +59,14 @@ size_t RowValues(std::string_view line, size_t k, std::string_view what, std::ar
         size_t e = p;
         while (e < line.size() && line[e] != ' ' && line[e] != '\t') ++e;
         double v = 0;
-        if (!CheckpointReal(line.substr(p, e - p), v))
-            Fail(LineNo(k) + ": the " + std::string(what) + " \"" + std::string(line.substr(p, e - p)) +
-                 "\" is no number.");
+        const std::string_view field = line.substr(p, e - p);
+        const bool overflowed = unknown && Overflowed(field);
+        if (overflowed)
+            v = std::numeric_limits<double>::quiet_NaN();
+        else if (!CheckpointReal(field, v))
+            Fail(LineNo(k) + ": the " + std::string(what) + " \"" + std::string(field) + "\" is no number.");
         if (count == 3) Fail(LineNo(k) + ": the " + std::string(what) + " row holds more than three values.");
+        if (unknown) (*unknown)[count] = overflowed;
         out[count++] = v;
         p = e;
     }
@@ -214,15 +226,24 @@ void ReadModes(const std::vector<std::string_view>& lines, size_t table, Gaussia
     size_t m0 = 0;
     for (size_t b = 0; b < blocks.size(); ++b) {
         const size_t fb = blocks[b], w = width[b];
+        // The intensities are no part of the modes: a value that Gaussian
+        // could not fit into its field is not known, and the worksheet says
+        // which.
         auto row = [&](size_t offset, std::string_view what, std::vector<double>& table) {
             const size_t k = fb + offset;
             if (k >= lines.size()) Fail("The " + std::string(what) + " row of the block at " + LineNo(fb) +
                                         " lies past the end of the file.");
             std::array<double, 3> got{};
-            if (RowValues(lines[k], k, what, got) != w)
+            std::array<bool, 3> unknown{};
+            if (RowValues(lines[k], k, what, got, &unknown) != w)
                 Fail(LineNo(k) + ": the " + std::string(what) + " row does not hold the " + IntToStr(int64_t(w)) +
                      " values of its block.");
             std::copy_n(got.begin(), w, table.begin() + std::ptrdiff_t(m0));
+            for (size_t c = 0; c < w; ++c)
+                if (unknown[c])
+                    r.After.push_back("Warning: " + LineNo(k) + ": the " + std::string(what) + " of mode " +
+                                      IntToStr(int64_t(m0 + c) + 1) +
+                                      " is printed as asterisks (too large for its field); it is not available.");
         };
         std::copy_n(freq[b].begin(), w, v.VibFrequency.begin() + std::ptrdiff_t(m0));
         row(ir, "IR intensity", v.VibIRIntensity);
@@ -291,32 +312,35 @@ bool ParseGaussianOrientationBlock(const std::vector<std::string_view>& lines, s
         why = "Warning: The orientation block at " + LineNo(header) + " is not closed by a dashed line.";
         return false;
     }
+    GaussianStep table;
+    table.HeaderLine = header;
     try {
-        const size_t n = end - std::min(end, first);
-        atoms.Element.reserve(n);
-        atoms.X.reserve(n);
-        atoms.Y.reserve(n);
-        atoms.Z.reserve(n);
         for (size_t k = first; k < end; ++k) {
             const std::string_view line = lines[k];
             const auto z = ParseInt(TrimView(ColView(line, 13, 19)));
             if (!z) Fail(LineNo(k) + ": the atomic number in columns 13-19 is no number.");
-            atoms.Element.push_back(AtomicNumberToAtomName(*z));
-            atoms.X.push_back(RealAt(line, k, 35, 12, "X coordinate"));
-            atoms.Y.push_back(RealAt(line, k, 47, 12, "Y coordinate"));
-            atoms.Z.push_back(RealAt(line, k, 59, 12, "Z coordinate"));
+            const double x = RealAt(line, k, 35, 12, "X coordinate"), y = RealAt(line, k, 47, 12, "Y coordinate"),
+                         zc = RealAt(line, k, 59, 12, "Z coordinate");
+            if (!GaussianRowIsAtom(*z)) continue;
+            table.Element.push_back(AtomicNumberToAtomName(*z));
+            table.X.push_back(x);
+            table.Y.push_back(y);
+            table.Z.push_back(zc);
+            table.Lines.push_back(k);
+            table.Ghosts += *z == 0;
         }
     } catch (const Unusable& u) {
-        atoms = {};
         why = u.Why;
         return false;
     }
-    if (std::string problem = GaussianTableCountProblem(GaussianAtomCounts(lines), header, atoms.Element.size());
-        !problem.empty()) {
-        atoms = {};
+    if (std::string problem = GaussianTableProblem(GaussianAtomCounts(lines), table); !problem.empty()) {
         why = "Warning: " + problem;
         return false;
     }
+    atoms.Element = std::move(table.Element);
+    atoms.X = std::move(table.X);
+    atoms.Y = std::move(table.Y);
+    atoms.Z = std::move(table.Z);
     return true;
 }
 
@@ -330,11 +354,11 @@ GaussianModesRead ReadGaussianNormalModes(std::string_view text) {
         return r;
     }
     // The last standard (or Z-matrix) orientation, else the last input orientation.
-    auto last = [&](std::initializer_list<std::string_view> markers) -> size_t {
+    auto last = [&](std::initializer_list<std::string_view> titles) -> size_t {
         for (size_t k = lines.size(); k-- > 0;) {
             if (lines[k].find(':') == std::string_view::npos) continue;
-            for (std::string_view m : markers)
-                if (ContainsText(lines[k], m)) return k;
+            for (std::string_view t : titles)
+                if (IsGaussianTableTitle(lines[k], t)) return k;
         }
         return size_t(-1);
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamess/GamessOutput.h"
+#include "gamess/GaussianOutput.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "results/readers/FormattedCheckpoint.h"
@@ -230,9 +231,9 @@ void LoadGamessOutput4NMRShielding(Session& s) {
 
 bool ParseGaussianOrientation(const std::vector<std::string_view>& lines, OutputAtoms& atoms, StringList& notes,
                               std::string& why) {
-    auto first = [&](std::string_view marker) {
+    auto first = [&](std::string_view title) {
         for (size_t k = 0; k < lines.size(); ++k)
-            if (ContainsText(lines[k], marker)) return k;
+            if (IsGaussianTableTitle(lines[k], title)) return k;
         return lines.size();
     };
     size_t h = first("Standard orientation:");

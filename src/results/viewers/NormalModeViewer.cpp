@@ -1,6 +1,7 @@
 #include "results/viewers/NormalModeViewer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "edit/EditModes.h"
@@ -14,10 +15,11 @@ namespace vx {
 namespace {
 
 // A table's entry for the mode, or nothing when the table is empty (the box
-// keeps its text) or holds no such entry.
+// keeps its text) or holds no such entry. An entry that the output could not
+// print (NaN) is not available.
 bool EntryText(const std::vector<double>& table, size_t i, std::string& box) {
     if (table.empty() || i >= table.size()) return false;
-    box = FloatToStr(table[i]);
+    box = std::isnan(table[i]) ? "not available" : FloatToStr(table[i]);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "io/CclibScript.h"
 #include "io/SessionForLoads.h"
 #include "results/readers/GaussianModes.h"
+#include "results/viewers/NormalModeViewer.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -27,6 +28,10 @@ struct ModeSession : vxtest::SaveSession {
     void Run(const fs::path& p) {
         s.scripted().fileNames.push_back(p.string());
         LoadGaussianOutput4NormalMode(s);
+    }
+    void RunText(const std::string& text) {
+        vxtest::WriteText(home / "input.log", text);
+        Run(home / "input.log");
     }
     bool Logged(const std::string& line) const {
         const auto& l = s.log.Lines();
@@ -595,4 +600,137 @@ TEST(GaussianModes, RealOutputsWithBlocksRepeatedOrARowDroppedAreRefused) {
     ExpectModesRefused(Joined(tms), "Warning: The orientation table at Line " + std::to_string(h + 1) +
                                         ": \"NAtoms=\" at Line " + std::to_string(stated + 1) +
                                         " states 17 atoms, but the file holds 16.");
+}
+
+namespace {
+
+// The line (from 1) at offset `at` of a text.
+size_t TextLineOf(const std::string& text, size_t at) {
+    return size_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n')) + 1;
+}
+
+// The text with the value field of `row` (the first line from `from` on that
+// starts so) in column `column` (from 0) filled with eleven asterisks, as
+// Gaussian prints a number too wide for its field; the offset of the row.
+size_t OverflowField(std::string& text, const std::string& row, size_t from, int column) {
+    const size_t at = text.find("\n" + row, from) + 1;
+    size_t p = text.find("--", at) + 2;
+    for (int c = 0; c <= column; ++c) {
+        p = text.find_first_not_of(' ', p);
+        if (c < column) p = text.find(' ', p);
+    }
+    const size_t end = text.find_first_of(" \n", p);
+    text.replace(end - 11, 11, "***********");
+    return at;
+}
+
+// The warning line of a value Gaussian printed as asterisks at `at` of `text`.
+std::string OverflowWarning(const std::string& text, size_t at, const std::string& what, int mode) {
+    return "Warning: Line " + std::to_string(TextLineOf(text, at)) + ": the " + what + " of mode " +
+           std::to_string(mode) + " is printed as asterisks (too large for its field); it is not available.";
+}
+
+}  // namespace
+
+// A Z-matrix dummy atom (-1) and a periodic job's translation vector (-2) are
+// no atoms: the modes road holds the atoms that "NAtoms=" counts and the mode
+// blocks list.
+TEST(GaussianModes, DummyAndTranslationRowsAreNoAtoms) {
+    const FreqSpec f{true, 3, 4, true, false, ""};
+    const std::string first = "      1          8           0";
+    for (const char* row : {"      4         -1           0        0.000000    0.000000    1.000000\n",
+                            "      4         -2           0        5.000000    0.000000    0.000000\n"}) {
+        SCOPED_TRACE(row);
+        std::string text = FreqOutput(f);
+        text.insert(text.find('\n', text.find(first)) + 1, row);
+        text.insert(text.find(" Harmonic"), " NAtoms=      3 NActive=      3 NUniq=      3 SFac= 1.00D+00\n");
+        ModeSession t;
+        t.RunText(text);
+        ExpectModes(t.s, f);
+    }
+    for (const fs::path& file :
+         vxtest::SharedRepros({"bad/gaussian-zmatrix-dummy-atom.log", "bad/gaussian-translation-vector.log"})) {
+        SCOPED_TRACE(file);
+        ModeSession t;
+        t.Run(file);
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, 6) << JoinLines(t.s.log.Lines(), "\n");
+        EXPECT_EQ(t.s.Vib.VibFrequency.size(), 11u);
+        EXPECT_TRUE(t.Logged("Extraction of Normal Mode Vibrations : Done"));
+    }
+}
+
+// An IR intensity or a Raman activity that Gaussian printed as asterisks
+// (too wide for its field) is not known: the modes load, the value is shown
+// as not available, and a warning line names it.
+TEST(GaussianModes, OverflowedIntensitiesAreNotAvailable) {
+    const FreqSpec f{true, 3, 4, true, false, ""};
+    std::string text = FreqOutput(f);
+    const size_t ir = OverflowField(text, " IR Inten    --", 0, 1);
+    const size_t raman = OverflowField(text, " Raman Activ --", text.find(" Frequencies --", ir), 0);
+    ModeSession t;
+    t.RunText(text);
+    ASSERT_EQ(t.s.Vib.VibFrequency.size(), 4u) << JoinLines(t.s.log.Lines(), "\n");
+    EXPECT_TRUE(t.Logged(OverflowWarning(text, ir, "IR intensity", 2)));
+    EXPECT_TRUE(t.Logged(OverflowWarning(text, raman, "Raman activity", 4)));
+    EXPECT_TRUE(t.Logged("Extraction of Normal Mode Vibrations : Done"));
+    for (size_t m = 0; m < 4; ++m) {
+        EXPECT_EQ(std::isnan(t.s.Vib.VibIRIntensity[m]), m == 1) << m;
+        EXPECT_EQ(std::isnan(t.s.Vib.VibRamanActivity[m]), m == 3) << m;
+        if (m != 1) {
+            EXPECT_DOUBLE_EQ(t.s.Vib.VibIRIntensity[m], Ir(int(m)));
+        }
+        EXPECT_DOUBLE_EQ(t.s.Vib.VibFrequency[m], ModesFreq(int(m)));
+    }
+    // The viewer shows them as not available.
+    ASSERT_TRUE(StartNormalModeViewer(t.s));
+    NormalModeViewerForm& v = *t.s.Playback.Form21;
+    EXPECT_EQ(v.Edit4, FloatToStr(Ir(0)));
+    v.ScrollBar1Change(2);
+    EXPECT_EQ(v.Edit4, "not available");
+    v.ScrollBar1Change(4);
+    EXPECT_EQ(v.Edit4, FloatToStr(Ir(3)));
+    EXPECT_EQ(v.Edit5, "not available");
+
+    // A frequency is no auxiliary value: asterisks there refuse the output.
+    std::string freq = FreqOutput(f);
+    const size_t at = OverflowField(freq, " Frequencies --", 0, 2);
+    ExpectModesRefused(freq, "Warning: Line " + std::to_string(TextLineOf(freq, at)) +
+                                 ": the frequency \"***********\" is no number.");
+
+    // A real Raman output with its first IR intensity overflowed.
+    const fs::path real = vxtest::SharedData("gaussian/dvb_raman.out");
+    if (!fs::exists(real)) GTEST_SKIP() << "gaussian/dvb_raman.out is not in the shared data";
+    ModeSession whole;
+    whole.Run(real);
+    ASSERT_EQ(whole.s.Vib.VibFrequency.size(), 54u);
+    std::string damaged = vxtest::ReadAll(real);
+    const size_t row = OverflowField(damaged, " IR Inten    --", 0, 0);
+    ModeSession r;
+    r.RunText(damaged);
+    ASSERT_EQ(r.s.Vib.VibFrequency.size(), 54u) << JoinLines(r.s.log.Lines(), "\n");
+    EXPECT_TRUE(r.Logged(OverflowWarning(damaged, row, "IR intensity", 1)));
+    EXPECT_TRUE(std::isnan(r.s.Vib.VibIRIntensity[0]));
+    EXPECT_TRUE(std::equal(r.s.Vib.VibIRIntensity.begin() + 1, r.s.Vib.VibIRIntensity.end(),
+                           whole.s.Vib.VibIRIntensity.begin() + 1));
+    EXPECT_EQ(r.s.Vib.VibRamanActivity, whole.s.Vib.VibRamanActivity);
+    EXPECT_EQ(r.s.Vib.VibModeDX, whole.s.Vib.VibModeDX);
+}
+
+// "Forces in standard orientation:" (iop(7/33=1)) heads no orientation table;
+// an output doubled into one table without "NAtoms=" is refused by its
+// formula.
+TEST(GaussianModes, ForcesTablesAndDoubledTables) {
+    const FreqSpec f{true, 3, 4, true, false, ""};
+    std::string text = FreqOutput(f);
+    text.insert(text.find(" Harmonic"), vxtest::ReadAll(vxtest::TestData("gaussian_forces_standard_orientation.txt")));
+    ModeSession t;
+    t.RunText(text);
+    ExpectModes(t.s, f);
+    ASSERT_EQ(t.s.Mol.AtomX.size(), 3u);
+    EXPECT_NEAR(t.s.Mol.AtomX[1] - t.s.Mol.AtomX[0], 0.9, 1e-3);
+
+    const fs::path repro = vxtest::SharedData("bad/gaussian-no-natoms-table-doubled.log");
+    if (!fs::exists(repro)) GTEST_SKIP() << "shared repro file absent: " << repro;
+    ExpectModesRefused(vxtest::ReadAll(repro), "Warning: The orientation table at Line 138: \"Stoichiometry\" at "
+                                               "Line 167 states 6 atoms, but the file holds 12.");
 }

@@ -451,3 +451,43 @@ TEST(NmrShielding, GamessLoadDropsTheCouplingsOfAnEarlierGaussianLoad) {
 }
 
 }  // namespace
+
+// The NMR road reads the orientation tables as the other Gaussian roads do:
+// a translation vector (-2) is no atom, "Forces in standard orientation:" is
+// no table, and a table written twice over (no "NAtoms=") is refused.
+TEST(NmrShielding, GaussianOrientationRowsAndTitles) {
+    const std::string water = vxtest::ReadAll(vxtest::TestData("gaussian_nmr_water.log"));
+    const std::string last = "      3          1           0        0.000000   -0.757200   -0.469200\n";
+    ASSERT_NE(water.find(last), std::string::npos);
+    const std::string head = "                         Standard orientation:";
+    ASSERT_NE(water.find(head), std::string::npos);
+    std::string vector = water;
+    vector.insert(vector.find(last) + last.size(),
+                  "      4         -2           0        5.000000    0.000000    0.000000\n");
+    vector.insert(vector.find(" SCF GIAO"), " NAtoms=    3 NActive=    3 NUniq=    2 SFac= 2.25D+00 NAtFMM=   60\n");
+    std::string forces = water;
+    forces.insert(forces.find(head), vxtest::ReadAll(vxtest::TestData("gaussian_forces_standard_orientation.txt")));
+    for (const std::string* text : {&vector, &forces}) {
+        NmrSession t;
+        vxtest::WriteText(t.home / "w.log", *text);
+        t.Run(LoadGaussianOutput4NMRShielding, t.home / "w.log");
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 3) << JoinLines(t.s.log.Lines(), "\n");
+        EXPECT_EQ(t.s.Mol.AtomElement, (std::vector<std::string>{"O", "H", "H"}));
+        EXPECT_EQ(t.s.Nmr.NMRHShielding, (std::vector<double>{31.621, 31.621}));
+    }
+    std::string doubled = water;
+    const size_t rows = water.find("      1          8");
+    doubled.insert(water.find(last) + last.size(), water.substr(rows, water.find(last) + last.size() - rows));
+    NmrSession t;
+    vxtest::WriteText(t.home / "good.log", water);
+    t.Run(LoadGaussianOutput4NMRShielding, t.home / "good.log");
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
+    const NmrTables before = t.s.Nmr;
+    vxtest::WriteText(t.home / "doubled.log", doubled);
+    t.Run(LoadGaussianOutput4NMRShielding, t.home / "doubled.log");
+    EXPECT_TRUE(t.Logged("Warning: Line 14 of the output: atom 4 of the orientation table at Line 6 lies where atom 1 "
+                         "does (Line 11): the table lists an atom twice."))
+        << JoinLines(t.s.log.Lines(), "\n");
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(t.s.Nmr.NMRHShielding, before.NMRHShielding);
+}
