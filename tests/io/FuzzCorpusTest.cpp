@@ -168,6 +168,8 @@ TEST(FuzzCorpus, SharedReproFiles) {
         {"bad/gamess-unique-block-longer-than-total.out", vxfuzz::Road::GamessOutput},
         {"bad/gaussian-modes-blocks-repeated.log", vxfuzz::Road::GaussianModes},
         {"bad/gaussian-modes-orientation-row-dropped.log", vxfuzz::Road::GaussianModes},
+        {"bad/gamess-oracle-first-unique-block-empty.out", vxfuzz::Road::GamessOutput},
+        {"bad/mopac-force-root-header-nan.out", vxfuzz::Road::MopacForce},
     };
     vxtest::TempDir dir;
     for (const auto& [file, road] : files) {
