@@ -152,11 +152,9 @@ std::string ForceRun() {
     const int modes = 3 * kAtoms - 6;
     for (int first = 0; first < modes; first += 8) {
         const int cols = std::min(8, modes - first);
-        std::string root = "   Root No.";
-        root.resize(size_t(cols == 8 ? 89 : 9 + 10 * cols), ' ');
-        root.back() = '1';
-        std::string freq;
+        std::string root = "   Root No.", freq;
         for (int k = 0; k < cols; ++k) {
+            PutEnd(root, size_t(19 + 10 * k), std::to_string(first + k + 1).c_str());
             std::snprintf(b, sizeof b, "%.1f", 100.0 + first + k);
             PutEnd(freq, size_t(22 + 10 * k), b);
         }

@@ -372,11 +372,24 @@ struct BlockRead {
     std::string Why;       // why line End cannot be read; empty when every atom line was read
 };
 
+// A line of dashes only (leading and trailing blanks aside).
+bool IsDashRule(std::string_view line) {
+    const std::string_view t = TrimView(line);
+    return !t.empty() && t.find_first_not_of('-') == std::string_view::npos;
+}
+
 // The atoms of the block whose title is line `e`.
 BlockRead ReadCoordinateBlock(const StringList& lines, size_t e, const BlockLayout& layout) {
     BlockRead r;
     r.Step.HeaderLine = e;
     size_t k = e + (layout.Bohr ? 2 : 3);
+    // Under the title and the column titles a rule of dashes: a block without
+    // it would take its first atom for the rule.
+    if (!layout.Bohr && e + 2 < lines.size() && !IsDashRule(lines[e + 2])) {
+        r.Why = "no rule of dashes under the column titles of line " + IntToStr(int64_t(e) + 1);
+        r.End = e + 2;
+        return r;
+    }
     for (; k < lines.size(); ++k) {
         const std::string& line = lines[k];
         if (layout.UntilAll) {

@@ -562,6 +562,39 @@ std::string GaussianAtomsProblem(const vx::Molecule& m, const std::string& text)
     return "";
 }
 
+// The modes a MOPAC force run loaded (`modes` on `atoms` atoms) against its
+// normal coordinate table (from the first "NORMAL COORDINATE ANALYSIS" or
+// "MASS-WEIGHTED COORDINATE ANALYSIS" title to the next mass-weighted one):
+// at most 3N, and the numbers after "Root No." on its headers (page marks,
+// the lines that start with "1", aside) reading 1, 2, ... to the last mode
+// loaded. "" when so.
+std::string MopacModesProblem(const std::string& text, size_t modes, size_t atoms) {
+    if (modes > 3 * atoms)
+        return std::to_string(modes) + " modes on " + std::to_string(atoms) + " atoms: more than 3N";
+    const vx::StringList lines = vx::SplitLines(text);
+    size_t k = 0;
+    while (k < lines.size() && !vx::ContainsText(lines[k], "NORMAL COORDINATE ANALYSIS") &&
+           !vx::ContainsText(lines[k], "MASS-WEIGHTED COORDINATE ANALYSIS"))
+        ++k;
+    while (k < lines.size() && !vx::ContainsText(lines[k], "ROOT NO.")) ++k;
+    size_t next = 1;
+    for (; k < lines.size(); ++k) {
+        const std::string& l = lines[k];
+        if (!(!l.empty() && l[0] == '1') && vx::ContainsText(l, "ROOT NO.")) {
+            const std::string_view numbers = std::string_view(l).substr(vx::UpperCase(l).find("ROOT NO.") + 8);
+            if (vx::BlankSeparatedWords(numbers).empty()) return "a mode block without mode numbers loaded";
+            for (std::string_view w : vx::BlankSeparatedWords(numbers)) {
+                const auto v = vx::ParseInt(w);
+                if (!v) return "a mode block whose header does not read loaded";
+                if (*v != (long long)(next++)) return "mode blocks out of sequence loaded";
+            }
+        }
+        if (vx::ContainsText(l, "MASS-WEIGHTED COORDINATE ANALYSIS")) break;
+    }
+    if (next - 1 != modes) return "the mode numbers do not run to the modes loaded";
+    return "";
+}
+
 // Two atoms of the model at one place: their first pair (from 1), else (0, 0).
 std::pair<int, int> AtomsAtOnePlace(const vx::Molecule& m) {
     std::map<std::array<double, 3>, int> seen;
@@ -574,25 +607,30 @@ std::pair<int, int> AtomsAtOnePlace(const vx::Molecule& m) {
 }
 
 // A GAMESS output's geometry: no two atoms at one place; shown as its unique
-// atoms, no more of them than the output's first unique-atom block lists
-// (its rows up to a blank line or the next title).
+// atoms, no more of them than the unique-atom block it came from (the title
+// line of the last step the loader lists) holds rows under its rule of dashes,
+// up to a blank line or the next title.
 std::string GamessUniqueProblem(const vx::Session& s, const std::string& text, bool unique) {
     if (const auto [a, b] = AtomsAtOnePlace(s.Mol); b)
         return "atoms " + std::to_string(a) + " and " + std::to_string(b) + " of the model lie at one place";
     if (!unique || s.log.Contains("*** No \"COORDINATES OF ALL ATOMS\" Line")) return "";
-    const std::vector<std::string_view> lines = vx::LineViews(text);
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (!vx::ContainsText(lines[k], "COORDINATES OF SYMMETRY UNIQUE ATOMS")) continue;
-        long long rows = 0;
-        for (size_t j = k + 3; j < lines.size() && !vx::TrimView(lines[j]).empty() &&
-                               !vx::ContainsText(lines[j], "COORDINATES");
-             ++j)
+    const vx::StringList lines = vx::SplitLines(text);
+    const vx::StringList& steps = s.Gamess.EnergyChangeFiles;
+    const auto title = steps.empty() ? std::nullopt : vx::ParseInt(steps.back());
+    if (!title || *title < 0 || size_t(*title) >= lines.size() ||
+        !vx::ContainsText(lines[size_t(*title)], "COORDINATES OF SYMMETRY UNIQUE ATOMS"))
+        return "unique atoms shown, but the loader names no unique-atom block they came from";
+    const size_t k = size_t(*title);
+    const std::string_view rule = k + 2 < lines.size() ? vx::TrimView(lines[k + 2]) : std::string_view();
+    long long rows = 0;
+    if (!rule.empty() && rule.find_first_not_of('-') == std::string_view::npos)
+        for (size_t j = k + 3;
+             j < lines.size() && !vx::TrimView(lines[j]).empty() && !vx::ContainsText(lines[j], "COORDINATES"); ++j)
             ++rows;
-        if (s.Mol.MaxAtmNum > rows)
-            return "the model holds " + std::to_string(s.Mol.MaxAtmNum) + " unique atoms; the first unique-atom block lists " +
-                   std::to_string(rows);
-        return "";
-    }
+    if (s.Mol.MaxAtmNum > rows)
+        return "the model holds " + std::to_string(s.Mol.MaxAtmNum) + " unique atoms; the unique-atom block of line " +
+               std::to_string(k + 1) + " they came from lists " + std::to_string(rows) +
+               (rows ? "" : " (no rule of dashes under its column titles, or no rows)");
     return "";
 }
 
@@ -842,6 +880,10 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
             return "the model holds fewer atoms than the Tinker header states";
         if (road == Road::GaussianModes)
             if (std::string p = detail::GaussianModesProblem(text, s.Vib.VibFrequency.size(), size_t(s.Mol.MaxAtmNum));
+                !p.empty())
+                return p;
+        if (road == Road::MopacForce && s.log.Contains("Extraction of Normal Mode Vibrations : Done"))
+            if (std::string p = detail::MopacModesProblem(text, s.Vib.VibFrequency.size(), size_t(s.Mol.MaxAtmNum));
                 !p.empty())
                 return p;
         if (road == Road::Tinker && s.Mol.MaxAtmNum > detail::LeadingInt(first))

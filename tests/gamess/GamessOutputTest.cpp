@@ -278,6 +278,67 @@ TEST(GamessOutput, RepeatedOrSurplusUniqueAtomsAreRefused) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent: only the own fixture was tried";
 }
 
+// A water optimisation shown by its unique atoms (O and one H) in two steps,
+// each block ended as GAMESS (US) ends it (at the all-atom title) or as
+// Firefly does (at a blank line); `rule` false leaves the rule of dashes out
+// of the second block.
+std::string UniqueWater(bool gamessUs, bool rule) {
+    std::string t = gamessUs ? " EXECUTION OF GAMESS BEGUN Mon Oct 18 02:35:11 2004\n"
+                             : " EXECUTION OF FIREFLY BEGUN 12:54:31  5-AUG-2019\n";
+    t += " TOTAL NUMBER OF ATOMS               =    3\n";
+    for (int b = 0; b < 2; ++b) {
+        t += " COORDINATES OF SYMMETRY UNIQUE ATOMS (ANGS)\n   ATOM   CHARGE       X              Y              Z\n";
+        if (rule || b == 0) t += " " + std::string(60, '-') + "\n";
+        t += std::string(kO) + "\n" + kH1 + "\n" + (gamessUs ? "" : "\n") + Block({kO, kH1, kH2});
+    }
+    return t;
+}
+
+TEST(GamessOutput, UniqueBlockWithoutItsRuleIsRefused) {
+    // Each file with the refusal it must get, naming the row taken for the
+    // rule and the block's title; "" for a sound file, which loads O and H.
+    struct Case {
+        std::string name, text, message;
+    };
+    std::vector<Case> cases;
+    for (const bool us : {true, false}) {
+        const std::string kind = us ? "GAMESS (US)" : "Firefly";
+        cases.push_back({kind, UniqueWater(us, true), ""});
+        cases.push_back({kind + " without the rule", UniqueWater(us, false),
+                         "Warning: Line " + std::string(us ? "17" : "18") +
+                             " of the output cannot be read (no rule of dashes under the column titles of line " +
+                             (us ? "15" : "16") + "): " + kO});
+    }
+    // A crossover whose first unique block holds nothing and whose second
+    // block lacks its rule: it loaded 1 H of 2 with "Done".
+    const fs::path repro = vxtest::SharedData("bad/gamess-oracle-first-unique-block-empty.out");
+    if (fs::exists(repro))
+        cases.push_back({"shared crossover", vxtest::ReadAll(repro),
+                         "Warning: Line 7 of the output cannot be read (no rule of dashes under the column titles of "
+                         "line 5):  H           1.0   3.7041807225   1.4469312585   0.0000000000"});
+    for (const Case& c : cases) {
+        GamessSession g;
+        LoadWater(g);
+        const Molecule before = g.s.Mol;
+        vxtest::WriteText(g.home / "u.out", c.text);
+        const size_t logged = g.s.log.Count();
+        g.Load(g.home / "u.out");
+        if (c.message.empty()) {
+            ASSERT_EQ(g.s.Mol.MaxAtmNum, 2) << c.name;
+            EXPECT_EQ(g.s.Mol.AtomElement[0], "O") << c.name;
+            EXPECT_EQ(g.s.Mol.AtomElement[1], "H") << c.name;
+            EXPECT_TRUE(g.s.log.Contains("*** Only SYMMETRY UNIQUE ATOMS are shown ***")) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(g.s.Mol == before) << c.name;
+        ASSERT_EQ(g.s.scripted().messages.size(), 1u) << c.name;
+        EXPECT_EQ(g.s.scripted().messages[0], c.message) << c.name;
+        for (size_t k = logged; k < g.s.log.Count(); ++k)
+            EXPECT_EQ(g.s.log.Lines()[k].find("Done"), std::string::npos) << g.s.log.Lines()[k];
+    }
+    if (!fs::exists(repro)) GTEST_SKIP() << repro.string() << " is absent: only the own fixtures were tried";
+}
+
 TEST(GamessOutput, MenuItemOpensItsOwnDialog) {
     GamessSession g;
     g.s.Set.Gamess = g.home.str();

@@ -175,6 +175,8 @@ TEST(FuzzCorpus, SharedReproFiles) {
         {"bad/gaussian-oniom-dipole-line.log", vxfuzz::Road::GaussianOutput},
         {"bad/gaussian-no-natoms-table-doubled.log", vxfuzz::Road::GaussianOutput},
         {"bad/gaussian-no-natoms-table-doubled.log", vxfuzz::Road::GaussianModes},
+        {"bad/gamess-oracle-first-unique-block-empty.out", vxfuzz::Road::GamessOutput},
+        {"bad/mopac-force-root-header-nan.out", vxfuzz::Road::MopacForce},
     };
     vxtest::TempDir dir;
     for (const auto& [file, road] : files) {

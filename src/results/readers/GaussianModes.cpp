@@ -10,6 +10,7 @@
 #include "io/LoadFrame.h"
 #include "model/Rebuild.h"
 #include "results/readers/FormattedCheckpoint.h"
+#include "results/readers/ModeNumbers.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -107,18 +108,6 @@ std::vector<std::string_view> Words(std::string_view line) {
     return out;
 }
 
-// The whole numbers of a line made of nothing else (at least one).
-std::optional<std::vector<int>> WholeNumbers(std::string_view line) {
-    std::vector<int> out;
-    for (std::string_view w : Words(line)) {
-        const auto v = ParseInt(w);
-        if (!v) return std::nullopt;
-        out.push_back(*v);
-    }
-    if (out.empty()) return std::nullopt;
-    return out;
-}
-
 // The atoms a block of modes lists from line `first`: rows numbered 1, 2, ...
 // whose second word is the atomic number and which hold displacements; at
 // most `most` are counted.
@@ -146,24 +135,13 @@ void HoldToModeNumbers(const std::vector<std::string_view>& lines, size_t sectio
         if (w == 0) continue;
         std::optional<std::vector<int>> numbers;
         size_t k = fb;
-        while (!numbers && k > section + 1 && fb - k < 2) numbers = WholeNumbers(lines[--k]);
+        while (!numbers && k > section + 1 && fb - k < 2) numbers = ModeNumbersOf(lines[--k]);
         if (!numbers)
             Fail(LineNo(fb) + ": no line of mode numbers stands above this block's frequency row.");
-        const std::string names = IntToStr(numbers->front()) +
-                                  (numbers->size() > 1 ? "-" + IntToStr(numbers->back()) : std::string());
-        if (numbers->size() != w)
-            Fail(LineNo(k) + ": the block numbers " + IntToStr(int64_t(numbers->size())) + " modes (" + names +
-                 "), but its frequency row holds " + IntToStr(int64_t(w)) + ".");
-        for (size_t c = 0; c < w; ++c)
-            if ((*numbers)[c] != int64_t(before + c + 1))
-                Fail(LineNo(k) + ": the block's modes are numbered " + names + ", but the " +
-                     IntToStr(int64_t(before)) + (before == 1 ? " mode" : " modes") +
-                     " before it call for mode " + IntToStr(int64_t(before + 1)) +
-                     " next: a block repeated or out of sequence.");
-        if (before + w > 3 * atoms)
-            Fail(LineNo(k) + ": mode " + IntToStr(int64_t(3 * atoms + 1)) + " lies past the " +
-                 IntToStr(int64_t(3 * atoms)) + " modes (3 x " + IntToStr(int64_t(atoms)) +
-                 " atoms) of the orientation table at " + LineNo(table) + ".");
+        if (std::string problem = ModeNumbersProblem(*numbers, w, before, atoms, "frequency row",
+                                                     "the orientation table at " + LineNo(table));
+            !problem.empty())
+            Fail(LineNo(k) + ": " + problem);
         before += w;
     }
 }

@@ -10,6 +10,7 @@
 #include "io/LoadFrame.h"
 #include "model/Rebuild.h"
 #include "results/readers/MopacOutput.h"
+#include "results/readers/ModeNumbers.h"
 #include "results/readers/MopacText.h"
 #include "results/readers/OutputFrame.h"
 #include "session/Session.h"
@@ -100,9 +101,11 @@ struct ReadModes {
     std::vector<std::vector<double>> DX, DY, DZ;
 };
 
-// The normal coordinate table from `header` for `atoms` atoms; nullopt when
-// no "Root No." line follows the header.
-std::optional<ReadModes> ReadTable(const MopacLines& f, size_t header, const ForceVersion& v, size_t atoms) {
+// The normal coordinate table from `header` for the `atoms` atoms of the
+// geometry from line `geometry`; nullopt when no "Root No." line follows the
+// header.
+std::optional<ReadModes> ReadTable(const MopacLines& f, size_t header, const ForceVersion& v, size_t atoms,
+                                   size_t geometry) {
     const Lines& L = f.L;
     size_t root = L.size();
     for (size_t i = header; i < L.size(); ++i)
@@ -129,62 +132,66 @@ std::optional<ReadModes> ReadTable(const MopacLines& f, size_t header, const For
                                           : Layout::Short2007;
     const LayoutColumns& c = ColumnsOf(layout);
 
-    std::vector<size_t> fullRoots;  // positions in the list
-    std::vector<size_t> roots;
-    int partial = 0;
-    for (size_t p = 0; p < list.size(); ++p) {
-        const std::string_view line = L[list[p]];
-        if (!ContainsText(line, "ROOT NO.")) continue;
-        roots.push_back(p);
-        if (int(line.size()) == c.FullLength) {
-            fullRoots.push_back(p);
-            continue;
-        }
-        for (int k = 0; k < 7; ++k)
-            if (c.Partial[size_t(k)] != 0 && int(line.size()) == c.Partial[size_t(k)]) partial = k + 1;
-    }
+    // Every "Root No." line heads a block: its numbers are the block's modes,
+    // running on from the blocks before it up to 3N, as many as its frequency
+    // line holds values and the layout has columns.
+    std::vector<size_t> roots;  // positions in the list
+    for (size_t p = 0; p < list.size(); ++p)
+        if (ContainsText(L[list[p]], "ROOT NO.")) roots.push_back(p);
     // A block takes its frequency and vector lines; the next one starts after them.
     const size_t span = c.VecOffset + 3 * atoms;
     for (size_t j = 1; j < roots.size(); ++j)
         if (roots[j] - roots[j - 1] < span)
             f.Fail(list[roots[j]], "this \"Root No.\" line lies inside the block before it.");
-    const size_t modes = fullRoots.size() * size_t(c.Columns) + size_t(partial);
+    auto entry = [&](size_t p, std::string_view what) -> size_t {
+        if (p >= list.size())
+            f.Fail(list.back(), "the normal coordinate table ends before " + std::string(what) + ".");
+        return list[p];
+    };
+    std::vector<size_t> width(roots.size());
+    size_t modes = 0;
+    for (size_t b = 0; b < roots.size(); ++b) {
+        const size_t k = list[roots[b]];
+        const std::string_view numbered = L[k].substr(UpperCase(L[k]).find("ROOT NO.") + 8);
+        const auto numbers = ModeNumbersOf(numbered);
+        if (!numbers) {
+            const std::vector<std::string_view> words = BlankSeparatedWords(numbered);
+            const auto odd = std::find_if(words.begin(), words.end(), [](std::string_view w) { return !ParseInt(w); });
+            f.Fail(k, odd == words.end() ? std::string("this \"Root No.\" line numbers no mode.")
+                                         : "this \"Root No.\" line holds \"" + std::string(*odd) +
+                                               "\" where a mode number belongs.");
+        }
+        if (numbers->size() > size_t(c.Columns))
+            f.Fail(k, "this \"Root No.\" line numbers " + IntToStr(int64_t(numbers->size())) +
+                          " modes; a block of this output holds at most " + IntToStr(c.Columns) + ".");
+        const size_t values = BlankSeparatedWords(L[entry(roots[b] + c.FreqOffset, "a frequency line")]).size();
+        if (std::string problem = ModeNumbersProblem(*numbers, values, modes, atoms, "frequency line",
+                                                     "the geometry from Line " + IntToStr(int64_t(geometry) + 1));
+            !problem.empty())
+            f.Fail(k, problem);
+        width[b] = numbers->size();
+        modes += width[b];
+    }
     ReadModes r;
     r.Frequency.assign(modes, 0.0);
     r.Description.assign(modes, 0.0);
     r.DX.assign(modes, std::vector<double>(atoms, 0.0));
     r.DY = r.DX;
     r.DZ = r.DX;
-    auto entry = [&](size_t p, std::string_view what) -> size_t {
-        if (p >= list.size())
-            f.Fail(list.back(), "the normal coordinate table ends before " + std::string(what) + ".");
-        return list[p];
-    };
-    auto readBlock = [&](size_t p, size_t mode0, int cols) {
+    auto readBlock = [&](size_t p, size_t mode0, size_t cols) {
         const size_t fl = entry(p + c.FreqOffset, "a frequency line");
-        for (int k = 0; k < cols; ++k)
-            r.Frequency[mode0 + size_t(k)] = f.Real(fl, c.FreqFirst + c.FreqStep * k, c.FreqWidth, "the frequency");
+        for (size_t k = 0; k < cols; ++k)
+            r.Frequency[mode0 + k] = f.Real(fl, c.FreqFirst + c.FreqStep * int(k), c.FreqWidth, "the frequency");
         std::vector<std::vector<double>>* axis[3] = {&r.DX, &r.DY, &r.DZ};
         for (size_t a = 0; a < atoms; ++a)
             for (size_t d = 0; d < 3; ++d) {
                 const size_t vl = entry(p + c.VecOffset + 3 * a + d, "the displacements of a block");
-                for (int k = 0; k < cols; ++k)
-                    (*axis[d])[mode0 + size_t(k)][a] =
-                        f.Real(vl, c.VecFirst + c.VecStep * k, c.VecWidth, "the displacement");
+                for (size_t k = 0; k < cols; ++k)
+                    (*axis[d])[mode0 + k][a] =
+                        f.Real(vl, c.VecFirst + c.VecStep * int(k), c.VecWidth, "the displacement");
             }
     };
-    size_t lastBlock = 0;
-    bool anyFull = false;
-    for (size_t b = 0; b < fullRoots.size(); ++b) {
-        readBlock(fullRoots[b], b * size_t(c.Columns), c.Columns);
-        lastBlock = fullRoots[b];
-        anyFull = true;
-    }
-    if (partial > 0) {
-        const auto next = std::find_if(roots.begin(), roots.end(),
-                                       [&](size_t p) { return anyFull ? p > lastBlock : true; });
-        if (next != roots.end()) readBlock(*next, fullRoots.size() * size_t(c.Columns), partial);
-    }
+    for (size_t b = 0, mode0 = 0; b < roots.size(); mode0 += width[b++]) readBlock(roots[b], mode0, width[b]);
 
     // The descriptions: the number after "VIBRATION" and the first number on
     // the second line after it.
@@ -194,26 +201,16 @@ std::optional<ReadModes> ReadTable(const MopacLines& f, size_t header, const For
             desc = i;
             break;
         }
-    auto fields = [](std::string_view line) {
-        std::vector<std::string_view> t;
-        for (size_t p = 0; p < line.size();) {
-            while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
-            const size_t q = p;
-            while (p < line.size() && line[p] != ' ' && line[p] != '\t') ++p;
-            if (p > q) t.push_back(line.substr(q, p - q));
-        }
-        return t;
-    };
     for (size_t i = desc + 1; i < L.size(); ++i) {
         if (!ContainsText(L[i], "VIBRATION")) continue;
-        const auto t = fields(L[i]);
+        const auto t = BlankSeparatedWords(L[i]);
         const auto at = std::find_if(t.begin(), t.end(), [](std::string_view x) { return SameText(x, "VIBRATION"); });
         if (at == t.end()) continue;
         const auto mode = at + 1 != t.end() ? ParseInt(*(at + 1)) : std::nullopt;
         if (!mode) f.Fail(i, "no mode number follows \"VIBRATION\".");
         const std::string_view second = f.At(i + 2, "the value of a vibration description");
         std::optional<double> value;
-        for (std::string_view x : fields(second))
+        for (std::string_view x : BlankSeparatedWords(second))
             if ((value = ParseFloat(x))) break;
         if (!value) f.Fail(i + 2, "the vibration description holds no number.");
         if (*mode >= 1 && size_t(*mode) <= modes) r.Description[size_t(*mode - 1)] = *value;
@@ -273,7 +270,7 @@ void LoadMOPACOutput4NormalMode(Session& s) {
                 header = i;
                 break;
             }
-        if (header >= 1) modes = ReadTable(f, header, v, atoms.Element.size());
+        if (header >= 1) modes = ReadTable(f, header, v, atoms.Element.size(), start);
     } catch (const MopacUnusable& u) {
         frame.Refuse(u.Why);
         return NotContained(s, row, entry);

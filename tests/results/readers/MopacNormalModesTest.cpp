@@ -30,16 +30,17 @@ const MopacColumns kGeneral{73, {17, 25, 33, 41, 49, 57, 65}, 8, 2, 13, 8, 7, 4,
 double MopacFreq(int mode) { return 100.0 + 10 * mode; }
 double MopacDisp(int mode, int atom, int axis) { return mode * 0.01 + atom * 0.001 + axis * 0.0001; }
 
-// A force output: `banner` at its top, three atoms, `full` full blocks and a
-// partial one of `partial` columns, descriptions of every mode.
-std::string ForceOutput(const std::string& banner, const MopacColumns& c, bool mopac6, int full, int partial) {
+// A force output: `banner` at its top, `atoms` atoms, `full` full blocks and
+// a partial one of `partial` columns, descriptions of every mode.
+std::string ForceOutput(const std::string& banner, const MopacColumns& c, bool mopac6, int full, int partial,
+                        int atoms = 6) {
     using vxtest::At;
     std::string t = " ****\n" + banner + "\n\n\n\n\n";
     t += "          ORIENTATION OF MOLECULE IN FORCE CALCULATION\n\n    NO.       ATOM         X         Y         Z\n\n";
     const char* sym[3] = {"O", "H", "H"};
     const char* num[3] = {"8", "1", "1"};
-    for (int a = 0; a < 3; ++a) {
-        std::string line = At({{6, std::to_string(a + 1)}, {17, mopac6 ? num[a] : sym[a]}});
+    for (int a = 0; a < atoms; ++a) {
+        std::string line = At({{6, std::to_string(a + 1)}, {17, mopac6 ? num[a % 3] : sym[a % 3]}});
         PutEnd(line, 30, Fmt("%.4f", 0.9 * a));
         PutEnd(line, 40, Fmt("%.4f", 0.1 * a));
         PutEnd(line, 50, "0.0000");
@@ -50,9 +51,10 @@ std::string ForceOutput(const std::string& banner, const MopacColumns& c, bool m
     const int blocks = full + (partial > 0 ? 1 : 0);
     for (int b = 0; b < blocks; ++b) {
         const int cols = b < full ? c.cols : partial;
+        // The mode numbers end where the layout's header of k + 1 columns does.
         std::string root = "   Root No.";
-        root.resize(size_t(b < full ? c.full : c.partial[size_t(partial - 1)]), ' ');
-        root.back() = '9';
+        for (int k = 0; k < cols; ++k)
+            PutEnd(root, k + 1 < c.cols ? c.partial[size_t(k)] : c.full, std::to_string(mode + k + 1));
         t += root + "\n\n";
         std::vector<std::string> entries;
         if (c.freqOff == 2) entries.push_back("                 1 A1");
@@ -61,10 +63,10 @@ std::string ForceOutput(const std::string& banner, const MopacColumns& c, bool m
             PutEnd(freq, c.freqFirst + c.freqStep * k + c.freqWidth - 1, Fmt("%.1f", MopacFreq(mode + k)));
         entries.push_back(freq);
         entries.push_back("  ");
-        for (int a = 0; a < 3; ++a)
+        for (int a = 0; a < atoms; ++a)
             for (int d = 0; d < 3; ++d) {
-                std::string v = "           " + std::to_string(3 * a + d + 1);
-                v.resize(size_t(c.vecFirst - 1), ' ');
+                std::string v;
+                PutEnd(v, c.vecFirst - 1, std::to_string(3 * a + d + 1));
                 for (int k = 0; k < cols; ++k)
                     PutEnd(v, c.vecFirst + c.vecStep * k + c.vecWidth - 1, Fmt("%.4f", MopacDisp(mode + k, a, d)));
                 entries.push_back(v);
@@ -123,14 +125,14 @@ TEST(MopacNormalModes, EveryLayoutWithFullAndPartialBlocks) {
         const VibrationTables& v = f.s.Vib;
         const int modes = c.full * c.c.cols + c.partial;
         ASSERT_EQ(v.VibFrequency.size(), size_t(modes)) << c.name;
-        ASSERT_EQ(f.s.Mol.MaxAtmNum, 3) << c.name;
+        ASSERT_EQ(f.s.Mol.MaxAtmNum, 6) << c.name;
         EXPECT_EQ(f.s.Mol.AtomElement[0], "O") << c.name;
         EXPECT_NEAR(f.s.Mol.AtomX[2], 1.8, 1e-9) << c.name;
         for (int m = 0; m < modes; ++m) {
             EXPECT_DOUBLE_EQ(v.VibFrequency[size_t(m)], MopacFreq(m)) << c.name << " mode " << m;
             EXPECT_NEAR(v.VibIRIntensity[size_t(m)], 0.5 + m * 0.01, 1e-12) << c.name << " mode " << m;
-            ASSERT_EQ(v.VibModeDX[size_t(m)].size(), 3u);
-            for (int a = 0; a < 3; ++a) {
+            ASSERT_EQ(v.VibModeDX[size_t(m)].size(), 6u);
+            for (int a = 0; a < 6; ++a) {
                 EXPECT_NEAR(v.VibModeDX[size_t(m)][size_t(a)], MopacDisp(m, a, 0), 1e-12) << c.name << " " << m;
                 EXPECT_NEAR(v.VibModeDY[size_t(m)][size_t(a)], MopacDisp(m, a, 1), 1e-12) << c.name << " " << m;
                 EXPECT_NEAR(v.VibModeDZ[size_t(m)][size_t(a)], MopacDisp(m, a, 2), 1e-12) << c.name << " " << m;
@@ -162,6 +164,20 @@ TEST(MopacNormalModes, FailuresLeaveModelAndTables) {
     badDesc.replace(badDesc.find("T-DIPOLE    0.5000"), 18, "T-DIPOLE    n/a");
     std::string badField = good;
     badField.replace(badField.find("110.0"), 5, "11x.0");
+    // The headers of the two blocks, "Root No. 1 ... 8" and "Root No. 9 10",
+    // damaged: the line named is the header's.
+    const size_t head1 = good.find("   Root No."), head2 = good.find("   Root No.", head1 + 1);
+    const size_t end1 = good.find('\n', head1), end2 = good.find('\n', head2);
+    auto lineOf = [](const std::string& text, size_t at) {
+        return "Line " + std::to_string(std::count(text.begin(), text.begin() + long(at), '\n') + 1) + ": ";
+    };
+    // Ten modes on three atoms.
+    const std::string small = ForceOutput(" **  MOPAC v22.0.6", kNew, false, 1, 2, 3);
+    const size_t smallHead2 = small.find("   Root No.", small.find("   Root No.") + 1);
+    std::string nan = good, sequence = good, dropped = good;
+    nan.replace(end2 - 3, 3, "NaN");
+    sequence.replace(head2, end2 - head2, "   Root No.       1         2");
+    dropped.replace(head1, end1 - head1, good.substr(head1, 79));
     struct Case {
         const char* name;
         std::string text, line;
@@ -174,6 +190,16 @@ TEST(MopacNormalModes, FailuresLeaveModelAndTables) {
         {"cut table", cut, "Warning: MOPAC output, Line ", false},
         {"description", badDesc, "the vibration description holds no number", false},
         {"field", badField, "the frequency in columns", false},
+        {"header no number", nan, lineOf(good, head2) + "this \"Root No.\" line holds \"NaN\" where a mode number belongs.",
+         false},
+        {"header out of sequence", sequence,
+         lineOf(good, head2) + "the block's modes are numbered 1-2, but the 8 modes before it call for mode 9 next: a block "
+                         "repeated or out of sequence.",
+         false},
+        {"header short of a number", dropped,
+         lineOf(good, head1) + "the block numbers 7 modes (1-7), but its frequency line holds 8.", false},
+        {"modes past 3N", small,
+         lineOf(small, smallHead2) + "mode 10 lies past the 9 modes (3 x 3 atoms) of the geometry from Line 11.", false},
     };
     for (const Case& c : cases) {
         ForceSession f;
@@ -186,7 +212,7 @@ TEST(MopacNormalModes, FailuresLeaveModelAndTables) {
         f.s.Vib.VibFrequency = {42};
         f.s.Menu.SetEnabled("NormalModeViewer1", true);
         f.Read(c.text);
-        EXPECT_EQ(f.s.Mol.MaxAtmNum, c.newModel ? 3 : 2) << c.name;
+        EXPECT_EQ(f.s.Mol.MaxAtmNum, c.newModel ? 6 : 2) << c.name;
         EXPECT_EQ(f.s.Vib.VibFrequency, std::vector<double>{42}) << c.name;
         EXPECT_FALSE(f.s.Menu.Enabled("NormalModeViewer1")) << c.name;
         const auto& l = f.s.log.Lines();
@@ -195,4 +221,25 @@ TEST(MopacNormalModes, FailuresLeaveModelAndTables) {
             << c.name;
         EXPECT_TRUE(f.Logged("Warning: Loaded file does NOT contain Frequencies.")) << c.name;
     }
+}
+
+TEST(MopacNormalModes, SharedRunWithAHeaderThatDoesNotReadIsRefused) {
+    // A real water run whose first "Root No." header reads "1 2 NaN": its
+    // block is no longer dropped, the load is refused by the header's line.
+    const fs::path repro = vxtest::SharedData("bad/mopac-force-root-header-nan.out");
+    if (!fs::exists(repro)) GTEST_SKIP() << repro.string() << " is absent";
+    ForceSession f;
+    f.Read(ForceOutput(" **  MOPAC v22.0.6", kNew, false, 0, 3));
+    ASSERT_EQ(f.s.Vib.VibFrequency.size(), 3u);
+    const Molecule before = f.s.Mol;
+    const std::vector<double> frequencies = f.s.Vib.VibFrequency;
+    const size_t logged = f.s.log.Count();
+    f.s.scripted().fileNames.push_back(repro.string());
+    LoadMOPACOutput4NormalMode(f.s);
+    EXPECT_TRUE(f.Logged("Warning: MOPAC output, Line 229: this \"Root No.\" line holds \"NaN\" where a mode number "
+                         "belongs."));
+    for (size_t k = logged; k < f.s.log.Count(); ++k)
+        EXPECT_EQ(f.s.log.Lines()[k].find("Done"), std::string::npos) << f.s.log.Lines()[k];
+    EXPECT_TRUE(f.s.Mol == before);
+    EXPECT_EQ(f.s.Vib.VibFrequency, frequencies);
 }
