@@ -14,6 +14,7 @@
 #include "gamess/ResultFrame.h"
 #include "io/StructureImport.h"
 #include "model/Rebuild.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 #include "common/Units.h"
 
@@ -266,7 +267,7 @@ void ReadDipole(Session& s, const StringList& lines) {
     g.DipoleY = num(moment, 14);
     g.DipoleZ = num(moment, 26);
     g.DipoleTotal = num(moment, 38);
-    s.Menu.SetEnabled("ShowDipoleMoment1", true);
+    EnableAsWaitedFor(s, "ShowDipoleMoment1");
     s.log.Add("*** Electrostatic Moments ***");
     s.log.Add(" Point (in Angstrom)");
     s.log.Add(" X : " + FloatToStr(sc.DipoleOriginX));
