@@ -84,6 +84,26 @@ TEST(GreyReasons, AGreyItemWaitsForWhatIsNotThere) {
     ExpectGreyReasonsTrue(s, "1DRF with its hydrogens");
 }
 
+// A load with the detection skipped leaves no report of the model before
+// to be shown or dumped.
+TEST(GreyReasons, ASkippedDetectionLeavesNoEarlierReport) {
+    FreshStart f;
+    Session& s = f.s;
+    const auto dimer = f.dir / "dimer.xyz";
+    vxtest::WriteText(dimer, "6\n\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\nO 2.9 0 0\nH 3.2 0.9 0\nH 3.2 -0.9 0\n");
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", false);
+    WMDropFiles(s, {dimer.string()});
+    ASSERT_EQ(s.Mol.MaxAtmNum, 6);
+    EXPECT_TRUE(s.Menu.Enabled("ShowHydrogenBonds1"));
+    EXPECT_TRUE(s.Menu.Enabled("DumpHydrogenBonds1"));
+    s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
+    WMDropFiles(s, {dimer.string()});
+    EXPECT_FALSE(s.Menu.Enabled("ShowHydrogenBonds1"));
+    EXPECT_FALSE(s.Menu.Enabled("DumpHydrogenBonds1"));
+    EXPECT_TRUE(s.Mol.HBondReportLines.empty());
+    ExpectGreyReasonsTrue(s, "dimer, detection skipped");
+}
+
 // The items whose enabling is their condition follow it both ways.
 TEST(GreyReasons, EnablingFollowsTheCondition) {
     FreshStart f;
