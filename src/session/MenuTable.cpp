@@ -400,20 +400,20 @@ void ToggleMenuItem(MenuState& menu, const char* name) {
 // words and the state cannot part.
 namespace {
 
-bool HasModel(const Session& s) { return s.Mol.MaxAtmNum > 0; }
+bool ModelThere(const Session& s) { return s.Mol.MaxAtmNum > 0; }
 // A second molecule appended to the first (atoms past FirstMaxAtmNum).
-bool HasSecond(const Session& s) { return s.Mol.FirstMaxAtmNum > 0 && s.Mol.MaxAtmNum > s.Mol.FirstMaxAtmNum; }
-bool SameSizedPair(const Session& s) { return HasSecond(s) && s.Mol.MaxAtmNum == 2 * s.Mol.FirstMaxAtmNum; }
-bool ProteinFromPdb(const Session& s) { return s.Mol.AtomRecordCount > 0 && s.Mol.ProteinPDB; }
-bool HasSurface(const Session& s) { return s.Scene.Styles.PAAVertexCount > 0; }
-bool HasDensityGrid(const Session& s) { return s.Orbitals.CubeDensityLoaded || s.Orbitals.PotentialLoaded; }
+bool SecondThere(const Session& s) { return s.Mol.FirstMaxAtmNum > 0 && s.Mol.MaxAtmNum > s.Mol.FirstMaxAtmNum; }
+bool PairThere(const Session& s) { return SecondThere(s) && s.Mol.MaxAtmNum == 2 * s.Mol.FirstMaxAtmNum; }
+bool ProteinPdbThere(const Session& s) { return s.Mol.AtomRecordCount > 0 && s.Mol.ProteinPDB; }
+bool SurfaceThere(const Session& s) { return s.Scene.Styles.PAAVertexCount > 0; }
+bool DensityGridThere(const Session& s) { return s.Orbitals.CubeDensityLoaded || s.Orbitals.PotentialLoaded; }
 // A window whose open state is kept by its item alone: it is grey while the
 // window shows and for no other reason, so with no such window open the
 // condition holds.
-bool OwnWindowOnly(const Session&) { return true; }
+bool OnlyItsOwnWindow(const Session&) { return true; }
 template <int N>
-bool LocalViewerFree(const Session& s) {
-    return HasModel(s) && !LocalViewerOpen(s, N);
+bool LocalViewerFreeFor(const Session& s) {
+    return ModelThere(s) && !LocalViewerOpen(s, N);
 }
 
 constexpr const char* kGreyModel = "Waits for a molecular model: File > Load New PDB File or Load New Structure.";
@@ -443,42 +443,42 @@ constexpr GreyRow kGreyRows[] = {
      [](const Session& s) { return !s.Traj.TrajX.empty(); }},
     {"AdjustRelativeDistance1", kGreyOwnWindow,
      [](const Session& s) { return !s.Windows.AdjustPositionWindowOpen; }},
-    {"AlignFourAtoms1", kGreySecond, HasSecond},
-    {"ArrowProperties1", kGreyOwnWindow, OwnWindowOnly},
+    {"AlignFourAtoms1", kGreySecond, SecondThere},
+    {"ArrowProperties1", kGreyOwnWindow, OnlyItsOwnWindow},
     {"AtomProperties1",
      "Waits for a molecular model drawn as Ball and Stick (Models > Ball and Stick), or for its open window to close.",
-     [](const Session& s) { return HasModel(s) && s.Mol.StyleBallAndStick; }},
-    {"Background1", kGreyOwnWindow, OwnWindowOnly},
+     [](const Session& s) { return ModelThere(s) && s.Mol.StyleBallAndStick; }},
+    {"Background1", kGreyOwnWindow, OnlyItsOwnWindow},
     {"BondProperties1",
      "Waits for a molecular model drawn as Ball and Stick or Stick (Models), or for its open window to close.",
-     [](const Session& s) { return HasModel(s) && (s.Mol.StyleBallAndStick || s.Mol.StyleStick); }},
-    {"BoxDrawer1", kGreyOwnWindow, OwnWindowOnly},
+     [](const Session& s) { return ModelThere(s) && (s.Mol.StyleBallAndStick || s.Mol.StyleStick); }},
+    {"BoxDrawer1", kGreyOwnWindow, OnlyItsOwnWindow},
     {"CUBEMOViewer1", "Waits for a cube file of orbitals or a GAMESS punch file read for cube orbitals.",
      [](const Session& s) { return s.Orbitals.CubeMOFound; }},
-    {"CalculateRMSD1", kGreyPair, SameSizedPair},
+    {"CalculateRMSD1", kGreyPair, PairThere},
     {"CrossSectionController1",
      "Waits for a cube grid shown in the CUBE/Molecular Orbital Viewer or the ElDens and ElPot Viewer.",
-     [](const Session& s) { return s.Orbitals.CubeMOFound || HasDensityGrid(s); }},
-    {"DotSurfaceProperties1", kGreySurface, HasSurface},
-    {"DotSurfaceandWire1", kGreySurface, HasSurface},
-    {"DumpDiff1", kGreySecond, HasSecond},
+     [](const Session& s) { return s.Orbitals.CubeMOFound || DensityGridThere(s); }},
+    {"DotSurfaceProperties1", kGreySurface, SurfaceThere},
+    {"DotSurfaceandWire1", kGreySurface, SurfaceThere},
+    {"DumpDiff1", kGreySecond, SecondThere},
     {"DumpDiff2", "Waits for a second molecule whose CONECT records match the first one's.",
-     [](const Session& s) { return HasSecond(s) && IdenticalConectRecord(s.Mol); }},
+     [](const Session& s) { return SecondThere(s) && IdenticalConectRecord(s.Mol); }},
     {"DumpHydrogenBonds1",
      "Waits for hydrogen bonds found in the model. Miscellaneous > Skip Hydrogen Bond Detection (checked in a fresh "
      "program folder) must be unchecked when the model loads; Miscellaneous > Show > Hydrogen Bonds then shows them.",
      [](const Session& s) { return HydrogenBondsFound(s.Mol); }},
-    {"ElDensandElPot1", kGreyDensity, HasDensityGrid},
+    {"ElDensandElPot1", kGreyDensity, DensityGridThere},
     {"FMOInput1", "Waits for a molecular model, or for the open FMO control panel to close.",
-     [](const Session& s) { return HasModel(s) && !s.Windows.FMOPanelOpen; }},
+     [](const Session& s) { return ModelThere(s) && !s.Windows.FMOPanelOpen; }},
     {"FindNeighboringFragments1", "Waits for an FMO fragmentation of the model, or for its open window to close.",
      [](const Session& s) { return s.Fmo.NumFrag > 0; }},
     {"Gamess1", "Waits for a molecular model, or for the open GAMESS input window to close.",
-     [](const Session& s) { return HasModel(s) && !s.Gamess.Form12; }},
+     [](const Session& s) { return ModelThere(s) && !s.Gamess.Form12; }},
     {"GamessMDTrajectoryViewer1", "Waits for a GAMESS MD trajectory (File > Load New GAMESS).",
      [](const Session& s) { return !s.Md.MDX.empty(); }},
-    {"Gaussian1", "Waits for a molecular model, or for the open Gaussian window to close.", HasModel},
-    {"GraphicsQuality21", kGreyOwnWindow, OwnWindowOnly},
+    {"Gaussian1", "Waits for a molecular model, or for the open Gaussian window to close.", ModelThere},
+    {"GraphicsQuality21", kGreyOwnWindow, OnlyItsOwnWindow},
     {"HighlightPDBResidue", "Waits for a model read from a PDB file with residues, or for its open window to close.",
      [](const Session& s) { return !s.Mol.ResSeqPDB.empty() && !s.Scene.ResidueHighlightActive; }},
     {"IRCDataViewer1", "Waits for an IRC path: File > Load New GAMESS > Firefly IRC and Gamess IRC, or a Gaussian IRC checkpoint.",
@@ -486,16 +486,16 @@ constexpr GreyRow kGreyRows[] = {
     {"IsosurfaceProperties1",
      "Waits for an electron density or potential grid (its colours are those of the ElDens and ElPot Viewer's "
      "isosurfaces), or for its open window to close.",
-     HasDensityGrid},
-    {"LabelProperties1", kGreyOwnWindow, OwnWindowOnly},
-    {"LeastSquaresFit1", kGreyPair, SameSizedPair},
-    {"LoadFMOoutputout1", "Waits for its open FMO result windows to close.", OwnWindowOnly},
-    {"LocalStructureViewer1", kGreyLocalViewer, LocalViewerFree<1>},
-    {"LocalStructureViewer2", kGreyLocalViewer, LocalViewerFree<2>},
-    {"LocalStructureViewer3", kGreyLocalViewer, LocalViewerFree<3>},
-    {"LocalStructureViewer4", kGreyLocalViewer, LocalViewerFree<4>},
-    {"MOPAC", "Waits for a molecular model, or for the open MOPAC window to close.", HasModel},
-    {"MOProperties", "Waits for its open window, or an open molecular orbital viewer, to close.", OwnWindowOnly},
+     DensityGridThere},
+    {"LabelProperties1", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"LeastSquaresFit1", kGreyPair, PairThere},
+    {"LoadFMOoutputout1", "Waits for its open FMO result windows to close.", OnlyItsOwnWindow},
+    {"LocalStructureViewer1", kGreyLocalViewer, LocalViewerFreeFor<1>},
+    {"LocalStructureViewer2", kGreyLocalViewer, LocalViewerFreeFor<2>},
+    {"LocalStructureViewer3", kGreyLocalViewer, LocalViewerFreeFor<3>},
+    {"LocalStructureViewer4", kGreyLocalViewer, LocalViewerFreeFor<4>},
+    {"MOPAC", "Waits for a molecular model, or for the open MOPAC window to close.", ModelThere},
+    {"MOProperties", "Waits for its open window, or an open molecular orbital viewer, to close.", OnlyItsOwnWindow},
     {"MolecularOrbitalViewer1", "Waits for orbitals: a GAMESS punch file ($VEC) or a MOPAC output.",
      [](const Session& s) { return !s.Orbitals.MOCoef.empty() && !s.Windows.MOViewerOpen; }},
     {"NMRDataViewer1", "Waits for a Gaussian NMR output (File > Load New Gaussian).",
@@ -504,24 +504,24 @@ constexpr GreyRow kGreyRows[] = {
      [](const Session& s) { return !s.Vib.VibFrequency.empty() && !s.Frames.NormalModeViewerOpen; }},
     {"PESScanViewer1", "Waits for a relaxed PES scan output (File > Load New GAMESS).",
      [](const Session& s) { return s.Frames.PESPointCount > 0 && !s.Frames.PESViewerOpen; }},
-    {"PickOutSpecifiedAtom1", kGreyModel, HasModel},
+    {"PickOutSpecifiedAtom1", kGreyModel, ModelThere},
     {"PointMutation1", "Waits for a protein model, or for its open window to close.",
      [](const Session& s) { return s.Mol.ProteinPDB; }},
-    {"ReassignAtomNumbers", "Waits for a molecular model, or for its open window to close.", HasModel},
+    {"ReassignAtomNumbers", "Waits for a molecular model, or for its open window to close.", ModelThere},
     {"ResetTranslation1", "Waits for the model to be moved sideways (Alt and drag in the view).",
      [](const Session& s) { return s.View.ViewShiftX != 0 || s.View.ViewShiftY != 0; }},
     {"Save",
      "Waits for a model that a file can be written back to: a PDB file with ATOM records is not rewritten, and a "
      "model from no file is saved once with File > Save As.",
      [](const Session& s) {
-         return HasModel(s) && !s.Load.SaveFileName.empty() && !s.Load.SaveKeepsAtomRecords;
+         return ModelThere(s) && !s.Load.SaveFileName.empty() && !s.Load.SaveKeepsAtomRecords;
      }},
     {"SaveAsGamess", "Waits for a GAMESS input made in Calculations > Firefly (PC GAMESS) or GAMESS (US).",
      [](const Session& s) { return s.Gamess.Form12 != nullptr; }},
     {"SecondaryStructureVisibility1", "Waits for a protein drawn as Wire colored by secondary structure.",
      [](const Session& s) { return s.Mol.StyleWire && s.Menu.Checked("WirecoloredbySecondaryStructure1"); }},
-    {"SeeThrough1", kGreySurface, HasSurface},
-    {"SeeThrough2", kGreySurface, HasSurface},
+    {"SeeThrough1", kGreySurface, SurfaceThere},
+    {"SeeThrough2", kGreySurface, SurfaceThere},
     {"ShowDipoleMoment1", "Waits for a dipole moment read from a GAMESS, Gaussian or MOPAC output.",
      [](const Session& s) { return s.Gamess.DipoleLoaded; }},
     {"ShowHydrogenBonds1",
@@ -530,8 +530,8 @@ constexpr GreyRow kGreyRows[] = {
      [](const Session& s) { return HydrogenBondsSearched(s.Mol); }},
     {"ShowatomsitelabelofCIF1", "Waits for a model read from a CIF file.",
      [](const Session& s) { return !s.Mol.AtomSiteLabel.empty(); }},
-    {"SummarizeEnergyChangesDuring1", kGreyOwnWindow, OwnWindowOnly},
-    {"TetrahedronDrawer1", kGreyOwnWindow, OwnWindowOnly},
+    {"SummarizeEnergyChangesDuring1", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"TetrahedronDrawer1", kGreyOwnWindow, OnlyItsOwnWindow},
     {"TrapezoidalQuad1",
      "Waits for protein residues found from the bonds, which needs the hydrogens on the backbone nitrogens: add "
      "them with Utilities > Complete > Missing Hydrogen Atoms, or with FMO > PDB Utilities > Add Hydrogen Atoms "
@@ -539,13 +539,13 @@ constexpr GreyRow kGreyRows[] = {
      [](const Session& s) { return ResiduesFoundFromBonds(s.Mol); }},
     {"Undo1", "Waits for an edit of the model to undo.",
      [](const Session& s) { return !s.Mol.UndoRecordList.empty(); }},
-    {"ViewController1", kGreyOwnWindow, OwnWindowOnly},
+    {"ViewController1", kGreyOwnWindow, OnlyItsOwnWindow},
     {"WinGamess1", "Waits for a molecular model, or for the open GAMESS input window to close.",
-     [](const Session& s) { return HasModel(s) && !s.Gamess.Form12; }},
+     [](const Session& s) { return ModelThere(s) && !s.Gamess.Form12; }},
     {"WireColoredbyChainIDOptions1", "Waits for a protein drawn as Wire colored by quaternary structure.",
      [](const Session& s) { return s.Mol.StyleWire && s.Menu.Checked("WirecoloredbychainID1"); }},
-    {"WirecoloredbySecondaryStructure1", kGreyProtein, ProteinFromPdb},
-    {"WirecoloredbychainID1", kGreyProtein, ProteinFromPdb},
+    {"WirecoloredbySecondaryStructure1", kGreyProtein, ProteinPdbThere},
+    {"WirecoloredbychainID1", kGreyProtein, ProteinPdbThere},
 };
 
 const GreyRow* FindGreyRow(std::string_view name) {
