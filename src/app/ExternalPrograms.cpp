@@ -243,7 +243,7 @@ void UpdateBuilderItems(Session& s) {
     }
 }
 
-std::string MissingProgramsLine(const Session& s) {
+std::vector<std::string> MissingProgramsLines(const Session& s) {
     const Settings& t = s.Set;
     const struct {
         bool there;
@@ -256,11 +256,21 @@ std::string MissingProgramsLine(const Session& s) {
         {FileExists(InFolder(t.GaussianBase, t.GaussianExeName)), "Gaussian"},
         {!MopacExecutable(t).empty(), "MOPAC"},
     };
-    std::string names;
+    std::vector<std::string> names;
     for (const auto& p : programs)
-        if (!p.there) names += (names.empty() ? "" : ", ") + std::string(p.name);
+        if (!p.there) names.emplace_back(p.name);
     if (names.empty()) return {};
-    return "Outside programs not found: " + names + ". Set them in Preferences > External Programs.";
+    // The worksheet opens about 45 characters wide and does not wrap: the
+    // names go on as many lines as they need, where to set them on its own.
+    constexpr size_t kOpeningWidth = 45;
+    std::vector<std::string> lines{"Outside programs not found:"};
+    for (size_t k = 0; k < names.size(); ++k) {
+        const std::string piece = names[k] + (k + 1 < names.size() ? "," : ".");
+        if (lines.back().size() + 1 + piece.size() > kOpeningWidth) lines.push_back(piece);
+        else lines.back() += " " + piece;
+    }
+    lines.push_back("Set them in Preferences > External Programs.");
+    return lines;
 }
 
 void ExternalProgramsForm::Button1Click() {

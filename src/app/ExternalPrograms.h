@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx {
 
@@ -62,10 +63,11 @@ private:
 // otherwise grey, their tip naming what is missing.
 void UpdateBuilderItems(Session& s);
 
-// The one worksheet line of the start that names the outside programs not
-// found (by name only: their paths are shown in Preferences > External
-// Programs) and where to set them; empty when all are there.
-std::string MissingProgramsLine(const Session& s);
+// The worksheet lines of the start that name the outside programs not found
+// (by name only: their paths are shown in Preferences > External Programs)
+// and where to set them, each short enough to show whole in the worksheet's
+// opening width; none when all are there.
+std::vector<std::string> MissingProgramsLines(const Session& s);
 
 // The warning text of Apply without the heading (one line per "\r\n"); empty
 // when everything is present. Fills the drive lines on the way. Exposed for

@@ -95,7 +95,7 @@ void MainFormCreate(Session& s, int proverbIndex) {
         s.Menu.SetWhy(item, why);
         s.Menu.SetEnabled(item, why.empty());
     }
-    if (const std::string missing = MissingProgramsLine(s); !missing.empty()) s.log.Add(missing);
+    for (const std::string& line : MissingProgramsLines(s)) s.log.Add(line);
 
     if (s.Set.WineskinApp) {
         s.Menu.SetChecked("LinuxMode1", false);

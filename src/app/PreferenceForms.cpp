@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ElementSettings.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 #include "common/IniFile.h"
 #include "common/Text.h"
@@ -645,7 +646,7 @@ void IsosurfacePropertiesForm::Button2Click() {
     t.ElDensColor = ElDensColorBackup;
     t.P_ElPotColor = P_ElPotColorBackup;
     t.N_ElPotColor = N_ElPotColorBackup;
-    s_.Menu.SetEnabled("IsosurfaceProperties1", true);
+    EnableAsWaitedFor(s_, "IsosurfaceProperties1");
     s_.FormPaint();
     FormClose();
 }
@@ -653,7 +654,7 @@ void IsosurfacePropertiesForm::Button2Click() {
 void IsosurfacePropertiesForm::FormClose() {
     if (Closed) return;
     Closed = true;
-    s_.Menu.SetEnabled("IsosurfaceProperties1", true);
+    EnableAsWaitedFor(s_, "IsosurfaceProperties1");
 }
 
 }  // namespace vx

@@ -34,6 +34,7 @@ struct FormControl {
     std::string Caption;  // a button's or check box's caption; the label beside a list or edit box
     std::string Hint;
     bool Enabled = true;
+    std::string Why;  // while not Enabled, what it waits for (its tip then); empty: no reason given
     bool LabelEnabled = true;  // the label beside a list or edit box
     int Color = kColorDefault; // text colour of a label
 };

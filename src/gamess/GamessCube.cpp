@@ -8,6 +8,7 @@
 #include "gamess/ResultFrame.h"
 #include "io/StructureImport.h"
 #include "model/Rebuild.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 #include "common/Units.h"
 
@@ -320,7 +321,7 @@ void LoadGamessPunchElDensElPot(Session& s) {
     }
     s.log.Add("Extraction of ElDens/ElPot : Done");
     s.Menu.SetEnabled("ElDensandElPot1", true);
-    s.Menu.SetEnabled("IsosurfaceProperties1", true);
+    EnableAsWaitedFor(s, "IsosurfaceProperties1");
     for (const char* item : {"NormalModeViewer1", "MolecularOrbitalViewer1", "IRCDataViewer1", "CUBEMOViewer1",
                              "ADMPBOMDTrajectoryViewer1"})
         s.Menu.SetEnabled(item, false);

@@ -544,14 +544,17 @@ bool WriteJobDeck(Session& s, const std::string& path, const StringList& compose
 bool MakeGamessInput(Session& s, bool preview) {
     GamessOptionsForm* f = s.Gamess.Form12.get();
     if (!f) return false;
-    CheckInteratomicDistance(s);
     const std::string path = GamessDeckPath(s);
     TakeGamessOptions(s, *f);
     SetRunTypeFlags(s.Gamess, s.Set.runtyp, s.Set.exetyp);
     const std::optional<StringList> deck = ComposeGamessDeck(s, *f, preview ? DeckMode::Preview : DeckMode::Job);
     if (!deck) return false;
     if (preview) s.Gamess.GamessInputLines = *deck;
-    return WriteJobDeck(s, path, *deck, preview ? DeckMode::Preview : DeckMode::Job);
+    // The distance check follows the write, so that its "Done." never
+    // stands before a deck that could not be written.
+    if (!WriteJobDeck(s, path, *deck, preview ? DeckMode::Preview : DeckMode::Job)) return false;
+    CheckInteratomicDistance(s);
+    return true;
 }
 
 bool SaveAsGamessInput(Session& s) {
@@ -568,10 +571,10 @@ bool SaveAsGamessInput(Session& s) {
                                                          InFolder(s.Set.Gamess, f->Edit7.Text), "inp");
     if (!path.empty()) {
         s.Set.Gamess = std::filesystem::path(path).parent_path().string();
-        CheckInteratomicDistance(s);
         TakeGamessOptions(s, *f);
         if (const std::optional<StringList> deck = ComposeGamessDeck(s, *f, DeckMode::SaveAs))
             written = WriteDeck(s, path, *deck, DeckMode::SaveAs);
+        if (written) CheckInteratomicDistance(s);
     }
     return written;
 }

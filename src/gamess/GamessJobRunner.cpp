@@ -40,7 +40,9 @@ void AddLines(Session& s, const StringList& lines) {
 }
 
 void SetRunningButtons(GamessOptionsForm& f, bool running) {
-    f.Button1.Enabled = f.Button2.Enabled = f.Button6.Enabled = !running;
+    f.Button2.Enabled = f.Button6.Enabled = !running;
+    if (running) f.HoldExecute("Waits for the running job to end.");
+    else f.EnableExecute();
     f.Button9.Enabled = running;
 }
 
@@ -80,6 +82,17 @@ void ReadJobResults(Session& s, const fs::path& folder, bool firefly) {
 }
 
 }  // namespace
+
+std::string MissingJobProgram(const fs::path& folder, const std::string& program) {
+    const fs::path p = folder / program;
+    std::error_code ec;
+    const fs::file_status st = fs::status(p, ec);
+    if (!ec && fs::is_regular_file(st) && (st.permissions() & fs::perms::owner_exec) != fs::perms::none) return {};
+    return "The job cannot start: \"./" + program + "\" is " +
+           (!ec && fs::exists(st) ? "not an executable file" : "missing") + " in " + folder.string() +
+           ", where the job script runs it. Put it there, or set the program's folder in Preferences > External "
+           "Programs.";
+}
 
 void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
     if (!s.Gamess.Form12 || s.Gamess.JobRunning) return;
@@ -124,6 +137,11 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
     const JobScripts scripts = MakeJobScripts(opts);
     AddLines(s, scripts.LogLines);
     std::string why = scripts.Refusal;
+    // A script started here runs the program by its name in the job folder
+    // (`./rungms`, `./firefly`): without it the job could only fail.
+    const bool justWrite = f.CheckBox13.Checked;
+    if (why.empty() && opts.ShellForm && !justWrite && (f.RadioButton1.Checked || f.RadioButton2.Checked))
+        why = MissingJobProgram(scripts.Folder, firefly ? set.GamessExeName : std::string("rungms"));
     if (why.empty()) WriteJobScripts(scripts, why);
     if (!why.empty()) {
         s.log.Add(why);
@@ -136,7 +154,6 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
     if (!writeDeck(s)) return;
 
     // 8. The start.
-    const bool justWrite = f.CheckBox13.Checked;
     const std::string runtyp = f.ComboBox4.Text;
     if (f.RadioButton1.Checked && !justWrite) {
         // 9-12. Waited: the old outputs go first, so only this job's are read.
@@ -162,6 +179,12 @@ void RunGamessJob(Session& s, const DeckWriter& writeDeck) {
                 s.log.Add("If this is the 1st run, it is normal.");
                 s.log.Add("So, please try it again.");
                 if (!r.error.empty()) s.log.Add(r.error);
+            } else if (r.signalled || r.exitCode != 0) {
+                SetRunningButtons(f, false);
+                s.log.Add("Calculation failed: its script " + (r.signalled ? std::string("was ended by a signal")
+                                                                            : "ended with exit status " +
+                                                                                  std::to_string(r.exitCode)) +
+                          "; see Vexil.out in " + folder.string() + ".");
             } else {
                 s.log.Add("Calculation has finished.");
                 SetRunningButtons(f, false);

@@ -250,7 +250,9 @@ bool OpenGamessInput(Session& s) {
     // 21. The executable of the chosen program.
     const std::string exe = s.Gamess.UsePCGAMESS ? InFolder(set.GamessBase, set.GamessExeName)
                                                  : InFolder(set.WinGamessBase, set.WinGamessExeName);
-    f.Button1.Enabled = FileExists(exe);
+    f.RefuseExecute(FileExists(exe) ? std::string()
+                                    : "Waits for the program: \"" + exe +
+                                          "\" is not there. Set it in Preferences > External Programs.");
 
     // 22. One dialog at a time.
     s.Menu.SetEnabled("SaveAsGamess", true);
@@ -268,8 +270,6 @@ bool OpenFor(Session& s, const std::function<void(GamessOptionsForm&)>& fill) {
     try {
         if (!OpenGamessInput(s)) return false;
         fill(*s.Gamess.Form12);
-        // What the opening allowed: later rules enable "Execute Calculation" only then.
-        s.Gamess.Form12->ExecuteAllowed = s.Gamess.Form12->Button1.Enabled;
     } catch (...) {
         ReleaseGamessOptions(s);  // its close handler gives the menu items back
         throw;
@@ -373,7 +373,10 @@ void FillGamessUS(Session& s, GamessOptionsForm& f) {
             f.RadioButton1.Checked = false;
             f.RadioButton1.Enabled = f.RadioButton2.Enabled = false;
             f.CheckBox13.Enabled = false;
-            f.Button1.Enabled = false;
+            f.RefuseExecute("A Windows program is not run in the Linux-WINE mode: the GAMESS (US) program name \"" +
+                            set.WinGamessExeName +
+                            "\" ends in \".exe\". Name the Linux program in Preferences > External Programs, or "
+                            "write the input with File > Save As > GAMESS Input.");
         } else {
             LinuxRunControls(f);
         }

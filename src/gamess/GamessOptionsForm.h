@@ -95,11 +95,18 @@ public:
     void FormClose();
     bool Closed = false;
 
-    // "Execute Calculation" enabled again (after the MCSCF window or a
-    // preview), unless the opening found that the program cannot run from
-    // here (no executable, a Windows GAMESS (US) in the Linux-Wine mode).
+    // "Execute Calculation" (Button1) is grey exactly while Button1.Why says
+    // what it waits for; its tip shows that. The opening may find that the
+    // program cannot run from here (RefuseExecute: no executable, a Windows
+    // GAMESS (US) in the Linux-Wine mode), which holds for the dialog's life;
+    // meanwhile a window whose text waits for its "Apply", or a running job,
+    // holds it (HoldExecute) until EnableExecute gives it back, unless the
+    // opening refused it.
+    void RefuseExecute(std::string why);  // empty: the program can run from here
+    void HoldExecute(std::string why);
     void EnableExecute();
-    bool ExecuteAllowed = true;  // set by the opening from Button1's state
+    bool ExecuteAllowed() const { return ExecuteRefusal.empty(); }
+    std::string ExecuteRefusal;
 
     // ---- the whole molecule -------------------------------------------------------
     // Rebuilds WholeAtoms from the model's atoms (the symmetry-unique ones)

@@ -259,7 +259,20 @@ void GamessOptionsForm::Button10Click() {
 
 // ---- the MCSCF window --------------------------------------------------------------------
 
-void GamessOptionsForm::EnableExecute() { Button1.Enabled = ExecuteAllowed; }
+void GamessOptionsForm::RefuseExecute(std::string why) {
+    ExecuteRefusal = std::move(why);
+    EnableExecute();
+}
+
+void GamessOptionsForm::HoldExecute(std::string why) {
+    Button1.Why = std::move(why);
+    Button1.Enabled = false;
+}
+
+void GamessOptionsForm::EnableExecute() {
+    Button1.Why = ExecuteRefusal;
+    Button1.Enabled = Button1.Why.empty();
+}
 
 int GamessOptionsForm::McscfElectronCount() {
     s_.Set.icharg = ComboBox1.Text;
@@ -272,7 +285,8 @@ void GamessOptionsForm::ShowMCSCFOptions() {
     if (Form34 && !Form34->Closed) return;
     Form34 = std::make_unique<McscfOptionsForm>(s_, *this);
     MCSCFOptionsOpen = true;
-    Button4.Enabled = Button1.Enabled = Button6.Enabled = false;
+    Button4.Enabled = Button6.Enabled = false;
+    HoldExecute("Waits for the MCSCF Options window to close or its options to be applied.");
     try {
         Form34->Open();
     } catch (...) {

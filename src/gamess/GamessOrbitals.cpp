@@ -161,11 +161,9 @@ bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& output
                               int numAO, OrbitalEnergies& e, StringList& log, std::string& why) {
     e = {};
     if (verbose && !outputPath.empty()) log.push_back("GAMESS Output: " + outputPath);
-    if (!g.Exists) {
-        // An output that exists but could not be read was named by the geometry reader.
-        if (!outputPath.empty() && !FileExists(outputPath)) log.push_back(kNoOutput);
-        return true;
-    }
+    // An output that is missing or could not be read was named by the
+    // geometry reader, once.
+    if (!g.Exists) return true;
     const StringList& L = g.OutputLines;
     const bool mark = IsGamessOutputText(L);
     std::string kindLine;

@@ -78,7 +78,8 @@ struct OrbitalEnergies {
 // kind of the output `g` (read by ParseGamessOutput4Geometry from
 // `outputPath`); the list is completed to `numAO` entries (2 numAO when
 // `moIsUHF`). False with `why` when a listing line is missing or an energy
-// is not a number.
+// is not a number. A missing output was named by the geometry reader and
+// is not named again.
 bool ParseGamessOutput4Energy(const OutputGeometry& g, const std::string& outputPath, bool verbose, bool moIsUHF,
                               int numAO, OrbitalEnergies& e, StringList& log, std::string& why);
 

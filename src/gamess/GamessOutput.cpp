@@ -15,6 +15,7 @@
 #include "io/StructureImport.h"
 #include "model/ModelGeometry.h"
 #include "model/Rebuild.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 #include "common/Units.h"
 
@@ -267,7 +268,7 @@ void ReadDipole(Session& s, const StringList& lines) {
     g.DipoleY = num(moment, 14);
     g.DipoleZ = num(moment, 26);
     g.DipoleTotal = num(moment, 38);
-    s.Menu.SetEnabled("ShowDipoleMoment1", true);
+    EnableAsWaitedFor(s, "ShowDipoleMoment1");
     s.log.Add("*** Electrostatic Moments ***");
     s.log.Add(" Point (in Angstrom)");
     s.log.Add(" X : " + FloatToStr(sc.DipoleOriginX));

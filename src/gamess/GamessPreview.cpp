@@ -24,7 +24,7 @@ void GamessPreviewForm::Memo1Change(StringList lines) {
     Memo1.Lines = std::move(lines);
     Button1.Enabled = true;
     // No job from a text that was not applied.
-    if (GamessOptionsForm* d = Dialog()) d->Button1.Enabled = false;
+    if (GamessOptionsForm* d = Dialog()) d->HoldExecute("Waits for \"Apply\" in the input preview, whose text was edited.");
 }
 
 void GamessPreviewForm::Edit1Change(std::string text) {

@@ -14,6 +14,7 @@
 #include "io/StructureImport.h"
 #include "model/ModelGeometry.h"
 #include "model/Rebuild.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -563,7 +564,7 @@ void LoadGaussian(Session& s) {
     rec.DipoleTotal = dipole.Total;
     s.Scene.DipoleOriginX = s.Scene.DipoleOriginY = s.Scene.DipoleOriginZ = 0;
     if (dipole.Loaded) {
-        s.Menu.SetEnabled("ShowDipoleMoment1", true);
+        EnableAsWaitedFor(s, "ShowDipoleMoment1");
         s.log.Add("*** Dipole moment ***");
         s.log.Add("X : " + FloatToStr(dipole.X));
         s.log.Add("Y : " + FloatToStr(dipole.Y));

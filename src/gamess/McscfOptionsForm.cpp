@@ -140,7 +140,7 @@ void McscfOptionsForm::Click(ButtonCtl& button) {
 
 void McscfOptionsForm::Unapplied() {
     Button1.Enabled = true;
-    owner_.Button1.Enabled = false;
+    owner_.HoldExecute("Waits for \"Apply\" in the MCSCF Options window.");
 }
 
 // ---- filling ----------------------------------------------------------------------------

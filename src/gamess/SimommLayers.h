@@ -29,7 +29,7 @@ public:
     SimommLayersForm(const SimommLayersForm&) = delete;
     SimommLayersForm& operator=(const SimommLayersForm&) = delete;
 
-    std::string Caption = "SIMOMM Layers";
+    static constexpr const char* Caption = "SIMOMM Layers Specification";
     std::vector<std::string> tmpIQMATM;  // the marks when the window opened
     bool Closed = false;
 

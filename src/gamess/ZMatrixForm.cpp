@@ -405,7 +405,7 @@ void GamessOptionsForm::Button5Click() {
         if (!s_.Gamess.Form86->Closed) return;
         ReleaseZMatrixForm(s_);
     }
-    Button1.Enabled = false;
+    HoldExecute("Waits for \"Apply\" in the Z-matrix window of the PES scan.");
     ComboBox4.Select(6);
     SetChecked(CheckBox6, false);
     Memo1.Lines.clear();

@@ -49,7 +49,7 @@ public:
     OniomLayersForm(const OniomLayersForm&) = delete;
     OniomLayersForm& operator=(const OniomLayersForm&) = delete;
 
-    std::string Caption = "ONIOM Layer Assignment";
+    std::string Caption = "ONIOM Layers Specification";
     // The state of the moment of opening, put back by "Cancel".
     std::vector<std::string> tmpONIOMLayer;
     std::string tmpC_Real, tmpC_IntMod, tmpC_Model;

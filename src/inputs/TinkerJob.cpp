@@ -164,7 +164,6 @@ void Tinker1Click(Session& s) {
         s.log.Add(why);
         return s.prompt().Message(why);
     }
-    CheckInteratomicDistance(s);
     if (!MakeMM3Input(s)) {
         s.Load.TinkerJobFailed = false;
         return;
@@ -179,6 +178,9 @@ void Tinker1Click(Session& s) {
         s.log.Add(why);
         return s.prompt().Message(why);
     }
+    // The distance check follows the writes, so that its "Done." never
+    // stands before a file that could not be written.
+    CheckInteratomicDistance(s);
     const std::string kept = s.Load.CurrentFileName;
     const std::string keptCaption = s.Load.MainCaption, keptCaptionPath = s.Load.CaptionFileName;
     s.Outside.TinkerJobRunning = true;

@@ -266,7 +266,6 @@ void UTChemForm::Button2Click() {
         SaveFileNameAskingOverwrite(s_.prompt(), "Save As UTChem input file", "UTChem input file ( *.ut )|*.ut",
                                     InFolder(t.SCRATCH, UTChemBaseName(s_.Load.CurrentFileName)), "ut");
     if (chosen.empty()) return;
-    CheckInteratomicDistance(s_);
     // Everything is composed and checked before any file is written.
     std::string why;
     const std::string job = UTChemJobPath(chosen, why);
@@ -300,6 +299,9 @@ void UTChemForm::Button2Click() {
         s_.log.Add(why);
         return s_.prompt().Message(why);
     }
+    // The distance check follows the writes, so that its "Done." never
+    // stands before a file that could not be written.
+    CheckInteratomicDistance(s_);
     UTChemJOB = job;
     Edit6.Text = job;
     Edit2.Text = UTChemScratchPath(job);

@@ -29,6 +29,7 @@ struct LoadState {
     OutputReaders Outputs;           // the output readers of the load dispatch (set by the session)
     std::string CurrentFileName;     // the structure file a loader reads
     std::string SaveFileName;        // the file "Save" rewrites: the last one loaded or saved as; empty = none
+    bool SaveKeepsAtomRecords = false;  // the model came from a PDB file with ATOM records, which "Save" leaves alone
     std::string MainCaption = ProgramTitle;  // the main window's caption (the window mirrors it)
     std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
     std::string LastDropFolder;      // folder of the last file dropped on the main window

@@ -35,6 +35,8 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines) {
     if (lines.size() < 5 ||
         (ColView(lines[3], 35, 39) != "V2000" && Utf8Length(lines[4]) != kOldAtomLineLength)) {
         r.Outcome = ImportOutcome::Refused;
+        if (lines.size() > 3 && ColView(lines[3], 35, 39) == "V3000")
+            r.Refusal = "Warning: This MDL Molfile is in the V3000 layout; only V2000 Molfiles are read.";
         return r;
     }
     const auto count = ParseInt(ColView(lines[3], 1, 3));

@@ -89,6 +89,7 @@ std::string ChooseSaveAsFile(Session& s, const SaveAsDialog& d, const std::strin
 void BindSavedFile(Session& s, const std::string& path) {
     s.Load.CurrentFileName = path;
     SetCaptionToFile(s, path);
+    s.Load.SaveKeepsAtomRecords = false;
     s.Menu.SetEnabled("Save", true);
     BindSaveToLoadedFile(s, path);
 }
@@ -99,8 +100,10 @@ void SaveAsCartesian(Session& s, const SaveAsDialog& d, SaveFormat f) {
     const std::string origin = LastCharacters(s.Load.CurrentFileName, kCaptionPathLength);
     const std::string path = ChooseSaveAsFile(s, d, folder);
     if (path.empty()) return;
-    CheckInteratomicDistance(s);
+    // The distance check follows the write, so that its "Done." never
+    // stands before a file that could not be written.
     if (!WriteOrReport(s, path, CartesianLines(s.Mol, f, origin))) return;
+    CheckInteratomicDistance(s);
     BindSavedFile(s, path);
 }
 
@@ -115,10 +118,9 @@ void SaveClick(Session& s) {
                   "\" was not written. Save rewrites PDB, CC2, XYZ and VCC files only; use Save As.");
         return;
     }
-    CheckInteratomicDistance(s);
     const StringList lines =
         f == SaveFormat::Pdb ? MakePdbLines(s.Mol, DisplayCoordinates(s.Mol), true) : CartesianLines(s.Mol, f, path);
-    WriteOrReport(s, path, lines);
+    if (WriteOrReport(s, path, lines)) CheckInteratomicDistance(s);
 }
 
 void LogDummyAtomsDeleted(Session& s) {

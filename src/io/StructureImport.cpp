@@ -235,7 +235,7 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
         case ImportOutcome::NoAtoms:
             return refuse(kNoAtomLine);
         case ImportOutcome::Refused:
-            return refuse(std::string(words.RefusalLine));
+            return refuse(result.Refusal.empty() ? std::string(words.RefusalLine) : result.Refusal);
         case ImportOutcome::Invalid:
             s.prompt().Message(kInvalidFormatMessage);
             return refuse(kInvalidFormatMessage);

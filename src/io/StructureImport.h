@@ -56,6 +56,7 @@ struct ImportResult {
     ImportOutcome Outcome = ImportOutcome::Converted;
     ImportedStructure Structure;
     StringList Notes;  // worksheet lines written in any case, in order (cell values, dropped bonds)
+    std::string Refusal;  // Refused: the line that says why, when the reader's refusal line would not
 };
 
 inline constexpr const char* kInvalidFormatMessage = "Warning : Invalid format was found. Please check the loaded file.";

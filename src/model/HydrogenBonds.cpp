@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "session/MenuTable.h"
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "model/CellGrid.h"
@@ -109,6 +110,18 @@ void LogHydrogenBondDetection(Session& s) {
     if (s.Verbose()) s.log.Add("Phase 5: Done");
     s.Rebuild.View.ZoomBarToZoom(s);
     s.FormPaint();
+}
+
+// The report's heading: the title, the three criteria and the column line.
+constexpr size_t kReportHeadingLines = 8;
+
+bool HydrogenBondsSearched(const Molecule& m) { return m.HBondReportLines.size() >= kReportHeadingLines; }
+bool HydrogenBondsFound(const Molecule& m) { return m.HBondReportLines.size() > kReportHeadingLines; }
+
+void ClearHydrogenBonds(Molecule& m) {
+    m.HBondCount = 0;
+    m.HBondDonorList.clear();
+    m.HBondReportLines.clear();
 }
 
 void MakeHydrogenBondList(Session& s) {
@@ -233,7 +246,7 @@ void MakeHydrogenBondList(Session& s) {
     }
     LogSkippedHydrogens(s, skipped, firstSkipped);
 
-    s.Menu.SetEnabled("DumpHydrogenBonds1", R.size() > 8);
+    EnableAsWaitedFor(s, "DumpHydrogenBonds1");
     if (s.Verbose()) s.log.Add("Phase 5: Done");
     s.Rebuild.View.ZoomBarToZoom(s);
     s.FormPaint();

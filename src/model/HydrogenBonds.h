@@ -6,7 +6,17 @@
 
 namespace vx {
 
+struct Molecule;
 struct Session;
+
+// Whether the last rebuild looked for hydrogen bonds (its report has its
+// heading), and whether it found any (the report lists one). A rebuild
+// while Miscellaneous > "Skip Hydrogen Bond Detection" is checked looks for
+// none and leaves no report.
+bool HydrogenBondsSearched(const Molecule& m);
+bool HydrogenBondsFound(const Molecule& m);
+// The lists of a rebuild that looked for no hydrogen bonds: none found.
+void ClearHydrogenBonds(Molecule& m);
 
 // One report line of a hydrogen bond.
 std::string HydrogenBondReportLine(const std::string& x1Element, int x1, const std::string& hElement, int h,

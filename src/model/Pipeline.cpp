@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "session/MenuTable.h"
 #include "session/Session.h"
 #include "model/ModelGeometry.h"
 #include "model/Connectivity.h"
@@ -142,13 +143,16 @@ void BuildMoleculeFromPDB(Session& s) {
         s.Mol.WorkLines.clear();
         if (s.Menu.Checked("SkipHydrogenBondDetection1")) {
             if (!s.Rebuild.QuietReload && !s.Rebuild.MultiFrameBonds) s.log.Add("Hydrogen Bond Detection : Skipped");
-            s.Menu.SetEnabled("ShowHydrogenBonds1", false);
+            // No report of an earlier model stays to be shown or dumped.
+            ClearHydrogenBonds(s.Mol);
+            EnableAsWaitedFor(s, "ShowHydrogenBonds1");
+            EnableAsWaitedFor(s, "DumpHydrogenBonds1");
             s.Rebuild.View.ZoomBarToZoom(s);
             s.FormPaint();
         } else {
             if (follows) LogHydrogenBondDetection(s);
             else MakeHydrogenBondList(s);
-            s.Menu.SetEnabled("ShowHydrogenBonds1", true);
+            EnableAsWaitedFor(s, "ShowHydrogenBonds1");
         }
         // A rebuild nested in phase 4 leaves the residue sequence to this
         // one, which makes it from the same atoms and bonds; a debug listing
@@ -249,6 +253,7 @@ void ResetProperties(Session& s) {
     s.Orbitals.ResetForNewModel();
     s.Rebuild.ModelLoaded = true;
     // 4
+    s.Load.SaveKeepsAtomRecords = m.AtomRecordCount > 0 && m.ProteinPDB;
     if (m.AtomRecordCount > 0) {
         if (m.ProteinPDB) {
             menu.SetEnabled("Save", false);
@@ -309,7 +314,7 @@ void ResetProperties(Session& s) {
     menu.SetEnabled("FMOInput1", true);
     for (const char* item :
          {"LocalStructureViewer1", "LocalStructureViewer2", "LocalStructureViewer3", "LocalStructureViewer4"})
-        menu.SetEnabled(item, true);
+        EnableAsWaitedFor(s, item);
     // 12 (the viewer flags were reset with 3)
     if (!menu.Enabled("AdjustRelativeDistance1")) {
         s.Windows.AdjustPositionWindowOpen = false;

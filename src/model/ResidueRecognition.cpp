@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "session/MenuTable.h"
 #include "session/Session.h"
 #include "common/FileText.h"
 #include "model/Connectivity.h"
@@ -181,6 +182,8 @@ std::string Identify(Session& s, int CA, int SC, const std::vector<char>& stops,
 
 }  // namespace
 
+bool ResiduesFoundFromBonds(const Molecule& m) { return m.TQWork1.size() > 2; }
+
 int ResidueTypeIndex(const std::string& name) {
     for (size_t k = 0; k < kResidueTypes.size(); ++k)
         if (name == kResidueTypes[k].Name) return int(k);
@@ -250,8 +253,8 @@ void MakeResidueSequence(Session& s) {
         scList.push_back(sc);
     }
 
-    if (m.TQWork1.size() > 2) {
-        s.Menu.SetEnabled("TrapezoidalQuad1", true);
+    EnableAsWaitedFor(s, "TrapezoidalQuad1");
+    if (ResiduesFoundFromBonds(m)) {
         const size_t n = caList.size();
         m.ResidueTQColor.assign(n, RGBA{0, 0, 0, 0});
         m.TQResidueName.assign(n, std::string());
@@ -264,8 +267,6 @@ void MakeResidueSequence(Session& s) {
             m.TQResidueName[k] = kResidueTypes[size_t(t)].Code;
             m.TQResidueVisible[k] = s.Windows.TQRepresentationChecked[size_t(t)];
         }
-    } else {
-        s.Menu.SetEnabled("TrapezoidalQuad1", false);
     }
 
     if (s.Verbose()) s.log.Add("Phase 6: Done");

@@ -34,6 +34,11 @@ std::string EstimateResidue(Session& s, int CA, int SC, const std::vector<char>&
 // passing CA; sets BetaBranched. Returns BetaBranched.
 bool FindSideChainMember(Session& s, int CA, int SC);
 
+// Whether phase 6 found enough residues (more than two) from the bonds for
+// the trapezoidal-quad display. A residue's backbone nitrogen must carry its
+// hydrogen (three partners), so a protein read without hydrogens has none.
+bool ResiduesFoundFromBonds(const Molecule& m);
+
 // Index 0..20 of a residue name in the order of the "TQ Representation"
 // check boxes (Gly, Ala, Val, ... Xaa); 20 for an unknown name.
 int ResidueTypeIndex(const std::string& name);

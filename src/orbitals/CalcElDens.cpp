@@ -13,6 +13,7 @@
 #include "orbitals/OrbitalState.h"
 #include "orbitals/SemiEmpDensity.h"
 #include "orbitals/SlaterTables.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -53,7 +54,7 @@ bool CalculateElDensWithSemiEmpMO(Session& s, int threads) {
     if (!EvaluateSemiEmpiricalDensity(o, s.Mol, s.log, threads)) return false;
     o.PotentialLoaded = false;
     s.Menu.SetEnabled("ElDensandElPot1", true);
-    s.Menu.SetEnabled("IsosurfaceProperties1", true);
+    EnableAsWaitedFor(s, "IsosurfaceProperties1");
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "common/IniFile.h"
 #include "model/Connectivity.h"
 #include "render/ViewMath.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -315,7 +316,7 @@ void LocalViewerClosed(Session& s, int n, const ViewerPlace& place) {
     WriteLocalViewerPlace(s.Ini("MultiDisp.ini"), n, place);
     FmoState::LSVRange& r = Range(s, n);
     r = FmoState::LSVRange{};  // closed, range 1 to 1, box zero
-    s.Menu.SetEnabled(LocalViewerMenuItem(n).c_str(), true);
+    EnableAsWaitedFor(s, LocalViewerMenuItem(n));
 }
 
 }  // namespace vx

@@ -5,7 +5,12 @@
 #include <iterator>
 #include <string>
 
+#include "io/SecondMolecule.h"
+#include "model/HydrogenBonds.h"
+#include "model/ResidueRecognition.h"
+#include "render/LocalStructureViewers.h"
 #include "session/MenuState.h"
+#include "session/Session.h"
 
 namespace vx {
 
@@ -275,7 +280,7 @@ const MenuRow kMenu[] = {
     {"Verbose1", "Verbose", "Miscellaneous1", "c", ""},
     {"ShowMenu1", "Show", "Miscellaneous1", "", ""},
     {"ShowHydrogenBonds1", "Hydrogen Bonds", "ShowMenu1", "cd", ""},
-    {"ShowDipoleMoment1", "Dipole Moment", "ShowMenu1", "c", ""},
+    {"ShowDipoleMoment1", "Dipole Moment", "ShowMenu1", "cd", ""},
     {"ShowAtomNumber1", "Numeric Labels", "ShowMenu1", "c", ""},
     {"ShowSelectedAtomNumber1", "Selected Atom Number", "ShowMenu1", "cx", ""},
     {"ShowAtomSymbols1", "Atomic Symbols", "ShowMenu1", "c", ""},
@@ -297,7 +302,7 @@ const MenuRow kMenu[] = {
     {"BondProperties1", "Bond Properties", "MolecularModel1", "", ""},
     {"GraphicsQuality21", "Graphics Quality", "MolecularModel1", "", ""},
     {"DotSurfaceProperties1", "Molecular Surface Properties", "Preferences1", "d", ""},
-    {"IsosurfaceProperties1", "Isosurface Properties", "Preferences1", "", ""},
+    {"IsosurfaceProperties1", "Isosurface Properties", "Preferences1", "d", ""},
     {"MOProperties", "Molecular Orbital Properties", "Preferences1", "", ""},
     {"OtherPreferences1", "Other Preferences", "Preferences1", "", ""},
     {"OpenGL1", "OpenGL", "OtherPreferences1", "", ""},
@@ -388,92 +393,180 @@ void ToggleMenuItem(MenuState& menu, const char* name) {
 // ---- what a grey item waits for ----
 // An item greyed for a missing outside program says so itself (MenuItem::Why,
 // naming Preferences > External Programs); these are the reasons of the state
-// of the model, the outputs read and the windows open.
+// of the model, the outputs read and the windows open. Each reason stands
+// beside the condition it names, read from the session: the item is grey
+// only while that condition does not hold. Where the enabling is the
+// condition itself, it is set from this row (EnableAsWaitedFor), so the
+// words and the state cannot part.
 namespace {
 
+bool ModelThere(const Session& s) { return s.Mol.MaxAtmNum > 0; }
+// A second molecule appended to the first (atoms past FirstMaxAtmNum).
+bool SecondThere(const Session& s) { return s.Mol.FirstMaxAtmNum > 0 && s.Mol.MaxAtmNum > s.Mol.FirstMaxAtmNum; }
+bool PairThere(const Session& s) { return SecondThere(s) && s.Mol.MaxAtmNum == 2 * s.Mol.FirstMaxAtmNum; }
+bool ProteinPdbThere(const Session& s) { return s.Mol.AtomRecordCount > 0 && s.Mol.ProteinPDB; }
+bool SurfaceThere(const Session& s) { return s.Scene.Styles.PAAVertexCount > 0; }
+bool DensityGridThere(const Session& s) { return s.Orbitals.CubeDensityLoaded || s.Orbitals.PotentialLoaded; }
+// A window whose open state is kept by its item alone: it is grey while the
+// window shows and for no other reason, so with no such window open the
+// condition holds.
+bool OnlyItsOwnWindow(const Session&) { return true; }
+template <int N>
+bool LocalViewerFreeFor(const Session& s) {
+    return ModelThere(s) && !LocalViewerOpen(s, N);
+}
+
 constexpr const char* kGreyModel = "Waits for a molecular model: File > Load New PDB File or Load New Structure.";
-constexpr const char* kGreyProtein = "Waits for a protein model read from a PDB file.";
+constexpr const char* kGreyProtein = "Waits for a protein model read from a PDB file with ATOM records.";
 constexpr const char* kGreySecond =
     "Waits for a second molecule: File > Load and Append Another Molecule, or Utilities > Geometric Comparison.";
 constexpr const char* kGreySurface = "Waits for a molecular surface made by Calculations > MSMS.";
-constexpr const char* kGreyOpenOnce = "Waits for its open window to close, or for a molecular model.";
+constexpr const char* kGreyOwnWindow = "Waits for its open window to close.";
+constexpr const char* kGreyPair =
+    "Waits for two molecules of the same atoms: Utilities > Geometric Comparison > Load Two Molecules.";
+constexpr const char* kGreyLocalViewer =
+    "Waits for a molecular model (any model: the local structure is defined in the viewer), or for this viewer to "
+    "close.";
+constexpr const char* kGreyDensity =
+    "Waits for an electron density or potential grid: a cube file, a GAMESS punch file for ElDens and ElPot, or a "
+    "density calculated in the $VEC/Molecular Orbital Viewer.";
 
 struct GreyRow {
     const char* Name;
     const char* Reason;
+    bool (*Holds)(const Session&);  // what the reason waits for is there
 };
 
 // Sorted by name for the look-up.
 constexpr GreyRow kGreyRows[] = {
-    {"ADMPBOMDTrajectoryViewer1", "Waits for a Gaussian ADMP or BOMD output (File > Load New Gaussian)."},
-    {"AdjustRelativeDistance1", "Waits for a second molecule appended to the model, or for its open window to close."},
-    {"AlignFourAtoms1", kGreySecond},
-    {"ArrowProperties1", "Waits for its open window to close."},
-    {"AtomProperties1", kGreyOpenOnce},
-    {"Background1", "Waits for its open window to close."},
-    {"BondProperties1", kGreyOpenOnce},
-    {"BoxDrawer1", "Waits for its open window to close."},
-    {"CUBEMOViewer1", "Waits for a cube file of orbitals or a GAMESS punch file read for cube orbitals."},
-    {"CalculateRMSD1", "Waits for two molecules of the same atoms: Utilities > Geometric Comparison > Load Two Molecules."},
-    {"CrossSectionController1", "Waits for a cube grid shown in the CUBE/Molecular Orbital Viewer or the ElDens and ElPot Viewer."},
-    {"DotSurfaceProperties1", kGreySurface},
-    {"DotSurfaceandWire1", kGreySurface},
-    {"DumpDiff1", kGreySecond},
-    {"DumpDiff2", "Waits for a second molecule whose CONECT records match the first one's."},
-    {"DumpHydrogenBonds1", "Waits for a model with hydrogen bonds found (View > Show > Hydrogen Bonds)."},
-    {"ElDensandElPot1", "Waits for an electron density or potential grid: a cube file or a GAMESS punch file."},
-    {"FMOInput1", "Waits for a molecular model, or for the open FMO control panel to close."},
-    {"FindNeighboringFragments1", "Waits for an FMO fragmentation of the model, or for its open window to close."},
-    {"Gamess1", "Waits for a molecular model, or for the open GAMESS input window to close."},
-    {"GamessMDTrajectoryViewer1", "Waits for a GAMESS MD trajectory (File > Load New GAMESS)."},
-    {"Gaussian1", "Waits for a molecular model, or for the open Gaussian window to close."},
-    {"GraphicsQuality21", "Waits for its open window to close."},
-    {"HighlightPDBResidue", "Waits for a model read from a PDB file with residues."},
-    {"IRCDataViewer1", "Waits for an IRC output: File > Load New GAMESS > IRC, or a Gaussian IRC checkpoint."},
-    {"IsosurfaceProperties1", "Waits for an isosurface shown in the ElDens and ElPot Viewer."},
-    {"LabelProperties1", "Waits for its open window to close."},
-    {"LeastSquaresFit1", "Waits for two molecules of the same atoms: Utilities > Geometric Comparison > Load Two Molecules."},
-    {"LoadFMOoutputout1", "Waits for its open FMO result windows to close."},
-    {"LocalStructureViewer1", "Waits for a local structure defined in FMO > Local Structure Definer."},
-    {"LocalStructureViewer2", "Waits for a local structure defined in FMO > Local Structure Definer."},
-    {"LocalStructureViewer3", "Waits for a local structure defined in FMO > Local Structure Definer."},
-    {"LocalStructureViewer4", "Waits for a local structure defined in FMO > Local Structure Definer."},
-    {"MOPAC", "Waits for a molecular model, or for the open MOPAC window to close."},
-    {"MOProperties", "Waits for its open window to close."},
-    {"MolecularOrbitalViewer1", "Waits for orbitals: a GAMESS punch file ($VEC) or a MOPAC output."},
-    {"NMRDataViewer1", "Waits for a Gaussian NMR output (File > Load New Gaussian)."},
-    {"NormalModeViewer1", "Waits for normal modes: a GAMESS punch file, a Gaussian or MOPAC frequency output."},
-    {"PESScanViewer1", "Waits for a relaxed PES scan output (File > Load New GAMESS)."},
-    {"PickOutSpecifiedAtom1", kGreyModel},
-    {"PointMutation1", "Waits for a protein model, or for its open window to close."},
-    {"ReassignAtomNumbers", "Waits for a molecular model, or for its open window to close."},
-    {"ResetTranslation1", "Waits for the model to be moved sideways (Alt and drag in the view)."},
-    {"Save", "Waits for a model that a file can be written back to: save it once with File > Save As."},
-    {"SaveAsGamess", "Waits for a GAMESS input made in Calculations > Firefly (PC GAMESS) or GAMESS (US)."},
-    {"SecondaryStructureVisibility1", "Waits for a protein drawn as Wire colored by secondary structure."},
-    {"SeeThrough1", kGreySurface},
-    {"SeeThrough2", kGreySurface},
-    {"ShowDipoleMoment1", "Waits for a dipole moment read from a GAMESS, Gaussian or MOPAC output."},
-    {"ShowHydrogenBonds1", "Waits for a molecular model whose hydrogen bonds were looked for."},
-    {"ShowatomsitelabelofCIF1", "Waits for a model read from a CIF file."},
-    {"SummarizeEnergyChangesDuring1", "Waits for a GAMESS job monitored in the GAMESS window."},
-    {"TetrahedronDrawer1", "Waits for its open window to close."},
-    {"TrapezoidalQuad1", kGreyProtein},
-    {"Undo1", "Waits for an edit of the model to undo."},
-    {"ViewController1", "Waits for its open window to close."},
-    {"WinGamess1", "Waits for a molecular model, or for the open GAMESS input window to close."},
-    {"WireColoredbyChainIDOptions1", "Waits for a protein drawn as Wire colored by quaternary structure."},
-    {"WirecoloredbySecondaryStructure1", kGreyProtein},
-    {"WirecoloredbychainID1", kGreyProtein},
+    {"ADMPBOMDTrajectoryViewer1", "Waits for a Gaussian ADMP or BOMD output (File > Load New Gaussian).",
+     [](const Session& s) { return !s.Traj.TrajX.empty(); }},
+    {"AdjustRelativeDistance1", kGreyOwnWindow,
+     [](const Session& s) { return !s.Windows.AdjustPositionWindowOpen; }},
+    {"AlignFourAtoms1", kGreySecond, SecondThere},
+    {"ArrowProperties1", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"AtomProperties1",
+     "Waits for a molecular model drawn as Ball and Stick (Models > Ball and Stick), or for its open window to close.",
+     [](const Session& s) { return ModelThere(s) && s.Mol.StyleBallAndStick; }},
+    {"Background1", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"BondProperties1",
+     "Waits for a molecular model drawn as Ball and Stick or Stick (Models), or for its open window to close.",
+     [](const Session& s) { return ModelThere(s) && (s.Mol.StyleBallAndStick || s.Mol.StyleStick); }},
+    {"BoxDrawer1", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"CUBEMOViewer1", "Waits for a cube file of orbitals or a GAMESS punch file read for cube orbitals.",
+     [](const Session& s) { return s.Orbitals.CubeMOFound; }},
+    {"CalculateRMSD1", kGreyPair, PairThere},
+    {"CrossSectionController1",
+     "Waits for a cube grid shown in the CUBE/Molecular Orbital Viewer or the ElDens and ElPot Viewer.",
+     [](const Session& s) { return s.Orbitals.CubeMOFound || DensityGridThere(s); }},
+    {"DotSurfaceProperties1", kGreySurface, SurfaceThere},
+    {"DotSurfaceandWire1", kGreySurface, SurfaceThere},
+    {"DumpDiff1", kGreySecond, SecondThere},
+    {"DumpDiff2", "Waits for a second molecule whose CONECT records match the first one's.",
+     [](const Session& s) { return SecondThere(s) && IdenticalConectRecord(s.Mol); }},
+    {"DumpHydrogenBonds1",
+     "Waits for hydrogen bonds found in the model. Miscellaneous > Skip Hydrogen Bond Detection (checked in a fresh "
+     "program folder) must be unchecked when the model loads; Miscellaneous > Show > Hydrogen Bonds then shows them.",
+     [](const Session& s) { return HydrogenBondsFound(s.Mol); }},
+    {"ElDensandElPot1", kGreyDensity, DensityGridThere},
+    {"FMOInput1", "Waits for a molecular model, or for the open FMO control panel to close.",
+     [](const Session& s) { return ModelThere(s) && !s.Windows.FMOPanelOpen; }},
+    {"FindNeighboringFragments1", "Waits for an FMO fragmentation of the model, or for its open window to close.",
+     [](const Session& s) { return s.Fmo.NumFrag > 0; }},
+    {"Gamess1", "Waits for a molecular model, or for the open GAMESS input window to close.",
+     [](const Session& s) { return ModelThere(s) && !s.Gamess.Form12; }},
+    {"GamessMDTrajectoryViewer1", "Waits for a GAMESS MD trajectory (File > Load New GAMESS).",
+     [](const Session& s) { return !s.Md.MDX.empty(); }},
+    {"Gaussian1", "Waits for a molecular model, or for the open Gaussian window to close.", ModelThere},
+    {"GraphicsQuality21", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"HighlightPDBResidue", "Waits for a model read from a PDB file with residues, or for its open window to close.",
+     [](const Session& s) { return !s.Mol.ResSeqPDB.empty() && !s.Scene.ResidueHighlightActive; }},
+    {"IRCDataViewer1", "Waits for an IRC path: File > Load New GAMESS > Firefly IRC and Gamess IRC, or a Gaussian IRC checkpoint.",
+     [](const Session& s) { return !s.Irc.IRCX.empty(); }},
+    {"IsosurfaceProperties1",
+     "Waits for an electron density or potential grid (its colours are those of the ElDens and ElPot Viewer's "
+     "isosurfaces), or for its open window to close.",
+     DensityGridThere},
+    {"LabelProperties1", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"LeastSquaresFit1", kGreyPair, PairThere},
+    {"LoadFMOoutputout1", "Waits for its open FMO result windows to close.", OnlyItsOwnWindow},
+    {"LocalStructureViewer1", kGreyLocalViewer, LocalViewerFreeFor<1>},
+    {"LocalStructureViewer2", kGreyLocalViewer, LocalViewerFreeFor<2>},
+    {"LocalStructureViewer3", kGreyLocalViewer, LocalViewerFreeFor<3>},
+    {"LocalStructureViewer4", kGreyLocalViewer, LocalViewerFreeFor<4>},
+    {"MOPAC", "Waits for a molecular model, or for the open MOPAC window to close.", ModelThere},
+    {"MOProperties", "Waits for its open window, or an open molecular orbital viewer, to close.", OnlyItsOwnWindow},
+    {"MolecularOrbitalViewer1", "Waits for orbitals: a GAMESS punch file ($VEC) or a MOPAC output.",
+     [](const Session& s) { return !s.Orbitals.MOCoef.empty() && !s.Windows.MOViewerOpen; }},
+    {"NMRDataViewer1", "Waits for a Gaussian NMR output (File > Load New Gaussian).",
+     [](const Session& s) { return !s.Nmr.NMRShielding.empty(); }},
+    {"NormalModeViewer1", "Waits for normal modes: a GAMESS punch file, a Gaussian or MOPAC frequency output.",
+     [](const Session& s) { return !s.Vib.VibFrequency.empty() && !s.Frames.NormalModeViewerOpen; }},
+    {"PESScanViewer1", "Waits for a relaxed PES scan output (File > Load New GAMESS).",
+     [](const Session& s) { return s.Frames.PESPointCount > 0 && !s.Frames.PESViewerOpen; }},
+    {"PickOutSpecifiedAtom1", kGreyModel, ModelThere},
+    {"PointMutation1", "Waits for a protein model, or for its open window to close.",
+     [](const Session& s) { return s.Mol.ProteinPDB; }},
+    {"ReassignAtomNumbers", "Waits for a molecular model, or for its open window to close.", ModelThere},
+    {"ResetTranslation1", "Waits for the model to be moved sideways (Alt and drag in the view).",
+     [](const Session& s) { return s.View.ViewShiftX != 0 || s.View.ViewShiftY != 0; }},
+    {"Save",
+     "Waits for a model that a file can be written back to: a PDB file with ATOM records is not rewritten, and a "
+     "model from no file is saved once with File > Save As.",
+     [](const Session& s) {
+         return ModelThere(s) && !s.Load.SaveFileName.empty() && !s.Load.SaveKeepsAtomRecords;
+     }},
+    {"SaveAsGamess", "Waits for a GAMESS input made in Calculations > Firefly (PC GAMESS) or GAMESS (US).",
+     [](const Session& s) { return s.Gamess.Form12 != nullptr; }},
+    {"SecondaryStructureVisibility1", "Waits for a protein drawn as Wire colored by secondary structure.",
+     [](const Session& s) { return s.Mol.StyleWire && s.Menu.Checked("WirecoloredbySecondaryStructure1"); }},
+    {"SeeThrough1", kGreySurface, SurfaceThere},
+    {"SeeThrough2", kGreySurface, SurfaceThere},
+    {"ShowDipoleMoment1", "Waits for a dipole moment read from a GAMESS, Gaussian or MOPAC output.",
+     [](const Session& s) { return s.Gamess.DipoleLoaded; }},
+    {"ShowHydrogenBonds1",
+     "Waits for a model loaded while Miscellaneous > Skip Hydrogen Bond Detection is unchecked (it is checked in a "
+     "fresh program folder): uncheck it and load the model again.",
+     [](const Session& s) { return HydrogenBondsSearched(s.Mol); }},
+    {"ShowatomsitelabelofCIF1", "Waits for a model read from a CIF file.",
+     [](const Session& s) { return !s.Mol.AtomSiteLabel.empty(); }},
+    {"SummarizeEnergyChangesDuring1", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"TetrahedronDrawer1", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"TrapezoidalQuad1",
+     "Waits for protein residues found from the bonds, which needs the hydrogens on the backbone nitrogens: add "
+     "them with Utilities > Complete > Missing Hydrogen Atoms, or with FMO > PDB Utilities > Add Hydrogen Atoms "
+     "to Protein PDB by ATOM Record and load the file it writes.",
+     [](const Session& s) { return ResiduesFoundFromBonds(s.Mol); }},
+    {"Undo1", "Waits for an edit of the model to undo.",
+     [](const Session& s) { return !s.Mol.UndoRecordList.empty(); }},
+    {"ViewController1", kGreyOwnWindow, OnlyItsOwnWindow},
+    {"WinGamess1", "Waits for a molecular model, or for the open GAMESS input window to close.",
+     [](const Session& s) { return ModelThere(s) && !s.Gamess.Form12; }},
+    {"WireColoredbyChainIDOptions1", "Waits for a protein drawn as Wire colored by quaternary structure.",
+     [](const Session& s) { return s.Mol.StyleWire && s.Menu.Checked("WirecoloredbychainID1"); }},
+    {"WirecoloredbySecondaryStructure1", kGreyProtein, ProteinPdbThere},
+    {"WirecoloredbychainID1", kGreyProtein, ProteinPdbThere},
 };
+
+const GreyRow* FindGreyRow(std::string_view name) {
+    const auto it = std::lower_bound(std::begin(kGreyRows), std::end(kGreyRows), name,
+                                     [](const GreyRow& r, std::string_view n) { return std::string_view(r.Name) < n; });
+    return it != std::end(kGreyRows) && it->Name == name ? it : nullptr;
+}
 
 }  // namespace
 
 std::string_view GreyReason(std::string_view name) {
-    const auto it = std::lower_bound(std::begin(kGreyRows), std::end(kGreyRows), name,
-                                     [](const GreyRow& r, std::string_view n) { return std::string_view(r.Name) < n; });
-    return it != std::end(kGreyRows) && it->Name == name ? std::string_view(it->Reason) : std::string_view();
+    const GreyRow* r = FindGreyRow(name);
+    return r ? std::string_view(r->Reason) : std::string_view();
 }
+
+bool WaitedForIsThere(const Session& s, std::string_view name) {
+    const GreyRow* r = FindGreyRow(name);
+    return !r || r->Holds(s);
+}
+
+void EnableAsWaitedFor(Session& s, std::string_view name) { s.Menu.SetEnabled(name, WaitedForIsThere(s, name)); }
 
 std::string_view ItemTip(const MenuItem& item) {
     if (!item.Enabled) {

@@ -9,6 +9,7 @@ namespace vx {
 
 class MenuState;
 struct MenuItem;
+struct Session;
 
 // Flags of a row: 'c' checks and unchecks itself when chosen; 'r' a radio
 // item of its group (checks itself, unchecks the others); 'u' with 'r': the
@@ -36,6 +37,16 @@ void ToggleMenuItem(MenuState& menu, const char* name);
 // molecule, an output of a named kind, an open window; empty for an item
 // that is never grey for a reason of its own.
 std::string_view GreyReason(std::string_view name);
+
+// Whether what the item's grey reason waits for is there, read from the
+// session (the reason and this condition are one row); true for an item
+// with no reason of its own. An item is grey for its reason only while this
+// is false.
+bool WaitedForIsThere(const Session& s, std::string_view name);
+
+// Enables the item exactly while what its grey reason waits for is there:
+// the enabling of the items whose condition is just that.
+void EnableAsWaitedFor(Session& s, std::string_view name);
 
 // The tip of an item as it stands: while grey, the outside program it lacks
 // (MenuItem::Why) or else what it waits for; otherwise, and for an item with

@@ -444,6 +444,7 @@ TEST(IsosurfaceProperties, BarsEditTheChosenColourOnlyAndCancelRestoresAll) {
     Settings& t = x.s.Set;
     t.P_ElPotColor = {1.0f, 0.4f, 0.0f, 1.0f};
     const RGBA dens = t.ElDensColor, neg = t.N_ElPotColor;
+    x.s.Orbitals.CubeDensityLoaded = true;  // the item opens the window only while there is a density grid
     IsosurfacePropertiesForm f(x.s);
     f.Open();
     EXPECT_FALSE(x.s.Menu.Enabled("IsosurfaceProperties1"));

@@ -164,16 +164,25 @@ TEST(MainFormCreate, GreyItemsNameTheMissingProgram) {
             EXPECT_EQ(bare.Menu.Find(item)->Why, s->Menu.Find(item)->Why) << item;
         }
     }
-    // One short line names the programs, not their paths, and where to set
-    // them.
-    std::vector<std::string> said;
-    for (const std::string& l : s->log.Lines())
-        if (l.rfind("Outside programs not found: ", 0) == 0) said.push_back(l);
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].rfind("Outside programs not found: TINKER, MSMS, Firefly, GAMESS (US), Gaussian", 0), 0u) << said[0];
-    EXPECT_TRUE(said[0].ends_with(". Set them in Preferences > External Programs.")) << said[0];
-    EXPECT_EQ(said[0].find(dir.path().string()), std::string::npos) << said[0];
-    EXPECT_EQ(said[0].find(", ."), std::string::npos) << said[0];
+    // Short lines name the programs, not their paths, then where to set them.
+    const std::vector<std::string> lines = s->log.Lines();
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.starts_with("Outside programs not found:"); });
+    ASSERT_NE(at, lines.end());
+    const auto end = std::find(at, lines.end(), "Set them in Preferences > External Programs.");
+    ASSERT_NE(end, lines.end());
+    std::string said;
+    for (auto l = at; l != end; ++l) {
+        EXPECT_LE(l->size(), 45u) << *l;
+        said += (said.empty() ? "" : " ") + *l;
+    }
+    EXPECT_EQ(said.rfind("Outside programs not found: TINKER, MSMS, Firefly, GAMESS (US), Gaussian", 0), 0u) << said;
+    EXPECT_TRUE(said.ends_with(".")) << said;
+    EXPECT_EQ(said.find(dir.path().string()), std::string::npos) << said;
+    EXPECT_EQ(said.find(", ."), std::string::npos) << said;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("Outside programs not found:"); }),
+              1);
 
     for (const auto& f : {bin / "minimize", bin / "protein", bin / "nucleic", params / "mm3.prm",
                           params / "amber99.prm", msms / "msms"})

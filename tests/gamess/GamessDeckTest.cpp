@@ -552,7 +552,7 @@ TEST(GamessDeck, SaveAsButtonWantsABaseName) {
 
 TEST(GamessDeck, PreviewTextIsTheDeckOfLaterCompositions) {
     GmsDeck d;
-    d.F().ExecuteAllowed = d.F().Button1.Enabled = true;  // as with the program's executable present
+    d.F().RefuseExecute("");  // as with the program's executable present
     d.F().Edit7.Text = "water";
     d.F().Click(d.F().Button6);
     ASSERT_TRUE(d.s.Gamess.Form57);

@@ -153,6 +153,37 @@ TEST(GamessJobRunner, FailedJobsAndOtherStartsChangeNoModel) {
     EXPECT_FALSE(n.Form().Closed);
 }
 
+// A job that cannot run or that dies says so and why, never that the
+// calculation finished, and no output is read as its own.
+TEST(GamessJobRunner, AJobThatCannotRunOrDiesSaysWhy) {
+    const struct {
+        bool firefly;
+        const char* program;  // the file in the job folder the script runs
+        bool remove;          // the program is taken away before the start
+        const char* body;
+        const char* said;
+    } cases[] = {
+        {false, "rungms", true, "exit 0", "\"./rungms\" is missing in "},
+        {true, "firefly", true, "exit 0", "\"./firefly\" is missing in "},
+        {false, "rungms", false, "kill -TERM $PPID", "Calculation failed: its script was ended by a signal"},
+    };
+    for (const auto& c : cases) {
+        JobSession j(c.firefly, "firefly", c.body);
+        if (c.remove) fs::remove(j.job / c.program);
+        const auto x = j.s.Mol.AtomX;
+        j.Run(true);
+        EXPECT_NE(j.s.log.Text().find(c.said), std::string::npos) << c.program << ": " << j.s.log.Text();
+        EXPECT_FALSE(j.s.log.Contains("Calculation has finished.")) << c.program;
+        EXPECT_FALSE(j.s.log.Contains("Warning: Loaded file is not a GAMESS Output!")) << c.program;
+        EXPECT_EQ(j.s.Mol.AtomX, x) << c.program;
+        if (c.remove) {
+            EXPECT_EQ(j.decks, 0) << c.program;
+            EXPECT_FALSE(fs::exists(j.job / "Vexil.sh")) << c.program;
+            EXPECT_EQ(j.s.scripted().messages.size(), 1u) << c.program;
+        }
+    }
+}
+
 TEST(GamessJobRunner, BatchFormIsWrittenButNotStarted) {
     JobSession j(true, "firefly.exe", "exit 0");
     j.Form().ComboBox4.SelectText("ENERGY");

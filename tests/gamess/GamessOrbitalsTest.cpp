@@ -168,7 +168,7 @@ TEST(GamessOrbitals, LayoutsOfTheVecGroup) {
         EXPECT_TRUE(v.s.log.Contains("Extraction of $VEC : Done"));
         EXPECT_TRUE(v.s.Menu.Enabled("MolecularOrbitalViewer1"));
         // Without an output the geometry is the punch's and no energy is known.
-        EXPECT_EQ(v.LogCount("Warning: The corresponding GAMESS Output does not exist."), 2u);
+        EXPECT_EQ(v.LogCount("Warning: The corresponding GAMESS Output does not exist."), 1u);
         EXPECT_TRUE(o.MOEnergy.empty());
     }
 }
@@ -366,7 +366,7 @@ TEST(GamessOrbitals, RealPunchWithoutItsOutput) {
     fs::copy_file(vxtest::SharedData("gamess/dvb_sp.dat"), v.home / "alone.dat");
     v.s.Load.CurrentFileName = (v.home / "alone.dat").string();
     LoadGamessPunch4MO(v.s);
-    EXPECT_EQ(v.LogCount("Warning: The corresponding GAMESS Output does not exist."), 2u);
+    EXPECT_EQ(v.LogCount("Warning: The corresponding GAMESS Output does not exist."), 1u);
     EXPECT_EQ(v.s.Mol.MaxAtmNum, 10) << "the symmetry-unique atoms of $DATA";
     EXPECT_EQ(v.s.Mol.AtomElement[0], "C");
     EXPECT_NEAR(v.s.Mol.AtomX[0], -1.4141666009, 1e-3);

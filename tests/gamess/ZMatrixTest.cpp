@@ -369,7 +369,7 @@ TEST(RedefineConnectivity, RefusesReferencesThatBreakTheRules) {
 
 TEST(ZMatrixApply, MakesTheScanAndSetsTheDialog) {
     ZmatFixture x;
-    ASSERT_TRUE(x.D().ExecuteAllowed);
+    ASSERT_TRUE(x.D().ExecuteAllowed());
     x.PesScan();
     x.Scan("7", "10", "0.1");
     EXPECT_EQ(x.Z().Edit4.Text, "0");
@@ -556,8 +556,7 @@ TEST(ZMatrixClose, EveryCloseEndsTheScanDeckButKeepsTheLines) {
 
 TEST(ZMatrixClose, ExecuteStaysOffWhereTheProgramCannotRun) {
     ZmatFixture x;
-    x.D().ExecuteAllowed = false;
-    x.D().Button1.Enabled = false;
+    x.D().RefuseExecute("no program");
     x.PesScan();
     x.Scan("1", "3", "0.2");
     x.Z().Click(x.Z().Button2);

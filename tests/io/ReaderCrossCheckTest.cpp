@@ -218,6 +218,7 @@ TEST(ReaderCrossCheck, V3000MolfileIsRefused) {
     vxtest::TempDir dir;
     Session s{dir.path()};
     WMDropFiles(s, {vxtest::TestData("mol_v3000.mol").string()});
-    EXPECT_TRUE(s.log.Contains("Warning: Loaded file is not a MDL Molfile!"));
+    EXPECT_TRUE(s.log.Contains("Warning: This MDL Molfile is in the V3000 layout; only V2000 Molfiles are read."));
+    EXPECT_FALSE(s.log.Contains("Warning: Loaded file is not a MDL Molfile!"));
     EXPECT_EQ(s.Mol.MaxAtmNum, 0);
 }

@@ -85,6 +85,19 @@ TEST(SaveCommands, SaveWritesOnlyTheFileLastLoadedOrSavedAs) {
     EXPECT_TRUE(t.s.log.Contains("Warning: Cannot write file : " + (t.home / "no-such-folder" / "x.vcc").string()));
     EXPECT_EQ(t.s.Load.CurrentFileName, good.string());
     EXPECT_EQ(t.s.Load.SaveFileName, good.string());
+    // Each Save As that cannot write says only that: no distance check's
+    // "Done." before it reads as the save's success.
+    const struct {
+        void (*save)(Session&);
+        const char* name;
+    } saves[] = {{SaveAsVCCClick, "x.vcc"}, {SaveAsCC2Click, "x.cc2"}, {SaveasWebLab1Click, "x.xyz"}};
+    for (const auto& [save, name] : saves) {
+        const std::string path = (t.home / "no-such-folder" / name).string();
+        t.s.scripted().fileNames = {path};
+        const size_t at = t.s.log.Count();
+        save(t.s);
+        EXPECT_EQ(t.s.log.Since(at), StringList{"Warning: Cannot write file : " + path}) << name;
+    }
 
     // A ".cc1" file loads but is not rewritten.
     const StringList cc1{"  1", "  C    1    0.000000    0.000000    0.000000   60"};

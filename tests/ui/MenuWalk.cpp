@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/WindowOpeners.h"
 #include "app/ui/WorksheetWindow.h"
@@ -205,7 +206,7 @@ private slots:
     void everyGreyItemSaysWhatItWaitsFor_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow("no model") << QString();
-        QTest::newRow("1DRF") << QString(VEXIL_SHARED_DATA) + "/pdb/1DRF.pdb";
+        QTest::newRow("1DRF") << QString::fromStdString(vxtest::SharedData("pdb/1DRF.pdb").string());
     }
     void everyGreyItemSaysWhatItWaitsFor() {
         // Tool tip, status tip and the accessibility interface's description
@@ -219,7 +220,7 @@ private slots:
             LoadModel();
             QVERIFY(s_->Mol.MaxAtmNum > 1000);
         }
-        QStringList mute;
+        QStringList mute, untrue;
         int grey = 0;
         for (const MenuRow& row : MenuTable()) {
             if (std::string_view(row.Flags).find('-') != std::string_view::npos) continue;
@@ -231,9 +232,15 @@ private slots:
             if (a->statusTip().isEmpty() || a->toolTip() != a->statusTip() || described != a->statusTip())
                 mute << QString(row.Name) + " (" + row.Caption + "): status tip \"" + a->statusTip() +
                             "\", tool tip \"" + a->toolTip() + "\", description \"" + described + "\"";
+            // What it says it waits for is not there (an item that lacks its
+            // outside program says so itself).
+            const MenuItem* item = s_->Menu.Find(row.Name);
+            if (item && item->Why.empty() && WaitedForIsThere(*s_, row.Name))
+                untrue << QString(row.Name) + " (" + row.Caption + "): \"" + a->statusTip() + "\"";
         }
         QVERIFY(grey > 5);
         QVERIFY2(mute.isEmpty(), qPrintable("grey items that do not say what they wait for:\n" + mute.join("\n")));
+        QVERIFY2(untrue.isEmpty(), qPrintable("grey items whose condition holds:\n" + untrue.join("\n")));
     }
 
     void noModelItemsAnswerWithOneLine() {

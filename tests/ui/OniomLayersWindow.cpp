@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(RedNear(1), 0);
         auto* form = vxtest::WindowOpenedBy<TForm48>(*w_, "ONIOMLayers1", "Form48");
         QVERIFY(form);
-        QCOMPARE(form->windowTitle(), QString("ONIOM Layer Assignment"));
+        QCOMPARE(form->windowTitle(), QString("ONIOM Layers Specification"));
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(form->findChild<QRadioButton*>("RadioButton1")->isChecked());
         QVERIFY(!form->findChild<QRadioButton*>("RadioButton2")->isEnabled());

@@ -49,7 +49,7 @@ private slots:
 
         auto* form = vxtest::WindowOpenedBy<TForm101>(*w_, "SIMOMMLayers1", "Form101");
         QVERIFY(form);
-        QCOMPARE(form->windowTitle(), QString("SIMOMM Layers"));
+        QCOMPARE(form->windowTitle(), QString("SIMOMM Layers Specification"));
         QVERIFY(form->findChild<QRadioButton*>("RadioButton1")->isChecked());
         QVERIFY(s_->Scene.SimommPickMode && s_->PickConsumers.SimommPickMode);
         // Chosen again: the same window in front.

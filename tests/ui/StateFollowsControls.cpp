@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "session/JobFolders.h"
+#include "session/MenuTable.h"
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/ExternalProgramsWindow.h"
@@ -145,6 +146,9 @@ private slots:
             {"AddHydrogenAtomstoPDBData1", "Form112", "CheckBox1", Set::Toggle},
             {"TranslatetoCenter1", "Form129", "ComboBox1", Set::Text},
         };
+        // "Isosurface Properties" opens while there is a density grid.
+        s_->Orbitals.CubeDensityLoaded = true;
+        EnableAsWaitedFor(*s_, "IsosurfaceProperties1");
         QStringList lost;
         for (const Row& r : rows) {
             const QString what = QString("%1 %2").arg(r.FormName, r.Control);

@@ -4,10 +4,12 @@
 // missing outside programs is short.
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/WorksheetWindow.h"
 
@@ -33,7 +35,7 @@ private slots:
     void showsTheLatestLineFromTheFirstColumn_data() {
         QTest::addColumn<QString>("file");
         QTest::newRow("plain start") << QString();
-        QTest::newRow("start with 1DRF") << QString(VEXIL_SHARED_DATA) + "/pdb/1DRF.pdb";
+        QTest::newRow("start with 1DRF") << QString::fromStdString(vxtest::SharedData("pdb/1DRF.pdb").string());
     }
     void showsTheLatestLineFromTheFirstColumn() {
         QFETCH(QString, file);
@@ -48,15 +50,20 @@ private slots:
         QVERIFY(memo->document()->blockCount() > 1);
         QString problem = ViewProblem(memo);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        // The start names the missing programs in a short line and where to
-        // set them, with no stray separator.
-        const QString text = sheet->Text();
-        const qsizetype at = text.indexOf("Outside programs not found: ");
-        QVERIFY(at >= 0);
-        const QString line = text.mid(at, text.indexOf('\n', at) - at);
-        QVERIFY2(line.size() < 140, qPrintable(line));
-        QVERIFY2(line.endsWith(". Set them in Preferences > External Programs."), qPrintable(line));
-        QVERIFY2(!line.contains(", ."), qPrintable(line));
+        // The start names the missing programs and where to set them, with
+        // no stray separator, in lines that each show whole in the
+        // worksheet's opening width.
+        const QStringList lines = sheet->Text().split('\n');
+        const qsizetype at = lines.indexOf(QRegularExpression("^Outside programs not found:.*"));
+        const qsizetype where = lines.indexOf("Set them in Preferences > External Programs.", at);
+        QVERIFY(at >= 0 && where > at);
+        const QString names = lines.mid(at, where - at).join(' ');
+        QVERIFY2(names.contains("TINKER, MSMS, Firefly") && names.endsWith(".") && !names.contains(", ."),
+                 qPrintable(names));
+        const int room = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
+        for (qsizetype k = at; k <= where; ++k)
+            QVERIFY2(memo->fontMetrics().horizontalAdvance(lines[k]) <= room,
+                     qPrintable(lines[k] + " is wider than the worksheet's " + QString::number(room) + " pixels"));
 
         // A line far wider than the worksheet, then a short one: the view
         // stays at the first column and follows the latest line.

@@ -258,7 +258,6 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows) {
     if (path.empty()) return;
     // 3.-4.
     s.Set.Gamess = std::filesystem::path(path).parent_path().string();
-    CheckInteratomicDistance(s);
 
     // 5. The layer of every atom: "2" for the members of layer-2 fragments.
     const size_t atoms = size_t(std::max(s.Mol.MaxAtmNum, 0));
@@ -292,9 +291,13 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows) {
 
     // 13. One piece, LF line ends; an old file stays whole when this fails.
     if (!SaveLines(path, run.DeckLines, "\n")) {
+        s.log.Add("The FMO input file could not be written: " + path);
         s.prompt().Message("The FMO input file could not be written: " + path);
         return;
     }
+    // The distance check follows the write, so that its "Done." never
+    // stands before a deck that could not be written.
+    CheckInteratomicDistance(s);
 
     // 14. Fractioned bonds whose BDA has no built-in hybrid orbitals, and
     // hybrid sets the deck names but could not give: one message a run.

@@ -36,6 +36,9 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     Named(Button2, "Button2", "Cancel");
     Named(Button3, "Button3", "Find Group Member and Charge in Each Fragment", false);
     Named(Button8, "Button8", "Make FMO Input", false);
+    // Only a definition of this run that gave fragments enables it (Button3).
+    Button8.Why = "Waits for the fragments of this run: \"Find Group Member and Charge in Each Fragment\" defines "
+                  "them once the fractioning points are set.";
     Named(Button4, "Button4", "Peptide", false);
     Named(Button1, "Button1", "Nucleotide", false);
     Named(Button13, "Button13", "Saccharide", false);

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include "common/ui/QtText.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -136,7 +137,7 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
 void ControlBinder::Mirror(const QColor& textColor) {
     for (const Bound& b : bound_) {
         const QSignalBlocker block(b.Widget);
-        b.Widget->setEnabled(b.Control->Enabled);
+        ShowWaitsFor(b.Widget, b.Control->Enabled, Q(b.Control->Why), Q(b.Control->Hint));
         if (b.Label) {
             b.Label->setEnabled(b.Control->LabelEnabled);
             b.Label->setText(Q(b.Control->Caption));

@@ -15,7 +15,7 @@
 namespace vx {
 
 TForm101::TForm101(WindowHost& host)
-    : ToolWindow(host, "Form101", "SIMOMM Layers", QColor()), Form(host.session()) {
+    : ToolWindow(host, "Form101", SimommLayersForm::Caption, QColor()), Form(host.session()) {
     auto* top = new QVBoxLayout(this);
     top->addWidget(new QLabel("To assign atoms to SIMOMM Layers,", this));
     top->addWidget(new QLabel("select layer and click atoms.", this));

@@ -18,6 +18,7 @@
 #include "model/Rebuild.h"
 #include "orbitals/OrbitalState.h"
 #include "results/readers/OutputFrame.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 #include "common/Units.h"
 
@@ -461,6 +462,7 @@ void LoadCube(Session& s, CubeKind kind, std::string_view member) {
         s.log.Add("Extraction of Electrostatic Potential : Done");
     }
     s.Menu.SetEnabled("ElDensandElPot1", true);
+    EnableAsWaitedFor(s, "IsosurfaceProperties1");
     StyleState& st = s.Scene.Styles;
     st.PAAVertexX.clear();
     st.PAAVertexY.clear();

@@ -16,6 +16,7 @@
 #include "results/readers/MopacOrbitals.h"
 #include "results/readers/MopacText.h"
 #include "results/readers/OutputFrame.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -306,7 +307,7 @@ void ApplyDipole(Session& s, const Dipole& d) {
     g.DipoleTotal = d.Total;
     s.Scene.DipoleOriginX = s.Scene.DipoleOriginY = s.Scene.DipoleOriginZ = 0;
     if (!d.Found) return;
-    s.Menu.SetEnabled("ShowDipoleMoment1", true);
+    EnableAsWaitedFor(s, "ShowDipoleMoment1");
     s.log.Add("*** Dipole Moments ***");
     s.log.Add(" Point (in Angstrom)");
     s.log.Add(" X : " + FloatToStr(s.Scene.DipoleOriginX));

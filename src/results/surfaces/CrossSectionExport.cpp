@@ -240,14 +240,19 @@ void ExtractCrossSection(Session& s, CrossSectionController& c) {
     c.MapPicture.clear();
     c.WirePicture.clear();
     c.Extracted = true;
+    // A refusal goes to the worksheet too: the contour-map window points
+    // there for why no map was drawn.
+    auto refuse = [&s](const std::string& why) {
+        s.log.Add(why);
+        s.prompt().Message(why);
+    };
     const std::string base = c.Edit10;
-    if (const std::string why = BaseNameRefusal(base); !why.empty()) return s.prompt().Message(why);
+    if (const std::string why = BaseNameRefusal(base); !why.empty()) return refuse(why);
     const SlabGrid grid = CrossSectionGridOf(s);
     const std::vector<SlabGridPoint> points = FindCubeDataInCrossSec(c.Slab, grid);
     if (points.size() < size_t(kMinContourPoints))
-        return s.prompt().Message(std::string(kTooFewCubePoints) + "\r\n\r\n" + GridBoxText(grid));
-    if (InOneRow(points))
-        return s.prompt().Message(std::string(kCubePointsInOneRow) + "\r\n\r\n" + GridBoxText(grid));
+        return refuse(std::string(kTooFewCubePoints) + "\r\n\r\n" + GridBoxText(grid));
+    if (InOneRow(points)) return refuse(std::string(kCubePointsInOneRow) + "\r\n\r\n" + GridBoxText(grid));
     c.CrossSectionWork1.resize(points.size());
     c.CrossSectionWork2.resize(points.size());
     c.CrossSectionWork3.assign(points.size(), 0.0);
@@ -258,10 +263,7 @@ void ExtractCrossSection(Session& s, CrossSectionController& c) {
 
     const fs::path folder = GnuplotJobFolder(s);
     const GnuplotScript script = MakeGnuplotScript(folder.string(), GnuplotProgram(s));
-    if (!script.Refusal.empty()) {
-        s.log.Add(script.Refusal);
-        return s.prompt().Message(script.Refusal);
-    }
+    if (!script.Refusal.empty()) return refuse(script.Refusal);
     int skipped = 0;
     const StringList wire =
         WireDataLines(c.Slab, c.CrossSectionX, c.CrossSectionY, c.CrossSectionZ, s.Mol.BondList, s.Mol.BondCount, skipped);
@@ -282,13 +284,10 @@ void ExtractCrossSection(Session& s, CrossSectionController& c) {
         {folder / "Vexil_Png.plt", PictureCommandLines(base), "\r\n"},
         {folder / "Vexil.sh", script.Lines, "\n"},
     };
-    if (std::string why; !MakeJobFolder(folder, why)) {
-        s.log.Add(why + " gnuplot was not started.");
-        return s.prompt().Message(why + " gnuplot was not started.");
-    }
+    if (std::string why; !MakeJobFolder(folder, why)) return refuse(why + " gnuplot was not started.");
     for (const JobFile& f : files)
         if (!SaveLines(f.Path, f.Lines, f.Eol))
-            return s.prompt().Message("The file \"" + f.Path.string() + "\" cannot be written. gnuplot was not started.");
+            return refuse("The file \"" + f.Path.string() + "\" cannot be written. gnuplot was not started.");
 
     // What gnuplot writes: the files of an earlier run must not pass for
     // this one's.

@@ -72,12 +72,14 @@ void NormalModeViewerForm::ScrollBar1Change(int position) {
     Edit1 = std::to_string(ScrollBar1);
     ShowMode(ScrollBar1, false);
     Button1Enabled = false;
+    Button1Why = kStartWaitsForFrames;
 }
 
 void NormalModeViewerForm::ScrollBar2Change(int position) {
     ScrollBar2 = std::clamp(position, 2, 200);
     Edit2 = std::to_string(2 * ScrollBar2 + 1);
     Button1Enabled = false;
+    Button1Why = kStartWaitsForFrames;
 }
 
 void NormalModeViewerForm::ScrollBar3Change(int position) {
@@ -85,6 +87,7 @@ void NormalModeViewerForm::ScrollBar3Change(int position) {
     s_.Frames.VibAmplitude = ScrollBar3 / 10.0;
     Edit6 = FloatToStr(s_.Frames.VibAmplitude);
     Button1Enabled = false;
+    Button1Why = kStartWaitsForFrames;
 }
 
 void NormalModeViewerForm::Button3Click() {
@@ -101,6 +104,7 @@ void NormalModeViewerForm::Button3Click() {
         return;
     }
     Button1Enabled = Button2Enabled = CheckBox2Enabled = Button6Enabled = true;
+    Button1Why.clear();
     f.CurrentFrame = 0;
     f.VibCaptureMode = false;
     Edit10 = std::to_string(f.VibModeIndex);
@@ -164,6 +168,7 @@ void NormalModeViewerForm::Button6Click() {
     a.CaptureCounter = 0;
     Button6Enabled = false;
     Button1Enabled = false;
+    Button1Why = kStartWaitsForSeries;
     s_.Menu.SetEnabled("ShowCaptureScreenButton1", false);
     CheckBox1Click(true);
     FrameState& f = s_.Frames;
@@ -175,6 +180,7 @@ void NormalModeViewerForm::Button6Click() {
 
 void NormalModeViewerForm::CaptureClosed() {
     Button1Enabled = true;
+    Button1Why.clear();
     Button6Enabled = true;
     CheckBox1Click(false);
 }

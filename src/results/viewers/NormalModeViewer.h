@@ -17,6 +17,10 @@ inline constexpr const char* kModesIncluded = "--- Rotations and translations ar
 inline constexpr const char* kModesExcluded = "--- Rotations and translations are excluded. ---";
 inline constexpr const char* kPunchIRUnit = "(Debye**2/AMU-Angstrom**2)";
 inline constexpr const char* kOutputIRUnit = "(KM/Mole)";
+inline constexpr const char* kStartWaitsForFrames =
+    "Waits for animation frames of the mode, frame count and factor shown: \"Calculate animation frames\".";
+inline constexpr const char* kStartWaitsForSeries =
+    "Waits for the image series to end: close the Screenshot Capture window.";
 
 class NormalModeViewerForm {
 public:
@@ -37,6 +41,9 @@ public:
     std::string Edit6 = "1";
     std::string Edit10;  // the mode whose frames were built
     bool Button1Enabled = false, Button2Enabled = false;  // "Start / Shift Frame", "Stop"
+    // While "Start / Shift Frame" is grey, what it waits for: set beside
+    // each change of Button1Enabled.
+    std::string Button1Why = kStartWaitsForFrames;
     bool CheckBox1 = false;                               // "Stop frame by frame"
     std::string Edit8, Edit9;                             // frame #, relative position
     bool Button6Enabled = false;                          // the image series

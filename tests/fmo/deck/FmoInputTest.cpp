@@ -494,6 +494,9 @@ TEST(FmoInputWriter, AFailedWriteNamesThePath) {
     w.Run(path);
     EXPECT_EQ(w.s.scripted().messages, (std::vector<std::string>{"The FMO input file could not be written: " + path}));
     EXPECT_FALSE(w.s.log.Contains("Make FMO Input : Done"));
+    // The worksheet says so too, and no distance check's "Done." reads as success.
+    EXPECT_EQ(w.s.log.Lines().back(), "The FMO input file could not be written: " + path);
+    EXPECT_FALSE(w.s.log.Contains("Checking Interatomic Distances..."));
     EXPECT_EQ(vxtest::ReadAll(blocker), "a file\n");
 }
 

@@ -318,7 +318,11 @@ TEST(CrossSectionTest, TwentyPointsInRowsAreWrittenNineteenOrOneRowAreRefused) {
             ASSERT_EQ(x.s.scripted().messages.size(), 1u);
             EXPECT_EQ(x.s.scripted().messages.back(), std::string(cs.refusal) + "\r\n\r\nThe cube grid lies within " +
                                                           cs.box + ", Z 0.00 to 0.00 Angstrom.");
-            EXPECT_TRUE(x.s.log.Lines().empty()) << x.s.log.Lines().front();
+            // The worksheet holds the reason too, which the contour-map
+            // window points to.
+            Log said;
+            said.Add(x.s.scripted().messages.back());
+            EXPECT_EQ(x.s.log.Lines(), said.Lines());
         }
         EXPECT_EQ(x.c.CrossSectionWork1.size(), written ? size_t(count) : 0u);
         if (!written) continue;

@@ -13,6 +13,7 @@
 #include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -317,7 +318,7 @@ void TForm21::Mirror() {
     FrameSetBar(factor_.Bar, 1, 100, f->ScrollBar3);
     ShowBarText(factor_.Edit, FrameQ(f->Edit6));
     FrameSetText(built_, f->Edit10);
-    start_->setEnabled(f->Button1Enabled);
+    ShowWaitsFor(start_, f->Button1Enabled, Q(f->Button1Why));
     stop_->setEnabled(f->Button2Enabled);
     {
         const QSignalBlocker b1(single_), b2(arrows_);
