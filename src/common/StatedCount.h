@@ -5,9 +5,9 @@
 // found; and a row of a fixed layout is held to its fields, its last number
 // to the numbers written before it. The caller puts the file (and line) in
 // front.
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,26 +89,25 @@ inline NumberShape ShapeOfNumber(std::string_view t) {
 
 // A file cut inside its last number (a job that died mid-write) ends in a
 // number shorter than its layout: `last`, the number the file ends in, lacks
-// the exponent (or some of its digits) or decimals that every number of
-// `layout`, those of its kind written before it, has. The part it lacks
-// ("exponent" or "decimals"), or empty: also where `last` or every one of
-// `layout` is no number. The caller tells that the file ends in `last`
-// (no line break after it), and a sound file that ends so keeps its layout.
+// the exponent (or some of its digits) or decimals that the numbers of
+// `layout`, those of its kind written around it, all have alike. The part it
+// lacks ("exponent" or "decimals"), or empty: also where `last` is no number,
+// none of `layout` is, or they differ in shape (a free layout). The caller
+// tells that the file ends in `last` (no line break after it), and a sound
+// file that ends so keeps its layout.
 inline std::string_view NumberCutShort(std::string_view last, std::initializer_list<std::string_view> layout) {
     const NumberShape cut = ShapeOfNumber(last);
     if (!cut.Number) return {};
-    bool any = false;
-    int decimals = 0, exponent = 0;
+    std::optional<NumberShape> shape;
     for (const std::string_view n : layout) {
         const NumberShape s = ShapeOfNumber(n);
         if (!s.Number) continue;
-        decimals = any ? std::min(decimals, s.Decimals) : s.Decimals;
-        exponent = any ? std::min(exponent, s.ExponentDigits) : s.ExponentDigits;
-        any = true;
+        if (shape && (shape->Decimals != s.Decimals || shape->ExponentDigits != s.ExponentDigits)) return {};
+        shape = s;
     }
-    if (!any) return {};
-    if (cut.ExponentDigits < exponent) return "exponent";
-    if (cut.Decimals < decimals) return "decimals";
+    if (!shape) return {};
+    if (cut.ExponentDigits < shape->ExponentDigits) return "exponent";
+    if (cut.Decimals < shape->Decimals) return "decimals";
     return {};
 }
 

@@ -471,7 +471,8 @@ TEST(StructureReaders, FilesCutInsideTheirLastRowAreRefusedWithTheLine) {
         {"XYZ cut after the point", LoadFFXYZ, "b.xyz", xyz.substr(0, xyz.size() - 6),
          "Line 5 of b.xyz: the last number \"-0.\" ends before its decimals."},
         {"sound XYZ", LoadFFXYZ, "c.xyz", xyz, ""},
-        {"XYZ of mixed decimals", LoadFFXYZ, "d.xyz", "3\n\nO 0 0 0.1173\nH 0 0.757 -0.47\nH 0 -0.757 -0.4", ""},
+        {"XYZ of mixed decimals", LoadFFXYZ, "d.xyz", "3\n\nO 0.000 0.000 0.117\nH 0.000 0.757 -0.4692\nH 0.000 -0.757 -0.47",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
