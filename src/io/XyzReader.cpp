@@ -71,8 +71,8 @@ ImportResult ParseFreeFormattedXyz(std::string_view text, int threads, std::stri
         return r;
     }
     // A file that ends in its last atom's Z, without a line break, may have
-    // been cut inside it: a Z without the decimals or the exponent of every
-    // coordinate of the line before and of its own X and Y is refused.
+    // been cut inside it: a Z without the decimals or the exponent that the
+    // coordinates of the line before and its own X and Y show alike is refused.
     if (atoms >= 2 && lines.back().data() + lines.back().size() == text.data() + text.size()) {
         std::string_view last[4], before[4];
         BlankFields(TrimView(lines.back()), last, 4);

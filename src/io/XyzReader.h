@@ -16,8 +16,9 @@ struct Session;
 // Every other line must hold exactly four blank-separated fields, else the
 // file is refused; a count or coordinate that is no number makes it invalid
 // (the first bad line decides). A file that ends in its last Z without a
-// line break, the Z short of the decimals or exponent of the coordinates
-// around it (a file cut inside it), is invalid with a line naming `fileName`.
+// line break, the Z short of the decimals or exponent that the coordinates
+// around it show alike (a file cut inside it), is invalid with a line naming
+// `fileName`.
 // A large file is read on `threads` threads (<= 0: as many as pay); the
 // result does not depend on the count.
 ImportResult ParseFreeFormattedXyz(std::string_view text, int threads = 0, std::string_view fileName = {});
