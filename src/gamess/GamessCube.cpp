@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/StatedCount.h"
 #include "io/LoadFrame.h"
 #include "io/LoaderCommon.h"
 #include "gamess/ResultFrame.h"
@@ -138,6 +139,21 @@ bool CubeNumberField(std::string_view line, size_t col0, size_t width, double& v
     return ec == std::errc() && p == e && std::isfinite(v);
 }
 
+std::string CubeLastValueCut(std::string_view line, size_t f, std::string_view previous) {
+    if (line.size() >= (f + 1) * 13 || line.size() <= f * 13) return {};
+    std::string_view before;
+    if (f > 0) {
+        before = line.substr((f - 1) * 13, 13);
+    } else {
+        while (!previous.empty() && previous.back() == ' ') previous.remove_suffix(1);
+        before = previous.substr(previous.size() - std::min<size_t>(previous.size(), 13));
+    }
+    const std::string_view value = TrimView(line.substr(f * 13));
+    const std::string_view part = NumberCutShort(value, {before});
+    if (part.empty()) return {};
+    return RowEndsBefore("value " + IntToStr(int64_t(f) + 1) + " (\"" + std::string(value) + "\")", part);
+}
+
 size_t ReadCubeValueLine(std::string_view line, size_t n, double* out) {
     for (size_t f = 0; f < n; ++f)
         if (!CubeNumberField(line, f * 13, 13, out[f])) return f;
@@ -168,6 +184,14 @@ bool ReadCubeRows(const Lines& lines, size_t first, int64_t rows, int64_t rowLen
                 values.clear();
                 return false;
             }
+            // The file ends in the grid's last line: it may be cut inside it.
+            if (r + 1 == rows && left <= 6 && k + 1 == lines.size())
+                if (const std::string cut = CubeLastValueCut(lines[k], n - 1, k > first ? std::string_view(lines[k - 1]) : "");
+                    !cut.empty()) {
+                    why = LineNo(k) + ": " + cut.substr(0, cut.size() - 1);  // (the caller ends the sentence)
+                    values.clear();
+                    return false;
+                }
             for (size_t f = 0; f < n; ++f, ++out) {
                 if (*out >= h) h = *out;
                 if (*out < l) l = *out;

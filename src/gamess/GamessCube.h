@@ -62,6 +62,13 @@ bool ReadCubeRows(const Lines& lines, size_t first, int64_t rows, int64_t rowLen
 // Gaussian cube readers read their value lines with it.
 size_t ReadCubeValueLine(std::string_view line, size_t n, double* out);
 
+// Empty, or why the value in field `f` (from 0) of `line`, the last value of
+// a grid and the last thing in its file, is cut short (a job that died
+// mid-write): it ends before its 13 columns and lacks the exponent or the
+// decimals of the value before it (field f - 1, or for the first field the
+// last of `previous`, the line before). A sound value fills its columns.
+std::string CubeLastValueCut(std::string_view line, size_t f, std::string_view previous);
+
 // A number in the columns [col0, col0 + width) of a line (counted from 0),
 // blanks around it allowed, an exponent too; false for anything else and for
 // a field past the end of the line.

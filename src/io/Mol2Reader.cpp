@@ -164,13 +164,15 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
         std::unordered_map<std::string, std::string> elementOfType;
         std::string key;
         for (size_t i = size_t(b); i < std::min(size_t(e), n); ++i) {
+            // An atom line holds its atom type after the coordinates: one cut
+            // inside them (the file's last line) ends before it.
             WhiteFields(rec[atomBegin + i], g);
-            if (g.size() < 5 || !ReadFiniteNumber(g[2], st.X[i]) || !ReadFiniteNumber(g[3], st.Y[i]) ||
+            if (g.size() < 6 || !ReadFiniteNumber(g[2], st.X[i]) || !ReadFiniteNumber(g[3], st.Y[i]) ||
                 !ReadFiniteNumber(g[4], st.Z[i]))
                 return badAtom.Fail(slab, i, ImportOutcome::Invalid);
             if (firstOtherId[size_t(slab)] == n)
                 if (const auto id = ParseInt(g[0]); !(id && size_t(*id) == i + 1)) firstOtherId[size_t(slab)] = i;
-            const std::string_view type = g.size() > 5 ? g[5] : std::string_view();
+            const std::string_view type = g[5];
             key.assign(type);
             auto it = elementOfType.find(key);
             if (it == elementOfType.end()) it = elementOfType.emplace(key, ElementOfType(type)).first;
@@ -181,9 +183,11 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
         }
         const size_t bondFrom = std::max(size_t(b), n) - n, bondTo = std::max(size_t(e), n) - n;
         for (size_t i = bondFrom; i < bondTo; ++i) {
+            // A bond line holds its bond type after the atoms: one cut inside
+            // its second atom ends before it.
             WhiteFields(rec[bondBegin + i], g);
-            const auto a = g.size() >= 3 ? ParseInt(g[1]) : std::nullopt;
-            const auto z = g.size() >= 3 ? ParseInt(g[2]) : std::nullopt;
+            const auto a = g.size() >= 4 ? ParseInt(g[1]) : std::nullopt;
+            const auto z = g.size() >= 4 ? ParseInt(g[2]) : std::nullopt;
             if (!a || !z) return badBond.Fail(slab, i, ImportOutcome::Invalid);
             ends[i] = {*a, *z};
         }
@@ -195,7 +199,8 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
         for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(k);
         r.Outcome = ImportOutcome::Invalid;
         r.Notes.push_back("Warning: Line " + IntToStr(int64_t(lineNumber[atomBegin + k])) + " of " +
-                          std::string(fileName) + ": the atom line does not hold an id, a name and three coordinates.");
+                          std::string(fileName) +
+                          ": the atom line does not hold an id, a name, three coordinates and an atom type.");
         return r;
     }
     const int atoms = int(n);
@@ -253,9 +258,18 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     }
     if (badBond.Failed()) {
         r.Outcome = ImportOutcome::Invalid;
+        r.Notes.push_back(noteOfLine(bondBegin + badBond.Row(),
+                                     "the bond line does not hold an id, two atom ids and a bond type."));
         return r;
     }
     const int64_t bondLines = int64_t(lineCount);
+    // A bond section the MOLECULE record states and the file lacks (a file
+    // cut before it, or in its header line).
+    if (atoms > 0 && statedBonds > 0 && bondLines == 0) {
+        r.Outcome = ImportOutcome::Invalid;
+        r.Notes.push_back(noteOfLine(bondEnd, StatedCountRefusal("the MOLECULE record", uint64_t(statedBonds), "bonds", 0)));
+        return r;
+    }
     if (statedBonds > bondLines)
         r.Notes.push_back("Warning: The bond list of " + std::string(fileName) + " holds " + IntToStr(bondLines) +
                           " of the " + IntToStr(statedBonds) + " bonds the MOLECULE record states.");

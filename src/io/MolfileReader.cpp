@@ -1,5 +1,6 @@
 #include "io/MolfileReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/StatedCount.h"
@@ -29,7 +30,7 @@ bool ReadColumn(std::string_view line, int first, int last, double& out) {
 
 }  // namespace
 
-ImportResult ConvertMDLMOLtoPDB(StringList lines) {
+ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
     ImportResult r;
     // Header block, counts line and at least one more line.
     if (lines.size() < 5 ||
@@ -50,6 +51,13 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines) {
         return r;
     }
 
+    // "Line <k> of <file>: <what>", a refusal of line k (from 1).
+    const auto refuse = [&](size_t k, const std::string& what) {
+        r.Outcome = ImportOutcome::Invalid;
+        r.Notes.push_back("Warning: Line " + IntToStr(int64_t(k)) + " of " + std::string(fileName) + ": " + what);
+        return r;
+    };
+
     ImportedStructure& st = r.Structure;
     st.Element.reserve(n);
     st.X.reserve(n);
@@ -62,7 +70,11 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines) {
             r.Outcome = ImportOutcome::Invalid;
             return r;
         }
-        st.Element.emplace_back(TrimView(ColView(line, 32, 34)));
+        // An atom line is never without its element: a file cut inside its
+        // last atom line ends before it.
+        const std::string_view element = TrimView(ColView(line, 32, 34));
+        if (element.empty()) return refuse(4 + i + 1, RowEndsBefore("the atom line", "element (columns 32-34)"));
+        st.Element.emplace_back(element);
         st.X.push_back(x);
         st.Y.push_back(y);
         st.Z.push_back(z);
@@ -81,7 +93,8 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines) {
     }
 
     // The last line (the end line) is never a bond line.
-    for (size_t k = 4 + n; k + 1 < lines.size(); ++k) {
+    size_t bondLines = 0;
+    for (size_t k = 4 + n; k + 1 < lines.size(); ++k, ++bondLines) {
         const auto a = ParseInt(ColView(lines[k], 1, 3));
         const auto b = ParseInt(ColView(lines[k], 4, 6));
         if (!a || !b) break;
@@ -91,13 +104,18 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines) {
         }
         st.Bonds.emplace_back(*a - 1, *b - 1);
     }
+    // A bond block the counts line states (columns 4-6) and the file lacks: a
+    // file cut before it.
+    if (const auto bonds = ParseInt(ColView(lines[3], 4, 6)); bonds && *bonds > 0 && bondLines == 0)
+        return refuse(std::min(4 + n, lines.size() - 1) + 1, StatedCountRefusal("the counts line", uint64_t(*bonds), "bonds", 0));
     st.Records = std::move(lines);
     st.DebugFileName = "MDLMOLtoPDB.pdb";
     return r;
 }
 
 void LoadMDLMol(Session& s) {
-    if (RunStructureReader(s, kMolfileWords, [](std::string& text) { return ConvertMDLMOLtoPDB(SplitLines(text)); }))
+    if (RunStructureReader(s, kMolfileWords,
+                           [&](std::string& text) { return ConvertMDLMOLtoPDB(SplitLines(text), s.Load.CurrentFileName); }))
         UnbindSave(s);
     FinishStructureLoad(s);
 }

@@ -15,9 +15,11 @@ struct Session;
 // symbol from columns 32-34 of each atom line; the bond lines from line
 // 5 + n up to the second-to-last line (atom numbers in columns 1-3 and 4-6),
 // ending at the first line that is not a bond line. A bond naming an atom
-// outside 1..n is dropped with a worksheet line. The lines are kept as the
-// model text.
-ImportResult ConvertMDLMOLtoPDB(StringList lines);
+// outside 1..n is dropped with a worksheet line. An atom line without its
+// symbol, and a file without a bond line where the counts line (columns 4-6)
+// states bonds, are refused with a line naming `fileName` and the line. The
+// lines are kept as the model text.
+ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName = {});
 
 // Loads the Molfile named by CurrentFileName; "Save" is disabled after a load.
 void LoadMDLMol(Session& s);

@@ -29,9 +29,14 @@ constexpr std::array<std::string_view, 8> kPolymerNames{"OH", "CT", "N3", "O2", 
 // The atom type and the partners after the five leading fields.
 constexpr size_t kMaxFurtherFields = 12;
 
-// The first partner column and the width of a partner field.
+// The atom type's column, the first partner column and the width of a
+// partner field.
+constexpr int kTypeColumn = 48;
 constexpr int kFirstPartnerColumn = 54;
 constexpr int kPartnerWidth = 6;
+
+// An atom line without its atom type (a file cut inside its last line).
+const std::string kNoAtomType = RowEndsBefore("the atom line", "atom type");
 
 std::string LineNote(std::string_view fileName, size_t lineNumber, std::string_view what) {
     return "Warning: Line " + IntToStr(int64_t(lineNumber)) + " of " + std::string(fileName) + ": " +
@@ -124,6 +129,10 @@ ImportResult ConvertTinkerLines(const StringList& lines, bool jobFailed, bool bu
             if (!ReadFiniteNumber(TrimView(ColView(line, 12 + 12 * c, 23 + 12 * c)), xyz[c]))
                 return Invalid(LineNote(fileName, k + 1, "a coordinate in columns 12-47 is no number."));
         }
+        // Every atom line has its atom type (columns 48-53): a line cut inside
+        // its coordinates ends before it.
+        if (TrimView(ColView(line, kTypeColumn, kFirstPartnerColumn - 1)).empty())
+            return Invalid(LineNote(fileName, k + 1, kNoAtomType));
         st.Element.push_back(ElementOfName(line, polymer));
         st.X.push_back(xyz[0]);
         st.Y.push_back(xyz[1]);
@@ -195,6 +204,10 @@ ImportResult NormaliseTinkerXyz(std::string_view text, std::string_view fileName
             const auto serial = ParseInt(f[0]);
             double xyz[3];
             if (!serial || !ReadFiniteNumber(f[2], xyz[0]) || !ReadFiniteNumber(f[3], xyz[1]) || !ReadFiniteNumber(f[4], xyz[2])) break;
+            if (count == 5) {
+                tinkerLines.clear();
+                return Invalid(LineNote(fileName, k + 1, kNoAtomType));
+            }
 
             const auto misfit = [&](std::string_view field) {
                 return Invalid(LineNote(fileName, k + 1,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/StatedCount.h"
 #include "session/Session.h"
 #include "common/ParallelSlabs.h"
 #include "io/LoaderCommon.h"
@@ -22,7 +23,7 @@ constexpr size_t kCountLineLength = 6;
 
 }  // namespace
 
-ImportResult ParseFreeFormattedXyz(std::string_view text, int threads) {
+ImportResult ParseFreeFormattedXyz(std::string_view text, int threads, std::string_view fileName) {
     ImportResult r;
     std::vector<std::string_view> lines = LineViews(text);
     while (!lines.empty() && TrimView(lines.back()).empty()) lines.pop_back();
@@ -69,13 +70,29 @@ ImportResult ParseFreeFormattedXyz(std::string_view text, int threads) {
         for (auto* v : {&st.X, &st.Y, &st.Z}) v->resize(failure.Row());
         return r;
     }
+    // A file that ends in its last atom's Z, without a line break, may have
+    // been cut inside it: a Z without the decimals or the exponent that the
+    // coordinates of the line before and its own X and Y show alike is refused.
+    if (atoms >= 2 && lines.back().data() + lines.back().size() == text.data() + text.size()) {
+        std::string_view last[4], before[4];
+        BlankFields(TrimView(lines.back()), last, 4);
+        BlankFields(TrimView(lines[lines.size() - 2]), before, 4);
+        if (const std::string_view part = NumberCutShort(last[3], {last[1], last[2], before[1], before[2], before[3]});
+            !part.empty()) {
+            r.Outcome = ImportOutcome::Invalid;
+            r.Notes.push_back("Warning: Line " + IntToStr(int64_t(lines.size())) + " of " + std::string(fileName) + ": " +
+                              RowEndsBefore("the last number \"" + std::string(last[3]) + "\"", part));
+            return r;
+        }
+    }
     st.BondsByDistance = true;
     st.KeepLongCoords = true;
     return r;
 }
 
 void LoadFFXYZ(Session& s) {
-    if (RunStructureReader(s, kXyzWords, [](std::string& text) { return ParseFreeFormattedXyz(text); })) {
+    if (RunStructureReader(s, kXyzWords,
+                           [&](std::string& text) { return ParseFreeFormattedXyz(text, 0, s.Load.CurrentFileName); })) {
         s.Mol.WorkLines.clear();
         // "Save" rewrites the file in the WebLab XYZ layout.
         BindSaveToLoadedFile(s, s.Load.CurrentFileName);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include "session/Session.h"
@@ -18,6 +19,7 @@
 #include "app/SettingsWriter.h"
 #include "app/Startup.h"
 #include "common/FileText.h"
+#include "common/StatedCount.h"
 #include "edit/IsolatedAtoms.h"
 #include "fmo/fragments/FmoFiles.h"
 #include "fmo/deck/FmoPanelForm.h"
@@ -76,7 +78,8 @@ LoadedAtoms gLastAtoms;
 void NoteAtoms(const vx::Molecule* m) {
     gLastAtoms = {};
     if (!m) return;
-    gLastAtoms = {m->AtomElement, m->AtomX, m->AtomY, m->AtomZ};
+    const bool full = m->LongCoordsValid && m->LongX.size() == m->AtomX.size();
+    gLastAtoms = {m->AtomElement, full ? m->LongX : m->AtomX, full ? m->LongY : m->AtomY, full ? m->LongZ : m->AtomZ, {}};
 }
 }  // namespace
 
@@ -321,6 +324,27 @@ std::string RunFchkTrajectoryInput(const uint8_t* data, size_t size, const fs::p
     return RunCheckpointInput(data, size, dir, 2);
 }
 
+namespace {
+
+// A cube that ends in its last value without a line break, the value short
+// of its 13 columns and of the exponent of the value before it: "" when the
+// cube does not end so.
+std::string CubeCutProblem(std::string_view text) {
+    const size_t lf = text.rfind('\n');
+    if (lf == std::string_view::npos || text.find('\r', lf) != std::string_view::npos) return "";
+    const std::string_view last = text.substr(lf + 1);
+    std::string_view head = text.substr(0, lf);
+    if (head.ends_with('\r')) head.remove_suffix(1);
+    const size_t b = head.find_last_of("\r\n");
+    const std::string_view previous = head.substr(b == std::string_view::npos ? 0 : b + 1);
+    if (last.size() % 13 == 0) return "";
+    if (const std::string cut = vx::CubeLastValueCut(last, last.size() / 13, previous); !cut.empty())
+        return "a cube cut inside its last value loaded: " + cut;
+    return "";
+}
+
+}  // namespace
+
 // `kind`: 0 orbitals, 1 density, 2 potential.
 std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, int kind) {
     const fs::path input = dir / "input.cube";
@@ -343,6 +367,7 @@ std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, 
     }
     gLastInputLoaded = true;
     NoteAtoms(&s.Mol);
+    gLastAtoms.Grid = kind == 0 ? o.CubeMOGrid : kind == 1 ? o.CubeGrid : o.PotentialGrid;
     if (std::string p = ModelProblem(s.Mol); !p.empty()) return "after the load: " + p;
     const size_t points = size_t(o.CubeNX) * size_t(o.CubeNY) * size_t(o.CubeNZ);
     if (kind == 0 && (o.CubeMOIndex.empty() || o.CubeMOGrid.size() != points * o.CubeMOIndex.size()))
@@ -360,7 +385,7 @@ std::string RunCubeInput(const uint8_t* data, size_t size, const fs::path& dir, 
     }
     if (kind == 1 && o.CubeGrid.size() != points) return "the density grid does not have the counts' shape";
     if (kind == 2 && o.PotentialGrid.size() != points) return "the potential grid does not have the counts' shape";
-    return "";
+    return CubeCutProblem(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 std::string RunCubeOrbitalInput(const uint8_t* data, size_t size, const fs::path& dir) {
@@ -658,6 +683,104 @@ std::vector<std::string_view> MopacBlockElements(const std::vector<std::string_v
 // A MOPAC output's final geometry: as many atoms as its "Empirical Formula"
 // line states; without one, the atoms of the first coordinate block (the
 // input geometry), the same elements in order.
+// A row of a fixed layout loaded without a field every such row has, or a
+// file cut inside its last number loaded: "" when neither. `atoms` is the
+// model's count.
+std::string CutRowProblem(Road road, const std::string& text, size_t atoms) {
+    switch (road) {
+        case Road::Molfile: {
+            // Each atom line holds its element (columns 32-34); a bond block
+            // where the counts line (columns 4-6) states bonds.
+            const vx::StringList lines = vx::SplitLines(text);
+            for (size_t i = 0; i < atoms && 4 + i < lines.size(); ++i)
+                if (vx::TrimView(vx::ColView(lines[4 + i], 32, 34)).empty())
+                    return "a Molfile atom line without its element loaded: line " + std::to_string(5 + i);
+            const auto bonds = lines.size() > 3 ? vx::ParseInt(vx::ColView(lines[3], 4, 6)) : std::nullopt;
+            const size_t k = 4 + atoms;
+            if (bonds && *bonds > 0 &&
+                !(k + 1 < lines.size() && vx::ParseInt(vx::ColView(lines[k], 1, 3)) && vx::ParseInt(vx::ColView(lines[k], 4, 6))))
+                return "a Molfile without the bond block its counts line states loaded";
+            return "";
+        }
+        case Road::Tinker: {
+            // Each atom line, after the header and a box line, holds its type.
+            const std::vector<std::string_view> lines = vx::LineViews(text);
+            auto box = [](std::string_view line) {
+                std::string_view f[7];
+                double v = 0;
+                if (vx::BlankFields(line, f, 7) != 6) return false;
+                for (const std::string_view x : std::span(f, 6))
+                    if (!vx::ReadFiniteNumber(x, v)) return false;
+                return true;
+            };
+            const size_t first = lines.size() > 1 && box(vx::TrimView(lines[1])) ? 2 : 1;
+            for (size_t i = 0; i < atoms && first + i < lines.size(); ++i) {
+                std::string_view f[6];
+                if (vx::BlankFields(vx::TrimView(lines[first + i]), f, 6) < 6)
+                    return "a Tinker XYZ atom line without its type loaded: line " + std::to_string(first + i + 1);
+            }
+            return "";
+        }
+        case Road::TinkerJob: {
+            const vx::StringList lines = vx::SplitLines(text);
+            for (size_t i = 1; i <= atoms && i < lines.size(); ++i)
+                if (vx::TrimView(vx::ColView(lines[i], 48, 53)).empty())
+                    return "a TINKER job's atom line without its type loaded: line " + std::to_string(i + 1);
+            return "";
+        }
+        case Road::Mol2: {
+            // The first molecule's atom lines hold their types, its bond lines
+            // theirs, and it has bond lines where its record states bonds.
+            std::vector<std::string_view> kept;
+            long long statedBonds = -1;
+            size_t line = 0, countLine = std::string::npos;
+            std::vector<std::string_view> f;
+            vx::ForEachLineView(text, [&](std::string_view l) {
+                const size_t k = line++;
+                if (countLine == std::string::npos && l.starts_with("@<TRIPOS>MOLECULE")) countLine = k + 2;
+                if (k == countLine) {
+                    vx::WhiteFields(l, f);
+                    if (f.size() > 1)
+                        if (const auto b = vx::ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
+                }
+                if (!l.empty() && !(static_cast<unsigned char>(l[0]) <= ' ' && vx::TrimView(l).empty())) kept.push_back(l);
+            });
+            size_t begin = 0;
+            while (begin < kept.size() && !kept[begin].starts_with("@<TRIPOS>MOLECULE")) ++begin;
+            size_t end = begin + 1;
+            while (end < kept.size() && !kept[end].starts_with("@<TRIPOS>MOLECULE")) ++end;
+            end = std::min(end, kept.size());
+            size_t bondLines = 0;
+            for (const auto& [head, fields] : {std::pair<std::string_view, size_t>{"@<TRIPOS>ATOM", 6}, {"@<TRIPOS>BOND", 4}}) {
+                size_t h = begin + 1;
+                while (h < end && !kept[h].starts_with(head)) ++h;
+                for (size_t k = h + 1; k < end && !kept[k].starts_with("@<TRIPOS>"); ++k) {
+                    vx::WhiteFields(kept[k], f);
+                    if (f.size() < fields) return "a Mol2 line without its type loaded: " + std::string(kept[k]);
+                    bondLines += fields == 4;
+                }
+            }
+            if (atoms > 0 && statedBonds > 0 && bondLines == 0) return "a Mol2 file without the bonds it states loaded";
+            return "";
+        }
+        case Road::Xyz: {
+            // A file that ends in its last Z without a line break: the Z has
+            // the decimals and exponent of the coordinates around it.
+            std::vector<std::string_view> lines = vx::LineViews(text);
+            while (!lines.empty() && vx::TrimView(lines.back()).empty()) lines.pop_back();
+            if (atoms < 2 || lines.size() < 2 || lines.back().data() + lines.back().size() != text.data() + text.size())
+                return "";
+            std::string_view last[4], before[4];
+            vx::BlankFields(vx::TrimView(lines.back()), last, 4);
+            vx::BlankFields(vx::TrimView(lines[lines.size() - 2]), before, 4);
+            if (!vx::NumberCutShort(last[3], {last[1], last[2], before[1], before[2], before[3]}).empty())
+                return "an XYZ file cut inside its last Z loaded: " + std::string(last[3]);
+            return "";
+        }
+        default: return "";
+    }
+}
+
 std::string MopacFinalBlockProblem(const vx::Molecule& m, const std::string& text) {
     const std::vector<std::string_view> lines = vx::LineViews(text);
     for (size_t k = lines.size(); k-- > 0;) {
@@ -875,6 +998,7 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
             if (std::string p = detail::GaussianAtomsProblem(s.Mol, text); !p.empty()) return p;
         if (road == Road::MopacOutput)
             if (std::string p = detail::MopacFinalBlockProblem(s.Mol, text); !p.empty()) return p;
+        if (std::string p = detail::CutRowProblem(road, text, size_t(s.Mol.MaxAtmNum)); !p.empty()) return p;
         const std::string_view first = std::string_view(text).substr(0, text.find_first_of("\r\n"));
         if ((road == Road::Tinker || road == Road::TinkerJob) && s.Mol.MaxAtmNum < detail::LeadingInt(first))
             return "the model holds fewer atoms than the Tinker header states";

@@ -131,10 +131,12 @@ void NoteInputLoaded(bool loaded);
 
 // The atoms of the model the last run's input loaded (set by the reader
 // roads, the PDB road and the checkpoint and cube roads; empty after a
-// refusal), for comparing one input's load with another's.
+// refusal), for comparing one input's load with another's: coordinates at
+// full precision where the model keeps them, and the grid a cube road loaded.
 struct LoadedAtoms {
     std::vector<std::string> Element;
     std::vector<double> X, Y, Z;
+    std::vector<double> Grid;
     bool operator==(const LoadedAtoms&) const = default;
 };
 const LoadedAtoms& LastAtomsLoaded();

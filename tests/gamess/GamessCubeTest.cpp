@@ -1,6 +1,7 @@
 // Density and potential grids from the $CUBE groups of a punch file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -128,6 +129,29 @@ TEST(GamessCube, RefusedAndBrokenFilesChangeNothing) {
     EXPECT_TRUE(g.s.Orbitals.PotentialGrid.empty());
     EXPECT_TRUE(g.s.log.Contains(
         "Warning: The potential grid (2 x 2 x 13) differs from the density grid (2 x 3 x 13); the potential was not loaded."));
+}
+
+// A punch cut inside the potential's last value (alone on its line) is
+// refused with the line; one that ends after the value without its " $END"
+// and line break loads.
+TEST(GamessCube, APunchCutInsideItsLastValueIsRefused) {
+    const std::string good = "punch\n" + Group("ELECTRON DENSITY", 2, 3, 13, Dens) + Group("ES POTENTIAL", 2, 3, 13, Pot);
+    const std::string values = good.substr(0, good.rfind(" $END"));  // ends in " -2.75000E+00\n"
+    const std::string line = std::to_string(std::count(values.begin(), values.end(), '\n'));
+    for (const bool cut : {true, false}) {
+        GamessCubeSession g;
+        const auto x = g.s.Mol.AtomX;
+        g.Load(cut ? values.substr(0, values.rfind("75000E")) : values.substr(0, values.size() - 1));
+        EXPECT_EQ(g.s.Orbitals.PotentialLoaded, !cut);
+        EXPECT_EQ(g.s.log.Contains("Warning: The $CUBE data of " + (g.home / "c.pun").string() +
+                                   " cannot be read: the grid of 2 x 3 x 13 points: line " + line + ": value 1 (\"-2.\") ends "
+                                   "before its exponent."),
+                  cut)
+            << JoinLines(g.s.log.Lines(), "\n");
+        if (cut) {
+            EXPECT_EQ(g.s.Mol.AtomX, x);
+        }
+    }
 }
 
 TEST(GamessCube, HeadAndAtomLinesInTwelveColumnsOrWiderFields) {

@@ -85,8 +85,8 @@ std::string Mol2(int apart, const std::vector<Garble>& atomGarbles = {},
 }
 
 // The Mol2 file's sections rearranged: its bond list first with another
-// section after it, or its bond list left out and a second molecule with
-// bonds (not read) after the first.
+// section after it, or its bond list left out (and its record stating no
+// bonds) and a second molecule with bonds (not read) after the first.
 std::string Mol2BondsFirst() {
     const std::string t = Mol2(kThreadsAtoms);
     const size_t atoms = t.find("@<TRIPOS>ATOM"), bonds = t.find("@<TRIPOS>BOND");
@@ -94,7 +94,9 @@ std::string Mol2BondsFirst() {
            t.substr(atoms, bonds - atoms);
 }
 std::string Mol2BondsOnlyInASecondMolecule() {
-    const std::string t = Mol2(kThreadsAtoms);
+    std::string t = Mol2(kThreadsAtoms);
+    const std::string counts = "\n" + std::to_string(kThreadsAtoms) + " " + std::to_string(kThreadsAtoms - 1) + "\n";
+    t.replace(t.find(counts), counts.size(), "\n" + std::to_string(kThreadsAtoms) + " 0\n");
     return t.substr(0, t.find("@<TRIPOS>BOND")) +
            "@<TRIPOS>MOLECULE\nsecond\n2 1\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3\n2 C2 1.5 0 0 C.3\n@<TRIPOS>BOND\n1 1 2 1\n";
 }
@@ -184,14 +186,17 @@ TEST(ReaderThreads, TheFirstBadLineInFileOrderDecides) {
     }
     // The Mol2 atom line is named by its line in the file.
     EXPECT_EQ(ReadMol2(Mol2(kThreadsAtoms, {{27, mol2Short}, {3, "4 N 1 2 z"}}), 4).Notes,
-              StringList{"Warning: Line 10 of g.mol2: the atom line does not hold an id, a name and three coordinates."});
+              StringList{"Warning: Line 10 of g.mol2: the atom line does not hold an id, a name, three coordinates and "
+                         "an atom type."});
 
     // Bonds: the dropped bonds before the first unreadable line are noted,
-    // none after it.
+    // none after it, and that line is named.
     const std::string bonds = Mol2(kThreadsAtoms, {}, {{4, "5 5 99 1"}, {22, "23 23"}, {31, "32 x 33 1"}, {35, "36 98 1 1"}});
     const ImportResult one = ReadMol2(bonds, 1);
     EXPECT_EQ(one.Outcome, ImportOutcome::Invalid);
-    EXPECT_EQ(one.Notes, StringList{"Warning: A bond to an atom that does not exist was dropped. : 5 5 99 1"});
+    EXPECT_EQ(one.Notes,
+              (StringList{"Warning: A bond to an atom that does not exist was dropped. : 5 5 99 1",
+                          "Warning: Line 71 of g.mol2: the bond line does not hold an id, two atom ids and a bond type."}));
     EXPECT_EQ(one.Structure.Bonds.size(), 21u);
     for (int threads : {2, 4, 39}) ExpectSame(one, ReadMol2(bonds, threads), threads);
 }

@@ -421,3 +421,73 @@ TEST(StructureReaders, MenuItemsOpenTheirDialogFolders) {
         EXPECT_EQ(t.s.Menu.Find(c.item)->Parent, "LoadNewStructure1");
     }
 }
+
+// A file cut inside its last row (a job that died mid-write) is refused with
+// the line: an atom line without its element or type, a bond line without its
+// type, a bond block the counts state and the file lacks, a last Z without
+// the decimals of the coordinates around it. A sound last line without a
+// line break, and a file without the bonds it does not state, load.
+TEST(StructureReaders, FilesCutInsideTheirLastRowAreRefusedWithTheLine) {
+    const std::string mol =
+        "water\n  test\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+        "    0.0000    0.0000    0.1173 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+        "    0.0000    0.7572   -0.4692 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+        "    0.0000   -0.7572   -0.4692 H   0  0  0  0  0  0  0  0  0  0  0  0\n";
+    const std::string bonds = "  1  2  1  0  0  0  0\n  1  3  1  0  0  0  0\nM  END\n";
+    std::string noBonds = mol + "M  END";
+    noBonds.replace(noBonds.find("  3  2"), 6, "  3  0");
+    const std::string mol2 =
+        "@<TRIPOS>MOLECULE\nwater\n 3 2 0 0 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n"
+        "      1 O1          0.0000    0.0000    0.1173 O.3       1 HOH1        0.0000\n"
+        "      2 H1          0.0000    0.7572   -0.4692 H         1 HOH1        0.0000\n"
+        "      3 H2          0.0000   -0.7572   -0.4692 H         1 HOH1        0.0000\n";
+    const std::string mol2Bonds = "@<TRIPOS>BOND\n     1     1     2    1\n     2     1     3    1\n";
+    const std::string xyz = "3\nwater\nO 0.000000 0.000000 0.117300\nH 0.000000 0.757200 -0.469200\n"
+                            "H 0.000000 -0.757200 -0.469200";
+    struct Case {
+        const char* what;
+        StructLoader load;
+        const char* name;
+        std::string text;
+        std::string refusal;  // after "Warning: Line <n> of <path>: "; empty: loads 3 atoms
+    } cases[] = {
+        {"Molfile cut inside its last Z", LoadMDLMol, "a.mol", mol.substr(0, mol.rfind(".4692")),
+         "Line 7 of a.mol: the atom line ends before its element (columns 32-34)."},
+        {"Molfile without its stated bond block", LoadMDLMol, "b.mol", mol + "M  END\n",
+         "Line 8 of b.mol: the counts line states 2 bonds, but the file holds 0."},
+        {"Molfile ending after its atoms", LoadMDLMol, "c.mol", mol.substr(0, mol.size() - 1),
+         "Line 7 of c.mol: the counts line states 2 bonds, but the file holds 0."},
+        {"sound Molfile", LoadMDLMol, "d.mol", mol + bonds.substr(0, bonds.size() - 1), ""},
+        {"Molfile stating no bonds", LoadMDLMol, "e.mol", noBonds, ""},
+        {"Mol2 cut inside its last Z", LoadTriposMol2, "a.mol2", mol2.substr(0, mol2.rfind(".4692")),
+         "Line 10 of a.mol2: the atom line does not hold an id, a name, three coordinates and an atom type."},
+        {"Mol2 without its stated bond section", LoadTriposMol2, "b.mol2", mol2,
+         "Line 10 of b.mol2: the MOLECULE record states 2 bonds, but the file holds 0."},
+        {"Mol2 cut inside its last bond", LoadTriposMol2, "c.mol2", mol2 + mol2Bonds.substr(0, mol2Bonds.size() - 6),
+         "Line 13 of c.mol2: the bond line does not hold an id, two atom ids and a bond type."},
+        {"sound Mol2", LoadTriposMol2, "d.mol2", mol2 + mol2Bonds.substr(0, mol2Bonds.size() - 1), ""},
+        {"XYZ cut inside its last Z", LoadFFXYZ, "a.xyz", xyz.substr(0, xyz.size() - 4),
+         "Line 5 of a.xyz: the last number \"-0.46\" ends before its decimals."},
+        {"XYZ cut after the point", LoadFFXYZ, "b.xyz", xyz.substr(0, xyz.size() - 6),
+         "Line 5 of b.xyz: the last number \"-0.\" ends before its decimals."},
+        {"sound XYZ", LoadFFXYZ, "c.xyz", xyz, ""},
+        {"XYZ of mixed decimals", LoadFFXYZ, "d.xyz", "3\n\nO 0.000 0.000 0.117\nH 0.000 0.757 -0.4692\nH 0.000 -0.757 -0.47",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReaderSession t;
+        t.Load(LoadFFXYZ, vxtest::TestData("xyz_trailing_empty.xyz"));
+        const Molecule before = t.s.Mol;
+        t.LoadText(c.load, c.name, c.text);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(t.s.Mol.MaxAtmNum, 3);
+            EXPECT_NE(t.s.Mol.AtomRecordList, before.AtomRecordList);
+            continue;
+        }
+        std::string line = "Warning: " + c.refusal;
+        line.replace(line.find(c.name), std::string_view(c.name).size(), (t.home / c.name).string());
+        EXPECT_TRUE(t.s.log.Contains(line)) << JoinLines(t.s.log.Lines(), "\n");
+        EXPECT_TRUE(t.s.Mol == before);
+    }
+}

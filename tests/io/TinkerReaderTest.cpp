@@ -83,7 +83,7 @@ TEST(TinkerConverter, NamesBondsAndHeader) {
           TinkerAtomLine(3, "H", -1, 0, 0, Fields({"2", "1"}))},
          false, {"C", "H", "H"}, {"CONECT    1    2", "CONECT    2    1", "CONECT    3    1"}, false},
         {"header passing as an atom",
-         {TinkerAtomLine(1, "O", 5, 5, 5), TinkerAtomLine(1, "S+", 0, 0, 0)}, false, {"S"}, {"CONECT    1"}, false},
+         {TinkerAtomLine(1, "O", 5, 5, 5), TinkerAtomLine(1, "S+", 0, 0, 0, Fields({"3"}))}, false, {"S"}, {"CONECT    1"}, false},
     };
     for (const auto& c : cases) {
         const ImportResult r = ConvertTinkerLines(c.lines, c.jobFailed, false, "f.xyz");
@@ -190,6 +190,56 @@ TEST(TinkerXyz, LoadsAndKeepsThePreviousModelOnBadInput) {
         EXPECT_TRUE(named) << b.text;
         EXPECT_EQ(t.s.Mol.AtomRecordList, before) << b.text;
         EXPECT_EQ(t.s.Load.MainCaption, caption) << b.text;
+    }
+}
+
+// A file cut inside its last atom line (a job that died mid-write) ends
+// before that line's atom type: refused with the line on every road; a line
+// without partners, and a last line without a line break, are sound.
+TEST(TinkerXyz, AnAtomLineWithoutItsTypeIsRefused) {
+    const std::string water = "3 Water\n1 O 0.000000 0.000000 0.117300 1 2 3\n2 H 0.000000 0.757200 -0.469200 2 1\n"
+                              "3 H 0.000000 -0.757200 -0.469200 2 1";
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;  // the line refused; 0: loads
+    } cases[] = {
+        {"cut inside the last Z", water.substr(0, water.rfind("469200")), 4},
+        {"cut after the last Z", water.substr(0, water.rfind(" 2 1")), 4},
+        {"no type in the middle", "2 a\n1 O 0 0 0\n2 H 0.95 0 0 2 1\n", 2},
+        {"sound without a line break", water, 0},
+        {"sound without partners", "2 ions\n1 Na+ 0 0 0 1\n2 Cl- 2.8 0 0 2", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TinkerSession t;
+        t.LoadText("3 Water\n1 O 0 0 0 1 2 3\n2 H 0.95 0 0 2 1\n3 H -0.3 0.9 0 2 1\n");
+        const StringList before = t.s.Mol.AtomRecordList;
+        t.LoadText(c.text);
+        if (c.line == 0) {
+            EXPECT_NE(t.s.Mol.AtomRecordList, before);
+            continue;
+        }
+        EXPECT_TRUE(t.s.log.Contains("Warning: Line " + std::to_string(c.line) + " of " + (t.home / "t.xyz").string() +
+                                     ": the atom line ends before its atom type."))
+            << JoinLines(t.s.log.Lines(), "\n");
+        EXPECT_EQ(t.s.Mol.AtomRecordList, before);
+    }
+    // The job's own output, cut inside its last line.
+    const std::string job = "     2  Water\n" + TinkerAtomLine(1, "O", 0, 0, 0, Fields({"1", "2"})) + "\n" +
+                            TinkerAtomLine(2, "H", 0.95, 0, -0.4692, Fields({"2", "1"}));
+    for (const bool cut : {false, true}) {
+        vxtest::TempDir dir;
+        Session s{dir.path()};
+        s.Set.TinkerBase = (dir / "tinker").string();
+        const fs::path jobs = dir / "Jobs" / "TINKER";
+        fs::create_directories(jobs);
+        vxtest::WriteText(jobs / "Vexil.xyz", cut ? job.substr(0, job.rfind("4692")) : job);
+        ParseTinkerOutput(s);
+        EXPECT_EQ(s.Mol.MaxAtmNum, cut ? 0 : 2) << cut;
+        EXPECT_EQ(s.log.Contains("Warning: Line 3 of " + (jobs / "Vexil.xyz").string() +
+                                 ": the atom line ends before its atom type."),
+                  cut);
     }
 }
 

@@ -1,16 +1,23 @@
 // Damaged variants of every real file of the shared data through every reader
-// road that takes its kind: cut at several points, a table of numbers doubled
-// or short of a row, a stated count one more or one less. A variant may be
-// refused; one that loads must give no wrong model:
+// road that takes its kind, the damages a real file meets: cut after whole
+// lines and inside one, a job that died mid-write (cut at any byte), a cut
+// inside a number (the file's last, its last decimal one, a table's last),
+// two jobs in one file, a table of numbers doubled or short of a row, a
+// stated count one more or one less. A variant may be refused; one that
+// loads must give no wrong model:
 // - every check of the road's fuzz runner holds (a consistent model, the atoms
 //   its file states, tables that fit their counts, the modes at most 3N, ...);
 // - where the road's file states its atoms (a count, or a geometry the others
 //   are held to), the model holds as many atoms as the undamaged file's does,
-//   and no two of them at one place unless the undamaged file's had such.
+//   and no two of them at one place unless the undamaged file's had such;
+// - where the file holds one model (XYZ, Tinker XYZ, Molfile, Mol2, cube),
+//   the model is the undamaged file's: its elements and coordinates, and a
+//   cube's grid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -40,6 +47,7 @@ struct Road {
     Runner Run;
     bool Counted;  // the file states its atoms: the model is held to them
     CountAt Count;
+    bool Whole = false;  // the file holds one model: a variant loads it exactly or is refused
 };
 
 Runner Reader(vxfuzz::Road road) {
@@ -52,10 +60,10 @@ std::vector<Road> RoadsOf(const std::string& folder, const std::string& name) {
     auto ends = [&](std::initializer_list<const char*> tails) {
         return std::any_of(tails.begin(), tails.end(), [&](const char* t) { return name.ends_with(t); });
     };
-    if (folder == "xyz") return {{"xyz", Reader(Road::Xyz), true, CountAt::FirstLine}};
-    if (folder == "tinker") return {{"tinker", Reader(Road::Tinker), true, CountAt::FirstLine}};
-    if (folder == "mol") return {{"molfile", Reader(Road::Molfile), true, CountAt::MolfileCounts}};
-    if (folder == "mol2") return {{"mol2", Reader(Road::Mol2), true, CountAt::Mol2Molecule}};
+    if (folder == "xyz") return {{"xyz", Reader(Road::Xyz), true, CountAt::FirstLine, true}};
+    if (folder == "tinker") return {{"tinker", Reader(Road::Tinker), true, CountAt::FirstLine, true}};
+    if (folder == "mol") return {{"molfile", Reader(Road::Molfile), true, CountAt::MolfileCounts, true}};
+    if (folder == "mol2") return {{"mol2", Reader(Road::Mol2), true, CountAt::Mol2Molecule, true}};
     if (folder == "cif") return {{"cif", Reader(Road::Cif), false, CountAt::None}};
     if (folder == "pdb") return {{"pdb", &vxfuzz::RunPdbInput, false, CountAt::None}};
     if (folder == "msms" && ends({".vert"})) return {{"msms vertices", &vxfuzz::RunMsmsVertexInput, false, CountAt::MsmsVertices}};
@@ -64,9 +72,9 @@ std::vector<Road> RoadsOf(const std::string& folder, const std::string& name) {
                 {"fchk IRC", &vxfuzz::RunFchkIrcInput, true, CountAt::FchkAtoms},
                 {"fchk trajectory", &vxfuzz::RunFchkTrajectoryInput, true, CountAt::FchkAtoms}};
     if (folder == "cube")
-        return {{"cube orbitals", &vxfuzz::RunCubeOrbitalInput, true, CountAt::CubeAtoms},
-                {"cube density", &vxfuzz::RunCubeDensityInput, true, CountAt::CubeAtoms},
-                {"cube potential", &vxfuzz::RunCubePotentialInput, true, CountAt::CubeAtoms}};
+        return {{"cube orbitals", &vxfuzz::RunCubeOrbitalInput, true, CountAt::CubeAtoms, true},
+                {"cube density", &vxfuzz::RunCubeDensityInput, true, CountAt::CubeAtoms, true},
+                {"cube potential", &vxfuzz::RunCubePotentialInput, true, CountAt::CubeAtoms, true}};
     if (folder == "mopac" && ends({".out"}))
         return {{"MOPAC output", Reader(Road::MopacOutput), true, CountAt::MopacFormula},
                 {"MOPAC force", Reader(Road::MopacForce), true, CountAt::MopacFormula}};
@@ -202,6 +210,27 @@ std::optional<CountSpot> FindCount(CountAt at, const std::vector<std::string>& l
     return std::nullopt;
 }
 
+// The last number that ends at or before `end` (with a point, where
+// `decimal`): [start, end) in the text.
+std::optional<std::pair<size_t, size_t>> LastNumberBefore(const std::string& text, size_t end, bool decimal) {
+    for (size_t e = end; e > 0;) {
+        const size_t last = text.find_last_of("0123456789", e - 1);
+        if (last == std::string::npos) return std::nullopt;
+        size_t b = last + 1, f = last + 1;
+        while (b > 0 && std::string_view("0123456789.+-EeDd").find(text[b - 1]) != std::string_view::npos) --b;
+        while (f < text.size() && std::string_view("0123456789.+-EeDd").find(text[f]) != std::string_view::npos) ++f;
+        // Numbers written together ("-5.1E-018-5.1E-018"): the last of them.
+        for (size_t s = b; f <= end && s <= last; ++s) {
+            if (s > b && !((text[s] == '-' || text[s] == '+') && std::isdigit(static_cast<unsigned char>(text[s - 1]))))
+                continue;
+            const std::string_view word = std::string_view(text).substr(s, f - s);
+            if (vx::ParseFloat(word) && (!decimal || word.find('.') != std::string_view::npos)) return std::make_pair(s, f);
+        }
+        e = b;
+    }
+    return std::nullopt;
+}
+
 struct Variant {
     std::string Name;
     std::string Text;
@@ -226,6 +255,30 @@ std::vector<Variant> VariantsOf(const std::string& text, CountAt count) {
         const std::string head = Join(std::vector<std::string>(lines.begin(), lines.begin() + std::ptrdiff_t(k)));
         out.push_back({"cut inside line " + std::to_string(k + 1), head + lines[k].substr(0, lines[k].size() / 2)});
     }
+    // A job that died mid-write: the file cut at a quarter, half and three
+    // quarters of its bytes and a few bytes before its end, wherever that falls.
+    for (const size_t at : {text.size() / 4, text.size() / 2, text.size() * 3 / 4, text.size() - std::min<size_t>(text.size(), 5)})
+        if (at > 0 && at < text.size()) out.push_back({"cut at byte " + std::to_string(at), text.substr(0, at)});
+    // Cut inside a number: the file's last number and its last decimal
+    // number, and the last number of each table below, just after its point
+    // (or its first digit) and before its exponent.
+    const auto cutInside = [&](size_t end, const std::string& where, bool decimal) {
+        const auto spot = LastNumberBefore(text, end, decimal);
+        if (!spot) return;
+        const auto [b, e] = *spot;
+        const std::string number = text.substr(b, e - b);
+        std::set<size_t> cuts;
+        const size_t point = number.find('.');
+        cuts.insert(point == std::string::npos ? number.find_first_of("0123456789") + 1 : point + 1);
+        if (const size_t x = number.find_first_of("EeDd"); x != std::string::npos && x > 0) cuts.insert(x);
+        for (const size_t c : cuts)
+            if (c > 0 && c < number.size())
+                out.push_back({"cut inside " + where + " \"" + number + "\" after \"" + number.substr(0, c) + "\"",
+                               text.substr(0, b + c)});
+    };
+    cutInside(text.size(), "the last number", false);
+    if (LastNumberBefore(text, text.size(), true) != LastNumberBefore(text, text.size(), false))
+        cutInside(text.size(), "the last decimal number", true);
     // The first and the last table, and those titled as coordinates or an
     // orientation (up to six in all): doubled, and short of their middle row.
     const auto tables = Tables(lines);
@@ -246,7 +299,11 @@ std::vector<Variant> VariantsOf(const std::string& text, CountAt count) {
         const size_t mid = b + (e - b) / 2;
         dropped.erase(dropped.begin() + std::ptrdiff_t(mid));
         out.push_back({"line " + std::to_string(mid + 1) + " dropped", Join(dropped)});
+        cutInside(Join(std::vector<std::string>(lines.begin(), lines.begin() + std::ptrdiff_t(e))).size(),
+                  "the last number of lines " + std::to_string(b + 1) + "-" + std::to_string(e), false);
     }
+    // Two jobs in one file: the file written twice.
+    out.push_back({"written twice", text + text});
     // The stated count one more and one less.
     if (const auto spot = FindCount(count, lines)) {
         const long long stated = std::stoll(lines[spot->Line].substr(spot->Start, spot->Length));
@@ -332,6 +389,11 @@ Outcome Sweep(bool gaussian) {
                     continue;
                 }
                 const vxfuzz::LoadedAtoms& got = vxfuzz::LastAtomsLoaded();
+                if (road.Whole && loaded && vxfuzz::LastInputLoaded() && !(got == original)) {
+                    o.faults.push_back(where + ", " + v.Name + ": loaded a model other than the file's" +
+                                       (got.Grid != original.Grid ? " (its grid)" : ""));
+                    continue;
+                }
                 if (!road.Counted || !loaded || !vxfuzz::LastInputLoaded() || got.Element.empty()) continue;
                 const size_t atoms = got.Element.size();
                 const bool allAtoms = road.Name == std::string("GAMESS output") &&

@@ -51,6 +51,8 @@ public:
     bool Failed() const { return failed_; }
     // The number (from 1) of the line last returned.
     size_t Number() const { return number_; }
+    // Whether the line last returned ended the file without a line break.
+    bool EndedUnbroken() const { return unbroken_; }
 
     bool Next(std::string_view& line) {
         for (;;) {
@@ -79,6 +81,7 @@ public:
                 line = std::string_view(b, size_t(e - b));
                 pos_ = end_;
                 ++number_;
+                unbroken_ = true;
                 return true;
             }
             if (!Fill()) continue;  // the end of the file: the last line without a break
@@ -106,7 +109,7 @@ private:
     std::FILE* f_ = nullptr;
     std::vector<char> buf_;
     size_t pos_ = 0, end_ = 0, number_ = 0;
-    bool eof_ = false, skipLF_ = false, failed_ = false;
+    bool eof_ = false, skipLF_ = false, failed_ = false, unbroken_ = false;
 };
 
 using CubeRead = CubeFile;
@@ -325,6 +328,7 @@ public:
         uint64_t left = row;  // values of the column still to be read
         std::string_view last;  // the line read last, and the fields of it read
         size_t lastUsed = 0;
+        std::string before;  // the end of the line before it (its last value)
         const auto valueFail = [&](size_t f) {
             Fail(Number(), "value " + IntToStr(int64_t(f) + 1) + " (columns " + IntToStr(int64_t(f) * 13 + 1) + "-" +
                                IntToStr(int64_t(f) * 13 + 13) + ") is no number.");
@@ -338,6 +342,10 @@ public:
         while (out < end) {
             std::string_view cur = line_;
             if (!pending) {
+                // (the next line may move the buffer that `last` points into)
+                std::string_view t = last;
+                while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+                before.assign(t.substr(t.size() - std::min<size_t>(t.size(), 13)));
                 if (!in_.Next(view_)) shortFile(uint64_t(out - c.Values.data()));
                 cur = view_;
             }
@@ -366,6 +374,10 @@ public:
                 lastUsed = n + m;
             }
         }
+        // A file that ends in the last value without a line break may be cut
+        // inside it.
+        if (in_.EndedUnbroken() && lastUsed > 0)
+            if (const std::string cut = CubeLastValueCut(last, lastUsed - 1, before); !cut.empty()) Fail(Number(), cut);
         // Nothing but blanks after the last value: a further value, or a
         // second cube appended, is no part of this grid.
         const auto runsOn = [&](uint64_t line) { FailFile(StatedCountRunsOn("the header", total, "values", line)); };

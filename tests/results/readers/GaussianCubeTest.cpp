@@ -352,12 +352,20 @@ std::pair<std::string, size_t> CubeCutAtLine(const std::string& text, size_t fir
 
 }  // namespace
 
+// The values the header states, whole: a cube cut inside its last value (a
+// job that died mid-write) ends in a value short of its 13 columns without
+// the exponent of the value before it, refused with its line; a sound last
+// value fills its columns, with or without a line break after it.
 TEST(GaussianCube, ValuesHeldToTheHeadersCount) {
-    // Density: 2 x 2 x 3 points, four lines of three values (lines 9-12);
-    // orbitals: two of them, four lines of six values (lines 10-13).
+    // Density: 2 x 2 x 3 points, four lines of three values (lines 9-12,
+    // the last value 1.12000E-01); orbitals: two of them, four lines of six
+    // values (lines 10-13); one value a line (the last, 1.10000E-01, on line 12).
     Cube dens;
     dens.Title = " Density";
     const std::string density = dens.Text();
+    Cube column = dens;
+    column.N[2] = 1;
+    const std::string single = column.Text();
     Cube mo;
     mo.List = {ListLine({2, 5, 6})};
     mo.Orbitals = 2;
@@ -371,20 +379,33 @@ TEST(GaussianCube, ValuesHeldToTheHeadersCount) {
         const char* refusal;  // empty: read
     } cases[] = {
         {"a density cube one line short", LoadGaussianCube4ElDens, withoutLastLine(density),
-         "the header states 12 values, but the file holds 9."},
+         ": the header states 12 values, but the file holds 9."},
         {"a density cube without values", LoadGaussianCube4ElDens, header,
-         "the header states 12 values, but the file holds 0."},
+         ": the header states 12 values, but the file holds 0."},
         {"a value after the last", LoadGaussianCube4ElDens, density.substr(0, density.size() - 1) + "  1.00000E-01\n",
-         "the header states 12 values, but the file goes on after them at line 12."},
+         ": the header states 12 values, but the file goes on after them at line 12."},
         {"a line of values after the grid", LoadGaussianCube4ElDens, density + "  1.00000E-01  2.00000E-01\n",
-         "the header states 12 values, but the file goes on after them at line 13."},
+         ": the header states 12 values, but the file goes on after them at line 13."},
         {"a second cube appended", LoadGaussianCube4ElDens, density + density,
-         "the header states 12 values, but the file goes on after them at line 13."},
+         ": the header states 12 values, but the file goes on after them at line 13."},
         {"blank lines after the grid", LoadGaussianCube4ElDens, density + "\n   \n", ""},
         {"an orbital cube one line short", LoadGaussianCube4MO, withoutLastLine(orbitals),
-         "the header states 24 values, but the file holds 18."},
+         ": the header states 24 values, but the file holds 18."},
         {"an orbital cube run on", LoadGaussianCube4MO, orbitals + orbitals.substr(orbitals.rfind('\n', orbitals.size() - 2) + 1),
-         "the header states 24 values, but the file goes on after them at line 14."},
+         ": the header states 24 values, but the file goes on after them at line 14."},
+        {"cut after the point", LoadGaussianCube4ElDens, density.substr(0, density.rfind("12000E")),
+         " Line 12: value 3 (\"1.\") ends before its exponent."},
+        {"cut before the exponent", LoadGaussianCube4ElDens, density.substr(0, density.rfind("E")),
+         " Line 12: value 3 (\"1.12000\") ends before its exponent."},
+        {"cut inside the exponent", LoadGaussianCube4ElDens, density.substr(0, density.size() - 2),
+         " Line 12: value 3 (\"1.12000E-0\") ends before its exponent."},
+        {"cut inside a value alone on its line", LoadGaussianCube4ElDens, single.substr(0, single.rfind("10000E")),
+         " Line 12: value 1 (\"1.\") ends before its exponent."},
+        {"an orbital cube cut inside its last value", LoadGaussianCube4MO, orbitals.substr(0, orbitals.rfind("E")),
+         " Line 13: value 6 (\"1.11200\") ends before its exponent."},
+        {"no line break after the last value", LoadGaussianCube4ElDens, density.substr(0, density.size() - 1), ""},
+        {"a last value without exponent filling its columns", LoadGaussianCube4ElDens,
+         density.substr(0, density.rfind("  1.12000E-01")) + "        0.112", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -394,10 +415,11 @@ TEST(GaussianCube, ValuesHeldToTheHeadersCount) {
         g.Run(c.reader, g.home / "c.cube");
         const OrbitalState& o = g.s.Orbitals;
         if (!*c.refusal) {
-            EXPECT_EQ(o.CubeGrid.size(), 12u) << JoinLines(g.s.log.Lines(), "\n");
+            ASSERT_EQ(o.CubeGrid.size(), 12u) << JoinLines(g.s.log.Lines(), "\n");
+            EXPECT_DOUBLE_EQ(o.CubeGrid.back(), 0.112);
             continue;
         }
-        EXPECT_TRUE(g.Logged(std::string("Warning: c.cube: ") + c.refusal)) << JoinLines(g.s.log.Lines(), "\n");
+        EXPECT_TRUE(g.Logged(std::string("Warning: c.cube") + c.refusal)) << JoinLines(g.s.log.Lines(), "\n");
         EXPECT_TRUE(g.s.Mol == before);
         EXPECT_TRUE(o.CubeGrid.empty() && o.CubeMOGrid.empty() && o.CubeMOIndex.empty());
         EXPECT_FALSE(o.CubeDensityLoaded);
