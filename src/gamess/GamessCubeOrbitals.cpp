@@ -246,6 +246,7 @@ void LoadGamessPunchCubeMO(Session& s) {
         if (end != npos) start = data == npos ? 0 : data;
     }
     if (!found || start == npos) return refuse();
+    if (!og.Why.empty()) return broken(og.Why, "geometry", outputPath);
 
     // The atom lines and their columns.
     StringList work;

@@ -139,6 +139,12 @@ void ParseGamessOutput4Geometry(const std::string& outputPath, bool verbose, Out
     size_t start = npos;
     if (const size_t c = LastWith(L, "COORDINATES OF"); c != npos) {
         start = c + 3;
+        // Without the rule its first atom would be taken for it.
+        if (mark && failure == npos && !IsDashRule(LineAt(L, c + 2))) {
+            g.Why = "no rule of dashes under the column titles of line " + IntToStr(int64_t(c) + 2) + ", line " +
+                    IntToStr(int64_t(c) + 3) + ": " + TrimRight(LineAt(L, c + 2));
+            return;
+        }
     } else if (const size_t b = FirstFrom(L, 0, "COORDINATES (BOHR)"); b != npos) {
         start = b + 2;
         g.FromBohrTable = true;
@@ -549,6 +555,7 @@ void LoadGamessPunch4MO(Session& s) {
         RefuseResult(s, frame, entry.OldCaptionPath, {msg});
     };
 
+    if (!og.Why.empty()) return broken(outputPath, "geometry", og.Why);
     // The atoms, each line in the layout of where it came from.
     const bool fromOutput = !og.Lines.empty();
     const StringList& geometry = fromOutput ? og.Lines : block;

@@ -25,12 +25,15 @@ struct OutputGeometry {
     StringList Lines;             // the geometry lines; empty: the punch's are taken
     bool FromBohrTable = false;   // the lines are the input table in bohr
     bool PolDiffuseBasis = false; // the basis options show polarization or diffuse functions
+    std::string Why;              // why the final block cannot be read (Lines then empty)
 };
 
 // Reads the output at `outputPath`: its final geometry lines (the last
 // "COORDINATES OF" block, else the input table in bohr) and its basis
 // options. Worksheet lines are appended to `log`; an output that does not
-// exist or cannot be read leaves `g` empty (Exists false).
+// exist or cannot be read leaves `g` empty (Exists false). A final block
+// without its rule of dashes under the column titles is not read: `g.Why`
+// says so, and the caller refuses the load.
 void ParseGamessOutput4Geometry(const std::string& outputPath, bool verbose, OutputGeometry& g, StringList& log);
 
 // The layout of the last $VEC group of a punch file.

@@ -21,6 +21,11 @@
 
 namespace vx {
 
+bool IsDashRule(std::string_view line) {
+    const std::string_view t = TrimView(line);
+    return !t.empty() && t.find_first_not_of('-') == std::string_view::npos;
+}
+
 namespace {
 
 
@@ -372,12 +377,6 @@ struct BlockRead {
     bool Stopped = false;  // a line that is no atom line ended it (not the end of the file)
     std::string Why;       // why line End cannot be read; empty when every atom line was read
 };
-
-// A line of dashes only (leading and trailing blanks aside).
-bool IsDashRule(std::string_view line) {
-    const std::string_view t = TrimView(line);
-    return !t.empty() && t.find_first_not_of('-') == std::string_view::npos;
-}
 
 // The atoms of the block whose title is line `e`.
 BlockRead ReadCoordinateBlock(const StringList& lines, size_t e, const BlockLayout& layout) {

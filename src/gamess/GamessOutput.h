@@ -125,6 +125,10 @@ inline constexpr std::string_view kFmoCreditLine = "coded by D. G. Fedorov and K
 // The recognition steps the output readers share. A GAMESS-family output
 // holds the line that starts the run.
 bool IsGamessOutputText(const StringList& lines);
+
+// A line of dashes only (leading and trailing blanks aside): the rule under
+// the column titles of a coordinate block.
+bool IsDashRule(std::string_view line);
 // A stationary point was located: from the last line up, "EQUILIBRIUM
 // GEOMETRY LOCATED", "SADDLE POINT LOCATED", or "CONVERGENCE ON GRADIENT AND
 // STEPLENGTH" with "COORDINATES OF ALL ATOMS ARE" four lines below it.

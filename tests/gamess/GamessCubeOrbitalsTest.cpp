@@ -425,4 +425,15 @@ TEST(GamessCubeOrbitals, OutputReadAsForVecOrbitals) {
         << g.s.scripted().messages.back();
     EXPECT_EQ(o.CubeMOIndex, (std::vector<int>{1, 2}));
     EXPECT_EQ(g.s.Mol.AtomX, x);
+
+    // A final block without its rule of dashes: its first atom would be
+    // taken for the rule, so the output's geometry is refused.
+    const std::string noRule = five.output + "\n COORDINATES OF ALL ATOMS ARE (ANGS)\n   ATOM   CHARGE       X              Y              Z\n"
+                                             " C           6.0   0.0000000000   0.0000000000   0.1000000000\n"
+                                             " H           1.0   1.0900000000   0.0000000000   0.1000000000\n\n";
+    g.Load({DataGroup() + CubeGroup({3}, 1, 1, 1), noRule});
+    ASSERT_EQ(g.s.scripted().messages.size(), messages + 2);
+    EXPECT_NE(g.s.scripted().messages.back().find("no rule of dashes"), std::string::npos) << g.s.scripted().messages.back();
+    EXPECT_EQ(o.CubeMOIndex, (std::vector<int>{1, 2}));
+    EXPECT_EQ(g.s.Mol.AtomX, x);
 }

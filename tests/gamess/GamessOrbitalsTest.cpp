@@ -275,6 +275,34 @@ TEST(GamessOrbitals, BrokenFilesChangeNothing) {
     for (const auto& m : v.s.scripted().messages) EXPECT_NE(m.find("v."), std::string::npos) << m;
 }
 
+// The output's final block gives the atoms; one whose rule of dashes is
+// missing would give its first atom for the rule and load the others only.
+TEST(GamessOrbitals, FinalBlockWithoutItsRuleIsRefused) {
+    const std::string block = "\n COORDINATES OF ALL ATOMS ARE (ANGS)\n   ATOM   CHARGE       X              Y              Z\n"
+                              " ------------------------------------------------------------\n"
+                              " C           6.0   0.0000000000   0.0000000000   0.1000000000\n"
+                              " H           1.0   1.0900000000   0.0000000000   0.1000000000\n"
+                              " H           1.0  -1.0900000000   0.0000000000   0.1000000000\n\n";
+    std::string output = OrbOutput(7, 7);
+    output.insert(output.find(" ...... END OF RHF"), block);
+    VecSession v;
+    v.Load(OrbPunch(7, 7, true), output);
+    ASSERT_EQ(v.s.Mol.MaxAtmNum, 3);
+    EXPECT_DOUBLE_EQ(v.s.Mol.AtomZ[0], 0.1);
+    const auto x = v.s.Mol.AtomX;
+    std::string noRule = output;
+    const size_t rule = noRule.find("\n ----") + 1;
+    noRule.erase(rule, noRule.find('\n', rule) + 1 - rule);
+    v.Load(OrbPunch(7, 7, true), noRule);
+    EXPECT_EQ(v.s.Mol.MaxAtmNum, 3);
+    EXPECT_EQ(v.s.Mol.AtomX, x);
+    ASSERT_FALSE(v.s.scripted().messages.empty());
+    const std::string& m = v.s.scripted().messages.back();
+    EXPECT_NE(m.find("The geometry of"), std::string::npos) << m;
+    EXPECT_NE(m.find("no rule of dashes"), std::string::npos) << m;
+    EXPECT_NE(m.find("C           6.0"), std::string::npos) << m;
+}
+
 TEST(GamessOrbitals, RealPunchesBesideTheirOutputs) {
     if (!OrbHaveShared({"gamess/dvb_sp.dat", "gamess/dvb_sp.out", "gamess/dvb_un_sp.dat", "gamess/dvb_un_sp.out"}))
         GTEST_SKIP() << "gamess/dvb_sp and dvb_un_sp are not in the shared data";
