@@ -1,5 +1,6 @@
 // Every window of the program shows every control at the size it opens with
-// on a 1 600 x 1 200 screen: each menu item and each registered form is
+// on the screen the test runs on (ctest runs it on a 1 600 x 1 200 screen and
+// on a laptop's 1 366 x 768): each menu item and each registered form is
 // opened on a small model (two waters; loaded afresh for an item an earlier
 // one greyed, such as a drawing style greying "Atom Properties"), the FMO
 // control panels also with
@@ -7,8 +8,9 @@
 // route presets and steps editor, and the FMO result windows
 // (charts, 2D map) on a real FMO output where the shared files are present.
 // A control (button, box, list, slider, a label with text) passes when the
-// whole of it lies inside every widget that holds it up to its window, and
-// the window lies inside the screen. Each window also opens where a user sees
+// whole of it lies inside every widget that holds it up to its window (or up
+// to a scroll area that scrolls to it, which itself passes so), and the window
+// lies inside the screen. Each window also opens where a user sees
 // it: not at the screen's top-left corner (unless designed there), at its
 // designed place where it has one, not smaller than its layout needs, and,
 // opened a second time while another window stands at its first place, a
@@ -51,8 +53,6 @@ using namespace vx;
 
 namespace {
 
-const QRect kScreen(0, 0, 1600, 1200);
-
 // Items left out, each with its reason.
 const QSet<QString> kNotOpened = {
     "Quit1",  // ends the program
@@ -89,6 +89,37 @@ bool InsideAView(const QWidget* c, const QWidget* top) {
     return false;
 }
 
+// The part of control `c` (of `size`) that its window `top` shows or scrolls
+// to: the control cut by every widget that holds it, where a scroll area's
+// contents count whole in each direction the area scrolls, and the area
+// itself has to show whole (else the part of it that shows).
+QRect Reachable(const QWidget* c, QSize size, const QWidget* top) {
+    QRect part(QPoint(0, 0), size);  // in the coordinates of `at`
+    const QWidget* at = c;
+    for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
+        part.translate(at->pos());
+        at = p;
+        const auto* area = qobject_cast<const QScrollArea*>(p->parentWidget());
+        if (!area || p != area->viewport()) {
+            part &= p->rect();
+            if (p == top) break;
+            continue;
+        }
+        // The contents scroll in the viewport: what lies outside it is
+        // reached in each direction the area has a bar for.
+        QRect seen = part;
+        if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            seen &= QRect(p->rect().left(), part.top(), p->width(), part.height());
+        if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            seen &= QRect(part.left(), p->rect().top(), part.width(), p->height());
+        if (seen.size() != part.size()) return seen;
+        // Whole once scrolled to: the area itself has to show.
+        const QRect areaShown = Reachable(area, area->size(), top);
+        return areaShown.size() == area->size() ? QRect(QPoint(0, 0), size) : areaShown;
+    }
+    return part;
+}
+
 QString Describe(const QWidget* c) {
     QString text;
     if (auto* b = qobject_cast<const QAbstractButton*>(c)) text = b->text();
@@ -102,7 +133,7 @@ QStringList Problems(QWidget* top) {
     QStringList problems;
     const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
     const QRect frame = top->frameGeometry();
-    if (!kScreen.contains(frame) || !top->screen()->availableGeometry().contains(frame))
+    if (!top->screen()->geometry().contains(frame) || !top->screen()->availableGeometry().contains(frame))
         problems << name + QString(" lies outside the screen: %1,%2 %3x%4")
                                .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
     for (QWidget* c : top->findChildren<QWidget*>()) {
@@ -113,12 +144,8 @@ QStringList Problems(QWidget* top) {
         if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap())
             size.setWidth(std::min(size.width(), l->sizeHint().width()));
         const QRect whole(c->mapTo(top, QPoint(0, 0)), size);
-        QRect shown = whole;
-        for (QWidget* p = c->parentWidget(); p; p = p->parentWidget()) {
-            shown &= p == top ? top->rect() : QRect(p->mapTo(top, QPoint(0, 0)), p->size());
-            if (p == top) break;
-        }
-        if (shown != whole)
+        const QRect shown = Reachable(c, size, top);
+        if (shown.size() != size)
             problems << name + ": " + Describe(c) + QString(" at %1,%2 %3x%4 shows %5x%6")
                                                   .arg(whole.x()).arg(whole.y()).arg(whole.width())
                                                   .arg(whole.height()).arg(shown.width()).arg(shown.height());

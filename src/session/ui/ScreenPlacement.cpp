@@ -49,6 +49,18 @@ bool Taken(const QWidget* w, QPoint at) {
     return false;
 }
 
+// Gives `w` the size `size`; a window of fixed size stays fixed at it.
+void Resize(QWidget* w, const QSize& size) {
+    if (size == w->size()) return;
+    if (w->minimumSize() == w->maximumSize()) {
+        w->setFixedSize(size);
+    } else {
+        w->setMinimumSize(w->minimumSize().boundedTo(size));
+        w->setMaximumSize(w->maximumSize().expandedTo(size));
+        w->resize(size);
+    }
+}
+
 }  // namespace
 
 bool IsProgramWindow(const QWidget* w) {
@@ -92,6 +104,9 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Show && o->isWidgetType() && !static_cast<QShowEvent*>(e)->spontaneous()) {
         auto* w = static_cast<QWidget*>(o);
         if (w != main_ && IsProgramWindow(w)) Place(w);
+    } else if (e->type() == QEvent::Resize && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (w != main_ && w->isVisible() && IsProgramWindow(w) && w->property(kPlacedProperty).toBool()) Keep(w);
     }
     return false;
 }
@@ -108,20 +123,11 @@ void WindowPlacer::Place(QWidget* w) {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
 
-    // A window smaller than its controls need grows to their size (a fixed
-    // one stays fixed at the new size), as far as the screen allows.
+    // A window smaller than its controls need grows to their size, as far
+    // as the screen allows; one larger than the screen shrinks to it.
     const QSize need = w->minimumSizeHint();
-    if (need.isValid()) {
-        const QSize grown = w->size().expandedTo(need.boundedTo(area.size()));
-        if (grown != w->size()) {
-            if (w->minimumSize() == w->maximumSize()) {
-                w->setFixedSize(grown);
-            } else {
-                w->setMaximumSize(w->maximumSize().expandedTo(grown));
-                w->resize(grown);
-            }
-        }
-    }
+    if (need.isValid()) Resize(w, w->size().expandedTo(need.boundedTo(area.size())));
+    Resize(w, w->size().boundedTo(area.size()));
 
     // A place of its own at the very corner of the screen is a place never
     // set (a settings key of 0, a slot without a place), not a choice.
@@ -139,6 +145,18 @@ void WindowPlacer::Place(QWidget* w) {
     w->setProperty(kPlacedProperty, true);
     const QPoint free = FreePlace(w, at, area);
     if (free != w->pos()) w->move(free);
+}
+
+void WindowPlacer::Keep(QWidget* w) {
+    const QScreen* screen = MainWindowScreen(main_);
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // Its frame (known once the window is mapped) has to fit as well.
+    const QSize frame = w->frameGeometry().size() - w->size();
+    Resize(w, w->size().boundedTo(area.size() - frame));
+    const QRect now = w->frameGeometry();
+    const QPoint onto = OntoArea(now.topLeft(), now.size(), area);
+    if (onto != now.topLeft()) w->move(onto);
 }
 
 QScreen* MainWindowScreen(const QWidget* mainWindow) {

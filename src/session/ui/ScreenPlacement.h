@@ -52,10 +52,15 @@ private:
 //     that holds it, else the main window) on the side with room, or centred
 //     on it where neither side has room; a modal dialog opens centred on it;
 //     shown again later, a window keeps the place it had;
-//  2. a window smaller than its layout needs grows to that size;
+//  2. a window smaller than its layout needs grows to that size; one larger
+//     than the available area shrinks to it (the last resort: windows are
+//     laid out to fit);
 //  3. the place is pulled onto the available area of the main window's
 //     screen and, while another shown window stands at it, moves down and to
-//     the right by kCascadeStep (a cascade), so no window hides another.
+//     the right by kCascadeStep (a cascade), so no window hides another;
+//  4. a shown window that grows (more controls shown) is pulled back onto
+//     the available area, frame and all, and shrinks to it only where it is
+//     larger.
 // A window that centres itself when shown does so through CentreOnScreen,
 // which keeps to the same cascade.
 inline constexpr int kCascadeStep = 24;
@@ -82,6 +87,8 @@ public:
 
     // Places `w` as it is about to show.
     void Place(QWidget* w);
+    // Keeps the shown window `w` wholly on the available area.
+    void Keep(QWidget* w);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

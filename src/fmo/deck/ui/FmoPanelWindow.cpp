@@ -7,9 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 
 namespace vx {
 
@@ -18,11 +21,13 @@ namespace {
 FmoPanelForm* HeldPanel(Session& s) { return s.Fmo.Panel.get(); }
 
 // Boxes in columns beside each other: each box goes into the current column
-// while that stays below `columnHeight`, else into a new column.
+// while that stays below `columnHeight`, else into a new column. The boxes are
+// measured as they will show (polished by the style).
 void PackColumns(QHBoxLayout* top, const std::vector<QWidget*>& holders, int columnHeight) {
     QVBoxLayout* column = nullptr;
     int height = 0;
     for (QWidget* holder : holders) {
+        holder->ensurePolished();
         const int h = holder->sizeHint().height();
         if (!column || height + h > columnHeight) {
             column = new QVBoxLayout;
@@ -31,13 +36,20 @@ void PackColumns(QHBoxLayout* top, const std::vector<QWidget*>& holders, int col
             height = 0;
         }
         column->addWidget(holder);
-        height += h;
+        height += h + column->spacing();
     }
     top->addStretch();
 }
 
-// The largest panel: room for a window frame within a 1 600 x 1 200 screen.
-constexpr int kMostWidth = 1560, kMostHeight = 1100;
+void UnpackColumns(QHBoxLayout* top) {
+    while (QLayoutItem* column = top->takeAt(0)) delete column;
+}
+
+// The room a window frame and a desktop's panel take around the panel: it is
+// laid out within its screen's available area less this.
+constexpr QSize kFrameRoom(40, 100);
+// The left half's columns are no taller than this.
+constexpr int kLeftColumnHeight = 660;
 
 // The controls of `entries`, one grid per run of controls of the same box (a
 // titled group, or none; an uncaptioned run is cut every `perHolder`
@@ -78,8 +90,9 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
       options_([this](const std::function<void(FormEvents&)>& event) { Act([&](FmoPanelForm& f) { event(f); }); }) {
     FmoPanelForm* f = Form();
     // The two halves lie side by side, each with its boxes in columns; the
-    // options half shows while "Show FMO Input Options" is checked.
-    constexpr int columnHeight = 660;
+    // options half shows while "Show FMO Input Options" is checked. Both fit
+    // the screen less the room of a frame.
+    const QSize most = MainWindowScreen(host.HostWidget())->availableGeometry().size() - kFrameRoom;
     auto* leftHalf = new QWidget(this);
     auto* leftTop = new QHBoxLayout(leftHalf);
     leftTop->setContentsMargins(6, 6, 6, 6);
@@ -94,23 +107,47 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
                                      "--- For Expert Users Only ---"})
                 grid->addWidget(new QLabel(line, g), grid->rowCount(), 0, 1, 2);
         }
-    PackColumns(leftTop, leftHolders, columnHeight);
+    const int leftMargins = leftTop->contentsMargins().top() + leftTop->contentsMargins().bottom();
+    PackColumns(leftTop, leftHolders, std::min(kLeftColumnHeight, most.height() - leftMargins));
     leftHalf->adjustSize();
 
     optionsHalf_ = new QGroupBox(" FMO Input Options ", this);
     optionsHalf_->setObjectName("GroupBox1");
-    auto* optionsTop = new QHBoxLayout(optionsHalf_);
+    auto* optionsFrame = new QVBoxLayout(optionsHalf_);
+    optionsFrame->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(optionsHalf_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    optionsFrame->addWidget(scroll);
+    auto* options = new QWidget(scroll);
+    auto* optionsTop = new QHBoxLayout(options);
     optionsTop->setContentsMargins(4, 4, 4, 4);
-    // The options' columns grow taller until the widened panel fits the screen.
-    const std::vector<QWidget*> optionHolders = AddHolders(optionsHalf_, f->OptionControls(), options_, 14, nullptr);
-    for (int height = columnHeight;; height += 40) {
+    const std::vector<QWidget*> optionHolders = AddHolders(options, f->OptionControls(), options_, 14, nullptr);
+    scroll->setWidget(options);
+    // The room the box's title and border take around its columns.
+    optionsHalf_->ensurePolished();
+    const QMargins box = optionsHalf_->contentsMargins();
+    const QSize chrome(box.left() + box.right(), box.top() + box.bottom());
+    const int roomWidth = most.width() - leftHalf->width() - chrome.width();
+    const int roomHeight = most.height() - chrome.height();
+    // The options' columns grow taller until the widened panel fits the
+    // screen; where no height fits, they scroll in a box as tall as the
+    // screen allows, in as many columns as fit beside the left half.
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    bool scrolls = false;
+    for (int height = kLeftColumnHeight;; height += 40) {
         PackColumns(optionsTop, optionHolders, height);
-        if (height >= kMostHeight ||
-            leftHalf->sizeHint().width() + optionsHalf_->sizeHint().width() <= kMostWidth)
-            break;
-        while (QLayoutItem* column = optionsTop->takeAt(0)) delete column;
+        const QSize need = options->sizeHint();
+        if (need.height() > roomHeight) scrolls = true;
+        if (need.width() + (scrolls ? bar : 0) <= roomWidth || height > 8 * most.height()) break;
+        UnpackColumns(optionsTop);
     }
-    optionsHalf_->adjustSize();
+    const QSize content = options->sizeHint();
+    const QSize view(content.width() + (scrolls ? bar : 0), scrolls ? roomHeight : content.height());
+    scroll->setFixedWidth(view.width());
+    optionsHalf_->resize(view + chrome);
+    if (scrolls) optionsScroll_ = scroll;
     optionsHalf_->move(leftHalf->width(), 0);
 
     narrow_ = leftHalf->size();
@@ -125,12 +162,10 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
 void TFmoPanelWindow::ResizeToForm(const FmoPanelForm& f) {
     const QSize need = f.CheckBox1.Checked ? wide_ : narrow_;
     optionsHalf_->setVisible(f.CheckBox1.Checked);
-    resize(std::max(f.Width, need.width()), std::max(f.Height, need.height()));
-    // Kept on the screen when it grows past the screen's edge.
-    const QRect screen = this->screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QPoint shift(std::min(0, screen.right() - frame.right()), std::min(0, screen.bottom() - frame.bottom()));
-    if (!shift.isNull()) move(std::max(screen.left(), x() + shift.x()), std::max(screen.top(), y() + shift.y()));
+    // A size kept from a larger screen is cut to this one's; the window's
+    // placer keeps the panel on the screen as it grows.
+    const QSize most = MainWindowScreen(host_.HostWidget())->availableGeometry().size() - kFrameRoom;
+    resize(QSize(std::max(f.Width, need.width()), std::max(f.Height, need.height())).boundedTo(most.expandedTo(need)));
 }
 
 void TFmoPanelWindow::Mirror() {
