@@ -140,7 +140,8 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
         PackColumns(optionsTop, optionHolders, height);
         const QSize need = options->sizeHint();
         if (need.height() > roomHeight) scrolls = true;
-        if (need.width() + (scrolls ? bar : 0) <= roomWidth || height > 8 * most.height()) break;
+        const bool oneColumn = optionsTop->count() <= 2;  // a column and the stretch
+        if (need.width() + (scrolls ? bar : 0) <= roomWidth || oneColumn) break;
         UnpackColumns(optionsTop);
     }
     const QSize content = options->sizeHint();
