@@ -52,6 +52,10 @@ private slots:
         CloseMainWindow();
     }
 
+    // Chart and panel, every control shown, fit a laptop screen with the
+    // window's frame.
+    void fitsALaptopScreen() { QCOMPARE(vxtest::NotShownWhole(chart_, true), QString()); }
+
     void theLigandsPartnersAsColumns() {
         QCOMPARE(chart_->windowTitle(), QString("PIEDA (Pair Interaction Energy Decomposition Analysis) of "
                                                 "7JY4_W47_A_702_FMO_5_H.log : Fragment #1 : GLYA1121"));
