@@ -3,6 +3,7 @@
 // small files written for it, the view's picture, where a model point appears
 // in the main view, and colour comparisons.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -120,7 +121,7 @@ inline constexpr int kLaptopWidth = 1366, kLaptopHeight = 768, kFrameRoom = 40;
 
 // What keeps window `w` from showing whole where it opened: its frame outside
 // its screen's available area or without room there for a title bar, or a
-// shown child outside the window (with `laptop`, also a frame too large for a
+// shown child outside the window (a scroll area's contents aside; with `laptop`, also a frame too large for a
 // laptop screen whatever the screen); a null string when it shows whole.
 inline QString NotShownWhole(const QWidget* w, bool laptop) {
     const QRect area = w->screen()->availableGeometry();
@@ -130,7 +131,15 @@ inline QString NotShownWhole(const QWidget* w, bool laptop) {
     if (frame.height() + kFrameRoom > area.height()) return "the frame " + at + " leaves no room for a title bar";
     if (laptop && (frame.width() + kFrameRoom / 4 > kLaptopWidth || frame.height() + kFrameRoom > kLaptopHeight))
         return "the frame " + at + " is too large for a laptop screen";
-    if (const QString out = ChildOutside(w, true); !out.isNull()) return out + " lies outside the window";
+    for (const QWidget* c : w->findChildren<QWidget*>()) {
+        bool scrolled = false;  // what a scroll area holds may reach past it
+        for (const QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<const QAbstractScrollArea*>(p);
+        if (scrolled || !c->isVisibleTo(w) || w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())))
+            continue;
+        return (c->objectName().isEmpty() ? QString(c->metaObject()->className()) : c->objectName()) +
+               " lies outside the window";
+    }
     return {};
 }
 

@@ -5,13 +5,18 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "fmo/analysis/ChartDrawing.h"
 #include "fmo/analysis/EmbeddedPdb.h"
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 #include "common/ui/QtText.h"
 
 namespace vx {
@@ -67,7 +72,12 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     top->setSpacing(4);
     canvas_ = new ChartCanvas(host.session(), [this] { return Form(); }, this);
     canvas_->Clicked = [this](int x) { Act([x](PiedaChartForm& f) { f.PaintBox1MouseDown(x); }); };
-    top->addWidget(canvas_);
+    chartArea_ = new QScrollArea(this);
+    chartArea_->setFrameShape(QFrame::NoFrame);
+    chartArea_->setFocusPolicy(Qt::NoFocus);
+    chartArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chartArea_->setWidget(canvas_);
+    top->addWidget(chartArea_);
 
     panel_ = new QWidget(this);
     panel_->setObjectName("Panel1");
@@ -241,6 +251,19 @@ void TForm110::Hook() {
     if (PiedaChartForm* f = Form()) HookChart(*f, canvas_, [this] { return ChartPicture(); });
 }
 
+void TForm110::FitChartArea() {
+    const int tall = canvas_->height();
+    int shown = tall;
+    if (const QScreen* screen = MainWindowScreen(host_.HostWidget())) {
+        const QMargins m = layout()->contentsMargins();
+        const int room = screen->availableGeometry().height() - kFrameAllowance - panel_->sizeHint().height() -
+                         m.top() - m.bottom() - layout()->spacing();
+        shown = std::clamp(room, std::min(tall, 200), tall);
+    }
+    const int bar = shown < tall ? chartArea_->verticalScrollBar()->sizeHint().width() : 0;
+    chartArea_->setFixedSize(canvas_->width() + bar, shown);
+}
+
 QImage TForm110::ChartPicture() { return RenderChart(canvas_->List()); }
 
 void TForm110::Mirror() {
@@ -248,6 +271,7 @@ void TForm110::Mirror() {
     if (!f) return;
     setWindowTitle(Q(f->Caption));
     canvas_->setFixedHeight(f->PaintBoxHeight);
+    FitChartArea();
     for (size_t n = 1; n < 18; ++n) MirrorChartCheck(checks_[n], f->CheckBox[n]);
     for (size_t n = 1; n < 19; ++n) MirrorChartEdit(edits_[n], f->Edit[n]);
     for (size_t n = 1; n < 7; ++n) MirrorChartBar(bars_[n], f->ScrollBar[n]);
