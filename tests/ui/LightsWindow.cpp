@@ -64,6 +64,16 @@ private slots:
         QVERIFY(!w_->findChild<TForm152*>());
     }
 
+    // The window, every bar and box shown, fits a laptop screen with its
+    // frame.
+    void fitsALaptopScreen() {
+        QVERIFY(Start(0.4f));
+        w_->ChooseMenuItem("OpenGL1");
+        auto* f = w_->findChild<TForm152*>("Form152");
+        QVERIFY(f && QTest::qWaitForWindowExposed(f));
+        QCOMPARE(vxtest::NotShownWhole(f, true), QString());
+    }
+
     void barsSendAtOnceAndCancelRestores_data() {
         QTest::addColumn<bool>("escape");
         QTest::newRow("Cancel") << false;

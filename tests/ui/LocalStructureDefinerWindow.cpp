@@ -78,6 +78,9 @@ private slots:
         CloseMainWindow();
     }
 
+    // The window, every control shown, fits a laptop screen with its frame.
+    void fitsALaptopScreen() { QCOMPARE(vxtest::NotShownWhole(definer_, true), QString()); }
+
     void showLocalBoxDrawsTheBoxAroundTheLigand() {
         ByFragment();
         Type("ComboBox9", "41");

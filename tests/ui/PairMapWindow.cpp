@@ -59,6 +59,20 @@ private slots:
         CloseMainWindow();
     }
 
+    // The map opens inside its screen with every control shown, also when
+    // the size it keeps is larger than the screen.
+    void fitsItsScreen() {
+        QCOMPARE(vxtest::NotShownWhole(map_, false), QString());
+        auto* shown = w_->findChild<TForm110*>("Form110")->findChild<QCheckBox*>("CheckBox14");  // "2D Map"
+        shown->click();
+        QTRY_VERIFY(!w_->findChild<TForm118*>("Form118"));
+        s_->Fmo.Form118->Width = s_->Fmo.Form118->Height = 4000;
+        shown->click();
+        map_ = w_->findChild<TForm118*>("Form118");
+        QVERIFY(map_ && QTest::qWaitForWindowExposed(map_));
+        QCOMPARE(vxtest::NotShownWhole(map_, false), QString());
+    }
+
     void cellsClickAndFragmentModel() {
         QCOMPARE(map_->windowTitle(), QString("2D Map of FMO Fragment Interaction"));
         QWidget* box = map_->findChild<QWidget*>("PaintBox1");

@@ -3,6 +3,7 @@
 // draws its partners' columns (sampled at pixels on the widget and in the
 // saved picture), a swatch opens the colour dialog, and "Save As Graphics"
 // writes one picture per fragment without the cursor box.
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,17 @@ private slots:
     void cleanup() {
         chart_ = nullptr;
         CloseMainWindow();
+    }
+
+    // Chart and panel, every control shown, fit a laptop screen with the
+    // window's frame.
+    // In the tall mode the whole chart stays on the screen, scrolled where the
+    // screen is too short for it.
+    void fitsALaptopScreen() {
+        QCOMPARE(vxtest::NotShownWhole(chart_, true), QString());
+        chart_->findChild<QCheckBox*>("CheckBox13")->click();  // "Tall Mode"
+        QCOMPARE(chart_->findChild<QWidget*>("PaintBox1")->size(), QSize(1000, 774));
+        QTRY_COMPARE(vxtest::NotShownWhole(chart_, false), QString());
     }
 
     void theLigandsPartnersAsColumns() {

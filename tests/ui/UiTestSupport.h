@@ -3,6 +3,7 @@
 // small files written for it, the view's picture, where a model point appears
 // in the main view, and colour comparisons.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QMimeData>
 #include <QPoint>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -109,6 +111,34 @@ inline QString ChildOutside(const QWidget* form, bool shownOnly) {
         if (shownOnly && !c->isVisibleTo(form)) continue;
         if (form->rect().contains(QRect(c->mapTo(form, QPoint(0, 0)), c->size()))) continue;
         return c->objectName().isEmpty() ? QStringLiteral("(unnamed)") : c->objectName();
+    }
+    return {};
+}
+
+// The commonest laptop screen, and the room kept on a screen for the frame
+// and title bar a window manager adds around a window.
+inline constexpr int kLaptopWidth = 1366, kLaptopHeight = 768, kFrameRoom = 40;
+
+// What keeps window `w` from showing whole where it opened: its frame outside
+// its screen's available area or without room there for a title bar, or a
+// shown child outside the window (a scroll area's contents aside; with `laptop`, also a frame too large for a
+// laptop screen whatever the screen); a null string when it shows whole.
+inline QString NotShownWhole(const QWidget* w, bool laptop) {
+    const QRect area = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    const QString at = QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    if (!area.contains(frame)) return "the frame " + at + " leaves the screen";
+    if (frame.height() + kFrameRoom > area.height()) return "the frame " + at + " leaves no room for a title bar";
+    if (laptop && (frame.width() + kFrameRoom / 4 > kLaptopWidth || frame.height() + kFrameRoom > kLaptopHeight))
+        return "the frame " + at + " is too large for a laptop screen";
+    for (const QWidget* c : w->findChildren<QWidget*>()) {
+        bool scrolled = false;  // what a scroll area holds may reach past it
+        for (const QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
+            scrolled = scrolled || qobject_cast<const QAbstractScrollArea*>(p);
+        if (scrolled || !c->isVisibleTo(w) || w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())))
+            continue;
+        return (c->objectName().isEmpty() ? QString(c->metaObject()->className()) : c->objectName()) +
+               " lies outside the window";
     }
     return {};
 }

@@ -11,11 +11,12 @@ namespace vx {
 
 TForm152::TForm152(WindowHost& host) : ToolWindow(host, "Form152", "OpenGL Lights", QColor(255, 255, 255)), Form(host.session()) {
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
+    // Three columns, so that the window fits a laptop screen: light 0 with
+    // its colours; lights 1 and 2; lights 3 and 4 with the material and
+    // view bars and the buttons.
     auto* top = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    top->addLayout(left);
-    top->addLayout(right);
+    QVBoxLayout* columns[3] = {new QVBoxLayout, new QVBoxLayout, new QVBoxLayout};
+    for (QVBoxLayout* c : columns) top->addLayout(c, 0);
     // Each row is named by its group, heading and caption ("Light 2 Position
     // W"); its box takes a typed value.
     const auto addRows = [this](QGridLayout* grid, int& row, const QString& group, const char* heading,
@@ -45,18 +46,22 @@ TForm152::TForm152(WindowHost& host) : ToolWindow(host, "Form152", "OpenGL Light
         const int att = LightAttenuationBar(light);
         addRows(grid, row, group + " Constant Attenuation", nullptr, {{att, ""}}, 10);
         attenuationLabels_[size_t(light)] = new QLabel("Constant Attenuation", box);
+        attenuationLabels_[size_t(light)]->setWordWrap(true);
         grid->addWidget(attenuationLabels_[size_t(light)], row - 1, 0);
-        (light == 0 ? left : right)->addWidget(box);
+        columns[(light + 1) / 2]->addWidget(box);
     }
+    for (QVBoxLayout* c : {columns[0], columns[1]}) c->addStretch(1);
     auto* other = new QGroupBox(this);
     auto* grid = new QGridLayout(other);
     int row = 0;
     addRows(grid, row, "", nullptr, {{9, "Shininess"}}, 1);
     addRows(grid, row, "", nullptr, {{39, "Fovy"}, {40, "EyeZ"}}, 10);
-    right->addWidget(other);
-    right->addLayout(MakeApplyCancelRow(
+    columns[2]->addWidget(other);
+    columns[2]->addStretch(1);
+    columns[2]->addLayout(MakeApplyCancelRow(
         this, "Button2", "Button1", [this] { Run([this] { Form.Button2Click(); }); },
         [this] { Run([this] { Form.Button1Click(); }); }));
+    for (const BarRow& r : bars_) r.Bar->setMinimumWidth(110);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Mirror();
 }

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include "fmo/analysis/ui/MapPainter.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/ScreenPlacement.h"
 #include "common/ui/QtText.h"
 
 namespace vx {
@@ -87,8 +89,15 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
                      kind == AnalysisKind::Pieda ? HideForm118 : HideForm160) {
     ChartWindowLook(this);
     auto* top = new QHBoxLayout(this);
-    auto* left = new QGridLayout;
-    top->addLayout(left);
+    // The controls in two groups: the magnification, cursor and legend; the
+    // quantities, threshold and fragment model. They stand one above the
+    // other where the screen is tall enough, else side by side.
+    auto* controls = new QBoxLayout(QBoxLayout::TopToBottom);
+    top->addLayout(controls);
+    QGridLayout* const groups[2] = {new QGridLayout, new QGridLayout};
+    for (QGridLayout* g : groups) controls->addLayout(g);
+    controls->addStretch(1);
+    QGridLayout* left = groups[0];
     auto* right = new QVBoxLayout;
     top->addLayout(right, 1);
 
@@ -198,6 +207,9 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     left->addWidget(label3_, r++, 1, 1, 2);
     left->addWidget(check(8, "Show Partially Extracted Map"), r++, 0, 1, 3);
     checks_[8]->setStyleSheet("color: white; background: green;");
+    left->setRowStretch(r, 1);
+    left = groups[1];
+    r = 0;
     left->addWidget(check(2, "Interfragment Distance"), r++, 0, 1, 3);
     left->addWidget(check(3, "Eij-Ei-Ej"), r, 0);
     left->addWidget(edit(5), r, 1);
@@ -243,8 +255,11 @@ TForm118::TForm118(WindowHost& host, AnalysisKind kind)
     left->addWidget(new QLabel("Alpha", this), r, 0);
     left->addWidget(bar(7, 10), r, 1);
     left->addWidget(edit(12), r++, 2);
-    NameBarsAfterLabels(left);
     left->setRowStretch(r, 1);
+    for (QGridLayout* g : groups) NameBarsAfterLabels(g);
+    if (QScreen* screen = MainWindowScreen(host.HostWidget()))
+        if (controls->sizeHint().height() + kFrameAllowance > screen->availableGeometry().height())
+            controls->setDirection(QBoxLayout::LeftToRight);
     if (PairMapForm* f = Form()) f->Invalidate = [this] { canvas_->update(); };
 }
 
@@ -555,9 +570,9 @@ template <class Window, class Form>
 void ShowHeldForm(WindowHost& host, Form* f, const char* name, AnalysisKind kind = AnalysisKind::Pieda) {
     if (!f) return;
     RaisePlacedWindow(host.HostWidget()->findChild<Window*>(name), [&] { return new Window(host, kind); },
-                      [f](Window* w) {
+                      [&host, f](Window* w) {
                           w->move(f->Left, f->Top);
-                          w->resize(f->Width, f->Height);
+                          w->resize(FittedSize(QSize(f->Width, f->Height), MainWindowScreen(host.HostWidget())));
                       });
 }
 

@@ -5,13 +5,18 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "fmo/analysis/ChartDrawing.h"
 #include "fmo/analysis/EmbeddedPdb.h"
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 #include "common/ui/QtText.h"
 
 namespace vx {
@@ -63,10 +68,16 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     const bool segments = held && held->Segments();
     ChartWindowLook(this);
     auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(8, 8, 8, 4);
+    top->setContentsMargins(8, 6, 8, 4);
+    top->setSpacing(4);
     canvas_ = new ChartCanvas(host.session(), [this] { return Form(); }, this);
     canvas_->Clicked = [this](int x) { Act([x](PiedaChartForm& f) { f.PaintBox1MouseDown(x); }); };
-    top->addWidget(canvas_);
+    chartArea_ = new QScrollArea(this);
+    chartArea_->setFrameShape(QFrame::NoFrame);
+    chartArea_->setFocusPolicy(Qt::NoFocus);
+    chartArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chartArea_->setWidget(canvas_);
+    top->addWidget(chartArea_);
 
     panel_ = new QWidget(this);
     panel_->setObjectName("Panel1");
@@ -79,7 +90,7 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     auto* grid = new QGridLayout(panel_);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(1);
 
     auto bar = [this](int n, int largeStep) {
         QScrollBar* b = NewValueBar(Qt::Horizontal, panel_, QString("ScrollBar%1").arg(n));
@@ -95,6 +106,7 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
         e->setObjectName(QString("Edit%1").arg(n));
         e->setReadOnly(readOnly);
         e->setMaximumWidth(80);
+        e->setMaximumHeight(e->fontMetrics().height() + 6);
         edits_[size_t(n)] = e;
         return e;
     };
@@ -125,7 +137,9 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
         return b;
     };
 
-    // Left column: reference, range, cursor, bar width, magnification.
+    // Ten rows at most, so that chart and panel fit a laptop screen. Left
+    // column: reference, range, cursor, bar width, magnification, the
+    // buttons, thresholds.
     int r = 0;
     grid->addWidget(new QLabel(segments ? "Interaction of Segment" : "Interaction of Fragment", panel_), r, 0);
     grid->addWidget(bar(1, 1), r, 1);
@@ -159,26 +173,31 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     grid->addWidget(edit(3), r++, 2);
     auto* normalize = new QPushButton("Normalize", panel_);
     normalize->setObjectName("Button2");
-    normalize->setStyleSheet("color: red; border: 1px solid red; background: white;");
+    normalize->setStyleSheet("color: red; border: 1px solid red; background: white; padding: 2px 16px;");
     connect(normalize, &QPushButton::clicked, this, [this] { Act([](PiedaChartForm& f) { f.Normalize(); }); });
-    grid->addWidget(normalize, r++, 0);
-
-    // Middle column: thresholds and modes.
-    r = 0;
-    grid->addWidget(check(8), r++, 3, 1, 3);
-    grid->addWidget(new QLabel("P", panel_), r, 3);
-    grid->addWidget(bar(5, 10), r, 4);
-    grid->addWidget(edit(13), r++, 5);
-    grid->addWidget(new QLabel("M", panel_), r, 3);
-    grid->addWidget(bar(6, 100), r, 4);
-    grid->addWidget(edit(14), r++, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(normalize);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, r++, 0, 1, 3);
+    grid->addWidget(check(8), r++, 0, 1, 3);
+    grid->addWidget(new QLabel("P", panel_), r, 0);
+    grid->addWidget(bar(5, 10), r, 1);
+    grid->addWidget(edit(13), r++, 2);
+    grid->addWidget(new QLabel("M", panel_), r, 0);
+    grid->addWidget(bar(6, 100), r, 1);
+    grid->addWidget(edit(14), r++, 2);
     NameBarsAfterLabels(grid);
+
+    // Middle column: modes, then the pair's two energy terms.
+    r = 0;
     grid->addWidget(check(16), r++, 3, 1, 3);
     for (int n : {11, 6, 12, 13, 14, 10})
         if (!segments || n != 6) grid->addWidget(check(n), r++, 3, 1, 3);
     grid->addWidget(new QLabel("Viewers 1 and 2 in Frag. Mode", panel_), r++, 3, 1, 3);
+    const int middleRow = r;
 
-    // Right column: the terms with their values and swatches.
+    // Right column: the terms with their values and swatches, then the
+    // pair's charge product and distance.
     struct TermRow {
         int box, edit, label, panelP;
     };
@@ -203,9 +222,15 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
                                                          {15, "Eij-Ei-Ej"},
                                                          {16, "dDij*Vij"}};
     const auto& extras = segments ? segmentExtras : piedaExtras;
+    int middle = middleRow;
     for (const auto& [n, text] : extras) {
-        grid->addWidget(new QLabel(text, panel_), r, 6, 1, 4);
-        grid->addWidget(edit(n), r++, 10);
+        if (n < 15) {
+            grid->addWidget(new QLabel(text, panel_), r, 6, 1, 4);
+            grid->addWidget(edit(n), r++, 10);
+        } else {
+            grid->addWidget(new QLabel(text, panel_), middle, 3, 1, 2);
+            grid->addWidget(edit(n), middle++, 5);
+        }
     }
     saveGraphics_ = new QPushButton("Save As Graphics", panel_);
     saveGraphics_->setObjectName("Button1");
@@ -214,8 +239,8 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     savePdb_->setObjectName("Button3");
     savePdb_->setToolTip("Fragment Interaction will be saved in colums 61-68 in Real(8.3) format.");
     connect(savePdb_, &QPushButton::clicked, this, [this] { Run([this] { SavePiedaAsPdb(host_.session()); }); });
-    grid->addWidget(saveGraphics_, r, 0);
-    grid->addWidget(savePdb_, r, 1);
+    buttons->addWidget(saveGraphics_);
+    buttons->addWidget(savePdb_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Hook();
 }
@@ -226,6 +251,19 @@ void TForm110::Hook() {
     if (PiedaChartForm* f = Form()) HookChart(*f, canvas_, [this] { return ChartPicture(); });
 }
 
+void TForm110::FitChartArea() {
+    const int tall = canvas_->height();
+    int shown = tall;
+    if (const QScreen* screen = MainWindowScreen(host_.HostWidget())) {
+        const QMargins m = layout()->contentsMargins();
+        const int room = screen->availableGeometry().height() - kFrameAllowance - panel_->sizeHint().height() -
+                         m.top() - m.bottom() - layout()->spacing();
+        shown = std::clamp(room, std::min(tall, 200), tall);
+    }
+    const int bar = shown < tall ? chartArea_->verticalScrollBar()->sizeHint().width() : 0;
+    chartArea_->setFixedSize(canvas_->width() + bar, shown);
+}
+
 QImage TForm110::ChartPicture() { return RenderChart(canvas_->List()); }
 
 void TForm110::Mirror() {
@@ -233,6 +271,7 @@ void TForm110::Mirror() {
     if (!f) return;
     setWindowTitle(Q(f->Caption));
     canvas_->setFixedHeight(f->PaintBoxHeight);
+    FitChartArea();
     for (size_t n = 1; n < 18; ++n) MirrorChartCheck(checks_[n], f->CheckBox[n]);
     for (size_t n = 1; n < 19; ++n) MirrorChartEdit(edits_[n], f->Edit[n]);
     for (size_t n = 1; n < 7; ++n) MirrorChartBar(bars_[n], f->ScrollBar[n]);

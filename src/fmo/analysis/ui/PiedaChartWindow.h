@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <vector>
 
+class QScrollArea;
+
 #include "fmo/analysis/PiedaChart.h"
 #include "fmo/analysis/ui/PlacedFormWindow.h"
 #include "session/ui/ToolWindow.h"
@@ -31,7 +33,11 @@ public:
 
 private:
     void Hook();
+    // The chart shows whole where the screen has room for it above the panel;
+    // a taller one (the tall mode on a short screen) scrolls.
+    void FitChartArea();
     ChartCanvas* canvas_ = nullptr;
+    QScrollArea* chartArea_ = nullptr;
     std::array<QCheckBox*, 18> checks_{};
     std::array<QLineEdit*, 19> edits_{};
     std::array<QScrollBar*, 7> bars_{};

@@ -3,6 +3,8 @@
 // of the window is stored in its form (Top, Left), and a window made anew
 // opens where its form says, while one already open stays where it is.
 #include <QMoveEvent>
+#include <QScreen>
+#include <QSize>
 
 #include "session/ui/ToolWindow.h"
 
@@ -22,6 +24,18 @@ protected:
         }
     }
 };
+
+// Room kept on a screen for the frame and title bar that a window manager
+// adds around a window.
+inline constexpr int kFrameAllowance = 40;
+
+// `wanted` cut to what fits, with its frame, on the available area of
+// `screen` (as it is without a screen).
+inline QSize FittedSize(QSize wanted, const QScreen* screen) {
+    if (!screen) return wanted;
+    const QSize area = screen->availableGeometry().size();
+    return wanted.boundedTo(QSize(area.width() - kFrameAllowance / 4, area.height() - kFrameAllowance));
+}
 
 // Brings up `w`, or when it is null a window made by `make` and placed by
 // `place` (before it shows); either is mirrored first.

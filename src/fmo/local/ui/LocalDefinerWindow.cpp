@@ -26,9 +26,9 @@ TForm105::TForm105(WindowHost& host)
     : HeldFormWindow<LocalDefinerForm>(host, "Form105", "Local Structure Definer", DefinerForm, ReleaseLocalDefiner),
       binder_([this](const std::function<void(FormEvents&)>& ev) { Act([&](LocalDefinerForm& f) { ev(f); }); }) {
     LocalDefinerForm& f = *Form();
-    // Three columns: the four structures and the mode; the
-    // display options and the edit panel; the fragment edits, FMO / FDD and
-    // the PDB export.
+    // Three columns, short enough for a laptop screen: the four structures
+    // two by two and the mode; the display options and the edit panel; the
+    // fragment edits, FMO / FDD and the PDB export.
     auto* columns = new QHBoxLayout(this);
     auto* first = new QVBoxLayout;
     auto* pairs = new QGridLayout;
@@ -46,7 +46,8 @@ TForm105::TForm105(WindowHost& host)
         auto* g = new QGroupBox(QString::fromUtf8(titles.at(box)), this);
         auto* l = new QGridLayout(g);
         if (box.starts_with("LS")) {
-            pairs->addWidget(g, box[2] - '1', 0);
+            const int n = box[2] - '1';
+            pairs->addWidget(g, n / 2, n % 2);
         } else if (box == "Mode") {
             first->addWidget(g);
             first->addStretch();
@@ -82,7 +83,7 @@ TForm105::TForm105(WindowHost& host)
         "Label18", "Button3", this);
     for (QLabel* l : panel_->findChildren<QLabel*>()) l->setWordWrap(true);
     panel_->setMaximumWidth(300);
-    third->insertWidget(0, panel_);
+    second->addWidget(panel_);
     top->addStretch();
     third->addStretch();
     Mirror();
