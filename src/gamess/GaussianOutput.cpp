@@ -1,6 +1,7 @@
 #include "gamess/GaussianOutput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -157,7 +158,28 @@ struct GaussianDipole {
     std::string Unread;  // the warning line of a dipole line that does not read
 };
 
-bool ReadDipole(const StringList& lines, bool newColumns, GaussianDipole& d, std::string& why) {
+// The four labelled fields of a dipole line, "X=", "Y=", "Z=" and "Tot=" in
+// that order, each followed by its number, however the line spaces them:
+// Gaussian 03 and Gaussian 09/16 place them in other columns, and an ONIOM
+// job's summary dipole in the older places whatever the version.
+bool LabelledDipole(std::string_view line, double (&v)[4]) {
+    static constexpr std::string_view kLabels[4] = {"X=", "Y=", "Z=", "Tot="};
+    size_t p = 0;
+    for (int i = 0; i < 4; ++i) {
+        p = line.find_first_not_of(' ', p);
+        if (p == std::string_view::npos || line.substr(p, kLabels[i].size()) != kLabels[i]) return false;
+        p += kLabels[i].size();
+        const size_t end = i < 3 ? line.find(kLabels[i + 1], p) : line.size();
+        if (end == std::string_view::npos) return false;
+        const auto x = ParseFloat(TrimView(line.substr(p, end - p)));
+        if (!x || !std::isfinite(*x)) return false;
+        v[i] = *x;
+        p = end;
+    }
+    return true;
+}
+
+bool ReadDipole(const StringList& lines, GaussianDipole& d, std::string& why) {
     const size_t k = LastWith(lines, "Dipole moment");
     if (k == std::string::npos) return true;
     if (k + 1 >= lines.size()) {
@@ -166,19 +188,20 @@ bool ReadDipole(const StringList& lines, bool newColumns, GaussianDipole& d, std
     }
     const std::string& next = lines[k + 1];
     if (ColView(next, 5, 6) != "X=") return true;
-    static constexpr int kNew[4] = {17, 43, 69, 95}, kOld[4] = {8, 25, 42, 59};
-    const int* c = newColumns ? kNew : kOld;
-    double* v[4] = {&d.X, &d.Y, &d.Z, &d.Total};
-    // The dipole is no part of the model: a line that does not read (an
-    // ONIOM job's, spaced otherwise) leaves it unread.
-    for (int i = 0; i < 4; ++i)
-        if (!ColumnNumber(next, c[i], c[i] + 9, *v[i])) {
-            d = {};
-            d.Unread = "Warning: " + LineText(k + 1) +
-                       " of the output cannot be read (the dipole moment); the dipole is left unread: " +
-                       TrimRight(next);
-            return true;
-        }
+    // The dipole is no part of the model: a line of another layout leaves it
+    // unread, and the warning says so.
+    double v[4];
+    if (!LabelledDipole(next, v)) {
+        d.Unread = "Warning: " + LineText(k + 1) +
+                   " of the output holds the dipole moment in a layout this reader does not know (it reads the "
+                   "labelled fields X=, Y=, Z= and Tot=, each with its number); the dipole is left unread: " +
+                   TrimRight(next);
+        return true;
+    }
+    d.X = v[0];
+    d.Y = v[1];
+    d.Z = v[2];
+    d.Total = v[3];
     d.Loaded = true;
     return true;
 }
@@ -492,7 +515,7 @@ void LoadGaussian(Session& s) {
     GaussianGeometry g = ParseGaussianGeometry(lines, input, gs.GaussianOldOutput, s.Verbose());
     GaussianDipole dipole;
     std::string why;
-    if (g.Error.empty() && g.Located && !g.Steps.empty() && !ReadDipole(lines, gs.GaussianStandardOrientation, dipole, why))
+    if (g.Error.empty() && g.Located && !g.Steps.empty() && !ReadDipole(lines, dipole, why))
         g.Error = why;
     if (!g.Error.empty()) {
         const std::string message = "Warning: " + g.Error;

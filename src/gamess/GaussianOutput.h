@@ -10,8 +10,10 @@
 // of the file, a table number that cannot be read, a table other than the
 // atoms the output states or with two atoms at one place, or a last "Dipole
 // moment" line with nothing after it is reported and leaves the model and the
-// step files as they were. A dipole or an MP2 energy that does not read is
-// left unread with a warning line; the geometry loads.
+// step files as they were. The dipole is read from its labelled fields (X=,
+// Y=, Z=, Tot=) however they are spaced. A dipole line of another layout or an
+// MP2 energy that does not read is left unread with a warning line; the
+// geometry loads.
 #include <cstddef>
 #include <cstdint>
 #include <string>

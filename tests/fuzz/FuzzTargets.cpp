@@ -50,6 +50,7 @@
 #include "io/UTChemReader.h"
 #include "io/XyzReader.h"
 #include "model/Connectivity.h"
+#include "model/Rebuild.h"
 #include "orbitals/MOLevelReaders.h"
 #include "orbitals/MOLevels.h"
 #include "results/readers/CubeMOList.h"
@@ -496,11 +497,14 @@ long long StatedAtoms(Road road, const std::string& text) {
     }
 }
 
-// The modes a Gaussian frequency output loaded (`modes` on `atoms` atoms)
-// against its first section: at most 3N, and the blocks' lines of mode
-// numbers (one of the two lines above each frequency row that holds values)
-// reading 1, 2, ... to the last mode loaded. "" when so.
-std::string GaussianModesProblem(const std::string& text, size_t modes, size_t atoms) {
+// The modes a Gaussian frequency output loaded (`modes` on the atoms of `m`)
+// against its first section: at most 3N, the blocks' lines of mode numbers
+// (one of the two lines above each frequency row that holds values) reading
+// 1, 2, ... to the last mode loaded, and each block's atom rows (under its
+// "Atom  AN" line) the atoms of the model in order: numbered 1, 2, ..., N,
+// each with the atomic number of its element. "" when so.
+std::string GaussianModesProblem(const std::string& text, size_t modes, const vx::Molecule& m) {
+    const size_t atoms = size_t(m.MaxAtmNum);
     if (modes > 3 * atoms)
         return std::to_string(modes) + " modes on " + std::to_string(atoms) + " atoms: more than 3N";
     const std::vector<std::string_view> lines = vx::CheckpointLines(text);
@@ -530,6 +534,20 @@ std::string GaussianModesProblem(const std::string& text, size_t modes, size_t a
         if (numbers.empty()) return "a mode block without its line of mode numbers loaded";
         for (long long v : numbers)
             if (v != (long long)(next++)) return "mode blocks out of sequence loaded";
+        size_t head = k + 1;
+        while (head < lines.size() && head <= k + 15 && !vx::ContainsText(lines[head], "Atom AN") &&
+               !vx::ContainsText(lines[head], "Atom  AN"))
+            ++head;
+        for (size_t a = 0; a < atoms; ++a) {
+            const std::string_view row = head + 1 + a < lines.size() ? lines[head + 1 + a] : std::string_view();
+            const std::vector<std::string_view> w = vx::BlankSeparatedWords(row);
+            const auto number = w.size() > 1 ? vx::ParseInt(w[0]) : std::nullopt;
+            const auto z = w.size() > 1 ? vx::ParseInt(w[1]) : std::nullopt;
+            if (!number || *number != (long long)(a + 1) || !z ||
+                !vx::SameText(vx::AtomicNumberToAtomName(int(*z)), m.AtomElement[a]))
+                return "mode block atom row " + std::to_string(a + 1) + " is not atom " + std::to_string(a + 1) +
+                       " of the model (" + m.AtomElement[a] + ")";
+        }
     }
     if (next - 1 != modes) return "the mode numbers do not run to the modes loaded";
     return "";
@@ -1003,7 +1021,7 @@ std::string RunReaderInput(Road road, const uint8_t* data, size_t size, const fs
         if ((road == Road::Tinker || road == Road::TinkerJob) && s.Mol.MaxAtmNum < detail::LeadingInt(first))
             return "the model holds fewer atoms than the Tinker header states";
         if (road == Road::GaussianModes)
-            if (std::string p = detail::GaussianModesProblem(text, s.Vib.VibFrequency.size(), size_t(s.Mol.MaxAtmNum));
+            if (std::string p = detail::GaussianModesProblem(text, s.Vib.VibFrequency.size(), s.Mol);
                 !p.empty())
                 return p;
         if (road == Road::MopacForce && s.log.Contains("Extraction of Normal Mode Vibrations : Done"))

@@ -417,17 +417,17 @@ TEST(GaussianOutput, DummyAndTranslationRowsAreNoAtoms) {
     }
 }
 
-// A dipole or an MP2 energy that does not read (an ONIOM job's dipole line is
-// spaced otherwise) is left unread with one warning line naming its line;
-// the geometry loads.
+// A dipole line of a layout the reader does not know or an MP2 energy that
+// does not read is left unread with one warning line naming its line; the
+// geometry loads.
 TEST(GaussianOutput, AnAuxiliaryValueThatDoesNotReadIsLeftUnread) {
     StringList good = Banner("Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016");
     for (int t = 0; t < 3; ++t) {
         GaussTable(good, "Input orientation:", 0.1 * t);
         good.push_back(" E2 =    -0.2043D+00 EUMP2 =    -0.7612345678" + std::to_string(7 + t) + "D+02");
     }
-    good.push_back(" ONIOM: Dipole moment (Debye):");
-    good.push_back("    X=     0.0032    Y=    -0.3586    Z=    -0.4770  Tot=     0.5968");
+    good.push_back(" Dipole moment (field-independent basis, Debye):");
+    good.push_back("    X=     0.0032    Y=    -0.3586    Z=    -0.4770");
     StringList mp2 = good;
     mp2[11] = " E2 =    -0.2043D+00 EUMP2 =    -0.76123456ab8D+02";
     mp2.back() = "    X=              0.0000    Y=              0.0000    Z=              2.0000  Tot=              2.0000";
@@ -438,8 +438,9 @@ TEST(GaussianOutput, AnAuxiliaryValueThatDoesNotReadIsLeftUnread) {
         bool dipole;
         size_t mp2;
     } cases[] = {
-        {"oniom.log", good,
-         "Warning: Line 34 of the output cannot be read (the dipole moment); the dipole is left unread: " +
+        {"no-total.log", good,
+         "Warning: Line 34 of the output holds the dipole moment in a layout this reader does not know (it reads "
+         "the labelled fields X=, Y=, Z= and Tot=, each with its number); the dipole is left unread: " +
              TrimRight(good.back()),
          false, 3},
         {"mp2.log", mp2,
@@ -462,21 +463,57 @@ TEST(GaussianOutput, AnAuxiliaryValueThatDoesNotReadIsLeftUnread) {
         EXPECT_EQ(g.s.Gamess.DipoleLoaded, c.dipole);
         EXPECT_EQ(g.s.Gamess.EnergyChangeList2.size(), c.mp2);
     }
+}
+
+// The dipole line is read by its four labelled fields, however they are
+// spaced: Gaussian 03's columns, Gaussian 09/16's, and an ONIOM summary's
+// older spacing in a newer output.
+TEST(GaussianOutput, TheDipoleIsReadInEveryLayout) {
+    struct Case {
+        const char* version;
+        std::string line;
+        double x, total;
+    } cases[] = {
+        {"Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016",
+         "    X=              0.5841    Y=              0.5101    Z=             -0.8839  Tot=              1.1759",
+         0.5841, 1.1759},
+        {"Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016",
+         "    X=     0.0032    Y=    -0.3586    Z=    -0.4770  Tot=     0.5968", 0.0032, 0.5968},
+        {"Gaussian 03:  AM64L-G03RevD.01 13-Oct-2005",
+         "    X=    -1.2345    Y=     0.0000    Z=     0.0000  Tot=     1.2345", -1.2345, 1.2345},
+        {"Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016",
+         "    X=-12345.6789    Y=     0.0000    Z=     0.0000  Tot=12345.6789", -12345.6789, 12345.6789},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        StringList l = Banner(c.version);
+        GaussTable(l, "Input orientation:", 0);
+        l.push_back(" ONIOM: Dipole moment (Debye):");
+        l.push_back(c.line);
+        GaussianSession g;
+        g.Load(g.Write("dipole.log", l));
+        ASSERT_EQ(g.s.Mol.MaxAtmNum, 3) << JoinLines(g.s.log.Lines(), "\n");
+        ASSERT_TRUE(g.s.Gamess.DipoleLoaded) << JoinLines(g.s.log.Lines(), "\n");
+        EXPECT_DOUBLE_EQ(g.s.Gamess.DipoleX, c.x);
+        EXPECT_DOUBLE_EQ(g.s.Gamess.DipoleTotal, c.total);
+        const auto& log = g.s.log.Lines();
+        EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& x) { return x.starts_with("Warning"); }));
+    }
+    // A real output with the dipole of its ONIOM summary last.
     const fs::path repro = vxtest::SharedData("bad/gaussian-oniom-dipole-line.log");
     if (!fs::exists(repro)) GTEST_SKIP() << "shared repro file absent: " << repro;
-    StringList lines;
-    ASSERT_TRUE(LoadLines(repro, lines));
-    size_t k = lines.size();
-    while (k-- > 0 && lines[k].find("ONIOM: Dipole moment") == std::string::npos) {
-    }
-    ASSERT_LT(k + 1, lines.size());
     GaussianSession g;
     g.Load(repro);
     EXPECT_EQ(g.s.Mol.MaxAtmNum, 6) << JoinLines(g.s.log.Lines(), "\n");
-    EXPECT_FALSE(g.s.Gamess.DipoleLoaded);
-    EXPECT_TRUE(g.s.log.Contains("Warning: Line " + std::to_string(k + 2) +
-                                 " of the output cannot be read (the dipole moment); the dipole is left unread: " +
-                                 TrimRight(lines[k + 1])));
+    ASSERT_TRUE(g.s.Gamess.DipoleLoaded) << JoinLines(g.s.log.Lines(), "\n");
+    EXPECT_DOUBLE_EQ(g.s.Gamess.DipoleX, 0.0032);
+    EXPECT_DOUBLE_EQ(g.s.Gamess.DipoleY, -0.3586);
+    EXPECT_DOUBLE_EQ(g.s.Gamess.DipoleZ, -0.4770);
+    EXPECT_DOUBLE_EQ(g.s.Gamess.DipoleTotal, 0.5968);
+    EXPECT_TRUE(g.s.log.Contains("Total : 0.5968 Debye"));
+    const auto& log = g.s.log.Lines();
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& x) { return x.starts_with("Warning"); }))
+        << JoinLines(log, "\n");
 }
 
 // "Forces in standard orientation:" (iop(7/33=1)) heads a table of forces,

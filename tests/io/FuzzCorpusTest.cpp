@@ -168,6 +168,7 @@ TEST(FuzzCorpus, SharedReproFiles) {
         {"bad/gamess-unique-block-longer-than-total.out", vxfuzz::Road::GamessOutput},
         {"bad/gaussian-modes-blocks-repeated.log", vxfuzz::Road::GaussianModes},
         {"bad/gaussian-modes-orientation-row-dropped.log", vxfuzz::Road::GaussianModes},
+        {"bad/gaussian-modes-then-reordered-job.log", vxfuzz::Road::GaussianModes},
         {"bad/gaussian-zmatrix-dummy-atom.log", vxfuzz::Road::GaussianOutput},
         {"bad/gaussian-zmatrix-dummy-atom.log", vxfuzz::Road::GaussianModes},
         {"bad/gaussian-translation-vector.log", vxfuzz::Road::GaussianOutput},

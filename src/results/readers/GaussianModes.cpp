@@ -146,18 +146,64 @@ void HoldToModeNumbers(const std::vector<std::string_view>& lines, size_t sectio
     }
 }
 
-void ReadModes(const std::vector<std::string_view>& lines, size_t table, GaussianModesRead& r) {
-    // The first "Harmonic frequencies" section (never on the first line).
-    size_t s = 0;
-    for (size_t k = 0; k < lines.size(); ++k)
-        if (ContainsText(lines[k], "Harmonic frequencies")) {
-            s = k;
-            break;
-        }
-    if (s == 0) {
-        r.Result = GaussianModesRead::Outcome::NoFrequencies;
-        return;
+// Mode numbers as runs: "1-4, 7, 9-12".
+std::string ModeRuns(const std::vector<size_t>& modes) {
+    std::string out;
+    for (size_t i = 0; i < modes.size();) {
+        size_t j = i;
+        while (j + 1 < modes.size() && modes[j + 1] == modes[j] + 1) ++j;
+        if (!out.empty()) out += ", ";
+        out += IntToStr(int64_t(modes[i]));
+        if (j > i) out += "-" + IntToStr(int64_t(modes[j]));
+        i = j + 1;
     }
+    return out;
+}
+
+// The values of one kind that Gaussian printed as asterisks: the modes (from
+// 1) and the row of the first.
+struct Overflows {
+    std::string_view One, Many;  // "IR intensity", "IR intensities"
+    std::vector<size_t> Modes;
+    size_t FirstLine = 0;
+    // One worksheet line for the kind, or "" when every value read.
+    std::string Line() const {
+        if (Modes.empty()) return "";
+        if (Modes.size() == 1)
+            return "Warning: " + LineNo(FirstLine) + ": the " + std::string(One) + " of mode " +
+                   IntToStr(int64_t(Modes.front())) +
+                   " is printed as asterisks (too large for its field); it is not available.";
+        return "Warning: the " + std::string(Many) + " of modes " + ModeRuns(Modes) +
+               " are printed as asterisks (too large for their fields, from " + LineNo(FirstLine) +
+               " on); they are not available.";
+    }
+};
+
+// The first "Harmonic frequencies" section (never on the first line); 0 when
+// there is none.
+size_t FrequencySection(const std::vector<std::string_view>& lines) {
+    for (size_t k = 1; k < lines.size(); ++k)
+        if (ContainsText(lines[k], "Harmonic frequencies")) return k;
+    return 0;
+}
+
+// The first line of the job step that line `k` belongs to: the last start of
+// a step before it (a "Link1:" step, a run's "Initial command:", the banner
+// of an output appended to another), else 0.
+size_t JobStepStart(const std::vector<std::string_view>& lines, size_t k) {
+    while (k-- > 0) {
+        const std::string_view line = lines[k];
+        if (ContainsText(line, "Proceeding to internal job step") || ContainsText(line, "Initial command:") ||
+            ContainsText(line, "Entering Gaussian System"))
+            return k;
+    }
+    return 0;
+}
+
+// The modes of the section at line `s`, laid on the atoms of the orientation
+// table at line `table` (their atomic numbers `numbers`).
+void ReadModes(const std::vector<std::string_view>& lines, size_t s, size_t table, const std::vector<int>& numbers,
+               GaussianModesRead& r) {
     // Its blocks, up to the first empty line.
     std::vector<size_t> blocks;
     size_t close = s;
@@ -201,32 +247,36 @@ void ReadModes(const std::vector<std::string_view>& lines, size_t table, Gaussia
     v.VibModeDZ.assign(modes, std::vector<double>(n));
 
     const int x0 = standard ? 14 : 12;
+    std::array<Overflows, 3> overflows{Overflows{"IR intensity", "IR intensities", {}, 0},
+                                       Overflows{"Raman activity", "Raman activities", {}, 0},
+                                       Overflows{"rotatory strength", "rotatory strengths", {}, 0}};
     size_t m0 = 0;
     for (size_t b = 0; b < blocks.size(); ++b) {
         const size_t fb = blocks[b], w = width[b];
         // The intensities are no part of the modes: a value that Gaussian
         // could not fit into its field is not known, and the worksheet says
-        // which.
-        auto row = [&](size_t offset, std::string_view what, std::vector<double>& table) {
+        // which, one line for each kind of value.
+        auto row = [&](size_t offset, Overflows& kind, std::vector<double>& table) {
             const size_t k = fb + offset;
-            if (k >= lines.size()) Fail("The " + std::string(what) + " row of the block at " + LineNo(fb) +
-                                        " lies past the end of the file.");
+            const std::string what(kind.One);
+            if (k >= lines.size())
+                Fail("The " + what + " row of the block at " + LineNo(fb) + " lies past the end of the file.");
             std::array<double, 3> got{};
             std::array<bool, 3> unknown{};
             if (RowValues(lines[k], k, what, got, &unknown) != w)
-                Fail(LineNo(k) + ": the " + std::string(what) + " row does not hold the " + IntToStr(int64_t(w)) +
+                Fail(LineNo(k) + ": the " + what + " row does not hold the " + IntToStr(int64_t(w)) +
                      " values of its block.");
             std::copy_n(got.begin(), w, table.begin() + std::ptrdiff_t(m0));
             for (size_t c = 0; c < w; ++c)
-                if (unknown[c])
-                    r.After.push_back("Warning: " + LineNo(k) + ": the " + std::string(what) + " of mode " +
-                                      IntToStr(int64_t(m0 + c) + 1) +
-                                      " is printed as asterisks (too large for its field); it is not available.");
+                if (unknown[c]) {
+                    if (kind.Modes.empty()) kind.FirstLine = k;
+                    kind.Modes.push_back(m0 + c + 1);
+                }
         };
         std::copy_n(freq[b].begin(), w, v.VibFrequency.begin() + std::ptrdiff_t(m0));
-        row(ir, "IR intensity", v.VibIRIntensity);
-        if (raman) row(raman, "Raman activity", v.VibRamanActivity);
-        if (rot) row(rot, "rotatory strength", v.VibRotatoryStrength);
+        row(ir, overflows[0], v.VibIRIntensity);
+        if (raman) row(raman, overflows[1], v.VibRamanActivity);
+        if (rot) row(rot, overflows[2], v.VibRotatoryStrength);
         if (w == 0) continue;
         if (fb + disp + n > lines.size())
             Fail("The displacement rows of the block at " + LineNo(fb) + " run past the end of the file.");
@@ -237,6 +287,12 @@ void ReadModes(const std::vector<std::string_view>& lines, size_t table, Gaussia
         for (size_t a = 0; a < n; ++a) {
             const size_t k = fb + disp + a;
             const std::string_view line = lines[k];
+            // Each row is the atom of the table it is laid on: its "AN"
+            // column is that atom's atomic number.
+            if (const std::string_view an = Words(line)[1]; ParseInt(an) != numbers[a])
+                Fail(LineNo(k) + ": atom " + IntToStr(int64_t(a) + 1) + " of the mode block at " + LineNo(fb) +
+                     " has atomic number " + std::string(an) + ", but atom " + IntToStr(int64_t(a) + 1) +
+                     " of the orientation table at " + LineNo(table) + " has " + IntToStr(numbers[a]) + ".");
             for (size_t c = 0; c < w; ++c) {
                 const int x = x0 + 23 * int(c);
                 v.VibModeDX[m0 + c][a] = RealAt(line, k, x, 6, "X displacement");
@@ -256,6 +312,8 @@ void ReadModes(const std::vector<std::string_view>& lines, size_t table, Gaussia
         Fail(LineNo(lines.size() - 1) + ": the output ends within the frequency section, after " +
              IntToStr(int64_t(modes)) + (modes == 1 ? " mode" : " modes") +
              " and before the empty line that closes it; it was cut.");
+    for (const Overflows& kind : overflows)
+        if (std::string line = kind.Line(); !line.empty()) r.Notes.push_back(std::move(line));
     ImaginaryLine(lines, r.After);
     r.Result = GaussianModesRead::Outcome::Read;
 }
@@ -273,8 +331,9 @@ GaussianVersion FindGaussianVersion(const std::vector<std::string_view>& lines) 
 }
 
 bool ParseGaussianOrientationBlock(const std::vector<std::string_view>& lines, size_t header, OutputAtoms& atoms,
-                                   std::string& why) {
+                                   std::string& why, std::vector<int>* numbers) {
     atoms = {};
+    std::vector<int> zs;
     // The atoms start after the dashed line that closes the column titles,
     // however many title lines there are.
     size_t first = header + 5;
@@ -300,6 +359,7 @@ bool ParseGaussianOrientationBlock(const std::vector<std::string_view>& lines, s
             const double x = RealAt(line, k, 35, 12, "X coordinate"), y = RealAt(line, k, 47, 12, "Y coordinate"),
                          zc = RealAt(line, k, 59, 12, "Z coordinate");
             if (!GaussianRowIsAtom(*z)) continue;
+            zs.push_back(*z);
             table.Element.push_back(AtomicNumberToAtomName(*z));
             table.X.push_back(x);
             table.Y.push_back(y);
@@ -319,6 +379,7 @@ bool ParseGaussianOrientationBlock(const std::vector<std::string_view>& lines, s
     atoms.X = std::move(table.X);
     atoms.Y = std::move(table.Y);
     atoms.Z = std::move(table.Z);
+    if (numbers) *numbers = std::move(zs);
     return true;
 }
 
@@ -331,9 +392,14 @@ GaussianModesRead ReadGaussianNormalModes(std::string_view text) {
         r.Result = GaussianModesRead::Outcome::NotGaussian;
         return r;
     }
-    // The last standard (or Z-matrix) orientation, else the last input orientation.
+    // The modes lie on the atoms of the job step that computed them: its last
+    // standard (or Z-matrix) orientation before the frequency section, else
+    // its last input orientation there. A later step may list its atoms in
+    // another order, or be another molecule.
+    const size_t section = FrequencySection(lines);
+    const size_t from = section ? JobStepStart(lines, section) : 0, to = section ? section : lines.size();
     auto last = [&](std::initializer_list<std::string_view> titles) -> size_t {
-        for (size_t k = lines.size(); k-- > 0;) {
+        for (size_t k = to; k-- > from;) {
             if (lines[k].find(':') == std::string_view::npos) continue;
             for (std::string_view t : titles)
                 if (IsGaussianTableTitle(lines[k], t)) return k;
@@ -348,17 +414,30 @@ GaussianModesRead ReadGaussianNormalModes(std::string_view text) {
         h = last({"Input orientation:"});
     }
     if (h == size_t(-1)) {
-        r.Error = "Warning: The output holds no orientation block (\"Standard orientation:\", \"Z-Matrix "
-                  "orientation:\" or \"Input orientation:\").";
+        const bool any = std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
+            return IsGaussianTableTitle(line, "Standard orientation:") ||
+                   IsGaussianTableTitle(line, "Z-Matrix orientation:") ||
+                   IsGaussianTableTitle(line, "Input orientation:");
+        });
+        r.Error = any ? "Warning: The frequency section at " + LineNo(section) +
+                            " follows no orientation block of its own job step (from " + LineNo(from) +
+                            "): the modes have no atoms to lie on."
+                      : "Warning: The output holds no orientation block (\"Standard orientation:\", \"Z-Matrix "
+                        "orientation:\" or \"Input orientation:\").";
         return r;
     }
     r.Stationary = true;
     r.Notes.push_back("parsing Gaussian output ...");
-    if (!ParseGaussianOrientationBlock(lines, h, r.Atoms, r.Error)) return r;
+    std::vector<int> numbers;
+    if (!ParseGaussianOrientationBlock(lines, h, r.Atoms, r.Error, &numbers)) return r;
     r.Notes.push_back("applying optimized geometry ...");
     r.Notes.push_back("OptGeo.Count : " + IntToStr(int64_t(r.Atoms.Element.size())));
+    if (section == 0) {
+        r.Result = GaussianModesRead::Outcome::NoFrequencies;
+        return r;
+    }
     try {
-        ReadModes(lines, h, r);
+        ReadModes(lines, section, h, numbers, r);
     } catch (const Unusable& u) {
         r.Result = GaussianModesRead::Outcome::Unusable;
         r.Error = u.Why;

@@ -347,6 +347,12 @@ struct NotFound {
     bool Written = true;
 };
 
+// Whether line i heads a closed-shell orbital block: a "Root No." line with
+// the eigenvalues four lines below it.
+bool OrbitalBlockHead(const Lines& L, size_t i) {
+    return ContainsText(L[i], "ROOT NO.") && i + 4 < L.size() && !TrimView(L[i + 4]).empty();
+}
+
 MopacOrbitalSet ReadEigenvectors(Session& s, const MopacLines& f) {
     const Lines& L = f.L;
     MopacOrbitalSet o;
@@ -367,7 +373,21 @@ MopacOrbitalSet ReadEigenvectors(Session& s, const MopacLines& f) {
         alphaTo = *b >= 1 ? *b - 1 : 0;  // up to the line before B - 1
         betaFrom = *b;
     } else {
-        const auto e = last("EIGENVECTORS", 35);
+        // The last title of orbital blocks. A force run heads its normal
+        // coordinates "EIGENVECTORS" and "ASSOCIATED EIGENVECTORS" too, but
+        // their rows are numbered coordinates where an orbital block's rows
+        // carry AO labels ("S   C    1").
+        auto orbitalTitle = [&](size_t t) {
+            for (size_t i = t + 1; i < L.size(); ++i) {
+                if (!OrbitalBlockHead(L, i)) continue;
+                const std::vector<std::string_view> row = BlankSeparatedWords(i + 6 < L.size() ? L[i + 6] : "");
+                return row.empty() || !ParseInt(row.front());
+            }
+            return true;
+        };
+        std::optional<size_t> e;
+        for (size_t i = L.size(); i-- > 35 && !e;)
+            if (ContainsText(L[i], "EIGENVECTORS") && orbitalTitle(i)) e = i;
         if (!e) throw NotFound{false};
         s.log.Add("Eigenvectors : Line " + IntToStr(int64_t(*e)));
         alphaFrom = *e;
@@ -375,8 +395,7 @@ MopacOrbitalSet ReadEigenvectors(Session& s, const MopacLines& f) {
     }
     std::vector<size_t> alpha, beta;
     for (size_t i = alphaFrom; i < alphaTo && i < L.size(); ++i) {
-        if (!ContainsText(L[i], "ROOT NO.")) continue;
-        if (!o.Uhf && (i + 4 >= L.size() || TrimView(L[i + 4]).empty())) continue;
+        if (!ContainsText(L[i], "ROOT NO.") || (!o.Uhf && !OrbitalBlockHead(L, i))) continue;
         alpha.push_back(i);
     }
     if (o.Uhf)

@@ -247,7 +247,10 @@ std::string ModeNumbers(int m0, int w) {
     return line;
 }
 
-std::string FreqOutput(const FreqSpec& f, double shift = 0) {
+// The output of `f`, its frequencies shifted by `shift`; the atoms O, then H,
+// or those of the atomic numbers `numbers`.
+std::string FreqOutput(const FreqSpec& f, double shift = 0, const std::vector<int>& numbers = {}) {
+    auto z = [&](int a) { return numbers.empty() ? (a == 0 ? 8 : 1) : numbers[size_t(a)]; };
     std::ostringstream o;
     o << (f.standard ? " Gaussian 16:  ES64L-G16RevA.03 25-Dec-2016\n" : " Gaussian 03:  AM64L-G03RevD.01 13-Oct-2005\n");
     o << "                         Standard orientation:                         \n"
@@ -257,7 +260,7 @@ std::string FreqOutput(const FreqSpec& f, double shift = 0) {
       << " ---------------------------------------------------------------------\n";
     for (int a = 0; a < f.atoms; ++a) {
         char buf[128];
-        std::snprintf(buf, sizeof buf, "%7d%11d%12d    %12.6f%12.6f%12.6f\n", a + 1, a == 0 ? 8 : 1, 0, 0.9 * a,
+        std::snprintf(buf, sizeof buf, "%7d%11d%12d    %12.6f%12.6f%12.6f\n", a + 1, z(a), 0, 0.9 * a,
                       0.1 * a, -0.05 * a);
         o << buf;
     }
@@ -277,7 +280,7 @@ std::string FreqOutput(const FreqSpec& f, double shift = 0) {
         o << (f.standard ? "  Atom  AN      X      Y      Z\n" : " Atom AN      X      Y      Z\n");
         for (int a = 0; a < f.atoms; ++a) {
             char buf[32];
-            std::snprintf(buf, sizeof buf, f.standard ? "%6d%4d" : "%4d%4d", a + 1, a == 0 ? 8 : 1);
+            std::snprintf(buf, sizeof buf, f.standard ? "%6d%4d" : "%4d%4d", a + 1, z(a));
             std::string line = buf;
             for (int k = 0; k < w; ++k)
                 line += Fixed(ModesDisp(m0 + k, a, 0), 9, 2) + Fixed(ModesDisp(m0 + k, a, 1), 7, 2) +
@@ -414,6 +417,17 @@ TEST(GaussianModes, RefusalsKeepModelAndTables) {
         {replace("Standard orientation:", "Some orientation:"),
          "Warning: The output holds no orientation block (\"Standard orientation:\", \"Z-Matrix orientation:\" or "
          "\"Input orientation:\").",
+         true},
+        // A mode block's row that is not the atom of the table it lies on.
+        {replace("\n     1   8", "\n     1   1"),
+         "Warning: Line 22: atom 1 of the mode block at Line 17 has atomic number 1, but atom 1 of the orientation "
+         "table at Line 2 has 8.",
+         true},
+        // The frequency job prints no table of its own: an earlier job's is
+        // no ground for its modes.
+        {replace(" Harmonic", " Link1:  Proceeding to internal job step number  2.\n Harmonic"),
+         "Warning: The frequency section at Line 12 follows no orientation block of its own job step (from Line "
+         "11): the modes have no atoms to lie on.",
          true},
     };
     for (const Case& c : cases) {
@@ -588,10 +602,11 @@ TEST(GaussianModes, RealOutputsWithBlocksRepeatedOrARowDroppedAreRefused) {
                            ": the block's modes are numbered 1-3, but the 54 modes before it call for mode 55 next: "
                            "a block repeated or out of sequence.");
 
-    // The last standard orientation of tetramethylsilane, a row dropped.
+    // The standard orientation of tetramethylsilane's frequency job, a row
+    // dropped.
     std::vector<std::string> tms = TextLines(vxtest::ReadAll(vxtest::SharedData("gaussian/tms_nmr.log")));
     size_t h = tms.size();
-    for (size_t k = 0; k < tms.size(); ++k)
+    for (size_t k = 0; k < tms.size() && tms[k].find("Harmonic frequencies") == std::string::npos; ++k)
         if (tms[k].find("Standard orientation:") != std::string::npos) h = k;
     ASSERT_LT(h, tms.size());
     tms.erase(tms.begin() + std::ptrdiff_t(h + 8));
@@ -714,6 +729,80 @@ TEST(GaussianModes, OverflowedIntensitiesAreNotAvailable) {
                            whole.s.Vib.VibIRIntensity.begin() + 1));
     EXPECT_EQ(r.s.Vib.VibRamanActivity, whole.s.Vib.VibRamanActivity);
     EXPECT_EQ(r.s.Vib.VibModeDX, whole.s.Vib.VibModeDX);
+}
+
+// Values printed as asterisks give one warning line for each kind of value,
+// naming its modes, before the model's "Done".
+TEST(GaussianModes, OverflowedValuesOfOneKindGiveOneLine) {
+    struct Case {
+        std::vector<int> modes;  // from 1
+        std::string named;
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "1-12"},
+        {{1, 2, 5, 12}, "1-2, 5, 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        std::string text = FreqOutput({true, 5, 12, true, false, ""});
+        size_t first = text.size();
+        for (int m : c.modes) {
+            size_t block = 0;
+            for (int b = 0; b <= (m - 1) / 3; ++b) block = text.find(" Frequencies --", block + 1);
+            first = std::min(first, OverflowField(text, " Raman Activ --", block, (m - 1) % 3));
+        }
+        ModeSession t;
+        t.RunText(text);
+        ASSERT_EQ(t.s.Vib.VibRamanActivity.size(), 12u) << JoinLines(t.s.log.Lines(), "\n");
+        for (size_t m = 0; m < 12; ++m)
+            EXPECT_EQ(std::isnan(t.s.Vib.VibRamanActivity[m]),
+                      std::count(c.modes.begin(), c.modes.end(), int(m) + 1) == 1) << m;
+        const auto& l = t.s.log.Lines();
+        const std::string line = "Warning: the Raman activities of modes " + c.named +
+                                 " are printed as asterisks (too large for their fields, from Line " +
+                                 std::to_string(TextLineOf(text, first)) + " on); they are not available.";
+        EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& x) { return x.starts_with("Warning"); }), 1)
+            << JoinLines(l, "\n");
+        const auto warned = std::find(l.begin(), l.end(), line);
+        ASSERT_NE(warned, l.end()) << line << "\n" << JoinLines(l, "\n");
+        EXPECT_NE(std::find(warned, l.end(), "Done"), l.end());
+    }
+}
+
+// The modes lie on the atoms of the job step that computed them, not on a
+// later step's: the same atoms listed in another order, or another molecule
+// appended to the output.
+TEST(GaussianModes, ModesLieOnTheAtomsOfTheirOwnJob) {
+    // A frequency job of Cu2, then a job of H2 appended.
+    const FreqSpec cu{true, 2, 1, true, false, ""};
+    std::string text = FreqOutput(cu, 0, {29, 29});
+    text += " Initial command:\n"
+            "                         Standard orientation:                         \n"
+            " ---------------------------------------------------------------------\n"
+            " Center     Atomic      Atomic             Coordinates (Angstroms)\n"
+            " Number     Number       Type             X           Y           Z\n"
+            " ---------------------------------------------------------------------\n"
+            "      1          1           0        0.000000    0.000000    0.370000\n"
+            "      2          1           0        0.000000    0.000000   -0.370000\n"
+            " ---------------------------------------------------------------------\n";
+    ModeSession t;
+    t.RunText(text);
+    ExpectModes(t.s, cu);
+    EXPECT_EQ(t.s.Mol.AtomElement, (std::vector<std::string>{"Cu", "Cu"}));
+    EXPECT_DOUBLE_EQ(t.s.Mol.StationaryX[1], 0.9);
+
+    // A frequency job of CH3Cl2, then a step listing the chlorines first.
+    const fs::path repro = vxtest::SharedData("bad/gaussian-modes-then-reordered-job.log");
+    if (!fs::exists(repro)) GTEST_SKIP() << "shared repro file absent: " << repro;
+    ModeSession r;
+    r.Run(repro);
+    ASSERT_EQ(r.s.Vib.VibFrequency.size(), 11u) << JoinLines(r.s.log.Lines(), "\n");
+    EXPECT_EQ(r.s.Mol.AtomElement, (std::vector<std::string>{"C", "H", "H", "H", "Cl", "Cl"}));
+    EXPECT_DOUBLE_EQ(r.s.Mol.StationaryX[4], 1.178751);
+    // Mode 3 stretches the chlorines: 0.34 0.30 -0.52 on atom 5.
+    EXPECT_DOUBLE_EQ(r.s.Vib.VibModeDX[2][4], 0.34);
+    EXPECT_DOUBLE_EQ(r.s.Vib.VibModeDZ[2][4], -0.52);
+    EXPECT_DOUBLE_EQ(r.s.Vib.VibModeDX[2][0], 0.02);
+    EXPECT_TRUE(r.Logged("Extraction of Normal Mode Vibrations : Done"));
 }
 
 // "Forces in standard orientation:" (iop(7/33=1)) heads no orientation table;

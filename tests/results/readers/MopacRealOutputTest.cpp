@@ -190,6 +190,30 @@ TEST(MopacRealOutput, StoredForceRuns) {
     EXPECT_EQ(m.s.Vib.VibFrequency.size(), 3u);
 }
 
+// A force run heads its normal coordinates "EIGENVECTORS" and "ASSOCIATED
+// EIGENVECTORS": no orbital blocks, so the model road loads it without a
+// warning, from its menu item and from File > Open alike.
+TEST(MopacRealOutput, AForceRunLoadsWithoutWarnings) {
+    if (!RealHaveShared({"mopac/h2o-force.out"})) GTEST_SKIP() << "mopac/h2o-force.out is not in the shared data";
+    const fs::path file = vxtest::SharedData("mopac/h2o-force.out");
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "Load MOPAC output" : "File > Open");
+        MopacRealSession m;
+        if (menu) {
+            m.s.Load.CurrentFileName = file.string();
+            LoadMOPACOutput4OptGeometry(m.s);
+        } else {
+            m.Drop(file);
+        }
+        ASSERT_EQ(m.s.Mol.MaxAtmNum, 3);
+        const auto& l = m.s.log.Lines();
+        EXPECT_TRUE(std::none_of(l.begin(), l.end(), [](const std::string& x) { return x.starts_with("Warning"); }))
+            << JoinLines(l, "\n");
+        EXPECT_TRUE(m.Logged("This output holds no eigenvectors: MOPAC writes them when the job has the VECTORS keyword."));
+        EXPECT_TRUE(m.Logged("Total : 2.131 Debye"));
+    }
+}
+
 TEST(MopacRealOutput, JobsOfDebiansMopac) {
     if (!fs::exists("/usr/bin/mopac")) GTEST_SKIP() << "Debian's mopac is not installed (scripts/setup installs it)";
     vxtest::TempDir dir;
