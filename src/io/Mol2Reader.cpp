@@ -263,16 +263,15 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
         return r;
     }
     const int64_t bondLines = int64_t(lineCount);
-    // A bond section the MOLECULE record states and the file lacks (a file
-    // cut before it, or in its header line).
-    if (atoms > 0 && statedBonds > 0 && bondLines == 0) {
+    // A bond section shorter than the MOLECULE record states, or one it
+    // states and the file lacks: a file cut before it, in its header line or
+    // after a whole bond line (the line that ended it is named).
+    if (atoms > 0 && statedBonds > bondLines) {
         r.Outcome = ImportOutcome::Invalid;
-        r.Notes.push_back(noteOfLine(bondEnd, StatedCountRefusal("the MOLECULE record", uint64_t(statedBonds), "bonds", 0)));
+        r.Notes.push_back(noteOfLine(bondEnd, StatedCountRefusal("the MOLECULE record", uint64_t(statedBonds), "bonds",
+                                                                 uint64_t(bondLines))));
         return r;
     }
-    if (statedBonds > bondLines)
-        r.Notes.push_back("Warning: The bond list of " + std::string(fileName) + " holds " + IntToStr(bondLines) +
-                          " of the " + IntToStr(statedBonds) + " bonds the MOLECULE record states.");
     st.DebugFileName = "TriposMol2toPDB.pdb";
     return r;
 }

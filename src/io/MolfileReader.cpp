@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/StatedCount.h"
 #include "session/Session.h"
@@ -92,22 +93,36 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
         }
     }
 
-    // The last line (the end line) is never a bond line.
-    size_t bondLines = 0;
-    for (size_t k = 4 + n; k + 1 < lines.size(); ++k, ++bondLines) {
-        const auto a = ParseInt(ColView(lines[k], 1, 3));
-        const auto b = ParseInt(ColView(lines[k], 4, 6));
-        if (!a || !b) break;
-        if (*a < 1 || *b < 1 || size_t(*a) > n || size_t(*b) > n) {
+    // The bond block: the lines after the atoms that hold two atom numbers,
+    // up to the second-to-last line (the last, the end line, is never read
+    // as one). More bond lines than the counts line states are all read.
+    const auto atomsOf = [&](size_t line) -> std::optional<std::pair<int, int>> {
+        const auto a = ParseInt(ColView(lines[line], 1, 3));
+        const auto b = ParseInt(ColView(lines[line], 4, 6));
+        if (!a || !b) return std::nullopt;
+        return std::make_pair(*a, *b);
+    };
+    size_t k = 4 + n, bondLines = 0;
+    for (; k + 1 < lines.size(); ++k, ++bondLines) {
+        const auto bond = atomsOf(k);
+        if (!bond) break;
+        const auto [a, b] = *bond;
+        if (a < 1 || b < 1 || size_t(a) > n || size_t(b) > n) {
             r.Notes.push_back("Warning: A bond to an atom that does not exist was dropped. : " + TrimRight(lines[k]));
             continue;
         }
-        st.Bonds.emplace_back(*a - 1, *b - 1);
+        st.Bonds.emplace_back(a - 1, b - 1);
     }
-    // A bond block the counts line states (columns 4-6) and the file lacks: a
-    // file cut before it.
-    if (const auto bonds = ParseInt(ColView(lines[3], 4, 6)); bonds && *bonds > 0 && bondLines == 0)
-        return refuse(std::min(4 + n, lines.size() - 1) + 1, StatedCountRefusal("the counts line", uint64_t(*bonds), "bonds", 0));
+    // The line that ended the block: a bond block shorter than the counts
+    // line states (columns 4-6) is a file cut before or inside it (a bond
+    // line at the file's end may be cut short: it is never counted) or one
+    // that lost bond lines before its end line; bond lines up to the file's
+    // last line, itself one, a file that ends inside its bond block.
+    const size_t ending = std::min(k, lines.size() - 1) + 1;
+    if (const auto stated = ParseInt(ColView(lines[3], 4, 6)); stated && *stated > 0 && bondLines < size_t(*stated))
+        return refuse(ending, StatedCountRefusal("the counts line", uint64_t(*stated), "bonds", bondLines));
+    if (k + 1 == lines.size() && atomsOf(k))
+        return refuse(ending, "the file ends in its bond block, without its end line (M  END).");
     st.Records = std::move(lines);
     st.DebugFileName = "MDLMOLtoPDB.pdb";
     return r;

@@ -1,5 +1,6 @@
 #include "io/PdbLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "io/LoaderCommon.h"
 #include "io/PdbRecords.h"
 #include "model/BondRule.h"
+#include "model/Connectivity.h"
 #include "model/Extraction.h"
 #include "model/Rebuild.h"
 
@@ -24,6 +26,23 @@ constexpr const char* kModelKept = "The model on the screen was kept.";
 
 void LogUnless(Session& s, bool quiet, const std::string& line) {
     if (!quiet) s.log.Add(line);
+}
+
+// The atom line the rebuild's first phase stopped at (the first of the atom
+// list that does not read), named by its line of the file and its field;
+// empty when each reads. The extraction may have renumbered the line's
+// serial: its record is the one that reads alike from column 12 on.
+std::string UnreadableRecordLine(const Molecule& m, const PdbPreparation& prep, const std::string& path) {
+    const auto rest = [](std::string_view line) { return line.substr(std::min<size_t>(line.size(), 11)); };
+    for (const std::string& line : m.AtomRecordList) {
+        const std::string why = UnreadableAtomField(line);
+        if (why.empty()) continue;
+        for (size_t i = 0; i < m.PdbRecordList.size(); ++i)
+            if (rest(m.PdbRecordList[i]) == rest(line) && UnreadableAtomField(m.PdbRecordList[i]) == why)
+                return "Warning: Line " + IntToStr(int64_t(prep.FileLine(i))) + " of " + path + ": " + why;
+        return {};
+    }
+    return {};
 }
 
 }  // namespace
@@ -122,14 +141,26 @@ void LoadPDB(Session& s) {
 
     CloseLSV(s);
     ResetArrays(s);
+    // A rebuild that stops at an atom line that does not read names its line
+    // and field (the model's lists are the file's until the frame puts the
+    // user's model back); one stopped by a value too wide says so itself.
+    std::string unreadable;
     const bool built = frame.RunLoadStep(
         [&] {
-            BuildMoleculeFromPDB(s);
+            try {
+                BuildMoleculeFromPDB(s);
+            } catch (const UnwritableValueError&) {
+                throw;
+            } catch (const InvalidFormatError&) {
+                unreadable = UnreadableRecordLine(s.Mol, prep, path);
+                throw;
+            }
             if (s.Mol.MaxAtmNum == 0) throw std::runtime_error("no atom was built");
         },
         kInvalidFormat);
     if (!built) {
         s.prompt().Message(kInvalidFormat);
+        if (!unreadable.empty()) s.log.Add(unreadable);
         s.log.Add(kModelKept);
         CheckExternalPrograms(s);
         return;

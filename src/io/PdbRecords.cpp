@@ -90,6 +90,8 @@ PdbPreparation PreparePdbRecords(StringList lines) {
         r.MultiModel = true;
         if (firstEndmdl > 0) {
             lines.erase(lines.begin() + ptrdiff_t(firstEndmdl), lines.begin() + ptrdiff_t(lastEndmdl) + 1);
+            r.ErasedAt = firstEndmdl;
+            r.Erased = lastEndmdl + 1 - firstEndmdl;
             // The kinds are those of the lines kept.
             kinds = RecordKinds{};
             for (const auto& line : lines) kinds.Note(line);

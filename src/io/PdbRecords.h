@@ -16,6 +16,10 @@ struct PdbPreparation {
     bool HasAtoms = false;          // some line is an ATOM or HETATM record
     bool AtomWithoutTer = false;    // ATOM records and no TER record: rewritten as HETATM
     StringList Messages;            // worksheet lines, in order
+    size_t ErasedAt = size_t(-1);   // where the later models' lines were taken out
+    size_t Erased = 0;              // how many
+    // The line of the file (from 1) that record `record` of Records was.
+    size_t FileLine(size_t record) const { return (record >= ErasedAt ? record + Erased : record) + 1; }
 };
 
 // True when the first six characters of `line` are `name` exactly.

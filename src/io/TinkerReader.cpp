@@ -1,8 +1,11 @@
 #include "io/TinkerReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "common/StatedCount.h"
 #include "common/FileText.h"
@@ -260,6 +263,32 @@ ImportResult NormaliseTinkerXyz(std::string_view text, std::string_view fileName
         tinkerLines.clear();
         return Invalid(LineNote(fileName, 1, StatedCountRefusal("the header", uint64_t(std::max<int64_t>(stated, 0)),
                                                                 "atoms", uint64_t(read))));
+    }
+    // A file that ends in its last atom line, without a line break, may have
+    // been cut inside the line's last bonded atom: the lists name each bond
+    // from both its atoms, and a bonded atom whose own line does not name
+    // the last atom back is refused.
+    if (ranToEnd && lines.back().data() + lines.back().size() == text.data() + text.size()) {
+        const size_t atom = tinkerLines.size() - 1;
+        const auto partners = [&](size_t a) {
+            std::vector<std::string_view> out;
+            for (int col = kFirstPartnerColumn;; col += kPartnerWidth) {
+                const std::string_view field = TrimView(ColView(tinkerLines[a], col, col + kPartnerWidth - 1));
+                if (field.empty()) return out;
+                out.push_back(field);
+            }
+        };
+        const std::vector<std::string_view> last = partners(atom);
+        const auto p = last.empty() ? std::nullopt : ParseInt(last.back());
+        if (p && *p >= 1 && size_t(*p) < atom) {
+            const std::vector<std::string_view> back = partners(size_t(*p));
+            if (std::none_of(back.begin(), back.end(), [&](std::string_view b) { return ParseInt(b) == int(atom); })) {
+                tinkerLines.clear();
+                return Invalid(LineNote(fileName, lines.size(),
+                                        "the last bonded atom \"" + std::string(last.back()) + "\" does not name atom " +
+                                            IntToStr(int64_t(atom)) + " back: the file ends inside that number."));
+            }
+        }
     }
     return r;
 }

@@ -90,6 +90,19 @@ bool SizedFor(const Molecule& m, size_t n, bool coordinatesTaken) {
 
 bool IsAtomLine(std::string_view rec) { return rec == "HETATM" || rec == "ATOM  " || rec == "TER   "; }
 
+// The coordinates of an atom line, X, Y and Z in columns 31-38, 39-46 and
+// 47-54: the first field that does not read (3: the line ends before column
+// 54, where a cut number would read), or -1 with the values in `xyz`.
+int ReadCoordinateFields(std::string_view line, double xyz[3]) {
+    if (line.size() < 54) return 3;
+    for (int f = 0; f < 3; ++f) {
+        const auto v = ParseFloat(ColView(line, 31 + 8 * f, 38 + 8 * f));
+        if (!v) return f;
+        xyz[f] = *v;
+    }
+    return -1;
+}
+
 // An element pick with the text it stores.
 struct Pick {
     ElementPick pick;
@@ -256,29 +269,45 @@ size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_
         m.AtomRadius[i] = m.StyleBallAndStick ? el.Ball : m.StyleCPK ? el.CPK : in.stick;
 
         if (in.rewritten) continue;
-        // A line cut inside the coordinates would give a cut number: refused.
-        if (line.size() < 54) return fail(l);
-        const auto x = ParseFloat(ColView(line, 31, 38));
-        const auto y = ParseFloat(ColView(line, 39, 46));
-        const auto z = ParseFloat(ColView(line, 47, 54));
-        if (!x || !y || !z) return fail(l);
+        double xyz[3];
+        if (ReadCoordinateFields(line, xyz) >= 0) return fail(l);
         const bool handed = in.handed[0] != nullptr;
         // A value the eight columns cannot hold again (1e30, nan) would be
         // changed by the next rewrite of the structure: refused here.
         if (!handed)
-            for (double v : {*x, *y, *z})
+            for (double v : xyz)
                 if (!(v > -9999.0 && v < 9999.0) && !FitsCoordinateField(v)) {
                     failure = {l, true, int(i) + 1, v};
                     return atom - first;
                 }
-        m.AtomX[i] = handed ? (*in.handed[0])[i] : *x;
-        m.AtomY[i] = handed ? (*in.handed[1])[i] : *y;
-        m.AtomZ[i] = handed ? (*in.handed[2])[i] : *z;
+        m.AtomX[i] = handed ? (*in.handed[0])[i] : xyz[0];
+        m.AtomY[i] = handed ? (*in.handed[1])[i] : xyz[1];
+        m.AtomZ[i] = handed ? (*in.handed[2])[i] : xyz[2];
     }
     return atom - first;
 }
 
 }  // namespace
+
+std::string UnreadableAtomField(std::string_view line) {
+    const std::string_view rec = ColView(line, 1, 6);
+    if (!IsAtomLine(rec)) return {};
+    const auto field = [&](const char* name, int first, int last) {
+        return std::string(name) + " (columns " + IntToStr(first) + "-" + IntToStr(last) +
+               ") does not read as a number: \"" + std::string(ColView(line, first, last)) + "\".";
+    };
+    const std::string_view serial = ColView(line, 7, 11);
+    if (rec == "TER   " ? !TerSerial(serial) : !ParseInt(serial)) return field("the serial number", 7, 11);
+    if (rec == "TER   ") return {};
+    double xyz[3];
+    const int bad = ReadCoordinateFields(line, xyz);
+    if (bad == 3)
+        return "the atom record ends at column " + IntToStr(int64_t(line.size())) +
+               ", before the end of its coordinates (column 54).";
+    if (bad >= 0) return field(bad == 0 ? "the X coordinate" : bad == 1 ? "the Y coordinate" : "the Z coordinate",
+                               31 + 8 * bad, 38 + 8 * bad);
+    return {};
+}
 
 bool ParseAtomCoordinates(Session& s) {
     Molecule& m = s.Mol;

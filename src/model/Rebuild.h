@@ -8,6 +8,7 @@
 // ResetArrays and BuildMoleculeFromPDB; then ResetProperties and
 // ResetEditButtons. Editing operations rebuild through Refresh instead.
 #include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -34,6 +35,11 @@ void ResetArrays(Session& s);
 // Phase 1: serials, elements, coordinates, radii and colours; optional
 // centring and zoom. Returns false on the invalid-format failure path.
 bool ParseAtomCoordinates(Session& s);
+// Why phase 1 cannot read an atom line (ATOM, HETATM, TER): its serial
+// (columns 7-11) or a coordinate (X, Y, Z in columns 31-38, 39-46, 47-54)
+// that does not read as a number, or the line ending before column 54;
+// empty when it reads or is no atom line.
+std::string UnreadableAtomField(std::string_view line);
 // Phase 2: residue fields, residue lists, per-residue atom lists and the
 // template CONECT lines. `threads` as RebuildState::Threads.
 bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, int threads = 0);

@@ -80,7 +80,14 @@ void NoteAtoms(const vx::Molecule* m) {
     gLastAtoms = {};
     if (!m) return;
     const bool full = m->LongCoordsValid && m->LongX.size() == m->AtomX.size();
-    gLastAtoms = {m->AtomElement, full ? m->LongX : m->AtomX, full ? m->LongY : m->AtomY, full ? m->LongZ : m->AtomZ, {}};
+    gLastAtoms = {m->AtomElement, full ? m->LongX : m->AtomX, full ? m->LongY : m->AtomY, full ? m->LongZ : m->AtomZ, {}, {}};
+    const size_t bonds = size_t(std::max(m->BondCount, 0));
+    if (m->BondList.size() == 2 && m->BondList[0].size() >= bonds && m->BondList[1].size() >= bonds)
+        for (size_t b = 0; b < bonds; ++b) {
+            const int i = m->BondList[0][b], j = m->BondList[1][b];
+            gLastAtoms.Bonds.emplace_back(std::min(i, j), std::max(i, j));
+        }
+    std::sort(gLastAtoms.Bonds.begin(), gLastAtoms.Bonds.end());
 }
 }  // namespace
 
@@ -707,17 +714,25 @@ std::vector<std::string_view> MopacBlockElements(const std::vector<std::string_v
 std::string CutRowProblem(Road road, const std::string& text, size_t atoms) {
     switch (road) {
         case Road::Molfile: {
-            // Each atom line holds its element (columns 32-34); a bond block
-            // where the counts line (columns 4-6) states bonds.
+            // Each atom line holds its element (columns 32-34); the bond block
+            // (lines holding two atom numbers, before the file's last line)
+            // holds at least the bonds the counts line (columns 4-6) states,
+            // and a line that is none ends it.
             const vx::StringList lines = vx::SplitLines(text);
             for (size_t i = 0; i < atoms && 4 + i < lines.size(); ++i)
                 if (vx::TrimView(vx::ColView(lines[4 + i], 32, 34)).empty())
                     return "a Molfile atom line without its element loaded: line " + std::to_string(5 + i);
-            const auto bonds = lines.size() > 3 ? vx::ParseInt(vx::ColView(lines[3], 4, 6)) : std::nullopt;
-            const size_t k = 4 + atoms;
-            if (bonds && *bonds > 0 &&
-                !(k + 1 < lines.size() && vx::ParseInt(vx::ColView(lines[k], 1, 3)) && vx::ParseInt(vx::ColView(lines[k], 4, 6))))
-                return "a Molfile without the bond block its counts line states loaded";
+            const int bonds = lines.size() > 3 ? vx::ParseInt(vx::ColView(lines[3], 4, 6)).value_or(0) : 0;
+            const auto bondLine = [&](size_t k) {
+                return vx::ParseInt(vx::ColView(lines[k], 1, 3)) && vx::ParseInt(vx::ColView(lines[k], 4, 6));
+            };
+            size_t k = 4 + atoms;
+            while (k + 1 < lines.size() && bondLine(k)) ++k;
+            const size_t held = k - std::min(k, 4 + atoms);
+            if (bonds > 0 && held < size_t(bonds))
+                return "a Molfile whose bond block holds " + std::to_string(held) + " of the " + std::to_string(bonds) +
+                       " bonds its counts line states loaded";
+            if (k + 1 == lines.size() && bondLine(k)) return "a Molfile that ends inside its bond block loaded";
             return "";
         }
         case Road::Tinker: {

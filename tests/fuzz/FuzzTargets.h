@@ -105,6 +105,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -132,11 +133,13 @@ void NoteInputLoaded(bool loaded);
 // The atoms of the model the last run's input loaded (set by the reader
 // roads, the PDB road and the checkpoint and cube roads; empty after a
 // refusal), for comparing one input's load with another's: coordinates at
-// full precision where the model keeps them, and the grid a cube road loaded.
+// full precision where the model keeps them, the grid a cube road loaded, and
+// the bonds (each as its two atoms' indices, the lower first, in order).
 struct LoadedAtoms {
     std::vector<std::string> Element;
     std::vector<double> X, Y, Z;
     std::vector<double> Grid;
+    std::vector<std::pair<int, int>> Bonds;
     bool operator==(const LoadedAtoms&) const = default;
 };
 const LoadedAtoms& LastAtomsLoaded();

@@ -2,6 +2,7 @@
 // the small repro files of the shared bad-input folder and a few written here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -171,11 +172,85 @@ TEST(BadInput, ShortAtomListsAreRefusedNamingTheLine) {
     }
 }
 
+// A Molfile whose bond block is shorter than its counts line states (cut
+// inside it, bond lines lost before its end line, a fragment of a bond line
+// at its end) is refused naming the line that ended the block and both
+// counts, the model kept; more bond lines than stated all load.
+TEST(BadInput, MolfileBondBlockShortOfItsCountIsRefusedNamingBothCounts) {
+    vxtest::TempDir work;
+    const auto water = [](int bonds, const std::string& bondLines) {
+        return "water\n  test\n\n  3" + Format("%3d", {bonds}) +
+               "  0  0  0  0  0  0  0  0999 V2000\n"
+               "    0.0000    0.0000    0.1173 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+               "    0.0000    0.7572   -0.4692 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+               "    0.0000   -0.7572   -0.4692 H   0  0  0  0  0  0  0  0  0  0  0  0\n" +
+               bondLines;
+    };
+    const std::string oh2 = "  1  2  1  0  0  0  0\n", oh3 = "  1  3  1  0  0  0  0\n";
+    struct Case {
+        const char* what;
+        fs::path file;
+        std::string says;  // after "Warning: Line <n> of <path>: "; empty: loads with `bonds`
+        int line = 0, bonds = 0;
+    };
+    std::vector<Case> cases = {
+        {"a bond line lost before the end line", work / "lost.mol", "the counts line states 2 bonds, but the file holds 1.", 9},
+        {"a fragment of a bond line at the end", work / "fragment.mol", "the counts line states 2 bonds, but the file holds 1.", 9},
+        {"cut after a whole bond line", work / "cut.mol", "the counts line states 2 bonds, but the file holds 1.", 9},
+        {"a count above the bond lines", work / "above.mol", "the counts line states 3 bonds, but the file holds 2.", 10},
+        {"every bond line, no end line", work / "open.mol", "the file ends in its bond block, without its end line (M  END).", 10},
+        {"more bond lines than stated", work / "more.mol", "", 0, 2},
+        {"the stated bonds", work / "sound.mol", "", 0, 2},
+    };
+    vxtest::WriteText(work / "lost.mol", water(2, oh2 + "M  END\n"));
+    vxtest::WriteText(work / "fragment.mol", water(2, oh2 + "  1  3"));
+    vxtest::WriteText(work / "cut.mol", water(2, oh2 + oh3));
+    vxtest::WriteText(work / "above.mol", water(3, oh2 + oh3 + "M  END\n"));
+    vxtest::WriteText(work / "open.mol", water(1, oh2 + oh3 + oh3.substr(0, 9)));
+    vxtest::WriteText(work / "more.mol", water(1, oh2 + oh3 + "M  END\n"));
+    vxtest::WriteText(work / "sound.mol", water(2, oh2 + oh3 + "M  END"));
+    if (HaveBad()) {
+        // culgi_00.mol cut inside bond line 33 of 36; canon17.mol (2D) after
+        // one bond line and the fragment "  2" of the next.
+        cases.push_back({"bad/molfile-bond-block-cut.mol", vxtest::SharedData("bad/molfile-bond-block-cut.mol"),
+                         "the counts line states 36 bonds, but the file holds 32.", 71});
+        cases.push_back({"bad/molfile-bond-block-cut-2d.mol", vxtest::SharedData("bad/molfile-bond-block-cut-2d.mol"),
+                         "the counts line states 48 bonds, but the file holds 1.", 49});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vxtest::TempDir home;
+        Session s{home.path()};
+        WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
+        ASSERT_GT(s.Mol.MaxAtmNum, 0);
+        const Molecule before = s.Mol;
+        const auto files = FilesBelow(home.path());
+        const size_t mark = s.log.Count();
+        WMDropFiles(s, {c.file.string()});
+        if (c.says.empty()) {
+            EXPECT_EQ(s.Mol.MaxAtmNum, 3);
+            EXPECT_EQ(s.Mol.BondCount, c.bonds);
+            EXPECT_FALSE(s.log.Contains("Warning: Line ")) << s.log.Text();
+            continue;
+        }
+        EXPECT_TRUE(s.log.Contains("Warning: Line " + std::to_string(c.line) + " of " + c.file.string() + ": " + c.says))
+            << JoinLines(s.log.Since(mark), "\n");
+        const auto since = s.log.Since(mark);
+        EXPECT_EQ(std::count(since.begin(), since.end(), "Done"), 0) << JoinLines(since, "\n");
+        EXPECT_TRUE(s.Mol == before);
+        EXPECT_EQ(FilesBelow(home.path()), files);
+    }
+}
+
 // A Mol2 file whose bond list is shorter than its MOLECULE record states
-// loads its atoms and says that bonds are missing.
-TEST(BadInput, Mol2WithFewerBondsThanStatedSaysSo) {
+// (cut after a whole bond line) is refused naming the line that ended the
+// list and both counts, the model kept.
+TEST(BadInput, Mol2WithFewerBondsThanStatedIsRefused) {
     vxtest::TempDir home;
     Session s{home.path()};
+    WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
+    ASSERT_GT(s.Mol.MaxAtmNum, 0);
+    const Molecule before = s.Mol;
     vxtest::WriteText(home / "w.mol2",
                       "@<TRIPOS>MOLECULE\nwater\n 3 2 0 0 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n"
                       "      1 O1    0.0000  0.0000  0.1170 O.3  1 WAT 0.0\n"
@@ -183,10 +258,10 @@ TEST(BadInput, Mol2WithFewerBondsThanStatedSaysSo) {
                       "      3 H3    0.0000 -0.7570 -0.4670 H    1 WAT 0.0\n"
                       "@<TRIPOS>BOND\n     1     1     2 1\n");
     WMDropFiles(s, {(home / "w.mol2").string()});
-    EXPECT_EQ(s.Mol.MaxAtmNum, 3);
-    EXPECT_EQ(s.Mol.BondCount, 1);
-    EXPECT_TRUE(s.log.Contains("Warning: The bond list of " + (home / "w.mol2").string() +
-                               " holds 1 of the 2 bonds the MOLECULE record states."));
+    EXPECT_TRUE(s.Mol == before);
+    EXPECT_TRUE(s.log.Contains("Warning: Line 12 of " + (home / "w.mol2").string() +
+                               ": the MOLECULE record states 2 bonds, but the file holds 1."))
+        << s.log.Text();
 }
 
 // The FMO deck whose $FMOBND line holds one number: refused with the line,

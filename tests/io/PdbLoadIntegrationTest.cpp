@@ -2,6 +2,7 @@
 // roads and the File menu command, on fixtures and real PDB files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,56 @@ TEST(PdbLoad, RefusedFilesLeaveTheGoodModelAsItWas) {
         EXPECT_TRUE(said) << c.name;
         EXPECT_TRUE(t.s.log.Contains("The model on the screen was kept.")) << c.name;
         EXPECT_EQ(t.s.Set.PDB, t.home.str());  // the folder follows the file that exists
+    }
+}
+
+// A file refused because an atom record does not read says which line and
+// which field, besides the invalid-format line, and the model stays.
+TEST(PdbLoad, AnUnreadableAtomRecordIsNamedByItsLineAndField) {
+    PdbLoadSession t;
+    t.Load(CopyPdb(t.home, vxtest::TestData("pdb_two_models.pdb"), "good.pdb"));
+    ASSERT_GT(t.s.Mol.MaxAtmNum, 0);
+    const PdbKept kept(t.s);
+    const std::string het = "HETATM    1  C   UNK     1       0.000   0.000   0.000  1.00  0.00           C\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string named;  // after "Warning: Line "
+        std::vector<std::string> also;  // other lines the refusal keeps
+    } cases[] = {
+        // A five-digit residue number moves the rest of the line one column on.
+        {"five-digit-residue.pdb",
+         "ATOM      1  N   ALA A9999      11.104   6.134  -6.504  1.00  0.00           N\n"
+         "ATOM      2  CA  ALA A9999      11.639   6.071  -5.147  1.00  0.00           C\n"
+         "ATOM      3  N   ALA A10000      12.104   6.134  -6.504  1.00  0.00           N\n"
+         "ATOM      4  CA  ALA A10000      12.639   6.071  -5.147  1.00  0.00           C\n"
+         "END\n",
+         "3 of %: the Y coordinate (columns 39-46) does not read as a number: \"4   6.13\".",
+         {"ATOM records should be terminated by TER record.",
+          "But I try to load it by changing record type ATOM with HETATM.", kPdbInvalidFormat + " (Invalid atom records)"}},
+        {"letters.pdb", het + "HETATM    2  C   UNK     1       x.xxx   y.yyy   z.zzz\n",
+         "2 of %: the X coordinate (columns 31-38) does not read as a number: \"   x.xxx\".", {}},
+        {"cut.pdb", het + "HETATM    2  C   UNK     1       1.500   0.000   0.0",
+         "2 of %: the atom record ends at column 52, before the end of its coordinates (column 54).", {}},
+        // Lines of the later models are left out of the model, not of the count.
+        {"models.pdb", "MODEL        1\n" + het + "ENDMDL\nMODEL        2\n" + het + "ENDMDL\n" +
+                           "HETATM    2  C   UNK     1       1.500   0.000   z.zzz\n",
+         "7 of %: the Z coordinate (columns 47-54) does not read as a number: \"   z.zzz\".", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = t.home / c.name;
+        vxtest::WriteText(file, c.text);
+        const size_t mark = t.s.log.Count();
+        t.Load(file);
+        kept.ExpectSame(t.s, c.name);
+        std::string named = "Warning: Line " + c.named;
+        named.replace(named.find('%'), 1, file.string());
+        const auto said = t.s.log.Since(mark);
+        const std::string text = JoinLines(said, "\n");
+        EXPECT_NE(std::find(said.begin(), said.end(), named), said.end()) << text;
+        for (const std::string& line : c.also) EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
+        EXPECT_NE(std::find(said.begin(), said.end(), "The model on the screen was kept."), said.end()) << text;
     }
 }
 

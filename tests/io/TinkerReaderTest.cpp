@@ -243,6 +243,44 @@ TEST(TinkerXyz, AnAtomLineWithoutItsTypeIsRefused) {
     }
 }
 
+// A file that ends without a line break inside its last bonded atom ("11"
+// cut to "1") names an atom that does not name the last one back: refused
+// with the line, the model kept. The whole number, or a line break after the
+// cut one, loads.
+TEST(TinkerXyz, AFileCutInsideItsLastBondedAtomIsRefused) {
+    // A chain of twelve carbons, each bonded to the atoms before and after it.
+    std::string chain = "12 chain\n";
+    for (int i = 1; i <= 12; ++i)
+        chain += std::to_string(i) + " C " + std::to_string(1.5 * i) + " 0 0 1" + (i > 1 ? " " + std::to_string(i - 1) : "") +
+                 (i < 12 ? " " + std::to_string(i + 1) + "\n" : "");
+    ASSERT_TRUE(chain.ends_with(" 11"));
+    const std::string cut = chain.substr(0, chain.size() - 1);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"cut inside the last bonded atom", cut, true},
+        {"the last bonded atom whole", chain, false},
+        {"a line break after the cut number", cut + "\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TinkerSession t;
+        t.LoadText("3 Water\n1 O 0 0 0 1 2 3\n2 H 0.95 0 0 2 1\n3 H -0.3 0.9 0 2 1\n");
+        const StringList before = t.s.Mol.AtomRecordList;
+        t.LoadText(c.text);
+        EXPECT_EQ(t.s.log.Contains("Warning: Line 13 of " + (t.home / "t.xyz").string() +
+                                   ": the last bonded atom \"1\" does not name atom 12 back: the file ends inside that number."),
+                  c.refused)
+            << JoinLines(t.s.log.Lines(), "\n");
+        EXPECT_EQ(t.s.Mol.AtomRecordList == before, c.refused);
+        if (!c.refused) {
+            EXPECT_EQ(t.s.Mol.MaxAtmNum, 12);
+        }
+    }
+}
+
 TEST(TinkerXyz, MenuItemAndDispatch) {
     TinkerSession t;
     t.s.Set.TinkerBase = (t.home / "tinker").string();

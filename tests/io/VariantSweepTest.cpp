@@ -11,8 +11,10 @@
 //   are held to), the model holds as many atoms as the undamaged file's does,
 //   and no two of them at one place unless the undamaged file's had such;
 // - where the file holds one model (XYZ, Tinker XYZ, Molfile, Mol2, cube),
-//   the model is the undamaged file's: its elements and coordinates, and a
-//   cube's grid.
+//   the model is the undamaged file's: its elements, coordinates and bonds,
+//   and a cube's grid.
+// A Molfile's bond block is damaged too: cut, a row dropped, rows lost
+// before the end line, its count one more and one less.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,6 +238,36 @@ struct Variant {
     std::string Text;
 };
 
+// A Molfile's bond block damaged: cut after a whole bond line, inside one
+// and inside the last (a fragment at the file's end), cut after the block
+// (no end line), its middle row dropped, its last rows lost before the end
+// line, and the bond count of the counts line (columns 4-6) one more and one
+// less.
+void AddMolfileBondVariants(const std::vector<std::string>& lines, std::vector<Variant>& out) {
+    if (lines.size() < 5) return;
+    const auto atoms = vx::ParseInt(vx::ColView(lines[3], 1, 3)), bonds = vx::ParseInt(vx::ColView(lines[3], 4, 6));
+    if (!atoms || !bonds || *atoms < 1 || *bonds < 3 || 4 + size_t(*atoms) + size_t(*bonds) >= lines.size()) return;
+    const size_t b = 4 + size_t(*atoms), e = b + size_t(*bonds), mid = b + (e - b) / 2;
+    const auto head = [&](size_t k) { return Join(std::vector<std::string>(lines.begin(), lines.begin() + std::ptrdiff_t(k))); };
+    const auto without = [&](size_t from, size_t to) {
+        std::vector<std::string> kept = lines;
+        kept.erase(kept.begin() + std::ptrdiff_t(from), kept.begin() + std::ptrdiff_t(to));
+        return Join(kept);
+    };
+    const std::string n = std::to_string(mid - b + 1);
+    out.push_back({"cut after bond line " + std::to_string(mid - b), head(mid)});
+    out.push_back({"cut inside bond line " + n, head(mid) + lines[mid].substr(0, lines[mid].size() / 2)});
+    out.push_back({"cut inside the last bond line", head(e - 1) + lines[e - 1].substr(0, lines[e - 1].size() * 2 / 3)});
+    out.push_back({"cut after the bond block", head(e)});
+    out.push_back({"bond line " + n + " dropped", without(mid, mid + 1)});
+    out.push_back({"the last two bond lines lost before the end line", without(e - 2, e)});
+    for (const int d : {1, -1}) {
+        std::vector<std::string> changed = lines;
+        changed[3].replace(3, 3, vx::Format("%3d", {*bonds + d}));
+        out.push_back({"bond count " + std::to_string(*bonds) + " made " + std::to_string(*bonds + d), Join(changed)});
+    }
+}
+
 // The damaged variants of a file for a road.
 std::vector<Variant> VariantsOf(const std::string& text, CountAt count) {
     std::vector<Variant> out;
@@ -302,6 +334,7 @@ std::vector<Variant> VariantsOf(const std::string& text, CountAt count) {
         cutInside(Join(std::vector<std::string>(lines.begin(), lines.begin() + std::ptrdiff_t(e))).size(),
                   "the last number of lines " + std::to_string(b + 1) + "-" + std::to_string(e), false);
     }
+    if (count == CountAt::MolfileCounts) AddMolfileBondVariants(lines, out);
     // Two jobs in one file: the file written twice.
     out.push_back({"written twice", text + text});
     // The stated count one more and one less.
@@ -390,8 +423,13 @@ Outcome Sweep(bool gaussian) {
                 }
                 const vxfuzz::LoadedAtoms& got = vxfuzz::LastAtomsLoaded();
                 if (road.Whole && loaded && vxfuzz::LastInputLoaded() && !(got == original)) {
-                    o.faults.push_back(where + ", " + v.Name + ": loaded a model other than the file's" +
-                                       (got.Grid != original.Grid ? " (its grid)" : ""));
+                    const std::string part = got.Grid != original.Grid       ? " (its grid)"
+                                             : got.Element != original.Element ? " (its elements)"
+                                             : got.Bonds != original.Bonds
+                                                 ? " (" + std::to_string(got.Bonds.size()) + " bonds, the file's " +
+                                                       std::to_string(original.Bonds.size()) + ")"
+                                                 : " (its coordinates)";
+                    o.faults.push_back(where + ", " + v.Name + ": loaded a model other than the file's" + part);
                     continue;
                 }
                 if (!road.Counted || !loaded || !vxfuzz::LastInputLoaded() || got.Element.empty()) continue;

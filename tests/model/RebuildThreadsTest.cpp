@@ -124,6 +124,9 @@ Built ThreadsLoad(const std::string& text, int threads, int loads, bool rewrite)
         LoadPDB(s);
     }
     Built b{s.Mol, {}, s.log.Lines(), s.View.Zoom};
+    // A line that names the file names it by the session's own folder.
+    for (std::string& line : b.log)
+        if (const size_t at = line.find(file.string()); at != std::string::npos) line.replace(at, file.string().size(), "model.pdb");
     for (RGBA*& c : b.mol.AtomColor) {
         b.colors.push_back(c ? *c : RGBA{-1, -1, -1, -1});
         c = nullptr;
@@ -171,6 +174,8 @@ TEST(RebuildThreads, AnyThreadCountGivesOneModel) {
         if (c.atoms == 0) {
             EXPECT_TRUE(has(one.log, "The model on the screen was kept."));
             EXPECT_EQ(has(one.log, "has a coordinate"), !c.wide.empty());
+            // The line that does not read is named only where it stopped the load.
+            EXPECT_EQ(has(one.log, "does not read as a number"), c.wide.empty());
             if (!c.wide.empty()) {
                 EXPECT_TRUE(has(one.log, "Atom #" + c.wide + " has a coordinate (1E30)"));
             }
