@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "common/Text.h"
 
@@ -22,6 +23,18 @@ double BarValue(int position, BarScale s) { return s.Zero + position * s.Step; }
 
 }  // namespace
 
+int NearestBarPosition(double value, int lo, int hi, BarScale scale) {
+    if (lo > hi || !(scale.Step > 0) || !std::isfinite(value)) return lo;
+    // Steps of a whole fraction (tenths, hundredths) count as the windows
+    // count them, value x 10 or x 100: dividing by 0.1 would put 0.35 a hair
+    // below 3.5 and round it down.
+    const double perUnit = std::nearbyint(1 / scale.Step);
+    const double steps = scale.Step < 1 && std::abs(perUnit * scale.Step - 1) < 1e-12
+                             ? (value - scale.Zero) * perUnit
+                             : (value - scale.Zero) / scale.Step;
+    return int(std::clamp<int64_t>(Round(steps), lo, hi));
+}
+
 std::optional<int> TypedBarPosition(std::string_view text, int lo, int hi, BarScale scale) {
     if (lo > hi || !(scale.Step > 0)) return std::nullopt;
     const double first = BarValue(lo, scale), last = BarValue(hi, scale);
@@ -37,7 +50,12 @@ std::optional<int> TypedBarPosition(std::string_view text, int lo, int hi, BarSc
         if (!d || !std::isfinite(*d) || *d < first - slack || *d > last + slack) return std::nullopt;
         v = *d;
     }
-    return std::clamp(int(std::lround((v - scale.Zero) / scale.Step)), lo, hi);
+    return NearestBarPosition(v, lo, hi, scale);
+}
+
+void FollowTakenText(ScrollBarCtl& bar, std::string_view text, BarScale scale) {
+    if (const std::optional<double> v = ParseFloat(text); v && std::isfinite(*v))
+        bar.Position = NearestBarPosition(*v, bar.Min, bar.Max, scale);
 }
 
 std::string TypedBarRefusal(std::string_view box, std::string_view text, int lo, int hi, BarScale scale) {

@@ -26,10 +26,19 @@ struct BarScale {
     double Zero = 0;
 };
 
+// The position of bar lo..hi nearest to `value` (a half step to the even
+// position, as a window's opening rounds its values onto its bars), clamped
+// to the range.
+int NearestBarPosition(double value, int lo, int hi, BarScale scale);
 // The position of bar lo..hi that a value typed into its box gives (the
-// nearest step), or nothing when the text is no number (no whole number for a
-// bar of whole values) or lies outside the values of lo and hi.
+// nearest step, as NearestBarPosition), or nothing when the text is no number
+// (no whole number for a bar of whole values) or lies outside the values of
+// lo and hi.
 std::optional<int> TypedBarPosition(std::string_view text, int lo, int hi, BarScale scale);
+// Moves `bar` to the position nearest the number written in `text`, as a
+// button that took the box's text leaves it (its change handler does not
+// run, so the box keeps the text); no move when the text is no number.
+void FollowTakenText(ScrollBarCtl& bar, std::string_view text, BarScale scale);
 // The message refusing such a text, naming the box and the values it takes.
 std::string TypedBarRefusal(std::string_view box, std::string_view text, int lo, int hi, BarScale scale);
 

@@ -109,11 +109,17 @@ void VecMOViewerForm::ScrollBar1Change(Session& s) {
     if (size_t(row) < o.MOSymmetry.size()) Edit5 = o.MOSymmetry[size_t(row)];
 }
 
-void VecMOViewerForm::ScrollBar2Change() {
-    const double scale = IsoScale == 3 ? 100000.0 : IsoScale == 2 ? 10000.0 : 1000.0;
-    Edit2 = FloatToStr(ScrollBar2.Position / scale);
-}
-void VecMOViewerForm::ScrollBar3Change() { Edit3 = FloatToStr(ScrollBar3.Position / 1000.0); }
+namespace {
+
+// Positions of the isosurface bar per unit, as its radio buttons choose, and
+// of the thickness bar.
+double IsoPerUnit(int isoScale) { return isoScale == 3 ? 100000.0 : isoScale == 2 ? 10000.0 : 1000.0; }
+constexpr double kThicknessPerUnit = 1000.0;
+
+}  // namespace
+
+void VecMOViewerForm::ScrollBar2Change() { Edit2 = FloatToStr(ScrollBar2.Position / IsoPerUnit(IsoScale)); }
+void VecMOViewerForm::ScrollBar3Change() { Edit3 = FloatToStr(ScrollBar3.Position / kThicknessPerUnit); }
 void VecMOViewerForm::ScrollBar4Change() { Edit6 = FloatToStr(ScrollBar4.Position / 10.0); }
 
 void VecMOViewerForm::ChooseIsoScale(int radio) {
@@ -165,6 +171,9 @@ bool VecMOViewerForm::BeginLobeRun(Session& s) {
     run->PointsPerAngstrom = StrToIntDef(ComboBox1.Text(), 8);
     run->Isovalue = Edit2;
     run->Thickness = Edit3;
+    // The bars follow the values taken.
+    FollowTakenText(ScrollBar2, Edit2, {1 / IsoPerUnit(IsoScale)});
+    FollowTakenText(ScrollBar3, Edit3, {1 / kThicknessPerUnit});
     run->MeshCriterion = ScrollBar4.Position;
     run->Mesh = CheckBox3;
     run->SemiEmpirical = IsSemiEmpiricalMethod(o.MOBasisName);

@@ -34,12 +34,13 @@ class LightsWindow : public QObject {
         w_->show();
         return QTest::qWaitForWindowExposed(w_.get());
     }
-    GLfloat Light(GLenum light, GLenum what) {
+    // Component `k` of a light's parameter in the main view's context.
+    GLfloat Light(GLenum light, GLenum what, int k = 0) {
         GLfloat v[4] = {};
         w_->View()->makeCurrent();
         glGetLightfv(light, what, v);
         w_->View()->doneCurrent();
-        return v[0];
+        return v[k];
     }
     GLfloat Shininess() {
         GLfloat v = 0;
@@ -163,6 +164,51 @@ private slots:
         QCOMPARE(Shininess(), 128.0f);
         QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.4f);
         QCOMPARE(s_->View.FieldOfViewY, 45.0);
+    }
+
+    // A typed value acts when complete; a refused one changes nothing, while
+    // it is typed (the "1" of "15" alone is in range) nor after, by keys or
+    // as an assistive tool writes it (refused after its call returns). A
+    // value between two steps rounds a half to the even step, as opening does.
+    void refusedTypedValueLeavesTheLight() {
+        QVERIFY(Start(0.4f));
+        QTRY_VERIFY(w_->View()->FramesDrawn() >= 1);
+        w_->ChooseMenuItem("OpenGL1");
+        auto* f = w_->findChild<TForm152*>("Form152");
+        QVERIFY(f && QTest::qWaitForWindowExposed(f));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QLineEdit* box = f->Edit(31);
+        QCOMPARE(box->accessibleName(), QString("Light 0 Diffuse G"));
+        vxtest::TypeInto(box, "0.2");
+        QCOMPARE(f->Bar(31)->value(), 2);
+        QCOMPARE(Light(GL_LIGHT0, GL_DIFFUSE, 1), 0.2f);
+
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, "15");
+        QCOMPARE(Light(GL_LIGHT0, GL_DIFFUSE, 1), 0.2f);
+        QCOMPARE(f->Bar(31)->value(), 2);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(QString::fromStdString(s_->scripted().messages.back()),
+                 QString("\"Light 0 Diffuse G\" takes a number from -1 to 1 (it reads \"15\")."));
+        const size_t refusals = s_->scripted().messages.size();
+        vxtest::WriteAsAssistiveTool(box, "15");
+        QCOMPARE(s_->scripted().messages.size(), refusals);
+        QTRY_COMPARE(s_->scripted().messages.size(), refusals + 1);
+        QCOMPARE(Light(GL_LIGHT0, GL_DIFFUSE, 1), 0.2f);
+        QCOMPARE(s_->Set.L0DG, 0.2f);
+        QCOMPARE(f->Bar(31)->value(), 2);
+        QCOMPARE(box->text(), QString("0.2"));
+
+        vxtest::WriteAsAssistiveTool(box, "0.35");
+        QCOMPARE(f->Bar(31)->value(), 4);
+        QCOMPARE(box->text(), QString("0.4"));
+        QCOMPARE(Light(GL_LIGHT0, GL_DIFFUSE, 1), 0.4f);
+        vxtest::TypeInto(box, "-0.25", Qt::Key_Tab);
+        QCOMPARE(f->Bar(31)->value(), -2);
+        QCOMPARE(Light(GL_LIGHT0, GL_DIFFUSE, 1), -0.2f);
+        QCOMPARE(s_->scripted().messages.size(), refusals + 1);
     }
 
     void shadingFollowsTheBarsAndCancel() {

@@ -110,6 +110,29 @@ private slots:
         QCOMPARE(s_->Orbitals.MOLevelEnergy.size(), size_t(60));
     }
 
+    // The boxes only show: the file name, the bars' values and the orbital's
+    // number and eigenvalue are read-only and keep their texts; the bars and
+    // the drawing stay as they were.
+    void displayBoxesOnlyShow() {
+        if (!vxtest::HaveSharedData()) QSKIP("shared data folder absent");
+        auto* w = vxtest::WindowOpenedBy<TMOLevelsWindow>(*w_, "GaussianMOLevelsGraphicalViewer1", "Form40");
+        QVERIFY(w);
+        s_->scripted().fileNames = {Shared("gaussian/dvb_sp.out").toStdString()};
+        Press(w, "Button1");
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QImage img = Diagram(w);
+        QCOMPARE(w->findChild<QLineEdit*>("Edit4")->text(), QString("500"));
+        for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}) {
+            vxtest::CheckShowsOnly(w->findChild<QLineEdit*>(name));
+            if (QTest::currentTestFailed()) return;
+        }
+        QCOMPARE(w->findChild<QScrollBar*>("ScrollBar2")->value(), 500);
+        QCOMPARE(w->findChild<QScrollBar*>("ScrollBar3")->value(), 0);
+        QCOMPARE(w->findChild<QScrollBar*>("ScrollBar1")->value(), 35);
+        QCOMPARE(Diagram(w), img);
+    }
+
     void betaWindowIsCreamUntilItHasLevels() {
         auto* w = vxtest::WindowOpenedBy<TMOLevelsWindow>(*w_, "GAMESSGaussianMOLevelsGraphicalViewerBeta1", "Form88");
         QVERIFY(w);

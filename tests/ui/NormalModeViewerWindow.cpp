@@ -147,15 +147,16 @@ private slots:
         QVERIFY(!s_->scripted().messages.empty());
         QCOMPARE(QString::fromStdString(s_->scripted().messages.back()),
                  QString("\"Normal Mode #\" takes a whole number from 1 to 3 (it reads \"7\")."));
-        // As an assistive tool writes it: 3 is taken at once, 0 refused at once.
+        // As an assistive tool writes it: 3 is taken at once; 0 is refused
+        // after the write has returned.
         mode->setFocus(Qt::TabFocusReason);
         QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, "3");
         QCOMPARE(mode->value(), 3);
         QCOMPARE(ModeText(v, "Edit3"), QString("2000"));
         const size_t refusals = s_->scripted().messages.size();
         QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, "0");
-        QCOMPARE(s_->scripted().messages.size(), refusals + 1);
         QCOMPARE(ModeText(v, "Edit1"), QString("3"));
+        QTRY_COMPARE(s_->scripted().messages.size(), refusals + 1);
 
         // The half cycle's frames by keys (odd counts: Right is 2 more), the
         // displacement factor typed; both reach the frames made.
@@ -173,6 +174,120 @@ private slots:
         QCOMPARE(s_->Frames.Mode.Frames, 17);
         QCOMPARE(s_->Frames.Mode.StepX[0], 0.0);
         QVERIFY(qFuzzyCompare(s_->Frames.Mode.StepX[2], 0.25));
+    }
+
+    // Twelve modes of the water molecule, mode k at 100 k cm-1 moving atom
+    // k % 3 along x, and the viewer open on them.
+    TForm21* OpenOnTwelveModes() {
+        LoadWater();
+        s_->Vib.VibFrequency.clear();
+        s_->Vib.VibIRIntensity.clear();
+        s_->Vib.VibModeDX = s_->Vib.VibModeDY = s_->Vib.VibModeDZ = {};
+        for (int k = 1; k <= 12; ++k) {
+            s_->Vib.VibFrequency.push_back(100.0 * k);
+            s_->Vib.VibIRIntensity.push_back(k);
+            std::vector<double> dx(3, 0.0);
+            dx[size_t(k % 3)] = 0.1;
+            s_->Vib.VibModeDX.push_back(dx);
+            s_->Vib.VibModeDY.push_back(std::vector<double>(3, 0.0));
+            s_->Vib.VibModeDZ.push_back(std::vector<double>(3, 0.0));
+        }
+        if (!StartNormalModeViewer(*s_)) return nullptr;
+        s_->ShowForm("Form21");
+        auto* v = w_->findChild<TForm21*>("Form21");
+        if (!v || !QTest::qWaitForWindowExposed(v)) return nullptr;
+        v->activateWindow();
+        return QTest::qWaitForWindowActive(v) ? v : nullptr;
+    }
+
+    // A typed mode acts once it is complete (Enter, or Tab out of the box).
+    // A refused one changes nothing while it is typed nor after: the bar, the
+    // box, the mode's frequency and the frames built for the mode stay, by
+    // keys and as an assistive tool writes it (refused after its call).
+    void refusedTypedModeChangesNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("99") << "99";  // the first 9 alone would be mode 9
+        QTest::newRow("60") << "60";
+        QTest::newRow("7.5") << "7.5";
+    }
+    void refusedTypedModeChangesNothing() {
+        QFETCH(QString, typed);
+        QPointer<TForm21> v = OpenOnTwelveModes();
+        QVERIFY(v);
+        auto* mode = ModeChild<QScrollBar>(v, "ScrollBar1");
+        auto* box = ModeChild<QLineEdit>(v, "Edit1");
+        vxtest::TypeInto(box, "5", Qt::Key_Tab);
+        QVERIFY(!box->hasFocus());
+        QCOMPARE(mode->value(), 5);
+        vxtest::TypeInto(box, "7");
+        QCOMPARE(mode->value(), 7);
+        ModeClick(v, "Button3");  // frames of mode 7
+        QCOMPARE(s_->Frames.VibModeIndex, 7);
+        QVERIFY(ModeChild<QPushButton>(v, "Button1")->isEnabled());
+        const std::vector<double> stepX = s_->Frames.Mode.StepX;
+
+        const auto unchanged = [&] {
+            QCOMPARE(mode->value(), 7);
+            QCOMPARE(ModeText(v, "Edit3"), QString("700"));
+            QCOMPARE(ModeText(v, "Edit10"), QString("7"));
+            QVERIFY(ModeChild<QPushButton>(v, "Button1")->isEnabled());  // the frames still fit
+            QCOMPARE(s_->Frames.VibModeIndex, 7);
+            QVERIFY(s_->Frames.Mode.StepX == stepX);
+        };
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        unchanged();
+        const size_t said = s_->scripted().messages.size();  // the start's own notes
+        QTest::keyClick(box, Qt::Key_Return);
+        unchanged();
+        QCOMPARE(ModeText(v, "Edit1"), QString("7"));
+        QCOMPARE(s_->scripted().messages.size(), said + 1);
+        QCOMPARE(QString::fromStdString(s_->scripted().messages.back()),
+                 QString("\"Normal Mode #\" takes a whole number from 1 to 12 (it reads \"%1\").").arg(typed));
+
+        // The same text written by an assistive tool: the write returns
+        // before any message, and then the refusal follows.
+        vxtest::WriteAsAssistiveTool(box, typed);
+        QCOMPARE(s_->scripted().messages.size(), said + 1);
+        unchanged();
+        QCOMPARE(ModeText(v, "Edit1"), QString("7"));
+        QTRY_COMPARE(s_->scripted().messages.size(), said + 2);
+        unchanged();
+    }
+
+    // The spectrum window's Y-Level: a refused "15" (the "1" alone is in
+    // range) leaves the level, its bar and box, and the plot as they were.
+    void refusedTypedYLevelChangesNothing() {
+        QPointer<TForm21> v = OpenOnTwelveModes();
+        QVERIFY(v);
+        ModeClick(v, "Button5");
+        QTRY_VERIFY(v->Spectrum() && v->Spectrum()->isVisible());
+        TForm28* sp = v->Spectrum();
+        sp->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sp));
+        auto* level = ModeChild<QScrollBar>(sp, "ScrollBar2");
+        auto* box = ModeChild<QLineEdit>(sp, "Edit2");
+        vxtest::TypeInto(box, "2");
+        QCOMPARE(level->value(), 20);
+        QCOMPARE(s_->Playback.Form21->Form28->SpectrumYLevel, 2.0);
+        const QImage plot = sp->PaintBox()->grab().toImage();
+
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, "15");
+        QCOMPARE(s_->Playback.Form21->Form28->SpectrumYLevel, 2.0);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(QString::fromStdString(s_->scripted().messages.back()),
+                 QString("\"Y-Level\" takes a number from 0 to 10 (it reads \"15\")."));
+        const size_t said = s_->scripted().messages.size();
+        vxtest::WriteAsAssistiveTool(box, "15");
+        QCOMPARE(s_->scripted().messages.size(), said);
+        QTRY_COMPARE(s_->scripted().messages.size(), said + 1);
+        QCOMPARE(s_->Playback.Form21->Form28->SpectrumYLevel, 2.0);
+        QCOMPARE(level->value(), 20);
+        QCOMPARE(box->text(), QString("2"));
+        QCOMPARE(sp->PaintBox()->grab().toImage(), plot);
     }
 
     void spectrumPlotPictureAndText() {

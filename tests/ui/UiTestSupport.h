@@ -63,6 +63,36 @@ protected:
     void ClickAtom(int a);
 };
 
+// Types `text` over the whole text of `box` by keys, then ends the editing
+// with `end` (Enter, or Tab to the next control).
+inline void TypeInto(QLineEdit* box, const QString& text, Qt::Key end = Qt::Key_Return) {
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, end);
+}
+
+// Writes `text` into `box` as a screen reader does, through the
+// accessibility interface.
+inline void WriteAsAssistiveTool(QLineEdit* box, const QString& text) {
+    QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, text);
+}
+
+// A box that only shows a value: it says so to the accessibility interface
+// and keeps its text through typed keys and an assistive tool's write.
+inline void CheckShowsOnly(QLineEdit* box) {
+    QVERIFY(box);
+    const QString shown = box->text();
+    QVERIFY2(QAccessible::queryAccessibleInterface(box)->state().readOnly, qPrintable(box->objectName()));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, "700");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->text(), shown);
+    WriteAsAssistiveTool(box, "700");
+    QCOMPARE(box->text(), shown);
+}
+
 // Clicks the enabled button `name` in `w` (failing the test when there is
 // none). A check box or radio button is clicked on its indicator: a layout
 // may stretch it wider than its caption, and its middle then lies outside

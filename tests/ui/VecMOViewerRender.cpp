@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 #include <cmath>
 #include <filesystem>
@@ -178,6 +179,40 @@ private slots:
     // The frame drawn with only the lobe points that can change a pixel
     // equals, pixel for pixel, the frame with all of them, edge-on and
     // turned, as points of both sizes.
+    // The orbital's number, symmetry and energy and the mesh criterion only
+    // show values. The isosurface value typed by keys moves nothing until
+    // "Calculate MO Lobe and Show" takes it; then its bar agrees with it.
+    void displayBoxesOnlyShowAndTheIsosurfaceBarFollowsCalculate() {
+        if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
+        auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        for (const char* name : {"Edit1", "Edit4", "Edit5", "Edit6"}) {
+            vxtest::CheckShowsOnly(w->findChild<QLineEdit*>(name));
+            if (QTest::currentTestFailed()) return;
+        }
+        QCOMPARE(w->findChild<QLineEdit*>("Edit5")->text(), QString("BG"));
+
+        auto* iso = w->findChild<QScrollBar*>("ScrollBar2");
+        auto* thickness = w->findChild<QScrollBar*>("ScrollBar3");
+        QCOMPARE(iso->value(), 30);
+        vxtest::TypeInto(w->findChild<QLineEdit*>("Edit2"), "0.05");
+        vxtest::TypeInto(w->findChild<QLineEdit*>("Edit3"), "0.0205");
+        QCOMPARE(iso->value(), 30);
+        auto* calc = w->findChild<QPushButton*>("Button1");
+        calc->click();
+        QTRY_VERIFY_WITH_TIMEOUT(calc->isEnabled() && s_->Scene.ShowMOLobes, 20000);
+        QCOMPARE(iso->value(), 50);
+        QCOMPARE(w->findChild<QLineEdit*>("Edit2")->text(), QString("0.05"));
+        QCOMPARE(thickness->value(), 20);  // 20.5 steps: the even one
+        QCOMPARE(w->findChild<QLineEdit*>("Edit3")->text(), QString("0.0205"));
+        // The bar moved from there runs from the value shown.
+        iso->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(iso, Qt::Key_Right);
+        QCOMPARE(w->findChild<QLineEdit*>("Edit2")->text(), QString("0.051"));
+    }
+
     void leavingOutHiddenLobesKeepsEveryPixel() {
         if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
         QVERIFY(OpenViewerAndCalculate());

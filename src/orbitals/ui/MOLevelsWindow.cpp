@@ -111,7 +111,6 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
     Place(new QLabel("MO #", this), "Label2", 48, 618, 30, 15);
     edit2_ = Place(new QLineEdit(this), "Edit2", 79, 614, 44, 21);
     bar1_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar1", 129, 618, 100, 16);
-    edit2_->setReadOnly(true);  // shows the bar's orbital
     NameBarRow({bar1_, edit2_}, "MO #");
     Place(new QLabel("Eigenvalue", this), "Label3", 31, 641, 64, 15);
     edit1_ = Place(new QLineEdit(this), "Edit1", 97, 637, 80, 21);
@@ -120,6 +119,9 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
     combo1_ = RangeCombo(this, "ComboBox1", 92, d.ComboBox1, QColor(0, 255, 0));
     Place(new QLabel("to", this), "Label6", 152, 664, 20, 15);
     combo2_ = RangeCombo(this, "ComboBox2", 175, d.ComboBox2, QColor(0, 255, 255));
+    // The boxes only show: the file, the bars' values and the orbital's
+    // number and energy.
+    for (QLineEdit* e : {edit1_, edit2_, edit3_, edit4_, edit5_}) e->setReadOnly(true);
     auto* button3 = Place(new QPushButton("Load GAMESS", this), "Button3", 3, 685, 87, 25);
     auto* button1 = Place(new QPushButton("Load Gaussian", this), "Button1", 91, 685, 95, 25);
     auto* button2 = Place(new QPushButton("Close", this), "Button2", 188, 685, 47, 25);
@@ -146,16 +148,16 @@ void TMOLevelsWindow::Mirror() {
     MOLevelsForm* f = MirroredForm();
     if (!f) return;
     label4_->setText(Q(f->Label4));
-    MirrorText(edit3_, f->Edit3);
+    ShowBarText(edit3_, Q(f->Edit3));
     button4_->setEnabled(f->Button4Enabled);
     SetBar(bar1_, f->ScrollBar1);
     SetBar(bar2_, f->ScrollBar2);
     SetBar(bar3_, f->ScrollBar3);
-    MirrorText(edit1_, f->Edit1);
+    ShowBarText(edit1_, Q(f->Edit1));
     ShowBarText(edit2_, Q(f->Edit2));
     edit2_->setToolTip(Q(f->Edit2Hint));
-    MirrorText(edit4_, f->Edit4);
-    MirrorText(edit5_, f->Edit5);
+    ShowBarText(edit4_, Q(f->Edit4));
+    ShowBarText(edit5_, Q(f->Edit5));
     {
         const QSignalBlocker b1(check1_), b2(check2_);
         check1_->setChecked(f->CheckBox1);

@@ -70,9 +70,10 @@ TVecMOViewerWindow::TVecMOViewerWindow(WindowHost& host)
     Place(new QLabel("Mesh Criterion", this), "Label11", 8, 268, 90, 15);
     bar4_ = Place(NewValueBar(Qt::Horizontal, this), "ScrollBar4", 100, 268, 138, 16);
     edit6_ = Place(new QLineEdit(this), "Edit6", 244, 265, 80, 21);
-    // The orbital's number and the mesh criterion only show their bars.
-    edit1_->setReadOnly(true);
-    edit6_->setReadOnly(true);
+    // The orbital's number, symmetry and energy and the mesh criterion only
+    // show values; the isosurface value and the thickness are taken by
+    // "Calculate MO Lobe and Show".
+    for (QLineEdit* e : {edit1_, edit4_, edit5_, edit6_}) e->setReadOnly(true);
     NameBarRow({bar1_, edit1_}, "Molecular Orbital #");
     NameBarRow({bar2_, edit2_}, "Isosurface Value");
     NameBarRow({bar3_, edit3_}, "Surface Thickness");
@@ -140,8 +141,8 @@ void TVecMOViewerWindow::Mirror() {
     ShowBarText(edit1_, Q(f->Edit1));
     MirrorText(edit2_, f->Edit2);
     MirrorText(edit3_, f->Edit3);
-    MirrorText(edit4_, f->Edit4);
-    MirrorText(edit5_, f->Edit5);
+    ShowBarText(edit4_, Q(f->Edit4));
+    ShowBarText(edit5_, Q(f->Edit5));
     ShowBarText(edit6_, Q(f->Edit6));
     label4_->setText(Q(f->Label4));
     label6_->setText(Q(f->Label6));

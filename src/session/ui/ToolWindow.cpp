@@ -97,26 +97,31 @@ void TakeTypedValues(const BarRow& row, const QString& caption, BarScale scale,
     QScrollBar* bar = row.Bar;
     QLineEdit* box = row.Edit;
     box->setReadOnly(false);
-    const auto position = [bar, box, scale] {
-        return TypedBarPosition(box->text().toStdString(), bar->minimum(), bar->maximum(), scale);
-    };
-    // Shows the window's value again and says why the text was not taken.
-    const auto restore = [bar, box, caption, scale, refuse] {
+    // Takes the whole text of the box: a value within the bar's range moves
+    // the bar (its handler runs once, with the complete value); other text
+    // changes nothing and is refused, at once or, for a writer that is not the
+    // keyboard, after its call has returned. Either way the box then shows
+    // the value the window uses.
+    const auto take = [bar, box, caption, scale, refuse](bool afterTheCall) {
         const std::string text = box->text().toStdString();
         box->setModified(false);
-        box->setText(ShownText(box));
-        refuse(TypedBarRefusal(caption.simplified().toStdString(), text, bar->minimum(), bar->maximum(), scale));
+        const std::optional<int> p = TypedBarPosition(text, bar->minimum(), bar->maximum(), scale);
+        if (p && bar->isEnabled()) bar->setValue(*p);
+        if (box->text() != ShownText(box)) box->setText(ShownText(box));
+        if (p || !bar->isEnabled()) return;
+        const std::string message =
+            TypedBarRefusal(caption.simplified().toStdString(), text, bar->minimum(), bar->maximum(), scale);
+        if (afterTheCall) QMetaObject::invokeMethod(box, [refuse, message] { refuse(message); }, Qt::QueuedConnection);
+        else refuse(message);
     };
-    QObject::connect(box, &QLineEdit::textChanged, bar, [bar, box, position, restore] {
-        if (box->text() == ShownText(box)) return;
-        if (const std::optional<int> p = position(); p && bar->isEnabled()) bar->setValue(*p);
-        else if (!box->hasFocus()) restore();
+    // Keystrokes only edit the text (isModified); a text set whole (by a
+    // program or an assistive tool) is complete as it arrives.
+    QObject::connect(box, &QLineEdit::textChanged, bar, [box, take] {
+        if (box->text() != ShownText(box) && !box->isModified()) take(true);
     });
-    QObject::connect(box, &QLineEdit::editingFinished, bar, [box, position, restore] {
-        if (!box->isModified()) return;
-        if (!position()) return restore();
-        box->setModified(false);
-        box->setText(ShownText(box));
+    // Typing is complete at Enter or when the box loses focus.
+    QObject::connect(box, &QLineEdit::editingFinished, bar, [box, take] {
+        if (box->isModified()) take(false);
     });
 }
 

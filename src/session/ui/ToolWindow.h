@@ -44,18 +44,21 @@ void NameBarRow(const BarRow& row, const QString& label);
 // label left of it in its row, for bars built without NameBarRow.
 void NameBarsAfterLabels(QGridLayout* grid);
 
-// Shows `text`, the value the window uses, in the box beside a bar. While
-// the user types into the box the text waits for the end of the editing. A
-// read-only box keeps its text whoever writes to it (an assistive tool can
-// write to any box).
+// Shows `text`, the value the window uses, in the box beside a bar (or in a
+// box that only shows a value). While the user types into the box the text
+// waits for the end of the editing. A read-only box keeps its text whoever
+// writes to it (an assistive tool can write to any box).
 void ShowBarText(QLineEdit* box, const QString& text);
 
-// Lets the box of `row` take a typed value, read through `scale`: each text
-// that gives a value within the bar's range moves the bar as it changes
-// (the bar's handler then runs), whoever writes it. Other text is refused
-// through `refuse` with a message naming `caption` and the range, when the
-// editing ends (at once when a program or an assistive tool wrote it), and
-// the box shows the window's value again.
+// Lets the box of `row` take a typed value, read through `scale`: typing
+// changes nothing until it is complete (Enter, or the box losing focus); a
+// text written whole (by a program or an assistive tool) is complete as it
+// arrives. A complete value within the bar's range moves the bar to its
+// nearest position (the bar's handler then runs); other text changes
+// nothing and is refused through `refuse` with a message naming `caption`
+// and the range (for a whole write, after the writer's call has returned, so
+// that no message box waits inside it). The box then shows the window's
+// value again.
 void TakeTypedValues(const BarRow& row, const QString& caption, BarScale scale,
                      std::function<void(const std::string&)> refuse);
 
