@@ -152,7 +152,8 @@ bool EvaluateSemiEmpiricalDensity(OrbitalState& o, const Molecule& mol, Log& log
     }
     // A MOPAC listing that starts above orbital 1 lacks occupied rows.
     if (o.MOBetaSelected && o.MOBetaRowOffset != 1) {
-        log.Add("the output lists orbitals from #" + std::to_string(o.MOBetaRowOffset) + "; run with ALLVEC");
+        log.Add("Electron density not calculated: it takes every occupied orbital, and the output lists orbitals "
+                "from #" + std::to_string(o.MOBetaRowOffset) + " only; run MOPAC with the keyword ALLVEC.");
         return false;
     }
     const std::string& method = o.MOBasisName;

@@ -239,6 +239,27 @@ void VecMOViewerForm::Button3Click(Session& s) {
     Button4Enabled = DensityComputed;
 }
 
+namespace {
+constexpr const char* kWaitsForRun = "Waits for the lobe calculation under way to end.";
+}  // namespace
+
+const char* VecMOViewerForm::LobeWhy() const { return Button1Enabled ? "" : kWaitsForRun; }
+
+const char* VecMOViewerForm::DensityWhy(const Session& s) const {
+    if (Button3Enabled) return "";
+    if (Running) return kWaitsForRun;
+    if (!IsSemiEmpiricalMethod(s.Orbitals.MOBasisName))
+        return "Waits for semi-empirical orbitals (MNDO, AM1, PM3 or PM6, read from a MOPAC output): the loaded "
+               "orbitals are not.";
+    return "Waits for an MO lobe drawn by \"Calculate MO Lobe and Show\": the density is calculated on its grid.";
+}
+
+const char* VecMOViewerForm::SaveDensityWhy() const {
+    if (Button4Enabled) return "";
+    if (Running) return kWaitsForRun;
+    return "Waits for a density calculated by \"Calculate Electron Density with Semiempirical MO\".";
+}
+
 void VecMOViewerForm::Button4Click(Session& s) {
     // Enabled only once a density was computed; the density keeps its box.
     if (DensityComputed) SaveCalculatedElDens(s);

@@ -126,6 +126,11 @@ struct VecMOViewerForm {
     void Button3Click(Session& s);
     void Button4Click(Session& s);
     bool DensityComputed = false;
+    // While grey, what "Calculate MO Lobe and Show" and the two density
+    // buttons wait for ("" while enabled).
+    const char* LobeWhy() const;
+    const char* DensityWhy(const Session& s) const;
+    const char* SaveDensityWhy() const;
     // "Close" and the close box.
     void Button2Click(Session& s);
     void FormClose(Session& s);

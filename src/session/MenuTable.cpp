@@ -417,7 +417,12 @@ bool LocalViewerFreeFor(const Session& s) {
 }
 
 constexpr const char* kGreyModel = "Waits for a molecular model: File > Load New PDB File or Load New Structure.";
-constexpr const char* kGreyProtein = "Waits for a protein model read from a PDB file with ATOM records.";
+// A model rewritten from its atoms (Complete > Missing Hydrogen Atoms writes
+// every atom back as a HETATM record) keeps no residue names or chains.
+constexpr const char* kGreyProtein =
+    "Waits for a protein model with the ATOM records of its PDB file (residues and chains): File > Load New PDB "
+    "File. A model completed by Utilities > Complete > Missing Hydrogen Atoms keeps its atoms but not their ATOM "
+    "records; FMO > PDB Utilities > Add Hydrogen Atoms to Protein PDB by ATOM Record writes a file that keeps them.";
 constexpr const char* kGreySecond =
     "Waits for a second molecule: File > Load and Append Another Molecule, or Utilities > Geometric Comparison.";
 constexpr const char* kGreySurface = "Waits for a molecular surface made by Calculations > MSMS.";
@@ -439,7 +444,9 @@ struct GreyRow {
 
 // Sorted by name for the look-up.
 constexpr GreyRow kGreyRows[] = {
-    {"ADMPBOMDTrajectoryViewer1", "Waits for a Gaussian ADMP or BOMD output (File > Load New Gaussian).",
+    {"ADMPBOMDTrajectoryViewer1",
+     "Waits for a Gaussian ADMP or BOMD trajectory read from its formatted checkpoint: Tools > Load Gaussian > "
+     "Formatted Checkpoint for Trajectory.",
      [](const Session& s) { return !s.Traj.TrajX.empty(); }},
     {"AdjustRelativeDistance1", kGreyOwnWindow,
      [](const Session& s) { return !s.Windows.AdjustPositionWindowOpen; }},
@@ -450,7 +457,8 @@ constexpr GreyRow kGreyRows[] = {
      [](const Session& s) { return ModelThere(s) && s.Mol.StyleBallAndStick; }},
     {"Background1", kGreyOwnWindow, OnlyItsOwnWindow},
     {"BondProperties1",
-     "Waits for a molecular model drawn as Ball and Stick or Stick (Models), or for its open window to close.",
+     "Waits for a molecular model drawn as Models > Ball and Stick or Models > Stick, or for its open window to "
+     "close.",
      [](const Session& s) { return ModelThere(s) && (s.Mol.StyleBallAndStick || s.Mol.StyleStick); }},
     {"BoxDrawer1", kGreyOwnWindow, OnlyItsOwnWindow},
     {"CUBEMOViewer1", "Waits for a cube file of orbitals or a GAMESS punch file read for cube orbitals.",
@@ -475,13 +483,17 @@ constexpr GreyRow kGreyRows[] = {
      [](const Session& s) { return s.Fmo.NumFrag > 0; }},
     {"Gamess1", "Waits for a molecular model, or for the open GAMESS input window to close.",
      [](const Session& s) { return ModelThere(s) && !s.Gamess.Form12; }},
-    {"GamessMDTrajectoryViewer1", "Waits for a GAMESS MD trajectory (File > Load New GAMESS).",
+    {"GamessMDTrajectoryViewer1", "Waits for a GAMESS MD trajectory: File > Load New GAMESS > Gamess MD.",
      [](const Session& s) { return !s.Md.MDX.empty(); }},
     {"Gaussian1", "Waits for a molecular model, or for the open Gaussian window to close.", ModelThere},
     {"GraphicsQuality21", kGreyOwnWindow, OnlyItsOwnWindow},
-    {"HighlightPDBResidue", "Waits for a model read from a PDB file with residues, or for its open window to close.",
+    {"HighlightPDBResidue",
+     "Waits for a model with the residues of its PDB file (File > Load New PDB File), or for its open window to "
+     "close. A model completed by Utilities > Complete > Missing Hydrogen Atoms keeps no residues.",
      [](const Session& s) { return !s.Mol.ResSeqPDB.empty() && !s.Scene.ResidueHighlightActive; }},
-    {"IRCDataViewer1", "Waits for an IRC path: File > Load New GAMESS > Firefly IRC and Gamess IRC, or a Gaussian IRC checkpoint.",
+    {"IRCDataViewer1",
+     "Waits for an IRC path: File > Load New GAMESS > Firefly IRC and Gamess IRC, or Tools > Load Gaussian > "
+     "Formatted Checkpoint for IRC.",
      [](const Session& s) { return !s.Irc.IRCX.empty(); }},
     {"IsosurfaceProperties1",
      "Waits for an electron density or potential grid (its colours are those of the ElDens and ElPot Viewer's "
@@ -498,11 +510,15 @@ constexpr GreyRow kGreyRows[] = {
     {"MOProperties", "Waits for its open window, or an open molecular orbital viewer, to close.", OnlyItsOwnWindow},
     {"MolecularOrbitalViewer1", "Waits for orbitals: a GAMESS punch file ($VEC) or a MOPAC output.",
      [](const Session& s) { return !s.Orbitals.MOCoef.empty() && !s.Windows.MOViewerOpen; }},
-    {"NMRDataViewer1", "Waits for a Gaussian NMR output (File > Load New Gaussian).",
+    {"NMRDataViewer1",
+     "Waits for NMR shielding tensors: Tools > NMR Shielding Tensor > Gaussian (a Gaussian NMR output) or Tools > "
+     "NMR Shielding Tensor > WinGamess (a GAMESS GIAO output).",
      [](const Session& s) { return !s.Nmr.NMRShielding.empty(); }},
     {"NormalModeViewer1", "Waits for normal modes: a GAMESS punch file, a Gaussian or MOPAC frequency output.",
      [](const Session& s) { return !s.Vib.VibFrequency.empty() && !s.Frames.NormalModeViewerOpen; }},
-    {"PESScanViewer1", "Waits for a relaxed PES scan output (File > Load New GAMESS).",
+    {"PESScanViewer1",
+     "Waits for a relaxed PES scan: File > Load New GAMESS > Extract Optimized Geometries from Firefly Relaxed PES "
+     "Scan.",
      [](const Session& s) { return s.Frames.PESPointCount > 0 && !s.Frames.PESViewerOpen; }},
     {"PickOutSpecifiedAtom1", kGreyModel, ModelThere},
     {"PointMutation1", "Waits for a protein model, or for its open window to close.",
@@ -534,8 +550,9 @@ constexpr GreyRow kGreyRows[] = {
     {"TetrahedronDrawer1", kGreyOwnWindow, OnlyItsOwnWindow},
     {"TrapezoidalQuad1",
      "Waits for protein residues found from the bonds, which needs the hydrogens on the backbone nitrogens: add "
-     "them with Utilities > Complete > Missing Hydrogen Atoms, or with FMO > PDB Utilities > Add Hydrogen Atoms "
-     "to Protein PDB by ATOM Record and load the file it writes.",
+     "them with Utilities > Complete > Missing Hydrogen Atoms, its \"Add hydrogen only to atom in HETATM record.\" "
+     "unchecked, or with FMO > PDB Utilities > Add Hydrogen Atoms to Protein PDB by ATOM Record and load the file "
+     "it writes.",
      [](const Session& s) { return ResiduesFoundFromBonds(s.Mol); }},
     {"Undo1", "Waits for an edit of the model to undo.",
      [](const Session& s) { return !s.Mol.UndoRecordList.empty(); }},

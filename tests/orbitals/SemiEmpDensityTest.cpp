@@ -204,7 +204,8 @@ TEST(SemiEmpDensity, RefusalsLeaveTheCubeGridAsItWas) {
         const char* line2 = nullptr;
     } cases[] = {
         {"listing from #3", [](OrbitalState& o) { o.MOBetaSelected = true; o.MOBetaRowOffset = 3; },
-         "the output lists orbitals from #3; run with ALLVEC"},
+         "Electron density not calculated: it takes every occupied orbital, and the output lists orbitals from #3 "
+         "only; run MOPAC with the keyword ALLVEC."},
         {"no grid", [](OrbitalState& o) { o.Grid = {}; }, "Orbital grid: no grid is chosen yet; calculate an MO lobe first."},
         {"columns", [](OrbitalState& o) { o.NumAO = 5; }, "Warning: the orbitals do not match the model on the screen.",
          "Orbital grid: the atoms take 6 orbital coefficients, the orbitals have 5."},

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -272,6 +273,42 @@ QStringList NameProblems(QWidget* top) {
     return problems;
 }
 
+// Every widget of `top` that Tab stops at, whatever it is (a page holder, a
+// drawing), has a name, and no two share one: a value bar and the box beside
+// it, one setting, are the one pair allowed.
+QStringList SharedNameProblems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    QMap<QString, QList<QWidget*>> named;
+    for (QWidget* c : top->findChildren<QWidget*>()) {
+        QWidget* holder = c->parentWidget();
+        if (c->window() != top || !c->isVisible() || !c->isEnabled() || !(c->focusPolicy() & Qt::TabFocus) ||
+            c->focusProxy() || InsideAView(c, top) || qobject_cast<QAbstractSpinBox*>(holder) ||
+            qobject_cast<QComboBox*>(holder))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        const QString called = a ? a->text(QAccessible::Name).simplified() : QString();
+        if (called.isEmpty()) problems << name + ": the Tab stop " + Describe(c) + " has no accessible name";
+        else named[called] << c;
+    }
+    const auto isBox = [](const QWidget* c) {
+        return qobject_cast<const QLineEdit*>(c) || qobject_cast<const QAbstractSpinBox*>(c);
+    };
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        const QList<QWidget*>& same = it.value();
+        if (same.size() < 2) continue;
+        const bool barAndBox =
+            same.size() == 2 && ((qobject_cast<QAbstractSlider*>(same[0]) && isBox(same[1])) ||
+                                 (qobject_cast<QAbstractSlider*>(same[1]) && isBox(same[0])));
+        if (barAndBox) continue;
+        QStringList which;
+        for (const QWidget* c : same) which << Describe(c);
+        problems << name + QString(": %1 Tab stops share the name \"%2\": ").arg(same.size()).arg(it.key()) +
+                        which.join(", ");
+    }
+    return problems;
+}
+
 // Escape pressed in the focused control of `top` (else in the window) closes
 // it; a second Escape where the first ended a cell's edit.
 QStringList EscapeProblems(QWidget* top) {
@@ -405,7 +442,7 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         closer.start(100);
         for (const QPointer<QWidget>& w : shown) {
             if (!w || !w->isVisible()) continue;
-            for (const QString& p : BarProblems(w) + NameProblems(w)) misfit_ << how + ": " + p;
+            for (const QString& p : BarProblems(w) + NameProblems(w) + SharedNameProblems(w)) misfit_ << how + ": " + p;
             for (const QString& p : TabProblems(w)) misfit_ << how + ": " + p;
             for (const QString& p : EscapeProblems(w)) misfit_ << how + ": " + p;
         }
@@ -451,6 +488,7 @@ private slots:
     void everyMenuItemsWindowOnWater() {
         QTest::keyClick(w_.get(), Qt::Key_Escape);
         QVERIFY2(w_->isVisible(), "Escape closed the main window");
+        for (const QString& p : SharedNameProblems(w_.get())) misfit_ << "the main window: " + p;
         int opened = 0;
         for (const MenuRow& row : MenuTable()) {
             const QString name = row.Name;

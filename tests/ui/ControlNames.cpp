@@ -128,7 +128,7 @@ private slots:
                      {afterSlash, ""},
                      {route, "Route section ( # lines )"},
                      {green, "Green"},
-                     {threshold, "Eij-Ei-Ej"},
+                     {threshold, "Eij-Ei-Ej value"},
                      {table, "Atoms"},
                      {own, "Checkpoint file"},
                      {frequency, "Frequency"},

@@ -1,8 +1,10 @@
 // A button greyed inside a window says what it waits for, in its tool tip
 // and in the description the accessibility interface gives, and what it
 // says is not there: "Execute Calculation" of the GAMESS windows, "Make FMO
-// Input" of the FMO panel and "Start / Shift Frame" of the normal-mode
-// viewer. Once what it waited for is there, it is enabled and says nothing.
+// Input" of the FMO panel, "Start / Shift Frame", "Stop" and "Capture All the
+// Frames..." of the normal-mode viewer, and the density buttons of the $VEC
+// orbital viewer. Once what it waited for is there, it is enabled and says
+// nothing.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include "gamess/GamessOptionsForm.h"
 #include "gamess/GamessPunch.h"
 #include "gamess/ui/GamessOptionsWindow.h"
+#include "orbitals/ui/VecMOViewerWindow.h"
 #include "results/viewers/NormalModeViewer.h"
 #include "results/viewers/ui/NormalModeViewerWindow.h"
 #include "session/Session.h"
@@ -138,14 +141,46 @@ private slots:
         QVERIFY(start && !start->isEnabled());
         QCOMPARE(GreyButtonSays(start), QString(kStartWaitsForFrames));
         QVERIFY(v->findChild<QLineEdit*>("Edit10")->text().isEmpty());  // no frames built
+        // "Stop", the arrows' box and the image series wait for the frames too.
+        auto* stop = v->findChild<QAbstractButton*>("Button2");
+        auto* arrows = v->findChild<QAbstractButton*>("CheckBox2");
+        auto* capture = v->findChild<QAbstractButton*>("Button6");
+        for (QAbstractButton* b : {stop, arrows, capture}) {
+            QVERIFY(b && !b->isEnabled());
+            QCOMPARE(GreyButtonSays(b), QString(kWaitsForFrames));
+        }
         v->findChild<QAbstractButton*>("Button3")->click();             // "Calculate animation frames"
-        QVERIFY(start->isEnabled());
-        QVERIFY(GreyButtonSays(start).isEmpty());
+        for (QAbstractButton* b : {start, stop, arrows, capture}) {
+            QVERIFY(b->isEnabled());
+            QVERIFY(GreyButtonSays(b).isEmpty());
+        }
         // Another frame count: the frames built no longer fit.
         v->findChild<QScrollBar*>("ScrollBar2")->setValue(3);
         QVERIFY(!start->isEnabled());
         QCOMPARE(GreyButtonSays(start), QString(kStartWaitsForFrames));
         QVERIFY(s_->Frames.NumFrames != 2 * 3 + 1);
+    }
+
+    // The density of semi-empirical orbitals is calculated on the grid of a
+    // lobe: before one is drawn its button says so, and so does the save
+    // button, which waits for a density.
+    void densityButtonsSayWhy() {
+        w_->CommandLineWakeUp(QString(VEXIL_TEST_DATA) + "/mopac6_closed12.out");
+        QCOMPARE(s_->Mol.MaxAtmNum, 6);
+        auto* viewer = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
+        QVERIFY(viewer);
+        auto* density = viewer->findChild<QAbstractButton*>("Button3");
+        auto* save = viewer->findChild<QAbstractButton*>("Button4");
+        QVERIFY(density && !density->isEnabled() && save && !save->isEnabled());
+        QVERIFY2(GreyButtonSays(density).contains("\"Calculate MO Lobe and Show\""), qPrintable(GreyButtonSays(density)));
+        QVERIFY2(GreyButtonSays(save).contains("\"Calculate Electron Density with Semiempirical MO\""),
+                 qPrintable(GreyButtonSays(save)));
+        QTest::mouseClick(viewer->findChild<QAbstractButton*>("Button1"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(density->isEnabled(), 20000);
+        QVERIFY(GreyButtonSays(density).isEmpty());
+        QTest::mouseClick(density, Qt::LeftButton);
+        QTRY_VERIFY(save->isEnabled());
+        QVERIFY(GreyButtonSays(save).isEmpty());
     }
 };
 

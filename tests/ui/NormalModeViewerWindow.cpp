@@ -302,6 +302,17 @@ private slots:
         QTRY_VERIFY(v->Spectrum() && v->Spectrum()->isVisible());
         TForm28* sp = v->Spectrum();
         QCOMPARE(sp->windowTitle(), QString("IR Spectrum"));
+        // The scaling list, the factor box and the shown mode's frequency
+        // each have a name of their own, none the row's above.
+        QStringList names;
+        for (const char* c : {"ScrollBar1", "ComboBox1", "Edit5", "Edit4"}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(ModeChild<QWidget>(sp, c));
+            names << (a ? a->text(QAccessible::Name) : QString());
+            QVERIFY2(!names.back().isEmpty(), c);
+        }
+        QCOMPARE(names.first(), QString("Half Value Width"));
+        names.removeDuplicates();
+        QCOMPARE(names.size(), 4);
         QVERIFY(!ModeChild<QCheckBox>(sp, "CheckBox3")->isEnabled());
         QVERIFY(!ModeChild<QPushButton>(v, "Button5")->isEnabled());
 

@@ -1,7 +1,8 @@
 // The worksheet shows its text: after a plain start and after a start with a
 // file, whatever the length of the lines written, its view stands at the
-// first column with the latest line in sight, and the start's line about
-// missing outside programs is short.
+// first column with the latest line in sight, and every line the start
+// writes (the banner with any of its proverbs, the missing outside programs)
+// shows whole in the text area inside the scroll bar at the opening width.
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -11,7 +12,9 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "app/Banner.h"
 #include "app/ui/WorksheetWindow.h"
+#include "session/Session.h"
 
 class WorksheetView : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
@@ -60,10 +63,23 @@ private slots:
         const QString names = lines.mid(at, where - at).join(' ');
         QVERIFY2(names.contains("TINKER, MSMS, Firefly") && names.endsWith(".") && !names.contains(", ."),
                  qPrintable(names));
-        const int room = memo->viewport()->width() - 2 * int(memo->document()->documentMargin());
-        for (qsizetype k = at; k <= where; ++k)
-            QVERIFY2(memo->fontMetrics().horizontalAdvance(lines[k]) <= room,
-                     qPrintable(lines[k] + " is wider than the worksheet's " + QString::number(room) + " pixels"));
+        // The text area: the memo's inside the vertical scroll bar, less the
+        // document's margins.
+        QScrollBar* bar = memo->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        const int room = bar->mapTo(memo, QPoint(0, 0)).x() - memo->viewport()->mapTo(memo, QPoint(0, 0)).x() -
+                         2 * int(memo->document()->documentMargin());
+        QVERIFY(room > 0 && room <= memo->viewport()->width());
+        QStringList start = lines.mid(0, where + 1);
+        for (int k = 0; k < vx::kProverbCount; ++k)
+            for (const std::string& l : vx::BannerLines(s_->Set, k)) start << QString::fromStdString(l);
+        QStringList cut;
+        for (const QString& l : start)
+            if (memo->fontMetrics().horizontalAdvance(l) > room)
+                cut << "\"" + l + "\" (" + QString::number(memo->fontMetrics().horizontalAdvance(l)) + ")";
+        cut.removeDuplicates();
+        QVERIFY2(cut.isEmpty(), qPrintable("wider than the worksheet's " + QString::number(room) + " pixels:\n" +
+                                           cut.join("\n")));
 
         // A line far wider than the worksheet, then a short one: the view
         // stays at the first column and follows the latest line.

@@ -17,12 +17,12 @@ TForm7::TForm7(WindowHost& main)
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     top->addLayout(grid);
-    auto row = [&](QGridLayout* g, int r, const QString& label, int n, int step) {
-        bars_[n - 1] = AddBarRow(g, r, label, n, step, [this, n](int v) { Form.MoveBar(n, v); });
+    auto row = [&](QGridLayout* g, int r, const QString& label, int n, int step, const QString& name = {}) {
+        bars_[n - 1] = AddBarRow(g, r, label, n, step, [this, n](int v) { Form.MoveBar(n, v); }, name);
     };
-    row(grid, 0, " Red ", 1, 10);
-    row(grid, 1, " Green ", 2, 10);
-    row(grid, 2, " Blue ", 3, 10);
+    row(grid, 0, " Red ", 1, 10, "Bond colour red");
+    row(grid, 1, " Green ", 2, 10, "Bond colour green");
+    row(grid, 2, " Blue ", 3, 10, "Bond colour blue");
     row(grid, 3, "Bond Radius\n( for Ball and Stick Model )", 4, 10);
     row(grid, 4, "Bond Criterion", 5, 10);
     row(grid, 5, "Bond Limit", 12, 10);
@@ -44,9 +44,9 @@ TForm7::TForm7(WindowHost& main)
     box->setStyleSheet("QGroupBox { color: yellow; }");
     auto* hgrid = new QGridLayout(box);
     top->addWidget(box);
-    row(hgrid, 0, " Red ", 6, 10);
-    row(hgrid, 1, " Green ", 7, 10);
-    row(hgrid, 2, " Blue ", 8, 10);
+    row(hgrid, 0, " Red ", 6, 10, "Hydrogen bond colour red");
+    row(hgrid, 1, " Green ", 7, 10, "Hydrogen bond colour green");
+    row(hgrid, 2, " Blue ", 8, 10, "Hydrogen bond colour blue");
     check_ = new QCheckBox("As Broken Line", box);
     check_->setObjectName("CheckBox1");
     hgrid->addWidget(check_, 3, 0, 1, 3);

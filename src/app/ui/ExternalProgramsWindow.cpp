@@ -27,14 +27,17 @@ TForm9::TForm9(WindowHost& host)
     auto* grid = new QGridLayout;
     top->addLayout(grid);
     int row = 0;
-    // A path box with its "Browse" button.
-    auto pathRow = [&](QGridLayout* g, int& r, const QString& caption, int box, int button) {
+    // A path box with its "Browse" button, both named after the file they
+    // set (`file`): the captions alone (" .exe ", "Browse") tell no row apart.
+    auto pathRow = [&](QGridLayout* g, int& r, const QString& caption, int box, int button, const QString& file) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString("Edit%1").arg(box));
         e->setMinimumWidth(380);
+        e->setAccessibleName("Path of the " + file);
         edits_[size_t(box)] = e;
         auto* b = new QPushButton("Browse", this);
         b->setObjectName(QString("Button%1").arg(button));
+        b->setAccessibleName("Browse for the " + file);
         g->addWidget(new QLabel(caption, this), r, 0);
         g->addWidget(e, r, 1);
         g->addWidget(b, r, 2);
@@ -47,18 +50,18 @@ TForm9::TForm9(WindowHost& host)
     auto* tinker = new QGroupBox(" TINKER ", this);
     auto* tg = new QGridLayout(tinker);
     int tr = 0;
-    pathRow(tg, tr, " .exe ", 1, 3)->setToolTip("Do not give ffe.exe.");
+    pathRow(tg, tr, " .exe ", 1, 3, "TINKER program")->setToolTip("Do not give ffe.exe.");
     tg->addWidget(new QLabel("minimize.exe or newton.exe", this), tr++, 1);
-    pathRow(tg, tr, " .prm ", 4, 6);
+    pathRow(tg, tr, " .prm ", 4, 6, "TINKER force field parameters");
     tg->addWidget(new QLabel("Force field parameters for protein (e.g. amber99.prm)", this), tr++, 1);
     grid->addWidget(tinker, row++, 0, 1, 3);
-    pathRow(grid, row, "MSMS", 3, 5);
+    pathRow(grid, row, "MSMS", 3, 5, "MSMS program");
 
     auto* gms = new QGroupBox(" Gamess ", this);
     auto* gg = new QGridLayout(gms);
     int gr = 0;
-    pathRow(gg, gr, "Firefly", 2, 4);
-    pathRow(gg, gr, "GAMESS (US)", 5, 7);
+    pathRow(gg, gr, "Firefly", 2, 4, "Firefly program");
+    pathRow(gg, gr, "GAMESS (US)", 5, 7, "GAMESS (US) program");
     gg->addWidget(new QLabel("For Firefly, only Mac executable is accepted on Wineskin App,\n"
                              "but both Windows and Linux ones are O.K.on Ubuntu Linux / WINE.\n"
                              "For Gamess, set proper executable according to the OS.",
@@ -69,6 +72,7 @@ TForm9::TForm9(WindowHost& host)
     scratch->addWidget(new QLabel("=$GMSPATH/ ", this));
     edits_[8] = new QLineEdit(this);
     edits_[8]->setObjectName("Edit8");
+    edits_[8]->setAccessibleName("$USERSCR, the scratch folder under $GMSPATH for Linux");
     scratch->addWidget(edits_[8]);
     scratch->addWidget(new QLabel("for Linux", this));
     gg->addLayout(scratch, gr++, 0, 1, 3);
@@ -76,6 +80,7 @@ TForm9::TForm9(WindowHost& host)
     auto* symmetry = new QHBoxLayout;
     checkBox2_ = new QCheckBox("Show only ", this);
     checkBox2_->setObjectName("CheckBox2");
+    checkBox2_->setAccessibleName("Show only symmetry unique atoms");
     symmetry->addWidget(checkBox2_);
     symmetry->addWidget(new QLabel("symmetry unique atoms", this));
     symmetry->addStretch();
@@ -93,14 +98,16 @@ TForm9::TForm9(WindowHost& host)
     gg->addWidget(radio, gr++, 0, 1, 3);
     dftbLabel_ = new QLabel("Absolute Paths to DFTB Parameter Sets for FMO 5.3", this);
     gg->addWidget(dftbLabel_, gr++, 0, 1, 3);
-    for (int k = 0; k < 4; ++k) dftbBrowse_[size_t(k)] = pathRow(gg, gr, QString("Path%1").arg(k + 1), 9 + k, 10 + k);
+    for (int k = 0; k < 4; ++k)
+        dftbBrowse_[size_t(k)] =
+            pathRow(gg, gr, QString("Path%1").arg(k + 1), 9 + k, 10 + k, QString("DFTB parameter set %1").arg(k + 1));
     label15_ = new QLabel("Absolute Paths are no longer required for FMO 5.4 or later. ", this);
     label15_->setObjectName("Label15");
     gg->addWidget(label15_, gr++, 0, 1, 3);
     grid->addWidget(gms, row++, 0, 1, 3);
 
-    pathRow(grid, row, "Gaussian", 6, 8);
-    pathRow(grid, row, "MOPAC", 7, 9);
+    pathRow(grid, row, "Gaussian", 6, 8, "Gaussian program");
+    pathRow(grid, row, "MOPAC", 7, 9, "MOPAC program");
     top->addWidget(new QLabel("----- Edit Vexil.ini to set UTChem environment. -----", this));
 
     auto* buttons = new QHBoxLayout;

@@ -81,6 +81,10 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
                 auto* r = new QRadioButton(Q(group->Items[size_t(i)]), w);
                 r->setAutoExclusive(false);
                 r->setObjectName(Q(c->Name) + "_" + QString::number(i));
+                // Items such as "2" and "3" recur in other groups: the
+                // group's title tells them apart.
+                if (const QString title = Q(c->Caption).simplified(); !title.isEmpty())
+                    r->setAccessibleName(title + ": " + r->text().simplified());
                 buttons->addWidget(r, i / columns, i % columns);
                 QObject::connect(r, &QRadioButton::toggled, parent,
                                  [run, group, i] { run([&](FormEvents& f) { f.UserClick(*group, i); }); });

@@ -108,6 +108,7 @@ void TForm12::Build() {
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setAccessibleName("Input options, scrolled as a page");
     outer->addWidget(scroll_);
     auto* content = new QWidget;
     auto* columns = new QHBoxLayout(content);

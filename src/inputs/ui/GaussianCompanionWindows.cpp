@@ -96,6 +96,8 @@ TForm58::TForm58(TForm36* owner)
         grid->addWidget(new QLabel(QString("[%1]").arg(k + 1), box), int(k), 0);
         auto* r = new QRadioButton(Q(form->Items[k]), box);
         r->setObjectName(QString("Route%1").arg(k + 1));
+        // Presets left as a bare "#" recur: the number beside each tells them apart.
+        r->setAccessibleName(QString("Route section [%1]: %2").arg(k + 1).arg(Q(form->Items[k])));
         grid->addWidget(r, int(k), 1);
         group_->addButton(r, int(k));
     }

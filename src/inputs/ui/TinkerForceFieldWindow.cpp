@@ -60,6 +60,7 @@ TForm60::TForm60(WindowHost& host) : ToolWindow(host, "Form60", kTinkerFFCaption
         grid->addWidget(edit, row, 1);
         auto* browse = new QPushButton("Browse", this);
         browse->setObjectName(buttonName);
+        browse->setAccessibleName(QString("Browse for %1").arg(label));
         grid->addWidget(browse, row, 2);
         return browse;
     };

@@ -71,7 +71,8 @@ TForm18::TForm18(WindowHost& host) : ToolWindow(host, "Form18", "Adjust Position
     auto* shifts = new QGridLayout;
     const char* axes[3] = {"X", "Y", "Z"};
     for (int k = 0; k < 3; ++k) {
-        bars_[size_t(k)] = AddBarRow(shifts, k, axes[k], k + 1, 10, [moved, k](int v) { moved(k + 1, v); });
+        bars_[size_t(k)] = AddBarRow(shifts, k, axes[k], k + 1, 10, [moved, k](int v) { moved(k + 1, v); },
+                                     QString("Translation along %1 (Angstrom)").arg(axes[k]));
         bars_[size_t(k)].Edit->setReadOnly(true);
     }
     top->addLayout(shifts);
@@ -97,7 +98,8 @@ TForm18::TForm18(WindowHost& host) : ToolWindow(host, "Form18", "Adjust Position
     AddLabel(this, top, "Label10", "Degrees");
     auto* tilts = new QGridLayout;
     for (int k = 0; k < 3; ++k) {
-        bars_[size_t(k + 3)] = AddBarRow(tilts, k, axes[k], k + 4, 10, [moved, k](int v) { moved(k + 4, v); });
+        bars_[size_t(k + 3)] = AddBarRow(tilts, k, axes[k], k + 4, 10, [moved, k](int v) { moved(k + 4, v); },
+                                         QString("Tilting angle about %1 (degrees)").arg(axes[k]));
         bars_[size_t(k + 3)].Edit->setReadOnly(true);
     }
     top->addLayout(tilts);

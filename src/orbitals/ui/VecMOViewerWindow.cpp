@@ -11,6 +11,7 @@
 
 #include "orbitals/ui/OrbitalWidgets.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -164,9 +165,9 @@ void TVecMOViewerWindow::Mirror() {
         combo2_->setCurrentIndex(f->ComboBox2.ItemIndex);
         combo1_->setEnabled(f->ComboBox1.Enabled);
     }
-    button1_->setEnabled(f->Button1Enabled);
-    button3_->setEnabled(f->Button3Enabled);
-    button4_->setEnabled(f->Button4Enabled);
+    ShowWaitsFor(button1_, f->Button1Enabled, Q(f->LobeWhy()));
+    ShowWaitsFor(button3_, f->Button3Enabled, Q(f->DensityWhy(host_.session())));
+    ShowWaitsFor(button4_, f->Button4Enabled, Q(f->SaveDensityWhy()));
 }
 
 void ShowTForm22(WindowHost& host) {

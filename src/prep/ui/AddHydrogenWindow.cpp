@@ -57,6 +57,8 @@ TForm112::TForm112(WindowHost& host)
         auto* col = new QVBoxLayout(frame);
         boxes_[size_t(p.n - 1)] = Box(frame, p.n, p.caption, p.text, p.back);
         boxes_[size_t(p.n)] = Box(frame, p.n + 1, "Ask One by One", p.text, p.back);
+        // "Ask One by One" of "Protonate His": which residues it asks about.
+        boxes_[size_t(p.n)]->setAccessibleName(QString("Ask One by One: %1").arg(p.caption));
         col->addWidget(boxes_[size_t(p.n - 1)]);
         col->addWidget(boxes_[size_t(p.n)]);
         grid->addWidget(frame, k / 2, k % 2);

@@ -126,6 +126,7 @@ TForm131::TForm131(WindowHost& host) : ContactWaterWindowBase(host, "Form131", "
         grid->addWidget(paths_[k], k, 2);
         auto* browse = new QPushButton("Browse", this);
         browse->setObjectName(QString("Button%1").arg(k + 1));
+        browse->setAccessibleName(QString("Browse for %1").arg(names[k][0]));
         grid->addWidget(browse, k, 3);
         connect(browse, &QPushButton::clicked, this, [this, k] { Run([&] { Form.Browse(host_.session(), k + 1); }); });
         connect(paths_[k], &QLineEdit::textChanged, this,

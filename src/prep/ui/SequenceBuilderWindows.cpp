@@ -172,6 +172,9 @@ TForm29::TForm29(WindowHost& host) : ToolWindow(host, "Form29", "Polypeptide Bui
     strand_ = combo("ComboBox2", kStrandPresets);
     turn_ = combo("ComboBox3", kBetaTurnTypes);
     turnResidue_ = combo("ComboBox4", std::array<std::string_view, 2>{"2nd residue", "3rd residue"});
+    helix_->setAccessibleName("Helix preset");
+    strand_->setAccessibleName("Strand preset");
+    turn_->setAccessibleName("Beta turn type");
     inverse_ = new QCheckBox("Inverse", presets);
     inverse_->setObjectName("CheckBox2");
     pg->addWidget(family_[0], 0, 0);
@@ -345,6 +348,7 @@ TForm32::TForm32(WindowHost& host) : ToolWindow(host, "Form32", "Polynucleotide 
     for (int k = 0; k < 3; ++k) {
         forms_[k] = new QRadioButton(forms[k], formBox);
         forms_[k]->setObjectName(QString("RadioButton%1").arg(k + 1));
+        forms_[k]->setAccessibleName(QString("Helix form %1").arg(forms[k]));  // not the base "A"
         formRow->addWidget(forms_[k]);
         OnChecked(forms_[k], this, [this, k] { Run([&] { Form.HelixForm = k; }); });
     }

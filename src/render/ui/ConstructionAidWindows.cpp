@@ -124,7 +124,7 @@ TForm165::TForm165(WindowHost& host)
         auto* grid = new QGridLayout(box);
         for (int a = 0; a < 3; ++a) {
             const int n = 3 * g + a + 1;
-            BarRow r = MakeBarRow(box, grid, a, axes[a], n);
+            BarRow r = MakeBarRow(box, grid, a, axes[a], n, QString("%1 %2").arg(groups[g], axes[a]));
             r.Bar->setPageStep(10);
             r.Edit->setReadOnly(true);
             connect(r.Bar, &QScrollBar::valueChanged, this, [this, n](int v) { Run([&] { Form.MoveBar(n, v); }); });

@@ -191,6 +191,7 @@ private:
 
 MainView::MainView(Session& s, QWidget* parent) : QWidget(parent), s_(s), ctx_(std::make_unique<SceneContext>()) {
     setObjectName("MainView");
+    setAccessibleName("3D view of the model");
     setMinimumSize(200, 200);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // every move updates the last mouse position

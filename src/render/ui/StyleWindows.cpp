@@ -84,7 +84,18 @@ void TForm128::Mirror() {
         const QSignalBlocker block(boxes_[k]);
         boxes_[k]->setChecked(s_.Windows.TQRepresentationChecked[k]);
     }
-    for (int g = 0; g < 4; ++g) buttons_[size_t(g)]->setText(QString::fromStdString(TQGroupButtonCaption(s_, g)));
+    // Each button checks or unchecks the column below it, named by its
+    // first residue.
+    const auto& boxes = TQBoxes();
+    for (int g = 0; g < 4; ++g) {
+        const QString caption = QString::fromStdString(TQGroupButtonCaption(s_, g));
+        buttons_[size_t(g)]->setText(caption);
+        for (const auto& b : boxes)
+            if (b.Group == g) {
+                buttons_[size_t(g)]->setAccessibleName(caption + " the column of " + QString(b.Caption));
+                break;
+            }
+    }
 }
 
 QWidget* CreateTForm128(WindowHost& host) { return new TForm128(host.session(), host.HostWidget()); }

@@ -75,17 +75,25 @@ TForm84::TForm84(WindowHost& host)
     for (int k = 0; k < 4; ++k) {
         qg->addWidget(new QLabel(cols[k], quat), 0, k, Qt::AlignHCenter);
         qg->addWidget(readout(quat, 5 + k), 1, k);
+        readouts_[size_t(k)]->setAccessibleName(QString("Quaternion %1").arg(cols[k]));
     }
     top->addWidget(quat);
     auto* dir = new QGroupBox("Current view point mapped on unit sphere", this);
     auto* dg = new QGridLayout(dir);
     dg->addWidget(new QLabel("( x, y, z )", dir), 0, 0);
-    for (int k = 0; k < 3; ++k) dg->addWidget(readout(dir, 9 + k), 0, k + 1);
+    for (int k = 0; k < 3; ++k) {
+        dg->addWidget(readout(dir, 9 + k), 0, k + 1);
+        readouts_[size_t(4 + k)]->setAccessibleName(QString("View point on the unit sphere, %1").arg(cols[k + 1]));
+    }
     top->addWidget(dir);
     auto* mat = new QGroupBox("Homogeneous Translation Matrix", this);
     auto* mg = new QGridLayout(mat);
     // Element k stands in row k mod 4, column k div 4.
-    for (int k = 0; k < 16; ++k) mg->addWidget(readout(mat, 12 + k), k % 4, k / 4);
+    for (int k = 0; k < 16; ++k) {
+        mg->addWidget(readout(mat, 12 + k), k % 4, k / 4);
+        readouts_[size_t(7 + k)]->setAccessibleName(
+            QString("Homogeneous translation matrix, row %1 column %2").arg(k % 4 + 1).arg(k / 4 + 1));
+    }
     top->addWidget(mat);
     for (QLineEdit* e : readouts_) e->setText("-");
 

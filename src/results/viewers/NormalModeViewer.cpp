@@ -156,6 +156,16 @@ void NormalModeViewerForm::SpectrumClosed() {
     Button5Enabled = !s_.Vib.VibFrequency.empty() && !s_.Vib.VibIRIntensity.empty();
 }
 
+const char* NormalModeViewerForm::CaptureWhy() const {
+    if (Button6Enabled) return "";
+    return s_.Anim.CaptureVibSeries ? kStartWaitsForSeries : kWaitsForFrames;
+}
+
+const char* NormalModeViewerForm::SpectrumWhy() const {
+    if (Button5Enabled) return "";
+    return Form28 ? kSpectrumWaitsForClose : kSpectrumWaitsForIntensities;
+}
+
 void NormalModeViewerForm::Button6Click() {
     if (!Button6Enabled) return;
     AnimationState& a = s_.Anim;

@@ -21,6 +21,12 @@ inline constexpr const char* kStartWaitsForFrames =
     "Waits for animation frames of the mode, frame count and factor shown: \"Calculate animation frames\".";
 inline constexpr const char* kStartWaitsForSeries =
     "Waits for the image series to end: close the Screenshot Capture window.";
+// What "Stop", "Display the Displacement Vector" and the image series wait
+// for before the first frames are built.
+inline constexpr const char* kWaitsForFrames = "Waits for animation frames: \"Calculate animation frames\".";
+inline constexpr const char* kSpectrumWaitsForClose = "Waits for the open spectrum window to close.";
+inline constexpr const char* kSpectrumWaitsForIntensities =
+    "Waits for modes with IR intensities: the loaded output gives none.";
 
 class NormalModeViewerForm {
 public:
@@ -49,6 +55,11 @@ public:
     bool Button6Enabled = false;                          // the image series
     bool CheckBox2 = false, CheckBox2Enabled = false;     // "Display the Displacement Vector"
     bool Button5Enabled = false;                          // the spectrum window
+    // While grey, what "Stop" (and the arrows' box), the image series and
+    // the spectrum button wait for.
+    const char* StopWhy() const { return Button2Enabled ? "" : kWaitsForFrames; }
+    const char* CaptureWhy() const;
+    const char* SpectrumWhy() const;
     bool Closed = false;
     // The spectrum window, owned by the viewer (null while closed).
     std::unique_ptr<SpectrumForm> Form28;

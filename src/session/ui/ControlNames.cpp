@@ -343,7 +343,8 @@ bool NameAfterLabel(QWidget* c) {
     const QList<QLabel*> labels = LabelsBeside(c);
     if (labels.isEmpty()) {
         const QString choice = TakesValue(c) ? ChoiceBefore(c) : QString();
-        if (!choice.isEmpty()) c->setAccessibleName(choice);
+        // The box is told apart from the choice that names it.
+        if (!choice.isEmpty()) c->setAccessibleName(choice + " value");
         return !choice.isEmpty();
     }
     QLabel* l = labels.front();

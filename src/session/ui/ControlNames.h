@@ -23,7 +23,8 @@
 // the control is a list or table (which reads no buddy): then the labels'
 // plain text is its accessible name. A box with no label
 // beside it but a check box or radio button just before it in its line (the
-// choice that puts it to use) takes that caption; any other control with no
+// choice that puts it to use) takes that caption and " value" ("Gcav value",
+// never the choice's own name); any other control with no
 // label beside it is named in its window's code (setAccessibleName), never
 // after the value it shows.
 //

@@ -153,7 +153,7 @@ void NameTermControls(const QCheckBox* term, QWidget* value, QWidget* positive, 
     if (!term) return;
     QString t = term->text();
     t = t.remove('&').simplified();
-    if (value) value->setAccessibleName(t);
+    if (value) value->setAccessibleName(t + " value");
     if (positive) positive->setAccessibleName(t + " (Positive) colour");
     if (negative) negative->setAccessibleName(t + " (Negative) colour");
 }

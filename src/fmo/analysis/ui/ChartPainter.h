@@ -50,7 +50,7 @@ void MirrorChartCheck(QCheckBox* c, const ChartCheck& st);
 void MirrorChartEdit(QLineEdit* e, const ChartEdit& st);
 void MirrorChartBar(QScrollBar* b, const ScrollBarCtl& st);
 // Names a term's controls after its check box (whose caption follows the
-// form): its value box "<term>", its two colour swatches "<term> (Positive)
+// form): its value box "<term> value", its two colour swatches "<term> (Positive)
 // colour" and "<term> (Negative) colour".
 void NameTermControls(const QCheckBox* term, QWidget* value, QWidget* positive, QWidget* negative);
 // Names each colour swatch "Panel<n>" of window `w` whose colour the chart

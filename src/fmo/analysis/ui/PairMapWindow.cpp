@@ -510,9 +510,11 @@ TForm120::TForm120(WindowHost& host)
     grid->addWidget(new QLabel("Output 1", this), r, 0);
     grid->addWidget(edit(1, false), r, 1, 1, 2);
     grid->addWidget(button(3, "Brows", [](OutputDifferenceForm& f) { f.Button3Click(); }), r++, 3);
+    buttons_[3]->setAccessibleName("Browse for Output 1");
     grid->addWidget(new QLabel("Output 2", this), r, 0);
     grid->addWidget(edit(2, false), r, 1, 1, 2);
     grid->addWidget(button(4, "Brows", [](OutputDifferenceForm& f) { f.Button4Click(); }), r++, 3);
+    buttons_[4]->setAccessibleName("Browse for Output 2");
     auto* cond = new QLabel("The number of fragments in Output 1should be greater than \n"
                             "or equal to that of fragments in Output 2.", this);
     cond->setStyleSheet("color: maroon;");

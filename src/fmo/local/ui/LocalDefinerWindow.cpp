@@ -74,6 +74,16 @@ TForm105::TForm105(WindowHost& host)
                                [this](int v) { Act([&](LocalDefinerForm& d) { d.SetBar(d.ScrollBar1, v); }); });
         }
     }
+    // The four structures' boxes share their captions: each is named with
+    // its structure's number too.
+    for (int n = 1; n <= 4; ++n)
+        if (auto* sync = findChild<QWidget*>(QString::fromStdString(f.SyncBox(n).Name)))
+            sync->setAccessibleName(QString("Sync. local structure %1").arg(n));
+    for (int k = 1; k <= 16; ++k)
+        if (auto* range = findChild<QWidget*>(QString::fromStdString(f.ComboBox(k).Name)))
+            range->setAccessibleName(QString("%1 of local structure %2")
+                                         .arg(QString::fromStdString(f.ComboBox(k).Caption))
+                                         .arg((k - 1) % 8 / 2 + 1));
     // The bars' display boxes carry the form's names.
     alpha_.Edit->setObjectName("Edit8");
     minDist_.Edit->setObjectName("Edit10");

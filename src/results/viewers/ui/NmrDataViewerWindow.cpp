@@ -82,6 +82,8 @@ TForm53::TForm53(WindowHost& host)
     Nucleus(this, "Label5", "1", "Label6", "H", 212, 32);
     memo1_ = Memo(this, "Memo1", 10, 52);
     memo2_ = Memo(this, "Memo2", 210, 52);
+    memo1_->setAccessibleName("13C chemical shifts (ppm)");
+    memo2_->setAccessibleName("1H chemical shifts (ppm)");
 
     Label(this, "Label3", "Basis Set : ", 10, 300, 80, 16);
     combo_ = new QComboBox(this);
@@ -102,6 +104,8 @@ TForm53::TForm53(WindowHost& host)
     edit1_ = Edit(this, "Edit1", 44, 399, 120);
     Nucleus(this, "Label9", "1", "Label10", "H", 192, 402);
     edit2_ = Edit(this, "Edit2", 224, 399, 120);
+    edit1_->setAccessibleName("Absolute shielding value of TMS, 13C");
+    edit2_->setAccessibleName("Absolute shielding value of TMS, 1H");
 
     save_ = new QPushButton("Save As", this);
     save_->setObjectName("Button1");

@@ -117,7 +117,9 @@ TForm28::TForm28(TForm21* viewer)
     methods_ = new QComboBox(this);
     methods_->setObjectName("ComboBox1");
     methods_->setGeometry(150, y, 180, 22);
+    methods_->setAccessibleName("Frequency scaling method");
     factor_ = ModeBox(this, "Edit5", 335, y, 70);
+    factor_->setAccessibleName("Frequency scale factor");
     ir_ = ModeCheck(this, "CheckBox2", "Show IR", 420, y, 90);
     raman_ = ModeCheck(this, "CheckBox3", "Show Raman", 515, y, 110);
     vcd_ = ModeCheck(this, "CheckBox5", "Show VCD", 630, y, 100);
@@ -125,6 +127,7 @@ TForm28::TForm28(TForm21* viewer)
     marker_ = ModeCheck(this, "CheckBox4", "Show Normal Mode #", 8, y, 150);
     mode_ = ModeBarRow(this, "ScrollBar3", "Edit3", "Normal Mode #", 160, y, 160, 325, 1, 1, 1, {}, refuse);
     markedFrequency_ = ModeBox(this, "Edit4", 380, y, 100);
+    markedFrequency_->setAccessibleName("Frequency of the shown normal mode (1/cm)");
     y += 28;
     save_ = ModeButton(this, "Button1", "Save As Text File", 8, y, 150);
     save_->setToolTip("Range: 0.1-4200 ( 1/cm ); Interval : 0.1 ( 1/cm )");
@@ -319,19 +322,19 @@ void TForm21::Mirror() {
     ShowBarText(factor_.Edit, FrameQ(f->Edit6));
     FrameSetText(built_, f->Edit10);
     ShowWaitsFor(start_, f->Button1Enabled, Q(f->Button1Why));
-    stop_->setEnabled(f->Button2Enabled);
+    ShowWaitsFor(stop_, f->Button2Enabled, Q(f->StopWhy()));
     {
         const QSignalBlocker b1(single_), b2(arrows_);
         single_->setChecked(f->CheckBox1);
         arrows_->setChecked(f->CheckBox2);
-        arrows_->setEnabled(f->CheckBox2Enabled);
+        ShowWaitsFor(arrows_, f->CheckBox2Enabled, Q(f->StopWhy()));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{label13_, frame_, label14_, position_})
         w->setEnabled(f->FrameBoxesEnabled());
     FrameSetText(frame_, f->Edit8);
     FrameSetText(position_, f->Edit9);
-    capture_->setEnabled(f->Button6Enabled);
-    spectrumButton_->setEnabled(f->Button5Enabled);
+    ShowWaitsFor(capture_, f->Button6Enabled, Q(f->CaptureWhy()));
+    ShowWaitsFor(spectrumButton_, f->Button5Enabled, Q(f->SpectrumWhy()));
     FollowFramePlot(spectrum_, f->Form28.get(), [this, f] {
         auto* w = new TForm28(this);
         w->Mirror(*f->Form28);
