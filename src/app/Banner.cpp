@@ -165,13 +165,13 @@ std::vector<std::string> BannerLines(const Settings& set, int proverbIndex) {
     if (proverbIndex < 0 || proverbIndex >= kProverbCount) proverbIndex = 0;
     out.push_back(std::string("<< ") + kProverbs[size_t(proverbIndex)] + " >>");
     out.push_back("");
-    out.push_back("############     mouse drag options     ############");
+    out.push_back("##############     mouse drag options     ###############");
     out.push_back(" with SHIFT key pressed :    Z-axis rotation");
     if (set.WineskinApp) out.push_back(" with COMMAND key pressed :   translation in the monitor plane");
     else out.push_back(" with ALT key pressed :   translation in the monitor plane");
     out.push_back(" Right mouse drag :   rotation with a sensitivity of 1/10");
     out.push_back("#################################################");
-    if (!set.WineskinApp) out.push_back("Preferences > Linux-WINE Mode toggles the mode.");
+    if (!set.WineskinApp) out.push_back("Windows/Linux-WINE mode is toggled by Preferences Menu");
     out.push_back(" ");
     return out;
 }

@@ -49,12 +49,12 @@ TEST(Banner, LinesPerMode) {
     EXPECT_EQ(lines[0], "###  Vexil 25.1.2.64  (64bit Linux-WINE mode)  ###");
     EXPECT_EQ(lines[1], std::string("<< ") + kProverbs[51] + " >>");
     EXPECT_EQ(lines[2], "");
-    EXPECT_EQ(lines[3], "############     mouse drag options     ############");
+    EXPECT_EQ(lines[3], "##############     mouse drag options     ###############");
     EXPECT_EQ(lines[4], " with SHIFT key pressed :    Z-axis rotation");
     EXPECT_EQ(lines[5], " with ALT key pressed :   translation in the monitor plane");
     EXPECT_EQ(lines[6], " Right mouse drag :   rotation with a sensitivity of 1/10");
     EXPECT_EQ(lines[7], "#################################################");
-    EXPECT_EQ(lines[8], "Preferences > Linux-WINE Mode toggles the mode.");
+    EXPECT_EQ(lines[8], "Windows/Linux-WINE mode is toggled by Preferences Menu");
     EXPECT_EQ(lines[9], " ");
     EXPECT_EQ(BannerModeColor(set), BannerColor::Maroon);
 

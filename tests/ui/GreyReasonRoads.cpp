@@ -3,7 +3,7 @@
 // road enables the item. Each row: the item, what makes it grey, the road
 // (an item whose menu path the reason names, or a submenu of it), the files
 // the road's file dialog or window is given and what the user does in the
-// window it opens. Every item whose reason names a menu path is a row or is
+// window it opens (which the reason says too). Every item whose reason names a menu path is a row or is
 // left out with why.
 #include <QAbstractButton>
 #include <QAction>
@@ -99,6 +99,7 @@ class GreyReasonRoads : public QObject, vxtest::MainWindowFixture {
         const char* road;
         QStringList files;                // given to the road's file dialog
         std::function<void()> inWindow;   // what the user does in the window the road opens
+        const char* says = "";            // what the reason says of that besides the road
     };
 
 private slots:
@@ -127,7 +128,7 @@ private slots:
                  QVERIFY(form);
                  vxtest::PressButton(form, "CheckBox1");  // "Add hydrogen only to atom in HETATM record."
                  Click(form, "Button1");
-             }},
+             }, "\"Add hydrogen only to atom in HETATM record.\" unchecked"},
             {"WirecoloredbychainID1", "pdb/1DRF.pdb", completeAsOpened, "New1", {Shared("pdb/1DRF.pdb")}, nullptr},
             {"WirecoloredbySecondaryStructure1", "pdb/1DRF.pdb", completeAsOpened, "New1", {Shared("pdb/1DRF.pdb")},
              nullptr},
@@ -156,6 +157,7 @@ private slots:
         const QStringList paths = Paths(r.road);
         QVERIFY2(std::any_of(paths.begin(), paths.end(), [&](const QString& p) { return reason.contains(p); }),
                  qPrintable(QString(r.item) + ": \"" + reason + "\" names none of " + paths.join(" | ")));
+        QVERIFY2(reason.contains(r.says), qPrintable(QString(r.item) + ": \"" + reason + "\" does not say " + r.says));
         for (const QString& f : r.files) s_->scripted().fileNames.push_back(f.toStdString());
         QVERIFY2(w_->Action(r.road)->isEnabled(), r.road);
         w_->ChooseMenuItem(r.road);

@@ -80,12 +80,12 @@ private slots:
         for (const char* p : kProverbs) known = known || proverb == QString::fromUtf8(p);
         QVERIFY2(known, qPrintable(proverb));
         QCOMPARE(lines[2], QString());
-        QCOMPARE(lines[3], QString("############     mouse drag options     ############"));
+        QCOMPARE(lines[3], QString("##############     mouse drag options     ###############"));
         QCOMPARE(lines[4], QString(" with SHIFT key pressed :    Z-axis rotation"));
         QCOMPARE(lines[5], QString(" with ALT key pressed :   translation in the monitor plane"));
         QCOMPARE(lines[6], QString(" Right mouse drag :   rotation with a sensitivity of 1/10"));
         QCOMPARE(lines[7], QString("#################################################"));
-        QCOMPARE(lines[8], QString("Preferences > Linux-WINE Mode toggles the mode."));
+        QCOMPARE(lines[8], QString("Windows/Linux-WINE mode is toggled by Preferences Menu"));
         QCOMPARE(lines[9], QString(" "));
         QCOMPARE(w_->Worksheet()->windowTitle(), QString("Vexil's Worksheet"));
         for (const char* sub : {"PDB", "PDB/OptResults", "PDB/IRCResults"}) QVERIFY(QDir(dir_.filePath(sub)).exists());

@@ -13,6 +13,9 @@ TForm2::TForm2(Session& s, QWidget* parent) : QWidget(parent, Qt::Window), s_(s)
     setWindowTitle("Vexil's Worksheet");
     setObjectName("Form2");
     auto* lay = new QVBoxLayout(this);
+    // Thin margins leave the text area wide enough for the longest start
+    // line at the window's designed width.
+    lay->setContentsMargins(2, 2, 2, 2);
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName("Memo1");
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
