@@ -56,3 +56,18 @@ TEST(ScrollBarCtl, RefusalNamesTheBoxAndItsRange) {
     EXPECT_EQ(TypedBarRefusal("Constant Attenuation", "x", 0, 1000, {0.01}),
               "\"Constant Attenuation\" takes a number from 0 to 10 (it reads \"x\").");
 }
+
+// A bar whose box's text a button took moves to the nearest position of that
+// value, clamped to its range; text that is no number leaves it.
+TEST(ScrollBarCtl, BarFollowsTheTextTaken) {
+    struct Case {
+        const char* text;
+        int position;
+    } cases[] = {{"0.05", 50}, {"0.0205", 20}, {"5", 1000}, {"0", 1}, {"x", 30}, {"", 30}, {"nan", 30}};
+    for (const Case& c : cases) {
+        ScrollBarCtl bar{1, 1000, 30, true, "0.03"};
+        FollowTakenText(bar, c.text, {0.001});
+        EXPECT_EQ(bar.Position, c.position) << c.text;
+        EXPECT_EQ(bar.Edit, "0.03");
+    }
+}

@@ -34,6 +34,16 @@ class LightsWindow : public QObject {
         w_->show();
         return QTest::qWaitForWindowExposed(w_.get());
     }
+    // Starts with light 0's specular red at 0.4, then opens the window by its
+    // menu item and makes it the active one; null when that fails.
+    TForm152* StartAndOpenActive() {
+        if (!Start(0.4f) || !QTest::qWaitFor([this] { return w_->View()->FramesDrawn() >= 1; })) return nullptr;
+        w_->ChooseMenuItem("OpenGL1");
+        auto* f = w_->findChild<TForm152*>("Form152");
+        if (!f || !QTest::qWaitForWindowExposed(f)) return nullptr;
+        f->activateWindow();
+        return QTest::qWaitForWindowActive(f) ? f : nullptr;
+    }
     // Component `k` of a light's parameter in the main view's context.
     GLfloat Light(GLenum light, GLenum what, int k = 0) {
         GLfloat v[4] = {};
@@ -110,13 +120,8 @@ private slots:
     // keyboard and through the accessibility interface; each reaches the main
     // view's lights. A value outside a bar's range is refused naming it.
     void keysAndTypedValuesReachTheLights() {
-        QVERIFY(Start(0.4f));
-        QTRY_VERIFY(w_->View()->FramesDrawn() >= 1);
-        w_->ChooseMenuItem("OpenGL1");
-        auto* f = w_->findChild<TForm152*>("Form152");
-        QVERIFY(f && QTest::qWaitForWindowExposed(f));
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        TForm152* f = StartAndOpenActive();
+        QVERIFY(f);
         QCOMPARE(QAccessible::queryAccessibleInterface(f->Bar(10))->text(QAccessible::Name),
                  QString("Light 0 Specular R"));
         QCOMPARE(QAccessible::queryAccessibleInterface(f->Edit(10))->text(QAccessible::Name),
@@ -171,13 +176,8 @@ private slots:
     // as an assistive tool writes it (refused after its call returns). A
     // value between two steps rounds a half to the even step, as opening does.
     void refusedTypedValueLeavesTheLight() {
-        QVERIFY(Start(0.4f));
-        QTRY_VERIFY(w_->View()->FramesDrawn() >= 1);
-        w_->ChooseMenuItem("OpenGL1");
-        auto* f = w_->findChild<TForm152*>("Form152");
-        QVERIFY(f && QTest::qWaitForWindowExposed(f));
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        TForm152* f = StartAndOpenActive();
+        QVERIFY(f);
         QLineEdit* box = f->Edit(31);
         QCOMPARE(box->accessibleName(), QString("Light 0 Diffuse G"));
         vxtest::TypeInto(box, "0.2");

@@ -39,6 +39,14 @@ class VecMOViewerRender : public QObject, vxtest::MainWindowFixture {
         return QTest::qWaitFor([&] { return calc->isEnabled() && s_->Scene.ShowMOLobes; }, 20000);
     }
 
+    // The viewer opened by its menu item and made the active window.
+    TVecMOViewerWindow* OpenActiveViewer() {
+        auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
+        if (!w) return nullptr;
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w) ? w : nullptr;
+    }
+
     static int PixelsDiffer(const QImage& a, const QImage& b) {
         int differ = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -180,20 +188,24 @@ private slots:
     // equals, pixel for pixel, the frame with all of them, edge-on and
     // turned, as points of both sizes.
     // The orbital's number, symmetry and energy and the mesh criterion only
-    // show values. The isosurface value typed by keys moves nothing until
-    // "Calculate MO Lobe and Show" takes it; then its bar agrees with it.
-    void displayBoxesOnlyShowAndTheIsosurfaceBarFollowsCalculate() {
+    // show values.
+    void displayBoxesOnlyShow() {
         if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
-        auto* w = vxtest::WindowOpenedBy<TVecMOViewerWindow>(*w_, "MolecularOrbitalViewer1", "Form22");
+        TVecMOViewerWindow* w = OpenActiveViewer();
         QVERIFY(w);
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
         for (const char* name : {"Edit1", "Edit4", "Edit5", "Edit6"}) {
             vxtest::CheckShowsOnly(w->findChild<QLineEdit*>(name));
             if (QTest::currentTestFailed()) return;
         }
         QCOMPARE(w->findChild<QLineEdit*>("Edit5")->text(), QString("BG"));
+    }
 
+    // The isosurface value and thickness typed by keys move nothing until
+    // "Calculate MO Lobe and Show" takes them; then their bars agree with them.
+    void isosurfaceBarsFollowWhatCalculateTakes() {
+        if (!loaded_) QSKIP("gamess/dvb_sp.dat is not in the shared data");
+        TVecMOViewerWindow* w = OpenActiveViewer();
+        QVERIFY(w);
         auto* iso = w->findChild<QScrollBar*>("ScrollBar2");
         auto* thickness = w->findChild<QScrollBar*>("ScrollBar3");
         QCOMPARE(iso->value(), 30);
