@@ -122,6 +122,26 @@ std::set<std::pair<std::string, uintmax_t>> FilesBelow(const fs::path& dir) {
     return files;
 }
 
+// A session holding a good model (a two-model PDB) that files are dropped on.
+struct DropSession {
+    vxtest::TempDir home;
+    Session s{home.path()};
+    Molecule before;
+    std::set<std::pair<std::string, uintmax_t>> files;
+    size_t mark = 0;  // the worksheet's length before the last drop
+    DropSession() {
+        WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
+        before = s.Mol;
+        files = FilesBelow(home.path());
+    }
+    void Drop(const fs::path& file) {
+        mark = s.log.Count();
+        WMDropFiles(s, {file.string()});
+    }
+    // The model and the files on disk as they were.
+    bool Kept() const { return s.Mol == before && FilesBelow(home.path()) == files; }
+};
+
 }  // namespace
 
 // Files that once lost atoms silently: each is refused with a line that says
@@ -157,18 +177,13 @@ TEST(BadInput, ShortAtomListsAreRefusedNamingTheLine) {
         {work / "wide.pdb", "Atom #1 has a coordinate (1E30) too wide for the atom record"},
     };
     for (const auto& c : cases) {
-        vxtest::TempDir home;
-        Session s{home.path()};
-        WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
-        ASSERT_GT(s.Mol.MaxAtmNum, 0);
-        const Molecule before = s.Mol;
-        const auto files = FilesBelow(home.path());
-        WMDropFiles(s, {c.file.string()});
+        DropSession t;
+        ASSERT_GT(t.before.MaxAtmNum, 0);
+        t.Drop(c.file);
         bool said = false;
-        for (const auto& l : s.log.Lines()) said = said || l.find(c.says) != std::string::npos;
-        EXPECT_TRUE(said) << c.file << "\n" << s.log.Text();
-        EXPECT_TRUE(s.Mol == before) << c.file;
-        EXPECT_EQ(FilesBelow(home.path()), files) << c.file;
+        for (const auto& l : t.s.log.Lines()) said = said || l.find(c.says) != std::string::npos;
+        EXPECT_TRUE(said) << c.file << "\n" << t.s.log.Text();
+        EXPECT_TRUE(t.Kept()) << c.file;
     }
 }
 
@@ -219,26 +234,20 @@ TEST(BadInput, MolfileBondBlockShortOfItsCountIsRefusedNamingBothCounts) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        vxtest::TempDir home;
-        Session s{home.path()};
-        WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
-        ASSERT_GT(s.Mol.MaxAtmNum, 0);
-        const Molecule before = s.Mol;
-        const auto files = FilesBelow(home.path());
-        const size_t mark = s.log.Count();
-        WMDropFiles(s, {c.file.string()});
+        DropSession t;
+        ASSERT_GT(t.before.MaxAtmNum, 0);
+        t.Drop(c.file);
+        const auto since = t.s.log.Since(t.mark);
         if (c.says.empty()) {
-            EXPECT_EQ(s.Mol.MaxAtmNum, 3);
-            EXPECT_EQ(s.Mol.BondCount, c.bonds);
-            EXPECT_FALSE(s.log.Contains("Warning: Line ")) << s.log.Text();
+            EXPECT_EQ(t.s.Mol.MaxAtmNum, 3);
+            EXPECT_EQ(t.s.Mol.BondCount, c.bonds);
+            EXPECT_FALSE(t.s.log.Contains("Warning: Line ")) << JoinLines(since, "\n");
             continue;
         }
-        EXPECT_TRUE(s.log.Contains("Warning: Line " + std::to_string(c.line) + " of " + c.file.string() + ": " + c.says))
-            << JoinLines(s.log.Since(mark), "\n");
-        const auto since = s.log.Since(mark);
+        EXPECT_TRUE(t.s.log.Contains("Warning: Line " + std::to_string(c.line) + " of " + c.file.string() + ": " + c.says))
+            << JoinLines(since, "\n");
         EXPECT_EQ(std::count(since.begin(), since.end(), "Done"), 0) << JoinLines(since, "\n");
-        EXPECT_TRUE(s.Mol == before);
-        EXPECT_EQ(FilesBelow(home.path()), files);
+        EXPECT_TRUE(t.Kept());
     }
 }
 
@@ -246,22 +255,21 @@ TEST(BadInput, MolfileBondBlockShortOfItsCountIsRefusedNamingBothCounts) {
 // (cut after a whole bond line) is refused naming the line that ended the
 // list and both counts, the model kept.
 TEST(BadInput, Mol2WithFewerBondsThanStatedIsRefused) {
-    vxtest::TempDir home;
-    Session s{home.path()};
-    WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
-    ASSERT_GT(s.Mol.MaxAtmNum, 0);
-    const Molecule before = s.Mol;
-    vxtest::WriteText(home / "w.mol2",
+    DropSession t;
+    ASSERT_GT(t.before.MaxAtmNum, 0);
+    vxtest::TempDir work;
+    const fs::path file = work / "w.mol2";
+    vxtest::WriteText(file,
                       "@<TRIPOS>MOLECULE\nwater\n 3 2 0 0 0\nSMALL\nNO_CHARGES\n\n@<TRIPOS>ATOM\n"
                       "      1 O1    0.0000  0.0000  0.1170 O.3  1 WAT 0.0\n"
                       "      2 H2    0.0000  0.7570 -0.4670 H    1 WAT 0.0\n"
                       "      3 H3    0.0000 -0.7570 -0.4670 H    1 WAT 0.0\n"
                       "@<TRIPOS>BOND\n     1     1     2 1\n");
-    WMDropFiles(s, {(home / "w.mol2").string()});
-    EXPECT_TRUE(s.Mol == before);
-    EXPECT_TRUE(s.log.Contains("Warning: Line 12 of " + (home / "w.mol2").string() +
-                               ": the MOLECULE record states 2 bonds, but the file holds 1."))
-        << s.log.Text();
+    t.Drop(file);
+    EXPECT_TRUE(t.Kept());
+    EXPECT_TRUE(t.s.log.Contains("Warning: Line 12 of " + file.string() +
+                                 ": the MOLECULE record states 2 bonds, but the file holds 1."))
+        << t.s.log.Text();
 }
 
 // The FMO deck whose $FMOBND line holds one number: refused with the line,

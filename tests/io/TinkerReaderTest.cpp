@@ -194,21 +194,37 @@ TEST(TinkerXyz, LoadsAndKeepsThePreviousModelOnBadInput) {
 }
 
 // A file cut inside its last atom line (a job that died mid-write) ends
-// before that line's atom type: refused with the line on every road; a line
-// without partners, and a last line without a line break, are sound.
-TEST(TinkerXyz, AnAtomLineWithoutItsTypeIsRefused) {
+// before that line's atom type, or (without a line break) in a bonded atom
+// that does not name the last atom back ("11" cut to "1"): refused with the
+// line on every road; a line without partners, a last line without a line
+// break, and a line break after a bonded atom that does not name its atom
+// back, are sound.
+TEST(TinkerXyz, AFileCutInsideItsLastAtomLineIsRefused) {
     const std::string water = "3 Water\n1 O 0.000000 0.000000 0.117300 1 2 3\n2 H 0.000000 0.757200 -0.469200 2 1\n"
                               "3 H 0.000000 -0.757200 -0.469200 2 1";
+    // A chain of twelve carbons, each bonded to the atoms before and after it.
+    std::string chain = "12 chain\n";
+    for (int i = 1; i <= 12; ++i)
+        chain += std::to_string(i) + " C " + std::to_string(1.5 * i) + " 0 0 1" + (i > 1 ? " " + std::to_string(i - 1) : "") +
+                 (i < 12 ? " " + std::to_string(i + 1) + "\n" : "");
+    ASSERT_TRUE(chain.ends_with(" 11"));
+    const std::string noType = "the atom line ends before its atom type.";
     struct Case {
         const char* what;
         std::string text;
         int line;  // the line refused; 0: loads
+        std::string says;
     } cases[] = {
-        {"cut inside the last Z", water.substr(0, water.rfind("469200")), 4},
-        {"cut after the last Z", water.substr(0, water.rfind(" 2 1")), 4},
-        {"no type in the middle", "2 a\n1 O 0 0 0\n2 H 0.95 0 0 2 1\n", 2},
-        {"sound without a line break", water, 0},
-        {"sound without partners", "2 ions\n1 Na+ 0 0 0 1\n2 Cl- 2.8 0 0 2", 0},
+        {"cut inside the last Z", water.substr(0, water.rfind("469200")), 4, noType},
+        {"cut after the last Z", water.substr(0, water.rfind(" 2 1")), 4, noType},
+        {"no type in the middle", "2 a\n1 O 0 0 0\n2 H 0.95 0 0 2 1\n", 2, noType},
+        {"cut inside the last bonded atom", chain.substr(0, chain.size() - 1), 13,
+         "the last bonded atom \"1\" does not name atom 12 back: the file ends inside that number."},
+        {"sound without a line break", water, 0, ""},
+        {"sound without partners", "2 ions\n1 Na+ 0 0 0 1\n2 Cl- 2.8 0 0 2", 0, ""},
+        {"the last bonded atom whole", chain, 0, ""},
+        {"a line break after a bonded atom that does not name its atom back", chain.substr(0, chain.size() - 1) + "\n", 0,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,7 +237,7 @@ TEST(TinkerXyz, AnAtomLineWithoutItsTypeIsRefused) {
             continue;
         }
         EXPECT_TRUE(t.s.log.Contains("Warning: Line " + std::to_string(c.line) + " of " + (t.home / "t.xyz").string() +
-                                     ": the atom line ends before its atom type."))
+                                     ": " + c.says))
             << JoinLines(t.s.log.Lines(), "\n");
         EXPECT_EQ(t.s.Mol.AtomRecordList, before);
     }
@@ -240,44 +256,6 @@ TEST(TinkerXyz, AnAtomLineWithoutItsTypeIsRefused) {
         EXPECT_EQ(s.log.Contains("Warning: Line 3 of " + (jobs / "Vexil.xyz").string() +
                                  ": the atom line ends before its atom type."),
                   cut);
-    }
-}
-
-// A file that ends without a line break inside its last bonded atom ("11"
-// cut to "1") names an atom that does not name the last one back: refused
-// with the line, the model kept. The whole number, or a line break after the
-// cut one, loads.
-TEST(TinkerXyz, AFileCutInsideItsLastBondedAtomIsRefused) {
-    // A chain of twelve carbons, each bonded to the atoms before and after it.
-    std::string chain = "12 chain\n";
-    for (int i = 1; i <= 12; ++i)
-        chain += std::to_string(i) + " C " + std::to_string(1.5 * i) + " 0 0 1" + (i > 1 ? " " + std::to_string(i - 1) : "") +
-                 (i < 12 ? " " + std::to_string(i + 1) + "\n" : "");
-    ASSERT_TRUE(chain.ends_with(" 11"));
-    const std::string cut = chain.substr(0, chain.size() - 1);
-    struct Case {
-        const char* what;
-        std::string text;
-        bool refused;
-    } cases[] = {
-        {"cut inside the last bonded atom", cut, true},
-        {"the last bonded atom whole", chain, false},
-        {"a line break after the cut number", cut + "\n", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TinkerSession t;
-        t.LoadText("3 Water\n1 O 0 0 0 1 2 3\n2 H 0.95 0 0 2 1\n3 H -0.3 0.9 0 2 1\n");
-        const StringList before = t.s.Mol.AtomRecordList;
-        t.LoadText(c.text);
-        EXPECT_EQ(t.s.log.Contains("Warning: Line 13 of " + (t.home / "t.xyz").string() +
-                                   ": the last bonded atom \"1\" does not name atom 12 back: the file ends inside that number."),
-                  c.refused)
-            << JoinLines(t.s.log.Lines(), "\n");
-        EXPECT_EQ(t.s.Mol.AtomRecordList == before, c.refused);
-        if (!c.refused) {
-            EXPECT_EQ(t.s.Mol.MaxAtmNum, 12);
-        }
     }
 }
 
