@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Prompts.h"
+#include "common/ScrollBarCtl.h"
 #include "common/Text.h"
 #include "orbitals/MultiMODisplay.h"
 #include "session/Session.h"
@@ -118,6 +119,9 @@ bool CubeMOViewer::BeginCubeRun(Session& s) {
         s.log.Add("$CUBE/Molecular Orbital Viewer: " + why);
         return false;
     }
+    // The bars follow the values taken.
+    FollowTakenText(ScrollBar2, Edit2, {1 / 1000.0});
+    FollowTakenText(ScrollBar3, Edit5, {1 / 10.0});
     Button1Enabled = Button3Enabled = false;
     auto job = std::make_unique<CubeLobeJob>();
     job->Grid = TakeCubeColumn(s.Orbitals, size_t(p.Column));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
 #include <cmath>
 #include <filesystem>
@@ -87,6 +88,25 @@ private slots:
         vxtest::ViewEdgeOnToXYPlane(*s_);
     }
     void cleanup() { CloseMainWindow(); }
+
+    void isosurfaceBarsFollowWhatCalculateTakes() {
+        if (!loaded_) QSKIP("cube/benzene-homo.cube is not in the shared data");
+        auto* w = vxtest::WindowOpenedBy<TCubeMOViewerWindow>(*w_, "CUBEMOViewer1", "Form31");
+        QVERIFY(w);
+        auto* iso = w->findChild<QScrollBar*>("ScrollBar2");
+        auto* thickness = w->findChild<QScrollBar*>("ScrollBar3");
+        QCOMPARE(iso->value(), 3);
+        QCOMPARE(thickness->value(), 4);
+        vxtest::TypeInto(w->findChild<QLineEdit*>("Edit2"), "0.0052");
+        vxtest::TypeInto(w->findChild<QLineEdit*>("Edit5"), "0.6");
+        auto* calc = w->findChild<QPushButton*>("Button1");
+        calc->click();
+        QTRY_VERIFY_WITH_TIMEOUT(calc->isEnabled() && s_->Scene.ShowMOLobes, 20000);
+        QCOMPARE(iso->value(), 5);
+        QCOMPARE(w->findChild<QLineEdit*>("Edit2")->text(), QString("0.0052"));
+        QCOMPARE(thickness->value(), 6);
+        QCOMPARE(w->findChild<QLineEdit*>("Edit5")->text(), QString("0.6"));
+    }
 
     void homoLobesAsPointsAndMeshThenClosed() {
         if (!loaded_) QSKIP("cube/benzene-homo.cube is not in the shared data");
