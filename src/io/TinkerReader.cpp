@@ -283,10 +283,13 @@ ImportResult NormaliseTinkerXyz(std::string_view text, std::string_view fileName
         if (p && *p >= 1 && size_t(*p) < atom) {
             const std::vector<std::string_view> back = partners(size_t(*p));
             if (std::none_of(back.begin(), back.end(), [&](std::string_view b) { return ParseInt(b) == int(atom); })) {
+                // The message quotes the line's text: made before the lines go.
+                std::string why = LineNote(fileName, lines.size(),
+                                           "the last bonded atom \"" + std::string(last.back()) +
+                                               "\" does not name atom " + IntToStr(int64_t(atom)) +
+                                               " back: the file ends inside that number.");
                 tinkerLines.clear();
-                return Invalid(LineNote(fileName, lines.size(),
-                                        "the last bonded atom \"" + std::string(last.back()) + "\" does not name atom " +
-                                            IntToStr(int64_t(atom)) + " back: the file ends inside that number."));
+                return Invalid(std::move(why));
             }
         }
     }
