@@ -119,7 +119,6 @@ struct CompressedText::Store {
     bool failed = false;
     std::thread worker;
     std::unique_ptr<ZlibArena> arena;
-    std::unique_ptr<char[]> slice;  // one slice's stream, SliceRoom() bytes
 
     ~Store() { StopWorker(); }
     bool Done() const { return ends.size() == slices; }
@@ -132,7 +131,7 @@ struct CompressedText::Store {
         worker.join();
     }
     void Append(const char* stream, size_t n) {
-        std::copy(stream, stream + n, data.get() + bytes);
+        if (stream != data.get() + bytes) std::copy(stream, stream + n, data.get() + bytes);
         bytes += n;
         ends.push_back(bytes);
     }
@@ -141,7 +140,6 @@ struct CompressedText::Store {
     void Settled() {
         std::string().swap(text);
         arena.reset();
-        slice.reset();
         const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
         const uintptr_t from = (uintptr_t(data.get()) + bytes + page - 1) & ~(page - 1);
         const uintptr_t to = (uintptr_t(data.get()) + room) & ~(page - 1);
@@ -158,13 +156,16 @@ struct CompressedText::Store {
                 if (takenOver || Done()) break;
                 i = ends.size();
             }
-            const size_t n = DeflateSlice(std::string_view(text).substr(i * SliceBytes, SliceBytes), slice.get(), *arena);
+            // Straight after the streams stored (only this thread writes
+            // there until it is joined).
+            char* const at = data.get() + bytes;
+            const size_t n = DeflateSlice(std::string_view(text).substr(i * SliceBytes, SliceBytes), at, *arena);
             std::lock_guard lock(mutex);
             if (n == 0) {
                 failed = true;
                 break;
             }
-            Append(slice.get(), n);
+            Append(at, n);
             if (Done()) {
                 Settled();
                 break;
@@ -229,7 +230,6 @@ CompressedText CompressedText::Later(std::string text) {
     store->data.reset(new char[store->room]);
     store->ends.reserve(store->slices);
     store->arena = std::make_unique<ZlibArena>();
-    store->slice.reset(new char[SliceRoom()]);
     store->text = std::move(text);
     Store* s = store.get();
     // The store outlives the thread: its destructor stops and joins it.
