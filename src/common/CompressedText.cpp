@@ -1,5 +1,7 @@
 #include "common/CompressedText.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,7 +20,8 @@
 
 namespace vx {
 
-namespace {
+// (Named, not anonymous: the store of CompressedText holds one.)
+namespace deflation {
 
 // zlib's working memory for one stream at a time (a fast-level deflate needs
 // about 260 kB, an inflate about 40 kB), handed out from a block the calling
@@ -51,6 +54,12 @@ private:
     std::unique_ptr<char[]> block_;
     size_t used_ = 0;
 };
+
+}  // namespace deflation
+
+namespace {
+
+using deflation::ZlibArena;
 
 // Runs work(slice, arena) for slices [0, n) on up to eight threads (this one
 // among them), each with its own arena. Each slice is someone's alone, so the
@@ -148,7 +157,12 @@ struct CompressedText::Store {
     // The thread: slice after slice, at the lowest priority, until the text
     // is stored or a reader takes over.
     void Deflate() {
-        ::setpriority(PRIO_PROCESS, 0, 19);  // this thread only (Linux)
+        // Only on a processor that nothing else wants: the idle class, else
+        // the lowest priority (which setpriority gives this thread alone on
+        // Linux).
+        ::pthread_setname_np(::pthread_self(), "text deflater");
+        const sched_param idle{};
+        if (::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle) != 0) ::setpriority(PRIO_PROCESS, 0, 19);
         for (;;) {
             size_t i;
             {
