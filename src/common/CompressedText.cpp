@@ -16,6 +16,7 @@
 
 #include <zlib.h>
 
+#include "common/HugePages.h"
 #include "common/ParallelSlabs.h"
 
 namespace vx {
@@ -116,8 +117,9 @@ bool InflateSlice(std::string_view in, char* out, size_t outBytes, ZlibArena& ar
 struct CompressedText::Store {
     std::mutex mutex;      // the fields below
     std::mutex finishing;  // one reader at a time takes over
-    std::unique_ptr<char[]> data;  // `room` bytes, of which `bytes` are streams
+    char* data = nullptr;  // `room` bytes, of which `bytes` are streams
     size_t room = 0, bytes = 0;
+    bool mapped = false;   // data is a block of AllocateHugePageBlock
     std::vector<uint64_t> ends;    // where each stored slice's stream ends in data
     size_t slices = 0;             // of the whole text
     // Deflating later: the text until its last slice is stored, the thread
@@ -129,7 +131,11 @@ struct CompressedText::Store {
     std::thread worker;
     std::unique_ptr<ZlibArena> arena;
 
-    ~Store() { StopWorker(); }
+    ~Store() {
+        StopWorker();
+        if (mapped) FreeHugePageBlock(data, room);
+        else delete[] data;
+    }
     bool Done() const { return ends.size() == slices; }
     void StopWorker() {
         if (!worker.joinable()) return;
@@ -140,7 +146,7 @@ struct CompressedText::Store {
         worker.join();
     }
     void Append(const char* stream, size_t n) {
-        if (stream != data.get() + bytes) std::copy(stream, stream + n, data.get() + bytes);
+        if (stream != data + bytes) std::copy(stream, stream + n, data + bytes);
         bytes += n;
         ends.push_back(bytes);
     }
@@ -150,8 +156,8 @@ struct CompressedText::Store {
         std::string().swap(text);
         arena.reset();
         const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
-        const uintptr_t from = (uintptr_t(data.get()) + bytes + page - 1) & ~(page - 1);
-        const uintptr_t to = (uintptr_t(data.get()) + room) & ~(page - 1);
+        const uintptr_t from = (uintptr_t(data) + bytes + page - 1) & ~(page - 1);
+        const uintptr_t to = (uintptr_t(data) + room) & ~(page - 1);
         if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
     }
     // The thread: slice after slice, at the lowest priority, until the text
@@ -172,7 +178,7 @@ struct CompressedText::Store {
             }
             // Straight after the streams stored (only this thread writes
             // there until it is joined).
-            char* const at = data.get() + bytes;
+            char* const at = data + bytes;
             const size_t n = DeflateSlice(std::string_view(text).substr(i * SliceBytes, SliceBytes), at, *arena);
             std::lock_guard lock(mutex);
             if (n == 0) {
@@ -225,7 +231,7 @@ CompressedText::CompressedText(std::string_view text) : size_(text.size()) {
     size_t total = 0;
     for (size_t n : lengths) total += n;
     store_ = std::make_shared<Store>();
-    store_->data.reset(new char[total]);
+    store_->data = new char[total];
     store_->room = total;
     store_->slices = slices;
     store_->ends.reserve(slices);
@@ -239,9 +245,12 @@ CompressedText CompressedText::Later(std::string text) {
     z.size_ = text.size();
     auto store = std::make_shared<Store>();
     store->slices = (text.size() + SliceBytes - 1) / SliceBytes;
-    // Room for every slice's stream at its largest, untouched until written.
+    // Room for every slice's stream at its largest, a mapping of its own
+    // whose pages stay untouched until written (the heap the load fills
+    // meanwhile is not moved up by it).
     store->room = store->slices * SliceRoom();
-    store->data.reset(new char[store->room]);
+    store->data = static_cast<char*>(AllocateHugePageBlock(store->room));
+    store->mapped = true;
     store->ends.reserve(store->slices);
     store->arena = std::make_unique<ZlibArena>();
     store->text = std::move(text);
@@ -271,7 +280,7 @@ bool CompressedText::operator==(const CompressedText& other) const {
     store_->Finish();
     other.store_->Finish();
     return store_->ends == other.store_->ends &&
-           std::equal(store_->data.get(), store_->data.get() + store_->bytes, other.store_->data.get());
+           std::equal(store_->data, store_->data + store_->bytes, other.store_->data);
 }
 
 std::string CompressedText::Text() const {
@@ -283,7 +292,7 @@ std::string CompressedText::Text() const {
     ForEachSlice(st.ends.size(), [&](size_t i, ZlibArena& arena) {
         const size_t start = i == 0 ? 0 : st.ends[i - 1];
         const size_t at = i * SliceBytes, bytes = std::min(SliceBytes, size_ - at);
-        if (!InflateSlice(std::string_view(st.data.get() + start, st.ends[i] - start), out.data() + at, bytes, arena))
+        if (!InflateSlice(std::string_view(st.data + start, st.ends[i] - start), out.data() + at, bytes, arena))
             failed = true;
     });
     if (failed) throw std::runtime_error("The text could not be expanded.");
