@@ -17,8 +17,11 @@
 // PyMOL's window, shown early, presents nothing): both programs draw the
 // model once it is read and then stop.
 // Each program's first round is a warm-up (file cache, fonts) and is not
-// counted. Figures are medians in seconds; with VEXIL_FIRST_FRAME_SHOTS
-// naming a folder the windows' pictures go there once they rest.
+// counted. Each round prints ours / PyMOL's; the summary gives the medians in
+// seconds, the median of the rounds' ratios and the worst round's. With
+// VEXIL_FIRST_FRAME_SHOTS naming a folder the windows' pictures go there once
+// they rest; VEXIL_FIRST_FRAME_PROGRAM names another build of the program to
+// time in place of this one (a build before a change, say).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -174,6 +177,8 @@ int main(int argc, char** argv) {
     std::printf("first frame of %d atoms, whole process, %d rounds (after one warm-up), seconds\n",
                 vxbench::kTiledProteinAtoms, rounds);
     const std::string preload = std::string("LD_PRELOAD=") + VEXIL_FRAME_SWAPS;
+    const char* other = std::getenv("VEXIL_FIRST_FRAME_PROGRAM");
+    const std::string program = other && *other ? other : VEXIL_PROGRAM;
     for (const Format& f : all) {
         if (("," + formats + ",").find(std::string(",") + f.name + ",") == std::string::npos) continue;
         const fs::path file = dir / f.file;
@@ -181,12 +186,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "first_frame: cannot write %s\n", file.c_str());
             return 1;
         }
-        std::vector<double> ours, theirs, oursShown, theirsShown;
+        std::vector<double> ours, theirs, oursShown, theirsShown, ratios;
         for (int r = 0; r <= rounds; ++r) {
             const std::string shotOurs = shots && *shots && r == rounds ? std::string(shots) + "/ours-" + f.name + ".ppm" : "";
             const std::string shotTheirs = shots && *shots && r == rounds ? std::string(shots) + "/pymol-" + f.name + ".ppm" : "";
             const FirstFrameResult a =
-                TimeFirstFrame({VEXIL_PROGRAM, file.string()},
+                TimeFirstFrame({program, file.string()},
                                {preload, "VEXIL_SWAP_LOG=" + (dir / "swaps-ours.log").string(),
                                 "VEXIL_HOME=" + home.string(), "QT_QPA_PLATFORM=xcb"},
                                dir / "swaps-ours.log", dir / "ours.err", shotOurs);
@@ -195,18 +200,25 @@ int main(int argc, char** argv) {
                 b = TimeFirstFrame({"/usr/bin/python3", "-m", "pymol", "-W", "830", "-H", "690", file.string()},
                                    {preload, "VEXIL_SWAP_LOG=" + (dir / "swaps-pymol.log").string()},
                                    dir / "swaps-pymol.log", dir / "pymol.err", shotTheirs);
+            const double ratio = a.Model > 0 && b.Model > 0 ? a.Model / b.Model : 0.0;
             std::printf("%-4s round %d: ours %.2f (window shown %.2f, %d frames), PyMOL %.2f (window shown %.2f, %d "
-                        "frames)%s\n",
-                        f.name, r, a.Model, a.First, a.Frames, b.Model, b.First, b.Frames, r == 0 ? " warm-up" : "");
+                        "frames), ratio %.2f%s\n",
+                        f.name, r, a.Model, a.First, a.Frames, b.Model, b.First, b.Frames, ratio,
+                        r == 0 ? " warm-up" : "");
             std::fflush(stdout);
             if (r == 0) continue;
             if (a.Model > 0) ours.push_back(a.Model), oursShown.push_back(a.First);
             if (b.Model > 0) theirs.push_back(b.Model), theirsShown.push_back(b.First);
+            if (ratio > 0) ratios.push_back(ratio);
         }
         const double o = FirstFrameMedian(ours), p = FirstFrameMedian(theirs);
         std::printf("%-4s first frame with the molecule: ours %.2f s (window shown %.2f s), PyMOL %.2f s (window shown "
                     "%.2f s), ours %.2f times PyMOL's (medians)\n",
                     f.name, o, FirstFrameMedian(oursShown), p, FirstFrameMedian(theirsShown), p > 0 ? o / p : 0.0);
+        std::string each;
+        for (const double q : ratios) each += (each.empty() ? "" : ", ") + vx::FloatToStrF(q, 2);
+        std::printf("%-4s ours / PyMOL's by round: %s; median %.2f, worst %.2f\n", f.name, each.c_str(),
+                    FirstFrameMedian(ratios), ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end()));
         std::fflush(stdout);
     }
     std::error_code ec;

@@ -1,18 +1,28 @@
 #include "common/CompressedText.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <zlib.h>
 
+#include "common/HugePages.h"
 #include "common/ParallelSlabs.h"
 
 namespace vx {
 
-namespace {
+// (Named, not anonymous: the store of CompressedText holds one.)
+namespace deflation {
 
 // zlib's working memory for one stream at a time (a fast-level deflate needs
 // about 260 kB, an inflate about 40 kB), handed out from a block the calling
@@ -45,6 +55,12 @@ private:
     std::unique_ptr<char[]> block_;
     size_t used_ = 0;
 };
+
+}  // namespace deflation
+
+namespace {
+
+using deflation::ZlibArena;
 
 // Runs work(slice, arena) for slices [0, n) on up to eight threads (this one
 // among them), each with its own arena. Each slice is someone's alone, so the
@@ -96,6 +112,109 @@ bool InflateSlice(std::string_view in, char* out, size_t outBytes, ZlibArena& ar
 
 }  // namespace
 
+// The streams of the slices stored so far, one after another, and while the
+// text is deflated later, the text and the thread that deflates it.
+struct CompressedText::Store {
+    std::mutex mutex;      // the fields below
+    std::mutex finishing;  // one reader at a time takes over
+    char* data = nullptr;  // `room` bytes, of which `bytes` are streams
+    size_t room = 0, bytes = 0;
+    bool mapped = false;   // data is a block of AllocateHugePageBlock
+    std::vector<uint64_t> ends;    // where each stored slice's stream ends in data
+    size_t slices = 0;             // of the whole text
+    // Deflating later: the text until its last slice is stored, the thread
+    // and its zlib memory (both made by the thread that made the store: the
+    // thread allocates nothing of its own).
+    std::string text;
+    bool takenOver = false;  // a reader finishes the rest: the thread stops
+    bool failed = false;
+    std::thread worker;
+    std::unique_ptr<ZlibArena> arena;
+
+    ~Store() {
+        StopWorker();
+        if (mapped) FreeHugePageBlock(data, room);
+        else delete[] data;
+    }
+    bool Done() const { return ends.size() == slices; }
+    void StopWorker() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard lock(mutex);
+            takenOver = true;
+        }
+        worker.join();
+    }
+    void Append(const char* stream, size_t n) {
+        if (stream != data + bytes) std::copy(stream, stream + n, data + bytes);
+        bytes += n;
+        ends.push_back(bytes);
+    }
+    // Once every slice is stored: the text and the working memory go, and
+    // so do the pages of the block past the streams that a huge page brought in.
+    void Settled() {
+        std::string().swap(text);
+        arena.reset();
+        const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+        const uintptr_t from = (uintptr_t(data) + bytes + page - 1) & ~(page - 1);
+        const uintptr_t to = (uintptr_t(data) + room) & ~(page - 1);
+        if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+    // The thread: slice after slice, at the lowest priority, until the text
+    // is stored or a reader takes over.
+    void Deflate() {
+        // Only on a processor that nothing else wants: the idle class, else
+        // the lowest priority (which setpriority gives this thread alone on
+        // Linux).
+        ::pthread_setname_np(::pthread_self(), "text deflater");
+        const sched_param idle{};
+        if (::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &idle) != 0) ::setpriority(PRIO_PROCESS, 0, 19);
+        for (;;) {
+            size_t i;
+            {
+                std::lock_guard lock(mutex);
+                if (takenOver || Done()) break;
+                i = ends.size();
+            }
+            // Straight after the streams stored (only this thread writes
+            // there until it is joined).
+            char* const at = data + bytes;
+            const size_t n = DeflateSlice(std::string_view(text).substr(i * SliceBytes, SliceBytes), at, *arena);
+            std::lock_guard lock(mutex);
+            if (n == 0) {
+                failed = true;
+                break;
+            }
+            Append(at, n);
+            if (Done()) {
+                Settled();
+                break;
+            }
+        }
+    }
+    // Stores the slices not yet stored, on this thread and the slab workers,
+    // with the thread stopped first.
+    void Finish() {
+        std::lock_guard reader(finishing);
+        StopWorker();
+        std::lock_guard lock(mutex);
+        if (failed) throw std::runtime_error("The text could not be compressed.");
+        if (Done()) return;
+        const size_t first = ends.size(), rest = slices - first;
+        const size_t sliceRoom = SliceRoom();
+        std::unique_ptr<char[]> streams(new char[rest * sliceRoom]);
+        std::vector<size_t> lengths(rest);
+        ForEachSlice(rest, [&](size_t k, ZlibArena& a) {
+            lengths[k] = DeflateSlice(std::string_view(text).substr((first + k) * SliceBytes, SliceBytes),
+                                      streams.get() + k * sliceRoom, a);
+        });
+        if (std::count(lengths.begin(), lengths.end(), size_t(0)) != 0)
+            throw std::runtime_error("The text could not be compressed.");
+        for (size_t k = 0; k < rest; ++k) Append(streams.get() + k * sliceRoom, lengths[k]);
+        Settled();
+    }
+};
+
 CompressedText::CompressedText(std::string_view text) : size_(text.size()) {
     if (text.empty()) return;
     const size_t slices = (text.size() + SliceBytes - 1) / SliceBytes;
@@ -111,21 +230,69 @@ CompressedText::CompressedText(std::string_view text) : size_(text.size()) {
         throw std::runtime_error("The text could not be compressed.");
     size_t total = 0;
     for (size_t n : lengths) total += n;
-    data_.reserve(total);
-    ends_.reserve(slices);
-    for (size_t i = 0; i < slices; ++i) {
-        data_.append(streams.get() + i * room, lengths[i]);
-        ends_.push_back(data_.size());
-    }
+    store_ = std::make_shared<Store>();
+    store_->data = new char[total];
+    store_->room = total;
+    store_->slices = slices;
+    store_->ends.reserve(slices);
+    for (size_t i = 0; i < slices; ++i) store_->Append(streams.get() + i * room, lengths[i]);
+}
+
+CompressedText CompressedText::Later(std::string text) {
+    // A text of one slice costs less to deflate now than a thread.
+    if (text.size() <= SliceBytes) return CompressedText(text);
+    CompressedText z;
+    z.size_ = text.size();
+    auto store = std::make_shared<Store>();
+    store->slices = (text.size() + SliceBytes - 1) / SliceBytes;
+    // Room for every slice's stream at its largest, a mapping of its own
+    // whose pages stay untouched until written (the heap the load fills
+    // meanwhile is not moved up by it).
+    store->room = store->slices * SliceRoom();
+    store->data = static_cast<char*>(AllocateHugePageBlock(store->room));
+    store->mapped = true;
+    store->ends.reserve(store->slices);
+    store->arena = std::make_unique<ZlibArena>();
+    store->text = std::move(text);
+    Store* s = store.get();
+    // The store outlives the thread: its destructor stops and joins it.
+    store->worker = std::thread([s] { s->Deflate(); });
+    z.store_ = std::move(store);
+    return z;
+}
+
+bool CompressedText::Stored() const {
+    if (!store_) return true;
+    std::lock_guard lock(store_->mutex);
+    return store_->Done();
+}
+
+size_t CompressedText::StoredBytes() const {
+    if (!store_) return 0;
+    store_->Finish();
+    return store_->bytes;
+}
+
+bool CompressedText::operator==(const CompressedText& other) const {
+    if (size_ != other.size_) return false;
+    if (store_ == other.store_) return true;
+    if (!store_ || !other.store_) return false;
+    store_->Finish();
+    other.store_->Finish();
+    return store_->ends == other.store_->ends &&
+           std::equal(store_->data, store_->data + store_->bytes, other.store_->data);
 }
 
 std::string CompressedText::Text() const {
     std::string out(size_, '\0');
+    if (!store_) return out;
+    store_->Finish();
+    const Store& st = *store_;
     std::atomic<bool> failed{false};
-    ForEachSlice(ends_.size(), [&](size_t i, ZlibArena& arena) {
-        const size_t start = i == 0 ? 0 : ends_[i - 1];
+    ForEachSlice(st.ends.size(), [&](size_t i, ZlibArena& arena) {
+        const size_t start = i == 0 ? 0 : st.ends[i - 1];
         const size_t at = i * SliceBytes, bytes = std::min(SliceBytes, size_ - at);
-        if (!InflateSlice(std::string_view(data_).substr(start, ends_[i] - start), out.data() + at, bytes, arena))
+        if (!InflateSlice(std::string_view(st.data + start, st.ends[i] - start), out.data() + at, bytes, arena))
             failed = true;
     });
     if (failed) throw std::runtime_error("The text could not be expanded.");

@@ -97,15 +97,13 @@ void LoadPDB(Session& s) {
     SetCaptionToFile(s, path);
     LogUnless(s, s.Rebuild.QuietReload, "---------------------New PDB File-----------------------");
 
-    // The text is kept compressed once its lines are split, and let go at
-    // once: the lines and the records made of them are what the load holds.
-    StringList lines = SplitLines(text);
-    s.Load.RawFileLines = CompressedText(text);
-    std::string().swap(text);
-    PdbPreparation prep = PreparePdbRecords(std::move(lines));
+    // The records are made straight from the text, which then goes to be
+    // kept compressed: a thread of its own deflates it while the model is
+    // built and drawn, and lets it go.
+    PdbPreparation prep = PreparePdbText(text);
+    s.Load.RawFileLines = CompressedText::Later(std::move(text));
     Molecule& m = s.Mol;
-    m.PdbRecordList = prep.Records;
-    ReleaseLines(prep.Records);
+    m.PdbRecordList = std::move(prep.Records);
     if (prep.MissingResidueWarning) s.Rebuild.MissingResidueWarning = true;
     if (prep.MultiModel) m.MultiModelFound = true;
     for (const auto& line : prep.Messages) s.log.Add(line);

@@ -1,6 +1,7 @@
 #include "io/PdbRecords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -58,23 +59,27 @@ struct ModelTrack {
 
 }  // namespace
 
-PdbPreparation PreparePdbRecords(StringList lines) {
+PdbPreparation PreparePdbText(std::string_view text) {
     PdbPreparation r;
+    const std::vector<std::string_view> lines = SplitLineViews(text);
 
-    // One pass: the REMARK note, the blanking of TER records without a
-    // serial, where the later models begin and end, and the kinds of records.
+    // One pass: the REMARK note, the TER records without a serial (blanked),
+    // where the later models begin and end, and the kinds of records.
     constexpr size_t kNone = size_t(-1);
     size_t firstEndmdl = kNone, lastEndmdl = kNone;
     ModelTrack models;
     RecordKinds kinds;
+    auto blankTer = [](std::string_view line) {
+        return IsRecord(line, "TER   ") && (line.size() < 11 || TrimView(ColView(line, 7, 11)).empty());
+    };
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string& line = lines[i];
+        std::string_view line = lines[i];
         if (IsRecord(line, "REMARK")) {
             if (!r.MissingResidueWarning &&
                 (ContainsText(line, "MISSING RESIDUES") || ContainsText(line, "MISSING ATOM")))
                 r.MissingResidueWarning = true;
-        } else if (IsRecord(line, "TER   ") && (line.size() < 11 || TrimView(ColView(line, 7, 11)).empty())) {
-            line.clear();
+        } else if (blankTer(line)) {
+            line = {};
         }
         if (models.Later(line)) {
             if (firstEndmdl == kNone) firstEndmdl = i;
@@ -83,18 +88,22 @@ PdbPreparation PreparePdbRecords(StringList lines) {
         kinds.Note(line);
     }
 
+    // The later models' lines go.
+    size_t dropFrom = kNone, dropTo = kNone;
     if (firstEndmdl != kNone) {
         r.Messages.push_back("*** MODEL record was found in PDB file ***");
         r.Messages.push_back("Model #1 is selected and displayed. ");
         r.Messages.push_back("Other models are omitted for clarity.");
         r.MultiModel = true;
         if (firstEndmdl > 0) {
-            lines.erase(lines.begin() + ptrdiff_t(firstEndmdl), lines.begin() + ptrdiff_t(lastEndmdl) + 1);
+            dropFrom = firstEndmdl;
+            dropTo = lastEndmdl + 1;
             r.ErasedAt = firstEndmdl;
             r.Erased = lastEndmdl + 1 - firstEndmdl;
             // The kinds are those of the lines kept.
             kinds = RecordKinds{};
-            for (const auto& line : lines) kinds.Note(line);
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (i < dropFrom || i >= dropTo) kinds.Note(blankTer(lines[i]) ? std::string_view() : lines[i]);
         }
     }
 
@@ -104,11 +113,26 @@ PdbPreparation PreparePdbRecords(StringList lines) {
         r.Messages.push_back("##### Invalid PDB #####");
         r.Messages.push_back("ATOM records should be terminated by TER record.");
         r.Messages.push_back("But I try to load it by changing record type ATOM with HETATM.");
-        for (auto& line : lines)
-            if (IsRecord(line, "ATOM  ")) line.replace(0, 6, "HETATM");
     }
 
-    r.Records = std::move(lines);
+    // The lines kept, as cleaned, into one block.
+    size_t kept = 0, chars = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i < dropFrom || i >= dropTo) ++kept, chars += lines[i].size();
+    r.Records.reserve(kept, chars);
+    std::string hetatm;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i >= dropFrom && i < dropTo) continue;
+        const std::string_view line = lines[i];
+        if (blankTer(line)) {
+            r.Records.push_back({});
+        } else if (r.AtomWithoutTer && IsRecord(line, "ATOM  ")) {
+            hetatm.assign("HETATM").append(line.substr(6));
+            r.Records.push_back(hetatm);
+        } else {
+            r.Records.push_back(line);
+        }
+    }
     return r;
 }
 
@@ -141,13 +165,23 @@ int64_t CountKeptAtomRecords(const std::filesystem::path& file) {
     while (in) {
         in.read(buffer.data(), std::streamsize(buffer.size()));
         const size_t got = size_t(in.gcount());
-        for (size_t k = 0; k < got; ++k) {
-            const char c = buffer[k];
+        const char* const base = buffer.data();
+        size_t k = 0;
+        while (k < got) {
+            const char c = base[k];
             if (c == '\n' || c == '\r') {
                 endLine();
-            } else {
-                if (headLength < 6) head[headLength++] = c;
+                ++k;
+            } else if (headLength < 6) {
+                head[headLength++] = c;
                 open = true;
+                ++k;
+            } else {
+                // The rest of the line matters only for where it ends.
+                const char* lf = static_cast<const char*>(std::memchr(base + k, '\n', got - k));
+                const size_t span = lf ? size_t(lf - (base + k)) : got - k;
+                const char* cr = static_cast<const char*>(std::memchr(base + k, '\r', span));
+                k = cr ? size_t(cr - base) : lf ? size_t(lf - base) : got;
             }
         }
     }

@@ -10,7 +10,7 @@
 namespace vx {
 
 struct PdbPreparation {
-    StringList Records;             // the cleaned lines: the model text
+    PackedLines Records;            // the cleaned lines: the model text
     bool MissingResidueWarning = false;  // a REMARK names MISSING RESIDUES or MISSING ATOM
     bool MultiModel = false;        // an ENDMDL or a second MODEL record was found
     bool HasAtoms = false;          // some line is an ATOM or HETATM record
@@ -27,7 +27,7 @@ inline bool IsRecord(std::string_view line, std::string_view name) {
     return name.size() == 6 && line.size() >= 6 && line.substr(0, 6) == name;
 }
 
-// Cleans a PDB file's lines:
+// Cleans the lines of a PDB file's text (split as SplitLines splits it):
 // - notes a REMARK that mentions missing residues or atoms;
 // - blanks TER records without a serial (shorter than 11 characters or blank
 //   columns 7-11), keeping the empty line in place;
@@ -36,9 +36,11 @@ inline bool IsRecord(std::string_view line, std::string_view name) {
 //   last ENDMDL, or for a last model left unclosed (a cut file) up to the END
 //   record or the end of the file;
 // - rewrites ATOM as HETATM when the file has ATOM records and no TER record.
-PdbPreparation PreparePdbRecords(StringList lines);
+PdbPreparation PreparePdbText(std::string_view text);
+// The same for a file's lines.
+inline PdbPreparation PreparePdbRecords(const StringList& lines) { return PreparePdbText(JoinLines(lines, "\n")); }
 
-// The ATOM and HETATM records that PreparePdbRecords keeps of a file (those
+// The ATOM and HETATM records that PreparePdbText keeps of a file (those
 // of the first model of a multi-model file), counted while the file is read
 // in blocks, so that a file beyond the atom limit is known without holding
 // its text; -1 when it cannot be read. Lines end at CR, LF or CR LF.

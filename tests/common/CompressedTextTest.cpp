@@ -69,3 +69,33 @@ TEST(CompressedText, KeepsLargeTextSmallAndMovesWhole) {
     EXPECT_TRUE(moved.empty());
     EXPECT_EQ(moved.Text(), "");
 }
+
+// A text deflated later is read whole whenever it is asked for: at once
+// (the reader finishes what the thread has not), copied or compared while
+// under way, or dropped before its thread is done.
+TEST(CompressedText, DeflatedLaterIsWholeWhenReadAtOnce) {
+    const std::string large = LargeText();
+    const std::string texts[] = {"", "HEADER    X\r\nATOM      1  N\r\n\r\nEND\r\n", large};
+    for (const std::string& text : texts) {
+        const CompressedText now(text);
+        CompressedText later = CompressedText::Later(text);
+        EXPECT_EQ(later.size(), text.size());
+        EXPECT_TRUE(later.Text() == text) << text.size();
+        EXPECT_TRUE(later.Stored());
+        EXPECT_TRUE(later.Lines() == SplitLines(text)) << text.size();
+        EXPECT_EQ(later.StoredBytes(), now.StoredBytes());
+
+        // Copied and compared before anything read it: the same streams as
+        // a text deflated at once.
+        const CompressedText other = CompressedText::Later(text);
+        const CompressedText copy = other;
+        EXPECT_TRUE(copy == now) << text.size();
+        EXPECT_TRUE(other.Text() == text);
+        CompressedText moved = CompressedText::Later(text);
+        const CompressedText target = std::move(moved);
+        EXPECT_TRUE(target.Lines() == SplitLines(text));
+
+        // Dropped while its thread may still be deflating.
+        { const CompressedText dropped = CompressedText::Later(text); }
+    }
+}

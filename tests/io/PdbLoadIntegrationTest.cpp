@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -407,4 +408,40 @@ TEST(PdbLoad, DistanceWarningWindowShowsThisLoadsFindingOnly) {
     t.s.Rebuild.Form123.Visible = false;  // "O.K."
     t.Load(t.home / "apart.pdb");
     EXPECT_FALSE(t.s.Rebuild.Form123.Visible);  // no stale warning for the next molecule
+}
+
+// The file's text is kept compressed by a thread of its own after the load:
+// the FMO deck's copy of it, a frame cache's copy or a refused load's set-aside
+// taken the moment the load ends hold every line of a file of many slices.
+TEST(PdbLoad, TheCopyOfTheFileIsWholeWhenTakenRightAfterTheLoad) {
+    vxtest::TempDir dir;
+    const fs::path file = dir / "large.pdb";
+    std::string text;
+    char line[96];
+    for (int i = 0; i < 40000; ++i) {
+        std::snprintf(line, sizeof line, "HETATM%5d  O   HOH W%4d    %8.3f%8.3f%8.3f  1.00  0.00           O\n",
+                      i % 99999 + 1, i % 10000, 3.1 * (i % 40), 3.1 * (i / 40 % 40), 3.1 * (i / 1600));
+        text += line;
+    }
+    text += "END\n";
+    ASSERT_GT(text.size(), 3 * CompressedText::SliceBytes);
+    vxtest::WriteText(file, text);
+    const StringList raw = SplitLines(text);
+    for (const char* how : {"copied", "read", "set aside"}) {
+        PdbLoadSession t;
+        t.Load(file);
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 40000) << how;
+        if (std::string_view(how) == "copied") {
+            const CompressedText copy = t.s.Load.RawFileLines;
+            EXPECT_TRUE(copy.Lines() == raw) << how;
+        } else if (std::string_view(how) == "read") {
+            EXPECT_TRUE(t.s.Load.RawFileLines.Lines() == raw) << how;
+        } else {
+            vxtest::WriteText(dir / "bad.pdb", "REMARK nothing to load\n");
+            t.Load(dir / "bad.pdb");
+            EXPECT_EQ(t.s.Mol.MaxAtmNum, 40000) << how;
+            EXPECT_TRUE(t.s.Load.RawFileLines.Lines() == raw) << how;
+        }
+        EXPECT_TRUE(t.s.Load.RawFileLines.Stored()) << how;
+    }
 }

@@ -611,14 +611,15 @@ void SceneContext::SetBlend(bool on) {
     }
 }
 
-void SceneContext::Append(Kind kind, GLuint buffer, float radius) {
+void SceneContext::Append(Kind kind, GLuint buffer, float radius, size_t n) {
+    if (n == 0) return;
     size_t& count = kind == Cylinders ? cylinderCount_ : sphereCount_;
     const Batch* last = batches_.empty() ? nullptr : &batches_.back();
     if (!last || last->kind != kind || last->blend != blend_ || last->shininess != shininess_ ||
         (kind == Buffered && (last->buffer != buffer || last->radius != radius || last->colour != diffuse_)))
         batches_.push_back({kind, blend_, shininess_, count, 0, buffer, radius, diffuse_});
-    ++batches_.back().count;
-    ++count;
+    batches_.back().count += n;
+    count += n;
 }
 
 bool SceneContext::GatherSphere(double x, double y, double z, double r, uint32_t source, std::array<double, 3>& c,
@@ -672,6 +673,8 @@ void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
         SlabSpheres& out = slabSpheres_[size_t(slab)];
         out.Bounds.clear();
         out.Colours.clear();
+        out.Bounds.reserve(size_t(b1 - b0));
+        out.Colours.reserve(size_t(b1 - b0));
         for (size_t k = size_t(b0); k < size_t(b1); ++k) {
             SphereCall c;
             if (!sphere(k, c)) continue;
@@ -684,13 +687,20 @@ void SceneContext::AtomSpheres(size_t count, int slices, int stacks,
             out.Colours.push_back(*c.Colour);
         }
     });
+    // Sized once for what the slabs gathered (no copies as they grow).
+    size_t gathered = 0;
+    for (int slab = 0; slab < slabs; ++slab) gathered += slabSpheres_[size_t(slab)].Bounds.size();
+    auto room = [gathered](auto& v) {
+        if (v.capacity() < v.size() + gathered) v.reserve(std::max(v.size() + gathered, 2 * v.capacity()));
+    };
+    room(sphereBounds_);
+    room(sphereSource_);
+    room(sphereColours_);
     for (int slab = 0; slab < slabs; ++slab) {
         const SlabSpheres& in = slabSpheres_[size_t(slab)];
         sphereBounds_.insert(sphereBounds_.end(), in.Bounds.begin(), in.Bounds.end());
-        for (size_t k = 0; k < in.Bounds.size(); ++k) {
-            sphereSource_.push_back(uint32_t(sphereColours_.size() + k));
-            Append(Spheres);
-        }
+        for (size_t k = 0; k < in.Bounds.size(); ++k) sphereSource_.push_back(uint32_t(sphereColours_.size() + k));
+        Append(Spheres, 0, 0, in.Bounds.size());
         sphereColours_.insert(sphereColours_.end(), in.Colours.begin(), in.Colours.end());
     }
     SetLastColour(slabColours_);
@@ -830,9 +840,16 @@ void SceneContext::BondCylinders(size_t count, double radius, int slices, int st
     if (slabRecords_.size() < size_t(slabs)) slabRecords_.resize(size_t(slabs));
     slabColours_.assign(size_t(slabs), nullptr);
     const size_t before = cylinderRecords_.size();
+    // Room for a record of every call, taken once (pages untouched until
+    // written): the records are not copied as they grow.
+    if (cylinderRecords_.capacity() < before + count * kCylinderRecordFloats)
+        cylinderRecords_.reserve(std::max(before + count * kCylinderRecordFloats, 2 * cylinderRecords_.capacity()));
     ForEachNumberedSlab(int64_t(count), slabs, [&](int slab, int64_t b0, int64_t b1) {
         HugePageVector<float>& out = slab == 0 ? cylinderRecords_ : slabRecords_[size_t(slab)];
-        if (slab != 0) out.clear();
+        if (slab != 0) {
+            out.clear();
+            out.reserve(size_t(b1 - b0) * kCylinderRecordFloats);
+        }
         for (size_t k = size_t(b0); k < size_t(b1); ++k) {
             BondCall c;
             if (!bond(k, c)) continue;
@@ -848,7 +865,7 @@ void SceneContext::BondCylinders(size_t count, double radius, int slices, int st
         cylinderRecords_.insert(cylinderRecords_.end(), in.begin(), in.end());
     }
     bondCalls_ = base + count;
-    for (size_t n = (cylinderRecords_.size() - before) / kCylinderRecordFloats; n > 0; --n) Append(Cylinders);
+    Append(Cylinders, 0, 0, (cylinderRecords_.size() - before) / kCylinderRecordFloats);
     SetLastColour(slabColours_);
 }
 

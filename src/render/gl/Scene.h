@@ -236,7 +236,9 @@ private:
     };
     void CompilePrograms();
     void ReleasePrograms();
-    void Append(Kind kind, GLuint buffer = 0, float radius = 0);
+    // `n` objects of one kind joined to the batches (the last batch, where it
+    // draws alike).
+    void Append(Kind kind, GLuint buffer = 0, float radius = 0, size_t n = 1);
     // A sphere at a model point: its eye-space centre and screen quad, its
     // bounds and `source` (sphereSource_) gathered; false (nothing gathered)
     // when it lies outside the view.
