@@ -569,6 +569,15 @@ private slots:
         Report();
     }
 
+    // A window whose item waits for data, opened with the data at hand:
+    // "Isosurface Properties" with a density grid.
+    void windowsThatWaitForData() {
+        s_->Orbitals.CubeDensityLoaded = true;
+        EnableAsWaitedFor(*s_, "IsosurfaceProperties1");
+        Open("IsosurfaceProperties1", [&] { w_->ChooseMenuItem("IsosurfaceProperties1"); });
+        Report();
+    }
+
     void fmoResultWindows() {
         if (!vxtest::HaveSharedData()) QSKIP("shared data folder absent");
         model_ = QString::fromStdString(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.log").string());
