@@ -5,8 +5,9 @@
 // one greyed, such as a drawing style greying "Atom Properties"), the FMO
 // control panels also with
 // their input options shown and in expert mode, the Gaussian window with its
-// route presets and steps editor, and the FMO result windows
-// (charts, 2D map) on a real FMO output where the shared files are present.
+// route presets and steps editor, the GAMESS windows with their preview, and
+// the FMO result windows (charts, 2D map and its partial extract) on a real
+// FMO output where the shared files are present.
 // A control (button, box, list, slider, a label with text) passes when the
 // whole of it lies inside every widget that holds it up to its window (or up
 // to a scroll area that scrolls to it, which itself passes so), and the window
@@ -18,7 +19,8 @@
 // Tab and Shift+Tab leave each multi-line box, Tab reaches each control (every
 // value bar among them), and Escape closes the window (never the main window).
 // A screen reader hears a name for every control Tab reaches (every value bar
-// too), and never only the value it holds.
+// too), and never only the value it holds, a title for every window, and a
+// radio button for every option drawn as one or acting as one.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAbstractItemView>
@@ -26,6 +28,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -36,6 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
@@ -190,9 +194,22 @@ QList<QWidget*> TabStops(QWidget* top) {
     return stops;
 }
 
+// The buttons of the exclusive set `b` belongs to (its group's, or the
+// auto-exclusive ones beside it); none for a button of no set.
+QList<QAbstractButton*> ExclusiveSet(QAbstractButton* b) {
+    if (!b->isCheckable()) return {};
+    if (QButtonGroup* g = b->group()) return g->exclusive() ? g->buttons() : QList<QAbstractButton*>{};
+    QList<QAbstractButton*> set;
+    if (b->autoExclusive() && b->parentWidget())
+        for (QAbstractButton* o : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+            if (o->isCheckable() && o->autoExclusive() && !o->group()) set << o;
+    return set;
+}
+
 // What the keyboard cannot do in window `top`: leave a multi-line box by Tab
 // and by Shift+Tab with the box's text as it was, and reach every control by
-// Tab from the first.
+// Tab from the first (a radio button by the arrow keys from the one of its
+// set that Tab stops at).
 QStringList TabProblems(QWidget* top) {
     QStringList problems;
     const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
@@ -218,6 +235,9 @@ QStringList TabProblems(QWidget* top) {
         if (k > 0 && f == stops.first()) break;
         QTest::keyClick(f, Qt::Key_Tab);
     }
+    for (QWidget* c : QSet<QWidget*>(reached))
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            for (QAbstractButton* o : ExclusiveSet(b)) reached << o;
     for (QWidget* c : stops)
         if (!reached.contains(c) && !(c->focusProxy() && reached.contains(c->focusProxy())))
             problems << name + ": Tab never reaches " + Describe(c);
@@ -309,6 +329,27 @@ QStringList SharedNameProblems(QWidget* top) {
     return problems;
 }
 
+// What a screen reader gets wrong in window `top`: no title or name for the
+// window (where `titled`), or an option drawn as a radio button or acting as
+// one (a button of an exclusive group) announced otherwise, as a check box
+// (hidden and grey ones too).
+QStringList RoleProblems(QWidget* top, bool titled) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    if (titled && top->windowTitle().trimmed().isEmpty() && top->accessibleName().trimmed().isEmpty())
+        problems << name + " has no title and no accessible name";
+    for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
+        const bool option = qobject_cast<QRadioButton*>(b) || (b->group() && b->group()->exclusive());
+        if (b->window() != top || !b->isCheckable() || !option) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+        if (a && a->role() != QAccessible::RadioButton)
+            problems << name + ": the option " + Describe(b) +
+                            (a->role() == QAccessible::CheckBox ? " is announced as a check box"
+                                                                : " is not announced as a radio button");
+    }
+    return problems;
+}
+
 // Escape pressed in the focused control of `top` (else in the window) closes
 // it; a second Escape where the first ended a cell's edit.
 QStringList EscapeProblems(QWidget* top) {
@@ -332,6 +373,9 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
     QString model_;
     int atoms_ = 0;
     QStringList misfit_;
+    // A window opened by its form name alone may lack the caption its opener
+    // gives it (the file of a display, the set-up of a drop window).
+    bool titled_ = true;
 
     void LoadModel() {
         w_->CommandLineWakeUp(model_);
@@ -442,7 +486,8 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         closer.start(100);
         for (const QPointer<QWidget>& w : shown) {
             if (!w || !w->isVisible()) continue;
-            for (const QString& p : BarProblems(w) + NameProblems(w) + SharedNameProblems(w)) misfit_ << how + ": " + p;
+            const QStringList heard = NameProblems(w) + SharedNameProblems(w) + RoleProblems(w, titled_);
+            for (const QString& p : BarProblems(w) + heard) misfit_ << how + ": " + p;
             for (const QString& p : TabProblems(w)) misfit_ << how + ": " + p;
             for (const QString& p : EscapeProblems(w)) misfit_ << how + ": " + p;
         }
@@ -460,10 +505,11 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
             Check(w, how + " after " + c->text().trimmed());
         }
     }
-    // The route presets and the steps editor that the Gaussian window opens.
-    void GaussianCompanions(QWidget* w, const QString& how) {
-        if (w->objectName() != "Form36") return;
-        for (const char* name : {"Button24", "Button25"})
+    // The windows that other windows open by a button: the route presets and
+    // the steps editor of the Gaussian window, the GAMESS windows' preview.
+    void Companions(QWidget* w, const QString& how) {
+        const QMap<QString, QStringList> openers = {{"Form36", {"Button24", "Button25"}}, {"Form12", {"Button6"}}};
+        for (const QString& name : openers.value(w->objectName()))
             if (auto* b = w->findChild<QAbstractButton*>(name); b && b->isEnabled())
                 Open(how + " > " + b->text(), [b] { b->click(); });
     }
@@ -478,6 +524,7 @@ private slots:
     void init() {
         QVERIFY(OpenMainWindow(608, 586));
         misfit_.clear();
+        titled_ = true;
         model_ = QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb";
         LoadModel();
         atoms_ = s_->Mol.MaxAtmNum;
@@ -503,7 +550,7 @@ private slots:
             if (s_->Mol.MaxAtmNum != atoms_) LoadModel();
             Open(name + " (" + row.Caption + ")", [&] { w_->ChooseMenuItem(name); }, [&](QWidget* w) {
                 PanelStates(w, name);
-                GaussianCompanions(w, name);
+                Companions(w, name);
             });
             ++opened;
             QVERIFY2(w_->isVisible(), qPrintable(name + " closed the main window"));
@@ -513,6 +560,7 @@ private slots:
     }
 
     void everyRegisteredFormOnWater() {
+        titled_ = false;
         for (const std::string& form : Windows().Forms()) {
             const QString name = QString::fromStdString(form);
             if (s_->Mol.MaxAtmNum != atoms_) LoadModel();
@@ -521,12 +569,24 @@ private slots:
         Report();
     }
 
+    // A window whose item waits for data, opened with the data at hand:
+    // "Isosurface Properties" with a density grid.
+    void windowsThatWaitForData() {
+        s_->Orbitals.CubeDensityLoaded = true;
+        EnableAsWaitedFor(*s_, "IsosurfaceProperties1");
+        Open("IsosurfaceProperties1", [&] { w_->ChooseMenuItem("IsosurfaceProperties1"); });
+        Report();
+    }
+
     void fmoResultWindows() {
         if (!vxtest::HaveSharedData()) QSKIP("shared data folder absent");
         model_ = QString::fromStdString(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.log").string());
         Open("FMO output", [&] { LoadModel(); }, [&](QWidget* w) {
             if (auto* map = w->findChild<QCheckBox*>("CheckBox14"); map && w->objectName() == "Form110")
-                Open("2D Map", [&] { map->click(); });
+                Open("2D Map", [&] { map->click(); }, [&](QWidget* m) {
+                    if (auto* part = m->findChild<QCheckBox*>("CheckBox8"); part && m->objectName() == "Form118")
+                        Open("2D Map > " + part->text(), [&] { part->click(); });
+                });
         });
         Report();
     }

@@ -8,7 +8,9 @@
 // carbon refused with its box), and the definition goes out to a ".def" file
 // and comes back after "Reset" through the file dialog; on the B-DNA
 // dodecamer "Nucleotide" marks the phosphate cuts and the definition follows.
+// The arrow keys move the choice of a radio set, which Tab stops at once.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -169,6 +171,41 @@ private slots:
         auto* dispersion = panel->findChild<QComboBox*>("ComboBox18");
         QCOMPARE(dispersion->itemText(dispersion->count() - 1), QString("UFF"));
         QCOMPARE(dispersion->currentText(), QString("None"));
+    }
+
+    // "by clicking" Atoms / Bond is a set of radio buttons to a screen
+    // reader and the keyboard: Tab stops once in it, the arrow keys move the
+    // choice, and the form and the picking follow.
+    void arrowKeysMoveTheChoiceOfARadioSet() {
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        Press(panel, "Button7");  // "Reset and Find Initial Fractioning Points"
+        panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        auto* atoms = panel->findChild<QRadioButton*>("RadioGroup4_0");
+        auto* bond = panel->findChild<QRadioButton*>("RadioGroup4_1");
+        QVERIFY(atoms && bond && atoms->isEnabled() && atoms->isChecked());
+        for (QRadioButton* r : {atoms, bond})
+            QCOMPARE(QAccessible::queryAccessibleInterface(r)->role(), QAccessible::RadioButton);
+
+        atoms->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(atoms, Qt::Key_Right);
+        QTRY_VERIFY(bond->isChecked());
+        QVERIFY(!atoms->isChecked() && bond->hasFocus());
+        QCOMPARE(s_->Fmo.Panel->RadioGroup4.ItemIndex, 1);
+        QVERIFY(!s_->View.PickAtomsNotBonds);
+        // One Tab stop for the set: Tab leaves it, Shift+Tab comes back to the choice.
+        QTest::keyClick(bond, Qt::Key_Tab);
+        QWidget* next = panel->focusWidget();
+        QVERIFY(next && next != atoms && next != bond);
+        QTest::keyClick(next, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(panel->focusWidget(), bond);
+
+        QTest::keyClick(bond, Qt::Key_Left);
+        QTRY_VERIFY(atoms->isChecked());
+        QVERIFY(!bond->isChecked());
+        QCOMPARE(s_->Fmo.Panel->RadioGroup4.ItemIndex, 0);
+        QVERIFY(s_->View.PickAtomsNotBonds);
     }
 
     void theFourVersionsOpenTheirOwnPanel() {

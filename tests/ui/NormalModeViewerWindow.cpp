@@ -118,6 +118,9 @@ private slots:
         QVERIFY(mode->focusPolicy() & Qt::TabFocus);
         QCOMPARE(QAccessible::queryAccessibleInterface(mode)->text(QAccessible::Name), QString("Normal Mode #"));
         QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name), QString("Normal Mode #"));
+        // The box of the modes the frames were made for, named by its caption's two lines.
+        QCOMPARE(QAccessible::queryAccessibleInterface(ModeChild<QLineEdit>(v, "Edit10"))->text(QAccessible::Name),
+                 QString("Normal Mode Current #"));
         QVERIFY(!QAccessible::queryAccessibleInterface(box)->state().readOnly);
 
         v->activateWindow();

@@ -51,6 +51,7 @@ private slots:
 
         auto* form = vxtest::WindowOpenedBy<TForm63>(*w_, "ReassignAtomNumbers", "Form63");
         QVERIFY(form);
+        QCOMPARE(form->windowTitle(), QString("Reassign Atom Numbers"));  // what a screen reader names it
         QVERIFY(w_->Action("ShowAtomNumber1")->isChecked());
         QVERIFY(!w_->Action("ReassignAtomNumbers")->isEnabled());
         auto* grid = form->findChild<QTableWidget*>("StringGrid1");

@@ -1,10 +1,12 @@
 #include "app/ui/IsosurfacePropertiesWindow.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -21,14 +23,15 @@ TForm26::TForm26(WindowHost& main) : ToolWindow(main, "Form26", "Isosurface Prop
     potRow->addWidget(radio_[2]);
     choice->addWidget(pot);
     top->addLayout(choice);
+    // The three choices are one exclusive set across the two boxes; the
+    // arrow keys move the choice within it.
+    auto* choices = new QButtonGroup(this);
     for (int n = 1; n <= 3; ++n) {
         QRadioButton* r = radio_[n - 1];
         r->setObjectName(QString("RadioButton%1").arg(n));
-        r->setAutoExclusive(false);
-        // Not exclusive: every change of a button's state chooses it (the
-        // mirror checks it again), as a click does.
-        connect(r, &QRadioButton::toggled, this, [this, n] { Run([this, n] { Form.RadioButtonClick(n); }); });
+        choices->addButton(r, n);
     }
+    OnChosen(choices, this, [this](int n) { Run([this, n] { Form.RadioButtonClick(n); }); });
     const auto moved = [this](int n, int v) { Form.MoveBar(n, v); };
     AddBarGroup(top, " Color ", {{1, " Red "}, {2, " Green "}, {3, " Blue "}}, bars_, moved);
     top->addLayout(ApplyCancelRow([this] { Form.Button1Click(); }, [this] { Form.Button2Click(); }));
@@ -38,10 +41,7 @@ TForm26::TForm26(WindowHost& main) : ToolWindow(main, "Form26", "Isosurface Prop
 
 void TForm26::Mirror() {
     for (int n = 1; n <= IsosurfacePropertiesForm::kBars; ++n) MirrorBar(bars_[n - 1], Form.Bar(n));
-    for (int n = 1; n <= 3; ++n) {
-        const QSignalBlocker b(radio_[n - 1]);
-        radio_[n - 1]->setChecked(Form.Chosen == n);
-    }
+    CheckOnly(radio_[0]->group(), Form.Chosen);
 }
 
 void OpenIsosurfacePropertiesWindow(WindowHost& main) {

@@ -25,18 +25,6 @@ namespace {
 
 const QColor kFormColour(240, 240, 240);
 
-// Checks button `id` of an exclusive group; none for an id it does not hold.
-void CheckOnly(QButtonGroup* group, int id) {
-    const QSignalBlocker block(group);
-    if (QAbstractButton* b = group->button(id)) {
-        b->setChecked(true);
-        return;
-    }
-    group->setExclusive(false);
-    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
-    group->setExclusive(true);
-}
-
 QRadioButton* AddRadio(QWidget* parent, QButtonGroup* group, const QString& text, int id) {
     auto* r = new QRadioButton(text, parent);
     r->setObjectName(QString("RadioButton%1").arg(id));

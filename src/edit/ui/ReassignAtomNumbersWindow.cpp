@@ -11,7 +11,7 @@
 
 namespace vx {
 
-TForm63::TForm63(WindowHost& host) : ToolWindow(host, "Form63", "", QColor(240, 240, 240)) {
+TForm63::TForm63(WindowHost& host) : ToolWindow(host, "Form63", "Reassign Atom Numbers", QColor(240, 240, 240)) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* top = new QVBoxLayout(this);
     AddLabel(this, top, "Label4", "Click atoms.");

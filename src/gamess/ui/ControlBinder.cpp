@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include "common/ui/QtText.h"
+#include "session/ui/ChoiceSignals.h"
 #include "session/ui/WaitsFor.h"
 
 namespace vx {
@@ -23,7 +24,7 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
     QWidget* parent = grid->parentWidget();
     const int row = grid->rowCount();
     FormControl* c = e.Control;
-    Bound b{c, e.Kind, nullptr, nullptr};
+    Bound b{c, e.Kind, nullptr, nullptr, nullptr};
     auto labelled = [&](QWidget* w) {
         b.Label = new QLabel(Q(c->Caption), parent);
         grid->addWidget(b.Label, row, 0);
@@ -61,13 +62,17 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
             break;
         }
         case ControlKind::RadioButton: {
+            // The radio buttons of one widget are one exclusive set, as the
+            // form keeps them: a screen reader hears radio buttons, Tab stops
+            // once in the set and the arrow keys move the choice.
+            QButtonGroup*& set = radioSets_[parent];
+            if (!set) set = new QButtonGroup(parent);
             auto* w = new QRadioButton(Q(c->Caption), parent);
-            w->setAutoExclusive(false);
+            set->addButton(w);
+            b.Group = set;
             auto* radio = static_cast<RadioButtonCtl*>(c);
-            // The button is not exclusive: every change of its state is the
-            // user's choice of it (the mirror checks it again).
-            QObject::connect(w, &QRadioButton::toggled, parent,
-                             [run, radio] { run([&](FormEvents& f) { f.UserCheck(*radio); }); });
+            // Every choice of the button reaches the form, whoever makes it.
+            OnChecked(w, parent, [run, radio] { run([&](FormEvents& f) { f.UserCheck(*radio); }); });
             b.Widget = w;
             grid->addWidget(w, row, 0, 1, 2);
             break;
@@ -76,19 +81,22 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
             auto* group = static_cast<RadioGroupCtl*>(c);
             auto* w = new QGroupBox(Q(c->Caption), parent);
             auto* buttons = new QGridLayout(w);
+            // One exclusive set: the arrow keys move the choice within it.
+            b.Group = new QButtonGroup(w);
             const int columns = std::max(1, group->Columns);
             for (int i = 0; i < int(group->Items.size()); ++i) {
                 auto* r = new QRadioButton(Q(group->Items[size_t(i)]), w);
-                r->setAutoExclusive(false);
                 r->setObjectName(Q(c->Name) + "_" + QString::number(i));
                 // Items such as "2" and "3" recur in other groups: the
                 // group's title tells them apart.
                 if (const QString title = Q(c->Caption).simplified(); !title.isEmpty())
                     r->setAccessibleName(title + ": " + r->text().simplified());
                 buttons->addWidget(r, i / columns, i % columns);
-                QObject::connect(r, &QRadioButton::toggled, parent,
-                                 [run, group, i] { run([&](FormEvents& f) { f.UserClick(*group, i); }); });
+                b.Group->addButton(r, i);
             }
+            // A new choice, by a click, the keyboard, an assistive tool or a
+            // program, runs the group's rule once.
+            OnChosen(b.Group, parent, [run, group](int i) { run([&](FormEvents& f) { f.UserClick(*group, i); }); });
             b.Widget = w;
             grid->addWidget(w, row, 0, 1, 2);
             break;
@@ -170,20 +178,18 @@ void ControlBinder::Mirror(const QColor& textColor) {
                 break;
             }
             case ControlKind::RadioButton: {
-                auto* w = static_cast<QRadioButton*>(b.Widget);
-                w->setChecked(static_cast<const RadioButtonCtl*>(b.Control)->Checked);
+                // The form may uncheck every button of the set: the set is
+                // opened while this one takes the form's state.
+                const QSignalBlocker blockSet(b.Group);
+                b.Group->setExclusive(false);
+                const bool on = static_cast<const RadioButtonCtl*>(b.Control)->Checked;
+                static_cast<QRadioButton*>(b.Widget)->setChecked(on);
+                b.Group->setExclusive(true);
                 break;
             }
-            case ControlKind::RadioGroup: {
-                const auto* g = static_cast<const RadioGroupCtl*>(b.Control);
-                const QList<QRadioButton*> buttons = b.Widget->findChildren<QRadioButton*>();
-                for (QRadioButton* r : buttons) {
-                    const QSignalBlocker blockButton(r);
-                    const int i = r->objectName().section('_', -1).toInt();
-                    r->setChecked(i == g->ItemIndex);
-                }
+            case ControlKind::RadioGroup:
+                CheckOnly(b.Group, static_cast<const RadioGroupCtl*>(b.Control)->ItemIndex);
                 break;
-            }
             case ControlKind::Edit: {
                 auto* w = static_cast<QLineEdit*>(b.Widget);
                 const QString t = Q(static_cast<const EditCtl*>(b.Control)->Text);

@@ -9,10 +9,12 @@
 // (UTChem, mopac, FMO panels, Molekel location) share it.
 #include <QColor>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "gamess/FormControls.h"
 
+class QButtonGroup;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -39,9 +41,11 @@ private:
         ControlKind Kind;
         QWidget* Widget;
         QLabel* Label;
+        QButtonGroup* Group;  // a radio button's set, a radio group's buttons
     };
     Runner run_;
     std::vector<Bound> bound_;
+    std::map<QWidget*, QButtonGroup*> radioSets_;  // the radio buttons of each widget
 };
 
 // A grid of its own inside `row` (a widget given `stretch`), for the binder

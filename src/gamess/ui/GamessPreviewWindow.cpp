@@ -33,6 +33,7 @@ TForm57::TForm57(WindowHost& host, QWidget* dialog)
     auto* top = new QVBoxLayout(this);
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName("Memo1");
+    memo_->setAccessibleName("GAMESS input");  // no label stands beside it
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

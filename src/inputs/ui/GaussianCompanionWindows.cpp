@@ -130,15 +130,7 @@ void TForm58::CloseForm() { owner_->Form.Form58Close(); }
 void TForm58::MirrorForm() {
     const GaussianRoutePresets& f = *owner_->Form.Form58;
     checkpoint_->setEnabled(f.Button1Enabled);
-    if (group_->checkedId() != f.ItemIndex) {
-        const QSignalBlocker blockGroup(group_);
-        group_->setExclusive(false);
-        for (QAbstractButton* b : group_->buttons()) {
-            const QSignalBlocker block(b);
-            b->setChecked(group_->id(b) == f.ItemIndex);
-        }
-        group_->setExclusive(true);
-    }
+    if (group_->checkedId() != f.ItemIndex) CheckOnly(group_, f.ItemIndex);
 }
 
 TForm59::TForm59(TForm36* owner)

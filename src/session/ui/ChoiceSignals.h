@@ -6,10 +6,25 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QObject>
+#include <QSignalBlocker>
 #include <memory>
 #include <utility>
 
 namespace vx {
+
+// Checks button `id` of a group and unchecks the others, with the signals of
+// the group and of its buttons blocked; an id the group does not hold leaves
+// none checked (an exclusive group is opened for that and closed again).
+inline void CheckOnly(QButtonGroup* group, int id) {
+    const QSignalBlocker block(group);
+    const bool exclusive = group->exclusive();
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) {
+        const QSignalBlocker blockButton(b);
+        b->setChecked(group->id(b) == id);
+    }
+    group->setExclusive(exclusive);
+}
 
 // Runs chosen(id) when a button of `group` becomes checked.
 template <class F>

@@ -380,6 +380,9 @@ TForm127::TForm127(WindowHost& host, AnalysisKind kind)
     auto box = [this](int n) {
         auto* b = new QComboBox(this);
         b->setObjectName(QString("ComboBox%1").arg(n));
+        // The two ranges share the captions "From" and "To": each box is
+        // named with its range too (boxes 1 and 2 the columns, 3 and 4 the rows).
+        b->setAccessibleName(QString(n <= 2 ? "Columns " : "Rows ") + (n % 2 == 1 ? "From" : "To"));
         b->setEditable(true);
         b->setInsertPolicy(QComboBox::NoInsert);
         boxes_[size_t(n)] = b;
@@ -430,6 +433,7 @@ TForm127::TForm127(WindowHost& host, AnalysisKind kind)
     scroll->setWidget(canvas_);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAccessibleName("Partially extracted map");
     body->addWidget(scroll, 1);
     top->addLayout(body, 1);
     if (PartialMapForm* f = Form()) {

@@ -1,5 +1,6 @@
 #include "results/surfaces/ui/ElDensPotViewerWindow.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "session/Session.h"
+#include "session/ui/ChoiceSignals.h"
 
 namespace vx {
 
@@ -55,6 +57,10 @@ TForm25::TForm25(WindowHost& host)
     quantity->addWidget(radio1_);
     quantity->addWidget(radio2_);
     top->addLayout(quantity);
+    // One exclusive set: the arrow keys move the choice between the two.
+    auto* quantities = new QButtonGroup(this);
+    quantities->addButton(radio1_, 1);
+    quantities->addButton(radio2_, 2);
 
     button1_ = new QPushButton("Calculate Isosurface and Show", this);
     button1_->setObjectName("Button1");
@@ -105,9 +111,8 @@ TForm25::TForm25(WindowHost& host)
 
     connect(checkBox1_, &QCheckBox::toggled, this,
             [this](bool on) { Act([on](ElDensPotViewerForm& f) { f.CheckBox1Click(on); }); });
-    // The buttons are not exclusive: any change of one's state chooses it (the
-    // mirror checks it again when it was the chosen one).
-    connect(radio1_, &QRadioButton::toggled, this, [this] {
+    // A new choice, whoever makes it, switches the quantity.
+    OnChecked(radio1_, this, [this] {
         Act([](ElDensPotViewerForm& f) {
             if (f.RadioButton1) return;  // the quantity already chosen
             f.RadioButton1 = true;
@@ -115,7 +120,7 @@ TForm25::TForm25(WindowHost& host)
             f.RadioButton1Click();
         });
     });
-    connect(radio2_, &QRadioButton::toggled, this, [this] {
+    OnChecked(radio2_, this, [this] {
         Act([](ElDensPotViewerForm& f) {
             if (f.RadioButton2) return;
             f.RadioButton2 = true;
@@ -148,13 +153,10 @@ void TForm25::Mirror() {
         const QString text = QString::fromStdString(*texts[n]);
         if (row.Edit->text() != text) row.Edit->setText(text);
     }
-    const QSignalBlocker b1(checkBox1_), b2(radio1_), b3(radio2_);
+    const QSignalBlocker b1(checkBox1_);
     checkBox1_->setChecked(f->CheckBox1);
     checkBox1_->setEnabled(f->CheckBox1Enabled);
-    radio1_->setAutoExclusive(false);
-    radio2_->setAutoExclusive(false);
-    radio1_->setChecked(f->RadioButton1);
-    radio2_->setChecked(f->RadioButton2);
+    CheckOnly(radio1_->group(), f->RadioButton1 ? 1 : f->RadioButton2 ? 2 : 0);
     radio1_->setEnabled(f->RadioButton1Enabled);
     radio2_->setEnabled(f->RadioButton2Enabled);
     button1_->setEnabled(f->Button1Enabled);

@@ -268,6 +268,7 @@ TForm21::TForm21(WindowHost& host)
         l->setFont(bold);
     }
     built_ = ModeBox(panel, "Edit10", 120, 9, 80);
+    built_->setAccessibleName("Normal Mode Current #");  // its caption's two lines
 
     start_ = ModeButton(this, "Button1", "Start / Shift Frame", lx, 302, 160);
     stop_ = ModeButton(this, "Button2", "Stop", 180, 302, 80);
