@@ -1,15 +1,23 @@
 // The placer keeps every window wholly on the screen's available area: a
 // place kept from a larger screen (or written by hand) is pulled onto it, a
 // window larger than the area shrinks to it, and a shown window that grows
-// past an edge (a check box showing more controls) moves back onto it.
+// past an edge (a check box showing more controls) moves back onto it. The
+// main window's place from Vexil.ini goes the same way. A viewer that plays
+// frames in the main view leaves the model in sight, and the focused control
+// of a scrolled area is always in sight. ctest runs these on a laptop's
+// screen too.
 #include <QCheckBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 #include <memory>
 
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WindowOpeners.h"
+#include "render/ui/MainView.h"
+#include "results/viewers/NormalModeViewer.h"
+#include "results/viewers/ui/NormalModeViewerWindow.h"
 #include "session/Session.h"
 
 using namespace vx;
@@ -28,6 +36,24 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
     QRect Area() const { return w_->screen()->availableGeometry(); }
+
+    static QString Place(const QRect& r) {
+        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    // Two waters, loaded as a file named on the command line is.
+    void LoadWaters() {
+        const QString pdb = dir_.filePath("waters.pdb");
+        QVERIFY(vxtest::WriteFile(pdb, "HETATM    1  O   HOH     1       0.000   0.000   0.000\r\n"
+                                       "HETATM    2  H1  HOH     1       0.957   0.000   0.000\r\n"
+                                       "HETATM    3  H2  HOH     1      -0.240   0.927   0.000\r\n"
+                                       "HETATM    4  O   HOH     2       5.000   0.000   0.000\r\n"
+                                       "HETATM    5  H1  HOH     2       5.957   0.000   0.000\r\n"
+                                       "HETATM    6  H2  HOH     2       4.760   0.927   0.000\r\n"
+                                       "END\r\n"));
+        w_->CommandLineWakeUp(pdb);
+        QCOMPARE(s_->Mol.MaxAtmNum, 6);
+    }
 
 private slots:
     void init() { QVERIFY(OpenMainWindow(608, 586)); }
@@ -94,6 +120,96 @@ private slots:
         QTRY_VERIFY2(area.contains(panel->frameGeometry()),
                      qPrintable(QString("%1,%2 %3x%4").arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())));
         panel->close();
+    }
+
+    // The main window opens where Vexil.ini puts it, pulled wholly onto the
+    // screen, at its stored size unless that is larger than the screen.
+    void mainWindowFromVexilIniFitsTheArea_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("saved on a larger screen") << QRect(900, 560, 608, 586);
+        QTest::newRow("beyond the screen") << QRect(3000, 2000, 608, 586);
+        QTest::newRow("larger than the screen") << QRect(411, 106, 1800, 1100);
+    }
+    void mainWindowFromVexilIniFitsTheArea() {
+        QFETCH(QRect, stored);
+        CloseMainWindow();
+        QTemporaryDir app;
+        QVERIFY(vxtest::WriteFile(app.filePath("Vexil.ini"),
+                                  QString("[PositionAndSize]\r\nMFLeft=%1\r\nMFTop=%2\r\nMFWidth=%3\r\nMFHeight=%4\r\n")
+                                      .arg(stored.x()).arg(stored.y()).arg(stored.width()).arg(stored.height())
+                                      .toLatin1()));
+        Session s(app.path().toStdString());
+        TMainForm main(s, nullptr, false);
+        main.show();
+        const QRect area = main.screen()->availableGeometry();
+        QTRY_VERIFY2(area.contains(main.frameGeometry()), qPrintable(Place(main.frameGeometry())));
+        QCOMPARE(main.size(), stored.size().boundedTo(area.size()));
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+    }
+
+    // A full Shift+Tab walk of the FMO 5.5 panel with its input options
+    // shown: every control the focus reaches shows, inside the visible part
+    // of the scroll area that holds it and on the screen.
+    void shiftTabKeepsTheFocusedControlInSight() {
+        LoadWaters();
+        auto* panel = vxtest::WindowOpenedBy<QWidget>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        auto* options = panel->findChild<QCheckBox*>("CheckBox1");
+        QVERIFY(options);
+        options->click();
+        QTRY_VERIFY(panel->findChild<QWidget*>("GroupBox1")->isVisible());
+        auto* scroll = panel->findChild<QScrollArea*>();
+        QVERIFY(scroll && scroll->isVisible());
+        panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        options->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), options);
+        const QRect area = Area();
+        int inScroll = 0;
+        for (int k = 0; k < 1000; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f && f->window() == panel);
+            if (f == options) break;
+            const QString name = f->objectName() + " \"" + f->accessibleName() + "\"";
+            const QRect onScreen(f->mapToGlobal(QPoint(0, 0)), f->size());
+            QVERIFY2(area.contains(onScreen), qPrintable(name + " at " + Place(onScreen)));
+            if (!scroll->widget()->isAncestorOf(f)) continue;
+            ++inScroll;
+            const QRect inView(f->mapTo(scroll->viewport(), QPoint(0, 0)), f->size());
+            QVERIFY2(scroll->viewport()->rect().contains(inView),
+                     qPrintable(name + " at " + Place(inView) + " in a view of " + Place(scroll->viewport()->rect())));
+        }
+        QCOMPARE(QApplication::focusWidget(), options);
+        QVERIFY(inScroll > 10);
+        panel->close();
+    }
+
+    // The normal-mode viewer, opened over the main window at its built-in
+    // place and size, hides at most a quarter of the 3D view on a laptop's
+    // screen and none of it where there is room beside the main window.
+    void normalModeViewerLeavesTheModelInSight() {
+        CloseMainWindow();
+        QVERIFY(OpenMainWindow(608, 586));
+        QCOMPARE(w_->pos(), QPoint(411, 106));
+        LoadWaters();
+        s_->Vib.VibFrequency = {1000, 1500, 2000};
+        s_->Vib.VibIRIntensity = {1, 2, 3};
+        s_->Vib.VibModeDX = s_->Vib.VibModeDY = s_->Vib.VibModeDZ = {{0.1, 0, 0, 0, 0, 0}, {0, 0.1, 0, 0, 0, 0},
+                                                                      {0, 0, 0.1, 0, 0, 0}};
+        s_->Menu.SetEnabled("NormalModeViewer1", true);
+        w_->MirrorWindows();
+        auto* v = vxtest::WindowOpenedBy<TForm21>(*w_, "NormalModeViewer1", "Form21");
+        QVERIFY(v);
+        const QRect area = Area();
+        const QRect view(w_->View()->mapToGlobal(QPoint(0, 0)), w_->View()->size());
+        const QRect hidden = v->frameGeometry().intersected(view);
+        const double part = hidden.isEmpty() ? 0 : double(hidden.width()) * hidden.height() / (double(view.width()) * view.height());
+        qInfo().noquote() << "screen" << Place(area) << "main window" << Place(w_->frameGeometry()) << "view" << Place(view)
+                          << "viewer" << Place(v->frameGeometry()) << "hides" << part << "of the view";
+        QVERIFY(area.contains(v->frameGeometry()));
+        QVERIFY2(part <= (area.width() >= 1600 && area.height() >= 1200 ? 0.0 : 0.25), qPrintable(QString::number(part)));
+        v->close();
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace vx {
 
@@ -31,6 +32,16 @@ constexpr DesignedRow kDesignedPlaces[] = {
     {"Form152", 0, 0},      // "OpenGL Lights"
 };
 
+// The windows that play frames in the main view.
+constexpr const char* kFramePlayers[] = {
+    "Form21",   // "Normal Mode of Vibration Viewer"
+    "Form27",   // "IRC Data Viewer "
+    "Form100",  // "Energy/Grad/Geometry Changes during Optimization"
+    "Form50",   // "Gaussian Trajectory Viewer"
+    "Form157",  // "Gamess MD Trajectory Viewer"
+    "Form87",   // "PES Scan Data Viewer"
+};
+
 int Clamped(int at, int length, int low, int span) {
     return length >= span ? low : std::clamp(at, low, low + span - length);
 }
@@ -38,6 +49,11 @@ int Clamped(int at, int length, int low, int span) {
 QPoint OntoArea(QPoint at, const QSize& size, const QRect& area) {
     return {Clamped(at.x(), size.width(), area.left(), area.width()),
             Clamped(at.y(), size.height(), area.top(), area.height())};
+}
+
+long long Hidden(const QRect& window, const QRect& view) {
+    const QRect both = window.intersected(view);
+    return both.isEmpty() ? 0 : (long long)both.width() * both.height();
 }
 
 bool Taken(const QWidget* w, QPoint at) {
@@ -75,6 +91,35 @@ std::optional<QPoint> DesignedPlace(std::string_view formName) {
     return std::nullopt;
 }
 
+bool PlaysFramesInMainView(std::string_view formName) {
+    for (const char* form : kFramePlayers)
+        if (formName == form) return true;
+    return false;
+}
+
+QPoint FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size, const QRect& area,
+                        std::optional<QPoint> own) {
+    std::vector<QPoint> places;
+    if (own) places.push_back(*own);
+    places.insert(places.end(), {{main.right() + 1 + kBesideGap, main.top()},
+                                 {main.left() - kBesideGap - size.width(), main.top()},
+                                 {area.left(), main.top()},
+                                 {area.right() + 1 - size.width(), main.top()},
+                                 {main.left(), main.bottom() + 1 + kBesideGap},
+                                 {main.left(), main.top() - kBesideGap - size.height()}});
+    QPoint best;
+    long long least = -1;
+    for (const QPoint& p : places) {
+        const QPoint at = OntoArea(p, size, area);
+        const long long hidden = Hidden(QRect(at, size), view);
+        if (least < 0 || hidden < least) {
+            best = at;
+            least = hidden;
+        }
+    }
+    return best;
+}
+
 QPoint FreePlace(const QWidget* w, QPoint at, const QRect& area) {
     const QSize size = w->size();
     QPoint p = OntoArea(at, size, area);
@@ -103,10 +148,10 @@ WindowPlacer::WindowPlacer(QWidget* mainWindow) : QObject(mainWindow), main_(mai
 bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Show && o->isWidgetType() && !static_cast<QShowEvent*>(e)->spontaneous()) {
         auto* w = static_cast<QWidget*>(o);
-        if (w != main_ && IsProgramWindow(w)) Place(w);
+        if (IsProgramWindow(w)) Place(w);
     } else if (e->type() == QEvent::Resize && o->isWidgetType()) {
         auto* w = static_cast<QWidget*>(o);
-        if (w != main_ && w->isVisible() && IsProgramWindow(w) && w->property(kPlacedProperty).toBool()) Keep(w);
+        if (w->isVisible() && IsProgramWindow(w) && w->property(kPlacedProperty).toBool()) Keep(w);
     }
     return false;
 }
@@ -133,9 +178,16 @@ void WindowPlacer::Place(QWidget* w) {
     // set (a settings key of 0, a slot without a place), not a choice.
     const bool ownPlace = w->testAttribute(Qt::WA_Moved) && w->pos() != area.topLeft();
     QPoint at = w->pos();
-    if (!w->property(kPlacedProperty).toBool() && !ownPlace) {
+    const std::string name = w->objectName().toStdString();
+    // The main window's place is the one its settings give (pulled onto
+    // the area below), wherever that is.
+    const bool choose = !w->property(kPlacedProperty).toBool() && w != main_;
+    if (choose && PlaysFramesInMainView(name)) {
+        at = FramePlayerPlace(main_->frameGeometry(), MainViewOnScreen(), w->size(), area,
+                              ownPlace ? std::optional(w->pos()) : std::nullopt);
+    } else if (choose && !ownPlace) {
         const QWidget* opener = Opener(w);
-        if (const auto designed = DesignedPlace(w->objectName().toStdString()))
+        if (const auto designed = DesignedPlace(name))
             at = *designed;
         else if (w->isModal())
             at = opener->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2);
@@ -145,6 +197,11 @@ void WindowPlacer::Place(QWidget* w) {
     w->setProperty(kPlacedProperty, true);
     const QPoint free = FreePlace(w, at, area);
     if (free != w->pos()) w->move(free);
+}
+
+QRect WindowPlacer::MainViewOnScreen() const {
+    if (!view_ || !view_->isVisible()) return main_->frameGeometry();
+    return QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size());
 }
 
 void WindowPlacer::Keep(QWidget* w) {
