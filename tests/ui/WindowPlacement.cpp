@@ -43,15 +43,7 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
 
     // Two waters, loaded as a file named on the command line is.
     void LoadWaters() {
-        const QString pdb = dir_.filePath("waters.pdb");
-        QVERIFY(vxtest::WriteFile(pdb, "HETATM    1  O   HOH     1       0.000   0.000   0.000\r\n"
-                                       "HETATM    2  H1  HOH     1       0.957   0.000   0.000\r\n"
-                                       "HETATM    3  H2  HOH     1      -0.240   0.927   0.000\r\n"
-                                       "HETATM    4  O   HOH     2       5.000   0.000   0.000\r\n"
-                                       "HETATM    5  H1  HOH     2       5.957   0.000   0.000\r\n"
-                                       "HETATM    6  H2  HOH     2       4.760   0.927   0.000\r\n"
-                                       "END\r\n"));
-        w_->CommandLineWakeUp(pdb);
+        w_->CommandLineWakeUp(QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb");
         QCOMPARE(s_->Mol.MaxAtmNum, 6);
     }
 
@@ -189,8 +181,6 @@ private slots:
     // place and size, hides at most a quarter of the 3D view on a laptop's
     // screen and none of it where there is room beside the main window.
     void normalModeViewerLeavesTheModelInSight() {
-        CloseMainWindow();
-        QVERIFY(OpenMainWindow(608, 586));
         QCOMPARE(w_->pos(), QPoint(411, 106));
         LoadWaters();
         s_->Vib.VibFrequency = {1000, 1500, 2000};
