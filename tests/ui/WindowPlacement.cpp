@@ -12,13 +12,19 @@
 #include <QtTest>
 #include <memory>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WindowOpeners.h"
+#include "common/FileText.h"
+#include "gamess/GamessMdTrajectory.h"
+#include "gamess/GamessOutput.h"
+#include "gamess/PesScanOutput.h"
+#include "io/LoadDispatch.h"
 #include "render/ui/MainView.h"
-#include "results/viewers/NormalModeViewer.h"
-#include "results/viewers/ui/NormalModeViewerWindow.h"
+#include "results/TrajectoryText.h"
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 
 using namespace vx;
 
@@ -45,6 +51,49 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
     void LoadWaters() {
         w_->CommandLineWakeUp(QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb");
         QCOMPARE(s_->Mol.MaxAtmNum, 6);
+    }
+
+    // Loads what the viewer of form `form` plays and opens the viewer from
+    // its menu item; null where either fails.
+    QWidget* OpenFramePlayer(const QString& form) {
+        if (form == "Form21") {
+            w_->CommandLineWakeUp(QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb");
+            s_->Vib.VibFrequency = {1000, 1500, 2000};
+            s_->Vib.VibIRIntensity = {1, 2, 3};
+            s_->Vib.VibModeDX = s_->Vib.VibModeDY = s_->Vib.VibModeDZ = {{0.1, 0, 0, 0, 0, 0}, {0, 0.1, 0, 0, 0, 0},
+                                                                          {0, 0, 0.1, 0, 0, 0}};
+            s_->Menu.SetEnabled("NormalModeViewer1", true);
+            w_->MirrorWindows();
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "NormalModeViewer1", "Form21");
+        }
+        if (form == "Form100") {
+            const QString output = dir_.filePath("dvb_gopt_a.out");
+            if (!QFile::copy(QString::fromStdString(vxtest::SharedData("gamess/dvb_gopt_a.out").string()), output))
+                return nullptr;
+            s_->Load.CurrentFileName = output.toStdString();
+            LoadGAMESS(*s_);
+            w_->MirrorWindows();
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "SummarizeEnergyChangesDuring1", "Form100");
+        }
+        if (form == "Form157") {
+            const QString path = dir_.filePath("w.trj");
+            if (!SaveLines(path.toStdString(), vxtest::MdTrajectoryLines(vxtest::BreathingWater(12)))) return nullptr;
+            s_->Load.CurrentFileName = path.toStdString();
+            LoadGamessMdFile(*s_);
+            w_->MirrorWindows();
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "GamessMDTrajectoryViewer1", "Form157");
+        }
+        if (form == "Form87") {
+            const QString xyz = dir_.filePath("w.xyz");
+            if (!vxtest::WriteFile(xyz, "3\n\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n")) return nullptr;
+            s_->Load.CurrentFileName = xyz.toStdString();
+            SelectLoadEngine(*s_);
+            s_->Load.CurrentFileName = vxtest::TestData("firefly_pes_scan.out").string();
+            LoadGAMESS_PESScan(*s_);
+            w_->MirrorWindows();
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "PESScanViewer1", "Form87");
+        }
+        return nullptr;
     }
 
 private slots:
@@ -177,28 +226,49 @@ private slots:
         panel->close();
     }
 
-    // The normal-mode viewer, opened over the main window at its built-in
-    // place and size, hides at most a quarter of the 3D view on a laptop's
-    // screen and none of it where there is room beside the main window.
-    void normalModeViewerLeavesTheModelInSight() {
-        QCOMPARE(w_->pos(), QPoint(411, 106));
-        LoadWaters();
-        s_->Vib.VibFrequency = {1000, 1500, 2000};
-        s_->Vib.VibIRIntensity = {1, 2, 3};
-        s_->Vib.VibModeDX = s_->Vib.VibModeDY = s_->Vib.VibModeDZ = {{0.1, 0, 0, 0, 0, 0}, {0, 0.1, 0, 0, 0, 0},
-                                                                      {0, 0, 0.1, 0, 0, 0}};
-        s_->Menu.SetEnabled("NormalModeViewer1", true);
-        w_->MirrorWindows();
-        auto* v = vxtest::WindowOpenedBy<TForm21>(*w_, "NormalModeViewer1", "Form21");
+    // A viewer that plays frames in the main view, opened from its menu item
+    // with the main window at its built-in place and size, hides at most a
+    // quarter of the 3D view on a laptop's screen and none of it on a 1600 x
+    // 1200 one. Where that needs it, the main window moves, at its size and
+    // wholly on the screen; not where the viewer has such a place beside it
+    // as it stands.
+    void frameViewerLeavesTheModelInSight_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("sharedData");
+        QTest::newRow("normal modes") << "Form21" << false;
+        QTest::newRow("optimisation steps") << "Form100" << true;
+        QTest::newRow("MD trajectory") << "Form157" << false;
+        QTest::newRow("PES scan") << "Form87" << false;
+    }
+    void frameViewerLeavesTheModelInSight() {
+        QFETCH(QString, form);
+        QFETCH(bool, sharedData);
+        if (sharedData && !vxtest::HaveSharedData()) QSKIP("no shared data");
+        const QRect main = w_->frameGeometry();
+        QCOMPARE(main, QRect(411, 106, 608, 586));
+        QWidget* v = OpenFramePlayer(form);
         QVERIFY(v);
         const QRect area = Area();
-        const QRect view(w_->View()->mapToGlobal(QPoint(0, 0)), w_->View()->size());
-        const QRect hidden = v->frameGeometry().intersected(view);
-        const double part = hidden.isEmpty() ? 0 : double(hidden.width()) * hidden.height() / (double(view.width()) * view.height());
-        qInfo().noquote() << "screen" << Place(area) << "main window" << Place(w_->frameGeometry()) << "view" << Place(view)
-                          << "viewer" << Place(v->frameGeometry()) << "hides" << part << "of the view";
-        QVERIFY(area.contains(v->frameGeometry()));
-        QVERIFY2(part <= (area.width() >= 1600 && area.height() >= 1200 ? 0.0 : 0.25), qPrintable(QString::number(part)));
+        const bool large = area.width() >= 1600 && area.height() >= 1200;
+        auto hiddenPart = [&] {
+            const QRect view(w_->View()->mapToGlobal(QPoint(0, 0)), w_->View()->size());
+            const QRect hidden = v->frameGeometry().intersected(view);
+            return hidden.isEmpty() ? 0 : double(hidden.width()) * hidden.height() / (double(view.width()) * view.height());
+        };
+        auto where = [&] {
+            return QString("screen %1 main window %2 viewer %3 hides %4 of the view")
+                .arg(Place(area), Place(w_->frameGeometry()), Place(v->frameGeometry()))
+                .arg(hiddenPart());
+        };
+        QTRY_VERIFY2(hiddenPart() <= (large ? 0.0 : 0.25), qPrintable(where()));
+        qInfo().noquote() << form << where();
+        QVERIFY2(area.contains(v->frameGeometry()), qPrintable(where()));
+        QVERIFY2(area.contains(w_->frameGeometry()), qPrintable(where()));
+        QCOMPARE(w_->size(), main.size());
+        // Room to the right of the main window as it stands: it stays there.
+        const QSize size = v->frameGeometry().size();
+        if (main.right() + kBesideGap + size.width() <= area.right() && main.top() + size.height() <= area.bottom() + 1)
+            QCOMPARE(w_->frameGeometry(), main);
         v->close();
     }
 };

@@ -97,8 +97,25 @@ bool PlaysFramesInMainView(std::string_view formName) {
     return false;
 }
 
-QPoint FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size, const QRect& area,
-                        std::optional<QPoint> own) {
+FramePlayerLayout FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size, const QRect& area,
+                                   std::optional<QPoint> own) {
+    // The main window where it stands first, so that it moves only where
+    // that hides less of the view; among places that hide as much, the one
+    // that moves the main window the least, the earlier of equals.
+    FramePlayerLayout best{{}, main.topLeft()};
+    long long least = -1;
+    int leastMove = 0;
+    auto consider = [&](QPoint player, QPoint mainAt) {
+        const QPoint moved = mainAt - main.topLeft();
+        const long long hidden = Hidden(QRect(player, size), view.translated(moved));
+        const int move = moved.manhattanLength();
+        if (least < 0 || hidden < least || (hidden == least && move < leastMove)) {
+            best = {player, mainAt};
+            least = hidden;
+            leastMove = move;
+        }
+    };
+
     std::vector<QPoint> places;
     if (own) places.push_back(*own);
     places.insert(places.end(), {{main.right() + 1 + kBesideGap, main.top()},
@@ -107,16 +124,30 @@ QPoint FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size,
                                  {area.right() + 1 - size.width(), main.top()},
                                  {main.left(), main.bottom() + 1 + kBesideGap},
                                  {main.left(), main.top() - kBesideGap - size.height()}});
-    QPoint best;
-    long long least = -1;
-    for (const QPoint& p : places) {
-        const QPoint at = OntoArea(p, size, area);
-        const long long hidden = Hidden(QRect(at, size), view);
-        if (least < 0 || hidden < least) {
-            best = at;
-            least = hidden;
+    for (const QPoint& p : places) consider(OntoArea(p, size, area), main.topLeft());
+    if (least == 0) return best;
+
+    // The main window and the player side by side or one above the other,
+    // the pair moved as one onto the area (the least it has to); where the
+    // area is too small for the pair, each stands against its own edge.
+    for (const bool across : {true, false})
+        for (const bool playerFirst : {false, true}) {
+            auto along = [&](int mainAt, int mainLength, int playerLength, int low, int span) {
+                const int pair = mainLength + kBesideGap + playerLength;
+                const int mainOffset = playerFirst ? playerLength + kBesideGap : 0;
+                const int playerOffset = playerFirst ? 0 : mainLength + kBesideGap;
+                const int start = Clamped(mainAt - mainOffset, pair, low, span);
+                return std::pair{Clamped(start + mainOffset, mainLength, low, span),
+                                 Clamped(start + playerOffset, playerLength, low, span)};
+            };
+            if (across) {
+                const auto [mainX, playerX] = along(main.left(), main.width(), size.width(), area.left(), area.width());
+                consider({playerX, Clamped(main.top(), size.height(), area.top(), area.height())}, {mainX, main.top()});
+            } else {
+                const auto [mainY, playerY] = along(main.top(), main.height(), size.height(), area.top(), area.height());
+                consider({Clamped(main.left(), size.width(), area.left(), area.width()), playerY}, {main.left(), mainY});
+            }
         }
-    }
     return best;
 }
 
@@ -183,8 +214,14 @@ void WindowPlacer::Place(QWidget* w) {
     // the area below), wherever that is.
     const bool choose = !w->property(kPlacedProperty).toBool() && w != main_;
     if (choose && PlaysFramesInMainView(name)) {
-        at = FramePlayerPlace(main_->frameGeometry(), MainViewOnScreen(), w->size(), area,
-                              ownPlace ? std::optional(w->pos()) : std::nullopt);
+        // Its frame, not known before it is mapped, taken as the main
+        // window's.
+        const QRect main = main_->frameGeometry();
+        const QSize frame = w->size() + main.size() - main_->size();
+        const FramePlayerLayout layout =
+            FramePlayerPlace(main, MainViewOnScreen(), frame, area, ownPlace ? std::optional(w->pos()) : std::nullopt);
+        if (layout.Main != main.topLeft()) main_->move(layout.Main);
+        at = layout.Player;
     } else if (choose && !ownPlace) {
         const QWidget* opener = Opener(w);
         if (const auto designed = DesignedPlace(name))

@@ -51,8 +51,10 @@ private:
 //     corner of the screen (a place never set); the main window always keeps
 //     the place its settings give; a window that plays frames in the main
 //     view (PlaysFramesInMainView) opens where it hides the least of that
-//     view (FramePlayerPlace); a window with a designed place in the table of
-//     DesignedPlace() opens there; any other opens beside the window that
+//     view, and where no place by the main window as it stands hides none,
+//     the main window moves beside it if that hides less (FramePlayerPlace);
+//     a window with a designed place in the table of DesignedPlace() opens
+//     there; any other opens beside the window that
 //     opened it (the active window, else the window that holds it, else the
 //     main window) on the side with room, or centred on it where neither side
 //     has room; a modal dialog opens centred on it; shown again later, a
@@ -81,15 +83,27 @@ std::optional<QPoint> DesignedPlace(std::string_view formName);
 // the model has to stay in sight while it runs.
 bool PlaysFramesInMainView(std::string_view formName);
 
-// The place of a window of `size` that plays frames in the main view `view`
-// (its place on the screen) of the main window whose frame is `main`: the one
-// that hides the least of the view among its own place `own` (one kept in the
-// settings), beside the main window to the right or the left, and against
-// the left or right edge of `area` level with the main window, or below or
-// above it; the earlier wins where two hide as much. Each is pulled onto
-// `area`.
-QPoint FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size, const QRect& area,
-                        std::optional<QPoint> own);
+// Where a window that plays frames in the main view opens, and where the
+// main window then stands (the top-left corners of their frames).
+struct FramePlayerLayout {
+    QPoint Player;
+    QPoint Main;
+};
+
+// The place of a window whose frame is of `size` that plays frames in the
+// main view `view` (its place on the screen) of the main window whose frame
+// is `main`: the one that hides the least of the view among its own place
+// `own` (one kept in the settings), beside the main window to the right or
+// the left, and against the left or right edge of `area` level with the main
+// window, or below or above it, each pulled onto `area`; the earlier wins
+// where two hide as much. Only where each of these hides some of the view
+// does the main window move too, wholly inside `area` and at its size: the
+// two side by side or one above the other, moved the least that fits them
+// onto `area` (each against its own edge where the area is too small for
+// both), where that hides less, the smallest move of the main window among
+// those that hide as little.
+FramePlayerLayout FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size, const QRect& area,
+                                   std::optional<QPoint> own);
 
 // `at` for window `w` pulled onto `area`, then moved on by cascade steps
 // while another shown top-level window stands there (its top-left corner
