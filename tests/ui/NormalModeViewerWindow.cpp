@@ -259,6 +259,20 @@ private slots:
         unchanged();
     }
 
+    // The boxes that show the chosen mode's values and the mode whose frames
+    // are built only show them: read-only to a screen reader, their text
+    // kept through typed keys and an assistive tool's write.
+    void displayBoxesOnlyShow() {
+        QPointer<TForm21> v = OpenOnTwelveModes();
+        QVERIFY(v);
+        ModeClick(v, "Button3");
+        QCOMPARE(ModeText(v, "Edit10"), QString("1"));
+        // Frequency, IR Intensity, Raman Intensity, VCD Rotational Strength,
+        // "Normal Mode Current #".
+        for (const char* name : {"Edit3", "Edit4", "Edit5", "Edit7", "Edit10"})
+            vxtest::CheckShowsOnly(ModeChild<QLineEdit>(v, name));
+    }
+
     // The spectrum window's Y-Level: a refused "15" (the "1" alone is in
     // range) leaves the level, its bar and box, and the plot as they were.
     void refusedTypedYLevelChangesNothing() {

@@ -1,16 +1,30 @@
 // The placer keeps every window wholly on the screen's available area: a
 // place kept from a larger screen (or written by hand) is pulled onto it, a
 // window larger than the area shrinks to it, and a shown window that grows
-// past an edge (a check box showing more controls) moves back onto it.
+// past an edge (a check box showing more controls) moves back onto it. The
+// main window's place from Vexil.ini goes the same way. A viewer that plays
+// frames in the main view leaves the model in sight, and the focused control
+// of a scrolled area is always in sight. ctest runs these on a laptop's
+// screen too.
 #include <QCheckBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 #include <memory>
 
+#include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/WindowOpeners.h"
+#include "common/FileText.h"
+#include "gamess/GamessMdTrajectory.h"
+#include "gamess/GamessOutput.h"
+#include "gamess/PesScanOutput.h"
+#include "io/LoadDispatch.h"
+#include "render/ui/MainView.h"
+#include "results/TrajectoryText.h"
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 
 using namespace vx;
 
@@ -28,6 +42,59 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
     QRect Area() const { return w_->screen()->availableGeometry(); }
+
+    static QString Place(const QRect& r) {
+        return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    // Two waters, loaded as a file named on the command line is.
+    void LoadWaters() {
+        w_->CommandLineWakeUp(QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb");
+        QCOMPARE(s_->Mol.MaxAtmNum, 6);
+    }
+
+    // Loads what the viewer of form `form` plays and opens the viewer from
+    // its menu item; null where either fails.
+    QWidget* OpenFramePlayer(const QString& form) {
+        if (form == "Form21") {
+            w_->CommandLineWakeUp(QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb");
+            s_->Vib.VibFrequency = {1000, 1500, 2000};
+            s_->Vib.VibIRIntensity = {1, 2, 3};
+            s_->Vib.VibModeDX = s_->Vib.VibModeDY = s_->Vib.VibModeDZ = {{0.1, 0, 0, 0, 0, 0}, {0, 0.1, 0, 0, 0, 0},
+                                                                          {0, 0, 0.1, 0, 0, 0}};
+            s_->Menu.SetEnabled("NormalModeViewer1", true);
+            w_->MirrorWindows();
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "NormalModeViewer1", "Form21");
+        }
+        if (form == "Form100") {
+            const QString output = dir_.filePath("dvb_gopt_a.out");
+            if (!QFile::copy(QString::fromStdString(vxtest::SharedData("gamess/dvb_gopt_a.out").string()), output))
+                return nullptr;
+            s_->Load.CurrentFileName = output.toStdString();
+            LoadGAMESS(*s_);
+            w_->MirrorWindows();
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "SummarizeEnergyChangesDuring1", "Form100");
+        }
+        if (form == "Form157") {
+            const QString path = dir_.filePath("w.trj");
+            if (!SaveLines(path.toStdString(), vxtest::MdTrajectoryLines(vxtest::BreathingWater(12)))) return nullptr;
+            s_->Load.CurrentFileName = path.toStdString();
+            LoadGamessMdFile(*s_);
+            w_->MirrorWindows();
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "GamessMDTrajectoryViewer1", "Form157");
+        }
+        if (form == "Form87") {
+            const QString xyz = dir_.filePath("w.xyz");
+            if (!vxtest::WriteFile(xyz, "3\n\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n")) return nullptr;
+            s_->Load.CurrentFileName = xyz.toStdString();
+            SelectLoadEngine(*s_);
+            s_->Load.CurrentFileName = vxtest::TestData("firefly_pes_scan.out").string();
+            LoadGAMESS_PESScan(*s_);
+            w_->MirrorWindows();
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "PESScanViewer1", "Form87");
+        }
+        return nullptr;
+    }
 
 private slots:
     void init() { QVERIFY(OpenMainWindow(608, 586)); }
@@ -94,6 +161,115 @@ private slots:
         QTRY_VERIFY2(area.contains(panel->frameGeometry()),
                      qPrintable(QString("%1,%2 %3x%4").arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())));
         panel->close();
+    }
+
+    // The main window opens where Vexil.ini puts it, pulled wholly onto the
+    // screen, at its stored size unless that is larger than the screen.
+    void mainWindowFromVexilIniFitsTheArea_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("saved on a larger screen") << QRect(900, 560, 608, 586);
+        QTest::newRow("beyond the screen") << QRect(3000, 2000, 608, 586);
+        QTest::newRow("larger than the screen") << QRect(411, 106, 1800, 1100);
+    }
+    void mainWindowFromVexilIniFitsTheArea() {
+        QFETCH(QRect, stored);
+        CloseMainWindow();
+        QTemporaryDir app;
+        QVERIFY(vxtest::WriteFile(app.filePath("Vexil.ini"),
+                                  QString("[PositionAndSize]\r\nMFLeft=%1\r\nMFTop=%2\r\nMFWidth=%3\r\nMFHeight=%4\r\n")
+                                      .arg(stored.x()).arg(stored.y()).arg(stored.width()).arg(stored.height())
+                                      .toLatin1()));
+        Session s(app.path().toStdString());
+        TMainForm main(s, nullptr, false);
+        main.show();
+        const QRect area = main.screen()->availableGeometry();
+        QTRY_VERIFY2(area.contains(main.frameGeometry()), qPrintable(Place(main.frameGeometry())));
+        QCOMPARE(main.size(), stored.size().boundedTo(area.size()));
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+    }
+
+    // A full Shift+Tab walk of the FMO 5.5 panel with its input options
+    // shown: every control the focus reaches shows, inside the visible part
+    // of the scroll area that holds it and on the screen.
+    void shiftTabKeepsTheFocusedControlInSight() {
+        LoadWaters();
+        auto* panel = vxtest::WindowOpenedBy<QWidget>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        auto* options = panel->findChild<QCheckBox*>("CheckBox1");
+        QVERIFY(options);
+        options->click();
+        QTRY_VERIFY(panel->findChild<QWidget*>("GroupBox1")->isVisible());
+        auto* scroll = panel->findChild<QScrollArea*>();
+        QVERIFY(scroll && scroll->isVisible());
+        panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        options->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), options);
+        const QRect area = Area();
+        int inScroll = 0;
+        for (int k = 0; k < 1000; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f && f->window() == panel);
+            if (f == options) break;
+            const QString name = f->objectName() + " \"" + f->accessibleName() + "\"";
+            const QRect onScreen(f->mapToGlobal(QPoint(0, 0)), f->size());
+            QVERIFY2(area.contains(onScreen), qPrintable(name + " at " + Place(onScreen)));
+            if (!scroll->widget()->isAncestorOf(f)) continue;
+            ++inScroll;
+            const QRect inView(f->mapTo(scroll->viewport(), QPoint(0, 0)), f->size());
+            QVERIFY2(scroll->viewport()->rect().contains(inView),
+                     qPrintable(name + " at " + Place(inView) + " in a view of " + Place(scroll->viewport()->rect())));
+        }
+        QCOMPARE(QApplication::focusWidget(), options);
+        QVERIFY(inScroll > 10);
+        panel->close();
+    }
+
+    // A viewer that plays frames in the main view, opened from its menu item
+    // with the main window at its built-in place and size, hides at most a
+    // quarter of the 3D view on a laptop's screen and none of it on a 1600 x
+    // 1200 one. Where that needs it, the main window moves, at its size and
+    // wholly on the screen; not where the viewer has such a place beside it
+    // as it stands.
+    void frameViewerLeavesTheModelInSight_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("sharedData");
+        QTest::newRow("normal modes") << "Form21" << false;
+        QTest::newRow("optimisation steps") << "Form100" << true;
+        QTest::newRow("MD trajectory") << "Form157" << false;
+        QTest::newRow("PES scan") << "Form87" << false;
+    }
+    void frameViewerLeavesTheModelInSight() {
+        QFETCH(QString, form);
+        QFETCH(bool, sharedData);
+        if (sharedData && !vxtest::HaveSharedData()) QSKIP("no shared data");
+        const QRect main = w_->frameGeometry();
+        QCOMPARE(main, QRect(411, 106, 608, 586));
+        QWidget* v = OpenFramePlayer(form);
+        QVERIFY(v);
+        const QRect area = Area();
+        const bool large = area.width() >= 1600 && area.height() >= 1200;
+        auto hiddenPart = [&] {
+            const QRect view(w_->View()->mapToGlobal(QPoint(0, 0)), w_->View()->size());
+            const QRect hidden = v->frameGeometry().intersected(view);
+            return hidden.isEmpty() ? 0 : double(hidden.width()) * hidden.height() / (double(view.width()) * view.height());
+        };
+        auto where = [&] {
+            return QString("screen %1 main window %2 viewer %3 hides %4 of the view")
+                .arg(Place(area), Place(w_->frameGeometry()), Place(v->frameGeometry()))
+                .arg(hiddenPart());
+        };
+        QTRY_VERIFY2(hiddenPart() <= (large ? 0.0 : 0.25), qPrintable(where()));
+        qInfo().noquote() << form << where();
+        QVERIFY2(area.contains(v->frameGeometry()), qPrintable(where()));
+        QVERIFY2(area.contains(w_->frameGeometry()), qPrintable(where()));
+        QCOMPARE(w_->size(), main.size());
+        // Room to the right of the main window as it stands: it stays there.
+        const QSize size = v->frameGeometry().size();
+        if (main.right() + kBesideGap + size.width() <= area.right() && main.top() + size.height() <= area.bottom() + 1)
+            QCOMPARE(w_->frameGeometry(), main);
+        v->close();
     }
 };
 

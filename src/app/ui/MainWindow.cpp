@@ -29,6 +29,7 @@
 #include "session/MenuTable.h"
 #include "app/Startup.h"
 #include "session/ui/ControlNames.h"
+#include "session/ui/FocusInView.h"
 #include "session/ui/ScreenPlacement.h"
 #include "session/ui/WindowKeys.h"
 #include "app/ui/MenuItemAccessible.h"
@@ -81,12 +82,14 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     setWindowTitle(ProgramTitle);
     setAcceptDrops(true);
     if (useQtPrompts) s_.SetPrompts(&prompts_);
-    // Every window opened from here on, by whatever route, is placed on the
-    // screen where it hides no other,
-    new WindowPlacer(this);
-    // and answers Tab and Escape as every other window does; each of its
-    // controls has a name a screen reader says.
+    // Every window opened from here on, by whatever route, this one too, is
+    // placed on the screen where it hides no other,
+    placer_ = new WindowPlacer(this);
+    // and answers Tab and Escape as every other window does, keeps its
+    // focused control in sight; each of its controls has a name a screen
+    // reader says.
     new WindowKeys(this);
+    new FocusInView(this);
     new ControlNamer(this);
 
     // The 3D view between its three scroll bars.
@@ -95,6 +98,7 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     view_ = new MainView(s_, central);
+    placer_->SetMainView(view_);
     bar1_ = MakeBar(Qt::Vertical, s_.View.ScrollBar1, "ScrollBar1", central);
     bar2_ = MakeBar(Qt::Horizontal, s_.View.ScrollBar2, "ScrollBar2", central);
     bar3_ = MakeBar(Qt::Vertical, s_.View.ScrollBar3, "ScrollBar3", central);
@@ -334,6 +338,9 @@ void TMainForm::ApplyWindowPlacement() {
     move(s_.Set.MFLeft, s_.Set.MFTop);
     resize(s_.Set.MFWidth, s_.Set.MFHeight);
     if (form2_) form2_->move(s_.Set.F2Left, s_.Set.F2Top);
+    // Places read from the settings stay on this screen.
+    for (QWidget* w : std::initializer_list<QWidget*>{this, form2_})
+        if (w && w->isVisible()) placer_->Keep(w);
 }
 
 void TMainForm::CloseLocalStructureWindows() { vx::CloseLocalStructureWindows(*this); }

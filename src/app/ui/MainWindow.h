@@ -17,6 +17,7 @@ namespace vx {
 
 class MainView;
 class TForm2;
+class WindowPlacer;
 
 // The main window: the 3D view with its three scroll bars (zoom on the left,
 // vertical rotation on the right, horizontal rotation below) and the menu bar
@@ -95,6 +96,7 @@ private:
 
     Session& s_;
     QtPrompts prompts_;
+    WindowPlacer* placer_ = nullptr;
     MainView* view_ = nullptr;
     TForm2* form2_ = nullptr;
     QScrollBar* bar1_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace vx {
 
@@ -31,6 +32,16 @@ constexpr DesignedRow kDesignedPlaces[] = {
     {"Form152", 0, 0},      // "OpenGL Lights"
 };
 
+// The windows that play frames in the main view.
+constexpr const char* kFramePlayers[] = {
+    "Form21",   // "Normal Mode of Vibration Viewer"
+    "Form27",   // "IRC Data Viewer "
+    "Form100",  // "Energy/Grad/Geometry Changes during Optimization"
+    "Form50",   // "Gaussian Trajectory Viewer"
+    "Form157",  // "Gamess MD Trajectory Viewer"
+    "Form87",   // "PES Scan Data Viewer"
+};
+
 int Clamped(int at, int length, int low, int span) {
     return length >= span ? low : std::clamp(at, low, low + span - length);
 }
@@ -38,6 +49,11 @@ int Clamped(int at, int length, int low, int span) {
 QPoint OntoArea(QPoint at, const QSize& size, const QRect& area) {
     return {Clamped(at.x(), size.width(), area.left(), area.width()),
             Clamped(at.y(), size.height(), area.top(), area.height())};
+}
+
+long long Hidden(const QRect& window, const QRect& view) {
+    const QRect both = window.intersected(view);
+    return both.isEmpty() ? 0 : (long long)both.width() * both.height();
 }
 
 bool Taken(const QWidget* w, QPoint at) {
@@ -75,6 +91,66 @@ std::optional<QPoint> DesignedPlace(std::string_view formName) {
     return std::nullopt;
 }
 
+bool PlaysFramesInMainView(std::string_view formName) {
+    for (const char* form : kFramePlayers)
+        if (formName == form) return true;
+    return false;
+}
+
+FramePlayerLayout FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size, const QRect& area,
+                                   std::optional<QPoint> own) {
+    // The main window where it stands first, so that it moves only where
+    // that hides less of the view; among places that hide as much, the one
+    // that moves the main window the least, the earlier of equals.
+    FramePlayerLayout best{{}, main.topLeft()};
+    long long least = -1;
+    int leastMove = 0;
+    auto consider = [&](QPoint player, QPoint mainAt) {
+        const QPoint moved = mainAt - main.topLeft();
+        const long long hidden = Hidden(QRect(player, size), view.translated(moved));
+        const int move = moved.manhattanLength();
+        if (least < 0 || hidden < least || (hidden == least && move < leastMove)) {
+            best = {player, mainAt};
+            least = hidden;
+            leastMove = move;
+        }
+    };
+
+    std::vector<QPoint> places;
+    if (own) places.push_back(*own);
+    places.insert(places.end(), {{main.right() + 1 + kBesideGap, main.top()},
+                                 {main.left() - kBesideGap - size.width(), main.top()},
+                                 {area.left(), main.top()},
+                                 {area.right() + 1 - size.width(), main.top()},
+                                 {main.left(), main.bottom() + 1 + kBesideGap},
+                                 {main.left(), main.top() - kBesideGap - size.height()}});
+    for (const QPoint& p : places) consider(OntoArea(p, size, area), main.topLeft());
+    if (least == 0) return best;
+
+    // The main window and the player side by side or one above the other,
+    // the pair moved as one onto the area (the least it has to); where the
+    // area is too small for the pair, each stands against its own edge.
+    for (const bool across : {true, false})
+        for (const bool playerFirst : {false, true}) {
+            auto along = [&](int mainAt, int mainLength, int playerLength, int low, int span) {
+                const int pair = mainLength + kBesideGap + playerLength;
+                const int mainOffset = playerFirst ? playerLength + kBesideGap : 0;
+                const int playerOffset = playerFirst ? 0 : mainLength + kBesideGap;
+                const int start = Clamped(mainAt - mainOffset, pair, low, span);
+                return std::pair{Clamped(start + mainOffset, mainLength, low, span),
+                                 Clamped(start + playerOffset, playerLength, low, span)};
+            };
+            if (across) {
+                const auto [mainX, playerX] = along(main.left(), main.width(), size.width(), area.left(), area.width());
+                consider({playerX, Clamped(main.top(), size.height(), area.top(), area.height())}, {mainX, main.top()});
+            } else {
+                const auto [mainY, playerY] = along(main.top(), main.height(), size.height(), area.top(), area.height());
+                consider({Clamped(main.left(), size.width(), area.left(), area.width()), playerY}, {main.left(), mainY});
+            }
+        }
+    return best;
+}
+
 QPoint FreePlace(const QWidget* w, QPoint at, const QRect& area) {
     const QSize size = w->size();
     QPoint p = OntoArea(at, size, area);
@@ -103,10 +179,10 @@ WindowPlacer::WindowPlacer(QWidget* mainWindow) : QObject(mainWindow), main_(mai
 bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Show && o->isWidgetType() && !static_cast<QShowEvent*>(e)->spontaneous()) {
         auto* w = static_cast<QWidget*>(o);
-        if (w != main_ && IsProgramWindow(w)) Place(w);
+        if (IsProgramWindow(w)) Place(w);
     } else if (e->type() == QEvent::Resize && o->isWidgetType()) {
         auto* w = static_cast<QWidget*>(o);
-        if (w != main_ && w->isVisible() && IsProgramWindow(w) && w->property(kPlacedProperty).toBool()) Keep(w);
+        if (w->isVisible() && IsProgramWindow(w) && w->property(kPlacedProperty).toBool()) Keep(w);
     }
     return false;
 }
@@ -133,9 +209,22 @@ void WindowPlacer::Place(QWidget* w) {
     // set (a settings key of 0, a slot without a place), not a choice.
     const bool ownPlace = w->testAttribute(Qt::WA_Moved) && w->pos() != area.topLeft();
     QPoint at = w->pos();
-    if (!w->property(kPlacedProperty).toBool() && !ownPlace) {
+    const std::string name = w->objectName().toStdString();
+    // The main window's place is the one its settings give (pulled onto
+    // the area below), wherever that is.
+    const bool choose = !w->property(kPlacedProperty).toBool() && w != main_;
+    if (choose && PlaysFramesInMainView(name)) {
+        // Its frame, not known before it is mapped, taken as the main
+        // window's.
+        const QRect main = main_->frameGeometry();
+        const QSize frame = w->size() + main.size() - main_->size();
+        const FramePlayerLayout layout =
+            FramePlayerPlace(main, MainViewOnScreen(), frame, area, ownPlace ? std::optional(w->pos()) : std::nullopt);
+        if (layout.Main != main.topLeft()) main_->move(layout.Main);
+        at = layout.Player;
+    } else if (choose && !ownPlace) {
         const QWidget* opener = Opener(w);
-        if (const auto designed = DesignedPlace(w->objectName().toStdString()))
+        if (const auto designed = DesignedPlace(name))
             at = *designed;
         else if (w->isModal())
             at = opener->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2);
@@ -145,6 +234,11 @@ void WindowPlacer::Place(QWidget* w) {
     w->setProperty(kPlacedProperty, true);
     const QPoint free = FreePlace(w, at, area);
     if (free != w->pos()) w->move(free);
+}
+
+QRect WindowPlacer::MainViewOnScreen() const {
+    if (!view_ || !view_->isVisible()) return main_->frameGeometry();
+    return QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size());
 }
 
 void WindowPlacer::Keep(QWidget* w) {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <optional>
@@ -43,15 +44,21 @@ private:
 };
 
 // Where the program's windows open. The main window's placer sees every
-// window of the application as it is shown, whoever opens it, and places it:
+// window of the application as it is shown, whoever opens it, the main
+// window too, and places it:
 //  1. at its first showing, a window that placed itself (its designed place,
 //     or one kept in the settings) keeps that place unless it is the very
-//     corner of the screen (a place never set); a window with a designed
-//     place in the table of DesignedPlace() opens there; any other opens
-//     beside the window that opened it (the active window, else the window
-//     that holds it, else the main window) on the side with room, or centred
-//     on it where neither side has room; a modal dialog opens centred on it;
-//     shown again later, a window keeps the place it had;
+//     corner of the screen (a place never set); the main window always keeps
+//     the place its settings give; a window that plays frames in the main
+//     view (PlaysFramesInMainView) opens where it hides the least of that
+//     view, and where no place by the main window as it stands hides none,
+//     the main window moves beside it if that hides less (FramePlayerPlace);
+//     a window with a designed place in the table of DesignedPlace() opens
+//     there; any other opens beside the window that
+//     opened it (the active window, else the window that holds it, else the
+//     main window) on the side with room, or centred on it where neither side
+//     has room; a modal dialog opens centred on it; shown again later, a
+//     window keeps the place it had;
 //  2. a window smaller than its layout needs grows to that size; one larger
 //     than the available area shrinks to it (the last resort: windows are
 //     laid out to fit);
@@ -71,6 +78,33 @@ inline constexpr int kBesideGap = 8;
 // windows whose code does not place them itself.
 std::optional<QPoint> DesignedPlace(std::string_view formName);
 
+// Whether the window of form `formName` plays frames in the main view (the
+// normal modes, an IRC path, optimisation steps, a trajectory, a PES scan):
+// the model has to stay in sight while it runs.
+bool PlaysFramesInMainView(std::string_view formName);
+
+// Where a window that plays frames in the main view opens, and where the
+// main window then stands (the top-left corners of their frames).
+struct FramePlayerLayout {
+    QPoint Player;
+    QPoint Main;
+};
+
+// The place of a window whose frame is of `size` that plays frames in the
+// main view `view` (its place on the screen) of the main window whose frame
+// is `main`: the one that hides the least of the view among its own place
+// `own` (one kept in the settings), beside the main window to the right or
+// the left, and against the left or right edge of `area` level with the main
+// window, or below or above it, each pulled onto `area`; the earlier wins
+// where two hide as much. Only where each of these hides some of the view
+// does the main window move too, wholly inside `area` and at its size: the
+// two side by side or one above the other, moved the least that fits them
+// onto `area` (each against its own edge where the area is too small for
+// both), where that hides less, the smallest move of the main window among
+// those that hide as little.
+FramePlayerLayout FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size, const QRect& area,
+                                   std::optional<QPoint> own);
+
 // `at` for window `w` pulled onto `area`, then moved on by cascade steps
 // while another shown top-level window stands there (its top-left corner
 // within a few pixels).
@@ -84,6 +118,8 @@ class WindowPlacer : public QObject {
 public:
     // Watches the application's windows for the main window `mainWindow`.
     explicit WindowPlacer(QWidget* mainWindow);
+    // The main window's 3D view, which the frame players keep in sight.
+    void SetMainView(QWidget* view) { view_ = view; }
 
     // Places `w` as it is about to show.
     void Place(QWidget* w);
@@ -95,7 +131,9 @@ protected:
 
 private:
     QWidget* Opener(const QWidget* w) const;
+    QRect MainViewOnScreen() const;
     QWidget* main_;
+    QPointer<QWidget> view_;
 };
 
 }  // namespace vx

@@ -148,7 +148,6 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
     const QSize view(content.width() + (scrolls ? bar : 0), scrolls ? roomHeight : content.height());
     scroll->setFixedWidth(view.width());
     optionsHalf_->resize(view + chrome);
-    if (scrolls) optionsScroll_ = scroll;
     optionsHalf_->move(leftHalf->width(), 0);
 
     narrow_ = leftHalf->size();

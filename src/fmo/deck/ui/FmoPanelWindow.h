@@ -10,7 +10,6 @@
 #include "session/ui/ToolWindow.h"
 
 class QGroupBox;
-class QScrollArea;
 
 namespace vx {
 
@@ -33,8 +32,6 @@ private:
     ControlBinder left_, options_;
     QGroupBox* nonBonded_ = nullptr;
     QGroupBox* optionsHalf_ = nullptr;
-    // The options' scroll area where they are taller than the screen allows.
-    QScrollArea* optionsScroll_ = nullptr;
     // The least sizes that show every control, without and with the options.
     QSize narrow_, wide_;
     int appliedSizeRequests_ = 0;

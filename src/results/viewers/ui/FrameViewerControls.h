@@ -19,10 +19,12 @@ namespace vx {
 
 inline QString FrameQ(const std::string& s) { return QString::fromStdString(s); }
 
-// Sets the box's text only when it differs (keeps the caret and selection).
+// Sets the box's text only when it differs (keeps the caret and selection);
+// a read-only box keeps it whoever writes to it (ShowBarText).
 inline void FrameSetText(QLineEdit* e, const std::string& t) {
     const QString q = FrameQ(t);
-    if (e->text() != q) e->setText(q);
+    if (e->isReadOnly()) ShowBarText(e, q);
+    else if (e->text() != q) e->setText(q);
 }
 
 // Sets the bar's range and position without sending its change signal.
