@@ -87,6 +87,21 @@ std::string_view ElementOfName(std::string_view name) {
 
 }  // namespace
 
+bool IsMol2SkippedLine(std::string_view line) {
+    return line.empty() || line[0] == '#' || (static_cast<unsigned char>(line[0]) <= ' ' && TrimView(line).empty());
+}
+
+size_t Mol2CountsLine(const std::vector<std::string_view>& lines) {
+    std::vector<std::string_view> f;
+    const auto counts = [&](std::string_view line) {
+        WhiteFields(line, f);
+        return !f.empty() && std::all_of(f.begin(), f.end(), [](std::string_view w) { return ParseInt(w).has_value(); });
+    };
+    if (lines.empty()) return 0;
+    if (lines.size() == 1) return counts(lines[0]) ? 0 : 1;
+    return counts(lines[0]) && !counts(lines[1]) ? 0 : 1;
+}
+
 std::string Mol2Element(std::string_view name, std::string_view type) {
     std::string e = ElementOfType(type);
     return e.empty() ? std::string(ElementOfName(name)) : e;
@@ -95,13 +110,12 @@ std::string Mol2Element(std::string_view name, std::string_view type) {
 ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view fileName, int threads) {
     ImportResult r;
     ImportedStructure& st = r.Structure;
-    // The counts the first MOLECULE record states (two lines below its
-    // header: atoms, then bonds), -1 where none.
-    int64_t statedAtoms = -1, statedBonds = -1;
     std::vector<std::string_view> f;
-    // Blank lines go, the others become the model text, one block of text
-    // (no larger than the file's); each kept line remembers its number in
-    // the file.
+    // Blank lines and comment lines (a "#" first: CORINA's "#\tEnd of
+    // record" after the bonds, a docking program's "##########" pose and
+    // score lines before each molecule) go, the others become the model text,
+    // one block of text (no larger than the file's); each kept line remembers
+    // its number in the file.
     std::vector<size_t> lineNumber;
     // The kept lines that begin with "@<TRIPOS>": the molecules and their
     // sections are found among these alone.
@@ -109,18 +123,10 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     const size_t lineBreaks = LineBreaks(text, threads);
     st.Records.reserve(lineBreaks, text.size());
     lineNumber.reserve(lineBreaks);
-    size_t fileLines = 0, countLine = size_t(-1);
+    size_t fileLines = 0;
     ForEachLineView(text, [&](std::string_view line) {
         const size_t k = fileLines++;
-        if (countLine == size_t(-1) && Begins(line, kMoleculeHeader)) countLine = k + 2;
-        if (k == countLine) {
-            WhiteFields(line, f);
-            if (!f.empty())
-                if (const auto a = ParseInt(f[0]); a && *a >= 0) statedAtoms = *a;
-            if (f.size() > 1)
-                if (const auto b = ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
-        }
-        if (line.empty() || (static_cast<unsigned char>(line[0]) <= ' ' && TrimView(line).empty())) return;
+        if (IsMol2SkippedLine(line)) return;
         if (line[0] == '@' && Begins(line, kAnyHeader)) headers.push_back(st.Records.size());
         st.Records.push_back(line);
         lineNumber.push_back(k + 1);
@@ -139,6 +145,21 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
     const size_t begin = *first;
     const auto next = molecule(first + 1);
     const size_t end = next == headers.cend() ? rec.size() : *next;
+    // The counts the first MOLECULE record states (its line after the
+    // molecule's name: atoms, then bonds), -1 where none.
+    int64_t statedAtoms = -1, statedBonds = -1;
+    {
+        std::vector<std::string_view> lines;
+        for (size_t k = begin + 1; k < end && lines.size() < 2 && !Begins(rec[k], kAnyHeader); ++k)
+            lines.push_back(rec[k]);
+        if (const size_t c = Mol2CountsLine(lines); c < lines.size()) {
+            WhiteFields(lines[c], f);
+            if (!f.empty())
+                if (const auto a = ParseInt(f[0]); a && *a >= 0) statedAtoms = *a;
+            if (f.size() > 1)
+                if (const auto b = ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
+        }
+    }
 
     // The atom lines and the bond lines' ends, read by slabs in one round
     // (atoms first, then bonds): each slab fills its own atoms and bonds,

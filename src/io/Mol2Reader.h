@@ -2,6 +2,7 @@
 // The reader of Tripos Mol2 files: the atoms and bonds of the first molecule.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/StructureImport.h"
 
@@ -16,17 +17,29 @@ struct Session;
 // characters (Cl1 Cl, CA CA).
 std::string Mol2Element(std::string_view name, std::string_view type);
 
+// A line a Mol2 reading skips: a blank one, or a comment (a "#" first, as
+// CORINA writes before a molecule and after its bonds, and docking programs
+// before each pose).
+bool IsMol2SkippedLine(std::string_view line);
+
+// Which of the first two lines after "@<TRIPOS>MOLECULE" (blank and comment
+// lines skipped) is the counts line: the second (the first being the
+// molecule's name), unless the first is all whole numbers and the second is
+// not (a molecule written with an empty name). `lines.size()` when neither.
+size_t Mol2CountsLine(const std::vector<std::string_view>& lines);
+
 // Converts a Mol2 file's text: accepted when a line begins with
-// "@<TRIPOS>MOLECULE"; the first molecule's ATOM and BOND sections, blank
-// lines ignored, each line split into its own fields (atom: id, name, X, Y,
-// Z, type; bond: id, origin id, target id). Bond ends are found through the
-// atom ids; a bond naming no atom is dropped with a worksheet line. The
-// non-blank lines are kept as the model text. The MOLECULE record's atom and
-// bond counts are held against the sections: fewer atoms than stated is
-// Invalid with a line naming `fileName`, the line that ended the atom list
-// and both counts; fewer bond lines than stated adds a worksheet line. The
-// first bad atom or bond line decides. A large file is read on `threads`
-// threads (<= 0: as many as pay); the result does not depend on the count.
+// "@<TRIPOS>MOLECULE"; the first molecule's ATOM and BOND sections, blank and
+// comment lines skipped wherever they stand, each line split into its own
+// fields (atom: id, name, X, Y, Z, type; bond: id, origin id, target id).
+// Bond ends are found through the atom ids; a bond naming no atom is dropped
+// with a worksheet line. The lines neither blank nor comments are kept as the
+// model text. The MOLECULE record's atom and bond counts are held against the
+// sections: fewer or more atoms than stated, or fewer bond lines, is Invalid
+// with a line naming `fileName`, the line that ended the list and both
+// counts. The first bad atom or bond line decides, named likewise. A large
+// file is read on `threads` threads (<= 0: as many as pay); the result does
+// not depend on the count.
 ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view fileName = {}, int threads = 0);
 
 // Loads the Mol2 file named by CurrentFileName; "Save" is disabled after a load.

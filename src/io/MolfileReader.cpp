@@ -31,7 +31,7 @@ bool ReadColumn(std::string_view line, int first, int last, double& out) {
 
 }  // namespace
 
-ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
+ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName, bool endsInLineBreak) {
     ImportResult r;
     // Header block, counts line and at least one more line.
     if (lines.size() < 5 ||
@@ -39,16 +39,6 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
         r.Outcome = ImportOutcome::Refused;
         if (lines.size() > 3 && ColView(lines[3], 35, 39) == "V3000")
             r.Refusal = "Warning: This MDL Molfile is in the V3000 layout; only V2000 Molfiles are read.";
-        return r;
-    }
-    const auto count = ParseInt(ColView(lines[3], 1, 3));
-    if (!count || *count < 0) {
-        r.Outcome = ImportOutcome::Invalid;
-        return r;
-    }
-    const size_t n = size_t(*count);
-    if (lines.size() < 4 + n) {
-        r.Outcome = ImportOutcome::Invalid;
         return r;
     }
 
@@ -59,18 +49,31 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
         return r;
     };
 
+    const auto count = ParseInt(ColView(lines[3], 1, 3));
+    if (!count || *count < 0) return refuse(4, "the counts line's atom count (columns 1-3) is no number.");
+    const size_t n = size_t(*count);
+
     ImportedStructure& st = r.Structure;
     st.Element.reserve(n);
     st.X.reserve(n);
     st.Y.reserve(n);
     st.Z.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
+    // A coordinate that does not read: the line ends before it or inside it
+    // (a file cut there), or it is no number.
+    const auto badCoordinate = [&](const std::string& line, int first, int last, const char* name) {
+        const std::string field = std::string(name) + " (columns " + IntToStr(first) + "-" + IntToStr(last) + ")";
+        const size_t length = TrimRight(line).size();
+        if (length < size_t(first)) return RowEndsBefore("the atom line", field);
+        if (length < size_t(last)) return "the atom line ends inside its " + field + ".";
+        return "the atom line's " + field + " is no number: \"" + std::string(TrimView(ColView(line, first, last))) + "\".";
+    };
+    const size_t held = std::min(n, lines.size() - 4);
+    for (size_t i = 0; i < held; ++i) {
         const std::string& line = lines[4 + i];
         double x = 0, y = 0, z = 0;
-        if (!ReadColumn(line, 1, 10, x) || !ReadColumn(line, 11, 20, y) || !ReadColumn(line, 21, 30, z)) {
-            r.Outcome = ImportOutcome::Invalid;
-            return r;
-        }
+        if (!ReadColumn(line, 1, 10, x)) return refuse(4 + i + 1, badCoordinate(line, 1, 10, "X coordinate"));
+        if (!ReadColumn(line, 11, 20, y)) return refuse(4 + i + 1, badCoordinate(line, 11, 20, "Y coordinate"));
+        if (!ReadColumn(line, 21, 30, z)) return refuse(4 + i + 1, badCoordinate(line, 21, 30, "Z coordinate"));
         // An atom line is never without its element: a file cut inside its
         // last atom line ends before it.
         const std::string_view element = TrimView(ColView(line, 32, 34));
@@ -80,6 +83,8 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
         st.Y.push_back(y);
         st.Z.push_back(z);
     }
+    // A file that ends inside its atom block (after a whole atom line).
+    if (held < n) return refuse(lines.size(), StatedCountRefusal("the counts line", n, "atoms", held));
 
     // An atom line after the counted ones: the counts line states too few.
     if (4 + n < lines.size()) {
@@ -93,9 +98,14 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
         }
     }
 
-    // The bond block: the lines after the atoms that hold two atom numbers,
-    // up to the second-to-last line (the last, the end line, is never read
-    // as one). More bond lines than the counts line states are all read.
+    // The bond block: the lines after the atoms that hold two atom numbers
+    // (columns 1-3 and 4-6), up to the first line that does not (the end
+    // line, "M  END", or a property line). More bond lines than the counts
+    // line states are all read. The block may run to the file's last line
+    // (a file written without its end line): that line is a bond line when
+    // it is whole, holding its bond type (columns 7-9) and, where the file
+    // ends in it without a line break, as long as the bond line before it; a
+    // shorter one, or one without its type, is a file cut inside it.
     const auto atomsOf = [&](size_t line) -> std::optional<std::pair<int, int>> {
         const auto a = ParseInt(ColView(lines[line], 1, 3));
         const auto b = ParseInt(ColView(lines[line], 4, 6));
@@ -103,8 +113,20 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
         return std::make_pair(*a, *b);
     };
     size_t k = 4 + n, bondLines = 0;
-    for (; k + 1 < lines.size(); ++k, ++bondLines) {
+    std::string cutInside;  // why the file's last line is a bond line cut short
+    for (; k < lines.size(); ++k, ++bondLines) {
         const auto bond = atomsOf(k);
+        if (k + 1 == lines.size() && ParseInt(ColView(lines[k], 1, 3))) {
+            if (!bond || !ParseInt(ColView(lines[k], 7, 9))) {
+                cutInside = RowEndsBefore("the bond line", bond ? "bond type (columns 7-9)" : "second atom (columns 4-6)");
+                break;
+            }
+            if (!endsInLineBreak && k > 4 + n && TrimRight(lines[k]).size() < TrimRight(lines[k - 1]).size()) {
+                cutInside = "the file ends inside this bond line, without a line break: it is shorter than the "
+                            "bond line before it.";
+                break;
+            }
+        }
         if (!bond) break;
         const auto [a, b] = *bond;
         if (a < 1 || b < 1 || size_t(a) > n || size_t(b) > n) {
@@ -113,16 +135,14 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
         }
         st.Bonds.emplace_back(a - 1, b - 1);
     }
-    // The line that ended the block: a bond block shorter than the counts
-    // line states (columns 4-6) is a file cut before or inside it (a bond
-    // line at the file's end may be cut short: it is never counted) or one
-    // that lost bond lines before its end line; bond lines up to the file's
-    // last line, itself one, a file that ends inside its bond block.
+    // The line that ended the block (or the file's last line, where the block
+    // runs to it): a bond block shorter than the counts line states (columns
+    // 4-6) is a file cut before or inside it or one that lost bond lines; a
+    // bond line cut short at the file's end is never counted.
     const size_t ending = std::min(k, lines.size() - 1) + 1;
     if (const auto stated = ParseInt(ColView(lines[3], 4, 6)); stated && *stated > 0 && bondLines < size_t(*stated))
         return refuse(ending, StatedCountRefusal("the counts line", uint64_t(*stated), "bonds", bondLines));
-    if (k + 1 == lines.size() && atomsOf(k))
-        return refuse(ending, "the file ends in its bond block, without its end line (M  END).");
+    if (!cutInside.empty()) return refuse(ending, cutInside);
     st.Records = std::move(lines);
     st.DebugFileName = "MDLMOLtoPDB.pdb";
     return r;
@@ -130,7 +150,9 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
 
 void LoadMDLMol(Session& s) {
     if (RunStructureReader(s, kMolfileWords,
-                           [&](std::string& text) { return ConvertMDLMOLtoPDB(SplitLines(text), s.Load.CurrentFileName); }))
+                           [&](std::string& text) { return ConvertMDLMOLtoPDB(SplitLines(text), s.Load.CurrentFileName,
+                                                                     !text.empty() && (text.back() == '\n' || text.back() == '\r'));
+                           }))
         UnbindSave(s);
     FinishStructureLoad(s);
 }

@@ -452,6 +452,36 @@ long long LeadingInt(std::string_view text) {
     return v && *v >= 0 ? *v : -1;
 }
 
+// The counts line of a Mol2 file's first MOLECULE record: blank and comment
+// lines ("#" first) skipped, the line after the molecule's name, or the line
+// right after the header where that is all whole numbers and the next is not
+// (a molecule without a name); none without a record.
+std::optional<std::string_view> Mol2CountsLine(const std::string& text) {
+    std::vector<std::string_view> after;
+    bool inRecord = false, done = false;
+    vx::ForEachLineView(text, [&](std::string_view l) {
+        if (done || l.empty() || l[0] == '#' || vx::TrimView(l).empty()) return;
+        if (!inRecord) {
+            inRecord = l.starts_with("@<TRIPOS>MOLECULE");
+            return;
+        }
+        if (l.starts_with("@<TRIPOS>")) {
+            done = true;
+            return;
+        }
+        after.push_back(l);
+        done = after.size() == 2;
+    });
+    const auto allInts = [](std::string_view l) {
+        std::vector<std::string_view> w;
+        vx::WhiteFields(l, w);
+        return !w.empty() && std::all_of(w.begin(), w.end(), [](std::string_view x) { return vx::ParseInt(x).has_value(); });
+    };
+    if (after.empty()) return std::nullopt;
+    if (after.size() == 1) return allInts(after[0]) ? std::optional(after[0]) : std::nullopt;
+    return allInts(after[0]) && !allInts(after[1]) ? after[0] : after[1];
+}
+
 // The atoms a file of `road` states, or -1 where it states none (or where
 // the reader does not read the count as such).
 long long StatedAtoms(Road road, const std::string& text) {
@@ -467,10 +497,9 @@ long long StatedAtoms(Road road, const std::string& text) {
         case Road::Molfile: return lines.size() > 3 ? LeadingInt(vx::ColView(line(3), 1, 3)) : -1;
         case Road::Mol2: {
             // The reader holds the atom section to the count of the first
-            // MOLECULE record (two lines below it), shorter or longer.
-            for (size_t k = 0; k < lines.size(); ++k)
-                if (line(k).substr(0, 17) == "@<TRIPOS>MOLECULE") return LeadingInt(line(k + 2));
-            return -1;
+            // MOLECULE record (its line after the name), shorter or longer.
+            const std::optional<std::string_view> counts = Mol2CountsLine(text);
+            return counts ? LeadingInt(*counts) : -1;
         }
         case Road::GamessOutput: {
             // Every geometry the reader takes holds the count of the first
@@ -715,9 +744,11 @@ std::string CutRowProblem(Road road, const std::string& text, size_t atoms) {
     switch (road) {
         case Road::Molfile: {
             // Each atom line holds its element (columns 32-34); the bond block
-            // (lines holding two atom numbers, before the file's last line)
-            // holds at least the bonds the counts line (columns 4-6) states,
-            // and a line that is none ends it.
+            // (lines holding two atom numbers, up to the first that does not,
+            // or to the file's end) holds at least the bonds the counts line
+            // (columns 4-6) states; a file whose last line begins as a bond
+            // line holds it whole: its bond type (columns 7-9) and, without a
+            // final line break, as long as the bond line before it.
             const vx::StringList lines = vx::SplitLines(text);
             for (size_t i = 0; i < atoms && 4 + i < lines.size(); ++i)
                 if (vx::TrimView(vx::ColView(lines[4 + i], 32, 34)).empty())
@@ -727,12 +758,20 @@ std::string CutRowProblem(Road road, const std::string& text, size_t atoms) {
                 return vx::ParseInt(vx::ColView(lines[k], 1, 3)) && vx::ParseInt(vx::ColView(lines[k], 4, 6));
             };
             size_t k = 4 + atoms;
-            while (k + 1 < lines.size() && bondLine(k)) ++k;
+            while (k < lines.size() && bondLine(k)) ++k;
             const size_t held = k - std::min(k, 4 + atoms);
             if (bonds > 0 && held < size_t(bonds))
                 return "a Molfile whose bond block holds " + std::to_string(held) + " of the " + std::to_string(bonds) +
                        " bonds its counts line states loaded";
-            if (k + 1 == lines.size() && bondLine(k)) return "a Molfile that ends inside its bond block loaded";
+            if (lines.size() > 4 + atoms && k + 1 >= lines.size()) {
+                const std::string& last = lines.back();
+                const bool lineBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+                if (vx::ParseInt(vx::ColView(last, 1, 3)) && !vx::ParseInt(vx::ColView(last, 7, 9)))
+                    return "a Molfile that ends in a bond line without its bond type loaded";
+                if (k == lines.size() && !lineBreak && lines.size() >= 6 + atoms &&
+                    vx::TrimRight(last).size() < vx::TrimRight(lines[lines.size() - 2]).size())
+                    return "a Molfile that ends inside its last bond line loaded";
+            }
             return "";
         }
         case Road::Tinker: {
@@ -764,19 +803,19 @@ std::string CutRowProblem(Road road, const std::string& text, size_t atoms) {
         case Road::Mol2: {
             // The first molecule's atom lines hold their types, its bond lines
             // theirs, and it has bond lines where its record states bonds.
+            // Blank and comment lines ("#" first) are no lines of the file's
+            // records wherever they stand.
             std::vector<std::string_view> kept;
             long long statedBonds = -1;
-            size_t line = 0, countLine = std::string::npos;
             std::vector<std::string_view> f;
+            if (const std::optional<std::string_view> counts = Mol2CountsLine(text)) {
+                vx::WhiteFields(*counts, f);
+                if (f.size() > 1)
+                    if (const auto b = vx::ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
+            }
             vx::ForEachLineView(text, [&](std::string_view l) {
-                const size_t k = line++;
-                if (countLine == std::string::npos && l.starts_with("@<TRIPOS>MOLECULE")) countLine = k + 2;
-                if (k == countLine) {
-                    vx::WhiteFields(l, f);
-                    if (f.size() > 1)
-                        if (const auto b = vx::ParseInt(f[1]); b && *b >= 0) statedBonds = *b;
-                }
-                if (!l.empty() && !(static_cast<unsigned char>(l[0]) <= ' ' && vx::TrimView(l).empty())) kept.push_back(l);
+                if (!l.empty() && l[0] != '#' && !(static_cast<unsigned char>(l[0]) <= ' ' && vx::TrimView(l).empty()))
+                    kept.push_back(l);
             });
             size_t begin = 0;
             while (begin < kept.size() && !kept[begin].starts_with("@<TRIPOS>MOLECULE")) ++begin;

@@ -190,7 +190,10 @@ TEST(BadInput, ShortAtomListsAreRefusedNamingTheLine) {
 // A Molfile whose bond block is shorter than its counts line states (cut
 // inside it, bond lines lost before its end line, a fragment of a bond line
 // at its end) is refused naming the line that ended the block and both
-// counts, the model kept; more bond lines than stated all load.
+// counts, and one cut inside a bond line after the stated ones naming that
+// line, the model kept; more bond lines than stated all load, and so does a
+// file whose bond block, every stated bond in it, runs to its end (without
+// its end line, with or without a final line break).
 TEST(BadInput, MolfileBondBlockShortOfItsCountIsRefusedNamingBothCounts) {
     vxtest::TempDir work;
     const auto water = [](int bonds, const std::string& bondLines) {
@@ -211,17 +214,28 @@ TEST(BadInput, MolfileBondBlockShortOfItsCountIsRefusedNamingBothCounts) {
     std::vector<Case> cases = {
         {"a bond line lost before the end line", work / "lost.mol", "the counts line states 2 bonds, but the file holds 1.", 9},
         {"a fragment of a bond line at the end", work / "fragment.mol", "the counts line states 2 bonds, but the file holds 1.", 9},
-        {"cut after a whole bond line", work / "cut.mol", "the counts line states 2 bonds, but the file holds 1.", 9},
+        {"cut after a whole bond line", work / "cut.mol", "the counts line states 2 bonds, but the file holds 1.", 8},
         {"a count above the bond lines", work / "above.mol", "the counts line states 3 bonds, but the file holds 2.", 10},
-        {"every bond line, no end line", work / "open.mol", "the file ends in its bond block, without its end line (M  END).", 10},
+        {"a count above the bond lines, no end line", work / "above-open.mol",
+         "the counts line states 3 bonds, but the file holds 2.", 9},
+        {"cut inside a bond line after the stated ones", work / "open.mol",
+         "the file ends inside this bond line, without a line break: it is shorter than the bond line before it.", 10},
+        {"a bond line without its type at the end", work / "typeless.mol",
+         "the bond line ends before its bond type (columns 7-9).", 10},
         {"more bond lines than stated", work / "more.mol", "", 0, 2},
         {"the stated bonds", work / "sound.mol", "", 0, 2},
+        {"every bond line, no end line", work / "no-end.mol", "", 0, 2},
+        {"every bond line, no end line, no final line break", work / "no-end-no-break.mol", "", 0, 2},
     };
     vxtest::WriteText(work / "lost.mol", water(2, oh2 + "M  END\n"));
     vxtest::WriteText(work / "fragment.mol", water(2, oh2 + "  1  3"));
-    vxtest::WriteText(work / "cut.mol", water(2, oh2 + oh3));
+    vxtest::WriteText(work / "cut.mol", water(2, oh2));
     vxtest::WriteText(work / "above.mol", water(3, oh2 + oh3 + "M  END\n"));
+    vxtest::WriteText(work / "above-open.mol", water(3, oh2 + oh3));
     vxtest::WriteText(work / "open.mol", water(1, oh2 + oh3 + oh3.substr(0, 9)));
+    vxtest::WriteText(work / "typeless.mol", water(1, oh2 + oh3 + "  2  3\n"));
+    vxtest::WriteText(work / "no-end.mol", water(2, oh2 + oh3));
+    vxtest::WriteText(work / "no-end-no-break.mol", water(2, oh2 + oh3.substr(0, oh3.size() - 1)));
     vxtest::WriteText(work / "more.mol", water(1, oh2 + oh3 + "M  END\n"));
     vxtest::WriteText(work / "sound.mol", water(2, oh2 + oh3 + "M  END"));
     if (HaveBad()) {

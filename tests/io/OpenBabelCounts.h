@@ -1,9 +1,12 @@
 #pragma once
-// Open Babel's atom and bond counts of a file's first molecule, the yardstick
-// of the reader tests.
+// Open Babel's atom and bond counts of a file's first molecule, and that
+// molecule itself (elements, coordinates, bonds), the yardstick of the reader
+// tests.
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,47 @@ inline ObCounts OpenBabelCounts(const std::string& obabel, const TempDir& dir, c
         c.bonds = vx::StrToIntDef(w.back(), -1);
     }
     return c;
+}
+
+// Open Babel's reading of a file's first molecule, written by it as a Molfile
+// and read back here from its fixed columns: elements, coordinates (four
+// decimals) and bonds (atom numbers from 1, the lower first, sorted). Empty
+// when it cannot read the file.
+struct ObMolecule {
+    std::vector<std::string> Element;
+    std::vector<double> X, Y, Z;
+    std::vector<std::pair<int, int>> Bonds;
+};
+
+inline ObMolecule OpenBabelMolecule(const std::string& obabel, const TempDir& dir, const std::filesystem::path& file,
+                                    std::initializer_list<std::string> before = {}) {
+    const std::filesystem::path out = dir / "obabel.mol";
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
+    std::vector<std::string> args(before);
+    args.push_back(file.string());
+    for (const char* a : {"-l", "1", "-omol", "---errorlevel", "0", "-O"}) args.emplace_back(a);
+    args.push_back(out.string());
+    const auto r = vx::RunAndWait(obabel, args);
+    ObMolecule m;
+    vx::StringList lines;
+    if (!r.started || r.exitCode != 0 || !vx::LoadLines(out, lines) || lines.size() < 4) return m;
+    const int atoms = vx::StrToIntDef(vx::Trim(vx::Col(lines[3], 1, 3)), 0);
+    const int bonds = vx::StrToIntDef(vx::Trim(vx::Col(lines[3], 4, 6)), 0);
+    for (int i = 0; i < atoms && 4 + size_t(i) < lines.size(); ++i) {
+        const std::string& l = lines[4 + size_t(i)];
+        m.X.push_back(vx::ParseFloat(vx::Col(l, 1, 10)).value_or(0));
+        m.Y.push_back(vx::ParseFloat(vx::Col(l, 11, 20)).value_or(0));
+        m.Z.push_back(vx::ParseFloat(vx::Col(l, 21, 30)).value_or(0));
+        m.Element.push_back(vx::Trim(vx::Col(l, 32, 34)));
+    }
+    for (int b = 0; b < bonds && 4 + size_t(atoms + b) < lines.size(); ++b) {
+        const std::string& l = lines[4 + size_t(atoms + b)];
+        const int i = vx::StrToIntDef(vx::Trim(vx::Col(l, 1, 3)), 0), j = vx::StrToIntDef(vx::Trim(vx::Col(l, 4, 6)), 0);
+        m.Bonds.emplace_back(std::min(i, j), std::max(i, j));
+    }
+    std::sort(m.Bonds.begin(), m.Bonds.end());
+    return m;
 }
 
 }  // namespace vxtest

@@ -66,6 +66,9 @@ const CrossCase kCrossCases[] = {
     {"mol/nsc3dmol.mol", LoadMDLMol, CrossBonds::OpenBabel},
     {"mol/regressiontest_numrotors.mol", LoadMDLMol, CrossBonds::OpenBabel},
     {"mol2/5sun_protein.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    // Written by CORINA: comment lines before the molecule and after its bonds.
+    {"mol2/Canion.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
+    {"mol2/sulfonAmide.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
     {"mol2/Molecule.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
     {"mol2/Molecule_comments_header.mol2", LoadTriposMol2, CrossBonds::OpenBabel},
     {"mol2/Molecules.mol2", LoadTriposMol2, CrossBonds::OpenBabel},

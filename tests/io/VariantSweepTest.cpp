@@ -15,6 +15,15 @@
 //   and a cube's grid.
 // A Molfile's bond block is damaged too: cut, a row dropped, rows lost
 // before the end line, its count one more and one less.
+// Sound variants, as real writers write the same file, must load the model
+// the file loads (elements, coordinates, bonds, a cube's grid), or be refused
+// where the file is: every file with CR LF line ends; a Molfile without its
+// end line ("M  END"), without its final line break, and without both; a
+// Mol2 file with a comment line ("#" first) at each line boundary (at most
+// kMostCommentSpots of them on a long file, chosen alike on every run: the
+// boundaries around the record headers of its first two molecules and
+// evenly spaced others) and with blank lines between its sections and
+// molecules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -356,6 +365,118 @@ std::vector<Variant> VariantsOf(const std::string& text, CountAt count) {
     return out;
 }
 
+// What kind of file a road reads, for its sound variants.
+enum class SoundKind { Other, Molfile, Mol2 };
+
+SoundKind SoundKindOf(CountAt count) {
+    return count == CountAt::MolfileCounts ? SoundKind::Molfile
+           : count == CountAt::Mol2Molecule ? SoundKind::Mol2
+                                            : SoundKind::Other;
+}
+
+// The comment lines other programs write in a Mol2 file, taken in turn.
+const char* const kMol2Comments[] = {
+    "# a comment\n",
+    "#\tEnd of record\n",
+    "##########                 Name:                water\n",
+    "#\n",
+};
+
+// Line boundaries of a long Mol2 file that get a comment line, at most this
+// many (every boundary of a shorter file).
+constexpr size_t kMostCommentSpots = 48;
+
+// The line boundaries (0: before the first line, n: after the last) where a
+// Mol2 variant gets a comment line: every one of a short file; of a long
+// one the first and the last, those around each record header of its first
+// two molecules (before it and after its first two lines), the first atom's
+// and bond's, and evenly spaced others.
+std::vector<size_t> CommentSpots(const std::vector<std::string>& lines) {
+    const size_t n = lines.size();
+    std::set<size_t> spots;
+    if (n + 1 <= kMostCommentSpots) {
+        for (size_t k = 0; k <= n; ++k) spots.insert(k);
+        return {spots.begin(), spots.end()};
+    }
+    spots.insert(0);
+    spots.insert(n);
+    int molecules = 0;
+    for (size_t k = 0; k < n && spots.size() < kMostCommentSpots / 2; ++k) {
+        if (!lines[k].starts_with("@<TRIPOS>")) continue;
+        if (lines[k].starts_with("@<TRIPOS>MOLECULE") && ++molecules > 2) break;
+        for (size_t d = 0; d <= 3; ++d)
+            if (k + d <= n) spots.insert(k + d);
+    }
+    const size_t left = kMostCommentSpots - std::min(kMostCommentSpots, spots.size());
+    for (size_t i = 1; i <= left; ++i) spots.insert(n * i / (left + 1));
+    return {spots.begin(), spots.end()};
+}
+
+// The sound variants of a file of `kind`: what real writers write of the
+// same molecule.
+std::vector<Variant> SoundVariantsOf(const std::string& text, SoundKind kind) {
+    std::vector<Variant> out;
+    // CR LF line ends.
+    {
+        std::string crlf;
+        crlf.reserve(text.size() + text.size() / 16);
+        for (size_t k = 0; k < text.size(); ++k) {
+            if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r')) crlf += '\r';
+            crlf += text[k];
+        }
+        if (crlf != text) out.push_back({"written with CR LF line ends", std::move(crlf)});
+    }
+    const std::vector<std::string> lines = LinesOf(text);
+    if (kind == SoundKind::Molfile) {
+        const auto endLine = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.starts_with("M  END") && vx::TrimView(l) == "M  END";
+        });
+        std::string withoutEnd;
+        if (endLine != lines.end()) {
+            std::vector<std::string> kept = lines;
+            kept.erase(kept.begin() + (endLine - lines.begin()));
+            withoutEnd = Join(kept);
+            out.push_back({"without its end line (M  END)", withoutEnd});
+        }
+        const auto dropBreak = [](std::string t) {
+            if (t.ends_with('\n')) t.pop_back();
+            if (t.ends_with('\r')) t.pop_back();
+            return t;
+        };
+        if (text.ends_with('\n')) out.push_back({"without its final line break", dropBreak(text)});
+        if (!withoutEnd.empty() && withoutEnd.ends_with('\n'))
+            out.push_back({"without its end line (M  END) and its final line break", dropBreak(withoutEnd)});
+    }
+    if (kind == SoundKind::Mol2) {
+        size_t turn = 0;
+        for (const size_t k : CommentSpots(lines)) {
+            std::vector<std::string> changed = lines;
+            // A last line without its line break gets one before the comment.
+            if (k == lines.size() && !changed.empty() && !changed.back().ends_with('\n')) changed.back() += '\n';
+            const char* comment = kMol2Comments[turn++ % std::size(kMol2Comments)];
+            changed.insert(changed.begin() + std::ptrdiff_t(k), comment);
+            out.push_back({"a comment line at line " + std::to_string(k + 1), Join(changed)});
+        }
+        // Blank lines (empty, and blanks and a tab) before each record header
+        // and at the start: between sections and between molecules.
+        for (const char* blank : {"\n", "  \t \n"}) {
+            std::vector<std::string> changed;
+            changed.push_back(blank);
+            for (const std::string& l : lines) {
+                if (l.starts_with("@<TRIPOS>")) {
+                    changed.push_back(blank);
+                    changed.push_back(blank);
+                }
+                changed.push_back(l);
+            }
+            out.push_back({std::string("blank lines (\"") + (blank[0] == '\n' ? "" : "  \\t ") +
+                               "\") between sections and molecules",
+                           Join(changed)});
+        }
+    }
+    return out;
+}
+
 // Two atoms at one place (exactly), or none.
 bool AtomsAtOnePlace(const vxfuzz::LoadedAtoms& a) {
     std::set<std::array<double, 3>> seen;
@@ -381,9 +502,19 @@ long long GamessTotal(const std::string& text) {
 constexpr uintmax_t kLargestFile = 1u << 20;
 
 struct Outcome {
-    int files = 0, variants = 0, runs = 0;
+    int files = 0, variants = 0, sound = 0, runs = 0;
     std::vector<std::string> faults;
 };
+
+// How a model loaded differs from the file's: " (its grid)", ...
+std::string Difference(const vxfuzz::LoadedAtoms& got, const vxfuzz::LoadedAtoms& original) {
+    return got.Grid != original.Grid         ? " (its grid)"
+           : got.Element != original.Element ? " (its elements: " + std::to_string(got.Element.size()) +
+                                                   " atoms, the file's " + std::to_string(original.Element.size()) + ")"
+           : got.Bonds != original.Bonds     ? " (" + std::to_string(got.Bonds.size()) + " bonds, the file's " +
+                                               std::to_string(original.Bonds.size()) + ")"
+                                             : std::string(" (its coordinates)");
+}
 
 Outcome Sweep(bool gaussian) {
     Outcome o;
@@ -415,6 +546,20 @@ Outcome Sweep(bool gaussian) {
             const bool loaded = vxfuzz::LastInputLoaded();
             const vxfuzz::LoadedAtoms original = vxfuzz::LastAtomsLoaded();
             const bool piled = AtomsAtOnePlace(original);
+            // Sound variants: the file's model, or refused as the file is.
+            for (const Variant& v : SoundVariantsOf(text, SoundKindOf(road.Count))) {
+                ++o.sound;
+                if (std::string p = run(v.Text); !p.empty()) {
+                    o.faults.push_back(where + ", " + v.Name + " (sound): " + p);
+                    continue;
+                }
+                if (vxfuzz::LastInputLoaded() != loaded)
+                    o.faults.push_back(where + ", " + v.Name + " (sound): " +
+                                       (loaded ? "refused, though the file loads" : "loaded, though the file is refused"));
+                else if (loaded && !(vxfuzz::LastAtomsLoaded() == original))
+                    o.faults.push_back(where + ", " + v.Name + " (sound): loaded a model other than the file's" +
+                                       Difference(vxfuzz::LastAtomsLoaded(), original));
+            }
             for (const Variant& v : VariantsOf(text, road.Count)) {
                 ++o.variants;
                 if (std::string p = run(v.Text); !p.empty()) {
@@ -423,13 +568,8 @@ Outcome Sweep(bool gaussian) {
                 }
                 const vxfuzz::LoadedAtoms& got = vxfuzz::LastAtomsLoaded();
                 if (road.Whole && loaded && vxfuzz::LastInputLoaded() && !(got == original)) {
-                    const std::string part = got.Grid != original.Grid       ? " (its grid)"
-                                             : got.Element != original.Element ? " (its elements)"
-                                             : got.Bonds != original.Bonds
-                                                 ? " (" + std::to_string(got.Bonds.size()) + " bonds, the file's " +
-                                                       std::to_string(original.Bonds.size()) + ")"
-                                                 : " (its coordinates)";
-                    o.faults.push_back(where + ", " + v.Name + ": loaded a model other than the file's" + part);
+                    o.faults.push_back(where + ", " + v.Name + ": loaded a model other than the file's" +
+                                       Difference(got, original));
                     continue;
                 }
                 if (!road.Counted || !loaded || !vxfuzz::LastInputLoaded() || got.Element.empty()) continue;
@@ -448,7 +588,8 @@ Outcome Sweep(bool gaussian) {
 }
 
 void Report(const Outcome& o) {
-    std::cout << "variant sweep: " << o.files << " files, " << o.variants << " variants, " << o.runs << " runs\n";
+    std::cout << "variant sweep: " << o.files << " files, " << o.variants << " damaged and " << o.sound
+              << " sound variants, " << o.runs << " runs\n";
     for (const std::string& f : o.faults) ADD_FAILURE() << f;
 }
 

@@ -408,10 +408,26 @@ GaussianModesRead ReadGaussianNormalModes(std::string_view text) {
     };
     size_t h = last({"Standard orientation:", "Z-Matrix orientation:"});
     if (h == size_t(-1)) {
-        r.Notes.push_back("There is no Standard Orientation Coordinates.");
-        r.Notes.push_back("Probably, the calculation was performed with NoSymm.");
-        r.Notes.push_back("Thus I try to read Input Orientation Coordinates.");
+        // Only an input orientation: a run with NoSymm. Said where the step
+        // has one to read; an output that lists a standard orientation
+        // elsewhere (an earlier job step) hears of its frequency step alone.
         h = last({"Input orientation:"});
+        if (h != size_t(-1)) {
+            const bool anyStandard = std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
+                return IsGaussianTableTitle(line, "Standard orientation:") ||
+                       IsGaussianTableTitle(line, "Z-Matrix orientation:");
+            });
+            if (anyStandard) {
+                r.Notes.push_back("There is no Standard Orientation Coordinates in the job step of the frequency "
+                                  "section at " + LineNo(section) + " (from " + LineNo(from) + ").");
+                r.Notes.push_back("Probably, that step was performed with NoSymm.");
+                r.Notes.push_back("Thus I read its Input Orientation Coordinates at " + LineNo(h) + ".");
+            } else {
+                r.Notes.push_back("There is no Standard Orientation Coordinates.");
+                r.Notes.push_back("Probably, the calculation was performed with NoSymm.");
+                r.Notes.push_back("Thus I try to read Input Orientation Coordinates.");
+            }
+        }
     }
     if (h == size_t(-1)) {
         const bool any = std::any_of(lines.begin(), lines.end(), [](std::string_view line) {

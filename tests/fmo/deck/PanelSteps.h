@@ -16,7 +16,7 @@ namespace vxtest {
 struct OrderedPrompts : vx::ScriptedPrompts {
     std::vector<std::string> said;
     void Message(std::string_view text) override { said.push_back("!" + std::string(text)); }
-    Answer Ask(std::string_view text) override {
+    vx::Answer Ask(std::string_view text) override {
         said.push_back("?" + std::string(text));
         return vx::ScriptedPrompts::Ask(text);
     }

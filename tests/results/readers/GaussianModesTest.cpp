@@ -396,6 +396,62 @@ void ExpectModesRefused(const std::string& text, const std::string& line) {
     EXPECT_EQ(t.s.Gamess.NormalModesLoaded, before.loaded);
 }
 
+// A frequency step with no orientation table of its own (dvb_ir.out with a
+// "Link1:" step start just before its frequency section) is refused naming
+// the section's line and its step's; the output has a standard orientation
+// in the earlier step, so nothing says it has none or tries the input
+// orientation.
+TEST(GaussianModes, AStepWithoutItsOwnOrientationSaysOnlyWhatIsTrue) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder is absent";
+    const std::string text = vxtest::ReadAll(vxtest::SharedData("gaussian/dvb_ir.out"));
+    const size_t at = text.find(" Harmonic frequencies");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(text[at - 1], '\n');
+    // The section's line (from 1) in the output with the step line before it.
+    const long long section = std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n') + 2;
+    ModeSession t;
+    t.Run(vxtest::SharedData("gaussian/dvb_raman.out"));
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 20);
+    const ModesKept before(t.s);
+    const size_t mark = t.s.log.Count();
+    t.RunText(text.substr(0, at) + " Link1:  Proceeding to internal job step number  2.\n" + text.substr(at));
+    const StringList since = t.s.log.Since(mark);
+    const std::string refusal = "Warning: The frequency section at Line " + std::to_string(section) +
+                                " follows no orientation block of its own job step (from Line " +
+                                std::to_string(section - 1) + "): the modes have no atoms to lie on.";
+    EXPECT_TRUE(t.Logged(refusal)) << refusal << "\n" << JoinLines(since, "\n");
+    for (const char* untrue : {"There is no Standard Orientation", "Probably, the calculation was performed",
+                                      "Thus I try to read Input Orientation"})
+        for (const std::string& l : since) EXPECT_EQ(l.find(untrue), std::string::npos) << l;
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, before.atoms);
+    EXPECT_EQ(t.s.Vib.VibFrequency, before.freq);
+}
+
+// An output whose frequency step reads its input orientation (run with
+// NoSymm) after an earlier step with a standard one says so of that step,
+// naming its lines.
+TEST(GaussianModes, ANoSymmStepAfterAStandardOrientationNamesItsStep) {
+    const std::string good = FreqOutput({true, 3, 4, true, false, ""});
+    const size_t at = good.find(" Harmonic");
+    ASSERT_NE(at, std::string::npos);
+    // The step: its start, then the orientation table of the output retitled
+    // as an input orientation, then the frequency section.
+    const size_t table = good.rfind("Standard orientation:", at);
+    ASSERT_NE(table, std::string::npos);
+    const size_t tableLine = good.rfind('\n', table) + 1;
+    std::string input = good.substr(tableLine, at - tableLine);
+    input.replace(input.find("Standard orientation:"), 21, "   Input orientation:");
+    const std::string text =
+        good.substr(0, at) + " Link1:  Proceeding to internal job step number  2.\n" + input + good.substr(at);
+    ModeSession t;
+    t.RunText(text);
+    EXPECT_TRUE(t.Logged("Extraction of Normal Mode Vibrations : Done")) << JoinLines(t.s.log.Lines(), "\n");
+    EXPECT_FALSE(t.Logged("There is no Standard Orientation Coordinates.")) << JoinLines(t.s.log.Lines(), "\n");
+    EXPECT_TRUE(t.LoggedStart("There is no Standard Orientation Coordinates in the job step of the frequency section "
+                              "at Line "))
+        << JoinLines(t.s.log.Lines(), "\n");
+}
+
 TEST(GaussianModes, RefusalsKeepModelAndTables) {
     const FreqSpec good{true, 3, 4, true, false, ""};
     const std::string text = FreqOutput(good);
