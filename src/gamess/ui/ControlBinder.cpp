@@ -181,6 +181,7 @@ void ControlBinder::Mirror(const QColor& textColor) {
                     const QSignalBlocker blockButton(r);
                     const int i = r->objectName().section('_', -1).toInt();
                     r->setChecked(i == g->ItemIndex);
+                    ShowWaitsFor(r, g->Enabled, Q(g->Why));  // grey with its group, it says why
                 }
                 break;
             }
