@@ -141,6 +141,9 @@ public:
     void FormClose();
 
     std::array<ScrollBarCtl, 2> Bars;
+    // What a grey bar waits for: the drawing style it sets.
+    static constexpr const char* BallAndStickWhy = "Waits for a model drawn as Models > Ball and Stick (not CPK).";
+    static constexpr const char* CpkWhy = "Waits for a model drawn as Models > CPK ( Space Filling ).";
     bool CheckBox1 = false;  // "Antialiasing for Wire Model"
     int tmpDivBS = 0, tmpDivCPK = 0;
     bool Closed = false;
