@@ -49,6 +49,7 @@ public:
 
     std::string ComboText;
     std::array<ScrollBarCtl, 4> Bars;  // ScrollBar1..ScrollBar4 with Edit1..Edit4
+    static constexpr const char* BarsWhy = "Waits for an element chosen or typed in \"Atom\".";
     bool Closed = false;
 
 private:
