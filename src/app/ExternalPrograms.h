@@ -49,6 +49,12 @@ public:
     std::array<bool, 13> EditEnabled{};
     int RadioGroup1 = 0;                    // 0 "Firefly", 1 "Gamess"
     std::array<bool, 4> DftbBrowseEnabled{};  // Button10 .. Button13
+    // What a grey box or button waits for: the scratch folder (Edit8) the
+    // Linux-WINE or Wineskin mode, the DFTB paths (Edit9 .. Edit12) FMO 5.3.
+    static constexpr const char* ScratchWhy =
+        "Waits for the Linux-WINE or Wineskin (Mac) mode, whose Windows programs need a scratch folder.";
+    static constexpr const char* DftbWhy =
+        "Waits for FMO 5.3 (FMO > Select FMO Version): later versions need no paths to DFTB parameter sets.";
     bool DftbLabelEnabled = false;          // "Absolute Paths to DFTB Parameter Sets for FMO 5.3"
     bool Label15Enabled = false;            // "Absolute Paths are no longer required for FMO 5.4 or later. "
     std::string SelectFolder;               // the folder last chosen for a DFTB box

@@ -49,6 +49,7 @@ public:
 
     std::string ComboText;
     std::array<ScrollBarCtl, 4> Bars;  // ScrollBar1..ScrollBar4 with Edit1..Edit4
+    static constexpr const char* BarsWhy = "Waits for an element chosen or typed in \"Atom\".";
     bool Closed = false;
 
 private:
@@ -141,6 +142,9 @@ public:
     void FormClose();
 
     std::array<ScrollBarCtl, 2> Bars;
+    // What a grey bar waits for: the drawing style it sets.
+    static constexpr const char* BallAndStickWhy = "Waits for a model drawn as Models > Ball and Stick (not CPK).";
+    static constexpr const char* CpkWhy = "Waits for a model drawn as Models > CPK ( Space Filling ).";
     bool CheckBox1 = false;  // "Antialiasing for Wire Model"
     int tmpDivBS = 0, tmpDivCPK = 0;
     bool Closed = false;

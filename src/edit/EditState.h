@@ -117,6 +117,9 @@ struct ReassignFormState {
     int HitCounter = 0;
     bool Button1Enabled = false;
     bool ComboBox1Enabled = true;
+    // What the grey controls wait for.
+    static constexpr const char* Button1Why = "Waits for a new number given by a click on an atom in the view.";
+    static constexpr const char* ComboBox1Why = "Waits for the new numbers to be cleared: \"Clear Table\".";
     int StartFrom = 1;
 };
 
@@ -147,6 +150,13 @@ struct ModePanel {
     std::array<bool, 4> FieldEnabled{false, false, false, false};
     std::array<std::string, 4> Fields;  // the typed atom numbers, Atom1 .. Atom4
     bool ButtonEnabled = false;
+    // What a grey field or the grey "Execute" waits for.
+    static constexpr const char* FieldWhy =
+        "Waits for an edit mode of the Edit menu, or a measurement of the Utilities menu (Interatomic Distance, Bond "
+        "Angle, Dihedral Angle), that takes this many atoms.";
+    static constexpr const char* ButtonWhy =
+        "Waits for an edit mode of the Edit menu, or a measurement of the Utilities menu (Interatomic Distance, Bond "
+        "Angle, Dihedral Angle).";
 };
 
 // A substituent routine: the picked atom and, for the sugars, the sugar's

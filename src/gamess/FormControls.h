@@ -14,6 +14,7 @@
 //    chosen, or set by an assistive tool), run the list's change rule;
 //  - a radio group's selection set from code runs its click rule, as a user's
 //    click does (SetItemIndex of the form).
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,18 @@ struct FormControl {
     std::string Why;  // while not Enabled, what it waits for (its tip then); empty: no reason given
     bool LabelEnabled = true;  // the label beside a list or edit box
     int Color = kColorDefault; // text colour of a label
+
+    // Enables the control, or greys it saying what it waits for.
+    void EnableFor(bool on, std::string_view why) {
+        Enabled = on;
+        Why = on ? std::string() : std::string(why);
+    }
 };
+
+// The same for each of `controls`.
+inline void EnableFor(std::initializer_list<FormControl*> controls, bool on, std::string_view why) {
+    for (FormControl* c : controls) c->EnableFor(on, why);
+}
 
 struct ComboBoxCtl : FormControl {
     StringList Items;

@@ -310,7 +310,6 @@ void LoadGamessPunchCubeMO(Session& s) {
     o.DropGridsOfOtherShape();  // a density or potential of another grid
     s.log.Add("Extraction of CUBE MO : Done");
     s.Menu.SetEnabled("CUBEMOViewer1", true);
-    s.Menu.SetEnabled("MOProperties", true);
     for (const char* item :
          {"NormalModeViewer1", "MolecularOrbitalViewer1", "ElDensandElPot1", "IRCDataViewer1", "ADMPBOMDTrajectoryViewer1"})
         s.Menu.SetEnabled(item, false);

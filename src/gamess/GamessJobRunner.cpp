@@ -40,10 +40,10 @@ void AddLines(Session& s, const StringList& lines) {
 }
 
 void SetRunningButtons(GamessOptionsForm& f, bool running) {
-    f.Button2.Enabled = f.Button6.Enabled = !running;
-    if (running) f.HoldExecute("Waits for the running job to end.");
+    EnableFor({&f.Button2, &f.Button6}, !running, kWaitsForJobEnd);
+    if (running) f.HoldExecute(kWaitsForJobEnd);
     else f.EnableExecute();
-    f.Button9.Enabled = running;
+    f.Button9.EnableFor(running, kWaitsForJob);
 }
 
 // Waits up to two seconds for a file the job writes last, the window's

@@ -47,10 +47,8 @@ void SelectDfttyp(Session& s, GamessOptionsForm& f) {
 // The run controls of the Mac mode: input and scripts only.
 void MacRunControls(GamessOptionsForm& f, const char* executeCaption) {
     f.RadioButton1.Checked = false;
-    f.RadioButton1.Enabled = false;
-    f.RadioButton2.Enabled = false;
     f.SetChecked(f.CheckBox13, true);
-    f.CheckBox13.Enabled = false;
+    EnableFor({&f.RadioButton1, &f.RadioButton2, &f.CheckBox13}, false, kMacMakesScriptsOnly);
     f.Button1.Caption = executeCaption;
 }
 
@@ -125,13 +123,8 @@ bool OpenGamessInput(Session& s) {
     // 4. Restart, mesh and the density and potential grids.
     f.ComboBox15.SelectText(set.irest);
     f.ComboBox17.SelectText(set.mesh);
-    if (set.ieden == "1") {
-        f.SetChecked(f.CheckBox1, true);
-        f.Edit3.Enabled = true;
-    } else {
-        f.SetChecked(f.CheckBox1, false);
-        f.Edit3.Enabled = false;
-    }
+    f.SetChecked(f.CheckBox1, set.ieden == "1");
+    f.Edit3.EnableFor(set.ieden == "1", kWaitsForEldens);
     f.SetChecked(f.CheckBox2, set.iepot == "1");
     f.Edit3.Text = "0";
 
@@ -144,7 +137,7 @@ bool OpenGamessInput(Session& s) {
     const bool loaded = !s.Gamess.LoadedGamessInput1.empty() && !s.Gamess.LoadedGamessInput2.empty();
     if (!f.ComboBox27.SelectText(loaded ? s.Gamess.LoadedGamessInput1 : s.Gamess.PointGroup)) f.ComboBox27.Select(0);
     if (!f.ComboBox28.SelectText(loaded ? s.Gamess.LoadedGamessInput2 : s.Gamess.PrincipalAxisOrder)) f.ComboBox28.Select(0);
-    f.ComboBox28.Enabled = f.ComboBox28.ItemIndex != 0;
+    f.ComboBox28.EnableFor(f.ComboBox28.ItemIndex != 0, kWaitsForAxisGroup);
 
     // 7.
     f.Edit4.Text = set.npoint;
@@ -152,7 +145,7 @@ bool OpenGamessInput(Session& s) {
 
     // 8. Solvent.
     if (!f.ComboBox32.SelectText(s.Gamess.GamessInputWork2)) f.ComboBox32.Select(0);
-    f.ComboBox32.Enabled = !IsSemiEmpirical(set.gbasis);
+    f.ComboBox32.EnableFor(!IsSemiEmpirical(set.gbasis), kWaitsForAbInitio);
 
     // 9.
     if (set.runtyp != "OPTIMIZE") {
@@ -183,12 +176,10 @@ bool OpenGamessInput(Session& s) {
         diffuse(f.CheckBox4, set.diffs);
         f.ComboBox18.Enabled = f.ComboBox17.Enabled = f.Edit3.Enabled = f.CheckBox8.Enabled = true;
     } else {
-        f.ComboBox17.Enabled = f.Edit3.Enabled = f.CheckBox1.Enabled = f.CheckBox2.Enabled = false;
-        for (ComboBoxCtl* box : {&f.ComboBox23, &f.ComboBox24, &f.ComboBox25}) {
-            box->Enabled = false;
-            box->Select(0);
-        }
-        f.CheckBox3.Enabled = f.CheckBox4.Enabled = f.ComboBox18.Enabled = f.CheckBox8.Enabled = false;
+        for (ComboBoxCtl* box : {&f.ComboBox23, &f.ComboBox24, &f.ComboBox25}) box->Select(0);
+        EnableFor({&f.ComboBox17, &f.Edit3, &f.CheckBox1, &f.CheckBox2, &f.ComboBox23, &f.ComboBox24, &f.ComboBox25,
+                   &f.CheckBox3, &f.CheckBox4, &f.ComboBox18, &f.CheckBox8},
+                  false, kWaitsForAbInitio);
     }
 
     // 12. The orbital-range mode.
@@ -197,25 +188,24 @@ bool OpenGamessInput(Session& s) {
         f.SetChecked(f.CheckBox8, false);
         if (abInitio) {
             f.Edit3.Enabled = true;
-            f.ComboBox29.Enabled = f.ComboBox30.Enabled = false;
+            EnableFor({&f.ComboBox29, &f.ComboBox30}, false, kWaitsForIcorbs);
         }
     } else {
         f.SetChecked(f.CheckBox1, false);
         f.SetChecked(f.CheckBox8, true);
         if (abInitio) {
-            f.Edit3.Enabled = false;
+            f.Edit3.EnableFor(false, kWaitsForEldens);
             f.ComboBox29.Enabled = f.ComboBox30.Enabled = true;
         }
     }
     f.SetChecked(f.CheckBox2, set.iepot == "1");
-    if (!abInitio) f.ComboBox29.Enabled = f.ComboBox30.Enabled = false;
+    if (!abInitio) EnableFor({&f.ComboBox29, &f.ComboBox30}, false, kWaitsForAbInitio);
 
     // 13. - 15.
     const std::string& basis = f.ComboBox8.Text;
-    f.ComboBox9.Enabled = basis == "STO" || basis == "N21" || basis == "N31" || basis == "N311";
+    f.ComboBox9.EnableFor(basis == "STO" || basis == "N21" || basis == "N31" || basis == "N311", kWaitsForGaussianBasis);
     const bool irc = f.ComboBox4.Text == "IRC";
-    f.ComboBox16.Enabled = f.ComboBox20.Enabled = f.ComboBox21.Enabled = irc;
-    f.Edit4.Enabled = f.Edit5.Enabled = irc;
+    EnableFor({&f.ComboBox16, &f.ComboBox20, &f.ComboBox21, &f.Edit4, &f.Edit5}, irc, kWaitsForIrc);
     const bool stored = s.Mol.HasStationaryPoint || s.Mol.LongCoordsValid;
     f.Label39.Caption = stored ? "Available" : "Not Available";
     f.Label39.Color = stored ? kColorBlue : kColorRed;
@@ -304,7 +294,7 @@ void FillFirefly(Session& s, GamessOptionsForm& f) {
     const Settings& set = s.Set;
 
     f.ComboBox4.Items.push_back("RSURFACE");
-    if (s.Mol.MaxAtmNum == 1) f.Button5.Enabled = false;
+    if (s.Mol.MaxAtmNum == 1) f.Button5.EnableFor(false, kWaitsForTwoAtoms);
     SelectDfttyp(s, f);
     s.Gamess.GamessInputLines.clear();
     DeleteCopiedOutput(set.GamessBase);
@@ -326,15 +316,15 @@ void FillGamessUS(Session& s, GamessOptionsForm& f) {
     // 4. No $CUBE for GAMESS (US).
     f.ComboBox17.LabelEnabled = f.Edit3.LabelEnabled = false;
     f.ComboBox29.LabelEnabled = f.ComboBox30.LabelEnabled = false;
-    f.CheckBox8.Enabled = f.CheckBox1.Enabled = f.CheckBox2.Enabled = false;
-    f.ComboBox17.Enabled = f.Edit3.Enabled = f.ComboBox29.Enabled = f.ComboBox30.Enabled = false;
+    EnableFor({&f.CheckBox8, &f.CheckBox1, &f.CheckBox2, &f.ComboBox17, &f.Edit3, &f.ComboBox29, &f.ComboBox30}, false,
+              kWaitsForFireflyCube);
 
     // 5. - 6.
     f.ComboBox18.SetItems({"NONE",  "B3LYP",  "XALPHA", "SLATER", "LOCAL",  "LSDA",   "BECKE",  "DEPRISTO",
                            "CAMA",  "HALF",   "VWN",    "PWLOC",  "LYP",    "BVWN",   "BLYP",   "BPWLOC",
                            "CAMB",  "XVWN",   "XPWLOC", "SVWN",   "SPWLOC", "WIGNER", "WS",     "WIGEXP"});
     f.ComboBox4.Items.push_back("NMR");
-    f.Button5.Enabled = false;
+    f.Button5.EnableFor(false, kWaitsForFireflyScan);
 
     // 7. - 8. DFTB parameter sets.
     StringList dftb = {"NONE"};
@@ -371,12 +361,11 @@ void FillGamessUS(Session& s, GamessOptionsForm& f) {
     } else if (set.Linux) {
         if (s.Gamess.WinGamessSelected) {
             f.RadioButton1.Checked = false;
-            f.RadioButton1.Enabled = f.RadioButton2.Enabled = false;
-            f.CheckBox13.Enabled = false;
             f.RefuseExecute("A Windows program is not run in the Linux-WINE mode: the GAMESS (US) program name \"" +
                             set.WinGamessExeName +
                             "\" ends in \".exe\". Name the Linux program in Preferences > External Programs, or "
                             "write the input with File > Save As > GAMESS Input.");
+            EnableFor({&f.RadioButton1, &f.RadioButton2, &f.CheckBox13}, false, f.ExecuteRefusal);
         } else {
             LinuxRunControls(f);
         }

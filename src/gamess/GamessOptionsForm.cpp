@@ -27,29 +27,31 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
         c.Caption = std::move(caption);
         controls_.push_back({&c, kind, box});
     };
+    // A control designed grey is given what it waits for (`greyFor`).
     auto combo = [&](ComboBoxCtl& c, const char* box, const char* name, const char* label, StringList items,
-                     const char* value, bool enabled = true) {
+                     const char* value, const char* greyFor = nullptr) {
         add(c, ControlKind::ComboBox, box, name, label);
         c.Items = std::move(items);
         c.SelectText(value);
         c.Text = value;
-        c.Enabled = enabled;
+        c.EnableFor(!greyFor, greyFor ? greyFor : "");
     };
     auto check = [&](CheckBoxCtl& c, const char* box, const char* name, const char* caption, bool checked,
-                     bool enabled = true) {
+                     const char* greyFor = nullptr) {
         add(c, ControlKind::CheckBox, box, name, caption);
         c.Checked = checked;
-        c.Enabled = enabled;
+        c.EnableFor(!greyFor, greyFor ? greyFor : "");
     };
     auto edit = [&](EditCtl& c, const char* box, const char* name, const char* label, const char* text,
-                    bool enabled = true) {
+                    const char* greyFor = nullptr) {
         add(c, ControlKind::Edit, box, name, label);
         c.Text = text;
-        c.Enabled = enabled;
+        c.EnableFor(!greyFor, greyFor ? greyFor : "");
     };
-    auto button = [&](ButtonCtl& c, const char* box, const char* name, const char* caption, bool enabled = true) {
+    auto button = [&](ButtonCtl& c, const char* box, const char* name, const char* caption,
+                      const char* greyFor = nullptr) {
         add(c, ControlKind::Button, box, name, caption);
-        c.Enabled = enabled;
+        c.EnableFor(!greyFor, greyFor ? greyFor : "");
     };
 
     // $CONTRL
@@ -74,11 +76,11 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
     combo(ComboBox7, "$STATPT", "ComboBox7", "NSTEP", {"10", "25", "50", "100", "200", "300"}, "100");
     combo(ComboBox19, "$STATPT", "ComboBox19", "METHOD", {"QA", "NR", "RFO", "CONOPT"}, "QA");
     combo(ComboBox22, "$STATPT", "ComboBox22", "HESS", {"GUESS", "READ", "CALC"}, "GUESS");
-    edit(Edit6, "$STATPT", "Edit6", "IFOLOW", "1", false);
+    edit(Edit6, "$STATPT", "Edit6", "IFOLOW", "1", kWaitsForConopt);
     check(CheckBox5, "$STATPT", "CheckBox5", "NPRT = -2", false);
     check(CheckBox6, "$STATPT", "CheckBox6", "IFREEZ", false);
     add(Memo1, ControlKind::Memo, "$STATPT", "Memo1", "[ Format : a serial number per line ]");
-    Memo1.Enabled = false;
+    Memo1.EnableFor(false, kWaitsForIfreeze);
     Memo1.Hint = "Specify the serial number of the atom(s) to be freezed during optimization process.  "
                  "[ Format : a serial number per line ]";
     button(Button7, "$STATPT", "Button7", "Clear ifreez");
@@ -90,11 +92,11 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
            "HW"},
           "PM3");
     combo(ComboBox9, "$BASIS", "ComboBox9", "NGAUSS", NumberItems(2, 6), "3");
-    combo(ComboBox23, "$BASIS", "ComboBox23", "NDFUNC", NumberItems(0, 3), "0", false);
-    combo(ComboBox24, "$BASIS", "ComboBox24", "NFFUNC", NumberItems(0, 1), "0", false);
-    combo(ComboBox25, "$BASIS", "ComboBox25", "NPFUNC", NumberItems(0, 3), "0", false);
-    check(CheckBox3, "$BASIS", "CheckBox3", "DIFFSP", false, false);
-    check(CheckBox4, "$BASIS", "CheckBox4", "DIFFS", false, false);
+    combo(ComboBox23, "$BASIS", "ComboBox23", "NDFUNC", NumberItems(0, 3), "0", kWaitsForAbInitio);
+    combo(ComboBox24, "$BASIS", "ComboBox24", "NFFUNC", NumberItems(0, 1), "0", kWaitsForAbInitio);
+    combo(ComboBox25, "$BASIS", "ComboBox25", "NPFUNC", NumberItems(0, 3), "0", kWaitsForAbInitio);
+    check(CheckBox3, "$BASIS", "CheckBox3", "DIFFSP", false, kWaitsForAbInitio);
+    check(CheckBox4, "$BASIS", "CheckBox4", "DIFFS", false, kWaitsForAbInitio);
 
     // $SCF
     combo(ComboBox11, "$SCF", "ComboBox11", "DAMP", kFalseTrue, ".FALSE.");
@@ -112,25 +114,25 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
           "HUCKEL");
 
     // $CUBE
-    combo(ComboBox17, "$CUBE", "ComboBox17", "MESH", {"COARSE", "MEDIUM", "FINE"}, "COARSE", false);
+    combo(ComboBox17, "$CUBE", "ComboBox17", "MESH", {"COARSE", "MEDIUM", "FINE"}, "COARSE", kWaitsForAbInitio);
     check(CheckBox1, "$CUBE", "CheckBox1", "$ELDENS", false);
     check(CheckBox2, "$CUBE", "CheckBox2", "$ELPOT", false);
-    edit(Edit3, "$CUBE", "Edit3", "MORB", "0", false);
-    check(CheckBox8, "$CUBE", "CheckBox8", "ICORBS", true, false);
-    combo(ComboBox29, "$CUBE", "ComboBox29", "from HOMO -", {"0"}, "0", false);
-    combo(ComboBox30, "$CUBE", "ComboBox30", "to LUMO + ", {"0"}, "0", false);
+    edit(Edit3, "$CUBE", "Edit3", "MORB", "0", kWaitsForEldens);
+    check(CheckBox8, "$CUBE", "CheckBox8", "ICORBS", true, kWaitsForAbInitio);
+    combo(ComboBox29, "$CUBE", "ComboBox29", "from HOMO -", {"0"}, "0", kWaitsForAbInitio);
+    combo(ComboBox30, "$CUBE", "ComboBox30", "to LUMO + ", {"0"}, "0", kWaitsForAbInitio);
 
     // $IRC
-    combo(ComboBox16, "$IRC", "ComboBox16", "PACE", {"GS2", "LINEAR", "QUAD", "AMPC4", "RK4"}, "GS2", false);
-    combo(ComboBox20, "$IRC", "ComboBox20", "SADDLE", kTrueFalse, ".TRUE.", false);
-    combo(ComboBox21, "$IRC", "ComboBox21", "FORWRD", kTrueFalse, ".FALSE.", false);
-    edit(Edit4, "$IRC", "Edit4", "NPOINT", "5", false);
-    edit(Edit5, "$IRC", "Edit5", "STRIDE", "0.30", false);
+    combo(ComboBox16, "$IRC", "ComboBox16", "PACE", {"GS2", "LINEAR", "QUAD", "AMPC4", "RK4"}, "GS2", kWaitsForIrc);
+    combo(ComboBox20, "$IRC", "ComboBox20", "SADDLE", kTrueFalse, ".TRUE.", kWaitsForIrc);
+    combo(ComboBox21, "$IRC", "ComboBox21", "FORWRD", kTrueFalse, ".FALSE.", kWaitsForIrc);
+    edit(Edit4, "$IRC", "Edit4", "NPOINT", "5", kWaitsForIrc);
+    edit(Edit5, "$IRC", "Edit5", "STRIDE", "0.30", kWaitsForIrc);
 
     // $DATA
     combo(ComboBox27, "$DATA", "ComboBox27", "GROUP",
           {"C1", "CN", "CS", "CI", "S2N", "CNH", "CNV", "DN", "DNH", "DND", "TD", "OH"}, "C1");
-    combo(ComboBox28, "$DATA", "ComboBox28", "NAXIS", {"0", "2", "3", "4", "5", "6", "7", "8"}, "0", false);
+    combo(ComboBox28, "$DATA", "ComboBox28", "NAXIS", {"0", "2", "3", "4", "5", "6", "7", "8"}, "0", kWaitsForAxisGroup);
 
     // Outside the boxes
     add(Label10, ControlKind::Label, "", "Label10", "--- Firefly (PC GAMESS) ---");
@@ -143,8 +145,8 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
     check(CheckBox9, "", "CheckBox9", "CITYP=TDDFT", false);
     check(CheckBox10, "", "CheckBox10", "MPLEVL=2", false);
     combo(ComboBox33, "", "ComboBox33", "Method", NumberItems(1, 3), "1");
-    check(CheckBox11, "", "CheckBox11", "SIMOMM", false, false);
-    button(Button4, "", "Button4", "MCSCF Options", false);
+    check(CheckBox11, "", "CheckBox11", "SIMOMM", false, kWaitsForSimommLayers);
+    button(Button4, "", "Button4", "MCSCF Options", kWaitsForMcscf);
     button(Button5, "", "Button5", "PES Scan");
     edit(Edit7, "", "Edit7", "Base File Name for Input and Output ", "");
     Edit7.Hint = "Base File Name for Gamess Input and Output Files";
@@ -159,12 +161,13 @@ GamessOptionsForm::GamessOptionsForm(Session& s) : s_(s) {
     add(RadioButton2, ControlKind::RadioButton, "", "RadioButton2", "an independent process");
     RadioButton2.Hint = "You can quit Vexil while calculating. Thus, this mode is highly recommended for "
                         "time-consuming calculations.";
-    button(Button1, "", "Button1", "Execute Calculation", false);
+    button(Button1, "", "Button1", "Execute Calculation");
+    Button1.Enabled = false;  // until the opening finds whether the program can run (RefuseExecute)
     check(CheckBox13, "", "CheckBox13", "Just make input and script ( Vexil.sh / .bat ) without execution.", false);
     check(CheckBox12, "", "CheckBox12", "More Options", false);
     button(Button6, "", "Button6", "Preview / Edit Input");
     button(Button8, "", "Button8", "Save As Gamess Input");
-    button(Button9, "", "Button9", "Monitor Energy Conv.", false);
+    button(Button9, "", "Button9", "Monitor Energy Conv.", kWaitsForJob);
     button(Button3, "", "Button3", "Save Options");
     button(Button2, "", "Button2", "Close");
 }
@@ -243,25 +246,24 @@ void GamessOptionsForm::Click(ButtonCtl& button) {
 
 // ---- check-box rules ----------------------------------------------------------------
 
-void GamessOptionsForm::SetOrbitalListsEnabled(bool on) {
-    ComboBox29.Enabled = on;
-    ComboBox30.Enabled = on;
+void GamessOptionsForm::SetOrbitalListsEnabled(bool on, std::string_view why) {
+    EnableFor({&ComboBox29, &ComboBox30}, on, why);
 }
 
 void GamessOptionsForm::CheckBox1Click() {
     if (CheckBox1.Checked) {
         SetChecked(CheckBox8, false);
-        SetOrbitalListsEnabled(false);
+        SetOrbitalListsEnabled(false, kWaitsForIcorbs);
         ComboBox17.Select(0);
         Edit3.Enabled = true;
     } else {
-        Edit3.Enabled = false;
+        Edit3.EnableFor(false, kWaitsForEldens);
     }
 }
 
 void GamessOptionsForm::CheckBox2Click() {
     if (!CheckBox2.Checked) return;
-    SetOrbitalListsEnabled(false);
+    SetOrbitalListsEnabled(false, kWaitsForIcorbs);
     ComboBox17.Select(0);
 }
 
@@ -269,16 +271,16 @@ void GamessOptionsForm::CheckBox8Click() {
     if (CheckBox8.Checked) {
         SetChecked(CheckBox1, false);
         ComboBox17.Select(1);
-        SetOrbitalListsEnabled(true);
-        Edit3.Enabled = false;
+        SetOrbitalListsEnabled(true, "");
+        Edit3.EnableFor(false, kWaitsForEldens);
     } else {
-        SetOrbitalListsEnabled(false);
-        Edit3.Enabled = CheckBox1.Checked;
+        SetOrbitalListsEnabled(false, kWaitsForIcorbs);
+        Edit3.EnableFor(CheckBox1.Checked, kWaitsForEldens);
     }
 }
 
 void GamessOptionsForm::CheckBox6Click() {
-    Memo1.Enabled = CheckBox6.Checked;
+    Memo1.EnableFor(CheckBox6.Checked, kWaitsForIfreeze);
     s_.Scene.ShowAtomNumbers = CheckBox6.Checked;
     s_.FormPaint();
 }
@@ -291,7 +293,7 @@ void GamessOptionsForm::CheckBox13Click() {
     if (s_.Set.WineskinApp) return;
     if (CheckBox13.Checked) {
         RadioButton1.Checked = RadioButton2.Checked = false;
-        RadioButton1.Enabled = RadioButton2.Enabled = false;
+        EnableFor({&RadioButton1, &RadioButton2}, false, kWaitsForExecution);
         Button1.Caption = "Make Input / Script";
     } else {
         RadioButton1.Checked = true;
@@ -312,21 +314,15 @@ void GamessOptionsForm::DFTBreset() {
             ComboBox35.Select(0);
             return;
         }
-        for (FormControl* c : {static_cast<FormControl*>(&ComboBox23), static_cast<FormControl*>(&ComboBox24),
-                               static_cast<FormControl*>(&ComboBox25), static_cast<FormControl*>(&CheckBox3),
-                               static_cast<FormControl*>(&CheckBox4)})
-            c->Enabled = false;
+        EnableFor({&ComboBox23, &ComboBox24, &ComboBox25, &CheckBox3, &CheckBox4}, false, kWaitsForNoDftb);
         ComboBox18.SelectText("NONE");
-        ComboBox18.Enabled = false;
-        ComboBox8.Enabled = ComboBox9.Enabled = false;
+        EnableFor({&ComboBox18, &ComboBox8, &ComboBox9}, false, kWaitsForNoDftb);
         ComboBox3.Select(0);
-        ComboBox3.Enabled = false;
+        ComboBox3.EnableFor(false, kWaitsForNoDftb);
         SetChecked(CheckBox10, false);
-        CheckBox10.Enabled = false;
-        ComboBox33.Enabled = false;
+        EnableFor({&CheckBox10, &ComboBox33}, false, kWaitsForNoDftb);
         SetChecked(CheckBox9, false);
-        CheckBox9.Enabled = false;
-        Button4.Enabled = false;
+        EnableFor({&CheckBox9, &Button4}, false, kWaitsForNoDftb);
         ComboBox32.Enabled = true;
         return;
     }
@@ -342,7 +338,7 @@ void GamessOptionsForm::DFTBreset() {
     if (!IsSemiEmpirical(ComboBox8.Text)) {
         ComboBox32.Enabled = true;
     } else {
-        ComboBox32.Enabled = false;
+        ComboBox32.EnableFor(false, kWaitsForAbInitio);
         ComboBox32.Select(0);
     }
 }

@@ -22,6 +22,40 @@ namespace vx {
 struct Session;
 class McscfOptionsForm;
 
+// What a grey control of the dialog waits for; the rules that grey a control
+// give it one of these.
+inline constexpr const char* kWaitsForAbInitio =
+    "Waits for an ab initio basis in GBASIS: PM3, AM1 and MNDO are semi-empirical.";
+inline constexpr const char* kWaitsForNoDftb = "Waits for DFTB \"NONE\": a DFTB parameter set leaves it out.";
+inline constexpr const char* kWaitsForFireflyCube =
+    "Waits for the Firefly input window (Calculations > Firefly (PC GAMESS)): a GAMESS (US) input has no $CUBE "
+    "group.";
+inline constexpr const char* kWaitsForEldens = "Waits for $ELDENS to be checked.";
+inline constexpr const char* kWaitsForIcorbs = "Waits for ICORBS to be checked.";
+inline constexpr const char* kWaitsForIrc = "Waits for RUNTYP IRC.";
+inline constexpr const char* kWaitsForAxisGroup =
+    "Waits for a GROUP with a principal axis: CN, S2N, CNH, CNV, DN, DNH or DND.";
+inline constexpr const char* kWaitsForGaussianBasis = "Waits for GBASIS STO, N21, N31 or N311.";
+inline constexpr const char* kWaitsForConopt = "Waits for RUNTYP SADPOINT with METHOD CONOPT.";
+inline constexpr const char* kWaitsForIfreeze = "Waits for IFREEZ to be checked.";
+inline constexpr const char* kWaitsForMcscf =
+    "Waits for SCFTYP MCSCF with an ab initio basis (choosing MCSCF opens the MCSCF Options window).";
+inline constexpr const char* kWaitsForMcscfClose =
+    "Waits for the MCSCF Options window to close or its options to be applied.";
+inline constexpr const char* kWaitsForPreviewClose = "Waits for the input preview window to close.";
+inline constexpr const char* kWaitsForJobEnd = "Waits for the running job to end.";
+inline constexpr const char* kWaitsForJob = "Waits for a running job: \"Execute Calculation\" starts one.";
+inline constexpr const char* kWaitsForExecution =
+    "Waits for \"Just make input and script ( Vexil.sh / .bat ) without execution.\" to be unchecked.";
+inline constexpr const char* kMacMakesScriptsOnly =
+    "Stays as it is: in the Wineskin (Mac) mode the input and its scripts are made, and no job is run from here.";
+inline constexpr const char* kWaitsForSimommLayers =
+    "Waits for SIMOMM layers of the model (Calculations > SIMOMM Layers) in a GAMESS (US) input (Calculations > "
+    "GAMESS (US)).";
+inline constexpr const char* kWaitsForTwoAtoms = "Waits for a model of two atoms or more.";
+inline constexpr const char* kWaitsForFireflyScan =
+    "Waits for the Firefly input window (Calculations > Firefly (PC GAMESS)): the relaxed PES scan is Firefly's.";
+
 class GamessOptionsForm : public FormEvents {
 public:
     static constexpr int DesignWidth = 537;
@@ -185,7 +219,7 @@ protected:
     void Clicked(CheckBoxCtl& box) override;
 
 private:
-    void SetOrbitalListsEnabled(bool on);
+    void SetOrbitalListsEnabled(bool on, std::string_view why);
     void FillOrbitalLists(int electrons, int orbitals);
     void UpdateIfolow();
     bool Firefly() const;

@@ -17,10 +17,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-void Enable(std::initializer_list<FormControl*> controls, bool on) {
-    for (FormControl* c : controls) c->Enabled = on;
-}
-
 // The groups whose principal axis has an order to choose.
 bool HasPrincipalAxis(std::string_view group) {
     for (const char* g : {"CN", "S2N", "CNH", "CNV", "DN", "DNH", "DND"})
@@ -48,7 +44,7 @@ void GamessOptionsForm::ComboBox14Change() {
 }
 
 void GamessOptionsForm::UpdateIfolow() {
-    Edit6.Enabled = ComboBox4.Text == "SADPOINT" && ComboBox19.Text == "CONOPT";
+    Edit6.EnableFor(ComboBox4.Text == "SADPOINT" && ComboBox19.Text == "CONOPT", kWaitsForConopt);
 }
 
 void GamessOptionsForm::ComboBox4Change() {
@@ -78,7 +74,7 @@ void GamessOptionsForm::ComboBox4Change() {
                                      : std::string("Get Hessian matrix before beginning IRC Calculation."));
         if (ComboBox20.Text == ".TRUE.") ComboBox22.SelectText("READ");
     }
-    Enable({&ComboBox16, &ComboBox20, &ComboBox21, &Edit4, &Edit5}, irc);
+    EnableFor({&ComboBox16, &ComboBox20, &ComboBox21, &Edit4, &Edit5}, irc, kWaitsForIrc);
 }
 
 void GamessOptionsForm::ComboBox19Change() { UpdateIfolow(); }
@@ -112,7 +108,7 @@ void GamessOptionsForm::ComboBox3Change() {
             ShowMCSCFOptions();
         }
     }
-    Button4.Enabled = false;
+    Button4.EnableFor(false, MCSCFOptionsOpen ? kWaitsForMcscfClose : kWaitsForMcscf);
 }
 
 void GamessOptionsForm::Button4Click() {
@@ -124,24 +120,23 @@ void GamessOptionsForm::Button4Click() {
 void GamessOptionsForm::ComboBox8Change() {
     const std::string& basis = ComboBox8.Text;
     if (IsSemiEmpirical(basis)) {
-        Enable({&ComboBox17, &Edit3, &CheckBox1, &CheckBox2, &CheckBox8, &ComboBox29, &ComboBox30, &ComboBox23,
-                &ComboBox24, &ComboBox25, &CheckBox3, &CheckBox4},
-               false);
+        EnableFor({&ComboBox17, &Edit3, &CheckBox1, &CheckBox2, &CheckBox8, &ComboBox29, &ComboBox30, &ComboBox23,
+                   &ComboBox24, &ComboBox25, &CheckBox3, &CheckBox4},
+                  false, kWaitsForAbInitio);
         ComboBox18.SelectText("NONE");
-        ComboBox18.Enabled = false;
-        Button4.Enabled = false;
-        ComboBox32.Enabled = false;
+        EnableFor({&ComboBox18, &ComboBox32}, false, kWaitsForAbInitio);
+        Button4.EnableFor(false, kWaitsForMcscf);
         ComboBox32.SelectText("NONE");
     } else {
-        Enable({&ComboBox23, &ComboBox24, &ComboBox25, &CheckBox3, &CheckBox4, &ComboBox18}, true);
+        EnableFor({&ComboBox23, &ComboBox24, &ComboBox25, &CheckBox3, &CheckBox4, &ComboBox18}, true, "");
         if (ComboBox3.Text == "MCSCF") Button4.Enabled = true;
-        if (Firefly()) Enable({&CheckBox8, &ComboBox17}, true);
-        Enable({&CheckBox1, &CheckBox2}, true);
-        Edit3.Enabled = CheckBox1.Checked;
-        if (CheckBox8.Checked && Firefly()) SetOrbitalListsEnabled(true);
+        if (Firefly()) EnableFor({&CheckBox8, &ComboBox17}, true, "");
+        EnableFor({&CheckBox1, &CheckBox2}, true, "");
+        Edit3.EnableFor(CheckBox1.Checked, kWaitsForEldens);
+        if (CheckBox8.Checked && Firefly()) SetOrbitalListsEnabled(true, "");
         ComboBox32.Enabled = true;
     }
-    ComboBox9.Enabled = basis == "STO" || basis == "N21" || basis == "N31" || basis == "N311";
+    ComboBox9.EnableFor(basis == "STO" || basis == "N21" || basis == "N31" || basis == "N311", kWaitsForGaussianBasis);
 }
 
 // ---- $DATA: point group, principal axis and the orbital lists -----------------------
@@ -157,7 +152,7 @@ void GamessOptionsForm::ChangeGroup() {
         ComboBox28.Enabled = true;
     } else {
         ComboBox28.SelectText("0");
-        ComboBox28.Enabled = false;
+        ComboBox28.EnableFor(false, kWaitsForAxisGroup);
     }
     if (group != "C1") SymUnique2Whole();
     RefillOrbitalLists();
@@ -285,8 +280,8 @@ void GamessOptionsForm::ShowMCSCFOptions() {
     if (Form34 && !Form34->Closed) return;
     Form34 = std::make_unique<McscfOptionsForm>(s_, *this);
     MCSCFOptionsOpen = true;
-    Button4.Enabled = Button6.Enabled = false;
-    HoldExecute("Waits for the MCSCF Options window to close or its options to be applied.");
+    EnableFor({&Button4, &Button6}, false, kWaitsForMcscfClose);
+    HoldExecute(kWaitsForMcscfClose);
     try {
         Form34->Open();
     } catch (...) {

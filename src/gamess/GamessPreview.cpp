@@ -8,12 +8,18 @@
 
 namespace vx {
 
+namespace {
+
+constexpr const char* kWaitsForPreviewEdit = "Waits for an edit of the input or of its base file name.";
+
+}  // namespace
+
 GamessPreviewForm::GamessPreviewForm(Session& s) : s_(s) {
     Memo1.Name = "Memo1";
     Edit1.Name = "Edit1";
     Button1.Name = "Button1";
     Button1.Caption = "Apply";
-    Button1.Enabled = false;
+    Button1.EnableFor(false, kWaitsForPreviewEdit);
     Button2.Name = "Button2";
     Button2.Caption = "Close";
 }
@@ -39,7 +45,7 @@ void GamessPreviewForm::Button1Click() {
     }
     s_.Gamess.GamessInputLines = Memo1.Lines;
     s_.Gamess.GamessJobBaseName = Edit1.Text;
-    Button1.Enabled = false;
+    Button1.EnableFor(false, kWaitsForPreviewEdit);
 }
 
 void GamessPreviewForm::Button2Click() { FormClose(); }
@@ -78,10 +84,10 @@ void GamessOptionsForm::Button6Click() {
         return;
     }
     p.Memo1.Lines = s_.Gamess.GamessInputLines;
-    p.Button1.Enabled = false;
+    p.Button1.EnableFor(false, kWaitsForPreviewEdit);
     s_.ShowForm("Form57");
-    Button6.Enabled = false;
-    Button1.Enabled = false;
+    Button6.EnableFor(false, kWaitsForPreviewClose);
+    HoldExecute(kWaitsForPreviewClose);
 }
 
 void GamessOptionsForm::Button8Click() {

@@ -11,6 +11,12 @@ namespace vx {
 
 namespace {
 
+constexpr const char* kWaitsForMcscfChange = "Waits for a change of the options to apply.";
+
+}  // namespace
+
+namespace {
+
 constexpr const char* kCrLf = "\r\n";
 
 // Chemical core orbitals of an atom with `z` protons, H to Xe; -1 beyond.
@@ -73,7 +79,7 @@ McscfOptionsForm::McscfOptionsForm(Session& s, GamessOptionsForm& owner) : s_(s)
     add(CheckBox2, ControlKind::CheckBox, "", "CheckBox2", "MRMP2");
     combo(ComboBox5, "", "ComboBox5", "ISTSYM", NumberItems(1, 8), "1");
     add(Button1, ControlKind::Button, "", "Button1", "Apply");
-    Button1.Enabled = false;
+    Button1.EnableFor(false, kWaitsForMcscfChange);
     add(Button2, ControlKind::Button, "", "Button2", "Close");
 }
 
@@ -149,12 +155,16 @@ void McscfOptionsForm::ShowGugaForm(bool guga) {
     Label17.Caption = guga ? "$GUGDM2" : "   $DET";
     for (ComboBoxCtl* c : {&ComboBox4, &ComboBox6, &ComboBox7, &ComboBox8, &ComboBox10, &ComboBox13, &ComboBox1,
                            &ComboBox2})
-        c->Enabled = c->LabelEnabled = guga;
-    RadioGroup2.Enabled = guga;
+        c->LabelEnabled = guga;
+    EnableFor({&ComboBox4, &ComboBox6, &ComboBox7, &ComboBox8, &ComboBox10, &ComboBox13, &ComboBox1, &ComboBox2,
+               &RadioGroup2},
+              guga, "Waits for CISTEP GUGA.");
     for (FormControl* c : {static_cast<FormControl*>(&ComboBox14), static_cast<FormControl*>(&ComboBox15),
                            static_cast<FormControl*>(&Edit1), static_cast<FormControl*>(&ComboBox9),
-                           static_cast<FormControl*>(&ComboBox11)})
-        c->Enabled = c->LabelEnabled = !guga;
+                           static_cast<FormControl*>(&ComboBox11)}) {
+        c->LabelEnabled = !guga;
+        c->EnableFor(!guga, "Waits for CISTEP ALDET.");
+    }
 }
 
 // NMCC and NCORE get H - 1 down to 1, NDOC "0" .. H - 1, NACT 1 .. H - 1,
@@ -201,7 +211,7 @@ void McscfOptionsForm::Open() {
     ShowGugaForm(firefly);
 
     SetChecked(CheckBox2, s_.Gamess.Mcscf.McscfEnabled);
-    Button1.Enabled = false;
+    Button1.EnableFor(false, kWaitsForMcscfChange);
     if (s_.Verbose())
         s_.prompt().Message(std::string("Consider whether orbital reordering is necessary or not.") + kCrLf +
                             "If necessary, be sure to edit the input file to include" + kCrLf +
@@ -245,7 +255,7 @@ void McscfOptionsForm::RadioGroup1Click() {
     if (RadioGroup1.ItemIndex == 2) {
         CheckBox1.Enabled = true;
     } else {
-        CheckBox1.Enabled = false;
+        CheckBox1.EnableFor(false, "Waits for the converger FULLNR.");
         SetChecked(CheckBox1, false);
     }
 }
@@ -480,7 +490,7 @@ void McscfOptionsForm::SetMCSCFOptions() {
 
     const int expected = guga ? 2 * (nmcc + ndoc + naos) + nalp : 2 * ncore + nels;
     if (expected == electrons) {
-        Button1.Enabled = false;
+        Button1.EnableFor(false, kWaitsForMcscfChange);
         owner_.EnableExecute();
     } else {
         s_.prompt().Message(std::string("Charge and multiplicity are inconsistent.") + kCrLf +

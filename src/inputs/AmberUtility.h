@@ -27,6 +27,7 @@ struct GaussianAmberForm {
     std::string Edit1;  // "PDB file": path of the input
     std::string Edit2;  // "File Name : ": base name of the output
     bool Button2Enabled = false;  // the Make button
+    static constexpr const char* Button2Why = "Waits for a polypeptide PDB file chosen by \"Browse\".";
     bool Closed = false;
 
     StringList tmps, PDB1;

@@ -117,6 +117,11 @@ void GaussianInputForm::Button3Click(Session& s) {
 
 bool GaussianInputForm::Button13Enabled(const Session& s) const { return !s.Outside.GaussianNboOpen; }
 
+std::string GaussianInputForm::SaveAndRunWhy(const Session& s) const {
+    if (s.Set.WineskinApp) return "Stays grey in the Wineskin (Mac) mode: the job file is saved, and no job is run from here.";
+    return ModelWhy;
+}
+
 void GaussianInputForm::Button13Click(Session& s) {
     ProbePlacementForm* f = OpenProbeWindow(s, true);
     if (!f) return;

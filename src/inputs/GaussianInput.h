@@ -57,6 +57,7 @@ struct GaussianInputForm;
 struct GaussianStepsEditor {
     StringList Memo1{"", "--Link1--"};
     bool Button5Enabled = false;  // "Apply"
+    static constexpr const char* Button5Why = "Waits for an edit of the steps to apply.";
 
     // The text edited by hand; any change enables "Apply".
     void Memo1Change(const StringList& lines);
@@ -84,6 +85,7 @@ struct GaussianRoutePresets {
     StringList Items;     // the settings CustomRoute1 .. CustomRoute30
     int ItemIndex = -1;   // none chosen
     bool Button1Enabled = true;  // Add " Geom=Check Guess=Read "
+    static constexpr const char* Button1Why = "Waits for a route chosen among the presets.";
 
     void RadioGroup1Click(GaussianInputForm& owner, int index);
     void Button1Click(GaussianInputForm& owner);
@@ -105,6 +107,12 @@ struct GaussianInputForm {
     std::string Label28 = "-----", Label29 = "-----", Label30 = "-----";
     bool Button24Enabled = true;     // "Custom Route"
     bool Button25Enabled = true;     // "Additional Keywords"
+    // What the grey buttons wait for.
+    static constexpr const char* ModelWhy = "Waits for a molecular model: File > Load New PDB File or Load New Structure.";
+    std::string SaveAndRunWhy(const Session& s) const;
+    static constexpr const char* NboWhy = "Waits for the open NBO/PAA window to close.";
+    static constexpr const char* Button24Why = "Waits for the open route presets window to close.";
+    static constexpr const char* Button25Why = "Waits for the open steps editor to close.";
     // The companion windows while they are open.
     std::optional<GaussianRoutePresets> Form58;
     std::optional<GaussianStepsEditor> Form59;

@@ -59,6 +59,16 @@ struct GaussianUtilitiesForm {
     bool Button1Enabled = false;          // "Execute"
     bool ComboBox5Enabled = true, CheckBox6Enabled = true, ComboBox4Enabled = false, ComboBox2Enabled = false,
          ComboBox3Enabled = false, Edit2Enabled = false, SequenceEnabled = false;
+    // What the grey controls wait for: the kind of cube ("kind") each belongs
+    // to, the sequence box, a file for the chosen utility.
+    static constexpr const char* MoKindWhy = "Waits for the kind MO.";
+    static constexpr const char* TypeWhy = "Waits for a kind other than MO.";
+    static constexpr const char* FieldWhy = "Waits for the kind CurrentDensity or ShieldingDensity.";
+    static constexpr const char* ShieldingWhy = "Waits for the kind ShieldingDensity.";
+    static constexpr const char* SequenceWhy = "Waits for \"Generate Sequential Cube MOs\" to be checked.";
+    static constexpr const char* Button1Why =
+        "Waits for a utility chosen with its file: a formatted checkpoint for CubeGen, a checkpoint for FormChk and "
+        "FreqChk.";
     bool Closed = false;
     // How "Execute" hands its script to the shell.
     ShellStarter Starter = StartShellDocument;

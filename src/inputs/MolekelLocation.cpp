@@ -30,7 +30,7 @@ MolekelLocationForm::MolekelLocationForm(Session& s) : s_(s) {
     name(Button2, "Button2", "Apply and save to Vexil.ini");
     name(Button3, "Button3", "Close");
     name(Button4, "Button4", "Invoke Molekel");
-    Button4.Enabled = false;
+    Button4.EnableFor(false, "Waits for the Molekel program's location applied: \"Apply and save to Vexil.ini\".");
     controls_ = {{&Label1, ControlKind::Label, ""},   {&Edit1, ControlKind::Edit, ""},
                  {&Button1, ControlKind::Button, ""}, {&Button2, ControlKind::Button, ""},
                  {&Button3, ControlKind::Button, ""}, {&Button4, ControlKind::Button, ""}};

@@ -20,6 +20,11 @@
 
 namespace vx {
 
+// What the window's grey buttons wait for.
+constexpr const char* kWaitsForConnectivityEdit =
+    "Waits for \"Z-Matrix\" checked and its connectivity (the last columns of the table) edited.";
+constexpr const char* kWaitsForMopacJob = "Waits for the MOPAC job under way to end.";
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -110,7 +115,7 @@ MopacForm::MopacForm(Session& s) : s_(s) {
     name(Edit3, "Edit3", "Other Info.");
     name(CheckBox1, "CheckBox1", "Z-Matrix");
     name(Button6, "Button6", "Redefine Connectivity");
-    Button6.Enabled = false;
+    Button6.EnableFor(false, kWaitsForConnectivityEdit);
     name(Button3, "Button3", "Custom Keywords");
     name(Memo1, "Memo1", "Symmetry Data");
     name(Memo2, "Memo2", "Reaction Path");
@@ -140,7 +145,9 @@ void MopacForm::FormCreate(double pixelsPerInch) {
     bool atoms = false;
     for (int a = 0; a < m.MaxAtmNum && size_t(a) < m.AtomElement.size(); ++a)
         if (m.AtomElement[size_t(a)] != "Du") atoms = true;
-    Button1.Enabled = atoms && !MopacExecutable(s_.Set).empty();
+    Button1.EnableFor(atoms && !MopacExecutable(s_.Set).empty(),
+                      atoms ? "Waits for the MOPAC program: Preferences > External Programs."
+                            : "Waits for a molecular model with atoms other than dummies.");
 }
 
 void MopacForm::FillCartesian() {
@@ -341,7 +348,7 @@ void MopacForm::CheckBox1Click() {
         s_.Gamess.ZMatrixInputReady = false;
         FillCartesian();
         sc.ZMatrixConnectivityReady = false;
-        Button6.Enabled = false;
+        Button6.EnableFor(false, kWaitsForConnectivityEdit);
     }
     s_.FormPaint();
 }
@@ -427,13 +434,13 @@ void MopacForm::Button6Click() {
         }
         SetZMatrix();
     }
-    Button6.Enabled = false;
+    Button6.EnableFor(false, kWaitsForConnectivityEdit);
     s_.FormPaint();
 }
 
 void MopacForm::Button3Click() {
     if (Form62) return;
-    Button3.Enabled = false;
+    Button3.EnableFor(false, "Waits for the open keywords window to close.");
     Form62 = std::make_unique<MopacKeywordsForm>(*this);
     s_.ShowForm("Form62");
 }
@@ -475,7 +482,7 @@ void MopacForm::RunJob(const std::string& base) {
         s_.log.Add(script.Refusal);
         return s_.prompt().Message(script.Refusal);
     }
-    Button1.Enabled = false;
+    Button1.EnableFor(false, kWaitsForMopacJob);
     JobScripts files;
     files.Folder = folder;
     files.Files.push_back({"Vexil.dat", s, false});
@@ -489,7 +496,7 @@ void MopacForm::RunJob(const std::string& base) {
     }
     const std::string scriptPath = (folder / "Vexil.sh").string();
     if (RadioGroup1.ItemIndex == 0) {
-        Button2.Enabled = false;
+        Button2.EnableFor(false, kWaitsForMopacJob);
         s_.Outside.MopacOptGeometryMode = true;
         const std::string kept = s_.Load.CurrentFileName;
         const std::string keptCaption = s_.Load.MainCaption, keptCaptionPath = s_.Load.CaptionFileName;

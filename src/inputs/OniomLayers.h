@@ -60,6 +60,7 @@ public:
     // Model"; 4 to 6 their multiplicities.
     std::array<ComboChoice, 6> Combos;
     bool CheckBox1 = false;  // "ONIOM 3 Layer": enables "Medium" and the intermediate row
+    static constexpr const char* ThreeLayerWhy = "Waits for \"ONIOM 3 Layer\" to be checked.";
     bool Closed = false;
 
     void RadioButton1Click();  // "High"

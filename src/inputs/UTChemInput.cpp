@@ -175,7 +175,7 @@ UTChemForm::UTChemForm(Session& s) : s_(s) {
     name(Edit6, "Edit6", "Job Name");
     name(Button2, "Button2", "Save As UTChem Input");
     name(Button1, "Button1", "Execute the Job");
-    Button1.Enabled = false;
+    Button1.EnableFor(false, "Waits for the input saved: \"Save As UTChem Input\".");
     name(Button3, "Button3", "Close");
     controls_ = {{&Edit1, ControlKind::Edit, ""},          {&Edit2, ControlKind::Edit, ""},
                  {&Label1, ControlKind::Label, ""},        {&ComboBox1, ControlKind::ComboBox, ""},

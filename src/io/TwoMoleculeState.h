@@ -42,6 +42,7 @@ struct PlacementForm {
 struct AppendDropForm {
     StringList ListBox1;            // at most one name
     bool Button1Enabled = false;    // "Load and Append"
+    static constexpr const char* Button1Why = "Waits for one file dropped on the list.";
     bool Closed = false;
 };
 
@@ -56,6 +57,11 @@ struct CompareDropForm {
     StringList ListBox1;
     std::vector<bool> Selected;     // per listed name
     bool Button1Enabled = false;
+    // What the grey button waits for: two files for a comparison, one or more
+    // for the geometric information.
+    const char* Button1Why() const {
+        return NF == 2 ? "Waits for two files dropped on the list." : "Waits for files dropped on the list.";
+    }
     bool Closed = false;
 };
 

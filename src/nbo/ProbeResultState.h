@@ -15,6 +15,11 @@
 
 namespace vx {
 
+// What the visualizers' grey controls wait for: a folder of results, then
+// the results read from it.
+inline constexpr const char* kWaitsForResultFolder = "Waits for a folder of results: \"Select Folder ...\" above.";
+inline constexpr const char* kWaitsForResultsRead = "Waits for the results read from the folder.";
+
 // "Gaussian NBO/PAA Visualizer".
 struct GaussianProbeForm {
     bool Button2Enabled = false;  // steric reading
@@ -29,6 +34,7 @@ struct GaussianProbeForm {
     bool CheckBox1 = false, CheckBox1Enabled = false;  // "Show Box at Vertex"
     int RadioGroup1 = 0;                               // 0 "DA_1-2", 1 "DA_2-1"
     bool RadioGroup1Enabled = false;
+    static constexpr const char* Edit2Why = "Waits for the donor-acceptor interaction read.";
     bool Closed = false;
 };
 

@@ -270,7 +270,6 @@ void CubeMOViewer::Button2Click(Session& s) {
     WaitForRun(s);
     SceneState& sc = s.Scene;
     sc.ShowMOLobes = sc.ShowMesh = sc.ShowLobeMinus = sc.ShowLobePlus = false;
-    s.Menu.SetEnabled("MOProperties", false);
     if (!Stale) s.Menu.SetEnabled("CUBEMOViewer1", true);
     Repaint(s);
     FormClose(s);
@@ -282,7 +281,6 @@ void CubeMOViewer::FormClose(Session& s) {
     SavePositionSize(s);
     CloseMultiDisplay(s);
     s.Scene.ShowMOLobes = false;
-    s.Menu.SetEnabled("MOProperties", false);
     // After a load the item is the load's to set: its cube set may be gone.
     if (!Stale) s.Menu.SetEnabled("CUBEMOViewer1", true);
     Closed = true;

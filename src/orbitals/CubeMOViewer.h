@@ -81,6 +81,10 @@ struct CubeMOViewer {
     bool Button1Enabled = true, Button3Enabled = true;
     bool CheckBox4 = false;      // "Save All MO Lobes"
     bool PicturesEnabled = false;  // Label14, Edit6, Label16, Edit7, RadioButton4, RadioButton5
+    // What the grey controls wait for.
+    static constexpr const char* MeshWhy = "Waits for \"Marbled surface \" to be unchecked.";
+    static constexpr const char* RunWhy = "Waits for the lobe calculation under way to end.";
+    static constexpr const char* PicturesWhy = "Waits for \"Save All MO Lobes\" to be checked.";
     bool RadioButton4 = true, RadioButton5 = false;  // "As PNG", "As Bitmap"
     std::string Edit6 = "MO_", Edit7 = "Edit7";
     ScrollBarCtl ScrollBar3{2, 30, 4, true, {}};

@@ -252,8 +252,8 @@ public:
     SameModelReload& operator=(const SameModelReload&) = delete;
 
 private:
-    static constexpr std::array<const char*, 4> kItems = {"MolecularOrbitalViewer1", "MOProperties",
-                                                          "ElDensandElPot1", "CUBEMOViewer1"};
+    static constexpr std::array<const char*, 3> kItems = {"MolecularOrbitalViewer1", "ElDensandElPot1",
+                                                          "CUBEMOViewer1"};
 
     bool Same(const Session& s) const {
         const Molecule& m = s.Mol;

@@ -75,6 +75,7 @@ struct MOLevelsForm {
     std::string Label4 = "GAMESS / Gaussian";  // kind of the loaded output
     std::string Edit3;                         // its file name
     bool Button4Enabled = false;               // "Save As PS"
+    static constexpr const char* LevelsWhy = "Waits for orbital levels: \"Load GAMESS\" or \"Load Gaussian\".";
     ScrollBarCtl ScrollBar1{1, 100, 100, true, {}};     // selected MO, from 1
     ScrollBarCtl ScrollBar2{500, 1000, 500, true, {}};  // "Expand MO levels"
     ScrollBarCtl ScrollBar3{-1000, 500, 0, true, {}};   // "Shift MO levels vertically"

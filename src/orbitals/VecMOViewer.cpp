@@ -269,7 +269,6 @@ void VecMOViewerForm::Button2Click(Session& s) {
     WaitForRun(s);
     SceneState& sc = s.Scene;
     sc.ShowMOLobes = sc.ShowMesh = sc.ShowLobeMinus = sc.ShowLobePlus = false;
-    s.Menu.SetEnabled("MOProperties", false);
     s.Menu.SetEnabled("MolecularOrbitalViewer1", true);
     s.Menu.SetEnabled("ElDensandElPot1", false);
     Repaint(s);
@@ -280,7 +279,6 @@ void VecMOViewerForm::FormClose(Session& s) {
     if (Closed) return;
     WaitForRun(s);
     s.Scene.ShowMOLobes = false;
-    s.Menu.SetEnabled("MOProperties", false);
     s.Menu.SetEnabled("MolecularOrbitalViewer1", true);
     s.Menu.SetEnabled("ElDensandElPot1", false);
     s.Windows.MOViewerOpen = false;
@@ -335,7 +333,6 @@ VecMOViewerForm& OpenVecMOViewer(Session& s) {
     }
     // 8.
     s.Windows.MOViewerOpen = true;
-    s.Menu.SetEnabled("MOProperties", true);
     s.Menu.SetEnabled("MolecularOrbitalViewer1", false);
     return f;
 }

@@ -94,6 +94,9 @@ struct MissingHForm {
     bool CheckBox1Enabled = false;
     std::string Label5;
     bool Button1Enabled = true;
+    // What the grey controls wait for.
+    static constexpr const char* CheckBox1Why = "Waits for atoms in HETATM records in the model.";
+    static constexpr const char* Button1Why = "Waits for the run under way to end.";
     std::string Button1Caption = "Execute";
     bool Closed = false;
 

@@ -16,6 +16,13 @@ struct NucleicControls {
     bool Forms = true;  // the helix-form radio buttons
     bool BackSpace = false, Terminate = false;
     bool Build = false, Minimize = false, Optimize = false;
+    // What each waits for while grey.
+    static constexpr const char* BasesWhy = "Waits for the strand to be open again: \"Back space\".";
+    static constexpr const char* FormsWhy = "Waits for an empty sequence: \"Back space\" empties it.";
+    static constexpr const char* BackSpaceWhy = "Waits for a base in the sequence.";
+    static constexpr const char* TerminateWhy = "Waits for a base in the sequence, its strand still open.";
+    static constexpr const char* BuildWhy = "Waits for a closed strand: \"Terminate\".";
+    static constexpr const char* JobWhy = "Waits for a model built by \"Build\", and no job under way.";
 };
 
 // The base buttons' codes in button order ("A" .. "dT").

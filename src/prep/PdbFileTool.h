@@ -14,6 +14,9 @@
 
 namespace vx {
 
+// What the run button of a one-shot PDB file tool waits for while grey.
+inline constexpr const char* kWaitsForPdbToolRun = "Waits for the run under way to end.";
+
 struct Session;
 class Log;
 

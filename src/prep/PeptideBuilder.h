@@ -25,6 +25,17 @@ struct PeptideControls {
     bool BackSpace = false;
     bool Enders = false;    // "Terminate", "Cyclize", "NME", "NH2"
     bool Build = false, Minimize = false, Optimize = false;
+    // What each waits for while grey.
+    static constexpr const char* ResiduesWhy = "Waits for the chain to be open again: \"Back space\".";
+    static constexpr const char* StartWhy =
+        "Waits for an empty sequence, as it starts a chain: \"Back space\" empties it.";
+    static constexpr const char* BackSpaceWhy = "Waits for a residue in the sequence.";
+    static constexpr const char* EndersWhy = "Waits for a residue in the sequence, its chain still open.";
+    static constexpr const char* BuildWhy = "Waits for a closed chain: \"Terminate\", \"Cyclize\", \"NME\" or \"NH2\".";
+    static constexpr const char* JobWhy = "Waits for a model built by \"Build\", and no job under way.";
+    static constexpr const char* HelixWhy = "Waits for \"Helix\" to be chosen.";
+    static constexpr const char* StrandWhy = "Waits for \"Strand\" to be chosen.";
+    static constexpr const char* TurnWhy = "Waits for \"Beta Turn\" to be chosen.";
 };
 
 struct PeptideResidueButton {

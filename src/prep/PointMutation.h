@@ -118,6 +118,10 @@ struct MutationForm {
     ProtonationChoice Boxes;           // CheckBox3 .. CheckBox6
     bool isAcceptable = false;
     bool Button1Enabled = true, Button2Enabled = false, ListsEnabled = false;
+    // What the grey controls wait for.
+    static constexpr const char* ListsWhy = "Waits for a protein PDB file that can be mutated: \"Load PDB\".";
+    static constexpr const char* RunWhy = "Waits for the run under way to end.";
+    const char* Button2Why() const { return Button1Enabled ? ListsWhy : RunWhy; }
     bool Closed = false;
     std::string LastOutput;            // the file written by the last "Execute"
 

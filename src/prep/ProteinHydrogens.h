@@ -141,6 +141,9 @@ struct AddHydrogenForm {
     std::array<bool, 10> Checked{true, false, false, false, true, false, true, false, true, false};
     std::array<bool, 10> Enabled{true, true, true, false, true, true, true, true, true, true};
     bool Button1Enabled = true;
+    // What a grey "Ask One by One" box waits for, and the grey button.
+    static constexpr const char* AskWhy = "Waits for the \"Protonate\" box above it to be checked.";
+    static constexpr const char* Button1Why = "Waits for the run under way to end.";
     std::string Button1Caption = "Load New PDB and Execute";
     bool Closed = false;
     PdbFileTool LastRun;  // the paths of the run

@@ -49,6 +49,8 @@ struct ResidueSequenceForm {
     int ItemIndex = -1;
     std::string Edit1, Edit2, Edit3;  // "Res Name", "Chain ID", "File Name"
     bool Button1Enabled = false;      // "Save Residue Sequence As RSQ File"
+    static constexpr const char* Button1Why =
+        "Waits for a model with two residues or more from its PDB file (File > Load New PDB File).";
     bool Closed = false;
 
     void Open(Session& s);

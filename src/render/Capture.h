@@ -84,6 +84,7 @@ public:
 
     // Enabled unless a series is running.
     bool CaptureEnabled() const;
+    static constexpr const char* CaptureWhy = "Waits for the capture under way to end.";
 
     std::string Button1Caption = "Capture and Save";
     bool Button1Enabled = true;

@@ -47,6 +47,7 @@ public:
     std::array<ScrollBarCtl, 5> Bars;          // ScrollBar1..ScrollBar5 with Edit5..Edit9
     bool ShowNumericLabels = false;            // CheckBox2
     bool DrawEnabled = false;                  // Button2
+    static constexpr const char* DrawWhy = "Waits for a tetrahedron set by its four atoms: \"Set Tetrahedron Vertex\".";
     int TetrahedronCount = 0;
     bool Closed = false;
 

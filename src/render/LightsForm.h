@@ -39,6 +39,7 @@ public:
     // The "Constant Attenuation" label and box of lights 0..4 (enabled while
     // the light is positional); their bars have their own Enabled.
     std::array<bool, 5> AttenuationEnabled{};
+    static constexpr const char* AttenuationWhy = "Waits for a positional light: a fourth position component not 0.";
     bool Closed = false;
 
 private:

@@ -35,6 +35,9 @@ public:
 
     std::array<ScrollBarCtl, 7> Bars;  // bar 4 is not used
     bool Button1Enabled = false, Button4Enabled = false;
+    // What "Apply New Parameters" and "Save Setting" wait for while grey.
+    static constexpr const char* Button1Why = "Waits for a parameter changed by its bar or box.";
+    static constexpr const char* Button4Why = "Waits for new parameters applied: \"Apply New Parameters\".";
     std::string Button5Caption = "Halt";
     bool Closed = false;
 

@@ -45,6 +45,8 @@ public:
     std::array<std::string, kReadouts> Readouts;
     bool CheckBox1 = false;       // "Lock View Point"
     bool Button1Enabled = true;   // "Default Setting"
+    // What the bars, their boxes and "Default Setting" wait for while grey.
+    static constexpr const char* LockWhy = "Waits for \"Lock View Point\" to be unchecked.";
     bool tmpAutoZoom = false;     // AutoZoom kept while locked
     double s = 0;                 // distance of the last applied point
     double S1 = 0, S2 = 0, S3 = 0;

@@ -418,11 +418,15 @@ bool LocalViewerFreeFor(const Session& s) {
 
 constexpr const char* kGreyModel = "Waits for a molecular model: File > Load New PDB File or Load New Structure.";
 // A model rewritten from its atoms (Complete > Missing Hydrogen Atoms writes
-// every atom back as a HETATM record) keeps no residue names or chains.
+// every atom back as a HETATM record) keeps no residue names or chains, nor
+// does a file whose ATOM records no TER record follows: the reader takes
+// them as HETATM records.
 constexpr const char* kGreyProtein =
     "Waits for a protein model with the ATOM records of its PDB file (residues and chains): File > Load New PDB "
-    "File. A model completed by Utilities > Complete > Missing Hydrogen Atoms keeps its atoms but not their ATOM "
-    "records; FMO > PDB Utilities > Add Hydrogen Atoms to Protein PDB by ATOM Record writes a file that keeps them.";
+    "File, of a file with a TER record (with its serial number) after its ATOM records: those of a file with none "
+    "are read as HETATM records. A model completed by Utilities > Complete > Missing Hydrogen Atoms keeps its "
+    "atoms but not their ATOM records; FMO > PDB Utilities > Add Hydrogen Atoms to Protein PDB by ATOM Record "
+    "writes a file that keeps them.";
 constexpr const char* kGreySecond =
     "Waits for a second molecule: File > Load and Append Another Molecule, or Utilities > Geometric Comparison.";
 constexpr const char* kGreySurface = "Waits for a molecular surface made by Calculations > MSMS.";
@@ -489,7 +493,9 @@ constexpr GreyRow kGreyRows[] = {
     {"GraphicsQuality21", kGreyOwnWindow, OnlyItsOwnWindow},
     {"HighlightPDBResidue",
      "Waits for a model with the residues of its PDB file (File > Load New PDB File), or for its open window to "
-     "close. A model completed by Utilities > Complete > Missing Hydrogen Atoms keeps no residues.",
+     "close. The file needs a TER record (with its serial number) after its ATOM records: those of a file with "
+     "none are read as HETATM records. A model completed by Utilities > Complete > Missing Hydrogen Atoms keeps "
+     "no residues.",
      [](const Session& s) { return !s.Mol.ResSeqPDB.empty() && !s.Scene.ResidueHighlightActive; }},
     {"IRCDataViewer1",
      "Waits for an IRC path: File > Load New GAMESS > Firefly IRC and Gamess IRC, or Tools > Load Gaussian > "
@@ -507,14 +513,20 @@ constexpr GreyRow kGreyRows[] = {
     {"LocalStructureViewer3", kGreyLocalViewer, LocalViewerFreeFor<3>},
     {"LocalStructureViewer4", kGreyLocalViewer, LocalViewerFreeFor<4>},
     {"MOPAC", "Waits for a molecular model, or for the open MOPAC window to close.", ModelThere},
-    {"MOProperties", "Waits for its open window, or an open molecular orbital viewer, to close.", OnlyItsOwnWindow},
+    // The colours and marble size it edits are settings, kept with or without
+    // orbitals: only its own window greys it.
+    {"MOProperties", kGreyOwnWindow, OnlyItsOwnWindow},
     {"MolecularOrbitalViewer1", "Waits for orbitals: a GAMESS punch file ($VEC) or a MOPAC output.",
      [](const Session& s) { return !s.Orbitals.MOCoef.empty() && !s.Windows.MOViewerOpen; }},
     {"NMRDataViewer1",
      "Waits for NMR shielding tensors: Tools > NMR Shielding Tensor > Gaussian (a Gaussian NMR output) or Tools > "
      "NMR Shielding Tensor > WinGamess (a GAMESS GIAO output).",
      [](const Session& s) { return !s.Nmr.NMRShielding.empty(); }},
-    {"NormalModeViewer1", "Waits for normal modes: a GAMESS punch file, a Gaussian or MOPAC frequency output.",
+    {"NormalModeViewer1",
+     "Waits for normal modes, or for its open window to close: a Gaussian frequency output read by Tools > Load "
+     "Gaussian > Output for Normal Mode Vib. (File > Load New Gaussian Output, by contrast, reads its geometry "
+     "alone), a MOPAC one by Tools > Load MOPAC > Output for Normal Mode Vibration, or a GAMESS punch file by File > "
+     "Load New GAMESS > Punch ( *.pun/*.dat ) for Normal Mode Vibration.",
      [](const Session& s) { return !s.Vib.VibFrequency.empty() && !s.Frames.NormalModeViewerOpen; }},
     {"PESScanViewer1",
      "Waits for a relaxed PES scan: File > Load New GAMESS > Extract Optimized Geometries from Firefly Relaxed PES "

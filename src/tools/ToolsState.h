@@ -28,6 +28,10 @@ struct CloselyLocatedForm {
     std::string ViewerButtonCaption = "Open Viewer";
     bool SaveAsEnabled = false;     // Button5
     bool SavePdbEnabled = false;    // Button6
+    // What the grey buttons wait for.
+    static constexpr const char* FindWhy = "Waits for the search under way to end.";
+    static constexpr const char* ViewerWhy = "Waits for closely located atoms: \"Find\".";
+    static constexpr const char* SaveWhy = "Waits for closely located atoms found with the settings shown: \"Find\".";
     bool ShowLabels = true;         // CheckBox2 (the viewer's switch follows it)
     bool Bitmap = false;            // RadioGroup1: PNG (false) or "Bit Map"
     // The grid below its header row: row number, atom number ("%10d"),
@@ -62,6 +66,9 @@ struct HighlightForm {
     bool SixDigits = false;         // CheckBox1
     int CoordinateSet = 1;          // RadioButton1..3: usual, long format, stationary point
     bool RadioButton2Enabled = false, RadioButton3Enabled = false;
+    static constexpr const char* RadioButton2Why =
+        "Waits for long-format coordinates: a GAMESS or Firefly output read with them.";
+    static constexpr const char* RadioButton3Why = "Waits for a stationary point read from an output.";
     bool Closed = false;
 };
 

@@ -172,7 +172,7 @@ TEST(CubeMOViewerTest, WorkerRunReadsMeshSurfaceAndCloseWaitsForIt) {
     EXPECT_EQ(x.s.Scene.Lobes.PlusPoints(), 20u);
     EXPECT_FALSE(x.s.Scene.ShowMOLobes);
     EXPECT_TRUE(x.s.Menu.Enabled("CUBEMOViewer1"));
-    EXPECT_FALSE(x.s.Menu.Enabled("MOProperties"));
+    EXPECT_TRUE(x.s.Menu.Enabled("MOProperties"));  // only its own window greys it
 }
 
 TEST(CubeMOViewerTest, CloseSwitchesTheOptionsOffTheCloseBoxKeepsThem) {

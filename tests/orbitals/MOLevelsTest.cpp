@@ -640,7 +640,7 @@ TEST(GamessLevels, AReloadOfTheSameMoleculeKeepsTheLobesAndTheViewer) {
     EXPECT_FALSE(s.Windows.MOViewerOpen);
     EXPECT_FALSE(s.Scene.ShowMOLobes);
     EXPECT_FALSE(s.Menu.Enabled("MolecularOrbitalViewer1"));
-    EXPECT_FALSE(s.Menu.Enabled("MOProperties"));
+    EXPECT_TRUE(s.Menu.Enabled("MOProperties"));  // only its own window greys it
 }
 
 // ---- blocks cut by the end of the file ------------------------------------------

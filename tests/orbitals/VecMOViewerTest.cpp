@@ -168,7 +168,7 @@ TEST(VecMOViewer, DisplaySwitchesAndTheTwoWaysToClose) {
         EXPECT_EQ(sc.ShowLobePlus, !closeButton);
         EXPECT_FALSE(f.s.Windows.MOViewerOpen);
         EXPECT_FALSE(f.s.Menu.Enabled("ElDensandElPot1"));
-        EXPECT_FALSE(f.s.Menu.Enabled("MOProperties"));
+        EXPECT_TRUE(f.s.Menu.Enabled("MOProperties"));  // only its own window greys it
         EXPECT_TRUE(f.s.Menu.Enabled("MolecularOrbitalViewer1"));
     }
 }

@@ -20,7 +20,9 @@
 // value bar among them), and Escape closes the window (never the main window).
 // A screen reader hears a name for every control Tab reaches (every value bar
 // too), and never only the value it holds, a title for every window, and a
-// radio button for every option drawn as one or acting as one.
+// radio button for every option drawn as one or acting as one. Every grey
+// control that shows says what it waits for, in its tool tip and its
+// accessible description.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAbstractItemView>
@@ -293,6 +295,25 @@ QStringList NameProblems(QWidget* top) {
     return problems;
 }
 
+// Each grey control of `top` that shows and does not say what it waits for:
+// its tool tip and the description the accessibility interface gives are
+// empty.
+QStringList GreyReasonProblems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    for (QWidget* c : top->findChildren<QWidget*>()) {
+        QWidget* holder = c->parentWidget();
+        if (c->window() != top || !IsControl(c) || qobject_cast<QLabel*>(c) || !c->isVisible() || c->isEnabled() ||
+            InsideAView(c, top) || qobject_cast<QAbstractSpinBox*>(holder) || qobject_cast<QComboBox*>(holder))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+        const QString described = a ? a->text(QAccessible::Description).trimmed() : QString();
+        if (described.isEmpty() || c->toolTip().trimmed().isEmpty())
+            problems << name + ": the grey " + Describe(c) + " does not say what it waits for";
+    }
+    return problems;
+}
+
 // Every widget of `top` that Tab stops at, whatever it is (a page holder, a
 // drawing), has a name, and no two share one: a value bar and the box beside
 // it, one setting, are the one pair allowed.
@@ -394,7 +415,9 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
     // later, and only what is still wrong then counts.
     void Check(QWidget* w, const QString& how) {
         QPointer<QWidget> held(w);
-        auto problems = [&] { return held ? Problems(held) + PlaceProblems(held) : QStringList(); };
+        auto problems = [&] {
+            return held ? Problems(held) + PlaceProblems(held) + GreyReasonProblems(held) : QStringList();
+        };
         QStringList found = problems();
         for (int again = 0; again < 5 && !found.isEmpty(); ++again) {
             QTest::qWait(100);

@@ -4,7 +4,8 @@
 // Input" of the FMO panel, "Start / Shift Frame", "Stop" and "Capture All the
 // Frames..." of the normal-mode viewer, and the density buttons of the $VEC
 // orbital viewer. Once what it waited for is there, it is enabled and says
-// nothing.
+// nothing. Every grey button and check box of the GAMESS (US) window and of
+// the FMO panel, as they open and after the panel's reset, says why.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
@@ -43,6 +44,15 @@ QString GreyButtonSays(QWidget* button) {
     QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(button);
     const QString described = ai ? ai->text(QAccessible::Description) : QString();
     return button->toolTip() == described ? described : QString();
+}
+
+// The grey buttons and check boxes of `w` that show and say nothing.
+QStringList MuteGreyButtons(QWidget* w) {
+    QStringList mute;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->isEnabled() && GreyButtonSays(b).isEmpty())
+            mute << b->objectName() + " \"" + b->text() + "\"";
+    return mute;
 }
 
 }  // namespace
@@ -128,6 +138,46 @@ private slots:
         QVERIFY(!s_->Fmo.FMO_FragName.empty());
         QVERIFY(make->isEnabled());
         QVERIFY(GreyButtonSays(make).isEmpty());
+    }
+
+    void windowsOpenWithGreyButtonsThatSayWhy() {
+        LoadWater();
+        struct Grey {
+            const char* button;
+            const char* says;  // words of its reason
+        };
+        const auto check = [](QWidget* w, std::initializer_list<Grey> greys) {
+            for (const Grey& g : greys) {
+                auto* b = w->findChild<QAbstractButton*>(g.button);
+                QVERIFY2(b && b->isVisible() && !b->isEnabled(), g.button);
+                QVERIFY2(GreyButtonSays(b).contains(g.says), qPrintable(QString(g.button) + ": " + GreyButtonSays(b)));
+            }
+            QVERIFY2(MuteGreyButtons(w).isEmpty(), qPrintable(MuteGreyButtons(w).join(", ")));
+        };
+        // GAMESS (US) in the Linux-WINE mode of a fresh program folder: a
+        // Windows program, no $CUBE group, no relaxed scan, no SIMOMM layers.
+        QPointer<TForm12> gamess = vxtest::WindowOpenedBy<TForm12>(*w_, "WinGamess1", "Form12");
+        QVERIFY(gamess);
+        check(gamess, {{"Button5", "Firefly"},
+                       {"Button9", "Execute Calculation"},
+                       {"CheckBox11", "SIMOMM Layers"},
+                       {"CheckBox1", "$CUBE"},
+                       {"CheckBox2", "$CUBE"},
+                       {"CheckBox8", "$CUBE"},
+                       {"CheckBox13", "Linux-WINE"}});
+        if (QTest::currentTestFailed()) return;
+        gamess->close();
+        QTRY_VERIFY(!s_->Gamess.Form12);
+        // The FMO panel as it opens, then after its reset.
+        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        check(panel, {{"Button3", "Reset and Find Initial Fractioning Points"},
+                      {"Button4", "Reset and Find Initial Fractioning Points"},
+                      {"Button6", "Find Group Member and Charge in Each Fragment"},
+                      {"Button8", "Find Group Member and Charge in Each Fragment"}});
+        if (QTest::currentTestFailed()) return;
+        QTest::mouseClick(panel->findChild<QAbstractButton*>("Button7"), Qt::LeftButton);
+        check(panel, {{"Button3", "\"Peptide\""}});
     }
 
     void startSaysWhy() {

@@ -4,7 +4,9 @@
 // (an item whose menu path the reason names, or a submenu of it), the files
 // the road's file dialog or window is given and what the user does in the
 // window it opens (which the reason says too). Every item whose reason names a menu path is a row or is
-// left out with why.
+// left out with why. A road that looks right and is not (File > Load New
+// Gaussian Output for normal modes, a PDB file without a TER record for the
+// protein items) leaves the item grey, and its reason says so.
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -92,6 +94,7 @@ class GreyReasonRoads : public QObject, vxtest::MainWindowFixture {
         Click(form, "Button1");
     }
 
+    static constexpr int kRoads = 20;
     struct Road {
         const char* item;
         const char* model;                // loaded first ("" none)
@@ -108,12 +111,22 @@ private slots:
 
     void everyNamedRoadEnablesItsItem_data() {
         QTest::addColumn<int>("row");
-        for (int k = 0; k < 15; ++k) QTest::newRow(qPrintable(QString::number(k))) << k;
+        for (int k = 0; k < kRoads; ++k) QTest::newRow(qPrintable(QString::number(k))) << k;
     }
     void everyNamedRoadEnablesItsItem() {
         if (!vxtest::HaveSharedData()) QSKIP("shared data folder is absent");
         QFETCH(int, row);
         const auto completeAsOpened = [this] { CompleteHydrogens(true); };
+        // The model loaded by File > Load New PDB File or Load New Gaussian Output.
+        const auto loadBy = [this](const char* item, const char* file) {
+            return [this, item, file] {
+                s_->scripted().fileNames.push_back(Shared(file).toStdString());
+                w_->ChooseMenuItem(item);
+                QVERIFY2(s_->Mol.MaxAtmNum > 0, file);
+            };
+        };
+        // Its ATOM records followed by no TER record, it is read as HETATM.
+        const auto noTer = loadBy("New1", "fmo/7JY4_W47_A_702_FMO_5_H.pdb");
         const auto dropTwo = [this] {
             QWidget* form = Shown("Form111");
             QVERIFY(form);
@@ -143,8 +156,14 @@ private slots:
             {"AtomProperties1", "pdb/ch5plus.pdb", [this] { w_->ChooseMenuItem("Stick1"); }, "BallAndStick1", {},
              nullptr},
             {"BondProperties1", "pdb/ch5plus.pdb", [this] { w_->ChooseMenuItem("CPK1"); }, "Stick1", {}, nullptr},
+            {"NormalModeViewer1", "", loadBy("LoadNewGaussian", "gaussian/dvb_ir.out"), "GaussianNormalModeVibViewer1",
+             {Shared("gaussian/dvb_ir.out")}, nullptr, "File > Load New Gaussian Output"},
+            {"NormalModeViewer1", "", nullptr, "LoadNewGAMESSPunch", {Shared("gamess/dvb_ir.dat")}, nullptr},
+            {"WirecoloredbychainID1", "", noTer, "New1", {Shared("pdb/1DRF.pdb")}, nullptr, "TER record"},
+            {"WirecoloredbySecondaryStructure1", "", noTer, "New1", {Shared("pdb/1DRF.pdb")}, nullptr, "TER record"},
+            {"HighlightPDBResidue", "", noTer, "New1", {Shared("pdb/1DRF.pdb")}, nullptr, "TER record"},
         };
-        QCOMPARE(int(std::size(roads)), 15);
+        QCOMPARE(int(std::size(roads)), kRoads);
         const Road& r = roads[row];
         if (*r.model) w_->CommandLineWakeUp(Shared(r.model));
         if (r.greyBy) r.greyBy();
@@ -168,6 +187,32 @@ private slots:
                  qPrintable(QString(r.item) + " stays grey after " + paths.first() + ": \"" + item->statusTip() + "\""));
     }
 
+    // "Molecular Orbital Properties" edits settings that hold with or without
+    // orbitals: normal modes read and their viewer opened and closed leave it
+    // enabled; only its own window greys it, and it says so.
+    void orbitalPropertiesGreyOnlyForItsOwnWindow() {
+        if (!vxtest::HaveSharedData()) QSKIP("shared data folder is absent");
+        QAction* item = w_->Action("MOProperties");
+        QVERIFY(item && item->isEnabled());
+        s_->scripted().fileNames.push_back(vxtest::SharedData("gaussian/dvb_ir.out").string());
+        w_->ChooseMenuItem("GaussianNormalModeVibViewer1");
+        QVERIFY(w_->Action("NormalModeViewer1")->isEnabled());
+        QVERIFY2(item->isEnabled(), qPrintable(item->statusTip()));
+        w_->ChooseMenuItem("NormalModeViewer1");
+        QWidget* viewer = Shown("Form21");
+        QVERIFY(viewer);
+        viewer->close();
+        QTRY_VERIFY(!Shown("Form21"));
+        QVERIFY2(item->isEnabled(), qPrintable(item->statusTip()));
+        w_->ChooseMenuItem("MOProperties");
+        QWidget* own = Shown("Form24");
+        QVERIFY(own);
+        QVERIFY(!item->isEnabled());
+        QVERIFY2(item->statusTip().contains("its open window to close"), qPrintable(item->statusTip()));
+        own->close();
+        QTRY_VERIFY(item->isEnabled());
+    }
+
     // Every item whose reason names a menu path is followed above or left
     // out with why.
     void everyReasonWithAPathIsFollowed() {
@@ -175,7 +220,8 @@ private slots:
                                         "WirecoloredbychainID1", "WirecoloredbySecondaryStructure1",
                                         "HighlightPDBResidue", "PickOutSpecifiedAtom1", "AlignFourAtoms1",
                                         "DumpDiff1",       "CalculateRMSD1",  "LeastSquaresFit1",
-                                        "SaveAsGamess",    "AtomProperties1", "BondProperties1"};
+                                        "SaveAsGamess",    "AtomProperties1", "BondProperties1",
+                                        "NormalModeViewer1"};
         QStringList missing;
         for (const MenuRow& r : MenuTable()) {
             const QString reason = QString::fromUtf8(GreyReason(r.Name).data(), qsizetype(GreyReason(r.Name).size()));

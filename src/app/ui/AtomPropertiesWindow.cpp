@@ -60,7 +60,7 @@ void TForm6::Mirror() {
             combo_->setEditText(text);
         }
     }
-    for (int k = 0; k < 4; ++k) MirrorBar(bars_[k], Form.Bars[size_t(k)]);
+    for (int k = 0; k < 4; ++k) MirrorBar(bars_[k], Form.Bars[size_t(k)], Form.BarsWhy);
 }
 
 void OpenAtomPropertiesWindow(WindowHost& main) {

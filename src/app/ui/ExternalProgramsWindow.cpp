@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include "common/ui/QtText.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -129,9 +130,10 @@ void TForm9::Mirror() {
         QLineEdit* e = edits_[size_t(n)];
         const QSignalBlocker block(e);
         if (e->text() != Q(Form.Edit(n))) e->setText(Q(Form.Edit(n)));
-        e->setEnabled(Form.EditEnabled[size_t(n)]);
+        if (n < 8) e->setEnabled(Form.EditEnabled[size_t(n)]);  // the program paths, always enabled
+        else ShowWaitsFor(e, Form.EditEnabled[size_t(n)], n == 8 ? Form.ScratchWhy : Form.DftbWhy);
     }
-    for (size_t k = 0; k < 4; ++k) dftbBrowse_[k]->setEnabled(Form.DftbBrowseEnabled[k]);
+    for (size_t k = 0; k < 4; ++k) ShowWaitsFor(dftbBrowse_[k], Form.DftbBrowseEnabled[k], Form.DftbWhy);
     dftbLabel_->setEnabled(Form.DftbLabelEnabled);
     label15_->setEnabled(Form.Label15Enabled);
     const QSignalBlocker b1(checkBox2_), b2(firefly_), b3(gamess_);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/MainWindow.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -33,8 +34,9 @@ TForm11::TForm11(WindowHost& main)
 
 void TForm11::Mirror() {
     for (int n = 0; n < 2; ++n) {
-        MirrorBar(bars_[n], Form.Bars[size_t(n)]);
-        bars_[n].Edit->setEnabled(Form.Bars[size_t(n)].Enabled);
+        const char* why = n == 0 ? Form.BallAndStickWhy : Form.CpkWhy;
+        MirrorBar(bars_[n], Form.Bars[size_t(n)], why);
+        ShowWaitsFor(bars_[n].Edit, Form.Bars[size_t(n)].Enabled, why);
     }
     const QSignalBlocker block(check_);
     check_->setChecked(Form.CheckBox1);

@@ -7,6 +7,7 @@
 #include "edit/EditState.h"
 #include "edit/TypedEdits.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -60,11 +61,11 @@ void EditMeasurePanel::Mirror() {
     mode_->setText(QString::fromStdString(p.Label));
     for (size_t k = 0; k < 4; ++k) {
         const QSignalBlocker block(fields_[k]);
-        fields_[k]->setEnabled(p.FieldEnabled[k]);
+        ShowWaitsFor(fields_[k], p.FieldEnabled[k], ModePanel::FieldWhy);
         if (fields_[k]->text() != QString::fromStdString(p.Fields[k]))
             fields_[k]->setText(QString::fromStdString(p.Fields[k]));
     }
-    execute_->setEnabled(p.ButtonEnabled);
+    ShowWaitsFor(execute_, p.ButtonEnabled, ModePanel::ButtonWhy);
 }
 
 }  // namespace vx

@@ -8,6 +8,7 @@
 #include "edit/AtomRenumbering.h"
 #include "session/Session.h"
 #include "session/ui/NamedWidgets.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -74,8 +75,8 @@ void TForm63::Mirror() {
         if (item->text() != text) item->setText(text);
     }
     start_->setCurrentIndex(r.StartFrom - 1);
-    start_->setEnabled(r.ComboBox1Enabled);
-    reassign_->setEnabled(r.Button1Enabled);
+    ShowWaitsFor(start_, r.ComboBox1Enabled, r.ComboBox1Why);
+    ShowWaitsFor(reassign_, r.Button1Enabled, r.Button1Why);
 }
 
 void TForm63::FormClose() { ReassignClose(host_.session()); }

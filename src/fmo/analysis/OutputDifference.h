@@ -15,6 +15,12 @@ struct OutputDifferenceState {
     std::string Edit3 = "0", Edit4 = "0";  // Offset1, Offset2
     bool Button1Enabled = false, Edit3Enabled = false, Edit4Enabled = false;
     bool Button2Enabled = true, Button3Enabled = true, Button4Enabled = true;
+    // What the grey controls wait for: both outputs chosen, then the
+    // difference made (the window serves one difference).
+    const char* Why() const {
+        return Button3Enabled ? "Waits for both FMO outputs chosen: the two \"Browse\" buttons."
+                              : "Waits for the window to open again: it has made its difference.";
+    }
     bool Closed = false;
 };
 

@@ -166,6 +166,11 @@ struct PairMapState {
     // "Eij-Ei-Ej", "dDij*Vij" and "Delta Q": for segments only where the
     // pair arrays cover them.
     bool PairArrayBoxesEnabled = true;
+    // What the grey controls wait for.
+    static constexpr const char* Edit4Why = "Waits for the map of \"Delta Q\".";
+    static constexpr const char* ThresholdWhy = "Waits for \"Set Threshold\" to be checked.";
+    static constexpr const char* LevelsWhy = "Waits for \"Use Predefined Levels\" to be checked.";
+    static constexpr const char* PairArraysWhy = "Waits for pair values that cover the segments of the map.";
     std::string Label3 = "Interfragment Distance = 0";
     std::string Label10 = "colored by predefined levels";
     // The thirteen band panels by name: Panel1 .. Panel14 (Panel12 the

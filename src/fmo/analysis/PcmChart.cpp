@@ -77,7 +77,7 @@ PcmChartForm::PcmChartForm(Session& s) : ses_(s) {
     CheckBox[13] = {"Use Bitmap Pattern", false, true};
     CheckBox[14] = {"Auto Normalize", true, true};
     CheckBox[15] = {"Threshold", false, true};
-    CheckBox[16] = {"Hide Frag.", false, false};
+    CheckBox[16] = {"Hide Frag.", false, false, kChartWaitsForThreshold};
     ScrollBar[1] = {1, 1, 1, true, ""};
     ScrollBar[2] = {2, 60, 10, true, ""};
     ScrollBar[3] = {1, 100, 1, true, ""};
@@ -87,6 +87,7 @@ PcmChartForm::PcmChartForm(Session& s) : ses_(s) {
     Edit[13].Text = "10";
     Edit[14].Text = "1";
     Edit[15].Enabled = Edit[16].Enabled = false;
+    Edit[15].Why = Edit[16].Why = kChartWaitsForThreshold;
     Panel.fill(-1);
 }
 
@@ -105,6 +106,7 @@ void PcmChartForm::FormCreate(const std::string& brushFolder) {
         if (!ReadBrushBitmap(file, BM[size_t(k)])) {
             ses_.prompt().Message(kBrushMessage);
             CheckBox[13].Enabled = false;
+            CheckBox[13].Why = kChartWaitsForBrushes;
             break;
         }
     }

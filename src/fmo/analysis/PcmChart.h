@@ -71,6 +71,7 @@ struct PcmChartState {
     std::array<int, 24> Panel{};  // Panel2 .. Panel23: the swatches, P above M
     int ComboBox1 = 0, ComboBox2 = 0;  // item indices of "From" and "To" (items "1" .. "N")
     bool Button1Enabled = false;       // "Normalize"
+    static constexpr const char* Button1Why = "Waits for \"Auto Normalize\" to be unchecked.";
     bool Closed = false;
     int ChartRepaints = 0;
 };

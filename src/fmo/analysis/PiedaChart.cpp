@@ -220,6 +220,10 @@ PiedaChartForm::PiedaChartForm(Session& s, AnalysisKind kind) : ses_(s) {
     Edit[9].Enabled = false;
     Edit[18].Enabled = false;
     Edit[13].Enabled = Edit[14].Enabled = false;
+    CheckBox[5].Why = Edit[9].Why = "Waits for dispersion energies of the pairs in the output read.";
+    CheckBox[17].Why = Edit[18].Why =
+        "Waits for a basis set correction (HF-3C) or remainder correlation (DFT) of the pairs in the output read.";
+    CheckBox[16].Why = Edit[13].Why = Edit[14].Why = kChartWaitsForThreshold;
     Edit[5].Color = kYellow;
     Label[11] = "Etot";
     Label[12] = "Ees";
@@ -246,11 +250,14 @@ PiedaChartForm::PiedaChartForm(Session& s, AnalysisKind kind) : ses_(s) {
                             "Solvent Non-Electrostatic"};
     for (int i = 1; i <= 5; ++i) CheckBox[size_t(i)].Caption = terms[i];
     CheckBox[5].Enabled = Edit[9].Enabled = true;
+    constexpr const char* kNotInPa = "Has no part in the partition analysis.";
     for (int b : {6, 9, 15, 17}) {
         CheckBox[size_t(b)].Caption.clear();
         CheckBox[size_t(b)].Enabled = false;
+        CheckBox[size_t(b)].Why = kNotInPa;
     }
     Edit[12].Enabled = Edit[17].Enabled = Edit[18].Enabled = false;
+    Edit[12].Why = Edit[17].Why = Edit[18].Why = kNotInPa;
     const char* labels[5] = {"Etot", "E_ES", "E_DI", "Ees", "Enones"};
     for (int k = 0; k < 5; ++k) Label[size_t(11 + k)] = labels[k];
     Label[21] = Label[22] = "";
@@ -336,6 +343,7 @@ void PiedaChartForm::LoadBrushes(const std::string& brushFolder) {
         if (!ReadBrushBitmap(file, BM[size_t(k)])) {
             ses_.prompt().Message(kBrushMessage);
             CheckBox[12].Enabled = false;
+            CheckBox[12].Why = kChartWaitsForBrushes;
             break;
         }
     }

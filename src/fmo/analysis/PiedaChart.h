@@ -24,13 +24,20 @@ struct ChartCheck {
     std::string Caption;
     bool Checked = false;
     bool Enabled = true;
+    std::string Why = {};  // while not Enabled, what it waits for
 };
 
 struct ChartEdit {
     std::string Text;
     bool Enabled = true;
     int Color = 0xFFFFFF;  // $00BBGGRR
+    std::string Why = {};  // while not Enabled, what it waits for
 };
+
+// What the charts' grey controls wait for.
+inline constexpr const char* kChartWaitsForThreshold = "Waits for \"Threshold\" to be checked.";
+inline constexpr const char* kChartWaitsForBrushes =
+    "Waits for the brush patterns BM-1.bmp ... of the program folder, which could not be read.";
 
 // An 8 x 8 brush pattern, top row first, colours $00BBGGRR.
 struct BrushPattern {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/FileText.h"
+#include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "session/Session.h"
 
@@ -26,8 +27,7 @@ void Unload(FmoPanelForm& f) {
     ShowNoWater(f);
     if (!f.Profile.WaterSwitchesSolvent) return;
     f.SetChecked(f.CheckBox18, false);
-    f.CheckBox18.Enabled = false;
-    f.ComboBox32.Enabled = false;
+    EnableFor({&f.CheckBox18, &f.ComboBox32}, false, kOptWaitsForWater);
     f.CheckBox8.Enabled = true;
     EnablePCM(f);
 }
@@ -83,7 +83,7 @@ void Load(FmoPanelForm& f) {
     f.CheckBox18.Enabled = true;
     f.ComboBox32.Enabled = true;
     f.ComboBox32.Select(0);
-    f.CheckBox8.Enabled = false;
+    f.CheckBox8.EnableFor(false, kOptWaitsForNoWater);
     f.SetChecked(f.CheckBox8, false);
     DisablePCM(f);
 }

@@ -20,19 +20,29 @@ StringList WaveFunctions() { return {"RHF", "DFT", "MP2"}; }
 StringList BasisSets41() { return {"STO-3G", "3-21G", "6-31G", "6-31G*", "6-31G**", "6-311G*", "6-311G**"}; }
 StringList Functionals41() { return {"B3LYP", "PBE0", "PW91", "LCBLYP"}; }
 
+// What a grey option of this panel waits for, where its lists differ from the
+// newer panels'.
+constexpr const char* kOptWaitsForDft41 = "Waits for Wave Function Type DFT.";
+constexpr const char* kOptWaitsForOptimize41 = "Waits for RUNTYP OPTIMIZE.";
+constexpr const char* kOptWaitsForThreeBody41 = "Waits for n-Body Expansion 3.";
+constexpr const char* kOptWaitsForPieda41 =
+    "Waits for what PIEDA needs: RUNTYP ENERGY, one layer, n-Body Expansion 2, Bond Detachment HOP and no DFT.";
+
+// A row designed grey is given what it waits for (`greyFor`).
 OptionRow List(const char* name, const char* box, const char* caption, StringList items, int index,
-               bool enabled = true) {
-    return {name, K::ComboBox, box, caption, std::move(items), index, false, "", enabled, ""};
+               const char* greyFor = nullptr) {
+    return {name, K::ComboBox, box, caption, std::move(items), index, false, "", !greyFor, "", greyFor ? greyFor : ""};
 }
-OptionRow Check(const char* name, const char* box, const char* caption, bool checked, bool enabled = true) {
-    return {name, K::CheckBox, box, caption, {}, -1, checked, "", enabled, ""};
+OptionRow Check(const char* name, const char* box, const char* caption, bool checked,
+                const char* greyFor = nullptr) {
+    return {name, K::CheckBox, box, caption, {}, -1, checked, "", !greyFor, "", greyFor ? greyFor : ""};
 }
 OptionRow Edit(const char* name, const char* box, const char* caption, const char* text, const char* hint = "") {
     return {name, K::Edit, box, caption, {}, -1, false, text, true, hint};
 }
 OptionRow Radio(const char* name, const char* box, const char* caption, StringList items, int index,
-                bool enabled = true) {
-    return {name, K::RadioGroup, box, caption, std::move(items), index, false, "", enabled, ""};
+                const char* greyFor = nullptr) {
+    return {name, K::RadioGroup, box, caption, std::move(items), index, false, "", !greyFor, "", greyFor ? greyFor : ""};
 }
 
 constexpr const char* kMain = "";
@@ -47,45 +57,45 @@ std::vector<OptionRow> MakeRows41() {
         Edit("Edit2", kMain, "Comment", ""),
         List("ComboBox3", kMain, "RUNTYP", {"ENERGY", "GRADIENT", "OPTIMIZE"}, 0),
         Radio("RadioGroup3", kMain, " Optimization Method ",
-              {"Conjugate Gradient", "Simple Hessian Update", "GAMESS Standard Optimizer"}, 2, false),
+              {"Conjugate Gradient", "Simple Hessian Update", "GAMESS Standard Optimizer"}, 2, kOptWaitsForOptimize41),
         List("ComboBox4", kMain, "Wave Function Type", WaveFunctions(), kRhf),
         List("ComboBox5", kMain, "Basis Set", BasisSets41(), 1),
         Check("CheckBox17", kMain, "Add Diffuse Functions on Carboxylate", true),
         List("ComboBox18", kMain, "Dispersion", {"none", "Grimme, v2", "Grimme, v3"}, 0),
-        List("ComboBox15", kMain, "DFT Functional", Functionals41(), 0, false),
-        List("ComboBox17", kMain, "DFT Grid", {"Lebedev", "SG1"}, 0, false),
+        List("ComboBox15", kMain, "DFT Functional", Functionals41(), 0, kOptWaitsForDft41),
+        List("ComboBox17", kMain, "DFT Grid", {"Lebedev", "SG1"}, 0, kOptWaitsForDft41),
         Check("CheckBox3", kMain, "Mulliken Charges", true),
         Check("CheckBox2", kMain, "PIEDA", true),
         Radio("RadioGroup1", kMain, " n-Body Expansion ", {"2", "3"}, 0),
-        List("ComboBox6", kMain, "Accuracy of FMO3", {"Low", "Medium", "High"}, 0, false),
-        Check("CheckBox8", kMain, "Use PCM", false, false),
+        List("ComboBox6", kMain, "Accuracy of FMO3", {"Low", "Medium", "High"}, 0, kOptWaitsForThreeBody41),
+        Check("CheckBox8", kMain, "Use PCM", false, kOptWaitsForNoPieda),
         List("ComboBox1", kPcm, "SOLVNT",
              {"WATER", "CH3OH", "C2H5OH", "CHCl3", "CCl4", "CH2Cl2", "C2H4Cl2", "C6H6", "C6H5CH3", "C6H5Cl",
               "CH3NO2", "C7H16", "C6H12", "C6H5NH2", "ACETONE", "THF", "DMSO"},
-             0, false),
-        List("ComboBox8", kPcm, "ICAV", {"0", "1"}, 1, false),
-        List("ComboBox7", kPcm, "ICOMP", {"0", "1", "2"}, 2, false),
-        List("ComboBox2", kPcm, "IEF", {"C-PCM", "IEF-PCM"}, 0, false),
-        List("ComboBox9", kPcm, "IDISP", {"0", "1"}, 1, false),
-        Check("CheckBox9", kPcm, "Use Multipoles", true, false),
-        List("ComboBox10", kPcm, "FMO/PCM Level", {"PCM[1]", "PCM[1(2)]", "PCM[2]"}, 1, false),
-        List("ComboBox11", kPcmCav, "RADII", {"VANDW", "VDWEFP", "SUAHF"}, 2, false),
-        List("ComboBox12", kTesCav, "NTSALL", {"60", "240", "960"}, 0, false),
-        List("ComboBox13", kHigh, "Wave Function Type", WaveFunctions(), kRhf, false),
-        List("ComboBox14", kHigh, "Basis Set", BasisSets41(), 1, false),
-        List("ComboBox16", kHigh, "DFT Functional", Functionals41(), 0, false),
+             0, kOptWaitsForPcmChecked),
+        List("ComboBox8", kPcm, "ICAV", {"0", "1"}, 1, kOptWaitsForPcmChecked),
+        List("ComboBox7", kPcm, "ICOMP", {"0", "1", "2"}, 2, kOptWaitsForPcmChecked),
+        List("ComboBox2", kPcm, "IEF", {"C-PCM", "IEF-PCM"}, 0, kOptWaitsForPcmChecked),
+        List("ComboBox9", kPcm, "IDISP", {"0", "1"}, 1, kOptWaitsForPcmChecked),
+        Check("CheckBox9", kPcm, "Use Multipoles", true, kOptWaitsForPcmChecked),
+        List("ComboBox10", kPcm, "FMO/PCM Level", {"PCM[1]", "PCM[1(2)]", "PCM[2]"}, 1, kOptWaitsForPcmChecked),
+        List("ComboBox11", kPcmCav, "RADII", {"VANDW", "VDWEFP", "SUAHF"}, 2, kOptWaitsForPcmChecked),
+        List("ComboBox12", kTesCav, "NTSALL", {"60", "240", "960"}, 0, kOptWaitsForPcmChecked),
+        List("ComboBox13", kHigh, "Wave Function Type", WaveFunctions(), kRhf, kOptWaitsForHighLayer),
+        List("ComboBox14", kHigh, "Basis Set", BasisSets41(), 1, kOptWaitsForHighLayer),
+        List("ComboBox16", kHigh, "DFT Functional", Functionals41(), 0, kOptWaitsForHighLayer),
         {"Button21", K::Button, kMain, "Load Water for EFP", {}, -1, false, "", true, ""},
         {"WaterForEfpLabel", K::Label, kMain, "Water for EFP :", {}, -1, false, "", true, ""},
         {"Label35", K::Label, kMain, "none", {}, -1, false, "", true, ""},
         Check("CheckBox11", kScf, "Robust Monomer", false),
         Check("CheckBox12", kScf, "Robust Dimer", false),
-        Check("CheckBox13", kScf, "Robust DFT", false, false),
+        Check("CheckBox13", kScf, "Robust DFT", false, kOptWaitsForDft41),
         Check("CheckBox14", kScf, "Diffuse Basis", false),
         Check("CheckBox15", kScf, "Robust SCC", false),
         Edit("Edit6", kMain, "Number of Node", "1", "Parameter NumNodes in [FMO] section of Vexil.ini "),
         Edit("Edit7", kMain, "Number of CPU Core per Node", "1", "Parameter NumCPU in [FMO] section of Vexil.ini "),
         Edit("Edit1", kMain, "Memory per Node (MB)", "64", "Parameter MemPerNode in [FMO] section of Vexil.ini "),
-        Radio("RadioGroup6", nullptr, " Bond Model ", {"Large", "Small"}, 0, false),
+        Radio("RadioGroup6", nullptr, " Bond Model ", {"Large", "Small"}, 0, kOptWaitsForAfo),
     };
 }
 
@@ -96,13 +106,13 @@ bool Is(const ComboBoxCtl& c, int item) { return c.ItemIndex == item; }
 // PIEDA cleared (its rule runs on a change) and disabled.
 void ClearPieda(FmoPanelForm& f) {
     f.SetChecked(f.CheckBox2, false);
-    f.CheckBox2.Enabled = false;
+    f.CheckBox2.EnableFor(false, kOptWaitsForPieda41);
 }
 
 // "Use PCM" cleared (its rule runs on a change) and enabled or not.
 void PcmOff(FmoPanelForm& f, bool enabled) {
     f.SetChecked(f.CheckBox8, false);
-    f.CheckBox8.Enabled = enabled;
+    f.CheckBox8.EnableFor(enabled, kOptWaitsForPcmRuntype);
 }
 
 // The wave function of one layer; the twin rules differ only in which list
@@ -117,8 +127,8 @@ void WaveFunctionChange(FmoPanelForm& f, const ComboBoxCtl& scf, ComboBoxCtl& fu
             c->Enabled = true;
     } else {
         if (PiedaCondition(f, true)) f.CheckBox2.Enabled = true;
-        functional.Enabled = false;
-        if (!Is(other, kDft)) f.ComboBox17.Enabled = f.CheckBox13.Enabled = false;
+        functional.EnableFor(false, kOptWaitsForDft41);
+        if (!Is(other, kDft)) EnableFor({&f.ComboBox17, &f.CheckBox13}, false, kOptWaitsForDft41);
     }
     // 2.
     Mp2DispersionReset(f);
@@ -154,17 +164,17 @@ void RadioGroup1Click(FmoPanelForm& f) {
         f.ComboBox6.Enabled = true;
         ClearPieda(f);
     } else if (PiedaCondition(f, false)) {
-        f.ComboBox6.Enabled = false;
+        f.ComboBox6.EnableFor(false, kOptWaitsForThreeBody41);
         f.CheckBox2.Enabled = true;
     }
 }
 
 void ComboBox3Change(FmoPanelForm& f) {
     // 1.
-    f.RadioGroup3.Enabled = Is(f.ComboBox3, 2);
+    f.RadioGroup3.EnableFor(Is(f.ComboBox3, 2), kOptWaitsForOptimize41);
     // 2.
     if (!Energy(f)) {
-        f.CheckBox2.Enabled = false;
+        f.CheckBox2.EnableFor(false, kOptWaitsForPieda41);
         f.SetChecked(f.CheckBox2, false);
         f.ComboBox7.Select(0);
     } else if (PiedaCondition(f, false)) {
@@ -179,7 +189,7 @@ void ComboBox3Change(FmoPanelForm& f) {
 void CheckBox2Click(FmoPanelForm& f) {
     if (f.CheckBox2.Checked) {
         DisablePCM(f);
-        f.CheckBox8.Enabled = false;
+        f.CheckBox8.EnableFor(false, kOptWaitsForNoPieda);
         f.SetChecked(f.CheckBox8, false);
     } else {
         f.CheckBox8.Enabled = true;
@@ -204,7 +214,7 @@ namespace {
 void CarboxylateForBasis(FmoPanelForm& f, const ComboBoxCtl& basis) {
     const bool polarisable = basis.ItemIndex > 0;
     f.SetChecked(f.CheckBox17, polarisable);
-    f.CheckBox17.Enabled = polarisable;
+    f.CheckBox17.EnableFor(polarisable, kOptWaitsForPolarisedBasis);
 }
 }  // namespace
 
@@ -213,7 +223,7 @@ void ComboBox14Change(FmoPanelForm& f) { CarboxylateForBasis(f, f.ComboBox14); }
 
 void RadioGroup5Click(FmoPanelForm& f) {
     const bool hop = f.RadioGroup5.ItemIndex == 0;
-    f.RadioGroup6.Enabled = !hop;
+    f.RadioGroup6.EnableFor(!hop, kOptWaitsForAfo);
     if (hop) f.CheckBox2.Enabled = true;
     else ClearPieda(f);
     f.SetChecked(f.CheckBox10, !hop);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
 
 namespace vx {
@@ -20,21 +21,22 @@ StringList Diffuse() { return {"None", "Carboxylate", "Heavy Atoms", "All Atoms"
 StringList Functionals() { return {"None", "B3LYP", "PBE0", "PW91", "LCBLYP", "M06", "M11"}; }
 StringList Excitations() { return {"None", "CIS", "TDDFT"}; }
 
+// A row designed grey is given what it waits for (`greyFor`).
 OptionRow List(const char* name, const char* box, const char* caption, StringList items, int index,
-               bool enabled = true, const char* hint = "") {
-    return {name, K::ComboBox, box, caption, std::move(items), index, false, "", enabled, hint};
+               const char* greyFor = nullptr, const char* hint = "") {
+    return {name, K::ComboBox, box, caption, std::move(items), index, false, "", !greyFor, hint, greyFor ? greyFor : ""};
 }
-OptionRow Check(const char* name, const char* box, const char* caption, bool checked, bool enabled = true,
+OptionRow Check(const char* name, const char* box, const char* caption, bool checked, const char* greyFor = nullptr,
                 const char* hint = "") {
-    return {name, K::CheckBox, box, caption, {}, -1, checked, "", enabled, hint};
+    return {name, K::CheckBox, box, caption, {}, -1, checked, "", !greyFor, hint, greyFor ? greyFor : ""};
 }
-OptionRow Edit(const char* name, const char* box, const char* caption, const char* text, bool enabled = true,
-               const char* hint = "") {
-    return {name, K::Edit, box, caption, {}, -1, false, text, enabled, hint};
+OptionRow Edit(const char* name, const char* box, const char* caption, const char* text,
+               const char* greyFor = nullptr, const char* hint = "") {
+    return {name, K::Edit, box, caption, {}, -1, false, text, !greyFor, hint, greyFor ? greyFor : ""};
 }
 OptionRow Radio(const char* name, const char* box, const char* caption, StringList items, int index,
-                bool enabled = true) {
-    return {name, K::RadioGroup, box, caption, std::move(items), index, false, "", enabled, ""};
+                const char* greyFor = nullptr) {
+    return {name, K::RadioGroup, box, caption, std::move(items), index, false, "", !greyFor, "", greyFor ? greyFor : ""};
 }
 
 // Boxes: "" lies directly in " FMO Input Options "; null is the left half.
@@ -57,48 +59,50 @@ std::vector<OptionRow> MakeRows55() {
         Edit("Edit2", kMain, "Comment", ""),
         List("ComboBox3", kMain, "RUNTYP", {"ENERGY", "GRADIENT", "OPTIMIZE", "MD", "FMOHESS"}, 0),
         Radio("RadioGroup3", kMain, " Optimization Method ",
-              {"Conjugate Gradient", "Simple Hessian Update", "GAMESS Standard Optimizer"}, 2, false),
-        Check("CheckBox20", kMain, "FMO / FDD", false, false),
+              {"Conjugate Gradient", "Simple Hessian Update", "GAMESS Standard Optimizer"}, 2,
+              kOptWaitsForOptimisation),
+        Check("CheckBox20", kMain, "FMO / FDD", false, kOptWaitsForOptimisation),
         List("ComboBox4", kMain, "SCFTYP", ScfTypes(), 0),
         List("ComboBox41", kMain, "Cube", {"None", "Den", "Den+MEP", "SpinDen"}, 0),
         List("ComboBox5", kMain, "Basis Set", basisLow, 1),
         List("ComboBox34", kMain, "DFTB", {}, 0),
         Check("CheckBox3", kMain, "Mulliken Charges", true),
         List("ComboBox28", kMain, "Diffuse Function", Diffuse(), 0),
-        Check("CheckBox24", kMain, "AP", false, false, "Auxiliary Polarization"),
+        Check("CheckBox24", kMain, "AP", false, kOptWaitsForAp, "Auxiliary Polarization"),
         Check("CheckBox21", kMain, "DIRSCF", true),
         List("ComboBox15", kMain, "DFT Functional", Functionals(), 0),
-        List("ComboBox17", kMain, "DFT Grid", {"SG1", "Lebedev"}, 0, false),
+        List("ComboBox17", kMain, "DFT Grid", {"SG1", "Lebedev"}, 0, kOptWaitsForDft),
         List("ComboBox21", kMain, "Correlation", {"None", "MP2", "SCS-MP2", "CCSD", "CCSD(T)", "CR-CC(2,3)"}, 0),
-        Check("CheckBox19", kMain, "RI", false, false),
+        Check("CheckBox19", kMain, "RI", false, kOptWaitsForRi),
         List("ComboBox18", kMain, "Dispersion + CP", {"None", "Grimme, v2", "Grimme, v3", "Grimme, v4", "3c"}, 0),
-        Check("CheckBox23", kMain, "PA (Partition Analysis)", false, false, "Partition Analysis"),
-        List("ComboBox40", kMain, "Segmentation", {"fragmentation", "residue", "PDB"}, 0, false),
+        Check("CheckBox23", kMain, "PA (Partition Analysis)", false, kOptWaitsForPa, "Partition Analysis"),
+        List("ComboBox40", kMain, "Segmentation", {"fragmentation", "residue", "PDB"}, 0, kOptWaitsForPaChecked),
         Check("CheckBox2", kMain, "PIEDA", false),
         List("ComboBox39", kMain, "Output", {"normal", "short"}, 0),
-        List("ComboBox38", kMain, "Hessian", {"analytic", "seminumeric"}, 0, false),
+        List("ComboBox38", kMain, "Hessian", {"analytic", "seminumeric"}, 0, kOptWaitsForHessian),
         Radio("RadioGroup1", kMain, " n-Body Expansion ", {"2", "3"}, 0),
-        List("ComboBox6", kMain, "Accuracy of FMO3", {"Low", "Medium", "High"}, 0, false),
+        List("ComboBox6", kMain, "Accuracy of FMO3", {"Low", "Medium", "High"}, 0, kOptWaitsForThreeBody),
         Check("CheckBox17", kMain, "EFMO", false),
         Edit("Edit12", kMain, "Use Core Potential for Z >=", ""),
         List("ComboBox35", kMain, "Core Potential", {"None", "ECP-SBKJC", "ECP-READ", "MCP-READ"}, 0),
         Check("CheckBox8", kMain, "Use PCM / SMD", false),
-        List("ComboBox29", kMain, "non-RHF Fragment", {}, -1, false),
-        List("ComboBox20", kMain, "SCF Multiplicity", Multiplicities(), 0, false),
-        List("ComboBox13", kHigh, "SCFTYP", ScfTypes(), 0, false),
-        List("ComboBox14", kHigh, "Basis Set", BasisSets(), 1, false),
-        List("ComboBox33", kHigh, "Diffuse Function", Diffuse(), 0, false),
-        List("ComboBox16", kHigh, "DFT Functional", Functionals(), 0, false),
-        List("ComboBox23", kHigh, "Correlation", {"None", "MP2", "SCS-MP2", "CCSD", "CCSD(T)"}, 0, false),
-        List("ComboBox24", kHigh, "Excitation Method", Excitations(), 0, false),
+        List("ComboBox29", kMain, "non-RHF Fragment", {}, -1, kOptWaitsForOpenShell),
+        List("ComboBox20", kMain, "SCF Multiplicity", Multiplicities(), 0, kOptWaitsForOpenShell),
+        List("ComboBox13", kHigh, "SCFTYP", ScfTypes(), 0, kOptWaitsForHighLayer),
+        List("ComboBox14", kHigh, "Basis Set", BasisSets(), 1, kOptWaitsForHighLayer),
+        List("ComboBox33", kHigh, "Diffuse Function", Diffuse(), 0, kOptWaitsForHighLayer),
+        List("ComboBox16", kHigh, "DFT Functional", Functionals(), 0, kOptWaitsForHighLayer),
+        List("ComboBox23", kHigh, "Correlation", {"None", "MP2", "SCS-MP2", "CCSD", "CCSD(T)"}, 0,
+             kOptWaitsForHighLayer),
+        List("ComboBox24", kHigh, "Excitation Method", Excitations(), 0, kOptWaitsForHighLayer),
         List("ComboBox22", kExcitation, "Excitation Method", Excitations(), 0),
-        List("ComboBox30", kExcitation, "Multiplicity", Multiplicities(), 0, false),
-        Edit("Edit8", kExcitation, "Root", "1", false),
-        Edit("Edit9", kExcitation, "State", "10", false),
-        List("ComboBox31", kMd, "Type", {"NVE", "NVT"}, 1, false),
-        Edit("Edit5", kMd, "Duration (fs)", "10000", false),
-        Edit("Edit10", kMd, "Temperature (Kelvin)", "300", false),
-        Edit("Edit11", kMd, "SSBP Radius (Angstrom)", "0", false),
+        List("ComboBox30", kExcitation, "Multiplicity", Multiplicities(), 0, kOptWaitsForExcitation),
+        Edit("Edit8", kExcitation, "Root", "1", kOptWaitsForExcitation),
+        Edit("Edit9", kExcitation, "State", "10", kOptWaitsForExcitation),
+        List("ComboBox31", kMd, "Type", {"NVE", "NVT"}, 1, kOptWaitsForMd),
+        Edit("Edit5", kMd, "Duration (fs)", "10000", kOptWaitsForMd),
+        Edit("Edit10", kMd, "Temperature (Kelvin)", "300", kOptWaitsForMd),
+        Edit("Edit11", kMd, "SSBP Radius (Angstrom)", "0", kOptWaitsForMd),
         Check("CheckBox22", kMd, "Fluctuation Analysis", false),
         List("ComboBox1", kPcm, "SOLVNT",
              {"WATER", "CH3OH", "C2H5OH", "CHCl3", "CCl4", "CH2Cl2", "C2H4Cl2", "C6H6", "C6H5CH3", "C6H5Cl",
@@ -117,9 +121,9 @@ std::vector<OptionRow> MakeRows55() {
         {"WaterForEfpLabel", K::Label, kEfp, "Water for EFP :", {}, -1, false, "", true, ""},
         {"Label35", K::Label, kEfp, "none", {}, -1, false, "", true, ""},
         List("ComboBox32", kEfp, "FMO/EFP", {"monomer", "subsystem"}, 0),
-        Check("CheckBox18", kEfp, "IEA", false, false),
+        Check("CheckBox18", kEfp, "IEA", false, kOptWaitsForWater),
         Check("CheckBox11", kScf, "Robust Monomer", false),
-        Check("CheckBox13", kScf, "Robust DFT", false, false),
+        Check("CheckBox13", kScf, "Robust DFT", false, kOptWaitsForDft),
         Check("CheckBox14", kScf, "Diffuse Basis", false),
         Check("CheckBox12", kScf, "Robust Dimer", false),
         Check("CheckBox15", kScf, "Robust SCC", false),
@@ -129,11 +133,12 @@ std::vector<OptionRow> MakeRows55() {
         List("ComboBox37", kOrbital, "Method", {"none", "LCMO", "LCMOX"}, 0),
         Edit("Edit13", kOrbital, "occ", "0"),
         Edit("Edit14", kOrbital, "virt", "0"),
-        Edit("Edit6", kMain, "Number of Node", "1", true, "Parameter NumNodes in [FMO] section of Vexil.ini "),
-        Edit("Edit7", kMain, "Number of CPU Core / Node", "1", true,
+        Edit("Edit6", kMain, "Number of Node", "1", nullptr, "Parameter NumNodes in [FMO] section of Vexil.ini "),
+        Edit("Edit7", kMain, "Number of CPU Core / Node", "1", nullptr,
              "Parameter NumCPU in [FMO] section of Vexil.ini "),
-        Edit("Edit1", kMain, "Memory / Node (MB)", "64", true, "Parameter MemPerNode in [FMO] section of Vexil.ini "),
-        Radio("RadioGroup6", nullptr, " Bond Model ", {"Large", "Small"}, 0, false),
+        Edit("Edit1", kMain, "Memory / Node (MB)", "64", nullptr,
+             "Parameter MemPerNode in [FMO] section of Vexil.ini "),
+        Radio("RadioGroup6", nullptr, " Bond Model ", {"Large", "Small"}, 0, kOptWaitsForAfo),
     };
     return r;
 }
@@ -241,7 +246,7 @@ void ApplyOptionTable(FmoPanelForm& f) {
         c.Name = row.Name;
         c.Caption = row.Caption;
         c.Hint = row.Hint;
-        c.Enabled = row.Enabled;
+        c.EnableFor(row.Enabled, row.Why);
         switch (row.Kind) {
             case K::ComboBox: {
                 auto& box = static_cast<ComboBoxCtl&>(c);
@@ -275,10 +280,9 @@ std::vector<ControlEntry> OptionTableEntries(FmoPanelForm& f) {
 namespace {
 
 void SwitchPCM(FmoPanelForm& f, bool on) {
-    for (FormControl* c : std::initializer_list<FormControl*>{&f.ComboBox1, &f.ComboBox2, &f.ComboBox7, &f.ComboBox8,
-                                                              &f.ComboBox9, &f.ComboBox10, &f.ComboBox11,
-                                                              &f.ComboBox12, &f.CheckBox9})
-        c->Enabled = on;
+    EnableFor({&f.ComboBox1, &f.ComboBox2, &f.ComboBox7, &f.ComboBox8, &f.ComboBox9, &f.ComboBox10, &f.ComboBox11,
+               &f.ComboBox12, &f.CheckBox9},
+              on, kOptWaitsForPcmChecked);
 }
 
 }  // namespace

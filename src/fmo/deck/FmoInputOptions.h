@@ -96,6 +96,7 @@ struct OptionRow {
     const char* Text = "";    // edit fields; a list with no item selected shows it
     bool Enabled = true;
     const char* Hint = "";
+    const char* Why = "";     // while not Enabled, what it waits for
 };
 
 // The option tables of the 5.5, 5.4 and 5.3 panels, in window order. The

@@ -36,10 +36,6 @@ void Set(ComboBoxCtl& b, std::string_view item) {
     if (HasOption(b)) b.SelectText(item);
 }
 
-void Enable(std::initializer_list<FormControl*> controls, bool on) {
-    for (FormControl* c : controls) c->Enabled = on;
-}
-
 void Check(FmoPanelForm& f, CheckBoxCtl& box, bool on) {
     if (HasOption(box)) f.SetChecked(box, on);
 }
@@ -66,7 +62,7 @@ void PcmForMethod(FmoPanelForm& f, bool correlatedOrDft) {
     if (correlatedOrDft) {
         if (!Energy(f)) {
             f.SetChecked(f.CheckBox8, false);
-            f.CheckBox8.Enabled = false;
+            f.CheckBox8.EnableFor(false, kOptWaitsForPcmRuntype);
         }
         return;
     }
@@ -77,26 +73,26 @@ void PcmForMethod(FmoPanelForm& f, bool correlatedOrDft) {
 // "DFT Grid" and "Robust DFT" follow the other layer's functional.
 void GridFollows(FmoPanelForm& f, const ComboBoxCtl& otherDft) {
     const bool on = !None(otherDft);
-    f.ComboBox17.Enabled = on;
+    f.ComboBox17.EnableFor(on, kOptWaitsForDft);
     f.SetChecked(f.CheckBox13, on);
-    f.CheckBox13.Enabled = on;
+    f.CheckBox13.EnableFor(on, kOptWaitsForDft);
 }
 
 void MultipoleForScf(FmoPanelForm& f) {
     const bool open = !Shows(f.ComboBox4, "RHF") || !Shows(f.ComboBox13, "RHF");
     if (open) f.ComboBox27.SelectText("None");
-    f.ComboBox27.Enabled = !open;
+    f.ComboBox27.EnableFor(!open, kOptWaitsForRhfBoth);
 }
 
 void NonRhfFragment(FmoPanelForm& f) {
     const bool open = !Shows(f.ComboBox4, "RHF") || !Shows(f.ComboBox13, "RHF");
-    f.ComboBox29.Enabled = open;
+    f.ComboBox29.EnableFor(open, kOptWaitsForOpenShell);
     f.ComboBox29.Select(open ? 0 : -1);
-    f.ComboBox20.Enabled = open;
+    f.ComboBox20.EnableFor(open, kOptWaitsForOpenShell);
 }
 
 void RiForCorrelation(FmoPanelForm& f) {
-    f.CheckBox19.Enabled = Shows(f.ComboBox21, "MP2") && Shows(f.ComboBox4, "RHF");
+    f.CheckBox19.EnableFor(Shows(f.ComboBox21, "MP2") && Shows(f.ComboBox4, "RHF"), kOptWaitsForRi);
 }
 
 void ApForBasis(FmoPanelForm& f) {
@@ -106,7 +102,7 @@ void ApForBasis(FmoPanelForm& f) {
         f.CheckBox24.Enabled = true;
         return;
     }
-    f.CheckBox24.Enabled = false;
+    f.CheckBox24.EnableFor(false, kOptWaitsForAp);
     f.SetChecked(f.CheckBox24, false);
 }
 
@@ -144,7 +140,7 @@ void DftChange(FmoPanelForm& f, const Layer& l) {
     if (Shows(l.Excitation, "CIS")) l.Dft.SelectText("None");
     // 3.
     if (!None(l.Dft)) {
-        Enable({&f.ComboBox17, &f.CheckBox13}, true);
+        EnableFor({&f.ComboBox17, &f.CheckBox13}, true, "");
     } else {
         if (ShowsAny(l.Scf, {"RHF", "UHF", "MCSCF"}) && None(l.OtherDft)) f.CheckBox2.Enabled = true;
         GridFollows(f, l.OtherDft);
@@ -157,7 +153,7 @@ void ExcitationChange(FmoPanelForm& f, const Layer& l) {
     const bool any = !None(l.Excitation);
     // 1.
     if (any) l.Correlation.SelectText("None");
-    l.Correlation.Enabled = !any;
+    l.Correlation.EnableFor(!any, kOptWaitsForNoExcitation);
     // 2.-3.
     if (Shows(l.Excitation, "CIS")) {
         f.ComboBox3.SelectText("ENERGY");
@@ -166,7 +162,7 @@ void ExcitationChange(FmoPanelForm& f, const Layer& l) {
     if (Shows(l.Excitation, "TDDFT") && f.CheckBox8.Checked) f.ComboBox3.SelectText("ENERGY");
     // 4.
     if (any) {
-        f.CheckBox17.Enabled = false;
+        f.CheckBox17.EnableFor(false, kOptWaitsForEfmo);
         f.SetChecked(f.CheckBox17, false);
         if (l.Low && Shows(f.ComboBox3, "FMOHESS")) f.ComboBox3.SelectText("ENERGY");
     } else {
@@ -174,13 +170,14 @@ void ExcitationChange(FmoPanelForm& f, const Layer& l) {
     }
     // 5.-6.
     const bool either = any || !None(l.OtherExcitation);
-    Enable({&f.ComboBox30, &f.Edit8, &f.Edit9}, either);
-    if (either) Enable({&f.ComboBox29, &f.ComboBox20}, true);
-    else if (Shows(f.ComboBox4, "RHF") && Shows(f.ComboBox13, "RHF")) Enable({&f.ComboBox29, &f.ComboBox20}, false);
+    EnableFor({&f.ComboBox30, &f.Edit8, &f.Edit9}, either, kOptWaitsForExcitation);
+    if (either) EnableFor({&f.ComboBox29, &f.ComboBox20}, true, "");
+    else if (Shows(f.ComboBox4, "RHF") && Shows(f.ComboBox13, "RHF"))
+        EnableFor({&f.ComboBox29, &f.ComboBox20}, false, kOptWaitsForOpenShell);
     // 7.
     if (Shows(l.Excitation, "CIS")) {
         f.SetChecked(f.CheckBox8, false);
-        f.CheckBox8.Enabled = false;
+        f.CheckBox8.EnableFor(false, kOptWaitsForNoCis);
     } else if (!Shows(f.ComboBox22, "CIS") && !Shows(f.ComboBox24, "CIS")) {
         f.CheckBox8.Enabled = true;
     }
@@ -245,7 +242,7 @@ void ComboBox4Change(FmoPanelForm& f) {
         f.ComboBox15.Enabled = true;
     } else {
         f.ComboBox15.SelectText("None");
-        f.ComboBox15.Enabled = false;
+        f.ComboBox15.EnableFor(false, kOptWaitsForRhfOrUhf);
     }
     // 2.
     if (TwoLayers(f)) {
@@ -258,22 +255,22 @@ void ComboBox4Change(FmoPanelForm& f) {
     // 4.
     if (ShowsAny(scf, {"ROHF", "UHF"})) {
         f.SetChecked(f.CheckBox2, false);
-        f.CheckBox2.Enabled = false;
+        f.CheckBox2.EnableFor(false, kOptWaitsForPieda);
     } else {
-        Enable({&f.CheckBox2, &f.CheckBox8}, true);
+        EnableFor({&f.CheckBox2, &f.CheckBox8}, true, "");
     }
     // 5.
     const bool rhf = Shows(scf, "RHF");
     if (!rhf) f.ComboBox22.SelectText("None");
-    f.ComboBox22.Enabled = rhf;
-    if (!rhf) Enable({&f.ComboBox30, &f.Edit8, &f.Edit9}, false);
+    f.ComboBox22.EnableFor(rhf, kOptWaitsForRhf);
+    if (!rhf) EnableFor({&f.ComboBox30, &f.Edit8, &f.Edit9}, false, kOptWaitsForExcitation);
     // 6.-7.
     MultipoleForScf(f);
     if (ShowsAny(scf, {"ROHF", "MCSCF"}) && ShowsAny(f.ComboBox26, {"Standard", "Exact"}))
         f.ComboBox26.SelectText("Approximate");
     // 8.
     if (!rhf) {
-        f.CheckBox17.Enabled = false;
+        f.CheckBox17.EnableFor(false, kOptWaitsForEfmo);
         f.SetChecked(f.CheckBox17, false);
     } else if (Shows(f.ComboBox13, "RHF") && None(f.ComboBox22) && None(f.ComboBox24) && !f.CheckBox8.Checked) {
         f.CheckBox17.Enabled = true;
@@ -281,7 +278,7 @@ void ComboBox4Change(FmoPanelForm& f) {
     // 9.
     if (Shows(scf, "MCSCF")) {
         Pick(f, f.RadioGroup1, "2");
-        f.ComboBox6.Enabled = false;
+        f.ComboBox6.EnableFor(false, kOptWaitsForThreeBody);
         if (Shows(f.ComboBox3, "FMOHESS")) f.ComboBox3.SelectText("ENERGY");
     }
     // 10.-12.
@@ -298,7 +295,7 @@ void ComboBox13Change(FmoPanelForm& f) {
         f.ComboBox16.Enabled = true;
     } else {
         f.ComboBox16.SelectText("None");
-        f.ComboBox16.Enabled = false;
+        f.ComboBox16.EnableFor(false, kOptWaitsForRhfOrUhf);
     }
     // 2.
     if (TwoLayers(f) ? Shows(f.ComboBox4, "UHF") && Shows(scf, "UHF") : Shows(f.ComboBox4, "UHF"))
@@ -308,23 +305,23 @@ void ComboBox13Change(FmoPanelForm& f) {
     // 4.
     if (ShowsAny(scf, {"ROHF", "UHF"})) {
         f.SetChecked(f.CheckBox2, false);
-        f.CheckBox2.Enabled = false;
+        f.CheckBox2.EnableFor(false, kOptWaitsForPieda);
         if (Shows(scf, "UHF")) f.ComboBox23.SelectText("None");
     } else {
-        Enable({&f.CheckBox2, &f.CheckBox8}, true);
+        EnableFor({&f.CheckBox2, &f.CheckBox8}, true, "");
     }
     // 5.
     const bool rhf = Shows(scf, "RHF");
     if (!rhf) f.ComboBox24.SelectText("None");
-    f.ComboBox24.Enabled = rhf;
-    if (!rhf) Enable({&f.ComboBox30, &f.Edit8, &f.Edit9}, false);
+    f.ComboBox24.EnableFor(rhf, kOptWaitsForRhf);
+    if (!rhf) EnableFor({&f.ComboBox30, &f.Edit8, &f.Edit9}, false, kOptWaitsForExcitation);
     // 6.-7.
     MultipoleForScf(f);
     if (ShowsAny(scf, {"ROHF", "MCSCF"}) && ShowsAny(f.ComboBox26, {"Standard", "Exact"}))
         f.ComboBox26.SelectText("Approximate");
     // 8.
     if (!rhf) {
-        f.CheckBox17.Enabled = false;
+        f.CheckBox17.EnableFor(false, kOptWaitsForEfmo);
         f.SetChecked(f.CheckBox17, false);
     } else if (Shows(f.ComboBox4, "RHF") && None(f.ComboBox22) && None(f.ComboBox24) && !f.CheckBox8.Checked) {
         f.CheckBox17.Enabled = true;
@@ -332,7 +329,7 @@ void ComboBox13Change(FmoPanelForm& f) {
     // 9.
     if (Shows(scf, "MCSCF")) {
         Pick(f, f.RadioGroup1, "2");
-        f.ComboBox6.Enabled = false;
+        f.ComboBox6.EnableFor(false, kOptWaitsForThreeBody);
     }
     // 10.
     NonRhfFragment(f);
@@ -356,15 +353,15 @@ void ComboBox21Change(FmoPanelForm& f) {
     }
     // 3.
     if (CoupledCluster(c)) f.ComboBox3.SelectText("ENERGY");
-    f.ComboBox3.Enabled = !CoupledCluster(c);
+    f.ComboBox3.EnableFor(!CoupledCluster(c), kOptWaitsForNoCoupledCluster);
     // 4.-5.
     const bool any = !None(c);
     if (any) f.ComboBox18.SelectText("None");
     if (any) {
         f.ComboBox22.SelectText("None");
-        Enable({&f.ComboBox30, &f.Edit8, &f.Edit9}, false);
+        EnableFor({&f.ComboBox30, &f.Edit8, &f.Edit9}, false, kOptWaitsForExcitation);
     }
-    f.ComboBox22.Enabled = !any;
+    f.ComboBox22.EnableFor(!any, kOptWaitsForNoCorrelation);
     // 6.-7.
     RiForCorrelation(f);
     if (Shows(c, "MP2") && Shows(f.ComboBox26, "Exact") && f.CheckBox8.Checked &&
@@ -383,15 +380,15 @@ void ComboBox23Change(FmoPanelForm& f) {
     if (Shows(f.ComboBox4, "UHF")) c.SelectText("None");
     // 3.
     if (CoupledCluster(c)) f.ComboBox3.SelectText("ENERGY");
-    f.ComboBox3.Enabled = !CoupledCluster(c);
+    f.ComboBox3.EnableFor(!CoupledCluster(c), kOptWaitsForNoCoupledCluster);
     // 4.-5.
     const bool any = !None(c);
     if (any) f.ComboBox18.SelectText("None");
     if (any) {
         f.ComboBox24.SelectText("None");
-        Enable({&f.ComboBox30, &f.Edit8, &f.Edit9}, false);
+        EnableFor({&f.ComboBox30, &f.Edit8, &f.Edit9}, false, kOptWaitsForExcitation);
     }
-    f.ComboBox24.Enabled = !any;
+    f.ComboBox24.EnableFor(!any, kOptWaitsForNoCorrelation);
 }
 
 void ComboBox22Change(FmoPanelForm& f) { ExcitationChange(f, LowLayer(f)); }
@@ -431,9 +428,9 @@ void RadioGroup5Click(FmoPanelForm& f) {
     if (HeavyDiffuse(f.ComboBox28) || HeavyDiffuse(f.ComboBox33)) Pick(f, f.RadioGroup5, f.CheckBox24.Checked ? "HOP" : "AFO");
     // 2.
     const bool hop = Chosen(f.RadioGroup5, "HOP");
-    f.RadioGroup6.Enabled = !hop;
+    f.RadioGroup6.EnableFor(!hop, kOptWaitsForAfo);
     if (!hop) f.SetChecked(f.CheckBox2, false);
-    f.CheckBox2.Enabled = hop;
+    f.CheckBox2.EnableFor(hop, kOptWaitsForPieda);
     f.SetChecked(f.CheckBox10, !hop);
 }
 
@@ -452,14 +449,14 @@ void ComboBox3Change(FmoPanelForm& f) {
     if (CoupledCluster(f.ComboBox21)) run.SelectText("ENERGY");
     // 2.
     if (ShowsAny(run, {"OPTIMIZE", "FMOHESS"})) {
-        Enable({&f.RadioGroup3, &f.CheckBox20}, true);
+        EnableFor({&f.RadioGroup3, &f.CheckBox20}, true, "");
     } else {
-        f.RadioGroup3.Enabled = false;
+        f.RadioGroup3.EnableFor(false, kOptWaitsForOptimisation);
         f.SetChecked(f.CheckBox20, false);
-        f.CheckBox20.Enabled = false;
+        f.CheckBox20.EnableFor(false, kOptWaitsForOptimisation);
     }
     // 3.-5.
-    if (HasOption(f.ComboBox38)) f.ComboBox38.Enabled = Shows(run, "FMOHESS");
+    if (HasOption(f.ComboBox38)) f.ComboBox38.EnableFor(Shows(run, "FMOHESS"), kOptWaitsForHessian);
     if (Energy(f)) Set(f.ComboBox39, "normal");
     if (steps.ScreeningByRunType) Set(f.ComboBox36, ShowsAny(run, {"ENERGY", "GRADIENT"}) ? "Partial" : "Local");
     // 6.
@@ -467,7 +464,7 @@ void ComboBox3Change(FmoPanelForm& f) {
         if (Energy(f) && DftbChosen(f)) {
             f.CheckBox23.Enabled = true;
         } else {
-            f.CheckBox23.Enabled = false;
+            f.CheckBox23.EnableFor(false, kOptWaitsForPa);
             f.SetChecked(f.CheckBox23, false);
         }
     }
@@ -476,24 +473,24 @@ void ComboBox3Change(FmoPanelForm& f) {
         if (!TwoLayers(f) && !Shows(f.ComboBox4, "ROHF") && Chosen(f.RadioGroup1, "2") && Chosen(f.RadioGroup5, "HOP"))
             f.CheckBox2.Enabled = true;
     } else {
-        f.CheckBox2.Enabled = false;
+        f.CheckBox2.EnableFor(false, kOptWaitsForPieda);
         f.SetChecked(f.CheckBox2, false);
         f.ComboBox7.SelectText("0");
     }
     if (!steps.ScreeningByRunType && HasOption(f.ComboBox36)) {
-        f.ComboBox36.Enabled = Energy(f);
+        f.ComboBox36.EnableFor(Energy(f), kOptWaitsForEnergy);
         f.ComboBox36.SelectText("Local");
     }
     // 8.
-    f.CheckBox8.Enabled = !(!Energy(f) && (!None(f.ComboBox15) || !None(f.ComboBox21)));
+    f.CheckBox8.EnableFor(!(!Energy(f) && (!None(f.ComboBox15) || !None(f.ComboBox21))), kOptWaitsForPcmRuntype);
     f.SetChecked(f.CheckBox8, false);
     if (!f.CheckBox8.Enabled) DisablePCM(f);
     // 9.
-    Enable({&f.ComboBox31, &f.Edit5, &f.Edit10, &f.Edit11}, Shows(run, "MD"));
+    EnableFor({&f.ComboBox31, &f.Edit5, &f.Edit10, &f.Edit11}, Shows(run, "MD"), kOptWaitsForMd);
     // 10.
     if (Shows(run, "FMOHESS")) {
         f.SetChecked(f.CheckBox17, false);
-        f.CheckBox17.Enabled = false;
+        f.CheckBox17.EnableFor(false, kOptWaitsForEfmo);
         if (Shows(f.ComboBox4, "MCSCF")) f.ComboBox4.SelectText("RHF");
         f.ComboBox21.SelectText("None");
         f.ComboBox22.SelectText("None");
@@ -547,11 +544,11 @@ void RadioGroup1Click(FmoPanelForm& f) {
         f.ComboBox6.Enabled = true;
         if (f.Profile.Steps.ThreeBodyClearsPieda) {
             f.SetChecked(f.CheckBox2, false);
-            f.CheckBox2.Enabled = false;
+            f.CheckBox2.EnableFor(false, kOptWaitsForPieda);
         }
     } else if (Chosen(f.RadioGroup1, "2") && !TwoLayers(f) && Energy(f) && !Shows(f.ComboBox4, "ROHF") &&
                Chosen(f.RadioGroup5, "HOP")) {
-        f.ComboBox6.Enabled = false;
+        f.ComboBox6.EnableFor(false, kOptWaitsForThreeBody);
         f.CheckBox2.Enabled = true;
     }
 }
@@ -566,7 +563,7 @@ void CheckBox3Click(FmoPanelForm& f) {
 
 void CheckBox23Click(FmoPanelForm& f) {
     const bool on = f.CheckBox23.Checked;
-    f.ComboBox40.Enabled = on;
+    f.ComboBox40.EnableFor(on, kOptWaitsForPaChecked);
     if (f.CheckBox8.Checked) Set(f.ComboBox36, on ? "Partial" : "Local");
     if (on) f.SetChecked(f.CheckBox3, true);
 }
@@ -588,16 +585,15 @@ void CheckBox17Click(FmoPanelForm& f) {
         f.SetChecked(f.CheckBox2, false);
         Pick(f, f.RadioGroup1, "2");
         f.SetChecked(f.CheckBox8, false);
-        f.ComboBox32.Enabled = false;
         EmptyWater(f);
         f.SetChecked(f.CheckBox18, false);
-        Enable({&f.CheckBox18, &f.Button21, &f.CheckBox2, &f.RadioGroup1, &f.CheckBox8, &f.ComboBox25, &f.ComboBox26,
-                &f.ComboBox27},
-               false);
+        EnableFor({&f.ComboBox32, &f.CheckBox18, &f.Button21, &f.CheckBox2, &f.RadioGroup1, &f.CheckBox8,
+                   &f.ComboBox25, &f.ComboBox26, &f.ComboBox27},
+                  false, kOptWaitsForNoEfmo);
     } else {
-        Enable({&f.CheckBox2, &f.RadioGroup1, &f.CheckBox8, &f.ComboBox32, &f.Button21, &f.ComboBox25, &f.ComboBox26,
-                &f.ComboBox27},
-               true);
+        EnableFor({&f.CheckBox2, &f.RadioGroup1, &f.CheckBox8, &f.ComboBox32, &f.Button21, &f.ComboBox25,
+                   &f.ComboBox26, &f.ComboBox27},
+                  true, "");
     }
 }
 
@@ -610,17 +606,17 @@ void CheckBox8Click(FmoPanelForm& f) {
             f.ComboBox4.SelectText("RHF");
             f.ComboBox13.SelectText("RHF");
         }
-        f.CheckBox17.Enabled = false;
+        f.CheckBox17.EnableFor(false, kOptWaitsForEfmo);
         f.SetChecked(f.CheckBox17, false);
         f.SetChecked(f.CheckBox18, false);
-        Enable({&f.CheckBox18, &f.ComboBox32, &f.Button21}, false);
+        EnableFor({&f.CheckBox18, &f.ComboBox32, &f.Button21}, false, kOptWaitsForPcmUnchecked);
         if (f.CheckBox23.Checked) Set(f.ComboBox36, "Partial");
     } else {
         // 2.
         DisablePCM(f);
         if (Shows(f.ComboBox4, "RHF") && Shows(f.ComboBox13, "RHF") && None(f.ComboBox22) && None(f.ComboBox24))
             f.CheckBox17.Enabled = true;
-        Enable({&f.CheckBox18, &f.ComboBox32, &f.Button21}, true);
+        EnableFor({&f.CheckBox18, &f.ComboBox32, &f.Button21}, true, "");
         f.ComboBox32.SelectText("monomer");
     }
     // 3.
@@ -636,7 +632,7 @@ void CheckBox8Click(FmoPanelForm& f) {
 
 void ComboBox2Change(FmoPanelForm& f) {
     if (f.ComboBox2.ItemIndex < 0) return;
-    Enable({&f.ComboBox7, &f.ComboBox8, &f.ComboBox9, &f.ComboBox11}, !Shows(f.ComboBox2, "C-SMD"));
+    EnableFor({&f.ComboBox7, &f.ComboBox8, &f.ComboBox9, &f.ComboBox11}, !Shows(f.ComboBox2, "C-SMD"), kOptWaitsForNoSmd);
 }
 
 void ComboBox7Change(FmoPanelForm& f) {
@@ -695,18 +691,18 @@ void CheckDFTBCompatibility(FmoPanelForm& f) {
         for (ComboBoxCtl* b : {&low, &high}) {
             if (b == &high && !two) continue;
             b->SelectText(item);
-            b->Enabled = enabled;
+            b->EnableFor(enabled, kOptWaitsForNoDftb);
         }
     };
     if (DftbChosen(f)) {
-        f.ComboBox5.Enabled = false;
+        f.ComboBox5.EnableFor(false, kOptWaitsForNoDftb);
         reset(f.ComboBox28, f.ComboBox33, "None", false);
         reset(f.ComboBox15, f.ComboBox16, "None", false);
         RefillDispersion(f, "UFF");
         reset(f.ComboBox21, f.ComboBox23, "None", false);
         reset(f.ComboBox22, f.ComboBox24, "None", false);
         f.SetChecked(f.CheckBox18, false);
-        Enable({&f.CheckBox18, &f.Button21, &f.ComboBox32}, false);
+        EnableFor({&f.CheckBox18, &f.Button21, &f.ComboBox32}, false, kOptWaitsForNoDftb);
         reset(f.ComboBox4, f.ComboBox13, "RHF", false);
         if (HasOption(f.CheckBox23) && Energy(f)) f.CheckBox23.Enabled = true;
         return;
@@ -722,10 +718,10 @@ void CheckDFTBCompatibility(FmoPanelForm& f) {
     f.SetChecked(f.CheckBox2, false);
     f.CheckBox2.Enabled = true;
     f.SetChecked(f.CheckBox18, false);
-    Enable({&f.CheckBox18, &f.Button21, &f.ComboBox32}, true);
+    EnableFor({&f.CheckBox18, &f.Button21, &f.ComboBox32}, true, "");
     reset(f.ComboBox4, f.ComboBox13, "RHF", true);
     if (HasOption(f.CheckBox23)) {
-        f.CheckBox23.Enabled = false;
+        f.CheckBox23.EnableFor(false, kOptWaitsForPa);
         f.SetChecked(f.CheckBox23, false);
     }
 }
@@ -733,7 +729,8 @@ void CheckDFTBCompatibility(FmoPanelForm& f) {
 void HighLayerChanged(FmoPanelForm& f, bool twoLayers) {
     f.session().Fmo.FMOHighLayerUsed = twoLayers;
     if (twoLayers) f.SetChecked(f.CheckBox2, false);
-    Enable({&f.ComboBox13, &f.ComboBox14, &f.ComboBox33, &f.ComboBox16, &f.ComboBox23, &f.ComboBox24}, twoLayers);
+    EnableFor({&f.ComboBox13, &f.ComboBox14, &f.ComboBox33, &f.ComboBox16, &f.ComboBox23, &f.ComboBox24}, twoLayers,
+              kOptWaitsForHighLayer);
 }
 
 void FmoLayersEdited(Session& s) {

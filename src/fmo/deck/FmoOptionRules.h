@@ -20,6 +20,52 @@ struct Session;
 class FmoPanelForm;
 struct FormControl;
 
+// What a grey input option waits for: the option tables and the rules that
+// grey an option give it one of these.
+inline constexpr const char* kOptWaitsForDft = "Waits for a DFT functional.";
+inline constexpr const char* kOptWaitsForRhfOrUhf = "Waits for SCFTYP RHF or UHF.";
+inline constexpr const char* kOptWaitsForRhf = "Waits for SCFTYP RHF.";
+inline constexpr const char* kOptWaitsForRhfBoth = "Waits for SCFTYP RHF in both layers.";
+inline constexpr const char* kOptWaitsForOpenShell =
+    "Waits for an SCFTYP other than RHF, or for an excitation method.";
+inline constexpr const char* kOptWaitsForRi = "Waits for Correlation MP2 with SCFTYP RHF.";
+inline constexpr const char* kOptWaitsForAp =
+    "Waits for Basis Set 6-31G** or cc-pVDZ with Diffuse Function \"All Atoms\".";
+inline constexpr const char* kOptWaitsForEfmo =
+    "Waits for SCFTYP RHF in both layers with no excitation method, \"Use PCM / SMD\" unchecked and a RUNTYP "
+    "other than FMOHESS.";
+inline constexpr const char* kOptWaitsForPieda =
+    "Waits for what PIEDA needs: RUNTYP ENERGY, a closed-shell SCFTYP, one layer, n-Body Expansion 2 and Bond "
+    "Detachment HOP.";
+inline constexpr const char* kOptWaitsForNoCorrelation = "Waits for SCFTYP RHF with Correlation \"None\".";
+inline constexpr const char* kOptWaitsForExcitation = "Waits for an excitation method.";
+inline constexpr const char* kOptWaitsForNoExcitation = "Waits for Excitation Method \"None\".";
+inline constexpr const char* kOptWaitsForThreeBody = "Waits for n-Body Expansion 3 (SCFTYP MCSCF takes 2 only).";
+inline constexpr const char* kOptWaitsForNoCoupledCluster =
+    "Waits for a Correlation other than CCSD and CCSD(T), which run as RUNTYP ENERGY only.";
+inline constexpr const char* kOptWaitsForOptimisation = "Waits for RUNTYP OPTIMIZE or FMOHESS.";
+inline constexpr const char* kOptWaitsForHessian = "Waits for RUNTYP FMOHESS.";
+inline constexpr const char* kOptWaitsForEnergy = "Waits for RUNTYP ENERGY.";
+inline constexpr const char* kOptWaitsForPa = "Waits for RUNTYP ENERGY with a DFTB parameter set.";
+inline constexpr const char* kOptWaitsForPaChecked = "Waits for \"PA (Partition Analysis)\" to be checked.";
+inline constexpr const char* kOptWaitsForPcmRuntype =
+    "Waits for RUNTYP ENERGY: PCM takes a DFT or correlated method only for single points.";
+inline constexpr const char* kOptWaitsForPcmChecked = "Waits for \"Use PCM / SMD\" to be checked.";
+inline constexpr const char* kOptWaitsForPcmUnchecked = "Waits for \"Use PCM / SMD\" to be unchecked.";
+inline constexpr const char* kOptWaitsForNoCis = "Waits for an Excitation Method other than CIS.";
+inline constexpr const char* kOptWaitsForMd = "Waits for RUNTYP MD.";
+inline constexpr const char* kOptWaitsForAfo = "Waits for Bond Detachment AFO.";
+inline constexpr const char* kOptWaitsForNoEfmo = "Waits for \"EFMO\" to be unchecked.";
+inline constexpr const char* kOptWaitsForNoSmd = "Waits for a PCM TYPE other than C-SMD.";
+inline constexpr const char* kOptWaitsForNoDftb = "Waits for DFTB \"None\": a DFTB parameter set leaves it out.";
+inline constexpr const char* kOptWaitsForHighLayer =
+    "Waits for a high layer: fragments put in layer 2 in the Local Structure Definer (FMO > Local Structure "
+    "Viewers).";
+inline constexpr const char* kOptWaitsForPolarisedBasis = "Waits for a Basis Set other than STO-3G.";
+inline constexpr const char* kOptWaitsForNoPieda = "Waits for \"PIEDA\" to be unchecked.";
+inline constexpr const char* kOptWaitsForWater = "Waits for water for EFP: \"Load Water for EFP\".";
+inline constexpr const char* kOptWaitsForNoWater = "Waits for the water for EFP to go: \"Reset Water for EFP\".";
+
 struct OptionRule {
     const char* Control;  // "ComboBox4", "CheckBox8", "RadioGroup5", ...
     void (*Run)(FmoPanelForm&);

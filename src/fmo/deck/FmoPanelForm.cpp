@@ -13,10 +13,11 @@ namespace vx {
 
 namespace {
 
-void Named(FormControl& c, const char* name, const char* caption, bool enabled = true) {
+// A control designed grey is given what it waits for (`greyFor`).
+void Named(FormControl& c, const char* name, const char* caption, const char* greyFor = nullptr) {
     c.Name = name;
     c.Caption = caption;
-    c.Enabled = enabled;
+    c.EnableFor(!greyFor, greyFor ? greyFor : "");
 }
 
 // The file-name part of a settings path: after the last "/" in the
@@ -34,21 +35,19 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     : Profile(profile), Caption(profile.Caption), s_(s) {
     Named(Button7, "Button7", "Reset and Find Initial Fractioning Points");
     Named(Button2, "Button2", "Cancel");
-    Named(Button3, "Button3", "Find Group Member and Charge in Each Fragment", false);
-    Named(Button8, "Button8", "Make FMO Input", false);
+    Named(Button3, "Button3", "Find Group Member and Charge in Each Fragment", kWaitsForReset);
     // Only a definition of this run that gave fragments enables it (Button3).
-    Button8.Why = "Waits for the fragments of this run: \"Find Group Member and Charge in Each Fragment\" defines "
-                  "them once the fractioning points are set.";
-    Named(Button4, "Button4", "Peptide", false);
-    Named(Button1, "Button1", "Nucleotide", false);
-    Named(Button13, "Button13", "Saccharide", false);
-    Named(Button14, "Button14", "Skip", false);
+    Named(Button8, "Button8", "Make FMO Input", kWaitsForFragments);
+    Named(Button4, "Button4", "Peptide", kWaitsForReset);
+    Named(Button1, "Button1", "Nucleotide", kWaitsForReset);
+    Named(Button13, "Button13", "Saccharide", kWaitsForReset);
+    Named(Button14, "Button14", "Skip", kWaitsForReset);
     Button14.Hint = "No more fractioning point will be set.";
     Named(RadioGroup2, "RadioGroup2", profile.FragmentSizeCaption);
     RadioGroup2.Items = profile.FragmentSizes;
     RadioGroup2.Columns = RadioGroup2.Items.size() > 2 ? 3 : 1;
     RadioGroup2.ItemIndex = 0;
-    Named(CheckBox16, "CheckBox16", "Combine GLY to the neighbor", false);
+    Named(CheckBox16, "CheckBox16", "Combine GLY to the neighbor", kWaitsForLargerFragments);
     Named(CheckBox7, "CheckBox7", profile.DetachCaption);
     CheckBox7.Checked = profile.DetachChecked;
     Named(CheckBox4, "CheckBox4", "1-Letter Code for Amino Acid");
@@ -56,34 +55,34 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     Named(CheckBox25, "CheckBox25", "Conventional Nucleotide");
     CheckBox25.Hint = "No : C5'--O5' ; Yes: C3'--O3'";
     Named(CheckBox6, "CheckBox6", profile.BaseBreakCaption);
-    Named(Edit3, "Edit3", "BDA", false);
+    Named(Edit3, "Edit3", "BDA", kWaitsForReset);
     Edit3.Hint = "Bond Detached Atom";
-    Named(Edit4, "Edit4", "BAA", false);
+    Named(Edit4, "Edit4", "BAA", kWaitsForReset);
     Edit4.Hint = "Bond Attached Atom";
-    Named(Button10, "Button10", "Define", false);
+    Named(Button10, "Button10", "Define", kWaitsForReset);
     Button10.Hint = "For already defined points, undefinition is performed.";
-    Named(Button11, "Button11", "Undefine", false);
-    Named(Button15, "Button15", "Exchange", false);
+    Named(Button11, "Button11", "Undefine", kWaitsForReset);
+    Named(Button15, "Button15", "Exchange", kWaitsForReset);
     Named(RadioGroup4, "RadioGroup4", " by clicking ");
     RadioGroup4.Items = {"Atoms", "Bond"};
     RadioGroup4.Columns = 2;
     RadioGroup4.ItemIndex = 0;
-    Named(Button5, "Button5", "Load Def. File", false);
-    Named(Button6, "Button6", "Save As Def. File", false);
-    Named(Button16, "Button16", "Define", false);
-    Named(Button17, "Button17", "Undefine", false);
-    Named(Button18, "Button18", "Load NBF File", false);
-    Named(Button19, "Button19", "Save As NBF File", false);
+    Named(Button5, "Button5", "Load Def. File", kWaitsForReset);
+    Named(Button6, "Button6", "Save As Def. File", kWaitsForFragments);
+    Named(Button16, "Button16", "Define", kWaitsForFragments);
+    Named(Button17, "Button17", "Undefine", kWaitsForFragments);
+    Named(Button18, "Button18", "Load NBF File", kWaitsForFragments);
+    Named(Button19, "Button19", "Save As NBF File", kWaitsForFragments);
     GroupBox10Visible = !profile.NonBondedGroupOnlyInExpertMode;
     Named(Button20, "Button20", "Load RSQ File");
     Button20.Hint = "RSQ (Residue Sequence ) File can be used for FMO fragment naming. See also Residue Sequence "
                     "Viewer in FMO Menu >> PDB Utilities";
     Named(Label9, "Label9", "Residue Sequence File : ");
     Named(Label31, "Label31", "none");
-    Named(ComboBox19, "ComboBox19", "", false);
-    Named(Button24, "Button24", "Add IFP", false);
-    Named(Button22, "Button22", "Del IFP", false);
-    Named(Button23, "Button23", "Define Domain", false);
+    Named(ComboBox19, "ComboBox19", "", kWaitsForExpertMode);
+    Named(Button24, "Button24", "Add IFP", kWaitsForExpertMode);
+    Named(Button22, "Button22", "Del IFP", kWaitsForExpertMode);
+    Named(Button23, "Button23", "Define Domain", kWaitsForExpertMode);
     Named(RadioGroup5, "RadioGroup5", " Bond Detachment ");
     RadioGroup5.Items = {"HOP", "AFO"};
     RadioGroup5.Columns = 2;
@@ -102,7 +101,7 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     Named(Edit1, "Edit1", "Memory / Node (MB)");
     Edit1.Text = "64";
     Edit1.Hint = "Parameter MemPerNode in [FMO] section of Vexil.ini ";
-    Named(RadioGroup3, "RadioGroup3", " Optimization Method ", false);
+    Named(RadioGroup3, "RadioGroup3", " Optimization Method ", kOptWaitsForOptimisation);
     RadioGroup3.Items = {"Conjugate Gradient", "Simple Hessian Update", "GAMESS Standard Optimizer"};
     RadioGroup3.ItemIndex = 2;
     Named(ComboBox34, "ComboBox34", "DFTB");
@@ -202,8 +201,8 @@ std::vector<ControlEntry> FmoPanelForm::OptionControls() {
 std::string& FmoPanelForm::Bda() { return s_.PickConsumers.FmoPanel[Profile.Version].Edit3; }
 std::string& FmoPanelForm::Baa() { return s_.PickConsumers.FmoPanel[Profile.Version].Edit4; }
 
-void FmoPanelForm::SetEnabled(std::initializer_list<FormControl*> controls, bool on) {
-    for (FormControl* c : controls) c->Enabled = on;
+void FmoPanelForm::SetEnabled(std::initializer_list<FormControl*> controls, bool on, std::string_view why) {
+    EnableFor(controls, on, why);
 }
 
 void FmoPanelForm::SaveDump(const std::string& name, const StringList& lines) {
@@ -265,9 +264,9 @@ void FmoPanelForm::InitStep() {
     // 1.
     Bda().clear();
     Baa().clear();
-    SetEnabled({&Button4, &Button1, &Button13, &Button14, &Button3, &Button8, &Button10, &Button11, &Button15,
-                &Button5, &Button6},
-               false);
+    SetEnabled({&Button4, &Button1, &Button13, &Button14, &Button3, &Button10, &Button11, &Button15, &Button5}, false,
+               kWaitsForDomain);
+    SetEnabled({&Button8, &Button6}, false, kWaitsForFragments);
     // 2. The local structure definer's two boxes are these options.
     if (newer) Sp2BDAWarning = false;
     s_.Scene.ShowFractioningPointBox = true;
@@ -284,12 +283,16 @@ void FmoPanelForm::InitStep() {
     s_.FormPaint();
     // 6.
     if (!InvalidFPFound) {
-        SetEnabled({&Button1, &Button4, &Button13, &Button14, &Button10, &Button11, &Button15}, true);
+        SetEnabled({&Button1, &Button4, &Button13, &Button14, &Button10, &Button11, &Button15}, true, "");
         s_.PickConsumers.EchoPickToFMOPanel = true;
-        SetEnabled({&Edit3, &Edit4, &Button5, &CheckBox7}, true);
+        SetEnabled({&Edit3, &Edit4, &Button5, &CheckBox7}, true, "");
+    } else {
+        for (FormControl* c : {static_cast<FormControl*>(&Edit3), static_cast<FormControl*>(&Edit4)})
+            if (!c->Enabled) c->Why = kWaitsForDomain;
     }
     // 7.-9.
-    SetEnabled({&Button3, &Button8, &Button6}, false);
+    Button3.EnableFor(false, InvalidFPFound ? kWaitsForDomain : kWaitsForPoints);
+    SetEnabled({&Button8, &Button6}, false, kWaitsForFragments);
     f.preFMO_Charge.clear();
     f.preFMO_FragName.clear();
     f.preFMO_FragLayer.clear();
@@ -303,7 +306,7 @@ void FmoPanelForm::InitStep() {
     Button7.Enabled = true;
     // 10.-11.
     NonBondedFP_List.clear();
-    SetEnabled({&Button16, &Button17, &Button18, &Button19}, false);
+    SetEnabled({&Button16, &Button17, &Button18, &Button19}, false, kWaitsForFragments);
     FMOResSeqLoaded = false;
     Label31.Caption = "none";
     // 12. Initial fractioning points on hydrogens lose their marks (they stay in the lists).
@@ -371,9 +374,10 @@ void FmoPanelForm::DefineDomain() {
     s_.log.Add("NumDom : " + IntToStr(int(domains.size())));
     DomList = std::move(domains);
     if (Profile.DefineDomainWorkingLine) s_.log.Add("-----working");
-    SetEnabled({&Button1, &Button4, &Button13, &Button14, &Button10, &Button11, &Button15}, true);
+    SetEnabled({&Button1, &Button4, &Button13, &Button14, &Button10, &Button11, &Button15}, true, "");
     s_.PickConsumers.EchoPickToFMOPanel = true;
-    SetEnabled({&Edit3, &Edit4, &Button5, &CheckBox7}, true);
+    SetEnabled({&Edit3, &Edit4, &Button5, &CheckBox7}, true, "");
+    Button3.Why = kWaitsForPoints;
 }
 
 // ---- layout and choices -------------------------------------------------------------
@@ -407,13 +411,13 @@ void FmoPanelForm::CheckBox10Click() {
     ExpertMode = CheckBox10.Checked;
     Height = s_.Set.*(ExpertMode ? Profile.ExpertH : Profile.H);
     ++SizeRequests;
-    SetEnabled({&Button22, &Button23, &Button24, &ComboBox19}, ExpertMode);
+    SetEnabled({&Button22, &Button23, &Button24, &ComboBox19}, ExpertMode, kWaitsForExpertMode);
     if (Profile.NonBondedGroupOnlyInExpertMode) GroupBox10Visible = ExpertMode;
 }
 
 void FmoPanelForm::RadioGroup2Click() {
     if (RadioGroup2.ItemIndex == 0) CheckBox16.Checked = false;
-    CheckBox16.Enabled = RadioGroup2.ItemIndex != 0;
+    CheckBox16.EnableFor(RadioGroup2.ItemIndex != 0, kWaitsForLargerFragments);
 }
 
 void FmoPanelForm::RadioGroup4Click() { s_.View.PickAtomsNotBonds = RadioGroup4.ItemIndex == 0; }

@@ -19,6 +19,24 @@ namespace vx {
 
 struct Session;
 
+// What the grey fragmentation controls of a panel wait for; the steps that
+// grey them give them these.
+inline constexpr const char* kWaitsForReset =
+    "Waits for the initial fractioning points: \"Reset and Find Initial Fractioning Points\".";
+inline constexpr const char* kWaitsForDomain =
+    "Waits for valid initial fractioning points: set them in Expert Mode (\"Add IFP\", \"Del IFP\") and press "
+    "\"Define Domain\".";
+inline constexpr const char* kWaitsForPoints =
+    "Waits for the fractioning points: \"Peptide\", \"Nucleotide\", \"Saccharide\" or \"Skip\" of the Automatic "
+    "Definition, \"Define\" of the Manual Definition, or \"Load Def. File\".";
+inline constexpr const char* kWaitsForFragments =
+    "Waits for the fragments of this run: \"Find Group Member and Charge in Each Fragment\" defines them once the "
+    "fractioning points are set.";
+inline constexpr const char* kWaitsForExpertMode = "Waits for \"Expert Mode\" to be checked.";
+inline constexpr const char* kWaitsForDefinitionRun = "Waits for the fragment definition under way to end.";
+inline constexpr const char* kWaitsForAutomaticRun = "Waits for the automatic definition under way to end.";
+inline constexpr const char* kWaitsForLargerFragments = "Waits for a fragment size of more than one unit.";
+
 class FmoPanelForm : public FormEvents, public FmoInputOptions {
 public:
     // FormCreate on the session's model.
@@ -155,7 +173,7 @@ protected:
 private:
     // A button whose work a later step does: its action, or one worksheet line.
     void RunAction(PanelAction action, const ButtonCtl& button);
-    void SetEnabled(std::initializer_list<FormControl*> controls, bool on);
+    void SetEnabled(std::initializer_list<FormControl*> controls, bool on, std::string_view why);
     void SaveDump(const std::string& name, const StringList& lines);
     // The chosen atom of ComboBox19; 0 when none is chosen.
     int ChosenAtom() const;

@@ -912,9 +912,10 @@ bool FmoPanelForm::FindGroupMemberAndCharge() {
     FmoState& f = s_.Fmo;
     // 1. The controls that could start another step, and the buttons that
     // need a definition of this run, go off.
-    SetEnabled({&Button7, &Button1, &Button3, &Button4, &Button8, &Button10, &Button11, &Button15}, false);
+    SetEnabled({&Button7, &Button1, &Button3, &Button4, &Button10, &Button11, &Button15}, false, kWaitsForDefinitionRun);
     s_.PickConsumers.EchoPickToFMOPanel = false;
-    SetEnabled({&Edit3, &Edit4, &Button13, &Button14, &Button6, &Button16, &Button17, &Button18, &Button19}, false);
+    SetEnabled({&Edit3, &Edit4, &Button13, &Button14}, false, kWaitsForDefinitionRun);
+    SetEnabled({&Button8, &Button6, &Button16, &Button17, &Button18, &Button19}, false, kWaitsForFragments);
     // 2.-3. Bond fractioning, then the guarded definition and its check.
     bool completed = false;
     try {
@@ -931,9 +932,9 @@ bool FmoPanelForm::FindGroupMemberAndCharge() {
     // 4. The local structure definer offers the new fragments.
     if (s_.Modes.LSVControlOpen && !f.FMO_Frag.empty() && f.Reset_FragMem_1234) f.Reset_FragMem_1234(s_);
     // 5.
-    SetEnabled({&Button7, &Button1, &Button3, &Button4, &Button10, &Button11, &Button15}, true);
+    SetEnabled({&Button7, &Button1, &Button3, &Button4, &Button10, &Button11, &Button15}, true, "");
     s_.PickConsumers.EchoPickToFMOPanel = true;
-    SetEnabled({&Edit3, &Edit4, &Button13, &Button14}, true);
+    SetEnabled({&Edit3, &Edit4, &Button13, &Button14}, true, "");
     // 6. Only a definition of this run with fragments opens the way to the input.
     if (completed) {
         Button8.Enabled = true;
@@ -941,7 +942,7 @@ bool FmoPanelForm::FindGroupMemberAndCharge() {
             CheckBox1.Checked = true;
             CheckBox1Click();
         }
-        SetEnabled({&Button6, &Button16, &Button17, &Button18, &Button19}, true);
+        SetEnabled({&Button6, &Button16, &Button17, &Button18, &Button19}, true, "");
         s_.Menu.SetEnabled("FindNeighboringFragments1", true);
         if (Profile.OptionsAfterDefinition) {
             StringList items;

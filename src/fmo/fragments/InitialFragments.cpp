@@ -101,8 +101,7 @@ void ReportInvalidPair(FmoPanelForm& f, Session& s, int S, int P, int pass) {
         s.log.Add("$$$$$");
     }
     s.prompt().Message("Set Initial Fractioning Points and Define Domain.");
-    for (FormControl* c : std::initializer_list<FormControl*>{&f.Button22, &f.Button23, &f.Button24, &f.ComboBox19})
-        c->Enabled = true;
+    EnableFor({&f.Button22, &f.Button23, &f.Button24, &f.ComboBox19}, true, "");
     f.InvalidFPFound = true;
 }
 

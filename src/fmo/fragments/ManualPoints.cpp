@@ -211,7 +211,7 @@ void ManualDefineFP(FmoPanelForm& f) {
                 MarkB(m, baa) = Element(m, baa);
             }
             s.log.Add("New Fractioning Points : " + IntToStr(bda) + " - " + IntToStr(baa));
-            f.Button6.Enabled = false;
+            f.Button6.EnableFor(false, kWaitsForFragments);
             f.Button3.Enabled = true;
         }
     } else if (code == "A") {
@@ -293,7 +293,7 @@ void DefineNonBondedFP(FmoPanelForm& f) {
     const int a = x.a, b = x.b;
     if (!x.valid)
         return refuse("specify two different atoms from 1 to " + IntToStr(std::max(m.MaxAtmNum, 0)) + ".");
-    f.Button3.Enabled = false;
+    f.Button3.EnableFor(false, kWaitsForPoints);
     if (Lists(m, a, b, 7)) return refuse("atoms " + IntToStr(a) + " and " + IntToStr(b) + " are bonded.");
     if (!f.ExpertMode && (TouchesMarkedAtom(m, a) || TouchesMarkedAtom(m, b)))
         return refuse("an atom is bonded to an atom of a fractioning point.");
@@ -423,7 +423,7 @@ void LoadNbfFile(FmoPanelForm& f) {
         MarkA(m, b) = "B";
         f.Paired2.push_back(IntToStr(b));
     }
-    f.Button3.Enabled = false;
+    f.Button3.EnableFor(false, kWaitsForPoints);
     // 10. Every paired BDA of an element other than carbon and sulphur: both
     // atoms keep their elements, the BDA is listed once.
     for (size_t i = 0; i < f.Paired1.size(); ++i) {

@@ -54,7 +54,7 @@ void BeginAutomaticRun(FmoPanelForm& f) {
         fs.preFMO_ActiveFrag.clear();
         fs.preFMO_ActiveAtom.clear();
     }
-    for (ButtonCtl* b : {&f.Button4, &f.Button1, &f.Button13, &f.Button14}) b->Enabled = false;
+    EnableFor({&f.Button4, &f.Button1, &f.Button13, &f.Button14}, false, kWaitsForAutomaticRun);
 }
 
 bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule) {
@@ -163,7 +163,7 @@ void PeptideButton4Click(FmoPanelForm& f) {
 
     // 1. Preparation.
     BeginAutomaticRun(f);
-    f.CheckBox7.Enabled = false;
+    f.CheckBox7.EnableFor(false, kWaitsForReset);
     m.WorkLines.clear();
     m.WorkLines2.clear();
     f.List_SSBond.clear();

@@ -242,6 +242,14 @@ bool FragOptExecuteAllowed(const Session& s) {
            FileExists(InFolder(s.Set.WinGamessBase, s.Set.WinGamessExeName));
 }
 
+std::string FragmentOptimisationForm::ExecuteWhy() const {
+    if (Running) return "Waits for the optimisation under way to end.";
+    if (!s_.Scene.LSVFragmentMode || !s_.Fmo.LSVRanges[0].Open)
+        return "Waits for \"by FMO Fragment\" in the Local Structure Definer with Local Structure Viewer # 1 open.";
+    return "Waits for the GAMESS (US) program " + InFolder(s_.Set.WinGamessBase, s_.Set.WinGamessExeName) +
+           ": Preferences > External Programs.";
+}
+
 FragmentOptimisationForm* FragOptForm(Session& s) {
     const auto& f = s.Fmo.Form150;
     return f && !f->Closed ? f.get() : nullptr;

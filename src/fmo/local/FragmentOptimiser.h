@@ -35,6 +35,10 @@ public:
     int RadioGroup2 = 0;  // " Which to be minimized? ": single, a range, all
     bool Button4Enabled = false;  // "Execute"
     bool Button5Enabled = false;  // "Abort Next Job"
+    // What each waits for while grey.
+    std::string ExecuteWhy() const;
+    static constexpr const char* AbortWhy =
+        "Waits for a run over a range of fragments or over all of them: \"Execute\".";
     int Top = 497, Left = 574;    // WinPos.ini [Form150]
     bool Running = false;         // a run is under way (its loop is on the stack)
     bool Closed = false;

@@ -33,11 +33,29 @@ void Setup(ComboBoxCtl& c, const char* name, const char* caption) {
     c.Name = name;
     c.Caption = caption;
 }
-void Setup(CheckBoxCtl& c, const char* name, const char* caption, bool checked, bool enabled = true) {
+void Setup(CheckBoxCtl& c, const char* name, const char* caption, bool checked, const char* greyFor = nullptr) {
     c.Name = name;
     c.Caption = caption;
     c.Checked = checked;
-    c.Enabled = enabled;
+    c.EnableFor(!greyFor, greyFor ? greyFor : "");
+}
+
+// What the definer's grey controls wait for.
+constexpr const char* kWaitsForFragmentMode =
+    "Waits for \"by FMO Fragment\" of \"Define Local Structure\", with an FMO fragmentation of the model.";
+constexpr const char* kWaitsForAtomMode = "Waits for \"by Atom Number\" of \"Define Local Structure\".";
+constexpr const char* kWaitsForFirstViewer =
+    "Waits for \"by FMO Fragment\" with Local Structure Viewer # 1 open (FMO > Local Structure Viewers > # 1).";
+constexpr const char* kWaitsForFragmentSync =
+    "Waits for \"by FMO Fragment\" with Local Structure Viewer # 1 open and its \"Sync.\" checked.";
+
+// The range lists of viewer `n` (its atoms, or its fragments) wait for it.
+std::string RangeWhy(int box) {
+    const int n = ((box - 1) % 8) / 2 + 1;
+    const std::string viewer = "Local Structure Viewer # " + std::to_string(n) +
+                               " open (FMO > Local Structure Viewers > # " + std::to_string(n) + ")";
+    return box <= 8 ? "Waits for \"by Atom Number\" with " + viewer + "."
+                    : "Waits for \"by FMO Fragment\" with " + viewer + ".";
 }
 void Setup(FormControl& c, const char* name, const char* caption) {
     c.Name = name;
@@ -116,7 +134,7 @@ LocalDefinerForm::LocalDefinerForm(Session& s) : s_(s) {
         ComboBoxCtl& c = ComboBox(k);
         c.Name = "ComboBox" + std::to_string(k);
         c.Caption = kRangeCaptions[(k <= 8 ? 0 : 2) + (k - 1) % 2];
-        c.Enabled = false;
+        c.EnableFor(false, RangeWhy(k));
         c.Text = k <= 8 ? "1" : "0";
     }
     ComboBox(1).Hint = "You can select combo box item by Mouse Wheel Scroll.";
@@ -142,11 +160,11 @@ LocalDefinerForm::LocalDefinerForm(Session& s) : s_(s) {
     Setup(CheckBox8, "CheckBox8", "Show Local Box", true);
     Setup(CheckBox9, "CheckBox9", "Show Fractioning Point Box", true);
     Setup(CheckBox10, "CheckBox10", "Make the Unselected Part Transparent", false);
-    Setup(CheckBox11, "CheckBox11", "Rainbow Fragment with", false, false);
+    Setup(CheckBox11, "CheckBox11", "Rainbow Fragment with", false, kWaitsForFragmentMode);
     Setup(ComboBox20, "ComboBox20", "Colors");
     ComboBox20.SetItems(NumberItems(2, 16));
     ComboBox20.SelectText("7");
-    ComboBox20.Enabled = false;
+    ComboBox20.EnableFor(false, kWaitsForFragmentMode);
     Setup(CheckBox13, "CheckBox13", "Show Active Fragment", true);
     Setup(CheckBox14, "CheckBox14", "Show Polarizable Buffer", true);
     Setup(CheckBox15, "CheckBox15", "Show Simple Optimization Panel", false);
@@ -163,7 +181,7 @@ LocalDefinerForm::LocalDefinerForm(Session& s) : s_(s) {
     Setup(Button7, "Button7", "Save LS as PDB");
     Setup(Button10, "Button10", "Set Polarizable Buffer");
     SetFragmentEditsEnabled(false);
-    Edit9.Enabled = false;
+    Edit9.EnableFor(false, kWaitsForFirstViewer);
     ScrollBar1.Position = 10;
     ScrollBar1.Edit = "0.1";
     ScrollBar2.Position = 39;
@@ -265,9 +283,7 @@ void LocalDefinerForm::ShowFragmentValues(int i) {
 }
 
 void LocalDefinerForm::SetFragmentEditsEnabled(bool on) {
-    for (FormControl* c : {static_cast<FormControl*>(&Button1), static_cast<FormControl*>(&Button2),
-                           static_cast<FormControl*>(&Button6)})
-        c->Enabled = on;
+    EnableFor({&Button1, &Button2, &Button6}, on, kWaitsForFragmentSync);
 }
 
 void LocalDefinerForm::Centre(int n) {
@@ -358,16 +374,16 @@ void LocalDefinerForm::RadioGroup1Click() {
         s.Scene.LSVFragmentMode = false;
         panel.ButtonEnabled = true;
         panel.FieldEnabled = {true, true, true, true};
-        for (int k = 9; k <= 16; ++k) ComboBox(k).Enabled = false;
+        for (int k = 9; k <= 16; ++k) ComboBox(k).EnableFor(false, RangeWhy(k));
         CheckBox1.Enabled = true;
-        Edit1.Enabled = Edit2.Enabled = Edit7.Enabled = Edit9.Enabled = false;
+        EnableFor({&Edit1, &Edit2, &Edit7, &Edit9}, false, kWaitsForFirstViewer);
         SetFragmentEditsEnabled(false);
         for (int n = 1; n <= 4; ++n)
             if (LocalViewerOpen(s, n)) ComboBox(2 * n - 1).Enabled = ComboBox(2 * n).Enabled = true;
-        CheckBox11.Enabled = false;
+        CheckBox11.EnableFor(false, kWaitsForFragmentMode);
         CheckBox11.Checked = false;
         s.Scene.ShowFMOFragments = false;
-        ComboBox20.Enabled = false;
+        ComboBox20.EnableFor(false, kWaitsForFragmentMode);
     } else {
         // Typed edits run by atom number only; measurements go on.
         int fields = 0;
@@ -376,8 +392,8 @@ void LocalDefinerForm::RadioGroup1Click() {
         else if (s.Menu.Checked("DihedralAngle1")) fields = 4;
         panel.ButtonEnabled = fields > 0;
         for (int k = 0; k < 4; ++k) panel.FieldEnabled[size_t(k)] = k < fields;
-        for (int k = 1; k <= 8; ++k) ComboBox(k).Enabled = false;
-        CheckBox1.Enabled = false;
+        for (int k = 1; k <= 8; ++k) ComboBox(k).EnableFor(false, RangeWhy(k));
+        CheckBox1.EnableFor(false, kWaitsForAtomMode);
         CheckBox1.Checked = false;
         s.Scene.LSVShowSelectedOnly = false;
         const int nf = s.Fmo.NumFrag;

@@ -36,6 +36,11 @@ struct NeighborFragmentsForm {
     bool ViewerButtonEnabled = false;
     std::string ViewerButtonCaption = "Open Viewer";
     bool SaveEnabled = false;       // Button4
+    // What the grey controls wait for.
+    static constexpr const char* MaxWhy = "Waits for \"Find Fragment(s) in between\" to be checked.";
+    static constexpr const char* FindWhy = "Waits for the search under way to end.";
+    static constexpr const char* ViewerWhy = "Waits for neighbouring fragments: \"Find\".";
+    static constexpr const char* SaveWhy = "Waits for neighbouring fragments found with the settings shown: \"Find\".";
     bool ShowLabels = false;        // CheckBox1
     bool Renumber = false;          // CheckBox2
     // The grid below its header: row r (from 1) shows r and the row's four

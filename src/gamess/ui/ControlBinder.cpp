@@ -187,9 +187,13 @@ void ControlBinder::Mirror(const QColor& textColor) {
                 b.Group->setExclusive(true);
                 break;
             }
-            case ControlKind::RadioGroup:
-                CheckOnly(b.Group, static_cast<const RadioGroupCtl*>(b.Control)->ItemIndex);
+            case ControlKind::RadioGroup: {
+                const auto* g = static_cast<const RadioGroupCtl*>(b.Control);
+                CheckOnly(b.Group, g->ItemIndex);
+                // Grey with its group, each button says why.
+                for (QAbstractButton* r : b.Group->buttons()) ShowWaitsFor(r, g->Enabled, Q(g->Why));
                 break;
+            }
             case ControlKind::Edit: {
                 auto* w = static_cast<QLineEdit*>(b.Widget);
                 const QString t = Q(static_cast<const EditCtl*>(b.Control)->Text);

@@ -9,6 +9,7 @@
 
 #include "common/ui/QtText.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -61,7 +62,7 @@ void TForm143::Mirror() {
     const QSignalBlocker b1(edit1_), b2(edit2_);
     if (edit1_->text() != Q(Form.Edit1)) edit1_->setText(Q(Form.Edit1));
     if (edit2_->text() != Q(Form.Edit2)) edit2_->setText(Q(Form.Edit2));
-    make_->setEnabled(Form.Button2Enabled);
+    ShowWaitsFor(make_, Form.Button2Enabled, Form.Button2Why);
 }
 
 void TForm143::FormClose() {

@@ -14,6 +14,7 @@
 #include "common/ui/QtText.h"
 #include "inputs/ui/GaussianInputWindow.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -129,7 +130,7 @@ void TForm58::CloseForm() { owner_->Form.Form58Close(); }
 
 void TForm58::MirrorForm() {
     const GaussianRoutePresets& f = *owner_->Form.Form58;
-    checkpoint_->setEnabled(f.Button1Enabled);
+    ShowWaitsFor(checkpoint_, f.Button1Enabled, f.Button1Why);
     if (group_->checkedId() != f.ItemIndex) CheckOnly(group_, f.ItemIndex);
 }
 
@@ -198,7 +199,7 @@ void TForm59::MirrorForm() {
         memo_->setPlainText(EditorText(e.Memo1));
         memo_->moveCursor(QTextCursor::End);
     }
-    apply_->setEnabled(e.Button5Enabled);
+    ShowWaitsFor(apply_, e.Button5Enabled, e.Button5Why);
 }
 
 }  // namespace vx

@@ -10,8 +10,13 @@
 #include "common/ui/QtText.h"
 #include "inputs/ui/GaussianCompanionWindows.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
+
+// The tip of "NBO / PAA" while it is enabled.
+constexpr const char* kNboHint =
+    "Create Gaussian Job Files for serial NBO calculations in which Probe Atom is additionally put on SES";
 
 namespace {
 
@@ -112,7 +117,7 @@ TForm36::TForm36(WindowHost& host) : ToolWindow(host, "Form36", "Gaussian Input"
     customRoute_ = AddButton("Custom Route", "Button24");
     keywords_ = AddButton("Additional Keywords", "Button25");
     nbo_ = AddButton("NBO / PAA", "Button13");
-    nbo_->setToolTip("Create Gaussian Job Files for serial NBO calculations in which Probe Atom is additionally put on SES");
+    nbo_->setToolTip(kNboHint);
     right->addWidget(customRoute_);
     right->addWidget(keywords_);
     right->addWidget(nbo_);
@@ -194,16 +199,16 @@ void TForm36::Mirror() {
     MirrorCombo(charge_, Form.ComboBox1);
     MirrorCombo(multiplicity_, Form.ComboBox2);
     connectivity_->setChecked(Form.CheckBox1);
-    save_->setEnabled(Form.Button1Enabled);
-    saveAndRun_->setEnabled(Form.Button3Enabled);
+    ShowWaitsFor(save_, Form.Button1Enabled, Form.ModelWhy);
+    ShowWaitsFor(saveAndRun_, Form.Button3Enabled, Q(Form.SaveAndRunWhy(s)));
     nbo_->setVisible(Form.Button13Visible);
-    nbo_->setEnabled(Form.Button13Enabled(s));
-    for (QPushButton* q : qst_) q->setEnabled(Form.QstButtonsEnabled);
+    ShowWaitsFor(nbo_, Form.Button13Enabled(s), Form.NboWhy, kNboHint);
+    for (QPushButton* q : qst_) ShowWaitsFor(q, Form.QstButtonsEnabled, Form.ModelWhy);
     qstLabels_[0]->setText(Q(Form.Label28));
     qstLabels_[1]->setText(Q(Form.Label29));
     qstLabels_[2]->setText(Q(Form.Label30));
-    customRoute_->setEnabled(Form.Button24Enabled);
-    keywords_->setEnabled(Form.Button25Enabled);
+    ShowWaitsFor(customRoute_, Form.Button24Enabled, Form.Button24Why);
+    ShowWaitsFor(keywords_, Form.Button25Enabled, Form.Button25Why);
     if (presets_) presets_->Mirror();
     if (editor_) editor_->Mirror();
 }

@@ -14,10 +14,14 @@
 #include "common/ui/QtText.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
 namespace {
+
+// The tip of the orbital box while it is enabled.
+constexpr const char* kMoHint = "Select keywords or specify MO #";
 
 constexpr int kGuwListedOrbitals = 300;
 
@@ -38,18 +42,22 @@ QComboBox* GuwCombo(QWidget* parent, const char* name, const QStringList& items,
     return c;
 }
 
-void GuwSetEdit(QLineEdit* e, const std::string& text, bool enabled = true) {
+void GuwSetEdit(QLineEdit* e, const std::string& text, bool enabled = true, const char* why = "") {
     if (e->text() != Q(text)) e->setText(Q(text));
     e->setEnabled(enabled);
+    if (*why) ShowWaitsFor(e, enabled, why);
 }
 
-void GuwSetCombo(QComboBox* c, const std::string& text, bool enabled = true) {
+// A box given what it waits for shows that while grey, else `hint`.
+void GuwSetCombo(QComboBox* c, const std::string& text, bool enabled = true, const char* why = "",
+                 const char* hint = "") {
     if (c->currentText() != Q(text)) {
         const int i = c->findText(Q(text));
         if (i >= 0) c->setCurrentIndex(i);
         if (c->isEditable()) c->setEditText(Q(text));
     }
     c->setEnabled(enabled);
+    if (*why) ShowWaitsFor(c, enabled, why, hint);
 }
 
 }  // namespace
@@ -127,7 +135,7 @@ TForm37::TForm37(WindowHost& host) : ToolWindow(host, "Form37", "Gaussian Utilit
     auto* moRow = new QHBoxLayout;
     moRow->addWidget(new QLabel("Molecular orbital", cube));
     combo5_ = GuwCombo(cube, "ComboBox5", {"Homo", "Lumo", "All", "OccA", "OccB", "Valence", "Virtuals"}, true);
-    combo5_->setToolTip("Select keywords or specify MO #");
+    combo5_->setToolTip(kMoHint);
     moRow->addWidget(combo5_);
     auto* moNotes = new QVBoxLayout;
     for (const char* t : {"To generate more than one MO,", "e.g. from #15 to #18, in a single ", "cube file, specify 15-18."})
@@ -257,17 +265,17 @@ void TForm37::Mirror() {
     GuwSetEdit(edit3_, f.Edit3);
     GuwSetEdit(edit4_, f.Edit4);
     GuwSetEdit(edit1_, f.Edit1);
-    GuwSetEdit(edit2_, f.Edit2, f.Edit2Enabled);
+    GuwSetEdit(edit2_, f.Edit2, f.Edit2Enabled, f.ShieldingWhy);
     GuwSetEdit(edit5_, f.Edit5);
     GuwSetEdit(edit6_, f.Edit6);
     GuwSetEdit(edit7_, f.Edit7);
     GuwSetEdit(edit8_, f.Edit8);
     GuwSetEdit(edit9_, f.Edit9);
     GuwSetCombo(combo1_, f.ComboBox1);
-    GuwSetCombo(combo4_, f.ComboBox4, f.ComboBox4Enabled);
-    GuwSetCombo(combo2_, f.ComboBox2, f.ComboBox2Enabled);
-    GuwSetCombo(combo3_, f.ComboBox3, f.ComboBox3Enabled);
-    GuwSetCombo(combo5_, f.ComboBox5, f.ComboBox5Enabled);
+    GuwSetCombo(combo4_, f.ComboBox4, f.ComboBox4Enabled, f.TypeWhy);
+    GuwSetCombo(combo2_, f.ComboBox2, f.ComboBox2Enabled, f.FieldWhy);
+    GuwSetCombo(combo3_, f.ComboBox3, f.ComboBox3Enabled, f.ShieldingWhy);
+    GuwSetCombo(combo5_, f.ComboBox5, f.ComboBox5Enabled, f.MoKindWhy, kMoHint);
     // The lists offer the orbitals of the loaded checkpoint (300 at most);
     // a typed number beyond them is refused by "Execute".
     if (const int listed = std::min(f.SequenceLimit(), kGuwListedOrbitals); listed != listed_) {
@@ -279,10 +287,10 @@ void TForm37::Mirror() {
         }
         listed_ = listed;
     }
-    GuwSetCombo(combo6_, f.ComboBox6, f.SequenceEnabled);
-    GuwSetCombo(combo7_, f.ComboBox7, f.SequenceEnabled);
+    GuwSetCombo(combo6_, f.ComboBox6, f.SequenceEnabled, f.SequenceWhy);
+    GuwSetCombo(combo7_, f.ComboBox7, f.SequenceEnabled, f.SequenceWhy);
     check6_->setChecked(f.CheckBox6);
-    check6_->setEnabled(f.CheckBox6Enabled);
+    ShowWaitsFor(check6_, f.CheckBox6Enabled, f.MoKindWhy);
     check4_->setChecked(f.CheckBox4);
     check5_->setChecked(f.CheckBox5);
     const QSignalBlocker blockGroup(utility_[0]->group());
@@ -294,7 +302,7 @@ void TForm37::Mirror() {
             utility_[k]->setAutoExclusive(true);
         }
     }
-    execute_->setEnabled(f.Button1Enabled);
+    ShowWaitsFor(execute_, f.Button1Enabled, f.Button1Why);
 }
 
 void TForm37::FormClose() {

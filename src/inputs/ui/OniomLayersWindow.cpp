@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
 #include "session/ui/NamedWidgets.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -127,9 +128,8 @@ void TForm48::Mirror() {
         if (chosen[k]) radios_[k]->setChecked(true);
     const bool three = Form.CheckBox1;
     threeLayer_->setChecked(three);
-    radios_[1]->setEnabled(three);
-    combos_[1]->setEnabled(three);
-    combos_[4]->setEnabled(three);
+    for (QWidget* w : std::initializer_list<QWidget*>{radios_[1], combos_[1], combos_[4]})
+        ShowWaitsFor(w, three, Form.ThreeLayerWhy);
     for (QLabel* l : interCaption_) l->setEnabled(three);
     for (size_t k = 0; k < 6; ++k) {
         const QSignalBlocker quiet(combos_[k]);

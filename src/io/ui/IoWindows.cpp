@@ -21,6 +21,7 @@
 #include "session/ui/NamedWidgets.h"
 #include "session/ui/WindowRegistry.h"
 #include "common/ui/QtText.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -195,7 +196,7 @@ void TForm133::Mirror() {
         return;
     }
     MirrorList(f->ListBox1);
-    load_->setEnabled(f->Button1Enabled);
+    ShowWaitsFor(load_, f->Button1Enabled, f->Button1Why);
 }
 
 void TForm133::FormClose() { AppendClose(host_.session()); }
@@ -256,7 +257,7 @@ void TForm111::Mirror() {
     load_->setText(Q(f->Button1Caption));
     legend_->setVisible(f->LegendVisible);
     MirrorList(f->ListBox1);
-    load_->setEnabled(f->Button1Enabled);
+    ShowWaitsFor(load_, f->Button1Enabled, f->Button1Why());
 }
 
 void TForm111::FormClose() { CompareClose(host_.session()); }

@@ -1,5 +1,6 @@
 #include "nbo/ui/NedaVisualizerWindow.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include "nbo/ui/ProbeResultSwatch.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -143,20 +145,21 @@ void TForm146::Mirror() {
     if (!f) return;
     const QSignalBlocker b1(vertex_), b2(box_), b3(components_), b4(numbers_);
     edit3_->setText(QString::fromStdString(f->Edit3));
-    read_->setEnabled(f->Button2Enabled);
+    ShowWaitsFor(read_, f->Button2Enabled, kWaitsForResultFolder);
     const ProbeResultState& p = host_.session().ProbeResults;
     for (size_t k = 0; k < swatches_.size(); ++k) swatches_[k]->SetColor(NedaWindowColor(p.PAALevelColor[k]));
     markMinus5_->setText(QString::fromStdString(f->MarkMinus5));
     mark5_->setText(QString::fromStdString(f->Mark5));
     components_->button(f->RadioGroup1)->setChecked(true);
-    component_->setEnabled(f->RadioGroup1Enabled);
+    ShowWaitsFor(component_, f->RadioGroup1Enabled, kWaitsForResultsRead);
+    for (QAbstractButton* b : components_->buttons()) ShowWaitsFor(b, f->RadioGroup1Enabled, kWaitsForResultsRead);
     edit1_->setText(QString::fromStdString(f->Edit1));
     box_->setChecked(f->CheckBox1);
-    box_->setEnabled(f->CheckBox1Enabled);
+    ShowWaitsFor(box_, f->CheckBox1Enabled, kWaitsForResultsRead);
     MirrorProbeVertexCombo(vertex_, f->ComboItems, f->ComboIndex, f->ComboEnabled);
     MirrorBar(dotSize_, f->ScrollBar1);
     numbers_->setChecked(f->CheckBox2);
-    numbers_->setEnabled(f->CheckBox2Enabled);
+    ShowWaitsFor(numbers_, f->CheckBox2Enabled, kWaitsForResultsRead);
     MirrorBar(labelSize_, f->ScrollBar2);
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "nbo/ProbeResultState.h"
+#include "session/ui/WaitsFor.h"
+
 namespace vx {
 
 // The legend grid (swatches touching), in a row of its own added to `top`
@@ -39,7 +42,7 @@ inline void MirrorProbeVertexCombo(QComboBox* box, const std::vector<std::string
         box->addItems(list);
     }
     if (box->currentIndex() != index) box->setCurrentIndex(index);
-    box->setEnabled(enabled);
+    ShowWaitsFor(box, enabled, kWaitsForResultsRead);
 }
 
 }  // namespace vx

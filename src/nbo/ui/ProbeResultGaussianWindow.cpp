@@ -1,5 +1,6 @@
 #include "nbo/ui/ProbeResultGaussianWindow.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include "nbo/ui/ProbeResultSwatch.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -129,8 +131,8 @@ void TForm144::Mirror() {
     const GaussianProbeForm* f = MirroredForm();
     if (!f) return;
     const QSignalBlocker b1(vertex_), b2(box_), b3(direction_);
-    steric_->setEnabled(f->Button2Enabled);
-    donorAcceptor_->setEnabled(f->Button3Enabled);
+    ShowWaitsFor(steric_, f->Button2Enabled, kWaitsForResultFolder);
+    ShowWaitsFor(donorAcceptor_, f->Button3Enabled, kWaitsForResultFolder);
     instruction1_->setEnabled(f->InstructionActive);
     instruction2_->setEnabled(f->InstructionActive);
     MirrorProbeVertexCombo(vertex_, f->ComboItems, f->ComboIndex, f->ComboEnabled);
@@ -138,11 +140,12 @@ void TForm144::Mirror() {
     label16_->setText(QString::fromStdString(f->Label16));
     edit1_->setText(QString::fromStdString(f->Edit1));
     edit2_->setText(QString::fromStdString(f->Edit2));
-    edit2_->setEnabled(f->Edit2Enabled);
+    ShowWaitsFor(edit2_, f->Edit2Enabled, f->Edit2Why);
     box_->setChecked(f->CheckBox1);
-    box_->setEnabled(f->CheckBox1Enabled);
+    ShowWaitsFor(box_, f->CheckBox1Enabled, kWaitsForResultsRead);
     direction_->button(f->RadioGroup1)->setChecked(true);
-    dotsFor_->setEnabled(f->RadioGroup1Enabled);
+    ShowWaitsFor(dotsFor_, f->RadioGroup1Enabled, kWaitsForResultsRead);
+    for (QAbstractButton* b : direction_->buttons()) ShowWaitsFor(b, f->RadioGroup1Enabled, kWaitsForResultsRead);
 }
 
 void ShowTForm144(WindowHost& host) {

@@ -12,8 +12,13 @@
 
 #include "orbitals/ui/OrbitalWidgets.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
+
+// The tip of the base file name box while it is enabled.
+constexpr const char* kBaseNameHint =
+    "MO # and extention( .png or .bmp ) are automatically added to the base file name.";
 
 using namespace orbital_widgets;
 
@@ -87,7 +92,7 @@ TCubeMOViewerWindow::TCubeMOViewerWindow(WindowHost& host)
     label16_ = Caption(this, "Label16", "Folder where screenshots are saved.", 8, 460, 291, white);
     label14_ = Caption(this, "Label14", "Base File Name ", 8, 481, 100, white);
     edit6_ = Place(new QLineEdit(this), "Edit6", 110, 478, 189, 21);
-    edit6_->setToolTip("MO # and extention( .png or .bmp ) are automatically added to the base file name.");
+    edit6_->setToolTip(kBaseNameHint);
 
     Session& s = host_.session();
     connect(combo1_, &QComboBox::currentIndexChanged, this,
@@ -180,15 +185,15 @@ void TCubeMOViewerWindow::Mirror() {
         check2_->setChecked(f->CheckBox2);
         check3_->setChecked(f->CheckBox3);
         check4_->setChecked(f->CheckBox4);
-        check1_->setEnabled(f->CheckBox1Enabled);
-        check3_->setEnabled(f->CheckBox3Enabled);
+        ShowWaitsFor(check1_, f->CheckBox1Enabled, f->MeshWhy);
+        ShowWaitsFor(check3_, f->CheckBox3Enabled, f->MeshWhy);
         radio4_->setChecked(f->RadioButton4);
         radio5_->setChecked(f->RadioButton5);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{label14_, edit6_, label16_, edit7_, radio4_, radio5_})
-        w->setEnabled(f->PicturesEnabled);
-    button1_->setEnabled(f->Button1Enabled);
-    button3_->setEnabled(f->Button3Enabled);
+        ShowWaitsFor(w, f->PicturesEnabled, f->PicturesWhy, w == edit6_ ? kBaseNameHint : "");
+    ShowWaitsFor(button1_, f->Button1Enabled, f->RunWhy);
+    ShowWaitsFor(button3_, f->Button3Enabled, f->RunWhy);
 }
 
 void ShowTForm31(WindowHost& host) {

@@ -12,6 +12,7 @@
 #include "orbitals/MOLevelReaders.h"
 #include "orbitals/ui/OrbitalWidgets.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -149,10 +150,10 @@ void TMOLevelsWindow::Mirror() {
     if (!f) return;
     label4_->setText(Q(f->Label4));
     ShowBarText(edit3_, Q(f->Edit3));
-    button4_->setEnabled(f->Button4Enabled);
-    SetBar(bar1_, f->ScrollBar1);
-    SetBar(bar2_, f->ScrollBar2);
-    SetBar(bar3_, f->ScrollBar3);
+    ShowWaitsFor(button4_, f->Button4Enabled, f->LevelsWhy);
+    SetBar(bar1_, f->ScrollBar1, f->LevelsWhy);
+    SetBar(bar2_, f->ScrollBar2, f->LevelsWhy);
+    SetBar(bar3_, f->ScrollBar3, f->LevelsWhy);
     ShowBarText(edit1_, Q(f->Edit1));
     ShowBarText(edit2_, Q(f->Edit2));
     edit2_->setToolTip(Q(f->Edit2Hint));

@@ -14,6 +14,7 @@
 
 #include "common/ScrollBarCtl.h"
 #include "common/ui/QtText.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx::orbital_widgets {
 
@@ -55,11 +56,13 @@ inline QLabel* Caption(QWidget* parent, const char* name, const QString& text, i
     return l;
 }
 
-inline void SetBar(QScrollBar* bar, const ScrollBarCtl& c) {
+// A bar given what it waits for says that while grey.
+inline void SetBar(QScrollBar* bar, const ScrollBarCtl& c, const char* why = nullptr) {
     const QSignalBlocker block(bar);
     bar->setRange(c.Min, c.Max);
     bar->setValue(c.Position);
-    bar->setEnabled(c.Enabled);
+    if (why) ShowWaitsFor(bar, c.Enabled, why);
+    else bar->setEnabled(c.Enabled);
 }
 
 // Sets the text only when it differs, so the caret stays where the user left it.

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -75,9 +76,9 @@ void TForm112::Mirror() {
     for (size_t k = 0; k < boxes_.size(); ++k) {
         const QSignalBlocker b(boxes_[k]);
         boxes_[k]->setChecked(Form.Checked[k]);
-        boxes_[k]->setEnabled(Form.Enabled[k]);
+        ShowWaitsFor(boxes_[k], Form.Enabled[k], Form.AskWhy);
     }
-    execute_->setEnabled(Form.Button1Enabled);
+    ShowWaitsFor(execute_, Form.Button1Enabled, Form.Button1Why);
     execute_->setText(QString::fromStdString(Form.Button1Caption));
 }
 

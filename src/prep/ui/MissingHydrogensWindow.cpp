@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -46,9 +47,9 @@ TForm114::TForm114(WindowHost& host)
 void TForm114::Mirror() {
     const QSignalBlocker b(check_);
     check_->setChecked(Form.CheckBox1);
-    check_->setEnabled(Form.CheckBox1Enabled);
+    ShowWaitsFor(check_, Form.CheckBox1Enabled, Form.CheckBox1Why);
     count_->setText(QString::fromStdString(Form.Label5));
-    execute_->setEnabled(Form.Button1Enabled);
+    ShowWaitsFor(execute_, Form.Button1Enabled, Form.Button1Why);
     execute_->setText(QString::fromStdString(Form.Button1Caption));
 }
 

@@ -15,6 +15,7 @@
 #include "prep/PdbTranslate.h"
 #include "prep/XleapNames.h"
 #include "prep/ui/PdbFormWindow.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -26,7 +27,7 @@ public:
     OneShotPdbWindow(WindowHost& host, const char* formName, const QString& caption)
         : PdbFormWindow<F>(host, formName, caption, QColor()) {}
     void Mirror() override {
-        if (button_) button_->setEnabled(this->Form.Button1Enabled);
+        if (button_) ShowWaitsFor(button_, this->Form.Button1Enabled, kWaitsForPdbToolRun);
     }
 
 protected:

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -139,12 +140,12 @@ void TForm119::Mirror() {
         mutate_->setCurrentText(QString::fromStdString(Form.Mutate));
         if (Form.ResList.empty()) mutate_->setCurrentIndex(-1);
         else mutate_->setCurrentIndex(mutate_->findText(QString::fromStdString(Form.Mutate)));
-        mutate_->setEnabled(Form.ListsEnabled);
+        ShowWaitsFor(mutate_, Form.ListsEnabled, Form.ListsWhy);
     }
     {
         const QSignalBlocker b(to_);
         if (to_->currentText().toStdString() != Form.To) to_->setCurrentText(QString::fromStdString(Form.To));
-        to_->setEnabled(Form.ListsEnabled);
+        ShowWaitsFor(to_, Form.ListsEnabled, Form.ListsWhy);
     }
     {
         const QSignalBlocker b(bar_);
@@ -152,8 +153,8 @@ void TForm119::Mirror() {
     }
     ShowBarText(degrees_, QString::fromStdString(Form.Edit2));
     if (output_->text().toStdString() != Form.Edit1) output_->setText(QString::fromStdString(Form.Edit1));
-    load_->setEnabled(Form.Button1Enabled);
-    execute_->setEnabled(Form.Button2Enabled);
+    ShowWaitsFor(load_, Form.Button1Enabled, Form.RunWhy);
+    ShowWaitsFor(execute_, Form.Button2Enabled, Form.Button2Why());
 }
 
 void OpenTForm119(WindowHost& host) { OpenPdbFormWindow<TForm119>(host); }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -68,7 +69,7 @@ void TForm102::Mirror() {
     name_->setText(QString::fromStdString(Form.Edit1));
     chain_->setText(QString::fromStdString(Form.Edit2));
     if (file_->text().toStdString() != Form.Edit3) file_->setText(QString::fromStdString(Form.Edit3));
-    save_->setEnabled(Form.Button1Enabled);
+    ShowWaitsFor(save_, Form.Button1Enabled, Form.Button1Why);
 }
 
 void TForm102::FormClose() {

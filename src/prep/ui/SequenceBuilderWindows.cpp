@@ -14,6 +14,7 @@
 #include "prep/BuilderJobs.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -98,6 +99,16 @@ QGridLayout* SequenceBuilderNameBoxes(QWidget* parent, QLineEdit*& name, const c
 
 // ---- Polypeptide Builder ---------------------------------------------------------------------------
 
+namespace {
+
+// The tip of a residue button while it is enabled.
+QString ResidueHint(size_t k) {
+    const int button = kPeptideResidues[k].Button;
+    return button == 35 ? "Histidine (HD only)" : button == 36 ? "Histidine (HE only)" : QString();
+}
+
+}  // namespace
+
 TForm29::TForm29(WindowHost& host) : ToolWindow(host, "Form29", "Polypeptide Builder", QColor()) {
     auto* top = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -106,8 +117,7 @@ TForm29::TForm29(WindowHost& host) : ToolWindow(host, "Form29", "Polypeptide Bui
     auto* resGrid = new QGridLayout;
     for (size_t k = 0; k < kPeptideResidues.size(); ++k) {
         QPushButton* b = SequenceBuilderButton(this, QString(), kPeptideResidues[k].Button);
-        if (kPeptideResidues[k].Button == 35) b->setToolTip("Histidine (HD only)");
-        if (kPeptideResidues[k].Button == 36) b->setToolTip("Histidine (HE only)");
+        b->setToolTip(ResidueHint(k));
         resGrid->addWidget(b, int(k / 5), int(k % 5));
         residues_.push_back(b);
         connect(b, &QPushButton::clicked, this, [this, k] { Run([&] { PeptideResidueClick(Form, k); }); });
@@ -274,26 +284,28 @@ void TForm29::Mirror() {
     const PeptideControls& on = Form.On;
     for (size_t k = 0; k < residues_.size(); ++k) {
         residues_[k]->setText(QString::fromStdString(PeptideResidueCaption(Form, k)));
-        residues_[k]->setEnabled(kPeptideResidues[k].Three == "Pca" ? on.Pca : on.Residues);
+        const bool pca = kPeptideResidues[k].Three == "Pca";
+        ShowWaitsFor(residues_[k], pca ? on.Pca : on.Residues, pca ? on.StartWhy : on.ResiduesWhy, ResidueHint(k));
     }
-    ace_->setEnabled(on.Caps);
-    for_->setEnabled(on.Caps);
-    for (QPushButton* b : {nme_, nh2_, terminate_, cyclize_}) b->setEnabled(on.Enders);
-    backSpace_->setEnabled(on.BackSpace);
-    build_->setEnabled(on.Build);
-    minimize_->setEnabled(on.Minimize);
-    optimize_->setEnabled(on.Optimize);
+    ShowWaitsFor(ace_, on.Caps, on.StartWhy);
+    ShowWaitsFor(for_, on.Caps, on.StartWhy);
+    for (QPushButton* b : {nme_, nh2_, terminate_, cyclize_}) ShowWaitsFor(b, on.Enders, on.EndersWhy);
+    ShowWaitsFor(backSpace_, on.BackSpace, on.BackSpaceWhy);
+    ShowWaitsFor(build_, on.Build, on.BuildWhy);
+    ShowWaitsFor(minimize_, on.Minimize, on.JobWhy);
+    ShowWaitsFor(optimize_, on.Optimize, on.JobWhy);
     const QSignalBlocker b1(oneLetter_), b2(dChirality_);
-    oneLetter_->setEnabled(on.OneLetter);
+    ShowWaitsFor(oneLetter_, on.OneLetter, on.StartWhy);
     oneLetter_->setChecked(Form.OneLetterChecked);
     dChirality_->setChecked(Form.DChirality);
     for (int k = 0; k < 3; ++k) {
         const QSignalBlocker b(family_[k]);
         family_[k]->setChecked(Form.Family == k);
     }
-    helix_->setEnabled(Form.Family == 0);
-    strand_->setEnabled(Form.Family == 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{turn_, turnResidue_, inverse_}) w->setEnabled(Form.Family == 2);
+    ShowWaitsFor(helix_, Form.Family == 0, on.HelixWhy);
+    ShowWaitsFor(strand_, Form.Family == 1, on.StrandWhy);
+    for (QWidget* w : std::initializer_list<QWidget*>{turn_, turnResidue_, inverse_})
+        ShowWaitsFor(w, Form.Family == 2, on.TurnWhy);
     const int values[3] = {Form.Phi, Form.Psi, Form.Omega};
     for (int k = 0; k < 3; ++k) {
         const QSignalBlocker b(bars_[k].Bar);
@@ -409,21 +421,21 @@ void TForm32::Job(int job) {
 
 void TForm32::Mirror() {
     const NucleicControls& on = Form.On;
-    for (QPushButton* b : bases_) b->setEnabled(on.Bases);
+    for (QPushButton* b : bases_) ShowWaitsFor(b, on.Bases, on.BasesWhy);
     for (int k = 0; k < 3; ++k) {
         const QSignalBlocker b(forms_[k]);
-        forms_[k]->setEnabled(on.Forms);
+        ShowWaitsFor(forms_[k], on.Forms, on.FormsWhy);
         forms_[k]->setChecked(Form.HelixForm == k);
     }
     {
         const QSignalBlocker b(double_);
         double_->setChecked(Form.DoubleHelix);
     }
-    backSpace_->setEnabled(on.BackSpace);
-    terminate_->setEnabled(on.Terminate);
-    build_->setEnabled(on.Build);
-    minimize_->setEnabled(on.Minimize);
-    optimize_->setEnabled(on.Optimize);
+    ShowWaitsFor(backSpace_, on.BackSpace, on.BackSpaceWhy);
+    ShowWaitsFor(terminate_, on.Terminate, on.TerminateWhy);
+    ShowWaitsFor(build_, on.Build, on.BuildWhy);
+    ShowWaitsFor(minimize_, on.Minimize, on.JobWhy);
+    ShowWaitsFor(optimize_, on.Optimize, on.JobWhy);
     std::vector<std::vector<std::string>> rows;
     for (const std::string& c : Form.Codes) rows.push_back({c});
     SequenceBuilderFill(table_, rows, {" Res "}, false, Form.TopRow);

@@ -9,6 +9,7 @@
 
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -57,7 +58,7 @@ void TForm47::Mirror() {
     CaptureForm* f = MirroredForm();
     if (!f) return;
     button1_->setText(QString::fromStdString(f->Button1Caption));
-    button1_->setEnabled(f->CaptureEnabled());
+    ShowWaitsFor(button1_, f->CaptureEnabled(), f->CaptureWhy);
     const QSignalBlocker block(frames_), b1(png_), b2(bmp_), b3(folder_);
     png_->setChecked(f->RadioButton1);
     bmp_->setChecked(!f->RadioButton1);

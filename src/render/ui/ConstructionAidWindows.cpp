@@ -10,6 +10,7 @@
 
 #include "session/Session.h"
 #include "common/ui/QtText.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -98,7 +99,7 @@ void TForm155::Mirror() {
     for (int n = 0; n < 5; ++n) MirrorBar(bars_[n], Form.Bars[size_t(n)]);
     drawEdge_->setChecked(s.Scene.TetrahedronDrawEdge);
     labels_->setChecked(Form.ShowNumericLabels);
-    draw_->setEnabled(Form.DrawEnabled);
+    ShowWaitsFor(draw_, Form.DrawEnabled, Form.DrawWhy);
 }
 
 void OpenTetrahedronDrawer(WindowHost& host) {

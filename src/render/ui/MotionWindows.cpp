@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -70,8 +71,8 @@ void TForm141::Mirror() {
         const QSignalBlocker block(row.Edit);
         MirrorBar(row, f->Bar(k));
     }
-    Button(1)->setEnabled(f->Button1Enabled);
-    Button(4)->setEnabled(f->Button4Enabled);
+    ShowWaitsFor(Button(1), f->Button1Enabled, f->Button1Why);
+    ShowWaitsFor(Button(4), f->Button4Enabled, f->Button4Why);
     Button(5)->setText(QString::fromStdString(f->Button5Caption));
 }
 

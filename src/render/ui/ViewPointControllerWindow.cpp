@@ -8,8 +8,12 @@
 
 #include "render/ui/MainView.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
+
+// The tip of the zoom bar while it is enabled.
+constexpr const char* kZoomHint = "Drag Left-Side Dragbox or Move Mouse Wheel";
 
 namespace {
 ViewPointControllerForm* HeldForm84(Session& s) { return s.Anim.Form84.get(); }
@@ -39,7 +43,7 @@ TForm84::TForm84(WindowHost& host)
     bars_[3] = AddBarRow(grid, 3, "Zoom", 4, 5, [this](int v) {
         Act([&](ViewPointControllerForm& f) { f.MoveBar(4, v); });
     });
-    bars_[3].Bar->setToolTip("Drag Left-Side Dragbox or Move Mouse Wheel");
+    bars_[3].Bar->setToolTip(kZoomHint);
     top->addWidget(point);
 
     auto* buttons = new QGridLayout;
@@ -111,11 +115,11 @@ QLineEdit* TForm84::Edit(int n) const {
 void TForm84::Mirror() {
     ViewPointControllerForm* f = MirroredForm();
     if (!f) return;
-    for (int k = 1; k <= 4; ++k) MirrorBar(bars_[size_t(k - 1)], f->Bar(k));
-    for (int k = 0; k < 4; ++k) bars_[size_t(k)].Edit->setEnabled(f->Bar(k + 1).Enabled);
+    for (int k = 1; k <= 4; ++k) MirrorBar(bars_[size_t(k - 1)], f->Bar(k), f->LockWhy, k == 4 ? kZoomHint : "");
+    for (int k = 0; k < 4; ++k) ShowWaitsFor(bars_[size_t(k)].Edit, f->Bar(k + 1).Enabled, f->LockWhy);
     const QSignalBlocker block(lock_);
     lock_->setChecked(f->CheckBox1);
-    default_->setEnabled(f->Button1Enabled);
+    ShowWaitsFor(default_, f->Button1Enabled, f->LockWhy);
     MirrorReadouts();
 }
 

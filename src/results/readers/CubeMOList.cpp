@@ -184,15 +184,11 @@ void CubeMOListForm::GaussCubeMO_Multi() {
         o.DropGridsOfOtherShape();
         s.log.Add("Extraction of CUBE MO : Done");
         s.Menu.SetEnabled("CUBEMOViewer1", true);
-        s.Menu.SetEnabled("MOProperties", true);
         CloseOutputReader(s);
     }
     CloseOutputReader(s);
     Button1Enabled = Button2Enabled = true;
-    if (!consistent) {
-        s.Menu.SetEnabled("CUBEMOViewer1", false);
-        s.Menu.SetEnabled("MOProperties", false);
-    }
+    if (!consistent) s.Menu.SetEnabled("CUBEMOViewer1", false);
 }
 
 }  // namespace vx

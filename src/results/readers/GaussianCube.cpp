@@ -439,7 +439,6 @@ void LoadCube(Session& s, CubeKind kind, std::string_view member) {
         o.DropGridsOfOtherShape();
         s.log.Add("Extraction of CUBE MO : Done");
         s.Menu.SetEnabled("CUBEMOViewer1", true);
-        s.Menu.SetEnabled("MOProperties", true);
         return CloseOutputReader(s);
     }
     if (kind == CubeKind::Density) {

@@ -517,7 +517,6 @@ void LoadGaussianOutput4NormalMode(Session& s) {
     s.log.Add("Extraction of Normal Mode Vibrations : Done");
     s.Gamess.NormalModesLoaded = true;
     s.Menu.SetEnabled("NormalModeViewer1", true);
-    s.Menu.SetEnabled("MOProperties", false);
     CloseOutputReader(s);
 }
 

@@ -293,7 +293,6 @@ void LoadMOPACOutput4NormalMode(Session& s) {
     s.log.Add("Extraction of Normal Mode Vibrations : Done");
     s.Gamess.NormalModesLoaded = true;
     s.Menu.SetEnabled("NormalModeViewer1", true);
-    s.Menu.SetEnabled("MOProperties", false);
     CloseOutputReader(s);
 }
 

@@ -35,6 +35,18 @@ public:
     bool RadioButton1 = false, RadioButton2 = false;
     bool RadioButton1Enabled = false, RadioButton2Enabled = false;
     bool Button1Enabled = false, Button3Enabled = false, Button4Enabled = false;
+    // What the grey controls wait for.
+    static constexpr const char* MappedWhy =
+        "Waits for the window to be opened again: the potentials are mapped onto the surface.";
+    static constexpr const char* DensityWhy =
+        "Waits for an electron density grid: a cube file, or a GAMESS punch file for ElDens and ElPot.";
+    static constexpr const char* PotentialWhy =
+        "Waits for an electrostatic potential grid: a cube file, or a GAMESS punch file for ElDens and ElPot.";
+    static constexpr const char* MapWhy =
+        "Waits for a molecular surface (Calculations > MSMS, then \"Load MSMS output\") and a potential grid.";
+    static constexpr const char* LoadMsmsWhy =
+        "Waits for a molecular surface made by Calculations > MSMS in the Linux-WINE mode.";
+    const char* Button1Why() const { return ScrollBar1.Enabled ? DensityWhy : MappedWhy; }
     int currPos1Den = 1000, currPos2Den = 10, currPos1Pot = 1000, currPos2Pot = 10;
     std::string currVal1Den = "0.1", currVal2Den = "0.01", currVal1Pot = "0.1", currVal2Pot = "0.01";
     bool Closed = false;

@@ -54,6 +54,7 @@ public:
     std::array<ScrollBarCtl, kBars> Bars;
     bool Button1Enabled = true, Button2Enabled = true;
     bool Running = false;
+    static constexpr const char* RunWhy = "Waits for the MSMS job under way to end.";
     bool Closed = false;
 
 private:

@@ -77,6 +77,12 @@ public:
     std::string Edit3 = "1", Edit4;
     SpectrumGrid Grid = SpectrumGrid::Coarse;  // the radio buttons
     bool Button1Enabled = true;
+    // What the grey controls wait for.
+    static constexpr const char* MethodWhy = "Waits for \"Scale Frequencies\" to be checked.";
+    static constexpr const char* RamanWhy = "Waits for Raman activities in the output read.";
+    static constexpr const char* VcdWhy = "Waits for VCD rotational strengths in the output read.";
+    static constexpr const char* ModeWhy = "Waits for \"Show Normal Mode #\" to be checked.";
+    static constexpr const char* SaveWhy = "Waits for the text file being written.";
     std::string Caption, SpectrumName;
     bool Closed = false;
 

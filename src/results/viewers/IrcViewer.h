@@ -26,6 +26,7 @@ struct IrcPlotForm {
     bool CheckBox1 = true;         // "Energy"
     bool CheckBox2 = true;         // "RMS Gradient"
     bool CheckBox2Enabled = true;  // off for a Gaussian path
+    static constexpr const char* CheckBox2Why = "Waits for gradients along the path: a Gaussian path has none.";
     PlotDisplayList Paint() const;
 };
 
@@ -39,6 +40,7 @@ public:
     std::string Label6 = "RMS Gradient", Label7 = "Hartree/Bohr";
     PlaybackControls Play{5};                    // CheckBox3, CheckBox4, ScrollBar2, Edit4
     bool Button2Enabled = true;                  // "Show IRC Energy Plot"
+    static constexpr const char* Button2Why = "Waits for the open plot window to close.";
     std::unique_ptr<IrcPlotForm> Plot;           // open while Button2 is disabled
     bool Closed = false;
     bool tmpAutoZoom = true;

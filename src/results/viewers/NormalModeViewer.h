@@ -85,6 +85,7 @@ public:
 
     // The frame and position boxes are enabled (single-step mode).
     bool FrameBoxesEnabled() const { return CheckBox1; }
+    static constexpr const char* FrameBoxesWhy = "Waits for \"Stop frame by frame\" to be checked.";
 
 private:
     void ShowMode(int mode, bool always);

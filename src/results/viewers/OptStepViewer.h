@@ -49,6 +49,9 @@ public:
     PlaybackControls Play{1};         // CheckBox1, CheckBox2, ScrollBar2, Edit3
     std::string Button1 = "Capture Screenshots As";
     bool Button1Enabled = true, RadioButtonsEnabled = true, Edit5Enabled = true;
+    // What the grey controls wait for.
+    static constexpr const char* Mp2Why = "Waits for MP2 energies of every step in the output read.";
+    static constexpr const char* CaptureWhy = "Waits for the capture under way to end.";
     bool RadioButton1 = true;         // "PNG" (else "Bitmap")
     std::string Edit5;                // the capture folder
     bool Closed = false;

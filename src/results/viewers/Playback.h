@@ -28,6 +28,7 @@ struct PlaybackControls {
     bool ShowAnimation = false;   // while clear the timer does nothing
     bool ShuttleMode = false;     // keeps its check while disabled
     bool ShuttleEnabled = false;  // enabled while "Show Animation" is checked
+    static constexpr const char* ShuttleWhy = "Waits for \"Show Animation\" to be checked.";
     int Interval = 5;             // 1 .. 30, in tenths of a second
     std::string IntervalText;     // Interval / 10 in shortest decimal text ("0.5", "1", "1.5")
     int PeriodMs() const { return Interval * 100; }

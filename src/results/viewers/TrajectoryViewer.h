@@ -65,6 +65,7 @@ public:
     StringList Boxes;                            // the read-out boxes, top to bottom
     PlaybackControls Play{5};                    // CheckBox1, CheckBox2, ScrollBar2 and its box
     bool Button2Enabled = true;                  // "Show Trajectory Energy Plot"
+    static constexpr const char* Button2Why = "Waits for the open plot window to close.";
     std::unique_ptr<TrajPlotForm> Plot;          // open while Button2 is disabled
     bool Closed = false;
     int Top = 0, Left = 0;                       // the MD viewer's place (WinPos.ini)

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 
 namespace vx {
@@ -190,11 +191,12 @@ void ToolWindow::AddBarGroup(QBoxLayout* top, const char* title, std::initialize
     top->addWidget(box);
 }
 
-void ToolWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st) {
+void ToolWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st, const QString& why, const QString& hint) {
     const QSignalBlocker block(row.Bar);
     row.Bar->setRange(st.Min, st.Max);
     row.Bar->setValue(st.Position);
-    row.Bar->setEnabled(st.Enabled);
+    if (why.isEmpty()) row.Bar->setEnabled(st.Enabled);
+    else ShowWaitsFor(row.Bar, st.Enabled, why, hint);
     ShowBarText(row.Edit, QString::fromStdString(st.Edit));
 }
 

@@ -108,7 +108,10 @@ protected:
                      BarRow* bars, const std::function<void(int, int)>& moved);
     // TakeTypedValues with the refusal as a message box.
     void TakeTypedValues(const BarRow& row, const QString& caption, BarScale scale);
-    static void MirrorBar(const BarRow& row, const ScrollBarCtl& st);
+    // A grey bar says `why` (what it waits for); given a reason, the bar's tip
+    // while enabled is `hint`.
+    static void MirrorBar(const BarRow& row, const ScrollBarCtl& st, const QString& why = {},
+                          const QString& hint = {});
     // The "Apply" (Button1) and "Cancel" (Button2) buttons side by side,
     // running the form's handlers.
     QHBoxLayout* ApplyCancelRow(std::function<void()> apply, std::function<void()> cancel);

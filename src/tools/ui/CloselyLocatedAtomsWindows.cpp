@@ -18,6 +18,7 @@
 #include "session/ui/ComboMirror.h"
 #include "session/ui/NamedWidgets.h"
 #include "tools/CloselyLocatedAtoms.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -196,11 +197,11 @@ void TForm121::Mirror() {
         labels_->setChecked(f->ShowLabels);
         if (QAbstractButton* b = format_->button(f->Bitmap ? 1 : 0)) b->setChecked(true);
     }
-    find_->setEnabled(f->FindEnabled);
-    viewer_->setEnabled(f->ViewerButtonEnabled);
+    ShowWaitsFor(find_, f->FindEnabled, f->FindWhy);
+    ShowWaitsFor(viewer_, f->ViewerButtonEnabled, f->ViewerWhy);
     viewer_->setText(QString::fromStdString(f->ViewerButtonCaption));
-    saveAs_->setEnabled(f->SaveAsEnabled);
-    savePdb_->setEnabled(f->SavePdbEnabled);
+    ShowWaitsFor(saveAs_, f->SaveAsEnabled, f->SaveWhy);
+    ShowWaitsFor(savePdb_, f->SavePdbEnabled, f->SaveWhy);
     grid_->setRowCount(int(f->Rows.size()));
     for (int r = 0; r < int(f->Rows.size()); ++r)
         for (int c = 0; c < 4; ++c) {

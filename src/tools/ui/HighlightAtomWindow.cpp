@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
 #include "tools/HighlightAtom.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -87,8 +88,8 @@ void TForm49::Mirror() {
     y_->setText(QString::fromStdString(f->Label8));
     z_->setText(QString::fromStdString(f->Label9));
     six_->setChecked(f->SixDigits);
-    set_->button(2)->setEnabled(f->RadioButton2Enabled);
-    set_->button(3)->setEnabled(f->RadioButton3Enabled);
+    ShowWaitsFor(set_->button(2), f->RadioButton2Enabled, f->RadioButton2Why);
+    ShowWaitsFor(set_->button(3), f->RadioButton3Enabled, f->RadioButton3Why);
     set_->button(f->CoordinateSet)->setChecked(true);
 }
 

@@ -128,7 +128,7 @@ TEST(CubeMOList, StopsKeepTheWindowWithTheEntrySelected) {
         EXPECT_EQ(g.form.Selected, (std::vector<bool>{false, true, false})) << c.what;
         EXPECT_EQ(g.s.Orbitals.CubeMOIndex, (std::vector<int>{10})) << c.what;
         EXPECT_EQ(g.s.Menu.Enabled("CUBEMOViewer1"), c.itemsEnabled) << c.what;
-        EXPECT_EQ(g.s.Menu.Enabled("MOProperties"), c.itemsEnabled) << c.what;
+        EXPECT_TRUE(g.s.Menu.Enabled("MOProperties")) << c.what;  // only its own window greys it
         EXPECT_TRUE(g.form.Button1Enabled && g.form.Button2Enabled);
         EXPECT_TRUE(g.s.Menu.Enabled("LoadGaussianCubesforMOsinMultiFileMode1"));
     }

@@ -162,7 +162,7 @@ TEST(GaussianModes, RealOutputsMatchCclib) {
         EXPECT_TRUE(t.Logged("Extraction of Normal Mode Vibrations : Done"));
         EXPECT_TRUE(s.Gamess.NormalModesLoaded);
         EXPECT_TRUE(s.Menu.Enabled("NormalModeViewer1"));
-        EXPECT_FALSE(s.Menu.Enabled("MOProperties"));
+        EXPECT_TRUE(s.Menu.Enabled("MOProperties"));  // only its own window greys it
         EXPECT_TRUE(s.Mol.HasStationaryPoint);
         ASSERT_EQ(s.Load.OrientX.size(), c.atoms);
     }

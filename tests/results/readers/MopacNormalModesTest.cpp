@@ -141,7 +141,7 @@ TEST(MopacNormalModes, EveryLayoutWithFullAndPartialBlocks) {
         EXPECT_TRUE(f.Logged("Extraction of Normal Mode Vibrations : Done")) << c.name;
         EXPECT_TRUE(f.s.Gamess.NormalModesLoaded) << c.name;
         EXPECT_TRUE(f.s.Menu.Enabled("NormalModeViewer1")) << c.name;
-        EXPECT_FALSE(f.s.Menu.Enabled("MOProperties")) << c.name;
+        EXPECT_TRUE(f.s.Menu.Enabled("MOProperties")) << c.name;  // only its own window greys it
     }
 }
 

@@ -16,6 +16,7 @@
 #include "fmo/analysis/ChartColors.h"
 #include "fmo/analysis/PiedaChart.h"
 #include "session/ui/ToolWindow.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -171,24 +172,24 @@ void MirrorChartCheck(QCheckBox* c, const ChartCheck& st) {
     const QSignalBlocker block(c);
     c->setText(QString::fromStdString(st.Caption));
     c->setChecked(st.Checked);
-    c->setEnabled(st.Enabled);
+    ShowWaitsFor(c, st.Enabled, QString::fromStdString(st.Why));
 }
 
 void MirrorChartEdit(QLineEdit* e, const ChartEdit& st) {
     if (!e) return;
     ShowBarText(e, QString::fromStdString(st.Text));
-    e->setEnabled(st.Enabled);
+    ShowWaitsFor(e, st.Enabled, QString::fromStdString(st.Why));
     QPalette p = e->palette();
     p.setColor(QPalette::Base, Bgr(st.Color));
     e->setPalette(p);
 }
 
-void MirrorChartBar(QScrollBar* b, const ScrollBarCtl& st) {
+void MirrorChartBar(QScrollBar* b, const ScrollBarCtl& st, const char* why) {
     if (!b) return;
     const QSignalBlocker block(b);
     b->setRange(st.Min, st.Max);
     b->setValue(st.Position);
-    b->setEnabled(st.Enabled);
+    ShowWaitsFor(b, st.Enabled, why);
 }
 
 void ChartWindowLook(QWidget* w) {

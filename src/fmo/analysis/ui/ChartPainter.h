@@ -48,7 +48,8 @@ void OnRangeChosen(QObject* context, QComboBox* from, QComboBox* to, const std::
 // state of a bar. A null control (one the window does not have) is skipped.
 void MirrorChartCheck(QCheckBox* c, const ChartCheck& st);
 void MirrorChartEdit(QLineEdit* e, const ChartEdit& st);
-void MirrorChartBar(QScrollBar* b, const ScrollBarCtl& st);
+// A grey bar says `why`.
+void MirrorChartBar(QScrollBar* b, const ScrollBarCtl& st, const char* why = "");
 // Names a term's controls after its check box (whose caption follows the
 // form): its value box "<term> value", its two colour swatches "<term> (Positive)
 // colour" and "<term> (Negative) colour".

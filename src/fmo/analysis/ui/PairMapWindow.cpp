@@ -18,6 +18,7 @@
 #include "session/ui/ChoiceSignals.h"
 #include "session/ui/ScreenPlacement.h"
 #include "common/ui/QtText.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -291,13 +292,13 @@ void TForm118::Mirror() {
         const QSignalBlocker block(checks_[size_t(n)]);
         checks_[size_t(n)]->setChecked(boxes[n]);
     }
-    checks_[9]->setEnabled(f->CheckBox9Enabled);
-    for (int n : {3, 4, 5}) checks_[size_t(n)]->setEnabled(f->PairArrayBoxesEnabled);
+    ShowWaitsFor(checks_[9], f->CheckBox9Enabled, f->LevelsWhy);
+    for (int n : {3, 4, 5}) ShowWaitsFor(checks_[size_t(n)], f->PairArrayBoxesEnabled, f->PairArraysWhy);
     for (int n = 1; n < 13; ++n)
         if (edits_[size_t(n)]) ShowBarText(edits_[size_t(n)], Q(f->Edit[size_t(n)]));
-    edits_[4]->setEnabled(f->Edit4Enabled);
-    edits_[7]->setEnabled(f->ThresholdEnabled);
-    edits_[8]->setEnabled(f->ThresholdEnabled);
+    ShowWaitsFor(edits_[4], f->Edit4Enabled, f->Edit4Why);
+    ShowWaitsFor(edits_[7], f->ThresholdEnabled, f->ThresholdWhy);
+    ShowWaitsFor(edits_[8], f->ThresholdEnabled, f->ThresholdWhy);
     column_->setText(Q(l.Edit2));
     row_->setText(Q(l.Edit3));
     for (int n = 1; n < 8; ++n) {
@@ -306,12 +307,12 @@ void TForm118::Mirror() {
         const ScrollBarCtl& st = f->ScrollBar[size_t(n)];
         b->setRange(st.Min, st.Max);
         b->setValue(st.Position);
-        b->setEnabled(st.Enabled);
+        ShowWaitsFor(b, st.Enabled, n == 2 || n == 3 ? f->ThresholdWhy : "");
     }
     {
         const QSignalBlocker block(divisor_);
         divisor_->setCurrentIndex(f->ComboBox1);
-        divisor_->setEnabled(f->ThresholdEnabled);
+        ShowWaitsFor(divisor_, f->ThresholdEnabled, f->ThresholdWhy);
     }
     for (int n = 1; n < 16; ++n) {
         QPushButton* b = panels_[size_t(n)];
@@ -328,7 +329,7 @@ void TForm118::Mirror() {
     label3_->setText(Q(f->Label3));
     panels_[12]->setAccessibleName(Q(f->Label3) + " colour");
     label10_->setText(Q(f->Label10));
-    edit_->setEnabled(f->Button1Enabled);
+    ShowWaitsFor(edit_, f->Button1Enabled, f->LevelsWhy);
     canvas_->Fit();
     canvas_->update();
 }
@@ -558,12 +559,10 @@ void TForm120::Mirror() {
     const std::string* texts[5] = {nullptr, &f->Edit1, &f->Edit2, &f->Edit3, &f->Edit4};
     for (int n = 1; n <= 4; ++n)
         if (edits_[size_t(n)]->text() != Q(*texts[n])) edits_[size_t(n)]->setText(Q(*texts[n]));
-    edits_[3]->setEnabled(f->Edit3Enabled);
-    edits_[4]->setEnabled(f->Edit4Enabled);
-    buttons_[1]->setEnabled(f->Button1Enabled);
-    buttons_[2]->setEnabled(f->Button2Enabled);
-    buttons_[3]->setEnabled(f->Button3Enabled);
-    buttons_[4]->setEnabled(f->Button4Enabled);
+    ShowWaitsFor(edits_[3], f->Edit3Enabled, f->Why());
+    ShowWaitsFor(edits_[4], f->Edit4Enabled, f->Why());
+    ShowWaitsFor(buttons_[1], f->Button1Enabled, f->Why());
+    for (int n : {2, 3, 4}) ShowWaitsFor(buttons_[size_t(n)], n == 2 ? f->Button2Enabled : n == 3 ? f->Button3Enabled : f->Button4Enabled, f->Why());
 }
 
 // ---- openers ----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
 #include "common/ui/QtText.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -191,7 +192,7 @@ void TForm142::Mirror() {
     if (!f) return;
     for (size_t n = 1; n <= 16; ++n) MirrorChartCheck(checks_[n], f->CheckBox[n]);
     for (size_t n = 1; n <= 16; ++n) MirrorChartEdit(edits_[n], f->Edit[n]);
-    for (size_t n = 1; n <= 5; ++n) MirrorChartBar(bars_[n], f->ScrollBar[n]);
+    for (size_t n = 1; n <= 5; ++n) MirrorChartBar(bars_[n], f->ScrollBar[n], n >= 4 ? kChartWaitsForThreshold : "");
     for (int n = 2; n <= 23; ++n) {
         const int c = f->Panel[size_t(n)];
         swatches_[size_t(n)]->setStyleSheet(SwatchStyle(c));
@@ -199,7 +200,7 @@ void TForm142::Mirror() {
     for (size_t k = 1; k <= size_t(kPcmTermCount); ++k)
         NameTermControls(checks_[k], edits_[k], swatches_[2 * k], swatches_[2 * k + 1]);
     SyncRangeBoxes(from_, to_, f->N, f->ComboBox1, f->ComboBox2);
-    normalize_->setEnabled(f->Button1Enabled);
+    ShowWaitsFor(normalize_, f->Button1Enabled, f->Button1Why);
     canvas_->update();
 }
 

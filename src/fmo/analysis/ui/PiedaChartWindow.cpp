@@ -274,7 +274,7 @@ void TForm110::Mirror() {
     FitChartArea();
     for (size_t n = 1; n < 18; ++n) MirrorChartCheck(checks_[n], f->CheckBox[n]);
     for (size_t n = 1; n < 19; ++n) MirrorChartEdit(edits_[n], f->Edit[n]);
-    for (size_t n = 1; n < 7; ++n) MirrorChartBar(bars_[n], f->ScrollBar[n]);
+    for (size_t n = 1; n < 7; ++n) MirrorChartBar(bars_[n], f->ScrollBar[n], n >= 5 ? kChartWaitsForThreshold : "");
     for (int n = 0; n < 23; ++n)
         if (labels_[size_t(n)]) labels_[size_t(n)]->setText(Q(f->Label[size_t(n)]));
     for (int n = 0; n < 20; ++n) {

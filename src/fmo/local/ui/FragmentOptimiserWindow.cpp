@@ -13,6 +13,8 @@
 
 #include "session/Session.h"
 #include "session/ui/NamedWidgets.h"
+#include "common/ui/QtText.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -143,8 +145,8 @@ void TForm150::Mirror() {
         const QSignalBlocker b(mode_[k]);
         mode_[k]->setChecked(f->RadioGroup2 == k);
     }
-    execute_->setEnabled(f->Button4Enabled);
-    abort_->setEnabled(f->Button5Enabled);
+    ShowWaitsFor(execute_, f->Button4Enabled, Q(f->ExecuteWhy()));
+    ShowWaitsFor(abort_, f->Button5Enabled, f->AbortWhy);
 }
 
 void TForm150::closeEvent(QCloseEvent* e) {

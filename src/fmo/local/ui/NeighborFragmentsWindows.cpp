@@ -15,6 +15,7 @@
 #include "session/Session.h"
 #include "session/ui/ComboMirror.h"
 #include "session/ui/NamedWidgets.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -187,7 +188,7 @@ void TForm137::Mirror() {
     MirrorEditableCombo(reference_, f->ComboItems, f->ItemIndex, f->ComboText);
     MirrorBar(min_, f->ScrollBar1);
     MirrorBar(max_, f->ScrollBar2);
-    max_.Edit->setEnabled(f->InBetween);
+    ShowWaitsFor(max_.Edit, f->InBetween, f->MaxWhy);
     if (maxLabel_) maxLabel_->setEnabled(f->InBetween);
     {
         const QSignalBlocker b1(longRange_), b2(inBetween_), b3(labels_), b4(renumber_), b5(neighbor_);
@@ -207,10 +208,10 @@ void TForm137::Mirror() {
         rowsGeneration_ = f->RowsGeneration;
         rows_->SetRows(f->RowsGeneration > 0 ? &f->Rows : nullptr);
     }
-    find_->setEnabled(f->FindEnabled);
-    viewer_->setEnabled(f->ViewerButtonEnabled);
+    ShowWaitsFor(find_, f->FindEnabled, f->FindWhy);
+    ShowWaitsFor(viewer_, f->ViewerButtonEnabled, f->ViewerWhy);
     viewer_->setText(QString::fromStdString(f->ViewerButtonCaption));
-    save_->setEnabled(f->SaveEnabled);
+    ShowWaitsFor(save_, f->SaveEnabled, f->SaveWhy);
     if (TForm138* v = Viewer(host_)) v->Mirror();
 }
 

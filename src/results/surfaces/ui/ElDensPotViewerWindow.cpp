@@ -12,6 +12,7 @@
 
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -148,20 +149,20 @@ void TForm25::Mirror() {
         const QSignalBlocker block(row.Bar);
         row.Bar->setRange(st.Min, st.Max);
         row.Bar->setValue(st.Position);
-        row.Bar->setEnabled(st.Enabled);
+        ShowWaitsFor(row.Bar, st.Enabled, f->MappedWhy);
         row.Edit->setReadOnly(false);
         const QString text = QString::fromStdString(*texts[n]);
         if (row.Edit->text() != text) row.Edit->setText(text);
     }
     const QSignalBlocker b1(checkBox1_);
     checkBox1_->setChecked(f->CheckBox1);
-    checkBox1_->setEnabled(f->CheckBox1Enabled);
+    ShowWaitsFor(checkBox1_, f->CheckBox1Enabled, f->MappedWhy);
     CheckOnly(radio1_->group(), f->RadioButton1 ? 1 : f->RadioButton2 ? 2 : 0);
-    radio1_->setEnabled(f->RadioButton1Enabled);
-    radio2_->setEnabled(f->RadioButton2Enabled);
-    button1_->setEnabled(f->Button1Enabled);
-    button3_->setEnabled(f->Button3Enabled);
-    button4_->setEnabled(f->Button4Enabled);
+    ShowWaitsFor(radio1_, f->RadioButton1Enabled, f->DensityWhy);
+    ShowWaitsFor(radio2_, f->RadioButton2Enabled, f->PotentialWhy);
+    ShowWaitsFor(button1_, f->Button1Enabled, f->Button1Why());
+    ShowWaitsFor(button3_, f->Button3Enabled, f->MapWhy);
+    ShowWaitsFor(button4_, f->Button4Enabled, f->LoadMsmsWhy);
 }
 
 void OpenElDensPotViewerWindow(WindowHost& host) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -78,8 +79,8 @@ void TForm14::Mirror() {
     MsmsOptionsForm* f = MirroredForm();
     if (!f) return;
     for (int n = 1; n <= MsmsOptionsForm::kBars; ++n) MirrorBar(bars_[n - 1], f->Bar(n));
-    button1_->setEnabled(f->Button1Enabled && !f->Running);
-    button2_->setEnabled(f->Button2Enabled && !f->Running);
+    ShowWaitsFor(button1_, f->Button1Enabled && !f->Running, f->RunWhy);
+    ShowWaitsFor(button2_, f->Button2Enabled && !f->Running, f->RunWhy);
 }
 
 void TForm14::closeEvent(QCloseEvent* e) {

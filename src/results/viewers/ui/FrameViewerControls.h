@@ -14,6 +14,7 @@
 
 #include "results/viewers/Playback.h"
 #include "session/ui/ToolWindow.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -192,7 +193,7 @@ inline void MirrorPlaybackRow(const PlaybackRow& r, const PlaybackControls& play
         const QSignalBlocker b1(r.Animation), b2(r.Shuttle), b3(r.Interval.Bar);
         r.Animation->setChecked(play.ShowAnimation);
         r.Shuttle->setChecked(play.ShuttleMode);
-        r.Shuttle->setEnabled(play.ShuttleEnabled);
+        ShowWaitsFor(r.Shuttle, play.ShuttleEnabled, play.ShuttleWhy);
         r.Interval.Bar->setValue(play.Interval);
     }
     ShowBarText(r.Interval.Edit, FrameQ(play.IntervalText));

@@ -12,6 +12,7 @@
 
 #include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -78,7 +79,7 @@ void TForm52::Mirror(const IrcPlotForm& plot) {
     const QSignalBlocker b1(energy_), b2(gradient_);
     energy_->setChecked(plot.CheckBox1);
     gradient_->setChecked(plot.CheckBox2);
-    gradient_->setEnabled(plot.CheckBox2Enabled);
+    ShowWaitsFor(gradient_, plot.CheckBox2Enabled, plot.CheckBox2Why);
     box_->update();
 }
 
@@ -148,7 +149,7 @@ void TForm27::Mirror() {
     label6_->setText(FrameQ(f->Label6));
     label7_->setText(FrameQ(f->Label7));
     MirrorPlaybackRow(play_, f->Play);
-    plotButton_->setEnabled(f->Button2Enabled);
+    ShowWaitsFor(plotButton_, f->Button2Enabled, f->Button2Why);
     FollowFramePlot(plot_, f->Plot.get(), [this] { return new TForm52(this); });
 }
 

@@ -17,6 +17,9 @@
 
 namespace vx {
 
+// The tip of "Save As Text File" while it is enabled.
+constexpr const char* kSaveRange = "Range: 0.1-4200 ( 1/cm ); Interval : 0.1 ( 1/cm )";
+
 namespace {
 
 NormalModeViewerForm* HeldModeViewer(Session& s) { return s.Playback.Form21.get(); }
@@ -130,7 +133,7 @@ TForm28::TForm28(TForm21* viewer)
     markedFrequency_->setAccessibleName("Frequency of the shown normal mode (1/cm)");
     y += 28;
     save_ = ModeButton(this, "Button1", "Save As Text File", 8, y, 150);
-    save_->setToolTip("Range: 0.1-4200 ( 1/cm ); Interval : 0.1 ( 1/cm )");
+    save_->setToolTip(kSaveRange);
     grids_[0] = new QRadioButton("Coarse ( resolution : 5  cm**-1 )  [ same as the above ]", this);
     grids_[0]->setGeometry(170, y + 2, 400, 22);
     y += 26;
@@ -175,8 +178,8 @@ void TForm28::Mirror(const SpectrumForm& f) {
     FrameSetBar(width_.Bar, 1, 500, f.ScrollBar1);
     ShowBarText(width_.Edit, FrameQ(f.Edit1));
     FrameSetBar(mode_.Bar, 1, f.ScrollBar3Max, f.ScrollBar3);
-    mode_.Bar->setEnabled(f.CheckBox4);
-    mode_.Edit->setEnabled(f.CheckBox4);
+    ShowWaitsFor(mode_.Bar, f.CheckBox4, f.ModeWhy);
+    ShowWaitsFor(mode_.Edit, f.CheckBox4, f.ModeWhy);
     ShowBarText(mode_.Edit, FrameQ(f.Edit3));
     FrameSetText(markedFrequency_, f.Edit4);
     {
@@ -186,22 +189,21 @@ void TForm28::Mirror(const SpectrumForm& f) {
             for (const std::string& m : f.ComboBox1Items) methods_->addItem(FrameQ(m));
         }
         methods_->setCurrentIndex(f.ComboBox1);
-        methods_->setEnabled(f.ComboBox1Enabled);
+        ShowWaitsFor(methods_, f.ComboBox1Enabled, f.MethodWhy);
     }
     FrameSetText(factor_, f.Edit5);
-    for (auto [box, on, enabled] : {std::tuple{scale_, f.CheckBox1, true}, std::tuple{ir_, f.CheckBox2, true},
-                                    std::tuple{raman_, f.CheckBox3, f.CheckBox3Enabled},
-                                    std::tuple{vcd_, f.CheckBox5, f.CheckBox5Enabled},
-                                    std::tuple{marker_, f.CheckBox4, true}}) {
+    for (auto [box, on] : {std::pair{scale_, f.CheckBox1}, std::pair{ir_, f.CheckBox2}, std::pair{raman_, f.CheckBox3},
+                           std::pair{vcd_, f.CheckBox5}, std::pair{marker_, f.CheckBox4}}) {
         const QSignalBlocker b(box);
         box->setChecked(on);
-        box->setEnabled(enabled);
     }
+    ShowWaitsFor(raman_, f.CheckBox3Enabled, f.RamanWhy);
+    ShowWaitsFor(vcd_, f.CheckBox5Enabled, f.VcdWhy);
     for (int k = 0; k < 3; ++k) {
         const QSignalBlocker b(grids_[k]);
         grids_[k]->setChecked(int(f.Grid) == k);
     }
-    save_->setEnabled(f.Button1Enabled);
+    ShowWaitsFor(save_, f.Button1Enabled, f.SaveWhy, kSaveRange);
     box_->update();
 }
 
@@ -331,7 +333,7 @@ void TForm21::Mirror() {
         ShowWaitsFor(arrows_, f->CheckBox2Enabled, Q(f->StopWhy()));
     }
     for (QWidget* w : std::initializer_list<QWidget*>{label13_, frame_, label14_, position_})
-        w->setEnabled(f->FrameBoxesEnabled());
+        ShowWaitsFor(w, f->FrameBoxesEnabled(), f->FrameBoxesWhy);
     FrameSetText(frame_, f->Edit8);
     FrameSetText(position_, f->Edit9);
     ShowWaitsFor(capture_, f->Button6Enabled, Q(f->CaptureWhy()));

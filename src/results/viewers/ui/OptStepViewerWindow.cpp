@@ -18,6 +18,7 @@
 #include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -212,11 +213,11 @@ void TForm100::Mirror() {
     {
         const QSignalBlocker b1(mp2_), b4(png_), b5(bitmap_);
         mp2_->setChecked(f->CheckBox3);
-        mp2_->setEnabled(f->CheckBox3Enabled);
+        ShowWaitsFor(mp2_, f->CheckBox3Enabled, f->Mp2Why);
         png_->setChecked(f->RadioButton1);
         bitmap_->setChecked(!f->RadioButton1);
-        png_->setEnabled(f->RadioButtonsEnabled);
-        bitmap_->setEnabled(f->RadioButtonsEnabled);
+        ShowWaitsFor(png_, f->RadioButtonsEnabled, f->CaptureWhy);
+        ShowWaitsFor(bitmap_, f->RadioButtonsEnabled, f->CaptureWhy);
     }
     for (auto [row, pos, text] : {std::tuple{&amplitude_, f->ScrollBar1, f->Edit1}, std::tuple{&shift_, f->ScrollBar3, f->Edit4}}) {
         const QSignalBlocker b(row->Bar);
@@ -225,9 +226,9 @@ void TForm100::Mirror() {
     }
     MirrorPlaybackRow(play_, f->Play);
     capture_->setText(FrameQ(f->Button1));
-    capture_->setEnabled(f->Button1Enabled);
+    ShowWaitsFor(capture_, f->Button1Enabled, f->CaptureWhy);
     FrameSetText(folder_, f->Edit5);
-    folder_->setEnabled(f->Edit5Enabled);
+    ShowWaitsFor(folder_, f->Edit5Enabled, f->CaptureWhy);
     graph_->update();
 }
 

@@ -16,6 +16,7 @@
 #include "results/viewers/ui/PlotPainter.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -242,7 +243,7 @@ void TrajectoryViewerWindow::Mirror() {
     ShowBarText(step_.Edit, FrameQ(f->Edit1));
     for (size_t k = 0; k < boxes_.size(); ++k) FrameSetText(boxes_[k], k < f->Boxes.size() ? f->Boxes[k] : "");
     MirrorPlaybackRow(play_, f->Play);
-    plotButton_->setEnabled(f->Button2Enabled);
+    ShowWaitsFor(plotButton_, f->Button2Enabled, f->Button2Why);
     FollowFramePlot(plot_, f->Plot.get(), [this] { return new TrajectoryPlotWindow(this); });
 }
 
