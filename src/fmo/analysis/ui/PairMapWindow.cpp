@@ -562,7 +562,9 @@ void TForm120::Mirror() {
     ShowWaitsFor(edits_[3], f->Edit3Enabled, f->Why());
     ShowWaitsFor(edits_[4], f->Edit4Enabled, f->Why());
     ShowWaitsFor(buttons_[1], f->Button1Enabled, f->Why());
-    for (int n : {2, 3, 4}) ShowWaitsFor(buttons_[size_t(n)], n == 2 ? f->Button2Enabled : n == 3 ? f->Button3Enabled : f->Button4Enabled, f->Why());
+    ShowWaitsFor(buttons_[2], f->Button2Enabled, f->Why());
+    ShowWaitsFor(buttons_[3], f->Button3Enabled, f->Why());
+    ShowWaitsFor(buttons_[4], f->Button4Enabled, f->Why());
 }
 
 // ---- openers ----------------------------------------------------------------------
