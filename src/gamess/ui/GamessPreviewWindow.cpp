@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "gamess/GamessPreview.h"
 #include "common/ui/QtText.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -89,7 +90,7 @@ void TForm57::Mirror() {
     const QSignalBlocker b1(memo_), b2(edit_);
     if (SplitLines(memo_->toPlainText().toStdString()) != f->Memo1.Lines) memo_->setPlainText(MemoText(f->Memo1.Lines));
     if (edit_->text() != Q(f->Edit1.Text)) edit_->setText(Q(f->Edit1.Text));
-    apply_->setEnabled(f->Button1.Enabled);
+    ShowWaitsFor(apply_, f->Button1.Enabled, Q(f->Button1.Why));
 }
 
 void TForm57::RunOnForm(void (*handler)(GamessPreviewForm&, TForm57&)) {
