@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "DropSession.h"
 #include "TestSupport.h"
 #include "session/Session.h"
 #include "common/FileText.h"
@@ -112,37 +113,7 @@ TEST(BadInput, ResidueListAfterTheRewriteEqualsTheOneWithout) {
     }
 }
 
-namespace {
-
-// Every file below `dir` with its size: what a refused load must not change.
-std::set<std::pair<std::string, uintmax_t>> FilesBelow(const fs::path& dir) {
-    std::set<std::pair<std::string, uintmax_t>> files;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) files.emplace(e.path().string(), e.file_size());
-    return files;
-}
-
-// A session holding a good model (a two-model PDB) that files are dropped on.
-struct DropSession {
-    vxtest::TempDir home;
-    Session s{home.path()};
-    Molecule before;
-    std::set<std::pair<std::string, uintmax_t>> files;
-    size_t mark = 0;  // the worksheet's length before the last drop
-    DropSession() {
-        WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
-        before = s.Mol;
-        files = FilesBelow(home.path());
-    }
-    void Drop(const fs::path& file) {
-        mark = s.log.Count();
-        WMDropFiles(s, {file.string()});
-    }
-    // The model and the files on disk as they were.
-    bool Kept() const { return s.Mol == before && FilesBelow(home.path()) == files; }
-};
-
-}  // namespace
+using vxtest::DropSession;
 
 // Files that once lost atoms silently: each is refused with a line that says
 // why, and the model, its text and the files on disk stay as they were.

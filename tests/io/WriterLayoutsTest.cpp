@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DropSession.h"
 #include "OpenBabelCounts.h"
 #include "TestSupport.h"
 #include "common/FileText.h"
@@ -24,40 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A session holding a good model (a two-model PDB) that files are dropped on.
-struct DropSession {
-    vxtest::TempDir home;
-    Session s{home.path()};
-    Molecule before;
-    size_t mark = 0;  // the worksheet's length before the last drop
-    DropSession() {
-        WMDropFiles(s, {vxtest::TestData("pdb_two_models.pdb").string()});
-        before = s.Mol;
-    }
-    void Drop(const fs::path& file) {
-        mark = s.log.Count();
-        s.scripted().messages.clear();
-        WMDropFiles(s, {file.string()});
-    }
-    StringList Since() const { return s.log.Since(mark); }
-    // The worksheet lines of the last drop that hold "Warning".
-    StringList Warnings() const {
-        StringList w;
-        for (const std::string& l : Since())
-            if (ContainsText(l, "Warning")) w.push_back(l);
-        return w;
-    }
-    // The model's bonds: atom numbers from 1, the lower first, sorted.
-    std::vector<std::pair<int, int>> Bonds() const {
-        std::vector<std::pair<int, int>> b;
-        for (int k = 0; k < s.Mol.BondCount; ++k) {
-            const int i = s.Mol.BondList[0][size_t(k)], j = s.Mol.BondList[1][size_t(k)];
-            b.emplace_back(std::min(i, j), std::max(i, j));
-        }
-        std::sort(b.begin(), b.end());
-        return b;
-    }
-};
+using vxtest::DropSession;
 
 bool HaveBad() { return vxtest::HaveSharedData() && fs::exists(vxtest::SharedData("bad")); }
 
