@@ -62,6 +62,7 @@ MenuItemReaders NamedFileReaders() {
         .LoadPunchForMolecularOrbitals = [](Session& s) { RunItem(s, "LoadNewGAMESSPunchpunforMolecularOrbitals1"); },
         .LoadPunchForElDensElPot = [](Session& s) { RunItem(s, "LoadNewGAMESSPunchpunforElDensElPot1"); },
         .LoadPunchForCubeMO = [](Session& s) { RunItem(s, "LoadNewGAMESSPunchpunforCubeMO"); },
+        .LoadNewMDLMolfile = [](Session& s) { RunItem(s, "LoadNewMDLMOLFilemol1"); },
     };
 }
 

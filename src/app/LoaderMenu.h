@@ -20,8 +20,9 @@ void GaussianOutputCoordinate2Click(Session& s);
 
 void RegisterLoaderMenuCommands(CommandTable& t);
 
-// The menu commands that read formatted checkpoints, cubes and GAMESS punch
-// files, run by their items' names, for the command line and the drop.
+// The menu commands that read formatted checkpoints, cubes, GAMESS punch
+// files and SD files, run by their items' names, for the command line and the
+// drop.
 MenuItemReaders NamedFileReaders();
 
 }  // namespace vx

@@ -35,6 +35,7 @@ const LoadRow kLoadRows[] = {
     {{".cube", ".cub", ".CUBE", ".CUB"}, nullptr, ContentTest::Cube},
     {{".dat", ".pun", ".DAT", ".PUN"}, nullptr, ContentTest::Punch},
     {{".arc", ".ARC"}, nullptr, ContentTest::Archive},
+    {{".sdf", ".sd", ".SDF", ".SD"}, nullptr, ContentTest::SdFile},
 };
 
 // The readers the content tests choose (null: not built yet); the output

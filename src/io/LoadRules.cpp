@@ -26,6 +26,7 @@ constexpr const char* kPunchCubeMOItem = "File > Load New GAMESS > \"Punch ( *.p
 constexpr const char* kPunchModesItem =
     "File > Load New GAMESS > \"Punch ( *.pun/*.dat ) for Normal Mode Vibration\"";
 constexpr const char* kMopacOutputItem = "Tools > Load MOPAC > \"Output for Optimized Geometry and MO\"";
+constexpr const char* kMolfileItem = "File > Load New Structure > \"MDL Molfile ( *.mol )\"";
 
 // A file that loads nothing: the line that says why, naming the file, and
 // (except at start-up, before any model) that the model stays.
@@ -326,6 +327,7 @@ void RunLoadTable(Session& s, std::string_view ext, std::span<const LoadRow> row
         case ContentTest::Cube:
         case ContentTest::Punch:
         case ContentTest::Archive:
+        case ContentTest::SdFile:
             if (!HandsOver(road)) return UnknownType(s, road);
             break;
         default:
@@ -379,6 +381,9 @@ void RunLoadTable(Session& s, std::string_view ext, std::span<const LoadRow> row
             break;
         case ContentTest::Archive:
             DispatchArchive(s, road);
+            break;
+        case ContentTest::SdFile:
+            HandTo(s, items.LoadNewMDLMolfile, "MDL SD file", kMolfileItem, road);
             break;
     }
 }

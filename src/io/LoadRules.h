@@ -29,10 +29,12 @@ enum class ContentTest {
     Cube,           // a Gaussian cube: orbitals, density or potential by its first three lines
     Punch,          // a GAMESS punch (its $DATA group first): by its first $CUBE group, else its $VEC group
     Archive,        // a MOPAC archive: no reader; the line points to the run's output
+    SdFile,         // an MDL SD file: the Molfile item reads its first record
 };
 
-// The commands of the menu items that read formatted checkpoints, cubes and
-// GAMESS punch files, each asking for its file with its own dialog. The
+// The commands of the menu items that read formatted checkpoints, cubes,
+// GAMESS punch files and SD files, each asking for its file with its own
+// dialog. The
 // application hands them to the command line and the drop on the main
 // window; a null one makes its kind a file of unknown type.
 struct MenuItemReaders {
@@ -43,6 +45,7 @@ struct MenuItemReaders {
     LoaderFn LoadPunchForMolecularOrbitals = nullptr;  // File > Load New GAMESS > "Punch ... for $VEC/Molecular Orbitals"
     LoaderFn LoadPunchForElDensElPot = nullptr;        // ... > "Punch ... for $CUBE( ElDens and ElPot )"
     LoaderFn LoadPunchForCubeMO = nullptr;             // ... > "Punch ( *.pun ) for $CUBE( Molecular Orbitals )"
+    LoaderFn LoadNewMDLMolfile = nullptr;              // File > Load New Structure > "MDL Molfile ( *.mol )"
 };
 
 // The readers the content tests choose among; a reader not built yet is null,

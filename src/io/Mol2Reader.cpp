@@ -293,6 +293,10 @@ ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view file
                                                                  uint64_t(bondLines))));
         return r;
     }
+    // A file of several molecules (docked poses): the first is the model.
+    const auto molecules =
+        std::count_if(first, headers.cend(), [&](size_t h) { return Begins(rec[h], kMoleculeHeader); });
+    if (molecules > 1) r.AfterLoad.push_back(MoreMoleculesLine(size_t(molecules), "molecules"));
     st.DebugFileName = "TriposMol2toPDB.pdb";
     return r;
 }

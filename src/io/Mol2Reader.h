@@ -39,7 +39,8 @@ size_t Mol2CountsLine(const std::vector<std::string_view>& lines);
 // with a line naming `fileName`, the line that ended the list and both
 // counts. The first bad atom or bond line decides, named likewise. A large
 // file is read on `threads` threads (<= 0: as many as pay); the result does
-// not depend on the count.
+// not depend on the count. Where the file holds more molecules (docked
+// poses), a line after the load says how many.
 ImportResult ConvertTriposMOL2toPDB(std::string_view text, std::string_view fileName = {}, int threads = 0);
 
 // Loads the Mol2 file named by CurrentFileName; "Save" is disabled after a load.

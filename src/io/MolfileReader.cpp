@@ -19,8 +19,37 @@ const ReaderWords kMolfileWords{
     "Warning: Loaded file is not a MDL Molfile!",
 };
 
-// The length of an atom line of a file without a version stamp.
-constexpr size_t kOldAtomLineLength = 69;
+// The columns of the counts line that hold the atom and bond counts; a
+// version stamp stands after them.
+constexpr size_t kCountsColumns = 6;
+
+// What a counts line states of the layout: "V3000" anywhere after the counts
+// (either case) is the V3000 layout; "V2000" there, or no stamp at all (files
+// written before the stamp was), is V2000. Some writers put the stamp right
+// after the counts (" 20 22999 V2000"), others in lower case.
+bool StatesV3000(std::string_view counts) {
+    return counts.size() > kCountsColumns && ContainsText(counts.substr(kCountsColumns), "V3000");
+}
+bool StatesV2000(std::string_view counts) {
+    return counts.size() > kCountsColumns && ContainsText(counts.substr(kCountsColumns), "V2000");
+}
+
+// The records of an SD file: the runs of lines between "$$$$" lines that
+// hold more than white space; a "$$$$" that ends the file starts no record.
+size_t SdRecords(const StringList& lines) {
+    size_t records = 0;
+    bool held = false;
+    for (const std::string& line : lines) {
+        const std::string_view t = TrimView(line);
+        if (t == "$$$$") {
+            records += held;
+            held = false;
+        } else if (!t.empty()) {
+            held = true;
+        }
+    }
+    return records + held;
+}
 
 bool ReadColumn(std::string_view line, int first, int last, double& out) {
     const auto v = ParseFloat(ColView(line, first, last));
@@ -31,13 +60,14 @@ bool ReadColumn(std::string_view line, int first, int last, double& out) {
 
 }  // namespace
 
-ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName, bool endsInLineBreak) {
+ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName) {
     ImportResult r;
-    // Header block, counts line and at least one more line.
-    if (lines.size() < 5 ||
-        (ColView(lines[3], 35, 39) != "V2000" && Utf8Length(lines[4]) != kOldAtomLineLength)) {
+    // Header block, counts line and at least one more line; a counts line
+    // without a stamp holds its atom count.
+    if (lines.size() < 5 || StatesV3000(lines[3]) ||
+        (!StatesV2000(lines[3]) && !ParseInt(ColView(lines[3], 1, 3)))) {
         r.Outcome = ImportOutcome::Refused;
-        if (lines.size() > 3 && ColView(lines[3], 35, 39) == "V3000")
+        if (lines.size() > 3 && StatesV3000(lines[3]))
             r.Refusal = "Warning: This MDL Molfile is in the V3000 layout; only V2000 Molfiles are read.";
         return r;
     }
@@ -103,9 +133,9 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName, boo
     // line, "M  END", or a property line). More bond lines than the counts
     // line states are all read. The block may run to the file's last line
     // (a file written without its end line): that line is a bond line when
-    // it is whole, holding its bond type (columns 7-9) and, where the file
-    // ends in it without a line break, as long as the bond line before it; a
-    // shorter one, or one without its type, is a file cut inside it.
+    // its two atom numbers and bond type (columns 1-9) read whole, however
+    // much of the rest the writer wrote; one that ends before its bond type
+    // is a file cut inside it.
     const auto atomsOf = [&](size_t line) -> std::optional<std::pair<int, int>> {
         const auto a = ParseInt(ColView(lines[line], 1, 3));
         const auto b = ParseInt(ColView(lines[line], 4, 6));
@@ -116,16 +146,11 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName, boo
     std::string cutInside;  // why the file's last line is a bond line cut short
     for (; k < lines.size(); ++k, ++bondLines) {
         const auto bond = atomsOf(k);
-        if (k + 1 == lines.size() && ParseInt(ColView(lines[k], 1, 3))) {
-            if (!bond || !ParseInt(ColView(lines[k], 7, 9))) {
-                cutInside = RowEndsBefore("the bond line", bond ? "bond type (columns 7-9)" : "second atom (columns 4-6)");
-                break;
-            }
-            if (!endsInLineBreak && k > 4 + n && TrimRight(lines[k]).size() < TrimRight(lines[k - 1]).size()) {
-                cutInside = "the file ends inside this bond line, without a line break: it is shorter than the "
-                            "bond line before it.";
-                break;
-            }
+        if (k + 1 == lines.size() && ParseInt(ColView(lines[k], 1, 3)) &&
+            (!bond || !ParseInt(ColView(lines[k], 7, 9)))) {
+            cutInside = std::string("the file ends inside this bond line, before its ") +
+                        (bond ? "bond type (columns 7-9)." : "second atom (columns 4-6).");
+            break;
         }
         if (!bond) break;
         const auto [a, b] = *bond;
@@ -143,16 +168,18 @@ ImportResult ConvertMDLMOLtoPDB(StringList lines, std::string_view fileName, boo
     if (const auto stated = ParseInt(ColView(lines[3], 4, 6)); stated && *stated > 0 && bondLines < size_t(*stated))
         return refuse(ending, StatedCountRefusal("the counts line", uint64_t(*stated), "bonds", bondLines));
     if (!cutInside.empty()) return refuse(ending, cutInside);
+    // An SD file of several records: the first is the model.
+    if (const size_t records = SdRecords(lines); records > 1)
+        r.AfterLoad.push_back(MoreMoleculesLine(records, "records (molecules)"));
     st.Records = std::move(lines);
     st.DebugFileName = "MDLMOLtoPDB.pdb";
     return r;
 }
 
 void LoadMDLMol(Session& s) {
-    if (RunStructureReader(s, kMolfileWords,
-                           [&](std::string& text) { return ConvertMDLMOLtoPDB(SplitLines(text), s.Load.CurrentFileName,
-                                                                     !text.empty() && (text.back() == '\n' || text.back() == '\r'));
-                           }))
+    if (RunStructureReader(s, kMolfileWords, [&](std::string& text) {
+            return ConvertMDLMOLtoPDB(SplitLines(text), s.Load.CurrentFileName);
+        }))
         UnbindSave(s);
     FinishStructureLoad(s);
 }

@@ -406,6 +406,7 @@ bool CommitImport(Session& s, LoadFrame& frame, const ReaderWords& words, Import
         m.LongY.clear();
         m.LongZ.clear();
     }
+    for (const auto& line : result.AfterLoad) s.log.Add(line);
     return true;
 }
 

@@ -57,7 +57,14 @@ struct ImportResult {
     ImportedStructure Structure;
     StringList Notes;  // worksheet lines written in any case, in order (cell values, dropped bonds)
     std::string Refusal;  // Refused: the line that says why, when the reader's refusal line would not
+    StringList AfterLoad;  // worksheet lines written once the structure is the model (MoreMoleculesLine)
 };
+
+// The line after the load of a file that holds more molecules than the one
+// read: "This file holds <count> <what>; the first was loaded."
+inline std::string MoreMoleculesLine(size_t count, std::string_view what) {
+    return "This file holds " + std::to_string(count) + " " + std::string(what) + "; the first was loaded.";
+}
 
 inline constexpr const char* kInvalidFormatMessage = "Warning : Invalid format was found. Please check the loaded file.";
 inline constexpr const char* kNoAtomLine = "MaxAtmNum = 0 : There is no atom.";

@@ -24,6 +24,17 @@ namespace {
 
 const std::string kKept = "The model on the screen was kept.";
 
+// An SD file of two records, water and a hydrogen molecule.
+const std::string kTwoRecords = "water\n\n\n  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+                                "    0.0000    0.0000    0.1173 O   0  0  0\n"
+                                "    0.0000    0.7572   -0.4692 H   0  0  0\n"
+                                "    0.0000   -0.7572   -0.4692 H   0  0  0\n"
+                                "  1  2  1  0\n  1  3  1  0\nM  END\n$$$$\n"
+                                "hydrogen\n\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n"
+                                "    0.0000    0.0000    0.0000 H   0  0  0\n"
+                                "    0.7400    0.0000    0.0000 H   0  0  0\n"
+                                "  1  2  1  0\nM  END\n$$$$\n";
+
 vxtest::Cube CubeTitled(const std::string& title, bool orbitals) {
     vxtest::Cube c;
     c.Title = title;
@@ -85,6 +96,9 @@ TEST(CommandLineFiles, EachFileLoadsOrSaysWhyAndWhatReadsIt) {
          0},
         {"l.log", " MOPAC2016\n\n PM7\n",
          "Warning: This output names MOPAC, whose outputs are read from \".out\" files only", 0},
+        {"m.sdf", kTwoRecords, "MDL SD file: handed to File > Load New Structure > \"MDL Molfile ( *.mol )\"", 3},
+        {"n.sd", kTwoRecords, "MDL SD file: handed to File > Load New Structure > \"MDL Molfile ( *.mol )\"", 3},
+        {"o.SDF", "no molfile\n", "MDL SD file: handed to File > Load New Structure > \"MDL Molfile ( *.mol )\"", -1},
     };
     for (const Case& c : cases) {
         const fs::path file = dir / c.name;
@@ -123,15 +137,17 @@ TEST(CommandLineFiles, EachFileLoadsOrSaysWhyAndWhatReadsIt) {
 
 TEST(CommandLineFiles, OtherRoadsTakeTheNewKindsAsUnknownTypes) {
     // The multi-file display and the two-molecule windows load as before:
-    // a checkpoint is no structure file there.
+    // a checkpoint or an SD file is no structure file there.
     vxtest::TempDir dir, home;
-    const fs::path file = dir / "a.fchk";
-    vxtest::WriteText(file, vxtest::FchkGeometry({8, 1, 1}, {0, 0, 0, 1.8, 0, 0, 0, 1.8, 0}));
-    Session s(home.path());
-    s.Load.CurrentFileName = file.string();
-    SelectLoadEngine(s);
-    EXPECT_EQ(s.Mol.MaxAtmNum, 0);
-    EXPECT_TRUE(CmdHasLine(s, "Warning: No reader for this type of file. : " + file.string()));
+    vxtest::WriteText(dir / "a.fchk", vxtest::FchkGeometry({8, 1, 1}, {0, 0, 0, 1.8, 0, 0, 0, 1.8, 0}));
+    vxtest::WriteText(dir / "b.sdf", kTwoRecords);
+    for (const fs::path& file : {dir / "a.fchk", dir / "b.sdf"}) {
+        Session s(home.path());
+        s.Load.CurrentFileName = file.string();
+        SelectLoadEngine(s);
+        EXPECT_EQ(s.Mol.MaxAtmNum, 0);
+        EXPECT_TRUE(CmdHasLine(s, "Warning: No reader for this type of file. : " + file.string()));
+    }
 }
 
 TEST(CommandLineFiles, KindsByFirstLines) {

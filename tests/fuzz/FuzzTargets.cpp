@@ -747,8 +747,8 @@ std::string CutRowProblem(Road road, const std::string& text, size_t atoms) {
             // (lines holding two atom numbers, up to the first that does not,
             // or to the file's end) holds at least the bonds the counts line
             // (columns 4-6) states; a file whose last line begins as a bond
-            // line holds it whole: its bond type (columns 7-9) and, without a
-            // final line break, as long as the bond line before it.
+            // line holds its two atom numbers and bond type (columns 1-9)
+            // whole, however short the rest of it.
             const vx::StringList lines = vx::SplitLines(text);
             for (size_t i = 0; i < atoms && 4 + i < lines.size(); ++i)
                 if (vx::TrimView(vx::ColView(lines[4 + i], 32, 34)).empty())
@@ -765,12 +765,8 @@ std::string CutRowProblem(Road road, const std::string& text, size_t atoms) {
                        " bonds its counts line states loaded";
             if (lines.size() > 4 + atoms && k + 1 >= lines.size()) {
                 const std::string& last = lines.back();
-                const bool lineBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
                 if (vx::ParseInt(vx::ColView(last, 1, 3)) && !vx::ParseInt(vx::ColView(last, 7, 9)))
                     return "a Molfile that ends in a bond line without its bond type loaded";
-                if (k == lines.size() && !lineBreak && lines.size() >= 6 + atoms &&
-                    vx::TrimRight(last).size() < vx::TrimRight(lines[lines.size() - 2]).size())
-                    return "a Molfile that ends inside its last bond line loaded";
             }
             return "";
         }

@@ -161,10 +161,12 @@ TEST(BadInput, ShortAtomListsAreRefusedNamingTheLine) {
 // A Molfile whose bond block is shorter than its counts line states (cut
 // inside it, bond lines lost before its end line, a fragment of a bond line
 // at its end) is refused naming the line that ended the block and both
-// counts, and one cut inside a bond line after the stated ones naming that
-// line, the model kept; more bond lines than stated all load, and so does a
-// file whose bond block, every stated bond in it, runs to its end (without
-// its end line, with or without a final line break).
+// counts, and one cut inside the atom numbers or bond type (columns 1-9) of
+// a bond line after the stated ones saying the file ends inside that line,
+// the model kept; more bond lines than stated all load, and so does a file
+// whose bond block, every stated bond in it, runs to its end (without its end
+// line, with or without a final line break, its last line whole in columns
+// 1-9 however much shorter than the line before it).
 TEST(BadInput, MolfileBondBlockShortOfItsCountIsRefusedNamingBothCounts) {
     vxtest::TempDir work;
     const auto water = [](int bonds, const std::string& bondLines) {
@@ -189,33 +191,44 @@ TEST(BadInput, MolfileBondBlockShortOfItsCountIsRefusedNamingBothCounts) {
         {"a count above the bond lines", work / "above.mol", "the counts line states 3 bonds, but the file holds 2.", 10},
         {"a count above the bond lines, no end line", work / "above-open.mol",
          "the counts line states 3 bonds, but the file holds 2.", 9},
-        {"cut inside a bond line after the stated ones", work / "open.mol",
-         "the file ends inside this bond line, without a line break: it is shorter than the bond line before it.", 10},
+        {"cut inside a bond type after the stated bonds", work / "open.mol",
+         "the file ends inside this bond line, before its bond type (columns 7-9).", 10},
+        {"cut inside a second atom after the stated bonds", work / "open-atom.mol",
+         "the file ends inside this bond line, before its second atom (columns 4-6).", 10},
         {"a bond line without its type at the end", work / "typeless.mol",
-         "the bond line ends before its bond type (columns 7-9).", 10},
+         "the file ends inside this bond line, before its bond type (columns 7-9).", 10},
         {"more bond lines than stated", work / "more.mol", "", 0, 2},
         {"the stated bonds", work / "sound.mol", "", 0, 2},
         {"every bond line, no end line", work / "no-end.mol", "", 0, 2},
         {"every bond line, no end line, no final line break", work / "no-end-no-break.mol", "", 0, 2},
+        {"a last bond line whole in columns 1-9, shorter than the one before, no end line, no final line break",
+         work / "short-last.mol", "", 0, 2},
+        {"a last bond line of columns 1-9 alone after the stated ones", work / "short-after.mol", "", 0, 2},
     };
     vxtest::WriteText(work / "lost.mol", water(2, oh2 + "M  END\n"));
     vxtest::WriteText(work / "fragment.mol", water(2, oh2 + "  1  3"));
     vxtest::WriteText(work / "cut.mol", water(2, oh2));
     vxtest::WriteText(work / "above.mol", water(3, oh2 + oh3 + "M  END\n"));
     vxtest::WriteText(work / "above-open.mol", water(3, oh2 + oh3));
-    vxtest::WriteText(work / "open.mol", water(1, oh2 + oh3 + oh3.substr(0, 9)));
+    vxtest::WriteText(work / "open.mol", water(1, oh2 + oh3 + oh3.substr(0, 8)));
+    vxtest::WriteText(work / "open-atom.mol", water(1, oh2 + oh3 + oh3.substr(0, 5)));
+    vxtest::WriteText(work / "short-last.mol", water(2, oh2 + "  1  3  1  0"));
+    vxtest::WriteText(work / "short-after.mol", water(1, oh2 + oh3.substr(0, 9)));
     vxtest::WriteText(work / "typeless.mol", water(1, oh2 + oh3 + "  2  3\n"));
     vxtest::WriteText(work / "no-end.mol", water(2, oh2 + oh3));
     vxtest::WriteText(work / "no-end-no-break.mol", water(2, oh2 + oh3.substr(0, oh3.size() - 1)));
     vxtest::WriteText(work / "more.mol", water(1, oh2 + oh3 + "M  END\n"));
     vxtest::WriteText(work / "sound.mol", water(2, oh2 + oh3 + "M  END"));
     if (HaveBad()) {
-        // culgi_00.mol cut inside bond line 33 of 36; canon17.mol (2D) after
-        // one bond line and the fragment "  2" of the next.
+        // culgi_00.mol cut inside bond line 33 of 36, after its bond type (so
+        // the file holds 33); canon17.mol (2D) after one bond line and the
+        // fragment "  2" of the next.
         cases.push_back({"bad/molfile-bond-block-cut.mol", vxtest::SharedData("bad/molfile-bond-block-cut.mol"),
-                         "the counts line states 36 bonds, but the file holds 32.", 71});
+                         "the counts line states 36 bonds, but the file holds 33.", 71});
         cases.push_back({"bad/molfile-bond-block-cut-2d.mol", vxtest::SharedData("bad/molfile-bond-block-cut-2d.mol"),
                          "the counts line states 48 bonds, but the file holds 1.", 49});
+        cases.push_back({"bad/molfile-last-bond-line-short-no-end-line-no-break.mol",
+                         vxtest::SharedData("bad/molfile-last-bond-line-short-no-end-line-no-break.mol"), "", 0, 2});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

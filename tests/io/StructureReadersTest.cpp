@@ -213,19 +213,6 @@ TEST(StructureReaders, MolfileBondsChargesAndVerboseFile) {
                                  "CONECT    2    1", "CONECT    1    3", "CONECT    3    1"}));
 }
 
-TEST(StructureReaders, MolfileWithoutVersionStampNeedsA69CharacterAtomLine) {
-    const std::string atom = Format("%10.4f%10.4f%10.4f %-3s%2d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d",
-                                    {1.0, 2.0, 3.0, "C", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    ASSERT_EQ(atom.size(), 69u);
-    for (bool full : {true, false}) {
-        ReaderSession t;
-        t.LoadText(LoadMDLMol, "old.mol",
-                   "old\n\n\n  1  0  0  0  0  0  0  0  0  0  1\n" + (full ? atom : atom.substr(0, 40)) + "\nM  END\n");
-        EXPECT_EQ(t.s.Mol.MaxAtmNum, full ? 1 : 0);
-        EXPECT_EQ(t.s.log.Contains("Warning: Loaded file is not a MDL Molfile!"), !full);
-    }
-}
-
 TEST(StructureReaders, Mol2FieldsPerLineIdsAndElements) {
     ReaderSession t;
     t.Load(LoadTriposMol2, vxtest::TestData("mol2_ragged.mol2"));

@@ -18,7 +18,9 @@
 // Sound variants, as real writers write the same file, must load the model
 // the file loads (elements, coordinates, bonds, a cube's grid), or be refused
 // where the file is: every file with CR LF line ends; a Molfile without its
-// end line ("M  END"), without its final line break, and without both; a
+// end line ("M  END"), without its final line break, and without both, and
+// with its version stamp in lower case and trailing blanks, right after the
+// counts, or without it; a
 // Mol2 file with a comment line ("#" first) at each line boundary (at most
 // kMostCommentSpots of them on a long file, chosen alike on every run: the
 // boundaries around the record headers of its first two molecules and
@@ -446,6 +448,23 @@ std::vector<Variant> SoundVariantsOf(const std::string& text, SoundKind kind) {
         if (text.ends_with('\n')) out.push_back({"without its final line break", dropBreak(text)});
         if (!withoutEnd.empty() && withoutEnd.ends_with('\n'))
             out.push_back({"without its end line (M  END) and its final line break", dropBreak(withoutEnd)});
+        // The version stamp as other writers write it: in lower case with
+        // trailing blanks, right after the counts, or none at all.
+        const size_t stamp = lines.size() > 3 ? lines[3].find("V2000") : std::string::npos;
+        if (stamp != std::string::npos && stamp >= 6) {
+            const std::string& counts = lines[3];
+            const size_t body = counts.find_first_of("\r\n");
+            const std::string end = body == std::string::npos ? "" : counts.substr(body);
+            const auto withCounts = [&](const std::string& line, const std::string& name) {
+                std::vector<std::string> changed = lines;
+                changed[3] = line + end;
+                out.push_back({name, Join(changed)});
+            };
+            withCounts(counts.substr(0, stamp) + "v2000" + counts.substr(stamp + 5, body - stamp - 5) + "   ",
+                       "its version stamp in lower case, with trailing blanks");
+            withCounts(counts.substr(0, 6) + "999 V2000", "its version stamp right after the counts");
+            withCounts(vx::TrimRight(counts.substr(0, stamp)), "without its version stamp");
+        }
     }
     if (kind == SoundKind::Mol2) {
         size_t turn = 0;

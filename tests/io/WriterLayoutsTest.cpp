@@ -17,6 +17,7 @@
 #include "common/Process.h"
 #include "common/Text.h"
 #include "io/LoadDispatch.h"
+#include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
 #include "session/Session.h"
 
@@ -169,17 +170,22 @@ TEST(WriterLayouts, Mol2DamageAmongCommentsIsRefusedNamingItsLine) {
 
 // A V2000 Molfile whose last line is its last bond line, without "M  END",
 // with or without a final line break (and with CR LF line ends), loads every
-// bond, as Open Babel reads it.
+// bond, as Open Babel reads it; so does one whose last bond line, whole in
+// its atom numbers and bond type, is shorter than the bond line before it.
 TEST(WriterLayouts, MolfileEndingInItsBondBlockLoadsEveryBond) {
     if (!HaveBad()) GTEST_SKIP() << "shared data folder absent";
     const fs::path source = vxtest::SharedData("bad/molfile-ends-in-its-bond-block.mol");
     const std::string text = vxtest::ReadAll(source);
     ASSERT_TRUE(text.ends_with("  1  3  1  0  0  0  0\n"));
+    const fs::path shortLast = vxtest::SharedData("bad/molfile-last-bond-line-short-no-end-line-no-break.mol");
+    ASSERT_TRUE(vxtest::ReadAll(shortLast).ends_with("  1  2  1  0  0  0  0\n  1  3  1  0"));
     vxtest::TempDir work;
     vxtest::WriteText(work / "no-break.mol", text.substr(0, text.size() - 1));
     vxtest::WriteText(work / "crlf.mol", ReplaceAll(text, "\n", "\r\n"));
     vxtest::WriteText(work / "crlf-no-break.mol", ReplaceAll(text.substr(0, text.size() - 1), "\n", "\r\n"));
-    for (const fs::path& file : {source, work / "no-break.mol", work / "crlf.mol", work / "crlf-no-break.mol"}) {
+    vxtest::WriteText(work / "short-last-crlf.mol", ReplaceAll(vxtest::ReadAll(shortLast), "\n", "\r\n"));
+    for (const fs::path& file : {source, work / "no-break.mol", work / "crlf.mol", work / "crlf-no-break.mol", shortLast,
+                                 work / "short-last-crlf.mol"}) {
         SCOPED_TRACE(file.string());
         DropSession t;
         t.Drop(file);
@@ -188,6 +194,122 @@ TEST(WriterLayouts, MolfileEndingInItsBondBlockLoadsEveryBond) {
         EXPECT_TRUE(t.Warnings().empty()) << JoinLines(t.Warnings(), "\n");
         EXPECT_TRUE(t.s.scripted().messages.empty());
         ExpectOpenBabelsMolecule(t, file);
+    }
+}
+
+// A Molfile's counts line holds its version stamp where its writer put it:
+// "V2000" anywhere after the counts, in either case (right after them, or
+// lower case with trailing blanks), or no stamp at all (a file from before
+// the stamp), loads as Open Babel reads it, whatever the length of the atom
+// lines; "V3000" anywhere is refused saying so, and a line holding neither a
+// stamp nor counts is no Molfile. The shared SD file with its stamp right
+// after the counts loads through the Molfile item.
+TEST(WriterLayouts, MolfileVersionStampWhereverTheCountsLineHoldsIt) {
+    // Atom lines of 42 characters, and of the 69 a file without a stamp once needed.
+    const std::string atoms42 = "    0.0000    0.0000    0.1173 O   0  0  0\n"
+                                "    0.0000    0.7572   -0.4692 H   0  0  0\n"
+                                "    0.0000   -0.7572   -0.4692 H   0  0  0\n";
+    const std::string atoms69 = "    0.0000    0.0000    0.1173 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                "    0.0000    0.7572   -0.4692 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                                "    0.0000   -0.7572   -0.4692 H   0  0  0  0  0  0  0  0  0  0  0  0\n";
+    const std::string bonds = "  1  2  1  0\n  1  3  1  0\nM  END\n";
+    const std::string v3000 = "Warning: This MDL Molfile is in the V3000 layout; only V2000 Molfiles are read.";
+    struct Case {
+        const char* name;
+        std::string counts;
+        const std::string& atoms;
+        std::string says;  // empty: loads water
+    } cases[] = {
+        {"stamp-after-counts.mol", "  3  2999 V2000", atoms42, ""},
+        {"lower-case-trailing-blanks.mol", "  3  2  0  0  0  0  0  0  0  0999 v2000   ", atoms42, ""},
+        {"no-stamp.mol", "  3  2  0  0  0  0  0  0  0  0  1", atoms42, ""},
+        {"no-stamp-69.mol", "  3  2  0  0  0  0  0  0  0  0  1", atoms69, ""},
+        {"counts-alone.mol", "  3  2", atoms42, ""},
+        {"v3000.mol", "  0  0  0     0  0            999 V3000", atoms69, v3000},
+        {"v3000-after-counts.mol", "  3  2999 V3000", atoms42, v3000},
+        {"v3000-lower-case.mol", "  3  2  0  0  0  0  0  0  0  0999 v3000", atoms69, v3000},
+        {"no-counts.mol", "water", atoms69, "Warning: Loaded file is not a MDL Molfile!"},
+    };
+    vxtest::TempDir work;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = work / c.name;
+        vxtest::WriteText(file, "water\n  hand\n\n" + c.counts + "\n" + c.atoms + bonds);
+        DropSession t;
+        t.Drop(file);
+        if (!c.says.empty()) {
+            EXPECT_TRUE(t.s.log.Contains(c.says)) << JoinLines(t.Since(), "\n");
+            EXPECT_TRUE(t.Kept());
+            continue;
+        }
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, 3) << JoinLines(t.Since(), "\n");
+        EXPECT_EQ(t.Bonds(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
+        EXPECT_TRUE(t.Warnings().empty()) << JoinLines(t.Warnings(), "\n");
+        ExpectOpenBabelsMolecule(t, file);
+    }
+    if (!HaveBad()) return;
+    const fs::path sd = vxtest::SharedData("bad/molfile-counts-line-with-early-v2000.sdf");
+    DropSession t;
+    t.s.scripted().fileNames = {sd.string()};
+    LoadNewMDLMOLFilemol1Click(t.s);
+    EXPECT_EQ(t.s.Mol.MaxAtmNum, 3) << JoinLines(t.s.log.Since(t.mark), "\n");
+    EXPECT_EQ(t.Bonds(), (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
+    ExpectOpenBabelsMolecule(t, sd);
+}
+
+// A file of several molecules (docked poses in a Mol2 file, the records of an
+// SD file read through the Molfile item) loads its first molecule and says
+// in one worksheet line after the load how many the file holds, without a
+// message box; a file of one molecule (an SD file's closing "$$$$" starts
+// none) says nothing of the kind.
+TEST(WriterLayouts, FileOfSeveralMoleculesLoadsTheFirstAndSaysHowMany) {
+    if (!HaveBad()) GTEST_SKIP() << "shared data folder absent";
+    vxtest::TempDir work;
+    const std::string poses = vxtest::ReadAll(vxtest::SharedData("bad/mol2-two-poses-with-score-comments.mol2"));
+    const size_t second = poses.find("##########                 Name:                water2");
+    ASSERT_NE(second, std::string::npos);
+    vxtest::WriteText(work / "three-poses.mol2", poses + "\n" + poses.substr(second));
+    const std::string records = vxtest::ReadAll(vxtest::SharedData("bad/sdf-two-records.sdf"));
+    ASSERT_TRUE(records.ends_with("M  END\n$$$$\n"));
+    // The last record without its closing "$$$$", and blank lines after it.
+    vxtest::WriteText(work / "open-last-record.sdf", records.substr(0, records.size() - 5) + "\n\n");
+    vxtest::WriteText(work / "one-record.sdf", records.substr(0, records.find("$$$$") + 5) + "\n  \n");
+    using Loader = void (*)(Session&);
+    struct Case {
+        fs::path file;
+        Loader load;
+        int atoms, bonds;
+        const char* says;  // null: no such line
+    } cases[] = {
+        {work / "three-poses.mol2", LoadNewTriposMol2Filemol21Click, 3, 2, "This file holds 3 molecules; the first was loaded."},
+        {vxtest::SharedData("bad/mol2-two-poses-with-score-comments.mol2"), LoadNewTriposMol2Filemol21Click, 3, 2,
+         "This file holds 2 molecules; the first was loaded."},
+        {vxtest::SharedData("mol2/Molecules.mol2"), LoadNewTriposMol2Filemol21Click, 49, 51,
+         "This file holds 200 molecules; the first was loaded."},
+        {vxtest::SharedData("mol2/Canion.mol2"), LoadNewTriposMol2Filemol21Click, 16, 15, nullptr},
+        {vxtest::SharedData("bad/sdf-two-records.sdf"), LoadNewMDLMOLFilemol1Click, 3, 2,
+         "This file holds 2 records (molecules); the first was loaded."},
+        {work / "open-last-record.sdf", LoadNewMDLMOLFilemol1Click, 3, 2,
+         "This file holds 2 records (molecules); the first was loaded."},
+        {work / "one-record.sdf", LoadNewMDLMOLFilemol1Click, 3, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        DropSession t;
+        t.mark = t.s.log.Count();
+        t.s.scripted().messages.clear();
+        t.s.scripted().fileNames = {c.file.string()};
+        c.load(t.s);
+        const StringList since = t.Since();
+        EXPECT_EQ(t.s.Mol.MaxAtmNum, c.atoms) << JoinLines(since, "\n");
+        EXPECT_EQ(t.s.Mol.BondCount, c.bonds);
+        EXPECT_TRUE(t.Warnings().empty()) << JoinLines(t.Warnings(), "\n");
+        EXPECT_TRUE(t.s.scripted().messages.empty());
+        const auto said = std::count_if(since.begin(), since.end(),
+                                        [](const std::string& l) { return l.starts_with("This file holds "); });
+        EXPECT_EQ(said, c.says ? 1 : 0) << JoinLines(since, "\n");
+        if (c.says) EXPECT_EQ(since.back(), c.says) << JoinLines(since, "\n");
+        ExpectOpenBabelsMolecule(t, c.file);
     }
 }
 
@@ -226,7 +348,7 @@ TEST(WriterLayouts, EveryCutOfAMolfileLoadsWholeOrNamesItsLine) {
         for (int k = 0; k < 4; ++k) atomsFrom = text.find('\n', atomsFrom) + 1;
         for (size_t at = atomsFrom + 1; at < text.size(); ++at) {
             const std::string cut = text.substr(0, at);
-            const ImportResult r = ConvertMDLMOLtoPDB(SplitLines(cut), "f.mol", cut.back() == '\n');
+            const ImportResult r = ConvertMDLMOLtoPDB(SplitLines(cut), "f.mol");
             if (r.Outcome == ImportOutcome::Converted) {
                 EXPECT_EQ(r.Structure.Element, whole.Structure.Element) << name << " cut at byte " << at;
                 EXPECT_EQ(r.Structure.Bonds, whole.Structure.Bonds) << name << " cut at byte " << at;
