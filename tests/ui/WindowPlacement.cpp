@@ -93,17 +93,9 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
             return vxtest::WindowOpenedBy<QWidget>(*w_, "IRCDataViewer1", "Form27");
         }
         if (form == "Form50") {
-            vxtest::FchkPath p;
-            p.Trajectory = true;
-            p.Z = {8, 1, 1};
-            p.Points = 3;
-            p.ResultsPerPoint = 7;
-            for (int st = 0; st < 3; ++st) {
-                for (double v : {0.5 * st, 0.0, 0.01 * st, 0.004, -76 - 0.002 * st, 0.0, -75.9}) p.Results.push_back(v);
-                for (double v : {0.0, 0.0, 0.1 * st, 1.8, 0.0, 0.0, 0.0, 1.8, 0.0}) p.Geometry.push_back(v);
-            }
             const QString path = dir_.filePath("t.fchk");
-            if (!vxtest::WriteFile(path, QByteArray::fromStdString(vxtest::FchkPathText(p)))) return nullptr;
+            if (!vxtest::WriteFile(path, QByteArray::fromStdString(vxtest::FchkPathText(vxtest::WaterTrajectory(3)))))
+                return nullptr;
             s_->scripted().fileNames.push_back(path.toStdString());
             w_->ChooseMenuItem("LoadGaussianFormattedCheckFileforTrajectory1");
             return vxtest::WindowOpenedBy<QWidget>(*w_, "ADMPBOMDTrajectoryViewer1", "Form50");
