@@ -297,7 +297,10 @@ void WindowPlacer::Closed(QWidget* w) {
                   players.end());
     if (!players.empty()) return;
     // Back where the user had it, unless the user moved it meanwhile.
-    if (Near(main_->pos(), move_->Moved)) main_->move(move_->User);
+    if (Near(main_->pos(), move_->Moved)) {
+        main_->move(move_->User);
+        Keep(main_);  // resized meanwhile, it may reach past an edge there
+    }
     move_.reset();
 }
 
