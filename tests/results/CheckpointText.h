@@ -90,4 +90,20 @@ inline std::string FchkPathText(const FchkPath& p) {
     return t;
 }
 
+// A trajectory of water over `steps` steps s: the oxygen at z = 0.1 s bohr;
+// NKE 0.01 s, EKE 0.004 (s mod 2), PE -76 - 0.002 s, TE -75.9.
+inline FchkPath WaterTrajectory(int steps) {
+    FchkPath p;
+    p.Trajectory = true;
+    p.Z = {8, 1, 1};
+    p.Points = steps;
+    p.ResultsPerPoint = 7;
+    for (int st = 0; st < steps; ++st) {
+        for (double v : {0.5 * st, 0.0, 0.01 * st, 0.004 * (st % 2), -76 - 0.002 * st, 0.0, -75.9})
+            p.Results.push_back(v);
+        for (double v : {0.0, 0.0, 0.1 * st, 1.8, 0.0, 0.0, 0.0, 1.8, 0.0}) p.Geometry.push_back(v);
+    }
+    return p;
+}
+
 }  // namespace vxtest

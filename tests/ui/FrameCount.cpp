@@ -1,13 +1,16 @@
 // Frames the main view draws: the first picture after a load named on the
-// command line shows the model and costs one frame (one more only where the
-// window system asks for the picture again), a mouse move that changes nothing draws
-// none, a drag draws, and a repaint request draws at once.
+// command line shows the model, drawn for the size the window is placed at,
+// and costs one frame (one more only where the window system asks for the
+// picture again), a mouse move that changes nothing draws none, a drag
+// draws, and a repaint request draws at once.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 
 #include "TestSupport.h"
+#include "UiTestSupport.h"
 #include "session/Session.h"
 #include "app/ui/MainWindow.h"
 #include "render/ui/MainView.h"
@@ -107,6 +110,38 @@ private slots:
         const int seen = notices.AfterFirstFrame();
         Settle();
         if (notices.AfterFirstFrame() == seen) QCOMPARE(view()->FramesDrawn(), frames);
+    }
+
+    void firstFrameIsDrawnForThePlacedSize() {
+        // A main window kept in Vexil.ini taller than the screen shrinks to
+        // it as it first shows: the first picture the screen shows, a model
+        // named on the command line, fills the view to its top rows (no band
+        // of the taller window's picture left there).
+        w_.reset();
+        s_.reset();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(vxtest::WriteFile(dir_.filePath("Vexil.ini"),
+                                  QString("[PositionAndSize]\r\nMFLeft=%1\r\nMFTop=%2\r\nMFWidth=1100\r\nMFHeight=%3\r\n")
+                                      .arg(area.left()).arg(area.top()).arg(area.height() + 32)
+                                      .toLatin1()));
+        s_ = std::make_unique<Session>(dir_.path().toStdString());
+        w_ = std::make_unique<TMainForm>(*s_, nullptr, false);
+        w_->CommandLineWakeUp(vxtest::TestData("styles_two_chains.pdb").c_str());
+        QImage top;
+        connect(view(), &MainView::frameSwapped, this, [&] {
+            if (!top.isNull()) return;
+            const QPoint at = view()->mapToGlobal(QPoint(0, 0));
+            top = view()->screen()->grabWindow(0, at.x(), at.y(), view()->width(), 40).toImage();
+        });
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        QTRY_VERIFY(!top.isNull());
+        QCOMPARE(w_->height(), area.height());
+        const QColor background = vxtest::BackgroundColor(s_->Set);
+        for (const int y : {0, 15, 31, 39})
+            for (const int x : {2, top.width() - 3})
+                QVERIFY2(vxtest::NearColor(top.pixelColor(x, y), background, 8),
+                         qPrintable(QString("(%1, %2) is %3").arg(x).arg(y).arg(top.pixelColor(x, y).name())));
     }
 
     void moveWithoutButtonDrawsNoFrame() {

@@ -58,17 +58,8 @@ class TrajectoryViewerWindows : public QObject, vxtest::MainWindowFixture {
                                       vxtest::FchkGeometry({8, 1, 1}, {0, 0, 0, 1.8, 0, 0, 0, 1.8, 0}))))
             return nullptr;
         Read(LoadGaussianFChk4Geometry, m);
-        vxtest::FchkPath p;
-        p.Trajectory = true;
-        p.Z = {8, 1, 1};
-        p.Points = 12;
-        p.ResultsPerPoint = 7;
-        for (int st = 0; st < 12; ++st) {
-            for (double v : {0.5 * st, 0.0, 0.01 * st, 0.004 * (st % 2), -76 - 0.002 * st, 0.0, -75.9})
-                p.Results.push_back(v);
-            for (double v : {0.0, 0.0, 0.1 * st, 1.8, 0.0, 0.0, 0.0, 1.8, 0.0}) p.Geometry.push_back(v);
-        }
-        if (!vxtest::WriteFile(t, QByteArray::fromStdString(vxtest::FchkPathText(p)))) return nullptr;
+        if (!vxtest::WriteFile(t, QByteArray::fromStdString(vxtest::FchkPathText(vxtest::WaterTrajectory(12)))))
+            return nullptr;
         Read(LoadGaussianFChk4Trajectory, t);
         return vxtest::WindowOpenedBy<TrajectoryViewerWindow>(*w_, "ADMPBOMDTrajectoryViewer1", "Form50");
     }

@@ -7,6 +7,7 @@
 // of a scrolled area is always in sight. ctest runs these on a laptop's
 // screen too.
 #include <QCheckBox>
+#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QtTest>
@@ -17,11 +18,13 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/WindowOpeners.h"
 #include "common/FileText.h"
+#include "common/IniFile.h"
 #include "gamess/GamessMdTrajectory.h"
 #include "gamess/GamessOutput.h"
 #include "gamess/PesScanOutput.h"
 #include "io/LoadDispatch.h"
 #include "render/ui/MainView.h"
+#include "results/CheckpointText.h"
 #include "results/TrajectoryText.h"
 #include "session/Session.h"
 #include "session/ui/ScreenPlacement.h"
@@ -68,6 +71,7 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
         }
         if (form == "Form100") {
             const QString output = dir_.filePath("dvb_gopt_a.out");
+            QFile::remove(output);
             if (!QFile::copy(QString::fromStdString(vxtest::SharedData("gamess/dvb_gopt_a.out").string()), output))
                 return nullptr;
             s_->Load.CurrentFileName = output.toStdString();
@@ -83,6 +87,19 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
             w_->MirrorWindows();
             return vxtest::WindowOpenedBy<QWidget>(*w_, "GamessMDTrajectoryViewer1", "Form157");
         }
+        if (form == "Form27") {
+            s_->scripted().fileNames.push_back(vxtest::SharedData("fchk/peroxide_irc.fchk").string());
+            w_->ChooseMenuItem("LoadGaussianCubeforIRCdata1");
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "IRCDataViewer1", "Form27");
+        }
+        if (form == "Form50") {
+            const QString path = dir_.filePath("t.fchk");
+            if (!vxtest::WriteFile(path, QByteArray::fromStdString(vxtest::FchkPathText(vxtest::WaterTrajectory(3)))))
+                return nullptr;
+            s_->scripted().fileNames.push_back(path.toStdString());
+            w_->ChooseMenuItem("LoadGaussianFormattedCheckFileforTrajectory1");
+            return vxtest::WindowOpenedBy<QWidget>(*w_, "ADMPBOMDTrajectoryViewer1", "Form50");
+        }
         if (form == "Form87") {
             const QString xyz = dir_.filePath("w.xyz");
             if (!vxtest::WriteFile(xyz, "3\n\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n")) return nullptr;
@@ -94,6 +111,30 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
             return vxtest::WindowOpenedBy<QWidget>(*w_, "PESScanViewer1", "Form87");
         }
         return nullptr;
+    }
+
+    // Where some place of a window of frame `size` on the area, with the
+    // main window's menu bar at `menuBar` and its view at `view`, leaves the
+    // menu bar free and hides at most a quarter of the view: every place
+    // tried.
+    bool SomePlaceHidesAQuarter(const QSize& size, const QRect& menuBar, const QRect& view) const {
+        const QRect area = Area();
+        const long long quarter = (long long)view.width() * view.height() / 4;
+        for (int x = area.left(); x + size.width() <= area.right() + 1; ++x)
+            for (int y = area.top(); y + size.height() <= area.bottom() + 1; ++y) {
+                const QRect at(QPoint(x, y), size);
+                const QRect hidden = at.intersected(view);
+                if (!at.intersects(menuBar) &&
+                    (hidden.isEmpty() || (long long)hidden.width() * hidden.height() <= quarter))
+                    return true;
+            }
+        return false;
+    }
+
+    // The main window's place as Vexil.ini holds it.
+    QPoint SavedPlace() const {
+        const IniFile ini(dir_.filePath("Vexil.ini").toStdString());
+        return {ini.ReadInteger("PositionAndSize", "MFLeft", -99999), ini.ReadInteger("PositionAndSize", "MFTop", -99999)};
     }
 
 private slots:
@@ -164,15 +205,24 @@ private slots:
     }
 
     // The main window opens where Vexil.ini puts it, pulled wholly onto the
-    // screen, at its stored size unless that is larger than the screen.
+    // screen, at its stored size unless that is larger than the screen; a
+    // stored size too small for the menu bar's titles (0 or less among them)
+    // gives the default size. Every menu title shows on the menu bar, and
+    // Save Position and Size keeps the size the window has.
     void mainWindowFromVexilIniFitsTheArea_data() {
         QTest::addColumn<QRect>("stored");
-        QTest::newRow("saved on a larger screen") << QRect(900, 560, 608, 586);
-        QTest::newRow("beyond the screen") << QRect(3000, 2000, 608, 586);
-        QTest::newRow("larger than the screen") << QRect(411, 106, 1800, 1100);
+        QTest::addColumn<QSize>("size");  // the size it opens at, where the screen has room
+        QTest::newRow("saved on a larger screen") << QRect(900, 560, 608, 586) << QSize(608, 586);
+        QTest::newRow("beyond the screen") << QRect(3000, 2000, 608, 586) << QSize(608, 586);
+        QTest::newRow("larger than the screen") << QRect(411, 106, 1800, 1100) << QSize(1800, 1100);
+        QTest::newRow("no size") << QRect(411, 106, 0, 0) << QSize(608, 586);
+        QTest::newRow("a negative size") << QRect(411, 106, -20, -5) << QSize(608, 586);
+        QTest::newRow("too narrow for the menu titles") << QRect(411, 106, 228, 700) << QSize(608, 586);
+        QTest::newRow("too low for the menu bar") << QRect(411, 106, 700, 12) << QSize(608, 586);
     }
     void mainWindowFromVexilIniFitsTheArea() {
         QFETCH(QRect, stored);
+        QFETCH(QSize, size);
         CloseMainWindow();
         QTemporaryDir app;
         QVERIFY(vxtest::WriteFile(app.filePath("Vexil.ini"),
@@ -184,8 +234,16 @@ private slots:
         main.show();
         const QRect area = main.screen()->availableGeometry();
         QTRY_VERIFY2(area.contains(main.frameGeometry()), qPrintable(Place(main.frameGeometry())));
-        QCOMPARE(main.size(), stored.size().boundedTo(area.size()));
+        QCOMPARE(main.size(), size.boundedTo(area.size()));
         QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QRect bar = main.menuBar()->rect();
+        for (QAction* title : main.menuBar()->actions())
+            QVERIFY2(bar.contains(main.menuBar()->actionGeometry(title)) && !main.menuBar()->actionGeometry(title).isEmpty(),
+                     qPrintable(title->text() + " is not on the menu bar"));
+        main.ChooseMenuItem("SavePositionandSize1");
+        const IniFile ini(app.filePath("Vexil.ini").toStdString());
+        QCOMPARE(QSize(ini.ReadInteger("PositionAndSize", "MFWidth", -1), ini.ReadInteger("PositionAndSize", "MFHeight", -1)),
+                 main.size());
     }
 
     // A full Shift+Tab walk of the FMO 5.5 panel with its input options
@@ -226,32 +284,42 @@ private slots:
         panel->close();
     }
 
-    // A viewer that plays frames in the main view, opened from its menu item
-    // with the main window at its built-in place and size, hides at most a
-    // quarter of the 3D view on a laptop's screen and none of it on a 1600 x
-    // 1200 one. Where that needs it, the main window moves, at its size and
-    // wholly on the screen; not where the viewer has such a place beside it
-    // as it stands.
-    void frameViewerLeavesTheModelInSight_data() {
+    // A viewer that plays frames in the main view, opened from its menu
+    // item, never lies over the main window's menu bar. With the main window
+    // at its built-in place and size it hides at most a quarter of the 3D
+    // view, none where it has room beside the main window. The
+    // main window moves (at its size, wholly on the screen) only where no
+    // place of the viewer alone does as well; the place saved meanwhile is
+    // the user's, and it goes back there when the viewer closes. A main
+    // window as large as the screen (kept from a larger one) stays, and the
+    // viewer leaves its menu bar free.
+    void frameViewerKeepsTheMenusAndTheModelInSight_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<bool>("sharedData");
-        QTest::newRow("normal modes") << "Form21" << false;
-        QTest::newRow("optimisation steps") << "Form100" << true;
-        QTest::newRow("MD trajectory") << "Form157" << false;
-        QTest::newRow("PES scan") << "Form87" << false;
+        QTest::addColumn<bool>("screenWide");
+        const std::tuple<const char*, const char*, bool> viewers[] = {
+            {"normal modes", "Form21", false},      {"IRC path", "Form27", true},
+            {"optimisation steps", "Form100", true}, {"Gaussian trajectory", "Form50", false},
+            {"GAMESS MD trajectory", "Form157", false}, {"PES scan", "Form87", false}};
+        for (const bool wide : {false, true})
+            for (const auto& [name, form, shared] : viewers)
+                QTest::newRow(qPrintable(QString(name) + (wide ? ", main window as large as the screen" : "")))
+                    << form << shared << wide;
     }
-    void frameViewerLeavesTheModelInSight() {
+    void frameViewerKeepsTheMenusAndTheModelInSight() {
         QFETCH(QString, form);
         QFETCH(bool, sharedData);
+        QFETCH(bool, screenWide);
         if (sharedData && !vxtest::HaveSharedData()) QSKIP("no shared data");
-        const QRect main = w_->frameGeometry();
-        QCOMPARE(main, QRect(411, 106, 608, 586));
+        const QRect area = Area();
+        if (screenWide) w_->setGeometry(area);
+        QTRY_COMPARE(w_->frameGeometry(), screenWide ? area : QRect(411, 106, 608, 586));
+        const QRect user = w_->frameGeometry();
         QWidget* v = OpenFramePlayer(form);
         QVERIFY(v);
-        const QRect area = Area();
-        const bool large = area.width() >= 1600 && area.height() >= 1200;
+        auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
         auto hiddenPart = [&] {
-            const QRect view(w_->View()->mapToGlobal(QPoint(0, 0)), w_->View()->size());
+            const QRect view = onScreen(w_->View());
             const QRect hidden = v->frameGeometry().intersected(view);
             return hidden.isEmpty() ? 0 : double(hidden.width()) * hidden.height() / (double(view.width()) * view.height());
         };
@@ -260,16 +328,48 @@ private slots:
                 .arg(Place(area), Place(w_->frameGeometry()), Place(v->frameGeometry()))
                 .arg(hiddenPart());
         };
-        QTRY_VERIFY2(hiddenPart() <= (large ? 0.0 : 0.25), qPrintable(where()));
         qInfo().noquote() << form << where();
+        QVERIFY2(!v->frameGeometry().intersects(onScreen(w_->menuBar())), qPrintable("over the menu bar: " + where()));
         QVERIFY2(area.contains(v->frameGeometry()), qPrintable(where()));
         QVERIFY2(area.contains(w_->frameGeometry()), qPrintable(where()));
-        QCOMPARE(w_->size(), main.size());
-        // Room to the right of the main window as it stands: it stays there.
+        QCOMPARE(w_->size(), user.size());
+        if (!screenWide) QVERIFY2(hiddenPart() <= 0.25, qPrintable(where()));
+        // Room to the right of the main window as it stands: the viewer
+        // opens there, and the main window stays.
         const QSize size = v->frameGeometry().size();
-        if (main.right() + kBesideGap + size.width() <= area.right() && main.top() + size.height() <= area.bottom() + 1)
-            QCOMPARE(w_->frameGeometry(), main);
+        if (user.right() + kBesideGap + size.width() <= area.right() && user.top() + size.height() <= area.bottom() + 1) {
+            QCOMPARE(w_->frameGeometry(), user);
+            QCOMPARE(hiddenPart(), 0.0);
+        }
+        if (w_->frameGeometry() != user) {
+            // No place of the viewer by the main window where the user has it
+            // would have done.
+            const QPoint back = user.topLeft() - w_->frameGeometry().topLeft();
+            QVERIFY2(hiddenPart() <= 0.25, qPrintable(where()));
+            QVERIFY2(!SomePlaceHidesAQuarter(v->frameGeometry().size(), onScreen(w_->menuBar()).translated(back),
+                                             onScreen(w_->View()).translated(back)),
+                     qPrintable("moved the main window needlessly: " + where()));
+        }
+        w_->ChooseMenuItem("SavePositionandSize1");
+        QCOMPARE(SavedPlace(), user.topLeft());
         v->close();
+        QTRY_COMPARE(w_->frameGeometry(), user);
+    }
+
+    // Moved by the user while a viewer is open, the main window stays where
+    // the user put it when the viewer closes.
+    void aMainWindowTheUserMovedStaysThere() {
+        if (!vxtest::HaveSharedData()) QSKIP("no shared data");
+        QWidget* v = OpenFramePlayer("Form100");
+        QVERIFY(v);
+        const QPoint put = Area().topLeft() + QPoint(30, 20);
+        w_->move(put);
+        QTRY_COMPARE(w_->pos(), put);
+        v->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(w_->pos(), put);
+        w_->ChooseMenuItem("SavePositionandSize1");
+        QCOMPARE(SavedPlace(), put);
     }
 };
 

@@ -148,9 +148,7 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     form2_->SetBackground(QColor(255, 255, 255));
 
     // Places from the PositionAndSize settings.
-    move(s_.Set.MFLeft, s_.Set.MFTop);
-    resize(s_.Set.MFWidth, s_.Set.MFHeight);
-    form2_->move(s_.Set.F2Left, s_.Set.F2Top);
+    ApplyWindowPlacement();
     form2_->show();
     MirrorView();
 }
@@ -334,13 +332,32 @@ void TMainForm::SendLights(const std::vector<LightCall>& calls) {
     view_->doneCurrent();
 }
 
+QSize TMainForm::SizeFromSettings() const {
+    const QSize stored(s_.Set.MFWidth, s_.Set.MFHeight);
+    // One too small to show every menu title on the menu bar (a size of 0
+    // or less among them) is no size for this window: the default serves.
+    const QSize need(menuBar()->sizeHint().width(), minimumSizeHint().height());
+    if (stored.width() >= need.width() && stored.height() >= need.height()) return stored;
+    const Settings defaults;
+    return {defaults.MFWidth, defaults.MFHeight};
+}
+
 void TMainForm::ApplyWindowPlacement() {
     move(s_.Set.MFLeft, s_.Set.MFTop);
-    resize(s_.Set.MFWidth, s_.Set.MFHeight);
+    resize(SizeFromSettings());
     if (form2_) form2_->move(s_.Set.F2Left, s_.Set.F2Top);
     // Places read from the settings stay on this screen.
     for (QWidget* w : std::initializer_list<QWidget*>{this, form2_})
         if (w && w->isVisible()) placer_->Keep(w);
+}
+
+QPoint TMainForm::UserPlace() const { return placer_->UserPlace(); }
+
+void TMainForm::setVisible(bool visible) {
+    // Placed before its native windows are made: the view's first frame is
+    // drawn for the size the window shows at.
+    if (visible && !isVisible()) placer_->Place(this);
+    QMainWindow::setVisible(visible);
 }
 
 void TMainForm::CloseLocalStructureWindows() { vx::CloseLocalStructureWindows(*this); }

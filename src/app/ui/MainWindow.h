@@ -50,6 +50,9 @@ public:
     bool HasForm(const std::string& formName) override;
     void ApplyLightState() override;
     void ApplyWindowPlacement() override;
+    // The window's place as the user has it, not where a viewer that plays
+    // frames in the view moved it for a while.
+    QPoint UserPlace() const;
     // TMainForm.CloseLSV: the local structure viewers, the definer and
     // "Closely Located Atoms".
     void CloseLocalStructureWindows() override;
@@ -81,12 +84,16 @@ public:
     // The message of the last exception the policy caught (tests read it).
     QString LastException() const { return lastException_; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // The size the PositionAndSize settings give the window.
+    QSize SizeFromSettings() const;
     void BuildMenus();
     void MirrorItem(const MenuItem& item);
     void MirrorView();

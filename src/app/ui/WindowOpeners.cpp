@@ -39,8 +39,10 @@ namespace {
 // worksheet and (when open) the edit tool box.
 void SavePositionandSize(TMainForm& main) {
     WindowPlaces p;
-    p.MFTop = main.y();
-    p.MFLeft = main.x();
+    // Where the user has the main window, not where a viewer moved it.
+    const QPoint place = main.UserPlace();
+    p.MFTop = place.y();
+    p.MFLeft = place.x();
     p.MFWidth = main.width();
     p.MFHeight = main.height();
     if (const QWidget* f2 = main.Worksheet()) {

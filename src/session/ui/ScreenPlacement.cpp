@@ -3,16 +3,23 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
+#include <QMainWindow>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace vx {
 
 namespace {
+
+// A frame player hides at most one part in this many of the main view,
+// where it can.
+constexpr long long kHiddenParts = 4;
 
 // Set on a window once it has been placed at its first showing.
 constexpr const char* kPlacedProperty = "vexilPlaced";
@@ -51,17 +58,22 @@ QPoint OntoArea(QPoint at, const QSize& size, const QRect& area) {
             Clamped(at.y(), size.height(), area.top(), area.height())};
 }
 
-long long Hidden(const QRect& window, const QRect& view) {
-    const QRect both = window.intersected(view);
+// The area of `part` that `window` lies over.
+long long Covered(const QRect& window, const QRect& part) {
+    const QRect both = window.intersected(part);
     return both.isEmpty() ? 0 : (long long)both.width() * both.height();
 }
 
-bool Taken(const QWidget* w, QPoint at) {
+// Whether two places are the same but for the few pixels a window
+// system may shift a window by.
+bool Near(QPoint a, QPoint b) {
     constexpr int kNear = 3;
+    return std::abs(a.x() - b.x()) < kNear && std::abs(a.y() - b.y()) < kNear;
+}
+
+bool Taken(const QWidget* w, QPoint at) {
     for (const QWidget* o : QApplication::topLevelWidgets())
-        if (o != w && o->isVisible() && IsProgramWindow(o) && std::abs(o->x() - at.x()) < kNear &&
-            std::abs(o->y() - at.y()) < kNear)
-            return true;
+        if (o != w && o->isVisible() && IsProgramWindow(o) && Near(o->pos(), at)) return true;
     return false;
 }
 
@@ -75,6 +87,40 @@ void Resize(QWidget* w, const QSize& size) {
         w->setMaximumSize(w->maximumSize().expandedTo(size));
         w->resize(size);
     }
+}
+
+// The places a frame player of `size` may take by the main window whose
+// parts are `m`, pulled onto `area`: first the usual ones (the earlier is
+// kept where two are as good): its own, beside the main window to the right
+// and the left, against the area's left and right edges level with it,
+// below and above it. Then every pairing of the edges that bound where it
+// may stand across and down (the area's, the menu bar's, the view's and
+// the main window's with the gap): the part of the view a rectangle hides
+// is the product of its overlaps across and down, each least at an end of
+// the span the rectangle may move in (on the area, on one side of the menu
+// bar), so the least there is lies among these.
+std::vector<QPoint> PlayerPlaces(const MainWindowParts& m, const QSize& size, const QRect& area,
+                                 std::optional<QPoint> own) {
+    const QRect& f = m.Frame;
+    const QRect& b = m.MenuBar;
+    const QRect& v = m.View;
+    const int w = size.width(), h = size.height();
+    std::vector<QPoint> places;
+    if (own) places.push_back(*own);
+    places.insert(places.end(), {{f.right() + 1 + kBesideGap, f.top()},
+                                 {f.left() - kBesideGap - w, f.top()},
+                                 {area.left(), f.top()},
+                                 {area.right() + 1 - w, f.top()},
+                                 {f.left(), f.bottom() + 1 + kBesideGap},
+                                 {f.left(), f.top() - kBesideGap - h}});
+    const int xs[] = {area.left(),  area.right() + 1 - w, b.left() - w,              b.right() + 1,
+                      v.left() - w, v.right() + 1,        f.left() - kBesideGap - w, f.right() + 1 + kBesideGap};
+    const int ys[] = {area.top(),   area.bottom() + 1 - h, b.top() - h,              b.bottom() + 1,
+                      v.top() - h,  v.bottom() + 1,        f.top() - kBesideGap - h, f.bottom() + 1 + kBesideGap};
+    for (const int x : xs)
+        for (const int y : ys) places.push_back({x, y});
+    for (QPoint& p : places) p = OntoArea(p, size, area);
+    return places;
 }
 
 }  // namespace
@@ -97,57 +143,53 @@ bool PlaysFramesInMainView(std::string_view formName) {
     return false;
 }
 
-FramePlayerLayout FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size, const QRect& area,
+FramePlayerLayout FramePlayerPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
                                    std::optional<QPoint> own) {
-    // The main window where it stands first, so that it moves only where
-    // that hides less of the view; among places that hide as much, the one
-    // that moves the main window the least, the earlier of equals.
-    FramePlayerLayout best{{}, main.topLeft()};
-    long long least = -1;
-    int leastMove = 0;
-    auto consider = [&](QPoint player, QPoint mainAt) {
-        const QPoint moved = mainAt - main.topLeft();
-        const long long hidden = Hidden(QRect(player, size), view.translated(moved));
-        const int move = moved.manhattanLength();
-        if (least < 0 || hidden < least || (hidden == least && move < leastMove)) {
-            best = {player, mainAt};
-            least = hidden;
-            leastMove = move;
-        }
-    };
-
-    std::vector<QPoint> places;
-    if (own) places.push_back(*own);
-    places.insert(places.end(), {{main.right() + 1 + kBesideGap, main.top()},
-                                 {main.left() - kBesideGap - size.width(), main.top()},
-                                 {area.left(), main.top()},
-                                 {area.right() + 1 - size.width(), main.top()},
-                                 {main.left(), main.bottom() + 1 + kBesideGap},
-                                 {main.left(), main.top() - kBesideGap - size.height()}});
-    for (const QPoint& p : places) consider(OntoArea(p, size, area), main.topLeft());
-    if (least == 0) return best;
-
-    // The main window and the player side by side or one above the other,
-    // the pair moved as one onto the area (the least it has to); where the
-    // area is too small for the pair, each stands against its own edge.
-    for (const bool across : {true, false})
-        for (const bool playerFirst : {false, true}) {
-            auto along = [&](int mainAt, int mainLength, int playerLength, int low, int span) {
-                const int pair = mainLength + kBesideGap + playerLength;
-                const int mainOffset = playerFirst ? playerLength + kBesideGap : 0;
-                const int playerOffset = playerFirst ? 0 : mainLength + kBesideGap;
-                const int start = Clamped(mainAt - mainOffset, pair, low, span);
-                return std::pair{Clamped(start + mainOffset, mainLength, low, span),
-                                 Clamped(start + playerOffset, playerLength, low, span)};
-            };
-            if (across) {
-                const auto [mainX, playerX] = along(main.left(), main.width(), size.width(), area.left(), area.width());
-                consider({playerX, Clamped(main.top(), size.height(), area.top(), area.height())}, {mainX, main.top()});
-            } else {
-                const auto [mainY, playerY] = along(main.top(), main.height(), size.height(), area.top(), area.height());
-                consider({Clamped(main.left(), size.width(), area.left(), area.width()), playerY}, {main.left(), mainY});
+    const QRect& frame = main.Frame;
+    const long long viewArea = (long long)main.View.width() * main.View.height();
+    // The cost of a layout, the lesser the better, compared in this order:
+    // the menu bar covered, more than a quarter of the view hidden, the
+    // main window moved, how far it moved, how much of the view hidden.
+    using Cost = std::tuple<long long, bool, bool, int, long long>;
+    std::optional<Cost> least;
+    FramePlayerLayout best{frame.topLeft(), frame.topLeft()};
+    auto consider = [&](QPoint mainAt) {
+        const QPoint moved = mainAt - frame.topLeft();
+        const MainWindowParts there{frame.translated(moved), main.MenuBar.translated(moved),
+                                    main.View.translated(moved)};
+        for (const QPoint& p : PlayerPlaces(there, size, area, moved.isNull() ? own : std::nullopt)) {
+            const QRect player(p, size);
+            const long long hidden = Covered(player, there.View);
+            const Cost cost{Covered(player, there.MenuBar), hidden * kHiddenParts > viewArea, !moved.isNull(),
+                            moved.manhattanLength(), hidden};
+            if (!least || cost < *least) {
+                least = cost;
+                best = {p, mainAt};
             }
         }
+    };
+    consider(frame.topLeft());
+
+    // The main window moves only where no place of the player alone leaves
+    // the menu bar free with at most a quarter of the view hidden: the two
+    // side by side or one above the other, the pair moved as one onto the
+    // area (the least it has to; where the area is too small for the pair,
+    // each stands against its own edge), across, down or both.
+    if (std::get<0>(*least) == 0 && !std::get<1>(*least)) return best;
+    auto along = [&](bool playerFirst, int mainAt, int mainLength, int playerLength, int low, int span) {
+        const int pair = mainLength + kBesideGap + playerLength;
+        const int mainOffset = playerFirst ? playerLength + kBesideGap : 0;
+        const int start = Clamped(mainAt - mainOffset, pair, low, span);
+        return Clamped(start + mainOffset, mainLength, low, span);
+    };
+    std::vector<int> xs{frame.left()}, ys{frame.top()};
+    for (const bool playerFirst : {false, true}) {
+        xs.push_back(along(playerFirst, frame.left(), frame.width(), size.width(), area.left(), area.width()));
+        ys.push_back(along(playerFirst, frame.top(), frame.height(), size.height(), area.top(), area.height()));
+    }
+    for (const int x : xs)
+        for (const int y : ys)
+            if (QPoint(x, y) != frame.topLeft()) consider({x, y});
     return best;
 }
 
@@ -180,6 +222,8 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Show && o->isWidgetType() && !static_cast<QShowEvent*>(e)->spontaneous()) {
         auto* w = static_cast<QWidget*>(o);
         if (IsProgramWindow(w)) Place(w);
+    } else if (e->type() == QEvent::Hide && o->isWidgetType() && !static_cast<QHideEvent*>(e)->spontaneous()) {
+        Closed(static_cast<QWidget*>(o));
     } else if (e->type() == QEvent::Resize && o->isWidgetType()) {
         auto* w = static_cast<QWidget*>(o);
         if (w->isVisible() && IsProgramWindow(w) && w->property(kPlacedProperty).toBool()) Keep(w);
@@ -211,16 +255,26 @@ void WindowPlacer::Place(QWidget* w) {
     QPoint at = w->pos();
     const std::string name = w->objectName().toStdString();
     // The main window's place is the one its settings give (pulled onto
-    // the area below), wherever that is.
+    // the area below), wherever that is. A frame player is placed at each
+    // showing: the main window may stand elsewhere since.
+    const bool player = w != main_ && PlaysFramesInMainView(name);
     const bool choose = !w->property(kPlacedProperty).toBool() && w != main_;
-    if (choose && PlaysFramesInMainView(name)) {
+    if (player) {
+        // The user moved the main window since a player moved it: it is
+        // the user's place now.
+        if (move_ && !Near(main_->pos(), move_->Moved)) move_.reset();
         // Its frame, not known before it is mapped, taken as the main
         // window's.
         const QRect main = main_->frameGeometry();
         const QSize frame = w->size() + main.size() - main_->size();
-        const FramePlayerLayout layout =
-            FramePlayerPlace(main, MainViewOnScreen(), frame, area, ownPlace ? std::optional(w->pos()) : std::nullopt);
-        if (layout.Main != main.topLeft()) main_->move(layout.Main);
+        const FramePlayerLayout layout = FramePlayerPlace({main, OnScreen(MenuBar()), MainViewOnScreen()}, frame, area,
+                                                          ownPlace ? std::optional(w->pos()) : std::nullopt);
+        if (layout.Main != main.topLeft()) {
+            if (!move_) move_ = MainMove{main.topLeft(), {}, {}};
+            move_->Moved = layout.Main;
+            main_->move(layout.Main);
+        }
+        if (move_) move_->Players.emplace_back(w);
         at = layout.Player;
     } else if (choose && !ownPlace) {
         const QWidget* opener = Opener(w);
@@ -236,9 +290,37 @@ void WindowPlacer::Place(QWidget* w) {
     if (free != w->pos()) w->move(free);
 }
 
+void WindowPlacer::Closed(QWidget* w) {
+    if (!move_) return;
+    auto& players = move_->Players;
+    players.erase(std::remove_if(players.begin(), players.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
+                  players.end());
+    if (!players.empty()) return;
+    // Back where the user had it, unless the user moved it meanwhile.
+    if (Near(main_->pos(), move_->Moved)) {
+        main_->move(move_->User);
+        Keep(main_);  // resized meanwhile, it may reach past an edge there
+    }
+    move_.reset();
+}
+
+QPoint WindowPlacer::UserPlace() const {
+    return move_ && Near(main_->pos(), move_->Moved) ? move_->User : main_->pos();
+}
+
+QWidget* WindowPlacer::MenuBar() const {
+    const auto* window = qobject_cast<const QMainWindow*>(main_);
+    return window ? window->menuWidget() : nullptr;
+}
+
+QRect WindowPlacer::OnScreen(const QWidget* part) {
+    if (!part || !part->isVisible()) return {};
+    return QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
+}
+
 QRect WindowPlacer::MainViewOnScreen() const {
     if (!view_ || !view_->isVisible()) return main_->frameGeometry();
-    return QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size());
+    return OnScreen(view_);
 }
 
 void WindowPlacer::Keep(QWidget* w) {

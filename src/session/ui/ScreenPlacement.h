@@ -10,6 +10,7 @@
 #include <QSize>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class QScreen;
 class QWidget;
@@ -50,9 +51,10 @@ private:
 //     or one kept in the settings) keeps that place unless it is the very
 //     corner of the screen (a place never set); the main window always keeps
 //     the place its settings give; a window that plays frames in the main
-//     view (PlaysFramesInMainView) opens where it hides the least of that
-//     view, and where no place by the main window as it stands hides none,
-//     the main window moves beside it if that hides less (FramePlayerPlace);
+//     view (PlaysFramesInMainView) opens, at each showing, off the main
+//     window's menu bar where it hides the least of that view, the main
+//     window moved only where that alone keeps the view a quarter hidden at
+//     most, and moved back once the players have closed (FramePlayerPlace);
 //     a window with a designed place in the table of DesignedPlace() opens
 //     there; any other opens beside the window that
 //     opened it (the active window, else the window that holds it, else the
@@ -83,6 +85,14 @@ std::optional<QPoint> DesignedPlace(std::string_view formName);
 // the model has to stay in sight while it runs.
 bool PlaysFramesInMainView(std::string_view formName);
 
+// The parts of the main window a frame player keeps in mind, on the
+// screen: its frame, its menu bar and its 3D view.
+struct MainWindowParts {
+    QRect Frame;
+    QRect MenuBar;
+    QRect View;
+};
+
 // Where a window that plays frames in the main view opens, and where the
 // main window then stands (the top-left corners of their frames).
 struct FramePlayerLayout {
@@ -91,18 +101,22 @@ struct FramePlayerLayout {
 };
 
 // The place of a window whose frame is of `size` that plays frames in the
-// main view `view` (its place on the screen) of the main window whose frame
-// is `main`: the one that hides the least of the view among its own place
-// `own` (one kept in the settings), beside the main window to the right or
-// the left, and against the left or right edge of `area` level with the main
-// window, or below or above it, each pulled onto `area`; the earlier wins
-// where two hide as much. Only where each of these hides some of the view
-// does the main window move too, wholly inside `area` and at its size: the
-// two side by side or one above the other, moved the least that fits them
-// onto `area` (each against its own edge where the area is too small for
-// both), where that hides less, the smallest move of the main window among
-// those that hide as little.
-FramePlayerLayout FramePlayerPlace(const QRect& main, const QRect& view, const QSize& size, const QRect& area,
+// view of the main window `main`, wholly inside `area`. It never lies over
+// the menu bar (where some place on the area leaves it free) and, where it
+// can, hides at most a quarter of the view; among such places, the one that
+// hides the least: of its own place `own` (one kept in the settings), beside
+// the main window to the right or the left, against the left or right edge
+// of `area` level with the main window, below or above it, and the places
+// against the edges of the area, the menu bar and the view, the earlier of
+// those that hide as much. Only where no such place hides at most a quarter
+// of the view does the main window move, at its size and wholly inside
+// `area`: the two side by side or one above the other, moved the least that
+// fits them onto `area` (each against its own edge where the area is too
+// small for both), where that hides at most a quarter; the smallest move of
+// those, then the one that hides the least. Where no layout hides as little
+// as a quarter, the main window stays and the player hides the least it can
+// with the menu bar free.
+FramePlayerLayout FramePlayerPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
                                    std::optional<QPoint> own);
 
 // `at` for window `w` pulled onto `area`, then moved on by cascade steps
@@ -125,15 +139,35 @@ public:
     void Place(QWidget* w);
     // Keeps the shown window `w` wholly on the available area.
     void Keep(QWidget* w);
+    // The main window's place as the user has it: where it stood before a
+    // frame player moved it while it stands where the player put it, else
+    // where it stands.
+    QPoint UserPlace() const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The frame players that moved the main window, or were shown while it
+    // stood moved, have closed (the last of them `w`): it goes back where
+    // the user had it, unless the user moved it meanwhile.
+    void Closed(QWidget* w);
     QWidget* Opener(const QWidget* w) const;
+    QWidget* MenuBar() const;
+    static QRect OnScreen(const QWidget* part);
     QRect MainViewOnScreen() const;
+
+    // Where the main window stood before frame players moved it, where they
+    // put it, and the players shown since.
+    struct MainMove {
+        QPoint User;
+        QPoint Moved;
+        std::vector<QPointer<QWidget>> Players;
+    };
+
     QWidget* main_;
     QPointer<QWidget> view_;
+    std::optional<MainMove> move_;
 };
 
 }  // namespace vx
