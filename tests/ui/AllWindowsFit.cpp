@@ -27,6 +27,7 @@
 // accessible description.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -384,12 +385,13 @@ QStringList BoxStateProblems(QWidget* top) {
         if (!a) continue;
         if (a->state().readOnly && a->state().editable)
             problems << name + ": " + Describe(c) + " says it is read-only and editable";
-        auto* box = qobject_cast<QLineEdit*>(c);
-        if (!box || (box->isEnabled() && !box->isReadOnly())) continue;
-        const QString shown = box->text();
+        QAccessibleEditableTextInterface* edit = a->editableTextInterface();
+        if (!edit || (c->isEnabled() && !a->state().readOnly)) continue;
+        const QString shown = a->text(QAccessible::Value);
         a->setText(QAccessible::Value, shown + "7");
-        if (box->text() != shown)
-            problems << name + ": the " + (box->isEnabled() ? "read-only " : "grey ") + Describe(c) +
+        edit->insertText(0, "7");
+        if (a->text(QAccessible::Value) != shown)
+            problems << name + ": the " + (c->isEnabled() ? "read-only " : "grey ") + Describe(c) +
                             " takes an assistive tool's text";
     }
     return problems;

@@ -6,7 +6,11 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QValidator>
+#include <algorithm>
 
 namespace vx {
 
@@ -87,15 +91,17 @@ public:
         return Box()->text().mid(start, end - start);
     }
     int characterCount() const override { return int(Box()->text().size()); }
-    // Measured from the caret, which the box places.
+    // Measured from the caret, which the box places (its rectangle centred
+    // on the caret) after its margins and scrolling.
     QRect characterRect(int offset) const override {
         const QString shown = Box()->displayText();
         if (offset < 0 || offset >= shown.size()) return {};
         const QFontMetrics fm = Box()->fontMetrics();
         const QRect caret = Box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const int c = Box()->cursorPosition();
-        const int x = caret.x() + (offset >= c ? fm.horizontalAdvance(shown.mid(c, offset - c))
-                                               : -fm.horizontalAdvance(shown.mid(offset, c - offset)));
+        const int x = caret.x() + caret.width() / 2 +
+                      (offset >= c ? fm.horizontalAdvance(shown.mid(c, offset - c))
+                                   : -fm.horizontalAdvance(shown.mid(offset, c - offset)));
         return QRect(Box()->mapToGlobal(QPoint(x, caret.y())), QSize(fm.horizontalAdvance(shown[offset]), caret.height()));
     }
     int offsetAtPoint(const QPoint& point) const override {
@@ -140,10 +146,120 @@ private:
     }
 };
 
+// A multi-line box: its text, caret and selection through the box's own
+// cursor, its lines as the layout breaks them.
+class MemoAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
+public:
+    explicit MemoAccessible(QPlainTextEdit* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+
+    QPlainTextEdit* Memo() const { return static_cast<QPlainTextEdit*>(widget()); }
+    bool TakesText() const { return Memo()->isEnabled() && !Memo()->isReadOnly(); }
+    // A cursor of the text spanning `start` to `end`.
+    QTextCursor Span(int start, int end) const {
+        QTextCursor c(Memo()->document());
+        c.setPosition(std::clamp(start, 0, characterCount()));
+        c.setPosition(std::clamp(end, 0, characterCount()), QTextCursor::KeepAnchor);
+        return c;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Memo()->toPlainText();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
+        if (TakesText()) Memo()->setPlainText(text);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        if (Memo()->isReadOnly()) st.readOnly = true;
+        else st.editable = true;
+        st.multiLine = true;
+        st.selectableText = true;
+        return st;
+    }
+
+    // ---- reading ----------------------------------------------------------------
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        const QTextCursor c = Memo()->textCursor();
+        if (index != 0 || !c.hasSelection()) return;
+        *start = c.selectionStart();
+        *end = c.selectionEnd();
+    }
+    int selectionCount() const override { return Memo()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index != 0) return;
+        QTextCursor c = Memo()->textCursor();
+        c.clearSelection();
+        Memo()->setTextCursor(c);
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0) Memo()->setTextCursor(Span(start, end));
+    }
+    int cursorPosition() const override { return Memo()->textCursor().position(); }
+    void setCursorPosition(int position) override { Memo()->setTextCursor(Span(position, position)); }
+    QString text(int start, int end) const override {
+        return Span(start, end).selectedText().replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
+    }
+    int characterCount() const override {
+        QTextCursor c(Memo()->document());
+        c.movePosition(QTextCursor::End);
+        return c.position();
+    }
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount()) return {};
+        const QTextCursor at = Span(offset, offset);
+        const QRect r = Memo()->cursorRect(at);
+        const QString ch = text(offset, offset + 1);
+        const int width = ch == "\n" ? 0 : Memo()->fontMetrics().horizontalAdvance(ch);
+        return QRect(Memo()->viewport()->mapToGlobal(r.topLeft()), QSize(width, r.height()));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return Memo()->cursorForPosition(Memo()->viewport()->mapFromGlobal(point)).position();
+    }
+    void scrollToSubstring(int start, int end) override {
+        const QTextCursor keep = Memo()->textCursor();
+        Memo()->setTextCursor(Span(end, end));
+        Memo()->ensureCursorVisible();
+        Memo()->setTextCursor(Span(start, start));
+        Memo()->ensureCursorVisible();
+        Memo()->setTextCursor(keep);
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+    // ---- writing: refused by a grey or read-only box ------------------------------
+    void deleteText(int start, int end) override { replaceText(start, end, {}); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (!TakesText()) return;
+        QTextCursor c = Span(start, end);
+        c.insertText(text);
+    }
+};
+
 QAccessibleInterface* BoxAccessibleFactory(const QString& className, QObject* object) {
-    if (className != QLatin1String("QLineEdit")) return nullptr;
-    auto* box = qobject_cast<QLineEdit*>(object);
-    return box ? new BoxAccessible(box) : nullptr;
+    if (className == QLatin1String("QLineEdit")) {
+        auto* box = qobject_cast<QLineEdit*>(object);
+        return box ? new BoxAccessible(box) : nullptr;
+    }
+    if (className == QLatin1String("QPlainTextEdit")) {
+        auto* memo = qobject_cast<QPlainTextEdit*>(object);
+        return memo ? new MemoAccessible(memo) : nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace
