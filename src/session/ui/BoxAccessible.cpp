@@ -16,25 +16,56 @@ namespace vx {
 
 namespace {
 
-class BoxAccessible : public QAccessibleWidget,
-                      public QAccessibleTextInterface,
-                      public QAccessibleEditableTextInterface {
+// What both kinds of box share: the text interfaces, the read-only state
+// and the refusal of writes. Every write is a replacement (`Replace`), which
+// a grey or read-only box refuses.
+template <class W>
+class TextBoxAccessible : public QAccessibleWidget,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
 public:
-    explicit BoxAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+    explicit TextBoxAccessible(W* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
-    QLineEdit* Box() const { return static_cast<QLineEdit*>(widget()); }
+    W* Box() const { return static_cast<W*>(widget()); }
 
     // Whether a write may change the text: the box takes typing.
     bool TakesText() const { return Box()->isEnabled() && !Box()->isReadOnly(); }
-
-    // A masked box tells nothing of its text.
-    bool Masked() const { return Box()->echoMode() != QLineEdit::Normal; }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        if (Box()->isReadOnly()) st.readOnly = true;
+        else st.editable = true;
+        st.selectableText = true;
+        return st;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+    void deleteText(int start, int end) override { replaceText(start, end, {}); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (TakesText()) Replace(start, end, text);
+    }
+
+protected:
+    // Puts `text` in place of the text from `start` to `end`.
+    virtual void Replace(int start, int end, const QString& text) = 0;
+};
+
+class BoxAccessible : public TextBoxAccessible<QLineEdit> {
+public:
+    using TextBoxAccessible::TextBoxAccessible;
+
+    // A masked box tells nothing of its text.
+    bool Masked() const { return Box()->echoMode() != QLineEdit::Normal; }
 
     QString text(QAccessible::Text t) const override {
         QString s;
@@ -46,7 +77,6 @@ public:
         if (s.isEmpty() && t == QAccessible::Description) s = Box()->placeholderText();
         return s;
     }
-
     // A new value, refused by a grey or read-only box and by the box's
     // validator.
     void setText(QAccessible::Text t, const QString& text) override {
@@ -59,17 +89,12 @@ public:
         }
         Box()->setText(value);
     }
-
     QAccessible::State state() const override {
-        QAccessible::State st = QAccessibleWidget::state();
-        if (Box()->isReadOnly()) st.readOnly = true;
-        else st.editable = true;
+        QAccessible::State st = TextBoxAccessible::state();
         if (Masked()) st.passwordEdit = true;
-        st.selectableText = true;
         return st;
     }
 
-    // ---- reading: the text, caret and selection -------------------------------
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
         if (index != 0 || !Box()->hasSelectedText()) return;
@@ -77,7 +102,6 @@ public:
         *end = Box()->selectionEnd();
     }
     int selectionCount() const override { return Box()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int index) override {
         if (index == 0) Box()->deselect();
     }
@@ -111,10 +135,6 @@ public:
         Box()->setCursorPosition(end);
         Box()->setCursorPosition(start);
     }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
-    }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         if (Masked()) return Hidden(start, end);
         return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
@@ -128,14 +148,9 @@ public:
         return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
     }
 
-    // ---- writing: each a new value, refused as setText refuses ------------------
-    void deleteText(int start, int end) override {
-        setText(QAccessible::Value, Box()->text().remove(start, end - start));
-    }
-    void insertText(int offset, const QString& text) override {
-        setText(QAccessible::Value, Box()->text().insert(offset, text));
-    }
-    void replaceText(int start, int end, const QString& text) override {
+protected:
+    // A new value as a whole, so that the validator sees it.
+    void Replace(int start, int end, const QString& text) override {
         setText(QAccessible::Value, Box()->text().replace(start, end - start, text));
     }
 
@@ -147,107 +162,78 @@ private:
 };
 
 // A multi-line box: its text, caret and selection through the box's own
-// cursor, its lines as the layout breaks them.
-class MemoAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface {
+// cursor.
+class MemoAccessible : public TextBoxAccessible<QPlainTextEdit> {
 public:
-    explicit MemoAccessible(QPlainTextEdit* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+    using TextBoxAccessible::TextBoxAccessible;
 
-    QPlainTextEdit* Memo() const { return static_cast<QPlainTextEdit*>(widget()); }
-    bool TakesText() const { return Memo()->isEnabled() && !Memo()->isReadOnly(); }
     // A cursor of the text spanning `start` to `end`.
     QTextCursor Span(int start, int end) const {
-        QTextCursor c(Memo()->document());
+        QTextCursor c(Box()->document());
         c.setPosition(std::clamp(start, 0, characterCount()));
         c.setPosition(std::clamp(end, 0, characterCount()), QTextCursor::KeepAnchor);
         return c;
     }
 
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Memo()->toPlainText();
+        if (t == QAccessible::Value) return Box()->toPlainText();
         return QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
-        if (TakesText()) Memo()->setPlainText(text);
+        if (TakesText()) Box()->setPlainText(text);
     }
     QAccessible::State state() const override {
-        QAccessible::State st = QAccessibleWidget::state();
-        if (Memo()->isReadOnly()) st.readOnly = true;
-        else st.editable = true;
+        QAccessible::State st = TextBoxAccessible::state();
         st.multiLine = true;
-        st.selectableText = true;
         return st;
     }
 
-    // ---- reading ----------------------------------------------------------------
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
-        const QTextCursor c = Memo()->textCursor();
+        const QTextCursor c = Box()->textCursor();
         if (index != 0 || !c.hasSelection()) return;
         *start = c.selectionStart();
         *end = c.selectionEnd();
     }
-    int selectionCount() const override { return Memo()->textCursor().hasSelection() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    int selectionCount() const override { return Box()->textCursor().hasSelection() ? 1 : 0; }
     void removeSelection(int index) override {
         if (index != 0) return;
-        QTextCursor c = Memo()->textCursor();
+        QTextCursor c = Box()->textCursor();
         c.clearSelection();
-        Memo()->setTextCursor(c);
+        Box()->setTextCursor(c);
     }
     void setSelection(int index, int start, int end) override {
-        if (index == 0) Memo()->setTextCursor(Span(start, end));
+        if (index == 0) Box()->setTextCursor(Span(start, end));
     }
-    int cursorPosition() const override { return Memo()->textCursor().position(); }
-    void setCursorPosition(int position) override { Memo()->setTextCursor(Span(position, position)); }
+    int cursorPosition() const override { return Box()->textCursor().position(); }
+    void setCursorPosition(int position) override { Box()->setTextCursor(Span(position, position)); }
     QString text(int start, int end) const override {
         return Span(start, end).selectedText().replace(QChar(QChar::ParagraphSeparator), QChar('\n'));
     }
     int characterCount() const override {
-        QTextCursor c(Memo()->document());
+        QTextCursor c(Box()->document());
         c.movePosition(QTextCursor::End);
         return c.position();
     }
     QRect characterRect(int offset) const override {
         if (offset < 0 || offset >= characterCount()) return {};
-        const QTextCursor at = Span(offset, offset);
-        const QRect r = Memo()->cursorRect(at);
+        const QRect r = Box()->cursorRect(Span(offset, offset));
         const QString ch = text(offset, offset + 1);
-        const int width = ch == "\n" ? 0 : Memo()->fontMetrics().horizontalAdvance(ch);
-        return QRect(Memo()->viewport()->mapToGlobal(r.topLeft()), QSize(width, r.height()));
+        const int width = ch == "\n" ? 0 : Box()->fontMetrics().horizontalAdvance(ch);
+        return QRect(Box()->viewport()->mapToGlobal(r.topLeft()), QSize(width, r.height()));
     }
     int offsetAtPoint(const QPoint& point) const override {
-        return Memo()->cursorForPosition(Memo()->viewport()->mapFromGlobal(point)).position();
+        return Box()->cursorForPosition(Box()->viewport()->mapFromGlobal(point)).position();
     }
+    // The caret goes to the end, then the start, each brought into view.
     void scrollToSubstring(int start, int end) override {
-        const QTextCursor keep = Memo()->textCursor();
-        Memo()->setTextCursor(Span(end, end));
-        Memo()->ensureCursorVisible();
-        Memo()->setTextCursor(Span(start, start));
-        Memo()->ensureCursorVisible();
-        Memo()->setTextCursor(keep);
-    }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
+        setCursorPosition(end);
+        setCursorPosition(start);
     }
 
-    // ---- writing: refused by a grey or read-only box ------------------------------
-    void deleteText(int start, int end) override { replaceText(start, end, {}); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override {
-        if (!TakesText()) return;
-        QTextCursor c = Span(start, end);
-        c.insertText(text);
-    }
+protected:
+    void Replace(int start, int end, const QString& text) override { Span(start, end).insertText(text); }
 };
 
 QAccessibleInterface* BoxAccessibleFactory(const QString& className, QObject* object) {
