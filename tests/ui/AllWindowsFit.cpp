@@ -22,9 +22,8 @@
 // too), and never only the value it holds, a title for every window, and a
 // radio button for every option drawn as one or acting as one, and no control
 // said to be both read-only and editable; no grey or read-only box takes an
-// assistive tool's text. Every grey
-// control that shows says what it waits for, in its tool tip and its
-// accessible description.
+// assistive tool's text. Every grey control that shows says what it waits
+// for, in its tool tip and its accessible description.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
