@@ -33,6 +33,9 @@ inline constexpr int kColorGamessUS = 15780518;  // red 166, green 202, blue 240
 struct FormControl {
     std::string Name;     // "ComboBox1", "CheckBox8", ...
     std::string Caption;  // a button's or check box's caption; the label beside a list or edit box
+    // The name a screen reader says where the caption alone would name two
+    // controls of the window alike; empty: the caption (or label) names it.
+    std::string SpokenName;
     std::string Hint;
     bool Enabled = true;
     std::string Why;  // while not Enabled, what it waits for (its tip then); empty: no reason given

@@ -20,11 +20,13 @@
 // value bar among them), and Escape closes the window (never the main window).
 // A screen reader hears a name for every control Tab reaches (every value bar
 // too), and never only the value it holds, a title for every window, and a
-// radio button for every option drawn as one or acting as one. Every grey
-// control that shows says what it waits for, in its tool tip and its
-// accessible description.
+// radio button for every option drawn as one or acting as one, and no control
+// said to be both read-only and editable; no grey or read-only box takes an
+// assistive tool's text. Every grey control that shows says what it waits
+// for, in its tool tip and its accessible description.
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -371,6 +373,29 @@ QStringList RoleProblems(QWidget* top, bool titled) {
     return problems;
 }
 
+// A control of `top` that tells the accessibility interface it is both
+// read-only and editable, and a grey or read-only box that takes a value an
+// assistive tool writes to it.
+QStringList BoxStateProblems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    for (QWidget* c : top->findChildren<QWidget*>()) {
+        QAccessibleInterface* a = c->window() == top ? QAccessible::queryAccessibleInterface(c) : nullptr;
+        if (!a) continue;
+        if (a->state().readOnly && a->state().editable)
+            problems << name + ": " + Describe(c) + " says it is read-only and editable";
+        QAccessibleEditableTextInterface* edit = a->editableTextInterface();
+        if (!edit || (c->isEnabled() && !a->state().readOnly)) continue;
+        const QString shown = a->text(QAccessible::Value);
+        a->setText(QAccessible::Value, shown + "7");
+        edit->insertText(0, "7");
+        if (a->text(QAccessible::Value) != shown)
+            problems << name + ": the " + (c->isEnabled() ? "read-only " : "grey ") + Describe(c) +
+                            " takes an assistive tool's text";
+    }
+    return problems;
+}
+
 // Escape pressed in the focused control of `top` (else in the window) closes
 // it; a second Escape where the first ended a cell's edit.
 QStringList EscapeProblems(QWidget* top) {
@@ -509,7 +534,8 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         closer.start(100);
         for (const QPointer<QWidget>& w : shown) {
             if (!w || !w->isVisible()) continue;
-            const QStringList heard = NameProblems(w) + SharedNameProblems(w) + RoleProblems(w, titled_);
+            const QStringList heard =
+                NameProblems(w) + SharedNameProblems(w) + RoleProblems(w, titled_) + BoxStateProblems(w);
             for (const QString& p : BarProblems(w) + heard) misfit_ << how + ": " + p;
             for (const QString& p : TabProblems(w)) misfit_ << how + ": " + p;
             for (const QString& p : EscapeProblems(w)) misfit_ << how + ": " + p;

@@ -9,6 +9,7 @@
 // and comes back after "Reset" through the file dialog; on the B-DNA
 // dodecamer "Nucleotide" marks the phosphate cuts and the definition follows.
 // The arrow keys move the choice of a radio set, which Tab stops at once.
+// After a definition every control Tab reaches has a name of its own.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -222,6 +224,45 @@ private slots:
             panel->close();
             QTRY_VERIFY(!w_->findChild<TFmoPanelWindow*>(v.form));
             QVERIFY(s_->Menu.Enabled("FMOInput1"));
+        }
+    }
+
+    // After "Reset", "Peptide" and "Find Group Member and Charge in Each
+    // Fragment", pressed through the accessibility interface, a screen reader
+    // hears a name of its own for every control Tab reaches (the "Define" and
+    // "Undefine" of the bond and of the non-bonded fractioning points among
+    // them), on the panel of each version.
+    void namesApartAfterTheDefinition() {
+        const struct {
+            const char* item;
+            const char* form;
+        } versions[] = {{"UseFMO55GUI1", "Form156"}, {"UseFMO54GUI1", "Form154"}, {"UseFMO53GUI1", "Form103"},
+                        {"UseFMO41GUI1", "Form140"}};
+        for (const auto& v : versions) {
+            w_->ChooseMenuItem(v.item);
+            auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", v.form);
+            QVERIFY2(panel, v.form);
+            // Each press waits for the button the last one enabled.
+            for (const char* name : {"Button7", "Button4", "Button3"}) {
+                auto* b = panel->findChild<QAbstractButton*>(name);
+                QVERIFY(b);
+                QTRY_VERIFY2(b->isEnabled(), name);
+                QAccessible::queryAccessibleInterface(b)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+            }
+            QTRY_COMPARE(s_->log.Lines().back(), std::string("Find Group Member and Charge in Each Fragment : Done"));
+            QMap<QString, QStringList> named;
+            for (QWidget* c : panel->findChildren<QWidget*>())
+                if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy())
+                    named[QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name).simplified()]
+                        << c->objectName();
+            QVERIFY2(!named.contains(""), qPrintable(named.value("").join(", ")));
+            for (auto it = named.cbegin(); it != named.cend(); ++it)
+                QVERIFY2(it.value().size() == 1, qPrintable(QString(v.form) + ": \"" + it.key() + "\" names " +
+                                                             it.value().join(", ")));
+            QVERIFY(Enabled(panel, "Button10") && Enabled(panel, "Button16"));
+            panel->close();
+            QTRY_VERIFY(!w_->findChild<TFmoPanelWindow*>(v.form));
         }
     }
 

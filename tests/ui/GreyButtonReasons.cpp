@@ -168,10 +168,12 @@ private slots:
         if (QTest::currentTestFailed()) return;
         gamess->close();
         QTRY_VERIFY(!s_->Gamess.Form12);
-        // The FMO panel as it opens, then after its reset.
+        // The FMO panel as it opens (the definition waits for both steps
+        // before it), then after its reset.
         auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
         QVERIFY(panel);
         check(panel, {{"Button3", "Reset and Find Initial Fractioning Points"},
+                      {"Button3", "\"Peptide\""},
                       {"Button4", "Reset and Find Initial Fractioning Points"},
                       {"Button6", "Find Group Member and Charge in Each Fragment"},
                       {"Button8", "Find Group Member and Charge in Each Fragment"}});

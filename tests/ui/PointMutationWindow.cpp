@@ -2,13 +2,19 @@
 // disabled while it is open), a hydrogenated peptide read with "Load PDB", a
 // residue picked, "Execute" saving through the save dialog with the window
 // left open, the rotation bar shown in "Edit2", and a tryptophan written that
-// the PDB loader reads with its indole ring bonded.
+// the PDB loader reads with its indole ring bonded. Before a file is loaded
+// the grey "To" box refuses every write of an assistive tool.
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QtTest>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -62,6 +68,9 @@ private slots:
         QCOMPARE(form->findChild<QLineEdit*>("Edit2")->text(), QString("120"));
         QCOMPARE(form->Form.RotNANB, 120);
 
+        // Once the lists are live the "To" box takes an assistive tool's write.
+        vxtest::ListTextBox(to)->setText(QAccessible::Value, "GLY");
+        QCOMPARE(form->findChild<QLineEdit*>("Edit1")->text(), QString("1abc_K45G"));
         to->setCurrentText("TRP");
         QCOMPARE(form->findChild<QLineEdit*>("Edit1")->text(), QString("1abc_K45W"));
         const std::string output = dir_.filePath("1abc_K45W.pdb").toStdString();
@@ -95,6 +104,35 @@ private slots:
 
         form->close();
         QVERIFY(w_->Action("PointMutation1")->isEnabled());
+    }
+
+    // With no file loaded the lists are grey: whatever an assistive tool
+    // writes to the "To" box, by its text box or the list, its text stays,
+    // "Execute" stays grey and nothing is mutated.
+    void aGreyToBoxRefusesAnAssistiveTool() {
+        auto* form = vxtest::WindowOpenedBy<TForm119>(*w_, "PointMutation1", "Form119");
+        QVERIFY(form);
+        auto* to = form->findChild<QComboBox*>("ComboBox2");
+        auto* execute = form->findChild<QAbstractButton*>("Button2");
+        QVERIFY(!to->isEnabled() && !execute->isEnabled());
+        QAccessibleInterface* box = vxtest::ListTextBox(to);
+        QVERIFY(box);
+        QVERIFY(box->state().disabled);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(to);
+        const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+            {"the box's value", [&] { box->setText(QAccessible::Value, "TRP"); }},
+            {"inserted text", [&] { box->editableTextInterface()->insertText(0, "T"); }},
+            {"replaced text", [&] { box->editableTextInterface()->replaceText(0, 3, "GLY"); }},
+            {"deleted text", [&] { box->editableTextInterface()->deleteText(0, 3); }},
+            {"the list's value", [&] { list->setText(QAccessible::Value, "TRP"); }},
+        };
+        for (const auto& [what, write] : writes) {
+            write();
+            QCoreApplication::processEvents();
+            QVERIFY2(to->currentText() == "ALA" && form->Form.To == "ALA", what);
+            QVERIFY2(!execute->isEnabled() && !form->Form.Button2Enabled, what);
+        }
+        QVERIFY(!s_->log.Contains("is not in the file"));
     }
 };
 

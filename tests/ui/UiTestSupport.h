@@ -79,11 +79,13 @@ inline void WriteAsAssistiveTool(QLineEdit* box, const QString& text) {
 }
 
 // A box that only shows a value: it says so to the accessibility interface
-// and keeps its text through typed keys and an assistive tool's write.
+// (read-only, not editable) and keeps its text through typed keys and an
+// assistive tool's write.
 inline void CheckShowsOnly(QLineEdit* box) {
     QVERIFY(box);
     const QString shown = box->text();
-    QVERIFY2(QAccessible::queryAccessibleInterface(box)->state().readOnly, qPrintable(box->objectName()));
+    const QAccessible::State said = QAccessible::queryAccessibleInterface(box)->state();
+    QVERIFY2(said.readOnly && !said.editable, qPrintable(box->objectName()));
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(box, Qt::Key_End);
     QTest::keyClicks(box, "700");

@@ -28,6 +28,7 @@
 #include "app/MainFormCreate.h"
 #include "session/MenuTable.h"
 #include "app/Startup.h"
+#include "session/ui/BoxAccessible.h"
 #include "session/ui/ControlNames.h"
 #include "session/ui/FocusInView.h"
 #include "session/ui/ScreenPlacement.h"
@@ -87,10 +88,12 @@ TMainForm::TMainForm(Session& s, QWidget* parent, bool useQtPrompts)
     placer_ = new WindowPlacer(this);
     // and answers Tab and Escape as every other window does, keeps its
     // focused control in sight; each of its controls has a name a screen
-    // reader says.
+    // reader says, and a grey or read-only box refuses an assistive tool's
+    // writes as it refuses the keyboard.
     new WindowKeys(this);
     new FocusInView(this);
     new ControlNamer(this);
+    InstallBoxAccessibility();
 
     // The 3D view between its three scroll bars.
     auto* central = new QWidget(this);

@@ -35,7 +35,7 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     : Profile(profile), Caption(profile.Caption), s_(s) {
     Named(Button7, "Button7", "Reset and Find Initial Fractioning Points");
     Named(Button2, "Button2", "Cancel");
-    Named(Button3, "Button3", "Find Group Member and Charge in Each Fragment", kWaitsForReset);
+    Named(Button3, "Button3", "Find Group Member and Charge in Each Fragment", kWaitsForResetAndPoints);
     // Only a definition of this run that gave fragments enables it (Button3).
     Named(Button8, "Button8", "Make FMO Input", kWaitsForFragments);
     Named(Button4, "Button4", "Peptide", kWaitsForReset);
@@ -62,6 +62,10 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     Named(Button10, "Button10", "Define", kWaitsForReset);
     Button10.Hint = "For already defined points, undefinition is performed.";
     Named(Button11, "Button11", "Undefine", kWaitsForReset);
+    // The two "Define" and "Undefine" pairs are told apart by the list of
+    // points each acts on.
+    Button10.SpokenName = "Define Fractioning Point";
+    Button11.SpokenName = "Undefine Fractioning Point";
     Named(Button15, "Button15", "Exchange", kWaitsForReset);
     Named(RadioGroup4, "RadioGroup4", " by clicking ");
     RadioGroup4.Items = {"Atoms", "Bond"};
@@ -71,6 +75,8 @@ FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
     Named(Button6, "Button6", "Save As Def. File", kWaitsForFragments);
     Named(Button16, "Button16", "Define", kWaitsForFragments);
     Named(Button17, "Button17", "Undefine", kWaitsForFragments);
+    Button16.SpokenName = "Define Non-Bonded Fractioning Point";
+    Button17.SpokenName = "Undefine Non-Bonded Fractioning Point";
     Named(Button18, "Button18", "Load NBF File", kWaitsForFragments);
     Named(Button19, "Button19", "Save As NBF File", kWaitsForFragments);
     GroupBox10Visible = !profile.NonBondedGroupOnlyInExpertMode;

@@ -23,6 +23,11 @@ struct Session;
 // grey them give them these.
 inline constexpr const char* kWaitsForReset =
     "Waits for the initial fractioning points: \"Reset and Find Initial Fractioning Points\".";
+// "Find Group Member and Charge in Each Fragment" before the reset: both steps.
+inline constexpr const char* kWaitsForResetAndPoints =
+    "Waits for the initial fractioning points: \"Reset and Find Initial Fractioning Points\", then for the "
+    "fractioning points: \"Peptide\", \"Nucleotide\", \"Saccharide\" or \"Skip\" of the Automatic Definition, "
+    "\"Define\" of the Manual Definition, or \"Load Def. File\".";
 inline constexpr const char* kWaitsForDomain =
     "Waits for valid initial fractioning points: set them in Expert Mode (\"Add IFP\", \"Del IFP\") and press "
     "\"Define Domain\".";

@@ -142,6 +142,7 @@ void ControlBinder::Add(const ControlEntry& e, QGridLayout* grid) {
         }
     }
     b.Widget->setObjectName(Q(c->Name));
+    if (!c->SpokenName.empty()) b.Widget->setAccessibleName(Q(c->SpokenName));
     if (!c->Hint.empty()) b.Widget->setToolTip(Q(c->Hint));
     bound_.push_back(b);
 }

@@ -47,7 +47,8 @@ void NameBarsAfterLabels(QGridLayout* grid);
 // Shows `text`, the value the window uses, in the box beside a bar (or in a
 // box that only shows a value). While the user types into the box the text
 // waits for the end of the editing. A read-only box keeps its text whoever
-// writes to it (an assistive tool can write to any box).
+// writes to it (an assistive tool's writes are refused before they reach it,
+// session/ui/BoxAccessible.h).
 void ShowBarText(QLineEdit* box, const QString& text);
 
 // Lets the box of `row` take a typed value, read through `scale`: typing
