@@ -1,7 +1,7 @@
 #pragma once
-// Open Babel's atom and bond counts of a file's first molecule, and that
-// molecule itself (elements, coordinates, bonds), the yardstick of the reader
-// tests.
+// Open Babel's atom and bond counts of a file's first molecule, that
+// molecule itself (elements, coordinates, bonds) and its elements alone, the
+// yardstick of the reader tests.
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
@@ -90,6 +90,38 @@ inline ObMolecule OpenBabelMolecule(const std::string& obabel, const TempDir& di
     }
     std::sort(m.Bonds.begin(), m.Bonds.end());
     return m;
+}
+
+// Open Babel's reading of a file's first molecule as element symbols and
+// coordinates (its XYZ output, which holds any number of atoms), in its
+// order; empty when it cannot read the file.
+struct ObAtom {
+    std::string Element;
+    double X = 0, Y = 0, Z = 0;
+};
+
+inline std::vector<ObAtom> OpenBabelAtoms(const std::string& obabel, const TempDir& dir,
+                                          const std::filesystem::path& file,
+                                          std::initializer_list<std::string> before = {}) {
+    const std::filesystem::path out = dir / "obabel.xyz";
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
+    std::vector<std::string> args(before);
+    args.push_back(file.string());
+    for (const char* a : {"-l", "1", "-oxyz", "---errorlevel", "0", "-O"}) args.emplace_back(a);
+    args.push_back(out.string());
+    const auto r = vx::RunAndWait(obabel, args);
+    std::vector<ObAtom> atoms;
+    vx::StringList lines;
+    if (!r.started || r.exitCode != 0 || !vx::LoadLines(out, lines) || lines.size() < 2) return atoms;
+    const int n = vx::StrToIntDef(vx::Trim(lines[0]), 0);
+    for (int i = 0; i < n && 2 + size_t(i) < lines.size(); ++i) {
+        std::istringstream words(lines[2 + size_t(i)]);
+        ObAtom a;
+        words >> a.Element >> a.X >> a.Y >> a.Z;
+        atoms.push_back(a);
+    }
+    return atoms;
 }
 
 }  // namespace vxtest
