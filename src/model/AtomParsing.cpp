@@ -63,10 +63,10 @@ ElementPick PickElement(const ElementTable& table, std::string_view text, bool p
     return {};
 }
 
-// The element of columns 77-78 ("H", " C", "CL", "Fe"), or no entry when
-// they hold no element symbol.
+// The element of columns 77-78 ("H", " C", "CL", "Na ", "fe"), or no entry
+// when they hold no element symbol.
 std::optional<int> ColumnElement(const ElementTable& table, std::string_view text) {
-    const int z = AtomNameToAtomicNumber(std::string(text));
+    const int z = ElementColumnsNumber(text);
     if (z < 1) return std::nullopt;
     const int i = table.IndexOf(AtomicNumberToAtomName(z));
     if (i < 0) return std::nullopt;
@@ -131,8 +131,10 @@ public:
         return byText_[slot];
     }
 
-    // The element columns 77-78 name (trimmed text), or null when they name
-    // none: asked only for a name that gives no element.
+    // The element columns 77-78 state (their text as it stands), or null
+    // when they state none. It is stored in its standard form ("Na", "Cl",
+    // "Br"; the single capital of C, H, N, O, P, S, F and I), which the
+    // internal record lines read back as the same element.
     const Pick* ByColumns(std::string_view text) {
         if (text.empty() || text.size() > 2) return nullptr;
         uint64_t key = uint64_t(text.size());
@@ -252,10 +254,12 @@ size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_
             const std::string_view text = TrimView(ColView(line, 13, 14));
             const std::string_view col15 = ColView(line, 15, 15);
             known = &picks.ByText(text, !col15.empty() && col15[0] != ' ');
-            // A name that gives no element ("HC12", "HN3A") takes the element
-            // of columns 77-78 where they give one.
-            if (known->pick.index == ElementTable::kX)
-                if (const Pick* byColumns = picks.ByColumns(TrimView(ColView(line, 77, 78)))) known = byColumns;
+            // Element columns 77-78 that state an element decide it (" SOD"
+            // stated "NA" is sodium, "HC12" stated " H" hydrogen); where they
+            // state the name's own element the name's text stays ("CL").
+            if (const Pick* byColumns = picks.ByColumns(ColView(line, 77, 78));
+                byColumns && byColumns->pick.index != known->pick.index)
+                known = byColumns;
             if (written) picks.KeepForElement(written, *known);
         }
         const ElementPick pick = known->pick;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Text.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -34,6 +35,19 @@ int AtomNameToAtomicNumber(const std::string& symbol) {
     if (symbol.empty() || symbol.size() > 2) return 0;
     for (int z = 1; z <= 86; ++z)
         if (IsFormOf(symbol, kSymbols[size_t(z)])) return z;
+    return 0;
+}
+
+int ElementColumnsNumber(std::string_view columns) {
+    const std::string_view t = TrimView(columns);
+    if (t.empty() || t.size() > 2) return 0;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!letter(t[0]) || (t.size() == 2 && !letter(t[1]))) return 0;
+    // The standard form: a capital, then a small letter.
+    std::string symbol(1, char(t[0] & ~0x20));
+    if (t.size() == 2) symbol += char(t[1] | 0x20);
+    for (int z = 1; z <= 86; ++z)
+        if (kSymbols[size_t(z)] == symbol) return z;
     return 0;
 }
 

@@ -63,5 +63,10 @@ void ResetProperties(Session& s);
 // ---- element helpers -------------------------------------------------------------
 std::string AtomicNumberToAtomName(int z);
 int AtomNameToAtomicNumber(const std::string& symbol);
+// The atomic number of the element a PDB atom record states in its element
+// columns 77-78 (pass that text), in either case and either alignment (" C",
+// "C ", "NA", "Na ", "na"); 0 when they are blank or hold no element symbol
+// ("XX", "1+", "Du", "D").
+int ElementColumnsNumber(std::string_view columns);
 
 }  // namespace vx

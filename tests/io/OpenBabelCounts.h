@@ -61,19 +61,30 @@ struct ObMolecule {
     std::vector<std::pair<int, int>> Bonds;
 };
 
-inline ObMolecule OpenBabelMolecule(const std::string& obabel, const TempDir& dir, const std::filesystem::path& file,
-                                    std::initializer_list<std::string> before = {}) {
-    const std::filesystem::path out = dir / "obabel.mol";
+// Open Babel's output of a file's first molecule in `format` ("mol",
+// "xyz"); no lines when it cannot read the file.
+inline vx::StringList OpenBabelOutput(const std::string& obabel, const TempDir& dir, const std::filesystem::path& file,
+                                      std::initializer_list<std::string> before, const std::string& format) {
+    const std::filesystem::path out = dir / ("obabel." + format);
     std::error_code ec;
     std::filesystem::remove(out, ec);
     std::vector<std::string> args(before);
     args.push_back(file.string());
-    for (const char* a : {"-l", "1", "-omol", "---errorlevel", "0", "-O"}) args.emplace_back(a);
+    for (const std::string& a : {std::string("-l"), std::string("1"), "-o" + format, std::string("---errorlevel"),
+                                 std::string("0"), std::string("-O")})
+        args.push_back(a);
     args.push_back(out.string());
     const auto r = vx::RunAndWait(obabel, args);
-    ObMolecule m;
     vx::StringList lines;
-    if (!r.started || r.exitCode != 0 || !vx::LoadLines(out, lines) || lines.size() < 4) return m;
+    if (!r.started || r.exitCode != 0 || !vx::LoadLines(out, lines)) lines.clear();
+    return lines;
+}
+
+inline ObMolecule OpenBabelMolecule(const std::string& obabel, const TempDir& dir, const std::filesystem::path& file,
+                                    std::initializer_list<std::string> before = {}) {
+    ObMolecule m;
+    const vx::StringList lines = OpenBabelOutput(obabel, dir, file, before, "mol");
+    if (lines.size() < 4) return m;
     const int atoms = vx::StrToIntDef(vx::Trim(vx::Col(lines[3], 1, 3)), 0);
     const int bonds = vx::StrToIntDef(vx::Trim(vx::Col(lines[3], 4, 6)), 0);
     for (int i = 0; i < atoms && 4 + size_t(i) < lines.size(); ++i) {
@@ -90,6 +101,30 @@ inline ObMolecule OpenBabelMolecule(const std::string& obabel, const TempDir& di
     }
     std::sort(m.Bonds.begin(), m.Bonds.end());
     return m;
+}
+
+// Open Babel's reading of a file's first molecule as element symbols and
+// coordinates (its XYZ output, which holds any number of atoms), in its
+// order; empty when it cannot read the file.
+struct ObAtom {
+    std::string Element;
+    double X = 0, Y = 0, Z = 0;
+};
+
+inline std::vector<ObAtom> OpenBabelAtoms(const std::string& obabel, const TempDir& dir,
+                                          const std::filesystem::path& file,
+                                          std::initializer_list<std::string> before = {}) {
+    std::vector<ObAtom> atoms;
+    const vx::StringList lines = OpenBabelOutput(obabel, dir, file, before, "xyz");
+    if (lines.size() < 2) return atoms;
+    const int n = vx::StrToIntDef(vx::Trim(lines[0]), 0);
+    for (int i = 0; i < n && 2 + size_t(i) < lines.size(); ++i) {
+        std::istringstream words(lines[2 + size_t(i)]);
+        ObAtom a;
+        words >> a.Element >> a.X >> a.Y >> a.Z;
+        atoms.push_back(a);
+    }
+    return atoms;
 }
 
 }  // namespace vxtest

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <tuple>
 
+#include "CclibScript.h"
 #include "OpenBabelCounts.h"
 #include "TestSupport.h"
 #include "session/Session.h"
@@ -19,8 +21,10 @@
 #include "io/LoadDispatch.h"
 #include "io/Mol2Reader.h"
 #include "io/MolfileReader.h"
+#include "io/StructureWriters.h"
 #include "io/XyzReader.h"
 #include "model/BondRule.h"
+#include "model/Rebuild.h"
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -113,7 +117,122 @@ with open(sys.argv[1], 'w') as out:
             out.write('%s %s %r %r %r\n' % (path, site.label, p.x, p.y, p.z))
 )";
 
+// Each atom of a PDB file's first model as its coordinates in thousandths
+// of an Angstrom and its element ("X" for none), sorted: the atoms of two
+// readings that may order them differently.
+using PlacedElements = std::vector<std::tuple<long, long, long, std::string>>;
+
+PlacedElements Placed(PlacedElements atoms) {
+    std::sort(atoms.begin(), atoms.end());
+    return atoms;
+}
+
+long Thousandths(double v) { return std::lround(v * 1000); }
+
+// The same by gemmi, for the files Open Babel takes too long over.
+const char* kGemmiElements = R"(import sys
+import gemmi
+with open(sys.argv[1], 'w') as out:
+    for path in sys.argv[2:]:
+        for cra in gemmi.read_structure(path)[0].all():
+            p = cra.atom.pos
+            out.write('%s %r %r %r\n' % (cra.atom.element.name, p.x, p.y, p.z))
+)";
+
+// Files over this size are read by gemmi instead of Open Babel.
+constexpr uintmax_t kOpenBabelPdbBytes = 1 << 20;
+
+// Whether any atom record of a PDB file fills its element columns 77-78.
+bool HasElementColumns(const fs::path& file) {
+    StringList lines;
+    if (!LoadLines(file, lines)) return false;
+    for (const std::string& l : lines)
+        if ((l.starts_with("ATOM  ") || l.starts_with("HETATM")) && !Trim(Col(l, 77, 78)).empty()) return true;
+    return false;
+}
+
+// The model's atoms in the standard form of their element ("X" for a text
+// that names none), TER dummy atoms left out.
+PlacedElements ModelElements(const Molecule& m) {
+    PlacedElements out;
+    for (size_t i = 0; i < size_t(std::max(m.MaxAtmNum, 0)); ++i)
+        if (m.AtomElement[i] != "Du")
+            out.emplace_back(Thousandths(m.AtomX[i]), Thousandths(m.AtomY[i]), Thousandths(m.AtomZ[i]),
+                             AtomicNumberToAtomName(AtomNameToAtomicNumber(m.AtomElement[i])));
+    return Placed(std::move(out));
+}
+
+PlacedElements OpenBabelElements(const std::string& obabel, const vxtest::TempDir& dir, const fs::path& file) {
+    PlacedElements out;
+    for (const vxtest::ObAtom& a : vxtest::OpenBabelAtoms(obabel, dir, file, {"-ipdb"}))
+        out.emplace_back(Thousandths(a.X), Thousandths(a.Y), Thousandths(a.Z), a.Element);
+    return Placed(std::move(out));
+}
+
 }  // namespace
+
+TEST(ReaderCrossCheck, PdbElementsAgreeWithOpenBabel) {
+    // Every shared PDB file whose atom records fill their element columns,
+    // and the PDB file written from its model, hold the elements Open Babel
+    // reads (gemmi for the largest), atom by atom.
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";
+    const std::string obabel = FindExecutable("obabel");
+    if (obabel.empty()) GTEST_SKIP() << "Open Babel (obabel) is not installed: scripts/setup installs it";
+    std::vector<fs::path> files;
+    for (const char* folder : {"pdb", "fmo", "bad"})
+        for (const auto& e : fs::directory_iterator(vxtest::SharedData(folder))) {
+            const std::string ext = e.path().extension().string();
+            if ((ext == ".pdb" || ext == ".ent") && HasElementColumns(e.path())) files.push_back(e.path());
+        }
+    std::sort(files.begin(), files.end());
+    // Files no element is compared in, and why.
+    const std::map<std::string, const char*> notCompared = {
+        {"pdb/a_structure.pdb", "Open Babel cannot read it"},
+        {"pdb/pbc.pdb", "refused: five-digit residue numbers shift its fields"},
+    };
+    vxtest::TempDir dir;
+    for (const fs::path& file : files) {
+        const std::string name = file.parent_path().filename().string() + "/" + file.filename().string();
+        const bool skipped = notCompared.count(name) != 0;
+        Session s{dir.path()};
+        s.Load.CurrentFileName = file.string();
+        SelectLoadEngine(s);
+        const PlacedElements ours = ModelElements(s.Mol);
+        PlacedElements theirs;
+        if (fs::file_size(file) > kOpenBabelPdbBytes) {
+            const auto out = vxtest::RunCclibScript(kGemmiElements, {name});
+            if (!out) GTEST_SKIP() << "gemmi for Debian's python3 (python3-gemmi) is not installed";
+            for (const std::string& line : *out) {
+                std::istringstream w(line);
+                std::string e;
+                double x = 0, y = 0, z = 0;
+                w >> e >> x >> y >> z;
+                theirs.emplace_back(Thousandths(x), Thousandths(y), Thousandths(z), e);
+            }
+            theirs = Placed(std::move(theirs));
+        } else {
+            theirs = OpenBabelElements(obabel, dir, file);
+        }
+        EXPECT_EQ(skipped, s.Mol.MaxAtmNum <= 0 || theirs.empty()) << name << (skipped ? ": " : "") << (skipped ? notCompared.at(name) : "");
+        if (skipped) continue;
+        EXPECT_EQ(ours, theirs) << name;
+        // The PDB file written from the model, read again (the small ones:
+        // Open Babel is slow over a large file of HETATM records; one whose
+        // coordinate takes more than eight columns with three decimals is
+        // refused on reading).
+        if (s.Mol.MaxAtmNum > 1000) continue;
+        bool fits = true;
+        for (const auto* axis : {&s.Mol.AtomX, &s.Mol.AtomY, &s.Mol.AtomZ})
+            for (double v : *axis) fits = fits && v > -999.9995 && v < 9999.9995;
+        if (!fits) continue;
+        const fs::path written = dir / "written.pdb";
+        ASSERT_TRUE(SaveLines(written, MakePdbLines(s.Mol, PreferredCoordinates(s.Mol), false)));
+        Session again{dir.path()};
+        again.Load.CurrentFileName = written.string();
+        SelectLoadEngine(again);
+        EXPECT_EQ(ModelElements(again.Mol), OpenBabelElements(obabel, dir, written)) << name << " as written";
+    }
+}
 
 TEST(ReaderCrossCheck, CountsAgreeWithOpenBabel) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "shared data folder absent";

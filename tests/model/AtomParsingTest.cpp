@@ -59,41 +59,75 @@ TEST(AtomParsing, ElementFromAtomNameField) {
     }
 }
 
-TEST(AtomParsing, ElementColumnsServeOnlyANameThatGivesNoElement) {
-    // Every name of the table with an element in columns 77-78 that is none
-    // of the name's: a name that gives an element keeps it; one that gives
-    // none ("X") takes the columns' element.
+namespace {
+
+// One HETATM line of name `name4` with `columns` in columns 77-78, read by phase 1.
+void ParseWithColumns(Session& s, const char* name4, const std::string& columns, bool protein = false) {
+    s.Set.AutoZoom = false;
+    LoadAtomList(s, {AtomLine("HETATM", 1, name4, "LIG", "A", 1, 0, 0, 0) + "          " + columns});
+    s.Mol.ProteinPDB = protein;
+    EXPECT_TRUE(ParseAtomCoordinates(s));
+}
+
+}  // namespace
+
+TEST(AtomParsing, ElementColumnsThatStateNoElementLeaveTheNameRule) {
+    // Every name of the table, its columns blank or holding no element
+    // symbol (an old identifier's digits, a charge, a dummy, deuterium):
+    // the name's element and text as without the columns.
+    for (const ElementCase& c : kElementCases)
+        for (const char* columns : {"  ", "XX", " 1", "1+", "Du", " D", " Q"}) {
+            SCOPED_TRACE(std::string("name '") + c.name4 + "' columns '" + columns + "'");
+            Session s;
+            ParseWithColumns(s, c.name4, columns, c.protein);
+            EXPECT_EQ(s.Mol.AtomElement[0], c.element);
+            EXPECT_EQ(s.Mol.AtomColor[0], &s.Elements.E[size_t(s.Elements.IndexOf(c.entry))].Color);
+        }
+}
+
+TEST(AtomParsing, ElementColumnsDecideTheElement) {
+    // Every name of the table stated zinc is zinc, in the standard form.
     for (const ElementCase& c : kElementCases) {
         SCOPED_TRACE(std::string("name '") + c.name4 + "'");
         Session s;
-        s.Set.AutoZoom = false;
-        LoadAtomList(s, {AtomLine("HETATM", 1, c.name4, "LIG", "A", 1, 0, 0, 0) + "          ZN"});
-        s.Mol.ProteinPDB = c.protein;
-        ASSERT_TRUE(ParseAtomCoordinates(s));
-        const bool none = std::string(c.entry) == "X";
-        EXPECT_EQ(s.Mol.AtomElement[0], none ? "Zn" : c.element);
-        EXPECT_EQ(s.Mol.AtomColor[0], &s.Elements.Of(none ? "Zn" : c.entry).Color);
+        ParseWithColumns(s, c.name4, "ZN", c.protein);
+        EXPECT_EQ(s.Mol.AtomElement[0], "Zn");
+        EXPECT_EQ(s.Mol.AtomColor[0], &s.Elements.Of("Zn").Color);
+        EXPECT_EQ(s.Mol.AtomBallRadius[0], s.Elements.Of("Zn").Ball);
     }
     // Names and columns as files write them.
     struct Case {
         const char* name4;
         const char* columns;  // columns 77-78
-        const char* element;
+        const char* element;  // AtomElement
+        const char* entry;    // entry of the element table
     };
     const Case cases[] = {
-        {"HN19", " H", "H"},  {"HN3A", " H", "H"},   {"HC11", " H", "H"},  {"HC26", "H ", "H"},
-        {"HN  ", " N", "N"},  {"XX1 ", "CL", "Cl"},  {"XX1 ", "Cl", "Cl"}, {"    ", " C", "C"},
-        {"HC11", "  ", "HC"}, {"HC11", " X", "HC"},  {"HC11", "cl", "HC"}, {"HC11", "Du", "HC"},
-        {"HC11", "Q ", "HC"}, {"Du  ", " H", "Du"},  {"DU  ", " C", "C"},  {" CA ", "CA", "C"},
-        {"CA  ", " C", "CA"}, {"HE21", " H", "HE"},  {"OD1 ", " O", "O"},  {"C0  ", " C", "C"},
+        // Ions and halogens named as molecular dynamics and docking tools name them.
+        {" SOD", "NA", "Na", "Na"}, {" CLA", "CL", "Cl", "Cl"}, {" NA ", "NA", "Na", "Na"},
+        {" CL ", "CL", "Cl", "Cl"}, {" BR1", "BR", "Br", "Br"}, {" CA ", "CA", "Ca", "Ca"},
+        {" FE ", "FE", "Fe", "Fe"}, {" MG ", "MG", "Mg", "Mg"}, {" ZN ", "ZN", "Zn", "Zn"},
+        // Either case, either alignment.
+        {" SOD", "Na", "Na", "Na"}, {" SOD", "na", "Na", "Na"}, {" SOD", "nA", "Na", "Na"},
+        {"HC11", "cl", "Cl", "Cl"}, {" X1 ", "C ", "C", "C"},   {" X1 ", " c", "C", "C"},
+        {" X1 ", "k ", "K", "K"},   {" X1 ", " W", "W", "W"},
+        // The one-letter elements keep their single capital.
+        {"HE21", " H", "H", "H"},   {"HG11", "h ", "H", "H"},   {"CA  ", " C", "C", "C"},
+        {" SG ", " S", "S", "S"},   {"OD1 ", " O", "O", "O"},   {"HN19", " H", "H", "H"},
+        {"HC26", "H ", "H", "H"},   {"    ", " C", "C", "C"},   {"C0  ", " N", "N", "N"},
+        {"Du  ", " H", "H", "H"},   {"DU  ", " C", "C", "C"},   {"XX1 ", " P", "P", "P"},
+        // Columns that state the name's own element keep the name's text.
+        {"CL  ", "CL", "CL", "Cl"}, {"CL  ", "Cl", "CL", "Cl"}, {"Cl  ", "CL", "Cl", "Cl"},
+        {"FE  ", "Fe", "FE", "Fe"}, {" CA ", " C", "C", "C"},   {"1HB2", " H", "H", "H"},
+        {"HE21", "HE", "HE", "He"}, {"HO  ", "HO", "HO", "Ho"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("name '") + c.name4 + "' columns '" + c.columns + "'");
         Session s;
-        s.Set.AutoZoom = false;
-        LoadAtomList(s, {AtomLine("HETATM", 1, c.name4, "LIG", "A", 1, 0, 0, 0) + "          " + c.columns});
-        ASSERT_TRUE(ParseAtomCoordinates(s));
+        ParseWithColumns(s, c.name4, c.columns);
         EXPECT_EQ(s.Mol.AtomElement[0], c.element);
+        EXPECT_EQ(s.Mol.AtomColor[0], &s.Elements.Of(c.entry).Color);
+        EXPECT_EQ(s.Mol.AtomCPKRadius[0], s.Elements.Of(c.entry).CPK);
     }
     // Without columns 77-78 (lines that end before them) the name rule alone.
     Session s;
@@ -102,6 +136,15 @@ TEST(AtomParsing, ElementColumnsServeOnlyANameThatGivesNoElement) {
                      AtomLine("HETATM", 2, "HC12", "LIG", "A", 1, 1, 0, 0) + "         H"});
     ASSERT_TRUE(ParseAtomCoordinates(s));
     EXPECT_EQ(s.Mol.AtomElement, (std::vector<std::string>{"HC", "HC"}));
+}
+
+TEST(AtomParsing, ElementColumnsNumber) {
+    const std::pair<const char*, int> cases[] = {
+        {"NA", 11}, {"Na", 11}, {"na", 11}, {"nA", 11}, {"Na ", 11}, {" NA", 11}, {" C", 6},  {"C ", 6},
+        {"c", 6},   {" H", 1},  {"BR", 35}, {"RN", 86}, {"  ", 0},   {"", 0},     {"XX", 0},  {" X", 0},
+        {"Du", 0},  {" D", 0},  {"1+", 0},  {" 2", 0},  {"C1", 0},   {"U ", 0},   {"N A", 0}, {"1H", 0},
+    };
+    for (const auto& [text, z] : cases) EXPECT_EQ(ElementColumnsNumber(text), z) << "'" << text << "'";
 }
 
 TEST(AtomParsing, ElementsOfManyAtomsInOneModel) {

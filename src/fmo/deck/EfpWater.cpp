@@ -6,6 +6,7 @@
 #include "common/FileText.h"
 #include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
+#include "model/Rebuild.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -91,8 +92,7 @@ void Load(FmoPanelForm& f) {
 }  // namespace
 
 std::string WaterRecordElement(std::string_view record) {
-    const std::string element = Trim(Columns(record, 77, 2));
-    if (!element.empty()) return UpperCase(element);
+    if (const int z = ElementColumnsNumber(Columns(record, 77, 2))) return UpperCase(AtomicNumberToAtomName(z));
     for (char c : Columns(record, 13, 4))
         if (std::isalpha(static_cast<unsigned char>(c))) return std::string(1, char(std::toupper(c)));
     return {};

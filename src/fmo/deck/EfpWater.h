@@ -14,8 +14,8 @@ class FmoPanelForm;
 // file and loads it.
 void Button21Click(FmoPanelForm& f);
 
-// The element of a PDB atom record as the water check reads it: columns 77-78
-// when they hold one, else the first letter of the atom name (columns 13-16);
+// The element of a PDB atom record as the water check reads it: the element
+// columns 77-78 state, else the first letter of the atom name (columns 13-16);
 // upper case, empty when there is neither.
 std::string WaterRecordElement(std::string_view record);
 

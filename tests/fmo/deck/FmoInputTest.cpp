@@ -342,6 +342,10 @@ TEST(FmoEfpWater, ElementOfARecord) {
         {Record("ATOM  ", 1, "OW", ""), "O"},
         {Record("ATOM  ", 1, "1HW", ""), "H"},
         {Record("HETATM", 1, "NA", "Na"), "NA"},
+        {Record("ATOM  ", 1, "OW", "o"), "O"},
+        // Columns that state no element leave it to the name.
+        {Record("ATOM  ", 1, "OW", "XX"), "O"},
+        {Record("ATOM  ", 1, "HW1", "1+"), "H"},
         {"ATOM      1  H", "H"},
         {"ATOM      1", ""},
     };

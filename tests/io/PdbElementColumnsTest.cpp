@@ -1,12 +1,15 @@
-// Ligand hydrogens whose atom names give no element ("HC11", "HN19") take the
-// element of columns 77-78, down to the FMO deck made from the structure.
+// A PDB atom's element is the one its element columns 77-78 state: ions and
+// halogens named as molecular dynamics tools name them, ligand hydrogens whose
+// names give no element ("HC11"), down to the FMO deck made from the structure.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 
 #include "SessionForLoads.h"
+#include "edit/IsolatedAtoms.h"
 #include "fmo/deck/FmoPanelForm.h"
+#include "io/SaveCommands.h"
 
 using namespace vx;
 
@@ -33,7 +36,36 @@ std::map<std::string, int> DeckElements(const std::string& text) {
 
 }  // namespace
 
-TEST(LigandElementColumns, TheProteinSiteDeckWritesItsLigandHydrogensAsHydrogens) {
+TEST(PdbElementColumns, IonsAndBromineNamedAsMdToolsNameThemLoadTheStatedElements) {
+    const auto pdb = vxtest::SharedData("bad/pdb-ions-and-bromine-named-as-md-tools-name-them.pdb");
+    if (!std::filesystem::exists(pdb)) GTEST_SKIP() << "the shared data folder has no " << pdb;
+    const std::vector<std::string> stated{"C", "O", "H", "H", "H", "H", "Na", "Cl", "Na", "Cl", "C", "Br"};
+    vxtest::SaveSession t;
+    Session& s = t.s;
+    t.Load(pdb);
+    ASSERT_EQ(s.Mol.MaxAtmNum, 12);
+    EXPECT_EQ(s.Mol.AtomElement, stated);
+    EXPECT_EQ(s.Mol.AtomColor[6], &s.Elements.Of("Na").Color);
+    EXPECT_EQ(s.Mol.AtomBallRadius[11], s.Elements.Of("Br").Ball);
+
+    // Bonds by distance: the bromine to its carbon at 1.94 Angstrom, the
+    // methanol's five, no ion bonded.
+    CompleteMissingBonds1Click(s);
+    std::vector<std::pair<int, int>> bonds;
+    for (int b = 0; b < s.Mol.BondCount; ++b) bonds.emplace_back(s.Mol.BondList[0][size_t(b)], s.Mol.BondList[1][size_t(b)]);
+    std::sort(bonds.begin(), bonds.end());
+    EXPECT_EQ(bonds, (std::vector<std::pair<int, int>>{{1, 2}, {1, 4}, {1, 5}, {1, 6}, {2, 3}, {11, 12}}));
+    EXPECT_EQ(s.Mol.AtomElement, stated);
+
+    // Saved as PDB and read again: the same elements.
+    const auto out = t.home / "ions.pdb";
+    s.scripted().fileNames = {out.string()};
+    SaveAsPDBClick(s);
+    t.Load(out);
+    EXPECT_EQ(s.Mol.AtomElement, stated);
+}
+
+TEST(PdbElementColumns, TheProteinSiteDeckWritesItsLigandHydrogensAsHydrogens) {
     const auto pdb = vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.pdb");
     const auto reference = vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.inp");
     if (!std::filesystem::exists(pdb) || !std::filesystem::exists(reference))
