@@ -22,7 +22,10 @@
 // too), and never only the value it holds, a title for every window, and a
 // radio button for every option drawn as one or acting as one. Every grey
 // control that shows says what it waits for, in its tool tip and its
-// accessible description.
+// accessible description, also in the states that grey them (a directional
+// light's attenuation, a marbled orbital surface, a cube list loading, a
+// stacked chart): there a grey box's bar is grey with it, and no click, key
+// or assistive tool moves a grey bar.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAbstractItemView>
@@ -601,10 +604,91 @@ private slots:
         Report();
     }
 
+    // Windows driven into the states that grey their controls, not only
+    // those they open in: each grey control says what it waits for, a grey
+    // box's bar is grey with it for the same reason, and no click, key or
+    // assistive tool moves a grey bar.
+    void greyStatesSayWhy() {
+        const auto look = [&](QWidget* w, const QString& how) {
+            if (!w || !w->isVisible()) {
+                misfit_ << how + ": the window does not show";
+                return;
+            }
+            Check(w, how);
+            for (const QString& p : vxtest::GreyBarProblems(w)) misfit_ << how + ": " + p;
+        };
+        const auto shown = [&](const char* form) {
+            QCoreApplication::processEvents();
+            return w_->findChild<QWidget*>(form, Qt::FindDirectChildrenOnly);
+        };
+        // "OpenGL Lights": the attenuation of a directional light, live once
+        // its W is 1, grey again at 0.
+        w_->ChooseMenuItem("OpenGL1");
+        if (QWidget* lights = shown("Form152")) {
+            look(lights, "OpenGL Lights");
+            auto* w = lights->findChild<QScrollBar*>("ScrollBar4");  // light 0's W
+            QVERIFY(w);
+            w->setValue(1);
+            const auto* attenuation = lights->findChild<QScrollBar*>("ScrollBar34");
+            QVERIFY(attenuation && attenuation->isEnabled());
+            w->setValue(0);
+            look(lights, "OpenGL Lights, light 0 directional again");
+            lights->close();
+        } else look(nullptr, "OpenGL Lights");
+        // The $VEC viewer with "Marbled surface" checked.
+        Windows().FindForm("Form22")(*w_);
+        if (QWidget* vec = shown("Form22")) {
+            vxtest::PressButton(vec, "CheckBox1");
+            look(vec, "$VEC viewer, Marbled surface");
+            vec->close();
+        } else look(nullptr, "$VEC viewer");
+        // The TINKER input maker with no files chosen.
+        Windows().FindForm("Form60")(*w_);
+        look(shown("Form60"), "TINKER input maker");
+        // The cube list while its "Load All" reads an empty file (looked at
+        // as the message of the stop shows).
+        struct Hooked : ScriptedPrompts {
+            std::function<void()> OnMessage;
+            void Message(std::string_view text) override {
+                ScriptedPrompts::Message(text);
+                if (OnMessage) OnMessage();
+            }
+        } prompts;
+        s_->SetPrompts(&prompts);
+        w_->ChooseMenuItem("LoadGaussianCubesforMOsinMultiFileMode1");
+        if (QWidget* list = shown("Form85")) {
+            const QString empty = dir_.filePath("empty.cube");
+            QVERIFY(vxtest::WriteFile(empty, {}));
+            vxtest::DropFiles(list, {empty});
+            prompts.OnMessage = [&] {
+                w_->MirrorWindows();
+                look(list, "Gaussian Cube MO List, loading");
+            };
+            vxtest::PressButton(list, "Button1");
+            QVERIFY(!prompts.messages.empty());
+            list->close();
+        } else look(nullptr, "Gaussian Cube MO List");
+        s_->SetPrompts(nullptr);
+        Report();
+    }
+
     void fmoResultWindows() {
         if (!vxtest::HaveSharedData()) QSKIP("shared data folder absent");
         model_ = QString::fromStdString(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.log").string());
         Open("FMO output", [&] { LoadModel(); }, [&](QWidget* w) {
+            // "Stacked Column" greys the chart's term boxes and the levels
+            // editor, each saying why.
+            if (auto* stacked = w->findChild<QCheckBox*>("CheckBox11"); stacked && w->objectName() == "Form110") {
+                stacked->click();
+                QCoreApplication::processEvents();
+                for (QWidget* v : VisibleWindows())
+                    if (v->objectName() == "Form110" || v->objectName() == "Form126") {
+                        Check(v, "FMO output, Stacked Column");
+                        for (const QString& p : vxtest::GreyBarProblems(v)) misfit_ << "FMO output, Stacked Column: " + p;
+                    }
+                stacked->click();
+                QCoreApplication::processEvents();
+            }
             if (auto* map = w->findChild<QCheckBox*>("CheckBox14"); map && w->objectName() == "Form110")
                 Open("2D Map", [&] { map->click(); }, [&](QWidget* m) {
                     if (auto* part = m->findChild<QCheckBox*>("CheckBox8"); part && m->objectName() == "Form118")
