@@ -44,6 +44,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTextEdit>
@@ -255,14 +256,8 @@ QStringList TabProblems(QWidget* top) {
 QStringList BarProblems(QWidget* top) {
     QStringList problems;
     const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
-    const auto scrollsAnArea = [top](const QAbstractSlider* b) {
-        for (const QWidget* p = b->parentWidget(); p && p != top; p = p->parentWidget())
-            if (auto* a = qobject_cast<const QAbstractScrollArea*>(p))
-                if (a->horizontalScrollBar() == b || a->verticalScrollBar() == b) return true;
-        return false;
-    };
     for (QAbstractSlider* b : top->findChildren<QAbstractSlider*>()) {
-        if (b->window() != top || InsideAView(b, top) || scrollsAnArea(b)) continue;
+        if (b->window() != top || InsideAView(b, top) || vxtest::ScrollsAnArea(b, top)) continue;
         if (!(b->focusPolicy() & Qt::TabFocus)) problems << name + ": Tab skips the bar " + Describe(b);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
         if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
@@ -677,16 +672,27 @@ private slots:
         model_ = QString::fromStdString(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.log").string());
         Open("FMO output", [&] { LoadModel(); }, [&](QWidget* w) {
             // "Stacked Column" greys the chart's term boxes and the levels
-            // editor, each saying why.
-            if (auto* stacked = w->findChild<QCheckBox*>("CheckBox11"); stacked && w->objectName() == "Form110") {
+            // editor (shown by the 2D map's "Edit"), each saying why.
+            auto* stacked = w->findChild<QCheckBox*>("CheckBox11");
+            auto* mapBox = w->findChild<QCheckBox*>("CheckBox14");
+            if (stacked && mapBox && w->objectName() == "Form110") {
+                mapBox->click();
+                QCoreApplication::processEvents();
+                auto* map = w_->findChild<QWidget*>("Form118");
+                if (auto* edit = map ? map->findChild<QPushButton*>("Button1") : nullptr) edit->click();
+                QCoreApplication::processEvents();
+                auto* editor = w_->findChild<QWidget*>("Form126");
+                if (!editor || !editor->isVisible()) misfit_ << "FMO output: the levels editor does not show";
                 stacked->click();
                 QCoreApplication::processEvents();
-                for (QWidget* v : VisibleWindows())
-                    if (v->objectName() == "Form110" || v->objectName() == "Form126") {
+                for (QWidget* v : {w, editor})
+                    if (v && v->isVisible()) {
                         Check(v, "FMO output, Stacked Column");
                         for (const QString& p : vxtest::GreyBarProblems(v)) misfit_ << "FMO output, Stacked Column: " + p;
                     }
                 stacked->click();
+                if (editor) editor->close();
+                mapBox->click();
                 QCoreApplication::processEvents();
             }
             if (auto* map = w->findChild<QCheckBox*>("CheckBox14"); map && w->objectName() == "Form110")

@@ -323,6 +323,14 @@ inline void BuildTwoAtoms(vx::Session& s) {
     m.StyleBallAndStick = true;
 }
 
+// Whether `b` is the scroll bar of a scroll area inside `top` (not a value bar).
+inline bool ScrollsAnArea(const QAbstractSlider* b, const QWidget* top) {
+    for (const QWidget* p = b->parentWidget(); p && p != top; p = p->parentWidget())
+        if (auto* a = qobject_cast<const QAbstractScrollArea*>(p))
+            if (a->horizontalScrollBar() == b || a->verticalScrollBar() == b) return true;
+    return false;
+}
+
 // What a client can do to the grey value bars of window `top` and should not:
 // a grey box beside a live bar, or a bar that says another reason than its
 // grey box (a bar and its box share their accessible name); a grey bar that
@@ -331,18 +339,18 @@ inline void BuildTwoAtoms(vx::Session& s) {
 inline QStringList GreyBarProblems(QWidget* top) {
     QStringList problems;
     const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
-    const auto scrollsAnArea = [top](const QScrollBar* b) {
-        for (const QWidget* p = b->parentWidget(); p && p != top; p = p->parentWidget())
-            if (auto* a = qobject_cast<const QAbstractScrollArea*>(p))
-                if (a->horizontalScrollBar() == b || a->verticalScrollBar() == b) return true;
-        return false;
-    };
     for (QScrollBar* b : top->findChildren<QScrollBar*>()) {
-        if (b->window() != top || !b->isVisible() || scrollsAnArea(b)) continue;
+        if (b->window() != top || !b->isVisible() || ScrollsAnArea(b, top)) continue;
         const QString called = b->accessibleName();
+        // Its box: of those of its name, the nearest in its line.
         QLineEdit* box = nullptr;
+        const auto off = [b](const QWidget* e) {
+            return std::abs(e->mapToGlobal(e->rect().center()).y() - b->mapToGlobal(b->rect().center()).y());
+        };
         for (QLineEdit* e : top->findChildren<QLineEdit*>())
-            if (!called.isEmpty() && e->window() == top && e->isVisible() && e->accessibleName() == called) box = e;
+            if (!called.isEmpty() && e->window() == top && e->isVisible() && e->accessibleName() == called &&
+                (!box || off(e) < off(box)))
+                box = e;
         const QString bar = "the bar \"" + called + "\" (" + b->objectName() + ")";
         if (box && !box->isEnabled() && b->isEnabled()) problems << name + ": " + bar + " is live beside its grey box";
         else if (box && !box->isEnabled() && b->toolTip() != box->toolTip())
