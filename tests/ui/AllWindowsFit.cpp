@@ -630,6 +630,17 @@ private slots:
             look(lights, "OpenGL Lights, light 0 directional again");
             lights->close();
         } else look(nullptr, "OpenGL Lights");
+        // "Lock View Point": the controller's bars and the main window's
+        // grey, each saying why.
+        w_->ChooseMenuItem("ViewController1");
+        if (QWidget* controller = shown("Form84")) {
+            vxtest::PressButton(controller, "CheckBox1");
+            look(controller, "View Point Controller, locked");
+            for (const QString& p : GreyReasonProblems(w_.get()) + vxtest::GreyBarProblems(w_.get()))
+                misfit_ << "the main window, view point locked: " + p;
+            vxtest::PressButton(controller, "CheckBox1");
+            controller->close();
+        } else look(nullptr, "View Point Controller");
         // The $VEC viewer with "Marbled surface" checked.
         Windows().FindForm("Form22")(*w_);
         if (QWidget* vec = shown("Form22")) {
