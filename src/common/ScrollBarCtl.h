@@ -1,8 +1,10 @@
 #pragma once
 // A scroll bar of a form as logic sees it: range, position, enabled state and
-// the edit box beside it. Setting a position from code clamps it to the range
-// and reports whether it changed, i.e. whether the bar's change handler has to
-// run. A box that takes typed values reads them through `BarScale`.
+// the edit box beside it. The bar and its box are one setting: they grey
+// together, for one reason (`Why`, kept beside the flag). Setting a position
+// from code clamps it to the range and reports whether it changed, i.e.
+// whether the bar's change handler has to run. A box that takes typed values
+// reads them through `BarScale`.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +16,15 @@ struct ScrollBarCtl {
     int Position = 0;
     bool Enabled = true;
     std::string Edit;  // the edit box beside the bar
+    std::string Why = {};  // while not Enabled, what bar and box wait for
 
     // Moves the bar (clamped to its range); true when the position changed.
     bool SetPosition(int p);
+    // Enables bar and box, or greys them saying what they wait for.
+    void EnableFor(bool on, std::string_view why) {
+        Enabled = on;
+        Why = on ? std::string() : std::string(why);
+    }
 };
 
 // How the box beside a bar shows a position: value = Zero + position * Step

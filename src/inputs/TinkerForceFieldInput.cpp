@@ -309,6 +309,11 @@ void TinkerInputForm::UpdateButton3() {
     }
 }
 
+std::string TinkerInputForm::Button3Why() const {
+    if (Button3Enabled) return {};
+    return Button3Hint.empty() ? "Waits for the files under way to be made." : Button3Hint;
+}
+
 void TinkerInputForm::Edit1Change() {
     std::error_code ec;
     PDB1exists = !Edit1.empty() && fs::is_regular_file(Edit1, ec);

@@ -68,6 +68,8 @@ struct TinkerInputForm {
     bool CheckBox1 = true;        // "Freeze Non-Hydrogen Atom"
     bool Button3Enabled = false;
     std::string Button3Hint;      // while "Make" is grey: which box lacks its file
+    // What "Make" waits for while grey: a file (Button3Hint) or the run.
+    std::string Button3Why() const;
     std::string Button3Caption = "Make TINKER-AMBER Input, bat and key";
     bool PDB1exists = false, PDB2exists = false;
     bool Closed = false;

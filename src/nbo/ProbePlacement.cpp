@@ -61,7 +61,6 @@ ProbePlacementForm::ProbePlacementForm(Session& s, bool gaussianRole) : IsGaussi
         b.Max = r.Max;
         b.Position = r.Position;
         b.Edit = r.Text;
-        BoxEnabled[size_t(n - 1)] = true;
     }
 }
 
@@ -86,14 +85,13 @@ void ProbePlacementForm::Open() {
     for (int k = 1; k <= count; ++k) ComboBox1Items.push_back(IntToStr(k));
     ComboBox1Text = ComboBox1Items.empty() ? "" : ComboBox1Items.front();
 
-    for (int n = 2; n <= 8; ++n) {
-        Bar(n).Enabled = false;
-        BoxEnabled[size_t(n - 1)] = false;
-    }
+    // The controls of the placements other than the first wait for theirs;
+    // the bars of the expansion direction grey with their boxes.
+    for (int n = 2; n <= 8; ++n) Bar(n).EnableFor(false, LineWhy);
     CheckBox2Enabled = false;
     CheckBox1Enabled = false;
-    for (int n = 9; n <= 11; ++n) BoxEnabled[size_t(n - 1)] = false;
-    Bar(12).Enabled = CheckBox3;
+    for (int n = 9; n <= 11; ++n) Bar(n).EnableFor(false, NormalWhy);
+    Bar(12).EnableFor(CheckBox3, LabelSizeWhy);
 
     Tit1 = IsGaussian_NBO ? "*** NBO / Probe Atom Analysis " : "*** NEDA / Probe Atom Analysis ";
     Tit2 = " at point #";
@@ -118,10 +116,11 @@ void ProbePlacementForm::RadioGroup2Click(int index) {
     RadioGroup2 = std::clamp(index, 0, 2);
     StyleState& st = s_.Scene.Styles;
     const bool ses = RadioGroup2 == 0, normal = RadioGroup2 == 1, line = RadioGroup2 == 2;
-    Bar(1).Enabled = BoxEnabled[0] = Button2Enabled = ses;
-    for (int n = 9; n <= 11; ++n) Bar(n).Enabled = BoxEnabled[size_t(n - 1)] = normal;
+    Bar(1).EnableFor(ses, SesWhy);
+    Button2Enabled = ses;
+    for (int n = 9; n <= 11; ++n) Bar(n).EnableFor(normal, NormalWhy);
     CheckBox1Enabled = normal;
-    for (int n = 2; n <= 8; ++n) Bar(n).Enabled = BoxEnabled[size_t(n - 1)] = line;
+    for (int n = 2; n <= 8; ++n) Bar(n).EnableFor(line, LineWhy);
     CheckBox2Enabled = line;
     CheckBox1 = normal;
     st.ShowPAAProbeLine1 = normal;
@@ -253,7 +252,7 @@ void ProbePlacementForm::CheckBox2Click(bool checked) {
 void ProbePlacementForm::CheckBox3Click(bool checked) {
     CheckBox3 = checked;
     s_.Scene.ShowPAAVertices = checked;
-    Bar(12).Enabled = checked;
+    Bar(12).EnableFor(checked, LabelSizeWhy);
     s_.FormPaint();
 }
 

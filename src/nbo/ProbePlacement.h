@@ -95,11 +95,16 @@ public:
     std::string Edit18;                 // the Atom X symbol
     std::string Edit16 = "0", Edit17 = "1";  // charge, multiplicity (Gaussian)
     int RadioGroup2 = 0;                // placement type 1..3 as 0..2
-    std::array<ScrollBarCtl, kBars> Bars;
-    std::array<bool, kBars> BoxEnabled{};
+    std::array<ScrollBarCtl, kBars> Bars;  // each bar greys with its box (Why)
     bool Button2Enabled = true;
     bool CheckBox1 = false, CheckBox1Enabled = false;  // "Show Normal Vector"
     bool CheckBox2 = false, CheckBox2Enabled = false;  // "Show the Line"
+    // What the grey controls wait for: the placement they set, or the label
+    // size bar the vertex numbers.
+    static constexpr const char* SesWhy = "Waits for \"On an expanded SES\" to be chosen.";
+    static constexpr const char* NormalWhy = "Waits for \"Along expansion direction\" to be chosen.";
+    static constexpr const char* LineWhy = "Waits for \"Along user-specified line\" to be chosen.";
+    static constexpr const char* LabelSizeWhy = "Waits for \"Show Vertex Number\" to be checked.";
     bool CheckBox3 = false, CheckBox4 = false;         // "Show Vertex Number", "Show Box at Vertex"
     StringList ComboBox1Items;          // "1" .. the vertex count
     std::string ComboBox1Text;

@@ -239,15 +239,11 @@ void VecMOViewerForm::Button3Click(Session& s) {
     Button4Enabled = DensityComputed;
 }
 
-namespace {
-constexpr const char* kWaitsForRun = "Waits for the lobe calculation under way to end.";
-}  // namespace
-
-const char* VecMOViewerForm::LobeWhy() const { return Button1Enabled ? "" : kWaitsForRun; }
+const char* VecMOViewerForm::LobeWhy() const { return Button1Enabled ? "" : RunWhy; }
 
 const char* VecMOViewerForm::DensityWhy(const Session& s) const {
     if (Button3Enabled) return "";
-    if (Running) return kWaitsForRun;
+    if (Running) return RunWhy;
     if (!IsSemiEmpiricalMethod(s.Orbitals.MOBasisName))
         return "Waits for semi-empirical orbitals (MNDO, AM1, PM3 or PM6, read from a MOPAC output): the loaded "
                "orbitals are not.";
@@ -256,7 +252,7 @@ const char* VecMOViewerForm::DensityWhy(const Session& s) const {
 
 const char* VecMOViewerForm::SaveDensityWhy() const {
     if (Button4Enabled) return "";
-    if (Running) return kWaitsForRun;
+    if (Running) return RunWhy;
     return "Waits for a density calculated by \"Calculate Electron Density with Semiempirical MO\".";
 }
 

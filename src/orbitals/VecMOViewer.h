@@ -93,6 +93,10 @@ struct VecMOViewerForm {
     ScrollBarCtl ScrollBar4{20, 30, 25, true, {}};  // "Mesh Criterion"
     std::string Edit6 = "2.5";
     bool Button1Enabled = true, Button3Enabled = false, Button4Enabled = false;
+    // What the grey controls wait for: the mesh boxes for the marbled
+    // surface to be off, the grid's point density (ComboBox1) for the run.
+    static constexpr const char* MeshWhy = "Waits for \"Marbled surface\" to be unchecked.";
+    static constexpr const char* RunWhy = "Waits for the lobe calculation under way to end.";
     bool Closed = false;
     std::unique_ptr<LobeRun> Running;
 

@@ -66,6 +66,7 @@ struct ContactWaterFormBase {
     std::string Criterion = "5";   // the criterion box
     std::string Label8;            // progress
     bool ButtonsEnabled = true;    // the search and close buttons
+    static constexpr const char* ButtonsWhy = "Waits for the search under way to end.";
     bool Stopped = false;          // set by closing the window
     bool Running = false;
     bool Closed = false;

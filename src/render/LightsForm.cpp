@@ -122,6 +122,7 @@ OpenGLLightsForm::OpenGLLightsForm(Session& s) : ses_(s) {
         Bar(k).Position = d.design;
         Bar(k).Edit = d.kind == Kind::Shininess ? IntToStr(d.design) : FloatToStr(double(d.design) / d.scale);
     }
+    for (int light = 0; light < 5; ++light) FollowPositional(light);
 }
 
 void OpenGLLightsForm::FormCreate() {
@@ -131,13 +132,25 @@ void OpenGLLightsForm::FormCreate() {
         const double value = CurrentValue(ses_, d);
         Bar(k).Edit = d.kind == Kind::Shininess ? IntToStr(int(value)) : FloatToStr(value);
         const double p = std::clamp(double(Round(value * d.scale)), double(d.min), double(d.max));
-        MoveBar(k, int(p));
+        Move(k, int(p));
     }
+    // A W bar left where it stood ran no handler: each light's attenuation
+    // follows its W as opened.
+    for (int light = 0; light < 5; ++light) FollowPositional(light);
+}
+
+void OpenGLLightsForm::FollowPositional(int light) {
+    const bool positional = Bar(LightWBar(light)).Position != 0;
+    Bar(LightAttenuationBar(light)).EnableFor(positional, AttenuationWhy);
 }
 
 BarScale OpenGLLightsForm::Scale(int k) { return {1.0 / Def(std::clamp(k, 1, kBars)).scale}; }
 
 void OpenGLLightsForm::MoveBar(int k, int position) {
+    if (k >= 1 && k <= kBars && Bar(k).Enabled) Move(k, position);
+}
+
+void OpenGLLightsForm::Move(int k, int position) {
     if (k < 1 || k > kBars || !Bar(k).SetPosition(position)) return;
     Changed(k);
 }
@@ -162,12 +175,8 @@ void OpenGLLightsForm::Changed(int k) {
             const float value = float(StrToFloat(Bar(k).Edit));
             *LightValue(set, d) = value;
             if (RGBA* v = LightVector(set, d)) (*v)[size_t(d.comp)] = value;
-            if (d.kind == Kind::Position && d.comp == 3) {
-                // A positional light has an attenuation to set.
-                const bool positional = value != 0;
-                AttenuationEnabled[size_t(d.light)] = positional;
-                Bar(LightAttenuationBar(d.light)).Enabled = positional;
-            }
+            // A positional light has an attenuation to set.
+            if (d.kind == Kind::Position && d.comp == 3) FollowPositional(d.light);
             LightCall call;
             switch (d.kind) {
                 case Kind::Position: call = {d.light, LightParam::Position, *LightVector(set, d)}; break;

@@ -26,7 +26,8 @@ public:
     // value (each change handler runs when its bar moves), so values off the
     // bars' grid or range become the bars' values and are sent.
     void FormCreate();
-    void MoveBar(int k, int position);  // bars 1..40
+    // A move of bar 1..40 by the user; a grey bar refuses it (nothing changes).
+    void MoveBar(int k, int position);
     // How the box of bar k shows its position (a colour in tenths, an
     // attenuation in hundredths, the others as they are).
     static BarScale Scale(int k);
@@ -36,14 +37,18 @@ public:
 
     ScrollBarCtl& Bar(int k) { return Bars[size_t(k - 1)]; }
     std::array<ScrollBarCtl, kBars> Bars;
-    // The "Constant Attenuation" label and box of lights 0..4 (enabled while
-    // the light is positional); their bars have their own Enabled.
-    std::array<bool, 5> AttenuationEnabled{};
+    // The "Constant Attenuation" bar, box and label of a light are enabled
+    // while the light is positional (its W not 0), else grey for this reason.
     static constexpr const char* AttenuationWhy = "Waits for a positional light: a fourth position component not 0.";
     bool Closed = false;
 
 private:
+    // Moves bar k (a grey one too, as opening does) and runs its handler
+    // when it moved.
+    void Move(int k, int position);
     void Changed(int k);
+    // Enables a light's attenuation controls while it is positional.
+    void FollowPositional(int light);
     Session& ses_;
     // The value behind each bar at opening (tmpL0x .. tmpL4CA, tmpSHININESS,
     // tmpFovy, tmpEyeZ0).

@@ -70,6 +70,7 @@ public:
     std::vector<std::string> ListBox1;  // full paths, at most 10
     std::array<DispRect, kMultiDispSlots> DispPlacement{};
     bool Button1Enabled = true;
+    static constexpr const char* Button1Why = "Waits for the files under way to load.";
     bool Closed = false;
 
 private:

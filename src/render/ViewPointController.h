@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/ScrollBarCtl.h"
+#include "render/ViewState.h"
 
 namespace vx {
 
@@ -46,7 +47,7 @@ public:
     bool CheckBox1 = false;       // "Lock View Point"
     bool Button1Enabled = true;   // "Default Setting"
     // What the bars, their boxes and "Default Setting" wait for while grey.
-    static constexpr const char* LockWhy = "Waits for \"Lock View Point\" to be unchecked.";
+    static constexpr const char* LockWhy = kViewPointLockWhy;
     bool tmpAutoZoom = false;     // AutoZoom kept while locked
     double s = 0;                 // distance of the last applied point
     double S1 = 0, S2 = 0, S3 = 0;

@@ -138,7 +138,7 @@ TEST_F(ProbePlacement, ModeSwitchTitlesPanelsAndLines) {
         EXPECT_EQ(s.Scene.Styles.ShowPAAProbeLine1, c.line1) << c.title;
         EXPECT_EQ(s.Scene.Styles.ShowPAAProbeLine2, c.line2) << c.title;
         EXPECT_EQ(f->Bar(1).Enabled, c.index == 0);
-        EXPECT_EQ(f->BoxEnabled[9], c.index == 1);  // "Edit13"
+        EXPECT_EQ(f->Bar(10).Enabled, c.index == 1);  // with "Edit13"
         EXPECT_EQ(f->Bar(5).Enabled, c.index == 2);
     }
     // Right after the switch to the line the line points are still zero.

@@ -64,6 +64,7 @@ TEST(OpenGLLights, OpeningRoundsOntoTheBarsAndSendsWhatMoved) {
 TEST(OpenGLLights, EachBarSetsAndSendsItsValue) {
     Session s;
     LoadMenuTable(s.Menu);
+    s.Set.L2w = s.Set.Light2Position[3] = 1;  // positional: its attenuation is live
     OpenGLLightsForm f(s);
     f.FormCreate();
     s.recorded().Lights.clear();
@@ -117,22 +118,40 @@ TEST(OpenGLLights, EachBarSetsAndSendsItsValue) {
     EXPECT_TRUE(s.Menu.Enabled("OpenGL1"));
 }
 
+// A light's attenuation bar (and the box beside it) is grey, with a reason,
+// while the light is directional, also as the window opens on a W of 0 that
+// moves no bar; a grey bar refuses a move and nothing is set or sent.
 TEST(OpenGLLights, EachLightsWBarGovernsItsOwnAttenuationControls) {
     for (int light = 0; light < 5; ++light) {
         SCOPED_TRACE(light);
         Session s;
         OpenGLLightsForm f(s);
         f.FormCreate();
-        EXPECT_FALSE(f.AttenuationEnabled[size_t(light)]);
+        const ScrollBarCtl& att = f.Bar(LightAttenuationBar(light));
+        EXPECT_FALSE(att.Enabled);
+        EXPECT_EQ(att.Why, OpenGLLightsForm::AttenuationWhy);
+        const size_t sent = s.recorded().Lights.size();
+        f.MoveBar(LightAttenuationBar(light), 103);
+        EXPECT_EQ(att.Position, 100);
+        EXPECT_EQ(att.Edit, "1");
+        EXPECT_EQ(s.recorded().Lights.size(), sent);
         f.MoveBar(LightWBar(light), 1);
         for (int other = 0; other < 5; ++other)
-            EXPECT_EQ(f.AttenuationEnabled[size_t(other)], other == light) << other;
-        EXPECT_TRUE(f.Bar(LightAttenuationBar(light)).Enabled);
+            EXPECT_EQ(f.Bar(LightAttenuationBar(other)).Enabled, other == light) << other;
+        EXPECT_TRUE(att.Why.empty());
         EXPECT_EQ(s.recorded().Lights.back().Value[3], 1.0f);
+        f.MoveBar(LightAttenuationBar(light), 103);
+        EXPECT_EQ(att.Edit, "1.03");
         f.MoveBar(LightWBar(light), 0);
-        EXPECT_FALSE(f.AttenuationEnabled[size_t(light)]);
-        EXPECT_FALSE(f.Bar(LightAttenuationBar(light)).Enabled);
+        EXPECT_FALSE(att.Enabled);
     }
+    // Opened on a positional light, its attenuation is live at once.
+    Session s;
+    s.Set.L3w = s.Set.Light3Position[3] = 1;
+    OpenGLLightsForm f(s);
+    f.FormCreate();
+    EXPECT_TRUE(f.Bar(LightAttenuationBar(3)).Enabled);
+    EXPECT_FALSE(f.Bar(LightAttenuationBar(2)).Enabled);
 }
 
 }  // namespace

@@ -23,7 +23,10 @@
 // radio button for every option drawn as one or acting as one, and no control
 // said to be both read-only and editable; no grey or read-only box takes an
 // assistive tool's text. Every grey control that shows says what it waits
-// for, in its tool tip and its accessible description.
+// for, in its tool tip and its accessible description, also in the states that
+// grey them (a directional light's attenuation, a marbled orbital surface, a
+// cube list loading, a stacked chart): there a grey box's bar is grey with it,
+// and no click, key or assistive tool moves a grey bar.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -43,6 +46,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QTextEdit>
@@ -254,14 +258,8 @@ QStringList TabProblems(QWidget* top) {
 QStringList BarProblems(QWidget* top) {
     QStringList problems;
     const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
-    const auto scrollsAnArea = [top](const QAbstractSlider* b) {
-        for (const QWidget* p = b->parentWidget(); p && p != top; p = p->parentWidget())
-            if (auto* a = qobject_cast<const QAbstractScrollArea*>(p))
-                if (a->horizontalScrollBar() == b || a->verticalScrollBar() == b) return true;
-        return false;
-    };
     for (QAbstractSlider* b : top->findChildren<QAbstractSlider*>()) {
-        if (b->window() != top || InsideAView(b, top) || scrollsAnArea(b)) continue;
+        if (b->window() != top || InsideAView(b, top) || vxtest::ScrollsAnArea(b, top)) continue;
         if (!(b->focusPolicy() & Qt::TabFocus)) problems << name + ": Tab skips the bar " + Describe(b);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
         if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
@@ -627,10 +625,113 @@ private slots:
         Report();
     }
 
+    // Windows driven into the states that grey their controls, not only
+    // those they open in: each grey control says what it waits for, a grey
+    // box's bar is grey with it for the same reason, and no click, key or
+    // assistive tool moves a grey bar.
+    void greyStatesSayWhy() {
+        const auto look = [&](QWidget* w, const QString& how) {
+            if (!w || !w->isVisible()) {
+                misfit_ << how + ": the window does not show";
+                return;
+            }
+            Check(w, how);
+            for (const QString& p : vxtest::GreyBarProblems(w)) misfit_ << how + ": " + p;
+        };
+        const auto shown = [&](const char* form) {
+            QCoreApplication::processEvents();
+            return w_->findChild<QWidget*>(form, Qt::FindDirectChildrenOnly);
+        };
+        // "OpenGL Lights": the attenuation of a directional light, live once
+        // its W is 1, grey again at 0.
+        w_->ChooseMenuItem("OpenGL1");
+        if (QWidget* lights = shown("Form152")) {
+            look(lights, "OpenGL Lights");
+            auto* w = lights->findChild<QScrollBar*>("ScrollBar4");  // light 0's W
+            QVERIFY(w);
+            w->setValue(1);
+            const auto* attenuation = lights->findChild<QScrollBar*>("ScrollBar34");
+            QVERIFY(attenuation && attenuation->isEnabled());
+            w->setValue(0);
+            look(lights, "OpenGL Lights, light 0 directional again");
+            lights->close();
+        } else look(nullptr, "OpenGL Lights");
+        // "Lock View Point": the controller's bars and the main window's
+        // grey, each saying why.
+        w_->ChooseMenuItem("ViewController1");
+        if (QWidget* controller = shown("Form84")) {
+            vxtest::PressButton(controller, "CheckBox1");
+            look(controller, "View Point Controller, locked");
+            for (const QString& p : GreyReasonProblems(w_.get()) + vxtest::GreyBarProblems(w_.get()))
+                misfit_ << "the main window, view point locked: " + p;
+            vxtest::PressButton(controller, "CheckBox1");
+            controller->close();
+        } else look(nullptr, "View Point Controller");
+        // The $VEC viewer with "Marbled surface" checked.
+        Windows().FindForm("Form22")(*w_);
+        if (QWidget* vec = shown("Form22")) {
+            vxtest::PressButton(vec, "CheckBox1");
+            look(vec, "$VEC viewer, Marbled surface");
+            vec->close();
+        } else look(nullptr, "$VEC viewer");
+        // The TINKER input maker with no files chosen.
+        Windows().FindForm("Form60")(*w_);
+        look(shown("Form60"), "TINKER input maker");
+        // The cube list while its "Load All" reads an empty file (looked at
+        // as the message of the stop shows).
+        struct Hooked : ScriptedPrompts {
+            std::function<void()> OnMessage;
+            void Message(std::string_view text) override {
+                ScriptedPrompts::Message(text);
+                if (OnMessage) OnMessage();
+            }
+        } prompts;
+        s_->SetPrompts(&prompts);
+        w_->ChooseMenuItem("LoadGaussianCubesforMOsinMultiFileMode1");
+        if (QWidget* list = shown("Form85")) {
+            const QString empty = dir_.filePath("empty.cube");
+            QVERIFY(vxtest::WriteFile(empty, {}));
+            vxtest::DropFiles(list, {empty});
+            prompts.OnMessage = [&] {
+                w_->MirrorWindows();
+                look(list, "Gaussian Cube MO List, loading");
+            };
+            vxtest::PressButton(list, "Button1");
+            QVERIFY(!prompts.messages.empty());
+            list->close();
+        } else look(nullptr, "Gaussian Cube MO List");
+        s_->SetPrompts(nullptr);
+        Report();
+    }
+
     void fmoResultWindows() {
         if (!vxtest::HaveSharedData()) QSKIP("shared data folder absent");
         model_ = QString::fromStdString(vxtest::SharedData("fmo/7JY4_W47_A_702_FMO_5_H.log").string());
         Open("FMO output", [&] { LoadModel(); }, [&](QWidget* w) {
+            // "Stacked Column" greys the chart's term boxes and the levels
+            // editor (shown by the 2D map's "Edit"), each saying why.
+            auto* stacked = w->findChild<QCheckBox*>("CheckBox11");
+            auto* mapBox = w->findChild<QCheckBox*>("CheckBox14");
+            if (stacked && mapBox && w->objectName() == "Form110") {
+                mapBox->click();
+                QCoreApplication::processEvents();
+                auto* map = w_->findChild<QWidget*>("Form118");
+                if (auto* edit = map ? map->findChild<QPushButton*>("Button1") : nullptr) edit->click();
+                QCoreApplication::processEvents();
+                auto* editor = w_->findChild<QWidget*>("Form126");
+                if (!editor || !editor->isVisible()) misfit_ << "FMO output: the levels editor does not show";
+                stacked->click();
+                QCoreApplication::processEvents();
+                for (QWidget* v : {w, editor})
+                    if (v && v->isVisible()) {
+                        Check(v, "FMO output, Stacked Column");
+                        for (const QString& p : vxtest::GreyBarProblems(v)) misfit_ << "FMO output, Stacked Column: " + p;
+                    }
+                stacked->click();
+                if (editor) editor->close();
+                mapBox->click();
+                QCoreApplication::processEvents();
+            }
             if (auto* map = w->findChild<QCheckBox*>("CheckBox14"); map && w->objectName() == "Form110")
                 Open("2D Map", [&] { map->click(); }, [&](QWidget* m) {
                     if (auto* part = m->findChild<QCheckBox*>("CheckBox8"); part && m->objectName() == "Form118")

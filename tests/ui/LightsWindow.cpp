@@ -3,10 +3,12 @@
 // a model), a bar sends its value at once (moved by code, keys, an assistive
 // tool, or a value typed into its box), and "Cancel" (or Escape) restores.
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "TestSupport.h"
@@ -102,6 +104,7 @@ private slots:
         QCOMPARE(f->Bar(10)->value(), 4);
         QCOMPARE(f->Edit(10)->text(), QString("0.4"));
         QCOMPARE(Light(GL_LIGHT0, GL_SPECULAR), 0.4f);
+        f->Bar(21)->setValue(1);  // light 2 positional: its attenuation is live
         f->Bar(36)->setValue(150);
         QCOMPARE(Light(GL_LIGHT2, GL_CONSTANT_ATTENUATION), 1.5f);
         f->Bar(9)->setValue(40);
@@ -114,6 +117,42 @@ private slots:
         QCOMPARE(Shininess(), 128.0f);
         QVERIFY(w_->Action("OpenGL1")->isEnabled());
         QTRY_VERIFY(!w_->findChild<TForm152*>("Form152"));
+    }
+
+    // A directional light's "Constant Attenuation" bar is grey with its box,
+    // saying the same reason, as the window opens and after its W went back
+    // to 0; clicks on its arrow, keys and an assistive tool's value change
+    // nothing. Positional, the bar sets the light.
+    void greyAttenuationHoldsForEveryClient() {
+        TForm152* f = StartAndOpenActive();
+        QVERIFY(f);
+        QScrollBar* bar = f->Bar(34);  // light 0
+        QAccessibleValueInterface* value = QAccessible::queryAccessibleInterface(bar)->valueInterface();
+        QVERIFY(value);
+        const auto holds = [&] {
+            QVERIFY(!bar->isEnabled() && !f->Edit(34)->isEnabled());
+            QVERIFY(!bar->toolTip().isEmpty());
+            QCOMPARE(bar->toolTip(), f->Edit(34)->toolTip());
+            QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description), bar->toolTip());
+            for (int k = 0; k < 3; ++k)
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 4, bar->height() / 2));
+            QTest::keyClick(bar, Qt::Key_Right);
+            value->setCurrentValue(103);
+            QCOMPARE(bar->value(), 100);
+            QCOMPARE(f->Edit(34)->text(), QString("1"));
+            QCOMPARE(s_->Set.L0CA, 1.0f);
+            QCOMPARE(Light(GL_LIGHT0, GL_CONSTANT_ATTENUATION), 1.0f);
+        };
+        holds();
+        if (QTest::currentTestFailed()) return;
+        f->Bar(4)->setValue(1);
+        QVERIFY(bar->isEnabled() && f->Edit(34)->isEnabled());
+        value->setCurrentValue(103);
+        QCOMPARE(Light(GL_LIGHT0, GL_CONSTANT_ATTENUATION), 1.03f);
+        QCOMPARE(f->Edit(34)->text(), QString("1.03"));
+        value->setCurrentValue(100);
+        f->Bar(4)->setValue(0);
+        holds();
     }
 
     // The bars move by keys and their boxes take typed values, by the

@@ -4,6 +4,7 @@
 // saved picture), a swatch opens the colour dialog, and "Save As Graphics"
 // writes one picture per fragment without the cursor box.
 #include <QCheckBox>
+#include <QAccessible>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,6 +101,10 @@ private slots:
         auto* capture = w_->findChild<QWidget*>("Form47");
         QVERIFY(capture);
         QTRY_VERIFY(capture->isVisible());
+        // While the series waits, "Save As Graphics" is grey and says why.
+        auto* save = chart_->findChild<QPushButton*>("Button1");
+        QVERIFY(!save->isEnabled() && !save->toolTip().isEmpty());
+        QCOMPARE(QAccessible::queryAccessibleInterface(save)->text(QAccessible::Description), save->toolTip());
         auto* folder = capture->findChild<QLineEdit*>("Edit1");
         QCOMPARE(folder->text(), QString("7JY4_W47_A_702_FMO_5_H"));
         const QString out = dir_.filePath("series");

@@ -75,6 +75,14 @@ private slots:
         auto* title = f->findChild<QLineEdit*>("Edit3");
         QCOMPARE(title->text(), QString("*** NEDA / Probe Atom Analysis (Type 1) at point #"));
         QVERIFY(!f->findChild<QScrollBar*>("ScrollBar5")->isEnabled());
+        // Each grey box's bar is grey with it, for the placement it waits
+        // for, and holds against every client; in each placement.
+        for (const char* place : {"", "PlaceProbe1", "PlaceProbe2", "PlaceProbe0"}) {
+            if (*place) f->findChild<QRadioButton*>(place)->click();
+            const QStringList problems = vxtest::GreyBarProblems(f);
+            QVERIFY2(problems.isEmpty(), qPrintable(QString(place) + ": " + problems.join("\n")));
+        }
+        QCOMPARE(f->findChild<QScrollBar*>("ScrollBar9")->toolTip(), QString(ProbePlacementForm::NormalWhy));
 
         f->findChild<QRadioButton*>("PlaceProbe2")->click();
         QCOMPARE(title->text(), QString("*** NEDA / Probe Atom Analysis (Type 3)  at point #"));

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
@@ -19,6 +20,7 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -321,6 +323,55 @@ inline void BuildTwoAtoms(vx::Session& s) {
     m.BondAngles = {std::vector<double>(8, 0), std::vector<double>(8, 0)};
     m.BondAngles[0][0] = 90;  // from +Z down to +X
     m.StyleBallAndStick = true;
+}
+
+// Whether `b` is the scroll bar of a scroll area inside `top` (not a value bar).
+inline bool ScrollsAnArea(const QAbstractSlider* b, const QWidget* top) {
+    for (const QWidget* p = b->parentWidget(); p && p != top; p = p->parentWidget())
+        if (auto* a = qobject_cast<const QAbstractScrollArea*>(p))
+            if (a->horizontalScrollBar() == b || a->verticalScrollBar() == b) return true;
+    return false;
+}
+
+// What a client can do to the grey value bars of window `top` and should not:
+// a grey box beside a live bar, or a bar that says another reason than its
+// grey box (a bar and its box share their accessible name); a grey bar that
+// three clicks on its step arrow, the arrow and Page keys, or a value written
+// through the accessibility interface move, or that changes its box.
+inline QStringList GreyBarProblems(QWidget* top) {
+    QStringList problems;
+    const QString name = top->objectName() + " \"" + top->windowTitle() + "\"";
+    for (QScrollBar* b : top->findChildren<QScrollBar*>()) {
+        if (b->window() != top || !b->isVisible() || ScrollsAnArea(b, top)) continue;
+        const QString called = b->accessibleName();
+        // Its box: of those of its name, the nearest in its line.
+        QLineEdit* box = nullptr;
+        const auto off = [b](const QWidget* e) {
+            return std::abs(e->mapToGlobal(e->rect().center()).y() - b->mapToGlobal(b->rect().center()).y());
+        };
+        for (QLineEdit* e : top->findChildren<QLineEdit*>())
+            if (!called.isEmpty() && e->window() == top && e->isVisible() && e->accessibleName() == called &&
+                (!box || off(e) < off(box)))
+                box = e;
+        const QString bar = "the bar \"" + called + "\" (" + b->objectName() + ")";
+        if (box && !box->isEnabled() && b->isEnabled()) problems << name + ": " + bar + " is live beside its grey box";
+        else if (box && !box->isEnabled() && b->toolTip() != box->toolTip())
+            problems << name + ": " + bar + " says \"" + b->toolTip() + "\", its grey box \"" + box->toolTip() + "\"";
+        if (b->isEnabled()) continue;
+        const int value = b->value();
+        const QString text = box ? box->text() : QString();
+        const QPoint arrow = b->orientation() == Qt::Horizontal ? QPoint(b->width() - 4, b->height() / 2)
+                                                                : QPoint(b->width() / 2, b->height() - 4);
+        for (int k = 0; k < 3; ++k) QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, arrow);
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_End}) QTest::keyClick(b, key);
+        if (QAccessibleValueInterface* v = QAccessible::queryAccessibleInterface(b)->valueInterface())
+            v->setCurrentValue(value < b->maximum() ? value + 1 : value - 1);
+        QCoreApplication::processEvents();
+        if (b->value() != value || (box && box->text() != text))
+            problems << name + ": the grey " + bar + QString(" moved from %1 to %2").arg(value).arg(b->value()) +
+                            (box ? ", its box from \"" + text + "\" to \"" + box->text() + "\"" : QString());
+    }
+    return problems;
 }
 
 }  // namespace vxtest

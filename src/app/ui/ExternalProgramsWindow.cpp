@@ -130,8 +130,8 @@ void TForm9::Mirror() {
         QLineEdit* e = edits_[size_t(n)];
         const QSignalBlocker block(e);
         if (e->text() != Q(Form.Edit(n))) e->setText(Q(Form.Edit(n)));
-        if (n < 8) e->setEnabled(Form.EditEnabled[size_t(n)]);  // the program paths, always enabled
-        else ShowWaitsFor(e, Form.EditEnabled[size_t(n)], n == 8 ? Form.ScratchWhy : Form.DftbWhy);
+        // The program paths (1..7) are always enabled.
+        if (n >= 8) ShowWaitsFor(e, Form.EditEnabled[size_t(n)], n == 8 ? Form.ScratchWhy : Form.DftbWhy);
     }
     for (size_t k = 0; k < 4; ++k) ShowWaitsFor(dftbBrowse_[k], Form.DftbBrowseEnabled[k], Form.DftbWhy);
     dftbLabel_->setEnabled(Form.DftbLabelEnabled);

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/ui/MainWindow.h"
-#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -36,7 +35,6 @@ void TForm11::Mirror() {
     for (int n = 0; n < 2; ++n) {
         const char* why = n == 0 ? Form.BallAndStickWhy : Form.CpkWhy;
         MirrorBar(bars_[n], Form.Bars[size_t(n)], why);
-        ShowWaitsFor(bars_[n].Edit, Form.Bars[size_t(n)].Enabled, why);
     }
     const QSignalBlocker block(check_);
     check_->setChecked(Form.CheckBox1);

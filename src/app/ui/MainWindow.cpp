@@ -32,6 +32,7 @@
 #include "session/ui/ControlNames.h"
 #include "session/ui/FocusInView.h"
 #include "session/ui/ScreenPlacement.h"
+#include "session/ui/WaitsFor.h"
 #include "session/ui/WindowKeys.h"
 #include "app/ui/MenuItemAccessible.h"
 #include "app/ui/WindowOpeners.h"
@@ -43,6 +44,7 @@
 #include "render/Animation.h"
 #include "render/Capture.h"
 #include "render/ViewControl.h"
+#include "render/ViewState.h"
 #include "render/gl/Scene.h"
 #include "render/ui/MainView.h"
 #include "render/ui/StyleWindows.h"
@@ -248,8 +250,7 @@ void TMainForm::MirrorView() {
         {bar1_, &v.ScrollBar1}, {bar2_, &v.ScrollBar2}, {bar3_, &v.ScrollBar3}};
     for (auto [bar, st] : bars) {
         if (bar->value() != st->Position) bar->setValue(st->Position);
-        bar->setToolTip(Q(st->Hint));
-        bar->setEnabled(st->Enabled && !v.ViewPointLock);
+        ShowWaitsFor(bar, st->Enabled && !v.ViewPointLock, kViewPointLockWhy, Q(st->Hint));
     }
     mirroring_ = false;
     if (windowTitle() != Q(s_.Load.MainCaption)) setWindowTitle(Q(s_.Load.MainCaption));

@@ -74,12 +74,20 @@ void LevelsEditorForm::Repaint() const {
 
 void LevelsEditorForm::EnableAll() {
     Enabled = true;
+    Why.clear();
     SymmetrizeEnabled = !(b_.Selection && b_.Selection().Distance());
 }
 
-void LevelsEditorForm::DisableAll() {
+void LevelsEditorForm::DisableAll(std::string_view why) {
     Enabled = false;
+    Why = why;
     SymmetrizeEnabled = false;
+}
+
+std::string LevelsEditorForm::SymmetrizeWhy() const {
+    if (SymmetrizeEnabled) return {};
+    if (!Enabled) return Why;
+    return "Waits for a quantity other than the distance R: distance levels have no sign.";
 }
 
 void LevelsEditorForm::LoadLevels(int set) {

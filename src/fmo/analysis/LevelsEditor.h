@@ -58,6 +58,10 @@ struct LevelsEditorProfile {
 const LevelsEditorProfile& Form126Profile();
 const LevelsEditorProfile& Form161Profile();
 
+// What a levels editor greyed by its chart waits for.
+inline constexpr const char* kLevelsWaitForQuantity = "Waits for a quantity of the chart or the map to be checked.";
+inline constexpr const char* kLevelsWaitForSingleColumns = "Waits for \"Stacked Column\" to be unchecked.";
+
 inline constexpr int kLevelRows = 10;
 inline constexpr int kLevelScale = 100000;
 
@@ -80,14 +84,18 @@ public:
     std::array<ScrollBarCtl, kLevelRows + 1> Bar{};
     std::array<std::string, kLevelRows + 1> Edit{};
     bool Enabled = true;             // bars, edit boxes and "Save As FMO2DMap.ini"
+    std::string Why;                 // while not Enabled, what they wait for
     bool SymmetrizeEnabled = true;   // "Symmetrize" and its box
+    // What "Symmetrize" and its box wait for while grey.
+    std::string SymmetrizeWhy() const;
     bool CheckBox1 = true;           // "with respect to positive values"
     std::string Status;              // the last rejected entry, empty otherwise
     bool Closed = false;
 
     // ---- what the map and chart call ----
     void EnableAll();
-    void DisableAll();
+    // Greys every control, saying what they wait for (kLevelsWaitFor...).
+    void DisableAll(std::string_view why);
     // Loads a set's ten levels into the bars and boxes (SetTotLevelValues ..
     // SetDeltaQLevelValues) under LevelsLoading: bars at the rounded,
     // clamped positions, boxes with the exact values, nothing stored.

@@ -700,7 +700,7 @@ void PairMapForm::TitleFromChart(int unchecked) {
         l.Label1.clear();
         editor.Label11.clear();
         editor.Enabled = false;
-        if (form) form->DisableAll();
+        if (form) form->DisableAll(kLevelsWaitForQuantity);
     } else {
         if (!keep) l.Label1 = editor.Label11 = title;
         editor.Enabled = true;

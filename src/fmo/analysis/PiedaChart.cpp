@@ -559,7 +559,7 @@ void PiedaChartForm::TermClick(int t) {
                 Map.Label1.clear();
                 Editor.Label11.clear();
                 Editor.Enabled = false;
-                if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
+                if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll(kLevelsWaitForQuantity);
             }
         }
         isNormalized = false;
@@ -618,7 +618,7 @@ void PiedaChartForm::TermClick(int t) {
             Map.Label1.clear();
             Editor.Label11.clear();
             Editor.Enabled = false;
-            if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
+            if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll(kLevelsWaitForQuantity);
         }
     }
     isNormalized = false;
@@ -631,16 +631,21 @@ void PiedaChartForm::StackedClick() {
     std::fill(cumM.begin(), cumM.end(), 0);
     isNormalized = false;
     const bool extra = d.PIEDAHasEbs || d.PIEDAHasErc;
+    // A box that stacked columns hold checked or unchecked waits for single columns.
+    auto lock = [&](int b) {
+        CheckBox[size_t(b)].Enabled = false;
+        CheckBox[size_t(b)].Why = kLevelsWaitForSingleColumns;
+    };
     auto checkAndLock = [&](int b) {
         SetCheck(b, true);
-        CheckBox[size_t(b)].Enabled = false;
+        lock(b);
     };
     if (Segments()) {
         const bool nones = !d.PAMatrix[5].Empty();
         StackedColumn = CheckBox[11].Checked;
         if (StackedColumn) {
             SetCheck(1, false);
-            CheckBox[1].Enabled = false;
+            lock(1);
             checkAndLock(2);
             checkAndLock(3);
             checkAndLock(4);
@@ -648,7 +653,7 @@ void PiedaChartForm::StackedClick() {
             Map.Label1.clear();
             Editor.Label11.clear();
             Editor.Enabled = false;
-            if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
+            if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll(kLevelsWaitForSingleColumns);
         } else {
             for (int b = 1; b <= 4; ++b) CheckBox[size_t(b)].Enabled = true;
             if (nones) CheckBox[5].Enabled = true;
@@ -662,21 +667,21 @@ void PiedaChartForm::StackedClick() {
     if (CheckBox[11].Checked) {
         StackedColumn = true;
         SetCheck(1, false);
-        CheckBox[1].Enabled = false;
+        lock(1);
         checkAndLock(2);
         checkAndLock(3);
         checkAndLock(4);
         if (!d.PairEdisp.Empty()) checkAndLock(5);
         if (extra) checkAndLock(17);
         SetCheck(6, false);
-        CheckBox[6].Enabled = false;
+        lock(6);
         SetCheck(9, false);
-        CheckBox[9].Enabled = false;
+        lock(9);
         checkAndLock(15);
         Map.Label1.clear();
         Editor.Label11.clear();
         Editor.Enabled = false;
-        if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll();
+        if (LevelsEditorForm* e = EditorOf(ses_, *this)) e->DisableAll(kLevelsWaitForSingleColumns);
     } else {
         StackedColumn = false;
         for (int b : {1, 6, 9, 15, 2, 3, 4}) CheckBox[size_t(b)].Enabled = true;

@@ -118,6 +118,10 @@ struct PiedaChartState {
     int ComboBox1 = 0, ComboBox2 = 0;       // item indices of "from" and "to" (items "1" .. "N")
     int Panel1Color = 0x008000;             // the control panel: green, or grey for segments
     bool Button1Enabled = true, Button3Enabled = false;
+    // What "Save As Graphics" and "Save As PDB" wait for while grey.
+    static constexpr const char* Button1Why = "Waits for the series of pictures under way to end.";
+    static constexpr const char* Button3Why =
+        "Waits for an output whose fragments (their atoms and names) are known and match the chart's pairs.";
     bool Closed = false;
 
     // The 2D map and levels editor it owns.

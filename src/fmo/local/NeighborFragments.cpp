@@ -315,7 +315,7 @@ void NfMaxBar(Session& s, int position) {
 void NfInBetween(Session& s, bool checked) {
     if (NeighborFragmentsForm* f = NfForm(s)) {
         f->InBetween = checked;
-        f->ScrollBar2.Enabled = checked;
+        f->ScrollBar2.EnableFor(checked, f->MaxWhy);
     }
 }
 

@@ -42,13 +42,14 @@ QComboBox* GuwCombo(QWidget* parent, const char* name, const QStringList& items,
     return c;
 }
 
+// A box that can grey is given what it waits for; the others stay enabled.
 void GuwSetEdit(QLineEdit* e, const std::string& text, bool enabled = true, const char* why = "") {
     if (e->text() != Q(text)) e->setText(Q(text));
-    e->setEnabled(enabled);
     if (*why) ShowWaitsFor(e, enabled, why);
 }
 
-// A box given what it waits for shows that while grey, else `hint`.
+// A list that can grey is given what it waits for, shown while grey (else
+// `hint`); the others stay enabled.
 void GuwSetCombo(QComboBox* c, const std::string& text, bool enabled = true, const char* why = "",
                  const char* hint = "") {
     if (c->currentText() != Q(text)) {
@@ -56,7 +57,6 @@ void GuwSetCombo(QComboBox* c, const std::string& text, bool enabled = true, con
         if (i >= 0) c->setCurrentIndex(i);
         if (c->isEditable()) c->setEditText(Q(text));
     }
-    c->setEnabled(enabled);
     if (*why) ShowWaitsFor(c, enabled, why, hint);
 }
 

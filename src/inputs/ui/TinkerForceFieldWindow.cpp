@@ -12,6 +12,7 @@
 #include "common/ui/QtText.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -136,8 +137,7 @@ void TForm60::Mirror() {
     if (auto* b = optimisers_->button(Form.RadioGroup2)) b->setChecked(true);
     freeze_->setChecked(Form.CheckBox1);
     make_->setText(Q(Form.Button3Caption));
-    make_->setEnabled(Form.Button3Enabled);
-    make_->setToolTip(Q(Form.Button3Hint));
+    ShowWaitsFor(make_, Form.Button3Enabled, Q(Form.Button3Why()));
     makeHint_->setText(Q(Form.Button3Hint));
     makeHint_->setVisible(!Form.Button3Hint.empty());
 }

@@ -12,10 +12,14 @@
 #include "common/ui/QtText.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
 namespace {
+
+// The tip of the line's point count.
+constexpr const char* kPointCountHint = "including start and end points";
 
 QString ProbeMemoText(const StringList& lines) {
     QStringList l;
@@ -183,8 +187,8 @@ TForm145::TForm145(WindowHost& host, bool gaussianRole)
     check2_->setObjectName("CheckBox2");
     lGrid->addWidget(check2_, 6, 0, 1, 3);
     BarRow count = AddProbeBar(lGrid, 7, "Number of Point", 8);
-    count.Bar->setToolTip("including start and end points");
-    count.Edit->setToolTip("including start and end points");
+    count.Bar->setToolTip(kPointCountHint);
+    count.Edit->setToolTip(kPointCountHint);
     right->addWidget(line);
 
     auto* marks = new QGridLayout;
@@ -273,16 +277,13 @@ void TForm145::Mirror() {
     }
     if (QAbstractButton* b = probe_->button(f->RadioGroup1)) b->setChecked(true);
     if (QAbstractButton* b = placement_->button(f->RadioGroup2)) b->setChecked(true);
-    for (int n = 1; n <= ProbePlacementForm::kBars; ++n) {
-        const BarRow& r = bars_[size_t(n - 1)];
-        MirrorBar(r, f->Bar(n));
-        r.Edit->setEnabled(f->BoxEnabled[size_t(n - 1)]);
-    }
-    button2_->setEnabled(f->Button2Enabled);
+    for (int n = 1; n <= ProbePlacementForm::kBars; ++n)
+        MirrorBar(bars_[size_t(n - 1)], f->Bar(n), {}, n == 8 ? kPointCountHint : "");
+    ShowWaitsFor(button2_, f->Button2Enabled, f->SesWhy);
     check1_->setChecked(f->CheckBox1);
-    check1_->setEnabled(f->CheckBox1Enabled);
+    ShowWaitsFor(check1_, f->CheckBox1Enabled, f->NormalWhy);
     check2_->setChecked(f->CheckBox2);
-    check2_->setEnabled(f->CheckBox2Enabled);
+    ShowWaitsFor(check2_, f->CheckBox2Enabled, f->LineWhy);
     check3_->setChecked(f->CheckBox3);
     check4_->setChecked(f->CheckBox4);
     if (combo_->count() != int(f->ComboBox1Items.size())) {

@@ -20,6 +20,11 @@ using namespace orbital_widgets;
 
 namespace {
 
+// The tips of the bars and of "Save As PS" while they are enabled.
+constexpr const char* kSaveHint = "Save MO Levels diagram as PostScript file.";
+constexpr const char* kShiftHint = "Shift MO levels vertically";
+constexpr const char* kExpandHint = "Expand MO levels";
+
 QColor ColorOf(uint32_t rgb) { return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF); }
 
 MOLevelsForm* HeldForm40(Session& s) { return HeldMOLevelsForm(s, Spin::Alpha); }
@@ -81,9 +86,9 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
     label4_ = Place(new QLabel(Q(d.Label4), this), "Label4", 27, 0, 150, 13);
     edit3_ = Place(new QLineEdit(this), "Edit3", 2, 13, 157, 21);
     button4_ = Place(new QPushButton("Save As PS", this), "Button4", 161, 8, 74, 25);
-    button4_->setToolTip("Save MO Levels diagram as PostScript file.");
+    button4_->setToolTip(kSaveHint);
     bar3_ = Place(NewValueBar(Qt::Vertical, this), "ScrollBar3", 3, 35, 16, 555);
-    bar3_->setToolTip("Shift MO levels vertically");
+    bar3_->setToolTip(kShiftHint);
     bar3_->setAccessibleName("Shift MO levels vertically");
     paintBox_ = Place(new LevelPaintBox(this,
                                         [this](std::vector<LevelSpan>& out) {
@@ -93,7 +98,7 @@ TMOLevelsWindow::TMOLevelsWindow(WindowHost& host, Spin spin)
                       "PaintBox1", 22, 43, 190, 550);
     paintBox_->setToolTip("MO Levels diagram is saved as PostScript file \"MOLevels.ps\"");
     bar2_ = Place(NewValueBar(Qt::Vertical, this), "ScrollBar2", 217, 36, 16, 555);
-    bar2_->setToolTip("Expand MO levels");
+    bar2_->setToolTip(kExpandHint);
     bar2_->setAccessibleName("Expand MO levels");
     edit5_ = Place(new QLineEdit(this), "Edit5", 2, 594, 43, 21);
     check1_ = Place(new QCheckBox("10 X ", this), "CheckBox1", 67, 597, 55, 17);
@@ -150,10 +155,10 @@ void TMOLevelsWindow::Mirror() {
     if (!f) return;
     label4_->setText(Q(f->Label4));
     ShowBarText(edit3_, Q(f->Edit3));
-    ShowWaitsFor(button4_, f->Button4Enabled, f->LevelsWhy);
+    ShowWaitsFor(button4_, f->Button4Enabled, f->LevelsWhy, kSaveHint);
     SetBar(bar1_, f->ScrollBar1, f->LevelsWhy);
-    SetBar(bar2_, f->ScrollBar2, f->LevelsWhy);
-    SetBar(bar3_, f->ScrollBar3, f->LevelsWhy);
+    SetBar(bar2_, f->ScrollBar2, f->LevelsWhy, kExpandHint);
+    SetBar(bar3_, f->ScrollBar3, f->LevelsWhy, kShiftHint);
     ShowBarText(edit1_, Q(f->Edit1));
     ShowBarText(edit2_, Q(f->Edit2));
     edit2_->setToolTip(Q(f->Edit2Hint));

@@ -56,13 +56,13 @@ inline QLabel* Caption(QWidget* parent, const char* name, const QString& text, i
     return l;
 }
 
-// A bar given what it waits for says that while grey.
-inline void SetBar(QScrollBar* bar, const ScrollBarCtl& c, const char* why = nullptr) {
+// A grey bar says what it waits for: `why`, else the reason its state keeps;
+// enabled again, its tip is `hint`. A bar that stays enabled keeps its tip.
+inline void SetBar(QScrollBar* bar, const ScrollBarCtl& c, const char* why = nullptr, const char* hint = "") {
     const QSignalBlocker block(bar);
     bar->setRange(c.Min, c.Max);
     bar->setValue(c.Position);
-    if (why) ShowWaitsFor(bar, c.Enabled, why);
-    else bar->setEnabled(c.Enabled);
+    if (!c.Enabled || !bar->isEnabled()) ShowWaitsFor(bar, c.Enabled, why ? Q(why) : Q(c.Why), hint);
 }
 
 // Sets the text only when it differs, so the caret stays where the user left it.

@@ -156,14 +156,14 @@ void TVecMOViewerWindow::Mirror() {
         check1_->setChecked(f->CheckBox1);
         check2_->setChecked(f->CheckBox2);
         check3_->setChecked(f->CheckBox3);
-        check2_->setEnabled(f->CheckBox2Enabled);
-        check3_->setEnabled(f->CheckBox3Enabled);
+        ShowWaitsFor(check2_, f->CheckBox2Enabled, f->MeshWhy);
+        ShowWaitsFor(check3_, f->CheckBox3Enabled, f->MeshWhy);
     }
     {
         const QSignalBlocker b1(combo1_), b2(combo2_);
         combo1_->setCurrentIndex(f->ComboBox1.ItemIndex);
         combo2_->setCurrentIndex(f->ComboBox2.ItemIndex);
-        combo1_->setEnabled(f->ComboBox1.Enabled);
+        ShowWaitsFor(combo1_, f->ComboBox1.Enabled, f->RunWhy);
     }
     ShowWaitsFor(button1_, f->Button1Enabled, Q(f->LobeWhy()));
     ShowWaitsFor(button3_, f->Button3Enabled, Q(f->DensityWhy(host_.session())));

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -55,7 +56,7 @@ TForm115::TForm115(WindowHost& host)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TForm115::Mirror() { execute_->setEnabled(Form.Button1Enabled); }
+void TForm115::Mirror() { ShowWaitsFor(execute_, Form.Button1Enabled, kWaitsForPdbToolRun); }
 
 void OpenTForm115(WindowHost& host) { OpenPdbFormWindow<TForm115>(host); }
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -75,7 +76,7 @@ void TForm116::Mirror() {
         const QSignalBlocker b(items_[size_t(k)]);
         items_[size_t(k)]->setChecked(Form.RadioGroup1ItemIndex == k);
     }
-    execute_->setEnabled(Form.Button1Enabled);
+    ShowWaitsFor(execute_, Form.Button1Enabled, kWaitsForPdbToolRun);
 }
 
 void OpenTForm116(WindowHost& host) { OpenPdbFormWindow<TForm116>(host); }

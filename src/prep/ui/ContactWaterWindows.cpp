@@ -16,6 +16,7 @@
 #include "prep/ui/PdbFormWindow.h"
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -101,8 +102,8 @@ void ContactWaterWindowBase::MirrorBase() {
     if (criterion_->text() != QString::fromStdString(base_.Criterion))
         criterion_->setText(QString::fromStdString(base_.Criterion));
     progress_->setText(QString::fromStdString(base_.Label8));
-    search_->setEnabled(base_.ButtonsEnabled);
-    close_->setEnabled(base_.ButtonsEnabled);
+    ShowWaitsFor(search_, base_.ButtonsEnabled, base_.ButtonsWhy);
+    ShowWaitsFor(close_, base_.ButtonsEnabled, base_.ButtonsWhy);
 }
 
 void ContactWaterWindowBase::RunSearch(const std::function<void()>& search) {

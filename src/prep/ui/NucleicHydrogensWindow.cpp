@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -22,7 +23,7 @@ TForm124::TForm124(WindowHost& host)
 }
 
 void TForm124::Mirror() {
-    execute_->setEnabled(Form.Button1Enabled);
+    ShowWaitsFor(execute_, Form.Button1Enabled, kWaitsForPdbToolRun);
     execute_->setText(QString::fromStdString(Form.Button1Caption));
 }
 

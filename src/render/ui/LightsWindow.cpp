@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
-#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -68,13 +67,11 @@ TForm152::TForm152(WindowHost& host) : ToolWindow(host, "Form152", "OpenGL Light
 }
 
 void TForm152::Mirror() {
-    for (int k = 1; k <= OpenGLLightsForm::kBars; ++k)
-        MirrorBar(bars_[size_t(k - 1)], Form.Bar(k), Form.Bar(k).Enabled ? "" : Form.AttenuationWhy);
-    for (int light = 0; light < 5; ++light) {
-        const bool on = Form.AttenuationEnabled[size_t(light)];
-        attenuationLabels_[size_t(light)]->setEnabled(on);
-        ShowWaitsFor(Edit(LightAttenuationBar(light)), on, Form.AttenuationWhy);
-    }
+    // An attenuation's bar and box grey together (MirrorBar); its caption
+    // beside them with them.
+    for (int k = 1; k <= OpenGLLightsForm::kBars; ++k) MirrorBar(bars_[size_t(k - 1)], Form.Bar(k));
+    for (int light = 0; light < 5; ++light)
+        attenuationLabels_[size_t(light)]->setEnabled(Form.Bar(LightAttenuationBar(light)).Enabled);
 }
 
 void OpenLightsWindow(WindowHost& host) {

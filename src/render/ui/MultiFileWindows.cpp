@@ -13,6 +13,7 @@
 #include "render/ui/MirrorView.h"
 #include "session/Session.h"
 #include "session/ui/NamedWidgets.h"
+#include "session/ui/WaitsFor.h"
 #include "session/ui/WindowRegistry.h"
 #include "common/ui/QtText.h"
 
@@ -80,7 +81,7 @@ void TForm89::Mirror() {
         list_->clear();
         for (const std::string& p : f->ListBox1) list_->addItem(Q(p));
     }
-    load_->setEnabled(f->Button1Enabled);
+    ShowWaitsFor(load_, f->Button1Enabled, f->Button1Why);
 }
 
 void TForm89::dragEnterEvent(QDragEnterEvent* e) {

@@ -6,7 +6,9 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "render/ViewState.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
@@ -50,7 +52,7 @@ void SnapshotViewerWindow::MirrorViewer(bool visible, int zoom, int generation) 
     {
         const QSignalBlocker block(bar_);
         bar_->setValue(zoom);
-        bar_->setEnabled(!host_.session().View.ViewPointLock);
+        ShowWaitsFor(bar_, !host_.session().View.ViewPointLock, kViewPointLockWhy);
     }
     if (generation_ != generation && isVisible()) {
         generation_ = generation;

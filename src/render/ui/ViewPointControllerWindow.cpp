@@ -116,7 +116,6 @@ void TForm84::Mirror() {
     ViewPointControllerForm* f = MirroredForm();
     if (!f) return;
     for (int k = 1; k <= 4; ++k) MirrorBar(bars_[size_t(k - 1)], f->Bar(k), f->LockWhy, k == 4 ? kZoomHint : "");
-    for (int k = 0; k < 4; ++k) ShowWaitsFor(bars_[size_t(k)].Edit, f->Bar(k + 1).Enabled, f->LockWhy);
     const QSignalBlocker block(lock_);
     lock_->setChecked(f->CheckBox1);
     ShowWaitsFor(default_, f->Button1Enabled, f->LockWhy);

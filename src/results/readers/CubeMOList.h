@@ -21,6 +21,7 @@ public:
     std::vector<std::string> ListBox1;  // the dropped paths, in order
     std::vector<bool> Selected;         // one per entry
     bool Button1Enabled = true, Button2Enabled = true;
+    static constexpr const char* ButtonsWhy = "Waits for the files under way to load.";
     bool CubeListLoadFailed = false;  // the last "Load All" stopped
     bool Closed = false;
 

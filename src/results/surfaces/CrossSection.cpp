@@ -142,6 +142,9 @@ void CrossSectionController::Open() {
     s_.Menu.SetEnabled("CrossSectionController1", false);
     s_.Menu.SetChecked("ShowCoordinateAxis1", true);
     Button1Enabled = start.ContourButtonEnabled;
+    Button1Why = Button1Enabled ? std::string()
+                                : "Waits for GNUPLOT: \"" + start.GnuplotPath +
+                                      "\" was not found (GnuplotBase and GnuplotExeName in Vexil.ini).";
     s_.FormPaint();
     if (!Button1Enabled) s_.prompt().Message(kNoGnuplot);
 }
@@ -255,8 +258,10 @@ void CrossSectionController::Button1Click() {
     TakePendingTurn();
     prevAxis_ = -1;
     Button1Enabled = false;
+    Button1Why = "Waits for the extraction under way to end.";
     ExtractCrossSection(s_, *this);
     Button1Enabled = true;
+    Button1Why.clear();
 }
 
 void CrossSectionController::Button2Click() {

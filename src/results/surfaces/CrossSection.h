@@ -95,6 +95,7 @@ public:
     std::string ComboBox2 = "40", ComboBox3 = "10", ComboBox4 = "20", ComboBox5 = "1.5";
     bool CheckBox2 = false;  // "set  pm3d  at  b"
     bool Button1Enabled = true;
+    std::string Button1Why;  // while "Extract" is grey: GNUPLOT not found, or the extraction under way
 
     // ---- the slab and what the extraction reads ----
     CrossSectionSlab Slab;

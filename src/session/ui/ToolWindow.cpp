@@ -1,5 +1,7 @@
 #include "session/ui/ToolWindow.h"
 
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,13 +41,51 @@ namespace {
 
 // The text the window last gave a bar's box (ShowBarText).
 constexpr char kShownText[] = "vxShownText";
+// Marks the bars NewValueBar makes.
+constexpr char kValueBar[] = "vxValueBar";
 
 QString ShownText(const QLineEdit* box) { return box->property(kShownText).toString(); }
+
+// A value bar as the accessibility interface gives it: a scroll bar with its
+// value, range and step. A grey bar refuses a value written through it, as
+// it refuses the mouse and the keys.
+class ValueBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ValueBarAccessible(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+    QScrollBar* Bar() const { return static_cast<QScrollBar*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? QString::number(Bar()->value()) : QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return Bar()->value(); }
+    void setCurrentValue(const QVariant& value) override {
+        if (Bar()->isEnabled()) Bar()->setValue(value.toInt());
+    }
+    QVariant maximumValue() const override { return Bar()->maximum(); }
+    QVariant minimumValue() const override { return Bar()->minimum(); }
+    QVariant minimumStepSize() const override { return Bar()->singleStep(); }
+};
+
+QAccessibleInterface* ValueBarAccessibleFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QScrollBar") || !object || !object->property(kValueBar).toBool()) return nullptr;
+    return new ValueBarAccessible(static_cast<QScrollBar*>(object));
+}
 
 }  // namespace
 
 QScrollBar* NewValueBar(Qt::Orientation orientation, QWidget* parent, const QString& objectName) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&ValueBarAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
     auto* b = new QScrollBar(orientation, parent);
+    b->setProperty(kValueBar, true);
     if (!objectName.isEmpty()) b->setObjectName(objectName);
     b->setFocusPolicy(Qt::StrongFocus);
     // A scroll bar's keys and wheel are inverted (Up, Page Up and the wheel
@@ -191,12 +231,16 @@ void ToolWindow::AddBarGroup(QBoxLayout* top, const char* title, std::initialize
     top->addWidget(box);
 }
 
+void ShowBarWaitsFor(const BarRow& row, bool enabled, const QString& why, const QString& hint) {
+    for (QWidget* w : {static_cast<QWidget*>(row.Bar), static_cast<QWidget*>(row.Edit)})
+        if (w && (!enabled || !w->isEnabled() || !hint.isEmpty())) ShowWaitsFor(w, enabled, why, hint);
+}
+
 void ToolWindow::MirrorBar(const BarRow& row, const ScrollBarCtl& st, const QString& why, const QString& hint) {
     const QSignalBlocker block(row.Bar);
     row.Bar->setRange(st.Min, st.Max);
     row.Bar->setValue(st.Position);
-    if (why.isEmpty()) row.Bar->setEnabled(st.Enabled);
-    else ShowWaitsFor(row.Bar, st.Enabled, why, hint);
+    ShowBarWaitsFor(row, st.Enabled, why.isEmpty() ? QString::fromStdString(st.Why) : why, hint);
     ShowBarText(row.Edit, QString::fromStdString(st.Edit));
 }
 

@@ -33,8 +33,14 @@ struct BarRow {
 // A bar that sets a value (every scroll bar of a window is made here): Tab
 // reaches it and the arrow, Page and Home/End keys move it. Its handler
 // follows `valueChanged`, which every move sends (mouse, keys, an assistive
-// tool, code).
+// tool, code). While grey it refuses every client: the mouse, the keys and a
+// value written through the accessibility interface.
 QScrollBar* NewValueBar(Qt::Orientation orientation, QWidget* parent, const QString& objectName = {});
+
+// A bar and the box beside it are one setting: they grey together, both
+// saying `why` (ShowWaitsFor), with `hint` as their tip while enabled. A row
+// that stays enabled and is given no hint keeps the tips it has.
+void ShowBarWaitsFor(const BarRow& row, bool enabled, const QString& why, const QString& hint = {});
 
 // Gives the bar and the box of `row` the name `label` for the accessibility
 // interface (line breaks and surrounding blanks dropped).
@@ -109,8 +115,8 @@ protected:
                      BarRow* bars, const std::function<void(int, int)>& moved);
     // TakeTypedValues with the refusal as a message box.
     void TakeTypedValues(const BarRow& row, const QString& caption, BarScale scale);
-    // A grey bar says `why` (what it waits for); given a reason, the bar's tip
-    // while enabled is `hint`.
+    // The bar and its box as `st` holds them; grey together (ShowBarWaitsFor),
+    // saying `why`, else the reason `st` keeps; `hint` their tip while enabled.
     static void MirrorBar(const BarRow& row, const ScrollBarCtl& st, const QString& why = {},
                           const QString& hint = {});
     // The "Apply" (Button1) and "Cancel" (Button2) buttons side by side,

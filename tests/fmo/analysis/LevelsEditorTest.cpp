@@ -293,15 +293,21 @@ TEST(LevelsEditor, KeyFilterAndEnabling) {
     for (char c : std::string("0123456789-.\b\r")) EXPECT_TRUE(LevelsEditorForm::KeyAllowed(c)) << int(c);
     for (char c : std::string("aE+, e/")) EXPECT_FALSE(LevelsEditorForm::KeyAllowed(c)) << c;
     Editor e;
-    e.f.DisableAll();
+    // Grey, every control says what it waits for.
+    e.f.DisableAll(kLevelsWaitForSingleColumns);
     EXPECT_FALSE(e.f.Enabled);
+    EXPECT_EQ(e.f.Why, kLevelsWaitForSingleColumns);
     EXPECT_FALSE(e.f.SymmetrizeEnabled);
+    EXPECT_EQ(e.f.SymmetrizeWhy(), kLevelsWaitForSingleColumns);
     e.f.EnableAll();
     EXPECT_TRUE(e.f.SymmetrizeEnabled);
+    EXPECT_EQ(e.f.Why, "");
+    EXPECT_EQ(e.f.SymmetrizeWhy(), "");
     e.sel = Editor::Distance();
     e.f.EnableAll();
     EXPECT_TRUE(e.f.Enabled);
     EXPECT_FALSE(e.f.SymmetrizeEnabled);
+    EXPECT_NE(e.f.SymmetrizeWhy().find("distance"), std::string::npos);
 }
 
 // ---- FMO2DMap.ini ----------------------------------------------------------------------

@@ -214,6 +214,8 @@ TEST(CrossSectionTest, OpeningSizesTheSlabFromTheCubeAndClosingEndsIt) {
         EXPECT_FALSE(x.s.Menu.Enabled("CrossSectionController1"));
         EXPECT_TRUE(x.s.Menu.Checked("ShowCoordinateAxis1"));
         EXPECT_FALSE(x.c.Button1Enabled);
+        // "Extract" says what it waits for: the program where it was looked for.
+        EXPECT_EQ(x.c.Button1Why.rfind("Waits for GNUPLOT: \"/nowhere/", 0), 0u) << x.c.Button1Why;
         EXPECT_EQ(x.s.scripted().messages.back(), kNoGnuplot);
         x.c.FormClose();
         EXPECT_FALSE(x.s.Scene.ShowCrossSection);

@@ -8,6 +8,7 @@
 #include "fmo/analysis/PiedaChart.h"
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 #include "common/ui/QtText.h"
 
 namespace vx {
@@ -148,18 +149,18 @@ void LevelsEditorWindow::Mirror() {
             const QSignalBlocker block(b);
             b->setValue(f->Bar[size_t(k)].Position);
         }
-        b->setEnabled(f->Enabled);
         QLineEdit* e = edits_[size_t(k)];
         if (e->text() != Q(f->Edit[size_t(k)])) e->setText(Q(f->Edit[size_t(k)]));
-        e->setEnabled(f->Enabled);
+        ShowBarWaitsFor({b, e}, f->Enabled, Q(f->Why));
     }
-    save_->setEnabled(f->Enabled);
-    symmetrize_->setEnabled(f->SymmetrizeEnabled);
+    ShowWaitsFor(save_, f->Enabled, Q(f->Why));
+    const QString symmetrizeWhy = Q(f->SymmetrizeWhy());
+    ShowWaitsFor(symmetrize_, f->SymmetrizeEnabled, symmetrizeWhy);
     {
         const QSignalBlocker block(positive_);
         positive_->setChecked(f->CheckBox1);
     }
-    positive_->setEnabled(f->SymmetrizeEnabled);
+    ShowWaitsFor(positive_, f->SymmetrizeEnabled, symmetrizeWhy);
     if (const MapLevels* m = f->Levels(); m && edits_[11]->text() != Q(m->Comment_Levels))
         edits_[11]->setText(Q(m->Comment_Levels));
     status_->setText(Q(f->Status));

@@ -17,11 +17,15 @@
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
 #include "session/ui/ScreenPlacement.h"
+#include "session/ui/WaitsFor.h"
 #include "common/ui/QtText.h"
 
 namespace vx {
 
 namespace {
+
+// The tip of "Save As PDB" while it is enabled.
+constexpr const char* kSavePdbHint = "Fragment Interaction will be saved in colums 61-68 in Real(8.3) format.";
 
 PiedaChartForm* HeldForm110(Session& s) { return s.Fmo.Form110.get(); }
 
@@ -237,7 +241,7 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     connect(saveGraphics_, &QPushButton::clicked, this, [this] { Act([](PiedaChartForm& f) { f.Button1Click(); }); });
     savePdb_ = new QPushButton("Save As PDB", panel_);
     savePdb_->setObjectName("Button3");
-    savePdb_->setToolTip("Fragment Interaction will be saved in colums 61-68 in Real(8.3) format.");
+    savePdb_->setToolTip(kSavePdbHint);
     connect(savePdb_, &QPushButton::clicked, this, [this] { Run([this] { SavePiedaAsPdb(host_.session()); }); });
     buttons->addWidget(saveGraphics_);
     buttons->addWidget(savePdb_);
@@ -287,8 +291,8 @@ void TForm110::Mirror() {
         NameTermControls(checks_[size_t(t.Box)], edits_[size_t(t.Edit)], swatches_[size_t(t.Swatch)],
                          swatches_[size_t(t.Swatch + 1)]);
     SyncRangeBoxes(from_, to_, f->N, f->ComboBox1, f->ComboBox2);
-    saveGraphics_->setEnabled(f->Button1Enabled);
-    savePdb_->setEnabled(f->Button3Enabled);
+    ShowWaitsFor(saveGraphics_, f->Button1Enabled, f->Button1Why);
+    ShowWaitsFor(savePdb_, f->Button3Enabled, f->Button3Why, kSavePdbHint);
     canvas_->update();
 }
 

@@ -188,7 +188,6 @@ void TForm137::Mirror() {
     MirrorEditableCombo(reference_, f->ComboItems, f->ItemIndex, f->ComboText);
     MirrorBar(min_, f->ScrollBar1);
     MirrorBar(max_, f->ScrollBar2);
-    ShowWaitsFor(max_.Edit, f->InBetween, f->MaxWhy);
     if (maxLabel_) maxLabel_->setEnabled(f->InBetween);
     {
         const QSignalBlocker b1(longRange_), b2(inBetween_), b3(labels_), b4(renumber_), b5(neighbor_);

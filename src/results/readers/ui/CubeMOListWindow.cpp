@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "session/Session.h"
+#include "session/ui/WaitsFor.h"
 #include "common/ui/QtText.h"
 
 namespace vx {
@@ -72,8 +73,8 @@ void TForm85::Mirror() {
     }
     for (int i = 0; i < list_->count(); ++i)
         list_->item(i)->setSelected(size_t(i) < Form.Selected.size() && Form.Selected[size_t(i)]);
-    load_->setEnabled(Form.Button1Enabled);
-    delete_->setEnabled(Form.Button2Enabled);
+    ShowWaitsFor(load_, Form.Button1Enabled, Form.ButtonsWhy);
+    ShowWaitsFor(delete_, Form.Button2Enabled, Form.ButtonsWhy);
 }
 
 void TForm85::dragEnterEvent(QDragEnterEvent* e) {

@@ -14,10 +14,14 @@
 
 #include "session/Session.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/WaitsFor.h"
 
 namespace vx {
 
 namespace {
+
+// The tip of "Extract and Show As Contour Map" while it is enabled.
+constexpr const char* kExtractHint = "GNUPLOT 4 is required.";
 
 QLabel* XsLabel(QWidget* parent, const QString& text, const QColor& colour, int x, int y, int w, int h = 16) {
     auto* l = new QLabel(text, parent);
@@ -159,7 +163,7 @@ TForm33::TForm33(WindowHost& host)
 
     extract_ = new QPushButton("Extract and Show As Contour Map", this);
     extract_->setObjectName("Button1");
-    extract_->setToolTip("GNUPLOT 4 is required.");
+    extract_->setToolTip(kExtractHint);
     extract_->setGeometry(4, 512, 202, 26);
     connect(extract_, &QPushButton::clicked, this, [this] {
         Run([this] { Form.Button1Click(); });
@@ -189,7 +193,7 @@ void TForm33::Mirror() {
         const QSignalBlocker block(fine_);
         fine_->setChecked(Form.CheckBox1);
     }
-    extract_->setEnabled(Form.Button1Enabled);
+    ShowWaitsFor(extract_, Form.Button1Enabled, QString::fromStdString(Form.Button1Why), kExtractHint);
 }
 
 void TForm33::closeEvent(QCloseEvent* e) {

@@ -66,8 +66,8 @@ TForm14::TForm14(WindowHost& host)
     connect(button3_, &QPushButton::clicked, this, [this] { Act([](MsmsOptionsForm& f) { f.Button3Click(); }); });
     connect(button1_, &QPushButton::clicked, this, [this] {
         // The job keeps the event loop going: the buttons show as held at once.
-        button1_->setEnabled(false);
-        button2_->setEnabled(false);
+        ShowWaitsFor(button1_, false, MsmsOptionsForm::RunWhy);
+        ShowWaitsFor(button2_, false, MsmsOptionsForm::RunWhy);
         Act([](MsmsOptionsForm& f) { f.Button1Click(); });
     });
     connect(button2_, &QPushButton::clicked, this, [this] { Act([](MsmsOptionsForm& f) { f.Button2Click(); }); });
