@@ -186,7 +186,10 @@ void LoadMDLMol(Session& s) {
 
 void LoadNewMDLMOLFilemol1Click(Session& s) {
     const std::string folder = CoordinateDialogFolder(s, "MDL_Mol");
-    s.Load.CurrentFileName = s.prompt().OpenFileName("Load new MDL Molfile", "MDL Molfile ( *.mol )|*.mol;*.MOL", folder);
+    // SD files load through this item too (their first record), so the dialog offers them beside Molfiles.
+    s.Load.CurrentFileName = s.prompt().OpenFileName(
+        "Load new MDL Molfile", "MDL Molfile ( *.mol )|*.mol;*.MOL||MDL SD file ( *.sdf/*.sd )|*.sdf;*.SDF;*.sd;*.SD",
+        folder);
     LoadMDLMol(s);
     s.FormPaint();
 }

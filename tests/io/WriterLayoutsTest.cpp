@@ -309,6 +309,18 @@ TEST(WriterLayouts, FileOfSeveralMoleculesLoadsTheFirstAndSaysHowMany) {
                                         [](const std::string& l) { return l.starts_with("This file holds "); });
         EXPECT_EQ(said, c.says ? 1 : 0) << JoinLines(since, "\n");
         if (c.says) EXPECT_EQ(since.back(), c.says) << JoinLines(since, "\n");
+        // The item's dialog offers the file among the entries of its filter.
+        ASSERT_FALSE(t.s.scripted().filters.empty());
+        const std::string pattern = ";*" + c.file.extension().string() + ";";
+        const std::string filter = t.s.scripted().filters.back();
+        bool offered = false;
+        for (size_t at = 0; at < filter.size();) {  // entries "caption|*.a;*.b", joined by "||"
+            const size_t end = std::min(filter.find("||", at), filter.size());
+            const std::string entry = filter.substr(at, end - at);
+            offered |= (";" + entry.substr(entry.find('|') + 1) + ";").find(pattern) != std::string::npos;
+            at = end + 2;
+        }
+        EXPECT_TRUE(offered) << filter;
         ExpectOpenBabelsMolecule(t, c.file);
     }
 }
