@@ -19,11 +19,11 @@ struct TPoint {
     int X = 0, Y = 0;
 };
 
-// A scroll bar's state as logic sees it; the window mirrors it.
 // What the view's bars (the main window's, the snapshot viewer's, the view
 // point controller's) wait for while "Lock View Point" holds the view.
 inline constexpr const char* kViewPointLockWhy = "Waits for \"Lock View Point\" to be unchecked.";
 
+// A scroll bar's state as logic sees it; the window mirrors it.
 struct ScrollBarState {
     int Min = -400, Max = 400;
     int Position = 0;

@@ -308,7 +308,9 @@ TEST(WriterLayouts, FileOfSeveralMoleculesLoadsTheFirstAndSaysHowMany) {
         const auto said = std::count_if(since.begin(), since.end(),
                                         [](const std::string& l) { return l.starts_with("This file holds "); });
         EXPECT_EQ(said, c.says ? 1 : 0) << JoinLines(since, "\n");
-        if (c.says) EXPECT_EQ(since.back(), c.says) << JoinLines(since, "\n");
+        if (c.says) {
+            EXPECT_EQ(since.back(), c.says) << JoinLines(since, "\n");
+        }
         // The item's dialog offers the file among the entries of its filter.
         ASSERT_FALSE(t.s.scripted().filters.empty());
         const std::string pattern = ";*" + c.file.extension().string() + ";";
