@@ -19,11 +19,12 @@ constexpr const char* kPublicTables =
 // them with --check).
 constexpr const char* kComputedCarbon =
     "first orbital standard; orbitals 2-5 computed by scripts/make-hybrid-orbitals: psi4 RHF, CH4 optimised in "
-    "the set's basis, one C-H bond on +z, Edmiston-Ruedenberg localised orbitals, the carbon's part normalised to one";
+    "the set's basis (spherical d for cc-pVDZ and auccpVDZ), one C-H bond on +z, Edmiston-Ruedenberg localised "
+    "orbitals, the carbon's part normalised to one";
 constexpr const char* kComputedSulfur =
     "first orbital standard; orbitals 2-9 computed by scripts/make-hybrid-orbitals: psi4 RHF, H2S optimised in "
-    "the set's basis, one S-H bond on +z, Edmiston-Ruedenberg localised valence orbitals and canonical core "
-    "orbitals, the sulfur's coefficients as they stand";
+    "the set's basis (sulfur 6-311G*: McLean-Chandler as GAMESS holds it), one S-H bond on +z, Edmiston-Ruedenberg "
+    "localised valence orbitals and canonical core orbitals, the sulfur's coefficients as they stand";
 
 // Sets with a null source hold their header and bond hybrid only: their
 // other orbitals could not be computed to match the given bond hybrid, so
