@@ -3,7 +3,9 @@
 // real decks rebuilt from their own fragment definition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -58,6 +60,14 @@ std::vector<Orbital> OrbitalsOf(const std::vector<std::string_view>& lines) {
         orbitals.back().PerLine.push_back(w.size());
     }
     return orbitals;
+}
+
+// Where each word of `line` ends.
+std::vector<size_t> WordEnds(std::string_view line) {
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] != ' ' && (i + 1 == line.size() || line[i + 1] == ' ')) ends.push_back(i);
+    return ends;
 }
 
 struct SetText {
@@ -236,6 +246,13 @@ TEST(FmoHybridSets, EverySetBuiltInIsWholeAndLaidOutAsItsHeaderSays) {
                 EXPECT_TRUE(dot != std::string::npos && n.size() - dot == 7) << set.Name << ": " << n;
             }
         }
+        // Every orbital keeps the columns of the set's first orbital: its flags and numbers
+        // end where the first orbital's do, line for line.
+        const size_t lines = orbitals.at(0).PerLine.size();
+        ASSERT_EQ(set.Lines.size(), 1 + orbitals.size() * lines) << set.Name;
+        for (size_t i = 1 + lines; i < set.Lines.size(); ++i)
+            EXPECT_EQ(WordEnds(set.Lines[i]), WordEnds(set.Lines[1 + (i - 1) % lines]))
+                << set.Name << " line " << i + 1 << ": " << set.Lines[i];
     }
 }
 
@@ -252,8 +269,7 @@ TEST(FmoHybridSets, StandardTextAndTheSetsNotBuiltIn) {
     StringList notBuiltIn;
     for (const HybridOrbitalSet& set : HybridOrbitalSets())
         if (!set.BuiltIn()) notBuiltIn.push_back(set.Name);
-    EXPECT_EQ(notBuiltIn, (StringList{"S-STO-3G", "S-3-21G", "S-6-31G", "S-6-31G*", "S-6-311G*", "6-311G**",
-                                      "cc-pVDZ", "auccpVDZ", "S-MINI", "CC-PVDZ"}));
+    EXPECT_EQ(notBuiltIn, (StringList{"S-STO-3G", "S-MINI"}));
     EXPECT_FALSE(FindHybridOrbitalSet("sto-3g"));
 
     // Six carbon sets have a sulphur counterpart, no other set has one.
@@ -500,7 +516,8 @@ Composed Compose(FragGroupDeck& d) {
         const HybridOrbitalSet* set = w.size() == 3 ? FindHybridOrbitalSet(w[0]) : nullptr;
         if (rows) c.Rows.push_back(l);
         else if (set && l == set->Lines[0]) c.Sets.push_back(w[0]);
-        else if (!l.starts_with("   ") && !l.starts_with("  1 0") && !l.starts_with(" 1 0")) c.Others.push_back(l);
+        else if (!l.starts_with("   ") && !l.starts_with("  1 0") && !l.starts_with("  0 1") && !l.starts_with(" 1 0"))
+            c.Others.push_back(l);
     }
     c.Frag = r.Frag;
     c.Messages = d.s.scripted().messages;
@@ -524,19 +541,24 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
          "N21 3"},
         {"6-31G*", [](FragGroupDeck& d) { d.f->ComboBox5.Select(3); }, {"6-31G*", "MINI"},
          {"        -1         2  6-31G*      MINI"}, {}, "6-31G*", "N31 6"},
-        {"S with 3-21G", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); }, {"3-21G", "MINI"},
-         {"        -1         2  3-21G      MINI", "        -3         4  S-3-21G      S-MINI"},
-         {"S-3-21G", "S-MINI"}, "3-21G", "N21 3"},
+        {"S with 3-21G", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); },
+         {"3-21G", "S-3-21G", "MINI"},
+         {"        -1         2  3-21G      MINI", "        -3         4  S-3-21G      S-MINI"}, {"S-MINI"}, "3-21G",
+         "N21 3"},
+        {"S with 6-311G*",
+         [](FragGroupDeck& d) { d.f->ComboBox5.Select(5), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
+         {"6-311G*", "S-6-311G*", "MINI"}, {"        -3         4  S-6-311G*      S-MINI"}, {"S-MINI"}, "6-311G*",
+         "N311 6"},
         {"S with 6-311G**",
-         [](FragGroupDeck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); }, {"MINI"},
-         {"        -3         4  S-6-311G**      S-MINI"}, {"6-311G**", "S-MINI"}, "6-311G**", "N311 6"},
+         [](FragGroupDeck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
+         {"6-311G**", "MINI"}, {"        -3         4  S-6-311G**      S-MINI"}, {"S-MINI"}, "6-311G**", "N311 6"},
         {"HF-3c with 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
          {"        -1         2  CSP3HYB"}, {}, "CSP3HYB", ""},
         {"HF-3c without 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, {}, "", ""},
         {"cc-pVTZ", [](FragGroupDeck& d) { d.f->ComboBox5.Select(8); }, {"MINI"}, {"        -1         2        MINI"}, {},
          "", ""},
-        {"cc-pVDZ with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; }, {},
-         {"        -1         2  cc-pVDZ   auccpVDZ"}, {"cc-pVDZ", "auccpVDZ"}, "cc-pVDZ", "ccd"},
+        {"cc-pVDZ with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; },
+         {"cc-pVDZ", "auccpVDZ"}, {"        -1         2  cc-pVDZ   auccpVDZ"}, {}, "cc-pVDZ", "ccd"},
         {"6-31G** with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true; },
          {"6-31G**", "6-31++G**"}, {"        -1         2  6-31G**   6-31++G**"}, {}, "6-31G**", "N31 6"},
         {"two layers", [](FragGroupDeck& d) { d.TwoLayers(), d.f->ComboBox14.Select(3); }, {"3-21G", "6-31G*", "MINI"},
@@ -548,9 +570,9 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
              d.TwoLayers(), d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true, d.f->ComboBox14.Select(3);
              d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}});
          },
-         {"6-31G**", "6-31++G**", "6-31G*", "MINI"},
+         {"6-31G**", "6-31++G**", "6-31G*", "S-6-31G*", "MINI"},
          {"        -1         2  6-31G**   6-31G*      MINI", "        -3         4  S-6-31G**  S-6-31G*      S-MINI"},
-         {"S-6-31G*", "S-MINI"}, "6-31G**", "N31 6"},
+         {"S-MINI"}, "6-31G**", "N31 6"},
         {"DFTB", [](FragGroupDeck& d) { d.f->ComboBox34.Select(1), d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); },
          {"DFTB-C"}, {"        -1         2  DFTB-C", "        -3         4  S-DFTB-C      S-MINI"}, {}, "DFTB-C", ""},
     };
@@ -578,11 +600,10 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
     const auto at = std::find(got.Others.begin(), got.Others.end(), notBuilt);
     ASSERT_NE(at, got.Others.end());
     EXPECT_EQ(*(at - 2), " $END");
-    EXPECT_EQ(StringList(at - 1, at + 4),
-              (StringList{hashes, notBuilt, "!                 S-3-21G", "!                 S-MINI", hashes}));
-    EXPECT_EQ(std::count_if(got.Others.begin(), got.Others.end(), [](const std::string& l) {
-                  return l.find("for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* are not built in") != std::string::npos;
-              }),
+    EXPECT_EQ(StringList(at - 1, at + 3), (StringList{hashes, notBuilt, "!                 S-MINI", hashes}));
+    EXPECT_EQ(std::count(got.Others.begin(), got.Others.end(),
+                         "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built "
+                         "as follows."),
               1);
     EXPECT_TRUE(got.Messages.empty());
     FragGroupDeck s311;
@@ -677,10 +698,11 @@ TEST(FmoDeckGroups, RunNamesTheMissingSetsOnceAndRefusesBondsOutsideTheModel) {
     d.f->Button8.Enabled = true;
     d.f->Click(d.f->Button8);
     const std::string text = vxtest::ReadAll(deck);
-    EXPECT_NE(text.find("!                 S-3-21G\n"), std::string::npos);
+    EXPECT_NE(text.find("!                 S-MINI\n"), std::string::npos);
     EXPECT_EQ(text.find(" S-MINI     9   9"), std::string::npos);
+    EXPECT_NE(text.find(" S-3-21G  13  9 \n"), std::string::npos);
     EXPECT_TRUE(d.s.log.Contains("### Unsupported FMO BND : N"));
-    EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : S-3-21G"));
+    EXPECT_FALSE(d.s.log.Contains("### Hybrid orbital set not built in : S-3-21G"));
     EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : S-MINI"));
     EXPECT_EQ(d.s.scripted().messages.size(), 1u);
 
@@ -693,6 +715,61 @@ TEST(FmoDeckGroups, RunNamesTheMissingSetsOnceAndRefusesBondsOutsideTheModel) {
     ASSERT_EQ(bad.s.scripted().messages.size(), 1u);
     EXPECT_NE(bad.s.scripted().messages[0].find("\"1        11\""), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(bad.home.path() / "bad.inp"));
+}
+
+// Decks written from the 5.5 panel carry the computed sets whole; the notice names only the
+// sets still not built in, and a sulphur BDA (an S-S bridge cut) brings its basis's sulphur set.
+TEST(FmoDeckGroups, DecksCarryTheComputedSetsWhole) {
+    const std::string notBuilt = "!   Hybrid orbitals not built in, please provide them in $FMOHYB:";
+    const std::string built =
+        "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built as follows.";
+    const struct Case {
+        const char* what;
+        int basis;
+        bool ap, sulfur;
+        StringList whole, missing;
+    } cases[] = {
+        {"6-311G**", 6, false, false, {"6-311G**", "MINI"}, {}},
+        {"cc-pVDZ", 7, false, false, {"cc-pVDZ", "MINI"}, {}},
+        {"cc-pVDZ with AP", 7, true, false, {"cc-pVDZ", "auccpVDZ"}, {}},
+        {"S-S cut, STO-3G", 0, false, true, {"STO-3G", "MINI"}, {"S-STO-3G", "S-MINI"}},
+        {"S-S cut, 3-21G", 1, false, true, {"3-21G", "S-3-21G", "MINI"}, {"S-MINI"}},
+        {"S-S cut, 6-31G", 2, false, true, {"6-31G", "S-6-31G", "MINI"}, {"S-MINI"}},
+        {"S-S cut, 6-31G*", 3, false, true, {"6-31G*", "S-6-31G*", "MINI"}, {"S-MINI"}},
+        {"S-S cut, 6-311G*", 5, false, true, {"6-311G*", "S-6-311G*", "MINI"}, {"S-MINI"}},
+    };
+    for (const Case& c : cases) {
+        FragGroupDeck d;
+        d.s.Load.CurrentFileName = (d.home.path() / "cut.pdb").string();
+        d.s.Fmo.FMO_Frag = {{"1", "2", "3"}, {"4", "5", "6", "7", "8", "9", "10"}};
+        d.s.Fmo.FMO_FragLayer = {1, 1};
+        d.f->ComboBox5.Select(c.basis);
+        if (c.ap) {
+            d.f->ComboBox28.Select(3);
+            d.f->CheckBox24.Checked = true;
+        }
+        d.s.Fmo.FMOBND_List = FragGroupBonds({c.sulfur ? std::pair{3, 4} : std::pair{1, 2}});
+        const std::filesystem::path file = d.home.path() / "cut.inp";
+        d.s.scripted().fileNames = {file.string()};
+        d.f->Button8.Enabled = true;
+        d.f->Click(d.f->Button8);
+        const StringList deck = FragGroupLines(file);
+        for (const std::string& name : c.whole) {
+            const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
+            ASSERT_TRUE(set && set->BuiltIn()) << name;
+            const StringList lines(set->Lines.begin(), set->Lines.end());
+            EXPECT_NE(std::search(deck.begin(), deck.end(), lines.begin(), lines.end()), deck.end())
+                << c.what << ": " << name;
+        }
+        StringList named;
+        for (auto at = std::find(deck.begin(), deck.end(), notBuilt); at != deck.end() && ++at != deck.end() &&
+                                                                       at->starts_with("!                 ");)
+            named.push_back(Trim(at->substr(1)));
+        EXPECT_EQ(named, c.missing) << c.what;
+        EXPECT_EQ(FragGroupHas(deck, built), c.sulfur && c.basis != 0) << c.what;
+        for (const std::string& name : c.missing)
+            EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : " + name)) << c.what;
+    }
 }
 
 // ---- real decks ----------------------------------------------------------------------------------------
