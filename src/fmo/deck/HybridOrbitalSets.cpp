@@ -25,10 +25,18 @@ constexpr const char* kComputedSulfur =
     "first orbital standard; orbitals 2-9 computed by scripts/make-hybrid-orbitals: psi4 RHF, H2S optimised in "
     "the set's basis (sulfur 6-311G*: McLean-Chandler as GAMESS holds it), one S-H bond on +z, Edmiston-Ruedenberg "
     "localised valence orbitals and canonical core orbitals, the sulfur's coefficients as they stand";
+// The minimal-basis sulphur sets: the bond orbitals from Pipek-Mezey
+// localisation of all occupied orbitals, which leaves the lone pairs and the
+// core undecided; those are made canonical within their span, the lone pairs
+// then Edmiston-Ruedenberg localised.
+constexpr const char* kComputedSulfurMinimal =
+    "first orbital standard; orbitals 2-9 computed by scripts/make-hybrid-orbitals: psi4 RHF, H2S optimised in "
+    "the set's basis, one S-H bond on +z, S-H bonds from Pipek-Mezey localisation of all nine occupied orbitals, "
+    "the seven others canonical within their span and the two lone pairs of these Edmiston-Ruedenberg localised, "
+    "the sulfur's part of each normalised to one";
 
-// Sets with a null source hold their header and bond hybrid only: their
-// other orbitals could not be computed to match the given bond hybrid, so
-// they are never written.
+// Sets with a null source hold their header and bond hybrid only and are
+// never written (none at present).
 const std::vector<HybridOrbitalSet> kSets = {
     {"STO-3G", "C", 5, 5, kComplete,
      {
@@ -39,11 +47,27 @@ const std::vector<HybridOrbitalSet> kSets = {
          "   0 1  -0.117787   0.542268  -0.401053   0.694646  -0.283585",
          "   0 1   1.003620  -0.015003   0.000000   0.000000   0.000000",
      }},
-    {"S-STO-3G", "S", 9, 9, nullptr,
+    {"S-STO-3G", "S", 9, 9, kComputedSulfurMinimal,
      {
          " S-STO-3G   9   9",
          " 1 0    0.015511   -0.044252   -0.010824    0.000000   -0.274108",
          "        0.200053    0.052845    0.000000    0.971152",
+         " 0 1    0.025830   -0.078931   -0.339269    0.000000    0.004075",
+         "        0.193953    1.012869    0.000000   -0.003731",
+         " 0 1    0.061611   -0.204737    0.064282    0.217454    0.061510",
+         "        0.689585   -0.203472   -0.716399   -0.194697",
+         " 0 1    0.061611   -0.204737    0.064282   -0.217454    0.061510",
+         "        0.689585   -0.203472    0.716399   -0.194697",
+         " 0 1    0.994025    0.017556    0.001160    0.000000    0.001110",
+         "       -0.003755   -0.003349    0.000000   -0.003204",
+         " 0 1   -0.367009    1.047270    0.016954    0.000000    0.016223",
+         "        0.047356   -0.010721    0.000000   -0.010258",
+         " 0 1    0.000000    0.000000   -0.680777    0.000000    0.711460",
+         "        0.000000   -0.037424    0.000000    0.039111",
+         " 0 1    0.006747   -0.019392    0.710990    0.000000    0.680327",
+         "        0.009855    0.040235    0.000000    0.038500",
+         " 0 1    0.000000    0.000000    0.000000    0.986147    0.000000",
+         "        0.000000    0.000000    0.049397    0.000000",
      }},
     {"3-21G", "C", 9, 5, kPublicTables,
      {
@@ -412,11 +436,27 @@ const std::vector<HybridOrbitalSet> kSets = {
          "   0 1  -0.104883   0.308876  -0.245980   0.426050  -0.173933",
          "   0 1   0.988209   0.063992   0.000000   0.000000   0.000000",
      }},
-    {"S-MINI", "S", 9, 9, nullptr,
+    {"S-MINI", "S", 9, 9, kComputedSulfurMinimal,
      {
          " S-MINI     9   9",
          " 1 0    0.018939   -0.056034   -0.006006    0.000000   -0.270595",
          "       -0.222331    0.035631    0.000000    0.967651",
+         " 0 1    0.029067   -0.086854   -0.289637    0.000000    0.015885",
+         "       -0.301097    0.980482    0.000000   -0.049527",
+         " 0 1    0.054854   -0.215513    0.065230    0.193428    0.059251",
+         "       -0.674493   -0.238319   -0.719178   -0.216476",
+         " 0 1    0.054854   -0.215513    0.065230   -0.193428    0.059251",
+         "       -0.674493   -0.238319    0.719178   -0.216476",
+         " 0 1    0.987131    0.048749    0.001917    0.000000    0.001741",
+         "        0.015838   -0.006876    0.000000   -0.006246",
+         " 0 1   -0.295051    1.031837    0.019627    0.000000    0.017828",
+         "        0.006312   -0.020935    0.000000   -0.019016",
+         " 0 1    0.000000    0.000000   -0.663701    0.000000    0.730669",
+         "        0.000000   -0.034363    0.000000    0.037830",
+         " 0 1    0.005804   -0.020487    0.730227    0.000000    0.663300",
+         "       -0.010805    0.038919    0.000000    0.035352",
+         " 0 1    0.000000    0.000000    0.000000    0.989294    0.000000",
+         "        0.000000    0.000000    0.043080    0.000000",
      }},
     {"CC-PVDZ", "C", 15, 5, kComputedCarbon,
      {
