@@ -323,8 +323,8 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
             const std::string stars = "!" + std::string(87, '*');
             d.insert(d.end(),
                      {"     ", stars,
-                      "!    Hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* are not built in; "
-                      "build them as follows.",
+                      "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built "
+                      "as follows.",
                       "!    The procedure is based on the makeLMO.inp in WinGamess\\Utilities\\fmo\\LMO. ", "!     ",
                       "! 1. With GAMESS, perform geometry optimization for SH2.",
                       "! 2. Rotate and translate the molecule so that one S-H bond is placed on Z-axis.",

@@ -3,7 +3,9 @@
 // real decks rebuilt from their own fragment definition.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -58,6 +60,14 @@ std::vector<Orbital> OrbitalsOf(const std::vector<std::string_view>& lines) {
         orbitals.back().PerLine.push_back(w.size());
     }
     return orbitals;
+}
+
+// Where each word of `line` ends.
+std::vector<size_t> WordEnds(std::string_view line) {
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] != ' ' && (i + 1 == line.size() || line[i + 1] == ' ')) ends.push_back(i);
+    return ends;
 }
 
 struct SetText {
@@ -236,10 +246,17 @@ TEST(FmoHybridSets, EverySetBuiltInIsWholeAndLaidOutAsItsHeaderSays) {
                 EXPECT_TRUE(dot != std::string::npos && n.size() - dot == 7) << set.Name << ": " << n;
             }
         }
+        // Every orbital keeps the columns of the set's first orbital: its flags and numbers
+        // end where the first orbital's do, line for line.
+        const size_t lines = orbitals.at(0).PerLine.size();
+        ASSERT_EQ(set.Lines.size(), 1 + orbitals.size() * lines) << set.Name;
+        for (size_t i = 1 + lines; i < set.Lines.size(); ++i)
+            EXPECT_EQ(WordEnds(set.Lines[i]), WordEnds(set.Lines[1 + (i - 1) % lines]))
+                << set.Name << " line " << i + 1 << ": " << set.Lines[i];
     }
 }
 
-TEST(FmoHybridSets, StandardTextAndTheSetsNotBuiltIn) {
+TEST(FmoHybridSets, StandardTextAndEverySetBuiltIn) {
     ASSERT_EQ(HybridOrbitalSets().size(), kStandardText.size());
     for (const SetText& t : kStandardText) {
         const HybridOrbitalSet* set = FindHybridOrbitalSet(t.Name);
@@ -252,8 +269,7 @@ TEST(FmoHybridSets, StandardTextAndTheSetsNotBuiltIn) {
     StringList notBuiltIn;
     for (const HybridOrbitalSet& set : HybridOrbitalSets())
         if (!set.BuiltIn()) notBuiltIn.push_back(set.Name);
-    EXPECT_EQ(notBuiltIn, (StringList{"S-STO-3G", "S-3-21G", "S-6-31G", "S-6-31G*", "S-6-311G*", "6-311G**",
-                                      "cc-pVDZ", "auccpVDZ", "S-MINI", "CC-PVDZ"}));
+    EXPECT_EQ(notBuiltIn, StringList{});
     EXPECT_FALSE(FindHybridOrbitalSet("sto-3g"));
 
     // Six carbon sets have a sulphur counterpart, no other set has one.
@@ -292,6 +308,14 @@ TEST(FmoHybridSets, OrbitalsAfterTheBondHybridAreThePublicTables) {
 // ---- the $FMO group ----------------------------------------------------------------------------------
 
 namespace {
+
+// True when the log names no hybrid orbital set as not built in.
+bool NoSetNotBuiltInLogged(const Session& s) {
+    const auto& lines = s.log.Lines();
+    return std::none_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.starts_with("### Hybrid orbital set not built in");
+    });
+}
 
 // A composer run on the session's fragments, the high-layer count as the run derives it.
 FmoDeckRun DeckRun(Session& s, FmoPanelForm& f) {
@@ -500,7 +524,9 @@ Composed Compose(FragGroupDeck& d) {
         const HybridOrbitalSet* set = w.size() == 3 ? FindHybridOrbitalSet(w[0]) : nullptr;
         if (rows) c.Rows.push_back(l);
         else if (set && l == set->Lines[0]) c.Sets.push_back(w[0]);
-        else if (!l.starts_with("   ") && !l.starts_with("  1 0") && !l.starts_with(" 1 0")) c.Others.push_back(l);
+        else if (!l.starts_with("   ") && !l.starts_with("  1 0") && !l.starts_with("  0 1") && !l.starts_with(" 1 0") &&
+                 !l.starts_with(" 0 1"))
+            c.Others.push_back(l);
     }
     c.Frag = r.Frag;
     c.Messages = d.s.scripted().messages;
@@ -524,19 +550,23 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
          "N21 3"},
         {"6-31G*", [](FragGroupDeck& d) { d.f->ComboBox5.Select(3); }, {"6-31G*", "MINI"},
          {"        -1         2  6-31G*      MINI"}, {}, "6-31G*", "N31 6"},
-        {"S with 3-21G", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); }, {"3-21G", "MINI"},
-         {"        -1         2  3-21G      MINI", "        -3         4  S-3-21G      S-MINI"},
-         {"S-3-21G", "S-MINI"}, "3-21G", "N21 3"},
+        {"S with 3-21G", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); },
+         {"3-21G", "S-3-21G", "MINI", "S-MINI"},
+         {"        -1         2  3-21G      MINI", "        -3         4  S-3-21G      S-MINI"}, {}, "3-21G", "N21 3"},
+        {"S with 6-311G*",
+         [](FragGroupDeck& d) { d.f->ComboBox5.Select(5), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
+         {"6-311G*", "S-6-311G*", "MINI", "S-MINI"}, {"        -3         4  S-6-311G*      S-MINI"}, {},
+         "6-311G*", "N311 6"},
         {"S with 6-311G**",
-         [](FragGroupDeck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); }, {"MINI"},
-         {"        -3         4  S-6-311G**      S-MINI"}, {"6-311G**", "S-MINI"}, "6-311G**", "N311 6"},
+         [](FragGroupDeck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
+         {"6-311G**", "MINI", "S-MINI"}, {"        -3         4  S-6-311G**      S-MINI"}, {}, "6-311G**", "N311 6"},
         {"HF-3c with 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
          {"        -1         2  CSP3HYB"}, {}, "CSP3HYB", ""},
         {"HF-3c without 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, {}, "", ""},
         {"cc-pVTZ", [](FragGroupDeck& d) { d.f->ComboBox5.Select(8); }, {"MINI"}, {"        -1         2        MINI"}, {},
          "", ""},
-        {"cc-pVDZ with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; }, {},
-         {"        -1         2  cc-pVDZ   auccpVDZ"}, {"cc-pVDZ", "auccpVDZ"}, "cc-pVDZ", "ccd"},
+        {"cc-pVDZ with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; },
+         {"cc-pVDZ", "auccpVDZ"}, {"        -1         2  cc-pVDZ   auccpVDZ"}, {}, "cc-pVDZ", "ccd"},
         {"6-31G** with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true; },
          {"6-31G**", "6-31++G**"}, {"        -1         2  6-31G**   6-31++G**"}, {}, "6-31G**", "N31 6"},
         {"two layers", [](FragGroupDeck& d) { d.TwoLayers(), d.f->ComboBox14.Select(3); }, {"3-21G", "6-31G*", "MINI"},
@@ -548,9 +578,9 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
              d.TwoLayers(), d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true, d.f->ComboBox14.Select(3);
              d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}});
          },
-         {"6-31G**", "6-31++G**", "6-31G*", "MINI"},
+         {"6-31G**", "6-31++G**", "6-31G*", "S-6-31G*", "MINI", "S-MINI"},
          {"        -1         2  6-31G**   6-31G*      MINI", "        -3         4  S-6-31G**  S-6-31G*      S-MINI"},
-         {"S-6-31G*", "S-MINI"}, "6-31G**", "N31 6"},
+         {}, "6-31G**", "N31 6"},
         {"DFTB", [](FragGroupDeck& d) { d.f->ComboBox34.Select(1), d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); },
          {"DFTB-C"}, {"        -1         2  DFTB-C", "        -3         4  S-DFTB-C      S-MINI"}, {}, "DFTB-C", ""},
     };
@@ -571,18 +601,15 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
                                                                                                   : " $FMOHYB");
     }
 
-    // The notice names each missing set; the sulphur recipe and the 6-311G** box.
+    // The sulphur recipe follows " $END" once, with no notice of missing sets; the 6-311G** box.
     FragGroupDeck s321;
     s321.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
     Composed got = Compose(s321);
-    const auto at = std::find(got.Others.begin(), got.Others.end(), notBuilt);
-    ASSERT_NE(at, got.Others.end());
-    EXPECT_EQ(*(at - 2), " $END");
-    EXPECT_EQ(StringList(at - 1, at + 4),
-              (StringList{hashes, notBuilt, "!                 S-3-21G", "!                 S-MINI", hashes}));
-    EXPECT_EQ(std::count_if(got.Others.begin(), got.Others.end(), [](const std::string& l) {
-                  return l.find("for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* are not built in") != std::string::npos;
-              }),
+    EXPECT_EQ(std::find(got.Others.begin(), got.Others.end(), notBuilt), got.Others.end());
+    EXPECT_EQ(std::find(got.Others.begin(), got.Others.end(), hashes), got.Others.end());
+    EXPECT_EQ(std::count(got.Others.begin(), got.Others.end(),
+                         "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built "
+                         "as follows."),
               1);
     EXPECT_TRUE(got.Messages.empty());
     FragGroupDeck s311;
@@ -665,7 +692,7 @@ TEST(FmoDeckGroups, AfoChargesAndRows) {
 
 // ---- the run -----------------------------------------------------------------------------------------
 
-TEST(FmoDeckGroups, RunNamesTheMissingSetsOnceAndRefusesBondsOutsideTheModel) {
+TEST(FmoDeckGroups, RunAsksOnceForUnsupportedBondsAndRefusesBondsOutsideTheModel) {
     FragGroupDeck d;
     d.s.Load.CurrentFileName = (d.home.path() / "ss.pdb").string();
     d.s.Fmo.FMO_Frag = {{"1", "2", "3", "4", "5"}, {"6", "7", "8", "9", "10"}};
@@ -677,11 +704,11 @@ TEST(FmoDeckGroups, RunNamesTheMissingSetsOnceAndRefusesBondsOutsideTheModel) {
     d.f->Button8.Enabled = true;
     d.f->Click(d.f->Button8);
     const std::string text = vxtest::ReadAll(deck);
-    EXPECT_NE(text.find("!                 S-3-21G\n"), std::string::npos);
-    EXPECT_EQ(text.find(" S-MINI     9   9"), std::string::npos);
+    EXPECT_EQ(text.find("not built in"), std::string::npos);
+    EXPECT_NE(text.find(" S-MINI     9   9\n"), std::string::npos);
+    EXPECT_NE(text.find(" S-3-21G  13  9 \n"), std::string::npos);
     EXPECT_TRUE(d.s.log.Contains("### Unsupported FMO BND : N"));
-    EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : S-3-21G"));
-    EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : S-MINI"));
+    EXPECT_TRUE(NoSetNotBuiltInLogged(d.s));
     EXPECT_EQ(d.s.scripted().messages.size(), 1u);
 
     FragGroupDeck bad;
@@ -693,6 +720,106 @@ TEST(FmoDeckGroups, RunNamesTheMissingSetsOnceAndRefusesBondsOutsideTheModel) {
     ASSERT_EQ(bad.s.scripted().messages.size(), 1u);
     EXPECT_NE(bad.s.scripted().messages[0].find("\"1        11\""), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(bad.home.path() / "bad.inp"));
+}
+
+// Decks written from the 5.5 panel carry the computed sets whole, with no notice of missing sets.
+TEST(FmoDeckGroups, DecksCarryTheComputedSetsWhole) {
+    const std::string notBuilt = "!   Hybrid orbitals not built in, please provide them in $FMOHYB:";
+    const std::string built =
+        "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built as follows.";
+    const struct Case {
+        const char* what;
+        int basis;
+        bool ap, sulfur;
+        StringList whole, missing;
+    } cases[] = {
+        {"6-311G**", 6, false, false, {"6-311G**", "MINI"}, {}},
+        {"cc-pVDZ", 7, false, false, {"cc-pVDZ", "MINI"}, {}},
+        {"cc-pVDZ with AP", 7, true, false, {"cc-pVDZ", "auccpVDZ"}, {}},
+        {"S-S cut, 6-31G*", 3, false, true, {"6-31G*", "S-6-31G*", "MINI", "S-MINI"}, {}},
+    };
+    for (const Case& c : cases) {
+        FragGroupDeck d;
+        d.s.Load.CurrentFileName = (d.home.path() / "cut.pdb").string();
+        d.s.Fmo.FMO_Frag = {{"1", "2", "3"}, {"4", "5", "6", "7", "8", "9", "10"}};
+        d.s.Fmo.FMO_FragLayer = {1, 1};
+        d.f->ComboBox5.Select(c.basis);
+        if (c.ap) {
+            d.f->ComboBox28.Select(3);
+            d.f->CheckBox24.Checked = true;
+        }
+        d.s.Fmo.FMOBND_List = FragGroupBonds({c.sulfur ? std::pair{3, 4} : std::pair{1, 2}});
+        const std::filesystem::path file = d.home.path() / "cut.inp";
+        d.s.scripted().fileNames = {file.string()};
+        d.f->Button8.Enabled = true;
+        d.f->Click(d.f->Button8);
+        const StringList deck = FragGroupLines(file);
+        for (const std::string& name : c.whole) {
+            const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
+            ASSERT_TRUE(set && set->BuiltIn()) << name;
+            const StringList lines(set->Lines.begin(), set->Lines.end());
+            EXPECT_NE(std::search(deck.begin(), deck.end(), lines.begin(), lines.end()), deck.end())
+                << c.what << ": " << name;
+        }
+        StringList named;
+        for (auto at = std::find(deck.begin(), deck.end(), notBuilt); at != deck.end() && ++at != deck.end() &&
+                                                                       at->starts_with("!                 ");)
+            named.push_back(Trim(at->substr(1)));
+        EXPECT_EQ(named, c.missing) << c.what;
+        EXPECT_EQ(FragGroupHas(deck, built), c.sulfur && c.basis != 0) << c.what;
+        for (const std::string& name : c.missing)
+            EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : " + name)) << c.what;
+    }
+}
+
+// A disulfide cut by the peptide finder with "Break S-S": at every basis with a sulphur set
+// the deck carries that set and S-MINI whole, the sulphur recipe where it applies, and no
+// line or log entry of a set not built in.
+TEST(FmoDeckGroups, BreakSSDecksCarryTheSulfurSetsWhole) {
+    const std::string recipe =
+        "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built as follows.";
+    const struct Case {
+        int basis;
+        StringList whole;
+    } cases[] = {
+        {0, {"STO-3G", "S-STO-3G", "MINI", "S-MINI"}},    {1, {"3-21G", "S-3-21G", "MINI", "S-MINI"}},
+        {2, {"6-31G", "S-6-31G", "MINI", "S-MINI"}},       {3, {"6-31G*", "S-6-31G*", "MINI", "S-MINI"}},
+        {5, {"6-311G*", "S-6-311G*", "MINI", "S-MINI"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.whole[1];
+        vxtest::TempDir home;
+        Session s{home.path()};
+        s.Load.CurrentFileName = vxtest::TestData("pep_disulfide.mol").string();
+        SelectLoadEngine(s);
+        s.Windows.FMOPanelOpen = true;
+        FmoPanelForm* f = OpenFmoPanel(s, "Form156");
+        ASSERT_TRUE(f);
+        f->InitStep();
+        f->CheckBox5.Checked = true;
+        f->Click(f->Button4);
+        ASSERT_TRUE(f->FindGroupMemberAndCharge()) << what;
+        ASSERT_EQ(s.Fmo.NumFrag, 2) << what;
+        f->ComboBox5.Select(c.basis);
+        const std::filesystem::path file = home.path() / "ss.inp";
+        s.scripted().fileNames = {file.string()};
+        f->Button8.Enabled = true;
+        f->Click(f->Button8);
+        const StringList deck = FragGroupLines(file);
+        for (const std::string& name : c.whole) {
+            const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
+            ASSERT_TRUE(set && set->BuiltIn()) << name;
+            const StringList lines(set->Lines.begin(), set->Lines.end());
+            EXPECT_NE(std::search(deck.begin(), deck.end(), lines.begin(), lines.end()), deck.end())
+                << what << ": " << name;
+        }
+        EXPECT_TRUE(FragGroupHas(deck, "        -8         7  " + what + "      S-MINI")) << what;
+        EXPECT_EQ(FragGroupHas(deck, recipe), c.basis != 0) << what;
+        EXPECT_TRUE(std::none_of(deck.begin(), deck.end(),
+                                 [](const std::string& l) { return l.find("not built in") != std::string::npos; }))
+            << what;
+        EXPECT_TRUE(NoSetNotBuiltInLogged(s)) << what;
+    }
 }
 
 // ---- real decks ----------------------------------------------------------------------------------------

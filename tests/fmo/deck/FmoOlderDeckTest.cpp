@@ -18,6 +18,7 @@
 #include "fmo/deck/FmoInputParser.h"
 #include "fmo/deck/FmoInputWriter.h"
 #include "fmo/deck/FmoPanelForm.h"
+#include "fmo/deck/HybridOrbitalSets.h"
 #include "gamess/DftbParameters.h"
 #include "io/LoadDispatch.h"
 #include "session/Session.h"
@@ -116,7 +117,8 @@ const DeckCase kOlderCases[] = {
          d.f->ComboBox5.Select(7);
          d.s.Fmo.FMOBND_List = {FormatInt(1, 10) + FormatInt(4, 10)};
      },
-     {"!   Hybrid orbitals not built in, please provide them in $FMOHYB:", "!                 CC-PVDZ"}, {"ccd"}},
+     {" CC-PVDZ 15 5", "   1 0   0.071355    0.326228    0.222967    0.000000    0.000000"},
+     {"ccd", "not built in"}},
     {"cc-pVDZ bond rows and entries", "Form154",
      [](OlderDeck& d) {
          d.f->ComboBox5.Select(7);
@@ -218,6 +220,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, OlderDeckLines, ::testing::ValuesIn(kOlderCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
+
+// The 5.4 panel's cc-pVDZ set, CC-PVDZ, is written whole, with no notice of missing sets.
+TEST(FmoOlderDeck, CcPvdzSetIsWrittenWhole) {
+    OlderDeck d("Form154");
+    d.f->ComboBox5.Select(7);
+    d.s.Fmo.FMOBND_List = {FormatInt(1, 10) + FormatInt(4, 10)};
+    const StringList deck = d.Run();
+    const HybridOrbitalSet* set = FindHybridOrbitalSet("CC-PVDZ");
+    ASSERT_TRUE(set && set->BuiltIn());
+    EXPECT_TRUE(OlderHasRun(deck, StringList(set->Lines.begin(), set->Lines.end())));
+    EXPECT_EQ(std::count_if(deck.begin(), deck.end(),
+                            [](const std::string& l) { return l.find("not built in") != std::string::npos; }),
+              0);
+    EXPECT_FALSE(d.s.log.Contains("### Hybrid orbital set not built in : CC-PVDZ"));
+}
 
 TEST(FmoOlderDeck, TheSelectedFolderIsKeptAndTheElementsLeftInWorkLines) {
     OlderDeck d("Form103", [](Session& s) { s.Set.DFTBpath2 = "/p/mio-1-1"; });
