@@ -82,17 +82,10 @@ bool CcdLess(const FmoDeckRun& run, const BasisRow& row) {
 const char* SetOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "CC-PVDZ" : row.Carbon; }
 const char* CodeOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "" : row.Code; }
 
-// Appends the set named `name` when the catalogue holds it whole; a set it
-// cannot give is noted for the notice after " $END" and never written in part.
+// Appends the catalogue's set named `name`.
 void AppendSet(FmoDeckRun& run, const std::string& name) {
-    if (name.empty()) return;
-    const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
-    if (set && set->BuiltIn()) {
+    if (const HybridOrbitalSet* set = FindHybridOrbitalSet(name))
         for (std::string_view line : set->Lines) run.DeckLines.emplace_back(line);
-        return;
-    }
-    StringList& missing = run.Frag.MissingHybridSets;
-    if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
 }
 
 void AppendUnsupportedBdaBlock(FmoDeckRun& run) {
@@ -303,13 +296,6 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
     }
     d.push_back(" $END");
 
-    if (!v.MissingHybridSets.empty()) {
-        const std::string rule = "!" + std::string(60, '#');
-        d.push_back(rule);
-        d.push_back("!   Hybrid orbitals not built in, please provide them in $FMOHYB:");
-        for (const std::string& name : v.MissingHybridSets) d.push_back("!                 " + name);
-        d.push_back(rule);
-    }
     if (f.Sp2BDAWarning) {
         const std::string stars = "!" + std::string(80, '*');
         d.push_back(stars);

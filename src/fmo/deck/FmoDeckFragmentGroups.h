@@ -27,8 +27,8 @@ void FixBondValues(FmoDeckRun& run);
 void AppendFragmentTables(FmoDeckRun& run);
 // The $FMO group; first fixes SulfurBDA, ThirdRowBDA and AFOScaleText.
 void ComposeFmoGroup(FmoDeckRun& run);
-// " $FMOHYB" or " $FMOLMO" with the built-in sets of both layers, the
-// notice of sets not built in and the warnings after " $END" (HOP).
+// " $FMOHYB" or " $FMOLMO" with the built-in sets of both layers and
+// the warnings after " $END" (HOP).
 void ComposeHybridOrbitalGroup(FmoDeckRun& run);
 // AFO: the set names from the basis rows and the bonds' AFO charges.
 void ComposeAfoCharges(FmoDeckRun& run);

@@ -299,8 +299,8 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows) {
     // stands before a deck that could not be written.
     CheckInteratomicDistance(s);
 
-    // 14. Fractioned bonds whose BDA has no built-in hybrid orbitals, and
-    // hybrid sets the deck names but could not give: one message a run.
+    // 14. Fractioned bonds whose BDA has no built-in hybrid orbitals: one
+    // message a run.
     bool askForOrbitals = false;
     if (f.RadioGroup5.ItemIndex == 0)
         for (const std::string& mark : s.Mol.FragMarkB)
@@ -309,10 +309,6 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows) {
                 askForOrbitals = true;
                 break;
             }
-    for (const std::string& set : run.Frag.MissingHybridSets) {
-        s.log.Add("### Hybrid orbital set not built in : " + set);
-        askForOrbitals = true;
-    }
     if (askForOrbitals)
         s.prompt().Message(
             "Please provide hybridized molecular orbitals\r\nfor the covalent bonds, you fractioned.\r\n  "

@@ -56,7 +56,6 @@ struct FmoFragmentValues {
     bool SulfurBDA = false, ThirdRowBDA = false;
     std::string AFOScaleText;
     std::string HybName1, BasisCode1, HybName2, BasisCode2, APHybName;
-    StringList MissingHybridSets;  // sets the deck needs but the catalogue cannot give
 };
 
 // What the group composers work on in one run.

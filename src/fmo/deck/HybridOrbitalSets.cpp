@@ -35,8 +35,6 @@ constexpr const char* kComputedSulfurMinimal =
     "the seven others canonical within their span and the two lone pairs of these Edmiston-Ruedenberg localised, "
     "the sulfur's part of each normalised to one";
 
-// Sets with a null source hold their header and bond hybrid only and are
-// never written (none at present).
 const std::vector<HybridOrbitalSet> kSets = {
     {"STO-3G", "C", 5, 5, kComplete,
      {

@@ -222,7 +222,7 @@ std::vector<double> Values(const Orbital& o) {
 
 }  // namespace
 
-TEST(FmoHybridSets, EverySetBuiltInIsWholeAndLaidOutAsItsHeaderSays) {
+TEST(FmoHybridSets, EverySetIsWholeAndLaidOutAsItsHeaderSays) {
     for (const HybridOrbitalSet& set : HybridOrbitalSets()) {
         const std::vector<std::string> header = Words(set.Lines.at(0));
         ASSERT_EQ(header.size(), 3u) << set.Name;
@@ -230,8 +230,7 @@ TEST(FmoHybridSets, EverySetBuiltInIsWholeAndLaidOutAsItsHeaderSays) {
         EXPECT_EQ(std::stoi(header[1]), set.Nbf) << set.Name;
         EXPECT_EQ(std::stoi(header[2]), set.Nho) << set.Name;
         const std::vector<Orbital> orbitals = OrbitalsOf(set.Lines);
-        // A set without a source keeps its bond hybrid only.
-        ASSERT_EQ(orbitals.size(), set.BuiltIn() ? size_t(set.Nho) : 1u) << set.Name;
+        ASSERT_EQ(orbitals.size(), size_t(set.Nho)) << set.Name;
         const std::string_view name = set.Name;
         const size_t perLine = name == "cc-pVDZ" || name == "auccpVDZ" ? 7 : 5;
         for (size_t k = 0; k < orbitals.size(); ++k) {
@@ -256,7 +255,7 @@ TEST(FmoHybridSets, EverySetBuiltInIsWholeAndLaidOutAsItsHeaderSays) {
     }
 }
 
-TEST(FmoHybridSets, StandardTextAndEverySetBuiltIn) {
+TEST(FmoHybridSets, StandardTextAndSulfurCounterparts) {
     ASSERT_EQ(HybridOrbitalSets().size(), kStandardText.size());
     for (const SetText& t : kStandardText) {
         const HybridOrbitalSet* set = FindHybridOrbitalSet(t.Name);
@@ -266,10 +265,6 @@ TEST(FmoHybridSets, StandardTextAndEverySetBuiltIn) {
         else EXPECT_EQ(StringList(lines.begin(), lines.begin() + long(std::min(lines.size(), t.Lines.size()))), t.Lines)
             << t.Name;
     }
-    StringList notBuiltIn;
-    for (const HybridOrbitalSet& set : HybridOrbitalSets())
-        if (!set.BuiltIn()) notBuiltIn.push_back(set.Name);
-    EXPECT_EQ(notBuiltIn, StringList{});
     EXPECT_FALSE(FindHybridOrbitalSet("sto-3g"));
 
     // Six carbon sets have a sulphur counterpart, no other set has one.
@@ -308,14 +303,6 @@ TEST(FmoHybridSets, OrbitalsAfterTheBondHybridAreThePublicTables) {
 // ---- the $FMO group ----------------------------------------------------------------------------------
 
 namespace {
-
-// True when the log names no hybrid orbital set as not built in.
-bool NoSetNotBuiltInLogged(const Session& s) {
-    const auto& lines = s.log.Lines();
-    return std::none_of(lines.begin(), lines.end(), [](const std::string& l) {
-        return l.starts_with("### Hybrid orbital set not built in");
-    });
-}
 
 // A composer run on the session's fragments, the high-layer count as the run derives it.
 FmoDeckRun DeckRun(Session& s, FmoPanelForm& f) {
@@ -538,41 +525,40 @@ Composed Compose(FragGroupDeck& d) {
 TEST(FmoDeckGroups, HybridSetsAndBondRows) {
     const std::string hashes = "!" + std::string(60, '#');
     const std::string stars = "!" + std::string(80, '*');
-    const std::string notBuilt = "!   Hybrid orbitals not built in, please provide them in $FMOHYB:";
     using Set = std::function<void(FragGroupDeck&)>;
     struct Case {
         const char* what;
         Set set;
-        StringList sets, rows, missing;
+        StringList sets, rows;
         std::string hyb1, code1;
     } cases[] = {
-        {"defaults", [](FragGroupDeck&) {}, {"3-21G", "MINI"}, {"        -1         2  3-21G      MINI"}, {}, "3-21G",
+        {"defaults", [](FragGroupDeck&) {}, {"3-21G", "MINI"}, {"        -1         2  3-21G      MINI"}, "3-21G",
          "N21 3"},
         {"6-31G*", [](FragGroupDeck& d) { d.f->ComboBox5.Select(3); }, {"6-31G*", "MINI"},
-         {"        -1         2  6-31G*      MINI"}, {}, "6-31G*", "N31 6"},
+         {"        -1         2  6-31G*      MINI"}, "6-31G*", "N31 6"},
         {"S with 3-21G", [](FragGroupDeck& d) { d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); },
          {"3-21G", "S-3-21G", "MINI", "S-MINI"},
-         {"        -1         2  3-21G      MINI", "        -3         4  S-3-21G      S-MINI"}, {}, "3-21G", "N21 3"},
+         {"        -1         2  3-21G      MINI", "        -3         4  S-3-21G      S-MINI"}, "3-21G", "N21 3"},
         {"S with 6-311G*",
          [](FragGroupDeck& d) { d.f->ComboBox5.Select(5), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
-         {"6-311G*", "S-6-311G*", "MINI", "S-MINI"}, {"        -3         4  S-6-311G*      S-MINI"}, {},
+         {"6-311G*", "S-6-311G*", "MINI", "S-MINI"}, {"        -3         4  S-6-311G*      S-MINI"},
          "6-311G*", "N311 6"},
         {"S with 6-311G**",
          [](FragGroupDeck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
-         {"6-311G**", "MINI", "S-MINI"}, {"        -3         4  S-6-311G**      S-MINI"}, {}, "6-311G**", "N311 6"},
+         {"6-311G**", "MINI", "S-MINI"}, {"        -3         4  S-6-311G**      S-MINI"}, "6-311G**", "N311 6"},
         {"HF-3c with 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
-         {"        -1         2  CSP3HYB"}, {}, "CSP3HYB", ""},
-        {"HF-3c without 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, {}, "", ""},
-        {"cc-pVTZ", [](FragGroupDeck& d) { d.f->ComboBox5.Select(8); }, {"MINI"}, {"        -1         2        MINI"}, {},
+         {"        -1         2  CSP3HYB"}, "CSP3HYB", ""},
+        {"HF-3c without 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, "", ""},
+        {"cc-pVTZ", [](FragGroupDeck& d) { d.f->ComboBox5.Select(8); }, {"MINI"}, {"        -1         2        MINI"},
          "", ""},
         {"cc-pVDZ with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; },
-         {"cc-pVDZ", "auccpVDZ"}, {"        -1         2  cc-pVDZ   auccpVDZ"}, {}, "cc-pVDZ", "ccd"},
+         {"cc-pVDZ", "auccpVDZ"}, {"        -1         2  cc-pVDZ   auccpVDZ"}, "cc-pVDZ", "ccd"},
         {"6-31G** with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true; },
-         {"6-31G**", "6-31++G**"}, {"        -1         2  6-31G**   6-31++G**"}, {}, "6-31G**", "N31 6"},
+         {"6-31G**", "6-31++G**"}, {"        -1         2  6-31G**   6-31++G**"}, "6-31G**", "N31 6"},
         {"two layers", [](FragGroupDeck& d) { d.TwoLayers(), d.f->ComboBox14.Select(3); }, {"3-21G", "6-31G*", "MINI"},
-         {"        -1         2  3-21G   6-31G*      MINI"}, {}, "3-21G", "N21 3"},
+         {"        -1         2  3-21G   6-31G*      MINI"}, "3-21G", "N21 3"},
         {"two layers, one basis", [](FragGroupDeck& d) { d.TwoLayers(); }, {"3-21G", "MINI"},
-         {"        -1         2  3-21G   3-21G      MINI"}, {}, "3-21G", "N21 3"},
+         {"        -1         2  3-21G   3-21G      MINI"}, "3-21G", "N21 3"},
         {"two layers with AP",
          [](FragGroupDeck& d) {
              d.TwoLayers(), d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true, d.f->ComboBox14.Select(3);
@@ -580,9 +566,9 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
          },
          {"6-31G**", "6-31++G**", "6-31G*", "S-6-31G*", "MINI", "S-MINI"},
          {"        -1         2  6-31G**   6-31G*      MINI", "        -3         4  S-6-31G**  S-6-31G*      S-MINI"},
-         {}, "6-31G**", "N31 6"},
+         "6-31G**", "N31 6"},
         {"DFTB", [](FragGroupDeck& d) { d.f->ComboBox34.Select(1), d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); },
-         {"DFTB-C"}, {"        -1         2  DFTB-C", "        -3         4  S-DFTB-C      S-MINI"}, {}, "DFTB-C", ""},
+         {"DFTB-C"}, {"        -1         2  DFTB-C", "        -3         4  S-DFTB-C      S-MINI"}, "DFTB-C", ""},
     };
     for (const auto& c : cases) {
         FragGroupDeck d;
@@ -591,21 +577,16 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
         EXPECT_EQ(got.Sets, c.sets) << c.what;
         ASSERT_GE(got.Rows.size(), 2u) << c.what;
         EXPECT_EQ(StringList(got.Rows.begin() + 1, got.Rows.end() - 1), c.rows) << c.what;
-        EXPECT_EQ(got.Frag.MissingHybridSets, c.missing) << c.what;
         EXPECT_EQ(got.Frag.HybName1, c.hyb1) << c.what;
         EXPECT_EQ(got.Frag.BasisCode1, c.code1) << c.what;
-        // The notice of sets not built in follows " $END" exactly when some are missing.
-        const bool notice = std::find(got.Others.begin(), got.Others.end(), notBuilt) != got.Others.end();
-        EXPECT_EQ(notice, !c.missing.empty()) << c.what;
         EXPECT_EQ(got.Others.at(0), d.f->ComboBox34.ItemIndex != 0 || d.f->ComboBox5.ItemIndex == 9 ? " $FMOLMO"
                                                                                                   : " $FMOHYB");
     }
 
-    // The sulphur recipe follows " $END" once, with no notice of missing sets; the 6-311G** box.
+    // The sulphur recipe follows " $END" once; the 6-311G** box.
     FragGroupDeck s321;
     s321.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
     Composed got = Compose(s321);
-    EXPECT_EQ(std::find(got.Others.begin(), got.Others.end(), notBuilt), got.Others.end());
     EXPECT_EQ(std::find(got.Others.begin(), got.Others.end(), hashes), got.Others.end());
     EXPECT_EQ(std::count(got.Others.begin(), got.Others.end(),
                          "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built "
@@ -704,11 +685,9 @@ TEST(FmoDeckGroups, RunAsksOnceForUnsupportedBondsAndRefusesBondsOutsideTheModel
     d.f->Button8.Enabled = true;
     d.f->Click(d.f->Button8);
     const std::string text = vxtest::ReadAll(deck);
-    EXPECT_EQ(text.find("not built in"), std::string::npos);
     EXPECT_NE(text.find(" S-MINI     9   9\n"), std::string::npos);
     EXPECT_NE(text.find(" S-3-21G  13  9 \n"), std::string::npos);
     EXPECT_TRUE(d.s.log.Contains("### Unsupported FMO BND : N"));
-    EXPECT_TRUE(NoSetNotBuiltInLogged(d.s));
     EXPECT_EQ(d.s.scripted().messages.size(), 1u);
 
     FragGroupDeck bad;
@@ -722,21 +701,20 @@ TEST(FmoDeckGroups, RunAsksOnceForUnsupportedBondsAndRefusesBondsOutsideTheModel
     EXPECT_FALSE(std::filesystem::exists(bad.home.path() / "bad.inp"));
 }
 
-// Decks written from the 5.5 panel carry the computed sets whole, with no notice of missing sets.
+// Decks written from the 5.5 panel carry the computed sets whole.
 TEST(FmoDeckGroups, DecksCarryTheComputedSetsWhole) {
-    const std::string notBuilt = "!   Hybrid orbitals not built in, please provide them in $FMOHYB:";
     const std::string built =
         "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built as follows.";
     const struct Case {
         const char* what;
         int basis;
         bool ap, sulfur;
-        StringList whole, missing;
+        StringList whole;
     } cases[] = {
-        {"6-311G**", 6, false, false, {"6-311G**", "MINI"}, {}},
-        {"cc-pVDZ", 7, false, false, {"cc-pVDZ", "MINI"}, {}},
-        {"cc-pVDZ with AP", 7, true, false, {"cc-pVDZ", "auccpVDZ"}, {}},
-        {"S-S cut, 6-31G*", 3, false, true, {"6-31G*", "S-6-31G*", "MINI", "S-MINI"}, {}},
+        {"6-311G**", 6, false, false, {"6-311G**", "MINI"}},
+        {"cc-pVDZ", 7, false, false, {"cc-pVDZ", "MINI"}},
+        {"cc-pVDZ with AP", 7, true, false, {"cc-pVDZ", "auccpVDZ"}},
+        {"S-S cut, 6-31G*", 3, false, true, {"6-31G*", "S-6-31G*", "MINI", "S-MINI"}},
     };
     for (const Case& c : cases) {
         FragGroupDeck d;
@@ -756,25 +734,17 @@ TEST(FmoDeckGroups, DecksCarryTheComputedSetsWhole) {
         const StringList deck = FragGroupLines(file);
         for (const std::string& name : c.whole) {
             const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
-            ASSERT_TRUE(set && set->BuiltIn()) << name;
+            ASSERT_TRUE(set) << name;
             const StringList lines(set->Lines.begin(), set->Lines.end());
             EXPECT_NE(std::search(deck.begin(), deck.end(), lines.begin(), lines.end()), deck.end())
                 << c.what << ": " << name;
         }
-        StringList named;
-        for (auto at = std::find(deck.begin(), deck.end(), notBuilt); at != deck.end() && ++at != deck.end() &&
-                                                                       at->starts_with("!                 ");)
-            named.push_back(Trim(at->substr(1)));
-        EXPECT_EQ(named, c.missing) << c.what;
         EXPECT_EQ(FragGroupHas(deck, built), c.sulfur && c.basis != 0) << c.what;
-        for (const std::string& name : c.missing)
-            EXPECT_TRUE(d.s.log.Contains("### Hybrid orbital set not built in : " + name)) << c.what;
     }
 }
 
 // A disulfide cut by the peptide finder with "Break S-S": at every basis with a sulphur set
-// the deck carries that set and S-MINI whole, the sulphur recipe where it applies, and no
-// line or log entry of a set not built in.
+// the deck carries that set and S-MINI whole, and the sulphur recipe where it applies.
 TEST(FmoDeckGroups, BreakSSDecksCarryTheSulfurSetsWhole) {
     const std::string recipe =
         "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built as follows.";
@@ -808,17 +778,13 @@ TEST(FmoDeckGroups, BreakSSDecksCarryTheSulfurSetsWhole) {
         const StringList deck = FragGroupLines(file);
         for (const std::string& name : c.whole) {
             const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
-            ASSERT_TRUE(set && set->BuiltIn()) << name;
+            ASSERT_TRUE(set) << name;
             const StringList lines(set->Lines.begin(), set->Lines.end());
             EXPECT_NE(std::search(deck.begin(), deck.end(), lines.begin(), lines.end()), deck.end())
                 << what << ": " << name;
         }
         EXPECT_TRUE(FragGroupHas(deck, "        -8         7  " + what + "      S-MINI")) << what;
         EXPECT_EQ(FragGroupHas(deck, recipe), c.basis != 0) << what;
-        EXPECT_TRUE(std::none_of(deck.begin(), deck.end(),
-                                 [](const std::string& l) { return l.find("not built in") != std::string::npos; }))
-            << what;
-        EXPECT_TRUE(NoSetNotBuiltInLogged(s)) << what;
     }
 }
 
@@ -939,7 +905,6 @@ TEST(FmoDeckGroups, TheProteinSiteDeckWithDftb) {
     const StringList rows = GroupOf(hop.DeckLines, " $FMOBND");
     ASSERT_EQ(rows.size(), 34u);
     for (size_t i = 1; i + 1 < rows.size(); ++i) EXPECT_TRUE(rows[i].ends_with("  6-31G*      MINI")) << rows[i];
-    EXPECT_TRUE(hop.Frag.MissingHybridSets.empty());
 
     // AFO: the backbone cuts lie between neutral atoms.
     EXPECT_EQ(FindAFOCharge(s.Mol, s.Fmo.FMOBND_List, true), std::vector<int>(32, 0));

@@ -228,12 +228,8 @@ TEST(FmoOlderDeck, CcPvdzSetIsWrittenWhole) {
     d.s.Fmo.FMOBND_List = {FormatInt(1, 10) + FormatInt(4, 10)};
     const StringList deck = d.Run();
     const HybridOrbitalSet* set = FindHybridOrbitalSet("CC-PVDZ");
-    ASSERT_TRUE(set && set->BuiltIn());
+    ASSERT_TRUE(set);
     EXPECT_TRUE(OlderHasRun(deck, StringList(set->Lines.begin(), set->Lines.end())));
-    EXPECT_EQ(std::count_if(deck.begin(), deck.end(),
-                            [](const std::string& l) { return l.find("not built in") != std::string::npos; }),
-              0);
-    EXPECT_FALSE(d.s.log.Contains("### Hybrid orbital set not built in : CC-PVDZ"));
 }
 
 TEST(FmoOlderDeck, TheSelectedFolderIsKeptAndTheElementsLeftInWorkLines) {
