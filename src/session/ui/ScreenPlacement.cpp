@@ -324,9 +324,12 @@ void WindowPlacer::Place(QWidget* w) {
         // The user moved the main window since such a window moved it: it
         // is the user's place now.
         if (move_ && !Near(main_->pos(), move_->Moved)) move_.reset();
+        // Its own place: the one it took itself, else its designed one, else,
+        // at its first showing, beside the window that opened it.
         std::optional<QPoint> own;
         if (ownPlace) own = w->pos();
         else if (choose) own = DesignedPlace(name);
+        if (!own && choose) own = BesidePlace(Opener(w)->frameGeometry(), w->size(), area);
         const ViewWindowLayout layout =
             ViewWindowPlace({main, OnScreen(MenuBar()), MainViewOnScreen()}, frame, area, own);
         if (layout.Main != main.topLeft()) {

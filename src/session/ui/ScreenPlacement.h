@@ -114,7 +114,8 @@ struct ViewWindowLayout {
 // order: the window off the menu bar (where some place on the area leaves it
 // free); at most a quarter of the view hidden; the main window not moved;
 // the smallest move of it; the window at its own place `own` (its written
-// place or one kept in the settings); the least of the view hidden. The
+// place, one kept in the settings, or where it would open beside its
+// opener); the least of the view hidden. The
 // places tried are its own, beside the main window to the right or the
 // left, against the left or right edge of `area` level with the main window,
 // below or above it, and the places against the edges of the area, the
