@@ -153,6 +153,23 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
         return false;
     }
 
+    // The least of the view at `view` that a window of frame `size` on the
+    // area hides at any place off the menu bar at `menuBar`: every place
+    // tried.
+    long long LeastHiddenOffTheBar(const QSize& size, const QRect& menuBar, const QRect& view) const {
+        const QRect area = Area();
+        long long least = -1;
+        for (int x = area.left(); x + size.width() <= area.right() + 1; ++x)
+            for (int y = area.top(); y + size.height() <= area.bottom() + 1; ++y) {
+                const QRect at(QPoint(x, y), size);
+                if (at.intersects(menuBar)) continue;
+                const QRect hidden = at.intersected(view);
+                const long long part = hidden.isEmpty() ? 0 : (long long)hidden.width() * hidden.height();
+                if (least < 0 || part < least) least = part;
+            }
+        return least;
+    }
+
     // The main window's place as Vexil.ini holds it.
     QPoint SavedPlace() const {
         const IniFile ini(dir_.filePath("Vexil.ini").toStdString());
@@ -316,7 +333,8 @@ private slots:
     // to its right; the place saved meanwhile is the user's, and it goes
     // back there when the window closes. A main window as large as the
     // screen (kept from a larger one) stays, and the window leaves its menu
-    // bar free.
+    // bar free, hiding no more of the view than the least any place off the
+    // menu bar does where it hides more than a quarter.
     void viewWindowKeepsTheMenusAndTheModelInSight_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("item");  // the menu item that opens it, or none: opened by its form name
@@ -399,6 +417,14 @@ private slots:
         QVERIFY2(area.contains(w_->frameGeometry()), qPrintable(where()));
         QCOMPARE(w_->size(), user.size());
         if (!screenWide) QVERIFY2(hiddenPart() <= 0.25, qPrintable(where()));
+        // More than a quarter hidden: no place off the menu bar hides less.
+        if (hiddenPart() > 0.25) {
+            const QRect view = onScreen(w_->View());
+            const QRect hidden = v->frameGeometry().intersected(view);
+            QVERIFY2((long long)hidden.width() * hidden.height() <=
+                         LeastHiddenOffTheBar(v->frameGeometry().size(), onScreen(w_->menuBar()), view),
+                     qPrintable("a place off the menu bar hides less: " + where()));
+        }
         // Room to the right of the main window as it stands: the main
         // window stays.
         const QSize size = v->frameGeometry().size();

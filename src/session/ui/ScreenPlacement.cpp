@@ -186,7 +186,7 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
     // The cost of a layout, the lesser the better, compared in this order:
     // the menu bar covered, more than a quarter of the view hidden, the
     // main window moved, how far it moved, the window away from its own
-    // place, how much of the view hidden.
+    // place (where it keeps to the quarter), how much of the view hidden.
     using Cost = std::tuple<long long, bool, bool, int, bool, long long>;
     std::optional<Cost> least;
     ViewWindowLayout best{frame.topLeft(), frame.topLeft()};
@@ -197,8 +197,10 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
         for (const QPoint& p : ViewWindowPlaces(there, size, area, moved.isNull() ? own : std::nullopt)) {
             const QRect window(p, size);
             const long long hidden = Covered(window, there.View);
-            const Cost cost{Covered(window, there.MenuBar), hidden * kHiddenParts > viewArea, !moved.isNull(),
-                            moved.manhattanLength(), !moved.isNull() || p != ownAt, hidden};
+            const bool over = hidden * kHiddenParts > viewArea;
+            // Its own place counts only where it keeps to the quarter.
+            const Cost cost{Covered(window, there.MenuBar), over, !moved.isNull(), moved.manhattanLength(),
+                            !over && (!moved.isNull() || p != ownAt), hidden};
             if (!least || cost < *least) {
                 least = cost;
                 best = {p, mainAt};

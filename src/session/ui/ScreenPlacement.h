@@ -115,7 +115,7 @@ struct ViewWindowLayout {
 // free); at most a quarter of the view hidden; the main window not moved;
 // the smallest move of it; the window at its own place `own` (its written
 // place, one kept in the settings, or where it would open beside its
-// opener); the least of the view hidden. The
+// opener) where that keeps to the quarter; the least of the view hidden. The
 // places tried are its own, beside the main window to the right or the
 // left, against the left or right edge of `area` level with the main window,
 // below or above it, and the places against the edges of the area, the
