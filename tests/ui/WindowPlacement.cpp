@@ -243,6 +243,48 @@ private slots:
         panel->close();
     }
 
+    // The FMO 5.5 panel at a place over the main window's menu bar: where
+    // WinPos.ini holds that place (the user stored it) it stays there; as a
+    // place written in the program it gives way to one off the menu bar,
+    // wherever the screen has room for one.
+    void storedPlaceOverTheMenuBarStays_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("stored in WinPos.ini") << true;
+        QTest::newRow("written") << false;
+    }
+    void storedPlaceOverTheMenuBarStays() {
+        QFETCH(bool, stored);
+        const QRect area = Area();
+        const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+        s_->Set.F156_L = bar.left() + 20;
+        s_->Set.F156_T = bar.top();
+        IniFile& ini = s_->Ini("WinPos.ini");
+        if (stored) {
+            QVERIFY(ini.WriteInteger("Form156", "F156_L", s_->Set.F156_L));
+            QVERIFY(ini.WriteInteger("Form156", "F156_T", s_->Set.F156_T));
+        } else {
+            ini.DeleteKey("Form156", "F156_L");
+            ini.DeleteKey("Form156", "F156_T");
+            QVERIFY(!ini.ValueExists("Form156", "F156_L"));
+        }
+        Windows().FindForm("Form156")(*w_);
+        QWidget* panel = ShownWindow("Form156");
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const QRect frame = panel->frameGeometry();
+        const bool room = bar.left() - area.left() >= frame.width() || area.right() - bar.right() >= frame.width() ||
+                          bar.top() - area.top() >= frame.height() || area.bottom() - bar.bottom() >= frame.height();
+        qInfo().noquote() << "panel" << Place(frame) << "menu bar" << Place(bar);
+        QVERIFY(area.contains(frame));
+        if (stored) {
+            QCOMPARE(frame.x(), s_->Set.F156_L);
+            QVERIFY2(frame.intersects(bar), qPrintable(Place(frame)));
+        } else {
+            QCOMPARE(frame.intersects(bar), !room);
+        }
+        panel->close();
+    }
+
     // The main window opens where Vexil.ini puts it, pulled wholly onto the
     // screen, at its stored size unless that is larger than the screen; a
     // stored size too small for the menu bar's titles (0 or less among them)

@@ -1,5 +1,7 @@
 #include "session/ui/ScreenPlacement.h"
 
+#include "common/IniFile.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -251,6 +253,11 @@ QPoint OffMenuBar(const QRect& menuBar, QPoint at, const QSize& size, const QRec
 }
 
 void MarkStoredPlace(QWidget* w) { w->setProperty(kStoredPlaceProperty, true); }
+
+void MoveToKeptPlace(QWidget* w, QPoint at, const IniFile& ini, std::string_view section, std::string_view key) {
+    w->move(at);
+    if (ini.ValueExists(section, key)) MarkStoredPlace(w);
+}
 
 QPoint FreePlace(const QWidget* w, QPoint at, const QRect& area) {
     const QSize size = w->size();

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace vx {
 
+class IniFile;
+
 // A window of the program, as opposed to menus, tool tips and other popups.
 bool IsProgramWindow(const QWidget* w);
 
@@ -93,6 +95,11 @@ bool ChangesMainView(std::string_view formName);
 // Marks the place `w` has been moved to as one the user stored (in the
 // settings): the placer keeps it wherever it fits the screen.
 void MarkStoredPlace(QWidget* w);
+
+// Moves `w` to `at`, its place as the settings file `ini` keeps it under
+// `key` of `section` (or its built-in one): a place the user stored
+// (MarkStoredPlace) where the file holds that key.
+void MoveToKeptPlace(QWidget* w, QPoint at, const IniFile& ini, std::string_view section, std::string_view key);
 
 // The parts of the main window a window that changes the main view keeps in
 // mind, on the screen: its frame, its menu bar and its 3D view.
