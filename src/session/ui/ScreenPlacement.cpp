@@ -128,9 +128,9 @@ void Resize(QWidget* w, const QSize& size) {
 
 // The places a window of `size` that changes the main view may take by the
 // main window whose parts are `m`, pulled onto `area`: first the usual ones
-// (the earlier is kept where two are as good): its own, beside the main window to the right
-// and the left, against the area's left and right edges level with it,
-// below and above it. Then every pairing of the edges that bound where it
+// (the earlier is kept where two are as good): its own, beside the main
+// window to the right and the left, against the area's left and right edges
+// level with it, below and above it. Then every pairing of the edges that bound where it
 // may stand across and down (the area's, the menu bar's, the view's and
 // the main window's with the gap): the part of the view a rectangle hides
 // is the product of its overlaps across and down, each least at an end of
