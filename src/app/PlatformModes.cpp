@@ -22,7 +22,9 @@ void CloseInformationWindow(Session& s, const char* item) { s.Menu.SetEnabled(it
 
 WindowPlace OpenPeriodicTable(Session& s, const char* item) {
     OpenInformationWindow(s, item);
-    return {s.Set.PeriodicTableTop, s.Set.PeriodicTableLeft};
+    // Before a table has closed the place is the corner, a place never set.
+    const bool left = s.Set.PeriodicTableTop != 0 || s.Set.PeriodicTableLeft != 0;
+    return {s.Set.PeriodicTableTop, s.Set.PeriodicTableLeft, left};
 }
 
 void ClosePeriodicTable(Session& s, const char* item, WindowPlace closedAt) {

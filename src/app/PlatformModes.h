@@ -23,9 +23,11 @@ void ResetCurrentDirectoryofPDB1Click(Session& s);
 void OpenInformationWindow(Session& s, const char* item);
 void CloseInformationWindow(Session& s, const char* item);
 // The periodic tables ("ShowPeriodicTable1", "ShowPeriodicTable2") open at
-// the last place of either and keep their place when closed.
+// the last place of either and keep their place when closed; `LeftByUser` marks
+// the place where the user left one, none before a table has closed.
 struct WindowPlace {
     int Top = 0, Left = 0;
+    bool LeftByUser = false;
 };
 WindowPlace OpenPeriodicTable(Session& s, const char* item);
 void ClosePeriodicTable(Session& s, const char* item, WindowPlace closedAt);

@@ -132,6 +132,12 @@ ViewerPlace ReadLocalViewerPlace(const IniFile& ini, int n) {
             ini.ReadInteger(sec, sec + "_W", d.W), ini.ReadInteger(sec, sec + "_H", d.H)};
 }
 
+bool LocalViewerPlaceStored(const IniFile& ini, int n) {
+    if (!Valid(n)) return false;
+    const std::string sec = "LSV" + std::to_string(n);
+    return ini.ValueExists(sec, sec + "_T") && ini.ValueExists(sec, sec + "_L");
+}
+
 bool WriteLocalViewerPlace(IniFile& ini, int n, const ViewerPlace& p) {
     if (!Valid(n)) return false;
     const std::string sec = "LSV" + std::to_string(n);

@@ -37,6 +37,9 @@ struct ViewerPlace {
 // The place of viewer n from section "LSV<n>" of MultiDisp.ini (keys
 // LSV<n>_T, _L, _W, _H), with the defaults of each viewer.
 ViewerPlace ReadLocalViewerPlace(const IniFile& ini, int n);
+// Whether MultiDisp.ini holds a place of viewer `n` (one written when it
+// closed), not only the built-in one.
+bool LocalViewerPlaceStored(const IniFile& ini, int n);
 // Writes the four keys in the order T, L, W, H; a failed write skips the
 // rest. False when a write failed.
 bool WriteLocalViewerPlace(IniFile& ini, int n, const ViewerPlace& p);

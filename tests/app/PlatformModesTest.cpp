@@ -54,12 +54,14 @@ TEST(PlatformModes, BothPeriodicTablesShareOnePlace) {
     const WindowPlace first = OpenPeriodicTable(s, "ShowPeriodicTable1");
     EXPECT_EQ(first.Top, 0);
     EXPECT_EQ(first.Left, 0);
+    EXPECT_FALSE(first.LeftByUser);
     EXPECT_FALSE(s.Menu.Enabled("ShowPeriodicTable1"));
     ClosePeriodicTable(s, "ShowPeriodicTable1", {120, 340});
     EXPECT_TRUE(s.Menu.Enabled("ShowPeriodicTable1"));
     const WindowPlace kanji = OpenPeriodicTable(s, "ShowPeriodicTable2");
     EXPECT_EQ(kanji.Top, 120);
     EXPECT_EQ(kanji.Left, 340);
+    EXPECT_TRUE(kanji.LeftByUser);
 }
 
 TEST(PlatformModes, PeriodicTableCellsAreDistinctAndInTheirGroups) {

@@ -13,7 +13,11 @@
 // to a scroll area that scrolls to it, which itself passes so), and the window
 // lies inside the screen. Each window also opens where a user sees
 // it: not at the screen's top-left corner (unless designed there), at its
-// designed place where it has one, not smaller than its layout needs, and,
+// designed place where it has one that keeps the menus in reach, a window
+// that is not modal off the main window's menu bar wherever the screen has
+// room for it there (one that changes the main view hiding at most a quarter
+// of the 3D view where the main window stands at its built-in place), not
+// smaller than its layout needs, and,
 // opened a second time while another window stands at its first place, a
 // cascade step away from it. The keyboard reaches every window's controls:
 // Tab and Shift+Tab leave each multi-line box, Tab reaches each control (every
@@ -41,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -58,7 +63,9 @@
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/WindowOpeners.h"
+#include "render/ui/MainView.h"
 #include "session/MenuTable.h"
 #include "session/ui/ScreenPlacement.h"
 
@@ -73,7 +80,6 @@ const QSet<QString> kNotOpened = {
 
 // Windows designed to open at the screen's top-left corner.
 const QSet<QString> kTopLeftByDesign = {
-    "Form152",  // "OpenGL Lights"
     "Form110",  // the PIEDA chart, designed at Top 3, Left 4
     "Form159",  // the partition-analysis chart, designed at Top 3, Left 4
 };
@@ -486,6 +492,27 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         blockers.clear();
         QCoreApplication::processEvents();
     }
+    // Where window `w`, not modal, opens over the main window's menu bar
+    // though the screen has room for it beside, above or below the bar; or,
+    // changing the main view, hides more than a quarter of it beside the
+    // main window at its built-in place.
+    QStringList MenuBarProblems(const QWidget* w) const {
+        const QString name = w->objectName() + " \"" + w->windowTitle() + "\"";
+        const QRect area = w->screen()->availableGeometry();
+        const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+        const QRect frame = w->frameGeometry();
+        const bool room = bar.left() - area.left() >= frame.width() || area.right() - bar.right() >= frame.width() ||
+                          bar.top() - area.top() >= frame.height() || area.bottom() - bar.bottom() >= frame.height();
+        QStringList problems;
+        if (frame.intersects(bar) && room)
+            problems << name + QString(" opens over the main window's menu bar at %1,%2").arg(frame.x()).arg(frame.y());
+        const QRect view(w_->View()->mapToGlobal(QPoint(0, 0)), w_->View()->size());
+        const QRect hidden = frame.intersected(view);
+        if (ChangesMainView(w->objectName().toStdString()) && w_->frameGeometry() == QRect(411, 106, 608, 586) &&
+            !hidden.isEmpty() && 4LL * hidden.width() * hidden.height() > (long long)view.width() * view.height())
+            problems << name + QString(" hides more than a quarter of the view at %1,%2").arg(frame.x()).arg(frame.y());
+        return problems;
+    }
     // Runs `open`, checks every window it shows (a modal one before it is
     // answered with Escape), then closes them. `more` runs on each new window
     // after its first check, for windows with states of their own.
@@ -509,7 +536,12 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         for (QWidget* w : VisibleWindows())
             if (!before.contains(w) && w != w_.get()) {
                 Check(w, how);
-                if (const auto designed = DesignedPlace(w->objectName().toStdString()); designed && w->pos() != *designed)
+                if (!w->isModal())
+                    for (const QString& p : MenuBarProblems(w)) misfit_ << how + ": " + p;
+                const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+                if (const auto designed = DesignedPlace(w->objectName().toStdString());
+                    designed && w->pos() != *designed && !ChangesMainView(w->objectName().toStdString()) &&
+                    !QRect(*designed, w->frameGeometry().size()).intersects(bar))
                     misfit_ << how + QString(": %1 opens at %2,%3, not at its designed place %4,%5")
                                          .arg(w->objectName()).arg(w->x()).arg(w->y()).arg(designed->x()).arg(designed->y());
                 places << qMakePair(w->objectName(), w->geometry());

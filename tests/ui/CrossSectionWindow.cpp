@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -199,8 +200,13 @@ void CrossSectionWindow::contourMapShownBesideTheController() {
     QVERIFY(map);
     QVERIFY(QTest::qWaitForWindowExposed(map));
     QCOMPARE(map->windowTitle(), QString("Cross Section Contour Map"));
-    // Beside the controller, tops level, on the screen, every control inside.
-    QCOMPARE(map->frameGeometry().top(), form->frameGeometry().top());
+    // Beside the controller, tops level (just below the main window's menu
+    // bar where the controller's top would put it over the bar), on the
+    // screen, every control inside.
+    const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+    QVERIFY(!map->frameGeometry().intersects(bar));
+    const QRect level(QPoint(map->frameGeometry().left(), form->frameGeometry().top()), map->frameGeometry().size());
+    QCOMPARE(map->frameGeometry().top(), level.intersects(bar) ? bar.bottom() + 1 : form->frameGeometry().top());
     QVERIFY(map->frameGeometry().left() > form->frameGeometry().right());
     QVERIFY(map->screen()->availableGeometry().contains(map->frameGeometry()));
     for (QWidget* c : map->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

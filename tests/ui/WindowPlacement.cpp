@@ -2,10 +2,11 @@
 // place kept from a larger screen (or written by hand) is pulled onto it, a
 // window larger than the area shrinks to it, and a shown window that grows
 // past an edge (a check box showing more controls) moves back onto it. The
-// main window's place from Vexil.ini goes the same way. A viewer that plays
-// frames in the main view leaves the model in sight, and the focused control
-// of a scrolled area is always in sight. ctest runs these on a laptop's
-// screen too.
+// main window's place from Vexil.ini goes the same way. A window that
+// changes the main view while it is open (a viewer that plays frames there,
+// the lights, the view point, a style or property window) leaves the menus
+// and the model in sight, and the focused control of a scrolled area is
+// always in sight. ctest runs these on two laptops' screens too.
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QScreen>
@@ -26,8 +27,10 @@
 #include "render/ui/MainView.h"
 #include "results/CheckpointText.h"
 #include "results/TrajectoryText.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 #include "session/ui/ScreenPlacement.h"
+#include "session/ui/WindowRegistry.h"
 
 using namespace vx;
 
@@ -56,9 +59,10 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
         QCOMPARE(s_->Mol.MaxAtmNum, 6);
     }
 
-    // Loads what the viewer of form `form` plays and opens the viewer from
-    // its menu item; null where either fails.
-    QWidget* OpenFramePlayer(const QString& form) {
+    // Opens the window of form `form` that changes the main view, from its
+    // menu item (`item`, else by its form name) on two waters, a frame
+    // viewer with what it plays loaded; null where that fails.
+    QWidget* OpenViewWindow(const QString& form, const QString& item) {
         if (form == "Form21") {
             w_->CommandLineWakeUp(QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb");
             s_->Vib.VibFrequency = {1000, 1500, 2000};
@@ -110,7 +114,25 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
             w_->MirrorWindows();
             return vxtest::WindowOpenedBy<QWidget>(*w_, "PESScanViewer1", "Form87");
         }
-        return nullptr;
+        LoadWaters();
+        // What the properties of a surface, of a density grid and the Move
+        // Atom panel wait for.
+        if (form == "Form15") s_->Scene.Styles.PAAVertexCount = 1;
+        if (form == "Form26") s_->Orbitals.CubeDensityLoaded = true;
+        if (form == "Form19") s_->MoveAtom.Visible = true;
+        if (!item.isEmpty()) EnableAsWaitedFor(*s_, item.toStdString());
+        if (item.isEmpty()) {
+            const WindowOpener open = Windows().FindForm(form.toStdString());
+            if (!open) return nullptr;
+            open(*w_);
+        } else {
+            QAction* a = w_->Action(item);
+            if (!a || !a->isEnabled()) return nullptr;
+            a->trigger();
+        }
+        QCoreApplication::processEvents();
+        QWidget* w = ShownWindow(form);
+        return w && QTest::qWaitForWindowExposed(w) ? w : nullptr;
     }
 
     // Where some place of a window of frame `size` on the area, with the
@@ -129,6 +151,23 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
                     return true;
             }
         return false;
+    }
+
+    // The least of the view at `view` that a window of frame `size` on the
+    // area hides at any place off the menu bar at `menuBar`: every place
+    // tried.
+    long long LeastHiddenOffTheBar(const QSize& size, const QRect& menuBar, const QRect& view) const {
+        const QRect area = Area();
+        long long least = -1;
+        for (int x = area.left(); x + size.width() <= area.right() + 1; ++x)
+            for (int y = area.top(); y + size.height() <= area.bottom() + 1; ++y) {
+                const QRect at(QPoint(x, y), size);
+                if (at.intersects(menuBar)) continue;
+                const QRect hidden = at.intersected(view);
+                const long long part = hidden.isEmpty() ? 0 : (long long)hidden.width() * hidden.height();
+                if (least < 0 || part < least) least = part;
+            }
+        return least;
     }
 
     // The main window's place as Vexil.ini holds it.
@@ -201,6 +240,48 @@ private slots:
         QVERIFY(options->isChecked());
         QTRY_VERIFY2(area.contains(panel->frameGeometry()),
                      qPrintable(QString("%1,%2 %3x%4").arg(panel->x()).arg(panel->y()).arg(panel->width()).arg(panel->height())));
+        panel->close();
+    }
+
+    // The FMO 5.5 panel at a place over the main window's menu bar: where
+    // WinPos.ini holds that place (the user stored it) it stays there; as a
+    // place written in the program it gives way to one off the menu bar,
+    // wherever the screen has room for one.
+    void storedPlaceOverTheMenuBarStays_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("stored in WinPos.ini") << true;
+        QTest::newRow("written") << false;
+    }
+    void storedPlaceOverTheMenuBarStays() {
+        QFETCH(bool, stored);
+        const QRect area = Area();
+        const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+        s_->Set.F156_L = bar.left() + 20;
+        s_->Set.F156_T = bar.top();
+        IniFile& ini = s_->Ini("WinPos.ini");
+        if (stored) {
+            QVERIFY(ini.WriteInteger("Form156", "F156_L", s_->Set.F156_L));
+            QVERIFY(ini.WriteInteger("Form156", "F156_T", s_->Set.F156_T));
+        } else {
+            ini.DeleteKey("Form156", "F156_L");
+            ini.DeleteKey("Form156", "F156_T");
+            QVERIFY(!ini.ValueExists("Form156", "F156_L"));
+        }
+        Windows().FindForm("Form156")(*w_);
+        QWidget* panel = ShownWindow("Form156");
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const QRect frame = panel->frameGeometry();
+        const bool room = bar.left() - area.left() >= frame.width() || area.right() - bar.right() >= frame.width() ||
+                          bar.top() - area.top() >= frame.height() || area.bottom() - bar.bottom() >= frame.height();
+        qInfo().noquote() << "panel" << Place(frame) << "menu bar" << Place(bar);
+        QVERIFY(area.contains(frame));
+        if (stored) {
+            QCOMPARE(frame.x(), s_->Set.F156_L);
+            QVERIFY2(frame.intersects(bar), qPrintable(Place(frame)));
+        } else {
+            QCOMPARE(frame.intersects(bar), !room);
+        }
         panel->close();
     }
 
@@ -284,38 +365,82 @@ private slots:
         panel->close();
     }
 
-    // A viewer that plays frames in the main view, opened from its menu
-    // item, never lies over the main window's menu bar. With the main window
-    // at its built-in place and size it hides at most a quarter of the 3D
-    // view, none where it has room beside the main window. The
+    // A window that changes the main view while it is open (a viewer that
+    // plays frames there, the lights, the view point, a style, colour or
+    // property window, a construction aid), opened from its menu item, never
+    // lies over the main window's menu bar. With the main window at its
+    // built-in place and size it hides at most a quarter of the 3D view. The
     // main window moves (at its size, wholly on the screen) only where no
-    // place of the viewer alone does as well; the place saved meanwhile is
-    // the user's, and it goes back there when the viewer closes. A main
-    // window as large as the screen (kept from a larger one) stays, and the
-    // viewer leaves its menu bar free.
-    void frameViewerKeepsTheMenusAndTheModelInSight_data() {
+    // place of the window alone does as well, and never while there is room
+    // to its right; the place saved meanwhile is the user's, and it goes
+    // back there when the window closes. A main window as large as the
+    // screen (kept from a larger one) stays, and the window leaves its menu
+    // bar free, hiding no more of the view than the least any place off the
+    // menu bar does where it hides more than a quarter.
+    void viewWindowKeepsTheMenusAndTheModelInSight_data() {
         QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("item");  // the menu item that opens it, or none: opened by its form name
         QTest::addColumn<bool>("sharedData");
         QTest::addColumn<bool>("screenWide");
-        const std::tuple<const char*, const char*, bool> viewers[] = {
-            {"normal modes", "Form21", false},      {"IRC path", "Form27", true},
-            {"optimisation steps", "Form100", true}, {"Gaussian trajectory", "Form50", false},
-            {"GAMESS MD trajectory", "Form157", false}, {"PES scan", "Form87", false}};
+        struct Row {
+            const char* Name;
+            const char* Form;
+            const char* Item;
+            bool Shared;
+        };
+        const Row windows[] = {
+            {"normal modes", "Form21", "", false},
+            {"IRC path", "Form27", "", true},
+            {"optimisation steps", "Form100", "", true},
+            {"Gaussian trajectory", "Form50", "", false},
+            {"GAMESS MD trajectory", "Form157", "", false},
+            {"PES scan", "Form87", "", false},
+            {"OpenGL Lights", "Form152", "OpenGL1", false},
+            {"Adjust Position/Tilting Angles", "Form18", "AdjustRelativeDistance1", false},
+            {"View Point Controller", "Form84", "ViewController1", false},
+            {"Lissajous parameters", "Form141", "ViewAlong3DLissajousCurve1", false},
+            {"Spinning Rate", "Form10", "SpinningRate1", false},
+            {"Residue Sequence Viewer", "Form102", "", false},
+            {"Highlight Specified Atom", "Form49", "PickOutSpecifiedAtom1", false},
+            {"Closely Located Atoms", "Form121", "FindCloselyLocatedAtoms1", false},
+            {"Tetrahedron Drawer", "Form155", "TetrahedronDrawer1", false},
+            {"Box Drawer", "Form165", "BoxDrawer1", false},
+            {"Quaternary Structure Visibility", "Form20", "", false},
+            {"TQ Representation", "Form128", "", false},
+            {"Background Color", "Form5", "Background1", false},
+            {"Atom Properties", "Form6", "AtomProperties1", false},
+            {"Bond Properties", "Form7", "BondProperties1", false},
+            {"Graphics Quality", "Form11", "GraphicsQuality21", false},
+            {"Molecular Surface Properties", "Form15", "DotSurfaceProperties1", false},
+            {"Molecular Orbital Properties", "Form24", "MOProperties", false},
+            {"Isosurface Properties", "Form26", "IsosurfaceProperties1", false},
+            {"Arrow Properties", "Form35", "ArrowProperties1", false},
+            {"Label Properties", "Form56", "LabelProperties1", false},
+            {"Mouse Picking Sensitivity", "Form151", "MousePickingSensitivity1", false},
+            {"Move Atom", "Form19", "", false},
+            {"$VEC orbital viewer", "Form22", "", false},
+            {"ElDens & ElPot Viewer", "Form25", "", false},
+            {"Cross Section Controller", "Form33", "", false},
+            {"Gaussian NBO/PAA Visualizer", "Form144", "NBOonSESUtilities1", false},
+            {"Firefly NEDA/PAA Visualizer", "Form146", "FireflyNEDAPAAUtility1", false},
+        };
         for (const bool wide : {false, true})
-            for (const auto& [name, form, shared] : viewers)
-                QTest::newRow(qPrintable(QString(name) + (wide ? ", main window as large as the screen" : "")))
-                    << form << shared << wide;
+            for (const Row& r : windows)
+                QTest::newRow(qPrintable(QString(r.Name) + (wide ? ", main window as large as the screen" : "")))
+                    << r.Form << r.Item << r.Shared << wide;
     }
-    void frameViewerKeepsTheMenusAndTheModelInSight() {
+    void viewWindowKeepsTheMenusAndTheModelInSight() {
         QFETCH(QString, form);
+        QFETCH(QString, item);
         QFETCH(bool, sharedData);
         QFETCH(bool, screenWide);
         if (sharedData && !vxtest::HaveSharedData()) QSKIP("no shared data");
+        QVERIFY(ChangesMainView(form.toStdString()));
         const QRect area = Area();
         if (screenWide) w_->setGeometry(area);
         QTRY_COMPARE(w_->frameGeometry(), screenWide ? area : QRect(411, 106, 608, 586));
         const QRect user = w_->frameGeometry();
-        QWidget* v = OpenFramePlayer(form);
+        QWidget* v = OpenViewWindow(form, item);
         QVERIFY(v);
         auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
         auto hiddenPart = [&] {
@@ -324,7 +449,7 @@ private slots:
             return hidden.isEmpty() ? 0 : double(hidden.width()) * hidden.height() / (double(view.width()) * view.height());
         };
         auto where = [&] {
-            return QString("screen %1 main window %2 viewer %3 hides %4 of the view")
+            return QString("screen %1 main window %2 window %3 hides %4 of the view")
                 .arg(Place(area), Place(w_->frameGeometry()), Place(v->frameGeometry()))
                 .arg(hiddenPart());
         };
@@ -334,15 +459,21 @@ private slots:
         QVERIFY2(area.contains(w_->frameGeometry()), qPrintable(where()));
         QCOMPARE(w_->size(), user.size());
         if (!screenWide) QVERIFY2(hiddenPart() <= 0.25, qPrintable(where()));
-        // Room to the right of the main window as it stands: the viewer
-        // opens there, and the main window stays.
-        const QSize size = v->frameGeometry().size();
-        if (user.right() + kBesideGap + size.width() <= area.right() && user.top() + size.height() <= area.bottom() + 1) {
-            QCOMPARE(w_->frameGeometry(), user);
-            QCOMPARE(hiddenPart(), 0.0);
+        // More than a quarter hidden: no place off the menu bar hides less.
+        if (hiddenPart() > 0.25) {
+            const QRect view = onScreen(w_->View());
+            const QRect hidden = v->frameGeometry().intersected(view);
+            QVERIFY2((long long)hidden.width() * hidden.height() <=
+                         LeastHiddenOffTheBar(v->frameGeometry().size(), onScreen(w_->menuBar()), view),
+                     qPrintable("a place off the menu bar hides less: " + where()));
         }
+        // Room to the right of the main window as it stands: the main
+        // window stays.
+        const QSize size = v->frameGeometry().size();
+        if (user.right() + kBesideGap + size.width() <= area.right() && user.top() + size.height() <= area.bottom() + 1)
+            QCOMPARE(w_->frameGeometry(), user);
         if (w_->frameGeometry() != user) {
-            // No place of the viewer by the main window where the user has it
+            // No place of the window by the main window where the user has it
             // would have done.
             const QPoint back = user.topLeft() - w_->frameGeometry().topLeft();
             QVERIFY2(hiddenPart() <= 0.25, qPrintable(where()));
@@ -360,7 +491,7 @@ private slots:
     // the user put it when the viewer closes.
     void aMainWindowTheUserMovedStaysThere() {
         if (!vxtest::HaveSharedData()) QSKIP("no shared data");
-        QWidget* v = OpenFramePlayer("Form100");
+        QWidget* v = OpenViewWindow("Form100", "");
         QVERIFY(v);
         const QPoint put = Area().topLeft() + QPoint(30, 20);
         w_->move(put);

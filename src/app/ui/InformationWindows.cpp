@@ -219,6 +219,8 @@ public:
         WindowPlace at;
         host.Guarded([&] { at = OpenPeriodicTable(host.session(), item); });
         move(at.Left, at.Top);
+        // Where the user left a table, the other opens too, over the menu bar as well.
+        if (at.LeftByUser) MarkStoredPlace(this);
     }
 
 protected:

@@ -7,6 +7,7 @@
 
 #include "render/LocalStructureViewers.h"
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 
 namespace vx {
 
@@ -87,6 +88,7 @@ void ShowViewer(WindowHost& host, int n) {
     auto* w = new W(host);
     const ViewerPlace p = ReadLocalViewerPlace(s.Ini("MultiDisp.ini"), n);
     w->move(p.Left, p.Top);
+    if (LocalViewerPlaceStored(s.Ini("MultiDisp.ini"), n)) MarkStoredPlace(w);
     w->resize(std::max(1, p.Width), std::max(1, p.Height));
     w->show();
     // The place names the outer frame: take the frame off the size.

@@ -1,5 +1,7 @@
 #include "session/ui/ScreenPlacement.h"
 
+#include "common/IniFile.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -17,8 +19,8 @@ namespace vx {
 
 namespace {
 
-// A frame player hides at most one part in this many of the main view,
-// where it can.
+// A window that changes the main view hides at most one part in this many
+// of it, where it can.
 constexpr long long kHiddenParts = 4;
 
 // Set on a window once it has been placed at its first showing.
@@ -39,15 +41,50 @@ constexpr DesignedRow kDesignedPlaces[] = {
     {"Form152", 0, 0},      // "OpenGL Lights"
 };
 
-// The windows that play frames in the main view.
-constexpr const char* kFramePlayers[] = {
+// The windows that change the main view while they are open: the viewers
+// that play frames in it, and the windows whose controls repaint it at once
+// (lights, view point, motion, styles, properties and colours, construction
+// aids, highlights, orbitals and surfaces shown in it).
+constexpr const char* kViewChangers[] = {
     "Form21",   // "Normal Mode of Vibration Viewer"
     "Form27",   // "IRC Data Viewer "
     "Form100",  // "Energy/Grad/Geometry Changes during Optimization"
     "Form50",   // "Gaussian Trajectory Viewer"
     "Form157",  // "Gamess MD Trajectory Viewer"
     "Form87",   // "PES Scan Data Viewer"
+    "Form152",  // "OpenGL Lights"
+    "Form18",   // "Adjust Position/Tilting Angles"
+    "Form84",   // "View Point Controller"
+    "Form141",  // "3D Lissajous Curve Parameters"
+    "Form10",   // "Spinning Rate"
+    "Form102",  // "Residue Sequence Viewer"
+    "Form49",   // "Highlight Specified Atom"
+    "Form121",  // "Closely Located Atoms"
+    "Form155",  // "Tetrahedron Drawer"
+    "Form165",  // "Box Drawer"
+    "Form20",   // "Quaternary Structure Visibility"
+    "Form128",  // "TQ Representation"
+    "Form5",    // "Background Color"
+    "Form6",    // "Atom Properties"
+    "Form7",    // "Bond Properties"
+    "Form11",   // "Graphics Quality"
+    "Form15",   // "Molecular Surface Properties"
+    "Form24",   // "Molecular Orbital Properties"
+    "Form26",   // "Isosurface Properties"
+    "Form35",   // "Arrow Properties"
+    "Form56",   // "Label Properties"
+    "Form151",  // "Mouse Picking Sensitivity"
+    "Form19",   // "Move Atom"
+    "Form22",   // the $VEC orbital viewer
+    "Form31",   // the cube orbital viewer
+    "Form25",   // "ElDens & ElPot Viewer"
+    "Form33",   // "Cross Section Controller"
+    "Form144",  // "Gaussian NBO/PAA Visualizer"
+    "Form146",  // "Firefly NEDA/PAA Visualizer"
 };
+
+// Set on a window whose place is one the user stored.
+constexpr const char* kStoredPlaceProperty = "vexilStoredPlace";
 
 int Clamped(int at, int length, int low, int span) {
     return length >= span ? low : std::clamp(at, low, low + span - length);
@@ -89,17 +126,17 @@ void Resize(QWidget* w, const QSize& size) {
     }
 }
 
-// The places a frame player of `size` may take by the main window whose
-// parts are `m`, pulled onto `area`: first the usual ones (the earlier is
-// kept where two are as good): its own, beside the main window to the right
-// and the left, against the area's left and right edges level with it,
-// below and above it. Then every pairing of the edges that bound where it
+// The places a window of `size` that changes the main view may take by the
+// main window whose parts are `m`, pulled onto `area`: first the usual ones
+// (the earlier is kept where two are as good): its own, beside the main
+// window to the right and the left, against the area's left and right edges
+// level with it, below and above it. Then every pairing of the edges that bound where it
 // may stand across and down (the area's, the menu bar's, the view's and
 // the main window's with the gap): the part of the view a rectangle hides
 // is the product of its overlaps across and down, each least at an end of
 // the span the rectangle may move in (on the area, on one side of the menu
 // bar), so the least there is lies among these.
-std::vector<QPoint> PlayerPlaces(const MainWindowParts& m, const QSize& size, const QRect& area,
+std::vector<QPoint> ViewWindowPlaces(const MainWindowParts& m, const QSize& size, const QRect& area,
                                  std::optional<QPoint> own) {
     const QRect& f = m.Frame;
     const QRect& b = m.MenuBar;
@@ -137,31 +174,35 @@ std::optional<QPoint> DesignedPlace(std::string_view formName) {
     return std::nullopt;
 }
 
-bool PlaysFramesInMainView(std::string_view formName) {
-    for (const char* form : kFramePlayers)
+bool ChangesMainView(std::string_view formName) {
+    for (const char* form : kViewChangers)
         if (formName == form) return true;
     return false;
 }
 
-FramePlayerLayout FramePlayerPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
-                                   std::optional<QPoint> own) {
+ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
+                                 std::optional<QPoint> own) {
     const QRect& frame = main.Frame;
     const long long viewArea = (long long)main.View.width() * main.View.height();
+    const std::optional<QPoint> ownAt = own ? std::optional(OntoArea(*own, size, area)) : std::nullopt;
     // The cost of a layout, the lesser the better, compared in this order:
     // the menu bar covered, more than a quarter of the view hidden, the
-    // main window moved, how far it moved, how much of the view hidden.
-    using Cost = std::tuple<long long, bool, bool, int, long long>;
+    // main window moved, how far it moved, the window away from its own
+    // place (where it keeps to the quarter), how much of the view hidden.
+    using Cost = std::tuple<long long, bool, bool, int, bool, long long>;
     std::optional<Cost> least;
-    FramePlayerLayout best{frame.topLeft(), frame.topLeft()};
+    ViewWindowLayout best{frame.topLeft(), frame.topLeft()};
     auto consider = [&](QPoint mainAt) {
         const QPoint moved = mainAt - frame.topLeft();
         const MainWindowParts there{frame.translated(moved), main.MenuBar.translated(moved),
                                     main.View.translated(moved)};
-        for (const QPoint& p : PlayerPlaces(there, size, area, moved.isNull() ? own : std::nullopt)) {
-            const QRect player(p, size);
-            const long long hidden = Covered(player, there.View);
-            const Cost cost{Covered(player, there.MenuBar), hidden * kHiddenParts > viewArea, !moved.isNull(),
-                            moved.manhattanLength(), hidden};
+        for (const QPoint& p : ViewWindowPlaces(there, size, area, moved.isNull() ? own : std::nullopt)) {
+            const QRect window(p, size);
+            const long long hidden = Covered(window, there.View);
+            const bool over = hidden * kHiddenParts > viewArea;
+            // Its own place counts only where it keeps to the quarter.
+            const Cost cost{Covered(window, there.MenuBar), over, !moved.isNull(), moved.manhattanLength(),
+                            !over && (!moved.isNull() || p != ownAt), hidden};
             if (!least || cost < *least) {
                 least = cost;
                 best = {p, mainAt};
@@ -170,27 +211,52 @@ FramePlayerLayout FramePlayerPlace(const MainWindowParts& main, const QSize& siz
     };
     consider(frame.topLeft());
 
-    // The main window moves only where no place of the player alone leaves
+    // The main window moves only where no place of the window alone leaves
     // the menu bar free with at most a quarter of the view hidden: the two
     // side by side or one above the other, the pair moved as one onto the
     // area (the least it has to; where the area is too small for the pair,
     // each stands against its own edge), across, down or both.
     if (std::get<0>(*least) == 0 && !std::get<1>(*least)) return best;
-    auto along = [&](bool playerFirst, int mainAt, int mainLength, int playerLength, int low, int span) {
-        const int pair = mainLength + kBesideGap + playerLength;
-        const int mainOffset = playerFirst ? playerLength + kBesideGap : 0;
+    auto along = [&](bool windowFirst, int mainAt, int mainLength, int windowLength, int low, int span) {
+        const int pair = mainLength + kBesideGap + windowLength;
+        const int mainOffset = windowFirst ? windowLength + kBesideGap : 0;
         const int start = Clamped(mainAt - mainOffset, pair, low, span);
         return Clamped(start + mainOffset, mainLength, low, span);
     };
     std::vector<int> xs{frame.left()}, ys{frame.top()};
-    for (const bool playerFirst : {false, true}) {
-        xs.push_back(along(playerFirst, frame.left(), frame.width(), size.width(), area.left(), area.width()));
-        ys.push_back(along(playerFirst, frame.top(), frame.height(), size.height(), area.top(), area.height()));
+    for (const bool windowFirst : {false, true}) {
+        xs.push_back(along(windowFirst, frame.left(), frame.width(), size.width(), area.left(), area.width()));
+        ys.push_back(along(windowFirst, frame.top(), frame.height(), size.height(), area.top(), area.height()));
     }
     for (const int x : xs)
         for (const int y : ys)
             if (QPoint(x, y) != frame.topLeft()) consider({x, y});
     return best;
+}
+
+QPoint OffMenuBar(const QRect& menuBar, QPoint at, const QSize& size, const QRect& area) {
+    if (menuBar.isEmpty() || !QRect(at, size).intersects(menuBar)) return at;
+    // Clear of the menu bar it lies wholly to one side of it: the least move
+    // to a side, across or down alone or both, among these.
+    const int xs[] = {at.x(), menuBar.left() - size.width(), menuBar.right() + 1, area.left(),
+                      area.right() + 1 - size.width()};
+    const int ys[] = {at.y(), menuBar.top() - size.height(), menuBar.bottom() + 1, area.top(),
+                      area.bottom() + 1 - size.height()};
+    std::optional<QPoint> nearest;
+    for (const int x : xs)
+        for (const int y : ys) {
+            const QPoint p = OntoArea({x, y}, size, area);
+            if (QRect(p, size).intersects(menuBar)) continue;
+            if (!nearest || (p - at).manhattanLength() < (*nearest - at).manhattanLength()) nearest = p;
+        }
+    return nearest.value_or(at);
+}
+
+void MarkStoredPlace(QWidget* w) { w->setProperty(kStoredPlaceProperty, true); }
+
+void MoveToKeptPlace(QWidget* w, QPoint at, const IniFile& ini, std::string_view section, std::string_view key) {
+    w->move(at);
+    if (ini.ValueExists(section, key)) MarkStoredPlace(w);
 }
 
 QPoint FreePlace(const QWidget* w, QPoint at, const QRect& area) {
@@ -254,36 +320,49 @@ void WindowPlacer::Place(QWidget* w) {
     const bool ownPlace = w->testAttribute(Qt::WA_Moved) && w->pos() != area.topLeft();
     QPoint at = w->pos();
     const std::string name = w->objectName().toStdString();
+    // Its frame, not known before it is mapped, taken as the main window's.
+    const QRect main = main_->frameGeometry();
+    const QSize frame = w->size() + main.size() - main_->size();
     // The main window's place is the one its settings give (pulled onto
-    // the area below), wherever that is. A frame player is placed at each
-    // showing: the main window may stand elsewhere since.
-    const bool player = w != main_ && PlaysFramesInMainView(name);
+    // the area below), wherever that is. A window that changes the main
+    // view is placed at each showing: the main window may stand elsewhere
+    // since.
+    const bool changesView = w != main_ && ChangesMainView(name);
     const bool choose = !w->property(kPlacedProperty).toBool() && w != main_;
-    if (player) {
-        // The user moved the main window since a player moved it: it is
-        // the user's place now.
+    if (changesView) {
+        // The user moved the main window since such a window moved it: it
+        // is the user's place now.
         if (move_ && !Near(main_->pos(), move_->Moved)) move_.reset();
-        // Its frame, not known before it is mapped, taken as the main
-        // window's.
-        const QRect main = main_->frameGeometry();
-        const QSize frame = w->size() + main.size() - main_->size();
-        const FramePlayerLayout layout = FramePlayerPlace({main, OnScreen(MenuBar()), MainViewOnScreen()}, frame, area,
-                                                          ownPlace ? std::optional(w->pos()) : std::nullopt);
+        // Its own place: the one it took itself, else its designed one, else,
+        // at its first showing, beside the window that opened it.
+        std::optional<QPoint> own;
+        if (ownPlace) own = w->pos();
+        else if (choose) own = DesignedPlace(name);
+        if (!own && choose) own = BesidePlace(Opener(w)->frameGeometry(), w->size(), area);
+        const ViewWindowLayout layout =
+            ViewWindowPlace({main, OnScreen(MenuBar()), MainViewOnScreen()}, frame, area, own);
         if (layout.Main != main.topLeft()) {
             if (!move_) move_ = MainMove{main.topLeft(), {}, {}};
             move_->Moved = layout.Main;
             main_->move(layout.Main);
         }
-        if (move_) move_->Players.emplace_back(w);
-        at = layout.Player;
-    } else if (choose && !ownPlace) {
-        const QWidget* opener = Opener(w);
-        if (const auto designed = DesignedPlace(name))
-            at = *designed;
-        else if (w->isModal())
-            at = opener->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2);
-        else
-            at = BesidePlace(opener->frameGeometry(), w->size(), area);
+        if (move_) move_->Windows.emplace_back(w);
+        at = layout.Window;
+    } else if (choose) {
+        // A place it took itself stays.
+        if (!ownPlace) {
+            const QWidget* opener = Opener(w);
+            if (const auto designed = DesignedPlace(name))
+                at = *designed;
+            else if (w->isModal())
+                at = opener->frameGeometry().center() - QPoint(w->width() / 2, w->height() / 2);
+            else
+                at = BesidePlace(opener->frameGeometry(), w->size(), area);
+        }
+        // A window that leaves the main window usable leaves its menu bar
+        // in reach too, unless the user put it there.
+        if (!w->isModal() && !(ownPlace && w->property(kStoredPlaceProperty).toBool()))
+            at = OffMenuBar(OnScreen(MenuBar()), OntoArea(at, frame, area), frame, area);
     }
     w->setProperty(kPlacedProperty, true);
     const QPoint free = FreePlace(w, at, area);
@@ -292,10 +371,10 @@ void WindowPlacer::Place(QWidget* w) {
 
 void WindowPlacer::Closed(QWidget* w) {
     if (!move_) return;
-    auto& players = move_->Players;
-    players.erase(std::remove_if(players.begin(), players.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
-                  players.end());
-    if (!players.empty()) return;
+    auto& windows = move_->Windows;
+    windows.erase(std::remove_if(windows.begin(), windows.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
+                  windows.end());
+    if (!windows.empty()) return;
     // Back where the user had it, unless the user moved it meanwhile.
     if (Near(main_->pos(), move_->Moved)) {
         main_->move(move_->User);

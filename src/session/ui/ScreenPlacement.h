@@ -17,6 +17,8 @@ class QWidget;
 
 namespace vx {
 
+class IniFile;
+
 // A window of the program, as opposed to menus, tool tips and other popups.
 bool IsProgramWindow(const QWidget* w);
 
@@ -47,20 +49,23 @@ private:
 // Where the program's windows open. The main window's placer sees every
 // window of the application as it is shown, whoever opens it, the main
 // window too, and places it:
-//  1. at its first showing, a window that placed itself (its designed place,
-//     or one kept in the settings) keeps that place unless it is the very
-//     corner of the screen (a place never set); the main window always keeps
-//     the place its settings give; a window that plays frames in the main
-//     view (PlaysFramesInMainView) opens, at each showing, off the main
-//     window's menu bar where it hides the least of that view, the main
-//     window moved only where that alone keeps the view a quarter hidden at
-//     most, and moved back once the players have closed (FramePlayerPlace);
-//     a window with a designed place in the table of DesignedPlace() opens
-//     there; any other opens beside the window that
-//     opened it (the active window, else the window that holds it, else the
-//     main window) on the side with room, or centred on it where neither side
-//     has room; a modal dialog opens centred on it; shown again later, a
-//     window keeps the place it had;
+//  1. the main window keeps the place its settings give; a window that
+//     changes the main view while it is open (ChangesMainView) opens, at
+//     each showing, off the main window's menu bar with at most a quarter of
+//     the 3D view hidden, keeping its own place where that does so, else
+//     where it hides the least (ViewWindowPlace); the main window moves only
+//     where no place of the window alone keeps to the quarter, and back once
+//     those windows have closed; at its first showing, any other window takes
+//     its place: the one it placed itself at (its designed place, or one kept
+//     in the settings) unless that is the very corner of the screen (a place
+//     never set), else its designed place in the table of DesignedPlace(),
+//     else beside the window that opened it (the active window, else the
+//     window that holds it, else the main window) on the side with room, or
+//     centred on it where neither side has room, a modal dialog centred on
+//     it; a window that is not modal and would lie over the main window's
+//     menu bar there takes the nearest place off it (OffMenuBar), unless its
+//     place is one the user stored (MarkStoredPlace) or no place off the
+//     menu bar holds it; shown again later, such a window keeps its place;
 //  2. a window smaller than its layout needs grows to that size; one larger
 //     than the available area shrinks to it (the last resort: windows are
 //     laid out to fit);
@@ -80,44 +85,62 @@ inline constexpr int kBesideGap = 8;
 // windows whose code does not place them itself.
 std::optional<QPoint> DesignedPlace(std::string_view formName);
 
-// Whether the window of form `formName` plays frames in the main view (the
-// normal modes, an IRC path, optimisation steps, a trajectory, a PES scan):
-// the model has to stay in sight while it runs.
-bool PlaysFramesInMainView(std::string_view formName);
+// Whether the window of form `formName` changes the main view while it is
+// open: it plays frames there (the normal modes, an IRC path, optimisation
+// steps, a trajectory, a PES scan) or its controls repaint it at once
+// (lights, view point, motion, styles, properties, colours, construction
+// aids, highlights, orbitals): the model has to stay in sight meanwhile.
+bool ChangesMainView(std::string_view formName);
 
-// The parts of the main window a frame player keeps in mind, on the
-// screen: its frame, its menu bar and its 3D view.
+// Marks the place `w` has been moved to as one the user stored (in the
+// settings): the placer keeps it wherever it fits the screen.
+void MarkStoredPlace(QWidget* w);
+
+// Moves `w` to `at`, its place as the settings file `ini` keeps it under
+// `key` of `section` (or its built-in one): a place the user stored
+// (MarkStoredPlace) where the file holds that key.
+void MoveToKeptPlace(QWidget* w, QPoint at, const IniFile& ini, std::string_view section, std::string_view key);
+
+// The parts of the main window a window that changes the main view keeps in
+// mind, on the screen: its frame, its menu bar and its 3D view.
 struct MainWindowParts {
     QRect Frame;
     QRect MenuBar;
     QRect View;
 };
 
-// Where a window that plays frames in the main view opens, and where the
-// main window then stands (the top-left corners of their frames).
-struct FramePlayerLayout {
-    QPoint Player;
+// Where a window that changes the main view opens, and where the main
+// window then stands (the top-left corners of their frames).
+struct ViewWindowLayout {
+    QPoint Window;
     QPoint Main;
 };
 
-// The place of a window whose frame is of `size` that plays frames in the
-// view of the main window `main`, wholly inside `area`. It never lies over
-// the menu bar (where some place on the area leaves it free) and, where it
-// can, hides at most a quarter of the view; among such places, the one that
-// hides the least: of its own place `own` (one kept in the settings), beside
-// the main window to the right or the left, against the left or right edge
-// of `area` level with the main window, below or above it, and the places
-// against the edges of the area, the menu bar and the view, the earlier of
-// those that hide as much. Only where no such place hides at most a quarter
-// of the view does the main window move, at its size and wholly inside
-// `area`: the two side by side or one above the other, moved the least that
-// fits them onto `area` (each against its own edge where the area is too
-// small for both), where that hides at most a quarter; the smallest move of
-// those, then the one that hides the least. Where no layout hides as little
-// as a quarter, the main window stays and the player hides the least it can
-// with the menu bar free.
-FramePlayerLayout FramePlayerPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
-                                   std::optional<QPoint> own);
+// The place of a window whose frame is of `size` that changes the view of
+// the main window `main`, wholly inside `area`. Layouts are weighed in this
+// order: the window off the menu bar (where some place on the area leaves it
+// free); at most a quarter of the view hidden; the main window not moved;
+// the smallest move of it; the window at its own place `own` (its written
+// place, one kept in the settings, or where it would open beside its
+// opener) where that keeps to the quarter; the least of the view hidden. The
+// places tried are its own, beside the main window to the right or the
+// left, against the left or right edge of `area` level with the main window,
+// below or above it, and the places against the edges of the area, the
+// menu bar and the view, the earlier of those that weigh the same. Only
+// where no such place hides at most a quarter of the view does the main
+// window move, at its size and wholly inside `area`: the two side by side or
+// one above the other, moved the least that fits them onto `area` (each
+// against its own edge where the area is too small for both). Where no
+// layout hides as little as a quarter, the main window stays and the window
+// hides the least it can with the menu bar free.
+ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
+                                 std::optional<QPoint> own);
+
+// The place nearest `at` (the least move across plus down) of a window whose
+// frame is of `size`, wholly inside `area`, that does not lie over
+// `menuBar`; `at` itself where it does not, or where no place on the area
+// leaves the menu bar free.
+QPoint OffMenuBar(const QRect& menuBar, QPoint at, const QSize& size, const QRect& area);
 
 // `at` for window `w` pulled onto `area`, then moved on by cascade steps
 // while another shown top-level window stands there (its top-left corner
@@ -132,7 +155,8 @@ class WindowPlacer : public QObject {
 public:
     // Watches the application's windows for the main window `mainWindow`.
     explicit WindowPlacer(QWidget* mainWindow);
-    // The main window's 3D view, which the frame players keep in sight.
+    // The main window's 3D view, which the windows that change it keep in
+    // sight.
     void SetMainView(QWidget* view) { view_ = view; }
 
     // Places `w` as it is about to show.
@@ -140,29 +164,29 @@ public:
     // Keeps the shown window `w` wholly on the available area.
     void Keep(QWidget* w);
     // The main window's place as the user has it: where it stood before a
-    // frame player moved it while it stands where the player put it, else
-    // where it stands.
+    // window that changes its view moved it while it stands where it was put,
+    // else where it stands.
     QPoint UserPlace() const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    // The frame players that moved the main window, or were shown while it
-    // stood moved, have closed (the last of them `w`): it goes back where
-    // the user had it, unless the user moved it meanwhile.
+    // The windows that change the main view that moved the main window, or
+    // were shown while it stood moved, have closed (the last of them `w`): it
+    // goes back where the user had it, unless the user moved it meanwhile.
     void Closed(QWidget* w);
     QWidget* Opener(const QWidget* w) const;
     QWidget* MenuBar() const;
     static QRect OnScreen(const QWidget* part);
     QRect MainViewOnScreen() const;
 
-    // Where the main window stood before frame players moved it, where they
-    // put it, and the players shown since.
+    // Where the main window stood before a window that changes its view
+    // moved it, where it was put, and such windows shown since.
     struct MainMove {
         QPoint User;
         QPoint Moved;
-        std::vector<QPointer<QWidget>> Players;
+        std::vector<QPointer<QWidget>> Windows;
     };
 
     QWidget* main_;

@@ -8,6 +8,7 @@
 #include "fmo/analysis/PiedaChart.h"
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 #include "session/ui/WaitsFor.h"
 #include "common/ui/QtText.h"
 
@@ -178,7 +179,10 @@ void ShowEditor(WindowHost& host, LevelsEditorForm* f, const char* name) {
     if (LevelsEditorLink* l = f->Link()) l->Visible = true;
     RaisePlacedWindow(
         host.HostWidget()->findChild<Window*>(name), [&] { return new Window(host); },
-        [f](Window* w) { w->move(f->Left, f->Top); });
+        [f, &host](Window* w) {
+            MoveToKeptPlace(w, {f->Left, f->Top}, host.session().Ini("WinPos.ini"), f->Profile().WinPosSection,
+                            f->Profile().LeftKey);
+        });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "fmo/analysis/ChartDrawing.h"
 #include "fmo/analysis/ui/ChartPainter.h"
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 #include "common/ui/QtText.h"
 #include "session/ui/WaitsFor.h"
 
@@ -209,7 +210,9 @@ void ShowPcmChart(WindowHost& host) {
     if (!f) return;
     RaisePlacedWindow(
         host.HostWidget()->findChild<TForm142*>("Form142"), [&] { return new TForm142(host); },
-        [f](TForm142* w) { w->move(f->Left, f->Top); });
+        [f, &host](TForm142* w) {
+            MoveToKeptPlace(w, {f->Left, f->Top}, host.session().Ini("WinPos.ini"), "Form142", "F142_L");
+        });
 }
 
 }  // namespace vx

@@ -301,7 +301,9 @@ void ShowPiedaChart(WindowHost& host) {
     if (!f) return;
     RaisePlacedWindow(
         host.HostWidget()->findChild<TForm110*>("Form110"), [&] { return new TForm110(host); },
-        [f](TForm110* w) { w->move(f->Left, f->Top); });
+        [f, &host](TForm110* w) {
+            MoveToKeptPlace(w, {f->Left, f->Top}, host.session().Ini("WinPos.ini"), "Form110", "F110_L");
+        });
 }
 
 }  // namespace vx
@@ -322,7 +324,9 @@ void ShowPaChart(WindowHost& host) {
             host, "Form159", "PA (Partition Analysis)", [held](Session&) { return held.lock().get(); },
             [id](Session& ses) { ReleasePaChart(ses, id); });
     };
-    RaisePlacedWindow(w, make, [&chart](TForm110* fresh) { fresh->move(chart->Left, chart->Top); });
+    RaisePlacedWindow(w, make, [&chart, &host](TForm110* fresh) {
+        MoveToKeptPlace(fresh, {chart->Left, chart->Top}, host.session().Ini("WinPos.ini"), "Form159", "F159_L");
+    });
 }
 
 }  // namespace vx

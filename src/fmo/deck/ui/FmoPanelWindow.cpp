@@ -152,7 +152,8 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
 
     narrow_ = leftHalf->size();
     wide_ = QSize(leftHalf->width() + optionsHalf_->width(), std::max(leftHalf->height(), optionsHalf_->height()));
-    move(f->Left, f->Top);
+    MoveToKeptPlace(this, {f->Left, f->Top}, host.session().Ini("WinPos.ini"), profile.FormName,
+                    std::string(profile.KeyPrefix) + "L");
     ResizeToForm(*f);
     appliedSizeRequests_ = f->SizeRequests;
     Mirror();

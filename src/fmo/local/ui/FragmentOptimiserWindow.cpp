@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 #include "session/ui/NamedWidgets.h"
 #include "common/ui/QtText.h"
 #include "session/ui/WaitsFor.h"
@@ -118,7 +119,7 @@ TForm150::TForm150(WindowHost& host)
             [this] { Act([](FragmentOptimisationForm& f) { f.Button5Click(); }); });
     f.Changed = [this] { Mirror(); };
     held_ = host.session().Fmo.Form150;
-    move(f.Left, f.Top);
+    MoveToKeptPlace(this, {f.Left, f.Top}, host.session().Ini("WinPos.ini"), "Form150", "F150_L");
     Mirror();
 }
 

@@ -10,6 +10,7 @@
 #include "edit/ui/EditMeasurePanel.h"
 #include "render/LocalStructureViewers.h"
 #include "session/Session.h"
+#include "session/ui/ScreenPlacement.h"
 
 namespace vx {
 
@@ -136,7 +137,7 @@ void ShowTForm105(WindowHost& host) {
         }
     auto* w = new TForm105(host);
     const ViewerPlace p = ReadDefinerPlace(s.Ini("MultiDisp.ini"), s.Fmo.LSVOpeningViewer);
-    w->move(p.Left, p.Top);
+    MoveToKeptPlace(w, {p.Left, p.Top}, s.Ini("MultiDisp.ini"), "LSDefiner", "LSDefiner_L");
     w->show();
 }
 
