@@ -535,6 +535,34 @@ TEST(FragmentCharges, IonTables) {
     for (const auto& c : stated) EXPECT_EQ(StatedFormalCharge(c.record), c.charge) << c.record;
 }
 
+// Only an atom without bonds alone in its fragment is taken for an ion.
+TEST(FragmentCharges, LoneAtoms) {
+    const struct {
+        const char* what;
+        std::vector<std::string> elements;
+        Bonds bonds;
+        std::vector<FragInts> fragments;
+        FragInts charges;
+        const char* line;  // null: no line on atom 1
+    } cases[] = {
+        {"sodium", {"Na"}, {}, {{1}}, {1}, "Atom #1 : Na ion (+1)"},
+        {"bromide in capitals", {"BR"}, {}, {{1}}, {-1}, "Atom #1 : Br ion (-1)"},
+        {"copper", {"Cu"}, {}, {{1}}, {0}, "Atom #1 : Cu alone in Fragment #1 (Frag1), charge not estimated"},
+        {"carbon", {"C"}, {}, {{1}}, {0}, "Atom #1 : C alone in Fragment #1 (Frag1), charge not estimated"},
+        {"dummy atom", {"Du"}, {}, {{1}}, {0}, nullptr},
+        {"sodium bonded to a water", {"Na", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1}, {2, 3, 4}}, {0, 0}, nullptr},
+        {"sodium with its water", {"Na", "O", "H", "H"}, {}, {{1, 2, 3, 4}}, {0}, nullptr},
+    };
+    for (const auto& c : cases) {
+        FragDefined d(c.elements, c.bonds, c.fragments);
+        ASSERT_TRUE(d.Run()) << c.what;
+        EXPECT_EQ(d.fmo().FMO_Charge, c.charges) << c.what;
+        const StringList log = FragLogOf(d.p.s);
+        const auto onAtom1 = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #1 "); });
+        EXPECT_EQ(onAtom1 == log.end() ? std::string() : *onAtom1, c.line ? c.line : "") << c.what;
+    }
+}
+
 TEST(FragmentNames, Sources) {
     // Fragment 1: residues with alpha carbons 2 and 5; 2: a water; 3: alpha
     // carbon 11; 4: another water; 5: a lone carbon.
@@ -1000,8 +1028,10 @@ int LoneFragment(const FmoState& f, int a) {
 
 // A neutralised snapshot in small (tests/data/fmo_ions.pdb): the Ala-Gly
 // zwitterion, a water and six lone atoms, Na, Cl, Mg, Zn, an iron whose
-// record states 3+ in columns 79-80 and an iron that states nothing. On each
-// panel: Reset, Peptide, Find Group Member and Charge, Make FMO Input.
+// record states 3+ in columns 79-80 and an iron that states nothing; the
+// N-terminal nitrogen states 1+, which its fragment of many atoms leaves to
+// the groups' estimate. On each panel: Reset, Peptide, Find Group Member and
+// Charge, Make FMO Input.
 TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
     const struct {
         int atom;
