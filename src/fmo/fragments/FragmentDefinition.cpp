@@ -527,7 +527,8 @@ public:
             size_t(a) <= m_.AtomRecordList.size() ? std::string_view(m_.AtomRecordList[size_t(a - 1)]) : "";
         if (const std::optional<int> q = StatedFormalCharge(record))
             return Found(a, *q, " : " + el + " ion (" + Signed(*q) + ", as its record states)");
-        if (const std::optional<int> q = UsualIonCharge(el)) return Found(a, *q, " : " + el + " ion (" + Signed(*q) + ")");
+        if (const std::optional<int> q = UsualIonCharge(el))
+            return Found(a, *q, " : " + el + " ion (" + Signed(*q) + ")");
         log_.Add("Atom #" + IntToStr(a) + " : " + el + " alone in Fragment #" + IntToStr(fragment) + " (" + name +
                  "), charge not estimated");
         ++unestimated_;

@@ -550,7 +550,8 @@ TEST(FragmentCharges, LoneAtoms) {
         {"copper", {"Cu"}, {}, {{1}}, {0}, "Atom #1 : Cu alone in Fragment #1 (Frag1), charge not estimated"},
         {"carbon", {"C"}, {}, {{1}}, {0}, "Atom #1 : C alone in Fragment #1 (Frag1), charge not estimated"},
         {"dummy atom", {"Du"}, {}, {{1}}, {0}, nullptr},
-        {"sodium bonded to a water", {"Na", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1}, {2, 3, 4}}, {0, 0}, nullptr},
+        {"sodium bonded to a water", {"Na", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1}, {2, 3, 4}}, {0, 0},
+         nullptr},
         {"sodium with its water", {"Na", "O", "H", "H"}, {}, {{1, 2, 3, 4}}, {0}, nullptr},
     };
     for (const auto& c : cases) {
@@ -558,7 +559,8 @@ TEST(FragmentCharges, LoneAtoms) {
         ASSERT_TRUE(d.Run()) << c.what;
         EXPECT_EQ(d.fmo().FMO_Charge, c.charges) << c.what;
         const StringList log = FragLogOf(d.p.s);
-        const auto onAtom1 = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #1 "); });
+        const auto onAtom1 =
+            std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #1 "); });
         EXPECT_EQ(onAtom1 == log.end() ? std::string() : *onAtom1, c.line ? c.line : "") << c.what;
     }
 }
@@ -1072,7 +1074,8 @@ TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
                                st.FMO_FragName[size_t(k - 1)] + "), charge not estimated";
             EXPECT_TRUE(t.s.log.Contains(line)) << form << " " << line;
             const std::string reported = "Fragment  #" + IntToStr(k) + "  :  [ ";
-            const bool speaks = std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(reported); });
+            const bool speaks =
+                std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(reported); });
             EXPECT_EQ(speaks, ion.electrons != 0) << form << " " << ion.atom;
             if (ion.electrons)
                 EXPECT_TRUE(t.s.log.Contains(reported + IntToStr(ion.electrons) + " Electrons ] Charge=" +
@@ -1136,5 +1139,6 @@ TEST(FragmentChargesRun, DefinitionFileChargesWin) {
     EXPECT_EQ(t.s.Fmo.FMO_Charge, charges);
     EXPECT_TRUE(t.s.log.Contains("Atom #25 : Na ion (+1)"));
     const StringList log = FragLogOf(t.s);
-    EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("### Charge not estimated"); }));
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                             [](const std::string& l) { return l.starts_with("### Charge not estimated"); }));
 }
