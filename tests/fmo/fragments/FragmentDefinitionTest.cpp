@@ -1077,10 +1077,11 @@ TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
             const bool speaks =
                 std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(reported); });
             EXPECT_EQ(speaks, ion.electrons != 0) << form << " " << ion.atom;
-            if (ion.electrons)
+            if (ion.electrons) {
                 EXPECT_TRUE(t.s.log.Contains(reported + IntToStr(ion.electrons) + " Electrons ] Charge=" +
                                              IntToStr(ion.charge) + " Multiplicity=1"))
                     << form;
+            }
         }
         // The peptide's own groups stay, and the advice follows the estimate once.
         EXPECT_TRUE(t.s.log.Contains("Atom #1 : Ammoium N")) << form;
@@ -1141,4 +1142,71 @@ TEST(FragmentChargesRun, DefinitionFileChargesWin) {
     const StringList log = FragLogOf(t.s);
     EXPECT_FALSE(std::any_of(log.begin(), log.end(),
                              [](const std::string& l) { return l.starts_with("### Charge not estimated"); }));
+}
+
+// A molecular-dynamics snapshot: cobrotoxin (62 residues) in 4612 waters
+// with 8 Na+ and 11 Cl- (atoms 19367-19385), no CONECT lines, so its bonds
+// come by distance. The file names its ions " NA " and " CL " without
+// element columns, which read as nitrogen and carbon; the copy here states
+// the elements in columns 77-78, as a tool writing them would. Through the
+// 5.5 panel's steps each ion is a fragment of its own with its charge, the
+// worksheet lists the 19, the electron check names none of them and the
+// deck's ICHARG adds up to the protein's fragments' charges less 3.
+TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no ../shared/data";
+    StringList lines;
+    if (!LoadLines(vxtest::SharedData("pdb/cobrotoxin.pdb"), lines)) GTEST_SKIP() << "pdb/cobrotoxin.pdb absent";
+    vxtest::SaveSession t;
+    t.s.Set.Gamess = t.home.path().string();
+    int stated = 0;
+    for (std::string& line : lines) {
+        if (!line.starts_with("ATOM  ") || line.size() < 16) continue;
+        const std::string name = line.substr(12, 4);
+        if (name != " NA " && name != " CL ") continue;
+        line.resize(76, ' ');
+        line += name.substr(1, 2);
+        ++stated;
+    }
+    ASSERT_EQ(stated, 19);
+    t.Load(t.Write("cobrotoxin.pdb", lines));
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 19385);
+    constexpr int kFirstIon = 19367, kFirstCl = 19375, kLastIon = 19385;
+    for (int a = kFirstIon; a <= kLastIon; ++a)
+        ASSERT_EQ(t.s.Mol.AtomElement[size_t(a - 1)].str(), a < kFirstCl ? "Na" : "Cl") << a;
+
+    t.s.Windows.FMOPanelOpen = true;
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->Click(f->Button7);
+    f->Click(f->Button4);
+    t.s.log.Clear();
+    f->Click(f->Button3);
+    ASSERT_TRUE(f->Button8.Enabled);
+    const FmoState& st = t.s.Fmo;
+    const StringList log = FragLogOf(t.s);
+    int ions = 0, others = 0;
+    for (int a = kFirstIon; a <= kLastIon; ++a) {
+        const int k = LoneFragment(st, a);
+        ASSERT_GT(k, 0) << a;
+        const int q = a < kFirstCl ? 1 : -1;
+        EXPECT_EQ(st.FMO_Charge[size_t(k - 1)], q) << a;
+        ions += st.FMO_Charge[size_t(k - 1)];
+        EXPECT_TRUE(t.s.log.Contains("Atom #" + IntToStr(a) + (q > 0 ? " : Na ion (+1)" : " : Cl ion (-1)"))) << a;
+        const std::string reported = "Fragment  #" + IntToStr(k) + "  :  [ ";
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(reported); }))
+            << a;
+    }
+    for (size_t k = 0; k < st.FMO_Frag.size(); ++k)
+        if (st.FMO_Frag[k].size() > 1) others += st.FMO_Charge[k];
+    EXPECT_EQ(ions, -3);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find(" ion (") != std::string::npos; }),
+              19);
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                             [](const std::string& l) { return l.starts_with("### Charge not estimated"); }));
+
+    const auto deck = t.home / "cobrotoxin.inp";
+    t.s.scripted().fileNames = {deck.string()};
+    f->Click(f->Button8);
+    ASSERT_TRUE(std::filesystem::exists(deck));
+    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), others - 3);
 }
