@@ -1199,8 +1199,8 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     for (size_t k = 0; k < st.FMO_Frag.size(); ++k)
         if (st.FMO_Frag[k].size() > 1) others += st.FMO_Charge[k];
     EXPECT_EQ(ions, -3);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find(" ion (") != std::string::npos; }),
-              19);
+    const auto ionLine = [](const std::string& l) { return l.find(" ion (") != std::string::npos; };
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), ionLine), 19);
     EXPECT_FALSE(std::any_of(log.begin(), log.end(),
                              [](const std::string& l) { return l.starts_with("### Charge not estimated"); }));
 
