@@ -5,7 +5,10 @@
 #include <exception>
 #include <future>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "session/Session.h"
 #include "model/RecordLines.h"
@@ -123,6 +126,24 @@ bool SameAtoms(const Molecule& m, const SearchedAtoms& a) {
     };
     return size_t(std::max(SearchedAtomCount(m), 0)) == n && same(m.AtomElement, a.element) &&
            same(m.AtomX, a.x) && same(m.AtomY, a.y) && same(m.AtomZ, a.z);
+}
+
+// Columns 79-80 (the formal charge) of each ATOM and HETATM line of `lines`
+// that holds text there, by atom from 0 (ATOM, HETATM and TER lines counted
+// as phase 1 counts them); none when the lines hold other than n atoms.
+std::vector<std::pair<int, std::string>> ChargeColumns(const StringList& lines, int n) {
+    std::vector<std::pair<int, std::string>> kept;
+    int atom = 0;
+    for (const std::string& line : lines) {
+        const std::string_view rec = ColView(line, 1, 6);
+        if (rec == "TER   ") ++atom;
+        if (rec != "ATOM  " && rec != "HETATM") continue;
+        const std::string_view cols = ColView(line, 79, 80);
+        if (cols.find_first_not_of(' ') != std::string_view::npos) kept.emplace_back(atom, std::string(cols));
+        ++atom;
+    }
+    if (atom != n) kept.clear();
+    return kept;
 }
 
 }  // namespace
@@ -254,6 +275,9 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     // AppendHandedRowLines.)
     if (!handed) ReleaseLines(m.SpareLines);
     while (!m.SpareLines.empty() && m.SpareLines.back().capacity() <= std::string().capacity()) m.SpareLines.pop_back();
+    // The rewritten lines keep only the element and coordinates of the old
+    // ones, and the formal charges their columns 79-80 state.
+    const std::vector<std::pair<int, std::string>> charges = ChargeColumns(m.AtomRecordList, n);
     StringList buffer;
     if (nested) {
         buffer = std::move(m.AtomRecordList);
@@ -294,6 +318,11 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
         if (nested) throw UnwritableValueError(why);
         s.log.Add("Warning : " + why);
         return;
+    }
+    for (const auto& [atom, cols] : charges) {
+        std::string& line = buffer[size_t(atom)];
+        line.resize(78, ' ');
+        line += cols;
     }
     s.log.Add("Making bond to isolated atom...");
     if (coincident.first >= 0)

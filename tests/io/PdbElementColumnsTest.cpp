@@ -9,6 +9,7 @@
 #include "SessionForLoads.h"
 #include "edit/IsolatedAtoms.h"
 #include "fmo/deck/FmoPanelForm.h"
+#include "fmo/fragments/FragmentDefinition.h"
 #include "io/SaveCommands.h"
 
 using namespace vx;
@@ -90,4 +91,59 @@ TEST(PdbElementColumns, TheProteinSiteDeckWritesItsLigandHydrogensAsHydrogens) {
     const std::map<std::string, int> got = DeckElements(text);
     EXPECT_EQ(got.count("HC"), 0u);
     EXPECT_EQ(got, DeckElements(vxtest::ReadAll(reference)));
+}
+
+// A file of 24 atoms without bonds (10 ATOM lines, TER, 14 HETATM lines) is rebuilt
+// with bonds by distance, which rewrites its atom lines from their elements
+// and coordinates: the formal charges of columns 79-80 stay on them, the
+// rest of each line as the rewrite makes it without them.
+TEST(PdbElementColumns, FormalChargesStayThroughTheRewriteByDistance) {
+    const struct {
+        const char* name;     // columns 13-16
+        const char* element;  // columns 77-78
+        const char* charge;   // columns 79-80, null: the line ends at 78
+        std::optional<int> stated;
+    } kinds[] = {
+        {" NA ", "NA", "1+", 1}, {" MG ", "MG", "2+", 2}, {" CL ", "CL", "1-", -1},
+        {" FE ", "FE", "3+", 3}, {" ZN ", "ZN", "  ", {}}, {" K  ", " K", nullptr, {}},
+    };
+    constexpr size_t kAtoms = 24, kTerAfter = 10;
+    auto file = [&](bool charged) {
+        StringList lines;
+        for (size_t i = 0; i < kAtoms; ++i) {
+            const auto& k = kinds[i % std::size(kinds)];
+            const int serial = int(i + 1 + (i >= kTerAfter));
+            std::string line = (i < kTerAfter ? "ATOM  " : "HETATM") + FormatInt(serial, 5) + " " + k.name +
+                               " ION I" + FormatInt(int(i + 1), 4) + "    " + FormatFixed(5.0 * double(i), 8, 3) +
+                               "   0.000   0.000  1.00  0.00          " + k.element;
+            if (k.charge) line += charged ? k.charge : "  ";
+            lines.push_back(line);
+            if (i + 1 == kTerAfter)
+                lines.push_back("TER   " + FormatInt(serial + 1, 5) + "      ION I" + FormatInt(serial, 4));
+        }
+        lines.push_back("END");
+        return lines;
+    };
+    // The rewrite hands its lines to the rebuild, or (the switch) goes through their text.
+    for (const bool throughText : {false, true}) {
+        vxtest::SaveSession plain, charged;
+        plain.s.Rebuild.RewriteThroughText = charged.s.Rebuild.RewriteThroughText = throughText;
+        plain.Load(plain.Write("plain.pdb", file(false)));
+        charged.Load(charged.Write("charged.pdb", file(true)));
+        ASSERT_EQ(charged.s.Mol.MaxAtmNum, int(kAtoms + 1));
+        ASSERT_TRUE(charged.s.log.Contains("Making bond to isolated atom..."));
+        const StringList& got = charged.s.Mol.AtomRecordList;
+        const StringList& bare = plain.s.Mol.AtomRecordList;
+        ASSERT_GE(got.size(), kAtoms + 1);
+        ASSERT_GE(bare.size(), kAtoms + 1);
+        for (size_t i = 0; i < kAtoms; ++i) {
+            const auto& k = kinds[i % std::size(kinds)];
+            const size_t line = i + (i >= kTerAfter);
+            EXPECT_EQ(StatedFormalCharge(got[line]), k.stated) << throughText << " " << got[line];
+            const std::string expected =
+                k.stated ? bare[line] + std::string(78 - bare[line].size(), ' ') + k.charge : bare[line];
+            EXPECT_EQ(got[line], expected) << throughText << " " << i + 1;
+        }
+        EXPECT_EQ(got[kTerAfter], bare[kTerAfter]);
+    }
 }

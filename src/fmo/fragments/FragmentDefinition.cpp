@@ -126,6 +126,29 @@ int ElementElectrons(std::string_view symbol) {
     return 0;
 }
 
+std::optional<int> UsualIonCharge(std::string_view symbol) {
+    static constexpr struct {
+        const char* symbol;
+        int charge;
+    } kIons[] = {{"Li", 1}, {"Na", 1}, {"K", 1},  {"Rb", 1}, {"Cs", 1}, {"Mg", 2}, {"Ca", 2},
+                 {"Sr", 2}, {"Ba", 2}, {"Zn", 2}, {"F", -1}, {"Cl", -1}, {"Br", -1}, {"I", -1}};
+    for (const auto& ion : kIons) {
+        const std::string_view s = ion.symbol;
+        if (symbol == s) return ion.charge;
+        if (s.size() == 2 && symbol.size() == 2 && symbol[0] == s[0] && symbol[1] == char(s[1] - 'a' + 'A'))
+            return ion.charge;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> StatedFormalCharge(std::string_view record) {
+    if (!record.starts_with("ATOM  ") && !record.starts_with("HETATM")) return std::nullopt;
+    if (record.size() < 80) return std::nullopt;
+    const char digit = record[78], sign = record[79];
+    if (digit < '1' || digit > '9' || (sign != '+' && sign != '-')) return std::nullopt;
+    return sign == '+' ? digit - '0' : '0' - digit;
+}
+
 // ---- helpers of the run -----------------------------------------------------------------
 
 namespace {
@@ -488,6 +511,33 @@ public:
         return 0;
     }
 
+    // Whether a fragment that is atom a alone is an ion: a has no partner
+    // and is no dummy atom.
+    bool LoneAtom(int a) const { return Count(a) == 0 && Element(a) != "Du"; }
+
+    // The charge of fragment `fragment` (from 1, named `name`), atom a alone:
+    // the formal charge its record states, else the usual charge of its
+    // element's ion; for any other element 0, with the atom counted among
+    // those not estimated.
+    int Ion(int a, int fragment, const std::string& name) {
+        // The symbol as written in the log: "NA" as "Na".
+        std::string el(Element(a));
+        if (el.size() == 2 && el[1] >= 'A' && el[1] <= 'Z') el[1] = char(el[1] - 'A' + 'a');
+        const std::string_view record =
+            size_t(a) <= m_.AtomRecordList.size() ? std::string_view(m_.AtomRecordList[size_t(a - 1)]) : "";
+        if (const std::optional<int> q = StatedFormalCharge(record))
+            return Found(a, *q, " : " + el + " ion (" + Signed(*q) + ", as its record states)");
+        if (const std::optional<int> q = UsualIonCharge(el))
+            return Found(a, *q, " : " + el + " ion (" + Signed(*q) + ")");
+        log_.Add("Atom #" + IntToStr(a) + " : " + el + " alone in Fragment #" + IntToStr(fragment) + " (" + name +
+                 "), charge not estimated");
+        ++unestimated_;
+        return 0;
+    }
+
+    // The lone atoms whose charge was not estimated.
+    int Unestimated() const { return unestimated_; }
+
 private:
     std::string_view Element(int a) const {
         return a >= 1 && size_t(a) <= m_.AtomElement.size() ? std::string_view(m_.AtomElement[size_t(a - 1)]) : "";
@@ -495,10 +545,11 @@ private:
     int P(int a, int row) const { return Partner(m_, a, row); }
     int Count(int a) const { return PartnerCount(m_, a); }
     bool Free(int oxygen) const { return P(oxygen, 2) == 0; }
-    int Found(int a, int charge, const char* suffix) {
-        log_.Add("Atom #" + IntToStr(a) + suffix);
+    int Found(int a, int charge, std::string_view suffix) {
+        log_.Add("Atom #" + IntToStr(a) + std::string(suffix));
         return charge;
     }
+    static std::string Signed(int q) { return (q > 0 ? "+" : "") + IntToStr(q); }
 
     int Nitrogen(int a) {
         const int k = Count(a);
@@ -613,6 +664,7 @@ private:
     StringList& carboxC_;
     StringList& carboxO_;
     std::vector<char> recorded_;
+    int unestimated_ = 0;
 };
 
 int MemberAtom(const std::string& item, int n) {
@@ -785,15 +837,27 @@ bool FmoPanelForm::DefineFMOFragment() {
         GroupCharges groups(m, s_.log, Carboxylate_C, Carboxylate_O);
         for (size_t i = 0; i < count; ++i) {
             reached = int(i) + 1;
+            const StringList& members = f.FMO_Frag[i];
             int q = 0;
-            for (const std::string& a : f.FMO_Frag[i]) q += groups.Centre(MemberAtom(a, n));
+            if (const int lone = members.size() == 1 ? MemberAtom(members[0], n) : 0; lone && groups.LoneAtom(lone))
+                q = groups.Ion(lone, int(i) + 1, f.FMO_FragName[i]);
+            else
+                for (const std::string& a : members) q += groups.Centre(MemberAtom(a, n));
             f.FMO_Charge[i] = q;
         }
         if (verbose) {
             SaveDump("Carboxylate_C.txt", Carboxylate_C);
             SaveDump("Carboxylate_O.txt", Carboxylate_O);
         }
-        if (f.preFMO_Charge.size() == count) f.FMO_Charge = f.preFMO_Charge;
+        if (f.preFMO_Charge.size() == count) {
+            f.FMO_Charge = f.preFMO_Charge;
+        } else if (const int k = groups.Unestimated()) {
+            s_.log.Add("### Charge not estimated for " + IntToStr(k) +
+                       (k == 1 ? " lone atom; its fragment keeps 0. ###" : " lone atoms; their fragments keep 0. ###"));
+            s_.log.Add("To set one: FMO > Local Structure Viewers > # 1, \"by FMO Fragment\",");
+            s_.log.Add("its fragment, \"Estimated Fragment Charge\", \"Modify Fragment Charge\";");
+            s_.log.Add("or [Fragment Charge] of a definition file, read by \"Load Def. File\".");
+        }
         f.FMO_FragLayer.assign(count, 1);
         if (f.preFMO_FragLayer.size() == count) f.FMO_FragLayer = f.preFMO_FragLayer;
         if (Profile.ActiveFragments) {

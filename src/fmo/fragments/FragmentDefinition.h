@@ -4,6 +4,7 @@
 // a member list, the packing of the $FMO value lines and the electrons an
 // element adds. The run itself is a method of the panel form
 // (FmoPanelForm::FindGroupMemberAndCharge, fmo/fragments/FragmentDefinition.cpp).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,5 +73,18 @@ StringList ActiveAtomLines(const std::vector<int>& activeAtoms);
 // one-letter symbols in capitals and the two-letter symbols of helium to
 // barium and iridium to radon (as "Cl" or "CL"), 0 for anything else.
 int ElementElectrons(std::string_view symbol);
+
+// ---- the charge of a lone atom -----------------------------------------------------
+
+// The usual charge of the ion of element `symbol`, in the forms ElementElectrons
+// counts ("Na" or "NA", "K"): +1 for Li, Na, K, Rb and Cs, +2 for Mg, Ca, Sr, Ba
+// and Zn, -1 for F, Cl, Br and I; none for any other element (Fe, Cu and the like
+// have several usual charges).
+std::optional<int> UsualIonCharge(std::string_view symbol);
+
+// The formal charge an ATOM or HETATM record states in its columns 79-80: a
+// digit 1 to 9 and its sign ("2+", "1-"); none where the columns are blank,
+// absent or hold anything else, and for any other record.
+std::optional<int> StatedFormalCharge(std::string_view record);
 
 }  // namespace vx

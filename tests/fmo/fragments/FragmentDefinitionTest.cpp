@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -503,6 +504,67 @@ TEST(FragmentCharges, HistidineRing) {
     EXPECT_EQ(d.fmo().FMO_Charge, (FragInts{0, 0}));
 }
 
+TEST(FragmentCharges, IonTables) {
+    const struct {
+        const char* symbol;
+        std::optional<int> charge;
+    } usual[] = {
+        {"Li", 1},  {"NA", 1},  {"Na", 1},  {"K", 1},   {"Rb", 1},  {"CS", 1},  {"Mg", 2},
+        {"CA", 2},  {"Sr", 2},  {"BA", 2},  {"Zn", 2},  {"F", -1},  {"Cl", -1}, {"BR", -1},
+        {"I", -1},  {"Fe", {}}, {"CU", {}}, {"Mn", {}}, {"C", {}},  {"N", {}},  {"H", {}},
+        {"na", {}}, {"k", {}},  {"nA", {}}, {"Du", {}}, {"", {}},   {"Nax", {}},
+    };
+    for (const auto& c : usual) EXPECT_EQ(UsualIonCharge(c.symbol), c.charge) << c.symbol;
+
+    const std::string head = "HETATM   29 FE    FE I   9      32.000   0.000   0.000  1.00  0.00          FE";
+    const struct {
+        std::string record;
+        std::optional<int> charge;
+    } stated[] = {
+        {head + "3+", 3},
+        {head + "2-", -2},
+        {"ATOM   " + head.substr(7) + "1+", 1},
+        {head, {}},            // no columns 79-80
+        {head + "  ", {}},     // blank
+        {head + "3", {}},      // no sign
+        {head + "+3", {}},     // sign first
+        {head + "0+", {}},
+        {head + "3+ ", 3},     // text after column 80
+        {"REMARK" + head.substr(6) + "1+", {}},
+    };
+    for (const auto& c : stated) EXPECT_EQ(StatedFormalCharge(c.record), c.charge) << c.record;
+}
+
+// Only an atom without bonds alone in its fragment is taken for an ion.
+TEST(FragmentCharges, LoneAtoms) {
+    const struct {
+        const char* what;
+        std::vector<std::string> elements;
+        Bonds bonds;
+        std::vector<FragInts> fragments;
+        FragInts charges;
+        const char* line;  // null: no line on atom 1
+    } cases[] = {
+        {"sodium", {"Na"}, {}, {{1}}, {1}, "Atom #1 : Na ion (+1)"},
+        {"bromide in capitals", {"BR"}, {}, {{1}}, {-1}, "Atom #1 : Br ion (-1)"},
+        {"copper", {"Cu"}, {}, {{1}}, {0}, "Atom #1 : Cu alone in Fragment #1 (Frag1), charge not estimated"},
+        {"carbon", {"C"}, {}, {{1}}, {0}, "Atom #1 : C alone in Fragment #1 (Frag1), charge not estimated"},
+        {"dummy atom", {"Du"}, {}, {{1}}, {0}, nullptr},
+        {"sodium bonded to a water", {"Na", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1}, {2, 3, 4}}, {0, 0},
+         nullptr},
+        {"sodium with its water", {"Na", "O", "H", "H"}, {}, {{1, 2, 3, 4}}, {0}, nullptr},
+    };
+    for (const auto& c : cases) {
+        FragDefined d(c.elements, c.bonds, c.fragments);
+        ASSERT_TRUE(d.Run()) << c.what;
+        EXPECT_EQ(d.fmo().FMO_Charge, c.charges) << c.what;
+        const StringList log = FragLogOf(d.p.s);
+        const auto onAtom1 =
+            std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #1 "); });
+        EXPECT_EQ(onAtom1 == log.end() ? std::string() : *onAtom1, c.line ? c.line : "") << c.what;
+    }
+}
+
 TEST(FragmentNames, Sources) {
     // Fragment 1: residues with alpha carbons 2 and 5; 2: a water; 3: alpha
     // carbon 11; 4: another water; 5: a lone carbon.
@@ -934,4 +996,217 @@ TEST(FragmentDefinitionReal, WaterClusterFromAGamessInput) {
     EXPECT_EQ(t.s.Fmo.FMO_Charge, (FragInts{0, 0, 0, 0}));
     EXPECT_EQ(t.s.Fmo.FMO_FragName, (StringList{"HOH1", "HOH2", "HOH3", "HOH4"}));
     EXPECT_EQ(t.s.Fmo.FMO_IndatLines[2], "     10    -12      0");
+}
+
+// ---- lone ions through the panel's steps ------------------------------------------------------
+
+namespace {
+
+// The sum of the ICHARG values of a deck's $FMO group.
+int DeckChargeSum(const StringList& deck) {
+    int sum = 0;
+    bool in = false;
+    for (const std::string& line : deck) {
+        const size_t at = line.find("ICHARG(1)=");
+        if (at != std::string::npos) in = true;
+        else if (line.find('=') != std::string::npos) in = false;
+        if (!in) continue;
+        std::string values = at == std::string::npos ? line : line.substr(at + 10);
+        std::replace(values.begin(), values.end(), ',', ' ');
+        std::istringstream read(values);
+        for (int q = 0; read >> q;) sum += q;
+    }
+    return sum;
+}
+
+// The fragment (from 1) that is atom a alone; 0 for none.
+int LoneFragment(const FmoState& f, int a) {
+    for (size_t k = 0; k < f.FMO_Frag.size(); ++k)
+        if (f.FMO_Frag[k] == StringList{IntToStr(a)}) return int(k + 1);
+    return 0;
+}
+
+}  // namespace
+
+// A neutralised snapshot in small (tests/data/fmo_ions.pdb): the Ala-Gly
+// zwitterion, a water and six lone atoms, Na, Cl, Mg, Zn, an iron whose
+// record states 3+ in columns 79-80 and an iron that states nothing; the
+// N-terminal nitrogen states 1+, which its fragment of many atoms leaves to
+// the groups' estimate. On each panel: Reset, Peptide, Find Group Member and
+// Charge, Make FMO Input.
+TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
+    const struct {
+        int atom;
+        int charge;
+        const char* line;  // the worksheet line of the atom
+        int electrons;     // reported by the electron check when not 0
+    } ions[] = {
+        {25, 1, "Atom #25 : Na ion (+1)", 0},
+        {26, -1, "Atom #26 : Cl ion (-1)", 0},
+        {27, 2, "Atom #27 : Mg ion (+2)", 0},
+        {28, 2, "Atom #28 : Zn ion (+2)", 0},
+        {29, 3, "Atom #29 : Fe ion (+3, as its record states)", 26},
+        {30, 0, nullptr, 0},
+    };
+    for (const char* form : {"Form156", "Form154", "Form103", "Form140"}) {
+        vxtest::SaveSession t;
+        t.s.Set.Gamess = t.home.path().string();
+        t.Load(vxtest::TestData("fmo_ions.pdb"));
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, 30) << form;
+        t.s.Windows.FMOPanelOpen = true;
+        FmoPanelForm* f = OpenFmoPanel(t.s, form);
+        ASSERT_TRUE(f) << form;
+        f->Click(f->Button7);
+        f->Click(f->Button4);
+        t.s.log.Clear();
+        ASSERT_TRUE(f->Button3.Enabled) << form;
+        f->Click(f->Button3);
+        ASSERT_TRUE(f->Button8.Enabled) << form;
+        const FmoState& st = t.s.Fmo;
+        const StringList log = FragLogOf(t.s);
+        for (const auto& ion : ions) {
+            const int k = LoneFragment(st, ion.atom);
+            ASSERT_GT(k, 0) << form << " " << ion.atom;
+            EXPECT_EQ(st.FMO_Charge[size_t(k - 1)], ion.charge) << form << " " << ion.atom;
+            const std::string line =
+                ion.line ? std::string(ion.line)
+                         : "Atom #" + IntToStr(ion.atom) + " : Fe alone in Fragment #" + IntToStr(k) + " (" +
+                               st.FMO_FragName[size_t(k - 1)] + "), charge not estimated";
+            EXPECT_TRUE(t.s.log.Contains(line)) << form << " " << line;
+            const std::string reported = "Fragment  #" + IntToStr(k) + "  :  [ ";
+            const bool speaks =
+                std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(reported); });
+            EXPECT_EQ(speaks, ion.electrons != 0) << form << " " << ion.atom;
+            if (ion.electrons) {
+                EXPECT_TRUE(t.s.log.Contains(reported + IntToStr(ion.electrons) + " Electrons ] Charge=" +
+                                             IntToStr(ion.charge) + " Multiplicity=1"))
+                    << form;
+            }
+        }
+        // The peptide's own groups stay, and the advice follows the estimate once.
+        EXPECT_TRUE(t.s.log.Contains("Atom #1 : Ammoium N")) << form;
+        EXPECT_TRUE(FragHasRun(log, {"### Charge not estimated for 1 lone atom; its fragment keeps 0. ###",
+                                     "To set one: FMO > Local Structure Viewers > # 1, \"by FMO Fragment\",",
+                                     "its fragment, \"Estimated Fragment Charge\", \"Modify Fragment Charge\";",
+                                     "or [Fragment Charge] of a definition file, read by \"Load Def. File\".",
+                                     "*** Charge in Each Fragment : Estimated"}))
+            << form;
+
+        // The deck's ICHARG adds up to the system's charge: +1 -1 +2 +2 +3.
+        const auto deck = t.home / "ions.inp";
+        t.s.scripted().fileNames = {deck.string()};
+        f->Click(f->Button8);
+        ASSERT_TRUE(std::filesystem::exists(deck)) << form;
+        EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 7) << form;
+    }
+}
+
+// A definition file's charges win over the estimate of the lone atoms, and
+// no advice is written then.
+TEST(FragmentChargesRun, DefinitionFileChargesWin) {
+    vxtest::SaveSession t;
+    t.Load(vxtest::TestData("fmo_ions.pdb"));
+    t.s.Windows.FMOPanelOpen = true;
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->Click(f->Button7);
+    f->Click(f->Button4);
+    f->Click(f->Button3);
+    const int na = LoneFragment(t.s.Fmo, 25), fe = LoneFragment(t.s.Fmo, 30);
+    ASSERT_TRUE(na && fe);
+    // Saved, then the sodium set to 0 and the plain iron to +2 in the file.
+    const auto def = t.home / "ions.def";
+    t.s.scripted().fileNames = {def.string()};
+    f->Click(f->Button6);
+    std::vector<int> charges = t.s.Fmo.FMO_Charge;
+    charges[size_t(na - 1)] = 0;
+    charges[size_t(fe - 1)] = 2;
+    StringList lines = SplitLines(vxtest::ReadAll(def));
+    const auto header = std::find(lines.begin(), lines.end(), "[Fragment Charge] : format 10I5");
+    ASSERT_NE(header, lines.end());
+    auto at = header + 1;
+    for (size_t i = 0; i < charges.size(); i += 10, ++at) {
+        ASSERT_NE(at, lines.end());
+        *at = "";
+        for (size_t k = i; k < std::min(i + 10, charges.size()); ++k) *at += FormatInt(charges[k], 5);
+    }
+    ASSERT_TRUE(SaveLines(def, lines));
+
+    f->Click(f->Button7);
+    t.s.scripted().fileNames = {def.string()};
+    f->Click(f->Button5);
+    t.s.log.Clear();
+    f->Click(f->Button3);
+    EXPECT_EQ(t.s.Fmo.FMO_Charge, charges);
+    EXPECT_TRUE(t.s.log.Contains("Atom #25 : Na ion (+1)"));
+    const StringList log = FragLogOf(t.s);
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                             [](const std::string& l) { return l.starts_with("### Charge not estimated"); }));
+}
+
+// A molecular-dynamics snapshot: cobrotoxin (62 residues) in 4612 waters
+// with 8 Na+ and 11 Cl- (atoms 19367-19385), no CONECT lines, so its bonds
+// come by distance. The file names its ions " NA " and " CL " without
+// element columns, which read as nitrogen and carbon; the copy here states
+// the elements in columns 77-78, as a tool writing them would. Through the
+// 5.5 panel's steps each ion is a fragment of its own with its charge, the
+// worksheet lists the 19, the electron check names none of them and the
+// deck's ICHARG adds up to the protein's fragments' charges less 3.
+TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
+    if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no ../shared/data";
+    StringList lines;
+    if (!LoadLines(vxtest::SharedData("pdb/cobrotoxin.pdb"), lines)) GTEST_SKIP() << "pdb/cobrotoxin.pdb absent";
+    vxtest::SaveSession t;
+    t.s.Set.Gamess = t.home.path().string();
+    int stated = 0;
+    for (std::string& line : lines) {
+        if (!line.starts_with("ATOM  ") || line.size() < 16) continue;
+        const std::string name = line.substr(12, 4);
+        if (name != " NA " && name != " CL ") continue;
+        line.resize(76, ' ');
+        line += name.substr(1, 2);
+        ++stated;
+    }
+    ASSERT_EQ(stated, 19);
+    t.Load(t.Write("cobrotoxin.pdb", lines));
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 19385);
+    constexpr int kFirstIon = 19367, kFirstCl = 19375, kLastIon = 19385;
+    for (int a = kFirstIon; a <= kLastIon; ++a)
+        ASSERT_EQ(t.s.Mol.AtomElement[size_t(a - 1)].str(), a < kFirstCl ? "Na" : "Cl") << a;
+
+    t.s.Windows.FMOPanelOpen = true;
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->Click(f->Button7);
+    f->Click(f->Button4);
+    t.s.log.Clear();
+    f->Click(f->Button3);
+    ASSERT_TRUE(f->Button8.Enabled);
+    const FmoState& st = t.s.Fmo;
+    const StringList log = FragLogOf(t.s);
+    int ions = 0, others = 0;
+    for (int a = kFirstIon; a <= kLastIon; ++a) {
+        const int k = LoneFragment(st, a);
+        ASSERT_GT(k, 0) << a;
+        const int q = a < kFirstCl ? 1 : -1;
+        EXPECT_EQ(st.FMO_Charge[size_t(k - 1)], q) << a;
+        ions += st.FMO_Charge[size_t(k - 1)];
+        EXPECT_TRUE(t.s.log.Contains("Atom #" + IntToStr(a) + (q > 0 ? " : Na ion (+1)" : " : Cl ion (-1)"))) << a;
+        const std::string reported = "Fragment  #" + IntToStr(k) + "  :  [ ";
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(reported); }))
+            << a;
+    }
+    for (size_t k = 0; k < st.FMO_Frag.size(); ++k)
+        if (st.FMO_Frag[k].size() > 1) others += st.FMO_Charge[k];
+    EXPECT_EQ(ions, -3);
+    const auto ionLine = [](const std::string& l) { return l.find(" ion (") != std::string::npos; };
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), ionLine), 19);
+    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                             [](const std::string& l) { return l.starts_with("### Charge not estimated"); }));
+
+    const auto deck = t.home / "cobrotoxin.inp";
+    t.s.scripted().fileNames = {deck.string()};
+    f->Click(f->Button8);
+    ASSERT_TRUE(std::filesystem::exists(deck));
+    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), others - 3);
 }
