@@ -701,10 +701,28 @@ TEST(FmoDeckGroups, RunAsksOnceForUnsupportedBondsAndRefusesBondsOutsideTheModel
     EXPECT_FALSE(std::filesystem::exists(bad.home.path() / "bad.inp"));
 }
 
+namespace {
+
+// The sulphur recipe's sentence in the deck's comment block.
+const std::string kSulfurRecipe =
+    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built as follows.";
+
+// The sets of `names` whose lines, header first, do not stand whole and in order in `deck`.
+StringList SetsNotWhole(const StringList& deck, const StringList& names) {
+    StringList notWhole;
+    for (const std::string& name : names) {
+        const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
+        const StringList lines = set ? StringList(set->Lines.begin(), set->Lines.end()) : StringList{};
+        if (!set || std::search(deck.begin(), deck.end(), lines.begin(), lines.end()) == deck.end())
+            notWhole.push_back(name);
+    }
+    return notWhole;
+}
+
+}  // namespace
+
 // Decks written from the 5.5 panel carry the computed sets whole.
 TEST(FmoDeckGroups, DecksCarryTheComputedSetsWhole) {
-    const std::string built =
-        "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built as follows.";
     const struct Case {
         const char* what;
         int basis;
@@ -732,22 +750,14 @@ TEST(FmoDeckGroups, DecksCarryTheComputedSetsWhole) {
         d.f->Button8.Enabled = true;
         d.f->Click(d.f->Button8);
         const StringList deck = FragGroupLines(file);
-        for (const std::string& name : c.whole) {
-            const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
-            ASSERT_TRUE(set) << name;
-            const StringList lines(set->Lines.begin(), set->Lines.end());
-            EXPECT_NE(std::search(deck.begin(), deck.end(), lines.begin(), lines.end()), deck.end())
-                << c.what << ": " << name;
-        }
-        EXPECT_EQ(FragGroupHas(deck, built), c.sulfur && c.basis != 0) << c.what;
+        EXPECT_EQ(SetsNotWhole(deck, c.whole), StringList{}) << c.what;
+        EXPECT_EQ(FragGroupHas(deck, kSulfurRecipe), c.sulfur && c.basis != 0) << c.what;
     }
 }
 
 // A disulfide cut by the peptide finder with "Break S-S": at every basis with a sulphur set
 // the deck carries that set and S-MINI whole, and the sulphur recipe where it applies.
 TEST(FmoDeckGroups, BreakSSDecksCarryTheSulfurSetsWhole) {
-    const std::string recipe =
-        "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built as follows.";
     const struct Case {
         int basis;
         StringList whole;
@@ -776,15 +786,9 @@ TEST(FmoDeckGroups, BreakSSDecksCarryTheSulfurSetsWhole) {
         f->Button8.Enabled = true;
         f->Click(f->Button8);
         const StringList deck = FragGroupLines(file);
-        for (const std::string& name : c.whole) {
-            const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
-            ASSERT_TRUE(set) << name;
-            const StringList lines(set->Lines.begin(), set->Lines.end());
-            EXPECT_NE(std::search(deck.begin(), deck.end(), lines.begin(), lines.end()), deck.end())
-                << what << ": " << name;
-        }
+        EXPECT_EQ(SetsNotWhole(deck, c.whole), StringList{}) << what;
         EXPECT_TRUE(FragGroupHas(deck, "        -8         7  " + what + "      S-MINI")) << what;
-        EXPECT_EQ(FragGroupHas(deck, recipe), c.basis != 0) << what;
+        EXPECT_EQ(FragGroupHas(deck, kSulfurRecipe), c.basis != 0) << what;
     }
 }
 
