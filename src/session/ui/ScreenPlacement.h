@@ -116,6 +116,13 @@ struct ViewWindowLayout {
     QPoint Main;
 };
 
+// A window that changes the main view, shown while another such opens: its
+// frame and its top edge (its caption and first row of controls).
+struct OpenViewWindow {
+    QRect Frame;
+    QRect TopEdge;
+};
+
 // The place of a window whose frame is of `size` that changes the view of
 // the main window `main`, wholly inside `area`. Layouts are weighed in this
 // order: the window off the menu bar (where some place on the area leaves it
@@ -134,7 +141,7 @@ struct ViewWindowLayout {
 // layout hides as little as a quarter, the main window stays and the window
 // hides the least it can with the menu bar free.
 ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
-                                 std::optional<QPoint> own);
+                                 std::optional<QPoint> own, const std::vector<OpenViewWindow>& open = {});
 
 // The place nearest `at` (the least move across plus down) of a window whose
 // frame is of `size`, wholly inside `area`, that does not lie over
