@@ -5,8 +5,9 @@
 // main window's place from Vexil.ini goes the same way. A window that
 // changes the main view while it is open (a viewer that plays frames there,
 // the lights, the view point, a style or property window) leaves the menus
-// and the model in sight, and the focused control of a scrolled area is
-// always in sight. ctest runs these on two laptops' screens too.
+// and the model in sight, and the others of its kind shown too, and the
+// focused control of a scrolled area is always in sight. ctest runs these on
+// two laptops' screens too.
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QPointer>

@@ -215,6 +215,13 @@ bool LeavesInSight(const QRect& window, const OpenViewWindow& o) {
     return edge.isEmpty() || o.TopEdge.width() - edge.width() >= kEdgeSeen || 2 * edge.height() <= o.TopEdge.height();
 }
 
+// Where the part `part` of a shown window stands on the screen; empty where
+// it is not shown.
+QRect PartOnScreen(const QWidget* part) {
+    if (!part || !part->isVisible()) return {};
+    return QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
+}
+
 }  // namespace
 
 bool IsProgramWindow(const QWidget* w) {
@@ -432,7 +439,7 @@ void WindowPlacer::Place(QWidget* w) {
                 open.push_back({f, QRect(f.left(), f.top(), f.width(), o->geometry().top() - f.top() + kFirstRow)});
             }
         const ViewWindowLayout layout =
-            ViewWindowPlace({main, OnScreen(MenuBar()), MainViewOnScreen()}, frame, area, own, open);
+            ViewWindowPlace({main, PartOnScreen(MenuBar()), MainViewOnScreen()}, frame, area, own, open);
         if (layout.Main != main.topLeft()) {
             if (!move_) move_ = MainMove{main.topLeft(), {}, {}};
             move_->Moved = layout.Main;
@@ -454,7 +461,7 @@ void WindowPlacer::Place(QWidget* w) {
         // A window that leaves the main window usable leaves its menu bar
         // in reach too, unless the user put it there.
         if (!w->isModal() && !(ownPlace && w->property(kStoredPlaceProperty).toBool()))
-            at = OffMenuBar(OnScreen(MenuBar()), OntoArea(at, frame, area), frame, area);
+            at = OffMenuBar(PartOnScreen(MenuBar()), OntoArea(at, frame, area), frame, area);
     }
     w->setProperty(kPlacedProperty, true);
     const QPoint free = FreePlace(w, at, area);
@@ -484,14 +491,9 @@ QWidget* WindowPlacer::MenuBar() const {
     return window ? window->menuWidget() : nullptr;
 }
 
-QRect WindowPlacer::OnScreen(const QWidget* part) {
-    if (!part || !part->isVisible()) return {};
-    return QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
-}
-
 QRect WindowPlacer::MainViewOnScreen() const {
     if (!view_ || !view_->isVisible()) return main_->frameGeometry();
-    return OnScreen(view_);
+    return PartOnScreen(view_);
 }
 
 void WindowPlacer::Keep(QWidget* w) {
@@ -523,8 +525,12 @@ void CentreOnScreen(QWidget* w, const QWidget* mainWindow) {
     // once the window is mapped, before that it is the window itself.
     const QSize frame = w->isVisible() ? w->frameGeometry().size() : w->size();
     const QRect area = screen->availableGeometry();
-    const QPoint centred(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
-    w->move(FreePlace(w, centred, area));
+    QPoint at(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    // One that leaves the main window usable leaves its menu bar in reach.
+    if (!w->isModal())
+        if (const auto* main = qobject_cast<const QMainWindow*>(mainWindow ? mainWindow->window() : nullptr))
+            at = OffMenuBar(PartOnScreen(main->menuWidget()), at, frame, area);
+    w->move(FreePlace(w, at, area));
 }
 
 CentredMessageBox::CentredMessageBox(Icon icon, const QString& title, const QString& text,
