@@ -1,6 +1,6 @@
 // Every window of the program shows every control at the size it opens with
 // on the screen the test runs on (ctest runs it on a 1 600 x 1 200 screen and
-// on a laptop's 1 366 x 768): each menu item and each registered form is
+// on laptops' 1 366 x 768 and 1 280 x 800): each menu item and each registered form is
 // opened on a small model (two waters; loaded afresh for an item an earlier
 // one greyed, such as a drawing style greying "Atom Properties"), the FMO
 // control panels also with

@@ -5,10 +5,13 @@
 // main window's place from Vexil.ini goes the same way. A window that
 // changes the main view while it is open (a viewer that plays frames there,
 // the lights, the view point, a style or property window) leaves the menus
-// and the model in sight, and the focused control of a scrolled area is
-// always in sight. ctest runs these on two laptops' screens too.
+// and the model in sight, and the others of its kind shown too, and the
+// focused control of a scrolled area is always in sight. ctest runs these on
+// two laptops' screens too.
 #include <QCheckBox>
 #include <QMenuBar>
+#include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollArea>
 #include <QtTest>
@@ -60,9 +63,10 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
     }
 
     // Opens the window of form `form` that changes the main view, from its
-    // menu item (`item`, else by its form name) on two waters, a frame
-    // viewer with what it plays loaded; null where that fails.
-    QWidget* OpenViewWindow(const QString& form, const QString& item) {
+    // menu item (`item`, else by its form name) on two waters (the model
+    // loaded already unless `load`), a frame viewer with what it plays
+    // loaded; null where that fails.
+    QWidget* OpenViewWindow(const QString& form, const QString& item, bool load = true) {
         if (form == "Form21") {
             w_->CommandLineWakeUp(QString(VEXIL_TEST_DATA) + "/styles_two_waters.pdb");
             s_->Vib.VibFrequency = {1000, 1500, 2000};
@@ -114,7 +118,7 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
             w_->MirrorWindows();
             return vxtest::WindowOpenedBy<QWidget>(*w_, "PESScanViewer1", "Form87");
         }
-        LoadWaters();
+        if (load) LoadWaters();
         // What the properties of a surface, of a density grid and the Move
         // Atom panel wait for.
         if (form == "Form15") s_->Scene.Styles.PAAVertexCount = 1;
@@ -154,10 +158,12 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
     }
 
     // The least of the view at `view` that a window of frame `size` on the
-    // area hides at any place off the menu bar at `menuBar`: every place
-    // tried.
+    // area (the screen's, else `area`) hides at any place off the menu bar at
+    // `menuBar`: every place tried.
     long long LeastHiddenOffTheBar(const QSize& size, const QRect& menuBar, const QRect& view) const {
-        const QRect area = Area();
+        return LeastHiddenOffTheBar(size, menuBar, view, Area());
+    }
+    static long long LeastHiddenOffTheBar(const QSize& size, const QRect& menuBar, const QRect& view, const QRect& area) {
         long long least = -1;
         for (int x = area.left(); x + size.width() <= area.right() + 1; ++x)
             for (int y = area.top(); y + size.height() <= area.bottom() + 1; ++y) {
@@ -371,8 +377,9 @@ private slots:
     // lies over the main window's menu bar. With the main window at its
     // built-in place and size it hides at most a quarter of the 3D view. The
     // main window moves (at its size, wholly on the screen) only where no
-    // place of the window alone does as well, and never while there is room
-    // to its right; the place saved meanwhile is the user's, and it goes
+    // place of the window alone does as well (or, where none keeps to the
+    // quarter, where that hides less of the view), and never while there is
+    // room to its right; the place saved meanwhile is the user's, and it goes
     // back there when the window closes. A main window as large as the
     // screen (kept from a larger one) stays, and the window leaves its menu
     // bar free, hiding no more of the view than the least any place off the
@@ -474,17 +481,126 @@ private slots:
             QCOMPARE(w_->frameGeometry(), user);
         if (w_->frameGeometry() != user) {
             // No place of the window by the main window where the user has it
-            // would have done.
+            // would have done: none keeps to the quarter, and where this
+            // layout does not either, none hides as little.
             const QPoint back = user.topLeft() - w_->frameGeometry().topLeft();
-            QVERIFY2(hiddenPart() <= 0.25, qPrintable(where()));
-            QVERIFY2(!SomePlaceHidesAQuarter(v->frameGeometry().size(), onScreen(w_->menuBar()).translated(back),
-                                             onScreen(w_->View()).translated(back)),
-                     qPrintable("moved the main window needlessly: " + where()));
+            const QRect bar = onScreen(w_->menuBar()).translated(back), view = onScreen(w_->View()).translated(back);
+            QVERIFY2(!SomePlaceHidesAQuarter(size, bar, view), qPrintable("moved the main window needlessly: " + where()));
+            if (hiddenPart() > 0.25)
+                QVERIFY2(hiddenPart() * view.width() * view.height() < LeastHiddenOffTheBar(size, bar, view),
+                         qPrintable("moved the main window needlessly: " + where()));
         }
         w_->ChooseMenuItem("SavePositionandSize1");
         QCOMPARE(SavedPlace(), user.topLeft());
         v->close();
         QTRY_COMPARE(w_->frameGeometry(), user);
+    }
+
+    // Two windows that change the main view opened one after the other, as
+    // the user sets the lights while an optimisation plays or turns the
+    // model and then adjusts its lighting: the second leaves the first in
+    // sight (at most three quarters of it hidden, part of its top edge
+    // seen), both leave the menu bar free, and the main window, moved for
+    // them, goes back once both have closed, in either order.
+    void viewWindowsOpenedTogetherLeaveEachOtherInSight_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("firstItem");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("secondItem");
+        QTest::addColumn<bool>("firstClosesFirst");
+        struct Row {
+            const char* Name;
+            const char* First;
+            const char* FirstItem;
+            const char* Second;
+            const char* SecondItem;
+        };
+        const Row rows[] = {
+            {"Adjust Position, then Lights", "Form18", "AdjustRelativeDistance1", "Form152", "OpenGL1"},
+            {"Lights, then Adjust Position", "Form152", "OpenGL1", "Form18", "AdjustRelativeDistance1"},
+            {"optimisation steps, then Lights", "Form100", "", "Form152", "OpenGL1"},
+        };
+        for (const Row& r : rows)
+            for (const bool firstFirst : {true, false})
+                QTest::newRow(qPrintable(QString(r.Name) + (firstFirst ? ", the first closed first" : ", the second closed first")))
+                    << r.First << r.FirstItem << r.Second << r.SecondItem << firstFirst;
+    }
+    void viewWindowsOpenedTogetherLeaveEachOtherInSight() {
+        QFETCH(QString, first);
+        QFETCH(QString, firstItem);
+        QFETCH(QString, second);
+        QFETCH(QString, secondItem);
+        QFETCH(bool, firstClosesFirst);
+        if (first == "Form100" && !vxtest::HaveSharedData()) QSKIP("no shared data");
+        const QRect area = Area();
+        w_->move(411, 106);  // its built-in place
+        QTRY_COMPARE(w_->frameGeometry(), QRect(411, 106, 608, 586));
+        const QRect user = w_->frameGeometry();
+        QPointer<QWidget> a = OpenViewWindow(first, firstItem);
+        QVERIFY(a);
+        QPointer<QWidget> b = OpenViewWindow(second, secondItem, false);
+        QVERIFY(b);
+        auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
+        const QRect bar = onScreen(w_->menuBar()), view = onScreen(w_->View());
+        const QRect fa = a->frameGeometry(), fb = b->frameGeometry();
+        auto share = [](const QRegion& part, const QRect& of) {
+            long long n = 0;
+            for (const QRect& r : part) n += (long long)r.width() * r.height();
+            return double(n) / (double(of.width()) * of.height());
+        };
+        const double firstHidden = share(QRegion(fa).intersected(fb), fa);
+        const double viewHidden = share((QRegion(fa) + QRegion(fb)).intersected(view), view);
+        const QString where = QString("screen %1 main window %2 first %3 (%4 hidden) second %5 view %6 hidden")
+                                  .arg(Place(area), Place(w_->frameGeometry()), Place(fa))
+                                  .arg(firstHidden, 0, 'f', 3)
+                                  .arg(Place(fb))
+                                  .arg(viewHidden, 0, 'f', 3);
+        qInfo().noquote() << first << second << where;
+        QVERIFY2(area.contains(fa) && area.contains(fb) && area.contains(w_->frameGeometry()), qPrintable(where));
+        QVERIFY2(!fa.intersects(bar) && !fb.intersects(bar), qPrintable("over the menu bar: " + where));
+        QVERIFY2(firstHidden <= 0.75, qPrintable(where));
+        // The caption and the row below it.
+        const QRect topEdge(fa.left(), fa.top(), fa.width(), a->geometry().top() - fa.top() + 24);
+        QVERIFY2(!fb.contains(topEdge), qPrintable("the first window's top edge hidden: " + where));
+        (firstClosesFirst ? a : b)->close();
+        QCoreApplication::processEvents();
+        (firstClosesFirst ? b : a)->close();
+        QTRY_COMPARE(w_->frameGeometry(), user);
+    }
+
+    // On a screen too small for any layout to keep to a quarter of the view
+    // (1024 x 768 with the main window at its built-in place), a window of the
+    // lights' or the optimisation-step viewer's size hides less of the view
+    // than any place beside the main window where it stands would, the main
+    // window moved for it, and leaves the menu bar free.
+    void whereNoLayoutKeepsTheQuarterTheLeastHiddenViewWins_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("lights") << QSize(865, 619);
+        QTest::newRow("optimisation steps") << QSize(858, 533);
+    }
+    void whereNoLayoutKeepsTheQuarterTheLeastHiddenViewWins() {
+        QFETCH(QSize, size);
+        const QRect area(0, 0, 1024, 768);
+        auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
+        // The main window's parts, at its built-in place.
+        const QPoint to = QPoint(411, 106) - w_->frameGeometry().topLeft();
+        const MainWindowParts main{w_->frameGeometry().translated(to), onScreen(w_->menuBar()).translated(to),
+                                   onScreen(w_->View()).translated(to)};
+        QVERIFY(area.contains(main.Frame));
+        const ViewWindowLayout layout = ViewWindowPlace(main, size, area, std::nullopt);
+        const QPoint moved = layout.Main - main.Frame.topLeft();
+        const QRect window(layout.Window, size), view = main.View.translated(moved);
+        const QRect hidden = window.intersected(view);
+        const long long least = LeastHiddenOffTheBar(size, main.MenuBar, main.View, area);
+        const QString where = QString("main window at %1,%2 window %3 hides %4, at best %5 beside it unmoved")
+                                  .arg(layout.Main.x()).arg(layout.Main.y()).arg(Place(window))
+                                  .arg(double(hidden.width()) * hidden.height() / (double(view.width()) * view.height()))
+                                  .arg(double(least) / (double(view.width()) * view.height()));
+        qInfo().noquote() << where;
+        QVERIFY2(4 * least > (long long)view.width() * view.height(), qPrintable(where));
+        QVERIFY2(area.contains(window) && area.contains(QRect(layout.Main, main.Frame.size())), qPrintable(where));
+        QVERIFY2(!window.intersects(main.MenuBar.translated(moved)), qPrintable(where));
+        QVERIFY2((long long)hidden.width() * hidden.height() < least, qPrintable(where));
     }
 
     // Moved by the user while a viewer is open, the main window stays where

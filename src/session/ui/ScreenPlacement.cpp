@@ -23,6 +23,18 @@ namespace {
 // of it, where it can.
 constexpr long long kHiddenParts = 4;
 
+// A window opened while others that change the main view are shown leaves
+// each of them at most this many quarters hidden, and of its top edge
+// (caption and first row of controls) at least kEdgeSeen pixels across or
+// half its height in sight, where some place does.
+constexpr long long kOpenHiddenQuarters = 3;
+constexpr int kEdgeSeen = 48;
+// The height of a window's first row of controls, below its caption.
+constexpr int kFirstRow = 32;
+// The step of the grid of places tried beside the usual ones while other
+// windows that change the main view are shown.
+constexpr int kGridStep = 16;
+
 // Set on a window once it has been placed at its first showing.
 constexpr const char* kPlacedProperty = "vexilPlaced";
 
@@ -135,9 +147,10 @@ void Resize(QWidget* w, const QSize& size) {
 // the main window's with the gap): the part of the view a rectangle hides
 // is the product of its overlaps across and down, each least at an end of
 // the span the rectangle may move in (on the area, on one side of the menu
-// bar), so the least there is lies among these.
+// bar), so the least there is lies among these. While other such windows
+// are shown, their edges join those, and a grid over the whole area.
 std::vector<QPoint> ViewWindowPlaces(const MainWindowParts& m, const QSize& size, const QRect& area,
-                                 std::optional<QPoint> own) {
+                                     std::optional<QPoint> own, const std::vector<OpenViewWindow>& open) {
     const QRect& f = m.Frame;
     const QRect& b = m.MenuBar;
     const QRect& v = m.View;
@@ -150,14 +163,63 @@ std::vector<QPoint> ViewWindowPlaces(const MainWindowParts& m, const QSize& size
                                  {area.right() + 1 - w, f.top()},
                                  {f.left(), f.bottom() + 1 + kBesideGap},
                                  {f.left(), f.top() - kBesideGap - h}});
-    const int xs[] = {area.left(),  area.right() + 1 - w, b.left() - w,              b.right() + 1,
-                      v.left() - w, v.right() + 1,        f.left() - kBesideGap - w, f.right() + 1 + kBesideGap};
-    const int ys[] = {area.top(),   area.bottom() + 1 - h, b.top() - h,              b.bottom() + 1,
-                      v.top() - h,  v.bottom() + 1,        f.top() - kBesideGap - h, f.bottom() + 1 + kBesideGap};
+    std::vector<int> xs{area.left(),  area.right() + 1 - w, b.left() - w,              b.right() + 1,
+                        v.left() - w, v.right() + 1,        f.left() - kBesideGap - w, f.right() + 1 + kBesideGap};
+    std::vector<int> ys{area.top(),   area.bottom() + 1 - h, b.top() - h,              b.bottom() + 1,
+                        v.top() - h,  v.bottom() + 1,        f.top() - kBesideGap - h, f.bottom() + 1 + kBesideGap};
+    if (!open.empty()) {
+        for (const OpenViewWindow& o : open) {
+            const QRect& r = o.Frame;
+            xs.insert(xs.end(), {r.left() - w, r.right() + 1, r.left() + kEdgeSeen, r.right() + 1 - kEdgeSeen - w});
+            ys.insert(ys.end(), {r.top() - h, r.bottom() + 1, o.TopEdge.bottom() + 1, r.top() + r.height() / 4});
+        }
+        for (int x = area.left(); x < area.right() + 1 - w; x += kGridStep) xs.push_back(x);
+        for (int y = area.top(); y < area.bottom() + 1 - h; y += kGridStep) ys.push_back(y);
+    }
     for (const int x : xs)
         for (const int y : ys) places.push_back({x, y});
     for (QPoint& p : places) p = OntoArea(p, size, area);
     return places;
+}
+
+// The area that the rectangles `parts` cover together.
+long long CoveredTogether(const std::vector<QRect>& parts) {
+    if (parts.empty()) return 0;
+    if (parts.size() == 1) return (long long)parts[0].width() * parts[0].height();
+    std::vector<int> xs, ys;
+    for (const QRect& r : parts) {
+        xs.insert(xs.end(), {r.left(), r.right() + 1});
+        ys.insert(ys.end(), {r.top(), r.bottom() + 1});
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    long long covered = 0;
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < ys.size(); ++j)
+            for (const QRect& r : parts)
+                if (r.contains(xs[i], ys[j])) {
+                    covered += (long long)(xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+                    break;
+                }
+    return covered;
+}
+
+// Whether `window` leaves the open window `o` in sight: at most three
+// quarters of it hidden, and its top edge partly seen.
+bool LeavesInSight(const QRect& window, const OpenViewWindow& o) {
+    const long long hidden = Covered(window, o.Frame);
+    if (hidden * 4 > (long long)o.Frame.width() * o.Frame.height() * kOpenHiddenQuarters) return false;
+    const QRect edge = window.intersected(o.TopEdge);
+    return edge.isEmpty() || o.TopEdge.width() - edge.width() >= kEdgeSeen || 2 * edge.height() <= o.TopEdge.height();
+}
+
+// Where the part `part` of a shown window stands on the screen; empty where
+// it is not shown.
+QRect PartOnScreen(const QWidget* part) {
+    if (!part || !part->isVisible()) return {};
+    return QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
 }
 
 }  // namespace
@@ -181,28 +243,55 @@ bool ChangesMainView(std::string_view formName) {
 }
 
 ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
-                                 std::optional<QPoint> own) {
+                                 std::optional<QPoint> own, const std::vector<OpenViewWindow>& open) {
     const QRect& frame = main.Frame;
     const long long viewArea = (long long)main.View.width() * main.View.height();
     const std::optional<QPoint> ownAt = own ? std::optional(OntoArea(*own, size, area)) : std::nullopt;
     // The cost of a layout, the lesser the better, compared in this order:
-    // the menu bar covered, more than a quarter of the view hidden, the
-    // main window moved, how far it moved, the window away from its own
-    // place (where it keeps to the quarter), how much of the view hidden.
-    using Cost = std::tuple<long long, bool, bool, int, bool, long long>;
+    // the menu bar covered, the open windows it leaves out of sight, more
+    // than a quarter of the view hidden, then, where it is, how much of it;
+    // the main window moved, how far it moved, how much of the open windows
+    // hidden (in millionths of each), the window away from its own place
+    // (where it keeps to the quarter), how much of the view hidden.
+    using Cost = std::tuple<long long, int, bool, long long, bool, int, long long, bool, long long>;
     std::optional<Cost> least;
     ViewWindowLayout best{frame.topLeft(), frame.topLeft()};
+    std::vector<QRect> overView;
     auto consider = [&](QPoint mainAt) {
         const QPoint moved = mainAt - frame.topLeft();
         const MainWindowParts there{frame.translated(moved), main.MenuBar.translated(moved),
                                     main.View.translated(moved)};
-        for (const QPoint& p : ViewWindowPlaces(there, size, area, moved.isNull() ? own : std::nullopt)) {
+        // What the open windows hide of the main window there.
+        long long openOverBar = 0;
+        std::vector<QRect> openOverView;
+        for (const OpenViewWindow& o : open) {
+            openOverBar += Covered(o.Frame, there.MenuBar);
+            if (const QRect r = o.Frame.intersected(there.View); !r.isEmpty()) openOverView.push_back(r);
+        }
+        for (const QPoint& p : ViewWindowPlaces(there, size, area, moved.isNull() ? own : std::nullopt, open)) {
             const QRect window(p, size);
-            const long long hidden = Covered(window, there.View);
+            overView = openOverView;
+            if (const QRect r = window.intersected(there.View); !r.isEmpty()) overView.push_back(r);
+            const long long hidden = CoveredTogether(overView);
             const bool over = hidden * kHiddenParts > viewArea;
-            // Its own place counts only where it keeps to the quarter.
-            const Cost cost{Covered(window, there.MenuBar), over, !moved.isNull(), moved.manhattanLength(),
-                            !over && (!moved.isNull() || p != ownAt), hidden};
+            int outOfSight = 0;
+            long long openHidden = 0;
+            for (const OpenViewWindow& o : open) {
+                outOfSight += !LeavesInSight(window, o);
+                openHidden += Covered(window, o.Frame) * 1'000'000 / ((long long)o.Frame.width() * o.Frame.height());
+            }
+            // Its own place counts only where it keeps to the quarter; past
+            // the quarter the least hidden view comes before the main
+            // window's place.
+            const Cost cost{Covered(window, there.MenuBar) + openOverBar,
+                            outOfSight,
+                            over,
+                            over ? hidden : 0,
+                            !moved.isNull(),
+                            moved.manhattanLength(),
+                            openHidden,
+                            !over && (!moved.isNull() || p != ownAt),
+                            hidden};
             if (!least || cost < *least) {
                 least = cost;
                 best = {p, mainAt};
@@ -211,12 +300,13 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
     };
     consider(frame.topLeft());
 
-    // The main window moves only where no place of the window alone leaves
-    // the menu bar free with at most a quarter of the view hidden: the two
-    // side by side or one above the other, the pair moved as one onto the
-    // area (the least it has to; where the area is too small for the pair,
-    // each stands against its own edge), across, down or both.
-    if (std::get<0>(*least) == 0 && !std::get<1>(*least)) return best;
+    // The main window moves only where no place of the window with it where
+    // it stands leaves the menu bar free, the open windows in sight and at
+    // most a quarter of the view hidden: the two side by side or one above
+    // the other, the pair moved as one onto the area (the least it has to;
+    // where the area is too small for the pair, each stands against its own
+    // edge), across, down or both.
+    if (std::get<0>(*least) == 0 && std::get<1>(*least) == 0 && !std::get<2>(*least)) return best;
     auto along = [&](bool windowFirst, int mainAt, int mainLength, int windowLength, int low, int span) {
         const int pair = mainLength + kBesideGap + windowLength;
         const int mainOffset = windowFirst ? windowLength + kBesideGap : 0;
@@ -339,8 +429,17 @@ void WindowPlacer::Place(QWidget* w) {
         if (ownPlace) own = w->pos();
         else if (choose) own = DesignedPlace(name);
         if (!own && choose) own = BesidePlace(Opener(w)->frameGeometry(), w->size(), area);
+        // The other windows that change the main view shown now stay in
+        // sight.
+        std::vector<OpenViewWindow> open;
+        for (const QWidget* o : QApplication::topLevelWidgets())
+            if (o != w && o != main_ && o->isVisible() && IsProgramWindow(o) &&
+                ChangesMainView(o->objectName().toStdString())) {
+                const QRect f = o->frameGeometry();
+                open.push_back({f, QRect(f.left(), f.top(), f.width(), o->geometry().top() - f.top() + kFirstRow)});
+            }
         const ViewWindowLayout layout =
-            ViewWindowPlace({main, OnScreen(MenuBar()), MainViewOnScreen()}, frame, area, own);
+            ViewWindowPlace({main, PartOnScreen(MenuBar()), MainViewOnScreen()}, frame, area, own, open);
         if (layout.Main != main.topLeft()) {
             if (!move_) move_ = MainMove{main.topLeft(), {}, {}};
             move_->Moved = layout.Main;
@@ -362,7 +461,7 @@ void WindowPlacer::Place(QWidget* w) {
         // A window that leaves the main window usable leaves its menu bar
         // in reach too, unless the user put it there.
         if (!w->isModal() && !(ownPlace && w->property(kStoredPlaceProperty).toBool()))
-            at = OffMenuBar(OnScreen(MenuBar()), OntoArea(at, frame, area), frame, area);
+            at = OffMenuBar(PartOnScreen(MenuBar()), OntoArea(at, frame, area), frame, area);
     }
     w->setProperty(kPlacedProperty, true);
     const QPoint free = FreePlace(w, at, area);
@@ -392,14 +491,9 @@ QWidget* WindowPlacer::MenuBar() const {
     return window ? window->menuWidget() : nullptr;
 }
 
-QRect WindowPlacer::OnScreen(const QWidget* part) {
-    if (!part || !part->isVisible()) return {};
-    return QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
-}
-
 QRect WindowPlacer::MainViewOnScreen() const {
     if (!view_ || !view_->isVisible()) return main_->frameGeometry();
-    return OnScreen(view_);
+    return PartOnScreen(view_);
 }
 
 void WindowPlacer::Keep(QWidget* w) {
@@ -431,8 +525,12 @@ void CentreOnScreen(QWidget* w, const QWidget* mainWindow) {
     // once the window is mapped, before that it is the window itself.
     const QSize frame = w->isVisible() ? w->frameGeometry().size() : w->size();
     const QRect area = screen->availableGeometry();
-    const QPoint centred(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
-    w->move(FreePlace(w, centred, area));
+    QPoint at(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    // One that leaves the main window usable leaves its menu bar in reach.
+    if (!w->isModal())
+        if (const auto* main = qobject_cast<const QMainWindow*>(mainWindow ? mainWindow->window() : nullptr))
+            at = OffMenuBar(PartOnScreen(main->menuWidget()), at, frame, area);
+    w->move(FreePlace(w, at, area));
 }
 
 CentredMessageBox::CentredMessageBox(Icon icon, const QString& title, const QString& text,

@@ -28,7 +28,8 @@ QScreen* MainWindowScreen(const QWidget* mainWindow);
 
 // Moves the top-level window `w` so that its frame is centred on the
 // available area of the screen that holds `mainWindow` (a cascade step on
-// while another window stands there).
+// while another window stands there); one that is not modal takes the
+// nearest place off the main window's menu bar where it lies over it.
 void CentreOnScreen(QWidget* w, const QWidget* mainWindow);
 
 // A message box or question that centres itself on the main window's screen
@@ -52,10 +53,11 @@ private:
 //  1. the main window keeps the place its settings give; a window that
 //     changes the main view while it is open (ChangesMainView) opens, at
 //     each showing, off the main window's menu bar with at most a quarter of
-//     the 3D view hidden, keeping its own place where that does so, else
+//     the 3D view hidden, leaving the other such windows shown in sight
+//     (OpenViewWindow), keeping its own place where that does so, else
 //     where it hides the least (ViewWindowPlace); the main window moves only
-//     where no place of the window alone keeps to the quarter, and back once
-//     those windows have closed; at its first showing, any other window takes
+//     where no place of the window by it where it stands does so, and back
+//     once those windows have closed; at its first showing, any other window takes
 //     its place: the one it placed itself at (its designed place, or one kept
 //     in the settings) unless that is the very corner of the screen (a place
 //     never set), else its designed place in the table of DesignedPlace(),
@@ -76,7 +78,8 @@ private:
 //     the available area, frame and all, and shrinks to it only where it is
 //     larger.
 // A window that centres itself when shown does so through CentreOnScreen,
-// which keeps to the same cascade.
+// which keeps to the same cascade and, for a window that is not modal, off
+// the menu bar.
 inline constexpr int kCascadeStep = 24;
 // The gap between a window and the one it opens beside.
 inline constexpr int kBesideGap = 8;
@@ -116,25 +119,39 @@ struct ViewWindowLayout {
     QPoint Main;
 };
 
+// A window that changes the main view, shown while another such opens: its
+// frame and its top edge (its caption and first row of controls). The one
+// that opens leaves it in sight: at most three quarters of it hidden and
+// part of its top edge seen.
+struct OpenViewWindow {
+    QRect Frame;
+    QRect TopEdge;
+};
+
 // The place of a window whose frame is of `size` that changes the view of
-// the main window `main`, wholly inside `area`. Layouts are weighed in this
-// order: the window off the menu bar (where some place on the area leaves it
-// free); at most a quarter of the view hidden; the main window not moved;
-// the smallest move of it; the window at its own place `own` (its written
-// place, one kept in the settings, or where it would open beside its
-// opener) where that keeps to the quarter; the least of the view hidden. The
-// places tried are its own, beside the main window to the right or the
-// left, against the left or right edge of `area` level with the main window,
-// below or above it, and the places against the edges of the area, the
-// menu bar and the view, the earlier of those that weigh the same. Only
-// where no such place hides at most a quarter of the view does the main
-// window move, at its size and wholly inside `area`: the two side by side or
-// one above the other, moved the least that fits them onto `area` (each
-// against its own edge where the area is too small for both). Where no
-// layout hides as little as a quarter, the main window stays and the window
-// hides the least it can with the menu bar free.
+// the main window `main`, wholly inside `area`, while the windows `open`
+// that change it too are shown. Layouts are weighed in this order: the
+// menu bar free of the window (where some place on the area leaves it
+// free) and of the open ones; the open windows left in sight; at most a
+// quarter of the view hidden, by the window and the open ones together,
+// and past that the least hidden; the main window not moved; the smallest
+// move of it; the least of the open windows hidden; the window at its own
+// place `own` (its written place, one kept in the settings, or where it
+// would open beside its opener) where that keeps to the quarter; the least
+// of the view hidden. The places tried are its own, beside the main window
+// to the right or the left, against the left or right edge of `area` level
+// with the main window, below or above it, and the places against the
+// edges of the area, the menu bar and the view (and, while others are
+// open, theirs and a grid over the area), the earlier of those that weigh
+// the same. Only where no such place leaves the open windows in sight with
+// at most a quarter of the view hidden does the main window move, at its
+// size and wholly inside `area`: the two side by side or one above the
+// other, moved the least that fits them onto `area` (each against its own
+// edge where the area is too small for both). Where no layout keeps to the
+// quarter, the one that hides the least of the view wins, the main window
+// moved where that hides less than any place by it where it stands.
 ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
-                                 std::optional<QPoint> own);
+                                 std::optional<QPoint> own, const std::vector<OpenViewWindow>& open = {});
 
 // The place nearest `at` (the least move across plus down) of a window whose
 // frame is of `size`, wholly inside `area`, that does not lie over
@@ -178,7 +195,6 @@ private:
     void Closed(QWidget* w);
     QWidget* Opener(const QWidget* w) const;
     QWidget* MenuBar() const;
-    static QRect OnScreen(const QWidget* part);
     QRect MainViewOnScreen() const;
 
     // Where the main window stood before a window that changes its view
