@@ -1,8 +1,8 @@
 #pragma once
 // The element and shell data of the $DATA group of an FMO deck: the 38
 // elements a deck names with their label lines, the polarisation shells the
-// starred Pople sets add per element, the diffuse exponents and the explicit
-// 6-311G sulphur set GAMESS lacks as a keyword.
+// starred Pople sets add per element, the diffuse exponents and sulphur's
+// 6-311G shells written out.
 #include <string_view>
 
 namespace vx {
@@ -36,7 +36,10 @@ PolarShell PolarisationShell(std::string_view symbol, bool sixThirtyOne, bool tw
 // (else six blanks), a placeholder exponent for the elements without one.
 std::string_view DiffuseLine(std::string_view symbol, bool allAtoms);
 
-// The explicit sulphur set of the 6-311G family, 20 lines.
-extern const std::string_view kSulfur6311G[20];
+// Sulphur's shells of the 6-311G family (McLean-Chandler, six s and five p
+// shells, 21 functions; the d shell of the starred sets follows them), 34
+// lines: the exact basis the sulphur hybrid orbital sets of that family are
+// computed in.
+extern const std::string_view kSulfur6311G[34];
 
 }  // namespace vx

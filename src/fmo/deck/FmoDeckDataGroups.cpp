@@ -114,6 +114,72 @@ void ExtraShells(FmoDeckRun& r, const LayerShells& l, const std::string& s) {
     Add(r, "      1 " + std::string(p.Exponent) + " 1.0");
 }
 
+// The basis lines of the entry of element `s` in layer 1, or in layer 2
+// (`high`; no core potential there): the basis line or sulphur's 6-311G
+// shells, then the diffuse and polarisation shells. True when the lines give
+// the whole basis, false when the entry leaves it to the $BASIS group.
+bool EntryBasis(FmoDeckRun& r, bool high, const std::string& s, CoreLimit& limit) {
+    const FmoPanelForm& f = r.f;
+    const FmoFragmentValues& b = r.Frag;
+    const std::string& code = high ? b.BasisCode2 : b.BasisCode1;
+    bool whole = true;
+    if (s == "S" && code == "N311 6") {
+        for (std::string_view line : kSulfur6311G) Add(r, line);
+    } else if (code.empty()) {
+        whole = false;
+    } else if (!high && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && AtomNameToAtomicNumber(s) >= limit.Get()) {
+        Add(r, std::string_view(At(f.ComboBox35, 1) ? "      SBKJC" : "      <Enter the basis set here.>"));
+    } else {
+        Add(r, kSix + code);
+    }
+    if (high) ExtraShells(r, {b.HybName2, f.ComboBox14, f.ComboBox33, false}, s);
+    else ExtraShells(r, {b.HybName1, f.ComboBox5, f.ComboBox28, f.CheckBox24.Checked}, s);
+    return whole;
+}
+
+// Functions (Cartesian d and f) of the basis keywords a carbon or sulphur
+// entry can name.
+struct KeywordSize {
+    std::string_view Keyword;
+    int Carbon, Sulfur;
+};
+constexpr KeywordSize kKeywordSizes[] = {
+    {"STO 3", 5, 9},  {"N21 3", 9, 13}, {"N31 6", 9, 13}, {"N311 6", 13, 21}, {"CCD", 15, 19},
+    {"CCT", 35, 39},  {"ACCD", 25, 29}, {"ACCT", 55, 59},
+    {"DFTB", 4, 9},    // valence s and p; sulphur's d too
+    {"HF-3c", 5, 15},  // the minimal MINIX basis; sulphur with a d shell
+};
+int KeywordFunctions(std::string_view keyword, std::string_view symbol) {
+    if (symbol != "C" && symbol != "S") return -1;
+    for (const KeywordSize& k : kKeywordSizes)
+        if (SameText(k.Keyword, keyword)) return symbol == "C" ? k.Carbon : k.Sulfur;
+    return -1;
+}
+
+// Functions of an explicit shell by its letter (Cartesian d and f); -1 for
+// a letter that is none.
+int ShellFunctions(char letter) {
+    switch (letter) {
+    case 's': case 'S': return 1;
+    case 'p': case 'P': return 3;
+    case 'l': case 'L': return 4;
+    case 'd': case 'D': return 6;
+    case 'f': case 'F': return 10;
+    default: return -1;
+    }
+}
+
+// The basis keyword of the $BASIS group already in the deck, empty for none.
+std::string DeckBasisKeyword(const StringList& deck) {
+    static constexpr std::string_view kHead = " $BASIS GBASIS=";
+    for (const std::string& line : deck)
+        if (line.starts_with(kHead)) {
+            const size_t end = line.find(' ', kHead.size());
+            return line.substr(kHead.size(), end == std::string::npos ? std::string::npos : end - kHead.size());
+        }
+    return {};
+}
+
 // The basis-set-2 entries of the carboxylate carbon and oxygen.
 void CarboxylateEntries(FmoDeckRun& r, std::string_view suffix, const std::string& hybName,
                         const std::string& basisCode, bool separator) {
@@ -263,19 +329,9 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
     const bool wide = f.Profile.Deck.HasWideSeparator;
     const bool separator1 = !Dftb(f) && (wide ? !At(f.ComboBox5, 9) : PopleSet(f.ComboBox5));
     const std::string_view blanks1 = wide ? style.Separator1 : std::string_view("   ");
-    const LayerShells layer1{b.HybName1, f.ComboBox5, f.ComboBox28, f.CheckBox24.Checked};
     for (size_t j = 0; j < l.Labels.size(); ++j) {
-        const std::string& s = l.Atoms[j];
         Add(r, l.Labels[j]);
-        if (s == "S" && b.BasisCode1 == "N311 6") {
-            for (std::string_view line : kSulfur6311G) Add(r, line);
-        } else if (b.BasisCode1.empty()) {
-        } else if (!f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && AtomNameToAtomicNumber(s) >= limit.Get()) {
-            Add(r, std::string_view(At(f.ComboBox35, 1) ? "      SBKJC" : "      <Enter the basis set here.>"));
-        } else {
-            Add(r, kSix + b.BasisCode1);
-        }
-        ExtraShells(r, layer1, s);
+        EntryBasis(r, false, l.Atoms[j], limit);
         if (separator1) Add(r, blanks1);
     }
     if (f.CheckBox24.Checked)
@@ -286,16 +342,9 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
         CarboxylateEntries(r, "2-1", b.HybName1, b.BasisCode1, !Dftb(f) && PopleSet(f.ComboBox5));
 
     if (two) {
-        const LayerShells layer2{b.HybName2, f.ComboBox14, f.ComboBox33, false};
         for (size_t j = 0; j < l.Labels2.size(); ++j) {
-            const std::string& s = l.Atoms2[j];
             Add(r, l.Labels2[j]);
-            if (s == "S" && b.BasisCode2 == "N311 6") {
-                for (std::string_view line : kSulfur6311G) Add(r, line);
-            } else if (!b.BasisCode2.empty()) {
-                Add(r, kSix + b.BasisCode2);
-            }
-            ExtraShells(r, layer2, s);
+            EntryBasis(r, true, l.Atoms2[j], limit);
             if (PopleSet(f.ComboBox14)) Add(r, std::string_view("   "));
         }
         if (carboxylates2)
@@ -309,6 +358,33 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
         Add(r, std::string_view("! for the elements with several published basis set variants."));
         Add(r, std::string_view("     "));
     }
+}
+
+int DataEntryFunctions(FmoDeckRun& r, bool high, std::string_view symbol) {
+    const size_t mark = r.DeckLines.size();
+    CoreLimit limit{r.f.Edit12};
+    const bool whole = EntryBasis(r, high, std::string(symbol), limit);
+    const StringList lines(r.DeckLines.begin() + long(mark), r.DeckLines.end());
+    r.DeckLines.resize(mark);
+    int n = 0;
+    if (!whole) {
+        // DFTB and HF-3c name their basis for layer 1 whatever else the $BASIS group says.
+        const std::string keyword = high ? DeckBasisKeyword(r.DeckLines)
+                                    : Dftb(r.f)          ? "DFTB"
+                                    : At(r.f.ComboBox5, 9) ? "HF-3c"
+                                                           : DeckBasisKeyword(r.DeckLines);
+        n = KeywordFunctions(keyword, symbol);
+        if (n < 0) return -1;
+    }
+    for (const std::string& line : lines) {
+        const std::string text = Trim(line);
+        if (text.empty() || (text[0] >= '0' && text[0] <= '9')) continue;  // a primitive
+        const int shell = text.size() > 1 && text[1] == ' ' ? ShellFunctions(text[0]) : -1;
+        const int more = shell > 0 ? shell : KeywordFunctions(text, symbol);
+        if (more < 0) return -1;
+        n += more;
+    }
+    return n;
 }
 
 // ---- $ECP / $MCP ---------------------------------------------------------------------------------

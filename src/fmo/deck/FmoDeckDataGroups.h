@@ -52,6 +52,15 @@ void ComposeFmoxyz(FmoDeckRun& r, const DataGroupStyle& style);
 void ComposePdbCopy(FmoDeckRun& r);        // $PDB (throws when the PDB lines are not the model's)
 void ComposeEfrag(FmoDeckRun& r);          // $EFRAG
 
+// The basis functions (Cartesian d and f) the $DATA entry of element
+// `symbol` (mixed case) gives in layer 1, or in layer 2 (`high`), of this
+// run: its basis keyword, or for an entry without one the $BASIS group
+// already in the deck (DFTB's and HF-3c's own basis in layer 1), and its
+// explicit shells. Carbon and sulphur only: -1 for another element, a core
+// potential or a keyword this count does not know. Reads the set names and
+// basis codes the hybrid orbital group fixed; leaves the deck as it was.
+int DataEntryFunctions(FmoDeckRun& r, bool high, std::string_view symbol);
+
 // Why the PDB lines kept by the loader cannot stand for the model on the
 // screen (none loaded, another model loaded or rebuilt since, another atom
 // count); empty when they can.

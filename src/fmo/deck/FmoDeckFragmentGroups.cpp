@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoInputWriter.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/deck/HybridOrbitalSets.h"
@@ -58,7 +59,7 @@ void AppendList(StringList& deck, const std::string& head, const StringList& lin
 struct BasisRow {
     const char* Carbon;  // the set and the name the bond rows write
     const char* Code;    // the $DATA basis line
-    const char* Sulfur;  // "" when the basis has no sulphur set
+    const char* Sulfur;  // the sulphur set
     const char* Ap;      // the auxiliary-polarization set, "" for none
 };
 constexpr std::array<BasisRow, 8> kBasisRows = {{
@@ -66,26 +67,57 @@ constexpr std::array<BasisRow, 8> kBasisRows = {{
     {"3-21G", "N21 3", "S-3-21G", ""},
     {"6-31G", "N31 6", "S-6-31G", ""},
     {"6-31G*", "N31 6", "S-6-31G*", ""},
-    {"6-31G**", "N31 6", "", "6-31++G**"},
+    {"6-31G**", "N31 6", "S-6-31G**", "6-31++G**"},
     {"6-311G*", "N311 6", "S-6-311G*", ""},
-    {"6-311G**", "N311 6", "", ""},
-    {"cc-pVDZ", "ccd", "", "auccpVDZ"},
+    {"6-311G**", "N311 6", "S-6-311G**", ""},
+    {"cc-pVDZ", "ccd", "S-cc-pVDZ", "auccpVDZ"},
 }};
 const BasisRow* RowOf(const ComboBoxCtl& c) {
     return c.ItemIndex >= 0 && size_t(c.ItemIndex) < kBasisRows.size() ? &kBasisRows[size_t(c.ItemIndex)] : nullptr;
 }
 // Without the "ccd" code the cc-pVDZ row writes the set "CC-PVDZ" and has
-// no basis code; the bond rows still name "cc-pVDZ".
+// no basis code; the bond rows name "CC-PVDZ" too.
 bool CcdLess(const FmoDeckRun& run, const BasisRow& row) {
     return !run.f.Profile.Deck.HasCcdCode && std::string_view(row.Code) == "ccd";
 }
 const char* SetOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "CC-PVDZ" : row.Carbon; }
 const char* CodeOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "" : row.Code; }
 
-// Appends the catalogue's set named `name`.
-void AppendSet(FmoDeckRun& run, const std::string& name) {
-    if (const HybridOrbitalSet* set = FindHybridOrbitalSet(name))
+// Appends the catalogue's set named `name` and notes it in `held`.
+void AppendSet(FmoDeckRun& run, const std::string& name, std::vector<const HybridOrbitalSet*>& held) {
+    if (const HybridOrbitalSet* set = FindHybridOrbitalSet(name)) {
         for (std::string_view line : set->Lines) run.DeckLines.emplace_back(line);
+        held.push_back(set);
+    }
+}
+
+// The sulphur sets the H2S recipe of the comment block below built.
+constexpr std::array<std::string_view, 7> kRecipeSulfurSets = {"S-3-21G",  "S-6-31G",    "S-6-31G*", "S-6-31G**",
+                                                                "S-6-311G*", "S-6-311G**", "S-cc-pVDZ"};
+
+// What the bond rows name for a BDA element in one layer that the group
+// does not give over the functions $DATA gives that element there, as one
+// sentence; empty when the group gives it.
+std::string SetShortfall(FmoDeckRun& run, const std::vector<const HybridOrbitalSet*>& held, bool high,
+                         std::string_view element, std::string_view group) {
+    const FmoFragmentValues& v = run.Frag;
+    const std::string& name = element == "S" ? (high ? v.SulfurHybName2 : v.SulfurHybName1)
+                                             : (high ? v.HybName2 : v.HybName1);
+    const int need = DataEntryFunctions(run, high, element);
+    const auto it = std::find_if(held.begin(), held.end(), [&](const HybridOrbitalSet* s) { return name == s->Name; });
+    const HybridOrbitalSet* set = it == held.end() ? nullptr : *it;
+    if (set && (need < 0 || set->Nbf == need)) return {};
+    const std::string bdas = "the " + std::string(element) + " BDAs in layer " + (high ? "2" : "1");
+    const std::string functions = need < 0 ? "as many basis functions as $DATA gives " + std::string(element)
+                                           : IntToStr(need) + " basis functions";
+    if (name.empty())
+        return "The bond rows name no hybrid orbital set for " + bdas + "; GAMESS needs one of " + functions + ".";
+    if (!set)
+        return "The bond rows name the hybrid orbital set " + name + " for " + bdas +
+               ", which this deck does not hold: add it to " + std::string(group) + " with " + functions + ".";
+    return "The hybrid orbital set " + name + " has " + IntToStr(set->Nbf) + " basis functions, but $DATA gives " +
+           std::string(element) + " " + IntToStr(need) + " in layer " + (high ? "2" : "1") + ": provide " + name +
+           " with " + functions + ".";
 }
 
 void AppendUnsupportedBdaBlock(FmoDeckRun& run) {
@@ -262,38 +294,46 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
     FmoFragmentValues& v = run.Frag;
     StringList& d = run.DeckLines;
     const bool two = FmoTwoLayerDeck(run);
+    std::vector<const HybridOrbitalSet*> held;
     const auto withSulfur = [&](const BasisRow& row) {
-        AppendSet(run, SetOf(run, row));
-        if (v.SulfurBDA && *row.Sulfur) AppendSet(run, row.Sulfur);
+        AppendSet(run, SetOf(run, row), held);
+        if (v.SulfurBDA) AppendSet(run, row.Sulfur, held);
+    };
+    // A sulphur BDA's set: the row's, or "S-" and the carbon set's name where no row gives one.
+    const auto sulfurName = [](const std::string& carbon, const BasisRow* row) {
+        return row ? std::string(row->Sulfur) : carbon.empty() ? std::string() : "S-" + carbon;
     };
 
-    d.push_back(Dftb(f) || Hf3c(f) ? " $FMOLMO" : " $FMOHYB");
+    const std::string group = Dftb(f) || Hf3c(f) ? " $FMOLMO" : " $FMOHYB";
+    d.push_back(group);
+    const BasisRow* row1 = Dftb(f) ? nullptr : RowOf(f.ComboBox5);
     if (Dftb(f)) {
         v.HybName1 = "DFTB-C";
-        AppendSet(run, v.HybName1);
-    } else if (const BasisRow* row = RowOf(f.ComboBox5)) {
-        withSulfur(*row);
-        if (*row->Ap && f.CheckBox24.Checked) {
-            v.APHybName = row->Ap;
-            AppendSet(run, v.APHybName);
+        AppendSet(run, v.HybName1, held);
+    } else if (row1) {
+        withSulfur(*row1);
+        if (*row1->Ap && f.CheckBox24.Checked) {
+            v.APHybName = row1->Ap;
+            AppendSet(run, v.APHybName, held);
         }
-        v.HybName1 = row->Carbon;
-        v.BasisCode1 = CodeOf(run, *row);
+        v.HybName1 = SetOf(run, *row1);
+        v.BasisCode1 = CodeOf(run, *row1);
     } else if (At(f.ComboBox18, 4)) {
         v.HybName1 = "CSP3HYB";
-        AppendSet(run, v.HybName1);
+        AppendSet(run, v.HybName1, held);
     }
+    v.SulfurHybName1 = sulfurName(v.HybName1, row1);
     if (two)
         if (const BasisRow* row = RowOf(f.ComboBox14)) {
-            v.HybName2 = row->Carbon;
+            v.HybName2 = SetOf(run, *row);
+            v.SulfurHybName2 = row->Sulfur;
             v.BasisCode2 = CodeOf(run, *row);
             if (v.HybName2 != v.HybName1) withSulfur(*row);
         }
     // The minimal-basis set; a two-layer deck's bond rows name it with AP too.
-    if (!Dftb(f) && !Hf3c(f) && (!f.CheckBox24.Checked || two)) {
-        AppendSet(run, "MINI");
-        if (v.SulfurBDA) AppendSet(run, "S-MINI");
-    }
+    // Every sulphur bond row names S-MINI.
+    if (!Dftb(f) && !Hf3c(f) && (!f.CheckBox24.Checked || two)) AppendSet(run, "MINI", held);
+    if (v.SulfurBDA) AppendSet(run, "S-MINI", held);
     d.push_back(" $END");
 
     if (f.Sp2BDAWarning) {
@@ -303,28 +343,54 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
         d.push_back("!*   Please be sure to provide suitable $FMOHYB for sp2-BDA (Bond Detached Atom).");
         d.push_back(stars);
     }
-    if (v.SulfurBDA) {
-        const int basis = f.ComboBox5.ItemIndex;
-        if (basis == 1 || basis == 2 || basis == 3 || basis == 5) {
-            const std::string stars = "!" + std::string(87, '*');
-            d.insert(d.end(),
-                     {"     ", stars,
-                      "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built "
-                      "as follows.",
-                      "!    The procedure is based on the makeLMO.inp in WinGamess\\Utilities\\fmo\\LMO. ", "!     ",
-                      "! 1. With GAMESS, perform geometry optimization for SH2.",
-                      "! 2. Rotate and translate the molecule so that one S-H bond is placed on Z-axis.",
-                      "! 3. Perform again geometry optimization with IFREEZ option to keep the S-H on Z-axis,",
-                      "!    and with LOCAL=RUEDNBRG option to obtain Edmiston-Ruedenberg localized orbitals. ",
-                      "! 4. Identify the sp3 orbital in the Z direction.",
-                      "! 5. Transpose the LMO matrix and complete building input for $FMOHYB.", stars, "     "});
-        } else if (basis == 4 || basis == 6) {
-            run.s.prompt().Message(
-                "##### Warning #####\r\nCurrently, 6-31G** and 6-311G** hybrid orbitals for sp3 S are not available.");
-            const std::string hashes = "!" + std::string(66, '#');
-            d.insert(d.end(), {"     ", hashes, "! 6-31G** and 6-311G** hybrid orbital for sp3 S are not available.",
-                               hashes, "     "});
+    const bool recipeSet = std::any_of(held.begin(), held.end(), [](const HybridOrbitalSet* s) {
+        return std::find(kRecipeSulfurSets.begin(), kRecipeSulfurSets.end(), s->Name) != kRecipeSulfurSets.end();
+    });
+    if (recipeSet) {
+        const std::string stars = "!" + std::string(87, '*');
+        d.insert(d.end(),
+                 {"     ", stars,
+                  "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-311G*, 6-311G** and cc-pVDZ",
+                  "!    given here were built as follows.",
+                  "!    The procedure is based on the makeLMO.inp in WinGamess\\Utilities\\fmo\\LMO. ", "!     ",
+                  "! 1. With GAMESS, perform geometry optimization for SH2.",
+                  "! 2. Rotate and translate the molecule so that one S-H bond is placed on Z-axis.",
+                  "! 3. Perform again geometry optimization with IFREEZ option to keep the S-H on Z-axis,",
+                  "!    and with LOCAL=RUEDNBRG option to obtain Edmiston-Ruedenberg localized orbitals. ",
+                  "! 4. Identify the sp3 orbital in the Z direction.",
+                  "! 5. Transpose the LMO matrix and complete building input for $FMOHYB.", stars, "     "});
+    }
+
+    // Every set a bond row names for a carbon or sulphur BDA, held over the
+    // functions $DATA gives the element in that layer, or said here.
+    bool carbonBda = false, sulfurBda = false;
+    for (const std::string& entry : run.s.Fmo.FMOBND_List) {
+        const std::optional<int> bda = ReadBond(entry).Bda;
+        const std::string_view e = bda ? ElementOf(run.s.Mol, *bda) : std::string_view();
+        carbonBda = carbonBda || e == "C";
+        sulfurBda = sulfurBda || e == "S";
+    }
+    StringList shortfalls;
+    for (const bool high : {false, true}) {
+        if (high && !two) break;
+        for (const std::string_view element : {"C", "S"}) {
+            if (!(element == "C" ? carbonBda : sulfurBda)) continue;
+            const std::string why = SetShortfall(run, held, high, element, Trim(group));
+            if (!why.empty() && std::find(shortfalls.begin(), shortfalls.end(), why) == shortfalls.end())
+                shortfalls.push_back(why);
         }
+    }
+    if (!shortfalls.empty()) {
+        const std::string hashes = "!" + std::string(66, '#');
+        std::string box = "##### Warning #####";
+        d.insert(d.end(), {"     ", hashes});
+        for (const std::string& why : shortfalls) {
+            d.push_back("! " + why);
+            run.s.log.Add("Make FMO Input : " + why);
+            box += "\r\n" + why;
+        }
+        d.insert(d.end(), {hashes, "     "});
+        run.s.prompt().Message(box);
     }
     // Without a $FMOBND group the comment block stands in its place.
     if (run.s.Fmo.NumFrag < 2) AppendUnsupportedBdaBlock(run);
@@ -383,7 +449,7 @@ void ComposeFmoBndGroup(FmoDeckRun& run) {
             const int q = i < st.AFOCharge.size() ? st.AFOCharge[i] : 0;
             if (q != 0) row += (two ? "   NONE  NONE " : "   NONE ") + IntToStr(q);
         } else if (ElementOf(run.s.Mol, bda) == "S") {
-            row += "  S-" + v.HybName1 + (two ? "  S-" + v.HybName2 : "") + "      S-MINI";
+            row += "  " + v.SulfurHybName1 + (two ? "  " + v.SulfurHybName2 : "") + "      S-MINI";
         } else if (Dftb(f) || Hf3c(f)) {
             row += "  " + v.HybName1 + (two ? "   " + v.HybName2 : "");
         } else if (f.CheckBox24.Checked && !two) {

@@ -28,7 +28,10 @@ void AppendFragmentTables(FmoDeckRun& run);
 // The $FMO group; first fixes SulfurBDA, ThirdRowBDA and AFOScaleText.
 void ComposeFmoGroup(FmoDeckRun& run);
 // " $FMOHYB" or " $FMOLMO" with the built-in sets of both layers and
-// the warnings after " $END" (HOP).
+// the comments after " $END" (HOP): the sp2 warning, the sulphur recipe,
+// and every set a bond row names for a carbon or sulphur BDA that the group
+// does not give over the functions of the layer's $DATA entry (also in the
+// worksheet and a message box).
 void ComposeHybridOrbitalGroup(FmoDeckRun& run);
 // AFO: the set names from the basis rows and the bonds' AFO charges.
 void ComposeAfoCharges(FmoDeckRun& run);

@@ -56,6 +56,8 @@ struct FmoFragmentValues {
     bool SulfurBDA = false, ThirdRowBDA = false;
     std::string AFOScaleText;
     std::string HybName1, BasisCode1, HybName2, BasisCode2, APHybName;
+    // The sets the bond rows of a sulphur BDA name in each layer (HOP).
+    std::string SulfurHybName1, SulfurHybName2;
 };
 
 // What the group composers work on in one run.

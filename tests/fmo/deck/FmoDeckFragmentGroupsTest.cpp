@@ -15,6 +15,7 @@
 #include "fmo/deck/FmoDeckFragmentGroups.h"
 #include "fmo/deck/FmoInputParser.h"
 #include "fmo/deck/FmoInputWriter.h"
+#include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/HybridOrbitalSets.h"
 #include "fmo/fragments/FragmentDefinition.h"
 #include "io/LoadDispatch.h"
@@ -38,6 +39,17 @@ StringList FragGroupLines(const std::filesystem::path& file) {
     StringList lines;
     EXPECT_TRUE(LoadLines(file, lines)) << file;
     return lines;
+}
+
+// The lines of group `name` of `deck`, from its first line to its " $END".
+StringList GroupOf(const StringList& deck, std::string_view name) {
+    StringList g;
+    for (const std::string& l : deck) {
+        if (g.empty() && TrimRight(l) != name) continue;
+        g.push_back(l);
+        if (Trim(l) == "$END") break;
+    }
+    return g;
 }
 
 std::vector<std::string> Words(std::string_view line) {
@@ -141,6 +153,10 @@ const std::vector<SetText> kStandardText = {
       "         0.016895   0.000000  -0.350939  -0.034103   0.000000",
       "        -0.090748   0.029901   0.020221  -0.094797   0.000000",
       "        -0.007709   0.000000"}},
+    // The sulphur sets computed whole: their headers.
+    {"S-6-31G**", false, {" S-6-31G**   19   9"}},
+    {"S-6-311G**", false, {" S-6-311G**  27   9"}},
+    {"S-cc-pVDZ", false, {" S-cc-pVDZ   19   9"}},
     {"6-311G**", false,
      {" 6-311G**    19   5",
       "   1 0  -0.028936  -0.096031   0.000000   0.000000   0.281162",
@@ -267,11 +283,11 @@ TEST(FmoHybridSets, StandardTextAndSulfurCounterparts) {
     }
     EXPECT_FALSE(FindHybridOrbitalSet("sto-3g"));
 
-    // Six carbon sets have a sulphur counterpart, no other set has one.
+    // The carbon set of every basis row and MINI have a sulphur counterpart, no other set has one.
     for (const HybridOrbitalSet& set : HybridOrbitalSets()) {
         const std::string_view n = set.Name;
-        const bool has =
-            n == "STO-3G" || n == "3-21G" || n == "6-31G" || n == "6-31G*" || n == "6-311G*" || n == "MINI";
+        const bool has = n == "STO-3G" || n == "3-21G" || n == "6-31G" || n == "6-31G*" || n == "6-31G**" ||
+                         n == "6-311G*" || n == "6-311G**" || n == "cc-pVDZ" || n == "MINI";
         const HybridOrbitalSet* sulfur = SulfurSetOf(n);
         EXPECT_EQ(sulfur != nullptr, has) << n;
         if (sulfur) {
@@ -348,6 +364,10 @@ struct FragGroupDeck : vxtest::PanelSession {
         return r.DeckLines;
     }
 };
+
+// The sulphur recipe's sentence in the deck's comment block.
+const std::string kSulfurRecipe =
+    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-311G*, 6-311G** and cc-pVDZ";
 
 bool FragGroupHas(const StringList& lines, std::string_view line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -545,7 +565,8 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
          "6-311G*", "N311 6"},
         {"S with 6-311G**",
          [](FragGroupDeck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
-         {"6-311G**", "MINI", "S-MINI"}, {"        -3         4  S-6-311G**      S-MINI"}, "6-311G**", "N311 6"},
+         {"6-311G**", "S-6-311G**", "MINI", "S-MINI"}, {"        -3         4  S-6-311G**      S-MINI"}, "6-311G**",
+         "N311 6"},
         {"HF-3c with 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
          {"        -1         2  CSP3HYB"}, "CSP3HYB", ""},
         {"HF-3c without 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, "", ""},
@@ -564,11 +585,12 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
              d.TwoLayers(), d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true, d.f->ComboBox14.Select(3);
              d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}});
          },
-         {"6-31G**", "6-31++G**", "6-31G*", "S-6-31G*", "MINI", "S-MINI"},
+         {"6-31G**", "S-6-31G**", "6-31++G**", "6-31G*", "S-6-31G*", "MINI", "S-MINI"},
          {"        -1         2  6-31G**   6-31G*      MINI", "        -3         4  S-6-31G**  S-6-31G*      S-MINI"},
          "6-31G**", "N31 6"},
         {"DFTB", [](FragGroupDeck& d) { d.f->ComboBox34.Select(1), d.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}}); },
-         {"DFTB-C"}, {"        -1         2  DFTB-C", "        -3         4  S-DFTB-C      S-MINI"}, "DFTB-C", ""},
+         {"DFTB-C", "S-MINI"}, {"        -1         2  DFTB-C", "        -3         4  S-DFTB-C      S-MINI"}, "DFTB-C",
+         ""},
     };
     for (const auto& c : cases) {
         FragGroupDeck d;
@@ -583,23 +605,30 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
                                                                                                   : " $FMOHYB");
     }
 
-    // The sulphur recipe follows " $END" once; the 6-311G** box.
-    FragGroupDeck s321;
-    s321.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
-    Composed got = Compose(s321);
-    EXPECT_EQ(std::find(got.Others.begin(), got.Others.end(), hashes), got.Others.end());
-    EXPECT_EQ(std::count(got.Others.begin(), got.Others.end(),
-                         "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built "
-                         "as follows."),
-              1);
-    EXPECT_TRUE(got.Messages.empty());
-    FragGroupDeck s311;
-    s311.f->ComboBox5.Select(6);
-    s311.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
-    got = Compose(s311);
-    EXPECT_EQ(got.Messages, (std::vector<std::string>{"##### Warning #####\r\nCurrently, 6-31G** and 6-311G** hybrid "
-                                                      "orbitals for sp3 S are not available."}));
-    EXPECT_TRUE(FragGroupHas(got.Others, "! 6-31G** and 6-311G** hybrid orbital for sp3 S are not available."));
+    // The sulphur recipe follows " $END" once, at every basis with a computed sulphur set; no
+    // warning where the deck holds every set its rows name.
+    for (const int basis : {1, 4, 6, 7}) {
+        FragGroupDeck s;
+        s.f->ComboBox5.Select(basis);
+        s.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
+        const Composed got = Compose(s);
+        EXPECT_EQ(std::count(got.Others.begin(), got.Others.end(), kSulfurRecipe), 1) << basis;
+        EXPECT_TRUE(got.Messages.empty()) << basis;
+        EXPECT_FALSE(s.s.log.Contains("Make FMO Input : ")) << basis;
+    }
+    // A set the program cannot make is named in the deck, the worksheet and a box, with the
+    // element and the functions GAMESS needs for it.
+    FragGroupDeck dftb;
+    dftb.f->ComboBox34.Select(1);
+    dftb.s.Fmo.FMOBND_List = FragGroupBonds({{1, 2}, {3, 4}});
+    Composed got = Compose(dftb);
+    const std::string why = "The bond rows name the hybrid orbital set S-DFTB-C for the S BDAs in layer 1, which this "
+                            "deck does not hold: add it to $FMOLMO with 9 basis functions.";
+    const std::string sharps = "!" + std::string(66, '#');
+    const StringList block = {sharps, "! " + why, sharps};
+    EXPECT_NE(std::search(got.Others.begin(), got.Others.end(), block.begin(), block.end()), got.Others.end());
+    EXPECT_TRUE(dftb.s.log.Contains("Make FMO Input : " + why));
+    EXPECT_EQ(got.Messages, StringList{"##### Warning #####\r\n" + why});
 
     // The sp2 warning, and the block of unsupported BDAs, also without $FMOBND.
     FragGroupDeck n;
@@ -703,9 +732,6 @@ TEST(FmoDeckGroups, RunAsksOnceForUnsupportedBondsAndRefusesBondsOutsideTheModel
 
 namespace {
 
-// The sulphur recipe's sentence in the deck's comment block.
-const std::string kSulfurRecipe =
-    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G* and 6-311G* given here were built as follows.";
 
 // The sets of `names` whose lines, header first, do not stand whole and in order in `deck`.
 StringList SetsNotWhole(const StringList& deck, const StringList& names) {
@@ -733,6 +759,7 @@ TEST(FmoDeckGroups, DecksCarryTheComputedSetsWhole) {
         {"cc-pVDZ", 7, false, false, {"cc-pVDZ", "MINI"}},
         {"cc-pVDZ with AP", 7, true, false, {"cc-pVDZ", "auccpVDZ"}},
         {"S-S cut, 6-31G*", 3, false, true, {"6-31G*", "S-6-31G*", "MINI", "S-MINI"}},
+        {"S-S cut, cc-pVDZ", 7, false, true, {"cc-pVDZ", "S-cc-pVDZ", "MINI", "S-MINI"}},
     };
     for (const Case& c : cases) {
         FragGroupDeck d;
@@ -764,7 +791,8 @@ TEST(FmoDeckGroups, BreakSSDecksCarryTheSulfurSetsWhole) {
     } cases[] = {
         {0, {"STO-3G", "S-STO-3G", "MINI", "S-MINI"}},    {1, {"3-21G", "S-3-21G", "MINI", "S-MINI"}},
         {2, {"6-31G", "S-6-31G", "MINI", "S-MINI"}},       {3, {"6-31G*", "S-6-31G*", "MINI", "S-MINI"}},
-        {5, {"6-311G*", "S-6-311G*", "MINI", "S-MINI"}},
+        {4, {"6-31G**", "S-6-31G**", "MINI", "S-MINI"}},   {5, {"6-311G*", "S-6-311G*", "MINI", "S-MINI"}},
+        {6, {"6-311G**", "S-6-311G**", "MINI", "S-MINI"}}, {7, {"cc-pVDZ", "S-cc-pVDZ", "MINI", "S-MINI"}},
     };
     for (const Case& c : cases) {
         const std::string what = c.whole[1];
@@ -792,20 +820,236 @@ TEST(FmoDeckGroups, BreakSSDecksCarryTheSulfurSetsWhole) {
     }
 }
 
-// ---- real decks ----------------------------------------------------------------------------------------
+// ---- every bond row's set held, on every panel -----------------------------------------------------
 
 namespace {
 
-// The lines of group `name` of `deck`, from its first line to its " $END".
-StringList GroupOf(const StringList& deck, std::string_view name) {
-    StringList g;
-    for (const std::string& l : deck) {
-        if (g.empty() && TrimRight(l) != name) continue;
-        g.push_back(l);
-        if (Trim(l) == "$END") break;
-    }
-    return g;
+// Sulphur's exponents in the decks: McLean-Chandler's 6-311G, the d shell of the starred
+// sets and the diffuse shell.
+constexpr double kSulfurExponents[] = {93413.4, 13961.7, 3169.9, 902.46, 297.16, 108.702, 43.155, 18.108,
+                                       5.5705,  2.1427,  0.4340, 0.1570, 495.04, 117.22,  37.507, 13.910,
+                                       5.5045,  2.2433,  0.7762, 0.2919, 0.1029, 0.650,   0.0405};
+
+// Basis functions (Cartesian d and f) of the keyword bases GAMESS gives carbon and sulphur.
+int KeywordSize(std::string keyword, const std::string& element) {
+    for (char& c : keyword) c = char(std::toupper(c));
+    static const std::map<std::string, std::pair<int, int>> sizes = {
+        {"STO 3", {5, 9}}, {"N21 3", {9, 13}}, {"N31 6", {9, 13}}, {"N311 6", {13, 21}}, {"CCD", {15, 19}},
+        {"ACCD", {25, 29}}, {"CCT", {35, 39}}, {"DFTB", {4, 9}},  {"HF-3C", {5, 15}}};
+    const auto it = sizes.find(keyword);
+    if (it == sizes.end()) return -1000;
+    return element == "C" ? it->second.first : element == "S" ? it->second.second : -1000;
 }
+
+// One $DATA entry: its label's element and layer, its lines after the label.
+struct DataEntry {
+    std::string Element;
+    int Layer = 1;
+    bool Second = false;  // basis set 2 (AP, carboxylates)
+    StringList Lines;
+};
+std::vector<DataEntry> DataEntries(const StringList& deck) {
+    std::vector<DataEntry> entries;
+    const StringList data = GroupOf(deck, " $DATA");
+    for (size_t i = 3; i + 1 < data.size(); ++i) {
+        const std::vector<std::string> w = Words(data[i]);
+        if (w.empty()) continue;
+        // A label stands within the first three columns (" S.1-1   16", "  I  53"), a shell deeper.
+        const bool label = w.size() == 2 && data[i].find_first_not_of(' ') < 3 &&
+                           std::isupper(static_cast<unsigned char>(w[0][0])) &&
+                           std::all_of(w[1].begin(), w[1].end(), ::isdigit);
+        if (label) {
+            const size_t dot = w[0].find('.');
+            entries.push_back({w[0].substr(0, dot), dot == std::string::npos ? 1 : w[0].back() - '0',
+                               dot != std::string::npos && w[0][dot + 1] == '2', {}});
+        } else if (!entries.empty()) {
+            entries.back().Lines.push_back(data[i]);
+        }
+    }
+    return entries;
+}
+
+// The functions of an entry: its keyword (or the deck's $BASIS keyword) and explicit shells.
+int EntryFunctions(const DataEntry& e, const std::string& defaultBasis) {
+    int n = 0;
+    bool keyword = false, explicitS = false;
+    for (const std::string& line : e.Lines) {
+        const std::vector<std::string> w = Words(line);
+        if (w.empty() || std::isdigit(static_cast<unsigned char>(w[0][0]))) continue;
+        const std::string shell = w.size() == 2 && w[0].size() == 1 ? w[0] : "";
+        if (shell.empty()) {
+            n += KeywordSize(Trim(line), e.Element);
+            keyword = true;
+            continue;
+        }
+        const char c = char(std::tolower(shell[0]));
+        explicitS = explicitS || c == 's';
+        n += c == 's' ? 1 : c == 'p' ? 3 : c == 'l' ? 4 : c == 'd' ? 6 : c == 'f' ? 10 : -1000;
+    }
+    if (!keyword && !explicitS) n += KeywordSize(defaultBasis, e.Element);
+    return n;
+}
+
+// The hybrid orbital sets of the deck's group: per name the coefficients of each orbital.
+std::map<std::string, std::vector<size_t>> DeckSets(const StringList& deck) {
+    StringList group = GroupOf(deck, " $FMOHYB");
+    if (group.empty()) group = GroupOf(deck, " $FMOLMO");
+    std::map<std::string, std::vector<size_t>> sets;
+    std::vector<size_t>* set = nullptr;
+    for (size_t i = 1; i + 1 < group.size(); ++i) {
+        const std::vector<std::string> w = Words(group[i]);
+        if (w.empty()) continue;
+        if (w[0].find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") != std::string::npos) {
+            set = &sets[w[0]];
+            continue;
+        }
+        if (!set) continue;
+        const bool flags = w.size() > 1 && w[0].find('.') == std::string::npos;
+        if (flags) set->push_back(0);
+        if (!set->empty()) set->back() += w.size() - (flags ? 2 : 0);
+    }
+    return sets;
+}
+
+}  // namespace
+
+// A peptide with a disulfide on every panel, at every basis, with and without "Break S-S",
+// DFTB, AP and a second layer: every set the first name columns of $FMOBND name for a layer
+// is in the deck's group with as many coefficients per orbital as $DATA gives the BDA's
+// element in that layer, or the deck says so in a comment naming the set and the count;
+// sulphur's entries hold sulphur's exponents only; no line calls a held set not available.
+TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
+    int sulfurRows = 0, warned = 0;
+    for (const char* panel : {"Form156", "Form154", "Form103", "Form140"})
+        for (const bool breakSS : {false, true}) {
+            vxtest::TempDir home;
+            Session s{home.path()};
+            s.Load.CurrentFileName = vxtest::TestData("pep_disulfide.mol").string();
+            SelectLoadEngine(s);
+            s.Windows.FMOPanelOpen = true;
+            FmoPanelForm* f = OpenFmoPanel(s, panel);
+            ASSERT_TRUE(f);
+            f->InitStep();
+            f->CheckBox5.Checked = breakSS;
+            f->Click(f->Button4);
+            // A carbon BDA too: the bond from the first alpha carbon to its carbonyl carbon.
+            s.Mol.FragMarkA[4] = "A", s.Mol.FragMarkA[18] = "B";
+            ASSERT_TRUE(f->FindGroupMemberAndCharge()) << panel;
+            ASSERT_EQ(s.Fmo.NumFrag, breakSS ? 3 : 2) << panel;
+            const size_t bases = f->ComboBox5.Items.size();
+            for (size_t basis = 0; basis < bases; ++basis)
+                for (const bool dftb : {false, true})
+                    for (const bool ap : {false, true})
+                        for (const bool two : {false, true}) {
+                            if ((dftb && f->ComboBox34.Items.size() < 2) || (ap && !HasOption(f->CheckBox24))) continue;
+                            const std::string what = std::string(panel) + (breakSS ? " S-S" : "") + " " +
+                                                     f->ComboBox5.Items[basis] + (dftb ? " DFTB" : "") +
+                                                     (ap ? " AP" : "") + (two ? " two layers" : "");
+                            f->UserClick(f->RadioGroup5, 0);
+                            f->UserSelect(f->ComboBox28, 0);
+                            if (f->ComboBox34.Items.size() > 1) f->UserSelect(f->ComboBox34, dftb ? 1 : 0);
+                            f->UserSelect(f->ComboBox5, int(basis));
+                            if (ap) {
+                                f->UserSelect(f->ComboBox28, 3);
+                                if (!f->CheckBox24.Enabled) continue;
+                                f->SetChecked(f->CheckBox24, true);
+                            } else if (HasOption(f->CheckBox24)) {
+                                f->SetChecked(f->CheckBox24, false);
+                            }
+                            s.Fmo.FMO_FragLayer.assign(size_t(s.Fmo.NumFrag), 1);
+                            s.Fmo.FMO_FragLayer.back() = two ? 2 : 1;
+                            StringList layers;
+                            for (const int l : s.Fmo.FMO_FragLayer) layers.push_back(FormatInt(l, 3));
+                            s.Fmo.FMO_LayerLines = PackLines(layers, 10, ",");
+                            s.Fmo.FMOHighLayerUsed = two;
+                            if (two) {
+                                f->ComboBox14.Enabled = true;
+                                f->UserSelect(f->ComboBox14, int((basis + 1) % f->ComboBox14.Items.size()));
+                            }
+                            const std::filesystem::path file = home.path() / "ss.inp";
+                            std::filesystem::remove(file);
+                            s.scripted().fileNames = {file.string()};
+                            f->Button8.Enabled = true;
+                            f->Click(f->Button8);
+                            const StringList deck = FragGroupLines(file);
+                            ASSERT_FALSE(deck.empty()) << what;
+
+                            const auto sets = DeckSets(deck);
+                            const std::vector<DataEntry> entries = DataEntries(deck);
+                            std::string defaultBasis;
+                            for (const std::string& l : deck)
+                                if (l.starts_with(" $BASIS GBASIS="))
+                                    defaultBasis = Words(l)[1].substr(std::string("GBASIS=").size());
+                            // DFTB and HF-3c write $FMOLMO and bring their own basis to layer 1.
+                            const bool lmo = !GroupOf(deck, " $FMOLMO").empty();
+                            const std::string lowBasis = !lmo ? defaultBasis
+                                                         : f->ComboBox34.ItemIndex > 0 ? "DFTB"
+                                                                                       : "HF-3c";
+                            for (const std::string& row : GroupOf(deck, " $FMOBND")) {
+                                const std::vector<std::string> w = Words(row);
+                                if (w.size() < 3 || w[0] == "$FMOBND" || w[2] == "NONE") continue;
+                                const std::string element = s.Mol.AtomElement[size_t(-std::stoi(w[0]) - 1)];
+                                sulfurRows += element == "S";
+                                // A name per layer, and the minimal-basis (or AP) set but with $FMOLMO;
+                                // a row short of one names no set for some layer.
+                                const size_t names = (two ? 2 : 1) + (element == "S" || !lmo ? 1 : 0);
+                                if (w.size() - 2 < names) {
+                                    const bool said = std::any_of(deck.begin(), deck.end(), [&](const std::string& l) {
+                                        return l.starts_with("! ") &&
+                                               l.find("name no hybrid orbital set for the " + element + " BDAs") !=
+                                                   std::string::npos;
+                                    });
+                                    EXPECT_TRUE(said) << what << ": " << row;
+                                    warned += said;
+                                    continue;
+                                }
+                                for (int layer = 1; layer <= (two ? 2 : 1); ++layer) {
+                                    const std::string& name = w[size_t(1 + layer)];
+                                    int need = -1;
+                                    for (const DataEntry& e : entries)
+                                        if (e.Element == element && e.Layer == layer && !e.Second)
+                                            need = EntryFunctions(e, layer == 1 ? lowBasis : defaultBasis);
+                                    const auto set = sets.find(name);
+                                    const bool held = set != sets.end() && !set->second.empty() &&
+                                                      std::all_of(set->second.begin(), set->second.end(),
+                                                                  [&](size_t n) { return int(n) == need; });
+                                    if (held) continue;
+                                    const bool said = std::any_of(deck.begin(), deck.end(), [&](const std::string& l) {
+                                        return l.starts_with("! ") && l.find(" " + name + " ") != std::string::npos &&
+                                               l.find(" " + element + " ") != std::string::npos &&
+                                               l.find(IntToStr(need) + " basis functions") != std::string::npos;
+                                    });
+                                    EXPECT_TRUE(said) << what << ": " << row << " layer " << layer << " names " << name
+                                                      << ", $DATA gives " << element << " " << need;
+                                    warned += said;
+                                }
+                            }
+                            for (const DataEntry& e : entries) {
+                                if (e.Element != "S") continue;
+                                for (const std::string& line : e.Lines) {
+                                    const std::vector<std::string> w = Words(line);
+                                    if (w.size() < 3 || !std::isdigit(static_cast<unsigned char>(w[0][0]))) continue;
+                                    const double x = std::stod(w[1]);
+                                    EXPECT_TRUE(std::any_of(std::begin(kSulfurExponents), std::end(kSulfurExponents),
+                                                            [&](double y) { return std::abs(x - y) < 1e-9 * y; }))
+                                        << what << ": sulphur entry holds " << line;
+                                }
+                            }
+                            for (const std::string& l : deck) {
+                                if (l.find("not available") == std::string::npos) continue;
+                                for (const auto& [name, orbitals] : sets)
+                                    EXPECT_EQ(l.find(name), std::string::npos) << what << ": " << l;
+                            }
+                        }
+        }
+    // The table reached sulphur BDAs and decks that must speak of a set they lack.
+    EXPECT_GT(sulfurRows, 0);
+    EXPECT_GT(warned, 0);
+}
+
+// ---- real decks ----------------------------------------------------------------------------------------
+
+namespace {
 
 // The fragment state of a parsed deck packed as the definition packs it, and
 // FMOBND_List from the deck's own pairs.

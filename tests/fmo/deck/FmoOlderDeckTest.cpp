@@ -119,12 +119,13 @@ const DeckCase kOlderCases[] = {
      },
      {" CC-PVDZ 15 5", "   1 0   0.071355    0.326228    0.222967    0.000000    0.000000"},
      {"ccd", "not built in"}},
+    // The bond rows name the set as the group heads it.
     {"cc-pVDZ bond rows and entries", "Form154",
      [](OlderDeck& d) {
          d.f->ComboBox5.Select(7);
          d.s.Fmo.FMOBND_List = {FormatInt(1, 10) + FormatInt(4, 10)};
      },
-     {" $FMOBND", "        -1         4  cc-pVDZ      MINI", " $END", " $DATA", " FMO calculation : job", " C1 ",
+     {" $FMOBND", "        -1         4  CC-PVDZ      MINI", " $END", " $DATA", " FMO calculation : job", " C1 ",
       " O.1-1    8", " H.1-1    1", " $END"},
      {}},
     {"Pople entries end with three blanks", "Form154", [](OlderDeck& d) { d.f->ComboBox5.Select(3); },
