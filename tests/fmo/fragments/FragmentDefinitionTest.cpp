@@ -527,15 +527,23 @@ TEST(FragmentCharges, IonTables) {
         {head, {}},            // no columns 79-80
         {head + "  ", {}},     // blank
         {head + "3", {}},      // no sign
-        {head + "+3", {}},     // sign first
+        {head + "+3", 3},      // sign first
+        {head + "-2", -2},
+        {head + "++", {}},
         {head + "0+", {}},
         {head + "3+ ", 3},     // text after column 80
         {"REMARK" + head.substr(6) + "1+", {}},
     };
     for (const auto& c : stated) EXPECT_EQ(StatedFormalCharge(c.record), c.charge) << c.record;
+
+    for (const char* metal : {"Li", "NA", "Mg", "Al", "K", "Ca", "Fe", "CU", "Zn", "Cd", "Sn", "Hg", "Pb", "Bi", "Eu"})
+        EXPECT_TRUE(MetalElement(metal)) << metal;
+    for (const char* other : {"H", "C", "N", "O", "S", "Si", "Ge", "As", "Se", "Cl", "BR", "I", "Xe", "X", "Du", ""})
+        EXPECT_FALSE(MetalElement(other)) << other;
 }
 
-// Only an atom without bonds alone in its fragment is taken for an ion.
+// An atom without bonds alone in its fragment is an ion where its element
+// has a usual charge; a metal of the table adds its charge wherever it is.
 TEST(FragmentCharges, LoneAtoms) {
     const struct {
         const char* what;
@@ -548,11 +556,14 @@ TEST(FragmentCharges, LoneAtoms) {
         {"sodium", {"Na"}, {}, {{1}}, {1}, "Atom #1 : Na ion (+1)"},
         {"bromide in capitals", {"BR"}, {}, {{1}}, {-1}, "Atom #1 : Br ion (-1)"},
         {"copper", {"Cu"}, {}, {{1}}, {0}, "Atom #1 : Cu alone in Fragment #1 (Frag1), charge not estimated"},
-        {"carbon", {"C"}, {}, {{1}}, {0}, "Atom #1 : C alone in Fragment #1 (Frag1), charge not estimated"},
+        {"carbon", {"C"}, {}, {{1}}, {0}, nullptr},
         {"dummy atom", {"Du"}, {}, {{1}}, {0}, nullptr},
-        {"sodium bonded to a water", {"Na", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1}, {2, 3, 4}}, {0, 0},
-         nullptr},
-        {"sodium with its water", {"Na", "O", "H", "H"}, {}, {{1, 2, 3, 4}}, {0}, nullptr},
+        {"sodium bonded to a water", {"Na", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1}, {2, 3, 4}}, {1, 0},
+         "Atom #1 : Na ion (+1)"},
+        {"sodium with its water", {"Na", "O", "H", "H"}, {}, {{1, 2, 3, 4}}, {1}, "Atom #1 : Na ion (+1)"},
+        {"bromine of a bromomethane", {"Br", "C"}, {{1, 2}}, {{1, 2}}, {0}, nullptr},
+        {"iron bonded to a water", {"Fe", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1, 2, 3, 4}}, {0},
+         "Atom #1 : Fe in Fragment #1 (Frag1), charge not estimated"},
     };
     for (const auto& c : cases) {
         FragDefined d(c.elements, c.bonds, c.fragments);
@@ -562,6 +573,71 @@ TEST(FragmentCharges, LoneAtoms) {
         const auto onAtom1 =
             std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #1 "); });
         EXPECT_EQ(onAtom1 == log.end() ? std::string() : *onAtom1, c.line ? c.line : "") << c.what;
+    }
+}
+
+// Lone atoms of no ion share one line; the advice names how many were left.
+TEST(FragmentCharges, LoneAtomsOfNoIonAndTheAdvice) {
+    FragDefined d({"O", "O", "C", "Cu", "Na"}, {}, {{1}, {2}, {3}, {4}, {5}});
+    ASSERT_TRUE(d.Run());
+    EXPECT_EQ(d.fmo().FMO_Charge, (FragInts{0, 0, 0, 0, 1}));
+    EXPECT_TRUE(FragHasRun(FragLogOf(d.p.s),
+                           {"Atom #4 : Cu alone in Fragment #4 (Frag4), charge not estimated", "Atom #5 : Na ion (+1)",
+                            "3 lone atoms of no ion (1 C, 2 O, waters without hydrogens and the like): charge 0",
+                            "### Charge not estimated for 1 atom named above; it adds 0 to its fragment. ###",
+                            "To set one: FMO > Local Structure Viewers > # 1, \"by FMO Fragment\","}));
+}
+
+// A metal's bonds are left out of the groups around it: a His bound to a Zn
+// by NE2 stays neutral, a carboxylate bound to an Mg stays one, a Cys
+// sulphur bound to a Zn without its hydrogen is a thiolate; the metal adds
+// its charge to the fragment that holds it.
+TEST(FragmentCharges, MetalsWhereTheySit) {
+    // His side chain: CG 1, ND1 2, CE1 3, NE2 4, CD2 5, HD1 6, HE1 7, HD2 8, CB 9.
+    const std::vector<std::string> his = {"C", "N", "C", "N", "C", "H", "H", "H", "C"};
+    const Bonds hisBonds = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {2, 6}, {3, 7}, {5, 8}, {1, 9}};
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::vector<std::string>, Bonds>> groups;  // the first atom of group 1 is the metal
+        Bonds toMetal;  // (metal, atom) by the model's numbers
+        int charge;
+        std::vector<std::string> lines;
+        const char* absent;  // a line that must not appear
+    } cases[] = {
+        {"His NE2 to Zn", {{{"Zn"}, {}}, {his, hisBonds}}, {{1, 5}}, 2, {"Atom #1 : Zn ion (+2)"}, "Histidinium"},
+        {"Asp carboxylate to Mg",
+         {{{"Mg"}, {}}, {{"C", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}}}},
+         {{1, 3}},
+         1,
+         {"Atom #1 : Mg ion (+2)", "Atom #2 : Carboxylate C (1)"},
+         nullptr},
+        {"Cys thiolate to Zn",
+         {{{"Zn"}, {}}, {{"S", "C"}, {{1, 2}}}, {{"S", "C", "H"}, {{1, 2}, {1, 3}}}},
+         {{1, 2}, {1, 4}},
+         1,
+         {"Atom #1 : Zn ion (+2)", "Atom #2 : Thiolate S (bound to Zn)"},
+         "Atom #4 :"},
+        {"Mg with two waters", {{{"Mg"}, {}}, {{"O", "H", "H"}, {{1, 2}, {1, 3}}}, {{"O", "H", "H"}, {{1, 2}, {1, 3}}}},
+         {{1, 2}, {1, 5}}, 2, {"Atom #1 : Mg ion (+2)"}, nullptr},
+        {"Fe to His NE2", {{{"Fe"}, {}}, {his, hisBonds}}, {{1, 5}}, 0,
+         {"Atom #1 : Fe in Fragment #1 (Frag1), charge not estimated"}, "Histidinium"},
+    };
+    for (const auto& c : cases) {
+        Builder b;
+        for (const auto& [elements, bonds] : c.groups) b.Add(elements, bonds);
+        b.b.insert(b.b.end(), c.toMetal.begin(), c.toMetal.end());
+        FragInts all;
+        for (size_t i = 1; i <= b.e.size(); ++i) all.push_back(int(i));
+        FragDefined d(b.e, b.b, {all});
+        ASSERT_TRUE(d.Run()) << c.what;
+        EXPECT_EQ(d.fmo().FMO_Charge, FragInts{c.charge}) << c.what;
+        for (const std::string& line : c.lines) EXPECT_TRUE(d.p.s.log.Contains(line)) << c.what << ": " << line;
+        if (c.absent) {
+            const StringList log = FragLogOf(d.p.s);
+            EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                                     [&](const std::string& l) { return l.find(c.absent) != std::string::npos; }))
+                << c.what;
+        }
     }
 }
 
@@ -1085,7 +1161,7 @@ TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
         }
         // The peptide's own groups stay, and the advice follows the estimate once.
         EXPECT_TRUE(t.s.log.Contains("Atom #1 : Ammoium N")) << form;
-        EXPECT_TRUE(FragHasRun(log, {"### Charge not estimated for 1 lone atom; its fragment keeps 0. ###",
+        EXPECT_TRUE(FragHasRun(log, {"### Charge not estimated for 1 atom named above; it adds 0 to its fragment. ###",
                                      "To set one: FMO > Local Structure Viewers > # 1, \"by FMO Fragment\",",
                                      "its fragment, \"Estimated Fragment Charge\", \"Modify Fragment Charge\";",
                                      "or [Fragment Charge] of a definition file, read by \"Load Def. File\".",
@@ -1101,8 +1177,8 @@ TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
     }
 }
 
-// A definition file's charges win over the estimate of the lone atoms, and
-// no advice is written then.
+// A definition file's charges win over the estimate of the lone atoms; the
+// worksheet then says so, without the estimate's ion lines and advice.
 TEST(FragmentChargesRun, DefinitionFileChargesWin) {
     vxtest::SaveSession t;
     t.Load(vxtest::TestData("fmo_ions.pdb"));
@@ -1138,10 +1214,13 @@ TEST(FragmentChargesRun, DefinitionFileChargesWin) {
     t.s.log.Clear();
     f->Click(f->Button3);
     EXPECT_EQ(t.s.Fmo.FMO_Charge, charges);
-    EXPECT_TRUE(t.s.log.Contains("Atom #25 : Na ion (+1)"));
+    EXPECT_TRUE(t.s.log.Contains("*** Charge in Each Fragment : From the definition file (\"Load Def. File\")"));
     const StringList log = FragLogOf(t.s);
-    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
-                             [](const std::string& l) { return l.starts_with("### Charge not estimated"); }));
+    for (const char* absent : {"### Charge not estimated", "Atom #25 :", "Atom #30 :", "*** Charge in Each Fragment : Estimated"})
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(absent); }))
+            << absent;
+    // The peptide's groups are still reported.
+    EXPECT_TRUE(t.s.log.Contains("Atom #1 : Ammoium N"));
 }
 
 // A molecular-dynamics snapshot: cobrotoxin (62 residues) in 4612 waters
