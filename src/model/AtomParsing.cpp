@@ -279,11 +279,12 @@ size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_
             // state the name's own element the name's text stays ("CL").
             // Without them, an atom whose atom and residue names both name
             // one ion is that ion (" CL " of residue "CL", "SOD" of "SOD"),
-            // in the element's standard form.
+            // in the element's standard form unless the name gives it too.
             if (const Pick* byColumns = picks.ByColumns(ColView(line, 77, 78))) {
                 if (byColumns->pick.index != known->pick.index) known = byColumns;
             } else if (int z = 0; !written) {
-                if (const Pick* ion = picks.ByIonName(ColView(line, 13, 16), ColView(line, 18, 20), z)) {
+                if (const Pick* ion = picks.ByIonName(ColView(line, 13, 16), ColView(line, 18, 20), z);
+                    ion && ion->pick.index != known->pick.index) {
                     known = ion;
                     ++ions[size_t(z)];
                 }
@@ -380,7 +381,7 @@ bool ParseAtomCoordinates(Session& s) {
     std::vector<size_t> firstAtom(size_t(slabs), 0), atomLines(size_t(slabs), 0);
     std::vector<LineFailure> failures(static_cast<size_t>(slabs));
     std::vector<char> misnumbered(size_t(slabs), 0);
-    std::vector<IonCounts> ions(size_t(slabs));
+    std::vector<IonCounts> ions(static_cast<size_t>(slabs));
     const auto read = [&](bool asNumbered) {
         ForEachNumberedSlab(int64_t(total), slabs, [&](int k, int64_t b, int64_t e) {
             bool wrong = false;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -1288,4 +1290,205 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     f->Click(f->Button8);
     ASSERT_TRUE(std::filesystem::exists(deck));
     EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), others - 3);
+}
+
+// ---- metals and ions named by MD programs, through the four panels --------------------------
+
+namespace {
+
+// A PDB atom line with its element columns 77-78 and charge columns 79-80
+// (either may be blank).
+std::string PdbAtom(const char* rec, int serial, const std::string& name4, const std::string& res, int seq, double x,
+                    double y, double z, const std::string& element, const std::string& charge = "") {
+    std::string line = Format("%-6s%5d %-4s %3s  %4d    %8.3f%8.3f%8.3f  1.00  0.00",
+                              {std::string(rec), serial, name4, res, seq, x, y, z});
+    if (element.empty() && charge.empty()) return line;
+    line.resize(76, ' ');
+    return line + Format("%2s", {element}) + charge;
+}
+
+struct Fixture {
+    StringList lines;
+    int atoms = 0;
+    // Adds an atom; returns its number.
+    int Add(const char* rec, const std::string& name4, const std::string& res, int seq, double x, double y, double z,
+            const std::string& element, const std::string& charge = "") {
+        lines.push_back(PdbAtom(rec, ++atoms, name4, res, seq, x, y, z, element, charge));
+        return atoms;
+    }
+};
+
+// A metal at x0 with six waters on the axes at distance d, each hydrogen
+// 0.96 Angstrom from its oxygen, pointing away; no CONECT lines, so the
+// bonds come by distance.
+void HydratedMetal(Fixture& f, const char* name, const char* element, int seq, double x0, double d) {
+    f.Add("HETATM", name, name, seq, x0, 0, 0, element);
+    const double axes[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int w = 0; w < 6; ++w) {
+        const double* u = axes[w];
+        const double v[3] = {u[2] != 0 ? 1.0 : 0, u[0] != 0 ? 1.0 : 0, u[1] != 0 ? 1.0 : 0};  // across u
+        const double o[3] = {x0 + d * u[0], d * u[1], d * u[2]};
+        f.Add("HETATM", " O  ", "HOH", seq + 1 + w, o[0], o[1], o[2], "O");
+        for (const double side : {0.75, -0.75})
+            f.Add("HETATM", " H  ", "HOH", seq + 1 + w, o[0] + 0.6 * u[0] + side * v[0], o[1] + 0.6 * u[1] + side * v[1],
+                  o[2] + 0.6 * u[2] + side * v[2], "H");
+    }
+}
+
+// What one fixture must give on every panel.
+struct IonCase {
+    const char* what;
+    Fixture model;
+    std::vector<std::pair<int, int>> fragmentCharges;  // (atom, charge of the fragment that holds it)
+    StringList lines;                                  // worksheet lines, each the start of a line
+    StringList absent;                                 // texts no worksheet line holds
+    int deckSum;
+};
+
+std::vector<IonCase> IonCases() {
+    std::vector<IonCase> cases;
+    {
+        IonCase c{"hydrated Mg and Zn", {}, {{1, 2}, {20, 2}}, {"Atom #1 : Mg ion (+2)", "Atom #20 : Zn ion (+2)"}, {}, 4};
+        HydratedMetal(c.model, "MG", "MG", 1, 0, 2.07);
+        HydratedMetal(c.model, "ZN", "ZN", 10, 12, 2.09);
+        cases.push_back(std::move(c));
+    }
+    {
+        // A Zn bound to two His by NE2 (HD1 on ND1), a Cys sulphur without
+        // its hydrogen and one with it, by CONECT lines (the coordinates on
+        // a grid).
+        IonCase c{"Zn bound to His and Cys", {}, {{1, 1}}, {"Atom #1 : Zn ion (+2)"}, {"Histidinium"}, 1};
+        Fixture& f = c.model;
+        const auto at = [&](int k) { return std::array<double, 3>{1.6 * (k % 5), 1.6 * (k / 5), 0}; };
+        const auto add = [&](const char* name, const char* res, int seq, const char* el) {
+            const auto p = at(f.atoms);
+            return f.Add("HETATM", name, res, seq, p[0], p[1], p[2], el);
+        };
+        std::vector<std::pair<int, int>> bonds;
+        const int zn = add("ZN", "ZN", 1, "ZN");
+        for (int his = 0; his < 2; ++his) {
+            const int cb = add(" CB ", "MIM", 2 + his, "C"), cg = add(" CG ", "MIM", 2 + his, "C");
+            const int nd1 = add(" ND1", "MIM", 2 + his, "N"), cd2 = add(" CD2", "MIM", 2 + his, "C");
+            const int ce1 = add(" CE1", "MIM", 2 + his, "C"), ne2 = add(" NE2", "MIM", 2 + his, "N");
+            const int hd1 = add(" HD1", "MIM", 2 + his, "H"), he1 = add(" HE1", "MIM", 2 + his, "H");
+            const int hd2 = add(" HD2", "MIM", 2 + his, "H");
+            bonds.insert(bonds.end(), {{cb, cg}, {cg, nd1}, {cg, cd2}, {nd1, ce1}, {ce1, ne2}, {cd2, ne2}, {nd1, hd1},
+                                       {ce1, he1}, {cd2, hd2}, {zn, ne2}});
+        }
+        const int cb1 = add(" CB ", "MSH", 4, "C"), sg1 = add(" SG ", "MSH", 4, "S");
+        const int cb2 = add(" CB ", "MSH", 5, "C"), sg2 = add(" SG ", "MSH", 5, "S"), hg = add(" HG ", "MSH", 5, "H");
+        bonds.insert(bonds.end(), {{cb1, sg1}, {zn, sg1}, {cb2, sg2}, {sg2, hg}, {zn, sg2}});
+        c.lines.push_back("Atom #" + IntToStr(sg1) + " : Thiolate S (bound to Zn)");
+        c.absent.push_back("Atom #" + IntToStr(sg2) + " :");
+        std::map<int, std::vector<int>> partners;
+        for (const auto& [a, b] : bonds) partners[a].push_back(b), partners[b].push_back(a);
+        for (const auto& [a, list] : partners) {
+            std::string line = Format("CONECT%5d", {a});
+            for (const int b : list) line += Format("%5d", {b});
+            f.lines.push_back(line);
+        }
+        cases.push_back(std::move(c));
+    }
+    // Ions as Amber, GROMACS and CHARMM write them, beside two waters whose
+    // hydrogens are not in the file; without and with element columns.
+    const struct {
+        const char* name;
+        const char* res;
+        const char* element;
+        int charge;
+    } named[] = {{" Na+", "Na+", "NA", 1}, {" Cl-", "Cl-", "CL", -1}, {" NA ", "NA", "NA", 1},
+                 {" CL ", "CL", "CL", -1}, {" SOD", "SOD", "NA", 1},   {" CLA", "CLA", "CL", -1},
+                 {" POT", "POT", "K", 1},  {" CAL", "CAL", "CA", 2}};
+    for (const bool columns : {false, true}) {
+        IonCase c{columns ? "MD-named ions with element columns" : "MD-named ions without element columns",
+                  {}, {}, {}, {}, 3};
+        for (const auto& ion : named) {
+            const int a = c.model.Add("ATOM  ", ion.name, ion.res, c.model.atoms + 1, 6.0 * c.model.atoms, 0, 0,
+                                      columns ? ion.element : "");
+            c.fragmentCharges.push_back({a, ion.charge});
+            const std::string el = ion.element[1] ? std::string{ion.element[0], char(ion.element[1] + 32)} : ion.element;
+            c.lines.push_back("Atom #" + IntToStr(a) + " : " + el + " ion (" + (ion.charge > 0 ? "+" : "") +
+                              IntToStr(ion.charge) + ")");
+        }
+        for (int w = 0; w < 2; ++w) c.model.Add("ATOM  ", " OW ", "SOL", 20 + w, 6.0 * w, 8, 0, columns ? "O" : "");
+        c.lines.push_back("2 lone atoms of no ion (2 O, waters without hydrogens and the like): charge 0");
+        const std::string read = "8 atoms read as ions by their atom and residue names, without element columns: "
+                                 "3 Na, 3 Cl, 1 K, 1 Ca";
+        (columns ? c.absent : c.lines).push_back(read);
+        c.absent.push_back("charge not estimated");
+        cases.push_back(std::move(c));
+    }
+    {
+        // Charges stated in columns 79-80, either order, one unlike the usual.
+        IonCase c{"stated charges", {}, {{1, 1}, {2, 2}, {3, -1}, {4, 2}},
+                  {"Atom #1 : Na ion (+1, as its record states)",
+                   "Atom #2 : Na ion (+2, as its record states; the usual charge is +1)",
+                   "Atom #3 : Cl ion (-1, as its record states)", "Atom #4 : Zn ion (+2, as its record states)"},
+                  {},
+                  4};
+        c.model.Add("HETATM", "NA  ", "NA", 1, 0, 0, 0, "NA", "+1");
+        c.model.Add("HETATM", "NA  ", "NA", 2, 6, 0, 0, "NA", "2+");
+        c.model.Add("HETATM", "CL  ", "CL", 3, 12, 0, 0, "CL", "-1");
+        c.model.Add("HETATM", "ZN  ", "ZN", 4, 18, 0, 0, "ZN", "+2");
+        cases.push_back(std::move(c));
+    }
+    {
+        // A trace of alpha carbons named from column 13, read as calcium.
+        IonCase c{"C-alpha trace", {}, {}, {}, {" ion ("}, 0};
+        const char* residues[] = {"ALA", "GLY", "SER", "LYS", "GLU"};
+        for (int r = 0; r < 5; ++r) {
+            const int a = c.model.Add("ATOM  ", "CA  ", residues[r], r + 1, 3.8 * r, 0, 0, "");
+            c.fragmentCharges.push_back({a, 0});
+            c.lines.push_back("Atom #" + IntToStr(a) + " : Ca of residue " + residues[r] + " " + IntToStr(r + 1) +
+                              " (an amino acid or nucleotide), no ion, alone in Fragment #");
+        }
+        c.lines.push_back("### Charge not estimated for 5 atoms named above; they add 0 to their fragments. ###");
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// The charge of the fragment that holds atom a; nullopt for none.
+std::optional<int> ChargeHolding(const FmoState& f, int a) {
+    const std::string t = IntToStr(a);
+    for (size_t k = 0; k < f.FMO_Frag.size() && k < f.FMO_Charge.size(); ++k)
+        if (std::find(f.FMO_Frag[k].begin(), f.FMO_Frag[k].end(), t) != f.FMO_Frag[k].end()) return f.FMO_Charge[k];
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(FragmentChargesRun, MetalsAndMdNamedIonsOnTheFourPanels) {
+    for (const IonCase& c : IonCases()) {
+        for (const char* form : {"Form156", "Form154", "Form103", "Form140"}) {
+            SCOPED_TRACE(std::string(c.what) + " on " + form);
+            vxtest::SaveSession t;
+            t.s.Set.Gamess = t.home.path().string();
+            t.Load(t.Write("ions.pdb", c.model.lines));
+            ASSERT_EQ(t.s.Mol.MaxAtmNum, c.model.atoms);
+            t.s.Windows.FMOPanelOpen = true;
+            FmoPanelForm* f = OpenFmoPanel(t.s, form);
+            ASSERT_TRUE(f);
+            f->Click(f->Button7);
+            f->Click(f->Button4);
+            ASSERT_TRUE(f->Button3.Enabled);
+            f->Click(f->Button3);
+            ASSERT_TRUE(f->Button8.Enabled);
+            for (const auto& [atom, charge] : c.fragmentCharges)
+                EXPECT_EQ(ChargeHolding(t.s.Fmo, atom), charge) << "atom " << atom;
+            const StringList log = FragLogOf(t.s);
+            for (const std::string& line : c.lines)
+                EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(line); }))
+                    << line;
+            for (const std::string& text : c.absent)
+                EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                                         [&](const std::string& l) { return l.find(text) != std::string::npos; }))
+                    << text;
+            const auto deck = t.home / "ions.inp";
+            t.s.scripted().fileNames = {deck.string()};
+            f->Click(f->Button8);
+            ASSERT_TRUE(std::filesystem::exists(deck));
+            EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), c.deckSum);
+        }
+    }
 }
