@@ -1227,30 +1227,24 @@ TEST(FragmentChargesRun, DefinitionFileChargesWin) {
 
 // A molecular-dynamics snapshot: cobrotoxin (62 residues) in 4612 waters
 // with 8 Na+ and 11 Cl- (atoms 19367-19385), no CONECT lines, so its bonds
-// come by distance. The file names its ions " NA " and " CL " without
-// element columns, which read as nitrogen and carbon; the copy here states
-// the elements in columns 77-78, as a tool writing them would. Through the
-// 5.5 panel's steps each ion is a fragment of its own with its charge, the
-// worksheet lists the 19, the electron check names none of them and the
-// deck's ICHARG adds up to the protein's fragments' charges less 3.
+// come by distance. The file names its ions " NA " and " CL " in residues
+// "NA" and "CL", without element columns: loaded as it is, they are sodium
+// and chloride, which a worksheet line counts. Through the 5.5 panel's steps
+// each ion is a fragment of its own with its charge, the worksheet lists the
+// 19, the electron check names none of them and the deck's ICHARG adds up to
+// the protein's fragments' charges less 3. The protein's are +4 where its
+// residues make +3: the two oxygens of Asp 31, 2.088 Angstrom apart, are
+// bonded by distance, so that carboxylate is not counted.
 TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no ../shared/data";
-    StringList lines;
-    if (!LoadLines(vxtest::SharedData("pdb/cobrotoxin.pdb"), lines)) GTEST_SKIP() << "pdb/cobrotoxin.pdb absent";
+    const auto pdb = vxtest::SharedData("pdb/cobrotoxin.pdb");
+    if (!std::filesystem::exists(pdb)) GTEST_SKIP() << "pdb/cobrotoxin.pdb absent";
     vxtest::SaveSession t;
     t.s.Set.Gamess = t.home.path().string();
-    int stated = 0;
-    for (std::string& line : lines) {
-        if (!line.starts_with("ATOM  ") || line.size() < 16) continue;
-        const std::string name = line.substr(12, 4);
-        if (name != " NA " && name != " CL ") continue;
-        line.resize(76, ' ');
-        line += name.substr(1, 2);
-        ++stated;
-    }
-    ASSERT_EQ(stated, 19);
-    t.Load(t.Write("cobrotoxin.pdb", lines));
+    t.Load(pdb);
     ASSERT_EQ(t.s.Mol.MaxAtmNum, 19385);
+    EXPECT_TRUE(t.s.log.Contains("19 atoms read as ions by their atom and residue names, without element columns: "
+                                 "8 Na, 11 Cl"));
     constexpr int kFirstIon = 19367, kFirstCl = 19375, kLastIon = 19385;
     for (int a = kFirstIon; a <= kLastIon; ++a)
         ASSERT_EQ(t.s.Mol.AtomElement[size_t(a - 1)].str(), a < kFirstCl ? "Na" : "Cl") << a;
@@ -1289,7 +1283,8 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     t.s.scripted().fileNames = {deck.string()};
     f->Click(f->Button8);
     ASSERT_TRUE(std::filesystem::exists(deck));
-    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), others - 3);
+    EXPECT_EQ(others, 4);
+    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 1);
 }
 
 // ---- metals and ions named by MD programs, through the four panels --------------------------
