@@ -1427,17 +1427,20 @@ std::vector<IonCase> IonCases() {
         c.model.Add("HETATM", "ZN  ", "ZN", 4, 18, 0, 0, "ZN", "+2");
         cases.push_back(std::move(c));
     }
-    {
-        // A trace of alpha carbons named from column 13, read as calcium.
-        IonCase c{"C-alpha trace", {}, {}, {}, {" ion ("}, 0};
-        const char* residues[] = {"ALA", "GLY", "SER", "LYS", "GLU"};
-        for (int r = 0; r < 5; ++r) {
-            const int a = c.model.Add("ATOM  ", "CA  ", residues[r], r + 1, 3.8 * r, 0, 0, "");
+    // Traces of alpha carbons named from column 13, read as calcium; the
+    // longer leaves enough atoms without bonds for bonds by distance to
+    // rewrite its atom lines.
+    for (const int residues : {5, 24}) {
+        IonCase c{residues == 5 ? "short C-alpha trace" : "C-alpha trace", {}, {}, {}, {" ion ("}, 0};
+        const char* names[] = {"ALA", "GLY", "SER", "LYS", "GLU"};
+        for (int r = 0; r < residues; ++r) {
+            const int a = c.model.Add("ATOM  ", "CA  ", names[r % 5], r + 1, 3.8 * r, 0, 0, "");
             c.fragmentCharges.push_back({a, 0});
-            c.lines.push_back("Atom #" + IntToStr(a) + " : Ca of residue " + residues[r] + " " + IntToStr(r + 1) +
+            c.lines.push_back("Atom #" + IntToStr(a) + " : Ca of residue " + names[r % 5] + " " + IntToStr(r + 1) +
                               " (an amino acid or nucleotide), no ion, alone in Fragment #");
         }
-        c.lines.push_back("### Charge not estimated for 5 atoms named above; they add 0 to their fragments. ###");
+        c.lines.push_back("### Charge not estimated for " + IntToStr(residues) +
+                          " atoms named above; they add 0 to their fragments. ###");
         cases.push_back(std::move(c));
     }
     return cases;
