@@ -1338,7 +1338,24 @@ struct IonCase {
     StringList lines;                                  // worksheet lines, each the start of a line
     StringList absent;                                 // texts no worksheet line holds
     int deckSum;
+    std::map<std::string, int> deckElements = {};     // the atoms of $FMOXYZ by element, where checked
 };
+
+// The element counts of a deck's $FMOXYZ group.
+std::map<std::string, int> DeckElementCounts(const StringList& deck) {
+    std::map<std::string, int> counts;
+    bool in = false;
+    for (const std::string& line : deck) {
+        if (line.find("$FMOXYZ") != std::string::npos) in = true;
+        else if (in && line.find("$END") != std::string::npos) break;
+        else if (in) {
+            std::istringstream fields(line);
+            std::string number, element;
+            if (fields >> number >> element) ++counts[element];
+        }
+    }
+    return counts;
+}
 
 std::vector<IonCase> IonCases() {
     std::vector<IonCase> cases;
@@ -1411,6 +1428,7 @@ std::vector<IonCase> IonCases() {
                                  "3 Na, 3 Cl, 1 K, 1 Ca";
         (columns ? c.absent : c.lines).push_back(read);
         c.absent.push_back("charge not estimated");
+        c.deckElements = {{"Na", 3}, {"Cl", 3}, {"K", 1}, {"Ca", 1}, {"O", 2}};
         cases.push_back(std::move(c));
     }
     {
@@ -1486,7 +1504,11 @@ TEST(FragmentChargesRun, MetalsAndMdNamedIonsOnTheFourPanels) {
             t.s.scripted().fileNames = {deck.string()};
             f->Click(f->Button8);
             ASSERT_TRUE(std::filesystem::exists(deck));
-            EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), c.deckSum);
+            const StringList text = SplitLines(vxtest::ReadAll(deck));
+            EXPECT_EQ(DeckChargeSum(text), c.deckSum);
+            if (!c.deckElements.empty()) {
+                EXPECT_EQ(DeckElementCounts(text), c.deckElements);
+            }
         }
     }
 }
