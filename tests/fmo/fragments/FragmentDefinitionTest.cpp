@@ -1360,7 +1360,8 @@ std::map<std::string, int> DeckElementCounts(const StringList& deck) {
 std::vector<IonCase> IonCases() {
     std::vector<IonCase> cases;
     {
-        IonCase c{"hydrated Mg and Zn", {}, {{1, 2}, {20, 2}}, {"Atom #1 : Mg ion (+2)", "Atom #20 : Zn ion (+2)"}, {}, 4};
+        IonCase c{"hydrated Mg and Zn", {}, {{1, 2}, {20, 2}}, {"Atom #1 : Mg ion (+2)", "Atom #20 : Zn ion (+2)"},
+                  {"Electrons ] Charge="}, 4};
         HydratedMetal(c.model, "MG", "MG", 1, 0, 2.07);
         HydratedMetal(c.model, "ZN", "ZN", 10, 12, 2.09);
         cases.push_back(std::move(c));
@@ -1369,7 +1370,7 @@ std::vector<IonCase> IonCases() {
         // A Zn bound to two His by NE2 (HD1 on ND1), a Cys sulphur without
         // its hydrogen and one with it, by CONECT lines (the coordinates on
         // a grid).
-        IonCase c{"Zn bound to His and Cys", {}, {{1, 1}}, {"Atom #1 : Zn ion (+2)"}, {"Histidinium"}, 1};
+        IonCase c{"Zn bound to His and Cys", {}, {{1, 1}}, {"Atom #1 : Zn ion (+2)"}, {"Histidinium", "Electrons ] Charge="}, 1};
         Fixture& f = c.model;
         const auto at = [&](int k) { return std::array<double, 3>{1.6 * (k % 5), 1.6 * (k / 5), 0}; };
         const auto add = [&](const char* name, const char* res, int seq, const char* el) {
