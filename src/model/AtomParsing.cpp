@@ -2,6 +2,7 @@
 // gives its atom's serial, element, coordinates, radii and colour; then the
 // optional centring and zoom.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -150,6 +151,21 @@ public:
         return columnFound_[slot] ? &byColumns_[slot] : nullptr;
     }
 
+    // The ion an atom is by its atom and residue names (IonNameNumber), or
+    // null; `z` gets its atomic number.
+    const Pick* ByIonName(std::string_view atomName, std::string_view residueName, int& z) {
+        z = IonNameNumber(atomName, residueName);
+        if (!z) return nullptr;
+        Pick& pick = byIon_[size_t(z)];
+        if (pick.stored.empty()) {
+            const std::string symbol = AtomicNumberToAtomName(z);
+            const int i = table_.IndexOf(symbol);
+            if (i < 0) return nullptr;
+            pick = Pick{{i, 0}, SharedText(symbol)};
+        }
+        return &pick;
+    }
+
     const Pick* ByElement(const std::string* written) const {
         const size_t slot = Slot(uint64_t(reinterpret_cast<uintptr_t>(written)));
         return elementKey_[slot] == written ? &byElement_[slot] : nullptr;
@@ -172,6 +188,7 @@ private:
     Pick byColumns_[kSlots];
     const std::string* elementKey_[kSlots] = {};
     Pick byElement_[kSlots];
+    Pick byIon_[87];
 };
 
 // The first line of a slab that stops the phase: an unreadable line, or a
@@ -193,6 +210,9 @@ struct PhaseInput {
     double stick;
 };
 
+// Per atomic number, the atoms a slab read as ions by their names.
+using IonCounts = std::array<int, 87>;
+
 // Reads lines [b, e) of the atom list, whose first atom line is atom
 // `atom`, into the atom arrays: each atom writes only its own entries.
 // Returns how many atom lines it read; stops at the first line that fails,
@@ -200,7 +220,7 @@ struct PhaseInput {
 // when every line before the atom count is an atom line; a line there that
 // is none stops the slab with `misnumbered` set.
 size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_t atom, LineFailure& failure,
-                     bool asNumbered, bool& misnumbered) {
+                     bool asNumbered, bool& misnumbered, IonCounts& ions) {
     Molecule& m = s.Mol;
     PickTable picks(s.Elements, m.ProteinPDB);
     const size_t first = atom;
@@ -257,9 +277,18 @@ size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_
             // Element columns 77-78 that state an element decide it (" SOD"
             // stated "NA" is sodium, "HC12" stated " H" hydrogen); where they
             // state the name's own element the name's text stays ("CL").
-            if (const Pick* byColumns = picks.ByColumns(ColView(line, 77, 78));
-                byColumns && byColumns->pick.index != known->pick.index)
-                known = byColumns;
+            // Without them, an atom whose atom and residue names both name
+            // one ion is that ion (" CL " of residue "CL", "SOD" of "SOD"),
+            // in the element's standard form unless the name gives it too.
+            if (const Pick* byColumns = picks.ByColumns(ColView(line, 77, 78))) {
+                if (byColumns->pick.index != known->pick.index) known = byColumns;
+            } else if (int z = 0; !written) {
+                if (const Pick* ion = picks.ByIonName(ColView(line, 13, 16), ColView(line, 18, 20), z);
+                    ion && ion->pick.index != known->pick.index) {
+                    known = ion;
+                    ++ions[size_t(z)];
+                }
+            }
             if (written) picks.KeepForElement(written, *known);
         }
         const ElementPick pick = known->pick;
@@ -352,12 +381,14 @@ bool ParseAtomCoordinates(Session& s) {
     std::vector<size_t> firstAtom(size_t(slabs), 0), atomLines(size_t(slabs), 0);
     std::vector<LineFailure> failures(static_cast<size_t>(slabs));
     std::vector<char> misnumbered(size_t(slabs), 0);
+    std::vector<IonCounts> ions(static_cast<size_t>(slabs));
     const auto read = [&](bool asNumbered) {
         ForEachNumberedSlab(int64_t(total), slabs, [&](int k, int64_t b, int64_t e) {
             bool wrong = false;
+            ions[size_t(k)].fill(0);
             atomLines[size_t(k)] = ReadAtomLines(s, in, size_t(b), size_t(e),
                                                  asNumbered ? size_t(b) : firstAtom[size_t(k)], failures[size_t(k)],
-                                                 asNumbered, wrong);
+                                                 asNumbered, wrong, ions[size_t(k)]);
             misnumbered[size_t(k)] = wrong;
         });
     };
@@ -380,6 +411,20 @@ bool ParseAtomCoordinates(Session& s) {
     }
     // Fewer atom lines than atoms would leave atoms without element or colour.
     if (std::accumulate(atomLines.begin(), atomLines.end(), size_t(0)) != count) return false;
+    if (!s.Rebuild.MultiFrameBonds && !s.Rebuild.QuietReload) {
+        int all = 0;
+        std::string each;
+        for (size_t z = 1; z < 87; ++z) {
+            int k = 0;
+            for (const IonCounts& c : ions) k += c[z];
+            if (!k) continue;
+            all += k;
+            each += (each.empty() ? "" : ", ") + IntToStr(k) + " " + AtomicNumberToAtomName(int(z));
+        }
+        if (all)
+            s.log.Add(IntToStr(all) + (all == 1 ? " atom" : " atoms") +
+                      " read as ions by their atom and residue names, without element columns: " + each);
+    }
     if (rewritten) {
         m.AtomX = std::move(hx);
         m.AtomY = std::move(hy);

@@ -38,6 +38,53 @@ int AtomNameToAtomicNumber(const std::string& symbol) {
     return 0;
 }
 
+namespace {
+
+// The ions a name alone may stand for, and the names molecular-dynamics
+// force fields give them besides the symbol (CHARMM's "SOD", "CLA", "ZN2";
+// Amber's "MG2" residue, "IOD").
+struct IonName {
+    int z;
+    bool anion;
+    std::string_view names[3];  // upper case
+};
+constexpr IonName kIonNames[] = {
+    {3, false, {"LI", "LIT"}},  {11, false, {"NA", "SOD"}}, {19, false, {"K", "POT"}},
+    {37, false, {"RB", "RUB"}}, {55, false, {"CS", "CES"}}, {12, false, {"MG", "MG2"}},
+    {20, false, {"CA", "CAL"}}, {38, false, {"SR"}},        {56, false, {"BA", "BAR"}},
+    {30, false, {"ZN", "ZN2"}}, {9, true, {"F"}},           {17, true, {"CL", "CLA"}},
+    {35, true, {"BR"}},         {53, true, {"I", "IOD"}},
+};
+
+// The atomic number of the ion a trimmed name stands for (ignoring case): one
+// of the names above, or the symbol with a charge of the ion's sign ("Na+",
+// "CL-", "Mg2+", "Ca+2"); 0 for any other text.
+int IonOfName(std::string_view name) {
+    if (name.empty() || name.size() > 4) return 0;
+    char upper[4];
+    for (size_t k = 0; k < name.size(); ++k) upper[k] = name[k] >= 'a' && name[k] <= 'z' ? char(name[k] - 32) : name[k];
+    const std::string_view u(upper, name.size());
+    for (const IonName& ion : kIonNames) {
+        for (const std::string_view n : ion.names)
+            if (!n.empty() && u == n) return ion.z;
+        const std::string_view symbol = ion.names[0];
+        if (!u.starts_with(symbol)) continue;
+        std::string_view charge = u.substr(symbol.size());
+        const char sign = ion.anion ? '-' : '+';
+        if (charge.size() == 2 && charge[0] >= '1' && charge[0] <= '9' && charge[1] == sign) return ion.z;
+        if (charge.size() == 2 && charge[1] >= '1' && charge[1] <= '9' && charge[0] == sign) return ion.z;
+        if (charge.size() == 1 && charge[0] == sign) return ion.z;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int IonNameNumber(std::string_view atomName, std::string_view residueName) {
+    const int z = IonOfName(TrimView(atomName));
+    return z && IonOfName(TrimView(residueName)) == z ? z : 0;
+}
+
 int ElementColumnsNumber(std::string_view columns) {
     const std::string_view t = TrimView(columns);
     if (t.empty() || t.size() > 2) return 0;

@@ -138,6 +138,52 @@ TEST(AtomParsing, ElementColumnsDecideTheElement) {
     EXPECT_EQ(s.Mol.AtomElement, (std::vector<std::string>{"HC", "HC"}));
 }
 
+// Without element columns, an atom whose atom and residue names name one ion
+// is that ion, as molecular-dynamics programs write them; stated columns
+// and any other pair of names keep their rule.
+TEST(AtomParsing, IonsNamedByAtomAndResidue) {
+    const struct {
+        const char* name4;
+        const char* res;
+        const char* columns;
+        const char* element;  // AtomElement
+        const char* entry;    // entry of the element table
+    } cases[] = {
+        {" NA ", "NA", "  ", "Na", "Na"},   {" CL ", "CL", "", "Cl", "Cl"},     {" Cl ", "Cl", "  ", "Cl", "Cl"},
+        {" Na+", "Na+", "  ", "Na", "Na"},  {"Na+ ", "NA+", "  ", "Na", "Na"},  {" CL-", "CL-", "  ", "Cl", "Cl"},
+        {" K+ ", "K+", "  ", "K", "K"},     {" SOD", "SOD", "  ", "Na", "Na"},  {" POT", "POT", "  ", "K", "K"},
+        {" CLA", "CLA", "  ", "Cl", "Cl"},  {" CAL", "CAL", "  ", "Ca", "Ca"},  {" CES", "CES", "  ", "Cs", "Cs"},
+        {" LIT", "LIT", "  ", "Li", "Li"},  {" RUB", "RUB", "  ", "Rb", "Rb"},  {" ZN ", "ZN2", "  ", "Zn", "Zn"},
+        {" MG ", "MG2", "  ", "Mg", "Mg"},  {"MG2+", "MG", "  ", "MG", "Mg"},   {" CA ", "CA", "  ", "Ca", "Ca"},
+        {" I  ", "IOD", "  ", "I", "I"},    {" BR-", "Br-", "  ", "Br", "Br"},  {" NA ", "SOD", "  ", "Na", "Na"},
+        {" f- ", "f-", "  ", "F", "F"},
+        // Names of two elements, a charge of the wrong sign, no ion name.
+        {" NA ", "CLA", "  ", "N", "N"},    {" NA-", "NA-", "  ", "N", "N"},  {" CA ", "ALA", "  ", "C", "C"},
+        {" FE ", "FE", "  ", "F", "F"},    {" SOD", "CLA", "  ", "S", "S"},     {" CLX", "CLX", "  ", "C", "C"},
+        // Columns that state an element decide.
+        {" NA ", "NA", " N", "N", "N"},     {" SOD", "SOD", "NA", "Na", "Na"},  {" CL ", "CL", "CL", "Cl", "Cl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("name '") + c.name4 + "' residue '" + c.res + "' columns '" + c.columns + "'");
+        Session s;
+        s.Set.AutoZoom = false;
+        LoadAtomList(s, {AtomLine("HETATM", 1, c.name4, c.res, "A", 1, 0, 0, 0) + "          " + c.columns});
+        ASSERT_TRUE(ParseAtomCoordinates(s));
+        EXPECT_EQ(s.Mol.AtomElement[0], c.element);
+        EXPECT_EQ(s.Mol.AtomColor[0], &s.Elements.Of(c.entry).Color);
+        EXPECT_EQ(s.Mol.AtomBallRadius[0], s.Elements.Of(c.entry).Ball);
+    }
+    // One line counts them, by element (not those the name rule reads so).
+    Session s;
+    s.Set.AutoZoom = false;
+    LoadAtomList(s, {AtomLine("ATOM  ", 1, " NA ", "NA", "", 1, 0, 0, 0), AtomLine("ATOM  ", 2, " CL ", "CL", "", 2, 5, 0, 0),
+                     AtomLine("ATOM  ", 3, " CL ", "CL", "", 3, 9, 0, 0), AtomLine("ATOM  ", 4, " OW ", "SOL", "", 4, 0, 5, 0),
+                     AtomLine("ATOM  ", 5, "CL  ", "CL", "", 5, 0, 9, 0)});
+    ASSERT_TRUE(ParseAtomCoordinates(s));
+    EXPECT_EQ(s.Mol.AtomElement, (std::vector<std::string>{"Na", "Cl", "Cl", "O", "CL"}));
+    EXPECT_TRUE(s.log.Contains("3 atoms read as ions by their atom and residue names, without element columns: 1 Na, 2 Cl"));
+}
+
 TEST(AtomParsing, ElementColumnsNumber) {
     const std::pair<const char*, int> cases[] = {
         {"NA", 11}, {"Na", 11}, {"na", 11}, {"nA", 11}, {"Na ", 11}, {" NA", 11}, {" C", 6},  {"C ", 6},

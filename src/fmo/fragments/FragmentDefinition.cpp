@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <map>
 #include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
@@ -21,6 +22,8 @@
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/fragments/ManualPoints.h"
 #include "model/Connectivity.h"
+#include "model/Rebuild.h"
+#include "model/ResidueTemplates.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -141,11 +144,19 @@ std::optional<int> UsualIonCharge(std::string_view symbol) {
     return std::nullopt;
 }
 
+bool MetalElement(std::string_view symbol) {
+    const int z = AtomNameToAtomicNumber(std::string(symbol));
+    return z == 3 || z == 4 || (z >= 11 && z <= 13) || (z >= 19 && z <= 31) || (z >= 37 && z <= 50) ||
+           (z >= 55 && z <= 83);
+}
+
 std::optional<int> StatedFormalCharge(std::string_view record) {
     if (!record.starts_with("ATOM  ") && !record.starts_with("HETATM")) return std::nullopt;
     if (record.size() < 80) return std::nullopt;
-    const char digit = record[78], sign = record[79];
-    if (digit < '1' || digit > '9' || (sign != '+' && sign != '-')) return std::nullopt;
+    const auto isSign = [](char c) { return c == '+' || c == '-'; };
+    char digit = record[78], sign = record[79];
+    if (isSign(digit)) std::swap(digit, sign);
+    if (digit < '1' || digit > '9' || !isSign(sign)) return std::nullopt;
     return sign == '+' ? digit - '0' : '0' - digit;
 }
 
@@ -494,13 +505,70 @@ void FmoPanelForm::FindFragMember(int partner, int seed) {
 
 namespace {
 
-// The charged groups of one run: the log, the carboxylate lists and the ring
-// nitrogens already counted.
+// Residue names of amino acids and nucleotides besides those the residue
+// templates know: the protonation forms molecular-dynamics force fields name.
+bool PolymerResidue(std::string_view name) {
+    static constexpr std::string_view kForms[] = {"HID", "HIE", "HIP", "HSD", "HSE", "HSP", "CYX", "CYM",
+                                                  "ASH", "GLH", "LYN", "DA5", "DA3", "DG5", "DG3", "DC5",
+                                                  "DC3", "DT5", "DT3", "RA5", "RA3", "RG5", "RG3", "RC5",
+                                                  "RC3", "RU5", "RU3"};
+    if (name.empty() || name.size() > 3) return false;
+    if (FindResidueTemplate(std::string(3 - name.size(), ' ') + std::string(name))) return true;
+    return std::find(std::begin(kForms), std::end(kForms), name) != std::end(kForms);
+}
+
+// The charged groups and ions of one run: the log, the carboxylate lists,
+// the ring nitrogens already counted and the atoms whose charge was left.
 class GroupCharges {
 public:
-    GroupCharges(const Molecule& m, Log& log, StringList& carboxC, StringList& carboxO)
-        : m_(m), log_(log), carboxC_(carboxC), carboxO_(carboxO), recorded_(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0) {}
+    // `fromFile`: the charges come from a definition file, so the ions'
+    // lines and the advice are left out.
+    GroupCharges(const Molecule& m, Log& log, StringList& carboxC, StringList& carboxO, bool fromFile)
+        : m_(m), log_(log), carboxC_(carboxC), carboxO_(carboxO), fromFile_(fromFile),
+          recorded_(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0), metal_(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0) {
+        // A metal's bonds (a Zn to a His NE2, an Mg to its waters' oxygens)
+        // are no bonds to the groups; a "metal" of an amino acid or a
+        // nucleotide (a CA read as calcium) is none.
+        for (int a = 1; a <= m.MaxAtmNum; ++a)
+            metal_[size_t(a)] = MetalElement(Element(a)) && !InPolymer(a);
+    }
 
+    // The charge of fragment `fragment` (from 1, named `name`) of atoms
+    // `atoms`: a lone atom's as an ion's, else the sum of its groups and
+    // of the ions among its atoms.
+    int Fragment(const std::vector<int>& atoms, int fragment, const std::string& name) {
+        if (atoms.size() == 1 && RawCount(atoms[0]) == 0 && Element(atoms[0]) != "Du")
+            return Lone(atoms[0], fragment, name);
+        int q = 0;
+        for (const int a : atoms) q += metal_[size_t(a)] ? Metal(a, fragment, name) : Centre(a);
+        return q;
+    }
+
+    // Writes what the lone atoms and metals left: the count of lone atoms
+    // that are no ions, and where to set a charge not estimated.
+    void Summary() {
+        if (fromFile_) return;
+        if (!plain_.empty()) {
+            int all = 0;
+            std::string each;
+            for (const auto& [el, k] : plain_) {
+                all += k;
+                each += (each.empty() ? "" : ", ") + IntToStr(k) + " " + el;
+            }
+            log_.Add(IntToStr(all) + (all == 1 ? " lone atom" : " lone atoms") + " of no ion (" + each +
+                     ", waters without hydrogens and the like): charge 0");
+        }
+        if (const int k = unestimated_) {
+            log_.Add("### Charge not estimated for " + IntToStr(k) +
+                     (k == 1 ? " atom named above; it adds 0 to its fragment. ###"
+                             : " atoms named above; they add 0 to their fragments. ###"));
+            log_.Add("To set one: FMO > Local Structure Viewers > # 1, \"by FMO Fragment\",");
+            log_.Add("its fragment, \"Estimated Fragment Charge\", \"Modify Fragment Charge\";");
+            log_.Add("or [Fragment Charge] of a definition file, read by \"Load Def. File\".");
+        }
+    }
+
+private:
     // The charge of the group centred on atom a (0 for none).
     int Centre(int a) {
         const std::string_view el = Element(a);
@@ -511,39 +579,115 @@ public:
         return 0;
     }
 
-    // Whether a fragment that is atom a alone is an ion: a has no partner
-    // and is no dummy atom.
-    bool LoneAtom(int a) const { return Count(a) == 0 && Element(a) != "Du"; }
-
-    // The charge of fragment `fragment` (from 1, named `name`), atom a alone:
-    // the formal charge its record states, else the usual charge of its
-    // element's ion; for any other element 0, with the atom counted among
-    // those not estimated.
-    int Ion(int a, int fragment, const std::string& name) {
-        // The symbol as written in the log: "NA" as "Na".
-        std::string el(Element(a));
-        if (el.size() == 2 && el[1] >= 'A' && el[1] <= 'Z') el[1] = char(el[1] - 'A' + 'a');
-        const std::string_view record =
-            size_t(a) <= m_.AtomRecordList.size() ? std::string_view(m_.AtomRecordList[size_t(a - 1)]) : "";
-        if (const std::optional<int> q = StatedFormalCharge(record))
-            return Found(a, *q, " : " + el + " ion (" + Signed(*q) + ", as its record states)");
-        if (const std::optional<int> q = UsualIonCharge(el))
-            return Found(a, *q, " : " + el + " ion (" + Signed(*q) + ")");
-        log_.Add("Atom #" + IntToStr(a) + " : " + el + " alone in Fragment #" + IntToStr(fragment) + " (" + name +
-                 "), charge not estimated");
-        ++unestimated_;
+    // A lone atom: the charge its record states, else its ion's where it is
+    // one; a metal without a usual charge is named, any other atom counted.
+    int Lone(int a, int fragment, const std::string& name) {
+        const std::string el = Symbol(a);
+        const std::optional<int> stated = Stated(a), usual = UsualIonCharge(el);
+        if (stated || (usual && NoIonBecause(a).empty())) return Ion(a, el, stated, usual);
+        if (usual) return Left(a, el + " " + NoIonBecause(a) + ", alone in Fragment #", fragment, name);
+        if (MetalElement(el)) return Left(a, el + " alone in Fragment #", fragment, name);
+        ++plain_[el];
         return 0;
     }
 
-    // The lone atoms whose charge was not estimated.
-    int Unestimated() const { return unestimated_; }
-
-private:
-    std::string_view Element(int a) const {
-        return a >= 1 && size_t(a) <= m_.AtomElement.size() ? std::string_view(m_.AtomElement[size_t(a - 1)]) : "";
+    // A metal among several atoms or bonded: as a lone atom, but named in
+    // any case.
+    int Metal(int a, int fragment, const std::string& name) {
+        const std::string el = Symbol(a);
+        const std::optional<int> stated = Stated(a), usual = UsualIonCharge(el);
+        if (stated || (usual && NoIonBecause(a).empty())) return Ion(a, el, stated, usual);
+        if (usual) return Left(a, el + " " + NoIonBecause(a) + ", in Fragment #", fragment, name);
+        return Left(a, el + " in Fragment #", fragment, name);
     }
-    int P(int a, int row) const { return Partner(m_, a, row); }
-    int Count(int a) const { return PartnerCount(m_, a); }
+
+    int Ion(int a, const std::string& el, std::optional<int> stated, std::optional<int> usual) {
+        const int q = stated ? *stated : *usual;
+        std::string how = Signed(q);
+        if (stated) how += ", as its record states";
+        if (stated && usual && *usual != *stated) how += "; the usual charge is " + Signed(*usual);
+        if (!fromFile_) log_.Add("Atom #" + IntToStr(a) + " : " + el + " ion (" + how + ")");
+        return q;
+    }
+
+    int Left(int a, const std::string& what, int fragment, const std::string& name) {
+        if (!fromFile_) {
+            log_.Add("Atom #" + IntToStr(a) + " : " + what + IntToStr(fragment) + " (" + name +
+                     "), charge not estimated");
+            ++unestimated_;
+        }
+        return 0;
+    }
+
+    // Why an atom of an ion's element is none, or "": it belongs to an
+    // amino acid or nucleotide (a CA of a trace read as calcium), or to a
+    // residue with atoms of other elements (a ligand's bromine).
+    std::string NoIonBecause(int a) const {
+        const std::string_view res = Text(m_.ResidueName, a);
+        if (res.empty() || IonNameNumber(Text(m_.AtomName, a), res)) return {};
+        const std::string which = "of residue " + std::string(res) + " " + std::string(Text(m_.ResidueSeq, a));
+        if (PolymerResidue(res)) return which + " (an amino acid or nucleotide), no ion";
+        const std::string_view el = Element(a);
+        const auto sameResidue = [&](int b) {
+            return Text(m_.ResidueName, b) == res && Text(m_.ChainID, b) == Text(m_.ChainID, a) &&
+                   Text(m_.ResidueSeq, b) == Text(m_.ResidueSeq, a);
+        };
+        for (const int step : {-1, 1})
+            for (int b = a + step; b >= 1 && b <= m_.MaxAtmNum && sameResidue(b); b += step)
+                if (Element(b) != el && Element(b) != "Du") return which + " with other atoms, no ion";
+        return {};
+    }
+
+    // (An atom its names make an ion, such as an iodide "I" of residue "I",
+    // is none.)
+    bool InPolymer(int a) const {
+        const std::string_view res = Text(m_.ResidueName, a);
+        return PolymerResidue(res) && !IonNameNumber(Text(m_.AtomName, a), res);
+    }
+
+    std::optional<int> Stated(int a) const {
+        return size_t(a) <= m_.AtomRecordList.size() ? StatedFormalCharge(m_.AtomRecordList[size_t(a - 1)])
+                                                      : std::nullopt;
+    }
+
+    static std::string_view Text(const TextColumn& column, int a) {
+        return a >= 1 && size_t(a) <= column.size() ? std::string_view(column[size_t(a - 1)]) : std::string_view();
+    }
+    std::string_view Element(int a) const { return Text(m_.AtomElement, a); }
+    // The symbol as written in the log: "NA" as "Na".
+    std::string Symbol(int a) const {
+        std::string el(Element(a));
+        if (el.size() == 2 && el[1] >= 'A' && el[1] <= 'Z') el[1] = char(el[1] - 'A' + 'a');
+        return el;
+    }
+    // Partner `row` and the number of partners, the metals' bonds left out.
+    int P(int a, int row) const {
+        for (int r = 1, k = 0; r <= 8; ++r) {
+            const int q = Partner(m_, a, r);
+            if (!q) return 0;
+            if (!metal_[size_t(q)] && ++k == row) return q;
+        }
+        return 0;
+    }
+    int Count(int a) const {
+        int k = 0;
+        for (int r = 1; r <= 8; ++r) {
+            const int q = Partner(m_, a, r);
+            if (!q) break;
+            k += !metal_[size_t(q)];
+        }
+        return k;
+    }
+    // The first metal bonded to atom a, 0 for none.
+    int MetalPartner(int a) const {
+        for (int r = 1; r <= 8; ++r) {
+            const int q = Partner(m_, a, r);
+            if (!q) return 0;
+            if (metal_[size_t(q)]) return q;
+        }
+        return 0;
+    }
+    int RawCount(int a) const { return PartnerCount(m_, a); }
     bool Free(int oxygen) const { return P(oxygen, 2) == 0; }
     int Found(int a, int charge, std::string_view suffix) {
         log_.Add("Atom #" + IntToStr(a) + std::string(suffix));
@@ -652,7 +796,11 @@ private:
         return free >= 2 ? Found(a, -1, " : Phosphate") : 0;
     }
 
+    // A sulphate, or a sulphur bonded to a metal and to one carbon and
+    // nothing else: a thiolate (a cysteine's SG without its hydrogen at a Zn).
     int Sulphate(int a) {
+        if (const int metal = MetalPartner(a); metal && Count(a) == 1 && Element(P(a, 1)) == "C")
+            return Found(a, -1, " : Thiolate S (bound to " + Symbol(metal) + ")");
         if (Count(a) != 4) return 0;
         for (int row = 1; row <= 4; ++row)
             if (const int o = P(a, row); Element(o) != "O" || !Free(o)) return 0;
@@ -663,7 +811,10 @@ private:
     Log& log_;
     StringList& carboxC_;
     StringList& carboxO_;
+    const bool fromFile_;
     std::vector<char> recorded_;
+    std::vector<char> metal_;          // per atom: a metal whose bonds the groups leave out
+    std::map<std::string, int> plain_;  // lone atoms of no ion, by element
     int unestimated_ = 0;
 };
 
@@ -832,31 +983,26 @@ bool FmoPanelForm::DefineFMOFragment() {
 
     // Charges, layers and active flags: one guarded block.
     int reached = 0;
+    bool chargesFromFile = false;
     try {
         FMO_Electrons.clear();
-        GroupCharges groups(m, s_.log, Carboxylate_C, Carboxylate_O);
+        const bool fromFile = f.preFMO_Charge.size() == count;
+        GroupCharges groups(m, s_.log, Carboxylate_C, Carboxylate_O, fromFile);
+        std::vector<int> atoms;
         for (size_t i = 0; i < count; ++i) {
             reached = int(i) + 1;
-            const StringList& members = f.FMO_Frag[i];
-            int q = 0;
-            if (const int lone = members.size() == 1 ? MemberAtom(members[0], n) : 0; lone && groups.LoneAtom(lone))
-                q = groups.Ion(lone, int(i) + 1, f.FMO_FragName[i]);
-            else
-                for (const std::string& a : members) q += groups.Centre(MemberAtom(a, n));
-            f.FMO_Charge[i] = q;
+            atoms.clear();
+            for (const std::string& a : f.FMO_Frag[i]) atoms.push_back(MemberAtom(a, n));
+            f.FMO_Charge[i] = groups.Fragment(atoms, int(i) + 1, f.FMO_FragName[i]);
         }
         if (verbose) {
             SaveDump("Carboxylate_C.txt", Carboxylate_C);
             SaveDump("Carboxylate_O.txt", Carboxylate_O);
         }
-        if (f.preFMO_Charge.size() == count) {
+        groups.Summary();
+        if (fromFile) {
             f.FMO_Charge = f.preFMO_Charge;
-        } else if (const int k = groups.Unestimated()) {
-            s_.log.Add("### Charge not estimated for " + IntToStr(k) +
-                       (k == 1 ? " lone atom; its fragment keeps 0. ###" : " lone atoms; their fragments keep 0. ###"));
-            s_.log.Add("To set one: FMO > Local Structure Viewers > # 1, \"by FMO Fragment\",");
-            s_.log.Add("its fragment, \"Estimated Fragment Charge\", \"Modify Fragment Charge\";");
-            s_.log.Add("or [Fragment Charge] of a definition file, read by \"Load Def. File\".");
+            chargesFromFile = true;
         }
         f.FMO_FragLayer.assign(count, 1);
         if (f.preFMO_FragLayer.size() == count) f.FMO_FragLayer = f.preFMO_FragLayer;
@@ -875,7 +1021,8 @@ bool FmoPanelForm::DefineFMOFragment() {
         for (const int q : f.FMO_Charge) dump.push_back(IntToStr(q));
         SaveDump("FMO_Charge.txt", dump);
     }
-    s_.log.Add("*** Charge in Each Fragment : Estimated");
+    s_.log.Add(chargesFromFile ? "*** Charge in Each Fragment : From the definition file (\"Load Def. File\")"
+                               : "*** Charge in Each Fragment : Estimated");
 
     // The $FMO value lines.
     f.FMO_ChargeLines = ChargeLines(f.FMO_Charge);

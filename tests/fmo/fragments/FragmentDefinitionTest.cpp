@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -527,15 +529,23 @@ TEST(FragmentCharges, IonTables) {
         {head, {}},            // no columns 79-80
         {head + "  ", {}},     // blank
         {head + "3", {}},      // no sign
-        {head + "+3", {}},     // sign first
+        {head + "+3", 3},      // sign first
+        {head + "-2", -2},
+        {head + "++", {}},
         {head + "0+", {}},
         {head + "3+ ", 3},     // text after column 80
         {"REMARK" + head.substr(6) + "1+", {}},
     };
     for (const auto& c : stated) EXPECT_EQ(StatedFormalCharge(c.record), c.charge) << c.record;
+
+    for (const char* metal : {"Li", "NA", "Mg", "Al", "K", "Ca", "Fe", "CU", "Zn", "Cd", "Sn", "Hg", "Pb", "Bi", "Eu"})
+        EXPECT_TRUE(MetalElement(metal)) << metal;
+    for (const char* other : {"H", "C", "N", "O", "S", "Si", "Ge", "As", "Se", "Cl", "BR", "I", "Xe", "X", "Du", ""})
+        EXPECT_FALSE(MetalElement(other)) << other;
 }
 
-// Only an atom without bonds alone in its fragment is taken for an ion.
+// An atom without bonds alone in its fragment is an ion where its element
+// has a usual charge; a metal of the table adds its charge wherever it is.
 TEST(FragmentCharges, LoneAtoms) {
     const struct {
         const char* what;
@@ -548,11 +558,14 @@ TEST(FragmentCharges, LoneAtoms) {
         {"sodium", {"Na"}, {}, {{1}}, {1}, "Atom #1 : Na ion (+1)"},
         {"bromide in capitals", {"BR"}, {}, {{1}}, {-1}, "Atom #1 : Br ion (-1)"},
         {"copper", {"Cu"}, {}, {{1}}, {0}, "Atom #1 : Cu alone in Fragment #1 (Frag1), charge not estimated"},
-        {"carbon", {"C"}, {}, {{1}}, {0}, "Atom #1 : C alone in Fragment #1 (Frag1), charge not estimated"},
+        {"carbon", {"C"}, {}, {{1}}, {0}, nullptr},
         {"dummy atom", {"Du"}, {}, {{1}}, {0}, nullptr},
-        {"sodium bonded to a water", {"Na", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1}, {2, 3, 4}}, {0, 0},
-         nullptr},
-        {"sodium with its water", {"Na", "O", "H", "H"}, {}, {{1, 2, 3, 4}}, {0}, nullptr},
+        {"sodium bonded to a water", {"Na", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1}, {2, 3, 4}}, {1, 0},
+         "Atom #1 : Na ion (+1)"},
+        {"sodium with its water", {"Na", "O", "H", "H"}, {}, {{1, 2, 3, 4}}, {1}, "Atom #1 : Na ion (+1)"},
+        {"bromine of a bromomethane", {"Br", "C"}, {{1, 2}}, {{1, 2}}, {0}, nullptr},
+        {"iron bonded to a water", {"Fe", "O", "H", "H"}, {{1, 2}, {2, 3}, {2, 4}}, {{1, 2, 3, 4}}, {0},
+         "Atom #1 : Fe in Fragment #1 (Frag1), charge not estimated"},
     };
     for (const auto& c : cases) {
         FragDefined d(c.elements, c.bonds, c.fragments);
@@ -562,6 +575,71 @@ TEST(FragmentCharges, LoneAtoms) {
         const auto onAtom1 =
             std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #1 "); });
         EXPECT_EQ(onAtom1 == log.end() ? std::string() : *onAtom1, c.line ? c.line : "") << c.what;
+    }
+}
+
+// Lone atoms of no ion share one line; the advice names how many were left.
+TEST(FragmentCharges, LoneAtomsOfNoIonAndTheAdvice) {
+    FragDefined d({"O", "O", "C", "Cu", "Na"}, {}, {{1}, {2}, {3}, {4}, {5}});
+    ASSERT_TRUE(d.Run());
+    EXPECT_EQ(d.fmo().FMO_Charge, (FragInts{0, 0, 0, 0, 1}));
+    EXPECT_TRUE(FragHasRun(FragLogOf(d.p.s),
+                           {"Atom #4 : Cu alone in Fragment #4 (Frag4), charge not estimated", "Atom #5 : Na ion (+1)",
+                            "3 lone atoms of no ion (1 C, 2 O, waters without hydrogens and the like): charge 0",
+                            "### Charge not estimated for 1 atom named above; it adds 0 to its fragment. ###",
+                            "To set one: FMO > Local Structure Viewers > # 1, \"by FMO Fragment\","}));
+}
+
+// A metal's bonds are left out of the groups around it: a His bound to a Zn
+// by NE2 stays neutral, a carboxylate bound to an Mg stays one, a Cys
+// sulphur bound to a Zn without its hydrogen is a thiolate; the metal adds
+// its charge to the fragment that holds it.
+TEST(FragmentCharges, MetalsWhereTheySit) {
+    // His side chain: CG 1, ND1 2, CE1 3, NE2 4, CD2 5, HD1 6, HE1 7, HD2 8, CB 9.
+    const std::vector<std::string> his = {"C", "N", "C", "N", "C", "H", "H", "H", "C"};
+    const Bonds hisBonds = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {2, 6}, {3, 7}, {5, 8}, {1, 9}};
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::vector<std::string>, Bonds>> groups;  // the first atom of group 1 is the metal
+        Bonds toMetal;  // (metal, atom) by the model's numbers
+        int charge;
+        std::vector<std::string> lines;
+        const char* absent;  // a line that must not appear
+    } cases[] = {
+        {"His NE2 to Zn", {{{"Zn"}, {}}, {his, hisBonds}}, {{1, 5}}, 2, {"Atom #1 : Zn ion (+2)"}, "Histidinium"},
+        {"Asp carboxylate to Mg",
+         {{{"Mg"}, {}}, {{"C", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}}}},
+         {{1, 3}},
+         1,
+         {"Atom #1 : Mg ion (+2)", "Atom #2 : Carboxylate C (1)"},
+         nullptr},
+        {"Cys thiolate to Zn",
+         {{{"Zn"}, {}}, {{"S", "C"}, {{1, 2}}}, {{"S", "C", "H"}, {{1, 2}, {1, 3}}}},
+         {{1, 2}, {1, 4}},
+         1,
+         {"Atom #1 : Zn ion (+2)", "Atom #2 : Thiolate S (bound to Zn)"},
+         "Atom #4 :"},
+        {"Mg with two waters", {{{"Mg"}, {}}, {{"O", "H", "H"}, {{1, 2}, {1, 3}}}, {{"O", "H", "H"}, {{1, 2}, {1, 3}}}},
+         {{1, 2}, {1, 5}}, 2, {"Atom #1 : Mg ion (+2)"}, nullptr},
+        {"Fe to His NE2", {{{"Fe"}, {}}, {his, hisBonds}}, {{1, 5}}, 0,
+         {"Atom #1 : Fe in Fragment #1 (Frag1), charge not estimated"}, "Histidinium"},
+    };
+    for (const auto& c : cases) {
+        Builder b;
+        for (const auto& [elements, bonds] : c.groups) b.Add(elements, bonds);
+        b.b.insert(b.b.end(), c.toMetal.begin(), c.toMetal.end());
+        FragInts all;
+        for (size_t i = 1; i <= b.e.size(); ++i) all.push_back(int(i));
+        FragDefined d(b.e, b.b, {all});
+        ASSERT_TRUE(d.Run()) << c.what;
+        EXPECT_EQ(d.fmo().FMO_Charge, FragInts{c.charge}) << c.what;
+        for (const std::string& line : c.lines) EXPECT_TRUE(d.p.s.log.Contains(line)) << c.what << ": " << line;
+        if (c.absent) {
+            const StringList log = FragLogOf(d.p.s);
+            EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                                     [&](const std::string& l) { return l.find(c.absent) != std::string::npos; }))
+                << c.what;
+        }
     }
 }
 
@@ -1085,7 +1163,7 @@ TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
         }
         // The peptide's own groups stay, and the advice follows the estimate once.
         EXPECT_TRUE(t.s.log.Contains("Atom #1 : Ammoium N")) << form;
-        EXPECT_TRUE(FragHasRun(log, {"### Charge not estimated for 1 lone atom; its fragment keeps 0. ###",
+        EXPECT_TRUE(FragHasRun(log, {"### Charge not estimated for 1 atom named above; it adds 0 to its fragment. ###",
                                      "To set one: FMO > Local Structure Viewers > # 1, \"by FMO Fragment\",",
                                      "its fragment, \"Estimated Fragment Charge\", \"Modify Fragment Charge\";",
                                      "or [Fragment Charge] of a definition file, read by \"Load Def. File\".",
@@ -1101,8 +1179,8 @@ TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
     }
 }
 
-// A definition file's charges win over the estimate of the lone atoms, and
-// no advice is written then.
+// A definition file's charges win over the estimate of the lone atoms; the
+// worksheet then says so, without the estimate's ion lines and advice.
 TEST(FragmentChargesRun, DefinitionFileChargesWin) {
     vxtest::SaveSession t;
     t.Load(vxtest::TestData("fmo_ions.pdb"));
@@ -1138,38 +1216,35 @@ TEST(FragmentChargesRun, DefinitionFileChargesWin) {
     t.s.log.Clear();
     f->Click(f->Button3);
     EXPECT_EQ(t.s.Fmo.FMO_Charge, charges);
-    EXPECT_TRUE(t.s.log.Contains("Atom #25 : Na ion (+1)"));
+    EXPECT_TRUE(t.s.log.Contains("*** Charge in Each Fragment : From the definition file (\"Load Def. File\")"));
     const StringList log = FragLogOf(t.s);
-    EXPECT_FALSE(std::any_of(log.begin(), log.end(),
-                             [](const std::string& l) { return l.starts_with("### Charge not estimated"); }));
+    for (const char* absent : {"### Charge not estimated", "Atom #25 :", "Atom #30 :", "*** Charge in Each Fragment : Estimated"})
+        EXPECT_FALSE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(absent); }))
+            << absent;
+    // The peptide's groups are still reported.
+    EXPECT_TRUE(t.s.log.Contains("Atom #1 : Ammoium N"));
 }
 
 // A molecular-dynamics snapshot: cobrotoxin (62 residues) in 4612 waters
 // with 8 Na+ and 11 Cl- (atoms 19367-19385), no CONECT lines, so its bonds
-// come by distance. The file names its ions " NA " and " CL " without
-// element columns, which read as nitrogen and carbon; the copy here states
-// the elements in columns 77-78, as a tool writing them would. Through the
-// 5.5 panel's steps each ion is a fragment of its own with its charge, the
-// worksheet lists the 19, the electron check names none of them and the
-// deck's ICHARG adds up to the protein's fragments' charges less 3.
+// come by distance. The file names its ions " NA " and " CL " in residues
+// "NA" and "CL", without element columns: loaded as it is, they are sodium
+// and chloride, which a worksheet line counts. Through the 5.5 panel's steps
+// each ion is a fragment of its own with its charge, the worksheet lists the
+// 19, the electron check names none of them and the deck's ICHARG adds up to
+// the protein's fragments' charges less 3. The protein's are +4 where its
+// residues make +3: the two oxygens of Asp 31, 2.088 Angstrom apart, are
+// bonded by distance, so that carboxylate is not counted.
 TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     if (!vxtest::HaveSharedData()) GTEST_SKIP() << "no ../shared/data";
-    StringList lines;
-    if (!LoadLines(vxtest::SharedData("pdb/cobrotoxin.pdb"), lines)) GTEST_SKIP() << "pdb/cobrotoxin.pdb absent";
+    const auto pdb = vxtest::SharedData("pdb/cobrotoxin.pdb");
+    if (!std::filesystem::exists(pdb)) GTEST_SKIP() << "pdb/cobrotoxin.pdb absent";
     vxtest::SaveSession t;
     t.s.Set.Gamess = t.home.path().string();
-    int stated = 0;
-    for (std::string& line : lines) {
-        if (!line.starts_with("ATOM  ") || line.size() < 16) continue;
-        const std::string name = line.substr(12, 4);
-        if (name != " NA " && name != " CL ") continue;
-        line.resize(76, ' ');
-        line += name.substr(1, 2);
-        ++stated;
-    }
-    ASSERT_EQ(stated, 19);
-    t.Load(t.Write("cobrotoxin.pdb", lines));
+    t.Load(pdb);
     ASSERT_EQ(t.s.Mol.MaxAtmNum, 19385);
+    EXPECT_TRUE(t.s.log.Contains("19 atoms read as ions by their atom and residue names, without element columns: "
+                                 "8 Na, 11 Cl"));
     constexpr int kFirstIon = 19367, kFirstCl = 19375, kLastIon = 19385;
     for (int a = kFirstIon; a <= kLastIon; ++a)
         ASSERT_EQ(t.s.Mol.AtomElement[size_t(a - 1)].str(), a < kFirstCl ? "Na" : "Cl") << a;
@@ -1208,5 +1283,233 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     t.s.scripted().fileNames = {deck.string()};
     f->Click(f->Button8);
     ASSERT_TRUE(std::filesystem::exists(deck));
-    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), others - 3);
+    EXPECT_EQ(others, 4);
+    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 1);
+}
+
+// ---- metals and ions named by MD programs, through the four panels --------------------------
+
+namespace {
+
+// A PDB atom line with its element columns 77-78 and charge columns 79-80
+// (either may be blank).
+std::string PdbAtom(const char* rec, int serial, const std::string& name4, const std::string& res, int seq, double x,
+                    double y, double z, const std::string& element, const std::string& charge = "") {
+    std::string line = Format("%-6s%5d %-4s %3s  %4d    %8.3f%8.3f%8.3f  1.00  0.00",
+                              {std::string(rec), serial, name4, res, seq, x, y, z});
+    if (element.empty() && charge.empty()) return line;
+    line.resize(76, ' ');
+    return line + Format("%2s", {element}) + charge;
+}
+
+struct Fixture {
+    StringList lines;
+    int atoms = 0;
+    // Adds an atom; returns its number.
+    int Add(const char* rec, const std::string& name4, const std::string& res, int seq, double x, double y, double z,
+            const std::string& element, const std::string& charge = "") {
+        lines.push_back(PdbAtom(rec, ++atoms, name4, res, seq, x, y, z, element, charge));
+        return atoms;
+    }
+};
+
+// A metal at x0 with six waters on the axes at distance d, each hydrogen
+// 0.96 Angstrom from its oxygen, pointing away; no CONECT lines, so the
+// bonds come by distance.
+void HydratedMetal(Fixture& f, const char* name, const char* element, int seq, double x0, double d) {
+    f.Add("HETATM", name, name, seq, x0, 0, 0, element);
+    const double axes[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int w = 0; w < 6; ++w) {
+        const double* u = axes[w];
+        const double v[3] = {u[2] != 0 ? 1.0 : 0, u[0] != 0 ? 1.0 : 0, u[1] != 0 ? 1.0 : 0};  // across u
+        const double o[3] = {x0 + d * u[0], d * u[1], d * u[2]};
+        f.Add("HETATM", " O  ", "HOH", seq + 1 + w, o[0], o[1], o[2], "O");
+        for (const double side : {0.75, -0.75})
+            f.Add("HETATM", " H  ", "HOH", seq + 1 + w, o[0] + 0.6 * u[0] + side * v[0], o[1] + 0.6 * u[1] + side * v[1],
+                  o[2] + 0.6 * u[2] + side * v[2], "H");
+    }
+}
+
+// What one fixture must give on every panel.
+struct IonCase {
+    const char* what;
+    Fixture model;
+    std::vector<std::pair<int, int>> fragmentCharges;  // (atom, charge of the fragment that holds it)
+    StringList lines;                                  // worksheet lines, each the start of a line
+    StringList absent;                                 // texts no worksheet line holds
+    int deckSum;
+    std::map<std::string, int> deckElements = {};     // the atoms of $FMOXYZ by element, where checked
+};
+
+// The element counts of a deck's $FMOXYZ group.
+std::map<std::string, int> DeckElementCounts(const StringList& deck) {
+    std::map<std::string, int> counts;
+    bool in = false;
+    for (const std::string& line : deck) {
+        if (line.find("$FMOXYZ") != std::string::npos) in = true;
+        else if (in && line.find("$END") != std::string::npos) break;
+        else if (in) {
+            std::istringstream fields(line);
+            std::string number, element;
+            if (fields >> number >> element) ++counts[element];
+        }
+    }
+    return counts;
+}
+
+std::vector<IonCase> IonCases() {
+    std::vector<IonCase> cases;
+    {
+        IonCase c{"hydrated Mg and Zn", {}, {{1, 2}, {20, 2}}, {"Atom #1 : Mg ion (+2)", "Atom #20 : Zn ion (+2)"},
+                  {"Electrons ] Charge="}, 4};
+        HydratedMetal(c.model, "MG", "MG", 1, 0, 2.07);
+        HydratedMetal(c.model, "ZN", "ZN", 10, 12, 2.09);
+        cases.push_back(std::move(c));
+    }
+    {
+        // A Zn bound to two His by NE2 (HD1 on ND1), a Cys sulphur without
+        // its hydrogen and one with it, by CONECT lines (the coordinates on
+        // a grid).
+        IonCase c{"Zn bound to His and Cys", {}, {{1, 1}}, {"Atom #1 : Zn ion (+2)"}, {"Histidinium", "Electrons ] Charge="}, 1};
+        Fixture& f = c.model;
+        const auto at = [&](int k) { return std::array<double, 3>{1.6 * (k % 5), 1.6 * (k / 5), 0}; };
+        const auto add = [&](const char* name, const char* res, int seq, const char* el) {
+            const auto p = at(f.atoms);
+            return f.Add("HETATM", name, res, seq, p[0], p[1], p[2], el);
+        };
+        std::vector<std::pair<int, int>> bonds;
+        const int zn = add("ZN", "ZN", 1, "ZN");
+        for (int his = 0; his < 2; ++his) {
+            const int cb = add(" CB ", "MIM", 2 + his, "C"), cg = add(" CG ", "MIM", 2 + his, "C");
+            const int nd1 = add(" ND1", "MIM", 2 + his, "N"), cd2 = add(" CD2", "MIM", 2 + his, "C");
+            const int ce1 = add(" CE1", "MIM", 2 + his, "C"), ne2 = add(" NE2", "MIM", 2 + his, "N");
+            const int hd1 = add(" HD1", "MIM", 2 + his, "H"), he1 = add(" HE1", "MIM", 2 + his, "H");
+            const int hd2 = add(" HD2", "MIM", 2 + his, "H");
+            bonds.insert(bonds.end(), {{cb, cg}, {cg, nd1}, {cg, cd2}, {nd1, ce1}, {ce1, ne2}, {cd2, ne2}, {nd1, hd1},
+                                       {ce1, he1}, {cd2, hd2}, {zn, ne2}});
+        }
+        const int cb1 = add(" CB ", "MSH", 4, "C"), sg1 = add(" SG ", "MSH", 4, "S");
+        const int cb2 = add(" CB ", "MSH", 5, "C"), sg2 = add(" SG ", "MSH", 5, "S"), hg = add(" HG ", "MSH", 5, "H");
+        bonds.insert(bonds.end(), {{cb1, sg1}, {zn, sg1}, {cb2, sg2}, {sg2, hg}, {zn, sg2}});
+        c.lines.push_back("Atom #" + IntToStr(sg1) + " : Thiolate S (bound to Zn)");
+        c.absent.push_back("Atom #" + IntToStr(sg2) + " :");
+        std::map<int, std::vector<int>> partners;
+        for (const auto& [a, b] : bonds) partners[a].push_back(b), partners[b].push_back(a);
+        for (const auto& [a, list] : partners) {
+            std::string line = Format("CONECT%5d", {a});
+            for (const int b : list) line += Format("%5d", {b});
+            f.lines.push_back(line);
+        }
+        cases.push_back(std::move(c));
+    }
+    // Ions as Amber, GROMACS and CHARMM write them, beside two waters whose
+    // hydrogens are not in the file; without and with element columns.
+    const struct {
+        const char* name;
+        const char* res;
+        const char* element;
+        int charge;
+    } named[] = {{" Na+", "Na+", "NA", 1}, {" Cl-", "Cl-", "CL", -1}, {" NA ", "NA", "NA", 1},
+                 {" CL ", "CL", "CL", -1}, {" SOD", "SOD", "NA", 1},   {" CLA", "CLA", "CL", -1},
+                 {" POT", "POT", "K", 1},  {" CAL", "CAL", "CA", 2}};
+    for (const bool columns : {false, true}) {
+        IonCase c{columns ? "MD-named ions with element columns" : "MD-named ions without element columns",
+                  {}, {}, {}, {}, 3};
+        for (const auto& ion : named) {
+            const int a = c.model.Add("ATOM  ", ion.name, ion.res, c.model.atoms + 1, 6.0 * c.model.atoms, 0, 0,
+                                      columns ? ion.element : "");
+            c.fragmentCharges.push_back({a, ion.charge});
+            const std::string el = ion.element[1] ? std::string{ion.element[0], char(ion.element[1] + 32)} : ion.element;
+            c.lines.push_back("Atom #" + IntToStr(a) + " : " + el + " ion (" + (ion.charge > 0 ? "+" : "") +
+                              IntToStr(ion.charge) + ")");
+        }
+        for (int w = 0; w < 2; ++w) c.model.Add("ATOM  ", " OW ", "SOL", 20 + w, 6.0 * w, 8, 0, columns ? "O" : "");
+        c.lines.push_back("2 lone atoms of no ion (2 O, waters without hydrogens and the like): charge 0");
+        const std::string read = "8 atoms read as ions by their atom and residue names, without element columns: "
+                                 "3 Na, 3 Cl, 1 K, 1 Ca";
+        (columns ? c.absent : c.lines).push_back(read);
+        c.absent.push_back("charge not estimated");
+        c.deckElements = {{"Na", 3}, {"Cl", 3}, {"K", 1}, {"Ca", 1}, {"O", 2}};
+        cases.push_back(std::move(c));
+    }
+    {
+        // Charges stated in columns 79-80, either order, one unlike the usual.
+        IonCase c{"stated charges", {}, {{1, 1}, {2, 2}, {3, -1}, {4, 2}},
+                  {"Atom #1 : Na ion (+1, as its record states)",
+                   "Atom #2 : Na ion (+2, as its record states; the usual charge is +1)",
+                   "Atom #3 : Cl ion (-1, as its record states)", "Atom #4 : Zn ion (+2, as its record states)"},
+                  {},
+                  4};
+        c.model.Add("HETATM", "NA  ", "NA", 1, 0, 0, 0, "NA", "+1");
+        c.model.Add("HETATM", "NA  ", "NA", 2, 6, 0, 0, "NA", "2+");
+        c.model.Add("HETATM", "CL  ", "CL", 3, 12, 0, 0, "CL", "-1");
+        c.model.Add("HETATM", "ZN  ", "ZN", 4, 18, 0, 0, "ZN", "+2");
+        cases.push_back(std::move(c));
+    }
+    // Traces of alpha carbons named from column 13, read as calcium; the
+    // longer leaves enough atoms without bonds for bonds by distance to
+    // rewrite its atom lines.
+    for (const int residues : {5, 24}) {
+        IonCase c{residues == 5 ? "short C-alpha trace" : "C-alpha trace", {}, {}, {}, {" ion ("}, 0};
+        const char* names[] = {"ALA", "GLY", "SER", "LYS", "GLU"};
+        for (int r = 0; r < residues; ++r) {
+            const int a = c.model.Add("ATOM  ", "CA  ", names[r % 5], r + 1, 3.8 * r, 0, 0, "");
+            c.fragmentCharges.push_back({a, 0});
+            c.lines.push_back("Atom #" + IntToStr(a) + " : Ca of residue " + names[r % 5] + " " + IntToStr(r + 1) +
+                              " (an amino acid or nucleotide), no ion, alone in Fragment #");
+        }
+        c.lines.push_back("### Charge not estimated for " + IntToStr(residues) +
+                          " atoms named above; they add 0 to their fragments. ###");
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// The charge of the fragment that holds atom a; nullopt for none.
+std::optional<int> ChargeHolding(const FmoState& f, int a) {
+    const std::string t = IntToStr(a);
+    for (size_t k = 0; k < f.FMO_Frag.size() && k < f.FMO_Charge.size(); ++k)
+        if (std::find(f.FMO_Frag[k].begin(), f.FMO_Frag[k].end(), t) != f.FMO_Frag[k].end()) return f.FMO_Charge[k];
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST(FragmentChargesRun, MetalsAndMdNamedIonsOnTheFourPanels) {
+    for (const IonCase& c : IonCases()) {
+        for (const char* form : {"Form156", "Form154", "Form103", "Form140"}) {
+            SCOPED_TRACE(std::string(c.what) + " on " + form);
+            vxtest::SaveSession t;
+            t.s.Set.Gamess = t.home.path().string();
+            t.Load(t.Write("ions.pdb", c.model.lines));
+            ASSERT_EQ(t.s.Mol.MaxAtmNum, c.model.atoms);
+            t.s.Windows.FMOPanelOpen = true;
+            FmoPanelForm* f = OpenFmoPanel(t.s, form);
+            ASSERT_TRUE(f);
+            f->Click(f->Button7);
+            f->Click(f->Button4);
+            ASSERT_TRUE(f->Button3.Enabled);
+            f->Click(f->Button3);
+            ASSERT_TRUE(f->Button8.Enabled);
+            for (const auto& [atom, charge] : c.fragmentCharges)
+                EXPECT_EQ(ChargeHolding(t.s.Fmo, atom), charge) << "atom " << atom;
+            const StringList log = FragLogOf(t.s);
+            for (const std::string& line : c.lines)
+                EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(line); }))
+                    << line;
+            for (const std::string& text : c.absent)
+                EXPECT_FALSE(std::any_of(log.begin(), log.end(),
+                                         [&](const std::string& l) { return l.find(text) != std::string::npos; }))
+                    << text;
+            const auto deck = t.home / "ions.inp";
+            t.s.scripted().fileNames = {deck.string()};
+            f->Click(f->Button8);
+            ASSERT_TRUE(std::filesystem::exists(deck));
+            const StringList text = SplitLines(vxtest::ReadAll(deck));
+            EXPECT_EQ(DeckChargeSum(text), c.deckSum);
+            if (!c.deckElements.empty()) {
+                EXPECT_EQ(DeckElementCounts(text), c.deckElements);
+            }
+        }
+    }
 }
