@@ -582,23 +582,21 @@ private:
     // A lone atom: the charge its record states, else its ion's where it is
     // one; a metal without a usual charge is named, any other atom counted.
     int Lone(int a, int fragment, const std::string& name) {
-        const std::string el = Symbol(a);
-        const std::optional<int> stated = Stated(a), usual = UsualIonCharge(el);
-        if (stated || (usual && NoIonBecause(a).empty())) return Ion(a, el, stated, usual);
-        if (usual) return Left(a, el + " " + NoIonBecause(a) + ", alone in Fragment #", fragment, name);
-        if (MetalElement(el)) return Left(a, el + " alone in Fragment #", fragment, name);
-        ++plain_[el];
-        return 0;
+        if (!Stated(a) && !UsualIonCharge(Symbol(a)) && !MetalElement(Symbol(a))) {
+            ++plain_[Symbol(a)];
+            return 0;
+        }
+        return Metal(a, fragment, name, "alone in");
     }
 
-    // A metal among several atoms or bonded: as a lone atom, but named in
-    // any case.
-    int Metal(int a, int fragment, const std::string& name) {
+    // A metal (or a lone ion or stated atom) in Fragment #fragment, `where`
+    // it sits ("alone in", "in"): its charge where it is an ion, else named.
+    int Metal(int a, int fragment, const std::string& name, const std::string& where = "in") {
         const std::string el = Symbol(a);
         const std::optional<int> stated = Stated(a), usual = UsualIonCharge(el);
         if (stated || (usual && NoIonBecause(a).empty())) return Ion(a, el, stated, usual);
-        if (usual) return Left(a, el + " " + NoIonBecause(a) + ", in Fragment #", fragment, name);
-        return Left(a, el + " in Fragment #", fragment, name);
+        if (usual) return Left(a, el + " " + NoIonBecause(a) + ", " + where + " Fragment #", fragment, name);
+        return Left(a, el + " " + where + " Fragment #", fragment, name);
     }
 
     int Ion(int a, const std::string& el, std::optional<int> stated, std::optional<int> usual) {
