@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "../FmoTestModels.h"
@@ -155,6 +156,7 @@ const std::vector<SetText> kStandardText = {
       "        -0.007709   0.000000"}},
     // The sulphur sets computed whole: their headers.
     {"S-6-31G**", false, {" S-6-31G**   19   9"}},
+    {"S-6-31++G**", false, {" S-6-31++G** 23   9"}},
     {"S-6-311G**", false, {" S-6-311G**  27   9"}},
     {"S-cc-pVDZ", false, {" S-cc-pVDZ   19   9"}},
     {"6-311G**", false,
@@ -283,11 +285,12 @@ TEST(FmoHybridSets, StandardTextAndSulfurCounterparts) {
     }
     EXPECT_FALSE(FindHybridOrbitalSet("sto-3g"));
 
-    // The carbon set of every basis row and MINI have a sulphur counterpart, no other set has one.
+    // The carbon set of every basis row, the AP set 6-31++G** and MINI have a sulphur counterpart,
+    // no other set has one.
     for (const HybridOrbitalSet& set : HybridOrbitalSets()) {
         const std::string_view n = set.Name;
         const bool has = n == "STO-3G" || n == "3-21G" || n == "6-31G" || n == "6-31G*" || n == "6-31G**" ||
-                         n == "6-311G*" || n == "6-311G**" || n == "cc-pVDZ" || n == "MINI";
+                         n == "6-31++G**" || n == "6-311G*" || n == "6-311G**" || n == "cc-pVDZ" || n == "MINI";
         const HybridOrbitalSet* sulfur = SulfurSetOf(n);
         EXPECT_EQ(sulfur != nullptr, has) << n;
         if (sulfur) {
@@ -367,7 +370,7 @@ struct FragGroupDeck : vxtest::PanelSession {
 
 // The sulphur recipe's sentence in the deck's comment block.
 const std::string kSulfurRecipe =
-    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-311G*, 6-311G** and cc-pVDZ";
+    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-31++G**, 6-311G*, 6-311G** and cc-pVDZ";
 
 bool FragGroupHas(const StringList& lines, std::string_view line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -567,6 +570,13 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
          [](FragGroupDeck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
          {"6-311G**", "S-6-311G**", "MINI", "S-MINI"}, {"        -3         4  S-6-311G**      S-MINI"}, "6-311G**",
          "N311 6"},
+        // Diffuse functions give sulphur's 6-31G* entry the L shell its 6-31++G** set is computed over.
+        {"S with 6-31G* and diffuse functions",
+         [](FragGroupDeck& d) {
+             d.f->ComboBox5.Select(3), d.f->ComboBox28.Select(2), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
+         },
+         {"6-31G*", "S-6-31++G**", "MINI", "S-MINI"}, {"        -3         4  S-6-31++G**      S-MINI"}, "6-31G*",
+         "N31 6"},
         {"HF-3c with 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
          {"        -1         2  CSP3HYB"}, "CSP3HYB", ""},
         {"HF-3c without 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, "", ""},
@@ -919,6 +929,9 @@ std::map<std::string, std::vector<size_t>> DeckSets(const StringList& deck) {
 // element in that layer, or the deck says so in a comment naming the set and the count;
 // sulphur's entries hold sulphur's exponents only; no line calls a held set not available.
 TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
+    // The sets no recipe here makes: a sulphur BDA's with DFTB or HF-3c. Any other set a
+    // bond row names is held.
+    static const std::set<std::string> kUnmakeable = {"S-DFTB-C", "S-CSP3HYB"};
     int sulfurRows = 0, warned = 0;
     for (const char* panel : {"Form156", "Form154", "Form103", "Form140"})
         for (const bool breakSS : {false, true}) {
@@ -1000,6 +1013,8 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                                    std::string::npos;
                                     });
                                     EXPECT_TRUE(said) << what << ": " << row;
+                                    // Only a high layer at cc-pVTZ has no set (the panel steers it to AFO).
+                                    EXPECT_TRUE(two && f->ComboBox14.Text == "cc-pVTZ") << what << ": " << row;
                                     warned += said;
                                     continue;
                                 }
@@ -1021,6 +1036,8 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                     });
                                     EXPECT_TRUE(said) << what << ": " << row << " layer " << layer << " names " << name
                                                       << ", $DATA gives " << element << " " << need;
+                                    EXPECT_TRUE(kUnmakeable.contains(name))
+                                        << what << ": " << name << " is warned of, not held over " << need;
                                     warned += said;
                                 }
                             }
