@@ -65,7 +65,7 @@ struct BasisRow {
     // "" where the row has none: on sulphur 6-31+G* is 6-31++G**.
     const char* SulfurDiffuse;
 };
-constexpr std::array<BasisRow, 8> kBasisRows = {{
+constexpr std::array<BasisRow, 9> kBasisRows = {{
     {"STO-3G", "STO 3", "S-STO-3G", "", ""},
     {"3-21G", "N21 3", "S-3-21G", "", ""},
     {"6-31G", "N31 6", "S-6-31G", "", ""},
@@ -74,6 +74,8 @@ constexpr std::array<BasisRow, 8> kBasisRows = {{
     {"6-311G*", "N311 6", "S-6-311G*", "", ""},
     {"6-311G**", "N311 6", "S-6-311G**", "", ""},
     {"cc-pVDZ", "ccd", "S-cc-pVDZ", "auccpVDZ", ""},
+    // no code: its entries take the $BASIS group's
+    {"cc-pVTZ", "", "S-cc-pVTZ", "", ""},
 }};
 const BasisRow* RowOf(const ComboBoxCtl& c) {
     return c.ItemIndex >= 0 && size_t(c.ItemIndex) < kBasisRows.size() ? &kBasisRows[size_t(c.ItemIndex)] : nullptr;
@@ -96,9 +98,8 @@ void AppendSet(FmoDeckRun& run, const std::string& name, std::vector<const Hybri
 }
 
 // The sulphur sets the H2S recipe of the comment block below built.
-constexpr std::array<std::string_view, 8> kRecipeSulfurSets = {"S-3-21G",   "S-6-31G",   "S-6-31G*",
-                                                                "S-6-31G**", "S-6-31++G**", "S-6-311G*",
-                                                                "S-6-311G**", "S-cc-pVDZ"};
+constexpr std::array<std::string_view, 9> kRecipeSulfurSets = {
+    "S-3-21G", "S-6-31G", "S-6-31G*", "S-6-31G**", "S-6-31++G**", "S-6-311G*", "S-6-311G**", "S-cc-pVDZ", "S-cc-pVTZ"};
 
 // What the bond rows name for a BDA element in one layer that the group
 // does not give over the functions $DATA gives that element there, as one
@@ -357,8 +358,8 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
         const std::string stars = "!" + std::string(87, '*');
         d.insert(d.end(),
                  {"     ", stars,
-                  "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-31++G**, 6-311G*, 6-311G** and "
-                  "cc-pVDZ",
+                  "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-31++G**, 6-311G*, 6-311G**, "
+                  "cc-pVDZ and cc-pVTZ",
                   "!    given here were built as follows.",
                   "!    The procedure is based on the makeLMO.inp in WinGamess\\Utilities\\fmo\\LMO. ", "!     ",
                   "! 1. With GAMESS, perform geometry optimization for SH2.",

@@ -159,6 +159,8 @@ const std::vector<SetText> kStandardText = {
     {"S-6-31++G**", false, {" S-6-31++G** 23   9"}},
     {"S-6-311G**", false, {" S-6-311G**  27   9"}},
     {"S-cc-pVDZ", false, {" S-cc-pVDZ   19   9"}},
+    {"cc-pVTZ", false, {" cc-pVTZ 35 5"}},
+    {"S-cc-pVTZ", false, {" S-cc-pVTZ   39   9"}},
     {"6-311G**", false,
      {" 6-311G**    19   5",
       "   1 0  -0.028936  -0.096031   0.000000   0.000000   0.281162",
@@ -250,7 +252,7 @@ TEST(FmoHybridSets, EverySetIsWholeAndLaidOutAsItsHeaderSays) {
         const std::vector<Orbital> orbitals = OrbitalsOf(set.Lines);
         ASSERT_EQ(orbitals.size(), size_t(set.Nho)) << set.Name;
         const std::string_view name = set.Name;
-        const size_t perLine = name == "cc-pVDZ" || name == "auccpVDZ" ? 7 : 5;
+        const size_t perLine = name == "cc-pVDZ" || name == "auccpVDZ" || name == "cc-pVTZ" ? 7 : 5;
         for (size_t k = 0; k < orbitals.size(); ++k) {
             const Orbital& o = orbitals[k];
             EXPECT_EQ(o.Flags, k == 0 ? "1 0" : "0 1") << set.Name << " orbital " << k + 1;
@@ -290,7 +292,8 @@ TEST(FmoHybridSets, StandardTextAndSulfurCounterparts) {
     for (const HybridOrbitalSet& set : HybridOrbitalSets()) {
         const std::string_view n = set.Name;
         const bool has = n == "STO-3G" || n == "3-21G" || n == "6-31G" || n == "6-31G*" || n == "6-31G**" ||
-                         n == "6-31++G**" || n == "6-311G*" || n == "6-311G**" || n == "cc-pVDZ" || n == "MINI";
+                         n == "6-31++G**" || n == "6-311G*" || n == "6-311G**" || n == "cc-pVDZ" || n == "cc-pVTZ" ||
+                         n == "MINI";
         const HybridOrbitalSet* sulfur = SulfurSetOf(n);
         EXPECT_EQ(sulfur != nullptr, has) << n;
         if (sulfur) {
@@ -370,7 +373,7 @@ struct FragGroupDeck : vxtest::PanelSession {
 
 // The sulphur recipe's sentence in the deck's comment block.
 const std::string kSulfurRecipe =
-    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-31++G**, 6-311G*, 6-311G** and cc-pVDZ";
+    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-31++G**, 6-311G*, 6-311G**, cc-pVDZ and cc-pVTZ";
 
 bool FragGroupHas(const StringList& lines, std::string_view line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -580,8 +583,11 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
         {"HF-3c with 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
          {"        -1         2  CSP3HYB"}, "CSP3HYB", ""},
         {"HF-3c without 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, "", ""},
-        {"cc-pVTZ", [](FragGroupDeck& d) { d.f->ComboBox5.Select(8); }, {"MINI"}, {"        -1         2        MINI"},
-         "", ""},
+        {"cc-pVTZ", [](FragGroupDeck& d) { d.f->ComboBox5.Select(8); }, {"cc-pVTZ", "MINI"},
+         {"        -1         2  cc-pVTZ      MINI"}, "cc-pVTZ", ""},
+        {"S with cc-pVTZ",
+         [](FragGroupDeck& d) { d.f->ComboBox5.Select(8), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
+         {"cc-pVTZ", "S-cc-pVTZ", "MINI", "S-MINI"}, {"        -3         4  S-cc-pVTZ      S-MINI"}, "cc-pVTZ", ""},
         {"cc-pVDZ with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; },
          {"cc-pVDZ", "auccpVDZ"}, {"        -1         2  cc-pVDZ   auccpVDZ"}, "cc-pVDZ", "ccd"},
         {"6-31G** with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true; },
@@ -617,7 +623,7 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
 
     // The sulphur recipe follows " $END" once, at every basis with a computed sulphur set; no
     // warning where the deck holds every set its rows name.
-    for (const int basis : {1, 4, 6, 7}) {
+    for (const int basis : {1, 4, 6, 7, 8}) {
         FragGroupDeck s;
         s.f->ComboBox5.Select(basis);
         s.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
@@ -1013,9 +1019,7 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                                    std::string::npos;
                                     });
                                     EXPECT_TRUE(said) << what << ": " << row;
-                                    // Only a high layer at cc-pVTZ has no set (the panel steers it to AFO).
-                                    EXPECT_TRUE(two && f->ComboBox14.Text == "cc-pVTZ") << what << ": " << row;
-                                    warned += said;
+                                    ADD_FAILURE() << what << ": " << row << " names no set for a layer";
                                     continue;
                                 }
                                 for (int layer = 1; layer <= (two ? 2 : 1); ++layer) {
@@ -1036,7 +1040,10 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                     });
                                     EXPECT_TRUE(said) << what << ": " << row << " layer " << layer << " names " << name
                                                       << ", $DATA gives " << element << " " << need;
-                                    EXPECT_TRUE(kUnmakeable.contains(name))
+                                    // A cc-pVTZ layer's entries take the $BASIS group's basis, which
+                                    // the other layer at cc-pVDZ makes (aug-)cc-pVDZ.
+                                    const bool otherBasis = name.ends_with("cc-pVTZ") && defaultBasis != "CCT";
+                                    EXPECT_TRUE(kUnmakeable.contains(name) || otherBasis)
                                         << what << ": " << name << " is warned of, not held over " << need;
                                     warned += said;
                                 }
