@@ -373,7 +373,8 @@ struct FragGroupDeck : vxtest::PanelSession {
 
 // The sulphur recipe's sentence in the deck's comment block.
 const std::string kSulfurRecipe =
-    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-31++G**, 6-311G*, 6-311G**, cc-pVDZ and cc-pVTZ";
+    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-31++G**, 6-311G*, 6-311G**, cc-pVDZ "
+    "and cc-pVTZ";
 
 bool FragGroupHas(const StringList& lines, std::string_view line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
