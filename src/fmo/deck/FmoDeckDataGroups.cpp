@@ -80,11 +80,20 @@ struct LayerShells {
     bool Ap;                     // the AP box (layer 1 only)
 };
 
+bool Family31(const LayerShells& l) { return l.HybName == "6-31G*" || l.HybName == "6-31G**"; }
+bool SulfurDiffuse31(const LayerShells& l) { return HeavyOrAll(l.Diffuse) && Family31(l); }
+
+LayerShells ShellsOf(const FmoDeckRun& r, bool high) {
+    const FmoPanelForm& f = r.f;
+    if (high) return {r.Frag.HybName2, f.ComboBox14, f.ComboBox33, false};
+    return {r.Frag.HybName1, f.ComboBox5, f.ComboBox28, f.CheckBox24.Checked};
+}
+
 // The diffuse and polarisation shells of one entry.
 void ExtraShells(FmoDeckRun& r, const LayerShells& l, const std::string& s) {
     const bool diffuse = HeavyOrAll(l.Diffuse);
     const bool all = At(l.Diffuse, 3);
-    const bool family31 = l.HybName == "6-31G*" || l.HybName == "6-31G**";
+    const bool family31 = Family31(l);
     const bool family311 = l.HybName == "6-311G*" || l.HybName == "6-311G**";
     if (!family31 && !family311) {
         if (!diffuse || !PlainDiffuseSet(l.Basis) || l.Ap) return;
@@ -103,7 +112,7 @@ void ExtraShells(FmoDeckRun& r, const LayerShells& l, const std::string& s) {
     if (s == "H" && all) {
         Add(r, std::string_view("      s 1"));
         Add(r, DiffuseLine(s, true));
-    } else if (diffuse && ((firstRowEnd && (family311 || !l.Ap)) || (s == "S" && family31))) {
+    } else if (diffuse && ((firstRowEnd && (family311 || !l.Ap)) || (s == "S" && SulfurDiffuse31(l)))) {
         Add(r, std::string_view("      l 1"));
         Add(r, DiffuseLine(s, all));
     }
@@ -132,8 +141,7 @@ bool EntryBasis(FmoDeckRun& r, bool high, const std::string& s, CoreLimit& limit
     } else {
         Add(r, kSix + code);
     }
-    if (high) ExtraShells(r, {b.HybName2, f.ComboBox14, f.ComboBox33, false}, s);
-    else ExtraShells(r, {b.HybName1, f.ComboBox5, f.ComboBox28, f.CheckBox24.Checked}, s);
+    ExtraShells(r, ShellsOf(r, high), s);
     return whole;
 }
 
@@ -359,6 +367,8 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
         Add(r, std::string_view("     "));
     }
 }
+
+bool SulfurDiffuse31(const FmoDeckRun& r, bool high) { return SulfurDiffuse31(ShellsOf(r, high)); }
 
 int DataEntryFunctions(FmoDeckRun& r, bool high, std::string_view symbol) {
     const size_t mark = r.DeckLines.size();

@@ -60,6 +60,10 @@ void ComposeEfrag(FmoDeckRun& r);          // $EFRAG
 // potential or a keyword this count does not know. Reads the set names and
 // basis codes the hybrid orbital group fixed; leaves the deck as it was.
 int DataEntryFunctions(FmoDeckRun& r, bool high, std::string_view symbol);
+// Whether the sulphur entry of layer 1, or of layer 2 (`high`), carries the
+// diffuse L shell of the 6-31G* and 6-31G** sets (diffuse functions on heavy
+// atoms, and always with AP). Reads the set names the hybrid orbital group fixed.
+bool SulfurDiffuse31(const FmoDeckRun& r, bool high);
 
 // Why the PDB lines kept by the loader cannot stand for the model on the
 // screen (none loaded, another model loaded or rebuilt since, another atom

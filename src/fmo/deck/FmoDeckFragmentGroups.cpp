@@ -61,16 +61,21 @@ struct BasisRow {
     const char* Code;    // the $DATA basis line
     const char* Sulfur;  // the sulphur set
     const char* Ap;      // the auxiliary-polarization set, "" for none
+    // The sulphur set over the entry with the diffuse L shell (SulfurDiffuse31),
+    // "" where the row has none: on sulphur 6-31+G* is 6-31++G**.
+    const char* SulfurDiffuse;
 };
-constexpr std::array<BasisRow, 8> kBasisRows = {{
-    {"STO-3G", "STO 3", "S-STO-3G", ""},
-    {"3-21G", "N21 3", "S-3-21G", ""},
-    {"6-31G", "N31 6", "S-6-31G", ""},
-    {"6-31G*", "N31 6", "S-6-31G*", ""},
-    {"6-31G**", "N31 6", "S-6-31G**", "6-31++G**"},
-    {"6-311G*", "N311 6", "S-6-311G*", ""},
-    {"6-311G**", "N311 6", "S-6-311G**", ""},
-    {"cc-pVDZ", "ccd", "S-cc-pVDZ", "auccpVDZ"},
+constexpr std::array<BasisRow, 9> kBasisRows = {{
+    {"STO-3G", "STO 3", "S-STO-3G", "", ""},
+    {"3-21G", "N21 3", "S-3-21G", "", ""},
+    {"6-31G", "N31 6", "S-6-31G", "", ""},
+    {"6-31G*", "N31 6", "S-6-31G*", "", "S-6-31++G**"},
+    {"6-31G**", "N31 6", "S-6-31G**", "6-31++G**", "S-6-31++G**"},
+    {"6-311G*", "N311 6", "S-6-311G*", "", ""},
+    {"6-311G**", "N311 6", "S-6-311G**", "", ""},
+    {"cc-pVDZ", "ccd", "S-cc-pVDZ", "auccpVDZ", ""},
+    // no code: its entries take the $BASIS group's
+    {"cc-pVTZ", "", "S-cc-pVTZ", "", ""},
 }};
 const BasisRow* RowOf(const ComboBoxCtl& c) {
     return c.ItemIndex >= 0 && size_t(c.ItemIndex) < kBasisRows.size() ? &kBasisRows[size_t(c.ItemIndex)] : nullptr;
@@ -83,17 +88,18 @@ bool CcdLess(const FmoDeckRun& run, const BasisRow& row) {
 const char* SetOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "CC-PVDZ" : row.Carbon; }
 const char* CodeOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "" : row.Code; }
 
-// Appends the catalogue's set named `name` and notes it in `held`.
+// Appends the catalogue's set named `name`, once, and notes it in `held`.
 void AppendSet(FmoDeckRun& run, const std::string& name, std::vector<const HybridOrbitalSet*>& held) {
-    if (const HybridOrbitalSet* set = FindHybridOrbitalSet(name)) {
+    const HybridOrbitalSet* set = FindHybridOrbitalSet(name);
+    if (set && std::find(held.begin(), held.end(), set) == held.end()) {
         for (std::string_view line : set->Lines) run.DeckLines.emplace_back(line);
         held.push_back(set);
     }
 }
 
 // The sulphur sets the H2S recipe of the comment block below built.
-constexpr std::array<std::string_view, 7> kRecipeSulfurSets = {"S-3-21G",  "S-6-31G",    "S-6-31G*", "S-6-31G**",
-                                                                "S-6-311G*", "S-6-311G**", "S-cc-pVDZ"};
+constexpr std::array<std::string_view, 9> kRecipeSulfurSets = {
+    "S-3-21G", "S-6-31G", "S-6-31G*", "S-6-31G**", "S-6-31++G**", "S-6-311G*", "S-6-311G**", "S-cc-pVDZ", "S-cc-pVTZ"};
 
 // What the bond rows name for a BDA element in one layer that the group
 // does not give over the functions $DATA gives that element there, as one
@@ -295,13 +301,14 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
     StringList& d = run.DeckLines;
     const bool two = FmoTwoLayerDeck(run);
     std::vector<const HybridOrbitalSet*> held;
-    const auto withSulfur = [&](const BasisRow& row) {
-        AppendSet(run, SetOf(run, row), held);
-        if (v.SulfurBDA) AppendSet(run, row.Sulfur, held);
+    // A layer's sulphur set: the row's, over the diffuse L shell where the
+    // layer's sulphur entry carries one.
+    const auto sulfurSet = [&](const BasisRow& row, bool high) {
+        return *row.SulfurDiffuse && SulfurDiffuse31(run, high) ? row.SulfurDiffuse : row.Sulfur;
     };
-    // A sulphur BDA's set: the row's, or "S-" and the carbon set's name where no row gives one.
-    const auto sulfurName = [](const std::string& carbon, const BasisRow* row) {
-        return row ? std::string(row->Sulfur) : carbon.empty() ? std::string() : "S-" + carbon;
+    const auto withSulfur = [&](const BasisRow& row, bool high) {
+        AppendSet(run, SetOf(run, row), held);
+        if (v.SulfurBDA) AppendSet(run, sulfurSet(row, high), held);
     };
 
     const std::string group = Dftb(f) || Hf3c(f) ? " $FMOLMO" : " $FMOHYB";
@@ -311,24 +318,25 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
         v.HybName1 = "DFTB-C";
         AppendSet(run, v.HybName1, held);
     } else if (row1) {
-        withSulfur(*row1);
+        v.HybName1 = SetOf(run, *row1);
+        v.BasisCode1 = CodeOf(run, *row1);
+        withSulfur(*row1, false);
         if (*row1->Ap && f.CheckBox24.Checked) {
             v.APHybName = row1->Ap;
             AppendSet(run, v.APHybName, held);
         }
-        v.HybName1 = SetOf(run, *row1);
-        v.BasisCode1 = CodeOf(run, *row1);
     } else if (At(f.ComboBox18, 4)) {
         v.HybName1 = "CSP3HYB";
         AppendSet(run, v.HybName1, held);
     }
-    v.SulfurHybName1 = sulfurName(v.HybName1, row1);
+    // A sulphur BDA's set: the row's, or "S-" and the carbon set's name where no row gives one.
+    v.SulfurHybName1 = row1 ? std::string(sulfurSet(*row1, false)) : v.HybName1.empty() ? "" : "S-" + v.HybName1;
     if (two)
         if (const BasisRow* row = RowOf(f.ComboBox14)) {
             v.HybName2 = SetOf(run, *row);
-            v.SulfurHybName2 = row->Sulfur;
+            v.SulfurHybName2 = sulfurSet(*row, true);
             v.BasisCode2 = CodeOf(run, *row);
-            if (v.HybName2 != v.HybName1) withSulfur(*row);
+            withSulfur(*row, true);
         }
     // The minimal-basis set; a two-layer deck's bond rows name it with AP too.
     // Every sulphur bond row names S-MINI.
@@ -350,7 +358,8 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
         const std::string stars = "!" + std::string(87, '*');
         d.insert(d.end(),
                  {"     ", stars,
-                  "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-311G*, 6-311G** and cc-pVDZ",
+                  "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-31++G**, 6-311G*, 6-311G**, "
+                  "cc-pVDZ and cc-pVTZ",
                   "!    given here were built as follows.",
                   "!    The procedure is based on the makeLMO.inp in WinGamess\\Utilities\\fmo\\LMO. ", "!     ",
                   "! 1. With GAMESS, perform geometry optimization for SH2.",

@@ -21,7 +21,7 @@ const std::vector<HybridOrbitalSet>& HybridOrbitalSets();
 // The set named `name` (exact); null when there is none.
 const HybridOrbitalSet* FindHybridOrbitalSet(std::string_view name);
 // The sulphur set of the carbon set `carbon` ("S-" + its name) when that
-// carbon set has one (every basis row's set and MINI); null otherwise.
+// carbon set has one (every basis row's set, 6-31++G** and MINI); null otherwise.
 const HybridOrbitalSet* SulfurSetOf(std::string_view carbon);
 
 }  // namespace vx

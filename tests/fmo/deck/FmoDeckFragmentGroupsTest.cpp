@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "../FmoTestModels.h"
@@ -155,8 +156,11 @@ const std::vector<SetText> kStandardText = {
       "        -0.007709   0.000000"}},
     // The sulphur sets computed whole: their headers.
     {"S-6-31G**", false, {" S-6-31G**   19   9"}},
+    {"S-6-31++G**", false, {" S-6-31++G** 23   9"}},
     {"S-6-311G**", false, {" S-6-311G**  27   9"}},
     {"S-cc-pVDZ", false, {" S-cc-pVDZ   19   9"}},
+    {"cc-pVTZ", false, {" cc-pVTZ 35 5"}},
+    {"S-cc-pVTZ", false, {" S-cc-pVTZ   39   9"}},
     {"6-311G**", false,
      {" 6-311G**    19   5",
       "   1 0  -0.028936  -0.096031   0.000000   0.000000   0.281162",
@@ -248,7 +252,7 @@ TEST(FmoHybridSets, EverySetIsWholeAndLaidOutAsItsHeaderSays) {
         const std::vector<Orbital> orbitals = OrbitalsOf(set.Lines);
         ASSERT_EQ(orbitals.size(), size_t(set.Nho)) << set.Name;
         const std::string_view name = set.Name;
-        const size_t perLine = name == "cc-pVDZ" || name == "auccpVDZ" ? 7 : 5;
+        const size_t perLine = name == "cc-pVDZ" || name == "auccpVDZ" || name == "cc-pVTZ" ? 7 : 5;
         for (size_t k = 0; k < orbitals.size(); ++k) {
             const Orbital& o = orbitals[k];
             EXPECT_EQ(o.Flags, k == 0 ? "1 0" : "0 1") << set.Name << " orbital " << k + 1;
@@ -283,11 +287,13 @@ TEST(FmoHybridSets, StandardTextAndSulfurCounterparts) {
     }
     EXPECT_FALSE(FindHybridOrbitalSet("sto-3g"));
 
-    // The carbon set of every basis row and MINI have a sulphur counterpart, no other set has one.
+    // The carbon set of every basis row, the AP set 6-31++G** and MINI have a sulphur counterpart,
+    // no other set has one.
     for (const HybridOrbitalSet& set : HybridOrbitalSets()) {
         const std::string_view n = set.Name;
         const bool has = n == "STO-3G" || n == "3-21G" || n == "6-31G" || n == "6-31G*" || n == "6-31G**" ||
-                         n == "6-311G*" || n == "6-311G**" || n == "cc-pVDZ" || n == "MINI";
+                         n == "6-31++G**" || n == "6-311G*" || n == "6-311G**" || n == "cc-pVDZ" || n == "cc-pVTZ" ||
+                         n == "MINI";
         const HybridOrbitalSet* sulfur = SulfurSetOf(n);
         EXPECT_EQ(sulfur != nullptr, has) << n;
         if (sulfur) {
@@ -367,7 +373,8 @@ struct FragGroupDeck : vxtest::PanelSession {
 
 // The sulphur recipe's sentence in the deck's comment block.
 const std::string kSulfurRecipe =
-    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-311G*, 6-311G** and cc-pVDZ";
+    "!    The hybrid orbitals for sp3 S in 3-21G, 6-31G, 6-31G*, 6-31G**, 6-31++G**, 6-311G*, 6-311G**, cc-pVDZ "
+    "and cc-pVTZ";
 
 bool FragGroupHas(const StringList& lines, std::string_view line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -567,11 +574,21 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
          [](FragGroupDeck& d) { d.f->ComboBox5.Select(6), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
          {"6-311G**", "S-6-311G**", "MINI", "S-MINI"}, {"        -3         4  S-6-311G**      S-MINI"}, "6-311G**",
          "N311 6"},
+        // Diffuse functions give sulphur's 6-31G* entry the L shell its 6-31++G** set is computed over.
+        {"S with 6-31G* and diffuse functions",
+         [](FragGroupDeck& d) {
+             d.f->ComboBox5.Select(3), d.f->ComboBox28.Select(2), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
+         },
+         {"6-31G*", "S-6-31++G**", "MINI", "S-MINI"}, {"        -3         4  S-6-31++G**      S-MINI"}, "6-31G*",
+         "N31 6"},
         {"HF-3c with 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9), d.f->ComboBox18.Select(4); }, {"CSP3HYB"},
          {"        -1         2  CSP3HYB"}, "CSP3HYB", ""},
         {"HF-3c without 3c", [](FragGroupDeck& d) { d.f->ComboBox5.Select(9); }, {}, {"        -1         2  "}, "", ""},
-        {"cc-pVTZ", [](FragGroupDeck& d) { d.f->ComboBox5.Select(8); }, {"MINI"}, {"        -1         2        MINI"},
-         "", ""},
+        {"cc-pVTZ", [](FragGroupDeck& d) { d.f->ComboBox5.Select(8); }, {"cc-pVTZ", "MINI"},
+         {"        -1         2  cc-pVTZ      MINI"}, "cc-pVTZ", ""},
+        {"S with cc-pVTZ",
+         [](FragGroupDeck& d) { d.f->ComboBox5.Select(8), d.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}}); },
+         {"cc-pVTZ", "S-cc-pVTZ", "MINI", "S-MINI"}, {"        -3         4  S-cc-pVTZ      S-MINI"}, "cc-pVTZ", ""},
         {"cc-pVDZ with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(7), d.f->CheckBox24.Checked = true; },
          {"cc-pVDZ", "auccpVDZ"}, {"        -1         2  cc-pVDZ   auccpVDZ"}, "cc-pVDZ", "ccd"},
         {"6-31G** with AP", [](FragGroupDeck& d) { d.f->ComboBox5.Select(4), d.f->CheckBox24.Checked = true; },
@@ -607,7 +624,7 @@ TEST(FmoDeckGroups, HybridSetsAndBondRows) {
 
     // The sulphur recipe follows " $END" once, at every basis with a computed sulphur set; no
     // warning where the deck holds every set its rows name.
-    for (const int basis : {1, 4, 6, 7}) {
+    for (const int basis : {1, 4, 6, 7, 8}) {
         FragGroupDeck s;
         s.f->ComboBox5.Select(basis);
         s.s.Fmo.FMOBND_List = FragGroupBonds({{3, 4}});
@@ -919,6 +936,9 @@ std::map<std::string, std::vector<size_t>> DeckSets(const StringList& deck) {
 // element in that layer, or the deck says so in a comment naming the set and the count;
 // sulphur's entries hold sulphur's exponents only; no line calls a held set not available.
 TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
+    // The sets no recipe here makes: a sulphur BDA's with DFTB or HF-3c. Any other set a
+    // bond row names is held.
+    static const std::set<std::string> kUnmakeable = {"S-DFTB-C", "S-CSP3HYB"};
     int sulfurRows = 0, warned = 0;
     for (const char* panel : {"Form156", "Form154", "Form103", "Form140"})
         for (const bool breakSS : {false, true}) {
@@ -1000,7 +1020,7 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                                    std::string::npos;
                                     });
                                     EXPECT_TRUE(said) << what << ": " << row;
-                                    warned += said;
+                                    ADD_FAILURE() << what << ": " << row << " names no set for a layer";
                                     continue;
                                 }
                                 for (int layer = 1; layer <= (two ? 2 : 1); ++layer) {
@@ -1021,6 +1041,11 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                     });
                                     EXPECT_TRUE(said) << what << ": " << row << " layer " << layer << " names " << name
                                                       << ", $DATA gives " << element << " " << need;
+                                    // A cc-pVTZ layer's entries take the $BASIS group's basis, which
+                                    // the other layer at cc-pVDZ makes (aug-)cc-pVDZ.
+                                    const bool otherBasis = name.ends_with("cc-pVTZ") && defaultBasis != "CCT";
+                                    EXPECT_TRUE(kUnmakeable.contains(name) || otherBasis)
+                                        << what << ": " << name << " is warned of, not held over " << need;
                                     warned += said;
                                 }
                             }
