@@ -8,6 +8,7 @@
 #include "common/FileText.h"
 #include "fmo/deck/FmoDataShells.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
+#include "fmo/deck/FmoDeckMethodGroups.h"
 #include "fmo/deck/FmoInputWriter.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "io/LoadState.h"
@@ -123,6 +124,15 @@ void ExtraShells(FmoDeckRun& r, const LayerShells& l, const std::string& s) {
     Add(r, "      1 " + std::string(p.Exponent) + " 1.0");
 }
 
+// A layer at cc-pVTZ whose entries the $BASIS group leaves without that
+// basis, on a panel whose entries may name a cc basis set.
+bool CcTripleZetaUnstated(const FmoDeckRun& r, bool high) {
+    const FmoPanelForm& f = r.f;
+    if (!f.Profile.Deck.HasCcdCode || !At(high ? f.ComboBox14 : f.ComboBox5, 8) || (!high && Dftb(f))) return false;
+    const std::string keyword = BasisGroupKeyword(r);
+    return keyword != "CCT" && keyword != "ACCT";
+}
+
 // The basis lines of the entry of element `s` in layer 1, or in layer 2
 // (`high`; no core potential there): the basis line or sulphur's 6-311G
 // shells, then the diffuse and polarisation shells. True when the lines give
@@ -135,7 +145,11 @@ bool EntryBasis(FmoDeckRun& r, bool high, const std::string& s, CoreLimit& limit
     if (s == "S" && code == "N311 6") {
         for (std::string_view line : kSulfur6311G) Add(r, line);
     } else if (code.empty()) {
-        whole = false;
+        // A cc-pVTZ entry takes the $BASIS group's basis; where that group
+        // gives another one (the other layer's cc-pVDZ) or none (diffuse
+        // shells on some atoms only), the entry names its own.
+        if (CcTripleZetaUnstated(r, high)) Add(r, kSix + "cct");
+        else whole = false;
     } else if (!high && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && AtomNameToAtomicNumber(s) >= limit.Get()) {
         Add(r, std::string_view(At(f.ComboBox35, 1) ? "      SBKJC" : "      <Enter the basis set here.>"));
     } else {

@@ -222,18 +222,23 @@ void ComposeForce(FmoDeckRun& r) {
 
 // ---- $BASIS, $DFTB, $GUESS, the machine comment, $OPTFMO and $DFT ----------------------------
 
+std::string BasisGroupKeyword(const FmoDeckRun& r) {
+    const FmoPanelForm& f = r.f;
+    // The high layer's box counts only where some fragment lies in that layer.
+    const bool two = TwoLayers(r);
+    const bool ccd = At(f.ComboBox5, 7) || (two && At(f.ComboBox14, 7));
+    const bool cct = At(f.ComboBox5, 8) || (two && At(f.ComboBox14, 8));
+    if (!ccd && !cct) return {};
+    if (At(f.ComboBox28, 3)) return ccd ? "ACCD" : "ACCT";
+    if (!At(f.ComboBox28, 0)) return {};
+    return ccd ? "CCD" : "CCT";
+}
+
 void ComposeBasis(FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
-    const bool ccd = At(f.ComboBox5, 7) || At(f.ComboBox14, 7);
-    const bool cct = At(f.ComboBox5, 8) || At(f.ComboBox14, 8);
-    if (At(f.ComboBox28, 3)) {
-        if (ccd) Add(r, " $BASIS GBASIS=ACCD $END");
-        else if (cct) Add(r, " $BASIS GBASIS=ACCT $END");
-        return;
-    }
+    if (const std::string keyword = BasisGroupKeyword(r); !keyword.empty())
+        return Add(r, " $BASIS GBASIS=" + keyword + " $END");
     if (!At(f.ComboBox28, 0)) return;
-    if (ccd) return Add(r, " $BASIS GBASIS=CCD $END");
-    if (cct) return Add(r, " $BASIS GBASIS=CCT $END");
     if (!Dftb(f)) return;
     const std::string& set = f.ComboBox34.Text;
     const DeckSteps& deck = Deck(r);

@@ -25,6 +25,11 @@ void ComposeGddi(FmoDeckRun& r);          // $GDDI (DFTB: nodes x cores, which m
 void ComposeIntgrl(FmoDeckRun& r);        // $INTGRL of a conventional run
 void ComposeScf(FmoDeckRun& r);           // $SCF, direct or conventional
 void ComposeForce(FmoDeckRun& r);         // $FORCE
+// The basis keyword of the $BASIS group a cc basis set writes ("CCD", "CCT",
+// "ACCD", "ACCT"): cc-pVDZ where either layer in use has it, else cc-pVTZ;
+// augmented with diffuse functions on all atoms; empty for none (no cc basis
+// set, or diffuse functions on some atoms only).
+std::string BasisGroupKeyword(const FmoDeckRun& r);
 void ComposeBasis(FmoDeckRun& r);         // $BASIS of a cc basis set, or $BASIS and $DFTB
 // $DFTBSK: the parameter folder chosen by the DFTB item, the files of every
 // element pair; the elements are left in the model's WorkLines.

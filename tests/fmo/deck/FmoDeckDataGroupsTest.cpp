@@ -181,6 +181,10 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
          {" Fe.1-1  26", "      SBKJC", "    ", " $END"}},
         {"HF-3c", {"O", "H"}, 9, 0, false, 0, "", {" O.1-1    8", " H.1-1    1", " $END"}},
         {"cc-pVTZ", {"O", "H"}, 8, 0, false, 0, "", {" O.1-1    8", "    ", " H.1-1    1", "    ", " $END"}},
+        // No $BASIS group with diffuse shells on heavy atoms only: the entries name cc-pVTZ.
+        {"cc-pVTZ heavy atoms", {"C", "H"}, 8, 2, false, 0, "",
+         {" C.1-1    6", "      cct", "      l 1", "      1 0.0438 1.0 1.0", "    ", " H.1-1    1", "      cct", "    ",
+          " $END"}},
         {"water 6-31G** all atoms", {"O", "H", "H"}, 4, 3, false, 0, "",
          Concat({o631, {"      l 1", "      1 0.0845 1.0 1.0", "      d 1", "      1 0.800 1.0", "    "}, h631,
                  {"      s 1", "      1 0.0360 1.0", "      p 1", "      1 1.100 1.0", "    ", " $END"}})},
@@ -266,6 +270,16 @@ TEST(FmoDeckData, CarboxylateAndLayerTwoEntries) {
                            "      N21 3", "      l 1", "      1 0.0845 1.0 1.0", "   "},
                           {" C.1-2    6", "      ccd", " O.1-2    8", "      ccd", " H.1-2    1", "      ccd"},
                           {" C.2-2    6", "      ccd", " O.2-2    8", "      ccd", " $END"}}));
+    }
+    {
+        // Layer 1 cc-pVDZ makes the $BASIS group's basis cc-pVDZ: the cc-pVTZ layer names its own.
+        DataDeck d({"C", "H"}, {1, 2});
+        d.f->ComboBox5.ItemIndex = 7;
+        d.f->ComboBox14.ItemIndex = 8;
+        const StringList e = d.Entries();
+        ASSERT_GE(e.size(), 5u);
+        EXPECT_EQ(StringList(e.end() - 5, e.end()),
+                  (StringList{" C.1-2    6", "      cct", " H.1-2    1", "      cct", " $END"}));
     }
     {
         // High layer 3-21G with heavy atoms; "None" after "All Atoms" writes no diffuse shell.

@@ -1041,9 +1041,11 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                     });
                                     EXPECT_TRUE(said) << what << ": " << row << " layer " << layer << " names " << name
                                                       << ", $DATA gives " << element << " " << need;
-                                    // A cc-pVTZ layer's entries take the $BASIS group's basis, which
-                                    // the other layer at cc-pVDZ makes (aug-)cc-pVDZ.
-                                    const bool otherBasis = name.ends_with("cc-pVTZ") && defaultBasis != "CCT";
+                                    // On a panel whose entries name no cc basis set, a cc-pVTZ layer's
+                                    // entries take the $BASIS group's basis, which the other layer at
+                                    // cc-pVDZ makes (aug-)cc-pVDZ.
+                                    const bool otherBasis = name.ends_with("cc-pVTZ") && defaultBasis != "CCT" &&
+                                                            !f->Profile.Deck.HasCcdCode;
                                     EXPECT_TRUE(kUnmakeable.contains(name) || otherBasis)
                                         << what << ": " << name << " is warned of, not held over " << need;
                                     warned += said;

@@ -207,11 +207,16 @@ TEST(FmoDeckMethodGroups, SystemStatptGddiScfAndForce) {
 }
 
 TEST(FmoDeckMethodGroups, BasisDftbGuessOptfmoAndDft) {
+    const MethodSet twoLayers = [](MethodDeckSession& d) { d.Fragments({{"1", "2", "3"}, {"4", "5", "6"}}, {1, 2}); };
     const MethodLineCase cases[] = {
-        {"cc-pVDZ with cc-pVTZ", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodPick(&O::ComboBox14, 7)), ComposeBasis,
-         {" $BASIS GBASIS=CCD $END"}},
-        {"cc-pVTZ on all atoms", MethodBoth(MethodPick(&O::ComboBox14, 8), MethodPick(&O::ComboBox28, 3)), ComposeBasis,
-         {" $BASIS GBASIS=ACCT $END"}},
+        {"cc-pVDZ with cc-pVTZ", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodBoth(MethodPick(&O::ComboBox14, 7), twoLayers)),
+         ComposeBasis, {" $BASIS GBASIS=CCD $END"}},
+        {"cc-pVTZ on all atoms", MethodBoth(MethodPick(&O::ComboBox14, 8), MethodBoth(MethodPick(&O::ComboBox28, 3), twoLayers)),
+         ComposeBasis, {" $BASIS GBASIS=ACCT $END"}},
+        // The high layer's box is not read where no fragment lies in that layer.
+        {"one layer at cc-pVTZ, the hidden box at cc-pVDZ", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodPick(&O::ComboBox14, 7)),
+         ComposeBasis, {" $BASIS GBASIS=CCT $END"}},
+        {"one layer without a cc set, the hidden box at cc-pVTZ", MethodPick(&O::ComboBox14, 8), ComposeBasis, {}},
         {"DFTB with cc", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodDftb(1)), ComposeBasis, {" $BASIS GBASIS=CCT $END"}},
         {"heavy atoms", MethodBoth(MethodPick(&O::ComboBox5, 7), MethodPick(&O::ComboBox28, 2)), ComposeBasis, {}},
         {"3OB-3-1, 3c, short", MethodBoth(MethodDftb(1), MethodBoth(MethodPick(&O::ComboBox18, 4), Short())), ComposeBasis,
