@@ -17,11 +17,10 @@ namespace vx {
 // A set GAMESS replaces by another (ACCD for calcium gives plain cc-pVDZ)
 // counts as not covered. False for any other keyword and for z out of range.
 bool GamessKeywordCovers(std::string_view keyword, int z);
-// Whether GAMESS's NDFUNC=1 (the d, or f, of the 6-31G* and 6-311G* sets;
-// `keyword` "N31 6" or "N311 6") and its DIFFSP (the sp shell of the
-// 6-31+G family, any Pople keyword) exist for element `z`.
-bool GamessPolarisationCovers(std::string_view keyword, int z);
-bool GamessDiffuseCovers(std::string_view keyword, int z);
+// The keyword line an entry names for the panel's basis set `panelBasis`
+// ("N311 6" for "6-311G*", "ccd" for "cc-pVDZ", "accd" for "aug-cc-pVDZ");
+// empty for a name that is none of the panel's sets.
+std::string_view PanelBasisKeyword(std::string_view panelBasis);
 
 // The whole basis of element `symbol` (mixed case: "Na", "Zn") at the panel's
 // basis set `panelBasis` ("3-21G", "6-31G", "6-31G*", "6-31G**", "6-311G*",
@@ -30,7 +29,8 @@ bool GamessDiffuseCovers(std::string_view keyword, int z);
 // (an L shell with the p coefficient too), the starred sets' polarisation
 // shells last. Empty where GAMESS's keyword for the basis covers the element
 // (the entry's keyword line serves) and where no library has the basis
-// (the caller writes a named placeholder). Sulphur is the exception: its
+// (the caller writes a named placeholder): GamessKeywordCovers of
+// PanelBasisKeyword tells the two apart. Sulphur is the exception: its
 // 6-311G family and cc shells are written out though GAMESS's keywords
 // exist, since the sulphur hybrid orbital sets are computed in these shells
 // (its 6-311G* and 6-311G** lines are kSulfur6311G, then "      d 1" and
