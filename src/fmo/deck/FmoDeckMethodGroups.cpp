@@ -1,9 +1,12 @@
 #include "fmo/deck/FmoDeckMethodGroups.h"
 
+#include "fmo/deck/FmoDeckDataGroups.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
+#include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "gamess/DftbParameters.h"
 #include "session/Session.h"
@@ -222,28 +225,17 @@ void ComposeForce(FmoDeckRun& r) {
 
 // ---- $BASIS, $DFTB, $GUESS, the machine comment, $OPTFMO and $DFT ----------------------------
 
-std::string BasisGroupKeyword(const FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
-    // DFTB and HF-3c hold the one $BASIS group of the deck whatever the basis
-    // boxes show (the greyed low-layer box under DFTB); a cc layer beside them
-    // names its basis in its own entries.
-    if (Dftb(f) || At(f.ComboBox5, 9)) return {};
-    // The high layer's box counts only where some fragment lies in that layer.
-    const bool two = TwoLayers(r);
-    const bool ccd = At(f.ComboBox5, 7) || (two && At(f.ComboBox14, 7));
-    const bool cct = At(f.ComboBox5, 8) || (two && At(f.ComboBox14, 8));
-    if (!ccd && !cct) return {};
-    if (At(f.ComboBox28, 3)) return ccd ? "ACCD" : "ACCT";
-    if (!At(f.ComboBox28, 0)) return {};
-    return ccd ? "CCD" : "CCT";
+std::string BasisGroupKeyword(const FmoDeckRun& r) { return PlanDeckBasis(r, DataStyleOf(r.f)).Group; }
+
+bool WritesBasisGroup(const FmoDeckRun& r) {
+    const std::string keyword = BasisGroupKeyword(r);
+    return !keyword.empty() && keyword != "HF-3c";
 }
 
 void ComposeBasis(FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
-    if (const std::string keyword = BasisGroupKeyword(r); !keyword.empty())
-        return Add(r, " $BASIS GBASIS=" + keyword + " $END");
-    if (!At(f.ComboBox28, 0)) return;
-    if (!Dftb(f)) return;
+    const std::string keyword = BasisGroupKeyword(r);
+    if (keyword != "DFTB") return Add(r, " $BASIS GBASIS=" + keyword + " $END");
     const std::string& set = f.ComboBox34.Text;
     const DeckSteps& deck = Deck(r);
     const bool rangeSeparated = deck.HasLongDftb && At(f.ComboBox34, 3);
@@ -259,7 +251,7 @@ void ComposeBasis(FmoDeckRun& r) {
     Add(r, " $END");
 }
 
-bool WritesDftb(const FmoDeckRun& r) { return At(r.f.ComboBox28, 0) && Dftb(r.f); }
+bool WritesDftb(const FmoDeckRun& r) { return BasisGroupKeyword(r) == "DFTB"; }
 
 void ComposeDftbSk(FmoDeckRun& r) {
     std::string& folder = r.s.Gamess.DFTBParamFolder;
@@ -357,7 +349,7 @@ void ComposeFmoefp(FmoDeckRun& r) {
     Add(r, std::string(" $FMOEFP ") + (f.CheckBox18.Checked ? "IEACAL=1 " : "") + level + " $END");
 }
 
-bool WritesHf3cBasis(const FmoDeckRun& r) { return At(r.f.ComboBox5, 9) && !Dftb(r.f); }
+bool WritesHf3cBasis(const FmoDeckRun& r) { return BasisGroupKeyword(r) == "HF-3c"; }
 void ComposeHf3cBasis(FmoDeckRun& r) { Add(r, " $BASIS GBASIS=HF-3c $END"); }
 
 // ---- $FMOPRP, $GRID and $DFTBAO ------------------------------------------------------------------

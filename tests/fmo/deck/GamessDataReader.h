@@ -224,14 +224,16 @@ inline std::vector<std::string> DeckDataFaults(const vx::StringList& deck, int l
     DataReading r = ReadGamessData(deck);
     std::vector<std::string> faults = r.Stops;
     if (!faults.empty()) return faults;
-    for (const auto& [z, set] : FmoxyzElements(deck))
-        for (int layer = 1; layer <= layers; ++layer) {
-            bool found = false;
-            for (const ReadEntry& e : r.Entries) found = found || (e.Z == z && e.Set == set && e.Layer == layer);
-            if (!found)
-                faults.push_back("Basis set not found for iz= " + std::to_string(z) + " (basis set " +
-                                 std::to_string(set) + ", layer " + std::to_string(layer) + ")");
-        }
+    // Basis set 1 in every layer; basis set 2 (the carboxylate atoms marked
+    // ".2") in the layer of those atoms, which $FMOXYZ does not say: in one at least.
+    for (const auto& [z, set] : FmoxyzElements(deck)) {
+        int found = 0;
+        for (int layer = 1; layer <= layers; ++layer)
+            for (const ReadEntry& e : r.Entries) found += e.Z == z && e.Set == set && e.Layer == layer;
+        if (found < (set == 1 ? layers : 1))
+            faults.push_back("Basis set not found for iz= " + std::to_string(z) + " (basis set " +
+                             std::to_string(set) + ")");
+    }
     for (const ReadEntry& e : r.Entries) {
         if (!e.Placeholder) continue;
         bool warned = false;
