@@ -162,8 +162,8 @@ StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::stri
         if (At(f.ComboBox35, 1)) {
             lines.emplace_back("      SBKJC");
         } else {
+            // The user's own basis, as "ECP-READ" and "MCP-READ" ask, beside its $ECP or $MCP skeleton.
             lines.emplace_back("      <Enter the basis set here.>");
-            missing.push_back("the basis of " + s + " for its core potential (entry " + Trim(label) + ")");
         }
         DiffuseShell(lines, l, s, z, missing, label);
         PolarisationShellLines(lines, l, s);
