@@ -235,6 +235,7 @@ bool WritesBasisGroup(const FmoDeckRun& r) {
 void ComposeBasis(FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
     const std::string keyword = BasisGroupKeyword(r);
+    if (keyword.empty() || keyword == "HF-3c") return;
     if (keyword != "DFTB") return Add(r, " $BASIS GBASIS=" + keyword + " $END");
     const std::string& set = f.ComboBox34.Text;
     const DeckSteps& deck = Deck(r);

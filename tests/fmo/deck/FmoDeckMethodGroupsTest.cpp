@@ -209,10 +209,13 @@ TEST(FmoDeckMethodGroups, SystemStatptGddiScfAndForce) {
 TEST(FmoDeckMethodGroups, BasisDftbGuessOptfmoAndDft) {
     const MethodSet twoLayers = [](MethodDeckSession& d) { d.Fragments({{"1", "2", "3"}, {"4", "5", "6"}}, {1, 2}); };
     const MethodLineCase cases[] = {
+        // No $BASIS group where the entries need lines of their own: two cc sets, diffuse shells.
         {"cc-pVDZ with cc-pVTZ", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodBoth(MethodPick(&O::ComboBox14, 7), twoLayers)),
-         ComposeBasis, {" $BASIS GBASIS=CCD $END"}},
+         ComposeBasis, {}},
         {"cc-pVTZ on all atoms", MethodBoth(MethodPick(&O::ComboBox14, 8), MethodBoth(MethodPick(&O::ComboBox28, 3), twoLayers)),
-         ComposeBasis, {" $BASIS GBASIS=ACCT $END"}},
+         ComposeBasis, {}},
+        {"cc-pVTZ in both layers", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodBoth(MethodPick(&O::ComboBox14, 8), twoLayers)),
+         ComposeBasis, {" $BASIS GBASIS=CCT $END"}},
         // The high layer's box is not read where no fragment lies in that layer.
         {"one layer at cc-pVTZ, the hidden box at cc-pVDZ", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodPick(&O::ComboBox14, 7)),
          ComposeBasis, {" $BASIS GBASIS=CCT $END"}},
