@@ -5,7 +5,9 @@
 // every deck written says why where it is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,12 +142,11 @@ void ReadEveryCombination(PanelModel& m, const std::string& what, Tally& t) {
                         const std::vector<std::string> faults = vxtest::DeckDataFaults(deck, high >= 0 ? 2 : 1);
                         if (faults.empty()) continue;
                         ++t.Stopped;
-                        if (getenv("DUMP_DECK") && t.Stopped == 1) SaveLines(std::filesystem::path(getenv("DUMP_DECK")), deck);
                         t.Faults.push_back(name + ": " + faults.front());
                     }
 }
 
-std::string Joined(const std::vector<std::string>& lines, size_t most = getenv("ALL_FAULTS") ? 100000 : 40) {
+std::string Joined(const std::vector<std::string>& lines, size_t most = 40) {
     std::string text;
     for (size_t i = 0; i < lines.size() && i < most; ++i) text += lines[i] + "\n";
     if (lines.size() > most) text += "... and " + std::to_string(lines.size() - most) + " more\n";
@@ -168,9 +169,8 @@ TEST(FmoDeckReader, EveryCombinationOfThePanelsReadsToTheEnd) {
             ASSERT_GE(m.s.Fmo.NumFrag, 2) << panel;
             ReadEveryCombination(m, std::string(panel) + (breakSS ? " S-S" : ""), t);
         }
-    std::cout << "decks " << t.Decks << ", refused " << t.Refused << ", stopped " << t.Stopped << "\n";
     EXPECT_GT(t.Decks, 0);
-    EXPECT_EQ(t.Stopped, 0) << Joined(t.Faults);
+    EXPECT_EQ(t.Stopped, 0) << t.Stopped << " of " << t.Decks << " decks stop GAMESS's reader:\n" << Joined(t.Faults);
 }
 
 // Lone Na, Cl, Mg, Zn, Ca, Cd and K beside a peptide and a water, and a
@@ -186,7 +186,32 @@ TEST(FmoDeckReader, IonsAndPhosphorusReadToTheEnd) {
         ASSERT_GE(nucleotide.s.Fmo.NumFrag, 2) << panel;
         ReadEveryCombination(nucleotide, std::string(panel) + " nucleotide", t);
     }
-    std::cout << "decks " << t.Decks << ", refused " << t.Refused << ", stopped " << t.Stopped << "\n";
     EXPECT_GT(t.Decks, 0);
-    EXPECT_EQ(t.Stopped, 0) << Joined(t.Faults);
+    EXPECT_EQ(t.Stopped, 0) << t.Stopped << " of " << t.Decks << " decks stop GAMESS's reader:\n" << Joined(t.Faults);
+}
+
+// Where no library has an element's basis the entry holds a placeholder that
+// names element and basis, and the deck, the worksheet and one box say so.
+TEST(FmoDeckReader, PlaceholdersAreNamedInTheDeckTheWorksheetAndABox) {
+    PanelModel m("Form156", "fmo_ions_basis.pdb", false, false);
+    ASSERT_TRUE(m.f);
+    ASSERT_TRUE(Choose(m, {7, -1, 0, 0, false}));  // cc-pVDZ
+    const StringList deck = m.Deck();
+    ASSERT_FALSE(deck.empty());
+    EXPECT_EQ(vxtest::DeckDataFaults(deck, 1), std::vector<std::string>{});
+    // Zinc's cc-pVDZ written out; potassium and cadmium have none here.
+    const vxtest::DataReading r = vxtest::ReadGamessData(deck);
+    EXPECT_EQ(r.BasisGroup, "");
+    std::set<std::string> placeholders;
+    for (const vxtest::ReadEntry& e : r.Entries)
+        if (e.Placeholder) placeholders.insert(e.Label);
+    EXPECT_EQ(placeholders, (std::set<std::string>{"K.1-1", "Cd.1-1"}));
+    for (const char* what : {"K at cc-pVDZ", "Cd at cc-pVDZ"}) {
+        EXPECT_TRUE(std::any_of(m.s.log.Lines().begin(), m.s.log.Lines().end(),
+                                [&](const std::string& l) { return l.find(what) != std::string::npos; }))
+            << what;
+        ASSERT_EQ(m.s.scripted().messages.size(), 1u);
+        EXPECT_NE(m.s.scripted().messages[0].find(what), std::string::npos) << what;
+    }
+    EXPECT_NE(std::find(deck.begin(), deck.end(), "      <Enter the cc-pVDZ basis set of Cd here.>"), deck.end());
 }
