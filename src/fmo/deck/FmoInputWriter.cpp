@@ -257,9 +257,10 @@ std::string ElectronMismatchList(const std::vector<ElectronMismatch>& bad, const
 }
 
 std::string ElectronMismatchQuestion(const std::vector<ElectronMismatch>& bad) {
-    const std::string count = bad.size() == 1 ? "1 fragment has" : IntToStr(int(bad.size())) + " fragments have";
-    return "GAMESS will stop on this input: " + count +
-           " a number of electrons its charge and multiplicity cannot have.\n\n" + ElectronMismatchList(bad, "\n") +
+    const std::string which = bad.size() == 1 ? "1 fragment do not fit its charge and multiplicity"
+                                              : IntToStr(int(bad.size())) +
+                                                    " fragments do not fit their charges and multiplicities";
+    return "GAMESS will stop on this input: the electrons of " + which + ".\n\n" + ElectronMismatchList(bad, "\n") +
            "\n\nA singlet needs an even number of electrons once its charge is taken off. Missing hydrogen atoms "
            "or a wrong fragment charge make the count odd.\n\nWrite the FMO input file anyway?";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Make FMO Input": one run of the FMO input writer. It reads the resource
-// fields and checks the fragments first, asks for the deck's file, checks the
+// fields and checks the fragments first, asks before a deck whose fragments'
+// electrons GAMESS refuses, asks for the deck's file, checks the
 // model, rebuilds the atoms' layers, derives the values the groups share,
 // composes the deck in memory (header, the groups in their fixed order, seven
 // blanks) and writes it in one piece with LF line ends; then it points out

@@ -543,8 +543,8 @@ TEST(FmoInputWriter, ElectronsTheMultiplicityCannotHave) {
 // deck as before with a worksheet line; a water alone asks nothing.
 TEST(FmoInputWriter, AsksBeforeADeckGamessRefusesForItsElectrons) {
     const std::string question =
-        "GAMESS will stop on this input: 1 fragment has a number of electrons its charge and multiplicity cannot "
-        "have.\n\nFragment #2 : 9 electrons, charge 0, multiplicity 1\n\nA singlet needs an even number of electrons "
+        "GAMESS will stop on this input: the electrons of 1 fragment do not fit its charge and multiplicity.\n\n"
+        "Fragment #2 : 9 electrons, charge 0, multiplicity 1\n\nA singlet needs an even number of electrons "
         "once its charge is taken off. Missing hydrogen atoms or a wrong fragment charge make the count odd.\n\n"
         "Write the FMO input file anyway?";
     for (const char* form : {"Form156", "Form140"})
