@@ -224,7 +224,9 @@ void PeptideButton4Click(FmoPanelForm& f) {
             if (others != 0 || O == 0 || Nn == 0 || Ca == 0) continue;
             const Partners8 pn = PartnersOf(m, Nn);
             if (pn[2] == 0) {
-                ++passed.Count;
+                // A peptide N bonded to two heavy atoms lacks its H; an amide
+                // NH2 without hydrogens (Asn, Gln) would be left uncut anyway.
+                if (pn[1] != 0) ++passed.Count;
                 continue;
             }
             int hydrogens = 0;

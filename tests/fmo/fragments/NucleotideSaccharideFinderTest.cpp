@@ -332,30 +332,33 @@ TEST(NucleotideFinder, PanelRows) {
 // ---- why a molecule without hydrogens stays whole -----------------------------------------------
 
 TEST(AutomaticFinders, SayWhyAMoleculeWithoutHydrogensGetsNoPoint) {
+    const StringList peptide{
+        "### Peptide cuts only where it finds the H on the amide N and on the alpha carbon, which crystal "
+        "structures leave out, so each molecule stays one fragment. ###",
+        "### Add the hydrogens with FMO > PDB Utilities > \"Add Hydrogen Atoms to Protein PDB by ATOM Record\", "
+        "then press \"Reset and Find Initial Fractioning Points\" and \"Peptide\" again. ###"};
+    const StringList nucleotide{
+        "### Nucleotide cuts only where it finds the two H on the sugar's 5' carbon, which crystal structures "
+        "leave out, so each molecule stays one fragment. ###",
+        "### Add the hydrogens with FMO > PDB Utilities > \"Add Hydrogen Atoms to Nucleic Acid PDB by ATOM "
+        "Record\", then press \"Reset and Find Initial Fractioning Points\" and \"Nucleotide\" again. ###"};
+    const StringList saccharide{
+        "### Saccharide cuts only where it finds the H on the anomeric carbon, which crystal structures leave "
+        "out, so each molecule stays one fragment. ###",
+        "### Add the hydrogens with Utilities > Complete > \"Missing Hydrogen Atoms\", then press \"Reset and "
+        "Find Initial Fractioning Points\" and \"Saccharide\" again. ###"};
     const struct Case {
         const char* fixture;
         ButtonCtl FmoPanelForm::*button;
         int found;  // points with the hydrogens
-        StringList reason;
+        const char* sites;
+        const StringList& rest;
     } cases[] = {
-        {"pep_seven.mol", &FmoPanelForm::Button4, 6,
-         {"### No fractioning point was found: hydrogen atoms are missing at 6 peptide bonds. ###",
-          "### Peptide cuts only where it finds the H on the amide N and on the alpha carbon, which crystal "
-          "structures leave out, so each molecule stays one fragment. ###",
-          "### Add the hydrogens with FMO > PDB Utilities > \"Add Hydrogen Atoms to Protein PDB by ATOM Record\", "
-          "then press \"Reset and Find Initial Fractioning Points\" and \"Peptide\" again. ###"}},
-        {"nuc_ptpt.mol", &FmoPanelForm::Button1, 2,
-         {"### No fractioning point was found: hydrogen atoms are missing at 2 phosphodiester links. ###",
-          "### Nucleotide cuts only where it finds the two H on the sugar's 5' carbon, which crystal structures "
-          "leave out, so each molecule stays one fragment. ###",
-          "### Add the hydrogens with FMO > PDB Utilities > \"Add Hydrogen Atoms to Nucleic Acid PDB by ATOM "
-          "Record\", then press \"Reset and Find Initial Fractioning Points\" and \"Nucleotide\" again. ###"}},
-        {"sac_maltose.mol", &FmoPanelForm::Button13, 1,
-         {"### No fractioning point was found: hydrogen atoms are missing at 1 anomeric carbon. ###",
-          "### Saccharide cuts only where it finds the H on the anomeric carbon, which crystal structures leave "
-          "out, so each molecule stays one fragment. ###",
-          "### Add the hydrogens with Utilities > Complete > \"Missing Hydrogen Atoms\", then press \"Reset and "
-          "Find Initial Fractioning Points\" and \"Saccharide\" again. ###"}},
+        {"pep_seven.mol", &FmoPanelForm::Button4, 6, "6 peptide bonds", peptide},
+        // As many sites as points with the hydrogens: the amides of Asn and Gln are not counted.
+        {"pep_twenty.mol", &FmoPanelForm::Button4, 20, "20 peptide bonds", peptide},
+        {"nuc_ptpt.mol", &FmoPanelForm::Button1, 2, "2 phosphodiester links", nucleotide},
+        {"sac_maltose.mol", &FmoPanelForm::Button13, 1, "1 anomeric carbon", saccharide},
     };
     for (const Case& c : cases)
         for (const bool stripped : {false, true}) {
@@ -376,9 +379,12 @@ TEST(AutomaticFinders, SayWhyAMoleculeWithoutHydrogensGetsNoPoint) {
                 EXPECT_TRUE(r.s().scripted().messages.empty()) << what;
                 continue;
             }
-            EXPECT_EQ(tail, c.reason) << what;
+            StringList reason{"### No fractioning point was found: hydrogen atoms are missing at " +
+                              std::string(c.sites) + ". ###"};
+            reason.insert(reason.end(), c.rest.begin(), c.rest.end());
+            EXPECT_EQ(tail, reason) << what;
             std::string box;
-            for (const std::string& l : c.reason) box += (box.empty() ? "" : "\n\n") + l.substr(4, l.size() - 8);
+            for (const std::string& l : reason) box += (box.empty() ? "" : "\n\n") + l.substr(4, l.size() - 8);
             EXPECT_EQ(r.s().scripted().messages, (std::vector<std::string>{box})) << what;
             // The fragment definition still gives one fragment per molecule.
             r.f->Click(r.f->Button3);
