@@ -754,6 +754,33 @@ private slots:
         }
     }
 
+    // The FMO 5.5 panel opens off the main window's menu bar and stays off
+    // it, wholly on the screen, as its input options and expert mode show.
+    void fmoPanelStaysBelowTheMenuBar() {
+        LoadWaters();
+        const WindowOpener open = Windows().FindForm("Form156");
+        QVERIFY(open);
+        open(*w_);
+        QCoreApplication::processEvents();
+        QWidget* panel = ShownWindow("Form156");
+        QVERIFY(panel && QTest::qWaitForWindowExposed(panel) && vxtest::WaitForFrame(panel));
+        const QRect area = Area();
+        for (const char* box : {"", "CheckBox1", "CheckBox10"}) {
+            if (*box) {
+                auto* c = panel->findChild<QCheckBox*>(box);
+                QVERIFY(c && c->isEnabled());
+                c->click();
+                QCoreApplication::processEvents();
+                QTest::qWait(50);
+            }
+            const QRect f = vxtest::FrameOnScreen(panel);
+            const QString where = QString("%1: screen %2 panel %3 menus %4").arg(box, Place(area), Place(f), Place(Menus()));
+            qInfo().noquote() << where;
+            QVERIFY2(area.contains(f), qPrintable(where));
+            QVERIFY2(!f.intersects(Menus()), qPrintable("over the menu bar: " + where));
+        }
+    }
+
     // Moved by the user while a viewer is open, the main window stays where
     // the user put it when the viewer closes.
     void aMainWindowTheUserMovedStaysThere() {
