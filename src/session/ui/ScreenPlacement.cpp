@@ -522,7 +522,7 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
     // has to; where the area is too small for the pair, each stands against
     // its own edge), across, down or both; or beside the window standing
     // against an edge of the area, or its menu bar just clear of the window
-    // there (up or down the least) or of an open window.
+    // there or of an open window.
     if (std::get<0>(*least) == 0 && std::get<1>(*least) == 0 && !std::get<2>(*least)) return best;
     auto along = [&](bool windowFirst, int mainAt, int mainLength, int windowLength, int low, int span) {
         const int pair = mainLength + kBesideGap + windowLength;
@@ -553,12 +553,13 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
             if (at != frame.topLeft() && std::find(mains.begin(), mains.end(), at) == mains.end()) mains.push_back(at);
         }
     for (const QPoint& at : mains) consider(at);
-    // Then back towards where it stood, the window where it is, as far as
-    // the layout stays within the rules: the least move that does.
-    if (const QPoint to = best.Main - frame.topLeft(); !to.isNull()) {
-        const int steps = std::max(std::abs(to.x()), std::abs(to.y()));
+    // Then back up or down towards where it stood, the window where it is,
+    // as far as the layout stays within the rules: the least move up or down
+    // that does (a move across keeps to the places above).
+    if (const QPoint to = best.Main - frame.topLeft(); to.y() != 0) {
         const std::vector<QPoint> at{best.Window};
-        for (int i = 1; i < steps; ++i) consider(frame.topLeft() + QPoint(to.x() * i / steps, to.y() * i / steps), &at);
+        for (int dy = std::abs(to.y()) - 1; dy > 0; --dy)
+            consider(frame.topLeft() + QPoint(to.x(), to.y() > 0 ? dy : -dy), &at);
     }
     return best;
 }

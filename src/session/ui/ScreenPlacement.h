@@ -162,11 +162,13 @@ struct OpenViewWindow {
 // at most a quarter of the view hidden does the main window move, at its
 // size and wholly inside `area`: the two side by side or one above the
 // other, moved the least that fits them onto `area` (each against its own
-// edge where the area is too small for both), or moved the least that
-// clears its menu bar of the window against an edge of `area` or of an open
-// one. Where no layout keeps to the quarter, the one that hides the least of
-// the view wins, the main window moved where that hides less than any place
-// by it where it stands.
+// edge where the area is too small for both), beside the window against
+// an edge of `area`, or with its menu bar just clear of the window there or
+// of an open one; then back up or down towards where it stood as far as the
+// layout keeps to the rules (the least move up or down). Where no layout
+// keeps to the quarter, the one that hides the least of the view wins, the
+// main window moved where that hides less than any place by it where it
+// stands.
 ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
                                  std::optional<QPoint> own, const std::vector<OpenViewWindow>& open = {},
                                  int caption = 0);
