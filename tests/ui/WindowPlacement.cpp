@@ -531,12 +531,15 @@ private slots:
 
     // Windows that change the main view opened one after the other, as the
     // user sets the lights while an optimisation plays or turns the model
-    // and then adjusts its lighting, and the lights alone. Every frame, as
-    // the window manager draws it where there is one, lies on the screen and
-    // off the main window's menu bar and title bar; the second leaves part
-    // of the first one's title bar (its top edge without a window manager)
-    // in sight; the main window, moved for them, goes back once both have
-    // closed, in either order.
+    // and then adjusts its lighting, and the lights alone, the main window
+    // at its built-in place or against the screen's right edge. Every frame,
+    // as the window manager draws it where there is one, lies on the screen
+    // and off the main window's menu bar and title bar; the one stacked above
+    // (the second, unless a window manager keeps the first on top) leaves
+    // part of the title bar of the one beneath (its top edge without a window
+    // manager) in sight; the main window at the right edge moves up or down
+    // only; moved for them, it goes back once both have closed, in either
+    // order.
     void viewWindowsOpenedTogetherLeaveEachOtherInSight_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("firstItem");
@@ -628,6 +631,10 @@ private slots:
         const int caption = beneath->geometry().top() - fl.top();
         const QRect titleBar(fl.left(), fl.top(), fl.width(), caption > 0 ? caption : 24);
         QVERIFY2(a == b || !fu.contains(titleBar), qPrintable("the title bar of the window beneath hidden: " + where));
+        // Against the right edge, the main window moves up or down only: the
+        // screen has room to its left.
+        if (atRightEdge)
+            QVERIFY2(vxtest::FrameOnScreen(w_.get()).left() == start.left(), qPrintable("moved across: " + where));
         (firstClosesFirst ? a : b)->close();
         QCoreApplication::processEvents();
         if (b) b->close();
