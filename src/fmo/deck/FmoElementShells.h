@@ -13,9 +13,11 @@ namespace vx {
 // Whether GAMESS's own basis for `keyword` exists for the element of atomic
 // number `z`. The keyword as an entry's basis line gives it, any case:
 // "STO 3", "N21 3", "N31 6", "N311 6", "ccd", "accd", "cct", "acct"; a
-// Pople keyword without its NGAUSS ("N311") takes the one the decks write.
+// Pople keyword without its NGAUSS ("N311") takes the one the decks write
+// (STO 3, N21 3, N31 6, N311 6); another NGAUSS is not known here (false).
 // A set GAMESS replaces by another (ACCD for calcium gives plain cc-pVDZ)
-// counts as not covered. False for any other keyword and for z out of range.
+// counts as not covered. False for any other keyword (DFTB, HF-3c, DZV) and
+// for z out of range.
 bool GamessKeywordCovers(std::string_view keyword, int z);
 // The keyword line an entry names for the panel's basis set `panelBasis`
 // ("N311 6" for "6-311G*", "ccd" for "cc-pVDZ", "accd" for "aug-cc-pVDZ");
