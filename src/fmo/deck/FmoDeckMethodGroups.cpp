@@ -56,8 +56,8 @@ int NaodirFor(std::string_view basis) {
     return 160;
 }
 
-// The print level of $FMOPRP, or empty.
-std::string PrintLevel(const FmoDeckRun& r) {
+// The print level of $FMOPRP as the run asks for it, or empty.
+std::string RunPrintLevel(const FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
     const bool mulliken = f.CheckBox3.Checked;
     if (!Deck(r).HasRunPrintLevel) {
@@ -81,6 +81,9 @@ std::string PrintLevel(const FmoDeckRun& r) {
     default: return {};
     }
 }
+
+// The print level of $FMOPRP, or empty.
+std::string PrintLevel(const FmoDeckRun& r) { return ThreeBodyPrintLevel(r, RunPrintLevel(r)); }
 
 }  // namespace
 
@@ -429,6 +432,31 @@ void ComposeFmoprp(FmoDeckRun& r) {
     if (const std::string print = PrintLevel(r); !print.empty()) Add(r, print);
     if (pcm && At(f.ComboBox10, 2)) Add(r, "    NPCMIT=2");
     Add(r, " $END");
+}
+
+bool MultilayerThreeBody(const FmoDeckRun& r) {
+    return r.s.Fmo.NumFrag >= 2 && r.f.RadioGroup1.ItemIndex == 1 && TwoLayers(r);
+}
+
+std::string ThreeBodyPrintLevel(const FmoDeckRun& r, std::string level) {
+    if (level.empty() || !MultilayerThreeBody(r)) return level;
+    const size_t at = level.find("NPRINT=");
+    const std::optional<int> n = at == std::string::npos ? std::nullopt : ParseInt(Trim(level.substr(at + 7)));
+    if (n && (*n & 8)) level = level.substr(0, at) + "NPRINT=" + IntToStr(*n & ~8);
+    return level;
+}
+
+void ComposeElmom(FmoDeckRun& r) { Add(r, " $ELMOM IEMOM=0 $END"); }
+
+std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s) {
+    const std::vector<int>& layers = s.Fmo.FMO_FragLayer;
+    if (s.Fmo.NumFrag < 2 || f.RadioGroup1.ItemIndex != 1 || std::find(layers.begin(), layers.end(), 2) == layers.end())
+        return {};
+    const std::string runtyp = RuntypTextFor(f);
+    if (runtyp == "ENERGY") return {};
+    return "Make FMO Input: GAMESS runs a three-body FMO (n-Body Expansion 3) of two layers for RUNTYP=ENERGY "
+           "only, and this deck asks for RUNTYP=" + runtyp +
+           ". Choose RUNTYP ENERGY, n-Body Expansion 2, or put every fragment in one layer.";
 }
 
 void ComposeGrid(FmoDeckRun& r) {

@@ -12,6 +12,8 @@
 namespace vx {
 
 struct Molecule;
+struct Session;
+class FmoPanelForm;
 
 void ComposeContrl(FmoDeckRun& r);        // $CONTRL
 void ComposeRiMp2(FmoDeckRun& r);         // $MP2 CODE=RIMP2, $RIMP2, $AUXBAS
@@ -48,6 +50,16 @@ bool WritesHf3cBasis(const FmoDeckRun& r);
 void ComposeHf3cBasis(FmoDeckRun& r);     // $BASIS GBASIS=HF-3c
 void ComposeFmoprp(FmoDeckRun& r);        // $FMOPRP (may ask about isolated atoms)
 void ComposeGrid(FmoDeckRun& r);          // $GRID, and $DFTBAO with DFTB
+// A multilayer FMO3 run (three-body terms, two layers): GAMESS then wants
+// RUNTYP=ENERGY, NPRINT of $FMOPRP without 8 added and $ELMOM IEMOM=0.
+bool MultilayerThreeBody(const FmoDeckRun& r);
+// The NPRINT line `level` of $FMOPRP ("    NPRINT=9") as the run takes it:
+// its 8 taken off in a multilayer FMO3 run, else as it is.
+std::string ThreeBodyPrintLevel(const FmoDeckRun& r, std::string level);
+void ComposeElmom(FmoDeckRun& r);         // " $ELMOM IEMOM=0 $END"
+// Why the panel's run cannot be a multilayer FMO3 run (another RUNTYP than
+// ENERGY); empty when it can or is none.
+std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s);
 // The NGRFMO lines of $FMOPRP: ten processor group counts per layer.
 void ComposeProcessorGroups(FmoDeckRun& r);
 

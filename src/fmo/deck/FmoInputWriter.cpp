@@ -75,6 +75,7 @@ const std::vector<FmoGroupRow>& Rows() {
         {21, "$FMOEFP", [](R r) { return r.f.CheckBox18.Enabled; }, ComposeFmoefp},
         {22, "$BASIS (HF-3c)", WritesHf3cBasis, ComposeHf3cBasis},
         {23, "$FMOPRP", Always, ComposeFmoprp},
+        {23, "$ELMOM", MultilayerThreeBody, ComposeElmom},
         {24, "$GRID", [](R r) { return Deck(r).HasGrid && !Index(r.f.ComboBox41, 0); }, ComposeGrid},
         {25, "$FMO", Always, ComposeFmoGroup},
         {26, "$FMOLMO",
@@ -280,6 +281,7 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool op
     if (why.empty() && f.CheckBox20.Checked && fmo.FMO_ActiveFragList.empty())
         why = "WARNING: No Active Fragment is defined.";
     if (why.empty()) why = BasisStyleRefusal(f, s);
+    if (why.empty()) why = MultilayerThreeBodyRefusal(f, s);
     if (!resources || !why.empty()) {
         s.prompt().Message(why);
         return;

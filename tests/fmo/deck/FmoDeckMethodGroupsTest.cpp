@@ -374,10 +374,11 @@ TEST(FmoDeckMethodGroups, FmoprpGridAndDftbao) {
          },
          ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=3, 8, 8, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
+        // Multilayer FMO3: GAMESS wants NPRINT without its 8 (Mulliken charges).
         {"three-body, two layers", MethodBoth(twoLayers, [](MethodDeckSession& d) { d.f->RadioGroup1.ItemIndex = 1; }),
          ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=1, 1, 1, 0, 0,   0, 0, 0, 0, 0,",
-          "              1, 1, 1, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
+          "              1, 1, 1, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=1", " $END"}},
         {"DFTB, 4 nodes, three-body", MethodBoth(MethodDftb(1), [](MethodDeckSession& d) {
              d.f->RadioGroup1.ItemIndex = 1, d.f->Edit6.Text = "4";
          }),

@@ -30,6 +30,9 @@ struct PanelModel {
     vxtest::TempDir home;
     Session s{home.path()};
     FmoPanelForm* f = nullptr;
+    // "Write the FMO input file anyway?" answered Yes: the box before a deck
+    // whose fragments' electrons GAMESS refuses, which $DATA does not decide.
+    bool writeAnyway = false;
     PanelModel(const char* panel, const std::string& file, bool nucleotide, bool breakSS,
                void (*edit)(Molecule&) = nullptr, std::vector<int> bda = {}) {
         s.Load.CurrentFileName = vxtest::TestData(file).string();
@@ -60,6 +63,9 @@ struct PanelModel {
         std::filesystem::remove(file);
         s.scripted().fileNames = {file.string()};
         s.scripted().messages.clear();
+        s.scripted().questions.clear();
+        s.scripted().answers.clear();
+        if (writeAnyway) s.scripted().answers = {Answer::Yes};
         s.log.Clear();
         f->Button8.Enabled = true;
         f->Click(f->Button8);
@@ -184,6 +190,8 @@ TEST(FmoDeckReader, IonsAndPhosphorusReadToTheEnd) {
         PanelModel nucleotide(panel, "nuc_ptpt.mol", true, false);
         ASSERT_TRUE(nucleotide.f) << panel;
         ASSERT_GE(nucleotide.s.Fmo.NumFrag, 2) << panel;
+        // Its 5' phosphate's fragment is asked about (its electrons against its charge).
+        nucleotide.writeAnyway = true;
         ReadEveryCombination(nucleotide, std::string(panel) + " nucleotide", t);
     }
     EXPECT_GT(t.Decks, 0);
@@ -214,4 +222,39 @@ TEST(FmoDeckReader, PlaceholdersAreNamedInTheDeckTheWorksheetAndABox) {
         EXPECT_NE(m.s.scripted().messages[0].find(what), std::string::npos) << what;
     }
     EXPECT_NE(std::find(deck.begin(), deck.end(), "      <Enter the cc-pVDZ basis set of Cd here.>"), deck.end());
+}
+
+// A two-layer three-body run (6-31G** over 6-31G*) on every panel: GAMESS's
+// multilayer FMO3 wants NPRINT without its 8 and $ELMOM IEMOM=0, and
+// RUNTYP=ENERGY, which another run type is refused for with a reason.
+TEST(FmoDeckReader, MultilayerThreeBodyRunsAsGamessAsks) {
+    for (const char* panel : kPanels) {
+        PanelModel m(panel, "pep_disulfide.mol", false, true, nullptr, {4, 18});
+        ASSERT_TRUE(m.f) << panel;
+        ASSERT_GE(m.s.Fmo.NumFrag, 3) << panel;
+        ASSERT_TRUE(Choose(m, {3, 4, 0, 0, false})) << panel;
+        FmoPanelForm& f = *m.f;
+        f.UserClick(f.RadioGroup1, 1);
+        f.SetChecked(f.CheckBox3, true);
+        const StringList deck = m.Deck();
+        ASSERT_FALSE(deck.empty()) << panel;
+        const auto has = [&](const char* line) { return std::find(deck.begin(), deck.end(), line) != deck.end(); };
+        EXPECT_TRUE(has("      NBODY=3")) << panel;
+        EXPECT_TRUE(has("      NLAYER=2")) << panel;
+        EXPECT_TRUE(has("    NPRINT=1")) << panel;
+        EXPECT_FALSE(has("    NPRINT=9")) << panel;
+        EXPECT_TRUE(has(" $ELMOM IEMOM=0 $END")) << panel;
+        // One layer: Mulliken charges as asked, no $ELMOM.
+        m.Layers(false);
+        const StringList one = m.Deck();
+        EXPECT_NE(std::find(one.begin(), one.end(), "    NPRINT=9"), one.end()) << panel;
+        EXPECT_EQ(std::find(one.begin(), one.end(), " $ELMOM IEMOM=0 $END"), one.end()) << panel;
+        // Two layers and a gradient: no deck, and the box says why.
+        m.Layers(true);
+        f.UserSelect(f.ComboBox3, 1);
+        ASSERT_EQ(f.ComboBox3.Text, "GRADIENT") << panel;
+        EXPECT_TRUE(m.Deck().empty()) << panel;
+        ASSERT_EQ(m.s.scripted().messages.size(), 1u) << panel;
+        EXPECT_NE(m.s.scripted().messages[0].find("RUNTYP=ENERGY only"), std::string::npos) << panel;
+    }
 }
