@@ -244,6 +244,10 @@ TEST(FmoDeckReader, MultilayerThreeBodyRunsAsGamessAsks) {
         EXPECT_TRUE(has("    NPRINT=1")) << panel;
         EXPECT_FALSE(has("    NPRINT=9")) << panel;
         EXPECT_TRUE(has(" $ELMOM IEMOM=0 $END")) << panel;
+        EXPECT_TRUE(std::any_of(deck.begin(), deck.end(), [](const std::string& l) {
+            return l.starts_with(" $CONTRL RUNTYP=ENERGY ");
+        })) << panel;
+        EXPECT_EQ(vxtest::DeckDataFaults(deck, 2), std::vector<std::string>{}) << panel;
         // One layer: Mulliken charges as asked, no $ELMOM.
         m.Layers(false);
         const StringList one = m.Deck();
