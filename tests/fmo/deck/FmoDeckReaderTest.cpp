@@ -14,6 +14,7 @@
 #include "../FmoTestModels.h"
 #include "GamessDataReader.h"
 #include "common/FileText.h"
+#include "fmo/deck/FmoElementShells.h"
 #include "fmo/deck/FmoInputWriter.h"
 #include "fmo/deck/FmoOptionRules.h"
 #include "io/LoadDispatch.h"
@@ -222,6 +223,18 @@ TEST(FmoDeckReader, PlaceholdersAreNamedInTheDeckTheWorksheetAndABox) {
         EXPECT_NE(m.s.scripted().messages[0].find(what), std::string::npos) << what;
     }
     EXPECT_NE(std::find(deck.begin(), deck.end(), "      <Enter the cc-pVDZ basis set of Cd here.>"), deck.end());
+
+    // AP at cc-pVDZ: basis set 2 is aug-cc-pVDZ, which GAMESS's ACCD lacks for
+    // Ca (it would give plain cc-pVDZ) and no library here has for Ca, K or Cd;
+    // zinc's is written out.
+    ASSERT_TRUE(Choose(m, {7, -1, 3, 0, true}));
+    const StringList ap = m.Deck();
+    ASSERT_FALSE(ap.empty());
+    EXPECT_EQ(vxtest::DeckDataFaults(ap, 1), std::vector<std::string>{});
+    std::set<std::string> second;
+    for (const vxtest::ReadEntry& e : vxtest::ReadGamessData(ap).Entries)
+        if (e.Placeholder && e.Set == 2) second.insert(e.Label);
+    EXPECT_EQ(second, (std::set<std::string>{"K.2-1", "Ca.2-1", "Cd.2-1"}));
 }
 
 // A two-layer three-body run (6-31G** over 6-31G*) on every panel: GAMESS's
@@ -261,4 +274,12 @@ TEST(FmoDeckReader, MultilayerThreeBodyRunsAsGamessAsks) {
         ASSERT_EQ(m.s.scripted().messages.size(), 1u) << panel;
         EXPECT_NE(m.s.scripted().messages[0].find("RUNTYP=ENERGY only"), std::string::npos) << panel;
     }
+}
+
+// The reader's keyword ranges, written from GAMESS's own code and messages,
+// are the ones the writer decides every entry by (GamessKeywordCovers).
+TEST(FmoDeckReader, KeywordRangesAreTheWritersOwn) {
+    for (const char* keyword : {"STO 3", "N21 3", "N31 6", "N311 6", "ccd", "cct", "accd", "acct"})
+        for (int z = 1; z <= 86; ++z)
+            EXPECT_EQ(vxtest::KeywordCovers(keyword, z), GamessKeywordCovers(keyword, z)) << keyword << " Z=" << z;
 }
