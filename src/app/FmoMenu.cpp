@@ -4,6 +4,7 @@
 #include "common/Text.h"
 #include "edit/EditModes.h"
 #include "session/ModelNeeded.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -21,7 +22,7 @@ std::string DummyAtomMessage(int n) {
     return "Atom #" + IntToStr(n) +
            " exists as dummy atom.\r\n\r\nDummy atom should be deleted before any calculation.\r\nBut it cannot be "
            "deleted as usual atoms.\r\n\r\nTo delete it, save as (HETATM/CONECT) format PDB file\r\nand reload the "
-           "file.\r\n\r\nOr use FMO menu > PDB Utilities > Delete TER Record...";
+           "file.\r\n\r\nOr use " + MenuItemPath("DeleteTERrecordserialnumberandRenumber1") + ".";
 }
 
 void FMOInput1Click(Session& s) {

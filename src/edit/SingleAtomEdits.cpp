@@ -5,6 +5,7 @@
 #include "edit/AtomEdits.h"
 #include "edit/EditModes.h"
 #include "model/Connectivity.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -72,7 +73,8 @@ void DeleteAtomPicked(Session& s, int a) {
     if (s.Mol.AtomElement[size_t(a - 1)] == "Du") {
         s.prompt().Message(
             "Dummy atom cannot be deleted as usual atoms.\r\nTo delete it, save as (HETATM/CONECT) format PDB "
-            "file\r\nand reload the file.\r\n\r\nOr use FMO menu > PDB Utilities > Delete TER Record...");
+            "file\r\nand reload the file.\r\n\r\nOr use " +
+            MenuItemPath("DeleteTERrecordserialnumberandRenumber1") + ".");
         return;
     }
     if (ConRecColumn(s.Mol, a) >= 0) ExecDeleteAtom(s, a);

@@ -349,6 +349,17 @@ const MenuKeyRow kMenuKeys[] = {
 
 std::span<const MenuRow> MenuTable() { return {std::begin(kMenu), std::end(kMenu)}; }
 
+std::string MenuItemPath(std::string_view name) {
+    std::string path;
+    for (std::string_view at = name; !at.empty();) {
+        const auto row = std::find_if(std::begin(kMenu), std::end(kMenu), [&](const MenuRow& r) { return r.Name == at; });
+        if (row == std::end(kMenu)) return {};
+        path = path.empty() ? "\"" + std::string(row->Caption) + "\"" : std::string(row->Caption) + " > " + path;
+        at = row->Parent;
+    }
+    return path;
+}
+
 void LoadMenuTable(MenuState& menu) {
     for (const MenuRow& r : kMenu) {
         MenuItem it;

@@ -3,6 +3,7 @@
 // state at start. The window builds its menu bar from it; logic reads and
 // sets the items by name through the session's MenuState.
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vx {
@@ -24,6 +25,11 @@ struct MenuRow {
 };
 
 std::span<const MenuRow> MenuTable();
+
+// Menu item `name` as a user finds it: the captions of its menus and its own
+// caption quoted, 'FMO > PDB Utilities > "Make Serial Number Serial"'; empty
+// for a name the table lacks.
+std::string MenuItemPath(std::string_view name);
 
 // Defines every row of the table in the menu state, in table order.
 void LoadMenuTable(MenuState& menu);

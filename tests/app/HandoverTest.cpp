@@ -207,6 +207,9 @@ TEST(FmoMenu, PanelByVersionSizeAndDummyAtoms) {
     HandoverChoose(s, "FMOInput1");
     ASSERT_EQ(s.scripted().messages.size(), 1u);
     EXPECT_EQ(s.scripted().messages[0].substr(0, 36), "Atom #10 exists as dummy atom.\r\n\r\nDu");
+    // The menu item by its caption.
+    EXPECT_TRUE(s.scripted().messages[0].ends_with(
+        "Or use FMO > PDB Utilities > \"Delete TER Record Serial Number and Renumber\"."));
     EXPECT_TRUE(s.Menu.Enabled("FMOInput1"));
     EXPECT_FALSE(s.Windows.FMOPanelOpen);
 

@@ -100,7 +100,8 @@ TEST(SingleAtomEdits, DummyAtomIsRefusedWithTheFiveLines) {
     ASSERT_EQ(s.scripted().messages.size(), 1u);
     EXPECT_EQ(s.scripted().messages[0],
               "Dummy atom cannot be deleted as usual atoms.\r\nTo delete it, save as (HETATM/CONECT) format PDB "
-              "file\r\nand reload the file.\r\n\r\nOr use FMO menu > PDB Utilities > Delete TER Record...");
+              "file\r\nand reload the file.\r\n\r\nOr use FMO > PDB Utilities > \"Delete TER Record Serial Number "
+              "and Renumber\".");
     EXPECT_EQ(s.Mol.FirstMaxAtmNum, 3);  // nothing else happened
 }
 

@@ -106,7 +106,7 @@ void Compose41Fmoprp(FmoDeckRun& r) {
     if (f.CheckBox12.Checked) Add(r, kPrp + "MCONV(4)=" + mconv);
     ComposeProcessorGroups(r);
     if (f.CheckBox2.Checked && r.s.Fmo.NumFrag > 1) Add(r, kPrp + "IPIEDA=1");
-    if (f.CheckBox3.Checked) Add(r, kPrp + "NPRINT=9");
+    if (f.CheckBox3.Checked) Add(r, ThreeBodyPrintLevel(r, kPrp + "NPRINT=9"));
     if (f.CheckBox8.Checked && At(f.ComboBox10, 1)) Add(r, kPrp + "NPCMIT=2");
     Add(r, " $END");
 }
@@ -176,6 +176,7 @@ const std::vector<FmoGroupRow>& FmoGroupRows41() {
         {11, "$PCM $PCMCAV $TESCAV", [](R r) { return r.f.CheckBox8.Checked; }, Compose41Pcm},
         {12, "$PCMITR", [](R r) { return !r.f.CheckBox9.Checked; }, ComposePcmitr},
         {13, "$FMOPRP", [](R) { return true; }, Compose41Fmoprp},
+        {13, "$ELMOM", MultilayerThreeBody, ComposeElmom},
         {14, "$FMO", [](R) { return true; }, Compose41Fmo},
         {15, "$FMOHYB", [](R r) { return !Afo(r.f); }, ComposeHybridOrbitalGroup},
         {15, "AFO charges", [](R r) { return Afo(r.f); }, ComposeAfoCharges},

@@ -8,6 +8,7 @@
 
 #include "common/FileText.h"
 #include "fmo/deck/FmoDataShells.h"
+#include "fmo/deck/FmoElementShells.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
 #include "fmo/deck/FmoDeckMethodGroups.h"
 #include "fmo/deck/FmoInputWriter.h"
@@ -25,10 +26,6 @@ const std::string kSix(6, ' ');
 
 bool At(const ComboBoxCtl& c, int item) { return c.ItemIndex == item; }
 bool HeavyOrAll(const ComboBoxCtl& c) { return At(c, 2) || At(c, 3); }
-// "3-21G", "6-31G", "cc-pVDZ" or "cc-pVTZ": the sets that take diffuse shells alone.
-bool PlainDiffuseSet(const ComboBoxCtl& c) { return At(c, 1) || At(c, 2) || At(c, 7) || At(c, 8); }
-// "STO-3G" to "6-311G**": the sets whose entries end with a separator line.
-bool PopleSet(const ComboBoxCtl& c) { return c.ItemIndex >= 0 && c.ItemIndex <= 6; }
 // A panel without the DFTB list writes no DFTB deck.
 bool Dftb(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && !At(f.ComboBox34, 0); }
 
@@ -74,120 +71,127 @@ struct CoreLimit {
     }
 };
 
-// One layer's view of the panel for the shells of its entries.
+// The panel's basis sets by their item in the basis boxes (ComboBox5, and
+// ComboBox14 without "HF-3c").
+constexpr std::string_view kPanelBases[] = {"STO-3G",  "3-21G",   "6-31G",   "6-31G*", "6-31G**",
+                                            "6-311G*", "6-311G**", "cc-pVDZ", "cc-pVTZ"};
+
+// One layer's basis as its entries write it.
 struct LayerShells {
-    const std::string& HybName;
-    const ComboBoxCtl& Basis;    // ComboBox5 or ComboBox14
+    std::string_view Name;       // a panel basis set; "DFTB", "HF-3c"; empty for none
     const ComboBoxCtl& Diffuse;  // ComboBox28 or ComboBox33
     bool Ap;                     // the AP box (layer 1 only)
 };
 
-bool Family31(const LayerShells& l) { return l.HybName == "6-31G*" || l.HybName == "6-31G**"; }
-bool SulfurDiffuse31(const LayerShells& l) { return HeavyOrAll(l.Diffuse) && Family31(l); }
+std::string_view BoxBasis(const ComboBoxCtl& c) {
+    return c.ItemIndex >= 0 && size_t(c.ItemIndex) < std::size(kPanelBases) ? kPanelBases[size_t(c.ItemIndex)]
+                                                                           : std::string_view();
+}
 
 LayerShells ShellsOf(const FmoDeckRun& r, bool high) {
     const FmoPanelForm& f = r.f;
-    if (high) return {r.Frag.HybName2, f.ComboBox14, f.ComboBox33, false};
-    return {r.Frag.HybName1, f.ComboBox5, f.ComboBox28, FmoApDeck(r)};
+    if (high) return {BoxBasis(f.ComboBox14), f.ComboBox33, false};
+    const std::string_view name = Dftb(f) ? "DFTB" : At(f.ComboBox5, 9) ? "HF-3c" : BoxBasis(f.ComboBox5);
+    return {name, f.ComboBox28, FmoApDeck(r)};
 }
 
-// The diffuse and polarisation shells of one entry.
-void ExtraShells(FmoDeckRun& r, const LayerShells& l, const std::string& s) {
-    const bool diffuse = HeavyOrAll(l.Diffuse);
+bool Family31(const LayerShells& l) { return l.Name == "6-31G*" || l.Name == "6-31G**"; }
+bool Family311(const LayerShells& l) { return l.Name == "6-311G*" || l.Name == "6-311G**"; }
+bool SulfurDiffuse31(const LayerShells& l) { return HeavyOrAll(l.Diffuse) && Family31(l); }
+
+// The diffuse shell of one entry: hydrogen's s shell with "All Atoms", an sp
+// shell for the other elements that take one at this basis set; a named
+// placeholder where no exponent is known.
+void DiffuseShell(StringList& lines, const LayerShells& l, const std::string& s, int z, StringList& missing,
+                  const std::string& label) {
+    if (!HeavyOrAll(l.Diffuse)) return;
     const bool all = At(l.Diffuse, 3);
-    const bool family31 = Family31(l);
-    const bool family311 = l.HybName == "6-311G*" || l.HybName == "6-311G**";
-    if (!family31 && !family311) {
-        if (!diffuse || !PlainDiffuseSet(l.Basis) || l.Ap) return;
-        if (s == "H") {
-            if (all) {
-                Add(r, std::string_view("      s 1"));
-                Add(r, DiffuseLine(s, true));
-            }
-            return;
+    const bool plain = l.Name == "3-21G" || l.Name == "6-31G" || l.Name == "cc-pVDZ" || l.Name == "cc-pVTZ";
+    if (s == "H") {
+        if (all && (plain ? !l.Ap : Family31(l) || Family311(l))) {
+            lines.emplace_back("      s 1");
+            lines.push_back(DiffuseLine(s, true, l.Name));
         }
-        Add(r, std::string_view("      l 1"));
-        Add(r, DiffuseLine(s, all));
         return;
     }
-    const bool firstRowEnd = s == "C" || s == "N" || s == "O" || s == "F" || s == "Ne";
-    if (s == "H" && all) {
-        Add(r, std::string_view("      s 1"));
-        Add(r, DiffuseLine(s, true));
-    } else if (diffuse && ((firstRowEnd && (family311 || !l.Ap)) || (s == "S" && SulfurDiffuse31(l)))) {
-        Add(r, std::string_view("      l 1"));
-        Add(r, DiffuseLine(s, all));
+    bool wanted = false;
+    if (plain) {
+        wanted = !l.Ap;
+    } else if (Family31(l) || Family311(l)) {
+        // The starred sets: the first row's ends and Na-Cl (sulphur only in the
+        // 6-31G* family, where its sets are computed with it); AP takes them
+        // to its own entries in the 6-31G* family.
+        const bool firstRowEnd = s == "C" || s == "N" || s == "O" || s == "F" || s == "Ne";
+        const bool thirdRow = z >= 11 && z <= 17 && s != "S";
+        wanted = ((firstRowEnd || thirdRow) && (Family311(l) || !l.Ap)) || (s == "S" && SulfurDiffuse31(l));
     }
-    const bool twoStars = l.HybName == "6-31G**" || l.HybName == "6-311G**";
-    const PolarShell p = PolarisationShell(s, family31, twoStars);
+    if (!wanted) return;
+    if (!DiffuseKnown(s, l.Name)) {
+        lines.push_back("      <Enter the diffuse sp shell of " + s + " at " + std::string(l.Name) + " here.>");
+        missing.push_back("the diffuse sp shell of " + s + " at " + std::string(l.Name) + " (entry " + Trim(label) +
+                          ")");
+        return;
+    }
+    lines.emplace_back("      l 1");
+    lines.push_back(DiffuseLine(s, all, l.Name));
+}
+
+// The polarisation shell of the starred sets for an entry named by its keyword.
+void PolarisationShellLines(StringList& lines, const LayerShells& l, const std::string& s) {
+    if (!Family31(l) && !Family311(l)) return;
+    const bool twoStars = l.Name == "6-31G**" || l.Name == "6-311G**";
+    const PolarShell p = PolarisationShell(s, Family31(l), twoStars);
     if (p.Letter.empty()) return;
-    Add(r, kSix + std::string(p.Letter) + " 1");
-    Add(r, "      1 " + std::string(p.Exponent) + " 1.0");
+    lines.push_back(kSix + std::string(p.Letter) + " 1");
+    lines.push_back("      1 " + std::string(p.Exponent) + " 1.0");
 }
 
-// The basis line of a layer's entries: its basis code, or for a cc layer
-// without one (cc-pVTZ; cc-pVDZ on the panels whose decks leave it to the
-// $BASIS group) "cct" or "ccd" where that group gives another basis (the
-// other layer's) or none (diffuse shells on some atoms only); empty where
-// the entries take the group's basis, or have none of their own (DFTB).
-std::string LayerCode(const FmoDeckRun& r, bool high) {
+// The whole basis of the entry of element `s` in a layer: its keyword where
+// GAMESS's covers the element, else its shells written out, else a named
+// placeholder; then its diffuse and polarisation shells (the written-out
+// shells carry their polarisation shells last, the diffuse shell goes before
+// them). A core potential (layer 1) names SBKJC or the user's own basis.
+StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::string& s, const std::string& label,
+                      bool core, CoreLimit& limit, StringList& missing) {
     const FmoPanelForm& f = r.f;
-    const std::string& code = high ? r.Frag.BasisCode2 : r.Frag.BasisCode1;
-    const ComboBoxCtl& basis = high ? f.ComboBox14 : f.ComboBox5;
-    if (!code.empty() || (!high && Dftb(f))) return code;
-    const std::string keyword = BasisGroupKeyword(r);
-    if (At(basis, 8)) return keyword == "CCT" || keyword == "ACCT" ? "" : "cct";
-    if (At(basis, 7)) return keyword == "CCD" || keyword == "ACCD" ? "" : "ccd";
-    return {};
-}
-
-// The basis keyword that reaches an entry of layer 1, or of layer 2 (`high`),
-// with the basis line `code`: the code, or where there is none the $BASIS
-// group's (none for layer 1 with DFTB or HF-3c, which bring their own).
-std::string ReachingKeyword(const FmoDeckRun& r, bool high, const std::string& code) {
-    if (!code.empty()) return code;
-    if (!high && At(r.f.ComboBox5, 9)) return {};
-    return BasisGroupKeyword(r);
-}
-
-// The basis lines of the entry of element `s` in layer 1, or in layer 2
-// (`high`; no core potential there): the basis line, or sulphur's explicit
-// shells where its keyword would be GAMESS's 6-311G or cc set (the ones the
-// sulphur hybrid orbital sets are computed in), then the diffuse and
-// polarisation shells. True when the lines give the whole basis, false when
-// the entry leaves it to the $BASIS group.
-bool EntryBasis(FmoDeckRun& r, bool high, const std::string& s, CoreLimit& limit) {
-    const FmoPanelForm& f = r.f;
-    const std::string code = LayerCode(r, high);
-    const std::span<const std::string_view> shells =
-        s == "S" ? SulfurShells(ReachingKeyword(r, high, code)) : std::span<const std::string_view>();
-    // The keyword line, or sulphur's shells in its place.
-    const auto named = [&] {
-        if (shells.empty()) return Add(r, kSix + code);
-        for (std::string_view line : shells) Add(r, line);
-    };
-    bool whole = true;
-    if (code == "N311 6" && !shells.empty()) {
-        named();
-    } else if (code.empty()) {
-        whole = !shells.empty();
-        if (whole) named();
-    } else if (!high && code != r.Frag.BasisCode1) {
-        // A cc layer's own name stands for every element, as the $BASIS group would.
-        named();
-    } else if (!high && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && AtomNameToAtomicNumber(s) >= limit.Get()) {
-        Add(r, std::string_view(At(f.ComboBox35, 1) ? "      SBKJC" : "      <Enter the basis set here.>"));
-    } else {
-        named();
+    const int z = AtomNameToAtomicNumber(s);
+    StringList lines;
+    const std::span<const std::string_view> written = WrittenOutShells(s, l.Name);
+    const std::string keyword(PanelBasisKeyword(l.Name));
+    if (core && written.empty() && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && z >= limit.Get()) {
+        if (At(f.ComboBox35, 1)) {
+            lines.emplace_back("      SBKJC");
+        } else {
+            // The user's own basis, as "ECP-READ" and "MCP-READ" ask, beside its $ECP or $MCP skeleton.
+            lines.emplace_back("      <Enter the basis set here.>");
+        }
+        DiffuseShell(lines, l, s, z, missing, label);
+        PolarisationShellLines(lines, l, s);
+        return lines;
     }
-    ExtraShells(r, ShellsOf(r, high), s);
-    return whole;
+    if (!written.empty()) {
+        const size_t polar = std::min(WrittenOutPolarisationLines(s, l.Name), written.size());
+        lines.assign(written.begin(), written.end() - long(polar));
+        DiffuseShell(lines, l, s, z, missing, label);
+        lines.insert(lines.end(), written.end() - long(polar), written.end());
+        return lines;
+    }
+    if (!GamessKeywordCovers(keyword, z)) {
+        lines.push_back("      <Enter the " + std::string(l.Name) + " basis set of " + s + " here.>");
+        missing.push_back(s + " at " + std::string(l.Name) + ", which GAMESS's " + keyword +
+                          " does not cover (entry " + Trim(label) + ")");
+        return lines;
+    }
+    lines.push_back(kSix + keyword);
+    DiffuseShell(lines, l, s, z, missing, label);
+    PolarisationShellLines(lines, l, s);
+    return lines;
 }
 
 // Functions (Cartesian d and f) of the basis keywords a carbon or sulphur
 // entry can name, as GAMESS gives them: its cc sets for sulphur are
 // cc-pV(n+d)Z, with one d shell more than the plain ones (which the deck
-// writes out for sulphur where it can, 19, 29 and 39 functions).
+// writes out for sulphur, 19, 29 and 39 functions).
 struct KeywordSize {
     std::string_view Keyword;
     int Carbon, Sulfur;
@@ -207,7 +211,7 @@ int KeywordFunctions(std::string_view keyword, std::string_view symbol) {
 
 // Functions of an explicit shell by its letter (Cartesian d and f); -1 for
 // a letter that is none.
-int ShellFunctions(char letter) {
+int LetterFunctions(char letter) {
     switch (letter) {
     case 's': case 'S': return 1;
     case 'p': case 'P': return 3;
@@ -225,7 +229,7 @@ int LinesFunctions(const StringList& lines, std::string_view symbol) {
     for (const std::string& line : lines) {
         const std::string text = Trim(line);
         if (text.empty() || (text[0] >= '0' && text[0] <= '9')) continue;  // a primitive
-        const int shell = text.size() > 1 && text[1] == ' ' ? ShellFunctions(text[0]) : -1;
+        const int shell = text.size() > 1 && text[1] == ' ' ? LetterFunctions(text[0]) : -1;
         const int more = shell > 0 ? shell : KeywordFunctions(text, symbol);
         if (more < 0) return -1;
         n += more;
@@ -233,58 +237,42 @@ int LinesFunctions(const StringList& lines, std::string_view symbol) {
     return n;
 }
 
-// The basis keyword of the $BASIS group already in the deck, empty for none.
-std::string DeckBasisKeyword(const StringList& deck) {
-    static constexpr std::string_view kHead = " $BASIS GBASIS=";
-    for (const std::string& line : deck)
-        if (line.starts_with(kHead)) {
-            const size_t end = line.find(' ', kHead.size());
-            return line.substr(kHead.size(), end == std::string::npos ? std::string::npos : end - kHead.size());
+// The basis-set-2 lines of the carboxylate carbon or oxygen `t`: the layer's
+// keyword, and an sp diffuse shell with the starred sets' d shell.
+StringList CarboxylateLines(std::string_view basis, const std::string& t) {
+    StringList lines;
+    const std::string keyword(PanelBasisKeyword(basis));
+    if (!keyword.empty()) lines.push_back(kSix + keyword);
+    if (basis == "6-31G*" || basis == "6-31G**" || basis == "6-311G*" || basis == "6-311G**" || basis == "3-21G" ||
+        basis == "6-31G") {
+        lines.emplace_back("      l 1");
+        lines.push_back(DiffuseLine(t, false));
+        if (basis.starts_with("6-31G*")) {
+            lines.emplace_back("      d 1");
+            lines.emplace_back("      1 0.800 1.0");
+        } else if (basis.starts_with("6-311G*")) {
+            lines.emplace_back("      d 1");
+            lines.emplace_back(t == "C" ? "      1 0.626 1.0" : "      1 1.292 1.0");
         }
-    return {};
-}
-
-// The basis-set-2 entries of the carboxylate carbon and oxygen.
-void CarboxylateEntries(FmoDeckRun& r, std::string_view suffix, const std::string& hybName,
-                        const std::string& basisCode, bool separator) {
-    for (const char* t : {"C", "O"}) {
-        Add(r, Relabelled(DataElementOf(t)->Label11, suffix));
-        if (!basisCode.empty()) Add(r, kSix + basisCode);
-        const bool c = t[0] == 'C';
-        if (hybName == "6-31G*" || hybName == "6-31G**" || hybName == "6-311G*" || hybName == "6-311G**" ||
-            hybName == "3-21G" || hybName == "6-31G") {
-            Add(r, std::string_view("      l 1"));
-            Add(r, DiffuseLine(t, false));
-            if (hybName.starts_with("6-31G*")) {
-                Add(r, std::string_view("      d 1"));
-                Add(r, std::string_view("      1 0.800 1.0"));
-            } else if (hybName.starts_with("6-311G*")) {
-                Add(r, std::string_view("      d 1"));
-                Add(r, std::string_view(c ? "      1 0.626 1.0" : "      1 1.292 1.0"));
-            }
-        }
-        if (separator) Add(r, std::string_view("   "));
     }
+    return lines;
 }
-
-// The elements GAMESS's ACCD keyword (aug-cc-pVDZ) covers: H to Ar, Ca, Ga to Kr.
-bool AugCcDoubleZeta(const DataElement& e) { return e.Z <= 18 || e.Z == 20 || (e.Z >= 31 && e.Z <= 36); }
 
 // The AP (basis set 2) lines of element `t` for the layer-1 basis set
-// `hybName`: 6-31G** with the element's 6-31+G diffuse shell (6-31++G**),
-// cc-pVDZ as aug-cc-pVDZ ("accd"; sulphur's plain aug-cc-pVDZ shells, which
-// its set is computed in). Empty for an element without one, and for any
-// other basis set.
-StringList ApBasisLines(const std::string& hybName, const std::string& basisCode, const std::string& t) {
-    const DataElement* e = DataElementOf(t);
-    if (hybName == "cc-pVDZ") {
-        if (!e || !AugCcDoubleZeta(*e)) return {};
-        const std::span<const std::string_view> shells = t == "S" ? SulfurShells("accd") : std::span<const std::string_view>();
-        return shells.empty() ? StringList{"      accd"} : StringList(shells.begin(), shells.end());
+// `basis`: 6-31G** with the element's 6-31+G diffuse shell (6-31++G**),
+// cc-pVDZ as aug-cc-pVDZ ("accd" where GAMESS has it, else its shells
+// written out: sulphur's plain ones, which its set is computed in). Empty for
+// an element without one, and for any other basis set.
+StringList ApBasisLines(std::string_view basis, const std::string& t) {
+    const int z = AtomNameToAtomicNumber(t);
+    if (basis == "cc-pVDZ") {
+        const std::span<const std::string_view> shells = WrittenOutShells(t, "aug-cc-pVDZ");
+        if (!shells.empty()) return StringList(shells.begin(), shells.end());
+        return GamessKeywordCovers("accd", z) ? StringList{"      accd"} : StringList{};
     }
     const std::string_view diffuse = DiffuseExponent(t);
-    if (hybName != "6-31G**" || diffuse.empty()) return {};
-    StringList lines = {kSix + basisCode};
+    if (basis != "6-31G**" || diffuse.empty() || !GamessKeywordCovers("N31 6", z)) return {};
+    StringList lines = {"      N31 6"};
     if (t == "H") lines.insert(lines.end(), {"      s 1", "      1 " + std::string(diffuse) + " 1.0"});
     else lines.insert(lines.end(), {"      l 1", "      1 " + std::string(diffuse) + " 1.0 1.0"});
     const PolarShell p = PolarisationShell(t, true, true);
@@ -297,19 +285,7 @@ StringList ApBasisLines(const std::string& hybName, const std::string& basisCode
 }
 
 // Whether AP gives basis set 2 by a basis set name the entries know.
-bool ApBasisNamed(const std::string& hybName) { return hybName == "6-31G**" || hybName == "cc-pVDZ"; }
-
-// The AP entry of an element; where its basis set has no AP lines for the
-// element, a placeholder for the basis the user must give.
-void ApEntry(FmoDeckRun& r, const std::string& label, const std::string& t, const FmoFragmentValues& b,
-             bool separator) {
-    Add(r, label);
-    const StringList lines = ApBasisLines(b.HybName1, b.BasisCode1, t);
-    for (const std::string& line : lines) Add(r, line);
-    if (lines.empty() && ApBasisNamed(b.HybName1)) Add(r, std::string_view("      <Enter the basis set here.>"));
-    if (separator) Add(r, std::string_view("    "));
-}
-
+bool ApBasisNamed(std::string_view basis) { return basis == "6-31G**" || basis == "cc-pVDZ"; }
 bool HasAny(const StringList& atoms, std::initializer_list<std::string_view> symbols) {
     for (const std::string& a : atoms)
         for (std::string_view e : symbols)
@@ -338,28 +314,118 @@ void AppendRight(std::string& out, std::string_view text, size_t width) {
 
 DataElementLists DataElementLabels(const Molecule& m, bool dftb, bool ap) {
     DataElementLists l;
-    bool taken[64] = {};
+    bool taken[87] = {};
     const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size());
     // Neighbouring atoms mostly share their spelling: the last one is kept.
     const std::string* lastSpelling = nullptr;
-    const DataElement* last = nullptr;
+    int last = 0;
     for (size_t i = 0; i < n; ++i) {
         const std::string& spelling = m.AtomElement[i];
-        const DataElement* e = lastSpelling && *lastSpelling == spelling ? last : DataElementOf(spelling);
+        const int z = lastSpelling && *lastSpelling == spelling ? last : AtomNameToAtomicNumber(spelling);
         lastSpelling = &spelling;
-        last = e;
-        if (!e || taken[e->Z]) continue;
-        taken[e->Z] = true;
-        l.Labels.emplace_back(dftb && !e->Plain.empty() ? e->Plain : e->Label11);
-        l.Atoms.emplace_back(e->Symbol);
-        l.Labels2.push_back(Relabelled(e->Label11, "1-2"));
-        l.Atoms2.emplace_back(e->Symbol);
+        last = z;
+        if (z <= 0 || z > 86 || taken[z]) continue;
+        taken[z] = true;
+        // The 38 elements of the label table, and any other by its symbol in mixed case.
+        const DataElement* e = DataElementOf(spelling);
+        std::string symbol = e ? std::string(e->Symbol) : spelling;
+        if (!e && symbol.size() == 2) symbol[1] = char(std::tolower(static_cast<unsigned char>(symbol[1])));
+        std::string label11;
+        if (e) {
+            label11 = e->Label11;
+        } else {
+            label11 = " " + symbol + ".1-1";
+            AppendRight(label11, IntToStr(z), 11 - label11.size());
+        }
+        l.Labels.push_back(dftb && e && !e->Plain.empty() ? std::string(e->Plain) : label11);
+        l.Atoms.push_back(symbol);
+        l.Labels2.push_back(Relabelled(label11, "1-2"));
+        l.Atoms2.push_back(symbol);
         if (ap) {
-            if (!dftb) l.ApLabels.push_back(Relabelled(e->Label11, "2-1"));
-            l.ApAtoms.emplace_back(e->Symbol);
+            if (!dftb) l.ApLabels.push_back(Relabelled(label11, "2-1"));
+            l.ApAtoms.push_back(symbol);
         }
     }
     return l;
+}
+
+// ---- the deck's basis --------------------------------------------------------------------------
+
+DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
+    const FmoPanelForm& f = r.f;
+    const bool two = FmoTwoLayerDeck(r);
+    const bool ap = FmoApDeck(r);
+    const DataElementLists l = DataElementLabels(r.s.Mol, Dftb(f), ap);
+    const LayerShells low = ShellsOf(r, false), high = ShellsOf(r, true);
+    DeckBasis d;
+    // DFTB and HF-3c are named by the deck's $BASIS group alone, which then
+    // gives every atom its basis: their entries are atom cards only.
+    if (low.Name == "DFTB" || low.Name == "HF-3c") d.Group = low.Name;
+    const bool wide = f.Profile.Deck.HasWideSeparator;
+    const std::string_view blank1 = wide ? style.Separator1 : std::string_view("   ");
+    const auto entry = [&](const std::string& label, const std::string& symbol, int layer, int set,
+                           std::string_view blank) -> DeckEntry& {
+        d.Entries.push_back({label, symbol, AtomNameToAtomicNumber(symbol), layer, set, {}, std::string(blank)});
+        return d.Entries.back();
+    };
+
+    CoreLimit limit{f.Edit12};
+    for (size_t j = 0; j < l.Labels.size(); ++j) {
+        DeckEntry& e = entry(l.Labels[j], l.Atoms[j], 1, 1, blank1);
+        if (d.Group.empty()) e.Lines = EntryLines(r, low, e.Symbol, e.Label, true, limit, d.Missing);
+    }
+    if (ap)
+        for (size_t k = 0; k < l.ApLabels.size() && k < l.ApAtoms.size(); ++k) {
+            DeckEntry& e = entry(l.ApLabels[k], l.ApAtoms[k], 1, 2, blank1);
+            e.Lines = ApBasisLines(low.Name, e.Symbol);
+            // AP's own placeholder; the hybrid orbital group's notes name it (ApElementsWithoutEntry).
+            if (e.Lines.empty() && ApBasisNamed(low.Name)) e.Lines = {"      <Enter the basis set here.>"};
+        }
+    const bool carboxylates = CarboxylatesListed(f);
+    const auto carboxylateEntries = [&](const LayerShells& layer, int n, bool on) {
+        if (!carboxylates || !on) return;
+        for (const char* t : {"C", "O"}) {
+            DeckEntry& e = entry(Relabelled(DataElementOf(t)->Label11, n == 1 ? "2-1" : "2-2"), t, n, 2, "   ");
+            e.Lines = CarboxylateLines(layer.Name, t);
+        }
+    };
+    carboxylateEntries(low, 1, style.Carboxylate1);
+    if (two) {
+        for (size_t j = 0; j < l.Labels2.size(); ++j) {
+            DeckEntry& e = entry(l.Labels2[j], l.Atoms2[j], 2, 1, "   ");
+            if (d.Group.empty()) e.Lines = EntryLines(r, high, e.Symbol, e.Label, false, limit, d.Missing);
+        }
+        carboxylateEntries(high, 2, style.Carboxylate2);
+    }
+    if (!d.Group.empty()) {
+        for (DeckEntry& e : d.Entries) e.Blank.clear();
+        return d;
+    }
+    // One cc keyword for every entry and nothing more: the $BASIS group says it once.
+    std::string common;
+    const bool alone = std::all_of(d.Entries.begin(), d.Entries.end(), [&](const DeckEntry& e) {
+        if (e.Set != 1 || e.Lines.size() != 1) return false;
+        const std::string k = Trim(e.Lines[0]);
+        if (common.empty()) common = k;
+        return k == common && (k == "ccd" || k == "cct");
+    });
+    if (alone && !d.Entries.empty()) {
+        d.Group = UpperCase(common);
+        for (DeckEntry& e : d.Entries) e.Lines.clear(), e.Blank.clear();
+    }
+    return d;
+}
+
+std::string BasisStyleRefusal(const FmoPanelForm& f, const Session& s) {
+    const std::vector<int>& layers = s.Fmo.FMO_FragLayer;
+    if (std::find(layers.begin(), layers.end(), 2) == layers.end()) return {};
+    const bool dftb = Dftb(f);
+    if (!dftb && !At(f.ComboBox5, 9)) return {};
+    return std::string("Make FMO Input: ") + (dftb ? "DFTB" : "HF-3c") +
+           " is named by the deck's one $BASIS group, which GAMESS then takes for every atom: the high layer's " +
+           std::string(BoxBasis(f.ComboBox14).empty() ? "basis set" : BoxBasis(f.ComboBox14)) +
+           " cannot stand beside it in one deck. Put every fragment in one layer, or choose " +
+           (dftb ? "DFTB \"None\" and a basis set" : "another basis set") + " for the low layer.";
 }
 
 // ---- $DATA ---------------------------------------------------------------------------------------
@@ -380,14 +446,12 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
 
     const DataElementLists l = DataElementLabels(r.s.Mol, Dftb(f), FmoApDeck(r));
     const bool carboxylates = CarboxylatesListed(f);
-    const bool carboxylates1 = carboxylates && style.Carboxylate1;
-    const bool carboxylates2 = carboxylates && style.Carboxylate2;
     if (style.VerboseLists) {
         Dump(r, "ExtraFMODATAStr.txt", l.Labels);
         Dump(r, "ExtraFMODATAStr_Atom.txt", l.Atoms);
         Dump(r, "ExtraFMODATAStr_Diffuse.txt", l.ApLabels);
         Dump(r, "ExtraFMODATAStr_Atom_Diffuse.txt", l.ApAtoms);
-        if (carboxylates1) Dump(r, "EFDS_for2ndBS.txt", {" C.2-1    6", " O.2-1    8"});
+        if (carboxylates && style.Carboxylate1) Dump(r, "EFDS_for2ndBS.txt", {" C.2-1    6", " O.2-1    8"});
         if (HeavyOrAll(f.ComboBox28)) {
             StringList diffuse;
             for (const std::string& a : l.Atoms) diffuse.emplace_back(DiffuseLine(a, At(f.ComboBox28, 3)));
@@ -396,7 +460,7 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
         if (two) {
             Dump(r, "ExtraFMODATAStr2.txt", l.Labels2);
             Dump(r, "ExtraFMODATAStr_Atom2.txt", l.Atoms2);
-            if (carboxylates2) {
+            if (carboxylates && style.Carboxylate2) {
                 Dump(r, "EFDS_for2ndBS2.txt", {" C.2-2    6", " O.2-2    8"});
                 Dump(r, "EFDS_for2ndBS_Atom2.txt", {"C", "O"});
             }
@@ -408,33 +472,12 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
         }
     }
 
-    // Basis set 1 of layer 1, one entry per element.
-    CoreLimit limit{f.Edit12};
-    // Four blanks after every entry but with DFTB or HF-3c, or else three
-    // after the entries of STO-3G to 6-311G** alone.
-    const bool wide = f.Profile.Deck.HasWideSeparator;
-    const bool separator1 = !Dftb(f) && (wide ? !At(f.ComboBox5, 9) : PopleSet(f.ComboBox5));
-    const std::string_view blanks1 = wide ? style.Separator1 : std::string_view("   ");
-    for (size_t j = 0; j < l.Labels.size(); ++j) {
-        Add(r, l.Labels[j]);
-        EntryBasis(r, false, l.Atoms[j], limit);
-        if (separator1) Add(r, blanks1);
-    }
-    if (FmoApDeck(r))
-        for (size_t k = 0; k < l.ApLabels.size() && k < l.ApAtoms.size(); ++k)
-            ApEntry(r, l.ApLabels[k], l.ApAtoms[k], b, separator1);
-
-    if (carboxylates1)
-        CarboxylateEntries(r, "2-1", b.HybName1, LayerCode(r, false), !Dftb(f) && PopleSet(f.ComboBox5));
-
-    if (two) {
-        for (size_t j = 0; j < l.Labels2.size(); ++j) {
-            Add(r, l.Labels2[j]);
-            EntryBasis(r, true, l.Atoms2[j], limit);
-            if (PopleSet(f.ComboBox14)) Add(r, std::string_view("   "));
-        }
-        if (carboxylates2)
-            CarboxylateEntries(r, "2-2", b.HybName2, LayerCode(r, true), PopleSet(f.ComboBox14));
+    // Every entry as the deck's one basis style has it.
+    const DeckBasis d = PlanDeckBasis(r, style);
+    for (const DeckEntry& e : d.Entries) {
+        Add(r, e.Label);
+        for (const std::string& line : e.Lines) Add(r, line);
+        if (!e.Blank.empty()) Add(r, e.Blank);
     }
     Add(r, std::string_view(" $END"));
 
@@ -444,41 +487,44 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
         Add(r, std::string_view("! for the elements with several published basis set variants."));
         Add(r, std::string_view("     "));
     }
+    // The placeholders the user must fill before GAMESS can read the deck.
+    if (!d.Missing.empty()) {
+        const std::string hashes = "!" + std::string(66, '#');
+        std::string box = "##### Warning #####\r\n$DATA holds placeholders for bases this deck cannot give:";
+        Add(r, hashes);
+        for (const std::string& what : d.Missing) {
+            const std::string why = "$DATA has no basis for " + what + ": give it there before running GAMESS.";
+            Add(r, "! " + why);
+            r.s.log.Add("Make FMO Input : " + why);
+            box += "\r\n" + what;
+        }
+        Add(r, hashes);
+        r.s.prompt().Message(box);
+    }
 }
 
 bool SulfurDiffuse31(const FmoDeckRun& r, bool high) { return SulfurDiffuse31(ShellsOf(r, high)); }
 
 int DataEntryFunctions(FmoDeckRun& r, bool high, std::string_view symbol) {
-    const size_t mark = r.DeckLines.size();
-    CoreLimit limit{r.f.Edit12};
-    const bool whole = EntryBasis(r, high, std::string(symbol), limit);
-    const StringList lines(r.DeckLines.begin() + long(mark), r.DeckLines.end());
-    r.DeckLines.resize(mark);
-    int n = 0;
-    if (!whole) {
-        // DFTB and HF-3c name their basis for layer 1 whatever else the $BASIS group says.
-        const std::string keyword = high ? DeckBasisKeyword(r.DeckLines)
-                                    : Dftb(r.f)          ? "DFTB"
-                                    : At(r.f.ComboBox5, 9) ? "HF-3c"
-                                                           : DeckBasisKeyword(r.DeckLines);
-        n = KeywordFunctions(keyword, symbol);
-        if (n < 0) return -1;
-    }
-    const int more = LinesFunctions(lines, symbol);
-    return more < 0 ? -1 : n + more;
+    const DeckBasis d = PlanDeckBasis(r, DataStyleOf(r.f));
+    for (const DeckEntry& e : d.Entries)
+        if (e.Layer == (high ? 2 : 1) && e.Set == 1 && e.Symbol == symbol)
+            return e.Lines.empty() ? KeywordFunctions(d.Group, symbol) : LinesFunctions(e.Lines, symbol);
+    return -1;
 }
 
 int ApEntryFunctions(const FmoDeckRun& r, std::string_view symbol) {
     if (!FmoApDeck(r)) return -1;
-    const StringList lines = ApBasisLines(r.Frag.HybName1, r.Frag.BasisCode1, std::string(symbol));
+    const StringList lines = ApBasisLines(ShellsOf(r, false).Name, std::string(symbol));
     return lines.empty() ? -1 : LinesFunctions(lines, symbol);
 }
 
 StringList ApElementsWithoutEntry(const FmoDeckRun& r) {
     StringList lacking;
-    if (!FmoApDeck(r) || !ApBasisNamed(r.Frag.HybName1)) return lacking;
+    const std::string_view basis = ShellsOf(r, false).Name;
+    if (!FmoApDeck(r) || !ApBasisNamed(basis)) return lacking;
     for (const std::string& t : DataElementLabels(r.s.Mol, Dftb(r.f), true).ApAtoms)
-        if (ApBasisLines(r.Frag.HybName1, r.Frag.BasisCode1, t).empty()) lacking.push_back(t);
+        if (ApBasisLines(basis, t).empty()) lacking.push_back(t);
     return lacking;
 }
 

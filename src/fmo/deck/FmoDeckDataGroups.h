@@ -10,6 +10,7 @@
 // throws, and the writer then writes no deck.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Text.h"
 
@@ -20,8 +21,9 @@ class FmoPanelForm;
 struct Molecule;
 struct Session;
 
-// The label lines of $DATA for the elements of the model, in the order they
-// first occur among the atoms, with their symbols (mixed case): basis set 1
+// The label lines of $DATA for the elements of the model (every element H to
+// Rn its atoms are spelled as), in the order they first occur among the
+// atoms, with their symbols (mixed case): basis set 1
 // of layer 1 (plain labels where the element has one when `dftb`), the AP
 // labels of basis set 2 in layer 1, every element (`ApLabels` only without
 // DFTB, `ApAtoms` whenever `ap`), and basis set 1 of layer 2.
@@ -44,6 +46,36 @@ struct DataGroupStyle {
 // Carboxylates by each layer's diffuse list (its "Carboxylate" item).
 DataGroupStyle DataStyleOf(const FmoPanelForm& f);
 
+// The deck's one basis style and every $DATA entry's basis, decided here
+// alone (GAMESS reads an entry's basis lines only where the deck has no
+// $BASIS group; with one, every card of $DATA is an atom card):
+// - a $BASIS group (`Group`) and entries that are atom cards only, no blank
+//   card between them: DFTB and HF-3c, whose group names the method, and a
+//   cc layer (or two of one cc set) whose every entry is GAMESS's keyword
+//   alone;
+// - otherwise no $BASIS group, and every entry names its whole basis (a
+//   keyword line GAMESS covers the element with, or its shells written out,
+//   or a named placeholder) with its diffuse, polarisation, AP and
+//   carboxylate shells, and ends with a blank card.
+struct DeckEntry {
+    std::string Label;   // " C.1-1    6"
+    std::string Symbol;  // mixed case
+    int Z = 0;
+    int Layer = 1, Set = 1;  // layer, basis set (2: AP, carboxylates)
+    StringList Lines;    // its basis lines; none in the $BASIS style
+    std::string Blank;   // the blank card closing it; none in the $BASIS style
+};
+struct DeckBasis {
+    std::string Group;   // GBASIS of the deck's $BASIS group; empty for none
+    std::vector<DeckEntry> Entries;  // in deck order
+    // What the entries hold placeholders for (element, basis and entry), but AP's.
+    StringList Missing;
+};
+DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style);
+// Why this panel's deck cannot be written in one basis style: DFTB or HF-3c
+// in the low layer with a second layer in use; empty when it can.
+std::string BasisStyleRefusal(const FmoPanelForm& f, const Session& s);
+
 void ComposeDataGroup(FmoDeckRun& r);      // $DATA and the default-basis remark
 void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style);
 void ComposeCorePotential(FmoDeckRun& r);  // $ECP or $MCP skeleton
@@ -54,11 +86,9 @@ void ComposeEfrag(FmoDeckRun& r);          // $EFRAG
 
 // The basis functions (Cartesian d and f) the $DATA entry of element
 // `symbol` (mixed case) gives in layer 1, or in layer 2 (`high`), of this
-// run: its basis keyword, or for an entry without one the $BASIS group
-// already in the deck (DFTB's and HF-3c's own basis in layer 1), and its
-// explicit shells. Carbon and sulphur only: -1 for another element, a core
-// potential or a keyword this count does not know. Reads the set names and
-// basis codes the hybrid orbital group fixed; leaves the deck as it was.
+// run (PlanDeckBasis): its keyword and explicit shells, or the deck's $BASIS
+// group for an atom card alone. Carbon and sulphur only: -1 for another
+// element, a core potential or a keyword this count does not know.
 int DataEntryFunctions(FmoDeckRun& r, bool high, std::string_view symbol);
 // The same for the AP entry (basis set 2 of layer 1) of `symbol` in a deck
 // that writes AP; -1 where there is none.

@@ -7,6 +7,7 @@
 
 #include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoInputWriter.h"
+#include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/deck/HybridOrbitalSets.h"
 #include "model/Connectivity.h"
@@ -107,10 +108,11 @@ constexpr std::array<std::string_view, 9> kRecipeSulfurSets = {
 
 // What a bond row column names for a BDA element (`name`, the basis `where`
 // it serves) that the group does not give over the `need` functions $DATA
-// gives that element there (-1: not known), as one sentence; empty when the
-// group gives it.
+// gives that element there (-1: not known), as one sentence, with `wayOut`
+// after a set held at another size; empty when the group gives it.
 std::string SetShortfall(const std::vector<const HybridOrbitalSet*>& held, const std::string& name,
-                         std::string_view element, int need, const std::string& where, std::string_view group) {
+                         std::string_view element, int need, const std::string& where, std::string_view group,
+                         const std::string& wayOut = {}) {
     const auto it = std::find_if(held.begin(), held.end(), [&](const HybridOrbitalSet* s) { return name == s->Name; });
     const HybridOrbitalSet* set = it == held.end() ? nullptr : *it;
     if (set && (need < 0 || set->Nbf == need)) return {};
@@ -124,7 +126,25 @@ std::string SetShortfall(const std::vector<const HybridOrbitalSet*>& held, const
                ", which this deck does not hold: add it to " + std::string(group) + " with " + functions + ".";
     return "The hybrid orbital set " + name + " has " + IntToStr(set->Nbf) + " basis functions, but $DATA gives " +
            std::string(element) + " " + IntToStr(need) + " " + where + ": provide " + name + " with " + functions +
-           ".";
+           "." + wayOut;
+}
+
+// The ways out of a set that the diffuse functions of a layer's box ("Heavy
+// Atoms", "All Atoms") put the BDA's entry beyond: none of them, or (where
+// the basis has an AP set and the panel AP) one layer with AP, whose basis
+// set 2 carries them and has its own set; empty without diffuse functions.
+std::string DiffuseWayOut(const FmoPanelForm& f, bool high, bool two) {
+    const ComboBoxCtl& diffuse = high ? f.ComboBox33 : f.ComboBox28;
+    if (!At(diffuse, 2) && !At(diffuse, 3)) return {};
+    const std::string layer = two ? (high ? " of layer 2" : " of layer 1") : "";
+    std::string out = " Or choose Diffuse Function \"None\"" + layer;
+    const ComboBoxCtl& basis = high ? f.ComboBox14 : f.ComboBox5;
+    const BasisRow* row = RowOf(basis);
+    if (row && *row->Ap && HasOption(f.CheckBox24))
+        out += std::string(two ? ", or put every fragment in one layer and check AP" : ", or check AP") + " (" +
+               basis.Text + ", \"All Atoms\"): its basis set 2 carries the diffuse functions, with a hybrid "
+               "orbital set of its own";
+    return out + ".";
 }
 
 void AppendUnsupportedBdaBlock(FmoDeckRun& run) {
@@ -406,10 +426,11 @@ void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
         if (!(element == "C" ? carbonBda : sulfurBda)) continue;
         const bool s = element == "S";
         note(SetShortfall(held, s ? v.SulfurHybName1 : v.HybName1, element, DataEntryFunctions(run, false, element),
-                          "in layer 1", Trim(group)));
+                          "in layer 1", Trim(group), ap ? std::string() : DiffuseWayOut(f, false, two)));
         if (two)
             note(SetShortfall(held, s ? v.SulfurHybName2 : v.HybName2, element,
-                              DataEntryFunctions(run, true, element), "in layer 2", Trim(group)));
+                              DataEntryFunctions(run, true, element), "in layer 2", Trim(group),
+                              DiffuseWayOut(f, true, two)));
         if (ap)
             note(SetShortfall(held, s ? v.SulfurAPHybName : v.APHybName, element, ApEntryFunctions(run, element),
                               "in the AP basis (basis set 2)", Trim(group)));

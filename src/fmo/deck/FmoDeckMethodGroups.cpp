@@ -1,9 +1,12 @@
 #include "fmo/deck/FmoDeckMethodGroups.h"
 
+#include "fmo/deck/FmoDeckDataGroups.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
+#include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "gamess/DftbParameters.h"
 #include "session/Session.h"
@@ -53,8 +56,8 @@ int NaodirFor(std::string_view basis) {
     return 160;
 }
 
-// The print level of $FMOPRP, or empty.
-std::string PrintLevel(const FmoDeckRun& r) {
+// The print level of $FMOPRP as the run asks for it, or empty.
+std::string RunPrintLevel(const FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
     const bool mulliken = f.CheckBox3.Checked;
     if (!Deck(r).HasRunPrintLevel) {
@@ -78,6 +81,9 @@ std::string PrintLevel(const FmoDeckRun& r) {
     default: return {};
     }
 }
+
+// The print level of $FMOPRP, or empty.
+std::string PrintLevel(const FmoDeckRun& r) { return ThreeBodyPrintLevel(r, RunPrintLevel(r)); }
 
 }  // namespace
 
@@ -222,28 +228,18 @@ void ComposeForce(FmoDeckRun& r) {
 
 // ---- $BASIS, $DFTB, $GUESS, the machine comment, $OPTFMO and $DFT ----------------------------
 
-std::string BasisGroupKeyword(const FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
-    // DFTB and HF-3c hold the one $BASIS group of the deck whatever the basis
-    // boxes show (the greyed low-layer box under DFTB); a cc layer beside them
-    // names its basis in its own entries.
-    if (Dftb(f) || At(f.ComboBox5, 9)) return {};
-    // The high layer's box counts only where some fragment lies in that layer.
-    const bool two = TwoLayers(r);
-    const bool ccd = At(f.ComboBox5, 7) || (two && At(f.ComboBox14, 7));
-    const bool cct = At(f.ComboBox5, 8) || (two && At(f.ComboBox14, 8));
-    if (!ccd && !cct) return {};
-    if (At(f.ComboBox28, 3)) return ccd ? "ACCD" : "ACCT";
-    if (!At(f.ComboBox28, 0)) return {};
-    return ccd ? "CCD" : "CCT";
+std::string BasisGroupKeyword(const FmoDeckRun& r) { return PlanDeckBasis(r, DataStyleOf(r.f)).Group; }
+
+bool WritesBasisGroup(const FmoDeckRun& r) {
+    const std::string keyword = BasisGroupKeyword(r);
+    return !keyword.empty() && keyword != "HF-3c";
 }
 
 void ComposeBasis(FmoDeckRun& r) {
     const FmoPanelForm& f = r.f;
-    if (const std::string keyword = BasisGroupKeyword(r); !keyword.empty())
-        return Add(r, " $BASIS GBASIS=" + keyword + " $END");
-    if (!At(f.ComboBox28, 0)) return;
-    if (!Dftb(f)) return;
+    const std::string keyword = BasisGroupKeyword(r);
+    if (keyword.empty() || keyword == "HF-3c") return;
+    if (keyword != "DFTB") return Add(r, " $BASIS GBASIS=" + keyword + " $END");
     const std::string& set = f.ComboBox34.Text;
     const DeckSteps& deck = Deck(r);
     const bool rangeSeparated = deck.HasLongDftb && At(f.ComboBox34, 3);
@@ -259,7 +255,7 @@ void ComposeBasis(FmoDeckRun& r) {
     Add(r, " $END");
 }
 
-bool WritesDftb(const FmoDeckRun& r) { return At(r.f.ComboBox28, 0) && Dftb(r.f); }
+bool WritesDftb(const FmoDeckRun& r) { return BasisGroupKeyword(r) == "DFTB"; }
 
 void ComposeDftbSk(FmoDeckRun& r) {
     std::string& folder = r.s.Gamess.DFTBParamFolder;
@@ -357,7 +353,7 @@ void ComposeFmoefp(FmoDeckRun& r) {
     Add(r, std::string(" $FMOEFP ") + (f.CheckBox18.Checked ? "IEACAL=1 " : "") + level + " $END");
 }
 
-bool WritesHf3cBasis(const FmoDeckRun& r) { return At(r.f.ComboBox5, 9) && !Dftb(r.f); }
+bool WritesHf3cBasis(const FmoDeckRun& r) { return BasisGroupKeyword(r) == "HF-3c"; }
 void ComposeHf3cBasis(FmoDeckRun& r) { Add(r, " $BASIS GBASIS=HF-3c $END"); }
 
 // ---- $FMOPRP, $GRID and $DFTBAO ------------------------------------------------------------------
@@ -436,6 +432,31 @@ void ComposeFmoprp(FmoDeckRun& r) {
     if (const std::string print = PrintLevel(r); !print.empty()) Add(r, print);
     if (pcm && At(f.ComboBox10, 2)) Add(r, "    NPCMIT=2");
     Add(r, " $END");
+}
+
+bool MultilayerThreeBody(const FmoDeckRun& r) {
+    return r.s.Fmo.NumFrag >= 2 && r.f.RadioGroup1.ItemIndex == 1 && TwoLayers(r);
+}
+
+std::string ThreeBodyPrintLevel(const FmoDeckRun& r, std::string level) {
+    if (level.empty() || !MultilayerThreeBody(r)) return level;
+    const size_t at = level.find("NPRINT=");
+    const std::optional<int> n = at == std::string::npos ? std::nullopt : ParseInt(Trim(level.substr(at + 7)));
+    if (n && (*n & 8)) level = level.substr(0, at) + "NPRINT=" + IntToStr(*n & ~8);
+    return level;
+}
+
+void ComposeElmom(FmoDeckRun& r) { Add(r, " $ELMOM IEMOM=0 $END"); }
+
+std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s) {
+    const std::vector<int>& layers = s.Fmo.FMO_FragLayer;
+    if (s.Fmo.NumFrag < 2 || f.RadioGroup1.ItemIndex != 1 || std::find(layers.begin(), layers.end(), 2) == layers.end())
+        return {};
+    const std::string runtyp = RuntypTextFor(f);
+    if (runtyp == "ENERGY") return {};
+    return "Make FMO Input: GAMESS runs a three-body FMO (n-Body Expansion 3) of two layers for RUNTYP=ENERGY "
+           "only, and this deck asks for RUNTYP=" + runtyp +
+           ". Choose RUNTYP ENERGY, n-Body Expansion 2, or put every fragment in one layer.";
 }
 
 void ComposeGrid(FmoDeckRun& r) {

@@ -12,6 +12,8 @@
 namespace vx {
 
 struct Molecule;
+struct Session;
+class FmoPanelForm;
 
 void ComposeContrl(FmoDeckRun& r);        // $CONTRL
 void ComposeRiMp2(FmoDeckRun& r);         // $MP2 CODE=RIMP2, $RIMP2, $AUXBAS
@@ -25,12 +27,12 @@ void ComposeGddi(FmoDeckRun& r);          // $GDDI (DFTB: nodes x cores, which m
 void ComposeIntgrl(FmoDeckRun& r);        // $INTGRL of a conventional run
 void ComposeScf(FmoDeckRun& r);           // $SCF, direct or conventional
 void ComposeForce(FmoDeckRun& r);         // $FORCE
-// The basis keyword of the $BASIS group a cc basis set writes ("CCD", "CCT",
-// "ACCD", "ACCT"): cc-pVDZ where either layer in use has it, else cc-pVTZ;
-// augmented with diffuse functions on all atoms; empty for none (no cc basis
-// set, diffuse functions on some atoms only, or DFTB or HF-3c, whose own
-// group it is).
+// The GBASIS of the deck's one $BASIS group ("DFTB", "HF-3c", "CCD", "CCT"),
+// as PlanDeckBasis decides the deck's basis style; empty where every $DATA
+// entry names its own basis.
 std::string BasisGroupKeyword(const FmoDeckRun& r);
+// The $BASIS group stands here (row 14): any but HF-3c's, which stands before $FMOPRP.
+bool WritesBasisGroup(const FmoDeckRun& r);
 void ComposeBasis(FmoDeckRun& r);         // $BASIS of a cc basis set, or $BASIS and $DFTB
 // $DFTBSK: the parameter folder chosen by the DFTB item, the files of every
 // element pair; the elements are left in the model's WorkLines.
@@ -48,6 +50,16 @@ bool WritesHf3cBasis(const FmoDeckRun& r);
 void ComposeHf3cBasis(FmoDeckRun& r);     // $BASIS GBASIS=HF-3c
 void ComposeFmoprp(FmoDeckRun& r);        // $FMOPRP (may ask about isolated atoms)
 void ComposeGrid(FmoDeckRun& r);          // $GRID, and $DFTBAO with DFTB
+// A multilayer FMO3 run (three-body terms, two layers): GAMESS then wants
+// RUNTYP=ENERGY, NPRINT of $FMOPRP without 8 added and $ELMOM IEMOM=0.
+bool MultilayerThreeBody(const FmoDeckRun& r);
+// The NPRINT line `level` of $FMOPRP ("    NPRINT=9") as the run takes it:
+// its 8 taken off in a multilayer FMO3 run, else as it is.
+std::string ThreeBodyPrintLevel(const FmoDeckRun& r, std::string level);
+void ComposeElmom(FmoDeckRun& r);         // " $ELMOM IEMOM=0 $END"
+// Why the panel's run cannot be a multilayer FMO3 run (another RUNTYP than
+// ENERGY); empty when it can or is none.
+std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s);
 // The NGRFMO lines of $FMOPRP: ten processor group counts per layer.
 void ComposeProcessorGroups(FmoDeckRun& r);
 
@@ -57,7 +69,7 @@ bool ConventionalScf(const FmoDeckRun& r);
 // A $DFT group is written: a functional in either layer, or else a Grimme
 // dispersion correction alone.
 bool WantsDft(const FmoDeckRun& r);
-// $BASIS carries the DFTB case: no diffuse functions and a DFTB item, whatever the basis boxes show.
+// $BASIS carries the DFTB case: a DFTB item, whatever the basis boxes show.
 bool WritesDftb(const FmoDeckRun& r);
 
 // The atoms (from 1) that no connectivity record holds, in order: one pass

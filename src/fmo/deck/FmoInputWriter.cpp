@@ -46,9 +46,6 @@ bool NeedsSphericalBasis(std::string_view symbol) {
 bool Always(const FmoDeckRun&) { return true; }
 const DeckSteps& Deck(const FmoDeckRun& r) { return r.f.Profile.Deck; }
 bool Index(const ComboBoxCtl& c, int i) { return c.ItemIndex == i; }
-bool CorrelationCc(const FmoPanelForm& f) {
-    return Index(f.ComboBox5, 7) || Index(f.ComboBox5, 8) || Index(f.ComboBox14, 7) || Index(f.ComboBox14, 8);
-}
 
 const std::vector<FmoGroupRow>& Rows() {
     using R = const FmoDeckRun&;
@@ -67,12 +64,7 @@ const std::vector<FmoGroupRow>& Rows() {
         {11, "$INTGRL", ConventionalScf, ComposeIntgrl},
         {12, "$SCF", Always, ComposeScf},
         {13, "$FORCE", [](R r) { return Deck(r).HasForce && Index(r.f.ComboBox3, 4); }, ComposeForce},
-        {14, "$BASIS",
-         [](R r) {
-             return (Index(r.f.ComboBox28, 0) && (CorrelationCc(r.f) || r.f.ComboBox34.ItemIndex >= 1)) ||
-                    (Index(r.f.ComboBox28, 3) && CorrelationCc(r.f));
-         },
-         ComposeBasis},
+        {14, "$BASIS", WritesBasisGroup, ComposeBasis},
         {14, "$DFTBSK", [](R r) { return Deck(r).HasDftbSk && WritesDftb(r); }, ComposeDftbSk},
         {15, "$GUESS", [](R r) { return Index(r.f.ComboBox4, 2) || Index(r.f.ComboBox13, 2); }, ComposeGuess},
         {16, "resource comment", Always, ComposeResourceComment},
@@ -83,6 +75,7 @@ const std::vector<FmoGroupRow>& Rows() {
         {21, "$FMOEFP", [](R r) { return r.f.CheckBox18.Enabled; }, ComposeFmoefp},
         {22, "$BASIS (HF-3c)", WritesHf3cBasis, ComposeHf3cBasis},
         {23, "$FMOPRP", Always, ComposeFmoprp},
+        {23, "$ELMOM", MultilayerThreeBody, ComposeElmom},
         {24, "$GRID", [](R r) { return Deck(r).HasGrid && !Index(r.f.ComboBox41, 0); }, ComposeGrid},
         {25, "$FMO", Always, ComposeFmoGroup},
         {26, "$FMOLMO",
@@ -287,6 +280,8 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool op
     // FMO/FDD names the active fragments' atoms; without any the deck is invalid.
     if (why.empty() && f.CheckBox20.Checked && fmo.FMO_ActiveFragList.empty())
         why = "WARNING: No Active Fragment is defined.";
+    if (why.empty()) why = BasisStyleRefusal(f, s);
+    if (why.empty()) why = MultilayerThreeBodyRefusal(f, s);
     if (!resources || !why.empty()) {
         s.prompt().Message(why);
         return;

@@ -15,6 +15,7 @@
 #include "common/FileText.h"
 #include "fmo/deck/Fmo41InputWriter.h"
 #include "fmo/deck/FmoDataShells.h"
+#include "fmo/deck/FmoElementShells.h"
 #include "fmo/deck/FmoInputParser.h"
 #include "fmo/fragments/FragmentDefinition.h"
 #include "io/LoadDispatch.h"
@@ -292,6 +293,12 @@ StringList Deck41Join(std::initializer_list<StringList> parts) {
     return all;
 }
 
+// An element's shells as the deck writes them out.
+StringList Written(std::string_view symbol, std::string_view basis) {
+    const std::span<const std::string_view> shells = WrittenOutShells(symbol, basis);
+    return StringList(shells.begin(), shells.end());
+}
+
 const StringList kNote = {"     ", "! Using the default basis set definition in GAMESS",
                           "! for the elements with several published basis set variants.", "     "};
 
@@ -334,9 +341,13 @@ TEST(Fmo41Deck, DataEntries) {
     } cases[] = {
         {"water 3-21G", {"O", "H", "H", "O", "H", "H"}, {},
          {" O.1-1    8", "      N21 3", "   ", " H.1-1    1", "      N21 3", "   ", " $END"}},
-        {"spellings: CL and Cl once, MN, BE, no mercury", {"CL", "Hg", "Cl", "MN", "BE", "CL"}, {},
-         {" Cl.1-1  17", "      N21 3", "   ", " Mn.1-1  25", "      N21 3", "   ", " Be.1-1   4", "      N21 3", "   ",
-          " $END"}},
+        // Mercury, outside GAMESS's 3-21G, holds a placeholder the deck names.
+        {"spellings: CL and Cl once, MN, BE, mercury", {"CL", "Hg", "Cl", "MN", "BE", "CL"}, {},
+         {" Cl.1-1  17", "      N21 3", "   ", " Hg.1-1  80", "      <Enter the 3-21G basis set of Hg here.>", "   ",
+          " Mn.1-1  25", "      N21 3", "   ", " Be.1-1   4", "      N21 3", "   ", " $END", "!##################################################################",
+          "! $DATA has no basis for Hg at 3-21G, which GAMESS's N21 3 does not cover (entry Hg.1-1  80): give it "
+          "there before running GAMESS.",
+          "!##################################################################"}},
         {"sulphur 6-311G*", {"S", "H", "H", "S", "H", "H"}, Basis(5),
          Deck41Join({Sulfur6311(), {" H.1-1    1", "      N311 6", "   ", " $END"}})},
         {"sulphur 6-31G*", {"S", "H", "S", "S", "S", "S"}, Basis(3),
@@ -351,9 +362,14 @@ TEST(Fmo41Deck, DataEntries) {
          Deck41Join({{" Fe.1-1  26", "      N31 6", "   ", " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0",
                 "   ", " Ga.1-1  31", "      N31 6", "   ", " $END"},
                kNote})},
-        {"scandium none, gallium d with 6-311G*", {"Sc", "Ga", "Sc", "Sc", "Sc", "Sc"}, Basis(5),
-         {" Sc.1-1  21", "      N311 6", "   ", " Ga.1-1  31", "      N311 6", "      d 1", "      1 0.169 1.0", "   ",
-          " $END"}},
+        // GAMESS's N311 stops at Ne: gallium's 6-311G* written out, scandium's a named placeholder.
+        {"scandium placeholder, gallium written out with 6-311G*", {"Sc", "Ga", "Sc", "Sc", "Sc", "Sc"}, Basis(5),
+         Deck41Join({{" Sc.1-1  21", "      <Enter the 6-311G* basis set of Sc here.>", "   ", " Ga.1-1  31"},
+                     Written("Ga", "6-311G*"),
+                     {"   ", " $END", "!##################################################################",
+                      "! $DATA has no basis for Sc at 6-311G*, which GAMESS's N311 6 does not cover (entry Sc.1-1  21): "
+                      "give it there before running GAMESS.",
+                      "!##################################################################"}})},
         {"carboxylate with 6-31G*", kAcetic, Deck41Both(Basis(3), Carboxylate(true)),
          {" C.1-1    6", "      N31 6", "      d 1", "      1 0.800 1.0", "   ", " O.1-1    8", "      N31 6", "      d 1",
           "      1 0.800 1.0", "   ", " H.1-1    1", "      N31 6", "   ", " C.2-1    6", "      N31 6", "      l 1",

@@ -56,12 +56,13 @@ struct DataDeck : vxtest::PanelSession {
         composer(run);
         return run.DeckLines;
     }
-    // The $DATA lines after " $DATA", the title and " C1 ".
+    // The $DATA lines after " $DATA", the title and " C1 ", to its " $END".
     StringList Entries() {
         StringList lines = Compose(ComposeDataGroup);
         EXPECT_GE(lines.size(), 3u);
         EXPECT_EQ(StringList(lines.begin(), lines.begin() + 3), (StringList{" $DATA", " FMO calculation : w", " C1 "}));
-        return StringList(lines.begin() + 3, lines.end());
+        const auto end = std::find(lines.begin(), lines.end(), " $END");
+        return StringList(lines.begin() + 3, end == lines.end() ? end : end + 1);
     }
 };
 
@@ -95,7 +96,9 @@ TEST(FmoDeckData, ElementLabelsBySpellingOrderAndDftb) {
         {{"H", "C", "S"}, true, true, {" H    1", " C    6", " S   16"}, {"H", "C", "S"}, {}, {"H", "C", "S"}},
         {{"N", "S", "O", "Zn"}, false, true, {" N.1-1    7", " S.1-1   16", " O.1-1    8", " Zn.1-1  30"},
          {"N", "S", "O", "Zn"}, {" N.2-1    7", " S.2-1   16", " O.2-1    8", " Zn.2-1  30"}, {"N", "S", "O", "Zn"}},
-        {{"Du", "cl", "c", "Xe"}, false, false, {}, {}, {}, {}},
+        // Elements outside the label table get their label too ($FMOXYZ lists them).
+        {{"Du", "cl", "c", "Xe"}, false, false, {" Xe.1-1  54"}, {"Xe"}, {}, {}},
+        {{"CD", "W"}, true, false, {" Cd.1-1  48", " W.1-1   74"}, {"Cd", "W"}, {}, {}},
         {{"K", "V", "I", "Sn"}, false, false, {" K.1-1  19", "  V.1-1  23", "  I.1-1  53", " Sn.1-1  50"},
          {"K", "V", "I", "Sn"}, {}, {}},
         {{"K", "I", "Ar"}, true, false, {" K  19", "  I  53", " Ar.1-1  18"}, {"K", "I", "Ar"}, {}, {}},
@@ -145,9 +148,9 @@ TEST(FmoDeckData, FastPathsMatchAPlainReading) {
             bool seen = false;
             for (const std::string& t : taken) seen = seen || SameText(t, e);
             const DataElement* known = DataElementOf(e);
-            if (seen || !known) continue;
+            if (seen || (!known && e != "Xe")) continue;
             taken.push_back(e);
-            labels.emplace_back(known->Label11);
+            labels.emplace_back(known ? std::string(known->Label11) : " Xe.1-1  54");
         }
         EXPECT_EQ(DataElementLabels(m, false, false).Labels, labels);
 
@@ -185,7 +188,8 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
         {"Fe SBKJC from 26, limit ignored without a potential", {"Fe"}, 1, 0, false, 1, "26",
          {" Fe.1-1  26", "      SBKJC", "    ", " $END"}},
         {"HF-3c", {"O", "H"}, 9, 0, false, 0, "", {" O.1-1    8", " H.1-1    1", " $END"}},
-        {"cc-pVTZ", {"O", "H"}, 8, 0, false, 0, "", {" O.1-1    8", "    ", " H.1-1    1", "    ", " $END"}},
+        // GAMESS's CCT for every entry: the $BASIS group, atom cards alone.
+        {"cc-pVTZ", {"O", "H"}, 8, 0, false, 0, "", {" O.1-1    8", " H.1-1    1", " $END"}},
         // No $BASIS group with diffuse shells on heavy atoms only: the entries name cc-pVTZ.
         {"cc-pVTZ heavy atoms", {"C", "H"}, 8, 2, false, 0, "",
          {" C.1-1    6", "      cct", "      l 1", "      1 0.0438 1.0 1.0", "    ", " H.1-1    1", "      cct", "    ",
@@ -218,17 +222,18 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
           "      <Enter the basis set here.>", "    ", " $END"}},
         // Sulphur in the plain cc shells its sets are computed in, not GAMESS's cc-pV(D+d)Z.
         {"cc-pVDZ AP with S, Ca, K", {"S", "Ca", "K"}, 7, 3, true, 0, "",
-         Concat({{" S.1-1   16"}, Sulfur("ccd"), {"    ", " Ca.1-1  20", "      ccd", "    ", " K.1-1  19", "      ccd",
-                  "    ", " S.2-1   16"},
+         // GAMESS has no cc-pVDZ for K (a named placeholder), no aug-cc-pVDZ for Ca (its ACCD is plain cc-pVDZ).
+         Concat({{" S.1-1   16"}, Sulfur("ccd"), {"    ", " Ca.1-1  20", "      ccd", "    ", " K.1-1  19",
+                  "      <Enter the cc-pVDZ basis set of K here.>", "    ", " S.2-1   16"},
                  Sulfur("accd"),
-                 {"    ", " Ca.2-1  20", "      accd", "    ", " K.2-1  19", "      <Enter the basis set here.>", "    ",
-                  " $END"}})},
+                 {"    ", " Ca.2-1  20", "      <Enter the basis set here.>", "    ", " K.2-1  19",
+                  "      <Enter the basis set here.>", "    ", " $END"}})},
         {"3-21G heavy atoms with Cl", {"C", "H", "Cl"}, 1, 2, false, 0, "",
          {" C.1-1    6", "      N21 3", "      l 1", "      1 0.0438 1.0 1.0", "    ", " H.1-1    1", "      N21 3",
-          "    ", " Cl.1-1  17", "      N21 3", "      l 1", "      1 *.**** 1.0 1.0", "    ", " $END"}},
+          "    ", " Cl.1-1  17", "      N21 3", "      l 1", "      1 0.0483 1.0 1.0", "    ", " $END"}},
         {"6-31G* heavy atoms S, F, Sc, Fe", {"S", "F", "Sc", "Fe"}, 3, 2, false, 0, "",
          {" S.1-1   16", "      N31 6", "      l 1", "      1 0.0405 1.0 1.0", "      d 1", "      1 0.650 1.0", "    ",
-          " F.1-1    9", "      N31 6", "      l 1", "      1 *.**** 1.0 1.0", "      d 1", "      1 0.800 1.0", "    ",
+          " F.1-1    9", "      N31 6", "      l 1", "      1 0.1076 1.0 1.0", "      d 1", "      1 0.800 1.0", "    ",
           " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0", "    ", " Fe.1-1  26", "      N31 6", "    ",
           " $END"}},
         {"6-311G** He all atoms", {"He"}, 6, 3, false, 0, "",
@@ -303,7 +308,7 @@ TEST(FmoDeckData, CarboxylateAndLayerTwoEntries) {
                                            " $END"}));
     }
     {
-        // Carboxylates on both layers; the high layer cc-pVDZ has no separators.
+        // Carboxylates on both layers; every entry names its basis and ends with its blank card.
         DataDeck d(atoms, {1, 2});
         d.f->Carboxylate_C = {"1"};
         d.f->Carboxylate_O = {"2", "3"};
@@ -315,29 +320,29 @@ TEST(FmoDeckData, CarboxylateAndLayerTwoEntries) {
                   Concat({layer1,
                           {" C.2-1    6", "      N21 3", "      l 1", "      1 0.0438 1.0 1.0", "   ", " O.2-1    8",
                            "      N21 3", "      l 1", "      1 0.0845 1.0 1.0", "   "},
-                          {" C.1-2    6", "      ccd", " O.1-2    8", "      ccd", " H.1-2    1", "      ccd"},
-                          {" C.2-2    6", "      ccd", " O.2-2    8", "      ccd", " $END"}}));
+                          {" C.1-2    6", "      ccd", "   ", " O.1-2    8", "      ccd", "   ", " H.1-2    1", "      ccd",
+                           "   "},
+                          {" C.2-2    6", "      ccd", "   ", " O.2-2    8", "      ccd", "   ", " $END"}}));
     }
     {
-        // Layer 1 cc-pVDZ makes the $BASIS group's basis cc-pVDZ: the cc-pVTZ layer names its own.
+        // cc-pVDZ beside cc-pVTZ: no $BASIS group, every entry names its own.
         DataDeck d({"C", "H"}, {1, 2});
         d.f->ComboBox5.ItemIndex = 7;
         d.f->ComboBox14.ItemIndex = 8;
         const StringList e = d.Entries();
-        ASSERT_GE(e.size(), 5u);
-        EXPECT_EQ(StringList(e.end() - 5, e.end()),
-                  (StringList{" C.1-2    6", "      cct", " H.1-2    1", "      cct", " $END"}));
+        ASSERT_GE(e.size(), 7u);
+        EXPECT_EQ(StringList(e.end() - 7, e.end()),
+                  (StringList{" C.1-2    6", "      cct", "   ", " H.1-2    1", "      cct", "   ", " $END"}));
     }
-    // The 5.4 and 5.3 decks leave a cc-pVDZ layer's basis to the $BASIS group; where that group
-    // gives another basis or none, the layer's entries name theirs.
+    // The 5.4 and 5.3 decks: a $BASIS group only where it gives every entry its basis.
     for (const char* form : {"Form154", "Form103"}) {
         struct Case {
             int low, lowDiffuse, high;
             StringList layer2;
         } cases[] = {
-            {3, 1, 7, {" C.1-2    6", "      ccd", " H.1-2    1", "      ccd", " $END"}},
-            {3, 1, 8, {" C.1-2    6", "      cct", " H.1-2    1", "      cct", " $END"}},
-            {7, 0, 8, {" C.1-2    6", "      cct", " H.1-2    1", "      cct", " $END"}},
+            {3, 1, 7, {" C.1-2    6", "      ccd", "   ", " H.1-2    1", "      ccd", "   ", " $END"}},
+            {3, 1, 8, {" C.1-2    6", "      cct", "   ", " H.1-2    1", "      cct", "   ", " $END"}},
+            {7, 0, 8, {" C.1-2    6", "      cct", "   ", " H.1-2    1", "      cct", "   ", " $END"}},
             // $BASIS GBASIS=CCD gives both layers theirs.
             {7, 0, 7, {" C.1-2    6", " H.1-2    1", " $END"}},
         };
@@ -349,7 +354,7 @@ TEST(FmoDeckData, CarboxylateAndLayerTwoEntries) {
             const StringList e = d.Entries();
             ASSERT_GE(e.size(), c.layer2.size());
             EXPECT_EQ(StringList(e.end() - long(c.layer2.size()), e.end()), c.layer2) << form << " " << c.high;
-            if (c.low == 7) {
+            if (c.low == 7 && c.high == 7) {
                 EXPECT_EQ(StringList(e.begin(), e.begin() + 2), (StringList{" C.1-1    6", " H.1-1    1"})) << form;
             }
         }
@@ -388,7 +393,7 @@ StringList EntryOf(const StringList& entries, const std::string& label) {
 
 // GAMESS's cc sets for Na-Ar carry an extra tight d: sulphur's entry at cc-pVDZ, aug-cc-pVDZ and
 // cc-pVTZ holds the plain shells its hybrid orbital sets are computed in, whether the layer names
-// its basis or leaves it to the $BASIS group, on every panel; phosphorus keeps GAMESS's keyword.
+// its basis or not, on every panel; phosphorus keeps GAMESS's keyword.
 TEST(FmoDeckData, SulfurAtCcBasesTakesThePlainShells) {
     const StringList diffuse = {"      l 1", "      1 0.0405 1.0 1.0"};
     const struct {
@@ -396,15 +401,16 @@ TEST(FmoDeckData, SulfurAtCcBasesTakesThePlainShells) {
         int low, lowDiffuse, high;  // high -1: one layer
         StringList sulfur1, phosphorus1, sulfur2, phosphorus2;
     } cases[] = {
+        // Sulphur's own shells keep every such deck in the entry style: phosphorus names the keyword.
         {"Form156", 7, 0, -1, Sulfur("ccd"), {"      ccd"}, {}, {}},
-        {"Form156", 8, 0, -1, Sulfur("cct"), {}, {}, {}},  // $BASIS GBASIS=CCT
-        {"Form156", 7, 2, -1, Concat({Sulfur("ccd"), diffuse}), {"      ccd", "      l 1", "      1 *.**** 1.0 1.0"},
+        {"Form156", 8, 0, -1, Sulfur("cct"), {"      cct"}, {}, {}},
+        {"Form156", 7, 2, -1, Concat({Sulfur("ccd"), diffuse}), {"      ccd", "      l 1", "      1 0.0348 1.0 1.0"},
          {}, {}},
-        {"Form154", 7, 0, -1, Sulfur("ccd"), {}, {}, {}},  // $BASIS GBASIS=CCD
-        {"Form140", 8, 0, -1, Sulfur("cct"), {}, {}, {}},
-        {"Form156", 2, 0, 8, {"      N31 6"}, {"      N31 6"}, Sulfur("cct"), {}},  // $BASIS GBASIS=CCT
-        {"Form103", 7, 0, 7, Sulfur("ccd"), {}, Sulfur("ccd"), {}},
-        {"Form154", 7, 0, 8, Sulfur("ccd"), {}, Sulfur("cct"), {"      cct"}},
+        {"Form154", 7, 0, -1, Sulfur("ccd"), {"      ccd"}, {}, {}},
+        {"Form140", 8, 0, -1, Sulfur("cct"), {"      cct"}, {}, {}},
+        {"Form156", 2, 0, 8, {"      N31 6"}, {"      N31 6"}, Sulfur("cct"), {"      cct"}},
+        {"Form103", 7, 0, 7, Sulfur("ccd"), {"      ccd"}, Sulfur("ccd"), {"      ccd"}},
+        {"Form154", 7, 0, 8, Sulfur("ccd"), {"      ccd"}, Sulfur("cct"), {"      cct"}},
     };
     for (const auto& c : cases) {
         const std::string what = std::string(c.form) + " " + std::to_string(c.low) + "/" + std::to_string(c.high);
@@ -437,7 +443,7 @@ TEST(FmoDeckData, DefaultBasisRemark) {
         DataDeck d(c.elements, c.high < 0 ? std::vector<int>{1, 1} : std::vector<int>{1, 2});
         d.f->ComboBox5.ItemIndex = c.low;
         if (c.high >= 0) d.f->ComboBox14.ItemIndex = c.high;
-        const StringList e = d.Entries();
+        const StringList e = d.Compose(ComposeDataGroup);
         const bool has = e.size() >= 5 && StringList(e.end() - 4, e.end()) == remark && e[e.size() - 5] == " $END";
         EXPECT_EQ(has, c.remark) << c.elements[0] << " " << c.low << " " << c.high;
     }

@@ -12,7 +12,9 @@
 #include <sstream>
 
 #include "../FmoTestModels.h"
+#include "GamessDataReader.h"
 #include "common/FileText.h"
+#include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
 #include "fmo/deck/FmoInputParser.h"
 #include "fmo/deck/FmoInputWriter.h"
@@ -1015,7 +1017,7 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
     // The sets no recipe here makes: a sulphur BDA's with DFTB or HF-3c. Any other set a
     // bond row names is held.
     static const std::set<std::string> kUnmakeable = {"S-DFTB-C", "S-CSP3HYB"};
-    int sulfurRows = 0, warned = 0, apDecks = 0, apRefused = 0;
+    int sulfurRows = 0, warned = 0, apDecks = 0, apRefused = 0, refused = 0;
     for (const char* panel : {"Form156", "Form154", "Form103", "Form140"})
         for (const bool breakSS : {false, true}) {
             vxtest::TempDir home;
@@ -1076,10 +1078,21 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                             std::filesystem::remove(file);
                             s.scripted().fileNames = {file.string()};
                             s.log.Clear();
+                            s.scripted().messages.clear();
                             f->Button8.Enabled = true;
                             f->Click(f->Button8);
+                            // DFTB or HF-3c beside a second layer: no deck GAMESS could read, and a box says why.
+                            const std::string refusal = BasisStyleRefusal(*f, s);
+                            if (!refusal.empty()) {
+                                EXPECT_FALSE(std::filesystem::exists(file)) << what;
+                                EXPECT_EQ(s.scripted().messages, StringList{refusal}) << what;
+                                ++refused;
+                                continue;
+                            }
                             const StringList deck = FragGroupLines(file);
                             ASSERT_FALSE(deck.empty()) << what;
+                            // GAMESS's reader reads its $DATA to the end.
+                            EXPECT_EQ(vxtest::DeckDataFaults(deck, two ? 2 : 1), std::vector<std::string>{}) << what;
 
                             const int nlayer = FmoKeyword(deck, "NLAYER"), ndualb = FmoKeyword(deck, "NDUALB");
                             ASSERT_EQ(nlayer, two ? 2 : 1) << what;
@@ -1195,6 +1208,12 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                     // whose sets are made by hand.
                                     EXPECT_TRUE(kUnmakeable.contains(name) || (ap && two))
                                         << what << ": " << name << " is warned of, not held over " << need;
+                                    // There the diffuse functions make the set too small: the ways out are named.
+                                    if (ap && two && !kUnmakeable.contains(name))
+                                        EXPECT_TRUE(said(" " + name + " ", "Or choose Diffuse Function \"None\" of layer 1",
+                                                         "or put every fragment in one layer and check AP (" +
+                                                             f->ComboBox5.Text + ", \"All Atoms\")"))
+                                            << what << ": the ways out of " << name << " are not named";
                                     warned += said(" " + name + " ", " " + element + " ", "");
                                 }
                             }
@@ -1233,6 +1252,7 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
     EXPECT_GT(warned, 0);
     EXPECT_GT(apDecks, 0);
     EXPECT_GT(apRefused, 0);
+    EXPECT_GT(refused, 0);
 }
 
 // ---- real decks ----------------------------------------------------------------------------------------

@@ -209,10 +209,13 @@ TEST(FmoDeckMethodGroups, SystemStatptGddiScfAndForce) {
 TEST(FmoDeckMethodGroups, BasisDftbGuessOptfmoAndDft) {
     const MethodSet twoLayers = [](MethodDeckSession& d) { d.Fragments({{"1", "2", "3"}, {"4", "5", "6"}}, {1, 2}); };
     const MethodLineCase cases[] = {
+        // No $BASIS group where the entries need lines of their own: two cc sets, diffuse shells.
         {"cc-pVDZ with cc-pVTZ", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodBoth(MethodPick(&O::ComboBox14, 7), twoLayers)),
-         ComposeBasis, {" $BASIS GBASIS=CCD $END"}},
+         ComposeBasis, {}},
         {"cc-pVTZ on all atoms", MethodBoth(MethodPick(&O::ComboBox14, 8), MethodBoth(MethodPick(&O::ComboBox28, 3), twoLayers)),
-         ComposeBasis, {" $BASIS GBASIS=ACCT $END"}},
+         ComposeBasis, {}},
+        {"cc-pVTZ in both layers", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodBoth(MethodPick(&O::ComboBox14, 8), twoLayers)),
+         ComposeBasis, {" $BASIS GBASIS=CCT $END"}},
         // The high layer's box is not read where no fragment lies in that layer.
         {"one layer at cc-pVTZ, the hidden box at cc-pVDZ", MethodBoth(MethodPick(&O::ComboBox5, 8), MethodPick(&O::ComboBox14, 7)),
          ComposeBasis, {" $BASIS GBASIS=CCT $END"}},
@@ -371,10 +374,11 @@ TEST(FmoDeckMethodGroups, FmoprpGridAndDftbao) {
          },
          ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=3, 8, 8, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
+        // Multilayer FMO3: GAMESS wants NPRINT without its 8 (Mulliken charges).
         {"three-body, two layers", MethodBoth(twoLayers, [](MethodDeckSession& d) { d.f->RadioGroup1.ItemIndex = 1; }),
          ComposeFmoprp,
          {" $FMOPRP", "    MODPAR=13", "    NGRFMO(1)=1, 1, 1, 0, 0,   0, 0, 0, 0, 0,",
-          "              1, 1, 1, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=9", " $END"}},
+          "              1, 1, 1, 0, 0,   0, 0, 0, 0, 0", "    NPRINT=1", " $END"}},
         {"DFTB, 4 nodes, three-body", MethodBoth(MethodDftb(1), [](MethodDeckSession& d) {
              d.f->RadioGroup1.ItemIndex = 1, d.f->Edit6.Text = "4";
          }),
