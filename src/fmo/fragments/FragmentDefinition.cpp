@@ -892,6 +892,9 @@ private:
         return Found(a, 1, " : Guanidium C (1)");
     }
 
+    // A phosphate: a diester's two free oxygens share one negative charge, a
+    // monoester's three (a 5' end's phosphate) carry two; a bare PO4 with no
+    // bridge counts as the singly charged ion.
     int Phosphate(int a) {
         if (Count(a) != 4) return 0;
         int free = 0;
@@ -900,20 +903,30 @@ private:
             if (Element(o) != "O") return 0;
             free += Free(o);
         }
+        if (free == 3) return Found(a, -2, " : Phosphate monoester");
         return free >= 2 ? Found(a, -1, " : Phosphate") : 0;
     }
 
-    // A sulphate, or a sulphur bonded to a metal and to one carbon and
-    // nothing else by a single bond: a thiolate (a cysteine's SG without its
-    // hydrogen at a Zn), not a thione (thiourea's C=S at a metal).
+    // A sulphate, a sulphate ester or a sulphonate (three free oxygens beside
+    // a bridging oxygen or a carbon: one charge), or a sulphur bonded to a
+    // metal and to one carbon and nothing else by a single bond: a thiolate
+    // (a cysteine's SG without its hydrogen at a Zn), not a thione
+    // (thiourea's C=S at a metal).
     int Sulphate(int a) {
         if (const int metal = MetalPartner(a); metal && Count(a) == 1 && Element(P(a, 1)) == "C" &&
                                                Length(a, P(a, 1)).value_or(kThioneBond) >= kThioneBond)
             return Found(a, -1, " : Thiolate S (bound to " + Symbol(metal) + ")");
         if (Count(a) != 4) return 0;
-        for (int row = 1; row <= 4; ++row)
-            if (const int o = P(a, row); Element(o) != "O" || !Free(o)) return 0;
-        return Found(a, -2, " : Sulphate");
+        int free = 0, other = 0;
+        for (int row = 1; row <= 4; ++row) {
+            const int o = P(a, row);
+            if (Element(o) == "O") free += Free(o);
+            else if (Element(o) == "C") ++other;
+            else return 0;
+        }
+        if (free == 4) return Found(a, -2, " : Sulphate");
+        if (free == 3) return Found(a, -1, other ? " : Sulphonate" : " : Sulphate ester");
+        return 0;
     }
 
     const Molecule& m_;

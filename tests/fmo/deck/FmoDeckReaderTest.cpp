@@ -31,9 +31,6 @@ struct PanelModel {
     vxtest::TempDir home;
     Session s{home.path()};
     FmoPanelForm* f = nullptr;
-    // "Write the FMO input file anyway?" answered Yes: the box before a deck
-    // whose fragments' electrons GAMESS refuses, which $DATA does not decide.
-    bool writeAnyway = false;
     PanelModel(const char* panel, const std::string& file, bool nucleotide, bool breakSS,
                void (*edit)(Molecule&) = nullptr, std::vector<int> bda = {}) {
         s.Load.CurrentFileName = vxtest::TestData(file).string();
@@ -66,7 +63,6 @@ struct PanelModel {
         s.scripted().messages.clear();
         s.scripted().questions.clear();
         s.scripted().answers.clear();
-        if (writeAnyway) s.scripted().answers = {Answer::Yes};
         s.log.Clear();
         f->Button8.Enabled = true;
         f->Click(f->Button8);
@@ -191,8 +187,8 @@ TEST(FmoDeckReader, IonsAndPhosphorusReadToTheEnd) {
         PanelModel nucleotide(panel, "nuc_ptpt.mol", true, false);
         ASSERT_TRUE(nucleotide.f) << panel;
         ASSERT_GE(nucleotide.s.Fmo.NumFrag, 2) << panel;
-        // Its 5' phosphate's fragment is asked about (its electrons against its charge).
-        nucleotide.writeAnyway = true;
+        // Its 5' phosphate (a monoester, -2) leaves every fragment's electrons paired: no box.
+        EXPECT_EQ(nucleotide.s.Fmo.FMO_Charge.front(), -2) << panel;
         ReadEveryCombination(nucleotide, std::string(panel) + " nucleotide", t);
     }
     EXPECT_GT(t.Decks, 0);

@@ -462,10 +462,15 @@ TEST(FragmentCharges, Groups) {
          {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {4, 6}, {5, 7}}, -1, "Atom #1 : Phosphate"},
         {"phosphate triester", {"P", "O", "O", "O", "O", "C", "C", "C"},
          {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {3, 8}, {4, 6}, {5, 7}}, 0, nullptr},
+        {"phosphate monoester (a 5' end)", {"P", "O", "O", "O", "O", "C"},
+         {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {5, 6}}, -2, "Atom #1 : Phosphate monoester"},
         {"phosphate ion", {"P", "O", "O", "O", "O"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, -1, "Atom #1 : Phosphate"},
         {"sulphate", {"S", "O", "O", "O", "O"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, -2, "Atom #1 : Sulphate"},
-        {"sulphate ester", {"S", "O", "O", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {5, 6}}, 0, nullptr},
-        {"sulphonate", {"S", "O", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, 0, nullptr},
+        {"sulphate ester", {"S", "O", "O", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {5, 6}}, -1,
+         "Atom #1 : Sulphate ester"},
+        {"sulphonate", {"S", "O", "O", "O", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, -1, "Atom #1 : Sulphonate"},
+        {"sulphone", {"S", "O", "O", "C", "C"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}}, 0, nullptr},
+        {"sulphonic acid", {"S", "O", "O", "O", "C", "H"}, {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {4, 6}}, 0, nullptr},
     };
     for (const auto& c : cases) {
         FragInts all;
