@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "model/BondRule.h"
 
 namespace vx {
 
 struct Session;
 struct Settings;
+struct Molecule;
 
 // Per atom (0-based) its partners by distance, ascending: d < BondCriterion,
 // a hydrogen only with d < HX_Max, never two hydrogens, never a dummy "Du";
@@ -22,6 +24,24 @@ std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const st
 std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const TextColumn& element,
                                                    const std::vector<double>& x, const std::vector<double>& y,
                                                    const std::vector<double>& z);
+
+// The alternate-location letter (column 17) of each atom of the ATOM and
+// HETATM lines of `lines` (ATOM, HETATM and TER lines counted as phase 1
+// counts them), ' ' for none; empty where no line states one or the lines
+// hold other than n atoms.
+std::vector<char> AltLocLetters(const StringList& lines, int n);
+
+// The bonds of a load by the bond model (model/README.md): `held` (pairs
+// (i, j), i < j, 0-based, ascending: the bonds the file states, the template
+// bonds that fit) and, by distance, every pair BondedByChemistry (model/BondRule.h)
+// judges bonded, alternate-location letters read from the atom list,
+// between two atoms not bonded yet; a hydrogen bonded in `held` gets none,
+// another hydrogen only its nearest. `within`: the rows of
+// FindBondsWithinCriterion on the model's atoms where they were searched
+// already (else empty: searched here). The pairs ascending.
+std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule& m, int n,
+                                             const std::vector<std::pair<int, int>>& held, PartnerRows within = {},
+                                             int threads = 0);
 
 // Starts the rewrite's search by distance on a thread of its own, on the
 // atoms as phase 1 left them, where the bonds handed to the rebuild as rows
@@ -41,8 +61,8 @@ void DropDistanceSearchAhead(Session& s);
 void MakeBondToIsolatedAtoms(Session& s);
 // The same, run inside another rebuild (a load with at least
 // AllowedIsolatedAtoms atoms without a bond): the bonds the model's
-// connectivity holds stay, whatever their length, and the bonds by distance
-// are added where an end had no bond. A failure propagates to the rebuild.
+// connectivity holds stay, whatever their length, beside the bonds of the
+// bond model (BondsOfLoad). A failure propagates to the rebuild.
 void MakeBondToIsolatedAtoms(Session& s, bool nested);
 
 }  // namespace vx

@@ -1300,8 +1300,10 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     t.s.scripted().fileNames = {deck.string()};
     f->Click(f->Button8);
     ASSERT_TRUE(std::filesystem::exists(deck));
-    EXPECT_EQ(others, 4);
-    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 1);
+    // The protein's +3 (Asp 31's oxygens, 2.09 A apart, are no bond, so it
+    // counts as a carboxylate) and the ions' -3: the box is neutral.
+    EXPECT_EQ(others, 3);
+    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 0);
 
     // Saved as (HETATM/CONECT) PDB, all in residue LIG, and read again: the
     // same fragments with the same charges, the same deck sum.
@@ -1317,7 +1319,7 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     const auto savedDeck = t.home / "saved.inp";
     t.s.scripted().fileNames = {savedDeck.string()};
     f->Click(f->Button8);
-    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(savedDeck))), 1);
+    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(savedDeck))), 0);
 }
 
 // ---- metals and ions named by MD programs, through the four panels --------------------------
@@ -1344,10 +1346,12 @@ struct Fixture {
         lines.push_back(PdbAtom(rec, ++atoms, name4, res, seq, x, y, z, element, charge));
         return atoms;
     }
-    // Adds a HETATM atom at the next point of a grid of five columns as wide
-    // as a C-S single bond (for atoms bonded by CONECT lines); returns its number.
+    // Adds a HETATM atom at the next point of a grid of five columns wider
+    // than any bond the load finds by distance (for atoms bonded by CONECT
+    // lines, each bond at least as long as a C-S single bond); returns its
+    // number.
     int OnGrid(const std::string& name4, const std::string& res, int seq, const std::string& element) {
-        return Add("HETATM", name4, res, seq, 1.82 * (atoms % 5), 1.82 * (atoms / 5), 0, element);
+        return Add("HETATM", name4, res, seq, 3.2 * (atoms % 5), 3.2 * (atoms / 5), 0, element);
     }
     // CONECT lines of bonds given by atom numbers, one line per atom.
     void Conect(const std::vector<std::pair<int, int>>& bonds) {
