@@ -1184,7 +1184,9 @@ std::vector<int> ChemistryNumbers(const TextColumn& element, size_t n) {
 
 bool BondedByChemistry(const Settings& set, double d, int za, int zb, char altA, char altB) {
     if (altA != ' ' && altB != ' ' && altA != altB) return false;
-    if (d < kShortestBond && za != kVirtualSite && zb != kVirtualSite) return false;
+    if (za != kVirtualSite && zb != kVirtualSite && d < kClashFraction * (CovalentRadius(za) + CovalentRadius(zb)))
+        return false;
+    if (za == 8 && zb == 8 && d < kShortestOxygenPair) return false;
     return d < ChemicalBondReach(set, za, zb);
 }
 

@@ -129,10 +129,14 @@ double ChemicalBondReach(const Settings& set, int za, int zb);
 // kVirtualSite for another text.
 std::vector<int> ChemistryNumbers(const TextColumn& element, size_t n);
 // Whether two atoms bond by that model: d below their reach, not below
-// kShortestBond unless one is a virtual site (two atoms of elements that
-// nearly coincide are two places of one atom, or a fault of the file), and
-// not two alternate locations of different letters (a blank letter is none).
-inline constexpr double kShortestBond = 0.5;
+// kClashFraction of the sum of their covalent radii unless one is a virtual
+// site (two atoms that close are two places of one atom, or a clash of two
+// molecules), and not two alternate locations of different letters (a
+// blank letter is none). Two oxygens bond no closer than kShortestOxygenPair
+// (dioxygen's 1.21 Angstrom, less a tolerance: two waters' oxygens 1.0
+// Angstrom apart are a clash).
+inline constexpr double kClashFraction = 0.62;
+inline constexpr double kShortestOxygenPair = 1.15;
 bool BondedByChemistry(const Settings& set, double d, int za, int zb, char altA = ' ', char altB = ' ');
 // The pairs (i, j), i < j, 0-based, ascending, of that model at or beyond
 // BondCriterion (a metal to its donors, the long-bond set's longer bonds),

@@ -19,6 +19,8 @@
 #include "common/ParallelSlabs.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
+#include "model/IonTable.h"
+#include "model/ResidueTemplates.h"
 
 namespace vx {
 
@@ -119,6 +121,17 @@ std::vector<std::vector<int>> PartnerLists(const Settings& set, const Texts& ele
 
 // An atom of one bond: a hydrogen or a virtual site (ChemistryNumbers).
 bool OneBond(int z) { return z == 1 || z == kVirtualSite; }
+
+// A metal whose element came from its atom name alone (no element columns
+// state it, and its atom and residue names do not name one ion) in a residue
+// of the templates.
+bool NameReadMetal(const Molecule& m, size_t i, const std::vector<int>& z) {
+    if (i >= z.size() || z[i] <= 1 || z[i] >= kVirtualSite || !MetalElement(AtomicNumberToAtomName(z[i])))
+        return false;
+    if (i < m.ElementColumns.size() && ElementColumnsNumber(m.ElementColumns[i]) == z[i]) return false;
+    if (i >= m.ResidueName.size() || !FindResidueTemplate(m.ResidueName[i])) return false;
+    return !(i < m.AtomName.size() && IonNameNumber(TrimView(m.AtomName[i]), m.ResidueName[i]));
+}
 
 using FoundRows = DistanceRowsAhead::Found;
 using SearchedAtoms = DistanceRowsAhead::Atoms;
@@ -321,7 +334,12 @@ std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule
         }
     std::vector<int>().swap(within.start);
     std::vector<int>().swap(within.adj);
-    const std::vector<std::pair<int, int>> far = FindLongChemicalBonds(set, z, alt, m.AtomX, m.AtomY, m.AtomZ, threads);
+    std::vector<std::pair<int, int>> far = FindLongChemicalBonds(set, z, alt, m.AtomX, m.AtomY, m.AtomZ, threads);
+    // A metal read from the atom name of an amino acid or nucleotide (a "CA"
+    // without element columns) is likely a carbon: no metal's reach.
+    std::erase_if(far, [&](const std::pair<int, int>& p) {
+        return NameReadMetal(m, size_t(p.first), z) || NameReadMetal(m, size_t(p.second), z);
+    });
     if (!far.empty()) {
         found.insert(found.end(), far.begin(), far.end());
         std::sort(found.begin(), found.end());
