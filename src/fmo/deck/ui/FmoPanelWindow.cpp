@@ -124,9 +124,10 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
     const int leftMargins = leftTop->contentsMargins().top() + leftTop->contentsMargins().bottom();
     PackColumns(leftTop, leftHolders, std::min(kLeftColumnHeight, most.height() - leftMargins));
     leftHalf->adjustSize();
-    // Where shorter columns, no wider than the screen, fit the left half
-    // below the main window's menu bar, the panel is laid out so: it opens
-    // off the bar.
+    // Where the left half fits below the main window's menu bar, in shorter
+    // columns where it has to (no wider than the screen), the panel is laid
+    // out so, its options too: it opens off the bar, and stays off it as
+    // they show.
     if (const auto below = HeightBelowMenuBar(host.HostWidget(), area); below && *below < leftHalf->height()) {
         const int tall = leftHalf->height();
         UnpackColumns(leftTop);
@@ -139,6 +140,8 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
             PackColumns(leftTop, leftHolders, tall - leftMargins);
             leftHalf->adjustSize();
         }
+    } else if (below) {
+        most.setHeight(std::min(most.height(), *below));
     }
 
     optionsHalf_ = new QGroupBox(" FMO Input Options ", this);
