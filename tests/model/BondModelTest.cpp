@@ -34,7 +34,8 @@ struct BondCase {
 };
 // No deck: a lone haem, where Reset finds its ring through the iron and asks
 // for the fractioning points by hand; the alternate locations, where the
-// estimate reads a carbon with two places of one oxygen as a carboxylate.
+// estimate reads a carbon with two places of one oxygen as a carboxylate;
+// the alpha carbon read as calcium, which the estimate charges as an ion.
 constexpr int kNoDeck = -99;
 
 // Atom numbers as the model numbers them (a TER record takes one).
@@ -64,6 +65,10 @@ const std::vector<BondCase>& BondCases() {
         {"asp_carboxylate.pdb", {{6, 7}, {6, 8}, {5, 6}}, {{7, 8}}, -1},
         // Ca-O 2.40 A to two Asp and two waters; not to an Asp's far oxygen.
         {"calcium_site.pdb", {{7, 17}, {15, 17}, {17, 18}, {17, 21}, {6, 7}, {6, 8}, {18, 19}}, {{8, 17}, {16, 17}}, 0},
+        // An alpha carbon read as calcium beside its residue's N and C bonds as
+        // a carbon: to N, C and CB, not to the next N (2.47 A) or its own O
+        // (2.40 A). The residues come in their numbers' order: PCA 1-5, Arg 6-7.
+        {"pca_alpha_carbon.pdb", {{1, 2}, {2, 3}, {2, 5}, {3, 4}, {3, 6}, {6, 7}}, {{2, 6}, {2, 4}, {1, 5}}, kNoDeck},
         // A water's charge site bonds its oxygen alone; a lone pair its oxygen,
         // not the nitrogen 1.90 A away.
         {"virtual_sites.pdb", {{1, 2}, {1, 3}, {1, 4}, {5, 6}, {5, 7}}, {{2, 4}, {3, 4}, {6, 7}, {7, 8}}, 0},
@@ -85,16 +90,8 @@ StringList Variant(const StringList& file, bool conect, int waters) {
         if (l.starts_with("ATOM") || l.starts_with("HETATM") || l.starts_with("TER")) ++last;
         atoms.push_back(l);
     }
-    for (int w = 0; w < waters; ++w) {
-        const double x = 30.0 + 4.0 * w;
-        const int o = last + 1 + 3 * w;
-        atoms.push_back(Format("HETATM%5d  O   HOH W%4d    %8.3f%8.3f%8.3f  1.00  0.00           O",
-                               {o, 500 + w, x, 30.0, 0.0}));
-        atoms.push_back(Format("HETATM%5d  H1  HOH W%4d    %8.3f%8.3f%8.3f  1.00  0.00           H",
-                               {o + 1, 500 + w, x + 0.96, 30.0, 0.0}));
-        atoms.push_back(Format("HETATM%5d  H2  HOH W%4d    %8.3f%8.3f%8.3f  1.00  0.00           H",
-                               {o + 2, 500 + w, x - 0.24, 30.93, 0.0}));
-    }
+    const StringList far = vxtest::FarWaters(last + 1, waters, 30.0, 'W', 500);
+    atoms.insert(atoms.end(), far.begin(), far.end());
     atoms.insert(atoms.end(), bonds.begin(), bonds.end());
     atoms.push_back("END");
     return atoms;
