@@ -1150,8 +1150,7 @@ const ReachTable& ReachesFor(const Settings& set) {
 
 bool SameOrNoLetter(const std::vector<char>& alt, int i, int j) {
     if (alt.empty()) return true;
-    const char a = alt[size_t(i)], b = alt[size_t(j)];
-    return a == ' ' || b == ' ' || a == b;
+    return !OtherLocations(alt[size_t(i)], alt[size_t(j)]);
 }
 
 }  // namespace
@@ -1183,7 +1182,7 @@ std::vector<int> ChemistryNumbers(const TextColumn& element, size_t n) {
 }
 
 bool BondedByChemistry(const Settings& set, double d, int za, int zb, char altA, char altB) {
-    if (altA != ' ' && altB != ' ' && altA != altB) return false;
+    if (OtherLocations(altA, altB)) return false;
     if (za != kVirtualSite && zb != kVirtualSite && d < kClashFraction * (CovalentRadius(za) + CovalentRadius(zb)))
         return false;
     if (za == 8 && zb == 8 && d < kShortestOxygenPair) return false;

@@ -136,6 +136,9 @@ std::vector<int> ChemistryNumbers(const TextColumn& element, size_t n);
 // (dioxygen's 1.21 Angstrom, less a tolerance: two waters' oxygens 1.0
 // Angstrom apart are a clash).
 inline constexpr double kClashFraction = 0.62;
+// Two alternate-location letters of different copies (both given, not the
+// same): atoms so marked never bond, by distance or by a template.
+inline bool OtherLocations(char a, char b) { return a != ' ' && b != ' ' && a != b; }
 inline constexpr double kShortestOxygenPair = 1.15;
 bool BondedByChemistry(const Settings& set, double d, int za, int zb, char altA = ' ', char altB = ' ');
 // The pairs (i, j), i < j, 0-based, ascending, of that model at or beyond

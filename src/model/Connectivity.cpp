@@ -805,7 +805,8 @@ void ParseRegularCONECT(Session& s) {
             for (int a = 1; a <= N; ++a)
                 for (int k = start[size_t(a)]; k < start[size_t(a)] + degree[size_t(a)]; ++k)
                     if (adj[size_t(k)] > a) held.emplace_back(a - 1, adj[size_t(k)] - 1);
-            std::vector<std::pair<int, int>> pairs = BondsOfLoad(s.Set, m, N, held, {}, s.Rebuild.Threads);
+            std::vector<std::pair<int, int>> pairs =
+                BondsOfLoad(s.Set, m, N, held, TakeDistanceRowsAhead(s), s.Rebuild.Threads);
             if (pairs.size() > held.size()) {
                 std::vector<std::pair<int, int>> added;
                 std::set_difference(pairs.begin(), pairs.end(), held.begin(), held.end(), std::back_inserter(added));

@@ -239,19 +239,27 @@ void StartDistanceSearchAhead(Session& s) {
     const int n = SearchedAtomCount(m);
     const int allowed = s.Set.AllowedIsolatedAtoms;
     if (r.DistanceSearchAhead == RebuildState::SearchAhead::Never || r.QuietReload || r.IsolatedAtomCount != 0 ||
-        allowed <= 0 || !(s.Set.BondCriterion > 0) || n <= 0 || n > MaxExtractableAtoms ||
-        n != m.MaxAtmNum || m.HandedRowStart.size() != size_t(n) + 1)
+        !(s.Set.BondCriterion > 0) || n <= 0 || n > MaxExtractableAtoms || n != m.MaxAtmNum)
         return;
-    // Where it pays: a large model whose bonds came by the rule. (The search's
-    // working memory sits apart from the rebuild's then, which a model of
-    // listed bonds, holding its file's text besides, has less room for.)
-    if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize && (n < kDistanceSearchAheadAtoms || m.HandedRowsOfPairs))
-        return;
-    // The rewrite follows where the rows leave that many atoms alone.
-    int alone = 0;
-    for (size_t i = 0; i < size_t(n) && alone < allowed; ++i)
-        alone += m.HandedRowStart[i] == m.HandedRowStart[i + 1];
-    if (alone < allowed) return;
+    // A PDB load's bond model searches the atoms on either road (BondsOfLoad).
+    const bool bondModel = r.BondsByChemistry && m.HandedRowStart.empty();
+    if (bondModel) {
+        if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize && n < kDistanceSearchAheadAtoms) return;
+    } else {
+        if (allowed <= 0 || m.HandedRowStart.size() != size_t(n) + 1) return;
+        // Where it pays: a large model whose bonds came by the rule. (The
+        // search's working memory sits apart from the rebuild's then, which a
+        // model of listed bonds, holding its file's text besides, has less
+        // room for.)
+        if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize &&
+            (n < kDistanceSearchAheadAtoms || m.HandedRowsOfPairs))
+            return;
+        // The rewrite follows where the rows leave that many atoms alone.
+        int alone = 0;
+        for (size_t i = 0; i < size_t(n) && alone < allowed; ++i)
+            alone += m.HandedRowStart[i] == m.HandedRowStart[i + 1];
+        if (alone < allowed) return;
+    }
     auto ahead = std::make_shared<DistanceRowsAhead>();
     SearchedAtoms& a = ahead->atoms;
     a.element.assign(m.AtomElement.begin(), m.AtomElement.begin() + n);
@@ -301,6 +309,11 @@ std::optional<FoundRows> TakeDistanceSearchAhead(Session& s) {
 }
 
 }  // namespace
+
+PartnerRows TakeDistanceRowsAhead(Session& s) {
+    std::optional<FoundRows> f = TakeDistanceSearchAhead(s);
+    return f ? std::move(f->rows) : PartnerRows{};
+}
 
 std::vector<char> AltLocLetters(const StringList& lines, int n) {
     std::vector<char> alt(size_t(std::max(n, 0)), ' ');

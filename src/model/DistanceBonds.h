@@ -52,8 +52,13 @@ std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule
 // By size, from this many atoms on (below, the rewrite searches on the spot:
 // a thread of its own costs more there than it saves).
 inline constexpr int kDistanceSearchAheadAtoms = 16384;
+// A PDB load's bond model has the search run so too, on either road
+// (BondsOfLoad takes its rows through TakeDistanceRowsAhead).
 void StartDistanceSearchAhead(Session& s);
 void DropDistanceSearchAhead(Session& s);
+// The rows of the search started ahead where it searched the atoms the model
+// holds now (else empty: the caller searches); it is let go either way.
+PartnerRows TakeDistanceRowsAhead(Session& s);
 
 // Raises IsolatedAtomCount, writes the structure with bonds by distance into
 // RebuildBuffer and rebuilds it (Refresh). No undo copy. ("Missing Bonds":

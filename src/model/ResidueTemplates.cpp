@@ -434,7 +434,7 @@ bool TemplateBondFits(const Molecule& m, const Settings& set, int a, int b) {
     if (a < 0 || b < 0 || a >= n || b >= n) return true;
     const std::string &la = m.AtomRecordList[size_t(a)], &lb = m.AtomRecordList[size_t(b)];
     const char altA = la.size() >= 17 ? la[16] : ' ', altB = lb.size() >= 17 ? lb[16] : ' ';
-    if (altA != ' ' && altB != ' ' && altA != altB) return false;
+    if (OtherLocations(altA, altB)) return false;
     const size_t i = size_t(a), j = size_t(b);
     const double dx = m.AtomX[i] - m.AtomX[j], dy = m.AtomY[i] - m.AtomY[j], dz = m.AtomZ[i] - m.AtomZ[j];
     return std::sqrt(dx * dx + dy * dy + dz * dz) < std::max(set.BondLimit, set.BondCriterion);
