@@ -114,11 +114,16 @@ TEST(BondModel, TheSameBondsOnEveryRoadAndTheChemistrysBondsOnly) {
         const bool peptide = std::any_of(file.begin(), file.end(), [](const std::string& l) { return l.starts_with("ATOM"); });
         std::map<std::string, Pairs> roads;
         for (const bool conect : {true, false})
-            for (const int waters : {0, 25}) {
-                const std::string road = std::string(conect ? "CONECT" : "no CONECT") + ", " + IntToStr(waters) + " waters";
+            for (const int waters : {0, 25})
+            for (const bool ahead : {false, true}) {
+                const std::string road = std::string(conect ? "CONECT" : "no CONECT") + ", " + IntToStr(waters) +
+                                         " waters" + (ahead ? ", searched ahead" : "");
                 SCOPED_TRACE(road);
                 vxtest::SaveSession t;
+                // The search on a thread of its own, as a large load has it.
+                if (ahead) t.s.Rebuild.DistanceSearchAhead = RebuildState::SearchAhead::Always;
                 t.Load(t.Write("fixture.pdb", Variant(file, conect, waters)));
+                EXPECT_EQ(t.s.Rebuild.SearchesTakenAhead, ahead ? 1 : 0);
                 const Molecule& m = t.s.Mol;
                 ASSERT_EQ(m.MaxAtmNum, n + 3 * waters);
                 if (waters > 0) EXPECT_TRUE(t.s.log.Contains("Making bond to isolated atom..."));
