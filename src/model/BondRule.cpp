@@ -1198,10 +1198,14 @@ std::vector<std::pair<int, int>> FindLongChemicalBonds(const Settings& set, cons
     const double crit = set.BondCriterion;
     std::vector<std::pair<int, int>> pairs;
     if (!(crit > 0) || !std::isfinite(crit) || (!alt.empty() && alt.size() < n)) return pairs;
-    // The farthest reach of each element beyond the criterion.
+    // The farthest reach of each element that takes a pair beyond the
+    // criterion: a metal of the coordination table or an element of the
+    // long-bond set (every such pair holds one; its partner is no centre).
     double farthest[kNumbers] = {};
-    for (int a = 1; a < kNumbers; ++a)
+    for (int a = 1; a < kVirtualSite; ++a) {
+        if (!t.longBond[a] && CoordinationReach(a, 8) <= 0) continue;
         for (int b = 1; b < kNumbers; ++b) farthest[a] = std::max(farthest[a], t.Of(a, b));
+    }
     std::vector<int> centers, heavy;
     double cutoff = 0;
     for (size_t i = 0; i < n; ++i) {

@@ -244,7 +244,7 @@ void StartDistanceSearchAhead(Session& s) {
     // A PDB load's bond model searches the atoms on either road (BondsOfLoad).
     const bool bondModel = r.BondsByChemistry && m.HandedRowStart.empty();
     if (bondModel) {
-        if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize && n < kDistanceSearchAheadAtoms) return;
+        if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize && n < kBondModelSearchAheadAtoms) return;
     } else {
         if (allowed <= 0 || m.HandedRowStart.size() != size_t(n) + 1) return;
         // Where it pays: a large model whose bonds came by the rule. (The

@@ -52,6 +52,9 @@ std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule
 // By size, from this many atoms on (below, the rewrite searches on the spot:
 // a thread of its own costs more there than it saves).
 inline constexpr int kDistanceSearchAheadAtoms = 16384;
+// The bond model's search, which every PDB load runs, pays on a thread of
+// its own from fewer atoms: the load's phases 2 and 3 run meanwhile.
+inline constexpr int kBondModelSearchAheadAtoms = 4096;
 // A PDB load's bond model has the search run so too, on either road
 // (BondsOfLoad takes its rows through TakeDistanceRowsAhead).
 void StartDistanceSearchAhead(Session& s);
