@@ -145,6 +145,11 @@ void LoadPDB(Session& s) {
     std::string unreadable;
     const bool built = frame.RunLoadStep(
         [&] {
+            struct ByChemistry {
+                bool& flag;
+                explicit ByChemistry(bool& f) : flag(f) { flag = true; }
+                ~ByChemistry() { flag = false; }
+            } byChemistry(s.Rebuild.BondsByChemistry);
             try {
                 BuildMoleculeFromPDB(s);
             } catch (const UnwritableValueError&) {

@@ -12,6 +12,8 @@
 #include "common/ParallelSlabs.h"
 #include "session/Session.h"
 #include "model/CappedPairs.h"
+#include "model/IonTable.h"
+#include "model/Rebuild.h"
 #include "model/CellGrid.h"
 #include "model/OpenList.h"
 #include "model/PairSweep.h"
@@ -1070,6 +1072,164 @@ void CheckInteratomicDistance(Session& s) {
             }
         }
     }
+}
+
+
+namespace {
+
+// Covalent radii (Angstrom) by atomic number, 0 for none; the noble gases
+// take none, as they bond to nothing here.
+constexpr double kCovalentRadius[87] = {
+    0,    0.31, 0,    1.28, 0.96, 0.84, 0.76, 0.71, 0.66, 0.57, 0,    1.66, 1.41, 1.21, 1.11, 1.07, 1.05, 1.02,
+    0,    2.03, 1.76, 1.70, 1.60, 1.53, 1.39, 1.39, 1.32, 1.26, 1.24, 1.32, 1.22, 1.22, 1.20, 1.19, 1.20, 1.20,
+    0,    2.20, 1.95, 1.90, 1.75, 1.64, 1.54, 1.47, 1.46, 1.42, 1.39, 1.45, 1.44, 1.42, 1.39, 1.39, 1.38, 1.39,
+    0,    2.44, 2.15, 2.07, 2.04, 2.03, 2.01, 1.99, 1.98, 1.98, 1.96, 1.94, 1.92, 1.92, 1.89, 1.90, 1.87, 1.87,
+    1.75, 1.70, 1.62, 1.51, 1.44, 1.41, 1.36, 1.36, 1.32, 1.45, 1.46, 1.48, 1.40, 1.50, 0};
+
+double CovalentRadius(int z) { return z > 0 && z < 87 ? kCovalentRadius[z] : 0; }
+
+constexpr int kNumbers = kVirtualSite + 1;  // the numbers of the reach table
+
+bool DonorElement(int z) { return z == 7 || z == 8 || z == 16 || z == 9 || z == 17 || z == 35 || z == 53; }
+
+bool LongBondNumber(int z) {
+    return z > 0 && z < 87 && InLongBondSet(AtomicNumberToAtomName(z));
+}
+
+// The reaches of every pair of atomic numbers below 87, made once for the
+// settings' distances.
+struct ReachTable {
+    double crit = -1, hx = -1, limit = -1;
+    std::vector<double> reach;  // [za * kNumbers + zb]
+    bool longBond[kNumbers] = {};
+    double Of(int a, int b) const {
+        return a > 0 && b > 0 && a < kNumbers && b < kNumbers ? reach[size_t(a) * kNumbers + size_t(b)] : 0;
+    }
+};
+
+double ReachOfPair(const Settings& set, const bool* longBond, int a, int b) {
+    if (a == kVirtualSite || b == kVirtualSite) {
+        const int other = a == kVirtualSite ? b : a;
+        return other != kVirtualSite && other != 1 && CovalentRadius(other) > 0 ? kVirtualSiteReach : 0;
+    }
+    const double ra = CovalentRadius(a), rb = CovalentRadius(b);
+    if (ra <= 0 || rb <= 0) return 0;
+    const double covalent = ra + rb + kCovalentTolerance;
+    if (a == 1 || b == 1) {
+        const int other = a == 1 ? b : a;
+        if (other == 1 || MetalElement(AtomicNumberToAtomName(other))) return 0;
+        return std::min({covalent, set.HX_Max, set.BondCriterion});
+    }
+    // A metal of the coordination table bonds its donors within its reach,
+    // other atoms as an ordinary pair.
+    bool coordinating = false;
+    for (const auto& [metal, donor] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (CoordinationReach(metal, 8) <= 0) continue;
+        coordinating = true;
+        if (const double r = DonorElement(donor) ? CoordinationReach(metal, donor) : 0; r > 0) return r;
+    }
+    if (coordinating) return std::min(covalent, set.BondCriterion);
+    if (longBond[a] || longBond[b]) return std::min(covalent, std::max(set.BondLimit, set.BondCriterion));
+    return std::min(covalent, set.BondCriterion);
+}
+
+const ReachTable& ReachesFor(const Settings& set) {
+    thread_local ReachTable t;
+    if (t.crit != set.BondCriterion || t.hx != set.HX_Max || t.limit != set.BondLimit || t.reach.empty()) {
+        t.crit = set.BondCriterion;
+        t.hx = set.HX_Max;
+        t.limit = set.BondLimit;
+        for (int z = 1; z < 87; ++z) t.longBond[z] = LongBondNumber(z);
+        t.reach.assign(size_t(kNumbers) * kNumbers, 0.0);
+        for (int a = 1; a < kNumbers; ++a)
+            for (int b = 1; b < kNumbers; ++b)
+                t.reach[size_t(a) * kNumbers + size_t(b)] = ReachOfPair(set, t.longBond, a, b);
+    }
+    return t;
+}
+
+bool SameOrNoLetter(const std::vector<char>& alt, int i, int j) {
+    if (alt.empty()) return true;
+    return !OtherLocations(alt[size_t(i)], alt[size_t(j)]);
+}
+
+}  // namespace
+
+double ChemicalBondReach(const Settings& set, int za, int zb) { return ReachesFor(set).Of(za, zb); }
+
+std::vector<int> ChemistryNumbers(const TextColumn& element, size_t n) {
+    n = std::min(n, element.size());
+    std::vector<int> z(n, 0);
+    // Few distinct texts in any file: each looked up once.
+    std::vector<std::pair<SharedText, int>> seen;
+    for (size_t i = 0; i < n; ++i) {
+        const SharedText& e = element[i];
+        int found = -1;
+        for (const auto& [t, number] : seen)
+            if (t == e) {
+                found = number;
+                break;
+            }
+        if (found < 0) {
+            const std::string_view v = e;
+            found = v == "D" ? 1 : v == "Du" ? 0 : AtomNameToAtomicNumber(std::string(v));
+            if (found == 0 && !v.empty() && v != "Du") found = kVirtualSite;
+            seen.emplace_back(e, found);
+        }
+        z[i] = found;
+    }
+    return z;
+}
+
+bool BondedByChemistry(const Settings& set, double d, int za, int zb, char altA, char altB) {
+    if (OtherLocations(altA, altB)) return false;
+    if (za != kVirtualSite && zb != kVirtualSite && d < kClashFraction * (CovalentRadius(za) + CovalentRadius(zb)))
+        return false;
+    if (za == 8 && zb == 8 && d < kShortestOxygenPair) return false;
+    return d < ChemicalBondReach(set, za, zb);
+}
+
+std::vector<std::pair<int, int>> FindLongChemicalBonds(const Settings& set, const std::vector<int>& z,
+                                                       const std::vector<char>& alt, const std::vector<double>& x,
+                                                       const std::vector<double>& y, const std::vector<double>& zc,
+                                                       int threads) {
+    const ReachTable& t = ReachesFor(set);
+    const size_t n = std::min({z.size(), x.size(), y.size(), zc.size()});
+    const double crit = set.BondCriterion;
+    std::vector<std::pair<int, int>> pairs;
+    if (!(crit > 0) || !std::isfinite(crit) || (!alt.empty() && alt.size() < n)) return pairs;
+    // The farthest reach of each element that takes a pair beyond the
+    // criterion: a metal of the coordination table or an element of the
+    // long-bond set (every such pair holds one; its partner is no centre).
+    double farthest[kNumbers] = {};
+    for (int a = 1; a < kVirtualSite; ++a) {
+        if (!t.longBond[a] && CoordinationReach(a, 8) <= 0) continue;
+        for (int b = 1; b < kNumbers; ++b) farthest[a] = std::max(farthest[a], t.Of(a, b));
+    }
+    std::vector<int> centers, heavy;
+    double cutoff = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int e = z[i];
+        if (e <= 1 || e >= kVirtualSite) continue;
+        heavy.push_back(int(i));
+        if (farthest[e] > crit) {
+            centers.push_back(int(i));
+            cutoff = std::max(cutoff, farthest[e]);
+        }
+    }
+    if (centers.empty()) return pairs;
+    std::vector<char> center(n, 0);
+    for (int i : centers) center[size_t(i)] = 1;
+    if (centers.size() * 4 < heavy.size()) heavy = WithinReachOf(x, y, zc, heavy, centers, cutoff);
+    ScanPairs(
+        x, y, zc, heavy, cutoff, threads, [&](int i) { return center[size_t(i)] != 0; },
+        [&](int i, int j, double d) {
+            return d >= crit && d < t.Of(z[size_t(i)], z[size_t(j)]) && SameOrNoLetter(alt, i, j);
+        },
+        [](const int*, size_t) {}, pairs);
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
 }
 
 }  // namespace vx

@@ -108,6 +108,49 @@ PartnerRows PartnerRowsOfPairs(size_t n, const std::vector<std::pair<int, int>>&
 StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& bonds, int numberOffset = 0,
                               int threads = 0);
 
+// The bond model of a load (model/README.md): how far two atoms of atomic
+// numbers za and zb (1 also for "D"; kVirtualSite for a text of no element,
+// a lone pair or a water's charge site; 0 for a dummy "Du") bond, strictly
+// below the result; 0 where they never bond by distance. A virtual site to
+// an atom of an element other than hydrogen: kVirtualSiteReach (it sits on
+// or beside its atom). A metal of the coordination table to a donor: its reach
+// (CoordinationReach, model/IonTable.h). A hydrogen to an atom other than a
+// metal or hydrogen: the sum of their covalent radii and
+// kCovalentTolerance, at most HX_Max and BondCriterion. An element of the
+// long-bond set (CheckBond) to an atom other than hydrogen: that sum, at
+// most BondLimit. Any other pair: that sum, at most BondCriterion. Noble
+// gases never bond.
+inline constexpr double kCovalentTolerance = 0.45;
+inline constexpr int kVirtualSite = 87;
+inline constexpr double kVirtualSiteReach = 1.0;
+double ChemicalBondReach(const Settings& set, int za, int zb);
+// The atomic number each element text stands for in that model (the first
+// `n` of `element`): AtomNameToAtomicNumber, 1 for "D", 0 for "Du",
+// kVirtualSite for another text.
+std::vector<int> ChemistryNumbers(const TextColumn& element, size_t n);
+// Whether two atoms bond by that model: d below their reach, not below
+// kClashFraction of the sum of their covalent radii unless one is a virtual
+// site (two atoms that close are two places of one atom, or a clash of two
+// molecules), and not two alternate locations of different letters (a
+// blank letter is none). Two oxygens bond no closer than kShortestOxygenPair
+// (dioxygen's 1.21 Angstrom, less a tolerance: two waters' oxygens 1.0
+// Angstrom apart are a clash).
+inline constexpr double kClashFraction = 0.62;
+// Two alternate-location letters of different copies (both given, not the
+// same): atoms so marked never bond, by distance or by a template.
+inline bool OtherLocations(char a, char b) { return a != ' ' && b != ' ' && a != b; }
+inline constexpr double kShortestOxygenPair = 1.15;
+bool BondedByChemistry(const Settings& set, double d, int za, int zb, char altA = ' ', char altB = ' ');
+// The pairs (i, j), i < j, 0-based, ascending, of that model at or beyond
+// BondCriterion (a metal to its donors, the long-bond set's longer bonds),
+// among the atoms of `z` (ChemistryNumbers); `alt` holds the atoms'
+// alternate-location letters or is empty. A search around the few atoms
+// that reach that far.
+std::vector<std::pair<int, int>> FindLongChemicalBonds(const Settings& set, const std::vector<int>& z,
+                                                       const std::vector<char>& alt, const std::vector<double>& x,
+                                                       const std::vector<double>& y, const std::vector<double>& zc,
+                                                       int threads = 0);
+
 // The first pair (i, j), 1-based, i < j, in the order of the all-pairs scan,
 // closer than `nearMiss` with neither atom a dummy "Du"; (0, 0) when none.
 std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss);

@@ -4,12 +4,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "session/Session.h"
 #include "common/ParallelSlabs.h"
 #include "model/DistanceBonds.h"
 #include "model/Extraction.h"
 #include "model/Rebuild.h"
+#include "model/ResidueTemplates.h"
 #include "common/Units.h"
 
 namespace vx {
@@ -535,7 +537,10 @@ void GatherRegularCONECT(Session& s) {
     } else {
         m.EditConectList.reserve(std::max(m.ConectRecordList.size() + m.MergedConectList.size(), cap));
         for (const auto& l : m.ConectRecordList)
-            if (templateLine(l)) m.EditConectList.push_back(l);
+            if (templateLine(l)) {
+                m.EditConectList.push_back(l);
+                FitTemplateLine(m, s.Set, m.EditConectList.back());
+            }
         // The merged lines are scratch from here: moved, not copied.
         for (auto& l : m.MergedConectList) m.EditConectList.push_back(std::move(l));
     }
@@ -781,6 +786,53 @@ void ParseRegularCONECT(Session& s) {
             auto b = adj.begin() + start[size_t(a)], e = adj.begin() + start[size_t(a) + 1];
             std::sort(b, e);
             degree[size_t(a)] = int(std::unique(b, e) - b);
+        }
+    }
+
+    // ---- the bond model of a load --------------------------------------------------
+    // Beside the bonds the file states and the templates give, the bonds the
+    // atoms' elements and places show, unless a rewrite by distance follows
+    // (it adds the same). They join the atom list's CONECT lines, so that a
+    // rebuild of that text (Undo) keeps them.
+    if (s.Rebuild.BondsByChemistry && !s.Rebuild.UnbondedNamed && !fromRows && N > 0) {
+        const int allowed = s.Set.AllowedIsolatedAtoms;
+        int alone = 0;
+        for (int a = 1; a <= N && alone < allowed; ++a) alone += !hasLine[size_t(a)] && degree[size_t(a)] == 0;
+        const bool rewrites = !s.Rebuild.QuietReload && allowed > 0 && alone >= allowed &&
+                              s.Rebuild.IsolatedAtomCount == 0 && N <= MaxExtractableAtoms;
+        if (!rewrites) {
+            std::vector<std::pair<int, int>> held;
+            for (int a = 1; a <= N; ++a)
+                for (int k = start[size_t(a)]; k < start[size_t(a)] + degree[size_t(a)]; ++k)
+                    if (adj[size_t(k)] > a) held.emplace_back(a - 1, adj[size_t(k)] - 1);
+            std::vector<std::pair<int, int>> pairs =
+                BondsOfLoad(s.Set, m, N, held, TakeDistanceRowsAhead(s), s.Rebuild.Threads);
+            if (pairs.size() > held.size()) {
+                std::vector<std::pair<int, int>> added;
+                std::set_difference(pairs.begin(), pairs.end(), held.begin(), held.end(), std::back_inserter(added));
+                for (const auto& [i, j] : added) {
+                    m.AtomRecordList.push_back(ConectPairLine(i + 1, j + 1));
+                    m.AtomRecordList.push_back(ConectPairLine(j + 1, i + 1));
+                }
+                const PartnerRows rows = PartnerRowsOfPairs(size_t(N), pairs);
+                std::vector<std::pair<int, int>>().swap(pairs);
+                for (int a = 1; a <= N + 1; ++a) start[size_t(a)] = rows.start[size_t(a) - 1];
+                adj.resize(rows.adj.size());
+                for (size_t k = 0; k < adj.size(); ++k) adj[k] = rows.adj[k] + 1;
+                StringList& lines = m.ConectStrings;
+                size_t j = 0;
+                for (int a = 1; a <= N; ++a) {
+                    degree[size_t(a)] = start[size_t(a) + 1] - start[size_t(a)];
+                    hasLine[size_t(a)] = hasLine[size_t(a)] || degree[size_t(a)] > 0;
+                    if (!hasLine[size_t(a)] || j >= lines.size()) continue;
+                    std::string& line = lines[j++];
+                    line.clear();
+                    line += "CONECT";
+                    AppendField(line, a);
+                    for (int k = start[size_t(a)]; k < start[size_t(a) + 1]; ++k) AppendField(line, adj[size_t(k)]);
+                }
+                for (; j < lines.size(); ++j) lines[j].clear();
+            }
         }
     }
 

@@ -19,6 +19,8 @@
 #include "common/ParallelSlabs.h"
 #include "model/Pipeline.h"
 #include "model/Rebuild.h"
+#include "model/IonTable.h"
+#include "model/ResidueTemplates.h"
 
 namespace vx {
 
@@ -44,15 +46,17 @@ namespace {
 // distances the first in atom order); its other pairs leave both rows. The
 // rule alone would also bond the hydrogen of a short hydrogen bond
 // (N-H...O with H...O below HX_Max) to its acceptor.
-template <class Texts>
-void KeepNearestPartnerOfHydrogens(PartnerRows& rows, const Texts& element, const std::vector<double>& x,
-                                   const std::vector<double>& y, const std::vector<double>& z) {
+// Each atom `one(i)` holds of keeps one partner, its nearest (of equal
+// distances the first in atom order); its other pairs leave both rows.
+template <class One>
+void KeepNearestPartnerOf(PartnerRows& rows, One&& one, const std::vector<double>& x, const std::vector<double>& y,
+                          const std::vector<double>& z) {
     if (rows.start.empty()) return;
     const size_t n = rows.start.size() - 1;
-    std::vector<int> keep;  // per hydrogen of several partners, the one it keeps; -1 otherwise
+    std::vector<int> keep;  // per atom of several partners, the one it keeps; -1 otherwise
     for (size_t i = 0; i < n; ++i) {
         const int b = rows.start[i], e = rows.start[i + 1];
-        if (e - b < 2 || !(element[i] == "H")) continue;
+        if (e - b < 2 || !one(i)) continue;
         if (keep.empty()) keep.assign(n, -1);
         double nearest = 0;
         for (int k = b; k < e; ++k) {
@@ -78,6 +82,12 @@ void KeepNearestPartnerOfHydrogens(PartnerRows& rows, const Texts& element, cons
     rows.adj.resize(w);
 }
 
+template <class Texts>
+void KeepNearestPartnerOfHydrogens(PartnerRows& rows, const Texts& element, const std::vector<double>& x,
+                                   const std::vector<double>& y, const std::vector<double>& z) {
+    KeepNearestPartnerOf(rows, [&](size_t i) { return element[i] == "H"; }, x, y, z);
+}
+
 // Partners by distance in rows (ascending); the search runs on `threads`
 // threads (<= 0: as many as pay for the size), with the same result for any
 // number.
@@ -85,7 +95,7 @@ template <class Texts>
 PartnerRows DistancePartnerRows(const Settings& set, const Texts& element,
                                 const std::vector<double>& x, const std::vector<double>& y,
                                 const std::vector<double>& z, std::pair<int, int>* coincident = nullptr,
-                                int threads = 0) {
+                                int threads = 0, bool nearestOfHydrogens = true) {
     const int n = int(std::min({element.size(), x.size(), y.size(), z.size()}));
     if (coincident) *coincident = {-1, -1};
     if (!(set.BondCriterion > 0)) {
@@ -94,7 +104,7 @@ PartnerRows DistancePartnerRows(const Settings& set, const Texts& element,
         return rows;
     }
     PartnerRows rows = PartnerRowsOfPairs(size_t(n), FindBondsWithinCriterion(set, element, x, y, z, coincident, threads));
-    KeepNearestPartnerOfHydrogens(rows, element, x, y, z);
+    if (nearestOfHydrogens) KeepNearestPartnerOfHydrogens(rows, element, x, y, z);
     return rows;
 }
 
@@ -107,6 +117,38 @@ std::vector<std::vector<int>> PartnerLists(const Settings& set, const Texts& ele
     for (size_t i = 0; i < n; ++i)
         partners[i].assign(rows.adj.begin() + rows.start[i], rows.adj.begin() + rows.start[i + 1]);
     return partners;
+}
+
+// An atom of one bond: a hydrogen or a virtual site (ChemistryNumbers).
+bool OneBond(int z) { return z == 1 || z == kVirtualSite; }
+
+// Whether an atom next to atom i in the list, of its residue (name, chain,
+// number), is named N or C: i is then an alpha carbon of a residue the
+// templates do not hold (a pyroglutamate, say).
+bool BesideBackbone(const Molecule& m, size_t i) {
+    const size_t n = std::min({m.AtomName.size(), m.ResidueName.size(), m.ChainID.size(), m.ResidueSeq.size()});
+    if (i >= n) return false;
+    constexpr size_t kReach = 4;
+    for (size_t j = i > kReach ? i - kReach : 0; j < n && j <= i + kReach; ++j) {
+        if (j == i || m.ResidueName[j] != m.ResidueName[i] || m.ChainID[j] != m.ChainID[i] ||
+            m.ResidueSeq[j] != m.ResidueSeq[i])
+            continue;
+        const std::string_view name = TrimView(m.AtomName[j]);
+        if (name == "N" || name == "C") return true;
+    }
+    return false;
+}
+
+// A metal whose element came from its atom name alone (no element columns
+// state it, and its atom and residue names do not name one ion) in a residue
+// of the templates, or as a CA beside its residue's backbone N or C.
+bool NameReadMetal(const Molecule& m, size_t i, const std::vector<int>& z) {
+    if (i >= z.size() || z[i] <= 1 || z[i] >= kVirtualSite || !MetalElement(AtomicNumberToAtomName(z[i])))
+        return false;
+    if (i < m.ElementColumns.size() && ElementColumnsNumber(m.ElementColumns[i]) == z[i]) return false;
+    if (i < m.AtomName.size() && TrimView(m.AtomName[i]) == "CA" && BesideBackbone(m, i)) return true;
+    if (i >= m.ResidueName.size() || !FindResidueTemplate(m.ResidueName[i])) return false;
+    return !(i < m.AtomName.size() && IonNameNumber(TrimView(m.AtomName[i]), m.ResidueName[i]));
 }
 
 using FoundRows = DistanceRowsAhead::Found;
@@ -150,16 +192,10 @@ std::vector<std::pair<int, std::string>> ChargeColumns(const StringList& lines, 
 // The bonds the model holds before a rewrite by distance (its connectivity:
 // the file's CONECT records, the residue templates, the bonds a reader
 // handed over) as pairs (i, j), i < j, 0-based, ascending, among the first
-// `n` atoms; and per atom whether it has no bond at all. A pair is a bond
-// where either end's connectivity column lists the other, as in the bond list.
-struct HeldBonds {
-    std::vector<std::pair<int, int>> pairs;
-    std::vector<char> none;
-};
-
-HeldBonds BondsOfConnectivity(const Molecule& m, int n) {
-    HeldBonds held;
-    held.none.assign(size_t(std::max(n, 0)), 1);
+// `n` atoms. A pair is a bond where either end's connectivity column lists
+// the other, as in the bond list.
+std::vector<std::pair<int, int>> BondsOfConnectivity(const Molecule& m, int n) {
+    std::vector<std::pair<int, int>> held;
     const int columns = m.ConRecColumnCount;
     if (n <= 0 || columns <= 0 || m.ConRec.size() < 9 || m.ConRecColumnOf.size() <= size_t(n)) return held;
     for (const auto& row : m.ConRec)
@@ -178,53 +214,19 @@ HeldBonds BondsOfConnectivity(const Molecule& m, int n) {
         for (int k = 1; k <= 8; ++k) {
             const int p = m.ConRec[size_t(k)][size_t(c)];
             if (p < 1 || p > n || p == a) continue;
-            held.none[size_t(a) - 1] = held.none[size_t(p) - 1] = 0;
             // A lower partner is listed from its own column, unless that
             // column is full.
             if (p < a && lists(p, a)) continue;
             const std::pair<int, int> pair{std::min(a, p) - 1, std::max(a, p) - 1};
-            ascending = ascending && (held.pairs.empty() || held.pairs.back() < pair);
-            held.pairs.push_back(pair);
+            ascending = ascending && (held.empty() || held.back() < pair);
+            held.push_back(pair);
         }
     }
     if (!ascending) {
-        std::sort(held.pairs.begin(), held.pairs.end());
-        held.pairs.erase(std::unique(held.pairs.begin(), held.pairs.end()), held.pairs.end());
+        std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
     }
     return held;
-}
-
-bool IsSulfur(const SharedText& e) { return e == "S" || e == "s"; }
-
-// Two sulphur atoms at a disulfide's distance (not two places of one atom).
-bool Disulfide(const Molecule& m, size_t i, size_t j) {
-    if (i >= m.AtomElement.size() || j >= m.AtomElement.size() || j >= m.AtomX.size() || j >= m.AtomY.size() ||
-        j >= m.AtomZ.size() || i >= m.AtomX.size() || !IsSulfur(m.AtomElement[i]) || !IsSulfur(m.AtomElement[j]))
-        return false;
-    const double dx = m.AtomX[i] - m.AtomX[j], dy = m.AtomY[i] - m.AtomY[j], dz = m.AtomZ[i] - m.AtomZ[j];
-    return dx * dx + dy * dy + dz * dz > 1.8 * 1.8;
-}
-
-// The rows of a rewrite by distance at a load: the bonds the model held, and
-// of the bonds by distance those to an atom that had none, and those between
-// two sulphur atoms (a disulfide no record states joins two cysteines whose
-// template bonds they already have). Bonds the file states beyond the
-// distance criterion, such as a metal's to its ligands, stay; two other atoms
-// the model bonds otherwise are not joined by distance.
-PartnerRows WithHeldBonds(PartnerRows byDistance, const HeldBonds& held, const Molecule& m) {
-    if (held.pairs.empty() || byDistance.start.empty()) return byDistance;
-    const size_t n = byDistance.start.size() - 1;
-    std::vector<std::pair<int, int>> added;
-    for (size_t i = 0; i < n; ++i)
-        for (int k = byDistance.start[i]; k < byDistance.start[i + 1]; ++k) {
-            const int j = byDistance.adj[size_t(k)];
-            if (size_t(j) <= i) continue;
-            if (held.none[i] || held.none[size_t(j)] || Disulfide(m, i, size_t(j))) added.emplace_back(int(i), j);
-        }
-    std::vector<std::pair<int, int>> pairs;
-    pairs.reserve(held.pairs.size() + added.size());
-    std::set_union(held.pairs.begin(), held.pairs.end(), added.begin(), added.end(), std::back_inserter(pairs));
-    return PartnerRowsOfPairs(n, pairs);
 }
 
 }  // namespace
@@ -237,19 +239,27 @@ void StartDistanceSearchAhead(Session& s) {
     const int n = SearchedAtomCount(m);
     const int allowed = s.Set.AllowedIsolatedAtoms;
     if (r.DistanceSearchAhead == RebuildState::SearchAhead::Never || r.QuietReload || r.IsolatedAtomCount != 0 ||
-        allowed <= 0 || !(s.Set.BondCriterion > 0) || n <= 0 || n > MaxExtractableAtoms ||
-        n != m.MaxAtmNum || m.HandedRowStart.size() != size_t(n) + 1)
+        !(s.Set.BondCriterion > 0) || n <= 0 || n > MaxExtractableAtoms || n != m.MaxAtmNum)
         return;
-    // Where it pays: a large model whose bonds came by the rule. (The search's
-    // working memory sits apart from the rebuild's then, which a model of
-    // listed bonds, holding its file's text besides, has less room for.)
-    if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize && (n < kDistanceSearchAheadAtoms || m.HandedRowsOfPairs))
-        return;
-    // The rewrite follows where the rows leave that many atoms alone.
-    int alone = 0;
-    for (size_t i = 0; i < size_t(n) && alone < allowed; ++i)
-        alone += m.HandedRowStart[i] == m.HandedRowStart[i + 1];
-    if (alone < allowed) return;
+    // A PDB load's bond model searches the atoms on either road (BondsOfLoad).
+    const bool bondModel = r.BondsByChemistry && m.HandedRowStart.empty();
+    if (bondModel) {
+        if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize && n < kBondModelSearchAheadAtoms) return;
+    } else {
+        if (allowed <= 0 || m.HandedRowStart.size() != size_t(n) + 1) return;
+        // Where it pays: a large model whose bonds came by the rule. (The
+        // search's working memory sits apart from the rebuild's then, which a
+        // model of listed bonds, holding its file's text besides, has less
+        // room for.)
+        if (r.DistanceSearchAhead == RebuildState::SearchAhead::BySize &&
+            (n < kDistanceSearchAheadAtoms || m.HandedRowsOfPairs))
+            return;
+        // The rewrite follows where the rows leave that many atoms alone.
+        int alone = 0;
+        for (size_t i = 0; i < size_t(n) && alone < allowed; ++i)
+            alone += m.HandedRowStart[i] == m.HandedRowStart[i + 1];
+        if (alone < allowed) return;
+    }
     auto ahead = std::make_shared<DistanceRowsAhead>();
     SearchedAtoms& a = ahead->atoms;
     a.element.assign(m.AtomElement.begin(), m.AtomElement.begin() + n);
@@ -265,9 +275,8 @@ void StartDistanceSearchAhead(Session& s) {
         if (std::vector<std::pair<int, int>> pairs;
             near && BondsWithinCriterionFromNear(set, *near, a.element, a.x, a.y, a.z, pairs)) {
             f.rows = PartnerRowsOfPairs(a.element.size(), pairs);
-            KeepNearestPartnerOfHydrogens(f.rows, a.element, a.x, a.y, a.z);
         } else {
-            f.rows = DistancePartnerRows(set, a.element, a.x, a.y, a.z, &f.coincident, threads);
+            f.rows = DistancePartnerRows(set, a.element, a.x, a.y, a.z, &f.coincident, threads, false);
         }
         return f;
     });
@@ -301,6 +310,85 @@ std::optional<FoundRows> TakeDistanceSearchAhead(Session& s) {
 
 }  // namespace
 
+PartnerRows TakeDistanceRowsAhead(Session& s) {
+    std::optional<FoundRows> f = TakeDistanceSearchAhead(s);
+    return f ? std::move(f->rows) : PartnerRows{};
+}
+
+std::vector<char> AltLocLetters(const StringList& lines, int n) {
+    std::vector<char> alt(size_t(std::max(n, 0)), ' ');
+    bool any = false;
+    int atom = 0;
+    for (const std::string& line : lines) {
+        const std::string_view rec = ColView(line, 1, 6);
+        if (rec == "TER   ") ++atom;
+        if (rec != "ATOM  " && rec != "HETATM") continue;
+        if (atom < n && line.size() >= 17 && line[16] != ' ') {
+            alt[size_t(atom)] = line[16];
+            any = true;
+        }
+        ++atom;
+    }
+    if (!any || atom != n) alt.clear();
+    return alt;
+}
+
+std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule& m, int n,
+                                             const std::vector<std::pair<int, int>>& held, PartnerRows within,
+                                             int threads) {
+    n = std::min(n, SearchedAtomCount(m));
+    if (n <= 0) return held;
+    const size_t un = size_t(n);
+    if (within.start.size() != un + 1)
+        within = DistancePartnerRows(set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, nullptr, threads, false);
+    std::vector<int> z = ChemistryNumbers(m.AtomElement, un);
+    // A metal read from the atom name of an amino acid or nucleotide (a "CA"
+    // without element columns) is likely a carbon, and bonds as one.
+    std::vector<size_t> asCarbon;
+    for (size_t i = 0; i < un; ++i)
+        if (NameReadMetal(m, i, z)) asCarbon.push_back(i);
+    for (size_t i : asCarbon) z[i] = 6;
+    const std::vector<char> alt = AltLocLetters(m.AtomRecordList, n);
+    std::vector<char> bonded(un, 0);
+    for (const auto& [i, j] : held) {
+        if (size_t(i) < un) bonded[size_t(i)] = 1;
+        if (size_t(j) < un) bonded[size_t(j)] = 1;
+    }
+    // The pairs of the model within the criterion (those the search found,
+    // tested on their elements and letters), then the longer ones; a
+    // hydrogen bonded already takes none.
+    std::vector<std::pair<int, int>> found;
+    found.reserve(within.adj.size() / 2 + 16);
+    for (size_t i = 0; i < un; ++i)
+        for (int k = within.start[i]; k < within.start[i + 1]; ++k) {
+            const size_t j = size_t(within.adj[size_t(k)]);
+            if (j <= i || j >= un) continue;
+            if ((OneBond(z[i]) && bonded[i]) || (OneBond(z[j]) && bonded[j])) continue;
+            const double dx = m.AtomX[i] - m.AtomX[j], dy = m.AtomY[i] - m.AtomY[j], dz = m.AtomZ[i] - m.AtomZ[j];
+            if (BondedByChemistry(set, std::sqrt(dx * dx + dy * dy + dz * dz), z[i], z[j], alt.empty() ? ' ' : alt[i],
+                                  alt.empty() ? ' ' : alt[j]))
+                found.emplace_back(int(i), int(j));
+        }
+    std::vector<int>().swap(within.start);
+    std::vector<int>().swap(within.adj);
+    std::vector<std::pair<int, int>> far = FindLongChemicalBonds(set, z, alt, m.AtomX, m.AtomY, m.AtomZ, threads);
+    if (!far.empty()) {
+        found.insert(found.end(), far.begin(), far.end());
+        std::sort(found.begin(), found.end());
+    }
+    // A hydrogen or virtual site of several partners keeps its nearest.
+    PartnerRows rows = PartnerRowsOfPairs(un, found);
+    KeepNearestPartnerOf(rows, [&](size_t i) { return OneBond(z[i]); }, m.AtomX, m.AtomY, m.AtomZ);
+    found.clear();
+    for (size_t i = 0; i < un; ++i)
+        for (int k = rows.start[i]; k < rows.start[i + 1]; ++k)
+            if (size_t(rows.adj[size_t(k)]) > i) found.emplace_back(int(i), rows.adj[size_t(k)]);
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(held.size() + found.size());
+    std::set_union(held.begin(), held.end(), found.begin(), found.end(), std::back_inserter(pairs));
+    return pairs;
+}
+
 std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const std::vector<std::string>& element,
                                                    const std::vector<double>& x, const std::vector<double>& y,
                                                    const std::vector<double>& z) {
@@ -328,11 +416,13 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     std::pair<int, int> coincident = ahead ? ahead->coincident : std::pair{-1, -1};
     PartnerRows rows = ahead ? std::move(ahead->rows)
                              : DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident,
-                                                   s.Rebuild.Threads);
+                                                   s.Rebuild.Threads, !nested);
     ahead.reset();
-    // At a load, the bonds the model has stay and only atoms without one get
-    // bonds by distance; "Missing Bonds" replaces them all.
-    if (nested) rows = WithHeldBonds(std::move(rows), BondsOfConnectivity(m, n), m);
+    // At a load, the bonds the model has stay beside those of the bond
+    // model; "Missing Bonds" replaces them all by the distances.
+    if (nested)
+        rows = PartnerRowsOfPairs(size_t(std::max(n, 0)),
+                                  BondsOfLoad(s.Set, m, n, BondsOfConnectivity(m, n), std::move(rows), s.Rebuild.Threads));
     size_t bonded = 0;
     int widest = 0;
     for (int i = 0; i < n; ++i) {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "common/Text.h"
+#include "model/BondRule.h"
 
 namespace vx {
 
 struct Session;
 struct Settings;
+struct Molecule;
 
 // Per atom (0-based) its partners by distance, ascending: d < BondCriterion,
 // a hydrogen only with d < HX_Max, never two hydrogens, never a dummy "Du";
@@ -23,6 +25,24 @@ std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const Te
                                                    const std::vector<double>& x, const std::vector<double>& y,
                                                    const std::vector<double>& z);
 
+// The alternate-location letter (column 17) of each atom of the ATOM and
+// HETATM lines of `lines` (ATOM, HETATM and TER lines counted as phase 1
+// counts them), ' ' for none; empty where no line states one or the lines
+// hold other than n atoms.
+std::vector<char> AltLocLetters(const StringList& lines, int n);
+
+// The bonds of a load by the bond model (model/README.md): `held` (pairs
+// (i, j), i < j, 0-based, ascending: the bonds the file states, the template
+// bonds that fit) and, by distance, every pair BondedByChemistry (model/BondRule.h)
+// judges bonded, alternate-location letters read from the atom list,
+// between two atoms not bonded yet; a hydrogen bonded in `held` gets none,
+// another hydrogen only its nearest. `within`: the rows of
+// FindBondsWithinCriterion on the model's atoms where they were searched
+// already (else empty: searched here). The pairs ascending.
+std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule& m, int n,
+                                             const std::vector<std::pair<int, int>>& held, PartnerRows within = {},
+                                             int threads = 0);
+
 // Starts the rewrite's search by distance on a thread of its own, on the
 // atoms as phase 1 left them, where the bonds handed to the rebuild as rows
 // leave at least AllowedIsolatedAtoms atoms without a partner (the rewrite
@@ -32,8 +52,16 @@ std::vector<std::vector<int>> DistanceBondPartners(const Settings& set, const Te
 // By size, from this many atoms on (below, the rewrite searches on the spot:
 // a thread of its own costs more there than it saves).
 inline constexpr int kDistanceSearchAheadAtoms = 16384;
+// The bond model's search, which every PDB load runs, pays on a thread of
+// its own from fewer atoms: the load's phases 2 and 3 run meanwhile.
+inline constexpr int kBondModelSearchAheadAtoms = 4096;
+// A PDB load's bond model has the search run so too, on either road
+// (BondsOfLoad takes its rows through TakeDistanceRowsAhead).
 void StartDistanceSearchAhead(Session& s);
 void DropDistanceSearchAhead(Session& s);
+// The rows of the search started ahead where it searched the atoms the model
+// holds now (else empty: the caller searches); it is let go either way.
+PartnerRows TakeDistanceRowsAhead(Session& s);
 
 // Raises IsolatedAtomCount, writes the structure with bonds by distance into
 // RebuildBuffer and rebuilds it (Refresh). No undo copy. ("Missing Bonds":
@@ -41,8 +69,8 @@ void DropDistanceSearchAhead(Session& s);
 void MakeBondToIsolatedAtoms(Session& s);
 // The same, run inside another rebuild (a load with at least
 // AllowedIsolatedAtoms atoms without a bond): the bonds the model's
-// connectivity holds stay, whatever their length, and the bonds by distance
-// are added where an end had no bond. A failure propagates to the rebuild.
+// connectivity holds stay, whatever their length, beside the bonds of the
+// bond model (BondsOfLoad). A failure propagates to the rebuild.
 void MakeBondToIsolatedAtoms(Session& s, bool nested);
 
 }  // namespace vx

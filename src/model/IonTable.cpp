@@ -15,7 +15,27 @@ constexpr IonEntry kIons[] = {
     {3, 1, {"LI", "LIT"}},   {11, 1, {"NA", "SOD"}}, {19, 1, {"K", "POT"}},   {37, 1, {"RB", "RUB"}},
     {55, 1, {"CS", "CES"}},  {12, 2, {"MG", "MG2"}}, {20, 2, {"CA", "CAL"}},  {38, 2, {"SR"}},
     {56, 2, {"BA", "BAR"}},  {30, 2, {"ZN", "ZN2"}}, {9, -1, {"F"}},          {17, -1, {"CL", "CLA"}},
-    {35, -1, {"BR"}},        {53, -1, {"I", "IOD"}},
+    {35, -1, {"BR"}},        {53, -1, {"I", "IOD"}},  {48, 2, {"CD"}},
+};
+
+// The usual metal-donor bond lengths of metal sites in proteins and small
+// complexes (Angstrom): to N, O, S and Cl; F, Br and I are taken from Cl by
+// the difference of their covalent radii.
+struct CoordinationEntry {
+    int z;
+    double n, o, s, cl;
+};
+constexpr CoordinationEntry kCoordination[] = {
+    {12, 2.20, 2.08, 2.50, 2.45},  // Mg
+    {20, 2.50, 2.40, 2.85, 2.75},  // Ca
+    {25, 2.22, 2.17, 2.45, 2.45},  // Mn
+    {26, 2.05, 2.05, 2.30, 2.30},  // Fe
+    {27, 2.12, 2.10, 2.30, 2.30},  // Co
+    {28, 2.08, 2.08, 2.25, 2.30},  // Ni
+    {29, 2.02, 2.05, 2.25, 2.25},  // Cu
+    {30, 2.08, 2.08, 2.33, 2.25},  // Zn
+    {48, 2.30, 2.35, 2.52, 2.50},  // Cd
+    {80, 2.30, 2.40, 2.45, 2.45},  // Hg
 };
 
 // The symbols past the element table (atomic numbers 87 to 116): every one a metal.
@@ -32,6 +52,25 @@ std::optional<int> UsualIonCharge(std::string_view symbol) {
     for (const IonEntry& ion : kIons)
         if (z != 0 && ion.z == z) return ion.charge;
     return std::nullopt;
+}
+
+double CoordinationReach(int metal, int donor) {
+    for (const CoordinationEntry& c : kCoordination) {
+        if (c.z != metal) continue;
+        double d = 0;
+        switch (donor) {
+            case 7: d = c.n; break;
+            case 8: d = c.o; break;
+            case 16: d = c.s; break;
+            case 9: d = c.cl - 0.45; break;
+            case 17: d = c.cl; break;
+            case 35: d = c.cl + 0.18; break;
+            case 53: d = c.cl + 0.37; break;
+            default: return 0;
+        }
+        return d + kCoordinationTolerance;
+    }
+    return 0;
 }
 
 bool MetalElement(std::string_view symbol) {

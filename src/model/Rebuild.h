@@ -70,7 +70,7 @@ int AtomNameToAtomicNumber(const std::string& symbol);
 int ElementColumnsNumber(std::string_view columns);
 // The atomic number of the ion an atom is where its atom name (columns 13-16)
 // and its residue name (columns 18-20) both name that ion, trimmed and in
-// either case: the symbol of Li, Na, K, Rb, Cs, Mg, Ca, Sr, Ba, Zn, F, Cl,
+// either case: the symbol of Li, Na, K, Rb, Cs, Mg, Ca, Sr, Ba, Zn, Cd, F, Cl,
 // Br or I, the name molecular-dynamics force fields give it ("SOD", "POT",
 // "CLA", "CAL", "ZN2"), or the symbol with its charge ("Na+", "CL-",
 // "Mg2+"); 0 otherwise. Phase 1 reads it where columns 77-78 state no element.

@@ -40,6 +40,10 @@ struct RebuildState {
     // The rebuild nested in the bonding of isolated atoms: the outer one has
     // named the atoms without bonds (up to the allowed count) already.
     bool UnbondedNamed = false;
+    // A load of a PDB file: phase 4 adds the bonds of the bond model beside
+    // those the file states and the templates give (BondsOfLoad,
+    // model/DistanceBonds.h), where no rewrite by distance does.
+    bool BondsByChemistry = false;
     // Threads for the rebuild's per-atom and per-bond work on large models
     // (the rewrite's lines, the bond geometry): 0 takes as many as the
     // machine offers where the size makes it pay; a number > 0 takes that

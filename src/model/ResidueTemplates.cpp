@@ -428,6 +428,45 @@ bool BondedByRule(const Molecule& m, const Settings& set, int a, int b) {
     return BondedByRule(set, std::sqrt(dx * dx + dy * dy + dz * dz), m.AtomElement[i], m.AtomElement[j]);
 }
 
+bool TemplateBondFits(const Molecule& m, const Settings& set, int a, int b) {
+    const int n = std::min({m.MaxAtmNum, int(m.AtomRecordList.size()), int(m.AtomX.size()), int(m.AtomY.size()),
+                            int(m.AtomZ.size())});
+    if (a < 0 || b < 0 || a >= n || b >= n) return true;
+    const std::string &la = m.AtomRecordList[size_t(a)], &lb = m.AtomRecordList[size_t(b)];
+    const char altA = la.size() >= 17 ? la[16] : ' ', altB = lb.size() >= 17 ? lb[16] : ' ';
+    if (OtherLocations(altA, altB)) return false;
+    const size_t i = size_t(a), j = size_t(b);
+    const double dx = m.AtomX[i] - m.AtomX[j], dy = m.AtomY[i] - m.AtomY[j], dz = m.AtomZ[i] - m.AtomZ[j];
+    return std::sqrt(dx * dx + dy * dy + dz * dz) < std::max(set.BondLimit, set.BondCriterion);
+}
+
+void FitTemplateLine(const Molecule& m, const Settings& set, std::string& line) {
+    const auto number = [&](size_t from) {
+        int v = 0;
+        bool any = false;
+        for (size_t c = from; c < from + 5 && c < line.size(); ++c) {
+            if (line[c] == ' ') continue;
+            if (line[c] < '0' || line[c] > '9') return -1;
+            v = v * 10 + (line[c] - '0');
+            any = true;
+        }
+        return any ? v : -1;
+    };
+    // The atom of a serial: serial k is atom k - 1 where the model is so
+    // numbered.
+    const auto atomOf = [&](int serial) {
+        return serial >= 1 && size_t(serial) <= m.AtomSerial.size() && m.AtomSerial[size_t(serial) - 1] == serial
+                   ? serial - 1
+                   : -1;
+    };
+    const int own = atomOf(number(6));
+    if (own < 0) return;
+    for (size_t c = 11; c + 5 <= line.size(); c += 5) {
+        const int partner = atomOf(number(c));
+        if (partner >= 0 && !TemplateBondFits(m, set, own, partner)) line.replace(c, 5, "    0");
+    }
+}
+
 void MakeResidueCONECT(Molecule& m, const Settings& set, const ResidueTemplate& t, int linkIndex, int first,
                        int last) {
     // Only atom lines with a phase-1 serial are read.

@@ -72,5 +72,12 @@ void MakeResidueCONECT(Molecule& m, const Settings& set, const ResidueTemplate& 
 // The element and distance rule by which loaders bond two atoms of the model
 // (indexes into the per-atom arrays).
 bool BondedByRule(const Molecule& m, const Settings& set, int a, int b);
+// Whether a template bond between atoms a and b (0-based) fits their lines
+// and places: not two alternate locations of different letters, and closer
+// than BondLimit (or BondCriterion where that is longer).
+bool TemplateBondFits(const Molecule& m, const Settings& set, int a, int b);
+// A template CONECT line with each partner that does not fit its atom
+// (TemplateBondFits) made 0, which the merge drops.
+void FitTemplateLine(const Molecule& m, const Settings& set, std::string& line);
 
 }  // namespace vx

@@ -3,6 +3,8 @@
 // elements and the connectivity records as the rebuild lays them out (one
 // record per bonded atom, in atom order, so an atom without bonds shifts the
 // records of the atoms after it).
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,5 +83,22 @@ struct PanelSession {
         return vx::OpenFmoPanel(s, formName);
     }
 };
+
+// The sum of the ICHARG values of a deck's $FMO group.
+inline int DeckChargeSum(const vx::StringList& deck) {
+    int sum = 0;
+    bool in = false;
+    for (const std::string& line : deck) {
+        const size_t at = line.find("ICHARG(1)=");
+        if (at != std::string::npos) in = true;
+        else if (line.find('=') != std::string::npos) in = false;
+        if (!in) continue;
+        std::string values = at == std::string::npos ? line : line.substr(at + 10);
+        std::replace(values.begin(), values.end(), ',', ' ');
+        std::istringstream read(values);
+        for (int q = 0; read >> q;) sum += q;
+    }
+    return sum;
+}
 
 }  // namespace vxtest

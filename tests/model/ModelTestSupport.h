@@ -6,11 +6,31 @@
 #include <utility>
 #include <vector>
 
+#include "common/Text.h"
 #include "session/Session.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
 
 namespace vxtest {
+
+// `count` waters (HETATM, no CONECT records) numbered from `first`, residues
+// from `residue` of chain `chain`, 4 A apart along x from (at, at, 0): far
+// from a small site, whose atoms they leave without a bond.
+inline vx::StringList FarWaters(int first, int count, double at, char chain, int residue) {
+    vx::StringList lines;
+    const std::string c(1, chain);
+    for (int w = 0; w < count; ++w) {
+        const double x = at + 4.0 * w;
+        const int o = first + 3 * w;
+        lines.push_back(vx::Format("HETATM%5d  O   HOH " + c + "%4d    %8.3f%8.3f%8.3f  1.00  0.00           O",
+                                   {o, residue + w, x, at, 0.0}));
+        lines.push_back(vx::Format("HETATM%5d  H1  HOH " + c + "%4d    %8.3f%8.3f%8.3f  1.00  0.00           H",
+                                   {o + 1, residue + w, x + 0.96, at, 0.0}));
+        lines.push_back(vx::Format("HETATM%5d  H2  HOH " + c + "%4d    %8.3f%8.3f%8.3f  1.00  0.00           H",
+                                   {o + 2, residue + w, x - 0.24, at + 0.93, 0.0}));
+    }
+    return lines;
+}
 
 struct TestAtom {
     std::string element;

@@ -426,9 +426,10 @@ TEST(IsolatedAtoms, BondsTheModelHasStayAndOnlyAtomsWithoutOneGetBondsByDistance
     // rewrites the structure with bonds by distance. A Zn-S bond the CONECT
     // lines state at 2.30 A (past the distance criterion) stays; a hydrogen
     // without a bond gets one to its carbon, which had bonds; a second S at
-    // 2.30 A from the Zn, no CONECT line joining them, stays apart from it,
-    // as do two oxygens of one carbon, each bonded to it, 2.05 A apart; two
-    // sulphurs 2.05 A apart, each bonded to its carbon, are a disulfide.
+    // 2.30 A from the Zn, no CONECT line joining them, is bonded to it as a
+    // zinc's ligand; two oxygens of one carbon, each bonded to it, 2.05 A
+    // apart, stay apart; two sulphurs 2.05 A apart, each bonded to its
+    // carbon, are a disulfide.
     const std::vector<TestAtom> site = {
         {"Zn", 0, 0, 0},   {"S", 2.30, 0, 0},     {"C", 3.30, 1.52, 0},    {"S", 0, -2.30, 0},    {"C", 0, -4.12, 0},
         {"C", -5.0, 0, 0}, {"O", -5.6, 1.025, 0}, {"O", -5.6, -1.025, 0}, {"H", 4.39, 1.52, 0},  {"C", 10.0, 0, 0},
@@ -442,7 +443,8 @@ TEST(IsolatedAtoms, BondsTheModelHasStayAndOnlyAtomsWithoutOneGetBondsByDistance
         atoms.push_back(w);
     }
     const int n = int(site.size());
-    std::set<std::pair<int, int>> expected = {{1, 2}, {2, 3}, {4, 5}, {6, 7}, {6, 8}, {3, 9}, {10, 11}, {11, 12}, {12, 13}};
+    std::set<std::pair<int, int>> expected = {{1, 2}, {1, 4},  {2, 3},   {4, 5},   {6, 7},
+                                              {6, 8}, {3, 9}, {10, 11}, {11, 12}, {12, 13}};
     for (int w = 0; w < 25; ++w) {
         const int o = n + 1 + 3 * w;
         expected.insert({{o, o + 1}, {o, o + 2}});
@@ -535,10 +537,12 @@ TEST(IsolatedAtoms, AHydrogenKeepsOnlyItsNearestPartner) {
 }
 
 TEST(IsolatedAtoms, CoincidentAtomsKeepEightPartnersAndWarnOnce) {
+    // "Missing Bonds" bonds by the distances alone, atoms at one place too
+    // (a load's bond model joins no two atoms at one place).
     Session s;
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
-    s.Mol.RebuildBuffer = PipelineText(std::vector<TestAtom>(40, TestAtom{"C", 1, 2, 3}));
-    Refresh(s);
+    FillModel(s, std::vector<TestAtom>(40, TestAtom{"C", 1, 2, 3}));
+    MakeBondToIsolatedAtoms(s);
     const Molecule& m = s.Mol;
     int warnings = 0;
     for (const auto& l : s.log.Lines())

@@ -1090,23 +1090,6 @@ TEST(FragmentDefinitionReal, WaterClusterFromAGamessInput) {
 
 namespace {
 
-// The sum of the ICHARG values of a deck's $FMO group.
-int DeckChargeSum(const StringList& deck) {
-    int sum = 0;
-    bool in = false;
-    for (const std::string& line : deck) {
-        const size_t at = line.find("ICHARG(1)=");
-        if (at != std::string::npos) in = true;
-        else if (line.find('=') != std::string::npos) in = false;
-        if (!in) continue;
-        std::string values = at == std::string::npos ? line : line.substr(at + 10);
-        std::replace(values.begin(), values.end(), ',', ' ');
-        std::istringstream read(values);
-        for (int q = 0; read >> q;) sum += q;
-    }
-    return sum;
-}
-
 // The panel `form` opened on the session's model, after Reset, Peptide and
 // Find Group Member and Charge; null where it does not open.
 FmoPanelForm* DefinedOn(Session& s, const char* form) {
@@ -1198,7 +1181,7 @@ TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
         t.s.scripted().answers = {Answer::Yes};  // to the box on odd electrons, should one come
         f->Click(f->Button8);
         ASSERT_TRUE(std::filesystem::exists(deck)) << form;
-        EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 7) << form;
+        EXPECT_EQ(vxtest::DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 7) << form;
     }
 }
 
@@ -1307,8 +1290,10 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     t.s.scripted().answers = {Answer::Yes};  // to the box on odd electrons, should one come
     f->Click(f->Button8);
     ASSERT_TRUE(std::filesystem::exists(deck));
-    EXPECT_EQ(others, 4);
-    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 1);
+    // The protein's +3 (Asp 31's oxygens, 2.09 A apart, are no bond, so it
+    // counts as a carboxylate) and the ions' -3: the box is neutral.
+    EXPECT_EQ(others, 3);
+    EXPECT_EQ(vxtest::DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 0);
 
     // Saved as (HETATM/CONECT) PDB, all in residue LIG, and read again: the
     // same fragments with the same charges, the same deck sum.
@@ -1325,7 +1310,7 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     t.s.scripted().fileNames = {savedDeck.string()};
     t.s.scripted().answers = {Answer::Yes};  // to the box on odd electrons, should one come
     f->Click(f->Button8);
-    EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(savedDeck))), 1);
+    EXPECT_EQ(vxtest::DeckChargeSum(SplitLines(vxtest::ReadAll(savedDeck))), 0);
 }
 
 // ---- metals and ions named by MD programs, through the four panels --------------------------
@@ -1352,10 +1337,12 @@ struct Fixture {
         lines.push_back(PdbAtom(rec, ++atoms, name4, res, seq, x, y, z, element, charge));
         return atoms;
     }
-    // Adds a HETATM atom at the next point of a grid of five columns as wide
-    // as a C-S single bond (for atoms bonded by CONECT lines); returns its number.
+    // Adds a HETATM atom at the next point of a grid of five columns wider
+    // than any bond the load finds by distance (for atoms bonded by CONECT
+    // lines, each bond at least as long as a C-S single bond); returns its
+    // number.
     int OnGrid(const std::string& name4, const std::string& res, int seq, const std::string& element) {
-        return Add("HETATM", name4, res, seq, 1.82 * (atoms % 5), 1.82 * (atoms / 5), 0, element);
+        return Add("HETATM", name4, res, seq, 3.2 * (atoms % 5), 3.2 * (atoms / 5), 0, element);
     }
     // CONECT lines of bonds given by atom numbers, one line per atom.
     void Conect(const std::vector<std::pair<int, int>>& bonds) {
@@ -1753,7 +1740,7 @@ void CheckIonCase(const IonCase& c, const char* form, bool saved) {
     if (!c.deckElements.empty()) {
         EXPECT_EQ(DeckElementCounts(text), c.deckElements);
     }
-    EXPECT_EQ(DeckChargeSum(text), c.deckSum);
+    EXPECT_EQ(vxtest::DeckChargeSum(text), c.deckSum);
 }
 
 }  // namespace

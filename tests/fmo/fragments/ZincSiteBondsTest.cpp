@@ -9,6 +9,7 @@
 #include "common/Text.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/local/LocalStructures.h"
+#include "../../model/ModelTestSupport.h"
 #include "io/SessionForLoads.h"
 
 using namespace vx;
@@ -53,22 +54,6 @@ constexpr int kZinc = 30;
 const StringList kZincConect = {"CONECT    6   30", "CONECT   12   30", "CONECT   22   30", "CONECT   28   30",
                                 "CONECT   30    6   12   22   28"};
 
-// `waters` waters 20 A and more from the site, without CONECT records.
-StringList FarWaters(int waters) {
-    StringList lines;
-    for (int w = 0; w < waters; ++w) {
-        const double x = 20.0 + 4.0 * w;
-        const int o = kZinc + 1 + 3 * w;
-        lines.push_back(Format("HETATM%5d  O   HOH B%4d    %8.3f%8.3f%8.3f  1.00  0.00           O",
-                               {o, 200 + w, x, 20.0, 0.0}));
-        lines.push_back(Format("HETATM%5d  H1  HOH B%4d    %8.3f%8.3f%8.3f  1.00  0.00           H",
-                               {o + 1, 200 + w, x + 0.96, 20.0, 0.0}));
-        lines.push_back(Format("HETATM%5d  H2  HOH B%4d    %8.3f%8.3f%8.3f  1.00  0.00           H",
-                               {o + 2, 200 + w, x - 0.24, 20.93, 0.0}));
-    }
-    return lines;
-}
-
 }  // namespace
 
 TEST(ZincSiteBonds, ThiolatesWithAndWithoutFarWaters) {
@@ -78,7 +63,7 @@ TEST(ZincSiteBonds, ThiolatesWithAndWithoutFarWaters) {
         vxtest::SaveSession t;
         t.s.Set.Gamess = t.home.path().string();
         StringList text = kZincSite;
-        const StringList far = FarWaters(waters);
+        const StringList far = vxtest::FarWaters(kZinc + 1, waters, 20.0, 'B', 200);
         text.insert(text.end(), far.begin(), far.end());
         text.insert(text.end(), kZincConect.begin(), kZincConect.end());
         text.push_back("END");

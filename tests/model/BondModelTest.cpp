@@ -1,0 +1,210 @@
+// The bonds of a PDB load by the bond model: the same on every road a file
+// takes (with or without its CONECT lines, with or without far waters whose
+// bonds by distance rewrite the structure), with the bonds the chemistry has
+// and none it has not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Text.h"
+#include "../fmo/FmoTestModels.h"
+#include "fmo/deck/FmoPanelForm.h"
+#include "io/SessionForLoads.h"
+#include "model/BondRule.h"
+#include "session/Settings.h"
+#include "ModelTestSupport.h"
+#include "TestSupport.h"
+
+using namespace vx;
+
+namespace {
+
+using Pairs = std::set<std::pair<int, int>>;
+
+struct BondCase {
+    const char* file;  // in tests/data/bonds
+    Pairs present, absent;
+    int charge;  // the sum of the deck's fragment charges (ICHARG); kNoDeck: none made
+};
+// No deck: a lone haem, where Reset finds its ring through the iron and asks
+// for the fractioning points by hand; the alternate locations, where the
+// estimate reads a carbon with two places of one oxygen as a carboxylate;
+// the alpha carbon read as calcium, which the estimate charges as an ion.
+constexpr int kNoDeck = -99;
+
+// Atom numbers as the model numbers them (a TER record takes one).
+const std::vector<BondCase>& BondCases() {
+    static const std::vector<BondCase> cases = {
+        // Zn-SG 2.30 A and Zn-NE2 2.05 A; the His ring's 1-3 pairs (2.20 A) are none.
+        {"zinc_site.pdb", {{6, 30}, {12, 30}, {22, 30}, {28, 30}, {5, 6}, {17, 18}}, {{18, 22}, {19, 20}}, -1},
+        // Only the His stated: the Cys SG 1.90 A and the others 2.30 A away bond too.
+        {"zinc_partial.pdb", {{6, 30}, {12, 30}, {22, 30}, {28, 30}, {27, 28}}, {{18, 22}}, -1},
+        // One Fe-N stated: all four N 2.00 A from the Fe; no C-C across an N (2.20 A).
+        {"haem.pdb", {{1, 25}, {6, 25}, {11, 25}, {16, 25}, {1, 2}, {2, 21}}, {{2, 3}, {1, 6}}, kNoDeck},
+        // The methyl's hydrogens stated: its C-C to the cap's carbonyl (1.52 A)
+        // still bonds. The load puts the ATOM lines first: the cap's HETATM
+        // atoms are 10 (CH3) to 15, after the Gly and the TER's dummy.
+        {"ace_cap.pdb", {{10, 11}, {10, 13}, {10, 14}, {10, 15}, {11, 12}, {1, 11}, {1, 2}}, {{11, 13}, {1, 12}}, -1},
+        // A disulfide (2.04 A) no record states.
+        {"disulfide.pdb", {{6, 16}, {5, 6}, {15, 16}}, {{5, 16}}, 0},
+        // N (A, B) to the CA of no letter, CB to both OG; no two places of one
+        // atom together, no template bond from CG B to OD1 A or ND2 A.
+        {"altloc.pdb",
+         {{1, 3}, {2, 3}, {6, 7}, {6, 8}, {13, 14}, {13, 15}, {14, 17}, {14, 18}, {15, 16}, {4, 9}},
+         {{1, 2}, {7, 8}, {14, 15}, {15, 17}, {15, 18}, {16, 17}},
+         kNoDeck},
+        // A His ring of 1.295 A bonds: its 1-3 pairs (2.095 A) are none.
+        {"villin_his.pdb", {{3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {4, 8}}, {{4, 6}, {4, 7}, {5, 7}, {5, 8}, {6, 8}}, 0},
+        // A carboxylate's oxygens 2.05 A apart are none.
+        {"asp_carboxylate.pdb", {{6, 7}, {6, 8}, {5, 6}}, {{7, 8}}, -1},
+        // Ca-O 2.40 A to two Asp and two waters; not to an Asp's far oxygen.
+        {"calcium_site.pdb", {{7, 17}, {15, 17}, {17, 18}, {17, 21}, {6, 7}, {6, 8}, {18, 19}}, {{8, 17}, {16, 17}}, 0},
+        // An alpha carbon read as calcium beside its residue's N and C bonds as
+        // a carbon: to N, C and CB, not to the next N (2.47 A) or its own O
+        // (2.40 A). The residues come in their numbers' order: PCA 1-5, Arg 6-7.
+        {"pca_alpha_carbon.pdb", {{1, 2}, {2, 3}, {2, 5}, {3, 4}, {3, 6}, {6, 7}}, {{2, 6}, {2, 4}, {1, 5}}, kNoDeck},
+        // A water's charge site bonds its oxygen alone; a lone pair its oxygen,
+        // not the nitrogen 1.90 A away.
+        {"virtual_sites.pdb", {{1, 2}, {1, 3}, {1, 4}, {5, 6}, {5, 7}}, {{2, 4}, {3, 4}, {6, 7}, {7, 8}}, 0},
+    };
+    return cases;
+}
+
+// The fixture's lines without their CONECT records where asked, with
+// `waters` waters 30 A and more away (no CONECT records) after the atoms.
+StringList Variant(const StringList& file, bool conect, int waters) {
+    StringList atoms, bonds;
+    int last = 0;
+    for (const std::string& l : file) {
+        if (l.starts_with("END")) continue;
+        if (l.starts_with("CONECT")) {
+            if (conect) bonds.push_back(l);
+            continue;
+        }
+        if (l.starts_with("ATOM") || l.starts_with("HETATM") || l.starts_with("TER")) ++last;
+        atoms.push_back(l);
+    }
+    const StringList far = vxtest::FarWaters(last + 1, waters, 30.0, 'W', 500);
+    atoms.insert(atoms.end(), far.begin(), far.end());
+    atoms.insert(atoms.end(), bonds.begin(), bonds.end());
+    atoms.push_back("END");
+    return atoms;
+}
+
+int FixtureAtoms(const StringList& file) {
+    int n = 0;
+    for (const std::string& l : file) n += l.starts_with("ATOM") || l.starts_with("HETATM") || l.starts_with("TER");
+    return n;
+}
+
+}  // namespace
+
+TEST(BondModel, TheSameBondsOnEveryRoadAndTheChemistrysBondsOnly) {
+    for (const BondCase& c : BondCases()) {
+        SCOPED_TRACE(c.file);
+        StringList file;
+        ASSERT_TRUE(LoadLines(vxtest::TestData(std::string("bonds/") + c.file), file));
+        const int n = FixtureAtoms(file);
+        const bool peptide = std::any_of(file.begin(), file.end(), [](const std::string& l) { return l.starts_with("ATOM"); });
+        std::map<std::string, Pairs> roads;
+        for (const bool conect : {true, false})
+            for (const int waters : {0, 25})
+            for (const bool ahead : {false, true}) {
+                const std::string road = std::string(conect ? "CONECT" : "no CONECT") + ", " + IntToStr(waters) +
+                                         " waters" + (ahead ? ", searched ahead" : "");
+                SCOPED_TRACE(road);
+                vxtest::SaveSession t;
+                // The search on a thread of its own, as a large load has it.
+                if (ahead) t.s.Rebuild.DistanceSearchAhead = RebuildState::SearchAhead::Always;
+                t.Load(t.Write("fixture.pdb", Variant(file, conect, waters)));
+                EXPECT_EQ(t.s.Rebuild.SearchesTakenAhead, ahead ? 1 : 0);
+                const Molecule& m = t.s.Mol;
+                ASSERT_EQ(m.MaxAtmNum, n + 3 * waters);
+                if (waters > 0) EXPECT_TRUE(t.s.log.Contains("Making bond to isolated atom..."));
+                Pairs site;
+                std::map<int, int> hydrogenBonds;
+                for (const auto& [a, b] : vxtest::BondSet(m)) {
+                    if (b <= n) site.emplace(a, b);
+                    else if (a <= n) ADD_FAILURE() << "a bond to a far water: " << a << "-" << b;
+                    for (const int h : {a, b})
+                        if (m.AtomElement[size_t(h) - 1] == "H") ++hydrogenBonds[h];
+                }
+                for (const auto& p : c.present) EXPECT_TRUE(site.count(p)) << "no bond " << p.first << "-" << p.second;
+                for (const auto& p : c.absent) EXPECT_FALSE(site.count(p)) << "a bond " << p.first << "-" << p.second;
+                for (const auto& [h, k] : hydrogenBonds) EXPECT_EQ(k, 1) << "hydrogen #" << h;
+                roads[road] = site;
+                if (c.charge == kNoDeck) continue;
+
+                // The deck's charges on that road: Reset, Peptide (then Skip for
+                // a file of no amino acid), Find Group Member and Charge, Make
+                // FMO Input.
+                t.s.Set.Gamess = t.home.path().string();
+                t.s.Windows.FMOPanelOpen = true;
+                FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+                ASSERT_TRUE(f);
+                f->Click(f->Button7);
+                f->Click(f->Button4);
+                if (!peptide) f->Click(f->Button14);
+                ASSERT_TRUE(f->Button3.Enabled);
+                f->Click(f->Button3);
+                ASSERT_TRUE(f->Button8.Enabled);
+                const auto deck = t.home / "fixture.inp";
+                t.s.scripted().fileNames = {deck.string()};
+                t.s.scripted().answers = {Answer::Yes};  // to a box on odd electrons, should one come
+                f->Click(f->Button8);
+                ASSERT_TRUE(std::filesystem::exists(deck));
+                EXPECT_EQ(vxtest::DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), c.charge);
+            }
+        for (const auto& [road, bonds] : roads) EXPECT_EQ(bonds, roads.begin()->second) << road;
+    }
+}
+
+// The reach of the model by element pair (atomic numbers): the 2.1 A of
+// ordinary pairs, the covalent radii below it, a metal's coordination.
+TEST(BondModel, ReachByElements) {
+    const Settings set;
+    struct Reach {
+        int a, b;
+        double bonded, apart;  // a distance they bond at (0: none), one they do not
+    };
+    const Reach table[] = {
+        {6, 6, 1.90, 2.00},    // C-C: radii 1.52 + 0.45
+        {6, 7, 1.90, 2.095},   // the villin His CG-NE2
+        {8, 8, 1.45, 2.05},    // a peroxide bonds, a carboxylate's oxygens not
+        {8, 8, 1.21, 1.00},    // nor two waters' oxygens at a clash
+        {16, 16, 2.20, 2.60},  // a disulfide, longer than the criterion
+        {30, 16, 2.40, 2.70},  // Zn-S
+        {26, 7, 2.10, 2.40},   // Fe-N
+        {20, 8, 2.60, 2.75},   // Ca-O
+        {12, 8, 2.30, 2.45},   // Mg-O
+        {30, 6, 2.05, 2.15},   // a metal to a carbon: an ordinary pair
+        {1, 8, 1.00, 1.45},    // O-H, not a short hydrogen bond
+        {1, 30, 0, 1.60},      // never a metal's hydrogen
+        {1, 1, 0, 0.74},       // never two hydrogens
+        {6, 6, 1.20, 0.90},    // a clash is no bond
+        {kVirtualSite, 8, 0.15, 1.10},
+        {kVirtualSite, 1, 0, 0.87},
+        {kVirtualSite, kVirtualSite, 0, 0.5},
+        {0, 6, 0, 1.0},        // a dummy
+        {10, 6, 0, 1.5},       // a noble gas
+    };
+    for (const Reach& r : table) {
+        SCOPED_TRACE(IntToStr(r.a) + "-" + IntToStr(r.b));
+        if (r.bonded > 0) {
+            EXPECT_TRUE(BondedByChemistry(set, r.bonded, r.a, r.b));
+            EXPECT_TRUE(BondedByChemistry(set, r.bonded, r.b, r.a));
+        }
+        EXPECT_FALSE(BondedByChemistry(set, r.apart, r.a, r.b));
+        EXPECT_FALSE(BondedByChemistry(set, r.apart, r.b, r.a));
+    }
+    // Two places of one atom never; a letter beside none always.
+    EXPECT_FALSE(BondedByChemistry(set, 1.5, 6, 6, 'A', 'B'));
+    EXPECT_TRUE(BondedByChemistry(set, 1.5, 6, 6, 'A', ' '));
+    EXPECT_TRUE(BondedByChemistry(set, 1.5, 6, 6, 'B', 'B'));
+}
