@@ -515,13 +515,18 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
     QStringList MenuBarProblems(const QWidget* w) const {
         const QString name = w->objectName() + " \"" + w->windowTitle() + "\"";
         const QRect area = w->screen()->availableGeometry();
-        const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+        // The menu bar with the main window's title bar above it.
+        const QRect menus(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+        const QRect bar = menus.adjusted(0, vxtest::FrameOnScreen(w_.get()).top() - menus.top(), 0, 0);
         const QRect frame = vxtest::FrameOnScreen(w);
         const bool room = bar.left() - area.left() >= frame.width() || area.right() - bar.right() >= frame.width() ||
                           bar.top() - area.top() >= frame.height() || area.bottom() - bar.bottom() >= frame.height();
         QStringList problems;
         if (frame.intersects(bar) && room)
             problems << name + QString(" opens over the main window's menu bar at %1,%2").arg(frame.x()).arg(frame.y());
+        else if (frame.intersects(bar))
+            qInfo().noquote() << name + QString(" opens over the main window's menu bar at %1,%2, %3 x %4: no room beside it")
+                                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
         const QRect view(w_->View()->mapToGlobal(QPoint(0, 0)), w_->View()->size());
         const QRect hidden = frame.intersected(view);
         if (ChangesMainView(w->objectName().toStdString()) && vxtest::FrameOnScreen(w_.get()).topLeft() == QPoint(411, 106) &&

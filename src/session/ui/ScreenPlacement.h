@@ -77,11 +77,14 @@ private:
 //     screen and, while another shown window stands at it, moves down and to
 //     the right by kCascadeStep (a cascade), so no window hides another,
 //     passing over the steps that would put one that is not modal over the
-//     menu bar; where a window manager frames it otherwise than the windows
-//     it framed before, it moves to its place at once as it shows;
-//  4. a shown window that grows (more controls shown) is pulled back onto
-//     the available area, frame and all, and shrinks to it only where it is
-//     larger.
+//     menu bar; the place reaches the window manager before the window maps
+//     (the position of its size hints), and where the window manager frames
+//     or maps it elsewhere, it moves to its place once, as the frame is first
+//     told; after that no move the window manager makes (the user's) is
+//     undone;
+//  4. a shown window the program grows (more controls shown) is pulled back
+//     onto the available area, frame and all, and shrinks to it only where
+//     it is larger; one the user sizes stays as the user has it.
 // A window that centres itself when shown does so through CentreOnScreen,
 // which keeps to the same cascade and, for a window that is not modal, off
 // the menu bar.
@@ -200,8 +203,8 @@ private:
     void Closed(QWidget* w);
     QWidget* Opener(const QWidget* w) const;
     // Once the window manager has framed the shown window `w` (asked again
-    // `polls` times while it has not): its frame at its place and on the
-    // area.
+    // `polls` times while it has not), the first time after it was placed:
+    // its frame at its place and on the area.
     void WhenFramed(QWidget* w, int polls);
     QRect MainViewOnScreen() const;
 
