@@ -444,9 +444,13 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
     // later, and only what is still wrong then counts.
     void Check(QWidget* w, const QString& how) {
         QPointer<QWidget> held(w);
-        auto problems = [&] {
-            return held ? Problems(held) + PlaceProblems(held) + GreyReasonProblems(held) : QStringList();
-        };
+        Settled(how, [&] { return held ? Problems(held) + PlaceProblems(held) + GreyReasonProblems(held) : QStringList(); });
+    }
+    // What `problems` finds once the windows' events have run: looked at
+    // again a few times a moment apart while it finds something (a window
+    // being laid out on a busy machine, or framed before the window manager
+    // has told Qt where it put it), only what is still wrong then counts.
+    void Settled(const QString& how, const std::function<QStringList()>& problems) {
         QStringList found = problems();
         for (int again = 0; again < 5 && !found.isEmpty(); ++again) {
             QTest::qWait(100);
@@ -558,15 +562,18 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
             if (!before.contains(w) && w != w_.get()) {
                 vxtest::WaitForFrame(w);
                 Check(w, how);
-                if (!w->isModal())
-                    for (const QString& p : MenuBarProblems(w)) misfit_ << how + ": " + p;
-                const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
-                if (const auto designed = DesignedPlace(w->objectName().toStdString());
-                    designed && vxtest::FrameOnScreen(w).topLeft() != *designed && !ChangesMainView(w->objectName().toStdString()) &&
-                    !QRect(*designed, vxtest::FrameOnScreen(w).size()).intersects(bar))
-                    misfit_ << how + QString(": %1 opens at %2,%3, not at its designed place %4,%5")
-                                         .arg(w->objectName()).arg(vxtest::FrameOnScreen(w).x())
-                                         .arg(vxtest::FrameOnScreen(w).y()).arg(designed->x()).arg(designed->y());
+                Settled(how, [&] {
+                    QStringList problems = w->isModal() ? QStringList() : MenuBarProblems(w);
+                    const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+                    if (const auto designed = DesignedPlace(w->objectName().toStdString());
+                        designed && vxtest::FrameOnScreen(w).topLeft() != *designed &&
+                        !ChangesMainView(w->objectName().toStdString()) &&
+                        !QRect(*designed, vxtest::FrameOnScreen(w).size()).intersects(bar))
+                        problems << QString("%1 opens at %2,%3, not at its designed place %4,%5")
+                                        .arg(w->objectName()).arg(vxtest::FrameOnScreen(w).x())
+                                        .arg(vxtest::FrameOnScreen(w).y()).arg(designed->x()).arg(designed->y());
+                    return problems;
+                });
                 places << qMakePair(w->objectName(), vxtest::FrameOnScreen(w));
                 if (more) more(w);
             }
