@@ -244,6 +244,36 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
         return least;
     }
 
+    // Drags the shown window `v` by its title bar as a user does, by `by`
+    // (held a little inside the screen), and checks that it stands where it
+    // was dropped (the window manager may hold a window back a few pixels at
+    // another's edge), then a while later too.
+    void DragByTitleBar(QWidget* v, QPoint by) {
+#if VEXIL_HAVE_XTEST
+        const QRect start = vxtest::FrameOnScreen(v), area = Area();
+        const int caption = v->geometry().top() - start.top();
+        QVERIFY(caption > 0);
+        const QPoint grip(start.left() + start.width() / 3, start.top() + caption / 2);
+        const QPoint to = grip + QPoint(std::clamp(by.x(), area.left() - start.left() + 30, area.right() - start.right() - 30),
+                                        std::clamp(by.y(), area.top() - start.top() + 30, area.bottom() - start.bottom() - 30));
+        QVERIFY(DragPointer(grip, to));
+        const QPoint dropped = start.topLeft() + (to - grip);
+        auto near = [&] {
+            const QPoint d = vxtest::FrameOnScreen(v).topLeft() - dropped;
+            return std::abs(d.x()) <= 12 && std::abs(d.y()) <= 12;
+        };
+        const QString where = QString("%1 from %2 dropped at %3,%4").arg(v->objectName(), Place(start)).arg(dropped.x()).arg(dropped.y());
+        QVERIFY2(QTest::qWaitFor(near, 5000), qPrintable(where + " stands at " + Place(vxtest::FrameOnScreen(v))));
+        const QRect put = vxtest::FrameOnScreen(v);
+        QTest::qWait(500);
+        QCOMPARE(vxtest::FrameOnScreen(v), put);
+#else
+        Q_UNUSED(v);
+        Q_UNUSED(by);
+        QSKIP("built without the XTest extension");
+#endif
+    }
+
     // The main window's place as Vexil.ini holds it.
     QPoint SavedPlace() const {
         const IniFile ini(dir_.filePath("Vexil.ini").toStdString());
@@ -703,33 +733,36 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QPoint, by);
         if (!vxtest::UnderWindowManager()) QSKIP("no window manager to drag a window by its title bar");
-#if VEXIL_HAVE_XTEST
         QWidget* v = OpenViewWindow(form, item);
         QVERIFY(v);
         QVERIFY(vxtest::WaitForFrame(v));
-        const QRect start = vxtest::FrameOnScreen(v);
-        // Dropped a little down and across where it stood, on the screen.
-        const QRect area = Area();
-        const int caption = v->geometry().top() - start.top();
-        QVERIFY(caption > 0);
-        const QPoint grip(start.left() + start.width() / 3, start.top() + caption / 2);
-        const QPoint to = grip + QPoint(std::clamp(by.x(), area.left() - start.left() + 30, area.right() - start.right() - 30),
-                                        std::clamp(by.y(), area.top() - start.top() + 30, area.bottom() - start.bottom() - 30));
-        QVERIFY(DragPointer(grip, to));
-        // Where the window manager dropped it (it may hold a window back a
-        // few pixels at another's edge), then a while later.
-        const QPoint dropped = start.topLeft() + (to - grip);
-        auto near = [&] {
-            const QPoint d = vxtest::FrameOnScreen(v).topLeft() - dropped;
-            return std::abs(d.x()) <= 12 && std::abs(d.y()) <= 12;
-        };
-        const QString where = QString("%1 from %2 dropped at %3,%4").arg(form, Place(start)).arg(dropped.x()).arg(dropped.y());
-        QVERIFY2(QTest::qWaitFor(near, 5000), qPrintable(where + " stands at " + Place(vxtest::FrameOnScreen(v))));
-        const QRect put = vxtest::FrameOnScreen(v);
-        QTest::qWait(500);
-        QCOMPARE(vxtest::FrameOnScreen(v), put);
+        DragByTitleBar(v, by);
+        if (QTest::currentTestFailed()) return;
         v->close();
-#endif
+    }
+
+    // The main window, moved aside for a window that changes its view (set
+    // against the screen's right edge, where "OpenGL Lights" has no room
+    // beside it), then dragged by the user, stays where it was dropped when
+    // that window closes, and that is the place Save Position and Size keeps.
+    void aMainWindowMovedAsideThenDraggedStaysWhereDropped() {
+        if (!vxtest::UnderWindowManager()) QSKIP("no window manager to drag a window by its title bar");
+        const QRect area = Area();
+        const QRect main = vxtest::FrameOnScreen(w_.get());
+        w_->move(area.right() + 1 - main.width(), main.top());
+        QTRY_COMPARE(vxtest::FrameOnScreen(w_.get()).right(), area.right());
+        QWidget* v = OpenViewWindow("Form152", "OpenGL1");
+        QVERIFY(v);
+        QVERIFY(vxtest::WaitForFrame(v));
+        qInfo().noquote() << "main window" << Place(vxtest::FrameOnScreen(w_.get())) << "lights" << Place(vxtest::FrameOnScreen(v));
+        DragByTitleBar(w_.get(), QPoint(-40, 30));
+        if (QTest::currentTestFailed()) return;
+        const QRect dropped = vxtest::FrameOnScreen(w_.get());
+        v->close();
+        QTest::qWait(300);
+        QCOMPARE(vxtest::FrameOnScreen(w_.get()), dropped);
+        w_->ChooseMenuItem("SavePositionandSize1");
+        QCOMPARE(SavedPlace(), w_->pos());
     }
 
     // Moved by the user while a viewer is open, the main window stays where
