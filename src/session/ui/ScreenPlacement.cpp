@@ -113,6 +113,8 @@ constexpr const char* kGrownPlaceProperty = "vexilGrownPlace";
 // How long, in milliseconds, a window manager's answer to a size the program
 // gave a shown window is awaited: a move it makes later is not an answer.
 constexpr int kGrownAnswer = 500;
+// Set while the placer itself moves a window's frame.
+constexpr const char* kOwnMoveProperty = "vexilOwnMove";
 // How long to wait, in milliseconds, between asking whether the window
 // manager has framed a shown window, and how often to ask.
 constexpr int kFramePoll = 20;
@@ -194,7 +196,7 @@ QRect FrameOf(const QWidget* w) {
 // is to stand at `at`: it is checked once, as the window manager first tells
 // the frame.
 void ExpectFrameAt(QWidget* w, QPoint at) {
-    if (Framed(w) && !w->property(kFramePlaceProperty).isValid()) return;
+    if (!WindowManagerRuns() || (Framed(w) && !w->property(kFramePlaceProperty).isValid())) return;
     w->setProperty(kFramePlaceProperty, at);
 }
 
@@ -226,7 +228,9 @@ void MoveFrame(QWidget* w, QPoint at) {
     // manager there is no frame.
     if (!w->testAttribute(Qt::WA_WState_Created) || !WindowManagerRuns()) return w->move(at);
     const QMargins m = FrameMargins(w);
+    w->setProperty(kOwnMoveProperty, true);
     w->move(at + QPoint(m.left(), m.top()) - (w->geometry().topLeft() - w->pos()));
+    w->setProperty(kOwnMoveProperty, QVariant());
     ExpectFrameAt(w, at);
 }
 
@@ -543,7 +547,7 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
         // keeps the place it was given (not one the window manager passed
         // through as it mapped it), to keep and open at again.
         auto* w = static_cast<QWidget*>(o);
-        if (const QVariant at = w->property(kFramePlaceProperty); w->isWindow() && at.isValid()) {
+        if (const QVariant at = w->property(kFramePlaceProperty); w->isWindow() && at.isValid() && WindowManagerRuns()) {
             if (FrameOf(w).topLeft() != at.toPoint()) MoveFrame(w, at.toPoint());
             w->setProperty(kFramePlaceProperty, QVariant());
         }
@@ -554,6 +558,13 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
         // frame and all on the area.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->windowHandle() == o && w->property(kPlacedProperty).toBool()) WhenFramed(w, kFramePolls);
+    } else if (e->type() == QEvent::Move && o->isWidgetType() && !e->spontaneous() && WindowManagerRuns()) {
+        // Moved by the program's own code before its frame was checked: that
+        // is its place now, as it was framed; moved once framed, nothing is
+        // checked.
+        auto* w = static_cast<QWidget*>(o);
+        if (w->isWindow() && w->property(kFramePlaceProperty).isValid() && !w->property(kOwnMoveProperty).toBool())
+            w->setProperty(kFramePlaceProperty, Framed(w) ? QVariant() : QVariant(FrameOf(w).topLeft()));
     } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType() &&
                e->spontaneous() && WindowManagerRuns()) {
         // The window manager moved or sized a window: the user's hand (a
