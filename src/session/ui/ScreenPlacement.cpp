@@ -741,6 +741,14 @@ void WindowPlacer::Keep(QWidget* w) {
     if (onto != now.topLeft()) MoveFrame(w, onto);
 }
 
+std::optional<int> HeightBelowMenuBar(const QWidget* mainWindow, const QRect& area) {
+    const auto* main = qobject_cast<const QMainWindow*>(mainWindow);
+    const QWidget* bar = main ? main->menuWidget() : nullptr;
+    if (!bar || !bar->isVisible()) return std::nullopt;
+    const int frame = main->frameGeometry().height() - main->height();
+    return area.bottom() - bar->mapToGlobal(QPoint(0, bar->height() - 1)).y() - frame;
+}
+
 QScreen* MainWindowScreen(const QWidget* mainWindow) {
     if (mainWindow) {
         const QWidget* top = mainWindow->window();

@@ -28,6 +28,12 @@ bool IsProgramWindow(const QWidget* w);
 // shown yet); the primary screen without a main window.
 QScreen* MainWindowScreen(const QWidget* mainWindow);
 
+// The height a window may take, less its frame (reckoned as the main
+// window's), from below the main window `mainWindow`'s menu bar to the
+// bottom of `area`; none where it shows no menu bar. A window laid out no
+// taller opens off the bar.
+std::optional<int> HeightBelowMenuBar(const QWidget* mainWindow, const QRect& area);
+
 // Moves the top-level window `w` so that its frame is centred on the
 // available area of the screen that holds `mainWindow` (a cascade step on
 // while another window stands there); one that is not modal takes the

@@ -84,17 +84,6 @@ std::vector<QWidget*> AddHolders(QWidget* parent, const std::vector<ControlEntry
     return holders;
 }
 
-// The height a window may take, its frame's included, from below the main
-// window `host`'s menu bar to the bottom of `area`; none where it shows no
-// menu bar.
-std::optional<int> HeightBelowMenuBar(const QWidget* host, const QRect& area) {
-    const auto* main = qobject_cast<const QMainWindow*>(host);
-    const QWidget* bar = main ? main->menuWidget() : nullptr;
-    if (!bar || !bar->isVisible()) return std::nullopt;
-    const int frame = main->frameGeometry().height() - main->height();
-    return area.bottom() - bar->mapToGlobal(QPoint(0, bar->height() - 1)).y() - frame;
-}
-
 }  // namespace
 
 TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
