@@ -113,23 +113,6 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
     const int leftMargins = leftTop->contentsMargins().top() + leftTop->contentsMargins().bottom();
     PackColumns(leftTop, leftHolders, std::min(kLeftColumnHeight, most.height() - leftMargins));
     leftHalf->adjustSize();
-    // Where shorter columns, no wider than the screen, fit the left half
-    // below the main window's menu bar, the panel is laid out so: it opens
-    // off the bar.
-    if (const auto below = HeightBelowMenuBar(host.HostWidget(), area); below && *below < leftHalf->height()) {
-        const int tall = leftHalf->height();
-        UnpackColumns(leftTop);
-        PackColumns(leftTop, leftHolders, *below - leftMargins);
-        leftHalf->adjustSize();
-        if (leftHalf->height() <= *below && leftHalf->width() <= most.width()) {
-            most.setHeight(std::min(most.height(), *below));
-        } else {
-            UnpackColumns(leftTop);
-            PackColumns(leftTop, leftHolders, tall - leftMargins);
-            leftHalf->adjustSize();
-        }
-    }
-
     optionsHalf_ = new QGroupBox(" FMO Input Options ", this);
     optionsHalf_->setObjectName("GroupBox1");
     auto* optionsFrame = new QVBoxLayout(optionsHalf_);
@@ -148,12 +131,36 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
     optionsHalf_->ensurePolished();
     const QMargins box = optionsHalf_->contentsMargins();
     const QSize chrome(box.left() + box.right(), box.top() + box.bottom());
+    // Where shorter columns fit the left half below the main window's menu
+    // bar, leaving room beside it for a column of the options (the panel,
+    // frame and all, no wider than the screen), the panel is laid out so: it
+    // opens off the bar.
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    int optionsColumn = 0;
+    for (const QWidget* h : optionHolders) optionsColumn = std::max(optionsColumn, h->sizeHint().width());
+    const QMargins inner = optionsTop->contentsMargins();
+    optionsColumn += inner.left() + inner.right() + chrome.width() + bar;
+    const auto* main = qobject_cast<const QMainWindow*>(host.HostWidget());
+    const int frameWidth = main ? main->frameGeometry().width() - main->width() : 0;
+    if (const auto below = HeightBelowMenuBar(host.HostWidget(), area); below && *below < leftHalf->height()) {
+        const int tall = leftHalf->height();
+        UnpackColumns(leftTop);
+        PackColumns(leftTop, leftHolders, *below - leftMargins);
+        leftHalf->adjustSize();
+        if (leftHalf->height() <= *below && leftHalf->width() <= most.width() &&
+            leftHalf->width() + optionsColumn + frameWidth <= area.width()) {
+            most.setHeight(std::min(most.height(), *below));
+        } else {
+            UnpackColumns(leftTop);
+            PackColumns(leftTop, leftHolders, tall - leftMargins);
+            leftHalf->adjustSize();
+        }
+    }
     const int roomWidth = most.width() - leftHalf->width() - chrome.width();
     const int roomHeight = most.height() - chrome.height();
     // The options' columns grow taller until the widened panel fits the
     // screen; where no height fits, they scroll in a box as tall as the
     // screen allows, in as many columns as fit beside the left half.
-    const int bar = scroll->verticalScrollBar()->sizeHint().width();
     bool scrolls = false;
     for (int height = kLeftColumnHeight;; height += 40) {
         PackColumns(optionsTop, optionHolders, height);
