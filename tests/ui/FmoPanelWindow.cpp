@@ -7,7 +7,8 @@
 // typed atom numbers and "Define" set a bond fractioning point (a carbonyl
 // carbon refused with its box), and the definition goes out to a ".def" file
 // and comes back after "Reset" through the file dialog; on the B-DNA
-// dodecamer "Nucleotide" marks the phosphate cuts and the definition follows.
+// dodecamer "Nucleotide" marks the phosphate cuts and the definition follows;
+// "Make FMO Input" on a methyl radical asks first and writes only on Yes.
 // The arrow keys move the choice of a radio set, which Tab stops at once.
 // After a definition every control Tab reaches has a name of its own.
 #include <QAbstractButton>
@@ -71,6 +72,24 @@ const char* kPropanal =
     "CONECT   10    2\r\n"
     "END\r\n";
 
+// A water and a methyl radical (9 electrons, an odd singlet fragment).
+const char* kWaterAndMethyl =
+    "HETATM    1  O   HOH     1       0.000   0.000   0.000\r\n"
+    "HETATM    2  H1  HOH     1       0.957   0.000   0.000\r\n"
+    "HETATM    3  H2  HOH     1      -0.240   0.927   0.000\r\n"
+    "HETATM    4  C   MET     2       5.000   0.000   0.000\r\n"
+    "HETATM    5  H1  MET     2       6.080   0.000   0.000\r\n"
+    "HETATM    6  H2  MET     2       4.460   0.935   0.000\r\n"
+    "HETATM    7  H3  MET     2       4.460  -0.935   0.000\r\n"
+    "CONECT    4    5    6    7\r\n"
+    "CONECT    5    4\r\n"
+    "CONECT    6    4\r\n"
+    "CONECT    7    4\r\n"
+    "CONECT    1    2    3\r\n"
+    "CONECT    2    1\r\n"
+    "CONECT    3    1\r\n"
+    "END\r\n";
+
 }  // namespace
 
 class FmoPanelWindow : public QObject, vxtest::MainWindowFixture {
@@ -91,6 +110,17 @@ class FmoPanelWindow : public QObject, vxtest::MainWindowFixture {
         QVERIFY(vxtest::WriteFile(path, kWaters));
         w_->CommandLineWakeUp(path);
         QCOMPARE(s_->Mol.MaxAtmNum, 6);
+    }
+
+    // The model of `text` loaded from `name`, the 5.5 panel opened and reset.
+    void ResetOn(const char* name, const char* text, int atoms, TFmoPanelWindow*& panel) {
+        const QString path = dir_.filePath(name);
+        QVERIFY(vxtest::WriteFile(path, text));
+        w_->CommandLineWakeUp(path);
+        QCOMPARE(s_->Mol.MaxAtmNum, atoms);
+        panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        QVERIFY(panel);
+        Press(panel, "Button7");  // "Reset and Find Initial Fractioning Points"
     }
 
 private slots:
@@ -287,13 +317,9 @@ private slots:
     }
 
     void typedDefineAndTheDefinitionFile() {
-        const QString path = dir_.filePath("propanal.pdb");
-        QVERIFY(vxtest::WriteFile(path, kPropanal));
-        w_->CommandLineWakeUp(path);
-        QCOMPARE(s_->Mol.MaxAtmNum, 10);
-        auto* panel = vxtest::WindowOpenedBy<TFmoPanelWindow>(*w_, "FMOInput1", "Form156");
+        TFmoPanelWindow* panel = nullptr;
+        ResetOn("propanal.pdb", kPropanal, 10, panel);
         QVERIFY(panel);
-        Press(panel, "Button7");
         auto* bda = panel->findChild<QLineEdit*>("Edit3");
         auto* baa = panel->findChild<QLineEdit*>("Edit4");
         QVERIFY(bda && baa);
@@ -383,6 +409,29 @@ private slots:
         Press(panel, "Button3");  // "Find Group Member and Charge in Each Fragment"
         QCOMPARE(s_->Fmo.NumFrag, 24);
         QVERIFY(Enabled(panel, "Button8"));
+    }
+
+    // "Make FMO Input" on an odd-electron fragment: the box first; No leaves
+    // no file, Yes writes the deck.
+    void anOddElectronFragmentAsksBeforeTheDeck() {
+        TFmoPanelWindow* panel = nullptr;
+        ResetOn("methyl.pdb", kWaterAndMethyl, 7, panel);
+        QVERIFY(panel);
+        Press(panel, "Button14");  // "Skip"
+        Press(panel, "Button3");   // "Find Group Member and Charge in Each Fragment"
+        QVERIFY(s_->log.Contains("Fragment  #2  :  [ 9 Electrons ] Charge=0 Multiplicity=1"));
+        const QString deck = dir_.filePath("methyl.inp");
+        for (const bool yes : {false, true}) {
+            s_->scripted().questions.clear();
+            s_->scripted().fileNames = {deck.toStdString()};
+            s_->scripted().answers = {yes ? Answer::Yes : Answer::No};
+            Press(panel, "Button8");  // "Make FMO Input"
+            QCOMPARE(s_->scripted().questions.size(), size_t(1));
+            QVERIFY(s_->scripted().questions[0].starts_with("GAMESS will stop on this input: the electrons of 1 "
+                                                            "fragment do not fit"));
+            QCOMPARE(QFile::exists(deck), yes);
+        }
+        QCOMPARE(s_->log.Lines().back(), std::string("Make FMO Input : Done"));
     }
 
     void aNewLoadClosesThePanel() {

@@ -601,31 +601,42 @@ private slots:
 
     // Windows that change the main view opened one after the other, as the
     // user sets the lights while an optimisation plays or turns the model
-    // and then adjusts its lighting, and the lights alone. Every frame, as
-    // the window manager draws it where there is one, lies on the screen and
-    // off the main window's menu bar and title bar; the second leaves part
-    // of the first one's title bar (its top edge without a window manager)
-    // in sight; the main window, moved for them, goes back once both have
-    // closed, in either order.
+    // and then adjusts its lighting, and the lights alone, the main window
+    // at its built-in place or against the screen's right edge. Every frame,
+    // as the window manager draws it where there is one, lies on the screen
+    // and off the main window's menu bar and title bar; the one stacked above
+    // (the second, unless a window manager keeps the first on top) leaves
+    // part of the title bar of the one beneath (its top edge without a window
+    // manager) in sight; the main window at the right edge moves up or down
+    // only; moved for them, it goes back once both have closed, in either
+    // order.
     void viewWindowsOpenedTogetherLeaveEachOtherInSight_data() {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("firstItem");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("secondItem");
         QTest::addColumn<bool>("firstClosesFirst");
+        QTest::addColumn<bool>("atRightEdge");  // the main window against the screen's right edge
         struct Row {
             const char* Name;
             const char* First;
             const char* FirstItem;
             const char* Second;
             const char* SecondItem;
+            bool RightEdge;
         };
         const Row rows[] = {
-            {"Lights alone", "Form152", "OpenGL1", "", ""},
-            {"Adjust Position, then Lights", "Form18", "AdjustRelativeDistance1", "Form152", "OpenGL1"},
-            {"Lights, then Adjust Position", "Form152", "OpenGL1", "Form18", "AdjustRelativeDistance1"},
-            {"optimisation steps, then Lights", "Form100", "", "Form152", "OpenGL1"},
-            {"cube orbital viewer, then Lights", "Form31", "", "Form152", "OpenGL1"},
+            {"Lights alone", "Form152", "OpenGL1", "", "", false},
+            {"Adjust Position, then Lights", "Form18", "AdjustRelativeDistance1", "Form152", "OpenGL1", false},
+            {"Lights, then Adjust Position", "Form152", "OpenGL1", "Form18", "AdjustRelativeDistance1", false},
+            {"optimisation steps, then Lights", "Form100", "", "Form152", "OpenGL1", false},
+            {"cube orbital viewer, then Lights", "Form31", "", "Form152", "OpenGL1", false},
+            {"Lights alone, main window at the right edge", "Form152", "OpenGL1", "", "", true},
+            {"Adjust Position, then Lights, main window at the right edge", "Form18", "AdjustRelativeDistance1",
+             "Form152", "OpenGL1", true},
+            {"Lights, then Adjust Position, main window at the right edge", "Form152", "OpenGL1", "Form18",
+             "AdjustRelativeDistance1", true},
+            {"normal modes, then Lights, main window at the right edge", "Form21", "", "Form152", "OpenGL1", true},
         };
         for (const Row& r : rows)
             for (const bool firstFirst : {true, false})
@@ -633,7 +644,7 @@ private slots:
                     QTest::newRow(qPrintable(QString(r.Name) + (!*r.Second   ? ""
                                                                 : firstFirst ? ", the first closed first"
                                                                              : ", the second closed first")))
-                        << r.First << r.FirstItem << r.Second << r.SecondItem << firstFirst;
+                        << r.First << r.FirstItem << r.Second << r.SecondItem << firstFirst << r.RightEdge;
     }
     void viewWindowsOpenedTogetherLeaveEachOtherInSight() {
         QFETCH(QString, first);
@@ -641,11 +652,13 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QString, secondItem);
         QFETCH(bool, firstClosesFirst);
+        QFETCH(bool, atRightEdge);
         if ((first == "Form100" || first == "Form31") && !vxtest::HaveSharedData()) QSKIP("no shared data");
         const QRect area = Area();
-        // Its built-in place (of its frame).
-        w_->setGeometry(QRect(QPoint(411, 106), w_->size()).translated(FrameOf(w_.get()).left(), FrameOf(w_.get()).top()));
-        QTRY_COMPARE(vxtest::FrameOnScreen(w_.get()), BuiltInPlace());
+        // Its built-in place (of its frame), or level with it at the right edge.
+        const QRect start = BuiltInPlace().translated(atRightEdge ? area.right() - BuiltInPlace().right() : 0, 0);
+        w_->setGeometry(QRect(start.topLeft(), w_->size()).translated(FrameOf(w_.get()).left(), FrameOf(w_.get()).top()));
+        QTRY_COMPARE(vxtest::FrameOnScreen(w_.get()), start);
         const QRect user = vxtest::FrameOnScreen(w_.get());
         QPointer<QWidget> a = OpenViewWindow(first, firstItem);
         QVERIFY(a);
@@ -661,20 +674,37 @@ private slots:
             for (const QRect& r : part) n += (long long)r.width() * r.height();
             return double(n) / (double(of.width()) * of.height());
         };
-        const double firstHidden = a == b ? 0 : share(QRegion(fa).intersected(fb), fa);
-        const double viewHidden = share((QRegion(fa) + QRegion(fb)).intersected(view), view);
-        const QString where = QString("screen %1 main window %2 first %3 (%4 hidden) second %5 view %6 hidden")
-                                  .arg(Place(area), Place(vxtest::FrameOnScreen(w_.get())), Place(fa))
-                                  .arg(firstHidden, 0, 'f', 3)
-                                  .arg(Place(fb))
+        // Stacked as the X server has them (a window kept on top stays above
+        // under a window manager).
+        const std::vector<const QWidget*> stack = StackingOrder();
+        const auto level = [&](const QWidget* x) { return std::find(stack.begin(), stack.end(), x) - stack.begin(); };
+        QVERIFY(level(a) < qsizetype(stack.size()) && level(b) < qsizetype(stack.size()));
+        const bool secondOnTop = level(b) >= level(a);
+        const QWidget* beneath = secondOnTop ? a.data() : b.data();
+        const QRect fl = secondOnTop ? fa : fb, fu = secondOnTop ? fb : fa;
+        const double beneathHidden = a == b ? 0 : share(QRegion(fl).intersected(fu), fl);
+        // The worksheet too, where it stands above the main window.
+        QRegion over = QRegion(fa) + QRegion(fb);
+        if (const QWidget* sheet = ShownWindow("Form2"); sheet && level(sheet) > level(w_.get()))
+            over += vxtest::FrameOnScreen(sheet);
+        const double viewHidden = share(over.intersected(view), view);
+        const QString where = QString("screen %1 main window %2 first %3 second %4 (%5 beneath, %6 hidden) view %7 hidden")
+                                  .arg(Place(area), Place(vxtest::FrameOnScreen(w_.get())), Place(fa), Place(fb))
+                                  .arg(secondOnTop ? "first" : "second")
+                                  .arg(beneathHidden, 0, 'f', 3)
                                   .arg(viewHidden, 0, 'f', 3);
         qInfo().noquote() << first << second << where;
         QVERIFY2(area.contains(fa) && area.contains(fb) && area.contains(vxtest::FrameOnScreen(w_.get())), qPrintable(where));
         QVERIFY2(!fa.intersects(menus) && !fb.intersects(menus), qPrintable("over the menu bar: " + where));
-        // Its title bar; without a window manager, the row below its top.
-        const int caption = a->geometry().top() - fa.top();
-        const QRect titleBar(fa.left(), fa.top(), fa.width(), caption > 0 ? caption : 24);
-        QVERIFY2(a == b || !fb.contains(titleBar), qPrintable("the first window's title bar hidden: " + where));
+        // The title bar of the one beneath; without a window manager, the row
+        // below its top.
+        const int caption = beneath->geometry().top() - fl.top();
+        const QRect titleBar(fl.left(), fl.top(), fl.width(), caption > 0 ? caption : 24);
+        QVERIFY2(a == b || !fu.contains(titleBar), qPrintable("the title bar of the window beneath hidden: " + where));
+        // Against the right edge, the main window moves up or down only: the
+        // screen has room to its left.
+        if (atRightEdge)
+            QVERIFY2(vxtest::FrameOnScreen(w_.get()).left() == start.left(), qPrintable("moved across: " + where));
         (firstClosesFirst ? a : b)->close();
         QCoreApplication::processEvents();
         if (b) b->close();
@@ -763,6 +793,117 @@ private slots:
         QCOMPARE(vxtest::FrameOnScreen(w_.get()), dropped);
         w_->ChooseMenuItem("SavePositionandSize1");
         QCOMPARE(SavedPlace(), w_->pos());
+    }
+
+    // Layouts planned from frames as openbox draws them (title bars 20 px,
+    // the main window's handle 5 px, borders 1 px) and without a window
+    // manager, the main window at the right edge of a laptop's screen: the
+    // pair keeps the menu bar free and to a quarter of the view, the main
+    // window moved the least that does so (up before across), the window
+    // beneath the other (the one opened second, unless the first is kept on
+    // top) keeps its title bar in sight, and the worksheet over the main
+    // window is not moved under.
+    void frameSizedLayoutsKeepTheQuarter_data() {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QRect>("mainFrame");
+        QTest::addColumn<int>("caption");  // of every frame; 0 without a window manager
+        QTest::addColumn<QSize>("size");   // the window that opens, its frame
+        QTest::addColumn<QRect>("openFrame");  // a window shown already, or none
+        QTest::addColumn<bool>("openAbove");   // kept on top, above the one that opens
+        QTest::addColumn<QRect>("worksheet");  // above the main window, or none
+        QTest::addColumn<QPoint>("mainAt");    // where the main window stands then
+        QTest::addColumn<bool>("quarter");     // a layout keeps to a quarter of the view
+        const QRect laptop(0, 0, 1366, 768), wide(0, 0, 1280, 800), small(0, 0, 1024, 768);
+        const QSize lights(867, 640), bareLights(865, 619), adjust(506, 417), bareAdjust(504, 392);
+        const QRect edge(756, 106, 610, 611), bareEdge(758, 106, 608, 586);
+        QTest::newRow("openbox, Lights alone") << laptop << edge << 20 << lights << QRect() << false << QRect()
+                                                << QPoint(756, 89) << true;
+        QTest::newRow("openbox, Adjust Position kept on top, then Lights")
+            << laptop << edge << 20 << lights << QRect(QPoint(242, 106), adjust) << true << QRect() << QPoint(756, 89) << true;
+        QTest::newRow("openbox, normal modes, then Lights")
+            << laptop << edge << 20 << lights << QRect(206, 106, 542, 531) << false << QRect() << QPoint(756, 89) << true;
+        QTest::newRow("openbox, Lights, then Adjust Position")
+            << laptop << QRect(756, 89, 610, 611) << 20 << adjust << QRect(QPoint(0, 128), lights) << false << QRect()
+            << QPoint(756, 89) << true;
+        QTest::newRow("openbox 1280 x 800, Adjust Position kept on top, then Lights")
+            << wide << QRect(670, 106, 610, 611) << 20 << lights << QRect(QPoint(156, 106), adjust) << true << QRect()
+            << QPoint(670, 8) << true;  // a pixel lower hides more than a quarter
+        QTest::newRow("no window manager, Adjust Position, then Lights")
+            << laptop << bareEdge << 0 << bareLights << QRect(QPoint(246, 106), bareAdjust) << false << QRect()
+            << QPoint(758, 106) << true;
+        QTest::newRow("no window manager, the worksheet over the main window's left")
+            << small << QRect(411, 106, 608, 586) << 0 << bareLights << QRect() << false << QRect(27, 106, 376, 420)
+            << QPoint(416, 0) << false;
+    }
+    void frameSizedLayoutsKeepTheQuarter() {
+        QFETCH(QRect, area);
+        QFETCH(QRect, mainFrame);
+        QFETCH(int, caption);
+        QFETCH(QSize, size);
+        QFETCH(QRect, openFrame);
+        QFETCH(bool, openAbove);
+        QFETCH(QRect, worksheet);
+        QFETCH(QPoint, mainAt);
+        QFETCH(bool, quarter);
+        // The menu bar below the title bar, the view below the tool bar, as
+        // the main window has them.
+        const int top = mainFrame.top(), left = mainFrame.left();
+        MainWindowParts main{mainFrame, QRect(left, top, mainFrame.width(), caption + 19),
+                             QRect(left + 14 + (caption ? 1 : 0), top + caption + 19, 580, 553), {}};
+        if (!worksheet.isNull()) main.Over.push_back(worksheet);
+        std::vector<vx::OpenViewWindow> open;
+        if (!openFrame.isNull()) open.push_back({openFrame, caption, openAbove});
+        const ViewWindowLayout layout = ViewWindowPlace(main, size, area, std::nullopt, open, caption);
+        const QPoint moved = layout.Main - mainFrame.topLeft();
+        const QRect window(layout.Window, size), bar = main.MenuBar.translated(moved), view = main.View.translated(moved);
+        QRegion hidden = QRegion(window).intersected(view);
+        if (!openFrame.isNull()) hidden += QRegion(openFrame).intersected(view);
+        if (!worksheet.isNull()) hidden += QRegion(worksheet).intersected(view);
+        long long covered = 0;
+        for (const QRect& r : hidden) covered += (long long)r.width() * r.height();
+        const QString where = QString("main window at %1,%2 window %3 hides %4 of the view")
+                                  .arg(layout.Main.x()).arg(layout.Main.y()).arg(Place(window))
+                                  .arg(double(covered) / (double(view.width()) * view.height()), 0, 'f', 3);
+        qInfo().noquote() << where;
+        QVERIFY2(area.contains(window) && area.contains(QRect(layout.Main, mainFrame.size())), qPrintable(where));
+        QVERIFY2(!window.intersects(bar) && !openFrame.intersects(bar), qPrintable("over the menu bar: " + where));
+        QVERIFY2(!quarter || 4 * covered <= (long long)view.width() * view.height(), qPrintable(where));
+        QVERIFY2(!worksheet.intersects(view), qPrintable("moved under the worksheet: " + where));
+        QCOMPARE(layout.Main, mainAt);
+        if (!openFrame.isNull()) {
+            // The title bar (the top row without a window manager) of the one
+            // beneath is not wholly hidden by the one above.
+            const QRect beneath = openAbove ? window : openFrame, above = openAbove ? openFrame : window;
+            const QRect titleBar(beneath.topLeft(), QSize(beneath.width(), caption ? caption : 24));
+            QVERIFY2(!above.contains(titleBar), qPrintable("the title bar beneath hidden: " + where));
+        }
+    }
+
+    // The FMO 5.5 panel opens off the main window's menu bar and stays off
+    // it, wholly on the screen, as its input options and expert mode show.
+    void fmoPanelStaysBelowTheMenuBar() {
+        LoadWaters();
+        const WindowOpener open = Windows().FindForm("Form156");
+        QVERIFY(open);
+        open(*w_);
+        QCoreApplication::processEvents();
+        QWidget* panel = ShownWindow("Form156");
+        QVERIFY(panel && QTest::qWaitForWindowExposed(panel) && vxtest::WaitForFrame(panel));
+        const QRect area = Area();
+        for (const char* box : {"", "CheckBox1", "CheckBox10"}) {
+            if (*box) {
+                auto* c = panel->findChild<QCheckBox*>(box);
+                QVERIFY(c && c->isEnabled());
+                c->click();
+                QCoreApplication::processEvents();
+                QTest::qWait(50);
+            }
+            const QRect f = vxtest::FrameOnScreen(panel);
+            const QString where = QString("%1: screen %2 panel %3 menus %4").arg(box, Place(area), Place(f), Place(Menus()));
+            qInfo().noquote() << where;
+            QVERIFY2(area.contains(f), qPrintable(where));
+            QVERIFY2(!f.intersects(Menus()), qPrintable("over the menu bar: " + where));
+        }
     }
 
     // Moved by the user while a viewer is open, the main window stays where

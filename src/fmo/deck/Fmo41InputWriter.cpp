@@ -188,6 +188,7 @@ const std::vector<FmoGroupRow>& FmoGroupRows41() {
     return rows;
 }
 
-void MakeFmo41Input(FmoPanelForm& f) { WriteFmoDeck(f, FmoGroupRows41()); }
+// The 4.1 $FMO group gives every fragment multiplicity 1.
+void MakeFmo41Input(FmoPanelForm& f) { WriteFmoDeck(f, FmoGroupRows41(), false); }
 
 }  // namespace vx

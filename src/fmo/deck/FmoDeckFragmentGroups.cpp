@@ -194,6 +194,17 @@ void AppendFragmentTables(FmoDeckRun& run) {
         for (size_t at = 0; at < atoms.size(); at += kIndatPiece) d.push_back(kData + atoms.substr(at, kIndatPiece));
 }
 
+namespace {
+
+bool WritesOpenShellFragment(const FmoPanelForm& f) { return f.ComboBox4.Text != "RHF" || f.ComboBox13.Text != "RHF"; }
+
+}  // namespace
+
+OpenShellFragment FmoOpenShellFragment(const FmoPanelForm& f) {
+    if (!WritesOpenShellFragment(f)) return {};
+    return {ParseInt(f.ComboBox29.Text).value_or(0), ParseInt(f.ComboBox20.Text).value_or(1)};
+}
+
 void ComposeFmoGroup(FmoDeckRun& run) {
     const FmoPanelForm& f = run.f;
     const FmoState& st = run.s.Fmo;
@@ -214,7 +225,7 @@ void ComposeFmoGroup(FmoDeckRun& run) {
         if (!st.FMO_ActiveFragLines.empty()) AppendList(d, kKey + "IACTFG(1)= ", st.FMO_ActiveFragLines);
     }
     d.push_back(kKey + "SCFTYP(1)=" + f.ComboBox4.Text + (two ? ", " + f.ComboBox13.Text : ""));
-    if (f.ComboBox4.Text != "RHF" || f.ComboBox13.Text != "RHF") {
+    if (WritesOpenShellFragment(f)) {
         const std::string& type = f.ComboBox4.Text != "RHF" ? f.ComboBox4.Text : f.ComboBox13.Text;
         d.push_back(kKey + "SCFFRG(" + f.ComboBox29.Text + ")=" + type);
         d.push_back(kKey + "MULT(" + f.ComboBox29.Text + ")=" + f.ComboBox20.Text);

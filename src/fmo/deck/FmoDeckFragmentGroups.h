@@ -15,6 +15,7 @@ namespace vx {
 struct FmoDeckRun;
 struct Molecule;
 struct Session;
+class FmoPanelForm;
 
 // Some fragment lies in layer 2: every group is written in its two-layer form.
 bool FmoTwoLayerDeck(const FmoDeckRun& run);
@@ -32,6 +33,15 @@ void FixBondValues(FmoDeckRun& run);
 void AppendFragmentTables(FmoDeckRun& run);
 // The $FMO group; first fixes SulfurBDA, ThirdRowBDA and AFOScaleText.
 void ComposeFmoGroup(FmoDeckRun& run);
+// The fragment the $FMO group above gives an open-shell SCF type and a
+// multiplicity of its own (SCFFRG and MULT: "non-RHF Fragment" and "SCF
+// Multiplicity", written while either layer's SCFTYP is not RHF); {0, 1}
+// when it writes none, so every fragment is a singlet.
+struct OpenShellFragment {
+    int Fragment = 0;
+    int Multiplicity = 1;
+};
+OpenShellFragment FmoOpenShellFragment(const FmoPanelForm& f);
 // " $FMOHYB" or " $FMOLMO" with the built-in sets of both layers and
 // the comments after " $END" (HOP): the sp2 warning, the sulphur recipe,
 // and every set a bond row names for a carbon or sulphur BDA that the group

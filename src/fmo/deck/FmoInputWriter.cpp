@@ -231,11 +231,52 @@ StringList FmoGroupsFor(const FmoDeckRun& run) {
     return names;
 }
 
+// ---- the fragments' electrons --------------------------------------------------------------
+
+std::vector<ElectronMismatch> ElectronMismatches(const StringList& electrons, const std::vector<int>& charges,
+                                                 int openFragment, int openMultiplicity) {
+    std::vector<ElectronMismatch> bad;
+    for (size_t i = 0; i < electrons.size() && i < charges.size(); ++i) {
+        const int fragment = int(i + 1), e = StrToIntDef(electrons[i], 0), q = charges[i];
+        const int mult = fragment == openFragment ? openMultiplicity : 1;
+        const long long unpaired = mult - 1, held = (long long)e - q;
+        if (held < unpaired || (held - unpaired) % 2 != 0) bad.push_back({fragment, e, q, mult});
+    }
+    return bad;
+}
+
+std::string ElectronMismatchList(const std::vector<ElectronMismatch>& bad, const std::string& separator) {
+    constexpr size_t kNamed = 5;
+    std::string text;
+    for (size_t i = 0; i < bad.size() && i < kNamed; ++i)
+        text += (i ? separator : "") + "Fragment #" + IntToStr(bad[i].Fragment) + " : " +
+                IntToStr(bad[i].Electrons) + " electrons, charge " + IntToStr(bad[i].Charge) + ", multiplicity " +
+                IntToStr(bad[i].Multiplicity);
+    if (bad.size() > kNamed) text += separator + "... and " + IntToStr(int(bad.size() - kNamed)) + " more";
+    return text;
+}
+
+std::string ElectronMismatchQuestion(const std::vector<ElectronMismatch>& bad) {
+    const std::string which = bad.size() == 1 ? "1 fragment do not fit its charge and multiplicity"
+                                              : IntToStr(int(bad.size())) +
+                                                    " fragments do not fit their charges and multiplicities";
+    return "GAMESS will stop on this input: the electrons of " + which + ".\n\n" + ElectronMismatchList(bad, "\n") +
+           "\n\nA singlet needs an even number of electrons once its charge is taken off. Missing hydrogen atoms "
+           "or a wrong fragment charge make the count odd.\n\nWrite the FMO input file anyway?";
+}
+
+bool FragmentElectronsAccepted(FmoPanelForm& f, bool openShellFragment, std::vector<ElectronMismatch>& accepted) {
+    Session& s = f.session();
+    const OpenShellFragment open = openShellFragment ? FmoOpenShellFragment(f) : OpenShellFragment{};
+    accepted = ElectronMismatches(f.FMO_Electrons, s.Fmo.FMO_Charge, open.Fragment, open.Multiplicity);
+    return accepted.empty() || s.prompt().Ask(ElectronMismatchQuestion(accepted)) == Answer::Yes;
+}
+
 // ---- the run --------------------------------------------------------------------------------
 
-void MakeFmoInput(FmoPanelForm& f) { WriteFmoDeck(f, FmoGroupRows55()); }
+void MakeFmoInput(FmoPanelForm& f) { WriteFmoDeck(f, FmoGroupRows55(), true); }
 
-void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows) {
+void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool openShellFragment) {
     Session& s = f.session();
     FmoState& fmo = s.Fmo;
     // Every number and every member atom is checked before anything changes.
@@ -250,6 +291,9 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows) {
         s.prompt().Message(why);
         return;
     }
+    // A deck GAMESS refuses for its fragments' electrons only when the user says so.
+    std::vector<ElectronMismatch> mismatches;
+    if (!FragmentElectronsAccepted(f, openShellFragment, mismatches)) return;
 
     // 1.-2. The file.
     const std::string base = std::filesystem::path(s.Load.CurrentFileName).stem().string();
@@ -298,6 +342,9 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows) {
         s.prompt().Message("The FMO input file could not be written: " + path);
         return;
     }
+    if (!mismatches.empty())
+        s.log.Add("### Make FMO Input : written as asked, though GAMESS will stop on " +
+                  ElectronMismatchList(mismatches, "; ") + " ###");
     // The distance check follows the write, so that its "Done." never
     // stands before a deck that could not be written.
     CheckInteratomicDistance(s);

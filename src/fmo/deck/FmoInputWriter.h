@@ -1,6 +1,7 @@
 #pragma once
 // "Make FMO Input": one run of the FMO input writer. It reads the resource
-// fields and checks the fragments first, asks for the deck's file, checks the
+// fields and checks the fragments first, asks before a deck whose fragments'
+// electrons GAMESS refuses, asks for the deck's file, checks the
 // model, rebuilds the atoms' layers, derives the values the groups share,
 // composes the deck in memory (header, the groups in their fixed order, seven
 // blanks) and writes it in one piece with LF line ends; then it points out
@@ -81,10 +82,36 @@ const std::vector<FmoGroupRow>& FmoGroupRows55();
 // The names of the rows whose condition holds in `run`, in deck order.
 StringList FmoGroupsFor(const FmoDeckRun& run);
 
-// The run of "Make FMO Input" over a panel's group table: checks, file,
-// derived values, header, the rows whose condition holds, seven blanks, the
-// deck written in one piece, the closing checks and "Make FMO Input : Done".
-void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows);
+// A fragment whose electrons, less its charge, cannot have the multiplicity
+// the deck gives it: GAMESS stops on it ("... - impossible!").
+struct ElectronMismatch {
+    int Fragment = 0;  // from 1
+    int Electrons = 0, Charge = 0, Multiplicity = 1;
+};
+// Per fragment the definition's electron count (the worksheet's electron
+// check) and its charge; `open` names the one fragment of another
+// multiplicity, the others are singlets. A multiplicity M needs electrons
+// less charge of at least M - 1 and of the parity of M - 1.
+std::vector<ElectronMismatch> ElectronMismatches(const StringList& electrons, const std::vector<int>& charges,
+                                                 int openFragment, int openMultiplicity);
+// "Fragment #k : n electrons, charge q, multiplicity m" for the first five,
+// "... and N more" after them, joined by `separator`.
+std::string ElectronMismatchList(const std::vector<ElectronMismatch>& bad, const std::string& separator);
+// The box before a deck with such fragments: what GAMESS will do, the
+// fragments, the usual causes, and whether to write the deck anyway.
+std::string ElectronMismatchQuestion(const std::vector<ElectronMismatch>& bad);
+// The question asked of every FMO deck before its file is chosen: true when
+// the fragments' electrons fit their multiplicities or the user answers Yes
+// (the fragments are then in `accepted` for the worksheet line after the
+// write); false, with nothing changed, on No. `openShellFragment`: the
+// deck's $FMO gives one fragment a multiplicity of its own.
+bool FragmentElectronsAccepted(FmoPanelForm& f, bool openShellFragment, std::vector<ElectronMismatch>& accepted);
+
+// The run of "Make FMO Input" over a panel's group table: checks, the
+// fragments' electrons, file, derived values, header, the rows whose
+// condition holds, seven blanks, the deck written in one piece, the closing
+// checks and "Make FMO Input : Done". `openShellFragment` as above.
+void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool openShellFragment);
 
 // The click of "Make FMO Input" (the 5.x groups).
 void MakeFmoInput(FmoPanelForm& f);

@@ -22,11 +22,31 @@ class FmoPanelForm;
 // Empties the fragment values preloaded from a definition file and turns the
 // four automatic buttons off.
 void BeginAutomaticRun(FmoPanelForm& f);
+
+// The sites a finder passed over because hydrogens it tells them by are
+// missing (crystal structures leave hydrogens out), in a chemist's words:
+// what the sites are, what the finder looks for, and the menu item that adds
+// the hydrogens.
+struct HydrogenlessSites {
+    int Count = 0;
+    const char* Site = "";   // "peptide bond"
+    const char* Sites = "";  // "peptide bonds"
+    const char* Finder = ""; // the button: "Peptide"
+    const char* Needs = "";  // "the H on the amide N and on the alpha carbon"
+    const char* Adder = "";  // "FMO > PDB Utilities > \"Add Hydrogen Atoms ...\""
+};
+// Why a run found no point: three sentences (the sites without hydrogens,
+// what the finder needs and that each molecule stays one fragment, the way
+// on by the menu and the panel's buttons); empty when no site was passed over.
+StringList NoPointReason(const HydrogenlessSites& passed);
+
 // Counts the "A" and "B" marks of all atoms: equal, the found line, a
 // repaint, "Automatic Definition of Fractioning Points for <molecule>" and
 // ": Done", "Find Group Member ..." on; unequal, the warning and every mark
 // cleared. The four automatic buttons come back on either way. True on success.
-bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule);
+// A success without any mark where `passed` counts sites without hydrogens
+// adds the reason to the worksheet, framed by "###", and shows it in a box.
+bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule, const HydrogenlessSites& passed = {});
 // "*** n Fractioning Point(s) : Found" with the singular for 0 and 1.
 std::string FoundLine(int count);
 

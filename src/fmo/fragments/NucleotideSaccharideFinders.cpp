@@ -61,8 +61,10 @@ bool IsCH2Carbon(const Molecule& m, int c) {
     return h >= 2;
 }
 
-// The phosphodiester cut of phosphorus `p` as (carbon, oxygen); (0, 0) for none.
-std::pair<int, int> PhosphateCut(const Molecule& m, int p, bool conventional) {
+// The phosphodiester cut of phosphorus `p` as (carbon, oxygen); (0, 0) for
+// none. A phosphate left uncut where an ester carbon lacks partners (its
+// hydrogens missing) counts in `hydrogenless`.
+std::pair<int, int> PhosphateCut(const Molecule& m, int p, bool conventional, int& hydrogenless) {
     const Partners8 pp = PartnersOf(m, p);
     if (PartnerCount(pp) != 4) return {0, 0};
     int bridging[2] = {0, 0}, found = 0;
@@ -74,6 +76,8 @@ std::pair<int, int> PhosphateCut(const Molecule& m, int p, bool conventional) {
     const int C1 = CarbonOf(m, O1), C2 = CarbonOf(m, O2);
     if (IsCH2Carbon(m, C1)) return conventional && C2 != 0 ? std::pair{C2, O2} : std::pair{C1, O1};
     if (IsCH2Carbon(m, C2)) return conventional && C1 != 0 ? std::pair{C1, O1} : std::pair{C2, O2};
+    const auto lacksPartners = [&](int c) { return c != 0 && PartnersOf(m, c)[3] == 0; };
+    if (lacksPartners(C1) || lacksPartners(C2)) ++hydrogenless;
     return {0, 0};
 }
 
@@ -169,10 +173,13 @@ void NucleotideButton1Click(FmoPanelForm& f) {
     const std::vector<char> initial = InitialAtoms(s.Fmo, N);
     const bool conventional = f.Profile.ConventionalNucleotide && f.CheckBox25.Checked;
     const bool bases = f.CheckBox6.Checked;
+    HydrogenlessSites passed{0, "phosphodiester link", "phosphodiester links", "Nucleotide",
+                             "the two H on the sugar's 5' carbon",
+                             "FMO > PDB Utilities > \"Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record\""};
     for (int p = 1; p <= N; ++p) {
         const std::string& e = ElementOf(m, p);
         if (e == "P" && !initial[size_t(p)]) {
-            const auto [c, o] = PhosphateCut(m, p, conventional);
+            const auto [c, o] = PhosphateCut(m, p, conventional, passed.Count);
             if (c == 0) continue;
             f.List_AutoA.push_back(IntToStr(c));
             f.List_AutoB.push_back(IntToStr(o));
@@ -188,7 +195,7 @@ void NucleotideButton1Click(FmoPanelForm& f) {
         Mark(m, f.List_BasePair[k], "A");
         Mark(m, f.List_BasePair[k + 1], "B");
     }
-    EndAutomaticRun(f, "Polynucleotide");
+    EndAutomaticRun(f, "Polynucleotide", passed);
 }
 
 // ---- "Saccharide" -----------------------------------------------------------------------------
@@ -204,16 +211,24 @@ void SaccharideButton13Click(FmoPanelForm& f) {
     // Each carbon is visited once, so only the oxygens need remembering.
     std::vector<char> cutOxygen(size_t(N) + 1, 0);
     std::unique_ptr<RingBonds> rings;  // built at the first candidate
+    // Carbons between two ether oxygens left uncut only because their H is missing.
+    HydrogenlessSites passed{0, "anomeric carbon", "anomeric carbons", "Saccharide",
+                             "the H on the anomeric carbon", "Utilities > Complete > \"Missing Hydrogen Atoms\""};
     for (int p = 1; p <= N; ++p) {
         if (ElementOf(m, p) != "C" || initial[size_t(p)]) continue;
         const Partners8 pp = PartnersOf(m, p);
-        if (PartnerCount(pp) != 4) continue;
+        const int partners = PartnerCount(pp);
+        if (partners != 4 && partners != 3) continue;
         int oxygens[4] = {}, count = 0;
-        for (size_t k = 0; k < 4; ++k)
+        for (size_t k = 0; k < size_t(partners); ++k)
             if (ElementOf(m, pp[k]) == "O") oxygens[count++] = pp[k];
         if (count != 2) continue;
         const int Oa = oxygens[0], Ob = oxygens[1];
         if (!IsEtherOxygen(m, Oa) || !IsEtherOxygen(m, Ob)) continue;
+        if (partners == 3) {
+            ++passed.Count;
+            continue;
+        }
         if (!rings) rings = std::make_unique<RingBonds>(m);
         const bool ra = rings->IsInRingStructure(p, Oa), rb = rings->IsInRingStructure(p, Ob);
         int G = 0;
@@ -226,7 +241,7 @@ void SaccharideButton13Click(FmoPanelForm& f) {
         f.List_AutoA.push_back(IntToStr(p));
     }
     MarkAutoCuts(f);
-    EndAutomaticRun(f, "Polysaccharide");
+    EndAutomaticRun(f, "Polysaccharide", passed);
 }
 
 // ---- "Skip" -----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "common/FileText.h"
+#include "common/Prompts.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/fragments/AutomaticFinders.h"
@@ -57,7 +58,17 @@ void BeginAutomaticRun(FmoPanelForm& f) {
     EnableFor({&f.Button4, &f.Button1, &f.Button13, &f.Button14}, false, kWaitsForAutomaticRun);
 }
 
-bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule) {
+StringList NoPointReason(const HydrogenlessSites& passed) {
+    if (passed.Count <= 0) return {};
+    return {"No fractioning point was found: hydrogen atoms are missing at " + IntToStr(passed.Count) + " " +
+                (passed.Count == 1 ? passed.Site : passed.Sites) + ".",
+            std::string(passed.Finder) + " cuts only where it finds " + passed.Needs +
+                ", which crystal structures leave out, so each molecule stays one fragment.",
+            "Add the hydrogens with " + std::string(passed.Adder) +
+                ", then press \"Reset and Find Initial Fractioning Points\" and \"" + passed.Finder + "\" again."};
+}
+
+bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule, const HydrogenlessSites& passed) {
     Session& s = f.session();
     Molecule& m = s.Mol;
     const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.FragMarkA.size());
@@ -73,6 +84,15 @@ bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule) {
         s.log.Add("Automatic Definition of Fractioning Points for " + molecule);
         s.log.Add(": Done");
         f.Button3.Enabled = true;
+        if (nA == 0) {
+            const StringList reason = NoPointReason(passed);
+            std::string box;
+            for (const std::string& sentence : reason) {
+                s.log.Add("### " + sentence + " ###");
+                box += (box.empty() ? "" : "\n\n") + sentence;
+            }
+            if (!box.empty()) s.prompt().Message(box);
+        }
     } else {
         s.log.Add("### WARNING : Failed to Find Proper Fractioning Point ###");
         for (size_t i = 0; i < n; ++i) m.FragMarkA[i].clear();
@@ -184,6 +204,10 @@ void PeptideButton4Click(FmoPanelForm& f) {
     std::vector<int> carbonyls, alphas, alphaC, amideN, ssBonds;
     std::unordered_set<int> ssSeen;
     bool firstBond = true;
+    // Carbonyls left uncut only because the amide N or the alpha carbon lacks its hydrogen.
+    HydrogenlessSites passed{0, "peptide bond", "peptide bonds", "Peptide",
+                             "the H on the amide N and on the alpha carbon",
+                             "FMO > PDB Utilities > \"Add Hydrogen Atoms to Protein PDB by ATOM Record\""};
     const bool detach = f.CheckBox7.Checked, breakSS = f.CheckBox5.Checked;
     for (int c = 1; c <= N; ++c) {
         const std::string& e = ElementOf(m, c);
@@ -199,14 +223,23 @@ void PeptideButton4Click(FmoPanelForm& f) {
             }
             if (others != 0 || O == 0 || Nn == 0 || Ca == 0) continue;
             const Partners8 pn = PartnersOf(m, Nn);
-            if (pn[2] == 0) continue;
+            if (pn[2] == 0) {
+                // A peptide N bonded to two heavy atoms lacks its H; an amide
+                // NH2 without hydrogens (Asn, Gln) would be left uncut anyway.
+                if (pn[1] != 0) ++passed.Count;
+                continue;
+            }
             int hydrogens = 0;
             for (size_t k = 0; k < 3; ++k)
                 if (ElementOf(m, pn[k]) == "H") ++hydrogens;
             if (hydrogens >= 2) continue;
             if (IsNTermAcetyl(s, c - 1, Ca - 1)) continue;
             if (IsCTermAmide(s, c - 1, Nn - 1)) continue;
-            if (PartnersOf(m, Ca)[3] == 0 || isInitial(Ca)) continue;
+            if (PartnersOf(m, Ca)[3] == 0) {
+                ++passed.Count;
+                continue;
+            }
+            if (isInitial(Ca)) continue;
             if (firstBond && !detach) {
                 firstBond = false;
             } else {
@@ -343,7 +376,7 @@ void PeptideButton4Click(FmoPanelForm& f) {
     f.List_SSBond = NumbersAsText(ssBonds);
 
     // 9.-10.
-    EndAutomaticRun(f, "Polypeptide");
+    EndAutomaticRun(f, "Polypeptide", passed);
 }
 
 }  // namespace vx

@@ -42,6 +42,9 @@ constexpr int kFirstRow = 32;
 // windows that change the main view are shown.
 constexpr int kGridStep = 16;
 
+// The form name of the worksheet, which stands beside the main window.
+constexpr const char* kWorksheet = "Form2";
+
 // Set on a window once it has been placed at its first showing.
 constexpr const char* kPlacedProperty = "vexilPlaced";
 
@@ -314,7 +317,8 @@ std::vector<QPoint> ViewWindowPlaces(const MainWindowParts& m, const QSize& size
         for (const OpenViewWindow& o : open) {
             const QRect& r = o.Frame;
             xs.insert(xs.end(), {r.left() - w, r.right() + 1, r.left() + kEdgeSeen, r.right() + 1 - kEdgeSeen - w});
-            ys.insert(ys.end(), {r.top() - h, r.bottom() + 1, o.TopEdge.bottom() + 1, r.top() + r.height() / 4});
+            ys.insert(ys.end(), {r.top() - h, r.bottom() + 1, r.top() + o.Caption, r.top() + o.Caption + kFirstRow,
+                                 r.top() + r.height() / 4});
         }
         for (int x = area.left(); x < area.right() + 1 - w; x += kGridStep) xs.push_back(x);
         for (int y = area.top(); y < area.bottom() + 1 - h; y += kGridStep) ys.push_back(y);
@@ -349,11 +353,20 @@ long long CoveredTogether(const std::vector<QRect>& parts) {
     return covered;
 }
 
-// Whether `window` leaves the top edge of the open window `o` in sight
-// (where it can be taken and moved).
-bool LeavesTopEdgeSeen(const QRect& window, const OpenViewWindow& o) {
-    const QRect edge = window.intersected(o.TopEdge);
-    return edge.isEmpty() || o.TopEdge.width() - edge.width() >= kEdgeSeen || 2 * edge.height() <= o.TopEdge.height();
+// Whether the window `above` leaves the top edge of the one beneath it,
+// whose frame is `beneath` and title bar `caption` high, in sight (where it
+// can be taken, raised and moved): enough of it across, half its height,
+// or its whole title bar.
+bool LeavesTopEdgeSeen(const QRect& above, const QRect& beneath, int caption) {
+    const QRect topEdge(beneath.left(), beneath.top(), beneath.width(), caption + kFirstRow);
+    const QRect edge = above.intersected(topEdge);
+    return edge.isEmpty() || topEdge.width() - edge.width() >= kEdgeSeen || 2 * edge.height() <= topEdge.height() ||
+           (caption > 0 && edge.top() >= topEdge.top() + caption);
+}
+
+// The share, in millionths, of the window `beneath` that `above` hides.
+long long HiddenShare(const QRect& above, const QRect& beneath) {
+    return Covered(above, beneath) * 1'000'000 / ((long long)beneath.width() * beneath.height());
 }
 
 // Where the part `part` of a shown window stands on the screen; empty where
@@ -375,6 +388,45 @@ QRect MenuBarOnScreen(const QWidget* mainWindow) {
 
 }  // namespace
 
+std::vector<const QWidget*> StackingOrder() {
+    std::vector<const QWidget*> order;
+#if QT_CONFIG(xcb)
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return order;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // A window manager lists the windows it frames as it stacks them; without
+    // one they are the root window's children, listed from the bottom up.
+    std::vector<xcb_window_t> ids;
+    if (WindowManagerRuns()) {
+        const char* name = "_NET_CLIENT_LIST_STACKING";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, (uint16_t)std::strlen(name), name), nullptr);
+        xcb_get_property_reply_t* list =
+            atom && atom->atom != XCB_ATOM_NONE
+                ? xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr)
+                : nullptr;
+        if (list) {
+            const auto* first = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+            ids.assign(first, first + xcb_get_property_value_length(list) / sizeof(xcb_window_t));
+        }
+        std::free(list);
+        std::free(atom);
+    } else if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+        const xcb_window_t* first = xcb_query_tree_children(tree);
+        ids.assign(first, first + xcb_query_tree_children_length(tree));
+        std::free(tree);
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const xcb_window_t id : ids)
+        for (const QWidget* w : windows)
+            if (w->isVisible() && IsProgramWindow(w) && w->testAttribute(Qt::WA_WState_Created) &&
+                w->internalWinId() == id)
+                order.push_back(w);
+#endif
+    return order;
+}
+
 bool IsProgramWindow(const QWidget* w) {
     if (!w || !w->isWindow()) return false;
     const Qt::WindowType type = w->windowType();
@@ -394,42 +446,52 @@ bool ChangesMainView(std::string_view formName) {
 }
 
 ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
-                                 std::optional<QPoint> own, const std::vector<OpenViewWindow>& open) {
+                                 std::optional<QPoint> own, const std::vector<OpenViewWindow>& open, int caption) {
     const QRect& frame = main.Frame;
     const long long viewArea = (long long)main.View.width() * main.View.height();
     const std::optional<QPoint> ownAt = own ? std::optional(OntoArea(*own, size, area)) : std::nullopt;
     // The cost of a layout, the lesser the better, compared in this order:
-    // the menu bar covered, the open windows whose top edge it hides, more
-    // than a quarter of the view hidden, then, where it is, how much of it;
-    // the main window moved, how far it moved, how much of the open windows
-    // hidden (in millionths of each), the window away from its own place
-    // (where it keeps to the quarter), how much of the view hidden.
+    // the menu bar covered, the top edges hidden of the windows beneath
+    // others, more than a quarter of the view hidden, then, where it is, how
+    // much of it; the main window moved, how far it moved (across counted
+    // twice), how much of the windows beneath others hidden (in millionths
+    // of each), the window away from its own place (where it keeps to the
+    // quarter), how much of the view hidden.
     using Cost = std::tuple<long long, int, bool, long long, bool, int, long long, bool, long long>;
     std::optional<Cost> least;
     ViewWindowLayout best{frame.topLeft(), frame.topLeft()};
     std::vector<QRect> overView;
-    auto consider = [&](QPoint mainAt) {
+    // The layouts with the main window at `mainAt`, the window at the places
+    // `only` where given.
+    auto consider = [&](QPoint mainAt, const std::vector<QPoint>* only = nullptr) {
         const QPoint moved = mainAt - frame.topLeft();
         const MainWindowParts there{frame.translated(moved), main.MenuBar.translated(moved),
-                                    main.View.translated(moved)};
-        // What the open windows hide of the main window there.
+                                    main.View.translated(moved), {}};
+        // What the open windows hide of the main window there, and the
+        // windows over it where it moves under them.
         long long openOverBar = 0;
         std::vector<QRect> openOverView;
-        for (const OpenViewWindow& o : open) {
-            openOverBar += Covered(o.Frame, there.MenuBar);
-            if (const QRect r = o.Frame.intersected(there.View); !r.isEmpty()) openOverView.push_back(r);
-        }
-        for (const QPoint& p : ViewWindowPlaces(there, size, area, moved.isNull() ? own : std::nullopt, open)) {
+        auto hides = [&](const QRect& r) {
+            openOverBar += Covered(r, there.MenuBar);
+            if (const QRect v = r.intersected(there.View); !v.isEmpty()) openOverView.push_back(v);
+        };
+        for (const OpenViewWindow& o : open) hides(o.Frame);
+        if (!moved.isNull())
+            for (const QRect& r : main.Over) hides(r);
+        const std::vector<QPoint> places =
+            only ? *only : ViewWindowPlaces(there, size, area, moved.isNull() ? own : std::nullopt, open);
+        for (const QPoint& p : places) {
             const QRect window(p, size);
             overView = openOverView;
             if (const QRect r = window.intersected(there.View); !r.isEmpty()) overView.push_back(r);
             const long long hidden = CoveredTogether(overView);
             const bool over = hidden * kHiddenParts > viewArea;
             int edgesHidden = 0;
-            long long openHidden = 0;
+            long long beneathHidden = 0;
             for (const OpenViewWindow& o : open) {
-                edgesHidden += !LeavesTopEdgeSeen(window, o);
-                openHidden += Covered(window, o.Frame) * 1'000'000 / ((long long)o.Frame.width() * o.Frame.height());
+                edgesHidden += o.Above ? !LeavesTopEdgeSeen(o.Frame, window, caption)
+                                       : !LeavesTopEdgeSeen(window, o.Frame, o.Caption);
+                beneathHidden += o.Above ? HiddenShare(o.Frame, window) : HiddenShare(window, o.Frame);
             }
             // Its own place counts only where it keeps to the quarter; past
             // the quarter the least hidden view comes before the main
@@ -439,8 +501,8 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
                             over,
                             over ? hidden : 0,
                             !moved.isNull(),
-                            moved.manhattanLength(),
-                            openHidden,
+                            2 * std::abs(moved.x()) + std::abs(moved.y()),
+                            beneathHidden,
                             !over && (!moved.isNull() || p != ownAt),
                             hidden};
             if (!least || cost < *least) {
@@ -452,11 +514,13 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
     consider(frame.topLeft());
 
     // The main window moves only where no place of the window with it where
-    // it stands leaves the menu bar free, the open windows' top edges in
-    // sight and at most a quarter of the view hidden: the two side by side or one above
-    // the other, the pair moved as one onto the area (the least it has to;
-    // where the area is too small for the pair, each stands against its own
-    // edge), across, down or both.
+    // it stands leaves the menu bar free, the top edges in sight and at most
+    // a quarter of the view hidden. Where it goes: the two side by side or
+    // one above the other, the pair moved as one onto the area (the least it
+    // has to; where the area is too small for the pair, each stands against
+    // its own edge), across, down or both; or beside the window standing
+    // against an edge of the area, or its menu bar just clear of the window
+    // there or of an open window.
     if (std::get<0>(*least) == 0 && std::get<1>(*least) == 0 && !std::get<2>(*least)) return best;
     auto along = [&](bool windowFirst, int mainAt, int mainLength, int windowLength, int low, int span) {
         const int pair = mainLength + kBesideGap + windowLength;
@@ -464,14 +528,37 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
         const int start = Clamped(mainAt - mainOffset, pair, low, span);
         return Clamped(start + mainOffset, mainLength, low, span);
     };
+    const int w = size.width(), h = size.height();
+    // The menu bar's bottom below the frame's top.
+    const int barDepth = main.MenuBar.bottom() + 1 - frame.top();
     std::vector<int> xs{frame.left()}, ys{frame.top()};
     for (const bool windowFirst : {false, true}) {
-        xs.push_back(along(windowFirst, frame.left(), frame.width(), size.width(), area.left(), area.width()));
-        ys.push_back(along(windowFirst, frame.top(), frame.height(), size.height(), area.top(), area.height()));
+        xs.push_back(along(windowFirst, frame.left(), frame.width(), w, area.left(), area.width()));
+        ys.push_back(along(windowFirst, frame.top(), frame.height(), h, area.top(), area.height()));
     }
+    for (const int x : {area.left(), area.right() + 1 - w})
+        xs.insert(xs.end(), {x + w + kBesideGap, x - kBesideGap - frame.width()});
+    for (const int y : {area.top(), area.bottom() + 1 - h})
+        ys.insert(ys.end(), {y + h, y + h + kBesideGap, y - barDepth, y - kBesideGap - frame.height()});
+    for (const OpenViewWindow& o : open) {
+        xs.insert(xs.end(), {o.Frame.right() + 1, o.Frame.left() - frame.width()});
+        ys.insert(ys.end(), {o.Frame.bottom() + 1, o.Frame.top() - barDepth});
+    }
+    std::vector<QPoint> mains;
     for (const int x : xs)
-        for (const int y : ys)
-            if (QPoint(x, y) != frame.topLeft()) consider({x, y});
+        for (const int y : ys) {
+            const QPoint at = OntoArea({x, y}, frame.size(), area);
+            if (at != frame.topLeft() && std::find(mains.begin(), mains.end(), at) == mains.end()) mains.push_back(at);
+        }
+    for (const QPoint& at : mains) consider(at);
+    // Then back up or down towards where it stood, the window where it is,
+    // as far as the layout stays within the rules: the least move up or down
+    // that does (a move across keeps to the places above).
+    if (const QPoint to = best.Main - frame.topLeft(); to.y() != 0) {
+        const std::vector<QPoint> at{best.Window};
+        for (int dy = std::abs(to.y()) - 1; dy > 0; --dy)
+            consider(frame.topLeft() + QPoint(to.x(), to.y() > 0 ? dy : -dy), &at);
+    }
     return best;
 }
 
@@ -665,16 +752,29 @@ void WindowPlacer::Place(QWidget* w) {
         else if (choose) own = DesignedPlace(name);
         if (!own && choose) own = BesidePlace(FrameOf(Opener(w)), frame, area);
         // The other windows that change the main view shown now stay in
-        // sight.
+        // sight, stacked as the window manager keeps them: one kept on top
+        // stays above this one (unless it is kept on top too), any other
+        // lies beneath it; without a window manager the window shown last
+        // lies on top.
+        const bool onTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         std::vector<OpenViewWindow> open;
         for (const QWidget* o : QApplication::topLevelWidgets())
             if (o != w && o != main_ && o->isVisible() && IsProgramWindow(o) &&
                 ChangesMainView(o->objectName().toStdString())) {
                 const QRect f = FrameOf(o);
-                open.push_back({f, QRect(f.left(), f.top(), f.width(), o->geometry().top() - f.top() + kFirstRow)});
+                const bool above =
+                    WindowManagerRuns() && !onTop && o->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                open.push_back({f, o->geometry().top() - f.top(), above});
             }
+        // The worksheet, where it stands above the main window, hides what
+        // it covers of it where the main window moves.
+        MainWindowParts parts{main, MenuBarOnScreen(main_), MainViewOnScreen(), {}};
+        const std::vector<const QWidget*> stack = StackingOrder();
+        const auto mainAt = std::find(stack.begin(), stack.end(), main_);
+        for (auto o = mainAt == stack.end() ? mainAt : mainAt + 1; o != stack.end(); ++o)
+            if ((*o)->objectName() == kWorksheet) parts.Over.push_back(FrameOf(*o));
         const ViewWindowLayout layout =
-            ViewWindowPlace({main, MenuBarOnScreen(main_), MainViewOnScreen()}, frame, area, own, open);
+            ViewWindowPlace(parts, frame, area, own, open, FrameMargins(w).top());
         if (layout.Main != main.topLeft()) {
             if (!move_) move_ = MainMove{main.topLeft(), {}, {}};
             move_->Moved = layout.Main;
@@ -699,8 +799,9 @@ void WindowPlacer::Place(QWidget* w) {
             at = OffMenuBar(MenuBarOnScreen(main_), OntoArea(at, frame, area), frame, area);
     }
     w->setProperty(kPlacedProperty, true);
-    // A window never moved is moved even where it stands: the place reaches
-    // the window manager before the window maps.
+    // A window never moved is moved even where it stands, at the very corner
+    // too: the window manager would place it itself, and the place reaches the
+    // window manager before the window maps.
     const QPoint free = FreePlace(w, at, area, w->isModal() ? QRect() : MenuBarOnScreen(main_));
     if (free != w->pos() || !w->testAttribute(Qt::WA_Moved)) MoveFrame(w, free);
     else ExpectFrameAt(w, free);

@@ -119,11 +119,14 @@ void MarkStoredPlace(QWidget* w);
 void MoveToKeptPlace(QWidget* w, QPoint at, const IniFile& ini, std::string_view section, std::string_view key);
 
 // The parts of the main window a window that changes the main view keeps in
-// mind, on the screen: its frame, its menu bar and its 3D view.
+// mind, on the screen: its frame, its menu bar and its 3D view; and the
+// frames of the windows stacked above it that stay where they are (the
+// worksheet), which hide what they cover of it where it moves.
 struct MainWindowParts {
     QRect Frame;
     QRect MenuBar;
     QRect View;
+    std::vector<QRect> Over;
 };
 
 // Where a window that changes the main view opens, and where the main
@@ -134,21 +137,29 @@ struct ViewWindowLayout {
 };
 
 // A window that changes the main view, shown while another such opens: its
-// frame and its top edge (its title bar and first row of controls). The one
-// that opens leaves part of its top edge seen, where it is taken and moved.
+// frame, the height of its title bar (none without a window manager), and
+// whether it stays above the one that opens (a window kept on top, under a
+// window manager). Of the two, the one stacked above leaves part of the top
+// edge of the one beneath seen (its title bar and first row of controls,
+// where it is taken, raised and moved).
 struct OpenViewWindow {
     QRect Frame;
-    QRect TopEdge;
+    int Caption = 0;
+    bool Above = false;
 };
 
-// The place of a window whose frame is of `size` that changes the view of
-// the main window `main`, wholly inside `area`, while the windows `open`
-// that change it too are shown. Layouts are weighed in this order: the
-// menu bar free of the window (where some place on the area leaves it
-// free) and of the open ones; the open windows' top edges left in sight; at
-// most a quarter of the view hidden, by the window and the open ones together,
+// The place of a window whose frame is of `size`, its title bar `caption`
+// high, that changes the view of the main window `main`, wholly inside
+// `area`, while the windows `open` that change it too are shown. Layouts are
+// weighed in this order: the menu bar free of the window (where some place
+// on the area leaves it free), of the open ones and of the windows over the
+// main window where it moves; the top edges of the windows beneath others
+// left in sight (the open ones beneath the window, or the window beneath
+// those kept above it); at most a quarter of the view hidden, by the window,
+// the open ones and, where the main window moves, those over it together,
 // and past that the least hidden; the main window not moved; the smallest
-// move of it; the least of the open windows hidden; the window at its own
+// move of it (a move across counts twice a move up or down); the least of
+// the windows beneath others hidden; the window at its own
 // place `own` (its written place, one kept in the settings, or where it
 // would open beside its opener) where that keeps to the quarter; the least
 // of the view hidden. The places tried are its own, beside the main window
@@ -160,11 +171,20 @@ struct OpenViewWindow {
 // at most a quarter of the view hidden does the main window move, at its
 // size and wholly inside `area`: the two side by side or one above the
 // other, moved the least that fits them onto `area` (each against its own
-// edge where the area is too small for both). Where no layout keeps to the
-// quarter, the one that hides the least of the view wins, the main window
-// moved where that hides less than any place by it where it stands.
+// edge where the area is too small for both), beside the window against
+// an edge of `area`, or with its menu bar just clear of the window there or
+// of an open one; then back up or down towards where it stood as far as the
+// layout keeps to the rules (the least move up or down). Where no layout
+// keeps to the quarter, the one that hides the least of the view wins, the
+// main window moved where that hides less than any place by it where it
+// stands.
 ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size, const QRect& area,
-                                 std::optional<QPoint> own, const std::vector<OpenViewWindow>& open = {});
+                                 std::optional<QPoint> own, const std::vector<OpenViewWindow>& open = {},
+                                 int caption = 0);
+
+// The program's shown windows as the X server stacks them (their frames'
+// stacking, under a window manager), from the bottom up.
+std::vector<const QWidget*> StackingOrder();
 
 // The place nearest `at` (the least move across plus down) of a window whose
 // frame is of `size`, wholly inside `area`, that does not lie over

@@ -504,6 +504,123 @@ TEST(FmoInputWriter, AFailedWriteNamesThePath) {
     EXPECT_EQ(vxtest::ReadAll(blocker), "a file\n");
 }
 
+// ---- the fragments' electrons before the deck --------------------------------------------------
+
+TEST(FmoInputWriter, ElectronsTheMultiplicityCannotHave) {
+    const struct {
+        const char* what;
+        StringList electrons;
+        std::vector<int> charges;
+        int openFragment, multiplicity;
+        std::vector<int> refused;
+    } cases[] = {
+        {"even singlets", {"10", "18"}, {0, 0}, 0, 1, {}},
+        {"an odd singlet", {"10", "9"}, {0, 0}, 0, 1, {2}},
+        {"the charge evens it", {"9", "11"}, {-1, 1}, 0, 1, {}},
+        {"the charge makes it odd", {"10", "10"}, {1, 0}, 0, 1, {1}},
+        {"a doublet of its own", {"10", "9"}, {0, 0}, 2, 2, {}},
+        {"an even doublet", {"10", "10"}, {0, 0}, 2, 2, {2}},
+        {"a triplet of one electron", {"1"}, {0}, 1, 3, {1}},
+        {"more charge than electrons", {"0"}, {2}, 0, 1, {1}},
+        {"charges of another count", {"9", "9"}, {0}, 0, 1, {1}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> refused;
+        for (const ElectronMismatch& m : ElectronMismatches(c.electrons, c.charges, c.openFragment, c.multiplicity))
+            refused.push_back(m.Fragment);
+        EXPECT_EQ(refused, c.refused) << c.what;
+    }
+    std::vector<ElectronMismatch> seven;
+    for (int k = 1; k <= 7; ++k) seven.push_back({2 * k, 2 * k + 1, k == 3 ? -1 : 0, 1});
+    EXPECT_EQ(ElectronMismatchList(seven, "; "),
+              "Fragment #2 : 3 electrons, charge 0, multiplicity 1; Fragment #4 : 5 electrons, charge 0, multiplicity "
+              "1; Fragment #6 : 7 electrons, charge -1, multiplicity 1; Fragment #8 : 9 electrons, charge 0, "
+              "multiplicity 1; Fragment #10 : 11 electrons, charge 0, multiplicity 1; ... and 2 more");
+}
+
+// A water and a methyl radical (9 electrons) defined on a panel, the deck
+// asked for: the box first, No leaves every file as it was, Yes writes the
+// deck as before with a worksheet line; a water alone asks nothing.
+TEST(FmoInputWriter, AsksBeforeADeckGamessRefusesForItsElectrons) {
+    const std::string question =
+        "GAMESS will stop on this input: the electrons of 1 fragment do not fit its charge and multiplicity.\n\n"
+        "Fragment #2 : 9 electrons, charge 0, multiplicity 1\n\nA singlet needs an even number of electrons "
+        "once its charge is taken off. Missing hydrogen atoms or a wrong fragment charge make the count odd.\n\n"
+        "Write the FMO input file anyway?";
+    for (const char* form : {"Form156", "Form140"})
+        for (const bool radical : {true, false}) {
+            SCOPED_TRACE(std::string(form) + (radical ? " radical" : " water"));
+            vxtest::PanelSession p;
+            std::vector<std::string> elements{"O", "H", "H"};
+            vxtest::Bonds bonds{{1, 2}, {1, 3}};
+            if (radical) {
+                elements.insert(elements.end(), {"C", "H", "H", "H"});
+                bonds.insert(bonds.end(), {{4, 5}, {4, 6}, {4, 7}});
+            }
+            FmoPanelForm* f = p.Open(elements, bonds, form);
+            ASSERT_TRUE(f);
+            f->InitStep();
+            f->Click(f->Button14);  // "Skip"
+            f->Click(f->Button3);   // "Find Group Member and Charge in Each Fragment"
+            ASSERT_TRUE(f->Button8.Enabled);
+            Session& s = p.s;
+            s.Load.CurrentFileName = (p.home.path() / "job.pdb").string();
+            s.Set.Gamess = p.home.path().string();
+            const auto deck = p.home.path() / "job.inp";
+            vxtest::WriteText(deck, "old deck\r\n");
+            s.log.Clear();
+
+            s.scripted().fileNames = {deck.string()};
+            s.scripted().answers = {Answer::No};
+            f->Click(f->Button8);
+            if (radical) {
+                EXPECT_EQ(s.scripted().questions, (std::vector<std::string>{question}));
+                EXPECT_TRUE(s.scripted().dialogs.empty());
+                EXPECT_EQ(vxtest::ReadAll(deck), "old deck\r\n");
+                EXPECT_TRUE(s.log.Lines().empty());
+                // Yes, then Yes to the overwrite question.
+                s.scripted().answers = {Answer::Yes, Answer::Yes};
+                f->Click(f->Button8);
+                EXPECT_TRUE(s.log.Contains("### Make FMO Input : written as asked, though GAMESS will stop on "
+                                           "Fragment #2 : 9 electrons, charge 0, multiplicity 1 ###"));
+            } else {
+                // No electron box: the one question is the overwrite, answered No.
+                EXPECT_EQ(s.scripted().questions, (std::vector<std::string>{"job.inp already exists. Overwrite?"}));
+                s.scripted().fileNames = {deck.string()};
+                s.scripted().answers = {Answer::Yes};
+                f->Click(f->Button8);
+                for (const std::string& line : s.log.Lines()) EXPECT_FALSE(line.starts_with("### Make FMO Input")) << line;
+            }
+            EXPECT_TRUE(vxtest::ReadAll(deck).starts_with("!*** FMO ")) << vxtest::ReadAll(deck).substr(0, 40);
+            EXPECT_EQ(s.log.Lines().back(), "Make FMO Input : Done");
+        }
+}
+
+// With an open-shell fragment the box reads the multiplicity the deck gives it.
+TEST(FmoInputWriter, TheOpenShellFragmentKeepsItsMultiplicity) {
+    WriterSession w;
+    w.f->FMO_Electrons = {"10", "9"};
+    w.s.Fmo.FMO_Charge = {0, 0};
+    w.f->ComboBox4.Select(1);
+    w.f->ComboBox29.SetItems({"1", "2"});
+    for (const auto& [fragment, asked] : {std::pair{2, false}, {1, true}}) {
+        SCOPED_TRACE(fragment);
+        w.f->ComboBox29.Select(fragment - 1);
+        w.f->ComboBox20.Select(1);  // "2"
+        w.s.scripted().questions.clear();
+        w.s.scripted().answers = {Answer::No};
+        std::filesystem::remove(w.deck);
+        w.Run(w.deck.string());
+        EXPECT_EQ(std::filesystem::exists(w.deck), !asked);
+        ASSERT_EQ(w.s.scripted().questions.size(), asked ? 1u : 0u);
+        if (asked) {
+            EXPECT_NE(w.s.scripted().questions[0].find("Fragment #1 : 10 electrons, charge 0, multiplicity 2\n"
+                                                       "Fragment #2 : 9 electrons, charge 0, multiplicity 1\n\n"),
+                      std::string::npos);
+        }
+    }
+}
+
 TEST(FmoInputWriter, UnsupportedBondDetachedAtomsAreNamedOnce) {
     for (int detachment : {0, 1}) {
         SCOPED_TRACE(detachment ? "AFO" : "HOP");

@@ -1190,6 +1190,7 @@ TEST(FragmentChargesRun, LoneIonsOnTheFourPanels) {
         // The deck's ICHARG adds up to the system's charge: +1 -1 +2 +2 +3.
         const auto deck = t.home / "ions.inp";
         t.s.scripted().fileNames = {deck.string()};
+        t.s.scripted().answers = {Answer::Yes};  // to the box on odd electrons, should one come
         f->Click(f->Button8);
         ASSERT_TRUE(std::filesystem::exists(deck)) << form;
         EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), 7) << form;
@@ -1298,6 +1299,7 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
 
     const auto deck = t.home / "cobrotoxin.inp";
     t.s.scripted().fileNames = {deck.string()};
+    t.s.scripted().answers = {Answer::Yes};  // to the box on odd electrons, should one come
     f->Click(f->Button8);
     ASSERT_TRUE(std::filesystem::exists(deck));
     EXPECT_EQ(others, 4);
@@ -1316,6 +1318,7 @@ TEST(FragmentChargesRun, SolvatedToxinWithCounterIons) {
     EXPECT_EQ(st.FMO_Charge, before);
     const auto savedDeck = t.home / "saved.inp";
     t.s.scripted().fileNames = {savedDeck.string()};
+    t.s.scripted().answers = {Answer::Yes};  // to the box on odd electrons, should one come
     f->Click(f->Button8);
     EXPECT_EQ(DeckChargeSum(SplitLines(vxtest::ReadAll(savedDeck))), 1);
 }
@@ -1738,6 +1741,7 @@ void CheckIonCase(const IonCase& c, const char* form, bool saved) {
     }
     const auto deck = t.home / "ions.inp";
     t.s.scripted().fileNames = {deck.string()};
+    t.s.scripted().answers = {Answer::Yes};  // to the box on odd electrons, should one come
     f->Click(f->Button8);
     ASSERT_TRUE(std::filesystem::exists(deck));
     const StringList text = SplitLines(vxtest::ReadAll(deck));

@@ -81,6 +81,23 @@ struct NucFinderRun {
 
 const char* const kNucForms[] = {"Form156", "Form154", "Form103", "Form140"};
 
+// The molecule with its hydrogens left out, as a crystal structure gives it.
+NucMol WithoutHydrogens(const NucMol& m) {
+    NucMol out;
+    std::vector<int> at(m.e.size() + 1, 0);
+    for (size_t i = 0; i < m.e.size(); ++i) {
+        if (m.e[i] == "H") continue;
+        out.e.push_back(m.e[i]);
+        out.x.push_back(m.x[i]);
+        out.y.push_back(m.y[i]);
+        out.z.push_back(m.z[i]);
+        at[i + 1] = int(out.e.size());
+    }
+    for (const auto& [a, b] : m.b)
+        if (at[size_t(a)] && at[size_t(b)]) out.b.push_back({at[size_t(a)], at[size_t(b)]});
+    return out;
+}
+
 // The reset links separate molecules by initial points between their last
 // and first atoms, which the finders skip; models of several molecules that
 // test something else drop them.
@@ -312,6 +329,69 @@ TEST(NucleotideFinder, PanelRows) {
     }
 }
 
+// ---- why a molecule without hydrogens stays whole -----------------------------------------------
+
+TEST(AutomaticFinders, SayWhyAMoleculeWithoutHydrogensGetsNoPoint) {
+    const StringList peptide{
+        "### Peptide cuts only where it finds the H on the amide N and on the alpha carbon, which crystal "
+        "structures leave out, so each molecule stays one fragment. ###",
+        "### Add the hydrogens with FMO > PDB Utilities > \"Add Hydrogen Atoms to Protein PDB by ATOM Record\", "
+        "then press \"Reset and Find Initial Fractioning Points\" and \"Peptide\" again. ###"};
+    const StringList nucleotide{
+        "### Nucleotide cuts only where it finds the two H on the sugar's 5' carbon, which crystal structures "
+        "leave out, so each molecule stays one fragment. ###",
+        "### Add the hydrogens with FMO > PDB Utilities > \"Add Hydrogen Atoms to Nucleic Acid PDB by ATOM "
+        "Record\", then press \"Reset and Find Initial Fractioning Points\" and \"Nucleotide\" again. ###"};
+    const StringList saccharide{
+        "### Saccharide cuts only where it finds the H on the anomeric carbon, which crystal structures leave "
+        "out, so each molecule stays one fragment. ###",
+        "### Add the hydrogens with Utilities > Complete > \"Missing Hydrogen Atoms\", then press \"Reset and "
+        "Find Initial Fractioning Points\" and \"Saccharide\" again. ###"};
+    const struct Case {
+        const char* fixture;
+        ButtonCtl FmoPanelForm::*button;
+        int found;  // points with the hydrogens
+        const char* sites;
+        const StringList& rest;
+    } cases[] = {
+        {"pep_seven.mol", &FmoPanelForm::Button4, 6, "6 peptide bonds", peptide},
+        // As many sites as points with the hydrogens: the amides of Asn and Gln are not counted.
+        {"pep_twenty.mol", &FmoPanelForm::Button4, 20, "20 peptide bonds", peptide},
+        {"nuc_ptpt.mol", &FmoPanelForm::Button1, 2, "2 phosphodiester links", nucleotide},
+        {"sac_maltose.mol", &FmoPanelForm::Button13, 1, "1 anomeric carbon", saccharide},
+    };
+    for (const Case& c : cases)
+        for (const bool stripped : {false, true}) {
+            const std::string what = std::string(c.fixture) + (stripped ? " without hydrogens" : "");
+            const NucMol full = NucReadMolfile(c.fixture);
+            NucFinderRun r(stripped ? WithoutHydrogens(full) : full, "Form156");
+            r.f->Click(r.f->*c.button);
+            const StringList log = r.s().log.Lines();
+            const auto found = std::find_if(log.begin(), log.end(),
+                                            [](const std::string& l) { return l.ends_with("Found"); });
+            ASSERT_NE(found, log.end()) << what;
+            EXPECT_EQ(*found, FoundLine(stripped ? 0 : c.found)) << what;
+            ASSERT_GE(log.end() - found, 3) << what;
+            // The reason follows the run's own lines; the box says it in the same words.
+            const StringList tail(found + 3, log.end());
+            if (!stripped) {
+                EXPECT_TRUE(tail.empty()) << what;
+                EXPECT_TRUE(r.s().scripted().messages.empty()) << what;
+                continue;
+            }
+            StringList reason{"### No fractioning point was found: hydrogen atoms are missing at " +
+                              std::string(c.sites) + ". ###"};
+            reason.insert(reason.end(), c.rest.begin(), c.rest.end());
+            EXPECT_EQ(tail, reason) << what;
+            std::string box;
+            for (const std::string& l : reason) box += (box.empty() ? "" : "\n\n") + l.substr(4, l.size() - 8);
+            EXPECT_EQ(r.s().scripted().messages, (std::vector<std::string>{box})) << what;
+            // The fragment definition still gives one fragment per molecule.
+            r.f->Click(r.f->Button3);
+            EXPECT_EQ(r.s().Fmo.NumFrag, 1) << what;
+        }
+}
+
 // ---- saccharides --------------------------------------------------------------------------------
 
 TEST(SaccharideFinder, GlycosidicLinkagesOnEveryPanel) {
@@ -320,6 +400,7 @@ TEST(SaccharideFinder, GlycosidicLinkagesOnEveryPanel) {
         int sizeItem;  // RadioGroup2's item index
         int found;     // cuts in List_AutoA
         int marked;
+        bool hydrogenless = false;  // the run says why it found nothing
     } cases[] = {
         {"sac_maltose.mol", 0, 1, 1},
         {"sac_methyl_glucoside.mol", 0, 1, 1},
@@ -330,7 +411,7 @@ TEST(SaccharideFinder, GlycosidicLinkagesOnEveryPanel) {
         {"sac_benzylidene_acetal.mol", 0, 1, 1},
         {"sac_o_glycosyl_serine.mol", 0, 1, 1},
         {"sac_n_glycosyl_asparagine.mol", 0, 0, 0},
-        {"sac_maltose_no_hydrogens.mol", 0, 0, 0},
+        {"sac_maltose_no_hydrogens.mol", 0, 0, 0, true},
         {"sac_maltohexaose.mol", 1, 5, 2},
         {"sac_maltose.mol", 1, 1, 0},
     };
@@ -343,10 +424,17 @@ TEST(SaccharideFinder, GlycosidicLinkagesOnEveryPanel) {
             const std::string what = std::string(form) + " " + c.fixture;
             ASSERT_EQ(int(r.f->List_AutoA.size()), c.found) << what;
             ASSERT_EQ(r.f->List_AutoB.size(), r.f->List_AutoA.size()) << what;
-            EXPECT_EQ(r.s().log.Lines(),
-                      (StringList{FoundLine(c.marked), "Automatic Definition of Fractioning Points for Polysaccharide",
-                                  ": Done"}))
-                << what;
+            StringList lines{FoundLine(c.marked), "Automatic Definition of Fractioning Points for Polysaccharide",
+                             ": Done"};
+            StringList log = r.s().log.Lines();
+            if (c.hydrogenless && log.size() == 6) {
+                EXPECT_EQ(log[3], "### No fractioning point was found: hydrogen atoms are missing at 1 anomeric "
+                                  "carbon. ###")
+                    << what;
+                log.resize(3);
+            }
+            EXPECT_EQ(log, lines) << what;
+            EXPECT_EQ(r.s().scripted().messages.size(), c.hydrogenless ? 1u : 0u) << what;
             // The second and fourth cuts at size "2".
             NucInts expected;
             for (size_t k = 0; k < r.f->List_AutoA.size(); ++k)

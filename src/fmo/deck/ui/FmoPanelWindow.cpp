@@ -131,10 +131,11 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
     optionsHalf_->ensurePolished();
     const QMargins box = optionsHalf_->contentsMargins();
     const QSize chrome(box.left() + box.right(), box.top() + box.bottom());
-    // Where shorter columns fit the left half below the main window's menu
-    // bar, leaving room beside it for a column of the options (the panel,
-    // frame and all, no wider than the screen), the panel is laid out so: it
-    // opens off the bar.
+    // Where the left half fits below the main window's menu bar, in shorter
+    // columns where it has to, leaving room beside them for a column of the
+    // options (the panel, frame and all, no wider than the screen), the panel
+    // is laid out so, its options too: it opens off the bar, and stays off it
+    // as they show.
     const int bar = scroll->verticalScrollBar()->sizeHint().width();
     int optionsColumn = 0;
     for (const QWidget* h : optionHolders) optionsColumn = std::max(optionsColumn, h->sizeHint().width());
@@ -155,6 +156,8 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
             PackColumns(leftTop, leftHolders, tall - leftMargins);
             leftHalf->adjustSize();
         }
+    } else if (below) {
+        most.setHeight(std::min(most.height(), *below));
     }
     const int roomWidth = most.width() - leftHalf->width() - chrome.width();
     const int roomHeight = most.height() - chrome.height();

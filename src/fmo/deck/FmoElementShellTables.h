@@ -1,0 +1,19 @@
+#pragma once
+// The element shells scripts/make-element-shells writes (FmoElementShellTables.cpp): one row
+// per element and basis set whose shells the decks write out.
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace vx {
+
+struct ElementShellRow {
+    std::string_view Symbol;  // "Na"
+    std::string_view Basis;   // the panel's name: "6-311G*"
+    std::span<const std::string_view> Lines;
+    size_t PolarisationLines;  // the last lines that are the starred set's polarisation shells
+};
+extern const ElementShellRow kElementShellRows[];
+extern const size_t kElementShellRowCount;
+
+}  // namespace vx
