@@ -450,6 +450,11 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
     // again a few times a moment apart while it finds something (a window
     // being laid out on a busy machine, or framed before the window manager
     // has told Qt where it put it), only what is still wrong then counts.
+    // What the first look finds and the next does not is Qt's own lag, not a
+    // move: under openbox the frame's extents arrive while Qt still holds the
+    // window at the place asked for its frame (a periodic table seen 20 px
+    // high, over the bar, its frame already below it), or at 0,0 in its frame
+    // (seen at -1,-20), and labels before their layout has run.
     void Settled(const QString& how, const std::function<QStringList()>& problems) {
         QStringList found = problems();
         for (int again = 0; again < 5 && !found.isEmpty(); ++again) {
