@@ -444,9 +444,18 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
     // later, and only what is still wrong then counts.
     void Check(QWidget* w, const QString& how) {
         QPointer<QWidget> held(w);
-        auto problems = [&] {
-            return held ? Problems(held) + PlaceProblems(held) + GreyReasonProblems(held) : QStringList();
-        };
+        Settled(how, [&] { return held ? Problems(held) + PlaceProblems(held) + GreyReasonProblems(held) : QStringList(); });
+    }
+    // What `problems` finds once the windows' events have run: looked at
+    // again a few times a moment apart while it finds something (a window
+    // being laid out on a busy machine, or framed before the window manager
+    // has told Qt where it put it), only what is still wrong then counts.
+    // What the first look finds and the next does not is Qt's own lag, not a
+    // move: under openbox the frame's extents arrive while Qt still holds the
+    // window at the place asked for its frame (a periodic table seen 20 px
+    // high, over the bar, its frame already below it), or at 0,0 in its frame
+    // (seen at -1,-20), and labels before their layout has run.
+    void Settled(const QString& how, const std::function<QStringList()>& problems) {
         QStringList found = problems();
         for (int again = 0; again < 5 && !found.isEmpty(); ++again) {
             QTest::qWait(100);
@@ -515,13 +524,18 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
     QStringList MenuBarProblems(const QWidget* w) const {
         const QString name = w->objectName() + " \"" + w->windowTitle() + "\"";
         const QRect area = w->screen()->availableGeometry();
-        const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+        // The menu bar with the main window's title bar above it.
+        const QRect menus(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+        const QRect bar = menus.adjusted(0, vxtest::FrameOnScreen(w_.get()).top() - menus.top(), 0, 0);
         const QRect frame = vxtest::FrameOnScreen(w);
         const bool room = bar.left() - area.left() >= frame.width() || area.right() - bar.right() >= frame.width() ||
                           bar.top() - area.top() >= frame.height() || area.bottom() - bar.bottom() >= frame.height();
         QStringList problems;
         if (frame.intersects(bar) && room)
             problems << name + QString(" opens over the main window's menu bar at %1,%2").arg(frame.x()).arg(frame.y());
+        else if (frame.intersects(bar))
+            qInfo().noquote() << name + QString(" opens over the main window's menu bar at %1,%2, %3 x %4: no room beside it")
+                                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
         const QRect view(w_->View()->mapToGlobal(QPoint(0, 0)), w_->View()->size());
         const QRect hidden = frame.intersected(view);
         if (ChangesMainView(w->objectName().toStdString()) && vxtest::FrameOnScreen(w_.get()).topLeft() == QPoint(411, 106) &&
@@ -553,15 +567,18 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
             if (!before.contains(w) && w != w_.get()) {
                 vxtest::WaitForFrame(w);
                 Check(w, how);
-                if (!w->isModal())
-                    for (const QString& p : MenuBarProblems(w)) misfit_ << how + ": " + p;
-                const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
-                if (const auto designed = DesignedPlace(w->objectName().toStdString());
-                    designed && vxtest::FrameOnScreen(w).topLeft() != *designed && !ChangesMainView(w->objectName().toStdString()) &&
-                    !QRect(*designed, vxtest::FrameOnScreen(w).size()).intersects(bar))
-                    misfit_ << how + QString(": %1 opens at %2,%3, not at its designed place %4,%5")
-                                         .arg(w->objectName()).arg(vxtest::FrameOnScreen(w).x())
-                                         .arg(vxtest::FrameOnScreen(w).y()).arg(designed->x()).arg(designed->y());
+                Settled(how, [&] {
+                    QStringList problems = w->isModal() ? QStringList() : MenuBarProblems(w);
+                    const QRect bar(w_->menuBar()->mapToGlobal(QPoint(0, 0)), w_->menuBar()->size());
+                    if (const auto designed = DesignedPlace(w->objectName().toStdString());
+                        designed && vxtest::FrameOnScreen(w).topLeft() != *designed &&
+                        !ChangesMainView(w->objectName().toStdString()) &&
+                        !QRect(*designed, vxtest::FrameOnScreen(w).size()).intersects(bar))
+                        problems << QString("%1 opens at %2,%3, not at its designed place %4,%5")
+                                        .arg(w->objectName()).arg(vxtest::FrameOnScreen(w).x())
+                                        .arg(vxtest::FrameOnScreen(w).y()).arg(designed->x()).arg(designed->y());
+                    return problems;
+                });
                 places << qMakePair(w->objectName(), vxtest::FrameOnScreen(w));
                 if (more) more(w);
             }

@@ -15,8 +15,14 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QtTest>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#if VEXIL_HAVE_XTEST
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+#endif
 
 #include "TestSupport.h"
 #include "UiTestSupport.h"
@@ -54,6 +60,40 @@ QMargins FrameOf(const QWidget* w) {
     const QRect f = vxtest::FrameOnScreen(w), g = w->geometry();
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
+
+#if VEXIL_HAVE_XTEST
+// Drags the pointer on the X server as a user's hand does: pressed at
+// `from`, moved to `to` in a few steps, released there (the XTest
+// extension's fake input, seen by the window manager as the mouse's).
+// False where the server has no such extension.
+bool DragPointer(QPoint from, QPoint to) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto send = [&](uint8_t type, uint8_t detail, QPoint at) {
+        xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, type == XCB_MOTION_NOTIFY ? root : XCB_NONE,
+                            (int16_t)at.x(), (int16_t)at.y(), 0);
+        xcb_flush(c);
+        QTest::qWait(20);
+    };
+    xcb_test_get_version_reply_t* version =
+        xcb_test_get_version_reply(c, xcb_test_get_version(c, 2, 1), nullptr);
+    const bool have = version != nullptr;
+    std::free(version);
+    if (have) {
+        send(XCB_MOTION_NOTIFY, 0, from);
+        send(XCB_BUTTON_PRESS, 1, from);
+        constexpr int kSteps = 6;
+        for (int i = 1; i <= kSteps; ++i) send(XCB_MOTION_NOTIFY, 0, from + (to - from) * i / kSteps);
+        send(XCB_BUTTON_RELEASE, 1, to);
+    }
+    xcb_disconnect(c);
+    return have;
+}
+#endif
 
 }  // namespace
 
@@ -202,6 +242,36 @@ class WindowPlacement : public QObject, vxtest::MainWindowFixture {
                 if (least < 0 || part < least) least = part;
             }
         return least;
+    }
+
+    // Drags the shown window `v` by its title bar as a user does, by `by`
+    // (held a little inside the screen), and checks that it stands where it
+    // was dropped (the window manager may hold a window back a few pixels at
+    // another's edge), then a while later too.
+    void DragByTitleBar(QWidget* v, QPoint by) {
+#if VEXIL_HAVE_XTEST
+        const QRect start = vxtest::FrameOnScreen(v), area = Area();
+        const int caption = v->geometry().top() - start.top();
+        QVERIFY(caption > 0);
+        const QPoint grip(start.left() + start.width() / 3, start.top() + caption / 2);
+        const QPoint to = grip + QPoint(std::clamp(by.x(), area.left() - start.left() + 30, area.right() - start.right() - 30),
+                                        std::clamp(by.y(), area.top() - start.top() + 30, area.bottom() - start.bottom() - 30));
+        QVERIFY(DragPointer(grip, to));
+        const QPoint dropped = start.topLeft() + (to - grip);
+        auto near = [&] {
+            const QPoint d = vxtest::FrameOnScreen(v).topLeft() - dropped;
+            return std::abs(d.x()) <= 12 && std::abs(d.y()) <= 12;
+        };
+        const QString where = QString("%1 from %2 dropped at %3,%4").arg(v->objectName(), Place(start)).arg(dropped.x()).arg(dropped.y());
+        QVERIFY2(QTest::qWaitFor(near, 5000), qPrintable(where + " stands at " + Place(vxtest::FrameOnScreen(v))));
+        const QRect put = vxtest::FrameOnScreen(v);
+        QTest::qWait(500);
+        QCOMPARE(vxtest::FrameOnScreen(v), put);
+#else
+        Q_UNUSED(v);
+        Q_UNUSED(by);
+        QSKIP("built without the XTest extension");
+#endif
     }
 
     // The main window's place as Vexil.ini holds it.
@@ -675,6 +745,54 @@ private slots:
         QVERIFY2(area.contains(window) && area.contains(QRect(layout.Main, main.Frame.size())), qPrintable(where));
         QVERIFY2(!window.intersects(main.MenuBar.translated(moved)), qPrintable(where));
         QVERIFY2((long long)hidden.width() * hidden.height() < least, qPrintable(where));
+    }
+
+    // A window the user drags by its title bar at once after it shows (the
+    // window manager moving it) stays where it was dropped: the program
+    // never moves it back.
+    void aWindowTheUserDragsStaysWhereDropped_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("OpenGL Lights") << "Form152" << "OpenGL1" << QPoint(-90, 60);
+        QTest::newRow("Adjust Position/Tilting Angles") << "Form18" << "AdjustRelativeDistance1" << QPoint(-120, 80);
+        QTest::newRow("Edit Tool Box") << "Form41" << "ShowEditToolBox1" << QPoint(70, 90);
+    }
+    void aWindowTheUserDragsStaysWhereDropped() {
+        QFETCH(QString, form);
+        QFETCH(QString, item);
+        QFETCH(QPoint, by);
+        if (!vxtest::UnderWindowManager()) QSKIP("no window manager to drag a window by its title bar");
+        QWidget* v = OpenViewWindow(form, item);
+        QVERIFY(v);
+        QVERIFY(vxtest::WaitForFrame(v));
+        DragByTitleBar(v, by);
+        if (QTest::currentTestFailed()) return;
+        v->close();
+    }
+
+    // The main window, moved aside for a window that changes its view (set
+    // against the screen's right edge, where "OpenGL Lights" has no room
+    // beside it), then dragged by the user, stays where it was dropped when
+    // that window closes, and that is the place Save Position and Size keeps.
+    void aMainWindowMovedAsideThenDraggedStaysWhereDropped() {
+        if (!vxtest::UnderWindowManager()) QSKIP("no window manager to drag a window by its title bar");
+        const QRect area = Area();
+        const QRect main = vxtest::FrameOnScreen(w_.get());
+        w_->move(area.right() + 1 - main.width(), main.top());
+        QTRY_COMPARE(vxtest::FrameOnScreen(w_.get()).right(), area.right());
+        QWidget* v = OpenViewWindow("Form152", "OpenGL1");
+        QVERIFY(v);
+        QVERIFY(vxtest::WaitForFrame(v));
+        qInfo().noquote() << "main window" << Place(vxtest::FrameOnScreen(w_.get())) << "lights" << Place(vxtest::FrameOnScreen(v));
+        DragByTitleBar(w_.get(), QPoint(-40, 30));
+        if (QTest::currentTestFailed()) return;
+        const QRect dropped = vxtest::FrameOnScreen(w_.get());
+        v->close();
+        QTest::qWait(300);
+        QCOMPARE(vxtest::FrameOnScreen(w_.get()), dropped);
+        w_->ChooseMenuItem("SavePositionandSize1");
+        QCOMPARE(SavedPlace(), w_->pos());
     }
 
     // Layouts planned from frames as openbox draws them (title bars 20 px,

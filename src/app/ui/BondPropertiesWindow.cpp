@@ -16,6 +16,9 @@ TForm7::TForm7(WindowHost& main)
     setStyleSheet("QLabel { color: navy; }");
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
+    // Tight rows: with a window manager's title bar, the window fits below
+    // the menu bar of a main window as large as a laptop's 768-pixel screen.
+    grid->setVerticalSpacing(3);
     top->addLayout(grid);
     auto row = [&](QGridLayout* g, int r, const QString& label, int n, int step, const QString& name = {}) {
         bars_[n - 1] = AddBarRow(g, r, label, n, step, [this, n](int v) { Form.MoveBar(n, v); }, name);
@@ -43,6 +46,7 @@ TForm7::TForm7(WindowHost& main)
     auto* box = new QGroupBox(" Hydrogen Bonds ", this);
     box->setStyleSheet("QGroupBox { color: yellow; }");
     auto* hgrid = new QGridLayout(box);
+    hgrid->setVerticalSpacing(3);
     top->addWidget(box);
     row(hgrid, 0, " Red ", 6, 10, "Hydrogen bond colour red");
     row(hgrid, 1, " Green ", 7, 10, "Hydrogen bond colour green");

@@ -1,5 +1,7 @@
 #include "app/ui/InformationWindows.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFont>
 #include <QGridLayout>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -215,7 +218,15 @@ public:
         setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         auto* top = new QVBoxLayout(this);
         top->setContentsMargins(0, 0, 0, 0);
-        top->addWidget(new PeriodicTableView(host.session(), kanji, this));
+        // Shorter where that fits it below the main window's menu bar (a
+        // frame's title bar makes it too tall on a laptop's screen): it opens
+        // off the bar. Not below three quarters of its height.
+        int most = PeriodicTableView::kDesignedHeight;
+        const QRect area = MainWindowScreen(host.HostWidget())->availableGeometry();
+        if (const auto below = HeightBelowMenuBar(host.HostWidget(), area);
+            below && *below < most && 4 * *below >= 3 * most)
+            most = *below;
+        top->addWidget(new PeriodicTableView(host.session(), kanji, this, most));
         WindowPlace at;
         host.Guarded([&] { at = OpenPeriodicTable(host.session(), item); });
         move(at.Left, at.Top);
@@ -325,11 +336,11 @@ private:
     int z_;
 };
 
-PeriodicTableView::PeriodicTableView(const Session& s, bool kanji, QWidget* parent)
+PeriodicTableView::PeriodicTableView(const Session& s, bool kanji, QWidget* parent, int most)
     : QWidget(parent), s_(s), kanji_(kanji) {
     setObjectName("PeriodicTableView");
     setAccessibleName(kanji ? "Periodic Table of the Elements ( in Kanji )" : "Periodic Table of the Elements");
-    setFixedSize(927, 612);
+    setFixedSize(927, std::min(most, kDesignedHeight));
     for (int z = 1; z <= kPeriodicTableElements; ++z) {
         cells_[size_t(z)] = new ElementCell(this, z);
         cells_[size_t(z)]->setGeometry(CellRect(z, size()).toRect());

@@ -29,8 +29,11 @@ class ElementCell;
 class PeriodicTableView : public QWidget {
     Q_OBJECT
 public:
-    PeriodicTableView(const Session& s, bool kanji, QWidget* parent);
-    QSize sizeHint() const override { return {927, 612}; }
+    // At its designed size, 927 x 612, or shorter, as tall as `most` allows
+    // (its cells scale with it).
+    PeriodicTableView(const Session& s, bool kanji, QWidget* parent, int most = kDesignedHeight);
+    static constexpr int kDesignedHeight = 612;
+    QSize sizeHint() const override { return size(); }
     // The button of element z (1..86).
     QAbstractButton* Element(int z) const;
     // The picked element's atomic number; 0 before any is picked.

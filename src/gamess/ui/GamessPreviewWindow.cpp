@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "gamess/GamessPreview.h"
 #include "common/ui/QtText.h"
+#include "session/ui/ScreenPlacement.h"
 #include "session/ui/WaitsFor.h"
 
 namespace vx {
@@ -72,7 +73,14 @@ TForm57::TForm57(WindowHost& host, QWidget* dialog)
             [this] { RunOnForm([](GamessPreviewForm& f, TForm57&) { f.Button1Click(); }); });
     connect(close, &QPushButton::clicked, this,
             [this] { RunOnForm([](GamessPreviewForm& f, TForm57&) { f.Button2Click(); }); });
-    resize(556, 587);
+    // No taller than the room below the main window's menu bar, where its
+    // controls fit there (the input scrolls): it opens off the bar.
+    QSize size(556, 587);
+    const QRect area = MainWindowScreen(host.HostWidget())->availableGeometry();
+    if (const auto below = HeightBelowMenuBar(host.HostWidget(), area);
+        below && *below < size.height() && *below >= minimumSizeHint().height())
+        size.setHeight(*below);
+    resize(size);
     move(411, 96);
     Mirror();
 }

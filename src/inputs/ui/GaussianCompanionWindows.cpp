@@ -10,10 +10,14 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "common/ui/QtText.h"
 #include "inputs/ui/GaussianInputWindow.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/ScreenPlacement.h"
 #include "session/ui/WaitsFor.h"
 
 namespace vx {
@@ -97,15 +101,24 @@ TForm58::TForm58(TForm36* owner)
     group_ = new QButtonGroup(this);
     const GaussianRoutePresets* form = owner->Form.Form58 ? &*owner->Form.Form58 : nullptr;
     const size_t count = form ? form->Items.size() : 0;
+    std::vector<std::pair<QLabel*, QRadioButton*>> rows;
     for (size_t k = 0; k < count; ++k) {
-        grid->addWidget(new QLabel(QString("[%1]").arg(k + 1), box), int(k), 0);
+        auto* number = new QLabel(QString("[%1]").arg(k + 1), box);
         auto* r = new QRadioButton(Q(form->Items[k]), box);
         r->setObjectName(QString("Route%1").arg(k + 1));
         // Presets left as a bare "#" recur: the number beside each tells them apart.
         r->setAccessibleName(QString("Route section [%1]: %2").arg(k + 1).arg(Q(form->Items[k])));
-        grid->addWidget(r, int(k), 1);
         group_->addButton(r, int(k));
+        rows.emplace_back(number, r);
     }
+    const auto lay = [&](size_t perColumn) {
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const int column = 2 * int(k / perColumn);
+            grid->addWidget(rows[k].first, int(k % perColumn), column);
+            grid->addWidget(rows[k].second, int(k % perColumn), column + 1);
+        }
+    };
+    lay(std::max<size_t>(count, 1));
     top->addWidget(box);
 
     checkpoint_ = new QPushButton("Add  \" Geom=Check Guess=Read \"", this);
@@ -126,6 +139,27 @@ TForm58::TForm58(TForm36* owner)
             });
     });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Where the one column of presets, with a window manager's title bar, is
+    // too tall for the room below the main window's menu bar, they stand in
+    // two columns (no wider than the screen): the window opens off the bar.
+    QWidget* main = owner->parentWidget();
+    const QRect area = MainWindowScreen(main)->availableGeometry();
+    if (const auto below = HeightBelowMenuBar(main, area); below && count > 1 && sizeHint().height() > *below) {
+        for (const auto& [number, r] : rows) {
+            grid->removeWidget(number);
+            grid->removeWidget(r);
+        }
+        lay((count + 1) / 2);
+        grid->invalidate();
+        top->activate();
+        if (sizeHint().width() > area.width()) {
+            for (const auto& [number, r] : rows) {
+                grid->removeWidget(number);
+                grid->removeWidget(r);
+            }
+            lay(count);
+        }
+    }
 }
 
 bool TForm58::FormOpen() const { return bool(owner_->Form.Form58); }

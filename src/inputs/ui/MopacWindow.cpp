@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -21,6 +22,7 @@
 #include "session/Session.h"
 #include "common/ui/QtText.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/ScreenPlacement.h"
 
 namespace vx {
 
@@ -96,7 +98,14 @@ TForm61::TForm61(WindowHost& host)
     for (const char* name : {"Memo1", "Memo2"})
         if (auto* memo = findChild<QPlainTextEdit*>(name)) memo->setMaximumHeight(60);
     Mirror();
-    resize(sizeHint().expandedTo(QSize(600, 640)));
+    // As tall as the room below the main window's menu bar, where its
+    // controls fit there (the geometry table scrolls): it opens off the bar.
+    QSize size = sizeHint().expandedTo(QSize(600, 640));
+    const QRect area = MainWindowScreen(host.HostWidget())->availableGeometry();
+    if (const auto below = HeightBelowMenuBar(host.HostWidget(), area);
+        below && *below < size.height() && *below >= minimumSizeHint().height())
+        size.setHeight(*below);
+    resize(size);
 }
 
 void TForm61::MirrorGrid(const MopacForm& f) {

@@ -108,23 +108,20 @@ constexpr const char* kViewChangers[] = {
 // Set on a window whose place is one the user stored.
 constexpr const char* kStoredPlaceProperty = "vexilStoredPlace";
 // Set on a window placed before the window manager framed it: the place of
-// its frame, checked once it shows.
+// its frame, checked once, as the window manager first tells the frame.
 constexpr const char* kFramePlaceProperty = "vexilFramePlace";
-// How often the frame has been moved back to that place since it showed.
-constexpr const char* kFrameTriesProperty = "vexilFrameTries";
-// A window manager that keeps putting a frame elsewhere has it there after
-// this many moves back.
-constexpr int kFrameTries = 3;
+// Set on a shown window the program grew: the place of its frame, checked
+// once, as the window manager answers the new size.
+constexpr const char* kGrownPlaceProperty = "vexilGrownPlace";
+// How long, in milliseconds, a window manager's answer to a size the program
+// gave a shown window is awaited: a move it makes later is not an answer.
+constexpr int kGrownAnswer = 500;
 // Set while the placer itself moves a window's frame.
 constexpr const char* kOwnMoveProperty = "vexilOwnMove";
 // How long to wait, in milliseconds, between asking whether the window
 // manager has framed a shown window, and how often to ask.
 constexpr int kFramePoll = 20;
 constexpr int kFramePolls = 150;
-// A window manager may still move a window as it finishes mapping it: for
-// this long, in milliseconds, after it shows framed, the frame is moved
-// back to its place.
-constexpr int kFrameWatch = 2000;
 // The thickest side of a frame taken for one.
 constexpr int kMostFrame = 64;
 
@@ -198,16 +195,37 @@ QRect FrameOf(const QWidget* w) {
     return WindowManagerRuns() ? w->geometry().marginsAdded(FrameMargins(w)) : w->frameGeometry();
 }
 
-// Notes that the frame of `w`, not framed yet or just framed, is to stand
-// at `at`: it is checked once the window shows and for a moment after.
+// Notes that the frame of `w`, not framed yet or framed but not yet checked,
+// is to stand at `at`: it is checked once, as the window manager first tells
+// the frame.
 void ExpectFrameAt(QWidget* w, QPoint at) {
-    if (Framed(w) && !w->property(kFramePlaceProperty).isValid()) return;
+    if (!WindowManagerRuns() || (Framed(w) && !w->property(kFramePlaceProperty).isValid())) return;
     w->setProperty(kFramePlaceProperty, at);
+}
+
+// Whether a mouse button is held down on the X display: the user is
+// dragging or sizing a window (the window manager moves it meanwhile).
+bool ButtonHeld() {
+#if QT_CONFIG(xcb)
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+    const bool held = pointer && (pointer->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
+    std::free(pointer);
+    return held;
+#else
+    return false;
+#endif
 }
 
 // Moves `w` so that its frame's top-left corner stands at `at`. move() on a
 // window Qt has made places its frame where the frame is known, the window
 // itself where it is not yet: the frame learnt makes up the difference.
+// Before Qt makes the window, the place reaches the window manager with it,
+// as one the program asks for (the position of its size hints), so that it
+// maps the window there instead of placing it itself.
 void MoveFrame(QWidget* w, QPoint at) {
     // Before Qt makes it, a window's place is its frame's; without a window
     // manager there is no frame.
@@ -219,31 +237,11 @@ void MoveFrame(QWidget* w, QPoint at) {
     ExpectFrameAt(w, at);
 }
 
-void ForgetFramePlace(QWidget* w) {
-    w->setProperty(kFramePlaceProperty, QVariant());
-    w->setProperty(kFrameTriesProperty, QVariant());
-}
-
-// For a moment from now, a move the window manager makes of the framed
-// window `w` is undone: its frame goes back to `at`.
-void WatchFramePlace(QWidget* w, QPoint at) {
-    w->setProperty(kFramePlaceProperty, at);
-    QTimer::singleShot(kFrameWatch, w, [w] { ForgetFramePlace(w); });
-}
-
-// Once `w` shows, framed by a window manager: where its frame is not where
-// it was placed (it framed it otherwise than the windows before, or put the
-// frame at a place of its own as it mapped it), it moves there at once. The
-// place is watched for a moment after it shows, a few moves back at most.
-void CheckFramePlace(QWidget* w) {
-    const QVariant placed = w->property(kFramePlaceProperty);
-    if (!placed.isValid() || !Framed(w)) return;
-    const QPoint at = placed.toPoint();
-    const int tries = w->property(kFrameTriesProperty).toInt();
-    if (FrameOf(w).topLeft() == at) return;
-    if (tries >= kFrameTries) return ForgetFramePlace(w);
-    w->setProperty(kFrameTriesProperty, tries + 1);
-    MoveFrame(w, at);
+// Where the window manager put the frame of `w` elsewhere than `at`, the
+// place the program gave it, and no mouse button is held (the user is not
+// moving it): it moves there, once.
+void CorrectFramePlace(QWidget* w, QPoint at) {
+    if (FrameOf(w).topLeft() != at && !ButtonHeld()) MoveFrame(w, at);
 }
 
 int Clamped(int at, int length, int low, int span) {
@@ -631,6 +629,15 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Show && o->isWidgetType() && !static_cast<QShowEvent*>(e)->spontaneous()) {
         auto* w = static_cast<QWidget*>(o);
         if (IsProgramWindow(w)) Place(w);
+    } else if (e->type() == QEvent::Close && o->isWidgetType()) {
+        // Closed before the window manager told where it framed it, it
+        // keeps the place it was given (not one the window manager passed
+        // through as it mapped it), to keep and open at again.
+        auto* w = static_cast<QWidget*>(o);
+        if (const QVariant at = w->property(kFramePlaceProperty); w->isWindow() && at.isValid() && WindowManagerRuns()) {
+            if (FrameOf(w).topLeft() != at.toPoint()) MoveFrame(w, at.toPoint());
+            w->setProperty(kFramePlaceProperty, QVariant());
+        }
     } else if (e->type() == QEvent::Hide && o->isWidgetType() && !static_cast<QHideEvent*>(e)->spontaneous()) {
         Closed(static_cast<QWidget*>(o));
     } else if (e->type() == QEvent::Expose && o->isWindowType() && WindowManagerRuns()) {
@@ -638,35 +645,52 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
         // frame and all on the area.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->windowHandle() == o && w->property(kPlacedProperty).toBool()) WhenFramed(w, kFramePolls);
-    } else if (e->type() == QEvent::Move && o->isWidgetType() && WindowManagerRuns()) {
-        // The window manager moved a window just shown away from its place
-        // (it places windows itself as it maps them): back there. Moved by
-        // the program elsewhere, it stands there.
+    } else if (e->type() == QEvent::Move && o->isWidgetType() && !e->spontaneous() && WindowManagerRuns()) {
+        // Moved by the program's own code before its frame was checked: that
+        // is its place now, as it was framed; moved once framed, nothing is
+        // checked.
         auto* w = static_cast<QWidget*>(o);
-        if (w->isWindow() && w->isVisible() && w->property(kFramePlaceProperty).isValid()) {
-            if (e->spontaneous()) CheckFramePlace(w);
-            else if (!w->property(kOwnMoveProperty).toBool() && Framed(w)) ForgetFramePlace(w);
+        if (w->isWindow() && w->property(kFramePlaceProperty).isValid() && !w->property(kOwnMoveProperty).toBool())
+            w->setProperty(kFramePlaceProperty, Framed(w) ? QVariant() : QVariant(FrameOf(w).topLeft()));
+    } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && o->isWidgetType() &&
+               e->spontaneous() && WindowManagerRuns()) {
+        // The window manager moved or sized a window: the user's hand (a
+        // drag, a border pulled) or its answer to the program's asking. A
+        // move made while a mouse button is held is the user's, and the
+        // program's place gives way to it; the answer to a size the program
+        // gave is checked once.
+        auto* w = static_cast<QWidget*>(o);
+        if (w->isWindow() && w->property(kFramePlaceProperty).isValid() && ButtonHeld())
+            w->setProperty(kFramePlaceProperty, QVariant());
+        if (const QVariant at = w->property(kGrownPlaceProperty); w->isWindow() && at.isValid() && Framed(w)) {
+            w->setProperty(kGrownPlaceProperty, QVariant());
+            CorrectFramePlace(w, at.toPoint());
         }
     } else if (e->type() == QEvent::Resize && o->isWidgetType()) {
+        // The program sized a shown window (more controls shown): back onto
+        // the area, and where the window manager moves it as it answers, it
+        // stays where it was kept.
         auto* w = static_cast<QWidget*>(o);
         if (w->isVisible() && IsProgramWindow(w) && w->property(kPlacedProperty).toBool()) {
             Keep(w);
-            // The window manager may move a window the program grew (one
-            // that would reach past the screen's edge): it stays where it
-            // was kept.
-            if (!e->spontaneous() && WindowManagerRuns() && Framed(w)) WatchFramePlace(w, FrameOf(w).topLeft());
+            if (WindowManagerRuns() && Framed(w)) {
+                w->setProperty(kGrownPlaceProperty, FrameOf(w).topLeft());
+                QTimer::singleShot(kGrownAnswer, w, [w] { w->setProperty(kGrownPlaceProperty, QVariant()); });
+            }
         }
     }
     return false;
 }
 
 void WindowPlacer::WhenFramed(QWidget* w, int polls) {
-    if (!w->isVisible()) return;
+    // Once placed, the window is checked once; after that its place is the
+    // user's to change.
+    const QVariant at = w->property(kFramePlaceProperty);
+    if (!w->isVisible() || !at.isValid()) return;
     if (!Framed(w)) {
         // The window manager may tell the frame's extents after the window
-        // shows: asked again a moment later, for a second at most.
-        if (polls > 0 && w->property(kFramePlaceProperty).isValid())
-            QTimer::singleShot(kFramePoll, w, [this, w, polls] { WhenFramed(w, polls - 1); });
+        // shows: asked again a moment later, for a few seconds at most.
+        if (polls > 0) QTimer::singleShot(kFramePoll, w, [this, w, polls] { WhenFramed(w, polls - 1); });
         return;
     }
     // Qt takes the frame's extents into the window's place (pos(),
@@ -674,10 +698,10 @@ void WindowPlacer::WhenFramed(QWidget* w, int polls) {
     // stand, it has none.
     QMoveEvent unmoved(w->geometry().topLeft(), w->geometry().topLeft());
     QCoreApplication::sendEvent(w->windowHandle(), &unmoved);
-    if (const QVariant at = w->property(kFramePlaceProperty); at.isValid()) {
-        CheckFramePlace(w);
-        WatchFramePlace(w, at.toPoint());
-    }
+    w->setProperty(kFramePlaceProperty, QVariant());
+    // Mapped elsewhere (framed otherwise than the windows before, or placed
+    // by the window manager itself): moved there, once.
+    CorrectFramePlace(w, at.toPoint());
     Keep(w);
 }
 
@@ -775,9 +799,10 @@ void WindowPlacer::Place(QWidget* w) {
             at = OffMenuBar(MenuBarOnScreen(main_), OntoArea(at, frame, area), frame, area);
     }
     w->setProperty(kPlacedProperty, true);
+    // A window never moved is moved even where it stands, at the very corner
+    // too: the window manager would place it itself, and the place reaches the
+    // window manager before the window maps.
     const QPoint free = FreePlace(w, at, area, w->isModal() ? QRect() : MenuBarOnScreen(main_));
-    // A window never moved is placed by the window manager, at the very
-    // corner too, unless it is moved there.
     if (free != w->pos() || !w->testAttribute(Qt::WA_Moved)) MoveFrame(w, free);
     else ExpectFrameAt(w, free);
 }
@@ -815,6 +840,14 @@ void WindowPlacer::Keep(QWidget* w) {
     const QRect now = FrameOf(w);
     const QPoint onto = OntoArea(now.topLeft(), now.size(), area);
     if (onto != now.topLeft()) MoveFrame(w, onto);
+}
+
+std::optional<int> HeightBelowMenuBar(const QWidget* mainWindow, const QRect& area) {
+    const auto* main = qobject_cast<const QMainWindow*>(mainWindow);
+    const QWidget* bar = main ? main->menuWidget() : nullptr;
+    if (!bar || !bar->isVisible()) return std::nullopt;
+    const int frame = main->frameGeometry().height() - main->height();
+    return area.bottom() - bar->mapToGlobal(QPoint(0, bar->height() - 1)).y() - frame;
 }
 
 QScreen* MainWindowScreen(const QWidget* mainWindow) {

@@ -28,6 +28,12 @@ bool IsProgramWindow(const QWidget* w);
 // shown yet); the primary screen without a main window.
 QScreen* MainWindowScreen(const QWidget* mainWindow);
 
+// The height a window may take, less its frame (reckoned as the main
+// window's), from below the main window `mainWindow`'s menu bar to the
+// bottom of `area`; none where it shows no menu bar. A window laid out no
+// taller opens off the bar.
+std::optional<int> HeightBelowMenuBar(const QWidget* mainWindow, const QRect& area);
+
 // Moves the top-level window `w` so that its frame is centred on the
 // available area of the screen that holds `mainWindow` (a cascade step on
 // while another window stands there); one that is not modal takes the
@@ -77,11 +83,14 @@ private:
 //     screen and, while another shown window stands at it, moves down and to
 //     the right by kCascadeStep (a cascade), so no window hides another,
 //     passing over the steps that would put one that is not modal over the
-//     menu bar; where a window manager frames it otherwise than the windows
-//     it framed before, it moves to its place at once as it shows;
-//  4. a shown window that grows (more controls shown) is pulled back onto
-//     the available area, frame and all, and shrinks to it only where it is
-//     larger.
+//     menu bar; the place reaches the window manager before the window maps
+//     (the position of its size hints), and where the window manager frames
+//     or maps it elsewhere, it moves to its place once, as the frame is first
+//     told; after that no move the window manager makes (the user's) is
+//     undone;
+//  4. a shown window the program grows (more controls shown) is pulled back
+//     onto the available area, frame and all, and shrinks to it only where
+//     it is larger; one the user sizes stays as the user has it.
 // A window that centres itself when shown does so through CentreOnScreen,
 // which keeps to the same cascade and, for a window that is not modal, off
 // the menu bar.
@@ -220,8 +229,8 @@ private:
     void Closed(QWidget* w);
     QWidget* Opener(const QWidget* w) const;
     // Once the window manager has framed the shown window `w` (asked again
-    // `polls` times while it has not): its frame at its place and on the
-    // area.
+    // `polls` times while it has not), the first time after it was placed:
+    // its frame at its place and on the area.
     void WhenFramed(QWidget* w, int polls);
     QRect MainViewOnScreen() const;
 

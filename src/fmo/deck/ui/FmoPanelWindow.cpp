@@ -84,17 +84,6 @@ std::vector<QWidget*> AddHolders(QWidget* parent, const std::vector<ControlEntry
     return holders;
 }
 
-// The height a window may take, its frame's included, from below the main
-// window `host`'s menu bar to the bottom of `area`; none where it shows no
-// menu bar.
-std::optional<int> HeightBelowMenuBar(const QWidget* host, const QRect& area) {
-    const auto* main = qobject_cast<const QMainWindow*>(host);
-    const QWidget* bar = main ? main->menuWidget() : nullptr;
-    if (!bar || !bar->isVisible()) return std::nullopt;
-    const int frame = main->frameGeometry().height() - main->height();
-    return area.bottom() - bar->mapToGlobal(QPoint(0, bar->height() - 1)).y() - frame;
-}
-
 }  // namespace
 
 TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
@@ -124,26 +113,6 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
     const int leftMargins = leftTop->contentsMargins().top() + leftTop->contentsMargins().bottom();
     PackColumns(leftTop, leftHolders, std::min(kLeftColumnHeight, most.height() - leftMargins));
     leftHalf->adjustSize();
-    // Where the left half fits below the main window's menu bar, in shorter
-    // columns where it has to (no wider than the screen), the panel is laid
-    // out so, its options too: it opens off the bar, and stays off it as
-    // they show.
-    if (const auto below = HeightBelowMenuBar(host.HostWidget(), area); below && *below < leftHalf->height()) {
-        const int tall = leftHalf->height();
-        UnpackColumns(leftTop);
-        PackColumns(leftTop, leftHolders, *below - leftMargins);
-        leftHalf->adjustSize();
-        if (leftHalf->height() <= *below && leftHalf->width() <= most.width()) {
-            most.setHeight(std::min(most.height(), *below));
-        } else {
-            UnpackColumns(leftTop);
-            PackColumns(leftTop, leftHolders, tall - leftMargins);
-            leftHalf->adjustSize();
-        }
-    } else if (below) {
-        most.setHeight(std::min(most.height(), *below));
-    }
-
     optionsHalf_ = new QGroupBox(" FMO Input Options ", this);
     optionsHalf_->setObjectName("GroupBox1");
     auto* optionsFrame = new QVBoxLayout(optionsHalf_);
@@ -162,12 +131,39 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
     optionsHalf_->ensurePolished();
     const QMargins box = optionsHalf_->contentsMargins();
     const QSize chrome(box.left() + box.right(), box.top() + box.bottom());
+    // Where the left half fits below the main window's menu bar, in shorter
+    // columns where it has to, leaving room beside them for a column of the
+    // options (the panel, frame and all, no wider than the screen), the panel
+    // is laid out so, its options too: it opens off the bar, and stays off it
+    // as they show.
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    int optionsColumn = 0;
+    for (const QWidget* h : optionHolders) optionsColumn = std::max(optionsColumn, h->sizeHint().width());
+    const QMargins inner = optionsTop->contentsMargins();
+    optionsColumn += inner.left() + inner.right() + chrome.width() + bar;
+    const auto* main = qobject_cast<const QMainWindow*>(host.HostWidget());
+    const int frameWidth = main ? main->frameGeometry().width() - main->width() : 0;
+    if (const auto below = HeightBelowMenuBar(host.HostWidget(), area); below && *below < leftHalf->height()) {
+        const int tall = leftHalf->height();
+        UnpackColumns(leftTop);
+        PackColumns(leftTop, leftHolders, *below - leftMargins);
+        leftHalf->adjustSize();
+        if (leftHalf->height() <= *below && leftHalf->width() <= most.width() &&
+            leftHalf->width() + optionsColumn + frameWidth <= area.width()) {
+            most.setHeight(std::min(most.height(), *below));
+        } else {
+            UnpackColumns(leftTop);
+            PackColumns(leftTop, leftHolders, tall - leftMargins);
+            leftHalf->adjustSize();
+        }
+    } else if (below) {
+        most.setHeight(std::min(most.height(), *below));
+    }
     const int roomWidth = most.width() - leftHalf->width() - chrome.width();
     const int roomHeight = most.height() - chrome.height();
     // The options' columns grow taller until the widened panel fits the
     // screen; where no height fits, they scroll in a box as tall as the
     // screen allows, in as many columns as fit beside the left half.
-    const int bar = scroll->verticalScrollBar()->sizeHint().width();
     bool scrolls = false;
     for (int height = kLeftColumnHeight;; height += 40) {
         PackColumns(optionsTop, optionHolders, height);
