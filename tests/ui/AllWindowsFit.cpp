@@ -15,7 +15,8 @@
 // it: not at the screen's top-left corner (unless designed there), at its
 // designed place where it has one that keeps the menus in reach, a window
 // that is not modal off the main window's menu bar wherever the screen has
-// room for it there (one that changes the main view hiding at most a quarter
+// room for it there (one laid out shorter for it on every laptop's screen;
+// one that changes the main view hiding at most a quarter
 // of the 3D view where the main window stands at its built-in place), not
 // smaller than its layout needs, and,
 // opened a second time while another window stands at its first place, a
@@ -82,6 +83,18 @@ const QSet<QString> kNotOpened = {
 const QSet<QString> kTopLeftByDesign = {
     "Form110",  // the PIEDA chart, designed at Top 3, Left 4
     "Form159",  // the partition-analysis chart, designed at Top 3, Left 4
+};
+
+// Windows laid out shorter, where the screen asks for it, to open below the
+// main window's menu bar: on a laptop's screen (768 rows or more) they open
+// off it, with or without a window manager.
+const QSet<QString> kLaidOutBelowTheBar = {
+    "AboutBox",        // "About"
+    "Form9",           // "Location of External Programs"
+    "Form12",          // the GAMESS/Firefly input window
+    "Form110",         // the PIEDA chart
+    "Form142",         // the solvation chart
+    "FormContourMap",  // the cross-section contour map
 };
 
 QSet<QWidget*> VisibleWindows() {
@@ -529,7 +542,8 @@ class AllWindowsFit : public QObject, vxtest::MainWindowFixture {
         const QRect bar = menus.adjusted(0, vxtest::FrameOnScreen(w_.get()).top() - menus.top(), 0, 0);
         const QRect frame = vxtest::FrameOnScreen(w);
         const bool room = bar.left() - area.left() >= frame.width() || area.right() - bar.right() >= frame.width() ||
-                          bar.top() - area.top() >= frame.height() || area.bottom() - bar.bottom() >= frame.height();
+                          bar.top() - area.top() >= frame.height() || area.bottom() - bar.bottom() >= frame.height() ||
+                          (kLaidOutBelowTheBar.contains(w->objectName()) && area.height() >= 768);
         QStringList problems;
         if (frame.intersects(bar) && room)
             problems << name + QString(" opens over the main window's menu bar at %1,%2").arg(frame.x()).arg(frame.y());

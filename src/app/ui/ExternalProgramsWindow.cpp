@@ -4,10 +4,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include "common/ui/QtText.h"
 #include "session/ui/ChoiceSignals.h"
+#include "session/ui/ScreenPlacement.h"
 #include "session/ui/WaitsFor.h"
 
 namespace vx {
@@ -19,7 +21,9 @@ namespace {
 TForm9::TForm9(WindowHost& host)
     : ToolWindow(host, "Form9", "Location of External Programs", QColor(255, 251, 240)), Form(host.session()) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    auto* top = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    auto* top = new QVBoxLayout;
+    outer->addLayout(top);
     top->addWidget(new QLabel("Set the absolute path for each executable and parameter file.", this));
     top->addWidget(new QLabel("Please make sure to set it to Windows executable, even if\n"
                               "on Mac or Linux environment. except Firefly and Gamess.",
@@ -126,6 +130,15 @@ TForm9::TForm9(WindowHost& host)
     connect(apply, &QPushButton::clicked, this, [this] { Run([this] { Form.Button1Click(); }); });
     connect(close, &QPushButton::clicked, this, [this] { Run([this] { Form.Button2Click(); }); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Where it would be taller than the room below the main window's menu
+    // bar (a laptop's screen), the Gamess group stands beside the other
+    // rows, the Tab order kept: it then opens off the bar.
+    const QScreen* screen = MainWindowScreen(host.HostWidget());
+    const auto below = screen ? HeightBelowMenuBar(host.HostWidget(), screen->availableGeometry()) : std::nullopt;
+    if (below && sizeHint().height() > *below) {
+        grid->removeWidget(gms);
+        outer->addWidget(gms, 0, Qt::AlignTop);
+    }
 }
 
 void TForm9::Mirror() {

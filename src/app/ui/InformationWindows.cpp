@@ -130,65 +130,93 @@ protected:
 class TAboutBox : public InformationWindow {
 public:
     explicit TAboutBox(WindowHost& host) : InformationWindow(host, "AboutBox", "About Vexil", "AboutVexil") {
-        const Session& s = host.session();
         auto* top = new QVBoxLayout(this);
+        top->setContentsMargins(0, 0, 0, 0);
+        // Laid out more compactly where it would be taller than the room
+        // below the main window's menu bar (a laptop's screen): first the
+        // small pictures beside the heading, then the features in three
+        // columns. It then opens off the bar.
+        const QScreen* screen = MainWindowScreen(host.HostWidget());
+        const auto below = screen ? HeightBelowMenuBar(host.HostWidget(), screen->availableGeometry()) : std::nullopt;
+        QWidget* body = nullptr;
+        for (int compact = 0; compact < 3; ++compact) {
+            delete body;
+            body = Body(compact);
+            if (!below || body->sizeHint().height() <= *below) break;
+        }
+        top->addWidget(body);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+private:
+    // The box's contents, the more compact the higher `compact` (0 to 2).
+    QWidget* Body(int compact) {
+        const Session& s = host_.session();
+        auto* body = new QWidget(this);
+        auto* top = new QVBoxLayout(body);
         auto* head = new QHBoxLayout;
-        head->addWidget(new MoleculeSketch(s, {"C", "N", "O"}, {96, 96}, this));
+        head->addWidget(new MoleculeSketch(s, {"C", "N", "O"}, {96, 96}, body));
         auto* names = new QVBoxLayout;
-        auto* product = new QLabel("Vexil", this);
+        auto* product = new QLabel("Vexil", body);
         QFont big = product->font();
         big.setPointSize(22);
         big.setBold(true);
         product->setFont(big);
         names->addWidget(product);
-        for (const char* t : {"25.1.2", "64-Bit Version", "Build Date :  July 17, 2023"}) names->addWidget(new QLabel(t, this));
+        for (const char* t : {"25.1.2", "64-Bit Version", "Build Date :  July 17, 2023"}) names->addWidget(new QLabel(t, body));
         head->addLayout(names);
         head->addStretch();
         top->addLayout(head);
         top->addWidget(new QLabel("A program for molecular modeling and for preparing and viewing the work of\n"
                                   "computational chemistry programs. It comes without any guarantee.",
-                                  this));
-        top->addWidget(new QLabel("----------- Selected Features -----------", this), 0, Qt::AlignHCenter);
+                                  body));
+        top->addWidget(new QLabel("----------- Selected Features -----------", body), 0, Qt::AlignHCenter);
+        const char* features[] = {
+            "OpenGL-based 3D Graphics", "Display of Molecular Structure in PDB, MDL Mol, etc.",
+            "Interactive Molecular Modeling", "Geometry Optimization with GAMESS, MOPAC and TINKER",
+            "Solvent Excluded Surface Representation with MSMS", "Rendezvous and Docking of Two Molecules",
+            "Visualization of Normal Mode of Vibration",
+            "Visualization of Molecular Orbitals, Electron Density\n  and Electrostatic Potentital",
+            "Visualization of PES Scan Results ", "Assigning Atoms to SIMOMM Layers of WinGamess ",
+            "RMS fit by quaternion method",
+            "Visualization of IRC and Trajectory Structure Sequence", "Simulation of IR , Raman and  VCD Spectrum",
+            "Building Polypeptide & Polynucleotide with TINKER", "Glycosyl Set for Polysaccharide Modeling",
+            "Visualization of Firefly and Gaussian CUBE MOs", "Mapping Electrostatic Potential Onto Molecular Surface",
+            "Completion of Missing Hydrogen Atoms", "Assigning Atoms to ONIOM Layers of Gaussian",
+            "Detection and Display of Hydrogen Bonds", "GUI for Fragment MO calculation with GAMESS",
+            "Quaternion Rotation ", "GUI for GAMESS / FMO 5.5"};
+        const int count = int(std::size(features));
+        // Two columns of 11 and 12, or three of 8, 8 and 7.
+        const std::vector<int> starts = compact >= 2 ? std::vector<int>{0, 8, 16} : std::vector<int>{0, 11};
         auto* columns = new QHBoxLayout;
-        auto column = [&](std::initializer_list<const char*> lines) {
-            auto* c = new QVBoxLayout;
-            for (const char* l : lines) c->addWidget(new QLabel(QString("* ") + l, this));
-            c->addStretch();
-            columns->addLayout(c);
-        };
-        column({"OpenGL-based 3D Graphics", "Display of Molecular Structure in PDB, MDL Mol, etc.",
-                "Interactive Molecular Modeling", "Geometry Optimization with GAMESS, MOPAC and TINKER",
-                "Solvent Excluded Surface Representation with MSMS", "Rendezvous and Docking of Two Molecules",
-                "Visualization of Normal Mode of Vibration",
-                "Visualization of Molecular Orbitals, Electron Density\n  and Electrostatic Potentital",
-                "Visualization of PES Scan Results ", "Assigning Atoms to SIMOMM Layers of WinGamess ",
-                "RMS fit by quaternion method"});
-        column({"Visualization of IRC and Trajectory Structure Sequence", "Simulation of IR , Raman and  VCD Spectrum",
-                "Building Polypeptide & Polynucleotide with TINKER", "Glycosyl Set for Polysaccharide Modeling",
-                "Visualization of Firefly and Gaussian CUBE MOs", "Mapping Electrostatic Potential Onto Molecular Surface",
-                "Completion of Missing Hydrogen Atoms", "Assigning Atoms to ONIOM Layers of Gaussian",
-                "Detection and Display of Hydrogen Bonds", "GUI for Fragment MO calculation with GAMESS",
-                "Quaternion Rotation ", "GUI for GAMESS / FMO 5.5"});
+        for (size_t c = 0; c < starts.size(); ++c) {
+            auto* column = new QVBoxLayout;
+            for (int k = starts[c]; k < (c + 1 < starts.size() ? starts[c + 1] : count); ++k)
+                column->addWidget(new QLabel(QString("* ") + features[k], body));
+            column->addStretch();
+            columns->addLayout(column);
+        }
         top->addLayout(columns);
         for (const char* t :
              {"Although Vexil is a native application of Windows environment, it can run on Linux and Mac with a help of  Wine.",
               "For Mac OS X (10.6 or later) and upto macOS 10.14 Mojave, you can run 32-bit ver. with Wine (stable 5.0).",
               "For Linux and macOS (Catalina, Big Sur or later), you may run 64-bit ver. with Wine64.",
               "(At least, 64-bit ver. runs with Wine64 on Ubuntu 20.04.2 LTS)"})
-            top->addWidget(new QLabel(t, this));
+            top->addWidget(new QLabel(t, body));
         auto* pictures = new QHBoxLayout;
         const std::vector<std::vector<const char*>> sketches = {
             {"C", "C", "O"}, {"N", "C", "C", "O"}, {"P", "O", "O"}, {"S", "C", "N"}, {"Fe", "N", "C"}};
-        for (const auto& atoms : sketches) pictures->addWidget(new MoleculeSketch(s, atoms, {110, 70}, this));
-        top->addLayout(pictures);
-        auto* credits = new QLabel("Built with Qt, OpenGL and the C++ standard library.", this);
+        for (const auto& atoms : sketches) pictures->addWidget(new MoleculeSketch(s, atoms, {110, 70}, body));
+        if (compact >= 1) head->addLayout(pictures);
+        else top->addLayout(pictures);
+        auto* credits = new QLabel("Built with Qt, OpenGL and the C++ standard library.", body);
         credits->setFrameShape(QFrame::Panel);
         credits->setFrameShadow(QFrame::Sunken);
         top->addWidget(credits);
-        top->addWidget(new QLabel("Thanks to everyone who reported problems and ideas.", this));
-        top->addWidget(new QLabel("Molecular pictures in this box are drawn by the program itself.", this));
+        top->addWidget(new QLabel("Thanks to everyone who reported problems and ideas.", body));
+        top->addWidget(new QLabel("Molecular pictures in this box are drawn by the program itself.", body));
         AddCloseButton(top, "OK", "OKButton");
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        return body;
     }
 
 protected:

@@ -92,8 +92,15 @@ QSize TForm12::FittedSize() const {
     const QSize content = scroll_->widget()->sizeHint();
     const QRect screen = MainWindowScreen(host_.HostWidget())->availableGeometry();
     QSize size(content.width(), std::max(GamessOptionsForm::DesignHeight, content.height()));
-    // A content taller than the screen scrolls down; its bar takes room beside it.
-    if (size.height() > screen.height()) size.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+    // No taller than the screen, nor than the room below the main window's
+    // menu bar, so that it opens off the bar: a content taller scrolls down
+    // (the focused control scrolled into view), its bar taking room beside it.
+    int most = screen.height();
+    if (const auto below = HeightBelowMenuBar(host_.HostWidget(), screen)) most = std::min(most, *below);
+    if (size.height() > most) {
+        size.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+        size.setHeight(most);
+    }
     return size.boundedTo(screen.size());
 }
 

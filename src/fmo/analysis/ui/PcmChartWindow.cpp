@@ -4,8 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "fmo/analysis/ChartDrawing.h"
 #include "fmo/analysis/ui/ChartPainter.h"
@@ -54,7 +58,15 @@ TForm142::TForm142(WindowHost& host)
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 4);
     canvas_ = new PcmCanvas(host.session(), this);
-    top->addWidget(canvas_);
+    // The chart scrolls up and down where the window would be taller than
+    // the room below the main window's menu bar (it then opens off the bar),
+    // showing 200 rows of it at least.
+    chartArea_ = new QScrollArea(this);
+    chartArea_->setFrameShape(QFrame::NoFrame);
+    chartArea_->setFocusPolicy(Qt::NoFocus);
+    chartArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chartArea_->setWidget(canvas_);
+    top->addWidget(chartArea_);
 
     panel_ = new QWidget(this);
     panel_->setObjectName("Panel1");
@@ -180,11 +192,25 @@ TForm142::TForm142(WindowHost& host)
     NameBarsAfterLabels(tg);
     grid->addWidget(teal, 0, 10, 6, 1, Qt::AlignTop);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FitChartArea();
 
     if (PcmChartForm* f = Form()) HookChart(*f, canvas_, [this] { return ChartPicture(); });
 }
 
 TForm142::~TForm142() { UnhookChart(Form()); }
+
+void TForm142::FitChartArea() {
+    const int tall = canvas_->height();
+    int shown = tall;
+    if (const QScreen* screen = MainWindowScreen(host_.HostWidget()))
+        if (const auto below = HeightBelowMenuBar(host_.HostWidget(), screen->availableGeometry())) {
+            const QMargins m = layout()->contentsMargins();
+            const int room = *below - panel_->sizeHint().height() - m.top() - m.bottom() - layout()->spacing();
+            shown = std::clamp(room, std::min(tall, 200), tall);
+        }
+    const int bar = shown < tall ? chartArea_->verticalScrollBar()->sizeHint().width() : 0;
+    chartArea_->setFixedSize(canvas_->width() + bar, shown);
+}
 
 QImage TForm142::ChartPicture() { return RenderChart(canvas_->List()); }
 

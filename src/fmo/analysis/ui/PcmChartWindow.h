@@ -10,6 +10,8 @@
 #include "fmo/analysis/ui/PlacedFormWindow.h"
 #include "session/ui/ToolWindow.h"
 
+class QScrollArea;
+
 namespace vx {
 
 class PcmCanvas;
@@ -24,7 +26,11 @@ public:
     QImage ChartPicture();
 
 private:
+    // The chart's scroll area no taller than the room below the main
+    // window's menu bar leaves it.
+    void FitChartArea();
     PcmCanvas* canvas_ = nullptr;
+    QScrollArea* chartArea_ = nullptr;
     std::array<QCheckBox*, 17> checks_{};
     std::array<QLineEdit*, 17> edits_{};
     std::array<QScrollBar*, 6> bars_{};

@@ -259,9 +259,12 @@ void TForm110::FitChartArea() {
     const int tall = canvas_->height();
     int shown = tall;
     if (const QScreen* screen = MainWindowScreen(host_.HostWidget())) {
+        // No taller than the room below the main window's menu bar, where
+        // that leaves 200 rows of the chart: it then opens off the bar.
+        const QRect area = screen->availableGeometry();
+        const int height = HeightBelowMenuBar(host_.HostWidget(), area).value_or(area.height() - kFrameAllowance);
         const QMargins m = layout()->contentsMargins();
-        const int room = screen->availableGeometry().height() - kFrameAllowance - panel_->sizeHint().height() -
-                         m.top() - m.bottom() - layout()->spacing();
+        const int room = height - panel_->sizeHint().height() - m.top() - m.bottom() - layout()->spacing();
         shown = std::clamp(room, std::min(tall, 200), tall);
     }
     const int bar = shown < tall ? chartArea_->verticalScrollBar()->sizeHint().width() : 0;

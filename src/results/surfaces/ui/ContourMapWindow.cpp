@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "results/surfaces/CrossSectionExport.h"
 #include "results/surfaces/ui/CrossSectionWindow.h"
@@ -81,6 +82,24 @@ void TContourMapWindow::ShowPictures(const CrossSectionController* c) {
          shownExtracted_ ? "The last extraction drew no wire model." : "No wire model yet.");
 }
 
+void TContourMapWindow::FitBelowMenuBar() {
+    const QScreen* screen = MainWindowScreen(host_.HostWidget());
+    if (!screen) return;
+    const auto below = HeightBelowMenuBar(host_.HostWidget(), screen->availableGeometry());
+    if (!below) return;
+    const int twoLines = 2 * map_.File->fontMetrics().lineSpacing();
+    const int spare = std::max(0, twoLines - map_.File->sizeHint().height());
+    const int over = sizeHint().height() + spare - *below;
+    if (over <= 0) return;
+    const int side = std::max(kContourPictureSize * 3 / 4, map_.Picture->width() - over);
+    for (const Pane* p : {&map_, &wire_}) {
+        p->Picture->setFixedSize(side, side);
+        p->File->setMaximumWidth(side);
+    }
+    Show(map_, QString::fromStdString(shownMap_), map_.Picture->text());
+    Show(wire_, QString::fromStdString(shownWire_), wire_.Picture->text());
+}
+
 void TContourMapWindow::Mirror() {
     const TForm33* controller = OpenController(host_);
     const CrossSectionController* c = controller ? &controller->Form : nullptr;
@@ -99,6 +118,7 @@ void OpenContourMapWindow(WindowHost& host) {
     }
     w->ShowPictures(controller ? &controller->Form : nullptr);
     if (fresh) {
+        w->FitBelowMenuBar();
         w->adjustSize();
         QScreen* screen = MainWindowScreen(top);
         if (controller && controller->isVisible() && screen) {

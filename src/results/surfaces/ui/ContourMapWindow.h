@@ -25,6 +25,11 @@ public:
     // Follows the open controller: a later extraction that drew nothing
     // empties the panes. Without a controller the pictures stay.
     void Mirror() override;
+    // The two pictures made smaller (square, not below three quarters of
+    // their size) where the window would be taller than the room below the
+    // main window's menu bar on the screen it opens on, room left for a file
+    // name of two lines under each: it then opens off the bar.
+    void FitBelowMenuBar();
 
 protected:
     void FormClose() override {}
