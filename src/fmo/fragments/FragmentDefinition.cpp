@@ -495,8 +495,8 @@ public:
                 const std::string_view text = Text(m.AltLocation, a);
                 const char letter = text.empty() ? ' ' : text[0];
                 if (letter == ' ') continue;
-                const char first = kept.try_emplace({std::string(Text(m.ChainID, a)), std::string(Text(m.ResidueSeq, a))},
-                                                    letter).first->second;
+                const std::pair<std::string, std::string> residue{Text(m.ChainID, a), Text(m.ResidueSeq, a)};
+                const char first = kept.try_emplace(residue, letter).first->second;
                 if (OtherLocations(first, letter)) {
                     away_[size_t(a)] = 1;
                     ++awayCount_;

@@ -561,7 +561,8 @@ TEST(FragmentCharges, OneLocationPerResidue) {
             if (c.line) EXPECT_TRUE(d.p.s.log.Contains(c.line));
             const std::string_view letters(c.letters);
             const char first = letters[letters.find_first_not_of(' ')];
-            const auto away = std::count_if(letters.begin(), letters.end(), [&](char l) { return l != ' ' && l != first; });
+            const auto away =
+                std::count_if(letters.begin(), letters.end(), [&](char l) { return l != ' ' && l != first; });
             EXPECT_TRUE(d.p.s.log.Contains(IntToStr(int(away)) + (away == 1 ? " atom" : " atoms") +
                                            " of another alternate location than its residue's first: no charge, "
                                            "no partner of a group"));
