@@ -122,35 +122,6 @@ std::vector<std::vector<int>> PartnerLists(const Settings& set, const Texts& ele
 // An atom of one bond: a hydrogen or a virtual site (ChemistryNumbers).
 bool OneBond(int z) { return z == 1 || z == kVirtualSite; }
 
-// Whether an atom next to atom i in the list, of its residue (name, chain,
-// number), is named N or C: i is then an alpha carbon of a residue the
-// templates do not hold (a pyroglutamate, say).
-bool BesideBackbone(const Molecule& m, size_t i) {
-    const size_t n = std::min({m.AtomName.size(), m.ResidueName.size(), m.ChainID.size(), m.ResidueSeq.size()});
-    if (i >= n) return false;
-    constexpr size_t kReach = 4;
-    for (size_t j = i > kReach ? i - kReach : 0; j < n && j <= i + kReach; ++j) {
-        if (j == i || m.ResidueName[j] != m.ResidueName[i] || m.ChainID[j] != m.ChainID[i] ||
-            m.ResidueSeq[j] != m.ResidueSeq[i])
-            continue;
-        const std::string_view name = TrimView(m.AtomName[j]);
-        if (name == "N" || name == "C") return true;
-    }
-    return false;
-}
-
-// A metal whose element came from its atom name alone (no element columns
-// state it, and its atom and residue names do not name one ion) in a residue
-// of the templates, or as a CA beside its residue's backbone N or C.
-bool NameReadMetal(const Molecule& m, size_t i, const std::vector<int>& z) {
-    if (i >= z.size() || z[i] <= 1 || z[i] >= kVirtualSite || !MetalElement(AtomicNumberToAtomName(z[i])))
-        return false;
-    if (i < m.ElementColumns.size() && ElementColumnsNumber(m.ElementColumns[i]) == z[i]) return false;
-    if (i < m.AtomName.size() && TrimView(m.AtomName[i]) == "CA" && BesideBackbone(m, i)) return true;
-    if (i >= m.ResidueName.size() || !FindResidueTemplate(m.ResidueName[i])) return false;
-    return !(i < m.AtomName.size() && IonNameNumber(TrimView(m.AtomName[i]), m.ResidueName[i]));
-}
-
 using FoundRows = DistanceRowsAhead::Found;
 using SearchedAtoms = DistanceRowsAhead::Atoms;
 
@@ -343,11 +314,9 @@ std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule
         within = DistancePartnerRows(set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, nullptr, threads, false);
     std::vector<int> z = ChemistryNumbers(m.AtomElement, un);
     // A metal read from the atom name of an amino acid or nucleotide (a "CA"
-    // without element columns) is likely a carbon, and bonds as one.
-    std::vector<size_t> asCarbon;
+    // without element columns) is a carbon, and bonds as one.
     for (size_t i = 0; i < un; ++i)
-        if (NameReadMetal(m, i, z)) asCarbon.push_back(i);
-    for (size_t i : asCarbon) z[i] = 6;
+        if (z[i] > 1 && z[i] < kVirtualSite && MetalReadAsCarbon(m, i)) z[i] = 6;
     const std::vector<char> alt = AltLocLetters(m.AtomRecordList, n);
     std::vector<char> bonded(un, 0);
     for (const auto& [i, j] : held) {

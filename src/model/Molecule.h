@@ -76,6 +76,7 @@ struct Molecule {
     TextColumn ChainID;         // column 22 trimmed
     TextColumn ResidueSeq;      // columns 23-26 trimmed
     TextColumn ElementColumns;  // columns 77-78 trimmed (kept with the residue fields through a rewrite)
+    TextColumn AltLocation;     // column 17 trimmed, the alternate location ("" for none; kept so too)
     std::vector<double> AtomX, AtomY, AtomZ;  // Angstrom
     std::vector<double> AtomRadius;           // radius for the current display style
     std::vector<double> AtomBallRadius;

@@ -125,6 +125,7 @@ void ResetArrays(Session& s) {
         fills.Add(m.ResidueSeq, "");
         fills.Add(m.AtomName, "");
         fills.Add(m.ElementColumns, "");
+        fills.Add(m.AltLocation, "");
         m.CAPDB.clear();
     }
 

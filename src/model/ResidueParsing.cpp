@@ -55,7 +55,8 @@ constexpr Field kFields[] = {{&Molecule::AtomRecordName, 1, 6, true},
                              {&Molecule::ResidueName, 18, 20, true},
                              {&Molecule::ChainID, 22, 22, true},
                              {&Molecule::ResidueSeq, 23, 26, true},
-                             {&Molecule::ElementColumns, 77, 78, true}};
+                             {&Molecule::ElementColumns, 77, 78, true},
+                             {&Molecule::AltLocation, 17, 17, true}};
 
 std::string_view FieldText(std::string_view line, const Field& f) {
     const std::string_view v = ColView(line, f.first, f.last);
@@ -179,6 +180,7 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, i
     if (m.ChainID.size() < n) m.ChainID.resize(n);
     if (m.ResidueSeq.size() < n) m.ResidueSeq.resize(n);
     if (m.ElementColumns.size() < n) m.ElementColumns.resize(n);
+    if (m.AltLocation.size() < n) m.AltLocation.resize(n);
 
     if (!retained) {
         // Slabs of lines on threads for a large model: each line writes only

@@ -11,6 +11,7 @@
 #include "session/Settings.h"
 #include "common/Text.h"
 #include "model/BondRule.h"
+#include "model/IonTable.h"
 #include "model/Rebuild.h"
 
 namespace vx {
@@ -526,6 +527,59 @@ void MakeResidueCONECT(Molecule& m, const Settings& set, const ResidueTemplate& 
         m.ConectRecordList.push_back(std::move(out));
     }
     if (t.Counter) ++(m.*(t.Counter));
+}
+
+bool PolymerResidue(std::string_view residueName) {
+    static constexpr std::string_view kForms[] = {"HID", "HIE", "HIP", "HSD", "HSE", "HSP", "CYX", "CYM",
+                                                  "ASH", "GLH", "LYN", "DA5", "DA3", "DG5", "DG3", "DC5",
+                                                  "DC3", "DT5", "DT3", "RA5", "RA3", "RG5", "RG3", "RC5",
+                                                  "RC3", "RU5", "RU3"};
+    const std::string_view name = TrimView(residueName);
+    if (name.empty() || name.size() > 3 || name == "UNK") return false;
+    if (FindResidueTemplate(std::string(3 - name.size(), ' ') + std::string(name))) return true;
+    return std::find(std::begin(kForms), std::end(kForms), name) != std::end(kForms);
+}
+
+namespace {
+
+// Whether a trimmed atom name is one the templates give an atom of residue
+// "UNK" (those of alanine: "N", "CA", "C", "O", "CB", ...).
+bool UnknownResidueAtom(std::string_view name) {
+    static const ResidueTemplate* const unk = FindResidueTemplate("UNK");
+    if (!unk) return false;
+    return std::find(unk->SlotNames.begin(), unk->SlotNames.end(), name) != unk->SlotNames.end();
+}
+
+// Whether an atom near atom i in the list, of its residue (name, chain,
+// number), is named N or C.
+bool BesideBackbone(const Molecule& m, size_t i) {
+    const size_t n = std::min({m.AtomName.size(), m.ResidueName.size(), m.ChainID.size(), m.ResidueSeq.size()});
+    if (i >= n) return false;
+    constexpr size_t kReach = 4;
+    for (size_t j = i > kReach ? i - kReach : 0; j < n && j <= i + kReach; ++j) {
+        if (j == i || m.ResidueName[j] != m.ResidueName[i] || m.ChainID[j] != m.ChainID[i] ||
+            m.ResidueSeq[j] != m.ResidueSeq[i])
+            continue;
+        const std::string_view name = TrimView(m.AtomName[j]);
+        if (name == "N" || name == "C") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool MetalReadAsCarbon(const Molecule& m, size_t i) {
+    if (i >= m.AtomElement.size()) return false;
+    const std::string element(TrimView(m.AtomElement[i]));
+    if (!MetalElement(element)) return false;
+    if (i < m.ElementColumns.size() && ElementColumnsNumber(m.ElementColumns[i]) == AtomNameToAtomicNumber(element))
+        return false;
+    const std::string_view atom = i < m.AtomName.size() ? TrimView(m.AtomName[i]) : std::string_view();
+    const std::string_view residue = i < m.ResidueName.size() ? std::string_view(m.ResidueName[i]) : std::string_view();
+    if (IonNameNumber(atom, residue)) return false;
+    if (PolymerResidue(residue)) return true;
+    if (TrimView(residue) == "UNK" && UnknownResidueAtom(atom)) return true;
+    return atom == "CA" && BesideBackbone(m, i);
 }
 
 }  // namespace vx

@@ -58,6 +58,23 @@ struct ResidueTemplate {
 // nullptr for any other name.
 const ResidueTemplate* FindResidueTemplate(std::string_view residueName);
 
+// Whether a residue name (columns 18-20, trimmed or not) names an amino acid
+// or a nucleotide: those the templates know but "UNK", which says no more
+// than that a residue is unknown (the templates read it as alanine), and the
+// protonation forms molecular-dynamics force fields name (HID, CYX, ASH, DA5
+// and the like).
+bool PolymerResidue(std::string_view residueName);
+
+// Whether atom i (0-based) is a carbon that its atom name made a metal: its
+// element a metal read from the name alone (the element columns do not state
+// it, and its atom and residue names do not name one ion), in an amino acid
+// or nucleotide (PolymerResidue), in a residue "UNK" under one of alanine's
+// atom names, or as a "CA" beside its residue's N or C (the alpha carbon of
+// a residue the templates do not hold, a pyroglutamate's, say). The bond
+// model bonds such an atom as a carbon and the fragment charges count no ion
+// for it.
+bool MetalReadAsCarbon(const Molecule& m, size_t i);
+
 // Appends the CONECT lines of one residue to Mol.ConectRecordList and adds one
 // to the template's count. `linkIndex` is the index in Mol.AtomRecordList of
 // the link atom of the residue before (its C or O3'), 0 or less for none;

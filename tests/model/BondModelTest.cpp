@@ -32,10 +32,9 @@ struct BondCase {
     Pairs present, absent;
     int charge;  // the sum of the deck's fragment charges (ICHARG); kNoDeck: none made
 };
-// No deck: a lone haem, where Reset finds its ring through the iron and asks
-// for the fractioning points by hand; the alternate locations, where the
-// estimate reads a carbon with two places of one oxygen as a carboxylate;
-// the alpha carbon read as calcium, which the estimate charges as an ion.
+// No deck: a lone haem without hydrogens, where Reset starts at atom 1, the
+// NA of a pyrrole ring, and asks for the fractioning points by hand (as it
+// does for the ring without its iron).
 constexpr int kNoDeck = -99;
 
 // Atom numbers as the model numbers them (a TER record takes one).
@@ -54,11 +53,12 @@ const std::vector<BondCase>& BondCases() {
         // A disulfide (2.04 A) no record states.
         {"disulfide.pdb", {{6, 16}, {5, 6}, {15, 16}}, {{5, 16}}, 0},
         // N (A, B) to the CA of no letter, CB to both OG; no two places of one
-        // atom together, no template bond from CG B to OD1 A or ND2 A.
+        // atom together, no template bond from CG B to OD1 A or ND2 A. The CB
+        // with its two OG places is no carboxylate.
         {"altloc.pdb",
          {{1, 3}, {2, 3}, {6, 7}, {6, 8}, {13, 14}, {13, 15}, {14, 17}, {14, 18}, {15, 16}, {4, 9}},
          {{1, 2}, {7, 8}, {14, 15}, {15, 17}, {15, 18}, {16, 17}},
-         kNoDeck},
+         0},
         // A His ring of 1.295 A bonds: its 1-3 pairs (2.095 A) are none.
         {"villin_his.pdb", {{3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {4, 8}}, {{4, 6}, {4, 7}, {5, 7}, {5, 8}, {6, 8}}, 0},
         // A carboxylate's oxygens 2.05 A apart are none.
@@ -67,8 +67,9 @@ const std::vector<BondCase>& BondCases() {
         {"calcium_site.pdb", {{7, 17}, {15, 17}, {17, 18}, {17, 21}, {6, 7}, {6, 8}, {18, 19}}, {{8, 17}, {16, 17}}, 0},
         // An alpha carbon read as calcium beside its residue's N and C bonds as
         // a carbon: to N, C and CB, not to the next N (2.47 A) or its own O
-        // (2.40 A). The residues come in their numbers' order: PCA 1-5, Arg 6-7.
-        {"pca_alpha_carbon.pdb", {{1, 2}, {2, 3}, {2, 5}, {3, 4}, {3, 6}, {6, 7}}, {{2, 6}, {2, 4}, {1, 5}}, kNoDeck},
+        // (2.40 A), and is no Ca2+ ion. The residues come in their numbers'
+        // order: PCA 1-5, Arg 6-7.
+        {"pca_alpha_carbon.pdb", {{1, 2}, {2, 3}, {2, 5}, {3, 4}, {3, 6}, {6, 7}}, {{2, 6}, {2, 4}, {1, 5}}, 0},
         // A water's charge site bonds its oxygen alone; a lone pair its oxygen,
         // not the nitrogen 1.90 A away.
         {"virtual_sites.pdb", {{1, 2}, {1, 3}, {1, 4}, {5, 6}, {5, 7}}, {{2, 4}, {3, 4}, {6, 7}, {7, 8}}, 0},
@@ -207,4 +208,30 @@ TEST(BondModel, ReachByElements) {
     EXPECT_FALSE(BondedByChemistry(set, 1.5, 6, 6, 'A', 'B'));
     EXPECT_TRUE(BondedByChemistry(set, 1.5, 6, 6, 'A', ' '));
     EXPECT_TRUE(BondedByChemistry(set, 1.5, 6, 6, 'B', 'B'));
+}
+
+// Reset on a lone haem without hydrogens starts its first domain at atom 1,
+// the NA of a pyrrole ring, and the walk from it comes back to it through the
+// ring: an invalid pair, with or without the iron and its four bonds (the
+// metal's bonds make no fractioning point invalid).
+TEST(BondModel, LoneHaemResetStopsAtItsPyrroleNotItsIron) {
+    StringList file;
+    ASSERT_TRUE(LoadLines(vxtest::TestData("bonds/haem.pdb"), file));
+    for (const bool iron : {true, false}) {
+        SCOPED_TRACE(iron ? "with Fe" : "without Fe");
+        StringList lines;
+        for (const std::string& l : file) {
+            if (!iron && (l.find(" FE ") != std::string::npos || l.starts_with("CONECT   25"))) continue;
+            lines.push_back(!iron && l.starts_with("CONECT    1 ") ? l.substr(0, 21) : l);
+        }
+        vxtest::SaveSession t;
+        t.Load(t.Write("haem.pdb", lines));
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, iron ? 25 : 24);
+        t.s.Windows.FMOPanelOpen = true;
+        FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+        ASSERT_TRUE(f);
+        f->Click(f->Button7);
+        EXPECT_TRUE(t.s.log.Contains("$$$$$ Invalid fractioning points found : 1 --- 2"));
+        EXPECT_TRUE(f->InvalidFPFound);
+    }
 }

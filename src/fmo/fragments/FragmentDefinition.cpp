@@ -22,6 +22,7 @@
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/fragments/ManualPoints.h"
+#include "model/BondRule.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
 #include "model/ResidueTemplates.h"
@@ -154,12 +155,6 @@ int RawPartner(const Molecule& m, int atom, int row) {
     const int c = ConRecColumn(m, atom);
     if (c < 0 || size_t(row) >= m.ConRec.size() || size_t(c) >= m.ConRec[size_t(row)].size()) return 0;
     return m.ConRec[size_t(row)][size_t(c)];
-}
-
-int PartnerCount(const Molecule& m, int atom) {
-    int k = 0;
-    while (k < 8 && Partner(m, atom, k + 1) != 0) ++k;
-    return k;
 }
 
 // Per atom 0..n the first position of its text in `list`; -1 when absent.
@@ -475,28 +470,6 @@ void FmoPanelForm::FindFragMember(int partner, int seed) {
 
 namespace {
 
-// Residue names of amino acids and nucleotides: those the residue templates
-// know, but "UNK", which says no more than that a residue is unknown (the
-// templates read it as alanine), and the protonation forms molecular-dynamics
-// force fields name.
-bool PolymerResidue(std::string_view name) {
-    static constexpr std::string_view kForms[] = {"HID", "HIE", "HIP", "HSD", "HSE", "HSP", "CYX", "CYM",
-                                                  "ASH", "GLH", "LYN", "DA5", "DA3", "DG5", "DG3", "DC5",
-                                                  "DC3", "DT5", "DT3", "RA5", "RA3", "RG5", "RG3", "RC5",
-                                                  "RC3", "RU5", "RU3"};
-    if (name.empty() || name.size() > 3 || name == "UNK") return false;
-    if (FindResidueTemplate(std::string(3 - name.size(), ' ') + std::string(name))) return true;
-    return std::find(std::begin(kForms), std::end(kForms), name) != std::end(kForms);
-}
-
-// Whether a trimmed atom name is one the templates give an atom of residue
-// "UNK" (those of alanine: "N", "CA", "C", "O", "CB", ...).
-bool UnknownResidueAtom(std::string_view name) {
-    static const ResidueTemplate* const unk = FindResidueTemplate("UNK");
-    if (!unk) return false;
-    return std::find(unk->SlotNames.begin(), unk->SlotNames.end(), name) != unk->SlotNames.end();
-}
-
 // A carbon bonded to a sulphur closer than this holds it by a double bond (a
 // thione's C=S, about 1.68 Angstrom; a thiolate's C-S is 1.80 to 1.85).
 constexpr double kThioneBond = 1.75;
@@ -510,12 +483,31 @@ public:
     GroupCharges(const Molecule& m, Log& log, StringList& carboxC, StringList& carboxO, bool fromFile)
         : m_(m), log_(log), carboxC_(carboxC), carboxO_(carboxO), fromFile_(fromFile),
           recorded_(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0), metal_(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0),
-          residueStart_(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0) {
+          residueStart_(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0), away_(size_t(std::max(m.MaxAtmNum, 0)) + 1, 0) {
+        // One location per residue: where atoms of a residue (chain and
+        // number) stand in alternate locations, the first letter met in it
+        // is the residue's; an atom of another letter adds nothing and is no
+        // partner of a group, so a group present as copies A and B counts
+        // once, and two places of one atom never make two atoms of a group.
+        {
+            std::map<std::pair<std::string, std::string>, char> kept;
+            for (int a = 1; a <= m.MaxAtmNum; ++a) {
+                const std::string_view text = Text(m.AltLocation, a);
+                const char letter = text.empty() ? ' ' : text[0];
+                if (letter == ' ') continue;
+                const std::pair<std::string, std::string> residue{Text(m.ChainID, a), Text(m.ResidueSeq, a)};
+                const char first = kept.try_emplace(residue, letter).first->second;
+                if (OtherLocations(first, letter)) {
+                    away_[size_t(a)] = 1;
+                    ++awayCount_;
+                }
+            }
+        }
         // A metal's bonds (a Zn to a His NE2, an Mg to its waters' oxygens)
-        // are no bonds to the groups; a "metal" of an amino acid or a
-        // nucleotide (a CA read as calcium) is none.
+        // are no bonds to the groups; a "metal" its name made of a carbon (a
+        // CA of an amino acid read as calcium) is none.
         for (int a = 1; a <= m.MaxAtmNum; ++a)
-            metal_[size_t(a)] = MetalElement(Element(a)) && !InPolymer(a);
+            metal_[size_t(a)] = MetalElement(Element(a)) && !MetalReadAsCarbon(m, size_t(a - 1));
         // The residues: each run of atoms of one residue name, chain and number.
         const auto sameResidue = [&](int a, int b) {
             return Text(m.ResidueName, b) == Text(m.ResidueName, a) && Text(m.ChainID, b) == Text(m.ChainID, a) &&
@@ -529,10 +521,13 @@ public:
     // `atoms`: a lone atom's as an ion's, else the sum of its groups and
     // of the ions among its atoms.
     int Fragment(const std::vector<int>& atoms, int fragment, const std::string& name) {
+        if (atoms.size() == 1 && away_[size_t(atoms[0])]) return 0;
         if (atoms.size() == 1 && RawCount(atoms[0]) == 0 && Element(atoms[0]) != "Du")
             return Lone(atoms[0], fragment, name);
         int q = 0;
-        for (const int a : atoms) q += metal_[size_t(a)] || HalideAtMetals(a) ? Metal(a, fragment, name) : Centre(a);
+        for (const int a : atoms)
+            if (!away_[size_t(a)])
+                q += metal_[size_t(a)] || HalideAtMetals(a) ? Metal(a, fragment, name) : Centre(a);
         return q;
     }
 
@@ -540,6 +535,9 @@ public:
     // that are no ions, and where to set a charge not estimated.
     void Summary() {
         if (fromFile_) return;
+        if (const int k = awayCount_)
+            log_.Add(IntToStr(k) + (k == 1 ? " atom" : " atoms") +
+                     " of another alternate location than its residue's first: no charge, no partner of a group");
         if (!plain_.empty()) {
             int all = 0;
             std::string each;
@@ -619,26 +617,9 @@ private:
         const std::string_view res = Text(m_.ResidueName, a);
         if (res.empty() || IonNameNumber(Text(m_.AtomName, a), res)) return {};
         const std::string which = "of residue " + std::string(res) + " " + std::string(Text(m_.ResidueSeq, a));
-        if (InPolymer(a)) return which + " (an amino acid or nucleotide), no ion";
+        if (MetalReadAsCarbon(m_, size_t(a - 1))) return which + " (an amino acid or nucleotide), no ion";
         if (InResidueMolecule(a)) return which + ", bound into the residue's molecule, no ion";
         return {};
-    }
-
-    // An atom whose element its name gave (no element columns) in an amino
-    // acid or nucleotide, or named as one of an unknown residue's amino-acid
-    // atoms; an atom its names make an ion (an iodide "I" of residue "I") is
-    // none.
-    bool InPolymer(int a) const {
-        const std::string_view res = Text(m_.ResidueName, a), atom = TrimView(Text(m_.AtomName, a));
-        if (ElementStated(a) || IonNameNumber(atom, res)) return false;
-        return PolymerResidue(res) || (res == "UNK" && UnknownResidueAtom(atom));
-    }
-
-    // Whether the element columns 77-78 of the atom's line as the file had
-    // it state its element.
-    bool ElementStated(int a) const {
-        const int z = ElementColumnsNumber(Text(m_.ElementColumns, a));
-        return z != 0 && z == AtomNameToAtomicNumber(Symbol(a));
     }
 
     // Bonded, and only to atoms of its own element (beads named "CA" joined
@@ -646,7 +627,7 @@ private:
     bool Bead(int a) const {
         bool any = false;
         for (int r = 1; r <= 8; ++r) {
-            const int q = Partner(m_, a, r);
+            const int q = Bonded(a, r);
             if (!q) break;
             if (Element(q) == "Du") continue;
             if (Element(q) != Element(a)) return false;
@@ -660,7 +641,7 @@ private:
         const std::optional<int> usual = UsualIonCharge(Symbol(a));
         if (!usual || *usual > 0 || RawCount(a) == 0) return false;
         for (int r = 1; r <= 8; ++r)
-            if (const int q = Partner(m_, a, r); q && !metal_[size_t(q)]) return false;
+            if (const int q = Bonded(a, r); q && !metal_[size_t(q)]) return false;
         return true;
     }
 
@@ -674,7 +655,7 @@ private:
         const int first = residueStart_[size_t(a)];
         bool bonded = false;
         for (int r = 1; r <= 8; ++r)
-            if (const int q = Partner(m_, a, r); q && residueStart_[size_t(q)] == first && !metal_[size_t(q)] &&
+            if (const int q = Bonded(a, r); q && residueStart_[size_t(q)] == first && !metal_[size_t(q)] &&
                                                  Element(q) != "Du")
                 bonded = true;
         return bonded && OneMolecule(first);
@@ -686,7 +667,7 @@ private:
         if (const auto it = oneMolecule_.find(first); it != oneMolecule_.end()) return it->second;
         std::vector<int> atoms;
         for (int b = first; b <= m_.MaxAtmNum && residueStart_[size_t(b)] == first; ++b)
-            if (!metal_[size_t(b)] && Element(b) != "Du") atoms.push_back(b);
+            if (!metal_[size_t(b)] && !away_[size_t(b)] && Element(b) != "Du") atoms.push_back(b);
         std::unordered_map<int, char> reached;
         std::vector<int> open;
         if (!atoms.empty()) {
@@ -697,7 +678,7 @@ private:
             const int b = open.back();
             open.pop_back();
             for (int r = 1; r <= 8; ++r) {
-                const int q = Partner(m_, b, r);
+                const int q = Bonded(b, r);
                 if (!q) break;
                 if (residueStart_[size_t(q)] != first || metal_[size_t(q)] || Element(q) == "Du") continue;
                 if (reached.emplace(q, 1).second) open.push_back(q);
@@ -763,7 +744,7 @@ private:
     // Partner `row` and the number of partners, the metals' bonds left out.
     int P(int a, int row) const {
         for (int r = 1, k = 0; r <= 8; ++r) {
-            const int q = Partner(m_, a, r);
+            const int q = Bonded(a, r);
             if (!q) return 0;
             if (!metal_[size_t(q)] && ++k == row) return q;
         }
@@ -772,7 +753,7 @@ private:
     int Count(int a) const {
         int k = 0;
         for (int r = 1; r <= 8; ++r) {
-            const int q = Partner(m_, a, r);
+            const int q = Bonded(a, r);
             if (!q) break;
             k += !metal_[size_t(q)];
         }
@@ -781,13 +762,27 @@ private:
     // The first metal bonded to atom a, 0 for none.
     int MetalPartner(int a) const {
         for (int r = 1; r <= 8; ++r) {
-            const int q = Partner(m_, a, r);
+            const int q = Bonded(a, r);
             if (!q) return 0;
             if (metal_[size_t(q)]) return q;
         }
         return 0;
     }
-    int RawCount(int a) const { return PartnerCount(m_, a); }
+    // Partner `row` (from 1) of the atom's own location: the partners of
+    // other alternate locations left out; 0 past the last.
+    int Bonded(int a, int row) const {
+        for (int r = 1, k = 0; r <= 8; ++r) {
+            const int q = Partner(m_, a, r);
+            if (!q) return 0;
+            if (!away_[size_t(q)] && ++k == row) return q;
+        }
+        return 0;
+    }
+    int RawCount(int a) const {
+        int k = 0;
+        while (k < 8 && Bonded(a, k + 1) != 0) ++k;
+        return k;
+    }
     // The length of the bond a-b; none for atoms without coordinates.
     std::optional<double> Length(int a, int b) const {
         const size_t i = size_t(a - 1), j = size_t(b - 1);
@@ -937,6 +932,8 @@ private:
     std::vector<char> recorded_;
     std::vector<char> metal_;          // per atom: a metal whose bonds the groups leave out
     std::vector<int> residueStart_;    // per atom: the first atom of its residue
+    std::vector<char> away_;           // per atom: of another alternate location than its residue's
+    int awayCount_ = 0;
     mutable std::unordered_map<int, bool> oneMolecule_;  // by a residue's first atom
     std::map<std::string, int> plain_;  // lone atoms of no ion, by element
     int unestimated_ = 0;

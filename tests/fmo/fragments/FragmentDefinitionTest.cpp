@@ -513,6 +513,63 @@ TEST(FragmentCharges, HistidineRing) {
     EXPECT_EQ(d.fmo().FMO_Charge, (FragInts{0, 0}));
 }
 
+// Alternate locations: a residue counts in one location, the first letter
+// met in it; atoms of another letter add nothing and are no partners of a
+// group, so copies A and B of a group count once and two places of one atom
+// never make two atoms of one group.
+TEST(FragmentCharges, OneLocationPerResidue) {
+    const struct {
+        const char* what;
+        std::vector<std::string> elements;
+        const char* letters;  // column 17 per atom
+        Bonds bonds;
+        std::vector<FragInts> fragments;
+        FragInts charges;
+        const char* line;  // null: none
+    } cases[] = {
+        {"a carbon beside two places of one oxygen", {"C", "C", "O", "O"}, "  AB", {{1, 2}, {1, 3}, {1, 4}},
+         {{1, 2, 3, 4}}, {0}, nullptr},
+        {"a carboxylate as copies A and B", {"C", "O", "O", "C", "O", "O", "C"}, "AAABBB ",
+         {{1, 2}, {1, 3}, {1, 7}, {4, 5}, {4, 6}, {4, 7}}, {{1, 2, 3, 4, 5, 6, 7}}, {-1},
+         "Atom #1 : Carboxylate C (1)"},
+        {"an ammonium as copies A and B", {"N", "H", "H", "H", "N", "H", "H", "H", "C"}, "AAAABBBB ",
+         {{1, 2}, {1, 3}, {1, 4}, {1, 9}, {5, 6}, {5, 7}, {5, 8}, {5, 9}}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}}, {1},
+         "Atom #1 : Ammoium N"},
+        {"a residue whose first letter is B", {"C", "O", "O", "C", "O", "O", "C"}, "CCCBBB ",
+         {{1, 2}, {1, 3}, {1, 7}, {4, 5}, {4, 6}, {4, 7}}, {{1, 2, 3, 4, 5, 6, 7}}, {-1},
+         "Atom #1 : Carboxylate C (1)"},
+        {"a sodium in two places", {"Na", "Na"}, "AB", {}, {{1}, {2}}, {1, 0}, "Atom #1 : Na ion (+1)"},
+    };
+    for (const auto& c : cases) {
+        for (const bool lettered : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (lettered ? "" : ", without letters"));
+            FragDefined d(c.elements, c.bonds, c.fragments);
+            if (lettered)
+                for (const char letter : std::string_view(c.letters))
+                    d.p.s.Mol.AltLocation.push_back(SharedText(letter == ' ' ? "" : std::string(1, letter)));
+            ASSERT_TRUE(d.Run());
+            if (!lettered) {
+                // Every copy counts: the faults the letters mend.
+                EXPECT_NE(d.fmo().FMO_Charge, c.charges);
+                continue;
+            }
+            EXPECT_EQ(d.fmo().FMO_Charge, c.charges);
+            const StringList log = FragLogOf(d.p.s);
+            const auto groups =
+                std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #"); });
+            EXPECT_EQ(groups, c.line ? 1 : 0);
+            if (c.line) EXPECT_TRUE(d.p.s.log.Contains(c.line));
+            const std::string_view letters(c.letters);
+            const char first = letters[letters.find_first_not_of(' ')];
+            const auto away =
+                std::count_if(letters.begin(), letters.end(), [&](char l) { return l != ' ' && l != first; });
+            EXPECT_TRUE(d.p.s.log.Contains(IntToStr(int(away)) + (away == 1 ? " atom" : " atoms") +
+                                           " of another alternate location than its residue's first: no charge, "
+                                           "no partner of a group"));
+        }
+    }
+}
+
 TEST(FragmentCharges, IonTables) {
     const struct {
         const char* symbol;
@@ -1789,4 +1846,23 @@ TEST(FragmentChargesRun, SharedBeadsAndTraceStayNeutral) {
         EXPECT_FALSE(std::any_of(log.begin(), log.end(),
                                  [](const std::string& l) { return l.find(" ion (") != std::string::npos; }));
     }
+}
+
+// A crystal structure with alternate locations (pdb/19hc.pdb, a nine-haem
+// cytochrome without hydrogens, two chains): one location per residue gives
+// the carboxylates a chemist counts, 40 Asp, 38 Glu, 36 haem propionates, 5
+// acetates and 2 chain ends, -121; the Glu whose CD and oxygens stand in A and
+// B count once.
+TEST(FragmentChargesRun, SharedCrystalCountsOneLocationPerResidue) {
+    const auto pdb = vxtest::SharedData("pdb/19hc.pdb");
+    if (!std::filesystem::exists(pdb)) GTEST_SKIP() << "pdb/19hc.pdb absent";
+    vxtest::SaveSession t;
+    t.Load(pdb);
+    FmoPanelForm* f = DefinedOn(t.s, "Form156");
+    ASSERT_TRUE(f && f->Button8.Enabled);
+    int sum = 0;
+    for (const int q : t.s.Fmo.FMO_Charge) sum += q;
+    EXPECT_EQ(sum, -121);
+    EXPECT_TRUE(t.s.log.Contains(
+        "77 atoms of another alternate location than its residue's first: no charge, no partner of a group"));
 }
