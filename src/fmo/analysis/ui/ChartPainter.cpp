@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -190,6 +191,15 @@ void MirrorChartBar(QScrollBar* b, const ScrollBarCtl& st, const char* why) {
     b->setRange(st.Min, st.Max);
     b->setValue(st.Position);
     ShowWaitsFor(b, st.Enabled, why);
+}
+
+QScrollArea* ChartScrollArea(QWidget* parent, QWidget* chart) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(chart);
+    return area;
 }
 
 void ChartWindowLook(QWidget* w) {

@@ -3,6 +3,7 @@
 // list (fmo/analysis/ChartDrawing.h) on a widget or on an image.
 #include <QColor>
 #include <QImage>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -29,6 +30,10 @@ QImage RenderChart(const ChartDisplayList& list);
 // The look of the chart, map and levels editor windows: Arial of 12 pixels
 // on white.
 void ChartWindowLook(QWidget* w);
+
+// The scroll area a chart window holds its chart in: no frame, no focus of
+// its own, scrolled up and down only.
+QScrollArea* ChartScrollArea(QWidget* parent, QWidget* chart);
 
 // A chart colour (0x00BBGGRR) as a Qt colour.
 QColor Bgr(int c);

@@ -61,11 +61,7 @@ TForm142::TForm142(WindowHost& host)
     // The chart scrolls up and down where the window would be taller than
     // the room below the main window's menu bar (it then opens off the bar),
     // showing 200 rows of it at least.
-    chartArea_ = new QScrollArea(this);
-    chartArea_->setFrameShape(QFrame::NoFrame);
-    chartArea_->setFocusPolicy(Qt::NoFocus);
-    chartArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chartArea_->setWidget(canvas_);
+    chartArea_ = ChartScrollArea(this, canvas_);
     top->addWidget(chartArea_);
 
     panel_ = new QWidget(this);

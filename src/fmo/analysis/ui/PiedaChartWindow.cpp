@@ -76,11 +76,7 @@ TForm110::TForm110(WindowHost& host, const char* formName, const QString& captio
     top->setSpacing(4);
     canvas_ = new ChartCanvas(host.session(), [this] { return Form(); }, this);
     canvas_->Clicked = [this](int x) { Act([x](PiedaChartForm& f) { f.PaintBox1MouseDown(x); }); };
-    chartArea_ = new QScrollArea(this);
-    chartArea_->setFrameShape(QFrame::NoFrame);
-    chartArea_->setFocusPolicy(Qt::NoFocus);
-    chartArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chartArea_->setWidget(canvas_);
+    chartArea_ = ChartScrollArea(this, canvas_);
     top->addWidget(chartArea_);
 
     panel_ = new QWidget(this);
