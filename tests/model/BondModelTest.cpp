@@ -127,7 +127,9 @@ TEST(BondModel, TheSameBondsOnEveryRoadAndTheChemistrysBondsOnly) {
                 EXPECT_EQ(t.s.Rebuild.SearchesTakenAhead, ahead ? 1 : 0);
                 const Molecule& m = t.s.Mol;
                 ASSERT_EQ(m.MaxAtmNum, n + 3 * waters);
-                if (waters > 0) EXPECT_TRUE(t.s.log.Contains("Making bond to isolated atom..."));
+                if (waters > 0) {
+                    EXPECT_TRUE(t.s.log.Contains("Making bond to isolated atom..."));
+                }
                 Pairs site;
                 std::map<int, int> hydrogenBonds;
                 for (const auto& [a, b] : vxtest::BondSet(m)) {

@@ -1209,11 +1209,12 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                     EXPECT_TRUE(kUnmakeable.contains(name) || (ap && two))
                                         << what << ": " << name << " is warned of, not held over " << need;
                                     // There the diffuse functions make the set too small: the ways out are named.
-                                    if (ap && two && !kUnmakeable.contains(name))
+                                    if (ap && two && !kUnmakeable.contains(name)) {
                                         EXPECT_TRUE(said(" " + name + " ", "Or choose Diffuse Function \"None\" of layer 1",
                                                          "or put every fragment in one layer and check AP (" +
                                                              f->ComboBox5.Text + ", \"All Atoms\")"))
                                             << what << ": the ways out of " << name << " are not named";
+                                    }
                                     warned += said(" " + name + " ", " " + element + " ", "");
                                 }
                             }

@@ -558,7 +558,9 @@ TEST(FragmentCharges, OneLocationPerResidue) {
             const auto groups =
                 std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Atom #"); });
             EXPECT_EQ(groups, c.line ? 1 : 0);
-            if (c.line) EXPECT_TRUE(d.p.s.log.Contains(c.line));
+            if (c.line) {
+                EXPECT_TRUE(d.p.s.log.Contains(c.line));
+            }
             const std::string_view letters(c.letters);
             const char first = letters[letters.find_first_not_of(' ')];
             const auto away =
