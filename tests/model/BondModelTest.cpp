@@ -300,33 +300,41 @@ TEST(BondModel, NoPartnerPastTheValenceInAnyAtomOrder) {
     }
 }
 
-// "Missing Bonds" keeps the bonds the model holds (the zinc's four, stated;
-// the disulfide the load found) and adds back a bond the user deleted.
+// "Missing Bonds" keeps the bonds the model holds (the zinc's four, stated
+// or found by the load; the disulfide the load found) and adds back a bond
+// the user deleted.
 TEST(BondModel, MissingBondsKeepsTheMetalBondsAndTheDisulfideAndAddsADeletedBond) {
     StringList file;
     ASSERT_TRUE(LoadLines(vxtest::TestData("bonds/zinc_and_disulfide.pdb"), file));
-    vxtest::SaveSession t;
-    t.Load(t.Write("site.pdb", file));
-    const Molecule& m = t.s.Mol;
-    int zinc = 0;
-    for (int i = 1; i <= m.MaxAtmNum; ++i)
-        if (m.AtomElement[size_t(i) - 1] == "Zn" || m.AtomElement[size_t(i) - 1] == "ZN") zinc = i;
-    ASSERT_GT(zinc, 0);
-    auto zincBonds = [&](const Pairs& bonds) {
-        return std::count_if(bonds.begin(), bonds.end(), [&](const auto& p) { return p.first == zinc || p.second == zinc; });
-    };
-    auto disulfides = [&](const Pairs& bonds) {
-        return std::count_if(bonds.begin(), bonds.end(), [&](const auto& p) {
-            return m.AtomElement[size_t(p.first) - 1] == "S" && m.AtomElement[size_t(p.second) - 1] == "S";
-        });
-    };
-    const Pairs loaded = vxtest::BondSet(m);
-    ASSERT_EQ(zincBonds(loaded), 4);
-    ASSERT_EQ(disulfides(loaded), 1);
-    ASSERT_TRUE(loaded.count({1, 2}));
-    ExecDeleteBond(t.s, 1, 2);
-    ASSERT_FALSE(vxtest::BondSet(m).count({1, 2}));
-    CompleteMissingBonds1Click(t.s);
-    EXPECT_TRUE(t.s.log.Contains("Making bond to isolated atom..."));
-    EXPECT_EQ(vxtest::BondSet(t.s.Mol), loaded);
+    for (const bool conect : {true, false}) {
+        SCOPED_TRACE(conect ? "CONECT" : "no CONECT");
+        StringList lines;
+        for (const std::string& l : file)
+            if (conect || !l.starts_with("CONECT")) lines.push_back(l);
+        vxtest::SaveSession t;
+        t.Load(t.Write("site.pdb", lines));
+        const Molecule& m = t.s.Mol;
+        int zinc = 0;
+        for (int i = 1; i <= m.MaxAtmNum; ++i)
+            if (m.AtomElement[size_t(i) - 1] == "Zn" || m.AtomElement[size_t(i) - 1] == "ZN") zinc = i;
+        ASSERT_GT(zinc, 0);
+        auto zincBonds = [&](const Pairs& bonds) {
+            return std::count_if(bonds.begin(), bonds.end(),
+                                 [&](const auto& p) { return p.first == zinc || p.second == zinc; });
+        };
+        auto disulfides = [&](const Pairs& bonds) {
+            return std::count_if(bonds.begin(), bonds.end(), [&](const auto& p) {
+                return m.AtomElement[size_t(p.first) - 1] == "S" && m.AtomElement[size_t(p.second) - 1] == "S";
+            });
+        };
+        const Pairs loaded = vxtest::BondSet(m);
+        ASSERT_EQ(zincBonds(loaded), 4);
+        ASSERT_EQ(disulfides(loaded), 1);
+        ASSERT_TRUE(loaded.count({1, 2}));
+        ExecDeleteBond(t.s, 1, 2);
+        ASSERT_FALSE(vxtest::BondSet(t.s.Mol).count({1, 2}));
+        CompleteMissingBonds1Click(t.s);
+        EXPECT_TRUE(t.s.log.Contains("Making bond to isolated atom..."));
+        EXPECT_EQ(vxtest::BondSet(t.s.Mol), loaded);
+    }
 }
