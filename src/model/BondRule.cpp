@@ -1339,6 +1339,8 @@ std::vector<std::pair<int, int>> PairsWithinValence(const std::vector<int>& z, c
         if (i >= n || j >= n) continue;
         if (!over[i] && !over[j]) {
             kept.emplace_back(a, b);
+            room[i] -= charges(i, j);
+            room[j] -= charges(j, i);
             continue;
         }
         const double sum = CovalentRadius(z[i]) + CovalentRadius(z[j]);
@@ -1364,44 +1366,49 @@ std::vector<std::pair<int, int>> PairsWithinValence(const std::vector<int>& z, c
     // candidate with a place moves there, and this one takes the place it
     // leaves (hydrogens of two molecules in contact each keep their own
     // atom, whichever of them lies nearer).
-    std::vector<int> start(n + 1, 0), at;  // per atom its contested pairs, by rank
-    for (const Contest& c : contested) ++start[size_t(c.i) + 1], ++start[size_t(c.j) + 1];
-    for (size_t i = 0; i < n; ++i) start[i + 1] += start[i];
-    at.resize(size_t(start[n]));
-    {
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (size_t k = 0; k < contested.size(); ++k) {
-            at[size_t(fill[size_t(contested[k].i)]++)] = int(k);
-            at[size_t(fill[size_t(contested[k].j)]++)] = int(k);
+    bool alone = false;
+    for (const Contest& c : contested)
+        for (const size_t h : {size_t(c.i), size_t(c.j)}) alone = alone || (oneBond(h) && room[h] > 0);
+    if (alone) {
+        std::vector<int> start(n + 1, 0), at;  // per atom its contested pairs, by rank
+        for (const Contest& c : contested) ++start[size_t(c.i) + 1], ++start[size_t(c.j) + 1];
+        for (size_t i = 0; i < n; ++i) start[i + 1] += start[i];
+        at.resize(size_t(start[n]));
+        {
+            std::vector<int> fill(start.begin(), start.end() - 1);
+            for (size_t k = 0; k < contested.size(); ++k) {
+                at[size_t(fill[size_t(contested[k].i)]++)] = int(k);
+                at[size_t(fill[size_t(contested[k].j)]++)] = int(k);
+            }
         }
-    }
-    auto other = [&](int k, size_t i) {
-        const Contest& c = contested[size_t(k)];
-        return size_t(c.i) == i ? size_t(c.j) : size_t(c.i);
-    };
-    for (size_t k0 = 0; k0 < contested.size(); ++k0) {
-        for (const size_t h : {size_t(contested[k0].i), size_t(contested[k0].j)}) {
-            if (!oneBond(h) || room[h] <= 0) continue;
-            bool moved = false;
-            for (int p = start[h]; p < start[h + 1] && !moved; ++p) {
-                const int k = at[size_t(p)];
-                const size_t c = other(k, h);
-                if (!charges(c, h) || room[c] > 0) continue;
-                for (int q = start[c]; q < start[c + 1] && !moved; ++q) {
-                    const int kc = at[size_t(q)];
-                    const size_t h2 = other(kc, c);
-                    if (!taken[size_t(kc)] || h2 == h || !oneBond(h2)) continue;
-                    for (int r = start[h2]; r < start[h2 + 1]; ++r) {
-                        const int k2 = at[size_t(r)];
-                        const size_t c2 = other(k2, h2);
-                        if (c2 == c || taken[size_t(k2)] || (charges(c2, h2) && room[c2] <= 0)) continue;
-                        taken[size_t(kc)] = 0;
-                        taken[size_t(k2)] = 1;
-                        room[c2] -= charges(c2, h2);
-                        taken[size_t(k)] = 1;
-                        room[h] -= 1;
-                        moved = true;
-                        break;
+        auto other = [&](int k, size_t i) {
+            const Contest& c = contested[size_t(k)];
+            return size_t(c.i) == i ? size_t(c.j) : size_t(c.i);
+        };
+        for (size_t k0 = 0; k0 < contested.size(); ++k0) {
+            for (const size_t h : {size_t(contested[k0].i), size_t(contested[k0].j)}) {
+                if (!oneBond(h) || room[h] <= 0) continue;
+                bool moved = false;
+                for (int p = start[h]; p < start[h + 1] && !moved; ++p) {
+                    const int k = at[size_t(p)];
+                    const size_t c = other(k, h);
+                    if (!charges(c, h) || room[c] > 0) continue;
+                    for (int q = start[c]; q < start[c + 1] && !moved; ++q) {
+                        const int kc = at[size_t(q)];
+                        const size_t h2 = other(kc, c);
+                        if (!taken[size_t(kc)] || h2 == h || !oneBond(h2)) continue;
+                        for (int r = start[h2]; r < start[h2 + 1]; ++r) {
+                            const int k2 = at[size_t(r)];
+                            const size_t c2 = other(k2, h2);
+                            if (c2 == c || taken[size_t(k2)] || (charges(c2, h2) && room[c2] <= 0)) continue;
+                            taken[size_t(kc)] = 0;
+                            taken[size_t(k2)] = 1;
+                            room[c2] -= charges(c2, h2);
+                            taken[size_t(k)] = 1;
+                            room[h] -= 1;
+                            moved = true;
+                            break;
+                        }
                     }
                 }
             }
