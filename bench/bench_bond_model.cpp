@@ -1,6 +1,8 @@
 // The bond phase of a PDB load on a large solvated protein (pdb/cobrotoxin.pdb
 // of the shared real-file folder beside the clone, or VEXIL_SHARED_DATA:
-// 19 385 atoms, four-site waters and ions), beside a peer's bond perception.
+// 19 385 atoms, four-site waters and ions) and on a membrane box
+// (pdb/BaceCgSystemAtomistic.pdb: 52 661 atoms, a protein in a DPPC bilayer
+// with waters, no element columns), beside a peer's bond perception.
 // BondsOfLoad: the bond model alone (model/DistanceBonds.h) on the loaded
 // atoms, every pair by distance and the metals' and long bonds, no bond held.
 // WholeLoad: our whole load of the file, the bond phase among its steps.
@@ -37,9 +39,15 @@ void Load(vx::Session& s, const std::string& path) {
     vx::SelectLoadEngine(s);
 }
 
-void BM_BondsOfLoad(benchmark::State& state) {
-    const std::string path = vxbench::ProteinCellPath();
-    if (!fs::exists(path)) return state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
+// The membrane box of the shared folder.
+std::string MembranePath() {
+    const char* env = std::getenv("VEXIL_SHARED_DATA");
+    return std::string(env && *env ? env : "../shared/data") + "/pdb/BaceCgSystemAtomistic.pdb";
+}
+
+void BM_BondsOfLoad(benchmark::State& state, std::string (*file)()) {
+    const std::string path = file();
+    if (!fs::exists(path)) return state.SkipWithError((path + " not found (set VEXIL_SHARED_DATA)").c_str());
     vx::Session s(Folder().dir);
     Load(s, path);
     const vx::Molecule& m = s.Mol;
@@ -53,9 +61,9 @@ void BM_BondsOfLoad(benchmark::State& state) {
     state.counters["bonds"] = double(bonds);
 }
 
-void BM_WholeLoad(benchmark::State& state) {
-    const std::string path = vxbench::ProteinCellPath();
-    if (!fs::exists(path)) return state.SkipWithError("pdb/cobrotoxin.pdb not found (set VEXIL_SHARED_DATA)");
+void BM_WholeLoad(benchmark::State& state, std::string (*file)()) {
+    const std::string path = file();
+    if (!fs::exists(path)) return state.SkipWithError((path + " not found (set VEXIL_SHARED_DATA)").c_str());
     for (auto _ : state) {
         vx::Session s(Folder().dir);
         Load(s, path);
@@ -78,6 +86,8 @@ void BM_ObabelPerceive(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BondsOfLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BondsOfLoad, protein, &vxbench::ProteinCellPath)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BondsOfLoad, membrane, &MembranePath)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeLoad, protein, &vxbench::ProteinCellPath)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeLoad, membrane, &MembranePath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObabelPerceive)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

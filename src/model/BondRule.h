@@ -151,6 +151,31 @@ std::vector<std::pair<int, int>> FindLongChemicalBonds(const Settings& set, cons
                                                        const std::vector<double>& y, const std::vector<double>& zc,
                                                        int threads = 0);
 
+// Of the pairs `found` by distance (i, j), i < j, 0-based, ascending, none in
+// `held` (the bonds the model states: its file's, its templates'), those
+// that give no atom more partners than its element takes, ascending: one for
+// a hydrogen or a virtual site (z as ChemistryNumbers gives it), four for B,
+// C and N, two for O, one for a halogen, six for Si, P and S; a metal or any
+// other element takes any number. A bond to a metal or a virtual site takes
+// no place of its partner's (a water bound to a zinc keeps its hydrogens),
+// unless the partner takes one only. The held bonds take their places first;
+// of an atom's candidates beyond its places, a disulfide S-S comes first,
+// then the pairs by how far their distance lies from the sum of their
+// covalent radii, as a fraction of it (below the sum counting half), ties by
+// the lower atom, then the higher, each taken while both its atoms have a
+// place. A hydrogen left with none, whose nearest full partner
+// holds another hydrogen that has a candidate with a place, takes that
+// hydrogen's place and the other moves (two molecules in contact keep their
+// own hydrogens). Found pairs of atoms with places for all their candidates
+// are all kept; so are those of an atom bonded to an alternate location of
+// another letter than its own (`alt`: the atoms' letters, ' ' for none, or
+// empty), whose partners stand for one another.
+std::vector<std::pair<int, int>> PairsWithinValence(const std::vector<int>& z, const std::vector<char>& alt,
+                                                    const std::vector<std::pair<int, int>>& held,
+                                                    std::vector<std::pair<int, int>> found,
+                                                    const std::vector<double>& x, const std::vector<double>& y,
+                                                    const std::vector<double>& zc);
+
 // The first pair (i, j), 1-based, i < j, in the order of the all-pairs scan,
 // closer than `nearMiss` with neither atom a dummy "Du"; (0, 0) when none.
 std::pair<int, int> FindFirstCloseContact(const Molecule& m, double nearMiss);

@@ -304,6 +304,27 @@ std::vector<char> AltLocLetters(const StringList& lines, int n) {
     return alt;
 }
 
+namespace {
+
+// The atoms' alternate-location letters: from the atom list, or, where its
+// lines state none (a rewrite by distance), from the letters phase 2 kept.
+std::vector<char> AltLocLettersOf(const Molecule& m, int n) {
+    std::vector<char> alt = AltLocLetters(m.AtomRecordList, n);
+    if (!alt.empty() || m.AltLocation.size() < size_t(n)) return alt;
+    bool any = false;
+    alt.assign(size_t(n), ' ');
+    for (size_t i = 0; i < size_t(n); ++i) {
+        const std::string_view letter = m.AltLocation[i];
+        if (letter.empty()) continue;
+        alt[i] = letter[0];
+        any = true;
+    }
+    if (!any) alt.clear();
+    return alt;
+}
+
+}  // namespace
+
 std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule& m, int n,
                                              const std::vector<std::pair<int, int>>& held, PartnerRows within,
                                              int threads) {
@@ -317,7 +338,7 @@ std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule
     // without element columns) is a carbon, and bonds as one.
     for (size_t i = 0; i < un; ++i)
         if (z[i] > 1 && z[i] < kVirtualSite && MetalReadAsCarbon(m, i)) z[i] = 6;
-    const std::vector<char> alt = AltLocLetters(m.AtomRecordList, n);
+    const std::vector<char> alt = AltLocLettersOf(m, n);
     std::vector<char> bonded(un, 0);
     for (const auto& [i, j] : held) {
         if (size_t(i) < un) bonded[size_t(i)] = 1;
@@ -345,13 +366,13 @@ std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule
         found.insert(found.end(), far.begin(), far.end());
         std::sort(found.begin(), found.end());
     }
-    // A hydrogen or virtual site of several partners keeps its nearest.
-    PartnerRows rows = PartnerRowsOfPairs(un, found);
-    KeepNearestPartnerOf(rows, [&](size_t i) { return OneBond(z[i]); }, m.AtomX, m.AtomY, m.AtomZ);
-    found.clear();
-    for (size_t i = 0; i < un; ++i)
-        for (int k = rows.start[i]; k < rows.start[i + 1]; ++k)
-            if (size_t(rows.adj[size_t(k)]) > i) found.emplace_back(int(i), rows.adj[size_t(k)]);
+    // No atom takes more partners than its element does (a hydrogen or
+    // virtual site one); the held bonds take their places first.
+    std::vector<std::pair<int, int>> unheld;
+    unheld.reserve(found.size());
+    std::set_difference(found.begin(), found.end(), held.begin(), held.end(), std::back_inserter(unheld));
+    std::vector<std::pair<int, int>>().swap(found);
+    found = PairsWithinValence(z, alt, held, std::move(unheld), m.AtomX, m.AtomY, m.AtomZ);
     std::vector<std::pair<int, int>> pairs;
     pairs.reserve(held.size() + found.size());
     std::set_union(held.begin(), held.end(), found.begin(), found.end(), std::back_inserter(pairs));
@@ -385,13 +406,13 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
     std::pair<int, int> coincident = ahead ? ahead->coincident : std::pair{-1, -1};
     PartnerRows rows = ahead ? std::move(ahead->rows)
                              : DistancePartnerRows(s.Set, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ, &coincident,
-                                                   s.Rebuild.Threads, !nested);
+                                                   s.Rebuild.Threads, false);
     ahead.reset();
-    // At a load, the bonds the model has stay beside those of the bond
-    // model; "Missing Bonds" replaces them all by the distances.
-    if (nested)
-        rows = PartnerRowsOfPairs(size_t(std::max(n, 0)),
-                                  BondsOfLoad(s.Set, m, n, BondsOfConnectivity(m, n), std::move(rows), s.Rebuild.Threads));
+    // The bonds the model has (stated, templates', metal-donor, disulfides,
+    // an earlier rewrite's) stay beside those of the bond model, at a load
+    // and in "Missing Bonds" alike.
+    rows = PartnerRowsOfPairs(size_t(std::max(n, 0)),
+                              BondsOfLoad(s.Set, m, n, BondsOfConnectivity(m, n), std::move(rows), s.Rebuild.Threads));
     size_t bonded = 0;
     int widest = 0;
     for (int i = 0; i < n; ++i) {

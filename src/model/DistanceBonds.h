@@ -1,7 +1,7 @@
 #pragma once
-// Bonds made by distance alone (the rebuild when many atoms have no bond,
-// and "Missing Bonds"): the whole structure is rewritten as HETATM and CONECT
-// lines and rebuilt.
+// Bonds made by distance (the rebuild when many atoms have no bond, and
+// "Missing Bonds"): the whole structure is rewritten as HETATM and CONECT
+// lines, with the bonds it held and those the bond model adds, and rebuilt.
 #include <vector>
 
 #include "common/Text.h"
@@ -34,9 +34,10 @@ std::vector<char> AltLocLetters(const StringList& lines, int n);
 // The bonds of a load by the bond model (model/README.md): `held` (pairs
 // (i, j), i < j, 0-based, ascending: the bonds the file states, the template
 // bonds that fit) and, by distance, every pair BondedByChemistry (model/BondRule.h)
-// judges bonded, alternate-location letters read from the atom list,
-// between two atoms not bonded yet; a hydrogen bonded in `held` gets none,
-// another hydrogen only its nearest. `within`: the rows of
+// judges bonded, alternate-location letters read from the atom list (or
+// Molecule::AltLocation where its lines state none), between two atoms not
+// bonded yet, none past its element's valence (PairsWithinValence: a
+// hydrogen bonded in `held` gets none, another hydrogen one). `within`: the rows of
 // FindBondsWithinCriterion on the model's atoms where they were searched
 // already (else empty: searched here). The pairs ascending.
 std::vector<std::pair<int, int>> BondsOfLoad(const Settings& set, const Molecule& m, int n,
@@ -64,13 +65,13 @@ void DropDistanceSearchAhead(Session& s);
 PartnerRows TakeDistanceRowsAhead(Session& s);
 
 // Raises IsolatedAtomCount, writes the structure with bonds by distance into
-// RebuildBuffer and rebuilds it (Refresh). No undo copy. ("Missing Bonds":
-// every bond of the result comes from the distances.)
+// RebuildBuffer and rebuilds it (Refresh). No undo copy. The bonds the
+// model's connectivity holds stay, whatever their length, beside the bonds
+// of the bond model (BondsOfLoad): "Missing Bonds" adds what is missing.
 void MakeBondToIsolatedAtoms(Session& s);
 // The same, run inside another rebuild (a load with at least
-// AllowedIsolatedAtoms atoms without a bond): the bonds the model's
-// connectivity holds stay, whatever their length, beside the bonds of the
-// bond model (BondsOfLoad). A failure propagates to the rebuild.
+// AllowedIsolatedAtoms atoms without a bond). A failure propagates to the
+// rebuild.
 void MakeBondToIsolatedAtoms(Session& s, bool nested);
 
 }  // namespace vx

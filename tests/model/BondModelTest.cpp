@@ -16,6 +16,8 @@
 #include "../fmo/FmoTestModels.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "io/SessionForLoads.h"
+#include "edit/AtomEdits.h"
+#include "edit/IsolatedAtoms.h"
 #include "model/BondRule.h"
 #include "session/Settings.h"
 #include "ModelTestSupport.h"
@@ -73,6 +75,12 @@ const std::vector<BondCase>& BondCases() {
         // A water's charge site bonds its oxygen alone; a lone pair its oxygen,
         // not the nitrogen 1.90 A away.
         {"virtual_sites.pdb", {{1, 2}, {1, 3}, {1, 4}, {5, 6}, {5, 7}}, {{2, 4}, {3, 4}, {6, 7}, {7, 8}}, 0},
+        // Two waters' oxygens 1.58 A apart, each with its two hydrogens: no O-O.
+        {"waters_in_contact.pdb", {{1, 2}, {1, 3}, {4, 5}, {4, 6}}, {{1, 4}}, 0},
+        // A methane's hydrogen 1.07 A from the other's carbon, 1.11 A from its
+        // own: each carbon keeps its own four.
+        {"methanes_in_contact.pdb", {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {6, 7}, {6, 8}, {6, 9}, {6, 10}}, {{1, 7}},
+         0},
     };
     return cases;
 }
@@ -235,5 +243,100 @@ TEST(BondModel, LoneHaemResetStopsAtItsPyrroleNotItsIron) {
         f->Click(f->Button7);
         EXPECT_TRUE(t.s.log.Contains("$$$$$ Invalid fractioning points found : 1 --- 2"));
         EXPECT_TRUE(f->InvalidFPFound);
+    }
+}
+
+// No atom takes partners by distance past its element's valence, whatever
+// the order of the atoms: a water's oxygen already holding its hydrogens
+// takes no second water (1.58 A), a carbonyl O no water O (1.57 A), a
+// hydrogen of one methane nearer the other's carbon (1.07 A) than its own
+// (1.11 A) stays on its own; a water bound to a zinc keeps its hydrogens and
+// the zinc; bonds the model holds take their places first.
+TEST(BondModel, NoPartnerPastTheValenceInAnyAtomOrder) {
+    struct Atom {
+        int z;
+        double x, y, zc;
+    };
+    using PairList = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* name;
+        std::vector<Atom> atoms;
+        PairList held, found, kept;
+    } cases[] = {
+        {"two waters", {{8, 0, 0, 0}, {1, -0.586, 0.757, 0}, {1, -0.586, -0.757, 0}, {8, 1.58, 0, 0},
+                        {1, 2.166, 0, 0.757}, {1, 2.166, 0, -0.757}},
+         {}, {{0, 1}, {0, 2}, {0, 3}, {3, 4}, {3, 5}}, {{0, 1}, {0, 2}, {3, 4}, {3, 5}}},
+        {"a carbonyl O held, a water O", {{6, -1.23, 0, 0}, {8, 0, 0, 0}, {8, 1.57, 0, 0}, {1, 1.9, 0.9, 0},
+                                          {1, 1.9, -0.9, 0}},
+         {{0, 1}}, {{1, 2}, {2, 3}, {2, 4}}, {{2, 3}, {2, 4}}},
+        {"two methanes", {{6, 0, 0, 0}, {1, 0.641, 0.641, 0.641}, {1, 0.641, -0.641, -0.641},
+                          {1, -0.641, 0.641, -0.641}, {1, -0.641, -0.641, 0.641}, {6, -2.18, 0, 0},
+                          {1, -1.07, 0, 0}, {1, -2.55, 1.047, 0}, {1, -2.55, -0.523, 0.906},
+                          {1, -2.55, -0.523, -0.906}},
+         {}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 6}, {5, 6}, {5, 7}, {5, 8}, {5, 9}},
+         {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {5, 6}, {5, 7}, {5, 8}, {5, 9}}},
+        {"a water on a zinc", {{30, 0, 0, 0}, {8, 2.05, 0, 0}, {1, 2.4, 0.9, 0}, {1, 2.4, -0.9, 0}},
+         {}, {{0, 1}, {1, 2}, {1, 3}}, {{0, 1}, {1, 2}, {1, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t n = c.atoms.size();
+        // The atoms as listed, then in the reverse order.
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(reversed ? "reversed" : "as listed");
+            auto at = [&](int i) { return reversed ? int(n) - 1 - i : i; };
+            auto mapped = [&](const PairList& pairs) {
+                PairList out;
+                for (const auto& [i, j] : pairs) out.emplace_back(std::min(at(i), at(j)), std::max(at(i), at(j)));
+                std::sort(out.begin(), out.end());
+                return out;
+            };
+            std::vector<int> z(n);
+            std::vector<double> x(n), y(n), zc(n);
+            for (size_t i = 0; i < n; ++i) {
+                const size_t k = size_t(at(int(i)));
+                z[k] = c.atoms[i].z, x[k] = c.atoms[i].x, y[k] = c.atoms[i].y, zc[k] = c.atoms[i].zc;
+            }
+            EXPECT_EQ(PairsWithinValence(z, {}, mapped(c.held), mapped(c.found), x, y, zc), mapped(c.kept));
+        }
+    }
+}
+
+// "Missing Bonds" keeps the bonds the model holds (the zinc's four, stated
+// or found by the load; the disulfide the load found) and adds back a bond
+// the user deleted.
+TEST(BondModel, MissingBondsKeepsTheMetalBondsAndTheDisulfideAndAddsADeletedBond) {
+    StringList file;
+    ASSERT_TRUE(LoadLines(vxtest::TestData("bonds/zinc_and_disulfide.pdb"), file));
+    for (const bool conect : {true, false}) {
+        SCOPED_TRACE(conect ? "CONECT" : "no CONECT");
+        StringList lines;
+        for (const std::string& l : file)
+            if (conect || !l.starts_with("CONECT")) lines.push_back(l);
+        vxtest::SaveSession t;
+        t.Load(t.Write("site.pdb", lines));
+        const Molecule& m = t.s.Mol;
+        int zinc = 0;
+        for (int i = 1; i <= m.MaxAtmNum; ++i)
+            if (m.AtomElement[size_t(i) - 1] == "Zn" || m.AtomElement[size_t(i) - 1] == "ZN") zinc = i;
+        ASSERT_GT(zinc, 0);
+        auto zincBonds = [&](const Pairs& bonds) {
+            return std::count_if(bonds.begin(), bonds.end(),
+                                 [&](const auto& p) { return p.first == zinc || p.second == zinc; });
+        };
+        auto disulfides = [&](const Pairs& bonds) {
+            return std::count_if(bonds.begin(), bonds.end(), [&](const auto& p) {
+                return m.AtomElement[size_t(p.first) - 1] == "S" && m.AtomElement[size_t(p.second) - 1] == "S";
+            });
+        };
+        const Pairs loaded = vxtest::BondSet(m);
+        ASSERT_EQ(zincBonds(loaded), 4);
+        ASSERT_EQ(disulfides(loaded), 1);
+        ASSERT_TRUE(loaded.count({1, 2}));
+        ExecDeleteBond(t.s, 1, 2);
+        ASSERT_FALSE(vxtest::BondSet(t.s.Mol).count({1, 2}));
+        CompleteMissingBonds1Click(t.s);
+        EXPECT_TRUE(t.s.log.Contains("Making bond to isolated atom..."));
+        EXPECT_EQ(vxtest::BondSet(t.s.Mol), loaded);
     }
 }

@@ -398,16 +398,21 @@ TEST(IsolatedAtoms, RewriteGivesTheModelItsTextWouldGive) {
         EXPECT_EQ(handed.log, quietText.log);
         EXPECT_EQ(handed.log, threaded.log);
 
-        // The partners by distance where no atom had a bond, else those of
-        // the bond list (the bonds the model had stay beside them).
-        auto partners = DistanceBondPartners(Settings{}, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ);
-        if (!c.byDistance) {
-            partners.assign(size_t(m.MaxAtmNum), {});
-            for (const auto& [a, b] : BondSet(m)) {
-                partners[size_t(a) - 1].push_back(b - 1);
-                partners[size_t(b) - 1].push_back(a - 1);
-            }
-            for (auto& p : partners) std::sort(p.begin(), p.end());
+        // The partners of the bond list; where no atom had a bond, each is a
+        // partner by distance (the bond model keeps no atom past its
+        // valence: the grid's carbons keep four of their six).
+        const auto byDistance = DistanceBondPartners(Settings{}, m.AtomElement, m.AtomX, m.AtomY, m.AtomZ);
+        std::vector<std::vector<int>> partners(size_t(m.MaxAtmNum));
+        for (const auto& [a, b] : BondSet(m)) {
+            partners[size_t(a) - 1].push_back(b - 1);
+            partners[size_t(b) - 1].push_back(a - 1);
+        }
+        for (auto& p : partners) std::sort(p.begin(), p.end());
+        if (c.byDistance) {
+            for (size_t i = 0; i < partners.size(); ++i)
+                EXPECT_TRUE(std::includes(byDistance[i].begin(), byDistance[i].end(), partners[i].begin(),
+                                          partners[i].end()))
+                    << "atom " << i + 1;
         }
         StringList lines;
         for (size_t i = 0; i < partners.size(); ++i) {
@@ -536,9 +541,9 @@ TEST(IsolatedAtoms, AHydrogenKeepsOnlyItsNearestPartner) {
     for (const std::string& l : s.log.Lines()) EXPECT_EQ(l.find("has two bonds"), std::string::npos) << l;
 }
 
-TEST(IsolatedAtoms, CoincidentAtomsKeepEightPartnersAndWarnOnce) {
-    // "Missing Bonds" bonds by the distances alone, atoms at one place too
-    // (a load's bond model joins no two atoms at one place).
+TEST(IsolatedAtoms, CoincidentAtomsStayApartAndWarnOnce) {
+    // "Missing Bonds" keeps the bond model, which joins no two atoms at one
+    // place: none bonds, and the worksheet says so once.
     Session s;
     s.Menu.SetChecked("SkipHydrogenBondDetection1", true);
     FillModel(s, std::vector<TestAtom>(40, TestAtom{"C", 1, 2, 3}));
@@ -548,12 +553,7 @@ TEST(IsolatedAtoms, CoincidentAtomsKeepEightPartnersAndWarnOnce) {
     for (const auto& l : s.log.Lines())
         warnings += l == "Warning : Atoms #1 and #2 (and perhaps more) lie at one place; each atom keeps at most eight bonds.";
     EXPECT_EQ(warnings, 1);
-    // Nearest first, ties by number: cliques of nine (1-9, 10-18, ...), the
-    // last four atoms among themselves.
-    EXPECT_EQ(m.BondCount, 4 * 36 + 6);
-    ASSERT_GE(ConRecColumn(m, 10), 0);
-    EXPECT_EQ(m.ConRec[1][size_t(ConRecColumn(m, 10))], 11);
-    EXPECT_EQ(m.ConRec[8][size_t(ConRecColumn(m, 10))], 18);
+    EXPECT_EQ(m.BondCount, 0);
 }
 
 TEST(IsolatedAtoms, RewriteKeepsCoordinatesExactOrChangesNothing) {
