@@ -168,6 +168,44 @@ TEST(FmoPairTable, EveryLayout) {
     }
 }
 
+// GAMESS's own two-body tables, each read by its header: the correlated
+// columns of MP2 runs (FMO2, FMO3, FMO3 of two layers) and the plain ones of an
+// RHF FMO3 run, whose three-body table below is headed "corr/uncorr" too.
+TEST(FmoPairTable, GamessTablesOfFmo2AndFmo3Runs) {
+    const struct {
+        const char* file;
+        char layout;
+        double eee21, eee32;
+    } cases[] = {
+        {"fmo2_mp2_pairs.log", 'A', -0.01234567, -0.02345678},
+        {"fmo3_mp2_pairs.log", 'A', -0.01234567, -0.02345678},
+        {"fmo3_mp2_two_layers_pairs.log", 'A', -0.01234567, -0.02345678},
+        {"fmo3_rhf_pairs.log", 'B', -0.00987654, -0.02},
+    };
+    for (const auto& c : cases)
+        for (const char* version : {"5.5", "4.1"}) {
+            SCOPED_TRACE(std::string(c.file) + " under setting " + version);
+            StringList lines;
+            ASSERT_TRUE(LoadLines(vxtest::TestData(c.file), lines));
+            const OutputLandmarks lm(lines);
+            FmoAnalysisData d;
+            PairTableRead r;
+            ASSERT_TRUE(ReadPairTable(lm, version, d, r)) << r.Error;
+            EXPECT_EQ(r.Layout, c.layout);
+            ASSERT_EQ(d.PIEDANumFrag, 3);
+            EXPECT_EQ(d.PIEDAFragName, (std::vector<std::string>{"GLY-1", "ALA-2", "SER-3"}));
+            EXPECT_TRUE(d.PairEnergiesInHartree);
+            EXPECT_DOUBLE_EQ(d.PairEEE(1, 0), c.eee21);
+            EXPECT_DOUBLE_EQ(d.PairEEE(2, 1), c.eee32);
+            EXPECT_DOUBLE_EQ(d.PairdDV(1, 0), 0.00006445);
+            EXPECT_DOUBLE_EQ(d.PairTot(1, 0), -7.705);
+            EXPECT_DOUBLE_EQ(d.PairTot(2, 1), -14.957);
+            EXPECT_DOUBLE_EQ(d.PairGsol(2, 1), 0.0);
+            EXPECT_DOUBLE_EQ(d.PairR(2, 0), 1.25);
+            EXPECT_DOUBLE_EQ(d.PairQ(2, 1), -0.0091);
+        }
+}
+
 TEST(FmoPairTable, RowsThatRefuse) {
     const std::string head = Header({{61, "EIJ-EI-EJ"}, {73, "dDIJ*VIJ"}, {82, "total"}});
     auto row = [](int i, int j, const char* eee) {
@@ -442,6 +480,42 @@ TEST(FmoOutputLoad, WaterTrimerWithoutDecomposition) {
     EXPECT_TRUE(f.s.log.Contains("##### Use Gamess for FMO calculation. #####"));
     EXPECT_TRUE(f.s.FmoData.PairTot == kept.PairTot);
     EXPECT_EQ(f.s.FmoData.PIEDAFragName, kept.PIEDAFragName);
+}
+
+// The output of a three-body deck the FMO 5.5 panel wrote (RHF, one layer):
+// the pair table as GAMESS printed it; the three-body table is not one of the
+// tables read.
+TEST(FmoOutputLoad, ThreeBodyRunOfAPanelDeck) {
+    const auto log = vxtest::SharedData("fmo/cyscys_fmo3_sto3g.log");
+    if (!std::filesystem::exists(log)) GTEST_SKIP() << "shared file absent: " << log.string();
+    FmoLoad f;
+    f.LoadOutput(log);
+    EXPECT_FALSE(f.s.log.Contains("The model on the screen was kept."));
+    EXPECT_TRUE(f.s.log.Contains("Parse FMO Input : Done"));
+    EXPECT_EQ(f.s.Mol.MaxAtmNum, 92);
+    const FmoAnalysisData& d = f.s.FmoData;
+    ASSERT_EQ(d.PIEDANumFrag, 6);
+    EXPECT_EQ(d.PIEDALineHead.size(), 15u);
+    EXPECT_EQ(d.PIEDAFragName, (std::vector<std::string>{"VAL-1", "CYS-2", "ARG-3", "ILE-4", "CYS-5", "ALA-6"}));
+    EXPECT_TRUE(d.PairEnergiesInHartree);
+    const struct {
+        size_t i, j;
+        double r, q, eee, ddv, tot;
+    } printed[] = {{1, 0, 0.00, 0.0219, -14.81198662, 0.00006445, 0.040},
+                   {3, 0, 3.89, 0.0000, 0.00005707, 0.00000000, 0.036},
+                   {4, 1, 0.00, 0.0805, -58.97504541, 0.00122922, 0.771},
+                   {5, 1, 0.86, 0.0000, 0.00999830, 0.00106361, 6.941},
+                   {5, 4, 0.00, -0.0413, -14.83689792, 0.00215562, 1.353}};
+    for (const auto& p : printed) {
+        SCOPED_TRACE(std::to_string(p.i + 1) + ", " + std::to_string(p.j + 1));
+        EXPECT_DOUBLE_EQ(d.PairR(p.i, p.j), p.r);
+        EXPECT_DOUBLE_EQ(d.PairQ(p.i, p.j), p.q);
+        EXPECT_DOUBLE_EQ(d.PairEEE(p.i, p.j), p.eee);
+        EXPECT_DOUBLE_EQ(d.PairdDV(p.i, p.j), p.ddv);
+        EXPECT_DOUBLE_EQ(d.PairTot(p.i, p.j), p.tot);
+        EXPECT_DOUBLE_EQ(d.PairGsol(p.i, p.j), 0.0);
+    }
+    EXPECT_DOUBLE_EQ(d.FragDeltaQ[4], -0.1494);
 }
 
 namespace {
