@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fmo/deck/FmoDeckDataGroups.h"
+#include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "gamess/DftbParameters.h"
 #include "session/Session.h"
@@ -453,10 +454,26 @@ std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s) 
     if (s.Fmo.NumFrag < 2 || f.RadioGroup1.ItemIndex != 1 || std::find(layers.begin(), layers.end(), 2) == layers.end())
         return {};
     const std::string runtyp = RuntypTextFor(f);
-    if (runtyp == "ENERGY") return {};
-    return "Make FMO Input: GAMESS runs a three-body FMO (n-Body Expansion 3) of two layers for RUNTYP=ENERGY "
-           "only, and this deck asks for RUNTYP=" + runtyp +
-           ". Choose RUNTYP ENERGY, n-Body Expansion 2, or put every fragment in one layer.";
+    if (runtyp != "ENERGY")
+        return "Make FMO Input: GAMESS runs a three-body FMO (n-Body Expansion 3) of two layers for RUNTYP=ENERGY "
+               "only, and this deck asks for RUNTYP=" + runtyp +
+               ". Choose RUNTYP ENERGY, n-Body Expansion 2, or put every fragment in one layer.";
+    if (f.CheckBox8.Checked)
+        return "Make FMO Input: GAMESS runs a three-body FMO (n-Body Expansion 3) of two layers without a solvent "
+               "only, and this deck asks for PCM. Uncheck \"" + f.CheckBox8.Caption +
+               "\", choose n-Body Expansion 2, or put every fragment in one layer.";
+    return {};
+}
+
+std::string ThreeBodyRefusal(const FmoPanelForm& f, const Session& s, bool efmo) {
+    if (f.RadioGroup1.ItemIndex != 1 || s.Fmo.NumFrag < 2) return {};
+    if (s.Fmo.NumFrag == 2 && !(HasOption(f.CheckBox24) && f.CheckBox24.Checked))
+        return "Make FMO Input: GAMESS needs three fragments or more for a three-body FMO (n-Body Expansion 3), "
+               "and this model has two. Choose n-Body Expansion 2, or define three fragments or more.";
+    if (efmo && f.CheckBox17.Checked)
+        return "Make FMO Input: GAMESS runs EFMO with n-Body Expansion 2 only. Choose n-Body Expansion 2, or "
+               "uncheck \"" + f.CheckBox17.Caption + "\".";
+    return {};
 }
 
 void ComposeGrid(FmoDeckRun& r) {

@@ -58,8 +58,13 @@ bool MultilayerThreeBody(const FmoDeckRun& r);
 std::string ThreeBodyPrintLevel(const FmoDeckRun& r, std::string level);
 void ComposeElmom(FmoDeckRun& r);         // " $ELMOM IEMOM=0 $END"
 // Why the panel's run cannot be a multilayer FMO3 run (another RUNTYP than
-// ENERGY); empty when it can or is none.
+// ENERGY, or PCM: GAMESS stops on both, "This full multilayer FMO3 run
+// requires ..."); empty when it can or is none.
 std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s);
+// Why GAMESS's input check stops on the panel's three-body run: two fragments
+// only (NBODY above the fragment count), or, with `efmo` (a panel whose
+// "EFMO" box writes IEFMO=1), EFMO; empty when it runs or is none.
+std::string ThreeBodyRefusal(const FmoPanelForm& f, const Session& s, bool efmo);
 // The NGRFMO lines of $FMOPRP: ten processor group counts per layer.
 void ComposeProcessorGroups(FmoDeckRun& r);
 
