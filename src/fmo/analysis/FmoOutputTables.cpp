@@ -635,11 +635,11 @@ bool ReadPartitionAnalysis(const OutputLandmarks& lm, size_t atomCount, FmoAnaly
 
 namespace {
 
-// A value in a field of `width` with `prec` decimals; asterisks when it does
-// not fit.
+// A value in a field of at least `width` with `prec` decimals: a wider value
+// (a stored sentinel such as -100000) widens the field and shifts the fields
+// after it; asterisks only for a value that is no number.
 void AppendField(std::string& out, double v, int width, int prec) {
-    const std::string t = FormatFixed(v, width, prec);
-    out += t.size() > size_t(width) || !std::isfinite(v) ? std::string(size_t(width), '*') : t;
+    out += std::isfinite(v) ? FormatFixed(v, width, prec) : std::string(size_t(width), '*');
 }
 
 }  // namespace

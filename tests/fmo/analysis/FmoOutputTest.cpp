@@ -547,7 +547,8 @@ TEST(FmoSavePieda, ReadsBackToTheSameMatrices) {
 }
 
 TEST(FmoSavePieda, TableWithoutDispersionAndWideValues) {
-    // Gsol sits under its header word; a total of asterisks is written back as asterisks.
+    // Gsol sits under its header word; a total of asterisks, stored as its
+    // sentinel, is written as the sentinel in a widened field.
     const std::string head = Header({{41, "EIJ-EI-EJ"}, {50, "dDIJ*VIJ"}, {60, "total"}, {70, "Ees"}, {79, "Eex"}, {88, "Ect+mix"}, {97, "Gsol"}});
     auto row = [](int i, int j, const char* tot, const char* gsol) {
         return FmoRow(i, j, -1, "0.50", "-0.0100",
@@ -564,11 +565,26 @@ TEST(FmoSavePieda, TableWithoutDispersionAndWideValues) {
     f.s.scripted().fileNames.push_back((f.home.path() / "nodisp_PIEDA_.out").string());
     SavePIEDA1Click(f.s);
     const StringList saved = f.Read(f.home.path() / "nodisp_PIEDA_.out");
-    EXPECT_EQ(saved[saved.size() - 5].size(), 97u);
-    EXPECT_EQ(saved[saved.size() - 5].substr(50, 10), "**********");
+    const std::string& wide = saved[saved.size() - 5];
+    EXPECT_EQ(wide.size(), 98u);
+    EXPECT_EQ(wide.substr(31, 10), "-10000.000");
+    EXPECT_EQ(wide.substr(50, 11), "-100000.000");
+    EXPECT_EQ(wide.substr(61, 10), "    -8.000");
+    EXPECT_EQ(saved[saved.size() - 4].size(), 97u);
+    // The shifted row does not read back in the fixed columns: the load is
+    // refused naming it, and the data are as they were.
     FmoLoad g;
     g.LoadOutput(f.home.path() / "nodisp_PIEDA_.out");
-    ExpectSameMatrices(f.s.FmoData, g.s.FmoData);
+    EXPECT_TRUE(g.s.log.Contains("The model on the screen was kept."));
+    EXPECT_EQ(g.s.FmoData.PIEDANumFrag, 0);
+    // Without the sentinel the table reads back to the same matrices.
+    StringList plain = FmoOutputText(head, {row(2, 1, "-5.000", "-0.125"), row(3, 1, "-2.000", "0.250"), row(3, 2, "1.000", "-3.000")});
+    f.LoadOutput(f.Write("plain.out", plain));
+    f.s.scripted().fileNames.push_back((f.home.path() / "plain_PIEDA_.out").string());
+    SavePIEDA1Click(f.s);
+    FmoLoad k;
+    k.LoadOutput(f.home.path() / "plain_PIEDA_.out");
+    ExpectSameMatrices(f.s.FmoData, k.s.FmoData);
     // Nothing loaded: nothing to save.
     FmoLoad h;
     SavePIEDA1Click(h.s);

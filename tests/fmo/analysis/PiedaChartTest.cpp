@@ -267,7 +267,8 @@ TEST(PiedaChart, MissingBrushFileStopsThePatterns) {
 
 TEST(PiedaChart, EmbeddedValueFieldAndLines) {
     EXPECT_EQ(EmbeddedValueField(-12.345), " -12.345");
-    EXPECT_EQ(EmbeddedValueField(-100000.0), "********");
+    // A stored sentinel widens the field.
+    EXPECT_EQ(EmbeddedValueField(-100000.0), "-100000.000");
     EXPECT_EQ(EmbeddedValueField(9999.9994), "9999.999");
 }
 
