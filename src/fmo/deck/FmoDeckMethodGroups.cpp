@@ -465,12 +465,16 @@ std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s) 
     return {};
 }
 
-std::string ThreeBodyRefusal(const FmoPanelForm& f, const Session& s, bool efmo) {
+std::string BodyCountRefusal(const FmoPanelForm& f, const Session& s, bool fmo5) {
+    // FMO-TDDFT's IEXCIT asks for two bodies; a deck of one fragment has NBODY=1.
+    if (fmo5 && s.Fmo.NumFrag == 1 && HasOption(f.ComboBox22) && At(f.ComboBox22, 2))
+        return "Make FMO Input: GAMESS computes the TDDFT excitation of an FMO run from its pairs, and this model "
+               "has one fragment. Choose another excitation method, or define two fragments or more.";
     if (f.RadioGroup1.ItemIndex != 1 || s.Fmo.NumFrag < 2) return {};
     if (s.Fmo.NumFrag == 2 && !(HasOption(f.CheckBox24) && f.CheckBox24.Checked))
         return "Make FMO Input: GAMESS needs three fragments or more for a three-body FMO (n-Body Expansion 3), "
                "and this model has two. Choose n-Body Expansion 2, or define three fragments or more.";
-    if (efmo && f.CheckBox17.Checked)
+    if (fmo5 && f.CheckBox17.Checked)
         return "Make FMO Input: GAMESS runs EFMO with n-Body Expansion 2 only. Choose n-Body Expansion 2, or "
                "uncheck \"" + f.CheckBox17.Caption + "\".";
     return {};

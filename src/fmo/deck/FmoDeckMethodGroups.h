@@ -61,10 +61,12 @@ void ComposeElmom(FmoDeckRun& r);         // " $ELMOM IEMOM=0 $END"
 // ENERGY, or PCM: GAMESS stops on both, "This full multilayer FMO3 run
 // requires ..."); empty when it can or is none.
 std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s);
-// Why GAMESS's input check stops on the panel's three-body run: two fragments
-// only (NBODY above the fragment count), or, with `efmo` (a panel whose
-// "EFMO" box writes IEFMO=1), EFMO; empty when it runs or is none.
-std::string ThreeBodyRefusal(const FmoPanelForm& f, const Session& s, bool efmo);
+// Why GAMESS's input check stops on the panel's run for its n-body level: a
+// three-body run of two fragments (NBODY above the fragment count), and with
+// `fmo5` (the 5.x panels, whose "EFMO" box writes IEFMO=1 and whose TDDFT
+// excitation IEXCIT with two bodies) EFMO with three bodies or TDDFT of one
+// fragment (NBODY=1); empty when it runs.
+std::string BodyCountRefusal(const FmoPanelForm& f, const Session& s, bool fmo5);
 // The NGRFMO lines of $FMOPRP: ten processor group counts per layer.
 void ComposeProcessorGroups(FmoDeckRun& r);
 

@@ -491,20 +491,26 @@ TEST(FmoInputWriter, RefusesBadNumbersAndLostAtomsBeforeAnythingChanges) {
 
 // Pairs of options GAMESS's input check stops on are refused with the reason
 // before anything is written: a two-layer three-body run with PCM, a
-// three-body run of two fragments, EFMO with three bodies.
+// three-body run of two fragments, EFMO with three bodies, TDDFT of one
+// fragment.
 TEST(FmoInputWriter, RefusesOptionsGamessCannotRunTogether) {
     const struct {
         const char* what;
         int waters;
         std::vector<int> layers;
+        int bodies;
         bool pcm, efmo;
+        int excitation;
         const char* refusal;  // empty: the deck is written
     } cases[] = {
-        {"two layers and PCM", 3, {1, 1, 2}, true, false, "of two layers without a solvent only"},
-        {"two layers without PCM", 3, {1, 1, 2}, false, false, ""},
-        {"one layer and PCM", 3, {1, 1, 1}, true, false, ""},
-        {"two fragments", 2, {1, 1}, false, false, "needs three fragments or more"},
-        {"EFMO", 3, {1, 1, 1}, false, true, "runs EFMO with n-Body Expansion 2 only"},
+        {"two layers and PCM", 3, {1, 1, 2}, 3, true, false, 0, "of two layers without a solvent only"},
+        {"two layers without PCM", 3, {1, 1, 2}, 3, false, false, 0, ""},
+        {"one layer and PCM", 3, {1, 1, 1}, 3, true, false, 0, ""},
+        {"two fragments", 2, {1, 1}, 3, false, false, 0, "needs three fragments or more"},
+        {"two fragments, two bodies", 2, {1, 1}, 2, false, false, 0, ""},
+        {"EFMO", 3, {1, 1, 1}, 3, false, true, 0, "runs EFMO with n-Body Expansion 2 only"},
+        {"EFMO, two bodies", 3, {1, 1, 1}, 2, false, true, 0, ""},
+        {"TDDFT of one fragment", 1, {1}, 2, false, false, 2, "has one fragment"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -520,9 +526,10 @@ TEST(FmoInputWriter, RefusesOptionsGamessCannotRunTogether) {
         for (int w = 0; w < c.waters; ++w)
             s.Fmo.FMO_Frag.push_back({std::to_string(3 * w + 1), std::to_string(3 * w + 2), std::to_string(3 * w + 3)});
         s.Fmo.FMO_FragLayer = c.layers;
-        f->RadioGroup1.ItemIndex = 1;
+        f->RadioGroup1.ItemIndex = c.bodies - 2;
         f->CheckBox8.Checked = c.pcm;
         f->CheckBox17.Checked = c.efmo;
+        f->ComboBox22.ItemIndex = c.excitation;
         const auto deck = p.home.path() / "job.inp";
         s.scripted().fileNames = {deck.string()};
         f->Button8.Enabled = true;
