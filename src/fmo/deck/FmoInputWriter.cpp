@@ -304,8 +304,8 @@ bool FragmentElectronsAccepted(FmoPanelForm& f, bool openShellFragment, std::vec
 // ---- the run --------------------------------------------------------------------------------
 
 void MakeFmoInput(FmoPanelForm& f) {
-    // These panels' "EFMO" box and TDDFT excitation have their own n-body limits.
-    if (const std::string why = BodyCountRefusal(f, f.session(), true); !why.empty()) {
+    // The 5.x panels' "EFMO" box writes IEFMO=1 (the 4.1 panel's CheckBox17 is another box).
+    if (const std::string why = EfmoThreeBodyRefusal(f, f.session()); !why.empty()) {
         f.session().prompt().Message(why);
         return;
     }
@@ -325,7 +325,7 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool op
         why = "WARNING: No Active Fragment is defined.";
     if (why.empty()) why = BasisStyleRefusal(f, s);
     if (why.empty()) why = MultilayerThreeBodyRefusal(f, s);
-    if (why.empty()) why = BodyCountRefusal(f, s, false);
+    if (why.empty()) why = InputCheckRefusal(f, s);
     if (!resources || !why.empty()) {
         s.prompt().Message(why);
         return;

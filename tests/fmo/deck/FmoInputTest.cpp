@@ -492,7 +492,7 @@ TEST(FmoInputWriter, RefusesBadNumbersAndLostAtomsBeforeAnythingChanges) {
 // Pairs of options GAMESS's input check stops on are refused with the reason
 // before anything is written: a two-layer three-body run with PCM, a
 // three-body run of two fragments, EFMO with three bodies, TDDFT of one
-// fragment.
+// fragment, DFTB with the exact gradient or RESPPC=0, FMO/FDD of one layer.
 TEST(FmoInputWriter, RefusesOptionsGamessCannotRunTogether) {
     const struct {
         const char* what;
@@ -501,16 +501,24 @@ TEST(FmoInputWriter, RefusesOptionsGamessCannotRunTogether) {
         int bodies;
         bool pcm, efmo;
         int excitation;
+        bool dftb;
+        int esp, gradient, runtyp;
         const char* refusal;  // empty: the deck is written
     } cases[] = {
-        {"two layers and PCM", 3, {1, 1, 2}, 3, true, false, 0, "of two layers without a solvent only"},
-        {"two layers without PCM", 3, {1, 1, 2}, 3, false, false, 0, ""},
-        {"one layer and PCM", 3, {1, 1, 1}, 3, true, false, 0, ""},
-        {"two fragments", 2, {1, 1}, 3, false, false, 0, "needs three fragments or more"},
-        {"two fragments, two bodies", 2, {1, 1}, 2, false, false, 0, ""},
-        {"EFMO", 3, {1, 1, 1}, 3, false, true, 0, "runs EFMO with n-Body Expansion 2 only"},
-        {"EFMO, two bodies", 3, {1, 1, 1}, 2, false, true, 0, ""},
-        {"TDDFT of one fragment", 1, {1}, 2, false, false, 2, "has one fragment"},
+        {"two layers and PCM", 3, {1, 1, 2}, 3, true, false, 0, false, 2, 1, 0, "of two layers without a solvent only"},
+        {"two layers without PCM", 3, {1, 1, 2}, 3, false, false, 0, false, 2, 1, 0, ""},
+        {"one layer and PCM", 3, {1, 1, 1}, 3, true, false, 0, false, 2, 1, 0, ""},
+        {"two fragments", 2, {1, 1}, 3, false, false, 0, false, 2, 1, 0, "needs three fragments or more"},
+        {"two fragments, two bodies", 2, {1, 1}, 2, false, false, 0, false, 2, 1, 0, ""},
+        {"EFMO", 3, {1, 1, 1}, 3, false, true, 0, false, 2, 1, 0, "runs EFMO with n-Body Expansion 2 only"},
+        {"EFMO, two bodies", 3, {1, 1, 1}, 2, false, true, 0, false, 2, 1, 0, ""},
+        {"TDDFT of one fragment", 1, {1}, 2, false, false, 2, false, 2, 1, 0, "has one fragment"},
+        {"ESP Density", 2, {1, 1}, 2, false, false, 0, false, 3, 1, 0, ""},
+        {"DFTB, ESP Density", 2, {1, 1}, 2, false, false, 0, true, 3, 1, 0, "writes RESPPC=0"},
+        {"DFTB, exact gradient", 2, {1, 1}, 2, false, false, 0, true, 2, 2, 1, "no \"Exact\" gradient"},
+        // FMO/FDD (runs of RUNTYP OPTIMIZE on an active fragment).
+        {"FMO/FDD of one layer", 2, {1, 1}, 2, false, false, 0, false, 3, 2, 2, "with two layers only"},
+        {"FMO/FDD of two layers", 2, {1, 2}, 2, false, false, 0, false, 3, 2, 2, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -529,7 +537,19 @@ TEST(FmoInputWriter, RefusesOptionsGamessCannotRunTogether) {
         f->RadioGroup1.ItemIndex = c.bodies - 2;
         f->CheckBox8.Checked = c.pcm;
         f->CheckBox17.Checked = c.efmo;
-        f->ComboBox22.ItemIndex = c.excitation;
+        f->ComboBox22.Select(c.excitation);
+        f->ComboBox25.Select(c.esp);
+        f->ComboBox26.Select(c.gradient);
+        f->ComboBox3.Select(c.runtyp);
+        if (c.runtyp == 2) {
+            f->CheckBox20.Checked = true;
+            s.Fmo.FMO_ActiveFragList = {"2"};
+            s.Fmo.FMO_ActiveAtomLines = {"    4,    5,    6"};
+        }
+        if (c.dftb) {
+            ASSERT_GT(f->ComboBox34.Items.size(), 1u);
+            f->ComboBox34.Select(1);
+        }
         const auto deck = p.home.path() / "job.inp";
         s.scripted().fileNames = {deck.string()};
         f->Button8.Enabled = true;
