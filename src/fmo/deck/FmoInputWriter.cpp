@@ -297,7 +297,8 @@ StringList GamessFragmentElectrons(const StringList& counted, const Session& s) 
 bool FragmentElectronsAccepted(FmoPanelForm& f, bool openShellFragment, std::vector<ElectronMismatch>& accepted) {
     Session& s = f.session();
     const OpenShellFragment open = openShellFragment ? FmoOpenShellFragment(f) : OpenShellFragment{};
-    accepted = ElectronMismatches(GamessFragmentElectrons(f.FMO_Electrons, s), s.Fmo.FMO_Charge, open.Fragment, open.Multiplicity);
+    accepted = ElectronMismatches(GamessFragmentElectrons(f.FMO_Electrons, s), s.Fmo.FMO_Charge, open.Fragment,
+                                  open.Multiplicity);
     return accepted.empty() || s.prompt().Ask(ElectronMismatchQuestion(accepted)) == Answer::Yes;
 }
 
