@@ -206,6 +206,35 @@ TEST(FmoPairTable, GamessTablesOfFmo2AndFmo3Runs) {
         }
 }
 
+// The decomposed (PIEDA) two-body table of FMO3 runs, RHF and MP2, above
+// their three-body tables: the decomposition columns, in kcal/mol.
+TEST(FmoPairTable, GamessPiedaTablesOfFmo3Runs) {
+    for (const auto& [file, disp21] : {std::pair{"fmo3_pieda_pairs.log", 0.0}, {"fmo3_mp2_pieda_pairs.log", -0.555}})
+        for (const char* version : {"5.5", "4.1"}) {
+            SCOPED_TRACE(std::string(file) + " under setting " + version);
+            StringList lines;
+            ASSERT_TRUE(LoadLines(vxtest::TestData(file), lines));
+            const OutputLandmarks lm(lines);
+            FmoAnalysisData d;
+            PairTableRead r;
+            ASSERT_TRUE(ReadPairTable(lm, version, d, r)) << r.Error;
+            EXPECT_TRUE(r.IsPIEDA);
+            EXPECT_EQ(r.Layout, 'C');
+            ASSERT_EQ(d.PIEDANumFrag, 3);
+            EXPECT_FALSE(d.PairEnergiesInHartree);
+            EXPECT_EQ(d.PIEDAFragName, (std::vector<std::string>{"GLY-1", "ALA-2", "SER-3"}));
+            ASSERT_FALSE(d.PairEdisp.Empty());
+            EXPECT_DOUBLE_EQ(d.PairEEE(1, 0), -7.747);
+            EXPECT_DOUBLE_EQ(d.PairdDV(1, 0), 0.040);
+            EXPECT_DOUBLE_EQ(d.PairTot(2, 1), -14.957);
+            EXPECT_DOUBLE_EQ(d.PairEes(2, 1), -20.1);
+            EXPECT_DOUBLE_EQ(d.PairEex(2, 1), 12.4);
+            EXPECT_DOUBLE_EQ(d.PairEctmix(2, 1), -6.1);
+            EXPECT_DOUBLE_EQ(d.PairEdisp(1, 0), disp21);
+            EXPECT_DOUBLE_EQ(d.PairGsol(2, 1), 0.0);
+        }
+}
+
 TEST(FmoPairTable, RowsThatRefuse) {
     const std::string head = Header({{61, "EIJ-EI-EJ"}, {73, "dDIJ*VIJ"}, {82, "total"}});
     auto row = [](int i, int j, const char* eee) {
