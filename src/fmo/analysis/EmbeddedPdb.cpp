@@ -1,5 +1,6 @@
 #include "fmo/analysis/EmbeddedPdb.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "common/FileText.h"
@@ -44,8 +45,7 @@ std::vector<int> FragmentOfAtoms(int atoms, const std::vector<std::vector<std::s
 const EmbeddedTerm& EmbeddedPdbTerm(int term) { return kTerms[term < 0 || term > 4 ? 0 : term]; }
 
 std::string EmbeddedValueField(double v) {
-    std::string t = Format("%8.3f", {v});
-    return t.size() > 8 ? std::string(8, '*') : t;
+    return std::isfinite(v) ? FormatFixed(v, 8, 3) : std::string(8, '*');
 }
 
 StringList EmbeddedPdbLines(const Molecule& m, const std::vector<std::vector<std::string>>& fragments,

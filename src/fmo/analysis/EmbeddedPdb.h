@@ -22,7 +22,9 @@ struct EmbeddedTerm {
 };
 const EmbeddedTerm& EmbeddedPdbTerm(int term);
 
-// The value of columns 61-68: F8.3, or eight asterisks when it does not fit.
+// The value of columns 61-68: F8.3, a minimum width: a wider value (a stored
+// sentinel such as -100000 of a total GAMESS printed as asterisks) widens the
+// field; eight asterisks only for a value that is no number.
 std::string EmbeddedValueField(double v);
 
 // The whole file for reference fragment `refFrag` (from 0) and term 0 .. 4.

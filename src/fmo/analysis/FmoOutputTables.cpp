@@ -70,6 +70,17 @@ int NewerByHeader(int e, int a, int b, int c, int d) {
     return 0;
 }
 
+// Whether a plain two-body table holds the correlated columns, told by its
+// own header: GAMESS heads the correlated pair energies
+// "E"IJ-E"I-E"J,corr/uncorr", and their word stands past the uncorrelated
+// field (columns 49-61). Nothing elsewhere in the output tells: the
+// three-body table is headed "corr/uncorr" in uncorrelated runs too.
+bool CorrelatedHeader(std::string_view head) {
+    if (ContainsText(head, "corr/uncorr")) return true;
+    const size_t p = head.find("IJ-");
+    return p != std::string_view::npos && int(p) + 1 > 61;
+}
+
 }  // namespace
 
 // ---- landmarks ---------------------------------------------------------------------------
@@ -320,8 +331,7 @@ bool ReadPairTable(const OutputLandmarks& lm, std::string_view fmoVersionSetting
     }
     if (start == npos) return true;
     r.Found = true;
-    const bool corr = lm.LastWithBoth("Ecorr", "corr/uncorr") != npos ||
-                      lm.LastWithBoth("E\"corr", "corr/uncorr") != npos;
+    const bool corr = CorrelatedHeader(head);
 
     // The rows: up to the first empty line, which a complete table has.
     size_t end = start;
@@ -625,11 +635,11 @@ bool ReadPartitionAnalysis(const OutputLandmarks& lm, size_t atomCount, FmoAnaly
 
 namespace {
 
-// A value in a field of `width` with `prec` decimals; asterisks when it does
-// not fit.
+// A value in a field of at least `width` with `prec` decimals: a wider value
+// (a stored sentinel such as -100000) widens the field and shifts the fields
+// after it; asterisks only for a value that is no number.
 void AppendField(std::string& out, double v, int width, int prec) {
-    const std::string t = FormatFixed(v, width, prec);
-    out += t.size() > size_t(width) || !std::isfinite(v) ? std::string(size_t(width), '*') : t;
+    out += std::isfinite(v) ? FormatFixed(v, width, prec) : std::string(size_t(width), '*');
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fmo/deck/FmoDeckDataGroups.h"
+#include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "gamess/DftbParameters.h"
 #include "session/Session.h"
@@ -453,10 +454,63 @@ std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s) 
     if (s.Fmo.NumFrag < 2 || f.RadioGroup1.ItemIndex != 1 || std::find(layers.begin(), layers.end(), 2) == layers.end())
         return {};
     const std::string runtyp = RuntypTextFor(f);
-    if (runtyp == "ENERGY") return {};
-    return "Make FMO Input: GAMESS runs a three-body FMO (n-Body Expansion 3) of two layers for RUNTYP=ENERGY "
-           "only, and this deck asks for RUNTYP=" + runtyp +
-           ". Choose RUNTYP ENERGY, n-Body Expansion 2, or put every fragment in one layer.";
+    if (runtyp != "ENERGY")
+        return "Make FMO Input: GAMESS runs a three-body FMO (n-Body Expansion 3) of two layers for RUNTYP=ENERGY "
+               "only, and this deck asks for RUNTYP=" + runtyp +
+               ". Choose RUNTYP ENERGY, n-Body Expansion 2, or put every fragment in one layer.";
+    if (f.CheckBox8.Checked)
+        return "Make FMO Input: GAMESS runs a three-body FMO (n-Body Expansion 3) of two layers without a solvent "
+               "only, and this deck asks for PCM. Uncheck \"" + f.CheckBox8.Caption +
+               "\", choose n-Body Expansion 2, or put every fragment in one layer.";
+    return {};
+}
+
+namespace {
+
+// The RESPPC value the $FMO group ends with, as its composer writes them in
+// turn (FMO/FDD's, the ESP list's, the three-body accuracy line's); none
+// where it writes none (EFMO sets its own).
+std::optional<double> LastPointChargeValue(const FmoPanelForm& f, const Session& s) {
+    if (f.CheckBox17.Checked) return std::nullopt;
+    std::optional<double> resppc;
+    if (At(f.ComboBox3, 2) && f.CheckBox20.Checked) resppc = 0.0;
+    if (At(f.ComboBox25, 0) || At(f.ComboBox25, 1)) resppc = -1.0;
+    if (At(f.ComboBox25, 3)) resppc = 0.0;
+    if (s.Fmo.NumFrag >= 2 && f.RadioGroup1.ItemIndex == 1 && f.ComboBox6.ItemIndex >= 0 && f.ComboBox6.ItemIndex < 3 &&
+        (At(f.ComboBox25, 2) || At(f.ComboBox25, 3)))
+        resppc = 2.5;
+    return resppc;
+}
+
+}  // namespace
+
+std::string InputCheckRefusal(const FmoPanelForm& f, const Session& s) {
+    const std::vector<int>& layers = s.Fmo.FMO_FragLayer;
+    const bool two = std::find(layers.begin(), layers.end(), 2) != layers.end();
+    if (HasOption(f.CheckBox20) && f.CheckBox20.Checked && !two)
+        return "Make FMO Input: GAMESS runs FMO/FDD (MODFD) with two layers only, and every fragment of this deck "
+               "is in layer 1. Define the second layer, or uncheck \"" + f.CheckBox20.Caption + "\".";
+    // FMO-TDDFT's IEXCIT asks for two bodies; a deck of one fragment has NBODY=1.
+    if (s.Fmo.NumFrag == 1 && HasOption(f.ComboBox22) && At(f.ComboBox22, 2))
+        return "Make FMO Input: GAMESS computes the TDDFT excitation of an FMO run from its pairs, and this model "
+               "has one fragment. Choose another excitation method, or define two fragments or more.";
+    if (f.RadioGroup1.ItemIndex == 1 && s.Fmo.NumFrag == 2 && !(HasOption(f.CheckBox24) && f.CheckBox24.Checked))
+        return "Make FMO Input: GAMESS needs three fragments or more for a three-body FMO (n-Body Expansion 3), "
+               "and this model has two. Choose n-Body Expansion 2, or define three fragments or more.";
+    if (!Dftb(f) || f.CheckBox17.Checked) return {};
+    if (At(f.ComboBox26, 2) && RuntypTextFor(f) != "ENERGY")
+        return "Make FMO Input: GAMESS has no \"Exact\" gradient (MODGRD=42) for DFTB, and this deck asks for it "
+               "with RUNTYP=" + RuntypTextFor(f) + ". Choose Gradient \"Standard\" or \"Approximate\", or no DFTB.";
+    if (const std::optional<double> resppc = LastPointChargeValue(f, s); resppc && *resppc == 0.0)
+        return "Make FMO Input: GAMESS needs a nonzero RESPPC for DFTB, and this deck writes RESPPC=0 (ESP "
+               "\"Density\"). Choose another ESP, or no DFTB.";
+    return {};
+}
+
+std::string EfmoThreeBodyRefusal(const FmoPanelForm& f, const Session& s) {
+    if (f.RadioGroup1.ItemIndex != 1 || s.Fmo.NumFrag < 2 || !f.CheckBox17.Checked) return {};
+    return "Make FMO Input: GAMESS runs EFMO with n-Body Expansion 2 only. Choose n-Body Expansion 2, or uncheck \"" +
+           f.CheckBox17.Caption + "\".";
 }
 
 void ComposeGrid(FmoDeckRun& r) {

@@ -14,6 +14,7 @@
 #include "fmo/deck/FmoDeckMethodGroups.h"
 #include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
+#include "fmo/fragments/AtomLists.h"
 #include "io/LoadState.h"
 #include "model/BondRule.h"
 #include "session/Session.h"
@@ -233,7 +234,7 @@ std::vector<ElectronMismatch> ElectronMismatches(const StringList& electrons, co
         const int fragment = int(i + 1), e = StrToIntDef(electrons[i], 0), q = charges[i];
         const int mult = fragment == openFragment ? openMultiplicity : 1;
         const long long unpaired = mult - 1, held = (long long)e - q;
-        if (held < unpaired || (held - unpaired) % 2 != 0) bad.push_back({fragment, e, q, mult});
+        if (held < unpaired || (held - unpaired) % 2 != 0) bad.push_back({fragment, int(held), q, mult});
     }
     return bad;
 }
@@ -254,20 +255,63 @@ std::string ElectronMismatchQuestion(const std::vector<ElectronMismatch>& bad) {
                                               : IntToStr(int(bad.size())) +
                                                     " fragments do not fit their charges and multiplicities";
     return "GAMESS will stop on this input: the electrons of " + which + ".\n\n" + ElectronMismatchList(bad, "\n") +
-           "\n\nA singlet needs an even number of electrons once its charge is taken off. Missing hydrogen atoms "
-           "or a wrong fragment charge make the count odd.\n\nWrite the FMO input file anyway?";
+           "\n\nA singlet needs an even number of electrons. Missing hydrogen atoms or a wrong fragment "
+           "charge make the count odd.\n\nWrite the FMO input file anyway?";
+}
+
+StringList GamessFragmentElectrons(const StringList& counted, const Session& s) {
+    const FmoState& fmo = s.Fmo;
+    const int n = s.Mol.MaxAtmNum;
+    const std::vector<char> inA = AtomFlags(fmo.List_A, n), inB = AtomFlags(fmo.List_B, n);
+    const std::vector<char> initA = AtomFlags(fmo.List_InitA, n), initB = AtomFlags(fmo.List_InitB, n);
+    std::vector<size_t> fragmentOf(size_t(std::max(n, 0)) + 1, 0);
+    std::vector<long long> count(counted.size(), 0);
+    for (size_t k = 0; k < counted.size(); ++k) {
+        count[k] = StrToIntDef(counted[k], 0);
+        if (k >= fmo.FMO_Frag.size()) continue;
+        // The definition's count gives every BDA and BAA one electron.
+        for (const std::string& a : fmo.FMO_Frag[k])
+            if (const int v = CanonicalAtom(a, n)) {
+                fragmentOf[size_t(v)] = k + 1;
+                if ((inA[size_t(v)] || inB[size_t(v)]) && !initA[size_t(v)] && !initB[size_t(v)]) --count[k];
+            }
+    }
+    const auto fragmentOfAtom = [&](std::string_view text) -> size_t {
+        const std::optional<int> a = ParseInt(Trim(text));
+        return a && *a >= 1 && *a <= n ? fragmentOf[size_t(*a)] : 0;
+    };
+    for (const std::string& entry : fmo.FMOBND_List) {
+        if (entry.size() <= 10) continue;
+        const size_t from = fragmentOfAtom(std::string_view(entry).substr(0, 10));
+        const size_t to = fragmentOfAtom(std::string_view(entry).substr(10));
+        if (!from || !to) continue;
+        --count[from - 1];
+        ++count[to - 1];
+    }
+    StringList out;
+    out.reserve(count.size());
+    for (const long long c : count) out.push_back(IntToStr(int64_t(c)));
+    return out;
 }
 
 bool FragmentElectronsAccepted(FmoPanelForm& f, bool openShellFragment, std::vector<ElectronMismatch>& accepted) {
     Session& s = f.session();
     const OpenShellFragment open = openShellFragment ? FmoOpenShellFragment(f) : OpenShellFragment{};
-    accepted = ElectronMismatches(f.FMO_Electrons, s.Fmo.FMO_Charge, open.Fragment, open.Multiplicity);
+    accepted = ElectronMismatches(GamessFragmentElectrons(f.FMO_Electrons, s), s.Fmo.FMO_Charge, open.Fragment,
+                                  open.Multiplicity);
     return accepted.empty() || s.prompt().Ask(ElectronMismatchQuestion(accepted)) == Answer::Yes;
 }
 
 // ---- the run --------------------------------------------------------------------------------
 
-void MakeFmoInput(FmoPanelForm& f) { WriteFmoDeck(f, FmoGroupRows55(), true); }
+void MakeFmoInput(FmoPanelForm& f) {
+    // The 5.x panels' "EFMO" box writes IEFMO=1 (the 4.1 panel's CheckBox17 is another box).
+    if (const std::string why = EfmoThreeBodyRefusal(f, f.session()); !why.empty()) {
+        f.session().prompt().Message(why);
+        return;
+    }
+    WriteFmoDeck(f, FmoGroupRows55(), true);
+}
 
 void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool openShellFragment) {
     Session& s = f.session();
@@ -282,6 +326,7 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool op
         why = "WARNING: No Active Fragment is defined.";
     if (why.empty()) why = BasisStyleRefusal(f, s);
     if (why.empty()) why = MultilayerThreeBodyRefusal(f, s);
+    if (why.empty()) why = InputCheckRefusal(f, s);
     if (!resources || !why.empty()) {
         s.prompt().Message(why);
         return;

@@ -84,12 +84,19 @@ StringList FmoGroupsFor(const FmoDeckRun& run);
 
 // A fragment whose electrons, less its charge, cannot have the multiplicity
 // the deck gives it: GAMESS stops on it ("... - impossible!").
+// Electrons are counted as GAMESS counts them when it stops: the nuclear
+// charges of the fragment's atoms (with the electron a detached bond moves)
+// less the fragment's charge.
 struct ElectronMismatch {
     int Fragment = 0;  // from 1
     int Electrons = 0, Charge = 0, Multiplicity = 1;
 };
-// Per fragment the definition's electron count (the worksheet's electron
-// check) and its charge; `open` names the one fragment of another
+// The definition's electron count per fragment (`counted`, the worksheet's
+// electron check, which gives every BDA and BAA one electron) as GAMESS takes
+// it from the deck: each $FMOBND row moves one electron from the fragment of
+// its BDA to the fragment of its BAA.
+StringList GamessFragmentElectrons(const StringList& counted, const Session& s);
+// Per fragment those counts (GamessFragmentElectrons) and its charge; `open` names the one fragment of another
 // multiplicity, the others are singlets. A multiplicity M needs electrons
 // less charge of at least M - 1 and of the parity of M - 1.
 std::vector<ElectronMismatch> ElectronMismatches(const StringList& electrons, const std::vector<int>& charges,

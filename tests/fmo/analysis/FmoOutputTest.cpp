@@ -168,6 +168,73 @@ TEST(FmoPairTable, EveryLayout) {
     }
 }
 
+// GAMESS's own two-body tables, each read by its header: the correlated
+// columns of MP2 runs (FMO2, FMO3, FMO3 of two layers) and the plain ones of an
+// RHF FMO3 run, whose three-body table below is headed "corr/uncorr" too.
+TEST(FmoPairTable, GamessTablesOfFmo2AndFmo3Runs) {
+    const struct {
+        const char* file;
+        char layout;
+        double eee21, eee32;
+    } cases[] = {
+        {"fmo2_mp2_pairs.log", 'A', -0.01234567, -0.02345678},
+        {"fmo3_mp2_pairs.log", 'A', -0.01234567, -0.02345678},
+        {"fmo3_mp2_two_layers_pairs.log", 'A', -0.01234567, -0.02345678},
+        {"fmo3_rhf_pairs.log", 'B', -0.00987654, -0.02},
+    };
+    for (const auto& c : cases)
+        for (const char* version : {"5.5", "4.1"}) {
+            SCOPED_TRACE(std::string(c.file) + " under setting " + version);
+            StringList lines;
+            ASSERT_TRUE(LoadLines(vxtest::TestData(c.file), lines));
+            const OutputLandmarks lm(lines);
+            FmoAnalysisData d;
+            PairTableRead r;
+            ASSERT_TRUE(ReadPairTable(lm, version, d, r)) << r.Error;
+            EXPECT_EQ(r.Layout, c.layout);
+            ASSERT_EQ(d.PIEDANumFrag, 3);
+            EXPECT_EQ(d.PIEDAFragName, (std::vector<std::string>{"GLY-1", "ALA-2", "SER-3"}));
+            EXPECT_TRUE(d.PairEnergiesInHartree);
+            EXPECT_DOUBLE_EQ(d.PairEEE(1, 0), c.eee21);
+            EXPECT_DOUBLE_EQ(d.PairEEE(2, 1), c.eee32);
+            EXPECT_DOUBLE_EQ(d.PairdDV(1, 0), 0.00006445);
+            EXPECT_DOUBLE_EQ(d.PairTot(1, 0), -7.705);
+            EXPECT_DOUBLE_EQ(d.PairTot(2, 1), -14.957);
+            EXPECT_DOUBLE_EQ(d.PairGsol(2, 1), 0.0);
+            EXPECT_DOUBLE_EQ(d.PairR(2, 0), 1.25);
+            EXPECT_DOUBLE_EQ(d.PairQ(2, 1), -0.0091);
+        }
+}
+
+// The decomposed (PIEDA) two-body table of FMO3 runs, RHF and MP2, above
+// their three-body tables: the decomposition columns, in kcal/mol.
+TEST(FmoPairTable, GamessPiedaTablesOfFmo3Runs) {
+    for (const auto& [file, disp21] : {std::pair{"fmo3_pieda_pairs.log", 0.0}, {"fmo3_mp2_pieda_pairs.log", -0.555}})
+        for (const char* version : {"5.5", "4.1"}) {
+            SCOPED_TRACE(std::string(file) + " under setting " + version);
+            StringList lines;
+            ASSERT_TRUE(LoadLines(vxtest::TestData(file), lines));
+            const OutputLandmarks lm(lines);
+            FmoAnalysisData d;
+            PairTableRead r;
+            ASSERT_TRUE(ReadPairTable(lm, version, d, r)) << r.Error;
+            EXPECT_TRUE(r.IsPIEDA);
+            EXPECT_EQ(r.Layout, 'C');
+            ASSERT_EQ(d.PIEDANumFrag, 3);
+            EXPECT_FALSE(d.PairEnergiesInHartree);
+            EXPECT_EQ(d.PIEDAFragName, (std::vector<std::string>{"GLY-1", "ALA-2", "SER-3"}));
+            ASSERT_FALSE(d.PairEdisp.Empty());
+            EXPECT_DOUBLE_EQ(d.PairEEE(1, 0), -7.747);
+            EXPECT_DOUBLE_EQ(d.PairdDV(1, 0), 0.040);
+            EXPECT_DOUBLE_EQ(d.PairTot(2, 1), -14.957);
+            EXPECT_DOUBLE_EQ(d.PairEes(2, 1), -20.1);
+            EXPECT_DOUBLE_EQ(d.PairEex(2, 1), 12.4);
+            EXPECT_DOUBLE_EQ(d.PairEctmix(2, 1), -6.1);
+            EXPECT_DOUBLE_EQ(d.PairEdisp(1, 0), disp21);
+            EXPECT_DOUBLE_EQ(d.PairGsol(2, 1), 0.0);
+        }
+}
+
 TEST(FmoPairTable, RowsThatRefuse) {
     const std::string head = Header({{61, "EIJ-EI-EJ"}, {73, "dDIJ*VIJ"}, {82, "total"}});
     auto row = [](int i, int j, const char* eee) {
@@ -444,6 +511,42 @@ TEST(FmoOutputLoad, WaterTrimerWithoutDecomposition) {
     EXPECT_EQ(f.s.FmoData.PIEDAFragName, kept.PIEDAFragName);
 }
 
+// The output of a three-body deck the FMO 5.5 panel wrote (RHF, one layer):
+// the pair table as GAMESS printed it; the three-body table is not one of the
+// tables read.
+TEST(FmoOutputLoad, ThreeBodyRunOfAPanelDeck) {
+    const auto log = vxtest::SharedData("fmo/cyscys_fmo3_sto3g.log");
+    if (!std::filesystem::exists(log)) GTEST_SKIP() << "shared file absent: " << log.string();
+    FmoLoad f;
+    f.LoadOutput(log);
+    EXPECT_FALSE(f.s.log.Contains("The model on the screen was kept."));
+    EXPECT_TRUE(f.s.log.Contains("Parse FMO Input : Done"));
+    EXPECT_EQ(f.s.Mol.MaxAtmNum, 92);
+    const FmoAnalysisData& d = f.s.FmoData;
+    ASSERT_EQ(d.PIEDANumFrag, 6);
+    EXPECT_EQ(d.PIEDALineHead.size(), 15u);
+    EXPECT_EQ(d.PIEDAFragName, (std::vector<std::string>{"VAL-1", "CYS-2", "ARG-3", "ILE-4", "CYS-5", "ALA-6"}));
+    EXPECT_TRUE(d.PairEnergiesInHartree);
+    const struct {
+        size_t i, j;
+        double r, q, eee, ddv, tot;
+    } printed[] = {{1, 0, 0.00, 0.0219, -14.81198662, 0.00006445, 0.040},
+                   {3, 0, 3.89, 0.0000, 0.00005707, 0.00000000, 0.036},
+                   {4, 1, 0.00, 0.0805, -58.97504541, 0.00122922, 0.771},
+                   {5, 1, 0.86, 0.0000, 0.00999830, 0.00106361, 6.941},
+                   {5, 4, 0.00, -0.0413, -14.83689792, 0.00215562, 1.353}};
+    for (const auto& p : printed) {
+        SCOPED_TRACE(std::to_string(p.i + 1) + ", " + std::to_string(p.j + 1));
+        EXPECT_DOUBLE_EQ(d.PairR(p.i, p.j), p.r);
+        EXPECT_DOUBLE_EQ(d.PairQ(p.i, p.j), p.q);
+        EXPECT_DOUBLE_EQ(d.PairEEE(p.i, p.j), p.eee);
+        EXPECT_DOUBLE_EQ(d.PairdDV(p.i, p.j), p.ddv);
+        EXPECT_DOUBLE_EQ(d.PairTot(p.i, p.j), p.tot);
+        EXPECT_DOUBLE_EQ(d.PairGsol(p.i, p.j), 0.0);
+    }
+    EXPECT_DOUBLE_EQ(d.FragDeltaQ[4], -0.1494);
+}
+
 namespace {
 
 void ExpectSameMatrices(const FmoAnalysisData& a, const FmoAnalysisData& b) {
@@ -473,7 +576,8 @@ TEST(FmoSavePieda, ReadsBackToTheSameMatrices) {
 }
 
 TEST(FmoSavePieda, TableWithoutDispersionAndWideValues) {
-    // Gsol sits under its header word; a total of asterisks is written back as asterisks.
+    // Gsol sits under its header word; a total of asterisks, stored as its
+    // sentinel, is written as the sentinel in a widened field.
     const std::string head = Header({{41, "EIJ-EI-EJ"}, {50, "dDIJ*VIJ"}, {60, "total"}, {70, "Ees"}, {79, "Eex"}, {88, "Ect+mix"}, {97, "Gsol"}});
     auto row = [](int i, int j, const char* tot, const char* gsol) {
         return FmoRow(i, j, -1, "0.50", "-0.0100",
@@ -490,11 +594,26 @@ TEST(FmoSavePieda, TableWithoutDispersionAndWideValues) {
     f.s.scripted().fileNames.push_back((f.home.path() / "nodisp_PIEDA_.out").string());
     SavePIEDA1Click(f.s);
     const StringList saved = f.Read(f.home.path() / "nodisp_PIEDA_.out");
-    EXPECT_EQ(saved[saved.size() - 5].size(), 97u);
-    EXPECT_EQ(saved[saved.size() - 5].substr(50, 10), "**********");
+    const std::string& wide = saved[saved.size() - 5];
+    EXPECT_EQ(wide.size(), 98u);
+    EXPECT_EQ(wide.substr(31, 10), "-10000.000");
+    EXPECT_EQ(wide.substr(50, 11), "-100000.000");
+    EXPECT_EQ(wide.substr(61, 10), "    -8.000");
+    EXPECT_EQ(saved[saved.size() - 4].size(), 97u);
+    // The shifted row does not read back in the fixed columns: the load is
+    // refused naming it, and the data are as they were.
     FmoLoad g;
     g.LoadOutput(f.home.path() / "nodisp_PIEDA_.out");
-    ExpectSameMatrices(f.s.FmoData, g.s.FmoData);
+    EXPECT_TRUE(g.s.log.Contains("The model on the screen was kept."));
+    EXPECT_EQ(g.s.FmoData.PIEDANumFrag, 0);
+    // Without the sentinel the table reads back to the same matrices.
+    StringList plain = FmoOutputText(head, {row(2, 1, "-5.000", "-0.125"), row(3, 1, "-2.000", "0.250"), row(3, 2, "1.000", "-3.000")});
+    f.LoadOutput(f.Write("plain.out", plain));
+    f.s.scripted().fileNames.push_back((f.home.path() / "plain_PIEDA_.out").string());
+    SavePIEDA1Click(f.s);
+    FmoLoad k;
+    k.LoadOutput(f.home.path() / "plain_PIEDA_.out");
+    ExpectSameMatrices(f.s.FmoData, k.s.FmoData);
     // Nothing loaded: nothing to save.
     FmoLoad h;
     SavePIEDA1Click(h.s);

@@ -267,8 +267,28 @@ TEST(PiedaChart, MissingBrushFileStopsThePatterns) {
 
 TEST(PiedaChart, EmbeddedValueFieldAndLines) {
     EXPECT_EQ(EmbeddedValueField(-12.345), " -12.345");
-    EXPECT_EQ(EmbeddedValueField(-100000.0), "********");
+    // A stored sentinel widens the field.
+    EXPECT_EQ(EmbeddedValueField(-100000.0), "-100000.000");
     EXPECT_EQ(EmbeddedValueField(9999.9994), "9999.999");
+    // Two atoms, one per fragment; the pair total GAMESS printed as asterisks.
+    Molecule m;
+    m.MaxAtmNum = 2;
+    m.AtomSerial = {1, 2};
+    m.AtomElement = {"O", "O"};
+    m.AtomX = {0.0, 3.0};
+    m.AtomY = {0.0, 0.0};
+    m.AtomZ = {0.0, 0.0};
+    FmoAnalysisData d;
+    d.PIEDANumFrag = 2;
+    d.PairR.Resize(2);
+    d.PairTot.Resize(2);
+    d.PairR.Set(1, 0, 0.5);
+    d.PairTot.Set(1, 0, -100000.0);
+    const StringList lines = EmbeddedPdbLines(m, {{"1"}, {"2"}}, {"WAT1", "WAT2"}, d, 0, 0, "Vexil");
+    const std::string& second = lines[8 + 1];
+    EXPECT_EQ(second.size(), 71u);
+    EXPECT_EQ(second.substr(60), "-100000.000");
+    EXPECT_EQ(lines[8].substr(60), "   0.000");
 }
 
 // ---- the real outputs -------------------------------------------------------------------

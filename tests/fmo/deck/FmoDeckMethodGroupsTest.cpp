@@ -552,9 +552,10 @@ TEST(FmoDeckMethodGroups, RunsThatStopBeforeTheDeck) {
         EXPECT_FALSE(std::filesystem::exists(deck)) << c.what;
         EXPECT_FALSE(d.s.log.Contains("Make FMO Input : Done")) << c.what;
     }
-    // With an active fragment the FDD deck is written.
+    // With an active fragment (and two layers, as GAMESS runs FMO/FDD) the FDD deck is written.
     MethodDeckSession d;
     Active()(d);
+    d.s.Fmo.FMO_FragLayer = {1, 2};
     d.s.Set.Gamess = d.home.path().string();
     d.s.scripted().fileNames = {(d.home.path() / "job.inp").string()};
     d.f->Button8.Enabled = true;

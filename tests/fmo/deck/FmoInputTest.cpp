@@ -489,6 +489,82 @@ TEST(FmoInputWriter, RefusesBadNumbersAndLostAtomsBeforeAnythingChanges) {
     }
 }
 
+// Pairs of options GAMESS's input check stops on are refused with the reason
+// before anything is written: a two-layer three-body run with PCM, a
+// three-body run of two fragments, EFMO with three bodies, TDDFT of one
+// fragment, DFTB with the exact gradient or RESPPC=0, FMO/FDD of one layer.
+TEST(FmoInputWriter, RefusesOptionsGamessCannotRunTogether) {
+    const struct {
+        const char* what;
+        int waters;
+        std::vector<int> layers;
+        int bodies;
+        bool pcm, efmo;
+        int excitation;
+        bool dftb;
+        int esp, gradient, runtyp;
+        const char* refusal;  // empty: the deck is written
+    } cases[] = {
+        {"two layers and PCM", 3, {1, 1, 2}, 3, true, false, 0, false, 2, 1, 0, "of two layers without a solvent only"},
+        {"two layers without PCM", 3, {1, 1, 2}, 3, false, false, 0, false, 2, 1, 0, ""},
+        {"one layer and PCM", 3, {1, 1, 1}, 3, true, false, 0, false, 2, 1, 0, ""},
+        {"two fragments", 2, {1, 1}, 3, false, false, 0, false, 2, 1, 0, "needs three fragments or more"},
+        {"two fragments, two bodies", 2, {1, 1}, 2, false, false, 0, false, 2, 1, 0, ""},
+        {"EFMO", 3, {1, 1, 1}, 3, false, true, 0, false, 2, 1, 0, "runs EFMO with n-Body Expansion 2 only"},
+        {"EFMO, two bodies", 3, {1, 1, 1}, 2, false, true, 0, false, 2, 1, 0, ""},
+        {"TDDFT of one fragment", 1, {1}, 2, false, false, 2, false, 2, 1, 0, "has one fragment"},
+        {"ESP Density", 2, {1, 1}, 2, false, false, 0, false, 3, 1, 0, ""},
+        {"DFTB, ESP Density", 2, {1, 1}, 2, false, false, 0, true, 3, 1, 0, "writes RESPPC=0"},
+        {"DFTB, exact gradient", 2, {1, 1}, 2, false, false, 0, true, 2, 2, 1, "no \"Exact\" gradient"},
+        // FMO/FDD (runs of RUNTYP OPTIMIZE on an active fragment).
+        {"FMO/FDD of one layer", 2, {1, 1}, 2, false, false, 0, false, 3, 2, 2, "with two layers only"},
+        {"FMO/FDD of two layers", 2, {1, 2}, 2, false, false, 0, false, 3, 2, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vxtest::PanelSession p;
+        const auto [elements, bonds] = vxtest::Waters(c.waters);
+        FmoPanelForm* f = p.Open(elements, bonds);
+        ASSERT_TRUE(f);
+        Session& s = p.s;
+        s.Load.CurrentFileName = (p.home.path() / "job.pdb").string();
+        s.Set.Gamess = p.home.path().string();
+        s.Fmo.NumFrag = c.waters;
+        s.Fmo.FMO_Frag.clear();
+        for (int w = 0; w < c.waters; ++w)
+            s.Fmo.FMO_Frag.push_back({std::to_string(3 * w + 1), std::to_string(3 * w + 2), std::to_string(3 * w + 3)});
+        s.Fmo.FMO_FragLayer = c.layers;
+        f->RadioGroup1.ItemIndex = c.bodies - 2;
+        f->CheckBox8.Checked = c.pcm;
+        f->CheckBox17.Checked = c.efmo;
+        f->ComboBox22.Select(c.excitation);
+        f->ComboBox25.Select(c.esp);
+        f->ComboBox26.Select(c.gradient);
+        f->ComboBox3.Select(c.runtyp);
+        if (c.runtyp == 2) {
+            f->CheckBox20.Checked = true;
+            s.Fmo.FMO_ActiveFragList = {"2"};
+            s.Fmo.FMO_ActiveAtomLines = {"    4,    5,    6"};
+        }
+        if (c.dftb) {
+            ASSERT_GT(f->ComboBox34.Items.size(), 1u);
+            f->ComboBox34.Select(1);
+        }
+        const auto deck = p.home.path() / "job.inp";
+        s.scripted().fileNames = {deck.string()};
+        f->Button8.Enabled = true;
+        f->Click(f->Button8);
+        if (*c.refusal) {
+            EXPECT_FALSE(std::filesystem::exists(deck));
+            ASSERT_EQ(s.scripted().messages.size(), 1u);
+            EXPECT_NE(s.scripted().messages[0].find(c.refusal), std::string::npos) << s.scripted().messages[0];
+            EXPECT_TRUE(s.scripted().dialogs.empty());
+        } else {
+            EXPECT_TRUE(std::filesystem::exists(deck)) << (s.scripted().messages.empty() ? "" : s.scripted().messages[0]);
+        }
+    }
+}
+
 TEST(FmoInputWriter, AFailedWriteNamesThePath) {
     WriterSession w;
     // The chosen folder is a file: nothing can be written there.
@@ -538,14 +614,39 @@ TEST(FmoInputWriter, ElectronsTheMultiplicityCannotHave) {
               "multiplicity 1; Fragment #10 : 11 electrons, charge 0, multiplicity 1; ... and 2 more");
 }
 
+// The box counts a fragment's electrons as GAMESS does when it stops: the
+// nuclear charges, one moved from the BDA's fragment to the BAA's by each
+// fractioned bond, less the fragment's charge.
+TEST(FmoInputWriter, ElectronsCountedAsGamessCountsThem) {
+    vxtest::TempDir home;
+    Session s{home.path()};
+    s.Mol.MaxAtmNum = 7;
+    s.Mol.AtomElement = {"C", "C", "C", "O", "H", "H", "H"};
+    s.Fmo.FMO_Frag = {{"1", "2", "5", "6"}, {"3", "4", "7"}};
+    s.Fmo.List_A = {"2"};
+    s.Fmo.List_B = {"3"};
+    s.Fmo.FMOBND_List = {FormatInt(2, 10) + FormatInt(3, 10)};
+    // The definition's 14 + 1 and 15 + 1.
+    const StringList counted{"15", "16"};
+    EXPECT_EQ(GamessFragmentElectrons(counted, s), (StringList{"13", "16"}));
+    EXPECT_EQ(ElectronMismatchList(ElectronMismatches(GamessFragmentElectrons(counted, s), {0, -1}, 0, 1), "; "),
+              "Fragment #1 : 13 electrons, charge 0, multiplicity 1; Fragment #2 : 17 electrons, charge -1, "
+              "multiplicity 1");
+    // Without fractioned bonds the definition's count stands.
+    s.Fmo.List_A.clear();
+    s.Fmo.List_B.clear();
+    s.Fmo.FMOBND_List.clear();
+    EXPECT_EQ(GamessFragmentElectrons({"14", "15"}, s), (StringList{"14", "15"}));
+}
+
 // A water and a methyl radical (9 electrons) defined on a panel, the deck
 // asked for: the box first, No leaves every file as it was, Yes writes the
 // deck as before with a worksheet line; a water alone asks nothing.
 TEST(FmoInputWriter, AsksBeforeADeckGamessRefusesForItsElectrons) {
     const std::string question =
         "GAMESS will stop on this input: the electrons of 1 fragment do not fit its charge and multiplicity.\n\n"
-        "Fragment #2 : 9 electrons, charge 0, multiplicity 1\n\nA singlet needs an even number of electrons "
-        "once its charge is taken off. Missing hydrogen atoms or a wrong fragment charge make the count odd.\n\n"
+        "Fragment #2 : 9 electrons, charge 0, multiplicity 1\n\nA singlet needs an even number of electrons. "
+        "Missing hydrogen atoms or a wrong fragment charge make the count odd.\n\n"
         "Write the FMO input file anyway?";
     for (const char* form : {"Form156", "Form140"})
         for (const bool radical : {true, false}) {

@@ -75,6 +75,14 @@ struct OlderDeck : vxtest::PanelSession {
     }
 };
 
+// Three fragments (a water, an oxygen, two hydrogens): GAMESS runs three
+// bodies of three fragments or more.
+void ThreeFragments(OlderDeck& d) {
+    d.s.Fmo.NumFrag = d.f->FragCount = 3;
+    d.s.Fmo.FMO_Frag = {{"1", "2", "3"}, {"4"}, {"5", "6"}};
+    d.s.Fmo.FMO_FragLayer = {1, 1, 1};
+}
+
 struct DeckCase {
     const char* name;
     const char* form;
@@ -134,6 +142,7 @@ const DeckCase kOlderCases[] = {
      {}},
     {"three-body gradient at low accuracy", "Form154",
      [](OlderDeck& d) {
+         ThreeFragments(d);
          d.f->ComboBox3.Select(1);
          d.f->RadioGroup1.ItemIndex = 1;
          d.f->ComboBox6.Select(0);
@@ -142,6 +151,7 @@ const DeckCase kOlderCases[] = {
      {"      RESPPC=-1 SCREEN(1)=1,1"}, {}},
     {"three-body accuracy and order", "Form154",
      [](OlderDeck& d) {
+         ThreeFragments(d);
          d.f->ComboBox3.Select(1);
          d.f->RadioGroup1.ItemIndex = 1;
          d.f->ComboBox6.Select(0);
