@@ -102,7 +102,7 @@ bool SulfurDiffuse31(const LayerShells& l) { return HeavyOrAll(l.Diffuse) && Fam
 // The diffuse shell of one entry: hydrogen's s shell with "All Atoms", an sp
 // shell for the other elements that take one at this basis set; a named
 // placeholder where no exponent is known.
-void DiffuseShell(StringList& lines, const LayerShells& l, const std::string& s, int z, StringList& missing,
+void DiffuseShell(StringList& lines, const LayerShells& l, const std::string& s, StringList& missing,
                   const std::string& label) {
     if (!HeavyOrAll(l.Diffuse)) return;
     const bool all = At(l.Diffuse, 3);
@@ -118,12 +118,11 @@ void DiffuseShell(StringList& lines, const LayerShells& l, const std::string& s,
     if (plain) {
         wanted = !l.Ap;
     } else if (Family31(l) || Family311(l)) {
-        // The starred sets: the first row's ends and Na-Cl (sulphur only in the
-        // 6-31G* family, where its sets are computed with it); AP takes them
-        // to its own entries in the 6-31G* family.
-        const bool firstRowEnd = s == "C" || s == "N" || s == "O" || s == "F" || s == "Ne";
-        const bool thirdRow = z >= 11 && z <= 17 && s != "S";
-        wanted = ((firstRowEnd || thirdRow) && (Family311(l) || !l.Ap)) || (s == "S" && SulfurDiffuse31(l));
+        // The starred sets: every element their diffuse sets define (helium
+        // without one), a placeholder where no library has the shell; AP takes
+        // them to its own entries in the 6-31G* family, but sulphur's, whose
+        // S-6-31++G** set is computed with it.
+        wanted = s != "He" && (Family311(l) || !l.Ap || s == "S");
     }
     if (!wanted) return;
     if (!DiffuseKnown(s, l.Name)) {
@@ -141,7 +140,11 @@ void PolarisationShellLines(StringList& lines, const LayerShells& l, const std::
     if (!Family31(l) && !Family311(l)) return;
     const bool twoStars = l.Name == "6-31G**" || l.Name == "6-311G**";
     const PolarShell p = PolarisationShell(s, Family31(l), twoStars);
-    if (p.Letter.empty()) return;
+    if (p.Letter.empty()) {
+        const std::span<const std::string_view> shells = KeywordPolarisationShells(s, l.Name);
+        lines.insert(lines.end(), shells.begin(), shells.end());
+        return;
+    }
     lines.push_back(kSix + std::string(p.Letter) + " 1");
     lines.push_back("      1 " + std::string(p.Exponent) + " 1.0");
 }
@@ -165,14 +168,14 @@ StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::stri
             // The user's own basis, as "ECP-READ" and "MCP-READ" ask, beside its $ECP or $MCP skeleton.
             lines.emplace_back("      <Enter the basis set here.>");
         }
-        DiffuseShell(lines, l, s, z, missing, label);
+        DiffuseShell(lines, l, s, missing, label);
         PolarisationShellLines(lines, l, s);
         return lines;
     }
     if (!written.empty()) {
         const size_t polar = std::min(WrittenOutPolarisationLines(s, l.Name), written.size());
         lines.assign(written.begin(), written.end() - long(polar));
-        DiffuseShell(lines, l, s, z, missing, label);
+        DiffuseShell(lines, l, s, missing, label);
         lines.insert(lines.end(), written.end() - long(polar), written.end());
         return lines;
     }
@@ -183,7 +186,7 @@ StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::stri
         return lines;
     }
     lines.push_back(kSix + keyword);
-    DiffuseShell(lines, l, s, z, missing, label);
+    DiffuseShell(lines, l, s, missing, label);
     PolarisationShellLines(lines, l, s);
     return lines;
 }

@@ -2677,6 +2677,34 @@ constexpr std::string_view kZnaugccpVDZ[197] = {
     "      F   1",
     "        1        0.54861            1.0",
 };
+constexpr std::string_view kFe631GsPolar[2] = {
+    "      F   1",
+    "        1            0.8            1.0",
+};
+constexpr std::string_view kGa631GsPolar[2] = {
+    "      D   1",
+    "        1         0.2289            1.0",
+};
+constexpr std::string_view kGe631GsPolar[2] = {
+    "      D   1",
+    "        1         0.2772            1.0",
+};
+constexpr std::string_view kAs631GsPolar[2] = {
+    "      D   1",
+    "        1         0.3277            1.0",
+};
+constexpr std::string_view kSe631GsPolar[2] = {
+    "      D   1",
+    "        1          0.381            1.0",
+};
+constexpr std::string_view kBr631GsPolar[2] = {
+    "      D   1",
+    "        1         0.4366            1.0",
+};
+constexpr std::string_view kKr631GsPolar[2] = {
+    "      D   1",
+    "        1         0.4948            1.0",
+};
 
 }  // namespace
 
@@ -2733,5 +2761,31 @@ const ElementShellRow kElementShellRows[50] = {
     {"Zn", "aug-cc-pVDZ", kZnaugccpVDZ, 0},
 };
 const size_t kElementShellRowCount = 50;
+
+const ElementShellRow kKeywordPolarisationRows[22] = {
+    {"Fe", "6-31G*", kFe631GsPolar, 2},
+    {"Co", "6-31G*", kFe631GsPolar, 2},
+    {"Ni", "6-31G*", kFe631GsPolar, 2},
+    {"Cu", "6-31G*", kFe631GsPolar, 2},
+    {"Zn", "6-31G*", kFe631GsPolar, 2},
+    {"Ga", "6-31G*", kGa631GsPolar, 2},
+    {"Ge", "6-31G*", kGe631GsPolar, 2},
+    {"As", "6-31G*", kAs631GsPolar, 2},
+    {"Se", "6-31G*", kSe631GsPolar, 2},
+    {"Br", "6-31G*", kBr631GsPolar, 2},
+    {"Kr", "6-31G*", kKr631GsPolar, 2},
+    {"Fe", "6-31G**", kFe631GsPolar, 2},
+    {"Co", "6-31G**", kFe631GsPolar, 2},
+    {"Ni", "6-31G**", kFe631GsPolar, 2},
+    {"Cu", "6-31G**", kFe631GsPolar, 2},
+    {"Zn", "6-31G**", kFe631GsPolar, 2},
+    {"Ga", "6-31G**", kGa631GsPolar, 2},
+    {"Ge", "6-31G**", kGe631GsPolar, 2},
+    {"As", "6-31G**", kAs631GsPolar, 2},
+    {"Se", "6-31G**", kSe631GsPolar, 2},
+    {"Br", "6-31G**", kBr631GsPolar, 2},
+    {"Kr", "6-31G**", kKr631GsPolar, 2},
+};
+const size_t kKeywordPolarisationRowCount = 22;
 
 }  // namespace vx

@@ -98,6 +98,14 @@ std::span<const std::string_view> WrittenOutShells(std::string_view symbol, std:
     return {};
 }
 
+std::span<const std::string_view> KeywordPolarisationShells(std::string_view symbol, std::string_view panelBasis) {
+    for (size_t i = 0; i < kKeywordPolarisationRowCount; ++i) {
+        const ElementShellRow& row = kKeywordPolarisationRows[i];
+        if (row.Symbol == symbol && row.Basis == panelBasis) return row.Lines;
+    }
+    return {};
+}
+
 size_t WrittenOutPolarisationLines(std::string_view symbol, std::string_view panelBasis) {
     if (symbol == "S") return panelBasis == "6-311G*" || panelBasis == "6-311G**" ? 2 : 0;
     for (size_t i = 0; i < kElementShellRowCount; ++i) {

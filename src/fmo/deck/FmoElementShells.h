@@ -43,6 +43,12 @@ std::span<const std::string_view> WrittenOutShells(std::string_view symbol, std:
 // them, as the sulphur sets are computed with).
 size_t WrittenOutPolarisationLines(std::string_view symbol, std::string_view panelBasis);
 
+// The polarisation shells the starred set `panelBasis` adds to the keyword's
+// basis of `symbol` as $DATA lines, where the decks' own table of them
+// (PolarisationShell) has none for the element: psi4's 6-31G* and 6-31G**
+// f shell of Fe-Zn and d shell of Ga-Kr. Empty for any other element or set.
+std::span<const std::string_view> KeywordPolarisationShells(std::string_view symbol, std::string_view panelBasis);
+
 // Functions of a basis's lines as GAMESS counts them by default (Cartesian:
 // s 1, p 3, L 4, d 6, f 10; the convention the hybrid orbital sets' counts
 // follow: sulphur's cc-pVDZ 19, aug-cc-pVDZ 29, cc-pVTZ 39). Primitive lines

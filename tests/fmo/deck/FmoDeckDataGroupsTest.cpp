@@ -17,6 +17,7 @@
 #include "fmo/deck/FmoDataShells.h"
 #include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
+#include "fmo/deck/FmoElementShells.h"
 #include "fmo/deck/FmoInputParser.h"
 #include "fmo/deck/FmoInputWriter.h"
 #include "fmo/deck/FmoPanelForm.h"
@@ -78,6 +79,16 @@ StringList Concat(std::initializer_list<StringList> parts) {
 StringList Sulfur(std::string_view keyword = "N311 6") {
     const std::span<const std::string_view> shells = SulfurShells(keyword);
     return StringList(shells.begin(), shells.end());
+}
+
+// An element's written-out shells with `diffuse` before the set's polarisation shells.
+StringList Written(std::string_view symbol, std::string_view basis, const StringList& diffuse) {
+    const std::span<const std::string_view> shells = WrittenOutShells(symbol, basis);
+    const size_t polar = WrittenOutPolarisationLines(symbol, basis);
+    StringList lines(shells.begin(), shells.end() - long(polar));
+    lines.insert(lines.end(), diffuse.begin(), diffuse.end());
+    lines.insert(lines.end(), shells.end() - long(polar), shells.end());
+    return lines;
 }
 
 }  // namespace
@@ -181,7 +192,12 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
          {" H.1-1    1", "      N31 6", "    ", " C.1-1    6", "      N31 6", "    ", " O.1-1    8", "      N31 6",
           "    ", " $END"}},
         {"S 6-311G** all atoms", {"S"}, 6, 3, false, 0, "",
+         Concat({{" S.1-1   16"}, Sulfur(),
+                 {"      l 1", "      1 0.0405 1.0 1.0", "      d 1", "      1 0.650 1.0", "    ", " $END"}})},
+        {"S 6-311G* none", {"S"}, 5, 0, false, 0, "",
          Concat({{" S.1-1   16"}, Sulfur(), {"      d 1", "      1 0.650 1.0", "    ", " $END"}})},
+        {"K 6-311G* heavy atoms", {"K"}, 5, 2, false, 0, "",
+         Concat({{" K.1-1  19"}, Written("K", "6-311G*", {"      l 1", "      1 0.0047 1.0 1.0"}), {"    ", " $END"}})},
         {"Fe MCP-READ from 21", {"Fe", "C", "H"}, 1, 0, false, 3, "21",
          {" Fe.1-1  26", "      <Enter the basis set here.>", "    ", " C.1-1    6", "      N21 3", "    ",
           " H.1-1    1", "      N21 3", "    ", " $END"}},
@@ -215,7 +231,8 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
         {"6-31G** AP with S, P, Cl, Zn", {"S", "P", "Cl", "Zn"}, 4, 3, true, 0, "",
          {" S.1-1   16", "      N31 6", "      l 1", "      1 0.0405 1.0 1.0", "      d 1", "      1 0.650 1.0", "    ",
           " P.1-1   15", "      N31 6", "      d 1", "      1 0.550 1.0", "    ", " Cl.1-1  17", "      N31 6",
-          "      d 1", "      1 0.750 1.0", "    ", " Zn.1-1  30", "      N31 6", "    ", " S.2-1   16", "      N31 6",
+          "      d 1", "      1 0.750 1.0", "    ", " Zn.1-1  30", "      N31 6", "      F   1",
+          "        1            0.8            1.0", "    ", " S.2-1   16", "      N31 6",
           "      l 1", "      1 0.0405 1.0 1.0", "      d 1", "      1 0.650 1.0", "    ", " P.2-1   15", "      N31 6",
           "      l 1", "      1 0.0348 1.0 1.0", "      d 1", "      1 0.550 1.0", "    ", " Cl.2-1  17", "      N31 6",
           "      l 1", "      1 0.0483 1.0 1.0", "      d 1", "      1 0.750 1.0", "    ", " Zn.2-1  30",
@@ -231,10 +248,30 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
         {"3-21G heavy atoms with Cl", {"C", "H", "Cl"}, 1, 2, false, 0, "",
          {" C.1-1    6", "      N21 3", "      l 1", "      1 0.0438 1.0 1.0", "    ", " H.1-1    1", "      N21 3",
           "    ", " Cl.1-1  17", "      N21 3", "      l 1", "      1 0.0483 1.0 1.0", "    ", " $END"}},
+        // No library has a diffuse shell for Sc-Zn: a placeholder, named as every other.
         {"6-31G* heavy atoms S, F, Sc, Fe", {"S", "F", "Sc", "Fe"}, 3, 2, false, 0, "",
          {" S.1-1   16", "      N31 6", "      l 1", "      1 0.0405 1.0 1.0", "      d 1", "      1 0.650 1.0", "    ",
           " F.1-1    9", "      N31 6", "      l 1", "      1 0.1076 1.0 1.0", "      d 1", "      1 0.800 1.0", "    ",
-          " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0", "    ", " Fe.1-1  26", "      N31 6", "    ",
+          " Sc.1-1  21", "      N31 6", "      <Enter the diffuse sp shell of Sc at 6-31G* here.>", "      f 1",
+          "      1 0.800 1.0", "    ", " Fe.1-1  26", "      N31 6",
+          "      <Enter the diffuse sp shell of Fe at 6-31G* here.>", "      F   1", "        1            0.8            1.0",
+          "    ", " $END"}},
+        // Every element the starred sets define gets its polarisation shell, psi4's where the
+        // decks' own table stops: Zn 29 + 10 functions, Br 29 + 6.
+        {"6-31G* Zn, Br, Ca", {"Zn", "Br", "Ca"}, 3, 0, false, 0, "",
+         {" Zn.1-1  30", "      N31 6", "      F   1", "        1            0.8            1.0", "    ", " Br.1-1  35",
+          "      N31 6", "      D   1", "        1         0.4366            1.0", "    ", " Ca.1-1  20", "      N31 6",
+          "      d 1", "      1 0.200 1.0", "    ", " $END"}},
+        {"6-31G** Kr, Cu", {"Kr", "Cu"}, 4, 0, false, 0, "",
+         {" Kr.1-1  36", "      N31 6", "      D   1", "        1         0.4948            1.0", "    ", " Cu.1-1  29",
+          "      N31 6", "      F   1", "        1            0.8            1.0", "    ", " $END"}},
+        // The diffuse shells of the 6-31+G* and 6-311+G* files for Li, Be, B, K and Ca, and sulphur's
+        // at 6-311G* too.
+        {"6-31G** heavy atoms Li, Be, B, Ca", {"Li", "Be", "B", "Ca"}, 4, 2, false, 0, "",
+         {" Li.1-1   3", "      N31 6", "      l 1", "      1 0.0074 1.0 1.0", "      d 1", "      1 0.200 1.0", "    ",
+          " Be.1-1   4", "      N31 6", "      l 1", "      1 0.0207 1.0 1.0", "      d 1", "      1 0.400 1.0", "    ",
+          " B.1-1    5", "      N31 6", "      l 1", "      1 0.0315 1.0 1.0", "      d 1", "      1 0.600 1.0", "    ",
+          " Ca.1-1  20", "      N31 6", "      l 1", "      1 0.0071 1.0 1.0", "      d 1", "      1 0.200 1.0", "    ",
           " $END"}},
         {"6-311G** He all atoms", {"He"}, 6, 3, false, 0, "",
          {" He.1-1   2", "      N311 6", "      p 1", "      1 0.750 1.0", "    ", " $END"}},

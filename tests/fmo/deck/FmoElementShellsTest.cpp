@@ -182,3 +182,29 @@ TEST(FmoElementShells, DiffuseExponentsWhereTheLibraryHasThem) {
     EXPECT_FALSE(DiffuseKnown("C", "STO-3G"));
     EXPECT_FALSE(DiffuseKnown("C", "aug-cc-pVDZ"));  // its own diffuse shells
 }
+
+TEST(FmoElementShells, PolarisationShellsOfKeywordEntriesPastTheTable) {
+    // Functions and exponent of psi4's shell; 0 where the decks' own table has the element's
+    // shell (PolarisationShell) or the set adds none to the keyword.
+    struct Case {
+        std::string_view symbol, basis;
+        int functions;
+        std::string_view exponent;
+    } cases[] = {
+        {"Zn", "6-31G*", 10, "0.8"},  {"Fe", "6-31G**", 10, "0.8"}, {"Br", "6-31G*", 6, "0.4366"},
+        {"Ga", "6-31G**", 6, "0.2289"}, {"Kr", "6-31G*", 6, "0.4948"}, {"Sc", "6-31G*", 0, ""},
+        {"C", "6-31G*", 0, ""},       {"Zn", "6-31G", 0, ""},        {"Br", "6-311G*", 0, ""},
+        {"Sn", "6-31G*", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.symbol) + " " + std::string(c.basis);
+        const std::span<const std::string_view> lines = KeywordPolarisationShells(c.symbol, c.basis);
+        EXPECT_EQ(lines.empty() ? 0 : ShellFunctions(lines), c.functions) << what;
+        EXPECT_EQ(lines.size() > 1 ? SplitWords(lines[1])[1] : "", c.exponent) << what;
+        EXPECT_EQ(ShellsUnreadable(lines), "") << what;
+        // One table gives an element its shell, never both.
+        if (c.functions > 0) {
+            EXPECT_TRUE(PolarisationShell(c.symbol, true, true).Letter.empty()) << what;
+        }
+    }
+}
