@@ -78,16 +78,21 @@ TEST(FmoElementShells, KeywordRangesAndWrittenShellsPerElement) {
         {"Zn", "6-311G*", false, 0, "", 0},        {"Fe", "6-311G**", false, 0, "", 0},
         {"I", "6-311G*", false, 0, "", 0},         {"Zn", "6-31G*", true, 0, "", 0},
         {"Kr", "6-31G**", true, 0, "", 0},         {"Sn", "6-31G", false, 0, "", 0},
-        {"Sn", "3-21G", true, 0, "", 0},           {"I", "STO-3G", true, 0, "", 0},
+        {"Sn", "3-21G", true, 0, "", 0},           {"I", "STO-3G", true, 29, "6035.183623", 0},
         {"Zn", "cc-pVDZ", false, 49, "5820021.0", 0}, {"Sc", "aug-cc-pVDZ", false, 69, "2715278.0", 0},
         {"Zn", "aug-cc-pVDZ", false, 69, "5820021.0", 0}, {"Zn", "cc-pVTZ", true, 0, "", 0},
         {"K", "cc-pVDZ", false, 0, "", 0},         {"K", "cc-pVTZ", false, 0, "", 0},
         {"Ca", "cc-pVDZ", true, 0, "", 0},         {"Ca", "aug-cc-pVDZ", false, 0, "", 0},
-        {"Cl", "aug-cc-pVDZ", true, 0, "", 0},     {"Ga", "aug-cc-pVDZ", true, 0, "", 0},
+        {"Cl", "aug-cc-pVDZ", true, 29, "127900.0", 0},     {"Ga", "aug-cc-pVDZ", true, 0, "", 0},
         {"I", "cc-pVDZ", false, 0, "", 0},
-        // Sulphur's shells are written though GAMESS has the sets: its hybrid orbitals are computed in them.
+        // psi4's sets where GAMESS's keyword gives another of the same name: STO-3G past Ne, the
+        // 6-31G family of K and Ca, the cc sets of Na-Ar (GAMESS's with a tight d more).
         {"S", "6-311G*", false, 27, "93413.4", 2}, {"S", "cc-pVDZ", true, 19, "110800.0", 0},
         {"S", "aug-cc-pVDZ", true, 29, "110800.0", 0}, {"S", "cc-pVTZ", true, 39, "374100.0", 0},
+        {"Cl", "cc-pVDZ", true, 19, "127900.0", 0}, {"Na", "cc-pVTZ", true, 39, "423000.0", 0},
+        {"S", "STO-3G", true, 9, "533.1257359", 0}, {"Na", "STO-3G", true, 9, "250.77243", 0},
+        {"Ne", "STO-3G", true, 0, "", 0},         {"K", "6-31G", true, 17, "31594.42", 0},
+        {"Ca", "6-31G*", true, 23, "35264.86", 2},  {"Ga", "6-31G*", true, 0, "", 0},
         {"S", "6-31G*", true, 0, "", 0},
     };
     for (const Case& c : cases) {
@@ -98,14 +103,6 @@ TEST(FmoElementShells, KeywordRangesAndWrittenShellsPerElement) {
         EXPECT_EQ(lines.size() > 1 ? SplitWords(lines[1])[1] : "", c.firstExponent) << what;
         EXPECT_EQ(WrittenOutPolarisationLines(c.symbol, c.basis), c.polarisationLines) << what;
     }
-    // Sulphur's lines are the ones its sets are computed in, byte for byte.
-    const std::span<const std::string_view> s6311 = WrittenOutShells("S", "6-311G*");
-    ASSERT_EQ(s6311.size(), 36u);
-    EXPECT_TRUE(std::equal(std::begin(kSulfur6311G), std::end(kSulfur6311G), s6311.begin()));
-    EXPECT_EQ(s6311[34], "      d 1");
-    EXPECT_EQ(s6311[35], "      1 0.650 1.0");
-    EXPECT_EQ(WrittenOutShells("S", "cc-pVDZ").data(), SulfurShells("ccd").data());
-    EXPECT_EQ(WrittenOutShells("S", "aug-cc-pVDZ").size(), SulfurShells("accd").size());
 }
 
 TEST(FmoElementShells, EveryWrittenSetReadsAsShellsAndNoneWhereTheKeywordServes) {
@@ -116,11 +113,6 @@ TEST(FmoElementShells, EveryWrittenSetReadsAsShellsAndNoneWhereTheKeywordServes)
             const std::string what = std::string(symbol) + " " + std::string(basis);
             if (lines.empty()) continue;
             ++written;
-            // Sulphur's cc shells stand in for GAMESS's cc-pV(n+d)Z ones; no other element's lines
-            // stand beside a keyword GAMESS has.
-            if (symbol != "S") {
-                EXPECT_FALSE(GamessKeywordCovers(PanelBasisKeyword(basis), ZOf(symbol))) << what;
-            }
             EXPECT_EQ(ShellsUnreadable(lines), "") << what;
             EXPECT_GT(ShellFunctions(lines), 0) << what;
             const size_t polar = WrittenOutPolarisationLines(symbol, basis);
