@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/Text.h"
@@ -57,6 +58,33 @@ std::string ShellsUnreadable(std::span<const std::string_view> lines) {
 }
 
 int ZOf(std::string_view symbol) { return DataElementOf(symbol)->Z; }
+
+// The largest distance from one of a contraction's norm over normalised primitives (an L
+// shell's s and p apart), as GAMESS checks it; the lines read (ShellsUnreadable).
+double WorstNorm(std::span<const std::string_view> lines) {
+    double worst = 0;
+    for (size_t i = 0; i < lines.size();) {
+        const StringList shell = SplitWords(lines[i]);
+        const char letter = UpperCase(shell[0])[0];
+        const size_t n = size_t(*ParseInt(shell[1]));
+        std::vector<StringList> prims;
+        for (size_t k = 1; k <= n; ++k) prims.push_back(SplitWords(lines[i + k]));
+        const std::vector<std::pair<int, size_t>> parts =
+            letter == 'L' ? std::vector<std::pair<int, size_t>>{{0, 2}, {1, 3}}
+                          : std::vector<std::pair<int, size_t>>{{int(std::string("SPDF").find(letter)), 2}};
+        for (const auto& [am, col] : parts) {
+            double norm = 0;
+            for (const StringList& a : prims)
+                for (const StringList& b : prims) {
+                    const double x = *ParseFloat(a[1]), y = *ParseFloat(b[1]);
+                    norm += *ParseFloat(a[col]) * *ParseFloat(b[col]) * std::pow(2 * std::sqrt(x * y) / (x + y), am + 1.5);
+                }
+            worst = std::max(worst, std::abs(norm - 1));
+        }
+        i += n + 1;
+    }
+    return worst;
+}
 
 }  // namespace
 
@@ -113,8 +141,10 @@ TEST(FmoElementShells, EveryWrittenSetReadsAsShellsAndNoneWhereTheKeywordServes)
             const std::string what = std::string(symbol) + " " + std::string(basis);
             if (lines.empty()) continue;
             ++written;
-            EXPECT_EQ(ShellsUnreadable(lines), "") << what;
+            ASSERT_EQ(ShellsUnreadable(lines), "") << what;
             EXPECT_GT(ShellFunctions(lines), 0) << what;
+            // Normalised contractions: GAMESS takes them without a normalisation warning.
+            EXPECT_LT(WorstNorm(lines), 1e-4) << what;
             const size_t polar = WrittenOutPolarisationLines(symbol, basis);
             EXPECT_LT(polar, lines.size()) << what;
             if (polar > 0) {
