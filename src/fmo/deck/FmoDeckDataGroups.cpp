@@ -172,7 +172,10 @@ StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::stri
     StringList lines;
     const std::span<const std::string_view> written = WrittenOutShells(s, l.Name);
     const std::string keyword(PanelBasisKeyword(l.Name));
-    if (core && written.empty() && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && z >= limit.Get()) {
+    // A core potential stands in for the element's basis where GAMESS's keyword would give it one
+    // (the library's shells written out in its place too).
+    const bool keywordBasis = written.empty() || GamessKeywordCovers(keyword, z);
+    if (core && keywordBasis && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && z >= limit.Get()) {
         if (At(f.ComboBox35, 1)) {
             lines.emplace_back("      SBKJC");
         } else {

@@ -199,6 +199,9 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
           " H.1-1    1", "      N21 3", "    ", " $END"}},
         {"Fe SBKJC from 26, limit ignored without a potential", {"Fe"}, 1, 0, false, 1, "26",
          {" Fe.1-1  26", "      SBKJC", "    ", " $END"}},
+        // The potential replaces psi4's STO-3G as it would GAMESS's.
+        {"Fe SBKJC from 26 at STO-3G", {"Fe", "C"}, 0, 0, false, 1, "26",
+         {" Fe.1-1  26", "      SBKJC", "    ", " C.1-1    6", "      STO 3", "    ", " $END"}},
         {"HF-3c", {"O", "H"}, 9, 0, false, 0, "", {" O.1-1    8", " H.1-1    1", " $END"}},
         // GAMESS's CCT for every entry: the $BASIS group, atom cards alone.
         {"cc-pVTZ", {"O", "H"}, 8, 0, false, 0, "", {" O.1-1    8", " H.1-1    1", " $END"}},
