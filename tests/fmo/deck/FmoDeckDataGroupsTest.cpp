@@ -286,6 +286,21 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
         d.f->Edit12.Text = c.limit;
         EXPECT_EQ(d.Entries(), c.entries) << c.name;
     }
+    // A diffuse shell no library has is named in the deck, the worksheet and one box.
+    {
+        DataDeck d({"C", "Zn", "Br"});
+        d.f->ComboBox5.ItemIndex = 3;
+        d.f->ComboBox28.ItemIndex = 2;
+        const StringList deck = d.Compose(ComposeDataGroup);
+        for (const char* what : {"the diffuse sp shell of Zn at 6-31G* (entry Zn.1-1  30)",
+                                 "the diffuse sp shell of Br at 6-31G* (entry Br.1-1  35)"}) {
+            const std::string why = "$DATA has no basis for " + std::string(what) + ": give it there before running GAMESS.";
+            EXPECT_NE(std::find(deck.begin(), deck.end(), "! " + why), deck.end()) << what;
+            EXPECT_TRUE(d.s.log.Contains("Make FMO Input : " + why)) << what;
+            ASSERT_EQ(d.s.scripted().messages.size(), 1u);
+            EXPECT_NE(d.s.scripted().messages[0].find(what), std::string::npos) << what;
+        }
+    }
     // An element whose AP entry the deck cannot write is named in the deck, the worksheet and
     // one box.
     const struct {
