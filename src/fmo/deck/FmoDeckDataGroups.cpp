@@ -160,11 +160,12 @@ StringList WrittenOutWith(std::string_view s, std::string_view basis, const Stri
     return lines;
 }
 
-// The whole basis of the entry of element `s` in a layer: its keyword where
-// GAMESS's covers the element, else its shells written out, else a named
-// placeholder; then its diffuse and polarisation shells (the written-out
-// shells carry their polarisation shells last, the diffuse shell goes before
-// them). A core potential (layer 1) names SBKJC or the user's own basis.
+// The whole basis of the entry of element `s` in a layer: psi4's shells
+// written out where the table holds them (GAMESS's keyword lacks the element
+// or gives another set), else its keyword, else a named placeholder; then its
+// diffuse and polarisation shells (the written-out shells carry their
+// polarisation shells last, the diffuse shell goes before them). A core
+// potential (layer 1) names SBKJC or the user's own basis.
 StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::string& s, const std::string& label,
                       bool core, CoreLimit& limit, StringList& missing) {
     const FmoPanelForm& f = r.f;
@@ -331,15 +332,17 @@ StringList LibrarySourceRemark(const FmoDeckRun& r, const DeckBasis& d) {
         const std::string_view keyword = PanelBasisKeyword(basis);
         std::string named;
         for (const DeckEntry& e : d.Entries) {
-            if (e.Set != 1 || e.Layer != (high ? 2 : 1) || e.Lines.empty() || !GamessKeywordCovers(keyword, e.Z)) continue;
+            if (e.Set != 1 || e.Layer != (high ? 2 : 1) || e.Lines.empty() || !GamessKeywordCovers(keyword, e.Z))
+                continue;
             const std::span<const std::string_view> shells = WrittenOutShells(e.Symbol, basis);
             if (shells.empty() || e.Lines[0] != shells[0]) continue;
             named += (named.empty() ? "" : ", ") + e.Symbol;
         }
         if (named.empty()) continue;
         if (lines.empty()) lines.emplace_back("     ");
-        lines.push_back("! " + named + " at " + std::string(basis) + ": psi4's basis library written out, where GAMESS's " +
-                        std::string(keyword) + " gives another set of that name;");
+        lines.push_back("! " + named + " at " + std::string(basis) +
+                        ": psi4's basis library written out, where GAMESS's " + std::string(keyword) +
+                        " gives another set of that name;");
         lines.emplace_back("! the hybrid orbital sets are computed in psi4's sets.");
     }
     if (!lines.empty()) lines.emplace_back("     ");

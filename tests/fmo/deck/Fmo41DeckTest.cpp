@@ -360,8 +360,8 @@ TEST(Fmo41Deck, DataEntries) {
          {" H.1-1    1", "      N311 6", "      p 1", "      1 0.750 1.0", "   ", " $END"}},
         {"iron f, scandium f, gallium d (6-31G*: the note)", {"Fe", "Sc", "Ga", "Fe", "Fe", "Fe"}, Basis(3),
          Deck41Join({{" Fe.1-1  26", "      N31 6", "      F   1", "        1            0.8            1.0", "   ",
-                      " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0", "   ", " Ga.1-1  31", "      N31 6",
-                      "      D   1", "        1         0.2289            1.0", "   ", " $END"},
+                      " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0", "   ", " Ga.1-1  31",
+                      "      N31 6", "      D   1", "        1         0.2289            1.0", "   ", " $END"},
                kNote})},
         // GAMESS's N311 stops at Ne: gallium's 6-311G* written out, scandium's a named placeholder.
         {"scandium placeholder, gallium written out with 6-311G*", {"Sc", "Ga", "Sc", "Sc", "Sc", "Sc"}, Basis(5),

@@ -189,7 +189,8 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
          {" H.1-1    1", "      N31 6", "    ", " C.1-1    6", "      N31 6", "    ", " O.1-1    8", "      N31 6",
           "    ", " $END"}},
         {"S 6-311G** all atoms", {"S"}, 6, 3, false, 0, "",
-         Concat({{" S.1-1   16"}, Written("S", "6-311G**", {"      l 1", "      1 0.0405 1.0 1.0"}), {"    ", " $END"}})},
+         Concat({{" S.1-1   16"}, Written("S", "6-311G**", {"      l 1", "      1 0.0405 1.0 1.0"}),
+                 {"    ", " $END"}})},
         {"S 6-311G* none", {"S"}, 5, 0, false, 0, "",
          Concat({{" S.1-1   16"}, Sulfur("6-311G*"), {"    ", " $END"}})},
         {"K 6-311G* heavy atoms", {"K"}, 5, 2, false, 0, "",
@@ -253,7 +254,8 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
           " F.1-1    9", "      N31 6", "      l 1", "      1 0.1076 1.0 1.0", "      d 1", "      1 0.800 1.0", "    ",
           " Sc.1-1  21", "      N31 6", "      <Enter the diffuse sp shell of Sc at 6-31G* here.>", "      f 1",
           "      1 0.800 1.0", "    ", " Fe.1-1  26", "      N31 6",
-          "      <Enter the diffuse sp shell of Fe at 6-31G* here.>", "      F   1", "        1            0.8            1.0",
+          "      <Enter the diffuse sp shell of Fe at 6-31G* here.>", "      F   1",
+          "        1            0.8            1.0",
           "    ", " $END"}},
         // Every element the starred sets define gets its polarisation shell, psi4's where the
         // decks' own table stops: Zn 29 + 10 functions, Br 29 + 6.
@@ -269,7 +271,8 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
         // The diffuse shells of the 6-31+G* and 6-311+G* files for Li, Be, B, K and Ca, and sulphur's
         // at 6-311G* too.
         {"6-31G** heavy atoms Li, Be, B, Ca", {"Li", "Be", "B", "Ca"}, 4, 2, false, 0, "",
-         Concat({{" Li.1-1   3", "      N31 6", "      l 1", "      1 0.0074 1.0 1.0", "      d 1", "      1 0.200 1.0", "    ",
+         Concat({{" Li.1-1   3", "      N31 6", "      l 1", "      1 0.0074 1.0 1.0", "      d 1", "      1 0.200 1.0",
+                  "    ",
           " Be.1-1   4", "      N31 6", "      l 1", "      1 0.0207 1.0 1.0", "      d 1", "      1 0.400 1.0", "    ",
           " B.1-1    5", "      N31 6", "      l 1", "      1 0.0315 1.0 1.0", "      d 1", "      1 0.600 1.0", "    ",
           " Ca.1-1  20"},
@@ -294,7 +297,8 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
         const StringList deck = d.Compose(ComposeDataGroup);
         for (const char* what : {"the diffuse sp shell of Zn at 6-31G* (entry Zn.1-1  30)",
                                  "the diffuse sp shell of Br at 6-31G* (entry Br.1-1  35)"}) {
-            const std::string why = "$DATA has no basis for " + std::string(what) + ": give it there before running GAMESS.";
+            const std::string why =
+                "$DATA has no basis for " + std::string(what) + ": give it there before running GAMESS.";
             EXPECT_NE(std::find(deck.begin(), deck.end(), "! " + why), deck.end()) << what;
             EXPECT_TRUE(d.s.log.Contains("Make FMO Input : " + why)) << what;
             ASSERT_EQ(d.s.scripted().messages.size(), 1u);

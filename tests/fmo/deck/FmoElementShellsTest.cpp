@@ -77,7 +77,8 @@ double WorstNorm(std::span<const std::string_view> lines) {
             for (const StringList& a : prims)
                 for (const StringList& b : prims) {
                     const double x = *ParseFloat(a[1]), y = *ParseFloat(b[1]);
-                    norm += *ParseFloat(a[col]) * *ParseFloat(b[col]) * std::pow(2 * std::sqrt(x * y) / (x + y), am + 1.5);
+                    norm += *ParseFloat(a[col]) * *ParseFloat(b[col]) *
+                            std::pow(2 * std::sqrt(x * y) / (x + y), am + 1.5);
                 }
             worst = std::max(worst, std::abs(norm - 1));
         }
