@@ -1,9 +1,8 @@
 #pragma once
 // The element and shell data of the $DATA group of an FMO deck: the 38
 // elements a deck names with their label lines, the polarisation shells the
-// starred Pople sets add per element, the diffuse exponents and sulphur's
-// 6-311G, cc-pVDZ, aug-cc-pVDZ and cc-pVTZ shells written out.
-#include <span>
+// starred Pople sets add per element and the diffuse exponents (the shells
+// written out are fmo/deck/FmoElementShells.h's).
 #include <string>
 #include <string_view>
 
@@ -42,19 +41,5 @@ std::string_view DiffuseExponent(std::string_view symbol);
 // only with "All Atoms" (else six blanks), carbon's, nitrogen's, oxygen's
 // and sulphur's, a placeholder exponent for every other element.
 std::string DiffuseLine(std::string_view symbol, bool allAtoms);
-
-// Sulphur's shells of the 6-311G family (McLean-Chandler, six s and five p
-// shells, 21 functions; the d shell of the starred sets follows them), 34
-// lines: the exact basis the sulphur hybrid orbital sets of that family are
-// computed in.
-extern const std::string_view kSulfur6311G[34];
-
-// Sulphur's explicit shells for the basis keyword an entry would give it:
-// the 6-311G shells for "N311 6", the plain cc-pVDZ, aug-cc-pVDZ and cc-pVTZ
-// shells for "ccd", "accd" and "cct" (any case: the $BASIS group's CCD, ACCD
-// and CCT too), where GAMESS's own sets for Na-Ar carry an extra tight d
-// shell; empty for any other keyword. These are the bases the sulphur hybrid
-// orbital sets are computed in.
-std::span<const std::string_view> SulfurShells(std::string_view keyword);
 
 }  // namespace vx

@@ -102,7 +102,7 @@ bool SulfurDiffuse31(const LayerShells& l) { return HeavyOrAll(l.Diffuse) && Fam
 // The diffuse shell of one entry: hydrogen's s shell with "All Atoms", an sp
 // shell for the other elements that take one at this basis set; a named
 // placeholder where no exponent is known.
-void DiffuseShell(StringList& lines, const LayerShells& l, const std::string& s, int z, StringList& missing,
+void DiffuseShell(StringList& lines, const LayerShells& l, const std::string& s, StringList& missing,
                   const std::string& label) {
     if (!HeavyOrAll(l.Diffuse)) return;
     const bool all = At(l.Diffuse, 3);
@@ -118,12 +118,11 @@ void DiffuseShell(StringList& lines, const LayerShells& l, const std::string& s,
     if (plain) {
         wanted = !l.Ap;
     } else if (Family31(l) || Family311(l)) {
-        // The starred sets: the first row's ends and Na-Cl (sulphur only in the
-        // 6-31G* family, where its sets are computed with it); AP takes them
-        // to its own entries in the 6-31G* family.
-        const bool firstRowEnd = s == "C" || s == "N" || s == "O" || s == "F" || s == "Ne";
-        const bool thirdRow = z >= 11 && z <= 17 && s != "S";
-        wanted = ((firstRowEnd || thirdRow) && (Family311(l) || !l.Ap)) || (s == "S" && SulfurDiffuse31(l));
+        // The starred sets: every element their diffuse sets define (helium
+        // without one), a placeholder where no library has the shell; AP takes
+        // them to its own entries in the 6-31G* family, but sulphur's, whose
+        // S-6-31++G** set is computed with it.
+        wanted = s != "He" && (Family311(l) || !l.Ap || s == "S");
     }
     if (!wanted) return;
     if (!DiffuseKnown(s, l.Name)) {
@@ -141,16 +140,32 @@ void PolarisationShellLines(StringList& lines, const LayerShells& l, const std::
     if (!Family31(l) && !Family311(l)) return;
     const bool twoStars = l.Name == "6-31G**" || l.Name == "6-311G**";
     const PolarShell p = PolarisationShell(s, Family31(l), twoStars);
-    if (p.Letter.empty()) return;
+    if (p.Letter.empty()) {
+        const std::span<const std::string_view> shells = KeywordPolarisationShells(s, l.Name);
+        lines.insert(lines.end(), shells.begin(), shells.end());
+        return;
+    }
     lines.push_back(kSix + std::string(p.Letter) + " 1");
     lines.push_back("      1 " + std::string(p.Exponent) + " 1.0");
 }
 
-// The whole basis of the entry of element `s` in a layer: its keyword where
-// GAMESS's covers the element, else its shells written out, else a named
-// placeholder; then its diffuse and polarisation shells (the written-out
-// shells carry their polarisation shells last, the diffuse shell goes before
-// them). A core potential (layer 1) names SBKJC or the user's own basis.
+// The written-out shells of element `s` at `basis` with `between` before the
+// set's polarisation shells (a diffuse shell goes there).
+StringList WrittenOutWith(std::string_view s, std::string_view basis, const StringList& between) {
+    const std::span<const std::string_view> written = WrittenOutShells(s, basis);
+    const auto polar = written.end() - long(std::min(WrittenOutPolarisationLines(s, basis), written.size()));
+    StringList lines(written.begin(), polar);
+    lines.insert(lines.end(), between.begin(), between.end());
+    lines.insert(lines.end(), polar, written.end());
+    return lines;
+}
+
+// The whole basis of the entry of element `s` in a layer: psi4's shells
+// written out where the table holds them (GAMESS's keyword lacks the element
+// or gives another set), else its keyword, else a named placeholder; then its
+// diffuse and polarisation shells (the written-out shells carry their
+// polarisation shells last, the diffuse shell goes before them). A core
+// potential (layer 1) names SBKJC or the user's own basis.
 StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::string& s, const std::string& label,
                       bool core, CoreLimit& limit, StringList& missing) {
     const FmoPanelForm& f = r.f;
@@ -158,23 +173,24 @@ StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::stri
     StringList lines;
     const std::span<const std::string_view> written = WrittenOutShells(s, l.Name);
     const std::string keyword(PanelBasisKeyword(l.Name));
-    if (core && written.empty() && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && z >= limit.Get()) {
+    // A core potential stands in for the element's basis where GAMESS's keyword would give it one
+    // (the library's shells written out in its place too).
+    const bool keywordBasis = written.empty() || GamessKeywordCovers(keyword, z);
+    if (core && keywordBasis && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && z >= limit.Get()) {
         if (At(f.ComboBox35, 1)) {
             lines.emplace_back("      SBKJC");
         } else {
             // The user's own basis, as "ECP-READ" and "MCP-READ" ask, beside its $ECP or $MCP skeleton.
             lines.emplace_back("      <Enter the basis set here.>");
         }
-        DiffuseShell(lines, l, s, z, missing, label);
+        DiffuseShell(lines, l, s, missing, label);
         PolarisationShellLines(lines, l, s);
         return lines;
     }
     if (!written.empty()) {
-        const size_t polar = std::min(WrittenOutPolarisationLines(s, l.Name), written.size());
-        lines.assign(written.begin(), written.end() - long(polar));
-        DiffuseShell(lines, l, s, z, missing, label);
-        lines.insert(lines.end(), written.end() - long(polar), written.end());
-        return lines;
+        StringList diffuse;
+        DiffuseShell(diffuse, l, s, missing, label);
+        return WrittenOutWith(s, l.Name, diffuse);
     }
     if (!GamessKeywordCovers(keyword, z)) {
         lines.push_back("      <Enter the " + std::string(l.Name) + " basis set of " + s + " here.>");
@@ -183,7 +199,7 @@ StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::stri
         return lines;
     }
     lines.push_back(kSix + keyword);
-    DiffuseShell(lines, l, s, z, missing, label);
+    DiffuseShell(lines, l, s, missing, label);
     PolarisationShellLines(lines, l, s);
     return lines;
 }
@@ -271,10 +287,14 @@ StringList ApBasisLines(std::string_view basis, const std::string& t) {
         return GamessKeywordCovers("accd", z) ? StringList{"      accd"} : StringList{};
     }
     const std::string_view diffuse = DiffuseExponent(t);
-    if (basis != "6-31G**" || diffuse.empty() || !GamessKeywordCovers("N31 6", z)) return {};
+    if (basis != "6-31G**" || diffuse.empty()) return {};
+    const StringList diffuseLines = t == "H" ? StringList{"      s 1", "      1 " + std::string(diffuse) + " 1.0"}
+                                             : StringList{"      l 1", "      1 " + std::string(diffuse) + " 1.0 1.0"};
+    // psi4's shells where the deck writes them out (K, Ca), the diffuse shell before the d.
+    if (!WrittenOutShells(t, basis).empty()) return WrittenOutWith(t, basis, diffuseLines);
+    if (!GamessKeywordCovers("N31 6", z)) return {};
     StringList lines = {"      N31 6"};
-    if (t == "H") lines.insert(lines.end(), {"      s 1", "      1 " + std::string(diffuse) + " 1.0"});
-    else lines.insert(lines.end(), {"      l 1", "      1 " + std::string(diffuse) + " 1.0 1.0"});
+    lines.insert(lines.end(), diffuseLines.begin(), diffuseLines.end());
     const PolarShell p = PolarisationShell(t, true, true);
     if (!p.Letter.empty()) {
         lines.push_back(kSix + std::string(p.Letter) + " 1");
@@ -300,6 +320,33 @@ bool DefaultBasisRemark(const StringList& atoms, const FmoFragmentValues& b) {
     if (HasAny(atoms, {"Na", "Mg", "Al", "P", "S", "Cl"})) return b.HybName1 == "STO-3G";
     if (HasAny(atoms, {"K", "Ca", "Ga", "Ge", "As", "Se", "Br", "Kr"})) return either("6-31G*");
     return false;
+}
+
+// The remark naming the entries written out from psi4's basis library in place
+// of a GAMESS keyword that gives another set of the same name, per layer basis:
+// "! S, Cl at STO-3G: psi4's basis library written out, ...". Empty where none is.
+StringList LibrarySourceRemark(const FmoDeckRun& r, const DeckBasis& d) {
+    StringList lines;
+    for (const bool high : {false, true}) {
+        const std::string_view basis = ShellsOf(r, high).Name;
+        const std::string_view keyword = PanelBasisKeyword(basis);
+        std::string named;
+        for (const DeckEntry& e : d.Entries) {
+            if (e.Set != 1 || e.Layer != (high ? 2 : 1) || e.Lines.empty() || !GamessKeywordCovers(keyword, e.Z))
+                continue;
+            const std::span<const std::string_view> shells = WrittenOutShells(e.Symbol, basis);
+            if (shells.empty() || e.Lines[0] != shells[0]) continue;
+            named += (named.empty() ? "" : ", ") + e.Symbol;
+        }
+        if (named.empty()) continue;
+        if (lines.empty()) lines.emplace_back("     ");
+        lines.push_back("! " + named + " at " + std::string(basis) +
+                        ": psi4's basis library written out, where GAMESS's " + std::string(keyword) +
+                        " gives another set of that name;");
+        lines.emplace_back("! the hybrid orbital sets are computed in psi4's sets.");
+    }
+    if (!lines.empty()) lines.emplace_back("     ");
+    return lines;
 }
 
 // Right-aligned in `width` characters, never cut.
@@ -481,12 +528,21 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
     }
     Add(r, std::string_view(" $END"));
 
-    if (DefaultBasisRemark(l.Atoms, b)) {
+    // GAMESS's defaults stand only for the elements whose entries name its keyword.
+    StringList keywordAtoms;
+    for (const DeckEntry& e : d.Entries) {
+        const std::string keyword(PanelBasisKeyword(ShellsOf(r, e.Layer == 2).Name));
+        if (e.Set == 1 && !e.Lines.empty() && !keyword.empty() && Trim(e.Lines[0]) == keyword &&
+            std::find(keywordAtoms.begin(), keywordAtoms.end(), e.Symbol) == keywordAtoms.end())
+            keywordAtoms.push_back(e.Symbol);
+    }
+    if (DefaultBasisRemark(keywordAtoms, b)) {
         Add(r, std::string_view("     "));
         Add(r, std::string_view("! Using the default basis set definition in GAMESS"));
         Add(r, std::string_view("! for the elements with several published basis set variants."));
         Add(r, std::string_view("     "));
     }
+    for (const std::string& line : LibrarySourceRemark(r, d)) Add(r, line);
     // The placeholders the user must fill before GAMESS can read the deck.
     if (!d.Missing.empty()) {
         const std::string hashes = "!" + std::string(66, '#');

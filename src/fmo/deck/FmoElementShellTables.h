@@ -15,5 +15,10 @@ struct ElementShellRow {
 };
 extern const ElementShellRow kElementShellRows[];
 extern const size_t kElementShellRowCount;
+// The polarisation shells of the 6-31G* family for the elements whose entries name GAMESS's
+// keyword and that the decks' own table of polarisation shells (PolarisationShell) lacks: one
+// row per element and basis, every line a polarisation shell.
+extern const ElementShellRow kKeywordPolarisationRows[];
+extern const size_t kKeywordPolarisationRowCount;
 
 }  // namespace vx

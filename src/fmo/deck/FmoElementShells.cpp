@@ -30,19 +30,6 @@ constexpr std::array<PanelKeyword, 10> kPanelKeywords = {{
 
 bool Within(int z, int first, int last) { return z >= first && z <= last; }
 
-// Sulphur's 6-311G* and 6-311G** lines: McLean and Chandler's shells, then the d shell the
-// decks give sulphur at these sets (PolarisationShell), as the entries write it.
-std::span<const std::string_view> Sulfur6311GStarred() {
-    static const std::array<std::string_view, 36> lines = [] {
-        std::array<std::string_view, 36> a{};
-        for (size_t i = 0; i < 34; ++i) a[i] = kSulfur6311G[i];
-        a[34] = "      d 1";
-        a[35] = "      1 0.650 1.0";
-        return a;
-    }();
-    return lines;
-}
-
 // The panel's sets that take the diffuse shells of "Heavy Atoms" and "All Atoms" alone or
 // with their own polarisation shells (aug-cc-pVDZ brings its own diffuse shells, STO-3G none).
 bool TakesDiffuse(std::string_view panelBasis) {
@@ -85,12 +72,6 @@ bool GamessKeywordCovers(std::string_view keyword, int z) {
 }
 
 std::span<const std::string_view> WrittenOutShells(std::string_view symbol, std::string_view panelBasis) {
-    if (symbol == "S") {
-        if (panelBasis == "6-311G*" || panelBasis == "6-311G**") return Sulfur6311GStarred();
-        if (panelBasis == "cc-pVDZ" || panelBasis == "aug-cc-pVDZ" || panelBasis == "cc-pVTZ")
-            return SulfurShells(PanelBasisKeyword(panelBasis));
-        return {};
-    }
     for (size_t i = 0; i < kElementShellRowCount; ++i) {
         const ElementShellRow& row = kElementShellRows[i];
         if (row.Symbol == symbol && row.Basis == panelBasis) return row.Lines;
@@ -98,8 +79,15 @@ std::span<const std::string_view> WrittenOutShells(std::string_view symbol, std:
     return {};
 }
 
+std::span<const std::string_view> KeywordPolarisationShells(std::string_view symbol, std::string_view panelBasis) {
+    for (size_t i = 0; i < kKeywordPolarisationRowCount; ++i) {
+        const ElementShellRow& row = kKeywordPolarisationRows[i];
+        if (row.Symbol == symbol && row.Basis == panelBasis) return row.Lines;
+    }
+    return {};
+}
+
 size_t WrittenOutPolarisationLines(std::string_view symbol, std::string_view panelBasis) {
-    if (symbol == "S") return panelBasis == "6-311G*" || panelBasis == "6-311G**" ? 2 : 0;
     for (size_t i = 0; i < kElementShellRowCount; ++i) {
         const ElementShellRow& row = kElementShellRows[i];
         if (row.Symbol == symbol && row.Basis == panelBasis) return row.PolarisationLines;

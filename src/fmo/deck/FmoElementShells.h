@@ -1,7 +1,7 @@
 #pragma once
 // Which elements GAMESS's own basis keywords cover, and the whole basis of an
 // element written out as $DATA shells where the keyword does not cover it
-// (from psi4's basis library; scripts/make-basis-shells writes and checks the
+// (from psi4's basis library; scripts/make-element-shells writes and checks the
 // tables).
 #include <cstddef>
 #include <span>
@@ -25,23 +25,30 @@ bool GamessKeywordCovers(std::string_view keyword, int z);
 std::string_view PanelBasisKeyword(std::string_view panelBasis);
 
 // The whole basis of element `symbol` (mixed case: "Na", "Zn") at the panel's
-// basis set `panelBasis` ("3-21G", "6-31G", "6-31G*", "6-31G**", "6-311G*",
-// "6-311G**", "cc-pVDZ", "aug-cc-pVDZ", "cc-pVTZ") as $DATA shell lines:
-// "      S   3" then primitive lines "        1   exponent  coefficient"
-// (an L shell with the p coefficient too), the starred sets' polarisation
-// shells last. Empty where GAMESS's keyword for the basis covers the element
-// (the entry's keyword line serves) and where no library has the basis
-// (the caller writes a named placeholder): GamessKeywordCovers of
-// PanelBasisKeyword tells the two apart. Sulphur is the exception: its
-// 6-311G family and cc shells are written out though GAMESS's keywords
-// exist, since the sulphur hybrid orbital sets are computed in these shells
-// (its 6-311G* and 6-311G** lines are kSulfur6311G, then "      d 1" and
-// "      1 0.650 1.0" as the decks write them).
+// basis set `panelBasis` ("STO-3G", "3-21G", "6-31G", "6-31G*", "6-31G**",
+// "6-311G*", "6-311G**", "cc-pVDZ", "aug-cc-pVDZ", "cc-pVTZ") as $DATA shell
+// lines from psi4's basis library: "      S   3" then primitive lines
+// "        1   exponent  coefficient" (an L shell with the p coefficient too),
+// the starred sets' polarisation shells last. Written out where GAMESS's
+// keyword does not cover the element, and where it gives another set than
+// the library's of that name (STO-3G past Ne, the 6-31G family of K and Ca,
+// the cc sets of Na-Ar, which GAMESS gives a tight d shell more): psi4's
+// library is the decks' one source there, as the hybrid orbital sets are
+// computed in its sets. Empty where GAMESS's keyword serves (the entry's
+// keyword line) and where no library has the basis (the caller writes a
+// named placeholder): GamessKeywordCovers of PanelBasisKeyword tells the two
+// apart.
 std::span<const std::string_view> WrittenOutShells(std::string_view symbol, std::string_view panelBasis);
 // How many of WrittenOutShells's last lines are the starred set's
 // polarisation shells (0 for a set without; a diffuse shell goes before
 // them, as the sulphur sets are computed with).
 size_t WrittenOutPolarisationLines(std::string_view symbol, std::string_view panelBasis);
+
+// The polarisation shells the starred set `panelBasis` adds to the keyword's
+// basis of `symbol` as $DATA lines, where the decks' own table of them
+// (PolarisationShell) has none for the element: psi4's 6-31G* and 6-31G**
+// f shell of Fe-Zn and d shell of Ga-Kr. Empty for any other element or set.
+std::span<const std::string_view> KeywordPolarisationShells(std::string_view symbol, std::string_view panelBasis);
 
 // Functions of a basis's lines as GAMESS counts them by default (Cartesian:
 // s 1, p 3, L 4, d 6, f 10; the convention the hybrid orbital sets' counts

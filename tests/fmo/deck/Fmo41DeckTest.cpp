@@ -304,8 +304,8 @@ const StringList kNote = {"     ", "! Using the default basis set definition in 
 
 StringList Sulfur6311() {
     StringList l = {" S.1-1   16"};
-    for (std::string_view line : kSulfur6311G) l.emplace_back(line);
-    l.insert(l.end(), {"      d 1", "      1 0.650 1.0", "   "});
+    for (std::string_view line : WrittenOutShells("S", "6-311G*")) l.emplace_back(line);
+    l.emplace_back("   ");
     return l;
 }
 
@@ -358,9 +358,10 @@ TEST(Fmo41Deck, DataEntries) {
           "      d 1", "      1 0.800 1.0", "   ", " $END"}},
         {"hydrogen p with 6-311G**", {"H", "H", "H", "H", "H", "H"}, Basis(6),
          {" H.1-1    1", "      N311 6", "      p 1", "      1 0.750 1.0", "   ", " $END"}},
-        {"iron none, scandium f, gallium none (6-31G*: the note)", {"Fe", "Sc", "Ga", "Fe", "Fe", "Fe"}, Basis(3),
-         Deck41Join({{" Fe.1-1  26", "      N31 6", "   ", " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0",
-                "   ", " Ga.1-1  31", "      N31 6", "   ", " $END"},
+        {"iron f, scandium f, gallium d (6-31G*: the note)", {"Fe", "Sc", "Ga", "Fe", "Fe", "Fe"}, Basis(3),
+         Deck41Join({{" Fe.1-1  26", "      N31 6", "      F   1", "        1            0.8            1.0", "   ",
+                      " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0", "   ", " Ga.1-1  31",
+                      "      N31 6", "      D   1", "        1         0.2289            1.0", "   ", " $END"},
                kNote})},
         // GAMESS's N311 stops at Ne: gallium's 6-311G* written out, scandium's a named placeholder.
         {"scandium placeholder, gallium written out with 6-311G*", {"Sc", "Ga", "Sc", "Sc", "Sc", "Sc"}, Basis(5),
@@ -412,9 +413,11 @@ TEST(Fmo41Deck, DefaultBasisNote) {
         {"silicon 6-31G* and 6-31G in the high layer", {"Si", "H", "H", "H", "H", "H"}, 3, 2, true},
         {"sodium with STO-3G in the high layer only", {"Na", "H", "H", "H", "H", "H"}, 1, 0, false},
         {"argon with STO-3G", {"Ar", "Ne", "H", "H", "H", "H"}, 0, -1, false},
-        {"chlorine with STO-3G", {"Cl", "H", "H", "H", "H", "H"}, 0, -1, true},
+        // psi4's STO-3G and 6-31G* written out for chlorine and potassium: GAMESS's defaults do not stand.
+        {"chlorine with STO-3G", {"Cl", "H", "H", "H", "H", "H"}, 0, -1, false},
         {"potassium 6-31G** in both layers", {"K", "H", "H", "H", "H", "H"}, 4, 4, false},
-        {"potassium 6-31G* in the high layer", {"K", "H", "H", "H", "H", "H"}, 4, 3, true},
+        {"potassium 6-31G* in the high layer", {"K", "H", "H", "H", "H", "H"}, 4, 3, false},
+        {"bromine 6-31G* in the high layer", {"Br", "H", "H", "H", "H", "H"}, 4, 3, true},
     };
     for (const auto& c : cases) {
         Deck41 d(c.elements);

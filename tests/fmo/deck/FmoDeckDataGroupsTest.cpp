@@ -17,6 +17,7 @@
 #include "fmo/deck/FmoDataShells.h"
 #include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
+#include "fmo/deck/FmoElementShells.h"
 #include "fmo/deck/FmoInputParser.h"
 #include "fmo/deck/FmoInputWriter.h"
 #include "fmo/deck/FmoPanelForm.h"
@@ -74,11 +75,18 @@ StringList Concat(std::initializer_list<StringList> parts) {
     return all;
 }
 
-// Sulphur's explicit shells in place of a basis keyword ("N311 6", "ccd", "accd", "cct").
-StringList Sulfur(std::string_view keyword = "N311 6") {
-    const std::span<const std::string_view> shells = SulfurShells(keyword);
-    return StringList(shells.begin(), shells.end());
+// An element's written-out shells with `diffuse` before the set's polarisation shells.
+StringList Written(std::string_view symbol, std::string_view basis, const StringList& diffuse) {
+    const std::span<const std::string_view> shells = WrittenOutShells(symbol, basis);
+    const size_t polar = WrittenOutPolarisationLines(symbol, basis);
+    StringList lines(shells.begin(), shells.end() - long(polar));
+    lines.insert(lines.end(), diffuse.begin(), diffuse.end());
+    lines.insert(lines.end(), shells.end() - long(polar), shells.end());
+    return lines;
 }
+
+// Sulphur's shells as the deck writes them out at the panel's `basis`.
+StringList Sulfur(std::string_view basis) { return Written("S", basis, {}); }
 
 }  // namespace
 
@@ -181,12 +189,20 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
          {" H.1-1    1", "      N31 6", "    ", " C.1-1    6", "      N31 6", "    ", " O.1-1    8", "      N31 6",
           "    ", " $END"}},
         {"S 6-311G** all atoms", {"S"}, 6, 3, false, 0, "",
-         Concat({{" S.1-1   16"}, Sulfur(), {"      d 1", "      1 0.650 1.0", "    ", " $END"}})},
+         Concat({{" S.1-1   16"}, Written("S", "6-311G**", {"      l 1", "      1 0.0405 1.0 1.0"}),
+                 {"    ", " $END"}})},
+        {"S 6-311G* none", {"S"}, 5, 0, false, 0, "",
+         Concat({{" S.1-1   16"}, Sulfur("6-311G*"), {"    ", " $END"}})},
+        {"K 6-311G* heavy atoms", {"K"}, 5, 2, false, 0, "",
+         Concat({{" K.1-1  19"}, Written("K", "6-311G*", {"      l 1", "      1 0.0047 1.0 1.0"}), {"    ", " $END"}})},
         {"Fe MCP-READ from 21", {"Fe", "C", "H"}, 1, 0, false, 3, "21",
          {" Fe.1-1  26", "      <Enter the basis set here.>", "    ", " C.1-1    6", "      N21 3", "    ",
           " H.1-1    1", "      N21 3", "    ", " $END"}},
         {"Fe SBKJC from 26, limit ignored without a potential", {"Fe"}, 1, 0, false, 1, "26",
          {" Fe.1-1  26", "      SBKJC", "    ", " $END"}},
+        // The potential replaces psi4's STO-3G as it would GAMESS's.
+        {"Fe SBKJC from 26 at STO-3G", {"Fe", "C"}, 0, 0, false, 1, "26",
+         {" Fe.1-1  26", "      SBKJC", "    ", " C.1-1    6", "      STO 3", "    ", " $END"}},
         {"HF-3c", {"O", "H"}, 9, 0, false, 0, "", {" O.1-1    8", " H.1-1    1", " $END"}},
         // GAMESS's CCT for every entry: the $BASIS group, atom cards alone.
         {"cc-pVTZ", {"O", "H"}, 8, 0, false, 0, "", {" O.1-1    8", " H.1-1    1", " $END"}},
@@ -215,7 +231,8 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
         {"6-31G** AP with S, P, Cl, Zn", {"S", "P", "Cl", "Zn"}, 4, 3, true, 0, "",
          {" S.1-1   16", "      N31 6", "      l 1", "      1 0.0405 1.0 1.0", "      d 1", "      1 0.650 1.0", "    ",
           " P.1-1   15", "      N31 6", "      d 1", "      1 0.550 1.0", "    ", " Cl.1-1  17", "      N31 6",
-          "      d 1", "      1 0.750 1.0", "    ", " Zn.1-1  30", "      N31 6", "    ", " S.2-1   16", "      N31 6",
+          "      d 1", "      1 0.750 1.0", "    ", " Zn.1-1  30", "      N31 6", "      F   1",
+          "        1            0.8            1.0", "    ", " S.2-1   16", "      N31 6",
           "      l 1", "      1 0.0405 1.0 1.0", "      d 1", "      1 0.650 1.0", "    ", " P.2-1   15", "      N31 6",
           "      l 1", "      1 0.0348 1.0 1.0", "      d 1", "      1 0.550 1.0", "    ", " Cl.2-1  17", "      N31 6",
           "      l 1", "      1 0.0483 1.0 1.0", "      d 1", "      1 0.750 1.0", "    ", " Zn.2-1  30",
@@ -223,19 +240,43 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
         // Sulphur in the plain cc shells its sets are computed in, not GAMESS's cc-pV(D+d)Z.
         {"cc-pVDZ AP with S, Ca, K", {"S", "Ca", "K"}, 7, 3, true, 0, "",
          // GAMESS has no cc-pVDZ for K (a named placeholder), no aug-cc-pVDZ for Ca (its ACCD is plain cc-pVDZ).
-         Concat({{" S.1-1   16"}, Sulfur("ccd"), {"    ", " Ca.1-1  20", "      ccd", "    ", " K.1-1  19",
+         Concat({{" S.1-1   16"}, Sulfur("cc-pVDZ"), {"    ", " Ca.1-1  20", "      ccd", "    ", " K.1-1  19",
                   "      <Enter the cc-pVDZ basis set of K here.>", "    ", " S.2-1   16"},
-                 Sulfur("accd"),
+                 Sulfur("aug-cc-pVDZ"),
                  {"    ", " Ca.2-1  20", "      <Enter the basis set here.>", "    ", " K.2-1  19",
                   "      <Enter the basis set here.>", "    ", " $END"}})},
         {"3-21G heavy atoms with Cl", {"C", "H", "Cl"}, 1, 2, false, 0, "",
          {" C.1-1    6", "      N21 3", "      l 1", "      1 0.0438 1.0 1.0", "    ", " H.1-1    1", "      N21 3",
           "    ", " Cl.1-1  17", "      N21 3", "      l 1", "      1 0.0483 1.0 1.0", "    ", " $END"}},
+        // No library has a diffuse shell for Sc-Zn: a placeholder, named as every other.
         {"6-31G* heavy atoms S, F, Sc, Fe", {"S", "F", "Sc", "Fe"}, 3, 2, false, 0, "",
          {" S.1-1   16", "      N31 6", "      l 1", "      1 0.0405 1.0 1.0", "      d 1", "      1 0.650 1.0", "    ",
           " F.1-1    9", "      N31 6", "      l 1", "      1 0.1076 1.0 1.0", "      d 1", "      1 0.800 1.0", "    ",
-          " Sc.1-1  21", "      N31 6", "      f 1", "      1 0.800 1.0", "    ", " Fe.1-1  26", "      N31 6", "    ",
-          " $END"}},
+          " Sc.1-1  21", "      N31 6", "      <Enter the diffuse sp shell of Sc at 6-31G* here.>", "      f 1",
+          "      1 0.800 1.0", "    ", " Fe.1-1  26", "      N31 6",
+          "      <Enter the diffuse sp shell of Fe at 6-31G* here.>", "      F   1",
+          "        1            0.8            1.0",
+          "    ", " $END"}},
+        // Every element the starred sets define gets its polarisation shell, psi4's where the
+        // decks' own table stops: Zn 29 + 10 functions, Br 29 + 6.
+        {"6-31G* Zn, Br, Ca", {"Zn", "Br", "Ca"}, 3, 0, false, 0, "",
+         // psi4's 6-31G* for calcium, not GAMESS's other 6-31G.
+         Concat({{" Zn.1-1  30", "      N31 6", "      F   1", "        1            0.8            1.0", "    ",
+                  " Br.1-1  35", "      N31 6", "      D   1", "        1         0.4366            1.0", "    ",
+                  " Ca.1-1  20"},
+                 Written("Ca", "6-31G*", {}), {"    ", " $END"}})},
+        {"6-31G** Kr, Cu", {"Kr", "Cu"}, 4, 0, false, 0, "",
+         {" Kr.1-1  36", "      N31 6", "      D   1", "        1         0.4948            1.0", "    ", " Cu.1-1  29",
+          "      N31 6", "      F   1", "        1            0.8            1.0", "    ", " $END"}},
+        // The diffuse shells of the 6-31+G* and 6-311+G* files for Li, Be, B, K and Ca, and sulphur's
+        // at 6-311G* too.
+        {"6-31G** heavy atoms Li, Be, B, Ca", {"Li", "Be", "B", "Ca"}, 4, 2, false, 0, "",
+         Concat({{" Li.1-1   3", "      N31 6", "      l 1", "      1 0.0074 1.0 1.0", "      d 1", "      1 0.200 1.0",
+                  "    ",
+          " Be.1-1   4", "      N31 6", "      l 1", "      1 0.0207 1.0 1.0", "      d 1", "      1 0.400 1.0", "    ",
+          " B.1-1    5", "      N31 6", "      l 1", "      1 0.0315 1.0 1.0", "      d 1", "      1 0.600 1.0", "    ",
+          " Ca.1-1  20"},
+                 Written("Ca", "6-31G**", {"      l 1", "      1 0.0071 1.0 1.0"}), {"    ", " $END"}})},
         {"6-311G** He all atoms", {"He"}, 6, 3, false, 0, "",
          {" He.1-1   2", "      N311 6", "      p 1", "      1 0.750 1.0", "    ", " $END"}},
     };
@@ -247,6 +288,22 @@ TEST(FmoDeckData, EntriesByBasisSetAndOptions) {
         d.f->ComboBox35.ItemIndex = c.core;
         d.f->Edit12.Text = c.limit;
         EXPECT_EQ(d.Entries(), c.entries) << c.name;
+    }
+    // A diffuse shell no library has is named in the deck, the worksheet and one box.
+    {
+        DataDeck d({"C", "Zn", "Br"});
+        d.f->ComboBox5.ItemIndex = 3;
+        d.f->ComboBox28.ItemIndex = 2;
+        const StringList deck = d.Compose(ComposeDataGroup);
+        for (const char* what : {"the diffuse sp shell of Zn at 6-31G* (entry Zn.1-1  30)",
+                                 "the diffuse sp shell of Br at 6-31G* (entry Br.1-1  35)"}) {
+            const std::string why =
+                "$DATA has no basis for " + std::string(what) + ": give it there before running GAMESS.";
+            EXPECT_NE(std::find(deck.begin(), deck.end(), "! " + why), deck.end()) << what;
+            EXPECT_TRUE(d.s.log.Contains("Make FMO Input : " + why)) << what;
+            ASSERT_EQ(d.s.scripted().messages.size(), 1u);
+            EXPECT_NE(d.s.scripted().messages[0].find(what), std::string::npos) << what;
+        }
     }
     // An element whose AP entry the deck cannot write is named in the deck, the worksheet and
     // one box.
@@ -391,26 +448,26 @@ StringList EntryOf(const StringList& entries, const std::string& label) {
     return lines;
 }
 
-// GAMESS's cc sets for Na-Ar carry an extra tight d: sulphur's entry at cc-pVDZ, aug-cc-pVDZ and
-// cc-pVTZ holds the plain shells its hybrid orbital sets are computed in, whether the layer names
-// its basis or not, on every panel; phosphorus keeps GAMESS's keyword.
+// GAMESS's cc sets for Na-Ar carry an extra tight d: sulphur's and phosphorus's entries at
+// cc-pVDZ, aug-cc-pVDZ and cc-pVTZ hold psi4's plain shells (the sulphur sets are computed in
+// them), whether the layer names its basis or not, on every panel.
 TEST(FmoDeckData, SulfurAtCcBasesTakesThePlainShells) {
     const StringList diffuse = {"      l 1", "      1 0.0405 1.0 1.0"};
+    const StringList diffuseP = {"      l 1", "      1 0.0348 1.0 1.0"};
+    const StringList pDz = Written("P", "cc-pVDZ", {}), pTz = Written("P", "cc-pVTZ", {});
     const struct {
         const char* form;
         int low, lowDiffuse, high;  // high -1: one layer
         StringList sulfur1, phosphorus1, sulfur2, phosphorus2;
     } cases[] = {
-        // Sulphur's own shells keep every such deck in the entry style: phosphorus names the keyword.
-        {"Form156", 7, 0, -1, Sulfur("ccd"), {"      ccd"}, {}, {}},
-        {"Form156", 8, 0, -1, Sulfur("cct"), {"      cct"}, {}, {}},
-        {"Form156", 7, 2, -1, Concat({Sulfur("ccd"), diffuse}), {"      ccd", "      l 1", "      1 0.0348 1.0 1.0"},
-         {}, {}},
-        {"Form154", 7, 0, -1, Sulfur("ccd"), {"      ccd"}, {}, {}},
-        {"Form140", 8, 0, -1, Sulfur("cct"), {"      cct"}, {}, {}},
-        {"Form156", 2, 0, 8, {"      N31 6"}, {"      N31 6"}, Sulfur("cct"), {"      cct"}},
-        {"Form103", 7, 0, 7, Sulfur("ccd"), {"      ccd"}, Sulfur("ccd"), {"      ccd"}},
-        {"Form154", 7, 0, 8, Sulfur("ccd"), {"      ccd"}, Sulfur("cct"), {"      cct"}},
+        {"Form156", 7, 0, -1, Sulfur("cc-pVDZ"), pDz, {}, {}},
+        {"Form156", 8, 0, -1, Sulfur("cc-pVTZ"), pTz, {}, {}},
+        {"Form156", 7, 2, -1, Concat({Sulfur("cc-pVDZ"), diffuse}), Concat({pDz, diffuseP}), {}, {}},
+        {"Form154", 7, 0, -1, Sulfur("cc-pVDZ"), pDz, {}, {}},
+        {"Form140", 8, 0, -1, Sulfur("cc-pVTZ"), pTz, {}, {}},
+        {"Form156", 2, 0, 8, {"      N31 6"}, {"      N31 6"}, Sulfur("cc-pVTZ"), pTz},
+        {"Form103", 7, 0, 7, Sulfur("cc-pVDZ"), pDz, Sulfur("cc-pVDZ"), pDz},
+        {"Form154", 7, 0, 8, Sulfur("cc-pVDZ"), pDz, Sulfur("cc-pVTZ"), pTz},
     };
     for (const auto& c : cases) {
         const std::string what = std::string(c.form) + " " + std::to_string(c.low) + "/" + std::to_string(c.high);
@@ -435,7 +492,7 @@ TEST(FmoDeckData, DefaultBasisRemark) {
     } cases[] = {
         {{"Si", "H"}, 2, -1, true},      {{"Si"}, 3, 3, false},  {{"Si", "K"}, 3, -1, false},
         {{"P"}, 1, 0, false},            {{"Br"}, 1, 3, true},   {{"Fe"}, 0, -1, false},
-        {{"Cl", "C"}, 0, -1, true},      {{"C", "N", "O"}, 0, -1, false},
+        {{"Cl", "C"}, 0, -1, false},     {{"C", "N", "O"}, 0, -1, false},
     };
     const StringList remark = {"     ", "! Using the default basis set definition in GAMESS",
                                "! for the elements with several published basis set variants.", "     "};
@@ -446,6 +503,29 @@ TEST(FmoDeckData, DefaultBasisRemark) {
         const StringList e = d.Compose(ComposeDataGroup);
         const bool has = e.size() >= 5 && StringList(e.end() - 4, e.end()) == remark && e[e.size() - 5] == " $END";
         EXPECT_EQ(has, c.remark) << c.elements[0] << " " << c.low << " " << c.high;
+    }
+    // Where psi4's set is written out in place of GAMESS's keyword of the same name, the deck says so
+    // after $DATA, per layer; GAMESS's default remark then stands only for the elements naming its keyword.
+    {
+        DataDeck d({"S", "C", "Cl", "K", "Br"}, {1, 2});
+        d.f->ComboBox5.ItemIndex = 0;
+        d.f->ComboBox14.ItemIndex = 3;
+        const StringList e = d.Compose(ComposeDataGroup);
+        const StringList tail = {
+            " $END",
+            "     ",
+            "! Using the default basis set definition in GAMESS",
+            "! for the elements with several published basis set variants.",
+            "     ",
+            "     ",
+            "! S, Cl, K, Br at STO-3G: psi4's basis library written out, where GAMESS's STO 3 gives another set of "
+            "that name;",
+            "! the hybrid orbital sets are computed in psi4's sets.",
+            "! K at 6-31G*: psi4's basis library written out, where GAMESS's N31 6 gives another set of that name;",
+            "! the hybrid orbital sets are computed in psi4's sets.",
+            "     "};
+        ASSERT_GE(e.size(), tail.size());
+        EXPECT_EQ(StringList(e.end() - long(tail.size()), e.end()), tail);
     }
     // SBKJC reaches layer 1 only.
     DataDeck d({"Br", "C"}, {1, 2});

@@ -16,6 +16,7 @@
 #include "common/FileText.h"
 #include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
+#include "fmo/deck/FmoElementShells.h"
 #include "fmo/deck/FmoInputParser.h"
 #include "fmo/deck/FmoInputWriter.h"
 #include "fmo/deck/FmoOptionRules.h"
@@ -148,15 +149,9 @@ const std::vector<SetText> kStandardText = {
       "         0.344233   0.000000   0.000000   0.444258   0.240985",
       "         0.000000   0.000000   0.292724  -0.016320  -0.016320",
       "         0.071304   0.000000   0.000000   0.000000"}},
-    {"S-6-311G*", false,
-     {" S-6-311G*   27   9",
-      "   1 0  -0.011874  -0.034299   0.072565   0.118161  -0.180113",
-      "        -0.095925  -0.009831   0.000000   0.209607  -0.001884",
-      "         0.000000   0.043344   0.008138   0.000000  -0.175948",
-      "         0.016895   0.000000  -0.350939  -0.034103   0.000000",
-      "        -0.090748   0.029901   0.020221  -0.094797   0.000000",
-      "        -0.007709   0.000000"}},
-    // The sulphur sets computed whole: their headers.
+    // The sulphur sets computed whole: their headers (S-6-311G* in psi4's 6-311G*, the deck's
+    // sulphur shells, in place of a bond hybrid made for another 6-311G).
+    {"S-6-311G*", false, {" S-6-311G*   27   9"}},
     {"S-631G**", false, {" S-631G**    19   9"}},
     {"S-6-31++G**", false, {" S-6-31++G** 23   9"}},
     {"S-311G**", false, {" S-311G**    27   9"}},
@@ -863,17 +858,20 @@ TEST(FmoDeckGroups, BreakSSDecksCarryTheSulfurSetsWhole) {
 
 namespace {
 
-// Sulphur's exponents in the decks: McLean-Chandler's 6-311G, the d shell of the starred
-// sets, the diffuse shell, and the plain cc-pVDZ, aug-cc-pVDZ and cc-pVTZ.
-constexpr double kSulfurExponents[] = {
-    93413.4, 13961.7, 3169.9, 902.46, 297.16, 108.702, 43.155, 18.108, 5.5705, 2.1427, 0.4340, 0.1570, 495.04,
-    117.22,  37.507,  13.910, 5.5045, 2.2433, 0.7762,  0.2919, 0.1029, 0.650,  0.0405,
-    // cc-pVDZ, then aug-cc-pVDZ's diffuse shells
-    110800, 16610, 3781, 1071, 349.8, 126.3, 49.26, 20.16, 5.72, 2.182, 0.4327, 399.7, 94.19, 29.75, 10.77, 4.119,
-    1.625, 0.4726, 0.1407, 0.479, 0.0507, 0.0399, 0.152,
-    // cc-pVTZ
-    374100, 56050, 12760, 3615, 1183, 428.8, 167.8, 69.47, 29.84, 12.72, 5.244, 2.219, 0.349, 0.7767, 0.1322, 574.4,
-    135.8, 43.19, 15.87, 6.208, 2.483, 0.3229, 0.8688, 0.1098, 0.269, 0.819, 0.557};
+// Sulphur's exponents in the decks: psi4's shells the entries write out at every panel basis, the
+// d shell of the 6-31G* family and the diffuse shell.
+const std::vector<double>& SulfurExponents() {
+    static const std::vector<double> exponents = [] {
+        std::vector<double> x = {0.650, 0.0405};
+        for (const char* basis : {"STO-3G", "6-311G*", "cc-pVDZ", "aug-cc-pVDZ", "cc-pVTZ"})
+            for (std::string_view line : WrittenOutShells("S", basis)) {
+                const std::vector<std::string> w = Words(line);
+                if (w.size() >= 3) x.push_back(std::stod(w[1]));
+            }
+        return x;
+    }();
+    return exponents;
+}
 
 // Basis functions (Cartesian d and f) of the keyword bases GAMESS gives carbon and sulphur;
 // GAMESS's cc sets give sulphur one tight d shell more than the plain ones (cc-pV(n+d)Z).
@@ -1235,7 +1233,7 @@ TEST(FmoDeckGroups, EveryBondRowSetIsHeldOverItsLayersFunctions) {
                                     const std::vector<std::string> w = Words(line);
                                     if (w.size() < 3 || !std::isdigit(static_cast<unsigned char>(w[0][0]))) continue;
                                     const double x = std::stod(w[1]);
-                                    EXPECT_TRUE(std::any_of(std::begin(kSulfurExponents), std::end(kSulfurExponents),
+                                    EXPECT_TRUE(std::any_of(SulfurExponents().begin(), SulfurExponents().end(),
                                                             [&](double y) { return std::abs(x - y) < 1e-9 * y; }))
                                         << what << ": sulphur entry holds " << line;
                                 }

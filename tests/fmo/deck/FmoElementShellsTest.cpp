@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/Text.h"
@@ -58,6 +59,34 @@ std::string ShellsUnreadable(std::span<const std::string_view> lines) {
 
 int ZOf(std::string_view symbol) { return DataElementOf(symbol)->Z; }
 
+// The largest distance from one of a contraction's norm over normalised primitives (an L
+// shell's s and p apart), as GAMESS checks it; the lines read (ShellsUnreadable).
+double WorstNorm(std::span<const std::string_view> lines) {
+    double worst = 0;
+    for (size_t i = 0; i < lines.size();) {
+        const StringList shell = SplitWords(lines[i]);
+        const char letter = UpperCase(shell[0])[0];
+        const size_t n = size_t(*ParseInt(shell[1]));
+        std::vector<StringList> prims;
+        for (size_t k = 1; k <= n; ++k) prims.push_back(SplitWords(lines[i + k]));
+        const std::vector<std::pair<int, size_t>> parts =
+            letter == 'L' ? std::vector<std::pair<int, size_t>>{{0, 2}, {1, 3}}
+                          : std::vector<std::pair<int, size_t>>{{int(std::string("SPDF").find(letter)), 2}};
+        for (const auto& [am, col] : parts) {
+            double norm = 0;
+            for (const StringList& a : prims)
+                for (const StringList& b : prims) {
+                    const double x = *ParseFloat(a[1]), y = *ParseFloat(b[1]);
+                    norm += *ParseFloat(a[col]) * *ParseFloat(b[col]) *
+                            std::pow(2 * std::sqrt(x * y) / (x + y), am + 1.5);
+                }
+            worst = std::max(worst, std::abs(norm - 1));
+        }
+        i += n + 1;
+    }
+    return worst;
+}
+
 }  // namespace
 
 TEST(FmoElementShells, KeywordRangesAndWrittenShellsPerElement) {
@@ -78,16 +107,21 @@ TEST(FmoElementShells, KeywordRangesAndWrittenShellsPerElement) {
         {"Zn", "6-311G*", false, 0, "", 0},        {"Fe", "6-311G**", false, 0, "", 0},
         {"I", "6-311G*", false, 0, "", 0},         {"Zn", "6-31G*", true, 0, "", 0},
         {"Kr", "6-31G**", true, 0, "", 0},         {"Sn", "6-31G", false, 0, "", 0},
-        {"Sn", "3-21G", true, 0, "", 0},           {"I", "STO-3G", true, 0, "", 0},
+        {"Sn", "3-21G", true, 0, "", 0},           {"I", "STO-3G", true, 29, "6035.183623", 0},
         {"Zn", "cc-pVDZ", false, 49, "5820021.0", 0}, {"Sc", "aug-cc-pVDZ", false, 69, "2715278.0", 0},
         {"Zn", "aug-cc-pVDZ", false, 69, "5820021.0", 0}, {"Zn", "cc-pVTZ", true, 0, "", 0},
         {"K", "cc-pVDZ", false, 0, "", 0},         {"K", "cc-pVTZ", false, 0, "", 0},
         {"Ca", "cc-pVDZ", true, 0, "", 0},         {"Ca", "aug-cc-pVDZ", false, 0, "", 0},
-        {"Cl", "aug-cc-pVDZ", true, 0, "", 0},     {"Ga", "aug-cc-pVDZ", true, 0, "", 0},
+        {"Cl", "aug-cc-pVDZ", true, 29, "127900.0", 0},     {"Ga", "aug-cc-pVDZ", true, 0, "", 0},
         {"I", "cc-pVDZ", false, 0, "", 0},
-        // Sulphur's shells are written though GAMESS has the sets: its hybrid orbitals are computed in them.
+        // psi4's sets where GAMESS's keyword gives another of the same name: STO-3G past Ne, the
+        // 6-31G family of K and Ca, the cc sets of Na-Ar (GAMESS's with a tight d more).
         {"S", "6-311G*", false, 27, "93413.4", 2}, {"S", "cc-pVDZ", true, 19, "110800.0", 0},
         {"S", "aug-cc-pVDZ", true, 29, "110800.0", 0}, {"S", "cc-pVTZ", true, 39, "374100.0", 0},
+        {"Cl", "cc-pVDZ", true, 19, "127900.0", 0}, {"Na", "cc-pVTZ", true, 39, "423000.0", 0},
+        {"S", "STO-3G", true, 9, "533.1257359", 0}, {"Na", "STO-3G", true, 9, "250.77243", 0},
+        {"Ne", "STO-3G", true, 0, "", 0},         {"K", "6-31G", true, 17, "31594.42", 0},
+        {"Ca", "6-31G*", true, 23, "35264.86", 2},  {"Ga", "6-31G*", true, 0, "", 0},
         {"S", "6-31G*", true, 0, "", 0},
     };
     for (const Case& c : cases) {
@@ -98,14 +132,6 @@ TEST(FmoElementShells, KeywordRangesAndWrittenShellsPerElement) {
         EXPECT_EQ(lines.size() > 1 ? SplitWords(lines[1])[1] : "", c.firstExponent) << what;
         EXPECT_EQ(WrittenOutPolarisationLines(c.symbol, c.basis), c.polarisationLines) << what;
     }
-    // Sulphur's lines are the ones its sets are computed in, byte for byte.
-    const std::span<const std::string_view> s6311 = WrittenOutShells("S", "6-311G*");
-    ASSERT_EQ(s6311.size(), 36u);
-    EXPECT_TRUE(std::equal(std::begin(kSulfur6311G), std::end(kSulfur6311G), s6311.begin()));
-    EXPECT_EQ(s6311[34], "      d 1");
-    EXPECT_EQ(s6311[35], "      1 0.650 1.0");
-    EXPECT_EQ(WrittenOutShells("S", "cc-pVDZ").data(), SulfurShells("ccd").data());
-    EXPECT_EQ(WrittenOutShells("S", "aug-cc-pVDZ").size(), SulfurShells("accd").size());
 }
 
 TEST(FmoElementShells, EveryWrittenSetReadsAsShellsAndNoneWhereTheKeywordServes) {
@@ -116,13 +142,10 @@ TEST(FmoElementShells, EveryWrittenSetReadsAsShellsAndNoneWhereTheKeywordServes)
             const std::string what = std::string(symbol) + " " + std::string(basis);
             if (lines.empty()) continue;
             ++written;
-            // Sulphur's cc shells stand in for GAMESS's cc-pV(n+d)Z ones; no other element's lines
-            // stand beside a keyword GAMESS has.
-            if (symbol != "S") {
-                EXPECT_FALSE(GamessKeywordCovers(PanelBasisKeyword(basis), ZOf(symbol))) << what;
-            }
-            EXPECT_EQ(ShellsUnreadable(lines), "") << what;
+            ASSERT_EQ(ShellsUnreadable(lines), "") << what;
             EXPECT_GT(ShellFunctions(lines), 0) << what;
+            // Normalised contractions: GAMESS takes them without a normalisation warning.
+            EXPECT_LT(WorstNorm(lines), 1e-4) << what;
             const size_t polar = WrittenOutPolarisationLines(symbol, basis);
             EXPECT_LT(polar, lines.size()) << what;
             if (polar > 0) {
@@ -181,4 +204,30 @@ TEST(FmoElementShells, DiffuseExponentsWhereTheLibraryHasThem) {
     }
     EXPECT_FALSE(DiffuseKnown("C", "STO-3G"));
     EXPECT_FALSE(DiffuseKnown("C", "aug-cc-pVDZ"));  // its own diffuse shells
+}
+
+TEST(FmoElementShells, PolarisationShellsOfKeywordEntriesPastTheTable) {
+    // Functions and exponent of psi4's shell; 0 where the decks' own table has the element's
+    // shell (PolarisationShell) or the set adds none to the keyword.
+    struct Case {
+        std::string_view symbol, basis;
+        int functions;
+        std::string_view exponent;
+    } cases[] = {
+        {"Zn", "6-31G*", 10, "0.8"},  {"Fe", "6-31G**", 10, "0.8"}, {"Br", "6-31G*", 6, "0.4366"},
+        {"Ga", "6-31G**", 6, "0.2289"}, {"Kr", "6-31G*", 6, "0.4948"}, {"Sc", "6-31G*", 0, ""},
+        {"C", "6-31G*", 0, ""},       {"Zn", "6-31G", 0, ""},        {"Br", "6-311G*", 0, ""},
+        {"Sn", "6-31G*", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.symbol) + " " + std::string(c.basis);
+        const std::span<const std::string_view> lines = KeywordPolarisationShells(c.symbol, c.basis);
+        EXPECT_EQ(lines.empty() ? 0 : ShellFunctions(lines), c.functions) << what;
+        EXPECT_EQ(lines.size() > 1 ? SplitWords(lines[1])[1] : "", c.exponent) << what;
+        EXPECT_EQ(ShellsUnreadable(lines), "") << what;
+        // One table gives an element its shell, never both.
+        if (c.functions > 0) {
+            EXPECT_TRUE(PolarisationShell(c.symbol, true, true).Letter.empty()) << what;
+        }
+    }
 }
