@@ -13,11 +13,11 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "GamessDataReader.h"
-#include "model/Rebuild.h"
 
 namespace vxtest {
 
@@ -45,7 +45,8 @@ inline void AddShell(LibSet& set, char letter, const std::vector<double>& expone
 }
 
 // One basis file of the library, element symbol (mixed case) to its set;
-// read once, empty where the file is absent.
+// read once, empty where the file is absent. A file that repeats an
+// element or ends inside a shell is refused with its line (an exception).
 inline const std::map<std::string, LibSet>& LibraryFile(const std::string& stem) {
     static std::map<std::string, std::unique_ptr<std::map<std::string, LibSet>>> cache;
     std::unique_ptr<std::map<std::string, LibSet>>& slot = cache[stem];
@@ -53,7 +54,12 @@ inline const std::map<std::string, LibSet>& LibraryFile(const std::string& stem)
     slot = std::make_unique<std::map<std::string, LibSet>>();
     std::ifstream in(LibraryFolder() / (stem + ".gbs"));
     std::string line, element;
+    int number = 0;
+    const auto refuse = [&](const std::string& why) {
+        throw std::runtime_error(stem + ".gbs line " + std::to_string(number) + ": " + why);
+    };
     while (std::getline(in, line)) {
+        ++number;
         const std::vector<std::string> w = ReaderWords(line);
         if (w.empty() || w[0][0] == '!' || w[0] == "cartesian" || w[0] == "spherical") continue;
         if (w[0] == "****") {
@@ -62,16 +68,21 @@ inline const std::map<std::string, LibSet>& LibraryFile(const std::string& stem)
         }
         if (element.empty()) {
             if (w.size() == 2 && w[1] == "0") element = w[0];
+            if (!element.empty() && slot->count(element)) refuse(element + " a second time");
             continue;
         }
         if (w.size() < 2 || !ReaderNumber(w[1])) continue;
         const int n = std::stoi(w[1]);
         std::vector<double> exponents;
-        for (int k = 0; k < n && std::getline(in, line); ++k) {
+        for (int k = 0; k < n; ++k) {
+            if (!std::getline(in, line)) refuse("the file ends inside a shell of " + element);
+            ++number;
             std::string text = line;
             for (char& c : text)
                 if (c == 'D' || c == 'd') c = 'E';  // Fortran exponents
-            exponents.push_back(std::stod(ReaderWords(text)[0]));
+            const std::vector<std::string> p = ReaderWords(text);
+            if (p.empty() || !ReaderNumber(p[0])) refuse("no exponent in a shell of " + element);
+            exponents.push_back(std::stod(p[0]));
         }
         AddShell((*slot)[element], w[0] == "SP" ? 'L' : w[0][0], exponents);
     }
