@@ -66,12 +66,21 @@ inline bool ReaderNumber(const std::string& t) {
     return used == t.size();
 }
 
+// A shell card as read with the exponents of its primitive cards (letter
+// upper-cased: S, P, L, D, F, G).
+struct ReadShell {
+    char Letter = 'S';
+    std::vector<double> Exponents;
+};
 // One entry as read: label, nuclear charge, basis set and layer (from the
-// label's ".b-l"), whether its basis is a named placeholder for the user.
+// label's ".b-l"), whether its basis is a named placeholder for the user,
+// its keyword cards and its shells in order.
 struct ReadEntry {
     std::string Label;
     int Z = 0, Set = 1, Layer = 1;
     bool Placeholder = false;
+    std::vector<std::string> Keywords;
+    std::vector<ReadShell> Shells;
 };
 struct DataReading {
     std::vector<std::string> Stops;  // empty: GAMESS reads $DATA to its end
@@ -165,6 +174,7 @@ inline DataReading ReadGamessData(const vx::StringList& deck) {
                                w.size() >= 2 && ReaderNumber(w[1]);
             if (!shell) {
                 if (KeywordCovers(t, e.Z)) {
+                    e.Keywords.push_back(t);
                     ++i;
                     continue;
                 }
@@ -176,6 +186,7 @@ inline DataReading ReadGamessData(const vx::StringList& deck) {
             }
             const int n = std::stoi(w[1]);
             const size_t columns = letter == "L" ? 4 : 3;
+            e.Shells.push_back({letter[0], {}});
             ++i;
             for (int k = 0; k < n; ++k, ++i) {
                 const std::vector<std::string> p = i < end ? ReaderWords(data[i]) : std::vector<std::string>();
@@ -185,6 +196,7 @@ inline DataReading ReadGamessData(const vx::StringList& deck) {
                     stop(i, "ERROR READING a primitive of the " + letter + " shell of the " + e.Label + " entry");
                     return r;
                 }
+                e.Shells.back().Exponents.push_back(std::stod(p[1]));
             }
         }
         if (named) e.Placeholder = true;
