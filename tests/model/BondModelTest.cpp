@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +75,19 @@ const std::vector<BondCase>& BondCases() {
         // A water's charge site bonds its oxygen alone; a lone pair its oxygen,
         // not the nitrogen 1.90 A away.
         {"virtual_sites.pdb", {{1, 2}, {1, 3}, {1, 4}, {5, 6}, {5, 7}}, {{2, 4}, {3, 4}, {6, 7}, {7, 8}}, 0},
+        // CHARMM names from column 13 without element columns: the side
+        // chains keep their bonds (CB-SG, SG-HG1, NE-CZ, CZ-NH1, NH1-HH11).
+        {"charmm_tripeptide.pdb",
+         {{1, 2}, {1, 5}, {5, 7}, {7, 8}, {7, 10}, {10, 11}, {12, 14}, {14, 15}, {25, 28}, {34, 36}, {36, 37}, {36, 40},
+          {37, 38}, {43, 44}, {43, 45}},
+         {{7, 11}, {37, 40}, {44, 45}},
+         1},
+        // GROMACS names with four TIP4P waters: each charge site MW bonds its
+        // own oxygen alone.
+        {"tip4p_peptide.pdb",
+         {{7, 10}, {10, 11}, {36, 37}, {47, 48}, {47, 49}, {47, 50}, {51, 54}, {59, 62}},
+         {{48, 50}, {49, 50}, {50, 51}, {50, 54}},
+         1},
     };
     return cases;
 }
@@ -194,6 +209,12 @@ TEST(BondModel, ReachByElements) {
         {kVirtualSite, 8, 0.15, 1.10},
         {kVirtualSite, 1, 0, 0.87},
         {kVirtualSite, kVirtualSite, 0, 0.5},
+        // An element the model does not know: the criterion, no virtual site.
+        {kUnknownElement, 6, 2.05, 2.15},
+        {kUnknownElement, 1, 1.40, 1.55},
+        {kUnknownElement, kUnknownElement, 1.50, 2.15},
+        {kUnknownElement, kVirtualSite, 0, 0.5},
+        {kUnknownElement, 10, 0, 1.5},
         {0, 6, 0, 1.0},        // a dummy
         {10, 6, 0, 1.5},       // a noble gas
     };
@@ -236,4 +257,108 @@ TEST(BondModel, LoneHaemResetStopsAtItsPyrroleNotItsIron) {
         EXPECT_TRUE(t.s.log.Contains("$$$$$ Invalid fractioning points found : 1 --- 2"));
         EXPECT_TRUE(f->InvalidFPFound);
     }
+}
+
+namespace {
+
+// The lines of a deck's group `name` (" $FMOXYZ"), without its head and $END.
+StringList GroupLines(const StringList& deck, const std::string& name) {
+    StringList lines;
+    bool in = false;
+    for (const std::string& l : deck) {
+        if (l == name) {
+            in = true;
+            continue;
+        }
+        if (in && l.starts_with(" $END")) break;
+        if (in) lines.push_back(l);
+    }
+    return lines;
+}
+
+// The members of every INDAT entry of the deck's $FMO group, in order.
+std::vector<std::vector<int>> IndatMembers(const StringList& deck) {
+    std::vector<std::vector<int>> fragments;
+    bool in = false;
+    std::vector<int> current;
+    for (const std::string& l : deck) {
+        if (l.find("INDAT(1)=") != std::string::npos) {
+            in = true;
+            continue;
+        }
+        if (!in) continue;
+        if (l.find('=') != std::string::npos || l.starts_with(" $END")) break;
+        std::istringstream read(l);
+        for (int v = 0; read >> v;) {
+            if (v == 0) {
+                fragments.push_back(current);
+                current.clear();
+            } else if (v < 0) {
+                for (int a = current.back() + 1; a <= -v; ++a) current.push_back(a);
+            } else {
+                current.push_back(v);
+            }
+        }
+    }
+    return fragments;
+}
+
+}  // namespace
+
+// The four charge sites of TIP4P waters beside a peptide named as GROMACS
+// names it: no element, one bond each to its oxygen, and no place in the
+// deck: $FMOXYZ and INDAT number the other atoms from 1 without a gap, $DATA
+// holds no entry for them, and the worksheet says how many were left out.
+TEST(BondModel, VirtualSitesStayOutOfTheDeck) {
+    vxtest::SaveSession t;
+    t.Load(vxtest::TestData("bonds/tip4p_peptide.pdb"));
+    const Molecule& m = t.s.Mol;
+    ASSERT_EQ(m.MaxAtmNum, 62);
+    for (const int site : {50, 54, 58, 62}) {
+        EXPECT_EQ(m.AtomElement[size_t(site) - 1], "EP") << site;
+        EXPECT_EQ(vxtest::Partners(m, site), std::vector<int>{site - 3}) << site;
+    }
+    EXPECT_EQ(m.AtomElement[36], "N");   // NH1
+    EXPECT_EQ(m.AtomElement[9], "S");    // SG
+    EXPECT_EQ(m.AtomElement[46], "O");   // OW
+
+    t.s.Set.Gamess = t.home.path().string();
+    t.s.Windows.FMOPanelOpen = true;
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->Click(f->Button7);
+    f->Click(f->Button4);
+    f->Click(f->Button3);
+    ASSERT_TRUE(f->Button8.Enabled);
+    const auto path = t.home / "tip4p.inp";
+    t.s.scripted().fileNames = {path.string()};
+    t.s.scripted().answers = {Answer::Yes};
+    f->Click(f->Button8);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const StringList deck = SplitLines(vxtest::ReadAll(path));
+    EXPECT_EQ(vxtest::DeckChargeSum(deck), 1);
+
+    const StringList xyz = GroupLines(deck, " $FMOXYZ");
+    int expected = 0;
+    for (int a = 1; a <= m.MaxAtmNum; ++a) expected += m.AtomElement[size_t(a) - 1] != "EP";
+    ASSERT_EQ(int(xyz.size()), expected);
+    for (size_t k = 0; k < xyz.size(); ++k) {
+        std::istringstream read(xyz[k]);
+        int number = 0;
+        std::string element;
+        read >> number >> element;
+        EXPECT_EQ(number, int(k) + 1);
+        EXPECT_NE(element, "EP");
+        EXPECT_NE(element, "MW");
+    }
+    // Every deck atom in exactly one fragment; the waters' oxygens follow the peptide.
+    std::vector<int> seen;
+    for (const std::vector<int>& frag : IndatMembers(deck)) seen.insert(seen.end(), frag.begin(), frag.end());
+    std::sort(seen.begin(), seen.end());
+    std::vector<int> all(static_cast<size_t>(expected), 0);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(seen, all);
+    for (const std::string& l : GroupLines(deck, " $DATA")) EXPECT_EQ(l.find(" EP"), std::string::npos) << l;
+    EXPECT_TRUE(t.s.log.Contains("Make FMO Input : 4 virtual sites (extra points of waters, lone pairs, Drude "
+                                 "particles) left out of the deck; its atoms are numbered without them."));
 }
