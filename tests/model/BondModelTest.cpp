@@ -261,6 +261,10 @@ TEST(BondModel, LoneHaemResetStopsAtItsPyrroleNotItsIron) {
 
 namespace {
 
+constexpr const char* kFourSites =
+    "Make FMO Input : 4 virtual sites (extra points of waters, lone pairs, Drude particles) left out of the deck; "
+    "its atoms are numbered without them.";
+
 // The lines of a deck's group `name` (" $FMOXYZ"), without its head and $END.
 StringList GroupLines(const StringList& deck, const std::string& name) {
     StringList lines;
@@ -359,6 +363,51 @@ TEST(BondModel, VirtualSitesStayOutOfTheDeck) {
     std::iota(all.begin(), all.end(), 1);
     EXPECT_EQ(seen, all);
     for (const std::string& l : GroupLines(deck, " $DATA")) EXPECT_EQ(l.find(" EP"), std::string::npos) << l;
-    EXPECT_TRUE(t.s.log.Contains("Make FMO Input : 4 virtual sites (extra points of waters, lone pairs, Drude "
-                                 "particles) left out of the deck; its atoms are numbered without them."));
+    EXPECT_TRUE(t.s.log.Contains(kFourSites));
+}
+
+// The fixtures of molecular-dynamics names: every atom the element a chemist
+// gives it (no two-letter element, none unknown), every bond the chemistry
+// has and no other (44 in the Cys-Gly-Arg; each water two O-H and its site's
+// one bond), and a deck without a word of virtual sites where there are none.
+TEST(BondModel, MolecularDynamicsNamesGiveTheChemistrysElementsAndBonds) {
+    const struct {
+        const char* file;
+        std::map<std::string, int> elements;
+        int bonds;
+        const char* sites;  // the deck's line of virtual sites, "" for none
+    } cases[] = {
+        {"charmm_tripeptide.pdb", {{"C", 11}, {"H", 23}, {"N", 6}, {"O", 4}, {"S", 1}}, 44, ""},
+        {"tip4p_peptide.pdb", {{"C", 11}, {"H", 31}, {"N", 6}, {"O", 8}, {"S", 1}, {"EP", 4}, {"Du", 1}}, 56,
+         kFourSites},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vxtest::SaveSession t;
+        t.Load(vxtest::TestData(std::string("bonds/") + c.file));
+        std::map<std::string, int> elements;
+        for (int a = 0; a < t.s.Mol.MaxAtmNum; ++a) ++elements[t.s.Mol.AtomElement[size_t(a)].str()];
+        EXPECT_EQ(elements, c.elements);
+        EXPECT_EQ(int(vxtest::BondSet(t.s.Mol).size()), c.bonds);
+        t.s.Set.Gamess = t.home.path().string();
+        t.s.Windows.FMOPanelOpen = true;
+        FmoPanelForm* f = OpenFmoPanel(t.s, "Form140");
+        ASSERT_TRUE(f);
+        f->Click(f->Button7);
+        f->Click(f->Button4);
+        f->Click(f->Button3);
+        ASSERT_TRUE(f->Button8.Enabled);
+        t.s.scripted().fileNames = {(t.home / "md.inp").string()};
+        t.s.scripted().answers = {Answer::Yes};
+        f->Click(f->Button8);
+        const StringList deck = SplitLines(vxtest::ReadAll(t.home / "md.inp"));
+        EXPECT_EQ(vxtest::DeckChargeSum(deck), 1);
+        EXPECT_EQ(int(GroupLines(deck, " $FMOXYZ").size()), t.s.Mol.MaxAtmNum - (c.sites[0] ? 4 : 0));
+        const bool said = std::any_of(t.s.log.Lines().begin(), t.s.log.Lines().end(),
+                                      [](const std::string& l) { return l.find("virtual site") != std::string::npos; });
+        EXPECT_EQ(said, c.sites[0] != 0);
+        if (c.sites[0]) {
+            EXPECT_TRUE(t.s.log.Contains(c.sites));
+        }
+    }
 }
