@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/Text.h"
 #include "model/IonTable.h"
@@ -170,23 +171,13 @@ NameElement ElementOfNames(std::string_view atomName, std::string_view residueNa
         }
         if (stands) return {false, z, true};
     }
-    switch (name[0]) {
-        case 'H': return {false, 1, false};
-        case 'B': return {false, 5, false};
-        case 'C': return {false, 6, false};
-        case 'N': return {false, 7, false};
-        case 'O': return {false, 8, false};
-        case 'F': return {false, 9, false};
-        case 'P': return {false, 15, false};
-        case 'S': return {false, 16, false};
-        case 'K': return {false, 19, false};
-        case 'V': return {false, 23, false};
-        case 'Y': return {false, 39, false};
-        case 'I': return {false, 53, false};
-        case 'W': return {false, 74, false};
-        case 'D': return {false, 1, false, true};
-        default: return {};
-    }
+    // The one-letter symbols, deuterium's "D" with them.
+    static constexpr std::pair<char, int> kOneLetter[] = {{'H', 1},  {'B', 5},  {'C', 6},  {'N', 7},  {'O', 8},
+                                                          {'F', 9},  {'P', 15}, {'S', 16}, {'K', 19}, {'V', 23},
+                                                          {'Y', 39}, {'I', 53}, {'W', 74}, {'D', 1}};
+    for (const auto& [letter, z] : kOneLetter)
+        if (name[0] == letter) return {false, z, false, letter == 'D'};
+    return {};
 }
 
 int ElementColumnsNumber(std::string_view columns) {

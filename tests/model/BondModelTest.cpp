@@ -113,6 +113,27 @@ StringList Variant(const StringList& file, bool conect, int waters) {
     return atoms;
 }
 
+// The deck of the model on panel `form` after Reset, Peptide (then Skip for
+// a file of no amino acid), Find Group Member and Charge, Make FMO Input;
+// empty where a step is not open.
+StringList PanelDeck(vxtest::SaveSession& t, const char* form, bool peptide = true) {
+    t.s.Set.Gamess = t.home.path().string();
+    t.s.Windows.FMOPanelOpen = true;
+    FmoPanelForm* f = OpenFmoPanel(t.s, form);
+    if (!f) return {};
+    f->Click(f->Button7);
+    f->Click(f->Button4);
+    if (!peptide) f->Click(f->Button14);
+    if (!f->Button3.Enabled) return {};
+    f->Click(f->Button3);
+    if (!f->Button8.Enabled) return {};
+    const auto deck = t.home / "fixture.inp";
+    t.s.scripted().fileNames = {deck.string()};
+    t.s.scripted().answers = {Answer::Yes};  // to a box on odd electrons, should one come
+    f->Click(f->Button8);
+    return std::filesystem::exists(deck) ? SplitLines(vxtest::ReadAll(deck)) : StringList{};
+}
+
 int FixtureAtoms(const StringList& file) {
     int n = 0;
     for (const std::string& l : file) n += l.starts_with("ATOM") || l.starts_with("HETATM") || l.starts_with("TER");
@@ -162,22 +183,7 @@ TEST(BondModel, TheSameBondsOnEveryRoadAndTheChemistrysBondsOnly) {
                 // The deck's charges on that road: Reset, Peptide (then Skip for
                 // a file of no amino acid), Find Group Member and Charge, Make
                 // FMO Input.
-                t.s.Set.Gamess = t.home.path().string();
-                t.s.Windows.FMOPanelOpen = true;
-                FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
-                ASSERT_TRUE(f);
-                f->Click(f->Button7);
-                f->Click(f->Button4);
-                if (!peptide) f->Click(f->Button14);
-                ASSERT_TRUE(f->Button3.Enabled);
-                f->Click(f->Button3);
-                ASSERT_TRUE(f->Button8.Enabled);
-                const auto deck = t.home / "fixture.inp";
-                t.s.scripted().fileNames = {deck.string()};
-                t.s.scripted().answers = {Answer::Yes};  // to a box on odd electrons, should one come
-                f->Click(f->Button8);
-                ASSERT_TRUE(std::filesystem::exists(deck));
-                EXPECT_EQ(vxtest::DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), c.charge);
+                EXPECT_EQ(vxtest::DeckChargeSum(PanelDeck(t, "Form156", peptide)), c.charge);
             }
         for (const auto& [road, bonds] : roads) EXPECT_EQ(bonds, roads.begin()->second) << road;
     }
@@ -326,20 +332,8 @@ TEST(BondModel, VirtualSitesStayOutOfTheDeck) {
     EXPECT_EQ(m.AtomElement[9], "S");    // SG
     EXPECT_EQ(m.AtomElement[46], "O");   // OW
 
-    t.s.Set.Gamess = t.home.path().string();
-    t.s.Windows.FMOPanelOpen = true;
-    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
-    ASSERT_TRUE(f);
-    f->Click(f->Button7);
-    f->Click(f->Button4);
-    f->Click(f->Button3);
-    ASSERT_TRUE(f->Button8.Enabled);
-    const auto path = t.home / "tip4p.inp";
-    t.s.scripted().fileNames = {path.string()};
-    t.s.scripted().answers = {Answer::Yes};
-    f->Click(f->Button8);
-    ASSERT_TRUE(std::filesystem::exists(path));
-    const StringList deck = SplitLines(vxtest::ReadAll(path));
+    const StringList deck = PanelDeck(t, "Form156");
+    ASSERT_FALSE(deck.empty());
     EXPECT_EQ(vxtest::DeckChargeSum(deck), 1);
 
     const StringList xyz = GroupLines(deck, " $FMOXYZ");
@@ -389,18 +383,8 @@ TEST(BondModel, MolecularDynamicsNamesGiveTheChemistrysElementsAndBonds) {
         for (int a = 0; a < t.s.Mol.MaxAtmNum; ++a) ++elements[t.s.Mol.AtomElement[size_t(a)].str()];
         EXPECT_EQ(elements, c.elements);
         EXPECT_EQ(int(vxtest::BondSet(t.s.Mol).size()), c.bonds);
-        t.s.Set.Gamess = t.home.path().string();
-        t.s.Windows.FMOPanelOpen = true;
-        FmoPanelForm* f = OpenFmoPanel(t.s, "Form140");
-        ASSERT_TRUE(f);
-        f->Click(f->Button7);
-        f->Click(f->Button4);
-        f->Click(f->Button3);
-        ASSERT_TRUE(f->Button8.Enabled);
-        t.s.scripted().fileNames = {(t.home / "md.inp").string()};
-        t.s.scripted().answers = {Answer::Yes};
-        f->Click(f->Button8);
-        const StringList deck = SplitLines(vxtest::ReadAll(t.home / "md.inp"));
+        const StringList deck = PanelDeck(t, "Form140");
+        ASSERT_FALSE(deck.empty());
         EXPECT_EQ(vxtest::DeckChargeSum(deck), 1);
         EXPECT_EQ(int(GroupLines(deck, " $FMOXYZ").size()), t.s.Mol.MaxAtmNum - (c.sites[0] ? 4 : 0));
         const bool said = std::any_of(t.s.log.Lines().begin(), t.s.log.Lines().end(),
