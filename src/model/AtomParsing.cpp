@@ -184,9 +184,10 @@ public:
     }
 
     // The element columns 77-78 state (their text as it stands), or null
-    // when they state none. It is stored in its standard form ("Na", "Cl",
-    // "Br"; the single capital of C, H, N, O, P, S, F and I), which the
-    // internal record lines read back as the same element.
+    // when they state none; "EP" states a virtual site. It is stored in its
+    // standard form ("Na", "Cl", "Br"; the single capital of C, H, N, O, P,
+    // S, F and I), which the internal record lines read back as the same
+    // element.
     const Pick* ByColumns(std::string_view text) {
         if (text.empty() || text.size() > 2) return nullptr;
         uint64_t key = uint64_t(text.size());
@@ -195,8 +196,12 @@ public:
         const size_t slot = Slot(key);
         if (columnKey_[slot] != key) {
             const std::optional<int> index = ColumnElement(table_, text);
-            byColumns_[slot] = index ? Pick{{*index, 0}, SharedText(table_.E[size_t(*index)].Symbol)} : Pick{};
-            columnFound_[slot] = index.has_value();
+            // A virtual site states "EP" (the program's Save As writes it so).
+            const bool site = !index && TrimView(text) == kVirtualSiteElement;
+            byColumns_[slot] = index ? Pick{{*index, 0}, SharedText(table_.E[size_t(*index)].Symbol)}
+                               : site ? Pick{{ElementTable::kX, 0, true}, SharedText(kVirtualSiteElement)}
+                                      : Pick{};
+            columnFound_[slot] = index.has_value() || site;
             columnKey_[slot] = key;
         }
         return columnFound_[slot] ? &byColumns_[slot] : nullptr;
@@ -353,7 +358,9 @@ size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_
             else
                 known = byText();
             if (byColumns) {
-                if (byColumns->pick.index != known->pick.index) known = byColumns;
+                if (byColumns->pick.index != known->pick.index ||
+                    byColumns->pick.virtualSite != known->pick.virtualSite)
+                    known = byColumns;
             } else if (int z = 0; !written) {
                 // (An ion whose columns 13-14 spell its symbol, "CL  ", "Na+ ",
                 // keeps that text, uncounted.)

@@ -17,6 +17,7 @@
 #include "common/Text.h"
 #include "../fmo/FmoTestModels.h"
 #include "fmo/deck/FmoPanelForm.h"
+#include "io/SaveCommands.h"
 #include "io/SessionForLoads.h"
 #include "model/BondRule.h"
 #include "session/Settings.h"
@@ -358,6 +359,19 @@ TEST(BondModel, VirtualSitesStayOutOfTheDeck) {
     EXPECT_EQ(seen, all);
     for (const std::string& l : GroupLines(deck, " $DATA")) EXPECT_EQ(l.find(" EP"), std::string::npos) << l;
     EXPECT_TRUE(t.s.log.Contains(kFourSites));
+
+    // Saved (the sites stated "EP", the TER's dummy left out) and read
+    // again: the same sites, each bonded to its oxygen alone, the same bonds.
+    const size_t bonds = vxtest::BondSet(m).size();
+    t.s.scripted().fileNames = {(t.home / "saved.pdb").string()};
+    SaveAsPDBClick(t.s);
+    ASSERT_EQ(t.s.Load.CurrentFileName, (t.home / "saved.pdb").string());
+    ASSERT_EQ(m.MaxAtmNum, 61);
+    EXPECT_EQ(vxtest::BondSet(m).size(), bonds);
+    for (const int site : {49, 53, 57, 61}) {
+        EXPECT_EQ(m.AtomElement[size_t(site) - 1], "EP") << site;
+        EXPECT_EQ(vxtest::Partners(m, site), std::vector<int>{site - 3}) << site;
+    }
 }
 
 // The fixtures of molecular-dynamics names: every atom the element a chemist
