@@ -3,7 +3,9 @@
 // preparing the records, extraction, the rebuild and the distance check, as
 // a default load does (not quiet). Variants: without CONECT records (the
 // waters then get their bonds by distance through one nested rebuild) and
-// with every bond listed; hydrogen-bond detection skipped (the default) or run.
+// with every bond listed; hydrogen-bond detection skipped (the default) or run;
+// the element columns stated, or blank as molecular-dynamics programs leave
+// them (each atom's element then read from its atom and residue names).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -45,10 +47,13 @@ void LoadOnce(const fs::path& home, const fs::path& file, bool hbonds, int* atom
 }
 
 void BM_LoadPDB(benchmark::State& state) {
-    const bool conect = state.range(0) != 0, hbonds = state.range(1) != 0;
+    const bool conect = state.range(0) != 0, hbonds = state.range(1) != 0, columns = state.range(2) != 0;
     TempFolder dir;
     int generated = 0;
     vx::StringList text = vxbench::MakeProteinWithWaters(conect, &generated);
+    if (!columns)
+        for (std::string& line : text)
+            if ((line.starts_with("ATOM") || line.starts_with("HETATM")) && line.size() > 76) line.resize(76);
     text.push_back("END");
     const fs::path file = dir.path / "protein.pdb";
     if (!vx::SaveLines(file, text)) {
@@ -68,11 +73,12 @@ void BM_LoadPDB(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * atoms);
 }
 BENCHMARK(BM_LoadPDB)
-    ->ArgNames({"conect", "hbonds"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"conect", "hbonds", "columns"})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

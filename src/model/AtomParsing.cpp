@@ -26,12 +26,15 @@ namespace {
 struct ElementPick {
     int index = ElementTable::kX;  // entry of the element table
     char single = 0;               // the one-letter symbol that replaces the text, 0 to keep it
+    bool virtualSite = false;      // no atom: stored as kVirtualSiteElement
 };
 
 bool IsDigit19(char c) { return c >= '1' && c <= '9'; }
 
-// The element of the trimmed text of columns 13-14. `longName` says that the
-// atom name goes on in column 15 (a name such as "HO2'").
+// The element of the trimmed text of columns 13-14 of a line without a
+// residue name (the program's own atom lines, written from an element text,
+// and those of the readers). `longName` says that the atom name goes on in
+// column 15 (a name such as "HO2'").
 ElementPick PickElement(const ElementTable& table, std::string_view text, bool proteinPDB, bool longName) {
     auto entry = [&](std::string_view symbol) {
         const int i = table.IndexOf(symbol);
@@ -43,6 +46,7 @@ ElementPick PickElement(const ElementTable& table, std::string_view text, bool p
     };
     const size_t n = text.size();
     if (n == 0 || n > 2) return {};
+    if (VirtualSiteElement(text) || text.starts_with("LP")) return {ElementTable::kX, 0, true};
     const char a = text[0];
     const bool oneLetter = a == 'C' || a == 'H' || a == 'N' || a == 'O' || a == 'P' || a == 'S' || a == 'F' || a == 'I';
     if (n == 1) {
@@ -117,7 +121,9 @@ struct Pick {
 // alone, so what a slab meets first changes nothing.
 class PickTable {
 public:
-    PickTable(const ElementTable& table, bool proteinPDB) : table_(table), proteinPDB_(proteinPDB) {}
+    PickTable(const ElementTable& table, bool proteinPDB, bool aligned)
+        : table_(table), proteinPDB_(proteinPDB), aligned_(aligned), nameKey_(kNameSlots), nameFilled_(kNameSlots),
+          byName_(kNameSlots) {}
 
     const Pick& ByText(std::string_view text, bool longName) {
         uint64_t key = uint64_t(text.size()) | (longName ? 4u : 0u);
@@ -126,16 +132,62 @@ public:
         const size_t slot = Slot(key);
         if (textKey_[slot] != key) {
             const ElementPick pick = PickElement(table_, text, proteinPDB_, longName);
-            byText_[slot] = Pick{pick, pick.single ? SharedText(1, pick.single) : SharedText(text)};
+            byText_[slot] = Pick{pick, pick.virtualSite ? SharedText(kVirtualSiteElement)
+                                       : pick.single ? SharedText(1, pick.single)
+                                                     : SharedText(text)};
             textKey_[slot] = key;
         }
         return byText_[slot];
     }
 
+    // The element of an atom line with a residue name whose element columns
+    // state none (ElementOfNames): atom name columns 13-16, residue name
+    // columns 18-21. A one-letter element is stored as its capital, two
+    // letters as the name spells them where the element table reads them
+    // so ("FE", "Cl"), an atom of no element as "X".
+    const Pick& ByNames(std::string_view name, std::string_view residue, bool drude) {
+        if (drude) {
+            if (virtual_.stored.empty()) virtual_ = Pick{{ElementTable::kX, 0, true}, SharedText(kVirtualSiteElement)};
+            return virtual_;
+        }
+        uint64_t key = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            key |= uint64_t(uint8_t(k < name.size() ? name[k] : ' ')) << (8 * k);
+            key |= uint64_t(uint8_t(k < residue.size() ? residue[k] : ' ')) << (8 * (k + 4));
+        }
+        const size_t slot = NameSlot(key);
+        if (!nameFilled_[slot] || nameKey_[slot] != key) {
+            const NameElement e = ElementOfNames(name, residue, false, aligned_);
+            Pick pick;
+            if (e.virtualSite) {
+                pick = Pick{{ElementTable::kX, 0, true}, SharedText(kVirtualSiteElement)};
+            } else if (e.deuterium) {
+                pick = Pick{{ElementTable::kX, 'D'}, SharedText("D")};
+            } else if (e.z > 0 && !e.twoLetters) {
+                const std::string symbol = AtomicNumberToAtomName(e.z);
+                pick = Pick{{std::max(table_.IndexOf(symbol), 0), 0}, SharedText(symbol)};
+            } else if (e.z > 0) {
+                const std::string symbol = AtomicNumberToAtomName(e.z);
+                std::string_view letters = TrimView(name);
+                while (!letters.empty() && letters[0] >= '0' && letters[0] <= '9') letters.remove_prefix(1);
+                letters = letters.substr(0, 2);
+                const int i = table_.IndexOf(letters);
+                pick = i >= 0 ? Pick{{i, 0}, SharedText(letters)} : Pick{{std::max(table_.IndexOf(symbol), 0), 0}, SharedText(symbol)};
+            } else {
+                pick = Pick{{ElementTable::kX, 0}, SharedText("X")};
+            }
+            byName_[slot] = pick;
+            nameKey_[slot] = key;
+            nameFilled_[slot] = 1;
+        }
+        return byName_[slot];
+    }
+
     // The element columns 77-78 state (their text as it stands), or null
-    // when they state none. It is stored in its standard form ("Na", "Cl",
-    // "Br"; the single capital of C, H, N, O, P, S, F and I), which the
-    // internal record lines read back as the same element.
+    // when they state none; "EP" states a virtual site. It is stored in its
+    // standard form ("Na", "Cl", "Br"; the single capital of C, H, N, O, P,
+    // S, F and I), which the internal record lines read back as the same
+    // element.
     const Pick* ByColumns(std::string_view text) {
         if (text.empty() || text.size() > 2) return nullptr;
         uint64_t key = uint64_t(text.size());
@@ -144,8 +196,12 @@ public:
         const size_t slot = Slot(key);
         if (columnKey_[slot] != key) {
             const std::optional<int> index = ColumnElement(table_, text);
-            byColumns_[slot] = index ? Pick{{*index, 0}, SharedText(table_.E[size_t(*index)].Symbol)} : Pick{};
-            columnFound_[slot] = index.has_value();
+            // A virtual site states "EP" (the program's Save As writes it so).
+            const bool site = !index && TrimView(text) == kVirtualSiteElement;
+            byColumns_[slot] = index ? Pick{{*index, 0}, SharedText(table_.E[size_t(*index)].Symbol)}
+                               : site ? Pick{{ElementTable::kX, 0, true}, SharedText(kVirtualSiteElement)}
+                                      : Pick{};
+            columnFound_[slot] = index.has_value() || site;
             columnKey_[slot] = key;
         }
         return columnFound_[slot] ? &byColumns_[slot] : nullptr;
@@ -179,8 +235,16 @@ public:
 private:
     static constexpr size_t kSlots = 64;
     static size_t Slot(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 58); }
+    // A protein holds some hundreds of distinct atom and residue names.
+    static constexpr size_t kNameSlots = 1024;
+    static size_t NameSlot(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> 54); }
     const ElementTable& table_;
     const bool proteinPDB_;
+    const bool aligned_;
+    std::vector<uint64_t> nameKey_;
+    std::vector<char> nameFilled_;
+    std::vector<Pick> byName_;
+    Pick virtual_;
     uint64_t textKey_[kSlots] = {};
     Pick byText_[kSlots];
     uint64_t columnKey_[kSlots] = {};
@@ -208,6 +272,8 @@ struct PhaseInput {
     bool rewritten;        // the rewrite's own atom lines: only their element is read
     const std::vector<double>* handed[3];  // exact coordinates handed over, or null
     double stick;
+    const std::vector<char>& drude;  // per line: a Drude particle (empty: none)
+    bool aligned;                    // the file puts one-letter atom names in column 14
 };
 
 // Per atomic number, the atoms a slab read as ions by their names.
@@ -222,7 +288,7 @@ using IonCounts = std::array<int, 87>;
 size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_t atom, LineFailure& failure,
                      bool asNumbered, bool& misnumbered, IonCounts& ions) {
     Molecule& m = s.Mol;
-    PickTable picks(s.Elements, m.ProteinPDB);
+    PickTable picks(s.Elements, m.ProteinPDB, in.aligned);
     const size_t first = atom;
     const auto fail = [&](size_t line) {
         failure.line = line;
@@ -271,22 +337,41 @@ size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_
         const std::string* written = in.rewritten ? &m.AtomElement[i].str() : nullptr;
         if (written) known = picks.ByElement(written);
         if (!known) {
-            const std::string_view text = TrimView(ColView(line, 13, 14));
-            const std::string_view col15 = ColView(line, 15, 15);
-            known = &picks.ByText(text, !col15.empty() && col15[0] != ' ');
             // Element columns 77-78 that state an element decide it (" SOD"
             // stated "NA" is sodium, "HC12" stated " H" hydrogen); where they
             // state the name's own element the name's text stays ("CL").
-            // Without them, an atom whose atom and residue names both name
-            // one ion is that ion (" CL " of residue "CL", "SOD" of "SOD"),
-            // in the element's standard form unless the name gives it too.
-            if (const Pick* byColumns = picks.ByColumns(ColView(line, 77, 78))) {
-                if (byColumns->pick.index != known->pick.index) known = byColumns;
+            // Without them, the atom and residue names give it
+            // (ElementOfNames), and an atom whose atom and residue names both
+            // name one ion is that ion (" CL " of residue "CL", "SOD" of
+            // "SOD"), in the element's standard form unless the name gives it
+            // too. A line without a residue name is read by its element text.
+            const Pick* byColumns = written ? nullptr : picks.ByColumns(ColView(line, 77, 78));
+            // (A blank name, or the dummy "Du", is read as its text.)
+            const std::string_view name = TrimView(ColView(line, 13, 16));
+            const auto byText = [&] {
+                const std::string_view col15 = ColView(line, 15, 15);
+                return &picks.ByText(TrimView(ColView(line, 13, 14)), !col15.empty() && col15[0] != ' ');
+            };
+            if (!written && !byColumns && !TrimView(ColView(line, 18, 20)).empty() && !name.empty() && name != "Du")
+                known = &picks.ByNames(ColView(line, 13, 16), ColView(line, 18, 21),
+                                       !in.drude.empty() && in.drude[l] != 0);
+            else
+                known = byText();
+            if (byColumns) {
+                if (byColumns->pick.index != known->pick.index ||
+                    byColumns->pick.virtualSite != known->pick.virtualSite)
+                    known = byColumns;
             } else if (int z = 0; !written) {
-                if (const Pick* ion = picks.ByIonName(ColView(line, 13, 16), ColView(line, 18, 20), z);
-                    ion && ion->pick.index != known->pick.index) {
-                    known = ion;
-                    ++ions[size_t(z)];
+                // (An ion whose columns 13-14 spell its symbol, "CL  ", "Na+ ",
+                // keeps that text, uncounted.)
+                if (const Pick* ion = picks.ByIonName(ColView(line, 13, 16), ColView(line, 18, 20), z)) {
+                    const Pick* spelled = byText();
+                    if (ion->pick.index != spelled->pick.index) {
+                        known = ion;
+                        ++ions[size_t(z)];
+                    } else if (known->pick.index != ion->pick.index) {
+                        known = spelled;
+                    }
                 }
             }
             if (written) picks.KeepForElement(written, *known);
@@ -318,6 +403,55 @@ size_t ReadAtomLines(Session& s, const PhaseInput& in, size_t b, size_t e, size_
         m.AtomZ[i] = handed ? (*in.handed[2])[i] : xyz[2];
     }
     return atom - first;
+}
+
+bool ElementColumnsBlank(std::string_view line) { return TrimView(ColView(line, 77, 78)).empty(); }
+
+// Whether a file puts one-letter atom names in column 14 (" CA ", as the
+// PDB does, with two-letter elements in column 13): some atom line begins
+// its name with a blank and a letter. Files written by some
+// molecular-dynamics tools begin every name in column 13.
+bool NamesAligned(const StringList& lines) {
+    for (const std::string& line : lines) {
+        const std::string_view rec = ColView(line, 1, 6);
+        if (rec != "ATOM  " && rec != "HETATM") continue;
+        const std::string_view name = ColView(line, 13, 14);
+        if (name.size() == 2 && name[0] == ' ' && name[1] != ' ') return true;
+    }
+    return false;
+}
+
+// Per line, whether its atom is a Drude particle: a name "D" followed by
+// the name of another atom of its residue ("DC" beside "C", "DOH2" beside
+// "OH2"; the residue's lines together, alike in columns 18-27), without
+// element columns. Empty when no line is one.
+std::vector<char> DrudeParticles(const StringList& lines) {
+    std::vector<char> drude;
+    const auto atomLine = [](std::string_view line) {
+        const std::string_view rec = ColView(line, 1, 6);
+        return rec == "ATOM  " || rec == "HETATM";
+    };
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const std::string& line = lines[l];
+        if (!atomLine(line) || !ElementColumnsBlank(line)) continue;
+        const std::string_view name = TrimView(ColView(line, 13, 16));
+        if (name.size() < 2 || (name[0] != 'D' && name[0] != 'd')) continue;
+        const std::string_view heavy = name.substr(1);
+        const std::string_view residue = ColView(line, 18, 27);
+        bool found = false;
+        for (const int step : {-1, 1})
+            for (size_t k = l; !found;) {
+                if ((step < 0 && k == 0) || (step > 0 && k + 1 >= lines.size())) break;
+                k = step < 0 ? k - 1 : k + 1;
+                const std::string& other = lines[k];
+                if (!atomLine(other) || ColView(other, 18, 27) != residue) break;
+                found = TrimView(ColView(other, 13, 16)) == heavy;
+            }
+        if (!found) continue;
+        if (drude.empty()) drude.assign(lines.size(), 0);
+        drude[l] = 1;
+    }
+    return drude;
 }
 
 }  // namespace
@@ -373,11 +507,14 @@ bool ParseAtomCoordinates(Session& s) {
     const StringList& lines = m.AtomRecordList;
     const size_t total = lines.size();
     const int slabs = int(std::min<size_t>(size_t(RebuildSlabs(s.Rebuild.Threads, total)), std::max<size_t>(total, 1)));
+    const std::vector<char> drude = rewritten ? std::vector<char>() : DrudeParticles(lines);
     const PhaseInput in{lines,
                         count,
                         rewritten,
                         {handed ? &hx : nullptr, handed ? &hy : nullptr, handed ? &hz : nullptr},
-                        s.Set.StickAtomRadius};
+                        s.Set.StickAtomRadius,
+                        drude,
+                        !rewritten && NamesAligned(lines)};
     std::vector<size_t> firstAtom(size_t(slabs), 0), atomLines(size_t(slabs), 0);
     std::vector<LineFailure> failures(static_cast<size_t>(slabs));
     std::vector<char> misnumbered(size_t(slabs), 0);

@@ -1089,7 +1089,7 @@ constexpr double kCovalentRadius[87] = {
 
 double CovalentRadius(int z) { return z > 0 && z < 87 ? kCovalentRadius[z] : 0; }
 
-constexpr int kNumbers = kVirtualSite + 1;  // the numbers of the reach table
+constexpr int kNumbers = kUnknownElement + 1;  // the numbers of the reach table
 
 bool DonorElement(int z) { return z == 7 || z == 8 || z == 16 || z == 9 || z == 17 || z == 35 || z == 53; }
 
@@ -1109,6 +1109,11 @@ struct ReachTable {
 };
 
 double ReachOfPair(const Settings& set, const bool* longBond, int a, int b) {
+    if (a == kUnknownElement || b == kUnknownElement) {
+        const int other = a == kUnknownElement ? b : a;
+        if (other == kVirtualSite || (other != kUnknownElement && other != 1 && CovalentRadius(other) <= 0)) return 0;
+        return other == 1 ? std::min(set.HX_Max, set.BondCriterion) : set.BondCriterion;
+    }
     if (a == kVirtualSite || b == kVirtualSite) {
         const int other = a == kVirtualSite ? b : a;
         return other != kVirtualSite && other != 1 && CovalentRadius(other) > 0 ? kVirtualSiteReach : 0;
@@ -1174,7 +1179,7 @@ std::vector<int> ChemistryNumbers(const TextColumn& element, size_t n) {
         if (found < 0) {
             const std::string_view v = e;
             found = v == "D" ? 1 : v == "Du" ? 0 : AtomNameToAtomicNumber(std::string(v));
-            if (found == 0 && !v.empty() && v != "Du") found = kVirtualSite;
+            if (found == 0 && !v.empty() && v != "Du") found = VirtualSiteElement(v) ? kVirtualSite : kUnknownElement;
             seen.emplace_back(e, found);
         }
         z[i] = found;

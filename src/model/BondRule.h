@@ -109,11 +109,14 @@ StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& 
                               int threads = 0);
 
 // The bond model of a load (model/README.md): how far two atoms of atomic
-// numbers za and zb (1 also for "D"; kVirtualSite for a text of no element,
-// a lone pair or a water's charge site; 0 for a dummy "Du") bond, strictly
-// below the result; 0 where they never bond by distance. A virtual site to
-// an atom of an element other than hydrogen: kVirtualSiteReach (it sits on
-// or beside its atom). A metal of the coordination table to a donor: its reach
+// numbers za and zb (1 also for "D"; kVirtualSite for a virtual site, a lone
+// pair, a Drude particle or a water's extra point, kVirtualSiteElement;
+// kUnknownElement for another text of no element; 0 for a dummy "Du") bond,
+// strictly below the result; 0 where they never bond by distance. A virtual
+// site to an atom of an element other than hydrogen: kVirtualSiteReach (it
+// sits on or beside its atom). An atom of no known element to an atom other
+// than a dummy as any two atoms were bonded before elements had radii: below
+// BondCriterion, to a hydrogen also below HX_Max. A metal of the coordination table to a donor: its reach
 // (CoordinationReach, model/IonTable.h). A hydrogen to an atom other than a
 // metal or hydrogen: the sum of their covalent radii and
 // kCovalentTolerance, at most HX_Max and BondCriterion. An element of the
@@ -122,11 +125,12 @@ StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& 
 // gases never bond.
 inline constexpr double kCovalentTolerance = 0.45;
 inline constexpr int kVirtualSite = 87;
+inline constexpr int kUnknownElement = 88;
 inline constexpr double kVirtualSiteReach = 1.0;
 double ChemicalBondReach(const Settings& set, int za, int zb);
 // The atomic number each element text stands for in that model (the first
 // `n` of `element`): AtomNameToAtomicNumber, 1 for "D", 0 for "Du",
-// kVirtualSite for another text.
+// kVirtualSite for kVirtualSiteElement, kUnknownElement for another text.
 std::vector<int> ChemistryNumbers(const TextColumn& element, size_t n);
 // Whether two atoms bond by that model: d below their reach, not below
 // kClashFraction of the sum of their covalent radii unless one is a virtual

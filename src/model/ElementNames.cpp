@@ -1,11 +1,14 @@
 // Element symbols and atomic numbers, both ways, for the elements 1 (H) to 86 (Rn).
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/Text.h"
 #include "model/IonTable.h"
 #include "model/Rebuild.h"
+#include "model/ResidueTemplates.h"
 
 namespace vx {
 
@@ -68,6 +71,113 @@ int IonOfName(std::string_view name) {
 int IonNameNumber(std::string_view atomName, std::string_view residueName) {
     const int z = IonOfName(TrimView(atomName));
     return z && IonOfName(TrimView(residueName)) == z ? z : 0;
+}
+
+namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A trimmed text in capitals, at most four characters.
+struct Caps {
+    char c[4] = {};
+    size_t n = 0;
+    explicit Caps(std::string_view t) {
+        t = TrimView(t);
+        n = std::min<size_t>(t.size(), 4);
+        for (size_t k = 0; k < n; ++k) c[k] = Upper(t[k]);
+    }
+    std::string_view view() const { return {c, n}; }
+};
+
+// Digits and at most a charge sign after them (or nothing): "2", "2+", "".
+bool NumberOrCharge(std::string_view t) {
+    if (!t.empty() && (t.back() == '+' || t.back() == '-')) t.remove_suffix(1);
+    for (const char c : t)
+        if (!Digit(c)) return false;
+    return true;
+}
+
+// The extra points of four- and five-site waters: "M", "MW", "OM", "EP",
+// "EPW", "LP", and those with a number ("EP1", "LP2", "MW1").
+bool WaterSiteName(std::string_view name) {
+    if (name == "M" || name == "EPW") return true;
+    for (const std::string_view head : {"MW", "OM", "EP", "LP"})
+        if (name.starts_with(head)) {
+            const std::string_view rest = name.substr(2);
+            bool digits = true;
+            for (const char c : rest) digits = digits && Digit(c);
+            if (digits) return true;
+        }
+    return false;
+}
+
+bool HaemResidue(std::string_view residue) {
+    for (const std::string_view r : {"HEM", "HEC", "HEA", "HEB", "HEO", "HDD", "HAS", "HEME", "HEMO", "SRM"})
+        if (residue == r) return true;
+    return false;
+}
+
+// Whether a metal's symbol starts with a letter that starts the names of
+// organic atoms (carbon "CA", "CD", "CO"; hydrogen "HG", "HO"; nitrogen
+// "NA", "NI"; oxygen, sulphur, phosphorus).
+bool OrganicLetter(char c) { return c == 'C' || c == 'H' || c == 'N' || c == 'O' || c == 'S' || c == 'P'; }
+
+}  // namespace
+
+bool WaterResidueName(std::string_view residueName) {
+    const Caps r(residueName);
+    for (const std::string_view w : {"HOH", "WAT", "SOL", "H2O", "DOD", "TIP", "TIP3", "TIP4", "TIP5", "TP3", "TP4",
+                                     "TP5", "T3P", "T4P", "T5P", "SPC", "SPCE", "OPC", "OPC3", "SWM4", "SWM6"})
+        if (r.view() == w) return true;
+    return false;
+}
+
+NameElement ElementOfNames(std::string_view atomName, std::string_view residueName, bool drude, bool aligned) {
+    const Caps all(atomName);
+    std::string_view name = all.view();
+    while (!name.empty() && Digit(name[0])) name.remove_prefix(1);
+    if (name.empty() || !Letter(name[0])) return {};
+    const Caps residue(residueName);
+    const std::string_view res = residue.view();
+    if (drude || name.starts_with("LP") || (WaterResidueName(res) && WaterSiteName(name))) return {true, 0, false};
+
+    if (name.size() >= 2 && Letter(name[1])) {
+        const char symbol[2] = {name[0], char(name[1] + 32)};
+        const int z = AtomNameToAtomicNumber(std::string(symbol, 2));
+        const std::string_view rest = name.substr(2);
+        std::string_view base = res;
+        while (!base.empty() && Digit(base.back())) base.remove_suffix(1);
+        const bool bare = NumberOrCharge(rest);
+        bool stands = false;
+        if (z >= 2 && bare && base == name.substr(0, 2)) {
+            stands = true;  // an ion or metal in its own residue
+        } else if (z >= 2 && !res.empty() && !PolymerResidue(res) && !WaterResidueName(res)) {
+            const bool metal = MetalElement(std::string_view(symbol, 2));
+            if (HaemResidue(res)) {
+                stands = z == 26 && bare;
+            } else if (z == 17 || z == 35) {
+                stands = rest.empty() || Digit(rest[0]);
+            } else if (z == 34) {
+                stands = bare;
+            } else if (metal && bare) {
+                // Column 13 holds a two-letter symbol in a file that puts
+                // one-letter names in column 14.
+                const std::string_view raw = atomName;
+                const bool leftOfOneLetters = aligned && !raw.empty() && raw[0] != ' ' && rest.empty();
+                stands = !OrganicLetter(name[0]) || leftOfOneLetters;
+            }
+        }
+        if (stands) return {false, z, true};
+    }
+    // The one-letter symbols, deuterium's "D" with them.
+    static constexpr std::pair<char, int> kOneLetter[] = {{'H', 1},  {'B', 5},  {'C', 6},  {'N', 7},  {'O', 8},
+                                                          {'F', 9},  {'P', 15}, {'S', 16}, {'K', 19}, {'V', 23},
+                                                          {'Y', 39}, {'I', 53}, {'W', 74}, {'D', 1}};
+    for (const auto& [letter, z] : kOneLetter)
+        if (name[0] == letter) return {false, z, false, letter == 'D'};
+    return {};
 }
 
 int ElementColumnsNumber(std::string_view columns) {

@@ -76,4 +76,41 @@ int ElementColumnsNumber(std::string_view columns);
 // "Mg2+"); 0 otherwise. Phase 1 reads it where columns 77-78 state no element.
 int IonNameNumber(std::string_view atomName, std::string_view residueName);
 
+// The element text of a virtual site: a massless charge site or particle
+// that is no atom (a four- or five-site water's extra point, a Drude
+// particle, a lone pair). It names no element: the bond model gives such a
+// site one bond, to its nearest atom, and the FMO deck leaves it out.
+inline constexpr std::string_view kVirtualSiteElement = "EP";
+inline bool VirtualSiteElement(std::string_view element) { return element == kVirtualSiteElement; }
+// What the names of an atom line whose element columns state nothing give
+// (the atom name, columns 13-16 as written; the residue name, columns
+// 18-21): a virtual site, or the atomic number of an element (0 for none).
+// A virtual site: a lone pair ("LP", "LP1", "LPA") in any residue, a
+// water's extra point ("MW", "OM", "EP", "LP", "M", "EP1", "LP2") in a
+// water residue (HOH, WAT, SOL, TIP3, TIP4, SPC, ...), or `drude` (the
+// caller found the name to be "D" and the name of another atom of its
+// residue). An element: the name's first two letters (after any leading
+// digits) where they name an element that stands there (a metal or ion in
+// its own residue, the name's rest digits with at most a sign, the
+// residue's digits, "FE" of "FE2", "MG2+" of "MG"; the iron of a haem; a
+// chlorine, bromine or selenium of a residue that is no amino acid,
+// nucleotide or water, "CL1", "BR", "SE"; a metal of such a residue under
+// its bare symbol, "FE1", "ZN", or for a symbol whose first letter starts
+// organic atom names (Ca, Cu, Co, Hg, Ni, ...) only where `aligned` says the
+// file puts one-letter names in column 14 and this one stands in column 13
+// alone, "CA  "); otherwise the name's first letter, where it is an
+// element's symbol (H, B, C, N, O, F, P, S, K, V, Y, I, W) or "D" for
+// deuterium; else none.
+struct NameElement {
+    bool virtualSite = false;
+    int z = 0;
+    bool twoLetters = false;  // z was read from two letters
+    bool deuterium = false;   // z is 1, of a name starting "D"
+};
+NameElement ElementOfNames(std::string_view atomName, std::string_view residueName, bool drude, bool aligned);
+// Whether a residue name (trimmed or not) names a water: HOH, WAT, SOL,
+// H2O, DOD, TIP, TIP3, TIP4, TIP5, TP3, TP4, TP5, T3P, T4P, T5P, SPC, SPCE,
+// OPC, OPC3, SWM4, SWM6.
+bool WaterResidueName(std::string_view residueName);
+
 }  // namespace vx

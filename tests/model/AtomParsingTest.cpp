@@ -13,7 +13,9 @@ using vxtest::TerLine;
 
 namespace {
 
-// Element symbol and properties of one atom line whose columns 13-16 are `name4`.
+// Element symbol and properties of one atom line without a residue name
+// whose columns 13-16 are `name4`: the text of an element, as the program's
+// own atom lines and the readers' lines give it.
 struct ElementCase {
     const char* name4;
     bool protein;
@@ -48,7 +50,7 @@ TEST(AtomParsing, ElementFromAtomNameField) {
         SCOPED_TRACE(std::string("name '") + c.name4 + "' protein " + (c.protein ? "yes" : "no"));
         Session s;
         s.Set.AutoZoom = false;
-        LoadAtomList(s, {AtomLine("ATOM  ", 1, c.name4, "ALA", "A", 1, 1.5, -2.25, 3.0)});
+        LoadAtomList(s, {AtomLine("ATOM  ", 1, c.name4, "", "A", 1, 1.5, -2.25, 3.0)});
         s.Mol.ProteinPDB = c.protein;
         ASSERT_TRUE(ParseAtomCoordinates(s));
         EXPECT_EQ(s.Mol.AtomElement[0], c.element);
@@ -62,9 +64,10 @@ TEST(AtomParsing, ElementFromAtomNameField) {
 namespace {
 
 // One HETATM line of name `name4` with `columns` in columns 77-78, read by phase 1.
-void ParseWithColumns(Session& s, const char* name4, const std::string& columns, bool protein = false) {
+void ParseWithColumns(Session& s, const char* name4, const std::string& columns, bool protein = false,
+                      const char* residue = "LIG") {
     s.Set.AutoZoom = false;
-    LoadAtomList(s, {AtomLine("HETATM", 1, name4, "LIG", "A", 1, 0, 0, 0) + "          " + columns});
+    LoadAtomList(s, {AtomLine("HETATM", 1, name4, residue, "A", 1, 0, 0, 0) + "          " + columns});
     s.Mol.ProteinPDB = protein;
     EXPECT_TRUE(ParseAtomCoordinates(s));
 }
@@ -79,7 +82,7 @@ TEST(AtomParsing, ElementColumnsThatStateNoElementLeaveTheNameRule) {
         for (const char* columns : {"  ", "XX", " 1", "1+", "Du", " D", " Q"}) {
             SCOPED_TRACE(std::string("name '") + c.name4 + "' columns '" + columns + "'");
             Session s;
-            ParseWithColumns(s, c.name4, columns, c.protein);
+            ParseWithColumns(s, c.name4, columns, c.protein, "");
             EXPECT_EQ(s.Mol.AtomElement[0], c.element);
             EXPECT_EQ(s.Mol.AtomColor[0], &s.Elements.E[size_t(s.Elements.IndexOf(c.entry))].Color);
         }
@@ -129,13 +132,14 @@ TEST(AtomParsing, ElementColumnsDecideTheElement) {
         EXPECT_EQ(s.Mol.AtomColor[0], &s.Elements.Of(c.entry).Color);
         EXPECT_EQ(s.Mol.AtomCPKRadius[0], s.Elements.Of(c.entry).CPK);
     }
-    // Without columns 77-78 (lines that end before them) the name rule alone.
+    // Without columns 77-78 (lines that end before them) the name rule alone:
+    // a hydrogen of a ligand named from column 13.
     Session s;
     s.Set.AutoZoom = false;
     LoadAtomList(s, {AtomLine("HETATM", 1, "HC11", "LIG", "A", 1, 0, 0, 0),
                      AtomLine("HETATM", 2, "HC12", "LIG", "A", 1, 1, 0, 0) + "         H"});
     ASSERT_TRUE(ParseAtomCoordinates(s));
-    EXPECT_EQ(s.Mol.AtomElement, (std::vector<std::string>{"HC", "HC"}));
+    EXPECT_EQ(s.Mol.AtomElement, (std::vector<std::string>{"H", "H"}));
 }
 
 // Without element columns, an atom whose atom and residue names name one ion
@@ -159,7 +163,9 @@ TEST(AtomParsing, IonsNamedByAtomAndResidue) {
         {" f- ", "f-", "  ", "F", "F"},
         // Names of two elements, a charge of the wrong sign, no ion name.
         {" NA ", "CLA", "  ", "N", "N"},    {" NA-", "NA-", "  ", "N", "N"},  {" CA ", "ALA", "  ", "C", "C"},
-        {" FE ", "FE", "  ", "F", "F"},    {" SOD", "CLA", "  ", "S", "S"},     {" CLX", "CLX", "  ", "C", "C"},
+        {" SOD", "CLA", "  ", "S", "S"},     {" CLX", "CLX", "  ", "C", "C"},
+        // A metal in its own residue that the ion table does not hold.
+        {" FE ", "FE", "  ", "FE", "Fe"},
         // Columns that state an element decide.
         {" NA ", "NA", " N", "N", "N"},     {" SOD", "SOD", "NA", "Na", "Na"},  {" CL ", "CL", "CL", "Cl", "Cl"},
     };
@@ -184,6 +190,71 @@ TEST(AtomParsing, IonsNamedByAtomAndResidue) {
     EXPECT_TRUE(s.log.Contains("3 atoms read as ions by their atom and residue names, without element columns: 1 Na, 2 Cl"));
 }
 
+// Without element columns, the names of files molecular-dynamics programs
+// write (CHARMM and NAMD from column 13, GROMACS and Amber as the PDB aligns
+// them): the element of the name's first letter unless its two letters name
+// an element that stands in that residue; the extra points of waters, lone
+// pairs and Drude particles are virtual sites, no element.
+TEST(AtomParsing, ElementsOfMolecularDynamicsNames) {
+    const struct {
+        const char* name4;
+        const char* res;  // columns 18-21
+        const char* element;
+        const char* entry;
+    } cases[] = {
+        // CHARMM and NAMD names of amino acids: no nihonium, seaborgium or helium.
+        {"HT1 ", "MET", "H", "H"},   {"HN  ", "ALA", "H", "H"},   {"CA  ", "ALA", "C", "C"},
+        {"CB  ", "CYS", "C", "C"},   {"HB1 ", "CYS", "H", "H"},   {"SG  ", "CYS", "S", "S"},
+        {"CG  ", "ARG", "C", "C"},   {"NH1 ", "ARG", "N", "N"},   {"HH11", "ARG", "H", "H"},
+        {"CD1 ", "LEU", "C", "C"},   {"HG11", "VAL", "H", "H"},   {"HE21", "GLN", "H", "H"},
+        {"OT1 ", "GLY", "O", "O"},   {"HD1 ", "HSD", "H", "H"},   {"NE2 ", "HSE", "N", "N"},
+        {"HS  ", "POPC", "H", "H"},  {"HO1 ", "BGLC", "H", "H"},  {"NA  ", "HEM", "N", "N"},
+        // GROMACS and Amber names.
+        {" CA ", "ALA", "C", "C"},   {"1HB ", "ALA", "H", "H"},   {"2HG1", "ILE", "H", "H"},
+        {" OW ", "SOL", "O", "O"},   {" HW1", "SOL", "H", "H"},   {"OH2 ", "TIP3", "O", "O"},
+        {" CD ", "NPRO", "C", "C"},  {" HG ", "CLEU", "H", "H"},
+        // Two letters that stand: metals and ions in their own residues, the
+        // haem's iron, a ligand's halogen, metal and selenium.
+        {"FE  ", "HEM", "FE", "Fe"}, {"FE  ", "FE2", "FE", "Fe"}, {"ZN  ", "ZN", "ZN", "Zn"},
+        {"CU  ", "CU1", "CU", "Cu"}, {"HG  ", "HG", "HG", "Hg"},  {"MG2+", "MG", "MG", "Mg"},
+        {"FE1 ", "SF4", "FE", "Fe"}, {"CL1 ", "LIG", "CL", "Cl"}, {"Cl2 ", "LIG", "Cl", "Cl"},
+        {"BR  ", "LIG", "BR", "Br"}, {"SE  ", "MSE", "SE", "Se"}, {"ZN1 ", "LIG", "ZN", "Zn"},
+        // ... and those that do not: a ligand's carbon, hydrogen or nitrogen.
+        {"CA  ", "LIG", "C", "C"},   {"CD1 ", "LIG", "C", "C"},   {"HG  ", "LIG", "H", "H"},
+        {"NI  ", "LIG", "N", "N"},   {"CLA1", "LIG", "C", "C"},   {"CL1 ", "ALA", "C", "C"},
+        // Ions as force fields name them.
+        {"SOD ", "SOD", "Na", "Na"}, {"CLA ", "CLA", "CL", "Cl"}, {"POT ", "POT", "K", "K"},
+        // Virtual sites.
+        {"MW  ", "SOL", "EP", "X"},  {" MW ", "SOL", "EP", "X"},  {"OM  ", "TIP4", "EP", "X"},
+        {"EP1 ", "TIP5", "EP", "X"}, {"LP2 ", "TP5", "EP", "X"},  {"M   ", "HOH", "EP", "X"},
+        {"EPW ", "WAT", "EP", "X"},  {"LP  ", "LIG", "EP", "X"},  {"LPX1", "CGE", "EP", "X"},
+        // An unknown element is no virtual site; deuterium keeps its letter.
+        {"OM  ", "LIG", "O", "O"},   {"MW  ", "LIG", "X", "X"},   {"QQ  ", "LIG", "X", "X"},
+        {"EP  ", "LIG", "X", "X"},   {"D1  ", "LIG", "D", "X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("name '") + c.name4 + "' residue '" + c.res + "'");
+        Session s;
+        s.Set.AutoZoom = false;
+        std::string line = AtomLine("ATOM  ", 1, c.name4, "", "A", 1, 0, 0, 0);
+        line.replace(17, 4, Format("%-4s", {c.res}));
+        LoadAtomList(s, {line});
+        ASSERT_TRUE(ParseAtomCoordinates(s));
+        EXPECT_EQ(s.Mol.AtomElement[0], c.element);
+        EXPECT_EQ(s.Mol.AtomColor[0], &s.Elements.Of(c.entry).Color);
+    }
+    // A file that puts one-letter names in column 14 and a metal's symbol
+    // alone in column 13: the ligand's calcium; a Drude particle "D" + the
+    // name of an atom of its residue.
+    Session s;
+    s.Set.AutoZoom = false;
+    LoadAtomList(s, {AtomLine("HETATM", 1, " C1 ", "LIG", "A", 1, 0, 0, 0), AtomLine("HETATM", 2, "CA  ", "LIG", "A", 1, 3, 0, 0),
+                     AtomLine("ATOM  ", 3, "C   ", "ALA", "A", 2, 6, 0, 0), AtomLine("ATOM  ", 4, "DC  ", "ALA", "A", 2, 6, 0.1, 0),
+                     AtomLine("ATOM  ", 5, "DA  ", "ALA", "A", 2, 6, 1, 0), AtomLine("ATOM  ", 6, "DC  ", "GLY", "A", 3, 9, 0, 0)});
+    ASSERT_TRUE(ParseAtomCoordinates(s));
+    EXPECT_EQ(s.Mol.AtomElement, (std::vector<std::string>{"C", "CA", "C", "EP", "D", "D"}));
+}
+
 TEST(AtomParsing, ElementColumnsNumber) {
     const std::pair<const char*, int> cases[] = {
         {"NA", 11}, {"Na", 11}, {"na", 11}, {"nA", 11}, {"Na ", 11}, {" NA", 11}, {" C", 6},  {"C ", 6},
@@ -203,7 +274,7 @@ TEST(AtomParsing, ElementsOfManyAtomsInOneModel) {
         for (int round = 0; round < 2; ++round)
             for (const ElementCase& c : kElementCases)
                 if (c.protein == protein) {
-                    lines.push_back(AtomLine("HETATM", int(lines.size()) + 1, c.name4, "LIG", "A", 1, 0, 0, 0));
+                    lines.push_back(AtomLine("HETATM", int(lines.size()) + 1, c.name4, "", "A", 1, 0, 0, 0));
                     cases.push_back(&c);
                 }
         LoadAtomList(s, lines);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "common/Text.h"
 #include "../fmo/FmoTestModels.h"
 #include "fmo/deck/FmoPanelForm.h"
+#include "io/SaveCommands.h"
 #include "io/SessionForLoads.h"
 #include "edit/AtomEdits.h"
 #include "edit/IsolatedAtoms.h"
@@ -81,6 +84,19 @@ const std::vector<BondCase>& BondCases() {
         // own: each carbon keeps its own four.
         {"methanes_in_contact.pdb", {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {6, 7}, {6, 8}, {6, 9}, {6, 10}}, {{1, 7}},
          0},
+        // CHARMM names from column 13 without element columns: the side
+        // chains keep their bonds (CB-SG, SG-HG1, NE-CZ, CZ-NH1, NH1-HH11).
+        {"charmm_tripeptide.pdb",
+         {{1, 2}, {1, 5}, {5, 7}, {7, 8}, {7, 10}, {10, 11}, {12, 14}, {14, 15}, {25, 28}, {34, 36}, {36, 37}, {36, 40},
+          {37, 38}, {43, 44}, {43, 45}},
+         {{7, 11}, {37, 40}, {44, 45}},
+         1},
+        // GROMACS names with four TIP4P waters: each charge site MW bonds its
+        // own oxygen alone.
+        {"tip4p_peptide.pdb",
+         {{7, 10}, {10, 11}, {36, 37}, {47, 48}, {47, 49}, {47, 50}, {51, 54}, {59, 62}},
+         {{48, 50}, {49, 50}, {50, 51}, {50, 54}},
+         1},
     };
     return cases;
 }
@@ -104,6 +120,27 @@ StringList Variant(const StringList& file, bool conect, int waters) {
     atoms.insert(atoms.end(), bonds.begin(), bonds.end());
     atoms.push_back("END");
     return atoms;
+}
+
+// The deck of the model on panel `form` after Reset, Peptide (then Skip for
+// a file of no amino acid), Find Group Member and Charge, Make FMO Input;
+// empty where a step is not open.
+StringList PanelDeck(vxtest::SaveSession& t, const char* form, bool peptide = true) {
+    t.s.Set.Gamess = t.home.path().string();
+    t.s.Windows.FMOPanelOpen = true;
+    FmoPanelForm* f = OpenFmoPanel(t.s, form);
+    if (!f) return {};
+    f->Click(f->Button7);
+    f->Click(f->Button4);
+    if (!peptide) f->Click(f->Button14);
+    if (!f->Button3.Enabled) return {};
+    f->Click(f->Button3);
+    if (!f->Button8.Enabled) return {};
+    const auto deck = t.home / "fixture.inp";
+    t.s.scripted().fileNames = {deck.string()};
+    t.s.scripted().answers = {Answer::Yes};  // to a box on odd electrons, should one come
+    f->Click(f->Button8);
+    return std::filesystem::exists(deck) ? SplitLines(vxtest::ReadAll(deck)) : StringList{};
 }
 
 int FixtureAtoms(const StringList& file) {
@@ -155,22 +192,7 @@ TEST(BondModel, TheSameBondsOnEveryRoadAndTheChemistrysBondsOnly) {
                 // The deck's charges on that road: Reset, Peptide (then Skip for
                 // a file of no amino acid), Find Group Member and Charge, Make
                 // FMO Input.
-                t.s.Set.Gamess = t.home.path().string();
-                t.s.Windows.FMOPanelOpen = true;
-                FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
-                ASSERT_TRUE(f);
-                f->Click(f->Button7);
-                f->Click(f->Button4);
-                if (!peptide) f->Click(f->Button14);
-                ASSERT_TRUE(f->Button3.Enabled);
-                f->Click(f->Button3);
-                ASSERT_TRUE(f->Button8.Enabled);
-                const auto deck = t.home / "fixture.inp";
-                t.s.scripted().fileNames = {deck.string()};
-                t.s.scripted().answers = {Answer::Yes};  // to a box on odd electrons, should one come
-                f->Click(f->Button8);
-                ASSERT_TRUE(std::filesystem::exists(deck));
-                EXPECT_EQ(vxtest::DeckChargeSum(SplitLines(vxtest::ReadAll(deck))), c.charge);
+                EXPECT_EQ(vxtest::DeckChargeSum(PanelDeck(t, "Form156", peptide)), c.charge);
             }
         for (const auto& [road, bonds] : roads) EXPECT_EQ(bonds, roads.begin()->second) << road;
     }
@@ -202,6 +224,12 @@ TEST(BondModel, ReachByElements) {
         {kVirtualSite, 8, 0.15, 1.10},
         {kVirtualSite, 1, 0, 0.87},
         {kVirtualSite, kVirtualSite, 0, 0.5},
+        // An element the model does not know: the criterion, no virtual site.
+        {kUnknownElement, 6, 2.05, 2.15},
+        {kUnknownElement, 1, 1.40, 1.55},
+        {kUnknownElement, kUnknownElement, 1.50, 2.15},
+        {kUnknownElement, kVirtualSite, 0, 0.5},
+        {kUnknownElement, 10, 0, 1.5},
         {0, 6, 0, 1.0},        // a dummy
         {10, 6, 0, 1.5},       // a noble gas
     };
@@ -338,5 +366,149 @@ TEST(BondModel, MissingBondsKeepsTheMetalBondsAndTheDisulfideAndAddsADeletedBond
         CompleteMissingBonds1Click(t.s);
         EXPECT_TRUE(t.s.log.Contains("Making bond to isolated atom..."));
         EXPECT_EQ(vxtest::BondSet(t.s.Mol), loaded);
+    }
+}
+
+namespace {
+
+constexpr const char* kFourSites =
+    "Make FMO Input : 4 virtual sites (extra points of waters, lone pairs, Drude particles) left out of the deck; "
+    "its atoms are numbered without them.";
+
+// The lines of a deck's group `name` (" $FMOXYZ"), without its head and $END.
+StringList GroupLines(const StringList& deck, const std::string& name) {
+    StringList lines;
+    bool in = false;
+    for (const std::string& l : deck) {
+        if (l == name) {
+            in = true;
+            continue;
+        }
+        if (in && l.starts_with(" $END")) break;
+        if (in) lines.push_back(l);
+    }
+    return lines;
+}
+
+// The members of every INDAT entry of the deck's $FMO group, in order.
+std::vector<std::vector<int>> IndatMembers(const StringList& deck) {
+    std::vector<std::vector<int>> fragments;
+    bool in = false;
+    std::vector<int> current;
+    for (const std::string& l : deck) {
+        if (l.find("INDAT(1)=") != std::string::npos) {
+            in = true;
+            continue;
+        }
+        if (!in) continue;
+        if (l.find('=') != std::string::npos || l.starts_with(" $END")) break;
+        std::istringstream read(l);
+        for (int v = 0; read >> v;) {
+            if (v == 0) {
+                fragments.push_back(current);
+                current.clear();
+            } else if (v < 0) {
+                for (int a = current.back() + 1; a <= -v; ++a) current.push_back(a);
+            } else {
+                current.push_back(v);
+            }
+        }
+    }
+    return fragments;
+}
+
+}  // namespace
+
+// The four charge sites of TIP4P waters beside a peptide named as GROMACS
+// names it: no element, one bond each to its oxygen, and no place in the
+// deck: $FMOXYZ and INDAT number the other atoms from 1 without a gap, $DATA
+// holds no entry for them, and the worksheet says how many were left out.
+TEST(BondModel, VirtualSitesStayOutOfTheDeck) {
+    vxtest::SaveSession t;
+    t.Load(vxtest::TestData("bonds/tip4p_peptide.pdb"));
+    const Molecule& m = t.s.Mol;
+    ASSERT_EQ(m.MaxAtmNum, 62);
+    for (const int site : {50, 54, 58, 62}) {
+        EXPECT_EQ(m.AtomElement[size_t(site) - 1], "EP") << site;
+        EXPECT_EQ(vxtest::Partners(m, site), std::vector<int>{site - 3}) << site;
+    }
+    EXPECT_EQ(m.AtomElement[36], "N");   // NH1
+    EXPECT_EQ(m.AtomElement[9], "S");    // SG
+    EXPECT_EQ(m.AtomElement[46], "O");   // OW
+
+    const StringList deck = PanelDeck(t, "Form156");
+    ASSERT_FALSE(deck.empty());
+    EXPECT_EQ(vxtest::DeckChargeSum(deck), 1);
+
+    const StringList xyz = GroupLines(deck, " $FMOXYZ");
+    int expected = 0;
+    for (int a = 1; a <= m.MaxAtmNum; ++a) expected += m.AtomElement[size_t(a) - 1] != "EP";
+    ASSERT_EQ(int(xyz.size()), expected);
+    for (size_t k = 0; k < xyz.size(); ++k) {
+        std::istringstream read(xyz[k]);
+        int number = 0;
+        std::string element;
+        read >> number >> element;
+        EXPECT_EQ(number, int(k) + 1);
+        EXPECT_NE(element, "EP");
+        EXPECT_NE(element, "MW");
+    }
+    // Every deck atom in exactly one fragment; the waters' oxygens follow the peptide.
+    std::vector<int> seen;
+    for (const std::vector<int>& frag : IndatMembers(deck)) seen.insert(seen.end(), frag.begin(), frag.end());
+    std::sort(seen.begin(), seen.end());
+    std::vector<int> all(static_cast<size_t>(expected), 0);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(seen, all);
+    for (const std::string& l : GroupLines(deck, " $DATA")) EXPECT_EQ(l.find(" EP"), std::string::npos) << l;
+    EXPECT_TRUE(t.s.log.Contains(kFourSites));
+
+    // Saved (the sites stated "EP", the TER's dummy left out) and read
+    // again: the same sites, each bonded to its oxygen alone, the same bonds.
+    const size_t bonds = vxtest::BondSet(m).size();
+    t.s.scripted().fileNames = {(t.home / "saved.pdb").string()};
+    SaveAsPDBClick(t.s);
+    ASSERT_EQ(t.s.Load.CurrentFileName, (t.home / "saved.pdb").string());
+    ASSERT_EQ(m.MaxAtmNum, 61);
+    EXPECT_EQ(vxtest::BondSet(m).size(), bonds);
+    for (const int site : {49, 53, 57, 61}) {
+        EXPECT_EQ(m.AtomElement[size_t(site) - 1], "EP") << site;
+        EXPECT_EQ(vxtest::Partners(m, site), std::vector<int>{site - 3}) << site;
+    }
+}
+
+// The fixtures of molecular-dynamics names: every atom the element a chemist
+// gives it (no two-letter element, none unknown), every bond the chemistry
+// has and no other (44 in the Cys-Gly-Arg; each water two O-H and its site's
+// one bond), and a deck without a word of virtual sites where there are none.
+TEST(BondModel, MolecularDynamicsNamesGiveTheChemistrysElementsAndBonds) {
+    const struct {
+        const char* file;
+        std::map<std::string, int> elements;
+        int bonds;
+        const char* sites;  // the deck's line of virtual sites, "" for none
+    } cases[] = {
+        {"charmm_tripeptide.pdb", {{"C", 11}, {"H", 23}, {"N", 6}, {"O", 4}, {"S", 1}}, 44, ""},
+        {"tip4p_peptide.pdb", {{"C", 11}, {"H", 31}, {"N", 6}, {"O", 8}, {"S", 1}, {"EP", 4}, {"Du", 1}}, 56,
+         kFourSites},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vxtest::SaveSession t;
+        t.Load(vxtest::TestData(std::string("bonds/") + c.file));
+        std::map<std::string, int> elements;
+        for (int a = 0; a < t.s.Mol.MaxAtmNum; ++a) ++elements[t.s.Mol.AtomElement[size_t(a)].str()];
+        EXPECT_EQ(elements, c.elements);
+        EXPECT_EQ(int(vxtest::BondSet(t.s.Mol).size()), c.bonds);
+        const StringList deck = PanelDeck(t, "Form140");
+        ASSERT_FALSE(deck.empty());
+        EXPECT_EQ(vxtest::DeckChargeSum(deck), 1);
+        EXPECT_EQ(int(GroupLines(deck, " $FMOXYZ").size()), t.s.Mol.MaxAtmNum - (c.sites[0] ? 4 : 0));
+        const bool said = std::any_of(t.s.log.Lines().begin(), t.s.log.Lines().end(),
+                                      [](const std::string& l) { return l.find("virtual site") != std::string::npos; });
+        EXPECT_EQ(said, c.sites[0] != 0);
+        if (c.sites[0]) {
+            EXPECT_TRUE(t.s.log.Contains(c.sites));
+        }
     }
 }

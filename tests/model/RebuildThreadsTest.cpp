@@ -75,7 +75,9 @@ std::string EveryElement() {
     std::string t;
     for (int z = 1; z <= 86; ++z) {
         const std::string symbol = AtomicNumberToAtomName(z);
-        std::string line = PdbLine("HETATM", z, "", ' ', "UNK", ' ', 1, 3.0 * (z % 10), 3.0 * (z / 10), 0);
+        // (No residue name: the line names its element as the program's
+        // own element lines do; in a residue, "HE" of "UNK" is a hydrogen.)
+        std::string line = PdbLine("HETATM", z, "", ' ', "", ' ', 1, 3.0 * (z % 10), 3.0 * (z / 10), 0);
         line.replace(12, 2, symbol.size() == 1 ? " " + symbol : symbol);
         t += line;
     }

@@ -650,8 +650,10 @@ void ComposeFmoxyz(FmoDeckRun& r, const DataGroupStyle& style) {
     r.DeckLines.reserve(r.DeckLines.size() + n + 1);
     std::string line;
     for (size_t i = 0; i < coords; ++i) {
+        const int number = DeckNumber(r, int(i) + 1);
+        if (number == 0) continue;  // a virtual site
         line.clear();
-        AppendInt(line, int64_t(i + 1), 7);
+        AppendInt(line, number, 7);
         if (!second.empty() && second[i]) {
             line += ".2";
             AppendRight(line, m.AtomElement[i], 5);

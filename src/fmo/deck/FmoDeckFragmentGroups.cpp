@@ -155,7 +155,7 @@ void AppendUnsupportedBdaBlock(FmoDeckRun& run) {
     run.DeckLines.push_back("!   Please provide $FMOHYB for your BDA (Bond Detached Atom)");
     for (const std::string& a : atoms) {
         const std::optional<int> n = ParseInt(a);
-        run.DeckLines.push_back("!                 Atom #" + a + "(" +
+        run.DeckLines.push_back("!                 Atom #" + (n ? IntToStr(DeckNumber(run, *n)) : a) + "(" +
                                 std::string(n ? ElementOf(run.s.Mol, *n) : std::string_view()) + ")");
     }
     run.DeckLines.push_back(rule);
@@ -210,8 +210,10 @@ void AppendFragmentTables(FmoDeckRun& run) {
     AppendList(d, kKey + "ICHARG(1)= ", st.FMO_ChargeLines);
     AppendList(d, kKey + "FRGNAM(1)= ", st.FMO_FragNameLines);
     d.push_back(kKey + "INDAT(1)= 0");
-    for (const std::string& atoms : st.FMO_IndatLines)
+    for (const std::string& entry : st.FMO_IndatLines) {
+        const std::string atoms = DeckIndatEntry(run, entry);
         for (size_t at = 0; at < atoms.size(); at += kIndatPiece) d.push_back(kData + atoms.substr(at, kIndatPiece));
+    }
 }
 
 namespace {
@@ -318,7 +320,7 @@ void ComposeFmoGroup(FmoDeckRun& run) {
 
     if (f.CheckBox23.Checked && At(f.ComboBox40, 1)) {
         d.push_back(kKey + "INDATP(1)= 0");
-        for (const std::string& segment : st.FMO_IndatP) d.push_back(kData + segment);
+        for (const std::string& segment : st.FMO_IndatP) d.push_back(kData + DeckIndatEntry(run, segment));
     }
     if (f.CheckBox23.Checked && At(f.ComboBox40, 2)) {
         d.push_back(kKey + "INDATP(1)= -" + IntToStr(int(st.FMO_IndatP.size())));
@@ -507,7 +509,7 @@ void ComposeFmoBndGroup(FmoDeckRun& run) {
     for (size_t i = 0; i < st.FMOBND_List.size(); ++i) {
         const BondAtoms b = ReadBond(st.FMOBND_List[i]);
         const int bda = b.Bda.value_or(0), baa = b.Baa.value_or(0);
-        std::string row = FormatInt(-bda, 10) + FormatInt(baa, 10);
+        std::string row = FormatInt(-DeckNumber(run, bda), 10) + FormatInt(DeckNumber(run, baa), 10);
         if (Afo(f)) {
             const int q = i < st.AFOCharge.size() ? st.AFOCharge[i] : 0;
             if (q != 0) row += (two ? "   NONE  NONE " : "   NONE ") + IntToStr(q);

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "fmo/deck/FmoDeckDataGroups.h"
+#include "fmo/deck/FmoInputWriter.h"
 #include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
+#include "fmo/fragments/FragmentDefinition.h"
 #include "gamess/DftbParameters.h"
 #include "session/Session.h"
 
@@ -37,7 +39,14 @@ std::string Maxit(const FmoDeckRun& r) { return r.v.RobustScf ? "MAXIT=80" : "MA
 // The atoms of the active fragments after "IACTAT(1)=", continued under
 // the first line's numbers.
 void ActiveAtoms(FmoDeckRun& r) {
-    const std::vector<std::string>& lines = r.s.Fmo.FMO_ActiveAtomLines;
+    std::vector<std::string> deckLines;
+    if (!r.DeckAtom.empty()) {
+        std::vector<int> atoms;
+        for (const int a : r.s.Fmo.FMO_ActiveAtom)
+            if (const int d = DeckNumber(r, a)) atoms.push_back(d);
+        deckLines = ActiveAtomLines(atoms);
+    }
+    const std::vector<std::string>& lines = r.DeckAtom.empty() ? r.s.Fmo.FMO_ActiveAtomLines : deckLines;
     Add(r, kNine + "IACTAT(1)=" + (lines.empty() ? std::string() : lines[0]));
     for (size_t i = 1; i < lines.size(); ++i) Add(r, std::string(19, ' ') + lines[i]);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -15,8 +16,10 @@
 #include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
+#include "fmo/fragments/FragmentDefinition.h"
 #include "io/LoadState.h"
 #include "model/BondRule.h"
+#include "model/Rebuild.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -132,6 +135,51 @@ std::string Joined(const StringList& items) {
 }
 
 }  // namespace
+
+// ---- the deck's atom numbers ----------------------------------------------------------------
+
+std::vector<int> DeckAtomNumbers(const Molecule& m) {
+    const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size());
+    std::vector<int> deck;
+    int next = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const bool site = VirtualSiteElement(m.AtomElement[i]);
+        if (site && deck.empty()) {
+            deck.resize(i);
+            for (size_t k = 0; k < i; ++k) deck[k] = int(k) + 1;
+        }
+        if (!site) ++next;
+        if (!deck.empty() || site) deck.push_back(site ? 0 : next);
+    }
+    return deck;
+}
+
+int DeckNumber(const FmoDeckRun& run, int atom) {
+    if (run.DeckAtom.empty() || atom < 1 || size_t(atom) > run.DeckAtom.size()) return atom;
+    return run.DeckAtom[size_t(atom - 1)];
+}
+
+std::string DeckIndatEntry(const FmoDeckRun& run, const std::string& entry) {
+    if (run.DeckAtom.empty()) return entry;
+    // The entry's members: a number, or a run from the number before to a
+    // negated last; 0 closes it.
+    std::vector<int> members;
+    std::istringstream fields(entry);
+    for (std::string field; fields >> field;) {
+        const std::optional<int> v = ParseInt(field);
+        if (!v || *v == 0) break;
+        if (*v > 0 || members.empty()) {
+            members.push_back(std::abs(*v));
+            continue;
+        }
+        for (int a = members.back() + 1; a <= -*v; ++a) members.push_back(a);
+    }
+    std::vector<int> deck;
+    deck.reserve(members.size());
+    for (const int a : members)
+        if (const int d = DeckNumber(run, a)) deck.push_back(d);
+    return IndatEntry(deck);
+}
 
 // ---- derived values ---------------------------------------------------------------------
 
@@ -353,6 +401,14 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool op
 
     // 6.-9.
     FmoDeckRun run{s, f, DeriveFmoValues(f, s, *resources), {}};
+    run.DeckAtom = DeckAtomNumbers(s.Mol);
+    if (!run.DeckAtom.empty()) {
+        const auto sites = std::count(run.DeckAtom.begin(), run.DeckAtom.end(), 0);
+        s.log.Add("Make FMO Input : " + IntToStr(int64_t(sites)) +
+                  (sites == 1 ? " virtual site" : " virtual sites") +
+                  " (extra points of waters, lone pairs, Drude particles) left out of the deck; its atoms are "
+                  "numbered without them.");
+    }
     if (run.v.LowLayerFragCount + run.v.HighLayerFragCount != fmo.NumFrag)
         s.prompt().Message("WARNING: Check the fragment layer setting.");
     if (f.CheckBox24.Checked && FmoTwoLayerDeck(run))

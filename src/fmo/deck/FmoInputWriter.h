@@ -69,7 +69,21 @@ struct FmoDeckRun {
     FmoRunValues v;
     StringList DeckLines;
     FmoFragmentValues Frag{};
+    // The deck's number of each model atom (from 1): the atoms in model
+    // order without the virtual sites, which get 0 (DeckAtomNumbers). Empty
+    // where the model holds no virtual site: every atom keeps its number.
+    std::vector<int> DeckAtom{};
 };
+// The deck numbers of a model's atoms (FmoDeckRun::DeckAtom): a virtual
+// site (kVirtualSiteElement: a water's extra point, a lone pair, a Drude
+// particle) never enters $FMOXYZ, INDAT or any other atom list of the deck,
+// and the atoms after it move up.
+std::vector<int> DeckAtomNumbers(const Molecule& m);
+// The deck's number of model atom `atom` (from 1); 0 for a virtual site.
+int DeckNumber(const FmoDeckRun& run, int atom);
+// An INDAT entry (IndatEntry) over the deck's numbers, virtual sites left
+// out; the entry as it is where no atom is renumbered.
+std::string DeckIndatEntry(const FmoDeckRun& run, const std::string& entry);
 // One row of the deck's group table: the groups in deck order, each written
 // when its condition holds by its composer (null: not built yet).
 struct FmoGroupRow {

@@ -1551,33 +1551,29 @@ std::vector<IonCase> IonCases() {
         c.model.Add("HETATM", "ZN  ", "ZN", 4, 18, 0, 0, "ZN", "+2");
         cases.push_back(std::move(c));
     }
-    // Traces of alpha carbons named from column 13, read as calcium; the
-    // longer leaves enough atoms without bonds for bonds by distance to
-    // rewrite its atom lines.
+    // Traces of alpha carbons named from column 13: carbons, as the name
+    // rule reads "CA" of an amino acid; the longer leaves enough atoms
+    // without bonds for bonds by distance to rewrite its atom lines.
     for (const int residues : {5, 24}) {
-        IonCase c{residues == 5 ? "short C-alpha trace" : "C-alpha trace", {}, {}, {}, {" ion ("}, 0};
+        IonCase c{residues == 5 ? "short C-alpha trace" : "C-alpha trace", {}, {},
+                  {IntToStr(residues) + " lone atoms of no ion (" + IntToStr(residues) + " C"},
+                  {" ion (+", "Ca "}, 0};
         c.sameWhenSaved = false;
         const char* names[] = {"ALA", "GLY", "SER", "LYS", "GLU"};
         for (int r = 0; r < residues; ++r) {
             const int a = c.model.Add("ATOM  ", "CA  ", names[r % 5], r + 1, 3.8 * r, 0, 0, "");
             c.fragmentCharges.push_back({a, 0});
-            c.lines.push_back("Atom #" + IntToStr(a) + " : Ca of residue " + names[r % 5] + " " + IntToStr(r + 1) +
-                              " (an amino acid or nucleotide), no ion, alone in Fragment #");
         }
-        c.lines.push_back("### Charge not estimated for " + IntToStr(residues) +
-                          " atoms named above; they add 0 to their fragments. ###");
         cases.push_back(std::move(c));
     }
     {
         // The same trace in residues "UNK", which the templates read as
         // alanine: its CA atoms are still no calcium.
-        IonCase c{"C-alpha trace in UNK", {}, {}, {}, {" ion ("}, 0};
+        IonCase c{"C-alpha trace in UNK", {}, {}, {"5 lone atoms of no ion (5 C"}, {" ion (+", "Ca "}, 0};
         c.sameWhenSaved = false;
         for (int r = 0; r < 5; ++r) {
             const int a = c.model.Add("ATOM  ", "CA  ", "UNK", r + 1, 3.8 * r, 0, 0, "");
             c.fragmentCharges.push_back({a, 0});
-            c.lines.push_back("Atom #" + IntToStr(a) + " : Ca of residue UNK " + IntToStr(r + 1) +
-                              " (an amino acid or nucleotide), no ion, alone in Fragment #");
         }
         cases.push_back(std::move(c));
     }
@@ -1707,13 +1703,13 @@ std::vector<IonCase> IonCases() {
         cases.push_back(std::move(c));
     }
     {
-        // Beads named CA (calcium by the name rule) joined by CONECT lines
-        // 3.8 Angstrom apart in a residue that is no amino acid.
-        IonCase c{"bead chain", {}, {}, {}, {" ion ("}, 0};
+        // Beads named CA from column 13 (carbons: the file puts no name in
+        // column 14) joined by CONECT lines 3.8 Angstrom apart in a residue
+        // that is no amino acid.
+        IonCase c{"bead chain", {}, {}, {}, {" ion (", "Ca "}, 0};
         for (int k = 0; k < 3; ++k) {
             const int a = c.model.Add("ATOM  ", "CA  ", "ABC", 1, 3.8 * k, 0, 0, "");
             c.fragmentCharges.push_back({a, 0});
-            c.lines.push_back("Atom #" + IntToStr(a) + " : Ca bonded only to Ca (a chain of beads), no ion, in Fragment #");
         }
         c.model.lines.push_back("CONECT    1    2");
         c.model.lines.push_back("CONECT    2    1    3");
@@ -1819,7 +1815,7 @@ TEST(FragmentChargesRun, TheSameChargesAfterSaveAsAndReload) {
             for (const char* form : {"Form156", "Form140"}) CheckIonCase(c, form, true);
 }
 
-// Shared files whose CA atoms read as calcium are no ions: the beads of
+// Shared files whose CA atoms stand in column 13 are carbons, no ions: the beads of
 // pdb/CONECT2TER.pdb bonded to each other by CONECT lines, whose TER record
 // (a dummy atom) only the save leaves out, and the C-alpha atoms of
 // pdb/incomplete.pdb's amino acids, read as the file is.
@@ -1839,14 +1835,14 @@ TEST(FragmentChargesRun, SharedBeadsAndTraceStayNeutral) {
             return std::count_if(t.s.Mol.AtomElement.begin(), t.s.Mol.AtomElement.end(),
                                  [&](const auto& e) { return AtomNameToAtomicNumber(e.str()) == z; });
         };
-        ASSERT_EQ(atoms(20), 3);
+        ASSERT_EQ(atoms(6), 3);
         ASSERT_EQ(t.s.Mol.MaxAtmNum, 3);
         FmoPanelForm* f = DefinedOn(t.s, "Form156");
         ASSERT_TRUE(f && f->Button8.Enabled);
         EXPECT_EQ(t.s.Fmo.FMO_Charge, std::vector<int>(t.s.Fmo.FMO_Charge.size(), 0));
         const StringList log = FragLogOf(t.s);
         EXPECT_FALSE(std::any_of(log.begin(), log.end(),
-                                 [](const std::string& l) { return l.find(" ion (") != std::string::npos; }));
+                                 [](const std::string& l) { return l.find(" ion (+") != std::string::npos; }));
     }
 }
 
