@@ -503,9 +503,17 @@ std::string InputCheckRefusal(const FmoPanelForm& f, const Session& s) {
     if (s.Fmo.NumFrag == 1 && HasOption(f.ComboBox22) && At(f.ComboBox22, 2))
         return "Make FMO Input: GAMESS computes the TDDFT excitation of an FMO run from its pairs, and this model "
                "has one fragment. Choose another excitation method, or define two fragments or more.";
-    if (f.RadioGroup1.ItemIndex == 1 && s.Fmo.NumFrag == 2 && !(HasOption(f.CheckBox24) && f.CheckBox24.Checked))
+    if (f.RadioGroup1.ItemIndex == 1 && s.Fmo.NumFrag == 2 && !(HasOption(f.CheckBox24) && f.CheckBox24.Checked)) {
+        // Diffuse shells on heavy atoms hold the panel at three bodies, so
+        // the way out is the diffuse choice, not the expansion.
+        const bool diffuse = HasOption(f.ComboBox28) && (f.ComboBox28.Text == "Heavy Atoms" || f.ComboBox28.Text == "All Atoms");
         return "Make FMO Input: GAMESS needs three fragments or more for a three-body FMO (n-Body Expansion 3), "
-               "and this model has two. Choose n-Body Expansion 2, or define three fragments or more.";
+               "and this model has two. " +
+               std::string(diffuse ? "Diffuse Function \"" + f.ComboBox28.Text +
+                                         "\" asks for the three-body expansion: choose Diffuse Function \"None\" "
+                                         "or \"Carboxylate\", or define three fragments or more."
+                                   : "Choose n-Body Expansion 2, or define three fragments or more.");
+    }
     if (!Dftb(f) || f.CheckBox17.Checked) return {};
     if (At(f.ComboBox26, 2) && RuntypTextFor(f) != "ENERGY")
         return "Make FMO Input: GAMESS has no \"Exact\" gradient (MODGRD=42) for DFTB, and this deck asks for it "

@@ -362,6 +362,9 @@ TEST(FmoDeckReader, SingleEntriesAreTheSetsTheirPanelsName) {
         Combination Options;
         const char* Entry;
     };
+    // Diffuse shells on heavy atoms choose the three-body expansion, which
+    // GAMESS runs over three fragments or more: those cases take the model
+    // with its S-S bond broken.
     const Case cases[] = {
         {"Form156", LithiumBromide, {B631s, -1, NoDiffuse}, "Zn.1-1"},
         {"Form156", LithiumBromide, {B631s, -1, NoDiffuse}, "Br.1-1"},
@@ -382,9 +385,9 @@ TEST(FmoDeckReader, SingleEntriesAreTheSetsTheirPanelsName) {
         {"Form156", Ions, {B6311s, -1, NoDiffuse}, "Mg.1-1"},
         {"Form156", Disulfide, {Ccpvdz, -1, NoDiffuse}, "S.1-1"},
         {"Form156", Ions, {Ccpvdz, -1, NoDiffuse}, "Zn.1-1"},
-        {"Form156", Disulfide, {B631ss, -1, All}, "H.1-1"},
-        {"Form156", Disulfide, {B631ss, -1, All}, "C.1-1"},
-        {"Form156", Disulfide, {B6311ss, -1, Heavy}, "Cl.1-1"},
+        {"Form156", DisulfideBroken, {B631ss, -1, All}, "H.1-1"},
+        {"Form156", DisulfideBroken, {B631ss, -1, All}, "C.1-1"},
+        {"Form156", DisulfideBroken, {B6311ss, -1, Heavy}, "Cl.1-1"},
         {"Form156", LithiumBromide, {B631s, -1, NoDiffuse}, "Li.1-1"},
         {"Form156", Ions, {B631s, -1, Carboxylate}, "O.2-1"},
         {"Form156", Ions, {Ccpvdz, -1, All, 0, true}, "Zn.2-1"},

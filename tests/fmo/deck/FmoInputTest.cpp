@@ -504,12 +504,17 @@ TEST(FmoInputWriter, RefusesOptionsGamessCannotRunTogether) {
         bool dftb;
         int esp, gradient, runtyp;
         const char* refusal;  // empty: the deck is written
+        const char* diffuse = nullptr;
     } cases[] = {
         {"two layers and PCM", 3, {1, 1, 2}, 3, true, false, 0, false, 2, 1, 0, "of two layers without a solvent only"},
         {"two layers without PCM", 3, {1, 1, 2}, 3, false, false, 0, false, 2, 1, 0, ""},
         {"one layer and PCM", 3, {1, 1, 1}, 3, true, false, 0, false, 2, 1, 0, ""},
         {"two fragments", 2, {1, 1}, 3, false, false, 0, false, 2, 1, 0, "needs three fragments or more"},
         {"two fragments, two bodies", 2, {1, 1}, 2, false, false, 0, false, 2, 1, 0, ""},
+        // Diffuse shells on heavy atoms hold the panel at three bodies: the
+        // way out named is the diffuse choice.
+        {"two fragments, diffuse shells", 2, {1, 1}, 3, false, false, 0, false, 2, 1, 0,
+         "Diffuse Function \"Heavy Atoms\" asks for the three-body expansion", "Heavy Atoms"},
         {"EFMO", 3, {1, 1, 1}, 3, false, true, 0, false, 2, 1, 0, "runs EFMO with n-Body Expansion 2 only"},
         {"EFMO, two bodies", 3, {1, 1, 1}, 2, false, true, 0, false, 2, 1, 0, ""},
         {"TDDFT of one fragment", 1, {1}, 2, false, false, 2, false, 2, 1, 0, "has one fragment"},
@@ -541,6 +546,7 @@ TEST(FmoInputWriter, RefusesOptionsGamessCannotRunTogether) {
         f->ComboBox25.Select(c.esp);
         f->ComboBox26.Select(c.gradient);
         f->ComboBox3.Select(c.runtyp);
+        if (c.diffuse) f->ComboBox28.SelectText(c.diffuse);
         if (c.runtyp == 2) {
             f->CheckBox20.Checked = true;
             s.Fmo.FMO_ActiveFragList = {"2"};
