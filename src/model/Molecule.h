@@ -77,6 +77,8 @@ struct Molecule {
     TextColumn ResidueSeq;      // columns 23-26 trimmed
     TextColumn ElementColumns;  // columns 77-78 trimmed (kept with the residue fields through a rewrite)
     TextColumn AltLocation;     // column 17 trimmed, the alternate location ("" for none; kept so too)
+    TextColumn Occupancy;       // columns 55-60 trimmed (kept so too), for the PDB writer
+    TextColumn TempFactor;      // columns 61-66 trimmed, the temperature factor (kept so too)
     std::vector<double> AtomX, AtomY, AtomZ;  // Angstrom
     std::vector<double> AtomRadius;           // radius for the current display style
     std::vector<double> AtomBallRadius;

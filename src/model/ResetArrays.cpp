@@ -126,6 +126,8 @@ void ResetArrays(Session& s) {
         fills.Add(m.AtomName, "");
         fills.Add(m.ElementColumns, "");
         fills.Add(m.AltLocation, "");
+        fills.Add(m.Occupancy, "");
+        fills.Add(m.TempFactor, "");
         m.CAPDB.clear();
     }
 

@@ -56,7 +56,9 @@ constexpr Field kFields[] = {{&Molecule::AtomRecordName, 1, 6, true},
                              {&Molecule::ChainID, 22, 22, true},
                              {&Molecule::ResidueSeq, 23, 26, true},
                              {&Molecule::ElementColumns, 77, 78, true},
-                             {&Molecule::AltLocation, 17, 17, true}};
+                             {&Molecule::AltLocation, 17, 17, true},
+                             {&Molecule::Occupancy, 55, 60, true},
+                             {&Molecule::TempFactor, 61, 66, true}};
 
 std::string_view FieldText(std::string_view line, const Field& f) {
     const std::string_view v = ColView(line, f.first, f.last);
@@ -181,12 +183,15 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, i
     if (m.ResidueSeq.size() < n) m.ResidueSeq.resize(n);
     if (m.ElementColumns.size() < n) m.ElementColumns.resize(n);
     if (m.AltLocation.size() < n) m.AltLocation.resize(n);
+    if (m.Occupancy.size() < n) m.Occupancy.resize(n);
+    if (m.TempFactor.size() < n) m.TempFactor.resize(n);
 
     if (!retained) {
         // Slabs of lines on threads for a large model: each line writes only
         // its own atom's fields, or notes those whose text is not stored yet.
         const size_t read = std::min(n, lines.size());
-        std::vector<uint8_t> unstored(read, 0);  // a bit per field
+        static_assert(std::size(kFields) <= 16);
+        std::vector<uint16_t> unstored(read, 0);  // a bit per field
         ForEachSlab(int(read), RebuildSlabs(threads, read), [&](int b, int e) {
             SlabTexts texts;
             for (size_t i = size_t(b); i < size_t(e); ++i) {
@@ -196,7 +201,7 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, i
                     if (const SharedText* text = texts.Find(FieldText(line, kFields[f])))
                         (m.*kFields[f].column)[i] = *text;
                     else
-                        unstored[i] |= uint8_t(1u << f);
+                        unstored[i] |= uint16_t(1u << f);
                 }
             }
         });

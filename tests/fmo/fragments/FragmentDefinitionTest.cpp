@@ -1868,3 +1868,71 @@ TEST(FragmentChargesRun, SharedCrystalCountsOneLocationPerResidue) {
     EXPECT_TRUE(t.s.log.Contains(
         "77 atoms of another alternate location than its residue's first: no charge, no partner of a group"));
 }
+
+// Alternate locations through File > Save As > (HETATM/CONECT) PDB and the
+// reload that follows: the saved lines keep each atom's letter (column 17),
+// occupancy and temperature factor (columns 55-66), so the reloaded model has
+// the bonds and fragment charges of the file it came from. The fixture
+// (tests/data/altloc_triglycine.pdb) holds Gly 2 and 3 in locations A and B
+// 0.45 Angstrom apart: read without the letters, each copy bonds to both
+// copies of its neighbours and Gly 3's N becomes an ammonium. pdb/19hc.pdb,
+// where shared, is the crystal of the test above (its TER records, dummy
+// atoms, the save leaves out: atoms are compared by their order).
+TEST(FragmentChargesRun, SaveAsKeepsAlternateLocations) {
+    const struct {
+        std::filesystem::path pdb;
+        int atoms, bonds, charge;  // atoms other than dummies; bonds 0: not counted
+    } cases[] = {{vxtest::TestData("altloc_triglycine.pdb"), 22, 21, -1},
+                 {vxtest::SharedData("pdb/19hc.pdb"), 6098, 0, -121}};
+    const auto chargeOf = [](const FmoState& f) {
+        int sum = 0;
+        for (const int q : f.FMO_Charge) sum += q;
+        return sum;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pdb.string());
+        if (!std::filesystem::exists(c.pdb)) {
+            std::cout << "skipped: " << c.pdb << " absent\n";
+            continue;
+        }
+        vxtest::SaveSession t;
+        t.Load(c.pdb);
+        // The file's atom lines, and per atom of the model its number in the
+        // save (its place among the atoms that are no dummy).
+        StringList read;
+        for (const std::string& l : t.Read(c.pdb))
+            if (l.starts_with("ATOM  ") || l.starts_with("HETATM")) read.push_back(l);
+        ASSERT_EQ(read.size(), size_t(c.atoms));
+        std::vector<int> saveNumber(size_t(t.s.Mol.MaxAtmNum) + 1, 0);
+        for (int a = 1, k = 0; a <= t.s.Mol.MaxAtmNum; ++a)
+            if (t.s.Mol.AtomElement[size_t(a - 1)] != "Du") saveNumber[size_t(a)] = ++k;
+        std::set<std::pair<int, int>> bonds;
+        for (int k = 0; k < t.s.Mol.BondCount; ++k)
+            bonds.emplace(saveNumber[size_t(t.s.Mol.BondList[0][size_t(k)])],
+                          saveNumber[size_t(t.s.Mol.BondList[1][size_t(k)])]);
+        if (c.bonds) {
+            EXPECT_EQ(bonds.size(), size_t(c.bonds));
+        }
+        ASSERT_TRUE(DefinedOn(t.s, "Form156"));
+        EXPECT_EQ(chargeOf(t.s.Fmo), c.charge);
+
+        const auto saved = t.home / "saved.pdb";
+        t.s.scripted().fileNames = {saved.string()};
+        SaveAsPDBClick(t.s);
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, c.atoms);
+        const StringList lines = t.Read(saved);
+        ASSERT_GE(lines.size(), size_t(c.atoms));
+        for (size_t a = 0; a < read.size(); ++a) {
+            const std::string &was = read[a], &now = lines[a];
+            EXPECT_EQ(now.substr(16, 1), was.substr(16, 1)) << now;
+            EXPECT_EQ(now.substr(54, 12), was.substr(54, 12)) << now;
+            EXPECT_EQ(now.substr(76, 2), was.substr(76, 2)) << now;
+        }
+        std::set<std::pair<int, int>> reloaded;
+        for (int k = 0; k < t.s.Mol.BondCount; ++k)
+            reloaded.emplace(t.s.Mol.BondList[0][size_t(k)], t.s.Mol.BondList[1][size_t(k)]);
+        EXPECT_EQ(reloaded, bonds);
+        ASSERT_TRUE(DefinedOn(t.s, "Form156"));
+        EXPECT_EQ(chargeOf(t.s.Fmo), c.charge);
+    }
+}
