@@ -20,6 +20,7 @@
 #include "io/SessionForLoads.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
+#include "prep/ProteinHydrogens.h"
 
 using namespace vx;
 using vxtest::Bonds;
@@ -1934,5 +1935,73 @@ TEST(FragmentChargesRun, SaveAsKeepsAlternateLocations) {
         EXPECT_EQ(reloaded, bonds);
         ASSERT_TRUE(DefinedOn(t.s, "Form156"));
         EXPECT_EQ(chargeOf(t.s.Fmo), c.charge);
+    }
+}
+
+// FMO > PDB Utilities > "Add Hydrogen Atoms to Protein PDB by ATOM Record" at
+// metal sites, then the file it writes opened and charged on a panel. A Cys
+// whose SG binds a metal by the bond model's metal-donor rule keeps its
+// thiolate, a His whose ring N binds one has no H there, and the other ring N
+// follows the His choice (HE2 by default); a free Cys and His far away are
+// protonated as before. The N-termini are left neutral (NH2) so that the
+// fragment of the metal counts only the site. Fixtures: a Zn bound by three
+// Cys SG and a His ND1 (tests/data/zinc_cys3_his.pdb, with a free Cys and His),
+// and a Cd2Cys6 cluster, two Cys bridging (tests/data/cadmium_cys6.pdb).
+TEST(FragmentChargesRun, HydrogensRespectMetalSites) {
+    const struct {
+        const char* file;
+        int metal;                        // atomic number of the site's metal
+        std::vector<const char*> absent;  // "name residue" of hydrogens not written
+        std::vector<const char*> present;
+        int metalBonds, siteCharge, total;
+    } cases[] = {
+        {"zinc_cys3_his.pdb", 30, {"HG 10", "HG 20", "HG 30", "HD1 40"}, {"HE2 40", "HG 60", "HD1 70", "HE2 70"},
+         4, -1, 0},
+        {"cadmium_cys6.pdb", 48, {"HG 11", "HG 15", "HG 19", "HG 23", "HG 27", "HG 31"}, {"HA 11", "1HB 31"},
+         8, -2, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vxtest::SaveSession t;
+        AddHOptions o;
+        o.AddHOption1 = false;
+        AddHQuestions ask;
+        const AddHRun run =
+            AddHydrogenByATOMRecord(t.Read(vxtest::TestData(c.file)), c.file, o, ask, t.s.log, t.s.Set);
+        ASSERT_EQ(run.Stop, AddHStop::Done);
+        std::set<std::string> written;
+        for (const std::string& l : run.Text)
+            if (l.starts_with("ATOM  ") && Trim(Col(l, 77, 78)) == "H")
+                written.insert(Trim(Col(l, 13, 16)) + " " + Trim(Col(l, 23, 26)));
+        for (const char* h : c.absent) EXPECT_FALSE(written.contains(h)) << h;
+        for (const char* h : c.present) EXPECT_TRUE(written.contains(h)) << h;
+        const std::string skipped = c.metal == 30 ? "HD1 on ND1 of HIS A 40" : "HG on SG of CYS A 11";
+        EXPECT_TRUE(t.s.log.Contains("No hydrogen " + skipped + ": it binds a metal."));
+
+        t.Load(t.Write("site_H.pdb", run.Text));
+        const Molecule& m = t.s.Mol;
+        const auto z = [&](int a) { return AtomNameToAtomicNumber(std::string(m.AtomElement[size_t(a - 1)])); };
+        int hydrogens = 0, metal = 0;
+        for (int a = 1; a <= m.MaxAtmNum; ++a) {
+            if (z(a) == 1) ++hydrogens;
+            if (z(a) == c.metal && !metal) metal = a;
+        }
+        EXPECT_EQ(hydrogens, run.AddedHydrogens);
+        ASSERT_GT(metal, 0);
+        int metalBonds = 0;
+        for (int k = 0; k < m.BondCount; ++k) {
+            const int a = m.BondList[0][size_t(k)], b = m.BondList[1][size_t(k)];
+            if (z(a) == c.metal || z(b) == c.metal) {
+                ++metalBonds;
+                const int donor = z(a) == c.metal ? z(b) : z(a);
+                EXPECT_TRUE(donor == 16 || donor == 7) << a << "-" << b;
+            }
+        }
+        EXPECT_EQ(metalBonds, c.metalBonds);
+        ASSERT_TRUE(DefinedOn(t.s, "Form156"));
+        EXPECT_EQ(ChargeHolding(t.s.Fmo, metal), c.siteCharge);
+        int sum = 0;
+        for (const int q : t.s.Fmo.FMO_Charge) sum += q;
+        EXPECT_EQ(sum, c.total);
     }
 }
