@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 
 #include "model/Connectivity.h"
@@ -88,11 +87,9 @@ StatedColumns StatedColumnsOf(const Molecule& m, size_t i) {
     if (i < m.AltLocation.size())
         if (const std::string_view alt = m.AltLocation[i]; alt.size() == 1 && alt[0] > ' ' && alt[0] <= '~')
             c.AltLoc = alt[0];
-    const auto keep = [&](const TextColumn& column, std::string& out) {
-        if (i >= column.size()) return;
-        const std::optional<double> v = ParseFloat(std::string_view(column[i]));
-        if (!v || !std::isfinite(*v)) return;
-        std::string text = FormatFixed(*v, 6, 2);
+    const auto keep = [&](const std::vector<int>& column, std::string& out) {
+        if (i >= column.size() || column[i] == kNoHundredths) return;
+        std::string text = FormatFixed(column[i] / 100.0, 6, 2);
         if (text.size() == 6) out = std::move(text);
     };
     keep(m.Occupancy, c.Occupancy);

@@ -126,8 +126,8 @@ void ResetArrays(Session& s) {
         fills.Add(m.AtomName, "");
         fills.Add(m.ElementColumns, "");
         fills.Add(m.AltLocation, "");
-        fills.Add(m.Occupancy, "");
-        fills.Add(m.TempFactor, "");
+        m.Occupancy.clear();
+        m.TempFactor.clear();
         m.CAPDB.clear();
     }
 

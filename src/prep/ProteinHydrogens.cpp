@@ -639,8 +639,11 @@ std::unordered_set<std::string> MetalBoundDonors(const StringList& input, const 
         s.x = *x, s.y = *y, s.z = *z;
         s.alt = l.size() >= 17 ? l[16] : ' ';
         const std::string_view name = TrimView(ColView(l, 13, 16)), residue = TrimView(ColView(l, 18, 20));
+        // The element columns, else the names of an ion, else a metal named
+        // alike as atom and residue ("CU" of residue "CU").
         int number = ElementColumnsNumber(ColView(l, 77, 78));
         if (number == 0) number = IonNameNumber(name, residue);
+        if (number == 0 && name == residue && !name.empty()) number = AtomNameToAtomicNumber(std::string(name));
         if (number > 0 && MetalElement(AtomicNumberToAtomName(number))) {
             s.element = number;
             metals.push_back(s);

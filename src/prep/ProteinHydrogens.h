@@ -74,8 +74,9 @@ void AddHydrogenToResidue(const std::vector<std::string>& group, const std::vect
                           std::string_view residueName, ResidueStep& step, StringList& out);
 
 // The Cys SG and His ND1 and NE2 atoms of a file's ATOM records that bind a
-// metal atom of the file (its element columns 77-78, or its atom and residue
-// names naming the ion) by the bond model's metal-donor rule
+// metal atom of the file (by its element columns 77-78, else its atom and
+// residue names naming the ion or both naming the metal) by the bond model's
+// metal-donor rule
 // (BondedByChemistry, model/BondRule.h, with the alternate-location letters of
 // column 17), each as its columns 13-27 (name, location, residue, chain,
 // number, insertion code). The residue step puts no hydrogen on them: a
