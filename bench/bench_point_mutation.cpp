@@ -59,7 +59,7 @@ const vx::StringList* PmBenchLines(bool half) {
     in.push_back("END");
     vx::Log log;
     vx::AddHQuestions ask;
-    vx::AddHRun run = vx::AddHydrogenByATOMRecord(in, "7DDO.pdb", vx::AddHOptions{}, ask, log);
+    vx::AddHRun run = vx::AddHydrogenByATOMRecord(in, "7DDO.pdb", vx::AddHOptions{}, ask, log, vx::Settings{});
     if (run.Stop != vx::AddHStop::Done) return nullptr;
     c = std::move(run.Text);
     if (half) {

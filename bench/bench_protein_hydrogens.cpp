@@ -89,7 +89,7 @@ vx::AddHRun Run(const vx::StringList& lines, bool use) {
     vx::Log log;
     vx::AddHQuestions ask;
     ask.UseExistingHydrogens = [use] { return use; };
-    return vx::AddHydrogenByATOMRecord(lines, "7DDO.pdb", vx::AddHOptions{}, ask, log);
+    return vx::AddHydrogenByATOMRecord(lines, "7DDO.pdb", vx::AddHOptions{}, ask, log, vx::Settings{});
 }
 
 void BM_Lines(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "model/Connectivity.h"
 #include "model/IonTable.h"
@@ -71,6 +72,31 @@ private:
     int z_ = 0;
 };
 
+// What the model keeps of an atom's ATOM or HETATM line beside its element
+// and place, for the PDB writer: the alternate-location letter (column 17,
+// ' ' for none), the occupancy (columns 55-60) and the temperature factor
+// (columns 61-66), each as "%6.2f" where it read as a number that fits, else
+// 1.00 and 0.00 as for an atom the model holds none of.
+struct StatedColumns {
+    char AltLoc = ' ';
+    std::string Occupancy = "  1.00", Temperature = "  0.00";
+};
+
+StatedColumns StatedColumnsOf(const Molecule& m, size_t i) {
+    StatedColumns c;
+    if (i < m.AltLocation.size())
+        if (const std::string_view alt = m.AltLocation[i]; alt.size() == 1 && alt[0] > ' ' && alt[0] <= '~')
+            c.AltLoc = alt[0];
+    const auto keep = [&](const std::vector<int>& column, std::string& out) {
+        if (i >= column.size() || column[i] == kNoHundredths) return;
+        std::string text = FormatFixed(column[i] / 100.0, 6, 2);
+        if (text.size() == 6) out = std::move(text);
+    };
+    keep(m.Occupancy, c.Occupancy);
+    keep(m.TempFactor, c.Temperature);
+    return c;
+}
+
 }  // namespace
 
 StringList MakePdbLines(const Molecule& m, const CoordinateArrays& c, bool keepEmptyConect, bool* dummySkipped) {
@@ -88,12 +114,17 @@ StringList MakePdbLines(const Molecule& m, const CoordinateArrays& c, bool keepE
         line.reserve(80);
         line += "HETATM";
         AppendInt(line, i < m.AtomSerial.size() ? m.AtomSerial[i] : int(i + 1), 5);
+        const StatedColumns stated = StatedColumnsOf(m, i);
         AppendRight(line, e, 3);
-        line += "   LIG A   1    ";
+        line += "  ";
+        line += stated.AltLoc;
+        line += "LIG A   1    ";
         AppendFixed(line, c.x(i), 8, 3);
         AppendFixed(line, c.y(i), 8, 3);
         AppendFixed(line, c.z(i), 8, 3);
-        line += "  1.00  0.00          ";
+        line += stated.Occupancy;
+        line += stated.Temperature;
+        line += "          ";
         AppendRight(line, e, 2);
         // A formal charge the atom's line stated stays in columns 79-80.
         if (i < m.AtomRecordList.size())

@@ -12,8 +12,10 @@ namespace vx {
 struct Molecule;
 
 // The PDB lines: a HETATM line of residue "LIG" in chain "A" per atom that is
-// not a dummy "Du" (with the formal charge of columns 79-80 where the atom's
-// own line stated one), then (for two atoms or more) a CONECT line per ConRec
+// not a dummy "Du", keeping what the model holds of the atom's own line: its
+// alternate-location letter (column 17), occupancy and temperature factor
+// (columns 55-66; 1.00 and 0.00 where it holds none) and formal charge
+// (columns 79-80), so that the file read again bonds and charges alike; then (for two atoms or more) a CONECT line per ConRec
 // column listing every non-zero partner, then "END". keepEmptyConect: a
 // column without CONECT data gives an empty line (Save) rather than none
 // (Save As). *dummySkipped tells whether a dummy atom was left out.

@@ -26,6 +26,8 @@ using TConnectivity = std::vector<std::vector<int>>;
 using TDirectionalAngle = std::vector<std::vector<double>>;
 using RGBA = std::array<float, 4>;
 
+inline constexpr int kNoHundredths = -2147483647 - 1;
+
 struct Molecule {
     // ---- text lists ----------------------------------------------------------
     PackedLines PdbRecordList;      // master list of the current structure's records (one block of text)
@@ -77,6 +79,9 @@ struct Molecule {
     TextColumn ResidueSeq;      // columns 23-26 trimmed
     TextColumn ElementColumns;  // columns 77-78 trimmed (kept with the residue fields through a rewrite)
     TextColumn AltLocation;     // column 17 trimmed, the alternate location ("" for none; kept so too)
+    // Columns 55-60 (occupancy) and 61-66 (temperature factor) in hundredths,
+    // kNoHundredths where they hold no number; kept so too, for the PDB writer.
+    std::vector<int> Occupancy, TempFactor;
     std::vector<double> AtomX, AtomY, AtomZ;  // Angstrom
     std::vector<double> AtomRadius;           // radius for the current display style
     std::vector<double> AtomBallRadius;

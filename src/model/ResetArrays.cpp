@@ -126,6 +126,8 @@ void ResetArrays(Session& s) {
         fills.Add(m.AtomName, "");
         fills.Add(m.ElementColumns, "");
         fills.Add(m.AltLocation, "");
+        m.Occupancy.clear();
+        m.TempFactor.clear();
         m.CAPDB.clear();
     }
 

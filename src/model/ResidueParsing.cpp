@@ -2,6 +2,7 @@
 // lists, the atoms of each residue number, the bond templates of the standard
 // residues and the residue counts report.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -57,6 +58,15 @@ constexpr Field kFields[] = {{&Molecule::AtomRecordName, 1, 6, true},
                              {&Molecule::ResidueSeq, 23, 26, true},
                              {&Molecule::ElementColumns, 77, 78, true},
                              {&Molecule::AltLocation, 17, 17, true}};
+
+// The number of columns first..last of an atom line in hundredths,
+// kNoHundredths where they hold none.
+int ColumnHundredths(std::string_view line, int first, int last) {
+    const std::string_view v = TrimView(ColView(line, first, last));
+    if (v.empty()) return kNoHundredths;
+    const std::optional<double> d = ParseFloat(v);
+    return d && std::isfinite(*d) && std::fabs(*d) < 1e7 ? int(std::lround(*d * 100)) : kNoHundredths;
+}
 
 std::string_view FieldText(std::string_view line, const Field& f) {
     const std::string_view v = ColView(line, f.first, f.last);
@@ -181,6 +191,8 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, i
     if (m.ResidueSeq.size() < n) m.ResidueSeq.resize(n);
     if (m.ElementColumns.size() < n) m.ElementColumns.resize(n);
     if (m.AltLocation.size() < n) m.AltLocation.resize(n);
+    if (m.Occupancy.size() < n) m.Occupancy.resize(n, kNoHundredths);
+    if (m.TempFactor.size() < n) m.TempFactor.resize(n, kNoHundredths);
 
     if (!retained) {
         // Slabs of lines on threads for a large model: each line writes only
@@ -191,7 +203,10 @@ bool ParseATOMRecord(Molecule& m, const Settings& set, Log& log, bool verbose, i
             SlabTexts texts;
             for (size_t i = size_t(b); i < size_t(e); ++i) {
                 const std::string& line = lines[i];
+                m.Occupancy[i] = m.TempFactor[i] = kNoHundredths;
                 if (!IsAtomRecord(ColView(line, 1, 6))) continue;
+                m.Occupancy[i] = ColumnHundredths(line, 55, 60);
+                m.TempFactor[i] = ColumnHundredths(line, 61, 66);
                 for (size_t f = 0; f < std::size(kFields); ++f) {
                     if (const SharedText* text = texts.Find(FieldText(line, kFields[f])))
                         (m.*kFields[f].column)[i] = *text;

@@ -9,6 +9,9 @@
 #include "common/Prompts.h"
 #include "edit/HydrogenPlacement.h"
 #include "io/LoadState.h"
+#include "model/BondRule.h"
+#include "model/IonTable.h"
+#include "model/Rebuild.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -317,6 +320,12 @@ private:
     }
 
     void SideChain(const SideChainRow& r, const std::string& line, std::string_view atom) {
+        // A thiolate or ring N that binds a metal keeps no hydrogen.
+        if (step_.MetalBound.contains(std::string(ColView(line, 2, 16)))) {
+            step_.log.Add("No hydrogen " + Trim(r.Adds[0].Field) + " on " + std::string(atom) + " of " +
+                          ResidueText(residue_, line) + ": it binds a metal.");
+            return;
+        }
         // A setting that is off leaves the row out before anything is checked.
         if (r.When != Cond::Always && r.When != Cond::FreeThiol) {
             const AddHOptions& o = step_.Options;
@@ -611,8 +620,53 @@ AddHRun AddHydrogenRun(const StringList& input, std::string_view inputName, cons
     return run;
 }
 
+std::unordered_set<std::string> MetalBoundDonors(const StringList& input, const Settings& set) {
+    struct Site {
+        double x = 0, y = 0, z = 0;
+        int element = 0;
+        char alt = ' ';
+    };
+    std::vector<Site> metals;
+    std::vector<std::pair<std::string_view, Site>> donors;
+    for (const std::string& l : input) {
+        const bool atom = Starts(l, "ATOM  ");
+        if (!atom && !Starts(l, "HETATM")) continue;
+        Site s;
+        const std::optional<double> x = ParseFloat(TrimView(ColView(l, 31, 38))),
+                                    y = ParseFloat(TrimView(ColView(l, 39, 46))),
+                                    z = ParseFloat(TrimView(ColView(l, 47, 54)));
+        if (!x || !y || !z) continue;
+        s.x = *x, s.y = *y, s.z = *z;
+        s.alt = l.size() >= 17 ? l[16] : ' ';
+        const std::string_view name = TrimView(ColView(l, 13, 16)), residue = TrimView(ColView(l, 18, 20));
+        // The element columns, else the names of an ion, else a metal named
+        // alike as atom and residue ("CU" of residue "CU").
+        int number = ElementColumnsNumber(ColView(l, 77, 78));
+        if (number == 0) number = IonNameNumber(name, residue);
+        if (number == 0 && name == residue && !name.empty()) number = AtomNameToAtomicNumber(std::string(name));
+        if (number > 0 && MetalElement(AtomicNumberToAtomName(number))) {
+            s.element = number;
+            metals.push_back(s);
+        } else if (atom && ((residue == "CYS" && name == "SG") ||
+                            (residue == "HIS" && (name == "ND1" || name == "NE2")))) {
+            s.element = name == "SG" ? 16 : 7;
+            donors.emplace_back(ColView(l, 13, 27), s);
+        }
+    }
+    std::unordered_set<std::string> bound;
+    for (const auto& [key, d] : donors)
+        for (const Site& m : metals) {
+            const double dx = m.x - d.x, dy = m.y - d.y, dz = m.z - d.z;
+            if (BondedByChemistry(set, std::sqrt(dx * dx + dy * dy + dz * dz), m.element, d.element, m.alt, d.alt)) {
+                bound.emplace(key);
+                break;
+            }
+        }
+    return bound;
+}
+
 AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputName, const AddHOptions& options,
-                                AddHQuestions& ask, Log& log) {
+                                AddHQuestions& ask, Log& log, const Settings& set) {
     std::unordered_set<std::string> ssbondResidues;
     for (const std::string& l : input)
         if (Starts(l, "SSBOND")) {
@@ -620,7 +674,8 @@ AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputN
             ssbondResidues.insert(Trim(ColView(l, 31, 35)));
         }
     ResidueReferences refs;
-    ResidueStep step{options, ssbondResidues, ask, log, refs, true};
+    const std::unordered_set<std::string> metalBound = MetalBoundDonors(input, set);
+    ResidueStep step{options, ssbondResidues, metalBound, ask, log, refs, true};
     HydrogenRunKind kind;
     kind.ToolName = "Add Hydrogen Atoms";
     // Newer hydrogen names count in a line with a residue name.
@@ -643,8 +698,8 @@ AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputN
 
 PdbFileTool AddHydrogenByATOMRecord(Session& s, const AddHOptions& options) {
     return AddHydrogenCommand(s, "Add Hydrogen Atoms",
-                              [&options](const StringList& lines, std::string_view name, AddHQuestions& ask, Log& log) {
-                                  return AddHydrogenByATOMRecord(lines, name, options, ask, log);
+                              [&options, &s](const StringList& lines, std::string_view name, AddHQuestions& ask, Log& log) {
+                                  return AddHydrogenByATOMRecord(lines, name, options, ask, log, s.Set);
                               });
 }
 

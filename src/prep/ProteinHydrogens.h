@@ -21,6 +21,7 @@
 namespace vx {
 
 struct Session;
+struct Settings;
 class Log;
 
 // The ten protonation settings (the window's check boxes set them; see
@@ -53,6 +54,7 @@ struct ResidueReferences;
 struct ResidueStep {
     const AddHOptions& Options;
     const std::unordered_set<std::string>& SSBondResidues;  // trimmed residue numbers of SSBOND records
+    const std::unordered_set<std::string>& MetalBound;      // MetalBoundDonors of the file
     AddHQuestions& Ask;
     Log& log;
     ResidueReferences& Refs;
@@ -63,12 +65,23 @@ struct ResidueStep {
 // of ATOM records) and possibly TER lines ("TER" and columns 12-27), `isTer`
 // tells which. Reads the group's reference coordinates, then appends, line by
 // line, the hydrogen lines its templates attach to `out`. A hydrogen whose
-// reference atom is not in the group, or an amide hydrogen without a C of the
-// residue before within 2 Angstrom of N, is left out with one log line.
+// reference atom is not in the group, an amide hydrogen without a C of the
+// residue before within 2 Angstrom of N, or a hydrogen on an atom that binds a
+// metal (MetalBound), is left out with one log line.
 // Throws std::runtime_error for a coordinate that is not a number or a
 // hydrogen coordinate too wide for its field.
 void AddHydrogenToResidue(const std::vector<std::string>& group, const std::vector<bool>& isTer,
                           std::string_view residueName, ResidueStep& step, StringList& out);
+
+// The Cys SG and His ND1 and NE2 atoms of a file's ATOM records that bind a
+// metal atom of the file (by its element columns 77-78, else its atom and
+// residue names naming the ion or both naming the metal) by the bond model's
+// metal-donor rule
+// (BondedByChemistry, model/BondRule.h, with the alternate-location letters of
+// column 17), each as its columns 13-27 (name, location, residue, chain,
+// number, insertion code). The residue step puts no hydrogen on them: a
+// metal-bound thiolate or imidazole ring N has none.
+std::unordered_set<std::string> MetalBoundDonors(const StringList& input, const Settings& set);
 
 // One hydrogen line (PDB columns 12-78): "%6s%3s%2s%5s%3s%8.3f%8.3f%8.3f" from
 // the name field, the residue name, the bearing line's chain field (positions
@@ -91,11 +104,12 @@ struct AddHRun {
 // The run over a file's lines, up to the text to save: the checks (no ATOM
 // record, alternate locations, newer hydrogen names), the residue walk, the
 // existing hydrogens ("Use" or "Discard"), the renumbered output and the
-// translated CONECT records. `inputName` is the file's name without folder.
-// Failures (a bad coordinate, more records than five columns can number)
-// log "*** Add Hydrogen Atoms failed: <reason>".
+// translated CONECT records. `inputName` is the file's name without folder;
+// `set` holds the bond criteria of the metal-donor rule. Failures (a bad
+// coordinate, more records than five columns can number) log "*** Add
+// Hydrogen Atoms failed: <reason>".
 AddHRun AddHydrogenByATOMRecord(const StringList& input, std::string_view inputName, const AddHOptions& options,
-                                AddHQuestions& ask, Log& log);
+                                AddHQuestions& ask, Log& log, const Settings& set);
 
 // What sets one kind of hydrogen run apart (amino acids, nucleotides); the
 // checks, the walk, the file's own hydrogens, the renumbering and the CONECT

@@ -479,7 +479,7 @@ std::string RunHydrogensInput(bool nucleic, const uint8_t* data, size_t size, co
     ask.UseExistingHydrogens = [] { return true; };
     ask.Protonate = [](std::string_view) { return true; };
     const vx::AddHRun run = nucleic ? vx::AddHydrogenByATOMRecord4Nuc(input, "input.pdb", ask, s.log)
-                                    : vx::AddHydrogenByATOMRecord(input, "input.pdb", vx::AddHOptions{}, ask, s.log);
+                                    : vx::AddHydrogenByATOMRecord(input, "input.pdb", vx::AddHOptions{}, ask, s.log, s.Set);
     NoteInputLoaded(run.Stop == vx::AddHStop::Done);
     if (run.Stop != vx::AddHStop::Done) {
         if (!run.Text.empty()) return "a refused file left lines to save";

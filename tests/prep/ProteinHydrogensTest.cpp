@@ -533,3 +533,43 @@ TEST(AddHydrogenForm, BoxesAndOptions) {
 }
 
 }  // namespace
+
+// Which Cys SG and His ring N bind a metal of the file: the metal read from
+// its element columns, from ion names, or from atom and residue names alike;
+// within the metal-donor reach (Zn-S 2.33 + 0.30 Angstrom), not beyond; never
+// across two alternate locations of different letters; a CA of an amino acid
+// is no calcium.
+TEST(AddHydrogenByATOMRecord, MetalBoundDonorsByTheBondModelsRule) {
+    const auto line = [](const char* record, const char* name, char alt, const char* residue, int number, double x,
+                         const char* element) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%-6s%5d %-4s%c%3s A%4d    %8.3f%8.3f%8.3f  1.00 20.00          %2s",
+                      record, number, name, alt, residue, number, x, 0.0, 0.0, element);
+        return std::string(text);
+    };
+    const struct {
+        const char* what;
+        StringList metal;  // the lines of the metal at the origin
+        double sg;         // the SG's distance
+        char sgAlt;
+        bool bound;
+    } cases[] = {
+        {"Zn by its element columns", {line("HETATM", "ZN", ' ', " ZN", 90, 0, "ZN")}, 2.33, ' ', true},
+        {"Zn beyond its reach", {line("HETATM", "ZN", ' ', " ZN", 90, 0, "ZN")}, 2.70, ' ', false},
+        {"Zn by ion names, no element columns", {line("HETATM", "ZN", ' ', " ZN", 90, 0, "")}, 2.33, ' ', true},
+        {"Cu named as its residue", {line("HETATM", "CU", ' ', " CU", 90, 0, "")}, 2.20, ' ', true},
+        {"a CA of an amino acid", {line("ATOM", "CA", ' ', "ALA", 90, 0, "")}, 2.33, ' ', false},
+        {"Zn in location A, SG in B", {line("HETATM", "ZN", 'A', " ZN", 90, 0, "ZN")}, 2.33, 'B', false},
+        {"Zn and SG in location A", {line("HETATM", "ZN", 'A', " ZN", 90, 0, "ZN")}, 2.33, 'A', true},
+    };
+    for (const auto& c : cases) {
+        StringList input{line("ATOM", "CB", c.sgAlt, "CYS", 5, c.sg + 1.82, "C"),
+                         line("ATOM", "SG", c.sgAlt, "CYS", 5, c.sg, "S")};
+        input.insert(input.end(), c.metal.begin(), c.metal.end());
+        const auto bound = MetalBoundDonors(input, Settings{});
+        EXPECT_EQ(bound.size(), c.bound ? 1u : 0u) << c.what;
+        if (c.bound) {
+            EXPECT_TRUE(bound.contains(input[1].substr(12, 15))) << c.what;
+        }
+    }
+}

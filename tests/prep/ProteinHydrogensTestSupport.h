@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "prep/ProteinHydrogens.h"
+#include "session/Settings.h"
 #include "common/Log.h"
 #include "common/Text.h"
 
@@ -138,6 +139,7 @@ inline std::vector<std::string> HydrogenNames(const vx::StringList& text, const 
 // answered from `answers` (No once empty) and recorded.
 struct ScriptedRun {
     vx::Log log;
+    vx::Settings set;  // the bond criteria of the metal-donor rule
     std::vector<std::string> messages, questions;
     std::vector<bool> answers;
     bool useExisting = false;
@@ -157,7 +159,7 @@ struct ScriptedRun {
             answers.erase(answers.begin());
             return a;
         };
-        return vx::AddHydrogenByATOMRecord(lines, "prot.pdb", o, ask, log);
+        return vx::AddHydrogenByATOMRecord(lines, "prot.pdb", o, ask, log, set);
     }
 };
 

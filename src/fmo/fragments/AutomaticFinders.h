@@ -34,11 +34,22 @@ struct HydrogenlessSites {
     const char* Finder = ""; // the button: "Peptide"
     const char* Needs = "";  // "the H on the amide N and on the alpha carbon"
     const char* Adder = "";  // "FMO > PDB Utilities > \"Add Hydrogen Atoms ...\""
+    // The adder writes "<name>_H.pdb" beside the PDB file it reads and leaves
+    // the shown model as it is (the PDB utilities); else it adds to the model.
+    bool WritesFile = false;
+    // Set where the button pressed found none of its own sites and these are
+    // another finder's (a nucleic acid's links on "Peptide"): its site, "peptide bond".
+    const char* NoneOf = "";
 };
+// The phosphodiester links of a model without the hydrogens "Nucleotide"
+// tells them by, as that finder counts them (none where it has them).
+HydrogenlessSites HydrogenlessNucleotideSites(const Molecule& m);
 // Why a run found no point: three sentences (the sites without hydrogens,
 // what the finder needs and that each molecule stays one fragment, the way
-// on by the menu and the panel's buttons); empty when no site was passed over.
-StringList NoPointReason(const HydrogenlessSites& passed);
+// on by the menu, the file to open and the panel's buttons); empty when no
+// site was passed over. `modelFile`: the file the model came from, whose
+// name gives the adder's "<name>_H.pdb" where it is a PDB file.
+StringList NoPointReason(const HydrogenlessSites& passed, const std::string& modelFile = {});
 
 // Counts the "A" and "B" marks of all atoms: equal, the found line, a
 // repaint, "Automatic Definition of Fractioning Points for <molecule>" and

@@ -112,7 +112,25 @@ double Distance(const Molecule& m, int a, int b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+// What "Nucleotide" tells its sites by, and the tool that adds those hydrogens.
+HydrogenlessSites NucleotideSites() {
+    return {0,
+            "phosphodiester link",
+            "phosphodiester links",
+            "Nucleotide",
+            "the two H on the sugar's 5' carbon",
+            "FMO > PDB Utilities > \"Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record\"",
+            true};
+}
+
 }  // namespace
+
+HydrogenlessSites HydrogenlessNucleotideSites(const Molecule& m) {
+    HydrogenlessSites sites = NucleotideSites();
+    for (int p = 1; p <= m.MaxAtmNum; ++p)
+        if (ElementOf(m, p) == "P") PhosphateCut(m, p, false, sites.Count);
+    return sites;
+}
 
 // ---- bonds on rings ---------------------------------------------------------------------------
 
@@ -173,9 +191,7 @@ void NucleotideButton1Click(FmoPanelForm& f) {
     const std::vector<char> initial = InitialAtoms(s.Fmo, N);
     const bool conventional = f.Profile.ConventionalNucleotide && f.CheckBox25.Checked;
     const bool bases = f.CheckBox6.Checked;
-    HydrogenlessSites passed{0, "phosphodiester link", "phosphodiester links", "Nucleotide",
-                             "the two H on the sugar's 5' carbon",
-                             "FMO > PDB Utilities > \"Add Hydrogen Atoms to Nucleic Acid PDB by ATOM Record\""};
+    HydrogenlessSites passed = NucleotideSites();
     for (int p = 1; p <= N; ++p) {
         const std::string& e = ElementOf(m, p);
         if (e == "P" && !initial[size_t(p)]) {

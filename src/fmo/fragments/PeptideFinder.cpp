@@ -1,6 +1,8 @@
 // "Peptide" and the frame of the automatic runs.
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -33,6 +35,22 @@ void SaveList(Session& s, const std::string& name, const StringList& lines) {
     if (!SaveLines(path, lines)) s.log.Add("Error : cannot write " + path.string());
 }
 
+// A carbonyl of a nucleobase (uracil and thymine C4, guanine and inosine C6)
+// has the O, N and C partners of a peptide carbonyl; its N's other heavy
+// partner is the ring carbon between two nitrogens (C2), which no residue's
+// alpha carbon is.
+bool RingAmideOfBase(const Molecule& m, int carbonyl, int nitrogen) {
+    const Partners8 pn = PartnersOf(m, nitrogen);
+    for (const int q : pn) {
+        if (q == 0 || q == carbonyl || ElementOf(m, q) != "C") continue;
+        int nitrogens = 0;
+        for (const int r : PartnersOf(m, q))
+            if (r != 0 && ElementOf(m, r) == "N") ++nitrogens;
+        if (nitrogens >= 2) return true;
+    }
+    return false;
+}
+
 std::string PairLine(const std::string& a, const std::string& b) {
     std::string line = std::string(a.size() < 10 ? 10 - a.size() : 0, ' ') + a + "     ";
     return line + std::string(b.size() < 10 ? 10 - b.size() : 0, ' ') + b;
@@ -58,14 +76,32 @@ void BeginAutomaticRun(FmoPanelForm& f) {
     EnableFor({&f.Button4, &f.Button1, &f.Button13, &f.Button14}, false, kWaitsForAutomaticRun);
 }
 
-StringList NoPointReason(const HydrogenlessSites& passed) {
+StringList NoPointReason(const HydrogenlessSites& passed, const std::string& modelFile) {
     if (passed.Count <= 0) return {};
-    return {"No fractioning point was found: hydrogen atoms are missing at " + IntToStr(passed.Count) + " " +
-                (passed.Count == 1 ? passed.Site : passed.Sites) + ".",
-            std::string(passed.Finder) + " cuts only where it finds " + passed.Needs +
-                ", which crystal structures leave out, so each molecule stays one fragment.",
-            "Add the hydrogens with " + std::string(passed.Adder) +
-                ", then press \"Reset and Find Initial Fractioning Points\" and \"" + passed.Finder + "\" again."};
+    const std::string sites = IntToStr(passed.Count) + " " + (passed.Count == 1 ? passed.Site : passed.Sites);
+    const std::string none = *passed.NoneOf ? "the molecule has no " + std::string(passed.NoneOf) + ", and " : "";
+    StringList reason{
+        "No fractioning point was found: " + none + "hydrogen atoms are missing at " + sites + ".",
+        std::string(passed.Finder) + " cuts only where it finds " + passed.Needs +
+            ", which crystal structures leave out, so each molecule stays one fragment."};
+    const std::string buttons =
+        "press \"Reset and Find Initial Fractioning Points\" and \"" + std::string(passed.Finder) + "\"";
+    if (!passed.WritesFile) {
+        reason.push_back("Add the hydrogens with " + std::string(passed.Adder) + ", then " + buttons + " again.");
+        return reason;
+    }
+    // The tool reads a PDB file and writes its "_H" copy beside it.
+    const std::filesystem::path file(modelFile);
+    std::string ext = file.extension().string();
+    for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    const bool pdb = ext == ".pdb" || ext == ".ent";
+    const std::string name = pdb ? file.stem().string() : "NAME";
+    const std::string written = name + "_H.pdb";
+    reason.push_back("Add the hydrogens with " + std::string(passed.Adder) + ", choosing " +
+                     (pdb ? file.filename().string() : std::string("the PDB file NAME.pdb")) + ": it writes " +
+                     written + " beside it and leaves the molecule shown as it is. Open " + written +
+                     " with File > \"Load New PDB File ( *.pdb )\", then " + buttons + ".");
+    return reason;
 }
 
 bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule, const HydrogenlessSites& passed) {
@@ -85,7 +121,7 @@ bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule, const Hydroge
         s.log.Add(": Done");
         f.Button3.Enabled = true;
         if (nA == 0) {
-            const StringList reason = NoPointReason(passed);
+            const StringList reason = NoPointReason(passed, s.Load.CurrentFileName);
             std::string box;
             for (const std::string& sentence : reason) {
                 s.log.Add("### " + sentence + " ###");
@@ -205,9 +241,13 @@ void PeptideButton4Click(FmoPanelForm& f) {
     std::unordered_set<int> ssSeen;
     bool firstBond = true;
     // Carbonyls left uncut only because the amide N or the alpha carbon lacks its hydrogen.
-    HydrogenlessSites passed{0, "peptide bond", "peptide bonds", "Peptide",
+    HydrogenlessSites passed{0,
+                             "peptide bond",
+                             "peptide bonds",
+                             "Peptide",
                              "the H on the amide N and on the alpha carbon",
-                             "FMO > PDB Utilities > \"Add Hydrogen Atoms to Protein PDB by ATOM Record\""};
+                             "FMO > PDB Utilities > \"Add Hydrogen Atoms to Protein PDB by ATOM Record\"",
+                             true};
     const bool detach = f.CheckBox7.Checked, breakSS = f.CheckBox5.Checked;
     for (int c = 1; c <= N; ++c) {
         const std::string& e = ElementOf(m, c);
@@ -222,6 +262,7 @@ void PeptideButton4Click(FmoPanelForm& f) {
                 slot = p[k];
             }
             if (others != 0 || O == 0 || Nn == 0 || Ca == 0) continue;
+            if (RingAmideOfBase(m, c, Nn)) continue;
             const Partners8 pn = PartnersOf(m, Nn);
             if (pn[2] == 0) {
                 // A peptide N bonded to two heavy atoms lacks its H; an amide
@@ -376,6 +417,13 @@ void PeptideButton4Click(FmoPanelForm& f) {
     f.List_SSBond = NumbersAsText(ssBonds);
 
     // 9.-10.
+    // A nucleic acid without its hydrogens has no peptide bond to speak of:
+    // the reason names its links and the finder that cuts them.
+    if (passed.Count == 0)
+        if (HydrogenlessSites links = HydrogenlessNucleotideSites(m); links.Count > 0) {
+            links.NoneOf = passed.Site;
+            passed = links;
+        }
     EndAutomaticRun(f, "Polypeptide", passed);
 }
 

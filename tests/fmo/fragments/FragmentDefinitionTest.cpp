@@ -20,6 +20,7 @@
 #include "io/SessionForLoads.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"
+#include "prep/ProteinHydrogens.h"
 
 using namespace vx;
 using vxtest::Bonds;
@@ -1863,4 +1864,140 @@ TEST(FragmentChargesRun, SharedCrystalCountsOneLocationPerResidue) {
     EXPECT_EQ(sum, -121);
     EXPECT_TRUE(t.s.log.Contains(
         "77 atoms of another alternate location than its residue's first: no charge, no partner of a group"));
+}
+
+// Alternate locations through File > Save As > (HETATM/CONECT) PDB and the
+// reload that follows: the saved lines keep each atom's letter (column 17),
+// occupancy and temperature factor (columns 55-66), so the reloaded model has
+// the bonds and fragment charges of the file it came from. The fixture
+// (tests/data/altloc_triglycine.pdb) holds Gly 2 and 3 in locations A and B
+// 0.45 Angstrom apart: read without the letters, each copy bonds to both
+// copies of its neighbours and Gly 3's N becomes an ammonium. pdb/19hc.pdb,
+// where shared, is the crystal of the test above (its TER records, dummy
+// atoms, the save leaves out: atoms are compared by their order).
+TEST(FragmentChargesRun, SaveAsKeepsAlternateLocations) {
+    const struct {
+        std::filesystem::path pdb;
+        int atoms, bonds, charge;  // atoms other than dummies; bonds 0: not counted
+    } cases[] = {{vxtest::TestData("altloc_triglycine.pdb"), 22, 21, -1},
+                 {vxtest::SharedData("pdb/19hc.pdb"), 6098, 0, -121}};
+    const auto chargeOf = [](const FmoState& f) {
+        int sum = 0;
+        for (const int q : f.FMO_Charge) sum += q;
+        return sum;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pdb.string());
+        if (!std::filesystem::exists(c.pdb)) {
+            std::cout << "skipped: " << c.pdb << " absent\n";
+            continue;
+        }
+        vxtest::SaveSession t;
+        t.Load(c.pdb);
+        // The file's atom lines, and per atom of the model its number in the
+        // save (its place among the atoms that are no dummy).
+        StringList read;
+        for (const std::string& l : t.Read(c.pdb))
+            if (l.starts_with("ATOM  ") || l.starts_with("HETATM")) read.push_back(l);
+        ASSERT_EQ(read.size(), size_t(c.atoms));
+        std::vector<int> saveNumber(size_t(t.s.Mol.MaxAtmNum) + 1, 0);
+        for (int a = 1, k = 0; a <= t.s.Mol.MaxAtmNum; ++a)
+            if (t.s.Mol.AtomElement[size_t(a - 1)] != "Du") saveNumber[size_t(a)] = ++k;
+        std::set<std::pair<int, int>> bonds;
+        for (int k = 0; k < t.s.Mol.BondCount; ++k)
+            bonds.emplace(saveNumber[size_t(t.s.Mol.BondList[0][size_t(k)])],
+                          saveNumber[size_t(t.s.Mol.BondList[1][size_t(k)])]);
+        if (c.bonds) {
+            EXPECT_EQ(bonds.size(), size_t(c.bonds));
+        }
+        ASSERT_TRUE(DefinedOn(t.s, "Form156"));
+        EXPECT_EQ(chargeOf(t.s.Fmo), c.charge);
+
+        const auto saved = t.home / "saved.pdb";
+        t.s.scripted().fileNames = {saved.string()};
+        SaveAsPDBClick(t.s);
+        ASSERT_EQ(t.s.Mol.MaxAtmNum, c.atoms);
+        const StringList lines = t.Read(saved);
+        ASSERT_GE(lines.size(), size_t(c.atoms));
+        for (size_t a = 0; a < read.size(); ++a) {
+            const std::string &was = read[a], &now = lines[a];
+            EXPECT_EQ(now.substr(16, 1), was.substr(16, 1)) << now;
+            EXPECT_EQ(now.substr(54, 12), was.substr(54, 12)) << now;
+            EXPECT_EQ(now.substr(76, 2), was.substr(76, 2)) << now;
+        }
+        std::set<std::pair<int, int>> reloaded;
+        for (int k = 0; k < t.s.Mol.BondCount; ++k)
+            reloaded.emplace(t.s.Mol.BondList[0][size_t(k)], t.s.Mol.BondList[1][size_t(k)]);
+        EXPECT_EQ(reloaded, bonds);
+        ASSERT_TRUE(DefinedOn(t.s, "Form156"));
+        EXPECT_EQ(chargeOf(t.s.Fmo), c.charge);
+    }
+}
+
+// FMO > PDB Utilities > "Add Hydrogen Atoms to Protein PDB by ATOM Record" at
+// metal sites, then the file it writes opened and charged on a panel. A Cys
+// whose SG binds a metal by the bond model's metal-donor rule keeps its
+// thiolate, a His whose ring N binds one has no H there, and the other ring N
+// follows the His choice (HE2 by default); a free Cys and His far away are
+// protonated as before. The N-termini are left neutral (NH2) so that the
+// fragment of the metal counts only the site. Fixtures: a Zn bound by three
+// Cys SG and a His ND1 (tests/data/zinc_cys3_his.pdb, with a free Cys and His),
+// and a Cd2Cys6 cluster, two Cys bridging (tests/data/cadmium_cys6.pdb).
+TEST(FragmentChargesRun, HydrogensRespectMetalSites) {
+    const struct {
+        const char* file;
+        int metal;                        // atomic number of the site's metal
+        std::vector<const char*> absent;  // "name residue" of hydrogens not written
+        std::vector<const char*> present;
+        int metalBonds, siteCharge, total;
+    } cases[] = {
+        {"zinc_cys3_his.pdb", 30, {"HG 10", "HG 20", "HG 30", "HD1 40"}, {"HE2 40", "HG 60", "HD1 70", "HE2 70"},
+         4, -1, 0},
+        {"cadmium_cys6.pdb", 48, {"HG 11", "HG 15", "HG 19", "HG 23", "HG 27", "HG 31"}, {"HA 11", "1HB 31"},
+         8, -2, -2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vxtest::SaveSession t;
+        AddHOptions o;
+        o.AddHOption1 = false;
+        AddHQuestions ask;
+        const AddHRun run =
+            AddHydrogenByATOMRecord(t.Read(vxtest::TestData(c.file)), c.file, o, ask, t.s.log, t.s.Set);
+        ASSERT_EQ(run.Stop, AddHStop::Done);
+        std::set<std::string> written;
+        for (const std::string& l : run.Text)
+            if (l.starts_with("ATOM  ") && Trim(Col(l, 77, 78)) == "H")
+                written.insert(Trim(Col(l, 13, 16)) + " " + Trim(Col(l, 23, 26)));
+        for (const char* h : c.absent) EXPECT_FALSE(written.contains(h)) << h;
+        for (const char* h : c.present) EXPECT_TRUE(written.contains(h)) << h;
+        const std::string skipped = c.metal == 30 ? "HD1 on ND1 of HIS A 40" : "HG on SG of CYS A 11";
+        EXPECT_TRUE(t.s.log.Contains("No hydrogen " + skipped + ": it binds a metal."));
+
+        t.Load(t.Write("site_H.pdb", run.Text));
+        const Molecule& m = t.s.Mol;
+        const auto z = [&](int a) { return AtomNameToAtomicNumber(std::string(m.AtomElement[size_t(a - 1)])); };
+        int hydrogens = 0, metal = 0;
+        for (int a = 1; a <= m.MaxAtmNum; ++a) {
+            if (z(a) == 1) ++hydrogens;
+            if (z(a) == c.metal && !metal) metal = a;
+        }
+        EXPECT_EQ(hydrogens, run.AddedHydrogens);
+        ASSERT_GT(metal, 0);
+        int metalBonds = 0;
+        for (int k = 0; k < m.BondCount; ++k) {
+            const int a = m.BondList[0][size_t(k)], b = m.BondList[1][size_t(k)];
+            if (z(a) == c.metal || z(b) == c.metal) {
+                ++metalBonds;
+                const int donor = z(a) == c.metal ? z(b) : z(a);
+                EXPECT_TRUE(donor == 16 || donor == 7) << a << "-" << b;
+            }
+        }
+        EXPECT_EQ(metalBonds, c.metalBonds);
+        ASSERT_TRUE(DefinedOn(t.s, "Form156"));
+        EXPECT_EQ(ChargeHolding(t.s.Fmo, metal), c.siteCharge);
+        int sum = 0;
+        for (const int q : t.s.Fmo.FMO_Charge) sum += q;
+        EXPECT_EQ(sum, c.total);
+    }
 }

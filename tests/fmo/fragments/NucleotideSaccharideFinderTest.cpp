@@ -331,17 +331,26 @@ TEST(NucleotideFinder, PanelRows) {
 
 // ---- why a molecule without hydrogens stays whole -----------------------------------------------
 
+// The model is said to come from "crambin.pdb": the PDB utilities' way on
+// names the file they write beside it, the opening of that file and the
+// buttons. A nucleic acid (pTpT) on "Peptide" has no peptide bond to speak
+// of, with or without hydrogens (its thymine C4=O and N3 are a ring amide):
+// the box names its phosphodiester links and "Nucleotide".
 TEST(AutomaticFinders, SayWhyAMoleculeWithoutHydrogensGetsNoPoint) {
     const StringList peptide{
         "### Peptide cuts only where it finds the H on the amide N and on the alpha carbon, which crystal "
         "structures leave out, so each molecule stays one fragment. ###",
         "### Add the hydrogens with FMO > PDB Utilities > \"Add Hydrogen Atoms to Protein PDB by ATOM Record\", "
-        "then press \"Reset and Find Initial Fractioning Points\" and \"Peptide\" again. ###"};
+        "choosing crambin.pdb: it writes crambin_H.pdb beside it and leaves the molecule shown as it is. Open "
+        "crambin_H.pdb with File > \"Load New PDB File ( *.pdb )\", then press \"Reset and Find Initial "
+        "Fractioning Points\" and \"Peptide\". ###"};
     const StringList nucleotide{
         "### Nucleotide cuts only where it finds the two H on the sugar's 5' carbon, which crystal structures "
         "leave out, so each molecule stays one fragment. ###",
         "### Add the hydrogens with FMO > PDB Utilities > \"Add Hydrogen Atoms to Nucleic Acid PDB by ATOM "
-        "Record\", then press \"Reset and Find Initial Fractioning Points\" and \"Nucleotide\" again. ###"};
+        "Record\", choosing crambin.pdb: it writes crambin_H.pdb beside it and leaves the molecule shown as it is. "
+        "Open crambin_H.pdb with File > \"Load New PDB File ( *.pdb )\", then press \"Reset and Find Initial "
+        "Fractioning Points\" and \"Nucleotide\". ###"};
     const StringList saccharide{
         "### Saccharide cuts only where it finds the H on the anomeric carbon, which crystal structures leave "
         "out, so each molecule stays one fragment. ###",
@@ -354,17 +363,22 @@ TEST(AutomaticFinders, SayWhyAMoleculeWithoutHydrogensGetsNoPoint) {
         const char* sites;
         const StringList& rest;
     } cases[] = {
-        {"pep_seven.mol", &FmoPanelForm::Button4, 6, "6 peptide bonds", peptide},
+        {"pep_seven.mol", &FmoPanelForm::Button4, 6, "hydrogen atoms are missing at 6 peptide bonds", peptide},
         // As many sites as points with the hydrogens: the amides of Asn and Gln are not counted.
-        {"pep_twenty.mol", &FmoPanelForm::Button4, 20, "20 peptide bonds", peptide},
-        {"nuc_ptpt.mol", &FmoPanelForm::Button1, 2, "2 phosphodiester links", nucleotide},
-        {"sac_maltose.mol", &FmoPanelForm::Button13, 1, "1 anomeric carbon", saccharide},
+        {"pep_twenty.mol", &FmoPanelForm::Button4, 20, "hydrogen atoms are missing at 20 peptide bonds", peptide},
+        {"nuc_ptpt.mol", &FmoPanelForm::Button1, 2, "hydrogen atoms are missing at 2 phosphodiester links",
+         nucleotide},
+        {"nuc_ptpt.mol", &FmoPanelForm::Button4, 0,
+         "the molecule has no peptide bond, and hydrogen atoms are missing at 2 phosphodiester links", nucleotide},
+        {"sac_maltose.mol", &FmoPanelForm::Button13, 1, "hydrogen atoms are missing at 1 anomeric carbon",
+         saccharide},
     };
     for (const Case& c : cases)
         for (const bool stripped : {false, true}) {
             const std::string what = std::string(c.fixture) + (stripped ? " without hydrogens" : "");
             const NucMol full = NucReadMolfile(c.fixture);
             NucFinderRun r(stripped ? WithoutHydrogens(full) : full, "Form156");
+            r.s().Load.CurrentFileName = (std::filesystem::path("models") / "crambin.pdb").string();
             r.f->Click(r.f->*c.button);
             const StringList log = r.s().log.Lines();
             const auto found = std::find_if(log.begin(), log.end(),
@@ -379,8 +393,7 @@ TEST(AutomaticFinders, SayWhyAMoleculeWithoutHydrogensGetsNoPoint) {
                 EXPECT_TRUE(r.s().scripted().messages.empty()) << what;
                 continue;
             }
-            StringList reason{"### No fractioning point was found: hydrogen atoms are missing at " +
-                              std::string(c.sites) + ". ###"};
+            StringList reason{"### No fractioning point was found: " + std::string(c.sites) + ". ###"};
             reason.insert(reason.end(), c.rest.begin(), c.rest.end());
             EXPECT_EQ(tail, reason) << what;
             std::string box;
@@ -390,6 +403,14 @@ TEST(AutomaticFinders, SayWhyAMoleculeWithoutHydrogensGetsNoPoint) {
             r.f->Click(r.f->Button3);
             EXPECT_EQ(r.s().Fmo.NumFrag, 1) << what;
         }
+    // A model of no PDB file: the file is named by its pattern.
+    const StringList reason =
+        NoPointReason({1, "peptide bond", "peptide bonds", "Peptide", "the H", "the tool", true}, "model.mol2");
+    ASSERT_EQ(reason.size(), 3u);
+    EXPECT_EQ(reason[2],
+              "Add the hydrogens with the tool, choosing the PDB file NAME.pdb: it writes NAME_H.pdb beside it and "
+              "leaves the molecule shown as it is. Open NAME_H.pdb with File > \"Load New PDB File ( *.pdb )\", "
+              "then press \"Reset and Find Initial Fractioning Points\" and \"Peptide\".");
 }
 
 // ---- saccharides --------------------------------------------------------------------------------
