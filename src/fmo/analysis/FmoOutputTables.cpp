@@ -295,6 +295,78 @@ struct PairField {
     double Sentinel;
 };
 
+// The decimals of R, Q(I->J) and the energies in a saved table, those of
+// GAMESS's newer decomposition columns.
+constexpr int kSavedRDecimals = 2, kSavedQDecimals = 4, kSavedEnergyDecimals = 3;
+
+// The numbers of one row past its head (columns 1-13: I, J and the DL code);
+// no layout has more than nine value fields.
+constexpr size_t kMaxPairFields = 9;
+struct PairRow {
+    int Z = 0;
+    double R = 0, Q = 0;
+    std::array<double, kMaxPairFields> V{};
+};
+
+// Z, R, Q(I->J) and the value fields in their fixed columns; a field of
+// asterisks stores its sentinel, a blank Gsol 0. False with what does not read.
+bool FixedPairRow(std::string_view row, const std::vector<PairField>& fields, PairRow& p, std::string& why) {
+    if (!Int(row, 14, 3, p.Z)) {
+        why = "Z in columns 14-16 is not a number";
+        return false;
+    }
+    if (!Real(row, 17, 7, p.R) || !Real(row, 24, 8, p.Q)) {
+        why = "R or Q(I->J) in columns 17-31 is not a number";
+        return false;
+    }
+    for (size_t t = 0; t < fields.size(); ++t) {
+        const PairField& f = fields[t];
+        const std::string_view text = FieldView(row, f.Col, f.Width);
+        if (f.HasSentinel && text.size() == size_t(f.Width) && text.find_first_not_of('*') == std::string_view::npos)
+            p.V[t] = f.Sentinel;
+        else if (f.HasSentinel && f.Sentinel == 0 && text.empty())
+            p.V[t] = 0;
+        else if (!Real(row, f.Col, f.Width, p.V[t])) {
+            why = std::string(f.Name) + " in columns " + Cols(f.Col, f.Width) + " is not a number";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A number as a saved table writes it, from `at` on: blanks, a sign, digits,
+// a point and exactly `decimals` digits; `at` moves past it. The decimals
+// tell where a number ends when it touches the next one.
+bool SavedNumber(std::string_view row, size_t& at, int decimals, double& out) {
+    auto digit = [&](size_t c) { return c < row.size() && row[c] >= '0' && row[c] <= '9'; };
+    while (at < row.size() && (row[at] == ' ' || row[at] == '\t')) ++at;
+    const size_t from = at;
+    if (at < row.size() && row[at] == '-') ++at;
+    const size_t digits = at;
+    while (digit(at)) ++at;
+    if (at == digits || at >= row.size() || row[at] != '.') return false;
+    ++at;
+    for (int d = 0; d < decimals; ++d, ++at)
+        if (!digit(at)) return false;
+    const auto v = ParseFloat(row.substr(from, at - from));
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+// A row of a table the program saved, whose fields widen for a value that
+// does not fit them (a stored sentinel such as -100000) and shift the fields
+// after it: Z in its columns, then R, Q(I->J) and exactly `values` energies
+// one after the other in the decimals the program writes, and nothing after.
+bool SavedPairRow(std::string_view row, size_t values, PairRow& p) {
+    if (!Int(row, 14, 3, p.Z)) return false;
+    size_t at = 16;
+    if (!SavedNumber(row, at, kSavedRDecimals, p.R) || !SavedNumber(row, at, kSavedQDecimals, p.Q)) return false;
+    for (size_t t = 0; t < values; ++t)
+        if (!SavedNumber(row, at, kSavedEnergyDecimals, p.V[t])) return false;
+    return row.find_first_not_of(" \t\r", at) == std::string_view::npos;
+}
+
 }  // namespace
 
 bool ReadPairTable(const OutputLandmarks& lm, std::string_view fmoVersionSetting, FmoAnalysisData& out,
@@ -444,10 +516,21 @@ bool ReadPairTable(const OutputLandmarks& lm, std::string_view fmoVersionSetting
     out.PIEDALineHead.clear();
     out.PIEDALineHead.reserve(end - start);
 
+    // A row of the newer decomposition columns (those a saved table has) that
+    // is wider than its layout may be one the program saved with a widened
+    // field: where its fixed columns do not read, or its last field runs on
+    // past them, it is read as a saved row. GAMESS's own rows read in their
+    // columns as they stand.
+    std::sort(fields.begin(), fields.end(), [](const PairField& x, const PairField& y) { return x.Col < y.Col; });
+    bool saved = r.Layout == 'C' && !fields.empty() && fields.front().Col == 32;
+    for (size_t t = 1; t < fields.size() && saved; ++t) saved = fields[t].Col == fields[t - 1].Col + fields[t - 1].Width;
+    const size_t layoutEnd = fields.empty() ? 0 : size_t(fields.back().Col + fields.back().Width - 1);
+
+    PairRow p;
+    std::string why;
     for (size_t k = start; k < end; ++k) {
         const std::string_view row = lines[k];
-        int i = 0, j = 0, z = 0;
-        double R = 0, Q = 0;
+        int i = 0, j = 0;
         if (!Int(row, 1, 5, i) || !Int(row, 6, 5, j)) {
             r.Error = BadLine(lines, k, "the fragment numbers I and J in columns 1-10 are not numbers");
             return false;
@@ -457,32 +540,27 @@ bool ReadPairTable(const OutputLandmarks& lm, std::string_view fmoVersionSetting
                                             IntToStr(n));
             return false;
         }
-        if (!Int(row, 14, 3, z)) {
-            r.Error = BadLine(lines, k, "Z in columns 14-16 is not a number");
-            return false;
+        bool ok = FixedPairRow(row, fields, p, why);
+        const size_t width = row.find_last_not_of(" \t\r") + 1;
+        if (saved && width > layoutEnd && (!ok || (row[layoutEnd] != ' ' && row[layoutEnd] != '\t'))) {
+            PairRow wide;
+            if (SavedPairRow(row, fields.size(), wide)) {
+                p = wide;
+                ok = true;
+            } else if (!ok) {
+                why += ", nor does the row read with its fields widened";
+            }
         }
-        if (!Real(row, 17, 7, R) || !Real(row, 24, 8, Q)) {
-            r.Error = BadLine(lines, k, "R or Q(I->J) in columns 17-31 is not a number");
+        if (!ok) {
+            r.Error = BadLine(lines, k, why);
             return false;
         }
         const size_t a = size_t(i - 1), b = size_t(j - 1);
         out.PIEDALineHead.emplace_back(row.substr(0, 13));
-        out.PairZ.Set(a, b, z);
-        out.PairR.Set(a, b, R == -1.0 ? 1.0 : R);
-        out.PairQ.Set(a, b, Q);
-        for (const PairField& f : fields) {
-            const std::string_view text = FieldView(row, f.Col, f.Width);
-            double v = 0;
-            if (f.HasSentinel && (text.size() == size_t(f.Width) && text.find_first_not_of('*') == std::string_view::npos))
-                v = f.Sentinel;
-            else if (f.HasSentinel && f.Sentinel == 0 && text.empty())
-                v = 0;
-            else if (!Real(row, f.Col, f.Width, v)) {
-                r.Error = BadLine(lines, k, std::string(f.Name) + " in columns " + Cols(f.Col, f.Width) + " is not a number");
-                return false;
-            }
-            (out.*f.M).Set(a, b, v);
-        }
+        out.PairZ.Set(a, b, p.Z);
+        out.PairR.Set(a, b, p.R == -1.0 ? 1.0 : p.R);
+        out.PairQ.Set(a, b, p.Q);
+        for (size_t t = 0; t < fields.size(); ++t) (out.*fields[t].M).Set(a, b, p.V[t]);
     }
 
     // Names from the one-body table, "1" ... "N" without one.
@@ -678,16 +756,16 @@ StringList PiedaFileLines(const FmoAnalysisData& d, const std::vector<PiedaAtom>
         row.resize(13, ' ');
         const std::string z = FormatInt(d.PairZ(a, b), 3);
         row += z.size() > 3 ? "***" : z;
-        AppendField(row, d.PairR(a, b), 7, 2);
-        AppendField(row, d.PairQ(a, b), 8, 4);
-        AppendField(row, d.PairEEE(a, b) * unit, 10, 3);
-        AppendField(row, d.PairdDV(a, b) * unit, 9, 3);
-        AppendField(row, d.PairTot(a, b), 10, 3);
-        AppendField(row, d.PairEes(a, b), 10, 3);
-        AppendField(row, d.PairEex(a, b), 9, 3);
-        AppendField(row, d.PairEctmix(a, b), 9, 3);
-        if (disp) AppendField(row, d.PairEdisp(a, b), 9, 3);
-        AppendField(row, d.PairGsol(a, b), 9, 3);
+        AppendField(row, d.PairR(a, b), 7, kSavedRDecimals);
+        AppendField(row, d.PairQ(a, b), 8, kSavedQDecimals);
+        AppendField(row, d.PairEEE(a, b) * unit, 10, kSavedEnergyDecimals);
+        AppendField(row, d.PairdDV(a, b) * unit, 9, kSavedEnergyDecimals);
+        AppendField(row, d.PairTot(a, b), 10, kSavedEnergyDecimals);
+        AppendField(row, d.PairEes(a, b), 10, kSavedEnergyDecimals);
+        AppendField(row, d.PairEex(a, b), 9, kSavedEnergyDecimals);
+        AppendField(row, d.PairEctmix(a, b), 9, kSavedEnergyDecimals);
+        if (disp) AppendField(row, d.PairEdisp(a, b), 9, kSavedEnergyDecimals);
+        AppendField(row, d.PairGsol(a, b), 9, kSavedEnergyDecimals);
         out.push_back(std::move(row));
     }
     out.emplace_back("");

@@ -271,6 +271,70 @@ TEST(FmoPairTable, RowsThatRefuse) {
     EXPECT_EQ(d.PIEDAFragName, (std::vector<std::string>{"1", "2", "3"}));
 }
 
+// Rows of a saved table whose fields widened for values they cannot hold
+// (shifting the fields after them) read whole; a wide row that is no such row
+// is refused naming its line, and a column past the layout, as GAMESS may
+// print one, leaves the row read in its columns.
+TEST(FmoPairTable, WidenedRowsOfASavedTable) {
+    const std::string head =
+        Header({{41, "EIJ-EI-EJ"}, {50, "dDIJ*VIJ"}, {60, "total"}, {70, "Ees"}, {79, "Eex"}, {88, "Ect+mix"}, {97, "Gsol"}});
+    auto saved = [](std::initializer_list<const char*> fields) {
+        std::string row = FmoRow(2, 1, -1, "0.50", "-0.0100", {});
+        for (const char* f : fields) row += f;
+        return row;
+    };
+    const std::string plain = FmoRow(3, 2, 0, "0.00", "0.0000",
+                                     {{32, 10, "-1.000"}, {42, 9, "0.000"}, {51, 10, "-2.000"}, {61, 10, "-3.000"},
+                                      {71, 9, "1.000"}, {80, 9, "-0.500"}, {89, 9, "0.000"}});
+    const struct {
+        const char* what;
+        std::string row;
+        bool reads;
+        double tot, ees, eex, gsol;  // of pair (2, 1)
+    } cases[] = {
+        {"the total and Ees widened, touching",
+         saved({"-10000.000", "    0.500", "-100000.000", "-100000.000", "-10000.000", "   -0.700", "   -0.125"}), true,
+         -100000, -100000, -10000, -0.125},
+        {"the last field widened",
+         saved({"  -100.000", "    0.500", "    -5.000", "    -8.000", "    1.000", "   -0.700", "-12345.678"}), true, -5,
+         -8, 1, -12345.678},
+        {"a column past the layout",
+         saved({"  -100.000", "    0.500", "    -5.000", "    -8.000", "    1.000", "   -0.700", "   -0.125", "99999.999"}),
+         true, -5, -8, 1, -0.125},
+        {"a letter in a shifted field",
+         saved({"  -100.000", "    0.500", "-100000.000", "    -8.0x0", "    1.000", "   -0.700", "    0.000"}), false, 0, 0, 0, 0},
+        {"two decimals for three",
+         saved({"  -100.000", "    0.500", "-100000.000", "    -8.00", "    1.000", "   -0.700", "    0.000"}), false, 0, 0, 0, 0},
+        {"a field too many",
+         saved({"  -100.000", "    0.500", "-100000.000", "    -8.000", "    1.000", "   -0.700", "    0.000", "    1.000"}),
+         false, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StringList lines = FmoOutputText(head, {c.row, plain});
+        const OutputLandmarks lm(lines);
+        FmoAnalysisData d;
+        PairTableRead r;
+        if (!c.reads) {
+            EXPECT_FALSE(ReadPairTable(lm, "5.5", d, r));
+            EXPECT_NE(r.Error.find("Line 17 "), std::string::npos) << r.Error;
+            EXPECT_NE(r.Error.find("Ees in columns 61-70 is not a number"), std::string::npos) << r.Error;
+            continue;
+        }
+        ASSERT_TRUE(ReadPairTable(lm, "5.5", d, r)) << r.Error;
+        EXPECT_EQ(r.Layout, 'C');
+        EXPECT_DOUBLE_EQ(d.PairR(1, 0), 0.5);
+        EXPECT_DOUBLE_EQ(d.PairQ(1, 0), -0.01);
+        EXPECT_DOUBLE_EQ(d.PairTot(1, 0), c.tot);
+        EXPECT_DOUBLE_EQ(d.PairEes(1, 0), c.ees);
+        EXPECT_DOUBLE_EQ(d.PairEex(1, 0), c.eex);
+        EXPECT_DOUBLE_EQ(d.PairEctmix(1, 0), -0.7);
+        EXPECT_DOUBLE_EQ(d.PairGsol(1, 0), c.gsol);
+        EXPECT_DOUBLE_EQ(d.PairTot(2, 1), -2.0);
+        EXPECT_DOUBLE_EQ(d.PairEes(2, 1), -3.0);
+    }
+}
+
 TEST(FmoPcmTable, FourLayouts) {
     struct Case {
         bool v55, dipoles;
@@ -600,12 +664,14 @@ TEST(FmoSavePieda, TableWithoutDispersionAndWideValues) {
     EXPECT_EQ(wide.substr(50, 11), "-100000.000");
     EXPECT_EQ(wide.substr(61, 10), "    -8.000");
     EXPECT_EQ(saved[saved.size() - 4].size(), 97u);
-    // The shifted row does not read back in the fixed columns: the load is
-    // refused naming it, and the data are as they were.
+    // The shifted row reads back to the same matrices, the sentinels restored.
     FmoLoad g;
     g.LoadOutput(f.home.path() / "nodisp_PIEDA_.out");
-    EXPECT_TRUE(g.s.log.Contains("The model on the screen was kept."));
-    EXPECT_EQ(g.s.FmoData.PIEDANumFrag, 0);
+    EXPECT_FALSE(g.s.log.Contains("The model on the screen was kept."));
+    ExpectSameMatrices(f.s.FmoData, g.s.FmoData);
+    EXPECT_DOUBLE_EQ(g.s.FmoData.PairTot(1, 0), -100000);
+    EXPECT_DOUBLE_EQ(g.s.FmoData.PairEEE(1, 0), -10000);
+    EXPECT_DOUBLE_EQ(g.s.FmoData.PairEes(1, 0), -8.0);
     // Without the sentinel the table reads back to the same matrices.
     StringList plain = FmoOutputText(head, {row(2, 1, "-5.000", "-0.125"), row(3, 1, "-2.000", "0.250"), row(3, 2, "1.000", "-3.000")});
     f.LoadOutput(f.Write("plain.out", plain));

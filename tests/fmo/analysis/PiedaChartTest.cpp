@@ -289,6 +289,15 @@ TEST(PiedaChart, EmbeddedValueFieldAndLines) {
     EXPECT_EQ(second.size(), 71u);
     EXPECT_EQ(second.substr(60), "-100000.000");
     EXPECT_EQ(lines[8].substr(60), "   0.000");
+    // Loaded as a PDB file, the widened line keeps its atom's element and
+    // coordinates (they stand before column 61, the element columns 77-78
+    // past its end).
+    vxtest::SaveSession t;
+    t.Load(t.Write("embedded.pdb", lines));
+    ASSERT_EQ(t.s.Mol.MaxAtmNum, 2);
+    EXPECT_EQ(t.s.Mol.AtomElement[1], "O");
+    EXPECT_DOUBLE_EQ(t.s.Mol.AtomX[1], 3.0);
+    EXPECT_DOUBLE_EQ(t.s.Mol.AtomY[1], 0.0);
 }
 
 // ---- the real outputs -------------------------------------------------------------------
