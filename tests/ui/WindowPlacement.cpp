@@ -617,6 +617,7 @@ private slots:
         QTest::addColumn<QString>("secondItem");
         QTest::addColumn<bool>("firstClosesFirst");
         QTest::addColumn<bool>("atRightEdge");  // the main window against the screen's right edge
+        QTest::addColumn<bool>("laptopOnly");   // run on a laptop's screen (1280 wide or more) only
         struct Row {
             const char* Name;
             const char* First;
@@ -624,6 +625,7 @@ private slots:
             const char* Second;
             const char* SecondItem;
             bool RightEdge;
+            bool LaptopOnly = false;
         };
         const Row rows[] = {
             {"Lights alone", "Form152", "OpenGL1", "", "", false},
@@ -637,6 +639,18 @@ private slots:
             {"Lights, then Adjust Position, main window at the right edge", "Form152", "OpenGL1", "Form18",
              "AdjustRelativeDistance1", true},
             {"normal modes, then Lights, main window at the right edge", "Form21", "", "Form152", "OpenGL1", true},
+            {"normal modes, then Adjust Position, main window at the right edge", "Form21", "", "Form18",
+             "AdjustRelativeDistance1", true, true},
+            {"IRC path, then Lights, main window at the right edge", "Form27", "", "Form152", "OpenGL1", true, true},
+            {"IRC path, then Adjust Position, main window at the right edge", "Form27", "", "Form18",
+             "AdjustRelativeDistance1", true, true},
+            {"trajectory, then Lights, main window at the right edge", "Form50", "", "Form152", "OpenGL1", true, true},
+            {"trajectory, then Adjust Position, main window at the right edge", "Form50", "", "Form18",
+             "AdjustRelativeDistance1", true, true},
+            {"optimisation steps, then Lights, main window at the right edge", "Form100", "", "Form152", "OpenGL1",
+             true, true},
+            {"optimisation steps, then Adjust Position, main window at the right edge", "Form100", "", "Form18",
+             "AdjustRelativeDistance1", true, true},
         };
         for (const Row& r : rows)
             for (const bool firstFirst : {true, false})
@@ -644,7 +658,8 @@ private slots:
                     QTest::newRow(qPrintable(QString(r.Name) + (!*r.Second   ? ""
                                                                 : firstFirst ? ", the first closed first"
                                                                              : ", the second closed first")))
-                        << r.First << r.FirstItem << r.Second << r.SecondItem << firstFirst << r.RightEdge;
+                        << r.First << r.FirstItem << r.Second << r.SecondItem << firstFirst << r.RightEdge
+                        << r.LaptopOnly;
     }
     void viewWindowsOpenedTogetherLeaveEachOtherInSight() {
         QFETCH(QString, first);
@@ -653,8 +668,11 @@ private slots:
         QFETCH(QString, secondItem);
         QFETCH(bool, firstClosesFirst);
         QFETCH(bool, atRightEdge);
-        if ((first == "Form100" || first == "Form31") && !vxtest::HaveSharedData()) QSKIP("no shared data");
+        QFETCH(bool, laptopOnly);
+        if ((first == "Form100" || first == "Form31" || first == "Form27") && !vxtest::HaveSharedData())
+            QSKIP("no shared data");
         const QRect area = Area();
+        if (laptopOnly && area.width() < 1280) QSKIP("a laptop's screen's case");
         // Its built-in place (of its frame), or level with it at the right edge.
         const QRect start = BuiltInPlace().translated(atRightEdge ? area.right() - BuiltInPlace().right() : 0, 0);
         w_->setGeometry(QRect(start.topLeft(), w_->size()).translated(FrameOf(w_.get()).left(), FrameOf(w_.get()).top()));
@@ -667,6 +685,16 @@ private slots:
         auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
         // The frames as the window manager has drawn them.
         QVERIFY(vxtest::WaitForFrame(a) && vxtest::WaitForFrame(b));
+        // Stacked as the X server has them (a window kept on top stays above
+        // under a window manager; one may list a window it maps a moment
+        // later).
+        std::vector<const QWidget*> stack;
+        const auto level = [&](const QWidget* x) { return std::find(stack.begin(), stack.end(), x) - stack.begin(); };
+        QVERIFY(QTest::qWaitFor([&] {
+            stack = StackingOrder();
+            return level(a) < qsizetype(stack.size()) && level(b) < qsizetype(stack.size());
+        }));
+        QTest::qWait(100);  // a window placed again as it is stacked has moved
         const QRect menus = Menus(), view = onScreen(w_->View());
         const QRect fa = vxtest::FrameOnScreen(a), fb = vxtest::FrameOnScreen(b);
         auto share = [](const QRegion& part, const QRect& of) {
@@ -674,11 +702,6 @@ private slots:
             for (const QRect& r : part) n += (long long)r.width() * r.height();
             return double(n) / (double(of.width()) * of.height());
         };
-        // Stacked as the X server has them (a window kept on top stays above
-        // under a window manager).
-        const std::vector<const QWidget*> stack = StackingOrder();
-        const auto level = [&](const QWidget* x) { return std::find(stack.begin(), stack.end(), x) - stack.begin(); };
-        QVERIFY(level(a) < qsizetype(stack.size()) && level(b) < qsizetype(stack.size()));
         const bool secondOnTop = level(b) >= level(a);
         const QWidget* beneath = secondOnTop ? a.data() : b.data();
         const QRect fl = secondOnTop ? fa : fb, fu = secondOnTop ? fb : fa;
@@ -702,9 +725,13 @@ private slots:
         const QRect titleBar(fl.left(), fl.top(), fl.width(), caption > 0 ? caption : 24);
         QVERIFY2(a == b || !fu.contains(titleBar), qPrintable("the title bar of the window beneath hidden: " + where));
         // Against the right edge, the main window moves up or down only: the
-        // screen has room to its left.
+        // screen has room to its left; on a 1366 x 768 screen the pair hides
+        // at most a quarter of the view there.
         if (atRightEdge)
             QVERIFY2(vxtest::FrameOnScreen(w_.get()).left() == start.left(), qPrintable("moved across: " + where));
+        // (a frame the window manager shifts by a pixel may hide a row more;
+        // on a smaller screen "OpenGL Lights" alone may hide more).
+        if (atRightEdge && area.width() >= 1366) QVERIFY2(viewHidden <= 0.255, qPrintable(where));
         (firstClosesFirst ? a : b)->close();
         QCoreApplication::processEvents();
         if (b) b->close();
