@@ -906,15 +906,24 @@ private slots:
         }
     }
 
-    // The FMO 5.5 panel opens off the main window's menu bar and stays off
-    // it, wholly on the screen, as its input options and expert mode show.
+    // Each FMO control panel opens off the main window's menu bar and stays
+    // off it, wholly on the screen, as its input options and expert mode
+    // show.
+    void fmoPanelStaysBelowTheMenuBar_data() {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("FMO 4.1") << "Form140";
+        QTest::newRow("FMO 5.3") << "Form103";
+        QTest::newRow("FMO 5.4") << "Form154";
+        QTest::newRow("FMO 5.5") << "Form156";
+    }
     void fmoPanelStaysBelowTheMenuBar() {
+        QFETCH(QString, form);
         LoadWaters();
-        const WindowOpener open = Windows().FindForm("Form156");
+        const WindowOpener open = Windows().FindForm(form.toStdString());
         QVERIFY(open);
         open(*w_);
         QCoreApplication::processEvents();
-        QWidget* panel = ShownWindow("Form156");
+        QWidget* panel = ShownWindow(form);
         QVERIFY(panel && QTest::qWaitForWindowExposed(panel) && vxtest::WaitForFrame(panel));
         const QRect area = Area();
         for (const char* box : {"", "CheckBox1", "CheckBox10"}) {
