@@ -438,37 +438,53 @@ private slots:
     // A full Shift+Tab walk of the FMO 5.5 panel with its input options
     // shown: every control the focus reaches shows, inside the visible part
     // of the scroll area that holds it and on the screen.
+    void shiftTabKeepsTheFocusedControlInSight_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("box");  // checked to show the scrolled part, or none
+        QTest::newRow("FMO 5.5 input options") << "FMOInput1" << "Form156" << "CheckBox1";
+        QTest::newRow("GAMESS/Firefly input") << "Gamess1" << "Form12" << "";
+    }
     void shiftTabKeepsTheFocusedControlInSight() {
+        QFETCH(QString, item);
+        QFETCH(QString, form);
+        QFETCH(QString, box);
         LoadWaters();
-        auto* panel = vxtest::WindowOpenedBy<QWidget>(*w_, "FMOInput1", "Form156");
+        auto* panel = vxtest::WindowOpenedBy<QWidget>(*w_, qPrintable(item), qPrintable(form));
         QVERIFY(panel);
-        auto* options = panel->findChild<QCheckBox*>("CheckBox1");
-        QVERIFY(options);
-        options->click();
-        QTRY_VERIFY(panel->findChild<QWidget*>("GroupBox1")->isVisible());
-        auto* scroll = panel->findChild<QScrollArea*>();
-        QVERIFY(scroll && scroll->isVisible());
+        if (!box.isEmpty()) {
+            auto* options = panel->findChild<QCheckBox*>(box);
+            QVERIFY(options);
+            options->click();
+            QTRY_VERIFY(panel->findChild<QWidget*>("GroupBox1")->isVisible());
+        }
         panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(panel));
-        options->setFocus(Qt::TabFocusReason);
-        QCOMPARE(QApplication::focusWidget(), options);
+        QWidget* start = box.isEmpty() ? QApplication::focusWidget() : static_cast<QWidget*>(panel->findChild<QCheckBox*>(box));
+        QVERIFY(start && start->window() == panel);
+        start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), start);
         const QRect area = Area();
         int inScroll = 0;
         for (int k = 0; k < 1000; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             QWidget* f = QApplication::focusWidget();
             QVERIFY(f && f->window() == panel);
-            if (f == options) break;
+            if (f == start) break;
             const QString name = f->objectName() + " \"" + f->accessibleName() + "\"";
             const QRect onScreen(f->mapToGlobal(QPoint(0, 0)), f->size());
             QVERIFY2(area.contains(onScreen), qPrintable(name + " at " + Place(onScreen)));
-            if (!scroll->widget()->isAncestorOf(f)) continue;
+            // Wholly in the view of the innermost scroll area that holds it.
+            QScrollArea* scroll = nullptr;
+            for (QWidget* p = f->parentWidget(); p && p != panel && !scroll; p = p->parentWidget())
+                if (auto* a = qobject_cast<QScrollArea*>(p); a && a->widget() && a->widget()->isAncestorOf(f)) scroll = a;
+            if (!scroll) continue;
             ++inScroll;
             const QRect inView(f->mapTo(scroll->viewport(), QPoint(0, 0)), f->size());
             QVERIFY2(scroll->viewport()->rect().contains(inView),
                      qPrintable(name + " at " + Place(inView) + " in a view of " + Place(scroll->viewport()->rect())));
         }
-        QCOMPARE(QApplication::focusWidget(), options);
+        QCOMPARE(QApplication::focusWidget(), start);
         QVERIFY(inScroll > 10);
         panel->close();
     }
