@@ -568,6 +568,7 @@ private slots:
         QWidget* v = OpenViewWindow(form, item);
         QVERIFY(v);
         QVERIFY(vxtest::WaitForFrame(v));
+        if (vxtest::UnderWindowManager()) QTest::qWait(250);  // settled
         auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
         auto hiddenPart = [&] {
             const QRect view = onScreen(w_->View());
@@ -710,7 +711,7 @@ private slots:
             stack = StackingOrder();
             return level(a) < qsizetype(stack.size()) && level(b) < qsizetype(stack.size());
         }));
-        QTest::qWait(100);  // a window placed again as it is stacked has moved
+        QTest::qWait(250);  // a window placed again as it is stacked, or settled, has moved
         const QRect menus = Menus(), view = onScreen(w_->View());
         const QRect fa = vxtest::FrameOnScreen(a), fb = vxtest::FrameOnScreen(b);
         auto share = [](const QRegion& part, const QRect& of) {

@@ -122,9 +122,9 @@ constexpr const char* kPlannedBeneathProperty = "vexilPlannedBeneath";
 // Set on a window that changes the main view: the place of its frame the
 // placer gave it (while it stands there, the user has not moved it).
 constexpr const char* kViewPlaceProperty = "vexilViewPlace";
-// Set on a shown window the placer has put in place: the place of its frame,
-// checked once, as the window manager settles it.
-constexpr const char* kSettlePlaceProperty = "vexilSettlePlace";
+// How long, in milliseconds, after the placer put a shown window in place
+// a pixel's shift of its frame is made up.
+constexpr int kSettle = 150;
 // Set while the placer itself moves a window's frame.
 constexpr const char* kOwnMoveProperty = "vexilOwnMove";
 // How long to wait, in milliseconds, between asking whether the window
@@ -261,12 +261,23 @@ void CorrectFramePlace(QWidget* w, QPoint at) {
     if (FrameOf(w).topLeft() != at && !ButtonHeld()) MoveFrame(w, at);
 }
 
+// Whether two places are the same but for the few pixels a window
+// system may shift a window by.
+bool Near(QPoint a, QPoint b) {
+    constexpr int kNear = 3;
+    return std::abs(a.x() - b.x()) < kNear && std::abs(a.y() - b.y()) < kNear;
+}
+
 // The frame of the shown window `w` is to stand at `at`: where the window
-// manager's answer (within kGrownAnswer) shifts it by a pixel or two, the
-// shift is made up once.
+// manager has shifted it by a pixel or two a moment later (fluxbox does, as
+// it settles a frame), the shift is made up once; a larger move is the
+// user's.
 void AwaitSettling(QWidget* w, QPoint at) {
-    w->setProperty(kSettlePlaceProperty, at);
-    QTimer::singleShot(kGrownAnswer, w, [w] { w->setProperty(kSettlePlaceProperty, QVariant()); });
+    QTimer::singleShot(kSettle, w, [w, at] {
+        if (!w->isVisible() || !Framed(w) || ButtonHeld()) return;
+        const QPoint now = FrameOf(w).topLeft();
+        if (now != at && Near(now, at)) MoveFrame(w, at);
+    });
 }
 
 // Moves the shown window `w` so that its frame stands at `at`, a shift the
@@ -289,13 +300,6 @@ QPoint OntoArea(QPoint at, const QSize& size, const QRect& area) {
 long long Covered(const QRect& window, const QRect& part) {
     const QRect both = window.intersected(part);
     return both.isEmpty() ? 0 : (long long)both.width() * both.height();
-}
-
-// Whether two places are the same but for the few pixels a window
-// system may shift a window by.
-bool Near(QPoint a, QPoint b) {
-    constexpr int kNear = 3;
-    return std::abs(a.x() - b.x()) < kNear && std::abs(a.y() - b.y()) < kNear;
 }
 
 bool Taken(const QWidget* w, QPoint at) {
@@ -702,14 +706,6 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
         if (const QVariant at = w->property(kGrownPlaceProperty); w->isWindow() && at.isValid() && Framed(w)) {
             w->setProperty(kGrownPlaceProperty, QVariant());
             CorrectFramePlace(w, at.toPoint());
-        }
-        // A shift of a pixel or two the window manager makes of a frame it
-        // maps or is asked to move (fluxbox) is made up by asking for as
-        // much the other way; a larger move is the user's.
-        if (const QVariant at = w->property(kSettlePlaceProperty); w->isWindow() && at.isValid() && Framed(w)) {
-            w->setProperty(kSettlePlaceProperty, QVariant());
-            const QPoint to = at.toPoint(), now = FrameOf(w).topLeft();
-            if (now != to && Near(now, to) && !ButtonHeld()) MoveFrame(w, to + (to - now));
         }
     } else if (e->type() == QEvent::Resize && o->isWidgetType()) {
         // The program sized a shown window (more controls shown): back onto
