@@ -949,7 +949,7 @@ private slots:
                 QVERIFY(c && c->isEnabled());
                 c->click();
                 QCoreApplication::processEvents();
-                QTest::qWait(50);
+                QTest::qWait(vxtest::UnderWindowManager() ? 250 : 50);  // the frame settled
             }
             const QRect f = vxtest::FrameOnScreen(panel);
             const QString where = QString("%1: screen %2 panel %3 menus %4").arg(box, Place(area), Place(f), Place(Menus()));

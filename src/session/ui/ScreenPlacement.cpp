@@ -717,6 +717,7 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
             if (WindowManagerRuns() && Framed(w)) {
                 w->setProperty(kGrownPlaceProperty, FrameOf(w).topLeft());
                 QTimer::singleShot(kGrownAnswer, w, [w] { w->setProperty(kGrownPlaceProperty, QVariant()); });
+                AwaitSettling(w, FrameOf(w).topLeft());
             }
         }
     }
