@@ -712,6 +712,9 @@ private slots:
             return level(a) < qsizetype(stack.size()) && level(b) < qsizetype(stack.size());
         }));
         QTest::qWait(250);  // a window placed again as it is stacked, or settled, has moved
+        // Both stay above the main window, moved aside for them or not.
+        stack = StackingOrder();
+        QVERIFY2(level(w_.get()) < level(a) && level(w_.get()) < level(b), "the main window raised over them");
         const QRect menus = Menus(), view = onScreen(w_->View());
         const QRect fa = vxtest::FrameOnScreen(a), fb = vxtest::FrameOnScreen(b);
         auto share = [](const QRegion& part, const QRect& of) {

@@ -125,6 +125,8 @@ constexpr const char* kViewPlaceProperty = "vexilViewPlace";
 // How long, in milliseconds, after the placer put a shown window in place
 // a pixel's shift of its frame is made up.
 constexpr int kSettle = 150;
+// The largest shift, in pixels, made up so; a larger move is the user's.
+constexpr int kSettleShift = 6;
 // Set while the placer itself moves a window's frame.
 constexpr const char* kOwnMoveProperty = "vexilOwnMove";
 // How long to wait, in milliseconds, between asking whether the window
@@ -269,14 +271,15 @@ bool Near(QPoint a, QPoint b) {
 }
 
 // The frame of the shown window `w` is to stand at `at`: where the window
-// manager has shifted it by a pixel or two a moment later (fluxbox does, as
+// manager has shifted it by a few pixels a moment later (fluxbox does, as
 // it settles a frame), the shift is made up once; a larger move is the
 // user's.
 void AwaitSettling(QWidget* w, QPoint at) {
     QTimer::singleShot(kSettle, w, [w, at] {
         if (!w->isVisible() || !Framed(w) || ButtonHeld()) return;
         const QPoint now = FrameOf(w).topLeft();
-        if (now != at && Near(now, at)) MoveFrame(w, at);
+        const QPoint d = now - at;
+        if (!d.isNull() && std::abs(d.x()) <= kSettleShift && std::abs(d.y()) <= kSettleShift) MoveFrame(w, at);
     });
 }
 
@@ -910,20 +913,30 @@ QPoint WindowPlacer::PlanViewWindow(QWidget* w, std::optional<QPoint> own) {
     if (layout.Main != main.topLeft()) {
         if (!move_) move_ = MainMove{main.topLeft(), {}, {}};
         move_->Moved = layout.Main;
-        MoveMainAside(layout.Main);
+        MoveMainAside(layout.Main, w);
     }
     return layout.Window;
 }
 
-void WindowPlacer::MoveMainAside(QPoint at) {
-    // Some window managers raise a window the program moves: the windows
-    // that stood above the main window are raised back over it, in their
-    // order.
-    const std::vector<const QWidget*> stack = StackingOrder();
+void WindowPlacer::MoveMainAside(QPoint at, QWidget* w) {
+    // The main window moved aside stays beneath the windows that change its
+    // view, as the layout has it: where a window manager has raised it over
+    // one of them (xfwm4 raises the window that opened it, and one the
+    // program moves), it is lowered beneath them, and the other windows that
+    // stood beneath it lowered after it, keeping their order (xfwm4 does not
+    // raise a window on the program's asking).
     MoveFrameAnswered(main_, at);
-    const auto mainAt = std::find(stack.begin(), stack.end(), main_);
-    if (mainAt == stack.end()) return;
-    for (auto o = mainAt + 1; o != stack.end(); ++o) const_cast<QWidget*>(*o)->raise();
+    QPointer<QWidget> opened(w);
+    QTimer::singleShot(kSettle, main_, [this, opened] {
+        const std::vector<const QWidget*> now = StackingOrder();
+        const auto mainAt = std::find(now.begin(), now.end(), main_);
+        if (mainAt == now.end()) return;
+        const auto changes = [&](const QWidget* o) { return o != opened && ChangesMainView(o->objectName().toStdString()); };
+        if (std::none_of(now.begin(), mainAt, changes)) return;
+        main_->lower();
+        for (auto o = std::make_reverse_iterator(mainAt); o != now.rend(); ++o)
+            if (!changes(*o)) const_cast<QWidget*>(*o)->lower();
+    });
 }
 
 void WindowPlacer::Closed(QWidget* w) {

@@ -240,8 +240,9 @@ private:
     // not list it yet); where it is not, it is planned again as the one above
     // (its place, kViewPlace, then differs from the one it was given).
     bool StackedAsPlanned(QWidget* w, int polls);
-    // Moves the main window aside to `at`, the windows above it kept above.
-    void MoveMainAside(QPoint at);
+    // Moves the main window aside to `at` for `w`, the windows above it kept
+    // above, `w` over them.
+    void MoveMainAside(QPoint at, QWidget* w);
     // Once the window manager has framed the shown window `w` (asked again
     // `polls` times while it has not), the first time after it was placed:
     // its frame at its place and on the area.
