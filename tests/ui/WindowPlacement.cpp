@@ -100,6 +100,11 @@ bool DragPointer(QPoint from, QPoint to) {
 class WindowPlacement : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
+    // How long a frame takes to settle where the placer put it, in
+    // milliseconds: fluxbox shifts frames a moment after it shows them, and
+    // the placer makes that up.
+    static int SettleTime() { return qEnvironmentVariable("VEXIL_WINDOW_MANAGER") == "fluxbox" ? 650 : 250; }
+
     QRect Area() const { return w_->screen()->availableGeometry(); }
 
     // The main window's menu bar on the screen with its title bar above it.
@@ -568,7 +573,7 @@ private slots:
         QWidget* v = OpenViewWindow(form, item);
         QVERIFY(v);
         QVERIFY(vxtest::WaitForFrame(v));
-        if (vxtest::UnderWindowManager()) QTest::qWait(250);  // settled
+        if (vxtest::UnderWindowManager()) QTest::qWait(SettleTime());
         auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
         auto hiddenPart = [&] {
             const QRect view = onScreen(w_->View());
@@ -711,7 +716,7 @@ private slots:
             stack = StackingOrder();
             return level(a) < qsizetype(stack.size()) && level(b) < qsizetype(stack.size());
         }));
-        QTest::qWait(250);  // a window placed again as it is stacked, or settled, has moved
+        QTest::qWait(SettleTime());  // a window placed again as it is stacked, or settled, has moved
         // Both stay above the main window, moved aside for them or not.
         stack = StackingOrder();
         QVERIFY2(level(w_.get()) < level(a) && level(w_.get()) < level(b), "the main window raised over them");
@@ -952,7 +957,7 @@ private slots:
                 QVERIFY(c && c->isEnabled());
                 c->click();
                 QCoreApplication::processEvents();
-                QTest::qWait(vxtest::UnderWindowManager() ? 250 : 50);  // the frame settled
+                QTest::qWait(vxtest::UnderWindowManager() ? SettleTime() : 50);
             }
             const QRect f = vxtest::FrameOnScreen(panel);
             const QString where = QString("%1: screen %2 panel %3 menus %4").arg(box, Place(area), Place(f), Place(Menus()));

@@ -122,9 +122,10 @@ constexpr const char* kPlannedBeneathProperty = "vexilPlannedBeneath";
 // Set on a window that changes the main view: the place of its frame the
 // placer gave it (while it stands there, the user has not moved it).
 constexpr const char* kViewPlaceProperty = "vexilViewPlace";
-// How long, in milliseconds, after the placer put a shown window in place
-// a pixel's shift of its frame is made up.
-constexpr int kSettle = 150;
+// How often, in milliseconds, and how many times after the placer put a
+// shown window in place a shift of its frame is made up.
+constexpr int kSettle = 100;
+constexpr int kSettleChecks = 6;
 // The largest shift, in pixels, made up so; a larger move is the user's.
 constexpr int kSettleShift = 6;
 // Set while the placer itself moves a window's frame.
@@ -272,14 +273,16 @@ bool Near(QPoint a, QPoint b) {
 
 // The frame of the shown window `w` is to stand at `at`: where the window
 // manager has shifted it by a few pixels a moment later (fluxbox does, as
-// it settles a frame), the shift is made up once; a larger move is the
-// user's.
-void AwaitSettling(QWidget* w, QPoint at) {
-    QTimer::singleShot(kSettle, w, [w, at] {
+// it settles a frame, the later the busier the machine), it is asked for its
+// place again, checked `checks` times kSettle apart; a larger move is the
+// user's, and ends the checks.
+void AwaitSettling(QWidget* w, QPoint at, int checks) {
+    QTimer::singleShot(kSettle, w, [w, at, checks] {
         if (!w->isVisible() || !Framed(w) || ButtonHeld()) return;
-        const QPoint now = FrameOf(w).topLeft();
-        const QPoint d = now - at;
+        const QPoint d = FrameOf(w).topLeft() - at;
         if (!d.isNull() && std::abs(d.x()) <= kSettleShift && std::abs(d.y()) <= kSettleShift) MoveFrame(w, at);
+        else if (!d.isNull()) return;  // moved by the user
+        if (checks > 1) AwaitSettling(w, at, checks - 1);
     });
 }
 
@@ -287,7 +290,7 @@ void AwaitSettling(QWidget* w, QPoint at) {
 // window manager makes of it made up.
 void MoveFrameAnswered(QWidget* w, QPoint at) {
     MoveFrame(w, at);
-    if (WindowManagerRuns() && Framed(w)) AwaitSettling(w, at);
+    if (WindowManagerRuns() && Framed(w)) AwaitSettling(w, at, kSettleChecks);
 }
 
 int Clamped(int at, int length, int low, int span) {
@@ -720,7 +723,7 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
             if (WindowManagerRuns() && Framed(w)) {
                 w->setProperty(kGrownPlaceProperty, FrameOf(w).topLeft());
                 QTimer::singleShot(kGrownAnswer, w, [w] { w->setProperty(kGrownPlaceProperty, QVariant()); });
-                AwaitSettling(w, FrameOf(w).topLeft());
+                AwaitSettling(w, FrameOf(w).topLeft(), kSettleChecks);
             }
         }
     }
@@ -751,7 +754,7 @@ void WindowPlacer::WhenFramed(QWidget* w, int polls) {
     // window manager makes as it settles the frame (fluxbox) is answered once
     // too.
     CorrectFramePlace(w, place);
-    AwaitSettling(w, place);
+    AwaitSettling(w, place, kSettleChecks);
     Keep(w);
 }
 
