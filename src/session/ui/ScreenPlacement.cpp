@@ -128,6 +128,9 @@ constexpr int kSettle = 100;
 constexpr int kSettleChecks = 6;
 // The largest shift, in pixels, made up so; a larger move is the user's.
 constexpr int kSettleShift = 6;
+// Set on a shown window while its frame settles: the place it is to stand
+// at, the last the placer gave it.
+constexpr const char* kSettlePlaceProperty = "vexilSettlePlace";
 // Set while the placer itself moves a window's frame.
 constexpr const char* kOwnMoveProperty = "vexilOwnMove";
 // How long to wait, in milliseconds, between asking whether the window
@@ -255,6 +258,8 @@ void MoveFrame(QWidget* w, QPoint at) {
     w->move(at + QPoint(m.left(), m.top()) - (w->geometry().topLeft() - w->pos()));
     w->setProperty(kOwnMoveProperty, QVariant());
     ExpectFrameAt(w, at);
+    // Settling, it settles at its new place.
+    if (w->property(kSettlePlaceProperty).isValid()) w->setProperty(kSettlePlaceProperty, at);
 }
 
 // Where the window manager put the frame of `w` elsewhere than `at`, the
@@ -275,14 +280,23 @@ bool Near(QPoint a, QPoint b) {
 // manager has shifted it by a few pixels a moment later (fluxbox does, as
 // it settles a frame, the later the busier the machine), it is asked for its
 // place again, checked `checks` times kSettle apart; a larger move is the
-// user's, and ends the checks.
+// user's, and ends the checks; one the placer makes meanwhile (MoveFrame) is
+// the place it settles at.
 void AwaitSettling(QWidget* w, QPoint at, int checks) {
-    QTimer::singleShot(kSettle, w, [w, at, checks] {
-        if (!w->isVisible() || !Framed(w) || ButtonHeld()) return;
-        const QPoint d = FrameOf(w).topLeft() - at;
-        if (!d.isNull() && std::abs(d.x()) <= kSettleShift && std::abs(d.y()) <= kSettleShift) MoveFrame(w, at);
-        else if (!d.isNull()) return;  // moved by the user
-        if (checks > 1) AwaitSettling(w, at, checks - 1);
+    w->setProperty(kSettlePlaceProperty, at);
+    QTimer::singleShot(kSettle, w, [w, checks] {
+        const QVariant at = w->property(kSettlePlaceProperty);
+        if (!at.isValid()) return;
+        const QPoint d = FrameOf(w).topLeft() - at.toPoint();
+        const bool shifted = !d.isNull() && std::abs(d.x()) <= kSettleShift && std::abs(d.y()) <= kSettleShift;
+        // Moved farther (by the user), hidden, or the checks over: done.
+        if (!w->isVisible() || !Framed(w) || ButtonHeld() || (!d.isNull() && !shifted) || checks <= 1) {
+            w->setProperty(kSettlePlaceProperty, QVariant());
+            if (shifted && w->isVisible() && !ButtonHeld()) MoveFrame(w, at.toPoint());
+            return;
+        }
+        if (shifted) MoveFrame(w, at.toPoint());
+        AwaitSettling(w, at.toPoint(), checks - 1);
     });
 }
 
@@ -723,7 +737,6 @@ bool WindowPlacer::eventFilter(QObject* o, QEvent* e) {
             if (WindowManagerRuns() && Framed(w)) {
                 w->setProperty(kGrownPlaceProperty, FrameOf(w).topLeft());
                 QTimer::singleShot(kGrownAnswer, w, [w] { w->setProperty(kGrownPlaceProperty, QVariant()); });
-                AwaitSettling(w, FrameOf(w).topLeft(), kSettleChecks);
             }
         }
     }
