@@ -92,6 +92,10 @@ const QSet<QString> kLaidOutBelowTheBar = {
     "AboutBox",        // "About"
     "Form9",           // "Location of External Programs"
     "Form12",          // the GAMESS/Firefly input window
+    "Form103",         // the FMO 5.3 control panel
+    "Form140",         // the FMO 4.1 control panel
+    "Form154",         // the FMO 5.4 control panel
+    "Form156",         // the FMO 5.5 control panel
     "Form110",         // the PIEDA chart
     "Form142",         // the solvation chart
     "FormContourMap",  // the cross-section contour map

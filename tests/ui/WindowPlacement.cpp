@@ -100,6 +100,11 @@ bool DragPointer(QPoint from, QPoint to) {
 class WindowPlacement : public QObject, vxtest::MainWindowFixture {
     Q_OBJECT
 
+    // How long a frame takes to settle where the placer put it, in
+    // milliseconds: fluxbox shifts frames a moment after it shows them, and
+    // the placer makes that up.
+    static int SettleTime() { return qEnvironmentVariable("VEXIL_WINDOW_MANAGER") == "fluxbox" ? 650 : 250; }
+
     QRect Area() const { return w_->screen()->availableGeometry(); }
 
     // The main window's menu bar on the screen with its title bar above it.
@@ -438,37 +443,53 @@ private slots:
     // A full Shift+Tab walk of the FMO 5.5 panel with its input options
     // shown: every control the focus reaches shows, inside the visible part
     // of the scroll area that holds it and on the screen.
+    void shiftTabKeepsTheFocusedControlInSight_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("box");  // checked to show the scrolled part, or none
+        QTest::newRow("FMO 5.5 input options") << "FMOInput1" << "Form156" << "CheckBox1";
+        QTest::newRow("GAMESS/Firefly input") << "Gamess1" << "Form12" << "";
+    }
     void shiftTabKeepsTheFocusedControlInSight() {
+        QFETCH(QString, item);
+        QFETCH(QString, form);
+        QFETCH(QString, box);
         LoadWaters();
-        auto* panel = vxtest::WindowOpenedBy<QWidget>(*w_, "FMOInput1", "Form156");
+        auto* panel = vxtest::WindowOpenedBy<QWidget>(*w_, qPrintable(item), qPrintable(form));
         QVERIFY(panel);
-        auto* options = panel->findChild<QCheckBox*>("CheckBox1");
-        QVERIFY(options);
-        options->click();
-        QTRY_VERIFY(panel->findChild<QWidget*>("GroupBox1")->isVisible());
-        auto* scroll = panel->findChild<QScrollArea*>();
-        QVERIFY(scroll && scroll->isVisible());
+        if (!box.isEmpty()) {
+            auto* options = panel->findChild<QCheckBox*>(box);
+            QVERIFY(options);
+            options->click();
+            QTRY_VERIFY(panel->findChild<QWidget*>("GroupBox1")->isVisible());
+        }
         panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(panel));
-        options->setFocus(Qt::TabFocusReason);
-        QCOMPARE(QApplication::focusWidget(), options);
+        QWidget* start = box.isEmpty() ? QApplication::focusWidget() : static_cast<QWidget*>(panel->findChild<QCheckBox*>(box));
+        QVERIFY(start && start->window() == panel);
+        start->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), start);
         const QRect area = Area();
         int inScroll = 0;
         for (int k = 0; k < 1000; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
             QWidget* f = QApplication::focusWidget();
             QVERIFY(f && f->window() == panel);
-            if (f == options) break;
+            if (f == start) break;
             const QString name = f->objectName() + " \"" + f->accessibleName() + "\"";
             const QRect onScreen(f->mapToGlobal(QPoint(0, 0)), f->size());
             QVERIFY2(area.contains(onScreen), qPrintable(name + " at " + Place(onScreen)));
-            if (!scroll->widget()->isAncestorOf(f)) continue;
+            // Wholly in the view of the innermost scroll area that holds it.
+            QScrollArea* scroll = nullptr;
+            for (QWidget* p = f->parentWidget(); p && p != panel && !scroll; p = p->parentWidget())
+                if (auto* a = qobject_cast<QScrollArea*>(p); a && a->widget() && a->widget()->isAncestorOf(f)) scroll = a;
+            if (!scroll) continue;
             ++inScroll;
             const QRect inView(f->mapTo(scroll->viewport(), QPoint(0, 0)), f->size());
             QVERIFY2(scroll->viewport()->rect().contains(inView),
                      qPrintable(name + " at " + Place(inView) + " in a view of " + Place(scroll->viewport()->rect())));
         }
-        QCOMPARE(QApplication::focusWidget(), options);
+        QCOMPARE(QApplication::focusWidget(), start);
         QVERIFY(inScroll > 10);
         panel->close();
     }
@@ -552,6 +573,7 @@ private slots:
         QWidget* v = OpenViewWindow(form, item);
         QVERIFY(v);
         QVERIFY(vxtest::WaitForFrame(v));
+        if (vxtest::UnderWindowManager()) QTest::qWait(SettleTime());
         auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
         auto hiddenPart = [&] {
             const QRect view = onScreen(w_->View());
@@ -617,6 +639,7 @@ private slots:
         QTest::addColumn<QString>("secondItem");
         QTest::addColumn<bool>("firstClosesFirst");
         QTest::addColumn<bool>("atRightEdge");  // the main window against the screen's right edge
+        QTest::addColumn<bool>("laptopOnly");   // run on a laptop's screen (1280 wide or more) only
         struct Row {
             const char* Name;
             const char* First;
@@ -624,6 +647,7 @@ private slots:
             const char* Second;
             const char* SecondItem;
             bool RightEdge;
+            bool LaptopOnly = false;
         };
         const Row rows[] = {
             {"Lights alone", "Form152", "OpenGL1", "", "", false},
@@ -637,6 +661,18 @@ private slots:
             {"Lights, then Adjust Position, main window at the right edge", "Form152", "OpenGL1", "Form18",
              "AdjustRelativeDistance1", true},
             {"normal modes, then Lights, main window at the right edge", "Form21", "", "Form152", "OpenGL1", true},
+            {"normal modes, then Adjust Position, main window at the right edge", "Form21", "", "Form18",
+             "AdjustRelativeDistance1", true, true},
+            {"IRC path, then Lights, main window at the right edge", "Form27", "", "Form152", "OpenGL1", true, true},
+            {"IRC path, then Adjust Position, main window at the right edge", "Form27", "", "Form18",
+             "AdjustRelativeDistance1", true, true},
+            {"trajectory, then Lights, main window at the right edge", "Form50", "", "Form152", "OpenGL1", true, true},
+            {"trajectory, then Adjust Position, main window at the right edge", "Form50", "", "Form18",
+             "AdjustRelativeDistance1", true, true},
+            {"optimisation steps, then Lights, main window at the right edge", "Form100", "", "Form152", "OpenGL1",
+             true, true},
+            {"optimisation steps, then Adjust Position, main window at the right edge", "Form100", "", "Form18",
+             "AdjustRelativeDistance1", true, true},
         };
         for (const Row& r : rows)
             for (const bool firstFirst : {true, false})
@@ -644,7 +680,8 @@ private slots:
                     QTest::newRow(qPrintable(QString(r.Name) + (!*r.Second   ? ""
                                                                 : firstFirst ? ", the first closed first"
                                                                              : ", the second closed first")))
-                        << r.First << r.FirstItem << r.Second << r.SecondItem << firstFirst << r.RightEdge;
+                        << r.First << r.FirstItem << r.Second << r.SecondItem << firstFirst << r.RightEdge
+                        << r.LaptopOnly;
     }
     void viewWindowsOpenedTogetherLeaveEachOtherInSight() {
         QFETCH(QString, first);
@@ -653,8 +690,11 @@ private slots:
         QFETCH(QString, secondItem);
         QFETCH(bool, firstClosesFirst);
         QFETCH(bool, atRightEdge);
-        if ((first == "Form100" || first == "Form31") && !vxtest::HaveSharedData()) QSKIP("no shared data");
+        QFETCH(bool, laptopOnly);
+        if ((first == "Form100" || first == "Form31" || first == "Form27") && !vxtest::HaveSharedData())
+            QSKIP("no shared data");
         const QRect area = Area();
+        if (laptopOnly && area.width() < 1280) QSKIP("a laptop's screen's case");
         // Its built-in place (of its frame), or level with it at the right edge.
         const QRect start = BuiltInPlace().translated(atRightEdge ? area.right() - BuiltInPlace().right() : 0, 0);
         w_->setGeometry(QRect(start.topLeft(), w_->size()).translated(FrameOf(w_.get()).left(), FrameOf(w_.get()).top()));
@@ -667,6 +707,19 @@ private slots:
         auto onScreen = [](const QWidget* part) { return QRect(part->mapToGlobal(QPoint(0, 0)), part->size()); };
         // The frames as the window manager has drawn them.
         QVERIFY(vxtest::WaitForFrame(a) && vxtest::WaitForFrame(b));
+        // Stacked as the X server has them (a window kept on top stays above
+        // under a window manager; one may list a window it maps a moment
+        // later).
+        std::vector<const QWidget*> stack;
+        const auto level = [&](const QWidget* x) { return std::find(stack.begin(), stack.end(), x) - stack.begin(); };
+        QVERIFY(QTest::qWaitFor([&] {
+            stack = StackingOrder();
+            return level(a) < qsizetype(stack.size()) && level(b) < qsizetype(stack.size());
+        }));
+        QTest::qWait(SettleTime());  // a window placed again as it is stacked, or settled, has moved
+        // Both stay above the main window, moved aside for them or not.
+        stack = StackingOrder();
+        QVERIFY2(level(w_.get()) < level(a) && level(w_.get()) < level(b), "the main window raised over them");
         const QRect menus = Menus(), view = onScreen(w_->View());
         const QRect fa = vxtest::FrameOnScreen(a), fb = vxtest::FrameOnScreen(b);
         auto share = [](const QRegion& part, const QRect& of) {
@@ -674,11 +727,6 @@ private slots:
             for (const QRect& r : part) n += (long long)r.width() * r.height();
             return double(n) / (double(of.width()) * of.height());
         };
-        // Stacked as the X server has them (a window kept on top stays above
-        // under a window manager).
-        const std::vector<const QWidget*> stack = StackingOrder();
-        const auto level = [&](const QWidget* x) { return std::find(stack.begin(), stack.end(), x) - stack.begin(); };
-        QVERIFY(level(a) < qsizetype(stack.size()) && level(b) < qsizetype(stack.size()));
         const bool secondOnTop = level(b) >= level(a);
         const QWidget* beneath = secondOnTop ? a.data() : b.data();
         const QRect fl = secondOnTop ? fa : fb, fu = secondOnTop ? fb : fa;
@@ -702,9 +750,13 @@ private slots:
         const QRect titleBar(fl.left(), fl.top(), fl.width(), caption > 0 ? caption : 24);
         QVERIFY2(a == b || !fu.contains(titleBar), qPrintable("the title bar of the window beneath hidden: " + where));
         // Against the right edge, the main window moves up or down only: the
-        // screen has room to its left.
+        // screen has room to its left; on a 1366 x 768 screen the pair hides
+        // at most a quarter of the view there.
         if (atRightEdge)
             QVERIFY2(vxtest::FrameOnScreen(w_.get()).left() == start.left(), qPrintable("moved across: " + where));
+        // (a frame the window manager shifts by a pixel may hide a row more;
+        // on a smaller screen "OpenGL Lights" alone may hide more).
+        if (atRightEdge && area.width() >= 1366) QVERIFY2(viewHidden <= 0.255, qPrintable(where));
         (firstClosesFirst ? a : b)->close();
         QCoreApplication::processEvents();
         if (b) b->close();
@@ -879,15 +931,24 @@ private slots:
         }
     }
 
-    // The FMO 5.5 panel opens off the main window's menu bar and stays off
-    // it, wholly on the screen, as its input options and expert mode show.
+    // Each FMO control panel opens off the main window's menu bar and stays
+    // off it, wholly on the screen, as its input options and expert mode
+    // show.
+    void fmoPanelStaysBelowTheMenuBar_data() {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("FMO 4.1") << "Form140";
+        QTest::newRow("FMO 5.3") << "Form103";
+        QTest::newRow("FMO 5.4") << "Form154";
+        QTest::newRow("FMO 5.5") << "Form156";
+    }
     void fmoPanelStaysBelowTheMenuBar() {
+        QFETCH(QString, form);
         LoadWaters();
-        const WindowOpener open = Windows().FindForm("Form156");
+        const WindowOpener open = Windows().FindForm(form.toStdString());
         QVERIFY(open);
         open(*w_);
         QCoreApplication::processEvents();
-        QWidget* panel = ShownWindow("Form156");
+        QWidget* panel = ShownWindow(form);
         QVERIFY(panel && QTest::qWaitForWindowExposed(panel) && vxtest::WaitForFrame(panel));
         const QRect area = Area();
         for (const char* box : {"", "CheckBox1", "CheckBox10"}) {
@@ -896,7 +957,7 @@ private slots:
                 QVERIFY(c && c->isEnabled());
                 c->click();
                 QCoreApplication::processEvents();
-                QTest::qWait(50);
+                QTest::qWait(vxtest::UnderWindowManager() ? SettleTime() : 50);
             }
             const QRect f = vxtest::FrameOnScreen(panel);
             const QString where = QString("%1: screen %2 panel %3 menus %4").arg(box, Place(area), Place(f), Place(Menus()));

@@ -116,6 +116,21 @@ constexpr const char* kGrownPlaceProperty = "vexilGrownPlace";
 // How long, in milliseconds, a window manager's answer to a size the program
 // gave a shown window is awaited: a move it makes later is not an answer.
 constexpr int kGrownAnswer = 500;
+// Set on a window that changes the main view planned beneath one kept on
+// top: the stacking is checked once it maps.
+constexpr const char* kPlannedBeneathProperty = "vexilPlannedBeneath";
+// Set on a window that changes the main view: the place of its frame the
+// placer gave it (while it stands there, the user has not moved it).
+constexpr const char* kViewPlaceProperty = "vexilViewPlace";
+// How often, in milliseconds, and how many times after the placer put a
+// shown window in place a shift of its frame is made up.
+constexpr int kSettle = 100;
+constexpr int kSettleChecks = 6;
+// The largest shift, in pixels, made up so; a larger move is the user's.
+constexpr int kSettleShift = 6;
+// Set on a shown window while its frame settles: the place it is to stand
+// at, the last the placer gave it.
+constexpr const char* kSettlePlaceProperty = "vexilSettlePlace";
 // Set while the placer itself moves a window's frame.
 constexpr const char* kOwnMoveProperty = "vexilOwnMove";
 // How long to wait, in milliseconds, between asking whether the window
@@ -203,6 +218,14 @@ void ExpectFrameAt(QWidget* w, QPoint at) {
     w->setProperty(kFramePlaceProperty, at);
 }
 
+// Whether the window manager keeps a window that asks to stay on top above
+// the windows mapped after it: taken for so until a window planned beneath
+// such a one is seen mapped above it (fluxbox raises every window it maps).
+bool& OnTopKept() {
+    static bool kept = true;
+    return kept;
+}
+
 // Whether a mouse button is held down on the X display: the user is
 // dragging or sizing a window (the window manager moves it meanwhile).
 bool ButtonHeld() {
@@ -235,6 +258,8 @@ void MoveFrame(QWidget* w, QPoint at) {
     w->move(at + QPoint(m.left(), m.top()) - (w->geometry().topLeft() - w->pos()));
     w->setProperty(kOwnMoveProperty, QVariant());
     ExpectFrameAt(w, at);
+    // Settling, it settles at its new place.
+    if (w->property(kSettlePlaceProperty).isValid()) w->setProperty(kSettlePlaceProperty, at);
 }
 
 // Where the window manager put the frame of `w` elsewhere than `at`, the
@@ -242,6 +267,44 @@ void MoveFrame(QWidget* w, QPoint at) {
 // moving it): it moves there, once.
 void CorrectFramePlace(QWidget* w, QPoint at) {
     if (FrameOf(w).topLeft() != at && !ButtonHeld()) MoveFrame(w, at);
+}
+
+// Whether two places are the same but for the few pixels a window
+// system may shift a window by.
+bool Near(QPoint a, QPoint b) {
+    constexpr int kNear = 3;
+    return std::abs(a.x() - b.x()) < kNear && std::abs(a.y() - b.y()) < kNear;
+}
+
+// The frame of the shown window `w` is to stand at `at`: where the window
+// manager has shifted it by a few pixels a moment later (fluxbox does, as
+// it settles a frame, the later the busier the machine), it is asked for its
+// place again, checked `checks` times kSettle apart; a larger move is the
+// user's, and ends the checks; one the placer makes meanwhile (MoveFrame) is
+// the place it settles at.
+void AwaitSettling(QWidget* w, QPoint at, int checks) {
+    w->setProperty(kSettlePlaceProperty, at);
+    QTimer::singleShot(kSettle, w, [w, checks] {
+        const QVariant at = w->property(kSettlePlaceProperty);
+        if (!at.isValid()) return;
+        const QPoint d = FrameOf(w).topLeft() - at.toPoint();
+        const bool shifted = !d.isNull() && std::abs(d.x()) <= kSettleShift && std::abs(d.y()) <= kSettleShift;
+        // Moved farther (by the user), hidden, or the checks over: done.
+        if (!w->isVisible() || !Framed(w) || ButtonHeld() || (!d.isNull() && !shifted) || checks <= 1) {
+            w->setProperty(kSettlePlaceProperty, QVariant());
+            if (shifted && w->isVisible() && !ButtonHeld()) MoveFrame(w, at.toPoint());
+            return;
+        }
+        if (shifted) MoveFrame(w, at.toPoint());
+        AwaitSettling(w, at.toPoint(), checks - 1);
+    });
+}
+
+// Moves the shown window `w` so that its frame stands at `at`, a shift the
+// window manager makes of it made up.
+void MoveFrameAnswered(QWidget* w, QPoint at) {
+    MoveFrame(w, at);
+    if (WindowManagerRuns() && Framed(w)) AwaitSettling(w, at, kSettleChecks);
 }
 
 int Clamped(int at, int length, int low, int span) {
@@ -257,13 +320,6 @@ QPoint OntoArea(QPoint at, const QSize& size, const QRect& area) {
 long long Covered(const QRect& window, const QRect& part) {
     const QRect both = window.intersected(part);
     return both.isEmpty() ? 0 : (long long)both.width() * both.height();
-}
-
-// Whether two places are the same but for the few pixels a window
-// system may shift a window by.
-bool Near(QPoint a, QPoint b) {
-    constexpr int kNear = 3;
-    return std::abs(a.x() - b.x()) < kNear && std::abs(a.y() - b.y()) < kNear;
 }
 
 bool Taken(const QWidget* w, QPoint at) {
@@ -521,7 +577,11 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
     // its own edge), across, down or both; or beside the window standing
     // against an edge of the area, or its menu bar just clear of the window
     // there or of an open window.
-    if (std::get<0>(*least) == 0 && std::get<1>(*least) == 0 && !std::get<2>(*least)) return best;
+    const auto keeps = [&] { return std::get<0>(*least) == 0 && std::get<1>(*least) == 0 && !std::get<2>(*least); };
+    if (keeps()) {
+        best.Kept = true;
+        return best;
+    }
     auto along = [&](bool windowFirst, int mainAt, int mainLength, int windowLength, int low, int span) {
         const int pair = mainLength + kBesideGap + windowLength;
         const int mainOffset = windowFirst ? windowLength + kBesideGap : 0;
@@ -559,6 +619,7 @@ ViewWindowLayout ViewWindowPlace(const MainWindowParts& main, const QSize& size,
         for (int dy = std::abs(to.y()) - 1; dy > 0; --dy)
             consider(frame.topLeft() + QPoint(to.x(), to.y() > 0 ? dy : -dy), &at);
     }
+    best.Kept = keeps();
     return best;
 }
 
@@ -699,10 +760,42 @@ void WindowPlacer::WhenFramed(QWidget* w, int polls) {
     QMoveEvent unmoved(w->geometry().topLeft(), w->geometry().topLeft());
     QCoreApplication::sendEvent(w->windowHandle(), &unmoved);
     w->setProperty(kFramePlaceProperty, QVariant());
+    // Planned beneath a window kept on top, it may have mapped above it.
+    const QPoint place = StackedAsPlanned(w, kFramePolls) ? at.toPoint() : w->property(kViewPlaceProperty).toPoint();
     // Mapped elsewhere (framed otherwise than the windows before, or placed
-    // by the window manager itself): moved there, once.
-    CorrectFramePlace(w, at.toPoint());
+    // by the window manager itself): moved there, once; a pixel's shift the
+    // window manager makes as it settles the frame (fluxbox) is answered once
+    // too.
+    CorrectFramePlace(w, place);
+    AwaitSettling(w, place, kSettleChecks);
     Keep(w);
+}
+
+bool WindowPlacer::StackedAsPlanned(QWidget* w, int polls) {
+    if (!w->isVisible() || !w->property(kPlannedBeneathProperty).toBool()) return true;
+    const std::vector<const QWidget*> stack = StackingOrder();
+    const auto level = [&](const QWidget* x) { return std::find(stack.begin(), stack.end(), x) - stack.begin(); };
+    if (level(w) == qsizetype(stack.size())) {
+        // Not listed by the window manager yet: asked again a moment later.
+        if (polls > 0)
+            QTimer::singleShot(kFramePoll, w, [this, w, polls] {
+                if (!StackedAsPlanned(w, polls - 1) && !ButtonHeld()) MoveFrameAnswered(w, w->property(kViewPlaceProperty).toPoint());
+            });
+        return true;
+    }
+    w->setProperty(kPlannedBeneathProperty, QVariant());
+    for (const QWidget* o : stack)
+        if (o != w && ChangesMainView(o->objectName().toStdString()) &&
+            o->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && level(o) < level(w))
+            OnTopKept() = false;
+    if (OnTopKept()) return true;
+    // The window manager does not keep such windows on top: the window is
+    // placed again as the one above.
+    const QPoint place = PlanViewWindow(w, FrameOf(w).topLeft());
+    w->setProperty(kViewPlaceProperty, place);
+    if (move_ && std::find(move_->Windows.begin(), move_->Windows.end(), w) == move_->Windows.end())
+        move_->Windows.emplace_back(w);
+    return false;
 }
 
 QWidget* WindowPlacer::Opener(const QWidget* w) const {
@@ -733,7 +826,6 @@ void WindowPlacer::Place(QWidget* w) {
     const std::string name = w->objectName().toStdString();
     // The frames as the window manager draws them: every place below is a
     // frame's.
-    const QRect main = FrameOf(main_);
     const QSize frame = FrameOf(w).size();
     // The main window's place is the one its settings give (pulled onto
     // the area below), wherever that is. A window that changes the main
@@ -751,37 +843,8 @@ void WindowPlacer::Place(QWidget* w) {
         if (ownPlace) own = w->pos();
         else if (choose) own = DesignedPlace(name);
         if (!own && choose) own = BesidePlace(FrameOf(Opener(w)), frame, area);
-        // The other windows that change the main view shown now stay in
-        // sight, stacked as the window manager keeps them: one kept on top
-        // stays above this one (unless it is kept on top too), any other
-        // lies beneath it; without a window manager the window shown last
-        // lies on top.
-        const bool onTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        std::vector<OpenViewWindow> open;
-        for (const QWidget* o : QApplication::topLevelWidgets())
-            if (o != w && o != main_ && o->isVisible() && IsProgramWindow(o) &&
-                ChangesMainView(o->objectName().toStdString())) {
-                const QRect f = FrameOf(o);
-                const bool above =
-                    WindowManagerRuns() && !onTop && o->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-                open.push_back({f, o->geometry().top() - f.top(), above});
-            }
-        // The worksheet, where it stands above the main window, hides what
-        // it covers of it where the main window moves.
-        MainWindowParts parts{main, MenuBarOnScreen(main_), MainViewOnScreen(), {}};
-        const std::vector<const QWidget*> stack = StackingOrder();
-        const auto mainAt = std::find(stack.begin(), stack.end(), main_);
-        for (auto o = mainAt == stack.end() ? mainAt : mainAt + 1; o != stack.end(); ++o)
-            if ((*o)->objectName() == kWorksheet) parts.Over.push_back(FrameOf(*o));
-        const ViewWindowLayout layout =
-            ViewWindowPlace(parts, frame, area, own, open, FrameMargins(w).top());
-        if (layout.Main != main.topLeft()) {
-            if (!move_) move_ = MainMove{main.topLeft(), {}, {}};
-            move_->Moved = layout.Main;
-            MoveFrame(main_, layout.Main);
-        }
+        at = PlanViewWindow(w, own);
         if (move_) move_->Windows.emplace_back(w);
-        at = layout.Window;
     } else if (choose) {
         // A place it took itself stays.
         if (!ownPlace) {
@@ -803,8 +866,93 @@ void WindowPlacer::Place(QWidget* w) {
     // too: the window manager would place it itself, and the place reaches the
     // window manager before the window maps.
     const QPoint free = FreePlace(w, at, area, w->isModal() ? QRect() : MenuBarOnScreen(main_));
+    if (changesView) w->setProperty(kViewPlaceProperty, free);
     if (free != w->pos() || !w->testAttribute(Qt::WA_Moved)) MoveFrame(w, free);
     else ExpectFrameAt(w, free);
+}
+
+QPoint WindowPlacer::PlanViewWindow(QWidget* w, std::optional<QPoint> own) {
+    const QScreen* screen = MainWindowScreen(main_);
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // The other windows that change the main view shown now stay in sight,
+    // stacked as the window manager keeps them: one kept on top stays above
+    // this one (unless it is kept on top too, or the window manager has been
+    // seen to let such a window sink beneath one mapped after it), any other
+    // lies beneath it; without a window manager the window shown last lies
+    // on top.
+    const bool onTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    std::vector<OpenViewWindow> open;
+    std::vector<QWidget*> shown;
+    bool planned = false;
+    for (QWidget* o : QApplication::topLevelWidgets())
+        if (o != w && o != main_ && o->isVisible() && IsProgramWindow(o) &&
+            ChangesMainView(o->objectName().toStdString())) {
+            const QRect f = FrameOf(o);
+            shown.push_back(o);
+            const bool above = WindowManagerRuns() && !onTop && OnTopKept() &&
+                               o->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            planned = planned || above;
+            open.push_back({f, o->geometry().top() - f.top(), above});
+        }
+    w->setProperty(kPlannedBeneathProperty, planned ? QVariant(true) : QVariant());
+    // The worksheet, where it stands above the main window, hides what it
+    // covers of it where the main window moves.
+    const QRect main = FrameOf(main_);
+    MainWindowParts parts{main, MenuBarOnScreen(main_), MainViewOnScreen(), {}};
+    const std::vector<const QWidget*> stack = StackingOrder();
+    const auto mainAt = std::find(stack.begin(), stack.end(), main_);
+    for (auto o = mainAt == stack.end() ? mainAt : mainAt + 1; o != stack.end(); ++o)
+        if ((*o)->objectName() == kWorksheet) parts.Over.push_back(FrameOf(*o));
+    const QSize size = FrameOf(w).size();
+    const int caption = FrameMargins(w).top();
+    ViewWindowLayout layout = ViewWindowPlace(parts, size, area, own, open, caption);
+    // Where no layout keeps to the rules with the open ones where they
+    // stand (one standing too low for another to fit below its title bar on
+    // the screen), one the placer put where it stands and the user has not
+    // moved since goes up to the screen's top, or to its top-left corner,
+    // where a layout then does.
+    for (size_t i = 0; i < shown.size() && !layout.Kept; ++i) {
+        const QVariant given = shown[i]->property(kViewPlaceProperty);
+        if (!given.isValid() || !Near(given.toPoint(), open[i].Frame.topLeft())) continue;
+        for (const QPoint to : {QPoint(open[i].Frame.left(), area.top()), area.topLeft()}) {
+            if (to == open[i].Frame.topLeft()) continue;
+            std::vector<OpenViewWindow> moved = open;
+            moved[i].Frame.moveTopLeft(to);
+            if (const ViewWindowLayout there = ViewWindowPlace(parts, size, area, own, moved, caption); there.Kept) {
+                MoveFrameAnswered(shown[i], to);
+                shown[i]->setProperty(kViewPlaceProperty, to);
+                layout = there;
+                break;
+            }
+        }
+    }
+    if (layout.Main != main.topLeft()) {
+        if (!move_) move_ = MainMove{main.topLeft(), {}, {}};
+        move_->Moved = layout.Main;
+        MoveMainAside(layout.Main, w);
+    }
+    return layout.Window;
+}
+
+void WindowPlacer::MoveMainAside(QPoint at, QWidget* w) {
+    // The main window moved aside stays beneath the windows that change its
+    // view, as the layout has it: where a window manager has raised it over
+    // one of them (xfwm4 raises the window that opened it, and one the
+    // program moves), it is lowered beneath them, and the other windows that
+    // stood beneath it lowered after it, keeping their order (xfwm4 does not
+    // raise a window on the program's asking).
+    MoveFrameAnswered(main_, at);
+    QPointer<QWidget> opened(w);
+    QTimer::singleShot(kSettle, main_, [this, opened] {
+        const std::vector<const QWidget*> now = StackingOrder();
+        const auto mainAt = std::find(now.begin(), now.end(), main_);
+        if (mainAt == now.end()) return;
+        const auto changes = [&](const QWidget* o) { return o != opened && ChangesMainView(o->objectName().toStdString()); };
+        if (std::none_of(now.begin(), mainAt, changes)) return;
+        main_->lower();
+        for (auto o = std::make_reverse_iterator(mainAt); o != now.rend(); ++o)
+            if (!changes(*o)) const_cast<QWidget*>(*o)->lower();
+    });
 }
 
 void WindowPlacer::Closed(QWidget* w) {

@@ -130,10 +130,13 @@ struct MainWindowParts {
 };
 
 // Where a window that changes the main view opens, and where the main
-// window then stands (the top-left corners of their frames).
+// window then stands (the top-left corners of their frames); whether the
+// layout keeps the menu bar free, the top edges of the windows beneath in
+// sight and to a quarter of the view.
 struct ViewWindowLayout {
     QPoint Window;
     QPoint Main;
+    bool Kept = false;
 };
 
 // A window that changes the main view, shown while another such opens: its
@@ -228,6 +231,18 @@ private:
     // goes back where the user had it, unless the user moved it meanwhile.
     void Closed(QWidget* w);
     QWidget* Opener(const QWidget* w) const;
+    // The place of `w`, a window that changes the main view, its own place
+    // `own`, among the others of its kind shown as they are stacked; the
+    // main window moved aside where the layout moves it.
+    QPoint PlanViewWindow(QWidget* w, std::optional<QPoint> own);
+    // Whether the shown window `w`, planned beneath a window kept on top, is
+    // stacked so (asked again `polls` times while the window manager does
+    // not list it yet); where it is not, it is planned again as the one above
+    // (its place, kViewPlace, then differs from the one it was given).
+    bool StackedAsPlanned(QWidget* w, int polls);
+    // Moves the main window aside to `at` for `w`, the windows above it kept
+    // above, `w` over them.
+    void MoveMainAside(QPoint at, QWidget* w);
     // Once the window manager has framed the shown window `w` (asked again
     // `polls` times while it has not), the first time after it was placed:
     // its frame at its place and on the area.

@@ -133,9 +133,9 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
     const QSize chrome(box.left() + box.right(), box.top() + box.bottom());
     // Where the left half fits below the main window's menu bar, in shorter
     // columns where it has to, leaving room beside them for a column of the
-    // options (the panel, frame and all, no wider than the screen), the panel
-    // is laid out so, its options too: it opens off the bar, and stays off it
-    // as they show.
+    // options, or at least half of one that then scrolls across (the panel,
+    // frame and all, no wider than the screen), the panel is laid out so, its
+    // options too: it opens off the bar, and stays off it as they show.
     const int bar = scroll->verticalScrollBar()->sizeHint().width();
     int optionsColumn = 0;
     for (const QWidget* h : optionHolders) optionsColumn = std::max(optionsColumn, h->sizeHint().width());
@@ -143,14 +143,18 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
     optionsColumn += inner.left() + inner.right() + chrome.width() + bar;
     const auto* main = qobject_cast<const QMainWindow*>(host.HostWidget());
     const int frameWidth = main ? main->frameGeometry().width() - main->width() : 0;
+    // The widest the options may stand beside the left half where they
+    // scroll across.
+    std::optional<int> acrossRoom;
     if (const auto below = HeightBelowMenuBar(host.HostWidget(), area); below && *below < leftHalf->height()) {
         const int tall = leftHalf->height();
         UnpackColumns(leftTop);
         PackColumns(leftTop, leftHolders, *below - leftMargins);
         leftHalf->adjustSize();
-        if (leftHalf->height() <= *below && leftHalf->width() <= most.width() &&
-            leftHalf->width() + optionsColumn + frameWidth <= area.width()) {
+        const int beside = area.width() - frameWidth - leftHalf->width();
+        if (leftHalf->height() <= *below && leftHalf->width() <= most.width() && 2 * beside >= optionsColumn) {
             most.setHeight(std::min(most.height(), *below));
+            if (beside < optionsColumn) acrossRoom = beside - chrome.width();
         } else {
             UnpackColumns(leftTop);
             PackColumns(leftTop, leftHolders, tall - leftMargins);
@@ -174,7 +178,14 @@ TFmoPanelWindow::TFmoPanelWindow(WindowHost& host, const PanelProfile& profile)
         UnpackColumns(optionsTop);
     }
     const QSize content = options->sizeHint();
-    const QSize view(content.width() + (scrolls ? bar : 0), scrolls ? roomHeight : content.height());
+    QSize view(content.width() + (scrolls ? bar : 0), scrolls ? roomHeight : content.height());
+    // Too wide for the room beside the short left half: the options scroll
+    // across as well (a control Tab reaches scrolls into view).
+    if (acrossRoom && view.width() > *acrossRoom) {
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        const int across = scroll->horizontalScrollBar()->sizeHint().height();
+        view = QSize(*acrossRoom, std::min(view.height() + across, roomHeight));
+    }
     scroll->setFixedWidth(view.width());
     optionsHalf_->resize(view + chrome);
     optionsHalf_->move(leftHalf->width(), 0);
