@@ -86,6 +86,10 @@ bool DragPointer(QPoint from, QPoint to) {
     if (have) {
         send(XCB_MOTION_NOTIFY, 0, from);
         send(XCB_BUTTON_PRESS, 1, from);
+        // The hand sets off by a pixel: fluxbox at times starts a drag where
+        // the first motion after the press takes the pointer, not at the
+        // press.
+        send(XCB_MOTION_NOTIFY, 0, from + QPoint(1, 0));
         constexpr int kSteps = 6;
         for (int i = 1; i <= kSteps; ++i) send(XCB_MOTION_NOTIFY, 0, from + (to - from) * i / kSteps);
         send(XCB_BUTTON_RELEASE, 1, to);

@@ -276,27 +276,36 @@ bool Near(QPoint a, QPoint b) {
     return std::abs(a.x() - b.x()) < kNear && std::abs(a.y() - b.y()) < kNear;
 }
 
+QPoint OntoArea(QPoint at, const QSize& size, const QRect& area);
+
 // The frame of the shown window `w` is to stand at `at`: where the window
 // manager has shifted it by a few pixels a moment later (fluxbox does, as
 // it settles a frame, the later the busier the machine), it is asked for its
 // place again, checked `checks` times kSettle apart; a larger move is the
 // user's, and ends the checks; one the placer makes meanwhile (MoveFrame) is
-// the place it settles at.
+// the place it settles at. The place is pulled onto the area as the frame is
+// at each check: a window grown meanwhile stays on the area, and one pulled
+// up or across while the window manager told a frame it was still drawing
+// (fluxbox's extents are a few pixels off for a moment as it frames a
+// window) goes back once the frame is drawn.
 void AwaitSettling(QWidget* w, QPoint at, int checks) {
     w->setProperty(kSettlePlaceProperty, at);
     QTimer::singleShot(kSettle, w, [w, checks] {
-        const QVariant at = w->property(kSettlePlaceProperty);
-        if (!at.isValid()) return;
-        const QPoint d = FrameOf(w).topLeft() - at.toPoint();
+        const QVariant place = w->property(kSettlePlaceProperty);
+        if (!place.isValid()) return;
+        const QRect frame = FrameOf(w);
+        const QPoint at =
+            w->screen() ? OntoArea(place.toPoint(), frame.size(), w->screen()->availableGeometry()) : place.toPoint();
+        const QPoint d = frame.topLeft() - at;
         const bool shifted = !d.isNull() && std::abs(d.x()) <= kSettleShift && std::abs(d.y()) <= kSettleShift;
         // Moved farther (by the user), hidden, or the checks over: done.
         if (!w->isVisible() || !Framed(w) || ButtonHeld() || (!d.isNull() && !shifted) || checks <= 1) {
             w->setProperty(kSettlePlaceProperty, QVariant());
-            if (shifted && w->isVisible() && !ButtonHeld()) MoveFrame(w, at.toPoint());
+            if (shifted && w->isVisible() && !ButtonHeld()) MoveFrame(w, at);
             return;
         }
-        if (shifted) MoveFrame(w, at.toPoint());
-        AwaitSettling(w, at.toPoint(), checks - 1);
+        if (shifted) MoveFrame(w, at);
+        AwaitSettling(w, place.toPoint(), checks - 1);
     });
 }
 
@@ -426,10 +435,14 @@ long long HiddenShare(const QRect& above, const QRect& beneath) {
 }
 
 // Where the part `part` of a shown window stands on the screen; empty where
-// it is not shown.
+// it is not shown. Reckoned from its window's place as the program last
+// gave it: mapToGlobal() follows the place the X server last told, which
+// lags a move the program has just asked for (the main window moved back
+// as a window closes, before the window manager has answered).
 QRect PartOnScreen(const QWidget* part) {
     if (!part || !part->isVisible()) return {};
-    return QRect(part->mapToGlobal(QPoint(0, 0)), part->size());
+    const QWidget* top = part->window();
+    return QRect(top->geometry().topLeft() + part->mapTo(top, QPoint(0, 0)), part->size());
 }
 
 // The main window's menu bar on the screen with the title bar above it (the
@@ -987,7 +1000,12 @@ void WindowPlacer::Keep(QWidget* w) {
     Resize(w, w->size().boundedTo(area.size().shrunkBy(m)));
     const QRect now = FrameOf(w);
     const QPoint onto = OntoArea(now.topLeft(), now.size(), area);
-    if (onto != now.topLeft()) MoveFrame(w, onto);
+    if (onto == now.topLeft()) return;
+    // Settling, it still settles at its place, pulled onto the area as its
+    // frame then is.
+    const QVariant settling = w->property(kSettlePlaceProperty);
+    MoveFrame(w, onto);
+    if (settling.isValid()) w->setProperty(kSettlePlaceProperty, settling);
 }
 
 std::optional<int> HeightBelowMenuBar(const QWidget* mainWindow, const QRect& area) {
@@ -995,7 +1013,7 @@ std::optional<int> HeightBelowMenuBar(const QWidget* mainWindow, const QRect& ar
     const QWidget* bar = main ? main->menuWidget() : nullptr;
     if (!bar || !bar->isVisible()) return std::nullopt;
     const int frame = main->frameGeometry().height() - main->height();
-    return area.bottom() - bar->mapToGlobal(QPoint(0, bar->height() - 1)).y() - frame;
+    return area.bottom() - PartOnScreen(bar).bottom() - frame;
 }
 
 QScreen* MainWindowScreen(const QWidget* mainWindow) {
