@@ -200,6 +200,8 @@ const OutputException kOutputExceptions[] = {
     {"fmo/exam37.log", -1, 0, "an FMO output: the FMO output reader is not built yet, the GAMESS loader refuses it"},
     {"fmo/7JY4_W47_A_702_FMO_5_H.log", -1, 0, "an FMO output: refused as above"},
     {"fmo/cyscys_fmo3_sto3g.log", -1, 0, "an FMO3 output: cclib reads no geometry of it"},
+    {"fmo/abeta10_fmo3_mp2.log", -1, 0, "an FMO3 output: cclib reads no geometry of it"},
+    {"fmo/abeta10_two_layer_mp2.log", -1, 0, "a two-layer FMO output: cclib reads no geometry of it"},
     {"firefly/surf2wat.gms", -1, 0, "cclib cannot read it"},
     {"gaussian/water_sto3g_hf_g03.log", -1, 0, "cclib cannot read it"},
     // An ordinary optimisation skips the first printed geometry: a search

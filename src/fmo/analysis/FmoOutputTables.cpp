@@ -563,14 +563,24 @@ bool ReadPairTable(const OutputLandmarks& lm, std::string_view fmoVersionSetting
         for (size_t t = 0; t < fields.size(); ++t) (out.*fields[t].M).Set(a, b, p.V[t]);
     }
 
-    // Names from the one-body table, "1" ... "N" without one.
+    // Names from the one-body table by the fragment number each row begins
+    // with: a two-layer run lists a layer-2 fragment twice ("4(GLU-4 ,L1)",
+    // "4(GLU-4 ,L2)"), so a row's place is no fragment number. "1" ... "N"
+    // where the table names none.
     out.PIEDAFragName.assign(N, std::string());
     const size_t oneBody = lm.Last("One-body FMO");
-    for (size_t k = 0; k < N; ++k) {
-        const size_t at = oneBody == npos ? npos : oneBody + 4 + k;
-        out.PIEDAFragName[k] = at < lines.size() ? std::string(FieldView(lines[at], 7, 8)) : std::string();
-        if (out.PIEDAFragName[k].empty()) out.PIEDAFragName[k] = IntToStr(int64_t(k) + 1);
+    for (size_t at = oneBody == npos ? lines.size() : oneBody + 4; at < lines.size(); ++at) {
+        const std::string_view row = lines[at];
+        const size_t open = row.find('(');
+        const std::optional<int> number =
+            open == std::string_view::npos ? std::nullopt : ParseInt(Trim(std::string(row.substr(0, open))));
+        if (!number) break;
+        if (*number < 1 || size_t(*number) > N) continue;
+        std::string& name = out.PIEDAFragName[size_t(*number - 1)];
+        if (name.empty()) name = std::string(FieldView(lines[at], 7, 8));
     }
+    for (size_t k = 0; k < N; ++k)
+        if (out.PIEDAFragName[k].empty()) out.PIEDAFragName[k] = IntToStr(int64_t(k) + 1);
 
     // Delta Q: an 8-character field ending a blank before the row's "=".
     const size_t dq = lm.LastWithBoth("IFG", "DeltaQ");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fmo/deck/FmoDeckDataGroups.h"
+#include "fmo/deck/FmoInputLimits.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
 #include "fmo/deck/FmoDeckMethodGroups.h"
 #include "fmo/deck/FmoPanelForm.h"
@@ -121,11 +122,11 @@ void Compose41Fmo(FmoDeckRun& r) {
     if (st.NumFrag == 1) {
         Add(r, kKey + "NBODY=1");
     } else if (f.RadioGroup1.ItemIndex == 1) {
-        static constexpr const char* kAccuracy[3] = {"RESPPC=2.5 RESDIM=2.5 RITRIM(1)=0.001,-1,1.25",
-                                                     "RESPPC=2.5 RESDIM=3.25 RITRIM(1)=1.25,-1,2",
-                                                     "RESPPC=2.5 RESDIM=4.0 RITRIM(1)=2,2,2"};
+        static constexpr const char* kAccuracy[3] = {"RESPPC=2.5 RESDIM=2.5 ", "RESPPC=2.5 RESDIM=3.25 ",
+                                                     "RESPPC=2.5 RESDIM=4.0 "};
         const int level = f.ComboBox6.ItemIndex;
-        if (level >= 0 && level < 3) Add(r, kKey + kAccuracy[level]);
+        if (level >= 0 && level < 3)
+            Add(r, kKey + kAccuracy[level] + ThreeBodyTrimmers(level, CorrelatedRun(RunChoiceOf(f, r.s))));
         Add(r, kKey + "NBODY=3");
     }
     Add(r, kKey + (r.Frag.SulfurBDA || r.Frag.ThirdRowBDA ? "MAXCAO=9" : "MAXCAO=5"));

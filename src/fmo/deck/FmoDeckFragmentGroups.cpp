@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "fmo/deck/FmoDeckDataGroups.h"
+#include "fmo/deck/FmoInputLimits.h"
 #include "fmo/deck/FmoInputWriter.h"
 #include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
@@ -287,14 +288,12 @@ void ComposeFmoGroup(FmoDeckRun& run) {
         d.push_back(kKey + "NBODY=1");
     } else if (f.RadioGroup1.ItemIndex == 1) {
         // The accuracy of the three-body terms by ESP class, run type and level.
-        static constexpr const char* kRitrim[3] = {"RITRIM(1)=0.001,-1,1.25", "RITRIM(1)=1.25,-1,2",
-                                                   "RITRIM(1)=2,2,2"};
         static constexpr const char* kResdim[3] = {"RESDIM=2.5 ", "RESDIM=3.25 ", "RESDIM=4.0 "};
         const int level = f.ComboBox6.ItemIndex;
         const bool classA = At(f.ComboBox25, 2) || At(f.ComboBox25, 3);
         if (level >= 0 && level < 3 && !(!classA && !Energy(f) && level == 0 && ap))
             d.push_back(kKey + (classA ? "RESPPC=2.5 " : "") + (Energy(f) ? kResdim[level] : "RESDIM=0 ") +
-                        kRitrim[level]);
+                        ThreeBodyTrimmers(level, CorrelatedRun(RunChoiceOf(f, run.s))));
         if (!ap) d.push_back(kKey + "NBODY=3");
     }
     d.push_back(kKey + (run.Frag.SulfurBDA || run.Frag.ThirdRowBDA ? "MAXCAO=9" : "MAXCAO=5"));

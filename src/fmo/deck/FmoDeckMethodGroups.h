@@ -57,20 +57,6 @@ bool MultilayerThreeBody(const FmoDeckRun& r);
 // its 8 taken off in a multilayer FMO3 run, else as it is.
 std::string ThreeBodyPrintLevel(const FmoDeckRun& r, std::string level);
 void ComposeElmom(FmoDeckRun& r);         // " $ELMOM IEMOM=0 $END"
-// Why the panel's run cannot be a multilayer FMO3 run (another RUNTYP than
-// ENERGY, or PCM: GAMESS stops on both, "This full multilayer FMO3 run
-// requires ..."); empty when it can or is none.
-std::string MultilayerThreeBodyRefusal(const FmoPanelForm& f, const Session& s);
-// Why GAMESS's input check stops on the panel's run (empty when it runs): a
-// three-body run of two fragments (NBODY above the fragment count); FMO/FDD
-// (MODFD) of one layer; a TDDFT excitation (IEXCIT, two bodies) of one
-// fragment (NBODY=1); a DFTB run with the "Exact" gradient (MODGRD=42: no
-// SCZV for DFTB) of a run type other than ENERGY, or with a $FMO group ending
-// with RESPPC=0. Controls a panel lacks fall away.
-std::string InputCheckRefusal(const FmoPanelForm& f, const Session& s);
-// EFMO (IEFMO=1, the 5.x panels' "EFMO" box) with three bodies, which GAMESS
-// stops on; empty otherwise.
-std::string EfmoThreeBodyRefusal(const FmoPanelForm& f, const Session& s);
 // The NGRFMO lines of $FMOPRP: ten processor group counts per layer.
 void ComposeProcessorGroups(FmoDeckRun& r);
 

@@ -13,6 +13,7 @@
 #include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
 #include "fmo/deck/FmoDeckMethodGroups.h"
+#include "fmo/deck/FmoInputLimits.h"
 #include "fmo/deck/FmoOptionRules.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
@@ -353,11 +354,6 @@ bool FragmentElectronsAccepted(FmoPanelForm& f, bool openShellFragment, std::vec
 // ---- the run --------------------------------------------------------------------------------
 
 void MakeFmoInput(FmoPanelForm& f) {
-    // The 5.x panels' "EFMO" box writes IEFMO=1 (the 4.1 panel's CheckBox17 is another box).
-    if (const std::string why = EfmoThreeBodyRefusal(f, f.session()); !why.empty()) {
-        f.session().prompt().Message(why);
-        return;
-    }
     WriteFmoDeck(f, FmoGroupRows55(), true);
 }
 
@@ -373,12 +369,15 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool op
     if (why.empty() && f.CheckBox20.Checked && fmo.FMO_ActiveFragList.empty())
         why = "WARNING: No Active Fragment is defined.";
     if (why.empty()) why = BasisStyleRefusal(f, s);
-    if (why.empty()) why = MultilayerThreeBodyRefusal(f, s);
-    if (why.empty()) why = InputCheckRefusal(f, s);
+    if (why.empty())
+        if (const StringList refused = InputLimitsHolding(f, LimitKind::Refused); !refused.empty()) why = refused[0];
     if (!resources || !why.empty()) {
         s.prompt().Message(why);
         return;
     }
+    // A pair GAMESS's input check stops on, which a newer GAMESS may run: the user says.
+    const StringList limits = InputLimitsHolding(f, LimitKind::Asked);
+    if (!limits.empty() && s.prompt().Ask(InputLimitQuestion(limits)) != Answer::Yes) return;
     // A deck GAMESS refuses for its fragments' electrons only when the user says so.
     std::vector<ElectronMismatch> mismatches;
     if (!FragmentElectronsAccepted(f, openShellFragment, mismatches)) return;
@@ -438,6 +437,9 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool op
         s.prompt().Message("The FMO input file could not be written: " + path);
         return;
     }
+    for (const std::string& limit : limits)
+        s.log.Add("### Make FMO Input : written as asked, though " + limit + " ###");
+    for (const std::string& note : InputLimitsHolding(f, LimitKind::Noted)) s.log.Add(note);
     if (!mismatches.empty())
         s.log.Add("### Make FMO Input : written as asked, though GAMESS will stop on " +
                   ElectronMismatchList(mismatches, "; ") + " ###");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/Text.h"
+#include "fmo/deck/FmoInputLimits.h"
 #include "fmo/deck/FmoPanelForm.h"
 #include "session/Session.h"
 
@@ -228,9 +229,13 @@ bool RunOptionRule(FmoPanelForm& f, const FormControl& control) {
         if (c == &control) return false;
     for (const OptionRule& rule : f.Profile.Rules())
         if (control.Name == rule.Control) {
-            running.push_back(&control);
-            RuleGuard guard{running, &control};
-            rule.Run(f);
+            {
+                running.push_back(&control);
+                RuleGuard guard{running, &control};
+                rule.Run(f);
+            }
+            // Once the cascade has run, the pairs GAMESS refuses grey their boxes.
+            if (running.empty()) GreyForInputLimits(f);
             return true;
         }
     return false;
@@ -740,6 +745,7 @@ void HighLayerChanged(FmoPanelForm& f, bool twoLayers) {
     EnableFor({&f.ComboBox13, &f.ComboBox14, &f.ComboBox33, &f.ComboBox16, &f.ComboBox23, &f.ComboBox24}, twoLayers,
               kOptWaitsForHighLayer);
     ApForBasis(f);
+    GreyForInputLimits(f);
 }
 
 void FmoLayersEdited(Session& s) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 
 #include "TestSupport.h"
 #include "common/FileText.h"
@@ -609,6 +611,72 @@ TEST(FmoOutputLoad, ThreeBodyRunOfAPanelDeck) {
         EXPECT_DOUBLE_EQ(d.PairGsol(p.i, p.j), 0.0);
     }
     EXPECT_DOUBLE_EQ(d.FragDeltaQ[4], -0.1494);
+}
+
+namespace {
+
+// GAMESS's last two-body table of `log`, read by whitespace: per pair (I, J)
+// its Z, R, Q(I->J), the first E"IJ-E"I-E"J column, dDIJ*VIJ, Gsol and tot.
+struct PrintedPair {
+    size_t i, j;
+    double z, r, q, eee, ddv, gsol, tot;
+};
+std::vector<PrintedPair> PrintedPairs(const std::filesystem::path& log) {
+    std::vector<PrintedPair> pairs;
+    StringList lines;
+    if (!LoadLines(log, lines)) return pairs;
+    size_t at = lines.size();
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].find("Two-body FMO properties") != std::string::npos) at = k;
+    while (at < lines.size() && lines[at].find("I    J DL") == std::string::npos) ++at;
+    for (at += 2; at < lines.size(); ++at) {
+        std::istringstream in(lines[at]);
+        std::vector<std::string> w;
+        for (std::string t; in >> t;) w.push_back(t);
+        if (w.size() < 11) break;
+        // Uncorrelated runs print one energy column and one E"IJ column fewer.
+        const bool corr = w.size() >= 13;
+        const size_t e = corr ? 8 : 7, d = corr ? 10 : 8;
+        pairs.push_back({size_t(std::stoi(w[0]) - 1), size_t(std::stoi(w[1]) - 1), std::stod(w[3]), std::stod(w[4]),
+                         std::stod(w[5]), std::stod(w[e]), std::stod(w[d]), std::stod(w[d + 1]), std::stod(w[d + 2])});
+    }
+    return pairs;
+}
+
+}  // namespace
+
+// Two real runs of the 5.5 panel's decks for amyloid-beta 19-28 (10
+// fragments): two layers with Glu-4 in layer 2, whose one-body table lists
+// fragment 4 twice; and FMO3 with MP2. Every fragment is named by its own
+// number, and every pair equals GAMESS's printed table.
+TEST(FmoOutputLoad, TwoLayerAndThreeBodyMp2RunsNamedByFragmentNumber) {
+    const std::vector<std::string> names = {"PHE-1", "PHE-2", "ALA-3", "GLU-4", "ASP-5",
+                                            "VAL-6", "GLY-7", "SER-8", "ASN-9", "LYS-10"};
+    for (const char* file : {"fmo/abeta10_two_layer_mp2.log", "fmo/abeta10_fmo3_mp2.log"}) {
+        SCOPED_TRACE(file);
+        const auto log = vxtest::SharedData(file);
+        if (!std::filesystem::exists(log)) GTEST_SKIP() << "shared file absent: " << log.string();
+        FmoLoad f;
+        f.LoadOutput(log);
+        EXPECT_FALSE(f.s.log.Contains("The model on the screen was kept."));
+        EXPECT_EQ(f.s.Mol.MaxAtmNum, 149);
+        const FmoAnalysisData& d = f.s.FmoData;
+        ASSERT_EQ(d.PIEDANumFrag, 10);
+        EXPECT_EQ(d.PIEDAFragName, names);
+        const std::vector<PrintedPair> printed = PrintedPairs(log);
+        ASSERT_EQ(printed.size(), 45u);
+        EXPECT_EQ(d.PIEDALineHead.size(), 45u);
+        for (const PrintedPair& p : printed) {
+            SCOPED_TRACE(std::to_string(p.i + 1) + ", " + std::to_string(p.j + 1));
+            EXPECT_DOUBLE_EQ(d.PairZ(p.i, p.j), p.z);
+            EXPECT_DOUBLE_EQ(d.PairR(p.i, p.j), p.r);
+            EXPECT_DOUBLE_EQ(d.PairQ(p.i, p.j), p.q);
+            EXPECT_DOUBLE_EQ(d.PairEEE(p.i, p.j), p.eee);
+            EXPECT_DOUBLE_EQ(d.PairdDV(p.i, p.j), p.ddv);
+            EXPECT_DOUBLE_EQ(d.PairGsol(p.i, p.j), p.gsol);
+            EXPECT_DOUBLE_EQ(d.PairTot(p.i, p.j), p.tot);
+        }
+    }
 }
 
 namespace {

@@ -651,7 +651,8 @@ TEST(Fmo41Deck, ParsedDecksRoundTrip) {
                 st.FMOBND_List.push_back(FormatInt(-bda, 10) + FormatInt(baa, 10));
             }
         }
-        if (!st.FMOBND_List.empty()) f->RadioGroup5.ItemIndex = 1;
+        // AFO as the user chooses it: its rule clears PIEDA, which GAMESS runs with HOP only.
+        if (!st.FMOBND_List.empty()) f->UserClick(f->RadioGroup5, 1);
         WriteAndReadBack(p, *f);
     }
 }

@@ -164,7 +164,7 @@ TEST(Fmo41Panel, Rules) {
          {"CheckBox10=1", "CheckBox2=0", "CheckBox2-", "RadioGroup6+", "ComboBox19+", "GroupBox10=1", "Height=656",
           "CheckBox8+"}},
         {"HOP under GRADIENT", 9, false, {"ComboBox3=GRADIENT", "RadioGroup5=AFO"}, "RadioGroup5=HOP",
-         {"CheckBox10=0", "CheckBox2+", "CheckBox2=0", "RadioGroup6-", "GroupBox10=0", "Height=560"}},
+         {"CheckBox10=0", "CheckBox2-", "CheckBox2=0", "RadioGroup6-", "GroupBox10=0", "Height=560"}},
         // Basis sets and the carboxylate box: the list changed last decides.
         {"STO-3G in the high layer", 9, true, {}, "ComboBox14=STO-3G", {"CheckBox17=0", "CheckBox17-"}},
         {"6-31G in the other list afterwards", 9, true, {"ComboBox14=STO-3G"}, "ComboBox5=6-31G",

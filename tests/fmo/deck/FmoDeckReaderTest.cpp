@@ -17,6 +17,7 @@
 #include "../FmoTestModels.h"
 #include "GamessDataReader.h"
 #include "LibraryBasis.h"
+#include "PanelModel.h"
 #include "common/FileText.h"
 #include "fmo/deck/FmoElementShells.h"
 #include "fmo/deck/FmoInputWriter.h"
@@ -27,54 +28,9 @@ using namespace vx;
 
 namespace {
 
-constexpr const char* kPanels[] = {"Form156", "Form154", "Form103", "Form140"};
+using vxtest::PanelModel;
 
-// A model loaded and fragmented on a panel: "Peptide" (or "Nucleotide"),
-// then "Find Group Member and Charge".
-struct PanelModel {
-    vxtest::TempDir home;
-    Session s{home.path()};
-    FmoPanelForm* f = nullptr;
-    PanelModel(const char* panel, const std::string& file, bool nucleotide, bool breakSS,
-               void (*edit)(Molecule&) = nullptr, std::vector<int> bda = {}) {
-        s.Load.CurrentFileName = vxtest::TestData(file).string();
-        SelectLoadEngine(s);
-        if (edit) edit(s.Mol);
-        s.Windows.FMOPanelOpen = true;
-        f = OpenFmoPanel(s, panel);
-        if (!f) return;
-        f->InitStep();
-        f->CheckBox5.Checked = breakSS;
-        f->Click(nucleotide ? f->Button1 : f->Button4);
-        // A fractioning point of one's own: its BDA and BAA (atom indices from 0).
-        if (bda.size() == 2) s.Mol.FragMarkA[size_t(bda[0])] = "A", s.Mol.FragMarkA[size_t(bda[1])] = "B";
-        f->FindGroupMemberAndCharge();
-    }
-    // The last fragment in layer 2 (or none), as a definition file sets the layers.
-    void Layers(bool two) {
-        s.Fmo.FMO_FragLayer.assign(size_t(s.Fmo.NumFrag), 1);
-        if (two) s.Fmo.FMO_FragLayer.back() = 2;
-        StringList layers;
-        for (const int l : s.Fmo.FMO_FragLayer) layers.push_back(FormatInt(l, 3));
-        s.Fmo.FMO_LayerLines = PackLines(layers, 10, ",");
-        HighLayerChanged(*f, two);
-    }
-    // "Make FMO Input": the deck's lines, empty when none was written.
-    StringList Deck() {
-        const std::filesystem::path file = home.path() / "deck.inp";
-        std::filesystem::remove(file);
-        s.scripted().fileNames = {file.string()};
-        s.scripted().messages.clear();
-        s.scripted().questions.clear();
-        s.scripted().answers.clear();
-        s.log.Clear();
-        f->Button8.Enabled = true;
-        f->Click(f->Button8);
-        StringList lines;
-        if (std::filesystem::exists(file)) LoadLines(file, lines);
-        return lines;
-    }
-};
+constexpr const char* kPanels[] = {"Form156", "Form154", "Form103", "Form140"};
 
 // One combination of the options that decide the basis.
 struct Combination {

@@ -94,7 +94,12 @@ struct DeckCase {
 void OlderDftb(OlderDeck& d, int item) { d.f->ComboBox34.Select(item); }
 
 const DeckCase kOlderCases[] = {
-    {"hessian without $FORCE", "Form154", [](OlderDeck& d) { d.f->ComboBox3.Select(4); },
+    // ESP "Density" (RESPPC=0): GAMESS's analytic FMO Hessian takes no point charges.
+    {"hessian without $FORCE", "Form154",
+     [](OlderDeck& d) {
+         d.f->ComboBox3.Select(4);
+         d.f->ComboBox25.Select(3);
+     },
      {" $CONTRL RUNTYP=FMOHESS NPRINT=-5 ISPHER=-1 MAXIT=50 $END"}, {"$FORCE", "$GRID", "$PDB", "NDUALB"}},
     {"MD at a quarter fs", "Form154",
      [](OlderDeck& d) {
