@@ -525,6 +525,10 @@ void MakeBondToIsolatedAtoms(Session& s, bool nested) {
             to->assign(from->begin(), from->begin() + n);
         }
     }
+    // The rewritten lines keep no residue fields; the atoms' names, residues and
+    // alternate locations stay as they were parsed, as in a load's rewrite, so
+    // the bond model's and the fragment charges' residue rules hold afterwards.
+    if (!nested && m.AltLocation.size() >= size_t(std::max(n, 0))) m.ResidueFieldsParsed = true;
     RefreshFromBuffer(s, !nested);
     // (the count of the lines as the text would have given it)
     if (handed) s.Mol.ConectRecordCount = conectLines;

@@ -13,6 +13,7 @@
 
 #include "../FmoTestModels.h"
 #include "common/FileText.h"
+#include "edit/IsolatedAtoms.h"
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/fragments/FragmentDefinition.h"
 #include "gamess/GamessInputReader.h"
@@ -1931,6 +1932,32 @@ TEST(FragmentChargesRun, SaveAsKeepsAlternateLocations) {
         EXPECT_EQ(reloaded, bonds);
         ASSERT_TRUE(DefinedOn(t.s, "Form156"));
         EXPECT_EQ(chargeOf(t.s.Fmo), c.charge);
+    }
+}
+
+// Alternate locations through Utilities > Complete > "Missing Bonds": the
+// bonds it keeps and adds leave each atom's letter, so the fragment charges
+// stay those of the load (the fixture -1; pdb/19hc.pdb, where shared, -121).
+TEST(FragmentChargesRun, MissingBondsKeepsAlternateLocations) {
+    const struct {
+        std::filesystem::path pdb;
+        int charge;
+    } cases[] = {{vxtest::TestData("altloc_triglycine.pdb"), -1}, {vxtest::SharedData("pdb/19hc.pdb"), -121}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pdb.string());
+        if (!std::filesystem::exists(c.pdb)) {
+            std::cout << "skipped: " << c.pdb << " absent\n";
+            continue;
+        }
+        vxtest::SaveSession t;
+        t.Load(c.pdb);
+        const TextColumn letters = t.s.Mol.AltLocation;
+        CompleteMissingBonds1Click(t.s);
+        EXPECT_TRUE(t.s.Mol.AltLocation == letters);
+        ASSERT_TRUE(DefinedOn(t.s, "Form156"));
+        int sum = 0;
+        for (const int q : t.s.Fmo.FMO_Charge) sum += q;
+        EXPECT_EQ(sum, c.charge);
     }
 }
 
