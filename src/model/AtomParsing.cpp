@@ -3,6 +3,7 @@
 // optional centring and zoom.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <optional>
@@ -421,10 +422,16 @@ bool NamesAligned(const StringList& lines) {
     return false;
 }
 
-// Per line, whether its atom is a Drude particle: a name "D" followed by
-// the name of another atom of its residue ("DC" beside "C", "DOH2" beside
-// "OH2"; the residue's lines together, alike in columns 18-27), without
-// element columns. Empty when no line is one.
+// A Drude particle sits on its atom, or a few hundredths of an Angstrom
+// from it; a deuterium is a bond length away.
+constexpr double kDrudeReach = 0.35;
+
+// Per line, whether its atom is a Drude particle: a name "D" and more
+// within kDrudeReach of another atom of its residue ("DC" on "C", "DOH2" on
+// "OH2", "DOT2" on a C-terminus's "OXT"), or where its coordinates do not
+// read, followed by the name of another atom of its residue; the residue's
+// lines together, alike in columns 18-27, without element columns. Empty when
+// no line is one.
 std::vector<char> DrudeParticles(const StringList& lines) {
     std::vector<char> drude;
     const auto atomLine = [](std::string_view line) {
@@ -438,6 +445,11 @@ std::vector<char> DrudeParticles(const StringList& lines) {
         if (name.size() < 2 || (name[0] != 'D' && name[0] != 'd')) continue;
         const std::string_view heavy = name.substr(1);
         const std::string_view residue = ColView(line, 18, 27);
+        double at[3];
+        const bool placed = ReadCoordinateFields(line, at) < 0;
+        // The other atoms of its residue: any one it sits on (a deuterium,
+        // "DN" beside "N", is a bond away); without coordinates, the one of
+        // the name it follows.
         bool found = false;
         for (const int step : {-1, 1})
             for (size_t k = l; !found;) {
@@ -445,7 +457,10 @@ std::vector<char> DrudeParticles(const StringList& lines) {
                 k = step < 0 ? k - 1 : k + 1;
                 const std::string& other = lines[k];
                 if (!atomLine(other) || ColView(other, 18, 27) != residue) break;
-                found = TrimView(ColView(other, 13, 16)) == heavy;
+                double xyz[3];
+                const bool near = placed && ReadCoordinateFields(other, xyz) < 0 &&
+                                  std::hypot(xyz[0] - at[0], xyz[1] - at[1], xyz[2] - at[2]) < kDrudeReach;
+                found = near || (!placed && TrimView(ColView(other, 13, 16)) == heavy);
             }
         if (!found) continue;
         if (drude.empty()) drude.assign(lines.size(), 0);

@@ -100,9 +100,10 @@ bool NumberOrCharge(std::string_view t) {
 }
 
 // The extra points of four- and five-site waters: "M", "MW", "OM", "EP",
-// "EPW", "LP", and those with a number ("EP1", "LP2", "MW1").
+// "EPW", "LP", and those with a number ("M1", "EP1", "LP2", "MW1").
 bool WaterSiteName(std::string_view name) {
-    if (name == "M" || name == "EPW") return true;
+    if (name == "EPW") return true;
+    if (name.starts_with("M") && std::all_of(name.begin() + 1, name.end(), Digit)) return true;
     for (const std::string_view head : {"MW", "OM", "EP", "LP"})
         if (name.starts_with(head)) {
             const std::string_view rest = name.substr(2);
@@ -123,6 +124,21 @@ bool HaemResidue(std::string_view residue) {
 // organic atoms (carbon "CA", "CD", "CO"; hydrogen "HG", "HO"; nitrogen
 // "NA", "NI"; oxygen, sulphur, phosphorus).
 bool OrganicLetter(char c) { return c == 'C' || c == 'H' || c == 'N' || c == 'O' || c == 'S' || c == 'P'; }
+
+// The lipids of molecular-dynamics membranes (CHARMM, NAMD, Amber's Lipid
+// names), whose atom names are organic ones in any column.
+bool LipidResidue(std::string_view residue) {
+    for (const std::string_view r : {"POPC", "POPE", "POPG", "POPS", "POPA", "DOPC", "DOPE", "DOPG", "DOPS", "DPPC",
+                                     "DPPE", "DMPC", "DMPE", "DLPC", "DLPE", "DSPC", "DSPE", "SOPC", "PLPC", "SDPC",
+                                     "CHL1", "CHOL", "PSM", "SSM", "PA", "PC", "PE", "OL", "ST", "LA", "MY"})
+        if (residue == r) return true;
+    return false;
+}
+
+// Elements a ligand's two-letter name spells whose first letter starts
+// organic atom names, yet which no organic name of a ligand spells bare:
+// silicon, tin, antimony and platinum ("SI", "SN1", "SB", "PT1").
+bool LigandSymbolOfOrganicLetter(int z) { return z == 14 || z == 50 || z == 51 || z == 78; }
 
 }  // namespace
 
@@ -153,20 +169,27 @@ NameElement ElementOfNames(std::string_view atomName, std::string_view residueNa
         bool stands = false;
         if (z >= 2 && bare && base == name.substr(0, 2)) {
             stands = true;  // an ion or metal in its own residue
-        } else if (z >= 2 && !res.empty() && !PolymerResidue(res) && !WaterResidueName(res)) {
+        } else if (z >= 2 && !res.empty() && !PolymerResidue(res) && !WaterResidueName(res) && !LipidResidue(res)) {
             const bool metal = MetalElement(std::string_view(symbol, 2));
+            // Column 13 holds a two-letter symbol in a file that puts
+            // one-letter names in column 14.
+            const std::string_view raw = atomName;
+            const bool leftOfOneLetters = aligned && !raw.empty() && raw[0] != ' ' && name.size() <= 3;
             if (HaemResidue(res)) {
                 stands = z == 26 && bare;
             } else if (z == 17 || z == 35) {
                 stands = rest.empty() || Digit(rest[0]);
             } else if (z == 34) {
                 stands = bare;
-            } else if (metal && bare) {
-                // Column 13 holds a two-letter symbol in a file that puts
-                // one-letter names in column 14.
-                const std::string_view raw = atomName;
-                const bool leftOfOneLetters = aligned && !raw.empty() && raw[0] != ' ' && rest.empty();
-                stands = !OrganicLetter(name[0]) || leftOfOneLetters;
+            } else if (bare && (!OrganicLetter(name[0]) || LigandSymbolOfOrganicLetter(z))) {
+                // An element no organic name spells: As, Ge, Xe, Te, Ir, Ru,
+                // ... in any column; Si, Sn, Sb, Pt bare.
+                stands = true;
+            } else if (bare && (metal || z == 46 || z == 76)) {
+                // Ca, Cu, Co, Hg, Ni, Pd, Os, ... only where the file puts
+                // one-letter names in column 14 and this one stands in 13
+                // (a carbon "CA10" of four letters is a carbon).
+                stands = leftOfOneLetters && (metal ? rest.empty() : true);
             }
         }
         if (stands) return {false, z, true};

@@ -82,6 +82,11 @@ int IonNameNumber(std::string_view atomName, std::string_view residueName);
 // site one bond, to its nearest atom, and the FMO deck leaves it out.
 inline constexpr std::string_view kVirtualSiteElement = "EP";
 inline bool VirtualSiteElement(std::string_view element) { return element == kVirtualSiteElement; }
+// The element a quantum-chemistry input writes for a stored element text:
+// deuterium ("D", as neutron structures state it) is hydrogen there (nuclear
+// charge 1; an isotope's mass is a run's own setting); any other text as it is.
+inline std::string_view ChemicalElement(std::string_view element) { return element == "D" ? "H" : element; }
+inline bool DeuteriumElement(std::string_view element) { return element == "D"; }
 // What the names of an atom line whose element columns state nothing give
 // (the atom name, columns 13-16 as written; the residue name, columns
 // 18-21): a virtual site, or the atomic number of an element (0 for none).

@@ -367,9 +367,10 @@ DataElementLists DataElementLabels(const Molecule& m, bool dftb, bool ap) {
     const std::string* lastSpelling = nullptr;
     int last = 0;
     for (size_t i = 0; i < n; ++i) {
-        const std::string& spelling = m.AtomElement[i];
-        const int z = lastSpelling && *lastSpelling == spelling ? last : AtomNameToAtomicNumber(spelling);
-        lastSpelling = &spelling;
+        const std::string& stored = m.AtomElement[i];
+        const std::string spelling(ChemicalElement(stored));
+        const int z = lastSpelling && *lastSpelling == stored ? last : AtomNameToAtomicNumber(spelling);
+        lastSpelling = &stored;
         last = z;
         if (z <= 0 || z > 86 || taken[z]) continue;
         taken[z] = true;
@@ -543,6 +544,7 @@ void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
         Add(r, std::string_view("     "));
     }
     for (const std::string& line : LibrarySourceRemark(r, d)) Add(r, line);
+    for (const std::string& line : LeftOutRemark(r)) Add(r, line);
     // The placeholders the user must fill before GAMESS can read the deck.
     if (!d.Missing.empty()) {
         const std::string hashes = "!" + std::string(66, '#');
@@ -656,9 +658,9 @@ void ComposeFmoxyz(FmoDeckRun& r, const DataGroupStyle& style) {
         AppendInt(line, number, 7);
         if (!second.empty() && second[i]) {
             line += ".2";
-            AppendRight(line, m.AtomElement[i], 5);
+            AppendRight(line, ChemicalElement(m.AtomElement[i]), 5);
         } else {
-            AppendRight(line, m.AtomElement[i], 7);
+            AppendRight(line, ChemicalElement(m.AtomElement[i]), 7);
         }
         line += "    ";
         AppendFixed(line, c.x(i), width, decimals);

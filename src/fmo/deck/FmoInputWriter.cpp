@@ -155,6 +155,26 @@ std::vector<int> DeckAtomNumbers(const Molecule& m) {
     return deck;
 }
 
+int DeuteriumCount(const Molecule& m) {
+    const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size());
+    int k = 0;
+    for (size_t i = 0; i < n; ++i) k += DeuteriumElement(m.AtomElement[i]);
+    return k;
+}
+
+StringList LeftOutRemark(const FmoDeckRun& run) {
+    StringList lines;
+    const auto sites = std::count(run.DeckAtom.begin(), run.DeckAtom.end(), 0);
+    if (sites > 0)
+        lines.push_back("! " + IntToStr(int64_t(sites)) + (sites == 1 ? " virtual site" : " virtual sites") +
+                        " of the model (extra points of waters, lone pairs, Drude particles) left out;");
+    if (sites > 0) lines.push_back("! the atoms of this deck are numbered without them.");
+    if (const int d = DeuteriumCount(run.s.Mol))
+        lines.push_back("! " + IntToStr(d) + (d == 1 ? " deuterium atom" : " deuterium atoms") +
+                        " written as H (nuclear charge 1; isotope masses go in $MASS).");
+    return lines;
+}
+
 int DeckNumber(const FmoDeckRun& run, int atom) {
     if (run.DeckAtom.empty() || atom < 1 || size_t(atom) > run.DeckAtom.size()) return atom;
     return run.DeckAtom[size_t(atom - 1)];
@@ -408,6 +428,9 @@ void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool op
                   " (extra points of waters, lone pairs, Drude particles) left out of the deck; its atoms are "
                   "numbered without them.");
     }
+    if (const int d = DeuteriumCount(s.Mol))
+        s.log.Add("Make FMO Input : " + IntToStr(d) + (d == 1 ? " deuterium atom (D)" : " deuterium atoms (D)") +
+                  " written as H, nuclear charge 1.");
     if (run.v.LowLayerFragCount + run.v.HighLayerFragCount != fmo.NumFrag)
         s.prompt().Message("WARNING: Check the fragment layer setting.");
     if (f.CheckBox24.Checked && FmoTwoLayerDeck(run))

@@ -79,6 +79,12 @@ struct FmoDeckRun {
 // particle) never enters $FMOXYZ, INDAT or any other atom list of the deck,
 // and the atoms after it move up.
 std::vector<int> DeckAtomNumbers(const Molecule& m);
+// The model's deuterium atoms (element "D"), which the deck writes as H.
+int DeuteriumCount(const Molecule& m);
+// The remark after $DATA of what the deck writes otherwise than the model
+// holds: the virtual sites left out, the deuterium written as H; none when
+// neither.
+StringList LeftOutRemark(const FmoDeckRun& run);
 // The deck's number of model atom `atom` (from 1); 0 for a virtual site.
 int DeckNumber(const FmoDeckRun& run, int atom);
 // An INDAT entry (IndatEntry) over the deck's numbers, virtual sites left

@@ -68,7 +68,8 @@ std::string FoundLine(int count);
 using Partners8 = std::array<int, 8>;
 Partners8 PartnersOf(const Molecule& m, int atom);
 // The element of atom `atom` (1-based); empty outside the model.
-const std::string& ElementOf(const Molecule& m, int atom);
+// An atom's element as the finders read it: deuterium as hydrogen (ChemicalElement).
+std::string_view ElementOf(const Molecule& m, int atom);
 // Partners counted from row 1 up to the first empty row.
 int PartnerCount(const Partners8& p);
 

@@ -503,6 +503,10 @@ public:
                 }
             }
         }
+        // A virtual site (a water's extra point, a Drude particle, a lone
+        // pair) is no atom: no charge and no partner of a group.
+        for (int a = 1; a <= m.MaxAtmNum; ++a)
+            if (VirtualSiteElement(Text(m.AtomElement, a))) away_[size_t(a)] = 1;
         // A metal's bonds (a Zn to a His NE2, an Mg to its waters' oxygens)
         // are no bonds to the groups; a "metal" its name made of a carbon (a
         // CA of an amino acid read as calcium) is none.
@@ -734,7 +738,7 @@ private:
     static std::string_view Text(const TextColumn& column, int a) {
         return a >= 1 && size_t(a) <= column.size() ? std::string_view(column[size_t(a - 1)]) : std::string_view();
     }
-    std::string_view Element(int a) const { return Text(m_.AtomElement, a); }
+    std::string_view Element(int a) const { return ChemicalElement(Text(m_.AtomElement, a)); }
     // The symbol as written in the log: "NA" as "Na".
     std::string Symbol(int a) const {
         std::string el(Element(a));
@@ -1089,7 +1093,7 @@ bool FmoPanelForm::DefineFMOFragment() {
                 }
                 const int v = CanonicalAtom(a, n);
                 const std::string_view el =
-                    v && size_t(v) <= m.AtomElement.size() ? std::string_view(m.AtomElement[size_t(v - 1)]) : "";
+                    v && size_t(v) <= m.AtomElement.size() ? ChemicalElement(m.AtomElement[size_t(v - 1)]) : "";
                 (el == "H" ? h : el == "O" ? o : other) += 1;
             }
             if (!found) name = h == 2 && o == 1 && other == 0 ? "HOH" + IntToStr(w++) : "Frag" + IntToStr(c++);
@@ -1174,7 +1178,7 @@ bool FmoPanelForm::DefineFMOFragment() {
             const int v = CanonicalAtom(a, n);
             if (!v) continue;
             if ((inA[size_t(v)] || inB[size_t(v)]) && !inInitA[size_t(v)] && !inInitB[size_t(v)]) ++border;
-            if (size_t(v) <= m.AtomElement.size()) electrons += ElementElectrons(m.AtomElement[size_t(v - 1)]);
+            if (size_t(v) <= m.AtomElement.size()) electrons += ElementElectrons(ChemicalElement(m.AtomElement[size_t(v - 1)]));
         }
         FMO_Electrons.push_back(IntToStr(electrons + border));
     }

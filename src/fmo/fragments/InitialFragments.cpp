@@ -14,6 +14,7 @@
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
 #include "model/Connectivity.h"
+#include "model/Rebuild.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -141,7 +142,7 @@ void FmoPanelForm::FindInitialFragment() {
     InvalidFPFound = false;
     if (n < 1) return;
     const Partners partner(m);
-    const auto isH = [&m](int a) { return size_t(a) <= m.AtomElement.size() && m.AtomElement[size_t(a - 1)] == "H"; };
+    const auto isH = [&m](int a) { return size_t(a) <= m.AtomElement.size() && ChemicalElement(m.AtomElement[size_t(a - 1)]) == "H"; };
 
     // 2. The first atom without a connectivity record.
     if (Profile.ReportsIsolatedAtom)

@@ -88,7 +88,7 @@ int BaseNitrogen(const Molecule& m, int c) {
     if (p[3] == 0) return 0;
     int nN = 0, nO = 0, nC = 0, nH = 0, nitrogen = 0;
     for (size_t k = 0; k < 4; ++k) {
-        const std::string& e = ElementOf(m, p[k]);
+        const std::string_view e = ElementOf(m, p[k]);
         if (e == "N") ++nN, nitrogen = p[k];
         else if (e == "O") ++nO;
         else if (e == "C") ++nC;
@@ -193,7 +193,7 @@ void NucleotideButton1Click(FmoPanelForm& f) {
     const bool bases = f.CheckBox6.Checked;
     HydrogenlessSites passed = NucleotideSites();
     for (int p = 1; p <= N; ++p) {
-        const std::string& e = ElementOf(m, p);
+        const std::string_view e = ElementOf(m, p);
         if (e == "P" && !initial[size_t(p)]) {
             const auto [c, o] = PhosphateCut(m, p, conventional, passed.Count);
             if (c == 0) continue;

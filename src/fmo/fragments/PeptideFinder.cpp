@@ -11,15 +11,24 @@
 #include "fmo/deck/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/fragments/AutomaticFinders.h"
+#include "model/Rebuild.h"
 #include "model/Connectivity.h"
 #include "model/ResidueRecognition.h"
 #include "session/Session.h"
 
 namespace vx {
 
-Partners8 PartnersOf(const Molecule& m, int atom) { return ConRecPartners(m, atom); }
+Partners8 PartnersOf(const Molecule& m, int atom) {
+    // A virtual site (a water's extra point, a Drude particle) is no partner.
+    Partners8 p = ConRecPartners(m, atom);
+    size_t kept = 0;
+    for (const int q : p)
+        if (q != 0 && !VirtualSiteElement(AtomElementOf(m, q))) p[kept++] = q;
+    for (; kept < p.size(); ++kept) p[kept] = 0;
+    return p;
+}
 
-const std::string& ElementOf(const Molecule& m, int atom) { return AtomElementOf(m, atom); }
+std::string_view ElementOf(const Molecule& m, int atom) { return ChemicalElement(AtomElementOf(m, atom)); }
 
 // Partners counted from row 1 up to the first empty row.
 int PartnerCount(const Partners8& p) {
@@ -176,7 +185,7 @@ bool IsCTermAmide(Session& s, int baseatom1, int baseatom2) {
     const Partners8 q = PartnersOf(m, methyl);
     int nN = 0, nH = 0;
     for (size_t k = 0; k < 4; ++k) {
-        const std::string& e = ElementOf(m, q[k]);
+        const std::string_view e = ElementOf(m, q[k]);
         if (e == "N") ++nN;
         else if (e == "H") ++nH;
     }
@@ -250,13 +259,13 @@ void PeptideButton4Click(FmoPanelForm& f) {
                              true};
     const bool detach = f.CheckBox7.Checked, breakSS = f.CheckBox5.Checked;
     for (int c = 1; c <= N; ++c) {
-        const std::string& e = ElementOf(m, c);
+        const std::string_view e = ElementOf(m, c);
         if (e == "C" && !isInitial(c)) {
             const Partners8 p = PartnersOf(m, c);
             if (PartnerCount(p) != 3) continue;
             int O = 0, Nn = 0, Ca = 0, others = 0;
             for (size_t k = 0; k < 3; ++k) {
-                const std::string& pe = ElementOf(m, p[k]);
+                const std::string_view pe = ElementOf(m, p[k]);
                 int& slot = pe == "O" ? O : pe == "N" ? Nn : pe == "C" ? Ca : others;
                 if (slot != 0) others = 1;
                 slot = p[k];
