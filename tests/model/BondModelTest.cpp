@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <numeric>
@@ -509,6 +510,81 @@ TEST(BondModel, MolecularDynamicsNamesGiveTheChemistrysElementsAndBonds) {
         EXPECT_EQ(said, c.sites[0] != 0);
         if (c.sites[0]) {
             EXPECT_TRUE(t.s.log.Contains(c.sites));
+        }
+    }
+}
+
+// What molecular-dynamics and neutron files hold, as a chemist reads it:
+// five-site waters (M1, M2), Drude particles (on their atoms, named after
+// them or not: DOT2 on OXT), deuterium with and without element columns, and
+// ligand elements without element columns (gemmi reads the same elements;
+// Open Babel reads AS as S). Per file: the elements, the bonds, and the 5.5
+// deck: fragments, charge, $FMOXYZ without a site, an X or a D, and the
+// remark after $DATA. The Drude and the deuterated files give the fragments
+// and charges of the plain Cys-Gly-Arg; a deuterated deck is the H copy's,
+// card for card.
+TEST(BondModel, SitesIsotopesAndLigandElementsAsAChemistReadsThem) {
+    const struct {
+        const char* file;
+        std::map<std::string, int> elements;
+        int bonds, fragments, charge;
+        const char* remark;  // a line the deck's remark after $DATA holds, "" for none
+    } cases[] = {
+        {"charmm_tripeptide.pdb", {{"C", 11}, {"H", 23}, {"N", 6}, {"O", 4}, {"S", 1}}, 44, 3, 1, ""},
+        {"tip5p_waters.pdb", {{"O", 10}, {"H", 20}, {"EP", 20}}, 40, 10, 0,
+         "! 20 virtual sites of the model (extra points of waters, lone pairs, Drude particles) left out;"},
+        {"drude_tripeptide.pdb", {{"C", 11}, {"H", 23}, {"N", 6}, {"O", 4}, {"S", 1}, {"EP", 22}}, 66, 3, 1,
+         "! 22 virtual sites of the model (extra points of waters, lone pairs, Drude particles) left out;"},
+        {"deuterated_tripeptide.pdb", {{"C", 11}, {"D", 23}, {"N", 6}, {"O", 4}, {"S", 1}}, 44, 3, 1,
+         "! 23 deuterium atoms written as H (nuclear charge 1; isotope masses go in $MASS)."},
+        {"deuterated_tripeptide_elements.pdb", {{"C", 11}, {"D", 23}, {"N", 6}, {"O", 4}, {"S", 1}}, 44, 3, 1,
+         "! 23 deuterium atoms written as H (nuclear charge 1; isotope masses go in $MASS)."},
+        {"ligand_elements.pdb",
+         {{"As", 2}, {"C", 14}, {"Cl", 2}, {"Ge", 1}, {"N", 3}, {"O", 3}, {"Pt", 1}, {"S", 1}, {"Si", 1}}, 23, 0, 0,
+         ""},
+    };
+    StringList plain;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        vxtest::SaveSession t;
+        t.Load(vxtest::TestData(std::string("bonds/") + c.file));
+        const Molecule& m = t.s.Mol;
+        std::map<std::string, int> elements;
+        for (int a = 0; a < m.MaxAtmNum; ++a) {
+            std::string e = m.AtomElement[size_t(a)].str();
+            if (e.size() == 2) e[1] = char(std::tolower(static_cast<unsigned char>(e[1])));
+            ++elements[e == "Ep" ? "EP" : e];
+        }
+        EXPECT_EQ(elements, c.elements);
+        EXPECT_EQ(int(vxtest::BondSet(m).size()), c.bonds);
+        // Each site bonded to its own atom alone, never between waters.
+        for (int a = 1; a <= m.MaxAtmNum; ++a)
+            if (m.AtomElement[size_t(a - 1)] == "EP") {
+                const std::vector<int> p = vxtest::Partners(m, a);
+                ASSERT_EQ(p.size(), 1u) << a;
+                EXPECT_NE(m.AtomElement[size_t(p[0] - 1)], "EP") << a;
+            }
+        if (!c.fragments) continue;
+        const StringList deck = PanelDeck(t, "Form156");
+        ASSERT_FALSE(deck.empty()) << JoinLines(t.s.scripted().messages, "\n");
+        EXPECT_TRUE(t.s.scripted().questions.empty()) << t.s.scripted().questions.front();
+        EXPECT_EQ(int(IndatMembers(deck).size()), c.fragments);
+        EXPECT_EQ(vxtest::DeckChargeSum(deck), c.charge);
+        for (const std::string& l : GroupLines(deck, " $FMOXYZ")) {
+            std::istringstream read(l);
+            std::string number, element;
+            read >> number >> element;
+            EXPECT_TRUE(element != "EP" && element != "X" && element != "D" && element != "M1") << l;
+        }
+        const bool remarked = std::find(deck.begin(), deck.end(), c.remark) != deck.end();
+        EXPECT_EQ(remarked, c.remark[0] != 0) << c.remark;
+        // The deuterated decks: the H copy's, card for card, the title and the remark left aside.
+        StringList cards;
+        for (const std::string& l : deck)
+            if (!l.starts_with("!") && !l.starts_with(" FMO calculation")) cards.push_back(l);
+        if (std::string(c.file) == "charmm_tripeptide.pdb") plain = cards;
+        if (std::string(c.file).starts_with("deuterated")) {
+            EXPECT_EQ(cards, plain);
         }
     }
 }
