@@ -73,6 +73,8 @@ LoadFrame::~LoadFrame() {
 
 void LoadFrame::Commit() {
     if (kept_) ++s_.Load.CommittedLoads;
+    // A new model: the file it came from is its own (a save's reload sets it again).
+    s_.Load.AtomRecordSource.clear();
     kept_.reset();
 }
 

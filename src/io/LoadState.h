@@ -30,6 +30,10 @@ struct LoadState {
     std::string CurrentFileName;     // the structure file a loader reads
     std::string SaveFileName;        // the file "Save" rewrites: the last one loaded or saved as; empty = none
     bool SaveKeepsAtomRecords = false;  // the model came from a PDB file with ATOM records, which "Save" leaves alone
+    // The PDB file of ATOM records the model was read from before a save in
+    // the HETATM/CONECT form (which writes none) and its reload; empty while
+    // the model's own file is that file. The PDB utilities read it.
+    std::string AtomRecordSource;
     std::string MainCaption = ProgramTitle;  // the main window's caption (the window mirrors it)
     std::string CaptionFileName;     // the path shown in the caption (cut to its last 45 characters)
     std::string LastDropFolder;      // folder of the last file dropped on the main window

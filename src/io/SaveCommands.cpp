@@ -136,11 +136,16 @@ void SaveAsPDBClick(Session& s) {
     const std::string path = ChooseSaveAsFile(s, kPdb, s.Set.PDB);
     if (path.empty()) return;
     bool dummySkipped = false;
+    // The file of ATOM records the model came from, which the saved file's
+    // HETATM lines no longer are (the PDB utilities read ATOM records).
+    std::string source = s.Load.AtomRecordSource;
+    if (source.empty() && s.Load.SaveKeepsAtomRecords) source = s.Load.CurrentFileName;
     if (!WriteOrReport(s, path, MakePdbLines(s.Mol, ShownCoordinates(s), false, &dummySkipped))) return;
     s.Set.PDB = fs::path(path).parent_path().string();
     BindSavedFile(s, path);
     if (dummySkipped) LogDummyAtomsDeleted(s);
     LoadPDB(s);
+    if (s.Load.CurrentFileName == path && source != path) s.Load.AtomRecordSource = source;
     s.FormPaint();
 }
 

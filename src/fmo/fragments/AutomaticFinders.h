@@ -48,8 +48,12 @@ HydrogenlessSites HydrogenlessNucleotideSites(const Molecule& m);
 // what the finder needs and that each molecule stays one fragment, the way
 // on by the menu, the file to open and the panel's buttons); empty when no
 // site was passed over. `modelFile`: the file the model came from, whose
-// name gives the adder's "<name>_H.pdb" where it is a PDB file.
-StringList NoPointReason(const HydrogenlessSites& passed, const std::string& modelFile = {});
+// name gives the adder's "<name>_H.pdb" where it is a PDB file; `source`,
+// where the model was saved in the HETATM/CONECT form (no ATOM records, which
+// the adder reads), the PDB file it was read from before: the adder is
+// pointed there, and its copy's TER records to the same save.
+StringList NoPointReason(const HydrogenlessSites& passed, const std::string& modelFile = {},
+                         const std::string& source = {});
 
 // Counts the "A" and "B" marks of all atoms: equal, the found line, a
 // repaint, "Automatic Definition of Fractioning Points for <molecule>" and

@@ -14,6 +14,7 @@
 #include "model/Rebuild.h"
 #include "model/Connectivity.h"
 #include "model/ResidueRecognition.h"
+#include "session/MenuTable.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -85,7 +86,7 @@ void BeginAutomaticRun(FmoPanelForm& f) {
     EnableFor({&f.Button4, &f.Button1, &f.Button13, &f.Button14}, false, kWaitsForAutomaticRun);
 }
 
-StringList NoPointReason(const HydrogenlessSites& passed, const std::string& modelFile) {
+StringList NoPointReason(const HydrogenlessSites& passed, const std::string& modelFile, const std::string& source) {
     if (passed.Count <= 0) return {};
     const std::string sites = IntToStr(passed.Count) + " " + (passed.Count == 1 ? passed.Site : passed.Sites);
     const std::string none = *passed.NoneOf ? "the molecule has no " + std::string(passed.NoneOf) + ", and " : "";
@@ -99,17 +100,27 @@ StringList NoPointReason(const HydrogenlessSites& passed, const std::string& mod
         reason.push_back("Add the hydrogens with " + std::string(passed.Adder) + ", then " + buttons + " again.");
         return reason;
     }
-    // The tool reads a PDB file and writes its "_H" copy beside it.
-    const std::filesystem::path file(modelFile);
+    // The tool reads a PDB file's ATOM records and writes its "_H" copy
+    // beside it: the file of ATOM records the model came from, where a save
+    // in the HETATM/CONECT form wrote none.
+    const std::filesystem::path file(source.empty() ? modelFile : source);
     std::string ext = file.extension().string();
     for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
     const bool pdb = ext == ".pdb" || ext == ".ent";
     const std::string name = pdb ? file.stem().string() : "NAME";
     const std::string written = name + "_H.pdb";
-    reason.push_back("Add the hydrogens with " + std::string(passed.Adder) + ", choosing " +
-                     (pdb ? file.filename().string() : std::string("the PDB file NAME.pdb")) + ": it writes " +
+    const std::string chosen = pdb ? file.filename().string() : std::string("the PDB file NAME.pdb");
+    if (source.empty()) {
+        reason.push_back("Add the hydrogens with " + std::string(passed.Adder) + ", choosing " + chosen +
+                         ": it writes " + written + " beside it and leaves the molecule shown as it is. Open " +
+                         written + " with File > \"Load New PDB File ( *.pdb )\", then " + buttons + ".");
+        return reason;
+    }
+    reason.push_back("Add the hydrogens with " + std::string(passed.Adder) + ", choosing " + chosen +
+                     ", the file this model was read from before its save, which holds no ATOM records: it writes " +
                      written + " beside it and leaves the molecule shown as it is. Open " + written +
-                     " with File > \"Load New PDB File ( *.pdb )\", then " + buttons + ".");
+                     " with File > \"Load New PDB File ( *.pdb )\"; where it holds TER records, save it with " +
+                     MenuItemPath("SaveAsPDB") + ", which opens the saved file, as before; then " + buttons + ".");
     return reason;
 }
 
@@ -130,7 +141,7 @@ bool EndAutomaticRun(FmoPanelForm& f, const std::string& molecule, const Hydroge
         s.log.Add(": Done");
         f.Button3.Enabled = true;
         if (nA == 0) {
-            const StringList reason = NoPointReason(passed, s.Load.CurrentFileName);
+            const StringList reason = NoPointReason(passed, s.Load.CurrentFileName, s.Load.AtomRecordSource);
             std::string box;
             for (const std::string& sentence : reason) {
                 s.log.Add("### " + sentence + " ###");

@@ -1935,6 +1935,58 @@ TEST(FragmentChargesRun, SaveAsKeepsAlternateLocations) {
     }
 }
 
+// A protein without hydrogens and with a TER record, as a new user meets it:
+// the TER's dummy atom asks for the HETATM/CONECT save and its reload; the
+// peptide finder's box then names the saved file, the hydrogen tool reads
+// that file's amino acids (HETATM lines) and writes its _H copy beside it,
+// and that copy opened gives the fragments of the hydrogenated protein.
+TEST(FragmentChargesRun, TheNoHydrogenBoxLeadsOnAfterSaveAs) {
+    vxtest::SaveSession t;
+    t.Load(vxtest::TestData("pep_no_hydrogens_ter.pdb"));
+    const auto& elements = t.s.Mol.AtomElement;
+    ASSERT_NE(std::find(elements.begin(), elements.end(), "Du"), elements.end());
+    const auto saved = t.home / "peptide_saved.pdb";
+    t.s.scripted().fileNames = {saved.string()};
+    SaveAsPDBClick(t.s);
+    ASSERT_EQ(t.s.Load.CurrentFileName, saved.string());
+    ASSERT_EQ(std::find(elements.begin(), elements.end(), "Du"), elements.end());
+
+    t.s.Windows.FMOPanelOpen = true;
+    FmoPanelForm* f = OpenFmoPanel(t.s, "Form156");
+    ASSERT_TRUE(f);
+    f->Click(f->Button7);
+    f->Click(f->Button4);
+    ASSERT_EQ(t.s.scripted().messages.size(), 1u);
+    const std::string& box = t.s.scripted().messages[0];
+    EXPECT_NE(box.find("choosing pep_no_hydrogens_ter.pdb, the file this model was read from before its save, "
+                       "which holds no ATOM records: it writes pep_no_hydrogens_ter_H.pdb beside it"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find("where it holds TER records, save it with File > Save As > \"(HETATM/CONECT) format PDB\""),
+              std::string::npos)
+        << box;
+    ReleaseFmoPanel(t.s);
+
+    // The steps as the box names them.
+    AddHOptions o;
+    AddHQuestions ask;
+    const AddHRun run = AddHydrogenByATOMRecord(t.Read(vxtest::TestData("pep_no_hydrogens_ter.pdb")),
+                                                "pep_no_hydrogens_ter.pdb", o, ask, t.s.log, t.s.Set);
+    ASSERT_EQ(run.Stop, AddHStop::Done);
+    EXPECT_GT(run.AddedHydrogens, 20);
+    t.Load(t.Write("pep_no_hydrogens_ter_H.pdb", run.Text));
+    if (std::find(elements.begin(), elements.end(), "Du") != elements.end()) {
+        t.s.scripted().fileNames = {(t.home / "peptide_H_saved.pdb").string()};
+        SaveAsPDBClick(t.s);
+    }
+    ASSERT_EQ(std::find(elements.begin(), elements.end(), "Du"), elements.end());
+    ASSERT_TRUE(DefinedOn(t.s, "Form156"));
+    EXPECT_GE(t.s.Fmo.NumFrag, 2);
+    int sum = 0;
+    for (const int q : t.s.Fmo.FMO_Charge) sum += q;
+    EXPECT_EQ(sum, 1);
+}
+
 // Alternate locations through Utilities > Complete > "Missing Bonds": the
 // bonds it keeps and adds leave each atom's letter, so the fragment charges
 // stay those of the load (the fixture -1; pdb/19hc.pdb, where shared, -121).
