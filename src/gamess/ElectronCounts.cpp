@@ -78,7 +78,9 @@ std::optional<int> OrbitalsOfElement(std::string_view symbol) {
 int SumElectrons(const std::vector<std::string>& symbols, size_t count, ElectronTable table, Log& log) {
     int sum = 0;
     for (size_t i = 0; i < count && i < symbols.size(); ++i) {
-        if (auto e = ElectronsOfElement(symbols[i], table)) sum += *e;
+        // A virtual site is no atom of the deck; deuterium counts as hydrogen.
+        if (VirtualSiteElement(symbols[i])) continue;
+        if (auto e = ElectronsOfElement(ChemicalElement(symbols[i]), table)) sum += *e;
         else LogUnknown(log, symbols[i]);
     }
     return sum;
@@ -87,7 +89,8 @@ int SumElectrons(const std::vector<std::string>& symbols, size_t count, Electron
 int SumOrbitals(const std::vector<std::string>& symbols, size_t count, Log& log) {
     int sum = 0;
     for (size_t i = 0; i < count && i < symbols.size(); ++i) {
-        if (auto o = OrbitalsOfElement(symbols[i])) sum += *o;
+        if (VirtualSiteElement(symbols[i])) continue;
+        if (auto o = OrbitalsOfElement(ChemicalElement(symbols[i]))) sum += *o;
         else LogUnknown(log, symbols[i]);
     }
     return sum;

@@ -395,8 +395,15 @@ private:
         const CoordinateArrays c = DeckCoordinates(m);
         const bool full = c.Set != CoordinateSet::Display;
         const size_t n = size_t(std::max(m.MaxAtmNum, 0));
+        int sites = 0, deuterium = 0;
         for (size_t a = 0; a < n && a < m.AtomElement.size(); ++a) {
-            const std::string& symbol = m.AtomElement[a];
+            // A virtual site is no atom of the deck; deuterium is hydrogen there.
+            if (VirtualSiteElement(m.AtomElement[a])) {
+                ++sites;
+                continue;
+            }
+            deuterium += DeuteriumElement(m.AtomElement[a]);
+            const std::string symbol(ChemicalElement(m.AtomElement[a]));
             const int z = AtomNameToAtomicNumber(symbol);
             if (z == 0) {
                 s_.log.Add("*** Unrecognizable atom name [" + symbol + "] was found! ***");
@@ -409,6 +416,12 @@ private:
             Add(Format(full ? "  %-3s%4.1f%15.10f%15.10f%15.10f" : "  %-3s%4.1f%8.3f%8.3f%8.3f",
                        {symbol, double(z), c.x(a), c.y(a), c.z(a)}));
         }
+        if (sites)
+            s_.log.Add(std::to_string(sites) + (sites == 1 ? " virtual site" : " virtual sites") +
+                       " (extra points of waters, lone pairs, Drude particles) left out of $DATA.");
+        if (deuterium)
+            s_.log.Add(std::to_string(deuterium) + (deuterium == 1 ? " deuterium atom" : " deuterium atoms") +
+                       " written as H in $DATA (nuclear charge 1).");
     }
 
     void Attached() {

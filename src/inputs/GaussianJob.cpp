@@ -10,6 +10,7 @@
 #include "model/Connectivity.h"
 #include "model/CoordinateSets.h"
 #include "model/Molecule.h"
+#include "model/Rebuild.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -23,7 +24,9 @@ bool HoldsAtoms(const std::vector<double>& x, const std::vector<double>& y, cons
     return x.size() == count && y.size() == count && z.size() == count;
 }
 
-bool IsDummy(const Molecule& m, size_t i) { return m.AtomElement[i] == "Du"; }
+// A dummy atom, or a virtual site (a water's extra point, a Drude particle),
+// which is no atom of the job.
+bool IsDummy(const Molecule& m, size_t i) { return m.AtomElement[i] == "Du" || VirtualSiteElement(m.AtomElement[i]); }
 
 // Per atom (index), its number among the atoms written (dummy atoms are not
 // written and get 0), so that labels and bonds name the atoms Gaussian reads.
@@ -85,7 +88,8 @@ void AtomLines(const GaussianJobInputs& in, const GaussianJobGeometry& g, bool o
     const bool six = g.Decimals == 6;
     for (size_t i = 0; i < written.size(); ++i) {
         if (written[i] == 0) continue;
-        const std::string& element = m.AtomElement[i];
+        // Deuterium is hydrogen to Gaussian (an isotope is a job's own setting).
+        const std::string element(ChemicalElement(m.AtomElement[i]));
         const int number = written[i];
         const double x = (*g.X)[i], y = (*g.Y)[i], z = (*g.Z)[i];
         std::string line;
@@ -109,7 +113,7 @@ void AtomLines(const GaussianJobInputs& in, const GaussianJobGeometry& g, bool o
 void ConnectivityLines(const Molecule& m, const std::vector<int>& written, StringList& out) {
     for (size_t i = 0; i < written.size(); ++i) {
         if (written[i] == 0) continue;
-        const std::string& e = m.AtomElement[i];
+        const std::string_view e = ChemicalElement(m.AtomElement[i]);
         const int column = ConRecColumn(m, int(i) + 1);
         if (e == "H") {
             const int partner = WrittenNumberOf(written, ConRecAt(m, 1, column));

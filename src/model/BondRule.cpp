@@ -916,12 +916,15 @@ StringList ConectLinesOfBonds(size_t n, const std::vector<std::pair<int, int>>& 
 
 namespace {
 
-// The real atoms (no dummy "Du") among the first `n`.
+// The real atoms (no dummy "Du", no virtual site) among the first `n`.
 std::vector<int> CloseContactMembers(const Molecule& m, int n) {
     std::vector<int> members;
     members.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
-        if (const std::string& e = m.AtomElement[size_t(i)]; !(e.size() == 2 && e[0] == 'D' && e[1] == 'u'))
+        // A dummy atom and a virtual site (a water's extra point, a Drude
+        // particle, each close to its atom by design) are no atoms here.
+        if (const std::string& e = m.AtomElement[size_t(i)];
+            !(e.size() == 2 && e[0] == 'D' && e[1] == 'u') && !VirtualSiteElement(e))
             members.push_back(i);
     return members;
 }

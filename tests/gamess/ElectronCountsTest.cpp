@@ -45,7 +45,9 @@ const CountCase kCountCases[] = {
     {{"La", "Hf", "Pb", "Cs"}, "SBKJC", "0", 11 + 12 + 4 + 1, 14, 4 * 43, {}, {}},
     {{"Zn", "Ga", "Cd", "In", "K", "Rb"}, "HW", "0", 12 + 3 + 12 + 3 + 1 + 1, 16, 18 * 2 + 27 * 2 + 18 + 27, {}, {}},
     {{"Sc", "Ag", "Cs", "Xe"}, "HW", "0", 8, 4, 18 + 27 + 43 + 27, {"Sc", "Ag", "Cs"}, {}},
-    {{"CL", "Cl", "cL", "D", "X", "Rn"}, "N31", "0", 17 + 17 + 86, 60, 9 + 9 + 43, {"cL", "D", "X"}, {"cL", "D", "X"}},
+    {{"CL", "Cl", "cL", "X", "Rn"}, "N31", "0", 17 + 17 + 86, 60, 9 + 9 + 43, {"cL", "X"}, {"cL", "X"}},
+    // Deuterium counts as hydrogen; a virtual site is no atom and says nothing.
+    {{"O", "D", "D", "EP", "EP"}, "N31", "0", 10, 5, 7, {}, {}},
 };
 
 std::vector<std::string> Unknown(const std::vector<std::string>& symbols) {

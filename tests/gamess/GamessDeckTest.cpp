@@ -380,6 +380,25 @@ TEST(GamessDeck, DummyAndUnknownAtoms) {
     EXPECT_TRUE(DeckHasRun(saved, {"  O   8.0   0.000   0.000   0.000", " $END"}));
 }
 
+// A four-site water of a deuterated model: its extra point left out of $DATA
+// and its deuterium written as H, each said in one line, in every mode.
+TEST(GamessDeck, VirtualSitesLeftOutAndDeuteriumWrittenAsHydrogen) {
+    for (const DeckMode mode : {DeckMode::Job, DeckMode::Preview, DeckMode::SaveAs}) {
+        GmsDeck d(DeckProgram::GamessUS, {{"O", 0, 0, 0}, {"D", 0.757, 0.586, 0}, {"D", -0.757, 0.586, 0},
+                                          {"EP", 0, 0.15, 0}});
+        d.F().SetChecked(d.F().CheckBox8, false);
+        const size_t mark = d.s.log.Count();
+        const StringList job = d.Lines(mode);
+        EXPECT_EQ(d.s.log.Since(mark),
+                  (std::vector<std::string>{
+                      "1 virtual site (extra points of waters, lone pairs, Drude particles) left out of $DATA.",
+                      "2 deuterium atoms written as H in $DATA (nuclear charge 1)."}));
+        EXPECT_TRUE(DeckHasRun(job, {"  O   8.0   0.000   0.000   0.000", "  H   1.0   0.757   0.586   0.000",
+                                     "  H   1.0  -0.757   0.586   0.000", " $END"}))
+            << JoinLines(job, "\n");
+    }
+}
+
 TEST(GamessDeck, ANumberThatIsNotOneStopsBeforeTheFileIsWritten) {
     GmsDeck d;
     Freeze(d, {"2", "two"});

@@ -576,6 +576,8 @@ TEST(BondModel, SitesIsotopesAndLigandElementsAsAChemistReadsThem) {
             read >> number >> element;
             EXPECT_TRUE(element != "EP" && element != "X" && element != "D" && element != "M1") << l;
         }
+        // A site by its atom is no close contact.
+        EXPECT_FALSE(t.s.log.Contains("### Small Interatomic Distance Encountered! ###"));
         const bool remarked = std::find(deck.begin(), deck.end(), c.remark) != deck.end();
         EXPECT_EQ(remarked, c.remark[0] != 0) << c.remark;
         // The deuterated decks: the H copy's, card for card, the title and the remark left aside.
