@@ -16,15 +16,15 @@ set(VEXIL_UNITY_ALONE
   src/fmo/analysis/FmoOutputTables.cpp
   src/fmo/analysis/PcmChart.cpp
   src/fmo/analysis/PiedaChart.cpp
-  src/fmo/deck/Fmo41Panel.cpp
-  src/fmo/deck/FmoDataShells.cpp
+  src/fmo/panels/Fmo41Panel.cpp
+  src/fmo/basis/FmoDataShells.cpp
   src/fmo/deck/FmoDeckDataGroups.cpp
   src/fmo/deck/FmoDeckFragmentGroups.cpp
   src/fmo/deck/FmoDeckMethodGroups.cpp
-  src/fmo/deck/FmoInputOptions.cpp
+  src/fmo/panels/FmoInputOptions.cpp
   src/fmo/deck/FmoInputParser.cpp
   src/fmo/deck/FmoInputWriter.cpp
-  src/fmo/deck/FmoOptionRules.cpp
+  src/fmo/panels/FmoOptionRules.cpp
   src/fmo/fragments/FmoFiles.cpp
   src/fmo/fragments/FragmentDefinition.cpp
   src/fmo/fragments/InitialFragments.cpp

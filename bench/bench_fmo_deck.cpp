@@ -12,7 +12,7 @@
 #include "BenchFolder.h"
 #include "common/FileText.h"
 #include "fmo/deck/FmoInputWriter.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/fragments/AutomaticFinders.h"
 #include "io/PdbLoader.h"
 #include "session/Session.h"

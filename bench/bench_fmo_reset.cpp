@@ -10,7 +10,7 @@
 
 #include "BenchFolder.h"
 #include "common/FileText.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "io/PdbLoader.h"
 #include "session/Session.h"
 

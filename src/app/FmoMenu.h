@@ -4,14 +4,14 @@
 // built by the FMO areas; the menu reaches them by form name.
 #include <string>
 
-#include "fmo/deck/FmoPanelProfile.h"
+#include "fmo/panels/FmoPanelProfile.h"
 
 namespace vx {
 
 struct Session;
 
 // The panel of a version with its place and prefill: FmoPanelFor
-// (fmo/deck/FmoPanelProfile.h).
+// (fmo/panels/FmoPanelProfile.h).
 
 // The message for a model whose first dummy atom is atom number n.
 std::string DummyAtomMessage(int n);

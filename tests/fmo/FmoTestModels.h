@@ -11,7 +11,7 @@
 
 #include "TestSupport.h"
 #include "common/Text.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "session/Session.h"
 
 namespace vxtest {

@@ -22,7 +22,7 @@
 #include "common/StatedCount.h"
 #include "edit/IsolatedAtoms.h"
 #include "fmo/fragments/FmoFiles.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/FmoState.h"
 #include "fmo/local/FragmentOptimisation.h"
 #include "fmo/analysis/OutputDifference.h"

@@ -8,7 +8,7 @@
 
 #include "SessionForLoads.h"
 #include "edit/IsolatedAtoms.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/fragments/FragmentDefinition.h"
 #include "io/SaveCommands.h"
 

@@ -17,7 +17,7 @@
 
 #include "common/Text.h"
 #include "../fmo/FmoTestModels.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "io/SaveCommands.h"
 #include "io/SessionForLoads.h"
 #include "edit/AtomEdits.h"

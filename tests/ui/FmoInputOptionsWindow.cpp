@@ -9,8 +9,8 @@
 
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "fmo/deck/FmoInputOptions.h"
-#include "fmo/deck/ui/FmoPanelWindow.h"
+#include "fmo/panels/FmoInputOptions.h"
+#include "fmo/panels/ui/FmoPanelWindow.h"
 #include "session/Session.h"
 
 using namespace vx;

@@ -25,7 +25,7 @@
 #include "TestSupport.h"
 #include "UiTestSupport.h"
 #include "app/ui/MainWindow.h"
-#include "fmo/deck/ui/FmoPanelWindow.h"
+#include "fmo/panels/ui/FmoPanelWindow.h"
 #include "render/Overlays.h"
 #include "session/Session.h"
 

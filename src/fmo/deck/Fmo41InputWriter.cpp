@@ -6,7 +6,7 @@
 #include "fmo/deck/FmoInputLimits.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
 #include "fmo/deck/FmoDeckMethodGroups.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/deck/DeckInputs.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -22,17 +22,17 @@ enum Wave { kDft = 1, kMp2 = 2 };
 void Add(FmoDeckRun& r, std::string line) { r.DeckLines.push_back(std::move(line)); }
 bool At(const ComboBoxCtl& c, int item) { return c.ItemIndex == item; }
 bool On(const CheckBoxCtl& c) { return c.Checked && c.Enabled; }
-bool Afo(const FmoPanelForm& f) { return f.RadioGroup5.ItemIndex == 1; }
+bool Afo(const FmoDeckInputs& f) { return f.RadioGroup5.ItemIndex == 1; }
 bool BigMemory(const FmoDeckRun& r) { return r.v.MemWordsPerCore >= 20; }
 std::string Maxit(const FmoDeckRun& r) { return r.v.RobustScf ? "MAXIT=80 $END" : "MAXIT=50 $END"; }
 
-std::string Swdiis(const FmoPanelForm& f) {
+std::string Swdiis(const FmoDeckInputs& f) {
     if (!f.CheckBox12.Checked) return {};
     return On(f.CheckBox13) ? " SWDIIS=3E-4" : " SWDIIS=1E-3";
 }
 
 // " DC=.TRUE. IDCVER=2" or 3 for a Grimme correction, else empty.
-std::string Dispersion(const FmoPanelForm& f) {
+std::string Dispersion(const FmoDeckInputs& f) {
     if (At(f.ComboBox18, 1)) return " DC=.TRUE. IDCVER=2";
     if (At(f.ComboBox18, 2)) return " DC=.TRUE. IDCVER=3";
     return {};
@@ -48,7 +48,7 @@ int NaodirFor41(const std::string& basis) {
 }  // namespace
 
 void Compose41Contrl(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     std::string line = " $CONTRL RUNTYP=" + r.v.RuntypText;
     // The high layer's functional counts whether or not a second layer is in force.
     if (At(f.ComboBox4, kDft)) line += " DFTTYP=" + f.ComboBox15.Text;
@@ -62,7 +62,7 @@ void Compose41Contrl(FmoDeckRun& r) {
 void Compose41Statpt(FmoDeckRun& r) { Add(r, " $STATPT NSTEP=200 $END"); }
 
 void Compose41Scf(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     if (BigMemory(r)) return Add(r, " $SCF DIRSCF=.FALSE. NPUNCH=0" + Swdiis(f) + " $END");
     std::string line = " $SCF DIRSCF=.TRUE. NPUNCH=0" + Swdiis(f);
     if (f.CheckBox14.Checked) line += " DIRTHR=1E-9";
@@ -76,7 +76,7 @@ void Compose41Optfmo(FmoDeckRun& r) {
 }
 
 void Compose41Dft(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     std::string line = At(f.ComboBox17, 0) ? " $DFT NRAD0=96 NLEB0=302" : " $DFT SG1=.TRUE.";
     line += Dispersion(f);
     if (On(f.CheckBox13)) line += f.CheckBox12.Checked ? " SWOFF=3E-3" : " SWOFF=1E-3";
@@ -86,7 +86,7 @@ void Compose41Dft(FmoDeckRun& r) {
 void Compose41Dispersion(FmoDeckRun& r) { Add(r, " $DFT" + Dispersion(r.f) + " $END"); }
 
 void Compose41Pcm(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     std::string line = " $PCM SOLVNT=" + f.ComboBox1.Text;
     if (At(f.ComboBox2, 0)) line += " IEF=-10";
     else if (At(f.ComboBox2, 1)) line += " IEF=-3";
@@ -98,7 +98,7 @@ void Compose41Pcm(FmoDeckRun& r) {
 }
 
 void Compose41Fmoprp(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     Add(r, " $FMOPRP");
     if (BigMemory(r)) Add(r, kPrp + "NAODIR=" + IntToStr(NaodirFor41(f.ComboBox5.Text)));
     if (f.ComboBox4.Text == "DFT" || f.ComboBox13.Text == "DFT" || r.v.RobustScf) Add(r, kPrp + "MAXIT=50");
@@ -113,7 +113,7 @@ void Compose41Fmoprp(FmoDeckRun& r) {
 }
 
 void Compose41Fmo(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const FmoState& st = r.s.Fmo;
     FixBondValues(r);
     Add(r, " $FMO");
@@ -148,7 +148,7 @@ void Compose41Fmo(FmoDeckRun& r) {
     Add(r, " $END");
 }
 
-DataGroupStyle DataStyle41(const FmoPanelForm& f) {
+DataGroupStyle DataStyle41(const FmoDeckInputs& f) {
     // One box for both layers; entries close with three blanks; no lists saved.
     const bool carboxylates = f.CheckBox17.Checked;
     return {carboxylates, carboxylates, "   ", false};
@@ -191,6 +191,6 @@ const std::vector<FmoGroupRow>& FmoGroupRows41() {
 }
 
 // The 4.1 $FMO group gives every fragment multiplicity 1.
-void MakeFmo41Input(FmoPanelForm& f) { WriteFmoDeck(f, FmoGroupRows41(), false); }
+void MakeFmo41Input(FmoDeckInputs& f) { WriteFmoDeck(f, FmoGroupRows41(), false); }
 
 }  // namespace vx

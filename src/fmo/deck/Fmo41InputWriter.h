@@ -24,7 +24,7 @@ void Compose41Fmoprp(FmoDeckRun& r);      // $FMOPRP
 void Compose41Fmo(FmoDeckRun& r);         // $FMO
 // "Add Diffuse Functions on Carboxylate" gives the carboxylate atoms of both
 // layers basis set 2; each element entry closes with three blanks.
-DataGroupStyle DataStyle41(const FmoPanelForm& f);
+DataGroupStyle DataStyle41(const FmoDeckInputs& f);
 void Compose41Data(FmoDeckRun& r);        // $DATA
 void Compose41Fmoxyz(FmoDeckRun& r);      // $FMOXYZ
 
@@ -32,6 +32,6 @@ void Compose41Fmoxyz(FmoDeckRun& r);      // $FMOXYZ
 const std::vector<FmoGroupRow>& FmoGroupRows41();
 
 // The click of "Make FMO Input" on the 4.1 panel.
-void MakeFmo41Input(FmoPanelForm& f);
+void MakeFmo41Input(FmoDeckInputs& f);
 
 }  // namespace vx

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "common/FileText.h"
-#include "fmo/deck/FmoDataShells.h"
-#include "fmo/deck/FmoElementShells.h"
+#include "fmo/basis/FmoDataShells.h"
+#include "fmo/basis/FmoElementShells.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
 #include "fmo/deck/FmoDeckMethodGroups.h"
 #include "fmo/deck/FmoInputWriter.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/deck/DeckInputs.h"
 #include "io/LoadState.h"
 #include "model/CoordinateSets.h"
 #include "model/Rebuild.h"
@@ -27,7 +27,7 @@ const std::string kSix(6, ' ');
 bool At(const ComboBoxCtl& c, int item) { return c.ItemIndex == item; }
 bool HeavyOrAll(const ComboBoxCtl& c) { return At(c, 2) || At(c, 3); }
 // A panel without the DFTB list writes no DFTB deck.
-bool Dftb(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && !At(f.ComboBox34, 0); }
+bool Dftb(const FmoDeckInputs& f) { return !f.ComboBox34.Items.empty() && !At(f.ComboBox34, 0); }
 
 void Add(FmoDeckRun& r, std::string line) { r.DeckLines.push_back(std::move(line)); }
 void Add(FmoDeckRun& r, std::string_view line) { r.DeckLines.emplace_back(line); }
@@ -41,7 +41,7 @@ std::string Relabelled(std::string_view label11, std::string_view suffix) {
 }
 
 // The carboxylate lists are whole: two oxygens per carbon.
-bool CarboxylatesListed(const FmoPanelForm& f) {
+bool CarboxylatesListed(const FmoDeckInputs& f) {
     return !f.Carboxylate_C.empty() && !f.Carboxylate_O.empty() && f.Carboxylate_O.size() == 2 * f.Carboxylate_C.size();
 }
 
@@ -89,7 +89,7 @@ std::string_view BoxBasis(const ComboBoxCtl& c) {
 }
 
 LayerShells ShellsOf(const FmoDeckRun& r, bool high) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     if (high) return {BoxBasis(f.ComboBox14), f.ComboBox33, false};
     const std::string_view name = Dftb(f) ? "DFTB" : At(f.ComboBox5, 9) ? "HF-3c" : BoxBasis(f.ComboBox5);
     return {name, f.ComboBox28, FmoApDeck(r)};
@@ -168,7 +168,7 @@ StringList WrittenOutWith(std::string_view s, std::string_view basis, const Stri
 // potential (layer 1) names SBKJC or the user's own basis.
 StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::string& s, const std::string& label,
                       bool core, CoreLimit& limit, StringList& missing) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const int z = AtomNameToAtomicNumber(s);
     StringList lines;
     const std::span<const std::string_view> written = WrittenOutShells(s, l.Name);
@@ -400,7 +400,7 @@ DataElementLists DataElementLabels(const Molecule& m, bool dftb, bool ap) {
 // ---- the deck's basis --------------------------------------------------------------------------
 
 DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const bool two = FmoTwoLayerDeck(r);
     const bool ap = FmoApDeck(r);
     const DataElementLists l = DataElementLabels(r.s.Mol, Dftb(f), ap);
@@ -409,7 +409,7 @@ DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
     // DFTB and HF-3c are named by the deck's $BASIS group alone, which then
     // gives every atom its basis: their entries are atom cards only.
     if (low.Name == "DFTB" || low.Name == "HF-3c") d.Group = low.Name;
-    const bool wide = f.Profile.Deck.HasWideSeparator;
+    const bool wide = f.Deck.HasWideSeparator;
     const std::string_view blank1 = wide ? style.Separator1 : std::string_view("   ");
     const auto entry = [&](const std::string& label, const std::string& symbol, int layer, int set,
                            std::string_view blank) -> DeckEntry& {
@@ -464,7 +464,7 @@ DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
     return d;
 }
 
-std::string BasisStyleRefusal(const FmoPanelForm& f, const Session& s) {
+std::string BasisStyleRefusal(const FmoDeckInputs& f, const Session& s) {
     const std::vector<int>& layers = s.Fmo.FMO_FragLayer;
     if (std::find(layers.begin(), layers.end(), 2) == layers.end()) return {};
     const bool dftb = Dftb(f);
@@ -478,14 +478,14 @@ std::string BasisStyleRefusal(const FmoPanelForm& f, const Session& s) {
 
 // ---- $DATA ---------------------------------------------------------------------------------------
 
-DataGroupStyle DataStyleOf(const FmoPanelForm& f) {
+DataGroupStyle DataStyleOf(const FmoDeckInputs& f) {
     return {At(f.ComboBox28, 1), At(f.ComboBox33, 1)};
 }
 
 void ComposeDataGroup(FmoDeckRun& r) { ComposeDataGroup(r, DataStyleOf(r.f)); }
 
 void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const FmoFragmentValues& b = r.Frag;
     const bool two = FmoTwoLayerDeck(r);
     Add(r, std::string_view(" $DATA"));
@@ -589,7 +589,7 @@ StringList ApElementsWithoutEntry(const FmoDeckRun& r) {
 // ---- $ECP / $MCP ---------------------------------------------------------------------------------
 
 void ComposeCorePotential(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const bool ecp = At(f.ComboBox35, 2);
     if (f.Edit12.Text.empty() || !(ecp || At(f.ComboBox35, 3))) return;
     CoreLimit limit{f.Edit12};
@@ -623,7 +623,7 @@ void ComposeCorePotential(FmoDeckRun& r) {
 void ComposeFmoxyz(FmoDeckRun& r) { ComposeFmoxyz(r, DataStyleOf(r.f)); }
 
 void ComposeFmoxyz(FmoDeckRun& r, const DataGroupStyle& style) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const Molecule& m = r.s.Mol;
     const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size());
     const bool full = LongSetUsable(m);

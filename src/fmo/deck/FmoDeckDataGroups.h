@@ -17,7 +17,7 @@
 namespace vx {
 
 struct FmoDeckRun;
-class FmoPanelForm;
+class FmoDeckInputs;
 struct Molecule;
 struct Session;
 
@@ -44,7 +44,7 @@ struct DataGroupStyle {
     bool VerboseLists = true;
 };
 // Carboxylates by each layer's diffuse list (its "Carboxylate" item).
-DataGroupStyle DataStyleOf(const FmoPanelForm& f);
+DataGroupStyle DataStyleOf(const FmoDeckInputs& f);
 
 // The deck's one basis style and every $DATA entry's basis, decided here
 // alone (GAMESS reads an entry's basis lines only where the deck has no
@@ -74,7 +74,7 @@ struct DeckBasis {
 DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style);
 // Why this panel's deck cannot be written in one basis style: DFTB or HF-3c
 // in the low layer with a second layer in use; empty when it can.
-std::string BasisStyleRefusal(const FmoPanelForm& f, const Session& s);
+std::string BasisStyleRefusal(const FmoDeckInputs& f, const Session& s);
 
 void ComposeDataGroup(FmoDeckRun& r);      // $DATA and the default-basis remark
 void ComposeDataGroup(FmoDeckRun& r, const DataGroupStyle& style);

@@ -8,9 +8,8 @@
 #include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoInputLimits.h"
 #include "fmo/deck/FmoInputWriter.h"
-#include "fmo/deck/FmoOptionRules.h"
-#include "fmo/deck/FmoPanelForm.h"
-#include "fmo/deck/HybridOrbitalSets.h"
+#include "fmo/deck/DeckInputs.h"
+#include "fmo/basis/HybridOrbitalSets.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"
 
@@ -24,11 +23,11 @@ const std::string kData(10, ' ');             // INDAT and INDATP data lines
 constexpr size_t kIndatPiece = 56;            // eight items of seven characters
 
 bool At(const ComboBoxCtl& c, int i) { return c.ItemIndex == i; }
-bool Hop(const FmoPanelForm& f) { return f.RadioGroup5.ItemIndex != 1; }
-bool Afo(const FmoPanelForm& f) { return f.RadioGroup5.ItemIndex == 1; }
-bool Dftb(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && !At(f.ComboBox34, 0); }
-bool Hf3c(const FmoPanelForm& f) { return At(f.ComboBox5, 9); }
-bool Energy(const FmoPanelForm& f) { return At(f.ComboBox3, 0); }
+bool Hop(const FmoDeckInputs& f) { return f.RadioGroup5.ItemIndex != 1; }
+bool Afo(const FmoDeckInputs& f) { return f.RadioGroup5.ItemIndex == 1; }
+bool Dftb(const FmoDeckInputs& f) { return !f.ComboBox34.Items.empty() && !At(f.ComboBox34, 0); }
+bool Hf3c(const FmoDeckInputs& f) { return At(f.ComboBox5, 9); }
+bool Energy(const FmoDeckInputs& f) { return At(f.ComboBox3, 0); }
 
 // The BDA and BAA of a FMOBND_List entry: characters 1-10 and 11-31, trimmed.
 struct BondAtoms {
@@ -89,7 +88,7 @@ const BasisRow* RowOf(const ComboBoxCtl& c) {
 // Without the "ccd" code the cc-pVDZ row writes the set "CC-PVDZ" and has
 // no basis code; the bond rows name "CC-PVDZ" too.
 bool CcdLess(const FmoDeckRun& run, const BasisRow& row) {
-    return !run.f.Profile.Deck.HasCcdCode && std::string_view(row.Code) == "ccd";
+    return !run.f.Deck.HasCcdCode && std::string_view(row.Code) == "ccd";
 }
 const char* SetOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "CC-PVDZ" : row.Carbon; }
 const char* CodeOf(const FmoDeckRun& run, const BasisRow& row) { return CcdLess(run, row) ? "" : row.Code; }
@@ -134,7 +133,7 @@ std::string SetShortfall(const std::vector<const HybridOrbitalSet*>& held, const
 // Atoms", "All Atoms") put the BDA's entry beyond: none of them, or (where
 // the basis has an AP set and the panel AP) one layer with AP, whose basis
 // set 2 carries them and has its own set; empty without diffuse functions.
-std::string DiffuseWayOut(const FmoPanelForm& f, bool high, bool two) {
+std::string DiffuseWayOut(const FmoDeckInputs& f, bool high, bool two) {
     const ComboBoxCtl& diffuse = high ? f.ComboBox33 : f.ComboBox28;
     if (!At(diffuse, 2) && !At(diffuse, 3)) return {};
     const std::string layer = two ? (high ? " of layer 2" : " of layer 1") : "";
@@ -219,17 +218,17 @@ void AppendFragmentTables(FmoDeckRun& run) {
 
 namespace {
 
-bool WritesOpenShellFragment(const FmoPanelForm& f) { return f.ComboBox4.Text != "RHF" || f.ComboBox13.Text != "RHF"; }
+bool WritesOpenShellFragment(const FmoDeckInputs& f) { return f.ComboBox4.Text != "RHF" || f.ComboBox13.Text != "RHF"; }
 
 }  // namespace
 
-OpenShellFragment FmoOpenShellFragment(const FmoPanelForm& f) {
+OpenShellFragment FmoOpenShellFragment(const FmoDeckInputs& f) {
     if (!WritesOpenShellFragment(f)) return {};
     return {ParseInt(f.ComboBox29.Text).value_or(0), ParseInt(f.ComboBox20.Text).value_or(1)};
 }
 
 void ComposeFmoGroup(FmoDeckRun& run) {
-    const FmoPanelForm& f = run.f;
+    const FmoDeckInputs& f = run.f;
     const FmoState& st = run.s.Fmo;
     const Molecule& m = run.s.Mol;
     StringList& d = run.DeckLines;
@@ -332,7 +331,7 @@ void ComposeFmoGroup(FmoDeckRun& run) {
 // ---- $FMOHYB / $FMOLMO ------------------------------------------------------------------------
 
 void ComposeHybridOrbitalGroup(FmoDeckRun& run) {
-    FmoPanelForm& f = run.f;
+    FmoDeckInputs& f = run.f;
     FmoFragmentValues& v = run.Frag;
     StringList& d = run.DeckLines;
     const bool two = FmoTwoLayerDeck(run);
@@ -498,7 +497,7 @@ std::vector<int> FindAFOCharge(const Molecule& m, const StringList& bonds, bool 
 // ---- $FMOBND ---------------------------------------------------------------------------------------
 
 void ComposeFmoBndGroup(FmoDeckRun& run) {
-    const FmoPanelForm& f = run.f;
+    const FmoDeckInputs& f = run.f;
     const FmoFragmentValues& v = run.Frag;
     const FmoState& st = run.s.Fmo;
     const bool two = FmoTwoLayerDeck(run);

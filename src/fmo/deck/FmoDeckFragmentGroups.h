@@ -15,7 +15,7 @@ namespace vx {
 struct FmoDeckRun;
 struct Molecule;
 struct Session;
-class FmoPanelForm;
+class FmoDeckInputs;
 
 // Some fragment lies in layer 2: every group is written in its two-layer form.
 bool FmoTwoLayerDeck(const FmoDeckRun& run);
@@ -41,7 +41,7 @@ struct OpenShellFragment {
     int Fragment = 0;
     int Multiplicity = 1;
 };
-OpenShellFragment FmoOpenShellFragment(const FmoPanelForm& f);
+OpenShellFragment FmoOpenShellFragment(const FmoDeckInputs& f);
 // " $FMOHYB" or " $FMOLMO" with the built-in sets of both layers and
 // the comments after " $END" (HOP): the sp2 warning, the sulphur recipe,
 // and every set a bond row names for a carbon or sulphur BDA that the group

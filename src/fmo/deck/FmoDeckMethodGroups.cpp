@@ -8,8 +8,7 @@
 
 #include "fmo/deck/FmoDeckDataGroups.h"
 #include "fmo/deck/FmoInputWriter.h"
-#include "fmo/deck/FmoOptionRules.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/deck/DeckInputs.h"
 #include "fmo/fragments/FragmentDefinition.h"
 #include "gamess/DftbParameters.h"
 #include "session/Session.h"
@@ -25,13 +24,13 @@ bool At(const ComboBoxCtl& c, int item) { return c.ItemIndex == item; }
 bool NotFirst(const ComboBoxCtl& c) { return c.ItemIndex != 0; }
 bool On(const CheckBoxCtl& c) { return c.Checked && c.Enabled; }
 // A DFTB set is chosen (a panel without the DFTB list never has one).
-bool Dftb(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && NotFirst(f.ComboBox34); }
-bool ShortOutput(const FmoPanelForm& f) { return At(f.ComboBox39, 1); }
+bool Dftb(const FmoDeckInputs& f) { return !f.ComboBox34.Items.empty() && NotFirst(f.ComboBox34); }
+bool ShortOutput(const FmoDeckInputs& f) { return At(f.ComboBox39, 1); }
 // A two-layer run: some fragment lies in layer 2.
 bool TwoLayers(const FmoDeckRun& r) { return r.v.HighLayerFragCount > 0; }
 
 void Add(FmoDeckRun& r, std::string line) { r.DeckLines.push_back(std::move(line)); }
-const DeckSteps& Deck(const FmoDeckRun& r) { return r.f.Profile.Deck; }
+const DeckSteps& Deck(const FmoDeckRun& r) { return r.f.Deck; }
 
 // The limit of SCF iterations in $CONTRL.
 std::string Maxit(const FmoDeckRun& r) { return r.v.RobustScf ? "MAXIT=80" : "MAXIT=50"; }
@@ -52,7 +51,7 @@ void ActiveAtoms(FmoDeckRun& r) {
 }
 
 // " SWDIIS=..." of both $SCF forms.
-std::string Swdiis(const FmoPanelForm& f) {
+std::string Swdiis(const FmoDeckInputs& f) {
     if (!f.CheckBox12.Checked) return {};
     return On(f.CheckBox13) ? " SWDIIS=3E-4" : " SWDIIS=1E-3";
 }
@@ -68,7 +67,7 @@ int NaodirFor(std::string_view basis) {
 
 // The print level of $FMOPRP as the run asks for it, or empty.
 std::string RunPrintLevel(const FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const bool mulliken = f.CheckBox3.Checked;
     if (!Deck(r).HasRunPrintLevel) {
         if (!mulliken) return {};
@@ -98,7 +97,7 @@ std::string PrintLevel(const FmoDeckRun& r) { return ThreeBodyPrintLevel(r, RunP
 }  // namespace
 
 void ComposeProcessorGroups(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const FmoRunValues& v = r.v;
     const bool three = f.RadioGroup1.ItemIndex != 0;
     auto counts = [&](int m, int d, int t) {
@@ -119,7 +118,7 @@ void ComposeProcessorGroups(FmoDeckRun& r) {
 // ---- $CONTRL and the correlation and excited-state groups -------------------------------
 
 void ComposeContrl(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     std::string line = " $CONTRL RUNTYP=" + r.v.RuntypText;
     // One functional at most; the low layer's wins.
     if (NotFirst(f.ComboBox15)) line += " DFTTYP=" + f.ComboBox15.Text;
@@ -143,7 +142,7 @@ void ComposeContrl(FmoDeckRun& r) {
 }
 
 void ComposeRiMp2(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     Add(r, " $MP2 CODE=RIMP2 $END");
     Add(r, " $RIMP2 USEDM=.FALSE. $END");
     const int basis = f.ComboBox5.ItemIndex;
@@ -155,7 +154,7 @@ void ComposeRiMp2(FmoDeckRun& r) {
 void ComposeScsMp2(FmoDeckRun& r) { Add(r, " $MP2 SCSPT=SCS $END"); }
 
 namespace {
-std::string ExcitedStates(const FmoPanelForm& f) {
+std::string ExcitedStates(const FmoDeckInputs& f) {
     return " MULT=" + f.ComboBox30.Text + " IROOT=" + Trim(f.Edit8.Text) + " NSTATE=" + Trim(f.Edit9.Text) + " $END";
 }
 }  // namespace
@@ -164,7 +163,7 @@ void ComposeCis(FmoDeckRun& r) { Add(r, " $CIS" + ExcitedStates(r.f)); }
 void ComposeTddft(FmoDeckRun& r) { Add(r, " $TDDFT" + ExcitedStates(r.f)); }
 
 void ComposeMd(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     if (!Deck(r).HasFemtosecondMd) {
         // A time step of 0.25 fs: four steps per fs of the duration.
         const std::string duration = Trim(f.Edit5.Text);
@@ -210,7 +209,7 @@ void ComposeStatpt(FmoDeckRun& r) {
 }
 
 void ComposeGddi(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     if (!Dftb(f)) return Add(r, " $GDDI NGROUP=" + f.Edit6.Text + " $END");
     const int64_t groups = int64_t(IntValue(f.Edit6.Text)) * int64_t(IntValue(f.Edit7.Text));
     Add(r, " $GDDI NGROUP=" + std::to_string(groups) + " $END");
@@ -223,7 +222,7 @@ bool ConventionalScf(const FmoDeckRun& r) {
 void ComposeIntgrl(FmoDeckRun& r) { Add(r, " $INTGRL NINTIC=-" + std::to_string(r.v.NinticWords) + " $END"); }
 
 void ComposeScf(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const std::string fdd = f.CheckBox20.Checked ? " DIIS=.TRUE. DAMP=.TRUE." : "";
     if (ConventionalScf(r)) return Add(r, " $SCF DIRSCF=.FALSE. NPUNCH=0" + fdd + Swdiis(f) + " $END");
     std::string line = " $SCF DIRSCF=.TRUE. NPUNCH=0" + fdd + Swdiis(f);
@@ -246,7 +245,7 @@ bool WritesBasisGroup(const FmoDeckRun& r) {
 }
 
 void ComposeBasis(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const std::string keyword = BasisGroupKeyword(r);
     if (keyword.empty() || keyword == "HF-3c") return;
     if (keyword != "DFTB") return Add(r, " $BASIS GBASIS=" + keyword + " $END");
@@ -282,7 +281,7 @@ void ComposeResourceComment(FmoDeckRun& r) {
 }
 
 void ComposeOptfmo(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const char* method = nullptr;
     switch (f.RadioGroup3.ItemIndex) {
     case 0:
@@ -307,14 +306,14 @@ void ComposeOptfmo(FmoDeckRun& r) {
 }
 
 namespace {
-bool AnyFunctional(const FmoPanelForm& f) { return NotFirst(f.ComboBox15) || NotFirst(f.ComboBox16); }
-bool Grimme(const FmoPanelForm& f) { return f.ComboBox18.ItemIndex >= 1 && f.ComboBox18.ItemIndex <= 3; }
+bool AnyFunctional(const FmoDeckInputs& f) { return NotFirst(f.ComboBox15) || NotFirst(f.ComboBox16); }
+bool Grimme(const FmoDeckInputs& f) { return f.ComboBox18.ItemIndex >= 1 && f.ComboBox18.ItemIndex <= 3; }
 }  // namespace
 
 bool WantsDft(const FmoDeckRun& r) { return AnyFunctional(r.f) || Grimme(r.f); }
 
 void ComposeDft(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const std::string dispersion =
         Grimme(f) ? " DC=.TRUE. IDCVER=" + IntToStr(f.ComboBox18.ItemIndex + 1) : std::string();
     // Without a functional only the dispersion correction; never both groups.
@@ -331,7 +330,7 @@ void ComposeDft(FmoDeckRun& r) {
 // ---- solvation and EFP --------------------------------------------------------------------------
 
 void ComposePcm(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const bool smd = At(f.ComboBox2, 2);
     std::string line = " $PCM SOLVNT=" + f.ComboBox1.Text;
     switch (f.ComboBox2.ItemIndex) {
@@ -358,7 +357,7 @@ void ComposePcm(FmoDeckRun& r) {
 void ComposePcmitr(FmoDeckRun& r) { Add(r, " $PCMITR IMUL=0 RCUT1=9999 RCUT2=9999 $END"); }
 
 void ComposeFmoefp(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const std::string level = At(f.ComboBox32, 0) ? "NLEVEL=2" : "NLEVEL=1";
     Add(r, std::string(" $FMOEFP ") + (f.CheckBox18.Checked ? "IEACAL=1 " : "") + level + " $END");
 }
@@ -399,7 +398,7 @@ std::string IsolatedAtomsQuestion(const Molecule& m, const std::vector<int>& ato
 }
 
 void ComposeFmoprp(FmoDeckRun& r) {
-    const FmoPanelForm& f = r.f;
+    const FmoDeckInputs& f = r.f;
     const FmoRunValues& v = r.v;
     Add(r, " $FMOPRP");
     if (At(f.ComboBox37, 1) || At(f.ComboBox37, 2))

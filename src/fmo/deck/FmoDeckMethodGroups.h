@@ -13,7 +13,7 @@ namespace vx {
 
 struct Molecule;
 struct Session;
-class FmoPanelForm;
+class FmoDeckInputs;
 
 void ComposeContrl(FmoDeckRun& r);        // $CONTRL
 void ComposeRiMp2(FmoDeckRun& r);         // $MP2 CODE=RIMP2, $RIMP2, $AUXBAS

@@ -5,8 +5,7 @@
 #include <string_view>
 
 #include "fmo/deck/FmoInputWriter.h"
-#include "fmo/deck/FmoOptionRules.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/deck/DeckInputs.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -14,17 +13,17 @@ namespace vx {
 namespace {
 
 bool Is(const ComboBoxCtl& c, int item) { return c.ItemIndex == item; }
-bool Older41(const FmoPanelForm& f) { return std::string_view(f.Profile.Version) == "4.1"; }
+bool Older41(const FmoDeckInputs& f) { return std::string_view(f.Version) == "4.1"; }
 bool HasLayerTwo(const Session& s) {
     const std::vector<int>& layers = s.Fmo.FMO_FragLayer;
     return std::find(layers.begin(), layers.end(), 2) != layers.end();
 }
-bool DftbChosen(const FmoPanelForm& f) { return !f.ComboBox34.Items.empty() && !Is(f.ComboBox34, 0); }
+bool DftbChosen(const FmoDeckInputs& f) { return !f.ComboBox34.Items.empty() && !Is(f.ComboBox34, 0); }
 
 // The RESPPC value the $FMO group ends with, as its composer writes them in
 // turn (FMO/FDD's, the ESP list's, the three-body accuracy line's); none
 // where it writes none (EFMO sets its own).
-std::optional<double> LastPointChargeValue(const FmoPanelForm& f, const Session& s) {
+std::optional<double> LastPointChargeValue(const FmoDeckInputs& f, const Session& s) {
     if (f.CheckBox17.Checked && !Older41(f)) return std::nullopt;
     std::optional<double> resppc;
     if (Is(f.ComboBox3, 2) && f.CheckBox20.Checked) resppc = 0.0;
@@ -40,7 +39,7 @@ std::string Quoted(const std::string& caption) { return "\"" + caption + "\""; }
 
 // ---- the refusals: GAMESS stops, and no deck is written -----------------------------------
 
-std::string MultilayerThreeBody(const FmoPanelForm& f, const Session& s, const FmoRunChoice&) {
+std::string MultilayerThreeBody(const FmoDeckInputs& f, const Session& s, const FmoRunChoice&) {
     if (s.Fmo.NumFrag < 2 || f.RadioGroup1.ItemIndex != 1 || !HasLayerTwo(s)) return {};
     const std::string runtyp = RuntypTextFor(f);
     if (runtyp != "ENERGY")
@@ -54,20 +53,20 @@ std::string MultilayerThreeBody(const FmoPanelForm& f, const Session& s, const F
     return {};
 }
 
-std::string FddOfOneLayer(const FmoPanelForm& f, const Session& s, const FmoRunChoice&) {
+std::string FddOfOneLayer(const FmoDeckInputs& f, const Session& s, const FmoRunChoice&) {
     if (!HasOption(f.CheckBox20) || !f.CheckBox20.Checked || HasLayerTwo(s)) return {};
     return "Make FMO Input: GAMESS runs FMO/FDD (MODFD) with two layers only, and every fragment of this deck "
            "is in layer 1. Define the second layer, or uncheck \"" + f.CheckBox20.Caption + "\".";
 }
 
 // FMO-TDDFT's IEXCIT asks for two bodies; a deck of one fragment has NBODY=1.
-std::string TddftOfOneFragment(const FmoPanelForm& f, const Session& s, const FmoRunChoice&) {
+std::string TddftOfOneFragment(const FmoDeckInputs& f, const Session& s, const FmoRunChoice&) {
     if (s.Fmo.NumFrag != 1 || !HasOption(f.ComboBox22) || !Is(f.ComboBox22, 2)) return {};
     return "Make FMO Input: GAMESS computes the TDDFT excitation of an FMO run from its pairs, and this model "
            "has one fragment. Choose another excitation method, or define two fragments or more.";
 }
 
-std::string ThreeBodyOfTwoFragments(const FmoPanelForm& f, const Session& s, const FmoRunChoice&) {
+std::string ThreeBodyOfTwoFragments(const FmoDeckInputs& f, const Session& s, const FmoRunChoice&) {
     if (f.RadioGroup1.ItemIndex != 1 || s.Fmo.NumFrag != 2 || (HasOption(f.CheckBox24) && f.CheckBox24.Checked))
         return {};
     // Diffuse shells on heavy atoms hold the panel at three bodies, so the
@@ -82,13 +81,13 @@ std::string ThreeBodyOfTwoFragments(const FmoPanelForm& f, const Session& s, con
                                : "Choose n-Body Expansion 2, or define three fragments or more.");
 }
 
-std::string DftbExactGradient(const FmoPanelForm& f, const Session&, const FmoRunChoice&) {
+std::string DftbExactGradient(const FmoDeckInputs& f, const Session&, const FmoRunChoice&) {
     if (!DftbChosen(f) || f.CheckBox17.Checked || !Is(f.ComboBox26, 2) || RuntypTextFor(f) == "ENERGY") return {};
     return "Make FMO Input: GAMESS has no \"Exact\" gradient (MODGRD=42) for DFTB, and this deck asks for it "
            "with RUNTYP=" + RuntypTextFor(f) + ". Choose Gradient \"Standard\" or \"Approximate\", or no DFTB.";
 }
 
-std::string DftbWithoutPointCharges(const FmoPanelForm& f, const Session& s, const FmoRunChoice&) {
+std::string DftbWithoutPointCharges(const FmoDeckInputs& f, const Session& s, const FmoRunChoice&) {
     if (!DftbChosen(f) || f.CheckBox17.Checked) return {};
     const std::optional<double> resppc = LastPointChargeValue(f, s);
     if (!resppc || *resppc != 0.0) return {};
@@ -97,7 +96,7 @@ std::string DftbWithoutPointCharges(const FmoPanelForm& f, const Session& s, con
 }
 
 // The 5.x panels' "EFMO" box writes IEFMO=1 (the 4.1 panel's CheckBox17 is another box).
-std::string EfmoThreeBody(const FmoPanelForm& f, const Session& s, const FmoRunChoice&) {
+std::string EfmoThreeBody(const FmoDeckInputs& f, const Session& s, const FmoRunChoice&) {
     if (Older41(f) || f.RadioGroup1.ItemIndex != 1 || s.Fmo.NumFrag < 2 || !f.CheckBox17.Checked) return {};
     return "Make FMO Input: GAMESS runs EFMO with n-Body Expansion 2 only. Choose n-Body Expansion 2, or uncheck \"" +
            f.CheckBox17.Caption + "\".";
@@ -125,7 +124,7 @@ std::string PiedaMethod(const FmoRunChoice& c) {
     return {};
 }
 
-std::string Pieda(const FmoPanelForm& f, const Session&, const FmoRunChoice& c) {
+std::string Pieda(const FmoDeckInputs& f, const Session&, const FmoRunChoice& c) {
     if (!c.Pieda || c.NBody < 2) return {};
     const std::string with = PiedaMethod(c);
     if (with.empty()) return {};
@@ -133,7 +132,7 @@ std::string Pieda(const FmoPanelForm& f, const Session&, const FmoRunChoice& c) 
                  "PIEDA with " + with, "Uncheck " + Quoted(f.CheckBox2.Caption) + ", or choose what PIEDA needs.");
 }
 
-std::string CisOfPairs(const FmoPanelForm&, const Session&, const FmoRunChoice& c) {
+std::string CisOfPairs(const FmoDeckInputs&, const Session&, const FmoRunChoice& c) {
     for (int l = 0; l < c.Layers(); ++l)
         if (c.Excitation[l] == 1 && (c.NBody > 1 || c.Runtyp != "ENERGY"))
             return Limit("\"This FMO-CI is not implemented.\"",
@@ -144,7 +143,7 @@ std::string CisOfPairs(const FmoPanelForm&, const Session&, const FmoRunChoice& 
     return {};
 }
 
-std::string TddftLimits(const FmoPanelForm&, const Session&, const FmoRunChoice& c) {
+std::string TddftLimits(const FmoDeckInputs&, const Session&, const FmoRunChoice& c) {
     for (int l = 0; l < c.Layers(); ++l) {
         if (c.Excitation[l] != 2) continue;
         if (c.NBody == 3)
@@ -157,7 +156,7 @@ std::string TddftLimits(const FmoPanelForm&, const Session&, const FmoRunChoice&
     return {};
 }
 
-std::string McscfThreeBody(const FmoPanelForm&, const Session&, const FmoRunChoice& c) {
+std::string McscfThreeBody(const FmoDeckInputs&, const Session&, const FmoRunChoice& c) {
     for (int l = 0; l < c.Layers(); ++l)
         if (c.Scf[l] == "MCSCF" && c.NBody == 3)
             return Limit("its FMO-MCSCF takes two-body terms only.", "SCFTYP MCSCF with n-Body Expansion 3",
@@ -165,7 +164,7 @@ std::string McscfThreeBody(const FmoPanelForm&, const Session&, const FmoRunChoi
     return {};
 }
 
-std::string OpenShellLimits(const FmoPanelForm&, const Session&, const FmoRunChoice& c) {
+std::string OpenShellLimits(const FmoDeckInputs&, const Session&, const FmoRunChoice& c) {
     for (int l = 0; l < c.Layers(); ++l) {
         if (!c.OpenShell(l)) continue;
         if (c.Mp2[l] || c.Cc[l])
@@ -198,7 +197,7 @@ std::string HessianWith(const FmoRunChoice& c) {
     return {};
 }
 
-std::string FmoHessian(const FmoPanelForm&, const Session&, const FmoRunChoice& c) {
+std::string FmoHessian(const FmoDeckInputs&, const Session&, const FmoRunChoice& c) {
     if (c.Runtyp != "FMOHESS") return {};
     if (const std::string with = HessianWith(c); !with.empty())
         return Limit("\"Analytic FMO Hessian is implemented only for gas-phase R/U-HF/DFT with HOP, no RESPPC.\"",
@@ -212,7 +211,7 @@ std::string FmoHessian(const FmoPanelForm&, const Session&, const FmoRunChoice& 
     return {};
 }
 
-std::string PcmLimits(const FmoPanelForm&, const Session&, const FmoRunChoice& c) {
+std::string PcmLimits(const FmoDeckInputs&, const Session&, const FmoRunChoice& c) {
     if (!c.Pcm) return {};
     if (c.Fdd)
         return Limit("its FMO/FD runs in the gas phase only.", "FMO/FDD with PCM",
@@ -225,7 +224,7 @@ std::string PcmLimits(const FmoPanelForm&, const Session&, const FmoRunChoice& c
 
 // ---- what GAMESS says and runs on ------------------------------------------------------
 
-std::string CorrelatedThreeBodyGradient(const FmoPanelForm&, const Session&, const FmoRunChoice& c) {
+std::string CorrelatedThreeBodyGradient(const FmoDeckInputs&, const Session&, const FmoRunChoice& c) {
     if (c.NBody != 3 || c.Runtyp == "ENERGY" || !CorrelatedRun(c)) return {};
     return "Make FMO Input : GAMESS says \"FMO3-MP2 gradient is not implemented\" for this three-body correlated "
            "run of RUNTYP=" + c.Runtyp + ", and runs on with the two-body gradient.";
@@ -252,7 +251,7 @@ std::string ThreeBodyTrimmers(int level, bool correlated) {
     return std::string(kRitrim[level]) + (correlated && level == 0 ? ",1.25" : "");
 }
 
-FmoRunChoice RunChoiceOf(const FmoPanelForm& f, const Session& s) {
+FmoRunChoice RunChoiceOf(const FmoDeckInputs& f, const Session& s) {
     FmoRunChoice c;
     c.Runtyp = RuntypTextFor(f);
     c.TwoLayers = HasLayerTwo(s);
@@ -314,7 +313,7 @@ const std::vector<InputLimit>& FmoInputLimits() {
     return rows;
 }
 
-std::vector<std::string> InputLimitsHolding(FmoPanelForm& f, LimitKind kind) {
+std::vector<std::string> InputLimitsHolding(FmoDeckInputs& f, LimitKind kind) {
     const Session& s = f.session();
     const FmoRunChoice c = RunChoiceOf(f, s);
     std::vector<std::string> out;
@@ -328,33 +327,6 @@ std::string InputLimitQuestion(const std::vector<std::string>& limits) {
     std::string text = "Make FMO Input:";
     for (const std::string& l : limits) text += "\r\n" + l;
     return text + "\r\n\r\nWrite the deck anyway (for a newer GAMESS that runs it)? \"No\" goes back to the panel.";
-}
-
-void GreyForInputLimits(FmoPanelForm& f) {
-    // Unchecking a box runs its rule, which comes back here.
-    static bool running = false;
-    if (running) return;
-    running = true;
-    const Session& s = f.session();
-    for (const InputLimit& row : FmoInputLimits()) {
-        if (!row.Greys) continue;
-        // The rows grey check boxes only.
-        FormControl* control = OptionControl(f, row.Greys);
-        if (!control || !HasOption(*control) || !control->Name.starts_with("CheckBox")) continue;
-        auto* box = static_cast<CheckBoxCtl*>(control);
-        // The pair as it would be with the box checked.
-        FmoRunChoice c = RunChoiceOf(f, s);
-        c.Pieda = true;
-        const bool holds = !row.Says(f, s, c).empty();
-        if (holds && box->Enabled) {
-            if (box->Checked) f.SetChecked(*box, false);
-            box->EnableFor(false, row.Why);
-        } else if (!holds && box->Why == row.Why) {
-            // Given back (a rule may have enabled it already, its reason left behind).
-            box->EnableFor(true, "");
-        }
-    }
-    running = false;
 }
 
 }  // namespace vx

@@ -15,7 +15,7 @@
 namespace vx {
 
 struct Session;
-class FmoPanelForm;
+class FmoDeckInputs;
 
 // The options of a panel that GAMESS's check reads, one view over every
 // panel's controls (the 4.1 panel's wave function list gives its DFT and MP2).
@@ -38,7 +38,7 @@ struct FmoRunChoice {
     bool OpenShell(int layer) const { return Scf[layer] == "ROHF" || Scf[layer] == "UHF"; }
 };
 
-FmoRunChoice RunChoiceOf(const FmoPanelForm& f, const Session& s);
+FmoRunChoice RunChoiceOf(const FmoDeckInputs& f, const Session& s);
 
 // A correlated method in either layer (MP2, SCS-MP2, a coupled-cluster method,
 // an excitation), as GAMESS counts the correlated trimers of a three-body run.
@@ -55,17 +55,13 @@ struct InputLimit {
     const char* Greys;  // the check box of the pair the panel greys, or nullptr
     const char* Why;    // what that box then waits for
     // The message when the pair holds on the panel, empty otherwise.
-    std::string (*Says)(const FmoPanelForm& f, const Session& s, const FmoRunChoice& c);
+    std::string (*Says)(const FmoDeckInputs& f, const Session& s, const FmoRunChoice& c);
 };
 const std::vector<InputLimit>& FmoInputLimits();
 
 // The messages of the rows of `kind` that hold for the panel's run.
-std::vector<std::string> InputLimitsHolding(FmoPanelForm& f, LimitKind kind);
+std::vector<std::string> InputLimitsHolding(FmoDeckInputs& f, LimitKind kind);
 // The box of the Asked rows: the limits, then whether to write anyway.
 std::string InputLimitQuestion(const std::vector<std::string>& limits);
-// Greys each check box a row names while the other half of its pair is
-// chosen (unchecking it first), and gives it back once no row holds; a box
-// another rule greyed keeps that rule's state. Run after every option rule.
-void GreyForInputLimits(FmoPanelForm& f);
 
 }  // namespace vx

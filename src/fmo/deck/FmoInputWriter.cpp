@@ -14,8 +14,7 @@
 #include "fmo/deck/FmoDeckFragmentGroups.h"
 #include "fmo/deck/FmoDeckMethodGroups.h"
 #include "fmo/deck/FmoInputLimits.h"
-#include "fmo/deck/FmoOptionRules.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/deck/DeckInputs.h"
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/fragments/FragmentDefinition.h"
 #include "io/LoadState.h"
@@ -49,7 +48,7 @@ bool NeedsSphericalBasis(std::string_view symbol) {
 // ---- conditions of the group table ----------------------------------------------------
 
 bool Always(const FmoDeckRun&) { return true; }
-const DeckSteps& Deck(const FmoDeckRun& r) { return r.f.Profile.Deck; }
+const DeckSteps& Deck(const FmoDeckRun& r) { return r.f.Deck; }
 bool Index(const ComboBoxCtl& c, int i) { return c.ItemIndex == i; }
 
 const std::vector<FmoGroupRow>& Rows() {
@@ -204,7 +203,7 @@ std::string DeckIndatEntry(const FmoDeckRun& run, const std::string& entry) {
 
 // ---- derived values ---------------------------------------------------------------------
 
-std::optional<FmoResources> ReadFmoResources(const FmoPanelForm& f, std::string& why) {
+std::optional<FmoResources> ReadFmoResources(const FmoDeckInputs& f, std::string& why) {
     FmoResources r;
     const std::optional<double> memory = ParseFloat(f.Edit1.Text);
     if (!memory || !std::isfinite(*memory) || *memory <= 0) {
@@ -231,7 +230,7 @@ std::optional<FmoResources> ReadFmoResources(const FmoPanelForm& f, std::string&
     return r;
 }
 
-std::string IspherTextFor(const FmoPanelForm& f, const Molecule& m) {
+std::string IspherTextFor(const FmoDeckInputs& f, const Molecule& m) {
     if (f.ComboBox5.ItemIndex >= 3 || f.ComboBox14.ItemIndex >= 3) return "1";
     const size_t n = std::min(size_t(std::max(m.MaxAtmNum, 0)), m.AtomElement.size());
     for (size_t i = 0; i < n; ++i)
@@ -239,7 +238,7 @@ std::string IspherTextFor(const FmoPanelForm& f, const Molecule& m) {
     return "-1";
 }
 
-std::string RuntypTextFor(const FmoPanelForm& f) {
+std::string RuntypTextFor(const FmoDeckInputs& f) {
     if (f.ComboBox3.ItemIndex != 2) return f.ComboBox3.Text;
     if (f.RadioGroup3.ItemIndex == 2) return f.StdOptimizerAccepted ? "OPTIMIZE" : "OPTFMO";
     return "OPTFMO";
@@ -261,7 +260,7 @@ int GroupCountFor(int nodes, double bound) {
     return int(std::nearbyint(x));
 }
 
-FmoRunValues DeriveFmoValues(const FmoPanelForm& f, const Session& s, const FmoResources& r) {
+FmoRunValues DeriveFmoValues(const FmoDeckInputs& f, const Session& s, const FmoResources& r) {
     FmoRunValues v;
     v.IspherText = IspherTextFor(f, s.Mol);
     v.RuntypText = RuntypTextFor(f);
@@ -363,7 +362,7 @@ StringList GamessFragmentElectrons(const StringList& counted, const Session& s) 
     return out;
 }
 
-bool FragmentElectronsAccepted(FmoPanelForm& f, bool openShellFragment, std::vector<ElectronMismatch>& accepted) {
+bool FragmentElectronsAccepted(FmoDeckInputs& f, bool openShellFragment, std::vector<ElectronMismatch>& accepted) {
     Session& s = f.session();
     const OpenShellFragment open = openShellFragment ? FmoOpenShellFragment(f) : OpenShellFragment{};
     accepted = ElectronMismatches(GamessFragmentElectrons(f.FMO_Electrons, s), s.Fmo.FMO_Charge, open.Fragment,
@@ -373,11 +372,11 @@ bool FragmentElectronsAccepted(FmoPanelForm& f, bool openShellFragment, std::vec
 
 // ---- the run --------------------------------------------------------------------------------
 
-void MakeFmoInput(FmoPanelForm& f) {
+void MakeFmoInput(FmoDeckInputs& f) {
     WriteFmoDeck(f, FmoGroupRows55(), true);
 }
 
-void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool openShellFragment) {
+void WriteFmoDeck(FmoDeckInputs& f, const std::vector<FmoGroupRow>& rows, bool openShellFragment) {
     Session& s = f.session();
     FmoState& fmo = s.Fmo;
     // Every number and every member atom is checked before anything changes.

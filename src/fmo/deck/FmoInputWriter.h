@@ -17,7 +17,7 @@ namespace vx {
 
 struct Session;
 struct Molecule;
-class FmoPanelForm;
+class FmoDeckInputs;
 
 // The computer resources as numbers.
 struct FmoResources {
@@ -27,7 +27,7 @@ struct FmoResources {
 };
 // The three fields read; a text that is not a number, or a value of 0 or
 // less, gives `why` naming the field and no result.
-std::optional<FmoResources> ReadFmoResources(const FmoPanelForm& f, std::string& why);
+std::optional<FmoResources> ReadFmoResources(const FmoDeckInputs& f, std::string& why);
 
 // Values of one run, derived once before the first group.
 struct FmoRunValues {
@@ -43,14 +43,14 @@ struct FmoRunValues {
 
 // ISPHER: "1" for a polarised basis set in either layer or an element from
 // scandium on (not the lanthanides) in the model, else "-1".
-std::string IspherTextFor(const FmoPanelForm& f, const Molecule& m);
-std::string RuntypTextFor(const FmoPanelForm& f);
+std::string IspherTextFor(const FmoDeckInputs& f, const Molecule& m);
+std::string RuntypTextFor(const FmoDeckInputs& f);
 // Memory per node x 0.9 / (cores x 8), rounded half to even.
 int64_t MemWordsPerCoreFor(double memoryPerNode, double coresPerNode);
 int64_t NinticWordsFor(int64_t memWordsPerCore);
 // The node count bounded by `bound`, at least 1, rounded.
 int GroupCountFor(int nodes, double bound);
-FmoRunValues DeriveFmoValues(const FmoPanelForm& f, const Session& s, const FmoResources& r);
+FmoRunValues DeriveFmoValues(const FmoDeckInputs& f, const Session& s, const FmoResources& r);
 
 // Values fixed by the $FMO and hybrid orbital groups for the later groups.
 struct FmoFragmentValues {
@@ -65,7 +65,7 @@ struct FmoFragmentValues {
 // What the group composers work on in one run.
 struct FmoDeckRun {
     Session& s;
-    FmoPanelForm& f;
+    FmoDeckInputs& f;
     FmoRunValues v;
     StringList DeckLines;
     FmoFragmentValues Frag{};
@@ -132,15 +132,15 @@ std::string ElectronMismatchQuestion(const std::vector<ElectronMismatch>& bad);
 // (the fragments are then in `accepted` for the worksheet line after the
 // write); false, with nothing changed, on No. `openShellFragment`: the
 // deck's $FMO gives one fragment a multiplicity of its own.
-bool FragmentElectronsAccepted(FmoPanelForm& f, bool openShellFragment, std::vector<ElectronMismatch>& accepted);
+bool FragmentElectronsAccepted(FmoDeckInputs& f, bool openShellFragment, std::vector<ElectronMismatch>& accepted);
 
 // The run of "Make FMO Input" over a panel's group table: checks, the
 // fragments' electrons, file, derived values, header, the rows whose
 // condition holds, seven blanks, the deck written in one piece, the closing
 // checks and "Make FMO Input : Done". `openShellFragment` as above.
-void WriteFmoDeck(FmoPanelForm& f, const std::vector<FmoGroupRow>& rows, bool openShellFragment);
+void WriteFmoDeck(FmoDeckInputs& f, const std::vector<FmoGroupRow>& rows, bool openShellFragment);
 
 // The click of "Make FMO Input" (the 5.x groups).
-void MakeFmoInput(FmoPanelForm& f);
+void MakeFmoInput(FmoDeckInputs& f);
 
 }  // namespace vx

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "common/FileText.h"
-#include "fmo/deck/FmoOptionRules.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoOptionRules.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/fragments/ManualPoints.h"
 #include "io/LoadState.h"
 #include "session/Session.h"

@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/fragments/ManualPoints.h"
 #include "model/BondRule.h"

@@ -11,7 +11,7 @@
 // moving forward only.
 #include <algorithm>
 
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
 #include "model/Connectivity.h"
 #include "model/Rebuild.h"

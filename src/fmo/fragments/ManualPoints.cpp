@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "common/FileText.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "io/LoadState.h"
 #include "model/Connectivity.h"
 #include "session/Session.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/fragments/AutomaticFinders.h"
 #include "model/Connectivity.h"

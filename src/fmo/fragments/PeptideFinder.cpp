@@ -8,7 +8,7 @@
 
 #include "common/FileText.h"
 #include "common/Prompts.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/fragments/AutomaticFinders.h"
 #include "model/Rebuild.h"

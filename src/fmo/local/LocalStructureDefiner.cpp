@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/FileText.h"
-#include "fmo/deck/FmoOptionRules.h"
+#include "fmo/panels/FmoOptionRules.h"
 #include "fmo/fragments/FragmentDefinition.h"
 #include "fmo/local/FragmentOptimiser.h"
 #include "fmo/local/LocalStructures.h"

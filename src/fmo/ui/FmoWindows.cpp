@@ -4,7 +4,7 @@
 #include "fmo/analysis/ui/PairMapWindow.h"
 #include "fmo/analysis/ui/PcmChartWindow.h"
 #include "fmo/analysis/ui/PiedaChartWindow.h"
-#include "fmo/deck/ui/FmoPanelWindow.h"
+#include "fmo/panels/ui/FmoPanelWindow.h"
 #include "fmo/local/ui/FragmentOptimiserWindow.h"
 #include "fmo/local/ui/LocalDefinerWindow.h"
 #include "fmo/local/ui/NeighborFragmentsWindows.h"

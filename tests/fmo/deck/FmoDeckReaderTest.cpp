@@ -19,9 +19,9 @@
 #include "LibraryBasis.h"
 #include "PanelModel.h"
 #include "common/FileText.h"
-#include "fmo/deck/FmoElementShells.h"
+#include "fmo/basis/FmoElementShells.h"
 #include "fmo/deck/FmoInputWriter.h"
-#include "fmo/deck/FmoOptionRules.h"
+#include "fmo/panels/FmoOptionRules.h"
 #include "io/LoadDispatch.h"
 
 using namespace vx;

@@ -16,9 +16,9 @@
 
 #include "GamessInputCheck.h"
 #include "PanelModel.h"
-#include "PanelSteps.h"
+#include "../panels/PanelSteps.h"
 #include "fmo/deck/FmoInputLimits.h"
-#include "fmo/deck/FmoInputOptions.h"
+#include "fmo/panels/FmoInputOptions.h"
 
 using namespace vx;
 using vxtest::PanelModel;

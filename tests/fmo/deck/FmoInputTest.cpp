@@ -8,7 +8,7 @@
 
 #include "../FmoTestModels.h"
 #include "common/FileText.h"
-#include "fmo/deck/EfpWater.h"
+#include "fmo/panels/EfpWater.h"
 #include "fmo/deck/FmoInputWriter.h"
 #include "io/LoadDispatch.h"
 

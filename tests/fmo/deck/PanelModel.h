@@ -10,8 +10,8 @@
 
 #include "TestSupport.h"
 #include "common/FileText.h"
-#include "fmo/deck/FmoOptionRules.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoOptionRules.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/fragments/FragmentDefinition.h"
 #include "io/LoadDispatch.h"
 #include "session/Session.h"

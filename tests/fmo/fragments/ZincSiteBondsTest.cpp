@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "common/Text.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "fmo/local/LocalStructures.h"
 #include "../../model/ModelTestSupport.h"
 #include "io/SessionForLoads.h"

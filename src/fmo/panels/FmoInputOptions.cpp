@@ -1,10 +1,10 @@
-#include "fmo/deck/FmoInputOptions.h"
+#include "fmo/panels/FmoInputOptions.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "fmo/deck/FmoOptionRules.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoOptionRules.h"
+#include "fmo/panels/FmoPanelForm.h"
 
 namespace vx {
 

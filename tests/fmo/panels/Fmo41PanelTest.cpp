@@ -8,9 +8,9 @@
 #include "../FmoTestModels.h"
 #include "PanelSteps.h"
 #include "common/FileText.h"
-#include "fmo/deck/EfpWater.h"
-#include "fmo/deck/Fmo41Panel.h"
-#include "fmo/deck/FmoOptionRules.h"
+#include "fmo/panels/EfpWater.h"
+#include "fmo/panels/Fmo41Panel.h"
+#include "fmo/panels/FmoOptionRules.h"
 
 using namespace vx;
 

@@ -1,11 +1,11 @@
-#include "fmo/deck/FmoElementShells.h"
+#include "fmo/basis/FmoElementShells.h"
 
 #include <array>
 #include <string>
 
 #include "common/Text.h"
-#include "fmo/deck/FmoDataShells.h"
-#include "fmo/deck/FmoElementShellTables.h"
+#include "fmo/basis/FmoDataShells.h"
+#include "fmo/basis/FmoElementShellTables.h"
 
 namespace vx {
 

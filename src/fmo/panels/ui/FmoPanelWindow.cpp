@@ -1,4 +1,4 @@
-#include "fmo/deck/ui/FmoPanelWindow.h"
+#include "fmo/panels/ui/FmoPanelWindow.h"
 
 #include <algorithm>
 #include <optional>

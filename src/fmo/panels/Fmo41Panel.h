@@ -3,7 +3,7 @@
 // set (RHF, DFT or MP2 in two layers, three PCM levels, PIEDA, the
 // carboxylate diffuse functions) whose interlocks differ from the 5.x panels'
 // enough to keep a rule table of their own on the same engine
-// (fmo/deck/FmoOptionRules.h). The frame's rules (input options width, expert
+// (fmo/panels/FmoOptionRules.h). The frame's rules (input options width, expert
 // height, fragment size, click mode, manual points) stay with the form.
 #include <vector>
 

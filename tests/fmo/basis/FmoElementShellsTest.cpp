@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/Text.h"
-#include "fmo/deck/FmoDataShells.h"
-#include "fmo/deck/FmoElementShells.h"
+#include "fmo/basis/FmoDataShells.h"
+#include "fmo/basis/FmoElementShells.h"
 
 using namespace vx;
 

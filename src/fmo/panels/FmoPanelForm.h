@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/Text.h"
-#include "fmo/deck/FmoInputOptions.h"
-#include "fmo/deck/FmoPanelProfile.h"
+#include "fmo/panels/FmoInputOptions.h"
+#include "fmo/panels/FmoPanelProfile.h"
 #include "gamess/FormControls.h"
 
 namespace vx {
@@ -42,7 +42,7 @@ inline constexpr const char* kWaitsForDefinitionRun = "Waits for the fragment de
 inline constexpr const char* kWaitsForAutomaticRun = "Waits for the automatic definition under way to end.";
 inline constexpr const char* kWaitsForLargerFragments = "Waits for a fragment size of more than one unit.";
 
-class FmoPanelForm : public FormEvents, public FmoInputOptions {
+class FmoPanelForm : public FormEvents, public FmoDeckInputs {
 public:
     // FormCreate on the session's model.
     FmoPanelForm(Session& s, const PanelProfile& profile);
@@ -50,7 +50,6 @@ public:
     FmoPanelForm& operator=(const FmoPanelForm&) = delete;
 
     const PanelProfile& Profile;
-    Session& session() { return s_; }
     std::string Caption;
     bool Closed = false;
     // The window's place; a rule that sets the size counts SizeRequests up,
@@ -78,14 +77,9 @@ public:
     LabelCtl Label9, Label31;            // "Residue Sequence File : ", the file or "none"
     ComboBoxCtl ComboBox19;              // " Manual Definition of Initial Fractioning Points "
     ButtonCtl Button24, Button22, Button23;  // "Add IFP", "Del IFP", "Define Domain"
-    RadioGroupCtl RadioGroup5;           // " Bond Detachment ": "HOP", "AFO"
     CheckBoxCtl CheckBox10, CheckBox1;   // "Expert Mode", "Show FMO Input Options"
-    // Filled by the opener: the comment (Edit2), the computer resources and
-    // the optimisation method, and the DFTB choice.
-    EditCtl Edit2, Edit6, Edit7, Edit1;
-    RadioGroupCtl RadioGroup3;
-    ComboBoxCtl ComboBox34;
-    ComboBoxCtl ComboBox29;  // "non-RHF Fragment": the fragments 1..NumFrag after a definition
+    // (The comment, resources, optimisation method, DFTB choice, non-RHF
+    // fragment and bond detachment are the deck inputs', fmo/deck/DeckInputs.h.)
 
     // The controls in window order: the left half, then the input options.
     std::vector<ControlEntry> LeftControls();
@@ -97,17 +91,14 @@ public:
     StringList List_EncounteredFP;
     std::vector<StringList> DomList, DomFPList;  // per domain its atoms, its fractioning-point atoms
     std::vector<int> AtomVisited;
-    int FragCount = 0;
     bool InvalidFPFound = false;
     bool ExpertMode = false;
     bool BetaBranched = false;
     bool NoBondFractioning = false;
     bool FMOResSeqLoaded = false, NameFromResSeq = false;
-    bool Sp2BDAWarning = false;
-    StringList FMO_Electrons, List_SSBond, List_AutoA, List_AutoB, List_BasePair, UnsupportedBDA_List;
-    StringList Carboxylate_C, Carboxylate_O;
+    StringList List_SSBond, List_AutoA, List_AutoB, List_BasePair;
     StringList Paired1, Paired2, PseudoPair1, PseudoPair2;
-    StringList NonBondedFP_List, EFPWaterLines, List_ContiguousBDA, List_DeleteBDA;
+    StringList NonBondedFP_List, List_ContiguousBDA, List_DeleteBDA;
     int PanelW1 = 0, PanelW2 = 0;
 
     // ---- handlers -------------------------------------------------------------------
@@ -186,7 +177,6 @@ private:
     // the group's option rule.
     void RadioGroupClicked(RadioGroupCtl& group);
 
-    Session& s_;
     // The fractioning-point flags and pseudo-pair positions of the member
     // walks of one definition run (absent outside a run).
     struct WalkIndex;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fmo/deck/DeckInputs.h"
+
 namespace vx {
 
 struct Session;
@@ -40,14 +42,14 @@ struct PanelActions {
 enum class ContiguousStep { EachRun, KeptUntilReset, None };
 
 // What "DFTB" (ComboBox34) lists after "None".
-// The panel's input options as a table (fmo/deck/FmoInputOptions.h); a profile
+// The panel's input options as a table (fmo/panels/FmoInputOptions.h); a profile
 // without one keeps the few options of the panel frame.
 struct OptionRow;
 using OptionTable = const std::vector<OptionRow>& (*)();
 
 enum class DftbChoice { None, ThreeSets, TwoSets, FromSettings };
 
-// The option rules, one per control by name (fmo/deck/FmoOptionRules.h).
+// The option rules, one per control by name (fmo/panels/FmoOptionRules.h).
 struct OptionRule;
 using OptionRuleTable = const std::vector<OptionRule>& (*)();
 
@@ -67,41 +69,6 @@ struct RuleSteps {
     bool DispersionRefillSelectsNone = true;
 };
 
-// What the deck of "Make FMO Input" holds beyond what the panel's controls
-// decide: the groups and forms the GAMESS of the panel's version reads. The
-// composers ask these, never the version; a rule that tests a control the
-// panel lacks (AP, PA, Output, Cube, Hessian, Screening) falls away with it.
-struct DeckSteps {
-    bool HasForce = true;           // $FORCE for RUNTYP FMOHESS
-    bool HasGrid = true;            // $GRID of the cube choice, $DFTBAO
-    bool HasPdb = true;             // $PDB, the model's own copy for PA
-    // DFTB forces direct SCF, and so no $INTGRL.
-    bool HasDftbDirectScf = true;
-    // $MD at 1 fs (NSTEPS is the duration, IRATTL, MODFLU and TRJFMT on the
-    // second line); otherwise 0.25 fs, NSTEPS = 4 x the whole-number
-    // duration, " MODFLU=1" on a line of its own.
-    bool HasFemtosecondMd = true;
-    // $DFTB with the range-separated item's LCDFTB line and MODGAM for short
-    // output; otherwise always DAMPXH=.TRUE. DAMPEX=4.00 in four lines.
-    bool HasLongDftb = true;
-    bool HasDftbParam = true;       // "   PARAM=" + the DFTB item
-    bool HasDftbSk = false;         // $DFTBSK after $DFTB, folder from DFTBpath1-4
-    // $OPTFMO as a group of lines (with NFGD for short output); otherwise one line.
-    bool HasOptfmoBlock = true;
-    // The $PCM partition keyword of "Screening" "Partial".
-    const char* PcmPartialModpar = " MODPAR=73";
-    // $FMOPRP: MODPAR by "Output" (otherwise "    MODPAR=8205" only with PCM
-    // and "Partial"), NPRINT by run type and output (otherwise only with
-    // Mulliken charges: 9 for ENERGY and GRADIENT, 3 for the rest).
-    bool HasOutputModpar = true;
-    bool HasRunPrintLevel = true;
-    // The "cc-pVDZ" row writes the set "cc-pVDZ" with the basis code "ccd";
-    // otherwise the set "CC-PVDZ" and no basis code (no $DATA basis line).
-    bool HasCcdCode = true;
-    // $DATA: four blanks after every layer-1 entry but with DFTB or HF-3c;
-    // otherwise three blanks after the entries of STO-3G to 6-311G** alone.
-    bool HasWideSeparator = true;
-};
 
 struct PanelProfile {
     const char* Version;   // "5.5", the key of the pick boxes (PickConsumers.FmoPanel)

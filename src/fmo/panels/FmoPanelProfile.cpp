@@ -1,13 +1,14 @@
-#include "fmo/deck/FmoPanelProfile.h"
+#include "fmo/panels/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelProfile.h"
 
 #include <filesystem>
 
 #include "common/Text.h"
 #include "fmo/deck/Fmo41InputWriter.h"
-#include "fmo/deck/Fmo41Panel.h"
-#include "fmo/deck/FmoInputOptions.h"
+#include "fmo/panels/Fmo41Panel.h"
+#include "fmo/panels/FmoInputOptions.h"
 #include "fmo/deck/FmoInputWriter.h"
-#include "fmo/deck/FmoOptionRules.h"
+#include "fmo/panels/FmoOptionRules.h"
 #include "fmo/fragments/AutomaticFinders.h"
 #include "fmo/fragments/FmoFiles.h"
 #include "fmo/fragments/ManualPoints.h"
@@ -76,7 +77,7 @@ std::vector<PanelProfile> MakeProfiles() {
     rows[3].NucleotideEmptiesUnsupported = true;
     // The 5.5 panel's input options and its input writer.
     rows[0].Options = FmoOptionRows55;
-    rows[0].Actions.MakeInput = MakeFmoInput;
+    rows[0].Actions.MakeInput = [](FmoPanelForm& f) { MakeFmoInput(f); };
     // The 5.4 and 5.3 panels: their own option tables, the same rules with
     // their own steps.
     rows[1].Options = FmoOptionRows54;
@@ -90,7 +91,7 @@ std::vector<PanelProfile> MakeProfiles() {
     rows[2].Steps.DispersionRefillSelectsNone = false;
     // The 5.4 and 5.3 decks: the writer of the 5.5 panel with their rows.
     for (PanelProfile* row : {&rows[1], &rows[2]}) {
-        row->Actions.MakeInput = MakeFmoInput;
+        row->Actions.MakeInput = [](FmoPanelForm& f) { MakeFmoInput(f); };
         DeckSteps& d = row->Deck;
         d.HasForce = d.HasGrid = d.HasPdb = false;
         d.HasDftbDirectScf = false;
@@ -107,7 +108,7 @@ std::vector<PanelProfile> MakeProfiles() {
     // The 4.1 panel: its own options, rules and writer.
     rows[3].Options = FmoOptionRows41;
     rows[3].Rules = FmoOptionRules41;
-    rows[3].Actions.MakeInput = MakeFmo41Input;
+    rows[3].Actions.MakeInput = [](FmoPanelForm& f) { MakeFmo41Input(f); };
     rows[3].SizeLineEveryResize = true;
     rows[3].WaterSwitchesSolvent = false;
     return rows;

@@ -1,10 +1,10 @@
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 
 #include <algorithm>
 
 #include "common/FileText.h"
-#include "fmo/deck/EfpWater.h"
-#include "fmo/deck/FmoOptionRules.h"
+#include "fmo/panels/EfpWater.h"
+#include "fmo/panels/FmoOptionRules.h"
 #include "fmo/fragments/AtomLists.h"
 #include "fmo/local/NeighborFragments.h"
 #include "session/Session.h"
@@ -32,7 +32,7 @@ std::string DftbFileName(const std::string& path, bool linuxMode) {
 }  // namespace
 
 FmoPanelForm::FmoPanelForm(Session& s, const PanelProfile& profile)
-    : Profile(profile), Caption(profile.Caption), s_(s) {
+    : FmoDeckInputs(s, profile.Deck, profile.Version), Profile(profile), Caption(profile.Caption) {
     Named(Button7, "Button7", "Reset and Find Initial Fractioning Points");
     Named(Button2, "Button2", "Cancel");
     Named(Button3, "Button3", "Find Group Member and Charge in Each Fragment", kWaitsForResetAndPoints);

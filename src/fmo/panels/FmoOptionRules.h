@@ -14,6 +14,8 @@
 // (PanelProfile::RuleSteps).
 #include <vector>
 
+#include "fmo/deck/DeckInputs.h"
+
 namespace vx {
 
 struct Session;
@@ -31,11 +33,6 @@ inline constexpr const char* kOptWaitsForOpenShell =
 inline constexpr const char* kOptWaitsForRi = "Waits for Correlation MP2 with SCFTYP RHF.";
 inline constexpr const char* kOptWaitsForAp =
     "Waits for Basis Set 6-31G** or cc-pVDZ with Diffuse Function \"All Atoms\".";
-// Why AP is for one-layer decks only (its grey reason with two layers, and
-// the worksheet lines when the layers or a deck leave it out).
-inline constexpr const char* kApOneLayerOnly =
-    "AP is for one-layer runs: GAMESS's dual-basis pass needs a second basis set in every layer, and the panel "
-    "gives one for layer 1 only.";
 inline constexpr const char* kOptWaitsForOneLayerAp =
     "Waits for one layer: AP is for one-layer runs (GAMESS's dual-basis pass needs a second basis set in every "
     "layer, and the panel gives one for layer 1 only).";
@@ -86,8 +83,13 @@ const std::vector<OptionRule>& FmoOptionRules5x();
 // false when the profile has none for it.
 bool RunOptionRule(FmoPanelForm& f, const FormControl& control);
 
-// Whether the panel has the control: the profile's option table holds it.
-bool HasOption(const FormControl& c);
+
+// Greys each check box a row of GAMESS's input limits names
+// (fmo/deck/FmoInputLimits.h) while the other half of its pair is chosen
+// (unchecking it first), and gives it back once no row holds; a box another
+// rule greyed keeps that rule's state. Run after every rule cascade and
+// after the layers change.
+void GreyForInputLimits(FmoPanelForm& f);
 
 // The DFTB choice re-applied to the method controls (run by the DFTB list and
 // by the local structure definer after it changes the fragments' layers).

@@ -1,4 +1,4 @@
-#include "fmo/deck/FmoOptionRules.h"
+#include "fmo/panels/FmoOptionRules.h"
 
 #include <initializer_list>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "common/Text.h"
 #include "fmo/deck/FmoInputLimits.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "session/Session.h"
 
 namespace vx {
@@ -220,7 +220,33 @@ std::vector<const FormControl*>& RunningRules() {
 
 }  // namespace
 
-bool HasOption(const FormControl& c) { return !c.Name.empty(); }
+void GreyForInputLimits(FmoPanelForm& f) {
+    // Unchecking a box runs its rule, which comes back here.
+    static bool running = false;
+    if (running) return;
+    running = true;
+    const Session& s = f.session();
+    for (const InputLimit& row : FmoInputLimits()) {
+        if (!row.Greys) continue;
+        // The rows grey check boxes only.
+        FormControl* control = OptionControl(f, row.Greys);
+        if (!control || !HasOption(*control) || !control->Name.starts_with("CheckBox")) continue;
+        auto* box = static_cast<CheckBoxCtl*>(control);
+        // The pair as it would be with the box checked.
+        FmoRunChoice c = RunChoiceOf(f, s);
+        c.Pieda = true;
+        const bool holds = !row.Says(f, s, c).empty();
+        if (holds && box->Enabled) {
+            if (box->Checked) f.SetChecked(*box, false);
+            box->EnableFor(false, row.Why);
+        } else if (!holds && box->Why == row.Why) {
+            // Given back (a rule may have enabled it already, its reason left behind).
+            box->EnableFor(true, "");
+        }
+    }
+    running = false;
+}
+
 
 bool RunOptionRule(FmoPanelForm& f, const FormControl& control) {
     if (!f.Profile.Rules || control.Name.empty()) return false;

@@ -1,11 +1,11 @@
-#include "fmo/deck/EfpWater.h"
+#include "fmo/panels/EfpWater.h"
 
 #include <cctype>
 #include <filesystem>
 
 #include "common/FileText.h"
-#include "fmo/deck/FmoOptionRules.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoOptionRules.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "model/Rebuild.h"
 #include "session/Session.h"
 

@@ -1,4 +1,4 @@
-#include "fmo/deck/HybridOrbitalSets.h"
+#include "fmo/basis/HybridOrbitalSets.h"
 
 #include <string>
 #include <utility>

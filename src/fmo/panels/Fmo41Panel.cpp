@@ -1,10 +1,10 @@
-#include "fmo/deck/Fmo41Panel.h"
+#include "fmo/panels/Fmo41Panel.h"
 
 #include <utility>
 
-#include "fmo/deck/FmoInputOptions.h"
-#include "fmo/deck/FmoOptionRules.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoInputOptions.h"
+#include "fmo/panels/FmoOptionRules.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "session/Session.h"
 
 namespace vx {

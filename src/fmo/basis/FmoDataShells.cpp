@@ -1,4 +1,4 @@
-#include "fmo/deck/FmoDataShells.h"
+#include "fmo/basis/FmoDataShells.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 // The element and shell data of the $DATA group of an FMO deck: the 38
 // elements a deck names with their label lines, the polarisation shells the
 // starred Pople sets add per element and the diffuse exponents (the shells
-// written out are fmo/deck/FmoElementShells.h's).
+// written out are fmo/basis/FmoElementShells.h's).
 #include <string>
 #include <string_view>
 

@@ -9,7 +9,7 @@
 
 #include "../FmoTestModels.h"
 #include "PanelSteps.h"
-#include "fmo/deck/FmoOptionRules.h"
+#include "fmo/panels/FmoOptionRules.h"
 #include "io/SessionForLoads.h"
 #include "model/Rebuild.h"
 

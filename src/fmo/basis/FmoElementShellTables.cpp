@@ -1,6 +1,6 @@
 // Written by scripts/make-element-shells from psi4's basis library (/usr/share/psi4/basis);
 // scripts/make-element-shells --check holds every number to the library's. Do not edit.
-#include "fmo/deck/FmoElementShellTables.h"
+#include "fmo/basis/FmoElementShellTables.h"
 
 namespace vx {
 

@@ -2,10 +2,10 @@
 // An FMO control panel window (TForm156, TForm154, TForm103, TForm140): the
 // fragmentation controls on the left, the input options to their right (shown
 // when the panel is widened by "Show FMO Input Options"). It mirrors the panel
-// form the session holds (fmo/deck/FmoPanelForm.h) and hands the user's events to it.
+// form the session holds (fmo/panels/FmoPanelForm.h) and hands the user's events to it.
 #include <QSize>
 
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 #include "gamess/ui/ControlBinder.h"
 #include "session/ui/ToolWindow.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/Prompts.h"
-#include "fmo/deck/FmoPanelForm.h"
+#include "fmo/panels/FmoPanelForm.h"
 
 namespace vxtest {
 
