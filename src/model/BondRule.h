@@ -204,4 +204,8 @@ void CheckInteratomicDistance(Session& s);
 // Frame playback (QuietReload) keeps the molecule's warning as it is.
 void ClearDistanceWarning(Session& s);
 
+// The covalent radius (Angstrom) of atomic number z, from the bond model's
+// table; 0 for none (the noble gases, a virtual site, no element).
+double CovalentRadius(int z);
+
 }  // namespace vx
