@@ -8,6 +8,7 @@
 
 #include "common/FileText.h"
 #include "fmo/basis/FmoDataShells.h"
+#include "fmo/basis/ElementBasis.h"
 #include "fmo/basis/FmoElementShells.h"
 #include "fmo/deck/FmoDeckFragmentGroups.h"
 #include "fmo/deck/FmoDeckMethodGroups.h"
@@ -95,113 +96,27 @@ LayerShells ShellsOf(const FmoDeckRun& r, bool high) {
     return {name, f.ComboBox28, FmoApDeck(r)};
 }
 
-bool Family31(const LayerShells& l) { return l.Name == "6-31G*" || l.Name == "6-31G**"; }
-bool Family311(const LayerShells& l) { return l.Name == "6-311G*" || l.Name == "6-311G**"; }
-bool SulfurDiffuse31(const LayerShells& l) { return HeavyOrAll(l.Diffuse) && Family31(l); }
-
-// The diffuse shell of one entry: hydrogen's s shell with "All Atoms", an sp
-// shell for the other elements that take one at this basis set; a named
-// placeholder where no exponent is known.
-void DiffuseShell(StringList& lines, const LayerShells& l, const std::string& s, StringList& missing,
-                  const std::string& label) {
-    if (!HeavyOrAll(l.Diffuse)) return;
-    const bool all = At(l.Diffuse, 3);
-    const bool plain = l.Name == "3-21G" || l.Name == "6-31G" || l.Name == "cc-pVDZ" || l.Name == "cc-pVTZ";
-    if (s == "H") {
-        if (all && (plain ? !l.Ap : Family31(l) || Family311(l))) {
-            lines.emplace_back("      s 1");
-            lines.push_back(DiffuseLine(s, true, l.Name));
-        }
-        return;
-    }
-    bool wanted = false;
-    if (plain) {
-        wanted = !l.Ap;
-    } else if (Family31(l) || Family311(l)) {
-        // The starred sets: every element their diffuse sets define (helium
-        // without one), a placeholder where no library has the shell; AP takes
-        // them to its own entries in the 6-31G* family, but sulphur's, whose
-        // S-6-31++G** set is computed with it.
-        wanted = s != "He" && (Family311(l) || !l.Ap || s == "S");
-    }
-    if (!wanted) return;
-    if (!DiffuseKnown(s, l.Name)) {
-        lines.push_back("      <Enter the diffuse sp shell of " + s + " at " + std::string(l.Name) + " here.>");
-        missing.push_back("the diffuse sp shell of " + s + " at " + std::string(l.Name) + " (entry " + Trim(label) +
-                          ")");
-        return;
-    }
-    lines.emplace_back("      l 1");
-    lines.push_back(DiffuseLine(s, all, l.Name));
+bool SulfurDiffuse31(const LayerShells& l) {
+    return HeavyOrAll(l.Diffuse) && (l.Name == "6-31G*" || l.Name == "6-31G**");
 }
 
-// The polarisation shell of the starred sets for an entry named by its keyword.
-void PolarisationShellLines(StringList& lines, const LayerShells& l, const std::string& s) {
-    if (!Family31(l) && !Family311(l)) return;
-    const bool twoStars = l.Name == "6-31G**" || l.Name == "6-311G**";
-    const PolarShell p = PolarisationShell(s, Family31(l), twoStars);
-    if (p.Letter.empty()) {
-        const std::span<const std::string_view> shells = KeywordPolarisationShells(s, l.Name);
-        lines.insert(lines.end(), shells.begin(), shells.end());
-        return;
-    }
-    lines.push_back(kSix + std::string(p.Letter) + " 1");
-    lines.push_back("      1 " + std::string(p.Exponent) + " 1.0");
-}
-
-// The written-out shells of element `s` at `basis` with `between` before the
-// set's polarisation shells (a diffuse shell goes there).
-StringList WrittenOutWith(std::string_view s, std::string_view basis, const StringList& between) {
-    const std::span<const std::string_view> written = WrittenOutShells(s, basis);
-    const auto polar = written.end() - long(std::min(WrittenOutPolarisationLines(s, basis), written.size()));
-    StringList lines(written.begin(), polar);
-    lines.insert(lines.end(), between.begin(), between.end());
-    lines.insert(lines.end(), polar, written.end());
-    return lines;
-}
-
-// The whole basis of the entry of element `s` in a layer: psi4's shells
-// written out where the table holds them (GAMESS's keyword lacks the element
-// or gives another set), else its keyword, else a named placeholder; then its
-// diffuse and polarisation shells (the written-out shells carry their
-// polarisation shells last, the diffuse shell goes before them). A core
-// potential (layer 1) names SBKJC or the user's own basis.
-StringList EntryLines(const FmoDeckRun& r, const LayerShells& l, const std::string& s, const std::string& label,
-                      bool core, CoreLimit& limit, StringList& missing) {
+// The whole basis of the entry of element `s` in a layer, as the basis room
+// answers it (ElementBasisFor); its placeholders join the run's `missing`. A
+// core potential is layer 1's alone.
+ElementBasis EntryBasis(const FmoDeckRun& r, const LayerShells& l, const std::string& s, const std::string& label,
+                        bool core, CoreLimit& limit, StringList& missing) {
     const FmoDeckInputs& f = r.f;
-    const int z = AtomNameToAtomicNumber(s);
-    StringList lines;
-    const std::span<const std::string_view> written = WrittenOutShells(s, l.Name);
-    const std::string keyword(PanelBasisKeyword(l.Name));
-    // A core potential stands in for the element's basis where GAMESS's keyword would give it one
-    // (the library's shells written out in its place too).
-    const bool keywordBasis = written.empty() || GamessKeywordCovers(keyword, z);
-    if (core && keywordBasis && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0) && z >= limit.Get()) {
-        if (At(f.ComboBox35, 1)) {
-            lines.emplace_back("      SBKJC");
-        } else {
-            // The user's own basis, as "ECP-READ" and "MCP-READ" ask, beside its $ECP or $MCP skeleton.
-            lines.emplace_back("      <Enter the basis set here.>");
-        }
-        DiffuseShell(lines, l, s, missing, label);
-        PolarisationShellLines(lines, l, s);
-        return lines;
+    ElementBasisChoice c;
+    c.Basis = l.Name;
+    c.Diffuse = l.Diffuse.ItemIndex;
+    c.Ap = l.Ap;
+    if (core && !f.Edit12.Text.empty() && !At(f.ComboBox35, 0)) {
+        c.Core = At(f.ComboBox35, 1) ? CorePotential::Sbkjc : CorePotential::UsersOwn;
+        c.CoreFrom = [&limit] { return limit.Get(); };
     }
-    if (!written.empty()) {
-        StringList diffuse;
-        DiffuseShell(diffuse, l, s, missing, label);
-        return WrittenOutWith(s, l.Name, diffuse);
-    }
-    if (!GamessKeywordCovers(keyword, z)) {
-        lines.push_back("      <Enter the " + std::string(l.Name) + " basis set of " + s + " here.>");
-        missing.push_back(s + " at " + std::string(l.Name) + ", which GAMESS's " + keyword +
-                          " does not cover (entry " + Trim(label) + ")");
-        return lines;
-    }
-    lines.push_back(kSix + keyword);
-    DiffuseShell(lines, l, s, missing, label);
-    PolarisationShellLines(lines, l, s);
-    return lines;
+    ElementBasis b = ElementBasisFor(c, s, label);
+    missing.insert(missing.end(), b.Missing.begin(), b.Missing.end());
+    return b;
 }
 
 // Functions (Cartesian d and f) of the basis keywords a carbon or sulphur
@@ -253,56 +168,6 @@ int LinesFunctions(const StringList& lines, std::string_view symbol) {
     return n;
 }
 
-// The basis-set-2 lines of the carboxylate carbon or oxygen `t`: the layer's
-// keyword, and an sp diffuse shell with the starred sets' d shell.
-StringList CarboxylateLines(std::string_view basis, const std::string& t) {
-    StringList lines;
-    const std::string keyword(PanelBasisKeyword(basis));
-    if (!keyword.empty()) lines.push_back(kSix + keyword);
-    if (basis == "6-31G*" || basis == "6-31G**" || basis == "6-311G*" || basis == "6-311G**" || basis == "3-21G" ||
-        basis == "6-31G") {
-        lines.emplace_back("      l 1");
-        lines.push_back(DiffuseLine(t, false));
-        if (basis.starts_with("6-31G*")) {
-            lines.emplace_back("      d 1");
-            lines.emplace_back("      1 0.800 1.0");
-        } else if (basis.starts_with("6-311G*")) {
-            lines.emplace_back("      d 1");
-            lines.emplace_back(t == "C" ? "      1 0.626 1.0" : "      1 1.292 1.0");
-        }
-    }
-    return lines;
-}
-
-// The AP (basis set 2) lines of element `t` for the layer-1 basis set
-// `basis`: 6-31G** with the element's 6-31+G diffuse shell (6-31++G**),
-// cc-pVDZ as aug-cc-pVDZ ("accd" where GAMESS has it, else its shells
-// written out: sulphur's plain ones, which its set is computed in). Empty for
-// an element without one, and for any other basis set.
-StringList ApBasisLines(std::string_view basis, const std::string& t) {
-    const int z = AtomNameToAtomicNumber(t);
-    if (basis == "cc-pVDZ") {
-        const std::span<const std::string_view> shells = WrittenOutShells(t, "aug-cc-pVDZ");
-        if (!shells.empty()) return StringList(shells.begin(), shells.end());
-        return GamessKeywordCovers("accd", z) ? StringList{"      accd"} : StringList{};
-    }
-    const std::string_view diffuse = DiffuseExponent(t);
-    if (basis != "6-31G**" || diffuse.empty()) return {};
-    const StringList diffuseLines = t == "H" ? StringList{"      s 1", "      1 " + std::string(diffuse) + " 1.0"}
-                                             : StringList{"      l 1", "      1 " + std::string(diffuse) + " 1.0 1.0"};
-    // psi4's shells where the deck writes them out (K, Ca), the diffuse shell before the d.
-    if (!WrittenOutShells(t, basis).empty()) return WrittenOutWith(t, basis, diffuseLines);
-    if (!GamessKeywordCovers("N31 6", z)) return {};
-    StringList lines = {"      N31 6"};
-    lines.insert(lines.end(), diffuseLines.begin(), diffuseLines.end());
-    const PolarShell p = PolarisationShell(t, true, true);
-    if (!p.Letter.empty()) {
-        lines.push_back(kSix + std::string(p.Letter) + " 1");
-        // Carbon's coefficient is written "1.00" in these entries.
-        lines.push_back("      1 " + std::string(p.Exponent) + (t == "C" ? " 1.00" : " 1.0"));
-    }
-    return lines;
-}
 
 // Whether AP gives basis set 2 by a basis set name the entries know.
 bool ApBasisNamed(std::string_view basis) { return basis == "6-31G**" || basis == "cc-pVDZ"; }
@@ -332,10 +197,9 @@ StringList LibrarySourceRemark(const FmoDeckRun& r, const DeckBasis& d) {
         const std::string_view keyword = PanelBasisKeyword(basis);
         std::string named;
         for (const DeckEntry& e : d.Entries) {
-            if (e.Set != 1 || e.Layer != (high ? 2 : 1) || e.Lines.empty() || !GamessKeywordCovers(keyword, e.Z))
+            if (e.Set != 1 || e.Layer != (high ? 2 : 1) || e.Source != BasisSource::Library ||
+                !GamessKeywordCovers(keyword, e.Z))
                 continue;
-            const std::span<const std::string_view> shells = WrittenOutShells(e.Symbol, basis);
-            if (shells.empty() || e.Lines[0] != shells[0]) continue;
             named += (named.empty() ? "" : ", ") + e.Symbol;
         }
         if (named.empty()) continue;
@@ -413,14 +277,19 @@ DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
     const std::string_view blank1 = wide ? style.Separator1 : std::string_view("   ");
     const auto entry = [&](const std::string& label, const std::string& symbol, int layer, int set,
                            std::string_view blank) -> DeckEntry& {
-        d.Entries.push_back({label, symbol, AtomNameToAtomicNumber(symbol), layer, set, {}, std::string(blank)});
+        d.Entries.push_back({label, symbol, AtomNameToAtomicNumber(symbol), layer, set, {}, BasisSource::Keyword,
+                             std::string(blank)});
         return d.Entries.back();
     };
 
     CoreLimit limit{f.Edit12};
     for (size_t j = 0; j < l.Labels.size(); ++j) {
         DeckEntry& e = entry(l.Labels[j], l.Atoms[j], 1, 1, blank1);
-        if (d.Group.empty()) e.Lines = EntryLines(r, low, e.Symbol, e.Label, true, limit, d.Missing);
+        if (d.Group.empty()) {
+            ElementBasis b = EntryBasis(r, low, e.Symbol, e.Label, true, limit, d.Missing);
+            e.Lines = std::move(b.Lines);
+            e.Source = b.Source;
+        }
     }
     if (ap)
         for (size_t k = 0; k < l.ApLabels.size() && k < l.ApAtoms.size(); ++k) {
@@ -434,14 +303,18 @@ DeckBasis PlanDeckBasis(const FmoDeckRun& r, const DataGroupStyle& style) {
         if (!carboxylates || !on) return;
         for (const char* t : {"C", "O"}) {
             DeckEntry& e = entry(Relabelled(DataElementOf(t)->Label11, n == 1 ? "2-1" : "2-2"), t, n, 2, "   ");
-            e.Lines = CarboxylateLines(layer.Name, t);
+            e.Lines = CarboxylateBasisLines(layer.Name, t);
         }
     };
     carboxylateEntries(low, 1, style.Carboxylate1);
     if (two) {
         for (size_t j = 0; j < l.Labels2.size(); ++j) {
             DeckEntry& e = entry(l.Labels2[j], l.Atoms2[j], 2, 1, "   ");
-            if (d.Group.empty()) e.Lines = EntryLines(r, high, e.Symbol, e.Label, false, limit, d.Missing);
+            if (d.Group.empty()) {
+                ElementBasis b = EntryBasis(r, high, e.Symbol, e.Label, false, limit, d.Missing);
+                e.Lines = std::move(b.Lines);
+                e.Source = b.Source;
+            }
         }
         carboxylateEntries(high, 2, style.Carboxylate2);
     }

@@ -8,6 +8,7 @@
 // the hybrid orbital or AFO row fixed (FmoDeckRun::Frag). Each composer appends to the run's DeckLines
 // from its row of the writer's group table; a field that stops the run
 // throws, and the writer then writes no deck.
+#include "fmo/basis/ElementBasis.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,7 @@ struct DeckEntry {
     int Z = 0;
     int Layer = 1, Set = 1;  // layer, basis set (2: AP, carboxylates)
     StringList Lines;    // its basis lines; none in the $BASIS style
+    BasisSource Source = BasisSource::Keyword;  // where its basis-set-1 lines come from
     std::string Blank;   // the blank card closing it; none in the $BASIS style
 };
 struct DeckBasis {
